@@ -1,0 +1,149 @@
+#include "app/Startup.h"
+#include "app/HospitalSettings.h"
+#include "app/clsPharmaSwitches.h"
+#include "app/frmSplash.h"
+#include "app/mdlMain.h"
+#include "database/Database.h"
+#include "platform/AppError.h"
+#include "platform/Numbers.h"
+#include "platform/Prompt.h"
+#include "platform/SingleInstance.h"
+#include "suite/CashDateService.h"
+#include "suite/CashInvoiceService.h"
+#include "suite/CashNumberService.h"
+#include "suite/ChargeSlipPicker.h"
+#include "suite/CompanyPicker.h"
+#include "suite/CompanyService.h"
+#include "suite/DispenserPicker.h"
+#include "suite/DispenserService.h"
+#include "suite/DoctorPicker.h"
+#include "suite/DoctorService.h"
+#include "suite/DosagePicker.h"
+#include "suite/DosageService.h"
+#include "suite/DrugPicker.h"
+#include "suite/DrugService.h"
+#include "suite/GenericDrugPicker.h"
+#include "suite/InpatientPicker.h"
+#include "suite/IssuedMedsService.h"
+#include "suite/OptionsService.h"
+#include "suite/OutpatientPicker.h"
+#include "suite/OutpatientPickerNoPrevious.h"
+#include "suite/OutpatientService.h"
+#include "suite/PatientService.h"
+#include "suite/SessionLogin.h"
+
+#include <QApplication>
+#include <QWidget>
+
+namespace tablora {
+
+namespace {
+MainWindowFactory g_factory;
+QString g_lockName = QStringLiteral("tablora");
+std::unique_ptr<SingleInstance> g_instance;
+std::unique_ptr<frmSplash> g_splash;
+
+void information(const QString& text) {
+    Prompt::message(text, QStringLiteral("Tablora"), Prompt::Icon::Information);
+}
+
+void failedStart() {
+    g_splash->close();
+    gExitRequested = false;
+}
+}  // namespace
+
+void setMainWindowFactory(MainWindowFactory factory) { g_factory = std::move(factory); }
+void setInstanceLockName(const QString& name) { g_lockName = name; }
+frmSplash* splashForm() { return g_splash.get(); }
+
+bool InitComponents() {
+    frmSplash& splash = *g_splash;
+    SuiteComponent* const series[] = {gPatient,       gDrug,          gInpatientList,  gDosage,
+                                      gDrugList,      gDosageList,    gCompany,        gCompanyList,
+                                      gDoctor,        gDoctorList,    gOutpatient,     gOutpatientListNoPrevious,
+                                      gIssuedMeds,    gChargeSlipList, gOptions,       gOutpatientList,
+                                      gDispenser,     gDispenserList, gCashDate,       gCashInvoice,
+                                      gCashNumbers};
+    bool all = false;
+    try {
+        int connected = 0;
+        for (SuiteComponent* component : series) {
+            if (!component->InitConnection(gCurrentUser->SQLConnection()->connectionString())) break;
+            splash.pb->setValue(splash.pb->value() + 1);
+            ++connected;
+        }
+        all = connected == 21;
+        gOptions->GetOptions();
+        gCommRefreshMinutes = toInt16(gOptions->CommunicationTimer().toDouble());
+        gSeniorDiscountPercent = toInt16(gOptions->SeniorCitizenDiscount().toDouble());
+    } catch (const AppError& e) {
+        Prompt::message(QString::number(splash.pb->value()) + u' ' + e.description(), QStringLiteral("Tablora"));
+    }
+    return all;
+}
+
+void Main() {
+    gStockCardInventoryTypes = QStringLiteral("A");
+    gStockCardLocationID = QStringLiteral("21");
+    registerDLLS();
+
+    g_instance = std::make_unique<SingleInstance>(g_lockName);
+    if (!g_instance->acquire()) {
+        information(QStringLiteral("Tablora program already loaded."));
+        endProgram();
+    }
+
+    gFirstShiftPrompt = true;
+    gShiftChanged = false;
+    gCurrentUser->PasswordDeptCode = QStringLiteral("15");
+    gCurrentUser->ShowMain();
+    QCoreApplication::processEvents();
+
+    g_splash = std::make_unique<frmSplash>();
+    g_splash->show();
+    g_splash->repaint();
+
+    if (!gCurrentUser->Connected()) {
+        information(QStringLiteral("Unable to connect to server. Please contance EDP personell for assistance."));
+        return failedStart();
+    }
+
+    Database& connection = *gCurrentUser->SQLConnection();
+    connection.setCommandTimeout(240);
+    connection.setDefaultDatabase(QStringLiteral("INVENTORY"));
+
+    bool hostMissing = false;
+    Recordset host = connection.open(QStringLiteral("Select Host_ID() [HostID]"));
+    if (host.eof() || host.value(QStringLiteral("HostID")).isNull()) {
+        Prompt::message(QStringLiteral("No Host ID was detected!  Please refer to your EDP staff."),
+                        QStringLiteral("OH! NO!"), Prompt::Icon::Critical);
+        hostMissing = true;
+    } else {
+        gHostID = host.text(QStringLiteral("HostID")).trimmed();
+    }
+
+    LoadHospitalInfo();
+    LoadSwitches();
+    gDrugList = gByGeneric ? static_cast<SuiteComponent*>(new GenericDrugPicker) : new DrugPicker;
+
+    if (hostMissing) return failedStart();
+    if (!InitComponents()) {
+        information(QStringLiteral("Important component was unable to connect to server.;") +
+                    QStringLiteral("Please contact EDP personell for assistance."));
+        return failedStart();
+    }
+    if (!LoadHospitalInfo()) return failedStart();
+    LoadDiscountTypes();
+    LoadHospitalFlags();
+
+    gUserCode = gCurrentUser->EmployeeCode;
+    gUserName = gCurrentUser->EmployeeName;
+    gUserPosition = gCurrentUser->Position;
+    gMainForm = g_factory ? g_factory() : nullptr;
+    g_splash->close();
+    if (gMainForm) gMainForm->show();
+    gExitRequested = false;
+}
+
+}  // namespace tablora

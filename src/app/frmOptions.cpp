@@ -1,0 +1,80 @@
+#include "app/frmOptions.h"
+#include "app/mdlMain.h"
+#include "platform/AppError.h"
+#include "platform/Geometry.h"
+#include "platform/Numbers.h"
+#include "suite/OptionsService.h"
+
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace tablora {
+
+frmOptions::frmOptions(QWidget* parent) : QDialog(parent) {
+    setObjectName(QStringLiteral("frmOptions"));
+    setWindowTitle(QStringLiteral("Options"));
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    setFont(QFont(QStringLiteral("Segoe UI"), 9));
+    resize(twips(3810), twips(2055));
+
+    auto* frame1 = new QGroupBox(QStringLiteral("Senior Citizens"), this);
+    frame1->setObjectName(QStringLiteral("Frame1"));
+    auto* g1 = new QGridLayout(frame1);
+    txtSCDiscount = new QLineEdit(frame1);
+    txtSCDiscount->setObjectName(QStringLiteral("txtSCDiscount"));
+    g1->addWidget(new QLabel(QStringLiteral("Senior Citizen Discount"), frame1), 0, 0);
+    g1->addWidget(txtSCDiscount, 0, 1);
+    g1->addWidget(new QLabel(QStringLiteral("%"), frame1), 0, 2);
+
+    auto* frame2 = new QGroupBox(QStringLiteral("Communication Files"), this);
+    frame2->setObjectName(QStringLiteral("Frame2"));
+    auto* g2 = new QGridLayout(frame2);
+    txtRefreshRate = new QLineEdit(frame2);
+    txtRefreshRate->setObjectName(QStringLiteral("txtRefreshRate"));
+    g2->addWidget(new QLabel(QStringLiteral("Comm. File List Refresh Rate"), frame2), 0, 0);
+    g2->addWidget(txtRefreshRate, 0, 1);
+    g2->addWidget(new QLabel(QStringLiteral("mins."), frame2), 0, 2);
+
+    cmdOK = new QPushButton(QStringLiteral("&OK"), this);
+    cmdOK->setObjectName(QStringLiteral("cmdOK"));
+    cmdOK->setAutoDefault(false);
+    connect(cmdOK, &QPushButton::clicked, this, &frmOptions::cmdOK_Click);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(frame1);
+    layout->addWidget(frame2);
+    layout->addWidget(cmdOK, 0, Qt::AlignRight);
+    Form_Load();
+}
+
+void frmOptions::Form_Load() {
+    runUnhandled([this] {
+        gOptions->GetOptions();
+        txtSCDiscount->setText(gOptions->SeniorCitizenDiscount().toString());
+        txtRefreshRate->setText(gOptions->CommunicationTimer().toString());
+    });
+}
+
+void frmOptions::cmdOK_Click() {
+    runUnhandled([this] {
+        gCommRefreshMinutes = toInt16(leadingNumber(txtRefreshRate->text()));
+        gSeniorDiscountPercent = toInt16(leadingNumber(txtSCDiscount->text()));
+        gOptions->UpdateOptions(gCommRefreshMinutes, gSeniorDiscountPercent);
+        close();
+    });
+}
+
+void frmOptions::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape) {
+        close();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+}  // namespace tablora

@@ -1,0 +1,250 @@
+#include "database/Database.h"
+#include "database/ProcedureRegistry.h"
+#include "database/Schema.h"
+#include "platform/AppError.h"
+
+#include <QDir>
+#include <QSqlDriver>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <atomic>
+
+namespace tablora {
+
+namespace {
+constexpr qint64 kDatabaseErrorCode = -2147217900;  // 0x80040E14, as the server's provider reports
+}
+
+const QStringList& databaseNames() {
+    static const QStringList names{QStringLiteral("INVENTORY"),   QStringLiteral("PATIENT_DATA"),
+                                   QStringLiteral("BILLING"),     QStringLiteral("BUILD_FILE"),
+                                   QStringLiteral("PASSWORD"),    QStringLiteral("STATION"),
+                                   QStringLiteral("RADIOLOGY")};
+    return names;
+}
+
+Database::Database(SqlDialect dialect) : m_dialect(dialect) {
+    static std::atomic<int> counter{0};
+    m_name = QStringLiteral("tablora_%1").arg(++counter);
+}
+
+Database::~Database() {
+    if (m_depth > 0 && m_db.isOpen()) m_db.rollback();
+    m_db.close();
+    m_db = QSqlDatabase();
+    QSqlDatabase::removeDatabase(m_name);
+}
+
+std::unique_ptr<Database> Database::openEmbedded(const QString& folder, bool withDemoData) {
+    std::unique_ptr<Database> db(new Database(SqlDialect::Sqlite));
+    const bool inMemory = folder.isEmpty();
+    if (!inMemory) QDir().mkpath(folder);
+    auto fileOf = [&](const QString& name) {
+        return inMemory ? QStringLiteral(":memory:") : QDir(folder).filePath(name + QStringLiteral(".db"));
+    };
+    db->m_db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), db->m_name);
+    db->m_db.setDatabaseName(fileOf(QStringLiteral("INVENTORY")));
+    db->m_db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=15000"));
+    if (!db->m_db.open()) db->fail(db->m_db.lastError(), QStringLiteral("open"));
+    db->m_connectionString = QStringLiteral("Provider=Tablora.Embedded;Data Source=%1")
+                                 .arg(inMemory ? QStringLiteral(":memory:") : QDir(folder).absolutePath());
+    for (const QString& name : databaseNames().mid(1))
+        db->execute(QStringLiteral("ATTACH DATABASE ? AS ") + name, {fileOf(name)});
+    if (!inMemory) {
+        // Several local processes may share the files.
+        db->open(QStringLiteral("PRAGMA journal_mode=WAL"));
+        for (const QString& name : databaseNames().mid(1))
+            db->open(QStringLiteral("PRAGMA %1.journal_mode=WAL").arg(name));
+    }
+    db->registerSqliteFunctions();
+    if (!schemaExists(*db)) createSchema(*db, withDemoData);
+    return db;
+}
+
+std::unique_ptr<Database> Database::openOdbc(const QString& connectionString) {
+    std::unique_ptr<Database> db(new Database(SqlDialect::SqlServer));
+    db->m_db = QSqlDatabase::addDatabase(QStringLiteral("QODBC"), db->m_name);
+    db->m_db.setDatabaseName(connectionString);
+    if (!db->m_db.open()) db->fail(db->m_db.lastError(), QStringLiteral("open"));
+    db->m_connectionString = connectionString;
+    return db;
+}
+
+void Database::setCommandTimeout(int seconds) {
+    m_commandTimeout = seconds;
+    if (!isEmbedded()) execute(QStringLiteral("SET LOCK_TIMEOUT %1").arg(seconds * 1000));
+}
+
+void Database::setDefaultDatabase(const QString& name) {
+    m_defaultDatabase = name;
+    // The embedded default's main database is INVENTORY already.
+    if (!isEmbedded()) execute(QStringLiteral("USE [%1]").arg(QString(name).remove(u']')));
+}
+
+void Database::fail(const QSqlError& error, const QString& sql) const {
+    QString text = error.databaseText().trimmed();
+    if (text.isEmpty()) text = error.text().trimmed();
+    if (text.isEmpty()) text = QStringLiteral("Database error");
+    Q_UNUSED(sql);
+    throw AppError(kDatabaseErrorCode, QStringLiteral("Microsoft OLE DB Provider for SQL Server"), text);
+}
+
+QSqlQuery Database::prepare(const QString& sql, const QVariantList& params) {
+    QSqlQuery query(m_db);
+    query.setForwardOnly(true);
+    const QString text = isEmbedded() ? toSqlite(sql) : sql;
+    if (!query.prepare(text)) fail(query.lastError(), text);
+    for (const QVariant& p : params) query.addBindValue(p);
+    if (!query.exec()) fail(query.lastError(), text);
+    return query;
+}
+
+Recordset Database::readAll(QSqlQuery& query) {
+    QStringList fields;
+    QVector<QVariantList> rows;
+    const QSqlRecord rec = query.record();
+    for (int i = 0; i < rec.count(); ++i) fields << rec.fieldName(i);
+    while (query.next()) {
+        QVariantList row;
+        row.reserve(fields.size());
+        for (int i = 0; i < fields.size(); ++i) row << query.value(i);
+        rows << row;
+    }
+    return Recordset(fields, rows);
+}
+
+Recordset Database::open(const QString& sql, const QVariantList& params) {
+    QSqlQuery query = prepare(sql, params);
+    // A procedure on the server may answer with row counts before its rows.
+    while (!isEmbedded() && !query.isSelect() && query.nextResult()) {
+    }
+    return readAll(query);
+}
+
+int Database::execute(const QString& sql, const QVariantList& params) {
+    QSqlQuery query = prepare(sql, params);
+    return query.numRowsAffected();
+}
+
+QVariant Database::scalar(const QString& sql, const QVariantList& params) {
+    Recordset rs = open(sql, params);
+    return rs.eof() || rs.fieldCount() == 0 ? QVariant() : rs.value(0);
+}
+
+Recordset Database::call(const QString& procedure, const QVariantList& args) {
+    if (!isEmbedded()) return callOdbc(procedure, args, {});
+    const ProcedureDef* def = ProcedureRegistry::instance().find(procedure);
+    if (!def)
+        throw AppError(kDatabaseErrorCode, QStringLiteral("Microsoft OLE DB Provider for SQL Server"),
+                       QStringLiteral("Could not find stored procedure '%1'.").arg(procedure));
+    return def->body(*this, bindPositional(*def, args));
+}
+
+Recordset Database::callNamed(const QString& procedure, const QVariantMap& args) {
+    if (isEmbedded()) {
+        const ProcedureDef* def = ProcedureRegistry::instance().find(procedure);
+        if (!def)
+            throw AppError(kDatabaseErrorCode, QStringLiteral("Microsoft OLE DB Provider for SQL Server"),
+                           QStringLiteral("Could not find stored procedure '%1'.").arg(procedure));
+        return def->body(*this, bindNamed(*def, args));
+    }
+    // Ask the server for the parameter list, bind by upper-cased name, cut texts.
+    Recordset params = open(QStringLiteral(
+        "SELECT p.name, TYPE_NAME(p.user_type_id) AS type_name, p.max_length FROM sys.parameters p "
+        "WHERE p.object_id = OBJECT_ID(?) ORDER BY p.parameter_id"), {procedure});
+    QVariantMap upper;
+    for (auto it = args.constBegin(); it != args.constEnd(); ++it) {
+        QString k = it.key().toUpper();
+        if (!k.startsWith(u'@')) k.prepend(u'@');
+        upper.insert(k, it.value());
+    }
+    QStringList names;
+    QVariantList values;
+    for (; !params.eof(); params.MoveNext()) {
+        const QString name = params.text(QStringLiteral("name"));
+        if (!upper.contains(name.toUpper())) continue;
+        QVariant v = upper.value(name.toUpper());
+        const QString type = params.text(QStringLiteral("type_name")).toLower();
+        int size = params.value(QStringLiteral("max_length")).toInt();
+        if (type.startsWith(u'n')) size /= 2;
+        if (v.typeId() == QMetaType::QString && size > 0 && type.contains(QLatin1String("char")))
+            v = v.toString().left(size);
+        names << name;
+        values << v;
+    }
+    return callOdbc(procedure, values, names);
+}
+
+Recordset Database::callOdbc(const QString& procedure, const QVariantList& args, const QStringList& names) {
+    QStringList marks;
+    for (int i = 0; i < args.size(); ++i)
+        marks << (names.isEmpty() ? QStringLiteral("?") : names[i] + QStringLiteral("=?"));
+    return open(QStringLiteral("EXEC ") + procedure + (marks.isEmpty() ? QString() : u' ' + marks.join(QStringLiteral(", "))),
+                args);
+}
+
+void Database::beginTransaction() {
+    if (m_depth++ > 0) return;
+    m_rollbackOnly = false;
+    if (isEmbedded()) {
+        // Take the write lock now, so a second workstation waits instead of failing later.
+        execute(QStringLiteral("BEGIN IMMEDIATE"));
+    } else if (!m_db.transaction()) {
+        --m_depth;
+        fail(m_db.lastError(), QStringLiteral("BEGIN TRANSACTION"));
+    }
+}
+
+void Database::commitTransaction() {
+    if (m_depth <= 0) return;
+    if (--m_depth > 0) return;
+    if (m_rollbackOnly) {
+        rollbackTransaction();
+        throw AppError(kDatabaseErrorCode, QStringLiteral("Tablora"),
+                       QStringLiteral("The posting was undone because part of it failed."));
+    }
+    if (isEmbedded()) execute(QStringLiteral("COMMIT"));
+    else if (!m_db.commit()) fail(m_db.lastError(), QStringLiteral("COMMIT"));
+}
+
+void Database::rollbackTransaction() {
+    if (m_depth > 1) {
+        --m_depth;
+        m_rollbackOnly = true;
+        return;
+    }
+    m_depth = 0;
+    m_rollbackOnly = false;
+    if (isEmbedded()) {
+        QSqlQuery q(m_db);
+        q.exec(QStringLiteral("ROLLBACK"));
+    } else {
+        m_db.rollback();
+    }
+}
+
+QDateTime Database::serverNow() const {
+    if (m_clock) return m_clock();
+    if (isEmbedded()) return QDateTime::currentDateTime();
+    QSqlQuery q(m_db);
+    if (q.exec(QStringLiteral("SELECT GETDATE()")) && q.next()) return q.value(0).toDateTime();
+    return QDateTime::currentDateTime();
+}
+
+void Database::runScript(const QString& script, const QString& databaseName) {
+    for (const QString& statement : splitScript(script, databaseName)) execute(statement);
+}
+
+UnitOfWork::UnitOfWork(Database& db) : m_db(db) { m_db.beginTransaction(); }
+
+UnitOfWork::~UnitOfWork() {
+    if (!m_done) m_db.rollbackTransaction();
+}
+
+void UnitOfWork::commit() {
+    m_done = true;
+    m_db.commitTransaction();
+}
+
+}  // namespace tablora

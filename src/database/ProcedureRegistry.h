@@ -1,0 +1,65 @@
+#pragma once
+#include "database/Recordset.h"
+
+#include <QHash>
+#include <QString>
+#include <QVariant>
+#include <QVector>
+#include <functional>
+
+namespace tablora {
+
+class Database;
+
+enum class ParamType { Text, Int, Double, Money, Bool, Date };
+
+// One declared parameter of a stored procedure: "@ITEMID", text, 20 characters.
+struct ProcParam {
+    QString name;
+    ParamType type = ParamType::Text;
+    int size = 0;  // texts are cut to it; 0 = no limit
+};
+
+// The values a procedure receives, by upper-cased name without "@".
+class ProcArgs {
+public:
+    void set(const QString& name, const QVariant& value);
+    bool has(const QString& name) const;
+    QVariant value(const QString& name) const;
+    QString text(const QString& name) const;
+    double number(const QString& name) const;
+    bool flag(const QString& name) const;
+
+private:
+    static QString key(const QString& name);
+    QHash<QString, QVariant> m_values;
+};
+
+using ProcBody = std::function<Recordset(Database&, const ProcArgs&)>;
+
+struct ProcedureDef {
+    QString name;
+    QVector<ProcParam> params;
+    ProcBody body;
+};
+
+// The stored procedures of the embedded database, written in C++ and found
+// by name without regard to case.
+class ProcedureRegistry {
+public:
+    static ProcedureRegistry& instance();
+    void add(ProcedureDef def);
+    const ProcedureDef* find(const QString& name) const;
+    bool contains(const QString& name) const { return find(name) != nullptr; }
+
+private:
+    ProcedureRegistry();
+    QHash<QString, ProcedureDef> m_defs;
+};
+
+// Binds values to a declared list: positional (in order) or by upper-cased
+// name (unknown names skipped); texts cut to their declared size.
+ProcArgs bindPositional(const ProcedureDef& def, const QVariantList& values);
+ProcArgs bindNamed(const ProcedureDef& def, const QVariantMap& values);
+
+}  // namespace tablora

@@ -1,0 +1,16 @@
+#pragma once
+#include <QString>
+#include <QStringList>
+
+namespace tablora {
+
+class Database;
+
+// Statements of a script; with a database name, CREATE TABLE and CREATE INDEX
+// statements are placed in that attached database.
+QStringList splitScript(const QString& script, const QString& databaseName = {});
+bool schemaExists(Database& db);
+// Creates every table of db/schema, and adds db/demo when asked, in one transaction.
+void createSchema(Database& db, bool withDemoData);
+
+}  // namespace tablora

@@ -1,0 +1,14 @@
+#pragma once
+
+namespace tablora {
+
+class ProcedureRegistry;
+
+// Each file of this folder registers the procedures of one area.
+void registerAuditProcedures(ProcedureRegistry& registry);
+
+inline void registerAllProcedures(ProcedureRegistry& registry) {
+    registerAuditProcedures(registry);
+}
+
+}  // namespace tablora

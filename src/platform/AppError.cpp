@@ -1,0 +1,104 @@
+#include "platform/AppError.h"
+#include "platform/Prompt.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace tablora {
+
+AppError::AppError(qint64 code, QString source, QString description)
+    : m_code(code), m_source(std::move(source)), m_description(std::move(description)),
+      m_what(m_description.toStdString()) {}
+
+AppError AppError::fromException(const std::exception& e) {
+    if (auto* app = dynamic_cast<const AppError*>(&e)) return *app;
+    return AppError(kPassedOnErrorCode, QString(), QString::fromLocal8Bit(e.what()));
+}
+
+namespace {
+bool g_observed = false;
+bool g_requested = false;
+}  // namespace
+
+void setEndProgramObserved(bool observed) { g_observed = observed; }
+bool programEndRequested() { return g_requested; }
+void clearProgramEndRequest() { g_requested = false; }
+
+void endProgram() {
+    g_requested = true;
+    if (g_observed) throw ProgramEnded{};
+    std::fflush(nullptr);
+    // Committed work is on disk; an open transaction rolls back on the next open.
+    std::_Exit(0);
+}
+
+QString ErrorScope::reportText(const QString& description) const {
+    return description + QStringLiteral("\r\nin ") + m_location + QStringLiteral(" at line ") +
+           QString::number(m_line);
+}
+
+QString describeCurrentException() {
+    try {
+        throw;
+    } catch (const AppError& e) {
+        return e.description();
+    } catch (const std::exception& e) {
+        return QString::fromLocal8Bit(e.what());
+    } catch (...) {
+        return QStringLiteral("Unknown error");
+    }
+}
+
+void ErrorScope::raise() const {
+    QString description = describeCurrentException();
+    throw AppError(kPassedOnErrorCode, m_location, reportText(description));
+}
+
+void reportAndEnd(const QString& location, const std::function<void(ErrorScope&)>& body) {
+    ErrorScope scope(location);
+    try {
+        body(scope);
+        return;
+    } catch (const ProgramEnded&) {
+        return;
+    } catch (...) {
+        QString text = scope.reportText(describeCurrentException());
+        try {
+            Prompt::message(text, QStringLiteral("Application Error"), Prompt::Icon::Exclamation);
+            endProgram();
+        } catch (const ProgramEnded&) {
+        }
+    }
+}
+
+void runUnhandled(const std::function<void()>& body) {
+    try {
+        body();
+    } catch (const ProgramEnded&) {
+    } catch (...) {
+        qint64 code = kPassedOnErrorCode;
+        QString description = describeCurrentException();
+        try {
+            throw;
+        } catch (const AppError& e) {
+            code = e.code();
+        } catch (...) {
+        }
+        try {
+            Prompt::message(QStringLiteral("Run-time error '%1':\n\n%2").arg(code).arg(description),
+                            QStringLiteral("Tablora"), Prompt::Icon::Critical);
+            endProgram();
+        } catch (const ProgramEnded&) {
+        }
+    }
+}
+
+void ignoreErrors(const std::function<void()>& body) {
+    try {
+        body();
+    } catch (const ProgramEnded&) {
+    } catch (...) {
+    }
+}
+
+}  // namespace tablora

@@ -1,0 +1,70 @@
+#pragma once
+#include <QString>
+#include <exception>
+#include <functional>
+#include <string>
+
+namespace tablora {
+
+// Code of an error passed on by an inner procedure (application base + 100).
+constexpr qint64 kPassedOnErrorCode = -2147221404;  // 0x80040064
+
+// Every error of the program: a code, the location that raised it and a
+// description that grows by one "in ... at line N" line per level.
+class AppError : public std::exception {
+public:
+    AppError(qint64 code, QString source, QString description);
+    static AppError fromException(const std::exception& e);
+
+    qint64 code() const { return m_code; }
+    const QString& source() const { return m_source; }
+    const QString& description() const { return m_description; }
+    const char* what() const noexcept override { return m_what.c_str(); }
+
+private:
+    qint64 m_code;
+    QString m_source;
+    QString m_description;
+    std::string m_what;
+};
+
+// Thrown (in tests) or acted on (in the program) when the program ends.
+struct ProgramEnded {};
+
+// Ends the program at once. Tests observe it instead of the process exiting.
+[[noreturn]] void endProgram();
+void setEndProgramObserved(bool observed);
+bool programEndRequested();
+void clearProgramEndRequest();
+
+// Location and last numbered statement of a procedure that reports or
+// passes on its errors: "prjTablora.mdlMain.AppendCharge", lines 100, 102, ...
+class ErrorScope {
+public:
+    explicit ErrorScope(QString location) : m_location(std::move(location)) {}
+    void line(int n) { m_line = n; }
+    int currentLine() const { return m_line; }
+    const QString& location() const { return m_location; }
+
+    // "description CRLF in <location> at line N"
+    QString reportText(const QString& description) const;
+    // Wraps the exception being handled and raises it onward.
+    [[noreturn]] void raise() const;
+
+private:
+    QString m_location;
+    int m_line = 0;
+};
+
+QString describeCurrentException();
+
+// Handler of a user action: an error shows the "Application Error" box,
+// then the program ends.
+void reportAndEnd(const QString& location, const std::function<void(ErrorScope&)>& body);
+// Handler that traps nothing: an error ends the program after a plain box
+// with the error's code and description.
+void runUnhandled(const std::function<void()>& body);
+// Timer and resize handlers: an error is skipped silently.
+void ignoreErrors(const std::function<void()>& body);
+
+}  // namespace tablora

@@ -1,0 +1,171 @@
+#include "platform/FlexGrid.h"
+#include "platform/Geometry.h"
+
+#include <QHeaderView>
+#include <QKeyEvent>
+
+namespace tablora {
+
+FlexGrid::FlexGrid(QWidget* parent) : QTableWidget(parent) {
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setSelectionBehavior(QAbstractItemView::SelectItems);
+    verticalHeader()->setVisible(false);
+    verticalHeader()->setDefaultSectionSize(20);
+    horizontalHeader()->setHighlightSections(false);
+    setColumnCount(2);
+    setRowCount(1);
+    connect(this, &QTableWidget::currentCellChanged, this, [this](int r, int c, int pr, int pc) {
+        if (pr >= 0 && pc >= 0) emit LeaveCell();
+        if (r >= 0 && c >= 0) {
+            emit EnterCell();
+            emit RowColChange();
+        }
+    });
+}
+
+void FlexGrid::setRows(int rows) { setRowCount(qMax(0, rows - 1)); }
+
+void FlexGrid::setCols(int cols) {
+    setColumnCount(cols);
+    m_alignment.resize(cols);
+}
+
+int FlexGrid::Row() const { return currentRow() < 0 ? 0 : currentRow() + 1; }
+
+void FlexGrid::setRow(int row) {
+    if (row <= 0 || row > rowCount()) return;
+    setCurrentCell(row - 1, qMax(0, currentColumn()));
+}
+
+int FlexGrid::Col() const { return qMax(0, currentColumn()); }
+
+void FlexGrid::setCol(int col) {
+    if (col < 0 || col >= columnCount()) return;
+    setCurrentCell(qMax(0, currentRow()), col);
+}
+
+QTableWidgetItem* FlexGrid::cell(int row, int col) const {
+    if (row == 0) return horizontalHeaderItem(col);
+    return item(row - 1, col);
+}
+
+QTableWidgetItem* FlexGrid::ensureCell(int row, int col) {
+    if (col < 0 || col >= columnCount() || row < 0 || row >= Rows())
+        throw std::out_of_range("Subscript out of range");
+    QTableWidgetItem* it = cell(row, col);
+    if (it) return it;
+    it = new QTableWidgetItem;
+    if (col < m_alignment.size() && m_alignment[col]) it->setTextAlignment(m_alignment[col] | Qt::AlignVCenter);
+    if (row == 0) setHorizontalHeaderItem(col, it);
+    else setItem(row - 1, col, it);
+    return it;
+}
+
+QString FlexGrid::TextMatrix(int row, int col) const {
+    if (col < 0 || col >= columnCount() || row < 0 || row >= Rows())
+        throw std::out_of_range("Subscript out of range");
+    QTableWidgetItem* it = cell(row, col);
+    return it ? it->text() : QString();
+}
+
+void FlexGrid::setTextMatrix(int row, int col, const QString& text) { ensureCell(row, col)->setText(text); }
+
+int FlexGrid::ColWidth(int col) const { return isColumnHidden(col) ? 0 : columnWidth(col) * 15; }
+
+void FlexGrid::setColWidth(int col, int widthTwips) {
+    if (widthTwips <= 0) {
+        setColumnHidden(col, true);
+        return;
+    }
+    setColumnHidden(col, false);
+    setColumnWidth(col, twips(widthTwips));
+}
+
+void FlexGrid::setFormatString(const QString& format) {
+    const QStringList parts = format.split(u'|');
+    setCols(qMax(columnCount(), int(parts.size())));
+    for (int c = 0; c < parts.size(); ++c) {
+        QString text = parts[c];
+        Qt::Alignment a = Qt::AlignLeft;
+        if (text.startsWith(u'^')) a = Qt::AlignHCenter;
+        else if (text.startsWith(u'>')) a = Qt::AlignRight;
+        if (text.startsWith(u'^') || text.startsWith(u'<') || text.startsWith(u'>')) text = text.mid(1);
+        setColAlignment(c, a);
+        setTextMatrix(0, c, text);
+    }
+}
+
+void FlexGrid::setColAlignment(int col, Qt::Alignment alignment) {
+    if (col >= m_alignment.size()) m_alignment.resize(col + 1);
+    m_alignment[col] = alignment;
+    for (int r = 0; r < rowCount(); ++r)
+        if (QTableWidgetItem* it = item(r, col)) it->setTextAlignment(alignment | Qt::AlignVCenter);
+}
+
+QColor FlexGrid::CellBackColor() const { return cellBackColor(Row(), Col()); }
+
+QColor FlexGrid::cellBackColor(int row, int col) const {
+    QTableWidgetItem* it = cell(row, col);
+    return it && it->background().style() != Qt::NoBrush ? it->background().color()
+                                                           : systemColor(SystemColor::Window);
+}
+
+void FlexGrid::setCellBackColor(const QColor& color) { setCellBackColor(Row(), Col(), color); }
+
+QColor FlexGrid::CellForeColor() const {
+    QTableWidgetItem* it = cell(Row(), Col());
+    return it && it->foreground().style() != Qt::NoBrush ? it->foreground().color()
+                                                           : systemColor(SystemColor::WindowText);
+}
+
+void FlexGrid::setCellForeColor(const QColor& color) { setCellForeColor(Row(), Col(), color); }
+
+void FlexGrid::setCellBackColor(int row, int col, const QColor& color) {
+    if (Rows() <= 1 || row < 1) return;
+    ensureCell(row, col)->setBackground(color);
+}
+
+void FlexGrid::setCellForeColor(int row, int col, const QColor& color) {
+    if (Rows() <= 1 || row < 1) return;
+    ensureCell(row, col)->setForeground(color);
+}
+
+void FlexGrid::setRowBackColor(int row, const QColor& color) {
+    for (int c = 0; c < columnCount(); ++c) setCellBackColor(row, c, color);
+}
+
+void FlexGrid::setRowForeColor(int row, const QColor& color) {
+    for (int c = 0; c < columnCount(); ++c) setCellForeColor(row, c, color);
+}
+
+void FlexGrid::Clear() {
+    for (int r = 0; r < Rows(); ++r)
+        for (int c = 0; c < columnCount(); ++c)
+            if (QTableWidgetItem* it = cell(r, c)) it->setText(QString());
+}
+
+void FlexGrid::RemoveItem(int row) {
+    if (row >= 1 && row < Rows()) removeRow(row - 1);
+}
+
+int FlexGrid::AddItem(const QString& tabSeparated) {
+    const int row = Rows();
+    setRows(row + 1);
+    const QStringList texts = tabSeparated.split(u'\t');
+    for (int c = 0; c < texts.size() && c < columnCount(); ++c) setTextMatrix(row, c, texts[c]);
+    return row;
+}
+
+void FlexGrid::keyPressEvent(QKeyEvent* event) {
+    emit KeyDown(event->key(), event->modifiers());
+    if (!event->text().isEmpty()) emit KeyPress(event->text());
+    QTableWidget::keyPressEvent(event);
+}
+
+void FlexGrid::mouseDoubleClickEvent(QMouseEvent* event) {
+    QTableWidget::mouseDoubleClickEvent(event);
+    emit DblClick();
+}
+
+}  // namespace tablora

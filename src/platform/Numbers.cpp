@@ -1,0 +1,196 @@
+#include "platform/Numbers.h"
+#include "platform/AppError.h"
+
+#include <QDateTime>
+#include <cmath>
+#include <limits>
+
+namespace tablora {
+
+double leadingNumber(const QString& text) {
+    QString digits;
+    bool seenDigit = false, seenPoint = false, seenSign = false;
+    for (QChar c : text) {
+        if (c == u' ' || c == u'\t' || c == u'\n' || c == u'\r') continue;
+        if (c.isDigit()) {
+            digits += c;
+            seenDigit = true;
+        } else if (c == u'.' && !seenPoint) {
+            digits += c;
+            seenPoint = true;
+        } else if ((c == u'-' || c == u'+') && !seenDigit && !seenPoint && !seenSign) {
+            digits += c;
+            seenSign = true;
+        } else {
+            break;
+        }
+    }
+    if (!seenDigit) return 0.0;
+    return digits.toDouble();
+}
+
+namespace {
+
+// Parses the whole text as the workstation's conversion does; nullopt when it cannot.
+std::optional<double> parseWhole(const QString& raw) {
+    QString t = raw.trimmed();
+    if (t.isEmpty()) return std::nullopt;
+    bool negative = false;
+    if (t.startsWith(u'-') || t.startsWith(u'+')) {
+        negative = t.startsWith(u'-');
+        t = t.mid(1).trimmed();
+    } else if (t.endsWith(u'-') || t.endsWith(u'+')) {
+        negative = t.endsWith(u'-');
+        t.chop(1);
+        t = t.trimmed();
+    }
+    QString plain;
+    bool seenPoint = false, seenDigit = false, seenExponent = false;
+    for (int i = 0; i < t.size(); ++i) {
+        QChar c = t.at(i);
+        if (c.isDigit()) {
+            plain += c;
+            seenDigit = true;
+        } else if (c == u',' && !seenPoint && !seenExponent && seenDigit) {
+            continue;  // thousands separator
+        } else if (c == u'.' && !seenPoint && !seenExponent) {
+            plain += c;
+            seenPoint = true;
+        } else if ((c == u'e' || c == u'E') && seenDigit && !seenExponent) {
+            plain += u'e';
+            seenExponent = true;
+            if (i + 1 < t.size() && (t.at(i + 1) == u'-' || t.at(i + 1) == u'+')) plain += t.at(++i);
+        } else {
+            return std::nullopt;
+        }
+    }
+    if (!seenDigit) return std::nullopt;
+    bool ok = false;
+    double v = plain.toDouble(&ok);
+    if (!ok) return std::nullopt;
+    return negative ? -v : v;
+}
+
+}  // namespace
+
+bool isNumericText(const QString& text) { return parseWhole(text).has_value(); }
+
+double numericValue(const QString& text) { return parseWhole(text).value_or(0.0); }
+
+bool isNumericValue(const QVariant& value) {
+    if (value.isNull()) return false;
+    switch (value.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::UInt:
+    case QMetaType::ULongLong:
+    case QMetaType::Double:
+    case QMetaType::Bool:
+        return true;
+    default:
+        return isNumericText(value.toString());
+    }
+}
+
+double roundHalfEven(double value, int decimals) {
+    const double scale = std::pow(10.0, decimals);
+    const double scaled = value * scale;
+    const double floorPart = std::floor(scaled);
+    const double diff = scaled - floorPart;
+    // Values such as 0.125 are exact; tolerate the last bit of error of the scaling.
+    const double eps = 1e-9 * std::max(1.0, std::fabs(scaled));
+    double rounded;
+    if (std::fabs(diff - 0.5) <= eps)
+        rounded = std::fmod(floorPart, 2.0) == 0.0 ? floorPart : floorPart + 1.0;
+    else
+        rounded = std::round(scaled);
+    return rounded / scale;
+}
+
+double roundHalfAway(double value, int decimals) {
+    const double scale = std::pow(10.0, decimals);
+    const double scaled = std::fabs(value) * scale;
+    const double eps = 1e-9 * std::max(1.0, scaled);
+    double rounded = std::floor(scaled + 0.5 + eps);
+    return std::copysign(rounded / scale, value);
+}
+
+qint32 toInt32(double value) {
+    double r = roundHalfEven(value, 0);
+    if (!(r >= std::numeric_limits<qint32>::min() && r <= std::numeric_limits<qint32>::max()))
+        throw AppError(6, QStringLiteral("Tablora"), QStringLiteral("Overflow"));
+    return static_cast<qint32>(r);
+}
+
+qint16 toInt16(double value) {
+    double r = roundHalfEven(value, 0);
+    if (!(r >= -32768.0 && r <= 32767.0))
+        throw AppError(6, QStringLiteral("Tablora"), QStringLiteral("Overflow"));
+    return static_cast<qint16>(r);
+}
+
+QString Money2(double value) {
+    double r = roundHalfEven(value, 2);
+    if (r == 0.0) r = 0.0;  // no "-0.00"
+    return QString::number(r, 'f', 2);
+}
+
+QString formatNumber(double value, const QString& mask) {
+    const int point = mask.indexOf(u'.');
+    const QString intMask = point < 0 ? mask : mask.left(point);
+    const QString decMask = point < 0 ? QString() : mask.mid(point + 1);
+    const int decimals = decMask.count(u'0') + decMask.count(u'#');
+    const int minInt = intMask.count(u'0');
+    const bool grouping = intMask.contains(u',');
+
+    double r = roundHalfAway(value, decimals);
+    const bool negative = r < 0;
+    QString digits = QString::number(std::fabs(r), 'f', decimals);
+    QString intPart = decimals > 0 ? digits.left(digits.indexOf(u'.')) : digits;
+    QString decPart = decimals > 0 ? digits.mid(digits.indexOf(u'.') + 1) : QString();
+    if (intPart == QLatin1String("0") && minInt == 0) intPart.clear();
+    while (intPart.size() < minInt) intPart.prepend(u'0');
+    if (grouping) {
+        for (int i = intPart.size() - 3; i > 0; i -= 3) intPart.insert(i, u',');
+    }
+    // Optional decimal places ('#') drop their trailing zeros.
+    const int required = decMask.count(u'0');
+    while (decPart.size() > required && decPart.endsWith(u'0')) decPart.chop(1);
+    QString out = intPart;
+    if (point >= 0 && (!decPart.isEmpty() || decMask.isEmpty())) out += u'.' + decPart;
+    if (negative && (out.contains(QRegularExpression(QStringLiteral("[1-9]"))))) out.prepend(u'-');
+    return out;
+}
+
+bool toBool(const QVariant& value) {
+    if (value.isNull() || !value.isValid()) return false;
+    switch (value.typeId()) {
+    case QMetaType::Bool: return value.toBool();
+    case QMetaType::QString: {
+        const QString t = value.toString().trimmed();
+        if (t.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0) return true;
+        if (t.compare(QLatin1String("false"), Qt::CaseInsensitive) == 0 || t.isEmpty()) return false;
+        return isNumericText(t) && numericValue(t) != 0.0;
+    }
+    default: return value.toDouble() != 0.0;
+    }
+}
+
+QVariant NullTo(const QVariant& value, const QVariant& fallback) {
+    return (value.isNull() || !value.isValid()) ? fallback : value;
+}
+
+double ValOrZero(const QString& text) { return isNumericText(text) ? numericValue(text) : 0.0; }
+
+bool HasFraction(const QString& text) {
+    if (text.isEmpty()) return false;
+    const double v = leadingNumber(text);
+    return v - std::trunc(v) != 0.0;
+}
+
+QString SqlQuote(const QString& text) {
+    QString out = text;
+    return out.replace(u'\'', QStringLiteral("''"));
+}
+
+}  // namespace tablora

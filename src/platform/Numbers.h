@@ -1,0 +1,44 @@
+#pragma once
+#include <QString>
+#include <QVariant>
+#include <QtGlobal>
+
+namespace tablora {
+
+// The workstation's number format is fixed: comma thousands, point decimals.
+
+// Leading-number reading: "1,250.50" reads 1, "12abc" 12, none 0; blanks skipped.
+double leadingNumber(const QString& text);
+// Numeric test: the whole text converts ("1,250.50", " -3 ", "1e3"); "" is not numeric.
+bool isNumericText(const QString& text);
+// Full value of a numeric text; 0 when not numeric.
+double numericValue(const QString& text);
+// Numeric test for a value of any kind (numbers are numeric, texts as above, null is not).
+bool isNumericValue(const QVariant& value);
+
+// Conversion to a 16-bit integer: halves to even; out of range raises "Overflow".
+qint16 toInt16(double value);
+qint32 toInt32(double value);
+// Rounds halves to the even neighbour at the given number of decimals.
+double roundHalfEven(double value, int decimals);
+// Rounds halves away from zero at the given number of decimals.
+double roundHalfAway(double value, int decimals);
+
+// Two decimals, halves to even, no thousands separator: 0.125 -> "0.12".
+QString Money2(double value);
+// Display masks such as "#####00.00", "####.00", "###0.00", "#,##0.00", "0":
+// halves away from zero, written exactly as the mask says (".50", "05.00").
+QString formatNumber(double value, const QString& mask);
+
+// Booleans as the databases hold them: numbers non-zero, "1"/"True" texts; null false.
+bool toBool(const QVariant& value);
+// Value or default when null.
+QVariant NullTo(const QVariant& value, const QVariant& fallback);
+// Converted value of a numeric text, else 0.
+double ValOrZero(const QString& text);
+// The leading-number reading has a fractional part.
+bool HasFraction(const QString& text);
+// Doubles each single quote.
+QString SqlQuote(const QString& text);
+
+}  // namespace tablora

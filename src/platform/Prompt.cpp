@@ -1,0 +1,154 @@
+#include "platform/Prompt.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QFileDialog>
+#include <QInputDialog>
+#include <QMessageBox>
+#include <QQueue>
+
+namespace tablora {
+namespace {
+
+struct Script {
+    bool scripted = false;
+    QQueue<Prompt::Answer> answers;
+    QQueue<QString> inputs;
+    QQueue<QString> files;
+    QQueue<Prompt::DialogHandler> dialogs;
+    QList<Prompt::Shown> shown;
+};
+
+Script& script() {
+    static Script s;
+    return s;
+}
+
+QMessageBox::Icon toQt(Prompt::Icon icon) {
+    switch (icon) {
+    case Prompt::Icon::Information: return QMessageBox::Information;
+    case Prompt::Icon::Exclamation: return QMessageBox::Warning;
+    case Prompt::Icon::Critical: return QMessageBox::Critical;
+    case Prompt::Icon::Question: return QMessageBox::Question;
+    case Prompt::Icon::None: break;
+    }
+    return QMessageBox::NoIcon;
+}
+
+QList<Prompt::Answer> answersOf(Prompt::Buttons buttons) {
+    using A = Prompt::Answer;
+    switch (buttons) {
+    case Prompt::Buttons::Ok: return {A::Ok};
+    case Prompt::Buttons::OkCancel: return {A::Ok, A::Cancel};
+    case Prompt::Buttons::YesNo: return {A::Yes, A::No};
+    case Prompt::Buttons::YesNoCancel: return {A::Yes, A::No, A::Cancel};
+    case Prompt::Buttons::RetryCancel: return {A::Retry, A::Cancel};
+    case Prompt::Buttons::AbortRetryIgnore: return {A::Abort, A::Retry, A::Ignore};
+    }
+    return {A::Ok};
+}
+
+QMessageBox::StandardButton toQt(Prompt::Answer a) {
+    switch (a) {
+    case Prompt::Answer::Ok: return QMessageBox::Ok;
+    case Prompt::Answer::Cancel: return QMessageBox::Cancel;
+    case Prompt::Answer::Yes: return QMessageBox::Yes;
+    case Prompt::Answer::No: return QMessageBox::No;
+    case Prompt::Answer::Retry: return QMessageBox::Retry;
+    case Prompt::Answer::Abort: return QMessageBox::Abort;
+    case Prompt::Answer::Ignore: return QMessageBox::Ignore;
+    }
+    return QMessageBox::Ok;
+}
+
+}  // namespace
+
+Prompt::Answer Prompt::message(const QString& text, const QString& title, Icon icon, Buttons buttons,
+                               int defaultButton) {
+    Script& s = script();
+    s.shown.append({QStringLiteral("message"), text, title, icon, buttons});
+    const QList<Answer> allowed = answersOf(buttons);
+    if (s.scripted) {
+        if (!s.answers.isEmpty()) return s.answers.dequeue();
+        // Unscripted box in a test: the default button, as Enter would choose.
+        return allowed.value(qBound(1, defaultButton, int(allowed.size())) - 1);
+    }
+    QMessageBox box(toQt(icon), title, text, QMessageBox::NoButton, QApplication::activeWindow());
+    for (Answer a : allowed) box.addButton(toQt(a));
+    box.setDefaultButton(toQt(allowed.value(qBound(1, defaultButton, int(allowed.size())) - 1)));
+    const int result = box.exec();
+    for (Answer a : allowed)
+        if (result == toQt(a)) return a;
+    return allowed.contains(Answer::Cancel) ? Answer::Cancel : allowed.last();
+}
+
+QString Prompt::input(const QString& prompt, const QString& title, const QString& defaultText) {
+    Script& s = script();
+    s.shown.append({QStringLiteral("input"), prompt, title, Icon::None, Buttons::OkCancel});
+    if (s.scripted) return s.inputs.isEmpty() ? QString() : s.inputs.dequeue();
+    bool ok = false;
+    QString text = QInputDialog::getText(QApplication::activeWindow(), title, prompt,
+                                         QLineEdit::Normal, defaultText, &ok);
+    return ok ? text : QString();
+}
+
+QString Prompt::saveFileName(QWidget* parent, const QString& caption, const QString& dir,
+                             const QString& filter) {
+    Script& s = script();
+    s.shown.append({QStringLiteral("file"), caption, caption, Icon::None, Buttons::OkCancel});
+    if (s.scripted) return s.files.isEmpty() ? QString() : s.files.dequeue();
+    return QFileDialog::getSaveFileName(parent, caption, dir, filter);
+}
+
+QString Prompt::openFileName(QWidget* parent, const QString& caption, const QString& dir,
+                             const QString& filter) {
+    Script& s = script();
+    s.shown.append({QStringLiteral("file"), caption, caption, Icon::None, Buttons::OkCancel});
+    if (s.scripted) return s.files.isEmpty() ? QString() : s.files.dequeue();
+    return QFileDialog::getOpenFileName(parent, caption, dir, filter);
+}
+
+int Prompt::exec(QDialog* dialog) {
+    Script& s = script();
+    s.shown.append({QStringLiteral("dialog"), dialog->objectName(), dialog->windowTitle(), Icon::None,
+                    Buttons::Ok});
+    if (!s.scripted) return dialog->exec();
+    if (s.dialogs.isEmpty()) {
+        // Nobody in the test answers this window: it is closed as with Escape.
+        dialog->setResult(QDialog::Rejected);
+        dialog->done(QDialog::Rejected);
+        return QDialog::Rejected;
+    }
+    DialogHandler handler = s.dialogs.dequeue();
+    dialog->setResult(QDialog::Rejected);
+    dialog->show();
+    QCoreApplication::processEvents();
+    handler(dialog);
+    if (dialog->isVisible()) dialog->done(QDialog::Rejected);
+    return dialog->result();
+}
+
+void Prompt::setScripted(bool scripted) { script().scripted = scripted; }
+bool Prompt::scripted() { return script().scripted; }
+void Prompt::queueAnswer(Answer answer) { script().answers.enqueue(answer); }
+void Prompt::queueInput(const QString& text) { script().inputs.enqueue(text); }
+void Prompt::queueFile(const QString& path) { script().files.enqueue(path); }
+void Prompt::queueDialog(DialogHandler handler) { script().dialogs.enqueue(std::move(handler)); }
+const QList<Prompt::Shown>& Prompt::shown() { return script().shown; }
+
+QStringList Prompt::shownTexts() {
+    QStringList texts;
+    for (const Shown& s : script().shown) texts << s.text;
+    return texts;
+}
+
+void Prompt::reset() {
+    Script& s = script();
+    s.answers.clear();
+    s.inputs.clear();
+    s.files.clear();
+    s.dialogs.clear();
+    s.shown.clear();
+}
+
+}  // namespace tablora

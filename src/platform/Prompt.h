@@ -1,0 +1,54 @@
+#pragma once
+#include <QList>
+#include <QString>
+#include <functional>
+
+class QDialog;
+class QWidget;
+
+namespace tablora {
+
+// The one seam through which every message box, input box, file dialog and
+// modal window is shown. Tests script it: they queue answers, read back what
+// was shown, and fill and press a modal window before it returns.
+class Prompt {
+public:
+    enum class Icon { None, Information, Exclamation, Critical, Question };
+    enum class Buttons { Ok, OkCancel, YesNo, YesNoCancel, RetryCancel, AbortRetryIgnore };
+    enum class Answer { Ok, Cancel, Yes, No, Retry, Abort, Ignore };
+
+    struct Shown {
+        QString kind;  // "message", "input", "file", "dialog"
+        QString text;
+        QString title;
+        Icon icon = Icon::None;
+        Buttons buttons = Buttons::Ok;
+    };
+
+    static Answer message(const QString& text, const QString& title, Icon icon = Icon::None,
+                          Buttons buttons = Buttons::Ok, int defaultButton = 1);
+    // The text typed, or an empty text when the user cancels (as an input box does).
+    static QString input(const QString& prompt, const QString& title, const QString& defaultText = {});
+    static QString saveFileName(QWidget* parent, const QString& caption, const QString& dir,
+                                const QString& filter);
+    static QString openFileName(QWidget* parent, const QString& caption, const QString& dir,
+                                const QString& filter);
+    // Shows a window modally and returns its QDialog result.
+    static int exec(QDialog* dialog);
+
+    // --- scripting, for tests ---
+    using DialogHandler = std::function<void(QDialog*)>;
+    static void setScripted(bool scripted);
+    static bool scripted();
+    static void queueAnswer(Answer answer);
+    static void queueInput(const QString& text);
+    static void queueFile(const QString& path);
+    // The next modal window is shown, handed to the handler (which fills it
+    // and presses a button), and closed with Rejected if still open.
+    static void queueDialog(DialogHandler handler);
+    static const QList<Shown>& shown();
+    static QStringList shownTexts();
+    static void reset();
+};
+
+}  // namespace tablora

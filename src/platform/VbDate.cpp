@@ -1,0 +1,61 @@
+#include "platform/VbDate.h"
+
+namespace tablora {
+
+QDateTime zeroDate() { return QDateTime(QDate(1899, 12, 30), QTime(0, 0)); }
+
+QString formatDate(const QDateTime& value, const QString& format) {
+    QString qt;
+    bool afterHour = false;
+    bool twelveHour = format.contains(QLatin1String("AMPM"), Qt::CaseInsensitive) ||
+                      format.contains(QLatin1String("AM/PM"), Qt::CaseInsensitive);
+    for (int i = 0; i < format.size();) {
+        auto at = [&](const char* token) {
+            return format.mid(i, int(qstrlen(token))).compare(QLatin1String(token), Qt::CaseInsensitive) == 0;
+        };
+        if (at("AM/PM")) { qt += QStringLiteral("AP"); i += 5; continue; }
+        if (at("AMPM")) { qt += QStringLiteral("AP"); i += 4; continue; }
+        if (at("yyyy")) { qt += QStringLiteral("yyyy"); i += 4; afterHour = false; continue; }
+        if (at("yy")) { qt += QStringLiteral("yy"); i += 2; afterHour = false; continue; }
+        if (at("dd")) { qt += QStringLiteral("dd"); i += 2; afterHour = false; continue; }
+        if (at("hh")) { qt += twelveHour ? QStringLiteral("hh") : QStringLiteral("HH"); i += 2; afterHour = true; continue; }
+        if (at("nn")) { qt += QStringLiteral("mm"); i += 2; continue; }
+        if (at("ss")) { qt += QStringLiteral("ss"); i += 2; continue; }
+        if (format.mid(i, 2) == QLatin1String("MM")) { qt += QStringLiteral("MM"); i += 2; afterHour = false; continue; }
+        if (format.mid(i, 2) == QLatin1String("mm")) {
+            qt += afterHour ? QStringLiteral("mm") : QStringLiteral("MM");
+            i += 2;
+            continue;
+        }
+        const QChar c = format.at(i);
+        if (c.isLetter()) qt += u'\'' + QString(c) + u'\'';
+        else qt += c;
+        ++i;
+    }
+    QString out = value.toString(qt);
+    if (twelveHour) {
+        // Twelve-hour clock: "hh" keeps its leading zero, as the old runtime writes it.
+        out.replace(QLatin1String("am"), QLatin1String("AM")).replace(QLatin1String("pm"), QLatin1String("PM"));
+    }
+    return out;
+}
+
+QDateTime toDateTime(const QVariant& value) {
+    if (value.isNull() || !value.isValid()) return {};
+    if (value.typeId() == QMetaType::QDateTime) return value.toDateTime();
+    if (value.typeId() == QMetaType::QDate) return QDateTime(value.toDate(), QTime(0, 0));
+    const QString t = value.toString().trimmed();
+    static const char* formats[] = {"yyyy-MM-dd HH:mm:ss", "yyyy-MM-dd HH:mm:ss.zzz", "yyyy-MM-ddTHH:mm:ss",
+                                    "yyyy-MM-dd", "MM/dd/yyyy", "M/d/yyyy", "MM/dd/yyyy HH:mm:ss",
+                                    "MM/dd/yyyy h:mm:ss AP", "MM/dd/yyyy hh:mm AP", "M/d/yyyy h:mm:ss AP",
+                                    "MM/dd/yyyy HH:mm"};
+    for (const char* f : formats) {
+        QDateTime d = QDateTime::fromString(t, QLatin1String(f));
+        if (d.isValid()) return d;
+    }
+    return {};
+}
+
+QString dbDateText(const QDateTime& value) { return value.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")); }
+
+}  // namespace tablora

@@ -1,0 +1,19 @@
+#pragma once
+#include <QDateTime>
+#include <QString>
+#include <QVariant>
+
+namespace tablora {
+
+// The zero date of the old runtime: 30 December 1899.
+QDateTime zeroDate();
+// Formats with the old runtime's codes: "MM/dd/yyyy", "mm/dd/yyyy hh:mm:ss"
+// (mm is the month unless it follows an hour), "MM/dd/yyyy hh:mm AMPM", "yyyy.MM.dd.hh.mm.ss".
+QString formatDate(const QDateTime& value, const QString& format);
+// Reads a date as the databases and the windows write it ("yyyy-MM-dd HH:mm:ss",
+// "MM/dd/yyyy", "MM/dd/yyyy hh:mm:ss AP", ISO); invalid when it is none.
+QDateTime toDateTime(const QVariant& value);
+// The text form the embedded database stores: "yyyy-MM-dd HH:mm:ss".
+QString dbDateText(const QDateTime& value);
+
+}  // namespace tablora

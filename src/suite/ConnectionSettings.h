@@ -1,0 +1,20 @@
+#pragma once
+#include <QString>
+
+namespace tablora {
+
+// Where the run's databases are: the embedded files of this workstation, or
+// a hospital's SQL Server reached through an ODBC connection string.
+struct ConnectionSettings {
+    enum class Kind { Embedded, Odbc };
+    Kind kind = Kind::Embedded;
+    QString folder;            // embedded: the folder of INVENTORY.db and the others
+    QString odbcConnection;    // ODBC: "DRIVER={FreeTDS};SERVER=host;PORT=1433;DATABASE=INVENTORY;UID=...;PWD=..."
+
+    static QString defaultFolder();
+    // Read from and written to the per-user settings store; TABLORA_DATA overrides the folder.
+    static ConnectionSettings load();
+    void save() const;
+};
+
+}  // namespace tablora

@@ -1,0 +1,105 @@
+#include "database/Database.h"
+#include "database/Dialect.h"
+#include "database/ProcedureRegistry.h"
+#include "platform/AppError.h"
+#include "support/Fixture.h"
+#include "support/TestRegistry.h"
+
+#include <QTest>
+
+using namespace tablora;
+
+class DatabaseSeam : public QObject {
+    Q_OBJECT
+private slots:
+    void serverStatementsRunOnTheEmbeddedDialect_data() {
+        QTest::addColumn<QString>("server");
+        QTest::addColumn<QString>("embedded");
+        QTest::newRow("two dots") << "select * from PATIENT_DATA..tbPatient" << "select * from PATIENT_DATA.tbPatient";
+        QTest::newRow("dbo") << "select * from Build_file.dbo.tbCoCompany" << "select * from Build_file.tbCoCompany";
+        QTest::newRow("inventory") << "select * from INVENTORY..tbInvent" << "select * from main.tbInvent";
+        QTest::newRow("top") << "SELECT TOP 1 a FROM t ORDER BY a" << "SELECT a FROM t ORDER BY a LIMIT 1";
+        QTest::newRow("delete") << "Delete tbPharmaChargePrint Where x = ?" << "Delete FROM tbPharmaChargePrint Where x = ?";
+        QTest::newRow("dateadd") << "select dateadd(day, - 30, getdate())" << "select dateadd('day', - 30, getdate())";
+    }
+    void serverStatementsRunOnTheEmbeddedDialect() {
+        QFETCH(QString, server);
+        QFETCH(QString, embedded);
+        QCOMPARE(toSqlite(server), embedded);
+    }
+
+    void schemaCreatesEveryDatabaseAndBindsQuotes() {
+        test::Fixture f;
+        f.exec("INSERT INTO PATIENT_DATA..tbMaster (HospNum, LastName) VALUES (?, ?)", {"H1", "O'BRIEN"});
+        Recordset rs = f.db().open("SELECT LastName FROM PATIENT_DATA..tbMaster WHERE LastName = ?", {"O'BRIEN"});
+        QCOMPARE(rs.RecordCount(), 1);
+        QCOMPARE(rs.text("lastname"), QString("O'BRIEN"));
+        QCOMPARE(f.scalar("SELECT isnull(NULL, 'x')").toString(), QString("x"));
+        QCOMPARE(f.scalar("SELECT Host_ID()").toString(), QString("WS-TEST"));
+    }
+
+    void databaseErrorsCarryTheServerMessage() {
+        test::Fixture f;
+        try {
+            f.db().open("SELECT * FROM tbNoSuchTable");
+            QFAIL("no error");
+        } catch (const AppError& e) {
+            QVERIFY(e.description().contains("tbNoSuchTable"));
+        }
+    }
+
+    void unitOfWorkRollsBackUnlessCommitted() {
+        test::Fixture f;
+        {
+            UnitOfWork outer(f.db());
+            f.exec("INSERT INTO tbInvUserLog (UserID) VALUES ('a')");
+            {
+                UnitOfWork inner(f.db());
+                f.exec("INSERT INTO tbInvUserLog (UserID) VALUES ('b')");
+                inner.commit();
+            }
+        }
+        QCOMPARE(f.count("tbInvUserLog"), 0);
+        {
+            UnitOfWork outer(f.db());
+            f.exec("INSERT INTO tbInvUserLog (UserID) VALUES ('a')");
+            outer.commit();
+        }
+        QCOMPARE(f.count("tbInvUserLog"), 1);
+    }
+
+    void anInnerScopeLeftUncommittedDoomsTheWhole() {
+        test::Fixture f;
+        UnitOfWork outer(f.db());
+        f.exec("INSERT INTO tbInvUserLog (UserID) VALUES ('a')");
+        { UnitOfWork inner(f.db()); }
+        QVERIFY_THROWS_EXCEPTION(AppError, outer.commit());
+        QCOMPARE(f.count("tbInvUserLog"), 0);
+    }
+
+    void proceduresBindByNameAndCutTexts() {
+        test::Fixture f;
+        const QString longText(600, 'x');
+        f.db().callNamed("sp_Inv_SaveUserLog", {{"@remarks", longText}, {"USERID", "1001"}, {"@Unknown", 5},
+                                                {"@Module", "Pharmacy"}});
+        QCOMPARE(f.scalar("SELECT length(LogText) FROM tbInvUserLog").toInt(), 500);
+        QCOMPARE(f.scalar("SELECT UserID FROM tbInvUserLog").toString(), QString("1001"));
+        QVERIFY_THROWS_EXCEPTION(AppError, f.db().call("sp_Inv_SaveUserLog", {1, 2, 3, 4}));
+        QVERIFY_THROWS_EXCEPTION(AppError, f.db().call("sp_NoSuchProcedure"));
+    }
+
+    void demoDatabaseIsCreatedOnFirstOpen() {
+        const QString folder = test::tempFolder();
+        {
+            auto db = Database::openEmbedded(folder, true);
+            QVERIFY(db->scalar("SELECT count(*) FROM PASSWORD..tbPasswordMain").toInt() >= 3);
+            QVERIFY(db->scalar("SELECT count(*) FROM tbInvMaster").toInt() >= 20);
+            db->execute("UPDATE tbInvMaster SET ItemName = 'KEPT'");
+        }
+        auto again = Database::openEmbedded(folder, true);
+        QCOMPARE(again->scalar("SELECT count(*) FROM tbInvMaster WHERE ItemName <> 'KEPT'").toInt(), 0);
+    }
+};
+
+TABLORA_TEST(DatabaseSeam)
+#include "tst_DatabaseSeam.moc"

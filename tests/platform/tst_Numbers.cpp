@@ -1,0 +1,159 @@
+#include "platform/AppError.h"
+#include "platform/Currency.h"
+#include "platform/Numbers.h"
+#include "platform/PasswordCipher.h"
+#include "platform/VbDate.h"
+#include "support/TestRegistry.h"
+
+#include <QTest>
+
+using namespace tablora;
+
+class Numbers : public QObject {
+    Q_OBJECT
+private slots:
+    void leadingNumberReading_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<double>("value");
+        QTest::newRow("thousands stop") << "1,250.50" << 1.0;
+        QTest::newRow("letters after") << "12abc" << 12.0;
+        QTest::newRow("none") << "abc" << 0.0;
+        QTest::newRow("blanks skipped") << " 1 2.5" << 12.5;
+        QTest::newRow("negative") << "-2.5" << -2.5;
+        QTest::newRow("empty") << "" << 0.0;
+    }
+    void leadingNumberReading() {
+        QFETCH(QString, text);
+        QFETCH(double, value);
+        QCOMPARE(leadingNumber(text), value);
+    }
+
+    void wholeTextConversion_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("numeric");
+        QTest::addColumn<double>("value");
+        QTest::newRow("thousands") << "1,250.50" << true << 1250.5;
+        QTest::newRow("blanks and sign") << "  -3 " << true << -3.0;
+        QTest::newRow("empty") << "" << false << 0.0;
+        QTest::newRow("letters") << "abc" << false << 0.0;
+        QTest::newRow("trailing letters") << "12abc" << false << 0.0;
+        QTest::newRow("exponent") << "1e3" << true << 1000.0;
+    }
+    void wholeTextConversion() {
+        QFETCH(QString, text);
+        QFETCH(bool, numeric);
+        QFETCH(double, value);
+        QCOMPARE(isNumericText(text), numeric);
+        QCOMPARE(ValOrZero(text), value);
+    }
+
+    void money2RoundsHalvesToEven_data() {
+        QTest::addColumn<double>("value");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("0.125") << 0.125 << "0.12";
+        QTest::newRow("0.375") << 0.375 << "0.38";
+        QTest::newRow("3") << 3.0 << "3.00";
+        QTest::newRow("-1.5") << -1.5 << "-1.50";
+    }
+    void money2RoundsHalvesToEven() {
+        QFETCH(double, value);
+        QFETCH(QString, text);
+        QCOMPARE(Money2(value), text);
+    }
+
+    void displayMasksRoundHalvesAway_data() {
+        QTest::addColumn<double>("value");
+        QTest::addColumn<QString>("mask");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("leading zeros") << 5.0 << "#####00.00" << "05.00";
+        QTest::newRow("no integer digit") << 0.5 << "####.00" << ".50";
+        QTest::newRow("half away") << 0.125 << "###0.00" << "0.13";
+        QTest::newRow("negative half away") << -2.345 << "###0.00" << "-2.35";
+        QTest::newRow("grouping") << 1234567.891 << "#,##0.00" << "1,234,567.89";
+        QTest::newRow("integer mask") << 2.5 << "0" << "3";
+    }
+    void displayMasksRoundHalvesAway() {
+        QFETCH(double, value);
+        QFETCH(QString, mask);
+        QFETCH(QString, text);
+        QCOMPARE(formatNumber(value, mask), text);
+    }
+
+    void int16ConversionRoundsHalvesToEven() {
+        QCOMPARE(toInt16(12.5), qint16(12));
+        QCOMPARE(toInt16(13.5), qint16(14));
+        QVERIFY_THROWS_EXCEPTION(tablora::AppError, toInt16(40000));
+    }
+
+    void hasFraction_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("fraction");
+        QTest::newRow("2") << "2" << false;
+        QTest::newRow("2.5") << "2.5" << true;
+        QTest::newRow("-2.5") << "-2.5" << true;
+        QTest::newRow("2,5") << "2,5" << false;
+        QTest::newRow("letters") << "abc" << false;
+        QTest::newRow("empty") << "" << false;
+    }
+    void hasFraction() {
+        QFETCH(QString, text);
+        QFETCH(bool, fraction);
+        QCOMPARE(HasFraction(text), fraction);
+    }
+
+    void sqlQuoteDoublesEachQuote() {
+        QCOMPARE(SqlQuote("O'BRIEN D'ANGELO"), QString("O''BRIEN D''ANGELO"));
+        QCOMPARE(SqlQuote("PLAIN"), QString("PLAIN"));
+    }
+
+    void nullToGivesDefaultOnlyForNull() {
+        QCOMPARE(NullTo(QVariant(), 7).toInt(), 7);
+        QCOMPARE(NullTo(0, 7).toInt(), 0);
+    }
+
+    void currencyIsExact() {
+        QCOMPARE(Currency::fromText("1,250.5").raw(), qint64(12505000));
+        QCOMPARE((Currency::fromText("0.1") + Currency::fromText("0.2")).toString(), QString("0.3"));
+        QCOMPARE(Currency::fromText("2.00005").raw(), qint64(20000));  // half to even
+        QCOMPARE(Currency::fromText("2.00015").raw(), qint64(20002));
+        QCOMPARE((Currency::fromText("12.35") * 3).toString(), QString("37.05"));
+        QCOMPARE(Currency::fromVariant(QVariant()).raw(), qint64(0));
+    }
+
+    void datesUseTheOldFormatCodes() {
+        const QDateTime d(QDate(2026, 3, 7), QTime(14, 5, 9));
+        QCOMPARE(formatDate(d, "MM/dd/yyyy"), QString("03/07/2026"));
+        QCOMPARE(formatDate(d, "mm/dd/yyyy hh:mm:ss"), QString("03/07/2026 14:05:09"));
+        QCOMPARE(formatDate(d, "MM/dd/yyyy hh:mm AMPM"), QString("03/07/2026 02:05 PM"));
+        QCOMPARE(toDateTime("2026-03-07 14:05:09"), d);
+    }
+
+    void cipherRoundTrip() {
+        QCOMPARE(PasswordCipher("E", kPasswordKey, ""), QString("5B"));
+        QCOMPARE(PasswordCipher("D", kPasswordKey, "5B"), QString(""));
+        const QString five = PasswordCipher("E", kPasswordKey, "abcde");
+        QCOMPARE(five.size(), 12);
+        QVERIFY(five.startsWith("5B"));
+        QString all;
+        for (int c = 1; c <= 255; ++c) all += QChar(c);
+        QCOMPARE(PasswordCipher("D", kPasswordKey, PasswordCipher("E", kPasswordKey, all)), all);
+        const QString longer = "ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+        QCOMPARE(PasswordCipher("D", kPasswordKey, PasswordCipher("E", kPasswordKey, longer)), longer);
+        QCOMPARE(PasswordCipher("X", kPasswordKey, "abc"), QString());
+        QVERIFY_THROWS_EXCEPTION(tablora::AppError, PasswordCipher("E", "", "abc"));
+    }
+
+    void cipherWritesABlankBeforeASingleDigit() {
+        // A pair is two hex digits, or a blank and one digit.
+        const QString e = PasswordCipher("E", kPasswordKey, "pharma");
+        for (int i = 2; i < e.size(); i += 2) {
+            const QString pair = e.mid(i, 2);
+            QVERIFY2(pair.at(1).isDigit() || QString("ABCDEF").contains(pair.at(1)), qPrintable(e));
+            QVERIFY2(pair.at(0) == ' ' || pair.at(0).isDigit() || QString("ABCDEF").contains(pair.at(0)), qPrintable(e));
+            QVERIFY(pair != "0" + QString(pair.at(1)));
+        }
+    }
+};
+
+TABLORA_TEST(Numbers)
+#include "tst_Numbers.moc"

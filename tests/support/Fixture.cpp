@@ -1,0 +1,48 @@
+#include "support/Fixture.h"
+#include "app/mdlMain.h"
+#include "platform/AppError.h"
+#include "platform/Prompt.h"
+#include "suite/SessionLogin.h"
+
+#include <QTemporaryDir>
+
+namespace tablora::test {
+
+Fixture::Fixture(const QString& userCode, const QString& userName) {
+    resetProcessState();
+    Prompt::reset();
+    clearProgramEndRequest();
+    gCurrentUser = new SessionLogin;
+    gCurrentUser->useDatabase(Database::openEmbedded(QString(), false));
+    gCurrentUser->SQLConnection()->setHostId(QStringLiteral("WS-TEST"));
+    gCurrentUser->EmployeeCode = userCode;
+    gCurrentUser->EmployeeName = userName;
+    gUserCode = userCode;
+    gUserName = userName;
+    gHostID = QStringLiteral("WS-TEST");
+}
+
+Fixture::~Fixture() {
+    resetProcessState();
+    Prompt::reset();
+}
+
+Database& Fixture::db() { return *gCurrentUser->SQLConnection(); }
+
+int Fixture::count(const QString& table, const QString& where, const QVariantList& params) {
+    return db().scalar(QStringLiteral("SELECT count(*) FROM ") + table + (where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + where),
+                       params)
+        .toInt();
+}
+
+QVariant Fixture::scalar(const QString& sql, const QVariantList& params) { return db().scalar(sql, params); }
+
+void Fixture::exec(const QString& sql, const QVariantList& params) { db().execute(sql, params); }
+
+QString tempFolder() {
+    static QTemporaryDir dir;
+    static int n = 0;
+    return dir.filePath(QString::number(++n));
+}
+
+}  // namespace tablora::test

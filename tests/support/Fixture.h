@@ -1,0 +1,27 @@
+#pragma once
+#include "database/Database.h"
+
+#include <QString>
+#include <QVariantList>
+#include <memory>
+
+namespace tablora::test {
+
+// A fresh in-memory database with the whole schema, signed in as a test
+// user, with prompts scripted and the program's end observed.
+class Fixture {
+public:
+    explicit Fixture(const QString& userCode = QStringLiteral("1001"),
+                     const QString& userName = QStringLiteral("DELA CRUZ, JUAN"));
+    ~Fixture();
+    Database& db();
+    // Number of rows of a table (with an optional condition).
+    int count(const QString& table, const QString& where = {}, const QVariantList& params = {});
+    QVariant scalar(const QString& sql, const QVariantList& params = {});
+    void exec(const QString& sql, const QVariantList& params = {});
+};
+
+// The database file folder of a test that needs files (two processes, start-up).
+QString tempFolder();
+
+}  // namespace tablora::test
