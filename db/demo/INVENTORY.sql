@@ -3,6 +3,7 @@
 
 -- Hospital flags of the pharmacy.
 INSERT INTO tbHospitalInfo (isSocializePricing, isOPDPrice, MaximumReceiptEntry, isEmpCreditLimit, ShowColorAntibioticClass, PreNumberAssessment, PresetDiscPercent, DefaultDiscount, isSeparateER, IsPharmaPackageRequest, isvarnelo, IsEmployeeDiscountPH, IsHasValidation, IsCheckBarCode, IsHasHMOMarkup, IsHasAutoDetectShift) VALUES (0, 0, 20, 1, 1, 0, 0, 1, 1, 0, 0, 0, 0, 0, 0, 0);
+INSERT INTO tbPharmaOptions (CommunicationTimer, SeniorCitizenDiscount) VALUES (5, 20);
 
 -- Process-wide discount rates (percent).
 INSERT INTO tbPharmaDiscountType (SeniorCitizen, Cash, Employee, VAT) VALUES (20.0, 0.0, 10.0, 12.0);

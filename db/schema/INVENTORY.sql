@@ -201,6 +201,13 @@ CREATE TABLE IF NOT EXISTS tbHospitalInfo (
     IsHasAutoDetectShift INTEGER
 );
 
+-- Program options of the pharmacy: ward-request list refresh (minutes) and senior-citizen discount (percent).
+CREATE TABLE IF NOT EXISTS tbPharmaOptions (
+    OptionsID INTEGER PRIMARY KEY AUTOINCREMENT,
+    CommunicationTimer INTEGER,
+    SeniorCitizenDiscount INTEGER
+);
+
 -- Charge-print buffer shared by all workstations, rows are keyed by owner, patient and reference.
 CREATE TABLE IF NOT EXISTS tbPharmaChargePrint (
     ChargePrintID INTEGER PRIMARY KEY AUTOINCREMENT,

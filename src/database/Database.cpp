@@ -14,7 +14,14 @@ namespace tablora {
 
 namespace {
 constexpr qint64 kDatabaseErrorCode = -2147217900;  // 0x80040E14, as the server's provider reports
+
+std::optional<QString>& defaultHostId() {
+    static std::optional<QString> id = QSysInfo::machineHostName().toUpper();
+    return id;
 }
+}  // namespace
+
+void Database::setDefaultHostId(std::optional<QString> id) { defaultHostId() = std::move(id); }
 
 const QStringList& databaseNames() {
     static const QStringList names{QStringLiteral("INVENTORY"),   QStringLiteral("PATIENT_DATA"),
@@ -38,6 +45,7 @@ Database::~Database() {
 
 std::unique_ptr<Database> Database::openEmbedded(const QString& folder, bool withDemoData) {
     std::unique_ptr<Database> db(new Database(SqlDialect::Sqlite));
+    db->m_hostId = defaultHostId();
     const bool inMemory = folder.isEmpty();
     if (!inMemory) QDir().mkpath(folder);
     auto fileOf = [&](const QString& name) {

@@ -59,6 +59,8 @@ public:
     // The workstation id Host_ID() gives; nullopt makes it null.
     std::optional<QString> hostId() const { return m_hostId; }
     void setHostId(std::optional<QString> id) { m_hostId = std::move(id); }
+    // The id new embedded connections give (the machine's name unless a test sets it).
+    static void setDefaultHostId(std::optional<QString> id);
 
     // Runs a script of statements separated by ";" at line ends.
     void runScript(const QString& script, const QString& databaseName = {});

@@ -3,8 +3,10 @@
 
 namespace tablora {
 
+// The options are read on the session's connection even when the series of
+// connections stopped before this component.
 void OptionsService::GetOptions() {
-    Recordset rs = db().open(QStringLiteral(
+    Recordset rs = sessionDb().open(QStringLiteral(
         "SELECT TOP 1 isnull(CommunicationTimer, 0) AS CommunicationTimer, "
         "isnull(SeniorCitizenDiscount, 0) AS SeniorCitizenDiscount FROM tbPharmaOptions"));
     m_timer = rs.eof() ? QVariant(0) : rs.value(QStringLiteral("CommunicationTimer"));
@@ -12,10 +14,10 @@ void OptionsService::GetOptions() {
 }
 
 void OptionsService::UpdateOptions(qint16& communicationTimer, qint16& seniorCitizenDiscount) {
-    UnitOfWork work(db());
-    if (db().execute(QStringLiteral("UPDATE tbPharmaOptions SET CommunicationTimer = ?, SeniorCitizenDiscount = ?"),
+    UnitOfWork work(sessionDb());
+    if (sessionDb().execute(QStringLiteral("UPDATE tbPharmaOptions SET CommunicationTimer = ?, SeniorCitizenDiscount = ?"),
                      {int(communicationTimer), int(seniorCitizenDiscount)}) == 0)
-        db().execute(QStringLiteral("INSERT INTO tbPharmaOptions (CommunicationTimer, SeniorCitizenDiscount) VALUES (?, ?)"),
+        sessionDb().execute(QStringLiteral("INSERT INTO tbPharmaOptions (CommunicationTimer, SeniorCitizenDiscount) VALUES (?, ?)"),
                      {int(communicationTimer), int(seniorCitizenDiscount)});
     work.commit();
     m_timer = int(communicationTimer);

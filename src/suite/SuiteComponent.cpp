@@ -18,6 +18,14 @@ bool SuiteComponent::InitConnection(const QString& connectionString) {
     return true;
 }
 
+Database& SuiteComponent::sessionDb() {
+    Database* db = SessionLogin::activeDatabase();
+    if (!db)
+        throw AppError(3704, QStringLiteral("ADODB.Connection"),
+                       QStringLiteral("Operation is not allowed when the object is closed."));
+    return *db;
+}
+
 Database& SuiteComponent::db() const {
     if (!m_db)
         throw AppError(kPassedOnErrorCode, QStringLiteral("SuiteComponent"),

@@ -19,6 +19,8 @@ protected:
     // The table whose presence the component needs ("BUILD_FILE..tbCoCompany").
     virtual QString requiredTable() const = 0;
     Database& db() const;
+    // The signed-in session's database, whether or not this component connected.
+    static Database& sessionDb();
 
 private:
     Database* m_db = nullptr;

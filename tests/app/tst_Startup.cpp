@@ -1,0 +1,184 @@
+#include "app/Startup.h"
+#include "app/frmSplash.h"
+#include "app/mdlMain.h"
+#include "database/Database.h"
+#include "main/frmPharma.h"
+#include "platform/AppError.h"
+#include "platform/Prompt.h"
+#include "platform/SingleInstance.h"
+#include "suite/DrugPicker.h"
+#include "suite/GenericDrugPicker.h"
+#include "suite/PatientService.h"
+#include "suite/SessionLogin.h"
+#include "suite/frmSessionLogin.h"
+#include "support/StartupFixture.h"
+#include "support/TestRegistry.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTest>
+
+using namespace tablora;
+using test::StartupFixture;
+
+namespace {
+QStringList messages() {
+    QStringList out;
+    for (const Prompt::Shown& s : Prompt::shown())
+        if (s.kind == QLatin1String("message")) out << s.text;
+    return out;
+}
+
+int logLines(const QString& folder, const QString& text) {
+    auto db = Database::openEmbedded(folder, false);
+    return db->scalar("SELECT count(*) FROM tbInvUserLog WHERE LogText = ? AND Module = 'Pharmacy'", {text}).toInt();
+}
+}  // namespace
+
+class Startup : public QObject {
+    Q_OBJECT
+private slots:
+    void signedInUserReachesTheMainWindow() {
+        StartupFixture f;
+        StartupFixture::queueSignIn("1003", "maria");
+        QVERIFY(!StartupFixture::runMain());
+        QVERIFY(messages().isEmpty());
+        QCOMPARE(splashForm()->pb->value(), 21);
+        QVERIFY(!splashForm()->isVisible());
+        QCOMPARE(gUserCode, QString("1003"));
+        QVERIFY(gUserName.startsWith("D'ANGELO, MARIA"));
+        QCOMPARE(gHostID, QString("WS-PHARMA-01"));
+        QCOMPARE(db().commandTimeout(), 240);
+        QCOMPARE(db().defaultDatabase(), QString("INVENTORY"));
+        QVERIFY(!gHospitalName.isEmpty());
+        QVERIFY(dynamic_cast<DrugPicker*>(gDrugList) != nullptr);
+        QCOMPARE(gCommRefreshMinutes, qint16(5));
+        QCOMPARE(gSeniorDiscountPercent, qint16(20));
+        QVERIFY(gMainForm && gMainForm->isVisible());
+        auto* main = qobject_cast<frmPharma*>(gMainForm);
+        main->Form_Activate();
+        QCOMPARE(main->statusUser->text(), gUserName);
+        QCOMPARE(logLines(f.folder(), "Login User : " + gUserName), 1);
+    }
+
+    void closingAsksAndLogsTheSignOut() {
+        StartupFixture f;
+        StartupFixture::queueSignIn("1003", "maria");
+        StartupFixture::runMain();
+        const QString name = gUserName;
+        Prompt::queueAnswer(Prompt::Answer::No);
+        gMainForm->close();
+        QVERIFY(gMainForm->isVisible());
+        QCOMPARE(Prompt::shown().last().text, QString("Are you sure to close this program?"));
+        QVERIFY(!programEndRequested());
+        Prompt::queueAnswer(Prompt::Answer::Yes);
+        gMainForm->close();
+        QVERIFY(programEndRequested());
+        QCOMPARE(logLines(f.folder(), "Logout User : " + name), 1);
+        QVERIFY(gCurrentUser == nullptr);  // components released
+    }
+
+    void wrongPasswordIsRefusedAndRetried() {
+        StartupFixture f;
+        Prompt::queueDialog([](QDialog* dialog) {
+            auto* w = qobject_cast<frmSessionLogin*>(dialog);
+            auto* ok = w->findChild<QPushButton*>("cmdOK");
+            QTest::keyClicks(w->txtEmployeeCode, "1001");
+            QTest::keyClicks(w->txtPassword, "PHARMA");
+            QTest::mouseClick(ok, Qt::LeftButton);
+            QVERIFY(w->isVisible());
+            QVERIFY(w->txtPassword->text().isEmpty());
+            QTest::keyClicks(w->txtPassword, "pharma");
+            QTest::mouseClick(ok, Qt::LeftButton);
+        });
+        QVERIFY(!StartupFixture::runMain());
+        QCOMPARE(messages(), QStringList{"Invalid employee code or password. Please try again."});
+        QCOMPARE(gUserCode, QString("1001"));
+        QVERIFY(gMainForm);
+    }
+
+    void secondCopyIsRefusedBeforeSignIn() {
+        StartupFixture f;
+        static int n = 0;
+        const QString lock = QString("tablora-second-%1-%2").arg(QCoreApplication::applicationPid()).arg(++n);
+        SingleInstance first(lock);
+        QVERIFY(first.acquire());
+        setInstanceLockName(lock);
+        QVERIFY(StartupFixture::runMain());
+        QCOMPARE(Prompt::shown().size(), 1);
+        QCOMPARE(Prompt::shown().first().text, QString("Tablora program already loaded."));
+        QCOMPARE(Prompt::shown().first().title, QString("Tablora"));
+        QVERIFY(gCurrentUser != nullptr);  // the components were created first
+    }
+
+    void noConnectionEndsAfterItsMessage() {
+        StartupFixture f;
+        Prompt::queueDialog([](QDialog* dialog) {
+            QTest::mouseClick(dialog->findChild<QPushButton*>("cmdCancel"), Qt::LeftButton);
+        });
+        QVERIFY(!StartupFixture::runMain());
+        QCOMPARE(messages(), QStringList{"Unable to connect to server. Please contance EDP personell for assistance."});
+        QVERIFY(!gMainForm);
+        QVERIFY(!splashForm()->isVisible());
+    }
+
+    void missingHostIdConnectsNoComponent() {
+        StartupFixture f;
+        Database::setDefaultHostId(std::nullopt);
+        StartupFixture::queueSignIn("1001", "pharma");
+        QVERIFY(!StartupFixture::runMain());
+        QCOMPARE(Prompt::shown().last().text, QString("No Host ID was detected!  Please refer to your EDP staff."));
+        QCOMPARE(Prompt::shown().last().title, QString("OH! NO!"));
+        QCOMPARE(Prompt::shown().last().icon, Prompt::Icon::Critical);
+        QVERIFY(!gHospitalName.isEmpty());  // the settings were still read
+        QVERIFY(gDrugList != nullptr);
+        QVERIFY(!gPatient->connected());
+        QCOMPARE(splashForm()->pb->value(), 0);
+        QVERIFY(!gMainForm);
+    }
+
+    void seventhComponentRefusingStopsTheSeries() {
+        StartupFixture f;
+        f.prepare({"DROP TABLE BUILD_FILE.tbCoCompany"});
+        StartupFixture::queueSignIn("1001", "pharma");
+        QVERIFY(!StartupFixture::runMain());
+        QCOMPARE(splashForm()->pb->value(), 6);
+        QCOMPARE(messages(), QStringList{"Important component was unable to connect to server.;Please contact EDP personell for assistance."});
+        QCOMPARE(gCommRefreshMinutes, qint16(5));  // options still read
+        QVERIFY(!gMainForm);
+    }
+
+    void emptyHospitalInformationEndsSilently() {
+        StartupFixture f;
+        f.prepare({"DELETE FROM PATIENT_DATA.tbHospitalInfo"});
+        StartupFixture::queueSignIn("1001", "pharma");
+        QVERIFY(!StartupFixture::runMain());
+        QVERIFY(messages().isEmpty());
+        QCOMPARE(splashForm()->pb->value(), 21);
+        QVERIFY(!gMainForm);
+    }
+
+    void missingHospitalNameEndsWithAClearMessage() {
+        StartupFixture f;
+        f.prepare({"UPDATE PATIENT_DATA.tbHospitalInfo SET Company = NULL"});
+        StartupFixture::queueSignIn("1001", "pharma");
+        runUnhandled([] { Main(); });
+        QVERIFY(programEndRequested());
+        QVERIFY(messages().last().contains("The hospital information has no hospital name (Company)."));
+        QVERIFY(!gMainForm);
+    }
+
+    void byGenericSelectsTheGenericPickList() {
+        StartupFixture f;
+        f.prepare({"UPDATE PATIENT_DATA.tbHospitalInfo SET ByGeneric = 1"});
+        StartupFixture::queueSignIn("1001", "pharma");
+        StartupFixture::runMain();
+        QVERIFY(gByGeneric);
+        QVERIFY(dynamic_cast<GenericDrugPicker*>(gDrugList) != nullptr);
+    }
+};
+
+TABLORA_TEST(Startup)
+#include "tst_Startup.moc"
