@@ -168,16 +168,19 @@ CREATE INDEX IF NOT EXISTS ixInvLocation_Location ON tbInvLocation(Location);
 
 -- Feature switches. A missing row or a null value means off.
 CREATE TABLE IF NOT EXISTS tbPharmaSwitch (
-    IDKey TEXT NOT NULL PRIMARY KEY,
+    IDKey TEXT,
     KeyValue INTEGER,
     Description TEXT
 );
 
 CREATE TABLE IF NOT EXISTS tbInvSwitch (
-    IDKey TEXT NOT NULL PRIMARY KEY,
+    IDKey TEXT,
     KeyValue INTEGER,
     Description TEXT
 );
+-- Keys are not unique: the switch object takes the later of two rows.
+CREATE INDEX IF NOT EXISTS ixPharmaSwitch_Key ON tbPharmaSwitch(IDKey);
+CREATE INDEX IF NOT EXISTS ixInvSwitch_Key ON tbInvSwitch(IDKey);
 
 -- Hospital flags of the pharmacy. Only the first row is read.
 CREATE TABLE IF NOT EXISTS tbHospitalInfo (

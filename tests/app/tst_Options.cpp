@@ -1,0 +1,77 @@
+#include "app/frmOptions.h"
+#include "app/mdlMain.h"
+#include "suite/OptionsService.h"
+#include "suite/SessionLogin.h"
+#include "support/Fixture.h"
+#include "support/TestRegistry.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+using namespace tablora;
+
+class Options : public QObject {
+    Q_OBJECT
+private slots:
+    void init() {
+        fixture = std::make_unique<test::Fixture>();
+        fixture->exec("INSERT INTO tbPharmaOptions (CommunicationTimer, SeniorCitizenDiscount) VALUES (5, 20)");
+        gOptions = new OptionsService;
+        QVERIFY(gOptions->InitConnection(fixture->db().connectionString()));
+    }
+    void cleanup() { fixture.reset(); }
+
+    void showsTheStoredOptions() {
+        frmOptions dialog;
+        QCOMPARE(dialog.txtSCDiscount->text(), QString("20"));
+        QCOMPARE(dialog.txtRefreshRate->text(), QString("5"));
+        QCOMPARE(dialog.windowTitle(), QString("Options"));
+    }
+
+    void okStoresWhatTheBoxesReadAsNumbers_data() {
+        QTest::addColumn<QString>("refresh");
+        QTest::addColumn<QString>("discount");
+        QTest::addColumn<int>("storedRefresh");
+        QTest::addColumn<int>("storedDiscount");
+        QTest::newRow("half to even down") << "12.5" << "7 days" << 12 << 7;
+        QTest::newRow("half to even up") << "13.5" << "25" << 14 << 25;
+        QTest::newRow("letters") << "abc" << "x5" << 0 << 0;
+    }
+    void okStoresWhatTheBoxesReadAsNumbers() {
+        QFETCH(QString, refresh);
+        QFETCH(QString, discount);
+        QFETCH(int, storedRefresh);
+        QFETCH(int, storedDiscount);
+        frmOptions dialog;
+        dialog.show();
+        dialog.txtRefreshRate->clear();
+        QTest::keyClicks(dialog.txtRefreshRate, refresh);
+        dialog.txtSCDiscount->clear();
+        QTest::keyClicks(dialog.txtSCDiscount, discount);
+        QTest::mouseClick(dialog.cmdOK, Qt::LeftButton);
+        QVERIFY(!dialog.isVisible());
+        QCOMPARE(int(gCommRefreshMinutes), storedRefresh);
+        QCOMPARE(int(gSeniorDiscountPercent), storedDiscount);
+        QCOMPARE(fixture->scalar("SELECT CommunicationTimer FROM tbPharmaOptions").toInt(), storedRefresh);
+        QCOMPARE(fixture->scalar("SELECT SeniorCitizenDiscount FROM tbPharmaOptions").toInt(), storedDiscount);
+    }
+
+    void escapeStoresNothing() {
+        gCommRefreshMinutes = 5;
+        gSeniorDiscountPercent = 20;
+        frmOptions dialog;
+        dialog.show();
+        QTest::keyClicks(dialog.txtRefreshRate, "9");
+        QTest::keyClick(dialog.txtRefreshRate, Qt::Key_Escape);
+        QVERIFY(!dialog.isVisible());
+        QCOMPARE(gCommRefreshMinutes, qint16(5));
+        QCOMPARE(fixture->scalar("SELECT CommunicationTimer FROM tbPharmaOptions").toInt(), 5);
+    }
+
+private:
+    std::unique_ptr<test::Fixture> fixture;
+};
+
+TABLORA_TEST(Options)
+#include "tst_Options.moc"
