@@ -88,6 +88,15 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(AppError, f.db().call("sp_NoSuchProcedure"));
     }
 
+    void anUnreachableServerIsAClearError() {
+        try {
+            Database::openOdbc("DRIVER={FreeTDS};SERVER=127.0.0.1;PORT=1;DATABASE=INVENTORY;UID=u;PWD=p;TDS_Version=7.4");
+            QFAIL("connected to a closed port");
+        } catch (const AppError& e) {
+            QVERIFY(!e.description().isEmpty());
+        }
+    }
+
     void demoDatabaseIsCreatedOnFirstOpen() {
         const QString folder = test::tempFolder();
         {
