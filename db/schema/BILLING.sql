@@ -133,3 +133,6 @@ CREATE TABLE IF NOT EXISTS tbBillCharges (
 );
 CREATE INDEX IF NOT EXISTS ixBillCharges_RefNum ON tbBillCharges(RefNum);
 CREATE INDEX IF NOT EXISTS ixBillCharges_IDNum ON tbBillCharges(IDNum);
+
+-- Name searches of the cash-transaction and assessment lists.
+CREATE INDEX IF NOT EXISTS ixCashAssessment_NameNoCase ON tbCashAssessment(Name COLLATE NOCASE);

@@ -660,3 +660,7 @@ CREATE TABLE IF NOT EXISTS tbPharmaColorCoding (
     GREEN TEXT,
     ORANGE TEXT
 );
+
+-- Name searches of the pick-lists ("LIKE 'ABC%'") need indexes of the same letter case rule.
+CREATE INDEX IF NOT EXISTS ixInvMaster_ItemNameNoCase ON tbInvMaster(ItemName COLLATE NOCASE);
+CREATE INDEX IF NOT EXISTS ixPharmaCardMaster_LastNameNoCase ON tbPharmaCardMaster(LastName COLLATE NOCASE);

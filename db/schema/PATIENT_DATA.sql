@@ -117,3 +117,7 @@ CREATE TABLE IF NOT EXISTS tbPatientIDCounter (
     Kind TEXT NOT NULL PRIMARY KEY,
     LastNumber INTEGER NOT NULL DEFAULT 0
 );
+
+-- Name searches of the patient pick-list ("LIKE 'ABC%'") need indexes of the same letter case rule.
+CREATE INDEX IF NOT EXISTS ixPatient_LastNameNoCase ON tbPatient(LastName COLLATE NOCASE);
+CREATE INDEX IF NOT EXISTS ixOutPatient_LastNameNoCase ON tbOutPatient(LastName COLLATE NOCASE);

@@ -6,9 +6,17 @@ class ProcedureRegistry;
 
 // Each file of this folder registers the procedures of one area.
 void registerAuditProcedures(ProcedureRegistry& registry);
+void registerRecordProcedures(ProcedureRegistry& registry);
+void registerCashInfoProcedures(ProcedureRegistry& registry);
+void registerCardProcedures(ProcedureRegistry& registry);
+void registerOutpatientRegistrationProcedures(ProcedureRegistry& registry);
 
 inline void registerAllProcedures(ProcedureRegistry& registry) {
     registerAuditProcedures(registry);
+    registerRecordProcedures(registry);
+    registerCashInfoProcedures(registry);
+    registerCardProcedures(registry);
+    registerOutpatientRegistrationProcedures(registry);
 }
 
 }  // namespace tablora

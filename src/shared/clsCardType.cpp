@@ -1,0 +1,59 @@
+#include "shared/clsCardType.h"
+#include "app/mdlMain.h"
+#include "database/Database.h"
+#include "platform/AppError.h"
+#include "platform/Numbers.h"
+#include "shared/frmLookup.h"
+
+namespace tablora {
+
+void clsCardType::reset() {
+    Code = 0;
+    Description.clear();
+    Status.clear();
+}
+
+bool clsCardType::LoadCardType(qint16 code) {
+    if (code == Code) return true;
+    reset();
+    if (code == 0) return true;
+    try {
+        Recordset rs = db().open(QStringLiteral("Select * From tbPharmaCardType Where CardTypeID = ?"), {code});
+        if (rs.eof()) return false;
+        const QVariant id = rs.value(QStringLiteral("CardTypeID"));
+        if (id.isNull()) return false;
+        Code = toInt16(id.toDouble());
+        Description = rs.text(QStringLiteral("CardTypeName"));
+        return true;
+    } catch (const AppError&) {
+        return false;
+    }
+}
+
+bool clsCardType::SearchCardType(const QString& searchText) {
+    const QString code = frmLookup::Find(1, searchText);
+    if (code.isEmpty()) return false;
+    return LoadCardType(toInt16(leadingNumber(code)));
+}
+
+bool clsCardType::Update() {
+    if (!m_connection) return false;
+    try {
+        Database& conn = *m_connection;
+        UnitOfWork work(conn);
+        if (!conn.open(QStringLiteral("Select CardTypeID From tbPharmaCardType Where CardTypeID = ?"), {Code}).eof()) {
+            conn.execute(QStringLiteral("Update tbPharmaCardType Set CardTypeName = ?, Status = ? Where CardTypeID = ?"),
+                         {Description, Status, Code});
+        } else {
+            const QVariant next = conn.scalar(QStringLiteral("Select Max( CardTypeID ) + 1 As NewCode From tbPharmaCardType "));
+            conn.execute(QStringLiteral("Insert Into tbPharmaCardType ( CardTypeID, CardTypeName, Status ) Values (?, ?, ?)"),
+                         {next.isNull() ? 1 : next.toInt(), Description, Status});
+        }
+        work.commit();
+        return true;
+    } catch (const AppError&) {
+        return false;
+    }
+}
+
+}  // namespace tablora

@@ -1,0 +1,109 @@
+#include "shared/clsCashInfo.h"
+#include "app/mdlMain.h"
+#include "database/Database.h"
+#include "platform/AppError.h"
+#include "platform/Prompt.h"
+#include "platform/VbDate.h"
+
+#include <QLocale>
+
+namespace tablora {
+
+namespace {
+// These lists pass an error on under their own name, without a location line.
+template <typename F>
+Recordset& renamed(const char* operation, Recordset& list, F body) {
+    try {
+        list = body();
+        return list;
+    } catch (const AppError& e) {
+        throw AppError(e.code(), QString::fromLatin1(operation), e.description());
+    }
+}
+}  // namespace
+
+clsCashInfo::clsCashInfo() { GetHospitalInfo(); }
+
+clsCashInfo& clsCashInfo::shared() {
+    static clsCashInfo instance;
+    return instance;
+}
+
+Recordset& clsCashInfo::LoadPharmaPaidAssessment(qint16 option, const QString& search) {
+    return renamed("LoadPharmaPaidAssessment", m_list, [&] {
+        return db().call(QStringLiteral("Pharma_PaidAssessmentList"), {QString::number(option), search});
+    });
+}
+
+Recordset& clsCashInfo::LoadPharmaPaidAssessmentItems(const QString& reference) {
+    return renamed("LoadPharmaPaidAssessmentItems", m_list,
+                   [&] { return db().call(QStringLiteral("Pharma_PaidAssessmentItems"), {reference}); });
+}
+
+Recordset& clsCashInfo::LoadPharmaAssessment(qint16 option, const QString& search) {
+    return renamed("LoadPharmaAssessment", m_list, [&] {
+        if (search.isEmpty()) return db().call(QStringLiteral("Pharma_AssessmentList"), {QString::number(option)});
+        return db().call(QStringLiteral("Pharma_AssessmentList_WithSearch"), {QString::number(option), search});
+    });
+}
+
+Recordset& clsCashInfo::LoadPharmaPrescription(qint16 option, qint16 takeHome) {
+    ErrorScope scope(QStringLiteral("prjTablora.clsCashInfo.LoadPharmaPrescription"));
+    try {
+        m_list = db().callNamed(QStringLiteral("Pharma_PrescriptionList"),
+                                {{QStringLiteral("@INTOPTION"), option}, {QStringLiteral("@ISHOMEMED"), takeHome}});
+        return m_list;
+    } catch (...) {
+        scope.raise();
+    }
+}
+
+bool clsCashInfo::Revoke_Assessment(const QString& reference) {
+    try {
+        UnitOfWork work(db());
+        db().call(QStringLiteral("Pharma_CashRevokeAssessment"), {reference});
+        // The server's procedure answers nothing: the rows themselves tell whether it revoked.
+        const int open = db().scalar(QStringLiteral("SELECT count(*) FROM BILLING..tbCashAssessment "
+                                                    "WHERE RefNum = ? AND isnull(RecordStatus, '') <> 'R'"),
+                                     {reference})
+                             .toInt();
+        const int lines = db().scalar(QStringLiteral("SELECT count(*) FROM BILLING..tbCashAssessment WHERE RefNum = ?"),
+                                      {reference})
+                              .toInt();
+        if (open > 0 || lines == 0) {
+            Prompt::message(QStringLiteral("Error in Saving. "), QStringLiteral("Message"), Prompt::Icon::Critical);
+            return false;
+        }
+        work.commit();
+    } catch (const ProgramEnded&) {
+        throw;
+    } catch (...) {
+        Prompt::message(QStringLiteral("Error in Saving. "), QStringLiteral("Message"), Prompt::Icon::Critical);
+        return false;
+    }
+    Prompt::message(QStringLiteral("Request has been revoked."), QStringLiteral("Message"), Prompt::Icon::Information);
+    return true;
+}
+
+bool clsCashInfo::GetHospitalInfo() {
+    Recordset rs = db().open(QStringLiteral("Select top 1 Getdate() [ServerDate], Company [Company], Address1 [Address] "
+                                            "From Patient_Data..tbHospitalInfo"));
+    if (rs.eof()) return false;
+    ServerDate = QLocale::system().toString(toDateTime(rs.value(QStringLiteral("ServerDate"))), QLocale::ShortFormat);
+    HospitalName = rs.text(QStringLiteral("Company"));
+    HospitalAddress = rs.text(QStringLiteral("Address"));
+    return true;
+}
+
+void clsCashInfo::Update_CashCommunication(const QString& reference) {
+    db().execute(QStringLiteral("Update Billing.dbo.tbCashCommunication Set RecordStatus = 'Y'  Where Refnum = ?"),
+                 {reference});
+}
+
+QString clsCashInfo::GetCashAdmNum(const QString& reference) {
+    Recordset rs = db().open(QStringLiteral("Select isnull(CashIDnum,'CASH') [CashIDnum] From tbInvStockcard Where Refnum = ?"),
+                             {reference});
+    return rs.eof() ? QStringLiteral("CASH") : rs.text(QStringLiteral("CashIDnum"));
+}
+
+}  // namespace tablora

@@ -1,0 +1,70 @@
+#include "shared/clsEmployeeReg.h"
+#include "app/GridUtils.h"
+#include "app/mdlMain.h"
+#include "database/Database.h"
+#include "platform/AppError.h"
+#include "platform/Numbers.h"
+#include "platform/VbDate.h"
+#include "suite/SessionLogin.h"
+
+#include <QApplication>
+#include <QCursor>
+
+namespace tablora {
+
+namespace {
+// The hourglass while a registration runs, whatever way it ends.
+struct WaitCursor {
+    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
+};
+}  // namespace
+
+clsEmployeeReg& clsEmployeeReg::shared() {
+    static clsEmployeeReg instance;
+    return instance;
+}
+
+bool clsEmployeeReg::GetNewOPDID() {
+    Database& d = db();
+    const QString procedure = QStringLiteral("Patient_Data..sp_aopd_GetNewOPDID");
+    Recordset rs = d.isEmbedded()
+                       ? d.call(procedure, {QString()})
+                       : d.open(QStringLiteral("DECLARE @IdNum varchar(10); SET @IdNum = ''; EXEC ") + procedure +
+                                QStringLiteral(" @IdNum = @IdNum OUTPUT; SELECT @IdNum AS IdNum"));
+    const QString value = rs.eof() ? QString() : rs.text(QStringLiteral("IdNum"));
+    if (!isNumericText(value)) throw AppError(13, QStringLiteral("prjTablora"), QStringLiteral("Type mismatch"));
+    m_newOpdId = numericValue(value);
+    return true;
+}
+
+QString clsEmployeeReg::ToString(const QVariant& value) {
+    const QString text = value.toString().trimmed();
+    if (text.isEmpty()) return {};
+    if (isNumericValue(value)) return QString::number(value.typeId() == QMetaType::QString ? numericValue(text) : value.toDouble(), 'g', 15).trimmed();
+    return value.toString();
+}
+
+bool clsEmployeeReg::SaveData(const QString& hospitalNumber, const QString& accountNumber, const QString& plan) {
+    Q_UNUSED(plan);
+    WaitCursor wait;
+    const QString when = formatDate(GetServerDate(), QStringLiteral("mm/dd/yyyy hh:mm:ss"));
+    UnitOfWork work(db());
+    GetNewOPDID();
+    const QString visit = ToString(m_newOpdId).toUpper() + u'B';
+    const QVariant null;
+    db().call(QStringLiteral("Patient_Data..sp_aopd_Update_tbOutpatient"),
+              {hospitalNumber.trimmed(), visit, accountNumber, null, null, null, null, null, null, null, null,
+               QStringLiteral("C"), null, null, null, null, 0, gCurrentUser->EmployeeCode, when});
+    work.commit();
+    OPD_ID = visit;
+    return true;
+}
+
+bool clsEmployeeReg::isValidAccount(const QString& accountNumber, const QString& companyClass) {
+    return !db().open(QStringLiteral("Select AccountNum From Build_file.dbo.tbCoCompany where AccountNum = ? and Class = ?"),
+                      {accountNumber, companyClass})
+                .eof();
+}
+
+}  // namespace tablora

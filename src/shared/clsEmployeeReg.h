@@ -1,0 +1,26 @@
+#pragma once
+#include <QString>
+#include <QVariant>
+
+namespace tablora {
+
+// Registers an employee as a new out-patient visit charged to a company
+// account ("<digits>B"), and checks an account's company class.
+class clsEmployeeReg {
+public:
+    // The visit number of the last registration of the run.
+    QString OPD_ID;
+
+    // Takes the visit number and records the visit in one transaction.
+    bool SaveData(const QString& hospitalNumber, const QString& accountNumber, const QString& plan);
+    bool GetNewOPDID();
+    static QString ToString(const QVariant& value);
+    bool isValidAccount(const QString& accountNumber, const QString& companyClass);
+
+    static clsEmployeeReg& shared();
+
+private:
+    double m_newOpdId = 0;
+};
+
+}  // namespace tablora

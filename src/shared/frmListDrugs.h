@@ -1,0 +1,32 @@
+#pragma once
+#include <QDialog>
+#include <QString>
+
+class QGroupBox;
+class QPushButton;
+class QRadioButton;
+
+namespace tablora {
+
+// "Drug Searcher": the pharmacy whose stock a posting works on, Regular
+// Pharmacy ("20") or Special Pharmacy ("109").
+class frmListDrugs : public QDialog {
+    Q_OBJECT
+public:
+    explicit frmListDrugs(QWidget* parent = nullptr);
+
+    QString LocationID;
+
+    QGroupBox* Frame = nullptr;
+    QRadioButton* Option1_0 = nullptr;
+    QRadioButton* Option1_1 = nullptr;
+    QPushButton* Command1 = nullptr;
+
+    void Command1_Click();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+};
+
+}  // namespace tablora

@@ -1,0 +1,66 @@
+#pragma once
+#include <QDateTime>
+#include <QDialog>
+#include <QString>
+
+class QCheckBox;
+class QGroupBox;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+
+namespace tablora {
+
+class FlexGrid;
+class PagedList;
+
+// Picks a registered in-patient (list option 3) or out-patient, or a cash
+// transaction (5), that matches a typed text.
+class frmPatientList : public QDialog {
+    Q_OBJECT
+public:
+    explicit frmPatientList(QWidget* parent = nullptr);
+
+    QString SearchString;
+    qint16 ListOption = 0;
+    QString HospNumber;
+    bool isCancel = true;
+    QString ORNumber;
+    QDateTime TransDate;
+    QString PatientsName;
+    QString DrugID() const { return m_drugId; }
+
+    QGroupBox* fraSearch0 = nullptr;
+    QLineEdit* txtSearch = nullptr;
+    QPushButton* cmdSearch = nullptr;
+    QGroupBox* fraSearch1 = nullptr;
+    FlexGrid* flexMSHList = nullptr;
+    QGroupBox* Frame1 = nullptr;
+    QRadioButton* optCurrent = nullptr;
+    QRadioButton* optPrevious = nullptr;
+    QCheckBox* chkAuto = nullptr;
+    QPushButton* cmdOK = nullptr;
+    QPushButton* cmdCancel = nullptr;
+
+    void Form_Load();
+    void PatientList(const QString& search, qint16 listOption);
+    void PatientListCashReturn(const QString& search);
+    void cmdOK_Click();
+    void cmdCancel_Click();
+    void reject() override;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void search();
+    void gridKey(int key);
+
+    QString m_drugId;
+    PagedList* m_list = nullptr;
+    qint16 m_upCount = 0;
+    bool m_loaded = false;
+};
+
+}  // namespace tablora

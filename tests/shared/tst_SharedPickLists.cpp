@@ -1,0 +1,225 @@
+#include "app/mdlMain.h"
+#include "database/Database.h"
+#include "platform/FlexGrid.h"
+#include "platform/Prompt.h"
+#include "shared/clsBusinessClass.h"
+#include "shared/clsCardNumber.h"
+#include "shared/clsCardType.h"
+#include "shared/frmItemLookup.h"
+#include "shared/frmItemSearch.h"
+#include "shared/frmListDrugs.h"
+#include "shared/frmLookup.h"
+#include "shared/frmPatientList.h"
+#include "support/Fixture.h"
+#include "support/TestRegistry.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+
+using namespace tablora;
+
+namespace {
+void cards(test::Fixture& f) {
+    f.exec("INSERT INTO tbPharmaCardType (CardTypeID, CardTypeName, Status) VALUES (1, 'SENIOR', 'A'), (2, 'PWD', 'A'), (3, 'OLD', 'I')");
+    f.exec("INSERT INTO tbPharmaCardMaster (CardNum, LastName, FirstName, MiddleName, CardTypeID) VALUES "
+           "('11-100', 'RAMOS', 'ELENA', 'C', '2'), ('22-200', 'REYES', 'PEDRO', NULL, '1'), ('33-300', 'REYES', 'ANA', NULL, '2')");
+    f.exec("INSERT INTO BUILD_FILE..tbCoBusinessClass (Code, Description, isMedicine) VALUES "
+           "('10', 'HMO', 1), ('20', 'GOVERNMENT', 0), ('30', 'CORPORATE', 1)");
+}
+
+void items(test::Fixture& f) {
+    f.exec("INSERT INTO tbInvSupplier (SupplierID, SupplierName) VALUES ('S1', 'LUZON')");
+    f.exec("INSERT INTO tbInvMaster (ItemID, ItemName, ItemDesc, SupplierID, ItemStatus) VALUES "
+           "('100', 'PARACETAMOL', '500 MG', 'S1', 0), ('101', 'PARACETAMOL', '250 MG', 'S1', 0), "
+           "('102', 'MORPHINE', '10 MG', NULL, 0), ('103', 'PAROXETINE', '20 MG', NULL, 1)");
+    f.exec("INSERT INTO tbInvent (ItemID, LocationID, ItemStatus) VALUES ('100', '20', 0), ('101', '20', 1), ('102', '20', 0)");
+}
+}  // namespace
+
+class SharedPickLists : public QObject {
+    Q_OBJECT
+private slots:
+    void aSingleMatchIsTakenUnseen() {
+        test::Fixture f;
+        cards(f);
+        clsCardType t;
+        QVERIFY(t.SearchCardType("PW"));
+        QCOMPARE(t.Code, qint16(2));
+        QCOMPARE(t.Description, QString("PWD"));
+        QCOMPARE(Prompt::shown().size(), 0);
+        clsBusinessClass b;
+        QVERIFY(!b.SearchBusinessClass("20"));  // found by code, but not a medicine class
+        QCOMPARE(b.Code, QString());
+    }
+
+    void aCardFoundByNumberKeepsItsOwnType() {
+        test::Fixture f;
+        cards(f);
+        // The last card picked in the dialog was of type 1.
+        Prompt::queueDialog([](QDialog* d) {
+            auto* dlg = static_cast<frmLookup*>(d);
+            QCOMPARE(dlg->windowTitle(), QString("Card Number"));
+            QCOMPARE(dlg->grdLookup->Rows(), 3);
+            dlg->grdLookup->setFocus();
+            QTest::keyClick(dlg->grdLookup, Qt::Key_Down);
+            QTest::keyClick(dlg->grdLookup, Qt::Key_Return);
+        });
+        clsCardNumber first;
+        QVERIFY(first.SearchCardType("reyes"));
+        QCOMPARE(first.Code, QString("22-200"));
+        QCOMPARE(first.CardTypeName, QString("SENIOR"));
+        clsCardNumber card;
+        QVERIFY(card.SearchCardType("11-100"));
+        QCOMPARE(card.CardTypeID, QString("2"));
+        QCOMPARE(card.CardTypeName, QString("PWD"));
+        QCOMPARE(card.Description, QString("RAMOS, ELENA C"));
+    }
+
+    void theDialogSearchesAsTheUserTypes() {
+        test::Fixture f;
+        cards(f);
+        Prompt::queueDialog([](QDialog* d) {
+            auto* dlg = static_cast<frmLookup*>(d);
+            QVERIFY(!dlg->cmdSelect->isEnabled());
+            dlg->txtSearch->clear();
+            QTest::keyClicks(dlg->txtSearch, "s");
+            QCOMPARE(dlg->txtSearch->text(), QString("S"));
+            QTest::keyClick(dlg->txtSearch, Qt::Key_Return);
+            QVERIFY(dlg->cmdSelect->isEnabled());
+            QCOMPARE(dlg->grdLookup->TextMatrix(1, 0), QString("SENIOR"));
+            dlg->grdLookup->setFocus();
+            QTest::keyClick(dlg->grdLookup, Qt::Key_M);
+            QCOMPARE(dlg->txtSearch->text(), QString("M"));
+            dlg->txtSearch->setText("ABC");
+            dlg->grdLookup->setFocus();
+            QTest::keyClick(dlg->grdLookup, Qt::Key_Backspace);
+            QCOMPARE(dlg->txtSearch->text(), QString("AB"));
+            QTest::mouseClick(dlg->cmdCancel, Qt::LeftButton);
+        });
+        clsCardType t;
+        QVERIFY(!t.SearchCardType("ZZZ"));
+        QCOMPARE(gLookupResult, QString());
+        QCOMPARE(t.Code, qint16(0));
+    }
+
+    void cardTypeLoadsAndSaves() {
+        test::Fixture f;
+        clsCardType t;
+        QVERIFY(t.LoadCardType(0));
+        QVERIFY(!t.LoadCardType(7));
+        t.setActiveConnection(&f.db());
+        t.Description = "NEW";
+        t.Status = "A";
+        QVERIFY(t.Update());
+        QCOMPARE(f.scalar("SELECT CardTypeName FROM tbPharmaCardType WHERE CardTypeID = 1").toString(), QString("NEW"));
+    }
+
+    void patientPickerListsAndReturnsTheRow() {
+        test::Fixture f;
+        f.exec("INSERT INTO PATIENT_DATA..tbPatient (IDNum, HospNum, LastName, FirstName, DCRDate) VALUES "
+               "('A1', 'H1', 'CRUZ', 'ANA', NULL), ('A2', 'H2', 'CRUZADO', 'BEN', NULL), ('A3', 'H3', 'CRUZ', 'OLD', '2026-01-01 00:00:00')");
+        frmPatientList picker;
+        picker.ListOption = 3;
+        picker.SearchString = "CRU";
+        Prompt::queueDialog([&](QDialog*) {
+            QCOMPARE(picker.windowTitle(), QString("PatientList (Registered IN-PATIENT)"));
+            QVERIFY(picker.Frame1->isVisible());
+            QCOMPARE(picker.flexMSHList->Rows(), 3);
+            QCOMPARE(picker.flexMSHList->TextMatrix(0, 0), QString("Admission No. "));
+            QTest::mouseClick(picker.optPrevious, Qt::LeftButton);
+            QCOMPARE(picker.flexMSHList->Rows(), 2);
+            QCOMPARE(picker.flexMSHList->TextMatrix(1, 0), QString("A3"));
+            QTest::mouseClick(picker.optCurrent, Qt::LeftButton);
+            picker.txtSearch->selectAll();
+            QTest::keyClicks(picker.txtSearch, "cruzado");
+            QCOMPARE(picker.txtSearch->text(), QString("CRUZADO"));
+            QCOMPARE(picker.flexMSHList->Rows(), 2);
+            picker.flexMSHList->setFocus();
+            QTest::keyClick(picker.flexMSHList, Qt::Key_Return);
+        });
+        Prompt::exec(&picker);
+        QVERIFY(!picker.isCancel);
+        QCOMPARE(picker.HospNumber, QString("A2"));
+
+        picker.ListOption = 4;
+        picker.SearchString.clear();
+        Prompt::queueDialog([&](QDialog*) {
+            QCOMPARE(picker.windowTitle(), QString("PatientList (Registered OUT-PATIENT)"));
+            QVERIFY(!picker.Frame1->isVisible());
+            QTest::keyClick(&picker, Qt::Key_Escape);
+        });
+        Prompt::exec(&picker);
+        QVERIFY(picker.isCancel);
+        QCOMPARE(picker.HospNumber, QString("A2"));
+    }
+
+    void itemLookupSearchesTheLocationsStock() {
+        test::Fixture f;
+        items(f);
+        frmItemLookup& lookup = frmItemLookup::instance();
+        lookup.setLocationName("MAIN PHARMACY");
+        lookup.setLocationCode("20");
+        lookup.SearchString = "par";
+        Prompt::queueDialog([&](QDialog*) {
+            QCOMPARE(lookup.txtLocation->text(), QString("MAIN PHARMACY"));
+            QCOMPARE(lookup.grdLookup->Rows(), 2);  // inactive stock and items left out
+            QVERIFY(lookup.blnExactMatch);
+            QCOMPARE(lookup.grdLookup->TextMatrix(1, 3), QString("LUZON"));
+            QTest::mouseClick(lookup.cmdSelect, Qt::LeftButton);
+        });
+        lookup.Show();
+        QCOMPARE(gLookupResult, QString("100"));
+        QCOMPARE(lookup.ItemName, QString("PARACETAMOL"));
+
+        lookup.setLocationCode("");
+        lookup.SearchString = "102";
+        Prompt::queueDialog([&](QDialog*) { QTest::keyClick(&lookup, Qt::Key_Escape); });
+        lookup.Show();
+        QCOMPARE(gLookupResult, QString());
+        QCOMPARE(lookup.ItemName, QString("PARACETAMOL"));
+    }
+
+    void itemSearchWritesTheReportsItemBox() {
+        test::Fixture f;
+        items(f);
+        QLineEdit box;
+        frmItemSearch search;
+        search.target = &box;
+        search.pdeaQuery = [] {
+            return QString("select b.ItemID, b.ItemName, b.ItemDesc from tbInvMaster b where b.ItemID in ('100', '102')");
+        };
+        search.strITEMCODE = "zzz";
+        Prompt::queueDialog([&](QDialog*) {
+            QTest::mouseClick(search.cmdSELECT, Qt::LeftButton);  // no rows: nothing happens
+            QVERIFY(search.isVisible());
+            search.txtItemCode->setText("orph");
+            QTest::keyClick(search.txtItemCode, Qt::Key_Return);
+            QCOMPARE(search.fgItems->TextMatrix(1, 0), QString("102"));
+            QTest::mouseClick(search.cmdSELECT, Qt::LeftButton);
+        });
+        search.Show();
+        QCOMPARE(box.text(), QString("MORPHINE 10 MG"));
+        QCOMPARE(box.property("Tag").toString(), QString("102"));
+    }
+
+    void drugListGivesTheChosenPharmacy() {
+        test::Fixture f;
+        frmListDrugs list;
+        Prompt::queueDialog([&](QDialog*) { QTest::mouseClick(list.Command1, Qt::LeftButton); });
+        Prompt::exec(&list);
+        QCOMPARE(list.LocationID, QString("20"));
+        Prompt::queueDialog([&](QDialog*) {
+            list.Option1_1->setChecked(true);
+            list.Option1_1->setFocus();
+            QTest::keyClick(list.Option1_1, Qt::Key_Return);
+        });
+        Prompt::exec(&list);
+        QCOMPARE(list.LocationID, QString("109"));
+    }
+};
+
+TABLORA_TEST(SharedPickLists)
+#include "tst_SharedPickLists.moc"

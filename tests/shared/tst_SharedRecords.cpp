@@ -1,0 +1,251 @@
+#include "app/mdlMain.h"
+#include "database/Database.h"
+#include "platform/AppError.h"
+#include "platform/Prompt.h"
+#include "shared/clsAssessInfo.h"
+#include "shared/clsCashInfo.h"
+#include "shared/clsDrugInfo.h"
+#include "shared/clsEmployeeReg.h"
+#include "shared/clsInvMaster.h"
+#include "shared/clsPatient.h"
+#include "support/Fixture.h"
+#include "support/TestRegistry.h"
+
+#include <QTest>
+
+using namespace tablora;
+
+namespace {
+const QDateTime kNow(QDate(2026, 5, 10), QTime(9, 30));
+
+void patients(test::Fixture& f) {
+    f.db().setClock([] { return kNow; });
+    f.exec("INSERT INTO BUILD_FILE..tbCoCompany (AccountNum, Company, Class) VALUES ('C01', 'ACME CORP', 'S'), ('C02', 'BETA', 'Y')");
+    f.exec("INSERT INTO PATIENT_DATA..tbMaster (HospNum, LastName, FirstName, MiddleName, Sex, BirthDate, AccountNum, ZipCode) VALUES "
+           "('H1', 'O''BRIEN', 'ANA', 'CRUZ', 'F', '1980-05-10 00:00:00', 'C01', '4200'), "
+           "('H2', 'SANTOS', 'BEN', NULL, 'M', '1990-05-11 00:00:00', NULL, NULL)");
+    f.exec("INSERT INTO BUILD_FILE..tbCoRoomClass (RoomClassID, RoomClass, MarkUp) VALUES ('P', 'PRIVATE', 20)");
+    f.exec("INSERT INTO BUILD_FILE..tbCoRoom (RoomID, RoomClassID) VALUES ('R101', 'P')");
+    f.exec("INSERT INTO PATIENT_DATA..tbPatient (IDNum, HospNum, RoomID, BillingDate, LastName, FirstName) VALUES "
+           "('1001', 'H1', 'R101', NULL, 'O''BRIEN', 'ANA'), ('1002', 'H2', NULL, '2026-05-01 00:00:00', 'SANTOS', 'BEN')");
+}
+}  // namespace
+
+class SharedRecords : public QObject {
+    Q_OBJECT
+private slots:
+    void patientSearchLoadsAndClearsOnAMiss() {
+        test::Fixture f;
+        patients(f);
+        clsPatient p;
+        QVERIFY(p.Search("H1"));
+        QCOMPARE(p.PatientName, QString("O'BRIEN, ANA CRUZ"));
+        QCOMPARE(p.MasterAccountName, QString("ACME CORP"));
+        QCOMPARE(p.Age, QString("46"));
+        QVERIFY(p.Search("H2"));
+        QCOMPARE(p.Age, QString("35"));  // birthday tomorrow
+        QCOMPARE(p.MasterAccountCode, QString());
+        QVERIFY(!p.Search("NOPE"));
+        QCOMPARE(p.PatientName, QString());
+        QCOMPARE(p.HospitalNumber, QString());
+    }
+
+    void patientBillAndPendingReturns() {
+        test::Fixture f;
+        patients(f);
+        clsPatient p;
+        QVERIFY(!p.isBilled("1001"));
+        QVERIFY(p.isBilled("1002"));
+        QVERIFY(!p.isBilled("9999"));
+        f.exec("INSERT INTO tbPharmaCommunication (IDNum, RevenueID, isPosted, RecordStatus) VALUES "
+               "('1001', 'PC', 1, NULL), ('1001', 'PH', NULL, NULL), ('1001', 'PC', NULL, 'C')");
+        QVERIFY(!p.checkPatientCMPendingRequest("1001"));
+        f.exec("INSERT INTO tbPharmaCommunication (IDNum, RevenueID, isPosted, RecordStatus) VALUES ('1001', 'PC', 0, '')");
+        QVERIFY(p.checkPatientCMPendingRequest("1001"));
+    }
+
+    void drugInfoLoadsAtALocationAndClears() {
+        test::Fixture f;
+        f.exec("INSERT INTO tbInvMaster (ItemID, ItemName, ItemDesc, ItemClassificationID, isSeniorDiscounted, ItemStatus) VALUES "
+               "('I1', 'PARACETAMOL', '500 MG', 'D', 1, 0), ('I2', 'OLD DRUG', NULL, NULL, 0, 1)");
+        f.exec("INSERT INTO tbInvent (ItemID, LocationID, OnHand, SellingPriceIn, SellingPriceOut, UnitCost) VALUES "
+               "('I1', '20', 40, 5.5, 6, 3), ('I2', '20', 0, 1, 1, 1)");
+        clsDrugInfo d;
+        QVERIFY(d.Search("I1", "20"));
+        QCOMPARE(d.DrugName, QString("PARACETAMOL"));
+        QCOMPARE(d.StockOnHand, 40.0);
+        QCOMPARE(d.SellingPriceIn, 5.5);
+        QCOMPARE(d.SellingPriceOut, 6.0);
+        QCOMPARE(d.MarkUpAmount, 2.5);
+        QVERIFY(d.Active);
+        QVERIFY(d.Discounted);
+        QVERIFY(d.Search("I2", "20"));
+        QVERIFY(!d.Active);
+        QCOMPARE(d.Description, QString());
+        QVERIFY(!d.Search("I1", "109"));
+        QCOMPARE(d.DrugName, QString());
+        QCOMPARE(d.SellingPriceIn, 0.0);
+    }
+
+    void drugInfoErrorsCarryItsSource() {
+        test::Fixture f;
+        f.exec("DROP TABLE tbInvent");
+        clsDrugInfo d;
+        try {
+            d.Search("I1", "20");
+            QFAIL("no error");
+        } catch (const AppError& e) {
+            QCOMPARE(e.source(), QString("clsDrugInfo.Search"));
+        }
+    }
+
+    void itemMasterNeverShowsThePreviousItem() {
+        test::Fixture f;
+        f.exec("INSERT INTO tbInvSupplier (SupplierID, SupplierName) VALUES ('S1', 'LUZON')");
+        f.exec("INSERT INTO tbForGeneric (GenericID, GenericName) VALUES ('G1', 'PARACETAMOL')");
+        f.exec("INSERT INTO tbInvMaster (ItemID, ItemName, ItemDesc, GenericID, SupplierID, PNF) VALUES "
+               "('I1', 'BIOGESIC', '500', 'G1', 'S1', 1), ('I2', 'X', NULL, 'G9', NULL, NULL), ('I3', 'Y', 'D', 'G1', 'S1', 0)");
+        clsInvMaster m;
+        m.Init(f.db(), "I1");
+        QVERIFY(m.IsPNF);
+        QCOMPARE(m.Generic().GenericName, QString("PARACETAMOL"));
+        QCOMPARE(m.Supplier().SupplierName, QString("LUZON"));
+        clsInvSupplier* supplier = &m.Supplier();
+        m.Init(f.db(), "I2");
+        QVERIFY(!m.IsPNF);
+        QCOMPARE(m.ItemDesc, QString());
+        QCOMPARE(m.Generic().GenericName, QString());
+        QCOMPARE(m.Supplier().SupplierName, QString());
+        QCOMPARE(&m.Supplier(), supplier);
+        m.Init(f.db(), "NONE");
+        QCOMPARE(m.ItemID, QString());
+        QCOMPARE(m.ItemName, QString());
+        m.Init(f.db(), "I3");
+        QCOMPARE(m.Generic().GenericName, QString("PARACETAMOL"));
+    }
+
+    void genericErrorsCarryBothLocations() {
+        test::Fixture f;
+        f.exec("INSERT INTO tbInvMaster (ItemID, ItemName, GenericID) VALUES ('I1', 'A', 'G1')");
+        clsInvMaster m;
+        m.Init(f.db(), "I1");
+        f.exec("DROP TABLE tbForGeneric");
+        try {
+            m.Generic();
+            QFAIL("no error");
+        } catch (const AppError& e) {
+            const int inner = e.description().indexOf("in prjTablora.clsInvGeneric.Init");
+            const int outer = e.description().indexOf("in prjTablora.clsInvMaster.Generic");
+            QVERIFY(inner > 0);
+            QVERIFY(outer > inner);
+        }
+    }
+
+    void assessInfoFindsPatientsAndClearsTheRoom() {
+        test::Fixture f;
+        patients(f);
+        clsAssessInfo a;
+        QVERIFY(a.PatientInformationFound(3, 2, "o'brien"));
+        QCOMPARE(a.IDnumber, QString("1001"));
+        QCOMPARE(a.LastName, QString("O'BRIEN"));
+        QCOMPARE(a.BirthDate, QString("05/10/1980"));
+        QCOMPARE(a.Age, QString("46"));
+        QCOMPARE(a.RoomID, QString("R101"));
+        QCOMPARE(a.RoomClass, QString("PRIVATE"));
+        QCOMPARE(a.MarkUp, 20.0);
+        // The second patient is discharged? No: bill closed only; it has no room.
+        QVERIFY(a.PatientInformationFound(3, 2, "1002"));
+        QCOMPARE(a.ZipCode, QString());
+        QCOMPARE(a.RoomID, QString());
+        QCOMPARE(a.RoomClass, QString());
+        QCOMPARE(a.MarkUp, 0.0);
+        QVERIFY(!a.PatientInformationFound(3, 2, "NOBODY"));
+        QCOMPARE(a.LastName, QString());
+    }
+
+    void assessInfoSingleLookups() {
+        test::Fixture f;
+        patients(f);
+        clsAssessInfo a;
+        QCOMPARE(a.GetMaxCharges(), 3000.0);
+        f.exec("INSERT INTO tbPharmaMaxCharges (MaxCharges) VALUES (NULL)");
+        QCOMPARE(a.GetMaxCharges(), 3000.0);
+        QCOMPARE(a.GetPatientTotalCharges("1001"), QString("0.00"));
+        f.exec("INSERT INTO tbInvStockCard (IdNum, Amount) VALUES ('1001', 1000), ('1001', 234.5)");
+        QCOMPARE(a.GetPatientTotalCharges("1001"), QString("1234.50"));
+        QCOMPARE(a.GetGeneric("NONE"), QString());
+        QVERIFY(!a.PatientListCashReturn("NOBODY").has_value());
+        Recordset list = a.PatientList(3, 1, "", "1");
+        QCOMPARE(list.RecordCount(), 2);
+        QVERIFY(list.fieldCount() >= 7);
+        QCOMPARE(a.PatientList(3, 1, "", "2").RecordCount(), 0);
+    }
+
+    void cashListsAndRevoke() {
+        test::Fixture f;
+        f.db().setClock([] { return kNow; });
+        f.exec("INSERT INTO BILLING..tbCashAssessment (RefNum, Name, Amount, ORNumber, TransDate) VALUES "
+               "('PH1', 'LOPEZ', 10, NULL, '2026-05-10 08:00:00'), ('PH1', 'LOPEZ', 5, NULL, '2026-05-10 08:00:00'), "
+               "('PH2', 'REYES', 7, 'OR9', '2026-05-10 08:00:00'), ('PH3', 'CRUZ', 1, NULL, '2026-05-01 08:00:00')");
+        clsCashInfo c;
+        Recordset& open = c.LoadPharmaAssessment(1, "");
+        QCOMPARE(open.RecordCount(), 1);
+        QCOMPARE(open.value(0).toString(), QString("PH1"));
+        QCOMPARE(&c.LoadPharmaAssessment(2, " "), &open);
+        QCOMPARE(open.RecordCount(), 1);
+        QCOMPARE(open.value(0).toString(), QString("PH3"));
+        QCOMPARE(c.LoadPharmaPaidAssessment(1, "").value(7).toString(), QString("PH2"));
+
+        QVERIFY(!c.Revoke_Assessment("PH2"));  // collected already
+        QCOMPARE(Prompt::shownTexts().last(), QString("Error in Saving. "));
+        QVERIFY(c.Revoke_Assessment("PH1"));
+        QCOMPARE(Prompt::shownTexts().last(), QString("Request has been revoked."));
+        QCOMPARE(f.count("BILLING..tbCashAssessment", "RefNum = 'PH1' AND RecordStatus = 'R'"), 2);
+        QCOMPARE(c.LoadPharmaAssessment(3, "").RecordCount(), 1);
+        QCOMPARE(c.GetCashAdmNum("PH1"), QString("CASH"));
+    }
+
+    void employeeRegistrationCommitsOneVisit() {
+        test::Fixture f;
+        patients(f);
+        clsEmployeeReg r;
+        QVERIFY(r.isValidAccount("C01", "S"));
+        QVERIFY(!r.isValidAccount("C02", "S"));
+        QVERIFY(r.SaveData(" H1 ", "C01", "C"));
+        QCOMPARE(r.OPD_ID, QString("1B"));
+        QVERIFY(r.SaveData("H2", "C01", "C"));
+        QCOMPARE(r.OPD_ID, QString("2B"));
+        QCOMPARE(f.db().transactionDepth(), 0);
+        QCOMPARE(f.scalar("SELECT HospNum || '|' || AccountNum || '|' || OPDType || '|' || UserID || '|' || LastName || '|' || AdmDate "
+                          "FROM PATIENT_DATA..tbOutPatient WHERE IDNum = '1B'").toString(),
+                 QString("H1|C01|C|1001|O'BRIEN|2026-05-10 09:30:00"));
+    }
+
+    void employeeRegistrationRollsBackOnFailure() {
+        test::Fixture f;
+        patients(f);
+        f.exec("INSERT INTO PATIENT_DATA..tbOutPatient (IDNum, HospNum) VALUES ('1B', 'OTHER')");
+        clsEmployeeReg r;
+        QVERIFY_THROWS_EXCEPTION(AppError, r.SaveData("H1", "C01", "C"));
+        QCOMPARE(f.db().transactionDepth(), 0);
+        QCOMPARE(r.OPD_ID, QString());
+        QCOMPARE(f.scalar("SELECT LastNumber FROM PATIENT_DATA..tbPatientIDCounter WHERE Kind = 'OPD'").isNull(), true);
+    }
+
+    void toStringReadsNumbers_data() {
+        QTest::addColumn<QVariant>("value");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("blank") << QVariant("  ") << "";
+        QTest::newRow("zeros") << QVariant("000123") << "123";
+        QTest::newRow("letters") << QVariant("12AB") << "12AB";
+        QTest::newRow("double") << QVariant(45.0) << "45";
+    }
+    void toStringReadsNumbers() {
+        QFETCH(QVariant, value);
+        QFETCH(QString, text);
+        QCOMPARE(clsEmployeeReg::ToString(value), text);
+    }
+};
+
+TABLORA_TEST(SharedRecords)
+#include "tst_SharedRecords.moc"
