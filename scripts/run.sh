@@ -5,6 +5,8 @@ cd "$(dirname "$0")/.."
 launcher=()
 command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
 export CCACHE_BASEDIR="$PWD"
+# moc skips files a glob found since the last build unless its stamps go.
+find build -path '*_autogen/timestamp' -delete 2>/dev/null || true
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${launcher[@]}" >/dev/null
 cmake --build build --target tablora
 exec ./build/src/tablora "$@"
