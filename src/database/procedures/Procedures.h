@@ -6,9 +6,19 @@ class ProcedureRegistry;
 
 // Each file of this folder registers the procedures of one area.
 void registerAuditProcedures(ProcedureRegistry& registry);
+void registerCheckProcedures(ProcedureRegistry& registry);
+void registerAccountProcedures(ProcedureRegistry& registry);
+void registerItemProcedures(ProcedureRegistry& registry);
+void registerPriceProcedures(ProcedureRegistry& registry);
+void registerUserSettingProcedures(ProcedureRegistry& registry);
 
 inline void registerAllProcedures(ProcedureRegistry& registry) {
     registerAuditProcedures(registry);
+    registerCheckProcedures(registry);
+    registerAccountProcedures(registry);
+    registerItemProcedures(registry);
+    registerPriceProcedures(registry);
+    registerUserSettingProcedures(registry);
 }
 
 }  // namespace tablora
