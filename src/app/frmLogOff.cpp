@@ -1,7 +1,6 @@
 #include "app/frmLogOff.h"
 #include "app/GridUtils.h"
 #include "app/UserRights.h"
-#include "app/clsPharmaSwitches.h"
 #include "app/mdlMain.h"
 #include "database/Database.h"
 #include "platform/AppError.h"
