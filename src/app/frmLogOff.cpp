@@ -67,7 +67,7 @@ frmLogOff::frmLogOff(QWidget* parent) : QDialog(parent) {
     setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
     setFixedSize(twips(6000), twips(2700));
     setMouseTracking(true);
-    setStyleSheet(QStringLiteral("frmLogOff { background:#1540a8; border:3px outset #5b86e5; }"));
+    setStyleSheet(QStringLiteral("QDialog#frmLogOff { background:#1540a8; border:3px outset #5b86e5; }"));
 
     auto caption = [this](const QString& text, int y) {
         auto* label = new QLabel(text, this);
