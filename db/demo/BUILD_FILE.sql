@@ -76,3 +76,6 @@ INSERT INTO BUILD_FILE.tbCoPackage (PackageID, Package, Status) VALUES ('EXE1', 
 INSERT INTO BUILD_FILE.tbCoMedicareType (MedicareType, Description) VALUES ('N', 'NON-MEDICARE');
 INSERT INTO BUILD_FILE.tbCoMedicareType (MedicareType, Description) VALUES ('M', 'PHILHEALTH MEMBER');
 INSERT INTO BUILD_FILE.tbCoMedicareType (MedicareType, Description) VALUES ('D', 'PHILHEALTH DEPENDENT');
+
+-- AQUINO's visit is covered by the Varnelo programme.
+INSERT INTO BUILD_FILE.tbCoVarneloPatient (IDNum, HospNum, Varnelo) VALUES ('2026000045B', '001701', 1);

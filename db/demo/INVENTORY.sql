@@ -278,3 +278,6 @@ INSERT INTO tbPharmaRxMark (IDNum, RxOn, MarkDate) VALUES ('2026000105', 1, '202
 
 -- Audit trail starts with the demo load.
 INSERT INTO tbInvUserLog (UserID, Module, LogText, LogDate) VALUES ('1001', 'Pharmacy', 'Demo data loaded', '2026-12-12 06:00:00');
+
+-- Supplies print one barcode label per line.
+UPDATE tbInvMaster SET DuplicateBarcode = 0 WHERE ItemClassificationID = '09';

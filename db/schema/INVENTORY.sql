@@ -31,7 +31,9 @@ CREATE TABLE IF NOT EXISTS tbInvMaster (
     AntibioticClassID TEXT,
 -- 'N' = not a medicare item.
     MedicareType TEXT DEFAULT 'N',
-    MarkUpGroupID TEXT
+    MarkUpGroupID TEXT,
+-- 1 prints one barcode label per unit, 0 one label per line.
+    DuplicateBarcode INTEGER DEFAULT 1
 );
 CREATE INDEX IF NOT EXISTS ixInvMaster_ItemName ON tbInvMaster(ItemName);
 CREATE INDEX IF NOT EXISTS ixInvMaster_Barcode ON tbInvMaster(Barcode);

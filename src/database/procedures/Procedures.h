@@ -10,6 +10,11 @@ void registerRecordProcedures(ProcedureRegistry& registry);
 void registerCashInfoProcedures(ProcedureRegistry& registry);
 void registerCardProcedures(ProcedureRegistry& registry);
 void registerOutpatientRegistrationProcedures(ProcedureRegistry& registry);
+void registerCheckProcedures(ProcedureRegistry& registry);
+void registerAccountProcedures(ProcedureRegistry& registry);
+void registerItemProcedures(ProcedureRegistry& registry);
+void registerPriceProcedures(ProcedureRegistry& registry);
+void registerUserSettingProcedures(ProcedureRegistry& registry);
 
 inline void registerAllProcedures(ProcedureRegistry& registry) {
     registerAuditProcedures(registry);
@@ -17,6 +22,11 @@ inline void registerAllProcedures(ProcedureRegistry& registry) {
     registerCashInfoProcedures(registry);
     registerCardProcedures(registry);
     registerOutpatientRegistrationProcedures(registry);
+    registerCheckProcedures(registry);
+    registerAccountProcedures(registry);
+    registerItemProcedures(registry);
+    registerPriceProcedures(registry);
+    registerUserSettingProcedures(registry);
 }
 
 }  // namespace tablora

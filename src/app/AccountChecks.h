@@ -1,0 +1,40 @@
+#pragma once
+#include "platform/Currency.h"
+
+#include <QDate>
+#include <QString>
+
+namespace tablora {
+
+// The account, company and coverage of a patient, one query each. A failed
+// query passes to the caller unless said otherwise.
+
+// Class of the company an out-patient visit is charged to; "" when the patient pays.
+QString GetOPDCompanyClass(const QString& visitNumber);
+QString GetExecutivePackage(const QString& admissionNumber);
+// The account belongs to the employee-medicine window.
+bool IsCompanyClassS(const QString& accountNumber);
+// "AccountNum - Company" for the charge slip; "" without a row.
+QString SearchAccount(const QString& patientNumber);
+QString GetStationID(const QString& patientNumber, const QString& referenceNumber);
+// What the item was charged at on the charge slip; "0" without a row.
+QString GetActualAmount(const QString& chargeSlip, const QString& itemCode);
+// GSIS amount of the item at the workstation's location.
+Currency GetGSISAmount(const QString& itemCode);
+Currency GetCreditLimit(const QString& accountNumber);
+Currency GetChargesAccount(const QString& accountNumber, const QString& unused = {});
+// The workstation dispenses at a satellite.
+bool IsSatelliteLocation();
+// At the TRUV site only: the patient's company is blank.
+bool IsCompanyBlank(const QString& patientNumber);
+bool IsVarneloPatient(const QString& patientNumber);
+// "HMO" when the radiology class is "P".
+QString GetHMOClass(const QString& patientNumber);
+// The patient's account is "VA"; an error is shown and answers no.
+bool IsVAAccount(const QString& patientNumber);
+// Room class of a room, "A" for "OP" and unknown rooms; an error ends the program.
+QString GetRoomClassID(const QString& roomCode);
+// Whole years from the birth date to today; "" for a text that is no date.
+QString AgeInYears(const QString& birthDate, const QDate& today = QDate::currentDate());
+
+}  // namespace tablora

@@ -1,0 +1,116 @@
+#include "app/ItemLookups.h"
+#include "app/mdlMain.h"
+#include "database/Database.h"
+#include "platform/AppError.h"
+#include "platform/FlexGrid.h"
+#include "platform/Numbers.h"
+
+namespace tablora {
+
+namespace {
+QString itemOrText(const QString& sql, const QString& text) {
+    if (text.isEmpty()) return QString();
+    Recordset rs = db().open(sql, {text});
+    return rs.eof() ? text : rs.text(QStringLiteral("ItemID"));
+}
+
+// Reads a number as the old runtime converts a field: a null cannot be converted.
+double numberOf(const QVariant& value) {
+    if (value.isNull()) throw AppError(94, QStringLiteral("Tablora"), QStringLiteral("Invalid use of Null"));
+    return numericValue(value.toString());
+}
+}  // namespace
+
+QString GetBrandName(const QString& itemId) {
+    Recordset rs = db().open(QStringLiteral("SELECT BrandName FROM tbInvMaster WHERE ItemID = ?"), {itemId});
+    return rs.eof() ? QString() : rs.text(QStringLiteral("BrandName"));
+}
+
+QString GetUnitOfMeasure(const QString& itemId) {
+    Recordset rs = db().open(QStringLiteral("SELECT ISNULL(B.UnitOfMeasure, 0) AS UnitOfMeasure FROM tbInvMaster A "
+                                            "LEFT JOIN tbInvUnitOfMeasure B ON B.UnitOfMeasureID = A.UnitOfMeasureID "
+                                            "WHERE A.ItemID = ?"),
+                             {itemId});
+    return rs.eof() ? QString() : rs.text(QStringLiteral("UnitOfMeasure"));
+}
+
+QString GetItemByBarcode(const QString& scanned) {
+    return itemOrText(QStringLiteral("SELECT ISNULL(ItemID, 0) AS ItemID FROM tbInvMaster WHERE Barcode = ?"), scanned);
+}
+
+QString GetItemByGeneric(const QString& genericId) {
+    return itemOrText(QStringLiteral("SELECT ISNULL(ItemID, 0) AS ItemID FROM tbInvMaster WHERE GenericID = ?"), genericId);
+}
+
+qint16 IsMDRPItem(const QString& itemId) {
+    Recordset rs = db().open(QStringLiteral("SELECT ISNULL(isMDRP, 0) AS isMDRP FROM tbInvMaster WHERE ItemID = ?"), {itemId});
+    return !rs.eof() && toBool(rs.value(QStringLiteral("isMDRP"))) ? 1 : 0;
+}
+
+double CountPurchasedItem(const QString& cardNumber, const QString& itemId, const QString& cardTypeId) {
+    Recordset rs = db().call(QStringLiteral("sp_Pharma_CountPurchasedItem"), {cardNumber, itemId, cardTypeId});
+    return rs.eof() ? 0.0 : numberOf(rs.value(QStringLiteral("Quantity")));
+}
+
+bool IsDuplicateBarcode(const QString& itemId, const QString& itemText) {
+    Recordset rs = db().call(QStringLiteral("sp_Pharma_DuplicateBarcode"), {itemId.trimmed(), itemText.trimmed()});
+    return rs.eof() || numberOf(rs.value(QStringLiteral("Duplicate"))) != 0;
+}
+
+QString GetAntibioticClassColor(const QString& itemId) {
+    Recordset rs = db().call(QStringLiteral("Pharma_GetAntiBioticClass"), {itemId});
+    if (rs.eof()) return QString();
+    const QString cls = rs.text(QStringLiteral("AntibioticClassID"));
+    if (cls == QLatin1String("1")) return QStringLiteral("16711935");
+    if (cls == QLatin1String("2")) return QStringLiteral("16711680");
+    if (cls == QLatin1String("3")) return QStringLiteral("49152");
+    if (cls == QLatin1String("4")) return QStringLiteral("33023");
+    if (cls == QLatin1String("5")) return QStringLiteral("12583104");
+    return QString();
+}
+
+QString GetPDEAQuery() {
+    const QString locations = QStringLiteral("('20')");
+    Recordset rs = db().isEmbedded()
+                       ? db().call(QStringLiteral("Fn_Inv_PDEASQL"), {locations})
+                       : db().open(QStringLiteral("SELECT INVENTORY.dbo.Fn_Inv_PDEASQL(?) AS PDEA"), {locations});
+    return rs.eof() ? QString() : rs.text(QStringLiteral("PDEA"));
+}
+
+void IsDangerousDrug(const QString& itemId, bool& found) {
+    Recordset rs = db().open(QStringLiteral("Select b.* from tbinvmaster a "
+                                            " inner join tbinvclassification b on a.itemclassificationid = b.itemclassificationid "
+                                            " where a.itemid = ? "
+                                            " and b.itemclassificationname like '%Dangerous Drug%'"),
+                             {itemId});
+    if (!rs.eof()) found = true;
+}
+
+void HasValidS2License(const QString& doctorId, bool& valid) {
+    Recordset rs = db().open(QStringLiteral(" Select * from build_file..tbcodoctor "
+                                            " where doctorid = ? "
+                                            " and isnull(s2number,'') <> '' "
+                                            " and s2expiry > getdate() "),
+                             {doctorId});
+    if (!rs.eof()) valid = true;
+}
+
+bool CheckDangerousDrugs(const QString& doctorId, int rows, const std::function<QString(int row)>& itemOfRow) {
+    for (int r = 1; r <= rows - 1; ++r) {
+        const QString item = itemOfRow(r);
+        if (item.isEmpty()) continue;
+        bool dangerous = false;
+        IsDangerousDrug(item, dangerous);
+        if (!dangerous) continue;
+        bool licensed = false;
+        HasValidS2License(doctorId, licensed);
+        return licensed;
+    }
+    return true;
+}
+
+bool CheckDangerousDrugs(const QString& doctorId, const FlexGrid& grid, qint16 itemColumn) {
+    return CheckDangerousDrugs(doctorId, grid.Rows(), [&](int row) { return grid.TextMatrix(row, itemColumn); });
+}
+
+}  // namespace tablora

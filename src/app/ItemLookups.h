@@ -1,0 +1,38 @@
+#pragma once
+#include <QString>
+#include <QtGlobal>
+#include <functional>
+
+namespace tablora {
+
+class FlexGrid;
+
+// Item lookups and clinical checks, one query each; errors pass to the caller.
+
+QString GetBrandName(const QString& itemId);
+// The unit's name, "0" for an item without a unit, "" for an unknown item.
+QString GetUnitOfMeasure(const QString& itemId);
+// The item with that barcode, or the text unchanged; "" for "".
+QString GetItemByBarcode(const QString& scanned);
+// An item of that generic, or the text unchanged; "" for "".
+QString GetItemByGeneric(const QString& genericId);
+// 1 for an MDRP item, otherwise 0.
+qint16 IsMDRPItem(const QString& itemId);
+// Units the discount card may still buy of the item at the manufacturer's discount.
+double CountPurchasedItem(const QString& cardNumber, const QString& itemId, const QString& cardTypeId);
+// One label per unit (true, also without a row) or one per line.
+bool IsDuplicateBarcode(const QString& itemId, const QString& itemText);
+// The class colour as a decimal BGR number in text, "" for no class.
+QString GetAntibioticClassColor(const QString& itemId);
+// SELECT over the PDEA items (item table as b), open inside its WHERE clause.
+QString GetPDEAQuery();
+
+// Set the flag when the item / the doctor's S2 licence qualifies; never clear it.
+void IsDangerousDrug(const QString& itemId, bool& found);
+void HasValidS2License(const QString& doctorId, bool& valid);
+// False when a line holds a dangerous drug and the doctor has no valid S2
+// licence. Every line is examined; empty item cells are skipped.
+bool CheckDangerousDrugs(const QString& doctorId, const FlexGrid& grid, qint16 itemColumn);
+bool CheckDangerousDrugs(const QString& doctorId, int rows, const std::function<QString(int row)>& itemOfRow);
+
+}  // namespace tablora

@@ -1,0 +1,109 @@
+#include "app/PatientChecks.h"
+#include "app/GridUtils.h"
+#include "app/clsPharmaSwitches.h"
+#include "app/mdlMain.h"
+#include "database/Database.h"
+#include "platform/AppError.h"
+#include "platform/Numbers.h"
+#include "platform/Prompt.h"
+#include "platform/VbDate.h"
+
+namespace tablora {
+
+namespace {
+bool hasRow(const QString& sql, const QVariantList& params) { return !db().open(sql, params).eof(); }
+
+bool procedureHasRow(const QString& procedure, const QString& argument) {
+    return !db().call(procedure, {argument}).eof();
+}
+
+// Both columns hold a value and they are the same date text.
+bool sameDates(const Recordset& rs, const QString& first, const QString& second) {
+    if (rs.eof()) return false;
+    const QVariant a = rs.value(first);
+    const QVariant b = rs.value(second);
+    return !a.isNull() && !b.isNull() && a.toString() == b.toString();
+}
+
+bool lateChargesFlag(const QString& sql, const QString& id, bool withoutRow) {
+    Recordset rs = db().open(sql, {id});
+    return rs.eof() ? withoutRow : toBool(rs.value(QStringLiteral("LateCharges")));
+}
+}  // namespace
+
+bool IsNoDirectReturnSupplies() {
+    return hasRow(QStringLiteral("SELECT * FROM STATION..tbNurseSetup WHERE FIELD = 'NoDirectReturnSupplies' AND Value = '1'"),
+                  {});
+}
+
+bool IsIssuedToday(const QString& admissionNumber, const QString& drugCode) {
+    return sameDates(db().call(QStringLiteral("Pharma_IssuedDate"), {admissionNumber, drugCode}),
+                     QStringLiteral("DateIssued"), QStringLiteral("DateToday"));
+}
+
+bool IsChargeOkay(const QString& admissionNumber) {
+    try {
+        Recordset rs = db().call(QStringLiteral("Pharma_OkeyCharge"), {admissionNumber});
+        if (rs.eof()) return true;
+        const QVariant ok = rs.value(QStringLiteral("OK"));
+        return ok.isNull() || numericValue(ok.toString()) != 0;
+    } catch (...) {
+        Prompt::message(describeCurrentException(), QStringLiteral("Tablora"));
+        return false;
+    }
+}
+
+bool IsBilledToday(const QString& admissionNumber) {
+    const QString today = formatDate(GetServerDate(), QStringLiteral("MM/dd/yyyy"));
+    Recordset rs = db().open(QStringLiteral("SELECT CONVERT(VARCHAR(10), BillingDate, 101) AS BillingDate "
+                                            "FROM Patient_Data..tbPatient WHERE IDNum = ?"),
+                             {admissionNumber});
+    return !rs.eof() && !rs.value(QStringLiteral("BillingDate")).isNull() && rs.text(QStringLiteral("BillingDate")) == today;
+}
+
+bool IsCleared(const QString& admissionNumber) {
+    return procedureHasRow(QStringLiteral("Pharma_CheckClearance"), admissionNumber);
+}
+
+bool IsAdmittedToday(const QString& visitNumber) {
+    return sameDates(db().call(QStringLiteral("Pharma_GetOpdAdmissionDate"), {visitNumber}), QStringLiteral("AdmDate"),
+                     QStringLiteral("DateToday"));
+}
+
+bool HasOPDLateCharges(const QString& visitNumber) {
+    return lateChargesFlag(QStringLiteral("SELECT ISNULL(LateCharges, 0) AS LateCharges FROM Patient_Data..tbOutPatient "
+                                          "WHERE IDNum = ?"),
+                           visitNumber, false);
+}
+
+bool IsOpenForLateCharges(const QString& admissionNumber) {
+    return lateChargesFlag(QStringLiteral("SELECT ISNULL(LateCharges, 0) AS LateCharges FROM Patient_Data..tbPatient "
+                                          "WHERE IDNum = ? AND DcrDate IS NOT NULL"),
+                           admissionNumber, true);
+}
+
+bool IsDischarged(const QString& admissionNumber) {
+    Recordset rs = db().open(QStringLiteral("SELECT CONVERT(VARCHAR(10), DCRDate, 101) AS DCRDate "
+                                            "FROM Patient_Data..tbPatient WHERE IDNum = ?"),
+                             {admissionNumber});
+    return !rs.eof() && !rs.value(QStringLiteral("DCRDate")).isNull();
+}
+
+bool IsOPDChargeOkay(const QString& visitNumber) {
+    return procedureHasRow(QStringLiteral("Pharma_OkeyChargeOPD"), visitNumber);
+}
+
+bool IsERPatient(const QString& visitNumber) {
+    Recordset rs = db().open(QStringLiteral("SELECT ISNULL(ERNum, 0) AS ERNum FROM PATIENT_DATA..tbOutpatient WHERE IDNum = ?"),
+                             {visitNumber});
+    return !rs.eof() && numericValue(rs.text(QStringLiteral("ERNum"))) != 0;
+}
+
+void CancelNursingRequest(const QString& patientNumber, const QString& revenueCode, const QString& itemCode,
+                          const QString& userCode, qint16 mode) {
+    QVariantList args{patientNumber, revenueCode, itemCode, userCode};
+    if (PharmaSwitches().IsKeelmarHospital()) args << QString::number(mode);
+    db().call(QStringLiteral("Pharma_CancelNursingRequest"), args);
+}
+
+}  // namespace tablora

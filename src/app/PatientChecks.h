@@ -1,0 +1,39 @@
+#pragma once
+#include <QString>
+#include <QtGlobal>
+
+namespace tablora {
+
+// Whether a patient may still be charged, one query each. A failed query
+// passes to the caller, except in IsChargeOkay.
+
+// The nursing set-up routes station returns through "Post Returns from Stations".
+bool IsNoDirectReturnSupplies();
+// The drug was already issued to the admission today.
+bool IsIssuedToday(const QString& admissionNumber, const QString& drugCode);
+// The in-patient may be charged (no: cash basis only). No row answers yes; an
+// error is shown and answers no.
+bool IsChargeOkay(const QString& admissionNumber);
+// The bill was closed on the server's today.
+bool IsBilledToday(const QString& admissionNumber);
+// Billing cleared the admission.
+bool IsCleared(const QString& admissionNumber);
+// The out-patient visit was registered today.
+bool IsAdmittedToday(const QString& visitNumber);
+// The out-patient visit is open for late charges.
+bool HasOPDLateCharges(const QString& visitNumber);
+// Not discharged, or discharged and open for late charges.
+bool IsOpenForLateCharges(const QString& admissionNumber);
+// The admission has a discharge date.
+bool IsDischarged(const QString& admissionNumber);
+// The out-patient visit may be charged.
+bool IsOPDChargeOkay(const QString& visitNumber);
+// The visit came through the emergency room.
+bool IsERPatient(const QString& visitNumber);
+
+// Withdraws a pending ward-request line (mode 0) or take-home line (mode 1);
+// the mode is sent only where the Keelmar switch is on.
+void CancelNursingRequest(const QString& patientNumber, const QString& revenueCode, const QString& itemCode,
+                          const QString& userCode, qint16 mode);
+
+}  // namespace tablora

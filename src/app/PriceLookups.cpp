@@ -1,0 +1,112 @@
+#include "app/PriceLookups.h"
+#include "app/mdlMain.h"
+#include "database/Database.h"
+#include "platform/AppError.h"
+#include "platform/Numbers.h"
+#include "platform/Prompt.h"
+
+#include <functional>
+
+namespace tablora {
+
+namespace {
+Recordset itemRow(const QString& sql, const QString& itemId) { return db().open(sql, {itemId}); }
+
+Currency moneyOf(const QString& sql, const QString& column, const QString& itemId) {
+    Recordset rs = itemRow(sql, itemId);
+    return rs.eof() ? Currency() : Currency::fromVariant(rs.value(column));
+}
+
+// A field converted to a number; a null cannot be.
+double numberOf(const QVariant& value) {
+    if (value.isNull()) throw AppError(94, QStringLiteral("Tablora"), QStringLiteral("Invalid use of Null"));
+    return value.typeId() == QMetaType::QString ? numericValue(value.toString()) : value.toDouble();
+}
+
+// Two decimals through the display mask, halves away from zero.
+double twoDecimals(const Recordset& rs, const QString& column) {
+    if (rs.eof()) return 0.0;
+    return numericValue(formatNumber(numberOf(rs.value(column)), QStringLiteral("#####00.00")));
+}
+
+// Runs a special-payer look-up; its error is shown and the regular price kept.
+double specialPrice(const std::function<double()>& lookup, double regularPrice) {
+    try {
+        return lookup();
+    } catch (...) {
+        Prompt::message(describeCurrentException(), QStringLiteral("Tablora"));
+        return regularPrice;
+    }
+}
+}  // namespace
+
+double GetMDRPDrugPrice(const QString& itemId) {
+    Recordset rs = itemRow(QStringLiteral("SELECT ISNULL(MDRPDrugPrice, 0) AS MDRPDrugPrice FROM tbInvMaster WHERE ItemID = ? "),
+                           itemId);
+    return rs.eof() ? 0.0 : numberOf(rs.value(QStringLiteral("MDRPDrugPrice")));
+}
+
+bool IsSeniorDiscounted(const QString& itemId) {
+    Recordset rs = itemRow(QStringLiteral("SELECT ISNULL(isSeniorDiscounted, 0) AS isSeniorDiscounted FROM tbInvMaster "
+                                          "WHERE ItemId = ?"),
+                           itemId);
+    return !rs.eof() && toBool(rs.value(QStringLiteral("isSeniorDiscounted")));
+}
+
+Currency GetFixedPrice(const QString& itemId) {
+    return moneyOf(QStringLiteral("SELECT ISNULL(FixedPrice, 0) AS FixedPrice FROM tbInvent WHERE ItemID = ?"),
+                   QStringLiteral("FixedPrice"), itemId);
+}
+
+Currency GetFixedCharge(const QString& itemId) {
+    return moneyOf(QStringLiteral("SELECT ISNULL(FixedCharge, 0) AS FixedCharge FROM tbInvent WHERE ItemID = ?"),
+                   QStringLiteral("FixedCharge"), itemId);
+}
+
+Currency GetFixedEmployeePrice(const QString& itemId) {
+    return moneyOf(QStringLiteral("SELECT ISNULL(FixedEmp, 0) AS FixedEmp FROM tbInvMaster WHERE ItemID = ?"),
+                   QStringLiteral("FixedEmp"), itemId);
+}
+
+double GetDiscountInfo(const QString& cardNumber, const QString& itemId, const QString& cardTypeId) {
+    Recordset rs = db().call(QStringLiteral("Pharma_GetDiscountInfo"), {cardNumber, itemId, cardTypeId});
+    return rs.eof() ? 0.0 : numberOf(rs.value(QStringLiteral("Discount")));
+}
+
+double GetVarneloPrice(const QString& itemId, const QString& locationId) {
+    return twoDecimals(db().call(QStringLiteral("PharmaCSR_GetVarneloPrice"), {itemId, locationId}),
+                       QStringLiteral("VarneloPrice"));
+}
+
+double GetHMOPrice(const QString& itemId, const QString& patientId, const QString& locationId, double regularPrice) {
+    return specialPrice(
+        [&] {
+            if (!gInvSwitch104)
+                return twoDecimals(db().call(QStringLiteral("PharmaCSR_GetHMOPrice"), {itemId, locationId}),
+                                   QStringLiteral("HMOPrice"));
+            const QString column = isNumericText(patientId) ? QStringLiteral("HMOMarkupInPrice")
+                                                            : QStringLiteral("HMOMarkupOutPrice");
+            return twoDecimals(db().open(QStringLiteral("SELECT ISNULL(") + column +
+                                             QStringLiteral(", 0) AS HMOPrice FROM tbInvent WHERE ItemID = ? AND LocationID = ?"),
+                                         {itemId, locationId}),
+                               QStringLiteral("HMOPrice"));
+        },
+        regularPrice);
+}
+
+double GetVAPrice(const QString& patientId, const QString& itemId, const QString& locationId, double regularPrice) {
+    return specialPrice(
+        [&] {
+            return twoDecimals(db().call(QStringLiteral("sp_Inv_GetVAPrice"), {patientId, itemId, locationId}),
+                               QStringLiteral("VASellingPrice"));
+        },
+        regularPrice);
+}
+
+bool IsVATExempt(const QString& itemId) {
+    Recordset rs = itemRow(QStringLiteral("SELECT ISNULL(isVATExempt, 0) AS [isVATExempt] FROM tbInvMaster WHERE ItemID = ?"),
+                           itemId);
+    return !rs.eof() && numberOf(rs.value(QStringLiteral("isVATExempt"))) != 0;
+}
+
+}  // namespace tablora

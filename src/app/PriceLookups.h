@@ -1,0 +1,26 @@
+#pragma once
+#include "platform/Currency.h"
+
+#include <QString>
+
+namespace tablora {
+
+// Prices and discounts of one item, one query each. Errors pass to the caller
+// except in GetHMOPrice and GetVAPrice.
+
+double GetMDRPDrugPrice(const QString& itemId);
+bool IsSeniorDiscounted(const QString& itemId);
+Currency GetFixedPrice(const QString& itemId);
+Currency GetFixedCharge(const QString& itemId);
+Currency GetFixedEmployeePrice(const QString& itemId);
+double GetDiscountInfo(const QString& cardNumber, const QString& itemId, const QString& cardTypeId);
+// Rounded to two decimals, halves away from zero.
+double GetVarneloPrice(const QString& itemId, const QString& locationId);
+// HMO price rounded to two decimals, 0 without a row. A failed look-up shows
+// its error and answers the line's regular price, so the line is never priced at 0 by an error.
+double GetHMOPrice(const QString& itemId, const QString& patientId, const QString& locationId, double regularPrice);
+// VA price, as GetHMOPrice.
+double GetVAPrice(const QString& patientId, const QString& itemId, const QString& locationId, double regularPrice);
+bool IsVATExempt(const QString& itemId);
+
+}  // namespace tablora

@@ -1,0 +1,48 @@
+#include "app/UserRights.h"
+#include "app/mdlMain.h"
+#include "database/Database.h"
+#include "platform/Numbers.h"
+
+namespace tablora {
+
+const QStringList& UserRights::columns() {
+    static const QStringList names{QStringLiteral("canManualPosting"),  QStringLiteral("canProcessRequest"),
+                                   QStringLiteral("canUnitDose"),       QStringLiteral("canReturned"),
+                                   QStringLiteral("canCorrection"),     QStringLiteral("canViewPostedMeds"),
+                                   QStringLiteral("canDrugInquiry"),    QStringLiteral("canVerification"),
+                                   QStringLiteral("canViewReport")};
+    return names;
+}
+
+UserRights ReadUserRights(const QString& employeeId) {
+    UserRights result;
+    Recordset rs = db().open(QStringLiteral("Select * From tbPharmaUserSettings Where EmployeeID = ?"), {employeeId});
+    if (rs.eof()) return result;
+    result.found = true;
+    for (int i = 0; i < UserRights::columns().size(); ++i) result.rights[size_t(i)] = toBool(rs.value(UserRights::columns()[i]));
+    result.incomeReport = toBool(rs.value(QStringLiteral("canViewIncomeReport")));
+    result.correctedReports = toBool(rs.value(QStringLiteral("canViewListofCorectedReports")));
+    return result;
+}
+
+void SaveUserRights(const QString& employeeId, const UserRights& rights) {
+    UnitOfWork work(db());
+    QVariantList args{employeeId};
+    for (bool r : rights.rights) args << (r ? 1 : 0);
+    db().call(QStringLiteral("Pharma_SaveEmployeeSettings"), args);
+    if (gClientCode == QLatin1String("TEZOL"))
+        db().execute(QStringLiteral("Update tbPharmaUserSettings  set canViewIncomeReport = ? where employeeid = ? "),
+                     {rights.incomeReport ? 1 : 0, employeeId});
+    if (gClientCode == QLatin1String("GUFA"))
+        db().execute(QStringLiteral("Update tbPharmaUserSettings  set canViewListofCorectedReports = ? where employeeid = ? "),
+                     {rights.correctedReports ? 1 : 0, employeeId});
+    work.commit();
+}
+
+void LoadUserRightGlobals(const QString& userCode) {
+    const UserRights rights = ReadUserRights(userCode);
+    gCanProcessRequest = rights.right(QStringLiteral("canProcessRequest"));
+    gCanUnitDose = rights.right(QStringLiteral("canUnitDose"));
+}
+
+}  // namespace tablora

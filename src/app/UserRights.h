@@ -1,0 +1,27 @@
+#pragma once
+#include <QString>
+#include <QStringList>
+#include <array>
+
+namespace tablora {
+
+// One employee's row of tbPharmaUserSettings.
+struct UserRights {
+    // The nine rights of every site, in the order the save procedure takes them.
+    static const QStringList& columns();
+    bool found = false;
+    std::array<bool, 9> rights{};
+    bool incomeReport = false;      // TEZOL only
+    bool correctedReports = false;  // GUFA only
+
+    bool right(const QString& column) const { return rights[size_t(columns().indexOf(column))]; }
+};
+
+// All false when the employee has no row.
+UserRights ReadUserRights(const QString& employeeId);
+// The nine rights, and the site's own right at TEZOL and GUFA, in one unit of work.
+void SaveUserRights(const QString& employeeId, const UserRights& rights);
+// Sets gCanProcessRequest and gCanUnitDose from the user's row.
+void LoadUserRightGlobals(const QString& userCode);
+
+}  // namespace tablora

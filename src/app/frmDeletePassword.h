@@ -1,0 +1,38 @@
+#pragma once
+#include <QDialog>
+
+class QFrame;
+class QLineEdit;
+class QPushButton;
+
+namespace tablora {
+
+// "Access Code Entry": a supervisor (department 15 or 00, rights A and S)
+// approves an action with an employee ID and password.
+class frmDeletePassword : public QDialog {
+    Q_OBJECT
+public:
+    explicit frmDeletePassword(QWidget* parent = nullptr);
+
+    bool OKCharge = false;
+    QString VerifyID;
+    // The supervisor's log-in with this password exists.
+    bool GetPassword(const QString& employeeId, const QString& password);
+
+    // The openers that ask because the site requires validation set 2400,
+    // which leaves the note about a billed account outside the window.
+    void setHeightTwips(int heightTwips);
+
+    QLineEdit* txtUserID = nullptr;
+    QLineEdit* txtPassword = nullptr;
+    QPushButton* cmdEnter = nullptr;
+    QFrame* shpNote = nullptr;
+
+    void cmdEnter_Click();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+};
+
+}  // namespace tablora

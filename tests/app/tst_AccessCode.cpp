@@ -1,0 +1,116 @@
+#include "app/frmDeletePassword.h"
+#include "app/mdlMain.h"
+#include "platform/PasswordCipher.h"
+#include "platform/Prompt.h"
+#include "support/Fixture.h"
+#include "support/TestRegistry.h"
+
+#include <QFrame>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+using namespace tablora;
+
+namespace {
+void supervisors(test::Fixture& f) {
+    const auto add = [&](const QString& id, const QString& password, const QString& dept, const QString& r1, const QString& r2) {
+        f.exec("INSERT INTO PASSWORD..tbPasswordMain (EmployeeId, Password, DepartmentID, Right_Code1, Right_Code2) VALUES (?, ?, ?, ?, ?)",
+               {id, PasswordCipher("E", kPasswordKey, password), dept, r1, r2});
+    };
+    add("S01", "Secret1", "00", "A", "S");
+    add("S02", "Secret2", "15", "A", "X");
+    add("1001", "pharma", "15", "A", "S");
+    add("1002", "dispense", "15", "U", "U");
+    add("S03", "Secret3", "20", "A", "S");
+}
+}  // namespace
+
+class AccessCode : public QObject {
+    Q_OBJECT
+private slots:
+    void init() { Prompt::setScripted(true); }
+
+    void supervisorCheck_data() {
+        QTest::addColumn<QString>("id");
+        QTest::addColumn<QString>("password");
+        QTest::addColumn<bool>("accepted");
+        QTest::newRow("department 00") << "S01" << "Secret1" << true;
+        QTest::newRow("department 15") << "1001" << "pharma" << true;
+        QTest::newRow("other case") << "S01" << "SECRET1" << false;
+        QTest::newRow("wrong password") << "S01" << "Secret" << false;
+        QTest::newRow("right code X") << "S02" << "Secret2" << false;
+        QTest::newRow("not a supervisor") << "1002" << "dispense" << false;
+        QTest::newRow("other department") << "S03" << "Secret3" << false;
+        QTest::newRow("quote in the id") << "S01' OR '1'='1" << "anything" << false;
+        QTest::newRow("quote in the password") << "S01" << "x' OR '1'='1" << false;
+        QTest::newRow("empty") << "" << "" << false;
+    }
+    void supervisorCheck() {
+        QFETCH(QString, id);
+        QFETCH(QString, password);
+        test::Fixture f;
+        supervisors(f);
+        frmDeletePassword window;
+        QTEST(window.GetPassword(id, password), "accepted");
+    }
+
+    void supervisorApproves() {
+        test::Fixture f;
+        supervisors(f);
+        frmDeletePassword window;
+        window.setHeightTwips(2400);
+        Prompt::queueDialog([&](QDialog*) {
+            QVERIFY(!window.shpNote->isVisible());
+            window.txtUserID->setText(" S01 ");
+            window.txtPassword->setText("Secret1");
+            QTest::mouseClick(window.cmdEnter, Qt::LeftButton);
+        });
+        QCOMPARE(Prompt::exec(&window), int(QDialog::Accepted));
+        QVERIFY(window.OKCharge);
+        QCOMPARE(window.VerifyID, QString("S01"));
+        QVERIFY(Prompt::shownTexts().filter("Password not valid!").isEmpty());
+    }
+
+    void wrongPasswordKeepsTheWindowOpen() {
+        test::Fixture f;
+        supervisors(f);
+        frmDeletePassword window;
+        Prompt::queueDialog([&](QDialog*) {
+            QVERIFY(window.shpNote->isVisible());
+            window.activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(&window));
+            window.txtUserID->setFocus();
+            QTest::keyClicks(window.txtUserID, "S02");
+            QTest::keyClick(window.txtUserID, Qt::Key_Return);
+            QVERIFY(window.txtPassword->hasFocus());
+            QTest::keyClicks(window.txtPassword, "Secret2");
+            QTest::keyClick(window.txtPassword, Qt::Key_Return);
+            QVERIFY(window.isVisible());
+            QCOMPARE(Prompt::shown().last().text, QString("Password not valid!"));
+            QCOMPARE(Prompt::shown().last().icon, Prompt::Icon::Information);
+            QCOMPARE(Prompt::shown().last().title, QString("Tablora"));
+            QVERIFY(window.txtPassword->hasFocus());
+            QCOMPARE(window.txtUserID->text(), QString("S02"));
+            QCOMPARE(window.txtPassword->text(), QString("Secret2"));
+            QTest::keyClick(window.txtPassword, Qt::Key_Escape);
+        });
+        QCOMPARE(Prompt::exec(&window), int(QDialog::Rejected));
+        QVERIFY(!window.OKCharge);
+    }
+
+    void escapeClearsThePreviousApproval() {
+        test::Fixture f;
+        supervisors(f);
+        frmDeletePassword window;
+        window.OKCharge = true;
+        window.VerifyID = "S01";
+        Prompt::queueDialog([&](QDialog*) { QTest::keyClick(window.txtUserID, Qt::Key_Escape); });
+        Prompt::exec(&window);
+        QVERIFY(!window.OKCharge);
+        QVERIFY(window.VerifyID.isEmpty());
+    }
+};
+
+TABLORA_TEST(AccessCode)
+#include "tst_AccessCode.moc"

@@ -1,0 +1,200 @@
+#include "app/frmUserSetting.h"
+#include "app/mdlMain.h"
+#include "platform/FlexGrid.h"
+#include "platform/Prompt.h"
+#include "support/Fixture.h"
+#include "support/TestRegistry.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+using namespace tablora;
+
+namespace {
+void employees(test::Fixture& f) {
+    f.exec("INSERT INTO PASSWORD..tbPasswordMain (EmployeeId, Password, DepartmentID) VALUES "
+           "('1001', '5B', '15'), ('1002', '5B', '15'), ('1003', '5B', '15'), ('2001', '5B', '20')");
+    f.exec("INSERT INTO PASSWORD..tbPasswordMaster (EmployeeID, LastName, FirstName) VALUES "
+           "('1001', 'SANTIAGO', 'ROBERTO'), ('1002', 'PASCUAL', 'ANGELICA'), ('1003', 'D''ANGELO', 'MARIA'), "
+           "('2001', 'GONZALES', 'TERESA')");
+    f.exec("INSERT INTO tbPharmaUserSettings (EmployeeID, canManualPosting, canProcessRequest, canUnitDose, canReturned, "
+           "canCorrection, canViewPostedMeds, canDrugInquiry, canVerification, canViewReport, canViewIncomeReport, "
+           "canViewListofCorectedReports) VALUES ('1002', 1, 1, 1, 1, 0, 1, 1, 0, 1, 1, 1)");
+}
+
+// The grid row that holds the employee code.
+int rowOf(const FlexGrid& grid, const QString& code) {
+    for (int r = 1; r < grid.Rows(); ++r)
+        if (grid.TextMatrix(r, 1) == code) return r;
+    return -1;
+}
+
+void clickEmployee(frmUserSetting& w, const QString& code) {
+    const int row = rowOf(*w.grdList, code);
+    QVERIFY(row > 0);
+    QTest::mouseClick(w.grdList->viewport(), Qt::LeftButton, {}, w.grdList->visualItemRect(w.grdList->item(row - 1, 1)).center());
+}
+
+QString storedRights(test::Fixture& f, const QString& code) {
+    return f.scalar("SELECT canManualPosting || canProcessRequest || canUnitDose || canReturned || canCorrection || "
+                    "canViewPostedMeds || canDrugInquiry || canVerification || canViewReport || '/' || "
+                    "ifnull(canViewIncomeReport, '') || ifnull(canViewListofCorectedReports, '') "
+                    "FROM tbPharmaUserSettings WHERE EmployeeID = ?",
+                    {code})
+        .toString();
+}
+}  // namespace
+
+class UserSettingEditor : public QObject {
+    Q_OBJECT
+private slots:
+    void init() { Prompt::setScripted(true); }
+
+    void listsAndSearchesTheEmployees() {
+        test::Fixture f;
+        employees(f);
+        frmUserSetting w;
+        QCOMPARE(w.windowTitle(), QString("User Setting"));
+        QCOMPARE(w.grdList->Rows(), 4);
+        QCOMPARE(w.grdList->TextMatrix(1, 1), QString("1003"));
+        QCOMPARE(w.grdList->TextMatrix(1, 2), QString("D'ANGELO, MARIA"));
+        QCOMPARE(w.grdList->TextMatrix(0, 1), QString("Employee Code "));
+        w.show();
+        QTest::keyClicks(w.txtSearch, "pas");
+        QCOMPARE(w.grdList->Rows(), 2);
+        QCOMPARE(w.grdList->TextMatrix(1, 1), QString("1002"));
+        QTest::keyClicks(w.txtSearch, "z");
+        QCOMPARE(w.grdList->Rows(), 2);
+        QCOMPARE(w.grdList->TextMatrix(1, 1), QString());
+        QVERIFY(w.grdList->TextMatrix(0, 2).startsWith("Name"));
+    }
+
+    void sitesShowTheirOwnRights_data() {
+        QTest::addColumn<QString>("site");
+        QTest::addColumn<bool>("income");
+        QTest::addColumn<bool>("corrected");
+        QTest::newRow("plain") << "" << false << false;
+        QTest::newRow("TEZOL") << "TEZOL" << true << false;
+        QTest::newRow("GUFA") << "GUFA" << false << true;
+    }
+    void sitesShowTheirOwnRights() {
+        QFETCH(QString, site);
+        test::Fixture f;
+        gClientCode = site;
+        frmUserSetting w;
+        w.show();
+        QTEST(w.chkIncomeReport->isVisible(), "income");
+        QTEST(w.chkCanViewCorrected->isVisible(), "corrected");
+    }
+
+    void rightsRoundTrip_data() {
+        QTest::addColumn<QString>("site");
+        QTest::addColumn<QString>("loaded");
+        QTest::addColumn<QString>("saved");
+        QTest::newRow("plain") << "" << "111101101" << "101111101/11";
+        QTest::newRow("TEZOL") << "TEZOL" << "111101101" << "101111101/01";
+        QTest::newRow("GUFA") << "GUFA" << "111101101" << "101111101/10";
+    }
+    void rightsRoundTrip() {
+        QFETCH(QString, site);
+        QFETCH(QString, loaded);
+        test::Fixture f;
+        employees(f);
+        gClientCode = site;
+        frmUserSetting w;
+        w.show();
+        clickEmployee(w, "1002");
+        QString shown;
+        for (QCheckBox* b : {w.chkManualPosting, w.chkProcessRequest, w.chkUnitDose, w.chkReturned, w.chkCorrection,
+                             w.chkViewPostedMeds, w.chkDrugInquiry, w.chkVerification, w.chkViewReport})
+            shown += b->isChecked() ? "1" : "0";
+        QCOMPARE(shown, loaded);
+        QTest::mouseClick(w.chkProcessRequest, Qt::LeftButton);
+        QTest::mouseClick(w.chkCorrection, Qt::LeftButton);
+        w.chkIncomeReport->setChecked(false);
+        w.chkCanViewCorrected->setChecked(false);
+        QTest::mouseClick(w.cmdSave, Qt::LeftButton);
+        QCOMPARE(Prompt::shown().last().text, QString("Data successfully saved!"));
+        QCOMPARE(Prompt::shown().last().title, QString("MESSAGE"));
+        QCOMPARE(Prompt::shown().last().icon, Prompt::Icon::None);
+        QTEST(storedRights(f, "1002"), "saved");
+    }
+
+    void saveWritesTheEmployeeShownNotTheCurrentRow() {
+        test::Fixture f;
+        employees(f);
+        frmUserSetting w;
+        w.show();
+        clickEmployee(w, "1002");
+        w.grdList->setFocus();
+        w.grdList->setRow(rowOf(*w.grdList, "1003"));
+        QCOMPARE(w.grdList->TextMatrix(w.grdList->Row(), 1), QString("1003"));
+        w.chkVerification->setChecked(true);
+        w.cmdSave_Click();
+        QCOMPARE(storedRights(f, "1002"), QString("111101111/11"));
+        QCOMPARE(f.count("tbPharmaUserSettings", "EmployeeID = '1003'"), 0);
+    }
+
+    void nothingShownSavesNothing() {
+        test::Fixture f;
+        employees(f);
+        frmUserSetting w;
+        w.grdList->setRow(1);
+        w.chkManualPosting->setChecked(true);
+        w.cmdSave_Click();
+        QVERIFY(Prompt::shown().isEmpty());
+        QCOMPARE(f.count("tbPharmaUserSettings"), 1);
+    }
+
+    void employeeWithoutARowShowsNoRights() {
+        test::Fixture f;
+        employees(f);
+        gClientCode = "GUFA";
+        frmUserSetting w;
+        w.show();
+        clickEmployee(w, "1002");
+        QVERIFY(w.chkCanViewCorrected->isChecked());
+        clickEmployee(w, "1003");
+        QVERIFY(!w.chkManualPosting->isChecked());
+        QVERIFY(!w.chkViewReport->isChecked());
+        QVERIFY(w.chkCanViewCorrected->isChecked());
+        w.chkDrugInquiry->setChecked(true);
+        w.cmdSave_Click();
+        QCOMPARE(storedRights(f, "1003"), QString("000000100/01"));
+    }
+
+    void selectAllLeavesTheIncomeReport() {
+        test::Fixture f;
+        gClientCode = "TEZOL";
+        frmUserSetting w;
+        w.show();
+        QTest::mouseClick(w.chkSelectAll, Qt::LeftButton);
+        QVERIFY(w.chkManualPosting->isChecked() && w.chkViewReport->isChecked() && w.chkCanViewCorrected->isChecked());
+        QVERIFY(!w.chkIncomeReport->isChecked());
+        QTest::mouseClick(w.chkSelectAll, Qt::LeftButton);
+        QVERIFY(!w.chkManualPosting->isChecked() && !w.chkCanViewCorrected->isChecked());
+    }
+
+    void failedSaveLeavesNothingHalfWritten() {
+        test::Fixture f;
+        employees(f);
+        gClientCode = "TEZOL";
+        f.exec("CREATE TRIGGER trLockIncome BEFORE UPDATE OF canViewIncomeReport ON tbPharmaUserSettings "
+               "BEGIN SELECT RAISE(ABORT, 'income report right is locked'); END");
+        frmUserSetting w;
+        w.show();
+        clickEmployee(w, "1002");
+        w.chkManualPosting->setChecked(false);
+        w.cmdSave_Click();
+        QCOMPARE(Prompt::shown().last().title, QString("Warning!"));
+        QCOMPARE(Prompt::shown().last().icon, Prompt::Icon::Critical);
+        QVERIFY(Prompt::shown().last().text.contains("locked"));
+        QVERIFY(Prompt::shownTexts().filter("Data successfully saved!").isEmpty());
+        QCOMPARE(storedRights(f, "1002"), QString("111101101/11"));
+    }
+};
+
+TABLORA_TEST(UserSettingEditor)
+#include "tst_UserSettingEditor.moc"
