@@ -31,6 +31,7 @@ QString normalised(const QString& fontName) {
 
 // Encodes the text; the caller frees the symbol. Null when it cannot be encoded.
 zint_symbol* encode(BarcodeKind kind, const QString& text) {
+    if (kind == BarcodeKind::None) return nullptr;
     QString data = text;
     if (kind == BarcodeKind::Code39) {
         // The start and stop asterisks of a 3-of-9 font are the symbology's own.
@@ -73,7 +74,7 @@ BarcodeKind barcodeKindOf(const QString& fontName) {
 
 bool paintBarcode(QPainter& painter, BarcodeKind kind, const QString& text, double x, double y,
                   double fontPoints, double deviceDpi) {
-    if (kind == BarcodeKind::None || fontPoints <= 0) return false;
+    if (fontPoints <= 0) return false;
     zint_symbol* symbol = encode(kind, text);
     if (!symbol) return false;
     const double width = barcodeWidthPx(symbol, fontPoints, deviceDpi);
