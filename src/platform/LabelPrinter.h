@@ -1,5 +1,4 @@
 #pragma once
-#include <QFont>
 #include <QImage>
 #include <QString>
 #include <QStringList>
@@ -7,7 +6,6 @@
 #include <memory>
 
 class QPainter;
-class QPaintDevice;
 class QPrinter;
 
 namespace tablora {

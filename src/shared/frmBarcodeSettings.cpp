@@ -18,11 +18,31 @@ namespace {
 const QString kApplication = QStringLiteral("Tablora");
 const QString kSection = QStringLiteral("Printer");
 
+const QString kDefaultFont = QStringLiteral("Code 128");
+
 QString setting(const QString& key, const QString& fallback) {
     return GetSetting(kApplication, kSection, key, fallback);
 }
 
+QString storedFont() { return setting(QStringLiteral("Font"), kDefaultFont); }
+QString storedFontSize() { return setting(QStringLiteral("FontSize"), QStringLiteral("25")); }
+QString storedTop() { return setting(QStringLiteral("top"), QStringLiteral("200")); }
+QString storedLeft() { return setting(QStringLiteral("left"), QStringLiteral("100")); }
+QString storedTextFont() { return setting(QStringLiteral("txtFontR"), QStringLiteral("Arial Narrow")); }
+QString storedTextSize() { return setting(QStringLiteral("txtSizeR"), QStringLiteral("8")); }
+
 }  // namespace
+
+BarcodeLabelSetup BarcodeLabelSetup::load() {
+    BarcodeLabelSetup setup;
+    setup.font = storedFont();
+    setup.fontSize = leadingNumber(storedFontSize());
+    setup.top = leadingNumber(storedTop());
+    setup.left = leadingNumber(storedLeft());
+    setup.textFont = storedTextFont();
+    setup.textSize = leadingNumber(storedTextSize());
+    return setup;
+}
 
 frmBarcodeSettings::frmBarcodeSettings(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("frmBarcodeSettings"));
@@ -84,12 +104,12 @@ QPushButton* frmBarcodeSettings::addButton(const QString& name, const QString& c
 
 void frmBarcodeSettings::Form_Load() {
     chkUseHardCode->setChecked(leadingNumber(setting(QStringLiteral("Barcode"), QStringLiteral("0"))) != 0);
-    txtFont->setText(setting(QStringLiteral("Font"), QStringLiteral("Code 128")));
-    txtSize->setText(QString::number(leadingNumber(setting(QStringLiteral("FontSize"), QStringLiteral("25"))), 'g', 15));
-    txtTop->setText(setting(QStringLiteral("top"), QStringLiteral("200")));
-    txtLeft->setText(setting(QStringLiteral("left"), QStringLiteral("100")));
-    txtFontR->setText(setting(QStringLiteral("txtFontR"), QStringLiteral("Arial Narrow")));
-    txtSizeR->setText(setting(QStringLiteral("txtSizeR"), QStringLiteral("8")));
+    txtFont->setText(storedFont());
+    txtSize->setText(QString::number(leadingNumber(storedFontSize()), 'g', 15));
+    txtTop->setText(storedTop());
+    txtLeft->setText(storedLeft());
+    txtFontR->setText(storedTextFont());
+    txtSizeR->setText(storedTextSize());
 }
 
 void frmBarcodeSettings::chkUseHardCode_Click() {
@@ -126,7 +146,7 @@ void frmBarcodeSettings::cmdOK_Click() {
     runUnhandled([this] {
         if (txtFont->text().isEmpty()) {
             Prompt::message(QStringLiteral("Invalid font."), QStringLiteral("0"), Prompt::Icon::Information);
-            txtFont->setText(QStringLiteral("Code 128"));
+            txtFont->setText(kDefaultFont);
             txtFont->setFocus();
             return;
         }

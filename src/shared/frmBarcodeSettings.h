@@ -7,6 +7,18 @@ class QPushButton;
 
 namespace tablora {
 
+// The stored label settings with their defaults, as the label printing reads them.
+struct BarcodeLabelSetup {
+    QString font;
+    double fontSize = 0;
+    double top = 0;
+    double left = 0;
+    QString textFont;
+    double textSize = 0;
+
+    static BarcodeLabelSetup load();
+};
+
 // The workstation's barcode label settings (fonts, sizes, offsets), the
 // choice of the "Barcode" printer and a test print.
 class frmBarcodeSettings : public QDialog {

@@ -72,6 +72,13 @@ private slots:
         QCOMPARE(w.windowTitle(), QString("Barcode Settings"));
         QCOMPARE(boxes(w), QStringList({"Code 128", "25", "200", "100", "Arial Narrow", "8"}));
         QVERIFY(!w.chkUseHardCode->isChecked());
+        const BarcodeLabelSetup label = BarcodeLabelSetup::load();
+        QCOMPARE(label.font, QString("Code 128"));
+        QCOMPARE(label.fontSize, 25.0);
+        QCOMPARE(label.top, 200.0);
+        QCOMPARE(label.left, 100.0);
+        QCOMPARE(label.textFont, QString("Arial Narrow"));
+        QCOMPARE(label.textSize, 8.0);
         QCOMPARE(w.cmdSetPrinter->text(), QString("set printer to \"Barcode\""));
     }
 
@@ -98,6 +105,13 @@ private slots:
         QCOMPARE(stored("txtFontR"), QString("Tahoma"));
         frmBarcodeSettings again;
         QCOMPARE(boxes(again), QStringList({"FREE 3 OF 9", "18", "300", "50", "Tahoma", "7"}));
+        const BarcodeLabelSetup label = BarcodeLabelSetup::load();
+        QCOMPARE(label.font, QString("FREE 3 OF 9"));
+        QCOMPARE(label.fontSize, 18.0);
+        QCOMPARE(label.top, 300.0);
+        QCOMPARE(label.left, 50.0);
+        QCOMPARE(label.textFont, QString("Tahoma"));
+        QCOMPARE(label.textSize, 7.0);
     }
 
     void saveChecksFontAndSize_data() {
