@@ -15,6 +15,7 @@ void registerAccountProcedures(ProcedureRegistry& registry);
 void registerItemProcedures(ProcedureRegistry& registry);
 void registerPriceProcedures(ProcedureRegistry& registry);
 void registerUserSettingProcedures(ProcedureRegistry& registry);
+void registerChoiceLogProcedures(ProcedureRegistry& registry);
 
 inline void registerAllProcedures(ProcedureRegistry& registry) {
     registerAuditProcedures(registry);
@@ -27,6 +28,7 @@ inline void registerAllProcedures(ProcedureRegistry& registry) {
     registerItemProcedures(registry);
     registerPriceProcedures(registry);
     registerUserSettingProcedures(registry);
+    registerChoiceLogProcedures(registry);
 }
 
 }  // namespace tablora

@@ -1,0 +1,91 @@
+#include "shared/frmChargeSlipCopies.h"
+#include "platform/AppError.h"
+#include "platform/Geometry.h"
+#include "platform/Numbers.h"
+#include "platform/Settings.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QShowEvent>
+
+namespace tablora {
+namespace {
+
+const QString kApplication = QStringLiteral("Rizira Vovude");
+const QString kSection = QStringLiteral("Settings");
+const QString kKey = QStringLiteral("ChargeSlipCopies");
+
+}  // namespace
+
+frmChargeSlipCopies::frmChargeSlipCopies(QWidget* parent) : QDialog(parent) {
+    setObjectName(QStringLiteral("frmChargeSlipCopies"));
+    setWindowTitle(QStringLiteral("ChargeslipCopies"));
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+    setFont(QFont(QStringLiteral("Segoe UI"), 9));
+    setFixedSize(twips(3960), twips(675));
+
+    Label1 = new QLabel(QStringLiteral("# of Copies:"), this);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    Label1->setGeometry(twips(90), twips(90), twips(1800), twips(375));
+
+    txtCopies = new QLineEdit(this);
+    txtCopies->setObjectName(QStringLiteral("txtCopies"));
+    txtCopies->setGeometry(twips(1980), twips(120), twips(555), twips(375));
+    txtCopies->setReadOnly(true);
+    txtCopies->setMaxLength(2);
+
+    UpDown = new QScrollBar(Qt::Vertical, this);
+    UpDown->setObjectName(QStringLiteral("UpDown"));
+    UpDown->setGeometry(twips(2670), twips(150), twips(255), twips(375));
+    UpDown->setRange(kMinCopies, kMaxCopies);
+    // The upper arrow counts up, as on an up-down control.
+    UpDown->setInvertedAppearance(true);
+    UpDown->setInvertedControls(true);
+    connect(UpDown, &QScrollBar::valueChanged, this,
+            [this](int value) { txtCopies->setText(QString::number(value)); });
+
+    cmdOK = new QPushButton(QStringLiteral("OK"), this);
+    cmdOK->setObjectName(QStringLiteral("cmdOK"));
+    cmdOK->setGeometry(twips(3030), twips(150), twips(855), twips(405));
+    connect(cmdOK, &QPushButton::clicked, this, &frmChargeSlipCopies::cmdOK_Click);
+}
+
+qint16 frmChargeSlipCopies::StoredCopies() {
+    const QString stored = GetSetting(kApplication, kSection, kKey, QStringLiteral("1"));
+    if (!isNumericText(stored)) return kMinCopies;
+    const double value = roundHalfEven(numericValue(stored), 0);
+    if (value == 0) return kMinCopies;
+    return qint16(qBound(double(kMinCopies), value, double(kMaxCopies)));
+}
+
+void frmChargeSlipCopies::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    if (!event->spontaneous()) runUnhandled([this] { Form_Load(); });
+}
+
+void frmChargeSlipCopies::Form_Load() {
+    NumCopies = 0;
+    const int copies = fromMain ? StoredCopies() : 1;
+    txtCopies->setText(QString::number(copies));
+    UpDown->setValue(copies);
+}
+
+void frmChargeSlipCopies::cmdOK_Click() {
+    runUnhandled([this] {
+        if (fromMain)
+            SaveSetting(kApplication, kSection, kKey, txtCopies->text());
+        else
+            NumCopies = toInt16(numericValue(txtCopies->text()));
+        accept();
+    });
+}
+
+void frmChargeSlipCopies::done(int result) {
+    if (result == QDialog::Rejected) NumCopies = 0;
+    fromMain = false;
+    QDialog::done(result);
+}
+
+}  // namespace tablora

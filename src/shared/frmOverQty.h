@@ -1,0 +1,45 @@
+#pragma once
+#include "shared/ChoicePicture.h"
+
+#include <QDialog>
+#include <QVector>
+#include <vector>
+
+class QLabel;
+
+namespace tablora {
+
+// Makes the pharmacist confirm an unusually large entry with the mouse:
+// `Choice` 1 yes, 2 no, 0 before the first answer.
+class frmOverQty : public QDialog {
+    Q_OBJECT
+public:
+    explicit frmOverQty(QWidget* parent = nullptr);
+    void done(int result) override;
+
+    qint16 Choice = 0;
+    QString DrugName;
+    double Quantity = 0;
+    double UnitPrice = 0;
+
+    // Label1(0) drug, (1)-(3) captions, (4) quantity, (5) unit price, (6) total.
+    QVector<QLabel*> Label1;
+    // "YES" and "NO".
+    std::vector<ChoicePicture> pictures;
+
+    // The texts of the quantity, unit price and total labels.
+    static QString quantityText(double quantity);
+    static QString amountText(double value);
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void Form_Load();
+    void answer(qint16 choice);
+};
+
+}  // namespace tablora

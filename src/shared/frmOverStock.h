@@ -1,0 +1,42 @@
+#pragma once
+#include "shared/ChoicePicture.h"
+
+#include <QDialog>
+#include <vector>
+
+namespace tablora {
+
+// Asked when a line's quantity is more than the stock on hand: proceed, find
+// a substitute drug, or cancel. The answer stays readable after it closes.
+class frmOverStock : public QDialog {
+    Q_OBJECT
+public:
+    explicit frmOverStock(QWidget* parent = nullptr);
+    void done(int result) override;
+
+    QString LogChoice;
+    QString Choice;
+    // Moves the highlighted choice one up or down, wrapping round.
+    void UpDown(bool up);
+
+    // The choice the keys highlight: 1 proceed, 2 substitute, 3 cancel, 0 none.
+    int highlighted() const { return m_highlighted; }
+    // Proceed, substitute and cancel, in that order.
+    std::vector<ChoicePicture> pictures;
+
+protected:
+    bool event(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void Form_Load();
+    void answer(int choice, bool clicked);
+    void showPlainPictures();
+
+    int m_highlighted = 0;
+};
+
+}  // namespace tablora

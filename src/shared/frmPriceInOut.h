@@ -1,0 +1,59 @@
+#pragma once
+#include "shared/ChoicePicture.h"
+
+#include <QDialog>
+#include <QVector>
+#include <memory>
+
+class QFrame;
+class QLabel;
+class QLineEdit;
+
+namespace tablora {
+
+// Changes the unit price of one line; the only way out is a price above 0.
+class frmPriceInOut : public QDialog {
+    Q_OBJECT
+public:
+    explicit frmPriceInOut(QWidget* parent = nullptr);
+    ~frmPriceInOut() override;
+
+    double NewItemPrice = 0;
+    double ItemPrice = 0;
+    qint16 ItemQuantity = 0;
+    QString ItemDesc;
+    double TotalAmount = 0;
+
+    QLabel* lblCaption = nullptr;
+    QLabel* lblDesc = nullptr;
+    QVector<QLabel*> Label1;
+    QLabel* lblQuantity = nullptr;
+    QLabel* lblOldPrice = nullptr;
+    QFrame* Shape1 = nullptr;
+    QLineEdit* txtNewPrice = nullptr;
+    QLineEdit* txtTotalAmount = nullptr;
+    std::unique_ptr<ChoicePicture> imgProceed;
+
+    // A price text is valid when it is numeric and above 0.
+    static bool isValidPrice(const QString& text);
+    // Takes the price in the box and closes, or refuses it.
+    void imgProceed_Click();
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void Form_Load();
+    bool checkPrice();
+    void refusePrice();
+    bool txtNewPrice_KeyPress(int key);
+
+    bool m_moving = false;
+    bool m_accepted = false;
+};
+
+}  // namespace tablora

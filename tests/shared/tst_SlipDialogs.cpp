@@ -1,0 +1,202 @@
+#include "app/mdlMain.h"
+#include "platform/Geometry.h"
+#include "platform/Prompt.h"
+#include "platform/Settings.h"
+#include "shared/ScopedSettings.h"
+#include "shared/frmChargeSlipCopies.h"
+#include "shared/frmChargeslip.h"
+#include "shared/frmMessageBoxBarCode.h"
+#include "support/Fixture.h"
+#include "support/TestRegistry.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTest>
+
+using namespace tablora;
+
+namespace {
+
+QString storedCopies() { return GetSetting("Rizira Vovude", "Settings", "ChargeSlipCopies", "<absent>"); }
+
+}  // namespace
+
+// The barcode rejection window, the charge slip number and the copies dialog.
+class SlipDialogs : public QObject {
+    Q_OBJECT
+private slots:
+    void barcodeRejectionAnswers_data() {
+        QTest::addColumn<QString>("way");
+        QTest::addColumn<bool>("retry");
+        QTest::addColumn<bool>("cancel");
+        QTest::newRow("retry button") << "retry" << true << false;
+        QTest::newRow("retry access key") << "alt+r" << true << false;
+        QTest::newRow("cancel button") << "cancel" << false << true;
+        QTest::newRow("cancel access key") << "alt+c" << false << true;
+        QTest::newRow("change button") << "change" << false << false;
+        QTest::newRow("change access key") << "alt+a" << false << false;
+        QTest::newRow("close box scans again") << "close" << true << false;
+        QTest::newRow("escape scans again") << "escape" << true << false;
+    }
+    void barcodeRejectionAnswers() {
+        QFETCH(QString, way);
+        QFETCH(bool, retry);
+        QFETCH(bool, cancel);
+        test::Fixture f;
+        // A previous showing's answer never leaks into this one.
+        gBarcodeRetryScan = !retry;
+        gBarcodeCancelRequest = !cancel;
+        frmMessageBoxBarCode dlg;
+        bool flagsClearedAtLoad = false, closed = false;
+        Prompt::queueDialog([&](QDialog* d) {
+            auto* w = static_cast<frmMessageBoxBarCode*>(d);
+            flagsClearedAtLoad = !gBarcodeRetryScan && !gBarcodeCancelRequest;
+            QCOMPARE(w->Label1->text(), QString("CODE NOT ACCEPTED"));
+            if (way == "retry") QTest::mouseClick(w->cmdRetry, Qt::LeftButton);
+            if (way == "cancel") QTest::mouseClick(w->cmdCancel, Qt::LeftButton);
+            if (way == "change") QTest::mouseClick(w->cmdChange, Qt::LeftButton);
+            if (way.startsWith("alt+")) {
+                w->activateWindow();
+                QVERIFY(QTest::qWaitForWindowActive(w));
+                QTest::keyClick(w, way.back().toLatin1(), Qt::AltModifier);
+                // An access key presses its button as a click would, a moment later.
+                QTRY_VERIFY(!w->isVisible());
+            }
+            if (way == "close") w->close();
+            if (way == "escape") QTest::keyClick(w, Qt::Key_Escape);
+            closed = !w->isVisible();
+        });
+        Prompt::exec(&dlg);
+        QVERIFY(flagsClearedAtLoad);
+        QVERIFY(closed);
+        QCOMPARE(gBarcodeRetryScan, retry);
+        QCOMPARE(gBarcodeCancelRequest, cancel);
+    }
+
+    void chargeslipNumberFollowsSwitch22_data() {
+        QTest::addColumn<bool>("switch22");
+        QTest::addColumn<int>("width");
+        QTest::addColumn<int>("points");
+        QTest::newRow("off") << false << 7050 << 36;
+        QTest::newRow("on") << true << 8430 << 48;
+    }
+    void chargeslipNumberFollowsSwitch22() {
+        QFETCH(bool, switch22);
+        QFETCH(int, width);
+        QFETCH(int, points);
+        test::Fixture f;
+        f.exec("INSERT INTO tbPharmaSwitch (IDKey, KeyValue) VALUES ('22', ?)", {switch22 ? 1 : 0});
+        frmChargeslip dlg;
+        dlg.Chargeslip = "0001234";
+        QString shown;
+        int shownWidth = 0, shownPoints = 0;
+        Prompt::queueDialog([&](QDialog* d) {
+            auto* w = static_cast<frmChargeslip*>(d);
+            shown = w->lblChargeSlip->text();
+            shownWidth = w->width();
+            shownPoints = w->lblChargeSlip->font().pointSize();
+            QTest::mouseClick(w->cmdOK, Qt::LeftButton);
+            QVERIFY(!w->isVisible());
+        });
+        Prompt::exec(&dlg);
+        QCOMPARE(Prompt::shown().first().title, QString("Chargeslip Number"));
+        QCOMPARE(shown, QString("0001234"));
+        QCOMPARE(shownWidth, twips(width));
+        QCOMPARE(shownPoints, points);
+        QCOMPARE(dlg.Chargeslip, QString("0001234"));
+    }
+
+    void copiesForOnePrint_data() {
+        QTest::addColumn<int>("steps");
+        QTest::addColumn<bool>("ok");
+        QTest::addColumn<int>("copies");
+        QTest::newRow("ok at once") << 0 << true << 1;
+        QTest::newRow("two up") << 2 << true << 3;
+        QTest::newRow("close box") << 2 << false << 0;
+    }
+    void copiesForOnePrint() {
+        QFETCH(int, steps);
+        QFETCH(bool, ok);
+        QFETCH(int, copies);
+        test::Fixture f;
+        test::ScopedSettings settings;
+        SaveSetting("Rizira Vovude", "Settings", "ChargeSlipCopies", "5");
+        frmChargeSlipCopies dlg;
+        dlg.NumCopies = 9;
+        QString box;
+        Prompt::queueDialog([&](QDialog* d) {
+            auto* w = static_cast<frmChargeSlipCopies*>(d);
+            QCOMPARE(w->NumCopies, qint16(0));
+            QCOMPARE(w->txtCopies->text(), QString("1"));  // per print, the stored number plays no part
+            QVERIFY(w->txtCopies->isReadOnly());
+            for (int i = 0; i < steps; ++i) w->UpDown->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+            box = w->txtCopies->text();
+            if (ok) QTest::mouseClick(w->cmdOK, Qt::LeftButton);
+            else w->close();
+        });
+        Prompt::exec(&dlg);
+        QCOMPARE(box, QString::number(1 + steps));
+        QCOMPARE(int(dlg.NumCopies), copies);
+        QCOMPARE(storedCopies(), QString("5"));
+        QCOMPARE(Prompt::shown().first().title, QString("ChargeslipCopies"));
+    }
+
+    void copiesFromTheMainMenuEditTheStoredNumber_data() {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("absent") << "" << "1";
+        QTest::newRow("zero") << "0" << "1";
+        QTest::newRow("no number") << "two" << "1";
+        QTest::newRow("three") << "3" << "3";
+        QTest::newRow("too many for the box") << "250" << "99";
+    }
+    void copiesFromTheMainMenuEditTheStoredNumber() {
+        QFETCH(QString, stored);
+        QFETCH(QString, shown);
+        test::Fixture f;
+        test::ScopedSettings settings;
+        if (!stored.isEmpty()) SaveSetting("Rizira Vovude", "Settings", "ChargeSlipCopies", stored);
+        frmChargeSlipCopies dlg;
+        dlg.fromMain = true;
+        QString box;
+        Prompt::queueDialog([&](QDialog* d) {
+            auto* w = static_cast<frmChargeSlipCopies*>(d);
+            box = w->txtCopies->text();
+            QTest::mouseClick(w->cmdOK, Qt::LeftButton);
+        });
+        Prompt::exec(&dlg);
+        QCOMPARE(box, shown);
+        QCOMPARE(storedCopies(), shown);
+        QCOMPARE(dlg.NumCopies, qint16(0));
+        QVERIFY(!dlg.fromMain);
+    }
+
+    void theNextPrintStartsInPerPrintMode() {
+        test::Fixture f;
+        test::ScopedSettings settings;
+        frmChargeSlipCopies dlg;
+        dlg.fromMain = true;
+        Prompt::queueDialog([](QDialog* d) {
+            auto* w = static_cast<frmChargeSlipCopies*>(d);
+            w->UpDown->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+            QTest::mouseClick(w->cmdOK, Qt::LeftButton);
+        });
+        Prompt::exec(&dlg);
+        QCOMPARE(storedCopies(), QString("2"));
+        QVERIFY(!dlg.fromMain);
+        QString box;
+        Prompt::queueDialog([&](QDialog* d) {
+            box = static_cast<frmChargeSlipCopies*>(d)->txtCopies->text();
+            d->close();
+        });
+        Prompt::exec(&dlg);
+        QCOMPARE(box, QString("1"));
+        QCOMPARE(dlg.NumCopies, qint16(0));
+        QCOMPARE(storedCopies(), QString("2"));
+    }
+};
+
+TABLORA_TEST(SlipDialogs)
+#include "tst_SlipDialogs.moc"
