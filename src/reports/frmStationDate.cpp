@@ -63,11 +63,13 @@ void frmStationDate::LoadStation() {
     if (cboStation->count() > 0) cboStation->setCurrentIndex(0);
 }
 
+QString frmStationDate::StationCode() const { return cboStation->currentData().toString(); }
+
 void frmStationDate::cmdGenerate_Click() {
     frmView& view = frmView::instance();
     view.WhatReport = 32;
     view.StartDate = dpStartDate->date().toString(QStringLiteral("MM/dd/yyyy"));
-    view.Station = cboStation->currentData().toString();
+    view.Station = StationCode();
     Prompt::exec(&view);
 }
 

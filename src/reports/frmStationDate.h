@@ -18,6 +18,8 @@ public:
     QPushButton* cmdClose = nullptr;
 
     void LoadStation();
+    // The code of the selected station; empty when the list is empty.
+    QString StationCode() const;
     void cmdGenerate_Click();
 };
 
