@@ -9,6 +9,7 @@ packages=(
   unixodbc-dev tdsodbc
   libzint-dev libxlsxwriter-dev libxss-dev
   xvfb xauth
+  poppler-utils unzip
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -1,0 +1,354 @@
+#include "reports/ReportLayout.h"
+#include "platform/Currency.h"
+#include "platform/Numbers.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QHash>
+#include <QPageSize>
+#include <QRegularExpression>
+#include <QSet>
+#include <map>
+
+namespace tablora {
+
+namespace {
+
+constexpr double kPointsPerMm = 72.0 / 25.4;
+const QString kPageToken = QStringLiteral("\x01PAGE\x01");
+const QString kPagesToken = QStringLiteral("\x01PAGES\x01");
+
+const QRegularExpression& placeholder() {
+    static const QRegularExpression re(QStringLiteral("\\{([^{}:]+)(?::([^{}:]*))?(?::([^{}]*))?\\}"));
+    return re;
+}
+
+// Running sums of the fields a footer names, for one group or the whole report.
+struct Totals {
+    QHash<QString, Currency> sums;
+    int count = 0;
+    void add(const Recordset& rows, const QSet<QString>& fields) {
+        ++count;
+        for (const QString& f : fields)
+            if (rows.hasField(f)) sums[f.toUpper()] += Currency::fromVariant(rows.value(f));
+    }
+};
+
+class Resolver {
+public:
+    Resolver(const Report& report, const Recordset& rows) : m_report(report), m_rows(rows) {}
+
+    QString resolve(const QString& text, bool withRow, const Totals* totals) const {
+        QString out;
+        qsizetype last = 0;
+        auto it = placeholder().globalMatch(text);
+        while (it.hasNext()) {
+            const auto m = it.next();
+            out += text.mid(last, m.capturedStart() - last);
+            out += one(m.captured(1).trimmed(), m.captured(2).trimmed(), m.captured(3).trimmed(), withRow, totals);
+            last = m.capturedEnd();
+        }
+        return out + text.mid(last);
+    }
+
+private:
+    QString one(const QString& name, const QString& arg, const QString& mask, bool withRow,
+                const Totals* totals) const {
+        const QString upper = name.toUpper();
+        if (upper == QLatin1String("SUM") && totals)
+            return formatNumber(totals->sums.value(arg.toUpper()).toDouble(),
+                                mask.isEmpty() ? QStringLiteral("#,##0.00") : mask);
+        if (upper == QLatin1String("COUNT") && totals) return QString::number(totals->count);
+        if (upper == QLatin1String("PAGE")) return kPageToken;
+        if (upper == QLatin1String("PAGES")) return kPagesToken;
+        if (upper == QLatin1String("HEADER1")) return m_report.headerText(1);
+        if (upper == QLatin1String("HEADER2")) return m_report.headerText(2);
+        if (withRow && !m_rows.eof() && m_rows.hasField(name)) return reportValueText(m_rows.value(name), arg);
+        const int p = m_report.parameterIndex(name);
+        if (p >= 0) return reportValueText(m_report.value(p), arg);
+        return {};
+    }
+
+    const Report& m_report;
+    const Recordset& m_rows;
+};
+
+QSet<QString> summedFields(const ReportTemplate& t) {
+    QSet<QString> fields;
+    for (const Band* band : {&t.groupFooter, &t.reportFooter})
+        for (const BandLine& line : *band)
+            for (const BandCell& cell : line.cells) {
+                auto it = placeholder().globalMatch(cell.text);
+                while (it.hasNext()) {
+                    const auto m = it.next();
+                    if (m.captured(1).trimmed().compare(QLatin1String("sum"), Qt::CaseInsensitive) == 0)
+                        fields.insert(m.captured(2).trimmed());
+                }
+            }
+    return fields;
+}
+
+QPageSize::PageSizeId pageSizeId(const QString& name) {
+    static const QHash<QString, QPageSize::PageSizeId> ids{{QStringLiteral("A4"), QPageSize::A4},
+                                                           {QStringLiteral("A5"), QPageSize::A5},
+                                                           {QStringLiteral("LETTER"), QPageSize::Letter},
+                                                           {QStringLiteral("LEGAL"), QPageSize::Legal}};
+    return ids.value(name.toUpper(), QPageSize::A4);
+}
+
+// Walks the rows once, giving each band line and row in print order.
+template <typename Sink>
+void walk(const Report& report, Recordset& rows, Sink& sink) {
+    const ReportTemplate& t = report.definition();
+    const Resolver resolver(report, rows);
+    const QSet<QString> sumFields = summedFields(t);
+    Totals reportTotals, groupTotals;
+    auto band = [&](const Band& b, bool withRow, const Totals* totals, bool groupHeader = false) {
+        for (const BandLine& line : b) sink.line(line, resolver, withRow, totals, groupHeader);
+    };
+    QString currentGroup;
+    bool inGroup = false;
+    rows.MoveFirst();
+    for (; !rows.eof(); rows.MoveNext()) {
+        if (!t.groupBy.isEmpty()) {
+            const QString key = reportValueText(rows.valueOr(t.groupBy, QVariant()));
+            if (!inGroup || key != currentGroup) {
+                if (inGroup) {
+                    rows.MovePrevious();
+                    band(t.groupFooter, true, &groupTotals);
+                    rows.MoveNext();
+                }
+                groupTotals = Totals();
+                currentGroup = key;
+                inGroup = true;
+                band(t.groupHeader, true, nullptr, true);
+            }
+        }
+        sink.row(rows);
+        reportTotals.add(rows, sumFields);
+        groupTotals.add(rows, sumFields);
+    }
+    if (inGroup) {
+        rows.MoveLast();
+        band(t.groupFooter, true, &groupTotals);
+        rows.setPosition(rows.RecordCount());
+    }
+    band(t.reportFooter, false, &reportTotals);
+}
+
+class Paginator {
+public:
+    Paginator(const Report& report, const Recordset& rows) : m_t(report.definition()), m_resolver(report, rows) {
+        const QSizeF mm = QPageSize(pageSizeId(m_t.pageSize)).size(QPageSize::Millimeter);
+        m_doc.pageSize = m_t.landscape ? QSizeF(mm.height(), mm.width()) * kPointsPerMm : mm * kPointsPerMm;
+        m_margin = m_t.marginMm * kPointsPerMm;
+        m_width = m_doc.pageSize.width() - 2 * m_margin;
+        m_footerHeight = bandHeight(m_t.pageFooter);
+    }
+
+    void line(const BandLine& line, const Resolver& resolver, bool withRow, const Totals* totals, bool groupHeader) {
+        ensureRoom(lineHeight(line));
+        place(line, resolver, withRow, totals, groupHeader);
+    }
+
+    void row(const Recordset& rows) {
+        ensureRoom(rowHeight());
+        double x = m_margin;
+        for (const ColumnDef& c : m_t.columns) {
+            const double w = m_width * c.widthPercent / 100.0;
+            PageItem item;
+            item.rect = QRectF(x, m_y, w, rowHeight());
+            item.text = reportValueText(rows.valueOr(c.field, QVariant()), c.format);
+            item.align = c.align;
+            item.size = m_t.fontSize;
+            page().items.append(item);
+            x += w;
+        }
+        m_y += rowHeight();
+    }
+
+    ReportDocument finish() {
+        if (m_doc.pages.isEmpty()) startPage();
+        closePage();
+        const QString total = QString::number(m_doc.pages.size());
+        for (int p = 0; p < m_doc.pages.size(); ++p)
+            for (PageItem& item : m_doc.pages[p].items)
+                item.text.replace(kPageToken, QString::number(p + 1)).replace(kPagesToken, total);
+        return std::move(m_doc);
+    }
+
+private:
+    double lineHeight(const BandLine& line) const {
+        if (line.kind == BandLine::Kind::Rule) return m_t.fontSize * 0.8;
+        double size = m_t.fontSize;
+        for (const BandCell& c : line.cells) size = std::max(size, c.size > 0 ? c.size : m_t.fontSize);
+        return size * 1.45;
+    }
+    double rowHeight() const { return m_t.fontSize * 1.45; }
+    double bandHeight(const Band& band) const {
+        double h = 0;
+        for (const BandLine& l : band) h += lineHeight(l);
+        return h;
+    }
+    ReportPage& page() { return m_doc.pages.last(); }
+
+    void place(const BandLine& line, const Resolver& resolver, bool withRow, const Totals* totals,
+               bool groupHeader = false) {
+        const double h = lineHeight(line);
+        if (line.kind == BandLine::Kind::Rule) {
+            PageItem item;
+            item.rule = true;
+            item.rect = QRectF(m_margin, m_y + h / 2, m_width, 0);
+            page().items.append(item);
+        }
+        for (const BandCell& c : line.cells) {
+            PageItem item;
+            item.rect = QRectF(m_margin, m_y, m_width, h);
+            item.text = resolver.resolve(c.text, withRow, totals);
+            item.align = c.align;
+            item.bold = c.bold;
+            item.size = c.size > 0 ? c.size : m_t.fontSize;
+            item.groupHeader = groupHeader;
+            if (!item.text.isEmpty()) page().items.append(item);
+        }
+        m_y += h;
+    }
+
+    void startPage() {
+        m_doc.pages.append(ReportPage());
+        m_y = m_margin;
+        for (const BandLine& l : m_t.pageHeader) place(l, m_resolver, false, nullptr);
+        if (m_t.columns.isEmpty()) return;
+        double x = m_margin;
+        for (const ColumnDef& c : m_t.columns) {
+            const double w = m_width * c.widthPercent / 100.0;
+            PageItem item;
+            item.rect = QRectF(x, m_y, w, rowHeight());
+            item.text = c.caption;
+            item.align = c.align;
+            item.bold = true;
+            item.size = m_t.fontSize;
+            page().items.append(item);
+            x += w;
+        }
+        m_y += rowHeight();
+        BandLine rule;
+        rule.kind = BandLine::Kind::Rule;
+        place(rule, m_resolver, false, nullptr);
+    }
+
+    void closePage() {
+        m_y = m_doc.pageSize.height() - m_margin - m_footerHeight;
+        for (const BandLine& l : m_t.pageFooter) place(l, m_resolver, false, nullptr);
+    }
+
+    void ensureRoom(double height) {
+        if (m_doc.pages.isEmpty()) { startPage(); return; }
+        if (m_y + height <= m_doc.pageSize.height() - m_margin - m_footerHeight) return;
+        closePage();
+        startPage();
+    }
+
+    const ReportTemplate& m_t;
+    Resolver m_resolver;
+    ReportDocument m_doc;
+    double m_margin = 0, m_width = 0, m_footerHeight = 0, m_y = 0;
+};
+
+class ExportCollector {
+public:
+    explicit ExportCollector(const ReportTemplate& t) : m_t(t) {}
+    void line(const BandLine& line, const Resolver& resolver, bool withRow, const Totals* totals, bool) {
+        if (line.kind != BandLine::Kind::Cells) return;
+        ExportRow row;
+        for (const BandCell& c : line.cells) {
+            row.cells << resolver.resolve(c.text, withRow, totals);
+            row.formats << QString();
+            row.bold = row.bold || c.bold;
+        }
+        rows.append(row);
+    }
+    void row(const Recordset& data) {
+        ExportRow row;
+        for (const ColumnDef& c : m_t.columns) {
+            row.cells << data.valueOr(c.field, QVariant());
+            row.formats << c.format;
+        }
+        rows.append(row);
+    }
+    QVector<ExportRow> rows;
+
+private:
+    const ReportTemplate& m_t;
+};
+
+}  // namespace
+
+QString reportValueText(const QVariant& value, const QString& mask) {
+    if (value.isNull() || !value.isValid()) return {};
+    switch (value.typeId()) {
+    case QMetaType::QDate: return value.toDate().toString(QStringLiteral("MM/dd/yyyy"));
+    case QMetaType::QDateTime: return value.toDateTime().toString(QStringLiteral("MM/dd/yyyy hh:mm AP"));
+    case QMetaType::Bool: return value.toBool() ? QStringLiteral("True") : QStringLiteral("False");
+    case QMetaType::Double:
+    case QMetaType::Float:
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+        return mask.isEmpty() ? Currency::fromVariant(value).toString() : formatNumber(value.toDouble(), mask);
+    default: {
+        const QString text = value.toString();
+        if (!mask.isEmpty() && isNumericText(text)) return formatNumber(numericValue(text), mask);
+        return text;
+    }
+    }
+}
+
+QString ReportDocument::pageText(int index) const {
+    std::map<int, std::map<int, QString>> lines;  // top -> left -> text
+    for (const PageItem& item : pages.at(index).items) {
+        if (item.rule || item.text.isEmpty()) continue;
+        QString& cell = lines[qRound(item.rect.top())][qRound(item.rect.left())];
+        cell += cell.isEmpty() ? item.text : QStringLiteral("  ") + item.text;
+    }
+    QStringList out;
+    for (const auto& [top, cells] : lines) {
+        QStringList parts;
+        for (const auto& [left, text] : cells) parts << text;
+        out << parts.join(QStringLiteral("  "));
+    }
+    return out.join(u'\n');
+}
+
+QString ReportDocument::text() const {
+    QStringList out;
+    for (int i = 0; i < pages.size(); ++i) out << pageText(i);
+    return out.join(QStringLiteral("\n\f"));
+}
+
+ReportDocument layOutReport(const Report& report, Recordset rows) {
+    Paginator paginator(report, rows);
+    walk(report, rows, paginator);
+    return paginator.finish();
+}
+
+QVector<ExportRow> exportRowsOf(const Report& report, Recordset rows) {
+    const ReportTemplate& t = report.definition();
+    ExportCollector collector(t);
+    const Resolver resolver(report, rows);
+    for (const BandLine& l : t.pageHeader) collector.line(l, resolver, false, nullptr, false);
+    ExportRow captions;
+    captions.bold = true;
+    for (const ColumnDef& c : t.columns) {
+        captions.cells << c.caption;
+        captions.formats << QString();
+    }
+    if (!t.columns.isEmpty()) collector.rows.append(captions);
+    walk(report, rows, collector);
+    for (ExportRow& r : collector.rows)
+        for (QVariant& v : r.cells)
+            if (v.typeId() == QMetaType::QString)
+                v = v.toString().replace(kPageToken, QStringLiteral("1")).replace(kPagesToken, QStringLiteral("1"));
+    return collector.rows;
+}
+
+}  // namespace tablora

@@ -1,0 +1,85 @@
+#include "reports/ReportPainter.h"
+#include "platform/AppError.h"
+
+#include <QFont>
+#include <QFontMetricsF>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QPrinter>
+#include <QPrinterInfo>
+
+namespace tablora {
+
+namespace {
+
+constexpr qint64 kPrintFault = -2147221500;  // application base + 4
+
+PrintSink& sink() {
+    static PrintSink s;
+    return s;
+}
+
+void printOnDefaultPrinter(Report& report) {
+    if (QPrinterInfo::defaultPrinter().isNull())
+        throw AppError(kPrintFault, QStringLiteral("Report"), QStringLiteral("No default printer is installed."));
+    QPrinter printer(QPrinterInfo::defaultPrinter(), QPrinter::HighResolution);
+    printer.setDocName(report.definition().title);
+    paintReport(report.document(), printer);
+}
+
+}  // namespace
+
+void paintPage(QPainter& painter, const ReportPage& page) {
+    QFont font(QStringLiteral("Segoe UI"));
+    font.setStyleHint(QFont::SansSerif);
+    for (const PageItem& item : page.items) {
+        if (item.rule) {
+            painter.setPen(QPen(Qt::black, 0.5));
+            painter.drawLine(item.rect.topLeft(), item.rect.topRight());
+            continue;
+        }
+        // One window unit is one point: the font is sized in those units.
+        font.setPointSizeF(item.size * 72.0 / painter.device()->logicalDpiY());
+        font.setBold(item.bold);
+        painter.setFont(font);
+        painter.setPen(Qt::black);
+        const QString text = QFontMetricsF(font, painter.device()).elidedText(item.text, Qt::ElideRight, item.rect.width());
+        painter.drawText(item.rect, int(item.align | Qt::AlignVCenter), text);
+    }
+}
+
+void paintReport(const ReportDocument& document, QPagedPaintDevice& device) {
+    device.setPageLayout(QPageLayout(QPageSize(document.pageSize, QPageSize::Point),
+                                     document.pageSize.width() > document.pageSize.height() ? QPageLayout::Landscape
+                                                                                            : QPageLayout::Portrait,
+                                     QMarginsF()));
+    QPainter painter;
+    if (!painter.begin(&device))
+        throw AppError(kPrintFault, QStringLiteral("Report"), QStringLiteral("The printer could not be started."));
+    const QRect full = painter.viewport();
+    for (int i = 0; i < document.pages.size(); ++i) {
+        if (i > 0) device.newPage();
+        painter.setViewport(full);
+        painter.setWindow(QRectF(QPointF(0, 0), document.pageSize).toRect());
+        paintPage(painter, document.pages[i]);
+    }
+    painter.end();
+}
+
+void writeReportPdf(Report& report, const QString& path) {
+    QPdfWriter writer(path);
+    writer.setResolution(300);
+    writer.setTitle(report.definition().title);
+    paintReport(report.document(), writer);
+}
+
+void PrintOut(Report& report) {
+    if (sink()) sink()(report);
+    else printOnDefaultPrinter(report);
+}
+
+void setPrintSink(PrintSink s) { sink() = std::move(s); }
+
+}  // namespace tablora

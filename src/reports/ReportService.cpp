@@ -1,0 +1,216 @@
+#include "reports/ReportService.h"
+#include "app/clsPharmaSwitches.h"
+#include "app/mdlMain.h"
+#include "database/Database.h"
+#include "platform/AppError.h"
+#include "platform/Numbers.h"
+#include "platform/Prompt.h"
+#include "reports/ReportPainter.h"
+#include "reports/frmReportViewer.h"
+#include "reports/frmReportViewervbModal.h"
+#include "reports/frmView.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+
+namespace tablora {
+
+ReportPtr gCurrentReport;
+
+namespace {
+
+QString g_reportsFolder;
+QString g_programFolder;
+
+}  // namespace
+
+void setReportFolders(const QString& reports, const QString& program) {
+    g_reportsFolder = reports;
+    g_programFolder = program;
+}
+
+QString reportProgramFolder() {
+    return g_programFolder.isEmpty() ? QCoreApplication::applicationDirPath() : g_programFolder;
+}
+
+QString reportsFolder() {
+    return g_reportsFolder.isEmpty() ? reportProgramFolder() + QStringLiteral("/Reports") : g_reportsFolder;
+}
+
+QString ResolveReportPath(const QString& fileName) {
+    QString path = reportsFolder() + u'/' + gClientCode + u'/' + fileName;
+    if (QFileInfo::exists(path)) return path;
+    path = reportsFolder() + u'/' + fileName;
+    if (QFileInfo::exists(path)) return path;
+    path = reportProgramFolder() + u'/' + fileName;
+    if (QFileInfo::exists(path)) return path;
+    throw AppError(kFileNotFoundCode, QStringLiteral("prjTablora.mdlMain.ResolveReportPath"),
+                   QStringLiteral("File ") + path + QStringLiteral(" does not exists."));
+}
+
+QString logOnDatabase(const QString& location, const QString& defaultDatabase) {
+    const QString own = location.section(u'.', 0, 0);
+    for (const QString& name : databaseNames())
+        if (name.compare(own, Qt::CaseInsensitive) == 0) return name;
+    if (location.contains(QLatin1String("tbpatient"), Qt::CaseInsensitive) ||
+        location.contains(QLatin1String("tbmaster"), Qt::CaseInsensitive))
+        return QStringLiteral("PATIENT_DATA");
+    return defaultDatabase;
+}
+
+void logOnTables(Report& report, const QString& defaultDatabase) {
+    for (int i = 0; i < report.tableCount(); ++i) {
+        const QString location = report.tableLocation(i);
+        const int dot = location.indexOf(u'.');
+        if (dot < 0)
+            throw AppError(kPassedOnErrorCode, QStringLiteral("Report"),
+                           QStringLiteral("The location of table %1 names no database: %2.")
+                               .arg(report.tableName(i), location));
+        report.setTableLocation(i, logOnDatabase(location, defaultDatabase) + location.mid(dot));
+    }
+}
+
+void OpenReportWithParameters(const QString& path, const QVariantList& values) {
+    try {
+        gCurrentReport.reset();
+        gCurrentReport = Report::open(path);
+        logOnTables(*gCurrentReport, QStringLiteral("INVENTORY"));
+        for (int i = 0; i < gCurrentReport->parameterCount() && i < values.size(); ++i)
+            gCurrentReport->setValue(i, values[i]);
+    } catch (...) {
+        Prompt::message(describeCurrentException(), QStringLiteral("Tablora"), Prompt::Icon::None);
+    }
+}
+
+void OpenReportWithNamedParameters(const QString& path, const QString& databaseName, const QVariantMap& values) {
+    if (!QFileInfo::exists(path))
+        throw AppError(kFileNotFoundCode, QStringLiteral("Tablora"),
+                       QStringLiteral("File not found: ") + path +
+                           QStringLiteral(". Contact EDP/IT/Helpdesk to install this file."));
+    gCurrentReport = Report::open(path);
+    logOnTables(*gCurrentReport, databaseName);
+    for (int i = 0; i < gCurrentReport->parameterCount() && i < values.size(); ++i) {
+        const ParamField& field = gCurrentReport->parameter(i);
+        const QVariant value = values.value(field.name, QString());
+        if (field.kind == ParamKind::Number || field.kind == ParamKind::Integer)
+            gCurrentReport->setValue(i, leadingNumber(value.toString()));
+        else
+            gCurrentReport->setValue(i, value);
+    }
+}
+
+void ShowReport(bool showGroupTree, const QString& caption, bool directPrint, bool viewerChoice) {
+    try {
+        if (directPrint) {
+            if (gCurrentReport) PrintOut(*gCurrentReport);
+            gCurrentReport.reset();
+            return;
+        }
+        if (viewerChoice) {
+            frmReportViewervbModal viewer;
+            viewer.ShowGroupTree = showGroupTree;
+            viewer.setWindowTitle(caption);
+            Prompt::exec(&viewer);
+        } else {
+            frmReportViewer viewer;
+            viewer.ShowGroupTree = showGroupTree;
+            viewer.setWindowTitle(caption);
+            Prompt::exec(&viewer);
+        }
+    } catch (...) {
+    }
+}
+
+void PrintCashCMSlip(const QString& orNumber, const QString& adviseNo, const QString& remarks) {
+    ErrorScope scope(QStringLiteral("prjTablora.mdlMain.PrintCashCMSlip"));
+    try {
+        scope.line(100);
+        const QVariantMap values{{QStringLiteral("@ORNumber"), orNumber},
+                                 {QStringLiteral("@AdviseNo"), adviseNo},
+                                 {QStringLiteral("HOSPNAME"), gHospitalName},
+                                 {QStringLiteral("REMARKS"), remarks}};
+        scope.line(102);
+        const QString path = ResolveReportPath(QStringLiteral("CashCM_Slip.rpt"));
+        scope.line(104);
+        OpenReportWithNamedParameters(path, QStringLiteral("INVENTORY"), values);
+        scope.line(106);
+        ShowReport(false, QString(), false, false);
+    } catch (...) {
+        scope.raise();
+    }
+}
+
+void SetChargeSlipReport(ReportPtr& report, const QString& fileName, const QString& name, const QString& admNum,
+                         const QString& hospNum, const QString& room, const QString& encoder,
+                         const QString& issuedBy, const QString& transType, const QString& inputUserId,
+                         const QString& refNum, const QString& transDate, const QString& doctor,
+                         const QString& company, const QString& station, const QString& age, const QString& sex,
+                         const QString& dateRequest, const QString& package, const QString& position,
+                         const QString& remarks, const QString& postedDate, const QString& account) {
+    ErrorScope scope(QStringLiteral("prjTablora.mdlMain.SetChargeSlipReport"));
+    try {
+        scope.line(100);
+        report.reset();
+        scope.line(102);
+        report = Report::open(ResolveReportPath(fileName));
+        scope.line(104);
+        report->setHeaderText(1, gHospitalName);
+        scope.line(106);
+        logOnTables(*report, QStringLiteral("INVENTORY"));
+        scope.line(108);
+        // Known names in the order they are compared; a pair shares one value.
+        const QVector<QPair<QStringList, QString>> known{
+            {{QStringLiteral("NAME")}, name},
+            {{QStringLiteral("ADMNUM"), QStringLiteral("@IDNUM")}, admNum},
+            {{QStringLiteral("HOSPNUM")}, hospNum},
+            {{QStringLiteral("ROOM")}, room},
+            {{QStringLiteral("ENCODER")}, encoder},
+            {{QStringLiteral("ISSUEDBY")}, issuedBy},
+            {{QStringLiteral("TRANSTYPE")}, transType},
+            {{QStringLiteral("INPUTUSERID"), QStringLiteral("@VARUSERID")}, inputUserId},
+            {{QStringLiteral("REFNUM"), QStringLiteral("@REFNUMBER")}, refNum},
+            {{QStringLiteral("ACCOUNT")}, account},
+            {{QStringLiteral("TRANSDATE"), QStringLiteral("PROCESSDATE")}, transDate},
+            {{QStringLiteral("DOCTOR")}, doctor},
+            {{QStringLiteral("COMPANY")}, company},
+            {{QStringLiteral("STATION")}, station},
+            {{QStringLiteral("AGE")}, age},
+            {{QStringLiteral("SEX")}, sex},
+            {{QStringLiteral("HOSPITALNAME")}, gHospitalName},
+            {{QStringLiteral("HOSPITALADDRESS")}, gHospitalAddress},
+            {{QStringLiteral("DATEREQUEST"), QStringLiteral("REQUESTDATE")}, dateRequest},
+            {{QStringLiteral("PACKAGE")}, package},
+            {{QStringLiteral("POSITION")}, position},
+            {{QStringLiteral("REMARKS")}, remarks},
+            {{QStringLiteral("POSTEDDATE")}, postedDate}};
+        for (int i = 0; i < report->parameterCount(); ++i) {
+            report->clearValue(i);
+            const QString field = report->parameter(i).name.trimmed().toUpper();
+            for (const auto& [names, value] : known)
+                if (names.contains(field)) {
+                    report->setValue(i, value);
+                    break;
+                }
+        }
+    } catch (...) {
+        scope.raise();
+    }
+}
+
+void PrintCopies(Report& report, int copies) {
+    for (int i = 0; i < copies; ++i) PrintOut(report);
+}
+
+void PrintSlipWithPreview(const ReportPtr& report, int copies) {
+    bool printedFromPreview = false;
+    if (GetPharmaSwitch(QStringLiteral("16"))) {
+        if (GetPharmaSwitch(QStringLiteral("28"))) PrintOut(*report);
+        frmView& view = frmView::instance();
+        view.LoadReport(report);
+        Prompt::exec(&view);
+        printedFromPreview = view.clickedPrint;
+    }
+    if (!printedFromPreview) PrintCopies(*report, copies);
+}
+
+}  // namespace tablora

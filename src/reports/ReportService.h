@@ -1,0 +1,61 @@
+#pragma once
+#include "reports/Report.h"
+
+#include <QString>
+#include <QVariantList>
+#include <QVariantMap>
+
+namespace tablora {
+
+// Error code of a template found nowhere (application base + 1).
+constexpr qint64 kFileNotFoundCode = -2147221503;  // 0x80040001
+
+// The report the shared report operations open and the viewer windows show.
+extern ReportPtr gCurrentReport;
+
+// Where templates are looked for: the program folder's "Reports" folder
+// (tests point it at the source tree's reports folder) and the program folder.
+void setReportFolders(const QString& reportsFolder, const QString& programFolder);
+QString reportsFolder();
+QString reportProgramFolder();
+
+// The first existing copy of a template: the site's folder under Reports,
+// Reports itself, then the program folder; raises "File ... does not exists.".
+QString ResolveReportPath(const QString& fileName);
+
+// The database a table is logged on to: a location naming one of the
+// hospital's databases keeps it; patient tables go to PATIENT_DATA; the
+// rest to the given default.
+QString logOnDatabase(const QString& location, const QString& defaultDatabase);
+// Points every table of the report at its database (location "db.owner.table").
+void logOnTables(Report& report, const QString& defaultDatabase);
+
+// Opens a template into gCurrentReport and fills its fields by position;
+// an error is shown with its description and the caller goes on.
+void OpenReportWithParameters(const QString& path, const QVariantList& values);
+// Opens a template into gCurrentReport and fills its fields by their exact
+// names; numeric fields take the number their text starts with. Errors pass on.
+void OpenReportWithNamedParameters(const QString& path, const QString& databaseName, const QVariantMap& values);
+// Shows gCurrentReport in a viewer window (frmReportViewervbModal when
+// viewerChoice, else frmReportViewer), or prints it at once; errors are dropped.
+void ShowReport(bool showGroupTree, const QString& caption, bool directPrint = false, bool viewerChoice = false);
+// Fills and shows the cash credit-advice slip.
+void PrintCashCMSlip(const QString& orNumber, const QString& adviseNo, const QString& remarks);
+
+// Fills a charge-slip template by its fields' trimmed upper-case names.
+void SetChargeSlipReport(ReportPtr& report, const QString& fileName, const QString& name, const QString& admNum,
+                         const QString& hospNum, const QString& room, const QString& encoder,
+                         const QString& issuedBy, const QString& transType, const QString& inputUserId,
+                         const QString& refNum, const QString& transDate, const QString& doctor,
+                         const QString& company, const QString& station, const QString& age, const QString& sex,
+                         const QString& dateRequest, const QString& package, const QString& position,
+                         const QString& remarks, const QString& postedDate, const QString& account);
+
+// The slip printers' preview protocol: with switch 16 the slip is previewed
+// (printed once before with switch 28); unless the user printed from the
+// preview, the given number of copies is printed.
+void PrintSlipWithPreview(const ReportPtr& report, int copies);
+// Prints a number of copies, one print-out each, without asking.
+void PrintCopies(Report& report, int copies);
+
+}  // namespace tablora

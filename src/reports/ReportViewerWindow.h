@@ -1,0 +1,23 @@
+#pragma once
+#include <QDialog>
+
+namespace tablora {
+
+class ReportPreview;
+
+// A maximised window showing the shared report gCurrentReport; closing it
+// releases that report. The two viewer windows differ only in the zoom.
+class ReportViewerWindow : public QDialog {
+    Q_OBJECT
+public:
+    ~ReportViewerWindow() override;
+    bool ShowGroupTree = false;
+    ReportPreview* CRViewer1 = nullptr;
+
+protected:
+    ReportViewerWindow(const QString& name, bool fitToWidth, QWidget* parent);
+    void showEvent(QShowEvent* event) override;
+    void done(int result) override;
+};
+
+}  // namespace tablora

@@ -1,0 +1,233 @@
+#include "app/mdlMain.h"
+#include "platform/AppError.h"
+#include "platform/Prompt.h"
+#include "reports/ReportPreview.h"
+#include "reports/ReportService.h"
+#include "reports/frmReportViewer.h"
+#include "reports/frmView.h"
+#include "reports/ReportTestSupport.h"
+#include "support/TestRegistry.h"
+
+#include <QPushButton>
+#include <QTest>
+
+using namespace tablora;
+using namespace tablora::test;
+
+namespace {
+
+QString oneFieldTemplate(const QString& name, const QString& kind = "text", const QString& def = {}) {
+    return QString("[parameters]\n%1 = %2 %3\n[reportfooter]\nleft | value=[{%1}]\n").arg(name, kind, def);
+}
+
+QString fieldValue(Report& r) {
+    const QString text = r.document().text();
+    return text.mid(text.indexOf("value=[") + 7).section(']', 0, 0);
+}
+
+}  // namespace
+
+class ReportService : public QObject {
+    Q_OBJECT
+private slots:
+    void cleanup() { useSourceReports(); }
+
+    void siteFolderComesFirst() {
+        Fixture f;
+        QTemporaryDir dir;
+        const QString program = dir.filePath("prog");
+        writeFile(program + "/Reports/QVX/Slip.rpt", "");
+        writeFile(program + "/Reports/Slip.rpt", "");
+        writeFile(program + "/Only.rpt", "");
+        setReportFolders(program + "/Reports", program);
+        gClientCode = "QVX";
+        QCOMPARE(ResolveReportPath("Slip.rpt"), program + "/Reports/QVX/Slip.rpt");
+        gClientCode = "ZOB";
+        QCOMPARE(ResolveReportPath("Slip.rpt"), program + "/Reports/Slip.rpt");
+        gClientCode = "";
+        QCOMPARE(ResolveReportPath("Slip.rpt"), program + "/Reports//Slip.rpt");  // the same file as the next place
+        QCOMPARE(ResolveReportPath("Only.rpt"), program + "/Only.rpt");
+        try {
+            ResolveReportPath("Missing.rpt");
+            QFAIL("a missing template was found");
+        } catch (const AppError& e) {
+            QCOMPARE(e.code(), kFileNotFoundCode);
+            QCOMPARE(e.description(), "File " + program + "/Missing.rpt does not exists.");
+        }
+    }
+
+    void chargeSlipFieldsMatchTrimmedUpperNames_data() {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("ADMNUM") << "ADMNUM" << "12345";
+        QTest::newRow("@IDNUM") << "@IDNUM" << "12345";
+        QTest::newRow("lower, blanks") << " admnum " << "12345";
+        QTest::newRow("@VARUSERID") << "@VARUSERID" << "WS-9";
+        QTest::newRow("INPUTUSERID") << "INPUTUSERID" << "WS-9";
+        QTest::newRow("@REFNUMBER") << "@REFNUMBER" << "C77";
+        QTest::newRow("PROCESSDATE") << "PROCESSDATE" << "05/01/2024";
+        QTest::newRow("REQUESTDATE") << "REQUESTDATE" << "05/02/2024 09:00 AM";
+        QTest::newRow("ACCOUNT") << "ACCOUNT" << "(A1) ACME";
+        QTest::newRow("HOSPITALADDRESS") << "HospitalAddress" << "1 MAIN ST";
+        QTest::newRow("unknown loses its default") << "TOTALDISCOUNT" << "";
+    }
+    void chargeSlipFieldsMatchTrimmedUpperNames() {
+        QFETCH(QString, field);
+        QFETCH(QString, expected);
+        Fixture f;
+        gHospitalAddress = "1 MAIN ST";
+        QTemporaryDir dir;
+        setReportFolders(dir.path(), dir.path());
+        writeFile(dir.filePath("T.rpt"), oneFieldTemplate(field, "text", "kept"));
+        ReportPtr report;
+        SetChargeSlipReport(report, "T.rpt", "NAME", "12345", "", "", "", "", "", "WS-9", "C77", "05/01/2024", "", "",
+                            "", "", "", "05/02/2024 09:00 AM", "", "", "", "", "(A1) ACME");
+        QCOMPARE(fieldValue(*report), expected);
+    }
+
+    void chargeSlipErrorsNameTheProcedure() {
+        Fixture f;
+        QTemporaryDir dir;
+        setReportFolders(dir.path(), dir.path());
+        ReportPtr report;
+        try {
+            SetChargeSlipReport(report, "None.rpt", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "",
+                                "", "", "", "", "");
+            QFAIL("no error");
+        } catch (const AppError& e) {
+            QCOMPARE(e.code(), kPassedOnErrorCode);
+            QVERIFY(e.description().contains("does not exists.\r\nin prjTablora.mdlMain.SetChargeSlipReport at line 102"));
+        }
+    }
+
+    void namedValuesAreExactAndTyped_data() {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("given");
+        QTest::addColumn<QString>("printed");
+        QTest::newRow("number reads its leading number") << "@AMOUNT" << "number" << "12.50 pesos" << "12.5";
+        QTest::newRow("empty number is 0") << "@AMOUNT" << "number" << "" << "0";
+        QTest::newRow("exact name") << "@ORNumber" << "text" << "OR-1" << "OR-1";
+        QTest::newRow("other case gets nothing") << "@ornumber" << "text" << "OR-1" << "";
+    }
+    void namedValuesAreExactAndTyped() {
+        QFETCH(QString, field);
+        QFETCH(QString, kind);
+        QFETCH(QString, given);
+        QFETCH(QString, printed);
+        Fixture f;
+        QTemporaryDir dir;
+        writeFile(dir.filePath("N.rpt"), oneFieldTemplate(field, kind));
+        const QString key = field.compare("@ornumber") == 0 ? "@ORNumber" : field;
+        OpenReportWithNamedParameters(dir.filePath("N.rpt"), "INVENTORY", {{key, given}});
+        QCOMPARE(fieldValue(*gCurrentReport), printed);
+        gCurrentReport.reset();
+    }
+
+    void positionalValuesFillTheFirstFields() {
+        Fixture f;
+        QTemporaryDir dir;
+        writeFile(dir.filePath("P.rpt"), "[parameters]\nA = text\nB = text\nC = text x\n[reportfooter]\nleft | {A}-{B}-{C}\n");
+        OpenReportWithParameters(dir.filePath("P.rpt"), {"1", "2"});
+        QVERIFY(gCurrentReport->document().text().contains("1-2-x"));
+        OpenReportWithParameters(dir.filePath("P.rpt"), {"1", "2", "3", "4"});
+        QVERIFY(gCurrentReport->document().text().contains("1-2-3"));
+        OpenReportWithParameters(dir.filePath("Missing.rpt"), {});
+        QCOMPARE(Prompt::shown().last().title, QString("Tablora"));
+        gCurrentReport.reset();
+    }
+
+    void tablesRouteToTheirOwnDatabase_data() {
+        QTest::addColumn<QString>("location");
+        QTest::addColumn<QString>("database");
+        QTest::newRow("own database") << "Billing.dbo.tbCashAssessment" << "BILLING";
+        QTest::newRow("patient, any case") << "X.dbo.tbPatient" << "PATIENT_DATA";
+        QTest::newRow("master") << "X.dbo.TBMASTER" << "PATIENT_DATA";
+        QTest::newRow("other") << "X.dbo.tbInvMaster2" << "INVENTORY";
+    }
+    void tablesRouteToTheirOwnDatabase() {
+        QFETCH(QString, location);
+        QFETCH(QString, database);
+        QCOMPARE(logOnDatabase(location, "INVENTORY"), database);
+    }
+
+    void previewProtocolPrintCounts_data() {
+        QTest::addColumn<bool>("switch16");
+        QTest::addColumn<bool>("switch28");
+        QTest::addColumn<bool>("userPrints");
+        QTest::addColumn<int>("copies");
+        QTest::addColumn<int>("printed");
+        QTest::newRow("no preview") << false << false << false << 2 << 2;
+        QTest::newRow("no preview, 28 alone") << false << true << false << 2 << 2;
+        QTest::newRow("preview closed") << true << false << false << 2 << 2;
+        QTest::newRow("preview printed") << true << false << true << 2 << 1;
+        QTest::newRow("28, preview closed") << true << true << false << 2 << 3;
+        QTest::newRow("28, preview printed") << true << true << true << 3 << 2;
+    }
+    void previewProtocolPrintCounts() {
+        QFETCH(bool, switch16);
+        QFETCH(bool, switch28);
+        QFETCH(bool, userPrints);
+        QFETCH(int, copies);
+        QFETCH(int, printed);
+        Fixture f;
+        f.exec("INSERT INTO tbPharmaSwitch (IDKey, KeyValue) VALUES ('16', ?), ('28', ?)", {int(switch16), int(switch28)});
+        addChargeLine(f, "WS-TEST", "1", "C1", "ITEM", 1, 1);
+        ReportPtr slip;
+        SetChargeSlipReport(slip, "ChargeSlip.rpt", "A", "1", "", "", "", "", "CF", "WS-TEST", "C1", "", "", "", "",
+                            "", "", "", "", "", "", "", "");
+        PrintCounter counter;
+        // A print from an earlier preview must not stop this slip's copies.
+        frmView::instance().clickedPrint = true;
+        if (switch16)
+            Prompt::queueDialog([userPrints](QDialog* d) {
+                auto* view = static_cast<frmView*>(d);
+                QVERIFY(view->report());
+                if (userPrints) QTest::mouseClick(view->cmdPrint, Qt::LeftButton);
+            });
+        PrintSlipWithPreview(slip, copies);
+        QCOMPARE(counter.copies, printed);
+        QCOMPARE(frmView::instance().WhatReport, qint16(0));
+    }
+
+    void viewerShowsAndReleasesTheSharedReport() {
+        Fixture f;
+        QTemporaryDir dir;
+        writeFile(dir.filePath("V.rpt"), "[report]\ntitle = Stock Card\n[reportfooter]\nleft | shown\n");
+        OpenReportWithParameters(dir.filePath("V.rpt"), {});
+        int pages = -1;
+        QString caption;
+        Prompt::queueDialog([&](QDialog* d) {
+            auto* viewer = static_cast<frmReportViewer*>(d);
+            pages = viewer->CRViewer1->pageCount();
+            caption = viewer->windowTitle();
+        });
+        ShowReport(false, "Stock Card", false, false);
+        QCOMPARE(pages, 1);
+        QCOMPARE(caption, QString("Stock Card"));
+        QVERIFY(!gCurrentReport);
+        // Shown again without a report: an empty viewer.
+        Prompt::queueDialog([&](QDialog* d) { pages = static_cast<frmReportViewer*>(d)->CRViewer1->pageCount(); });
+        ShowReport(false, "Stock Card");
+        QCOMPARE(pages, 0);
+    }
+
+    void cashCreditAdviceSlipListsTheAdvice() {
+        Fixture f;
+        gHospitalName = "GENERAL HOSPITAL";
+        f.exec("INSERT INTO BILLING..tbCashCreditAdvise (ORNumber, AdviseNo, ItemID, UnitPrice, Quantity, Amount) "
+               "VALUES (?, ?, ?, ?, ?, ?), (?, ?, ?, ?, ?, ?)",
+               {"OR-9", "CA-1", "ITM1", 12.5, 2, 25, "OR-9", "CA-2", "ITM2", 1, 1, 1});
+        QString text;
+        Prompt::queueDialog([&](QDialog*) { text = gCurrentReport->document().text(); });
+        PrintCashCMSlip("OR-9", "CA-1", "DAMAGED");
+        QVERIFY2(text.contains("GENERAL HOSPITAL"), qPrintable(text));
+        QVERIFY(text.contains("ITM1"));
+        QVERIFY(!text.contains("ITM2"));
+        QVERIFY(text.contains("DAMAGED"));
+        QVERIFY(text.contains(QRegularExpression("TOTAL\\s+25.00")));
+    }
+};
+
+TABLORA_TEST(ReportService)
+#include "tst_ReportService.moc"

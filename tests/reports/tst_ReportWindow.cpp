@@ -1,0 +1,170 @@
+#include "app/clsPharmaSwitches.h"
+#include "app/mdlMain.h"
+#include "platform/AppError.h"
+#include "platform/Prompt.h"
+#include "reports/ReportPreview.h"
+#include "reports/ReportTestSupport.h"
+#include "reports/frmStationDate.h"
+#include "reports/frmView.h"
+#include "support/TestRegistry.h"
+
+#include <QComboBox>
+#include <QPushButton>
+#include <QTest>
+#include <QToolButton>
+
+using namespace tablora;
+using namespace tablora::test;
+
+class ReportWindow : public QObject {
+    Q_OBJECT
+private slots:
+    void init() {
+        useSourceReports();
+        qunsetenv("USERPROFILE");
+    }
+
+    void chargeSlipPreviewShowsTheDocumentAndStartsFreshNextTime() {
+        Fixture f;
+        addChargeLine(f, "1001", "OP-5", "C9", "IBUPROFEN 400MG TAB", 4, 3.25);
+        frmView& view = frmView::instance();
+        view.WhatReport = 75;
+        view.PatientName = "REYES, ANA";
+        view.AdmNum = "OP-5";
+        view.vlRefnum = "C9";
+        view.Doctor = "DR. LIM";
+        QString text, caption;
+        Prompt::queueDialog([&](QDialog* d) {
+            auto* v = static_cast<frmView*>(d);
+            caption = v->windowTitle();
+            text = v->report()->document().text();
+            QTest::keyClick(v->CRViewer1, Qt::Key_Return);
+        });
+        Prompt::exec(&view);
+        QCOMPARE(caption, QString("Chargeslip Slip"));
+        QVERIFY2(text.contains("REYES, ANA") && text.contains("DR. LIM") && text.contains("Original Copy"), qPrintable(text));
+        QVERIFY(text.contains(QRegularExpression("IBUPROFEN 400MG TAB\\s+4\\s+3.25\\s+13.00")));
+        QVERIFY(!view.clickedPrint);
+        QVERIFY(!view.isVisible());
+        // The next showing carries nothing of this document.
+        QVERIFY(view.AdmNum.isEmpty() && view.PatientName.isEmpty() && view.vlRefnum.isEmpty() && view.Doctor.isEmpty());
+        QCOMPARE(view.WhatReport, qint16(0));
+    }
+
+    void missingTemplateClosesOnlyThisReport() {
+        Fixture f;
+        QTemporaryDir dir;
+        setReportFolders(dir.path(), dir.path());
+        frmView& view = frmView::instance();
+        view.WhatReport = 74;
+        Prompt::queueDialog([](QDialog*) {});
+        Prompt::exec(&view);
+        const Prompt::Shown box = Prompt::shown().last();
+        QCOMPARE(box.title, QString("Application Error"));
+        QCOMPARE(box.text, "File " + dir.path() + "/AssessSlip_Preview.rpt does not exists.\r\nin prjTablora.frmView.OpenReport at line 100");
+        QVERIFY(!programEndRequested());
+        QVERIFY(!view.isVisible());
+    }
+
+    void codeWithoutReportSaysSo() {
+        Fixture f;
+        frmView& view = frmView::instance();
+        view.WhatReport = 45;
+        Prompt::queueDialog([](QDialog*) {});
+        Prompt::exec(&view);
+        QVERIFY(Prompt::shown().last().text.startsWith("The report of code 45 is not available."));
+        QVERIFY(!programEndRequested());
+    }
+
+    void printButtonPrintsAndMorePanelExports() {
+        Fixture f;
+        addChargeLine(f, "WS-TEST", "7", "C2", "CETIRIZINE 10MG TAB", 1, 8);
+        ReportPtr slip;
+        SetChargeSlipReport(slip, "ChargeSlip.rpt", "CRUZ, BEN", "7", "", "", "", "", "CF", "WS-TEST", "C2", "", "", "",
+                            "", "", "", "", "", "", "", "", "");
+        PrintCounter counter;
+        QTemporaryDir dir;
+        frmView& view = frmView::instance();
+        view.LoadReport(slip);
+        QCOMPARE(view.WhatReport, qint16(999));
+        Prompt::queueFile(QString());                 // cancelled: nothing written
+        Prompt::queueFile(dir.filePath("out.xls"));
+        Prompt::queueFile(dir.filePath("out.rtf"));
+        Prompt::queueFile(dir.filePath("missing/folder/out.rtf"));
+        Prompt::queueDialog([&](QDialog* d) {
+            auto* v = static_cast<frmView*>(d);
+            QVERIFY(!v->pctMore->isVisible());
+            QTest::mouseClick(v->cmdMore, Qt::LeftButton);
+            QVERIFY(v->pctMore->isVisible());
+            QTest::mouseClick(v->imgExcel, Qt::LeftButton);
+            QCOMPARE(QDir(dir.path()).entryList(QDir::Files).size(), 0);
+            QTest::mouseClick(v->imgExcel, Qt::LeftButton);
+            QTest::mouseClick(v->imgRTF, Qt::LeftButton);
+            QTest::mouseClick(v->imgRTF, Qt::LeftButton);
+            QTest::mouseClick(v->imgPrint, Qt::LeftButton);
+            QVERIFY(v->isVisible());
+            QVERIFY(!v->clickedPrint);
+            QTest::mouseClick(v->cmdPrint, Qt::LeftButton);
+        });
+        Prompt::exec(&view);
+        QCOMPARE(counter.copies, 2);
+        QVERIFY(view.clickedPrint);
+        QVERIFY(QFileInfo(dir.filePath("out.xls")).size() > 0);
+        QFile rtf(dir.filePath("out.rtf"));
+        QVERIFY(rtf.open(QIODevice::ReadOnly));
+        QVERIFY(rtf.readAll().contains("CETIRIZINE 10MG TAB"));
+        QVERIFY(Prompt::shown().last().text.contains("missing/folder/out.rtf"));  // the failed export is shown
+        QVERIFY(!programEndRequested());
+    }
+
+    void automaticExportAsksAndCreatesTheFolder_data() {
+        QTest::addColumn<bool>("yes");
+        QTest::newRow("yes") << true;
+        QTest::newRow("no") << false;
+    }
+    void automaticExportAsksAndCreatesTheFolder() {
+        QFETCH(bool, yes);
+        Fixture f;
+        f.exec("INSERT INTO PATIENT_DATA..tbHospitalInfo (Seafarer) VALUES (1)");
+        PharmaSwitches().Load(f.db(), QString());
+        f.db().setClock([] { return QDateTime(QDate(2024, 5, 5), QTime(14, 7, 9)); });
+        QTemporaryDir profile;
+        qputenv("USERPROFILE", profile.path().toLocal8Bit());
+        Prompt::queueAnswer(yes ? Prompt::Answer::Yes : Prompt::Answer::No);
+        frmView& view = frmView::instance();
+        view.WhatReport = 74;
+        Prompt::queueDialog([](QDialog*) {});
+        Prompt::exec(&view);
+        const QString file = profile.path() + "/My Documents/AssessSlip_Preview.2024.05.05.14.07.09.xls";
+        QVERIFY(Prompt::shownTexts().contains("Do you want to export the file?"));
+        QCOMPARE(QFileInfo::exists(file), yes);
+        if (yes) QCOMPARE(Prompt::shown().last().text, "Report was successfully exported to " + file);
+        qunsetenv("USERPROFILE");
+        PharmaSwitches().Load(f.db(), QString());
+    }
+
+    void censusPromptKeepsTheStationCode() {
+        Fixture f;
+        f.exec("INSERT INTO BUILD_FILE..tbCoStation (StationID, Station, Status) VALUES "
+               "('LONGSTATION01', 'WARD A', 'A'), ('S2', 'WARD A', 'A'), ('S3', 'CLOSED', 'I'), ('S4', 'ICU', 'A')");
+        frmStationDate prompt;
+        QCOMPARE(prompt.cboStation->count(), 3);
+        QCOMPARE(prompt.cboStation->itemText(0), QString("ICU"));
+        QCOMPARE(prompt.cboStation->itemText(1), QString("WARD A"));
+        QCOMPARE(prompt.cboStation->itemText(2), QString("WARD A"));
+        QStringList codes{prompt.cboStation->itemData(1).toString(), prompt.cboStation->itemData(2).toString()};
+        codes.sort();
+        QCOMPARE(codes, QStringList({"LONGSTATION01", "S2"}));
+        prompt.cboStation->setCurrentIndex(prompt.cboStation->findData("LONGSTATION01"));
+        QCOMPARE(prompt.StationCode(), QString("LONGSTATION01"));  // whole, however long
+        // The census report is not in this catalogue yet: the window says so and the prompt stays.
+        Prompt::queueDialog([](QDialog*) {});
+        QTest::mouseClick(prompt.cmdGenerate, Qt::LeftButton);
+        QVERIFY(Prompt::shownTexts().contains(
+            "The report of code 32 is not available.\r\nin prjTablora.frmView.OpenReport at line 100"));
+        QVERIFY(!programEndRequested());
+    }
+};
+
+TABLORA_TEST(ReportWindow)
+#include "tst_ReportWindow.moc"
