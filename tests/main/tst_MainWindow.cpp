@@ -229,6 +229,29 @@ private slots:
         QVERIFY(win.w.flexMSHList->ColWidth(4) == 0 && win.w.flexMSHList->ColWidth(2) > 0);
     }
 
+    void theDemoShowsItsPendingRequestsAfterSignIn() {
+        test::Fixture f("1002", "PASCUAL, ANGELICA R.");
+        gCurrentUser->useDatabase(Database::openEmbedded(QString(), true));
+        gPatient = new PatientService;
+        gPatient->InitConnection(gCurrentUser->SQLConnection()->connectionString());
+        frmPharma w;
+        w.Form_Load();
+        w.show();
+        QVERIFY(Prompt::shown().isEmpty());
+        QCOMPARE(w.treCategory->topLevelItem(0)->text(0), QString("Communication File"));
+        w.treCategory->setCurrentItem(w.node("_1.1"));
+        w.treCategory_NodeClick(w.node("_1.1"));
+        QStringList ids;
+        for (int r = 1; r < w.flexMSHList->Rows(); ++r) ids << w.flexMSHList->TextMatrix(r, 1);
+        QCOMPARE(ids, (QStringList{"2026000102", "2026000101", "2026000104", "2026000103"}));
+        QVERIFY(w.mnuPending->isEnabled());
+        w.treCategory->setCurrentItem(w.node("_2.1"));
+        w.treCategory_NodeClick(w.node("_2.1"));
+        ids.clear();
+        for (int r = 1; r < w.flexMSHList->Rows(); ++r) ids << w.flexMSHList->TextMatrix(r, 1);
+        QCOMPARE(ids, (QStringList{"2026000045B", "2026000046B"}));
+    }
+
     void closingAsksAndLogsTheUserOut() {
         test::Fixture f;
         const QString folder = test::tempFolder();
