@@ -5,7 +5,10 @@ CREATE TABLE IF NOT EXISTS tbNurseSetup (
     Value TEXT
 );
 
--- Ward requests, one row per requested item. A row is open while RecordStatus is empty, blank or null.
+-- Ward requests, one row per requested item. A row is pending (open) while RecordStatus is null, '' or ' ':
+-- the work queue lists a patient while one of his rows is pending. The pharmacy closes a row when it
+-- posts it (RecordStatus 'P', the charge slip in RefNum, ProcessBy and ProcessDate) or cancels it
+-- (RecordStatus 'R'); delaying a line writes nothing, so a delayed line stays pending.
 CREATE TABLE IF NOT EXISTS tbNurseCommunicationFile (
     CommunicationID INTEGER PRIMARY KEY AUTOINCREMENT,
     RequestNumber TEXT,

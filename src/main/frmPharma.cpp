@@ -1,63 +1,283 @@
 #include "main/frmPharma.h"
 #include "app/Messages.h"
+#include "app/clsPharmaSwitches.h"
 #include "app/mdlMain.h"
+#include "database/Database.h"
+#include "main/SiteChecks.h"
 #include "platform/AppError.h"
+#include "platform/FlexGrid.h"
 #include "platform/Prompt.h"
 #include "suite/SessionLogin.h"
 
+#include <QAction>
 #include <QCloseEvent>
+#include <QCoreApplication>
+#include <QGroupBox>
 #include <QLabel>
-#include <QStatusBar>
+#include <QLineEdit>
+#include <QMenu>
+#include <QShortcut>
+#include <QTimer>
+#include <QToolBar>
+#include <QTreeWidget>
 
 namespace tablora {
+
+namespace {
+
+const char* const kWired = "wired";
+
+void setTimerOn(QTimer* t, bool on) { t->setProperty("Enabled", on); }
+
+QString programVersion() {
+    const QString v = QCoreApplication::applicationVersion();
+    return v.isEmpty() ? QStringLiteral("1.0.0") : v;
+}
+
+}  // namespace
 
 frmPharma::frmPharma(QWidget* parent) : QMainWindow(parent) {
     setObjectName(QStringLiteral("frmPharma"));
     setWindowTitle(QStringLiteral("Tablora"));
+    QFont f(QStringLiteral("Segoe UI"));
+    f.setPointSizeF(10.5);
+    setFont(f);
     resize(1024, 700);
-    statusUser = new QLabel(this);
-    statusUser->setObjectName(QStringLiteral("statusUser"));
-    statusServer = new QLabel(this);
-    statusServer->setObjectName(QStringLiteral("statusServer"));
-    statusBar()->addWidget(statusUser, 1);
-    statusBar()->addPermanentWidget(statusServer);
+    buildMenus();
+    buildToolbar();
+    buildStatusBar();
+    buildPanes();
+    buildTimers();
+    wireCommands();
+    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    escape->setContext(Qt::WindowShortcut);
+    connect(escape, &QShortcut::activated, this, [this] {
+        reportAndEnd(QStringLiteral("prjTablora.frmPharma.Form_KeyDown"), [this](ErrorScope& scope) {
+            scope.line(100);
+            close();
+        });
+    });
+}
+
+frmPharma::~frmPharma() = default;
+
+void frmPharma::wireCommands() {
+    const auto wire = [this](QAction* action, void (frmPharma::*slot)()) {
+        action->setProperty(kWired, true);
+        connect(action, &QAction::triggered, this, slot);
+    };
+    wire(mnuPending, &frmPharma::mnuPending_Click);
+    wire(toolButton(1), &frmPharma::mnuPending_Click);
+    wire(mnuAutoDispense, &frmPharma::mnuAutoDispense_Click);
+    wire(toolButton(2), &frmPharma::mnuAutoDispense_Click);
+    wire(mnuProcessTranscription, &frmPharma::mnuProcessTranscription_Click);
+    wire(toolButton(14), &frmPharma::mnuProcessTranscription_Click);
+    mnuSorted->setProperty(kWired, true);
+    connect(mnuSorted, &QAction::triggered, this, [this] {
+        reportAndEnd(QStringLiteral("prjTablora.frmPharma.mnuSorted_Click"), [this](ErrorScope& scope) {
+            scope.line(100);
+            mnuFIFO->setChecked(!mnuSorted->isChecked());
+            ClickTreeView();
+        });
+    });
+    mnuFIFO->setProperty(kWired, true);
+    connect(mnuFIFO, &QAction::triggered, this, [this] {
+        reportAndEnd(QStringLiteral("prjTablora.frmPharma.mnuFIFO_Click"), [this](ErrorScope& scope) {
+            scope.line(100);
+            mnuSorted->setChecked(!mnuFIFO->isChecked());
+            ClickTreeView();
+        });
+    });
+    mnuRefresh->setProperty(kWired, true);
+    connect(mnuRefresh, &QAction::triggered, this, &frmPharma::ClickTreeView);
+    mnuHelpSearch->setProperty(kWired, true);
+    connect(mnuHelpSearch, &QAction::triggered, this, [this] {
+        pictSearch->setVisible(true);
+        txtSearch->setFocus();
+    });
+    // Entries whose windows are not part of the program yet stay disabled.
+    for (QAction* a : findChildren<QAction*>()) {
+        if (a->isSeparator() || a->menu() || a->objectName().isEmpty() || a->property(kWired).toBool()) continue;
+        if (a->objectName().startsWith(QLatin1String("mnu")) || a->objectName().startsWith(QLatin1String("tbrPharma_")))
+            a->setEnabled(false);
+    }
+}
+
+void frmPharma::setCommandEnabled(QAction* action, bool enabled) {
+    action->setEnabled(enabled && (action->menu() != nullptr || action->property(kWired).toBool()));
+}
+
+void frmPharma::setVisibleNamed(const QString& name, bool visible) {
+    if (QAction* a = menuAction(name)) a->setVisible(visible);
+    else if (QWidget* w = findChild<QWidget*>(name)) w->setVisible(visible);
 }
 
 void frmPharma::Form_Load() {
     reportAndEnd(QStringLiteral("prjTablora.frmPharma.Form_Load"), [this](ErrorScope& scope) {
         scope.line(100);
-        SaveUserLog(QStringLiteral("Login User : ") + gUserName);
+        applySiteSetup();
         scope.line(102);
+        SaveUserLog(QStringLiteral("Login User : ") + gUserName);
+        scope.line(104);
+        intListRow = 1;
         gReloadWorkList = false;
-        statusServer->setText(gCurrentUser ? gCurrentUser->ServerName : QString());
+        m_idleLimit = workqueue::IdleTime();
+        scope.line(106);
+        LoadTreeView();
+        scope.line(108);
+        LoadUserSettings(gUserCode);
+        scope.line(110);
+        setLocation();
+        const bool kovira = gClientCode == QLatin1String("KOVIRA");
+        setVisibleNamed(QStringLiteral("mnuIncomeTransdate"), gClientCode == QLatin1String("QVX"));
+        setVisibleNamed(QStringLiteral("mnuSOAL"), gClientCode == QLatin1String("TRUV"));
+        mnuPending->setEnabled(false);
+        toolButton(1)->setEnabled(false);
+        if (PharmaSwitches().IsKeelmarHospital()) toolButton(16)->setVisible(false);
+        mnuAutoDispense->setVisible(gClientCode == QLatin1String("TEZOL"));
+        toolButton(2)->setVisible(false);
+        mnuFIFO->setChecked(false);
+        mnuProcessTranscription->setEnabled(false);
+        toolButton(14)->setEnabled(false);
+        setVisibleNamed(QStringLiteral("mnuCompany"), gCompanyMarkup);
+        if (!gShowAntibioticColor) setVisibleNamed(QStringLiteral("mnuAntibiotic"), false);
+        scope.line(112);
+        if (!gSeparateER) {
+            setTimerOn(timer(QStringLiteral("TimerER")), false);
+            setTimerOn(timer(QStringLiteral("TimerERB")), false);
+            for (const char* n : {"lblPendingBlackER", "lblPendingBlueER", "Picture3"}) setVisibleNamed(QString::fromLatin1(n), false);
+        }
+        if (gClientCode == QLatin1String("NAZET"))
+            for (const char* n : {"mnuDIRIP", "mnuInSummary", "mnuDIROut", "mnuDCSRep"}) setVisibleNamed(QString::fromLatin1(n), true);
+        if (kovira) {
+            for (const char* n : {"mnuIPDOPD", "mnuConsumption1", "mnuTotalDailyOutPut", "mnuSummReturns", "mnuFirstDoseReport",
+                                  "mnuPackageRequest", "sep103", "mnuAdmissionListDateRange"})
+                setVisibleNamed(QString::fromLatin1(n), true);
+            setVisibleNamed(QStringLiteral("mnuAdmissionList"), false);
+            menuAction(QStringLiteral("mnuDischarge"))->setText(QStringLiteral("Discharge List Report"));
+        }
+        if (!gPackageRequest) {
+            setTimerOn(timer(QStringLiteral("tmrDetectVantel")), false);
+            setTimerOn(timer(QStringLiteral("tmrVantelB")), false);
+            for (const char* n : {"lblVantel", "lblVantelBlue", "picVantel"}) setVisibleNamed(QString::fromLatin1(n), false);
+        }
+        if (gClientCode == QLatin1String("KEJ")) menuAction(QStringLiteral("mnuEmployeesMeds"))->setText(QStringLiteral("Sister's Medicines"));
+        if (gClientCode == QLatin1String("RAQU") || gClientCode == QLatin1String("KEJ")) setVisibleNamed(QStringLiteral("mnuMonCash"), true);
+        if (gClientCode == QLatin1String("BOLVY") || gClientCode == QLatin1String("ZOB")) {
+            setVisibleNamed(QStringLiteral("mnuFastClassification"), false);
+            setVisibleNamed(QStringLiteral("mnuNotFastMovingClassification"), false);
+        }
+        setVisibleNamed(QStringLiteral("mnuTabulatedIncomeReport"), gClientCode == QLatin1String("ZOB"));
+        setVisibleNamed(QStringLiteral("mnuDIRCashSalesSIRange"), PharmaSwitches().PharmacyCashStandAlone());
+        mnuPopUp2->menuAction()->setVisible(false);
+        m_loaded = true;
     });
 }
+
+// The per-site and per-switch set-up that comes before the audit line.
+void frmPharma::applySiteSetup() {
+    const QString& site = gClientCode;
+    setVisibleNamed(QStringLiteral("mnuSI"), PharmaSwitches().PharmacyCashStandAlone());
+    setVisibleNamed(QStringLiteral("mnuListOfCorrectedItems"), site == QLatin1String("GUFA"));
+    setVisibleNamed(QStringLiteral("mnuMonthlyperItem"), GetPharmaSwitch(QStringLiteral("32")));
+    setVisibleNamed(QStringLiteral("mnuBarcodeSettings"), true);
+    setVisibleNamed(QStringLiteral("mnuSurcharge"), site == QLatin1String("ZOB"));
+    statusPanel(2)->setText(gCurrentUser ? gCurrentUser->ServerName : QString());
+    setTimerOn(timer(QStringLiteral("TimerAutoLock")), site != QLatin1String("BOLVY"));
+    setVisibleNamed(QStringLiteral("mnuChargeSlip"), site == QLatin1String("BOLVY") || site == QLatin1String("ZOB"));
+    if (site == QLatin1String("TEZOL")) {
+        setVisibleNamed(QStringLiteral("pctCash"), true);
+        setTimerOn(timer(QStringLiteral("tmrCash")), true);
+    }
+    setVisibleNamed(QStringLiteral("mnuStockCard"), site == QLatin1String("TEZOL") || site == QLatin1String("BOLVY") ||
+                                                        site == QLatin1String("ZOB") || site == QLatin1String("VOPA"));
+    if (site == QLatin1String("TEZOL"))
+        for (const char* n : {"mnuCensus", "mnuPHICList", "mnuEmployeeMedicines", "mnuCardTransactions", "mnuSeniorCash", "mnuDCSRep"})
+            setVisibleNamed(QString::fromLatin1(n), false);
+    const bool critical = GetPharmaSwitch(QStringLiteral("7")), expiring = GetPharmaSwitch(QStringLiteral("8"));
+    setVisibleNamed(QStringLiteral("lblCriticalStocks"), critical);
+    setTimerOn(timer(QStringLiteral("tmrCriticalStocks")), critical);
+    setVisibleNamed(QStringLiteral("lblExpiringDrugs"), expiring);
+    setTimerOn(timer(QStringLiteral("tmrExpiringDrugs")), expiring);
+}
+
+void frmPharma::LoadUserSettings(const QString& userCode) {
+    Recordset rs = db().open(QStringLiteral("Select * From tbPharmaUserSettings Where EmployeeID = ?"), {userCode});
+    const auto right = [&rs](const char* column) {
+        return !rs.eof() && rs.valueOr(QString::fromLatin1(column), 0).toInt() != 0;
+    };
+    const QList<std::pair<const char*, const char*>> menus{
+        {"mnuPending", "canProcessRequest"},       {"mnuAutoDispense", "canUnitDose"},
+        {"mnuManualPosting", "canManualPosting"},  {"mnuPostReturnedMedicines", "canReturned"},
+        {"mnuAdjustment", "canCorrection"},        {"mnuListOfMedicinesPosted", "canViewPostedMeds"},
+        {"mnuDrugsInquiry", "canDrugInquiry"},     {"mnuVerification", "canVerification"},
+        {"mnuReport", "canViewReport"}};
+    for (const auto& [name, column] : menus) setCommandEnabled(menuAction(QString::fromLatin1(name)), right(column));
+    const QList<std::pair<int, const char*>> buttons{{4, "canManualPosting"}, {5, "canManualPosting"}, {7, "canReturned"},
+                                                     {8, "canCorrection"},    {10, "canViewPostedMeds"}, {11, "canDrugInquiry"}};
+    for (const auto& [index, column] : buttons) setCommandEnabled(toolButton(index), right(column));
+    gCanProcessRequest = right("canProcessRequest");
+    gCanUnitDose = right("canUnitDose");
+}
+
+void frmPharma::setLocation() {
+    // A satellite keeps the location its site gives satellites ("256" at KOVIRA).
+    gLocationID = workqueue::workstationLocation(gClientCode, workqueue::IsSatelliteLocation());
+    lblLocation->setText(workqueue::locationTitle(gLocationID));
+    lblLocationBack->setText(lblLocation->text());
+}
+
+// Wired to the shift dialog when it joins the program.
+void frmPharma::promptFirstShift() {}
+
+// Wired to the lock screen when it joins the program: true while the user stays signed in.
+bool frmPharma::passLockGate() { return true; }
 
 void frmPharma::Form_Activate() {
     reportAndEnd(QStringLiteral("prjTablora.frmPharma.Form_Activate"), [this](ErrorScope& scope) {
         scope.line(100);
-        statusUser->setText(gUserName);
+        if (gFirstShiftPrompt) {
+            promptFirstShift();
+            gFirstShiftPrompt = false;
+        }
+        scope.line(102);
+        setLocation();
+        scope.line(104);
+        if (!passLockGate()) {
+            close();
+            return;
+        }
+        if (gReloadWorkList) {
+            gReloadWorkList = false;
+            ClickTreeView();
+            if (flexMSHList->isEnabled()) flexMSHList->setFocus();
+        }
+        statusPanel(1)->setText(u' ' + gUserName);
     });
 }
 
 bool frmPharma::Form_QueryUnload() {
     if (gExitRequested) return true;
-    return Prompt::message(QStringLiteral("Are you sure to close this program?"), QStringLiteral("Tablora"),
-                           Prompt::Icon::Question, Prompt::Buttons::YesNo) == Prompt::Answer::Yes;
+    return Prompt::message(QStringLiteral("Are you sure to close this program?"), QStringLiteral("MESSAGE"),
+                           Prompt::Icon::Information, Prompt::Buttons::YesNo) == Prompt::Answer::Yes;
 }
 
 void frmPharma::Form_Unload() {
-    reportAndEnd(QStringLiteral("prjTablora.frmPharma.Form_Unload"), [](ErrorScope& scope) {
+    reportAndEnd(QStringLiteral("prjTablora.frmPharma.Form_Unload"), [this](ErrorScope& scope) {
         scope.line(100);
         SaveUserLog(QStringLiteral("Logout User : ") + gUserName);
         scope.line(102);
+        rsList = Recordset();
+        rsUnitDose = Recordset();
         releaseComponents();
         endProgram();
     });
 }
 
 void frmPharma::closeEvent(QCloseEvent* event) {
-    if (!Form_QueryUnload()) {
+    bool close = false;
+    runUnhandled([&] { close = Form_QueryUnload(); });
+    if (!close) {
         event->ignore();
         return;
     }
@@ -66,7 +286,10 @@ void frmPharma::closeEvent(QCloseEvent* event) {
 }
 
 bool frmPharma::event(QEvent* event) {
-    if (event->type() == QEvent::WindowActivate) Form_Activate();
+    if (event->type() == QEvent::WindowActivate && m_loaded) {
+        if (m_processing) m_activationPending = true;
+        else Form_Activate();
+    }
     return QMainWindow::event(event);
 }
 

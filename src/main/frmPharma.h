@@ -1,28 +1,137 @@
 #pragma once
-#include <QMainWindow>
+#include "database/Recordset.h"
+#include "main/WorkQueue.h"
 
+#include <QMainWindow>
+#include <QMap>
+#include <QVector>
+
+class QAction;
+class QFrame;
+class QGroupBox;
 class QLabel;
+class QLineEdit;
+class QMenu;
+class QTimer;
+class QToolBar;
+class QTreeWidget;
+class QTreeWidgetItem;
 
 namespace tablora {
 
-// The main window: the run lasts as long as it is open.
+class FlexGrid;
+
+// The main window: the run lasts as long as it is open. The category tree
+// shows the work queue, the patient list the patients of the chosen category,
+// and a double-click hands the patient to the window that processes it.
 class frmPharma : public QMainWindow {
     Q_OBJECT
 public:
     explicit frmPharma(QWidget* parent = nullptr);
+    ~frmPharma() override;
 
+    // Life of the window.
     void Form_Load();
     void Form_Activate();
     // True when the window may close.
     bool Form_QueryUnload();
     void Form_Unload();
 
-    QLabel* statusUser = nullptr;
-    QLabel* statusServer = nullptr;
+    // Menus and toolbar.
+    QAction* menuAction(const QString& name) const;
+    QMenu* menu(const QString& name) const;
+    QAction* toolButton(int index) const { return m_buttons.value(index - 1); }
+    QLabel* statusPanel(int index) const { return m_panels.value(index - 1); }
+    QTimer* timer(const QString& name) const;
+    QAction *mnuPending = nullptr, *mnuAutoDispense = nullptr, *mnuProcessTranscription = nullptr;
+    QAction *mnuSorted = nullptr, *mnuFIFO = nullptr, *mnuRefresh = nullptr, *mnuHelpSearch = nullptr;
+    QMenu *mnuPopUp = nullptr, *mnuPopUp2 = nullptr;
+    QToolBar* tbrPharma = nullptr;
+
+    // Panes.
+    QGroupBox *fraCategory = nullptr, *fraList = nullptr;
+    QTreeWidget* treCategory = nullptr;
+    FlexGrid* flexMSHList = nullptr;
+    QFrame* pictSearch = nullptr;
+    QLineEdit* txtSearch = nullptr;
+    QLabel *lblLocation = nullptr, *lblLocationBack = nullptr;
+    QWidget* imgSplitter = nullptr;
+    QFrame* fraSplitter = nullptr;
+
+    // Work-queue tree.
+    bool LoadTreeView();
+    QTreeWidgetItem* node(const QString& key) const;
+    QString nodeKey(const QTreeWidgetItem* item) const;
+    void treCategory_NodeClick(QTreeWidgetItem* item);
+    void ClickTreeView();
+
+    // Patient lists.
+    bool LoadList(const QString& strStation, const QString& strSearch, int intOption, int intSorted, const QString& strInOut);
+    bool LoadUnitDoseList(const QString& strStationID, int intOption, int intSorted);
+    bool LoadListER(const QString& strStation, const QString& strSearch, int intOption, int intSorted, const QString& strInOut);
+    bool LoadListAssessment(int intWhat, int intType, const QString& strSearchPatient);
+    void LoadPostReturns(const QString& key);
+    void LoadPatientSearch(const QString& strSearchPatient);
+    void ClearGrid();
+    void adjustGrid();
+    void Mark_Stat();
+    int Sorted() const;
+    int intListRow = 1;
+
+    // Routing.
+    void flexMSHList_DblClick();
+    void mnuPending_Click();
+    void mnuAutoDispense_Click();
+    void mnuProcessTranscription_Click();
+    void mnuTakeHome_Click();
+    // The right-click pop-ups of the unit-dose and assessment lists.
+    void showListPopup(const QPoint& at);
+
+    // Splitter.
+    void AdjustControls();
+
+    // The first-activation shift prompt and the lock-screen gate.
+    void promptFirstShift();
+    bool passLockGate();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
     bool event(QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void buildMenus();
+    void buildToolbar();
+    void buildStatusBar();
+    void buildPanes();
+    void buildTimers();
+    void wireCommands();
+    void applySiteSetup();
+    void LoadUserSettings(const QString& userCode);
+    void setLocation();
+    // Enables a command only when its window is part of the program.
+    void setCommandEnabled(QAction* action, bool enabled);
+    void applyCommandStates(const workqueue::CommandStates& states);
+    bool bindList(Recordset& rs, QAction* entry, bool entryEnabled);
+    void restoreListRow();
+    workqueue::RowCell currentRow() const;
+    // Opens a processing window; false when it does not exist yet.
+    bool openProcessingWindow(const workqueue::WindowRoute& route, bool* cancelled);
+    void setVisibleNamed(const QString& name, bool visible);
+    void resizePanes();
+
+    QVector<QAction*> m_buttons;
+    QVector<QLabel*> m_panels;
+    QMap<QString, QTimer*> m_timers;
+    Recordset rsList, rsUnitDose;
+    int m_idleLimit = 59;
+    int m_dragStartX = 0;
+    bool m_dragging = false;
+    bool m_loaded = false;
+    // A processing window is open; the activation its closing brings runs after its result is known.
+    bool m_processing = false;
+    bool m_activationPending = false;
 };
 
 }  // namespace tablora

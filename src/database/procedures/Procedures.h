@@ -16,6 +16,7 @@ void registerItemProcedures(ProcedureRegistry& registry);
 void registerPriceProcedures(ProcedureRegistry& registry);
 void registerUserSettingProcedures(ProcedureRegistry& registry);
 void registerChoiceLogProcedures(ProcedureRegistry& registry);
+void registerWorkQueueProcedures(ProcedureRegistry& registry);
 
 inline void registerAllProcedures(ProcedureRegistry& registry) {
     registerAuditProcedures(registry);
@@ -29,6 +30,7 @@ inline void registerAllProcedures(ProcedureRegistry& registry) {
     registerPriceProcedures(registry);
     registerUserSettingProcedures(registry);
     registerChoiceLogProcedures(registry);
+    registerWorkQueueProcedures(registry);
 }
 
 }  // namespace tablora

@@ -1,0 +1,18 @@
+#pragma once
+#include "database/Recordset.h"
+
+#include <QString>
+
+namespace tablora {
+
+class Database;
+
+// Patients with pending ward requests (the open rows of STATION..tbNurseCommunicationFile),
+// one row per patient and requesting station: 0 hospital #, 1 patient id, 2 name, 3 room,
+// 4 station, 5 station id, 6 first request, 7 "*" for a stat request, 8 pending lines.
+// option 1 the station given, 2 every station; sorted 2 by name, 1 first in first out,
+// otherwise by patient id; search narrows to names or ids beginning with it.
+Recordset pendingRequestPatients(Database& db, const QString& station, const QString& search, int option, int sorted,
+                                 const QString& inOut, bool emergencyRoomOnly);
+
+}  // namespace tablora

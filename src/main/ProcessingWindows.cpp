@@ -1,0 +1,19 @@
+#include "main/ProcessingWindows.h"
+
+namespace tablora {
+
+namespace {
+QMap<QString, ProcessingOpener>& openers() {
+    static QMap<QString, ProcessingOpener> map;
+    return map;
+}
+}  // namespace
+
+void setProcessingWindow(const QString& window, ProcessingOpener opener) {
+    if (opener) openers().insert(window, std::move(opener));
+    else openers().remove(window);
+}
+
+ProcessingOpener processingWindow(const QString& window) { return openers().value(window); }
+
+}  // namespace tablora

@@ -1,0 +1,149 @@
+#include "main/frmPharma.h"
+#include "app/mdlMain.h"
+#include "main/ProcessingWindows.h"
+#include "main/SiteChecks.h"
+#include "platform/AppError.h"
+#include "platform/FlexGrid.h"
+#include "platform/Prompt.h"
+#include "suite/PatientService.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QMenu>
+#include <QTreeWidget>
+
+namespace tablora {
+
+using namespace workqueue;
+
+namespace {
+
+struct WaitCursor {
+    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
+};
+
+bool refused(const WindowRoute& route) {
+    if (route.refusal.isEmpty()) return false;
+    Prompt::message(route.refusal, QStringLiteral("MESSAGE"), Prompt::Icon::Information);
+    return true;
+}
+
+}  // namespace
+
+RowCell frmPharma::currentRow() const {
+    const int row = flexMSHList->Row();
+    return [this, row](int column) {
+        return row >= 1 && column < flexMSHList->Cols() ? flexMSHList->TextMatrix(row, column) : QString();
+    };
+}
+
+bool frmPharma::openProcessingWindow(const WindowRoute& route, bool* cancelled) {
+    const ProcessingOpener opener = processingWindow(route.window);
+    if (!opener) return false;
+    m_processing = true;
+    const bool result = opener(route.properties);
+    m_processing = false;
+    if (cancelled) *cancelled = result;
+    if (m_activationPending) {
+        m_activationPending = false;
+        QMetaObject::invokeMethod(this, &frmPharma::Form_Activate, Qt::QueuedConnection);
+    }
+    return true;
+}
+
+void frmPharma::flexMSHList_DblClick() {
+    reportAndEnd(QStringLiteral("prjTablora.frmPharma.flexMSHList_DblClick"), [this](ErrorScope& scope) {
+        scope.line(100);
+        // An empty list takes no double-click.
+        if (!flexMSHList->isEnabled()) return;
+        QTreeWidgetItem* item = treCategory->currentItem();
+        if (!item || !item->parent()) return;
+        scope.line(102);
+        switch (routeForParent(nodeKey(item->parent()), gCanProcessRequest, gCanUnitDose)) {
+        case RouteAction::PendingRequest: mnuPending_Click(); break;
+        case RouteAction::AutoDispense: mnuAutoDispense_Click(); break;
+        case RouteAction::Transcription: mnuProcessTranscription_Click(); break;
+        case RouteAction::TakeHomeInPatient:
+        case RouteAction::TakeHomeOutPatient: mnuTakeHome_Click(); break;
+        case RouteAction::None: break;
+        }
+        scope.line(104);
+        if (isPostReturnsNode(nodeKey(item)) && IsNoDirectReturnSupplies()) {
+            if (openProcessingWindow(postReturnRoute(currentRow()), nullptr)) ClickTreeView();
+        }
+    });
+}
+
+void frmPharma::mnuPending_Click() {
+    reportAndEnd(QStringLiteral("prjTablora.frmPharma.mnuPending_Click"), [this](ErrorScope& scope) {
+        scope.line(100);
+        const WindowRoute route = pendingRequestRoute(currentRow(), [](const QString& id) {
+            if (!gPatient) throw AppError(kPassedOnErrorCode, QStringLiteral("PatientService"), QStringLiteral("Object variable not set"));
+            return gPatient->Billed(id);
+        });
+        if (refused(route)) return;
+        // A row without a patient (an empty list) has nothing to process.
+        if (route.properties.value(QStringLiteral("PatientID")).isEmpty() || !processingWindow(route.window)) return;
+        scope.line(102);
+        gReloadWorkList = true;
+        WaitCursor wait;
+        bool cancelled = false;
+        openProcessingWindow(route, &cancelled);
+        gReloadWorkList = !cancelled;
+    });
+}
+
+void frmPharma::mnuTakeHome_Click() {
+    reportAndEnd(QStringLiteral("prjTablora.frmPharma.mnuPreviousPres_Click"), [this](ErrorScope& scope) {
+        scope.line(100);
+        const WindowRoute route = takeHomeRoute(currentRow());
+        if (route.properties.value(QStringLiteral("PatientID")).isEmpty() || !processingWindow(route.window)) return;
+        gReloadWorkList = true;
+        WaitCursor wait;
+        bool cancelled = false;
+        openProcessingWindow(route, &cancelled);
+        gReloadWorkList = !cancelled;
+    });
+}
+
+void frmPharma::mnuProcessTranscription_Click() {
+    reportAndEnd(QStringLiteral("prjTablora.frmPharma.mnuProcessTranscription_Click"), [this](ErrorScope& scope) {
+        scope.line(100);
+        const WindowRoute route = transcriptionRoute(currentRow());
+        if (refused(route)) return;
+        bool notSaved = true;
+        if (openProcessingWindow(route, &notSaved) && !notSaved) ClickTreeView();
+    });
+}
+
+void frmPharma::mnuAutoDispense_Click() {
+    reportAndEnd(QStringLiteral("prjTablora.frmPharma.mnuAutoDispense_Click"), [this](ErrorScope& scope) {
+        scope.line(100);
+        const WindowRoute route = autoDispenseRoute(currentRow());
+        if (route.properties.value(QStringLiteral("PatientID")).isEmpty()) return;
+        openProcessingWindow(route, nullptr);
+    });
+}
+
+void frmPharma::showListPopup(const QPoint& at) {
+    QTreeWidgetItem* item = treCategory->currentItem();
+    if (!item || !item->parent() || flexMSHList->Row() == 0) return;
+    const QString p = nodeKey(item->parent());
+    if (p == QLatin1String("_3") || p.startsWith(QLatin1String("_3."))) {
+        const bool rx = flexMSHList->TextMatrix(flexMSHList->Row(), 3).trimmed().startsWith(QLatin1String("(RX)"));
+        menuAction(QStringLiteral("mnuRxOn"))->setChecked(rx);
+        menuAction(QStringLiteral("mnuRxOFF"))->setChecked(!rx);
+        mnuPopUp->popup(at);
+        return;
+    }
+    const QString group = p.left(4);
+    if (group != QLatin1String("_4.1") && group != QLatin1String("_4.2") && group != QLatin1String("_4.3")) return;
+    QAction* reprint = menuAction(QStringLiteral("mnuReprintAssess"));
+    QAction* revoke = menuAction(QStringLiteral("mnuRevokeAssess"));
+    reprint->setVisible(group != QLatin1String("_4.3"));
+    revoke->setVisible(group == QLatin1String("_4.2"));
+    mnuPopUp2->popup(at);
+}
+
+}  // namespace tablora

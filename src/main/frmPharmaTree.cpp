@@ -1,0 +1,141 @@
+#include "main/frmPharma.h"
+#include "app/mdlMain.h"
+#include "app/clsPharmaSwitches.h"
+#include "database/Database.h"
+#include "main/SiteChecks.h"
+#include "platform/AppError.h"
+#include "platform/FlexGrid.h"
+#include "platform/Prompt.h"
+#include "suite/SessionLogin.h"
+#include "suite/StationService.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QLabel>
+#include <QTimer>
+#include <QTreeWidget>
+
+namespace tablora {
+
+namespace {
+const int kKeyRole = Qt::UserRole;
+const int kImageRole = Qt::UserRole + 1;
+}  // namespace
+
+bool frmPharma::LoadTreeView() {
+    ErrorScope scope(QStringLiteral("prjTablora.frmPharma.LoadTreeView"));
+    try {
+        scope.line(100);
+        StationService station;
+        if (!station.InitConnection(gCurrentUser ? gCurrentUser->SQLConnection()->connectionString() : QString())) {
+            Prompt::message(QStringLiteral("Important component(LoadTreeView.Station) was unable to connecto to server.;"
+                                           "Please contance EDP personell for assistance."),
+                            QStringLiteral("Tablora"), Prompt::Icon::Information);
+            return false;
+        }
+        scope.line(102);
+        workqueue::TreeOptions options;
+        options.clientCode = gClientCode;
+        options.separateER = gSeparateER;
+        options.keelmar = PharmaSwitches().IsKeelmarHospital();
+        options.noDirectReturnSupplies = workqueue::IsNoDirectReturnSupplies();
+        Recordset stations = station.List();
+        scope.line(104);
+        QMap<QString, QTreeWidgetItem*> byKey;
+        for (const workqueue::TreeNode& n : workqueue::treeNodes(options, stations)) {
+            if (byKey.contains(n.key))
+                throw AppError(35602, QStringLiteral("treCategory"), QStringLiteral("Key is not unique in collection"));
+            auto* item = n.parent.isEmpty() ? new QTreeWidgetItem(treCategory) : new QTreeWidgetItem(byKey.value(n.parent));
+            item->setText(0, n.text);
+            item->setData(0, kKeyRole, n.key);
+            item->setData(0, kImageRole, n.image);
+            byKey.insert(n.key, item);
+        }
+        byKey.value(QStringLiteral("_0"))->setExpanded(true);
+        treCategory->setCurrentItem(byKey.value(QStringLiteral("_1")));
+        return true;
+    } catch (...) {
+        scope.raise();
+    }
+}
+
+QTreeWidgetItem* frmPharma::node(const QString& key) const {
+    for (QTreeWidgetItemIterator it(treCategory); *it; ++it)
+        if ((*it)->data(0, kKeyRole).toString() == key) return *it;
+    return nullptr;
+}
+
+QString frmPharma::nodeKey(const QTreeWidgetItem* item) const {
+    return item ? item->data(0, kKeyRole).toString() : QString();
+}
+
+void frmPharma::applyCommandStates(const workqueue::CommandStates& states) {
+    if (states.pending) mnuPending->setEnabled(*states.pending);
+    if (states.button1) toolButton(1)->setEnabled(*states.button1);
+    if (states.autoDispense) mnuAutoDispense->setEnabled(*states.autoDispense);
+    if (states.button18) setCommandEnabled(toolButton(18), *states.button18);
+}
+
+void frmPharma::treCategory_NodeClick(QTreeWidgetItem* item) {
+    reportAndEnd(QStringLiteral("prjTablora.frmPharma.treCategory_NodeClick"), [&](ErrorScope& scope) {
+        scope.line(100);
+        // Acknowledge the in-patient and out-patient badges; their detection starts again.
+        timer(QStringLiteral("timerB"))->setProperty("Enabled", false);
+        timer(QStringLiteral("timerDetect"))->setProperty("Enabled", true);
+        timer(QStringLiteral("TimerOutB"))->setProperty("Enabled", false);
+        timer(QStringLiteral("TimerOut"))->setProperty("Enabled", true);
+        for (const char* shown : {"lblPendingBlue", "lblPendingBlueIn", "lblPendingBlueOut"})
+            findChild<QLabel*>(QString::fromLatin1(shown))->setVisible(true);
+        for (const char* hidden : {"lblPendingRed", "lblPendingBlackIn", "lblPendingBlackOut"})
+            findChild<QLabel*>(QString::fromLatin1(hidden))->setVisible(false);
+        scope.line(102);
+        applyCommandStates(workqueue::commandsForNode(nodeKey(item), nodeKey(item ? item->parent() : nullptr),
+                                                      gCanProcessRequest, gCanUnitDose));
+        scope.line(104);
+        ClickTreeView();
+    });
+}
+
+void frmPharma::ClickTreeView() {
+    reportAndEnd(QStringLiteral("prjTablora.frmPharma.ClickTreeView"), [this](ErrorScope& scope) {
+        scope.line(100);
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        struct Restore {
+            ~Restore() { QApplication::restoreOverrideCursor(); }
+        } restore;
+        QTreeWidgetItem* item = treCategory->currentItem();
+        if (!item) return;
+        QTreeWidgetItem* parent = item->parent();
+        scope.line(102);
+        const workqueue::ListRequest r =
+            workqueue::listForNode(nodeKey(item), item->text(0), nodeKey(parent), parent ? parent->text(0) : QString(),
+                                   workqueue::IsNoDirectReturnSupplies());
+        const int sort = Sorted();
+        scope.line(104);
+        switch (r.kind) {
+        case workqueue::ListKind::Clear:
+            ClearGrid();
+            flexMSHList->setEnabled(false);
+            break;
+        case workqueue::ListKind::Communication:
+            LoadList(r.station, QString(), r.option, sort, r.inOut);
+            break;
+        case workqueue::ListKind::EmergencyRoom:
+            LoadListER(r.station, QString(), r.option, sort, r.inOut);
+            break;
+        case workqueue::ListKind::UnitDose:
+            LoadUnitDoseList(r.station, r.option, sort);
+            break;
+        case workqueue::ListKind::Assessment:
+            if (!LoadListAssessment(r.what, r.type, QString())) ClearGrid();
+            break;
+        case workqueue::ListKind::PostReturns:
+            LoadPostReturns(r.key);
+            break;
+        }
+    });
+}
+
+int frmPharma::Sorted() const { return workqueue::sortCode(mnuSorted->isChecked(), mnuFIFO->isChecked()); }
+
+}  // namespace tablora

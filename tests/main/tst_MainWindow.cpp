@@ -1,0 +1,276 @@
+#include "app/mdlMain.h"
+#include "main/ProcessingWindows.h"
+#include "main/frmPharma.h"
+#include "platform/AppError.h"
+#include "platform/FlexGrid.h"
+#include "platform/Prompt.h"
+#include "suite/PatientService.h"
+#include "suite/SessionLogin.h"
+#include "support/Fixture.h"
+#include "support/TestRegistry.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QLineEdit>
+#include <QTest>
+#include <QTreeWidget>
+
+using namespace tablora;
+
+namespace {
+
+void request(test::Fixture& f, const QString& id, const QString& hosp, const QString& inOut, const QString& station,
+             const QString& date, int stat = 0, const QString& status = QString()) {
+    f.exec("INSERT INTO STATION..tbNurseCommunicationFile (IDNum, HospNum, InOut, RevenueID, ItemID, StationID, RoomID, "
+           "isStat, RequestDate, RecordStatus) VALUES (?, ?, ?, 'PH', '100001', ?, '201', ?, ?, ?)",
+           {id, hosp, inOut, station, stat, date, status});
+}
+
+void seed(test::Fixture& f) {
+    f.exec("INSERT INTO BUILD_FILE..tbCoStation (StationID, Station, Status) VALUES ('NS2', '2ND FLOOR', 'A'), ('ICU', 'ICU', 'A')");
+    f.exec("INSERT INTO PATIENT_DATA..tbPatient (IDNum, HospNum, LastName, FirstName, BillingDate) VALUES "
+           "('2026000101', '000458', 'DELA CRUZ', 'JUAN', NULL), ('2026000102', '000731', 'D''ANGELO', 'MARIA', NULL), "
+           "('2026000107', '001533', 'VILLANUEVA', 'LIZA', '2026-12-11 15:00:00')");
+    f.exec("INSERT INTO PATIENT_DATA..tbOutPatient (IDNum, HospNum, LastName, FirstName, ERNum) VALUES "
+           "('2026000045B', '001701', 'AQUINO', 'JOSE', 0)");
+    request(f, "2026000101", "000458", "I", "NS2", "2026-12-12 07:10:00");
+    request(f, "2026000101", "000458", "I", "NS2", "2026-12-12 07:11:00", 0, "P");
+    request(f, "2026000102", "000731", "I", "ICU", "2026-12-12 07:00:00", 1);
+    request(f, "2026000107", "001533", "I", "NS2", "2026-12-12 07:30:00", 0, " ");
+    request(f, "2026000045B", "001701", "O", "ICU", "2026-12-12 08:00:00");
+    f.exec("INSERT INTO tbPharmaUserSettings (EmployeeID, canProcessRequest, canUnitDose) VALUES ('1001', 1, 1)");
+}
+
+struct Window {
+    explicit Window(test::Fixture& f) {
+        f.exec("INSERT INTO PATIENT_DATA..tbHospitalInfo (Company, PHCSRIdleTime) VALUES ('HOSPITAL', 300)");
+        gPatient = new PatientService;
+        gPatient->InitConnection(gCurrentUser->SQLConnection()->connectionString());
+        w.Form_Load();
+        w.show();
+    }
+    ~Window() { setProcessingWindow("frmCommEntry", {}); }
+    void click(const QString& key) {
+        QTreeWidgetItem* item = w.node(key);
+        for (QTreeWidgetItem* p = item->parent(); p; p = p->parent()) p->setExpanded(true);
+        w.treCategory->scrollToItem(item);
+        QTest::mouseClick(w.treCategory->viewport(), Qt::LeftButton, {}, w.treCategory->visualItemRect(item).center());
+    }
+    void doubleClickRow(int row) {
+        w.flexMSHList->setRow(row);
+        const QRect cell = w.flexMSHList->visualRect(w.flexMSHList->model()->index(row - 1, 2));
+        QTest::mouseDClick(w.flexMSHList->viewport(), Qt::LeftButton, {}, cell.center());
+    }
+    QStringList column(int c) const {
+        QStringList out;
+        for (int r = 1; r < w.flexMSHList->Rows(); ++r) out << w.flexMSHList->TextMatrix(r, c);
+        return out;
+    }
+    frmPharma w;
+};
+
+}  // namespace
+
+class MainWindow : public QObject {
+    Q_OBJECT
+private slots:
+    void loadWritesTheLoginLineAndBuildsTheTree() {
+        test::Fixture f;
+        seed(f);
+        Window win(f);
+        QCOMPARE(f.scalar("SELECT LogText FROM tbInvUserLog").toString(), QString("Login User : DELA CRUZ, JUAN"));
+        QCOMPARE(win.w.node("@ICU")->parent(), win.w.node("_1.2"));
+        QCOMPARE(win.w.treCategory->currentItem(), win.w.node("_1"));
+        QVERIFY(!win.w.mnuPending->isEnabled());
+        QCOMPARE(win.w.windowTitle(), QString("Tablora"));
+        QCOMPARE(win.w.menuAction("mnuPending")->shortcut(), QKeySequence("Ctrl+P"));
+        QCOMPARE(win.w.toolButton(18)->toolTip(), QString("Revoke Assessment Request"));
+        QVERIFY(!win.w.menuAction("mnuManualInPatient")->isEnabled());
+        QCOMPARE(win.w.lblLocation->text(), QString("Pharmacy Main"));
+    }
+
+    void inPatientListShowsPendingPatientsWithStatMarks() {
+        test::Fixture f;
+        seed(f);
+        Window win(f);
+        win.click("_1.1");
+        QCOMPARE(win.column(1), (QStringList{"2026000102", "2026000101", "2026000107"}));
+        QCOMPARE(win.column(2).first(), QString("D'ANGELO, MARIA"));
+        QCOMPARE(win.column(7).first(), QString("*"));
+        QVERIFY(win.w.flexMSHList->item(0, 3)->font().bold());
+        QVERIFY(!win.w.flexMSHList->item(1, 3)->font().bold());
+        QCOMPARE(win.column(8).at(1), QString("1"));
+        QVERIFY(win.w.mnuPending->isEnabled());
+        win.click("@NS2");
+        QCOMPARE(win.column(1), (QStringList{"2026000101", "2026000107"}));
+        win.click("_2.1");
+        QCOMPARE(win.column(1), QStringList{"2026000045B"});
+    }
+
+    void aNodeWithoutListShowsTheEmptyLayoutAndRoutesNothing() {
+        test::Fixture f;
+        seed(f);
+        Window win(f);
+        int opened = 0;
+        setProcessingWindow("frmCommEntry", [&](const QMap<QString, QString>&) { return ++opened, false; });
+        win.click("_1.1");
+        win.click("_1.2");
+        QCOMPARE(win.w.flexMSHList->Rows(), 2);
+        QCOMPARE(win.w.flexMSHList->TextMatrix(0, 0), QString("Hospital # "));
+        QVERIFY(!win.w.flexMSHList->isEnabled());
+        win.w.flexMSHList_DblClick();
+        QCOMPARE(opened, 0);
+    }
+
+    void doubleClickOpensTheRequestWindowAndReloadsOnceWhenSaved() {
+        test::Fixture f;
+        seed(f);
+        Window win(f);
+        win.click("_1.1");
+        QMap<QString, QString> given;
+        bool cancel = true, flagWhileOpen = false;
+        setProcessingWindow("frmCommEntry", [&](const QMap<QString, QString>& p) -> bool {
+            given = p;
+            flagWhileOpen = gReloadWorkList;
+            f.exec("UPDATE STATION..tbNurseCommunicationFile SET RecordStatus = 'P' WHERE IDNum = ?", {p.value("PatientID")});
+            return cancel;
+        });
+        win.doubleClickRow(2);
+        QCOMPARE(given.value("PatientID"), QString("2026000101"));
+        QCOMPARE(given.value("RequestedStationID"), QString("NS2"));
+        QVERIFY(flagWhileOpen);
+        QVERIFY(!gReloadWorkList);
+        win.w.Form_Activate();
+        QCOMPARE(win.w.flexMSHList->Rows(), 4);  // cancelled: not reloaded
+
+        cancel = false;
+        win.doubleClickRow(2);
+        QVERIFY(gReloadWorkList);
+        win.w.Form_Activate();
+        QVERIFY(!gReloadWorkList);
+        QCOMPARE(win.column(1), (QStringList{"2026000102", "2026000107"}));
+        QCOMPARE(win.w.flexMSHList->Row(), 2);  // the remembered row, kept within the shorter list
+        QCOMPARE(win.w.statusPanel(1)->text(), QString(" DELA CRUZ, JUAN"));
+    }
+
+    void enterOnAClosedBillIsRefused() {
+        test::Fixture f;
+        seed(f);
+        Window win(f);
+        int opened = 0;
+        setProcessingWindow("frmCommEntry", [&](const QMap<QString, QString>&) { return ++opened, false; });
+        win.click("_1.1");
+        win.w.flexMSHList->setFocus();
+        win.w.flexMSHList->setRow(3);
+        QTest::keyClick(win.w.flexMSHList, Qt::Key_Return);
+        QCOMPARE(opened, 0);
+        QCOMPARE(Prompt::shownTexts(), QStringList{"Patient's bill has been closed.  Please verify with Billing section."});
+        QCOMPARE(Prompt::shown().last().title, QString("MESSAGE"));
+        QVERIFY(!gReloadWorkList);
+    }
+
+    void aUserWithoutTheRightSeesTheListButRoutesNothing() {
+        test::Fixture f;
+        seed(f);
+        f.exec("UPDATE tbPharmaUserSettings SET canProcessRequest = 0");
+        Window win(f);
+        int opened = 0;
+        setProcessingWindow("frmCommEntry", [&](const QMap<QString, QString>&) { return ++opened, false; });
+        win.click("_1.1");
+        QCOMPARE(win.w.flexMSHList->Rows(), 4);
+        QVERIFY(!win.w.mnuPending->isEnabled());
+        win.doubleClickRow(1);
+        QCOMPARE(opened, 0);
+    }
+
+    void searchFindsANameWithAnApostrophe() {
+        test::Fixture f;
+        const QString today = QDate::currentDate().toString("yyyy-MM-dd 08:00:00");
+        f.exec("INSERT INTO BILLING..tbCashAssessment (RefNum, Name, Amount, IDNum, TransDate, RecordStatus) VALUES "
+               "('PH000007', 'D''ANGELO, ROSA', 10, 'CASH', ?, ''), ('PH000008', 'LOPEZ, RICARDO', 12, 'CASH', ?, '')",
+               {today, today});
+        Window win(f);
+        win.click("_4.2.1");
+        QCOMPARE(win.w.flexMSHList->Rows(), 3);
+        win.w.menuAction("mnuHelpSearch")->trigger();
+        QVERIFY(win.w.pictSearch->isVisible());
+        QTest::keyClicks(win.w.txtSearch, "D'ANGELO");
+        QTest::keyClick(win.w.txtSearch, Qt::Key_Return);
+        QCOMPARE(win.column(0), QStringList{"PH000007"});
+        QCOMPARE(win.column(1), QStringList{"D'ANGELO, ROSA"});
+    }
+
+    void aKoviraSatelliteKeepsItsLocation() {
+        test::Fixture f;
+        gClientCode = "KOVIRA";
+        f.exec("INSERT INTO tbPharmaComputerLocation (HostID, LocationID, isSatelite) VALUES ('WS-TEST', '256', 1)");
+        Window win(f);
+        gLocationID = "256";
+        win.w.Form_Activate();
+        QCOMPARE(gLocationID, QString("256"));
+        QCOMPARE(win.w.lblLocation->text(), QString("Pharmacy Satelite"));
+        QVERIFY(win.w.menuAction("mnuPackageRequest")->isVisible());
+        QCOMPARE(win.w.menuAction("mnuDischarge")->text(), QString("Discharge List Report"));
+    }
+
+    void splitterKeepsTheCategoryPaneBetweenAQuarterAndAHalf() {
+        test::Fixture f;
+        Window win(f);
+        win.w.resize(1200, 700);
+        QTest::qWait(10);
+        const int outer = win.w.frameGeometry().width();
+        QTest::mousePress(win.w.imgSplitter, Qt::RightButton, {}, QPoint(2, 10));
+        QVERIFY(win.w.fraSplitter->isVisible());
+        QTest::mouseMove(win.w.imgSplitter, QPoint(-2000, 10));
+        QTest::mouseRelease(win.w.imgSplitter, Qt::RightButton, {}, QPoint(-2000, 10));
+        QVERIFY(!win.w.fraSplitter->isVisible());
+        QCOMPARE(win.w.fraCategory->width(), qRound(outer / 4.0));
+        QCOMPARE(win.w.imgSplitter->x(), win.w.fraCategory->width());
+        QVERIFY(win.w.flexMSHList->ColWidth(4) == 0 && win.w.flexMSHList->ColWidth(2) > 0);
+    }
+
+    void theDemoShowsItsPendingRequestsAfterSignIn() {
+        test::Fixture f("1002", "PASCUAL, ANGELICA R.");
+        gCurrentUser->useDatabase(Database::openEmbedded(QString(), true));
+        gPatient = new PatientService;
+        gPatient->InitConnection(gCurrentUser->SQLConnection()->connectionString());
+        frmPharma w;
+        w.Form_Load();
+        w.show();
+        QVERIFY(Prompt::shown().isEmpty());
+        QCOMPARE(w.treCategory->topLevelItem(0)->text(0), QString("Communication File"));
+        w.treCategory->setCurrentItem(w.node("_1.1"));
+        w.treCategory_NodeClick(w.node("_1.1"));
+        QStringList ids;
+        for (int r = 1; r < w.flexMSHList->Rows(); ++r) ids << w.flexMSHList->TextMatrix(r, 1);
+        QCOMPARE(ids, (QStringList{"2026000102", "2026000101", "2026000104", "2026000103"}));
+        QVERIFY(w.mnuPending->isEnabled());
+        w.treCategory->setCurrentItem(w.node("_2.1"));
+        w.treCategory_NodeClick(w.node("_2.1"));
+        ids.clear();
+        for (int r = 1; r < w.flexMSHList->Rows(); ++r) ids << w.flexMSHList->TextMatrix(r, 1);
+        QCOMPARE(ids, (QStringList{"2026000045B", "2026000046B"}));
+    }
+
+    void closingAsksAndLogsTheUserOut() {
+        test::Fixture f;
+        const QString folder = test::tempFolder();
+        gCurrentUser->useDatabase(Database::openEmbedded(folder, false));
+        Window win(f);
+        Prompt::queueAnswer(Prompt::Answer::No);
+        QApplication::setActiveWindow(&win.w);
+        win.w.treCategory->setFocus();
+        QTest::keyClick(win.w.treCategory, Qt::Key_Escape);
+        QCOMPARE(Prompt::shownTexts(), QStringList{"Are you sure to close this program?"});
+        QVERIFY(!programEndRequested());
+        Prompt::queueAnswer(Prompt::Answer::Yes);
+        win.w.close();
+        QVERIFY(programEndRequested());
+        QVERIFY(!gCurrentUser && !gPatient);
+        auto files = Database::openEmbedded(folder, false);
+        QCOMPARE(files->scalar("SELECT count(*) FROM tbInvUserLog WHERE LogText = ?", {"Logout User : DELA CRUZ, JUAN"}).toInt(), 1);
+    }
+};
+
+TABLORA_TEST(MainWindow)
+#include "tst_MainWindow.moc"
