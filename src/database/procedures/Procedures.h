@@ -18,6 +18,7 @@ void registerUserSettingProcedures(ProcedureRegistry& registry);
 void registerChoiceLogProcedures(ProcedureRegistry& registry);
 void registerWorkQueueProcedures(ProcedureRegistry& registry);
 
+
 inline void registerAllProcedures(ProcedureRegistry& registry) {
     registerAuditProcedures(registry);
     registerRecordProcedures(registry);
