@@ -650,3 +650,6 @@ CREATE TABLE IF NOT EXISTS tbPharmaColorCoding (
     GREEN TEXT,
     ORANGE TEXT
 );
+
+-- The running balance of an item at a location is read newest first, by date then sequence.
+CREATE INDEX IF NOT EXISTS ixInvStockCard_ItemLocDateSeq ON tbInvStockCard(ItemID, LocationID, TransDate, SequenceNumber);
