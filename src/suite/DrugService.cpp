@@ -20,11 +20,14 @@ QString documentNumber(const QString& kind, const QString& key, qlonglong n) {
     return QStringLiteral("%1").arg(n, 8, 10, QLatin1Char('0'));
 }
 
+// The common counter's key is an empty text, never null.
+QString keyOf(const QString& key) { return key.isNull() ? QString::fromLatin1("") : key; }
+
 }  // namespace
 
 QString DrugService::ChargeslipCounters::current(const QString& kind, const QString& key) const {
     const QVariant n = m_owner.db().scalar(
-        QStringLiteral("SELECT LastNumber FROM tbPharmaChargeSlipCounter WHERE Kind = ? AND PatientKey = ?"), {kind, key});
+        QStringLiteral("SELECT LastNumber FROM tbPharmaChargeSlipCounter WHERE Kind = ? AND PatientKey = ?"), {kind, keyOf(key)});
     return documentNumber(kind, key, n.isNull() ? 1 : n.toLongLong());
 }
 
@@ -32,10 +35,10 @@ void DrugService::ChargeslipCounters::update(const QString& kind, const QString&
     Database& db = m_owner.db();
     db.execute(QStringLiteral("INSERT INTO tbPharmaChargeSlipCounter (Kind, PatientKey, LastNumber) SELECT ?, ?, 1 "
                               "WHERE NOT EXISTS (SELECT 1 FROM tbPharmaChargeSlipCounter WHERE Kind = ? AND PatientKey = ?)"),
-               {kind, key, kind, key});
+               {kind, keyOf(key), kind, keyOf(key)});
     db.execute(QStringLiteral("UPDATE tbPharmaChargeSlipCounter SET LastNumber = LastNumber + 1 "
                               "WHERE Kind = ? AND PatientKey = ?"),
-               {kind, key});
+               {kind, keyOf(key)});
 }
 
 QString DrugService::ChargeslipCounters::take(const QString& kind, const QString& key) const {
@@ -47,7 +50,7 @@ QString DrugService::ChargeslipCounters::take(const QString& kind, const QString
     update(kind, key);
     const qlonglong n = db.scalar(QStringLiteral("SELECT LastNumber - 1 FROM tbPharmaChargeSlipCounter "
                                                  "WHERE Kind = ? AND PatientKey = ?"),
-                                  {kind, key})
+                                  {kind, keyOf(key)})
                             .toLongLong();
     return documentNumber(kind, key, n);
 }
