@@ -666,3 +666,5 @@ CREATE TABLE IF NOT EXISTS tbPharmaColorCoding (
 -- Name searches of the pick-lists ("LIKE 'ABC%'") need indexes of the same letter case rule.
 CREATE INDEX IF NOT EXISTS ixInvMaster_ItemNameNoCase ON tbInvMaster(ItemName COLLATE NOCASE);
 CREATE INDEX IF NOT EXISTS ixPharmaCardMaster_LastNameNoCase ON tbPharmaCardMaster(LastName COLLATE NOCASE);
+-- The running balance of an item at a location is read newest first, by date then sequence.
+CREATE INDEX IF NOT EXISTS ixInvStockCard_ItemLocDateSeq ON tbInvStockCard(ItemID, LocationID, TransDate, SequenceNumber);

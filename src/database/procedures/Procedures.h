@@ -17,7 +17,11 @@ void registerPriceProcedures(ProcedureRegistry& registry);
 void registerUserSettingProcedures(ProcedureRegistry& registry);
 void registerChoiceLogProcedures(ProcedureRegistry& registry);
 void registerWorkQueueProcedures(ProcedureRegistry& registry);
-
+void registerPrintBufferProcedures(ProcedureRegistry& registry);
+void registerStockCardProcedures(ProcedureRegistry& registry);
+void registerNumberingProcedures(ProcedureRegistry& registry);
+void registerShiftProcedures(ProcedureRegistry& registry);
+void registerBillingDiscountProcedures(ProcedureRegistry& registry);
 
 inline void registerAllProcedures(ProcedureRegistry& registry) {
     registerAuditProcedures(registry);
@@ -32,6 +36,11 @@ inline void registerAllProcedures(ProcedureRegistry& registry) {
     registerUserSettingProcedures(registry);
     registerChoiceLogProcedures(registry);
     registerWorkQueueProcedures(registry);
+    registerPrintBufferProcedures(registry);
+    registerStockCardProcedures(registry);
+    registerNumberingProcedures(registry);
+    registerShiftProcedures(registry);
+    registerBillingDiscountProcedures(registry);
 }
 
 }  // namespace tablora

@@ -1,0 +1,13 @@
+#pragma once
+#include <QString>
+
+namespace tablora {
+
+// Writes a slip's discount to the patient's bill as one credit line. It runs
+// on the run's connection inside the caller's posting, so the discount lands
+// with the stock-card lines or not at all; the connection keeps its default
+// database.
+void PostDiscountToBilling(const QString& idNum, const QString& hospNum, const QString& refNum,
+                           const QString& revenueId, double amount, const QString& userCode, const QString& roomId);
+
+}  // namespace tablora

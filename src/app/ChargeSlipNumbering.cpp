@@ -1,0 +1,132 @@
+#include "app/ChargeSlipNumbering.h"
+#include "app/clsPharmaSwitches.h"
+#include "app/mdlMain.h"
+#include "database/Database.h"
+#include "platform/AppError.h"
+#include "platform/Numbers.h"
+#include "platform/Prompt.h"
+#include "platform/Settings.h"
+#include "suite/DrugService.h"
+
+namespace tablora {
+
+namespace {
+
+QVariant userCounter() {
+    Recordset rs = db().open(
+        QStringLiteral("SELECT ISNULL(ChargeSlip, 1) AS ChargeSlip FROM tbChargeSlipTerminal WHERE UserID = ?"), {gUserCode});
+    return rs.eof() ? QVariant() : rs.value(QStringLiteral("ChargeSlip"));
+}
+
+QString sixDigits(const QVariant& counter) {
+    return QStringLiteral("%1").arg(counter.toString().trimmed().toLongLong(), 6, 10, QLatin1Char('0'));
+}
+
+bool anyRow(const QString& sql, const QString& number) { return !db().open(sql, {number.trimmed()}).eof(); }
+
+DrugService& drug() {
+    if (!gDrug)
+        throw AppError(kPassedOnErrorCode, QStringLiteral("prjTablora.mdlMain"),
+                       QStringLiteral("Object variable or With block variable not set"));
+    return *gDrug;
+}
+
+}  // namespace
+
+QString GetUserChargeSlip() {
+    const QVariant counter = userCounter();
+    return counter.isNull() ? QStringLiteral("0") : QStringLiteral("C") + sixDigits(counter) + QStringLiteral("M");
+}
+
+void AdvanceUserChargeSlip() { db().call(QStringLiteral("UpdateChargeSlip_PerUser"), {gUserCode}); }
+
+QString GetNextChargeSlipNumber() {
+    const QVariant counter = userCounter();
+    return counter.isNull() ? QStringLiteral("000001") : sixDigits(counter);
+}
+
+bool IsChargeSlipUsed(const QString& number) {
+    if (gClientCode == QLatin1String("QVX"))
+        return !db().call(QStringLiteral("sp_Pharma_Validate_Chargeslip"), {number.trimmed()}).eof();
+    return anyRow(QStringLiteral("SELECT ISNULL(IdNum, 0) AS IDNum FROM tbInvStockCard WHERE RefNum = ?"), number);
+}
+
+bool IsCreditMemoUsed(const QString& number) {
+    return anyRow(QStringLiteral("SELECT ISNULL(IdNum, 0) FROM tbInvStockCard WHERE CreditMemoNum = ?"), number);
+}
+
+qint16 GetChargeSlipCopies(bool twoAtZob) {
+    const QString value = GetSetting(QStringLiteral("Rizira Vovude"), QStringLiteral("Settings"),
+                                     QStringLiteral("ChargeSlipCopies"), QStringLiteral("1"));
+    if (!isNumericText(value))
+        throw AppError(13, QStringLiteral("prjTablora.mdlMain.GetChargeSlipCopies"), QStringLiteral("Type mismatch"));
+    const double number = numericValue(value);
+    const qint16 count = number == 0 ? qint16(1) : toInt16(number);
+    if (gClientCode == QLatin1String("ZOB") && twoAtZob) return 2;
+    return count;
+}
+
+DocumentNumber::DocumentNumber(DocumentKind kind, QString patientKey, bool unitDose)
+    : m_patientKey(patientKey.trimmed()) {
+    if (kind == DocumentKind::CreditMemo) m_source = Source::CreditMemo;
+    else if (kind == DocumentKind::AdjustmentSlip) m_source = Source::AdjustmentSlip;
+    else if (unitDose) m_source = Source::Common;
+    else if (gClientCode == QLatin1String("QVX")) m_source = Source::PerUser;
+    else if (GetPharmaSwitch(QStringLiteral("22"))) m_source = Source::PerPatient;
+    else m_source = Source::Common;
+}
+
+QString DocumentNumber::forecast() const {
+    switch (m_source) {
+    case Source::PerUser: return GetUserChargeSlip();
+    case Source::PerPatient: return drug().Drug.Chargeslip.CurrentDispensingChargeSlip(m_patientKey);
+    case Source::Common: return drug().Drug.Chargeslip.CurrentDispensingChargeSlip();
+    case Source::CreditMemo: return drug().Drug.Chargeslip.CurrentCreditMemo();
+    case Source::AdjustmentSlip: return drug().Drug.Chargeslip.CurrentAdjustmentSlip();
+    }
+    return {};
+}
+
+QString DocumentNumber::reserve() const {
+    switch (m_source) {
+    case Source::PerUser: {
+        // The update locks the user's row; the number read back is the one it passed.
+        AdvanceUserChargeSlip();
+        const QVariant counter = userCounter();
+        return QStringLiteral("C") + sixDigits(counter.toLongLong() - 1) + QStringLiteral("M");
+    }
+    case Source::PerPatient: return drug().Drug.Chargeslip.TakeDispensingChargeSlip(m_patientKey);
+    case Source::Common: return drug().Drug.Chargeslip.TakeDispensingChargeSlip();
+    case Source::CreditMemo: return drug().Drug.Chargeslip.TakeCreditMemo();
+    case Source::AdjustmentSlip: return drug().Drug.Chargeslip.TakeAdjustmentSlip();
+    }
+    return {};
+}
+
+bool DocumentNumber::used(const QString& number) const {
+    return m_source == Source::CreditMemo || m_source == Source::AdjustmentSlip ? IsCreditMemoUsed(number)
+                                                                                : IsChargeSlipUsed(number);
+}
+
+QString DocumentNumber::take() {
+    if (db().transactionDepth() == 0)
+        throw AppError(kPassedOnErrorCode, QStringLiteral("prjTablora.mdlMain.DocumentNumber"),
+                       QStringLiteral("A document number can only be taken inside a posting."));
+    if (m_source == Source::PerUser && userCounter().isNull()) {
+        Prompt::message(QStringLiteral("No charge slip counter is set up for user ") + gUserCode +
+                            QStringLiteral(". Nothing was saved; please ask the system administrator to add one."),
+                        QStringLiteral("MESSAGE"), Prompt::Icon::Information);
+        return {};
+    }
+    for (int tries = 0; tries < kMaxTries; ++tries) {
+        const QString number = reserve();
+        if (!used(number)) return number;
+    }
+    Prompt::message(QStringLiteral("No unused number was found after %1 tries. Nothing was saved; please ask the "
+                                   "system administrator to check the counter.")
+                        .arg(kMaxTries),
+                    QStringLiteral("MESSAGE"), Prompt::Icon::Information);
+    return {};
+}
+
+}  // namespace tablora

@@ -1,0 +1,48 @@
+#pragma once
+#include <QString>
+
+namespace tablora {
+
+// The signed-in user's charge slip number, "C" + six digits + "M"; "0" when
+// the user has no counter row. It leaves the counter as it is.
+QString GetUserChargeSlip();
+// Moves the user's counter on by one.
+void AdvanceUserChargeSlip();
+// The user's counter as six digits without letters; "000001" when there is no row.
+QString GetNextChargeSlipNumber();
+// Whether a stock-card line already carries the number (blanks around it ignored).
+bool IsChargeSlipUsed(const QString& number);
+bool IsCreditMemoUsed(const QString& number);
+// Copies of a slip to print: the workstation's setting, at least 1; 2 at the
+// ZOB site when the flag is set. A setting that is no number raises an error.
+qint16 GetChargeSlipCopies(bool twoAtZob = false);
+
+enum class DocumentKind { ChargeSlip, CreditMemo, AdjustmentSlip };
+
+// The number of one saved document. The label shows forecast(); the save calls
+// take() inside its unit of work at its first posted line: the number is
+// reserved and the counter moved on in one step, numbers already on the stock
+// card are skipped, so two workstations never share one and a rolled-back
+// save leaves the counter where it was.
+class DocumentNumber {
+public:
+    // patientKey: the admission or visit number, for the per-patient charge
+    // slip counter of switch "22"; unitDose: always the common counter.
+    explicit DocumentNumber(DocumentKind kind, QString patientKey = {}, bool unitDose = false);
+    QString forecast() const;
+    // The reserved number; empty after telling the user why none can be
+    // given, in which case the caller abandons the save.
+    QString take();
+
+    // Tries before the skip over used numbers gives up.
+    static constexpr int kMaxTries = 1000;
+
+private:
+    enum class Source { PerUser, PerPatient, Common, CreditMemo, AdjustmentSlip };
+    QString reserve() const;
+    bool used(const QString& number) const;
+    Source m_source;
+    QString m_patientKey;
+};
+
+}  // namespace tablora

@@ -1,0 +1,151 @@
+#include "app/PrintBuffers.h"
+#include "app/mdlMain.h"
+#include "database/Database.h"
+#include "database/ProcedureRegistry.h"
+#include "platform/AppError.h"
+#include "platform/Numbers.h"
+
+namespace tablora {
+
+namespace {
+
+// Whether the procedure declares the parameter as text, as its server says.
+bool declaresText(const QString& procedure, const QString& parameter) {
+    if (db().isEmbedded()) {
+        const ProcedureDef* def = ProcedureRegistry::instance().find(procedure);
+        if (!def) return false;
+        for (const ProcParam& p : def->params)
+            if (p.name.compare(parameter, Qt::CaseInsensitive) == 0) return p.type == ParamType::Text;
+        return false;
+    }
+    const QString type = db().scalar(QStringLiteral("SELECT TYPE_NAME(user_type_id) FROM sys.parameters "
+                                                    "WHERE object_id = OBJECT_ID(?) AND name = ?"),
+                                     {procedure, parameter})
+                             .toString()
+                             .toLower();
+    return type.contains(QLatin1String("char"));
+}
+
+double numberOrZero(const QString& text) { return isNumericText(text) ? numericValue(text) : 0.0; }
+
+}  // namespace
+
+void ClearChargePrint(const QString& owner, const QString& idNum, const QString& refNum, bool dump) {
+    reportAndEnd(QStringLiteral("prjTablora.mdlMain.ClearChargePrint"), [&](ErrorScope& scope) {
+        // A failure dooms the caller's posting before the program ends.
+        UnitOfWork work(db());
+        scope.line(100);
+        const QString procedure = dump ? QStringLiteral("Pharma_EraseCharge_Dump") : QStringLiteral("Pharma_EraseCharge");
+        scope.line(102);
+        db().call(procedure, {owner, idNum, refNum});
+        scope.line(104);
+        work.commit();
+    });
+}
+
+void AppendCharge(const ChargeLine& line) {
+    ErrorScope scope(QStringLiteral("prjTablora.mdlMain.AppendCharge"));
+    try {
+        scope.line(100);
+        UnitOfWork work(db());
+        const QString procedure = QStringLiteral("Pharma_AppendCharge");
+        scope.line(110);
+        const QVariant discountType = declaresText(procedure, QStringLiteral("@DiscountType"))
+                                          ? QVariant(line.discountType)
+                                          : QVariant(numberOrZero(line.discountType));
+        scope.line(120);
+        db().callNamed(procedure, {{QStringLiteral("@STRUSERID"), line.owner},
+                                   {QStringLiteral("@STRREFNUM"), line.refNum},
+                                   {QStringLiteral("@STRDESCRIPTION"), line.description.left(200)},
+                                   {QStringLiteral("@INTQUANTITY"), numberOrZero(line.quantity)},
+                                   {QStringLiteral("@MONAMOUNT"), line.amount},
+                                   {QStringLiteral("@STRIDNUM"), line.idNum},
+                                   {QStringLiteral("@STRITEMID"), line.itemId},
+                                   {QStringLiteral("@MONUNITPRICE"), line.unitPrice},
+                                   {QStringLiteral("@MONDISCOUNT"), line.discount},
+                                   {QStringLiteral("@DISCOUNTTYPE"), discountType},
+                                   {QStringLiteral("@DOSAGE"), line.dosage},
+                                   {QStringLiteral("@NURSE"), line.nurse.left(100)},
+                                   {QStringLiteral("@SCNUMBER"), line.scNumber.left(20)},
+                                   {QStringLiteral("@DISCOUNTPERCENTAGE"), line.discountPercentage},
+                                   {QStringLiteral("@ISVATEXEMPT"), line.vatExempt},
+                                   {QStringLiteral("@TAXABLEAMOUNT"), line.taxableAmount},
+                                   {QStringLiteral("@VATAMOUNT"), line.vatAmount},
+                                   {QStringLiteral("@ORIGUNITPRICE"), line.origUnitPrice},
+                                   {QStringLiteral("@NETAMOUNT"), line.netAmount}});
+        scope.line(130);
+        QStringList sets;
+        QVariantList values;
+        if (line.mdrp == 1) sets << QStringLiteral("isMDRP = 1");
+        if (!line.scPwdId.isEmpty()) {
+            sets << QStringLiteral("SCPWDID = ?");
+            values << line.scPwdId;
+        }
+        if (!line.s2Id.isEmpty()) {
+            sets << QStringLiteral("S2ID = ?");
+            values << line.s2Id;
+        }
+        scope.line(180);
+        if (!sets.isEmpty()) {
+            values << line.refNum << line.itemId << line.owner;
+            db().execute(QStringLiteral("UPDATE tbPharmaChargePrint SET ") + sets.join(QStringLiteral(", ")) +
+                             QStringLiteral(" WHERE RefNum = ? AND ItemID = ? AND UserID = ?"),
+                         values);
+        }
+        scope.line(190);
+        work.commit();
+    } catch (...) {
+        scope.raise();
+    }
+}
+
+void AppendChargeDump(const ChargeLine& line) {
+    db().call(QStringLiteral("Pharma_AppendCharge_dump"),
+              {line.owner, line.refNum, line.description.left(200), numberOrZero(line.quantity), line.amount,
+               line.idNum, line.itemId, line.unitPrice, line.discount, numberOrZero(line.discountType), line.dosage,
+               line.nurse.left(100), line.scNumber.left(20)});
+}
+
+void EraseCMPrint(const QString& owner, const QString& idNum, const QString& refNum) {
+    db().callNamed(QStringLiteral("Pharma_EraseCM"),
+                   {{QStringLiteral("@strID"), owner}, {QStringLiteral("@strIdNum"), idNum},
+                    {QStringLiteral("@strRefNum"), refNum}});
+}
+
+void AppendCM(const QString& owner, const QString& refNum, const QString& description, double quantity,
+              double amount, const QString& chargeSlip, qint16 quantityIssued, const QString& idNum) {
+    db().callNamed(QStringLiteral("Pharma_AppendCM"),
+                   {{QStringLiteral("@strUserID"), owner},
+                    {QStringLiteral("@strRefNum"), refNum},
+                    {QStringLiteral("@strDescription"), description.left(90)},
+                    {QStringLiteral("@intQuantity"), quantity},
+                    {QStringLiteral("@monQuantity"), amount},
+                    {QStringLiteral("@strChargeSlip"), chargeSlip},
+                    {QStringLiteral("@intQtyIssued"), qint32(quantityIssued)},
+                    {QStringLiteral("@strIdNum"), idNum}});
+}
+
+void DeleteCashPrint(const QString& owner) {
+    try {
+        db().callNamed(QStringLiteral("Pharma_DeleteCashPrint"), {{QStringLiteral("@strUserID"), owner}});
+    } catch (const AppError& e) {
+        throw AppError(e.code(), QStringLiteral("mdlMain.DeleteCashPrint"), e.description());
+    }
+}
+
+bool ColumnExists(const QString& table, const QString& column) {
+    bool found = false;
+    reportAndEnd(QStringLiteral("prjTablora.mdlMain.ColumnExists"), [&](ErrorScope& scope) {
+        scope.line(100);
+        const QString sql = db().isEmbedded()
+                                ? QStringLiteral("SELECT 1 FROM pragma_table_info(?) WHERE lower(name) = lower(?)")
+                                : QStringLiteral("SELECT 1 FROM INFORMATION_SCHEMA.COLUMNS WHERE TABLE_NAME = ? "
+                                                 "AND COLUMN_NAME = ?");
+        scope.line(110);
+        found = !db().open(sql, {table, column}).eof();
+        scope.line(114);
+    });
+    return found;
+}
+
+}  // namespace tablora

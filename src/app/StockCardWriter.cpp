@@ -1,0 +1,186 @@
+#include "app/StockCardWriter.h"
+#include "app/mdlMain.h"
+#include "database/Database.h"
+#include "platform/AppError.h"
+#include "platform/VbDate.h"
+
+namespace tablora {
+
+namespace {
+
+QString textAt(const QVariantList& v, int position) {
+    const int i = position - 1;
+    return i < v.size() && !v[i].isNull() ? v[i].toString() : QString();
+}
+
+double numberAt(const QVariantList& v, int position) {
+    const int i = position - 1;
+    return i < v.size() ? v[i].toDouble() : 0.0;
+}
+
+qint16 wholeAt(const QVariantList& v, int position) {
+    const int i = position - 1;
+    return i < v.size() ? qint16(v[i].toInt()) : qint16(0);
+}
+
+// The shared part of both wrappers: positions 1 to 13 and 30 to 33.
+StockCardLine commonPositions(const QVariantList& v, ErrorScope& scope) {
+    StockCardLine line;
+    scope.line(100);
+    line.senior = wholeAt(v, 30) == 1;
+    scope.line(102);
+    line.hospNum = textAt(v, 1);
+    line.idNum = textAt(v, 2);
+    line.itemId = textAt(v, 3);
+    line.transDate = textAt(v, 4);
+    line.refNum = textAt(v, 5);
+    line.quantity = numberAt(v, 6);
+    line.quantityRec = numberAt(v, 7);
+    line.amount = numberAt(v, 8);
+    line.userId = textAt(v, 9);
+    line.dosageId = textAt(v, 10);
+    line.requestById = textAt(v, 11);
+    line.locationId = textAt(v, 12);
+    line.targetLocationId = textAt(v, 13);
+    line.roomId = QStringLiteral("OP");
+    line.acctNum = textAt(v, 31);
+    line.cashAddress = textAt(v, 32);
+    line.cashDoctor = textAt(v, 33);
+    scope.line(104);
+    return line;
+}
+
+QDateTime reportDateOf(const QString& text) {
+    const QDateTime d = toDateTime(text);
+    return d.isValid() ? d : zeroDate();
+}
+
+}  // namespace
+
+void Drug_AddStockCard(const StockCardLine& l) {
+    ErrorScope scope(QStringLiteral("prjTablora.mdlMain.Drug_AddStockCard"));
+    try {
+        db().callNamed(QStringLiteral("Drug_AddStockCard"),
+                       {{QStringLiteral("@STRSUMMARYCODE"), l.summaryCode},
+                        {QStringLiteral("@STRHOSPNUM"), l.hospNum},
+                        {QStringLiteral("@STRIDNUM"), l.idNum},
+                        {QStringLiteral("@STRITEMID"), l.itemId},
+                        {QStringLiteral("@TRANSDATE"), l.transDate},
+                        {QStringLiteral("@STRREVENUEID"), l.revenueId},
+                        {QStringLiteral("@STRREFNUM"), l.refNum},
+                        {QStringLiteral("@FLTQUANTITY"), l.quantity},
+                        {QStringLiteral("@FLTQUANTITYREC"), l.quantityRec},
+                        {QStringLiteral("@FLTAMOUNT"), l.amount},
+                        {QStringLiteral("@STRUSERID"), l.userId},
+                        {QStringLiteral("@STRDOSAGEID"), l.dosageId},
+                        {QStringLiteral("@STRCLINICID"), l.clinicId},
+                        {QStringLiteral("@STRITEMTYPE"), l.itemType},
+                        {QStringLiteral("@STRREQUESTBYID"), l.requestById},
+                        {QStringLiteral("@STRLOCATIONID"), l.locationId},
+                        {QStringLiteral("@STRTARGETLOCATIONID"), l.targetLocationId},
+                        {QStringLiteral("@STRROOMID"), l.roomId},
+                        {QStringLiteral("@STRREMARK"), l.remark},
+                        {QStringLiteral("@STRREQUESTNUMBER"), l.requestNumber},
+                        {QStringLiteral("@STRINOUT"), l.inOut},
+                        {QStringLiteral("@INTCOMMUNICATION"), l.communication},
+                        {QStringLiteral("@INTPOSTORRETURN"), l.postOrReturn},
+                        {QStringLiteral("@STRCREDITMEMONUM"), l.creditMemoNum},
+                        {QStringLiteral("@INTDISPENSERCODE"), l.dispenserCode},
+                        {QStringLiteral("@STRCASHNAME"), l.cashName},
+                        {QStringLiteral("@STRSEQUENCE"), l.sequence},
+                        {QStringLiteral("@DATREPORTDATE"), l.reportDate.isValid() ? l.reportDate : zeroDate()},
+                        {QStringLiteral("@INTSHIFT"), l.shift},
+                        {QStringLiteral("@BITSENIOR"), l.senior},
+                        {QStringLiteral("@STRACCTNUM"), l.acctNum},
+                        {QStringLiteral("@STRCASHADDRESS"), l.cashAddress},
+                        {QStringLiteral("@STRCASHDOCTOR"), l.cashDoctor},
+                        {QStringLiteral("@DISCOMPUTE"), l.disCompute},
+                        {QStringLiteral("@PACKAGEID"), l.packageId},
+                        {QStringLiteral("@STRDISCOUNTREVENUEID"), l.discountRevenueId},
+                        {QStringLiteral("@FLTDISCOUNT"), l.discount},
+                        {QStringLiteral("@FLTVATAMOUNT"), l.vatAmount},
+                        {QStringLiteral("@FLTNETAMOUNT"), l.netAmount}});
+    } catch (...) {
+        scope.raise();
+    }
+}
+
+void Drug_AppendStockCard(const QVariantList& v) {
+    ErrorScope scope(QStringLiteral("prjTablora.mdlMain.Drug_AppendStockCard"));
+    try {
+        StockCardLine line = commonPositions(v, scope);
+        scope.line(106);
+        line.shift = wholeAt(v, 15);
+        line.revenueId = textAt(v, 16);
+        line.summaryCode = textAt(v, 17);
+        line.clinicId = textAt(v, 18);
+        line.itemType = textAt(v, 19);
+        line.remark = textAt(v, 20);
+        line.requestNumber = textAt(v, 21);
+        line.inOut = textAt(v, 22);
+        line.communication = wholeAt(v, 23);
+        line.postOrReturn = wholeAt(v, 24);
+        line.creditMemoNum = textAt(v, 25);
+        line.dispenserCode = wholeAt(v, 26);
+        line.cashName = textAt(v, 27);
+        line.sequence = textAt(v, 28);
+        line.reportDate = reportDateOf(textAt(v, 29));
+        scope.line(108);
+        Drug_AddStockCard(line);
+    } catch (...) {
+        scope.raise();
+    }
+}
+
+void AppendStockCard(const QVariantList& v) {
+    ErrorScope scope(QStringLiteral("prjTablora.mdlMain.AppendStockCard"));
+    try {
+        StockCardLine line = commonPositions(v, scope);
+        scope.line(106);
+        line.revenueId = textAt(v, 15);
+        line.summaryCode = textAt(v, 16);
+        line.clinicId = textAt(v, 17);
+        line.itemType = textAt(v, 18);
+        line.remark = textAt(v, 19);
+        line.requestNumber = textAt(v, 20);
+        line.inOut = textAt(v, 21);
+        line.communication = wholeAt(v, 22);
+        line.postOrReturn = wholeAt(v, 23);
+        line.creditMemoNum = textAt(v, 24);
+        line.dispenserCode = wholeAt(v, 25);
+        line.cashName = textAt(v, 26);
+        line.sequence = textAt(v, 27);
+        line.reportDate = reportDateOf(textAt(v, 28));
+        line.shift = wholeAt(v, 29);
+        scope.line(108);
+        Drug_AddStockCard(line);
+    } catch (...) {
+        scope.raise();
+    }
+}
+
+QString GetStockCardIdNum(const QString& refNum) {
+    Recordset rs = db().open(QStringLiteral("SELECT TOP 1 IdNum FROM tbInvStockCard WHERE RefNum = ?"), {refNum});
+    return rs.eof() ? QString() : rs.text(QStringLiteral("IDNum"));
+}
+
+QVariant GetStockCardIdNumOn(Database& connection, const QString& refNum) {
+    Recordset rs = connection.open(QStringLiteral("select IDNum from tbInvStockCard where RefNum = ?"), {refNum});
+    return rs.eof() ? QVariant() : QVariant(rs.text(QStringLiteral("IDNum")));
+}
+
+bool isSaveInStockcard(const QString& orNumber, const QString& adviseNo) {
+    ErrorScope scope(QStringLiteral("prjTablora.mdlMain.isSaveInStockcard"));
+    try {
+        scope.line(100);
+        Recordset rs = db().open(QStringLiteral("Select Amount From Billing..tbCashCreditAdvise Where ORNumber = ? "
+                                                "and AdviseNo = ?"),
+                                 {orNumber, adviseNo});
+        scope.line(116);
+        return !rs.eof();
+    } catch (...) {
+        scope.raise();
+    }
+}
+
+}  // namespace tablora

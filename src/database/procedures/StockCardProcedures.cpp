@@ -1,0 +1,112 @@
+#include "database/Database.h"
+#include "database/ProcedureRegistry.h"
+#include "database/procedures/Procedures.h"
+#include "platform/VbDate.h"
+
+#include <QDate>
+
+namespace tablora {
+
+namespace {
+
+ProcParam text(const char* name, int size) { return {QLatin1String(name), ParamType::Text, size}; }
+ProcParam number(const char* name) { return {QLatin1String(name), ParamType::Double, 0}; }
+ProcParam whole(const char* name) { return {QLatin1String(name), ParamType::Int, 0}; }
+ProcParam flag(const char* name) { return {QLatin1String(name), ParamType::Bool, 0}; }
+ProcParam date(const char* name) { return {QLatin1String(name), ParamType::Date, 0}; }
+
+QVector<ProcParam> stockCardParams() {
+    return {text("@strSummaryCode", 5),     text("@strHospNum", 15),        text("@strIDNum", 15),
+            text("@strItemID", 15),         date("@TransDate"),             text("@strRevenueID", 5),
+            text("@strRefNum", 30),         number("@fltQuantity"),         number("@fltQuantityRec"),
+            number("@fltAmount"),           text("@strUserID", 15),         text("@strDosageID", 20),
+            text("@strClinicID", 10),       text("@strItemType", 5),        text("@strRequestByID", 20),
+            text("@strLocationID", 10),     text("@strTargetLocationID", 10), text("@strRoomID", 15),
+            text("@strRemark", 100),        text("@strRequestNumber", 30),  text("@strInOut", 2),
+            whole("@intCommunication"),     whole("@intPostOrReturn"),      text("@strCreditMemoNum", 30),
+            whole("@intDispenserCode"),     text("@strCashName", 100),      text("@strSequence", 30),
+            date("@datReportDate"),         whole("@intShift"),             flag("@bitSenior"),
+            text("@strAcctNum", 20),        text("@strCashAddress", 150),   text("@strCashDoctor", 100),
+            flag("@disCompute"),            text("@PackageID", 20),         text("@strDiscountRevenueID", 5),
+            number("@fltDiscount"),         number("@fltVATAmount"),        number("@fltNetAmount")};
+}
+
+// A walk-in patient keeps one id across the lines of one document.
+QString walkInId(Database& db, const QString& refNum) {
+    const QVariant known = db.scalar(QStringLiteral("SELECT TOP 1 IdNum FROM tbInvStockCard WHERE RefNum = ? "
+                                                    "AND IdNum IS NOT NULL AND IdNum NOT IN ('NEW', 'NEWOPD')"),
+                                     {refNum});
+    if (!known.isNull() && !refNum.isEmpty()) return known.toString();
+    db.execute(QStringLiteral("INSERT INTO tbPharmaChargeSlipCounter (Kind, PatientKey, LastNumber) "
+                              "SELECT 'WALKIN', '', 1 WHERE NOT EXISTS (SELECT 1 FROM tbPharmaChargeSlipCounter "
+                              "WHERE Kind = 'WALKIN' AND PatientKey = '')"));
+    db.execute(QStringLiteral("UPDATE tbPharmaChargeSlipCounter SET LastNumber = LastNumber + 1 "
+                              "WHERE Kind = 'WALKIN' AND PatientKey = ''"));
+    const qlonglong n = db.scalar(QStringLiteral("SELECT LastNumber - 1 FROM tbPharmaChargeSlipCounter "
+                                                 "WHERE Kind = 'WALKIN' AND PatientKey = ''"))
+                            .toLongLong();
+    return QStringLiteral("%1%2W").arg(db.serverNow().date().year()).arg(n, 6, 10, QLatin1Char('0'));
+}
+
+// The item's balance at the location before this line: its on-hand, or the
+// newest line's balance when the item has no stock record there.
+double balanceBefore(Database& db, const QString& item, const QString& location, bool* hasStockRecord) {
+    Recordset inv = db.open(QStringLiteral("SELECT OnHand FROM tbInvent WHERE ItemID = ? AND LocationID = ?"),
+                            {item, location});
+    *hasStockRecord = !inv.eof();
+    if (*hasStockRecord) return inv.value(0).toDouble();
+    return db.scalar(QStringLiteral("SELECT TOP 1 Balance FROM tbInvStockCard WHERE ItemID = ? AND LocationID = ? "
+                                    "ORDER BY TransDate DESC, SequenceNumber DESC"),
+                     {item, location})
+        .toDouble();
+}
+
+Recordset addStockCard(Database& db, const ProcArgs& a) {
+    const QString summary = a.text("strSummaryCode").trimmed().toUpper();
+    const QString item = a.text("strItemID");
+    const QString location = a.text("strLocationID");
+    const QString refNum = a.text("strRefNum");
+    QString idNum = a.text("strIDNum");
+    const QString walkIn = idNum.trimmed().toUpper();
+    if (walkIn == QLatin1String("NEW") || walkIn == QLatin1String("NEWOPD")) idNum = walkInId(db, refNum);
+
+    const double quantity = a.number("fltQuantity");
+    bool hasStockRecord = false;
+    double balance = balanceBefore(db, item, location, &hasStockRecord);
+    if (summary == QLatin1String("PH")) balance -= quantity;
+    else if (summary == QLatin1String("PC")) balance += quantity;
+
+    QVariant transDate = a.value("TransDate");
+    if (transDate.toString().trimmed().isEmpty()) transDate = dbDateText(db.serverNow());
+    db.execute(
+        QStringLiteral(
+            "INSERT INTO tbInvStockCard (SummaryCode, HospNum, IdNum, ItemID, TransDate, RevenueID, RefNum, Quantity, "
+            "QuantityRec, Amount, UserID, DosageID, ClinicID, ItemType, RequestByID, LocationID, TargetLocationID, "
+            "RoomID, Remark, RequestNumber, InOut, Communication, PostOrReturn, CreditMemoNum, DispenserCode, "
+            "CashName, Sequence, ReportDate, Shift, Senior, AcctNum, CashAddress, CashDoctor, DisCompute, PackageID, "
+            "DiscountRevenueID, Discount, VATAmount, NetAmount, Balance, SequenceNumber) "
+            "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
+            "?, ?, ?, ?, ?, ?, (SELECT IFNULL(MAX(StockCardID), 0) + 1 FROM tbInvStockCard))"),
+        {summary, a.text("strHospNum"), idNum, item, transDate, a.text("strRevenueID"), refNum, quantity,
+         a.number("fltQuantityRec"), a.number("fltAmount"), a.text("strUserID"), a.text("strDosageID"),
+         a.text("strClinicID"), a.text("strItemType"), a.text("strRequestByID"), location,
+         a.text("strTargetLocationID"), a.text("strRoomID"), a.text("strRemark"), a.text("strRequestNumber"),
+         a.text("strInOut"), a.value("intCommunication"), a.value("intPostOrReturn"), a.text("strCreditMemoNum"),
+         a.value("intDispenserCode"), a.text("strCashName"), a.text("strSequence"), a.value("datReportDate"),
+         a.value("intShift"), a.flag("bitSenior") ? 1 : 0, a.text("strAcctNum"), a.text("strCashAddress"),
+         a.text("strCashDoctor"), a.flag("disCompute") ? 1 : 0, a.text("PackageID"), a.text("strDiscountRevenueID"),
+         a.number("fltDiscount"), a.number("fltVATAmount"), a.number("fltNetAmount"), balance});
+    if (hasStockRecord)
+        db.execute(QStringLiteral("UPDATE tbInvent SET OnHand = ? WHERE ItemID = ? AND LocationID = ?"),
+                   {balance, item, location});
+    return Recordset();
+}
+
+}  // namespace
+
+void registerStockCardProcedures(ProcedureRegistry& registry) {
+    // One stock-card line; keeps the running balance and the on-hand of the item at the location.
+    registry.add({QStringLiteral("Drug_AddStockCard"), stockCardParams(), addStockCard});
+}
+
+}  // namespace tablora

@@ -1,0 +1,254 @@
+#include "app/ChargeSlipNumbering.h"
+#include "app/PrintBuffers.h"
+#include "app/StockCardWriter.h"
+#include "app/mdlMain.h"
+#include "platform/AppError.h"
+#include "platform/Prompt.h"
+#include "platform/Settings.h"
+#include "suite/DrugService.h"
+#include "support/Fixture.h"
+#include "support/TestRegistry.h"
+
+#include <QSettings>
+#include <QTest>
+
+using namespace tablora;
+
+namespace {
+
+void withDrugComponent(test::Fixture& f) {
+    gDrug = new DrugService;
+    QVERIFY(gDrug->InitConnection(f.db().connectionString()));
+}
+
+void postLine(const QString& ref, const QString& creditMemo = {}) {
+    StockCardLine l;
+    l.summaryCode = creditMemo.isEmpty() ? "PH" : "PC";
+    l.idNum = "2026000101";
+    l.itemId = "100001";
+    l.locationId = "20";
+    l.refNum = ref;
+    l.creditMemoNum = creditMemo;
+    l.quantity = 1;
+    Drug_AddStockCard(l);
+}
+
+int counter(test::Fixture& f, const QString& kind, const QString& key = QString::fromLatin1("")) {
+    return f.scalar("SELECT LastNumber FROM tbPharmaChargeSlipCounter WHERE Kind = ? AND PatientKey = ?", {kind, key}).toInt();
+}
+
+void setCopies(const QString& value) {
+    SaveSetting("Rizira Vovude", "Settings", "ChargeSlipCopies", value);
+}
+
+}  // namespace
+
+class ChargeSlipNumbering : public QObject {
+    Q_OBJECT
+private slots:
+    void userChargeSlip_data() {
+        QTest::addColumn<QVariant>("stored");
+        QTest::addColumn<QString>("slip");
+        QTest::addColumn<QString>("next");
+        QTest::newRow("42") << QVariant(42) << "C000042M" << "000042";
+        QTest::newRow("null") << QVariant() << "C000001M" << "000001";
+        QTest::newRow("seven digits") << QVariant(1234567) << "C1234567M" << "1234567";
+    }
+    void userChargeSlip() {
+        QFETCH(QVariant, stored);
+        QFETCH(QString, slip);
+        QFETCH(QString, next);
+        test::Fixture f("O'HARA");
+        f.exec("INSERT INTO tbChargeSlipTerminal (UserID, ChargeSlip) VALUES ('O''HARA', ?)", {stored});
+        QCOMPARE(GetUserChargeSlip(), slip);
+        QCOMPARE(GetNextChargeSlipNumber(), next);
+        AdvanceUserChargeSlip();
+        QCOMPARE(f.scalar("SELECT ChargeSlip FROM tbChargeSlipTerminal").toLongLong(), next.toLongLong() + 1);
+    }
+
+    void userWithoutCounterRow() {
+        test::Fixture f;
+        QCOMPARE(GetUserChargeSlip(), QString("0"));
+        QCOMPARE(GetNextChargeSlipNumber(), QString("000001"));
+    }
+
+    void usedNumbersAreFoundOnTheStockCard() {
+        test::Fixture f;
+        postLine("00001001");
+        postLine("00009999", "AS0000003");
+        QVERIFY(IsChargeSlipUsed("  00001001 "));
+        QVERIFY(!IsChargeSlipUsed("00001002"));
+        QVERIFY(IsCreditMemoUsed("AS0000003"));
+        QVERIFY(!IsCreditMemoUsed("00001001"));
+        QVERIFY(!IsChargeSlipUsed("x' OR '1'='1"));
+    }
+
+    void qvxAsksTheValidationProcedure() {
+        test::Fixture f;
+        gClientCode = "QVX";
+        postLine("C000001M");
+        QVERIFY(IsChargeSlipUsed(" C000001M "));
+        QVERIFY(!IsChargeSlipUsed("C000002M"));
+    }
+
+    void copies_data() {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QString>("site");
+        QTest::addColumn<bool>("flag");
+        QTest::addColumn<int>("copies");
+        QTest::newRow("absent") << QString() << "" << false << 1;
+        QTest::newRow("zero") << "0" << "" << false << 1;
+        QTest::newRow("three") << "3" << "" << false << 3;
+        QTest::newRow("half to even") << "2.5" << "" << false << 2;
+        QTest::newRow("ZOB with flag") << "5" << "ZOB" << true << 2;
+        QTest::newRow("ZOB without flag") << "5" << "ZOB" << false << 5;
+        QTest::newRow("other site with flag") << "5" << "QVX" << true << 5;
+    }
+    void copies() {
+        QFETCH(QString, stored);
+        QFETCH(QString, site);
+        QFETCH(bool, flag);
+        QFETCH(int, copies);
+        test::Fixture f;
+        gClientCode = site;
+        if (stored.isNull()) QSettings(QSettings::IniFormat, QSettings::UserScope, "Tablora", "Rizira Vovude").remove("Settings/ChargeSlipCopies");
+        else setCopies(stored);
+        QCOMPARE(int(GetChargeSlipCopies(flag)), copies);
+    }
+
+    void copiesThatAreNoNumberRaise() {
+        test::Fixture f;
+        setCopies("two");
+        QVERIFY_THROWS_EXCEPTION(AppError, GetChargeSlipCopies(false));
+        setCopies("70000");
+        QVERIFY_THROWS_EXCEPTION(AppError, GetChargeSlipCopies(false));
+        setCopies("1");
+    }
+
+    void commonCounterSkipsUsedNumbersAndAdvancesOnce() {
+        test::Fixture f;
+        withDrugComponent(f);
+        f.exec("INSERT INTO tbPharmaChargeSlipCounter (Kind, PatientKey, LastNumber) VALUES ('CHARGESLIP', '', 1001)");
+        postLine("00001001");
+        postLine("00001002");
+        DocumentNumber number(DocumentKind::ChargeSlip, "2026000101");
+        QCOMPARE(number.forecast(), QString("00001001"));
+        UnitOfWork work(f.db());
+        const QString taken = number.take();
+        QCOMPARE(taken, QString("00001003"));
+        for (int i = 0; i < 3; ++i) postLine(taken);
+        work.commit();
+        QCOMPARE(counter(f, "CHARGESLIP"), 1004);
+        QCOMPARE(f.count("tbInvStockCard", "RefNum = '00001003'"), 3);
+    }
+
+    void perPatientCounterWithSwitch22() {
+        test::Fixture f;
+        withDrugComponent(f);
+        f.exec("INSERT INTO tbPharmaSwitch (IDKey, KeyValue) VALUES ('22', 1)");
+        DocumentNumber first(DocumentKind::ChargeSlip, "2026000101");
+        DocumentNumber other(DocumentKind::ChargeSlip, "2026000102");
+        UnitOfWork work(f.db());
+        QCOMPARE(first.take(), QString("2026000101-001"));
+        QCOMPARE(first.take(), QString("2026000101-002"));
+        QCOMPARE(other.take(), QString("2026000102-001"));
+        work.commit();
+        QCOMPARE(counter(f, "CHARGESLIP", "2026000101"), 3);
+        QCOMPARE(counter(f, "CHARGESLIP"), 0);
+        // Unit dose always uses the common counter.
+        QCOMPARE(DocumentNumber(DocumentKind::ChargeSlip, "2026000101", true).forecast(), QString("00000001"));
+    }
+
+    void qvxNumbersPerUser() {
+        test::Fixture f;
+        withDrugComponent(f);
+        gClientCode = "QVX";
+        f.exec("INSERT INTO tbChargeSlipTerminal (UserID, ChargeSlip) VALUES ('1001', 41)");
+        postLine("C000041M");
+        DocumentNumber number(DocumentKind::ChargeSlip, "2026000101");
+        QCOMPARE(number.forecast(), QString("C000041M"));
+        UnitOfWork work(f.db());
+        QCOMPARE(number.take(), QString("C000042M"));
+        work.commit();
+        QCOMPARE(GetUserChargeSlip(), QString("C000043M"));
+    }
+
+    void qvxUserWithoutCounterIsRefused() {
+        test::Fixture f;
+        withDrugComponent(f);
+        gClientCode = "QVX";
+        UnitOfWork work(f.db());
+        QCOMPARE(DocumentNumber(DocumentKind::ChargeSlip).take(), QString());
+        QCOMPARE(Prompt::shown().size(), 1);
+        QVERIFY(Prompt::shown().first().text.startsWith("No charge slip counter is set up for user 1001."));
+        QCOMPARE(f.count("tbChargeSlipTerminal"), 0);
+    }
+
+    void theSkipOverUsedNumbersIsBounded() {
+        test::Fixture f;
+        withDrugComponent(f);
+        gClientCode = "QVX";
+        f.exec("INSERT INTO tbChargeSlipTerminal (UserID, ChargeSlip) VALUES ('1001', 1)");
+        f.exec("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?) "
+               "INSERT INTO tbInvStockCard (RefNum, IdNum) SELECT 'C' || substr('000000' || i, -6) || 'M', 'X' FROM n",
+               {DocumentNumber::kMaxTries + 5});
+        UnitOfWork work(f.db());
+        QCOMPARE(DocumentNumber(DocumentKind::ChargeSlip).take(), QString());
+        QVERIFY(Prompt::shown().last().text.startsWith("No unused number was found after 1000 tries."));
+    }
+
+    void returnsAndCorrectionsUseTheirCounters_data() {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("counterKind");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("credit memo") << int(DocumentKind::CreditMemo) << "CREDITMEMO" << "CM0000002";
+        QTest::newRow("adjustment") << int(DocumentKind::AdjustmentSlip) << "ADJUSTMENT" << "AS0000002";
+    }
+    void returnsAndCorrectionsUseTheirCounters() {
+        QFETCH(int, kind);
+        QFETCH(QString, counterKind);
+        QFETCH(QString, expected);
+        test::Fixture f;
+        withDrugComponent(f);
+        // A correction's number counts as used for both kinds.
+        postLine("00001000", counterKind == "CREDITMEMO" ? "CM0000001" : "AS0000001");
+        UnitOfWork work(f.db());
+        QCOMPARE(DocumentNumber(DocumentKind(kind)).take(), expected);
+        work.commit();
+        QCOMPARE(counter(f, counterKind), 3);
+    }
+
+    void aRolledBackSaveLeavesNoLineNoCounterStepNoBufferRow() {
+        test::Fixture f;
+        withDrugComponent(f);
+        f.exec("INSERT INTO tbPharmaChargeSlipCounter (Kind, PatientKey, LastNumber) VALUES ('CHARGESLIP', '', 7)");
+        f.exec("INSERT INTO tbInvent (ItemID, LocationID, OnHand) VALUES ('100001', '20', 50)");
+        try {
+            UnitOfWork work(f.db());
+            const QString number = DocumentNumber(DocumentKind::ChargeSlip).take();
+            postLine(number);
+            ChargeLine line;
+            line.owner = "1001";
+            line.refNum = number;
+            line.itemId = "100001";
+            line.mdrp = 1;
+            AppendCharge(line);
+            throw AppError(1, "test", "the printer caught fire");
+        } catch (const AppError&) {
+        }
+        QCOMPARE(f.count("tbInvStockCard"), 0);
+        QCOMPARE(f.count("tbPharmaChargePrint"), 0);
+        QCOMPARE(counter(f, "CHARGESLIP"), 7);
+        QCOMPARE(f.scalar("SELECT OnHand FROM tbInvent").toDouble(), 50.0);
+    }
+
+    void aNumberIsOnlyTakenInsideAPosting() {
+        test::Fixture f;
+        withDrugComponent(f);
+        QVERIFY_THROWS_EXCEPTION(AppError, DocumentNumber(DocumentKind::ChargeSlip).take());
+        QVERIFY_THROWS_EXCEPTION(AppError, gDrug->Drug.Chargeslip.TakeCreditMemo());
+    }
+};
+
+TABLORA_TEST(ChargeSlipNumbering)
+#include "tst_ChargeSlipNumbering.moc"

@@ -1,0 +1,288 @@
+#include "app/BalanceRepair.h"
+#include "app/BillingDiscount.h"
+#include "app/StockCardWriter.h"
+#include "app/mdlMain.h"
+#include "database/ProcedureRegistry.h"
+#include "platform/AppError.h"
+#include "support/Fixture.h"
+#include "support/TestRegistry.h"
+
+#include <QTest>
+
+using namespace tablora;
+
+namespace {
+
+const QDateTime kNow(QDate(2026, 12, 12), QTime(10, 0));
+
+void stockItem(test::Fixture& f, const QString& item, double onHand) {
+    f.exec("INSERT INTO tbInvent (ItemID, LocationID, OnHand) VALUES (?, '20', ?)", {item, onHand});
+}
+
+StockCardLine issue(const QString& item, double quantity, const QString& ref = "00001001") {
+    StockCardLine l;
+    l.summaryCode = "PH";
+    l.revenueId = "PH";
+    l.hospNum = "000458";
+    l.idNum = "2026000101";
+    l.itemId = item;
+    l.transDate = "12/12/2026 09:30:00";
+    l.refNum = ref;
+    l.quantity = quantity;
+    l.amount = quantity * 2.28;
+    l.userId = "1001";
+    l.locationId = "20";
+    return l;
+}
+
+// The 33 values of the out-patient wrapper, as its caller passes them.
+QVariantList outpatientValues(const QString& reportDate, int senior) {
+    return {"000458", "2026000045B", "100001", "12/12/2026 09:30:00", "00001001", 4, 0, 9.12, "1002",
+            "TID", "D001", "20", "", "WARD 3", 2, "PH", "PH", "OPD", "D", "remark", "R1", "O", 1, 1, "",
+            1002, "", "WS-TEST", reportDate, senior, "000458", "", ""};
+}
+
+struct ProcedureOverride {
+    explicit ProcedureOverride(ProcedureDef def) : saved(*ProcedureRegistry::instance().find(def.name)) {
+        ProcedureRegistry::instance().add(std::move(def));
+    }
+    ~ProcedureOverride() { ProcedureRegistry::instance().add(saved); }
+    ProcedureDef saved;
+};
+
+}  // namespace
+
+class StockCardWriter : public QObject {
+    Q_OBJECT
+private slots:
+    void issuesAndReturnsKeepBalanceAndOnHand() {
+        test::Fixture f;
+        stockItem(f, "100001", 100);
+        Drug_AddStockCard(issue("100001", 5));
+        StockCardLine back = issue("100001", 2);
+        back.summaryCode = "PC";
+        back.revenueId = "PC";
+        back.creditMemoNum = "CM0000001";
+        Drug_AddStockCard(back);
+        Recordset rs = f.db().open("SELECT SummaryCode, Balance, TransDate, SequenceNumber FROM tbInvStockCard "
+                                   "ORDER BY StockCardID");
+        QCOMPARE(rs.value("Balance").toDouble(), 95.0);
+        QCOMPARE(rs.text("TransDate"), QString("2026-12-12 09:30:00"));
+        const int firstSequence = rs.value("SequenceNumber").toInt();
+        rs.MoveNext();
+        QCOMPARE(rs.value("Balance").toDouble(), 97.0);
+        QVERIFY(rs.value("SequenceNumber").toInt() > firstSequence);
+        QCOMPARE(f.scalar("SELECT OnHand FROM tbInvent WHERE ItemID = '100001'").toDouble(), 97.0);
+    }
+
+    void textsAreCutToTheDeclaredSize() {
+        test::Fixture f;
+        StockCardLine l = issue("100001", 1);
+        l.remark = QString(300, 'R');
+        Drug_AddStockCard(l);
+        QCOMPARE(f.scalar("SELECT Remark FROM tbInvStockCard").toString(), QString(100, 'R'));
+    }
+
+    void walkInPatientsGetOneNewIdPerDocument() {
+        test::Fixture f;
+        f.db().setClock([] { return kNow; });
+        StockCardLine a = issue("100001", 1, "00002001");
+        a.idNum = "NEWOPD";
+        Drug_AddStockCard(a);
+        a.itemId = "100002";
+        Drug_AddStockCard(a);
+        StockCardLine b = issue("100001", 1, "00002002");
+        b.idNum = "NEW";
+        Drug_AddStockCard(b);
+        const QString first = GetStockCardIdNum("00002001");
+        QCOMPARE(first, QString("2026000001W"));
+        QCOMPARE(f.count("tbInvStockCard", "IdNum = ?", {first}), 2);
+        QCOMPARE(GetStockCardIdNum("00002002"), QString("2026000002W"));
+        QCOMPARE(GetStockCardIdNumOn(f.db(), "00002002").toString(), QString("2026000002W"));
+    }
+
+    void aMissingLineGivesEmptyResults() {
+        test::Fixture f;
+        QCOMPARE(GetStockCardIdNum("NONE"), QString());
+        QVERIFY(GetStockCardIdNumOn(f.db(), "NONE").isNull());
+        QVERIFY(!isSaveInStockcard("OR'1", "A1"));
+        f.exec("INSERT INTO BILLING..tbCashCreditAdvise (ORNumber, AdviseNo, Amount) VALUES ('OR''1', 'A1', 5)");
+        QVERIFY(isSaveInStockcard("OR'1", "A1"));
+    }
+
+    void wrappersMapTheirPositions_data() {
+        QTest::addColumn<QString>("reportDate");
+        QTest::addColumn<int>("senior");
+        QTest::addColumn<QString>("storedDate");
+        QTest::addColumn<int>("storedSenior");
+        QTest::newRow("date, senior") << "12/31/2024" << 1 << "2024-12-31 00:00:00" << 1;
+        QTest::newRow("empty date") << "" << 0 << "1899-12-30 00:00:00" << 0;
+        QTest::newRow("no date, -1") << "n/a" << -1 << "1899-12-30 00:00:00" << 0;
+        QTest::newRow("two") << "12/31/2024" << 2 << "2024-12-31 00:00:00" << 0;
+    }
+    void wrappersMapTheirPositions() {
+        QFETCH(QString, reportDate);
+        QFETCH(int, senior);
+        QFETCH(QString, storedDate);
+        QFETCH(int, storedSenior);
+        test::Fixture f;
+        Drug_AppendStockCard(outpatientValues(reportDate, senior));
+        QVariantList cash = outpatientValues(reportDate, senior);
+        // The cash order: revenue code at 15 ... report date at 28, shift at 29.
+        cash.removeAt(14);
+        cash.insert(27, reportDate);
+        cash[28] = 3;
+        cash[4] = "00001002";
+        AppendStockCard(cash);
+        Recordset rs = f.db().open("SELECT * FROM tbInvStockCard ORDER BY StockCardID");
+        for (int shift : {2, 3}) {
+            QCOMPARE(rs.text("RoomID"), QString("OP"));
+            QCOMPARE(rs.value("Shift").toInt(), shift);
+            QCOMPARE(rs.text("RevenueID"), QString("PH"));
+            QCOMPARE(rs.text("SummaryCode"), QString("PH"));
+            QCOMPARE(rs.text("ClinicID"), QString("OPD"));
+            QCOMPARE(rs.text("Sequence"), QString("WS-TEST"));
+            QCOMPARE(rs.text("ReportDate"), storedDate);
+            QCOMPARE(rs.value("Senior").toInt(), storedSenior);
+            QCOMPARE(rs.value("DispenserCode").toInt(), 1002);
+            QCOMPARE(rs.text("AcctNum"), QString("000458"));
+            QCOMPARE(rs.value("Quantity").toDouble(), 4.0);
+            rs.MoveNext();
+        }
+    }
+
+    void aProcedureWithFewerParametersIsCalledWithoutThem() {
+        test::Fixture f;
+        ProcArgs seen;
+        ProcedureOverride lean({"Drug_AddStockCard",
+                                {{"@strItemID", ParamType::Text, 15}, {"@strRemark", ParamType::Text, 5},
+                                 {"@Extra", ParamType::Text, 5}},
+                                [&](Database&, const ProcArgs& a) {
+                                    seen = a;
+                                    return Recordset();
+                                }});
+        StockCardLine l = issue("100001", 1);
+        l.remark = "a long remark";
+        Drug_AddStockCard(l);
+        QCOMPARE(seen.text("strItemID"), QString("100001"));
+        QCOMPARE(seen.text("strRemark"), QString("a lon"));
+        QVERIFY(!seen.has("PackageID"));
+        QVERIFY(!seen.has("Extra"));
+    }
+
+    void errorsAreWrappedWithTheWrappersLine() {
+        test::Fixture f;
+        f.exec("DROP TABLE tbInvStockCard");
+        try {
+            Drug_AppendStockCard(outpatientValues("", 0));
+            QFAIL("no error");
+        } catch (const AppError& e) {
+            QVERIFY(e.description().contains("in prjTablora.mdlMain.Drug_AddStockCard at line 0"));
+            QVERIFY(e.description().contains("in prjTablora.mdlMain.Drug_AppendStockCard at line 108"));
+        }
+    }
+
+    void balanceRepair_data() {
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<double>("quantity");
+        QTest::addColumn<double>("previous");
+        QTest::addColumn<double>("own");
+        QTest::addColumn<double>("expected");
+        QTest::newRow("PH right") << "PH" << 5.0 << 100.0 << 95.0 << 95.0;
+        QTest::newRow("PH wrong") << "PH" << 5.0 << 100.0 << 90.0 << 95.0;
+        QTest::newRow("PC wrong") << "PC" << 3.0 << 10.0 << 10.0 << 13.0;
+        QTest::newRow("other code") << "AJ" << 3.0 << 10.0 << 50.0 << 50.0;
+    }
+    void balanceRepair() {
+        QFETCH(QString, code);
+        QFETCH(double, quantity);
+        QFETCH(double, previous);
+        QFETCH(double, own);
+        QFETCH(double, expected);
+        test::Fixture f;
+        f.db().setClock([] { return kNow; });
+        stockItem(f, "100001", own);
+        const QString insert = "INSERT INTO tbInvStockCard (SummaryCode, HospNum, IdNum, ItemID, LocationID, TransDate, "
+                               "RefNum, Quantity, Balance, SequenceNumber) VALUES (?, 'H1', 'P1', '100001', '20', ?, ?, ?, ?, ?)";
+        // Same moment: the sequence decides which line is older.
+        f.exec(insert, {"PH", "2026-12-12 09:00:00", "OLD", 1, previous, 1});
+        f.exec(insert, {code, "2026-12-12 09:00:00", "NEWREF", quantity, own, 2});
+        RepairStockCardBalance("100001", "20", "NEWREF", "H1", "P1");
+        QCOMPARE(f.scalar("SELECT Balance FROM tbInvStockCard WHERE RefNum = 'NEWREF'").toDouble(), expected);
+        QCOMPARE(f.scalar("SELECT OnHand FROM tbInvent WHERE ItemID = '100001'").toDouble(), expected);
+    }
+
+    void balanceRepairLeavesALineWithoutOlderNeighbour() {
+        test::Fixture f;
+        f.db().setClock([] { return kNow; });
+        stockItem(f, "100001", 95);
+        const QString insert = "INSERT INTO tbInvStockCard (SummaryCode, HospNum, IdNum, ItemID, LocationID, TransDate, "
+                               "RefNum, Quantity, Balance, SequenceNumber) VALUES ('PH', 'H1', 'P1', '100001', '20', ?, ?, 5, ?, ?)";
+        f.exec(insert, {"2026-10-01 09:00:00", "ANCIENT", 40, 1});
+        f.exec(insert, {"2026-12-12 09:00:00", "ONLY", 95, 2});
+        RepairStockCardBalance("100001", "20", "ONLY", "H1", "P1");
+        QCOMPARE(f.scalar("SELECT Balance FROM tbInvStockCard WHERE RefNum = 'ONLY'").toDouble(), 95.0);
+        QCOMPARE(f.scalar("SELECT OnHand FROM tbInvent").toDouble(), 95.0);
+        RepairStockCardBalance("100001", "20", "MISSING", "H1", "P1");
+        QCOMPARE(f.scalar("SELECT OnHand FROM tbInvent").toDouble(), 95.0);
+    }
+
+    void balanceRepairLeavesOnHandToTheNewestLine() {
+        test::Fixture f;
+        f.db().setClock([] { return kNow; });
+        stockItem(f, "100001", 80);
+        const QString insert = "INSERT INTO tbInvStockCard (SummaryCode, HospNum, IdNum, ItemID, LocationID, TransDate, "
+                               "RefNum, Quantity, Balance, SequenceNumber) VALUES ('PH', 'H1', 'P1', '100001', '20', ?, ?, ?, ?, ?)";
+        f.exec(insert, {"2026-12-12 08:00:00", "A", 0, 100, 1});
+        f.exec(insert, {"2026-12-12 08:30:00", "B", 5, 90, 2});
+        f.exec(insert, {"2026-12-12 09:00:00", "C", 15, 80, 3});
+        RepairStockCardBalance("100001", "20", "B", "H1", "P1");
+        QCOMPARE(f.scalar("SELECT Balance FROM tbInvStockCard WHERE RefNum = 'B'").toDouble(), 95.0);
+        QCOMPARE(f.scalar("SELECT OnHand FROM tbInvent").toDouble(), 80.0);
+    }
+
+    void discountGoesToTheBillWithThePosting_data() {
+        QTest::addColumn<QString>("idNum");
+        QTest::addColumn<QString>("type");
+        QTest::newRow("admission") << "2026000101" << "I";
+        QTest::newRow("visit") << "2026000045B" << "O";
+        QTest::newRow("empty") << "" << "O";
+    }
+    void discountGoesToTheBillWithThePosting() {
+        QFETCH(QString, idNum);
+        QFETCH(QString, type);
+        test::Fixture f;
+        {
+            UnitOfWork work(f.db());
+            Drug_AddStockCard(issue("100001", 1));
+            PostDiscountToBilling(idNum, "H-0000458-TOO-LONG", "00001001", "DE", 12.5, "1001", "OPD");
+            work.commit();
+        }
+        Recordset rs = f.db().open("SELECT * FROM BILLING..tbBillCharges");
+        QCOMPARE(rs.RecordCount(), 1);
+        QCOMPARE(rs.text("PatientType"), type);
+        QCOMPARE(rs.text("HospNum"), QString("H-0000458-"));
+        QCOMPARE(rs.value("Amount").toDouble(), 12.5);
+        QCOMPARE(rs.value("Quantity").toInt(), 1);
+        QCOMPARE(rs.text("DrCr"), QString("C"));
+        QCOMPARE(rs.text("RoomID"), QString("OPD"));
+        QCOMPARE(rs.text("ItemID"), QString());
+        QCOMPARE(f.db().defaultDatabase(), QString("INVENTORY"));
+    }
+
+    void aFailedDiscountUndoesTheLines() {
+        test::Fixture f;
+        stockItem(f, "100001", 100);
+        f.exec("DROP TABLE BILLING..tbBillCharges");
+        {
+            UnitOfWork work(f.db());
+            Drug_AddStockCard(issue("100001", 5));
+            QVERIFY_THROWS_EXCEPTION(AppError, PostDiscountToBilling("P1", "H1", "00001001", "DE", 1, "1001", "OPD"));
+        }
+        QCOMPARE(f.count("tbInvStockCard"), 0);
+        QCOMPARE(f.scalar("SELECT OnHand FROM tbInvent").toDouble(), 100.0);
+    }
+};
+
+TABLORA_TEST(StockCardWriter)
+#include "tst_StockCardWriter.moc"
