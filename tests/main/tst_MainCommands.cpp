@@ -221,8 +221,8 @@ private slots:
         QTEST(win.w->menu("mnuReport")->menuAction()->isEnabled(), "reports");
         QTEST(win.w->toolButton(8)->isEnabled(), "manual");
         QVERIFY(win.w->menuAction("mnuEmployeesMeds")->isEnabled());
-        QTEST(!win.w->menu("mnuDailyIncome")->menuAction()->isHidden(), "incomeMenus");
-        QTEST(!win.w->menu("mnuMonthlyCash")->menuAction()->isHidden(), "incomeMenus");
+        QTEST(win.w->menu("mnuDailyIncome")->menuAction()->isVisible(), "incomeMenus");
+        QTEST(win.w->menu("mnuMonthlyCash")->menuAction()->isVisible(), "incomeMenus");
         QCOMPARE(gCanProcessRequest, row.startsWith("1"));
     }
 
@@ -276,20 +276,23 @@ private slots:
         });
         win.w->toolButton(12)->trigger();
         QVERIFY(!enteredAtShowing);
-        QTEST(!win.w->menuAction("mnuIncomeSummary")->isHidden(), "visible");
+        QTEST(win.w->menuAction("mnuIncomeSummary")->isVisible(), "visible");
     }
 
     void changeShiftSetsTheCaption() {
         test::Fixture f;
         allRights(f);
         Window win(f);
+        f.exec("INSERT INTO tbShiftDesc (FirstShift, SecondShift, ThirdShift, FirstHr, FirstMin, SecondHr, SecondMin, ThirdHr, "
+               "ThirdMin) VALUES ('MORNING', 'AFTERNOON', 'NIGHT', 7, 0, 15, 0, 23, 0)");
         frmShift::Shift = 1;
+        gFirstShiftPrompt = false;
         gShiftChanged = false;
         Prompt::queueDialog([&](QDialog* d) {
             auto* shift = qobject_cast<frmShift*>(d);
-            QTest::mouseClick(shift->optThird, Qt::LeftButton);
-            frmShift::Shift = 3;
-            d->done(QDialog::Accepted);
+            shift->optThird->setChecked(true);
+            Prompt::queueAnswer(Prompt::Answer::Yes);
+            QTest::mouseClick(shift->cmdOk, Qt::LeftButton);
         });
         win.run("mnuChangeShift");
         QVERIFY(win.w->windowTitle().startsWith("Tablora (Third Shift) v."));
