@@ -77,6 +77,8 @@ ReportPtr openAssessSlip(const SlipValues& v) {
         {QStringLiteral("ISSUEDBY"), QString()},        {QStringLiteral("TRANSTYPE"), QString()},
         {QStringLiteral("ENCODER"), gUserName},         {QStringLiteral("INPUTUSERID"), v.userId},
         {QStringLiteral("REFNUM"), v.refNum},           {QStringLiteral("STRREFNUM"), v.refNum},
+        // The templates select their buffer rows by this data parameter.
+        {QStringLiteral("@REFNUM"), v.refNum},
         {QStringLiteral("HOSPITALNAME"), gHospitalName}, {QStringLiteral("HOSPITALADDRESS"), gHospitalAddress},
         {QStringLiteral("DOCTOR"), v.doctor},           {QStringLiteral("POSITION"), gUserPosition},
         {QStringLiteral("REMARKS"), v.remarks}};

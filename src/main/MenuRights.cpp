@@ -1,5 +1,6 @@
 #include "main/MenuRights.h"
 #include "app/clsPharmaSwitches.h"
+#include "app/mdlMain.h"
 #include "database/Database.h"
 #include "platform/Numbers.h"
 

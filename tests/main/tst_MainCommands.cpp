@@ -13,6 +13,8 @@
 #include "reports/ReportService.h"
 #include "reports/frmView.h"
 #include "shared/frmChargeSlipCopies.h"
+#include "app/clsPharmaSwitches.h"
+#include "suite/OptionsService.h"
 #include "suite/PatientService.h"
 #include "suite/SessionLogin.h"
 #include "support/Fixture.h"
@@ -42,7 +44,7 @@ const QStringList kWindows{"frmEntry",          "frmEntryOP",         "frmEmploy
                            "frmLocDateRange",   "frmReports",         "frmReportDateRange", "frmCashEntry",
                            "frmSISequence",     "frmUnpostedCreditAdvise", "frmAuditTrail", "DrugPicker"};
 
-QString reportsFolder() {
+QString sourceReports() {
     return QDir::cleanPath(QFileInfo(QStringLiteral(__FILE__)).absolutePath() + QStringLiteral("/../../reports"));
 }
 
@@ -98,7 +100,7 @@ int auditLines(test::Fixture& f, const QString& text) { return f.count("tbInvUse
 class MainCommands : public QObject {
     Q_OBJECT
 private slots:
-    void init() { setReportFolders(reportsFolder(), QCoreApplication::applicationDirPath()); }
+    void init() { setReportFolders(sourceReports(), QCoreApplication::applicationDirPath()); }
     void cleanup() { setPrintSink({}); }
 
     void dropDownChoicesAreRememberedPerButton() {
@@ -151,10 +153,12 @@ private slots:
         QFETCH(QString, properties);
         test::Fixture f;
         allRights(f);
-        f.exec("INSERT INTO tbPharmaSwitch (IDKey, KeyValue) VALUES ('202', ?)", {dispenserSwitch ? 1 : 0});
         Window win(f, site);
-        QVERIFY(win.w->menuAction(control)->isEnabled());
-        win.run(control);
+        PharmaSwitches().setEnableDailyIncomeCashSalesByDispenser(dispenserSwitch);
+        // The assessment entry is hidden in the menu bar: the toolbar runs it.
+        QAction* entry = control == "mnuAssessment" ? win.w->toolButton(16) : win.w->menuAction(control);
+        QVERIFY(entry->isEnabled());
+        entry->trigger();
         QCOMPARE(win.opened.size(), 1);
         QCOMPARE(win.opened[0].window, window);
         QMap<QString, QString> expected;
@@ -312,6 +316,9 @@ private slots:
         Prompt::queueDialog([&](QDialog* d) { barcode = d->objectName(); });
         win.run("mnuBarcodeSettings");
         QCOMPARE(barcode, QString("frmBarcodeSettings"));
+        f.exec("INSERT INTO tbPharmaOptions (CommunicationTimer, SeniorCitizenDiscount) VALUES (5, 20)");
+        gOptions = new OptionsService;
+        QVERIFY(gOptions->InitConnection(f.db().connectionString()));
         win.run("mnuOptions");
         auto* options = win.w->findChild<frmOptions*>();
         QVERIFY(options && options->isVisible());
@@ -438,7 +445,7 @@ private slots:
         allRights(f);
         f.exec("INSERT INTO PATIENT_DATA..tbPatient (IDNum, HospNum, LastName, FirstName) VALUES ('2026000101', '000458', 'DELA CRUZ', 'JUAN')");
         f.exec("INSERT INTO STATION..tbNurseUnitDose (IdNum, ItemID, StationID, RecordStatus) VALUES ('2026000101', '100001', 'NS2', NULL)");
-        Window win(f);
+        Window win(f, "TEZOL");
         win.select("_3.1");
         QCOMPARE(win.w->flexMSHList->TextMatrix(1, 3), QString("DELA CRUZ, JUAN"));
         win.w->flexMSHList->setRow(1);
