@@ -62,6 +62,7 @@ frmPharma::frmPharma(QWidget* parent) : QMainWindow(parent) {
 frmPharma::~frmPharma() = default;
 
 void frmPharma::wireCommands() {
+    wireMenuCommands();
     const auto wire = [this](QAction* action, void (frmPharma::*slot)()) {
         action->setProperty(kWired, true);
         connect(action, &QAction::triggered, this, slot);
@@ -199,25 +200,6 @@ void frmPharma::applySiteSetup() {
     setTimerOn(timer(QStringLiteral("tmrCriticalStocks")), critical);
     setVisibleNamed(QStringLiteral("lblExpiringDrugs"), expiring);
     setTimerOn(timer(QStringLiteral("tmrExpiringDrugs")), expiring);
-}
-
-void frmPharma::LoadUserSettings(const QString& userCode) {
-    Recordset rs = db().open(QStringLiteral("Select * From tbPharmaUserSettings Where EmployeeID = ?"), {userCode});
-    const auto right = [&rs](const char* column) {
-        return !rs.eof() && rs.valueOr(QString::fromLatin1(column), 0).toInt() != 0;
-    };
-    const QList<std::pair<const char*, const char*>> menus{
-        {"mnuPending", "canProcessRequest"},       {"mnuAutoDispense", "canUnitDose"},
-        {"mnuManualPosting", "canManualPosting"},  {"mnuPostReturnedMedicines", "canReturned"},
-        {"mnuAdjustment", "canCorrection"},        {"mnuListOfMedicinesPosted", "canViewPostedMeds"},
-        {"mnuDrugsInquiry", "canDrugInquiry"},     {"mnuVerification", "canVerification"},
-        {"mnuReport", "canViewReport"}};
-    for (const auto& [name, column] : menus) setCommandEnabled(menuAction(QString::fromLatin1(name)), right(column));
-    const QList<std::pair<int, const char*>> buttons{{4, "canManualPosting"}, {5, "canManualPosting"}, {7, "canReturned"},
-                                                     {8, "canCorrection"},    {10, "canViewPostedMeds"}, {11, "canDrugInquiry"}};
-    for (const auto& [index, column] : buttons) setCommandEnabled(toolButton(index), right(column));
-    gCanProcessRequest = right("canProcessRequest");
-    gCanUnitDose = right("canUnitDose");
 }
 
 void frmPharma::setLocation() {

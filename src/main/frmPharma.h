@@ -5,6 +5,7 @@
 #include <QMainWindow>
 #include <QMap>
 #include <QVector>
+#include <array>
 
 class QAction;
 class QFrame;
@@ -87,6 +88,30 @@ public:
     // The right-click pop-ups of the unit-dose and assessment lists.
     void showListPopup(const QPoint& at);
 
+    // Menu and toolbar commands; the drop-down buttons' remembered choices (1 in-patient, 2 out-patient).
+    void tbrPharma_ButtonClick(int index);
+    void tbrPharma_ButtonMenuClick(int button, int item);
+    void mnuChangeShift_Click();
+    void mnuLogOff_Click();
+    void mnuUserSetting_Click();
+    void mnuChargeSlip_Click();
+    void mnuBarcodeSettings_Click();
+    void mnuOptions_Click();
+    void mnuPrinterSetup_Click();
+    void mnuOutPatient_Click();
+    void mnuReprintAssess_Click();
+    void mnuRevokeAssess_Click();
+    void RevokeAssessment(const QString& strRefNum);
+    void mnuRxOn_Click();
+    void mnuRxOff_Click();
+    // The Delete key of the list: switches the Rx mark of a unit-dose row.
+    void flexMSHList_KeyDelete();
+    // Button 18 only while an unpaid-assessment list shows rows.
+    void updateRevokeButton();
+    quint8 ManualPostingChoice = 1, PostReturnsChoice = 1, CorrectionChoice = 1, PostedListChoice = 1;
+    // The signed-in user's nine rights, in the order of the rights table.
+    std::array<bool, 9> userRights{};
+
     // Splitter.
     void AdjustControls();
 
@@ -107,6 +132,11 @@ private:
     void buildPanes();
     void buildTimers();
     void wireCommands();
+    void wireMenuCommands();
+    bool unitDoseListShown() const;
+    void setRxMark(bool on);
+    void ReprintPrintAssessSlip(const QString& name, const QString& userId, const QString& refNum, int slipKind,
+                                const QString& doctor);
     void applySiteSetup();
     void LoadUserSettings(const QString& userCode);
     void setLocation();

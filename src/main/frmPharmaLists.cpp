@@ -192,6 +192,7 @@ void frmPharma::LoadPatientSearch(const QString& strSearchPatient) {
         const auto list = workqueue::searchList(nodeKey(treCategory->currentItem()));
         if (!list) return;
         if (!LoadListAssessment(list->first, list->second, strSearchPatient)) ClearGrid();
+        updateRevokeButton();
     } catch (...) {
         scope.raise();
     }

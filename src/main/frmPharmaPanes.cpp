@@ -225,6 +225,10 @@ bool frmPharma::eventFilter(QObject* watched, QEvent* event) {
             flexMSHList_DblClick();
             return true;
         }
+        if (key == Qt::Key_Delete) {
+            flexMSHList_KeyDelete();
+            return true;
+        }
         if (key == Qt::Key_Left && treCategory->isEnabled()) {
             treCategory->setFocus();
             return true;

@@ -120,6 +120,7 @@ void frmPharma::mnuProcessTranscription_Click() {
 void frmPharma::mnuAutoDispense_Click() {
     reportAndEnd(QStringLiteral("prjTablora.frmPharma.mnuAutoDispense_Click"), [this](ErrorScope& scope) {
         scope.line(100);
+        if (!gCanUnitDose) return;
         const WindowRoute route = autoDispenseRoute(currentRow());
         if (route.properties.value(QStringLiteral("PatientID")).isEmpty()) return;
         openProcessingWindow(route, nullptr);

@@ -133,6 +133,7 @@ void frmPharma::ClickTreeView() {
             LoadPostReturns(r.key);
             break;
         }
+        updateRevokeButton();
     });
 }
 

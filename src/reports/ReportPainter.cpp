@@ -1,5 +1,6 @@
 #include "reports/ReportPainter.h"
 #include "platform/AppError.h"
+#include "platform/LabelPrinter.h"
 
 #include <QFont>
 #include <QFontMetricsF>
@@ -22,9 +23,12 @@ PrintSink& sink() {
 }
 
 void printOnDefaultPrinter(Report& report) {
-    if (QPrinterInfo::defaultPrinter().isNull())
+    // The printer chosen in "Printer Setup" is the program's default.
+    const QString chosen = LabelPrinter::current().DeviceName();
+    const QPrinterInfo target = chosen.isEmpty() ? QPrinterInfo::defaultPrinter() : QPrinterInfo::printerInfo(chosen);
+    if (target.isNull())
         throw AppError(kPrintFault, QStringLiteral("Report"), QStringLiteral("No default printer is installed."));
-    QPrinter printer(QPrinterInfo::defaultPrinter(), QPrinter::HighResolution);
+    QPrinter printer(target, QPrinter::HighResolution);
     printer.setDocName(report.definition().title);
     paintReport(report.document(), printer);
 }

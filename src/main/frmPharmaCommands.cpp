@@ -1,0 +1,562 @@
+#include "main/frmPharma.h"
+#include "app/Messages.h"
+#include "app/clsPharmaSwitches.h"
+#include "app/frmLogOff.h"
+#include "app/frmOptions.h"
+#include "app/frmShift.h"
+#include "app/frmUserSetting.h"
+#include "app/mdlMain.h"
+#include "database/Database.h"
+#include "main/AssessmentReprint.h"
+#include "main/MenuRights.h"
+#include "main/PrinterSetup.h"
+#include "main/ProcessingWindows.h"
+#include "platform/AppError.h"
+#include "platform/FlexGrid.h"
+#include "platform/Prompt.h"
+#include "reports/ReportCatalogue.h"
+#include "reports/frmStationDate.h"
+#include "reports/frmView.h"
+#include "shared/clsCashInfo.h"
+#include "shared/frmBarcodeSettings.h"
+#include "shared/frmChargeSlipCopies.h"
+#include "suite/SessionLogin.h"
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QMenu>
+#include <QTreeWidget>
+
+namespace tablora {
+
+using namespace workqueue;
+
+namespace {
+
+const char* const kWired = "wired";
+
+// A command that opens a window with properties set first ("Name=Value|..."), modal unless noted.
+struct WindowCommand {
+    const char* control;
+    const char* window;
+    const char* properties;
+};
+
+const WindowCommand kWindowCommands[] = {
+    {"mnuManualInPatient", "frmEntry", ""},
+    {"mnuManualOutPatient", "frmEntryOP", ""},
+    {"mnuEmployeesMeds", "frmEmployee", ""},
+    {"mnuCompanyMeds", "frmEntryMarkup", ""},
+    {"mnuCompanyOut", "frmEntryOPMarkUp", ""},
+    {"mnuPostInPatient", "frmReturn", "ReturnOrAdjustment=1"},
+    {"mnuPostOutPatient", "frmReturnOP", "ReturnOrAdjustment=1"},
+    {"mnuCash", "frmReturnCash", ""},
+    {"mnuAdjustmentInPatient", "frmReturn", "ReturnOrAdjustment=2"},
+    {"mnuAdjustmentOutPatient", "frmReturnOP", "ReturnOrAdjustment=2"},
+    {"mnuCashAdjustment", "frmCashReplace", ""},
+    {"mnuConfirmMeds", "frmListPharmaCommunication", ""},
+    {"mnuSICancellation", "frmSICancellation", ""},
+    {"mnuListInPatient", "frmListPosted", "IDNum="},
+    {"mnuListOutPatient", "frmListPostedOP", "IDNum="},
+    {"mnuListPostedCash", "frmListPostedCash", ""},
+    {"mnuDrugsInquiry", "DrugPicker", "DrugsOrCsr=True"},
+    {"mnuVerification", "frmVerification", "ReportType=18"},
+    {"mnuSurcharge", "frmSurcharge", ""},
+    {"mnuStockCard", "frmStockCard", "Show=Modeless"},
+    {"mnuAdmissionListDateRange", "frmReportDateRange", "ReportType=6|chkSummary.Visible=False"},
+    {"mnuDischarge", "frmReports", "ReportType=2"},
+    {"mnuForDischarge", "frmReports", "ReportType=3|lblShift.Enabled=False|cboShift.Enabled=False"},
+    {"mnuInDetailed", "frmReports", "ReportType=1|chkShift.Enabled=True"},
+    {"mnuInSummarized", "frmReports", "ReportType=6|chkShift.Enabled=True"},
+    {"mnuDIRIP", "frmReports", "ReportType=1|chkShift.Enabled=True"},
+    {"mnuInPatientCompany", "frmReports", "ReportType=9"},
+    {"mnuOutDetailed", "frmReports", "ReportType=4|chkShift.Enabled=True"},
+    {"mnuOutSummarized", "frmReports", "ReportType=7|chkShift.Enabled=True"},
+    {"mnuDIROut", "frmReports", "ReportType=12|chkShift.Enabled=True"},
+    {"mnuDIRCashSalesSIRange", "frmSIRange", ""},
+    {"mnuMonDet", "frmReportsRange", "ReportType=11|chkShift.Enabled=True"},
+    {"mnuMonSumIn", "frmReportsRange", "ReportType=12|chkShift.Enabled=True"},
+    {"mnuMonOutDet", "frmReportsRange", "ReportType=9|chkShift.Enabled=True"},
+    {"mnuMonSum", "frmReportsRange", "ReportType=10|chkShift.Enabled=True"},
+    {"mnuMonCash", "frmReportsRange", "ReportType=4"},
+    {"mnuTabDetailed", "frmReportsRange", "ReportType=92|Frame1.Visible=False|chkShift.Visible=False|chkShift.Enabled=True"},
+    {"mnuTabSummary", "frmReportsRange", "ReportType=93|Frame1.Visible=False|chkShift.Visible=False|chkShift.Enabled=True"},
+    {"mnuPatInPat", "frmReportsRange", "ReportType=23"},
+    {"mnuPatOutPat", "frmReportsRange", "ReportType=24"},
+    {"mnuECIR", "frmReportEcart", "ReportType=11"},
+    {"mnuCashDiscount", "frmReportsRange", "ReportType=5"},
+    {"mnuIncomeSummary", "frmReportsRange", "ReportType=1"},
+    {"mnuConsumption", "frmPostedDrugs", ""},
+    {"mnuDispenserReport", "frmDispReport", ""},
+    {"mnuDRDrugConsumption", "frmReportsRange", "ReportType=2"},
+    {"mnuPatientConfinement", "frmReportsRange", "ReportType=3"},
+    {"mnuCensus", "frmReportsRange", "ReportType=13|Show=Modeless"},
+    {"mnuIncomeTransIn", "frmReportDateRange", "ReportType=1"},
+    {"mnuIncomeTransOut", "frmReportDateRange", "ReportType=2"},
+    {"mnuIncomeTransCash", "frmReportDateRange", "ReportType=3"},
+    {"mnuInSummary", "frmReports", "ReportType=6"},
+    {"mnuEmployeeMedicines", "frmEmployeeReport", ""},
+    {"mnuCardTransactions", "frmCardTransactions", ""},
+    {"mnuSeniorCash", "frmReportDateRange", "ReportType=4|chkSummary.Visible=False"},
+    {"mnuSOAL", "frmReports", "ReportType=11"},
+    {"mnuAntibiotic", "frmReportDateRange", "ReportType=5|chkSummary.Visible=False"},
+    {"mnuIPDOPD", "frmReportsRange", "ReportType=14"},
+    {"mnuConsumption1", "frmReportsRange", "ReportType=15"},
+    {"mnuTotalDailyOutPut", "frmReportsRange", "ReportType=16"},
+    {"mnuSummReturns", "frmReportsRange", "ReportType=18"},
+    {"mnuFirstDoseReport", "frmReportsRange", "ReportType=19"},
+    {"mnuPackageRequest", "frmReportsRange", "ReportType=20"},
+    {"mnuDCSRep", "frmReportsRange", "ReportType=21"},
+    {"mnuFastClassification", "frmLocDateRange", "Label1.Visible=False|cbLocation.Visible=False|ReportType=84"},
+    {"mnuNotFastMovingClassification", "frmLocDateRange", "ReportType=86"},
+    {"mnuExpriringDrugs", "frmLocDateRange",
+     "Caption=Expiring Drugs|Label1.Visible=False|cbLocation.Visible=False|ReportType=90"},
+    {"mnuPDEA", "frmPDEA", ""},
+    {"mnuListOfCorrectedItems", "frmReportFilter", ""},
+    {"mnuDiscountType", "frmBuildDiscount", ""},
+};
+
+// Report window commands: the report code and whether the window stays modeless.
+struct ReportCommand {
+    const char* control;
+    qint16 code;
+    bool modeless;
+};
+const ReportCommand kReportCommands[] = {{"mnuAdmissionList", 1, true}, {"mnuPHICList", 58, true}, {"mnuUnitDoseList", 3, false}};
+
+QMap<QString, QString> properties(const QString& text) {
+    QMap<QString, QString> map;
+    for (const QString& pair : text.split(u'|', Qt::SkipEmptyParts)) map.insert(pair.section(u'=', 0, 0), pair.section(u'=', 1));
+    return map;
+}
+
+bool anyWindow(const QStringList& windows) {
+    for (const QString& w : windows)
+        if (processingWindow(w)) return true;
+    return false;
+}
+
+bool isSite(std::initializer_list<const char*> sites) {
+    for (const char* s : sites)
+        if (gClientCode == QLatin1String(s)) return true;
+    return false;
+}
+
+// Consumption Report: the classification dialog at BOLVY and ZOB, the range dialog elsewhere.
+WindowRoute consumptionReport() {
+    if (isSite({"BOLVY", "ZOB"}))
+        return {QStringLiteral("frmLocDateRange"),
+                properties(QStringLiteral("FrameLoc.Visible=False|chkClassification.Visible=True|frameClassification.Visible=True|ReportType=91"))};
+    return {QStringLiteral("frmReportsRange"), properties(QStringLiteral("ReportType=22"))};
+}
+
+// Fast and slow moving drugs summaries: no location at ZOB, BOLVY and T7QX.
+WindowRoute movingDrugsSummary(const QString& caption, int code, int codeAtBolvyZob) {
+    if (!isSite({"ZOB", "BOLVY", "T7QX"})) return {QStringLiteral("frmLocDateRange"), {{QStringLiteral("ReportType"), QString::number(code)}}};
+    auto p = properties(QStringLiteral("Label1.Visible=False|cbLocation.Visible=False"));
+    p.insert(QStringLiteral("Caption"), caption);
+    p.insert(QStringLiteral("ReportType"), QString::number(gClientCode == QLatin1String("T7QX") ? code : codeAtBolvyZob));
+    return {QStringLiteral("frmLocDateRange"), p};
+}
+
+WindowRoute cashSales() {
+    auto p = properties(QStringLiteral("ReportType=8|chkShift.Enabled=True|chkSummary.Visible=True"));
+    p.insert(QStringLiteral("fraDispenser.Visible"),
+             PharmaSwitches().EnableDailyIncomeCashSalesByDispenser() ? QStringLiteral("True") : QStringLiteral("False"));
+    return {QStringLiteral("frmReportsRange"), p};
+}
+
+WindowRoute assessmentEntry() {
+    if (PharmaSwitches().PharmacyCashStandAlone()) return {QStringLiteral("frmSISequence"), {}};
+    return {QStringLiteral("frmCashEntry"), {{QStringLiteral("isTransNote"), QStringLiteral("False")}}};
+}
+
+bool checkUserSettings() { return gCurrentUser && gCurrentUser->checkusersettings(); }
+
+QString programVersion() {
+    const QString v = QCoreApplication::applicationVersion();
+    return v.isEmpty() ? QStringLiteral("1.0.0") : v;
+}
+
+// The window's one instance, kept between showings (its public values persist).
+template <class T>
+T& instanceOf(QWidget* owner) {
+    T* w = owner->findChild<T*>(QString(), Qt::FindDirectChildrenOnly);
+    return w ? *w : *new T(owner);
+}
+
+}  // namespace
+
+void frmPharma::wireMenuCommands() {
+    const auto wire = [this](const QString& name, const QString& location, std::function<void()> body) {
+        QAction* action = menuAction(name);
+        action->setProperty(kWired, true);
+        connect(action, &QAction::triggered, this, [location, body] {
+            reportAndEnd(location, [&](ErrorScope& scope) {
+                scope.line(100);
+                body();
+            });
+        });
+    };
+    const auto open = [this](const WindowRoute& route) { openProcessingWindow(route, nullptr); };
+    const auto handler = [](const QString& name) { return QStringLiteral("prjTablora.frmPharma.") + name + QStringLiteral("_Click"); };
+    for (const WindowCommand& c : kWindowCommands) {
+        const QString window = QString::fromLatin1(c.window);
+        if (!processingWindow(window)) continue;
+        const WindowRoute route{window, properties(QString::fromLatin1(c.properties))};
+        wire(QString::fromLatin1(c.control), handler(QString::fromLatin1(c.control)), [open, route] { open(route); });
+    }
+    for (const ReportCommand& c : kReportCommands) {
+        if (!findCatalogueEntry(c.code)) continue;
+        wire(QString::fromLatin1(c.control), handler(QString::fromLatin1(c.control)), [c] {
+            frmView& view = frmView::instance();
+            view.WhatReport = c.code;
+            if (!c.modeless) {
+                Prompt::exec(&view);
+                return;
+            }
+            view.show();
+            view.raise();
+        });
+    }
+    const auto site = [&](const char* name, std::function<WindowRoute()> route, const QStringList& windows) {
+        if (anyWindow(windows)) wire(QString::fromLatin1(name), handler(QString::fromLatin1(name)), [open, route] { open(route()); });
+    };
+    const QStringList locRange{QStringLiteral("frmLocDateRange")};
+    site("mnuConsReport", consumptionReport, {QStringLiteral("frmLocDateRange"), QStringLiteral("frmReportsRange")});
+    site("mnuFastSummary", [] { return movingDrugsSummary(QStringLiteral("Fast Moving Drugs"), 83, 88); }, locRange);
+    site("mnuNotFastSummary", [] { return movingDrugsSummary(QStringLiteral("Slow Moving Drugs"), 85, 89); }, locRange);
+    site("mnuDIRCashSales", cashSales, {QStringLiteral("frmReportsRange")});
+    site("mnuAssessment", assessmentEntry, {QStringLiteral("frmSISequence"), QStringLiteral("frmCashEntry")});
+    if (processingWindow(QStringLiteral("frmUnpostedCreditAdvise")))
+        wire(QStringLiteral("mnuCashReprint"), handler(QStringLiteral("mnuCashReprint")), [open] {
+            const QString receipt = Prompt::input(QStringLiteral("Receipt Number"), QStringLiteral("Reprint Credit Advise"), QStringLiteral("OR"));
+            if (receipt.isEmpty()) return;
+            open({QStringLiteral("frmUnpostedCreditAdvise"), {{QStringLiteral("ORNumber"), receipt}, {QStringLiteral("ItemID"), QString()}}});
+        });
+    if (processingWindow(QStringLiteral("frmAuditTrail")))
+        wire(QStringLiteral("mnuAuditTrail"), handler(QStringLiteral("mnuAuditTrail")), [open] {
+            if (checkUserSettings()) open({QStringLiteral("frmAuditTrail"), {{QStringLiteral("Show"), QStringLiteral("Modeless")}}});
+        });
+    if (findCatalogueEntry(32)) wire(QStringLiteral("mnuCensusStation"), handler(QStringLiteral("mnuCensusStation")), [this] {
+            frmStationDate dialog(this);
+            Prompt::exec(&dialog);
+        });
+
+    // Commands of the main window itself; each reports its own errors.
+    const auto own = [this](const char* name, void (frmPharma::*slot)()) {
+        QAction* action = menuAction(QString::fromLatin1(name));
+        action->setProperty(kWired, true);
+        connect(action, &QAction::triggered, this, slot);
+    };
+    own("mnuChangeShift", &frmPharma::mnuChangeShift_Click);
+    own("mnuLogOff", &frmPharma::mnuLogOff_Click);
+    own("mnuUserSetting", &frmPharma::mnuUserSetting_Click);
+    own("mnuChargeSlip", &frmPharma::mnuChargeSlip_Click);
+    own("mnuBarcodeSettings", &frmPharma::mnuBarcodeSettings_Click);
+    own("mnuOptions", &frmPharma::mnuOptions_Click);
+    own("mnuPrinterSetup", &frmPharma::mnuPrinterSetup_Click);
+    own("mnuOutPatient", &frmPharma::mnuOutPatient_Click);
+    own("mnuReprintAssess", &frmPharma::mnuReprintAssess_Click);
+    own("mnuRevokeAssess", &frmPharma::mnuRevokeAssess_Click);
+    own("mnuRxOn", &frmPharma::mnuRxOn_Click);
+    own("mnuRxOFF", &frmPharma::mnuRxOff_Click);
+
+    // Toolbar: a button is usable when a command it runs is.
+    const QMap<int, QStringList> buttonCommands{
+        {4, {QStringLiteral("mnuManualInPatient"), QStringLiteral("mnuManualOutPatient")}},
+        {5, {QStringLiteral("mnuEmployeesMeds")}},
+        {7, {QStringLiteral("mnuPostInPatient"), QStringLiteral("mnuPostOutPatient")}},
+        {8, {QStringLiteral("mnuAdjustmentInPatient"), QStringLiteral("mnuAdjustmentOutPatient")}},
+        {10, {QStringLiteral("mnuListInPatient"), QStringLiteral("mnuListOutPatient")}},
+        {11, {QStringLiteral("mnuDrugsInquiry")}},
+        {12, {QStringLiteral("mnuLogOff")}},
+        {16, {QStringLiteral("mnuAssessment")}},
+        {18, {QStringLiteral("mnuRevokeAssess")}}};
+    for (auto it = buttonCommands.begin(); it != buttonCommands.end(); ++it) {
+        const int index = it.key();
+        bool usable = false;
+        for (const QString& command : it.value()) usable = usable || menuAction(command)->property(kWired).toBool();
+        if (!usable) continue;
+        QAction* button = toolButton(index);
+        button->setProperty(kWired, true);
+        connect(button, &QAction::triggered, this, [this, index] {
+            reportAndEnd(QStringLiteral("prjTablora.frmPharma.tbrPharma_ButtonClick"), [&](ErrorScope& scope) {
+                scope.line(100);
+                tbrPharma_ButtonClick(index);
+            });
+        });
+        if (QMenu* drop = button->menu()) {
+            const auto items = drop->actions();
+            for (int i = 0; i < items.size(); ++i)
+                connect(items[i], &QAction::triggered, this, [this, index, i] {
+                    reportAndEnd(QStringLiteral("prjTablora.frmPharma.tbrPharma_ButtonMenuClick"), [&](ErrorScope& scope) {
+                        scope.line(100);
+                        tbrPharma_ButtonMenuClick(index, i + 1);
+                    });
+                });
+        }
+    }
+}
+
+void frmPharma::tbrPharma_ButtonClick(int index) {
+    const auto run = [this](const char* name) { Q_EMIT menuAction(QString::fromLatin1(name))->triggered(false); };
+    const auto choice = [&](quint8 chosen, const char* in, const char* out) { run(chosen == 2 ? out : in); };
+    switch (index) {
+    case 1: mnuPending_Click(); break;
+    case 2: mnuAutoDispense_Click(); break;
+    case 4: choice(ManualPostingChoice, "mnuManualInPatient", "mnuManualOutPatient"); break;
+    case 5: run("mnuEmployeesMeds"); break;
+    case 7: choice(PostReturnsChoice, "mnuPostInPatient", "mnuPostOutPatient"); break;
+    case 8: choice(CorrectionChoice, "mnuAdjustmentInPatient", "mnuAdjustmentOutPatient"); break;
+    case 10: choice(PostedListChoice, "mnuListInPatient", "mnuListOutPatient"); break;
+    case 11: run("mnuDrugsInquiry"); break;
+    case 12: mnuLogOff_Click(); break;
+    case 14: mnuProcessTranscription_Click(); break;
+    case 16: run("mnuAssessment"); break;
+    case 18:
+        // Only an unpaid assessment can be revoked.
+        if (toolButton(18)->isEnabled()) RevokeAssessment(currentRow()(0).trimmed());
+        break;
+    default: break;
+    }
+}
+
+void frmPharma::tbrPharma_ButtonMenuClick(int button, int item) {
+    quint8* remembered = button == 4 ? &ManualPostingChoice : button == 7 ? &PostReturnsChoice
+                       : button == 8 ? &CorrectionChoice    : button == 10 ? &PostedListChoice
+                                                                          : nullptr;
+    if (!remembered || (item != 1 && item != 2)) return;
+    *remembered = quint8(item);
+    tbrPharma_ButtonClick(button);
+}
+
+void frmPharma::mnuChangeShift_Click() {
+    reportAndEnd(QStringLiteral("prjTablora.frmPharma.mnuChangeShift_Click"), [this](ErrorScope& scope) {
+        scope.line(100);
+        const qint16 before = frmShift::Shift;
+        scope.line(102);
+        {
+            frmShift dialog(this);
+            Prompt::exec(&dialog);
+        }
+        scope.line(104);
+        const QString caption = shiftCaption(frmShift::Shift, programVersion());
+        if (!caption.isEmpty()) setWindowTitle(caption);
+        if (frmShift::Shift != before) gShiftChanged = true;
+    });
+}
+
+void frmPharma::mnuLogOff_Click() {
+    reportAndEnd(QStringLiteral("prjTablora.frmPharma.mnuLogOff_Click"), [this](ErrorScope& scope) {
+        scope.line(100);
+        frmLogOff& lock = instanceOf<frmLogOff>(this);
+        lock.Entered = false;
+        Prompt::exec(&lock);
+        scope.line(102);
+        setVisibleNamed(QStringLiteral("mnuIncomeSummary"), lock.Rights.contains(u'S', Qt::CaseSensitive));
+    });
+}
+
+void frmPharma::mnuUserSetting_Click() {
+    reportAndEnd(QStringLiteral("prjTablora.frmPharma.mnuUserSetting_Click"), [this](ErrorScope& scope) {
+        scope.line(100);
+        if (!checkUserSettings()) return;
+        scope.line(102);
+        {
+            frmUserSetting editor(this);
+            Prompt::exec(&editor);
+        }
+        scope.line(104);
+        LoadUserSettings(gUserCode);
+    });
+}
+
+void frmPharma::mnuChargeSlip_Click() {
+    reportAndEnd(QStringLiteral("prjTablora.frmPharma.mnuChargeSlip_Click"), [this](ErrorScope& scope) {
+        scope.line(100);
+        frmChargeSlipCopies dialog(this);
+        dialog.fromMain = true;
+        Prompt::exec(&dialog);
+    });
+}
+
+void frmPharma::mnuBarcodeSettings_Click() {
+    reportAndEnd(QStringLiteral("prjTablora.frmPharma.mnuBarcodeSettings_Click"), [this](ErrorScope& scope) {
+        scope.line(100);
+        frmBarcodeSettings dialog(this);
+        Prompt::exec(&dialog);
+    });
+}
+
+void frmPharma::mnuOptions_Click() {
+    reportAndEnd(QStringLiteral("prjTablora.frmPharma.mnuOptions_Click"), [this](ErrorScope& scope) {
+        scope.line(100);
+        frmOptions& options = instanceOf<frmOptions>(this);
+        options.setWindowFlag(Qt::Window);
+        options.show();
+        options.raise();
+        options.activateWindow();
+    });
+}
+
+void frmPharma::mnuPrinterSetup_Click() {
+    reportAndEnd(QStringLiteral("prjTablora.frmPharma.mnuPrinterSetup_Click"), [this](ErrorScope& scope) {
+        scope.line(100);
+        PrinterSetup dialog(this);
+        Prompt::exec(&dialog);
+    });
+}
+
+void frmPharma::mnuOutPatient_Click() {
+    reportAndEnd(QStringLiteral("prjTablora.frmPharma.mnuOutPatient_Click"), [this](ErrorScope& scope) {
+        scope.line(100);
+        QTreeWidgetItem* outPatient = treCategory->topLevelItem(2);
+        if (!outPatient || outPatient->childCount() == 0) return;
+        outPatient->setExpanded(true);
+        treCategory->setCurrentItem(outPatient->child(0));
+        treCategory->setFocus();
+        scope.line(102);
+        treCategory_NodeClick(outPatient->child(0));
+    });
+}
+
+void frmPharma::mnuReprintAssess_Click() {
+    try {
+        QTreeWidgetItem* item = treCategory->currentItem();
+        const bool paid = item && item->parent() && nodeKey(item->parent()).left(4) == QLatin1String("_4.1");
+        const RowCell cell = currentRow();
+        const QString refNum = cell(paid ? 7 : 0), name = cell(paid ? 2 : 1);
+        const assessment::SlipKind kind = assessment::slipKindOf(refNum);
+        const assessment::ReprintLines lines = assessment::fillReprintBuffer(refNum);
+        if (lines.count == 0) {
+            Prompt::message(QStringLiteral("Assessment # ") + refNum + QStringLiteral(" has no lines to reprint."),
+                            QStringLiteral("Message"), Prompt::Icon::Information);
+            return;
+        }
+        ReprintPrintAssessSlip(name, lines.userId, refNum, int(kind), lines.doctor);
+        SaveUserLog(QStringLiteral("Reprint Assessment under Patient : ") + name + QStringLiteral(" | Reference# : ") + refNum);
+    } catch (const ProgramEnded&) {
+        throw;
+    } catch (...) {
+        Prompt::message(describeCurrentException(), QStringLiteral("Tablora"));
+    }
+}
+
+void frmPharma::ReprintPrintAssessSlip(const QString& name, const QString& userId, const QString& refNum, int slipKind,
+                                       const QString& doctor) {
+    ErrorScope scope(QStringLiteral("prjTablora.frmPharma.ReprintPrintAssessSlip"));
+    try {
+        scope.line(1);
+        const QString remarks = assessment::askRemarks(gClientCode);
+        scope.line(2);
+        const ReportPtr slip =
+            assessment::openAssessSlip({name, userId, refNum, doctor, remarks, assessment::SlipKind(slipKind)});
+        scope.line(5);
+        assessment::printAssessSlip(slip);
+    } catch (...) {
+        scope.raise();
+    }
+}
+
+void frmPharma::mnuRevokeAssess_Click() {
+    reportAndEnd(QStringLiteral("prjTablora.frmPharma.mnuRevokeAssess_Click"), [this](ErrorScope& scope) {
+        scope.line(100);
+        if (!toolButton(18)->isEnabled()) return;
+        RevokeAssessment(currentRow()(0).trimmed());
+    });
+}
+
+void frmPharma::RevokeAssessment(const QString& strRefNum) {
+    ErrorScope scope(QStringLiteral("prjTablora.frmPharma.RevokeAssessment"));
+    try {
+        scope.line(1);
+        if (strRefNum.isEmpty()) return;
+        scope.line(2);
+        if (Prompt::message(QStringLiteral("Are you sure to revoke this request?"), QStringLiteral("Message"),
+                            Prompt::Icon::Question, Prompt::Buttons::YesNo) == Prompt::Answer::Yes) {
+            scope.line(3);
+            if (clsCashInfo::shared().Revoke_Assessment(strRefNum))
+                SaveUserLog(QStringLiteral("Revoked Assessment. AssessSlip# : ") + strRefNum);
+        }
+        scope.line(4);
+        ClickTreeView();
+    } catch (const ProgramEnded&) {
+        throw;
+    } catch (...) {
+        scope.raise();
+    }
+}
+
+bool frmPharma::unitDoseListShown() const {
+    QTreeWidgetItem* item = treCategory->currentItem();
+    if (!item || !item->parent()) return false;
+    const QString p = nodeKey(item->parent());
+    return p == QLatin1String("_3") || p.startsWith(QLatin1String("_3."));
+}
+
+void frmPharma::setRxMark(bool on) {
+    const int row = flexMSHList->Row();
+    if (row < 1 || row >= flexMSHList->Rows()) return;
+    db().callNamed(on ? QStringLiteral("Pharma_RxOn") : QStringLiteral("Pharma_RxOff"),
+                   {{QStringLiteral("@strIdNum"), flexMSHList->TextMatrix(row, 1).trimmed()}});
+    const QString plain = flexMSHList->TextMatrix(row, 4).trimmed();
+    flexMSHList->setTextMatrix(row, 3, on ? QStringLiteral("(RX)-") + plain : plain);
+}
+
+void frmPharma::mnuRxOn_Click() {
+    reportAndEnd(QStringLiteral("prjTablora.frmPharma.mnuRxOn_Click"), [this](ErrorScope& scope) {
+        scope.line(100);
+        setRxMark(true);
+    });
+}
+
+void frmPharma::mnuRxOff_Click() {
+    reportAndEnd(QStringLiteral("prjTablora.frmPharma.mnuRxOff_Click"), [this](ErrorScope& scope) {
+        scope.line(100);
+        setRxMark(false);
+    });
+}
+
+void frmPharma::flexMSHList_KeyDelete() {
+    // Other lists hold request, prescription or assessment numbers, not marked admissions.
+    if (!unitDoseListShown() || !flexMSHList->isEnabled() || flexMSHList->Row() < 1) return;
+    if (flexMSHList->TextMatrix(flexMSHList->Row(), 3).trimmed().startsWith(QLatin1String("(RX)"))) mnuRxOff_Click();
+    else mnuRxOn_Click();
+}
+
+void frmPharma::updateRevokeButton() {
+    QTreeWidgetItem* item = treCategory->currentItem();
+    const bool unpaid = item && item->parent() && nodeKey(item->parent()) == QLatin1String("_4.2");
+    setCommandEnabled(toolButton(18), unpaid && flexMSHList->isEnabled() && flexMSHList->Rows() > 1);
+}
+
+void frmPharma::LoadUserSettings(const QString& strUserID) {
+    reportAndEnd(QStringLiteral("prjTablora.frmPharma.LoadUserSettings"), [&](ErrorScope& scope) {
+        scope.line(100);
+        const MenuRights r = readMenuRights(strUserID, gClientCode);
+        scope.line(102);
+        const QList<std::pair<const char*, QList<int>>> controls{
+            {"mnuPending", {}},          {"mnuAutoDispense", {}},          {"mnuManualPosting", {4, 5}},
+            {"mnuPostReturnedMedicines", {7}}, {"mnuAdjustment", {8}},    {"mnuListOfMedicinesPosted", {10}},
+            {"mnuDrugsInquiry", {11}},   {"mnuVerification", {}},          {"mnuReport", {}}};
+        for (int i = 0; i < controls.size(); ++i) {
+            const bool on = r.found && r.rights[size_t(i)];
+            setCommandEnabled(menuAction(QString::fromLatin1(controls[i].first)), on);
+            for (int button : controls[i].second) setCommandEnabled(toolButton(button), on);
+        }
+        if (!r.found) return;
+        scope.line(104);
+        userRights = r.rights;
+        gCanProcessRequest = r.right(QStringLiteral("canProcessRequest"));
+        gCanUnitDose = r.right(QStringLiteral("canUnitDose"));
+        scope.line(106);
+        if (r.incomeMenus) {
+            setVisibleNamed(QStringLiteral("mnuDailyIncome"), *r.incomeMenus);
+            setVisibleNamed(QStringLiteral("mnuMonthlyCash"), *r.incomeMenus);
+        }
+        if (r.correctedItems) setVisibleNamed(QStringLiteral("mnuListOfCorrectedItems"), *r.correctedItems);
+    });
+}
+
+}  // namespace tablora

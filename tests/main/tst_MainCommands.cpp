@@ -1,0 +1,475 @@
+#include "app/frmLogOff.h"
+#include "app/frmOptions.h"
+#include "app/frmShift.h"
+#include "app/mdlMain.h"
+#include "main/PrinterSetup.h"
+#include "main/ProcessingWindows.h"
+#include "main/frmPharma.h"
+#include "platform/FlexGrid.h"
+#include "platform/LabelPrinter.h"
+#include "platform/PasswordCipher.h"
+#include "platform/Prompt.h"
+#include "reports/ReportPainter.h"
+#include "reports/ReportService.h"
+#include "reports/frmView.h"
+#include "shared/frmChargeSlipCopies.h"
+#include "app/clsPharmaSwitches.h"
+#include "suite/OptionsService.h"
+#include "suite/PatientService.h"
+#include "suite/SessionLogin.h"
+#include "support/Fixture.h"
+#include "support/TestRegistry.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QMenu>
+#include <QPushButton>
+#include <QTest>
+#include <QTreeWidget>
+
+using namespace tablora;
+
+namespace {
+
+struct Opened {
+    QString window;
+    QMap<QString, QString> properties;
+};
+
+// Every window a command can reach records its opening; registered before the main window is built.
+const QStringList kWindows{"frmEntry",          "frmEntryOP",         "frmEmployee",       "frmReturn",
+                           "frmReturnOP",       "frmListPosted",      "frmListPostedOP",   "frmReportsRange",
+                           "frmLocDateRange",   "frmReports",         "frmReportDateRange", "frmCashEntry",
+                           "frmSISequence",     "frmUnpostedCreditAdvise", "frmAuditTrail", "DrugPicker"};
+
+QString sourceReports() {
+    return QDir::cleanPath(QFileInfo(QStringLiteral(__FILE__)).absolutePath() + QStringLiteral("/../../reports"));
+}
+
+void allRights(test::Fixture& f, const QString& user = "1001") {
+    f.exec("INSERT INTO tbPharmaUserSettings (EmployeeID, canProcessRequest, canUnitDose, canManualPosting, canReturned, "
+           "canCorrection, canViewPostedMeds, canDrugInquiry, canVerification, canViewReport) VALUES (?, 1, 1, 1, 1, 1, 1, 1, 1, 1)",
+           {user});
+}
+
+struct Window {
+    explicit Window(test::Fixture& f, const QString& site = QString()) {
+        for (const QString& name : kWindows)
+            setProcessingWindow(name, [this, name](const QMap<QString, QString>& p) {
+                opened.push_back({name, p});
+                return false;
+            });
+        gClientCode = site;
+        f.exec("INSERT INTO PATIENT_DATA..tbHospitalInfo (Company, PHCSRIdleTime) VALUES ('HOSPITAL', 300)");
+        gPatient = new PatientService;
+        gPatient->InitConnection(gCurrentUser->SQLConnection()->connectionString());
+        w = std::make_unique<frmPharma>();
+        w->Form_Load();
+        w->show();
+    }
+    ~Window() {
+        w.reset();
+        for (const QString& name : kWindows) setProcessingWindow(name, {});
+    }
+    void select(const QString& key) {
+        QTreeWidgetItem* item = w->node(key);
+        for (QTreeWidgetItem* p = item->parent(); p; p = p->parent()) p->setExpanded(true);
+        w->treCategory->setCurrentItem(item);
+        w->treCategory_NodeClick(item);
+    }
+    void run(const QString& control) { w->menuAction(control)->trigger(); }
+    std::unique_ptr<frmPharma> w;
+    QVector<Opened> opened;
+};
+
+void assessment(test::Fixture& f, const QString& ref, const QString& idNum, const QString& orNumber, const QString& doctor) {
+    const QString today = f.db().serverNow().toString("yyyy-MM-dd hh:mm:ss");
+    f.exec("INSERT INTO BILLING..tbCashAssessment (RefNum, Name, ItemID, Quantity, Amount, userid, IDNum, Doctor, Description, "
+           "UnitPrice, Discount, DiscountType, DiscountRate, VATExempt, TaxableAmount, VatAmount, ORNumber, TransDate) VALUES "
+           "(?, 'SANTOS, ANA', '100001', 2, 50, 'U77', ?, ?, 'PARACETAMOL 500MG TAB', 25, 0, '', 0, 0, 44.64, 5.36, ?, ?), "
+           "(?, 'SANTOS, ANA', '100002', 1, 120, 'U77', ?, ?, 'AMOXICILLIN 500MG CAP', 120, 12, 'SC', 10, 1, NULL, NULL, ?, ?)",
+           {ref, idNum, doctor, orNumber, today, ref, idNum, doctor, orNumber, today});
+}
+
+int auditLines(test::Fixture& f, const QString& text) { return f.count("tbInvUserLog", "LogText = ?", {text}); }
+
+}  // namespace
+
+class MainCommands : public QObject {
+    Q_OBJECT
+private slots:
+    void init() { setReportFolders(sourceReports(), QCoreApplication::applicationDirPath()); }
+    void cleanup() { setPrintSink({}); }
+
+    void dropDownChoicesAreRememberedPerButton() {
+        test::Fixture f;
+        allRights(f);
+        Window win(f);
+        win.w->toolButton(8)->trigger();
+        win.w->toolButton(8)->menu()->actions()[1]->trigger();
+        win.w->toolButton(8)->trigger();
+        win.w->toolButton(10)->trigger();
+        win.w->toolButton(7)->menu()->actions()[1]->trigger();
+        win.w->toolButton(7)->trigger();
+        QStringList got;
+        for (const Opened& o : win.opened) got << o.window + ":" + o.properties.value("ReturnOrAdjustment") + o.properties.value("IDNum");
+        QCOMPARE(got, (QStringList{"frmReturn:2", "frmReturnOP:2", "frmReturnOP:2", "frmListPosted:", "frmReturnOP:1", "frmReturnOP:1"}));
+        QCOMPARE(int(win.w->CorrectionChoice), 2);
+        QCOMPARE(int(win.w->PostedListChoice), 1);
+        QVERIFY(win.opened[3].properties.contains("IDNum"));
+    }
+
+    void menuCommandsOpenTheirWindows_data() {
+        QTest::addColumn<QString>("site");
+        QTest::addColumn<bool>("dispenserSwitch");
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<QString>("properties");
+        QTest::newRow("manual in-patient") << "" << false << "mnuManualInPatient" << "frmEntry" << "";
+        QTest::newRow("correction out") << "" << false << "mnuAdjustmentOutPatient" << "frmReturnOP" << "ReturnOrAdjustment=2";
+        QTest::newRow("cash sales") << "" << false << "mnuDIRCashSales" << "frmReportsRange"
+                                    << "ReportType=8|chkShift.Enabled=True|chkSummary.Visible=True|fraDispenser.Visible=False";
+        QTest::newRow("cash sales by dispenser") << "" << true << "mnuDIRCashSales" << "frmReportsRange"
+                                                 << "ReportType=8|chkShift.Enabled=True|chkSummary.Visible=True|fraDispenser.Visible=True";
+        QTest::newRow("consumption BOLVY") << "BOLVY" << false << "mnuConsReport" << "frmLocDateRange"
+                                           << "FrameLoc.Visible=False|chkClassification.Visible=True|frameClassification.Visible=True|ReportType=91";
+        QTest::newRow("consumption elsewhere") << "TEZOL" << false << "mnuConsReport" << "frmReportsRange" << "ReportType=22";
+        QTest::newRow("fast moving T7QX") << "T7QX" << false << "mnuFastSummary" << "frmLocDateRange"
+                                          << "Caption=Fast Moving Drugs|Label1.Visible=False|cbLocation.Visible=False|ReportType=83";
+        QTest::newRow("slow moving ZOB") << "ZOB" << false << "mnuNotFastSummary" << "frmLocDateRange"
+                                         << "Caption=Slow Moving Drugs|Label1.Visible=False|cbLocation.Visible=False|ReportType=89";
+        QTest::newRow("slow moving elsewhere") << "" << false << "mnuNotFastSummary" << "frmLocDateRange" << "ReportType=85";
+        QTest::newRow("tabulated") << "ZOB" << false << "mnuTabDetailed" << "frmReportsRange"
+                                   << "Frame1.Visible=False|ReportType=92|chkShift.Enabled=True|chkShift.Visible=False";
+        QTest::newRow("assessment") << "" << false << "mnuAssessment" << "frmCashEntry" << "isTransNote=False";
+    }
+    void menuCommandsOpenTheirWindows() {
+        QFETCH(QString, site);
+        QFETCH(bool, dispenserSwitch);
+        QFETCH(QString, control);
+        QFETCH(QString, window);
+        QFETCH(QString, properties);
+        test::Fixture f;
+        allRights(f);
+        Window win(f, site);
+        PharmaSwitches().setEnableDailyIncomeCashSalesByDispenser(dispenserSwitch);
+        // The assessment entry is hidden in the menu bar: the toolbar runs it.
+        QAction* entry = control == "mnuAssessment" ? win.w->toolButton(16) : win.w->menuAction(control);
+        QVERIFY(entry->isEnabled());
+        entry->trigger();
+        QCOMPARE(win.opened.size(), 1);
+        QCOMPARE(win.opened[0].window, window);
+        QMap<QString, QString> expected;
+        for (const QString& p : properties.split('|', Qt::SkipEmptyParts)) expected.insert(p.section('=', 0, 0), p.section('=', 1));
+        QCOMPARE(win.opened[0].properties, expected);
+    }
+
+    void commandsOfAbsentWindowsStayDisabled() {
+        test::Fixture f;
+        allRights(f);
+        Window win(f);
+        for (const char* name : {"mnuSurcharge", "mnuPDEA", "mnuUnitDoseList", "mnuPHICList", "mnuAdmissionList", "mnuCensusStation"})
+            QVERIFY2(!win.w->menuAction(name)->isEnabled(), name);
+        QVERIFY(win.w->toolButton(16)->isEnabled());
+        win.w->toolButton(3)->trigger();
+        QVERIFY(win.opened.isEmpty());
+    }
+
+    void reprintCreditAdvise_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<int>("opened");
+        QTest::newRow("default") << "OR" << 1;
+        QTest::newRow("cancelled") << "" << 0;
+    }
+    void reprintCreditAdvise() {
+        QFETCH(QString, typed);
+        test::Fixture f;
+        allRights(f);
+        Window win(f);
+        Prompt::queueInput(typed);
+        win.run("mnuCashReprint");
+        QCOMPARE(Prompt::shown().last().text, QString("Receipt Number"));
+        QCOMPARE(Prompt::shown().last().title, QString("Reprint Credit Advise"));
+        QTEST(int(win.opened.size()), "opened");
+        if (!win.opened.isEmpty()) QCOMPARE(win.opened[0].properties.value("ORNumber"), QString("OR"));
+    }
+
+    void rightsOnTheControls_data() {
+        QTest::addColumn<QString>("site");
+        QTest::addColumn<QString>("row");  // values of the nine rights and the two site columns, "-" for no row
+        QTest::addColumn<bool>("manual");
+        QTest::addColumn<bool>("reports");
+        QTest::addColumn<bool>("incomeMenus");
+        QTest::newRow("no row") << "" << "-" << false << false << true;
+        QTest::newRow("all false") << "" << "0,0,0,0,0,0,0,0,0,0,0" << false << false << true;
+        QTest::newRow("all true") << "" << "1,1,1,1,1,1,1,1,1,1,1" << true << true << true;
+        QTest::newRow("null rights") << "" << "NULL,NULL,NULL,NULL,NULL,NULL,NULL,NULL,NULL,NULL,NULL" << false << false << true;
+        QTest::newRow("TEZOL income 1") << "TEZOL" << "1,1,1,1,1,1,1,1,1,1,0" << true << true << true;
+        QTest::newRow("TEZOL income 0") << "TEZOL" << "1,1,1,1,1,1,1,1,1,0,0" << true << true << false;
+        QTest::newRow("TEZOL income null") << "TEZOL" << "1,1,1,1,1,1,1,1,1,NULL,0" << true << true << false;
+    }
+    void rightsOnTheControls() {
+        QFETCH(QString, site);
+        QFETCH(QString, row);
+        test::Fixture f;
+        if (row != "-")
+            f.exec("INSERT INTO tbPharmaUserSettings (EmployeeID, canProcessRequest, canUnitDose, canManualPosting, canReturned, "
+                   "canCorrection, canViewPostedMeds, canDrugInquiry, canVerification, canViewReport, canViewIncomeReport, "
+                   "canViewListofCorectedReports) VALUES ('1001', " + row + ")");
+        Window win(f, site);
+        QTEST(win.w->menu("mnuManualPosting")->menuAction()->isEnabled(), "manual");
+        QTEST(win.w->toolButton(4)->isEnabled(), "manual");
+        QTEST(win.w->toolButton(5)->isEnabled(), "manual");
+        QTEST(win.w->menu("mnuReport")->menuAction()->isEnabled(), "reports");
+        QTEST(win.w->toolButton(8)->isEnabled(), "manual");
+        QVERIFY(win.w->menuAction("mnuEmployeesMeds")->isEnabled());
+        QTEST(win.w->menu("mnuDailyIncome")->menuAction()->isVisible(), "incomeMenus");
+        QTEST(win.w->menu("mnuMonthlyCash")->menuAction()->isVisible(), "incomeMenus");
+        QCOMPARE(gCanProcessRequest, row.startsWith("1"));
+    }
+
+    void userSettingsReloadsTheRights_data() {
+        QTest::addColumn<QString>("rightCode2");
+        QTest::addColumn<bool>("shown");
+        QTest::newRow("supervisor") << "S" << true;
+        QTest::newRow("refused") << "U" << false;
+    }
+    void userSettingsReloadsTheRights() {
+        QFETCH(QString, rightCode2);
+        QFETCH(bool, shown);
+        test::Fixture f;
+        allRights(f);
+        f.exec("INSERT INTO PASSWORD..tbPasswordMain (EmployeeId, Password, DepartmentID, Right_Code1, Right_Code2) "
+               "VALUES ('1001', ?, '15', 'A', ?)",
+               {PasswordCipher("E", kPasswordKey, "pharma"), rightCode2});
+        gCurrentUser->PasswordDeptCode = "15";
+        QVERIFY(gCurrentUser->signIn("1001", "pharma", nullptr));
+        Window win(f);
+        QVERIFY(win.w->toolButton(10)->isEnabled());
+        bool editorShown = false;
+        Prompt::queueDialog([&](QDialog* d) {
+            editorShown = d->objectName() == "frmUserSetting";
+            f.exec("UPDATE tbPharmaUserSettings SET canViewPostedMeds = 0 WHERE EmployeeID = '1001'");
+        });
+        win.run("mnuUserSetting");
+        QCOMPARE(editorShown, shown);
+        QCOMPARE(win.w->toolButton(10)->isEnabled(), !shown);
+        if (!shown) Prompt::reset();
+    }
+
+    void logOffSetsTheIncomeSummary_data() {
+        QTest::addColumn<QString>("rights");
+        QTest::addColumn<bool>("visible");
+        QTest::newRow("capital S among others") << "ARSW" << true;
+        QTest::newRow("small s") << "ars" << false;
+    }
+    void logOffSetsTheIncomeSummary() {
+        QFETCH(QString, rights);
+        test::Fixture f;
+        allRights(f);
+        Window win(f);
+        bool enteredAtShowing = true;
+        Prompt::queueDialog([&](QDialog* d) {
+            auto* lock = qobject_cast<frmLogOff*>(d);
+            enteredAtShowing = lock->Entered;
+            lock->Rights = rights;
+            lock->Entered = true;
+            lock->done(QDialog::Accepted);
+        });
+        win.w->toolButton(12)->trigger();
+        QVERIFY(!enteredAtShowing);
+        QTEST(win.w->menuAction("mnuIncomeSummary")->isVisible(), "visible");
+    }
+
+    void changeShiftSetsTheCaption() {
+        test::Fixture f;
+        allRights(f);
+        Window win(f);
+        f.exec("INSERT INTO tbShiftDesc (FirstShift, SecondShift, ThirdShift, FirstHr, FirstMin, SecondHr, SecondMin, ThirdHr, "
+               "ThirdMin) VALUES ('MORNING', 'AFTERNOON', 'NIGHT', 7, 0, 15, 0, 23, 0)");
+        frmShift::Shift = 1;
+        gFirstShiftPrompt = false;
+        gShiftChanged = false;
+        Prompt::queueDialog([&](QDialog* d) {
+            auto* shift = qobject_cast<frmShift*>(d);
+            shift->optThird->setChecked(true);
+            Prompt::queueAnswer(Prompt::Answer::Yes);
+            QTest::mouseClick(shift->cmdOk, Qt::LeftButton);
+        });
+        win.run("mnuChangeShift");
+        QVERIFY(win.w->windowTitle().startsWith("Tablora (Third Shift) v."));
+        QVERIFY(gShiftChanged);
+    }
+
+    void optionDialogs() {
+        test::Fixture f;
+        allRights(f);
+        gClientCode = "ZOB";
+        Window win(f, "ZOB");
+        bool fromMain = false;
+        Prompt::queueDialog([&](QDialog* d) { fromMain = qobject_cast<frmChargeSlipCopies*>(d)->fromMain; });
+        win.run("mnuChargeSlip");
+        QVERIFY(fromMain);
+        QString barcode;
+        Prompt::queueDialog([&](QDialog* d) { barcode = d->objectName(); });
+        win.run("mnuBarcodeSettings");
+        QCOMPARE(barcode, QString("frmBarcodeSettings"));
+        f.exec("INSERT INTO tbPharmaOptions (CommunicationTimer, SeniorCitizenDiscount) VALUES (5, 20)");
+        gOptions = new OptionsService;
+        QVERIFY(gOptions->InitConnection(f.db().connectionString()));
+        win.run("mnuOptions");
+        auto* options = win.w->findChild<frmOptions*>();
+        QVERIFY(options && options->isVisible());
+        options->close();
+    }
+
+    void printerSetupChoosesTheCurrentPrinter() {
+        test::Fixture f;
+        allRights(f);
+        Window win(f);
+        LabelPrinter::setInstalledPrintersSource([] { return QStringList{"Front Desk", "Pharmacy Laser"}; });
+        Prompt::queueDialog([](QDialog* d) {
+            auto* setup = qobject_cast<PrinterSetup*>(d);
+            setup->cboPrinter->setCurrentIndex(1);
+            QTest::mouseClick(setup->cmdOK, Qt::LeftButton);
+        });
+        win.run("mnuPrinterSetup");
+        QCOMPARE(LabelPrinter::current().DeviceName(), QString("Pharmacy Laser"));
+        LabelPrinter::setInstalledPrintersSource({});
+    }
+
+    void reprintFillsTheBufferAndPrintsOnce_data() {
+        QTest::addColumn<QString>("node");
+        QTest::addColumn<QString>("orNumber");
+        QTest::addColumn<QString>("idNum");
+        QTest::addColumn<bool>("preview");
+        QTest::addColumn<bool>("printInPreview");
+        QTest::addColumn<QString>("slip");
+        QTest::addColumn<int>("printed");
+        QTest::newRow("unpaid walk-in") << "_4.2.1" << "" << "" << false << false << "AssessSlip.rpt" << 1;
+        QTest::newRow("paid in-patient") << "_4.1.1" << "OR5501" << "2026000101" << false << false << "AssessSlipInPatient.rpt" << 1;
+        QTest::newRow("preview printed") << "_4.2.1" << "" << "" << true << true << "AssessSlip.rpt" << 1;
+        QTest::newRow("preview closed") << "_4.2.1" << "" << "" << true << false << "AssessSlip.rpt" << 1;
+    }
+    void reprintFillsTheBufferAndPrintsOnce() {
+        QFETCH(QString, node);
+        QFETCH(QString, orNumber);
+        QFETCH(QString, idNum);
+        QFETCH(bool, preview);
+        QFETCH(bool, printInPreview);
+        test::Fixture f;
+        allRights(f);
+        gHospitalName = "ST. JUDE HOSPITAL";
+        assessment(f, "PH000123", idNum, orNumber, "DR. REYES");
+        f.exec("INSERT INTO tbPharmaSwitch (IDKey, KeyValue) VALUES ('16', ?)", {preview ? 1 : 0});
+        Window win(f);
+        QStringList printed;
+        QString printedText;
+        setPrintSink([&](Report& r) {
+            printed << QFileInfo(r.path()).fileName();
+            printedText = r.document().text();
+        });
+        win.select(node);
+        QCOMPARE(win.w->flexMSHList->Rows(), 2);
+        win.w->flexMSHList->setRow(1);
+        if (preview)
+            Prompt::queueDialog([&](QDialog* d) {
+                if (printInPreview) QTest::mouseClick(static_cast<frmView*>(d)->cmdPrint, Qt::LeftButton);
+            });
+        win.run("mnuReprintAssess");
+        QTEST(int(printed.size()), "printed");
+        QTEST(printed.value(0), "slip");
+        QCOMPARE(f.count("tbPharmaChargePrint", "UserID = 'U77' AND Idnum = 'CASH' AND RefNum = 'PH000123'"), 2);
+        QCOMPARE(f.scalar("SELECT TaxableAmount FROM tbPharmaChargePrint WHERE ItemID = '100002'").toDouble(), 120.0);
+        QCOMPARE(f.scalar("SELECT DiscountPercentage FROM tbPharmaChargePrint WHERE ItemID = '100002'").toDouble(), 10.0);
+        QCOMPARE(f.scalar("SELECT IsVATExempt FROM tbPharmaChargePrint WHERE ItemID = '100002'").toInt(), 1);
+        QVERIFY(printedText.contains("DR. REYES"));
+        QVERIFY(printedText.contains("SANTOS, ANA"));
+        QVERIFY(printedText.contains("AMOXICILLIN"));
+        QCOMPARE(auditLines(f, "Reprint Assessment under Patient : SANTOS, ANA | Reference# : PH000123"), 1);
+    }
+
+    void reprintWithoutLinesSaysSo() {
+        test::Fixture f;
+        allRights(f);
+        assessment(f, "PH000124", "", "", "DR. REYES");
+        Window win(f);
+        int printed = 0;
+        setPrintSink([&](Report&) { ++printed; });
+        win.select("_4.2.1");
+        win.w->flexMSHList->setRow(1);
+        f.exec("DELETE FROM BILLING..tbCashAssessment");
+        win.run("mnuReprintAssess");
+        QCOMPARE(printed, 0);
+        QCOMPARE(Prompt::shown().last().text, QString("Assessment # PH000124 has no lines to reprint."));
+        QCOMPARE(f.count("tbInvUserLog", "LogText LIKE 'Reprint%'"), 0);
+    }
+
+    void revokeFromTheToolbar_data() {
+        QTest::addColumn<bool>("yes");
+        QTest::addColumn<bool>("paidMeanwhile");
+        QTest::addColumn<QString>("status");
+        QTest::addColumn<int>("logged");
+        QTest::newRow("yes") << true << false << "R" << 1;
+        QTest::newRow("no") << false << false << "" << 0;
+        QTest::newRow("paid meanwhile") << true << true << "" << 0;
+    }
+    void revokeFromTheToolbar() {
+        QFETCH(bool, yes);
+        QFETCH(bool, paidMeanwhile);
+        test::Fixture f;
+        allRights(f);
+        assessment(f, "PH000125", "", "", "DR. REYES");
+        Window win(f);
+        win.select("_4.1.1");
+        QVERIFY(!win.w->toolButton(18)->isEnabled());
+        win.select("_4.2.1");
+        QVERIFY(win.w->toolButton(18)->isEnabled());
+        win.w->flexMSHList->setRow(1);
+        if (paidMeanwhile) f.exec("UPDATE BILLING..tbCashAssessment SET ORNumber = 'OR1'");
+        Prompt::queueAnswer(yes ? Prompt::Answer::Yes : Prompt::Answer::No);
+        win.w->toolButton(18)->trigger();
+        QCOMPARE(Prompt::shown().first().text, QString("Are you sure to revoke this request?"));
+        QTEST(f.scalar("SELECT ifnull(max(RecordStatus), '') FROM BILLING..tbCashAssessment").toString(), "status");
+        QTEST(auditLines(f, "Revoked Assessment. AssessSlip# : PH000125"), "logged");
+        if (paidMeanwhile) QCOMPARE(Prompt::shown().last().text, QString("Error in Saving. "));
+        // The list is reloaded: a revoked or paid assessment leaves the unpaid list.
+        QCOMPARE(win.w->flexMSHList->isEnabled(), !yes);
+        QCOMPARE(win.w->toolButton(18)->isEnabled(), !yes);
+    }
+
+    void deleteKeySwitchesTheRxMarkOnUnitDoseLists() {
+        test::Fixture f;
+        allRights(f);
+        f.exec("INSERT INTO PATIENT_DATA..tbPatient (IDNum, HospNum, LastName, FirstName) VALUES ('2026000101', '000458', 'DELA CRUZ', 'JUAN')");
+        f.exec("INSERT INTO STATION..tbNurseUnitDose (IdNum, ItemID, StationID, RecordStatus) VALUES ('2026000101', '100001', 'NS2', NULL)");
+        Window win(f, "TEZOL");
+        win.select("_3.1");
+        QCOMPARE(win.w->flexMSHList->TextMatrix(1, 3), QString("DELA CRUZ, JUAN"));
+        win.w->flexMSHList->setRow(1);
+        QTest::keyClick(win.w->flexMSHList, Qt::Key_Delete);
+        QCOMPARE(win.w->flexMSHList->TextMatrix(1, 3), QString("(RX)-DELA CRUZ, JUAN"));
+        QCOMPARE(f.scalar("SELECT RxOn FROM tbPharmaRxMark WHERE IDNum = '2026000101'").toInt(), 1);
+        win.run("mnuRxOn");
+        QCOMPARE(win.w->flexMSHList->TextMatrix(1, 3), QString("(RX)-DELA CRUZ, JUAN"));
+        QTest::keyClick(win.w->flexMSHList, Qt::Key_Delete);
+        QCOMPARE(win.w->flexMSHList->TextMatrix(1, 3), QString("DELA CRUZ, JUAN"));
+        QCOMPARE(f.scalar("SELECT RxOn FROM tbPharmaRxMark WHERE IDNum = '2026000101'").toInt(), 0);
+        win.select("_3.1");
+        QCOMPARE(win.w->flexMSHList->TextMatrix(1, 3), QString("DELA CRUZ, JUAN"));
+        // A ward-request list is not marked.
+        f.exec("INSERT INTO STATION..tbNurseCommunicationFile (IDNum, HospNum, InOut, RevenueID, ItemID, StationID, RoomID, isStat, "
+               "RequestDate) VALUES ('2026000101', '000458', 'I', 'PH', '100001', 'NS2', '201', 0, '2026-12-12 07:10:00')");
+        win.select("_1.1");
+        win.w->flexMSHList->setRow(1);
+        const QString before = win.w->flexMSHList->TextMatrix(1, 3);
+        QTest::keyClick(win.w->flexMSHList, Qt::Key_Delete);
+        QCOMPARE(win.w->flexMSHList->TextMatrix(1, 3), before);
+        QCOMPARE(f.scalar("SELECT RxOn FROM tbPharmaRxMark WHERE IDNum = '2026000101'").toInt(), 0);
+    }
+};
+
+TABLORA_TEST(MainCommands)
+#include "tst_MainCommands.moc"
