@@ -56,14 +56,14 @@ bool IsCreditMemoUsed(const QString& number) {
 }
 
 qint16 GetChargeSlipCopies(bool twoAtZob) {
+    if (gClientCode == QLatin1String("ZOB") && twoAtZob) return 2;
     const QString value = GetSetting(QStringLiteral("Rizira Vovude"), QStringLiteral("Settings"),
                                      QStringLiteral("ChargeSlipCopies"), QStringLiteral("1"));
-    if (!isNumericText(value))
-        throw AppError(13, QStringLiteral("prjTablora.mdlMain.GetChargeSlipCopies"), QStringLiteral("Type mismatch"));
-    const double number = numericValue(value);
-    const qint16 count = number == 0 ? qint16(1) : toInt16(number);
-    if (gClientCode == QLatin1String("ZOB") && twoAtZob) return 2;
-    return count;
+    // A hand-edited setting must not stop a print: what is no count prints one copy.
+    if (!isNumericText(value)) return kMinChargeSlipCopies;
+    const double number = roundHalfEven(numericValue(value), 0);
+    if (number == 0) return kMinChargeSlipCopies;
+    return qint16(qBound(double(kMinChargeSlipCopies), number, double(kMaxChargeSlipCopies)));
 }
 
 DocumentNumber::DocumentNumber(DocumentKind kind, QString patientKey, bool unitDose)

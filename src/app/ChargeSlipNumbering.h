@@ -13,8 +13,10 @@ QString GetNextChargeSlipNumber();
 // Whether a stock-card line already carries the number (blanks around it ignored).
 bool IsChargeSlipUsed(const QString& number);
 bool IsCreditMemoUsed(const QString& number);
-// Copies of a slip to print: the workstation's setting, at least 1; 2 at the
-// ZOB site when the flag is set. A setting that is no number raises an error.
+constexpr qint16 kMinChargeSlipCopies = 1;
+constexpr qint16 kMaxChargeSlipCopies = 99;
+// Copies of a slip to print: the workstation's setting, 1 when it is absent,
+// 0 or no number, kept within 1..99; 2 at the ZOB site when the flag is set.
 qint16 GetChargeSlipCopies(bool twoAtZob = false);
 
 enum class DocumentKind { ChargeSlip, CreditMemo, AdjustmentSlip };

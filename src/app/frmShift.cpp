@@ -1,4 +1,5 @@
 #include "app/frmShift.h"
+#include "app/AccountChecks.h"
 #include "app/ChargeSlipNumbering.h"
 #include "app/clsShift.h"
 #include "app/mdlMain.h"
@@ -38,12 +39,6 @@ template <class T>
 T* named(T* widget, const QString& name) {
     widget->setObjectName(name);
     return widget;
-}
-
-// The dispensing location the workstation was last set to.
-bool isSatelliteWorkstation() {
-    Recordset rs = db().call(QStringLiteral("Pharma_GetDispensingLocation"));
-    return !rs.eof() && rs.value(QStringLiteral("isSatelite")).toBool();
 }
 
 }  // namespace
@@ -165,7 +160,7 @@ void frmShift::Form_Load() {
     fraChargeslip->setEnabled(qvx);
     fraChecker->setVisible(qvx);
     if (qvx) txtChargeslip->setText(GetNextChargeSlipNumber());
-    if (isSatelliteWorkstation()) optMain[1]->setChecked(true);
+    if (IsSatelliteLocation()) optMain[1]->setChecked(true);
     adjustSize();
 }
 

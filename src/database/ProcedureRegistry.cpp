@@ -31,13 +31,19 @@ double ProcArgs::number(const QString& name) const {
 bool ProcArgs::flag(const QString& name) const { return toBool(value(name)); }
 
 ProcedureRegistry& ProcedureRegistry::instance() {
-    static ProcedureRegistry registry;
+    static ProcedureRegistry registry = [] {
+        ProcedureRegistry all;
+        registerAllProcedures(all);
+        return all;
+    }();
     return registry;
 }
 
-ProcedureRegistry::ProcedureRegistry() { registerAllProcedures(*this); }
-
-void ProcedureRegistry::add(ProcedureDef def) { m_defs.insert(def.name.toUpper(), std::move(def)); }
+void ProcedureRegistry::add(ProcedureDef def) {
+    const QString key = def.name.toUpper();
+    if (m_defs.contains(key)) m_duplicates << def.name;
+    m_defs.insert(key, std::move(def));
+}
 
 const ProcedureDef* ProcedureRegistry::find(const QString& name) const {
     auto it = m_defs.constFind(name.trimmed().toUpper());

@@ -3,6 +3,7 @@
 
 #include <QHash>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <QVector>
 #include <functional>
@@ -47,14 +48,18 @@ struct ProcedureDef {
 // by name without regard to case.
 class ProcedureRegistry {
 public:
+    // An empty registry; the run's one holds every area's procedures.
+    ProcedureRegistry() = default;
     static ProcedureRegistry& instance();
+    // A name already registered replaces the earlier one and is kept in duplicates().
     void add(ProcedureDef def);
     const ProcedureDef* find(const QString& name) const;
     bool contains(const QString& name) const { return find(name) != nullptr; }
+    const QStringList& duplicates() const { return m_duplicates; }
 
 private:
-    ProcedureRegistry();
     QHash<QString, ProcedureDef> m_defs;
+    QStringList m_duplicates;
 };
 
 // Binds values to a declared list: positional (in order) or by upper-cased

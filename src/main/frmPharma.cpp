@@ -1,12 +1,16 @@
 #include "main/frmPharma.h"
+#include "app/AccountChecks.h"
 #include "app/Messages.h"
 #include "app/clsPharmaSwitches.h"
+#include "app/frmLogOff.h"
+#include "app/frmShift.h"
 #include "app/mdlMain.h"
 #include "database/Database.h"
-#include "main/SiteChecks.h"
+#include "main/IdleTime.h"
 #include "platform/AppError.h"
 #include "platform/FlexGrid.h"
 #include "platform/Prompt.h"
+#include "shared/clsPatient.h"
 #include "suite/SessionLogin.h"
 
 #include <QAction>
@@ -125,6 +129,7 @@ void frmPharma::Form_Load() {
         m_idleLimit = workqueue::IdleTime();
         scope.line(106);
         LoadTreeView();
+        LogOff().Entered = true;
         scope.line(108);
         LoadUserSettings(gUserCode);
         scope.line(110);
@@ -204,16 +209,32 @@ void frmPharma::applySiteSetup() {
 
 void frmPharma::setLocation() {
     // A satellite keeps the location its site gives satellites ("256" at KOVIRA).
-    gLocationID = workqueue::workstationLocation(gClientCode, workqueue::IsSatelliteLocation());
+    gLocationID = workqueue::workstationLocation(gClientCode, IsSatelliteLocation());
     lblLocation->setText(workqueue::locationTitle(gLocationID));
     lblLocationBack->setText(lblLocation->text());
 }
 
-// Wired to the shift dialog when it joins the program.
-void frmPharma::promptFirstShift() {}
+void frmPharma::promptFirstShift() {
+    repaint();
+    frmShift::Shift = 0;
+    frmShift dialog(this);
+    // The dialog's closing activates this window again inside this very activation.
+    m_processing = true;
+    struct Done {
+        frmPharma* w;
+        ~Done() { w->m_processing = w->m_activationPending = false; }
+    } done{this};
+    Prompt::exec(&dialog);
+    const QString caption = workqueue::shiftCaption(frmShift::Shift, programVersion());
+    if (!caption.isEmpty()) setWindowTitle(caption);
+}
 
-// Wired to the lock screen when it joins the program: true while the user stays signed in.
-bool frmPharma::passLockGate() { return true; }
+bool frmPharma::passLockGate() { return LogOff().Entered; }
+
+frmLogOff& frmPharma::LogOff() {
+    if (!m_logOff) m_logOff = new frmLogOff(this);
+    return *m_logOff;
+}
 
 void frmPharma::Form_Activate() {
     reportAndEnd(QStringLiteral("prjTablora.frmPharma.Form_Activate"), [this](ErrorScope& scope) {
@@ -252,6 +273,7 @@ void frmPharma::Form_Unload() {
         rsList = Recordset();
         rsUnitDose = Recordset();
         releaseComponents();
+        clsPatient::releaseShared();
         endProgram();
     });
 }

@@ -21,6 +21,7 @@ class QTreeWidgetItem;
 namespace tablora {
 
 class FlexGrid;
+class frmLogOff;
 
 // The main window: the run lasts as long as it is open. The category tree
 // shows the work queue, the patient list the patients of the chosen category,
@@ -118,6 +119,8 @@ public:
     // The first-activation shift prompt and the lock-screen gate.
     void promptFirstShift();
     bool passLockGate();
+    // The run's lock screen; its Entered stays true unless the user leaves there.
+    frmLogOff& LogOff();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -156,6 +159,7 @@ private:
     QMap<QString, QTimer*> m_timers;
     Recordset rsList, rsUnitDose;
     int m_idleLimit = 59;
+    frmLogOff* m_logOff = nullptr;
     int m_dragStartX = 0;
     bool m_dragging = false;
     bool m_loaded = false;

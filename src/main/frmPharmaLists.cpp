@@ -4,6 +4,7 @@
 #include "database/Database.h"
 #include "platform/AppError.h"
 #include "platform/FlexGrid.h"
+#include "shared/clsCashInfo.h"
 #include "suite/PatientService.h"
 
 #include <QAction>
@@ -149,15 +150,11 @@ bool frmPharma::LoadListAssessment(int intWhat, int intType, const QString& strS
     } restore;
     try {
         scope.line(100);
-        if (intWhat == 1)
-            rsList = db().call(QStringLiteral("Pharma_PaidAssessmentList"), {intType, strSearchPatient});
-        else if (intWhat == 5 || intWhat == 6)
-            rsList = db().callNamed(QStringLiteral("Pharma_PrescriptionList"),
-                                    {{QStringLiteral("@INTOPTION"), intType}, {QStringLiteral("@ISHOMEMED"), intWhat == 5 ? 1 : 0}});
-        else if (strSearchPatient.isEmpty())
-            rsList = db().call(QStringLiteral("Pharma_AssessmentList"), {intType});
-        else
-            rsList = db().call(QStringLiteral("Pharma_AssessmentList_WithSearch"), {intType, strSearchPatient});
+        clsCashInfo& cash = clsCashInfo::shared();
+        const auto option = qint16(intType);
+        if (intWhat == 1) rsList = cash.LoadPharmaPaidAssessment(option, strSearchPatient);
+        else if (intWhat == 5 || intWhat == 6) rsList = cash.LoadPharmaPrescription(option, intWhat == 5 ? 1 : 0);
+        else rsList = cash.LoadPharmaAssessment(option, strSearchPatient);
         scope.line(102);
         flexMSHList->setRedraw(false);
         ClearGrid();

@@ -1,11 +1,11 @@
 #include "main/frmPharma.h"
 #include "app/mdlMain.h"
 #include "main/ProcessingWindows.h"
-#include "main/SiteChecks.h"
+#include "app/PatientChecks.h"
 #include "platform/AppError.h"
 #include "platform/FlexGrid.h"
 #include "platform/Prompt.h"
-#include "suite/PatientService.h"
+#include "shared/clsPatient.h"
 
 #include <QAction>
 #include <QApplication>
@@ -78,10 +78,8 @@ void frmPharma::flexMSHList_DblClick() {
 void frmPharma::mnuPending_Click() {
     reportAndEnd(QStringLiteral("prjTablora.frmPharma.mnuPending_Click"), [this](ErrorScope& scope) {
         scope.line(100);
-        const WindowRoute route = pendingRequestRoute(currentRow(), [](const QString& id) {
-            if (!gPatient) throw AppError(kPassedOnErrorCode, QStringLiteral("PatientService"), QStringLiteral("Object variable not set"));
-            return gPatient->Billed(id);
-        });
+        const WindowRoute route =
+            pendingRequestRoute(currentRow(), [](const QString& id) { return clsPatient::shared().isBilled(id); });
         if (refused(route)) return;
         // A row without a patient (an empty list) has nothing to process.
         if (route.properties.value(QStringLiteral("PatientID")).isEmpty() || !processingWindow(route.window)) return;

@@ -2,7 +2,7 @@
 #include "app/mdlMain.h"
 #include "app/clsPharmaSwitches.h"
 #include "database/Database.h"
-#include "main/SiteChecks.h"
+#include "app/PatientChecks.h"
 #include "platform/AppError.h"
 #include "platform/FlexGrid.h"
 #include "platform/Prompt.h"
@@ -38,7 +38,7 @@ bool frmPharma::LoadTreeView() {
         options.clientCode = gClientCode;
         options.separateER = gSeparateER;
         options.keelmar = PharmaSwitches().IsKeelmarHospital();
-        options.noDirectReturnSupplies = workqueue::IsNoDirectReturnSupplies();
+        options.noDirectReturnSupplies = IsNoDirectReturnSupplies();
         Recordset stations = station.List();
         scope.line(104);
         QMap<QString, QTreeWidgetItem*> byKey;
@@ -109,7 +109,7 @@ void frmPharma::ClickTreeView() {
         scope.line(102);
         const workqueue::ListRequest r =
             workqueue::listForNode(nodeKey(item), item->text(0), nodeKey(parent), parent ? parent->text(0) : QString(),
-                                   workqueue::IsNoDirectReturnSupplies());
+                                   IsNoDirectReturnSupplies());
         const int sort = Sorted();
         scope.line(104);
         switch (r.kind) {

@@ -1,4 +1,5 @@
 #include "shared/frmChargeSlipCopies.h"
+#include "app/ChargeSlipNumbering.h"
 #include "platform/AppError.h"
 #include "platform/Geometry.h"
 #include "platform/Numbers.h"
@@ -39,7 +40,7 @@ frmChargeSlipCopies::frmChargeSlipCopies(QWidget* parent) : QDialog(parent) {
     UpDown = new QScrollBar(Qt::Vertical, this);
     UpDown->setObjectName(QStringLiteral("UpDown"));
     UpDown->setGeometry(twips(2670), twips(150), twips(255), twips(375));
-    UpDown->setRange(kMinCopies, kMaxCopies);
+    UpDown->setRange(kMinChargeSlipCopies, kMaxChargeSlipCopies);
     // The upper arrow counts up, as on an up-down control.
     UpDown->setInvertedAppearance(true);
     UpDown->setInvertedControls(true);
@@ -52,14 +53,6 @@ frmChargeSlipCopies::frmChargeSlipCopies(QWidget* parent) : QDialog(parent) {
     connect(cmdOK, &QPushButton::clicked, this, &frmChargeSlipCopies::cmdOK_Click);
 }
 
-qint16 frmChargeSlipCopies::StoredCopies() {
-    const QString stored = GetSetting(kApplication, kSection, kKey, QStringLiteral("1"));
-    if (!isNumericText(stored)) return kMinCopies;
-    const double value = roundHalfEven(numericValue(stored), 0);
-    if (value == 0) return kMinCopies;
-    return qint16(qBound(double(kMinCopies), value, double(kMaxCopies)));
-}
-
 void frmChargeSlipCopies::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     if (!event->spontaneous()) runUnhandled([this] { Form_Load(); });
@@ -67,7 +60,7 @@ void frmChargeSlipCopies::showEvent(QShowEvent* event) {
 
 void frmChargeSlipCopies::Form_Load() {
     NumCopies = 0;
-    const int copies = fromMain ? StoredCopies() : 1;
+    const int copies = fromMain ? GetChargeSlipCopies() : 1;
     txtCopies->setText(QString::number(copies));
     UpDown->setValue(copies);
 }

@@ -24,12 +24,6 @@ public:
     QScrollBar* UpDown = nullptr;
     QPushButton* cmdOK = nullptr;
 
-    static constexpr int kMinCopies = 1;
-    static constexpr int kMaxCopies = 99;
-    // The workstation's stored number as the box shows it: 1 when the
-    // setting is absent, 0 or no number; kept within the box's two digits.
-    static qint16 StoredCopies();
-
     void cmdOK_Click();
     void done(int result) override;
 

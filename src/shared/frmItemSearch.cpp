@@ -1,4 +1,5 @@
 #include "shared/frmItemSearch.h"
+#include "app/ItemLookups.h"
 #include "app/mdlMain.h"
 #include "database/Database.h"
 #include "platform/AppError.h"
@@ -50,7 +51,7 @@ int frmItemSearch::Show() {
 void frmItemSearch::cmdSearch_Click() { search(); }
 
 void frmItemSearch::search() {
-    const QString base = pdeaQuery ? pdeaQuery() : QString();
+    const QString base = GetPDEAQuery();
     const QString t = txtItemCode->text().trimmed();
     QVariantList params;
     QString sql = base;

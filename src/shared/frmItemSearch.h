@@ -1,7 +1,6 @@
 #pragma once
 #include <QDialog>
 #include <QString>
-#include <functional>
 
 class QLineEdit;
 class QPushButton;
@@ -21,9 +20,6 @@ public:
     QString strITEMCODE;
     // The item box of the dangerous-drug report dialog that receives the choice.
     QLineEdit* target = nullptr;
-    // The base SELECT of the dangerous-drug items (item table aliased b, an
-    // open WHERE clause), as the item lookups of the program provide it.
-    std::function<QString()> pdeaQuery;
 
     QLineEdit* txtItemCode = nullptr;
     QPushButton* cmdSearch = nullptr;

@@ -101,9 +101,4 @@ bool PatientService::LoadInfo(const QString& patientId) {
     return true;
 }
 
-bool PatientService::Billed(const QString& admissionNumber) {
-    return isBillingDate(db().scalar(QStringLiteral("SELECT BillingDate FROM PATIENT_DATA..tbPatient WHERE IDNum = ?"),
-                                     {admissionNumber.trimmed()}));
-}
-
 }  // namespace tablora

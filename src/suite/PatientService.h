@@ -24,8 +24,6 @@ public:
 
     // Loads one admission or out-patient visit; false (fields cleared) when there is none.
     bool LoadInfo(const QString& patientId);
-    // The admission's bill has been closed.
-    bool Billed(const QString& admissionNumber);
 
     QString AdmissionNumber, HospitalNumber, PatientName, StationID, Station, RoomNumber, Room;
     QString DoctorID, Doctor, Company, Age, Sex;

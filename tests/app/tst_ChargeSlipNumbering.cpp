@@ -103,6 +103,10 @@ private slots:
         QTest::newRow("ZOB with flag") << "5" << "ZOB" << true << 2;
         QTest::newRow("ZOB without flag") << "5" << "ZOB" << false << 5;
         QTest::newRow("other site with flag") << "5" << "QVX" << true << 5;
+        QTest::newRow("no number") << "two" << "" << false << 1;
+        QTest::newRow("negative") << "-3" << "" << false << 1;
+        QTest::newRow("too many") << "70000" << "" << false << 99;
+        QTest::newRow("no number, ZOB with flag") << "two" << "ZOB" << true << 2;
     }
     void copies() {
         QFETCH(QString, stored);
@@ -114,15 +118,6 @@ private slots:
         if (stored.isNull()) QSettings(QSettings::IniFormat, QSettings::UserScope, "Tablora", "Rizira Vovude").remove("Settings/ChargeSlipCopies");
         else setCopies(stored);
         QCOMPARE(int(GetChargeSlipCopies(flag)), copies);
-    }
-
-    void copiesThatAreNoNumberRaise() {
-        test::Fixture f;
-        setCopies("two");
-        QVERIFY_THROWS_EXCEPTION(AppError, GetChargeSlipCopies(false));
-        setCopies("70000");
-        QVERIFY_THROWS_EXCEPTION(AppError, GetChargeSlipCopies(false));
-        setCopies("1");
     }
 
     void commonCounterSkipsUsedNumbersAndAdvancesOnce() {

@@ -1,6 +1,7 @@
 #include "database/Database.h"
 #include "database/Dialect.h"
 #include "database/ProcedureRegistry.h"
+#include "database/procedures/Procedures.h"
 #include "platform/AppError.h"
 #include "support/Fixture.h"
 #include "support/TestRegistry.h"
@@ -86,6 +87,23 @@ private slots:
         QCOMPARE(f.scalar("SELECT UserID FROM tbInvUserLog").toString(), QString("1001"));
         QVERIFY_THROWS_EXCEPTION(AppError, f.db().call("sp_Inv_SaveUserLog", {1, 2, 3, 4}));
         QVERIFY_THROWS_EXCEPTION(AppError, f.db().call("sp_NoSuchProcedure"));
+    }
+
+    void aSecondRegistrationOfANameIsRecorded() {
+        ProcedureRegistry registry;
+        const ProcBody body = [](Database&, const ProcArgs&) { return Recordset(); };
+        registry.add({"Pharma_One", {}, body});
+        registry.add({"Pharma_Two", {}, body});
+        QVERIFY(registry.duplicates().isEmpty());
+        registry.add({"PHARMA_ONE", {}, body});
+        QCOMPARE(registry.duplicates(), QStringList{"PHARMA_ONE"});
+    }
+
+    void everyProcedureIsRegisteredOnce() {
+        ProcedureRegistry registry;
+        registerAllProcedures(registry);
+        QVERIFY2(registry.duplicates().isEmpty(), qPrintable(registry.duplicates().join(", ")));
+        QVERIFY(registry.contains("Pharma_PrescriptionList"));
     }
 
     void anUnreachableServerIsAClearError() {

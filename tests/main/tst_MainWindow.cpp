@@ -1,3 +1,5 @@
+#include "app/frmLogOff.h"
+#include "app/frmShift.h"
 #include "app/mdlMain.h"
 #include "main/ProcessingWindows.h"
 #include "main/frmPharma.h"
@@ -12,6 +14,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QTest>
 #include <QTreeWidget>
 
@@ -250,6 +254,47 @@ private slots:
         ids.clear();
         for (int r = 1; r < w.flexMSHList->Rows(); ++r) ids << w.flexMSHList->TextMatrix(r, 1);
         QCOMPARE(ids, (QStringList{"2026000045B", "2026000046B"}));
+    }
+
+    void theFirstActivationAsksForTheShiftOnce() {
+        test::Fixture f;
+        seed(f);
+        Window win(f);
+        gFirstShiftPrompt = true;
+        Prompt::queueDialog([](QDialog* d) {
+            auto* shift = static_cast<frmShift*>(d);
+            shift->optSecond->setChecked(true);
+            QTest::mouseClick(shift->cmdOk, Qt::LeftButton);
+        });
+        win.w.Form_Activate();
+        QCOMPARE(int(frmShift::Shift), 2);
+        QVERIFY(win.w.windowTitle().startsWith("Tablora (Second Shift) v."));
+        QVERIFY(!gFirstShiftPrompt);
+        QVERIFY(win.w.isVisible());
+        QCOMPARE(win.w.statusPanel(1)->text(), QString(" DELA CRUZ, JUAN"));
+        win.w.Form_Activate();
+        int dialogs = 0;
+        for (const Prompt::Shown& s : Prompt::shown()) dialogs += s.text == "frmShift" ? 1 : 0;
+        QCOMPARE(dialogs, 1);
+    }
+
+    void leavingAtTheLockScreenClosesTheWindowWithoutAsking() {
+        test::Fixture f;
+        const QString folder = test::tempFolder();
+        gCurrentUser->useDatabase(Database::openEmbedded(folder, false));
+        Window win(f);
+        QVERIFY(win.w.LogOff().Entered);
+        Prompt::queueDialog([&](QDialog*) {
+            Prompt::queueAnswer(Prompt::Answer::Yes);
+            QTest::keyClick(win.w.LogOff().txtEmplNo, Qt::Key_Escape);
+        });
+        Prompt::exec(&win.w.LogOff());
+        QVERIFY(!win.w.LogOff().Entered);
+        win.w.Form_Activate();
+        QVERIFY(!win.w.isVisible());
+        QVERIFY(!Prompt::shownTexts().contains("Are you sure to close this program?"));
+        auto files = Database::openEmbedded(folder, false);
+        QCOMPARE(files->scalar("SELECT count(*) FROM tbInvUserLog WHERE LogText = ?", {"Logout User : DELA CRUZ, JUAN"}).toInt(), 1);
     }
 
     void closingAsksAndLogsTheUserOut() {

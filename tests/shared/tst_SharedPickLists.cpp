@@ -188,9 +188,9 @@ private slots:
         QLineEdit box;
         frmItemSearch search;
         search.target = &box;
-        search.pdeaQuery = [] {
-            return QString("select b.ItemID, b.ItemName, b.ItemDesc from tbInvMaster b where b.ItemID in ('100', '102')");
-        };
+        f.exec("INSERT INTO tbInvClassification (ItemClassificationID, ItemClassificationName) VALUES "
+               "('07', 'Dangerous Drugs (PDEA Regulated)')");
+        f.exec("UPDATE tbInvMaster SET ItemClassificationID = '07' WHERE ItemID IN ('100', '102', '103')");
         search.strITEMCODE = "zzz";
         Prompt::queueDialog([&](QDialog*) {
             QTest::mouseClick(search.cmdSELECT, Qt::LeftButton);  // no rows: nothing happens

@@ -205,6 +205,38 @@ private slots:
         QCOMPARE(c.GetCashAdmNum("PH1"), QString("CASH"));
     }
 
+    // Columns the work queue reads: 1 patient id, 5 requested station id.
+    void prescriptionListsByKindAndDay_data() {
+        QTest::addColumn<int>("option");
+        QTest::addColumn<int>("homeMed");
+        QTest::addColumn<QStringList>("patients");
+        QTest::newRow("in-patients today") << 1 << 1 << QStringList{"2026000101"};
+        QTest::newRow("out-patients today") << 3 << 1 << QStringList{"OP7"};
+        QTest::newRow("out-patients earlier") << 4 << 1 << QStringList{"OP8"};
+        QTest::newRow("refills today") << 1 << 0 << QStringList{"2026000102"};
+        QTest::newRow("refills earlier") << 2 << 0 << QStringList{};
+    }
+    void prescriptionListsByKindAndDay() {
+        QFETCH(int, option);
+        QFETCH(int, homeMed);
+        QFETCH(QStringList, patients);
+        test::Fixture f;
+        f.db().setClock([] { return kNow; });
+        f.exec("INSERT INTO STATION..tbNurseHomeMeds (IdNum, InOut, IsHomeMed, StationID, RequestDate, RecordStatus) VALUES "
+               "('2026000101', 'I', 1, 'NS2', '2026-05-10 08:00:00', ''), ('2026000103', 'I', 1, 'NS2', '2026-05-10 08:00:00', 'P'), "
+               "('OP7', 'O', 1, 'ER', '2026-05-10 08:00:00', NULL), ('OP8', 'O', 1, 'ER', '2026-05-01 08:00:00', ''), "
+               "('2026000102', 'I', 0, 'ICU', '2026-05-10 07:00:00', '')");
+        clsCashInfo c;
+        Recordset& list = c.LoadPharmaPrescription(qint16(option), qint16(homeMed));
+        QStringList ids;
+        for (list.MoveFirst(); !list.eof(); list.MoveNext()) ids << list.value(1).toString();
+        QCOMPARE(ids, patients);
+        if (!patients.isEmpty()) {
+            list.MoveFirst();
+            QVERIFY(!list.value(5).toString().isEmpty());
+        }
+    }
+
     void employeeRegistrationCommitsOneVisit() {
         test::Fixture f;
         patients(f);

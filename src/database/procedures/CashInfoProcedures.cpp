@@ -1,6 +1,7 @@
 #include "database/Database.h"
 #include "database/ProcedureRegistry.h"
 #include "database/procedures/Procedures.h"
+#include "database/procedures/WorkQueue.h"
 #include "platform/VbDate.h"
 
 namespace tablora {
@@ -10,30 +11,37 @@ namespace {
 ProcParam text(const char* name, int size) { return {QString::fromLatin1(name), ParamType::Text, size}; }
 ProcParam int16(const char* name) { return {QString::fromLatin1(name), ParamType::Int, 0}; }
 
-QString today(Database& db) { return db.serverNow().date().toString(QStringLiteral("yyyy-MM-dd")); }
-
-// Options 1 and 3 are today's documents, 2 and 4 the earlier ones.
-QString dayCondition(int option) {
-    return option % 2 == 1 ? QStringLiteral(" AND TransDate >= ?") : QStringLiteral(" AND TransDate < ?");
-}
-
+// A name or an assessment number beginning with the search text; no condition without one.
 QString searchCondition(const QString& search, QVariantList& params) {
-    const QString s = search.trimmed().toUpper();
+    const QString s = search.trimmed();
     if (s.isEmpty()) return {};
-    params << s + u'%' << s;
-    return QStringLiteral(" AND (Name LIKE ? OR RefNum = ?)");
+    params << s + u'%' << s + u'%';
+    return QStringLiteral(" AND (Name LIKE ? OR RefNum LIKE ?)");
 }
 
-// Assessments the cashier has collected.
-Recordset paidAssessmentList(Database& db, const ProcArgs& a) {
-    QVariantList params{today(db)};
-    const QString day = dayCondition(int(a.number(QStringLiteral("OPTION"))));
-    const QString search = searchCondition(a.text(QStringLiteral("SEARCH")), params);
-    return db.open(QStringLiteral("SELECT max(ORNumber) AS ORNumber, max(TransDate) AS TransDate, max(Name) AS Name, "
-                                  "max(HospNum) AS HospNum, max(IDNum) AS IDNum, sum(Amount) AS Amount, "
-                                  "max(userid) AS UserID, RefNum FROM BILLING..tbCashAssessment "
-                                  "WHERE ifnull(ORNumber, '') <> '' AND ifnull(RecordStatus, '') <> 'R' AND RefNum LIKE 'PH%'") +
-                       day + search + QStringLiteral(" GROUP BY RefNum ORDER BY max(TransDate) DESC LIMIT 1000"),
+// Paid (options 1, 2) and open (1, 2) or revoked (3, 4) assessments; odd options are today's.
+// Columns as the work queue reads them: paid 2 patient name, 7 assessment number;
+// open and revoked 0 assessment number, 1 patient name.
+Recordset assessmentList(Database& db, const ProcArgs& a, bool paid) {
+    const int option = int(a.number(QStringLiteral("OPTION")));
+    QString status;
+    if (paid) status = QStringLiteral("ISNULL(ORNumber, '') <> '' AND ISNULL(RecordStatus, '') <> 'R'");
+    else if (option <= 2) status = QStringLiteral("ISNULL(ORNumber, '') = '' AND ISNULL(RecordStatus, '') <> 'R'");
+    else status = QStringLiteral("RecordStatus = 'R'");
+    QVariantList params{serverToday(db)};
+    const QString where = QStringLiteral(" FROM BILLING..tbCashAssessment WHERE RefNum LIKE 'PH%' AND ") + status +
+                          QStringLiteral(" AND ") + dateCondition(QStringLiteral("TransDate"), option % 2 == 1) +
+                          searchCondition(a.text(QStringLiteral("SEARCH")), params) + QStringLiteral(" GROUP BY RefNum");
+    if (paid)
+        return db.open(QStringLiteral("SELECT MAX(ORNumber) AS [OR #], MAX(IDNum) AS [Patient #], MAX(Name) AS [Patient Name], "
+                                      "'' AS Room, MAX(userid) AS [User], '' AS Remarks, MAX(TransDate) AS [Trans. Date], "
+                                      "RefNum AS [Assessment #], SUM(Amount) AS Amount") +
+                           where + QStringLiteral(" ORDER BY 7, 8"),
+                       params);
+    return db.open(QStringLiteral("SELECT RefNum AS [Assessment #], MAX(Name) AS [Patient Name], MAX(IDNum) AS [Patient #], "
+                                  "MAX(TransDate) AS [Trans. Date], MAX(userid) AS [User], '' AS Remarks, "
+                                  "SUM(Amount) AS Amount") +
+                       where + QStringLiteral(" ORDER BY 4, 1"),
                    params);
 }
 
@@ -44,40 +52,28 @@ Recordset paidAssessmentItems(Database& db, const ProcArgs& a) {
                    {a.text(QStringLiteral("REFNUM"))});
 }
 
-// Open assessments (options 1, 2) or revoked ones (3, 4).
-Recordset assessmentList(Database& db, const ProcArgs& a) {
-    const int option = int(a.number(QStringLiteral("OPTION")));
-    QVariantList params{today(db)};
-    const QString state = option >= 3 ? QStringLiteral("ifnull(RecordStatus, '') = 'R'")
-                                      : QStringLiteral("ifnull(RecordStatus, '') <> 'R' AND ifnull(ORNumber, '') = ''");
-    const QString search = searchCondition(a.text(QStringLiteral("SEARCH")), params);
-    return db.open(QStringLiteral("SELECT RefNum, max(Name) AS Name, max(TransDate) AS TransDate, sum(Amount) AS Amount, "
-                                  "max(HospNum) AS HospNum, max(IDNum) AS IDNum, max(userid) AS UserID "
-                                  "FROM BILLING..tbCashAssessment WHERE RefNum LIKE 'PH%' AND ") +
-                       state + dayCondition(option) + search +
-                       QStringLiteral(" GROUP BY RefNum ORDER BY max(TransDate) DESC LIMIT 1000"),
-                   params);
-}
-
-// Take-home medicines (flag 1: 1 in-patients, 3 out-patients now, 4 earlier)
-// and refills (flag 0: 1 now, 2 earlier); "now" is what is still to issue.
+// Take-home medicines still to issue (flag 1: options 1 in-patients today, 2 earlier,
+// 3 out-patients today, 4 earlier) and refills (flag 0: 1 today, 2 earlier).
+// Columns read: 1 patient id, 5 requested station id.
 Recordset prescriptionList(Database& db, const ProcArgs& a) {
     const int option = int(a.number(QStringLiteral("INTOPTION")));
-    const bool homeMed = a.number(QStringLiteral("ISHOMEMED")) != 0;
-    const bool pending = homeMed ? option != 4 : option == 1;
-    QString where = QStringLiteral("h.IsHomeMed = ? AND ") +
-                    (pending ? QStringLiteral("ifnull(h.RecordStatus, '') <> 'P'") : QStringLiteral("h.RecordStatus = 'P'"));
-    QVariantList params{homeMed ? 1 : 0};
+    const bool homeMed = a.flag(QStringLiteral("ISHOMEMED"));
+    QString where = QStringLiteral(" WHERE ISNULL(h.RecordStatus, '') <> 'P' AND h.IsHomeMed = ? AND ") +
+                    dateCondition(QStringLiteral("h.RequestDate"), option % 2 == 1);
+    QVariantList params{homeMed ? 1 : 0, serverToday(db)};
     if (homeMed) {
         where += QStringLiteral(" AND h.InOut = ?");
-        params << (option == 1 ? QStringLiteral("I") : QStringLiteral("O"));
+        params << (option <= 2 ? QStringLiteral("I") : QStringLiteral("O"));
     }
-    return db.open(QStringLiteral("SELECT h.RequestNumber, h.IdNum, h.HospNum, "
-                                  "max(m.LastName || ', ' || ifnull(m.FirstName, '')) AS PatientName, "
-                                  "max(h.RequestDate) AS RequestDate, max(h.StationID) AS StationID, max(h.InOut) AS InOut "
-                                  "FROM STATION..tbNurseHomeMeds h LEFT JOIN PATIENT_DATA..tbMaster m ON m.HospNum = h.HospNum "
-                                  "WHERE ") +
-                       where + QStringLiteral(" GROUP BY h.RequestNumber, h.IdNum, h.HospNum ORDER BY max(h.RequestDate) DESC LIMIT 1000"),
+    return db.open(QStringLiteral("SELECT MAX(h.HospNum) AS [Hospital #], h.IdNum AS [Patient #], "
+                                  "MAX(COALESCE(p.LastName, o.LastName, '') || ', ' || COALESCE(p.FirstName, o.FirstName, '')) "
+                                  "AS [Patient Name], MAX(ISNULL(p.RoomID, '')) AS Room, MAX(ISNULL(s.Station, '')) AS Station, "
+                                  "h.StationID AS StationID, MIN(h.RequestDate) AS Requested "
+                                  "FROM STATION..tbNurseHomeMeds h "
+                                  "LEFT JOIN PATIENT_DATA..tbPatient p ON p.IDNum = h.IdNum "
+                                  "LEFT JOIN PATIENT_DATA..tbOutPatient o ON o.IDNum = h.IdNum "
+                                  "LEFT JOIN BUILD_FILE..tbCoStation s ON s.StationID = h.StationID") +
+                       where + QStringLiteral(" GROUP BY h.IdNum, h.StationID ORDER BY 7, 2"),
                    params);
 }
 
@@ -92,11 +88,12 @@ Recordset cashRevokeAssessment(Database& db, const ProcArgs& a) {
 }  // namespace
 
 void registerCashInfoProcedures(ProcedureRegistry& registry) {
-    registry.add({QStringLiteral("Pharma_PaidAssessmentList"), {text("@OPTION", 5), text("@SEARCH", 50)}, paidAssessmentList});
+    registry.add({QStringLiteral("Pharma_PaidAssessmentList"), {text("@OPTION", 5), text("@SEARCH", 50)},
+                  [](Database& db, const ProcArgs& a) { return assessmentList(db, a, true); }});
     registry.add({QStringLiteral("Pharma_PaidAssessmentItems"), {text("@REFNUM", 20)}, paidAssessmentItems});
-    registry.add({QStringLiteral("Pharma_AssessmentList"), {text("@OPTION", 5)}, assessmentList});
-    registry.add({QStringLiteral("Pharma_AssessmentList_WithSearch"), {text("@OPTION", 5), text("@SEARCH", 50)},
-                  assessmentList});
+    const ProcBody open = [](Database& db, const ProcArgs& a) { return assessmentList(db, a, false); };
+    registry.add({QStringLiteral("Pharma_AssessmentList"), {text("@OPTION", 5)}, open});
+    registry.add({QStringLiteral("Pharma_AssessmentList_WithSearch"), {text("@OPTION", 5), text("@SEARCH", 50)}, open});
     registry.add({QStringLiteral("Pharma_PrescriptionList"), {int16("@INTOPTION"), int16("@ISHOMEMED")}, prescriptionList});
     registry.add({QStringLiteral("Pharma_CashRevokeAssessment"), {text("@REFNUM", 20)}, cashRevokeAssessment});
 }

@@ -12,11 +12,6 @@ void registerShiftProcedures(ProcedureRegistry& registry) {
                           "SELECT TOP 1 FirstHr, FirstMin, SecondHr, SecondMin, ThirdHr, ThirdMin, getdate() AS ServerDate "
                           "FROM tbShiftDesc WHERE FirstHr IS NOT NULL ORDER BY ShiftDescID"));
                   }});
-    // Whether the calling workstation dispenses as a satellite pharmacy.
-    registry.add({QStringLiteral("Pharma_GetDispensingLocation"), {}, [](Database& db, const ProcArgs&) {
-                      return db.open(QStringLiteral("SELECT LocationID, isSatelite FROM tbPharmaComputerLocation "
-                                                    "WHERE HostID = Host_ID()"));
-                  }});
     registry.add({QStringLiteral("Pharma_SaveComputerLocation"),
                   {{QStringLiteral("@isSatelite"), ParamType::Int, 0}},
                   [](Database& db, const ProcArgs& a) {

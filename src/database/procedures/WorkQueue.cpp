@@ -11,60 +11,6 @@ QString openStatus(const QString& column) { return QStringLiteral("(%1 IS NULL O
 
 QString likePrefix(const QString& text) { return text.trimmed() + u'%'; }
 
-// Start of the server's day: rows stamped from it on are "current", earlier ones "previous".
-QString today(Database& db) { return db.serverNow().date().toString(QStringLiteral("yyyy-MM-dd")); }
-
-QString dateCondition(const QString& column, bool current) {
-    return column + (current ? QStringLiteral(" >= ?") : QStringLiteral(" < ?"));
-}
-
-// Paid (1, 2) and open (1, 2) or revoked (3, 4) assessments; odd types are today's.
-Recordset assessmentList(Database& db, int type, const QString& search, bool paid) {
-    const bool current = type % 2 == 1;
-    QString status;
-    if (paid) status = QStringLiteral("ISNULL(ORNumber, '') <> '' AND ISNULL(RecordStatus, '') <> 'R'");
-    else if (type <= 2) status = QStringLiteral("ISNULL(ORNumber, '') = '' AND ISNULL(RecordStatus, '') <> 'R'");
-    else status = QStringLiteral("RecordStatus = 'R'");
-    const QString where = QStringLiteral(" FROM BILLING..tbCashAssessment WHERE RefNum LIKE 'PH%' AND ") + status +
-                          QStringLiteral(" AND ") + dateCondition(QStringLiteral("TransDate"), current) +
-                          QStringLiteral(" AND (Name LIKE ? OR RefNum LIKE ?) GROUP BY RefNum");
-    const QVariantList params{today(db), likePrefix(search), likePrefix(search)};
-    if (paid)
-        return db.open(QStringLiteral("SELECT MAX(ORNumber) AS [OR #], MAX(IDNum) AS [Patient #], MAX(Name) AS [Patient Name], "
-                                      "'' AS Room, MAX(userid) AS [User], '' AS Remarks, MAX(TransDate) AS [Trans. Date], "
-                                      "RefNum AS [Assessment #], SUM(Amount) AS Amount") +
-                           where + QStringLiteral(" ORDER BY 7, 8"),
-                       params);
-    return db.open(QStringLiteral("SELECT RefNum AS [Assessment #], MAX(Name) AS [Patient Name], MAX(IDNum) AS [Patient #], "
-                                  "MAX(TransDate) AS [Trans. Date], MAX(userid) AS [User], '' AS Remarks, "
-                                  "SUM(Amount) AS Amount") +
-                       where + QStringLiteral(" ORDER BY 4, 1"),
-                   params);
-}
-
-// Take-home (homeMed) options: 1 in-patients today, 2 earlier, 3 out-patients today, 4 earlier;
-// refills: 1 today, 2 earlier.
-Recordset prescriptionList(Database& db, int option, bool homeMed) {
-    const bool current = option % 2 == 1;
-    QString where = QStringLiteral(" WHERE ISNULL(h.RecordStatus, '') <> 'P' AND h.IsHomeMed = ? AND ") +
-                    dateCondition(QStringLiteral("h.RequestDate"), current);
-    QVariantList params{homeMed ? 1 : 0, today(db)};
-    if (homeMed) {
-        where += QStringLiteral(" AND h.InOut = ?");
-        params << (option <= 2 ? QStringLiteral("I") : QStringLiteral("O"));
-    }
-    return db.open(QStringLiteral("SELECT MAX(h.HospNum) AS [Hospital #], h.IdNum AS [Patient #], "
-                                  "MAX(COALESCE(p.LastName, o.LastName, '') || ', ' || COALESCE(p.FirstName, o.FirstName, '')) "
-                                  "AS [Patient Name], MAX(ISNULL(p.RoomID, '')) AS Room, MAX(ISNULL(s.Station, '')) AS Station, "
-                                  "h.StationID AS StationID, MIN(h.RequestDate) AS Requested "
-                                  "FROM STATION..tbNurseHomeMeds h "
-                                  "LEFT JOIN PATIENT_DATA..tbPatient p ON p.IDNum = h.IdNum "
-                                  "LEFT JOIN PATIENT_DATA..tbOutPatient o ON o.IDNum = h.IdNum "
-                                  "LEFT JOIN BUILD_FILE..tbCoStation s ON s.StationID = h.StationID") +
-                       where + QStringLiteral(" GROUP BY h.IdNum, h.StationID ORDER BY 7, 2"),
-                   params);
-}
-
 // Returns sent by the stations and not yet posted: "_7.1.1" in-patients today,
 // "_7.2.1" out-patients today, "_7.2.2" out-patients earlier.
 Recordset postReturns(Database& db, const QString& revenue, const QString& nodeKey) {
@@ -85,10 +31,16 @@ Recordset postReturns(Database& db, const QString& revenue, const QString& nodeK
                        openStatus(QStringLiteral("c.RecordStatus")) + QStringLiteral(" AND ") + kind +
                        QStringLiteral(" AND ") + dateCondition(QStringLiteral("c.TransDate"), current) +
                        QStringLiteral(" GROUP BY c.CreditMemo, c.IDNum ORDER BY 6, 3"),
-                   {revenue.trimmed(), today(db)});
+                   {revenue.trimmed(), serverToday(db)});
 }
 
 }  // namespace
+
+QString serverToday(Database& db) { return db.serverNow().date().toString(QStringLiteral("yyyy-MM-dd")); }
+
+QString dateCondition(const QString& column, bool current) {
+    return column + (current ? QStringLiteral(" >= ?") : QStringLiteral(" < ?"));
+}
 
 Recordset pendingRequestPatients(Database& db, const QString& station, const QString& search, int option, int sorted,
                                  const QString& inOut, bool emergencyRoomOnly) {
@@ -125,24 +77,6 @@ Recordset pendingRequestPatients(Database& db, const QString& station, const QSt
 
 void registerWorkQueueProcedures(ProcedureRegistry& registry) {
     const auto type = [](const ProcArgs& a, const char* name) { return int(a.number(QString::fromLatin1(name))); };
-    registry.add({QStringLiteral("Pharma_PaidAssessmentList"),
-                  {{QStringLiteral("@intType"), ParamType::Int}, {QStringLiteral("@strSearch"), ParamType::Text, 50}},
-                  [type](Database& db, const ProcArgs& a) {
-                      return assessmentList(db, type(a, "intType"), a.text(QStringLiteral("strSearch")), true);
-                  }});
-    registry.add({QStringLiteral("Pharma_AssessmentList"),
-                  {{QStringLiteral("@intType"), ParamType::Int}},
-                  [type](Database& db, const ProcArgs& a) { return assessmentList(db, type(a, "intType"), {}, false); }});
-    registry.add({QStringLiteral("Pharma_AssessmentList_WithSearch"),
-                  {{QStringLiteral("@intType"), ParamType::Int}, {QStringLiteral("@strSearch"), ParamType::Text, 50}},
-                  [type](Database& db, const ProcArgs& a) {
-                      return assessmentList(db, type(a, "intType"), a.text(QStringLiteral("strSearch")), false);
-                  }});
-    registry.add({QStringLiteral("Pharma_PrescriptionList"),
-                  {{QStringLiteral("@INTOPTION"), ParamType::Int}, {QStringLiteral("@ISHOMEMED"), ParamType::Int}},
-                  [type](Database& db, const ProcArgs& a) {
-                      return prescriptionList(db, type(a, "INTOPTION"), a.flag(QStringLiteral("ISHOMEMED")));
-                  }});
     registry.add({QStringLiteral("sp_Pharma_LoadPostReturns"),
                   {{QStringLiteral("@RevenueID"), ParamType::Text, 10}, {QStringLiteral("@NodeKey"), ParamType::Text, 20}},
                   [](Database& db, const ProcArgs& a) {
@@ -158,13 +92,6 @@ void registerWorkQueueProcedures(ProcedureRegistry& registry) {
                       return pendingRequestPatients(db, a.text(QStringLiteral("strStation")), a.text(QStringLiteral("strSearch")),
                                                     type(a, "intOption"), type(a, "intSorted"),
                                                     a.text(QStringLiteral("strInOut")), true);
-                  }});
-    // The calling workstation's dispensing location, as its shift dialog left it.
-    registry.add({QStringLiteral("Pharma_GetDispensingLocation"),
-                  {},
-                  [](Database& db, const ProcArgs&) {
-                      return db.open(QStringLiteral("SELECT LocationID, ISNULL(isSatelite, 0) AS isSatelite "
-                                                    "FROM tbPharmaComputerLocation WHERE HostID = Host_ID()"));
                   }});
 }
 

@@ -7,6 +7,11 @@ namespace tablora {
 
 class Database;
 
+// The work-queue lists split at the server's day: rows stamped from its start
+// (serverToday, bound to the "?") are "current", earlier ones "previous".
+QString serverToday(Database& db);
+QString dateCondition(const QString& column, bool current);
+
 // Patients with pending ward requests (the open rows of STATION..tbNurseCommunicationFile),
 // one row per patient and requesting station: 0 hospital #, 1 patient id, 2 name, 3 room,
 // 4 station, 5 station id, 6 first request, 7 "*" for a stat request, 8 pending lines.

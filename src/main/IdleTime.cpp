@@ -1,20 +1,9 @@
-#include "main/SiteChecks.h"
+#include "main/IdleTime.h"
 #include "app/mdlMain.h"
 #include "database/Database.h"
 #include "platform/AppError.h"
-#include "platform/Numbers.h"
 
 namespace tablora::workqueue {
-
-bool IsSatelliteLocation() {
-    Recordset rs = db().call(QStringLiteral("Pharma_GetDispensingLocation"));
-    return !rs.eof() && toBool(rs.value(QStringLiteral("isSatelite")));
-}
-
-bool IsNoDirectReturnSupplies() {
-    return !db().open(QStringLiteral("SELECT * FROM STATION..tbNurseSetup WHERE FIELD = 'NoDirectReturnSupplies' AND Value = '1'"))
-                .eof();
-}
 
 int IdleTime() {
     ErrorScope scope(QStringLiteral("prjTablora.frmPharma.IdleTime"));
