@@ -147,9 +147,9 @@ void frmCommEntry::txtEntry_DblClick() {
             writeAmount(row, pricing().quantityAmount(g.TextMatrix(row, col::Code), g.TextMatrix(row, col::SellPriceIn), q));
             lblPatInfo[6]->setText(TotalCharges(g));
             g.setTextMatrix(row, col::Issued, typed);
-            editor->acceptAndMoveRight();
         }
         g.setTextMatrix(row, col::OverStockChoice, choice);
+        if (accepted) editor->acceptAndMoveRight();
     });
 }
 

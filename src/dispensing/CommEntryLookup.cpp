@@ -132,7 +132,8 @@ void frmCommEntry::checkBarcode(bool& accepted, bool proceed) {
     }
     // Change request: the line becomes the scanned drug, once found and active.
     g.setTextMatrix(row, col::BarcodeVerified, QStringLiteral("0"));
-    if (IsItemInGrid(g, col::Code, scanned, 1)) return showDuplicate();
+    // A scanned barcode is compared by the item it names.
+    if (IsItemInGrid(g, col::Code, GetItemByBarcode(scanned), 1)) return showDuplicate();
     if (!searchDrug(scanned) || !proceed) {
         txtEntry->setFocus();
         return;

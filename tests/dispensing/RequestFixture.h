@@ -49,9 +49,9 @@ public:
         exec("INSERT INTO PATIENT_DATA..tbPatient (IDNum, HospNum, AccountNum, DoctorID, RoomID) "
              "VALUES (?, 'H1', 'H1', 'D2', '101')", {kPatient});
         exec("INSERT INTO tbForGeneric (GenericID, GenericName) VALUES ('7', 'PARACETAMOL')");
-        item("I01", "PARACETAMOL", "500 MG", 10, 50, "B-I01");
-        item("I02", "AMOXICILLIN", "500 MG", 4, 100, "B-I02");
-        item("00077", "CEFUROXIME", "750 MG", 100.5, 20, "B-77");
+        item("I01", "PARACETAMOL", "500 MG", 10, 50, "480001");
+        item("I02", "AMOXICILLIN", "500 MG", 4, 100, "480002");
+        item("00077", "CEFUROXIME", "750 MG", 100.5, 20, "480077");
     }
 
     void item(const QString& id, const QString& name, const QString& desc, double price, double onHand, const QString& barcode) {

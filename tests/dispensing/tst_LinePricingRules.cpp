@@ -1,4 +1,6 @@
+#include "app/mdlMain.h"
 #include "dispensing/LinePricing.h"
+#include "platform/Prompt.h"
 #include "support/Fixture.h"
 #include "support/TestRegistry.h"
 
@@ -93,6 +95,10 @@ private slots:
         QFETCH(QString, item);
         QFETCH(DrugPrices, prices);
         QFETCH(double, q);
+        // The shared look-ups read the site from the run's settings.
+        gClientCode = ctx.clientCode;
+        gInvSwitch103 = ctx.invSwitch103;
+        gInvSwitch104 = ctx.invSwitch104;
         const LinePrice line = LinePricing(ctx).price(item, prices, q);
         QTEST(line.unitPrice, "unit");
         QTEST(line.basePrice, "base");
@@ -100,6 +106,7 @@ private slots:
         QTEST(line.mdrp, "mdrp");
         QCOMPARE(line.sellOut, QString("9"));
         QCOMPARE(line.fixedPrice, item == "F" || item == "007");
+        QVERIFY(Prompt::shown().isEmpty());
     }
 
     void fixedChargeKeepsTheBasePrice() {
