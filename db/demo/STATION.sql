@@ -38,3 +38,8 @@ INSERT INTO STATION.tbNurseTranscription (RequestNum, IDNum, HospNum, RoomID, Re
 
 -- Discharge notice of MENDOZA, not yet cleared by the pharmacy.
 INSERT INTO STATION.tbNurseDischargeNotice (IDNum, RevenueID, NoticeDate, OrderedDate, DischargeNurse, Remarks, UserID, ClearDate, ClearRemarks) VALUES ('2026000106', 'PH', '2026-12-12 06:30:00', '2026-12-11 19:00:00', 'BERNARDO, JOY P.', 'MAY GO HOME, SETTLE ACCOUNTS', NULL, NULL, NULL);
+
+-- More lines of DELA CRUZ: one requested by generic name (priced once a drug is chosen) and one of another doctor,
+-- which stays pending while the request of D001 is processed.
+INSERT INTO STATION.tbNurseCommunicationFile (RequestNumber, IDNum, HospNum, InOut, RevenueID, ItemID, IsGeneric, Quantity, DosageID, Remarks, DoctorID, Amount, StationID, RoomID, TargetLocationID, isStat, UserID, RequestDate, RecordStatus, RefNum, ProcessBy, ProcessDate) VALUES ('R261212018', '2026000101', '000458', 'I', 'PH', 'G002', 1, 21.0, 'TID', 'ANY AVAILABLE BRAND', 'D001', 0, 'NS2', '201', '20', 0, '2001', '2026-12-12 07:15:00', '', NULL, NULL, NULL);
+INSERT INTO STATION.tbNurseCommunicationFile (RequestNumber, IDNum, HospNum, InOut, RevenueID, ItemID, IsGeneric, Quantity, DosageID, Remarks, DoctorID, Amount, StationID, RoomID, TargetLocationID, isStat, UserID, RequestDate, RecordStatus, RefNum, ProcessBy, ProcessDate) VALUES ('R261212019', '2026000101', '000458', 'I', 'PH', '100003', 0, 6.0, 'TID', 'PER CARDIOLOGY', 'D002', 32.76, 'NS2', '201', '20', 0, '2001', '2026-12-12 07:20:00', '', NULL, NULL, NULL);

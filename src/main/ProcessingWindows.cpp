@@ -1,10 +1,11 @@
 #include "main/ProcessingWindows.h"
+#include "dispensing/frmCommEntry.h"
 
 namespace tablora {
 
 namespace {
 QMap<QString, ProcessingOpener>& openers() {
-    static QMap<QString, ProcessingOpener> map;
+    static QMap<QString, ProcessingOpener> map{{QStringLiteral("frmCommEntry"), &frmCommEntry::open}};
     return map;
 }
 }  // namespace

@@ -249,4 +249,9 @@ int splitterLeft(int markerLeft, int outerWidth) {
     return markerLeft;
 }
 
+QString programVersion() {
+    const QString v = QCoreApplication::applicationVersion();
+    return v.isEmpty() ? QStringLiteral("1.0.0") : v;
+}
+
 }  // namespace tablora::workqueue

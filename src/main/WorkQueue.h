@@ -82,6 +82,8 @@ QString workstationLocation(const QString& clientCode, bool satellite);
 QString locationTitle(const QString& locationId);
 // The caption after a shift is chosen; empty for a shift other than 1 to 4.
 QString shiftCaption(int shift, const QString& version);
+// The version shown in the caption.
+QString programVersion();
 // 2 sorted, else 1 first in first out, else 0.
 int sortCode(bool sorted, bool fifo);
 // The assessment list a search reloads for the selected node; nullopt for other nodes.

@@ -33,11 +33,6 @@ const char* const kWired = "wired";
 
 void setTimerOn(QTimer* t, bool on) { t->setProperty("Enabled", on); }
 
-QString programVersion() {
-    const QString v = QCoreApplication::applicationVersion();
-    return v.isEmpty() ? QStringLiteral("1.0.0") : v;
-}
-
 }  // namespace
 
 frmPharma::frmPharma(QWidget* parent) : QMainWindow(parent) {
@@ -225,7 +220,7 @@ void frmPharma::promptFirstShift() {
         ~Done() { w->m_processing = w->m_activationPending = false; }
     } done{this};
     Prompt::exec(&dialog);
-    const QString caption = workqueue::shiftCaption(frmShift::Shift, programVersion());
+    const QString caption = workqueue::shiftCaption(frmShift::Shift, workqueue::programVersion());
     if (!caption.isEmpty()) setWindowTitle(caption);
 }
 

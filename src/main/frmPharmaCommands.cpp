@@ -173,11 +173,6 @@ WindowRoute assessmentEntry() {
 
 bool checkUserSettings() { return gCurrentUser && gCurrentUser->checkusersettings(); }
 
-QString programVersion() {
-    const QString v = QCoreApplication::applicationVersion();
-    return v.isEmpty() ? QStringLiteral("1.0.0") : v;
-}
-
 // The window's one instance, kept between showings (its public values persist).
 template <class T>
 T& instanceOf(QWidget* owner) {
@@ -341,7 +336,7 @@ void frmPharma::mnuChangeShift_Click() {
             Prompt::exec(&dialog);
         }
         scope.line(104);
-        const QString caption = shiftCaption(frmShift::Shift, programVersion());
+        const QString caption = shiftCaption(frmShift::Shift, workqueue::programVersion());
         if (!caption.isEmpty()) setWindowTitle(caption);
         if (frmShift::Shift != before) gShiftChanged = true;
     });
@@ -350,7 +345,7 @@ void frmPharma::mnuChangeShift_Click() {
 void frmPharma::mnuLogOff_Click() {
     reportAndEnd(QStringLiteral("prjTablora.frmPharma.mnuLogOff_Click"), [this](ErrorScope& scope) {
         scope.line(100);
-        frmLogOff& lock = instanceOf<frmLogOff>(this);
+        frmLogOff& lock = LogOff();
         lock.Entered = false;
         Prompt::exec(&lock);
         scope.line(102);

@@ -1,10 +1,25 @@
 #pragma once
+#include "database/Database.h"
 #include "suite/SuiteComponent.h"
+#include "suite/SuitePickList.h"
 
 namespace tablora {
 
 // The suite's component for doctors, to pick one.
 class DoctorPicker : public SuiteComponent {
+public:
+    // Doctors whose code or last name starts with the text; the chosen code, or "" when cancelled.
+    QString ShowList(const QString& text) {
+        const QString like = text.trimmed() + QStringLiteral("%");
+        return pickFromList(QStringLiteral("frmDoctorList"), QStringLiteral("Doctors"),
+                            db().open(QStringLiteral("SELECT TOP 200 doctorid, LastName, FirstName FROM BUILD_FILE..tbCoDoctor "
+                                                     "WHERE ISNULL(Status, 'A') = 'A' AND (doctorid LIKE ? OR LastName LIKE ?) "
+                                                     "ORDER BY LastName, FirstName"),
+                                      {like, like}),
+                            QStringLiteral("doctorid"),
+                            {QStringLiteral("doctorid"), QStringLiteral("LastName"), QStringLiteral("FirstName")});
+    }
+
 protected:
     QString requiredTable() const override { return QStringLiteral("BUILD_FILE..tbCoDoctor"); }
 };

@@ -1,10 +1,35 @@
 #pragma once
+#include "database/Database.h"
 #include "suite/SuiteComponent.h"
+#include "suite/SuitePickList.h"
 
 namespace tablora {
 
+// What both drug pick-lists offer: the chosen code, or "" when cancelled.
+class DrugPickList : public SuiteComponent {
+public:
+    // Starts from the search text; with a location, only drugs stocked there.
+    virtual QString ShowList(const QString& search = {}, const QString& locationId = {}) = 0;
+};
+
 // The suite's component for drugs by brand name, to pick one.
-class DrugPicker : public SuiteComponent {
+class DrugPicker : public DrugPickList {
+public:
+    QString ShowList(const QString& search = {}, const QString& locationId = {}) override {
+        const QString like = search.trimmed() + QStringLiteral("%");
+        QString sql = QStringLiteral("SELECT TOP 200 m.ItemID, m.ItemName, m.ItemDesc FROM tbInvMaster m ");
+        QVariantList params;
+        if (!locationId.trimmed().isEmpty()) {
+            sql += QStringLiteral("JOIN tbInvent i ON i.ItemID = m.ItemID AND i.LocationID = ? ");
+            params << locationId.trimmed();
+        }
+        sql += QStringLiteral("WHERE ISNULL(m.ItemStatus, 0) = 0 AND (m.ItemName LIKE ? OR m.ItemID LIKE ?) ORDER BY m.ItemName, m.ItemDesc");
+        params << like << like;
+        return pickFromList(QStringLiteral("frmDrugList"), QStringLiteral("Drugs"), db().open(sql, params),
+                            QStringLiteral("ItemID"),
+                            {QStringLiteral("ItemID"), QStringLiteral("ItemName"), QStringLiteral("ItemDesc")});
+    }
+
 protected:
     QString requiredTable() const override { return QStringLiteral("INVENTORY..tbInvMaster"); }
 };

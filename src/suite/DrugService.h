@@ -1,6 +1,8 @@
 #pragma once
 #include "suite/SuiteComponent.h"
 
+#include "database/Recordset.h"
+
 #include <QString>
 #include <QVariantList>
 
@@ -39,7 +41,7 @@ public:
 
     class DrugObject {
     public:
-        explicit DrugObject(const DrugService& owner) : Chargeslip(owner), m_owner(owner) {}
+        explicit DrugObject(const DrugService& owner) : Chargeslip(owner), Generic(owner), m_owner(owner) {}
         ChargeslipCounters Chargeslip;
         // One stock-card line from up to 31 positional values (hospital number,
         // patient id, item, time, reference, quantity, quantity received,
@@ -50,7 +52,41 @@ public:
         // or invalid QVariant takes the default: empty text, 0, the zero date.
         void AppendStockCard(const QVariantList& values) const;
 
+        // ---- Ward requests (DrugServiceRequests.cpp) ----
+        // Stock and prices of the found drug at the searched location.
+        struct InventInfo {
+            double StockOnHand = 0, SellingPriceIn = 0, SellingPriceOut = 0, AverageCost = 0;
+            double RateA = 0, RateB = 0, MarkupIn = 0, MarkupOut = 0;
+            QString Barcode;
+        };
+        class GenericObject {
+        public:
+            explicit GenericObject(const DrugService& owner) : m_owner(owner) {}
+            // The generic of that id exists; GenericName then names it.
+            bool Search(const QString& genericId);
+            QString GenericName;
+
+        private:
+            const DrugService& m_owner;
+        };
+        // Finds a drug by item code (leading zeros kept) or by its scanned
+        // barcode, stocked at the location; the members below then describe it.
+        bool SearchDrug(const QString& codeOrBarcode, const QString& locationId, const QString& patientId = {});
+        QString DrugCode, DrugName, Description, GenericName;
+        // An inactive drug.
+        bool Status = false;
+        InventInfo Invent;
+        GenericObject Generic;
+        // Pending lines of the patient from the station ("I" in-patients, "O" out-patients).
+        Recordset ListPendingRequests(const QString& patientId, const QString& stationId,
+                                      const QString& inOut = QStringLiteral("I")) const;
+        // Earlier postings of the item to the admission, newest first.
+        Recordset ListProfile(const QString& admissionNumber, const QString& itemCode) const;
+        // Withdraws that one pending request line; false when it was no longer pending.
+        bool RevokePendingRequest(const QString& requestNumber, const QString& userCode) const;
+
     private:
+        void clearDrug();
         const DrugService& m_owner;
     };
 

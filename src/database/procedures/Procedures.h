@@ -23,6 +23,7 @@ void registerNumberingProcedures(ProcedureRegistry& registry);
 void registerShiftProcedures(ProcedureRegistry& registry);
 void registerBillingDiscountProcedures(ProcedureRegistry& registry);
 void registerMainCommandProcedures(ProcedureRegistry& registry);
+void registerRequestProcedures(ProcedureRegistry& registry);
 
 inline void registerAllProcedures(ProcedureRegistry& registry) {
     registerAuditProcedures(registry);
@@ -43,6 +44,7 @@ inline void registerAllProcedures(ProcedureRegistry& registry) {
     registerShiftProcedures(registry);
     registerBillingDiscountProcedures(registry);
     registerMainCommandProcedures(registry);
+    registerRequestProcedures(registry);
 }
 
 }  // namespace tablora

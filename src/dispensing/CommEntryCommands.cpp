@@ -1,0 +1,92 @@
+// frmCommEntry: cancelling and delaying lines, the requesting doctor and the discount box.
+#include "app/Messages.h"
+#include "app/mdlMain.h"
+#include "dispensing/GridCellEditor.h"
+#include "dispensing/RequestGrid.h"
+#include "dispensing/frmCommEntry.h"
+#include "platform/AppError.h"
+#include "platform/FlexGrid.h"
+#include "platform/Prompt.h"
+#include "suite/DoctorPicker.h"
+#include "suite/DoctorService.h"
+#include "suite/DrugService.h"
+#include "suite/SessionLogin.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace tablora {
+
+namespace {
+QString handlerName(const char* name) { return QStringLiteral("prjTablora.frmCommEntry.") + QLatin1String(name); }
+}  // namespace
+
+void frmCommEntry::withdrawLine(const QString& question, const QString& mark, const QString& auditPrefix, bool revoke) {
+    FlexGrid& g = *grdItemList;
+    const int row = g.Row();
+    if (row < 1 || BlankRow(g, row) || isPostedRow(g, row)) return;
+    if (Prompt::message(question, QStringLiteral("Tablora"), Prompt::Icon::Question, Prompt::Buttons::YesNo) !=
+        Prompt::Answer::Yes)
+        return;
+    // The line's own request, by its number; never every request of the item.
+    if (revoke) gDrug->Drug.RevokePendingRequest(g.TextMatrix(row, col::RequestNumber), gCurrentUser->EmployeeCode);
+    const int keepCol = g.Col();
+    markWithdrawnRow(g, row, mark);
+    SaveUserLog(auditPrefix + g.TextMatrix(row, col::Code).trimmed() + QStringLiteral(" | Under Patient : ") +
+                lblPatInfo[2]->text().trimmed());
+    g.setCol(keepCol);
+    lblPatInfo[6]->setText(headerTotalText(g));
+    editor->hideEditors();
+    if (g.isEnabled()) g.setFocus();
+}
+
+void frmCommEntry::cmdCancel_Click() {
+    reportAndEnd(handlerName("cmdCancel_Click"), [this](ErrorScope& s) {
+        s.line(100);
+        withdrawLine(QStringLiteral("Are you sure to cancel the request?"), QStringLiteral("CANCELLED"),
+                     QStringLiteral("Cancelled Request ItemID# : "), true);
+    });
+}
+
+void frmCommEntry::cmdDelay_Click() {
+    reportAndEnd(handlerName("cmdDelay_Click"), [this](ErrorScope& s) {
+        s.line(100);
+        withdrawLine(QStringLiteral("Are you sure to delay this item?"), QStringLiteral("DELAYED"),
+                     QStringLiteral("Delayed Request ItemID# : "), false);
+    });
+}
+
+void frmCommEntry::cmdDocCode_Click() {
+    reportAndEnd(handlerName("cmdDocCode_Click"), [this](ErrorScope& s) {
+        s.line(100);
+        QString code = txtDocCode->text();
+        if (!gDoctor->Search(code)) code = gDoctorList->ShowList(txtDocCode->text());
+        s.line(102);
+        if (code.isEmpty()) {
+            if (txtDocCode->isEnabled()) txtDocCode->setFocus();
+            return;
+        }
+        s.line(104);
+        if (gDoctor->Search(code)) {
+            txtDocCode->setText(gDoctor->DoctorCode);
+            lblPatInfo[3]->setText(QStringLiteral(" DR. ") + gDoctor->DoctorName);
+            grdItemList->setFocus();
+            return;
+        }
+        Prompt::message(QStringLiteral("Doctor's code is not found."), QStringLiteral("Tablora"), Prompt::Icon::Exclamation);
+        if (txtDocCode->isEnabled()) txtDocCode->setFocus();
+    });
+}
+
+void frmCommEntry::txtDiscount_DblClick() {
+    reportAndEnd(handlerName("txtDiscount_DblClick"), [this](ErrorScope& s) {
+        s.line(100);
+        grdItemList->setEnabled(true);
+        cmdCancel->setEnabled(true);
+        txtDiscount->setEnabled(false);
+        grdItemList->setFocus();
+    });
+}
+
+}  // namespace tablora

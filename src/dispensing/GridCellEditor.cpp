@@ -1,0 +1,295 @@
+#include "dispensing/GridCellEditor.h"
+#include "dispensing/LinePricing.h"
+#include "platform/AppError.h"
+#include "platform/FlexGrid.h"
+#include "platform/Geometry.h"
+#include "platform/Numbers.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace tablora {
+
+UpDownControl::UpDownControl(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("UpDown"));
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    upButton = new QToolButton(this);
+    upButton->setArrowType(Qt::UpArrow);
+    downButton = new QToolButton(this);
+    downButton->setArrowType(Qt::DownArrow);
+    for (QToolButton* b : {upButton, downButton}) {
+        b->setFocusPolicy(Qt::NoFocus);
+        b->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
+        b->setFixedWidth(16);
+        layout->addWidget(b);
+    }
+    setFixedWidth(16);
+    connect(upButton, &QToolButton::clicked, this, &UpDownControl::UpClick);
+    connect(downButton, &QToolButton::clicked, this, &UpDownControl::DownClick);
+}
+
+GridCellEditor::GridCellEditor(FlexGrid* grid, const QString& windowName, QObject* parent)
+    : QObject(parent), m_grid(grid), m_window(windowName) {
+    QWidget* host = grid->viewport();
+    txtEntry = new QLineEdit(host);
+    txtEntry->setObjectName(QStringLiteral("txtEntry"));
+    txtEntry->setStyleSheet(QStringLiteral("QLineEdit { background-color: #FFFFC0; }"));
+    cmdEntry = new QPushButton(QStringLiteral("..."), host);
+    cmdEntry->setObjectName(QStringLiteral("cmdEntry"));
+    cmdEntry->setFixedWidth(22);
+    cmdEntry->setFocusPolicy(Qt::NoFocus);
+    UpDown = new UpDownControl(host);
+    for (QWidget* w : {static_cast<QWidget*>(txtEntry), static_cast<QWidget*>(cmdEntry), static_cast<QWidget*>(UpDown)})
+        w->hide();
+    txtEntry->installEventFilter(this);
+    grid->installEventFilter(this);
+
+    connect(txtEntry, &QLineEdit::textEdited, this, [this](const QString& text) {
+        const QString upper = text.toUpper();
+        if (upper == text) return;
+        const int pos = txtEntry->cursorPosition();
+        txtEntry->setText(upper);
+        txtEntry->setCursorPosition(pos);
+    });
+    connect(cmdEntry, &QPushButton::clicked, this, &GridCellEditor::lookupRequested);
+    connect(UpDown, &UpDownControl::UpClick, this, [this] {
+        reportAndEnd(handler("UpDown_UpClick"), [this](ErrorScope& s) { s.line(100); spinUp(); });
+    });
+    connect(UpDown, &UpDownControl::DownClick, this, [this] {
+        reportAndEnd(handler("UpDown_DownClick"), [this](ErrorScope& s) { s.line(100); spinDown(); });
+    });
+    connect(grid, &QTableWidget::cellClicked, this, [this] {
+        reportAndEnd(handler("grdItemList_Click"), [this](ErrorScope& s) { s.line(100); clickBehaviour(); });
+    });
+    connect(grid, &FlexGrid::EnterCell, this, [this] {
+        reportAndEnd(handler("grdItemList_EnterCell"), [this](ErrorScope& s) { s.line(100); cellEntryBehaviour(); });
+    });
+    connect(grid, &FlexGrid::KeyPress, this, [this](const QString& text) {
+        if (text != QLatin1String("\r")) return;
+        reportAndEnd(handler("grdItemList_KeyPress"), [this](ErrorScope& s) { s.line(100); clickBehaviour(); });
+    });
+    auto hideOnScroll = [this] { hideEditors(); };
+    connect(grid->verticalScrollBar(), &QScrollBar::valueChanged, this, hideOnScroll);
+    connect(grid->horizontalScrollBar(), &QScrollBar::valueChanged, this, hideOnScroll);
+}
+
+QString GridCellEditor::handler(const char* name) const {
+    return QStringLiteral("prjTablora.") + m_window + u'.' + QLatin1String(name);
+}
+
+void GridCellEditor::setUp(int columns) {
+    ExcemptColList = QVector<int>(33, 0);
+    EntryControlKind = QVector<double>(qMax(33, columns), 0);
+    EntryMaxLength = QVector<qint16>(qMax(33, columns), 0);
+    FirstFocusPending = true;
+    MoveRightPending = MoveLeftPending = MoveUpPending = MoveDownPending = false;
+    PageUpPending = PageDownPending = UpRowAdjust = DownRowAdjust = false;
+    BarcodeRow = 0;
+}
+
+bool GridCellEditor::ExcemptCol(int col) const {
+    for (int i = 0; i < exemptSlots && i < ExcemptColList.size(); ++i)
+        if (ExcemptColList[i] == col) return true;
+    return false;
+}
+
+void GridCellEditor::hideEditors() {
+    if (txtEntry->isVisible()) txtEntry->hide();
+    if (cmdEntry->isVisible()) cmdEntry->hide();
+    if (UpDown->isVisible()) UpDown->hide();
+}
+
+void GridCellEditor::acceptAndMoveRight() {
+    txtEntry->clear();
+    hideEditors();
+    MoveRightPending = true;
+    if (m_grid->isEnabled()) m_grid->setFocus();
+}
+
+bool GridCellEditor::rowVisible(int row) const {
+    if (row < 1 || row >= m_grid->Rows()) return false;
+    const QRect r = m_grid->visualRect(m_grid->model()->index(row - 1, 0));
+    return m_grid->viewport()->rect().contains(r.topLeft()) && m_grid->viewport()->rect().contains(r.bottomLeft());
+}
+
+void GridCellEditor::PutTextBox(int row, int col, int kind, int maxLength) {
+    ErrorScope scope(handler("PutTextBox"));
+    try {
+        scope.line(100);
+        if (row < 1 || row >= m_grid->Rows()) return;
+        if (rowLocked && rowLocked(row)) return;
+        scope.line(102);
+        if (ExcemptCol(col)) return;
+        scope.line(104);
+        QWidget* companion = kind == LookupButton ? static_cast<QWidget*>(cmdEntry)
+                             : kind == Spinner    ? static_cast<QWidget*>(UpDown)
+                                                  : nullptr;
+        const int w = companion ? companion->width() : 0;
+        txtEntry->setText(barcodeMode ? m_grid->TextMatrix(row, m_grid->Col()) : m_grid->Text());
+        txtEntry->setMaxLength(maxLength > 0 ? maxLength : 32767);
+        scope.line(106);
+        const QRect cell = m_grid->visualRect(m_grid->model()->index(row - 1, col));
+        txtEntry->setGeometry(cell.left(), cell.top(), qMax(10, cell.width() - w), cell.height());
+        txtEntry->show();
+        txtEntry->raise();
+        if (companion) {
+            companion->setGeometry(txtEntry->x() + txtEntry->width(), txtEntry->y(), w, txtEntry->height());
+            companion->show();
+            companion->raise();
+        }
+        scope.line(108);
+        if (txtEntry->isEnabled() && txtEntry->isVisible()) {
+            txtEntry->setFocus();
+            txtEntry->selectAll();
+        }
+    } catch (...) {
+        scope.raise();
+    }
+}
+
+void GridCellEditor::clickBehaviour() {
+    if (m_grid->Rows() < 2) return;
+    hideEditors();
+    int r = m_grid->Row();
+    if (UpRowAdjust) {
+        if (!rowVisible(m_grid->Row())) r = m_grid->Row() + 1;
+        UpRowAdjust = false;
+    }
+    if (DownRowAdjust) {
+        if (m_grid->Row() + 1 <= m_grid->Rows() - 1 && !rowVisible(m_grid->Row() + 1)) r = m_grid->Row() - 1;
+        DownRowAdjust = false;
+    }
+    const int c = m_grid->Col();
+    if (c != switchColumn && !ExcemptCol(c))
+        PutTextBox(r, c, int(EntryControlKind.value(c)), EntryMaxLength.value(c));
+}
+
+void GridCellEditor::cellEntryBehaviour() {
+    if (m_grid->Rows() < 2) return;
+    if (barcodeMode) BarcodeRow = qint16(m_grid->Row());
+    clickBehaviour();
+    emit cellEntered();
+}
+
+void GridCellEditor::moveRight() {
+    const int c = m_grid->Col();
+    if (c < 10) {
+        for (int next = c + 1; next <= 10; ++next)
+            if (!ExcemptCol(next)) {
+                m_grid->setCol(next);
+                break;
+            }
+    } else {
+        // setCurrentCell counts from 0, so the next line is index Row().
+        if (m_grid->Row() < m_grid->Rows() - 1) m_grid->setCurrentCell(m_grid->Row(), 1);
+        else m_grid->setCol(1);
+    }
+    clickBehaviour();
+}
+
+void GridCellEditor::moveLeft() {
+    const int c = m_grid->Col();
+    if (c > 0)
+        for (int next = c - 1; next >= 1; --next)
+            if (!ExcemptCol(next)) {
+                m_grid->setCol(next);
+                break;
+            }
+    clickBehaviour();
+}
+
+void GridCellEditor::focusBehaviour() {
+    if (FirstFocusPending) {
+        FirstFocusPending = false;
+        clickBehaviour();
+    }
+    if (MoveRightPending) {
+        MoveRightPending = false;
+        moveRight();
+    }
+    if (MoveLeftPending) {
+        MoveLeftPending = false;
+        moveLeft();
+    }
+    if (MoveUpPending) {
+        MoveUpPending = false;
+        if (m_grid->Row() > 1) m_grid->setRow(m_grid->Row() - 1);
+    }
+    if (MoveDownPending) {
+        MoveDownPending = false;
+        if (m_grid->Row() < m_grid->Rows() - 1) m_grid->setRow(m_grid->Row() + 1);
+    }
+    if (PageUpPending) {
+        PageUpPending = false;
+        QKeyEvent key(QEvent::KeyPress, Qt::Key_PageUp, Qt::NoModifier);
+        QApplication::sendEvent(m_grid, &key);
+    }
+    if (PageDownPending) {
+        PageDownPending = false;
+        QKeyEvent key(QEvent::KeyPress, Qt::Key_PageDown, Qt::NoModifier);
+        QApplication::sendEvent(m_grid, &key);
+    }
+    emit focusHandled();
+}
+
+void GridCellEditor::spinUp() {
+    const qint16 whole = toInt16(leadingNumber(txtEntry->text()));
+    txtEntry->setText(QString::number(whole + 1));
+}
+
+void GridCellEditor::spinDown() {
+    const double number = leadingNumber(txtEntry->text());
+    if (toInt16(number) > 0) txtEntry->setText(plainNumber(number - 1));
+}
+
+bool GridCellEditor::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_grid && event->type() == QEvent::FocusIn) {
+        reportAndEnd(handler("grdItemList_GotFocus"), [this](ErrorScope& s) { s.line(100); focusBehaviour(); });
+        return false;
+    }
+    if (watched != txtEntry) return false;
+    if (event->type() == QEvent::FocusIn) {
+        QMetaObject::invokeMethod(txtEntry, &QLineEdit::selectAll, Qt::QueuedConnection);
+        return false;
+    }
+    if (event->type() == QEvent::MouseButtonDblClick) {
+        emit commitRequested();
+        return true;
+    }
+    if (event->type() != QEvent::KeyPress) return false;
+    auto* key = static_cast<QKeyEvent*>(event);
+    // Esc anywhere closes the window as its Exit would, also from the box.
+    if (key->key() == Qt::Key_Escape) {
+        if (auto* dialog = qobject_cast<QDialog*>(txtEntry->window())) dialog->reject();
+        return true;
+    }
+    if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+        emit commitRequested();
+        return true;
+    }
+    if (m_grid->Rows() <= 1) return false;
+    bool* flag = nullptr;
+    switch (key->key()) {
+    case Qt::Key_Home: flag = &MoveLeftPending; break;
+    case Qt::Key_End: flag = &MoveRightPending; break;
+    case Qt::Key_Up: flag = &MoveUpPending; UpRowAdjust = true; break;
+    case Qt::Key_Down: flag = &MoveDownPending; DownRowAdjust = true; break;
+    case Qt::Key_PageUp: flag = &PageUpPending; break;
+    case Qt::Key_PageDown: flag = &PageDownPending; break;
+    default: return false;
+    }
+    *flag = true;
+    hideEditors();
+    if (m_grid->isEnabled()) m_grid->setFocus();
+    return true;
+}
+
+}  // namespace tablora

@@ -1,0 +1,70 @@
+#pragma once
+#include "suite/DrugService.h"
+
+#include <QString>
+
+namespace tablora {
+
+// Shortest decimal text of a number, no grouping, no trailing zeros (12.5).
+QString plainNumber(double value);
+// Rounded half away from zero to two decimals, at least one integer digit (37.50).
+QString twoDecimalText(double value);
+// "######.00": as twoDecimalText but without an integer digit below 1 (".50").
+QString bareDecimalText(double value);
+
+// The stock-and-price values of one drug at the dispensing location.
+struct DrugPrices {
+    double SellingPriceIn = 0, SellingPriceOut = 0, AverageCost = 0, RateA = 0, RateB = 0, MarkupIn = 0;
+    // The values of the drug the component found last.
+    static DrugPrices of(const DrugService::DrugObject& drug);
+};
+
+// The site and patient a line is priced for.
+struct PricingContext {
+    bool socializePricing = false;
+    bool markUpGroup = false;
+    bool invSwitch103 = false;  // VA prices
+    bool invSwitch104 = false;  // HMO prices
+    QString clientCode;
+    double roomMarkUp = 0;      // percent; 0 when the room has none
+    QString admissionNumber;    // trimmed
+    // The run's site settings for that patient and room mark-up.
+    static PricingContext fromSite(const QString& admissionNumber, double roomMarkUp);
+};
+
+// The priced cells of one drug line.
+struct LinePrice {
+    QString unitPrice;    // column 14
+    QString sellOut;      // column 24
+    QString basePrice;    // column 25
+    QString fixedCharge;  // column 28
+    QString amount;       // column 12
+    bool fixedPrice = false;
+    bool mdrp = false;
+};
+
+// The price rule of an in-patient request line: a base unit price chosen by the
+// site, an amount from it or from the fixed charge, then the HMO, VA and MDRP
+// overrides, the later one winning. Item codes stay text (leading zeros kept).
+class LinePricing {
+public:
+    explicit LinePricing(PricingContext context) : m_ctx(std::move(context)) {}
+
+    // Unit price before any override, as written into the grid.
+    QString baseUnitPrice(const DrugPrices& prices) const;
+    // The whole rule for quantity q.
+    LinePrice price(const QString& itemCode, const DrugPrices& prices, double q) const;
+    // The amount after a committed quantity: from the line's current unit price,
+    // then the fixed charge, HMO, VA and MDRP steps.
+    QString quantityAmount(const QString& itemCode, const QString& unitPriceText, double q) const;
+
+    const PricingContext& context() const { return m_ctx; }
+
+private:
+    bool roomMarkUpApplies() const;
+    bool rateBApplies() const;
+    double markedUp(const DrugPrices& prices) const;
+    PricingContext m_ctx;
+};
+
+}  // namespace tablora

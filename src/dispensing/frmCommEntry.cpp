@@ -1,0 +1,505 @@
+#include "dispensing/frmCommEntry.h"
+#include "app/AccountChecks.h"
+#include "app/ChargeSlipNumbering.h"
+#include "app/PatientChecks.h"
+#include "app/clsPharmaSwitches.h"
+#include "app/mdlMain.h"
+#include "database/Database.h"
+#include "dispensing/GridCellEditor.h"
+#include "dispensing/RequestGrid.h"
+#include "platform/AppError.h"
+#include "platform/FlexGrid.h"
+#include "platform/Geometry.h"
+#include "platform/Numbers.h"
+#include "platform/Prompt.h"
+#include "suite/DrugService.h"
+#include "suite/PatientService.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QEvent>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QRegularExpressionValidator>
+#include <QTimer>
+#include <QToolTip>
+#include <QVBoxLayout>
+
+namespace tablora {
+
+namespace {
+const QString kWindow = QStringLiteral("frmCommEntry");
+QString handlerName(const char* name) { return QStringLiteral("prjTablora.frmCommEntry.") + QLatin1String(name); }
+
+QLabel* boxLabel(QWidget* parent) {
+    auto* label = new QLabel(parent);
+    label->setFrameShape(QFrame::Panel);
+    label->setFrameShadow(QFrame::Sunken);
+    label->setMinimumWidth(60);
+    return label;
+}
+
+QPushButton* button(const QString& name, const QString& caption, const QString& tip, QWidget* parent) {
+    auto* b = new QPushButton(caption, parent);
+    b->setObjectName(name);
+    if (!tip.isEmpty()) b->setToolTip(tip);
+    return b;
+}
+
+QLabel* named(QLabel* label, const QString& name) {
+    label->setObjectName(name);
+    return label;
+}
+}  // namespace
+
+frmCommEntry::frmCommEntry(QWidget* parent) : QDialog(parent) {
+    setObjectName(kWindow);
+    setWindowTitle(QStringLiteral("Communication File Entry ( IN-PATIENT )"));
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    QFont f(QStringLiteral("Segoe UI"), 9);
+    f.setStyleHint(QFont::SansSerif);
+    setFont(f);
+    buildLayout();
+    timerB = new QTimer(this);
+    timerB->setObjectName(QStringLiteral("timerB"));
+    timerB->setInterval(250);
+    connect(timerB, &QTimer::timeout, this, [this] { ignoreErrors([this] { timerB_Timer(); }); });
+    timerB->start();
+}
+
+frmCommEntry& frmCommEntry::instance() {
+    static frmCommEntry* window = new frmCommEntry(gMainForm);
+    return *window;
+}
+
+bool frmCommEntry::open(const QMap<QString, QString>& properties) {
+    frmCommEntry& w = instance();
+    w.RequestedStationID = properties.value(QStringLiteral("RequestedStationID"));
+    w.PatientID = properties.value(QStringLiteral("PatientID"));
+    w.Form_Load();
+    Prompt::exec(&w);
+    return w.CancelledForm;
+}
+
+QWidget* frmCommEntry::buildLegends() {
+    auto* top = new QWidget(this);
+    auto* row = new QHBoxLayout(top);
+    row->setContentsMargins(0, 0, 0, 0);
+    Label2 = named(new QLabel(QStringLiteral("Legend :"), top), QStringLiteral("Label2"));
+    Label2->setStyleSheet(QStringLiteral("color: red;"));
+    row->addWidget(Label2);
+
+    Frame3 = new QGroupBox(QStringLiteral("Grid Cell Color"), top);
+    Frame3->setObjectName(QStringLiteral("Frame3"));
+    auto* cells = new QHBoxLayout(Frame3);
+    auto* medicare = new QLabel(QStringLiteral("Medicare Items"), Frame3);
+    medicare->setAutoFillBackground(true);
+    medicare->setStyleSheet(QStringLiteral("background-color: %1;").arg(systemColor(SystemColor::InfoBackground).name()));
+    auto* nonMedicare = new QLabel(QStringLiteral("Non Medicare Items"), Frame3);
+    nonMedicare->setStyleSheet(QStringLiteral("background-color: %1;").arg(nonMedicareColor().name()));
+    cells->addWidget(medicare);
+    cells->addWidget(nonMedicare);
+    row->addWidget(Frame3);
+
+    Frame4 = new QGroupBox(QStringLiteral("Grid Font Color"), top);
+    Frame4->setObjectName(QStringLiteral("Frame4"));
+    auto* fonts = new QGridLayout(Frame4);
+    const QList<QPair<QString, unsigned>> words{{QStringLiteral("PINK"), 0xFF00FF}, {QStringLiteral("BLUE"), 0xFF0000},
+                                                {QStringLiteral("GREEN"), 0xC000}, {QStringLiteral("ORANGE"), 0x80FF}};
+    for (int i = 0; i < words.size(); ++i) {
+        auto* word = new QLabel(words[i].first, Frame4);
+        word->setStyleSheet(QStringLiteral("color: %1; font-weight: bold;").arg(bgr(words[i].second).name()));
+        auto* meaning = named(new QLabel(Frame4), QStringLiteral("lblColorCoding_%1").arg(i));
+        lblColorCoding << meaning;
+        fonts->addWidget(word, i / 2, (i % 2) * 2);
+        fonts->addWidget(meaning, i / 2, (i % 2) * 2 + 1);
+    }
+    Frame4->hide();
+    row->addWidget(Frame4);
+
+    QFont big = font();
+    big.setPointSize(12);
+    lblExecPackage = named(new QLabel(QStringLiteral("Executive Package"), top), QStringLiteral("lblExecPackage"));
+    lblExecPackage->setFont(big);
+    lblExecPackage->hide();
+    row->addWidget(lblExecPackage);
+    lblVIP = named(new QLabel(QStringLiteral("VIP"), top), QStringLiteral("lblVIP"));
+    lblVIP->setFont(big);
+    lblVIP->setAutoFillBackground(true);
+    QPalette vip = lblVIP->palette();
+    vip.setColor(QPalette::Window, bgr(0xC0C0FF));
+    lblVIP->setPalette(vip);
+    lblVIP->hide();
+    row->addWidget(lblVIP);
+    row->addStretch();
+    cmdPosted = button(QStringLiteral("cmdPosted"), QStringLiteral("&List of Posted Medicines"),
+                       QStringLiteral("Posted Mediciines"), top);
+    row->addWidget(cmdPosted);
+    return top;
+}
+
+QWidget* frmCommEntry::buildHeader() {
+    fraPatInfo = new QGroupBox(QStringLiteral("Patient Information"), this);
+    fraPatInfo->setObjectName(QStringLiteral("fraPatInfo"));
+    auto* grid = new QGridLayout(fraPatInfo);
+    for (int i = 0; i <= 10; ++i) lblPatInfo << named(boxLabel(fraPatInfo), QStringLiteral("lblPatInfo_%1").arg(i));
+    auto caption = [this](const QString& text) { return new QLabel(text, fraPatInfo); };
+    auto place = [&](int r, int c, const QString& text, QWidget* field, int span = 1) {
+        grid->addWidget(caption(text), r, c);
+        grid->addWidget(field, r, c + 1, 1, span);
+    };
+    auto* admissionCaption = caption(QStringLiteral("&Admission No."));
+    grid->addWidget(admissionCaption, 0, 0);
+    grid->addWidget(lblPatInfo[7], 0, 1);
+    place(0, 2, QStringLiteral("Hospital No."), lblPatInfo[0]);
+    place(0, 4, QStringLiteral("Charge Slip"), lblPatInfo[5]);
+    place(0, 6, QStringLiteral("Total Charges"), lblPatInfo[6]);
+    place(1, 0, QStringLiteral("Name"), lblPatInfo[2], 3);
+    place(1, 4, QStringLiteral("Station"), lblPatInfo[1], 3);
+    auto* doctor = new QWidget(fraPatInfo);
+    auto* doctorRow = new QHBoxLayout(doctor);
+    doctorRow->setContentsMargins(0, 0, 0, 0);
+    txtDocCode = new QLineEdit(doctor);
+    txtDocCode->setObjectName(QStringLiteral("txtDocCode"));
+    txtDocCode->setMaximumWidth(80);
+    cmdDocCode = button(QStringLiteral("cmdDocCode"), QStringLiteral("..."), {}, doctor);
+    cmdDocCode->setFixedWidth(24);
+    doctorRow->addWidget(txtDocCode);
+    doctorRow->addWidget(cmdDocCode);
+    doctorRow->addWidget(lblPatInfo[3], 1);
+    place(2, 0, QStringLiteral("Doctor"), doctor, 3);
+    place(2, 4, QStringLiteral("Room No."), lblPatInfo[4]);
+    place(2, 6, QStringLiteral("C/O"), lblPatInfo[8]);
+    place(3, 0, QStringLiteral("Age"), lblPatInfo[9]);
+    place(3, 2, QStringLiteral("Sex"), lblPatInfo[10]);
+    lblTargetLocationCaption = named(caption(QStringLiteral("LocationID:")), QStringLiteral("lblTargetLocationCaption"));
+    lblTargetLocationID = named(boxLabel(fraPatInfo), QStringLiteral("lblTargetLocationID"));
+    grid->addWidget(lblTargetLocationCaption, 3, 4);
+    grid->addWidget(lblTargetLocationID, 3, 5);
+    lblRoomClass = named(new QLabel(fraPatInfo), QStringLiteral("lblRoomClass"));
+    lblMarkUp = named(new QLabel(fraPatInfo), QStringLiteral("lblMarkUp"));
+    for (QLabel* l : {lblRoomClass, lblMarkUp}) {
+        l->setStyleSheet(QStringLiteral("color: red;"));
+        l->hide();
+    }
+    grid->addWidget(lblRoomClass, 3, 6);
+    grid->addWidget(lblMarkUp, 3, 7);
+    // The senior-citizen block is filled but never shown.
+    chkSenior = new QCheckBox(QStringLiteral("&Senior Citizen"), fraPatInfo);
+    chkSenior->setObjectName(QStringLiteral("chkSenior"));
+    chkSenior->setEnabled(false);
+    chkSenior->hide();
+    txtDiscount = new QLineEdit(fraPatInfo);
+    txtDiscount->setObjectName(QStringLiteral("txtDiscount"));
+    txtDiscount->setMaxLength(3);
+    txtDiscount->hide();
+    txtDiscount->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9%']*")), txtDiscount));
+    connect(txtDiscount, &QLineEdit::returnPressed, this, &frmCommEntry::txtDiscount_DblClick);
+    connect(txtDocCode, &QLineEdit::returnPressed, this, [this] {
+        reportAndEnd(handlerName("txtDocCode_KeyPress"), [this](ErrorScope& s) { s.line(100); cmdDocCode_Click(); });
+    });
+    connect(cmdDocCode, &QPushButton::clicked, this, &frmCommEntry::cmdDocCode_Click);
+    return fraPatInfo;
+}
+
+void frmCommEntry::buildLayout() {
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(buildLegends());
+    layout->addWidget(buildHeader());
+
+    Frame1 = new QGroupBox(QStringLiteral("&List of Requests"), this);
+    Frame1->setObjectName(QStringLiteral("Frame1"));
+    auto* lines = new QVBoxLayout(Frame1);
+    grdItemList = new FlexGrid(Frame1);
+    grdItemList->setObjectName(QStringLiteral("grdItemList"));
+    grdItemList->setMouseTracking(true);
+    grdItemList->viewport()->installEventFilter(this);
+    lines->addWidget(grdItemList);
+    editor = new GridCellEditor(grdItemList, kWindow, this);
+    txtEntry = editor->txtEntry;
+    cmdEntry = editor->cmdEntry;
+    UpDown = editor->UpDown;
+    editor->switchColumn = col::SCDiscount;
+    editor->rowLocked = [this](int row) { return isCancelledRow(*grdItemList, row); };
+    auto* legend = new QHBoxLayout;
+    auto* mdrp = new QLabel(QStringLiteral("MDRP"), Frame1);
+    mdrp->setStyleSheet(QStringLiteral("background-color: %1;").arg(mdrpColor().name()));
+    auto* regular = new QLabel(QStringLiteral("Regular Price"), Frame1);
+    auto* fixed = new QLabel(QStringLiteral("Fixed Price"), Frame1);
+    fixed->setStyleSheet(QStringLiteral("color: red;"));
+    legend->addWidget(mdrp);
+    legend->addStretch();
+    legend->addWidget(new QLabel(QStringLiteral("Price Type:"), Frame1));
+    legend->addWidget(regular);
+    legend->addWidget(fixed);
+    lines->addLayout(legend);
+    layout->addWidget(Frame1, 1);
+
+    auto* buttons = new QHBoxLayout;
+    cmdCancel = button(QStringLiteral("cmdCancel"), QStringLiteral("&Cancel Request"), QStringLiteral("Cancel Request"), this);
+    cmdDelay = button(QStringLiteral("cmdDelay"), QStringLiteral("&Delay Request"), QStringLiteral("Cancel Request"), this);
+    cmdPrintBarcode = button(QStringLiteral("cmdPrintBarcode"), QStringLiteral("Print &Barcode"), {}, this);
+    cmdDrugProfile = button(QStringLiteral("cmdDrugProfile"), QStringLiteral("Print &Drug Profile"),
+                            QStringLiteral("Print Posted Drugs"), this);
+    cmdPrintSave = button(QStringLiteral("cmdPrintSave"), QStringLiteral("&Print / Save"), QStringLiteral("Print/Save Entry"), this);
+    cmdSave = button(QStringLiteral("cmdSave"), QStringLiteral("&Save"), QStringLiteral("Save Entry"), this);
+    cmdClose = button(QStringLiteral("cmdClose"), QStringLiteral("E&xit"), QStringLiteral("Close this Window"), this);
+    buttons->addWidget(cmdCancel);
+    buttons->addWidget(cmdDelay);
+    buttons->addStretch();
+    for (QPushButton* b : {cmdPrintBarcode, cmdDrugProfile, cmdPrintSave, cmdSave, cmdClose}) buttons->addWidget(b);
+    for (QPushButton* b : {cmdCancel, cmdDelay, cmdPrintBarcode, cmdDrugProfile, cmdPrintSave, cmdSave, cmdClose})
+        b->setAutoDefault(false);
+    layout->addLayout(buttons);
+
+    // Below the client area: never seen at the window's size.
+    auto* below = new QWidget(this);
+    below->hide();
+    lblVarnelo = named(new QLabel(QStringLiteral("VARNELO  PATIENT"), below), QStringLiteral("lblVarnelo"));
+    chkOPPrice = new QCheckBox(QStringLiteral("Out-Patient Price"), below);
+    chkOPPrice->setObjectName(QStringLiteral("chkOPPrice"));
+    chkOPPrice->hide();
+
+    connect(cmdClose, &QPushButton::clicked, this, &frmCommEntry::cmdClose_Click);
+    connect(cmdCancel, &QPushButton::clicked, this, &frmCommEntry::cmdCancel_Click);
+    connect(cmdDelay, &QPushButton::clicked, this, &frmCommEntry::cmdDelay_Click);
+    connect(grdItemList, &FlexGrid::DblClick, this, &frmCommEntry::grdItemList_DblClick);
+    connect(grdItemList, &FlexGrid::KeyDown, this, [this](int key, Qt::KeyboardModifiers) {
+        reportAndEnd(handlerName("grdItemList_KeyDown"), [this, key](ErrorScope& s) {
+            s.line(100);
+            if (key == Qt::Key_Space) grdItemList_DblClick();
+            else editor->clickBehaviour();
+        });
+    });
+    connect(editor, &GridCellEditor::commitRequested, this, &frmCommEntry::txtEntry_DblClick);
+    connect(editor, &GridCellEditor::lookupRequested, this, &frmCommEntry::cmdEntry_Click);
+    connect(editor, &GridCellEditor::cellEntered, this, [this] {
+        cmdCancel->setEnabled(!isCancelledRow(*grdItemList, grdItemList->Row()));
+        if (canSave(*grdItemList, gCheckBarcode) && m_patientLoaded) {
+            cmdPrintSave->setEnabled(true);
+            cmdSave->setEnabled(true);
+        }
+    });
+    connect(editor, &GridCellEditor::focusHandled, this, &frmCommEntry::refreshSaveButtons);
+}
+
+void frmCommEntry::refreshSaveButtons() {
+    const bool savable = m_patientLoaded && canSave(*grdItemList, gCheckBarcode);
+    const bool verified = !gCheckBarcode || leadingNumber(grdItemList->TextMatrix(grdItemList->Row(), col::BarcodeVerified)) == 1;
+    cmdSave->setEnabled(savable && verified);
+    cmdPrintSave->setEnabled(savable && verified);
+}
+
+QString frmCommEntry::admission() const { return lblPatInfo[7]->text().trimmed(); }
+
+LinePricing frmCommEntry::pricing() const {
+    return LinePricing(PricingContext::fromSite(admission(), leadingNumber(lblMarkUp->text())));
+}
+
+void frmCommEntry::clearHeader() {
+    for (QLabel* l : lblPatInfo) l->clear();
+    txtDocCode->clear();
+    lblTargetLocationID->clear();
+    lblRoomClass->clear();
+    lblMarkUp->clear();
+    lblRoomClass->hide();
+    lblMarkUp->hide();
+    lblExecPackage->hide();
+    lblVIP->hide();
+    lblVarnelo->hide();
+    Frame4->hide();
+    txtDiscount->clear();
+    chkSenior->setChecked(false);
+    for (QWidget* w : {static_cast<QWidget*>(grdItemList), static_cast<QWidget*>(txtDocCode),
+                       static_cast<QWidget*>(cmdDocCode), static_cast<QWidget*>(cmdCancel), static_cast<QWidget*>(cmdDelay),
+                       static_cast<QWidget*>(cmdPrintBarcode), static_cast<QWidget*>(cmdDrugProfile),
+                       static_cast<QWidget*>(cmdPrintSave), static_cast<QWidget*>(cmdSave), static_cast<QWidget*>(txtDiscount)})
+        w->setEnabled(true);
+}
+
+void frmCommEntry::setReadOnly() {
+    // Nothing of a refused or unknown patient may be edited or posted.
+    editor->hideEditors();
+    for (QWidget* w : {static_cast<QWidget*>(grdItemList), static_cast<QWidget*>(txtDocCode),
+                       static_cast<QWidget*>(cmdDocCode), static_cast<QWidget*>(cmdCancel), static_cast<QWidget*>(cmdDelay),
+                       static_cast<QWidget*>(cmdPrintBarcode), static_cast<QWidget*>(cmdDrugProfile),
+                       static_cast<QWidget*>(cmdPrintSave), static_cast<QWidget*>(cmdSave)})
+        w->setEnabled(false);
+}
+
+void frmCommEntry::Form_Load() {
+    reportAndEnd(handlerName("Form_Load"), [this](ErrorScope& s) {
+        s.line(100);
+        editor->hideEditors();
+        setUpRequestGrid(*grdItemList);
+        editor->setUp(col::Count);
+        const int exempt[] = {0, 2, 3, 4, 5, 6, 7, 9, 11, 12, 13, 14, 15, 17, 18, 18, 18, 21, 22, 23, 24, 28, 29};
+        for (int i = 0; i < int(std::size(exempt)); ++i) editor->ExcemptColList[i] = exempt[i];
+        editor->EntryControlKind[col::Code] = GridCellEditor::LookupButton;
+        editor->EntryControlKind[col::Dosage] = GridCellEditor::LookupButton;
+        editor->EntryControlKind[col::Issued] = GridCellEditor::Spinner;
+        editor->EntryMaxLength[col::Dosage] = 8;
+        editor->EntryMaxLength[col::Requested] = 5;
+        editor->barcodeMode = gCheckBarcode;
+        s.line(102);
+        clearHeader();
+        m_patientLoaded = false;
+        m_senior = false;
+        m_locationID = gLocationID;
+        const bool qvx = gClientCode == QLatin1String("QVX");
+        lblTargetLocationCaption->setVisible(qvx);
+        lblTargetLocationID->setVisible(qvx);
+        s.line(104);
+        if (PatientID.isEmpty() || !gPatient->LoadInfo(PatientID) || !loadPatientHeader()) {
+            setReadOnly();
+            return;
+        }
+        s.line(106);
+        if (gShowAntibioticColor) {
+            Frame4->show();
+            Recordset rs = db().call(QStringLiteral("Pharma_GetColorCoding"));
+            if (!rs.eof()) {
+                const char* fields[] = {"RED", "BLUE", "GREEN", "ORANGE"};
+                for (int i = 0; i < 4; ++i) lblColorCoding[i]->setText(QStringLiteral("- ") + rs.text(QLatin1String(fields[i])));
+            }
+            MarkAntiBiotic();
+        }
+        s.line(108);
+        if (m_senior) {
+            editor->hideEditors();
+            cmdCancel->setEnabled(false);
+        } else {
+            cmdCancel->setEnabled(true);
+            txtDiscount->setEnabled(false);
+        }
+        cmdPrintSave->setEnabled(false);
+        cmdSave->setEnabled(false);
+        s.line(110);
+        Recordset vip = db().open(QStringLiteral("SELECT VIP FROM PATIENT_DATA..tbPatient2 WHERE IDNum = ?"),
+                                  {gPatient->AdmissionNumber});
+        if (!vip.eof() && toBool(vip.value(QStringLiteral("VIP")))) lblVIP->show();
+        s.line(112);
+        if (gCheckBarcode) {
+            grdItemList->setCurrentCell(0, col::Code);
+            editor->PutTextBox(1, col::Code, GridCellEditor::LookupButton, 0);
+        }
+        s.line(114);
+        setColumnWidths();
+    });
+}
+
+bool frmCommEntry::loadPatientHeader() {
+    PatientService& patient = *gPatient;
+    const QString id = PatientID.trimmed();
+    if (IsBilledToday(id)) {
+        Prompt::message(QStringLiteral("Patient's bill has been closed today.  Please verify with Billing section."),
+                        QStringLiteral("MESSAGE"), Prompt::Icon::Information);
+        return false;
+    }
+    if (patient.BilledDate != QLatin1String("01/01/1900")) {
+        Prompt::message(QStringLiteral("Patient bill is closed.  You are not allowed to enter charges."),
+                        QStringLiteral("MESSAGE"), Prompt::Icon::Information);
+        return false;
+    }
+    Recordset med = db().open(QStringLiteral("SELECT PatientsMed FROM PATIENT_DATA..tbPatient2 WHERE IdNum = ?"), {id});
+    if (!med.eof() && toBool(med.value(QStringLiteral("PatientsMed"))))
+        Prompt::message(QStringLiteral("This patient is tagged under patients med."), QStringLiteral("Message"),
+                        Prompt::Icon::Information);
+    const QString package = GetExecutivePackage(id);
+    lblExecPackage->setText(package);
+    lblExecPackage->setVisible(!package.isEmpty());
+    if (gVarneloEnabled) lblVarnelo->setVisible(IsVarneloPatient(id));
+
+    lblPatInfo[7]->setText(patient.AdmissionNumber);
+    lblPatInfo[0]->setText(patient.HospitalNumber);
+    lblPatInfo[2]->setText(patient.PatientName);
+    txtDocCode->setText(patient.DoctorID);
+    lblPatInfo[3]->setText(QStringLiteral(" DR. ") + patient.Doctor);
+    lblPatInfo[1]->setText(patient.StationID + QStringLiteral(" - ") + patient.Station);
+    lblPatInfo[4]->setText(RequestedStationID + QStringLiteral(" (") + patient.RoomNumber + QStringLiteral(")"));
+    lblPatInfo[8]->setText(patient.Company);
+    lblPatInfo[9]->setText(patient.Age);
+    lblPatInfo[10]->setText(patient.Sex.left(1));
+    if (GetPharmaSwitch(QStringLiteral("18"))) cmdPrintBarcode->setVisible(true);
+
+    if (gClientCode == QLatin1String("QVX")) lblPatInfo[5]->setText(GetUserChargeSlip());
+    else if (GetPharmaSwitch(QStringLiteral("22")))
+        lblPatInfo[5]->setText(gDrug->Drug.Chargeslip.CurrentDispensingChargeSlip(id));
+    else lblPatInfo[5]->setText(gDrug->Drug.Chargeslip.CurrentDispensingChargeSlip());
+
+    if (gSocializePricing) {
+        Recordset room = db().call(QStringLiteral("Pharma_GetRoomClassAndMarkUp"), {patient.AdmissionNumber});
+        if (!room.eof()) {
+            lblMarkUp->setText(room.text(QStringLiteral("MarkUp")));
+            lblRoomClass->setText(room.text(QStringLiteral("RoomClass")));
+            lblMarkUp->show();
+            lblRoomClass->show();
+        }
+    }
+    m_senior = patient.SeniorCitizen;
+    if (m_senior) {
+        txtDiscount->setText(QString::number(gSeniorDiscountPercent));
+        chkSenior->setChecked(true);
+    } else {
+        chkSenior->setChecked(false);
+        txtDiscount->setEnabled(false);
+        grdItemList->setColWidth(col::Stock, 0);
+    }
+    m_patientLoaded = true;
+    loadPendingLines();
+    return true;
+}
+
+void frmCommEntry::setColumnWidths() {
+    int grow = 0;
+    if (PharmaSwitches().DisplaySupplierInCommunicationEntry(gClientCode)) {
+        grdItemList->setColWidth(col::Supplier, 2400);
+        grow += 2400;
+    }
+    if (PharmaSwitches().DisplayPNFInCommunicationEntry(gClientCode)) {
+        grdItemList->setColWidth(col::PNF, 1000);
+        grow += 1000;
+    }
+    grdItemList->setColWidth(col::GenericName, 2400);
+    grow += 2400;
+    setMinimumWidth(twips(14205 + grow));
+}
+
+void frmCommEntry::cmdClose_Click() {
+    reportAndEnd(handlerName("cmdClose_Click"), [this](ErrorScope& s) {
+        s.line(100);
+        CancelledForm = true;
+        editor->hideEditors();
+        done(QDialog::Rejected);
+    });
+}
+
+void frmCommEntry::reject() { cmdClose_Click(); }
+
+bool frmCommEntry::event(QEvent* e) {
+    if (e->type() == QEvent::WindowActivate) Form_Activate();
+    return QDialog::event(e);
+}
+
+void frmCommEntry::Form_Activate() {
+    QApplication::restoreOverrideCursor();
+    colourNonMedicare();
+}
+
+void frmCommEntry::timerB_Timer() {
+    QPalette p = lblVIP->palette();
+    const QColor now = p.color(QPalette::Window);
+    QColor next = bgr(0xC0C0FF);
+    if (now == bgr(0xC0C0FF)) next = bgr(0xFF);
+    else if (now == bgr(0xFF)) next = bgr(0xC0);
+    else if (now == bgr(0xC0)) next = bgr(0x80);
+    p.setColor(QPalette::Window, next);
+    lblVIP->setPalette(p);
+}
+
+}  // namespace tablora

@@ -1,0 +1,143 @@
+#pragma once
+#include "dispensing/LinePricing.h"
+
+#include <QDialog>
+#include <QMap>
+#include <QString>
+#include <QVector>
+
+class QCheckBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTimer;
+
+namespace tablora {
+
+class FlexGrid;
+class GridCellEditor;
+class UpDownControl;
+
+// "Communication File Entry ( IN-PATIENT )": the pending ward requests of one
+// admitted patient from one station, priced into the line grid, where the
+// pharmacist edits, substitutes, cancels or delays lines before posting them.
+// The window is kept for the run; each opening loads it afresh.
+class frmCommEntry : public QDialog {
+    Q_OBJECT
+public:
+    explicit frmCommEntry(QWidget* parent = nullptr);
+    static frmCommEntry& instance();
+    // The work queue's opener: loads the window for the patient and station,
+    // shows it modally and answers CancelledForm.
+    static bool open(const QMap<QString, QString>& properties);
+
+    QString PatientID;
+    QString RequestedStationID;
+    bool CancelledForm = false;
+    // The location this window's lines are stocked and posted from; a
+    // look-up may change it for this window only.
+    QString LocationID() const { return m_locationID; }
+    // A patient was loaded whose bill is open: the lines may be posted.
+    bool patientLoaded() const { return m_patientLoaded; }
+
+    // Header and legends.
+    QLabel* Label2 = nullptr;
+    QGroupBox* Frame3 = nullptr;
+    QGroupBox* Frame4 = nullptr;
+    QVector<QLabel*> lblColorCoding;  // beside "PINK", "BLUE", "GREEN", "ORANGE"
+    QLabel* lblExecPackage = nullptr;
+    QLabel* lblVIP = nullptr;
+    QPushButton* cmdPosted = nullptr;
+    QGroupBox* fraPatInfo = nullptr;
+    QVector<QLabel*> lblPatInfo;  // 0 to 10
+    QLineEdit* txtDocCode = nullptr;
+    QPushButton* cmdDocCode = nullptr;
+    QLabel* lblTargetLocationCaption = nullptr;
+    QLabel* lblTargetLocationID = nullptr;
+    QLabel* lblRoomClass = nullptr;
+    QLabel* lblMarkUp = nullptr;
+    QCheckBox* chkSenior = nullptr;
+    QLineEdit* txtDiscount = nullptr;
+    QLabel* lblVarnelo = nullptr;
+    QCheckBox* chkOPPrice = nullptr;
+
+    // Lines.
+    QGroupBox* Frame1 = nullptr;
+    FlexGrid* grdItemList = nullptr;
+    GridCellEditor* editor = nullptr;
+    QLineEdit* txtEntry = nullptr;
+    QPushButton* cmdEntry = nullptr;
+    UpDownControl* UpDown = nullptr;
+
+    // Commands.
+    QPushButton* cmdCancel = nullptr;
+    QPushButton* cmdDelay = nullptr;
+    QPushButton* cmdPrintBarcode = nullptr;
+    QPushButton* cmdDrugProfile = nullptr;
+    QPushButton* cmdPrintSave = nullptr;
+    QPushButton* cmdSave = nullptr;
+    QPushButton* cmdClose = nullptr;
+    QTimer* timerB = nullptr;
+
+    // Handlers.
+    void Form_Load();
+    void Form_Activate();
+    void cmdClose_Click();
+    void timerB_Timer();
+    void grdItemList_DblClick();
+    void txtEntry_DblClick();
+    void cmdEntry_Click();
+    void cmdCancel_Click();
+    void cmdDelay_Click();
+    void cmdDocCode_Click();
+    void txtDiscount_DblClick();
+    // The senior-citizen discount switch and the price change of the current line.
+    void switchSeniorDiscount(int row);
+    void changePrice(int row);
+
+    // Inner procedures.
+    bool IsMedicareItem(const QString& itemCode);
+    void Mark_FixedPrice();
+    void MarkAntiBiotic();
+    void refreshSaveButtons();
+
+protected:
+    void reject() override;
+    bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void buildLayout();
+    QWidget* buildHeader();
+    QWidget* buildLegends();
+    void clearHeader();
+    bool loadPatientHeader();
+    void loadPendingLines();
+    void writeDrugLine(int row, const class Recordset& rs);
+    void writeGenericLine(int row, const class Recordset& rs, const QString& genericName);
+    void applyPrice(int row, const LinePrice& price, int colourColumn);
+    void colourNonMedicare();
+    void setColumnWidths();
+    void setReadOnly();
+    LinePricing pricing() const;
+    QString admission() const;
+    bool searchDrug(const QString& code);
+    void fillDrugColumns(int row, bool descriptiveColumns);
+    enum class Substitution { Cancelled, NotFound, Done };
+    Substitution substituteDrug(int row, double q);
+    void writeAmount(int row, const QString& amount);
+    void withdrawLine(const QString& question, const QString& mark, const QString& auditPrefix, bool revoke);
+    void lookupDrug(bool& accepted);
+    void checkBarcode(bool& accepted, bool proceed);
+    void moveToNextBarcodeRow();
+    void lookupDosage(bool& accepted);
+
+    QString m_locationID;
+    bool m_patientLoaded = false;
+    bool m_senior = false;
+    // The grid column under the mouse pointer.
+    int m_mouseCol = -1;
+};
+
+}  // namespace tablora

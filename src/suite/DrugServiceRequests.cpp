@@ -1,0 +1,98 @@
+// The drug component's ward-request members: drug search, stock and prices,
+// generics, pending request lines, profile and revoking.
+#include "database/Database.h"
+#include "database/Dialect.h"
+#include "suite/DrugService.h"
+
+namespace tablora {
+
+namespace {
+double number(const Recordset& rs, const QString& field) { return rs.value(field).toDouble(); }
+
+// A line stays pending while its status is null, '' or ' '.
+const QString kPending = QStringLiteral("ISNULL(trim(c.RecordStatus), '') = ''");
+}  // namespace
+
+void DrugService::DrugObject::clearDrug() {
+    DrugCode = DrugName = Description = GenericName = QString();
+    Status = false;
+    Invent = InventInfo();
+}
+
+bool DrugService::DrugObject::SearchDrug(const QString& codeOrBarcode, const QString& locationId, const QString&) {
+    clearDrug();
+    const QString code = codeOrBarcode.trimmed();
+    if (code.isEmpty()) return false;
+    // An item code wins over a barcode that happens to read the same.
+    Recordset rs = m_owner.db().open(
+        QStringLiteral("SELECT TOP 1 m.ItemID, m.ItemName, m.ItemDesc, m.Barcode, ISNULL(m.ItemStatus, 0) AS ItemStatus, "
+                       "ISNULL(m.AverageCost, 0) AS AverageCost, g.GenericName, ISNULL(i.OnHand, 0) AS OnHand, "
+                       "ISNULL(i.SellingPriceIn, 0) AS SellingPriceIn, ISNULL(i.SellingPriceOut, 0) AS SellingPriceOut, "
+                       "ISNULL(i.RateA, 0) AS RateA, ISNULL(i.RateB, 0) AS RateB, ISNULL(i.MarkupIn, 0) AS MarkupIn, "
+                       "ISNULL(i.MarkupOut, 0) AS MarkupOut, CASE WHEN m.ItemID = ? THEN 0 ELSE 1 END AS ByBarcode "
+                       "FROM tbInvMaster m JOIN tbInvent i ON i.ItemID = m.ItemID AND i.LocationID = ? "
+                       "LEFT JOIN tbForGeneric g ON g.GenericID = m.GenericID "
+                       "WHERE m.ItemID = ? OR (m.Barcode = ? AND ISNULL(m.Barcode, '') <> '') ORDER BY ByBarcode"),
+        {code, locationId.trimmed(), code, code});
+    if (rs.eof()) return false;
+    DrugCode = rs.text(QStringLiteral("ItemID"));
+    DrugName = rs.text(QStringLiteral("ItemName"));
+    Description = rs.text(QStringLiteral("ItemDesc"));
+    GenericName = rs.text(QStringLiteral("GenericName"));
+    Status = number(rs, QStringLiteral("ItemStatus")) != 0;
+    Invent.StockOnHand = number(rs, QStringLiteral("OnHand"));
+    Invent.SellingPriceIn = number(rs, QStringLiteral("SellingPriceIn"));
+    Invent.SellingPriceOut = number(rs, QStringLiteral("SellingPriceOut"));
+    Invent.AverageCost = number(rs, QStringLiteral("AverageCost"));
+    Invent.RateA = number(rs, QStringLiteral("RateA"));
+    Invent.RateB = number(rs, QStringLiteral("RateB"));
+    Invent.MarkupIn = number(rs, QStringLiteral("MarkupIn"));
+    Invent.MarkupOut = number(rs, QStringLiteral("MarkupOut"));
+    Invent.Barcode = rs.text(QStringLiteral("Barcode"));
+    return true;
+}
+
+bool DrugService::DrugObject::GenericObject::Search(const QString& genericId) {
+    Recordset rs = m_owner.db().open(QStringLiteral("SELECT GenericName FROM tbForGeneric WHERE GenericID = ?"),
+                                     {genericId.trimmed()});
+    if (rs.eof()) return false;
+    GenericName = rs.text(QStringLiteral("GenericName"));
+    return true;
+}
+
+Recordset DrugService::DrugObject::ListPendingRequests(const QString& patientId, const QString& stationId,
+                                                       const QString& inOut) const {
+    Database& d = m_owner.db();
+    const QString doctor = sqlConcat(d.dialect(), {QStringLiteral("d.LastName"), QStringLiteral("', '"),
+                                                   QStringLiteral("ISNULL(d.FirstName, '')")});
+    return d.open(QStringLiteral("SELECT c.DoctorID, CASE WHEN d.LastName IS NULL THEN '' ELSE ") + doctor +
+                      QStringLiteral(" END AS Doctor, c.ItemID AS [Drug Code], ISNULL(c.IsGeneric, 0) AS IsGeneric, "
+                                     "ISNULL(c.DosageID, '') AS Dosage, ISNULL(c.Quantity, 0) AS Quantity, "
+                                     "ISNULL(c.Remarks, '') AS Remarks, c.RequestNumber, ISNULL(c.UserID, '') AS [user], "
+                                     "ISNULL(c.UserID, '') AS clsCurrentUser, ISNULL(c.RequestDate, '') AS [Request Date], "
+                                     "ISNULL(m.Barcode, '') AS Barcode, ISNULL(c.Amount, 0) AS Amount, "
+                                     "ISNULL(c.TargetLocationID, '') AS TargetLocationID "
+                                     "FROM STATION..tbNurseCommunicationFile c "
+                                     "LEFT JOIN tbInvMaster m ON m.ItemID = c.ItemID AND ISNULL(c.IsGeneric, 0) = 0 "
+                                     "LEFT JOIN BUILD_FILE..tbCoDoctor d ON d.doctorid = c.DoctorID "
+                                     "WHERE c.IDNum = ? AND c.StationID = ? AND c.InOut = ? AND c.RevenueID = 'PH' AND ") +
+                      kPending + QStringLiteral(" ORDER BY c.CommunicationID"),
+                  {patientId.trimmed(), stationId.trimmed(), inOut});
+}
+
+Recordset DrugService::DrugObject::ListProfile(const QString& admissionNumber, const QString& itemCode) const {
+    return m_owner.db().open(QStringLiteral("SELECT TransDate, RefNum, ItemID, Quantity, Amount, DosageID, UserID "
+                                            "FROM tbInvStockCard WHERE IdNum = ? AND ItemID = ? "
+                                            "ORDER BY TransDate DESC, StockCardID DESC"),
+                             {admissionNumber.trimmed(), itemCode.trimmed()});
+}
+
+bool DrugService::DrugObject::RevokePendingRequest(const QString& requestNumber, const QString& userCode) const {
+    if (requestNumber.trimmed().isEmpty()) return false;
+    return m_owner.db().execute(QStringLiteral("UPDATE STATION..tbNurseCommunicationFile SET RecordStatus = 'R', "
+                                               "ProcessBy = ?, ProcessDate = getdate() WHERE RequestNumber = ? "
+                                               "AND ISNULL(trim(RecordStatus), '') = ''"),
+                                {userCode, requestNumber.trimmed()}) > 0;
+}
+
+}  // namespace tablora

@@ -1,0 +1,36 @@
+#include "suite/SuitePickList.h"
+#include "platform/Prompt.h"
+
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QListWidget>
+#include <QVBoxLayout>
+
+namespace tablora {
+
+QString pickFromList(const QString& objectName, const QString& title, Recordset rows, const QString& codeField,
+                     const QStringList& shownFields) {
+    QDialog dialog;
+    dialog.setObjectName(objectName);
+    dialog.setWindowTitle(title);
+    auto* list = new QListWidget(&dialog);
+    list->setObjectName(QStringLiteral("lstItems"));
+    for (rows.MoveFirst(); !rows.eof(); rows.MoveNext()) {
+        QStringList texts;
+        for (const QString& field : shownFields) texts << rows.text(field);
+        auto* item = new QListWidgetItem(texts.join(QStringLiteral("  ")), list);
+        item->setData(Qt::UserRole, rows.text(codeField));
+    }
+    if (list->count() > 0) list->setCurrentRow(0);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
+    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    QObject::connect(list, &QListWidget::itemActivated, &dialog, &QDialog::accept);
+    auto* layout = new QVBoxLayout(&dialog);
+    layout->addWidget(list);
+    layout->addWidget(buttons);
+    if (Prompt::exec(&dialog) != QDialog::Accepted || !list->currentItem()) return {};
+    return list->currentItem()->data(Qt::UserRole).toString();
+}
+
+}  // namespace tablora

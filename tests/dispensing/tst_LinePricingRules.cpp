@@ -1,0 +1,154 @@
+#include "app/mdlMain.h"
+#include "dispensing/LinePricing.h"
+#include "platform/Prompt.h"
+#include "support/Fixture.h"
+#include "support/TestRegistry.h"
+
+#include <QTest>
+
+using namespace tablora;
+
+Q_DECLARE_METATYPE(tablora::PricingContext)
+Q_DECLARE_METATYPE(tablora::DrugPrices)
+
+namespace {
+void seed(test::Fixture& f) {
+    f.exec("INSERT INTO PATIENT_DATA..tbPatient (IDNum, HospNum, AccountNum) VALUES ('100', 'H1', 'H1'), ('200', 'H2', 'VA'), "
+           "('300', 'H3', 'C1')");
+    f.exec("INSERT INTO BUILD_FILE..tbCoCompany (AccountNum, Company) VALUES ('C1', ' ')");
+    f.exec("INSERT INTO RADIOLOGY..tbRadPatientClass (IdNum, Class) VALUES ('200', 'P'), ('400', 'P')");
+    f.exec("INSERT INTO tbInvMaster (ItemID, ItemName, isMDRP, MDRPDrugPrice) VALUES ('A', 'PLAIN', 0, 0), ('F', 'FIXED', 0, 0), "
+           "('M', 'MDRP', 1, 3.5), ('007', 'ZEROS', 0, 0)");
+    f.exec("INSERT INTO tbInvent (ItemID, LocationID, FixedCharge, HMOMarkupInPrice, VASellingPrice) VALUES "
+           "('A', '20', NULL, 7, 6), ('F', '20', 5, NULL, NULL), ('M', '20', NULL, 7, NULL), ('007', '20', 0.45, 9, NULL)");
+}
+
+PricingContext context(const QString& admission, double markUp = 0) {
+    PricingContext c;
+    c.admissionNumber = admission;
+    c.roomMarkUp = markUp;
+    return c;
+}
+}  // namespace
+
+// The price rule of a request line, case by case.
+class LinePricingRules : public QObject {
+    Q_OBJECT
+private slots:
+    void priceRule_data() {
+        QTest::addColumn<PricingContext>("ctx");
+        QTest::addColumn<QString>("item");
+        QTest::addColumn<DrugPrices>("prices");
+        QTest::addColumn<double>("q");
+        QTest::addColumn<QString>("unit");
+        QTest::addColumn<QString>("base");
+        QTest::addColumn<QString>("amount");
+        QTest::addColumn<bool>("mdrp");
+
+        DrugPrices p;
+        p.SellingPriceIn = 10;
+        p.SellingPriceOut = 9;
+        p.AverageCost = 6;
+        p.RateA = 10;
+        p.RateB = 8;
+        p.MarkupIn = 12.5;
+        QTest::newRow("selling price") << context("100") << "A" << p << 3.0 << "10" << "10" << "30.00" << false;
+        PricingContext room = context("100", 25);
+        room.socializePricing = true;
+        QTest::newRow("room mark-up") << room << "A" << p << 3.0 << "12.5" << "12.5" << "37.50" << false;
+        PricingContext zob = room;
+        zob.clientCode = "ZOB";
+        QTest::newRow("room mark-up at ZOB") << zob << "A" << p << 3.0 << "7.5" << "7.5" << "22.50" << false;
+        DrugPrices odd = p;
+        odd.SellingPriceIn = 10.1;
+        PricingContext room15 = context("100", 15);
+        room15.socializePricing = true;
+        QTest::newRow("mark-up keeps its decimals") << room15 << "A" << odd << 3.0 << "11.615" << "11.615" << "34.85" << false;
+        PricingContext noMarkUp = context("100", 0);
+        noMarkUp.socializePricing = true;
+        QTest::newRow("room without mark-up") << noMarkUp << "A" << p << 3.0 << "10" << "10" << "30.00" << false;
+        PricingContext group = context("100");
+        group.markUpGroup = true;
+        QTest::newRow("mark-up group") << group << "A" << p << 2.0 << "11.25" << "11.25" << "22.50" << false;
+        PricingContext truv = context("999");
+        truv.clientCode = "TRUV";
+        QTest::newRow("TRUV without company row: rate B") << truv << "A" << p << 2.0 << "8" << "8" << "16.00" << false;
+        PricingContext truvBlank = context("300");
+        truvBlank.clientCode = "TRUV";
+        QTest::newRow("TRUV blank company: selling price") << truvBlank << "A" << p << 2.0 << "10" << "10" << "20.00" << false;
+        QTest::newRow("fixed charge") << context("100") << "F" << p << 4.0 << "10" << "10" << "20.00" << false;
+        PricingContext hmo = context("400");
+        hmo.invSwitch104 = true;
+        QTest::newRow("HMO") << hmo << "A" << p << 3.0 << "7" << "10" << "21.00" << false;
+        QTest::newRow("HMO item code keeps its zeros") << hmo << "007" << p << 2.0 << "9" << "10" << "18.00" << false;
+        QTest::newRow("HMO and MDRP: MDRP wins") << hmo << "M" << p << 2.0 << "3.5" << "10" << "7.00" << true;
+        PricingContext va = context("200");
+        va.invSwitch103 = true;
+        va.invSwitch104 = true;
+        QTest::newRow("VA and HMO: VA wins") << va << "A" << p << 3.0 << "6" << "10" << "18.00" << false;
+    }
+
+    void priceRule() {
+        test::Fixture f;
+        seed(f);
+        QFETCH(PricingContext, ctx);
+        QFETCH(QString, item);
+        QFETCH(DrugPrices, prices);
+        QFETCH(double, q);
+        // The shared look-ups read the site from the run's settings.
+        gClientCode = ctx.clientCode;
+        gInvSwitch103 = ctx.invSwitch103;
+        gInvSwitch104 = ctx.invSwitch104;
+        const LinePrice line = LinePricing(ctx).price(item, prices, q);
+        QTEST(line.unitPrice, "unit");
+        QTEST(line.basePrice, "base");
+        QTEST(line.amount, "amount");
+        QTEST(line.mdrp, "mdrp");
+        QCOMPARE(line.sellOut, QString("9"));
+        QCOMPARE(line.fixedPrice, item == "F" || item == "007");
+        QVERIFY(Prompt::shown().isEmpty());
+    }
+
+    void fixedChargeKeepsTheBasePrice() {
+        test::Fixture f;
+        seed(f);
+        DrugPrices p;
+        p.SellingPriceIn = 2.25;
+        const LinePrice line = LinePricing(context("100")).price("F", p, 4);
+        QCOMPARE(line.fixedCharge, QString("5"));
+        QCOMPARE(line.unitPrice, QString("2.25"));
+        QCOMPARE(line.amount, QString("20.00"));
+    }
+
+    void quantityAmount_data() {
+        QTest::addColumn<QString>("item");
+        QTest::addColumn<QString>("unit");
+        QTest::addColumn<double>("q");
+        QTest::addColumn<QString>("amount");
+        QTest::newRow("below one has no integer digit") << "A" << "0.45" << 1.0 << ".45";
+        QTest::newRow("two at a quarter") << "A" << "0.25" << 2.0 << ".50";
+        QTest::newRow("fixed charge writes its digit") << "007" << "0.1" << 1.0 << "0.45";
+        QTest::newRow("plain") << "A" << "12.5" << 4.0 << "50.00";
+    }
+
+    void quantityAmount() {
+        test::Fixture f;
+        seed(f);
+        QFETCH(QString, item);
+        QFETCH(QString, unit);
+        QFETCH(double, q);
+        QTEST(LinePricing(context("100")).quantityAmount(item, unit, q), "amount");
+    }
+
+    void numberTexts() {
+        QCOMPARE(plainNumber(12.5), QString("12.5"));
+        QCOMPARE(plainNumber(10.1 * 15 / 100 + 10.1), QString("11.615"));
+        QCOMPARE(plainNumber(0), QString("0"));
+        QCOMPARE(twoDecimalText(0.5), QString("0.50"));
+        QCOMPARE(bareDecimalText(0.5), QString(".50"));
+        QCOMPARE(bareDecimalText(0), QString(".00"));
+    }
+};
+
+TABLORA_TEST(LinePricingRules)
+#include "tst_LinePricingRules.moc"
