@@ -1,4 +1,5 @@
 #pragma once
+#include "database/Recordset.h"
 #include "suite/SuiteComponent.h"
 
 #include <QString>
@@ -49,6 +50,17 @@ public:
         // name, sequence, report date, senior flag, account number). A missing
         // or invalid QVariant takes the default: empty text, 0, the zero date.
         void AppendStockCard(const QVariantList& values) const;
+
+        // --- lists of posted medicines (DrugServicePosted.cpp) ---
+        // Every pharmacy posting of a patient, oldest first: 0 date, 1 slip,
+        // credit memo or adjustment number, 2 dispenser, 3 drug, 4 item code,
+        // 5 "Issued"/"Returned"/"Adjusted", 6 quantity, 7 amount "#,##0.00",
+        // 8 encoder, 9 remark, 10 room, 11 station of the room, 12 line id,
+        // 13 amount as a plain number. Type 2 is the only list there is.
+        Recordset ListPostedDrugs(const QString& patientId, qint16 listType) const;
+        // Loads an item of the drug master; false (fields emptied) when unknown.
+        bool SearchDrug(const QString& itemId);
+        QString DrugCode, DrugName, Description, GenericName;
 
     private:
         const DrugService& m_owner;

@@ -22,6 +22,7 @@ void registerStockCardProcedures(ProcedureRegistry& registry);
 void registerNumberingProcedures(ProcedureRegistry& registry);
 void registerShiftProcedures(ProcedureRegistry& registry);
 void registerBillingDiscountProcedures(ProcedureRegistry& registry);
+void registerPostedListProcedures(ProcedureRegistry& registry);
 
 inline void registerAllProcedures(ProcedureRegistry& registry) {
     registerAuditProcedures(registry);
@@ -41,6 +42,7 @@ inline void registerAllProcedures(ProcedureRegistry& registry) {
     registerNumberingProcedures(registry);
     registerShiftProcedures(registry);
     registerBillingDiscountProcedures(registry);
+    registerPostedListProcedures(registry);
 }
 
 }  // namespace tablora
