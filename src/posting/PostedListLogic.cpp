@@ -1,6 +1,7 @@
 #include "posting/PostedListLogic.h"
 #include "app/PriceLookups.h"
 #include "app/mdlMain.h"
+#include "database/Database.h"
 #include "platform/FlexGrid.h"
 #include "platform/Numbers.h"
 

@@ -4,6 +4,7 @@
 #include "app/PrintBuffers.h"
 #include "app/clsPharmaSwitches.h"
 #include "app/mdlMain.h"
+#include "database/Database.h"
 #include "platform/AppError.h"
 #include "platform/Prompt.h"
 #include "platform/VbDate.h"
@@ -54,6 +55,7 @@ ReprintOutcome printOutpatientSlip(const ReprintRequest& rq, const QString& owne
                                    const QString& encoder, const QString& transDate, ReprintOutcome outcome) {
     OutpatientService& op = *gOutpatient;
     if (!op.Search(rq.patientId)) return outcome;
+    const QString station = GetStationID(rq.patientId.trimmed(), rq.reference);
     ReportPtr report = Report::open(ResolveReportPath(QStringLiteral("OPDChargeSlipReprint.rpt")));
     const QString ref = rq.reference.trimmed();
     fill(*report, {{QStringLiteral("NAME"), op.PatientName.trimmed()},
@@ -71,7 +73,7 @@ ReprintOutcome printOutpatientSlip(const ReprintRequest& rq, const QString& owne
                    {QStringLiteral("@REFNUMBER"), ref},
                    {QStringLiteral("@IDNUM"), op.OPDNumber.trimmed()},
                    {QStringLiteral("@VARUSERID"), owner},
-                   {QStringLiteral("STATION"), ReprintStationText(GetStationID(rq.patientId, rq.reference), {})},
+                   {QStringLiteral("STATION"), ReprintStationText(station, station)},
                    {QStringLiteral("AGE"), rq.age.trimmed()},
                    {QStringLiteral("SEX"), rq.sex.trimmed()},
                    {QStringLiteral("HOSPITALNAME"), gHospitalName},
@@ -116,7 +118,7 @@ QString ReprintStationText(const QString& stationId, const QString& fallback) {
                                                {QStringLiteral("ICU"), QStringLiteral("Intensive Care Unit")},
                                                {QStringLiteral("NIC"), QStringLiteral("Neunatal ICU")},
                                                {QStringLiteral("RR"), QStringLiteral("Recovery Room")}};
-    return names.value(stationId, fallback.isNull() ? stationId : fallback);
+    return names.value(stationId, fallback);
 }
 
 ReprintOutcome ReprintChargeSlip(const ReprintRequest& rq) {

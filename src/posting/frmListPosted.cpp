@@ -1,6 +1,7 @@
 #include "posting/frmListPosted.h"
 #include "app/Messages.h"
 #include "app/mdlMain.h"
+#include "database/Database.h"
 #include "platform/AppError.h"
 #include "platform/Numbers.h"
 #include "platform/Prompt.h"
@@ -10,6 +11,7 @@
 #include "suite/PatientService.h"
 
 #include <QCheckBox>
+#include <QBoxLayout>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
