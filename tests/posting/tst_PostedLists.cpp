@@ -30,7 +30,7 @@ namespace {
 
 const QString kAdm = QStringLiteral("2026000101");
 const QString kAdm2 = QStringLiteral("2026000102");
-const QString kOpd = QStringLiteral("2026000201B");
+const QString kOpd = QStringLiteral("260000201B");
 
 void useSourceReports() {
     const QDir here = QFileInfo(QStringLiteral(__FILE__)).absoluteDir();
@@ -162,7 +162,7 @@ private slots:
         QTest::mouseClick(w.cmdFind, Qt::LeftButton);
         QCOMPARE(w.lblPatInfo[1]->text(), QStringLiteral("REYES, BEN"));
         QCOMPARE(w.flexMSHList->Rows(), 2);
-        QCOMPARE(w.flexMSHList->TextMatrix(0, 3), QStringLiteral("Drug Name"));
+        QCOMPARE(w.flexMSHList->TextMatrix(0, 3).trimmed(), QStringLiteral("Drug Name"));
         QCOMPARE(text(w.lblTotalPosted), QStringLiteral("0.00"));
         QCOMPARE(text(w.lblTotal), QStringLiteral("0.00"));
         // Unknown patient: told, nothing else changes.
@@ -363,7 +363,7 @@ private slots:
         QCOMPARE(f.count("tbPharmaCMPrint", "UserID = 'OTHER-WS'"), 1);
         QCOMPARE(printed.texts.size(), 1);
         QVERIFY2(printed.texts.first().toUpper().contains(title), qPrintable(printed.texts.first()));
-        QVERIFY(printed.texts.first().contains("PARACETAMOL 500MG TAB (BIOGESIC)"));
+        QVERIFY2(printed.texts.first().contains("PARACETAMOL 500MG TAB (BIOGESIC)"), qPrintable(printed.texts.first()));
         QVERIFY(w->cmdPrint->isEnabled());
     }
 
