@@ -11,6 +11,8 @@
 #include "platform/FlexGrid.h"
 #include "platform/Prompt.h"
 #include "shared/clsPatient.h"
+#include "posting/frmListPosted.h"
+#include "posting/frmListPostedOP.h"
 #include "suite/SessionLogin.h"
 
 #include <QAction>
@@ -72,6 +74,22 @@ void frmPharma::wireCommands() {
     wire(toolButton(2), &frmPharma::mnuAutoDispense_Click);
     wire(mnuProcessTranscription, &frmPharma::mnuProcessTranscription_Click);
     wire(toolButton(14), &frmPharma::mnuProcessTranscription_Click);
+    const auto wireList = [this](QAction* action, const char* handler, void (*show)(const QString&)) {
+        action->setProperty(kWired, true);
+        connect(action, &QAction::triggered, this, [handler, show] {
+            reportAndEnd(QStringLiteral("prjTablora.frmPharma.") + QLatin1String(handler), [show](ErrorScope& scope) {
+                scope.line(100);
+                show(QString());
+            });
+        });
+    };
+    wireList(menuAction(QStringLiteral("mnuListInPatient")), "mnuListInPatient_Click", &frmListPosted::ShowFor);
+    wireList(menuAction(QStringLiteral("mnuListOutPatient")), "mnuListOutPatient_Click", &frmListPostedOP::ShowFor);
+    wireList(toolButton(10), "tbrPharma_ButtonClick", &frmListPosted::ShowFor);
+    if (QMenu* posted = toolButton(10)->menu()) {
+        wireList(posted->actions().at(0), "tbrPharma_ButtonMenuClick", &frmListPosted::ShowFor);
+        wireList(posted->actions().at(1), "tbrPharma_ButtonMenuClick", &frmListPostedOP::ShowFor);
+    }
     mnuSorted->setProperty(kWired, true);
     connect(mnuSorted, &QAction::triggered, this, [this] {
         reportAndEnd(QStringLiteral("prjTablora.frmPharma.mnuSorted_Click"), [this](ErrorScope& scope) {

@@ -47,8 +47,32 @@ CatalogueFields chargeSlipPreview(const frmViewInputs& in) {
     return f;
 }
 
+// The list of posted medicines of one patient with the list window's totals.
+CatalogueFields postedList(const frmViewInputs& in) {
+    CatalogueFields f{{QStringLiteral("@IDNUM"), in.AdmNum},
+                      {QStringLiteral("TOTALPOSTED"), in.TotalPosted},
+                      {QStringLiteral("TOTALRETURNED"), in.TotalReturned},
+                      {QStringLiteral("TOTALDISCOUNT"), in.TotalDiscount},
+                      {QStringLiteral("TOTALADJUSTED"), in.TotalAdjusted}};
+    return f + hospital();
+}
+
+CatalogueFields medicationProfile(const frmViewInputs& in) {
+    CatalogueFields f{{QStringLiteral("@IDNUM"), in.AdmNum},       {QStringLiteral("IDNUM"), in.AdmNum},
+                      {QStringLiteral("PATIENTNAME"), in.PatientName}, {QStringLiteral("DOCTOR"), in.Doctor},
+                      {QStringLiteral("ROOM"), in.Room},            {QStringLiteral("HOSPNUM"), in.HospNum},
+                      {QStringLiteral("STATION"), in.Station},      {QStringLiteral("AGE"), in.Age},
+                      {QStringLiteral("SEX"), in.Sex}};
+    return f + hospital();
+}
+
 const QHash<qint16, CatalogueEntry>& catalogue() {
     static const QHash<qint16, CatalogueEntry> entries{
+        {9, {9, QStringLiteral("List of Posted Medicines (In-Patient)"), QStringLiteral("PostedByIndividual.rpt"), true,
+             postedList}},
+        {10, {10, QStringLiteral("List of Posted Medicines (Out-Patient)"), QStringLiteral("PostedByIndividualOP.rpt"),
+              true, postedList}},
+        {16, {16, QString(), QStringLiteral("PharmacyMedicationProfile.rpt"), true, medicationProfile}},
         {74, {74, QStringLiteral("Assessment Slip"), QStringLiteral("AssessSlip_Preview.rpt"), true,
               [](const frmViewInputs& in) { return assessSlip(in, true); }}},
         {75, {75, QStringLiteral("Chargeslip Slip"), QStringLiteral("ChargeSlip_Preview.rpt"), true, chargeSlipPreview}},

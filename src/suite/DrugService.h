@@ -1,7 +1,6 @@
 #pragma once
-#include "suite/SuiteComponent.h"
-
 #include "database/Recordset.h"
+#include "suite/SuiteComponent.h"
 
 #include <QString>
 #include <QVariantList>
@@ -70,8 +69,9 @@ public:
             const DrugService& m_owner;
         };
         // Finds a drug by item code (leading zeros kept) or by its scanned
-        // barcode, stocked at the location; the members below then describe it.
-        bool SearchDrug(const QString& codeOrBarcode, const QString& locationId, const QString& patientId = {});
+        // barcode, stocked at the location (any item of the master when no
+        // location is given); the members below then describe it.
+        bool SearchDrug(const QString& codeOrBarcode, const QString& locationId = {}, const QString& patientId = {});
         QString DrugCode, DrugName, Description, GenericName;
         // An inactive drug.
         bool Status = false;
@@ -84,6 +84,14 @@ public:
         Recordset ListProfile(const QString& admissionNumber, const QString& itemCode) const;
         // Withdraws that one pending request line; false when it was no longer pending.
         bool RevokePendingRequest(const QString& requestNumber, const QString& userCode) const;
+
+        // --- lists of posted medicines (DrugServicePosted.cpp) ---
+        // Every pharmacy posting of a patient, oldest first: 0 date, 1 slip,
+        // credit memo or adjustment number, 2 dispenser, 3 drug, 4 item code,
+        // 5 "Issued"/"Returned"/"Adjusted", 6 quantity, 7 amount "#,##0.00",
+        // 8 encoder, 9 remark, 10 room, 11 station of the room, 12 line id,
+        // 13 amount as a plain number. Type 2 is the only list there is.
+        Recordset ListPostedDrugs(const QString& patientId, qint16 listType) const;
 
     private:
         void clearDrug();

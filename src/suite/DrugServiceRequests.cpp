@@ -30,7 +30,10 @@ bool DrugService::DrugObject::SearchDrug(const QString& codeOrBarcode, const QSt
                        "ISNULL(i.SellingPriceIn, 0) AS SellingPriceIn, ISNULL(i.SellingPriceOut, 0) AS SellingPriceOut, "
                        "ISNULL(i.RateA, 0) AS RateA, ISNULL(i.RateB, 0) AS RateB, ISNULL(i.MarkupIn, 0) AS MarkupIn, "
                        "ISNULL(i.MarkupOut, 0) AS MarkupOut, CASE WHEN m.ItemID = ? THEN 0 ELSE 1 END AS ByBarcode "
-                       "FROM tbInvMaster m JOIN tbInvent i ON i.ItemID = m.ItemID AND i.LocationID = ? "
+                       "FROM tbInvMaster m ") +
+            // Without a location any item of the master is found, with no stock.
+            (locationId.trimmed().isEmpty() ? QStringLiteral("LEFT JOIN") : QStringLiteral("JOIN")) +
+            QStringLiteral(" tbInvent i ON i.ItemID = m.ItemID AND i.LocationID = ? "
                        "LEFT JOIN tbForGeneric g ON g.GenericID = m.GenericID "
                        "WHERE m.ItemID = ? OR (m.Barcode = ? AND ISNULL(m.Barcode, '') <> '') ORDER BY ByBarcode"),
         {code, locationId.trimmed(), code, code});

@@ -5,6 +5,12 @@ namespace tablora {
 
 // The suite's component for out-patient records.
 class OutpatientService : public SuiteComponent {
+public:
+    // Loads one out-patient visit; false (fields emptied) when there is none.
+    bool Search(const QString& opdNumber);
+
+    QString OPDNumber, HospitalNumber, PatientName, Doctor, Age, Sex, AccountNumber, AccountName;
+
 protected:
     QString requiredTable() const override { return QStringLiteral("PATIENT_DATA..tbOutPatient"); }
 };

@@ -24,6 +24,7 @@ void registerShiftProcedures(ProcedureRegistry& registry);
 void registerBillingDiscountProcedures(ProcedureRegistry& registry);
 void registerMainCommandProcedures(ProcedureRegistry& registry);
 void registerRequestProcedures(ProcedureRegistry& registry);
+void registerPostedListProcedures(ProcedureRegistry& registry);
 
 inline void registerAllProcedures(ProcedureRegistry& registry) {
     registerAuditProcedures(registry);
@@ -45,6 +46,7 @@ inline void registerAllProcedures(ProcedureRegistry& registry) {
     registerBillingDiscountProcedures(registry);
     registerMainCommandProcedures(registry);
     registerRequestProcedures(registry);
+    registerPostedListProcedures(registry);
 }
 
 }  // namespace tablora

@@ -1,0 +1,251 @@
+#include "posting/PostedReprint.h"
+#include "app/AccountChecks.h"
+#include "app/ChargeSlipNumbering.h"
+#include "app/PrintBuffers.h"
+#include "app/clsPharmaSwitches.h"
+#include "app/mdlMain.h"
+#include "database/Database.h"
+#include "platform/AppError.h"
+#include "platform/Prompt.h"
+#include "platform/VbDate.h"
+#include "reports/ReportService.h"
+#include "reports/frmView.h"
+#include "shared/frmChargeSlipCopies.h"
+#include "suite/DrugService.h"
+#include "suite/OutpatientService.h"
+#include "suite/PatientService.h"
+
+#include <QHash>
+#include <cmath>
+
+namespace tablora {
+
+namespace {
+
+// 0 when the user gives up the print.
+int wantedCopies() {
+    if (gClientCode == QLatin1String("ZOB")) {
+        frmChargeSlipCopies copies;
+        copies.fromMain = false;
+        Prompt::exec(&copies);
+        return copies.NumCopies;
+    }
+    return GetChargeSlipCopies(false);
+}
+
+// The drug's line text, or its item code when the drug master no longer has it.
+QString lineText(const QString& itemId, bool outPatient, QStringList& unknown) {
+    DrugService::DrugObject& drug = gDrug->Drug;
+    if (!drug.SearchDrug(itemId)) {
+        unknown.append(itemId.trimmed());
+        return itemId.trimmed();
+    }
+    return outPatient ? OutpatientLineText(drug.DrugName, drug.Description, drug.GenericName)
+                      : InpatientChargeText(drug.DrugName, drug.Description, drug.GenericName);
+}
+
+void fill(Report& report, const QHash<QString, QString>& values) {
+    for (int i = 0; i < report.parameterCount(); ++i) {
+        const auto it = values.find(report.parameter(i).name.trimmed().toUpper());
+        if (it != values.end()) report.setValue(i, it.value());
+    }
+}
+
+ReprintOutcome printOutpatientSlip(const ReprintRequest& rq, const QString& owner, const QString& issuedBy,
+                                   const QString& encoder, const QString& transDate, ReprintOutcome outcome) {
+    OutpatientService& op = *gOutpatient;
+    if (!op.Search(rq.patientId)) return outcome;
+    const QString station = GetStationID(rq.patientId.trimmed(), rq.reference);
+    ReportPtr report = Report::open(ResolveReportPath(QStringLiteral("OPDChargeSlipReprint.rpt")));
+    const QString ref = rq.reference.trimmed();
+    fill(*report, {{QStringLiteral("NAME"), op.PatientName.trimmed()},
+                   {QStringLiteral("ADMNUM"), op.OPDNumber.trimmed()},
+                   {QStringLiteral("HOSPNUM"), op.HospitalNumber.trimmed()},
+                   {QStringLiteral("ROOM"), op.Doctor.trimmed()},
+                   {QStringLiteral("ENCODER"), encoder.trimmed()},
+                   {QStringLiteral("ISSUEDBY"), issuedBy.trimmed()},
+                   {QStringLiteral("TRANSTYPE"), QStringLiteral("Reprint")},
+                   {QStringLiteral("ACCOUNT"), QStringLiteral("(") + op.AccountNumber.trimmed() +
+                                                   QStringLiteral(") ") + op.AccountName.trimmed()},
+                   {QStringLiteral("INPUTUSERID"), owner},
+                   {QStringLiteral("REFNUM"), ref},
+                   {QStringLiteral("TRANSDATE"), transDate.trimmed()},
+                   {QStringLiteral("@REFNUMBER"), ref},
+                   {QStringLiteral("@IDNUM"), op.OPDNumber.trimmed()},
+                   {QStringLiteral("@VARUSERID"), owner},
+                   {QStringLiteral("STATION"), ReprintStationText(station, station)},
+                   {QStringLiteral("AGE"), rq.age.trimmed()},
+                   {QStringLiteral("SEX"), rq.sex.trimmed()},
+                   {QStringLiteral("HOSPITALNAME"), gHospitalName},
+                   {QStringLiteral("HOSPITALADDRESS"), gHospitalAddress},
+                   {QStringLiteral("POSITION"), gUserPosition},
+                   {QStringLiteral("DOCTOR"), rq.doctor.trimmed()},
+                   {QStringLiteral("REMARKS"), rq.remarks}});
+    logOnTables(*report, QStringLiteral("INVENTORY"));
+    if (PharmaSwitches().Switch(28)) {
+        const int copies = wantedCopies();
+        PrintCopies(*report, copies);
+        outcome.printed = copies > 0;
+    } else {
+        frmView& view = frmView::instance();
+        view.LoadReport(report);
+        Prompt::exec(&view);
+        outcome.printed = true;
+    }
+    return outcome;
+}
+
+}  // namespace
+
+QString InpatientChargeText(const QString& drugName, const QString& description, const QString& genericName) {
+    if (genericName.length() > 0)
+        return drugName.trimmed() + QStringLiteral(" (") + description.trimmed() + QStringLiteral(") ") +
+               genericName.trimmed();
+    return drugName.trimmed() + u' ' + description.trimmed();
+}
+
+QString OutpatientLineText(const QString& drugName, const QString& description, const QString& genericName) {
+    if (genericName.length() > 0)
+        return genericName.trimmed() + u' ' + description.trimmed() + QStringLiteral(" (") + drugName.trimmed() +
+               u')';
+    return drugName.trimmed() + u' ' + description.trimmed();
+}
+
+QString ReprintStationText(const QString& stationId, const QString& fallback) {
+    static const QHash<QString, QString> names{{QStringLiteral("OR"), QStringLiteral("Operating Room")},
+                                               {QStringLiteral("ER"), QStringLiteral("Emergency Room")},
+                                               {QStringLiteral("DR"), QStringLiteral("Delivery Room")},
+                                               {QStringLiteral("ICU"), QStringLiteral("Intensive Care Unit")},
+                                               {QStringLiteral("NIC"), QStringLiteral("Neunatal ICU")},
+                                               {QStringLiteral("RR"), QStringLiteral("Recovery Room")}};
+    return names.value(stationId, fallback);
+}
+
+ReprintOutcome ReprintChargeSlip(const ReprintRequest& rq) {
+    const QString location = rq.outPatient ? QStringLiteral("prjTablora.frmListPostedOP.GetChargeRecords")
+                                           : QStringLiteral("prjTablora.frmListPosted.GetChargeRecords1");
+    ErrorScope scope(location);
+    ReprintOutcome outcome;
+    try {
+        scope.line(100);
+        const QString id = rq.patientId.trimmed();
+        const QString ref = rq.reference.trimmed();
+        Recordset rs = db().call(QStringLiteral("Pharma_GetChargePrint"), {id, ref});
+        if (rs.eof()) return outcome;
+        scope.line(102);
+        // The workstation owns its reprint buffer, so no other workstation's slip is touched.
+        const QString owner = gHostID.trimmed();
+        const QString issuedBy = rs.text(QStringLiteral("DispenserName"));
+        const QString encoder = rs.text(QStringLiteral("Encoder"));
+        const QString transDate = rs.text(QStringLiteral("DateTrans"));
+        ClearChargePrint(owner, id, ref, false);
+        scope.line(104);
+        for (; !rs.eof(); rs.MoveNext()) {
+            ChargeLine line;
+            line.owner = owner;
+            line.refNum = rs.text(QStringLiteral("refnum"));
+            line.itemId = rs.text(QStringLiteral("ItemID"));
+            line.description = lineText(line.itemId, rq.outPatient, outcome.unknownItems);
+            line.quantity = rs.text(QStringLiteral("Quantity"));
+            line.amount = rs.value(QStringLiteral("Amount")).toDouble();
+            line.idNum = id;
+            if (rq.outPatient) {
+                line.unitPrice = rs.value(QStringLiteral("UnitPrice")).toDouble();
+                line.discount = rs.value(QStringLiteral("Discount")).toDouble();
+                line.discountType = rs.text(QStringLiteral("DiscountType"));
+            } else {
+                line.discountType = QStringLiteral("0");
+                line.dosage = rs.text(QStringLiteral("DosageID")).trimmed();
+            }
+            AppendCharge(line);
+        }
+        scope.line(106);
+        if (rq.outPatient) return printOutpatientSlip(rq, owner, issuedBy, encoder, transDate, outcome);
+        PatientService& patient = *gPatient;
+        if (!patient.LoadInfo(id)) return outcome;
+        scope.line(108);
+        const QString requested = formatDate(toDateTime(rq.postedDate), QStringLiteral("MM/dd/yyyy hh:mm AMPM"));
+        ReportPtr report;
+        SetChargeSlipReport(report, QStringLiteral("ChargeSlip1.rpt"), patient.PatientName.trimmed(),
+                            patient.AdmissionNumber.trimmed(), patient.HospitalNumber.trimmed(),
+                            rq.roomPrefix + u' ' + patient.RoomNumber.trimmed(), encoder.trimmed(), issuedBy.trimmed(),
+                            QStringLiteral("Reprint"), owner, ref, transDate.trimmed(), rq.doctor.trimmed(),
+                            SearchAccount(id), ReprintStationText(GetStationID(id, rq.reference), rq.headerStation),
+                            rq.age.trimmed(), rq.sex.trimmed(), requested, GetExecutivePackage(id), QString(),
+                            rq.remarks, QString(), QString());
+        scope.line(110);
+        const int copies = wantedCopies();
+        PrintCopies(*report, copies);
+        outcome.printed = copies > 0;
+        return outcome;
+    } catch (...) {
+        scope.raise();
+    }
+}
+
+ReprintOutcome ReprintCreditMemo(const ReprintRequest& rq, qint16 kind) {
+    const QString location = rq.outPatient ? QStringLiteral("prjTablora.frmListPostedOP.GetCreditMemo")
+                                           : QStringLiteral("prjTablora.frmListPosted.GetCreditMemo");
+    ErrorScope scope(location);
+    ReprintOutcome outcome;
+    try {
+        scope.line(100);
+        const QString id = rq.patientId.trimmed();
+        const QString ref = rq.reference.trimmed();
+        Recordset rs = db().call(QStringLiteral("Pharma_GetCMPrint"), {id, ref});
+        if (rs.eof()) return outcome;
+        scope.line(102);
+        const QString owner = gHostID.trimmed();
+        const QString received = rs.text(QStringLiteral("DispenserName"));
+        const QString encoder = rs.text(QStringLiteral("Encoder"));
+        EraseCMPrint(owner, id, ref);
+        scope.line(104);
+        for (; !rs.eof(); rs.MoveNext()) {
+            const QString item = rs.text(QStringLiteral("ItemID"));
+            AppendCM(owner, ref, lineText(item, true, outcome.unknownItems),
+                     std::abs(rs.value(QStringLiteral("Quantity")).toDouble()),
+                     rs.value(QStringLiteral("Amount")).toDouble(), rs.text(QStringLiteral("refnum")), 0, id);
+        }
+        scope.line(106);
+        QString name, admNum, room, hospNum;
+        if (rq.outPatient) {
+            if (!gOutpatient->Search(id)) return outcome;
+            name = gOutpatient->PatientName;
+            admNum = id;
+            hospNum = gOutpatient->HospitalNumber;
+        } else {
+            if (!gPatient->LoadInfo(id)) return outcome;
+            name = gPatient->PatientName;
+            admNum = gPatient->AdmissionNumber;
+            room = gPatient->RoomNumber;
+            hospNum = gPatient->HospitalNumber;
+        }
+        scope.line(108);
+        const QString file = kind == 1 ? (rq.outPatient ? QStringLiteral("OPDCMSlip_2.rpt") : QStringLiteral("CMSlip_2.rpt"))
+                                       : (rq.outPatient ? QStringLiteral("OPDAdjustSlip_2.rpt")
+                                                        : QStringLiteral("AdjustSlip_2.rpt"));
+        ReportPtr report = Report::open(ResolveReportPath(file));
+        QHash<QString, QString> values{{QStringLiteral("NAME"), name.trimmed()},
+                                       {QStringLiteral("ADMNUM"), admNum.trimmed()},
+                                       {QStringLiteral("HOSPNUM"), hospNum.trimmed()},
+                                       {QStringLiteral("RECEIVED"), received.trimmed()},
+                                       {QStringLiteral("ENCODER"), encoder.trimmed()},
+                                       {QStringLiteral("INPUTUSERID"), owner},
+                                       {QStringLiteral("REFNUM"), ref},
+                                       {QStringLiteral("HOSPITALNAME"), gHospitalName},
+                                       {QStringLiteral("HOSPITALADDRESS"), gHospitalAddress},
+                                       {QStringLiteral("REMARKS"), rq.remarks}};
+        if (!rq.outPatient) values.insert(QStringLiteral("ROOM"), room.trimmed());
+        fill(*report, values);
+        logOnTables(*report, QStringLiteral("INVENTORY"));
+        scope.line(110);
+        const int copies = wantedCopies();
+        PrintCopies(*report, copies);
+        outcome.printed = copies > 0;
+        return outcome;
+    } catch (...) {
+        scope.raise();
+    }
+}
+
+}  // namespace tablora

@@ -1,0 +1,64 @@
+#include "posting/frmListPostedOP.h"
+#include "app/Messages.h"
+#include "app/mdlMain.h"
+#include "platform/Prompt.h"
+#include "suite/OutpatientPicker.h"
+#include "suite/OutpatientService.h"
+
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace tablora {
+
+QString frmListPostedOP::IDNum;
+QString frmListPostedOP::ReprintRemarks;
+
+frmListPostedOP::frmListPostedOP(QWidget* parent) : PostedListWindow(true, parent) {
+    setObjectName(QStringLiteral("frmListPostedOP"));
+    auto* header = new QGridLayout(fraPatInfo);
+    header->addWidget(new QLabel(QStringLiteral("&OPD No."), fraPatInfo), 0, 0);
+    header->addWidget(txtFind, 0, 1);
+    header->addWidget(cmdFind, 0, 2);
+    header->addWidget(new QLabel(QStringLiteral("Hospital No."), fraPatInfo), 1, 0);
+    header->addWidget(lblPatInfo[0], 1, 1, 1, 2);
+    header->addWidget(new QLabel(QStringLiteral("Name"), fraPatInfo), 0, 3);
+    header->addWidget(lblPatInfo[1], 0, 4, 1, 5);
+    header->addWidget(new QLabel(QStringLiteral("Doctor"), fraPatInfo), 1, 3);
+    header->addWidget(lblPatInfo[2], 1, 4);
+    header->addWidget(new QLabel(QStringLiteral("Age"), fraPatInfo), 1, 5);
+    header->addWidget(lblPatInfo[3], 1, 6);
+    header->addWidget(new QLabel(QStringLiteral("Sex"), fraPatInfo), 1, 7);
+    header->addWidget(lblPatInfo[4], 1, 8);
+}
+
+void frmListPostedOP::ShowFor(const QString& opdNumber) {
+    IDNum = opdNumber;
+    frmListPostedOP window;
+    Prompt::exec(&window);
+}
+
+bool frmListPostedOP::loadPatient() {
+    OutpatientService& op = *gOutpatient;
+    if (!op.Search(txtFind->text())) txtFind->setText(gOutpatientList->ShowList(txtFind->text()));
+    if (txtFind->text().trimmed().isEmpty()) return false;
+    if (!op.Search(txtFind->text().trimmed())) {
+        ShowInfo(QStringLiteral("Patient not found."));
+        txtFind->setFocus();
+        return false;
+    }
+    ClearAll();
+    m_patientId = op.OPDNumber.trimmed();
+    m_hospNum = op.HospitalNumber.trimmed();
+    txtFind->setText(op.OPDNumber);
+    lblPatInfo[0]->setText(op.HospitalNumber);
+    lblPatInfo[1]->setText(op.PatientName);
+    lblPatInfo[2]->setText(op.Doctor);
+    lblPatInfo[3]->setText(op.Age);
+    lblPatInfo[4]->setText(op.Sex.left(1));
+    return true;
+}
+
+}  // namespace tablora

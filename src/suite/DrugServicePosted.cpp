@@ -1,0 +1,50 @@
+#include "database/Database.h"
+#include "platform/Numbers.h"
+#include "platform/VbDate.h"
+#include "suite/DrugService.h"
+
+#include <cmath>
+
+namespace tablora {
+
+Recordset DrugService::DrugObject::ListPostedDrugs(const QString& patientId, qint16 /*listType*/) const {
+    Database& db = m_owner.db();
+    Recordset rs = db.open(
+        QStringLiteral("SELECT s.StockCardID, s.TransDate, s.SummaryCode, s.PostOrReturn, s.RefNum, s.CreditMemoNum, "
+                       "s.ItemID, s.Quantity, s.Amount, s.UserID, s.Remark, s.RoomID, r.StationID, "
+                       "ISNULL(d.DispenserName, '') AS DispenserName, m.ItemName, m.ItemDesc, "
+                       "e.FirstName, e.LastName FROM tbInvStockCard s "
+                       "LEFT JOIN tbInvMaster m ON m.ItemID = s.ItemID "
+                       "LEFT JOIN tbPharmaDispenser d ON d.Code = CAST(s.DispenserCode AS TEXT) "
+                       "LEFT JOIN PASSWORD..tbPasswordMaster e ON e.EmployeeID = s.UserID "
+                       "LEFT JOIN BUILD_FILE..tbCoRoom r ON r.RoomID = s.RoomID "
+                       "WHERE s.IdNum = ? AND s.SummaryCode IN ('PH', 'PC') ORDER BY s.TransDate, s.StockCardID"),
+        {patientId.trimmed()});
+    QVector<QVariantList> rows;
+    for (; !rs.eof(); rs.MoveNext()) {
+        const bool returned = rs.text(QStringLiteral("SummaryCode")) == QLatin1String("PC");
+        const bool adjusted = rs.value(QStringLiteral("PostOrReturn")).toInt() == 3;
+        const QString kind = adjusted ? QStringLiteral("Adjusted") : returned ? QStringLiteral("Returned")
+                                                                               : QStringLiteral("Issued");
+        const double amount = rs.value(QStringLiteral("Amount")).toDouble();
+        const QString drug = (rs.text(QStringLiteral("ItemName")) + u' ' + rs.text(QStringLiteral("ItemDesc"))).trimmed();
+        const QString encoder =
+            (rs.text(QStringLiteral("FirstName")) + u' ' + rs.text(QStringLiteral("LastName"))).trimmed();
+        rows.append({formatDate(toDateTime(rs.value(QStringLiteral("TransDate"))), QStringLiteral("MM/dd/yyyy hh:mm AMPM")),
+                     returned ? rs.text(QStringLiteral("CreditMemoNum")) : rs.text(QStringLiteral("RefNum")),
+                     rs.text(QStringLiteral("DispenserName")), drug, rs.text(QStringLiteral("ItemID")), kind,
+                     formatNumber(std::abs(rs.value(QStringLiteral("Quantity")).toDouble()), QStringLiteral("#,##0.##")),
+                     formatNumber(amount, QStringLiteral("###,###,##0.00")),
+                     encoder.isEmpty() ? rs.text(QStringLiteral("UserID")) : encoder, rs.text(QStringLiteral("Remark")),
+                     rs.text(QStringLiteral("RoomID")), rs.text(QStringLiteral("StationID")),
+                     rs.text(QStringLiteral("StockCardID")), QString::number(amount, 'f', 2)});
+    }
+    return Recordset({QStringLiteral("Trans. Date"), QStringLiteral("Ref. #"), QStringLiteral("Issued by"),
+                      QStringLiteral("Drug Name"), QStringLiteral("Drug Code"), QStringLiteral("Transaction"),
+                      QStringLiteral("Quantity"), QStringLiteral("Amount"), QStringLiteral("Encoder"),
+                      QStringLiteral("Remarks"), QStringLiteral("Room"), QStringLiteral("Station"),
+                      QStringLiteral("Line"), QStringLiteral("Gross Amount")},
+                     rows);
+}
+
+}  // namespace tablora

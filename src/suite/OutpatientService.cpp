@@ -1,0 +1,45 @@
+#include "suite/OutpatientService.h"
+#include "database/Database.h"
+#include "platform/VbDate.h"
+
+namespace tablora {
+
+bool OutpatientService::Search(const QString& opdNumber) {
+    OPDNumber.clear();
+    HospitalNumber.clear();
+    PatientName.clear();
+    Doctor.clear();
+    Age.clear();
+    Sex.clear();
+    AccountNumber.clear();
+    AccountName.clear();
+    const QString id = opdNumber.trimmed();
+    if (id.isEmpty()) return false;
+    Recordset rs = db().open(
+        QStringLiteral("SELECT v.IDNum, v.HospNum, v.AccountNum, m.LastName, m.FirstName, m.MiddleName, m.Sex, "
+                       "m.BirthDate, d.LastName AS DocLast, d.FirstName AS DocFirst, c.Company "
+                       "FROM PATIENT_DATA..tbOutPatient v LEFT JOIN PATIENT_DATA..tbMaster m ON m.HospNum = v.HospNum "
+                       "LEFT JOIN BUILD_FILE..tbCoDoctor d ON d.doctorid = v.DoctorID "
+                       "LEFT JOIN BUILD_FILE..tbCoCompany c ON c.AccountNum = v.AccountNum WHERE v.IDNum = ?"),
+        {id});
+    if (rs.eof()) return false;
+    OPDNumber = rs.text(QStringLiteral("IDNum"));
+    HospitalNumber = rs.text(QStringLiteral("HospNum"));
+    PatientName = (rs.text(QStringLiteral("LastName")) + QStringLiteral(", ") + rs.text(QStringLiteral("FirstName")) +
+                   u' ' + rs.text(QStringLiteral("MiddleName")))
+                      .trimmed();
+    if (!rs.text(QStringLiteral("DocLast")).isEmpty())
+        Doctor = rs.text(QStringLiteral("DocLast")) + QStringLiteral(", ") + rs.text(QStringLiteral("DocFirst"));
+    Sex = rs.text(QStringLiteral("Sex"));
+    const QDate birth = toDateTime(rs.value(QStringLiteral("BirthDate"))).date();
+    if (birth.isValid()) {
+        const QDate today = db().serverNow().date();
+        Age = QString::number(today.year() - birth.year() -
+                              (today < birth.addYears(today.year() - birth.year()) ? 1 : 0));
+    }
+    AccountNumber = rs.text(QStringLiteral("AccountNum"));
+    AccountName = AccountNumber == HospitalNumber ? PatientName : rs.text(QStringLiteral("Company"));
+    return true;
+}
+
+}  // namespace tablora

@@ -1,0 +1,413 @@
+#include "app/mdlMain.h"
+#include "platform/FlexGrid.h"
+#include "platform/Prompt.h"
+#include "posting/frmListPosted.h"
+#include "posting/frmListPostedOP.h"
+#include "reports/ReportPainter.h"
+#include "reports/ReportService.h"
+#include "reports/frmView.h"
+#include "suite/DrugService.h"
+#include "suite/InpatientPicker.h"
+#include "suite/OutpatientPicker.h"
+#include "suite/OutpatientService.h"
+#include "suite/PatientService.h"
+#include "support/Fixture.h"
+#include "support/TestRegistry.h"
+
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+using namespace tablora;
+using tablora::test::Fixture;
+
+namespace {
+
+const QString kAdm = QStringLiteral("2026000101");
+const QString kAdm2 = QStringLiteral("2026000102");
+const QString kOpd = QStringLiteral("260000201B");
+
+void useSourceReports() {
+    const QDir here = QFileInfo(QStringLiteral(__FILE__)).absoluteDir();
+    setReportFolders(QDir::cleanPath(here.filePath(QStringLiteral("../../reports"))), QCoreApplication::applicationDirPath());
+}
+
+// Components, patients, items and the postings of the tests.
+void seed(Fixture& f) {
+    gDrug = new DrugService;
+    gPatient = new PatientService;
+    gOutpatient = new OutpatientService;
+    gInpatientList = new InpatientPicker;
+    gOutpatientList = new OutpatientPicker;
+    const QString cs = f.db().connectionString();
+    QVERIFY(gDrug->InitConnection(cs) && gPatient->InitConnection(cs) && gOutpatient->InitConnection(cs) &&
+            gInpatientList->InitConnection(cs) && gOutpatientList->InitConnection(cs));
+    gSeniorDiscountPercent = 20;
+    f.exec("INSERT INTO PATIENT_DATA..tbMaster (HospNum, LastName, FirstName, Sex, SeniorCitizenID, SCBookletNumber) "
+           "VALUES ('H1', 'SANTOS', 'ANA', 'FEMALE', 'SC-77', 'B-9'), ('H2', 'REYES', 'BEN', 'MALE', NULL, NULL)");
+    f.exec("INSERT INTO BUILD_FILE..tbCoStation (StationID, Station) VALUES ('NIC', 'Nursery'), ('3W', 'Third West')");
+    f.exec("INSERT INTO BUILD_FILE..tbCoRoom (RoomID, Description, StationID) VALUES ('301', 'Ward', '3W'), "
+           "('N1', 'Nursery', 'NIC')");
+    f.exec("INSERT INTO PATIENT_DATA..tbPatient (IDNum, HospNum, AccountNum, RoomID, LastName, FirstName) VALUES "
+           "(?, 'H1', 'H1', '301', 'SANTOS', 'ANA'), (?, 'H2', 'H2', '301', 'REYES', 'BEN')",
+           {kAdm, kAdm2});
+    f.exec("INSERT INTO PATIENT_DATA..tbPatient2 (IdNum, PatientsMed) VALUES (?, 0), (?, 0)", {kAdm, kAdm2});
+    f.exec("INSERT INTO PATIENT_DATA..tbOutPatient (IDNum, HospNum, AccountNum, LastName, FirstName) "
+           "VALUES (?, 'H1', 'H1', 'SANTOS', 'ANA')",
+           {kOpd});
+    f.exec("INSERT INTO tbForGeneric (GenericID, GenericName) VALUES ('G1', 'PARACETAMOL')");
+    f.exec("INSERT INTO tbInvMaster (ItemID, ItemName, ItemDesc, GenericID, isSeniorDiscounted) VALUES "
+           "('I1', 'BIOGESIC', '500MG TAB', 'G1', 1), ('I2', 'GAUZE', '4X4', NULL, 0)");
+}
+
+void post(Fixture& f, const QString& id, const QString& item, const QString& kind, const QString& ref,
+          double amount, const QString& room = QStringLiteral("301")) {
+    const bool issue = kind == QLatin1String("I");
+    f.exec("INSERT INTO tbInvStockCard (IdNum, ItemID, TransDate, SummaryCode, PostOrReturn, RefNum, CreditMemoNum, "
+           "Quantity, Amount, UserID, DosageID, RoomID) VALUES (?, ?, '2026-03-04 14:05:00', ?, ?, ?, ?, 2, ?, "
+           "'1001', 'BID', ?)",
+           {id, item, issue ? "PH" : "PC", kind == QLatin1String("I") ? 1 : kind == QLatin1String("R") ? 2 : 3,
+            issue ? ref : QStringLiteral("CS-1"), issue ? QString() : ref, amount, room});
+}
+
+// The four postings of the totals example.
+void postExample(Fixture& f, const QString& id) {
+    post(f, id, "I1", "I", "CS-1", 1000);
+    post(f, id, "I2", "I", "CS-2", 250.5);
+    post(f, id, "I1", "R", "CM-1", 100);
+    post(f, id, "I1", "A", "AJ-1", 50);
+}
+
+QString text(QLabel* l) { return l->text(); }
+
+int gridRowOf(const FlexGrid& g, const QString& ref) {
+    for (int r = 1; r < g.Rows(); ++r)
+        if (g.TextMatrix(r, 1) == ref) return r;
+    return -1;
+}
+
+// Captures what the report printer receives.
+struct Printed {
+    QStringList texts;
+    Printed() { setPrintSink([this](Report& r) { texts << r.document().text(); }); }
+    ~Printed() { setPrintSink({}); }
+};
+
+}  // namespace
+
+class PostedLists : public QObject {
+    Q_OBJECT
+private slots:
+    void init() { useSourceReports(); }
+
+    void totals_data() {
+        QTest::addColumn<bool>("outPatient");
+        QTest::addColumn<QString>("posted");
+        QTest::addColumn<QString>("returned");
+        QTest::addColumn<QString>("total");
+        QTest::newRow("in-patient") << false << "1,250.50" << "100.00" << "1,100.50";
+        QTest::newRow("out-patient") << true << "1,200.50" << "100.00" << "1,100.50";
+    }
+    void totals() {
+        QFETCH(bool, outPatient);
+        Fixture f;
+        seed(f);
+        postExample(f, outPatient ? kOpd : kAdm);
+        std::unique_ptr<PostedListWindow> w;
+        if (outPatient) {
+            frmListPostedOP::IDNum = QStringLiteral(" ") + kOpd + QStringLiteral(" ");
+            w = std::make_unique<frmListPostedOP>();
+        } else {
+            frmListPosted::IDNum = QStringLiteral(" ") + kAdm;
+            w = std::make_unique<frmListPosted>();
+        }
+        w->show();
+        QCOMPARE(w->txtFind->text(), outPatient ? kOpd : kAdm);
+        QVERIFY(!w->txtFind->isEnabled());
+        QCOMPARE(w->flexMSHList->Rows(), 5);
+        QCOMPARE(w->flexMSHList->TextMatrix(2, 7), QStringLiteral("250.50"));
+        QCOMPARE(w->flexMSHList->TextMatrix(gridRowOf(*w->flexMSHList, "CM-1"), 5), QStringLiteral("Returned"));
+        QCOMPARE(w->flexMSHList->TextMatrix(gridRowOf(*w->flexMSHList, "AJ-1"), 5), QStringLiteral("Adjusted"));
+        QFETCH(QString, posted);
+        QFETCH(QString, returned);
+        QFETCH(QString, total);
+        QCOMPARE(text(w->lblTotalPosted), posted);
+        QCOMPARE(text(w->lblTotalReturn), returned);
+        QCOMPARE(text(w->lblTotal), total);
+        if (!outPatient) QCOMPARE(text(w->lblAdjusted), QStringLiteral("50.00"));
+        QCOMPARE(w->chkSenior->text(), QStringLiteral("&Senior Citizen (20 %)"));
+    }
+
+    void searchByTypingAndEmptyPatient() {
+        Fixture f;
+        seed(f);
+        postExample(f, kAdm);
+        frmListPosted::IDNum.clear();
+        frmListPosted w;
+        w.show();
+        QVERIFY(w.txtFind->isEnabled());
+        QCOMPARE(w.chkSenior->text(), QStringLiteral("&Senior Citizen"));
+        QTest::keyClicks(w.txtFind, kAdm);
+        QTest::keyClick(w.txtFind, Qt::Key_Return);
+        QCOMPARE(text(w.lblTotal), QStringLiteral("1,100.50"));
+        QVERIFY(!w.cmdFind->isEnabled());
+        // A patient without postings: empty layout and zero totals, not the previous figures.
+        w.txtFind->setText(kAdm2);
+        QVERIFY(w.cmdFind->isEnabled());
+        QTest::mouseClick(w.cmdFind, Qt::LeftButton);
+        QCOMPARE(w.lblPatInfo[1]->text(), QStringLiteral("REYES, BEN"));
+        QCOMPARE(w.flexMSHList->Rows(), 2);
+        QCOMPARE(w.flexMSHList->TextMatrix(0, 3).trimmed(), QStringLiteral("Drug Name"));
+        QCOMPARE(text(w.lblTotalPosted), QStringLiteral("0.00"));
+        QCOMPARE(text(w.lblTotal), QStringLiteral("0.00"));
+        // Unknown patient: told, nothing else changes.
+        w.txtFind->setText("999");
+        QTest::mouseClick(w.cmdFind, Qt::LeftButton);
+        QCOMPARE(Prompt::shown().last().text, QStringLiteral("Patient not found."));
+        QCOMPARE(w.lblPatInfo[1]->text(), QStringLiteral("REYES, BEN"));
+    }
+
+    void seniorDiscountAndReversal() {
+        Fixture f;
+        seed(f);
+        post(f, kAdm, "I1", "I", "CS-1", 1000);
+        post(f, kAdm, "I1", "R", "CM-1", 1000);
+        post(f, kAdm, "I2", "I", "CS-2", 333.33);
+        frmListPosted::IDNum = kAdm;
+        frmListPosted w;
+        w.show();
+        QVERIFY(w.fraSC->isHidden());
+        w.chkSenior->click();
+        QCOMPARE(f.scalar("SELECT PharmaSeniorDiscounted FROM PATIENT_DATA..tbPatient WHERE IDNum = ?", {kAdm}).toInt(), 1);
+        QCOMPARE(w.flexMSHList->TextMatrix(1, 7), QStringLiteral("800.00"));
+        QCOMPARE(w.flexMSHList->TextMatrix(2, 7), QStringLiteral("800.00"));
+        QCOMPARE(w.flexMSHList->TextMatrix(3, 7), QStringLiteral("333.33"));  // takes no discount
+        QCOMPARE(text(w.lblDiscount), QStringLiteral("0.00"));
+        QCOMPARE(text(w.lblTotal), QStringLiteral("333.33"));
+        QVERIFY(!w.fraSC->isHidden());
+        QVERIFY(!w.cmdPrintSeniorList->isHidden());
+        w.chkSenior->click();
+        QCOMPARE(f.scalar("SELECT PharmaSeniorDiscounted FROM PATIENT_DATA..tbPatient WHERE IDNum = ?", {kAdm}).toInt(), 0);
+        QCOMPARE(w.flexMSHList->TextMatrix(1, 7), QStringLiteral("1,000.00"));
+        QCOMPARE(text(w.lblDiscount), QStringLiteral("0.00"));
+        QVERIFY(w.fraSC->isHidden());
+    }
+
+    void secondSeniorPatientGetsOwnDiscount() {
+        Fixture f;
+        seed(f);
+        post(f, kAdm, "I1", "I", "CS-1", 1000);
+        post(f, kAdm2, "I1", "I", "CS-9", 500);
+        f.exec("UPDATE PATIENT_DATA..tbPatient SET PharmaSeniorDiscounted = 1");
+        frmListPosted::IDNum.clear();
+        frmListPosted w;
+        w.show();
+        w.txtFind->setText(kAdm);
+        w.cmdFind_Click();
+        QVERIFY(w.chkSenior->isChecked());
+        QCOMPARE(text(w.lblDiscount), QStringLiteral("200.00"));
+        QCOMPARE(text(w.lblTotal), QStringLiteral("800.00"));
+        QCOMPARE(w.txtSCID->text(), QStringLiteral("SC-77"));
+        w.txtFind->setText(kAdm2);
+        w.cmdFind_Click();
+        QCOMPARE(w.flexMSHList->TextMatrix(1, 7), QStringLiteral("400.00"));
+        QCOMPARE(text(w.lblDiscount), QStringLiteral("100.00"));
+        QCOMPARE(text(w.lblTotal), QStringLiteral("400.00"));
+        QCOMPARE(w.txtSCID->text(), QStringLiteral("0"));  // stored ID missing
+    }
+
+    void flagsGoToTheShownPatient() {
+        Fixture f;
+        seed(f);
+        frmListPosted::IDNum.clear();
+        frmListPosted w;
+        w.show();
+        w.txtFind->setText(kAdm);
+        w.cmdFind_Click();
+        w.txtFind->setText(kAdm2);  // typed, not searched
+        w.chkPatientsMed->click();
+        w.chkSenior->click();
+        w.txtSCID->setText(" SC-1 ");
+        w.txtBookletNumber->setText("BK-2");
+        QTest::mouseClick(w.cmdUpdateSC, Qt::LeftButton);
+        QCOMPARE(Prompt::shown().last().text, QStringLiteral("SC Updated. Click ok to continue."));
+        QCOMPARE(f.scalar("SELECT PatientsMed FROM PATIENT_DATA..tbPatient2 WHERE IdNum = ?", {kAdm}).toInt(), 1);
+        QCOMPARE(f.scalar("SELECT PatientsMed FROM PATIENT_DATA..tbPatient2 WHERE IdNum = ?", {kAdm2}).toInt(), 0);
+        QCOMPARE(f.scalar("SELECT PharmaSeniorDiscounted FROM PATIENT_DATA..tbPatient WHERE IDNum = ?", {kAdm2}).toInt(), 0);
+        QCOMPARE(f.scalar("SELECT PharmaSeniorDiscounted FROM PATIENT_DATA..tbPatient WHERE IDNum = ?", {kAdm}).toInt(), 1);
+        QCOMPARE(f.scalar("SELECT SeniorCitizenID || '/' || SCBookletNumber FROM PATIENT_DATA..tbMaster WHERE HospNum = 'H1'")
+                     .toString(),
+                 QStringLiteral("SC-1/BK-2"));
+    }
+
+    void drugProfileAgeAndSex() {
+        Fixture f;
+        seed(f);
+        frmListPosted::Age = "OLD";
+        frmListPosted::Sex = "X";
+        frmListPosted::IDNum = kAdm;
+        frmListPosted w;
+        w.show();
+        w.GetParameters(kAdm);
+        QCOMPARE(frmListPosted::Sex, QStringLiteral("FEMALE"));
+        QCOMPARE(frmListPosted::Age, QString());  // no birth date
+        w.GetParameters("NOSUCH");
+        QCOMPARE(frmListPosted::Sex, QString());
+    }
+
+    void printListHandsTotalsAndLogs() {
+        Fixture f;
+        seed(f);
+        postExample(f, kAdm);
+        frmListPosted::IDNum = kAdm;
+        frmListPosted w;
+        w.show();
+        QString shownText;
+        Prompt::queueDialog([&](QDialog* d) {
+            auto* view = static_cast<frmView*>(d);
+            QCOMPARE(view->TotalPosted, 1250.5);
+            QCOMPARE(view->TotalAdjusted, 50.0);
+            shownText = view->report()->document().text();
+        });
+        QTest::mouseClick(w.cdmPrintPosted, Qt::LeftButton);
+        QVERIFY2(shownText.contains("1,250.50"), qPrintable(shownText));
+        QVERIFY(shownText.contains("BIOGESIC 500MG TAB"));
+        QCOMPARE(f.count("tbInvUserLog", "LogText = ?", {"Printed List Posted Medicines under Patient : SANTOS, ANA"}), 1);
+    }
+
+    void reprintChargeSlip_data() {
+        QTest::addColumn<bool>("outPatient");
+        QTest::newRow("in-patient") << false;
+        QTest::newRow("out-patient") << true;
+    }
+    void reprintChargeSlip() {
+        QFETCH(bool, outPatient);
+        Fixture f;
+        seed(f);
+        const QString id = outPatient ? kOpd : kAdm;
+        post(f, id, "I1", "I", "CS-5", 120, "N1");
+        post(f, id, "I2", "I", "CS-5", 30, "N1");
+        post(f, id, "GONE", "I", "CS-5", 7.5, "N1");
+        f.exec("INSERT INTO tbPharmaChargePrint (UserID, Idnum, RefNum, Description) VALUES ('OTHER-WS', ?, 'CS-5', 'kept')",
+               {id});
+        Printed printed;
+        // Without switch 28 the out-patient slip opens in the report window.
+        QString previewed;
+        if (outPatient)
+            Prompt::queueDialog([&](QDialog* d) { previewed = static_cast<frmView*>(d)->report()->document().text(); });
+        std::unique_ptr<PostedListWindow> w;
+        if (outPatient) {
+            frmListPostedOP::IDNum = id;
+            w = std::make_unique<frmListPostedOP>();
+        } else {
+            frmListPosted::IDNum = id;
+            w = std::make_unique<frmListPosted>();
+        }
+        w->show();
+        w->flexMSHList->setRow(1);
+        QTest::mouseClick(w->cmdPrint, Qt::LeftButton);
+        QCOMPARE(f.count("tbPharmaChargePrint", "UserID = 'WS-TEST' AND RefNum = 'CS-5'"), 3);
+        QCOMPARE(f.count("tbPharmaChargePrint", "UserID = 'OTHER-WS'"), 1);
+        const QString first = outPatient ? QStringLiteral("PARACETAMOL 500MG TAB (BIOGESIC)")
+                                         : QStringLiteral("BIOGESIC (500MG TAB) PARACETAMOL");
+        QCOMPARE(f.count("tbPharmaChargePrint", "Description = ? AND ItemID = 'I1'", {first}), 1);
+        QCOMPARE(f.count("tbPharmaChargePrint", "Description = 'GAUZE 4X4'"), 1);
+        QCOMPARE(f.count("tbPharmaChargePrint", "Description = 'GONE' AND Amount = 7.5"), 1);
+        QCOMPARE(printed.texts.size(), outPatient ? 0 : 1);
+        const QString slip = outPatient ? previewed : printed.texts.first();
+        QVERIFY2(slip.contains("GONE") && slip.contains("GAUZE 4X4") && slip.contains("Reprint"), qPrintable(slip));
+        QVERIFY(Prompt::shownTexts().last().contains("GONE"));
+        QCOMPARE(f.count("tbInvUserLog", "LogText LIKE 'Re-Printed%'"), outPatient ? 0 : 1);
+        if (!outPatient) QVERIFY2(slip.contains("Neunatal ICU"), qPrintable(slip));
+    }
+
+    void reprintCreditMemoAndAdjustment_data() {
+        QTest::addColumn<bool>("outPatient");
+        QTest::addColumn<QString>("ref");
+        QTest::addColumn<QString>("title");
+        QTest::newRow("in-patient credit memo") << false << "CM-1" << "CREDIT MEMO";
+        QTest::newRow("in-patient adjustment") << false << "AJ-1" << "ADJUSTMENT";
+        QTest::newRow("out-patient credit memo") << true << "CM-1" << "CREDIT MEMO";
+        QTest::newRow("out-patient adjustment") << true << "AJ-1" << "ADJUSTMENT";
+    }
+    void reprintCreditMemoAndAdjustment() {
+        QFETCH(bool, outPatient);
+        QFETCH(QString, ref);
+        QFETCH(QString, title);
+        Fixture f;
+        seed(f);
+        const QString id = outPatient ? kOpd : kAdm;
+        postExample(f, id);
+        f.exec("INSERT INTO tbPharmaCMPrint (UserID, Idnum, RefNum, Description) VALUES ('OTHER-WS', ?, ?, 'kept')",
+               {id, ref});
+        Printed printed;
+        std::unique_ptr<PostedListWindow> w;
+        if (outPatient) {
+            frmListPostedOP::IDNum = id;
+            w = std::make_unique<frmListPostedOP>();
+        } else {
+            frmListPosted::IDNum = id;
+            w = std::make_unique<frmListPosted>();
+        }
+        w->show();
+        w->flexMSHList->setRow(gridRowOf(*w->flexMSHList, ref));
+        QTest::mouseClick(w->cmdPrint, Qt::LeftButton);
+        QCOMPARE(f.count("tbPharmaCMPrint", "UserID = 'WS-TEST' AND RefNum = ? AND ChargeSlip = 'CS-1' AND Quantity = 2",
+                         {ref}),
+                 1);
+        QCOMPARE(f.count("tbPharmaCMPrint", "UserID = 'OTHER-WS'"), 1);
+        QCOMPARE(printed.texts.size(), 1);
+        QVERIFY2(printed.texts.first().toUpper().contains(title), qPrintable(printed.texts.first()));
+        QVERIFY2(printed.texts.first().contains("PARACETAMOL 500MG TAB (BIOGESIC)"), qPrintable(printed.texts.first()));
+        QVERIFY(w->cmdPrint->isEnabled());
+    }
+
+    void reprintGivenUpWritesNoAuditLine() {
+        Fixture f;
+        seed(f);
+        postExample(f, kAdm);
+        gClientCode = "ZOB";
+        Printed printed;
+        frmListPosted::IDNum = kAdm;
+        frmListPosted w;
+        w.show();
+        w.flexMSHList->setRow(1);
+        QTest::mouseClick(w.cmdPrint, Qt::LeftButton);  // the copies dialog is closed without OK
+        gClientCode.clear();
+        QCOMPARE(printed.texts.size(), 0);
+        QCOMPARE(f.count("tbPharmaChargePrint", "UserID = 'WS-TEST'"), 1);
+        QCOMPARE(f.count("tbInvUserLog", "LogText LIKE 'Re-Printed%'"), 0);
+    }
+
+    void remarksAskedOnceAtLobix() {
+        Fixture f;
+        seed(f);
+        postExample(f, kAdm);
+        gClientCode = "LOBIX";
+        frmListPosted::ReprintRemarks.clear();
+        Printed printed;
+        Prompt::queueInput("  ");
+        Prompt::queueInput("LOST SLIP");
+        frmListPosted::IDNum = kAdm;
+        frmListPosted w;
+        w.show();
+        w.flexMSHList->setRow(gridRowOf(*w.flexMSHList, "CM-1"));
+        QTest::mouseClick(w.cmdPrint, Qt::LeftButton);
+        QTest::mouseClick(w.cmdPrint, Qt::LeftButton);
+        gClientCode.clear();
+        int asked = 0;
+        for (const auto& s : Prompt::shown()) asked += s.kind == QLatin1String("input");
+        QCOMPARE(asked, 2);
+        QCOMPARE(printed.texts.size(), 2);
+        QVERIFY(printed.texts.last().contains("LOST SLIP"));
+        frmListPosted::ReprintRemarks.clear();
+    }
+};
+
+TABLORA_TEST(PostedLists)
+#include "tst_PostedLists.moc"
