@@ -22,6 +22,9 @@ void registerStockCardProcedures(ProcedureRegistry& registry);
 void registerNumberingProcedures(ProcedureRegistry& registry);
 void registerShiftProcedures(ProcedureRegistry& registry);
 void registerBillingDiscountProcedures(ProcedureRegistry& registry);
+void registerMonitorProcedures(ProcedureRegistry& registry);
+void registerDischargeProcedures(ProcedureRegistry& registry);
+void registerPackageProcedures(ProcedureRegistry& registry);
 
 inline void registerAllProcedures(ProcedureRegistry& registry) {
     registerAuditProcedures(registry);
@@ -41,6 +44,9 @@ inline void registerAllProcedures(ProcedureRegistry& registry) {
     registerNumberingProcedures(registry);
     registerShiftProcedures(registry);
     registerBillingDiscountProcedures(registry);
+    registerMonitorProcedures(registry);
+    registerDischargeProcedures(registry);
+    registerPackageProcedures(registry);
 }
 
 }  // namespace tablora
