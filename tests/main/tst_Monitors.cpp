@@ -407,6 +407,44 @@ private slots:
         QCOMPARE(win.label("lblCriticalStocks")->property("BackColor").toUInt(), alerts::kNavy);
     }
 
+    void badgeClicksTurnTheTreeAndOpenTheReports() {
+        test::Fixture f;
+        request(f, "2026000101", "I");
+        f.exec("INSERT INTO tbPharmaSwitch (IDKey, KeyValue) VALUES ('7', 1)");
+        Window win(f);
+        win.w.show();
+        win.w.timerDetect_Timer();
+        QTest::mouseClick(win.label("lblPendingBlackIn"), Qt::LeftButton);
+        QCOMPARE(win.w.nodeKey(win.w.treCategory->currentItem()), QString("_1.1"));
+        QVERIFY(!win.shown("lblPendingBlackIn") && win.on("timerDetect"));
+        QCOMPARE(win.w.flexMSHList->TextMatrix(1, 1), QString("2026000101"));
+        Prompt::queueDialog([](QDialog*) {});
+        QTest::mouseClick(win.label("lblCriticalStocks"), Qt::LeftButton);
+        QVERIFY(std::any_of(Prompt::shown().begin(), Prompt::shown().end(),
+                            [](const Prompt::Shown& s) { return s.text.startsWith("The report of code 81 "); }));
+        QVERIFY(!programEndRequested());
+    }
+
+    void unpaidAssessmentsBlinkTheCashBadgeAtTezol() {
+        test::Fixture f;
+        f.db().setClock([] { return QDateTime(QDate(2026, 12, 12), QTime(9, 0)); });
+        for (const char* ref : {"PH0001", "PH0002"})
+            f.exec("INSERT INTO BILLING..tbCashAssessment (RefNum, Name, ItemID, Amount, TransDate) "
+                   "VALUES (?, 'REYES, ANA', '100001', 25, '2026-12-12 08:00:00')",
+                   {ref});
+        Window win(f, "TEZOL");
+        QVERIFY(win.shown("pctCash") && win.on("tmrCash"));
+        win.w.tmrCash_Timer();
+        QVERIFY(win.on("tmrCashBlink") && win.shown("lblCashNum"));
+        QCOMPARE(win.label("lblCashNum")->text(), QString("2"));
+        win.w.tmrCashBlink_Timer();
+        QCOMPARE(win.label("lblCashPatient")->property("BackColor").toUInt(), alerts::kDarkRed);
+        f.exec("UPDATE BILLING..tbCashAssessment SET ORNumber = 'OR1'");
+        win.w.tmrCash_Timer();
+        QVERIFY(!win.on("tmrCashBlink") && !win.shown("lblCashNum"));
+        QCOMPARE(win.label("lblCashPatient")->property("BackColor").toUInt(), alerts::kNavy);
+    }
+
     void assistantQueuesItsActions() {
         Assistant peedy("peedy");
         QSignalSpy clicks(&peedy, &Assistant::DblClick);
