@@ -16,11 +16,9 @@
 #include "reports/frmView.h"
 
 #include <QAction>
-#include <QGroupBox>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QTimer>
-#include <QToolButton>
 #include <QTreeWidget>
 #include <optional>
 

@@ -247,6 +247,18 @@ private slots:
         QVERIFY(dialogShown("frmLogOff"));
     }
 
+    void programInputRestartsTheIdleTime() {
+        setIdleSource({});
+        QWidget box;
+        box.show();
+        watchProgramInput();
+        QTest::keyClick(&box, Qt::Key_A);
+        QTest::qWait(60);
+        QVERIFY(desktopIdleMilliseconds() >= 50);
+        QTest::keyClick(&box, Qt::Key_A);
+        QVERIFY(desktopIdleMilliseconds() < 50);
+    }
+
     void bolvyNeverLocks() {
         test::Fixture f;
         Window win(f, "BOLVY");
