@@ -26,8 +26,6 @@ public:
     // Every line given to Speak, in order, also when it was stopped before its turn.
     const QStringList& spoken() const { return m_spoken; }
     void clearSpoken() { m_spoken.clear(); }
-    // What the balloon shows now (empty when it is closed).
-    QString balloon() const { return m_balloon; }
     QString animation() const { return m_animation; }
     int queued() const { return m_queue.size(); }
 
