@@ -49,6 +49,7 @@ frmPharma::frmPharma(QWidget* parent) : QMainWindow(parent) {
     buildStatusBar();
     buildPanes();
     buildTimers();
+    wireMonitors();
     wireCommands();
     auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
     escape->setContext(Qt::WindowShortcut);
@@ -189,6 +190,8 @@ void frmPharma::Form_Load() {
         setVisibleNamed(QStringLiteral("mnuTabulatedIncomeReport"), gClientCode == QLatin1String("ZOB"));
         setVisibleNamed(QStringLiteral("mnuDIRCashSalesSIRange"), PharmaSwitches().PharmacyCashStandAlone());
         mnuPopUp2->menuAction()->setVisible(false);
+        scope.line(114);
+        startMonitors();
         m_loaded = true;
     });
 }
@@ -269,6 +272,9 @@ void frmPharma::Form_Activate() {
             if (flexMSHList->isEnabled()) flexMSHList->setFocus();
         }
         statusPanel(1)->setText(u' ' + gUserName);
+        scope.line(106);
+        tmrNotice_Timer();
+        tmrPeedyNotice_Timer();
     });
 }
 

@@ -20,6 +20,7 @@ class QTreeWidgetItem;
 
 namespace tablora {
 
+class Assistant;
 class FlexGrid;
 class frmLogOff;
 
@@ -116,6 +117,50 @@ public:
     // Splitter.
     void AdjustControls();
 
+    // Monitors: pending-request, package, cash, stock, station-return and
+    // discharge-notice alerts, the assistants and the idle lock.
+    bool CheckPendingRequest(const QString& revenue);
+    bool CheckPendingRequest2(const QString& revenue);
+    bool CheckPendingRequest3(const QString& revenue);
+    bool CheckPendingRequestCount(const QString& revenue);
+    bool CheckPendingRequestCountOut(const QString& revenue);
+    void CheckPendingRequestCountOutER(const QString& revenue);
+    bool WarningNotice(const QString& admission);
+    bool CheckVantel_Request(const QString& date);
+    void timerDetect_Timer();
+    void TimerOut_Timer();
+    void TimerER_Timer();
+    void TimerColor_Timer();
+    void copyAlertColour(const QString& badge);
+    void tmrDetectVantel_Timer();
+    void tmrPeedyNotice_Timer();
+    void tmrNotice_Timer();
+    void tmrCash_Timer();
+    void tmrCashBlink_Timer();
+    void tmrCriticalStocks_Timer();
+    void tmrExpiringDrugs_Timer();
+    void blinkStock(const QString& badge);
+    void Timer1_Timer();
+    void Timer2_Timer();
+    void TimerAutoLock_Timer();
+    void AnnouncePendingRequests();
+    void AnnounceDischargeNotice();
+    void Load_Discharge_Notice();
+    void Agent1_DblClick();
+    void agtPeedy_DblClick();
+    void mnuInpatient_Click();
+    void mnuOutPatient_Click();
+    void mnuERPatient_Click();
+    void lblCashPatient_Click();
+    void lblVantel_Click();
+    void openStockReport(int report);
+    QLabel* alertLabel(const QString& name) const;
+    int IdleLimit() const { return m_idleLimit; }
+    // The lock screen of the run; its Entered tells whether the user stayed signed in.
+    frmLogOff& lockScreen();
+    Assistant* Agent1 = nullptr;
+    Assistant* agtPeedy = nullptr;
+
     // The first-activation shift prompt and the lock-screen gate.
     void promptFirstShift();
     bool passLockGate();
@@ -134,6 +179,9 @@ private:
     void buildStatusBar();
     void buildPanes();
     void buildTimers();
+    void wireMonitors();
+    void startMonitors();
+    void branchShortcut(const QString& key);
     void wireCommands();
     void wireMenuCommands();
     bool unitDoseListShown() const;
@@ -166,6 +214,8 @@ private:
     // A processing window is open; the activation its closing brings runs after its result is known.
     bool m_processing = false;
     bool m_activationPending = false;
+    int m_blinkStep = 0;
+    frmLogOff* m_lockScreen = nullptr;
 };
 
 }  // namespace tablora

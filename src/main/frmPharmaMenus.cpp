@@ -1,4 +1,5 @@
 #include "main/frmPharma.h"
+#include "main/MonitorTimer.h"
 
 #include <QAction>
 #include <QLabel>
@@ -329,12 +330,11 @@ void frmPharma::buildTimers() {
                                  {"TimerColor", 1000, true},        {"TimerAutoLock", 1000, false},
                                  {"Timer1", 60000, true},           {"Timer2", 50, false},
                                  {"timerComm", 500, false}};
-    // The monitors' handlers join these timers; until then a timer only keeps its set-up.
     for (const Spec& s : specs) {
-        auto* t = new QTimer(this);
+        auto* t = new MonitorTimer(this);
         t->setObjectName(QString::fromLatin1(s.name));
         t->setInterval(s.interval);
-        t->setProperty("enabled", s.on);
+        t->setProperty("Enabled", s.on);
         m_timers.insert(t->objectName(), t);
     }
 }

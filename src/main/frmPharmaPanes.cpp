@@ -11,7 +11,9 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QStatusBar>
+#include <QStyle>
 #include <QToolBar>
+#include <QToolButton>
 #include <QTreeWidget>
 
 namespace tablora {
@@ -22,6 +24,10 @@ QLabel* badge(QWidget* parent, const char* name, const char* caption, bool visib
     auto* label = new QLabel(QString::fromLatin1(caption), parent);
     label->setObjectName(QString::fromLatin1(name));
     label->setVisible(visible);
+    label->setAlignment(Qt::AlignCenter);
+    QFont f(QStringLiteral("Segoe UI"));
+    f.setPointSize(9);
+    label->setFont(f);
     parent->layout()->addWidget(label);
     return label;
 }
@@ -44,25 +50,46 @@ QWidget* badgeBox(QToolBar* bar, const char* name) {
 
 void frmPharma::buildPanes() {
     // The badges of the toolbar row; the monitors make them blink.
-    QWidget* picture5 = badgeBox(tbrPharma, "Picture5");
-    badge(picture5, "lblPendingBlue", " Pending Request");
-    badge(picture5, "lblPendingRed", " Pending Request", false);
-    badge(picture5, "lblPendingBlueIn", "In-Patient");
-    badge(picture5, "lblPendingBlackIn", "In-Patient", false);
-    badge(picture5, "lblPendingBlueOut", "Out-Patient");
-    badge(picture5, "lblPendingBlackOut", "Out-Patient", false);
+    auto* communication = new QToolButton(tbrPharma);
+    communication->setObjectName(QStringLiteral("cmdCommunication"));
+    communication->setToolTip(QStringLiteral("List Credit Memo Communication"));
+    communication->setIcon(style()->standardIcon(QStyle::SP_FileDialogDetailedView));
+    communication->setFixedSize(twips(615), twips(495));
+    tbrPharma->addWidget(communication);
+    QWidget* pending = badgeBox(tbrPharma, "pictPending");
+    badge(pending, "lblPendingBlue", "Pending Request :");
+    badge(pending, "lblPendingRed", " Pending Request", false);
+    QWidget* picture1 = badgeBox(tbrPharma, "Picture1");
+    badge(picture1, "lblPendingBlueIn", "In-Patient");
+    badge(picture1, "lblPendingBlackIn", "In-Patient", false);
+    badge(badgeBox(tbrPharma, "Picture4"), "lblCountInReq", "");
+    QWidget* picture2 = badgeBox(tbrPharma, "Picture2");
+    badge(picture2, "lblPendingBlueOut", "Out-Patient");
+    badge(picture2, "lblPendingBlackOut", "Out-Patient", false);
+    badge(badgeBox(tbrPharma, "Picture5"), "lblCountOutReq", "");
     QWidget* picture3 = badgeBox(tbrPharma, "Picture3");
     badge(picture3, "lblPendingBlueER", "E. R. Patient");
     badge(picture3, "lblPendingBlackER", "E. R. Patient", false);
+    QLabel* countER = badge(picture3, "lblCountOutReqER", "0");
+    QFont bold = countER->font();
+    bold.setBold(true);
+    countER->setFont(bold);
     QWidget* vantel = badgeBox(tbrPharma, "picVantel");
     badge(vantel, "lblVantelBlue", "Package Request");
     badge(vantel, "lblVantel", "Package Request", false);
     QWidget* cash = badgeBox(tbrPharma, "pctCash");
-    badge(cash, "lblCashPatient", "CASH Patient");
+    badge(cash, "lblCashPatient", "CASH Patient")->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    badge(cash, "lblCashNum", "", false);
     cash->setVisible(false);
     QWidget* blinks = badgeBox(tbrPharma, "pctBlinks");
     badge(blinks, "lblCriticalStocks", "Critical Stocks ");
     badge(blinks, "lblExpiringDrugs", "Expiring Drugs");
+    // The idle counter, never shown.
+    auto* tcount = new QGroupBox(QStringLiteral("TCount"), this);
+    tcount->setObjectName(QStringLiteral("Frame1"));
+    auto* label2 = new QLabel(tcount);
+    label2->setObjectName(QStringLiteral("Label2"));
+    tcount->hide();
 
     auto* central = new QWidget(this);
     setCentralWidget(central);

@@ -89,6 +89,8 @@ void frmPharma::mnuPending_Click() {
         bool cancelled = false;
         openProcessingWindow(route, &cancelled);
         gReloadWorkList = !cancelled;
+        scope.line(104);
+        if (route.window == QLatin1String("frmCommEntryOP")) CheckPendingRequestCountOutER(QStringLiteral("PH"));
     });
 }
 

@@ -25,6 +25,9 @@ void registerBillingDiscountProcedures(ProcedureRegistry& registry);
 void registerMainCommandProcedures(ProcedureRegistry& registry);
 void registerRequestProcedures(ProcedureRegistry& registry);
 void registerPostedListProcedures(ProcedureRegistry& registry);
+void registerMonitorProcedures(ProcedureRegistry& registry);
+void registerDischargeProcedures(ProcedureRegistry& registry);
+void registerPackageProcedures(ProcedureRegistry& registry);
 
 inline void registerAllProcedures(ProcedureRegistry& registry) {
     registerAuditProcedures(registry);
@@ -47,6 +50,9 @@ inline void registerAllProcedures(ProcedureRegistry& registry) {
     registerMainCommandProcedures(registry);
     registerRequestProcedures(registry);
     registerPostedListProcedures(registry);
+    registerMonitorProcedures(registry);
+    registerDischargeProcedures(registry);
+    registerPackageProcedures(registry);
 }
 
 }  // namespace tablora

@@ -1,0 +1,96 @@
+// One round of every poll of the main window's monitors on a database with
+// 200,000 request rows, 1,000,000 stock-card lines, 5,000 items, discharge
+// notices and package requests. The fastest poll runs every second.
+#include "database/Database.h"
+#include "suite/SessionLogin.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <algorithm>
+#include <cstdio>
+
+using namespace tablora;
+
+namespace {
+
+void fill(Database& db) {
+    UnitOfWork work(db);
+    for (int p = 0; p < 2500; ++p)
+        db.execute(QStringLiteral("INSERT INTO PATIENT_DATA..tbOutPatient (IDNum, HospNum, LastName, ERNum) VALUES (?, ?, 'OP', ?)"),
+                   {QStringLiteral("OP%1").arg(p), QStringLiteral("H%1").arg(p), p % 10 == 0 ? 1 : 0});
+    // 200,000 ward-request lines, one in forty still pending.
+    for (int i = 0; i < 200000; ++i) {
+        const bool in = i % 3 != 0;
+        const int p = i % 2500;
+        db.execute(QStringLiteral("INSERT INTO STATION..tbNurseCommunicationFile (IDNum, InOut, RevenueID, ItemID, StationID, "
+                                  "RequestDate, RecordStatus) VALUES (?, ?, 'PH', '100001', 'NS2', '2026-12-12 07:00:00', ?)"),
+                   {in ? QStringLiteral("2026%1").arg(p, 6, 10, QLatin1Char('0')) : QStringLiteral("OP%1").arg(p),
+                    in ? QStringLiteral("I") : QStringLiteral("O"), i % 40 == 0 ? QString() : QStringLiteral("P")});
+    }
+    for (int i = 0; i < 1000000; ++i)
+        db.execute(QStringLiteral("INSERT INTO tbInvStockCard (ItemID, LocationID, RevenueID, Quantity, TransDate, IdNum) "
+                                  "VALUES (?, '20', 'PH', 1, '2026-12-12 08:00:00', ?)"),
+                   {QStringLiteral("1%1").arg(i % 5000, 5, 10, QLatin1Char('0')), QStringLiteral("2026%1").arg(i % 2500, 6, 10, QLatin1Char('0'))});
+    for (int i = 0; i < 5000; ++i)
+        db.execute(QStringLiteral("INSERT INTO tbInvent (ItemID, LocationID, OnHand, MinStockLevel, ItemStatus, ExpiryDate) "
+                                  "VALUES (?, ?, 100, 10, 0, '2030-01-01')"),
+                   {QStringLiteral("1%1").arg(i, 5, 10, QLatin1Char('0')), i % 2 ? QStringLiteral("20") : QStringLiteral("186")});
+    for (int i = 0; i < 3000; ++i)
+        db.execute(QStringLiteral("INSERT INTO STATION..tbNurseDischargeNotice (IDNum, RevenueID, NoticeDate, ClearDate) "
+                                  "VALUES (?, 'PH', '2026-12-01 06:00:00', ?)"),
+                   {QStringLiteral("2026%1").arg(i, 6, 10, QLatin1Char('0')), i < 2990 ? QVariant(QStringLiteral("2026-12-02")) : QVariant()});
+    for (int i = 0; i < 20000; ++i)
+        db.execute(QStringLiteral("INSERT INTO tbPharmaPackageRequest (ChargeSlip, ItemID, RequestDate, Status) VALUES (?, '100001', ?, 'P')"),
+                   {QStringLiteral("PKG%1").arg(i / 5), QStringLiteral("2026-%1-10 08:00:00").arg(1 + i % 12, 2, 10, QLatin1Char('0'))});
+    work.commit();
+}
+
+// The statements the monitors' ticks and announcers run.
+double roundMs(Database& db) {
+    QElapsedTimer t;
+    t.start();
+    const QVariantList ph{QStringLiteral("PH")};
+    for (const char* proc : {"PharmaCsr_Check_Communication_In", "PharmaCsr_Check_Communication_Out",
+                             "PharmaCsr_Check_Communication_Out_ER", "PharmaCsr_Check_Communication_In_Count",
+                             "PharmaCsr_Check_Communication_Out_Count", "PharmaCsr_Check_Communication_Out_Count_ER",
+                             "Pharma_LoadDischargeNoticeCount"})
+        db.call(QString::fromLatin1(proc), ph);
+    db.call(QStringLiteral("Pharma_AssessmentList"), {QStringLiteral("1")});
+    db.open(QStringLiteral(" Select top 1 itemid From tbinvent where LocationID = '20'  and OnHand <= MinStockLevel and ItemStatus = 0  "));
+    db.call(QStringLiteral("sp_inv_PharmaExpiringDrugs"));
+    db.call(QStringLiteral("Pharma_ConfirmReturnMeds"));
+    db.call(QStringLiteral("Pharma_CheckVantelRequest"), {QStringLiteral("PH"), QStringLiteral("12/12/2026")});
+    db.call(QStringLiteral("Pharma_LoadDischargeNoticeWarning"), {QStringLiteral("2026000101")});
+    return t.nsecsElapsed() / 1e6;
+}
+
+double timeOf(Database& db, const char* proc) {
+    QElapsedTimer t;
+    t.start();
+    db.call(QString::fromLatin1(proc), {QStringLiteral("PH")});
+    return t.nsecsElapsed() / 1e6;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    SessionLogin login;
+    login.useDatabase(Database::openEmbedded(QString(), false));
+    Database& db = *login.SQLConnection();
+    QElapsedTimer filling;
+    filling.start();
+    fill(db);
+    std::printf("filled in %.1f s\n", filling.elapsed() / 1000.0);
+    roundMs(db);
+    double best = 1e9, worst = 0;
+    for (int i = 0; i < 5; ++i) {
+        const double ms = roundMs(db);
+        best = std::min(best, ms);
+        worst = std::max(worst, ms);
+    }
+    std::printf("one round of all polls: %.1f ms best, %.1f ms worst of 5 (fastest poll interval 1000 ms)\n", best, worst);
+    std::printf("  emergency-room check (every second): %.2f ms\n", timeOf(db, "PharmaCsr_Check_Communication_Out_ER"));
+    std::printf("  in-patient count: %.2f ms\n", timeOf(db, "PharmaCsr_Check_Communication_In_Count"));
+    return 0;
+}

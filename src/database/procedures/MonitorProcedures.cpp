@@ -1,0 +1,87 @@
+#include "database/Database.h"
+#include "database/ProcedureRegistry.h"
+#include "database/procedures/Procedures.h"
+
+namespace tablora {
+
+namespace {
+
+ProcParam text(const char* name, int size) { return {QString::fromLatin1(name), ParamType::Text, size}; }
+
+const QString kOpen = QStringLiteral("(RecordStatus IS NULL OR RecordStatus = '' OR RecordStatus = ' ')");
+const QString kEmergencyRoom =
+    QStringLiteral("IDNum IN (SELECT IDNum FROM PATIENT_DATA..tbOutPatient WHERE ISNULL(ERNum, 0) > 0)");
+
+QString revenue(const ProcArgs& a) { return a.text(QStringLiteral("REVENUEID")).trimmed(); }
+
+QString pendingWhere(const QString& inOut, bool emergencyRoom) {
+    QString where = QStringLiteral(" FROM STATION..tbNurseCommunicationFile WHERE ") + kOpen +
+                    QStringLiteral(" AND RevenueID = ? AND InOut = '") + inOut + u'\'';
+    if (emergencyRoom) where += QStringLiteral(" AND ") + kEmergencyRoom;
+    return where;
+}
+
+// One row tells the poll that requests wait; it reads nothing more.
+Recordset pendingExists(Database& db, const ProcArgs& a, const QString& inOut, bool emergencyRoom) {
+    return db.open(QStringLiteral("SELECT IDNum") + pendingWhere(inOut, emergencyRoom) + QStringLiteral(" LIMIT 1"), {revenue(a)});
+}
+
+// The badge counts the patients whose requests wait.
+Recordset pendingCount(Database& db, const ProcArgs& a, const QString& inOut, bool emergencyRoom) {
+    return db.open(QStringLiteral("SELECT COUNT(DISTINCT IDNum) AS reqCount") + pendingWhere(inOut, emergencyRoom), {revenue(a)});
+}
+
+Recordset noticeCount(Database& db, const ProcArgs& a) {
+    return db.open(QStringLiteral("SELECT COUNT(*) AS RecCount FROM STATION..tbNurseDischargeNotice "
+                                  "WHERE RevenueID = ? AND ClearDate IS NULL"),
+                   {revenue(a)});
+}
+
+Recordset noticeWarning(Database& db, const ProcArgs& a) {
+    return db.open(QStringLiteral("SELECT NoticeID, IDNum, NoticeDate FROM STATION..tbNurseDischargeNotice "
+                                  "WHERE IDNum = ? AND RevenueID = 'PH' LIMIT 1"),
+                   {a.text(QStringLiteral("IDNUM")).trimmed()});
+}
+
+// Station returns that wait for the pharmacy.
+Recordset confirmReturnMeds(Database& db, const ProcArgs&) {
+    return db.open(QStringLiteral("SELECT CreditMemo, IDNum, StationID FROM tbPharmaCommunication "
+                                  "WHERE RevenueID = 'PC' AND ISNULL(isPosted, 0) = 0 AND ") +
+                   kOpen + QStringLiteral(" LIMIT 1"));
+}
+
+// Active items of the main pharmacy whose nearest lot expires within 90 days.
+Recordset expiringDrugs(Database& db, const ProcArgs&) {
+    const QString today = db.serverNow().date().toString(QStringLiteral("yyyy-MM-dd"));
+    const QString limit = db.serverNow().date().addDays(90).toString(QStringLiteral("yyyy-MM-dd"));
+    return db.open(QStringLiteral("SELECT i.ItemID, m.ItemName, i.OnHand, i.ExpiryDate FROM tbInvent i "
+                                  "LEFT JOIN tbInvMaster m ON m.ItemID = i.ItemID "
+                                  "WHERE i.LocationID = '20' AND i.ItemStatus = 0 AND i.OnHand > 0 "
+                                  "AND i.ExpiryDate IS NOT NULL AND i.ExpiryDate <> '' AND substr(i.ExpiryDate, 1, 10) <= ? "
+                                  "ORDER BY i.ExpiryDate, i.ItemID"),
+                   {limit < today ? today : limit});
+}
+
+}  // namespace
+
+void registerMonitorProcedures(ProcedureRegistry& registry) {
+    const QVector<ProcParam> rev{text("@REVENUEID", 5)};
+    registry.add({QStringLiteral("PharmaCsr_Check_Communication_In"), rev,
+                  [](Database& db, const ProcArgs& a) { return pendingExists(db, a, QStringLiteral("I"), false); }});
+    registry.add({QStringLiteral("PharmaCsr_Check_Communication_Out"), rev,
+                  [](Database& db, const ProcArgs& a) { return pendingExists(db, a, QStringLiteral("O"), false); }});
+    registry.add({QStringLiteral("PharmaCsr_Check_Communication_Out_ER"), rev,
+                  [](Database& db, const ProcArgs& a) { return pendingExists(db, a, QStringLiteral("O"), true); }});
+    registry.add({QStringLiteral("PharmaCsr_Check_Communication_In_Count"), rev,
+                  [](Database& db, const ProcArgs& a) { return pendingCount(db, a, QStringLiteral("I"), false); }});
+    registry.add({QStringLiteral("PharmaCsr_Check_Communication_Out_Count"), rev,
+                  [](Database& db, const ProcArgs& a) { return pendingCount(db, a, QStringLiteral("O"), false); }});
+    registry.add({QStringLiteral("PharmaCsr_Check_Communication_Out_Count_ER"), rev,
+                  [](Database& db, const ProcArgs& a) { return pendingCount(db, a, QStringLiteral("O"), true); }});
+    registry.add({QStringLiteral("Pharma_LoadDischargeNoticeCount"), rev, noticeCount});
+    registry.add({QStringLiteral("Pharma_LoadDischargeNoticeWarning"), {text("@IDNUM", 15)}, noticeWarning});
+    registry.add({QStringLiteral("Pharma_ConfirmReturnMeds"), {}, confirmReturnMeds});
+    registry.add({QStringLiteral("sp_inv_PharmaExpiringDrugs"), {}, expiringDrugs});
+}
+
+}  // namespace tablora

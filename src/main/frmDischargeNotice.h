@@ -1,0 +1,51 @@
+#pragma once
+#include <QDialog>
+#include <QVariant>
+
+class QPushButton;
+class QTimer;
+class QTreeWidget;
+
+namespace tablora {
+
+class Assistant;
+
+// The main window's discharge-notice announcer the notice windows pause.
+struct NoticeAnnouncer {
+    Assistant* merlin = nullptr;
+    QTimer* notice = nullptr;        // tmrNotice
+    QTimer* merlinRepeat = nullptr;  // tmrMerlin
+};
+
+// A date as the system's general format shows it: short date and long time, each only when present.
+QString generalDate(const QVariant& value);
+
+// "Discharge Notice": the notices addressed to the pharmacy; selecting one of a
+// patient without pending requests closes the window with Valid and IDNum set.
+class frmDischargeNotice : public QDialog {
+    Q_OBJECT
+public:
+    explicit frmDischargeNotice(const NoticeAnnouncer& announcer, QWidget* parent = nullptr);
+
+    QString IDNum;
+    bool Valid = false;
+    bool CheckPending(const QString& admission);
+
+    QTreeWidget* lvwRequest = nullptr;
+    QPushButton *cmdSelect = nullptr, *cmdPrint = nullptr, *cmdClose = nullptr;
+
+    void Form_Load();
+    void cmdSelect_Click();
+    void cmdPrint_Click();
+    void cmdClose_Click();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void done(int result) override;
+    void reject() override;
+
+private:
+    NoticeAnnouncer m_announcer;
+};
+
+}  // namespace tablora

@@ -1,0 +1,479 @@
+#include "app/mdlMain.h"
+#include "main/AlertColours.h"
+#include "main/Assistant.h"
+#include "main/frmClearPatient.h"
+#include "main/frmDischargeNotice.h"
+#include "main/frmPharma.h"
+#include "main/frmRequestVantel.h"
+#include "main/SiteChecks.h"
+#include "platform/AppError.h"
+#include "platform/FlexGrid.h"
+#include "platform/IdleTime.h"
+#include "platform/Prompt.h"
+#include "reports/frmView.h"
+#include "suite/PatientService.h"
+#include "suite/SessionLogin.h"
+#include "support/Fixture.h"
+#include "support/TestRegistry.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTimer>
+#include <QTreeWidget>
+
+using namespace tablora;
+
+namespace {
+
+const QStringList kPeedyLines{"Hi i'm Peedy. You have pending requests!", "To process requests, double click me!"};
+const QStringList kMerlinLines{"You have a discharge notice!", "Double Click on the wizard."};
+
+void request(test::Fixture& f, const QString& id, const QString& inOut, const QString& status = QString()) {
+    f.exec("INSERT INTO STATION..tbNurseCommunicationFile (IDNum, HospNum, InOut, RevenueID, ItemID, StationID, RoomID, "
+           "RequestDate, RecordStatus) VALUES (?, '000458', ?, 'PH', '100001', 'NS2', '201', '2026-12-12 07:10:00', ?)",
+           {id, inOut, status});
+}
+
+void patient(test::Fixture& f, const QString& id, const QString& last) {
+    f.exec("INSERT INTO PATIENT_DATA..tbPatient (IDNum, HospNum, LastName, FirstName, MiddleName, RoomID, AdmDate) "
+           "VALUES (?, '000458', ?, 'JUAN', 'SANTOS', '201', '2026-12-01 09:30:00')",
+           {id, last});
+}
+
+void notice(test::Fixture& f, const QString& id) {
+    f.exec("INSERT INTO STATION..tbNurseDischargeNotice (IDNum, RevenueID, NoticeDate, OrderedDate, DischargeNurse, Remarks) "
+           "VALUES (?, 'PH', '2026-12-12 06:30:00', NULL, 'BERNARDO, JOY P.', 'MAY GO HOME')",
+           {id});
+}
+
+struct Window {
+    explicit Window(test::Fixture& f, const QString& site = QString(), const QVariant& idle = 300) {
+        gClientCode = site;
+        f.exec("INSERT INTO PATIENT_DATA..tbHospitalInfo (Company, PHCSRIdleTime) VALUES ('HOSPITAL', ?)", {idle});
+        f.exec("INSERT INTO BUILD_FILE..tbCoStation (StationID, Station, Status) VALUES ('NS2', '2ND FLOOR', 'A')");
+        f.exec("INSERT INTO tbPharmaUserSettings (EmployeeID, canProcessRequest, canUnitDose) VALUES ('1001', 1, 1)");
+        gPatient = new PatientService;
+        gPatient->InitConnection(gCurrentUser->SQLConnection()->connectionString());
+        w.Form_Load();
+    }
+    ~Window() {
+        gSeparateER = false;
+        gPackageRequest = false;
+        gClientCode.clear();
+        setIdleSource({});
+    }
+    QLabel* label(const char* name) const { return w.alertLabel(QString::fromLatin1(name)); }
+    bool shown(const char* name) const { return !w.findChild<QWidget*>(QString::fromLatin1(name))->isHidden(); }
+    bool on(const char* timer) const { return w.timer(QString::fromLatin1(timer))->isActive(); }
+    frmPharma w;
+};
+
+bool dialogShown(const QString& name) {
+    for (const Prompt::Shown& s : Prompt::shown())
+        if (s.kind == QLatin1String("dialog") && s.text == name) return true;
+    return false;
+}
+
+void selectNotice(frmDischargeNotice* d, const QString& admission) {
+    for (int i = 0; i < d->lvwRequest->topLevelItemCount(); ++i)
+        if (d->lvwRequest->topLevelItem(i)->text(2) == admission) {
+            d->lvwRequest->setCurrentItem(d->lvwRequest->topLevelItem(i));
+            d->lvwRequest->topLevelItem(i)->setSelected(true);
+        }
+    QTest::mouseClick(d->cmdSelect, Qt::LeftButton);
+}
+
+}  // namespace
+
+class Monitors : public QObject {
+    Q_OBJECT
+private slots:
+    void alertColourCycle_data() {
+        QTest::addColumn<uint>("from");
+        QTest::addColumn<uint>("to");
+        QTest::newRow("dark red starts the cycle") << uint(alerts::kDarkRed) << uint(alerts::kPaleRed);
+        QTest::newRow("pale red") << uint(alerts::kPaleRed) << uint(alerts::kLightRed);
+        QTest::newRow("maroon") << uint(alerts::kMaroon) << uint(alerts::kDarkRed);
+        QTest::newRow("outside the cycle") << uint(alerts::kNavy) << uint(alerts::kNavy);
+    }
+    void alertColourCycle() {
+        QFETCH(uint, from);
+        QFETCH(uint, to);
+        QCOMPARE(alerts::nextAlertColour(from), to);
+    }
+
+    void pulseAndIdleRounding() {
+        QCOMPARE(alerts::communicationPulse(0), 12648447u);
+        QCOMPARE(alerts::communicationPulse(5), 16448u);
+        QCOMPARE(alerts::communicationPulse(12), alerts::communicationPulse(0));
+        QCOMPARE(alerts::idleSeconds(59499), qint64(59));
+        QCOMPARE(alerts::idleSeconds(59500), qint64(60));
+    }
+
+    void inPatientHitAlertsWithTheCountUntilANodeClick() {
+        test::Fixture f;
+        request(f, "2026000101", "I");
+        request(f, "2026000101", "I");
+        request(f, "2026000102", "I");
+        request(f, "2026000103", "I", "P");
+        Window win(f);
+        QVERIFY(win.shown("Picture4") && win.label("lblCountInReq")->text().isEmpty());
+        win.w.timerDetect_Timer();
+        QVERIFY(win.shown("lblPendingBlackIn") && !win.shown("lblPendingBlueIn"));
+        QCOMPARE(win.label("lblCountInReq")->text(), QString("2"));
+        QVERIFY(!win.on("timerDetect") && win.on("timerB"));
+        // Nothing out-patient: quiet, the count box hidden.
+        win.w.TimerOut_Timer();
+        QVERIFY(!win.shown("lblPendingBlackOut") && win.shown("lblPendingBlueOut") && !win.shown("Picture5"));
+        win.w.TimerColor_Timer();
+        win.w.copyAlertColour("lblPendingBlackIn");
+        QCOMPARE(win.label("lblPendingBlackIn")->property("BackColor").toUInt(), alerts::kPaleRed);
+        win.w.treCategory_NodeClick(win.w.node("_1"));
+        QVERIFY(!win.shown("lblPendingBlackIn") && win.on("timerDetect") && !win.on("timerB"));
+    }
+
+    void emergencyRoomBadgeReturnsToQuietWhenNothingWaits() {
+        test::Fixture f;
+        gSeparateER = true;
+        f.exec("INSERT INTO PATIENT_DATA..tbOutPatient (IDNum, HospNum, LastName, FirstName, ERNum) VALUES ('ER-77', '001', 'CRUZ', 'ANA', 1)");
+        request(f, "ER-77", "O");
+        Window win(f);
+        win.w.TimerER_Timer();
+        QVERIFY(win.shown("lblPendingBlackER") && win.shown("lblCountOutReqER"));
+        QCOMPARE(win.label("lblCountOutReqER")->text(), QString("1"));
+        f.exec("UPDATE STATION..tbNurseCommunicationFile SET RecordStatus = 'P'");
+        win.w.TimerER_Timer();
+        QVERIFY(!win.shown("lblPendingBlackER") && win.shown("lblPendingBlueER") && !win.shown("lblCountOutReqER"));
+        gSeparateER = false;
+        request(f, "ER-77", "O");
+        QVERIFY(!win.w.CheckPendingRequest3("PH"));
+    }
+
+    void aFailedCheckLeavesTheBadgeAsItWas() {
+        test::Fixture f;
+        request(f, "2026000101", "I");
+        Window win(f);
+        win.w.timerDetect_Timer();
+        win.w.treCategory_NodeClick(win.w.node("_2"));
+        f.exec("DROP TABLE STATION.tbNurseCommunicationFile");
+        win.w.timerDetect_Timer();
+        QVERIFY(!win.shown("lblPendingBlackIn") && win.on("timerDetect"));
+        QVERIFY(!programEndRequested());
+        try {
+            win.w.CheckPendingRequest("PH");
+            QFAIL("the check passed its error on");
+        } catch (const AppError& e) {
+            QCOMPARE(e.source(), QString("prjTablora.frmPharma.CheckPendingRequest"));
+            QVERIFY(e.description().endsWith("in prjTablora.frmPharma.CheckPendingRequest at line 100"));
+        }
+    }
+
+    void peedyAnnouncesPendingRequestsAndHidesWhenDone() {
+        test::Fixture f;
+        request(f, "2026000045B", "O");
+        Window win(f);
+        win.w.agtPeedy->clearSpoken();
+        win.w.tmrPeedyNotice_Timer();
+        QCOMPARE(win.w.agtPeedy->spoken(), kPeedyLines);
+        QVERIFY(win.w.agtPeedy->isVisible() && win.on("tmrPeedy") && win.on("tmrPeedyNotice"));
+        QCOMPARE(win.label("lblCountOutReq")->text(), QString("1"));
+        f.exec("UPDATE STATION..tbNurseCommunicationFile SET RecordStatus = 'P'");
+        win.w.tmrPeedyNotice_Timer();
+        QVERIFY(!win.w.agtPeedy->isVisible() && !win.on("tmrPeedy"));
+        QCOMPARE(win.w.agtPeedy->spoken().size(), 2);
+    }
+
+    void switch14SilencesPeedy() {
+        test::Fixture f;
+        request(f, "2026000101", "I");
+        f.exec("INSERT INTO tbPharmaSwitch (IDKey, KeyValue) VALUES ('14', 1)");
+        Window win(f);
+        win.w.agtPeedy->clearSpoken();
+        win.w.tmrPeedyNotice_Timer();
+        QVERIFY(win.w.agtPeedy->spoken().isEmpty());
+        QVERIFY(!win.w.agtPeedy->isVisible());
+    }
+
+    void peedyDoubleClickOpensTheInPatientBranch() {
+        test::Fixture f;
+        request(f, "2026000101", "I");
+        request(f, "2026000045B", "O");
+        Window win(f);
+        win.w.agtPeedy->clearSpoken();
+        win.w.agtPeedy_DblClick();
+        QCOMPARE(win.w.nodeKey(win.w.treCategory->currentItem()), QString("_1.1"));
+        QVERIFY(win.w.node("_1")->isExpanded());
+        QCOMPARE(win.w.flexMSHList->TextMatrix(1, 1), QString("2026000101"));
+        QCOMPARE(win.w.agtPeedy->spoken(), kPeedyLines);
+    }
+
+    void merlinAnnouncesDischargeNotices() {
+        test::Fixture f;
+        patient(f, "2026000106", "REYES");
+        notice(f, "2026000106");
+        Window win(f);
+        win.w.Agent1->clearSpoken();
+        win.w.tmrNotice_Timer();
+        QCOMPARE(win.w.Agent1->spoken(), kMerlinLines);
+        QVERIFY(win.w.Agent1->isVisible() && win.on("tmrMerlin") && win.on("tmrNotice"));
+        QVERIFY(win.w.WarningNotice("2026000106"));
+        QVERIFY(!win.w.WarningNotice("2026000999"));
+    }
+
+    void idleLimit_data() {
+        QTest::addColumn<QVariant>("stored");
+        QTest::addColumn<int>("limit");
+        QTest::newRow("null") << QVariant() << 59;
+        QTest::newRow("half an hour") << QVariant(1800) << 1800;
+    }
+    void idleLimit() {
+        QFETCH(QVariant, stored);
+        QFETCH(int, limit);
+        test::Fixture f;
+        Window win(f, QString(), stored);
+        QCOMPARE(win.w.IdleLimit(), limit);
+        QVERIFY(win.on("TimerAutoLock"));
+        setIdleSource([limit] { return qint64(limit) * 1000 + 400; });
+        win.w.TimerAutoLock_Timer();
+        QVERIFY(!dialogShown("frmLogOff"));
+        QCOMPARE(win.w.findChild<QLabel*>("Label2")->text(), QString::number(limit));
+        setIdleSource([limit] { return qint64(limit) * 1000 + 600; });
+        win.w.TimerAutoLock_Timer();
+        QVERIFY(dialogShown("frmLogOff"));
+    }
+
+    void programInputRestartsTheIdleTime() {
+        setIdleSource({});
+        QWidget box;
+        box.show();
+        watchProgramInput();
+        QTest::keyClick(&box, Qt::Key_A);
+        QTest::qWait(60);
+        QVERIFY(desktopIdleMilliseconds() >= 50);
+        QTest::keyClick(&box, Qt::Key_A);
+        QVERIFY(desktopIdleMilliseconds() < 50);
+    }
+
+    void bolvyNeverLocks() {
+        test::Fixture f;
+        Window win(f, "BOLVY");
+        QVERIFY(!win.on("TimerAutoLock"));
+    }
+
+    void aPatientWithPendingRequestsIsRefused() {
+        test::Fixture f;
+        patient(f, "2026000101", "DELA CRUZ");
+        notice(f, "2026000101");
+        request(f, "2026000101", "I");
+        Window win(f);
+        QStringList listed;
+        Prompt::queueDialog([&](QDialog* d) {
+            auto* n = static_cast<frmDischargeNotice*>(d);
+            listed << n->lvwRequest->topLevelItem(0)->text(0) << n->lvwRequest->topLevelItem(0)->text(4)
+                   << n->lvwRequest->topLevelItem(0)->data(0, Qt::UserRole).toString();
+            selectNotice(n, "2026000101");
+            QVERIFY(n->isVisible() && !n->Valid);
+        });
+        win.w.Agent1_DblClick();
+        QCOMPARE(listed, (QStringList{"DELA CRUZ, JUAN SANTOS", "12/12/2026 6:30:00 AM", "open"}));
+        QVERIFY(std::any_of(Prompt::shown().begin(), Prompt::shown().end(), [](const Prompt::Shown& s) {
+            return s.title == "With Pending" &&
+                   s.text == "Sorry, but you cannot clear patient with pending requests.\r\nPlease process the request/s first.";
+        }));
+        QVERIFY(!dialogShown("frmClearPatient"));
+        QVERIFY(win.on("tmrNotice"));
+    }
+
+    void clearanceRoundTrip() {
+        test::Fixture f;
+        patient(f, "2026000106", "REYES");
+        notice(f, "2026000106");
+        Window win(f);
+        QString clearedBy, clearDate;
+        Prompt::queueDialog([](QDialog* d) { selectNotice(static_cast<frmDischargeNotice*>(d), "2026000106"); });
+        Prompt::queueDialog([&](QDialog* d) {
+            auto* c = static_cast<frmClearPatient*>(d);
+            clearedBy = c->txtClearedBy->text();
+            clearDate = c->txtClearDate->text();
+            QVERIFY(!win.w.timer("tmrNotice")->isActive() && !win.w.Agent1->isVisible());
+            QTest::keyClicks(c->txtClearRemarks, "Mother's O'Brien signed");
+            QTest::mouseClick(c->cmdSave, Qt::LeftButton);
+        });
+        win.w.Load_Discharge_Notice();
+        QCOMPARE(clearedBy, QString("(1001) DELA CRUZ, JUAN"));
+        QCOMPARE(clearDate, QString("For clearing"));
+        QCOMPARE(Prompt::shown().last().text, QString("Patient has been cleared for discharge."));
+        QCOMPARE(f.scalar("SELECT ClearRemarks FROM STATION..tbNurseDischargeNotice").toString(), QString("Mother's O'Brien signed"));
+        QCOMPARE(f.scalar("SELECT UserID FROM STATION..tbNurseDischargeNotice").toString(), QString("1001"));
+        QVERIFY(!win.w.Agent1->isVisible() && win.on("tmrNotice"));
+        // Opened again, the notice shows its clearance and cannot be saved twice.
+        const NoticeAnnouncer none;
+        frmClearPatient again(none);
+        again.IDNum = "2026000106";
+        again.Form_Load();
+        QCOMPARE(again.txtClearedBy->text(), QString("1001"));
+        QVERIFY(!again.cmdSave->isEnabled() && again.txtClearRemarks->isReadOnly());
+        QCOMPARE(again.cmdIgnore->text(), QString("&Close"));
+        QCOMPARE(again.txtClearRemarks->toPlainText(), QString("Mother's O'Brien signed"));
+    }
+
+    void clearanceWithoutANoticeCannotBeSaved() {
+        test::Fixture f;
+        const NoticeAnnouncer none;
+        frmClearPatient w(none);
+        w.IDNum = "2026000999";
+        w.Form_Load();
+        QVERIFY(!w.cmdSave->isEnabled());
+        w.cmdSave_Click();
+        QVERIFY(Prompt::shown().isEmpty());
+        QCOMPARE(f.count("STATION..tbNurseDischargeNotice"), 0);
+    }
+
+    void aPendingCreditMemoBlocksTheClearance() {
+        test::Fixture f;
+        patient(f, "2026000106", "REYES");
+        notice(f, "2026000106");
+        f.exec("INSERT INTO tbPharmaCommunication (CreditMemo, IDNum, RevenueID, isPosted, RecordStatus) VALUES ('NCM1', '2026000106', 'PC', 0, '')");
+        const NoticeAnnouncer none;
+        frmClearPatient w(none);
+        w.IDNum = "2026000106";
+        w.Form_Load();
+        w.cmdSave_Click();
+        QCOMPARE(Prompt::shown().last().text, QString("Patient has pending credit memo request."));
+        QVERIFY(f.scalar("SELECT ClearDate FROM STATION..tbNurseDischargeNotice").isNull());
+    }
+
+    void packageRequestsAreProcessedOnce() {
+        test::Fixture f;
+        gPackageRequest = true;
+        const QString today = QDate::currentDate().toString("yyyy-MM-dd");
+        f.db().setClock([] { return QDateTime(QDate::currentDate(), QTime(9, 0)); });
+        f.exec("INSERT INTO PATIENT_DATA..tbMaster (HospNum, LastName, FirstName) VALUES ('000458', 'REYES', 'ANA')");
+        for (const char* item : {"100001", "100002"})
+            f.exec("INSERT INTO tbPharmaPackageRequest (ChargeSlip, HospNum, IDNum, ItemID, Quantity, Amount, RequestDate) "
+                   "VALUES ('PKG-1', '000458', '2026000101', ?, 1, 50, ?)",
+                   {item, today + " 08:00:00"});
+        Window win(f);
+        win.w.tmrDetectVantel_Timer();
+        QVERIFY(win.shown("picVantel") && win.shown("lblVantel") && !win.shown("lblVantelBlue"));
+        QString slip, header, lines;
+        Prompt::queueDialog([&](QDialog* d) {
+            auto* v = static_cast<frmRequestVantel*>(d);
+            slip = v->grdList->TextMatrix(1, 4);
+            header = v->grdList->TextMatrix(0, 2);
+            lines = v->grdDetails->TextMatrix(2, 2);
+            Prompt::queueDialog([](QDialog*) {});
+            QTest::mouseClick(v->cmdProcess, Qt::LeftButton);
+            // The processed request left the pending list; a second Process does nothing.
+            QVERIFY(v->grdList->TextMatrix(1, 4).isEmpty());
+            QVERIFY(!v->SavePackage("PKG-1") && !v->lastError.isEmpty());
+        });
+        win.w.lblVantel_Click();
+        QCOMPARE(slip, QString("PKG-1"));
+        QCOMPARE(header, QString("Patient Name"));
+        QCOMPARE(lines, QString("100002"));
+        QVERIFY(Prompt::shownTexts().contains("frmView"));
+        QVERIFY(std::any_of(Prompt::shown().begin(), Prompt::shown().end(),
+                            [](const Prompt::Shown& s) { return s.text.startsWith("The report of code 72 "); }));
+        QCOMPARE(f.count("tbPharmaPackageRequest", "Status = 'P' AND ProcessBy = '1001'"), 2);
+        win.w.tmrDetectVantel_Timer();
+        QVERIFY(!win.shown("picVantel"));
+    }
+
+    void aFailedPackageProcessingShowsItsError() {
+        test::Fixture f;
+        gPackageRequest = true;
+        f.db().setClock([] { return QDateTime(QDate(2026, 12, 12), QTime(9, 0)); });
+        f.exec("INSERT INTO tbPharmaPackageRequest (ChargeSlip, HospNum, IDNum, ItemID, Quantity, Amount, RequestDate) "
+               "VALUES ('PKG-2', '000458', '2026000101', '100001', 1, 50, '2026-12-12 08:00:00')");
+        frmRequestVantel v;
+        Prompt::queueDialog([&](QDialog*) {
+            f.exec("UPDATE tbPharmaPackageRequest SET Status = 'P'");
+            v.cmdProcess_Click();
+        });
+        Prompt::exec(&v);
+        QVERIFY(Prompt::shown().last().text.contains("Package request PKG-2 has no pending item."));
+        QVERIFY(!dialogShown("frmView"));
+    }
+
+    void stockAndReturnAlertsBlinkWhileItemsWait() {
+        test::Fixture f;
+        f.exec("INSERT INTO tbPharmaSwitch (IDKey, KeyValue) VALUES ('7', 1)");
+        f.exec("INSERT INTO tbInvent (ItemID, LocationID, OnHand, MinStockLevel, ItemStatus) VALUES ('100001', '20', 2, 5, 0)");
+        f.exec("INSERT INTO tbPharmaCommunication (CreditMemo, IDNum, RevenueID, isPosted, RecordStatus) VALUES ('NCM1', '2026000101', 'PC', 0, '')");
+        Window win(f);
+        QVERIFY(win.shown("lblCriticalStocks") && win.on("tmrBlinkCritical") && !win.shown("lblExpiringDrugs"));
+        QVERIFY(win.on("Timer2"));
+        win.w.Timer2_Timer();
+        QCOMPARE(win.w.findChild<QWidget*>("cmdCommunication")->property("BackColor").toUInt(), 12648447u);
+        f.exec("UPDATE tbInvent SET OnHand = 9");
+        f.exec("UPDATE tbPharmaCommunication SET isPosted = 1");
+        win.w.tmrCriticalStocks_Timer();
+        win.w.Timer1_Timer();
+        QVERIFY(!win.on("tmrBlinkCritical") && !win.on("Timer2"));
+        QCOMPARE(win.label("lblCriticalStocks")->property("BackColor").toUInt(), alerts::kNavy);
+    }
+
+    void badgeClicksTurnTheTreeAndOpenTheReports() {
+        test::Fixture f;
+        request(f, "2026000101", "I");
+        f.exec("INSERT INTO tbPharmaSwitch (IDKey, KeyValue) VALUES ('7', 1)");
+        Window win(f);
+        win.w.show();
+        win.w.timerDetect_Timer();
+        QTest::mouseClick(win.label("lblPendingBlackIn"), Qt::LeftButton);
+        QCOMPARE(win.w.nodeKey(win.w.treCategory->currentItem()), QString("_1.1"));
+        QVERIFY(!win.shown("lblPendingBlackIn") && win.on("timerDetect"));
+        QCOMPARE(win.w.flexMSHList->TextMatrix(1, 1), QString("2026000101"));
+        Prompt::queueDialog([](QDialog*) {});
+        QTest::mouseClick(win.label("lblCriticalStocks"), Qt::LeftButton);
+        QVERIFY(std::any_of(Prompt::shown().begin(), Prompt::shown().end(),
+                            [](const Prompt::Shown& s) { return s.text.startsWith("The report of code 81 "); }));
+        QVERIFY(!programEndRequested());
+    }
+
+    void unpaidAssessmentsBlinkTheCashBadgeAtTezol() {
+        test::Fixture f;
+        f.db().setClock([] { return QDateTime(QDate(2026, 12, 12), QTime(9, 0)); });
+        for (const char* ref : {"PH0001", "PH0002"})
+            f.exec("INSERT INTO BILLING..tbCashAssessment (RefNum, Name, ItemID, Amount, TransDate) "
+                   "VALUES (?, 'REYES, ANA', '100001', 25, '2026-12-12 08:00:00')",
+                   {ref});
+        Window win(f, "TEZOL");
+        QVERIFY(win.shown("pctCash") && win.on("tmrCash"));
+        win.w.tmrCash_Timer();
+        QVERIFY(win.on("tmrCashBlink") && win.shown("lblCashNum"));
+        QCOMPARE(win.label("lblCashNum")->text(), QString("2"));
+        win.w.tmrCashBlink_Timer();
+        QCOMPARE(win.label("lblCashPatient")->property("BackColor").toUInt(), alerts::kDarkRed);
+        f.exec("UPDATE BILLING..tbCashAssessment SET ORNumber = 'OR1'");
+        win.w.tmrCash_Timer();
+        QVERIFY(!win.on("tmrCashBlink") && !win.shown("lblCashNum"));
+        QCOMPARE(win.label("lblCashPatient")->property("BackColor").toUInt(), alerts::kNavy);
+    }
+
+    void assistantQueuesItsActions() {
+        Assistant peedy("peedy");
+        QSignalSpy clicks(&peedy, &Assistant::DblClick);
+        peedy.Show();
+        peedy.Play("announce");
+        peedy.Speak("one");
+        peedy.Speak("two");
+        QVERIFY(peedy.isVisible());
+        QCOMPARE(peedy.animation(), QString("announce"));
+        QCOMPARE(peedy.queued(), 2);
+        QTest::mouseDClick(&peedy, Qt::LeftButton);
+        QCOMPARE(clicks.count(), 1);
+        peedy.Hide();
+        QVERIFY(!peedy.isVisible() && peedy.queued() == 0);
+        QCOMPARE(peedy.spoken(), (QStringList{"one", "two"}));
+    }
+};
+
+TABLORA_TEST(Monitors)
+#include "tst_Monitors.moc"
