@@ -156,8 +156,6 @@ public:
     void openStockReport(int report);
     QLabel* alertLabel(const QString& name) const;
     int IdleLimit() const { return m_idleLimit; }
-    // The lock screen of the run; its Entered tells whether the user stayed signed in.
-    frmLogOff& lockScreen();
     Assistant* Agent1 = nullptr;
     Assistant* agtPeedy = nullptr;
 
@@ -215,7 +213,6 @@ private:
     bool m_processing = false;
     bool m_activationPending = false;
     int m_blinkStep = 0;
-    frmLogOff* m_lockScreen = nullptr;
 };
 
 }  // namespace tablora

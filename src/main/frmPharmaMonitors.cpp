@@ -450,19 +450,11 @@ void frmPharma::tmrNotice_Timer() {
 
 // ---- Idle lock -----------------------------------------------------------
 
-frmLogOff& frmPharma::lockScreen() {
-    if (!m_lockScreen) {
-        m_lockScreen = new frmLogOff(this);
-        m_lockScreen->Entered = true;
-    }
-    return *m_lockScreen;
-}
-
 void frmPharma::TimerAutoLock_Timer() {
     const qint64 seconds = idleSeconds(desktopIdleMilliseconds());
     if (QLabel* counter = findChild<QLabel*>(QStringLiteral("Label2"))) counter->setText(QString::number(seconds));
     if (seconds <= m_idleLimit) return;
-    frmLogOff& lock = lockScreen();
+    frmLogOff& lock = LogOff();
     // A lock screen already open is not opened again.
     if (lock.isVisible() || lock.property("Locking").toBool()) return;
     lock.setProperty("Locking", true);
