@@ -100,7 +100,6 @@ public:
     void mnuBarcodeSettings_Click();
     void mnuOptions_Click();
     void mnuPrinterSetup_Click();
-    void mnuOutPatient_Click();
     void mnuReprintAssess_Click();
     void mnuRevokeAssess_Click();
     void RevokeAssessment(const QString& strRefNum);

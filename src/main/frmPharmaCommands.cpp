@@ -251,7 +251,6 @@ void frmPharma::wireMenuCommands() {
     own("mnuBarcodeSettings", &frmPharma::mnuBarcodeSettings_Click);
     own("mnuOptions", &frmPharma::mnuOptions_Click);
     own("mnuPrinterSetup", &frmPharma::mnuPrinterSetup_Click);
-    own("mnuOutPatient", &frmPharma::mnuOutPatient_Click);
     own("mnuReprintAssess", &frmPharma::mnuReprintAssess_Click);
     own("mnuRevokeAssess", &frmPharma::mnuRevokeAssess_Click);
     own("mnuRxOn", &frmPharma::mnuRxOn_Click);
@@ -400,19 +399,6 @@ void frmPharma::mnuPrinterSetup_Click() {
         scope.line(100);
         PrinterSetup dialog(this);
         Prompt::exec(&dialog);
-    });
-}
-
-void frmPharma::mnuOutPatient_Click() {
-    reportAndEnd(QStringLiteral("prjTablora.frmPharma.mnuOutPatient_Click"), [this](ErrorScope& scope) {
-        scope.line(100);
-        QTreeWidgetItem* outPatient = treCategory->topLevelItem(2);
-        if (!outPatient || outPatient->childCount() == 0) return;
-        outPatient->setExpanded(true);
-        treCategory->setCurrentItem(outPatient->child(0));
-        treCategory->setFocus();
-        scope.line(102);
-        treCategory_NodeClick(outPatient->child(0));
     });
 }
 

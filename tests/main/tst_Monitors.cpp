@@ -5,7 +5,6 @@
 #include "main/frmDischargeNotice.h"
 #include "main/frmPharma.h"
 #include "main/frmRequestVantel.h"
-#include "main/SiteChecks.h"
 #include "platform/AppError.h"
 #include "platform/FlexGrid.h"
 #include "platform/IdleTime.h"
