@@ -2,10 +2,11 @@
 # Builds Tablora and starts it on the embedded demo database (created on first start).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-launcher=(-DTABLORA_PCH=ON)
+launcher=()
 if command -v ccache >/dev/null; then
-  launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DTABLORA_PCH=OFF)
-  export CCACHE_BASEDIR="$PWD" CCACHE_NOHASHDIR=1
+  # ccache caches compiles that use the precompiled Qt headers only with this sloppiness.
+  launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+  export CCACHE_BASEDIR="$PWD" CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime
 fi
 # moc skips files a glob found since the last build unless its stamps go.
 find build -path '*_autogen/timestamp' -delete 2>/dev/null || true
