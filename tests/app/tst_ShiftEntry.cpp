@@ -188,7 +188,7 @@ private slots:
             QTest::mouseClick(window.cmdOk, Qt::LeftButton);
         });
         Prompt::queueDialog([](QDialog* list) {
-            auto* rows = list->findChild<QListWidget*>("lstDispensers");
+            auto* rows = list->findChild<QListWidget*>("lstItems");
             QCOMPARE(rows->count(), 1);
             list->accept();
         });
