@@ -268,6 +268,9 @@ void frmCommEntry::buildLayout() {
     connect(cmdClose, &QPushButton::clicked, this, &frmCommEntry::cmdClose_Click);
     connect(cmdCancel, &QPushButton::clicked, this, &frmCommEntry::cmdCancel_Click);
     connect(cmdDelay, &QPushButton::clicked, this, &frmCommEntry::cmdDelay_Click);
+    connect(cmdSave, &QPushButton::clicked, this, &frmCommEntry::cmdSave_Click);
+    connect(cmdPrintSave, &QPushButton::clicked, this, &frmCommEntry::cmdPrintSave_Click);
+    connect(cmdPosted, &QPushButton::clicked, this, &frmCommEntry::cmdPosted_Click);
     connect(grdItemList, &FlexGrid::DblClick, this, &frmCommEntry::grdItemList_DblClick);
     connect(grdItemList, &FlexGrid::KeyDown, this, [this](int key, Qt::KeyboardModifiers) {
         reportAndEnd(handlerName("grdItemList_KeyDown"), [this, key](ErrorScope& s) {
