@@ -10,6 +10,7 @@
 #include "platform/AppError.h"
 #include "platform/FlexGrid.h"
 #include "platform/Numbers.h"
+#include "platform/Prompt.h"
 #include "platform/VbDate.h"
 #include "posting/PostedReprint.h"
 #include "suite/DrugService.h"
@@ -38,6 +39,21 @@ bool RequestPosting::post() {
     return true;
 }
 
+bool RequestPosting::servedElsewhere(int row) const {
+    const QString request = m_grid.TextMatrix(row, col::RequestNumber).trimmed();
+    if (request.isEmpty()) return false;
+    Recordset rs = db().open(QStringLiteral("SELECT ISNULL(trim(RecordStatus), '') AS Status FROM "
+                                            "STATION..tbNurseCommunicationFile WHERE RequestNumber = ?"),
+                             {request});
+    if (rs.eof() || rs.text(QStringLiteral("Status")).isEmpty()) return false;
+    // Another workstation posted or withdrew the request since this window loaded it.
+    Prompt::message(QStringLiteral("The request for ") + m_grid.TextMatrix(row, col::Description).trimmed() +
+                        QStringLiteral(" was already processed at another workstation. Nothing was saved; please "
+                                       "close the window and open the request again."),
+                    QStringLiteral("Tablora"), Prompt::Icon::Exclamation);
+    return true;
+}
+
 double RequestPosting::lineAmount(int row) const {
     const double amount = numericValue(m_grid.TextMatrix(row, col::Amount));
     if (amount > 0) return amount;
@@ -61,6 +77,7 @@ bool RequestPosting::saveRow(int row) {
         if (isDelayedRow(g, row) || isPostedRow(g, row) || g.TextMatrix(row, col::Code).isEmpty()) return true;
         // A line whose quantity was withdrawn but whose mark was edited away has nothing to issue.
         if (!isNumericText(g.TextMatrix(row, col::Issued))) return true;
+        if (servedElsewhere(row)) return false;
         scope.line(104);
         const double amount = lineAmount(row);
         scope.line(106);

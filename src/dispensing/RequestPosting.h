@@ -40,6 +40,8 @@ public:
 private:
     bool saveRow(int row);
     double lineAmount(int row) const;
+    // The line's ward request is no longer pending (the user has been told).
+    bool servedElsewhere(int row) const;
     FlexGrid& m_grid;
     RequestPostingHeader m_header;
     bool m_checkBarcode;

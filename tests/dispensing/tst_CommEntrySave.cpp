@@ -297,6 +297,52 @@ private slots:
         QCOMPARE(f.count("tbInvStockCard", "VerifyID = 'S01'"), 2);
     }
 
+    // Both windows showed the same forecast; each save takes its own number.
+    void twoWorkstationsSavingGetDifferentNumbers() {
+        test::RequestFixture f;
+        const QString other = "2026000202";
+        f.exec("INSERT INTO PATIENT_DATA..tbPatient (IDNum, HospNum, AccountNum, DoctorID, RoomID) "
+               "VALUES (?, 'H1', 'H1', 'D1', '101')", {other});
+        f.request("R1", "I01", 3);
+        f.request("R9", "I02", 2, "D1", 0, other);
+        frmCommEntry first;
+        open(first);
+        frmCommEntry second;
+        second.PatientID = other;
+        second.RequestedStationID = "NS1";
+        second.Form_Load();
+        QCOMPARE(first.lblPatInfo[5]->text(), second.lblPatInfo[5]->text());
+        gHostID = "WS-ONE";
+        first.cmdSave_Click();
+        gHostID = "WS-TWO";
+        second.cmdSave_Click();
+        QCOMPARE(f.scalar("SELECT RefNum FROM tbInvStockCard WHERE Sequence = 'WS-ONE'").toString(), QString("00000001"));
+        QCOMPARE(f.scalar("SELECT RefNum FROM tbInvStockCard WHERE Sequence = 'WS-TWO'").toString(), QString("00000002"));
+        QCOMPARE(second.lblPatInfo[5]->text(), QString("00000002"));
+    }
+
+    // A request that another workstation posted meanwhile is not posted twice.
+    void aRequestServedElsewhereIsNotPostedAgain() {
+        test::RequestFixture f;
+        f.request("R1", "I01", 3);
+        f.request("R5", "00077", 1);
+        frmCommEntry first;
+        open(first);
+        frmCommEntry second;
+        open(second);
+        first.cmdSave_Click();
+        Prompt::reset();
+        Prompt::setScripted(true);
+        second.cmdSave_Click();
+        QCOMPARE(Prompt::shownTexts(), QStringList{"The request for PARACETAMOL 500 MG was already processed at another "
+                                                   "workstation. Nothing was saved; please close the window and open "
+                                                   "the request again."});
+        QCOMPARE(f.count("tbInvStockCard"), 2);
+        QCOMPARE(onHand(f, "I01"), 47.0);
+        QCOMPARE(counterNow(), QString("00000002"));
+        QVERIFY(second.isVisible());
+    }
+
     // As a pharmacist would: from the demo database's work queue, Save and Print.
     void workQueueRequestIsPostedAndLeavesTheQueue() {
         test::RequestFixture f(true);
