@@ -6,6 +6,7 @@
 #include "platform/AppError.h"
 #include "platform/FlexGrid.h"
 #include "platform/Prompt.h"
+#include "posting/frmListPosted.h"
 #include "reports/ReportPainter.h"
 #include "reports/ReportService.h"
 #include "support/TestRegistry.h"
@@ -341,6 +342,22 @@ private slots:
         QCOMPARE(onHand(f, "I01"), 47.0);
         QCOMPARE(counterNow(), QString("00000002"));
         QVERIFY(second.isVisible());
+    }
+
+    void postedMedicinesListOpensForThePatient() {
+        test::RequestFixture f;
+        f.request("R1", "I01", 3);
+        frmCommEntry w;
+        open(w);
+        QString shownFor;
+        Prompt::queueDialog([&shownFor](QDialog* d) {
+            shownFor = frmListPosted::IDNum;
+            QCOMPARE(d->objectName(), QString("frmListPosted"));
+            d->reject();
+        });
+        QTest::mouseClick(w.cmdPosted, Qt::LeftButton);
+        QCOMPARE(shownFor, kPatient);
+        QVERIFY(w.isVisible());
     }
 
     // As a pharmacist would: from the demo database's work queue, Save and Print.
