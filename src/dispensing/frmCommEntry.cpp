@@ -271,6 +271,7 @@ void frmCommEntry::buildLayout() {
     connect(cmdSave, &QPushButton::clicked, this, &frmCommEntry::cmdSave_Click);
     connect(cmdPrintSave, &QPushButton::clicked, this, &frmCommEntry::cmdPrintSave_Click);
     connect(cmdPosted, &QPushButton::clicked, this, &frmCommEntry::cmdPosted_Click);
+    connect(cmdPrintBarcode, &QPushButton::clicked, this, &frmCommEntry::cmdPrintBarcode_Click);
     connect(grdItemList, &FlexGrid::DblClick, this, &frmCommEntry::grdItemList_DblClick);
     connect(grdItemList, &FlexGrid::KeyDown, this, [this](int key, Qt::KeyboardModifiers) {
         reportAndEnd(handlerName("grdItemList_KeyDown"), [this, key](ErrorScope& s) {

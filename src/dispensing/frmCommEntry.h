@@ -95,6 +95,7 @@ public:
     void cmdSave_Click();
     void cmdPrintSave_Click();
     void cmdPosted_Click();
+    void cmdPrintBarcode_Click();
     // The senior-citizen discount switch and the price change of the current line.
     void switchSeniorDiscount(int row);
     void changePrice(int row);
