@@ -45,7 +45,7 @@ QString quantityLine(const Label& label) {
 }
 }  // namespace
 
-class RequestLabelsTest : public QObject {
+class CommEntryLabels : public QObject {
     Q_OBJECT
 private slots:
     void oneLabelWithTheDefaultLayout() {
@@ -163,5 +163,5 @@ private slots:
     }
 };
 
-TABLORA_TEST(RequestLabelsTest)
-#include "tst_RequestLabels.moc"
+TABLORA_TEST(CommEntryLabels)
+#include "tst_CommEntryLabels.moc"
