@@ -73,6 +73,7 @@ void frmCommEntry::loadPendingLines() {
         for (int r = 1; r < g.Rows(); ++r)
             setCellPicture(g, r, col::Number, lastGeneric ? CellPicture::DiscountOn : CellPicture::Uncheck);
     lblPatInfo[6]->setText(headerTotalText(g));
+    LoadListProfile(lblPatInfo[7]->text(), g.TextMatrix(g.Row(), col::Code), qint16(g.Row()));
 }
 
 void frmCommEntry::writeGenericLine(int row, const Recordset& rs, const QString& genericName) {

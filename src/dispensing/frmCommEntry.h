@@ -1,4 +1,5 @@
 #pragma once
+#include "database/Recordset.h"
 #include "dispensing/LinePricing.h"
 
 #include <QDialog>
@@ -78,6 +79,9 @@ public:
     QPushButton* cmdPrintSave = nullptr;
     QPushButton* cmdSave = nullptr;
     QPushButton* cmdClose = nullptr;
+    // Below the client area: the patient's earlier orders of the current line's drug.
+    QGroupBox* fraPrevious = nullptr;
+    FlexGrid* flexMSHPrevious = nullptr;
     QTimer* timerB = nullptr;
 
     // Handlers.
@@ -96,6 +100,7 @@ public:
     void cmdPrintSave_Click();
     void cmdPosted_Click();
     void cmdPrintBarcode_Click();
+    void cmdDrugProfile_Click();
     // The senior-citizen discount switch and the price change of the current line.
     void switchSeniorDiscount(int row);
     void changePrice(int row);
@@ -115,6 +120,8 @@ public:
     // charge-print buffer); chargeSlip is the number used.
     SaveOutcome Save(QString& chargeSlip, const QString& auditPrefix, bool fillChargePrint);
     void PrintChargeSlip(const QString& chargeSlip, const QString& hostId);
+    // Refreshes the previous orders for the line in that row.
+    void LoadListProfile(const QString& admissionNumber, const QString& itemCode, qint16 row);
 
 protected:
     void reject() override;
@@ -153,6 +160,8 @@ private:
     QString m_locationID;
     // The supervisor who gave the access code at the last check.
     QString m_approverId;
+    // The previous orders shown, kept until the next refresh.
+    Recordset m_previous;
     bool m_patientLoaded = false;
     bool m_senior = false;
     // The grid column under the mouse pointer.
