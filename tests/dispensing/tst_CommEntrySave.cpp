@@ -9,6 +9,7 @@
 #include "posting/frmListPosted.h"
 #include "reports/ReportPainter.h"
 #include "reports/ReportService.h"
+#include "reports/frmView.h"
 #include "support/TestRegistry.h"
 
 #include <QCoreApplication>
@@ -140,6 +141,11 @@ private slots:
         QTest::newRow("inactive") << "inactive"
                                   << "Drug in line  1 was set to inactive.\r\nPlease refer to pharmacy warehouse "
                                      "staff or choose another drug.";
+        QTest::newRow("dangerous drug on a cancelled line")
+            << "dangerous" << "Please check S2Number and S2 Expiry of doctor:  DR. SANTOS, ANA on build file module. ";
+        QTest::newRow("inactive drug on a delayed line")
+            << "delayed inactive"
+            << "Drug in line  2 was set to inactive.\r\nPlease refer to pharmacy warehouse staff or choose another drug.";
         QTest::newRow("QVX user without counter") << "qvx"
                                                   << "No charge slip counter is set up for user 1001. Nothing was "
                                                      "saved; please ask the system administrator to add one.";
@@ -156,6 +162,13 @@ private slots:
         if (setup == "stock below") f.exec("UPDATE tbInvent SET OnHand = 2 WHERE ItemID = 'I01'");
         if (setup == "no stock" || setup == "stock below") gAllowZeroOnHand = true;
         if (setup == "inactive") f.exec("UPDATE tbInvMaster SET ItemStatus = 1 WHERE ItemID = 'I01'");
+        if (setup == "dangerous" || setup == "delayed inactive") f.request("R2", "I02", 1);
+        if (setup == "dangerous") {
+            f.exec("INSERT INTO tbPharmaSwitch (IDKey, KeyValue) VALUES ('93', 1)");
+            f.exec("INSERT INTO tbInvClassification (ItemClassificationID, ItemClassificationName) VALUES ('DD', 'Dangerous Drugs')");
+            f.exec("UPDATE tbInvMaster SET ItemClassificationID = 'DD' WHERE ItemID = 'I02'");
+        }
+        if (setup == "delayed inactive") f.exec("UPDATE tbInvMaster SET ItemStatus = 1 WHERE ItemID = 'I02'");
         frmCommEntry w;
         open(w);
         const QString counter = counterNow();
@@ -167,6 +180,8 @@ private slots:
         if (setup == "over 30000") g.setTextMatrix(1, col::Amount, "30000.01");
         if (setup == "access code") gHasValidation = true;
         if (setup == "qvx") gClientCode = "QVX";
+        if (setup == "dangerous") markWithdrawnRow(g, 2, "CANCELLED");
+        if (setup == "delayed inactive") markWithdrawnRow(g, 2, "DELAYED");
         Prompt::reset();
         Prompt::setScripted(true);
         if (setup == "over 30000") Prompt::queueAnswer(Prompt::Answer::No);
@@ -181,6 +196,68 @@ private slots:
             return;
         }
         nothingWritten(f, counter, stock);
+    }
+
+    // A cancelled line's drug may have become inactive: the rest is posted.
+    void anInactiveDrugOnACancelledLineDoesNotBlock() {
+        test::RequestFixture f;
+        f.request("R1", "I01", 3);
+        f.request("R2", "I02", 1);
+        f.exec("UPDATE tbInvMaster SET ItemStatus = 1 WHERE ItemID = 'I02'");
+        frmCommEntry w;
+        open(w);
+        markWithdrawnRow(*w.grdItemList, 2, "CANCELLED");
+        w.cmdSave_Click();
+        QCOMPARE(f.count("tbInvStockCard"), 1);
+        QCOMPARE(f.status("R2"), QString("R"));
+    }
+
+    // An earlier Exit left the opener's answer true; a save makes it false, so the queue reloads.
+    void aSaveAfterAnExitReloadsTheQueue() {
+        test::RequestFixture f;
+        f.request("R1", "I01", 3);
+        const ProcessingOpener opener = processingWindow("frmCommEntry");
+        const QMap<QString, QString> properties{{"PatientID", kPatient}, {"RequestedStationID", "NS1"}};
+        Prompt::queueDialog([](QDialog* d) { static_cast<frmCommEntry*>(d)->cmdClose_Click(); });
+        QVERIFY(opener(properties));
+        Prompt::queueDialog([](QDialog* d) { static_cast<frmCommEntry*>(d)->cmdSave_Click(); });
+        QVERIFY(!opener(properties));
+        QCOMPARE(f.status("R1"), QString("P"));
+    }
+
+    void previewAndCopies_data() {
+        QTest::addColumn<bool>("preview");
+        QTest::addColumn<bool>("printFirst");
+        QTest::addColumn<bool>("printFromPreview");
+        QTest::addColumn<int>("prints");
+        QTest::newRow("no preview") << false << false << false << 1;
+        QTest::newRow("preview closed, 16 and 28") << true << true << false << 2;
+        QTest::newRow("printed from the preview") << true << false << true << 1;
+    }
+
+    void previewAndCopies() {
+        QFETCH(bool, preview);
+        QFETCH(bool, printFirst);
+        QFETCH(bool, printFromPreview);
+        QFETCH(int, prints);
+        test::RequestFixture f;
+        useSourceReports();
+        Printed printed;
+        if (preview) f.exec("INSERT INTO tbPharmaSwitch (IDKey, KeyValue) VALUES ('16', 1)");
+        if (printFirst) f.exec("INSERT INTO tbPharmaSwitch (IDKey, KeyValue) VALUES ('28', 1)");
+        f.request("R1", "I01", 3);
+        frmCommEntry w;
+        open(w);
+        QString previewed;
+        if (preview)
+            Prompt::queueDialog([&](QDialog* d) {
+                auto* view = static_cast<frmView*>(d);
+                previewed = view->report()->document().text();
+                if (printFromPreview) QTest::mouseClick(view->cmdPrint, Qt::LeftButton);
+            });
+        w.cmdPrintSave_Click();
+        QCOMPARE(printed.texts.size(), prints);
+        if (preview) QVERIFY(previewed.contains("PARACETAMOL 500 MG  3  10.00  30.00"));
     }
 
     void thirtyThousandExactlyDoesNotAsk() {
