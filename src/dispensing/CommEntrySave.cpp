@@ -26,7 +26,7 @@ namespace {
 const QString kTitle = QStringLiteral("Tablora");
 const QString kWithdrawn = QStringLiteral("XXX");
 
-bool info(const QString& text, const QString& title = kTitle, Prompt::Icon icon = Prompt::Icon::Information) {
+bool refuse(const QString& text, const QString& title = kTitle, Prompt::Icon icon = Prompt::Icon::Information) {
     Prompt::message(text, title, icon);
     return false;
 }
@@ -40,10 +40,10 @@ bool frmCommEntry::Validate() {
         FlexGrid& g = *grdItemList;
         scope.line(100);
         if (!canSave(g, gCheckBarcode))
-            return info(QStringLiteral("Entries has incomplete information.  Please check."), kTitle, Prompt::Icon::Exclamation);
+            return refuse(QStringLiteral("Entries has incomplete information.  Please check."), kTitle, Prompt::Icon::Exclamation);
         scope.line(102);
         if (txtDocCode->text().isEmpty()) {
-            info(QStringLiteral("pls add requesting doctor.."), QStringLiteral("Message"));
+            refuse(QStringLiteral("pls add requesting doctor.."), QStringLiteral("Message"));
             if (txtDocCode->isEnabled()) txtDocCode->setFocus();
             return false;
         }
@@ -52,14 +52,14 @@ bool frmCommEntry::Validate() {
             for (int row = 1; row < g.Rows(); ++row) {
                 const QString stock = g.TextMatrix(row, col::Stock).trimmed();
                 if (isNumericText(stock) && numericValue(stock) < numericValue(g.TextMatrix(row, col::Issued).trimmed()))
-                    return info(QStringLiteral("Item(s) in the list has insufficient stocks. Unable to process request."));
+                    return refuse(QStringLiteral("Item(s) in the list has insufficient stocks. Unable to process request."));
             }
         scope.line(106);
         for (int row = 1; row < g.Rows(); ++row) {
             if (!live(g, row) || numericValue(g.TextMatrix(row, col::Amount)) <= 30000) continue;
             if (Prompt::message(QStringLiteral("Please verify entered Medicines. Some entries exceeded (P)30000.00. "
                                                "Proceed with transaction?"),
-                                kTitle, Prompt::Icon::Question, Prompt::Buttons::YesNo) == Prompt::Answer::No)
+                                kTitle, Prompt::Icon::None, Prompt::Buttons::YesNo) == Prompt::Answer::No)
                 return false;
             break;
         }
@@ -71,11 +71,11 @@ bool frmCommEntry::Validate() {
                 if (!live(g, row) || g.TextMatrix(row, col::Code).isEmpty()) continue;
                 const double stock = numericValue(g.TextMatrix(row, col::Stock));
                 if (stock <= 0)
-                    return info(g.TextMatrix(row, col::Description) +
+                    return refuse(g.TextMatrix(row, col::Description) +
                                 QStringLiteral(" has no stocks left. The system can't process the specified item. "
                                                "Please Cancel / Delay Item."));
                 if (stock < numericValue(g.TextMatrix(row, col::Issued)))
-                    return info(g.TextMatrix(row, col::Description) +
+                    return refuse(g.TextMatrix(row, col::Description) +
                                 QStringLiteral(" ==> Stock is not available to fill Prescription. Please enter quantity "
                                                "not greater than the stock onhand."));
             }
@@ -84,29 +84,29 @@ bool frmCommEntry::Validate() {
             if (!live(g, row) || g.TextMatrix(row, col::Code).isEmpty()) continue;
             const QString amount = g.TextMatrix(row, col::Amount);
             if (numericValue(g.TextMatrix(row, col::Issued)) == 0 || amount.trimmed().isEmpty() || numericValue(amount) == 0)
-                return info(QStringLiteral("Please check the quantity or amount of the entered items. Some entries have "
+                return refuse(QStringLiteral("Please check the quantity or amount of the entered items. Some entries have "
                                            "zero value!"),
                             QStringLiteral("WARNING"), Prompt::Icon::Critical);
         }
         scope.line(114);
         if (HasDuplicateGridRows(g, col::Code, col::Amount))
-            return info(QStringLiteral("There are duplicate items. Please review the list"), kTitle, Prompt::Icon::None);
+            return refuse(QStringLiteral("There are duplicate items. Please review the list"), kTitle, Prompt::Icon::None);
         scope.line(116);
         m_approverId.clear();
         if (gHasValidation) {
             frmDeletePassword access(this);
             access.setHeightTwips(2400);
             Prompt::exec(&access);
-            if (!access.OKCharge) return info(QStringLiteral("Invalid Password."));
+            if (!access.OKCharge) return refuse(QStringLiteral("Invalid Password."));
             m_approverId = access.VerifyID;
         }
         scope.line(118);
         if (GetPharmaSwitch(QStringLiteral("93")) && !CheckDangerousDrugs(txtDocCode->text().trimmed(), g, col::Code))
-            return info(QStringLiteral("Please check S2Number and S2 Expiry of doctor: ") + lblPatInfo[3]->text() +
+            return refuse(QStringLiteral("Please check S2Number and S2 Expiry of doctor: ") + lblPatInfo[3]->text() +
                         QStringLiteral(" on build file module. "));
         scope.line(120);
         if (const int line = InactiveDrugs())
-            return info(QStringLiteral("Drug in line  %1 was set to inactive.\r\nPlease refer to pharmacy warehouse staff "
+            return refuse(QStringLiteral("Drug in line  %1 was set to inactive.\r\nPlease refer to pharmacy warehouse staff "
                                        "or choose another drug.")
                             .arg(line),
                         kTitle, Prompt::Icon::Exclamation);

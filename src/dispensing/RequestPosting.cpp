@@ -6,6 +6,7 @@
 #include "app/frmShift.h"
 #include "app/mdlMain.h"
 #include "database/Database.h"
+#include "dispensing/LinePricing.h"
 #include "dispensing/RequestGrid.h"
 #include "platform/AppError.h"
 #include "platform/FlexGrid.h"
@@ -156,7 +157,7 @@ void RecomputeItemStock(FlexGrid& grid, const QString& locationId, const QString
         for (int row = 1; row < grid.Rows(); ++row) {
             scope.line(100);
             searchDrug(grid.TextMatrix(row, col::Code), locationId, admissionNumber);
-            grid.setTextMatrix(row, col::Stock, QString::number(drug().Invent.StockOnHand));
+            grid.setTextMatrix(row, col::Stock, plainNumber(drug().Invent.StockOnHand));
         }
     } catch (...) {
         scope.raise();
