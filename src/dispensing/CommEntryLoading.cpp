@@ -73,6 +73,9 @@ void frmCommEntry::loadPendingLines() {
         for (int r = 1; r < g.Rows(); ++r)
             setCellPicture(g, r, col::Number, lastGeneric ? CellPicture::DiscountOn : CellPicture::Uncheck);
     lblPatInfo[6]->setText(headerTotalText(g));
+    // A grid without a current cell stands on its first line.
+    const int current = qMax(1, g.Row());
+    LoadListProfile(lblPatInfo[7]->text(), g.TextMatrix(current, col::Code), qint16(current));
 }
 
 void frmCommEntry::writeGenericLine(int row, const Recordset& rs, const QString& genericName) {

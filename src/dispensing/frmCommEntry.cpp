@@ -261,6 +261,11 @@ void frmCommEntry::buildLayout() {
     auto* below = new QWidget(this);
     below->hide();
     lblVarnelo = named(new QLabel(QStringLiteral("VARNELO  PATIENT"), below), QStringLiteral("lblVarnelo"));
+    fraPrevious = new QGroupBox(QStringLiteral("&Previous Orders"), below);
+    fraPrevious->setObjectName(QStringLiteral("fraPrevious"));
+    flexMSHPrevious = new FlexGrid(fraPrevious);
+    flexMSHPrevious->setObjectName(QStringLiteral("flexMSHPrevious"));
+    flexMSHPrevious->setFixedWidth(twips(13800));
     chkOPPrice = new QCheckBox(QStringLiteral("Out-Patient Price"), below);
     chkOPPrice->setObjectName(QStringLiteral("chkOPPrice"));
     chkOPPrice->hide();
@@ -268,6 +273,11 @@ void frmCommEntry::buildLayout() {
     connect(cmdClose, &QPushButton::clicked, this, &frmCommEntry::cmdClose_Click);
     connect(cmdCancel, &QPushButton::clicked, this, &frmCommEntry::cmdCancel_Click);
     connect(cmdDelay, &QPushButton::clicked, this, &frmCommEntry::cmdDelay_Click);
+    connect(cmdSave, &QPushButton::clicked, this, &frmCommEntry::cmdSave_Click);
+    connect(cmdPrintSave, &QPushButton::clicked, this, &frmCommEntry::cmdPrintSave_Click);
+    connect(cmdPosted, &QPushButton::clicked, this, &frmCommEntry::cmdPosted_Click);
+    connect(cmdPrintBarcode, &QPushButton::clicked, this, &frmCommEntry::cmdPrintBarcode_Click);
+    connect(cmdDrugProfile, &QPushButton::clicked, this, &frmCommEntry::cmdDrugProfile_Click);
     connect(grdItemList, &FlexGrid::DblClick, this, &frmCommEntry::grdItemList_DblClick);
     connect(grdItemList, &FlexGrid::KeyDown, this, [this](int key, Qt::KeyboardModifiers) {
         reportAndEnd(handlerName("grdItemList_KeyDown"), [this, key](ErrorScope& s) {
@@ -279,6 +289,12 @@ void frmCommEntry::buildLayout() {
     connect(editor, &GridCellEditor::commitRequested, this, &frmCommEntry::txtEntry_DblClick);
     connect(editor, &GridCellEditor::lookupRequested, this, &frmCommEntry::cmdEntry_Click);
     connect(editor, &GridCellEditor::cellEntered, this, [this] {
+        reportAndEnd(handlerName("grdItemList_EnterCell"), [this](ErrorScope& s) {
+            s.line(100);
+            if (grdItemList->Rows() > 1)
+                LoadListProfile(lblPatInfo[7]->text(), grdItemList->TextMatrix(grdItemList->Row(), col::Code),
+                                qint16(grdItemList->Row()));
+        });
         cmdCancel->setEnabled(!isCancelledRow(*grdItemList, grdItemList->Row()));
         if (canSave(*grdItemList, gCheckBarcode) && m_patientLoaded) {
             cmdPrintSave->setEnabled(true);

@@ -1,4 +1,5 @@
 #pragma once
+#include "database/Recordset.h"
 #include "dispensing/LinePricing.h"
 
 #include <QDialog>
@@ -78,6 +79,9 @@ public:
     QPushButton* cmdPrintSave = nullptr;
     QPushButton* cmdSave = nullptr;
     QPushButton* cmdClose = nullptr;
+    // Below the client area: the patient's earlier orders of the current line's drug.
+    QGroupBox* fraPrevious = nullptr;
+    FlexGrid* flexMSHPrevious = nullptr;
     QTimer* timerB = nullptr;
 
     // Handlers.
@@ -92,6 +96,11 @@ public:
     void cmdDelay_Click();
     void cmdDocCode_Click();
     void txtDiscount_DblClick();
+    void cmdSave_Click();
+    void cmdPrintSave_Click();
+    void cmdPosted_Click();
+    void cmdPrintBarcode_Click();
+    void cmdDrugProfile_Click();
     // The senior-citizen discount switch and the price change of the current line.
     void switchSeniorDiscount(int row);
     void changePrice(int row);
@@ -101,6 +110,18 @@ public:
     void Mark_FixedPrice();
     void MarkAntiBiotic();
     void refreshSaveButtons();
+    // The checks before a save; true when the request may be posted.
+    bool Validate();
+    void RecomputeItemStock();
+    // The first line whose drug is inactive; 0 when none.
+    int InactiveDrugs();
+    enum class SaveOutcome { Refused, NothingPosted, Posted };
+    // Posts the lines in one unit of work with the audit line (and the
+    // charge-print buffer); chargeSlip is the number used.
+    SaveOutcome Save(QString& chargeSlip, const QString& auditPrefix, bool fillChargePrint);
+    void PrintChargeSlip(const QString& chargeSlip, const QString& hostId);
+    // Refreshes the previous orders for the line in that row.
+    void LoadListProfile(const QString& admissionNumber, const QString& itemCode, qint16 row);
 
 protected:
     void reject() override;
@@ -133,7 +154,14 @@ private:
     void moveToNextBarcodeRow();
     void lookupDosage(bool& accepted);
 
+    void saveCommand(bool print);
+    void closeAfterSave();
+
     QString m_locationID;
+    // The supervisor who gave the access code at the last check.
+    QString m_approverId;
+    // The previous orders shown, kept until the next refresh.
+    Recordset m_previous;
     bool m_patientLoaded = false;
     bool m_senior = false;
     // The grid column under the mouse pointer.

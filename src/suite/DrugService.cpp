@@ -88,7 +88,11 @@ void DrugService::DrugObject::AppendStockCard(const QVariantList& values) const 
     for (int i = 0; i < count; ++i) {
         const QVariant v = i < values.size() ? values[i] : QVariant();
         const QString name = QLatin1String(names[i]);
-        if (name == QLatin1String("@DATREPORTDATE")) {
+        if (name == QLatin1String("@STRSUMMARYCODE")) {
+            // A line without a summary code is an issue: it lowers the stock.
+            const QString code = v.isValid() && !v.isNull() ? v.toString() : QString();
+            args.insert(name, code.trimmed().isEmpty() ? QStringLiteral("PH") : code);
+        } else if (name == QLatin1String("@DATREPORTDATE")) {
             const QDateTime d = toDateTime(v);
             args.insert(name, d.isValid() ? d : zeroDate());
         } else if (name == QLatin1String("@BITSENIOR")) {
@@ -110,7 +114,16 @@ void DrugService::DrugObject::AppendStockCard(const QVariantList& values) const 
     args.insert(QStringLiteral("@FLTDISCOUNT"), 0.0);
     args.insert(QStringLiteral("@FLTVATAMOUNT"), 0.0);
     args.insert(QStringLiteral("@FLTNETAMOUNT"), 0.0);
-    m_owner.db().callNamed(QStringLiteral("Drug_AddStockCard"), args);
+    Database& db = m_owner.db();
+    db.callNamed(QStringLiteral("Drug_AddStockCard"), args);
+    // The ward request the line serves leaves the work queue with it.
+    const QString requestNumber = args.value(QStringLiteral("@STRREQUESTNUMBER")).toString().trimmed();
+    if (requestNumber.isEmpty() || args.value(QStringLiteral("@INTCOMMUNICATION")).toInt() != 1) return;
+    db.execute(QStringLiteral("UPDATE STATION..tbNurseCommunicationFile SET RecordStatus = 'P', RefNum = ?, "
+                              "ProcessBy = ?, ProcessDate = getdate() WHERE RequestNumber = ? "
+                              "AND ISNULL(trim(RecordStatus), '') = ''"),
+               {args.value(QStringLiteral("@STRREFNUM")).toString().trimmed(),
+                args.value(QStringLiteral("@STRUSERID")), requestNumber});
 }
 
 }  // namespace tablora

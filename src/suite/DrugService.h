@@ -80,8 +80,11 @@ public:
         // Pending lines of the patient from the station ("I" in-patients, "O" out-patients).
         Recordset ListPendingRequests(const QString& patientId, const QString& stationId,
                                       const QString& inOut = QStringLiteral("I")) const;
-        // Earlier postings of the item to the admission, newest first.
+        // Earlier issues of the item to the admission, newest first: Trans. Date,
+        // Frequency, Quantity, Dosage, Remark.
         Recordset ListProfile(const QString& admissionNumber, const QString& itemCode) const;
+        // The same for every item of the generic, with the Product Name second.
+        Recordset ListProfileGeneric(const QString& admissionNumber, double genericId) const;
         // Withdraws that one pending request line; false when it was no longer pending.
         bool RevokePendingRequest(const QString& requestNumber, const QString& userCode) const;
 

@@ -84,10 +84,26 @@ Recordset DrugService::DrugObject::ListPendingRequests(const QString& patientId,
 }
 
 Recordset DrugService::DrugObject::ListProfile(const QString& admissionNumber, const QString& itemCode) const {
-    return m_owner.db().open(QStringLiteral("SELECT TransDate, RefNum, ItemID, Quantity, Amount, DosageID, UserID "
-                                            "FROM tbInvStockCard WHERE IdNum = ? AND ItemID = ? "
-                                            "ORDER BY TransDate DESC, StockCardID DESC"),
+    return m_owner.db().open(QStringLiteral("SELECT s.TransDate AS [Trans. Date], ISNULL(s.DosageID, '') AS Frequency, "
+                                            "s.Quantity, ISNULL(d.Description, '') AS Dosage, ISNULL(s.Remark, '') AS Remark "
+                                            "FROM tbInvStockCard s LEFT JOIN BUILD_FILE..tbCoDosage d ON d.DosageID = s.DosageID "
+                                            "WHERE s.IdNum = ? AND s.ItemID = ? AND s.SummaryCode = 'PH' "
+                                            "ORDER BY s.TransDate DESC, s.StockCardID DESC"),
                              {admissionNumber.trimmed(), itemCode.trimmed()});
+}
+
+Recordset DrugService::DrugObject::ListProfileGeneric(const QString& admissionNumber, double genericId) const {
+    Database& d = m_owner.db();
+    const QString product = sqlConcat(d.dialect(), {QStringLiteral("m.ItemName"), QStringLiteral("' '"),
+                                                    QStringLiteral("ISNULL(m.ItemDesc, '')")});
+    return d.open(QStringLiteral("SELECT s.TransDate AS [Trans. Date], ") + product +
+                      QStringLiteral(" AS [Product Name], ISNULL(s.DosageID, '') AS Frequency, s.Quantity, "
+                                     "ISNULL(d.Description, '') AS Dosage, ISNULL(s.Remark, '') AS Remark "
+                                     "FROM tbInvStockCard s JOIN tbInvMaster m ON m.ItemID = s.ItemID "
+                                     "LEFT JOIN BUILD_FILE..tbCoDosage d ON d.DosageID = s.DosageID "
+                                     "WHERE s.IdNum = ? AND m.GenericID = ? AND s.SummaryCode = 'PH' "
+                                     "ORDER BY s.TransDate DESC, s.StockCardID DESC"),
+                  {admissionNumber.trimmed(), QString::number(genericId, 'g', 15)});
 }
 
 bool DrugService::DrugObject::RevokePendingRequest(const QString& requestNumber, const QString& userCode) const {

@@ -1,0 +1,145 @@
+// Opening and posting a 30-line ward request (load, price, checks, stock-card
+// lines, number, audit line) on a stock card of a million lines, against the
+// same on an empty stock card.
+#include "app/mdlMain.h"
+#include "database/Database.h"
+#include "dispensing/frmCommEntry.h"
+#include "platform/Prompt.h"
+#include "suite/DoctorPicker.h"
+#include "suite/DoctorService.h"
+#include "suite/DosagePicker.h"
+#include "suite/DosageService.h"
+#include "suite/DrugPicker.h"
+#include "suite/DrugService.h"
+#include "suite/PatientService.h"
+#include "suite/SessionLogin.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+#include <cstdio>
+
+using namespace tablora;
+
+namespace {
+
+constexpr int kCardLines = 1000000;
+constexpr int kItems = 500;
+constexpr int kLines = 30;
+constexpr int kRounds = 10;
+const QString kPatient = QStringLiteral("2026000201");
+
+void connectComponents() {
+    gDrug = new DrugService;
+    gPatient = new PatientService;
+    gDosage = new DosageService;
+    gDosageList = new DosagePicker;
+    gDoctor = new DoctorService;
+    gDoctorList = new DoctorPicker;
+    gDrugList = new DrugPicker;
+    const QString cs = db().connectionString();
+    for (SuiteComponent* c : std::initializer_list<SuiteComponent*>{gDrug, gPatient, gDosage, gDosageList, gDoctor,
+                                                                    gDoctorList, gDrugList})
+        c->InitConnection(cs);
+}
+
+void fillMasters(Database& d) {
+    UnitOfWork work(d);
+    d.execute("INSERT INTO BUILD_FILE..tbCoStation (StationID, Station) VALUES ('NS1', 'NURSE STATION 1')");
+    d.execute("INSERT INTO BUILD_FILE..tbCoRoomClass (RoomClassID, RoomClass, MarkUp) VALUES ('W', 'WARD', 25)");
+    d.execute("INSERT INTO BUILD_FILE..tbCoRoom (RoomID, Description, RoomClassID, StationID) VALUES ('101', 'ROOM 101', 'W', 'NS1')");
+    d.execute("INSERT INTO BUILD_FILE..tbCoDoctor (doctorid, LastName, FirstName) VALUES ('D1', 'SANTOS', 'ANA')");
+    d.execute("INSERT INTO BUILD_FILE..tbCoDosage (DosageID, Frequency, Description) VALUES ('TID', 3, 'THREE TIMES A DAY')");
+    d.execute("INSERT INTO PATIENT_DATA..tbMaster (HospNum, LastName, FirstName, MiddleName, Sex, BirthDate) "
+              "VALUES ('H1', 'REYES', 'MARK', 'T', 'MALE', '1980-05-05')");
+    d.execute("INSERT INTO PATIENT_DATA..tbPatient (IDNum, HospNum, AccountNum, DoctorID, RoomID) VALUES (?, 'H1', 'H1', 'D1', '101')",
+              {kPatient});
+    d.execute("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?) "
+              "INSERT INTO tbInvMaster (ItemID, ItemName, ItemDesc, Barcode, ItemStatus, MedicareType) "
+              "SELECT 'I' || i, 'DRUG ' || i, '500 MG', '48' || i, 0, 'Y' FROM n",
+              {kItems});
+    d.execute("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?) "
+              "INSERT INTO tbInvent (ItemID, LocationID, OnHand, SellingPriceIn, SellingPriceOut) "
+              "SELECT 'I' || i, '20', 1000000, 10, 9 FROM n",
+              {kItems});
+    work.commit();
+}
+
+void fillStockCard(Database& d) {
+    UnitOfWork work(d);
+    d.execute("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?) "
+              "INSERT INTO tbInvStockCard (SummaryCode, IdNum, HospNum, ItemID, LocationID, TransDate, RefNum, "
+              "Quantity, Balance, SequenceNumber) "
+              "SELECT 'PH', '2026' || printf('%06d', i % 20000), 'H' || (i % 20000), 'I' || (i % ? + 1), '20', "
+              "datetime('2025-01-01', '+' || (i / 100) || ' minutes'), printf('X%08d', i / 3), 1, 0, i FROM n",
+              {kCardLines, kItems});
+    work.commit();
+}
+
+void pendingRequest(Database& d, int round) {
+    UnitOfWork work(d);
+    for (int i = 0; i < kLines; ++i)
+        d.execute("INSERT INTO STATION..tbNurseCommunicationFile (RequestNumber, IDNum, HospNum, InOut, RevenueID, ItemID, "
+                  "IsGeneric, Quantity, DosageID, Remarks, DoctorID, Amount, StationID, RoomID, TargetLocationID, UserID, "
+                  "RequestDate, RecordStatus) VALUES (?, ?, 'H1', 'I', 'PH', ?, 0, 2, 'TID', '', 'D1', 0, 'NS1', '101', "
+                  "'20', '2001', '2026-12-12 07:00:00', '')",
+                  {QStringLiteral("R%1-%2").arg(round).arg(i), kPatient, QStringLiteral("I%1").arg((round * kLines + i) % kItems + 1)});
+    work.commit();
+}
+
+// Mean milliseconds of opening and saving one request.
+double requestMs(frmCommEntry& w) {
+    double total = 0;
+    for (int r = 0; r < kRounds; ++r) {
+        pendingRequest(db(), r);
+        QElapsedTimer t;
+        t.start();
+        w.PatientID = kPatient;
+        w.RequestedStationID = QStringLiteral("NS1");
+        w.Form_Load();
+        w.cmdSave_Click();
+        total += t.nsecsElapsed() / 1e6;
+        const int left = db().scalar("SELECT count(*) FROM STATION..tbNurseCommunicationFile "
+                                     "WHERE ISNULL(RecordStatus, '') = ''").toInt();
+        if (left != 0) std::printf("round %d left %d lines pending\n", r, left);
+    }
+    return total / kRounds;
+}
+
+double run(bool withHistory) {
+    QTemporaryDir dir;
+    gCurrentUser = new SessionLogin;
+    gCurrentUser->useDatabase(Database::openEmbedded(dir.path(), false));
+    gUserCode = "1001";
+    gHostID = "WS-BENCH";
+    gLocationID = "20";
+    connectComponents();
+    fillMasters(db());
+    if (withHistory) {
+        QElapsedTimer fill;
+        fill.start();
+        fillStockCard(db());
+        std::printf("stock card of %d lines filled in %.1f s\n", kCardLines, fill.elapsed() / 1000.0);
+    }
+    double ms = 0;
+    {
+        frmCommEntry w;
+        ms = requestMs(w);
+    }
+    releaseComponents();
+    return ms;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    Prompt::setScripted(true);
+    const double empty = run(false);
+    const double full = run(true);
+    std::printf("open and post a %d-line request, empty stock card: %.2f ms (mean of %d)\n", kLines, empty, kRounds);
+    std::printf("open and post a %d-line request, %d stock-card lines: %.2f ms (mean of %d)\n", kLines, kCardLines, full,
+                kRounds);
+    std::printf("ratio: %.2f\n", full / empty);
+    return 0;
+}

@@ -1,0 +1,82 @@
+// frmCommEntry: the previous orders of the current line and the drug profile.
+#include "app/GridUtils.h"
+#include "app/mdlMain.h"
+#include "dispensing/RequestGrid.h"
+#include "dispensing/frmCommEntry.h"
+#include "platform/AppError.h"
+#include "platform/FlexGrid.h"
+#include "platform/Numbers.h"
+#include "platform/Prompt.h"
+#include "reports/frmView.h"
+#include "suite/DrugService.h"
+
+#include <QLabel>
+#include <QStringList>
+#include <cmath>
+
+namespace tablora {
+
+void frmCommEntry::LoadListProfile(const QString& admissionNumber, const QString& itemCode, qint16 row) {
+    ErrorScope scope(QStringLiteral("prjTablora.frmCommEntry.LoadListProfile"));
+    FlexGrid& p = *flexMSHPrevious;
+    try {
+        scope.line(100);
+        p.setRedraw(false);
+        p.Clear();
+        p.setRows(2);
+        const bool generic = grdItemList->TextMatrix(row, col::GenericMark) == QLatin1String("*");
+        scope.line(102);
+        const int w = int(std::lround(p.width() * 15.0 / 6.0));
+        if (generic) {
+            p.setCols(6);
+            p.setFormatString(QStringLiteral("<Trans. Date |<Product Name |<Frequency |<Quantity |<Dosage |<Remark"));
+            const int widths[] = {w, 2 * w, w, w, w, 2 * w};
+            for (int c = 0; c < 6; ++c) p.setColWidth(c, widths[c]);
+        } else {
+            p.setCols(5);
+            p.setFormatString(QStringLiteral("<Trans. Date |<Frequency |<Quantity |<Dosage |<Remark"));
+            const int widths[] = {w, w, w, w, 2 * w};
+            for (int c = 0; c < 5; ++c) p.setColWidth(c, widths[c]);
+        }
+        scope.line(104);
+        m_previous = Recordset();
+        m_previous = generic ? gDrug->Drug.ListProfileGeneric(admissionNumber, numericValue(itemCode))
+                             : gDrug->Drug.ListProfile(admissionNumber, itemCode);
+        scope.line(106);
+        if (!m_previous.isEmpty()) {
+            p.setRows(1);
+            for (const QVariantList& values : m_previous.rows()) {
+                QStringList cells;
+                for (const QVariant& v : values) cells << v.toString();
+                p.AddItem(cells.join(u'\t'));
+            }
+            if (grdItemList->TextMatrix(row, col::Remarks).trimmed() == QLatin1String("--Issued---") &&
+                grdItemList->TextMatrix(row, col::Dosage) == QLatin1String("XXX"))
+                p.AddItem(QStringLiteral("Discontinued"));
+        }
+        scope.line(108);
+        ColorGrid(p, true);
+        p.setRedraw(true);
+    } catch (...) {
+        p.setRedraw(true);
+        scope.raise();
+    }
+}
+
+void frmCommEntry::cmdDrugProfile_Click() {
+    reportAndEnd(QStringLiteral("prjTablora.frmCommEntry.cmdDrugProfile_Click"), [this](ErrorScope& s) {
+        s.line(100);
+        frmView& view = frmView::instance();
+        view.WhatReport = 16;
+        view.PatientName = lblPatInfo[2]->text().trimmed();
+        view.Doctor = lblPatInfo[3]->text().trimmed();
+        view.AdmNum = lblPatInfo[7]->text().trimmed();
+        view.Room = lblPatInfo[4]->text().trimmed();
+        view.HospNum = lblPatInfo[0]->text().trimmed();
+        view.Station = lblPatInfo[1]->text().trimmed();
+        s.line(102);
+        Prompt::exec(&view);
+    });
+}
+
+}  // namespace tablora

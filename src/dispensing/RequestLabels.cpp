@@ -1,0 +1,98 @@
+#include "dispensing/RequestLabels.h"
+#include "app/ItemLookups.h"
+#include "app/Messages.h"
+#include "app/mdlMain.h"
+#include "database/Database.h"
+#include "dispensing/RequestGrid.h"
+#include "platform/FlexGrid.h"
+#include "platform/LabelPrinter.h"
+#include "platform/Numbers.h"
+#include "shared/frmBarcodeSettings.h"
+#include "suite/DrugService.h"
+
+namespace tablora {
+
+namespace {
+
+bool isCode39Font(const QString& font) {
+    const QString name = font.toUpper();
+    return name == QLatin1String("FREE 3 OF 9") || name == QLatin1String("IDAUTOMATIONHC39M");
+}
+
+Label oneLabel(const FlexGrid& g, int row, const QString& barcode, const LabelPatient& patient,
+               const BarcodeLabelSetup& setup, const QString& quantityLine) {
+    Label label;
+    label.top = setup.top;
+    label.left = setup.left;
+    auto text = [&](const QString& t) { label.lines.append({t, setup.textFont, setup.textSize, true}); };
+    text((patient.name + QStringLiteral("(") + patient.age.trimmed() + QStringLiteral(")")).toUpper());
+    text(QStringLiteral(" Room: ") + patient.room.trimmed());
+    // The printer reports the font it took; a Code 39 font needs its start and stop characters.
+    LabelPrinter::current().setFontName(setup.font);
+    const bool code39 = isCode39Font(LabelPrinter::current().FontName());
+    label.lines.append({code39 ? QStringLiteral("*") + barcode + QStringLiteral("*") : barcode, setup.font,
+                        setup.fontSize, true});
+    if (gDrug->Drug.SearchDrug(g.TextMatrix(row, col::Code))) text(gDrug->Drug.GenericName.toUpper());
+    text(g.TextMatrix(row, col::Description).toLower());
+    text(quantityLine);
+    text(g.TextMatrix(row, col::RequestDate));
+    const QString remarks = g.TextMatrix(row, col::Remarks);
+    if (!remarks.trimmed().isEmpty()) label.lines.append({remarks, setup.textFont, setup.textSize, false});
+    return label;
+}
+
+}  // namespace
+
+QList<Label> RequestLabels(const FlexGrid& g, const LabelPatient& patient, const BarcodeLabelSetup& setup) {
+    QList<Label> labels;
+    for (int row = 1; row < g.Rows(); ++row) {
+        if (g.TextMatrix(row, col::Dosage) == QLatin1String("CANCELLED")) continue;
+        const QString code = g.TextMatrix(row, col::Code);
+        Recordset rs = db().open(QStringLiteral("SELECT ISNULL(BarCode, '') AS BarCode, ISNULL(ItemName, '') AS ItemName, "
+                                                "ISNULL(ItemDesc, '') AS ItemDesc FROM INVENTORY..tbInvMaster WHERE ItemID = ?"),
+                                 {code});
+        if (rs.eof()) continue;
+        const QString barcode = rs.text(QStringLiteral("BarCode"));
+        const QString name = rs.text(QStringLiteral("ItemName"));
+        const QString desc = rs.text(QStringLiteral("ItemDesc"));
+        if (barcode.isEmpty()) {
+            ShowInfo(name + u' ' + desc + QStringLiteral(" barcode doesn't exists."));
+            continue;
+        }
+        const QString issued = g.TextMatrix(row, col::Issued);
+        const QString dosage = g.TextMatrix(row, col::Dosage);
+        if (IsDuplicateBarcode(code, name + desc)) {
+            const int units = int(roundHalfEven(numericValue(issued), 0));
+            for (int k = 1; k <= units; ++k)
+                labels.append(oneLabel(g, row, barcode, patient, setup,
+                                       QStringLiteral("Qty.: %1 of ").arg(k) + issued + QStringLiteral(" Dosage ") + dosage));
+        } else {
+            labels.append(oneLabel(g, row, barcode, patient, setup,
+                                   QStringLiteral("Qty.: ") + issued + QStringLiteral(" Dosage ") + dosage));
+        }
+    }
+    return labels;
+}
+
+bool PrintLabels(const QList<Label>& labels, QString& error) {
+    LabelPrinter& printer = LabelPrinter::current();
+    for (const Label& label : labels) {
+        printer.setCurrentY(label.top);
+        for (const LabelLine& line : label.lines) {
+            printer.setFontName(line.font);
+            printer.setFontSize(line.size);
+            printer.setCurrentX(line.atLeft ? label.left : 0);
+            if (!printer.Print(line.text)) {
+                error = printer.lastError();
+                return false;
+            }
+        }
+        if (!printer.EndDoc()) {
+            error = printer.lastError();
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace tablora

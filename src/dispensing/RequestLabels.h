@@ -1,0 +1,41 @@
+#pragma once
+#include <QList>
+#include <QString>
+
+namespace tablora {
+
+class FlexGrid;
+struct BarcodeLabelSetup;
+
+// One printed line of a label: its font, and whether it starts at the
+// label's left position (false: at the page's left edge).
+struct LabelLine {
+    QString text;
+    QString font;
+    double size = 0;
+    bool atLeft = true;
+};
+
+// One label, printed as one job.
+struct Label {
+    double top = 0;
+    double left = 0;
+    QList<LabelLine> lines;
+};
+
+// What a label shows of the patient (the header's name, age and room).
+struct LabelPatient {
+    QString name;
+    QString age;
+    QString room;
+};
+
+// The labels of a request's lines: one per unit issued or one per line, as
+// the item asks; a line whose item has no barcode is reported and skipped.
+QList<Label> RequestLabels(const FlexGrid& grid, const LabelPatient& patient, const BarcodeLabelSetup& setup);
+
+// Prints each label as a job of its own on the current label printer;
+// false (with the printer's error) when one could not be printed.
+bool PrintLabels(const QList<Label>& labels, QString& error);
+
+}  // namespace tablora

@@ -1,0 +1,57 @@
+#pragma once
+#include <QList>
+#include <QString>
+
+namespace tablora {
+
+class FlexGrid;
+
+// What the posting of a ward request reads of the window's header.
+struct RequestPostingHeader {
+    QString hospitalNumber;
+    QString admissionNumber;
+    QString roomNumber;
+    QString doctorCode;      // trimmed requesting doctor
+    QString targetLocation;  // trimmed; empty outside the QVX site
+    QString locationId;      // where the lines are stocked
+    QString forecast;        // the number the header showed
+    QString approverId;      // the supervisor who gave the access code, or empty
+};
+
+// Posts the savable lines of a request grid under one charge slip number:
+// issued lines become stock-card lines, cancelled lines are revoked, delayed
+// and already posted lines are passed over. Runs inside the caller's unit of
+// work; the grid's posted marks are put back when the caller rolls back.
+class RequestPosting {
+public:
+    RequestPosting(FlexGrid& grid, RequestPostingHeader header, bool checkBarcode);
+
+    // False when no number could be given (the user has been told why).
+    bool post();
+    // The number of the posted lines; the forecast when none was posted.
+    QString number() const { return m_number.isEmpty() ? m_header.forecast : m_number; }
+    const QList<int>& postedRows() const { return m_posted; }
+    // Empties the owner's charge-print rows of the slip and fills them with
+    // the posted lines.
+    void fillChargePrint(const QString& owner) const;
+    // Takes back the posted marks of a save that did not commit.
+    void undoMarks() const;
+
+private:
+    bool saveRow(int row);
+    double lineAmount(int row) const;
+    // The line's ward request is no longer pending (the user has been told).
+    bool servedElsewhere(int row) const;
+    FlexGrid& m_grid;
+    RequestPostingHeader m_header;
+    bool m_checkBarcode;
+    QString m_number;
+    QList<int> m_posted;
+};
+
+// Refreshes the stock column of every line from the drug component.
+void RecomputeItemStock(FlexGrid& grid, const QString& locationId, const QString& admissionNumber);
+// The first line (not cancelled, savable) whose drug is inactive; 0 when none.
+int InactiveDrugLine(const FlexGrid& grid, const QString& locationId, const QString& admissionNumber, bool checkBarcode);
+
+}  // namespace tablora
