@@ -5,6 +5,7 @@
 #include "platform/Prompt.h"
 #include "reports/ReportService.h"
 #include "reports/frmView.h"
+#include "support/SourcePaths.h"
 #include "support/TestRegistry.h"
 
 #include <QCoreApplication>
@@ -109,8 +110,7 @@ private slots:
 
     void theProfileGetsTheHeader() {
         test::RequestFixture f;
-        const QDir here = QFileInfo(QStringLiteral(__FILE__)).absoluteDir();
-        setReportFolders(QDir::cleanPath(here.filePath("../../reports")), QCoreApplication::applicationDirPath());
+        test::useSourceReports();
         f.request("R1", "I01", 3);
         frmCommEntry w;
         open(w);

@@ -10,6 +10,7 @@
 #include "reports/ReportPainter.h"
 #include "reports/ReportService.h"
 #include "reports/frmView.h"
+#include "support/SourcePaths.h"
 #include "support/TestRegistry.h"
 
 #include <QCoreApplication>
@@ -46,11 +47,6 @@ double onHand(test::Fixture& f, const QString& item) {
 }
 
 QString counterNow() { return gDrug->Drug.Chargeslip.CurrentDispensingChargeSlip(); }
-
-void useSourceReports() {
-    const QDir here = QFileInfo(QStringLiteral(__FILE__)).absoluteDir();
-    setReportFolders(QDir::cleanPath(here.filePath(QStringLiteral("../../reports"))), QCoreApplication::applicationDirPath());
-}
 
 struct Printed {
     QStringList texts;
@@ -241,7 +237,7 @@ private slots:
         QFETCH(bool, printFromPreview);
         QFETCH(int, prints);
         test::RequestFixture f;
-        useSourceReports();
+        test::useSourceReports();
         Printed printed;
         if (preview) f.exec("INSERT INTO tbPharmaSwitch (IDKey, KeyValue) VALUES ('16', 1)");
         if (printFirst) f.exec("INSERT INTO tbPharmaSwitch (IDKey, KeyValue) VALUES ('28', 1)");
@@ -325,7 +321,7 @@ private slots:
 
     void printSavePrintsTheSlipUnderTheNumberUsed() {
         test::RequestFixture f;
-        useSourceReports();
+        test::useSourceReports();
         Printed printed;
         f.request("R1", "I01", 3);
         f.request("R5", "00077", 1);
@@ -440,7 +436,7 @@ private slots:
     // As a pharmacist would: from the demo database's work queue, Save and Print.
     void workQueueRequestIsPostedAndLeavesTheQueue() {
         test::RequestFixture f(true);
-        useSourceReports();
+        test::useSourceReports();
         Printed printed;
         const ProcessingOpener opener = processingWindow("frmCommEntry");
         QVERIFY(opener);

@@ -17,6 +17,7 @@
 #include "suite/OptionsService.h"
 #include "suite/PatientService.h"
 #include "suite/SessionLogin.h"
+#include "support/SourcePaths.h"
 #include "support/Fixture.h"
 #include "support/TestRegistry.h"
 
@@ -44,9 +45,6 @@ const QStringList kWindows{"frmEntry",          "frmEntryOP",         "frmEmploy
                            "frmLocDateRange",   "frmReports",         "frmReportDateRange", "frmCashEntry",
                            "frmSISequence",     "frmUnpostedCreditAdvise", "frmAuditTrail", "DrugPicker"};
 
-QString sourceReports() {
-    return QDir::cleanPath(QFileInfo(QStringLiteral(__FILE__)).absolutePath() + QStringLiteral("/../../reports"));
-}
 
 void allRights(test::Fixture& f, const QString& user = "1001") {
     f.exec("INSERT INTO tbPharmaUserSettings (EmployeeID, canProcessRequest, canUnitDose, canManualPosting, canReturned, "
@@ -100,7 +98,7 @@ int auditLines(test::Fixture& f, const QString& text) { return f.count("tbInvUse
 class MainCommands : public QObject {
     Q_OBJECT
 private slots:
-    void init() { setReportFolders(sourceReports(), QCoreApplication::applicationDirPath()); }
+    void init() { test::useSourceReports(); }
     void cleanup() { setPrintSink({}); }
 
     void dropDownChoicesAreRememberedPerButton() {

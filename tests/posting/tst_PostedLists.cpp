@@ -11,6 +11,7 @@
 #include "suite/OutpatientPicker.h"
 #include "suite/OutpatientService.h"
 #include "suite/PatientService.h"
+#include "support/SourcePaths.h"
 #include "support/Fixture.h"
 #include "support/TestRegistry.h"
 
@@ -31,11 +32,6 @@ namespace {
 const QString kAdm = QStringLiteral("2026000101");
 const QString kAdm2 = QStringLiteral("2026000102");
 const QString kOpd = QStringLiteral("260000201B");
-
-void useSourceReports() {
-    const QDir here = QFileInfo(QStringLiteral(__FILE__)).absoluteDir();
-    setReportFolders(QDir::cleanPath(here.filePath(QStringLiteral("../../reports"))), QCoreApplication::applicationDirPath());
-}
 
 // Components, patients, items and the postings of the tests.
 void seed(Fixture& f) {
@@ -103,7 +99,7 @@ struct Printed {
 class PostedLists : public QObject {
     Q_OBJECT
 private slots:
-    void init() { useSourceReports(); }
+    void init() { test::useSourceReports(); }
 
     void totals_data() {
         QTest::addColumn<bool>("outPatient");

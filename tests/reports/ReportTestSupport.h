@@ -1,6 +1,7 @@
 #pragma once
 #include "reports/ReportPainter.h"
 #include "reports/ReportService.h"
+#include "support/SourcePaths.h"
 #include "support/Fixture.h"
 
 #include <QCoreApplication>
@@ -11,16 +12,6 @@
 #include <QTemporaryDir>
 
 namespace tablora::test {
-
-// The source tree's templates; the build's copy when the source is not reachable.
-inline QString sourceReportsFolder() {
-    const QDir here = QFileInfo(QStringLiteral(__FILE__)).absoluteDir();
-    if (QFileInfo::exists(here.filePath(QStringLiteral("../../reports/ChargeSlip.rpt"))))
-        return QDir::cleanPath(here.filePath(QStringLiteral("../../reports")));
-    return QDir::cleanPath(QCoreApplication::applicationDirPath() + QStringLiteral("/../src/Reports"));
-}
-
-inline void useSourceReports() { setReportFolders(sourceReportsFolder(), QCoreApplication::applicationDirPath()); }
 
 inline void writeFile(const QString& path, const QString& text) {
     QDir().mkpath(QFileInfo(path).absolutePath());

@@ -1,0 +1,13 @@
+#include "support/SourcePaths.h"
+#include "reports/ReportService.h"
+
+#include <QCoreApplication>
+
+namespace tablora::test {
+
+// The path comes from the build, not from __FILE__, which a compiler cache may make relative.
+QString reportsFolder() { return QStringLiteral(TABLORA_SOURCE_DIR "/reports"); }
+
+void useSourceReports() { setReportFolders(reportsFolder(), QCoreApplication::applicationDirPath()); }
+
+}  // namespace tablora::test

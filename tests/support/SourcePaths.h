@@ -1,0 +1,11 @@
+#pragma once
+#include <QString>
+
+namespace tablora::test {
+
+// The report templates of the source tree (not the build's copy).
+QString reportsFolder();
+// Points the report service at those templates, with the test program's folder as the program folder.
+void useSourceReports();
+
+}  // namespace tablora::test
