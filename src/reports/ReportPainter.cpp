@@ -2,6 +2,8 @@
 #include "platform/AppError.h"
 #include "platform/LabelPrinter.h"
 
+#include <QDateTime>
+#include <QDir>
 #include <QFont>
 #include <QFontMetricsF>
 #include <QPageLayout>
@@ -10,6 +12,8 @@
 #include <QPdfWriter>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QRegularExpression>
+#include <QStandardPaths>
 
 namespace tablora {
 
@@ -22,12 +26,26 @@ PrintSink& sink() {
     return s;
 }
 
+// A workstation without any printer still gets its slip: a PDF in the documents folder.
+void printToPdfFile(Report& report) {
+    const QString folder =
+        QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation) + QStringLiteral("/Tablora printouts");
+    if (!QDir().mkpath(folder))
+        throw AppError(kPrintFault, QStringLiteral("Report"), QStringLiteral("No default printer is installed."));
+    QString name = report.definition().title.isEmpty() ? QStringLiteral("Report") : report.definition().title;
+    name.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9 _.-]")), QStringLiteral("_"));
+    QPdfWriter writer(folder + u'/' + name + QStringLiteral(" ") +
+                      QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-hhmmsszzz")) + QStringLiteral(".pdf"));
+    writer.setTitle(report.definition().title);
+    paintReport(report.document(), writer);
+}
+
 void printOnDefaultPrinter(Report& report) {
     // The printer chosen in "Printer Setup" is the program's default.
     const QString chosen = LabelPrinter::current().DeviceName();
-    const QPrinterInfo target = chosen.isEmpty() ? QPrinterInfo::defaultPrinter() : QPrinterInfo::printerInfo(chosen);
-    if (target.isNull())
-        throw AppError(kPrintFault, QStringLiteral("Report"), QStringLiteral("No default printer is installed."));
+    QPrinterInfo target = chosen.isEmpty() ? QPrinterInfo::defaultPrinter() : QPrinterInfo::printerInfo(chosen);
+    if (target.isNull()) target = QPrinterInfo::defaultPrinter();
+    if (target.isNull()) return printToPdfFile(report);
     QPrinter printer(target, QPrinter::HighResolution);
     printer.setDocName(report.definition().title);
     paintReport(report.document(), printer);

@@ -8,7 +8,9 @@
 #include "reports/ReportTestSupport.h"
 #include "support/TestRegistry.h"
 
+#include <QPrinterInfo>
 #include <QPushButton>
+#include <QStandardPaths>
 #include <QTest>
 
 using namespace tablora;
@@ -134,6 +136,23 @@ private slots:
         QVERIFY(gCurrentReport->document().text().contains("1-2-3"));
         OpenReportWithParameters(dir.filePath("Missing.rpt"), {});
         QCOMPARE(Prompt::shown().last().title, QString("Tablora"));
+        gCurrentReport.reset();
+    }
+
+    void withoutAPrinterTheCopyIsAPdfFile() {
+        Fixture f;
+        QTemporaryDir dir;
+        writeFile(dir.filePath("S.rpt"), "[report]\ntitle = Slip: 1/2\n[reportfooter]\nleft | PRINTED COPY\n");
+        OpenReportWithParameters(dir.filePath("S.rpt"), {});
+        setPrintSink({});
+        QDir out(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation) + "/Tablora printouts");
+        out.removeRecursively();
+        if (!QPrinterInfo::defaultPrinter().isNull()) QSKIP("this workstation has a printer");
+        PrintOut(*gCurrentReport);
+        const QStringList files = out.entryList({"*.pdf"}, QDir::Files);
+        QCOMPARE(files.size(), 1);
+        QVERIFY(files.first().startsWith("Slip_ 1_2 "));
+        QVERIFY(pdfText(out.filePath(files.first())).contains("PRINTED COPY"));
         gCurrentReport.reset();
     }
 
