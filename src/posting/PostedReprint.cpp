@@ -138,6 +138,8 @@ ReprintOutcome ReprintChargeSlip(const ReprintRequest& rq) {
         const QString issuedBy = rs.text(QStringLiteral("DispenserName"));
         const QString encoder = rs.text(QStringLiteral("Encoder"));
         const QString transDate = rs.text(QStringLiteral("DateTrans"));
+        // The buffer is emptied and refilled as a whole, so a failure never prints half a slip.
+        UnitOfWork buffer(db());
         ClearChargePrint(owner, id, ref, false);
         scope.line(104);
         for (; !rs.eof(); rs.MoveNext()) {
@@ -159,6 +161,7 @@ ReprintOutcome ReprintChargeSlip(const ReprintRequest& rq) {
             }
             AppendCharge(line);
         }
+        buffer.commit();
         scope.line(106);
         if (rq.outPatient) return printOutpatientSlip(rq, owner, issuedBy, encoder, transDate, outcome);
         PatientService& patient = *gPatient;
@@ -198,6 +201,7 @@ ReprintOutcome ReprintCreditMemo(const ReprintRequest& rq, qint16 kind) {
         const QString owner = gHostID.trimmed();
         const QString received = rs.text(QStringLiteral("DispenserName"));
         const QString encoder = rs.text(QStringLiteral("Encoder"));
+        UnitOfWork buffer(db());
         EraseCMPrint(owner, id, ref);
         scope.line(104);
         for (; !rs.eof(); rs.MoveNext()) {
@@ -206,6 +210,7 @@ ReprintOutcome ReprintCreditMemo(const ReprintRequest& rq, qint16 kind) {
                      std::abs(rs.value(QStringLiteral("Quantity")).toDouble()),
                      rs.value(QStringLiteral("Amount")).toDouble(), rs.text(QStringLiteral("refnum")), 0, id);
         }
+        buffer.commit();
         scope.line(106);
         QString name, admNum, room, hospNum;
         if (rq.outPatient) {
