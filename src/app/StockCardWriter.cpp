@@ -105,25 +105,31 @@ void Drug_AddStockCard(const StockCardLine& l) {
     }
 }
 
+// The thirteen values that both position orders keep in the same sequence,
+// from the revenue code to the sequence number; only where they start differs.
+static void middlePositions(StockCardLine& line, const QVariantList& v, int first) {
+    line.revenueId = textAt(v, first);
+    line.summaryCode = textAt(v, first + 1);
+    line.clinicId = textAt(v, first + 2);
+    line.itemType = textAt(v, first + 3);
+    line.remark = textAt(v, first + 4);
+    line.requestNumber = textAt(v, first + 5);
+    line.inOut = textAt(v, first + 6);
+    line.communication = wholeAt(v, first + 7);
+    line.postOrReturn = wholeAt(v, first + 8);
+    line.creditMemoNum = textAt(v, first + 9);
+    line.dispenserCode = wholeAt(v, first + 10);
+    line.cashName = textAt(v, first + 11);
+    line.sequence = textAt(v, first + 12);
+}
+
 void Drug_AppendStockCard(const QVariantList& v) {
     ErrorScope scope(QStringLiteral("prjTablora.mdlMain.Drug_AppendStockCard"));
     try {
         StockCardLine line = commonPositions(v, scope);
         scope.line(106);
         line.shift = wholeAt(v, 15);
-        line.revenueId = textAt(v, 16);
-        line.summaryCode = textAt(v, 17);
-        line.clinicId = textAt(v, 18);
-        line.itemType = textAt(v, 19);
-        line.remark = textAt(v, 20);
-        line.requestNumber = textAt(v, 21);
-        line.inOut = textAt(v, 22);
-        line.communication = wholeAt(v, 23);
-        line.postOrReturn = wholeAt(v, 24);
-        line.creditMemoNum = textAt(v, 25);
-        line.dispenserCode = wholeAt(v, 26);
-        line.cashName = textAt(v, 27);
-        line.sequence = textAt(v, 28);
+        middlePositions(line, v, 16);
         line.reportDate = reportDateOf(textAt(v, 29));
         scope.line(108);
         Drug_AddStockCard(line);
@@ -137,19 +143,7 @@ void AppendStockCard(const QVariantList& v) {
     try {
         StockCardLine line = commonPositions(v, scope);
         scope.line(106);
-        line.revenueId = textAt(v, 15);
-        line.summaryCode = textAt(v, 16);
-        line.clinicId = textAt(v, 17);
-        line.itemType = textAt(v, 18);
-        line.remark = textAt(v, 19);
-        line.requestNumber = textAt(v, 20);
-        line.inOut = textAt(v, 21);
-        line.communication = wholeAt(v, 22);
-        line.postOrReturn = wholeAt(v, 23);
-        line.creditMemoNum = textAt(v, 24);
-        line.dispenserCode = wholeAt(v, 25);
-        line.cashName = textAt(v, 26);
-        line.sequence = textAt(v, 27);
+        middlePositions(line, v, 15);
         line.reportDate = reportDateOf(textAt(v, 28));
         line.shift = wholeAt(v, 29);
         scope.line(108);
