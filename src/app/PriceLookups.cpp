@@ -53,14 +53,20 @@ bool IsSeniorDiscounted(const QString& itemId) {
     return !rs.eof() && toBool(rs.value(QStringLiteral("isSeniorDiscounted")));
 }
 
-Currency GetFixedPrice(const QString& itemId) {
-    return moneyOf(QStringLiteral("SELECT ISNULL(FixedPrice, 0) AS FixedPrice FROM tbInvent WHERE ItemID = ?"),
-                   QStringLiteral("FixedPrice"), itemId);
+// Each location's stock row has fixed prices of its own.
+static Currency locationMoney(const QString& column, const QString& itemId, const QString& locationId) {
+    Recordset rs = db().open(QStringLiteral("SELECT ISNULL(%1, 0) AS Price FROM tbInvent WHERE ItemID = ? AND LocationID = ?")
+                                 .arg(column),
+                             {itemId, locationId});
+    return rs.eof() ? Currency() : Currency::fromVariant(rs.value(QStringLiteral("Price")));
 }
 
-Currency GetFixedCharge(const QString& itemId) {
-    return moneyOf(QStringLiteral("SELECT ISNULL(FixedCharge, 0) AS FixedCharge FROM tbInvent WHERE ItemID = ?"),
-                   QStringLiteral("FixedCharge"), itemId);
+Currency GetFixedPrice(const QString& itemId, const QString& locationId) {
+    return locationMoney(QStringLiteral("FixedPrice"), itemId, locationId);
+}
+
+Currency GetFixedCharge(const QString& itemId, const QString& locationId) {
+    return locationMoney(QStringLiteral("FixedCharge"), itemId, locationId);
 }
 
 Currency GetFixedEmployeePrice(const QString& itemId) {

@@ -10,8 +10,8 @@ namespace tablora {
 
 double GetMDRPDrugPrice(const QString& itemId);
 bool IsSeniorDiscounted(const QString& itemId);
-Currency GetFixedPrice(const QString& itemId);
-Currency GetFixedCharge(const QString& itemId);
+Currency GetFixedPrice(const QString& itemId, const QString& locationId);
+Currency GetFixedCharge(const QString& itemId, const QString& locationId);
 Currency GetFixedEmployeePrice(const QString& itemId);
 double GetDiscountInfo(const QString& cardNumber, const QString& itemId, const QString& cardTypeId);
 // Rounded to two decimals, halves away from zero.

@@ -60,46 +60,7 @@ QDateTime reportDateOf(const QString& text) {
 void Drug_AddStockCard(const StockCardLine& l) {
     ErrorScope scope(QStringLiteral("prjTablora.mdlMain.Drug_AddStockCard"));
     try {
-        db().callNamed(QStringLiteral("Drug_AddStockCard"),
-                       {{QStringLiteral("@STRSUMMARYCODE"), l.summaryCode},
-                        {QStringLiteral("@STRHOSPNUM"), l.hospNum},
-                        {QStringLiteral("@STRIDNUM"), l.idNum},
-                        {QStringLiteral("@STRITEMID"), l.itemId},
-                        {QStringLiteral("@TRANSDATE"), l.transDate},
-                        {QStringLiteral("@STRREVENUEID"), l.revenueId},
-                        {QStringLiteral("@STRREFNUM"), l.refNum},
-                        {QStringLiteral("@FLTQUANTITY"), l.quantity},
-                        {QStringLiteral("@FLTQUANTITYREC"), l.quantityRec},
-                        {QStringLiteral("@FLTAMOUNT"), l.amount},
-                        {QStringLiteral("@STRUSERID"), l.userId},
-                        {QStringLiteral("@STRDOSAGEID"), l.dosageId},
-                        {QStringLiteral("@STRCLINICID"), l.clinicId},
-                        {QStringLiteral("@STRITEMTYPE"), l.itemType},
-                        {QStringLiteral("@STRREQUESTBYID"), l.requestById},
-                        {QStringLiteral("@STRLOCATIONID"), l.locationId},
-                        {QStringLiteral("@STRTARGETLOCATIONID"), l.targetLocationId},
-                        {QStringLiteral("@STRROOMID"), l.roomId},
-                        {QStringLiteral("@STRREMARK"), l.remark},
-                        {QStringLiteral("@STRREQUESTNUMBER"), l.requestNumber},
-                        {QStringLiteral("@STRINOUT"), l.inOut},
-                        {QStringLiteral("@INTCOMMUNICATION"), l.communication},
-                        {QStringLiteral("@INTPOSTORRETURN"), l.postOrReturn},
-                        {QStringLiteral("@STRCREDITMEMONUM"), l.creditMemoNum},
-                        {QStringLiteral("@INTDISPENSERCODE"), l.dispenserCode},
-                        {QStringLiteral("@STRCASHNAME"), l.cashName},
-                        {QStringLiteral("@STRSEQUENCE"), l.sequence},
-                        {QStringLiteral("@DATREPORTDATE"), l.reportDate.isValid() ? l.reportDate : zeroDate()},
-                        {QStringLiteral("@INTSHIFT"), l.shift},
-                        {QStringLiteral("@BITSENIOR"), l.senior},
-                        {QStringLiteral("@STRACCTNUM"), l.acctNum},
-                        {QStringLiteral("@STRCASHADDRESS"), l.cashAddress},
-                        {QStringLiteral("@STRCASHDOCTOR"), l.cashDoctor},
-                        {QStringLiteral("@DISCOMPUTE"), l.disCompute},
-                        {QStringLiteral("@PACKAGEID"), l.packageId},
-                        {QStringLiteral("@STRDISCOUNTREVENUEID"), l.discountRevenueId},
-                        {QStringLiteral("@FLTDISCOUNT"), l.discount},
-                        {QStringLiteral("@FLTVATAMOUNT"), l.vatAmount},
-                        {QStringLiteral("@FLTNETAMOUNT"), l.netAmount}});
+        db().callNamed(QStringLiteral("Drug_AddStockCard"), l.arguments());
     } catch (...) {
         scope.raise();
     }

@@ -1,4 +1,5 @@
 #pragma once
+#include "suite/StockCardLine.h"
 #include <QDateTime>
 #include <QString>
 #include <QVariant>
@@ -7,49 +8,6 @@
 namespace tablora {
 
 class Database;
-
-// One stock-card line: the 39 values of the stock-card procedure, in its order.
-struct StockCardLine {
-    QString summaryCode;  // "PH" issue (lowers the balance), "PC" return (raises it)
-    QString hospNum;
-    QString idNum;        // "NEW"/"NEWOPD": the database gives the walk-in patient an id
-    QString itemId;
-    QString transDate;    // "mm/dd/yyyy hh:mm:ss", the server's clock
-    QString revenueId;
-    QString refNum;
-    double quantity = 0;
-    double quantityRec = 0;
-    double amount = 0;
-    QString userId;
-    QString dosageId;
-    QString clinicId;
-    QString itemType;
-    QString requestById;
-    QString locationId;
-    QString targetLocationId;
-    QString roomId;
-    QString remark;
-    QString requestNumber;
-    QString inOut;
-    qint16 communication = 0;
-    qint16 postOrReturn = 0;
-    QString creditMemoNum;
-    qint16 dispenserCode = 0;
-    QString cashName;
-    QString sequence;
-    QDateTime reportDate;  // the zero date when there is none
-    qint16 shift = 0;
-    bool senior = false;
-    QString acctNum;
-    QString cashAddress;
-    QString cashDoctor;
-    bool disCompute = false;
-    QString packageId;
-    QString discountRevenueId;
-    double discount = 0;
-    double vatAmount = 0;
-    double netAmount = 0;
-};
 
 // Writes one line through the stock-card procedure, its values bound by name.
 // It joins the caller's posting; an error is raised to the caller.

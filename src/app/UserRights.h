@@ -23,5 +23,7 @@ UserRights ReadUserRights(const QString& employeeId);
 void SaveUserRights(const QString& employeeId, const UserRights& rights);
 // Sets gCanProcessRequest and gCanUnitDose from the user's row.
 void LoadUserRightGlobals(const QString& userCode);
+// "LASTNAME, FIRSTNAME" of an employee number; the number itself when nobody has it.
+QString EmployeeName(const QString& employeeId);
 
 }  // namespace tablora

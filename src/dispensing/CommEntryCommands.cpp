@@ -1,8 +1,8 @@
 // frmCommEntry: cancelling and delaying lines, the requesting doctor and the discount box.
 #include "app/Messages.h"
 #include "app/mdlMain.h"
-#include "dispensing/GridCellEditor.h"
-#include "dispensing/RequestGrid.h"
+#include "shared/entry/GridCellEditor.h"
+#include "shared/entry/EntryLines.h"
 #include "dispensing/frmCommEntry.h"
 #include "platform/AppError.h"
 #include "platform/FlexGrid.h"
@@ -22,29 +22,26 @@ namespace {
 QString handlerName(const char* name) { return QStringLiteral("prjTablora.frmCommEntry.") + QLatin1String(name); }
 }  // namespace
 
-void frmCommEntry::withdrawLine(const QString& question, const QString& mark, const QString& auditPrefix, bool revoke) {
-    FlexGrid& g = *grdItemList;
-    const int row = g.Row();
-    if (row < 1 || BlankRow(g, row) || isPostedRow(g, row)) return;
+void frmCommEntry::withdrawLine(const QString& question, LineMark mark, const QString& auditPrefix, bool revoke) {
+    const int row = grdItemList->Row();
+    if (!lines->isLine(row) || lines->line(row).isBlank() || lines->line(row).posted) return;
     if (Prompt::message(question, QStringLiteral("Tablora"), Prompt::Icon::Question, Prompt::Buttons::YesNo) !=
         Prompt::Answer::Yes)
         return;
     // The line's own request, by its number; never every request of the item.
-    if (revoke) gDrug->Drug.RevokePendingRequest(g.TextMatrix(row, col::RequestNumber), gCurrentUser->EmployeeCode);
-    const int keepCol = g.Col();
-    markWithdrawnRow(g, row, mark);
-    SaveUserLog(auditPrefix + g.TextMatrix(row, col::Code).trimmed() + QStringLiteral(" | Under Patient : ") +
+    if (revoke) gDrug->Drug.RevokePendingRequest(lines->line(row).requestNumber, gCurrentUser->EmployeeCode);
+    lines->edit(row, [mark](EntryLine& line) { line.mark = mark; });
+    SaveUserLog(auditPrefix + lines->line(row).itemCode.trimmed() + QStringLiteral(" | Under Patient : ") +
                 lblPatInfo[2]->text().trimmed());
-    g.setCol(keepCol);
-    lblPatInfo[6]->setText(headerTotalText(g));
+    lblPatInfo[6]->setText(lines->headerTotalText());
     editor->hideEditors();
-    if (g.isEnabled()) g.setFocus();
+    if (grdItemList->isEnabled()) grdItemList->setFocus();
 }
 
 void frmCommEntry::cmdCancel_Click() {
     reportAndEnd(handlerName("cmdCancel_Click"), [this](ErrorScope& s) {
         s.line(100);
-        withdrawLine(QStringLiteral("Are you sure to cancel the request?"), QStringLiteral("CANCELLED"),
+        withdrawLine(QStringLiteral("Are you sure to cancel the request?"), LineMark::Cancelled,
                      QStringLiteral("Cancelled Request ItemID# : "), true);
     });
 }
@@ -52,7 +49,7 @@ void frmCommEntry::cmdCancel_Click() {
 void frmCommEntry::cmdDelay_Click() {
     reportAndEnd(handlerName("cmdDelay_Click"), [this](ErrorScope& s) {
         s.line(100);
-        withdrawLine(QStringLiteral("Are you sure to delay this item?"), QStringLiteral("DELAYED"),
+        withdrawLine(QStringLiteral("Are you sure to delay this item?"), LineMark::Delayed,
                      QStringLiteral("Delayed Request ItemID# : "), false);
     });
 }

@@ -3,6 +3,7 @@
 #include "dispensing/frmCommEntry.h"
 #include "platform/AppError.h"
 #include "platform/Prompt.h"
+#include "shared/entry/EntryLines.h"
 #include "shared/frmBarcodeSettings.h"
 
 #include <QLabel>
@@ -14,7 +15,7 @@ void frmCommEntry::cmdPrintBarcode_Click() {
     try {
         scope.line(100);
         const QList<Label> labels = RequestLabels(
-            *grdItemList, {lblPatInfo[2]->text(), lblPatInfo[9]->text(), lblPatInfo[4]->text()}, BarcodeLabelSetup::load());
+            *lines, {lblPatInfo[2]->text(), lblPatInfo[9]->text(), lblPatInfo[4]->text()}, BarcodeLabelSetup::load());
         scope.line(102);
         QString error;
         if (!PrintLabels(labels, error)) throw AppError(kPassedOnErrorCode, scope.location(), error);

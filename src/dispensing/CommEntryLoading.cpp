@@ -4,7 +4,7 @@
 #include "app/clsPharmaSwitches.h"
 #include "app/mdlMain.h"
 #include "database/Database.h"
-#include "dispensing/GridCellEditor.h"
+#include "shared/entry/GridCellEditor.h"
 #include "dispensing/RequestGrid.h"
 #include "dispensing/frmCommEntry.h"
 #include "platform/AppError.h"
@@ -14,6 +14,7 @@
 #include "shared/clsInvGeneric.h"
 #include "shared/clsInvMaster.h"
 #include "shared/clsInvSupplier.h"
+#include "shared/entry/EntryLines.h"
 #include "suite/DrugService.h"
 
 #include <QEvent>
@@ -24,11 +25,6 @@
 
 namespace tablora {
 
-namespace {
-QString fieldNumber(const Recordset& rs, const QString& field) { return plainNumber(rs.value(field).toDouble()); }
-
-}  // namespace
-
 bool frmCommEntry::searchDrug(const QString& code) {
     const QString patient = GetInvSwitch(QStringLiteral("89")) ? admission() : QString();
     gDrugFound = gDrug->Drug.SearchDrug(code, m_locationID, patient);
@@ -36,10 +32,7 @@ bool frmCommEntry::searchDrug(const QString& code) {
 }
 
 void frmCommEntry::loadPendingLines() {
-    FlexGrid& g = *grdItemList;
     Recordset rs = gDrug->Drug.ListPendingRequests(PatientID, RequestedStationID);
-    const int keepRow = g.Row();
-    const int keepCol = g.Col();
     lblTargetLocationID->setText(gClientCode == QLatin1String("QVX") && !rs.eof() ? rs.text(QStringLiteral("TargetLocationID"))
                                                                                   : QString());
     if (rs.eof()) return;
@@ -48,120 +41,114 @@ void frmCommEntry::loadPendingLines() {
         txtDocCode->setText(doctor);
         lblPatInfo[3]->setText(QStringLiteral(" DR. ") + rs.text(QStringLiteral("Doctor")));
     }
-    int row = 1;
+    QVector<EntryLine> loaded;
     bool lastGeneric = false;
     for (; !rs.eof(); rs.MoveNext()) {
         if (!doctor.isEmpty() && rs.text(QStringLiteral("DoctorID")).trimmed() != doctor) continue;
         const QString code = rs.text(QStringLiteral("Drug Code"));
         const bool generic = toBool(rs.value(QStringLiteral("IsGeneric")));
+        EntryLine line;
         if (generic) {
             if (!gDrug->Drug.Generic.Search(code)) continue;
-            g.setRows(row + 1);
-            writeGenericLine(row, rs, gDrug->Drug.Generic.GenericName);
+            line = genericLine(rs, gDrug->Drug.Generic.GenericName);
         } else {
             if (!searchDrug(code)) continue;
-            g.setRows(row + 1);
-            writeDrugLine(row, rs);
+            line = drugLine(rs);
             const double q = rs.value(QStringLiteral("Quantity")).toDouble();
-            applyPrice(row, pricing().price(gDrug->Drug.DrugCode, DrugPrices::of(gDrug->Drug), q), keepCol);
+            applyPrice(line, pricing().price(gDrug->Drug.DrugCode, DrugPrices::of(gDrug->Drug), q));
         }
+        line.number = QString::number(loaded.size() + 1) + (generic ? QStringLiteral("+") : QString());
         lastGeneric = generic;
-        ++row;
-        if (keepRow >= 1) g.setCurrentCell(keepRow - 1, keepCol);
+        loaded.append(line);
     }
     if (gCheckBarcode)
-        for (int r = 1; r < g.Rows(); ++r)
-            setCellPicture(g, r, col::Number, lastGeneric ? CellPicture::DiscountOn : CellPicture::Uncheck);
-    lblPatInfo[6]->setText(headerTotalText(g));
-    // A grid without a current cell stands on its first line.
-    const int current = qMax(1, g.Row());
-    LoadListProfile(lblPatInfo[7]->text(), g.TextMatrix(current, col::Code), qint16(current));
-}
-
-void frmCommEntry::writeGenericLine(int row, const Recordset& rs, const QString& genericName) {
-    FlexGrid& g = *grdItemList;
-    const QString code = rs.text(QStringLiteral("Drug Code"));
-    g.setTextMatrix(row, col::Number, QString::number(row) + u'+');
-    g.setTextMatrix(row, col::Code, code);
-    g.setTextMatrix(row, col::GenericName, genericName);
-    g.setTextMatrix(row, col::Description, QStringLiteral("G: ") + genericName);
-    g.setTextMatrix(row, col::BrandName, GetBrandName(code));
-    g.setTextMatrix(row, col::UOM, GetUnitOfMeasure(code));
-    g.setTextMatrix(row, col::Dosage, rs.text(QStringLiteral("Dosage")));
-    g.setTextMatrix(row, col::Requested, fieldNumber(rs, QStringLiteral("Quantity")));
-    g.setTextMatrix(row, col::Issued, fieldNumber(rs, QStringLiteral("Quantity")));
-    g.setTextMatrix(row, col::Stock, QStringLiteral("n/a"));
-    g.setTextMatrix(row, col::Remarks, rs.text(QStringLiteral("Remarks")));
-    g.setTextMatrix(row, col::SellPriceIn, QStringLiteral("n/a"));
-    g.setTextMatrix(row, col::RequestNumber, rs.text(QStringLiteral("RequestNumber")));
-    g.setTextMatrix(row, col::Nurse, rs.text(QStringLiteral("user")));
-    g.setTextMatrix(row, col::RequestDate, rs.text(QStringLiteral("Request Date")));
-    g.setTextMatrix(row, col::RequestedCode, code);
-    g.setTextMatrix(row, col::GenericMark, QStringLiteral("*"));
-    g.setTextMatrix(row, col::FixedCharge, plainNumber(GetFixedCharge(code).toDouble()));
+        for (EntryLine& line : loaded) line.numberPicture = lastGeneric ? CellPicture::DiscountOn : CellPicture::Uncheck;
+    if (loaded.isEmpty()) return;
+    const int keepRow = grdItemList->Row();
+    const int keepCol = grdItemList->Col();
+    lines->setLines(loaded);
+    if (keepRow >= 1 && keepRow < lines->Rows()) grdItemList->setCurrentCell(keepRow - 1, keepCol);
     Mark_FixedPrice();
-    if (gCheckBarcode) {
-        g.setTextMatrix(row, col::BarCode, rs.text(QStringLiteral("Barcode")));
-        g.setTextMatrix(row, col::BarcodeVerified, QStringLiteral("0"));
-    }
-    setCellPicture(g, row, col::SCDiscount, CellPicture::DiscountOff);
+    for (int row = 1; row < lines->Rows(); ++row)
+        if (lines->line(row).mdrp) grdItemList->setCellBackColor(row, col::Code, mdrpColor());
+    lblPatInfo[6]->setText(lines->headerTotalText());
+    // A grid without a current cell stands on its first line.
+    const int current = qMax(1, grdItemList->Row());
+    LoadListProfile(lblPatInfo[7]->text(), lines->line(current).itemCode, qint16(current));
 }
 
-void frmCommEntry::writeDrugLine(int row, const Recordset& rs) {
-    FlexGrid& g = *grdItemList;
-    g.setTextMatrix(row, col::Number, QString::number(row));
-    fillDrugColumns(row, true);
-    g.setTextMatrix(row, col::Dosage, rs.text(QStringLiteral("Dosage")));
-    g.setTextMatrix(row, col::Requested, fieldNumber(rs, QStringLiteral("Quantity")));
-    g.setTextMatrix(row, col::Issued, fieldNumber(rs, QStringLiteral("Quantity")));
-    g.setTextMatrix(row, col::Remarks, rs.text(QStringLiteral("Remarks")));
-    g.setTextMatrix(row, col::RequestNumber, rs.text(QStringLiteral("RequestNumber")));
-    g.setTextMatrix(row, col::Nurse, rs.text(QStringLiteral("user")));
-    g.setTextMatrix(row, col::RequestDate, rs.text(QStringLiteral("Request Date")));
-    g.setTextMatrix(row, col::RequestedCode, gDrug->Drug.DrugCode);
-    if (gCheckBarcode) {
-        g.setTextMatrix(row, col::BarCode, rs.text(QStringLiteral("Barcode")));
-        g.setTextMatrix(row, col::BarcodeVerified, QStringLiteral("0"));
-    }
-    g.setTextMatrix(row, col::OldAmount, fieldNumber(rs, QStringLiteral("Amount")));
+EntryLine frmCommEntry::genericLine(const Recordset& rs, const QString& genericName) const {
+    EntryLine line;
+    const QString code = rs.text(QStringLiteral("Drug Code"));
+    line.generic = true;
+    line.itemCode = code;
+    line.genericName = genericName;
+    line.description = QStringLiteral("G: ") + genericName;
+    line.brandName = GetBrandName(code);
+    line.uom = GetUnitOfMeasure(code);
+    requestValues(line, rs);
+    line.requestedCode = code;
+    line.fixedCharge = GetFixedCharge(code, m_locationID).toDouble();
+    line.fixedPrice = *line.fixedCharge != 0;
+    return line;
 }
 
-void frmCommEntry::fillDrugColumns(int row, bool descriptiveColumns) {
-    FlexGrid& g = *grdItemList;
+EntryLine frmCommEntry::drugLine(const Recordset& rs) const {
+    EntryLine line;
+    fillDrugColumns(line, true);
+    requestValues(line, rs);
+    line.requestedCode = gDrug->Drug.DrugCode;
+    line.oldAmount = Currency::fromVariant(rs.value(QStringLiteral("Amount")));
+    return line;
+}
+
+void frmCommEntry::requestValues(EntryLine& line, const Recordset& rs) const {
+    line.dosage = rs.text(QStringLiteral("Dosage"));
+    line.requested = rs.value(QStringLiteral("Quantity")).toDouble();
+    line.issued = line.requested;
+    line.remarks = rs.text(QStringLiteral("Remarks"));
+    line.requestNumber = rs.text(QStringLiteral("RequestNumber"));
+    line.nurse = rs.text(QStringLiteral("user"));
+    line.requestDate = rs.text(QStringLiteral("Request Date"));
+    if (gCheckBarcode) {
+        line.barcode = rs.text(QStringLiteral("Barcode"));
+        line.barcodeCheck = BarcodeCheck::Open;
+    }
+}
+
+void frmCommEntry::fillDrugColumns(EntryLine& line, bool descriptiveColumns) const {
     const DrugService::DrugObject& drug = gDrug->Drug;
-    g.setTextMatrix(row, col::Description, drug.DrugName + u' ' + drug.Description);
+    line.description = drug.DrugName + u' ' + drug.Description;
     if (descriptiveColumns) {
         clsInvMaster master;
         master.Init(db(), drug.DrugCode);
-        g.setTextMatrix(row, col::Code, drug.DrugCode);
-        g.setTextMatrix(row, col::GenericName, master.Generic().GenericName);
-        g.setTextMatrix(row, col::BrandName, GetBrandName(drug.DrugCode));
-        g.setTextMatrix(row, col::Supplier, master.Supplier().SupplierName);
-        g.setTextMatrix(row, col::PNF, master.IsPNF ? QStringLiteral("PNF") : QString());
-        g.setTextMatrix(row, col::UOM, GetUnitOfMeasure(drug.DrugCode));
+        line.itemCode = drug.DrugCode;
+        line.genericName = master.Generic().GenericName;
+        line.brandName = GetBrandName(drug.DrugCode);
+        line.supplier = master.Supplier().SupplierName;
+        line.pnf = master.IsPNF ? QStringLiteral("PNF") : QString();
+        line.uom = GetUnitOfMeasure(drug.DrugCode);
     }
-    g.setTextMatrix(row, col::Stock, plainNumber(drug.Invent.StockOnHand));
+    line.stock = drug.Invent.StockOnHand;
 }
 
-void frmCommEntry::applyPrice(int row, const LinePrice& price, int colourColumn) {
-    FlexGrid& g = *grdItemList;
-    g.setTextMatrix(row, col::SellPriceIn, price.unitPrice);
-    g.setTextMatrix(row, col::SellPriceOut, price.sellOut);
-    g.setTextMatrix(row, col::LastUnitPrice, price.basePrice);
-    g.setTextMatrix(row, col::FixedCharge, price.fixedCharge);
-    g.setTextMatrix(row, col::Amount, price.amount);
-    if (price.fixedPrice) Mark_FixedPrice();
-    if (price.mdrp && colourColumn >= 0) g.setCellBackColor(row, colourColumn, mdrpColor());
+void frmCommEntry::applyPrice(EntryLine& line, const LinePrice& price) const {
+    line.unitPrice = price.unitPrice;
+    line.sellPriceOut = price.sellOut;
+    line.lastUnitPrice = price.basePrice;
+    line.fixedCharge = price.fixedCharge;
+    line.amount = price.amount;
+    line.fixedPrice = price.fixedPrice;
+    line.mdrp = price.mdrp;
 }
 
 void frmCommEntry::Mark_FixedPrice() {
     ErrorScope scope(QStringLiteral("prjTablora.frmCommEntry.Mark_FixedPrice"));
     try {
         scope.line(100);
-        FlexGrid& g = *grdItemList;
-        for (int r = 1; r < g.Rows(); ++r)
-            if (leadingNumber(g.TextMatrix(r, col::FixedCharge)) != 0)
-                for (int c = 1; c <= 23; ++c) g.setCellForeColor(r, c, fixedPriceColor());
+        for (int r = 1; r < lines->Rows(); ++r)
+            if (lines->line(r).fixedCharge.value_or(0) != 0)
+                for (int c = 1; c <= 23; ++c) grdItemList->setCellForeColor(r, c, fixedPriceColor());
     } catch (...) {
         scope.raise();
     }
@@ -172,8 +159,8 @@ void frmCommEntry::MarkAntiBiotic() {
     try {
         scope.line(100);
         FlexGrid& g = *grdItemList;
-        for (int r = 1; r < g.Rows(); ++r) {
-            const QString colour = GetAntibioticClassColor(g.TextMatrix(r, col::Code));
+        for (int r = 1; r < lines->Rows(); ++r) {
+            const QString colour = GetAntibioticClassColor(lines->line(r).itemCode);
             if (colour.isEmpty()) continue;
             for (int c = 1; c <= 3; ++c) {
                 g.setCellForeColor(r, c, bgr(colour.toUInt()));
@@ -202,8 +189,8 @@ bool frmCommEntry::IsMedicareItem(const QString& itemCode) {
 
 void frmCommEntry::colourNonMedicare() {
     FlexGrid& g = *grdItemList;
-    for (int r = 1; r < g.Rows(); ++r) {
-        if (IsMedicareItem(g.TextMatrix(r, col::Code))) continue;
+    for (int r = 1; r < lines->Rows(); ++r) {
+        if (IsMedicareItem(lines->line(r).itemCode)) continue;
         g.setCellBackColor(r, col::Code, nonMedicareColor());
         g.setCellBackColor(r, col::GenericName, nonMedicareColor());
     }
@@ -215,8 +202,8 @@ bool frmCommEntry::eventFilter(QObject* watched, QEvent* event) {
             event->type() == QEvent::MouseButtonDblClick) {
             m_mouseCol = grdItemList->columnAt(static_cast<QMouseEvent*>(event)->position().toPoint().x());
         }
-        if (event->type() == QEvent::MouseMove && grdItemList->Rows() > 1)
-            grdItemList->setToolTip(QStringLiteral("REMARKS: ") + grdItemList->TextMatrix(grdItemList->Row(), col::Remarks));
+        if (event->type() == QEvent::MouseMove && lines->isLine(grdItemList->Row()))
+            grdItemList->setToolTip(QStringLiteral("REMARKS: ") + lines->line(grdItemList->Row()).text(EntryField::Remarks));
     }
     return QDialog::eventFilter(watched, event);
 }

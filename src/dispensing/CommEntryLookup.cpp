@@ -1,10 +1,10 @@
 // frmCommEntry: the "..." look-up of a line's drug or dosage, and the barcode check.
-#include "app/GridUtils.h"
 #include "app/ItemLookups.h"
 #include "app/clsPharmaSwitches.h"
 #include "app/mdlMain.h"
-#include "dispensing/GridCellEditor.h"
+#include "shared/entry/GridCellEditor.h"
 #include "dispensing/RequestGrid.h"
+#include "shared/entry/EntryLines.h"
 #include "dispensing/frmCommEntry.h"
 #include "platform/AppError.h"
 #include "platform/FlexGrid.h"
@@ -46,19 +46,35 @@ void frmCommEntry::cmdEntry_Click() {
         s.line(100);
         bool accepted = false;
         const int c = grdItemList->Col();
+        if (!lines->isLine(grdItemList->Row())) return;
         if (c == col::Code) lookupDrug(accepted);
         else if (c == col::Dosage) lookupDosage(accepted);
         s.line(102);
-        if (accepted) grdItemList->setText(txtEntry->text());
         if (txtEntry->text().isEmpty()) return;
         if (accepted) editor->acceptAndMoveRight();
         else if (txtEntry->isVisible()) txtEntry->setFocus();
     });
 }
 
+void frmCommEntry::takeFoundDrug(int row, bool descriptiveColumns) {
+    const DrugService::DrugObject& drug = gDrug->Drug;
+    lines->edit(row, [&](EntryLine& line) {
+        fillDrugColumns(line, descriptiveColumns);
+        line.itemCode = drug.DrugCode;
+        applyPrice(line, pricing().price(drug.DrugCode, DrugPrices::of(drug), line.issuedQuantity()));
+        if (line.generic) {
+            line.number.remove(u'+');
+            line.generic = false;
+        }
+        line.barcode = drug.Invent.Barcode;
+    });
+    lblPatInfo[6]->setText(lines->totalText());
+    // The box takes the found item's own code, also when a barcode was scanned.
+    txtEntry->setText(drug.DrugCode);
+}
+
 void frmCommEntry::lookupDrug(bool& accepted) {
-    FlexGrid& g = *grdItemList;
-    const int row = g.Row();
+    const int row = grdItemList->Row();
     if (PharmaSwitches().IsKeelmarHospital()) {
         frmListDrugs locations(this);
         Prompt::exec(&locations);
@@ -70,111 +86,96 @@ void frmCommEntry::lookupDrug(bool& accepted) {
     if (!isNumericText(text)) {
         txtEntry->setText(gByGeneric ? drugList().ShowList() : drugList().ShowList(text, m_locationID));
     } else {
-        const QString code = !isGenericRow(g, row) ? text
-                             : gByGeneric          ? drugList().ShowList()
-                                                   : drugList().ShowList(QString(), m_locationID);
+        const QString code = !lines->line(row).generic ? text
+                             : gByGeneric              ? drugList().ShowList()
+                                                       : drugList().ShowList(QString(), m_locationID);
         if (code.isEmpty()) proceed = false;
         else txtEntry->setText(code);
     }
     if (gCheckBarcode) return checkBarcode(accepted, proceed);
 
-    if (IsItemInGrid(g, col::Code, txtEntry->text(), 1)) return showDuplicate();
+    if (lines->findItem(txtEntry->text(), row)) return showDuplicate();
     if (gByGeneric) txtEntry->setText(GetItemByGeneric(txtEntry->text().trimmed()));
     if (!searchDrug(txtEntry->text()) || !proceed) {
         txtEntry->setFocus();
         return;
     }
     if (gDrug->Drug.Status) return showInactive();
-    fillDrugColumns(row, true);
-    applyPrice(row, pricing().price(gDrug->Drug.DrugCode, DrugPrices::of(gDrug->Drug), leadingNumber(g.TextMatrix(row, col::Issued))),
-               -1);
-    if (IsMDRPItem(gDrug->Drug.DrugCode) == 1) g.setCellBackColor(row, col::Code, mdrpColor());
-    else g.setCellBackColor(row, col::Code, systemColor(SystemColor::InfoBackground));
-    lblPatInfo[6]->setText(TotalCharges(g));
-    if (isGenericRow(g, row)) {
-        g.setTextMatrix(row, col::Number, g.TextMatrix(row, col::Number).remove(u'+'));
-        g.setTextMatrix(row, col::GenericMark, QString());
-    }
-    g.setTextMatrix(row, col::BarCode, gDrug->Drug.Invent.Barcode);
-    // The cell takes the found item's own code, also when a barcode was scanned.
-    txtEntry->setText(gDrug->Drug.DrugCode);
+    takeFoundDrug(row, true);
+    grdItemList->setCellBackColor(row, col::Code, IsMDRPItem(gDrug->Drug.DrugCode) == 1
+                                                      ? mdrpColor()
+                                                      : systemColor(SystemColor::InfoBackground));
     accepted = true;
 }
 
+void frmCommEntry::setBarcodeCheck(int row, BarcodeCheck check, CellPicture picture) {
+    lines->edit(row, [&](EntryLine& line) {
+        line.barcodeCheck = check;
+        if (picture != CellPicture::None) line.numberPicture = picture;
+    });
+}
+
 void frmCommEntry::checkBarcode(bool& accepted, bool proceed) {
-    FlexGrid& g = *grdItemList;
-    const int row = g.Row();
+    const int row = grdItemList->Row();
     const QString scanned = txtEntry->text();
-    g.setTextMatrix(row, col::BarcodeVerified, QString());
-    const QString barcode = g.TextMatrix(row, col::BarCode);
+    const QString barcode = lines->line(row).barcode;
     if (scanned == barcode || barcode.isEmpty()) {
-        g.setTextMatrix(row, col::BarcodeVerified, QStringLiteral("1"));
+        setBarcodeCheck(row, BarcodeCheck::Verified, CellPicture::None);
         return moveToNextBarcodeRow();
     }
     frmMessageBoxBarCode question(this);
     Prompt::exec(&question);
     if (gBarcodeRetryScan) {
-        g.setTextMatrix(row, col::BarcodeVerified, QStringLiteral("0"));
-        setCellPicture(g, row, col::Number, CellPicture::Wrong);
-        g.setCurrentCell(editor->BarcodeRow - 1, col::Code);
-        txtEntry->setText(g.TextMatrix(editor->BarcodeRow, col::Code));
+        setBarcodeCheck(row, BarcodeCheck::Open, CellPicture::Wrong);
+        grdItemList->setCurrentCell(editor->BarcodeRow - 1, col::Code);
+        txtEntry->setText(lines->line(editor->BarcodeRow).itemCode);
         return;
     }
     if (gBarcodeCancelRequest) {
         cmdCancel_Click();
         // Only a line really cancelled counts as checked.
-        if (!isCancelledRow(g, row)) {
-            g.setTextMatrix(row, col::BarcodeVerified, QStringLiteral("0"));
+        if (!lines->line(row).isCancelled()) {
+            setBarcodeCheck(row, BarcodeCheck::Open, CellPicture::None);
             return;
         }
-        g.setTextMatrix(row, col::BarcodeVerified, QStringLiteral("1"));
+        setBarcodeCheck(row, BarcodeCheck::Verified, CellPicture::None);
         return moveToNextBarcodeRow();
     }
     // Change request: the line becomes the scanned drug, once found and active.
-    g.setTextMatrix(row, col::BarcodeVerified, QStringLiteral("0"));
+    setBarcodeCheck(row, BarcodeCheck::Open, CellPicture::None);
     // A scanned barcode is compared by the item it names.
-    if (IsItemInGrid(g, col::Code, GetItemByBarcode(scanned), 1)) return showDuplicate();
+    if (lines->findItem(GetItemByBarcode(scanned), row)) return showDuplicate();
     if (!searchDrug(scanned) || !proceed) {
         txtEntry->setFocus();
         return;
     }
     if (gDrug->Drug.Status) return showInactive();
-    fillDrugColumns(row, false);
-    applyPrice(row, pricing().price(gDrug->Drug.DrugCode, DrugPrices::of(gDrug->Drug), leadingNumber(g.TextMatrix(row, col::Issued))),
-               -1);
-    lblPatInfo[6]->setText(TotalCharges(g));
-    if (isGenericRow(g, row)) {
-        g.setTextMatrix(row, col::Number, g.TextMatrix(row, col::Number).remove(u'+'));
-        g.setTextMatrix(row, col::GenericMark, QString());
-    }
-    g.setTextMatrix(row, col::BarCode, gDrug->Drug.Invent.Barcode);
-    g.setTextMatrix(row, col::BarcodeVerified, QStringLiteral("1"));
-    setCellPicture(g, row, col::Number, CellPicture::Check);
-    txtEntry->setText(gDrug->Drug.DrugCode);
+    takeFoundDrug(row, false);
+    setBarcodeCheck(row, BarcodeCheck::Verified, CellPicture::Check);
     accepted = true;
 }
 
 void frmCommEntry::moveToNextBarcodeRow() {
-    FlexGrid& g = *grdItemList;
     qint16& barcodeRow = editor->BarcodeRow;
-    if (barcodeRow == g.Rows() - 1) {
-        setCellPicture(g, g.Row(), col::Number, CellPicture::Check);
-        g.setCurrentCell(barcodeRow - 1, col::Code);
-        txtEntry->setText(g.TextMatrix(barcodeRow, col::Code));
+    const int current = grdItemList->Row();
+    if (barcodeRow == lines->Rows() - 1) {
+        setBarcodeCheck(current, lines->line(current).barcodeCheck, CellPicture::Check);
+        grdItemList->setCurrentCell(barcodeRow - 1, col::Code);
+        txtEntry->setText(lines->line(barcodeRow).itemCode);
     } else if (barcodeRow != 0) {
-        setCellPicture(g, g.Row(), col::Number, CellPicture::Check);
+        setBarcodeCheck(current, lines->line(current).barcodeCheck, CellPicture::Check);
         const int next = barcodeRow + 1;
-        g.setCurrentCell(next - 1, col::Code);
+        grdItemList->setCurrentCell(next - 1, col::Code);
         barcodeRow = qint16(next);
-        txtEntry->setText(g.TextMatrix(barcodeRow, col::Code));
+        txtEntry->setText(lines->line(barcodeRow).itemCode);
     } else {
         barcodeRow = 2;
     }
-    editor->PutTextBox(barcodeRow, g.Col(), int(editor->EntryControlKind.value(g.Col())), editor->EntryMaxLength.value(g.Col()));
+    editor->openOn(barcodeRow, grdItemList->Col());
 }
 
 void frmCommEntry::lookupDosage(bool& accepted) {
-    FlexGrid& g = *grdItemList;
+    const int row = grdItemList->Row();
     accepted = gDosage->GetInfo(txtEntry->text());
     if (!accepted) {
         txtEntry->setText(gDosageList->ShowList());
@@ -182,8 +183,11 @@ void frmCommEntry::lookupDosage(bool& accepted) {
     }
     if (!accepted) return;
     txtEntry->setText(gDosage->DosageID);
-    if (leadingNumber(g.TextMatrix(g.Row(), col::Requested)) <= 0)
-        g.setTextMatrix(g.Row(), col::Requested, QString::number(gDosage->Frequency));
+    const double frequency = gDosage->Frequency;
+    lines->edit(row, [&](EntryLine& line) {
+        line.dosage = gDosage->DosageID;
+        if (line.requested.value_or(0) <= 0) line.requested = frequency;
+    });
 }
 
 }  // namespace tablora

@@ -2,11 +2,11 @@
 #include "app/AccountChecks.h"
 #include "app/ChargeSlipNumbering.h"
 #include "app/GridUtils.h"
+#include "app/UserRights.h"
 #include "app/mdlMain.h"
-#include "dispensing/RequestGrid.h"
+#include "shared/entry/EntryLines.h"
 #include "dispensing/frmCommEntry.h"
 #include "platform/AppError.h"
-#include "platform/FlexGrid.h"
 #include "platform/VbDate.h"
 #include "posting/frmListPosted.h"
 #include "reports/ReportService.h"
@@ -19,16 +19,29 @@ void frmCommEntry::PrintChargeSlip(const QString& chargeSlip, const QString& hos
     ErrorScope scope(QStringLiteral("prjTablora.frmCommEntry.PrintChargeSlip"));
     try {
         scope.line(100);
-        const QString nurse = grdItemList->Rows() > 1 ? grdItemList->TextMatrix(1, col::Nurse).trimmed() : QString();
+        const QString nurse = lines->line(1).nurse.trimmed();
         const QString admissionNumber = admission();
         scope.line(102);
-        SetChargeSlipReport(gCurrentReport, QStringLiteral("ChargeSlip.rpt"), lblPatInfo[2]->text().trimmed(),
-                            admissionNumber, lblPatInfo[0]->text().trimmed(), lblPatInfo[4]->text().trimmed(),
-                            gUserName, nurse, QStringLiteral("CF"), hostId, chargeSlip, QString(),
-                            lblPatInfo[3]->text().trimmed(), SearchAccount(admissionNumber), QString(),
-                            lblPatInfo[9]->text().trimmed(), lblPatInfo[10]->text().trimmed(),
-                            formatDate(GetServerDate(), QStringLiteral("MM/dd/yyyy hh:mm AMPM")),
-                            GetExecutivePackage(admissionNumber), gUserPosition, QString(), QString(), QString());
+        ChargeSlipFields fields;
+        fields.name = lblPatInfo[2]->text().trimmed();
+        fields.admNum = admissionNumber;
+        fields.hospNum = lblPatInfo[0]->text().trimmed();
+        fields.room = lblPatInfo[4]->text().trimmed();
+        fields.encoder = gUserName;
+        // The slip names the nurse who filed the request, not her employee number.
+        fields.issuedBy = EmployeeName(nurse);
+        fields.transType = QStringLiteral("CF");
+        fields.inputUserId = hostId;
+        fields.refNum = chargeSlip;
+        fields.doctor = lblPatInfo[3]->text().trimmed();
+        fields.company = SearchAccount(admissionNumber);
+        fields.station = lblPatInfo[1]->text().trimmed();
+        fields.age = lblPatInfo[9]->text().trimmed();
+        fields.sex = lblPatInfo[10]->text().trimmed();
+        fields.dateRequest = formatDate(GetServerDate(), QStringLiteral("MM/dd/yyyy hh:mm AMPM"));
+        fields.package = GetExecutivePackage(admissionNumber);
+        fields.position = gUserPosition;
+        SetChargeSlipReport(gCurrentReport, QStringLiteral("ChargeSlip.rpt"), fields);
         scope.line(104);
         PrintSlipWithPreview(gCurrentReport, GetChargeSlipCopies(false));
         scope.line(106);

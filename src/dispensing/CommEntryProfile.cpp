@@ -1,7 +1,7 @@
 // frmCommEntry: the previous orders of the current line and the drug profile.
 #include "app/GridUtils.h"
 #include "app/mdlMain.h"
-#include "dispensing/RequestGrid.h"
+#include "shared/entry/EntryLines.h"
 #include "dispensing/frmCommEntry.h"
 #include "platform/AppError.h"
 #include "platform/FlexGrid.h"
@@ -24,7 +24,8 @@ void frmCommEntry::LoadListProfile(const QString& admissionNumber, const QString
         p.setRedraw(false);
         p.Clear();
         p.setRows(2);
-        const bool generic = grdItemList->TextMatrix(row, col::GenericMark) == QLatin1String("*");
+        const EntryLine& line = lines->isLine(row) ? lines->line(row) : EntryLine();
+        const bool generic = line.generic;
         scope.line(102);
         const int w = int(std::lround(p.width() * 15.0 / 6.0));
         if (generic) {
@@ -50,8 +51,8 @@ void frmCommEntry::LoadListProfile(const QString& admissionNumber, const QString
                 for (const QVariant& v : values) cells << v.toString();
                 p.AddItem(cells.join(u'\t'));
             }
-            if (grdItemList->TextMatrix(row, col::Remarks).trimmed() == QLatin1String("--Issued---") &&
-                grdItemList->TextMatrix(row, col::Dosage) == QLatin1String("XXX"))
+            if (line.text(EntryField::Remarks).trimmed() == QLatin1String("--Issued---") &&
+                line.text(EntryField::Dosage) == QLatin1String("XXX"))
                 p.AddItem(QStringLiteral("Discontinued"));
         }
         scope.line(108);
@@ -74,6 +75,8 @@ void frmCommEntry::cmdDrugProfile_Click() {
         view.Room = lblPatInfo[4]->text().trimmed();
         view.HospNum = lblPatInfo[0]->text().trimmed();
         view.Station = lblPatInfo[1]->text().trimmed();
+        view.Age = lblPatInfo[9]->text().trimmed();
+        view.Sex = lblPatInfo[10]->text().trimmed();
         s.line(102);
         Prompt::exec(&view);
     });

@@ -1,20 +1,21 @@
 // frmCommEntry: the checks before a save and the posting of the request.
 #include "app/ChargeSlipNumbering.h"
-#include "app/GridUtils.h"
 #include "app/ItemLookups.h"
 #include "app/Messages.h"
 #include "app/clsPharmaSwitches.h"
 #include "app/frmDeletePassword.h"
 #include "app/mdlMain.h"
 #include "database/Database.h"
-#include "dispensing/GridCellEditor.h"
+#include "shared/entry/GridCellEditor.h"
 #include "dispensing/RequestGrid.h"
+#include "shared/entry/EntryLines.h"
 #include "dispensing/RequestPosting.h"
 #include "dispensing/frmCommEntry.h"
 #include "platform/AppError.h"
 #include "platform/FlexGrid.h"
 #include "platform/Numbers.h"
 #include "platform/Prompt.h"
+#include "suite/DoctorService.h"
 #include "suite/PatientService.h"
 
 #include <QLabel>
@@ -24,22 +25,19 @@ namespace tablora {
 
 namespace {
 const QString kTitle = QStringLiteral("Tablora");
-const QString kWithdrawn = QStringLiteral("XXX");
 
 bool refuse(const QString& text, const QString& title = kTitle, Prompt::Icon icon = Prompt::Icon::Information) {
     Prompt::message(text, title, icon);
     return false;
 }
 
-bool live(const FlexGrid& g, int row) { return g.TextMatrix(row, col::Amount) != kWithdrawn; }
 }  // namespace
 
 bool frmCommEntry::Validate() {
     ErrorScope scope(QStringLiteral("prjTablora.frmCommEntry.Validate"));
     try {
-        FlexGrid& g = *grdItemList;
         scope.line(100);
-        if (!canSave(g, gCheckBarcode))
+        if (!lines->canSave(gCheckBarcode))
             return refuse(QStringLiteral("Entries has incomplete information.  Please check."), kTitle, Prompt::Icon::Exclamation);
         scope.line(102);
         if (txtDocCode->text().isEmpty()) {
@@ -47,16 +45,18 @@ bool frmCommEntry::Validate() {
             if (txtDocCode->isEnabled()) txtDocCode->setFocus();
             return false;
         }
+        if (!resolveDoctor()) return false;
         scope.line(104);
         if (GetPharmaSwitch(QStringLiteral("9")))
-            for (int row = 1; row < g.Rows(); ++row) {
-                const QString stock = g.TextMatrix(row, col::Stock).trimmed();
-                if (isNumericText(stock) && numericValue(stock) < numericValue(g.TextMatrix(row, col::Issued).trimmed()))
+            for (int row = 1; row < lines->Rows(); ++row) {
+                const EntryLine& l = lines->line(row);
+                if (!l.isWithdrawn() && !l.generic && l.stock && *l.stock < l.issuedQuantity())
                     return refuse(QStringLiteral("Item(s) in the list has insufficient stocks. Unable to process request."));
             }
         scope.line(106);
-        for (int row = 1; row < g.Rows(); ++row) {
-            if (!live(g, row) || numericValue(g.TextMatrix(row, col::Amount)) <= 30000) continue;
+        for (int row = 1; row < lines->Rows(); ++row) {
+            const EntryLine& l = lines->line(row);
+            if (l.isWithdrawn() || l.amountValue() <= Currency::fromDouble(30000)) continue;
             if (Prompt::message(QStringLiteral("Please verify entered Medicines. Some entries exceeded (P)30000.00. "
                                                "Proceed with transaction?"),
                                 kTitle, Prompt::Icon::None, Prompt::Buttons::YesNo) == Prompt::Answer::No)
@@ -66,30 +66,18 @@ bool frmCommEntry::Validate() {
         scope.line(108);
         RecomputeItemStock();
         scope.line(110);
-        if (gAllowZeroOnHand)
-            for (int row = 1; row < g.Rows(); ++row) {
-                if (!live(g, row) || g.TextMatrix(row, col::Code).isEmpty()) continue;
-                const double stock = numericValue(g.TextMatrix(row, col::Stock));
-                if (stock <= 0)
-                    return refuse(g.TextMatrix(row, col::Description) +
-                                QStringLiteral(" has no stocks left. The system can't process the specified item. "
-                                               "Please Cancel / Delay Item."));
-                if (stock < numericValue(g.TextMatrix(row, col::Issued)))
-                    return refuse(g.TextMatrix(row, col::Description) +
-                                QStringLiteral(" ==> Stock is not available to fill Prescription. Please enter quantity "
-                                               "not greater than the stock onhand."));
-            }
+        if (!checkStocks()) return false;
         scope.line(112);
-        for (int row = 1; row < g.Rows(); ++row) {
-            if (!live(g, row) || g.TextMatrix(row, col::Code).isEmpty()) continue;
-            const QString amount = g.TextMatrix(row, col::Amount);
-            if (numericValue(g.TextMatrix(row, col::Issued)) == 0 || amount.trimmed().isEmpty() || numericValue(amount) == 0)
+        for (int row = 1; row < lines->Rows(); ++row) {
+            const EntryLine& l = lines->line(row);
+            if (l.isWithdrawn() || l.itemCode.isEmpty()) continue;
+            if (l.issuedQuantity() == 0 || l.amountValue().isZero())
                 return refuse(QStringLiteral("Please check the quantity or amount of the entered items. Some entries have "
                                            "zero value!"),
                             QStringLiteral("WARNING"), Prompt::Icon::Critical);
         }
         scope.line(114);
-        if (HasDuplicateGridRows(g, col::Code, col::Amount))
+        if (lines->hasDuplicateItems())
             return refuse(QStringLiteral("There are duplicate items. Please review the list"), kTitle, Prompt::Icon::None);
         scope.line(116);
         m_approverId.clear();
@@ -101,7 +89,9 @@ bool frmCommEntry::Validate() {
             m_approverId = access.VerifyID;
         }
         scope.line(118);
-        if (GetPharmaSwitch(QStringLiteral("93")) && !CheckDangerousDrugs(txtDocCode->text().trimmed(), g, col::Code))
+        if (GetPharmaSwitch(QStringLiteral("93")) &&
+            !CheckDangerousDrugs(txtDocCode->text().trimmed(), lines->Rows(),
+                                 [this](int row) { return lines->isLine(row) ? lines->line(row).itemCode : QString(); }))
             return refuse(QStringLiteral("Please check S2Number and S2 Expiry of doctor: ") + lblPatInfo[3]->text() +
                         QStringLiteral(" on build file module. "));
         scope.line(120);
@@ -116,18 +106,55 @@ bool frmCommEntry::Validate() {
     }
 }
 
+bool frmCommEntry::resolveDoctor() {
+    // The posted line and the slip name the doctor the code finds, whatever the label shows.
+    if (gDoctor->Search(txtDocCode->text().trimmed())) {
+        txtDocCode->setText(gDoctor->DoctorCode);
+        lblPatInfo[3]->setText(QStringLiteral(" DR. ") + gDoctor->DoctorName);
+        return true;
+    }
+    refuse(QStringLiteral("Doctor's code is not found."), kTitle, Prompt::Icon::Exclamation);
+    if (txtDocCode->isEnabled()) txtDocCode->setFocus();
+    return false;
+}
+
+bool frmCommEntry::checkStocks() {
+    for (int row = 1; row < lines->Rows(); ++row) {
+        const EntryLine& l = lines->line(row);
+        if (l.isWithdrawn() || l.itemCode.isEmpty()) continue;
+        const double stock = l.stock.value_or(0);
+        if (gAllowZeroOnHand) {
+            if (stock <= 0)
+                return refuse(l.description + QStringLiteral(" has no stocks left. The system can't process the specified "
+                                                             "item. Please Cancel / Delay Item."));
+            if (stock < l.issuedQuantity())
+                return refuse(l.description +
+                              QStringLiteral(" ==> Stock is not available to fill Prescription. Please enter quantity "
+                                             "not greater than the stock onhand."));
+            continue;
+        }
+        // A quantity over the stock that nobody has decided on yet is asked about now.
+        if (stock >= l.issuedQuantity() || !l.overStockChoice.isEmpty()) continue;
+        grdItemList->setCurrentCell(row - 1, col::Issued);
+        EntryLine decided = l;
+        if (!resolveOverStock(decided, l.issuedQuantity(), false) || decided.overStockChoice.isEmpty()) return false;
+        lines->setLine(row, decided);
+    }
+    return true;
+}
+
 void frmCommEntry::RecomputeItemStock() {
-    tablora::RecomputeItemStock(*grdItemList, m_locationID, admission());
+    tablora::RecomputeItemStock(*lines, m_locationID, admission());
 }
 
 int frmCommEntry::InactiveDrugs() {
-    return InactiveDrugLine(*grdItemList, m_locationID, admission(), gCheckBarcode);
+    return InactiveDrugLine(*lines, m_locationID, admission(), gCheckBarcode);
 }
 
 frmCommEntry::SaveOutcome frmCommEntry::Save(QString& chargeSlip, const QString& auditPrefix, bool fillChargePrint) {
     ErrorScope scope(QStringLiteral("prjTablora.frmCommEntry.Save"));
     PatientService& patient = *gPatient;
-    RequestPosting posting(*grdItemList,
+    RequestPosting posting(*lines,
                            {patient.HospitalNumber, patient.AdmissionNumber, patient.RoomNumber,
                             txtDocCode->text().trimmed(), lblTargetLocationID->text().trimmed(), m_locationID,
                             lblPatInfo[5]->text().trimmed(), gHasValidation ? m_approverId : QString()},
@@ -184,12 +211,24 @@ void frmCommEntry::saveCommand(bool print) {
                          return;
                      }
                      s.line(106);
-                     if (print) PrintChargeSlip(number, gHostID);
+                     if (print) printAfterSave(number);
                      s.line(108);
                      Prompt::message(prefix + lblPatInfo[2]->text().trimmed() + QStringLiteral(" |  ChargeSlip# : ") + number,
                                      kTitle, print ? Prompt::Icon::None : Prompt::Icon::Information);
                      closeAfterSave();
                  });
+}
+
+void frmCommEntry::printAfterSave(const QString& number) {
+    // The posting has landed: a printer fault must not end the program or hide the saved slip.
+    try {
+        PrintChargeSlip(number, gHostID);
+    } catch (const AppError& e) {
+        Prompt::message(QStringLiteral("The request was saved under charge slip ") + number +
+                            QStringLiteral(", but its slip could not be printed:\r\n") + e.description() +
+                            QStringLiteral("\r\nReprint it from the list of posted medicines."),
+                        kTitle, Prompt::Icon::Exclamation);
+    }
 }
 
 void frmCommEntry::cmdSave_Click() { saveCommand(false); }

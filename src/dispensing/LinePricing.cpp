@@ -9,16 +9,12 @@
 
 namespace tablora {
 
-QString plainNumber(double value) {
-    // Ten decimals hide the binary noise of a mark-up (11.615000000000002).
-    QString text = QString::number(value, 'f', 10);
-    while (text.contains(u'.') && (text.endsWith(u'0') || text.endsWith(u'.'))) text.chop(1);
-    return text == QLatin1String("-0") ? QStringLiteral("0") : text;
-}
-
-QString twoDecimalText(double value) { return formatNumber(value, QStringLiteral("######0.00")); }
-
-QString bareDecimalText(double value) { return formatNumber(value, QStringLiteral("######.00")); }
+namespace {
+// Money of a line: rounded half away from zero to the centavo.
+Currency centavos(double value) { return Currency::fromDouble(roundHalfAway(value, 2)); }
+// Prices keep ten decimals, as the grid always showed them.
+double priceValue(double value) { return plainNumber(value).toDouble(); }
+}  // namespace
 
 DrugPrices DrugPrices::of(const DrugService::DrugObject& drug) {
     DrugPrices p;
@@ -31,7 +27,7 @@ DrugPrices DrugPrices::of(const DrugService::DrugObject& drug) {
     return p;
 }
 
-PricingContext PricingContext::fromSite(const QString& admissionNumber, double roomMarkUp) {
+PricingContext PricingContext::fromSite(const QString& admissionNumber, double roomMarkUp, const QString& locationId) {
     PricingContext c;
     c.socializePricing = gSocializePricing;
     c.markUpGroup = gMarkUpGroup;
@@ -40,6 +36,7 @@ PricingContext PricingContext::fromSite(const QString& admissionNumber, double r
     c.clientCode = gClientCode;
     c.roomMarkUp = roomMarkUp;
     c.admissionNumber = admissionNumber.trimmed();
+    c.locationId = locationId;
     return c;
 }
 
@@ -54,62 +51,60 @@ double LinePricing::markedUp(const DrugPrices& p) const {
     return base * m_ctx.roomMarkUp / 100 + base;
 }
 
-QString LinePricing::baseUnitPrice(const DrugPrices& p) const {
-    if (roomMarkUpApplies()) return plainNumber(markedUp(p));
+double LinePricing::baseUnitPrice(const DrugPrices& p) const {
+    if (roomMarkUpApplies()) return priceValue(markedUp(p));
     if (m_ctx.markUpGroup) {
-        const double markup = leadingNumber(plainNumber(p.MarkupIn));
-        return twoDecimalText(p.RateA * markup / 100 + p.RateA);
+        const double markup = priceValue(p.MarkupIn);
+        return roundHalfAway(p.RateA * markup / 100 + p.RateA, 2);
     }
-    if (rateBApplies()) return plainNumber(p.RateB);
-    return plainNumber(p.SellingPriceIn);
+    if (rateBApplies()) return priceValue(p.RateB);
+    return priceValue(p.SellingPriceIn);
 }
 
 LinePrice LinePricing::price(const QString& itemCode, const DrugPrices& p, double q) const {
     LinePrice line;
     line.unitPrice = baseUnitPrice(p);
-    line.sellOut = plainNumber(p.SellingPriceOut);
+    line.sellOut = priceValue(p.SellingPriceOut);
     line.basePrice = line.unitPrice;
 
-    const double fixedCharge = GetFixedCharge(itemCode).toDouble();
-    line.fixedCharge = plainNumber(fixedCharge);
+    const double fixedCharge = GetFixedCharge(itemCode, m_ctx.locationId).toDouble();
+    line.fixedCharge = fixedCharge;
     line.fixedPrice = fixedCharge != 0;
-    if (fixedCharge != 0) line.amount = twoDecimalText(fixedCharge * q);
-    else if (roomMarkUpApplies()) line.amount = twoDecimalText(markedUp(p) * q);
-    else if (m_ctx.markUpGroup) line.amount = twoDecimalText(leadingNumber(line.unitPrice) * q);
-    else if (rateBApplies()) line.amount = twoDecimalText(p.RateB * q);
-    else line.amount = twoDecimalText(leadingNumber(line.unitPrice) * q);
+    if (fixedCharge != 0) line.amount = centavos(fixedCharge * q);
+    else if (roomMarkUpApplies()) line.amount = centavos(markedUp(p) * q);
+    else if (!m_ctx.markUpGroup && rateBApplies()) line.amount = centavos(p.RateB * q);
+    else line.amount = centavos(line.unitPrice * q);
 
     const QString& admission = m_ctx.admissionNumber;
     if (m_ctx.invSwitch104 && GetHMOClass(admission) == QLatin1String("HMO")) {
-        const double hmo = GetHMOPrice(itemCode, admission, QStringLiteral("20"), leadingNumber(line.unitPrice));
-        line.amount = twoDecimalText(hmo * q);
-        line.unitPrice = plainNumber(hmo);
+        const double hmo = GetHMOPrice(itemCode, admission, QStringLiteral("20"), line.unitPrice);
+        line.amount = centavos(hmo * q);
+        line.unitPrice = priceValue(hmo);
     }
     if (m_ctx.invSwitch103 && IsVAAccount(admission)) {
-        const double va = GetVAPrice(admission, itemCode, QStringLiteral("20"), leadingNumber(line.unitPrice));
-        line.amount = twoDecimalText(va * q);
-        line.unitPrice = plainNumber(va);
+        const double va = GetVAPrice(admission, itemCode, QStringLiteral("20"), line.unitPrice);
+        line.amount = centavos(va * q);
+        line.unitPrice = priceValue(va);
     }
     if (IsMDRPItem(itemCode) == 1) {
         line.mdrp = true;
-        line.unitPrice = plainNumber(GetMDRPDrugPrice(itemCode));
-        line.amount = twoDecimalText(leadingNumber(line.unitPrice) * q);
+        line.unitPrice = priceValue(GetMDRPDrugPrice(itemCode));
+        line.amount = centavos(line.unitPrice * q);
     }
     return line;
 }
 
-QString LinePricing::quantityAmount(const QString& itemCode, const QString& unitPriceText, double q) const {
+Currency LinePricing::quantityAmount(const QString& itemCode, double unitPrice, double q) const {
     const QString item = itemCode.trimmed();
-    const double unitPrice = leadingNumber(unitPriceText);
-    QString amount = bareDecimalText(unitPrice * q);
-    const double fixedCharge = GetFixedCharge(item).toDouble();
-    if (fixedCharge != 0) amount = twoDecimalText(fixedCharge * q);
+    Currency amount = centavos(unitPrice * q);
+    const double fixedCharge = GetFixedCharge(item, m_ctx.locationId).toDouble();
+    if (fixedCharge != 0) amount = centavos(fixedCharge * q);
     const QString& admission = m_ctx.admissionNumber;
     if (m_ctx.invSwitch104 && GetHMOClass(admission) == QLatin1String("HMO"))
-        amount = twoDecimalText(GetHMOPrice(item, admission, QStringLiteral("20"), unitPrice) * q);
+        amount = centavos(GetHMOPrice(item, admission, QStringLiteral("20"), unitPrice) * q);
     if (m_ctx.invSwitch103 && IsVAAccount(admission))
-        amount = twoDecimalText(GetVAPrice(admission, item, QStringLiteral("20"), unitPrice) * q);
-    if (IsMDRPItem(item) == 1) amount = bareDecimalText(unitPrice * q);
+        amount = centavos(GetVAPrice(admission, item, QStringLiteral("20"), unitPrice) * q);
+    if (IsMDRPItem(item) == 1) amount = centavos(unitPrice * q);
     return amount;
 }
 

@@ -1,16 +1,10 @@
 #pragma once
+#include "platform/Currency.h"
 #include "suite/DrugService.h"
 
 #include <QString>
 
 namespace tablora {
-
-// Shortest decimal text of a number, no grouping, no trailing zeros (12.5).
-QString plainNumber(double value);
-// Rounded half away from zero to two decimals, at least one integer digit (37.50).
-QString twoDecimalText(double value);
-// "######.00": as twoDecimalText but without an integer digit below 1 (".50").
-QString bareDecimalText(double value);
 
 // The stock-and-price values of one drug at the dispensing location.
 struct DrugPrices {
@@ -28,17 +22,18 @@ struct PricingContext {
     QString clientCode;
     double roomMarkUp = 0;      // percent; 0 when the room has none
     QString admissionNumber;    // trimmed
-    // The run's site settings for that patient and room mark-up.
-    static PricingContext fromSite(const QString& admissionNumber, double roomMarkUp);
+    QString locationId;         // where the line is stocked: its fixed charge is that row's
+    // The run's site settings for that patient, room mark-up and location.
+    static PricingContext fromSite(const QString& admissionNumber, double roomMarkUp, const QString& locationId);
 };
 
-// The priced cells of one drug line.
+// The prices of one drug line.
 struct LinePrice {
-    QString unitPrice;    // column 14
-    QString sellOut;      // column 24
-    QString basePrice;    // column 25
-    QString fixedCharge;  // column 28
-    QString amount;       // column 12
+    double unitPrice = 0;
+    double sellOut = 0;
+    double basePrice = 0;    // the unit price before the HMO, VA and MDRP overrides
+    double fixedCharge = 0;
+    Currency amount;
     bool fixedPrice = false;
     bool mdrp = false;
 };
@@ -50,13 +45,13 @@ class LinePricing {
 public:
     explicit LinePricing(PricingContext context) : m_ctx(std::move(context)) {}
 
-    // Unit price before any override, as written into the grid.
-    QString baseUnitPrice(const DrugPrices& prices) const;
+    // Unit price before any override.
+    double baseUnitPrice(const DrugPrices& prices) const;
     // The whole rule for quantity q.
     LinePrice price(const QString& itemCode, const DrugPrices& prices, double q) const;
     // The amount after a committed quantity: from the line's current unit price,
     // then the fixed charge, HMO, VA and MDRP steps.
-    QString quantityAmount(const QString& itemCode, const QString& unitPriceText, double q) const;
+    Currency quantityAmount(const QString& itemCode, double unitPrice, double q) const;
 
     const PricingContext& context() const { return m_ctx; }
 

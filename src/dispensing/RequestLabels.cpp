@@ -4,7 +4,7 @@
 #include "app/mdlMain.h"
 #include "database/Database.h"
 #include "dispensing/RequestGrid.h"
-#include "platform/FlexGrid.h"
+#include "shared/entry/EntryLines.h"
 #include "platform/LabelPrinter.h"
 #include "platform/Numbers.h"
 #include "shared/frmBarcodeSettings.h"
@@ -19,7 +19,7 @@ bool isCode39Font(const QString& font) {
     return name == QLatin1String("FREE 3 OF 9") || name == QLatin1String("IDAUTOMATIONHC39M");
 }
 
-Label oneLabel(const FlexGrid& g, int row, const QString& barcode, const LabelPatient& patient,
+Label oneLabel(const EntryLine& l, const QString& barcode, const LabelPatient& patient,
                const BarcodeLabelSetup& setup, const QString& quantityLine) {
     Label label;
     label.top = setup.top;
@@ -32,22 +32,23 @@ Label oneLabel(const FlexGrid& g, int row, const QString& barcode, const LabelPa
     const bool code39 = isCode39Font(LabelPrinter::current().FontName());
     label.lines.append({code39 ? QStringLiteral("*") + barcode + QStringLiteral("*") : barcode, setup.font,
                         setup.fontSize, true});
-    if (gDrug->Drug.SearchDrug(g.TextMatrix(row, col::Code))) text(gDrug->Drug.GenericName.toUpper());
-    text(g.TextMatrix(row, col::Description).toLower());
+    if (gDrug->Drug.SearchDrug(l.text(EntryField::Code))) text(gDrug->Drug.GenericName.toUpper());
+    text(l.text(EntryField::Description).toLower());
     text(quantityLine);
-    text(g.TextMatrix(row, col::RequestDate));
-    const QString remarks = g.TextMatrix(row, col::Remarks);
+    text(l.text(EntryField::RequestDate));
+    const QString remarks = l.text(EntryField::Remarks);
     if (!remarks.trimmed().isEmpty()) label.lines.append({remarks, setup.textFont, setup.textSize, false});
     return label;
 }
 
 }  // namespace
 
-QList<Label> RequestLabels(const FlexGrid& g, const LabelPatient& patient, const BarcodeLabelSetup& setup) {
+QList<Label> RequestLabels(const EntryLines& lines, const LabelPatient& patient, const BarcodeLabelSetup& setup) {
     QList<Label> labels;
-    for (int row = 1; row < g.Rows(); ++row) {
-        if (g.TextMatrix(row, col::Dosage) == QLatin1String("CANCELLED")) continue;
-        const QString code = g.TextMatrix(row, col::Code);
+    for (int row = 1; row < lines.Rows(); ++row) {
+        const EntryLine& l = lines.line(row);
+        if (l.isCancelled()) continue;
+        const QString code = l.text(EntryField::Code);
         Recordset rs = db().open(QStringLiteral("SELECT ISNULL(BarCode, '') AS BarCode, ISNULL(ItemName, '') AS ItemName, "
                                                 "ISNULL(ItemDesc, '') AS ItemDesc FROM INVENTORY..tbInvMaster WHERE ItemID = ?"),
                                  {code});
@@ -59,15 +60,15 @@ QList<Label> RequestLabels(const FlexGrid& g, const LabelPatient& patient, const
             ShowInfo(name + u' ' + desc + QStringLiteral(" barcode doesn't exists."));
             continue;
         }
-        const QString issued = g.TextMatrix(row, col::Issued);
-        const QString dosage = g.TextMatrix(row, col::Dosage);
+        const QString issued = l.text(EntryField::Issued);
+        const QString dosage = l.text(EntryField::Dosage);
         if (IsDuplicateBarcode(code, name + desc)) {
             const int units = int(roundHalfEven(numericValue(issued), 0));
             for (int k = 1; k <= units; ++k)
-                labels.append(oneLabel(g, row, barcode, patient, setup,
+                labels.append(oneLabel(l, barcode, patient, setup,
                                        QStringLiteral("Qty.: %1 of ").arg(k) + issued + QStringLiteral(" Dosage ") + dosage));
         } else {
-            labels.append(oneLabel(g, row, barcode, patient, setup,
+            labels.append(oneLabel(l, barcode, patient, setup,
                                    QStringLiteral("Qty.: ") + issued + QStringLiteral(" Dosage ") + dosage));
         }
     }

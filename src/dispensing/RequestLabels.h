@@ -4,7 +4,7 @@
 
 namespace tablora {
 
-class FlexGrid;
+class EntryLines;
 struct BarcodeLabelSetup;
 
 // One printed line of a label: its font, and whether it starts at the
@@ -32,7 +32,7 @@ struct LabelPatient {
 
 // The labels of a request's lines: one per unit issued or one per line, as
 // the item asks; a line whose item has no barcode is reported and skipped.
-QList<Label> RequestLabels(const FlexGrid& grid, const LabelPatient& patient, const BarcodeLabelSetup& setup);
+QList<Label> RequestLabels(const EntryLines& lines, const LabelPatient& patient, const BarcodeLabelSetup& setup);
 
 // Prints each label as a job of its own on the current label printer;
 // false (with the printer's error) when one could not be printed.

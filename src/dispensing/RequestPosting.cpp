@@ -7,14 +7,14 @@
 #include "app/mdlMain.h"
 #include "database/Database.h"
 #include "dispensing/LinePricing.h"
-#include "dispensing/RequestGrid.h"
 #include "platform/AppError.h"
-#include "platform/FlexGrid.h"
 #include "platform/Numbers.h"
 #include "platform/Prompt.h"
 #include "platform/VbDate.h"
 #include "posting/PostedReprint.h"
+#include "shared/entry/EntryLines.h"
 #include "suite/DrugService.h"
+#include "suite/StockCardLine.h"
 
 namespace tablora {
 
@@ -31,24 +31,24 @@ bool searchDrug(const QString& code, const QString& locationId, const QString& a
 
 }  // namespace
 
-RequestPosting::RequestPosting(FlexGrid& grid, RequestPostingHeader header, bool checkBarcode)
-    : m_grid(grid), m_header(std::move(header)), m_checkBarcode(checkBarcode) {}
+RequestPosting::RequestPosting(EntryLines& lines, RequestPostingHeader header, bool checkBarcode)
+    : m_lines(lines), m_header(std::move(header)), m_checkBarcode(checkBarcode) {}
 
 bool RequestPosting::post() {
-    for (int row = 1; row < m_grid.Rows(); ++row)
-        if (CanSaveRow(m_grid, row, m_checkBarcode) && !saveRow(row)) return false;
+    for (int row = 1; row < m_lines.Rows(); ++row)
+        if (m_lines.line(row).canSave(m_checkBarcode) && !saveRow(row)) return false;
     return true;
 }
 
 bool RequestPosting::servedElsewhere(int row) const {
-    const QString request = m_grid.TextMatrix(row, col::RequestNumber).trimmed();
+    const QString request = m_lines.line(row).requestNumber.trimmed();
     if (request.isEmpty()) return false;
     Recordset rs = db().open(QStringLiteral("SELECT ISNULL(trim(RecordStatus), '') AS Status FROM "
                                             "STATION..tbNurseCommunicationFile WHERE RequestNumber = ?"),
                              {request});
     if (rs.eof() || rs.text(QStringLiteral("Status")).isEmpty()) return false;
     // Another workstation posted or withdrew the request since this window loaded it.
-    Prompt::message(QStringLiteral("The request for ") + m_grid.TextMatrix(row, col::Description).trimmed() +
+    Prompt::message(QStringLiteral("The request for ") + m_lines.line(row).description.trimmed() +
                         QStringLiteral(" was already processed at another workstation. Nothing was saved; please "
                                        "close the window and open the request again."),
                     QStringLiteral("Tablora"), Prompt::Icon::Exclamation);
@@ -56,28 +56,33 @@ bool RequestPosting::servedElsewhere(int row) const {
 }
 
 double RequestPosting::lineAmount(int row) const {
-    const double amount = numericValue(m_grid.TextMatrix(row, col::Amount));
+    const EntryLine& line = m_lines.line(row);
+    const double amount = line.amountValue().toDouble();
     if (amount > 0) return amount;
     // The line's own drug prices it, never whichever drug was searched last.
-    const double quantity = numericValue(m_grid.TextMatrix(row, col::Issued));
-    if (!searchDrug(m_grid.TextMatrix(row, col::Code), m_header.locationId, m_header.admissionNumber)) return 0;
-    return drug().Invent.SellingPriceIn * quantity;
+    if (!searchDrug(line.itemCode, m_header.locationId, m_header.admissionNumber)) return 0;
+    return drug().Invent.SellingPriceIn * line.issuedQuantity();
+}
+
+// Dispensers are stored by their employee number.
+static qint16 dispenserCode(const QString& userCode) {
+    bool ok = false;
+    const int code = userCode.trimmed().toInt(&ok);
+    return ok && code > 0 && code <= 32767 ? qint16(code) : qint16(0);
 }
 
 bool RequestPosting::saveRow(int row) {
     ErrorScope scope(QStringLiteral("prjTablora.frmCommEntry.SaveRow"));
     try {
-        const FlexGrid& g = m_grid;
+        const EntryLine& l = m_lines.line(row);
         scope.line(100);
-        if (isCancelledRow(g, row)) {
-            const QString request = g.TextMatrix(row, col::RequestNumber).trimmed();
+        if (l.isCancelled()) {
+            const QString request = l.requestNumber.trimmed();
             if (!request.isEmpty()) drug().RevokePendingRequest(request, gUserCode);
             return true;
         }
         scope.line(102);
-        if (isDelayedRow(g, row) || isPostedRow(g, row) || g.TextMatrix(row, col::Code).isEmpty()) return true;
-        // A line whose quantity was withdrawn but whose mark was edited away has nothing to issue.
-        if (!isNumericText(g.TextMatrix(row, col::Issued))) return true;
+        if (l.isDelayed() || l.posted || l.itemCode.isEmpty() || !l.issued) return true;
         if (servedElsewhere(row)) return false;
         scope.line(104);
         const double amount = lineAmount(row);
@@ -88,23 +93,43 @@ bool RequestPosting::saveRow(int row) {
             if (m_number.isEmpty()) return false;
         }
         scope.line(108);
-        const QString code = g.TextMatrix(row, col::Code).trimmed();
-        drug().AppendStockCard({m_header.hospitalNumber, m_header.admissionNumber, code,
-                                formatDate(GetServerDate(), QStringLiteral("mm/dd/yyyy hh:mm:ss")), m_number,
-                                numericValue(g.TextMatrix(row, col::Issued)), qint16(0), amount, gUserCode,
-                                g.TextMatrix(row, col::Dosage).trimmed(), m_header.doctorCode, m_header.locationId,
-                                m_header.targetLocation, m_header.roomNumber, frmShift::Shift, QVariant(), QVariant(),
-                                QVariant(), QVariant(), g.TextMatrix(row, col::Remarks).trimmed(),
-                                g.TextMatrix(row, col::RequestNumber).trimmed(), QVariant(), qint16(1), QVariant(),
-                                g.TextMatrix(row, col::RequestedCode), QVariant(), QVariant(), gHostID});
+        const QString code = l.itemCode.trimmed();
+        StockCardLine card;
+        card.hospNum = m_header.hospitalNumber;
+        card.idNum = m_header.admissionNumber;
+        card.itemId = code;
+        card.transDate = formatDate(GetServerDate(), QStringLiteral("mm/dd/yyyy hh:mm:ss"));
+        card.refNum = m_number;
+        card.quantity = l.issuedQuantity();
+        card.amount = amount;
+        card.userId = gUserCode;
+        card.dosageId = l.dosage.trimmed();
+        card.requestById = m_header.doctorCode;
+        card.locationId = m_header.locationId;
+        card.targetLocationId = m_header.targetLocation;
+        card.roomId = m_header.roomNumber;
+        card.shift = frmShift::Shift;
+        // An issue line like every other: the look-ups of issued items find it by these.
+        card.revenueId = QStringLiteral("PH");
+        card.summaryCode = QStringLiteral("PH");
+        card.itemType = QStringLiteral("D");
+        card.inOut = QStringLiteral("I");
+        card.postOrReturn = 1;
+        card.remark = l.remarks.trimmed();
+        card.requestNumber = l.requestNumber.trimmed();
+        card.communication = 1;
+        card.creditMemoNum = l.requestedCode;
+        card.dispenserCode = dispenserCode(gUserCode);
+        card.sequence = gHostID;
+        card.reportDate = zeroDate();
+        drug().AppendStockCard(card);
         scope.line(110);
-        const QString choice = g.TextMatrix(row, col::OverStockChoice);
-        if (!choice.isEmpty())
+        if (!l.overStockChoice.isEmpty())
             db().call(QStringLiteral("sp_Pharma_LogChoice"),
-                      {choice, g.TextMatrix(row, col::Code), g.TextMatrix(row, col::Issued), g.TextMatrix(row, col::Stock),
+                      {l.overStockChoice, l.itemCode, plainNumber(l.issuedQuantity()), l.text(EntryField::Stock),
                        gUserCode});
         scope.line(112);
-        m_grid.setTextMatrix(row, col::Posted, QStringLiteral("P"));
+        m_lines.edit(row, [](EntryLine& line) { line.posted = true; });
         m_posted.append(row);
         scope.line(114);
         if (!m_header.approverId.isEmpty())
@@ -124,7 +149,8 @@ void RequestPosting::fillChargePrint(const QString& owner) const {
         ClearChargePrint(owner, m_header.admissionNumber, ref, false);
         for (int row : m_posted) {
             scope.line(102);
-            const QString code = m_grid.TextMatrix(row, col::Code).trimmed();
+            const EntryLine& posted = m_lines.line(row);
+            const QString code = posted.itemCode.trimmed();
             ChargeLine line;
             line.owner = owner;
             line.refNum = ref;
@@ -132,14 +158,14 @@ void RequestPosting::fillChargePrint(const QString& owner) const {
             line.idNum = m_header.admissionNumber;
             line.description = drug().SearchDrug(code)
                                    ? InpatientChargeText(drug().DrugName, drug().Description, drug().GenericName)
-                                   : m_grid.TextMatrix(row, col::Description).trimmed();
-            line.quantity = m_grid.TextMatrix(row, col::Issued).trimmed();
-            line.amount = numericValue(m_grid.TextMatrix(row, col::Amount));
-            const double quantity = numericValue(line.quantity);
+                                   : posted.description.trimmed();
+            line.quantity = plainNumber(posted.issuedQuantity());
+            line.amount = posted.amountValue().toDouble();
+            const double quantity = posted.issuedQuantity();
             line.unitPrice = quantity != 0 ? roundHalfAway(line.amount / quantity, 2) : 0;
             line.discountType = QStringLiteral("0");
-            line.dosage = m_grid.TextMatrix(row, col::Dosage).trimmed();
-            line.nurse = m_grid.TextMatrix(row, col::Nurse).trimmed();
+            line.dosage = posted.dosage.trimmed();
+            line.nurse = posted.nurse.trimmed();
             AppendCharge(line);
         }
     } catch (...) {
@@ -148,30 +174,34 @@ void RequestPosting::fillChargePrint(const QString& owner) const {
 }
 
 void RequestPosting::undoMarks() const {
-    for (int row : m_posted) m_grid.setTextMatrix(row, col::Posted, QString());
+    for (int row : m_posted) m_lines.edit(row, [](EntryLine& line) { line.posted = false; });
 }
 
-void RecomputeItemStock(FlexGrid& grid, const QString& locationId, const QString& admissionNumber) {
+void RecomputeItemStock(EntryLines& lines, const QString& locationId, const QString& admissionNumber) {
     ErrorScope scope(QStringLiteral("prjTablora.frmCommEntry.RecomputeItemStock"));
     try {
-        for (int row = 1; row < grid.Rows(); ++row) {
+        for (int row = 1; row < lines.Rows(); ++row) {
             scope.line(100);
-            searchDrug(grid.TextMatrix(row, col::Code), locationId, admissionNumber);
-            grid.setTextMatrix(row, col::Stock, plainNumber(drug().Invent.StockOnHand));
+            if (lines.line(row).itemCode.isEmpty()) continue;
+            searchDrug(lines.line(row).itemCode, locationId, admissionNumber);
+            const double onHand = drug().Invent.StockOnHand;
+            lines.edit(row, [onHand](EntryLine& line) { line.stock = onHand; });
         }
     } catch (...) {
         scope.raise();
     }
 }
 
-int InactiveDrugLine(const FlexGrid& grid, const QString& locationId, const QString& admissionNumber, bool checkBarcode) {
+int InactiveDrugLine(const EntryLines& lines, const QString& locationId, const QString& admissionNumber,
+                     bool checkBarcode) {
     ErrorScope scope(QStringLiteral("prjTablora.frmCommEntry.InactiveDrugs"));
     try {
         const bool byPatient = GetInvSwitch(QStringLiteral("89"));
-        for (int row = 1; row < grid.Rows(); ++row) {
+        for (int row = 1; row < lines.Rows(); ++row) {
             scope.line(100);
-            if (isCancelledRow(grid, row) || !CanSaveRow(grid, row, checkBarcode)) continue;
-            const QString code = grid.TextMatrix(row, col::Code).trimmed();
+            const EntryLine& line = lines.line(row);
+            if (line.isCancelled() || !line.canSave(checkBarcode)) continue;
+            const QString code = line.itemCode.trimmed();
             gDrugFound = byPatient ? drug().SearchDrug(code, locationId, admissionNumber.trimmed()) : drug().SearchDrug(code);
             if (gDrugFound && drug().Status) return row;
         }

@@ -4,7 +4,7 @@
 
 namespace tablora {
 
-class FlexGrid;
+class EntryLines;
 
 // What the posting of a ward request reads of the window's header.
 struct RequestPostingHeader {
@@ -18,13 +18,13 @@ struct RequestPostingHeader {
     QString approverId;      // the supervisor who gave the access code, or empty
 };
 
-// Posts the savable lines of a request grid under one charge slip number:
-// issued lines become stock-card lines, cancelled lines are revoked, delayed
-// and already posted lines are passed over. Runs inside the caller's unit of
-// work; the grid's posted marks are put back when the caller rolls back.
+// Posts the savable lines of a request under one charge slip number: issued
+// lines become stock-card lines, cancelled lines are revoked, delayed and
+// already posted lines are passed over. Runs inside the caller's unit of
+// work; the lines' posted marks are put back when the caller rolls back.
 class RequestPosting {
 public:
-    RequestPosting(FlexGrid& grid, RequestPostingHeader header, bool checkBarcode);
+    RequestPosting(EntryLines& lines, RequestPostingHeader header, bool checkBarcode);
 
     // False when no number could be given (the user has been told why).
     bool post();
@@ -42,16 +42,17 @@ private:
     double lineAmount(int row) const;
     // The line's ward request is no longer pending (the user has been told).
     bool servedElsewhere(int row) const;
-    FlexGrid& m_grid;
+    EntryLines& m_lines;
     RequestPostingHeader m_header;
     bool m_checkBarcode;
     QString m_number;
     QList<int> m_posted;
 };
 
-// Refreshes the stock column of every line from the drug component.
-void RecomputeItemStock(FlexGrid& grid, const QString& locationId, const QString& admissionNumber);
+// Refreshes the stock of every line from the drug component.
+void RecomputeItemStock(EntryLines& lines, const QString& locationId, const QString& admissionNumber);
 // The first line (not cancelled, savable) whose drug is inactive; 0 when none.
-int InactiveDrugLine(const FlexGrid& grid, const QString& locationId, const QString& admissionNumber, bool checkBarcode);
+int InactiveDrugLine(const EntryLines& lines, const QString& locationId, const QString& admissionNumber,
+                     bool checkBarcode);
 
 }  // namespace tablora

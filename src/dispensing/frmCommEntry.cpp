@@ -5,8 +5,10 @@
 #include "app/clsPharmaSwitches.h"
 #include "app/mdlMain.h"
 #include "database/Database.h"
-#include "dispensing/GridCellEditor.h"
+#include "shared/entry/GridCellEditor.h"
 #include "dispensing/RequestGrid.h"
+#include "shared/entry/EntryGrid.h"
+#include "shared/entry/EntryLines.h"
 #include "platform/AppError.h"
 #include "platform/FlexGrid.h"
 #include "platform/Geometry.h"
@@ -214,18 +216,21 @@ void frmCommEntry::buildLayout() {
 
     Frame1 = new QGroupBox(QStringLiteral("&List of Requests"), this);
     Frame1->setObjectName(QStringLiteral("Frame1"));
-    auto* lines = new QVBoxLayout(Frame1);
+    auto* lineBox = new QVBoxLayout(Frame1);
     grdItemList = new FlexGrid(Frame1);
     grdItemList->setObjectName(QStringLiteral("grdItemList"));
     grdItemList->setMouseTracking(true);
     grdItemList->viewport()->installEventFilter(this);
-    lines->addWidget(grdItemList);
+    lineBox->addWidget(grdItemList);
+    lines = new EntryLines(requestColumns(), this);
+    linesView = new EntryGrid(grdItemList, lines, this);
     editor = new GridCellEditor(grdItemList, kWindow, this);
     txtEntry = editor->txtEntry;
     cmdEntry = editor->cmdEntry;
     UpDown = editor->UpDown;
     editor->switchColumn = col::SCDiscount;
-    editor->rowLocked = [this](int row) { return isCancelledRow(*grdItemList, row); };
+    editor->rowLocked = [this](int row) { return lines->isLine(row) && lines->line(row).isCancelled(); };
+    editor->setCommit(col::Issued, [this](const QString& typed) { commitQuantity(typed); });
     auto* legend = new QHBoxLayout;
     auto* mdrp = new QLabel(QStringLiteral("MDRP"), Frame1);
     mdrp->setStyleSheet(QStringLiteral("background-color: %1;").arg(mdrpColor().name()));
@@ -237,7 +242,7 @@ void frmCommEntry::buildLayout() {
     legend->addWidget(new QLabel(QStringLiteral("Price Type:"), Frame1));
     legend->addWidget(regular);
     legend->addWidget(fixed);
-    lines->addLayout(legend);
+    lineBox->addLayout(legend);
     layout->addWidget(Frame1, 1);
 
     auto* buttons = new QHBoxLayout;
@@ -253,8 +258,8 @@ void frmCommEntry::buildLayout() {
     buttons->addWidget(cmdDelay);
     buttons->addStretch();
     for (QPushButton* b : {cmdPrintBarcode, cmdDrugProfile, cmdPrintSave, cmdSave, cmdClose}) buttons->addWidget(b);
-    for (QPushButton* b : {cmdCancel, cmdDelay, cmdPrintBarcode, cmdDrugProfile, cmdPrintSave, cmdSave, cmdClose})
-        b->setAutoDefault(false);
+    // Enter belongs to the box that has the focus: no button of the window is pressed by it.
+    for (QPushButton* b : findChildren<QPushButton*>()) b->setAutoDefault(false);
     layout->addLayout(buttons);
 
     // Below the client area: never seen at the window's size.
@@ -279,24 +284,18 @@ void frmCommEntry::buildLayout() {
     connect(cmdPrintBarcode, &QPushButton::clicked, this, &frmCommEntry::cmdPrintBarcode_Click);
     connect(cmdDrugProfile, &QPushButton::clicked, this, &frmCommEntry::cmdDrugProfile_Click);
     connect(grdItemList, &FlexGrid::DblClick, this, &frmCommEntry::grdItemList_DblClick);
-    connect(grdItemList, &FlexGrid::KeyDown, this, [this](int key, Qt::KeyboardModifiers) {
-        reportAndEnd(handlerName("grdItemList_KeyDown"), [this, key](ErrorScope& s) {
-            s.line(100);
-            if (key == Qt::Key_Space) grdItemList_DblClick();
-            else editor->clickBehaviour();
-        });
-    });
-    connect(editor, &GridCellEditor::commitRequested, this, &frmCommEntry::txtEntry_DblClick);
+    connect(editor, &GridCellEditor::spacePressed, this, &frmCommEntry::grdItemList_DblClick);
     connect(editor, &GridCellEditor::lookupRequested, this, &frmCommEntry::cmdEntry_Click);
     connect(editor, &GridCellEditor::cellEntered, this, [this] {
         reportAndEnd(handlerName("grdItemList_EnterCell"), [this](ErrorScope& s) {
             s.line(100);
-            if (grdItemList->Rows() > 1)
-                LoadListProfile(lblPatInfo[7]->text(), grdItemList->TextMatrix(grdItemList->Row(), col::Code),
+            if (lines->isLine(grdItemList->Row()))
+                LoadListProfile(lblPatInfo[7]->text(), lines->line(grdItemList->Row()).itemCode,
                                 qint16(grdItemList->Row()));
         });
-        cmdCancel->setEnabled(!isCancelledRow(*grdItemList, grdItemList->Row()));
-        if (canSave(*grdItemList, gCheckBarcode) && m_patientLoaded) {
+        const int row = grdItemList->Row();
+        cmdCancel->setEnabled(!lines->isLine(row) || !lines->line(row).isCancelled());
+        if (lines->canSave(gCheckBarcode) && m_patientLoaded) {
             cmdPrintSave->setEnabled(true);
             cmdSave->setEnabled(true);
         }
@@ -305,8 +304,9 @@ void frmCommEntry::buildLayout() {
 }
 
 void frmCommEntry::refreshSaveButtons() {
-    const bool savable = m_patientLoaded && canSave(*grdItemList, gCheckBarcode);
-    const bool verified = !gCheckBarcode || leadingNumber(grdItemList->TextMatrix(grdItemList->Row(), col::BarcodeVerified)) == 1;
+    const bool savable = m_patientLoaded && lines->canSave(gCheckBarcode);
+    const int row = grdItemList->Row();
+    const bool verified = !gCheckBarcode || (lines->isLine(row) && lines->line(row).barcodeCheck == BarcodeCheck::Verified);
     cmdSave->setEnabled(savable && verified);
     cmdPrintSave->setEnabled(savable && verified);
 }
@@ -314,7 +314,7 @@ void frmCommEntry::refreshSaveButtons() {
 QString frmCommEntry::admission() const { return lblPatInfo[7]->text().trimmed(); }
 
 LinePricing frmCommEntry::pricing() const {
-    return LinePricing(PricingContext::fromSite(admission(), leadingNumber(lblMarkUp->text())));
+    return LinePricing(PricingContext::fromSite(admission(), leadingNumber(lblMarkUp->text()), m_locationID));
 }
 
 void frmCommEntry::clearHeader() {
@@ -352,15 +352,16 @@ void frmCommEntry::Form_Load() {
     reportAndEnd(handlerName("Form_Load"), [this](ErrorScope& s) {
         s.line(100);
         editor->hideEditors();
-        setUpRequestGrid(*grdItemList);
-        editor->setUp(col::Count);
-        const int exempt[] = {0, 2, 3, 4, 5, 6, 7, 9, 11, 12, 13, 14, 15, 17, 18, 18, 18, 21, 22, 23, 24, 28, 29};
-        for (int i = 0; i < int(std::size(exempt)); ++i) editor->ExcemptColList[i] = exempt[i];
-        editor->EntryControlKind[col::Code] = GridCellEditor::LookupButton;
-        editor->EntryControlKind[col::Dosage] = GridCellEditor::LookupButton;
-        editor->EntryControlKind[col::Issued] = GridCellEditor::Spinner;
-        editor->EntryMaxLength[col::Dosage] = 8;
-        editor->EntryMaxLength[col::Requested] = 5;
+        lines->reset();
+        linesView->setUpColumns(col::Stock);
+        QVector<int> exempt{0, 2, 3, 4, 5, 6, 7, 9, 11, 12, 13, 14, 15, 17, 18, 18, 18, 21, 22, 23, 24, 28, 29};
+        exempt.resize(33);
+        editor->configure(exempt,
+                          {{col::Code, GridCellEditor::LookupButton, 0},
+                           {col::Dosage, GridCellEditor::LookupButton, 8},
+                           {col::Requested, GridCellEditor::Plain, 5},
+                           {col::Issued, GridCellEditor::Spinner, 0}},
+                          col::Code, col::Issued);
         editor->barcodeMode = gCheckBarcode;
         s.line(102);
         clearHeader();
@@ -402,7 +403,7 @@ void frmCommEntry::Form_Load() {
         s.line(112);
         if (gCheckBarcode) {
             grdItemList->setCurrentCell(0, col::Code);
-            editor->PutTextBox(1, col::Code, GridCellEditor::LookupButton, 0);
+            editor->openOn(1, col::Code);
         }
         s.line(114);
         setColumnWidths();

@@ -1,6 +1,7 @@
 #pragma once
 #include "database/Recordset.h"
 #include "dispensing/LinePricing.h"
+#include "shared/entry/EntryLine.h"
 
 #include <QDialog>
 #include <QMap>
@@ -16,6 +17,8 @@ class QTimer;
 
 namespace tablora {
 
+class EntryGrid;
+class EntryLines;
 class FlexGrid;
 class GridCellEditor;
 class UpDownControl;
@@ -66,6 +69,9 @@ public:
     // Lines.
     QGroupBox* Frame1 = nullptr;
     FlexGrid* grdItemList = nullptr;
+    // The lines the grid shows; every rule reads and edits them here.
+    EntryLines* lines = nullptr;
+    EntryGrid* linesView = nullptr;
     GridCellEditor* editor = nullptr;
     QLineEdit* txtEntry = nullptr;
     QPushButton* cmdEntry = nullptr;
@@ -90,7 +96,8 @@ public:
     void cmdClose_Click();
     void timerB_Timer();
     void grdItemList_DblClick();
-    void txtEntry_DblClick();
+    // Enter on the Issued column: the typed quantity, checked and priced.
+    void commitQuantity(const QString& typed);
     void cmdEntry_Click();
     void cmdCancel_Click();
     void cmdDelay_Click();
@@ -135,26 +142,35 @@ private:
     void clearHeader();
     bool loadPatientHeader();
     void loadPendingLines();
-    void writeDrugLine(int row, const class Recordset& rs);
-    void writeGenericLine(int row, const class Recordset& rs, const QString& genericName);
-    void applyPrice(int row, const LinePrice& price, int colourColumn);
+    EntryLine drugLine(const Recordset& rs) const;
+    EntryLine genericLine(const Recordset& rs, const QString& genericName) const;
+    void requestValues(EntryLine& line, const Recordset& rs) const;
+    void applyPrice(EntryLine& line, const LinePrice& price) const;
     void colourNonMedicare();
     void setColumnWidths();
     void setReadOnly();
     LinePricing pricing() const;
     QString admission() const;
     bool searchDrug(const QString& code);
-    void fillDrugColumns(int row, bool descriptiveColumns);
+    void fillDrugColumns(EntryLine& line, bool descriptiveColumns) const;
     enum class Substitution { Cancelled, NotFound, Done };
-    Substitution substituteDrug(int row, double q);
-    void writeAmount(int row, const QString& amount);
-    void withdrawLine(const QString& question, const QString& mark, const QString& auditPrefix, bool revoke);
+    Substitution substituteDrug(EntryLine& line, double q);
+    // The over-stock question for a quantity above the line's stock; false when
+    // the quantity may not stand. typed: the quantity was just typed.
+    bool resolveOverStock(EntryLine& line, double q, bool typed);
+    void writeAmount(EntryLine& line, Currency amount) const;
+    void withdrawLine(const QString& question, LineMark mark, const QString& auditPrefix, bool revoke);
+    void takeFoundDrug(int row, bool descriptiveColumns);
+    void setBarcodeCheck(int row, BarcodeCheck check, CellPicture picture);
     void lookupDrug(bool& accepted);
     void checkBarcode(bool& accepted, bool proceed);
     void moveToNextBarcodeRow();
     void lookupDosage(bool& accepted);
 
+    bool resolveDoctor();
+    bool checkStocks();
     void saveCommand(bool print);
+    void printAfterSave(const QString& number);
     void closeAfterSave();
 
     QString m_locationID;

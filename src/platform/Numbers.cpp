@@ -2,6 +2,7 @@
 #include "platform/AppError.h"
 
 #include <QDateTime>
+#include <QRegularExpression>
 #include <cmath>
 #include <limits>
 
@@ -192,5 +193,25 @@ QString SqlQuote(const QString& text) {
     QString out = text;
     return out.replace(u'\'', QStringLiteral("''"));
 }
+
+bool readQuantity(const QString& text, double* value) {
+    static const QRegularExpression plain(QStringLiteral("^-?[0-9]+(\\.[0-9]*)?$|^-?\\.[0-9]+$"));
+    const QString t = text.trimmed();
+    if (!plain.match(t).hasMatch()) return false;
+    bool ok = false;
+    const double q = t.toDouble(&ok);
+    if (!ok || std::fabs(q) > kMaxQuantity) return false;
+    if (value) *value = q;
+    return true;
+}
+
+QString plainNumber(double value) {
+    // Ten decimals hide the binary noise of a mark-up (11.615000000000002).
+    QString text = QString::number(value, 'f', 10);
+    while (text.contains(u'.') && (text.endsWith(u'0') || text.endsWith(u'.'))) text.chop(1);
+    return text == QLatin1String("-0") ? QStringLiteral("0") : text;
+}
+
+QString twoDecimalText(double value) { return formatNumber(value, QStringLiteral("######0.00")); }
 
 }  // namespace tablora

@@ -30,6 +30,18 @@ QString Money2(double value);
 // halves away from zero, written exactly as the mask says (".50", "05.00").
 QString formatNumber(double value, const QString& mask);
 
+// The largest quantity a line can carry; the stock card holds it exactly.
+constexpr double kMaxQuantity = 9999999;
+// The one reading of a typed quantity: optional blanks around an optional
+// minus, digits and an optional decimal part; no grouping, no exponent, no
+// other digits; at most kMaxQuantity in size. False for anything else.
+bool readQuantity(const QString& text, double* value);
+
+// Shortest decimal text of a number, no grouping, no trailing zeros (12.5).
+QString plainNumber(double value);
+// Rounded half away from zero to two decimals, at least one integer digit (37.50).
+QString twoDecimalText(double value);
+
 // Booleans as the databases hold them: numbers non-zero, "1"/"True" texts; null false.
 bool toBool(const QVariant& value);
 // Value or default when null.

@@ -169,13 +169,26 @@ ReprintOutcome ReprintChargeSlip(const ReprintRequest& rq) {
         scope.line(108);
         const QString requested = formatDate(toDateTime(rq.postedDate), QStringLiteral("MM/dd/yyyy hh:mm AMPM"));
         ReportPtr report;
-        SetChargeSlipReport(report, QStringLiteral("ChargeSlip1.rpt"), patient.PatientName.trimmed(),
-                            patient.AdmissionNumber.trimmed(), patient.HospitalNumber.trimmed(),
-                            rq.roomPrefix + u' ' + patient.RoomNumber.trimmed(), encoder.trimmed(), issuedBy.trimmed(),
-                            QStringLiteral("Reprint"), owner, ref, transDate.trimmed(), rq.doctor.trimmed(),
-                            SearchAccount(id), ReprintStationText(GetStationID(id, rq.reference), rq.headerStation),
-                            rq.age.trimmed(), rq.sex.trimmed(), requested, GetExecutivePackage(id), QString(),
-                            rq.remarks, QString(), QString());
+        ChargeSlipFields fields;
+        fields.name = patient.PatientName.trimmed();
+        fields.admNum = patient.AdmissionNumber.trimmed();
+        fields.hospNum = patient.HospitalNumber.trimmed();
+        fields.room = rq.roomPrefix + u' ' + patient.RoomNumber.trimmed();
+        fields.encoder = encoder.trimmed();
+        fields.issuedBy = issuedBy.trimmed();
+        fields.transType = QStringLiteral("Reprint");
+        fields.inputUserId = owner;
+        fields.refNum = ref;
+        fields.transDate = transDate.trimmed();
+        fields.doctor = rq.doctor.trimmed();
+        fields.company = SearchAccount(id);
+        fields.station = ReprintStationText(GetStationID(id, rq.reference), rq.headerStation);
+        fields.age = rq.age.trimmed();
+        fields.sex = rq.sex.trimmed();
+        fields.dateRequest = requested;
+        fields.package = GetExecutivePackage(id);
+        fields.remarks = rq.remarks;
+        SetChargeSlipReport(report, QStringLiteral("ChargeSlip1.rpt"), fields);
         scope.line(110);
         const int copies = wantedCopies();
         PrintCopies(*report, copies);

@@ -140,13 +140,7 @@ void PrintCashCMSlip(const QString& orNumber, const QString& adviseNo, const QSt
     }
 }
 
-void SetChargeSlipReport(ReportPtr& report, const QString& fileName, const QString& name, const QString& admNum,
-                         const QString& hospNum, const QString& room, const QString& encoder,
-                         const QString& issuedBy, const QString& transType, const QString& inputUserId,
-                         const QString& refNum, const QString& transDate, const QString& doctor,
-                         const QString& company, const QString& station, const QString& age, const QString& sex,
-                         const QString& dateRequest, const QString& package, const QString& position,
-                         const QString& remarks, const QString& postedDate, const QString& account) {
+void SetChargeSlipReport(ReportPtr& report, const QString& fileName, const ChargeSlipFields& f) {
     ErrorScope scope(QStringLiteral("prjTablora.mdlMain.SetChargeSlipReport"));
     try {
         scope.line(100);
@@ -160,29 +154,29 @@ void SetChargeSlipReport(ReportPtr& report, const QString& fileName, const QStri
         scope.line(108);
         // Known names in the order they are compared; a pair shares one value.
         const QVector<QPair<QStringList, QString>> known{
-            {{QStringLiteral("NAME")}, name},
-            {{QStringLiteral("ADMNUM"), QStringLiteral("@IDNUM")}, admNum},
-            {{QStringLiteral("HOSPNUM")}, hospNum},
-            {{QStringLiteral("ROOM")}, room},
-            {{QStringLiteral("ENCODER")}, encoder},
-            {{QStringLiteral("ISSUEDBY")}, issuedBy},
-            {{QStringLiteral("TRANSTYPE")}, transType},
-            {{QStringLiteral("INPUTUSERID"), QStringLiteral("@VARUSERID")}, inputUserId},
-            {{QStringLiteral("REFNUM"), QStringLiteral("@REFNUMBER")}, refNum},
-            {{QStringLiteral("ACCOUNT")}, account},
-            {{QStringLiteral("TRANSDATE"), QStringLiteral("PROCESSDATE")}, transDate},
-            {{QStringLiteral("DOCTOR")}, doctor},
-            {{QStringLiteral("COMPANY")}, company},
-            {{QStringLiteral("STATION")}, station},
-            {{QStringLiteral("AGE")}, age},
-            {{QStringLiteral("SEX")}, sex},
+            {{QStringLiteral("NAME")}, f.name},
+            {{QStringLiteral("ADMNUM"), QStringLiteral("@IDNUM")}, f.admNum},
+            {{QStringLiteral("HOSPNUM")}, f.hospNum},
+            {{QStringLiteral("ROOM")}, f.room},
+            {{QStringLiteral("ENCODER")}, f.encoder},
+            {{QStringLiteral("ISSUEDBY")}, f.issuedBy},
+            {{QStringLiteral("TRANSTYPE")}, f.transType},
+            {{QStringLiteral("INPUTUSERID"), QStringLiteral("@VARUSERID")}, f.inputUserId},
+            {{QStringLiteral("REFNUM"), QStringLiteral("@REFNUMBER")}, f.refNum},
+            {{QStringLiteral("ACCOUNT")}, f.account},
+            {{QStringLiteral("TRANSDATE"), QStringLiteral("PROCESSDATE")}, f.transDate},
+            {{QStringLiteral("DOCTOR")}, f.doctor},
+            {{QStringLiteral("COMPANY")}, f.company},
+            {{QStringLiteral("STATION")}, f.station},
+            {{QStringLiteral("AGE")}, f.age},
+            {{QStringLiteral("SEX")}, f.sex},
             {{QStringLiteral("HOSPITALNAME")}, gHospitalName},
             {{QStringLiteral("HOSPITALADDRESS")}, gHospitalAddress},
-            {{QStringLiteral("DATEREQUEST"), QStringLiteral("REQUESTDATE")}, dateRequest},
-            {{QStringLiteral("PACKAGE")}, package},
-            {{QStringLiteral("POSITION")}, position},
-            {{QStringLiteral("REMARKS")}, remarks},
-            {{QStringLiteral("POSTEDDATE")}, postedDate}};
+            {{QStringLiteral("DATEREQUEST"), QStringLiteral("REQUESTDATE")}, f.dateRequest},
+            {{QStringLiteral("PACKAGE")}, f.package},
+            {{QStringLiteral("POSITION")}, f.position},
+            {{QStringLiteral("REMARKS")}, f.remarks},
+            {{QStringLiteral("POSTEDDATE")}, f.postedDate}};
         for (int i = 0; i < report->parameterCount(); ++i) {
             report->clearValue(i);
             const QString field = report->parameter(i).name.trimmed().toUpper();

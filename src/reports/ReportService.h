@@ -43,13 +43,12 @@ void ShowReport(bool showGroupTree, const QString& caption, bool directPrint = f
 void PrintCashCMSlip(const QString& orNumber, const QString& adviseNo, const QString& remarks);
 
 // Fills a charge-slip template by its fields' trimmed upper-case names.
-void SetChargeSlipReport(ReportPtr& report, const QString& fileName, const QString& name, const QString& admNum,
-                         const QString& hospNum, const QString& room, const QString& encoder,
-                         const QString& issuedBy, const QString& transType, const QString& inputUserId,
-                         const QString& refNum, const QString& transDate, const QString& doctor,
-                         const QString& company, const QString& station, const QString& age, const QString& sex,
-                         const QString& dateRequest, const QString& package, const QString& position,
-                         const QString& remarks, const QString& postedDate, const QString& account);
+// The header texts of a charge slip, by the template's parameter names.
+struct ChargeSlipFields {
+    QString name, admNum, hospNum, room, encoder, issuedBy, transType, inputUserId, refNum, transDate, doctor, company,
+        station, age, sex, dateRequest, package, position, remarks, postedDate, account;
+};
+void SetChargeSlipReport(ReportPtr& report, const QString& fileName, const ChargeSlipFields& fields);
 
 // The slip printers' preview protocol: with switch 16 the slip is previewed
 // (printed once before with switch 28); unless the user printed from the

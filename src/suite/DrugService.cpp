@@ -3,6 +3,7 @@
 #include "platform/AppError.h"
 #include "platform/Numbers.h"
 #include "platform/VbDate.h"
+#include "suite/StockCardLine.h"
 
 namespace tablora {
 
@@ -72,58 +73,61 @@ void DrugService::ChargeslipCounters::UpdateAdjustmentSlip() const { update(kAdj
 QString DrugService::ChargeslipCounters::TakeAdjustmentSlip() const { return take(kAdjustment, {}); }
 
 void DrugService::DrugObject::AppendStockCard(const QVariantList& values) const {
-    static const char* const names[] = {
-        "@STRHOSPNUM",       "@STRIDNUM",        "@STRITEMID",         "@TRANSDATE",      "@STRREFNUM",
-        "@FLTQUANTITY",      "@FLTQUANTITYREC",  "@FLTAMOUNT",         "@STRUSERID",      "@STRDOSAGEID",
-        "@STRREQUESTBYID",   "@STRLOCATIONID",   "@STRTARGETLOCATIONID", "@STRROOMID",    "@INTSHIFT",
-        "@STRREVENUEID",     "@STRSUMMARYCODE",  "@STRCLINICID",       "@STRITEMTYPE",    "@STRREMARK",
-        "@STRREQUESTNUMBER", "@STRINOUT",        "@INTCOMMUNICATION",  "@INTPOSTORRETURN", "@STRCREDITMEMONUM",
-        "@INTDISPENSERCODE", "@STRCASHNAME",     "@STRSEQUENCE",       "@DATREPORTDATE",  "@BITSENIOR",
-        "@STRACCTNUM"};
-    constexpr int count = int(sizeof(names) / sizeof(names[0]));
-    if (values.size() > count)
+    constexpr int kPositions = 31;
+    if (values.size() > kPositions)
         throw AppError(kPassedOnErrorCode, QStringLiteral("DrugService.AppendStockCard"),
                        QStringLiteral("Too many arguments for a stock-card line."));
-    QVariantMap args;
-    for (int i = 0; i < count; ++i) {
-        const QVariant v = i < values.size() ? values[i] : QVariant();
-        const QString name = QLatin1String(names[i]);
-        if (name == QLatin1String("@STRSUMMARYCODE")) {
-            // A line without a summary code is an issue: it lowers the stock.
-            const QString code = v.isValid() && !v.isNull() ? v.toString() : QString();
-            args.insert(name, code.trimmed().isEmpty() ? QStringLiteral("PH") : code);
-        } else if (name == QLatin1String("@DATREPORTDATE")) {
-            const QDateTime d = toDateTime(v);
-            args.insert(name, d.isValid() ? d : zeroDate());
-        } else if (name == QLatin1String("@BITSENIOR")) {
-            args.insert(name, v.isValid() && !v.isNull() && v.toDouble() == 1.0);
-        } else if (name.startsWith(QLatin1String("@STR"))) {
-            args.insert(name, v.isValid() && !v.isNull() ? v.toString() : QString());
-        } else if (name == QLatin1String("@TRANSDATE")) {
-            if (v.isValid() && !v.isNull()) args.insert(name, v);
-        } else {
-            args.insert(name, v.isValid() && !v.isNull() ? v : QVariant(0));
-        }
-    }
-    // Values no caller of the component passes.
-    args.insert(QStringLiteral("@STRCASHADDRESS"), QString());
-    args.insert(QStringLiteral("@STRCASHDOCTOR"), QString());
-    args.insert(QStringLiteral("@DISCOMPUTE"), false);
-    args.insert(QStringLiteral("@PACKAGEID"), QString());
-    args.insert(QStringLiteral("@STRDISCOUNTREVENUEID"), QString());
-    args.insert(QStringLiteral("@FLTDISCOUNT"), 0.0);
-    args.insert(QStringLiteral("@FLTVATAMOUNT"), 0.0);
-    args.insert(QStringLiteral("@FLTNETAMOUNT"), 0.0);
+    auto at = [&values](int position) {
+        const QVariant v = position <= values.size() ? values[position - 1] : QVariant();
+        return v.isValid() && !v.isNull() ? v : QVariant();
+    };
+    StockCardLine line;
+    line.hospNum = at(1).toString();
+    line.idNum = at(2).toString();
+    line.itemId = at(3).toString();
+    line.transDate = at(4).toString();
+    line.refNum = at(5).toString();
+    line.quantity = at(6).toDouble();
+    line.quantityRec = at(7).toDouble();
+    line.amount = at(8).toDouble();
+    line.userId = at(9).toString();
+    line.dosageId = at(10).toString();
+    line.requestById = at(11).toString();
+    line.locationId = at(12).toString();
+    line.targetLocationId = at(13).toString();
+    line.roomId = at(14).toString();
+    line.shift = qint16(at(15).toInt());
+    line.revenueId = at(16).toString();
+    // A line without a summary code is an issue: it lowers the stock.
+    line.summaryCode = at(17).toString().trimmed().isEmpty() ? QStringLiteral("PH") : at(17).toString();
+    line.clinicId = at(18).toString();
+    line.itemType = at(19).toString();
+    line.remark = at(20).toString();
+    line.requestNumber = at(21).toString();
+    line.inOut = at(22).toString();
+    line.communication = qint16(at(23).toInt());
+    line.postOrReturn = qint16(at(24).toInt());
+    line.creditMemoNum = at(25).toString();
+    line.dispenserCode = qint16(at(26).toInt());
+    line.cashName = at(27).toString();
+    line.sequence = at(28).toString();
+    const QDateTime reportDate = toDateTime(at(29));
+    line.reportDate = reportDate.isValid() ? reportDate : zeroDate();
+    line.senior = at(30).toDouble() == 1.0;
+    line.acctNum = at(31).toString();
+    AppendStockCard(line);
+}
+
+void DrugService::DrugObject::AppendStockCard(const StockCardLine& line) const {
     Database& db = m_owner.db();
-    db.callNamed(QStringLiteral("Drug_AddStockCard"), args);
+    db.callNamed(QStringLiteral("Drug_AddStockCard"), line.arguments());
     // The ward request the line serves leaves the work queue with it.
-    const QString requestNumber = args.value(QStringLiteral("@STRREQUESTNUMBER")).toString().trimmed();
-    if (requestNumber.isEmpty() || args.value(QStringLiteral("@INTCOMMUNICATION")).toInt() != 1) return;
+    const QString requestNumber = line.requestNumber.trimmed();
+    if (requestNumber.isEmpty() || line.communication != 1) return;
     db.execute(QStringLiteral("UPDATE STATION..tbNurseCommunicationFile SET RecordStatus = 'P', RefNum = ?, "
                               "ProcessBy = ?, ProcessDate = getdate() WHERE RequestNumber = ? "
                               "AND ISNULL(trim(RecordStatus), '') = ''"),
-               {args.value(QStringLiteral("@STRREFNUM")).toString().trimmed(),
-                args.value(QStringLiteral("@STRUSERID")), requestNumber});
+               {line.refNum.trimmed(), line.userId, requestNumber});
 }
 
 }  // namespace tablora

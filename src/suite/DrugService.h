@@ -7,6 +7,8 @@
 
 namespace tablora {
 
+struct StockCardLine;
+
 // The suite's component for drugs: search, stock and prices, counters, pending requests, stock-card lines.
 class DrugService : public SuiteComponent {
 public:
@@ -50,6 +52,8 @@ public:
         // name, sequence, report date, senior flag, account number). A missing
         // or invalid QVariant takes the default: empty text, 0, the zero date.
         void AppendStockCard(const QVariantList& values) const;
+        // The same line by name.
+        void AppendStockCard(const StockCardLine& line) const;
 
         // ---- Ward requests (DrugServiceRequests.cpp) ----
         // Stock and prices of the found drug at the searched location.

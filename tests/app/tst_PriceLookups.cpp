@@ -15,6 +15,7 @@ void prices(test::Fixture& f) {
            "('100009', 45.125, 1, 12.34565, 1), ('100010', NULL, NULL, NULL, 2), ('100011', 0, 0, 0, 0)");
     f.exec("INSERT INTO tbInvent (ItemID, LocationID, FixedPrice, FixedCharge, HMOMarkupInPrice, HMOMarkupOutPrice, "
            "HMOPrice, VarneloPrice, VASellingPrice) VALUES "
+           "('100009', '186', 9, 99, 0, 0, 0, 0, 0), "
            "('100009', '20', 50.5, 55.25, 48.125, 52.005, 47.994, 45.125, 44.445), "
            "('100010', '20', NULL, NULL, NULL, NULL, NULL, NULL, NULL)");
 }
@@ -44,8 +45,9 @@ private slots:
         prices(f);
         QTEST(GetMDRPDrugPrice(item), "mdrp");
         QTEST(IsSeniorDiscounted(item), "senior");
-        QTEST(GetFixedPrice(item).toString(), "fixedPrice");
-        QTEST(GetFixedCharge(item).toString(), "fixedCharge");
+        // The satellite's row comes first; the main location's own row counts.
+        QTEST(GetFixedPrice(item, "20").toString(), "fixedPrice");
+        QTEST(GetFixedCharge(item, "20").toString(), "fixedCharge");
         QTEST(GetFixedEmployeePrice(item).toString(), "fixedEmp");
         QTEST(IsVATExempt(item), "vatExempt");
     }

@@ -2,6 +2,8 @@
 #include "dispensing/RequestGrid.h"
 #include "dispensing/RequestLabels.h"
 #include "dispensing/frmCommEntry.h"
+#include "shared/entry/EntryLines.h"
+#include "shared/entry/EntryGrid.h"
 #include "platform/FlexGrid.h"
 #include "platform/LabelPrinter.h"
 #include "platform/Prompt.h"
@@ -28,7 +30,7 @@ void open(frmCommEntry& w) {
 }
 
 QList<Label> labelsOf(frmCommEntry& w) {
-    return RequestLabels(*w.grdItemList, {w.lblPatInfo[2]->text(), w.lblPatInfo[9]->text(), w.lblPatInfo[4]->text()},
+    return RequestLabels(*w.lines, {w.lblPatInfo[2]->text(), w.lblPatInfo[9]->text(), w.lblPatInfo[4]->text()},
                          BarcodeLabelSetup::load());
 }
 
@@ -89,7 +91,7 @@ private slots:
         f.request("R1", "I01", 3);
         frmCommEntry w;
         open(w);
-        w.grdItemList->setTextMatrix(1, col::Issued, issued);
+        w.lines->edit(1, [&](EntryLine& l) { l.issued = issued.toDouble(); });
         QStringList got;
         for (const Label& l : labelsOf(w)) got << quantityLine(l);
         QCOMPARE(got, quantities);
@@ -107,16 +109,16 @@ private slots:
         frmCommEntry w;
         open(w);
         FlexGrid& g = *w.grdItemList;
-        markWithdrawnRow(g, 1, "DELAYED");   // per-unit: no label at all
-        markWithdrawnRow(g, 3, "DELAYED");   // single: one label showing the marks
+        w.lines->edit(1, [](EntryLine& l) { l.mark = LineMark::Delayed; });   // per-unit: no label at all
+        w.lines->edit(3, [](EntryLine& l) { l.mark = LineMark::Delayed; });   // single: one label showing the marks
         Prompt::reset();
         Prompt::setScripted(true);
         QList<Label> labels = labelsOf(w);
         QCOMPARE(Prompt::shownTexts(), QStringList{"AMOXICILLIN 500 MG barcode doesn't exists."});
         QCOMPARE(labels.size(), 1);
         QCOMPARE(quantityLine(labels.first()), QString("Qty.: XXX Dosage DELAYED"));
-        markWithdrawnRow(g, 3, "CANCELLED");
-        g.setTextMatrix(3, col::Remarks, "  ");
+        w.lines->edit(3, [](EntryLine& l) { l.mark = LineMark::Cancelled; });
+        w.lines->edit(3, [&](EntryLine& l) { l.remarks = "  "; });
         QVERIFY(labelsOf(w).isEmpty());
     }
 

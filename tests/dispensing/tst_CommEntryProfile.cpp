@@ -1,6 +1,8 @@
 #include "RequestFixture.h"
 #include "dispensing/RequestGrid.h"
 #include "dispensing/frmCommEntry.h"
+#include "shared/entry/EntryLines.h"
+#include "shared/entry/EntryGrid.h"
 #include "platform/FlexGrid.h"
 #include "platform/Prompt.h"
 #include "reports/ReportService.h"
@@ -82,8 +84,8 @@ private slots:
         frmCommEntry w;
         open(w);
         FlexGrid& g = *w.grdItemList;
-        g.setTextMatrix(1, col::Remarks, " --Issued--- ");
-        g.setTextMatrix(1, col::Dosage, "XXX");
+        w.lines->edit(1, [&](EntryLine& l) { l.remarks = " --Issued--- "; });
+        w.lines->edit(1, [&](EntryLine& l) { l.dosage = "XXX"; });
         w.LoadListProfile(w.lblPatInfo[7]->text(), "I01", 1);
         const FlexGrid& p = *w.flexMSHPrevious;
         QCOMPARE(p.Rows(), 3);
@@ -129,7 +131,10 @@ private slots:
         QCOMPARE(seen.Room, QString("NS1 (101)"));
         QCOMPARE(seen.HospNum, QString("H1"));
         QCOMPARE(seen.Station, QString("NS1 - NURSE STATION 1"));
-        QVERIFY(seen.Age.isEmpty());
+        // The shown patient's age and sex go with the profile.
+        QVERIFY(!seen.Age.isEmpty());
+        QCOMPARE(seen.Age, w.lblPatInfo[9]->text());
+        QCOMPARE(seen.Sex, QString("M"));
         QVERIFY2(shown.contains("Patient: O'BRIEN, MARK T"), qPrintable(shown));
     }
 };

@@ -2,6 +2,8 @@
 #include "app/frmDeletePassword.h"
 #include "dispensing/RequestGrid.h"
 #include "dispensing/frmCommEntry.h"
+#include "shared/entry/EntryLines.h"
+#include "shared/entry/EntryGrid.h"
 #include "main/ProcessingWindows.h"
 #include "platform/AppError.h"
 #include "platform/FlexGrid.h"
@@ -75,7 +77,7 @@ private slots:
         f.request("R5", "00077", 1);
         frmCommEntry w;
         open(w);
-        w.grdItemList->setTextMatrix(1, col::OverStockChoice, "Issue what is on hand");
+        w.lines->edit(1, [&](EntryLine& l) { l.overStockChoice = "Issue what is on hand"; });
         QVERIFY(w.cmdSave->isEnabled());
         QTest::mouseClick(w.cmdSave, Qt::LeftButton);
 
@@ -170,14 +172,14 @@ private slots:
         const QString counter = counterNow();
         const double stock = onHand(f, "I01");
         FlexGrid& g = *w.grdItemList;
-        if (setup == "incomplete") g.setTextMatrix(1, col::Dosage, "");
+        if (setup == "incomplete") w.lines->edit(1, [&](EntryLine& l) { l.dosage = ""; });
         if (setup == "no doctor") w.txtDocCode->clear();
-        if (setup == "switch 9") g.setTextMatrix(1, col::Stock, "2");
-        if (setup == "over 30000") g.setTextMatrix(1, col::Amount, "30000.01");
+        if (setup == "switch 9") w.lines->edit(1, [&](EntryLine& l) { l.stock = 2; });
+        if (setup == "over 30000") w.lines->edit(1, [&](EntryLine& l) { l.amount = Currency::fromText("30000.01"); });
         if (setup == "access code") gHasValidation = true;
         if (setup == "qvx") gClientCode = "QVX";
-        if (setup == "dangerous") markWithdrawnRow(g, 2, "CANCELLED");
-        if (setup == "delayed inactive") markWithdrawnRow(g, 2, "DELAYED");
+        if (setup == "dangerous") w.lines->edit(2, [](EntryLine& l) { l.mark = LineMark::Cancelled; });
+        if (setup == "delayed inactive") w.lines->edit(2, [](EntryLine& l) { l.mark = LineMark::Delayed; });
         Prompt::reset();
         Prompt::setScripted(true);
         if (setup == "over 30000") Prompt::queueAnswer(Prompt::Answer::No);
@@ -202,7 +204,7 @@ private slots:
         f.exec("UPDATE tbInvMaster SET ItemStatus = 1 WHERE ItemID = 'I02'");
         frmCommEntry w;
         open(w);
-        markWithdrawnRow(*w.grdItemList, 2, "CANCELLED");
+        w.lines->edit(2, [](EntryLine& l) { l.mark = LineMark::Cancelled; });
         w.cmdSave_Click();
         QCOMPARE(f.count("tbInvStockCard"), 1);
         QCOMPARE(f.status("R2"), QString("R"));
@@ -262,7 +264,7 @@ private slots:
         f.request("R5", "00077", 1);
         frmCommEntry w;
         open(w);
-        w.grdItemList->setTextMatrix(1, col::Amount, "30000.00");
+        w.lines->edit(1, [&](EntryLine& l) { l.amount = Currency::fromText("30000.00"); });
         w.cmdSave_Click();
         QCOMPARE(Prompt::shownTexts().size(), 1);
         QVERIFY(Prompt::shownTexts().first().startsWith("Saved Request Under Patient"));
@@ -278,7 +280,7 @@ private slots:
         const QString counter = counterNow();
         // The second line's choice log cannot be written.
         f.exec("DROP TABLE tbPharmaChoiceLog");
-        w.grdItemList->setTextMatrix(2, col::OverStockChoice, "Issue what is on hand");
+        w.lines->edit(2, [&](EntryLine& l) { l.overStockChoice = "Issue what is on hand"; });
         w.cmdSave_Click();
         QVERIFY(programEndRequested());
         QCOMPARE(Prompt::shown().last().title, QString("Application Error"));

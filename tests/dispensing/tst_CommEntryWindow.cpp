@@ -1,7 +1,9 @@
 #include "RequestFixture.h"
-#include "dispensing/GridCellEditor.h"
+#include "shared/entry/GridCellEditor.h"
 #include "dispensing/RequestGrid.h"
 #include "dispensing/frmCommEntry.h"
+#include "shared/entry/EntryLines.h"
+#include "shared/entry/EntryGrid.h"
 #include "main/ProcessingWindows.h"
 #include "dispensing/LinePricing.h"
 #include "platform/FlexGrid.h"
@@ -35,7 +37,7 @@ QString cell(frmCommEntry& w, int row, int c) { return w.grdItemList->TextMatrix
 // Opens the editor on a line's cell and commits the text as Enter would.
 void commit(frmCommEntry& w, int row, int c, const QString& text) {
     w.grdItemList->setCurrentCell(row - 1, c);
-    w.editor->PutTextBox(row, c, int(w.editor->EntryControlKind.value(c)), w.editor->EntryMaxLength.value(c));
+    w.editor->openOn(row, c);
     w.txtEntry->setText(text);
     QTest::keyClick(w.txtEntry, Qt::Key_Return);
 }
@@ -99,7 +101,7 @@ private slots:
         QCOMPARE(g.ColWidth(col::GenericName), 2400);
         QVERIFY(w.cmdCancel->isEnabled());
         QVERIFY(!w.cmdSave->isEnabled());
-        QVERIFY(!canSave(g, false));  // the generic line has no drug yet
+        QVERIFY(!w.lines->canSave(false));  // the generic line has no drug yet
         QVERIFY(Prompt::shown().isEmpty());
     }
 
@@ -123,7 +125,7 @@ private slots:
         QCOMPARE(Prompt::shownTexts(), QStringList{message});
         QCOMPARE(Prompt::shown().first().title, QString("MESSAGE"));
         QCOMPARE(w.grdItemList->Rows(), 2);
-        QVERIFY(BlankRow(*w.grdItemList, 1));
+        QVERIFY(w.lines->line(1).isBlank());
         QVERIFY(!w.grdItemList->isEnabled());
         QVERIFY(!w.cmdCancel->isEnabled());
         QVERIFY(!w.cmdSave->isEnabled());
@@ -282,7 +284,7 @@ private slots:
         QCOMPARE(w.lblPatInfo[6]->text(), QString(" 0"));
         QCOMPARE(auditLines(f), QStringList({"Cancelled Request ItemID# : I01 | Under Patient : O'BRIEN, MARK T",
                                              "Delayed Request ItemID# : 00077 | Under Patient : O'BRIEN, MARK T"}));
-        QVERIFY(canSave(*w.grdItemList, false));
+        QVERIFY(w.lines->canSave(false));
         // A cancelled line opens no editor.
         w.grdItemList->setCurrentCell(0, col::Issued);
         QVERIFY(!w.txtEntry->isVisible());
@@ -332,7 +334,7 @@ private slots:
         });
         doubleClickCell(w, 1, col::Amount);
         QCOMPARE(cell(w, 1, col::Amount), QString("50.00"));
-        QCOMPARE(cell(w, 1, col::LastUnitPrice), QString("12.50"));
+        QCOMPARE(w.lines->line(1).lastUnitPrice, 12.5);
         QCOMPARE(w.lblPatInfo[6]->text(), QString("50.00"));
         commit(w, 1, col::Issued, "2");
         QCOMPARE(cell(w, 1, col::Amount), QString("25.00"));
@@ -369,7 +371,7 @@ private slots:
         Prompt::queueAnswer(Prompt::Answer::No);
         commit(w, 2, col::Code, "489999");
         QCOMPARE(cell(w, 2, col::BarcodeVerified), QString("0"));
-        QVERIFY(!canSave(g, true));
+        QVERIFY(!w.lines->canSave(true));
         // A change to another drug: the line becomes it and is verified.
         Prompt::queueDialog([](QDialog* d) { static_cast<frmMessageBoxBarCode*>(d)->cmdChange->click(); });
         commit(w, 2, col::Code, "480077");
@@ -377,7 +379,7 @@ private slots:
         QCOMPARE(cell(w, 2, col::Description), QString("CEFUROXIME 750 MG"));
         QCOMPARE(cell(w, 2, col::Amount), QString("301.50"));
         QCOMPARE(cell(w, 2, col::BarcodeVerified), QString("1"));
-        QVERIFY(canSave(g, true));
+        QVERIFY(w.lines->canSave(true));
     }
 
     void drugAndDosageLookups() {

@@ -1,5 +1,6 @@
 #include "app/mdlMain.h"
 #include "dispensing/LinePricing.h"
+#include "platform/Numbers.h"
 #include "platform/Prompt.h"
 #include "support/Fixture.h"
 #include "support/TestRegistry.h"
@@ -19,14 +20,16 @@ void seed(test::Fixture& f) {
     f.exec("INSERT INTO RADIOLOGY..tbRadPatientClass (IdNum, Class) VALUES ('200', 'P'), ('400', 'P')");
     f.exec("INSERT INTO tbInvMaster (ItemID, ItemName, isMDRP, MDRPDrugPrice) VALUES ('A', 'PLAIN', 0, 0), ('F', 'FIXED', 0, 0), "
            "('M', 'MDRP', 1, 3.5), ('007', 'ZEROS', 0, 0)");
+    // A satellite's row of F comes first: the line's own location prices it.
     f.exec("INSERT INTO tbInvent (ItemID, LocationID, FixedCharge, HMOMarkupInPrice, VASellingPrice) VALUES "
-           "('A', '20', NULL, 7, 6), ('F', '20', 5, NULL, NULL), ('M', '20', NULL, 7, NULL), ('007', '20', 0.45, 9, NULL)");
+           "('A', '20', NULL, 7, 6), ('F', '186', 99, NULL, NULL), ('F', '20', 5, NULL, NULL), ('M', '20', NULL, 7, NULL), ('007', '20', 0.45, 9, NULL)");
 }
 
 PricingContext context(const QString& admission, double markUp = 0) {
     PricingContext c;
     c.admissionNumber = admission;
     c.roomMarkUp = markUp;
+    c.locationId = "20";
     return c;
 }
 }  // namespace
@@ -100,11 +103,11 @@ private slots:
         gInvSwitch103 = ctx.invSwitch103;
         gInvSwitch104 = ctx.invSwitch104;
         const LinePrice line = LinePricing(ctx).price(item, prices, q);
-        QTEST(line.unitPrice, "unit");
-        QTEST(line.basePrice, "base");
-        QTEST(line.amount, "amount");
+        QTEST(plainNumber(line.unitPrice), "unit");
+        QTEST(plainNumber(line.basePrice), "base");
+        QTEST(twoDecimalText(line.amount.toDouble()), "amount");
         QTEST(line.mdrp, "mdrp");
-        QCOMPARE(line.sellOut, QString("9"));
+        QCOMPARE(line.sellOut, 9.0);
         QCOMPARE(line.fixedPrice, item == "F" || item == "007");
         QVERIFY(Prompt::shown().isEmpty());
     }
@@ -115,29 +118,31 @@ private slots:
         DrugPrices p;
         p.SellingPriceIn = 2.25;
         const LinePrice line = LinePricing(context("100")).price("F", p, 4);
-        QCOMPARE(line.fixedCharge, QString("5"));
-        QCOMPARE(line.unitPrice, QString("2.25"));
-        QCOMPARE(line.amount, QString("20.00"));
+        QCOMPARE(line.fixedCharge, 5.0);
+        QCOMPARE(line.unitPrice, 2.25);
+        QCOMPARE(line.amount, Currency::fromText("20"));
     }
 
     void quantityAmount_data() {
         QTest::addColumn<QString>("item");
-        QTest::addColumn<QString>("unit");
+        QTest::addColumn<double>("unit");
         QTest::addColumn<double>("q");
         QTest::addColumn<QString>("amount");
-        QTest::newRow("below one has no integer digit") << "A" << "0.45" << 1.0 << ".45";
-        QTest::newRow("two at a quarter") << "A" << "0.25" << 2.0 << ".50";
-        QTest::newRow("fixed charge writes its digit") << "007" << "0.1" << 1.0 << "0.45";
-        QTest::newRow("plain") << "A" << "12.5" << 4.0 << "50.00";
+        QTest::newRow("below one") << "A" << 0.45 << 1.0 << "0.45";
+        QTest::newRow("two at a quarter") << "A" << 0.25 << 2.0 << "0.5";
+        QTest::newRow("a half centavo rounds away") << "A" << 0.125 << 1.0 << "0.13";
+        QTest::newRow("fixed charge") << "007" << 0.1 << 1.0 << "0.45";
+        QTest::newRow("fixed charge of the line's location") << "F" << 2.0 << 3.0 << "15";
+        QTest::newRow("plain") << "A" << 12.5 << 4.0 << "50";
     }
 
     void quantityAmount() {
         test::Fixture f;
         seed(f);
         QFETCH(QString, item);
-        QFETCH(QString, unit);
+        QFETCH(double, unit);
         QFETCH(double, q);
-        QTEST(LinePricing(context("100")).quantityAmount(item, unit, q), "amount");
+        QTEST(LinePricing(context("100")).quantityAmount(item, unit, q).toString(), "amount");
     }
 
     void numberTexts() {
@@ -145,8 +150,6 @@ private slots:
         QCOMPARE(plainNumber(10.1 * 15 / 100 + 10.1), QString("11.615"));
         QCOMPARE(plainNumber(0), QString("0"));
         QCOMPARE(twoDecimalText(0.5), QString("0.50"));
-        QCOMPARE(bareDecimalText(0.5), QString(".50"));
-        QCOMPARE(bareDecimalText(0), QString(".00"));
     }
 };
 

@@ -58,9 +58,22 @@ private slots:
         addChargeLine(f, "WS-OTHER", "12345", "C000101", "CEFUROXIME 750MG VIAL", 1, 999);
         addChargeLine(f, "WS-TEST", "12345", "C000102", "LOSARTAN 50MG TAB", 1, 15);
         ReportPtr slip;
-        SetChargeSlipReport(slip, "ChargeSlip.rpt", "O'BRIEN, ANA", "12345", "H-77", "301", "DELA CRUZ, JUAN", "",
-                            "CF", "WS-TEST", "C000101", "", "DR. REYES", "", "3RD FLOOR", "45", "F",
-                            "05/05/2024 02:07 PM", "", "PHARMACIST", "", "", "");
+        ChargeSlipFields fields;
+        fields.name = "O'BRIEN, ANA";
+        fields.admNum = "12345";
+        fields.hospNum = "H-77";
+        fields.room = "301";
+        fields.encoder = "DELA CRUZ, JUAN";
+        fields.transType = "CF";
+        fields.inputUserId = "WS-TEST";
+        fields.refNum = "C000101";
+        fields.doctor = "DR. REYES";
+        fields.station = "3RD FLOOR";
+        fields.age = "45";
+        fields.sex = "F";
+        fields.dateRequest = "05/05/2024 02:07 PM";
+        fields.position = "PHARMACIST";
+        SetChargeSlipReport(slip, "ChargeSlip.rpt", fields);
         QTemporaryDir dir;
         const QString pdf = dir.filePath("slip.pdf");
         writeReportPdf(*slip, pdf);
@@ -139,8 +152,13 @@ private slots:
         Fixture f;
         addChargeLine(f, "WS-TEST", "12345", "C1", "ASPIRIN {80MG}", 2, 1.25);
         ReportPtr slip;
-        SetChargeSlipReport(slip, "ChargeSlip.rpt", "SANTOS, LIA", "12345", "", "", "", "", "CF", "WS-TEST", "C1", "",
-                            "", "", "", "", "", "", "", "", "", "", "");
+        ChargeSlipFields fields;
+        fields.name = "SANTOS, LIA";
+        fields.admNum = "12345";
+        fields.transType = "CF";
+        fields.inputUserId = "WS-TEST";
+        fields.refNum = "C1";
+        SetChargeSlipReport(slip, "ChargeSlip.rpt", fields);
         QTemporaryDir dir;
         exportReportExcel(*slip, dir.filePath("slip.xls"));
         QProcess unzip;

@@ -82,8 +82,15 @@ private slots:
         setReportFolders(dir.path(), dir.path());
         writeFile(dir.filePath("T.rpt"), oneFieldTemplate(field, "text", "kept"));
         ReportPtr report;
-        SetChargeSlipReport(report, "T.rpt", "NAME", "12345", "", "", "", "", "", "WS-9", "C77", "05/01/2024", "", "",
-                            "", "", "", "05/02/2024 09:00 AM", "", "", "", "", "(A1) ACME");
+        ChargeSlipFields fields;
+        fields.name = "NAME";
+        fields.admNum = "12345";
+        fields.inputUserId = "WS-9";
+        fields.refNum = "C77";
+        fields.transDate = "05/01/2024";
+        fields.dateRequest = "05/02/2024 09:00 AM";
+        fields.account = "(A1) ACME";
+        SetChargeSlipReport(report, "T.rpt", fields);
         QCOMPARE(fieldValue(*report), expected);
     }
 
@@ -93,8 +100,8 @@ private slots:
         setReportFolders(dir.path(), dir.path());
         ReportPtr report;
         try {
-            SetChargeSlipReport(report, "None.rpt", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "",
-                                "", "", "", "", "");
+            ChargeSlipFields fields;
+            SetChargeSlipReport(report, "None.rpt", fields);
             QFAIL("no error");
         } catch (const AppError& e) {
             QCOMPARE(e.code(), kPassedOnErrorCode);
@@ -193,8 +200,13 @@ private slots:
         f.exec("INSERT INTO tbPharmaSwitch (IDKey, KeyValue) VALUES ('16', ?), ('28', ?)", {int(switch16), int(switch28)});
         addChargeLine(f, "WS-TEST", "1", "C1", "ITEM", 1, 1);
         ReportPtr slip;
-        SetChargeSlipReport(slip, "ChargeSlip.rpt", "A", "1", "", "", "", "", "CF", "WS-TEST", "C1", "", "", "", "",
-                            "", "", "", "", "", "", "", "");
+        ChargeSlipFields fields;
+        fields.name = "A";
+        fields.admNum = "1";
+        fields.transType = "CF";
+        fields.inputUserId = "WS-TEST";
+        fields.refNum = "C1";
+        SetChargeSlipReport(slip, "ChargeSlip.rpt", fields);
         PrintCounter counter;
         // A print from an earlier preview must not stop this slip's copies.
         frmView::instance().clickedPrint = true;

@@ -80,8 +80,13 @@ private slots:
         Fixture f;
         addChargeLine(f, "WS-TEST", "7", "C2", "CETIRIZINE 10MG TAB", 1, 8);
         ReportPtr slip;
-        SetChargeSlipReport(slip, "ChargeSlip.rpt", "CRUZ, BEN", "7", "", "", "", "", "CF", "WS-TEST", "C2", "", "", "",
-                            "", "", "", "", "", "", "", "", "");
+        ChargeSlipFields fields;
+        fields.name = "CRUZ, BEN";
+        fields.admNum = "7";
+        fields.transType = "CF";
+        fields.inputUserId = "WS-TEST";
+        fields.refNum = "C2";
+        SetChargeSlipReport(slip, "ChargeSlip.rpt", fields);
         PrintCounter counter;
         QTemporaryDir dir;
         frmView& view = frmView::instance();

@@ -1,5 +1,4 @@
-#include "dispensing/GridCellEditor.h"
-#include "dispensing/LinePricing.h"
+#include "shared/entry/GridCellEditor.h"
 #include "platform/AppError.h"
 #include "platform/FlexGrid.h"
 #include "platform/Geometry.h"
@@ -14,7 +13,28 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <cmath>
+
 namespace tablora {
+
+namespace {
+bool isModifierKey(int key) {
+    switch (key) {
+    case Qt::Key_Shift:
+    case Qt::Key_Control:
+    case Qt::Key_Alt:
+    case Qt::Key_AltGr:
+    case Qt::Key_Meta:
+    case Qt::Key_CapsLock:
+    case Qt::Key_NumLock:
+    case Qt::Key_Super_L:
+    case Qt::Key_Super_R:
+        return true;
+    default:
+        return false;
+    }
+}
+}  // namespace
 
 UpDownControl::UpDownControl(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("UpDown"));
@@ -76,6 +96,9 @@ GridCellEditor::GridCellEditor(FlexGrid* grid, const QString& windowName, QObjec
         if (text != QLatin1String("\r")) return;
         reportAndEnd(handler("grdItemList_KeyPress"), [this](ErrorScope& s) { s.line(100); clickBehaviour(); });
     });
+    connect(grid, &FlexGrid::KeyDown, this, [this](int key, Qt::KeyboardModifiers) {
+        reportAndEnd(handler("grdItemList_KeyDown"), [this, key](ErrorScope& s) { s.line(100); gridKeyDown(key); });
+    });
     auto hideOnScroll = [this] { hideEditors(); };
     connect(grid->verticalScrollBar(), &QScrollBar::valueChanged, this, hideOnScroll);
     connect(grid->horizontalScrollBar(), &QScrollBar::valueChanged, this, hideOnScroll);
@@ -85,10 +108,18 @@ QString GridCellEditor::handler(const char* name) const {
     return QStringLiteral("prjTablora.") + m_window + u'.' + QLatin1String(name);
 }
 
-void GridCellEditor::setUp(int columns) {
-    ExcemptColList = QVector<int>(33, 0);
-    EntryControlKind = QVector<double>(qMax(33, columns), 0);
-    EntryMaxLength = QVector<qint16>(qMax(33, columns), 0);
+void GridCellEditor::configure(const QVector<int>& exempt, const QVector<Column>& columns, int firstColumn,
+                               int lastColumn, int exemptSlots) {
+    m_exempt = exempt;
+    m_exemptSlots = exemptSlots;
+    m_columns.clear();
+    for (const Column& c : columns) m_columns.insert(c.column, c);
+    m_firstColumn = firstColumn;
+    m_lastColumn = lastColumn;
+    restart();
+}
+
+void GridCellEditor::restart() {
     FirstFocusPending = true;
     MoveRightPending = MoveLeftPending = MoveUpPending = MoveDownPending = false;
     PageUpPending = PageDownPending = UpRowAdjust = DownRowAdjust = false;
@@ -96,10 +127,14 @@ void GridCellEditor::setUp(int columns) {
 }
 
 bool GridCellEditor::ExcemptCol(int col) const {
-    for (int i = 0; i < exemptSlots && i < ExcemptColList.size(); ++i)
-        if (ExcemptColList[i] == col) return true;
+    for (int i = 0; i < m_exemptSlots && i < m_exempt.size(); ++i)
+        if (m_exempt[i] == col) return true;
     return false;
 }
+
+GridCellEditor::Kind GridCellEditor::kindOf(int col) const { return m_columns.value(col, {col, Plain, 0}).kind; }
+
+int GridCellEditor::maxLengthOf(int col) const { return m_columns.value(col, {col, Plain, 0}).maxLength; }
 
 void GridCellEditor::hideEditors() {
     if (txtEntry->isVisible()) txtEntry->hide();
@@ -168,8 +203,7 @@ void GridCellEditor::clickBehaviour() {
         DownRowAdjust = false;
     }
     const int c = m_grid->Col();
-    if (c != switchColumn && !ExcemptCol(c))
-        PutTextBox(r, c, int(EntryControlKind.value(c)), EntryMaxLength.value(c));
+    if (c != switchColumn && !ExcemptCol(c)) openOn(r, c);
 }
 
 void GridCellEditor::cellEntryBehaviour() {
@@ -181,16 +215,16 @@ void GridCellEditor::cellEntryBehaviour() {
 
 void GridCellEditor::moveRight() {
     const int c = m_grid->Col();
-    if (c < 10) {
-        for (int next = c + 1; next <= 10; ++next)
+    if (c < m_lastColumn) {
+        for (int next = c + 1; next <= m_lastColumn; ++next)
             if (!ExcemptCol(next)) {
                 m_grid->setCol(next);
                 break;
             }
     } else {
         // setCurrentCell counts from 0, so the next line is index Row().
-        if (m_grid->Row() < m_grid->Rows() - 1) m_grid->setCurrentCell(m_grid->Row(), 1);
-        else m_grid->setCol(1);
+        if (m_grid->Row() < m_grid->Rows() - 1) m_grid->setCurrentCell(m_grid->Row(), m_firstColumn);
+        else m_grid->setCol(m_firstColumn);
     }
     clickBehaviour();
 }
@@ -198,7 +232,7 @@ void GridCellEditor::moveRight() {
 void GridCellEditor::moveLeft() {
     const int c = m_grid->Col();
     if (c > 0)
-        for (int next = c - 1; next >= 1; --next)
+        for (int next = c - 1; next >= m_firstColumn; --next)
             if (!ExcemptCol(next)) {
                 m_grid->setCol(next);
                 break;
@@ -241,13 +275,28 @@ void GridCellEditor::focusBehaviour() {
 }
 
 void GridCellEditor::spinUp() {
-    const qint16 whole = toInt16(leadingNumber(txtEntry->text()));
-    txtEntry->setText(QString::number(whole + 1));
+    // Whole units; a box beyond the largest quantity stays as it is.
+    const double whole = std::floor(leadingNumber(txtEntry->text()));
+    if (whole + 1 <= kMaxQuantity) txtEntry->setText(plainNumber(whole + 1));
 }
 
 void GridCellEditor::spinDown() {
     const double number = leadingNumber(txtEntry->text());
-    if (toInt16(number) > 0) txtEntry->setText(plainNumber(number - 1));
+    if (roundHalfEven(number, 0) > 0) txtEntry->setText(plainNumber(number - 1));
+}
+
+void GridCellEditor::commit() {
+    const int c = m_grid->Col();
+    const auto found = m_commits.constFind(c);
+    if (found != m_commits.constEnd()) (*found)(txtEntry->text());
+    else emit lookupRequested();
+}
+
+void GridCellEditor::gridKeyDown(int key) {
+    if (key == Qt::Key_Space) return emit spacePressed();
+    // Shift, Ctrl and their kin start no edit; the next key does.
+    if (isModifierKey(key)) return;
+    clickBehaviour();
 }
 
 bool GridCellEditor::eventFilter(QObject* watched, QEvent* event) {
@@ -261,20 +310,25 @@ bool GridCellEditor::eventFilter(QObject* watched, QEvent* event) {
         return false;
     }
     if (event->type() == QEvent::MouseButtonDblClick) {
-        emit commitRequested();
+        reportAndEnd(handler("txtEntry_DblClick"), [this](ErrorScope& s) { s.line(100); commit(); });
         return true;
     }
-    if (event->type() != QEvent::KeyPress) return false;
-    auto* key = static_cast<QKeyEvent*>(event);
+    if (event->type() == QEvent::KeyPress) return boxKeyPress(static_cast<QKeyEvent*>(event));
+    return false;
+}
+
+bool GridCellEditor::boxKeyPress(QKeyEvent* key) {
     // Esc anywhere closes the window as its Exit would, also from the box.
     if (key->key() == Qt::Key_Escape) {
         if (auto* dialog = qobject_cast<QDialog*>(txtEntry->window())) dialog->reject();
         return true;
     }
     if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
-        emit commitRequested();
+        reportAndEnd(handler("txtEntry_KeyPress"), [this](ErrorScope& s) { s.line(100); commit(); });
         return true;
     }
+    // A scanner's Shift belongs to the text: the box keeps it, the grid never sees it.
+    if (isModifierKey(key->key())) return true;
     if (m_grid->Rows() <= 1) return false;
     bool* flag = nullptr;
     switch (key->key()) {

@@ -1,4 +1,5 @@
 #pragma once
+#include <QHash>
 #include <QObject>
 #include <QString>
 #include <QVector>
@@ -6,6 +7,7 @@
 
 #include <functional>
 
+class QKeyEvent;
 class QLineEdit;
 class QPushButton;
 class QToolButton;
@@ -26,15 +28,22 @@ signals:
     void DownClick();
 };
 
-// The in-cell editor of a line grid: one entry box laid over the cell being
-// edited, with a "..." button or an up-down control beside it, the tables of
-// enterable columns, and the moves asked for inside the box that the grid
-// carries out when it next receives the focus. The owning window handles the
-// commit (Enter or a double-click in the box) and the "..." button.
+// The in-cell editor of every entry grid: one entry box laid over the cell
+// being edited, with a "..." button or an up-down control beside it, and the
+// moves asked for inside the box that the grid carries out when it next
+// receives the focus. A window configures it by tables: the columns it never
+// opens on, the companion and maximum length of the others, the span of
+// columns Enter walks through, and what a commit does in each column.
 class GridCellEditor : public QObject {
     Q_OBJECT
 public:
     enum Kind { Plain = 0, LookupButton = 1, Spinner = 2 };
+    struct Column {
+        int column;
+        Kind kind;
+        int maxLength;  // 0: no limit
+    };
+    using Commit = std::function<void(const QString& text)>;
 
     // windowName names the handlers in error reports ("frmCommEntry").
     GridCellEditor(FlexGrid* grid, const QString& windowName, QObject* parent = nullptr);
@@ -43,11 +52,12 @@ public:
     QPushButton* cmdEntry = nullptr;
     UpDownControl* UpDown = nullptr;
 
-    // Columns the editor never opens on (the first `exemptSlots` slots count).
-    QVector<int> ExcemptColList;
-    int exemptSlots = 29;
-    QVector<double> EntryControlKind;
-    QVector<qint16> EntryMaxLength;
+    // The window's tables. Only the first `exemptSlots` exempt columns count.
+    void configure(const QVector<int>& exempt, const QVector<Column>& columns, int firstColumn, int lastColumn,
+                   int exemptSlots = 29);
+    // What Enter (or a double-click in the box) does in a column; without
+    // one, the companion button's look-up runs.
+    void setCommit(int column, Commit commit) { m_commits[column] = std::move(commit); }
     // A column never edited besides the exempt ones (the discount switch).
     int switchColumn = -1;
     // Rows on which the editor stays closed (a cancelled line).
@@ -60,14 +70,18 @@ public:
     bool MoveRightPending = false, MoveLeftPending = false, MoveUpPending = false, MoveDownPending = false;
     bool PageUpPending = false, PageDownPending = false, UpRowAdjust = false, DownRowAdjust = false;
 
-    // Sizes the tables for the grid's columns and clears the navigation state.
-    void setUp(int columns);
     bool ExcemptCol(int col) const;
+    Kind kindOf(int col) const;
+    int maxLengthOf(int col) const;
     void PutTextBox(int row, int col, int kind, int maxLength);
+    // Opens the box on a cell with the column's own companion and length.
+    void openOn(int row, int col) { PutTextBox(row, col, kindOf(col), maxLengthOf(col)); }
     // Hides the box, the button and the up-down control.
     void hideEditors();
     // The commit or look-up wrote a value: close the editor and move on.
     void acceptAndMoveRight();
+    // Clears the navigation state for a fresh load.
+    void restart();
 
     // Event behaviours.
     void clickBehaviour();
@@ -77,8 +91,9 @@ public:
     void spinDown();
 
 signals:
-    void commitRequested();
     void lookupRequested();
+    // Space on a cell: the window's double-click.
+    void spacePressed();
     // After a cell entry's click (the window refreshes its buttons).
     void cellEntered();
     // After the pending moves of a focus.
@@ -90,10 +105,19 @@ protected:
 private:
     QString handler(const char* name) const;
     bool rowVisible(int row) const;
+    void commit();
+    void gridKeyDown(int key);
+    bool boxKeyPress(QKeyEvent* key);
     void moveRight();
     void moveLeft();
     FlexGrid* m_grid;
     QString m_window;
+    QVector<int> m_exempt;
+    int m_exemptSlots = 29;
+    QHash<int, Column> m_columns;
+    QHash<int, Commit> m_commits;
+    int m_firstColumn = 1;
+    int m_lastColumn = 1;
 };
 
 }  // namespace tablora

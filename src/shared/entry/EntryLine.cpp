@@ -1,0 +1,101 @@
+#include "shared/entry/EntryLine.h"
+#include "platform/Numbers.h"
+
+namespace tablora {
+
+namespace {
+const QString kWithdrawn = QStringLiteral("XXX");
+
+QString quantityText(const std::optional<double>& q) { return q ? plainNumber(*q) : QString(); }
+QString moneyText(const std::optional<Currency>& m) { return m ? twoDecimalText(m->toDouble()) : QString(); }
+
+QString markText(LineMark mark) {
+    return mark == LineMark::Cancelled ? QStringLiteral("CANCELLED")
+           : mark == LineMark::Delayed ? QStringLiteral("DELAYED")
+                                       : QString();
+}
+}  // namespace
+
+bool EntryLine::isBlank() const {
+    const bool noText = itemCode.trimmed().isEmpty() && genericName.trimmed().isEmpty() &&
+                        description.trimmed().isEmpty() && brandName.trimmed().isEmpty() && supplier.isEmpty() &&
+                        pnf.isEmpty() && uom.trimmed().isEmpty() && dosage.trimmed().isEmpty() &&
+                        remarks.trimmed().isEmpty() && requestNumber.trimmed().isEmpty() && nurse.trimmed().isEmpty() &&
+                        requestDate.trimmed().isEmpty() && requestedCode.trimmed().isEmpty() &&
+                        overStockChoice.isEmpty() && barcode.trimmed().isEmpty();
+    const bool noValue = !requested && !issued && !stock && !amount && !oldAmount && !unitPrice && !sellPriceOut &&
+                         !lastUnitPrice && !fixedCharge;
+    return noText && noValue && !discounted && !generic && !posted && mark == LineMark::None &&
+           barcodeCheck == BarcodeCheck::NotAsked;
+}
+
+bool EntryLine::isComplete(bool checkBarcode) const {
+    if (isBlank() || generic) return false;
+    if (isWithdrawn()) return false;
+    if (issuedQuantity() <= 0 || amountValue() <= Currency()) return false;
+    if (dosage.trimmed().isEmpty() || itemCode.trimmed().isEmpty()) return false;
+    return !checkBarcode || barcodeCheck == BarcodeCheck::Verified;
+}
+
+bool EntryLine::canSave(bool checkBarcode) const {
+    if (isBlank()) return false;
+    return isWithdrawn() || isComplete(checkBarcode);
+}
+
+bool EntryLine::isPriced() const { return !isWithdrawn() && !generic && amount && unitPrice; }
+
+QString EntryLine::text(EntryField field) const {
+    const bool withdrawn = isWithdrawn();
+    switch (field) {
+    case EntryField::None: return {};
+    case EntryField::Number: return number;
+    case EntryField::Code: return itemCode;
+    case EntryField::GenericName: return genericName;
+    case EntryField::Description: return description;
+    case EntryField::BrandName: return brandName;
+    case EntryField::Supplier: return supplier;
+    case EntryField::PNF: return pnf;
+    case EntryField::UOM: return uom;
+    case EntryField::Dosage: return withdrawn ? markText(mark) : dosage;
+    case EntryField::Requested: return withdrawn ? kWithdrawn : quantityText(requested);
+    case EntryField::Issued: return withdrawn ? kWithdrawn : quantityText(issued);
+    case EntryField::Stock:
+        return withdrawn ? kWithdrawn : generic ? QStringLiteral("n/a") : quantityText(stock);
+    case EntryField::Amount: return withdrawn ? kWithdrawn : moneyText(amount);
+    case EntryField::Remarks: return withdrawn ? markText(mark) : remarks;
+    case EntryField::UnitPrice: return generic ? QStringLiteral("n/a") : quantityText(unitPrice);
+    case EntryField::RequestNumber: return requestNumber;
+    case EntryField::SCDiscount: return {};
+    case EntryField::Nurse: return nurse;
+    case EntryField::RequestDate: return requestDate;
+    case EntryField::DiscountMark: return discounted ? QStringLiteral("*") : QString();
+    case EntryField::OldAmount: return moneyText(oldAmount);
+    case EntryField::RequestedCode: return requestedCode;
+    case EntryField::GenericMark: return generic ? QStringLiteral("*") : QString();
+    case EntryField::SellPriceOut: return quantityText(sellPriceOut);
+    case EntryField::LastUnitPrice: return quantityText(lastUnitPrice);
+    case EntryField::OverStockChoice: return overStockChoice;
+    case EntryField::FixedCharge: return quantityText(fixedCharge);
+    case EntryField::Posted: return posted ? QStringLiteral("P") : QString();
+    case EntryField::BarCode: return barcode;
+    case EntryField::BarcodeVerified:
+        return barcodeCheck == BarcodeCheck::Verified ? QStringLiteral("1")
+               : barcodeCheck == BarcodeCheck::Open   ? QStringLiteral("0")
+                                                      : QString();
+    }
+    return {};
+}
+
+CellPicture EntryLine::picture(EntryField field) const {
+    if (field == EntryField::Number) return numberPicture;
+    if (field != EntryField::SCDiscount || itemCode.isEmpty()) return CellPicture::None;
+    if (isWithdrawn()) return CellPicture::Greyed;
+    return discounted ? CellPicture::DiscountOn : CellPicture::DiscountOff;
+}
+
+Currency discountedAmount(Currency base, double percent) {
+    const double value = base.toDouble();
+    return Currency::fromDouble(roundHalfAway(value - value * percent / 100, 2));
+}
+
+}  // namespace tablora

@@ -1,0 +1,72 @@
+#pragma once
+#include "platform/Currency.h"
+
+#include <QString>
+
+#include <optional>
+
+namespace tablora {
+
+// A line withdrawn from a request keeps its values but posts nothing.
+enum class LineMark { None, Cancelled, Delayed };
+
+// Pictures a line cell can carry; tests and windows read them back by name.
+enum class CellPicture { None, DiscountOff, DiscountOn, Greyed, Uncheck, Check, Wrong };
+
+// The barcode verification of a line: not asked, asked and open, verified.
+enum class BarcodeCheck { NotAsked, Open, Verified };
+
+// The values an entry window's line can carry. Which of them a window shows,
+// and in which column, is the window's column table (EntryColumns).
+enum class EntryField {
+    None, Number, Code, GenericName, Description, BrandName, Supplier, PNF, UOM, Dosage, Requested, Issued, Stock,
+    Amount, Remarks, UnitPrice, RequestNumber, SCDiscount, Nurse, RequestDate, DiscountMark, OldAmount, RequestedCode,
+    GenericMark, SellPriceOut, LastUnitPrice, OverStockChoice, FixedCharge, Posted, BarCode, BarcodeVerified
+};
+
+// One line of an entry window, as plain values. Texts a user reads in the grid
+// are made from these by EntryLine::text, never the other way round.
+struct EntryLine {
+    QString number;  // the line's position as shown ("2", "2+" for a generic request)
+    QString itemCode;
+    QString genericName, description, brandName, supplier, pnf, uom;
+    QString dosage;
+    std::optional<double> requested, issued, stock;
+    std::optional<Currency> amount;
+    std::optional<Currency> oldAmount;  // the amount before the senior-citizen discount
+    QString remarks;
+    std::optional<double> unitPrice, sellPriceOut, lastUnitPrice, fixedCharge;
+    QString requestNumber, nurse, requestDate, requestedCode;
+    bool discounted = false;   // the senior-citizen discount is on
+    bool generic = false;      // requested by generic name: no drug chosen yet
+    bool posted = false;
+    bool fixedPrice = false;
+    bool mdrp = false;
+    LineMark mark = LineMark::None;
+    QString overStockChoice;   // what the pharmacist chose when the quantity passed the stock
+    QString barcode;
+    BarcodeCheck barcodeCheck = BarcodeCheck::NotAsked;
+    CellPicture numberPicture = CellPicture::None;
+
+    bool isBlank() const;
+    bool isCancelled() const { return mark == LineMark::Cancelled; }
+    bool isDelayed() const { return mark == LineMark::Delayed; }
+    bool isWithdrawn() const { return mark != LineMark::None; }
+    // Every value a posting needs is there (and the barcode verified when asked).
+    bool isComplete(bool checkBarcode) const;
+    // Complete, or withdrawn: the save may pass over it.
+    bool canSave(bool checkBarcode) const;
+    // An amount of its own that the discount or a price change may replace.
+    bool isPriced() const;
+    double issuedQuantity() const { return issued.value_or(0); }
+    Currency amountValue() const { return amount.value_or(Currency()); }
+
+    // The text a grid shows for a field.
+    QString text(EntryField field) const;
+    CellPicture picture(EntryField field) const;
+};
+
+// The amount after a discount of percent, rounded to the centavo.
+Currency discountedAmount(Currency base, double percent);
+
+}  // namespace tablora

@@ -1,0 +1,48 @@
+#include "suite/StockCardLine.h"
+#include "platform/VbDate.h"
+
+namespace tablora {
+
+QVariantMap StockCardLine::arguments() const {
+    return {{QStringLiteral("@STRSUMMARYCODE"), summaryCode},
+            {QStringLiteral("@STRHOSPNUM"), hospNum},
+            {QStringLiteral("@STRIDNUM"), idNum},
+            {QStringLiteral("@STRITEMID"), itemId},
+            {QStringLiteral("@TRANSDATE"), transDate},
+            {QStringLiteral("@STRREVENUEID"), revenueId},
+            {QStringLiteral("@STRREFNUM"), refNum},
+            {QStringLiteral("@FLTQUANTITY"), quantity},
+            {QStringLiteral("@FLTQUANTITYREC"), quantityRec},
+            {QStringLiteral("@FLTAMOUNT"), amount},
+            {QStringLiteral("@STRUSERID"), userId},
+            {QStringLiteral("@STRDOSAGEID"), dosageId},
+            {QStringLiteral("@STRCLINICID"), clinicId},
+            {QStringLiteral("@STRITEMTYPE"), itemType},
+            {QStringLiteral("@STRREQUESTBYID"), requestById},
+            {QStringLiteral("@STRLOCATIONID"), locationId},
+            {QStringLiteral("@STRTARGETLOCATIONID"), targetLocationId},
+            {QStringLiteral("@STRROOMID"), roomId},
+            {QStringLiteral("@STRREMARK"), remark},
+            {QStringLiteral("@STRREQUESTNUMBER"), requestNumber},
+            {QStringLiteral("@STRINOUT"), inOut},
+            {QStringLiteral("@INTCOMMUNICATION"), communication},
+            {QStringLiteral("@INTPOSTORRETURN"), postOrReturn},
+            {QStringLiteral("@STRCREDITMEMONUM"), creditMemoNum},
+            {QStringLiteral("@INTDISPENSERCODE"), dispenserCode},
+            {QStringLiteral("@STRCASHNAME"), cashName},
+            {QStringLiteral("@STRSEQUENCE"), sequence},
+            {QStringLiteral("@DATREPORTDATE"), reportDate.isValid() ? reportDate : zeroDate()},
+            {QStringLiteral("@INTSHIFT"), shift},
+            {QStringLiteral("@BITSENIOR"), senior},
+            {QStringLiteral("@STRACCTNUM"), acctNum},
+            {QStringLiteral("@STRCASHADDRESS"), cashAddress},
+            {QStringLiteral("@STRCASHDOCTOR"), cashDoctor},
+            {QStringLiteral("@DISCOMPUTE"), disCompute},
+            {QStringLiteral("@PACKAGEID"), packageId},
+            {QStringLiteral("@STRDISCOUNTREVENUEID"), discountRevenueId},
+            {QStringLiteral("@FLTDISCOUNT"), discount},
+            {QStringLiteral("@FLTVATAMOUNT"), vatAmount},
+            {QStringLiteral("@FLTNETAMOUNT"), netAmount}};
+}
+
+}  // namespace tablora
