@@ -177,7 +177,8 @@ private slots:
         QTEST(cell(w, 1, col::Issued), "issued");
         QTEST(cell(w, 1, col::Amount), "amount");
         const bool accepted = message.isEmpty();
-        QCOMPARE(w.txtEntry->isVisible(), !accepted);
+        // Refused: the box stays on the quantity; accepted: Enter moved on.
+        QCOMPARE(w.grdItemList->Col() == col::Issued, !accepted);
         if (accepted) {
             QCOMPARE(w.lblPatInfo[6]->text(), cell(w, 1, col::Amount));
         }

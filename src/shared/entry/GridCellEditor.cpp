@@ -137,6 +137,13 @@ GridCellEditor::Kind GridCellEditor::kindOf(int col) const { return m_columns.va
 int GridCellEditor::maxLengthOf(int col) const { return m_columns.value(col, {col, Plain, 0}).maxLength; }
 
 void GridCellEditor::hideEditors() {
+    // Hiding the focused box would hand the focus on, and the grid takes that as Tab: one cell to the
+    // right. The grid takes it back first, without running its focus moves in between.
+    if (txtEntry->hasFocus() && m_grid->isEnabled()) {
+        m_handingBack = true;
+        m_grid->setFocus();
+        m_handingBack = false;
+    }
     if (txtEntry->isVisible()) txtEntry->hide();
     if (cmdEntry->isVisible()) cmdEntry->hide();
     if (UpDown->isVisible()) UpDown->hide();
@@ -144,9 +151,15 @@ void GridCellEditor::hideEditors() {
 
 void GridCellEditor::acceptAndMoveRight() {
     txtEntry->clear();
-    hideEditors();
     MoveRightPending = true;
-    if (m_grid->isEnabled()) m_grid->setFocus();
+    hideEditors();
+    returnToGrid();
+}
+
+void GridCellEditor::returnToGrid() {
+    if (!m_grid->isEnabled()) return;
+    if (m_grid->hasFocus()) focusBehaviour();
+    else m_grid->setFocus();
 }
 
 bool GridCellEditor::rowVisible(int row) const {
@@ -301,6 +314,7 @@ void GridCellEditor::gridKeyDown(int key) {
 
 bool GridCellEditor::eventFilter(QObject* watched, QEvent* event) {
     if (watched == m_grid && event->type() == QEvent::FocusIn) {
+        if (m_handingBack) return false;
         reportAndEnd(handler("grdItemList_GotFocus"), [this](ErrorScope& s) { s.line(100); focusBehaviour(); });
         return false;
     }
@@ -342,7 +356,7 @@ bool GridCellEditor::boxKeyPress(QKeyEvent* key) {
     }
     *flag = true;
     hideEditors();
-    if (m_grid->isEnabled()) m_grid->setFocus();
+    returnToGrid();
     return true;
 }
 

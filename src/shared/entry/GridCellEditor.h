@@ -106,6 +106,8 @@ private:
     QString handler(const char* name) const;
     bool rowVisible(int row) const;
     void commit();
+    // Runs the pending moves on the grid, giving it the focus when it has not.
+    void returnToGrid();
     void gridKeyDown(int key);
     bool boxKeyPress(QKeyEvent* key);
     void moveRight();
@@ -118,6 +120,7 @@ private:
     QHash<int, Commit> m_commits;
     int m_firstColumn = 1;
     int m_lastColumn = 1;
+    bool m_handingBack = false;
 };
 
 }  // namespace tablora
