@@ -65,6 +65,8 @@ PostedListWindow::PostedListWindow(bool outPatient, QWidget* parent) : QDialog(p
     lblTotal->setObjectName(QStringLiteral("lblTotal"));
     lblDiscount = valueLabel(true);
     lblDiscount->setObjectName(QStringLiteral("lblDiscount"));
+    for (QLabel* total : {lblTotalPosted, lblTotalReturn, lblAdjusted, lblTotal, lblDiscount})
+        if (total) fitText(total, QStringLiteral("9,999,999.99"));
     chkSenior = new QCheckBox(QStringLiteral("&Senior Citizen"), this);
     chkSenior->setObjectName(QStringLiteral("chkSenior"));
     fraSC = new QFrame(this);

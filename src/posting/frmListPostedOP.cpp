@@ -34,6 +34,7 @@ frmListPostedOP::frmListPostedOP(QWidget* parent) : PostedListWindow(true, paren
     header->addWidget(lblPatInfo[3], 1, 6);
     header->addWidget(new QLabel(QStringLiteral("Sex"), fraPatInfo), 1, 7);
     header->addWidget(lblPatInfo[4], 1, 8);
+    fitText(lblPatInfo[2], QStringLiteral("BAUTISTA, RAMON M."));
     fitText(lblPatInfo[3], QStringLiteral("100 Y 11 M"));
     fitText(lblPatInfo[4], QStringLiteral("MM"));
 }

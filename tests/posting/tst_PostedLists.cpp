@@ -217,11 +217,14 @@ private slots:
         const auto fits = [](QWidget* box, const QString& text) {
             return box->width() >= box->fontMetrics().horizontalAdvance(text) + 4;
         };
-        // Before a patient: Station, Age and Sex already have room for a value.
-        const QList<int> boxes = outPatient ? QList<int>{3, 4} : QList<int>{3, 5, 6};
-        const QStringList samples = outPatient ? QStringList{"45 Y", "F"} : QStringList{"3W - Third West", "45 Y", "F"};
+        // Before a patient: Station, Age, Sex (and the out-patient's doctor) and the totals already have room for a value.
+        const QList<int> boxes = outPatient ? QList<int>{2, 3, 4} : QList<int>{3, 5, 6};
+        const QStringList samples =
+            outPatient ? QStringList{"BAUTISTA, RAMON", "45 Y", "F"} : QStringList{"3W - Third West", "45 Y", "F"};
         for (int i = 0; i < boxes.size(); ++i)
             QVERIFY2(fits(w->lblPatInfo[boxes[i]], samples[i]), qPrintable(QString::number(w->lblPatInfo[boxes[i]]->width())));
+        for (QLabel* total : {w->lblTotalPosted, w->lblTotalReturn, w->lblTotal, w->lblDiscount})
+            QVERIFY(fits(total, "12,345.67"));
         QTest::keyClicks(w->txtFind, outPatient ? kOpd : kAdm);
         QTest::keyClick(w->txtFind, Qt::Key_Return);
         QVERIFY(!w->fraSC->isHidden());
