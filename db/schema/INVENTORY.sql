@@ -238,7 +238,10 @@ CREATE TABLE IF NOT EXISTS tbPharmaChargePrint (
     NetAmount NUMERIC DEFAULT 0,
     isMDRP INTEGER DEFAULT 0,
     SCPWDID TEXT,
-    S2ID TEXT
+    S2ID TEXT,
+-- Who issued the line (dispenser's code) and the requesting station, as the slip prints them.
+    DispenserID TEXT,
+    Station TEXT
 );
 CREATE INDEX IF NOT EXISTS ixPharmaChargePrint_Key ON tbPharmaChargePrint(UserID, Idnum, RefNum);
 CREATE INDEX IF NOT EXISTS ixPharmaChargePrint_Patient ON tbPharmaChargePrint(Idnum, RefNum);

@@ -14,6 +14,7 @@
 #include "suite/ChargeSlipPicker.h"
 #include "suite/CompanyPicker.h"
 #include "suite/CompanyService.h"
+#include "suite/ConnectionSettings.h"
 #include "suite/DispenserPicker.h"
 #include "suite/DispenserService.h"
 #include "suite/DoctorPicker.h"
@@ -88,7 +89,9 @@ void Main() {
     gStockCardLocationID = QStringLiteral("21");
     registerDLLS();
 
-    g_instance = std::make_unique<SingleInstance>(g_lockName);
+    const ConnectionSettings source = ConnectionSettings::load();
+    g_instance = std::make_unique<SingleInstance>(
+        g_lockName, source.kind == ConnectionSettings::Kind::Odbc ? source.odbcConnection : source.folder);
     if (!g_instance->acquire()) {
         information(QStringLiteral("Tablora program already loaded."));
         endProgram();

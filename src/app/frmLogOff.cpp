@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
+#include <QScreen>
 #include <QTimer>
 
 namespace tablora {
@@ -213,6 +214,21 @@ bool frmLogOff::eventFilter(QObject* watched, QEvent* event) {
 void frmLogOff::mouseMoveEvent(QMouseEvent* event) {
     highlightOk(false);
     QDialog::mouseMoveEvent(event);
+}
+
+// The window is kept between locks: each lock starts afresh, in the middle of the screen.
+void frmLogOff::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    if (event->spontaneous()) return;
+    txtEmplNo->clear();
+    txtPassword->clear();
+    highlightOk(false);
+    if (QScreen* screen = parentWidget() ? parentWidget()->screen() : this->screen()) {
+        QRect centred = frameGeometry();
+        centred.moveCenter(screen->availableGeometry().center());
+        move(centred.topLeft());
+    }
+    txtEmplNo->setFocus();
 }
 
 // No way out but a sign-in or the exit question.

@@ -10,6 +10,7 @@
 #include "suite/DispenserPicker.h"
 #include "suite/DispenserService.h"
 
+#include <QButtonGroup>
 #include <QCloseEvent>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -72,9 +73,14 @@ frmShift::frmShift(QWidget* parent) : QDialog(parent) {
     mainRow->addWidget(optMain[1]);
     grid->addWidget(fraMain, 3, 0, 1, 2);
     fraMain->hide();
+    // Own groups: the shifts and the location are separate choices, and a chosen shift cannot be cleared.
+    auto* shifts = new QButtonGroup(this);
+    for (QRadioButton* option : {optFirst, optSecond, optThird}) shifts->addButton(option);
+    auto* location = new QButtonGroup(this);
+    for (QRadioButton* option : optMain) location->addButton(option);
 
     cmdOk = named(new QPushButton(QStringLiteral("Select"), this), QStringLiteral("cmdOk"));
-    cmdOk->setAutoDefault(false);
+    cmdOk->setDefault(true);
     connect(cmdOk, &QPushButton::clicked, this, &frmShift::cmdOk_Click);
 
     fraChargeslip = frame(QStringLiteral("CHARGESLIP #"), QStringLiteral("fraChargeslip"), this);

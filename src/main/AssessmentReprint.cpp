@@ -36,7 +36,8 @@ ChargeLine chargeLine(const Recordset& rs, const QString& refNum) {
     line.vatAmount = FieldOrDefault(rs, QStringLiteral("VatAmount"), 0).toDouble();
     const QVariant unitPrice = rs.value(QStringLiteral("UnitPrice"));
     line.origUnitPrice = unitPrice.isNull() ? line.amount : unitPrice.toDouble();
-    line.netAmount = 0;
+    // What the patient pays: the gross less its discount.
+    line.netAmount = line.amount - line.discount;
     return line;
 }
 

@@ -1,10 +1,11 @@
 #include "main/Assistant.h"
 
-#include <QGuiApplication>
+#include <QBitmap>
+#include <QEvent>
+#include <QImage>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
-#include <QScreen>
 #include <QTimer>
 
 namespace tablora {
@@ -17,12 +18,8 @@ constexpr int kWidth = 240, kHeight = 230;
 int speechMs(const QString& text) { return 1200 + 45 * int(text.size()); }
 }  // namespace
 
-Assistant::Assistant(const QString& character, QWidget* parent)
-    : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint),
-      m_character(character.toLower()) {
+Assistant::Assistant(const QString& character, QWidget* parent) : QWidget(parent), m_character(character.toLower()) {
     setObjectName(m_character);
-    setAttribute(Qt::WA_TranslucentBackground);
-    setAttribute(Qt::WA_ShowWithoutActivating);
     setFixedSize(kWidth, kHeight);
     m_step = new QTimer(this);
     m_step->setSingleShot(true);
@@ -31,13 +28,37 @@ Assistant::Assistant(const QString& character, QWidget* parent)
     m_frame->setInterval(120);
     connect(m_frame, &QTimer::timeout, this, [this] {
         m_phase = (m_phase + 1) % 16;
-        update();
+        redraw();
     });
-    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-        const QRect area = screen->availableGeometry();
-        const int offset = m_character == QLatin1String("peedy") ? 2 * kWidth : kWidth;
-        move(area.right() - offset - 20, area.bottom() - kHeight - 20);
+    if (parent) parent->installEventFilter(this);
+    // Out of sight until it has something to say.
+    hide();
+    placeInCorner();
+    redraw();
+}
+
+// Side by side in the parent's lower right corner, clear of its status bar.
+void Assistant::placeInCorner() {
+    if (!parentWidget()) return;
+    const int offset = m_character == QLatin1String("peedy") ? 2 * kWidth : kWidth;
+    move(parentWidget()->width() - offset - 20, parentWidget()->height() - kHeight - 30);
+}
+
+bool Assistant::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == parentWidget() && event->type() == QEvent::Resize) placeInCorner();
+    return QWidget::eventFilter(watched, event);
+}
+
+// The figure's shape is its mask: drawn without a compositor, and the rest of the square stays the parent's.
+void Assistant::redraw() {
+    QImage shape(size(), QImage::Format_ARGB32_Premultiplied);
+    shape.fill(Qt::transparent);
+    {
+        QPainter p(&shape);
+        render(p);
     }
+    setMask(QBitmap::fromImage(shape.createAlphaMask()));
+    update();
 }
 
 void Assistant::Show() { enqueue({Action::Show, {}}); }
@@ -60,7 +81,7 @@ void Assistant::StopAll() {
     m_busy = false;
     m_balloon.clear();
     m_animation.clear();
-    update();
+    redraw();
 }
 
 void Assistant::enqueue(Action action) {
@@ -74,7 +95,7 @@ void Assistant::next() {
         m_busy = false;
         m_frame->stop();
         m_animation.clear();
-        update();
+        redraw();
         return;
     }
     m_busy = true;
@@ -82,6 +103,7 @@ void Assistant::next() {
     switch (action.kind) {
     case Action::Show:
         show();
+        raise();
         next();
         return;
     case Action::Play:
@@ -96,7 +118,7 @@ void Assistant::next() {
         m_step->start(speechMs(action.text));
         break;
     }
-    update();
+    redraw();
 }
 
 void Assistant::mouseDoubleClickEvent(QMouseEvent* event) {
@@ -104,14 +126,18 @@ void Assistant::mouseDoubleClickEvent(QMouseEvent* event) {
     emit DblClick();
 }
 
-void Assistant::mousePressEvent(QMouseEvent* event) { m_dragFrom = event->globalPosition().toPoint() - pos(); }
+void Assistant::mousePressEvent(QMouseEvent* event) { m_dragFrom = event->position().toPoint(); }
 
 void Assistant::mouseMoveEvent(QMouseEvent* event) {
-    if (event->buttons() & Qt::LeftButton) move(event->globalPosition().toPoint() - m_dragFrom);
+    if (event->buttons() & Qt::LeftButton) move(mapToParent(event->position().toPoint()) - m_dragFrom);
 }
 
 void Assistant::paintEvent(QPaintEvent*) {
     QPainter p(this);
+    render(p);
+}
+
+void Assistant::render(QPainter& p) const {
     p.setRenderHint(QPainter::Antialiasing);
     if (!m_balloon.isEmpty()) {
         const QRectF box(4, 4, width() - 8, kBalloonHeight - 16);

@@ -7,9 +7,11 @@ class QTimer;
 
 namespace tablora {
 
-// The animated assistant: a small frameless window with a drawn character
-// ("merlin", the wizard, or "peedy", the parrot) and a speech balloon. Its
-// actions queue and play one after another; Hide and StopAll act at once.
+// The animated assistant: a drawn character ("merlin", the wizard, or
+// "peedy", the parrot) with a speech balloon, living inside its parent (the
+// main window's lower right corner), so it never covers another window. It
+// is shaped to what it draws: clicks beside the figure reach what lies below.
+// Its actions queue and play one after another; Hide and StopAll act at once.
 class Assistant : public QWidget {
     Q_OBJECT
 public:
@@ -37,6 +39,7 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     struct Action {
@@ -45,6 +48,9 @@ private:
     };
     void enqueue(Action action);
     void next();
+    void redraw();
+    void render(QPainter& p) const;
+    void placeInCorner();
     void drawWizard(QPainter& p, const QRectF& area) const;
     void drawParrot(QPainter& p, const QRectF& area) const;
 

@@ -13,9 +13,11 @@ PrinterSetup::PrinterSetup(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("PrinterSetup"));
     setWindowTitle(QStringLiteral("Print Setup"));
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(new QLabel(QStringLiteral("&Name:"), this));
+    auto* caption = new QLabel(QStringLiteral("&Name:"), this);
+    layout->addWidget(caption);
     cboPrinter = new QComboBox(this);
     cboPrinter->setObjectName(QStringLiteral("cboPrinter"));
+    caption->setBuddy(cboPrinter);
     cboPrinter->addItems(LabelPrinter::installedPrinters());
     cboPrinter->setCurrentIndex(cboPrinter->findText(LabelPrinter::current().DeviceName()));
     layout->addWidget(cboPrinter);

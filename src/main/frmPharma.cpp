@@ -44,6 +44,7 @@ frmPharma::frmPharma(QWidget* parent) : QMainWindow(parent) {
     f.setPointSizeF(10.5);
     setFont(f);
     resize(1024, 700);
+    setWindowState(Qt::WindowMaximized);
     buildMenus();
     buildToolbar();
     buildStatusBar();
@@ -116,14 +117,19 @@ void frmPharma::wireCommands() {
     });
     // Entries whose windows are not part of the program yet stay disabled.
     for (QAction* a : findChildren<QAction*>()) {
-        if (a->isSeparator() || a->menu() || a->objectName().isEmpty() || a->property(kWired).toBool()) continue;
+        if (a->isSeparator() || (a->menu() && !m_buttons.contains(a)) || a->objectName().isEmpty() ||
+            a->property(kWired).toBool())
+            continue;
         if (a->objectName().startsWith(QLatin1String("mnu")) || a->objectName().startsWith(QLatin1String("tbrPharma_")))
             a->setEnabled(false);
     }
+    mirrorToolbarEntries();
 }
 
+// A submenu opens whenever allowed; a toolbar button only when a command behind it works.
 void frmPharma::setCommandEnabled(QAction* action, bool enabled) {
-    action->setEnabled(enabled && (action->menu() != nullptr || action->property(kWired).toBool()));
+    const bool submenu = action->menu() != nullptr && !m_buttons.contains(action);
+    action->setEnabled(enabled && (submenu || action->property(kWired).toBool()));
 }
 
 void frmPharma::setVisibleNamed(const QString& name, bool visible) {
@@ -245,6 +251,13 @@ void frmPharma::promptFirstShift() {
     if (!caption.isEmpty()) setWindowTitle(caption);
 }
 
+void frmPharma::reloadWorkList() {
+    if (!gReloadWorkList) return;
+    gReloadWorkList = false;
+    ClickTreeView();
+    if (flexMSHList->isEnabled()) flexMSHList->setFocus();
+}
+
 bool frmPharma::passLockGate() { return LogOff().Entered; }
 
 frmLogOff& frmPharma::LogOff() {
@@ -266,11 +279,7 @@ void frmPharma::Form_Activate() {
             close();
             return;
         }
-        if (gReloadWorkList) {
-            gReloadWorkList = false;
-            ClickTreeView();
-            if (flexMSHList->isEnabled()) flexMSHList->setFocus();
-        }
+        reloadWorkList();
         statusPanel(1)->setText(u' ' + gUserName);
         scope.line(106);
         tmrNotice_Timer();

@@ -50,6 +50,7 @@ public:
     QAction *mnuSorted = nullptr, *mnuFIFO = nullptr, *mnuRefresh = nullptr, *mnuHelpSearch = nullptr;
     QMenu *mnuPopUp = nullptr, *mnuPopUp2 = nullptr;
     QToolBar* tbrPharma = nullptr;
+    QToolBar* tbrAlerts = nullptr;
 
     // Panes.
     QGroupBox *fraCategory = nullptr, *fraList = nullptr;
@@ -76,6 +77,7 @@ public:
     void LoadPostReturns(const QString& key);
     void LoadPatientSearch(const QString& strSearchPatient);
     void ClearGrid();
+    void sizeEmptyList();
     void adjustGrid();
     void Mark_Stat();
     int Sorted() const;
@@ -161,6 +163,8 @@ public:
     // The first-activation shift prompt and the lock-screen gate.
     void promptFirstShift();
     bool passLockGate();
+    // A processing window saved: the list loses what it took, without waiting for an activation.
+    void reloadWorkList();
     // The run's lock screen; its Entered stays true unless the user leaves there.
     frmLogOff& LogOff();
 
@@ -181,6 +185,7 @@ private:
     void branchShortcut(const QString& key);
     void wireCommands();
     void wireMenuCommands();
+    void mirrorToolbarEntries();
     bool unitDoseListShown() const;
     void setRxMark(bool on);
     void ReprintPrintAssessSlip(const QString& name, const QString& userId, const QString& refNum, int slipKind,
@@ -208,6 +213,7 @@ private:
     int m_dragStartX = 0;
     bool m_dragging = false;
     bool m_loaded = false;
+    bool m_emptyList = true;
     // A processing window is open; the activation its closing brings runs after its result is known.
     bool m_processing = false;
     bool m_activationPending = false;

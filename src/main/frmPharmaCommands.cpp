@@ -180,7 +180,34 @@ T& instanceOf(QWidget* owner) {
     return w ? *w : *new T(owner);
 }
 
+// The menu entries each toolbar button runs, in the order of its drop-down entries.
+const QMap<int, QStringList>& toolbarCommands() {
+    static const QMap<int, QStringList> commands{
+        {4, {QStringLiteral("mnuManualInPatient"), QStringLiteral("mnuManualOutPatient")}},
+        {5, {QStringLiteral("mnuEmployeesMeds")}},
+        {7, {QStringLiteral("mnuPostInPatient"), QStringLiteral("mnuPostOutPatient")}},
+        {8, {QStringLiteral("mnuAdjustmentInPatient"), QStringLiteral("mnuAdjustmentOutPatient")}},
+        {10, {QStringLiteral("mnuListInPatient"), QStringLiteral("mnuListOutPatient")}},
+        {11, {QStringLiteral("mnuDrugsInquiry")}},
+        {12, {QStringLiteral("mnuLogOff")}},
+        {16, {QStringLiteral("mnuAssessment")}},
+        {18, {QStringLiteral("mnuRevokeAssess")}}};
+    return commands;
+}
+
 }  // namespace
+
+// A drop-down entry is usable exactly when its menu entry is.
+void frmPharma::mirrorToolbarEntries() {
+    const QMap<int, QStringList>& buttonCommands = toolbarCommands();
+    for (auto it = buttonCommands.begin(); it != buttonCommands.end(); ++it) {
+        QMenu* drop = toolButton(it.key())->menu();
+        if (!drop) continue;
+        const auto entries = drop->actions();
+        for (int i = 0; i < entries.size() && i < it.value().size(); ++i)
+            entries[i]->setEnabled(menuAction(it.value().at(i))->isEnabled());
+    }
+}
 
 void frmPharma::wireMenuCommands() {
     const auto wire = [this](const QString& name, const QString& location, std::function<void()> body) {
@@ -257,16 +284,7 @@ void frmPharma::wireMenuCommands() {
     own("mnuRxOFF", &frmPharma::mnuRxOff_Click);
 
     // Toolbar: a button is usable when a command it runs is.
-    const QMap<int, QStringList> buttonCommands{
-        {4, {QStringLiteral("mnuManualInPatient"), QStringLiteral("mnuManualOutPatient")}},
-        {5, {QStringLiteral("mnuEmployeesMeds")}},
-        {7, {QStringLiteral("mnuPostInPatient"), QStringLiteral("mnuPostOutPatient")}},
-        {8, {QStringLiteral("mnuAdjustmentInPatient"), QStringLiteral("mnuAdjustmentOutPatient")}},
-        {10, {QStringLiteral("mnuListInPatient"), QStringLiteral("mnuListOutPatient")}},
-        {11, {QStringLiteral("mnuDrugsInquiry")}},
-        {12, {QStringLiteral("mnuLogOff")}},
-        {16, {QStringLiteral("mnuAssessment")}},
-        {18, {QStringLiteral("mnuRevokeAssess")}}};
+    const QMap<int, QStringList>& buttonCommands = toolbarCommands();
     for (auto it = buttonCommands.begin(); it != buttonCommands.end(); ++it) {
         const int index = it.key();
         bool usable = false;

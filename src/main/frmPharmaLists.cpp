@@ -36,6 +36,13 @@ void frmPharma::ClearGrid() {
     g.setRows(2);
     for (int c = 0; c < 9; ++c) g.setTextMatrix(0, c, QString());
     g.setFormatString(QStringLiteral("<Hospital # |<Admission # |<Patient Name |<Room"));
+    m_emptyList = true;
+    sizeEmptyList();
+}
+
+// From the grid's width: the empty list follows the window's size until a list fills it.
+void frmPharma::sizeEmptyList() {
+    FlexGrid& g = *flexMSHList;
     g.setColWidth(0, sixth(g, 6));
     const int w = g.ColWidth(0);
     const int widths[] = {w, w, 3 * w, w, 0, 0, w, 0, w};
@@ -73,6 +80,7 @@ bool frmPharma::bindList(Recordset& rs, QAction* entry, bool entryEnabled) {
         ++r;
     }
     g.setEnabled(true);
+    m_emptyList = false;
     if (entry) entry->setEnabled(entryEnabled);
     return true;
 }

@@ -181,6 +181,17 @@ struct Button {
     bool visible;
 };
 
+// A caption on two lines of about equal length: the row of buttons then fits a 1366-pixel screen.
+QString twoLines(const QString& caption) {
+    qsizetype best = -1;
+    for (qsizetype i = caption.indexOf(u' '); i >= 0; i = caption.indexOf(u' ', i + 1))
+        if (best < 0 || qAbs(caption.size() - 2 * i) < qAbs(caption.size() - 2 * best)) best = i;
+    if (best < 0) return caption;
+    QString text = caption;
+    text[best] = u'\n';
+    return text;
+}
+
 }  // namespace
 
 void frmPharma::buildMenus() {
@@ -279,7 +290,7 @@ void frmPharma::buildToolbar() {
         if (b.style == Button::Separator) {
             action = tbrPharma->addSeparator();
         } else {
-            action = tbrPharma->addAction(QString::fromLatin1(b.tip));
+            action = tbrPharma->addAction(twoLines(QString::fromLatin1(b.tip)));
             action->setToolTip(QString::fromLatin1(b.tip));
             if (b.style == Button::DropDown) {
                 auto* drop = new QMenu(this);

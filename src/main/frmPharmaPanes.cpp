@@ -49,39 +49,43 @@ QWidget* badgeBox(QToolBar* bar, const char* name) {
 }  // namespace
 
 void frmPharma::buildPanes() {
-    // The badges of the toolbar row; the monitors make them blink.
-    auto* communication = new QToolButton(tbrPharma);
+    // The badges have a toolbar row of their own, so that the buttons never push them out of sight.
+    addToolBarBreak();
+    tbrAlerts = addToolBar(QString());
+    tbrAlerts->setObjectName(QStringLiteral("tbrAlerts"));
+    tbrAlerts->setMovable(false);
+    auto* communication = new QToolButton(tbrAlerts);
     communication->setObjectName(QStringLiteral("cmdCommunication"));
     communication->setToolTip(QStringLiteral("List Credit Memo Communication"));
     communication->setIcon(style()->standardIcon(QStyle::SP_FileDialogDetailedView));
     communication->setFixedSize(twips(615), twips(495));
-    tbrPharma->addWidget(communication);
-    QWidget* pending = badgeBox(tbrPharma, "pictPending");
+    tbrAlerts->addWidget(communication);
+    QWidget* pending = badgeBox(tbrAlerts, "pictPending");
     badge(pending, "lblPendingBlue", "Pending Request :");
     badge(pending, "lblPendingRed", " Pending Request", false);
-    QWidget* picture1 = badgeBox(tbrPharma, "Picture1");
+    QWidget* picture1 = badgeBox(tbrAlerts, "Picture1");
     badge(picture1, "lblPendingBlueIn", "In-Patient");
     badge(picture1, "lblPendingBlackIn", "In-Patient", false);
-    badge(badgeBox(tbrPharma, "Picture4"), "lblCountInReq", "");
-    QWidget* picture2 = badgeBox(tbrPharma, "Picture2");
+    badge(badgeBox(tbrAlerts, "Picture4"), "lblCountInReq", "");
+    QWidget* picture2 = badgeBox(tbrAlerts, "Picture2");
     badge(picture2, "lblPendingBlueOut", "Out-Patient");
     badge(picture2, "lblPendingBlackOut", "Out-Patient", false);
-    badge(badgeBox(tbrPharma, "Picture5"), "lblCountOutReq", "");
-    QWidget* picture3 = badgeBox(tbrPharma, "Picture3");
+    badge(badgeBox(tbrAlerts, "Picture5"), "lblCountOutReq", "");
+    QWidget* picture3 = badgeBox(tbrAlerts, "Picture3");
     badge(picture3, "lblPendingBlueER", "E. R. Patient");
     badge(picture3, "lblPendingBlackER", "E. R. Patient", false);
     QLabel* countER = badge(picture3, "lblCountOutReqER", "0");
     QFont bold = countER->font();
     bold.setBold(true);
     countER->setFont(bold);
-    QWidget* vantel = badgeBox(tbrPharma, "picVantel");
+    QWidget* vantel = badgeBox(tbrAlerts, "picVantel");
     badge(vantel, "lblVantelBlue", "Package Request");
     badge(vantel, "lblVantel", "Package Request", false);
-    QWidget* cash = badgeBox(tbrPharma, "pctCash");
+    QWidget* cash = badgeBox(tbrAlerts, "pctCash");
     badge(cash, "lblCashPatient", "CASH Patient")->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     badge(cash, "lblCashNum", "", false);
     cash->setVisible(false);
-    QWidget* blinks = badgeBox(tbrPharma, "pctBlinks");
+    QWidget* blinks = badgeBox(tbrAlerts, "pctBlinks");
     badge(blinks, "lblCriticalStocks", "Critical Stocks ");
     badge(blinks, "lblExpiringDrugs", "Expiring Drugs");
     // The idle counter, never shown.
@@ -172,6 +176,7 @@ void frmPharma::resizePanes() {
                          innerW - fraCategory->width() - twips(75), fraCategory->height());
     flexMSHList->setRedraw(false);
     flexMSHList->setGeometry(twips(50), twips(250), fraList->width() - twips(120), fraList->height() - twips(1500));
+    if (m_emptyList) sizeEmptyList();
     flexMSHList->setRedraw(true);
     lblLocation->setGeometry(twips(50), fraList->height() - twips(1100), fraList->width() - twips(120), twips(900));
     lblLocationBack->setGeometry(twips(50), fraList->height() - twips(1050), fraList->width() - twips(120), twips(900));

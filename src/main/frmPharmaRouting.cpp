@@ -89,6 +89,7 @@ void frmPharma::mnuPending_Click() {
         bool cancelled = false;
         openProcessingWindow(route, &cancelled);
         gReloadWorkList = !cancelled;
+        reloadWorkList();
         scope.line(104);
         if (route.window == QLatin1String("frmCommEntryOP")) CheckPendingRequestCountOutER(QStringLiteral("PH"));
     });
@@ -104,6 +105,7 @@ void frmPharma::mnuTakeHome_Click() {
         bool cancelled = false;
         openProcessingWindow(route, &cancelled);
         gReloadWorkList = !cancelled;
+        reloadWorkList();
     });
 }
 

@@ -1,4 +1,5 @@
 #include "platform/LabelPrinter.h"
+#include "platform/PrintoutNotice.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -217,8 +218,10 @@ bool LabelPrinter::EndDoc() {
     if (!m_painter) return true;
     const bool ok = m_painter->end();
     m_painter.reset();
+    const QString fallbackFile = m_pdfFile.isEmpty() && m_deviceName.isEmpty() ? m_printer->outputFileName() : QString();
     m_printer.reset();
     if (!ok) m_error = QStringLiteral("The page could not be sent to the printer.");
+    else if (!fallbackFile.isEmpty()) notePdfPrintout(fallbackFile);
     return ok;
 }
 

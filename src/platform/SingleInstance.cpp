@@ -1,17 +1,29 @@
 #include "platform/SingleInstance.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QLockFile>
 
 namespace tablora {
 
-SingleInstance::SingleInstance(const QString& name)
-    : m_lock(std::make_unique<QLockFile>(QDir::temp().filePath(name + QStringLiteral(".lock")))) {
+namespace {
+// The home folder tells the workstation's users apart on every system.
+QString lockPath(const QString& name, const QString& scope) {
+    const QByteArray key = (QDir::homePath() + u'\n' + QDir::cleanPath(scope)).toUtf8();
+    const QString tag = QString::fromLatin1(QCryptographicHash::hash(key, QCryptographicHash::Sha1).toHex().left(16));
+    return QDir::temp().filePath(name + u'-' + tag + QStringLiteral(".lock"));
+}
+}  // namespace
+
+SingleInstance::SingleInstance(const QString& name, const QString& scope)
+    : m_lock(std::make_unique<QLockFile>(lockPath(name, scope))) {
     m_lock->setStaleLockTime(0);
 }
 
 SingleInstance::~SingleInstance() = default;
 
 bool SingleInstance::acquire() { return m_lock->tryLock(0); }
+
+QString SingleInstance::fileName() const { return m_lock->fileName(); }
 
 }  // namespace tablora

@@ -6,13 +6,15 @@ class QLockFile;
 
 namespace tablora {
 
-// Holds the workstation-wide lock of a running copy of the program.
+// Holds the lock of a running copy of the program: one copy per user of the
+// workstation and per data source (scope), so two users can each run theirs.
 class SingleInstance {
 public:
-    explicit SingleInstance(const QString& name = QStringLiteral("tablora"));
+    explicit SingleInstance(const QString& name = QStringLiteral("tablora"), const QString& scope = {});
     ~SingleInstance();
     // True when no other copy holds the lock (and this one now holds it).
     bool acquire();
+    QString fileName() const;
 
 private:
     std::unique_ptr<QLockFile> m_lock;

@@ -33,6 +33,8 @@ SeniorTotals ApplySeniorDiscount(FlexGrid& grid, bool apply, double percent) {
     SeniorTotals t;
     grid.setRedraw(false);
     for (int r = 1; r < grid.Rows(); ++r) {
+        // The empty list's blank line has no gross column to read.
+        if (grid.TextMatrix(r, kItemCol).trimmed().isEmpty()) continue;
         const double amount = readPostedAmount(grid.TextMatrix(r, kGrossCol));
         const bool discounted = IsSeniorDiscounted(grid.TextMatrix(r, kItemCol));
         const double d = discounted && apply ? percent / 100.0 * amount : 0.0;

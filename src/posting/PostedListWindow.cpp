@@ -65,6 +65,8 @@ PostedListWindow::PostedListWindow(bool outPatient, QWidget* parent) : QDialog(p
     lblTotal->setObjectName(QStringLiteral("lblTotal"));
     lblDiscount = valueLabel(true);
     lblDiscount->setObjectName(QStringLiteral("lblDiscount"));
+    for (QLabel* total : {lblTotalPosted, lblTotalReturn, lblAdjusted, lblTotal, lblDiscount})
+        if (total) fitText(total, QStringLiteral("9,999,999.99"));
     chkSenior = new QCheckBox(QStringLiteral("&Senior Citizen"), this);
     chkSenior->setObjectName(QStringLiteral("chkSenior"));
     fraSC = new QFrame(this);
@@ -81,6 +83,8 @@ PostedListWindow::PostedListWindow(bool outPatient, QWidget* parent) : QDialog(p
     sc->addWidget(txtSCID);
     sc->addWidget(new QLabel(QStringLiteral("Booklet #:"), fraSC));
     sc->addWidget(txtBookletNumber);
+    fitText(txtSCID, QStringLiteral("0000-0000-0000-0000"));
+    fitText(txtBookletNumber, QStringLiteral("0000000000"));
     sc->addWidget(cmdUpdateSC);
     fraSC->hide();
     cdmPrintPosted = new QPushButton(QStringLiteral("&Print List"), this);
@@ -158,6 +162,11 @@ QLabel* PostedListWindow::valueLabel(bool alignRight) {
     l->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     if (alignRight) l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     return l;
+}
+
+// Wide enough for a typical value before any patient is loaded.
+void PostedListWindow::fitText(QWidget* box, const QString& sample) {
+    box->setMinimumWidth(box->fontMetrics().horizontalAdvance(sample) + 16);
 }
 
 QString PostedListWindow::location(const QString& procedure) const {

@@ -67,6 +67,7 @@ protected:
     virtual void afterPrintList() {}
     virtual void afterReprint() {}
     QString patientName() const;
+    static void fitText(QWidget* box, const QString& sample);
 
     const bool m_outPatient;
     QString m_patientId;

@@ -32,7 +32,9 @@ frmListPosted::frmListPosted(QWidget* parent) : PostedListWindow(false, parent) 
     const QStringList captions{QStringLiteral("Hospital No."), QStringLiteral("Name"), QStringLiteral("Doctor"),
                                QStringLiteral("Station"),      QStringLiteral("Room No."), QStringLiteral("Age"),
                                QStringLiteral("Sex")};
-    header->addWidget(new QLabel(QStringLiteral("&Admission No."), fraPatInfo), 0, 0);
+    auto* caption = new QLabel(QStringLiteral("&Admission No."), fraPatInfo);
+    caption->setBuddy(txtFind);
+    header->addWidget(caption, 0, 0);
     header->addWidget(txtFind, 0, 1);
     header->addWidget(cmdFind, 0, 2);
     const int places[7][2] = {{1, 0}, {0, 3}, {1, 3}, {2, 3}, {2, 0}, {2, 5}, {2, 7}};
@@ -40,6 +42,9 @@ frmListPosted::frmListPosted(QWidget* parent) : PostedListWindow(false, parent) 
         header->addWidget(new QLabel(captions[i], fraPatInfo), places[i][0], places[i][1]);
         header->addWidget(lblPatInfo[i], places[i][0], places[i][1] + 1, 1, i == 1 || i == 2 ? 5 : 1);
     }
+    fitText(lblPatInfo[3], QStringLiteral("NS2 - 2ND FLOOR WARD"));
+    fitText(lblPatInfo[5], QStringLiteral("100 Y 11 M"));
+    fitText(lblPatInfo[6], QStringLiteral("MM"));
     chkPatientsMed = new QCheckBox(QStringLiteral("&Patients Med"), this);
     chkPatientsMed->setObjectName(QStringLiteral("chkPatientsMed"));
     cmdPrintSeniorList = new QPushButton(QStringLiteral("Print List Senior Citizen Discount"), this);

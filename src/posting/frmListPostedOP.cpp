@@ -19,7 +19,9 @@ QString frmListPostedOP::ReprintRemarks;
 frmListPostedOP::frmListPostedOP(QWidget* parent) : PostedListWindow(true, parent) {
     setObjectName(QStringLiteral("frmListPostedOP"));
     auto* header = new QGridLayout(fraPatInfo);
-    header->addWidget(new QLabel(QStringLiteral("&OPD No."), fraPatInfo), 0, 0);
+    auto* caption = new QLabel(QStringLiteral("&OPD No."), fraPatInfo);
+    caption->setBuddy(txtFind);
+    header->addWidget(caption, 0, 0);
     header->addWidget(txtFind, 0, 1);
     header->addWidget(cmdFind, 0, 2);
     header->addWidget(new QLabel(QStringLiteral("Hospital No."), fraPatInfo), 1, 0);
@@ -32,6 +34,9 @@ frmListPostedOP::frmListPostedOP(QWidget* parent) : PostedListWindow(true, paren
     header->addWidget(lblPatInfo[3], 1, 6);
     header->addWidget(new QLabel(QStringLiteral("Sex"), fraPatInfo), 1, 7);
     header->addWidget(lblPatInfo[4], 1, 8);
+    fitText(lblPatInfo[2], QStringLiteral("BAUTISTA, RAMON M."));
+    fitText(lblPatInfo[3], QStringLiteral("100 Y 11 M"));
+    fitText(lblPatInfo[4], QStringLiteral("MM"));
 }
 
 void frmListPostedOP::ShowFor(const QString& opdNumber) {

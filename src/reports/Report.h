@@ -20,6 +20,7 @@ struct PageItem {
     double size = 9;
     bool rule = false;
     bool groupHeader = false;  // a line of a group's header, listed in the group tree
+    bool wrap = false;         // a detail cell: wraps within its rect instead of being cut
 };
 
 struct ReportPage {

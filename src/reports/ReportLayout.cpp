@@ -4,7 +4,10 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QFont>
+#include <QFontMetricsF>
 #include <QHash>
+#include <QImage>
 #include <QPageSize>
 #include <QRegularExpression>
 #include <QSet>
@@ -65,8 +68,17 @@ private:
         if (upper == QLatin1String("HEADER2")) return m_report.headerText(2);
         if (withRow && !m_rows.eof() && m_rows.hasField(name)) return reportValueText(m_rows.value(name), arg);
         const int p = m_report.parameterIndex(name);
-        if (p >= 0) return reportValueText(m_report.value(p), arg);
-        return {};
+        const QString given = p >= 0 ? reportValueText(m_report.value(p), arg) : QString();
+        return given.isEmpty() ? listed(name, arg) : given;
+    }
+
+    // A value the caller left empty comes from the data rows (a slip's buffer carries its station and dispenser):
+    // the current row, or the last one once the rows are done.
+    QString listed(const QString& name, const QString& mask) const {
+        const int field = m_rows.fieldIndex(name);
+        if (field < 0 || m_rows.isEmpty()) return {};
+        const int row = qBound(0, m_rows.position(), m_rows.RecordCount() - 1);
+        return reportValueText(m_rows.rows().at(row).value(field), mask);
     }
 
     const Report& m_report;
@@ -151,20 +163,28 @@ public:
         place(line, resolver, withRow, totals, groupHeader);
     }
 
+    // A text longer than its column wraps onto more lines; the row grows to the tallest cell.
     void row(const Recordset& rows) {
-        ensureRoom(rowHeight());
-        double x = m_margin;
+        QVector<PageItem> cells;
+        double height = rowHeight(), x = m_margin;
         for (const ColumnDef& c : m_t.columns) {
             const double w = m_width * c.widthPercent / 100.0;
             PageItem item;
-            item.rect = QRectF(x, m_y, w, rowHeight());
             item.text = reportValueText(rows.valueOr(c.field, QVariant()), c.format);
             item.align = c.align;
             item.size = m_t.fontSize;
-            page().items.append(item);
+            item.wrap = true;
+            item.rect = QRectF(x, 0, w, rowHeight());
+            height = std::max(height, wrappedHeight(item));
+            cells.append(item);
             x += w;
         }
-        m_y += rowHeight();
+        ensureRoom(height);
+        for (PageItem& item : cells) {
+            item.rect = QRectF(item.rect.x(), m_y, item.rect.width(), height);
+            page().items.append(item);
+        }
+        m_y += height;
     }
 
     ReportDocument finish() {
@@ -185,6 +205,12 @@ private:
         return size * 1.45;
     }
     double rowHeight() const { return m_t.fontSize * 1.45; }
+    // The lines the text needs, with the padding of a one-line row.
+    double wrappedHeight(const PageItem& item) const {
+        const QFontMetricsF metrics = reportFontMetrics(item.size, item.bold);
+        const QRectF needed = metrics.boundingRect(QRectF(0, 0, item.rect.width(), 1e6), Qt::TextWordWrap, item.text);
+        return needed.height() + rowHeight() - metrics.height();
+    }
     double bandHeight(const Band& band) const {
         double h = 0;
         for (const BandLine& l : band) h += lineHeight(l);
@@ -283,6 +309,25 @@ private:
 };
 
 }  // namespace
+
+QFontMetricsF reportFontMetrics(double size, bool bold) {
+    // A device of 72 dots per inch: one point of the layout is one unit of the measure.
+    static const QImage device = [] {
+        QImage image(1, 1, QImage::Format_RGB32);
+        image.setDotsPerMeterX(qRound(72 / 0.0254));
+        image.setDotsPerMeterY(qRound(72 / 0.0254));
+        return image;
+    }();
+    return QFontMetricsF(reportFont(size, bold), &device);
+}
+
+QFont reportFont(double points, bool bold) {
+    QFont font(QStringLiteral("Segoe UI"));
+    font.setStyleHint(QFont::SansSerif);
+    font.setPointSizeF(points);
+    font.setBold(bold);
+    return font;
+}
 
 QString reportValueText(const QVariant& value, const QString& mask) {
     if (value.isNull() || !value.isValid()) return {};

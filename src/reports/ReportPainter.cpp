@@ -1,6 +1,8 @@
 #include "reports/ReportPainter.h"
 #include "platform/AppError.h"
 #include "platform/LabelPrinter.h"
+#include "platform/PrintoutNotice.h"
+#include "reports/ReportLayout.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -34,10 +36,14 @@ void printToPdfFile(Report& report) {
         throw AppError(kPrintFault, QStringLiteral("Report"), QStringLiteral("No default printer is installed."));
     QString name = report.definition().title.isEmpty() ? QStringLiteral("Report") : report.definition().title;
     name.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9 _.-]")), QStringLiteral("_"));
-    QPdfWriter writer(folder + u'/' + name + QStringLiteral(" ") +
-                      QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-hhmmsszzz")) + QStringLiteral(".pdf"));
-    writer.setTitle(report.definition().title);
-    paintReport(report.document(), writer);
+    const QString file = folder + u'/' + name + QStringLiteral(" ") +
+                         QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-hhmmsszzz")) + QStringLiteral(".pdf");
+    {
+        QPdfWriter writer(file);
+        writer.setTitle(report.definition().title);
+        paintReport(report.document(), writer);
+    }
+    notePdfPrintout(file);
 }
 
 void printOnDefaultPrinter(Report& report) {
@@ -54,8 +60,6 @@ void printOnDefaultPrinter(Report& report) {
 }  // namespace
 
 void paintPage(QPainter& painter, const ReportPage& page) {
-    QFont font(QStringLiteral("Segoe UI"));
-    font.setStyleHint(QFont::SansSerif);
     for (const PageItem& item : page.items) {
         if (item.rule) {
             painter.setPen(QPen(Qt::black, 0.5));
@@ -63,10 +67,13 @@ void paintPage(QPainter& painter, const ReportPage& page) {
             continue;
         }
         // One window unit is one point: the font is sized in those units.
-        font.setPointSizeF(item.size * 72.0 / painter.device()->logicalDpiY());
-        font.setBold(item.bold);
+        const QFont font = reportFont(item.size * 72.0 / painter.device()->logicalDpiY(), item.bold);
         painter.setFont(font);
         painter.setPen(Qt::black);
+        if (item.wrap) {
+            painter.drawText(item.rect, int(item.align | Qt::AlignVCenter | Qt::TextWordWrap), item.text);
+            continue;
+        }
         const QString text = QFontMetricsF(font, painter.device()).elidedText(item.text, Qt::ElideRight, item.rect.width());
         painter.drawText(item.rect, int(item.align | Qt::AlignVCenter), text);
     }

@@ -69,13 +69,15 @@ frmView::frmView(QWidget* parent) : QDialog(parent) {
     pctMore->setObjectName(QStringLiteral("pctMore"));
     pctMore->setAutoFillBackground(true);
     pctMore->setStyleSheet(QStringLiteral("#pctMore { background: white; }"));
-    pctMore->setGeometry(124, 48, 229, 143);
+    pctMore->move(124, 48);
     auto* grid = new QGridLayout(pctMore);
     imgPrint = moreButton(pctMore, grid, QStringLiteral("imgPrint"),
                           QStringLiteral("Print report without closing the report window"), 0);
     imgExcel = moreButton(pctMore, grid, QStringLiteral("imgExcel"),
                           QStringLiteral("Export Report to Microsoft Excel Document"), 1);
     imgRTF = moreButton(pctMore, grid, QStringLiteral("imgRTF"), QStringLiteral("Export Report to Rich Text Format"), 2);
+    // As large as its captions need, whatever the font.
+    pctMore->adjustSize();
     pctMore->hide();
     for (QWidget* w : {static_cast<QWidget*>(cmdPrint), static_cast<QWidget*>(cmdMore), pctMore}) w->raise();
 

@@ -1,6 +1,7 @@
 #include "shared/frmOverQty.h"
 #include "platform/Geometry.h"
 #include "platform/Numbers.h"
+#include "shared/HandSymbol.h"
 
 #include <QKeyEvent>
 #include <QLabel>
@@ -31,8 +32,9 @@ frmOverQty::frmOverQty(QWidget* parent) : QDialog(parent) {
     setAutoFillBackground(true);
     setMouseTracking(true);
 
-    QLabel* hand = textLabel(this, QStringLiteral("imgHand"), QStringLiteral("\u270B"), QRect(240, 240, 1200, 1200));
-    hand->setStyleSheet(QStringLiteral("font-size: 48pt;"));
+    auto* hand = new HandSymbol(this);
+    hand->setObjectName(QStringLiteral("imgHand"));
+    hand->setGeometry(twips(240), twips(240), twips(1200), twips(1200));
     textLabel(this, QStringLiteral("lblHeading"), QStringLiteral("Transaction Suspended"), QRect(1560, 420, 4200, 420))
         ->setStyleSheet(QStringLiteral("font-size: 16pt; font-weight: bold; color: #c00000;"));
     textLabel(this, QStringLiteral("lblVerify"), QStringLiteral("Pls. verify the following quantities"),

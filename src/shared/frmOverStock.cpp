@@ -1,5 +1,6 @@
 #include "shared/frmOverStock.h"
 #include "platform/Geometry.h"
+#include "shared/HandSymbol.h"
 
 #include <QKeyEvent>
 #include <QLabel>
@@ -34,7 +35,9 @@ frmOverStock::frmOverStock(QWidget* parent) : QDialog(parent) {
     setFixedSize(twips(4740), twips(2445));
     setMouseTracking(true);
 
-    backgroundLabel(this, QStringLiteral("\u270B"), QRect(8, 16, 64, 64), 36)->setObjectName(QStringLiteral("imgHand"));
+    auto* hand = new HandSymbol(this);
+    hand->setObjectName(QStringLiteral("imgHand"));
+    hand->setGeometry(8, 16, 64, 64);
     backgroundLabel(this, QStringLiteral("Stock is not available to fill subscription."), QRect(80, 12, 228, 44), 11)
         ->setObjectName(QStringLiteral("lblStock"));
 

@@ -7,15 +7,29 @@
 
 namespace tablora {
 
+namespace {
+// The dispenser's name: from the dispenser list, else the employee master, else the stored code.
+QString issuedBy(const Recordset& rs) {
+    const QString listed = rs.text(QStringLiteral("DispenserName")).trimmed();
+    if (!listed.isEmpty()) return listed;
+    const QString last = rs.text(QStringLiteral("DispenserLast")).trimmed();
+    if (!last.isEmpty()) return last + QStringLiteral(", ") + rs.text(QStringLiteral("DispenserFirst")).trimmed();
+    const QString code = rs.text(QStringLiteral("DispenserCode")).trimmed();
+    return code == QLatin1String("0") ? QString() : code;
+}
+}  // namespace
+
 Recordset DrugService::DrugObject::ListPostedDrugs(const QString& patientId, qint16 /*listType*/) const {
     Database& db = m_owner.db();
     Recordset rs = db.open(
         QStringLiteral("SELECT s.StockCardID, s.TransDate, s.SummaryCode, s.PostOrReturn, s.RefNum, s.CreditMemoNum, "
                        "s.ItemID, s.Quantity, s.Amount, s.UserID, s.Remark, s.RoomID, r.StationID, "
-                       "ISNULL(d.DispenserName, '') AS DispenserName, m.ItemName, m.ItemDesc, "
+                       "ISNULL(d.DispenserName, '') AS DispenserName, s.DispenserCode, x.FirstName AS DispenserFirst, "
+                       "x.LastName AS DispenserLast, m.ItemName, m.ItemDesc, "
                        "e.FirstName, e.LastName FROM tbInvStockCard s "
                        "LEFT JOIN tbInvMaster m ON m.ItemID = s.ItemID "
                        "LEFT JOIN tbPharmaDispenser d ON d.Code = CAST(s.DispenserCode AS TEXT) "
+                       "LEFT JOIN PASSWORD..tbPasswordMaster x ON x.EmployeeID = CAST(s.DispenserCode AS TEXT) "
                        "LEFT JOIN PASSWORD..tbPasswordMaster e ON e.EmployeeID = s.UserID "
                        "LEFT JOIN BUILD_FILE..tbCoRoom r ON r.RoomID = s.RoomID "
                        "WHERE s.IdNum = ? AND s.SummaryCode IN ('PH', 'PC') ORDER BY s.TransDate, s.StockCardID"),
@@ -32,7 +46,7 @@ Recordset DrugService::DrugObject::ListPostedDrugs(const QString& patientId, qin
             (rs.text(QStringLiteral("FirstName")) + u' ' + rs.text(QStringLiteral("LastName"))).trimmed();
         rows.append({formatDate(toDateTime(rs.value(QStringLiteral("TransDate"))), QStringLiteral("MM/dd/yyyy hh:mm AMPM")),
                      returned ? rs.text(QStringLiteral("CreditMemoNum")) : rs.text(QStringLiteral("RefNum")),
-                     rs.text(QStringLiteral("DispenserName")), drug, rs.text(QStringLiteral("ItemID")), kind,
+                     issuedBy(rs), drug, rs.text(QStringLiteral("ItemID")), kind,
                      formatNumber(std::abs(rs.value(QStringLiteral("Quantity")).toDouble()), QStringLiteral("#,##0.##")),
                      formatNumber(amount, QStringLiteral("###,###,##0.00")),
                      encoder.isEmpty() ? rs.text(QStringLiteral("UserID")) : encoder, rs.text(QStringLiteral("Remark")),

@@ -8,6 +8,7 @@
 #include "support/TestRegistry.h"
 
 #include <QLabel>
+#include <QScreen>
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QTest>
@@ -119,6 +120,30 @@ private slots:
         QVERIFY(window.Entered);
         QCOMPARE(gUserCode, QString("1002"));
         QVERIFY(!gExitRequested);
+    }
+
+    void everyLockStartsEmptyAndCentred() {
+        test::Fixture f;
+        employees(f);
+        QWidget main;
+        main.setGeometry(0, 0, 300, 200);
+        main.show();
+        frmLogOff window(&main);
+        for (int lock = 1; lock <= 2; ++lock) {
+            Prompt::queueDialog([&](QDialog*) {
+                activate(&window);
+                QCOMPARE(window.txtEmplNo->text(), QString());
+                QCOMPARE(window.txtPassword->text(), QString());
+                QVERIFY(window.txtEmplNo->hasFocus());
+                QCOMPARE(window.frameGeometry().center(), main.screen()->availableGeometry().center());
+                QTest::keyClicks(window.txtEmplNo, "1002");
+                QTest::keyClick(window.txtEmplNo, Qt::Key_Return);
+                QTest::keyClicks(window.txtPassword, "dispense");
+                QTest::keyClick(window.txtPassword, Qt::Key_Return);
+            });
+            QCOMPARE(Prompt::exec(&window), int(QDialog::Accepted));
+            window.move(0, 0);
+        }
     }
 
     void okPictureSignsIn() {

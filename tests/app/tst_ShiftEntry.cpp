@@ -216,6 +216,24 @@ private slots:
         QCOMPARE(savedLocationFlag(f), QString("1"));
     }
 
+    void spaceKeepsTheShiftAndEnterSelects() {
+        test::Fixture f;
+        site(f, 7, 15, 23, QTime(16, 40));
+        gFirstShiftPrompt = true;
+        frmShift::Shift = 0;
+        frmShift window;
+        Prompt::queueDialog([&](QDialog*) {
+            window.optSecond->setFocus();
+            QTest::keyClick(window.optSecond, Qt::Key_Space);
+            QVERIFY(window.optSecond->isChecked());
+            QTest::keyClick(window.optSecond, Qt::Key_Return);
+        });
+        QCOMPARE(Prompt::exec(&window), int(QDialog::Accepted));
+        QCOMPARE(int(frmShift::Shift), 2);
+        QVERIFY(window.optMain[0]->isChecked());
+        QCOMPARE(gLocationID, QString("20"));
+    }
+
     void escapeDoesNotCloseTheWindow() {
         test::Fixture f;
         site(f, 7, 15, 23, QTime(9, 0));

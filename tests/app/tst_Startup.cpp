@@ -6,6 +6,7 @@
 #include "platform/AppError.h"
 #include "platform/Prompt.h"
 #include "platform/SingleInstance.h"
+#include "suite/ConnectionSettings.h"
 #include "suite/DrugPicker.h"
 #include "suite/GenericDrugPicker.h"
 #include "suite/PatientService.h"
@@ -15,6 +16,7 @@
 #include "support/TestRegistry.h"
 
 #include <QLabel>
+#include <QTemporaryDir>
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
@@ -103,7 +105,7 @@ private slots:
         StartupFixture f;
         static int n = 0;
         const QString lock = QString("tablora-second-%1-%2").arg(QCoreApplication::applicationPid()).arg(++n);
-        SingleInstance first(lock);
+        SingleInstance first(lock, ConnectionSettings::load().folder);
         QVERIFY(first.acquire());
         setInstanceLockName(lock);
         QVERIFY(StartupFixture::runMain());
@@ -111,6 +113,21 @@ private slots:
         QCOMPARE(Prompt::shown().first().text, QString("Tablora program already loaded."));
         QCOMPARE(Prompt::shown().first().title, QString("Tablora"));
         QVERIFY(gCurrentUser != nullptr);  // the components were created first
+    }
+
+    void eachUserAndDataFolderHasItsOwnCopy() {
+        const QString lock = QString("tablora-guard-%1").arg(QCoreApplication::applicationPid());
+        SingleInstance running(lock, "/srv/pharmacy");
+        QVERIFY(running.acquire());
+        QVERIFY(!SingleInstance(lock, "/srv/pharmacy/").acquire());
+        QVERIFY(SingleInstance(lock, "/srv/training").acquire());
+        QTemporaryDir otherHome;
+        const QByteArray home = qgetenv("HOME");
+        qputenv("HOME", otherHome.path().toLocal8Bit());
+        SingleInstance otherUser(lock, "/srv/pharmacy");
+        qputenv("HOME", home);
+        QVERIFY(otherUser.fileName() != running.fileName());
+        QVERIFY(otherUser.acquire());
     }
 
     void noConnectionEndsAfterItsMessage() {

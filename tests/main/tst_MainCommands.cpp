@@ -25,6 +25,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
+#include <QLabel>
 #include <QMenu>
 #include <QPushButton>
 #include <QTest>
@@ -330,6 +331,7 @@ private slots:
         LabelPrinter::setInstalledPrintersSource([] { return QStringList{"Front Desk", "Pharmacy Laser"}; });
         Prompt::queueDialog([](QDialog* d) {
             auto* setup = qobject_cast<PrinterSetup*>(d);
+            QCOMPARE(setup->findChild<QLabel*>()->buddy(), setup->cboPrinter);  // "&Name:" shows its access key
             setup->cboPrinter->setCurrentIndex(1);
             QTest::mouseClick(setup->cmdOK, Qt::LeftButton);
         });
@@ -386,6 +388,7 @@ private slots:
         QVERIFY(printedText.contains("DR. REYES"));
         QVERIFY(printedText.contains("SANTOS, ANA"));
         QVERIFY(printedText.contains("AMOXICILLIN"));
+        QVERIFY2(printedText.contains("AMOUNT DUE  158.00"), qPrintable(printedText));  // 170.00 gross less 12.00
         QCOMPARE(auditLines(f, "Reprint Assessment under Patient : SANTOS, ANA | Reference# : PH000123"), 1);
     }
 

@@ -13,7 +13,10 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QToolBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
@@ -93,6 +96,72 @@ private slots:
         QCOMPARE(win.w.lblLocation->text(), QString("Pharmacy Main"));
     }
 
+    void opensMaximisedWithEveryButtonAndBadgeInSight() {
+        test::Fixture f;
+        seed(f);
+        Window win(f);
+        QVERIFY(win.w.windowState() & Qt::WindowMaximized);
+        win.w.setWindowState(Qt::WindowNoState);
+        win.w.resize(1366, 800 - 60);
+        QTest::qWait(50);
+        for (auto* bar : win.w.findChildren<QToolBar*>()) {
+            for (QAction* a : bar->actions()) {
+                if (!a->isVisible() || a->isSeparator()) continue;
+                QWidget* shown = bar->widgetForAction(a);
+                QVERIFY2(shown && shown->isVisible(), qPrintable(a->toolTip()));
+                QVERIFY2(bar->rect().contains(shown->geometry()), qPrintable(a->toolTip()));
+            }
+        }
+        for (const char* badge : {"lblPendingBlue", "lblPendingBlueIn", "lblPendingBlueOut", "lblCountInReq"})
+            QVERIFY2(win.w.findChild<QLabel*>(badge)->isVisible(), badge);
+        QCOMPARE(win.w.toolButton(16)->toolTip(), QString("Assessment Entry - Cash"));
+    }
+
+    void theEmptyListIsSizedLikeAFilledOne() {
+        test::Fixture f;
+        seed(f);
+        Window win(f);
+        win.w.setWindowState(Qt::WindowNoState);
+        win.w.resize(1366, 740);
+        QTest::qWait(50);
+        FlexGrid& grid = *win.w.flexMSHList;
+        const int sixth = grid.width() / 6;
+        QVERIFY2(qAbs(grid.columnWidth(0) - sixth) <= 1, qPrintable(QString::number(grid.columnWidth(0))));
+        QCOMPARE(grid.columnWidth(2), 3 * grid.columnWidth(0));
+        const int before = grid.columnWidth(2);
+        win.click("_1.1");
+        QCOMPARE(grid.columnWidth(2), before);
+    }
+
+    void toolbarDropDownsFollowTheirMenuEntries_data() {
+        QTest::addColumn<int>("button");
+        QTest::addColumn<QString>("inPatient");
+        QTest::addColumn<QString>("outPatient");
+        QTest::addColumn<QString>("window");  // registered for the test, "" for none
+        QTest::newRow("manual posting") << 4 << "mnuManualInPatient" << "mnuManualOutPatient" << "";
+        QTest::newRow("manual posting, in-patient window") << 4 << "mnuManualInPatient" << "mnuManualOutPatient" << "frmEntry";
+        QTest::newRow("returns") << 7 << "mnuPostInPatient" << "mnuPostOutPatient" << "";
+        QTest::newRow("posted lists") << 10 << "mnuListInPatient" << "mnuListOutPatient" << "";
+    }
+    void toolbarDropDownsFollowTheirMenuEntries() {
+        QFETCH(int, button);
+        QFETCH(QString, inPatient);
+        QFETCH(QString, outPatient);
+        QFETCH(QString, window);
+        test::Fixture f;
+        seed(f);
+        f.exec("UPDATE tbPharmaUserSettings SET canManualPosting = 1, canReturned = 1, canViewPostedMeds = 1");
+        if (!window.isEmpty()) setProcessingWindow(window, [](const QMap<QString, QString>&) { return false; });
+        Window win(f);
+        if (!window.isEmpty()) setProcessingWindow(window, {});
+        const QList<QAction*> entries = win.w.toolButton(button)->menu()->actions();
+        const bool in = win.w.menuAction(inPatient)->isEnabled(), out = win.w.menuAction(outPatient)->isEnabled();
+        QCOMPARE(in, button == 10 || !window.isEmpty());
+        QCOMPARE(entries.at(0)->isEnabled(), in);
+        QCOMPARE(entries.at(1)->isEnabled(), out);
+        QCOMPARE(win.w.toolButton(button)->isEnabled(), in || out);
+    }
+
     void inPatientListShowsPendingPatientsWithStatMarks() {
         test::Fixture f;
         seed(f);
@@ -126,7 +195,7 @@ private slots:
         QCOMPARE(opened, 0);
     }
 
-    void doubleClickOpensTheRequestWindowAndReloadsOnceWhenSaved() {
+    void doubleClickOpensTheRequestWindowAndReloadsAtOnceWhenSaved() {
         test::Fixture f;
         seed(f);
         Window win(f);
@@ -149,11 +218,11 @@ private slots:
 
         cancel = false;
         win.doubleClickRow(2);
-        QVERIFY(gReloadWorkList);
-        win.w.Form_Activate();
         QVERIFY(!gReloadWorkList);
         QCOMPARE(win.column(1), (QStringList{"2026000102", "2026000107"}));
         QCOMPARE(win.w.flexMSHList->Row(), 2);  // the remembered row, kept within the shorter list
+        win.w.Form_Activate();
+        QCOMPARE(win.column(1), (QStringList{"2026000102", "2026000107"}));
         QCOMPARE(win.w.statusPanel(1)->text(), QString(" DELA CRUZ, JUAN"));
     }
 

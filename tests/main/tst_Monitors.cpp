@@ -179,11 +179,11 @@ private slots:
         win.w.agtPeedy->clearSpoken();
         win.w.tmrPeedyNotice_Timer();
         QCOMPARE(win.w.agtPeedy->spoken(), kPeedyLines);
-        QVERIFY(win.w.agtPeedy->isVisible() && win.on("tmrPeedy") && win.on("tmrPeedyNotice"));
+        QVERIFY(!win.w.agtPeedy->isHidden() && win.on("tmrPeedy") && win.on("tmrPeedyNotice"));
         QCOMPARE(win.label("lblCountOutReq")->text(), QString("1"));
         f.exec("UPDATE STATION..tbNurseCommunicationFile SET RecordStatus = 'P'");
         win.w.tmrPeedyNotice_Timer();
-        QVERIFY(!win.w.agtPeedy->isVisible() && !win.on("tmrPeedy"));
+        QVERIFY(win.w.agtPeedy->isHidden() && !win.on("tmrPeedy"));
         QCOMPARE(win.w.agtPeedy->spoken().size(), 2);
     }
 
@@ -195,7 +195,7 @@ private slots:
         win.w.agtPeedy->clearSpoken();
         win.w.tmrPeedyNotice_Timer();
         QVERIFY(win.w.agtPeedy->spoken().isEmpty());
-        QVERIFY(!win.w.agtPeedy->isVisible());
+        QVERIFY(win.w.agtPeedy->isHidden());
     }
 
     void peedyDoubleClickOpensTheInPatientBranch() {
@@ -219,7 +219,7 @@ private slots:
         win.w.Agent1->clearSpoken();
         win.w.tmrNotice_Timer();
         QCOMPARE(win.w.Agent1->spoken(), kMerlinLines);
-        QVERIFY(win.w.Agent1->isVisible() && win.on("tmrMerlin") && win.on("tmrNotice"));
+        QVERIFY(!win.w.Agent1->isHidden() && win.on("tmrMerlin") && win.on("tmrNotice"));
         QVERIFY(win.w.WarningNotice("2026000106"));
         QVERIFY(!win.w.WarningNotice("2026000999"));
     }
@@ -299,7 +299,7 @@ private slots:
             auto* c = static_cast<frmClearPatient*>(d);
             clearedBy = c->txtClearedBy->text();
             clearDate = c->txtClearDate->text();
-            QVERIFY(!win.w.timer("tmrNotice")->isActive() && !win.w.Agent1->isVisible());
+            QVERIFY(!win.w.timer("tmrNotice")->isActive() && win.w.Agent1->isHidden());
             QTest::keyClicks(c->txtClearRemarks, "Mother's O'Brien signed");
             QTest::mouseClick(c->cmdSave, Qt::LeftButton);
         });
@@ -309,7 +309,7 @@ private slots:
         QCOMPARE(Prompt::shown().last().text, QString("Patient has been cleared for discharge."));
         QCOMPARE(f.scalar("SELECT ClearRemarks FROM STATION..tbNurseDischargeNotice").toString(), QString("Mother's O'Brien signed"));
         QCOMPARE(f.scalar("SELECT UserID FROM STATION..tbNurseDischargeNotice").toString(), QString("1001"));
-        QVERIFY(!win.w.Agent1->isVisible() && win.on("tmrNotice"));
+        QVERIFY(win.w.Agent1->isHidden() && win.on("tmrNotice"));
         // Opened again, the notice shows its clearance and cannot be saved twice.
         const NoticeAnnouncer none;
         frmClearPatient again(none);
@@ -454,6 +454,25 @@ private slots:
         win.w.tmrCash_Timer();
         QVERIFY(!win.on("tmrCashBlink") && !win.shown("lblCashNum"));
         QCOMPARE(win.label("lblCashPatient")->property("BackColor").toUInt(), alerts::kNavy);
+    }
+
+    void assistantLivesInItsWindowShapedToItsFigure() {
+        QWidget main;
+        main.resize(1000, 700);
+        Assistant merlin("merlin", &main);
+        Assistant peedy("peedy", &main);
+        main.show();
+        merlin.Show();
+        peedy.Show();
+        QVERIFY(!merlin.isWindow() && merlin.isVisible());
+        QVERIFY(main.rect().contains(merlin.geometry()) && main.rect().contains(peedy.geometry()));
+        QVERIFY(!merlin.geometry().intersects(peedy.geometry()));
+        const QPoint corner = merlin.geometry().topLeft() + QPoint(3, 3);
+        const QPoint face = merlin.geometry().topLeft() + QPoint(merlin.width() / 2, 130);
+        QVERIFY(main.childAt(corner) != &merlin);
+        QCOMPARE(main.childAt(face), &merlin);
+        main.resize(1200, 800);
+        QCOMPARE(merlin.geometry().right(), 1200 - 20 - 1);
     }
 
     void assistantQueuesItsActions() {

@@ -1,4 +1,5 @@
 #include "app/mdlMain.h"
+#include "platform/AppError.h"
 #include "platform/FlexGrid.h"
 #include "platform/Prompt.h"
 #include "posting/frmListPosted.h"
@@ -166,6 +167,124 @@ private slots:
         QTest::mouseClick(w.cmdFind, Qt::LeftButton);
         QCOMPARE(Prompt::shown().last().text, QStringLiteral("Patient not found."));
         QCOMPARE(w.lblPatInfo[1]->text(), QStringLiteral("REYES, BEN"));
+    }
+
+    void accessKeysLeadToTheSearchBox_data() {
+        QTest::addColumn<bool>("outPatient");
+        QTest::addColumn<QString>("caption");
+        QTest::newRow("in-patient") << false << "&Admission No.";
+        QTest::newRow("out-patient") << true << "&OPD No.";
+    }
+    void accessKeysLeadToTheSearchBox() {
+        QFETCH(bool, outPatient);
+        QFETCH(QString, caption);
+        Fixture f;
+        seed(f);
+        frmListPosted::IDNum.clear();
+        frmListPostedOP::IDNum.clear();
+        std::unique_ptr<PostedListWindow> w;
+        if (outPatient) w = std::make_unique<frmListPostedOP>();
+        else w = std::make_unique<frmListPosted>();
+        w->show();
+        QLabel* label = nullptr;
+        for (QLabel* l : w->findChildren<QLabel*>()) {
+            if (l->text() == caption) label = l;
+            // A label's "&" is an access key only with a buddy; otherwise it shows as typed.
+            else QVERIFY2(!l->text().contains('&') || l->buddy(), qPrintable(l->text()));
+        }
+        QVERIFY(label);
+        QCOMPARE(label->buddy(), w->txtFind);
+    }
+
+    void headerBoxesHoldTheirValues_data() {
+        QTest::addColumn<bool>("outPatient");
+        QTest::newRow("in-patient") << false;
+        QTest::newRow("out-patient") << true;
+    }
+    void headerBoxesHoldTheirValues() {
+        QFETCH(bool, outPatient);
+        Fixture f;
+        seed(f);
+        f.exec("UPDATE PATIENT_DATA..tbMaster SET SeniorCitizenID = 'OSCA-2026-004512', SCBookletNumber = 'BK-0099123'");
+        f.exec("UPDATE PATIENT_DATA..tbPatient SET PharmaSeniorDiscounted = 1");
+        f.exec("UPDATE PATIENT_DATA..tbOutPatient SET PharmaSeniorDiscounted = 1");
+        frmListPosted::IDNum.clear();
+        frmListPostedOP::IDNum.clear();
+        std::unique_ptr<PostedListWindow> w;
+        if (outPatient) w = std::make_unique<frmListPostedOP>();
+        else w = std::make_unique<frmListPosted>();
+        w->show();
+        const auto fits = [](QWidget* box, const QString& text) {
+            return box->width() >= box->fontMetrics().horizontalAdvance(text) + 4;
+        };
+        // Before a patient: Station, Age, Sex (and the out-patient's doctor) and the totals already have room for a value.
+        const QList<int> boxes = outPatient ? QList<int>{2, 3, 4} : QList<int>{3, 5, 6};
+        const QStringList samples =
+            outPatient ? QStringList{"BAUTISTA, RAMON", "45 Y", "F"} : QStringList{"3W - Third West", "45 Y", "F"};
+        for (int i = 0; i < boxes.size(); ++i)
+            QVERIFY2(fits(w->lblPatInfo[boxes[i]], samples[i]), qPrintable(QString::number(w->lblPatInfo[boxes[i]]->width())));
+        for (QLabel* total : {w->lblTotalPosted, w->lblTotalReturn, w->lblTotal, w->lblDiscount})
+            QVERIFY(fits(total, "12,345.67"));
+        QTest::keyClicks(w->txtFind, outPatient ? kOpd : kAdm);
+        QTest::keyClick(w->txtFind, Qt::Key_Return);
+        QVERIFY(!w->fraSC->isHidden());
+        QCOMPARE(w->txtSCID->text(), QStringLiteral("OSCA-2026-004512"));
+        QVERIFY(fits(w->txtSCID, w->txtSCID->text()));
+        QVERIFY(fits(w->txtBookletNumber, w->txtBookletNumber->text()));
+    }
+
+    void aPatientWithoutPostingsShowsAnEmptyList_data() {
+        QTest::addColumn<bool>("outPatient");
+        QTest::addColumn<bool>("senior");
+        QTest::newRow("in-patient") << false << false;
+        QTest::newRow("out-patient") << true << false;
+        QTest::newRow("out-patient, senior") << true << true;
+    }
+    void aPatientWithoutPostingsShowsAnEmptyList() {
+        QFETCH(bool, outPatient);
+        QFETCH(bool, senior);
+        Fixture f;
+        seed(f);
+        if (senior) f.exec("UPDATE PATIENT_DATA..tbOutPatient SET PharmaSeniorDiscounted = 1");
+        frmListPosted::IDNum.clear();
+        frmListPostedOP::IDNum.clear();
+        std::unique_ptr<PostedListWindow> w;
+        if (outPatient) w = std::make_unique<frmListPostedOP>();
+        else w = std::make_unique<frmListPosted>();
+        w->show();
+        QTest::keyClicks(w->txtFind, outPatient ? kOpd : kAdm);
+        QTest::keyClick(w->txtFind, Qt::Key_Return);
+        QVERIFY(!programEndRequested());
+        QCOMPARE(w->lblPatInfo[1]->text(), QStringLiteral("SANTOS, ANA"));
+        QCOMPARE(w->flexMSHList->Rows(), 2);
+        QCOMPARE(w->flexMSHList->TextMatrix(1, 7), QString());
+        for (QLabel* total : {w->lblTotalPosted, w->lblTotalReturn, w->lblTotal, w->lblDiscount})
+            QCOMPARE(text(total), QStringLiteral("0.00"));
+        QCOMPARE(w->chkSenior->isChecked(), senior);
+    }
+
+    void issuedByNamesTheStoredDispenser_data() {
+        QTest::addColumn<QVariant>("code");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("dispenser list") << QVariant(1002) << "PASCUAL, ANGELICA";
+        QTest::newRow("employee master") << QVariant(3001) << "GONZALES, TERESA";
+        QTest::newRow("unknown code") << QVariant(77) << "77";
+        QTest::newRow("none") << QVariant() << "";
+    }
+    void issuedByNamesTheStoredDispenser() {
+        QFETCH(QVariant, code);
+        QFETCH(QString, shown);
+        Fixture f;
+        seed(f);
+        f.exec("INSERT INTO tbPharmaDispenser (Code, DispenserName, EmployeeID) VALUES ('1002', 'PASCUAL, ANGELICA', '1002')");
+        f.exec("INSERT INTO PASSWORD..tbPasswordMaster (EmployeeID, LastName, FirstName) VALUES ('3001', 'GONZALES', 'TERESA')");
+        post(f, kAdm, "I1", "I", "CS-1", 100);
+        f.exec("UPDATE tbInvStockCard SET DispenserCode = ?", {code});
+        frmListPosted::IDNum = kAdm;
+        frmListPosted w;
+        w.show();
+        QCOMPARE(w.flexMSHList->TextMatrix(0, 2).trimmed(), QStringLiteral("Issued by"));
+        QCOMPARE(w.flexMSHList->TextMatrix(1, 2), shown);
     }
 
     void seniorDiscountAndReversal() {

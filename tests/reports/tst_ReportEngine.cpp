@@ -88,6 +88,45 @@ private slots:
         QVERIFY2(!text.contains("LOSARTAN"), "a line of another charge slip printed");
     }
 
+    void chargeSlipNamesDispenserAndStationFromItsBuffer_data() {
+        QTest::addColumn<QString>("dispenser");
+        QTest::addColumn<QString>("issuedByGiven");
+        QTest::addColumn<QString>("issuedBy");
+        QTest::newRow("dispenser list") << "1002" << "" << "PASCUAL, ANGELICA REYES";
+        QTest::newRow("employee master") << "3001" << "" << "GONZALES, TERESA";
+        QTest::newRow("given by the caller") << "1002" << "SANTOS, ROSA" << "SANTOS, ROSA";
+    }
+    void chargeSlipNamesDispenserAndStationFromItsBuffer() {
+        QFETCH(QString, dispenser);
+        QFETCH(QString, issuedByGiven);
+        QFETCH(QString, issuedBy);
+        Fixture f;
+        f.exec("INSERT INTO tbPharmaDispenser (Code, DispenserName) VALUES ('1002', 'PASCUAL, ANGELICA REYES')");
+        f.exec("INSERT INTO PASSWORD..tbPasswordMaster (EmployeeID, LastName, FirstName) VALUES ('3001', 'GONZALES', 'TERESA')");
+        const QString longName = "CO-AMOXICLAV 625MG TABLET (AMOXICILLIN + CLAVULANIC ACID) FILM COATED BOX OF 14";
+        addChargeLine(f, "WS-TEST", "12345", "C000101", longName, 2, 60);
+        addChargeLine(f, "WS-TEST", "12345", "C000101", "PARACETAMOL 500MG TAB", 10, 2.5);
+        f.exec("UPDATE tbPharmaChargePrint SET DispenserID = ?, Station = 'NS2 - 2ND FLOOR'", {dispenser});
+        ReportPtr slip;
+        SetChargeSlipReport(slip, "ChargeSlip.rpt", "O'BRIEN, ANA", "12345", "H-77", "301", "DELA CRUZ, JUAN",
+                            issuedByGiven, "CF", "WS-TEST", "C000101", "", "DR. REYES", "", "", "45", "F",
+                            "05/05/2024 02:07 PM", "", "PHARMACIST", "", "", "");
+        const ReportDocument& doc = slip->document();
+        const QString text = doc.text();
+        QVERIFY2(text.contains("Issued by: " + issuedBy), qPrintable(text));
+        QVERIFY(text.contains("Station: NS2 - 2ND FLOOR"));
+        // The long name is printed whole, on more than one line of its column.
+        const PageItem* item = nullptr;
+        double plainRow = 0;
+        for (const PageItem& i : doc.pages.first().items) {
+            if (i.text == longName) item = &i;
+            if (i.text == "PARACETAMOL 500MG TAB") plainRow = i.rect.height();
+        }
+        QVERIFY(item && item->wrap);
+        QVERIFY(reportFontMetrics(item->size, false).horizontalAdvance(longName) > item->rect.width());
+        QVERIFY2(item->rect.height() > 1.5 * plainRow, qPrintable(QString::number(item->rect.height())));
+    }
+
     void listGroupsTotalsAndPages() {
         Fixture f;
         for (int i = 0; i < 120; ++i)

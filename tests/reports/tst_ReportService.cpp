@@ -160,6 +160,12 @@ private slots:
         QCOMPARE(files.size(), 1);
         QVERIFY(files.first().startsWith("Slip_ 1_2 "));
         QVERIFY(pdfText(out.filePath(files.first())).contains("PRINTED COPY"));
+        // The user learns where it went, once.
+        QCOMPARE(Prompt::shown().size(), 1);
+        QVERIFY2(Prompt::shown().last().text.contains(QDir::toNativeSeparators(out.absolutePath())),
+                 qPrintable(Prompt::shown().last().text));
+        PrintOut(*gCurrentReport);
+        QCOMPARE(Prompt::shown().size(), 1);
         gCurrentReport.reset();
     }
 

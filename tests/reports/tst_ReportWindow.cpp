@@ -9,6 +9,7 @@
 #include "support/TestRegistry.h"
 
 #include <QComboBox>
+#include <QLabel>
 #include <QPushButton>
 #include <QTest>
 #include <QToolButton>
@@ -101,6 +102,8 @@ private slots:
             QVERIFY(!v->pctMore->isVisible());
             QTest::mouseClick(v->cmdMore, Qt::LeftButton);
             QVERIFY(v->pctMore->isVisible());
+            for (QLabel* caption : v->pctMore->findChildren<QLabel*>())
+                QVERIFY2(caption->width() >= caption->sizeHint().width(), qPrintable(caption->text()));
             QTest::mouseClick(v->imgExcel, Qt::LeftButton);
             QCOMPARE(QDir(dir.path()).entryList(QDir::Files).size(), 0);
             QTest::mouseClick(v->imgExcel, Qt::LeftButton);
