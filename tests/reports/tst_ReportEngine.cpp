@@ -108,9 +108,22 @@ private slots:
         addChargeLine(f, "WS-TEST", "12345", "C000101", "PARACETAMOL 500MG TAB", 10, 2.5);
         f.exec("UPDATE tbPharmaChargePrint SET DispenserID = ?, Station = 'NS2 - 2ND FLOOR'", {dispenser});
         ReportPtr slip;
-        SetChargeSlipReport(slip, "ChargeSlip.rpt", "O'BRIEN, ANA", "12345", "H-77", "301", "DELA CRUZ, JUAN",
-                            issuedByGiven, "CF", "WS-TEST", "C000101", "", "DR. REYES", "", "", "45", "F",
-                            "05/05/2024 02:07 PM", "", "PHARMACIST", "", "", "");
+        ChargeSlipFields fields;
+        fields.name = "O'BRIEN, ANA";
+        fields.admNum = "12345";
+        fields.hospNum = "H-77";
+        fields.room = "301";
+        fields.encoder = "DELA CRUZ, JUAN";
+        fields.issuedBy = issuedByGiven;
+        fields.transType = "CF";
+        fields.inputUserId = "WS-TEST";
+        fields.refNum = "C000101";
+        fields.doctor = "DR. REYES";
+        fields.age = "45";
+        fields.sex = "F";
+        fields.dateRequest = "05/05/2024 02:07 PM";
+        fields.position = "PHARMACIST";
+        SetChargeSlipReport(slip, "ChargeSlip.rpt", fields);
         const ReportDocument& doc = slip->document();
         const QString text = doc.text();
         QVERIFY2(text.contains("Issued by: " + issuedBy), qPrintable(text));
