@@ -1,0 +1,214 @@
+#include "RequestFixture.h"
+#include "app/mdlMain.h"
+#include "dispensing/RequestGrid.h"
+#include "dispensing/frmCommEntry.h"
+#include "platform/AppError.h"
+#include "platform/FlexGrid.h"
+#include "platform/Prompt.h"
+#include "reports/ReportService.h"
+#include "shared/entry/EntryLines.h"
+#include "shared/entry/GridCellEditor.h"
+#include "support/TestRegistry.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTest>
+
+using namespace tablora;
+
+namespace {
+void open(frmCommEntry& w) {
+    w.PatientID = QString::fromLatin1(test::RequestFixture::kPatient);
+    w.RequestedStationID = QStringLiteral("NS1");
+    w.Form_Load();
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+}
+
+void commit(frmCommEntry& w, int row, int c, const QString& text) {
+    w.grdItemList->setCurrentCell(row - 1, c);
+    w.editor->openOn(row, c);
+    w.txtEntry->setText(text);
+    QTest::keyClick(w.txtEntry, Qt::Key_Return);
+}
+
+void pickItem(QDialog* d, const QString& item) {
+    auto* list = d->findChild<QListWidget*>("lstItems");
+    for (int i = 0; i < list->count(); ++i)
+        if (list->item(i)->data(Qt::UserRole).toString() == item) list->setCurrentRow(i);
+    d->accept();
+}
+
+bool dialogShown(const QString& name) {
+    for (const Prompt::Shown& s : Prompt::shown())
+        if (s.kind == QLatin1String("dialog") && s.text == name) return true;
+    return false;
+}
+}  // namespace
+
+// What the request window's lines post, checked where it lands.
+class CommEntryPostingFaults : public QObject {
+    Q_OBJECT
+private slots:
+    void aRefusedSubstitutionRestoresTheLine() {
+        test::RequestFixture f;
+        f.exec("UPDATE tbInvent SET OnHand = 1000, SellingPriceIn = 2 WHERE ItemID = 'I02'");
+        f.request("R1", "I01", 5);
+        frmCommEntry w;
+        open(w);
+        Prompt::queueDialog([](QDialog* d) {  // over the stock: substitute
+            QTest::keyClick(d, Qt::Key_Down);
+            QTest::keyClick(d, Qt::Key_Return);
+        });
+        Prompt::queueDialog([](QDialog* d) { pickItem(d, "I02"); });
+        Prompt::queueDialog([](QDialog* d) { QTest::keyClick(d, Qt::Key_Escape); });  // over-quantity: No
+        commit(w, 1, col::Issued, "150");
+        const EntryLine& line = w.lines->line(1);
+        QCOMPARE(line.itemCode, QString("I01"));
+        QCOMPARE(line.issued, std::optional<double>(5));
+        QCOMPARE(line.amount, std::optional<Currency>(Currency::fromText("50")));
+        QCOMPARE(w.grdItemList->TextMatrix(1, col::Description), QString("PARACETAMOL 500 MG"));
+        w.cmdSave_Click();
+        QCOMPARE(f.scalar("SELECT ItemID FROM tbInvStockCard").toString(), QString("I01"));
+        QCOMPARE(f.scalar("SELECT Quantity FROM tbInvStockCard").toDouble(), 5.0);
+        QCOMPARE(f.scalar("SELECT Amount FROM tbInvStockCard").toDouble(), 50.0);
+    }
+
+    void aLoadedQuantityOverTheStockIsAskedAtSave_data() {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("lines");
+        QTest::addColumn<double>("onHand");
+        QTest::addColumn<int>("choices");
+        QTest::newRow("proceed") << int(Qt::Key_Return) << 1 << -10.0 << 1;
+        QTest::newRow("cancel") << int(Qt::Key_Escape) << 0 << 50.0 << 0;
+    }
+
+    void aLoadedQuantityOverTheStockIsAskedAtSave() {
+        QFETCH(int, key);
+        test::RequestFixture f;
+        gAllowZeroOnHand = false;
+        f.request("R1", "I01", 60);  // 50 on hand
+        frmCommEntry w;
+        open(w);
+        Prompt::queueDialog([key](QDialog* d) { QTest::keyClick(d, Qt::Key(key)); });
+        w.cmdSave_Click();
+        QVERIFY(dialogShown("frmOverStock"));
+        QTEST(f.count("tbInvStockCard"), "lines");
+        QTEST(f.scalar("SELECT OnHand FROM tbInvent WHERE ItemID = 'I01' AND LocationID = '20'").toDouble(), "onHand");
+        QTEST(f.count("tbPharmaChoiceLog"), "choices");
+    }
+
+    void wardLinesAreWrittenAsIssueLines() {
+        test::RequestFixture f;
+        f.request("R1", "I01", 3);
+        frmCommEntry w;
+        open(w);
+        w.cmdSave_Click();
+        Recordset rs = f.db().open("SELECT RevenueID, SummaryCode, InOut, ItemType, PostOrReturn, Communication, "
+                                   "DispenserCode, RequestNumber FROM tbInvStockCard");
+        QVERIFY(!rs.eof());
+        QCOMPARE(rs.text("RevenueID"), QString("PH"));
+        QCOMPARE(rs.text("SummaryCode"), QString("PH"));
+        QCOMPARE(rs.text("InOut"), QString("I"));
+        QCOMPARE(rs.text("ItemType"), QString("D"));
+        QCOMPARE(rs.value("PostOrReturn").toInt(), 1);
+        QCOMPARE(rs.value("Communication").toInt(), 1);
+        QCOMPARE(rs.value("DispenserCode").toString(), gUserCode);
+        QCOMPARE(rs.text("RequestNumber"), QString("R1"));
+        // The issued-today look-up of a later return finds the line.
+        QVERIFY(!f.db().call("Pharma_IssuedDate", {QString::fromLatin1(test::RequestFixture::kPatient), "I01"}).eof());
+    }
+
+    void aSlipThatFailsToPrintLeavesTheSaveAndTheProgram() {
+        test::RequestFixture f;
+        f.request("R1", "I01", 3);
+        frmCommEntry w;
+        open(w);
+        // No template can be found: the slip cannot be made.
+        setReportFolders(QStringLiteral("/nonexistent"), QStringLiteral("/nonexistent"));
+        w.cmdPrintSave_Click();
+        QVERIFY(!programEndRequested());
+        QCOMPARE(f.count("tbInvStockCard"), 1);
+        QCOMPARE(f.status("R1"), QString("P"));
+        const QString said = Prompt::shownTexts().join("|");
+        QVERIFY2(said.contains("could not be printed"), qPrintable(said));
+        QVERIFY(said.contains("Saved and Print Request Under Patient"));
+        QVERIFY(!w.isVisible());
+    }
+
+    void theDoctorIsLookedUpBeforeTheSave_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<int>("lines");
+        QTest::addColumn<QString>("label");
+        QTest::newRow("unknown") << "zzzz" << 0 << " DR. SANTOS, ANA";
+        QTest::newRow("another doctor") << "D2" << 1 << " DR. REYES, JOSE";
+    }
+
+    void theDoctorIsLookedUpBeforeTheSave() {
+        QFETCH(QString, typed);
+        test::RequestFixture f;
+        f.request("R1", "I01", 3);
+        frmCommEntry w;
+        open(w);
+        w.txtDocCode->setText(typed);  // typed, Enter never pressed
+        w.cmdSave_Click();
+        QTEST(f.count("tbInvStockCard"), "lines");
+        QTEST(w.lblPatInfo[3]->text(), "label");
+        if (typed == "zzzz") {
+            QCOMPARE(Prompt::shownTexts(), QStringList{"Doctor's code is not found."});
+            return;
+        }
+        QCOMPARE(f.scalar("SELECT RequestByID FROM tbInvStockCard").toString(), typed);
+    }
+
+    void enterInTheDoctorBoxOpensOnlyThePickList() {
+        test::RequestFixture f;
+        f.request("R1", "I01", 3);
+        frmCommEntry w;
+        open(w);
+        w.txtDocCode->setText("SAN");
+        QTest::keyClick(w.txtDocCode, Qt::Key_Return);
+        QVERIFY(!dialogShown("frmListPosted"));
+    }
+
+    // What the editor accepted is what is posted; anything else is refused.
+    void aTypedQuantityIsReadOneWay_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<double>("posted");
+        const QString invalid = "Quantity is invalid.";
+        QTest::newRow("grouping") << "1,000" << invalid << 3.0;
+        QTest::newRow("decimal comma") << "1,5" << invalid << 3.0;
+        QTest::newRow("exponent") << "2e1" << invalid << 3.0;
+        QTest::newRow("huge") << "1e308" << invalid << 3.0;
+        QTest::newRow("beyond the largest") << "10000000" << invalid << 3.0;
+        QTest::newRow("negative") << "-1" << invalid << 3.0;
+        QTest::newRow("zero") << "0" << invalid << 3.0;
+        QTest::newRow("fraction") << "2.5" << "Invalid quantity because of the decimal." << 3.0;
+        QTest::newRow("blanks around") << " 4 " << "" << 4.0;
+        QTest::newRow("full-width digit") << QString(QChar(0xFF13)) << invalid << 3.0;
+    }
+
+    void aTypedQuantityIsReadOneWay() {
+        QFETCH(QString, typed);
+        QFETCH(QString, message);
+        test::RequestFixture f;
+        f.exec("UPDATE tbInvent SET OnHand = 100000000 WHERE ItemID = 'I01'");
+        f.request("R1", "I01", 3);
+        frmCommEntry w;
+        open(w);
+        commit(w, 1, col::Issued, typed);
+        QCOMPARE(Prompt::shownTexts().join("|"), message);
+        Prompt::reset();
+        Prompt::setScripted(true);
+        w.cmdSave_Click();
+        QTEST(f.scalar("SELECT Quantity FROM tbInvStockCard").toDouble(), "posted");
+        QFETCH(double, posted);
+        QCOMPARE(f.scalar("SELECT Amount FROM tbInvStockCard").toDouble(), posted * 10);
+    }
+};
+
+TABLORA_TEST(CommEntryPostingFaults)
+#include "tst_CommEntryPostingFaults.moc"
