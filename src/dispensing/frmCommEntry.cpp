@@ -156,6 +156,8 @@ QWidget* frmCommEntry::buildHeader() {
         grid->addWidget(field, r, c + 1, 1, span);
     };
     auto* admissionCaption = caption(QStringLiteral("&Admission No."));
+    // With a buddy the access key is underlined instead of shown as "&".
+    admissionCaption->setBuddy(lblPatInfo[7]);
     grid->addWidget(admissionCaption, 0, 0);
     grid->addWidget(lblPatInfo[7], 0, 1);
     place(0, 2, QStringLiteral("Hospital No."), lblPatInfo[0]);

@@ -70,6 +70,11 @@ private slots:
         frmCommEntry w;
         open(w);
         QCOMPARE(w.windowTitle(), QString("Communication File Entry ( IN-PATIENT )"));
+        // The caption's access key is underlined, never shown as "&".
+        QLabel* admissionCaption = nullptr;
+        for (QLabel* l : w.findChildren<QLabel*>())
+            if (l->text() == "&Admission No.") admissionCaption = l;
+        QVERIFY(admissionCaption && admissionCaption->buddy());
         QCOMPARE(w.lblPatInfo[7]->text(), kPatient);
         QCOMPARE(w.lblPatInfo[2]->text(), QString("O'BRIEN, MARK T"));
         QCOMPARE(w.lblPatInfo[1]->text(), QString("NS1 - NURSE STATION 1"));
