@@ -2,6 +2,7 @@
 #include "app/mdlMain.h"
 #include "database/Database.h"
 #include "platform/AppError.h"
+#include "platform/Numbers.h"
 #include "platform/VbDate.h"
 
 namespace tablora {
@@ -57,9 +58,16 @@ QDateTime reportDateOf(const QString& text) {
 
 }  // namespace
 
+// The last guard: a line beyond what the columns hold is refused before anything is written.
+static void requireLineInRange(const StockCardLine& l) {
+    for (double quantity : {l.quantity, l.quantityRec}) requireQuantityInRange(quantity);
+    for (double amount : {l.amount, l.discount, l.vatAmount, l.netAmount}) requireAmountInRange(amount);
+}
+
 void Drug_AddStockCard(const StockCardLine& l) {
     ErrorScope scope(QStringLiteral("prjTablora.mdlMain.Drug_AddStockCard"));
     try {
+        requireLineInRange(l);
         db().callNamed(QStringLiteral("Drug_AddStockCard"),
                        {{QStringLiteral("@STRSUMMARYCODE"), l.summaryCode},
                         {QStringLiteral("@STRHOSPNUM"), l.hospNum},

@@ -2,6 +2,7 @@
 #include "platform/AppError.h"
 
 #include <QDateTime>
+#include <QRegularExpression>
 #include <cmath>
 #include <limits>
 
@@ -90,6 +91,27 @@ bool isNumericValue(const QVariant& value) {
     default:
         return isNumericText(value.toString());
     }
+}
+
+bool readQuantity(const QString& text, double* value) {
+    static const QRegularExpression plain(
+        QStringLiteral("^-?(?:[0-9]+(?:\\.[0-9]{0,%1})?|\\.[0-9]{1,%1})$").arg(kQuantityDecimals));
+    const QString t = text.trimmed();
+    if (!plain.match(t).hasMatch()) return false;
+    const double v = t.toDouble();
+    if (std::fabs(v) > kMaxQuantity) return false;
+    *value = v == 0.0 ? 0.0 : v;
+    return true;
+}
+
+void requireQuantityInRange(double quantity) {
+    if (!(std::fabs(quantity) <= kMaxQuantity))
+        throw AppError(6, QStringLiteral("Tablora"), QStringLiteral("The quantity is out of range."));
+}
+
+void requireAmountInRange(double amount) {
+    if (!(std::fabs(amount) <= kMaxAmount))
+        throw AppError(6, QStringLiteral("Tablora"), QStringLiteral("The amount is out of range."));
 }
 
 double roundHalfEven(double value, int decimals) {

@@ -114,6 +114,10 @@ void DrugService::DrugObject::AppendStockCard(const QVariantList& values) const 
     args.insert(QStringLiteral("@FLTDISCOUNT"), 0.0);
     args.insert(QStringLiteral("@FLTVATAMOUNT"), 0.0);
     args.insert(QStringLiteral("@FLTNETAMOUNT"), 0.0);
+    // A line beyond what the columns hold is refused before anything is written.
+    requireQuantityInRange(args.value(QStringLiteral("@FLTQUANTITY")).toDouble());
+    requireQuantityInRange(args.value(QStringLiteral("@FLTQUANTITYREC")).toDouble());
+    requireAmountInRange(args.value(QStringLiteral("@FLTAMOUNT")).toDouble());
     Database& db = m_owner.db();
     db.callNamed(QStringLiteral("Drug_AddStockCard"), args);
     // The ward request the line serves leaves the work queue with it.
