@@ -2,6 +2,7 @@
 #include "database/ProcedureRegistry.h"
 #include "database/Schema.h"
 #include "platform/AppError.h"
+#include "platform/SearchText.h"
 
 #include <QDir>
 #include <QLockFile>
@@ -98,7 +99,7 @@ void Database::fail(const QSqlError& error, const QString& sql) const {
     if (text.isEmpty()) text = error.text().trimmed();
     if (text.isEmpty()) text = QStringLiteral("Database error");
     // The only LIKE pattern long enough for SQLite to refuse is a typed search text.
-    if (text.contains(QLatin1String("LIKE or GLOB pattern too complex"))) text = QStringLiteral("The search text is too long.");
+    if (text.contains(QLatin1String("LIKE or GLOB pattern too complex"))) text = searchTooLongText();
     Q_UNUSED(sql);
     throw AppError(kDatabaseErrorCode, QStringLiteral("Microsoft OLE DB Provider for SQL Server"), text);
 }

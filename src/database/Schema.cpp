@@ -43,7 +43,12 @@ bool schemaExists(Database& db) {
 void useRollbackJournals(Database& db) {
     for (const QString& name : databaseNames()) {
         const QString schema = name == databaseNames().first() ? QStringLiteral("main") : name;
-        const QString mode = db.scalar(QStringLiteral("PRAGMA %1.journal_mode=TRUNCATE").arg(schema)).toString();
+        QString mode;
+        try {
+            mode = db.scalar(QStringLiteral("PRAGMA %1.journal_mode=TRUNCATE").arg(schema)).toString();
+        } catch (const AppError&) {
+            // Locked: another process still holds the file in WAL mode.
+        }
         if (mode.compare(QLatin1String("truncate"), Qt::CaseInsensitive) != 0)
             throw AppError(kPassedOnErrorCode, QStringLiteral("prjTablora.Schema"),
                            QStringLiteral("The database %1 is in use by an older version of the program. "
