@@ -248,7 +248,11 @@ void frmPharma::promptFirstShift() {
 bool frmPharma::passLockGate() { return LogOff().Entered; }
 
 frmLogOff& frmPharma::LogOff() {
-    if (!m_logOff) m_logOff = new frmLogOff(this);
+    if (!m_logOff) {
+        m_logOff = new frmLogOff(this);
+        // Whoever unlocks works with their own rights from then on.
+        connect(m_logOff, &frmLogOff::userChanged, this, [this] { LoadUserSettings(gUserCode); });
+    }
     return *m_logOff;
 }
 
@@ -271,7 +275,7 @@ void frmPharma::Form_Activate() {
             ClickTreeView();
             if (flexMSHList->isEnabled()) flexMSHList->setFocus();
         }
-        statusPanel(1)->setText(u' ' + gUserName);
+        statusPanel(1)->setText(gUserName);
         scope.line(106);
         tmrNotice_Timer();
         tmrPeedyNotice_Timer();

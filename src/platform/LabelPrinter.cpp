@@ -1,4 +1,5 @@
 #include "platform/LabelPrinter.h"
+#include "platform/UserFolders.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -7,7 +8,6 @@
 #include <QPainter>
 #include <QPrinter>
 #include <QPrinterInfo>
-#include <QStandardPaths>
 #include <zint.h>
 
 namespace tablora {
@@ -154,8 +154,7 @@ QString LabelPrinter::FontName() const {
 void LabelPrinter::setFontSize(double points) { m_fontSize = points; }
 
 QString LabelPrinter::fallbackPdfFile() const {
-    const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation) +
-                           QStringLiteral("/Tablora labels");
+    const QString folder = labelsFolder();
     QDir().mkpath(folder);
     return folder + QStringLiteral("/label-") +
            QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-hhmmsszzz")) +

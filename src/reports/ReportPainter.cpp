@@ -1,6 +1,7 @@
 #include "reports/ReportPainter.h"
 #include "platform/AppError.h"
 #include "platform/LabelPrinter.h"
+#include "platform/UserFolders.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -13,7 +14,6 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QRegularExpression>
-#include <QStandardPaths>
 
 namespace tablora {
 
@@ -28,8 +28,7 @@ PrintSink& sink() {
 
 // A workstation without any printer still gets its slip: a PDF in the documents folder.
 void printToPdfFile(Report& report) {
-    const QString folder =
-        QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation) + QStringLiteral("/Tablora printouts");
+    const QString folder = printoutsFolder();
     if (!QDir().mkpath(folder))
         throw AppError(kPrintFault, QStringLiteral("Report"), QStringLiteral("No default printer is installed."));
     QString name = report.definition().title.isEmpty() ? QStringLiteral("Report") : report.definition().title;
