@@ -208,7 +208,8 @@ private:
     int m_dragStartX = 0;
     bool m_dragging = false;
     bool m_loaded = false;
-    // The current node changed since the last click on the tree; that click loaded nothing more.
+    // The current node changed, and its list loaded, since the last click on the tree:
+    // the click that made a node current loads nothing more.
     bool m_nodeJustChanged = false;
     // A processing window is open; the activation its closing brings runs after its result is known.
     bool m_processing = false;
