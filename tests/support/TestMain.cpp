@@ -1,4 +1,5 @@
 #include "support/TestRegistry.h"
+#include "support/Fixture.h"
 #include "platform/AppError.h"
 #include "platform/Prompt.h"
 #include "platform/UserFolders.h"
@@ -6,7 +7,6 @@
 #include <QApplication>
 #include <QSettings>
 #include <QStandardPaths>
-#include <QTemporaryDir>
 #include <QTest>
 #include <cstdio>
 
@@ -21,15 +21,15 @@ std::map<std::string, TestFactory>& testRegistry() {
 int main(int argc, char** argv) {
     // Each test process keeps its settings, documents and data in a folder of its own,
     // so parallel runs and earlier runs never meet, and the user's folders stay untouched.
-    QTemporaryDir home;
-    qputenv("TABLORA_DATA", home.filePath(QStringLiteral("data")).toLocal8Bit());
+    using tablora::test::processFolder;
+    qputenv("TABLORA_DATA", processFolder(QStringLiteral("data")).toLocal8Bit());
     qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("TabloraTests"));
     QStandardPaths::setTestModeEnabled(true);
     for (const auto format : {QSettings::NativeFormat, QSettings::IniFormat})
-        QSettings::setPath(format, QSettings::UserScope, home.filePath(QStringLiteral("settings")));
-    tablora::setDocumentsFolder(home.filePath(QStringLiteral("Documents")));
+        QSettings::setPath(format, QSettings::UserScope, tablora::test::settingsFolder());
+    tablora::setDocumentsFolder(processFolder(QStringLiteral("Documents")));
     tablora::Prompt::setScripted(true);
     tablora::setEndProgramObserved(true);
     auto& registry = tablora::test::testRegistry();
