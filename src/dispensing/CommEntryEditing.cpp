@@ -68,7 +68,7 @@ void frmCommEntry::changePrice(int row) {
     if (!line.isPriced() || !line.issued) return;
     frmPriceInOut dialog(this);
     dialog.ItemDesc = line.description;
-    dialog.ItemQuantity = toInt16(line.issuedQuantity());
+    dialog.ItemQuantity = line.issuedQuantity();
     dialog.ItemPrice = line.unitPrice.value_or(0);
     dialog.NewItemPrice = line.lastUnitPrice.value_or(0);
     dialog.TotalAmount = line.amountValue().toDouble();
