@@ -7,7 +7,10 @@
 #include "reports/Report.h"
 #include "reports/ReportPainter.h"
 #include "reports/ReportService.h"
+#include "shared/entry/EntryGrid.h"
 #include "shared/entry/EntryLines.h"
+#include "shared/entry/GridCellEditor.h"
+#include "shared/frmMessageBoxBarCode.h"
 #include "suite/OutpatientService.h"
 #include "support/SourcePaths.h"
 #include "support/TestRegistry.h"
@@ -58,6 +61,14 @@ void open(frmCommEntryOP& w) {
 }
 
 QString cell(frmCommEntryOP& w, int row, int c) { return w.grdItemList->TextMatrix(row, c); }
+
+// Opens the editor on a line's cell and commits the text as Enter would.
+void commit(frmCommEntryOP& w, int row, int c, const QString& text) {
+    w.grdItemList->setCurrentCell(row - 1, c);
+    w.editor->openOn(row, c);
+    w.txtEntry->setText(text);
+    QTest::keyClick(w.txtEntry, Qt::Key_Return);
+}
 
 QStringList auditLines(test::Fixture& f) {
     QStringList lines;
@@ -217,6 +228,39 @@ private slots:
         QVERIFY(slip.contains("ER (OP)"));
         QVERIFY(slip.contains("00000001"));
         QVERIFY(slip.contains("CEFUROXIME"));
+    }
+
+    // A drug typed in and a drug changed by a scan take the same out-patient price.
+    void substitutesArePricedAlike() {
+        VisitFixture f;
+        f.visitRequest("Q1", "I01", 3);
+        f.visitRequest("Q2", "I02", 3);
+        {
+            frmCommEntryOP w;
+            open(w);
+            commit(w, 1, col::Code, "00077");
+            QCOMPARE(cell(w, 1, col::Code), QString("00077"));
+            QCOMPARE(cell(w, 1, opcol::UnitPrice), QString("90.45"));
+            QCOMPARE(cell(w, 1, opcol::SellPriceIn), QString("100.5"));
+            QCOMPARE(cell(w, 1, col::Amount), QString("271.35"));
+        }
+        gCheckBarcode = true;
+        frmCommEntryOP w;
+        open(w);
+        Prompt::queueDialog([](QDialog* d) { static_cast<frmMessageBoxBarCode*>(d)->cmdChange->click(); });
+        commit(w, 1, col::Code, "480077");
+        QCOMPARE(cell(w, 1, col::Code), QString("00077"));
+        QCOMPARE(cell(w, 1, opcol::UnitPrice), QString("90.45"));
+        QCOMPARE(cell(w, 1, col::Amount), QString("271.35"));
+        QCOMPARE(cell(w, 1, opcol::BarcodeVerified), QString("1"));
+        // A line cancelled from the scan question is marked wrong, and counts as checked.
+        Prompt::queueDialog([](QDialog* d) { static_cast<frmMessageBoxBarCode*>(d)->cmdCancel->click(); });
+        Prompt::queueAnswer(Prompt::Answer::Yes);
+        commit(w, 2, col::Code, "489999");
+        QCOMPARE(cell(w, 2, col::Dosage), QString("CANCELLED"));
+        QCOMPARE(cellPicture(*w.grdItemList, 2, col::Number), CellPicture::Wrong);
+        QCOMPARE(cell(w, 2, opcol::BarcodeVerified), QString("1"));
+        gCheckBarcode = false;
     }
 
     void refusalsWriteNothing_data() {
