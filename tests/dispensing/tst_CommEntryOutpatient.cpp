@@ -62,14 +62,6 @@ void open(frmCommEntryOP& w) {
 
 QString cell(frmCommEntryOP& w, int row, int c) { return w.grdItemList->TextMatrix(row, c); }
 
-// Opens the editor on a line's cell and commits the text as Enter would.
-void commit(frmCommEntryOP& w, int row, int c, const QString& text) {
-    w.grdItemList->setCurrentCell(row - 1, c);
-    w.editor->openOn(row, c);
-    w.txtEntry->setText(text);
-    QTest::keyClick(w.txtEntry, Qt::Key_Return);
-}
-
 QStringList auditLines(test::Fixture& f) {
     QStringList lines;
     Recordset rs = f.db().open("SELECT LogText FROM tbInvUserLog ORDER BY LogID");
@@ -238,7 +230,7 @@ private slots:
         {
             frmCommEntryOP w;
             open(w);
-            commit(w, 1, col::Code, "00077");
+            test::commitCell(w, 1, col::Code, "00077");
             QCOMPARE(cell(w, 1, col::Code), QString("00077"));
             QCOMPARE(cell(w, 1, opcol::UnitPrice), QString("90.45"));
             QCOMPARE(cell(w, 1, opcol::SellPriceIn), QString("100.5"));
@@ -248,7 +240,7 @@ private slots:
         frmCommEntryOP w;
         open(w);
         Prompt::queueDialog([](QDialog* d) { static_cast<frmMessageBoxBarCode*>(d)->cmdChange->click(); });
-        commit(w, 1, col::Code, "480077");
+        test::commitCell(w, 1, col::Code, "480077");
         QCOMPARE(cell(w, 1, col::Code), QString("00077"));
         QCOMPARE(cell(w, 1, opcol::UnitPrice), QString("90.45"));
         QCOMPARE(cell(w, 1, col::Amount), QString("271.35"));
@@ -256,7 +248,7 @@ private slots:
         // A line cancelled from the scan question is marked wrong, and counts as checked.
         Prompt::queueDialog([](QDialog* d) { static_cast<frmMessageBoxBarCode*>(d)->cmdCancel->click(); });
         Prompt::queueAnswer(Prompt::Answer::Yes);
-        commit(w, 2, col::Code, "489999");
+        test::commitCell(w, 2, col::Code, "489999");
         QCOMPARE(cell(w, 2, col::Dosage), QString("CANCELLED"));
         QCOMPARE(cellPicture(*w.grdItemList, 2, col::Number), CellPicture::Wrong);
         QCOMPARE(cell(w, 2, opcol::BarcodeVerified), QString("1"));
