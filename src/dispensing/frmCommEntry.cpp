@@ -380,9 +380,11 @@ void frmCommEntry::setReadOnly() {
 void frmCommEntry::Form_Load() {
     reportAndEnd(where("Form_Load"), [this](ErrorScope& s) {
         s.line(100);
-        editor->hideEditors();
         lines->reset();
         linesView->setUpColumns(col::Stock);
+        // Emptying the lines moves the current cell, which may have opened the editor on the last patient's text.
+        editor->hideEditors();
+        txtEntry->clear();
         QVector<int> exempt = m_variant.exempt;
         exempt.resize(m_variant.columns->size() + 1);
         editor->configure(exempt,

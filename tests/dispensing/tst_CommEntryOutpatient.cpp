@@ -352,6 +352,28 @@ private slots:
         test::useSourceReports();
     }
 
+    // The window is kept for the run: a new opening never shows the last patient's cell in the editor.
+    void reopenedEditorShowsNothingOfTheLastVisit() {
+        VisitFixture f;
+        f.visitRequest("Q1", "I01", 10);
+        f.visitRequest("Q2", "00077", 4);
+        f.exec("INSERT INTO PATIENT_DATA..tbOutPatient (IDNum, HospNum, AccountNum, DoctorID) VALUES ('OTHER', 'H1', 'H1', 'D1')");
+        f.exec("INSERT INTO STATION..tbNurseCommunicationFile (RequestNumber, IDNum, HospNum, InOut, RevenueID, ItemID, "
+               "Quantity, DosageID, DoctorID, StationID, RecordStatus) VALUES ('Z1', 'OTHER', 'H1', 'O', 'PH', 'I02', 30, 'OD', "
+               "'D1', 'ER', '')");
+        frmCommEntryOP w;
+        open(w);
+        test::commitCell(w, 2, col::Dosage, "OD");
+        QCOMPARE(w.txtEntry->text(), QString("4"));
+        w.cmdSave_Click();
+        QVERIFY(!w.isVisible());
+        w.PatientID = "OTHER";
+        w.Form_Load();
+        QVERIFY(w.txtEntry->isHidden());
+        QVERIFY(w.txtEntry->text().isEmpty());
+        QCOMPARE(cell(w, 1, col::Issued), QString("30"));
+    }
+
     void workQueueOpensIt() { QVERIFY(processingWindow("frmCommEntryOP")); }
 };
 
