@@ -36,7 +36,6 @@
 namespace tablora {
 
 namespace {
-
 QLabel* boxLabel(QWidget* parent) {
     auto* label = new QLabel(parent);
     label->setFrameShape(QFrame::Panel);
@@ -334,7 +333,8 @@ void frmCommEntry::refreshSaveButtons() {
     const bool savable = m_patientLoaded && lines->canSave(gCheckBarcode);
     const int row = grdItemList->Row();
     // The out-patient window follows the lines alone, whatever the current line's scan.
-    const bool verified = !gCheckBarcode || m_variant.outpatient() || (lines->isLine(row) && lines->line(row).barcodeCheck == BarcodeCheck::Verified);
+    const bool verified = !gCheckBarcode || m_variant.outpatient() ||
+                          (lines->isLine(row) && lines->line(row).barcodeCheck == BarcodeCheck::Verified);
     cmdSave->setEnabled(savable && verified);
     cmdPrintSave->setEnabled(savable && verified);
 }
