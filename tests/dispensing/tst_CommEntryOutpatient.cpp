@@ -4,6 +4,7 @@
 #include "main/ProcessingWindows.h"
 #include "platform/FlexGrid.h"
 #include "platform/Prompt.h"
+#include "posting/frmListPostedOP.h"
 #include "reports/Report.h"
 #include "reports/ReportPainter.h"
 #include "reports/ReportService.h"
@@ -120,6 +121,12 @@ private slots:
         QCOMPARE(w.lblPatInfo[6]->text(), QString(" 27"));
         QVERIFY(w.lblPrice->isHidden());
         QVERIFY(!w.TimerPrice->isActive());
+        // The posted medicines are the visit's, in the out-patient list.
+        QString shown;
+        Prompt::queueDialog([&](QDialog* d) { shown = d->objectName(); });
+        QTest::mouseClick(w.cmdPosted, Qt::LeftButton);
+        QCOMPARE(shown, QString("frmListPostedOP"));
+        QCOMPARE(frmListPostedOP::IDNum, kVisit);
     }
 
     void outPriceAccountBlinks() {
