@@ -95,7 +95,7 @@ bool RequestPosting::saveRow(int row) {
         }
         scope.line(108);
         const QString code = l.itemCode.trimmed();
-        writeStockCard(stockCardLine(l, amount), l);
+        writeStockCard(stockCardLine(l, amount));
         scope.line(110);
         if (!l.overStockChoice.isEmpty())
             db().call(QStringLiteral("sp_Pharma_LogChoice"),
@@ -147,12 +147,12 @@ StockCardLine RequestPosting::stockCardLine(const EntryLine& l, double amount) c
     return card;
 }
 
-void RequestPosting::writeStockCard(const StockCardLine& card, const EntryLine& l) const {
+void RequestPosting::writeStockCard(const StockCardLine& card) const {
     if (m_header.variant->writeBackQuantity && !card.requestNumber.isEmpty())
         // The ward's request row keeps what was really issued, for the doctor's prescription.
         db().execute(QStringLiteral("UPDATE STATION..tbNurseCommunicationFile SET Quantity = ? WHERE RequestNumber = ? "
                                     "AND ISNULL(trim(RecordStatus), '') = ''"),
-                     {l.issuedQuantity(), card.requestNumber});
+                     {card.quantity, card.requestNumber});
     if (!m_header.variant->stockCard.throughProcedure) return drug().AppendStockCard(card);
     Drug_AddStockCard(card);
     drug().MarkRequestServed(card);
