@@ -1,11 +1,13 @@
 #include "main/ProcessingWindows.h"
 #include "dispensing/frmCommEntry.h"
+#include "dispensing/frmCommEntryOP.h"
 
 namespace tablora {
 
 namespace {
 QMap<QString, ProcessingOpener>& openers() {
-    static QMap<QString, ProcessingOpener> map{{QStringLiteral("frmCommEntry"), &frmCommEntry::open}};
+    static QMap<QString, ProcessingOpener> map{{QStringLiteral("frmCommEntry"), &frmCommEntry::open},
+                                               {QStringLiteral("frmCommEntryOP"), &frmCommEntryOP::open}};
     return map;
 }
 }  // namespace
