@@ -42,3 +42,9 @@ INSERT INTO PATIENT_DATA.tbOutPatient (IDNum, HospNum, AccountNum, AdmDate, Doct
 INSERT INTO PATIENT_DATA.tbOutPatient (IDNum, HospNum, AccountNum, AdmDate, DoctorID, ClinicID, ERNum, LateCharges, PharmaSeniorDiscounted, dcrdate, OPDType, UserID, LastName, FirstName, MiddleName, RecordStatus) VALUES ('2026000048B', '001704', '001704', '2026-12-11 13:15:00', 'D002', 'OPD', 0, 0, 0, NULL, 'R', '2003', 'RAMOS', 'ELENA', 'CASTRO', 'A');
 INSERT INTO PATIENT_DATA.tbPatientIDCounter (Kind, LastNumber) VALUES ('OPD', 2026000048);
 INSERT INTO PATIENT_DATA.tbPatientIDCounter (Kind, LastNumber) VALUES ('ADM', 2026000108);
+
+-- Employees without a visit, for the employee medicines window's employee list:
+-- HERRERA is on the advances account (the list registers her visit), BAUTISTA
+-- on an employee account (the list refuses to register him).
+INSERT INTO PATIENT_DATA.tbMaster (HospNum, LastName, FirstName, MiddleName, Sex, BirthDate, CivilStatusID, HouseStreet, Barangay, Address, ZipCode, ContactNo, AccountNum, SeniorCitizenID, SCBookletNumber) VALUES ('001950', 'HERRERA', 'LOURDES', 'CRUZ', 'F', '1990-02-14 00:00:00', 'S', '9 Acacia St.', 'Malaya', '9 Acacia St., Malaya, San Isidro, Batangas', '4200', '09179504001', 'A0002', NULL, NULL);
+INSERT INTO PATIENT_DATA.tbMaster (HospNum, LastName, FirstName, MiddleName, Sex, BirthDate, CivilStatusID, HouseStreet, Barangay, Address, ZipCode, ContactNo, AccountNum, SeniorCitizenID, SCBookletNumber) VALUES ('001951', 'BAUTISTA', 'RAMON', 'DIAZ', 'M', '1982-08-30 00:00:00', 'M', '14 Molave St.', 'Poblacion', '14 Molave St., Poblacion, San Isidro, Batangas', '4200', '09179514001', 'A0005', NULL, NULL);

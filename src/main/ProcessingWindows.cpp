@@ -1,13 +1,16 @@
 #include "main/ProcessingWindows.h"
 #include "dispensing/frmCommEntry.h"
 #include "dispensing/frmCommEntryOP.h"
+#include "posting/frmEmployee.h"
 
 namespace tablora {
 
 namespace {
 QMap<QString, ProcessingOpener>& openers() {
     static QMap<QString, ProcessingOpener> map{{QStringLiteral("frmCommEntry"), &frmCommEntry::open},
-                                               {QStringLiteral("frmCommEntryOP"), &frmCommEntryOP::open}};
+                                               {QStringLiteral("frmCommEntryOP"), &frmCommEntryOP::open},
+                                               {QStringLiteral("frmEmployee"),
+                                                [](const QMap<QString, QString>&) { return frmEmployee::open(); }}};
     return map;
 }
 }  // namespace

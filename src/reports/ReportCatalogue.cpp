@@ -50,6 +50,7 @@ CatalogueFields chargeSlipPreview(const frmViewInputs& in) {
 // The list of posted medicines of one patient with the list window's totals.
 CatalogueFields postedList(const frmViewInputs& in) {
     CatalogueFields f{{QStringLiteral("@IDNUM"), in.AdmNum},
+                      {QStringLiteral("@HOSPNUM"), in.HospNum},
                       {QStringLiteral("TOTALPOSTED"), in.TotalPosted},
                       {QStringLiteral("TOTALRETURNED"), in.TotalReturned},
                       {QStringLiteral("TOTALDISCOUNT"), in.TotalDiscount},

@@ -1,10 +1,27 @@
 #pragma once
+#include "database/Database.h"
 #include "suite/SuiteComponent.h"
 
 namespace tablora {
 
 // The suite's component for companies and charge accounts.
 class CompanyService : public SuiteComponent {
+public:
+    // Loads the account of that class; false (fields emptied) when there is none.
+    bool Search(const QString& accountNumber, const QString& companyClass) {
+        CompanyCode.clear();
+        CompanyName.clear();
+        DateEmployed.clear();
+        Recordset rs = db().open(QStringLiteral("SELECT AccountNum, Company FROM BUILD_FILE..tbCoCompany "
+                                                "WHERE AccountNum = ? AND Class = ?"),
+                                 {accountNumber.trimmed(), companyClass});
+        if (rs.eof()) return false;
+        CompanyCode = rs.text(QStringLiteral("AccountNum"));
+        CompanyName = rs.text(QStringLiteral("Company"));
+        return true;
+    }
+    QString CompanyCode, CompanyName, DateEmployed;
+
 protected:
     QString requiredTable() const override { return QStringLiteral("BUILD_FILE..tbCoCompany"); }
 };

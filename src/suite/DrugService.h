@@ -100,8 +100,10 @@ public:
         // credit memo or adjustment number, 2 dispenser, 3 drug, 4 item code,
         // 5 "Issued"/"Returned"/"Adjusted", 6 quantity, 7 amount "#,##0.00",
         // 8 encoder, 9 remark, 10 room, 11 station of the room, 12 line id,
-        // 13 amount as a plain number. Type 2 is the only list there is.
+        // 13 amount as a plain number. Type 2 lists a visit or admission, type 6
+        // (kEmployeeList) a hospital number's employee medicines.
         Recordset ListPostedDrugs(const QString& patientId, qint16 listType) const;
+        static constexpr qint16 kEmployeeList = 6;
 
     private:
         void clearDrug();

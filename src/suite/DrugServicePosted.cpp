@@ -19,8 +19,12 @@ QString issuedBy(const Recordset& rs) {
 }
 }  // namespace
 
-Recordset DrugService::DrugObject::ListPostedDrugs(const QString& patientId, qint16 /*listType*/) const {
+Recordset DrugService::DrugObject::ListPostedDrugs(const QString& patientId, qint16 listType) const {
     Database& db = m_owner.db();
+    // Type 6: a person's employee medicines, by hospital number, over every visit.
+    const QString filter = listType == kEmployeeList
+                               ? QStringLiteral("s.HospNum = ? AND s.RoomID = 'OPD' AND ISNULL(s.AcctNum, '') <> '' ")
+                               : QStringLiteral("s.IdNum = ? ");
     Recordset rs = db.open(
         QStringLiteral("SELECT s.StockCardID, s.TransDate, s.SummaryCode, s.PostOrReturn, s.RefNum, s.CreditMemoNum, "
                        "s.ItemID, s.Quantity, s.Amount, s.UserID, s.Remark, s.RoomID, r.StationID, "
@@ -32,7 +36,8 @@ Recordset DrugService::DrugObject::ListPostedDrugs(const QString& patientId, qin
                        "LEFT JOIN PASSWORD..tbPasswordMaster x ON x.EmployeeID = CAST(s.DispenserCode AS TEXT) "
                        "LEFT JOIN PASSWORD..tbPasswordMaster e ON e.EmployeeID = s.UserID "
                        "LEFT JOIN BUILD_FILE..tbCoRoom r ON r.RoomID = s.RoomID "
-                       "WHERE s.IdNum = ? AND s.SummaryCode IN ('PH', 'PC') ORDER BY s.TransDate, s.StockCardID"),
+                       "WHERE ") + filter +
+            QStringLiteral("AND s.SummaryCode IN ('PH', 'PC') ORDER BY s.TransDate, s.StockCardID"),
         {patientId.trimmed()});
     QVector<QVariantList> rows;
     for (; !rs.eof(); rs.MoveNext()) {

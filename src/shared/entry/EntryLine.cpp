@@ -24,7 +24,9 @@ bool EntryLine::isBlank() const {
                         requestDate.trimmed().isEmpty() && requestedCode.trimmed().isEmpty() &&
                         overStockChoice.isEmpty() && barcode.trimmed().isEmpty();
     const bool noValue = !requested && !issued && !stock && !amount && !oldAmount && !unitPrice && !sellPriceOut &&
-                         !sellPriceIn && !lastUnitPrice && !fixedCharge;
+                         !sellPriceIn && !lastUnitPrice && !fixedCharge &&
+                         !grossAmount && !lineDiscount && !outPatientAmount && !unitCost && !unitDiscount &&
+                         !markupIn && !markupOut && !rateA && !rateB && !outPatientPrice;
     return noText && noValue && !discounted && !generic && !posted && mark == LineMark::None &&
            barcodeCheck == BarcodeCheck::NotAsked;
 }
@@ -68,7 +70,8 @@ QString EntryLine::text(EntryField field) const {
     case EntryField::SCDiscount: return {};
     case EntryField::Nurse: return nurse;
     case EntryField::RequestDate: return requestDate;
-    case EntryField::DiscountMark: return discounted ? QStringLiteral("*") : QString();
+    case EntryField::DiscountMark:
+        return discounted ? QStringLiteral("*") : unitDiscount ? plainNumber(*unitDiscount) : QString();
     case EntryField::OldAmount: return moneyText(oldAmount);
     case EntryField::RequestedCode: return requestedCode;
     case EntryField::GenericMark: return generic ? QStringLiteral("*") : QString();
@@ -83,6 +86,15 @@ QString EntryLine::text(EntryField field) const {
         return barcodeCheck == BarcodeCheck::Verified ? QStringLiteral("1")
                : barcodeCheck == BarcodeCheck::Open   ? QStringLiteral("0")
                                                       : QString();
+    case EntryField::GrossAmount: return moneyText(grossAmount);
+    case EntryField::LineDiscount: return moneyText(lineDiscount);
+    case EntryField::MarkupIn: return quantityText(markupIn);
+    case EntryField::MarkupOut: return quantityText(markupOut);
+    case EntryField::RateA: return quantityText(rateA);
+    case EntryField::RateB: return quantityText(rateB);
+    case EntryField::OutPatientPrice: return outPatientPrice ? twoDecimalText(*outPatientPrice) : QString();
+    case EntryField::OutPatientAmount: return moneyText(outPatientAmount);
+    case EntryField::MDRP: return itemCode.isEmpty() ? QString() : mdrp ? QStringLiteral("1") : QStringLiteral("0");
     }
     return {};
 }

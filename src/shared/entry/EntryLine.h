@@ -21,7 +21,8 @@ enum class BarcodeCheck { NotAsked, Open, Verified };
 enum class EntryField {
     None, Number, Code, GenericName, Description, BrandName, Supplier, PNF, UOM, Dosage, Requested, Issued, Stock,
     Amount, Remarks, UnitPrice, RequestNumber, SCDiscount, Nurse, RequestDate, DiscountMark, OldAmount, RequestedCode,
-    GenericMark, SellPriceOut, SellPriceIn, LastUnitPrice, OverStockChoice, FixedCharge, Posted, BarCode, BarcodeVerified
+    GenericMark, SellPriceOut, SellPriceIn, LastUnitPrice, OverStockChoice, FixedCharge, Posted, BarCode, BarcodeVerified,
+    GrossAmount, LineDiscount, MarkupIn, MarkupOut, RateA, RateB, OutPatientPrice, OutPatientAmount, MDRP
 };
 
 // One line of an entry window, as plain values. Texts a user reads in the grid
@@ -37,6 +38,10 @@ struct EntryLine {
     QString remarks;
     std::optional<double> unitPrice, sellPriceOut, sellPriceIn, lastUnitPrice, fixedCharge;
     QString requestNumber, nurse, requestDate, requestedCode;
+    // Account charges (employee and company medicines): the amount before the
+    // discount, the discount taken off it, and the item's price references.
+    std::optional<Currency> grossAmount, lineDiscount, outPatientAmount;
+    std::optional<double> unitCost, unitDiscount, markupIn, markupOut, rateA, rateB, outPatientPrice;
     bool discounted = false;   // the senior-citizen discount is on
     bool generic = false;      // requested by generic name: no drug chosen yet
     bool posted = false;

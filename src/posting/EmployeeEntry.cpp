@@ -1,0 +1,332 @@
+// frmEmployee: the line entry (item, dosage, quantity, remarks), discounts, price basis and cancelling a line.
+#include "app/ItemLookups.h"
+#include "app/Messages.h"
+#include "app/PriceLookups.h"
+#include "app/clsPharmaSwitches.h"
+#include "app/mdlMain.h"
+#include "platform/AppError.h"
+#include "platform/FlexGrid.h"
+#include "platform/Geometry.h"
+#include "platform/Numbers.h"
+#include "platform/Prompt.h"
+#include "posting/EmployeeGrid.h"
+#include "posting/frmEmployee.h"
+#include "shared/entry/EntryLines.h"
+#include "shared/entry/GridCellEditor.h"
+#include "shared/frmListDrugs.h"
+#include "shared/frmOverQty.h"
+#include "shared/frmOverStock.h"
+#include "suite/DosagePicker.h"
+#include "suite/DosageService.h"
+#include "suite/DrugPicker.h"
+#include "suite/DrugService.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+
+namespace tablora {
+
+namespace {
+const QString kTitle = QStringLiteral("Tablora");
+
+QString where(const char* procedure) { return QStringLiteral("prjTablora.frmEmployee.") + QLatin1String(procedure); }
+
+DrugPickList& drugList() {
+    auto* list = dynamic_cast<DrugPickList*>(gDrugList);
+    if (!list) throw AppError(91, QStringLiteral("frmEmployee"), QStringLiteral("Object variable not set"));
+    return *list;
+}
+
+EmployeeItemPrices itemPrices(const DrugService::DrugObject& drug) {
+    const auto& i = drug.Invent;
+    return {i.SellingPriceOut, i.SellingPriceIn, i.RateA, i.RateB, i.MarkupOut, i.AverageCost,
+            IsSeniorDiscounted(drug.DrugCode)};
+}
+
+bool overQuantity(double q, double unitPrice) { return q > 100 || q * unitPrice > 5000; }
+}  // namespace
+
+bool frmEmployee::findDrug(const QString& code) {
+    gDrugFound = GetInvSwitch(QStringLiteral("89"))
+                     ? gDrug->Drug.SearchDrug(code, gLocationID, txtIDNum->text().trimmed())
+                     : gDrug->Drug.SearchDrug(code);
+    return gDrugFound;
+}
+
+void frmEmployee::cmdEntry_Click() {
+    reportAndEnd(where("cmdEntry_Click"), [this](ErrorScope& s) {
+        s.line(100);
+        const int row = flexMSEntry->Row();
+        if (!lines->isLine(row)) return;
+        bool accepted = false;
+        const int c = flexMSEntry->Col();
+        if (c == empcol::Code) lookupDrug(accepted);
+        else if (c == empcol::Dosage) lookupDosage(accepted);
+        s.line(102);
+        if (txtEntry->text().isEmpty() || !accepted) {
+            if (txtEntry->isVisible()) txtEntry->setFocus();
+            return;
+        }
+        editor->acceptAndMoveRight();
+        refreshButtons();
+    });
+}
+
+void frmEmployee::lookupDrug(bool& accepted) {
+    const int row = flexMSEntry->Row();
+    if (txtIDNum->text().trimmed().isEmpty()) {
+        ShowInfo(QStringLiteral("Please enter patient's ID number."));
+        txtIDNum->setFocus();
+        return;
+    }
+    txtEntry->setText(GetItemByBarcode(txtEntry->text().trimmed()));
+    if (PharmaSwitches().IsKeelmarHospital()) {
+        frmListDrugs locations(this);
+        Prompt::exec(&locations);
+        if (!locations.LocationID.isEmpty()) gLocationID = locations.LocationID;
+    }
+    if (!isNumericText(txtEntry->text()))
+        txtEntry->setText(gByGeneric ? drugList().ShowList() : drugList().ShowList(txtEntry->text(), gLocationID));
+    if (!txtEntry->text().isEmpty() && lines->findItem(txtEntry->text().trimmed(), row)) {
+        Prompt::message(QStringLiteral("The same medicine was already requested"), kTitle, Prompt::Icon::Exclamation);
+        return;
+    }
+    if (gByGeneric) txtEntry->setText(GetItemByGeneric(txtEntry->text().trimmed()));
+    if (txtEntry->text().isEmpty() || !findDrug(txtEntry->text().trimmed())) return;
+    if (gDrug->Drug.Status) {
+        Prompt::message(QStringLiteral("The drug was set to inactive."), QStringLiteral("MESSAGE"), Prompt::Icon::Information);
+        return;
+    }
+    accepted = takeDrug(row);
+}
+
+bool frmEmployee::takeDrug(int row) {
+    const DrugService::DrugObject& drug = gDrug->Drug;
+    const QString code = drug.DrugCode;
+    if (gAllowZeroOnHand && drug.Invent.StockOnHand <= 0) {
+        ShowInfo(drug.DrugName + QStringLiteral(" has no stocks left. The system can't process the specified item."));
+        return false;
+    }
+    const EmployeeRules r = rules();
+    const double percent = leadingNumber(txtDiscount->text().trimmed());
+    EntryLine line = lines->line(row);
+    line.itemCode = code;
+    line.description = drug.DrugName + u' ' + drug.Description;
+    line.brandName = GetBrandName(code);
+    line.uom = GetUnitOfMeasure(code);
+    line.mdrp = IsMDRPItem(code) == 1;
+    line.stock = drug.Invent.StockOnHand;
+    line.markupIn = drug.Invent.MarkupIn;
+    line.markupOut = drug.Invent.MarkupOut;
+    priceEmployeeItem(line, itemPrices(drug), r, percent);
+    line.fixedCharge = GetFixedEmployeePrice(code).toDouble();
+    if (line.mdrp) line.unitPrice = GetMDRPDrugPrice(code);
+    priceEmployeeQuantity(line, r);
+    lines->setLine(row, line);
+    const QColor back = line.mdrp                          ? bgr(0xFF80FF)
+                        : line.fixedCharge.value_or(0) != 0 ? bgr(0xC0FFC0)
+                                                            : systemColor(SystemColor::InfoBackground);
+    flexMSEntry->setCellBackColor(row, empcol::Code, back);
+    txtEntry->setText(code);
+    refreshTotals();
+    return true;
+}
+
+void frmEmployee::lookupDosage(bool& accepted) {
+    const int row = flexMSEntry->Row();
+    accepted = gDosage->GetInfo(txtEntry->text());
+    if (!accepted) {
+        txtEntry->setText(gDosageList->ShowList());
+        accepted = gDosage->GetInfo(txtEntry->text());
+    }
+    if (!accepted) return;
+    if (gShowAntibioticColor) {
+        const QString colour = GetAntibioticClassColor(lines->line(row).itemCode);
+        if (!colour.isEmpty())
+            for (int c : {int(empcol::Code), int(empcol::Description)}) flexMSEntry->setCellForeColor(row, c, QColor(colour));
+    }
+    txtEntry->setText(gDosage->DosageID);
+    const double frequency = gDosage->Frequency;
+    lines->edit(row, [&](EntryLine& line) {
+        line.dosage = gDosage->DosageID;
+        line.issued = frequency;
+        priceEmployeeQuantity(line, rules());
+    });
+    if (rules().qvx()) applyEmployeeDiscountQVX(*lines, rules());
+    refreshTotals();
+}
+
+void frmEmployee::commitQuantity(const QString& typed) {
+    reportAndEnd(where("txtEntry_DblClick"), [this, &typed](ErrorScope& s) {
+        s.line(100);
+        const int row = flexMSEntry->Row();
+        if (!lines->isLine(row)) return;
+        double q = 0;
+        if (!readQuantity(typed, &q) || q <= 0) return ShowInfo(QStringLiteral("Quantity is invalid."));
+        s.line(102);
+        QString logText;
+        bool substituted = false;
+        bool accepted = resolveOverStock(row, q, logText, substituted);
+        const EntryLine& current = lines->line(row);
+        s.line(104);
+        if (!substituted && overQuantity(q, current.unitPrice.value_or(0))) {
+            frmOverQty overQty(this);
+            overQty.DrugName = current.description;
+            overQty.Quantity = q;
+            overQty.UnitPrice = current.unitPrice.value_or(0);
+            Prompt::exec(&overQty);
+            if (overQty.Choice == 2) accepted = false;
+        }
+        s.line(106);
+        const EmployeeRules r = rules();
+        lines->edit(row, [&](EntryLine& line) {
+            if (accepted && !substituted) {
+                line.issued = q;
+                priceEmployeeQuantity(line, r);
+            }
+            line.overStockChoice = logText;
+        });
+        if (r.qvx()) applyEmployeeDiscountQVX(*lines, r);
+        refreshTotals();
+        s.line(108);
+        if (!accepted) {
+            txtEntry->setFocus();
+            return;
+        }
+        if (substituted) txtEntry->clear();
+        editor->acceptAndMoveRight();
+        refreshButtons();
+    });
+}
+
+bool frmEmployee::resolveOverStock(int row, double q, QString& logText, bool& substituted) {
+    if (lines->line(row).stock.value_or(0) >= q) return true;
+    if (rules().qvx() && gAllowZeroOnHand) {
+        Prompt::message(QStringLiteral("Stock is not available to fill Prescription. Please enter quantity not greater "
+                                       "than the stock onhand."),
+                        QStringLiteral("MESSAGE"), Prompt::Icon::Information);
+        return false;
+    }
+    frmOverStock overStock(this);
+    Prompt::exec(&overStock);
+    logText = overStock.LogChoice;
+    if (overStock.Choice == QLatin1String("X")) return false;
+    if (overStock.Choice != QLatin1String("2")) return true;
+    const QString code = drugList().ShowList();
+    if (code.trimmed().isEmpty()) return false;
+    if (!findDrug(code.trimmed())) {
+        Prompt::message(QStringLiteral("Drug code not found!"), kTitle, Prompt::Icon::Exclamation);
+        return false;
+    }
+    // The substitute goes through the whole item entry, its checks included.
+    if (lines->findItem(gDrug->Drug.DrugCode, row)) {
+        Prompt::message(QStringLiteral("The same medicine was already requested"), kTitle, Prompt::Icon::Exclamation);
+        return false;
+    }
+    if (gDrug->Drug.Status) {
+        Prompt::message(QStringLiteral("The drug was set to inactive."), QStringLiteral("MESSAGE"), Prompt::Icon::Information);
+        return false;
+    }
+    if (!takeDrug(row)) return false;
+    // The substitute's quantity is entered afresh.
+    const EmployeeRules r = rules();
+    lines->edit(row, [&r](EntryLine& line) {
+        line.issued.reset();
+        priceEmployeeQuantity(line, r);
+    });
+    substituted = true;
+    return true;
+}
+
+void frmEmployee::commitRemarks(const QString& typed) {
+    reportAndEnd(where("txtEntry_DblClick"), [this, &typed](ErrorScope&) {
+        const int row = flexMSEntry->Row();
+        if (!lines->isLine(row)) return;
+        lines->edit(row, [&](EntryLine& line) {
+            line.remarks = typed.toUpper();
+            line.overStockChoice.clear();
+        });
+        editor->acceptAndMoveRight();
+    });
+}
+
+void frmEmployee::chkTypeA_Click() {
+    reportAndEnd(where("chkTypeA_Click"), [this](ErrorScope&) {
+        const bool on = chkTypeA->isChecked();
+        TypeA->setEnabled(on);
+        cmdApplyA->setEnabled(on);
+        if (on) return;
+        repriceEmployeeLines(*lines, rules());
+        refreshTotals();
+        cmbA->setCurrentIndex(0);
+        txtDiscount->setText(QStringLiteral("0"));
+    });
+}
+
+void frmEmployee::cmdApplyA_Click() {
+    reportAndEnd(where("cmdApplyA_Click"), [this](ErrorScope&) {
+        const DiscountChoice choice = DiscountChoice::parse(cmbA->currentText());
+        applyTypeADiscount(*lines, rules(), choice.rate);
+        refreshTotals();
+        txtDiscount->setText(plainNumber(choice.rate));
+    });
+}
+
+void frmEmployee::optUnitCost_Click() {
+    reportAndEnd(where("optUnitCost_Click"), [this](ErrorScope&) {
+        TypeA->hide();
+        chkTypeA->setChecked(false);
+        chkTypeA->hide();
+        txtDiscount->setText(QStringLiteral("0"));
+        repriceEmployeeLines(*lines, rules());
+        refreshTotals();
+    });
+}
+
+void frmEmployee::optIN_Click() {
+    reportAndEnd(where("optIN_Click"), [this](ErrorScope&) {
+        TypeA->show();
+        chkTypeA->setChecked(false);
+        chkTypeA->show();
+        txtDiscount->setText(QStringLiteral("0"));
+        repriceEmployeeLines(*lines, rules());
+        refreshTotals();
+    });
+}
+
+void frmEmployee::cmdClearRow_Click() {
+    reportAndEnd(where("cmdClearRow_Click"), [this](ErrorScope& s) {
+        s.line(100);
+        const int row = flexMSEntry->Row();
+        if (lines->isLine(row) && !lines->line(row).isBlank() &&
+            Prompt::message(QStringLiteral("Are you sure to delete the request?"), kTitle, Prompt::Icon::Question,
+                            Prompt::Buttons::YesNo) == Prompt::Answer::Yes) {
+            s.line(102);
+            SaveUserLog(QStringLiteral("Cancelled Request ItemID# : ") + lines->line(row).itemCode.trimmed() +
+                        QStringLiteral(" |  under Patient : ") + lblPatInfo[0]->text().trimmed());
+            // The lines below move up one place; the last line becomes blank.
+            lines->removeLine(row);
+            EntryLine blank;
+            lines->append(blank);
+            for (int r = row; r < lines->Rows(); ++r) {
+                lines->edit(r, [r](EntryLine& l) { l.number = QStringLiteral(" %1").arg(r); });
+                flexMSEntry->setCellBackColor(r, empcol::Code, systemColor(SystemColor::InfoBackground));
+            }
+            editor->hideEditors();
+            txtEntry->clear();
+            if (rules().qvx()) applyEmployeeDiscountQVX(*lines, rules());
+            refreshTotals();
+        }
+        s.line(104);
+        cmdClearRow->setEnabled(false);
+        flexMSEntry->setRow(1);
+        refreshButtons();
+    });
+}
+
+}  // namespace tablora

@@ -1,0 +1,159 @@
+#include "posting/EmployeePosting.h"
+#include "app/BillingDiscount.h"
+#include "app/ChargeSlipNumbering.h"
+#include "app/GridUtils.h"
+#include "app/PrintBuffers.h"
+#include "app/StockCardWriter.h"
+#include "app/clsPharmaSwitches.h"
+#include "app/frmShift.h"
+#include "app/mdlMain.h"
+#include "database/Database.h"
+#include "platform/AppError.h"
+#include "platform/Numbers.h"
+#include "platform/VbDate.h"
+#include "posting/EmployeePricing.h"
+#include "shared/entry/EntryLines.h"
+#include "suite/DrugService.h"
+#include "suite/StockCardLine.h"
+
+namespace tablora {
+
+namespace {
+const QString kWhere = QStringLiteral("prjTablora.frmEmployee.IsSaved");
+const QString kNewVisit = QStringLiteral("NEWOPD");
+
+DrugService::DrugObject& drug() { return gDrug->Drug; }
+
+bool findDrug(const QString& code, const QString& locationId, const QString& patientKey) {
+    gDrugFound = GetInvSwitch(QStringLiteral("89")) ? drug().SearchDrug(code, locationId, patientKey)
+                                                    : drug().SearchDrug(code);
+    return gDrugFound;
+}
+}  // namespace
+
+EmployeePosting::EmployeePosting(const EntryLines& lines, EmployeePostingHeader header)
+    : m_lines(lines), m_header(std::move(header)), m_visit(m_header.visitNumber) {}
+
+bool EmployeePosting::post() {
+    for (int row = 1; row < m_lines.Rows(); ++row)
+        if (!saveRow(row)) return false;
+    if (!m_posted.isEmpty()) postDiscount();
+    return true;
+}
+
+double EmployeePosting::lineAmount(int row) const {
+    const EntryLine& l = m_lines.line(row);
+    const double gross = l.grossAmount.value_or(Currency()).toDouble();
+    if (gross > 0 || m_header.zeroStays) return gross;
+    const double price = m_header.outPrice ? drug().Invent.SellingPriceOut : drug().Invent.SellingPriceIn;
+    return roundHalfAway(l.issuedQuantity() * price, 2);
+}
+
+bool EmployeePosting::saveRow(int row) {
+    ErrorScope scope(kWhere);
+    try {
+        const EntryLine& l = m_lines.line(row);
+        scope.line(100);
+        if (!canSaveEmployeeLine(l)) return true;
+        const QString code = l.itemCode.trimmed();
+        if (!findDrug(code, m_header.locationId, m_header.patientKey)) return true;
+        scope.line(102);
+        const double amount = lineAmount(row);
+        if (m_number.isEmpty()) {
+            DocumentNumber slip(DocumentKind::ChargeSlip, m_header.patientKey);
+            m_number = slip.take();
+            if (m_number.isEmpty()) return false;
+        }
+        scope.line(104);
+        StockCardLine card;
+        card.summaryCode = QStringLiteral("PH");
+        card.revenueId = QStringLiteral("PH");
+        card.hospNum = m_header.hospitalNumber;
+        card.idNum = m_header.visitNumber;
+        card.itemId = code;
+        card.transDate = formatDate(GetServerDate(), QStringLiteral("mm/dd/yyyy hh:mm:ss"));
+        card.refNum = m_number;
+        card.quantity = l.issuedQuantity();
+        card.amount = amount;
+        card.userId = gUserCode;
+        card.dosageId = l.dosage.trimmed();
+        card.requestById = m_header.accountNumber;
+        card.locationId = m_header.locationId;
+        card.roomId = QStringLiteral("OPD");
+        card.shift = frmShift::Shift;
+        card.itemType = QStringLiteral("D");
+        card.inOut = QStringLiteral("O");
+        card.postOrReturn = 1;
+        card.creditMemoNum = QStringLiteral("0");
+        card.sequence = gHostID;
+        card.reportDate = zeroDate();
+        card.acctNum = m_header.accountNumber;
+        drug().AppendStockCard(card);
+        scope.line(106);
+        if (!l.overStockChoice.isEmpty())
+            db().call(QStringLiteral("sp_Pharma_LogChoice"),
+                      {l.overStockChoice, code, plainNumber(l.issuedQuantity()), l.text(EntryField::Stock), gUserCode});
+        scope.line(108);
+        if (!m_header.approverId.isEmpty())
+            db().execute(QStringLiteral("UPDATE tbInvStockcard SET VerifyID = ? WHERE Refnum = ? AND ItemID = ?"),
+                         {m_header.approverId, m_number, code});
+        m_posted.append(row);
+        return true;
+    } catch (...) {
+        scope.raise();
+    }
+}
+
+void EmployeePosting::postDiscount() {
+    ErrorScope scope(kWhere);
+    try {
+        scope.line(110);
+        if (m_visit == kNewVisit) m_visit = GetStockCardIdNumOn(db(), m_number).toString();
+        if (m_header.discount.isZero()) return;
+        scope.line(112);
+        PostDiscountToBilling(m_visit, m_header.hospitalNumber, m_number, m_header.discountCode,
+                              m_header.discount.toDouble(), gUserCode, QStringLiteral("OPD"));
+    } catch (...) {
+        scope.raise();
+    }
+}
+
+void EmployeePosting::fillChargePrint(const QString& owner) const {
+    ErrorScope scope(QStringLiteral("prjTablora.frmEmployee.PrintSave"));
+    try {
+        scope.line(100);
+        ClearChargePrint(owner, m_visit, m_number, false);
+        const auto append = [&](const QString& itemId, const QString& description, double quantity, double amount) {
+            ChargeLine line;
+            line.owner = owner;
+            line.refNum = m_number;
+            line.description = description;
+            line.quantity = plainNumber(quantity);
+            line.amount = amount;
+            line.idNum = m_visit;
+            line.itemId = itemId;
+            line.unitPrice = quantity != 0 ? roundHalfAway(amount / quantity, 2) : 0;
+            line.discountType = QStringLiteral("0");
+            line.dosage = m_header.accountNumber;
+            AppendCharge(line);
+        };
+        for (int row : m_posted) {
+            scope.line(102);
+            const EntryLine& l = m_lines.line(row);
+            append(l.itemCode.trimmed(), l.description.trimmed(), l.issuedQuantity(), lineAmount(row));
+        }
+        scope.line(104);
+        if (!m_header.discount.isZero())
+            append(m_header.discountCode, GetDiscountName(m_header.discountCode), 1, -m_header.discount.toDouble());
+    } catch (...) {
+        scope.raise();
+    }
+}
+
+QString GetDiscountName(const QString& revenueId) {
+    Recordset rs = db().open(QStringLiteral("SELECT ItemName FROM BUILD_FILE..tbCoRevenueCode WHERE RevenueID = ?"),
+                             {revenueId});
+    return rs.eof() ? QString() : rs.text(QStringLiteral("ItemName"));
+}
+
+}  // namespace tablora

@@ -1,0 +1,83 @@
+#pragma once
+#include "platform/Currency.h"
+#include "shared/entry/EntryLine.h"
+
+#include <QString>
+
+namespace tablora {
+
+class EntryLines;
+
+// What the employee lines are charged at the KOVIRA site: the item's unit
+// cost (the difference to the selling price is the discount) or the
+// out-patient selling price.
+enum class PriceBasis { UnitCost, OutPatientSelling };
+
+// The site and hospital settings the employee prices and discounts follow.
+struct EmployeeRules {
+    QString site;
+    bool markUpGroup = false;
+    bool empOutPrice = false;
+    double employeeRate = 0;  // percent, QVX
+    double vatRate = 0;       // percent, QVX
+    PriceBasis basis = PriceBasis::UnitCost;
+
+    bool qvx() const { return site == QLatin1String("QVX"); }
+    bool kovira() const { return site == QLatin1String("KOVIRA"); }
+    bool raqu() const { return site == QLatin1String("RAQU"); }
+    bool nazet() const { return site == QLatin1String("NAZET"); }
+    bool unitCost() const { return kovira() && basis == PriceBasis::UnitCost; }
+    // The run's settings.
+    static EmployeeRules current();
+};
+
+// The found item's prices at the location.
+struct EmployeeItemPrices {
+    double sellingOut = 0, sellingIn = 0, rateA = 0, rateB = 0, markupOut = 0, unitCost = 0;
+    bool seniorDiscounted = false;
+};
+
+// The list price of the mark-up group: rate A without its 12 % VAT, rate B
+// added on, the VAT put back, to the centavo.
+double markUpGroupPrice(double rateA, double rateB);
+// Unit price, per-unit discount and mark-up group cells of a line for an
+// employee; percent is the window's discount box.
+void priceEmployeeItem(EntryLine& line, const EmployeeItemPrices& item, const EmployeeRules& rules, double percent);
+
+// The line's amounts at its quantity: gross at the fixed employee price or
+// the unit price (the MDRP price wins over the fixed price); under the unit
+// cost basis the net is the cost and the difference its discount. Any
+// discount of an earlier choice is dropped.
+void priceEmployeeQuantity(EntryLine& line, const EmployeeRules& rules);
+// Re-prices every line with an item and a quantity (a price basis chosen, a discount removed).
+void repriceEmployeeLines(EntryLines& lines, const EmployeeRules& rules);
+
+// A Type A entry of the discount list: "20% | ED | EMPLOYEE DISCOUNT".
+struct DiscountChoice {
+    double rate = 0;
+    QString code;
+    static DiscountChoice parse(const QString& entry);
+};
+// The Type A discount of every priced line but MDRP items, each from its
+// gross amount (at NAZET figured without the 12 % VAT).
+void applyTypeADiscount(EntryLines& lines, const EmployeeRules& rules, double rate);
+// QVX: the employee rate on every line without a fixed employee price, on the
+// amount without its out-patient mark-up, with the VAT added to the net.
+void applyEmployeeDiscountQVX(EntryLines& lines, const EmployeeRules& rules);
+
+// A line that can be posted: an item, a dosage and a quantity above 0.
+bool canSaveEmployeeLine(const EntryLine& line);
+bool canSaveEmployeeLines(const EntryLines& lines);
+
+// The totals over the lines that can be posted.
+struct EmployeeTotals {
+    Currency net;
+    Currency discount;
+    Currency gross() const { return net + discount; }
+};
+EmployeeTotals employeeTotals(const EntryLines& lines);
+
+// The limit holds when it is above the year's charges and this entry.
+bool withinCreditLimit(Currency limit, Currency yearCharges, Currency net);
+
+}  // namespace tablora

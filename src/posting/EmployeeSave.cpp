@@ -1,0 +1,189 @@
+// frmEmployee: the check before a save, the posting and the printed slip.
+#include "app/ChargeSlipNumbering.h"
+#include "app/Messages.h"
+#include "app/frmDeletePassword.h"
+#include "app/mdlMain.h"
+#include "database/Database.h"
+#include "platform/AppError.h"
+#include "platform/FlexGrid.h"
+#include "platform/Prompt.h"
+#include "posting/EmployeePosting.h"
+#include "posting/frmEmployee.h"
+#include "reports/ReportService.h"
+#include "shared/entry/EntryLines.h"
+#include "shared/frmChargeSlipCopies.h"
+#include "suite/DrugService.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace tablora {
+
+namespace {
+const QString kTitle = QStringLiteral("Tablora");
+const QString kIncomplete = QStringLiteral("Entries has incomplete information.  Please check.");
+
+QString where(const char* procedure) { return QStringLiteral("prjTablora.frmEmployee.") + QLatin1String(procedure); }
+
+bool refuse(const QString& text, const QString& title, Prompt::Icon icon) {
+    Prompt::message(text, title, icon);
+    return false;
+}
+}  // namespace
+
+bool frmEmployee::IsValidated() {
+    ErrorScope scope(where("IsValidated"));
+    try {
+        scope.line(100);
+        if (txtAcctNum->text().trimmed().isEmpty()) {
+            ShowInfo(QStringLiteral("Invalid Account Number."));
+            txtAcctNum->setFocus();
+            return false;
+        }
+        scope.line(102);
+        if (!canSave()) return refuse(kIncomplete, kTitle, Prompt::Icon::Exclamation);
+        for (int row = 1; row < lines->Rows(); ++row) {
+            const EntryLine& l = lines->line(row);
+            if (l.isBlank()) continue;
+            if (!canSaveEmployeeLine(l) || !findDrug(l.itemCode.trimmed()))
+                return refuse(kIncomplete, kTitle, Prompt::Icon::Exclamation);
+        }
+        scope.line(104);
+        const bool qvx = rules().qvx();
+        if (qvx)
+            for (QWidget* w : {lblCreditLimit, lblCredit, lblCreditTotal, lblTotalCredit}) w->show();
+        if ((qvx || gEmpCreditLimit) &&
+            !withinCreditLimit(m_creditLimit.value_or(Currency()), m_yearCharges.value_or(Currency()), totals().net))
+            return refuse(QStringLiteral("The Total Medicine Charges (incurred for the current year) + Total Amount of "
+                                         "Current Transaction already exceeds the Total Credit Limit of the Employee "
+                                         "Account."),
+                          QStringLiteral("MESSAGE"), Prompt::Icon::None);
+        scope.line(106);
+        for (int row = 1; row < lines->Rows(); ++row) {
+            const EntryLine& l = lines->line(row);
+            if (l.itemCode.trimmed().isEmpty()) continue;
+            if (l.issuedQuantity() == 0 || l.amountValue().isZero())
+                return refuse(QStringLiteral("Please check the quantity or amount of the entered items. Some entries "
+                                             "have zero value!"),
+                              QStringLiteral("WARNING"), Prompt::Icon::Critical);
+        }
+        return true;
+    } catch (...) {
+        scope.raise();
+    }
+}
+
+frmEmployee::SaveOutcome frmEmployee::IsSaved(bool print) {
+    ErrorScope scope(where("IsSaved"));
+    try {
+        scope.line(100);
+        QString approver;
+        if (gHasValidation) {
+            frmDeletePassword access(this);
+            access.setHeightTwips(2400);
+            Prompt::exec(&access);
+            if (!access.OKCharge) {
+                Prompt::message(QStringLiteral("Invalid Password."), QStringLiteral("MESSAGE"), Prompt::Icon::Information);
+                return SaveOutcome::Refused;
+            }
+            approver = access.VerifyID;
+        }
+        scope.line(102);
+        cmdSave->setEnabled(false);
+        const EmployeeRules r = rules();
+        EmployeePostingHeader header;
+        header.hospitalNumber = lblPatInfo[1]->text().trimmed();
+        header.visitNumber = isNewOPD ? QStringLiteral("NEWOPD") : m_visit;
+        header.patientKey = txtIDNum->text().trimmed();
+        header.accountNumber = txtAcctNum->text().trimmed();
+        header.locationId = gLocationID;
+        header.approverId = approver;
+        header.discountCode = DiscountChoice::parse(cmbA->currentText()).code;
+        header.discount = totals().discount;
+        header.outPrice = gEmpOutPrice;
+        header.zeroStays = r.qvx() || r.raqu();
+        EmployeePosting posting(*lines, header);
+        scope.line(104);
+        UnitOfWork work(db());
+        if (!posting.post()) return SaveOutcome::Refused;
+        if (posting.postedRows().isEmpty()) return SaveOutcome::NothingPosted;
+        scope.line(106);
+        if (print) posting.fillChargePrint(gUserCode);
+        SaveUserLog(QStringLiteral("Saved Request under Patient : ") + lblPatInfo[0]->text().trimmed() +
+                    QStringLiteral(" |  Reference# : ") + posting.number());
+        scope.line(108);
+        work.commit();
+        m_slip = posting.number();
+        m_visit = posting.visitNumber();
+        lblAccount[2]->setText(m_slip + u' ');
+        return SaveOutcome::Posted;
+    } catch (...) {
+        scope.raise();
+    }
+}
+
+void frmEmployee::saveCommand(bool print) {
+    reportAndEnd(where(print ? "cmdPrintSave_Click" : "cmdSave_Click"), [this, print](ErrorScope& s) {
+        s.line(100);
+        if (!IsValidated()) return;
+        s.line(102);
+        const SaveOutcome outcome = IsSaved(print);
+        if (outcome == SaveOutcome::Refused) {
+            Prompt::message(QStringLiteral("Saving failed. Please try again"), QString(), Prompt::Icon::Information);
+            refreshButtons();
+            return;
+        }
+        if (outcome == SaveOutcome::NothingPosted) return;
+        s.line(104);
+        Prompt::message(QStringLiteral("Saving completed successfully."), QString(), Prompt::Icon::Information);
+        if (print) PrintSave();
+        s.line(106);
+        ClearAll();
+        if (txtIDNum->isEnabled()) txtIDNum->setFocus();
+    });
+}
+
+void frmEmployee::cmdSave_Click() { saveCommand(false); }
+
+void frmEmployee::cmdPrintSave_Click() { saveCommand(true); }
+
+void frmEmployee::PrintSave() {
+    cmdPrintSave->setEnabled(false);
+    if (txtIDNum->text().trimmed() == QLatin1String("NEW")) txtIDNum->setText(m_visit);
+    const QString name = lblPatInfo[0]->text().trimmed();
+    // The entry has landed: a printer fault must not end the program or hide the saved slip.
+    try {
+        ChargeSlipFields fields;
+        fields.name = name;
+        fields.admNum = m_visit;
+        fields.hospNum = lblPatInfo[1]->text().trimmed();
+        fields.encoder = gUserName;
+        fields.issuedBy = gUserCode.trimmed();
+        fields.transType = QStringLiteral("MP");
+        fields.account = QStringLiteral("(") + txtAcctNum->text().trimmed() + QStringLiteral(")") +
+                         lblAccount[0]->text().trimmed();
+        fields.inputUserId = gUserCode;
+        fields.refNum = m_slip;
+        fields.age = lblPatInfo[3]->text().trimmed();
+        fields.sex = lblPatInfo[2]->text().trimmed();
+        fields.position = gUserPosition;
+        SetChargeSlipReport(gCurrentReport, QStringLiteral("OPDChargeSlip_Emp.rpt"), fields);
+        int copies = GetChargeSlipCopies(false);
+        if (gClientCode == QLatin1String("ZOB")) {
+            frmChargeSlipCopies dialog(this);
+            Prompt::exec(&dialog);
+            copies = qMax<int>(1, dialog.NumCopies);
+        }
+        PrintSlipWithPreview(gCurrentReport, copies);
+    } catch (const AppError& e) {
+        Prompt::message(QStringLiteral("The entry was saved under charge slip ") + m_slip +
+                            QStringLiteral(", but its slip could not be printed:\r\n") + e.description(),
+                        kTitle, Prompt::Icon::Exclamation);
+    }
+    SaveUserLog(QStringLiteral("Saved and Print Request under Patient : ") + name + QStringLiteral("  | Reference# : ") +
+                m_slip);
+}
+
+}  // namespace tablora

@@ -1,0 +1,296 @@
+#include "app/mdlMain.h"
+#include "database/Database.h"
+#include "platform/FlexGrid.h"
+#include "platform/Prompt.h"
+#include "posting/EmployeeGrid.h"
+#include "posting/frmEmployee.h"
+#include "posting/frmEmployeeList.h"
+#include "posting/frmListPostedEM.h"
+#include "shared/clsEmployeeReg.h"
+#include "shared/entry/EntryLines.h"
+#include "shared/entry/GridCellEditor.h"
+#include "suite/CompanyPicker.h"
+#include "suite/CompanyService.h"
+#include "suite/DosagePicker.h"
+#include "suite/DosageService.h"
+#include "suite/DrugPicker.h"
+#include "suite/DrugService.h"
+#include "suite/OutpatientService.h"
+#include "support/Fixture.h"
+#include "support/TestRegistry.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+using namespace tablora;
+
+namespace {
+// An employee with a visit, two items, the employee accounts and a discount.
+class EmployeeFixture : public test::Fixture {
+public:
+    EmployeeFixture() {
+        db().setHostId(QStringLiteral("WS-TEST"));
+        db().setClock([] { return QDateTime(QDate(2026, 12, 12), QTime(10, 0)); });
+        Prompt::setScripted(true);
+        gClientCode = QStringLiteral("ZOB");
+        gLocationID = QStringLiteral("20");
+        gHasValidation = false;
+        gEmpCreditLimit = false;
+        gEmpOutPrice = false;
+        gMarkUpGroup = false;
+        gAllowZeroOnHand = false;
+        gByGeneric = false;
+        gShowAntibioticColor = false;
+        gEmployeeRate = 0;
+        gVATRate = 0;
+        gDrug = new DrugService;
+        gDosage = new DosageService;
+        gDosageList = new DosagePicker;
+        gDrugList = new DrugPicker;
+        gOutpatient = new OutpatientService;
+        gCompany = new CompanyService;
+        gCompanyList = new CompanyPicker;
+        const QString cs = db().connectionString();
+        for (SuiteComponent* c : std::initializer_list<SuiteComponent*>{gDrug, gDosage, gDosageList, gDrugList, gOutpatient,
+                                                                        gCompany, gCompanyList})
+            c->InitConnection(cs);
+        exec("INSERT INTO BUILD_FILE..tbCoCompany (AccountNum, Company, Class, CreditLimit) VALUES "
+             "('E100', 'HOSPITAL EMPLOYEES', 'Y', 1000), ('F100', 'FRINGE BENEFITS', 'FB', 500), "
+             "('S100', 'EMPLOYEE ADVANCES', 'S', 0)");
+        exec("INSERT INTO BUILD_FILE..tbCoDosage (DosageID, Frequency, Description) VALUES ('TID', 3, 'THREE TIMES A DAY')");
+        exec("INSERT INTO BUILD_FILE..tbCoRevenueCode (RevenueID, ItemName) VALUES ('ED', 'EMPLOYEE DISCOUNT')");
+        exec("INSERT INTO tbPharmaDiscounts (Discount, TypeA, DiscountCode, DiscountName) VALUES (10, 1, 'ED', 'EMPLOYEE')");
+        exec("INSERT INTO PATIENT_DATA..tbMaster (HospNum, LastName, FirstName, MiddleName, Sex, BirthDate, AccountNum) "
+             "VALUES ('H7', 'LUNA', 'ROSA', 'M', 'FEMALE', '1985-01-01', 'S100'), "
+             "('H8', 'LUMBAO', 'PEDRO', 'C', 'MALE', '1979-01-01', 'E100')");
+        exec("INSERT INTO PATIENT_DATA..tbOutPatient (IDNum, HospNum, AccountNum, AdmDate) "
+             "VALUES ('5001B', 'H7', 'S100', '2026-12-12')");
+        exec("INSERT INTO tbChargeSlipTerminal (UserID, ChargeSlip) VALUES (?, 41)", {gUserCode});
+        item("I01", "PARACETAMOL", "500 MG", 12.5, 500);
+        item("I02", "AMOXICILLIN", "500 MG", 20, 100);
+    }
+
+    void item(const QString& id, const QString& name, const QString& desc, double price, double onHand) {
+        exec("INSERT INTO tbInvMaster (ItemID, ItemName, ItemDesc, ItemStatus) VALUES (?, ?, ?, 0)", {id, name, desc});
+        exec("INSERT INTO tbInvent (ItemID, LocationID, OnHand, SellingPriceIn, SellingPriceOut) VALUES (?, '20', ?, ?, ?)",
+             {id, onHand, price, price});
+    }
+};
+
+// Opens the window and takes the visit as an employee account ("No" to the fringe question).
+void openOnVisit(frmEmployee& w, const QString& account = QStringLiteral("E100")) {
+    w.Form_Load();
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    w.txtIDNum->setText(QStringLiteral("5001B"));
+    w.txtAcctNum->setText(account);
+    Prompt::queueAnswer(Prompt::Answer::No);
+    w.cmdHospNum_Click();
+}
+
+void commitCell(frmEmployee& w, int row, int c, const QString& text) {
+    w.flexMSEntry->setCurrentCell(row - 1, c);
+    w.editor->openOn(row, c);
+    w.txtEntry->setText(text);
+    QTest::keyClick(w.txtEntry, Qt::Key_Return);
+}
+
+void enterLine(frmEmployee& w, int row, const QString& code, const QString& quantity) {
+    commitCell(w, row, empcol::Code, code);
+    commitCell(w, row, empcol::Dosage, QStringLiteral("TID"));
+    commitCell(w, row, empcol::Quantity, quantity);
+}
+}  // namespace
+
+// The employee-medicines window driven as a pharmacist would.
+class EmployeeWindow : public QObject {
+    Q_OBJECT
+private slots:
+    void init() { Prompt::reset(); }
+
+    void takesVisitAndAccount() {
+        EmployeeFixture f;
+        frmEmployee w;
+        openOnVisit(w);
+        QCOMPARE(w.lblPatInfo[0]->text(), QStringLiteral(" LUNA, ROSA M"));
+        QCOMPARE(w.lblPatInfo[1]->text().trimmed(), QStringLiteral("H7"));
+        QCOMPARE(w.lblAccount[0]->text().trimmed(), QStringLiteral("HOSPITAL EMPLOYEES"));
+        QVERIFY(!w.chkFringe->isChecked());
+        QVERIFY(!w.txtIDNum->isEnabled());
+        QVERIFY(w.flexMSEntry->isEnabled());
+    }
+
+    void linesPriceAndTotal() {
+        EmployeeFixture f;
+        frmEmployee w;
+        openOnVisit(w);
+        enterLine(w, 1, QStringLiteral("I01"), QStringLiteral("4"));
+        QCOMPARE(w.lines->text(1, empcol::Description), QStringLiteral("PARACETAMOL 500 MG"));
+        QCOMPARE(w.lines->text(1, empcol::Amount), QStringLiteral("50.00"));
+        QCOMPARE(w.lblNet->text(), QStringLiteral(" 50.00"));
+        QVERIFY(w.cmdSave->isEnabled());
+        // The same item on another line is refused.
+        commitCell(w, 2, empcol::Code, QStringLiteral("I01"));
+        QVERIFY(Prompt::shownTexts().contains(QStringLiteral("The same medicine was already requested")));
+        QVERIFY(w.lines->line(2).itemCode.isEmpty());
+    }
+
+    void saveEndToEndWithBillingDiscount() {
+        EmployeeFixture f;
+        frmEmployee w;
+        openOnVisit(w);
+        enterLine(w, 1, QStringLiteral("I01"), QStringLiteral("4"));   // 50.00
+        enterLine(w, 2, QStringLiteral("I02"), QStringLiteral("2.5")); // 50.00
+        w.chkTypeA->setChecked(true);
+        w.cmbA->setCurrentIndex(1);
+        QTest::mouseClick(w.cmdApplyA, Qt::LeftButton);
+        QCOMPARE(w.lblGross->text(), QStringLiteral(" 100.00"));
+        QCOMPARE(w.lblDiscount->text(), QStringLiteral(" 10.00"));
+        QCOMPARE(w.lblNet->text(), QStringLiteral(" 90.00"));
+        QCOMPARE(w.txtDiscount->text(), QStringLiteral("10"));
+        const QString slip = w.lblAccount[2]->text().trimmed();
+
+        QTest::mouseClick(w.cmdSave, Qt::LeftButton);
+        QVERIFY(Prompt::shownTexts().contains(QStringLiteral("Saving completed successfully.")));
+        QCOMPARE(f.count("tbInvStockCard", "RefNum = ? AND IdNum = '5001B' AND AcctNum = 'E100' AND RoomID = 'OPD'", {slip}), 2);
+        // The stock card takes the undiscounted amounts; the discount goes to billing once.
+        QCOMPARE(f.scalar("SELECT sum(Amount) FROM tbInvStockCard WHERE RefNum = ?", {slip}).toDouble(), 100.0);
+        QCOMPARE(f.scalar("SELECT Amount FROM BILLING..tbBillCharges WHERE RefNum = ? AND RevenueID = 'ED' AND DrCr = 'C'", {slip})
+                     .toDouble(),
+                 10.0);
+        QCOMPARE(f.count("tbInvUserLog", "LogText = ?",
+                         {QStringLiteral("Saved Request under Patient : LUNA, ROSA M |  Reference# : ") + slip}),
+                 1);
+        // Cleared for the next patient.
+        QVERIFY(w.lblPatInfo[0]->text().isEmpty());
+        QVERIFY(!w.cmdSave->isEnabled());
+        QVERIFY(!w.chkTypeA->isChecked());
+    }
+
+    void incompleteLineRefused() {
+        EmployeeFixture f;
+        frmEmployee w;
+        openOnVisit(w);
+        enterLine(w, 1, QStringLiteral("I01"), QStringLiteral("4"));
+        commitCell(w, 2, empcol::Code, QStringLiteral("I02"));  // no dosage, no quantity
+        QTest::mouseClick(w.cmdSave, Qt::LeftButton);
+        QVERIFY(Prompt::shownTexts().contains(QStringLiteral("Entries has incomplete information.  Please check.")));
+        QVERIFY(!Prompt::shownTexts().contains(QStringLiteral("Saving completed successfully.")));
+        QCOMPARE(f.count("tbInvStockCard"), 0);
+        QCOMPARE(f.count("tbInvUserLog"), 0);
+        QCOMPARE(f.count("BILLING..tbBillCharges"), 0);
+    }
+
+    void creditLimitRefusal_data() {
+        QTest::addColumn<QString>("site");
+        QTest::addColumn<bool>("limitOn");
+        QTest::addColumn<QString>("quantity");
+        QTest::addColumn<bool>("refused");
+        // Limit 1000; a line of 12.50 a unit.
+        QTest::newRow("QVX, within") << "QVX" << false << "4" << false;
+        QTest::newRow("QVX, 80 x 12.50 equals the limit") << "QVX" << false << "80" << true;
+        QTest::newRow("elsewhere with isEmpCreditLimit, over") << "ZOB" << true << "81" << true;
+        QTest::newRow("elsewhere without isEmpCreditLimit") << "ZOB" << false << "81" << false;
+    }
+    void creditLimitRefusal() {
+        QFETCH(QString, site);
+        EmployeeFixture f;
+        gClientCode = site;
+        const bool limitOn = QFETCH(bool, limitOn);
+        gEmpCreditLimit = limitOn;
+        gEmployeeRate = 0;
+        gVATRate = 0;
+        frmEmployee w;
+        openOnVisit(w);
+        // The figures are the account's wherever the limit applies.
+        QCOMPARE(w.creditLimit().has_value(), site == QLatin1String("QVX") || limitOn);
+        if (w.creditLimit()) QCOMPARE(w.creditLimit()->toString(), QStringLiteral("1000"));
+        enterLine(w, 1, QStringLiteral("I01"), QFETCH(QString, quantity));
+        QTest::mouseClick(w.cmdSave, Qt::LeftButton);
+        const bool refused = Prompt::shownTexts().contains(
+            QStringLiteral("The Total Medicine Charges (incurred for the current year) + Total Amount of Current "
+                           "Transaction already exceeds the Total Credit Limit of the Employee Account."));
+        QCOMPARE(refused, QFETCH(bool, refused));
+        QCOMPARE(f.count("tbInvStockCard") == 0, refused);
+    }
+
+    void creditFiguresClearedWithTheWindow() {
+        EmployeeFixture f;
+        gClientCode = QStringLiteral("QVX");
+        frmEmployee w;
+        openOnVisit(w);
+        QVERIFY(w.creditLimit());
+        w.ClearAll();
+        QVERIFY(!w.creditLimit());
+        QVERIFY(w.lblCredit->text().isEmpty());
+    }
+
+    void employeeSearchAndVisitRegistration() {
+        EmployeeFixture f;
+        frmEmployeeList list;
+        list.Search = QStringLiteral("LU");
+        list.Form_Load();
+        QCOMPARE(list.flexMSHList->Rows(), 3);
+        QCOMPARE(list.flexMSHList->TextMatrix(1, 0), QStringLiteral("H8"));
+        // An employee whose account is not an advances account is not registered.
+        list.flexMSHList->setRow(1);
+        const QString before = clsEmployeeReg::shared().OPD_ID;
+        list.cmdRegister_Click();
+        QVERIFY(Prompt::shownTexts().contains(QStringLiteral("Account Not Valid, Employee doesnt have Advances Account")));
+        QCOMPARE(clsEmployeeReg::shared().OPD_ID, before);
+        list.flexMSHList->setRow(2);
+        list.cmdRegister_Click();
+        const QString visit = clsEmployeeReg::shared().OPD_ID;
+        QVERIFY(visit.endsWith(u'B'));
+        QCOMPARE(f.count("PATIENT_DATA..tbOutPatient", "IDNum = ? AND HospNum = 'H7' AND AccountNum = 'S100'", {visit}), 1);
+    }
+
+    void lookupRegistersThroughTheEmployeeList() {
+        EmployeeFixture f;
+        frmEmployee w;
+        w.Form_Load();
+        w.txtIDNum->setText(QStringLiteral("LUNA"));
+        Prompt::queueDialog([](QDialog* d) {
+            auto* list = qobject_cast<frmEmployeeList*>(d);
+            QVERIFY(list);
+            list->flexMSHList->setRow(1);
+            list->cmdRegister_Click();
+        });
+        Prompt::queueAnswer(Prompt::Answer::Yes);  // fringe benefit
+        Prompt::queueDialog([](QDialog* d) { d->accept(); });  // the fringe-benefit account list
+        w.cmdHospNum_Click();
+        QVERIFY(w.txtIDNum->text().endsWith(u'B'));
+        QCOMPARE(w.lblPatInfo[1]->text().trimmed(), QStringLiteral("H7"));
+        QVERIFY(w.chkFringe->isChecked());
+        QCOMPARE(w.txtAcctNum->text(), QStringLiteral("F100"));
+    }
+
+    void postedEmployeeList() {
+        EmployeeFixture f;
+        {
+            frmEmployee w;
+            openOnVisit(w);
+            enterLine(w, 1, QStringLiteral("I01"), QStringLiteral("4"));
+            enterLine(w, 2, QStringLiteral("I02"), QStringLiteral("1"));
+            QTest::mouseClick(w.cmdSave, Qt::LeftButton);
+        }
+        // A posting to the same person's visit without an account is no employee medicine.
+        f.exec("INSERT INTO tbInvStockCard (HospNum, IdNum, ItemID, RefNum, Quantity, Amount, SummaryCode, RevenueID, RoomID, "
+               "TransDate) VALUES ('H7', '5001B', 'I02', 'X1', 1, 99, 'PH', 'PH', 'OP', '2026-12-12 09:00:00')");
+        frmListPostedEM list;
+        list.HospNum = QStringLiteral("H7");
+        list.PatientName = QStringLiteral("LUNA, ROSA M");
+        list.Form_Load();
+        QCOMPARE(list.flexMSHList->Rows(), 3);
+        QCOMPARE(list.lblTotalPosted->text(), QStringLiteral("70.00"));
+        QCOMPARE(list.lblTotal->text(), QStringLiteral("70.00"));
+        QCOMPARE(list.lblPatInfo[0]->text(), QStringLiteral(" H7"));
+    }
+};
+
+TABLORA_TEST(EmployeeWindow)
+#include "tst_EmployeeWindow.moc"
