@@ -10,7 +10,7 @@ QMap<QString, ProcessingOpener>& openers() {
     static QMap<QString, ProcessingOpener> map{{QStringLiteral("frmCommEntry"), &frmCommEntry::open},
                                                {QStringLiteral("frmCommEntryOP"), &frmCommEntryOP::open},
                                                {QStringLiteral("frmEmployee"),
-                                                [](const QMap<QString, QString>&) { return frmEmployee::open(); }}};
+                                                [](const QMap<QString, QString>&) { return frmEmployee::openWindow(); }}};
     return map;
 }
 }  // namespace

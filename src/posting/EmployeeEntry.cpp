@@ -52,9 +52,9 @@ bool overQuantity(double q, double unitPrice) { return q > 100 || q * unitPrice 
 }  // namespace
 
 bool frmEmployee::findDrug(const QString& code) {
-    gDrugFound = GetInvSwitch(QStringLiteral("89"))
-                     ? gDrug->Drug.SearchDrug(code, gLocationID, txtIDNum->text().trimmed())
-                     : gDrug->Drug.SearchDrug(code);
+    // Prices and stock are the location's; switch 89 adds the patient.
+    gDrugFound = gDrug->Drug.SearchDrug(code, gLocationID,
+                                        GetInvSwitch(QStringLiteral("89")) ? txtIDNum->text().trimmed() : QString());
     return gDrugFound;
 }
 

@@ -25,8 +25,8 @@ const QString kNewVisit = QStringLiteral("NEWOPD");
 DrugService::DrugObject& drug() { return gDrug->Drug; }
 
 bool findDrug(const QString& code, const QString& locationId, const QString& patientKey) {
-    gDrugFound = GetInvSwitch(QStringLiteral("89")) ? drug().SearchDrug(code, locationId, patientKey)
-                                                    : drug().SearchDrug(code);
+    // Prices are the location's; switch 89 adds the patient.
+    gDrugFound = drug().SearchDrug(code, locationId, GetInvSwitch(QStringLiteral("89")) ? patientKey : QString());
     return gDrugFound;
 }
 }  // namespace

@@ -70,7 +70,7 @@ frmEmployee& frmEmployee::instance() {
     return *window;
 }
 
-bool frmEmployee::open() {
+bool frmEmployee::openWindow() {
     frmEmployee& w = instance();
     w.Form_Load();
     Prompt::exec(&w);
@@ -292,12 +292,13 @@ void frmEmployee::cmdHospNum_Click() {
         QString id = txtIDNum->text().trimmed();
         if (id.isEmpty() || !gOutpatient->Search(id)) {
             s.line(102);
-            const QString before = clsEmployeeReg::shared().OPD_ID;
+            // Only a visit registered in this visit of the list counts.
+            clsEmployeeReg::shared().OPD_ID.clear();
             frmEmployeeList& list = frmEmployeeList::instance();
             list.Search = txtIDNum->text().trimmed();
             list.Form_Load();
             Prompt::exec(&list);
-            id = clsEmployeeReg::shared().OPD_ID != before ? clsEmployeeReg::shared().OPD_ID : QString();
+            id = clsEmployeeReg::shared().OPD_ID;
         }
         if (id.isEmpty()) return;
         s.line(104);

@@ -32,7 +32,7 @@ public:
     explicit frmEmployee(QWidget* parent = nullptr);
     static frmEmployee& instance();
     // The main window's opener.
-    static bool open();
+    static bool openWindow();
 
     QString PatientID;
 

@@ -83,11 +83,15 @@ private slots:
         QFETCH(EmployeeItemPrices, prices);
         QFETCH(double, quantity);
         QFETCH(double, percent);
+        QFETCH(double, unitPrice);
+        QFETCH(QString, amount);
+        QFETCH(QString, discount);
+        QFETCH(QString, markText);
         const EntryLine line = priced(rules, prices, quantity, percent);
-        QCOMPARE(line.unitPrice.value_or(-1), QFETCH(double, unitPrice));
-        QCOMPARE(line.amountValue().toString(), QFETCH(QString, amount));
-        QCOMPARE(money(line.lineDiscount), QFETCH(QString, discount));
-        QCOMPARE(line.text(EntryField::DiscountMark), QFETCH(QString, markText));
+        QCOMPARE(line.unitPrice.value_or(-1), unitPrice);
+        QCOMPARE(line.amountValue().toString(), amount);
+        QCOMPARE(money(line.lineDiscount), discount);
+        QCOMPARE(line.text(EntryField::DiscountMark), markText);
     }
 
     void markUpGroupOutPatientPrice() {
@@ -122,17 +126,19 @@ private slots:
     void typeADiscount() {
         QFETCH(EmployeeRules, rules);
         QFETCH(double, rate);
+        QFETCH(QString, net);
+        QFETCH(QString, discount);
         EntryLines lines(employeeColumns(10230));
         lines.setLines({priced(rules, item(112, 112), 1)});
         applyTypeADiscount(lines, rules, rate);
         // A second choice starts again from the gross amount.
         applyTypeADiscount(lines, rules, rate);
-        QCOMPARE(lines.line(1).amountValue().toString(), QFETCH(QString, net));
-        QCOMPARE(money(lines.line(1).lineDiscount), QFETCH(QString, discount));
+        QCOMPARE(lines.line(1).amountValue().toString(), net);
+        QCOMPARE(money(lines.line(1).lineDiscount), discount);
         QCOMPARE(lines.text(1, empcol::DiscountMark), QStringLiteral("*"));
         const EmployeeTotals totals = employeeTotals(lines);
         QCOMPARE(totals.gross().toString(), QStringLiteral("112"));
-        QCOMPARE(totals.discount.toString(), QFETCH(QString, discount));
+        QCOMPARE(totals.discount.toString(), discount);
     }
 
     void typeASkipsMdrpAndUnpricedLines() {
@@ -222,9 +228,11 @@ private slots:
         QTest::newRow("no limit loaded") << "0" << "0" << "0.01" << false;
     }
     void creditLimit() {
-        QCOMPARE(withinCreditLimit(Currency::fromText(QFETCH(QString, limit)), Currency::fromText(QFETCH(QString, charges)),
-                                   Currency::fromText(QFETCH(QString, net))),
-                 QFETCH(bool, within));
+        QFETCH(QString, limit);
+        QFETCH(QString, charges);
+        QFETCH(QString, net);
+        QFETCH(bool, within);
+        QCOMPARE(withinCreditLimit(Currency::fromText(limit), Currency::fromText(charges), Currency::fromText(net)), within);
     }
 
     void columnWidths() {

@@ -70,8 +70,8 @@ public:
         exec("INSERT INTO PATIENT_DATA..tbOutPatient (IDNum, HospNum, AccountNum, AdmDate) "
              "VALUES ('5001B', 'H7', 'S100', '2026-12-12')");
         exec("INSERT INTO tbChargeSlipTerminal (UserID, ChargeSlip) VALUES (?, 41)", {gUserCode});
-        item("I01", "PARACETAMOL", "500 MG", 12.5, 500);
-        item("I02", "AMOXICILLIN", "500 MG", 20, 100);
+        item("100001", "PARACETAMOL", "500 MG", 12.5, 500);
+        item("100002", "AMOXICILLIN", "500 MG", 20, 100);
     }
 
     void item(const QString& id, const QString& name, const QString& desc, double price, double onHand) {
@@ -128,13 +128,13 @@ private slots:
         EmployeeFixture f;
         frmEmployee w;
         openOnVisit(w);
-        enterLine(w, 1, QStringLiteral("I01"), QStringLiteral("4"));
+        enterLine(w, 1, QStringLiteral("100001"), QStringLiteral("4"));
         QCOMPARE(w.lines->text(1, empcol::Description), QStringLiteral("PARACETAMOL 500 MG"));
         QCOMPARE(w.lines->text(1, empcol::Amount), QStringLiteral("50.00"));
         QCOMPARE(w.lblNet->text(), QStringLiteral(" 50.00"));
         QVERIFY(w.cmdSave->isEnabled());
         // The same item on another line is refused.
-        commitCell(w, 2, empcol::Code, QStringLiteral("I01"));
+        commitCell(w, 2, empcol::Code, QStringLiteral("100001"));
         QVERIFY(Prompt::shownTexts().contains(QStringLiteral("The same medicine was already requested")));
         QVERIFY(w.lines->line(2).itemCode.isEmpty());
     }
@@ -143,8 +143,8 @@ private slots:
         EmployeeFixture f;
         frmEmployee w;
         openOnVisit(w);
-        enterLine(w, 1, QStringLiteral("I01"), QStringLiteral("4"));   // 50.00
-        enterLine(w, 2, QStringLiteral("I02"), QStringLiteral("2.5")); // 50.00
+        enterLine(w, 1, QStringLiteral("100001"), QStringLiteral("4"));   // 50.00
+        enterLine(w, 2, QStringLiteral("100002"), QStringLiteral("2.5")); // 50.00
         w.chkTypeA->setChecked(true);
         w.cmbA->setCurrentIndex(1);
         QTest::mouseClick(w.cmdApplyA, Qt::LeftButton);
@@ -175,8 +175,8 @@ private slots:
         EmployeeFixture f;
         frmEmployee w;
         openOnVisit(w);
-        enterLine(w, 1, QStringLiteral("I01"), QStringLiteral("4"));
-        commitCell(w, 2, empcol::Code, QStringLiteral("I02"));  // no dosage, no quantity
+        enterLine(w, 1, QStringLiteral("100001"), QStringLiteral("4"));
+        commitCell(w, 2, empcol::Code, QStringLiteral("100002"));  // no dosage, no quantity
         QTest::mouseClick(w.cmdSave, Qt::LeftButton);
         QVERIFY(Prompt::shownTexts().contains(QStringLiteral("Entries has incomplete information.  Please check.")));
         QVERIFY(!Prompt::shownTexts().contains(QStringLiteral("Saving completed successfully.")));
@@ -198,9 +198,11 @@ private slots:
     }
     void creditLimitRefusal() {
         QFETCH(QString, site);
+        QFETCH(bool, limitOn);
+        QFETCH(QString, quantity);
+        QFETCH(bool, refused);
         EmployeeFixture f;
         gClientCode = site;
-        const bool limitOn = QFETCH(bool, limitOn);
         gEmpCreditLimit = limitOn;
         gEmployeeRate = 0;
         gVATRate = 0;
@@ -209,12 +211,12 @@ private slots:
         // The figures are the account's wherever the limit applies.
         QCOMPARE(w.creditLimit().has_value(), site == QLatin1String("QVX") || limitOn);
         if (w.creditLimit()) QCOMPARE(w.creditLimit()->toString(), QStringLiteral("1000"));
-        enterLine(w, 1, QStringLiteral("I01"), QFETCH(QString, quantity));
+        enterLine(w, 1, QStringLiteral("100001"), quantity);
         QTest::mouseClick(w.cmdSave, Qt::LeftButton);
-        const bool refused = Prompt::shownTexts().contains(
+        const bool shown = Prompt::shownTexts().contains(
             QStringLiteral("The Total Medicine Charges (incurred for the current year) + Total Amount of Current "
                            "Transaction already exceeds the Total Credit Limit of the Employee Account."));
-        QCOMPARE(refused, QFETCH(bool, refused));
+        QCOMPARE(shown, refused);
         QCOMPARE(f.count("tbInvStockCard") == 0, refused);
     }
 
@@ -274,8 +276,8 @@ private slots:
         {
             frmEmployee w;
             openOnVisit(w);
-            enterLine(w, 1, QStringLiteral("I01"), QStringLiteral("4"));
-            enterLine(w, 2, QStringLiteral("I02"), QStringLiteral("1"));
+            enterLine(w, 1, QStringLiteral("100001"), QStringLiteral("4"));
+            enterLine(w, 2, QStringLiteral("100002"), QStringLiteral("1"));
             QTest::mouseClick(w.cmdSave, Qt::LeftButton);
         }
         // A posting to the same person's visit without an account is no employee medicine.
