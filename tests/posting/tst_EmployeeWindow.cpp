@@ -6,6 +6,8 @@
 #include "posting/frmEmployee.h"
 #include "posting/frmEmployeeList.h"
 #include "posting/frmListPostedEM.h"
+#include "reports/Report.h"
+#include "reports/ReportPainter.h"
 #include "shared/clsEmployeeReg.h"
 #include "shared/entry/EntryLines.h"
 #include "shared/entry/GridCellEditor.h"
@@ -17,6 +19,7 @@
 #include "suite/DrugService.h"
 #include "suite/OutpatientService.h"
 #include "support/Fixture.h"
+#include "support/SourcePaths.h"
 #include "support/TestRegistry.h"
 
 #include <QCheckBox>
@@ -99,6 +102,12 @@ void commitCell(frmEmployee& w, int row, int c, const QString& text) {
     QTest::keyClick(w.txtEntry, Qt::Key_Return);
 }
 
+struct Printed {
+    QStringList texts;
+    Printed() { setPrintSink([this](Report& r) { texts << r.document().text(); }); }
+    ~Printed() { setPrintSink({}); }
+};
+
 void enterLine(frmEmployee& w, int row, const QString& code, const QString& quantity) {
     commitCell(w, row, empcol::Code, code);
     commitCell(w, row, empcol::Dosage, QStringLiteral("TID"));
@@ -169,6 +178,34 @@ private slots:
         QVERIFY(w.lblPatInfo[0]->text().isEmpty());
         QVERIFY(!w.cmdSave->isEnabled());
         QVERIFY(!w.chkTypeA->isChecked());
+    }
+
+    void printSavePrintsTheSlipWithTheDiscountLine() {
+        EmployeeFixture f;
+        test::useSourceReports();
+        Printed printed;
+        frmEmployee w;
+        openOnVisit(w);
+        enterLine(w, 1, QStringLiteral("100001"), QStringLiteral("4"));
+        enterLine(w, 2, QStringLiteral("100002"), QStringLiteral("1"));
+        w.chkTypeA->setChecked(true);
+        w.cmbA->setCurrentIndex(1);
+        QTest::mouseClick(w.cmdApplyA, Qt::LeftButton);
+        const QString slip = w.lblAccount[2]->text().trimmed();
+        QTest::mouseClick(w.cmdPrintSave, Qt::LeftButton);
+
+        QCOMPARE(f.count("tbPharmaChargePrint", "RefNum = ? AND Idnum = '5001B' AND UserID = ?", {slip, gUserCode}), 3);
+        QCOMPARE(printed.texts.size(), 1);
+        const QString text = printed.texts.first();
+        QVERIFY2(text.contains(slip), qPrintable(text));
+        QVERIFY(text.contains(QStringLiteral("(E100)HOSPITAL EMPLOYEES")));
+        QVERIFY(text.contains(QStringLiteral("PARACETAMOL 500 MG  4  12.50  50.00")));
+        QVERIFY(text.contains(QStringLiteral("EMPLOYEE DISCOUNT  1  -7.00  -7.00")));
+        QVERIFY(text.contains(QStringLiteral("TOTAL  63.00")));
+        QCOMPARE(f.count("tbInvUserLog", "LogText = ?",
+                         {QStringLiteral("Saved and Print Request under Patient : LUNA, ROSA M  | Reference# : ") + slip}),
+                 1);
+        QVERIFY(w.lblPatInfo[0]->text().isEmpty());
     }
 
     void incompleteLineRefused() {
