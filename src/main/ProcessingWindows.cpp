@@ -1,11 +1,15 @@
 #include "main/ProcessingWindows.h"
 #include "dispensing/frmCommEntry.h"
+#include "posting/frmEntry.h"
+#include "posting/frmEntryOP.h"
 
 namespace tablora {
 
 namespace {
 QMap<QString, ProcessingOpener>& openers() {
-    static QMap<QString, ProcessingOpener> map{{QStringLiteral("frmCommEntry"), &frmCommEntry::open}};
+    static QMap<QString, ProcessingOpener> map{{QStringLiteral("frmCommEntry"), &frmCommEntry::open},
+                                               {QStringLiteral("frmEntry"), &frmEntry::open},
+                                               {QStringLiteral("frmEntryOP"), &frmEntryOP::open}};
     return map;
 }
 }  // namespace

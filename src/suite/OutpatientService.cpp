@@ -9,6 +9,7 @@ bool OutpatientService::Search(const QString& opdNumber) {
     HospitalNumber.clear();
     PatientName.clear();
     Doctor.clear();
+    DoctorCode.clear();
     Age.clear();
     Sex.clear();
     AccountNumber.clear();
@@ -16,7 +17,7 @@ bool OutpatientService::Search(const QString& opdNumber) {
     const QString id = opdNumber.trimmed();
     if (id.isEmpty()) return false;
     Recordset rs = db().open(
-        QStringLiteral("SELECT v.IDNum, v.HospNum, v.AccountNum, m.LastName, m.FirstName, m.MiddleName, m.Sex, "
+        QStringLiteral("SELECT v.IDNum, v.HospNum, v.AccountNum, v.DoctorID, m.LastName, m.FirstName, m.MiddleName, m.Sex, "
                        "m.BirthDate, d.LastName AS DocLast, d.FirstName AS DocFirst, c.Company "
                        "FROM PATIENT_DATA..tbOutPatient v LEFT JOIN PATIENT_DATA..tbMaster m ON m.HospNum = v.HospNum "
                        "LEFT JOIN BUILD_FILE..tbCoDoctor d ON d.doctorid = v.DoctorID "
@@ -25,6 +26,7 @@ bool OutpatientService::Search(const QString& opdNumber) {
     if (rs.eof()) return false;
     OPDNumber = rs.text(QStringLiteral("IDNum"));
     HospitalNumber = rs.text(QStringLiteral("HospNum"));
+    DoctorCode = rs.text(QStringLiteral("DoctorID"));
     PatientName = (rs.text(QStringLiteral("LastName")) + QStringLiteral(", ") + rs.text(QStringLiteral("FirstName")) +
                    u' ' + rs.text(QStringLiteral("MiddleName")))
                       .trimmed();
