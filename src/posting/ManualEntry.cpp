@@ -93,6 +93,7 @@ const ManualVariant& outpatientManualVariant() {
         m.auditPrint = QStringLiteral("Saved and Print Request under Patient : ");
         m.auditNumber = QStringLiteral(" | ChargeSlip# : ");
         m.inOut = QStringLiteral("O");
+        m.antibioticColumns = 2;
         return m;
     }();
     return v;

@@ -43,6 +43,7 @@ struct ManualVariant {
     QString cancelQuestion;
     QString auditSave, auditPrint, auditNumber;  // audit line: prefix + name + auditNumber + slip
     QString inOut;                               // the stock card's in-or-out value
+    int antibioticColumns = 1;                   // cells from Code on that show an antibiotic's class
 };
 const ManualVariant& inpatientManualVariant();
 const ManualVariant& outpatientManualVariant();
@@ -127,6 +128,7 @@ private:
     bool searchDrug(const QString& code);
     void fillFoundDrug(EntryLine& line, double q) const;
     void colourLine(int row);
+    void markAntibiotic(int row);
     bool resolveOverStock(EntryLine& line, double q, bool& cancelled);
     bool substitute(EntryLine& line, double q);
     void saveCommand(bool print);

@@ -18,6 +18,7 @@
 #include "suite/DrugService.h"
 
 #include <QLineEdit>
+#include <QTableWidgetItem>
 
 namespace tablora {
 
@@ -41,6 +42,19 @@ void ManualEntry::colourLine(int row) {
                           : line.fixedCharge.value_or(0) != 0 ? bgr(0xC0FFC0)
                                                             : systemColor(SystemColor::InfoBackground);
     grdItemList->setCellBackColor(row, mcol::Code, colour);
+}
+
+void ManualEntry::markAntibiotic(int row) {
+    const QString colour = GetAntibioticClassColor(lines->line(row).itemCode);
+    if (colour.isEmpty()) return;
+    for (int c = mcol::Code; c < mcol::Code + m_variant.antibioticColumns; ++c) {
+        grdItemList->setCellForeColor(row, c, bgr(colour.toUInt()));
+        if (QTableWidgetItem* it = grdItemList->item(row - 1, c)) {
+            QFont f = it->font();
+            f.setBold(true);
+            it->setFont(f);
+        }
+    }
 }
 
 void ManualEntry::fillFoundDrug(EntryLine& line, double q) const {
@@ -140,6 +154,7 @@ void ManualEntry::lookupDosage(bool& accepted) {
         line.unitPrice = price.unitPrice;
         line.amount = price.amount;
     });
+    if (gShowAntibioticColor) markAntibiotic(row);
     showTotal();
 }
 

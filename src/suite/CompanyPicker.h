@@ -1,5 +1,6 @@
 #pragma once
 #include "database/Database.h"
+#include "platform/SearchText.h"
 #include "suite/SuiteComponent.h"
 #include "suite/SuitePickList.h"
 
@@ -11,11 +12,12 @@ public:
     // Lists the accounts whose name or code starts with the text; the chosen
     // account code, or "" when the user cancels.
     QString ShowList(const QString& text) {
-        const QString like = text.trimmed() + QStringLiteral("%");
+        const std::optional<QString> like = searchPrefixPattern(text);
+        if (!like) return {};
         return pickFromList(QStringLiteral("frmCompanyList"), QStringLiteral("Accounts"),
                             db().open(QStringLiteral("SELECT AccountNum, Company FROM BUILD_FILE..tbCoCompany "
                                                      "WHERE Company LIKE ? OR AccountNum LIKE ? ORDER BY Company"),
-                                      {like, like}),
+                                      {*like, *like}),
                             QStringLiteral("AccountNum"), {QStringLiteral("AccountNum"), QStringLiteral("Company")});
     }
 

@@ -1,5 +1,6 @@
 #pragma once
 #include "database/Database.h"
+#include "platform/SearchText.h"
 #include "suite/SuiteComponent.h"
 #include "suite/SuitePickList.h"
 
@@ -11,7 +12,8 @@ class OutpatientPickerNoPrevious : public SuiteComponent {
 public:
     // The chosen visit number or hospital number; "" when the user cancels.
     QString ShowList(const QString& text) {
-        const QString like = text.trimmed() + QStringLiteral("%");
+        const std::optional<QString> like = searchPrefixPattern(text);
+        if (!like) return {};
         const QString today = db().serverNow().date().toString(Qt::ISODate);
         const QString id = pickFromList(
             QStringLiteral("frmOutpatientListNoPrevious"), QStringLiteral("Out-Patients"),
@@ -20,7 +22,7 @@ public:
                                      "UNION ALL SELECT HospNum, LastName, FirstName, 'Master file' FROM "
                                      "PATIENT_DATA..tbMaster WHERE LastName LIKE ? OR HospNum LIKE ? "
                                      "ORDER BY 2, 3"),
-                      {today, like, like, like, like}),
+                      {today, *like, *like, *like, *like}),
             QStringLiteral("IDNum"),
             {QStringLiteral("IDNum"), QStringLiteral("LastName"), QStringLiteral("FirstName"), QStringLiteral("Kind")});
         MasterOrRegistered =

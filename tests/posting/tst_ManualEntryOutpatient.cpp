@@ -1,6 +1,7 @@
 #include "ManualDriving.h"
 #include "ManualFixture.h"
 #include "posting/frmEntryOP.h"
+#include "shared/frmPriceInOut.h"
 #include "support/TestRegistry.h"
 
 #include <QLabel>
@@ -164,6 +165,47 @@ private slots:
         QTEST(Prompt::shownTexts().last(), "message");
         QCOMPARE(w.lines->line(1).issuedQuantity(), 4.0);
         QCOMPARE(w.lines->line(1).text(EntryField::Amount), QString("48.00"));
+    }
+
+    void priceChangeByDoubleClick() {
+        test::ManualFixture f;
+        gAllowPriceChange = true;
+        frmEntryOP w;
+        test::showWindow(w);
+        find(w, kVisit);
+        test::typeLine(w, 1, "10001", "TID", "4");
+        Prompt::queueDialog([](QDialog* d) {
+            auto* price = static_cast<frmPriceInOut*>(d);
+            QCOMPARE(price->ItemPrice, 10.0);  // the in-patient price, before any change
+            QCOMPARE(price->NewItemPrice, 12.0);
+            price->ItemPrice = 11;
+            price->TotalAmount = 44;
+            d->accept();
+        });
+        w.grdItemList->setCurrentCell(0, mcol::Amount);
+        w.grdItemList_DblClick();
+        gAllowPriceChange = false;
+        QCOMPARE(w.lines->line(1).text(EntryField::Amount), QString("44.00"));
+        QCOMPARE(w.lines->line(1).unitPrice.value_or(0), 11.0);
+        QCOMPARE(w.lblNet->text(), QString("44.00"));
+    }
+
+    void priceChangePermissionStaysInTheWindow() {
+        test::ManualFixture f;
+        gClientCode = "NAZET";
+        gAllowPriceChange = true;
+        frmEntryOP w;
+        test::showWindow(w);
+        find(w, kVisit);
+        test::typeLine(w, 1, "10001", "TID", "4");
+        Prompt::reset();
+        w.grdItemList->setCurrentCell(0, mcol::Amount);
+        w.grdItemList_DblClick();
+        const bool programSetting = gAllowPriceChange;
+        gClientCode.clear();
+        gAllowPriceChange = false;
+        QVERIFY(Prompt::shown().isEmpty());  // only item 14004 may be repriced at this site
+        QVERIFY(programSetting);             // and other windows keep the hospital's setting
     }
 
     void refusedLookUpClearsHeaderAndLines() {
