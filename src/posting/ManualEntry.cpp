@@ -3,6 +3,7 @@
 #include "app/mdlMain.h"
 #include "platform/AppError.h"
 #include "platform/FlexGrid.h"
+#include "platform/Geometry.h"
 #include "platform/Numbers.h"
 #include "shared/entry/EntryGrid.h"
 #include "shared/entry/GridCellEditor.h"
@@ -130,6 +131,10 @@ void ManualEntry::buildWindow(QWidget* header, QWidget* below) {
     auto* lineBox = new QVBoxLayout(frame);
     grdItemList = new FlexGrid(frame);
     grdItemList->setObjectName(QStringLiteral("grdItemList"));
+    int shown = 0;
+    for (const EntryColumn& c : m_variant.columns) shown += c.widthTwips;
+    // Every visible column in sight, with room for the scroll bar.
+    grdItemList->setMinimumWidth(twips(shown) + 40);
     lineBox->addWidget(grdItemList);
     layout->addWidget(frame, 1);
     lines = new EntryLines(m_variant.columns, this);
@@ -194,6 +199,7 @@ void ManualEntry::Form_Load() {
         for (QPushButton* b : {cmdPrintSave, cmdSave, cmdClearRow}) b->setEnabled(false);
         s.line(104);
         loadHeader();
+        idBox()->setFocus();
     });
 }
 

@@ -8,6 +8,7 @@
 #include "database/Database.h"
 #include "platform/AppError.h"
 #include "platform/FlexGrid.h"
+#include "platform/Numbers.h"
 #include "posting/ManualEntry.h"
 #include "posting/PostedReprint.h"
 #include "shared/entry/GridCellEditor.h"
@@ -112,6 +113,8 @@ ManualEntry::SaveOutcome ManualEntry::Save(bool print, QString& number, QString&
             line.description = slipText(m_variant.outPatient, itemId, row ? lines->line(row).description : itemId);
             line.quantity = rs.text(QStringLiteral("Quantity"));
             line.amount = rs.value(QStringLiteral("Amount")).toDouble();
+            const double quantity = rs.value(QStringLiteral("Quantity")).toDouble();
+            line.unitPrice = quantity != 0 ? roundHalfAway(line.amount / quantity, 2) : 0;
             if (row) line.dosage = lines->line(row).dosage;
             AppendCharge(line);
         }

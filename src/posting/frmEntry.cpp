@@ -157,6 +157,9 @@ QWidget* frmEntry::buildHeader() {
         if (grdItemList->isEnabled()) grdItemList->setFocus();
     });
     connect(cmdFind, &QPushButton::clicked, this, &frmEntry::cmdFind_Click);
+    setTabOrder(txtFind, cmdFind);
+    setTabOrder(cmdFind, txtDocCode);
+    setTabOrder(txtDocCode, cmdDocCode);
     return frame;
 }
 
@@ -216,6 +219,7 @@ void frmEntry::loadHeader() {
     }
     cmdFind->setEnabled(true);
     HasUnrestrictedColumn = ColumnExists(QStringLiteral("tbInvMaster"), QStringLiteral("Unrestricted"));
+    LoadListProfile(QString(), 0);
 }
 
 void frmEntry::forgetPatient() {

@@ -155,6 +155,9 @@ QWidget* frmEntryOP::buildHeader() {
     connect(txtIDNum, &QLineEdit::returnPressed, this, &frmEntryOP::cmdHospNum_Click);
     connect(cmdHospNum, &QPushButton::clicked, this, &frmEntryOP::cmdHospNum_Click);
     connect(cmdAcctNum, &QPushButton::clicked, this, &frmEntryOP::cmdAcctNum_Click);
+    setTabOrder(txtIDNum, cmdHospNum);
+    setTabOrder(cmdHospNum, txtDocCode);
+    setTabOrder(txtDocCode, cmdDocCode);
     return frame;
 }
 
