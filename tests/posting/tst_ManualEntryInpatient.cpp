@@ -2,6 +2,7 @@
 #include "ManualFixture.h"
 #include "app/frmDeletePassword.h"
 #include "posting/frmEntry.h"
+#include "shared/frmOverQty.h"
 #include "shared/frmOverStock.h"
 #include "support/TestRegistry.h"
 
@@ -268,6 +269,52 @@ private slots:
         QCOMPARE(w.lines->line(1).itemCode, QString("00077"));
         QCOMPARE(w.lines->line(1).issuedQuantity(), 1.0);
         QCOMPARE(w.lines->line(1).overStockChoice, QString("Find Substitute Drug"));
+    }
+
+    void overStockChoiceIsLoggedWithThePosting() {
+        test::ManualFixture f;
+        frmEntry w;
+        test::showWindow(w);
+        find(w, kAdmission);
+        test::typeLine(w, 1, "00077", "OD", "1");
+        Prompt::reset();
+        Prompt::queueDialog([](QDialog* d) {
+            auto* over = static_cast<frmOverStock*>(d);
+            over->Choice = "1";
+            over->LogChoice = "Proceed With Transaction";
+            d->accept();
+        });
+        Prompt::queueDialog([](QDialog* d) {
+            auto* qty = static_cast<frmOverQty*>(d);
+            QCOMPARE(qty->Quantity, 60.0);
+            qty->Choice = 1;
+            d->accept();
+        });
+        test::typeCell(w, 1, mcol::Quantity, "60");
+        QCOMPARE(Prompt::shownTexts(), (QStringList{"frmOverStock", "frmOverQty"}));
+        QCOMPARE(w.lines->line(1).text(EntryField::Amount), QString("6030.00"));
+        w.cmdSave_Click();
+        QCOMPARE(f.count("tbInvStockCard", "ItemID = '00077' AND Quantity = 60"), 1);
+        QCOMPARE(f.count("tbPharmaChoiceLog", "ItemID = '00077' AND Choice = 'Proceed With Transaction'"), 1);
+        QVERIFY(f.auditLines().contains("Saved Request Under Patient : O'BRIEN, MARK T |  ChargeSlip# : 00000001"));
+        QVERIFY(f.printed.isEmpty());
+    }
+
+    void cancelRequestEmptiesTheLine() {
+        test::ManualFixture f;
+        frmEntry w;
+        test::showWindow(w);
+        find(w, kAdmission);
+        test::typeLine(w, 1, "10001", "TID", "4");
+        test::typeLine(w, 2, "10002", "OD", "1");
+        w.grdItemList->setCurrentCell(0, mcol::Description);
+        Prompt::queueAnswer(Prompt::Answer::Yes);
+        QTest::mouseClick(w.cmdClearRow, Qt::LeftButton);
+        QCOMPARE(Prompt::shownTexts().last(), QString("Are you sure to delete the request?"));
+        QVERIFY(w.lines->line(1).isBlank());
+        QCOMPARE(w.lines->line(1).number, QString(" 1"));
+        QCOMPARE(w.lblPatInfo[6]->text(), QString("4.00"));
+        QVERIFY(f.auditLines().contains("Cancelled Request ItemID# : 10001 | Under Patient : O'BRIEN, MARK T"));
     }
 
     void eCartLocationIsPerPatientAndLocal() {
