@@ -1,18 +1,23 @@
 #include "posting/ManualEntry.h"
+#include "app/ChargeSlipNumbering.h"
 #include "app/Messages.h"
 #include "app/mdlMain.h"
+#include "database/Database.h"
 #include "platform/AppError.h"
 #include "platform/FlexGrid.h"
 #include "platform/Geometry.h"
 #include "platform/Numbers.h"
 #include "shared/entry/EntryGrid.h"
 #include "shared/entry/GridCellEditor.h"
+#include "shared/frmChargeSlipCopies.h"
 #include "shared/frmPriceInOut.h"
 #include "suite/DoctorPicker.h"
 #include "suite/DoctorService.h"
 
 #include <QGroupBox>
+#include <QGridLayout>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -201,6 +206,72 @@ void ManualEntry::Form_Load() {
         loadHeader();
         idBox()->setFocus();
     });
+}
+
+QLabel* ManualEntry::boxLabel(const QString& name, QWidget* parent) {
+    auto* label = new QLabel(parent);
+    label->setObjectName(name);
+    label->setFrameShape(QFrame::Panel);
+    label->setFrameShadow(QFrame::Sunken);
+    label->setMinimumWidth(60);
+    return label;
+}
+
+QGroupBox* ManualEntry::buildLegend(const QString& title, bool vertical) {
+    auto* legend = new QGroupBox(title, this);
+    legend->setObjectName(QStringLiteral("fraLegend"));
+    auto* words = new QGridLayout(legend);
+    const QList<QPair<QString, unsigned>> colours{{QStringLiteral("PINK"), 0xFF00FF}, {QStringLiteral("BLUE"), 0xFF0000},
+                                                  {QStringLiteral("GREEN"), 0xC000}, {QStringLiteral("ORANGE"), 0x80FF}};
+    const char* names[] = {"lblRed", "lblBlue", "lblGreen", "lblOrange"};
+    for (int i = 0; i < colours.size(); ++i) {
+        auto* word = new QLabel(colours[i].first, legend);
+        word->setStyleSheet(QStringLiteral("color: %1; font-weight: bold;").arg(bgr(colours[i].second).name()));
+        auto* meaning = new QLabel(legend);
+        meaning->setObjectName(QLatin1String(names[i]));
+        lblColorCoding << meaning;
+        words->addWidget(word, vertical ? i : 0, vertical ? 0 : 2 * i);
+        words->addWidget(meaning, vertical ? i : 0, vertical ? 1 : 2 * i + 1);
+    }
+    legend->hide();
+    return legend;
+}
+
+void ManualEntry::loadLegend() {
+    if (!gShowAntibioticColor) return;
+    findChild<QGroupBox*>(QStringLiteral("fraLegend"))->show();
+    Recordset rs = db().call(QStringLiteral("Pharma_GetColorCoding"));
+    const char* fields[] = {"RED", "BLUE", "GREEN", "ORANGE"};
+    if (!rs.eof())
+        for (int i = 0; i < 4; ++i) lblColorCoding[i]->setText(QStringLiteral("- ") + rs.text(QLatin1String(fields[i])));
+}
+
+int ManualEntry::slipCopies() {
+    if (gClientCode != QLatin1String("ZOB")) return GetChargeSlipCopies(false);
+    frmChargeSlipCopies dialog(this);
+    Prompt::exec(&dialog);
+    return qMax<int>(1, dialog.NumCopies);
+}
+
+bool ManualEntry::confirmPatientSwitch() {
+    if (patientKey().isEmpty() || lines->allBlank()) return true;
+    return Prompt::message(QStringLiteral("The lines entered for ") + patientName() +
+                               QStringLiteral(" are not saved and will be cleared. Look up another patient?"),
+                           QStringLiteral("Tablora"), Prompt::Icon::Question,
+                           Prompt::Buttons::YesNo) == Prompt::Answer::Yes;
+}
+
+void ManualEntry::idBoxEdited(const QString& text) {
+    QLineEdit* box = idBox();
+    if (text != text.toUpper()) box->setText(text.toUpper());
+    const QString shown = patientKey();
+    if (shown.isEmpty()) return;
+    // The shown patient is no longer the one in the box: nothing may be posted to either.
+    if (!confirmPatientSwitch()) {
+        box->setText(shown);
+        return;
+    }
+    forgetPatient();
 }
 
 void ManualEntry::clearLines() {

@@ -9,6 +9,7 @@
 #include <QVector>
 
 class QGroupBox;
+class QLabel;
 class QLineEdit;
 class QPushButton;
 
@@ -71,6 +72,7 @@ public:
     QPushButton* cmdPrintSave = nullptr;
     QPushButton* cmdSave = nullptr;
     QPushButton* cmdClose = nullptr;
+    QVector<QLabel*> lblColorCoding;  // lblRed, lblBlue, lblGreen, lblOrange
 
     const ManualVariant& variant() const { return m_variant; }
     // The location this window's lines are stocked and posted from.
@@ -118,6 +120,19 @@ protected:
 
     // Forgets the lines (a patient switch).
     void clearLines();
+    // Nothing of the shown patient stays: header, lines and the accepted patient.
+    virtual void forgetPatient() = 0;
+    // Lines entered for the shown patient may be dropped for another one.
+    bool confirmPatientSwitch();
+    // The patient box was typed into: the shown patient goes (after a question
+    // when lines were entered), or the box shows the patient again.
+    void idBoxEdited(const QString& text);
+    // The colour legend of the grid's fonts, filled at load when the site shows it.
+    QGroupBox* buildLegend(const QString& title, bool vertical);
+    void loadLegend();
+    // Copies of the charge slip: asked at site ZOB, the workstation's setting elsewhere.
+    int slipCopies();
+    static QLabel* boxLabel(const QString& name, QWidget* parent);
     void setLocation(const QString& locationId) { m_locationID = locationId; }
     ManualPricing pricing() const { return ManualPricing(priceContext()); }
     QString handlerName(const char* name) const;

@@ -16,7 +16,6 @@
 #include "posting/frmListPosted.h"
 #include "reports/ReportService.h"
 #include "shared/entry/GridCellEditor.h"
-#include "shared/frmChargeSlipCopies.h"
 #include "suite/DrugService.h"
 #include "suite/InpatientPicker.h"
 #include "suite/PatientService.h"
@@ -39,15 +38,6 @@ namespace tablora {
 namespace {
 const QString kTitle = QStringLiteral("Tablora");
 const QString kMessage = QStringLiteral("MESSAGE");
-
-QLabel* boxLabel(const QString& name, QWidget* parent) {
-    auto* label = new QLabel(parent);
-    label->setObjectName(name);
-    label->setFrameShape(QFrame::Panel);
-    label->setFrameShadow(QFrame::Sunken);
-    label->setMinimumWidth(60);
-    return label;
-}
 
 void inform(const QString& text, const QString& title = kMessage, Prompt::Icon icon = Prompt::Icon::Information) {
     Prompt::message(text, title, icon);
@@ -141,16 +131,9 @@ QWidget* frmEntry::buildHeader() {
     chkDirectTransaction->hide();
 
     connect(txtFind, &QLineEdit::textEdited, this, [this](const QString& text) {
-        if (text != text.toUpper()) txtFind->setText(text.toUpper());
         cmdFind->setEnabled(true);
-        if (m_admission.isEmpty()) return;
-        // The shown patient is no longer the one in the box: nothing may be posted to either.
-        if (!confirmPatientSwitch()) {
-            txtFind->setText(m_admission);
-            cmdFind->setEnabled(false);
-            return;
-        }
-        forgetPatient();
+        idBoxEdited(text);
+        cmdFind->setEnabled(m_admission.isEmpty());
     });
     connect(txtFind, &QLineEdit::returnPressed, this, [this] {
         cmdFind_Click();
@@ -183,22 +166,7 @@ QWidget* frmEntry::buildBelow() {
     lblVIP->setObjectName(QStringLiteral("lblVIP"));
     lblVIP->setAutoFillBackground(true);
     lblVIP->hide();
-    auto* legend = new QGroupBox(QStringLiteral("LEGEND: Grid Font Color"), below);
-    legend->setObjectName(QStringLiteral("fraLegend"));
-    auto* words = new QGridLayout(legend);
-    const QList<QPair<QString, unsigned>> colours{{QStringLiteral("PINK"), 0xFF00FF}, {QStringLiteral("BLUE"), 0xFF0000},
-                                                  {QStringLiteral("GREEN"), 0xC000}, {QStringLiteral("ORANGE"), 0x80FF}};
-    const char* names[] = {"lblRed", "lblBlue", "lblGreen", "lblOrange"};
-    for (int i = 0; i < colours.size(); ++i) {
-        auto* word = new QLabel(colours[i].first, legend);
-        word->setStyleSheet(QStringLiteral("color: %1; font-weight: bold;").arg(bgr(colours[i].second).name()));
-        auto* meaning = new QLabel(legend);
-        meaning->setObjectName(QLatin1String(names[i]));
-        lblColorCoding << meaning;
-        words->addWidget(word, i, 0);
-        words->addWidget(meaning, i, 1);
-    }
-    legend->hide();
+    QGroupBox* legend = buildLegend(QStringLiteral("LEGEND: Grid Font Color"), true);
     side->addWidget(lblVarnelo);
     side->addWidget(lblVIP);
     side->addWidget(legend);
@@ -210,13 +178,7 @@ void frmEntry::loadHeader() {
     UseECartLocation = false;
     UnrestrictedOnly = false;
     forgetPatient();
-    if (gShowAntibioticColor) {
-        findChild<QGroupBox*>(QStringLiteral("fraLegend"))->show();
-        Recordset rs = db().call(QStringLiteral("Pharma_GetColorCoding"));
-        const char* fields[] = {"RED", "BLUE", "GREEN", "ORANGE"};
-        if (!rs.eof())
-            for (int i = 0; i < 4; ++i) lblColorCoding[i]->setText(QStringLiteral("- ") + rs.text(QLatin1String(fields[i])));
-    }
+    loadLegend();
     cmdFind->setEnabled(true);
     HasUnrestrictedColumn = ColumnExists(QStringLiteral("tbInvMaster"), QStringLiteral("Unrestricted"));
     LoadListProfile(QString(), 0);
@@ -242,13 +204,6 @@ void frmEntry::ClearAll() {
     forgetPatient();
     txtFind->clear();
     cmdFind->setEnabled(true);
-}
-
-bool frmEntry::confirmPatientSwitch() {
-    if (m_admission.isEmpty() || lines->allBlank()) return true;
-    return Prompt::message(QStringLiteral("The lines entered for ") + patientName() +
-                               QStringLiteral(" are not saved and will be cleared. Look up another patient?"),
-                           kTitle, Prompt::Icon::Question, Prompt::Buttons::YesNo) == Prompt::Answer::Yes;
 }
 
 void frmEntry::cmdFind_Click() {
@@ -435,13 +390,7 @@ void frmEntry::PrintChargeSlip(const QString& number, const QString&) {
         fields.position = gUserPosition;
         SetChargeSlipReport(gCurrentReport, QStringLiteral("ChargeSlip.rpt"), fields);
         scope.line(102);
-        int copies = GetChargeSlipCopies(false);
-        if (gClientCode == QLatin1String("ZOB")) {
-            frmChargeSlipCopies dialog(this);
-            Prompt::exec(&dialog);
-            copies = qMax<int>(1, dialog.NumCopies);
-        }
-        PrintSlipWithPreview(gCurrentReport, copies);
+        PrintSlipWithPreview(gCurrentReport, slipCopies());
     } catch (...) {
         scope.raise();
     }

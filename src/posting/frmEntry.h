@@ -37,7 +37,6 @@ public:
     QLabel* lblSC = nullptr;
     QLabel* lblVarnelo = nullptr;
     QLabel* lblVIP = nullptr;
-    QVector<QLabel*> lblColorCoding;  // lblRed, lblBlue, lblGreen, lblOrange
     QCheckBox* chkDirectTransaction = nullptr;
     FlexGrid* flexMSHPrevious = nullptr;
     QTimer* timerB = nullptr;
@@ -65,9 +64,7 @@ protected:
 private:
     QWidget* buildHeader();
     QWidget* buildBelow();
-    // Nothing of the earlier patient stays: header, lines and the accepted admission.
-    void forgetPatient();
-    bool confirmPatientSwitch();
+    void forgetPatient() override;
     // The admission checks; true when charges may be posted to the loaded patient.
     bool admissionAccepted();
     bool cashBasisAccepted(const QString& admission);

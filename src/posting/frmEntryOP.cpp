@@ -13,7 +13,6 @@
 #include "reports/ReportService.h"
 #include "shared/clsPatient.h"
 #include "shared/entry/GridCellEditor.h"
-#include "shared/frmChargeSlipCopies.h"
 #include "suite/CompanyPicker.h"
 #include "suite/CompanyService.h"
 #include "suite/OutpatientPicker.h"
@@ -35,15 +34,6 @@ namespace {
 const QString kTitle = QStringLiteral("Tablora");
 const QString kWalkIn = QStringLiteral("NEW");
 
-QLabel* boxLabel(const QString& name, QWidget* parent) {
-    auto* label = new QLabel(parent);
-    label->setObjectName(name);
-    label->setFrameShape(QFrame::Panel);
-    label->setFrameShadow(QFrame::Sunken);
-    label->setMinimumWidth(60);
-    return label;
-}
-
 void employeeAccountMessage() {
     Prompt::message(QStringLiteral("Pls. post medicine to employee`s entry."), QStringLiteral("Message"),
                     Prompt::Icon::Information);
@@ -51,7 +41,7 @@ void employeeAccountMessage() {
 }  // namespace
 
 frmEntryOP::frmEntryOP(QWidget* parent) : ManualEntry(outpatientManualVariant(), parent) {
-    buildWindow(buildHeader(), buildBelow());
+    buildWindow(buildHeader(), buildLegend(QStringLiteral("LEGEND - Grid Font Color"), false));
     tmrPrice = new QTimer(this);
     tmrPrice->setObjectName(QStringLiteral("tmrPrice"));
     tmrPrice->setInterval(1000);
@@ -142,16 +132,7 @@ QWidget* frmEntryOP::buildHeader() {
     chkDirectTransaction->setObjectName(QStringLiteral("chkDirectTransaction"));
     chkDirectTransaction->hide();
 
-    connect(txtIDNum, &QLineEdit::textEdited, this, [this](const QString& text) {
-        if (text != text.toUpper()) txtIDNum->setText(text.toUpper());
-        if (m_key.isEmpty()) return;
-        // The shown patient is no longer the one in the box: nothing may be posted to either.
-        if (!confirmPatientSwitch()) {
-            txtIDNum->setText(m_key);
-            return;
-        }
-        forgetPatient();
-    });
+    connect(txtIDNum, &QLineEdit::textEdited, this, &frmEntryOP::idBoxEdited);
     connect(txtIDNum, &QLineEdit::returnPressed, this, &frmEntryOP::cmdHospNum_Click);
     connect(cmdHospNum, &QPushButton::clicked, this, &frmEntryOP::cmdHospNum_Click);
     connect(cmdAcctNum, &QPushButton::clicked, this, &frmEntryOP::cmdAcctNum_Click);
@@ -161,38 +142,12 @@ QWidget* frmEntryOP::buildHeader() {
     return frame;
 }
 
-QWidget* frmEntryOP::buildBelow() {
-    auto* legend = new QGroupBox(QStringLiteral("LEGEND - Grid Font Color"), this);
-    legend->setObjectName(QStringLiteral("fraLegend"));
-    auto* row = new QHBoxLayout(legend);
-    const QList<QPair<QString, unsigned>> colours{{QStringLiteral("PINK"), 0xFF00FF}, {QStringLiteral("BLUE"), 0xFF0000},
-                                                  {QStringLiteral("GREEN"), 0xC000}, {QStringLiteral("ORANGE"), 0x80FF}};
-    const char* names[] = {"lblRed", "lblBlue", "lblGreen", "lblOrange"};
-    for (int i = 0; i < colours.size(); ++i) {
-        auto* word = new QLabel(colours[i].first, legend);
-        word->setStyleSheet(QStringLiteral("color: %1; font-weight: bold;").arg(bgr(colours[i].second).name()));
-        auto* meaning = new QLabel(legend);
-        meaning->setObjectName(QLatin1String(names[i]));
-        lblColorCoding << meaning;
-        row->addWidget(word);
-        row->addWidget(meaning);
-    }
-    legend->hide();
-    return legend;
-}
-
 void frmEntryOP::loadHeader() {
     OPDAccountNumber.clear();
     IsNewOPD = false;
     forgetPatient();
     txtIDNum->clear();
-    if (gShowAntibioticColor) {
-        findChild<QGroupBox*>(QStringLiteral("fraLegend"))->show();
-        Recordset rs = db().call(QStringLiteral("Pharma_GetColorCoding"));
-        const char* fields[] = {"RED", "BLUE", "GREEN", "ORANGE"};
-        if (!rs.eof())
-            for (int i = 0; i < 4; ++i) lblColorCoding[i]->setText(QStringLiteral("- ") + rs.text(QLatin1String(fields[i])));
-    }
+    loadLegend();
 }
 
 void frmEntryOP::forgetPatient() {
@@ -212,13 +167,6 @@ void frmEntryOP::ClearAll() {
     forgetPatient();
     txtIDNum->clear();
     IsNewOPD = false;
-}
-
-bool frmEntryOP::confirmPatientSwitch() {
-    if (m_key.isEmpty() || lines->allBlank()) return true;
-    return Prompt::message(QStringLiteral("The lines entered for ") + patientName() +
-                               QStringLiteral(" are not saved and will be cleared. Look up another patient?"),
-                           kTitle, Prompt::Icon::Question, Prompt::Buttons::YesNo) == Prompt::Answer::Yes;
 }
 
 void frmEntryOP::cmdHospNum_Click() {
@@ -405,13 +353,7 @@ void frmEntryOP::PrintChargeSlip(const QString& number, const QString& postedId)
         }
         logOnTables(*report, QStringLiteral("INVENTORY"));
         scope.line(102);
-        int copies = GetChargeSlipCopies(false);
-        if (gClientCode == QLatin1String("ZOB")) {
-            frmChargeSlipCopies dialog(this);
-            Prompt::exec(&dialog);
-            copies = qMax<int>(1, dialog.NumCopies);
-        }
-        PrintSlipWithPreview(report, copies);
+        PrintSlipWithPreview(report, slipCopies());
     } catch (...) {
         scope.raise();
     }

@@ -38,7 +38,6 @@ public:
     QLabel* lblVarnelo = nullptr;
     QLabel* lblPrice = nullptr;
     QTimer* tmrPrice = nullptr;
-    QVector<QLabel*> lblColorCoding;  // lblRed, lblBlue, lblGreen, lblOrange
     QCheckBox* chkDirectTransaction = nullptr;
 
     void cmdHospNum_Click();
@@ -61,9 +60,7 @@ protected:
 
 private:
     QWidget* buildHeader();
-    QWidget* buildBelow();
-    void forgetPatient();
-    bool confirmPatientSwitch();
+    void forgetPatient() override;
     void loadVisit(const QString& id);
     void loadMasterPatient(const QString& hospitalNumber);
     // The account lookup; false when the account belongs to the employee window.
