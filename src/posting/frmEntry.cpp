@@ -137,7 +137,8 @@ QWidget* frmEntry::buildHeader() {
     });
     connect(txtFind, &QLineEdit::returnPressed, this, [this] {
         cmdFind_Click();
-        if (grdItemList->isEnabled()) grdItemList->setFocus();
+        // The look-up has opened the cell editor in the grid: the typing goes there.
+        if (grdItemList->isEnabled() && !txtEntry->hasFocus()) grdItemList->setFocus();
     });
     connect(cmdFind, &QPushButton::clicked, this, &frmEntry::cmdFind_Click);
     setTabOrder(txtFind, cmdFind);
@@ -181,7 +182,14 @@ void frmEntry::loadHeader() {
     loadLegend();
     cmdFind->setEnabled(true);
     HasUnrestrictedColumn = ColumnExists(QStringLiteral("tbInvMaster"), QStringLiteral("Unrestricted"));
-    LoadListProfile(QString(), 0);
+}
+
+void frmEntry::showEvent(QShowEvent* event) {
+    ManualEntry::showEvent(event);
+    reportAndEnd(handlerName("Form_Activate"), [this](ErrorScope& s) {
+        s.line(100);
+        lineVisited(grdItemList->Row());
+    });
 }
 
 void frmEntry::forgetPatient() {

@@ -60,6 +60,8 @@ protected:
     void cmdPosted_Click() override;
     bool ProceedCharge() override;
     void lineVisited(int row) override;
+    // The previous orders' columns follow the grid's shown width.
+    void showEvent(QShowEvent* event) override;
 
 private:
     QWidget* buildHeader();

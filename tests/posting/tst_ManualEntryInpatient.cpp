@@ -98,6 +98,17 @@ private slots:
         gHasValidation = false;
     }
 
+    void typingRightAfterTheLookUpFillsTheFirstLine() {
+        test::ManualFixture f;
+        frmEntry w;
+        test::showWindow(w);
+        find(w, kAdmission);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(w.txtEntry));
+        QTest::keyClicks(QApplication::focusWidget(), "10001");
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QCOMPARE(w.lines->line(1).itemCode, QString("10001"));
+    }
+
     void refusedSavesWriteNothing_data() {
         QTest::addColumn<QString>("setup");
         QTest::addColumn<QString>("message");
