@@ -8,8 +8,9 @@ bool OutpatientService::Search(const QString& opdNumber) {
     OPDNumber.clear();
     HospitalNumber.clear();
     PatientName.clear();
-    Doctor.clear();
     DoctorCode.clear();
+    Doctor.clear();
+    SeniorCitizen = false;
     Age.clear();
     Sex.clear();
     AccountNumber.clear();
@@ -18,7 +19,7 @@ bool OutpatientService::Search(const QString& opdNumber) {
     if (id.isEmpty()) return false;
     Recordset rs = db().open(
         QStringLiteral("SELECT v.IDNum, v.HospNum, v.AccountNum, v.DoctorID, m.LastName, m.FirstName, m.MiddleName, m.Sex, "
-                       "m.BirthDate, d.LastName AS DocLast, d.FirstName AS DocFirst, c.Company "
+                       "m.BirthDate, m.SeniorCitizenID, d.LastName AS DocLast, d.FirstName AS DocFirst, c.Company "
                        "FROM PATIENT_DATA..tbOutPatient v LEFT JOIN PATIENT_DATA..tbMaster m ON m.HospNum = v.HospNum "
                        "LEFT JOIN BUILD_FILE..tbCoDoctor d ON d.doctorid = v.DoctorID "
                        "LEFT JOIN BUILD_FILE..tbCoCompany c ON c.AccountNum = v.AccountNum WHERE v.IDNum = ?"),
@@ -26,10 +27,10 @@ bool OutpatientService::Search(const QString& opdNumber) {
     if (rs.eof()) return false;
     OPDNumber = rs.text(QStringLiteral("IDNum"));
     HospitalNumber = rs.text(QStringLiteral("HospNum"));
-    DoctorCode = rs.text(QStringLiteral("DoctorID"));
     PatientName = (rs.text(QStringLiteral("LastName")) + QStringLiteral(", ") + rs.text(QStringLiteral("FirstName")) +
                    u' ' + rs.text(QStringLiteral("MiddleName")))
                       .trimmed();
+    DoctorCode = rs.text(QStringLiteral("DoctorID"));
     if (!rs.text(QStringLiteral("DocLast")).isEmpty())
         Doctor = rs.text(QStringLiteral("DocLast")) + QStringLiteral(", ") + rs.text(QStringLiteral("DocFirst"));
     Sex = rs.text(QStringLiteral("Sex"));
@@ -39,6 +40,7 @@ bool OutpatientService::Search(const QString& opdNumber) {
         Age = QString::number(today.year() - birth.year() -
                               (today < birth.addYears(today.year() - birth.year()) ? 1 : 0));
     }
+    SeniorCitizen = !rs.text(QStringLiteral("SeniorCitizenID")).trimmed().isEmpty() || Age.toInt() >= 60;
     AccountNumber = rs.text(QStringLiteral("AccountNum"));
     AccountName = AccountNumber == HospitalNumber ? PatientName : rs.text(QStringLiteral("Company"));
     return true;
