@@ -1,6 +1,8 @@
 #include "main/ProcessingWindows.h"
 #include "dispensing/frmCommEntry.h"
 #include "dispensing/frmCommEntryOP.h"
+#include "posting/frmEntry.h"
+#include "posting/frmEntryOP.h"
 #include "posting/frmEmployee.h"
 
 namespace tablora {
@@ -9,6 +11,8 @@ namespace {
 QMap<QString, ProcessingOpener>& openers() {
     static QMap<QString, ProcessingOpener> map{{QStringLiteral("frmCommEntry"), &frmCommEntry::open},
                                                {QStringLiteral("frmCommEntryOP"), &frmCommEntryOP::open},
+                                               {QStringLiteral("frmEntry"), &frmEntry::open},
+                                               {QStringLiteral("frmEntryOP"), &frmEntryOP::open},
                                                {QStringLiteral("frmEmployee"),
                                                 [](const QMap<QString, QString>&) { return frmEmployee::openWindow(); }}};
     return map;

@@ -9,15 +9,16 @@ namespace tablora {
 // The suite's component for companies and charge accounts, to pick one.
 class CompanyPicker : public SuiteComponent {
 public:
-    // The chosen account of the class, starting from the text; "" when cancelled.
-    QString ShowList(const QString& search, const QString& companyClass) {
-        const std::optional<QString> like = searchPrefixPattern(search);
+    // Lists the accounts (of the class when one is given) whose name or code
+    // starts with the text; the chosen account code, or "" when the user cancels.
+    QString ShowList(const QString& text, const QString& companyClass = {}) {
+        const std::optional<QString> like = searchPrefixPattern(text);
         if (!like) return {};
         return pickFromList(QStringLiteral("frmCompanyList"), QStringLiteral("Accounts"),
                             db().open(QStringLiteral("SELECT AccountNum, Company FROM BUILD_FILE..tbCoCompany "
-                                                     "WHERE Class = ? AND (AccountNum LIKE ? OR Company LIKE ?) "
+                                                     "WHERE (Company LIKE ? OR AccountNum LIKE ?) AND (? = '' OR Class = ?) "
                                                      "ORDER BY Company"),
-                                      {companyClass, *like, *like}),
+                                      {*like, *like, companyClass, companyClass}),
                             QStringLiteral("AccountNum"), {QStringLiteral("AccountNum"), QStringLiteral("Company")});
     }
 

@@ -22,7 +22,7 @@ enum class EntryField {
     None, Number, Code, GenericName, Description, BrandName, Supplier, PNF, UOM, Dosage, Requested, Issued, Stock,
     Amount, Remarks, UnitPrice, RequestNumber, SCDiscount, Nurse, RequestDate, DiscountMark, OldAmount, RequestedCode,
     GenericMark, SellPriceOut, SellPriceIn, LastUnitPrice, OverStockChoice, FixedCharge, Posted, BarCode, BarcodeVerified,
-    GrossAmount, LineDiscount, MarkupIn, MarkupOut, RateA, RateB, OutPatientPrice, OutPatientAmount, MDRP
+    ActualPrice, GrossAmount, LineDiscount, MarkupIn, MarkupOut, RateA, RateB, OutPatientPrice, OutPatientAmount, MDRP
 };
 
 // One line of an entry window, as plain values. Texts a user reads in the grid
@@ -37,6 +37,7 @@ struct EntryLine {
     std::optional<Currency> oldAmount;  // the amount before the senior-citizen discount
     QString remarks;
     std::optional<double> unitPrice, sellPriceOut, sellPriceIn, lastUnitPrice, fixedCharge;
+    std::optional<double> actualPrice;  // the item's price before any manual change
     QString requestNumber, nurse, requestDate, requestedCode;
     // Account charges (employee and company medicines): the amount before the
     // discount, the discount taken off it, and the item's price references.
