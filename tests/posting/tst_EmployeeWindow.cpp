@@ -270,6 +270,8 @@ private slots:
 
     void employeeSearchAndVisitRegistration() {
         EmployeeFixture f;
+        // A visit number of ten digits keeps its series letter.
+        f.exec("INSERT OR REPLACE INTO PATIENT_DATA..tbPatientIDCounter (Kind, LastNumber) VALUES ('OPD', 2026000048)");
         frmEmployeeList list;
         list.Search = QStringLiteral("LU");
         list.Form_Load();
@@ -284,7 +286,7 @@ private slots:
         list.flexMSHList->setRow(2);
         list.cmdRegister_Click();
         const QString visit = clsEmployeeReg::shared().OPD_ID;
-        QVERIFY(visit.endsWith(u'B'));
+        QCOMPARE(visit, QStringLiteral("2026000049B"));
         QCOMPARE(f.count("PATIENT_DATA..tbOutPatient", "IDNum = ? AND HospNum = 'H7' AND AccountNum = 'S100'", {visit}), 1);
     }
 

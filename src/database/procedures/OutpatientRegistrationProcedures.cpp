@@ -41,7 +41,8 @@ void registerOutpatientRegistrationProcedures(ProcedureRegistry& registry) {
     registry.add({QStringLiteral("Patient_Data..sp_aopd_GetNewOPDID"), {{QStringLiteral("@IdNum"), ParamType::Text, 10}},
                   getNewOpdId});
     QVector<ProcParam> params{{QStringLiteral("@HospNum"), ParamType::Text, 20},
-                              {QStringLiteral("@IdNum"), ParamType::Text, 10},
+                              // A visit number with its series letter: ten digits and "B".
+                              {QStringLiteral("@IdNum"), ParamType::Text, 20},
                               {QStringLiteral("@AccountNum"), ParamType::Text, 20}};
     for (int p = 4; p <= 11; ++p) params << unused(p);
     params << ProcParam{QStringLiteral("@OPDType"), ParamType::Text, 1};
