@@ -8,7 +8,8 @@ EntryColumns employeeColumns(int gridWidthTwips) {
     const auto r = [](double v) { return int(roundHalfEven(v, 0)); };
     const int u = r(gridWidthTwips / 23.0);
     const int description = r(5.0 * u), quantity = r(2.0 * u);
-    return {{"#", 300, F::Number},
+    // The row numbers up to 30 must be readable.
+    return {{"#", 450, F::Number},
             {"Code", r(gridWidthTwips / 20.0 + 300), F::Code},
             {"Product Description", description, F::Description},
             {"Brand Name", r(4.0 * u), F::BrandName},

@@ -120,6 +120,8 @@ QWidget* frmEmployee::buildHeader() {
     lblCredit = valueLabel(box, QStringLiteral("lblCredit"));
     lblCreditTotal = named(new QLabel(QStringLiteral("Total Medicine Charges:"), box), QStringLiteral("lblCreditTotal"));
     lblTotalCredit = valueLabel(box, QStringLiteral("lblTotalCredit"));
+    // Enter in a box runs the box's own look-up, never a button's as well.
+    for (QPushButton* b : {cmdHospNum, cmdAcctNum, cmdPosted, cmdPostedEM}) b->setAutoDefault(false);
     auto* opd = new QLabel(QStringLiteral("&OPD No."), box);
     opd->setBuddy(txtIDNum);
     auto* account = new QLabel(QStringLiteral("&Account No."), box);
@@ -173,6 +175,7 @@ QWidget* frmEmployee::buildTotals() {
     cmbA = named(new QComboBox(TypeA), QStringLiteral("cmbA"));
     cmbA->setMinimumWidth(240);
     cmdApplyA = named(new QPushButton(QStringLiteral("A&pply"), TypeA), QStringLiteral("cmdApplyA"));
+    cmdApplyA->setAutoDefault(false);
     typeBox->addWidget(cmbA);
     typeBox->addWidget(cmdApplyA);
     txtDiscount = named(new QLineEdit(row), QStringLiteral("txtDiscount"));

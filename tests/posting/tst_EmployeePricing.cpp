@@ -238,7 +238,7 @@ private slots:
     void columnWidths() {
         const EntryColumns columns = employeeColumns(10230);
         QCOMPARE(columns.size(), int(empcol::Count));
-        const QList<int> expected{300, 812, 2225, 1780, 668, 890, 890, 890, 890, 2225};
+        const QList<int> expected{450, 812, 2225, 1780, 668, 890, 890, 890, 890, 2225};
         for (int c = 0; c < expected.size(); ++c) QCOMPARE(columns[c].widthTwips, expected[c]);
         QCOMPARE(columns[empcol::MDRP].widthTwips, 0);
     }

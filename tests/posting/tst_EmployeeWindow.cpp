@@ -133,6 +133,21 @@ private slots:
         QVERIFY(w.flexMSEntry->isEnabled());
     }
 
+    void enterInTheOpdBoxLooksUpOnce() {
+        EmployeeFixture f;
+        frmEmployee w;
+        w.Form_Load();
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        w.txtIDNum->setFocus();
+        QTest::keyClicks(w.txtIDNum, QStringLiteral("5001b"));
+        w.txtAcctNum->setText(QStringLiteral("E100"));
+        Prompt::queueAnswer(Prompt::Answer::No);
+        QTest::keyClick(w.txtIDNum, Qt::Key_Return);
+        QCOMPARE(Prompt::shownTexts(), QStringList{QStringLiteral("Is this a fringe benefit?")});
+        QCOMPARE(w.lblPatInfo[1]->text().trimmed(), QStringLiteral("H7"));
+    }
+
     void linesPriceAndTotal() {
         EmployeeFixture f;
         frmEmployee w;
