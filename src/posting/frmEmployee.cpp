@@ -14,11 +14,13 @@
 #include "posting/frmListPostedEM.h"
 #include "posting/frmListPostedOP.h"
 #include "shared/clsEmployeeReg.h"
+#include "shared/clsPatient.h"
 #include "shared/entry/EntryGrid.h"
 #include "shared/entry/EntryLines.h"
 #include "shared/entry/GridCellEditor.h"
 #include "suite/CompanyPicker.h"
 #include "suite/CompanyService.h"
+#include "suite/OutpatientPickerNoPrevious.h"
 #include "suite/OutpatientService.h"
 
 #include <QCheckBox>
@@ -180,7 +182,7 @@ QWidget* frmEmployee::buildTotals() {
     typeBox->addWidget(cmdApplyA);
     txtDiscount = named(new QLineEdit(row), QStringLiteral("txtDiscount"));
     txtDiscount->setReadOnly(true);
-    txtDiscount->setMaximumWidth(60);
+    txtDiscount->setFixedWidth(80);
     Frame5 = named(new QGroupBox(QStringLiteral("Price Basis"), row), QStringLiteral("Frame5"));
     auto* basis = new QVBoxLayout(Frame5);
     optUnitCost = named(new QRadioButton(QStringLiteral("Unit Cost"), Frame5), QStringLiteral("optUnitCost"));
@@ -293,7 +295,12 @@ void frmEmployee::cmdHospNum_Click() {
         s.line(100);
         isNewOPD = false;
         QString id = txtIDNum->text().trimmed();
-        if (id.isEmpty() || !gOutpatient->Search(id)) {
+        bool master = false;
+        if (!gOutpatient->Search(id)) {
+            id = gOutpatientListNoPrevious->ShowList(txtIDNum->text());
+            master = gOutpatientListNoPrevious->MasterOrRegistered;
+        }
+        if (id.isEmpty()) {
             s.line(102);
             // Only a visit registered in this visit of the list counts.
             clsEmployeeReg::shared().OPD_ID.clear();
@@ -305,8 +312,29 @@ void frmEmployee::cmdHospNum_Click() {
         }
         if (id.isEmpty()) return;
         s.line(104);
-        takeVisit(id);
+        if (master) takeMasterPatient(id);
+        else takeVisit(id);
     });
+}
+
+void frmEmployee::takeMasterPatient(const QString& hospitalNumber) {
+    clsPatient patient;
+    if (!patient.Search(hospitalNumber)) return;
+    txtIDNum->setText(QStringLiteral("NEW"));
+    txtIDNum->setEnabled(false);
+    m_visit.clear();
+    lblPatInfo[0]->setText(QStringLiteral(" ") + patient.PatientName);
+    lblPatInfo[1]->setText(QStringLiteral(" ") + patient.HospitalNumber);
+    lblPatInfo[2]->setText(QStringLiteral(" ") + patient.Sex.left(1));
+    lblPatInfo[3]->setText(QStringLiteral(" ") + patient.Age);
+    lblAccount[2]->setText(DocumentNumber(DocumentKind::ChargeSlip, QStringLiteral("NEW")).forecast());
+    askFringe();
+    m_patientTaken = true;
+    isNewOPD = true;
+    flexMSEntry->setEnabled(true);
+    txtDiscount->setEnabled(true);
+    if (txtAcctNum->isEnabled()) txtAcctNum->setFocus();
+    flexMSEntry->setFocus();
 }
 
 void frmEmployee::takeVisit(const QString& opdNumber) {
@@ -438,14 +466,17 @@ void frmEmployee::ClearAll() {
     linesView->setUpColumns(empcol::Remarks);
     for (int row = 1; row < lines->Rows(); ++row)
         lines->edit(row, [row](EntryLine& l) { l.number = QStringLiteral(" %1").arg(row); });
+    // The entry starts on the first line's code; the row numbers are never edited.
+    flexMSEntry->setCurrentCell(0, empcol::Code);
     flexMSEntry->setEnabled(false);
     txtIDNum->clear();
     txtAcctNum->clear();
     txtDiscount->setText(QStringLiteral("0"));
     for (QLabel* l : lblAccount) l->clear();
+    // Clearing the discount reprices the emptied lines; the totals are then emptied.
+    chkTypeA->setChecked(false);
     for (QLabel* l : {lblGross, lblDiscount, lblNet}) l->clear();
     txtEntry->clear();
-    chkTypeA->setChecked(false);
     cmdPrintSave->setEnabled(false);
     cmdSave->setEnabled(false);
     editor->hideEditors();

@@ -115,6 +115,8 @@ private:
     QWidget* buildTotals();
     QWidget* buildCommands();
     void takeVisit(const QString& opdNumber);
+    // A patient of the master file without a visit: posted as a new visit.
+    void takeMasterPatient(const QString& hospitalNumber);
     // Asks whether the entry is a fringe benefit and ticks the box by the answer.
     bool askFringe();
     void loadCredit(const QString& account);

@@ -17,6 +17,7 @@
 #include "suite/DosageService.h"
 #include "suite/DrugPicker.h"
 #include "suite/DrugService.h"
+#include "suite/OutpatientPickerNoPrevious.h"
 #include "suite/OutpatientService.h"
 #include "support/Fixture.h"
 #include "support/SourcePaths.h"
@@ -57,9 +58,10 @@ public:
         gOutpatient = new OutpatientService;
         gCompany = new CompanyService;
         gCompanyList = new CompanyPicker;
+        gOutpatientListNoPrevious = new OutpatientPickerNoPrevious;
         const QString cs = db().connectionString();
         for (SuiteComponent* c : std::initializer_list<SuiteComponent*>{gDrug, gDosage, gDosageList, gDrugList, gOutpatient,
-                                                                        gCompany, gCompanyList})
+                                                                        gCompany, gCompanyList, gOutpatientListNoPrevious})
             c->InitConnection(cs);
         exec("INSERT INTO BUILD_FILE..tbCoCompany (AccountNum, Company, Class, CreditLimit) VALUES "
              "('E100', 'HOSPITAL EMPLOYEES', 'Y', 1000), ('F100', 'FRINGE BENEFITS', 'FB', 500), "
@@ -272,6 +274,43 @@ private slots:
         QCOMPARE(f.count("tbInvStockCard") == 0, refused);
     }
 
+    void aVisitPickedFromTheListIsTaken() {
+        EmployeeFixture f;
+        frmEmployee w;
+        w.Form_Load();
+        w.txtIDNum->setText(QStringLiteral("5001"));
+        w.txtAcctNum->setText(QStringLiteral("E100"));
+        Prompt::queueDialog([](QDialog* d) { d->accept(); });
+        Prompt::queueAnswer(Prompt::Answer::No);
+        w.cmdHospNum_Click();
+        QCOMPARE(w.txtIDNum->text(), QStringLiteral("5001B"));
+        QVERIFY(!Prompt::shownTexts().contains(QStringLiteral("frmEmployeeList")));
+        QVERIFY(w.lblGross->text().isEmpty());
+    }
+
+    void masterFilePatientIsPostedUnderTheNewVisit() {
+        EmployeeFixture f;
+        frmEmployee w;
+        w.Form_Load();
+        w.txtIDNum->setText(QStringLiteral("LUMBAO"));
+        Prompt::queueDialog([](QDialog* d) { d->accept(); });  // the master file's LUMBAO
+        Prompt::queueAnswer(Prompt::Answer::No);
+        w.txtAcctNum->setText(QStringLiteral("E100"));
+        w.cmdHospNum_Click();
+        QCOMPARE(w.txtIDNum->text(), QStringLiteral("NEW"));
+        QCOMPARE(w.lblPatInfo[1]->text().trimmed(), QStringLiteral("H8"));
+        enterLine(w, 1, QStringLiteral("100001"), QStringLiteral("2"));
+        w.chkTypeA->setChecked(true);
+        w.cmbA->setCurrentIndex(1);
+        QTest::mouseClick(w.cmdApplyA, Qt::LeftButton);
+        const QString slip = w.lblAccount[2]->text().trimmed();
+        QTest::mouseClick(w.cmdSave, Qt::LeftButton);
+        // The stock card gives the walk-in a visit; billing's discount line stands under it.
+        const QString visit = f.scalar("SELECT IdNum FROM tbInvStockCard WHERE RefNum = ?", {slip}).toString();
+        QVERIFY(!visit.isEmpty() && visit != QLatin1String("NEWOPD"));
+        QCOMPARE(f.scalar("SELECT IDNum FROM BILLING..tbBillCharges WHERE RefNum = ?", {slip}).toString(), visit);
+    }
+
     void creditFiguresClearedWithTheWindow() {
         EmployeeFixture f;
         gClientCode = QStringLiteral("QVX");
@@ -310,6 +349,11 @@ private slots:
         frmEmployee w;
         w.Form_Load();
         w.txtIDNum->setText(QStringLiteral("LUNA"));
+        // Her earlier visit is not taken: the visit list is left.
+        Prompt::queueDialog([](QDialog* d) {
+            QCOMPARE(d->objectName(), QStringLiteral("frmOutpatientListNoPrevious"));
+            d->reject();
+        });
         Prompt::queueDialog([](QDialog* d) {
             auto* list = qobject_cast<frmEmployeeList*>(d);
             QVERIFY(list);
