@@ -8,6 +8,7 @@
 #include "posting/frmListPostedEM.h"
 #include "reports/Report.h"
 #include "reports/ReportPainter.h"
+#include "reports/frmView.h"
 #include "shared/clsEmployeeReg.h"
 #include "shared/entry/EntryLines.h"
 #include "shared/entry/GridCellEditor.h"
@@ -389,6 +390,17 @@ private slots:
         QCOMPARE(list.lblTotalPosted->text(), QStringLiteral("70.00"));
         QCOMPARE(list.lblTotal->text(), QStringLiteral("70.00"));
         QCOMPARE(list.lblPatInfo[0]->text(), QStringLiteral(" H7"));
+
+        // The printed list is the same person's.
+        test::useSourceReports();
+        QString text;
+        Prompt::queueDialog([&](QDialog* d) { text = static_cast<frmView*>(d)->report()->document().text(); });
+        frmView::instance().AdmNum = QStringLiteral("5001B");  // a visit of an earlier use of the report window
+        QTest::mouseClick(list.cmdPrintList, Qt::LeftButton);
+        QVERIFY2(text.contains(QStringLiteral("Hosp. No.: H7")), qPrintable(text));
+        QVERIFY(text.contains(QStringLiteral("PARACETAMOL 500 MG")));
+        QVERIFY(text.contains(QStringLiteral("AMOXICILLIN 500 MG")));
+        QVERIFY(!text.contains(QStringLiteral("99.00")));
     }
 };
 
