@@ -2,6 +2,7 @@
 #include "database/ProcedureRegistry.h"
 #include "database/Schema.h"
 #include "platform/AppError.h"
+#include "platform/Logging.h"
 
 #include <QDir>
 #include <QSqlDriver>
@@ -13,8 +14,6 @@
 namespace tablora {
 
 namespace {
-constexpr qint64 kDatabaseErrorCode = -2147217900;  // 0x80040E14, as the server's provider reports
-
 std::optional<QString>& defaultHostId() {
     static std::optional<QString> id = QSysInfo::machineHostName().toUpper();
     return id;
@@ -94,14 +93,23 @@ void Database::fail(const QSqlError& error, const QString& sql) const {
     QString text = error.databaseText().trimmed();
     if (text.isEmpty()) text = error.text().trimmed();
     if (text.isEmpty()) text = QStringLiteral("Database error");
-    Q_UNUSED(sql);
+    fail(text, sql);
+}
+
+void Database::fail(const QString& text, const QString& sql) const {
+    qCWarning(lcDatabase).noquote() << "Statement failed:" << text << "| SQL:" << sql << "| in:" << openScopes();
     throw AppError(kDatabaseErrorCode, QStringLiteral("Microsoft OLE DB Provider for SQL Server"), text);
 }
 
 QSqlQuery Database::prepare(const QString& sql, const QVariantList& params) {
     QSqlQuery query(m_db);
     query.setForwardOnly(true);
-    const QString text = isEmbedded() ? toSqlite(sql) : sql;
+    QString text = sql;
+    try {
+        if (isEmbedded()) text = toSqlite(sql);
+    } catch (const AppError& e) {
+        fail(e.description(), sql);
+    }
     if (!query.prepare(text)) fail(query.lastError(), text);
     for (const QVariant& p : params) query.addBindValue(p);
     if (!query.exec()) fail(query.lastError(), text);
@@ -144,8 +152,7 @@ Recordset Database::call(const QString& procedure, const QVariantList& args) {
     if (!isEmbedded()) return callOdbc(procedure, args, {});
     const ProcedureDef* def = ProcedureRegistry::instance().find(procedure);
     if (!def)
-        throw AppError(kDatabaseErrorCode, QStringLiteral("Microsoft OLE DB Provider for SQL Server"),
-                       QStringLiteral("Could not find stored procedure '%1'.").arg(procedure));
+        fail(QStringLiteral("Could not find stored procedure '%1'.").arg(procedure), procedure);
     return def->body(*this, bindPositional(*def, args));
 }
 
@@ -153,8 +160,7 @@ Recordset Database::callNamed(const QString& procedure, const QVariantMap& args)
     if (isEmbedded()) {
         const ProcedureDef* def = ProcedureRegistry::instance().find(procedure);
         if (!def)
-            throw AppError(kDatabaseErrorCode, QStringLiteral("Microsoft OLE DB Provider for SQL Server"),
-                           QStringLiteral("Could not find stored procedure '%1'.").arg(procedure));
+            fail(QStringLiteral("Could not find stored procedure '%1'.").arg(procedure), procedure);
         return def->body(*this, bindNamed(*def, args));
     }
     // Ask the server for the parameter list, bind by upper-cased name, cut texts.

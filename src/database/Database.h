@@ -12,6 +12,9 @@
 
 namespace tablora {
 
+// Code of a failed statement, as the server's provider reports it (0x80040E14).
+constexpr qint64 kDatabaseErrorCode = -2147217900;
+
 // The names of the hospital's databases; INVENTORY is the default one.
 const QStringList& databaseNames();
 
@@ -72,7 +75,9 @@ private:
     QSqlQuery prepare(const QString& sql, const QVariantList& params);
     Recordset readAll(QSqlQuery& query);
     Recordset callOdbc(const QString& procedure, const QVariantList& args, const QStringList& names);
+    // Logs the statement and where it ran, then raises the server's error.
     [[noreturn]] void fail(const QSqlError& error, const QString& sql) const;
+    [[noreturn]] void fail(const QString& text, const QString& sql) const;
 
     SqlDialect m_dialect;
     QSqlDatabase m_db;

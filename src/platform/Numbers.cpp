@@ -2,6 +2,7 @@
 #include "platform/AppError.h"
 
 #include <QDateTime>
+#include <QRegularExpression>
 #include <cmath>
 #include <limits>
 

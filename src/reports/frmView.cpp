@@ -4,6 +4,7 @@
 #include "app/mdlMain.h"
 #include "platform/AppError.h"
 #include "platform/Prompt.h"
+#include "platform/RunState.h"
 #include "reports/ReportCatalogue.h"
 #include "reports/ReportExport.h"
 #include "reports/ReportPainter.h"
@@ -18,6 +19,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QStandardPaths>
+#include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -43,8 +45,8 @@ QToolButton* moreButton(QWidget* panel, QGridLayout* grid, const QString& name, 
 
 frmView& frmView::instance() {
     // The default instance lives for the whole run.
-    static frmView* view = new frmView;
-    return *view;
+    static RunInstance<frmView> view;
+    return view.get();
 }
 
 frmView::frmView(QWidget* parent) : QDialog(parent) {
