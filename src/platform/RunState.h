@@ -1,6 +1,8 @@
 #pragma once
+#include <QObject>
+#include <QPointer>
 #include <functional>
-#include <memory>
+#include <type_traits>
 
 namespace tablora {
 
@@ -16,28 +18,33 @@ struct ClearedWithRun {
 };
 
 // An object kept for the run (a shared record, a window shown again and
-// again): made at its first use, deleted when the run's state is reset.
+// again): made at its first use, deleted when the run's state is reset. A
+// window deleted by someone else (its parent) is made anew at the next use.
 template <class T>
 class RunInstance {
 public:
     // make builds the object (a class with a private constructor passes its own).
     explicit RunInstance(std::function<T*()> make = [] { return new T; }) : m_make(std::move(make)) {
-        onRunReset([this] { m_object.reset(); });
+        onRunReset([this] { reset(); });
     }
-    // At exit the object is left to the system: a window must not outlive the application object.
-    ~RunInstance() { static_cast<void>(m_object.release()); }
     RunInstance(const RunInstance&) = delete;
     RunInstance& operator=(const RunInstance&) = delete;
 
     T& get() {
-        if (!m_object) m_object.reset(m_make());
+        if (!m_object) m_object = m_make();
         return *m_object;
     }
-    void reset() { m_object.reset(); }
+    void reset() {
+        T* object = m_object;
+        m_object = nullptr;
+        delete object;
+    }
 
 private:
     std::function<T*()> m_make;
-    std::unique_ptr<T> m_object;
+    // Not deleted at exit: a window must not outlive the application object.
+    // A QObject is watched, so one its parent deleted is not deleted twice.
+    std::conditional_t<std::is_base_of_v<QObject, T>, QPointer<T>, T*> m_object = nullptr;
 };
 
 }  // namespace tablora

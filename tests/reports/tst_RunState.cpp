@@ -1,6 +1,7 @@
 #include "app/clsShift.h"
 #include "app/mdlMain.h"
 #include "platform/AppError.h"
+#include "platform/RunState.h"
 #include "reports/Report.h"
 #include "reports/ReportService.h"
 #include "reports/frmView.h"
@@ -55,6 +56,18 @@ private slots:
         QVERIFY(!view && !lookup && !itemLookup);
         // The next use makes a fresh one.
         QVERIFY(frmView::instance().isHidden());
+    }
+
+    void aKeptWindowDeletedByItsParentIsMadeAnew() {
+        // Kept for the whole run, as every RunInstance is.
+        static RunInstance<QWidget> kept;
+        auto* parent = new QWidget;
+        kept.get().setParent(parent);
+        delete parent;
+        QPointer<QWidget> again = &kept.get();
+        QVERIFY(again->parent() == nullptr);
+        resetRunState();
+        QVERIFY(!again);
     }
 
     void aResetClearsTheShiftRecordsReportAndProgramEnd() {
