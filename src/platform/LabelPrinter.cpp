@@ -1,4 +1,5 @@
 #include "platform/LabelPrinter.h"
+#include "platform/RunState.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -114,8 +115,8 @@ LabelPrinter::~LabelPrinter() {
 }
 
 LabelPrinter& LabelPrinter::current() {
-    static LabelPrinter printer;
-    return printer;
+    static RunInstance<LabelPrinter> printer([] { return new LabelPrinter; });
+    return printer.get();
 }
 
 QStringList LabelPrinter::installedPrinters() {

@@ -1,6 +1,7 @@
 #include "app/clsShift.h"
 #include "app/mdlMain.h"
 #include "platform/AppError.h"
+#include "platform/LabelPrinter.h"
 #include "platform/RunState.h"
 #include "reports/Report.h"
 #include "reports/ReportService.h"
@@ -70,9 +71,10 @@ private slots:
         QVERIFY(!again);
     }
 
-    void aResetClearsTheShiftRecordsReportAndProgramEnd() {
+    void aResetClearsTheShiftRecordsPrinterReportAndProgramEnd() {
         test::Fixture f;
         ShiftTimes().FirstHour = 7;
+        LabelPrinter::current().setPdfFile(test::tempFolder() + "/labels.pdf");
         clsPatient::shared().HospitalNumber = "H1";
         gCurrentReport = Report::open(test::reportsFolder() + "/ChargeSlip.rpt");
         const std::weak_ptr<Report> report = gCurrentReport;
@@ -81,6 +83,7 @@ private slots:
 
         resetRunState();
         QCOMPARE(ShiftTimes().FirstHour, qint16(0));
+        QVERIFY(LabelPrinter::current().pdfFile().isEmpty());
         QVERIFY(clsPatient::shared().HospitalNumber.isEmpty());
         QVERIFY(!gCurrentReport && report.expired());
         QVERIFY(!programEndRequested());
