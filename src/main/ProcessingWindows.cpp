@@ -1,11 +1,13 @@
 #include "main/ProcessingWindows.h"
+#include "cash/frmCashEntry.h"
 #include "dispensing/frmCommEntry.h"
 
 namespace tablora {
 
 namespace {
 QMap<QString, ProcessingOpener>& openers() {
-    static QMap<QString, ProcessingOpener> map{{QStringLiteral("frmCommEntry"), &frmCommEntry::open}};
+    static QMap<QString, ProcessingOpener> map{{QStringLiteral("frmCommEntry"), &frmCommEntry::open},
+                                                {QStringLiteral("frmCashEntry"), &frmCashEntry::open}};
     return map;
 }
 }  // namespace
