@@ -151,7 +151,9 @@ LinePrices frmCashEntry::SetRowSellingPrice(const QString& code, const EntryLine
 }
 
 // A substitute passes the checks of a typed item: found, active, not on another line.
-bool frmCashEntry::acceptsSubstitute(const QString& code) {
+bool frmCashEntry::takeSubstitute() {
+    const QString code = drugList().ShowList();
+    if (code.isEmpty()) return false;
     if (lines->findItem(code, grdItemList->Row())) {
         tellDuplicate();
         return false;
@@ -178,8 +180,7 @@ void frmCashEntry::commitQuantity(const QString& typed) {
                                        "than the stock on hand."));
         frmOverStock overStock(this);
         Prompt::exec(&overStock);
-        const bool substitute = overStock.Choice == QLatin1String("2");
-        if (overStock.Choice == QLatin1String("X") || (substitute && !acceptsSubstitute(drugList().ShowList()))) {
+        if (overStock.Choice == QLatin1String("X") || (overStock.Choice == QLatin1String("2") && !takeSubstitute())) {
             // Nothing is committed: the box keeps the typed quantity.
             txtEntry->setFocus();
             return ComputeAllDiscounts();

@@ -204,7 +204,8 @@ private:
     void connectHandlers();
     void fillDiscountLists();
     bool lookupCode(QString& code);
-    bool acceptsSubstitute(const QString& code);
+    // The substitute the cashier picks fills the line; false when none was taken.
+    bool takeSubstitute();
     AssessmentHeader header(const QString& userId) const;
     AssessmentRules rules() const;
     bool entryChecks(bool printing);

@@ -20,6 +20,7 @@ EntryLine saleLine(double unitPrice, double quantity, double gross) {
     line.issued = quantity;
     line.sale.gross = Currency::fromDouble(gross);
     line.sale.sellingPrice = Currency::fromDouble(unitPrice);
+    line.sale.seniorDiscountable = true;
     return line;
 }
 

@@ -142,7 +142,10 @@ private slots:
         test::openWindow(w);
         test::enterLine(w, 1, "100001", "1");
         test::enterLine(w, 2, "100002", "1");
-        QVERIFY_THROWS_EXCEPTION(ProgramEnded, w.cmdSave_Click());
+        w.cmdSave->click();
+        QVERIFY(programEndRequested());
+        QCOMPARE(Prompt::shown().last().title, QString("Application Error"));
+        QVERIFY(Prompt::shown().last().text.contains("cmdSave_Click"));
         QCOMPARE(f.count("BILLING..tbCashAssessment"), 0);
         QCOMPARE(f.count("tbPharmaChargePrint"), 0);
         QCOMPARE(counter(f, "assessmentnum"), 5);

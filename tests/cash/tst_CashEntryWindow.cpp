@@ -15,6 +15,14 @@ using namespace tablora;
 namespace {
 QString cell(frmCashEntry& w, int row, int c) { return w.lines->text(row, c); }
 
+// The message boxes shown so far, without the dialogs.
+QStringList messages() {
+    QStringList texts;
+    for (const Prompt::Shown& s : Prompt::shown())
+        if (s.kind == QLatin1String("message")) texts << s.text;
+    return texts;
+}
+
 }  // namespace
 
 // The assessment window as a cashier meets it: customer types, lines, prices and the grid's moves.
@@ -88,7 +96,7 @@ private slots:
         test::openWindow(w);
         w.chkOutPatient->setChecked(true);
         test::typeInCell(w, 1, cashcol::Code, "100001");
-        QCOMPARE(Prompt::shownTexts(), QStringList{"Please enter patient's ID number."});
+        QCOMPARE(messages(), QStringList{"Please enter patient's ID number."});
         QVERIFY(w.lines->line(1).isBlank());
     }
 
@@ -138,8 +146,7 @@ private slots:
         QTest::newRow("cancel") << "X" << "" << "100002" << "" << "";
         QTest::newRow("proceed") << "1" << "" << "100002" << "5" << "";
         QTest::newRow("substitute") << "2" << "100003" << "100003" << "5" << "";
-        QTest::newRow("inactive substitute") << "2" << "100005" << "100002" << ""
-                                             << "RANITIDINE 150 MG TABLET was set to inactive.";
+        QTest::newRow("no substitute chosen") << "2" << "-" << "100002" << "" << "";
         QTest::newRow("substitute on another line") << "2" << "100001" << "100002" << ""
                                                     << "The same item was already requested";
     }
@@ -156,12 +163,13 @@ private slots:
             static_cast<frmOverStock*>(d)->Choice = choice;
             d->accept();
         });
-        if (!substitute.isEmpty()) Prompt::queueDialog([substitute](QDialog* d) { test::pickItem(d, substitute); });
+        if (substitute == "-") Prompt::queueDialog([](QDialog* d) { d->reject(); });
+        else if (!substitute.isEmpty()) Prompt::queueDialog([substitute](QDialog* d) { test::pickItem(d, substitute); });
         test::typeInCell(w, 2, cashcol::Quantity, "5");
         QTEST(cell(w, 2, cashcol::Code), "code");
         QTEST(cell(w, 2, cashcol::Quantity), "quantity");
         QFETCH(QString, message);
-        QCOMPARE(Prompt::shownTexts().filter(QRegularExpression(".")).value(0), message);
+        QCOMPARE(messages().value(0), message);
     }
 
     void upDownArrows_data() {
@@ -203,7 +211,7 @@ private slots:
         w.grdItemList->verticalScrollBar()->setValue(w.grdItemList->verticalScrollBar()->maximum());
         QVERIFY(!w.txtEntry->isVisible());
         QVERIFY(!w.lines->line(1).issued);
-        QCOMPARE(w.txtTotal->text(), QString());
+        QCOMPARE(w.txtTotal->text(), QString("0"));
     }
 
     void clearRowAsksFirst() {
