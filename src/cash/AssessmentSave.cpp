@@ -38,7 +38,8 @@ ChargeLine chargeLine(const QString& refNum, const AssessmentHeader& header, con
     c.refNum = refNum;
     c.description = l.description + u' ' + l.generic;
     c.quantity = plainNumber(ValOrZero(l.quantityText));
-    c.amount = l.amount.toDouble();
+    // The slips read the buffer's amount as the gross and its net amount as what is due.
+    c.amount = l.gross.toDouble();
     c.idNum = kCash;
     c.itemId = l.item;
     c.unitPrice = l.unitPrice.toDouble();
@@ -83,6 +84,8 @@ AssessmentLine commonValues(const EntryLine& line) {
     l.generic = line.genericName;
     l.cardDiscount = GetCardInfo(line);
     l.fixedPrice = line.sale.fixedPrice;
+    l.gross = line.sale.gross.value_or(Currency());
+    l.netAmount = line.amountValue();
     return l;
 }
 }  // namespace
@@ -138,7 +141,6 @@ AssessmentLine assessmentLine(const EntryLine& line, const DiscountChoice& choic
     l.vat = rules.scPwd ? s.vat.value_or(Currency()) : Currency();
     l.taxable = s.taxable.value_or(Currency());
     l.shownUnitPrice = Currency::fromDouble(line.unitPrice.value_or(0));
-    l.netAmount = line.amountValue();
     return l;
 }
 

@@ -45,6 +45,7 @@ struct AssessmentLine {
     bool vatExempt = false;
     qint16 mdrp = 0;
     Currency vat, taxable, shownUnitPrice, netAmount, fixedPrice;
+    Currency gross;  // what the slip shows before the discount
     double cardDiscount = 0;
 };
 

@@ -45,8 +45,11 @@ void frmCashEntry::ComputeAllDiscounts() {
     const DiscountChoice choice = discountChoice();
     mSCPWDMode = tablora::ComputeAllDiscounts(*lines, choice);
     const int width = choice.regularVat || mSCPWDMode ? 1128 : 0;
+    const bool moved = (grdItemList->ColWidth(cashcol::VAT) > 0) != (width > 0);
     grdItemList->setColWidth(cashcol::VAT, width);
     grdItemList->setColWidth(cashcol::Taxable, width);
+    // The open box follows its cell when columns appear or go.
+    if (moved && txtEntry->isVisible()) editor->openOn(grdItemList->Row(), grdItemList->Col());
     showTotals();
 }
 

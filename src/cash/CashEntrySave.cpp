@@ -301,6 +301,8 @@ QString frmCashEntry::seniorMark() const {
 }
 
 QString frmCashEntry::discountName() const {
+    // The class layout names its class: its options stay on None.
+    if (!gOptDiscountType) return chkTypeA->isChecked() ? cboClass->currentText() : QStringLiteral("None");
     if (optNone->isChecked()) return QStringLiteral("None");
     if (optSeniorCitizen->isChecked()) return optSeniorCitizen->text();
     if (optManual->isChecked()) return cboOthers->currentText();

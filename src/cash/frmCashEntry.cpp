@@ -310,7 +310,7 @@ void frmCashEntry::buildLayout() {
     buttons->addStretch();
     for (QPushButton* b : {cmdPrintPreview, cmdPrintSave, cmdSave, cmdClose}) buttons->addWidget(b);
     layout->addLayout(buttons);
-    setMinimumSize(twips(17430), twips(8600));
+    setMinimumSize(twips(17430), twips(9900));
 }
 
 void frmCashEntry::connectHandlers() {
@@ -357,6 +357,8 @@ void frmCashEntry::connectHandlers() {
     const auto refresh = [this] {
         const int row = grdItemList->Row();
         cmdClearRow->setEnabled(lines->isLine(row) && !lines->line(row).isBlank());
+        // The locked box over the amount shows the amount.
+        if (grdItemList->Col() == cashcol::Amount && txtEntry->isVisible()) txtEntry->setText(lines->text(row, cashcol::Amount));
     };
     connect(editor, &GridCellEditor::cellEntered, this, refresh);
     connect(editor, &GridCellEditor::focusHandled, this, refresh);

@@ -5,6 +5,9 @@
 #include "support/TestRegistry.h"
 
 #include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QRadioButton>
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollBar>
@@ -271,6 +274,47 @@ private slots:
         test::enterLine(w, 1, "100001", "10");
         QCOMPARE(cell(w, 1, cashcol::UnitPrice), QString("6"));
         QCOMPARE(cell(w, 1, cashcol::Amount), QString("60.00"));
+    }
+
+    void classLayoutDiscount() {
+        test::CashFixture f;
+        frmCashEntry w;
+        test::openWindow(w);
+        test::enterLine(w, 1, "100001", "10");
+        w.chkTypeA->setChecked(true);
+        QVERIFY(w.TypeA->isEnabled());
+        QCOMPARE(w.cmbA->currentText(), QString("10.00"));
+        w.cboClass->setCurrentIndex(w.cboClass->findText("OD-OTHER DISCOUNT"));
+        QCOMPARE(w.cmbA->currentText(), QString("5"));
+        QCOMPARE(w.txtTotal->text(), QString("50"));  // nothing recomputed before Apply
+        w.cmdApplyA->click();
+        QCOMPARE(cell(w, 1, cashcol::Discount), QString("2.50"));
+        QCOMPARE(w.txtTotal->text(), QString("47.5"));
+        w.cboClass->setCurrentIndex(w.cboClass->findText("CF-SENIOR CITIZENS DISCOUNT"));
+        w.cmdApplyA->click();
+        QVERIFY(w.mSCPWDMode);
+        QCOMPARE(cell(w, 1, cashcol::Discount), QString("10.00"));
+        QCOMPARE(w.txtDiscount->text(), QString("10"));
+        // Clearing the box gives the lines back their gross.
+        w.chkTypeA->setChecked(false);
+        QCOMPARE(cell(w, 1, cashcol::Amount), QString("50.00"));
+        QCOMPARE(cell(w, 1, cashcol::Discount), QString());
+    }
+
+    void othersNeedADiscountType() {
+        test::CashFixture f;
+        gOptDiscountType = true;
+        frmCashEntry w;
+        test::openWindow(w);
+        test::enterLine(w, 1, "100001", "10");
+        w.optManual->setChecked(true);
+        w.cmdSave->click();
+        QCOMPARE(messages(), QStringList{"Please select discount type!"});
+        QCOMPARE(f.count("BILLING..tbCashAssessment"), 0);
+        w.cboOthers->setCurrentIndex(w.cboOthers->findText("OD-OTHER DISCOUNT"));
+        QCOMPARE(w.txtDscRate->text(), QString("5"));
+        w.cmdComputeDisc->click();
+        QCOMPARE(cell(w, 1, cashcol::Amount), QString("47.50"));
     }
 
     void closingWithUnsavedLinesAsks() {
