@@ -3,9 +3,12 @@
 #include "platform/AppError.h"
 #include "reports/Report.h"
 #include "reports/ReportPainter.h"
+#include "reports/frmView.h"
 #include "support/SourcePaths.h"
 #include "support/TestRegistry.h"
 
+#include <QCheckBox>
+#include <QComboBox>
 #include <QFileInfo>
 #include <QPushButton>
 #include <QRadioButton>
@@ -120,6 +123,23 @@ private slots:
         setPrintSink({});
     }
 
+    // The class layout's slip names the class chosen, not the hidden option None.
+    void classLayoutSlipNamesTheClass() {
+        test::CashFixture f;
+        QString slip;
+        setPrintSink([&](Report& r) { slip = r.document().text(); });
+        frmCashEntry w;
+        test::openWindow(w);
+        test::enterLine(w, 1, "100001", "10");
+        w.chkTypeA->setChecked(true);
+        w.cboClass->setCurrentIndex(w.cboClass->findText("CF-SENIOR CITIZENS DISCOUNT"));
+        w.cmdApplyA->click();
+        w.cmdPrintSave->click();
+        QVERIFY2(slip.contains("Discount: CF-SENIOR CITIZENS DISCOUNT"), qPrintable(slip));
+        QVERIFY2(slip.contains("Gross  50.00") && slip.contains("AMOUNT DUE  40.00"), qPrintable(slip));
+        setPrintSink({});
+    }
+
     // A slip that cannot be printed leaves the saved assessment and the program running.
     void aFailedSlipKeepsTheSave() {
         test::CashFixture f;
@@ -181,8 +201,13 @@ private slots:
         frmCashEntry w;
         test::openWindow(w);
         test::enterLine(w, 1, "100001", "3");
+        QString previewed;
+        Prompt::queueDialog([&](QDialog* d) {
+            if (auto report = static_cast<frmView*>(d)->report()) previewed = report->document().text();
+        });
         w.cmdPrintPreview->click();
         QVERIFY(test::dialogShown("frmView"));
+        QVERIFY2(previewed.contains("PARACETAMOL 500 MG TABLET") && previewed.contains("AMOUNT DUE  15.00"), qPrintable(previewed));
         QCOMPARE(w.mRefNum, QString("PREVIEW"));
         QCOMPARE(f.count("BILLING..tbCashAssessment"), 0);
         QCOMPARE(counter(f, "assessmentnum"), 5);
