@@ -17,6 +17,7 @@ struct AssessmentHeader {
     QString shift;
     bool varnelo = false;
     QString scPwdId, s2Id;
+    QString cardNum, cardTypeId;  // carried by the lines with a manufacturer's discount
 };
 
 // The site rules the saved values of a line follow.

@@ -19,6 +19,8 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
+#include <QFocusEvent>
+#include <QScopedValueRollback>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -168,6 +170,13 @@ void frmCashEntry::cmdDocCode_Click() {
     if (txtDoctorID->isEnabled()) txtDoctorID->setFocus();
 }
 
+// The focus leaves the enabled id box for another control of this window.
+bool frmCashEntry::leavesTheBox(const QFocusEvent* event) const {
+    const Qt::FocusReason reason = event->reason();
+    return fraMasterInfo->isEnabled() && isVisible() && !mLookingUp && reason != Qt::ActiveWindowFocusReason &&
+           reason != Qt::PopupFocusReason;
+}
+
 bool frmCashEntry::eventFilter(QObject* watched, QEvent* event) {
     const QEvent::Type type = event->type();
     if (watched == txtEntry && type == QEvent::FocusIn) {
@@ -186,9 +195,11 @@ bool frmCashEntry::eventFilter(QObject* watched, QEvent* event) {
             return true;
         }
         return typeUpperCase(txtIdNumber, key);
-    } else if (watched == txtIdNumber && type == QEvent::FocusOut && fraMasterInfo->isEnabled() && isVisible()) {
+    } else if (watched == txtIdNumber && type == QEvent::FocusOut && leavesTheBox(static_cast<QFocusEvent*>(event))) {
         reportAndEnd(QStringLiteral("prjTablora.frmCashEntry.txtIdNumber_Validate"), [this](ErrorScope& s) {
             s.line(100);
+            // The pick-list the look-up opens takes the focus too: one look-up at a time.
+            const QScopedValueRollback<bool> busy(mLookingUp, true);
             bool notFound = false;
             ValidateIDNum(notFound, 1);
             if (notFound) txtIdNumber->setFocus();

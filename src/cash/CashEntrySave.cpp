@@ -117,6 +117,8 @@ AssessmentHeader frmCashEntry::header(const QString& userId) const {
     h.userId = userId;
     h.shift = QString::number(frmShift::Shift);
     h.varnelo = chkVarnelo->isChecked();
+    h.cardNum = txtTovanCard->text().trimmed();
+    h.cardTypeId = lblCardTypeID->text().trimmed();
     return h;
 }
 

@@ -172,7 +172,26 @@ QWidget* frmCashEntry::buildCustomer() {
     txtSCPWDID = edit("txtSCPWDID", Frame4);
     grid->addWidget(lblSCPWDID, 4, 3);
     grid->addWidget(txtSCPWDID, 4, 4);
+    grid->addWidget(buildCard(), 5, 0, 1, 6);
     return Frame4;
+}
+
+QWidget* frmCashEntry::buildCard() {
+    Frame5 = named(new QGroupBox(QStringLiteral("CARD INFO"), Frame4), "Frame5");
+    auto* row = new QHBoxLayout(Frame5);
+    txtTovanCard = edit("txtTovanCard", Frame5);
+    cmdSearchCard = button("cmdSearchCard", QStringLiteral("..."), {}, Frame5);
+    txtCardHolder = edit("txtCardHolder", Frame5);
+    cmdCard = button("cmdCard", QStringLiteral("Register Card"), {}, Frame5);
+    lblCardType = named(new QLabel(Frame5), "lblCardType");
+    lblCardTypeID = named(new QLabel(Frame5), "lblCardTypeID");
+    for (QLabel* l : {lblCardType, lblCardTypeID}) l->setStyleSheet(QStringLiteral("color: red;"));
+    row->addWidget(new QLabel(QStringLiteral("Card # : "), Frame5));
+    for (QWidget* w : std::initializer_list<QWidget*>{txtTovanCard, cmdSearchCard, txtCardHolder, cmdCard, lblCardType, lblCardTypeID}) {
+        row->addWidget(w);
+        if (!qobject_cast<QLabel*>(w)) w->setEnabled(false);
+    }
+    return Frame5;
 }
 
 QWidget* frmCashEntry::buildLines() {
@@ -395,6 +414,7 @@ void frmCashEntry::Form_Load() {
         lblS2Number->setVisible(s2);
         txtS2Number->setVisible(s2);
         lblVATExempt->setVisible(gInvSwitch106);
+        Frame5->setVisible(gValidateCardNumber);
         s.line(104);
         lblRefNum->setVisible(gPreNumberAssessment);
         txtRefNum->setVisible(gPreNumberAssessment);
@@ -484,7 +504,8 @@ void frmCashEntry::ClearAll(bool clearTotals) {
     chkInPatient->setChecked(false);
     chkOutPatient->setChecked(false);
     txtSCNumber->clear();
-    lblMarkUp->clear();
+    for (QLineEdit* e : {txtTovanCard, txtCardHolder}) e->clear();
+    for (QLabel* l : {lblCardTypeID, lblCardType, lblMarkUp}) l->clear();
     lblMarkUp->hide();
     if (site("KEJ")) txtGSISNumber->clear();
     ClearInfo();

@@ -10,6 +10,7 @@
 class QAction;
 class QCheckBox;
 class QComboBox;
+class QFocusEvent;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -63,6 +64,14 @@ public:
     QLineEdit* txtSCNumber = nullptr;
     QLineEdit* txtGSISNumber = nullptr;
     QLabel* lblSCPWDID = nullptr;
+    // CARD INFO: shown with card validation, its inputs never enabled here.
+    QGroupBox* Frame5 = nullptr;
+    QLineEdit* txtTovanCard = nullptr;
+    QPushButton* cmdSearchCard = nullptr;
+    QLineEdit* txtCardHolder = nullptr;
+    QPushButton* cmdCard = nullptr;
+    QLabel* lblCardType = nullptr;
+    QLabel* lblCardTypeID = nullptr;
     QLineEdit* txtSCPWDID = nullptr;
 
     // 2. Drug List.
@@ -198,6 +207,7 @@ protected:
 private:
     void buildLayout();
     QWidget* buildCustomer();
+    QWidget* buildCard();
     QWidget* buildLines();
     QWidget* buildAmounts();
     QWidget* buildDiscounts();
@@ -215,7 +225,9 @@ private:
     QString seniorMark() const;
     QString discountName() const;
     QString m_user;  // who the last validation fixed as the saving user
+    bool leavesTheBox(const QFocusEvent* event) const;
     bool mLoading = false;
+    bool mLookingUp = false;
     bool mRefundValid = true;
 };
 

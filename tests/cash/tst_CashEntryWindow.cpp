@@ -1,4 +1,5 @@
 #include "CashFixture.h"
+#include "app/clsPharmaSwitches.h"
 #include "platform/AppError.h"
 #include "platform/Geometry.h"
 #include "shared/frmOverStock.h"
@@ -32,6 +33,49 @@ QStringList messages() {
 class CashEntryWindow : public QObject {
     Q_OBJECT
 private slots:
+    void layoutBySiteAndSettings_data() {
+        QTest::addColumn<QString>("setting");
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<bool>("visible");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("card frame hidden") << "" << "Frame5" << false << "";
+        QTest::newRow("card validation") << "card" << "txtTovanCard" << true << "";
+        QTest::newRow("no pre-number") << "" << "txtRefNum" << false << "";
+        QTest::newRow("pre-numbered") << "prenumber" << "txtRefNum" << true << "PH00000123";
+        QTest::newRow("dialysis box elsewhere") << "" << "chkDialysis" << false << "Dialysis Patient / Senior Citizen";
+        QTest::newRow("GUFA") << "GUFA" << "chkDialysis" << true << "Dialysis Patient / Senior Citizen";
+        QTest::newRow("SOVI") << "SOVI" << "chkDialysis" << true << "In-Patient Price";
+        QTest::newRow("KOVIRA checker") << "KOVIRA" << "Frame2" << false << "Checker";
+        QTest::newRow("refund elsewhere") << "" << "txtRefund" << false << "";
+        QTest::newRow("stand-alone refund") << "standalone" << "txtRefund" << true << "";
+        QTest::newRow("stand-alone in-patient") << "standalone" << "chkInPatient" << false << "In-Patient";
+    }
+
+    void layoutBySiteAndSettings() {
+        QFETCH(QString, setting);
+        QFETCH(QString, control);
+        test::CashFixture f;
+        gValidateCardNumber = setting == "card";
+        gPreNumberAssessment = setting == "prenumber";
+        if (setting == "standalone") f.exec("INSERT INTO tbPharmaSwitch (IDKey, KeyValue) VALUES ('24', 1)");
+        if (setting.toUpper() == setting) gClientCode = setting;
+        LoadSwitches();
+        frmCashEntry w;
+        test::openWindow(w);
+        QWidget* widget = w.findChild<QWidget*>(control);
+        QVERIFY(widget);
+        QTEST(widget->isVisibleTo(&w), "visible");
+        QFETCH(QString, text);
+        if (auto* box = qobject_cast<QLineEdit*>(widget)) {
+            QCOMPARE(box->text(), text);
+            if (control == "txtTovanCard") QVERIFY(!box->isEnabled());
+        } else if (auto* check = qobject_cast<QCheckBox*>(widget)) {
+            QCOMPARE(check->text(), text);
+        } else if (auto* frame = qobject_cast<QGroupBox*>(widget); frame && !text.isEmpty()) {
+            QCOMPARE(frame->title(), text);
+        }
+    }
+
     void walkInCustomerWithThreeItems() {
         test::CashFixture f;
         frmCashEntry w;
