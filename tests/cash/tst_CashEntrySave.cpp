@@ -272,6 +272,7 @@ private slots:
             QTest::keyClicks(dialog->txtCashNumber, typed);
             QTest::mouseClick(dialog->cmdOK, Qt::LeftButton);
         });
+        QVERIFY(QTest::qWaitForWindowActive(&w));
         QTest::keyClick(&w, Qt::Key_F1);
         QTEST(w.txtRefNum->text(), "box");
         QTEST(counter(f, "PreNumberAssessment"), "counter");
