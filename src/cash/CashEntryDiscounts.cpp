@@ -61,6 +61,7 @@ void frmCashEntry::RemoveDiscounts() {
 void frmCashEntry::showTotals() {
     txtTotal->setText(plainNumber(GetTotalCharges(*lines).toDouble()));
     txtDiscount->setText(plainNumber(GetTotalDiscount(*lines, discountChoice()).toDouble()));
+    showAmountInBox();
 }
 
 void frmCashEntry::chkTypeA_Click() {

@@ -376,8 +376,7 @@ void frmCashEntry::connectHandlers() {
     const auto refresh = [this] {
         const int row = grdItemList->Row();
         cmdClearRow->setEnabled(lines->isLine(row) && !lines->line(row).isBlank());
-        // The locked box over the amount shows the amount.
-        if (grdItemList->Col() == cashcol::Amount && txtEntry->isVisible()) txtEntry->setText(lines->text(row, cashcol::Amount));
+        showAmountInBox();
     };
     connect(editor, &GridCellEditor::cellEntered, this, refresh);
     connect(editor, &GridCellEditor::focusHandled, this, refresh);
@@ -513,6 +512,12 @@ void frmCashEntry::ClearAll(bool clearTotals) {
     txtDscRate->setText(QStringLiteral("0"));
     mChargeAtCost = false;
     selectNone();
+}
+
+void frmCashEntry::showAmountInBox() {
+    // The locked box over the amount shows the amount.
+    if (grdItemList->Col() == cashcol::Amount && txtEntry->isVisible())
+        txtEntry->setText(lines->text(grdItemList->Row(), cashcol::Amount));
 }
 
 void frmCashEntry::selectNone() {

@@ -221,6 +221,7 @@ private:
     bool entryChecks(bool printing);
     bool mayClose();
     void selectNone();
+    void showAmountInBox();
     QString slipPlan() const;
     QString seniorMark() const;
     QString discountName() const;

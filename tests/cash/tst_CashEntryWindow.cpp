@@ -95,6 +95,10 @@ private slots:
         QCOMPARE(cell(w, 3, cashcol::UnitPrice), QString("25"));  // fixed price
         QCOMPARE(cell(w, 3, cashcol::Amount), QString("25.00"));
         QCOMPARE(w.txtTotal->text(), QString("95"));
+        // The box moved on to the amount, which it shows.
+        QCOMPARE(w.grdItemList->Col(), int(cashcol::Amount));
+        QCOMPARE(w.txtEntry->text(), QString("25.00"));
+        QVERIFY(w.txtEntry->isReadOnly());
         QCOMPARE(w.txtDiscount->text(), QString("0"));
         QCOMPARE(w.grdItemList->cellBackColor(3, cashcol::Code), cashFixedPriceColor());
         QCOMPARE(w.grdItemList->cellBackColor(1, cashcol::Code), systemColor(SystemColor::InfoBackground));
@@ -359,6 +363,24 @@ private slots:
         QCOMPARE(w.txtDscRate->text(), QString("5"));
         w.cmdComputeDisc->click();
         QCOMPARE(cell(w, 1, cashcol::Amount), QString("47.50"));
+    }
+
+    void dialysisBoxAtGufa() {
+        test::CashFixture f;
+        gClientCode = "GUFA";
+        frmCashEntry w;
+        test::openWindow(w);
+        test::enterLine(w, 1, "100001", "10");
+        test::typeInCell(w, 2, cashcol::Code, "100004");
+        w.chkDialysis->setChecked(true);
+        // A line without quantity is named before the lines are priced again and discarded.
+        QCOMPARE(messages(), QStringList{"Enter quantity for LOSARTAN 50 MG TABLET."});
+        QCOMPARE(w.lblCaption->text(), QString("IN-PATIENT"));
+        QVERIFY(!w.chkInPatient->isChecked());
+        QVERIFY(w.lines->allBlank());
+        // Lines entered now take the in-patient price.
+        test::enterLine(w, 1, "100001", "10");
+        QCOMPARE(cell(w, 1, cashcol::UnitPrice), QString("6"));
     }
 
     void closingWithUnsavedLinesAsks() {
