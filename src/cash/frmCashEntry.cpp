@@ -381,7 +381,7 @@ void frmCashEntry::connectHandlers() {
     connect(editor, &GridCellEditor::cellEntered, this, refresh);
     connect(editor, &GridCellEditor::focusHandled, this, refresh);
     connect(txtTotal, &QLineEdit::textChanged, this, &frmCashEntry::RecomputeAmountNetRefund);
-    connect(txtRefund, &QLineEdit::editingFinished, this, [this] { mRefundValid = txtRefund_Validate(); });
+    connect(txtRefund, &QLineEdit::editingFinished, this, [this] { txtRefund_Validate(); });
     txtIdNumber->installEventFilter(this);
     txtPatName->installEventFilter(this);
     connect(txtIdNumber, &QLineEdit::textEdited, this, [this] {
@@ -494,7 +494,6 @@ void frmCashEntry::ClearAll(bool clearTotals) {
     }
     // The refund belongs to the customer being cleared.
     txtRefund->clear();
-    mRefundValid = true;
     grdItemList->setRow(1);
     grdItemList->setCol(cashcol::Code);
     txtIdNumber->setText(QStringLiteral("ASSESS"));

@@ -229,7 +229,6 @@ private:
     bool leavesTheBox(const QFocusEvent* event) const;
     bool mLoading = false;
     bool mLookingUp = false;
-    bool mRefundValid = true;
 };
 
 }  // namespace tablora
