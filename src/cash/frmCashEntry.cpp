@@ -14,7 +14,6 @@
 
 #include <QAction>
 #include <QCheckBox>
-#include <QCloseEvent>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -581,11 +580,6 @@ void frmCashEntry::reject() {
         s.line(100);
         cmdClose_Click();
     });
-}
-
-void frmCashEntry::closeEvent(QCloseEvent* event) {
-    if (mayClose()) return QDialog::closeEvent(event);
-    event->ignore();
 }
 
 bool frmCashEntry::mayClose() {

@@ -397,6 +397,14 @@ private slots:
         QCOMPARE(Prompt::shownTexts().last(), QString("You have unsaved entry.  Do you wish to exit?"));
         QVERIFY(w.isVisible());
         QCOMPARE(cell(w, 1, cashcol::Code), QString("100001"));
+        // The close box asks the same, once.
+        Prompt::queueAnswer(Prompt::Answer::No);
+        w.close();
+        QCOMPARE(messages().count("You have unsaved entry.  Do you wish to exit?"), 2);
+        QVERIFY(w.isVisible());
+        Prompt::queueAnswer(Prompt::Answer::Yes);
+        w.close();
+        QVERIFY(!w.isVisible());
     }
 };
 
