@@ -1,12 +1,14 @@
 #include "main/ProcessingWindows.h"
 #include "cash/frmCashEntry.h"
 #include "dispensing/frmCommEntry.h"
+#include "dispensing/frmCommEntryOP.h"
 
 namespace tablora {
 
 namespace {
 QMap<QString, ProcessingOpener>& openers() {
     static QMap<QString, ProcessingOpener> map{{QStringLiteral("frmCommEntry"), &frmCommEntry::open},
+                                                {QStringLiteral("frmCommEntryOP"), &frmCommEntryOP::open},
                                                 {QStringLiteral("frmCashEntry"), &frmCashEntry::open}};
     return map;
 }
