@@ -175,13 +175,18 @@ private slots:
     void validationRefusals_data() {
         QTest::addColumn<QStringList>("lines");
         QTest::addColumn<QString>("message");
-        QTest::newRow("no lines") << QStringList() << "Item list empty.";
-        QTest::newRow("line without quantity") << QStringList{"100001:1", "100004:"} << "Enter quantity for LOSARTAN 50 MG TABLET.";
+        QTest::addColumn<bool>("accessCode");
+        QTest::newRow("no lines") << QStringList() << "Item list empty." << false;
+        QTest::newRow("line without quantity") << QStringList{"100001:1", "100004:"}
+                                               << "Enter quantity for LOSARTAN 50 MG TABLET." << false;
+        QTest::newRow("access code refused") << QStringList{"100001:1"} << "Invalid Password." << true;
     }
 
     void validationRefusals() {
         QFETCH(QStringList, lines);
+        QFETCH(bool, accessCode);
         test::CashFixture f;
+        gHasValidation = accessCode;
         frmCashEntry w;
         test::openWindow(w);
         int row = 1;
