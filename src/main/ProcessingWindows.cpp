@@ -2,14 +2,18 @@
 #include "cash/frmCashEntry.h"
 #include "dispensing/frmCommEntry.h"
 #include "dispensing/frmCommEntryOP.h"
+#include "posting/frmEntry.h"
+#include "posting/frmEntryOP.h"
 
 namespace tablora {
 
 namespace {
 QMap<QString, ProcessingOpener>& openers() {
     static QMap<QString, ProcessingOpener> map{{QStringLiteral("frmCommEntry"), &frmCommEntry::open},
-                                                {QStringLiteral("frmCommEntryOP"), &frmCommEntryOP::open},
-                                                {QStringLiteral("frmCashEntry"), &frmCashEntry::open}};
+                                               {QStringLiteral("frmCommEntryOP"), &frmCommEntryOP::open},
+                                               {QStringLiteral("frmEntry"), &frmEntry::open},
+                                               {QStringLiteral("frmEntryOP"), &frmEntryOP::open},
+                                               {QStringLiteral("frmCashEntry"), &frmCashEntry::open}};
     return map;
 }
 }  // namespace

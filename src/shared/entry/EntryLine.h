@@ -22,7 +22,7 @@ enum class EntryField {
     None, Number, Code, GenericName, Description, BrandName, Supplier, PNF, UOM, Dosage, Requested, Issued, Stock,
     Amount, Remarks, UnitPrice, RequestNumber, SCDiscount, Nurse, RequestDate, DiscountMark, OldAmount, RequestedCode,
     GenericMark, SellPriceOut, SellPriceIn, LastUnitPrice, OverStockChoice, FixedCharge, Posted, BarCode, BarcodeVerified,
-    Gross, VAT, Taxable, Discount, AtCost
+    ActualPrice, Gross, VAT, Taxable, Discount, AtCost
 };
 
 // What a line sold for cash carries besides its price and amount: the VAT
@@ -52,6 +52,7 @@ struct EntryLine {
     std::optional<Currency> oldAmount;  // the amount before the senior-citizen discount
     QString remarks;
     std::optional<double> unitPrice, sellPriceOut, sellPriceIn, lastUnitPrice, fixedCharge;
+    std::optional<double> actualPrice;  // the item's price before any manual change
     QString requestNumber, nurse, requestDate, requestedCode;
     bool discounted = false;   // the senior-citizen discount is on
     bool generic = false;      // requested by generic name: no drug chosen yet
