@@ -1,4 +1,5 @@
 #include "main/ProcessingWindows.h"
+#include "cash/frmCashEntry.h"
 #include "dispensing/frmCommEntry.h"
 #include "dispensing/frmCommEntryOP.h"
 #include "posting/frmEntry.h"
@@ -11,7 +12,8 @@ QMap<QString, ProcessingOpener>& openers() {
     static QMap<QString, ProcessingOpener> map{{QStringLiteral("frmCommEntry"), &frmCommEntry::open},
                                                {QStringLiteral("frmCommEntryOP"), &frmCommEntryOP::open},
                                                {QStringLiteral("frmEntry"), &frmEntry::open},
-                                               {QStringLiteral("frmEntryOP"), &frmEntryOP::open}};
+                                               {QStringLiteral("frmEntryOP"), &frmEntryOP::open},
+                                               {QStringLiteral("frmCashEntry"), &frmCashEntry::open}};
     return map;
 }
 }  // namespace
