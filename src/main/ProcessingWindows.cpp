@@ -1,11 +1,17 @@
 #include "main/ProcessingWindows.h"
 #include "dispensing/frmCommEntry.h"
+#include "reports/ReportWindows.h"
 
 namespace tablora {
 
 namespace {
 QMap<QString, ProcessingOpener>& openers() {
-    static QMap<QString, ProcessingOpener> map{{QStringLiteral("frmCommEntry"), &frmCommEntry::open}};
+    static QMap<QString, ProcessingOpener> map = [] {
+        QMap<QString, ProcessingOpener> all{{QStringLiteral("frmCommEntry"), &frmCommEntry::open}};
+        const QMap<QString, ReportWindowOpener> reports = reportWindowOpeners();
+        for (auto it = reports.begin(); it != reports.end(); ++it) all.insert(it.key(), it.value());
+        return all;
+    }();
     return map;
 }
 }  // namespace
