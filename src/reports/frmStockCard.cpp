@@ -3,6 +3,7 @@
 #include "app/ItemLookups.h"
 #include "app/mdlMain.h"
 #include "database/Database.h"
+#include "database/Dialect.h"
 #include "platform/AppError.h"
 #include "platform/FlexGrid.h"
 #include "platform/Prompt.h"
@@ -221,13 +222,15 @@ bool frmStockCard::cboLocation_Validate() {
 }
 
 bool frmStockCard::loadHeader() {
+    const QString name = sqlConcat(db().dialect(), {QStringLiteral("isnull(b.ItemName,'')"), QStringLiteral("' '"),
+                                                    QStringLiteral("isnull(b.itemdesc,'')")});
     Recordset rs = db().open(
-        QStringLiteral("select a.ItemID, ProdName = isnull(b.ItemName,'') + ' ' + isnull(b.itemdesc,''), "
-                       "isnull(a.OnHand,0) as onhand, isnull(b.AverageCost,0) as AverageCost, "
-                       "case when a.Packing is null then isnull(b.Packing,1) else isnull(a.packing,1) end as Packing, "
-                       "isnull(a.LastInventoryCount,0) as LastInventoryCount, isnull(b.ListCost,0) as ListCost "
-                       "from tbinvent a left join tbInvMaster b on a.ItemID = b.ItemID "
-                       "where a.LocationID = ? and a.itemid = ?"),
+        QStringLiteral("select a.ItemID, ") + name +
+            QStringLiteral(" as ProdName, isnull(a.OnHand,0) as onhand, isnull(b.AverageCost,0) as AverageCost, "
+                           "case when a.Packing is null then isnull(b.Packing,1) else isnull(a.packing,1) end as Packing, "
+                           "isnull(a.LastInventoryCount,0) as LastInventoryCount, isnull(b.ListCost,0) as ListCost "
+                           "from tbinvent a left join tbInvMaster b on a.ItemID = b.ItemID "
+                           "where a.LocationID = ? and a.itemid = ?"),
         {locationTag, txtProdCode->text()});
     if (rs.eof()) return false;
     txtProdCode->setText(rs.text(QStringLiteral("ItemID")));

@@ -1,5 +1,6 @@
 #include "app/clsPharmaSwitches.h"
 #include "app/mdlMain.h"
+#include "platform/AppError.h"
 #include "database/Database.h"
 #include "platform/Prompt.h"
 #include "reports/ReportCatalogue.h"

@@ -300,9 +300,9 @@ private slots:
         frmVerification dialog(18);
         QTest::keyClicks(dialog.txtRefNum, "ph0000x'");
         QCOMPARE(dialog.txtRefNum->text(), QString("PH0000X"));  // upper-cased, apostrophe dropped
-        const frmViewInputs refused = generate(dialog.optOptions[0]);
-        QCOMPARE(int(refused.WhatReport), 0);
+        QTest::mouseClick(dialog.optOptions[0], Qt::LeftButton);
         QCOMPARE(Prompt::shown().last().text, QString("Document doesn't exist!"));
+        QVERIFY(!Prompt::shownTexts().contains("frmView"));
         dialog.txtRefNum->setText(" PH000009 ");
         const frmViewInputs sent = generate(dialog.optOptions[0]);
         QCOMPARE(int(sent.WhatReport), 18);

@@ -35,11 +35,12 @@ Recordset stockCardList(Database& db, const ProcArgs& a, bool ascending) {
             QStringLiteral(" END AS PatientName, "
                            "CASE WHEN s.SummaryCode = 'PC' AND ISNULL(s.CreditMemoNum, '') <> '' THEN s.CreditMemoNum "
                            "ELSE ISNULL(s.RefNum, '') END AS RefNo, "
-                           "CASE s.SummaryCode WHEN 'PH' THEN 'ISSUED' WHEN 'PC' THEN 'RETURNED' "
+                           "CASE s.SummaryCode WHEN 'PH' THEN 'ISSUED' WHEN 'PC' THEN 'RETURNED' WHEN 'RR' THEN 'RECEIVED' "
+                           "WHEN 'TI' THEN 'TRANSFER IN' WHEN 'TO' THEN 'TRANSFER OUT' "
                            "ELSE ISNULL(s.SummaryCode, '') END AS Description, s.Quantity, "
                            "ISNULL(s.UserID, '') AS Clerk, "
-                           "CASE WHEN s.SummaryCode = 'PC' THEN s.Quantity ELSE 0 END AS QtyIn, "
-                           "CASE WHEN s.SummaryCode = 'PH' THEN s.Quantity ELSE 0 END AS QtyOut, "
+                           "CASE WHEN s.SummaryCode IN ('PC', 'RR', 'TI') THEN s.Quantity ELSE 0 END AS QtyIn, "
+                           "CASE WHEN s.SummaryCode IN ('PH', 'TO') THEN s.Quantity ELSE 0 END AS QtyOut, "
                            "s.Balance, ISNULL(s.Amount, 0) AS Amount, ISNULL(s.NetAmount, 0) AS NetAmount, "
                            "ISNULL(s.Remark, '') AS Remark, LTRIM(RTRIM(") +
             clerk +
@@ -60,7 +61,7 @@ void loadIncome(Database& db, const ProcArgs& a, bool inAndOut, bool cash) {
         db.execute(QStringLiteral(
                        "INSERT INTO tbPharmaIncomeSummary (HostID, PatientType, TransDate, RefNum, IDNum, ItemID, ItemName, "
                        "ItemClassificationID, RevenueID, Quantity, Amount, Discount, NetAmount, Cost, UserID, Shift, LocationID) "
-                       "SELECT Host_ID(), CASE WHEN ISNUMERIC(RIGHT(s.IdNum, 1)) = 1 THEN 'I' ELSE 'O' END, s.TransDate, "
+                       "SELECT Host_ID(), CASE WHEN s.IdNum GLOB '*[0-9]' THEN 'I' ELSE 'O' END, s.TransDate, "
                        "s.RefNum, s.IdNum, s.ItemID, i.ItemName, i.ItemClassificationID, s.SummaryCode, "
                        "CASE WHEN s.SummaryCode = 'PC' THEN -s.Quantity ELSE s.Quantity END, "
                        "CASE WHEN s.SummaryCode = 'PC' THEN -s.Amount ELSE s.Amount END, ISNULL(s.Discount, 0), "
