@@ -100,7 +100,12 @@ std::function<CatalogueFields(const frmViewInputs&)> given(const QString& list) 
     }
     return [pairs](const frmViewInputs& in) {
         CatalogueFields fields;
-        for (const auto& [name, source] : pairs) fields.append({name, sources().value(source)(in)});
+        for (const auto& [name, source] : pairs) {
+            QVariant value = sources().value(source)(in);
+            // A text never set goes over as an empty text, not as no value.
+            if (value.typeId() == QMetaType::QString && value.toString().isNull()) value = QStringLiteral("");
+            fields.append({name, value});
+        }
         return fields;
     };
 }
@@ -154,7 +159,9 @@ CatalogueFields assessSlip(const frmViewInputs& in, bool withDiscountName) {
                       {QStringLiteral("HOSPNUM"), in.HospNum},     {QStringLiteral("ROOM"), QString()},
                       {QStringLiteral("ENCODER"), gUserName},      {QStringLiteral("ISSUEDBY"), QString()},
                       {QStringLiteral("TRANSTYPE"), QString()},    {QStringLiteral("INPUTUSERID"), gUserCode},
-                      {QStringLiteral("REFNUM"), in.vlRefnum},     {QStringLiteral("DOCTOR"), in.Doctor}};
+                      {QStringLiteral("REFNUM"), in.vlRefnum},     {QStringLiteral("DOCTOR"), in.Doctor},
+                      // The slips' own key field, which their reprint also fills.
+                      {QStringLiteral("@REFNUM"), in.vlRefnum}};
     if (withDiscountName) f.append({QStringLiteral("DISCOUNTNAME"), in.DiscNameAssess});
     return f + given("+H")(in);
 }

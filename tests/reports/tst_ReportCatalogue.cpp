@@ -74,7 +74,10 @@ private slots:
         addReportFixture(f);
         gLocationID = QStringLiteral("20");
         f.db().call("PharmaIncomeSummary_Load", {"03/01/2026", "03/31/2026"});
-        const Shown shown = showCode(qint16(code));
+        // The census is of one day.
+        const Shown shown = showCode(qint16(code), [code](frmView& v) {
+            if (code == 32) v.StartDate = kReportDay.toString("MM/dd/yyyy");
+        });
         QVERIFY2(shown.report, qPrintable(Prompt::shownTexts().join(" | ")));
         QTemporaryDir dir;
         const QString pdf = dir.filePath("report.pdf");
