@@ -1,6 +1,7 @@
 #include "reports/ReportWindows.h"
 #include "reports/frmAuditTrail.h"
 #include "reports/frmDispReport.h"
+#include "reports/frmEmployeeReport.h"
 #include "reports/frmLocDateRange.h"
 #include "reports/frmPDEA.h"
 #include "reports/frmPostedDrugs.h"
@@ -42,6 +43,7 @@ QMap<QString, ReportWindowOpener> reportWindowOpeners() {
             {QStringLiteral("frmDispReport"), &frmDispReport::open},
             {QStringLiteral("frmPostedDrugs"), &frmPostedDrugs::open},
             {QStringLiteral("frmVerification"), &frmVerification::open},
+            {QStringLiteral("frmEmployeeReport"), &frmEmployeeReport::open},
             {QStringLiteral("frmStockCard"), &showModeless<frmStockCard>},
             {QStringLiteral("frmAuditTrail"), &showModeless<frmAuditTrail>}};
 }

@@ -1,10 +1,26 @@
 #pragma once
+#include "database/Database.h"
+#include "platform/SearchText.h"
 #include "suite/SuiteComponent.h"
+#include "suite/SuitePickList.h"
 
 namespace tablora {
 
 // The suite's component for companies and charge accounts, to pick one.
 class CompanyPicker : public SuiteComponent {
+public:
+    // Lists the accounts of the class whose code or name starts with the text;
+    // the chosen code, or "" when the user cancels.
+    QString ShowList(const QString& text, const QString& accountClass) {
+        const std::optional<QString> like = searchPrefixPattern(text.trimmed());
+        if (!like) return {};
+        return pickFromList(QStringLiteral("frmCompanyList"), QStringLiteral("Companies"),
+                            db().open(QStringLiteral("SELECT AccountNum, Company FROM BUILD_FILE..tbCoCompany WHERE Class = ? "
+                                                     "AND (AccountNum LIKE ? OR Company LIKE ?) ORDER BY Company"),
+                                      {accountClass, *like, *like}),
+                            QStringLiteral("AccountNum"), {QStringLiteral("AccountNum"), QStringLiteral("Company")});
+    }
+
 protected:
     QString requiredTable() const override { return QStringLiteral("BUILD_FILE..tbCoCompany"); }
 };

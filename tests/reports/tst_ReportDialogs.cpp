@@ -1,8 +1,10 @@
 #include "app/mdlMain.h"
 #include "platform/Prompt.h"
 #include "reports/ReportFixture.h"
+#include "reports/ReportService.h"
 #include "reports/ReportTestSupport.h"
 #include "reports/frmDispReport.h"
+#include "reports/frmEmployeeReport.h"
 #include "reports/frmLocDateRange.h"
 #include "reports/frmPDEA.h"
 #include "reports/frmPostedDrugs.h"
@@ -12,6 +14,8 @@
 #include "reports/frmReportsRange.h"
 #include "reports/frmVerification.h"
 #include "reports/frmView.h"
+#include "suite/CompanyPicker.h"
+#include "suite/CompanyService.h"
 #include "suite/DispenserService.h"
 #include "suite/DrugService.h"
 #include "suite/DrugPicker.h"
@@ -232,9 +236,8 @@ private slots:
     void dispenserDialogDayOrRange() {
         Fixture f;
         addReportFixture(f);
-        DispenserService dispensers;
-        QVERIFY(dispensers.InitConnection(f.db().connectionString()));
-        gDispenser = &dispensers;
+        gDispenser = new DispenserService;
+        QVERIFY(gDispenser->InitConnection(f.db().connectionString()));
         frmDispReport dialog;
         QVERIFY(dialog.dpEndDate->isHidden());
         dialog.txtIssued->setText("7");
@@ -255,7 +258,6 @@ private slots:
         QCOMPARE(int(sent.WhatReport), 20);
         QCOMPARE(sent.Shift, QString());
         QCOMPARE(sent.StartDate, kToday);
-        gDispenser = nullptr;
     }
 
     // A dangerous drug is found by its code; text typed after the look-up needs a new look-up.
@@ -312,12 +314,10 @@ private slots:
     void drugDistributionFindsTheDrug() {
         Fixture f;
         addReportFixture(f);
-        DrugService drugs;
-        DrugPicker picker;
-        QVERIFY(drugs.InitConnection(f.db().connectionString()));
-        QVERIFY(picker.InitConnection(f.db().connectionString()));
-        gDrug = &drugs;
-        gDrugList = &picker;
+        gDrug = new DrugService;
+        gDrugList = new DrugPicker;
+        QVERIFY(gDrug->InitConnection(f.db().connectionString()));
+        QVERIFY(gDrugList->InitConnection(f.db().connectionString()));
         frmPostedDrugs dialog;
         QVERIFY(!dialog.cmdGenerate->isEnabled());
         QTest::keyClicks(dialog.txtFind, "999999");
@@ -335,8 +335,48 @@ private slots:
         QVERIFY(!sent.Checked);
         QTest::keyClicks(dialog.txtFind, "9");
         QVERIFY(!dialog.cmdGenerate->isEnabled());  // edited after the find
-        gDrug = nullptr;
-        gDrugList = nullptr;
+    }
+
+    void employeeMedicinesByCompanyOrBusinessClass() {
+        Fixture f;
+        addReportFixture(f);
+        f.exec("UPDATE BUILD_FILE..tbCoCompany SET BusinessClass = '01' WHERE AccountNum = 'AC1'");
+        f.exec("INSERT INTO BUILD_FILE..tbCoBusinessClass (Code, Description, isMedicine) VALUES ('01', 'FIXTURE EMPLOYEES', 1)");
+        gHospitalAddress = QStringLiteral("MAIN ROAD");
+        gCompany = new CompanyService;
+        gCompanyList = new CompanyPicker;
+        QVERIFY(gCompany->InitConnection(f.db().connectionString()));
+        QVERIFY(gCompanyList->InitConnection(f.db().connectionString()));
+        frmEmployeeReport dialog;
+        dialog.dtpBeginningDate->setDate(QDate(2026, 3, 1));
+        dialog.txtAccount[0]->setText("AC1");
+        QVERIFY(dialog.companyValidate());
+        QCOMPARE(dialog.txtAccount[1]->text(), QString(" FIXTURE COMPANY"));
+        dialog.optAll->setChecked(true);
+        QCOMPARE(dialog.reportValues(), QVariantList({"AC1", "MAIN ROAD", "FIXTURE COMPANY", "MAIN ST", "03/01/2026", kToday, "A", ""}));
+        QString text;
+        Prompt::queueDialog([&](QDialog* d) {
+            QCOMPARE(d->windowTitle(), QString("Employee Medicines"));
+            text = gCurrentReport->document().text();
+        });
+        QTest::mouseClick(dialog.optOptions[0], Qt::LeftButton);
+        QVERIFY2(text.contains("FIXTURE COMPANY") && text.contains("FIXTUREMOL"), qPrintable(text));
+        QVERIFY2(text.contains("Total: 28.00"), qPrintable(text));  // 21 + 14 issued, 7 returned
+
+        QTest::mouseClick(dialog.chkBC, Qt::LeftButton);
+        QVERIFY(dialog.txtAccount[0]->text().isEmpty() && !dialog.txtAccount[0]->isEnabled());
+        dialog.txtAccount[3]->setText("01");
+        dialog.businessClassValidate();
+        QCOMPARE(dialog.txtAccount[2]->text(), QString("FIXTURE EMPLOYEES"));
+        dialog.optInPatient->setChecked(true);
+        QCOMPARE(dialog.reportValues(), QVariantList({"", "MAIN ROAD", "", "", "03/01/2026", kToday, "I", "01"}));
+        Prompt::queueDialog([&](QDialog*) { text = gCurrentReport->document().text(); });
+        QTest::mouseClick(dialog.optOptions[0], Qt::LeftButton);
+        QVERIFY2(text.contains("PATIENTIN") && !text.contains("PATIENTOUT"), qPrintable(text));
+        dialog.txtAccount[3]->setText("NOPE");
+        Prompt::queueDialog([](QDialog*) {});  // the class pick-list, closed without a choice
+        dialog.businessClassValidate();
+        QCOMPARE(Prompt::shown().last().text, QString("Business Class doesn't exists."));
     }
 };
 
