@@ -4,6 +4,7 @@
 #include "reports/ReportLayout.h"
 
 #include <QFile>
+#include <QRegularExpression>
 #include <xlsxwriter.h>
 
 namespace tablora {
@@ -34,8 +35,15 @@ void exportReportExcel(Report& report, const QString& path) {
     const QByteArray file = path.toLocal8Bit();
     lxw_workbook* book = workbook_new(file.constData());
     if (!book) exportFailed(path, QStringLiteral("the workbook could not be created"));
-    QByteArray sheetName = report.definition().title.left(31).toUtf8();
+    // A sheet name takes none of []:*?/\ and at most 31 characters.
+    QString title = report.definition().title;
+    title.replace(QRegularExpression(QStringLiteral("[\\[\\]:*?/\\\\]")), QStringLiteral("-"));
+    const QByteArray sheetName = title.left(31).toUtf8();
     lxw_worksheet* sheet = workbook_add_worksheet(book, sheetName.isEmpty() ? nullptr : sheetName.constData());
+    if (!sheet) {
+        workbook_close(book);
+        exportFailed(path, QStringLiteral("the worksheet could not be added"));
+    }
     lxw_format* bold = workbook_add_format(book);
     format_set_bold(bold);
     QHash<QString, lxw_format*> numberFormats;

@@ -4,6 +4,7 @@
 #include "database/Database.h"
 #include "platform/Prompt.h"
 #include "reports/ReportCatalogue.h"
+#include "reports/ReportExport.h"
 #include "reports/ReportFixture.h"
 #include "reports/ReportTestSupport.h"
 #include "reports/frmView.h"
@@ -85,6 +86,13 @@ private slots:
         const QString text = pdfText(pdf);
         QVERIFY2(text.contains(shown.report->definition().title, Qt::CaseInsensitive), qPrintable(text));
         QVERIFY2(text.contains(row), qPrintable(text));
+        // The same report goes to Excel and Rich Text.
+        exportReportExcel(*shown.report, dir.filePath("report.xls"));
+        exportReportRichText(*shown.report, dir.filePath("report.rtf"));
+        QVERIFY(QFileInfo(dir.filePath("report.xls")).size() > 0);
+        QFile rtf(dir.filePath("report.rtf"));
+        QVERIFY(rtf.open(QIODevice::ReadOnly));
+        QVERIFY(QString::fromUtf8(rtf.readAll()).contains(row));
         QVERIFY(!programEndRequested());
     }
 
