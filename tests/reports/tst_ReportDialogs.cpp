@@ -16,6 +16,7 @@
 #include "reports/frmView.h"
 #include "suite/CompanyPicker.h"
 #include "suite/CompanyService.h"
+#include "suite/DispenserPicker.h"
 #include "suite/DispenserService.h"
 #include "suite/DrugService.h"
 #include "suite/DrugPicker.h"
@@ -237,7 +238,9 @@ private slots:
         Fixture f;
         addReportFixture(f);
         gDispenser = new DispenserService;
+        gDispenserList = new DispenserPicker;
         QVERIFY(gDispenser->InitConnection(f.db().connectionString()));
+        QVERIFY(gDispenserList->InitConnection(f.db().connectionString()));
         frmDispReport dialog;
         QVERIFY(dialog.dpEndDate->isHidden());
         dialog.txtIssued->setText("7");
@@ -258,6 +261,15 @@ private slots:
         QCOMPARE(int(sent.WhatReport), 20);
         QCOMPARE(sent.Shift, QString());
         QCOMPARE(sent.StartDate, kToday);
+
+        // A code edited after its look-up names no dispenser until it is looked up again.
+        dialog.txtIssued->clear();
+        QTest::keyClicks(dialog.txtIssued, "8");
+        QVERIFY(dialog.lblIssued->text().isEmpty());
+        Prompt::queueDialog([](QDialog*) {});  // the dispenser pick-list, closed without a choice
+        QTest::mouseClick(dialog.cmdGenerate, Qt::LeftButton);
+        QCOMPARE(Prompt::shown().last().kind, QString("dialog"));
+        QVERIFY(Prompt::shown().last().text != "frmView");
     }
 
     // A dangerous drug is found by its code; text typed after the look-up needs a new look-up.
