@@ -1,5 +1,6 @@
 #include "main/ProcessingWindows.h"
 #include "dispensing/frmCommEntry.h"
+#include "dispensing/frmCommEntryOP.h"
 #include "reports/ReportWindows.h"
 
 namespace tablora {
@@ -7,7 +8,8 @@ namespace tablora {
 namespace {
 QMap<QString, ProcessingOpener>& openers() {
     static QMap<QString, ProcessingOpener> map = [] {
-        QMap<QString, ProcessingOpener> all{{QStringLiteral("frmCommEntry"), &frmCommEntry::open}};
+        QMap<QString, ProcessingOpener> all{{QStringLiteral("frmCommEntry"), &frmCommEntry::open},
+                                            {QStringLiteral("frmCommEntryOP"), &frmCommEntryOP::open}};
         const QMap<QString, ReportWindowOpener> reports = reportWindowOpeners();
         for (auto it = reports.begin(); it != reports.end(); ++it) all.insert(it.key(), it.value());
         return all;
