@@ -59,6 +59,7 @@ private slots:
     void everyCodeRendersItsTitleAndAFixtureRowToPdf_data() {
         QTest::addColumn<int>("code");
         QTest::addColumn<QString>("row");
+        QTest::addColumn<QString>("heading");  // what the report prints as its title, when not the template's title
         const QMap<int, QString> rows{{1, "PATIENTIN"},          {2, "DISCHARGED"},      {14, "FIXTURE NOTICE"},
                                       {17, "FIXTURE NOTICE"},    {23, "FIXTURE COMPANY"}, {24, "FIXTURE COMPANY"},
                                       {25, "FIXDOC"},            {26, "PATIENTIN"},      {32, "PATIENTIN"},
@@ -66,11 +67,13 @@ private slots:
                                       {59, "FIXTURE BUYER"},     {60, "FIXTURE COMPANY"}, {62, "FIXTURE BUYER"},
                                       {67, "Shift 1"},           {73, "FIXTURE COMPANY"}, {77, "PATIENTIN"}};
         for (qint16 code : catalogueCodes())
-            QTest::newRow(qPrintable(QString::number(code))) << int(code) << rows.value(code, QStringLiteral("FIXTUREMOL"));
+            QTest::newRow(qPrintable(QString::number(code)))
+                << int(code) << rows.value(code, QStringLiteral("FIXTUREMOL")) << (code == 79 ? QStringLiteral("Rx") : QString());
     }
     void everyCodeRendersItsTitleAndAFixtureRowToPdf() {
         QFETCH(int, code);
         QFETCH(QString, row);
+        QFETCH(QString, heading);
         Fixture f;
         addReportFixture(f);
         gLocationID = QStringLiteral("20");
@@ -84,7 +87,8 @@ private slots:
         const QString pdf = dir.filePath("report.pdf");
         writeReportPdf(*shown.report, pdf);
         const QString text = pdfText(pdf);
-        QVERIFY2(text.contains(shown.report->definition().title, Qt::CaseInsensitive), qPrintable(text));
+        if (heading.isEmpty()) heading = shown.report->definition().title;
+        QVERIFY2(text.contains(heading, Qt::CaseInsensitive), qPrintable(text));
         QVERIFY2(text.contains(row), qPrintable(text));
         // The same report goes to Excel and Rich Text.
         exportReportExcel(*shown.report, dir.filePath("report.xls"));
