@@ -176,6 +176,24 @@ private slots:
         QCOMPARE(shown.caption, QString("Verification Reference Number"));
     }
 
+    // Some codes compare field names as the template stores them.
+    void fieldNamesMatchByEachCodesRule() {
+        Fixture f;
+        QTemporaryDir dir;
+        setReportFolders(dir.path(), dir.path());
+        const QString params = "[parameters]\n@StartDate = text\n@STARTDATE = text\nhospitalname = text\n"
+                               "@reportdate = date\n@STATIONID = text\n[columns]\nX | X | 100 | left\n";
+        for (const char* file : {"MonthlyCashReport.rpt", "CensusByStationWithAge.rpt"})
+            writeFile(dir.filePath(file), "[report]\ntitle = T\n" + params);
+        gHospitalName = QStringLiteral("FIXTURE HOSPITAL");
+        Shown shown = showCode(31, [](frmView& v) { v.StartDate = QStringLiteral("03/01/2026"); });
+        QCOMPARE(valueOf(shown, "@StartDate").toString(), QString("03/01/2026"));
+        QVERIFY(!shown.report->hasValue(1));  // "@STARTDATE" is another name to code 31
+        QVERIFY(!shown.report->hasValue(2));  // so is "hospitalname"
+        shown = showCode(32, [](frmView& v) { v.StartDate = QStringLiteral("03/10/2026"); });
+        QCOMPARE(shown.report->value(3), QVariant(QDate(2026, 3, 10)));  // case aside, the name is the same
+    }
+
     // The drug profile asked from a request or unit-dose window carries the admission's own age and sex.
     void drugProfileLooksUpTheAdmissionsAgeAndSex() {
         Fixture f;
