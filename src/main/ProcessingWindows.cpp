@@ -1,6 +1,8 @@
 #include "main/ProcessingWindows.h"
 #include "dispensing/frmCommEntry.h"
 #include "dispensing/frmCommEntryOP.h"
+#include "posting/frmEntry.h"
+#include "posting/frmEntryOP.h"
 #include "reports/ReportWindows.h"
 
 namespace tablora {
@@ -9,7 +11,9 @@ namespace {
 QMap<QString, ProcessingOpener>& openers() {
     static QMap<QString, ProcessingOpener> map = [] {
         QMap<QString, ProcessingOpener> all{{QStringLiteral("frmCommEntry"), &frmCommEntry::open},
-                                            {QStringLiteral("frmCommEntryOP"), &frmCommEntryOP::open}};
+                                            {QStringLiteral("frmCommEntryOP"), &frmCommEntryOP::open},
+                                            {QStringLiteral("frmEntry"), &frmEntry::open},
+                                            {QStringLiteral("frmEntryOP"), &frmEntryOP::open}};
         const QMap<QString, ReportWindowOpener> reports = reportWindowOpeners();
         for (auto it = reports.begin(); it != reports.end(); ++it) all.insert(it.key(), it.value());
         return all;

@@ -7,18 +7,27 @@ namespace tablora {
 // The suite's component for companies and charge accounts.
 class CompanyService : public SuiteComponent {
 public:
-    // True when an account of that class ("Y": employee accounts) has the code;
-    // CompanyCode and CompanyName then describe it.
-    bool Search(const QString& code, const QString& accountClass) {
-        Recordset rs = db().open(QStringLiteral("SELECT AccountNum, Company FROM BUILD_FILE..tbCoCompany "
-                                                "WHERE AccountNum = ? AND Class = ?"),
-                                 {code.trimmed(), accountClass});
-        CompanyCode = rs.eof() ? QString() : rs.text(QStringLiteral("AccountNum"));
-        CompanyName = rs.eof() ? QString() : rs.text(QStringLiteral("Company"));
-        return !rs.eof();
+    // Loads one charge account; false (fields emptied) when there is none.
+    bool Search(const QString& accountNumber) {
+        CompanyCode.clear();
+        CompanyName.clear();
+        const QString code = accountNumber.trimmed();
+        if (code.isEmpty()) return false;
+        Recordset rs = db().open(QStringLiteral("SELECT AccountNum, Company FROM BUILD_FILE..tbCoCompany WHERE AccountNum = ?"),
+                                 {code});
+        if (rs.eof()) return false;
+        CompanyCode = rs.text(QStringLiteral("AccountNum"));
+        CompanyName = rs.text(QStringLiteral("Company"));
+        return true;
     }
-    QString CompanyCode;
-    QString CompanyName;
+    // The same, for an account of one class only ("Y": employee accounts).
+    bool Search(const QString& accountNumber, const QString& accountClass) {
+        const QVariant found = db().scalar(QStringLiteral("SELECT AccountNum FROM BUILD_FILE..tbCoCompany "
+                                                          "WHERE AccountNum = ? AND Class = ?"),
+                                           {accountNumber.trimmed(), accountClass});
+        return !found.isNull() && Search(accountNumber);
+    }
+    QString CompanyCode, CompanyName;
 
 protected:
     QString requiredTable() const override { return QStringLiteral("BUILD_FILE..tbCoCompany"); }
