@@ -6,6 +6,7 @@
 #include "database/Dialect.h"
 #include "platform/AppError.h"
 #include "platform/FlexGrid.h"
+#include "platform/Geometry.h"
 #include "platform/Prompt.h"
 #include "reports/ReportDialogs.h"
 #include "reports/ReportService.h"
@@ -153,7 +154,7 @@ void frmStockCard::buildLayout() {
 }
 
 void frmStockCard::Form_Load() {
-    move(30 / 15, 200 / 15);
+    move(twips(30), twips(200));
     LoadLocation(cboLocation, true, true, true, false, false);
     const QDate serverDay = GetServerDate().date();
     txtStartDate->setDate(serverDay);
