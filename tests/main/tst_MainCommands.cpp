@@ -171,8 +171,10 @@ private slots:
         test::Fixture f;
         allRights(f);
         Window win(f);
-        for (const char* name : {"mnuSurcharge", "mnuPDEA", "mnuUnitDoseList", "mnuPHICList", "mnuAdmissionList", "mnuCensusStation"})
-            QVERIFY2(!win.w->menuAction(name)->isEnabled(), name);
+        QVERIFY(!win.w->menuAction("mnuSurcharge")->isEnabled());
+        // The report dialogs and reports are all there.
+        for (const char* name : {"mnuPDEA", "mnuUnitDoseList", "mnuPHICList", "mnuAdmissionList", "mnuCensusStation"})
+            QVERIFY2(win.w->menuAction(name)->isEnabled(), name);
         QVERIFY(win.w->toolButton(16)->isEnabled());
         win.w->toolButton(3)->trigger();
         QVERIFY(win.opened.isEmpty());
