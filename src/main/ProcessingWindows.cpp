@@ -1,11 +1,13 @@
 #include "main/ProcessingWindows.h"
 #include "dispensing/frmCommEntry.h"
+#include "dispensing/frmCommEntryPres.h"
 
 namespace tablora {
 
 namespace {
 QMap<QString, ProcessingOpener>& openers() {
-    static QMap<QString, ProcessingOpener> map{{QStringLiteral("frmCommEntry"), &frmCommEntry::open}};
+    static QMap<QString, ProcessingOpener> map{{QStringLiteral("frmCommEntry"), &frmCommEntry::open},
+                                               {QStringLiteral("frmCommEntryPres"), &frmCommEntryPres::open}};
     return map;
 }
 }  // namespace

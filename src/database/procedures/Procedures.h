@@ -28,6 +28,8 @@ void registerPostedListProcedures(ProcedureRegistry& registry);
 void registerMonitorProcedures(ProcedureRegistry& registry);
 void registerDischargeProcedures(ProcedureRegistry& registry);
 void registerPackageProcedures(ProcedureRegistry& registry);
+void registerTakeHomeProcedures(ProcedureRegistry& registry);
+void registerUnitDoseProcedures(ProcedureRegistry& registry);
 
 inline void registerAllProcedures(ProcedureRegistry& registry) {
     registerAuditProcedures(registry);
@@ -53,6 +55,8 @@ inline void registerAllProcedures(ProcedureRegistry& registry) {
     registerMonitorProcedures(registry);
     registerDischargeProcedures(registry);
     registerPackageProcedures(registry);
+    registerTakeHomeProcedures(registry);
+    registerUnitDoseProcedures(registry);
 }
 
 }  // namespace tablora
