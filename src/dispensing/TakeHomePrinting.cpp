@@ -143,7 +143,9 @@ void frmCommEntryPres::UpdateNurseRequestQuantity() {
 }
 
 QString frmCommEntryPres::signatureFile() const {
-    return QDir(reportsFolder()).filePath(gClientCode + QStringLiteral("/DocSign.bmp"));
+    QDir folder(reportsFolder());
+    if (!gClientCode.isEmpty()) folder.setPath(folder.filePath(gClientCode));
+    return folder.filePath(QStringLiteral("DocSign.bmp"));
 }
 
 bool frmCommEntryPres::LoadPatientPicture() {
