@@ -1,13 +1,15 @@
 #include "main/ProcessingWindows.h"
 #include "dispensing/frmCommEntry.h"
 #include "dispensing/frmCommEntryPres.h"
+#include "dispensing/frmUDEntry.h"
 
 namespace tablora {
 
 namespace {
 QMap<QString, ProcessingOpener>& openers() {
     static QMap<QString, ProcessingOpener> map{{QStringLiteral("frmCommEntry"), &frmCommEntry::open},
-                                               {QStringLiteral("frmCommEntryPres"), &frmCommEntryPres::open}};
+                                               {QStringLiteral("frmCommEntryPres"), &frmCommEntryPres::open},
+                                               {QStringLiteral("frmUDEntry"), &frmUDEntry::open}};
     return map;
 }
 }  // namespace
