@@ -93,7 +93,7 @@ private slots:
         QCOMPARE(w.lblPatInfo[7]->text(), " " + kPatient);
         QCOMPARE(w.lblPatInfo[5]->text(), QString(" 00000001"));
         QCOMPARE(w.lblPatInfo[6]->text(), QString("20.00"));
-        QTest::mouseClick(w.Option1, Qt::LeftButton);
+        w.Option1->click();
         QCOMPARE(w.lines->Rows(), 3);
         QCOMPARE(row(w, 2), (QStringList{"2", "00077", "CEFUROXIME 750 MG", "XXX", "XXX", "XXX", "XXX", "--Issued--"}));
         QCOMPARE(w.lblPatInfo[6]->text(), QString("20.00"));
@@ -128,7 +128,7 @@ private slots:
         QCOMPARE(rs.text("Remark"), QString("AFTER BREAKFAST"));
         QCOMPARE(rs.text("Sequence"), QString("WS-TEST"));
         QCOMPARE(gDrug->Drug.Chargeslip.CurrentDispensingChargeSlip(), QString("00000002"));
-        QCOMPARE(f.scalar("SELECT COUNT(*) FROM STATION..tbNurseUnitDose WHERE ItemID = 'I02' AND RecordStatus = 'R' "
+        QCOMPARE(f.scalar("SELECT COUNT(*) FROM STATION..tbNurseUnitDose WHERE DosageID = 'BID' AND RecordStatus = 'R' "
                           "AND PharmaStatus = 'R' AND PharmaStatusBy = '1001'").toInt(), 1);
     }
 

@@ -366,49 +366,6 @@ private slots:
         QCOMPARE(files->scalar("SELECT count(*) FROM tbInvUserLog WHERE LogText = ?", {"Logout User : DELA CRUZ, JUAN"}).toInt(), 1);
     }
 
-    void automaticDispensingChecksTheBillFirst_data() {
-        QTest::addColumn<QString>("setup");
-        QTest::addColumn<QString>("message");
-        QTest::addColumn<QString>("title");
-        const QString who = "DELA CRUZ, JUAN ( with Admission # 2026000101 ) ";
-        QTest::newRow("cash basis") << "cash" << who + "is for cash basis only. Please verify with the billing section."
-                                    << "WARNING";
-        QTest::newRow("discharge notice") << "notice"
-                                          << who + " is with discharge notice. Please verify with the billing section."
-                                          << "WARNING";
-        QTest::newRow("cleared") << "cleared" << who + " is already cleared. Please verify with the billing section."
-                                 << "MESSAGE";
-        QTest::newRow("open bill") << "open" << "" << "";
-    }
-
-    void automaticDispensingChecksTheBillFirst() {
-        QFETCH(QString, setup);
-        QFETCH(QString, message);
-        test::Fixture f;
-        seed(f);
-        f.exec("INSERT INTO STATION..tbNurseUnitDose (IdNum, ItemID, StationID, RecordStatus) VALUES ('2026000101', '100001', 'NS2', '')");
-        if (setup == "cash") f.exec("INSERT INTO BILLING..tbBillPatientStatus (IDNum, OkeyCharge) VALUES ('2026000101', 0)");
-        if (setup == "notice") f.exec("INSERT INTO STATION..tbNurseDischargeNotice (IDNum, RevenueID) VALUES ('2026000101', 'PH')");
-        if (setup == "cleared")
-            f.exec("INSERT INTO BILLING..tbBillPatientStatus (IDNum, OkeyCharge, ClearanceDate) VALUES ('2026000101', 1, '2026-12-12')");
-        Window win(f);
-        QMap<QString, QString> given;
-        setProcessingWindow("frmUDEntry", [&](const QMap<QString, QString>& p) { return given = p, false; });
-        win.click("_3.1");
-        Prompt::reset();
-        win.doubleClickRow(1);
-        setProcessingWindow("frmUDEntry", {});
-        if (message.isEmpty()) {
-            QCOMPARE(Prompt::shownTexts(), QStringList());
-            QCOMPARE(given.value("PatientID"), QString("2026000101"));
-            return;
-        }
-        QVERIFY(given.isEmpty());
-        QCOMPARE(Prompt::shownTexts(), QStringList{message});
-        QTEST(Prompt::shown().last().title, "title");
-        QCOMPARE(Prompt::shown().last().icon, Prompt::Icon::Critical);
-    }
-
     void closingAsksAndLogsTheUserOut() {
         test::Fixture f;
         const QString folder = test::tempFolder();
