@@ -42,7 +42,7 @@ void showInactive() {
 }  // namespace
 
 void frmCommEntry::cmdEntry_Click() {
-    reportAndEnd(QStringLiteral("prjTablora.frmCommEntry.cmdEntry_Click"), [this](ErrorScope& s) {
+    reportAndEnd(where("cmdEntry_Click"), [this](ErrorScope& s) {
         s.line(100);
         bool accepted = false;
         const int c = grdItemList->Col();
@@ -83,12 +83,14 @@ void frmCommEntry::lookupDrug(bool& accepted) {
     }
     bool proceed = true;
     const QString text = txtEntry->text();
-    if (!isNumericText(text)) {
+    const bool generic = lines->line(row).generic;
+    if (!isNumericText(text) && !generic) {
         txtEntry->setText(gByGeneric ? drugList().ShowList() : drugList().ShowList(text, m_locationID));
     } else {
-        const QString code = !lines->line(row).generic ? text
-                             : gByGeneric              ? drugList().ShowList()
-                                                       : drugList().ShowList(QString(), m_locationID);
+        // A line requested by generic name offers that generic's products, whatever its id looks like.
+        const QString code = !generic   ? text
+                             : gByGeneric ? drugList().ShowList()
+                                          : drugList().ShowGenericList(lines->line(row).itemCode, m_locationID);
         if (code.isEmpty()) proceed = false;
         else txtEntry->setText(code);
     }
@@ -139,7 +141,10 @@ void frmCommEntry::checkBarcode(bool& accepted, bool proceed) {
             return;
         }
         setBarcodeCheck(row, BarcodeCheck::Verified, CellPicture::None);
-        return moveToNextBarcodeRow();
+        moveToNextBarcodeRow();
+        // The out-patient window marks a line cancelled from the scan as wrong.
+        if (m_variant.outpatient()) setBarcodeCheck(row, BarcodeCheck::Verified, CellPicture::Wrong);
+        return;
     }
     // Change request: the line becomes the scanned drug, once found and active.
     setBarcodeCheck(row, BarcodeCheck::Open, CellPicture::None);

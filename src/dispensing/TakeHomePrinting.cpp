@@ -11,6 +11,7 @@
 #include "platform/Prompt.h"
 #include "platform/VbDate.h"
 #include "posting/frmListPosted.h"
+#include "reports/Report.h"
 #include "reports/ReportService.h"
 #include "shared/entry/EntryLines.h"
 #include "shared/entry/GridCellEditor.h"
@@ -171,10 +172,14 @@ void frmCommEntryPres::PrintPrescription(const QVariantMap& row) {
     QVariantMap values = row;
     values.insert(QStringLiteral("isDoctor"), row.value(QStringLiteral("isDocSign")));
     values.insert(QStringLiteral("S2"), row.value(QStringLiteral("STwo")));
-    values.insert(QStringLiteral("HOSPITALNAME"), gHospitalName);
-    values.insert(QStringLiteral("HOSPITALADDRESS"), gHospitalAddress);
-    OpenReportWithNamedParameters(ResolveReportPath(QStringLiteral("DocPrescription.rpt")), QStringLiteral("INVENTORY"),
-                                  values);
+    gCurrentReport = Report::open(ResolveReportPath(QStringLiteral("DocPrescription.rpt")));
+    logOnTables(*gCurrentReport, QStringLiteral("INVENTORY"));
+    // A site's own template may spell a field in another case or pad it with blanks.
+    for (int i = 0; i < gCurrentReport->parameterCount(); ++i) {
+        const QString name = gCurrentReport->parameter(i).name.trimmed();
+        for (auto it = values.cbegin(); it != values.cend(); ++it)
+            if (name.compare(it.key(), Qt::CaseInsensitive) == 0) gCurrentReport->setValue(i, it.value());
+    }
     PrintCopies(*gCurrentReport, 1);
     CancelledForm = false;
 }

@@ -1,5 +1,6 @@
 #include "main/ProcessingWindows.h"
 #include "dispensing/frmCommEntry.h"
+#include "dispensing/frmCommEntryOP.h"
 #include "dispensing/frmCommEntryPres.h"
 #include "dispensing/frmUDEntry.h"
 
@@ -8,6 +9,7 @@ namespace tablora {
 namespace {
 QMap<QString, ProcessingOpener>& openers() {
     static QMap<QString, ProcessingOpener> map{{QStringLiteral("frmCommEntry"), &frmCommEntry::open},
+                                               {QStringLiteral("frmCommEntryOP"), &frmCommEntryOP::open},
                                                {QStringLiteral("frmCommEntryPres"), &frmCommEntryPres::open},
                                                {QStringLiteral("frmUDEntry"), &frmUDEntry::open}};
     return map;

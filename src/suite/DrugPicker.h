@@ -11,6 +11,20 @@ class DrugPickList : public SuiteComponent {
 public:
     // Starts from the search text; with a location, only drugs stocked there.
     virtual QString ShowList(const QString& search = {}, const QString& locationId = {}) = 0;
+    // The products of one generic, for a line requested by generic name.
+    QString ShowGenericList(const QString& genericId, const QString& locationId) {
+        QString sql = QStringLiteral("SELECT TOP 200 m.ItemID, m.ItemName, m.ItemDesc FROM tbInvMaster m ");
+        QVariantList params;
+        if (!locationId.trimmed().isEmpty()) {
+            sql += QStringLiteral("JOIN tbInvent i ON i.ItemID = m.ItemID AND i.LocationID = ? ");
+            params << locationId.trimmed();
+        }
+        sql += QStringLiteral("WHERE ISNULL(m.ItemStatus, 0) = 0 AND m.GenericID = ? ORDER BY m.ItemName, m.ItemDesc");
+        params << genericId.trimmed();
+        return pickFromList(QStringLiteral("frmDrugList"), QStringLiteral("Drugs"), db().open(sql, params),
+                            QStringLiteral("ItemID"),
+                            {QStringLiteral("ItemID"), QStringLiteral("ItemName"), QStringLiteral("ItemDesc")});
+    }
 };
 
 // The suite's component for drugs by brand name, to pick one.

@@ -8,7 +8,9 @@ bool OutpatientService::Search(const QString& opdNumber) {
     OPDNumber.clear();
     HospitalNumber.clear();
     PatientName.clear();
+    DoctorCode.clear();
     Doctor.clear();
+    SeniorCitizen = false;
     Age.clear();
     Sex.clear();
     AccountNumber.clear();
@@ -16,8 +18,8 @@ bool OutpatientService::Search(const QString& opdNumber) {
     const QString id = opdNumber.trimmed();
     if (id.isEmpty()) return false;
     Recordset rs = db().open(
-        QStringLiteral("SELECT v.IDNum, v.HospNum, v.AccountNum, m.LastName, m.FirstName, m.MiddleName, m.Sex, "
-                       "m.BirthDate, d.LastName AS DocLast, d.FirstName AS DocFirst, c.Company "
+        QStringLiteral("SELECT v.IDNum, v.HospNum, v.AccountNum, v.DoctorID, m.LastName, m.FirstName, m.MiddleName, m.Sex, "
+                       "m.BirthDate, m.SeniorCitizenID, d.LastName AS DocLast, d.FirstName AS DocFirst, c.Company "
                        "FROM PATIENT_DATA..tbOutPatient v LEFT JOIN PATIENT_DATA..tbMaster m ON m.HospNum = v.HospNum "
                        "LEFT JOIN BUILD_FILE..tbCoDoctor d ON d.doctorid = v.DoctorID "
                        "LEFT JOIN BUILD_FILE..tbCoCompany c ON c.AccountNum = v.AccountNum WHERE v.IDNum = ?"),
@@ -28,6 +30,7 @@ bool OutpatientService::Search(const QString& opdNumber) {
     PatientName = (rs.text(QStringLiteral("LastName")) + QStringLiteral(", ") + rs.text(QStringLiteral("FirstName")) +
                    u' ' + rs.text(QStringLiteral("MiddleName")))
                       .trimmed();
+    DoctorCode = rs.text(QStringLiteral("DoctorID"));
     if (!rs.text(QStringLiteral("DocLast")).isEmpty())
         Doctor = rs.text(QStringLiteral("DocLast")) + QStringLiteral(", ") + rs.text(QStringLiteral("DocFirst"));
     Sex = rs.text(QStringLiteral("Sex"));
@@ -37,6 +40,7 @@ bool OutpatientService::Search(const QString& opdNumber) {
         Age = QString::number(today.year() - birth.year() -
                               (today < birth.addYears(today.year() - birth.year()) ? 1 : 0));
     }
+    SeniorCitizen = !rs.text(QStringLiteral("SeniorCitizenID")).trimmed().isEmpty() || Age.toInt() >= 60;
     AccountNumber = rs.text(QStringLiteral("AccountNum"));
     AccountName = AccountNumber == HospitalNumber ? PatientName : rs.text(QStringLiteral("Company"));
     return true;

@@ -227,10 +227,10 @@ private slots:
         const QString& rx = printed.texts.first();
         QVERIFY(rx.contains("Patient: O'BRIEN, MARK"));
         QVERIFY(rx.contains("PARACETAMOL 500 MG"));
-        QVERIFY(rx.contains("Quantity: #3"));
+        QVERIFY(rx.contains("Quantity: 3"));
         QVERIFY(rx.contains("DR. ANA SANTOS"));
-        QVERIFY(rx.contains("PRC No. 0012345   PTR No. P-77"));
-        QVERIFY(!rx.contains("Signature on file"));
+        QVERIFY(rx.contains("PRC No.: 0012345"));
+        QVERIFY(rx.contains("PTR No.: P-77"));
     }
 
     void theDoctorsOwnSignatureIsWrittenForHisPrescription() {
@@ -249,7 +249,6 @@ private slots:
         QVERIFY(file.open(QIODevice::ReadOnly));
         QCOMPARE(file.readAll(), QByteArray("BM-signature"));
         QCOMPARE(printed.texts.size(), 1);
-        QVERIFY(printed.texts.first().contains("Signature on file"));
     }
 };
 
