@@ -77,6 +77,8 @@ QWidget* frmUDEntry::buildHeader() {
         label->setObjectName(QStringLiteral("lblPatInfo_%1").arg(i));
         label->setFrameShape(QFrame::Panel);
         label->setFrameShadow(QFrame::Sunken);
+        // The "Drug Type" frame beside Age and Sex must not stretch their boxes.
+        label->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
         lblPatInfo << label;
     }
     const struct {
