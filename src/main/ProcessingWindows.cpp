@@ -3,6 +3,8 @@
 #include "dispensing/frmCommEntryOP.h"
 #include "dispensing/frmCommEntryPres.h"
 #include "dispensing/frmUDEntry.h"
+#include "posting/frmEntry.h"
+#include "posting/frmEntryOP.h"
 
 namespace tablora {
 
@@ -11,7 +13,9 @@ QMap<QString, ProcessingOpener>& openers() {
     static QMap<QString, ProcessingOpener> map{{QStringLiteral("frmCommEntry"), &frmCommEntry::open},
                                                {QStringLiteral("frmCommEntryOP"), &frmCommEntryOP::open},
                                                {QStringLiteral("frmCommEntryPres"), &frmCommEntryPres::open},
-                                               {QStringLiteral("frmUDEntry"), &frmUDEntry::open}};
+                                               {QStringLiteral("frmUDEntry"), &frmUDEntry::open},
+                                               {QStringLiteral("frmEntry"), &frmEntry::open},
+                                               {QStringLiteral("frmEntryOP"), &frmEntryOP::open}};
     return map;
 }
 }  // namespace
