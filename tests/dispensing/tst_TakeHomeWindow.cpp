@@ -4,6 +4,7 @@
 #include "shared/entry/EntryGrid.h"
 #include "shared/entry/EntryLines.h"
 #include "shared/frmOverQty.h"
+#include "shared/frmMessageBoxBarCode.h"
 #include "shared/frmOverStock.h"
 #include "support/TestRegistry.h"
 
@@ -233,6 +234,41 @@ private slots:
         QVERIFY(!w.txtEntry->isVisible());
         QCOMPARE(cell(w, 1, thcol::Issued), QString("3"));
         QCOMPARE(cell(w, 1, thcol::Requested), QString("3"));
+    }
+
+    void aScanThatChangesNothingLeavesTheLineUnverified_data() {
+        QTest::addColumn<QString>("answer");
+        QTest::addColumn<QString>("verified");
+        QTest::addColumn<QString>("code");
+        QTest::newRow("matching scan") << "" << "1" << "I01";
+        QTest::newRow("cancel answered No") << "cancel no" << "0" << "I01";
+        QTest::newRow("cancel answered Yes") << "cancel yes" << "1" << "I01";
+        QTest::newRow("change to an unknown code") << "change unknown" << "0" << "I01";
+        QTest::newRow("change to a known code") << "change known" << "1" << "00077";
+    }
+
+    void aScanThatChangesNothingLeavesTheLineUnverified() {
+        QFETCH(QString, answer);
+        test::TakeHomeFixture f;
+        f.homeMed("H1", "I01", 3);
+        f.homeMed("H2", "I02", 3);
+        gCheckBarcode = true;
+        frmCommEntryPres w;
+        test::openTakeHome(w);
+        QString scanned = "480001";
+        if (!answer.isEmpty()) {
+            scanned = answer == "change unknown" ? "99999" : answer == "change known" ? "00077" : "480002";
+            Prompt::queueDialog([answer](QDialog* d) {
+                auto* box = static_cast<frmMessageBoxBarCode*>(d);
+                QTest::mouseClick(answer.startsWith("cancel") ? box->cmdCancel : box->cmdChange, Qt::LeftButton);
+            });
+            if (answer.startsWith("cancel"))
+                Prompt::queueAnswer(answer == "cancel yes" ? Prompt::Answer::Yes : Prompt::Answer::No);
+        }
+        typeInto(w, 1, thcol::Code, scanned);
+        gCheckBarcode = false;
+        QTEST(cell(w, 1, thcol::BarcodeVerified), "verified");
+        QTEST(cell(w, 1, thcol::Code), "code");
     }
 
     void closingWithUnsavedLinesAsks() {
