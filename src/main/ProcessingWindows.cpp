@@ -2,6 +2,8 @@
 #include "cash/frmCashEntry.h"
 #include "dispensing/frmCommEntry.h"
 #include "dispensing/frmCommEntryOP.h"
+#include "dispensing/frmCommEntryPres.h"
+#include "dispensing/frmUDEntry.h"
 #include "posting/frmEntry.h"
 #include "posting/frmEntryOP.h"
 #include "reports/ReportWindows.h"
@@ -13,6 +15,8 @@ QMap<QString, ProcessingOpener>& openers() {
     static QMap<QString, ProcessingOpener> map = [] {
         QMap<QString, ProcessingOpener> all{{QStringLiteral("frmCommEntry"), &frmCommEntry::open},
                                             {QStringLiteral("frmCommEntryOP"), &frmCommEntryOP::open},
+                                            {QStringLiteral("frmCommEntryPres"), &frmCommEntryPres::open},
+                                            {QStringLiteral("frmUDEntry"), &frmUDEntry::open},
                                             {QStringLiteral("frmEntry"), &frmEntry::open},
                                             {QStringLiteral("frmEntryOP"), &frmEntryOP::open},
                                             {QStringLiteral("frmCashEntry"), &frmCashEntry::open}};

@@ -30,6 +30,8 @@ void registerDischargeProcedures(ProcedureRegistry& registry);
 void registerPackageProcedures(ProcedureRegistry& registry);
 void registerAssessmentProcedures(ProcedureRegistry& registry);
 void registerReportProcedures(ProcedureRegistry& registry);
+void registerTakeHomeProcedures(ProcedureRegistry& registry);
+void registerUnitDoseProcedures(ProcedureRegistry& registry);
 
 inline void registerAllProcedures(ProcedureRegistry& registry) {
     registerAuditProcedures(registry);
@@ -57,6 +59,8 @@ inline void registerAllProcedures(ProcedureRegistry& registry) {
     registerPackageProcedures(registry);
     registerAssessmentProcedures(registry);
     registerReportProcedures(registry);
+    registerTakeHomeProcedures(registry);
+    registerUnitDoseProcedures(registry);
 }
 
 }  // namespace tablora
