@@ -1,11 +1,14 @@
 #include "main/ProcessingWindows.h"
 #include "dispensing/frmCommEntry.h"
+#include "returns/frmReturn.h"
 
 namespace tablora {
 
 namespace {
 QMap<QString, ProcessingOpener>& openers() {
-    static QMap<QString, ProcessingOpener> map{{QStringLiteral("frmCommEntry"), &frmCommEntry::open}};
+    static QMap<QString, ProcessingOpener> map{{QStringLiteral("frmCommEntry"), &frmCommEntry::open},
+                                               {QStringLiteral("frmReturn"), &frmReturn::openInPatient},
+                                               {QStringLiteral("frmReturnOP"), &frmReturn::openOutPatient}};
     return map;
 }
 }  // namespace

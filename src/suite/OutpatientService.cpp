@@ -13,10 +13,11 @@ bool OutpatientService::Search(const QString& opdNumber) {
     Sex.clear();
     AccountNumber.clear();
     AccountName.clear();
+    DoctorCode.clear();
     const QString id = opdNumber.trimmed();
     if (id.isEmpty()) return false;
     Recordset rs = db().open(
-        QStringLiteral("SELECT v.IDNum, v.HospNum, v.AccountNum, m.LastName, m.FirstName, m.MiddleName, m.Sex, "
+        QStringLiteral("SELECT v.IDNum, v.HospNum, v.AccountNum, v.DoctorID, m.LastName, m.FirstName, m.MiddleName, m.Sex, "
                        "m.BirthDate, d.LastName AS DocLast, d.FirstName AS DocFirst, c.Company "
                        "FROM PATIENT_DATA..tbOutPatient v LEFT JOIN PATIENT_DATA..tbMaster m ON m.HospNum = v.HospNum "
                        "LEFT JOIN BUILD_FILE..tbCoDoctor d ON d.doctorid = v.DoctorID "
@@ -30,6 +31,7 @@ bool OutpatientService::Search(const QString& opdNumber) {
                       .trimmed();
     if (!rs.text(QStringLiteral("DocLast")).isEmpty())
         Doctor = rs.text(QStringLiteral("DocLast")) + QStringLiteral(", ") + rs.text(QStringLiteral("DocFirst"));
+    DoctorCode = rs.text(QStringLiteral("DoctorID"));
     Sex = rs.text(QStringLiteral("Sex"));
     const QDate birth = toDateTime(rs.value(QStringLiteral("BirthDate"))).date();
     if (birth.isValid()) {

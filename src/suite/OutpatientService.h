@@ -10,6 +10,7 @@ public:
     bool Search(const QString& opdNumber);
 
     QString OPDNumber, HospitalNumber, PatientName, Doctor, Age, Sex, AccountNumber, AccountName;
+    QString DoctorCode;
 
 protected:
     QString requiredTable() const override { return QStringLiteral("PATIENT_DATA..tbOutPatient"); }

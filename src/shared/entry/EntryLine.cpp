@@ -82,6 +82,7 @@ QString EntryLine::text(EntryField field) const {
         return barcodeCheck == BarcodeCheck::Verified ? QStringLiteral("1")
                : barcodeCheck == BarcodeCheck::Open   ? QStringLiteral("0")
                                                       : QString();
+    case EntryField::ChargeSlip: return chargeSlip;
     }
     return {};
 }

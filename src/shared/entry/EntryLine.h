@@ -21,7 +21,7 @@ enum class BarcodeCheck { NotAsked, Open, Verified };
 enum class EntryField {
     None, Number, Code, GenericName, Description, BrandName, Supplier, PNF, UOM, Dosage, Requested, Issued, Stock,
     Amount, Remarks, UnitPrice, RequestNumber, SCDiscount, Nurse, RequestDate, DiscountMark, OldAmount, RequestedCode,
-    GenericMark, SellPriceOut, LastUnitPrice, OverStockChoice, FixedCharge, Posted, BarCode, BarcodeVerified
+    GenericMark, SellPriceOut, LastUnitPrice, OverStockChoice, FixedCharge, Posted, BarCode, BarcodeVerified, ChargeSlip
 };
 
 // One line of an entry window, as plain values. Texts a user reads in the grid
@@ -37,6 +37,11 @@ struct EntryLine {
     QString remarks;
     std::optional<double> unitPrice, sellPriceOut, lastUnitPrice, fixedCharge;
     QString requestNumber, nurse, requestDate, requestedCode;
+    // The charge slip a return or correction line takes back from; a line
+    // holding only its slip is still blank.
+    QString chargeSlip;
+    // Where the line's stock is kept, when not the window's location.
+    QString locationId;
     bool discounted = false;   // the senior-citizen discount is on
     bool generic = false;      // requested by generic name: no drug chosen yet
     bool posted = false;
