@@ -120,6 +120,7 @@ void frmReturn::fillItem(int row, const QString& slip, double issued) {
 }
 
 void frmReturn::endLookup(bool accepted) {
+    refreshButtons();
     if (txtEntry->text().trimmed().isEmpty() || !accepted) {
         if (txtEntry->isVisible()) txtEntry->setFocus();
         return;
@@ -147,6 +148,7 @@ void frmReturn::commitQuantity(const QString& typed) {
             l.amount = returnAmount(quantity, l.unitPrice.value_or(0));
         });
         refreshTotal();
+        refreshButtons();
         editor->acceptAndMoveRight();
     });
 }

@@ -5,6 +5,8 @@
 namespace tablora {
 
 Recordset IssuedMedsService::IssuedLines(const QString& patientId, const QString& chargeSlip) const {
+    // Bound as an empty text, never null, so that no slip lists them all.
+    const QString slip = QString::fromLatin1("") + chargeSlip.trimmed();
     // Issue lines only: corrections also carry "PH" but take nothing out for the patient.
     return db().open(QStringLiteral("SELECT s.RefNum, s.ItemID, ISNULL(m.ItemName, '') AS ItemName, "
                                     "ISNULL(m.ItemDesc, '') AS ItemDesc, SUM(s.Quantity) AS Issued, "
@@ -13,7 +15,7 @@ Recordset IssuedMedsService::IssuedLines(const QString& patientId, const QString
                                     "WHERE s.IdNum = ? AND s.SummaryCode = 'PH' AND ISNULL(s.PostOrReturn, 0) <> 3 "
                                     "AND (? = '' OR s.RefNum = ?) "
                                     "GROUP BY s.RefNum, s.ItemID, m.ItemName, m.ItemDesc ORDER BY s.RefNum, m.ItemName"),
-                     {patientId.trimmed(), chargeSlip.trimmed(), chargeSlip.trimmed()});
+                     {patientId.trimmed(), slip, slip});
 }
 
 QString IssuedMedsService::choose(const QString& title, Recordset rows) {
