@@ -58,6 +58,7 @@ frmReturn::frmReturn(const ReturnTwin& twin, QWidget* parent) : QDialog(parent),
     f.setStyleHint(QFont::SansSerif);
     setFont(f);
     buildLayout();
+    setMinimumWidth(twips(13500));
 }
 
 frmReturn& frmReturn::inPatient() {
@@ -115,7 +116,8 @@ QWidget* frmReturn::buildHeader() {
     place(1, 2, QStringLiteral("Station"), label(at.station));
     place(1, 4, m_twin.totalCaption, label(at.total));
     auto* doctor = row(txtDocCode, cmdDocCode);
-    doctor->layout()->addWidget(label(at.doctor));
+    label(at.doctor)->setMinimumWidth(160);
+    static_cast<QHBoxLayout*>(doctor->layout())->addWidget(label(at.doctor), 1);
     place(2, 0, QStringLiteral("Doctor"), doctor);
     place(2, 2, QStringLiteral("Room No."), label(at.room));
     place(3, 0, QStringLiteral("Age"), label(at.age));
