@@ -1,5 +1,7 @@
 #include "main/ProcessingWindows.h"
 #include "dispensing/frmCommEntry.h"
+#include "returns/frmListPharmaCommunication.h"
+#include "returns/frmPostReturn.h"
 #include "returns/frmReturn.h"
 
 namespace tablora {
@@ -8,7 +10,9 @@ namespace {
 QMap<QString, ProcessingOpener>& openers() {
     static QMap<QString, ProcessingOpener> map{{QStringLiteral("frmCommEntry"), &frmCommEntry::open},
                                                {QStringLiteral("frmReturn"), &frmReturn::openInPatient},
-                                               {QStringLiteral("frmReturnOP"), &frmReturn::openOutPatient}};
+                                               {QStringLiteral("frmReturnOP"), &frmReturn::openOutPatient},
+                                               {QStringLiteral("frmPostReturn"), &frmPostReturn::open},
+                                               {QStringLiteral("frmListPharmaCommunication"), &frmListPharmaCommunication::open}};
     return map;
 }
 }  // namespace

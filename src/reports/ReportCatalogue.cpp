@@ -66,6 +66,20 @@ CatalogueFields medicationProfile(const frmViewInputs& in) {
     return f + hospital();
 }
 
+// The station return requests of the day (56) and one station credit memo (57).
+CatalogueFields stationReturns(const frmViewInputs& in) {
+    const QString day = in.ReportDate.toString(QStringLiteral("MM/dd/yyyy"));
+    CatalogueFields f{{QStringLiteral("@TYPE"), int(in.ReportType)},
+                      {QStringLiteral("@SEARCH"), QString::fromLatin1("")},
+                      {QStringLiteral("@STARTDATE"), day},
+                      {QStringLiteral("@ENDDATE"), day}};
+    return f + hospital() + CatalogueFields{{QStringLiteral("TITLE"), in.ReportTitle}};
+}
+
+CatalogueFields stationCreditMemo(const frmViewInputs& in) {
+    return CatalogueFields{{QStringLiteral("@CREDITMEMO"), in.CreditMemo.trimmed()}} + hospital();
+}
+
 const QHash<qint16, CatalogueEntry>& catalogue() {
     static const QHash<qint16, CatalogueEntry> entries{
         {9, {9, QStringLiteral("List of Posted Medicines (In-Patient)"), QStringLiteral("PostedByIndividual.rpt"), true,
@@ -73,6 +87,8 @@ const QHash<qint16, CatalogueEntry>& catalogue() {
         {10, {10, QStringLiteral("List of Posted Medicines (Out-Patient)"), QStringLiteral("PostedByIndividualOP.rpt"),
               true, postedList}},
         {16, {16, QString(), QStringLiteral("PharmacyMedicationProfile.rpt"), true, medicationProfile}},
+        {56, {56, QStringLiteral("Communication"), QStringLiteral("CreditMemoCommunication.rpt"), true, stationReturns}},
+        {57, {57, QStringLiteral("Communication"), QStringLiteral("CreditMemo.rpt"), true, stationCreditMemo}},
         {74, {74, QStringLiteral("Assessment Slip"), QStringLiteral("AssessSlip_Preview.rpt"), true,
               [](const frmViewInputs& in) { return assessSlip(in, true); }}},
         {75, {75, QStringLiteral("Chargeslip Slip"), QStringLiteral("ChargeSlip_Preview.rpt"), true, chargeSlipPreview}},

@@ -2,7 +2,6 @@
 #include "app/ChargeSlipNumbering.h"
 #include "app/GridUtils.h"
 #include "app/PatientChecks.h"
-#include "app/PrintBuffers.h"
 #include "app/frmShift.h"
 #include "app/mdlMain.h"
 #include "database/Database.h"
@@ -10,6 +9,7 @@
 #include "platform/Numbers.h"
 #include "platform/VbDate.h"
 #include "returns/ReturnRules.h"
+#include "returns/ReturnSlip.h"
 #include "returns/ReturnTwin.h"
 #include "shared/entry/EntryLines.h"
 #include "suite/DrugService.h"
@@ -106,23 +106,7 @@ void ReturnPosting::closeLateCharges() const {
 }
 
 void ReturnPosting::fillCreditMemoPrint(const QString& owner) const {
-    ErrorScope scope(QStringLiteral("prjTablora.") + m_twin.windowName + QStringLiteral(".cmdPrintSave_Click"));
-    try {
-        scope.line(100);
-        EraseCMPrint(owner, m_header.patientId, m_number);
-        for (int row : m_posted) {
-            scope.line(102);
-            const EntryLine& l = m_lines.line(row);
-            AppendCM(owner, m_number, l.description.trimmed(), l.issuedQuantity(), l.amountValue().toDouble(),
-                     l.chargeSlip.trimmed(), toInt16(qMin(l.requested.value_or(0), 32767.0)), m_header.patientId);
-        }
-        scope.line(104);
-        if (!m_header.remarks.isEmpty())
-            db().execute(QStringLiteral("UPDATE tbPharmaCMPrint SET Remarks = ? WHERE RefNum = ? AND UserID = ?"),
-                         {m_header.remarks, m_number, owner});
-    } catch (...) {
-        scope.raise();
-    }
+    tablora::fillCreditMemoPrint(owner, m_header.patientId, m_number, m_lines, m_posted, m_header.remarks);
 }
 
 }  // namespace tablora

@@ -6,11 +6,10 @@
 #include "platform/AppError.h"
 #include "platform/FlexGrid.h"
 #include "platform/Prompt.h"
-#include "reports/Report.h"
-#include "reports/ReportService.h"
 #include "returns/ReturnGrid.h"
 #include "returns/ReturnPosting.h"
 #include "returns/ReturnRules.h"
+#include "returns/ReturnSlip.h"
 #include "returns/frmReturn.h"
 #include "shared/entry/EntryLines.h"
 #include "shared/entry/GridCellEditor.h"
@@ -97,33 +96,18 @@ void frmReturn::afterSave(const ReturnPosting& posting) {
 }
 
 void frmReturn::printSlip(const QString& number) {
-    // The return has landed: a printer fault must not end the program or hide the number.
-    try {
-        const QString file = ReturnOrAdjustment == 2 ? m_twin.adjustmentSlip : m_twin.creditMemoSlip;
-        ReportPtr report = Report::open(ResolveReportPath(file));
-        QList<QPair<QString, QString>> values{{QStringLiteral("NAME"), labelText(m_twin.labels.name)},
-                                              {QStringLiteral("ADMNUM"), m_patient.id},
-                                              {QStringLiteral("HOSPNUM"), labelText(m_twin.labels.hospitalNumber)},
-                                              {QStringLiteral("RECEIVED"), gUserName.trimmed()},
-                                              {QStringLiteral("ENCODER"), gUserName.trimmed()},
-                                              {QStringLiteral("INPUTUSERID"), gHostID.trimmed()},
-                                              {QStringLiteral("REFNUM"), number},
-                                              {QStringLiteral("HOSPITALNAME"), gHospitalName},
-                                              {QStringLiteral("HOSPITALADDRESS"), gHospitalAddress},
-                                              {QStringLiteral("POSITION"), gUserPosition}};
-        if (m_twin.roomOnSlip) values.append({QStringLiteral("ROOM"), labelText(m_twin.labels.room)});
-        for (const auto& value : values) {
-            const int index = report->parameterIndex(value.first);
-            if (index >= 0) report->setValue(index, value.second);
-        }
-        logOnTables(*report, QStringLiteral("INVENTORY"));
-        PrintCopies(*report, 1);
-    } catch (const AppError& e) {
-        Prompt::message(QStringLiteral("The entry was saved under ") + number +
-                            QStringLiteral(", but its slip could not be printed:\r\n") + e.description() +
-                            QStringLiteral("\r\nReprint it from the list of posted medicines."),
-                        QStringLiteral("Tablora"), Prompt::Icon::Exclamation);
-    }
+    QList<QPair<QString, QString>> values{{QStringLiteral("NAME"), labelText(m_twin.labels.name)},
+                                          {QStringLiteral("ADMNUM"), m_patient.id},
+                                          {QStringLiteral("HOSPNUM"), labelText(m_twin.labels.hospitalNumber)},
+                                          {QStringLiteral("RECEIVED"), gUserName.trimmed()},
+                                          {QStringLiteral("ENCODER"), gUserName.trimmed()},
+                                          {QStringLiteral("INPUTUSERID"), gHostID.trimmed()},
+                                          {QStringLiteral("REFNUM"), number},
+                                          {QStringLiteral("HOSPITALNAME"), gHospitalName},
+                                          {QStringLiteral("HOSPITALADDRESS"), gHospitalAddress},
+                                          {QStringLiteral("POSITION"), gUserPosition}};
+    if (m_twin.roomOnSlip) values.append({QStringLiteral("ROOM"), labelText(m_twin.labels.room)});
+    printReturnSlip(ReturnOrAdjustment == 2 ? m_twin.adjustmentSlip : m_twin.creditMemoSlip, values, number);
 }
 
 void frmReturn::cmdSave_Click() { saveCommand(false); }
