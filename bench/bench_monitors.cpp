@@ -1,12 +1,14 @@
 // One round of every poll of the main window's monitors on a database with
 // 200,000 request rows, 1,000,000 stock-card lines, 5,000 items, discharge
-// notices and package requests. The fastest poll runs every second.
+// notices and package requests, beside the same round on an empty database.
+// The fastest poll runs every second.
 #include "database/Database.h"
 #include "suite/SessionLogin.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <algorithm>
+#include <utility>
 #include <cstdio>
 
 using namespace tablora;
@@ -64,6 +66,18 @@ double roundMs(Database& db) {
     return t.nsecsElapsed() / 1e6;
 }
 
+// Best and worst of five rounds, after one to warm the statement caches.
+std::pair<double, double> bestAndWorstRound(Database& db) {
+    roundMs(db);
+    double best = 1e9, worst = 0;
+    for (int i = 0; i < 5; ++i) {
+        const double ms = roundMs(db);
+        best = std::min(best, ms);
+        worst = std::max(worst, ms);
+    }
+    return {best, worst};
+}
+
 double timeOf(Database& db, const char* proc) {
     QElapsedTimer t;
     t.start();
@@ -78,18 +92,14 @@ int main(int argc, char** argv) {
     SessionLogin login;
     login.useDatabase(Database::openEmbedded(QString(), false));
     Database& db = *login.SQLConnection();
+    const auto [emptyBest, emptyWorst] = bestAndWorstRound(db);
     QElapsedTimer filling;
     filling.start();
     fill(db);
     std::printf("filled in %.1f s\n", filling.elapsed() / 1000.0);
-    roundMs(db);
-    double best = 1e9, worst = 0;
-    for (int i = 0; i < 5; ++i) {
-        const double ms = roundMs(db);
-        best = std::min(best, ms);
-        worst = std::max(worst, ms);
-    }
+    const auto [best, worst] = bestAndWorstRound(db);
     std::printf("one round of all polls: %.1f ms best, %.1f ms worst of 5 (fastest poll interval 1000 ms)\n", best, worst);
+    std::printf("  the same on an empty database: %.2f ms best, %.2f ms worst of 5\n", emptyBest, emptyWorst);
     std::printf("  emergency-room check (every second): %.2f ms\n", timeOf(db, "PharmaCsr_Check_Communication_Out_ER"));
     std::printf("  in-patient count: %.2f ms\n", timeOf(db, "PharmaCsr_Check_Communication_In_Count"));
     return 0;

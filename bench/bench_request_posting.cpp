@@ -1,6 +1,7 @@
-// Opening and posting a 30-line ward request (load, price, checks, stock-card
-// lines, number, audit line) on a stock card of a million lines, against the
-// same on an empty stock card.
+// Opening and posting a 30-line ward request on a stock card of a million
+// lines, against the same on an empty stock card; and the Save alone (checks,
+// served-elsewhere check, stock-card lines, request update, number, audit line)
+// against the bare inserts of the same stock-card rows.
 #include "app/mdlMain.h"
 #include "database/Database.h"
 #include "dispensing/frmCommEntry.h"
@@ -16,6 +17,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QLabel>
 #include <QTemporaryDir>
 #include <cstdio>
 
@@ -87,9 +89,41 @@ void pendingRequest(Database& d, int round) {
     work.commit();
 }
 
-// Mean milliseconds of opening and saving one request.
-double requestMs(frmCommEntry& w) {
-    double total = 0;
+struct Timings {
+    double openAndSave = 0;  // ms per request
+    double save = 0;
+    double bareInserts = 0;
+};
+
+// The rows the Save wrote, inserted again by plain prepared statements in one
+// transaction, then taken out again: what the Save costs at the very least.
+double bareInsertMs(Database& d, const QString& refNum) {
+    const Recordset rows = d.open("SELECT * FROM tbInvStockCard WHERE RefNum = ?", {refNum});
+    QStringList columns;
+    for (int c = 0; c < rows.fieldCount(); ++c)
+        if (rows.fieldNames()[c].compare("StockCardID", Qt::CaseInsensitive) != 0) columns << rows.fieldNames()[c];
+    const QString insert = QStringLiteral("INSERT INTO tbInvStockCard (%1) VALUES (%2)")
+                               .arg(columns.join(", "), QStringList(columns.size(), "?").join(", "));
+    const qlonglong last = d.scalar("SELECT MAX(StockCardID) FROM tbInvStockCard").toLongLong();
+    QElapsedTimer t;
+    t.start();
+    {
+        UnitOfWork work(d);
+        for (const QVariantList& row : rows.rows()) {
+            QVariantList values;
+            for (int c = 0; c < rows.fieldCount(); ++c)
+                if (rows.fieldNames()[c].compare("StockCardID", Qt::CaseInsensitive) != 0) values << row[c];
+            d.execute(insert, values);
+        }
+        work.commit();
+    }
+    const double ms = t.nsecsElapsed() / 1e6;
+    d.execute("DELETE FROM tbInvStockCard WHERE StockCardID > ?", {last});
+    return ms;
+}
+
+Timings requestTimings(frmCommEntry& w) {
+    Timings sum;
     for (int r = 0; r < kRounds; ++r) {
         pendingRequest(db(), r);
         QElapsedTimer t;
@@ -97,16 +131,20 @@ double requestMs(frmCommEntry& w) {
         w.PatientID = kPatient;
         w.RequestedStationID = QStringLiteral("NS1");
         w.Form_Load();
+        QElapsedTimer save;
+        save.start();
         w.cmdSave_Click();
-        total += t.nsecsElapsed() / 1e6;
+        sum.save += save.nsecsElapsed() / 1e6;
+        sum.openAndSave += t.nsecsElapsed() / 1e6;
         const int left = db().scalar("SELECT count(*) FROM STATION..tbNurseCommunicationFile "
                                      "WHERE ISNULL(RecordStatus, '') = ''").toInt();
         if (left != 0) std::printf("round %d left %d lines pending\n", r, left);
+        sum.bareInserts += bareInsertMs(db(), w.lblPatInfo[5]->text().trimmed());
     }
-    return total / kRounds;
+    return {sum.openAndSave / kRounds, sum.save / kRounds, sum.bareInserts / kRounds};
 }
 
-double run(bool withHistory) {
+Timings run(bool withHistory) {
     QTemporaryDir dir;
     gCurrentUser = new SessionLogin;
     gCurrentUser->useDatabase(Database::openEmbedded(dir.path(), false));
@@ -121,13 +159,13 @@ double run(bool withHistory) {
         fillStockCard(db());
         std::printf("stock card of %d lines filled in %.1f s\n", kCardLines, fill.elapsed() / 1000.0);
     }
-    double ms = 0;
+    Timings timings;
     {
         frmCommEntry w;
-        ms = requestMs(w);
+        timings = requestTimings(w);
     }
     releaseComponents();
-    return ms;
+    return timings;
 }
 
 }  // namespace
@@ -135,11 +173,14 @@ double run(bool withHistory) {
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     Prompt::setScripted(true);
-    const double empty = run(false);
-    const double full = run(true);
-    std::printf("open and post a %d-line request, empty stock card: %.2f ms (mean of %d)\n", kLines, empty, kRounds);
-    std::printf("open and post a %d-line request, %d stock-card lines: %.2f ms (mean of %d)\n", kLines, kCardLines, full,
+    const Timings empty = run(false);
+    const Timings full = run(true);
+    std::printf("open and post a %d-line request, empty stock card: %.2f ms (mean of %d)\n", kLines, empty.openAndSave,
                 kRounds);
-    std::printf("ratio: %.2f\n", full / empty);
+    std::printf("open and post a %d-line request, %d stock-card lines: %.2f ms (mean of %d)\n", kLines, kCardLines,
+                full.openAndSave, kRounds);
+    std::printf("ratio: %.2f\n", full.openAndSave / empty.openAndSave);
+    std::printf("Save alone, %d stock-card lines: %.2f ms; bare inserts of the same rows: %.2f ms; ratio %.2f\n",
+                kCardLines, full.save, full.bareInserts, full.save / full.bareInserts);
     return 0;
 }

@@ -2,6 +2,7 @@
 #include "app/mdlMain.h"
 #include "database/Database.h"
 #include "platform/AppError.h"
+#include "platform/Numbers.h"
 #include "platform/VbDate.h"
 
 namespace tablora {
@@ -60,6 +61,7 @@ QDateTime reportDateOf(const QString& text) {
 void Drug_AddStockCard(const StockCardLine& l) {
     ErrorScope scope(QStringLiteral("prjTablora.mdlMain.Drug_AddStockCard"));
     try {
+        l.requireInRange();
         db().callNamed(QStringLiteral("Drug_AddStockCard"), l.arguments());
     } catch (...) {
         scope.raise();

@@ -2,8 +2,10 @@
 #include "database/ProcedureRegistry.h"
 #include "database/Schema.h"
 #include "platform/AppError.h"
+#include "platform/SearchText.h"
 
 #include <QDir>
+#include <QLockFile>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -48,6 +50,13 @@ std::unique_ptr<Database> Database::openEmbedded(const QString& folder, bool wit
     db->m_hostId = defaultHostId();
     const bool inMemory = folder.isEmpty();
     if (!inMemory) QDir().mkpath(folder);
+    // Leaving the WAL mode of earlier versions needs the files to ourselves:
+    // processes opening the folder take turns.
+    std::unique_ptr<QLockFile> opening;
+    if (!inMemory) {
+        opening = std::make_unique<QLockFile>(QDir(folder).filePath(QStringLiteral("opening.lock")));
+        opening->lock();
+    }
     auto fileOf = [&](const QString& name) {
         return inMemory ? QStringLiteral(":memory:") : QDir(folder).filePath(name + QStringLiteral(".db"));
     };
@@ -59,12 +68,7 @@ std::unique_ptr<Database> Database::openEmbedded(const QString& folder, bool wit
                                  .arg(inMemory ? QStringLiteral(":memory:") : QDir(folder).absolutePath());
     for (const QString& name : databaseNames().mid(1))
         db->execute(QStringLiteral("ATTACH DATABASE ? AS ") + name, {fileOf(name)});
-    if (!inMemory) {
-        // Several local processes may share the files.
-        db->open(QStringLiteral("PRAGMA journal_mode=WAL"));
-        for (const QString& name : databaseNames().mid(1))
-            db->open(QStringLiteral("PRAGMA %1.journal_mode=WAL").arg(name));
-    }
+    if (!inMemory) useRollbackJournals(*db);
     db->registerSqliteFunctions();
     if (!schemaExists(*db)) createSchema(*db, withDemoData);
     return db;
@@ -94,6 +98,8 @@ void Database::fail(const QSqlError& error, const QString& sql) const {
     QString text = error.databaseText().trimmed();
     if (text.isEmpty()) text = error.text().trimmed();
     if (text.isEmpty()) text = QStringLiteral("Database error");
+    // The only LIKE pattern long enough for SQLite to refuse is a typed search text.
+    if (text.contains(QLatin1String("LIKE or GLOB pattern too complex"))) text = searchTooLongText();
     Q_UNUSED(sql);
     throw AppError(kDatabaseErrorCode, QStringLiteral("Microsoft OLE DB Provider for SQL Server"), text);
 }

@@ -40,6 +40,22 @@ bool schemaExists(Database& db) {
                .toInt() > 0;
 }
 
+void useRollbackJournals(Database& db) {
+    for (const QString& name : databaseNames()) {
+        const QString schema = name == databaseNames().first() ? QStringLiteral("main") : name;
+        QString mode;
+        try {
+            mode = db.scalar(QStringLiteral("PRAGMA %1.journal_mode=TRUNCATE").arg(schema)).toString();
+        } catch (const AppError&) {
+            // Locked: another process still holds the file in WAL mode.
+        }
+        if (mode.compare(QLatin1String("truncate"), Qt::CaseInsensitive) != 0)
+            throw AppError(kPassedOnErrorCode, QStringLiteral("prjTablora.Schema"),
+                           QStringLiteral("The database %1 is in use by an older version of the program. "
+                                          "Close it on this workstation and start again.").arg(name));
+    }
+}
+
 namespace {
 QString resourceText(const QString& path) {
     QFile f(path);

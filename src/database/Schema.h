@@ -10,6 +10,10 @@ class Database;
 // statements are placed in that attached database.
 QStringList splitScript(const QString& script, const QString& databaseName = {});
 bool schemaExists(Database& db);
+// Puts every file of the folder in rollback-journal mode (files of earlier
+// versions are in WAL mode), so that a commit spanning several files is all or
+// nothing; raises an error when a file stays in another mode.
+void useRollbackJournals(Database& db);
 // Creates every table of db/schema, and adds db/demo when asked, in one transaction.
 void createSchema(Database& db, bool withDemoData);
 

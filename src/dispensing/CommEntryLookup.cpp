@@ -83,12 +83,14 @@ void frmCommEntry::lookupDrug(bool& accepted) {
     }
     bool proceed = true;
     const QString text = txtEntry->text();
-    if (!isNumericText(text)) {
+    const bool generic = lines->line(row).generic;
+    if (!isNumericText(text) && !generic) {
         txtEntry->setText(gByGeneric ? drugList().ShowList() : drugList().ShowList(text, m_locationID));
     } else {
-        const QString code = !lines->line(row).generic ? text
-                             : gByGeneric              ? drugList().ShowList()
-                                                       : drugList().ShowList(QString(), m_locationID);
+        // A line requested by generic name offers that generic's products, whatever its id looks like.
+        const QString code = !generic   ? text
+                             : gByGeneric ? drugList().ShowList()
+                                          : drugList().ShowGenericList(lines->line(row).itemCode, m_locationID);
         if (code.isEmpty()) proceed = false;
         else txtEntry->setText(code);
     }

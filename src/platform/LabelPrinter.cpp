@@ -1,7 +1,7 @@
 #include "platform/LabelPrinter.h"
 #include "platform/PrintoutNotice.h"
+#include "platform/UniqueFile.h"
 
-#include <QDateTime>
 #include <QDir>
 #include <QFontInfo>
 #include <QFontMetricsF>
@@ -158,9 +158,7 @@ QString LabelPrinter::fallbackPdfFile() const {
     const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation) +
                            QStringLiteral("/Tablora labels");
     QDir().mkpath(folder);
-    return folder + QStringLiteral("/label-") +
-           QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-hhmmsszzz")) +
-           QStringLiteral(".pdf");
+    return createUniqueFile(folder, QStringLiteral("label-"), QStringLiteral(".pdf"));
 }
 
 bool LabelPrinter::beginDocument() {

@@ -93,6 +93,27 @@ bool isNumericValue(const QVariant& value) {
     }
 }
 
+bool readQuantity(const QString& text, double* value) {
+    static const QRegularExpression plain(
+        QStringLiteral("^-?(?:[0-9]+(?:\\.[0-9]{0,%1})?|\\.[0-9]{1,%1})$").arg(kQuantityDecimals));
+    const QString t = text.trimmed();
+    if (!plain.match(t).hasMatch()) return false;
+    const double v = t.toDouble();
+    if (std::fabs(v) > kMaxQuantity) return false;
+    *value = v == 0.0 ? 0.0 : v;
+    return true;
+}
+
+void requireQuantityInRange(double quantity) {
+    if (!(std::fabs(quantity) <= kMaxQuantity))
+        throw AppError(6, QStringLiteral("Tablora"), QStringLiteral("The quantity is out of range."));
+}
+
+void requireAmountInRange(double amount) {
+    if (!(std::fabs(amount) <= kMaxAmount))
+        throw AppError(6, QStringLiteral("Tablora"), QStringLiteral("The amount is out of range."));
+}
+
 double roundHalfEven(double value, int decimals) {
     const double scale = std::pow(10.0, decimals);
     const double scaled = value * scale;
@@ -192,17 +213,6 @@ bool HasFraction(const QString& text) {
 QString SqlQuote(const QString& text) {
     QString out = text;
     return out.replace(u'\'', QStringLiteral("''"));
-}
-
-bool readQuantity(const QString& text, double* value) {
-    static const QRegularExpression plain(QStringLiteral("^-?[0-9]+(\\.[0-9]*)?$|^-?\\.[0-9]+$"));
-    const QString t = text.trimmed();
-    if (!plain.match(t).hasMatch()) return false;
-    bool ok = false;
-    const double q = t.toDouble(&ok);
-    if (!ok || std::fabs(q) > kMaxQuantity) return false;
-    if (value) *value = q;
-    return true;
 }
 
 QString plainNumber(double value) {

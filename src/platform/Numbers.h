@@ -16,6 +16,19 @@ double numericValue(const QString& text);
 // Numeric test for a value of any kind (numbers are numeric, texts as above, null is not).
 bool isNumericValue(const QVariant& value);
 
+// The range a posting takes, what the columns hold exactly: quantities up to
+// 9,999,999 units with at most four decimals, money up to 999,999,999,999.99.
+constexpr double kMaxQuantity = 9999999.0;
+constexpr int kQuantityDecimals = 4;
+constexpr double kMaxAmount = 999999999999.99;
+// A typed quantity, read one way everywhere: a plain number only (blanks
+// around it, a leading '-', ASCII digits, a point with decimals) within the
+// range. No thousands separators, exponents or other digits; false refuses.
+bool readQuantity(const QString& text, double* value);
+// Raise an error when a quantity or amount is beyond the range (or not a number).
+void requireQuantityInRange(double quantity);
+void requireAmountInRange(double amount);
+
 // Conversion to a 16-bit integer: halves to even; out of range raises "Overflow".
 qint16 toInt16(double value);
 qint32 toInt32(double value);
@@ -29,13 +42,6 @@ QString Money2(double value);
 // Display masks such as "#####00.00", "####.00", "###0.00", "#,##0.00", "0":
 // halves away from zero, written exactly as the mask says (".50", "05.00").
 QString formatNumber(double value, const QString& mask);
-
-// The largest quantity a line can carry; the stock card holds it exactly.
-constexpr double kMaxQuantity = 9999999;
-// The one reading of a typed quantity: optional blanks around an optional
-// minus, digits and an optional decimal part; no grouping, no exponent, no
-// other digits; at most kMaxQuantity in size. False for anything else.
-bool readQuantity(const QString& text, double* value);
 
 // Shortest decimal text of a number, no grouping, no trailing zeros (12.5).
 QString plainNumber(double value);

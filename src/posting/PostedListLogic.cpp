@@ -2,49 +2,53 @@
 #include "app/PriceLookups.h"
 #include "app/mdlMain.h"
 #include "database/Database.h"
-#include "platform/FlexGrid.h"
 #include "platform/Numbers.h"
 
 namespace tablora {
 
 namespace {
+// Where the posted-drugs recordset has the values.
 const int kItemCol = 4, kKindCol = 5, kAmountCol = 7, kGrossCol = 13;
-
-QString kindOf(const FlexGrid& grid, int row) { return grid.TextMatrix(row, kKindCol).trimmed().toUpper(); }
 }  // namespace
+
+QVector<PostedLine> PostedLines(const Recordset& list) {
+    QVector<PostedLine> lines;
+    for (const QVariantList& row : list.rows()) {
+        PostedLine line;
+        auto text = [&row](int c) { return c < row.size() ? row[c].toString() : QString(); };
+        line.itemId = text(kItemCol).trimmed();
+        line.kind = text(kKindCol).trimmed().toUpper();
+        line.amount = readPostedAmount(text(kAmountCol));
+        line.gross = readPostedAmount(text(kGrossCol));
+        lines.append(line);
+    }
+    return lines;
+}
 
 QString formatPostedAmount(double value) { return formatNumber(value, QStringLiteral("###,###,##0.00")); }
 
 double readPostedAmount(const QString& text) { return leadingNumber(QString(text).remove(u',')); }
 
-PostedTotals SumPostedRows(const FlexGrid& grid, bool outPatient) {
+PostedTotals SumPostedRows(const QVector<PostedLine>& lines, bool outPatient) {
     PostedTotals t;
-    for (int r = 1; r < grid.Rows(); ++r) {
-        const QString kind = kindOf(grid, r);
-        const double amount = readPostedAmount(grid.TextMatrix(r, kAmountCol));
-        if (kind == QLatin1String("ISSUED")) t.posted += amount;
-        else if (kind == QLatin1String("ADJUSTED")) (outPatient ? t.posted -= amount : t.adjusted += amount);
-        else t.returned += amount;
+    for (const PostedLine& line : lines) {
+        if (line.kind == QLatin1String("ISSUED")) t.posted += line.amount;
+        else if (line.kind == QLatin1String("ADJUSTED")) (outPatient ? t.posted -= line.amount : t.adjusted += line.amount);
+        else t.returned += line.amount;
     }
     return t;
 }
 
-SeniorTotals ApplySeniorDiscount(FlexGrid& grid, bool apply, double percent) {
+SeniorTotals ApplySeniorDiscount(QVector<PostedLine>& lines, bool apply, double percent) {
     SeniorTotals t;
-    grid.setRedraw(false);
-    for (int r = 1; r < grid.Rows(); ++r) {
-        // The empty list's blank line has no gross column to read.
-        if (grid.TextMatrix(r, kItemCol).trimmed().isEmpty()) continue;
-        const double amount = readPostedAmount(grid.TextMatrix(r, kGrossCol));
-        const bool discounted = IsSeniorDiscounted(grid.TextMatrix(r, kItemCol));
-        const double d = discounted && apply ? percent / 100.0 * amount : 0.0;
-        const double net = amount - d;
-        const int sign = kindOf(grid, r) == QLatin1String("ISSUED") ? 1 : -1;
-        t.total += sign * net;
+    for (PostedLine& line : lines) {
+        const bool discounted = IsSeniorDiscounted(line.itemId);
+        const double d = discounted && apply ? percent / 100.0 * line.gross : 0.0;
+        line.amount = line.gross - d;
+        const int sign = line.kind == QLatin1String("ISSUED") ? 1 : -1;
+        t.total += sign * line.amount;
         t.discount += sign * d;
-        grid.setTextMatrix(r, kAmountCol, formatPostedAmount(net));
     }
-    grid.setRedraw(true);
     return t;
 }
 

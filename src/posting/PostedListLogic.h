@@ -1,10 +1,21 @@
 #pragma once
 #include <QString>
+#include <QVector>
 #include <optional>
 
 namespace tablora {
 
-class FlexGrid;
+class Recordset;
+
+// One row of a posted list, as the totals and the senior-citizen discount read it.
+struct PostedLine {
+    QString itemId;
+    QString kind;       // "ISSUED", "RETURNED", "ADJUSTED", upper-cased
+    double amount = 0;  // what the Amount column shows
+    double gross = 0;   // the amount before any senior-citizen discount
+};
+// The lines of a posted-drugs recordset (item at column 4, kind 5, amount 7, gross 13).
+QVector<PostedLine> PostedLines(const Recordset& list);
 
 // Running totals of a posted list.
 struct PostedTotals {
@@ -14,17 +25,15 @@ struct PostedTotals {
     double total() const { return posted - adjusted - returned; }
 };
 
-// The totals of the grid's rows from row 1 on (column 5 the kind, column 7 the amount).
-PostedTotals SumPostedRows(const FlexGrid& grid, bool outPatient);
+PostedTotals SumPostedRows(const QVector<PostedLine>& lines, bool outPatient);
 
 struct SeniorTotals {
     double total = 0;
     double discount = 0;
 };
-// Rewrites column 7 of every row from column 13, less the senior-citizen
-// discount on the items that take it when apply is set; issues add, every
-// other kind subtracts.
-SeniorTotals ApplySeniorDiscount(FlexGrid& grid, bool apply, double percent);
+// Sets every line's amount from its gross, less the senior-citizen discount on
+// the items that take it when apply is set; issues add, every other kind subtracts.
+SeniorTotals ApplySeniorDiscount(QVector<PostedLine>& lines, bool apply, double percent);
 
 // "###,###,##0.00", the mask of every figure of the lists.
 QString formatPostedAmount(double value);

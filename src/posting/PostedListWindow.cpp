@@ -26,7 +26,7 @@
 namespace tablora {
 
 namespace {
-const int kKindCol = 5, kRefCol = 1, kDateCol = 0, kRoomPrefixCol = 11;
+const int kKindCol = 5, kRefCol = 1, kDateCol = 0, kAmountColumn = 7, kRoomPrefixCol = 11;
 }
 
 PostedListWindow::PostedListWindow(bool outPatient, QWidget* parent) : QDialog(parent), m_outPatient(outPatient) {
@@ -267,7 +267,7 @@ void PostedListWindow::ComputeTotals() {
     ErrorScope scope(location(QStringLiteral("ComputeTotals")));
     try {
         scope.line(100);
-        const PostedTotals t = SumPostedRows(*flexMSHList, m_outPatient);
+        const PostedTotals t = SumPostedRows(m_lines, m_outPatient);
         lblTotalPosted->setText(formatPostedAmount(t.posted));
         lblTotalReturn->setText(formatPostedAmount(t.returned));
         if (lblAdjusted) lblAdjusted->setText(formatPostedAmount(t.adjusted));
@@ -281,7 +281,11 @@ void PostedListWindow::SCDiscounter(bool apply) {
     ErrorScope scope(location(QStringLiteral("SCDiscounter")));
     try {
         scope.line(100);
-        const SeniorTotals t = ApplySeniorDiscount(*flexMSHList, apply, gSeniorDiscountPercent);
+        const SeniorTotals t = ApplySeniorDiscount(m_lines, apply, gSeniorDiscountPercent);
+        flexMSHList->setRedraw(false);
+        for (int r = 1; r <= m_lines.size() && r < flexMSHList->Rows(); ++r)
+            flexMSHList->setTextMatrix(r, kAmountColumn, formatPostedAmount(m_lines[r - 1].amount));
+        flexMSHList->setRedraw(true);
         lblDiscount->setText(formatPostedAmount(t.discount));
         lblTotal->setText(formatPostedAmount(t.total));
     } catch (...) {
@@ -325,6 +329,7 @@ void PostedListWindow::cmdFind_Click() {
 
 void PostedListWindow::fillList() {
     Recordset list = gDrug->Drug.ListPostedDrugs(m_patientId, 2);
+    m_lines = PostedLines(list);
     if (list.isEmpty()) {
         ClearGridList();
     } else {

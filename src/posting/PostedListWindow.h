@@ -1,4 +1,6 @@
 #pragma once
+#include "posting/PostedListLogic.h"
+
 #include <QDialog>
 #include <QVector>
 
@@ -72,6 +74,8 @@ protected:
     const bool m_outPatient;
     QString m_patientId;
     QString m_hospNum;
+    // The shown rows' values, for the totals and the discount.
+    QVector<PostedLine> m_lines;
     QGroupBox* fraPatInfo = nullptr;
 
 private:

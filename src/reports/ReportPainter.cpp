@@ -2,9 +2,9 @@
 #include "platform/AppError.h"
 #include "platform/LabelPrinter.h"
 #include "platform/PrintoutNotice.h"
+#include "platform/UniqueFile.h"
 #include "reports/ReportLayout.h"
 
-#include <QDateTime>
 #include <QDir>
 #include <QFont>
 #include <QFontMetricsF>
@@ -32,18 +32,18 @@ PrintSink& sink() {
 void printToPdfFile(Report& report) {
     const QString folder =
         QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation) + QStringLiteral("/Tablora printouts");
-    if (!QDir().mkpath(folder))
-        throw AppError(kPrintFault, QStringLiteral("Report"), QStringLiteral("No default printer is installed."));
     QString name = report.definition().title.isEmpty() ? QStringLiteral("Report") : report.definition().title;
     name.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9 _.-]")), QStringLiteral("_"));
-    const QString file = folder + u'/' + name + QStringLiteral(" ") +
-                         QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-hhmmsszzz")) + QStringLiteral(".pdf");
+    // Workstations printing at the same moment each get their own file.
+    const QString path = QDir().mkpath(folder) ? createUniqueFile(folder, name + u' ', QStringLiteral(".pdf")) : QString();
+    if (path.isEmpty())
+        throw AppError(kPrintFault, QStringLiteral("Report"), QStringLiteral("No default printer is installed."));
     {
-        QPdfWriter writer(file);
+        QPdfWriter writer(path);
         writer.setTitle(report.definition().title);
         paintReport(report.document(), writer);
     }
-    notePdfPrintout(file);
+    notePdfPrintout(path);
 }
 
 void printOnDefaultPrinter(Report& report) {

@@ -1,5 +1,6 @@
 #pragma once
 #include "database/Database.h"
+#include "platform/SearchText.h"
 #include "suite/SuiteComponent.h"
 #include "suite/SuitePickList.h"
 
@@ -11,11 +12,12 @@ public:
     // Lists the active dispensers whose code or name starts with the text;
     // the chosen code, or "" when the user cancels.
     QString ShowList(const QString& text) {
-        const QString like = text.trimmed() + QStringLiteral("%");
+        const std::optional<QString> like = searchPrefixPattern(text);
+        if (!like) return {};
         return pickFromList(QStringLiteral("frmDispenserList"), QStringLiteral("Dispensers"),
                             db().open(QStringLiteral("SELECT Code, DispenserName FROM tbPharmaDispenser WHERE Status = 'A' "
                                                      "AND (Code LIKE ? OR DispenserName LIKE ?) ORDER BY DispenserName"),
-                                      {like, like}),
+                                      {*like, *like}),
                             QStringLiteral("Code"), {QStringLiteral("Code"), QStringLiteral("DispenserName")});
     }
 

@@ -1,5 +1,6 @@
 #pragma once
 #include "database/Database.h"
+#include "platform/SearchText.h"
 #include "suite/SuiteComponent.h"
 #include "suite/SuitePickList.h"
 
@@ -10,12 +11,13 @@ class DoctorPicker : public SuiteComponent {
 public:
     // Doctors whose code or last name starts with the text; the chosen code, or "" when cancelled.
     QString ShowList(const QString& text) {
-        const QString like = text.trimmed() + QStringLiteral("%");
+        const std::optional<QString> like = searchPrefixPattern(text);
+        if (!like) return {};
         return pickFromList(QStringLiteral("frmDoctorList"), QStringLiteral("Doctors"),
                             db().open(QStringLiteral("SELECT TOP 200 doctorid, LastName, FirstName FROM BUILD_FILE..tbCoDoctor "
                                                      "WHERE ISNULL(Status, 'A') = 'A' AND (doctorid LIKE ? OR LastName LIKE ?) "
                                                      "ORDER BY LastName, FirstName"),
-                                      {like, like}),
+                                      {*like, *like}),
                             QStringLiteral("doctorid"),
                             {QStringLiteral("doctorid"), QStringLiteral("LastName"), QStringLiteral("FirstName")});
     }

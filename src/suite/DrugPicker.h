@@ -1,5 +1,6 @@
 #pragma once
 #include "database/Database.h"
+#include "platform/SearchText.h"
 #include "suite/SuiteComponent.h"
 #include "suite/SuitePickList.h"
 
@@ -10,13 +11,28 @@ class DrugPickList : public SuiteComponent {
 public:
     // Starts from the search text; with a location, only drugs stocked there.
     virtual QString ShowList(const QString& search = {}, const QString& locationId = {}) = 0;
+    // The products of one generic, for a line requested by generic name.
+    QString ShowGenericList(const QString& genericId, const QString& locationId) {
+        QString sql = QStringLiteral("SELECT TOP 200 m.ItemID, m.ItemName, m.ItemDesc FROM tbInvMaster m ");
+        QVariantList params;
+        if (!locationId.trimmed().isEmpty()) {
+            sql += QStringLiteral("JOIN tbInvent i ON i.ItemID = m.ItemID AND i.LocationID = ? ");
+            params << locationId.trimmed();
+        }
+        sql += QStringLiteral("WHERE ISNULL(m.ItemStatus, 0) = 0 AND m.GenericID = ? ORDER BY m.ItemName, m.ItemDesc");
+        params << genericId.trimmed();
+        return pickFromList(QStringLiteral("frmDrugList"), QStringLiteral("Drugs"), db().open(sql, params),
+                            QStringLiteral("ItemID"),
+                            {QStringLiteral("ItemID"), QStringLiteral("ItemName"), QStringLiteral("ItemDesc")});
+    }
 };
 
 // The suite's component for drugs by brand name, to pick one.
 class DrugPicker : public DrugPickList {
 public:
     QString ShowList(const QString& search = {}, const QString& locationId = {}) override {
-        const QString like = search.trimmed() + QStringLiteral("%");
+        const std::optional<QString> like = searchPrefixPattern(search);
+        if (!like) return {};
         QString sql = QStringLiteral("SELECT TOP 200 m.ItemID, m.ItemName, m.ItemDesc FROM tbInvMaster m ");
         QVariantList params;
         if (!locationId.trimmed().isEmpty()) {
@@ -24,7 +40,7 @@ public:
             params << locationId.trimmed();
         }
         sql += QStringLiteral("WHERE ISNULL(m.ItemStatus, 0) = 0 AND (m.ItemName LIKE ? OR m.ItemID LIKE ?) ORDER BY m.ItemName, m.ItemDesc");
-        params << like << like;
+        params << *like << *like;
         return pickFromList(QStringLiteral("frmDrugList"), QStringLiteral("Drugs"), db().open(sql, params),
                             QStringLiteral("ItemID"),
                             {QStringLiteral("ItemID"), QStringLiteral("ItemName"), QStringLiteral("ItemDesc")});

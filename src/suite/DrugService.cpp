@@ -119,6 +119,7 @@ void DrugService::DrugObject::AppendStockCard(const QVariantList& values) const 
 }
 
 void DrugService::DrugObject::AppendStockCard(const StockCardLine& line) const {
+    line.requireInRange();
     Database& db = m_owner.db();
     db.callNamed(QStringLiteral("Drug_AddStockCard"), line.arguments());
     // The ward request the line serves leaves the work queue with it.

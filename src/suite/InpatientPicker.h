@@ -1,5 +1,6 @@
 #pragma once
 #include "database/Database.h"
+#include "platform/SearchText.h"
 #include "suite/SuiteComponent.h"
 #include "suite/SuitePickList.h"
 
@@ -12,12 +13,13 @@ public:
     // list option 2 keeps those not yet discharged; the chosen id, or "" when
     // the user cancels.
     QString ShowList(const QString& text, qint16 listOption) {
-        const QString like = text.trimmed() + QStringLiteral("%");
+        const std::optional<QString> like = searchPrefixPattern(text);
+        if (!like) return {};
         return pickFromList(QStringLiteral("frmInpatientList"), QStringLiteral("Admitted Patients"),
                             db().open(QStringLiteral("SELECT IDNum, LastName, FirstName FROM PATIENT_DATA..tbPatient "
                                                      "WHERE (? <> 2 OR DCRDate IS NULL OR DCRDate < '1901-01-01') "
                                                      "AND (LastName LIKE ? OR IDNum LIKE ?) ORDER BY LastName, FirstName"),
-                                      {int(listOption), like, like}),
+                                      {int(listOption), *like, *like}),
                             QStringLiteral("IDNum"), {QStringLiteral("IDNum"), QStringLiteral("LastName"), QStringLiteral("FirstName")});
     }
 

@@ -1,5 +1,6 @@
 #pragma once
 #include "database/Database.h"
+#include "platform/SearchText.h"
 #include "suite/SuiteComponent.h"
 #include "suite/SuitePickList.h"
 
@@ -11,11 +12,12 @@ public:
     // Lists the out-patient visits whose last name or id starts with the text;
     // the chosen id, or "" when the user cancels.
     QString ShowList(const QString& text) {
-        const QString like = text.trimmed() + QStringLiteral("%");
+        const std::optional<QString> like = searchPrefixPattern(text);
+        if (!like) return {};
         return pickFromList(QStringLiteral("frmOutpatientList"), QStringLiteral("Out-Patients"),
                             db().open(QStringLiteral("SELECT IDNum, LastName, FirstName FROM PATIENT_DATA..tbOutPatient "
                                                      "WHERE (LastName LIKE ? OR IDNum LIKE ?) ORDER BY LastName, FirstName"),
-                                      {like, like}),
+                                      {*like, *like}),
                             QStringLiteral("IDNum"), {QStringLiteral("IDNum"), QStringLiteral("LastName"), QStringLiteral("FirstName")});
     }
 

@@ -1,4 +1,5 @@
 #include "suite/StockCardLine.h"
+#include "platform/Numbers.h"
 #include "platform/VbDate.h"
 
 namespace tablora {
@@ -43,6 +44,11 @@ QVariantMap StockCardLine::arguments() const {
             {QStringLiteral("@FLTDISCOUNT"), discount},
             {QStringLiteral("@FLTVATAMOUNT"), vatAmount},
             {QStringLiteral("@FLTNETAMOUNT"), netAmount}};
+}
+
+void StockCardLine::requireInRange() const {
+    for (double q : {quantity, quantityRec}) requireQuantityInRange(q);
+    for (double a : {amount, discount, vatAmount, netAmount}) requireAmountInRange(a);
 }
 
 }  // namespace tablora

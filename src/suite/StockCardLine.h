@@ -49,6 +49,8 @@ struct StockCardLine {
 
     // The values bound by name to the stock-card procedure.
     QVariantMap arguments() const;
+    // The last guard: a line beyond what the columns hold raises an error before anything is written.
+    void requireInRange() const;
 };
 
 }  // namespace tablora

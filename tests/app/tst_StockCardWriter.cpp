@@ -4,6 +4,8 @@
 #include "app/mdlMain.h"
 #include "database/ProcedureRegistry.h"
 #include "platform/AppError.h"
+#include "platform/Numbers.h"
+#include "suite/DrugService.h"
 #include "support/Fixture.h"
 #include "support/TestRegistry.h"
 
@@ -168,6 +170,54 @@ private slots:
         QCOMPARE(seen.text("strRemark"), QString("a lon"));
         QVERIFY(!seen.has("PackageID"));
         QVERIFY(!seen.has("Extra"));
+    }
+
+    void aLineBeyondTheColumnsRangeIsRefusedAndNothingWritten_data() {
+        QTest::addColumn<bool>("throughSuite");
+        QTest::addColumn<double>("quantity");
+        QTest::addColumn<double>("amount");
+        for (bool suite : {false, true}) {
+            const char* writer = suite ? "suite component, " : "writer, ";
+            QTest::addRow("%squantity 1e300", writer) << suite << 1e300 << 10.0;
+            QTest::addRow("%squantity 2^31", writer) << suite << 2147483648.0 << 10.0;
+            QTest::addRow("%squantity -1e300", writer) << suite << -1e300 << 10.0;
+            QTest::addRow("%samount 1e15", writer) << suite << 1.0 << 1e15;
+        }
+    }
+    void aLineBeyondTheColumnsRangeIsRefusedAndNothingWritten() {
+        QFETCH(bool, throughSuite);
+        QFETCH(double, quantity);
+        QFETCH(double, amount);
+        test::Fixture f;
+        stockItem(f, "100001", 100);
+        DrugService drug;
+        QVERIFY(drug.InitConnection(f.db().connectionString()));
+        try {
+            if (throughSuite) {
+                drug.Drug.AppendStockCard({"000458", "2026000101", "100001", "12/12/2026 09:30:00", "00001001",
+                                           quantity, 0, amount, "1001"});
+            } else {
+                StockCardLine l = issue("100001", quantity);
+                l.amount = amount;
+                Drug_AddStockCard(l);
+            }
+            QFAIL("no error");
+        } catch (const AppError& e) {
+            QVERIFY2(e.description().contains("is out of range."), qPrintable(e.description()));
+        }
+        QCOMPARE(f.count("tbInvStockCard"), 0);
+        QCOMPARE(f.scalar("SELECT OnHand FROM tbInvent WHERE ItemID = '100001'").toDouble(), 100.0);
+    }
+
+    void theLargestQuantityAndAmountArePostedExactly() {
+        test::Fixture f;
+        stockItem(f, "100001", kMaxQuantity);
+        StockCardLine l = issue("100001", kMaxQuantity);
+        l.amount = kMaxAmount;
+        Drug_AddStockCard(l);
+        QCOMPARE(f.scalar("SELECT Quantity FROM tbInvStockCard").toDouble(), kMaxQuantity);
+        QCOMPARE(f.scalar("SELECT Amount FROM tbInvStockCard").toDouble(), kMaxAmount);
+        QCOMPARE(f.scalar("SELECT OnHand FROM tbInvent").toDouble(), 0.0);
     }
 
     void errorsAreWrappedWithTheWrappersLine() {

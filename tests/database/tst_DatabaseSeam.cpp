@@ -6,9 +6,29 @@
 #include "support/Fixture.h"
 #include "support/TestRegistry.h"
 
+#include <QDir>
+#include <QFile>
 #include <QTest>
+#include <sqlite3.h>
 
 using namespace tablora;
+
+namespace {
+
+// A file opened as another program would, past the program's connection.
+struct RawFile {
+    RawFile(const QString& folder, const QString& name) {
+        sqlite3_open(QDir(folder).filePath(name + ".db").toUtf8().constData(), &handle);
+    }
+    ~RawFile() { sqlite3_close(handle); }
+    void run(const char* sql) {
+        char* error = nullptr;
+        QVERIFY2(sqlite3_exec(handle, sql, nullptr, nullptr, &error) == SQLITE_OK, error);
+    }
+    sqlite3* handle = nullptr;
+};
+
+}  // namespace
 
 class DatabaseSeam : public QObject {
     Q_OBJECT
@@ -113,6 +133,64 @@ private slots:
         } catch (const AppError& e) {
             QVERIFY(!e.description().isEmpty());
         }
+    }
+
+    void everyFileKeepsARollbackJournal() {
+        auto db = Database::openEmbedded(test::tempFolder(), false);
+        for (const QString& name : databaseNames()) {
+            const QString schema = name == "INVENTORY" ? "main" : name;
+            QCOMPARE(db->scalar(QString("PRAGMA %1.journal_mode").arg(schema)).toString(), QString("truncate"));
+        }
+    }
+
+    // An earlier version left its files in WAL mode, the last changes still in
+    // the log (it was ended without closing).
+    void aFolderOfAnEarlierVersionIsSwitchedAndKeepsItsData() {
+        const QString folder = test::tempFolder();
+        Database::openEmbedded(folder, false);
+        for (const QString& name : databaseNames()) {
+            RawFile old(folder, name);
+            old.run("PRAGMA journal_mode=WAL");
+            old.run("PRAGMA wal_autocheckpoint=0");
+            sqlite3_db_config(old.handle, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+            if (name == "STATION")
+                old.run("INSERT INTO tbNurseCommunicationFile (RequestNumber) VALUES ('RQ-1')");
+            if (name == "INVENTORY")
+                old.run("INSERT INTO tbInvent (ItemID, LocationID, OnHand) VALUES ('100001', '20', 7)");
+        }
+        QVERIFY(QFile::exists(folder + "/STATION.db-wal"));
+        auto db = Database::openEmbedded(folder, false);
+        QCOMPARE(db->scalar("PRAGMA STATION.journal_mode").toString(), QString("truncate"));
+        QCOMPARE(db->scalar("SELECT RequestNumber FROM STATION..tbNurseCommunicationFile").toString(), QString("RQ-1"));
+        QCOMPARE(db->scalar("SELECT OnHand FROM tbInvent").toDouble(), 7.0);
+        QVERIFY(!QFile::exists(folder + "/STATION.db-wal"));
+    }
+
+    void aFolderStillOpenInAnEarlierVersionIsRefused() {
+        const QString folder = test::tempFolder();
+        Database::openEmbedded(folder, false);
+        RawFile old(folder, "STATION");
+        old.run("PRAGMA journal_mode=WAL");
+        old.run("SELECT count(*) FROM tbNurseCommunicationFile");
+        try {
+            Database::openEmbedded(folder, false);
+            QFAIL("opened a folder another version holds in WAL mode");
+        } catch (const AppError& e) {
+            QCOMPARE(e.description(), QString("The database STATION is in use by an older version of the program. "
+                                              "Close it on this workstation and start again."));
+        }
+    }
+
+    void aSearchTextBeyondSqlitesPatternLimitIsNamedAsTooLong() {
+        test::Fixture f;
+        f.exec("INSERT INTO tbInvMaster (ItemID, ItemName) VALUES ('100001', 'PARACETAMOL')");
+        try {
+            f.db().open("SELECT ItemID FROM tbInvMaster WHERE ItemName LIKE ?", {'%' + QString(50000, 'A')});
+            QFAIL("no error");
+        } catch (const AppError& e) {
+            QCOMPARE(e.description(), QString("The search text is too long."));
+        }
+        QCOMPARE(f.db().open("SELECT ItemID FROM tbInvMaster WHERE ItemName LIKE ?", {QString(5000, 'A') + '%'}).eof(), true);
     }
 
     void demoDatabaseIsCreatedOnFirstOpen() {

@@ -3,6 +3,10 @@
 // ward requests, for the request window's tests.
 #include "app/mdlMain.h"
 #include "database/Database.h"
+#include "dispensing/frmCommEntry.h"
+#include "platform/FlexGrid.h"
+#include "shared/entry/GridCellEditor.h"
+#include "database/Database.h"
 #include "platform/Prompt.h"
 #include "suite/DoctorPicker.h"
 #include "suite/DoctorService.h"
@@ -13,6 +17,9 @@
 #include "suite/PatientService.h"
 #include "suite/SessionLogin.h"
 #include "support/Fixture.h"
+
+#include <QLineEdit>
+#include <QTest>
 
 namespace tablora::test {
 
@@ -75,5 +82,22 @@ public:
             .toString();
     }
 };
+
+// Opens the request window on the fixture's patient and shows it.
+inline void openRequest(frmCommEntry& w, const QString& station = QStringLiteral("NS1")) {
+    w.PatientID = QString::fromLatin1(RequestFixture::kPatient);
+    w.RequestedStationID = station;
+    w.Form_Load();
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+}
+
+// Opens the editor on a line's cell and commits the text as Enter would.
+inline void commitCell(frmCommEntry& w, int row, int c, const QString& text) {
+    w.grdItemList->setCurrentCell(row - 1, c);
+    w.editor->openOn(row, c);
+    w.txtEntry->setText(text);
+    QTest::keyClick(w.txtEntry, Qt::Key_Return);
+}
 
 }  // namespace tablora::test

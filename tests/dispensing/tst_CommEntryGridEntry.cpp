@@ -19,11 +19,7 @@ using namespace tablora;
 
 namespace {
 void open(frmCommEntry& w) {
-    w.PatientID = QString::fromLatin1(test::RequestFixture::kPatient);
-    w.RequestedStationID = QStringLiteral("NS1");
-    w.Form_Load();
-    w.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    test::openRequest(w);
     QApplication::setActiveWindow(&w);
 }
 

@@ -19,21 +19,6 @@
 using namespace tablora;
 
 namespace {
-void open(frmCommEntry& w) {
-    w.PatientID = QString::fromLatin1(test::RequestFixture::kPatient);
-    w.RequestedStationID = QStringLiteral("NS1");
-    w.Form_Load();
-    w.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&w));
-}
-
-void commit(frmCommEntry& w, int row, int c, const QString& text) {
-    w.grdItemList->setCurrentCell(row - 1, c);
-    w.editor->openOn(row, c);
-    w.txtEntry->setText(text);
-    QTest::keyClick(w.txtEntry, Qt::Key_Return);
-}
-
 void pickItem(QDialog* d, const QString& item) {
     auto* list = d->findChild<QListWidget*>("lstItems");
     for (int i = 0; i < list->count(); ++i)
@@ -57,14 +42,14 @@ private slots:
         f.exec("UPDATE tbInvent SET OnHand = 1000, SellingPriceIn = 2 WHERE ItemID = 'I02'");
         f.request("R1", "I01", 5);
         frmCommEntry w;
-        open(w);
+        test::openRequest(w);
         Prompt::queueDialog([](QDialog* d) {  // over the stock: substitute
             QTest::keyClick(d, Qt::Key_Down);
             QTest::keyClick(d, Qt::Key_Return);
         });
         Prompt::queueDialog([](QDialog* d) { pickItem(d, "I02"); });
         Prompt::queueDialog([](QDialog* d) { QTest::keyClick(d, Qt::Key_Escape); });  // over-quantity: No
-        commit(w, 1, col::Issued, "150");
+        test::commitCell(w, 1, col::Issued, "150");
         const EntryLine& line = w.lines->line(1);
         QCOMPARE(line.itemCode, QString("I01"));
         QCOMPARE(line.issued, std::optional<double>(5));
@@ -91,7 +76,7 @@ private slots:
         gAllowZeroOnHand = false;
         f.request("R1", "I01", 60);  // 50 on hand
         frmCommEntry w;
-        open(w);
+        test::openRequest(w);
         Prompt::queueDialog([key](QDialog* d) { QTest::keyClick(d, Qt::Key(key)); });
         w.cmdSave_Click();
         QVERIFY(dialogShown("frmOverStock"));
@@ -104,7 +89,7 @@ private slots:
         test::RequestFixture f;
         f.request("R1", "I01", 3);
         frmCommEntry w;
-        open(w);
+        test::openRequest(w);
         w.cmdSave_Click();
         Recordset rs = f.db().open("SELECT RevenueID, SummaryCode, InOut, ItemType, PostOrReturn, Communication, "
                                    "DispenserCode, RequestNumber FROM tbInvStockCard");
@@ -125,7 +110,7 @@ private slots:
         test::RequestFixture f;
         f.request("R1", "I01", 3);
         frmCommEntry w;
-        open(w);
+        test::openRequest(w);
         // No template can be found: the slip cannot be made.
         setReportFolders(QStringLiteral("/nonexistent"), QStringLiteral("/nonexistent"));
         w.cmdPrintSave_Click();
@@ -151,7 +136,7 @@ private slots:
         test::RequestFixture f;
         f.request("R1", "I01", 3);
         frmCommEntry w;
-        open(w);
+        test::openRequest(w);
         w.txtDocCode->setText(typed);  // typed, Enter never pressed
         w.cmdSave_Click();
         QTEST(f.count("tbInvStockCard"), "lines");
@@ -167,7 +152,7 @@ private slots:
         test::RequestFixture f;
         f.request("R1", "I01", 3);
         frmCommEntry w;
-        open(w);
+        test::openRequest(w);
         w.txtDocCode->setText("SAN");
         QTest::keyClick(w.txtDocCode, Qt::Key_Return);
         QVERIFY(!dialogShown("frmListPosted"));
@@ -198,8 +183,8 @@ private slots:
         f.exec("UPDATE tbInvent SET OnHand = 100000000 WHERE ItemID = 'I01'");
         f.request("R1", "I01", 3);
         frmCommEntry w;
-        open(w);
-        commit(w, 1, col::Issued, typed);
+        test::openRequest(w);
+        test::commitCell(w, 1, col::Issued, typed);
         QCOMPARE(Prompt::shownTexts().join("|"), message);
         Prompt::reset();
         Prompt::setScripted(true);

@@ -392,6 +392,7 @@ private slots:
         test::RequestFixture f;
         f.request("R1", "I01", 0);
         f.request("R3", "7", 2, "D1", 1);
+        f.exec("UPDATE tbInvMaster SET GenericID = '7' WHERE ItemID IN ('00077', 'I02')");
         frmCommEntry w;
         open(w);
         // The dosage: known code, and the frequency fills an empty request.
@@ -400,9 +401,10 @@ private slots:
         QCOMPARE(cell(w, 1, col::Requested), QString("1"));
         // A typed code already on another line.
         commit(w, 2, col::Code, "I01");
-        // Generic line: the pick-list opens; the chosen drug resolves the line.
+        // Generic line: the pick-list of the generic's products opens; the chosen drug resolves the line.
         Prompt::queueDialog([](QDialog* d) {
             auto* list = d->findChild<QListWidget*>("lstItems");
+            QCOMPARE(list->count(), 2);
             for (int i = 0; i < list->count(); ++i)
                 if (list->item(i)->data(Qt::UserRole).toString() == "00077") list->setCurrentRow(i);
             d->accept();

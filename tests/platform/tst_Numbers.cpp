@@ -6,6 +6,7 @@
 #include "support/TestRegistry.h"
 
 #include <QTest>
+#include <cmath>
 
 using namespace tablora;
 
@@ -45,6 +46,79 @@ private slots:
         QFETCH(double, value);
         QCOMPARE(isNumericText(text), numeric);
         QCOMPARE(ValOrZero(text), value);
+    }
+
+    void typedQuantityIsAPlainNumberWithinTheRange_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("accepted");
+        QTest::addColumn<double>("value");
+        QTest::newRow("thousands separator") << "1,000" << false << 0.0;
+        QTest::newRow("decimal comma") << "1,5" << false << 0.0;
+        QTest::newRow("exponent") << "2e1" << false << 0.0;
+        QTest::newRow("huge exponent") << "1e308" << false << 0.0;
+        QTest::newRow("negative") << "-1" << true << -1.0;
+        QTest::newRow("zero") << "0" << true << 0.0;
+        QTest::newRow("negative zero") << "-0" << true << 0.0;
+        QTest::newRow("decimals") << "2.5" << true << 2.5;
+        QTest::newRow("point first") << ".5" << true << 0.5;
+        QTest::newRow("point last") << "7." << true << 7.0;
+        QTest::newRow("four decimals") << "0.1250" << true << 0.125;
+        QTest::newRow("five decimals") << "0.12501" << false << 0.0;
+        QTest::newRow("blanks around") << " 3 " << true << 3.0;
+        QTest::newRow("tab around") << "\t4\t" << true << 4.0;
+        QTest::newRow("full-width digit") << QString(QChar(0xFF13)) << false << 0.0;
+        QTest::newRow("arabic-indic digit") << QString(QChar(0x0663)) << false << 0.0;
+        QTest::newRow("empty") << "" << false << 0.0;
+        QTest::newRow("blanks only") << "   " << false << 0.0;
+        QTest::newRow("letters") << "abc" << false << 0.0;
+        QTest::newRow("trailing letters") << "12abc" << false << 0.0;
+        QTest::newRow("blank inside") << "1 2" << false << 0.0;
+        QTest::newRow("plus sign") << "+3" << false << 0.0;
+        QTest::newRow("trailing minus") << "3-" << false << 0.0;
+        QTest::newRow("point alone") << "." << false << 0.0;
+        QTest::newRow("two points") << "1.2.3" << false << 0.0;
+        QTest::newRow("largest") << "9999999" << true << 9999999.0;
+        QTest::newRow("largest negative") << "-9999999" << true << -9999999.0;
+        QTest::newRow("just above") << "9999999.0001" << false << 0.0;
+        QTest::newRow("eight digits") << "99999999" << false << 0.0;
+        QTest::newRow("2^31") << "2147483648" << false << 0.0;
+        QTest::newRow("leading zeros") << "007" << true << 7.0;
+    }
+    void typedQuantityIsAPlainNumberWithinTheRange() {
+        QFETCH(QString, text);
+        QFETCH(bool, accepted);
+        QFETCH(double, value);
+        double read = -42.0;
+        QCOMPARE(readQuantity(text, &read), accepted);
+        QCOMPARE(read, accepted ? value : -42.0);
+    }
+
+    void amountsAndQuantitiesBeyondTheRangeRaise_data() {
+        QTest::addColumn<double>("quantity");
+        QTest::addColumn<double>("amount");
+        QTest::addColumn<bool>("raises");
+        QTest::newRow("largest") << kMaxQuantity << kMaxAmount << false;
+        QTest::newRow("largest negative") << -kMaxQuantity << -kMaxAmount << false;
+        QTest::newRow("quantity 2^31") << 2147483648.0 << 0.0 << true;
+        QTest::newRow("quantity 1e300") << 1e300 << 0.0 << true;
+        QTest::newRow("quantity -1e300") << -1e300 << 0.0 << true;
+        QTest::newRow("quantity not a number") << std::nan("") << 0.0 << true;
+        QTest::newRow("amount 1e15") << 1.0 << 1e15 << true;
+        QTest::newRow("amount infinite") << 1.0 << HUGE_VAL << true;
+    }
+    void amountsAndQuantitiesBeyondTheRangeRaise() {
+        QFETCH(double, quantity);
+        QFETCH(double, amount);
+        QFETCH(bool, raises);
+        bool raised = false;
+        try {
+            requireQuantityInRange(quantity);
+            requireAmountInRange(amount);
+        } catch (const AppError& e) {
+            raised = true;
+            QVERIFY(e.description().endsWith("is out of range."));
+        }
+        QCOMPARE(raised, raises);
     }
 
     void money2RoundsHalvesToEven_data() {

@@ -152,8 +152,9 @@ private slots:
         writeFile(dir.filePath("S.rpt"), "[report]\ntitle = Slip: 1/2\n[reportfooter]\nleft | PRINTED COPY\n");
         OpenReportWithParameters(dir.filePath("S.rpt"), {});
         setPrintSink({});
+        TemporaryHome home;
         QDir out(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation) + "/Tablora printouts");
-        out.removeRecursively();
+        QVERIFY(out.path().startsWith(home.dir.path()));
         if (!QPrinterInfo::defaultPrinter().isNull()) QSKIP("this workstation has a printer");
         PrintOut(*gCurrentReport);
         const QStringList files = out.entryList({"*.pdf"}, QDir::Files);

@@ -131,4 +131,4 @@ private:
 };
 
 TABLORA_TEST(EntryLinesModel)
-#include "tst_EntryLines.moc"
+#include "tst_EntryLinesModel.moc"

@@ -1,0 +1,180 @@
+#include "app/ChargeSlipNumbering.h"
+#include "app/Messages.h"
+#include "app/PrintBuffers.h"
+#include "app/mdlMain.h"
+#include "platform/AppError.h"
+#include "suite/DrugService.h"
+#include "suite/SessionLogin.h"
+#include "support/DyingFiles.h"
+#include "support/Fixture.h"
+#include "support/TestRegistry.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTest>
+
+using namespace tablora;
+
+namespace {
+
+constexpr int kLines = 5;
+constexpr int kDiedAtTheSeam = 86;
+const QString kRequest = QStringLiteral("RQ-7001");
+const QString kPatient = QStringLiteral("2026000101");
+
+int pendingRequestRows() {
+    return db().scalar("SELECT count(*) FROM STATION..tbNurseCommunicationFile WHERE RequestNumber = ? "
+                       "AND ISNULL(trim(RecordStatus), '') = ''",
+                       {kRequest})
+        .toInt();
+}
+
+// The save of a ward request as a posting window does it, in one unit of work:
+// a slip number, one stock-card line per requested item (each closing its
+// request row), the slip's print rows and the audit line.
+void postPendingRequest() {
+    if (pendingRequestRows() == 0) return;
+    UnitOfWork work(db());
+    const QString slip = DocumentNumber(DocumentKind::ChargeSlip).take();
+    ClearChargePrint("WS-A", kPatient, slip);
+    for (int i = 0; i < kLines; ++i) {
+        const QString item = QStringLiteral("10000%1").arg(i);
+        QVariantList line(31);
+        line[1] = kPatient;
+        line[2] = item;
+        line[4] = slip;
+        line[5] = 2.0;
+        line[7] = 20.0;
+        line[8] = gUserCode;
+        line[11] = "20";
+        line[15] = "PH";
+        line[20] = kRequest;
+        line[21] = "I";
+        line[22] = 1;
+        gDrug->Drug.AppendStockCard(line);
+        ChargeLine print;
+        print.owner = "WS-A";
+        print.refNum = slip;
+        print.idNum = kPatient;
+        print.itemId = item;
+        print.quantity = "2";
+        print.amount = 20.0;
+        AppendCharge(print);
+    }
+    SaveUserLog("Posted request " + kRequest + " on charge slip " + slip);
+    work.commit();
+}
+
+// What the posting leaves in every file it writes, in one line.
+QString postingState(Database& files) {
+    const auto count = [&](const char* sql) { return files.scalar(QString::fromLatin1(sql)).toString(); };
+    return QStringList{"lines " + count("SELECT count(*) FROM tbInvStockCard"),
+                       "on hand " + count("SELECT sum(OnHand) FROM tbInvent"),
+                       "counter " + count("SELECT LastNumber FROM tbPharmaChargeSlipCounter WHERE Kind = 'CHARGESLIP'"),
+                       "print rows " + count("SELECT count(*) FROM tbPharmaChargePrint"),
+                       "log " + count("SELECT count(*) FROM tbInvUserLog"),
+                       "pending " + count("SELECT count(*) FROM STATION..tbNurseCommunicationFile "
+                                          "WHERE ISNULL(trim(RecordStatus), '') = ''"),
+                       "closed on the slip " + count("SELECT count(*) FROM STATION..tbNurseCommunicationFile r "
+                                                     "WHERE r.RecordStatus = 'P' AND r.RefNum IN "
+                                                     "(SELECT RefNum FROM tbInvStockCard)")}
+        .join(", ");
+}
+
+const QString kNothingPosted = "lines 0, on hand 500, counter 500, print rows 0, log 0, pending 5, closed on the slip 0";
+const QString kPostedOnce = "lines 5, on hand 490, counter 501, print rows 5, log 1, pending 0, closed on the slip 5";
+
+void copyFolder(const QString& from, const QString& to) {
+    QDir().mkpath(to);
+    for (const QString& name : QDir(from).entryList(QDir::Files)) QFile::copy(from + '/' + name, to + '/' + name);
+}
+
+// Posts the request in a process of its own; a positive dieAt ends that
+// process at its dieAt-th change of a database file. Returns its exit code.
+int runPostingProcess(QObject* parent, const QString& folder, int dieAt) {
+    QProcess p(parent);
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("TABLORA_POSTING_FOLDER", folder);
+    env.insert("TABLORA_DIE_AT", QString::number(dieAt));
+    p.setProcessEnvironment(env);
+    p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    p.start(QCoreApplication::applicationFilePath(), {"KilledPostingWorker"});
+    if (!p.waitForFinished(60000) || p.exitStatus() != QProcess::NormalExit) return -1;
+    return p.exitCode();
+}
+
+}  // namespace
+
+// The posting workstation's side, run by the test below in its own process.
+class KilledPostingWorker : public QObject {
+    Q_OBJECT
+private slots:
+    void postTheRequest() {
+        const QString folder = qEnvironmentVariable("TABLORA_POSTING_FOLDER");
+        if (folder.isEmpty()) QSKIP("run by PostingAtomicity in a process of its own");
+        test::installDyingFiles();
+        resetProcessState();
+        gCurrentUser = new SessionLogin;
+        gCurrentUser->useDatabase(Database::openEmbedded(folder, false));
+        gCurrentUser->SQLConnection()->setHostId(QString("WS-A"));
+        gUserCode = "1001";
+        gDrug = new DrugService;
+        QVERIFY(gDrug->InitConnection(db().connectionString()));
+        test::dieAtFileOperation(qEnvironmentVariableIntValue("TABLORA_DIE_AT"), kDiedAtTheSeam);
+        postPendingRequest();
+        QVERIFY(!programEndRequested());
+        resetProcessState();
+    }
+};
+
+class PostingAtomicity : public QObject {
+    Q_OBJECT
+private slots:
+    // The process dies before each change of a file in turn: while the save's
+    // statements run, and inside the commit between one file's change and the
+    // next. Each time the files hold all of the posting or none of it, and
+    // posting again what is still pending posts the request once.
+    void aPostingKilledAnywhereIsAllOrNothingAndPostedOnce() {
+        const QString start = test::tempFolder();
+        {
+            auto setup = Database::openEmbedded(start, false);
+            for (int i = 0; i < kLines; ++i) {
+                const QString item = QStringLiteral("10000%1").arg(i);
+                setup->execute("INSERT INTO tbInvent (ItemID, LocationID, OnHand) VALUES (?, '20', 100)", {item});
+                setup->execute("INSERT INTO STATION..tbNurseCommunicationFile (RequestNumber, IDNum, InOut, RevenueID, "
+                               "ItemID, Quantity, StationID) VALUES (?, ?, 'I', 'PH', ?, 2, 'NS2')",
+                               {kRequest, kPatient, item});
+            }
+            setup->execute("INSERT INTO tbPharmaChargeSlipCounter (Kind, PatientKey, LastNumber) VALUES ('CHARGESLIP', '', 500)");
+            QCOMPARE(postingState(*setup), kNothingPosted);
+        }
+        int killedBeforeTheEnd = 0, killedAfterThePosting = 0;
+        for (int dieAt = 1;; ++dieAt) {
+            const QString folder = test::tempFolder();
+            copyFolder(start, folder);
+            const int exitCode = runPostingProcess(this, folder, dieAt);
+            if (exitCode == 0) break;
+            QCOMPARE(exitCode, kDiedAtTheSeam);
+            QVERIFY2(dieAt < 1000, "the posting never ends");
+            {
+                auto after = Database::openEmbedded(folder, false);
+                const QString state = postingState(*after);
+                QVERIFY2(state == kNothingPosted || state == kPostedOnce,
+                         qPrintable(QString("died at change %1: %2").arg(dieAt).arg(state)));
+                (state == kPostedOnce ? killedAfterThePosting : killedBeforeTheEnd) += 1;
+            }
+            QCOMPARE(runPostingProcess(this, folder, 0), 0);
+            auto again = Database::openEmbedded(folder, false);
+            QCOMPARE(postingState(*again), kPostedOnce);
+        }
+        // The seam was reached both before the commit point and after it.
+        QVERIFY(killedBeforeTheEnd > 0);
+        QVERIFY(killedAfterThePosting > 0);
+    }
+};
+
+TABLORA_TEST(KilledPostingWorker)
+TABLORA_TEST(PostingAtomicity)
+#include "tst_PostingAtomicity.moc"

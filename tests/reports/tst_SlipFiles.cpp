@@ -1,0 +1,78 @@
+#include "reports/ReportPainter.h"
+#include "reports/ReportTestSupport.h"
+#include "support/TestRegistry.h"
+
+#include <QPrinterInfo>
+#include <QTest>
+
+using namespace tablora;
+using namespace tablora::test;
+
+namespace {
+
+constexpr int kWorkstations = 4;
+constexpr int kSlipsEach = 300;
+
+const char* kSlipTemplate = R"(
+[report]
+title = Charge Slip
+page = A5
+[query]
+SELECT 1 AS N
+[pageheader]
+center bold 12 | CHARGE SLIP
+[columns]
+N | No. | 100 | right | 0
+)";
+
+}  // namespace
+
+// One workstation without a printer: prints its slips, run by the test below
+// in a process of its own, with its own home folder.
+class SlipPrintingWorker : public QObject {
+    Q_OBJECT
+private slots:
+    void printSlips() {
+        if (qEnvironmentVariableIsEmpty("TABLORA_SLIP_WORKER")) QSKIP("run by SlipFiles in a process of its own");
+        QVERIFY(QPrinterInfo::availablePrinterNames().isEmpty());
+        Fixture f;
+        QTemporaryDir dir;
+        writeFile(dir.filePath("Slip.rpt"), kSlipTemplate);
+        ReportPtr slip = Report::open(dir.filePath("Slip.rpt"));
+        for (int i = 0; i < kSlipsEach; ++i) PrintOut(*slip);
+    }
+};
+
+class SlipFiles : public QObject {
+    Q_OBJECT
+private slots:
+    void workstationsPrintingAtOnceWithoutAPrinterEachKeepEverySlip() {
+        if (!QPrinterInfo::availablePrinterNames().isEmpty()) QSKIP("this workstation has a printer");
+        QTemporaryDir home;
+        QList<QProcess*> workers;
+        for (int i = 0; i < kWorkstations; ++i) {
+            auto* p = new QProcess(this);
+            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+            env.insert("TABLORA_SLIP_WORKER", "1");
+            env.insert("HOME", home.path());
+            p->setProcessEnvironment(env);
+            p->setProcessChannelMode(QProcess::ForwardedChannels);
+            p->start(QCoreApplication::applicationFilePath(), {"SlipPrintingWorker"});
+            workers << p;
+        }
+        for (QProcess* p : workers) {
+            QVERIFY(p->waitForFinished(120000));
+            QCOMPARE(p->exitStatus(), QProcess::NormalExit);
+            QCOMPARE(p->exitCode(), 0);
+        }
+        const QDir printouts(home.filePath("Documents/Tablora printouts"));
+        const QStringList files = printouts.entryList({"Charge Slip *.pdf"}, QDir::Files);
+        QCOMPARE(files.size(), kWorkstations * kSlipsEach);
+        for (const QString& file : files) QVERIFY2(QFileInfo(printouts.filePath(file)).size() > 0, qPrintable(file));
+        QVERIFY(pdfText(printouts.filePath(files.last())).contains("CHARGE SLIP"));
+    }
+};
+
+TABLORA_TEST(SlipPrintingWorker)
+TABLORA_TEST(SlipFiles)
+#include "tst_SlipFiles.moc"

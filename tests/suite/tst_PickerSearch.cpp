@@ -1,0 +1,64 @@
+#include "platform/Prompt.h"
+#include "suite/DispenserPicker.h"
+#include "suite/DoctorPicker.h"
+#include "suite/GenericDrugPicker.h"
+#include "suite/InpatientPicker.h"
+#include "suite/OutpatientPicker.h"
+#include "support/Fixture.h"
+#include "support/TestRegistry.h"
+
+#include <QDialog>
+#include <QTest>
+
+using namespace tablora;
+
+namespace {
+
+template <typename Picker, typename... Rest>
+QString pick(test::Fixture& f, const QString& text, Rest... rest) {
+    Picker picker;
+    if (!picker.InitConnection(f.db().connectionString())) return QStringLiteral("not connected");
+    return picker.ShowList(text, rest...);
+}
+
+QString pickWith(test::Fixture& f, const QString& picker, const QString& text) {
+    if (picker == "drug") return pick<DrugPicker>(f, text, QString());
+    if (picker == "generic") return pick<GenericDrugPicker>(f, text, QString());
+    if (picker == "doctor") return pick<DoctorPicker>(f, text);
+    if (picker == "dispenser") return pick<DispenserPicker>(f, text);
+    if (picker == "in-patient") return pick<InpatientPicker>(f, text, qint16(0));
+    return pick<OutpatientPicker>(f, text);
+}
+
+}  // namespace
+
+class PickerSearch : public QObject {
+    Q_OBJECT
+private slots:
+    void init() { Prompt::reset(); }
+
+    void aSearchTextBeyondTheLongestIsRefusedBeforeTheList_data() {
+        QTest::addColumn<QString>("picker");
+        QTest::addColumn<int>("length");
+        QTest::addColumn<bool>("refused");
+        for (const char* picker : {"drug", "generic", "doctor", "dispenser", "in-patient", "out-patient"}) {
+            QTest::addRow("%s, 50,000 characters", picker) << picker << 50000 << true;
+            QTest::addRow("%s, one beyond the longest", picker) << picker << kMaxSearchLength + 1 << true;
+            QTest::addRow("%s, the longest", picker) << picker << kMaxSearchLength << false;
+        }
+    }
+    void aSearchTextBeyondTheLongestIsRefusedBeforeTheList() {
+        QFETCH(QString, picker);
+        QFETCH(int, length);
+        QFETCH(bool, refused);
+        test::Fixture f;
+        bool listShown = false;
+        if (!refused) Prompt::queueDialog([&](QDialog*) { listShown = true; });
+        QCOMPARE(pickWith(f, picker, QString(length, 'A') + "  "), QString());
+        QCOMPARE(listShown, !refused);
+        QCOMPARE(Prompt::shownTexts().contains("The search text is too long."), refused);
+    }
+};
+
+TABLORA_TEST(PickerSearch)
+#include "tst_PickerSearch.moc"
