@@ -156,7 +156,8 @@ private slots:
         if (!window.isEmpty()) setProcessingWindow(window, {});
         const QList<QAction*> entries = win.w.toolButton(button)->menu()->actions();
         const bool in = win.w.menuAction(inPatient)->isEnabled(), out = win.w.menuAction(outPatient)->isEnabled();
-        QCOMPARE(in, button == 10 || !window.isEmpty());
+        // The posted lists and the return windows are part of the program; manual posting only when registered.
+        QCOMPARE(in, button == 10 || button == 7 || !window.isEmpty());
         QCOMPARE(entries.at(0)->isEnabled(), in);
         QCOMPARE(entries.at(1)->isEnabled(), out);
         QCOMPARE(win.w.toolButton(button)->isEnabled(), in || out);

@@ -401,6 +401,49 @@ private slots:
         QCOMPARE(w.txtEntry->isReadOnly(), !inPatient);
     }
 
+    void aFilledCodeConfirmedAgainKeepsItsLine() {
+        test::ReturnFixture f;
+        f.issue("CS0001", "I01", 5, 10);
+        f.issue("CS0002", "I01", 3, 12);
+        frmReturn w(ReturnTwin::inPatientWindow());
+        open(w, 1);
+        find(w, kInPatient);
+        chooseItem(w, 1, "CS0002  I01");
+        typeQuantity(w, 1, "2");
+        const int shown = Prompt::shown().size();
+        w.flexMSEntry->setCurrentCell(0, rcol::Code);
+        QTest::keyClick(w.txtEntry, Qt::Key_Return);
+        QCOMPARE(Prompt::shown().size(), shown);
+        const EntryLine& line = w.lines->line(1);
+        QCOMPARE(line.chargeSlip, QString("CS0002"));
+        QCOMPARE(line.issuedQuantity(), 2.0);
+        QCOMPARE(w.lines->text(1, rcol::Amount), QString("24.00"));
+    }
+
+    void cancelRequestAndClosingWithUnsavedLines() {
+        test::ReturnFixture f;
+        f.issue("CS0001", "I01", 5, 10);
+        frmReturn w(ReturnTwin::inPatientWindow());
+        open(w, 1);
+        find(w, kInPatient);
+        chooseItem(w, 1, "CS0001  I01");
+        Prompt::queueAnswer(Prompt::Answer::No);
+        QTest::keyClick(&w, Qt::Key_Escape);
+        QCOMPARE(Prompt::shownTexts().last(), QString("You have unsaved entry.  Do you wish to exit?"));
+        QVERIFY(w.isVisible());
+        w.flexMSEntry->setCurrentCell(0, rcol::Description);
+        Prompt::queueAnswer(Prompt::Answer::Yes);
+        w.cmdClearRow_Click();
+        QCOMPARE(Prompt::shownTexts().last(), QString("Are you sure to delete the request?"));
+        QVERIFY(w.lines->line(1).isBlank());
+        QCOMPARE(w.lines->line(1).chargeSlip, QString());
+        QVERIFY(!w.cmdSave->isEnabled());
+        const int shown = Prompt::shown().size();
+        QTest::keyClick(&w, Qt::Key_Escape);
+        QCOMPARE(Prompt::shown().size(), shown);
+        QVERIFY(!w.isVisible());
+    }
+
     void aQuantityScrolledAwayIsDropped() {
         test::ReturnFixture f;
         f.issue("CS0001", "I01", 5, 10);

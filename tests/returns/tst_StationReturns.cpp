@@ -125,6 +125,26 @@ private slots:
         frmShift::Shift = 0;
     }
 
+    void aFailureMidSaveLeavesNothing() {
+        test::ReturnFixture f;
+        f.issue("CS0001", "I01", 5, 10);
+        f.issue("CS0001", "I02", 5, 10);
+        request(f, "NCM1", "CS0001", "I01", 5, 3);
+        request(f, "NCM1", "CS0001", "I02", 5, 3);
+        frmPostReturn w;
+        open(w);
+        f.exec("CREATE TRIGGER trNoAmoxicillin BEFORE INSERT ON tbInvStockCard WHEN NEW.ItemID = 'I02' "
+               "BEGIN SELECT RAISE(ABORT, 'disk full'); END");
+        Prompt::queueAnswer(Prompt::Answer::Ok);
+        w.cmdSave_Click();
+        QVERIFY(programEndRequested());
+        clearProgramEndRequest();
+        QCOMPARE(f.count("tbInvStockCard", "PostOrReturn = 2"), 0);
+        QCOMPARE(requestRows(f, "ISNULL(isPosted, 0) = 0 AND ISNULL(RecordStatus, '') = ''"), 2);
+        QCOMPARE(f.creditMemoCounter(), QString("CM0000001"));
+        QCOMPARE(f.onHand("I01"), 50.0);
+    }
+
     void hiddenRowsAreListedOrLeftOut() {
         test::ReturnFixture f;
         f.item("I03", "CEFALEXIN", "250 MG", 0);
