@@ -107,7 +107,7 @@ bool frmReturn::findInPatient(const QString& typed) {
     setLabel(at.room, blank(p.RoomNumber + QStringLiteral(" - ") + p.Room));
     setLabel(at.age, blank(p.Age));
     setLabel(at.sex, blank(p.Sex.left(1)));
-    m_patient = {p.AdmissionNumber.trimmed(), p.HospitalNumber.trimmed(), p.PatientName.trimmed(), p.RoomNumber.trimmed()};
+    m_patient = {p.AdmissionNumber.trimmed(), p.HospitalNumber.trimmed(), p.RoomNumber.trimmed()};
     m_verifierId = approver;
     return true;
 }
@@ -137,7 +137,7 @@ bool frmReturn::findOutPatient(const QString& typed) {
     setLabel(at.doctor, blank(op.Doctor));
     setLabel(at.age, blank(op.Age));
     setLabel(at.sex, blank(op.Sex.left(1)));
-    m_patient = {op.OPDNumber.trimmed(), op.HospitalNumber.trimmed(), op.PatientName.trimmed(), QStringLiteral("OPD")};
+    m_patient = {op.OPDNumber.trimmed(), op.HospitalNumber.trimmed(), QStringLiteral("OPD")};
     m_verifierId.clear();
     return true;
 }

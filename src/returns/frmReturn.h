@@ -89,7 +89,7 @@ protected:
 
 private:
     struct Patient {
-        QString id, hospitalNumber, name, roomNumber, roomLabel;
+        QString id, hospitalNumber, roomNumber;
     };
     QString handler(const char* name) const;
     void buildLayout();
