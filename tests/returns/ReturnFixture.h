@@ -26,7 +26,7 @@ namespace tablora::test {
 class ReturnFixture : public Fixture {
 public:
     static constexpr const char* kInPatient = "2026000201";
-    static constexpr const char* kOutPatient = "OPD000101";
+    static constexpr const char* kOutPatient = "2026000045B";
 
     ReturnFixture() {
         db().setHostId(QStringLiteral("WS-TEST"));
