@@ -42,7 +42,8 @@ bool IsCompanyClassS(const QString& accountNumber) {
 
 QString SearchAccount(const QString& patientNumber) {
     Recordset rs = db().call(QStringLiteral("Pharma_SearchAccount"), {patientNumber});
-    if (rs.eof()) return QString();
+    // A patient who pays for himself has no company to print.
+    if (rs.eof() || rs.value(QStringLiteral("Company")).isNull()) return QString();
     return rs.text(QStringLiteral("AccountNum")) + QStringLiteral(" - ") + rs.text(QStringLiteral("Company"));
 }
 

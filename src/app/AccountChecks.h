@@ -14,7 +14,7 @@ QString GetOPDCompanyClass(const QString& visitNumber);
 QString GetExecutivePackage(const QString& admissionNumber);
 // The account belongs to the employee-medicine window.
 bool IsCompanyClassS(const QString& accountNumber);
-// "AccountNum - Company" for the charge slip; "" without a row.
+// "AccountNum - Company" for the charge slip; "" without a row or a company.
 QString SearchAccount(const QString& patientNumber);
 QString GetStationID(const QString& patientNumber, const QString& referenceNumber);
 // What the item was charged at on the charge slip; "0" without a row.

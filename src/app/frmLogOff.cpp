@@ -7,6 +7,7 @@
 #include "platform/Geometry.h"
 #include "platform/PasswordCipher.h"
 #include "platform/Prompt.h"
+#include "suite/SessionLogin.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -148,6 +149,7 @@ void frmLogOff::takeOver(const QString& employeeNo, const Recordset& row) {
     gUserCode = employeeNo;
     gUserName = name;
     gUserPosition = position;
+    if (gCurrentUser) gCurrentUser->takeOver(employeeNo, name, position, rights);
     Rights = rights;
     emit userChanged();
 }

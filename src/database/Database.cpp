@@ -16,6 +16,7 @@ namespace tablora {
 
 namespace {
 constexpr qint64 kDatabaseErrorCode = -2147217900;  // 0x80040E14, as the server's provider reports
+constexpr int kKeptStatements = 500;
 
 std::optional<QString>& defaultHostId() {
     static std::optional<QString> id = QSysInfo::machineHostName().toUpper();
@@ -39,6 +40,7 @@ Database::Database(SqlDialect dialect) : m_dialect(dialect) {
 }
 
 Database::~Database() {
+    m_statements.clear();
     if (m_depth > 0 && m_db.isOpen()) m_db.rollback();
     m_db.close();
     m_db = QSqlDatabase();
@@ -104,13 +106,28 @@ void Database::fail(const QSqlError& error, const QString& sql) const {
     throw AppError(kDatabaseErrorCode, QStringLiteral("Microsoft OLE DB Provider for SQL Server"), text);
 }
 
-QSqlQuery Database::prepare(const QString& sql, const QVariantList& params) {
+// An embedded statement is prepared once and kept: preparing costs a short statement more than running it.
+QSqlQuery Database::statement(const QString& sql) {
+    if (const auto kept = m_statements.constFind(sql); kept != m_statements.constEnd()) return *kept;
     QSqlQuery query(m_db);
     query.setForwardOnly(true);
     const QString text = isEmbedded() ? toSqlite(sql) : sql;
     if (!query.prepare(text)) fail(query.lastError(), text);
-    for (const QVariant& p : params) query.addBindValue(p);
-    if (!query.exec()) fail(query.lastError(), text);
+    if (isEmbedded()) {
+        if (m_statements.size() >= kKeptStatements) m_statements.clear();
+        m_statements.insert(sql, query);
+    }
+    return query;
+}
+
+QSqlQuery Database::prepare(const QString& sql, const QVariantList& params) {
+    QSqlQuery query = statement(sql);
+    for (int i = 0; i < params.size(); ++i) query.bindValue(i, params[i]);
+    if (!query.exec()) {
+        const QSqlError error = query.lastError();
+        m_statements.remove(sql);
+        fail(error, query.lastQuery());
+    }
     return query;
 }
 
@@ -133,12 +150,17 @@ Recordset Database::open(const QString& sql, const QVariantList& params) {
     // A procedure on the server may answer with row counts before its rows.
     while (!isEmbedded() && !query.isSelect() && query.nextResult()) {
     }
-    return readAll(query);
+    Recordset rows = readAll(query);
+    // A kept statement must not hold its read open until its next use.
+    query.finish();
+    return rows;
 }
 
 int Database::execute(const QString& sql, const QVariantList& params) {
     QSqlQuery query = prepare(sql, params);
-    return query.numRowsAffected();
+    const int affected = query.numRowsAffected();
+    query.finish();
+    return affected;
 }
 
 QVariant Database::scalar(const QString& sql, const QVariantList& params) {

@@ -3,7 +3,9 @@
 #include "database/Recordset.h"
 
 #include <QDateTime>
+#include <QHash>
 #include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QString>
 #include <QVariant>
 #include <functional>
@@ -69,6 +71,7 @@ public:
 private:
     explicit Database(SqlDialect dialect);
     void registerSqliteFunctions();
+    QSqlQuery statement(const QString& sql);
     QSqlQuery prepare(const QString& sql, const QVariantList& params);
     Recordset readAll(QSqlQuery& query);
     Recordset callOdbc(const QString& procedure, const QVariantList& args, const QStringList& names);
@@ -84,6 +87,8 @@ private:
     bool m_rollbackOnly = false;
     std::function<QDateTime()> m_clock;
     std::optional<QString> m_hostId;
+    // Prepared embedded statements by their text.
+    QHash<QString, QSqlQuery> m_statements;
 };
 
 // A unit of work: rolls back unless commit() is reached. Nested scopes join

@@ -4,6 +4,8 @@
 #include "platform/Numbers.h"
 #include "platform/VbDate.h"
 
+#include <QRegularExpression>
+
 namespace tablora {
 
 QString ProcArgs::key(const QString& name) {
@@ -52,6 +54,26 @@ const ProcedureDef* ProcedureRegistry::find(const QString& name) const {
 
 namespace {
 
+// The stored text of the two date texts postings pass, the windows' "mm/dd/yyyy hh:mm:ss" and the
+// stored form itself, read without the clock conversions of a full date reading; "" for any other.
+QString storedDateText(const QVariant& v) {
+    if (v.typeId() != QMetaType::QString) return {};
+    static const QRegularExpression windows(QStringLiteral(R"(^(\d{2})/(\d{2})/(\d{4}) (\d{2}:\d{2}:\d{2})$)"));
+    static const QRegularExpression stored(QStringLiteral(R"(^(\d{4})-(\d{2})-(\d{2}) (\d{2}:\d{2}:\d{2})$)"));
+    const QString t = v.toString().trimmed();
+    QString date, time;
+    if (const QRegularExpressionMatch m = windows.match(t); m.hasMatch()) {
+        date = m.captured(3) + u'-' + m.captured(1) + u'-' + m.captured(2);
+        time = m.captured(4);
+    } else if (const QRegularExpressionMatch m = stored.match(t); m.hasMatch()) {
+        date = m.captured(1) + u'-' + m.captured(2) + u'-' + m.captured(3);
+        time = m.captured(4);
+    }
+    const bool valid = QDate::fromString(date, QStringLiteral("yyyy-MM-dd")).isValid() &&
+                       QTime::fromString(time, QStringLiteral("HH:mm:ss")).isValid();
+    return valid ? date + u' ' + time : QString();
+}
+
 // Converts a value as the server's parameter type would take it.
 QVariant coerce(const ProcParam& p, const QVariant& v) {
     if (v.isNull() || !v.isValid()) return QVariant();
@@ -75,6 +97,7 @@ QVariant coerce(const ProcParam& p, const QVariant& v) {
     }
     case ParamType::Bool: return toBool(v) ? 1 : 0;
     case ParamType::Date: {
+        if (const QString stored = storedDateText(v); !stored.isEmpty()) return stored;
         const QDateTime d = toDateTime(v);
         return d.isValid() ? QVariant(dbDateText(d)) : v;
     }
@@ -96,10 +119,10 @@ ProcArgs bindPositional(const ProcedureDef& def, const QVariantList& values) {
 ProcArgs bindNamed(const ProcedureDef& def, const QVariantMap& values) {
     ProcArgs args;
     for (auto it = values.constBegin(); it != values.constEnd(); ++it) {
-        QString wanted = it.key().trimmed().toUpper();
+        QString wanted = it.key().trimmed();
         if (!wanted.startsWith(u'@')) wanted.prepend(u'@');
         for (const ProcParam& p : def.params) {
-            if (p.name.toUpper() == wanted) {
+            if (p.name.compare(wanted, Qt::CaseInsensitive) == 0) {
                 args.set(p.name, coerce(p, it.value()));
                 break;
             }

@@ -18,10 +18,6 @@
 
 namespace tablora {
 
-namespace {
-QString handlerName(const char* name) { return QStringLiteral("prjTablora.frmCommEntry.") + QLatin1String(name); }
-}  // namespace
-
 void frmCommEntry::withdrawLine(const QString& question, LineMark mark, const QString& auditPrefix, bool revoke) {
     const int row = grdItemList->Row();
     if (!lines->isLine(row) || lines->line(row).isBlank() || lines->line(row).posted) return;
@@ -39,7 +35,7 @@ void frmCommEntry::withdrawLine(const QString& question, LineMark mark, const QS
 }
 
 void frmCommEntry::cmdCancel_Click() {
-    reportAndEnd(handlerName("cmdCancel_Click"), [this](ErrorScope& s) {
+    reportAndEnd(where("cmdCancel_Click"), [this](ErrorScope& s) {
         s.line(100);
         withdrawLine(QStringLiteral("Are you sure to cancel the request?"), LineMark::Cancelled,
                      QStringLiteral("Cancelled Request ItemID# : "), true);
@@ -47,7 +43,7 @@ void frmCommEntry::cmdCancel_Click() {
 }
 
 void frmCommEntry::cmdDelay_Click() {
-    reportAndEnd(handlerName("cmdDelay_Click"), [this](ErrorScope& s) {
+    reportAndEnd(where("cmdDelay_Click"), [this](ErrorScope& s) {
         s.line(100);
         withdrawLine(QStringLiteral("Are you sure to delay this item?"), LineMark::Delayed,
                      QStringLiteral("Delayed Request ItemID# : "), false);
@@ -55,7 +51,7 @@ void frmCommEntry::cmdDelay_Click() {
 }
 
 void frmCommEntry::cmdDocCode_Click() {
-    reportAndEnd(handlerName("cmdDocCode_Click"), [this](ErrorScope& s) {
+    reportAndEnd(where("cmdDocCode_Click"), [this](ErrorScope& s) {
         s.line(100);
         QString code = txtDocCode->text();
         if (!gDoctor->Search(code)) code = gDoctorList->ShowList(txtDocCode->text());
@@ -77,7 +73,7 @@ void frmCommEntry::cmdDocCode_Click() {
 }
 
 void frmCommEntry::txtDiscount_DblClick() {
-    reportAndEnd(handlerName("txtDiscount_DblClick"), [this](ErrorScope& s) {
+    reportAndEnd(where("txtDiscount_DblClick"), [this](ErrorScope& s) {
         s.line(100);
         grdItemList->setEnabled(true);
         cmdCancel->setEnabled(true);

@@ -22,10 +22,6 @@
 
 namespace tablora {
 
-namespace {
-QString handlerName(const char* name) { return QStringLiteral("prjTablora.frmCommEntry.") + QLatin1String(name); }
-}  // namespace
-
 void frmCommEntry::writeAmount(EntryLine& line, Currency amount) const {
     // A discounted line keeps its discount on the new amount.
     if (line.discounted) {
@@ -37,7 +33,7 @@ void frmCommEntry::writeAmount(EntryLine& line, Currency amount) const {
 }
 
 void frmCommEntry::grdItemList_DblClick() {
-    reportAndEnd(handlerName("grdItemList_DblClick"), [this](ErrorScope& s) {
+    reportAndEnd(where("grdItemList_DblClick"), [this](ErrorScope& s) {
         s.line(100);
         const int row = grdItemList->Row();
         if (!lines->isLine(row)) return;
@@ -68,7 +64,7 @@ void frmCommEntry::changePrice(int row) {
     if (!line.isPriced() || !line.issued) return;
     frmPriceInOut dialog(this);
     dialog.ItemDesc = line.description;
-    dialog.ItemQuantity = toInt16(line.issuedQuantity());
+    dialog.ItemQuantity = line.issuedQuantity();
     dialog.ItemPrice = line.unitPrice.value_or(0);
     dialog.NewItemPrice = line.lastUnitPrice.value_or(0);
     dialog.TotalAmount = line.amountValue().toDouble();
@@ -86,7 +82,7 @@ void frmCommEntry::changePrice(int row) {
 }
 
 void frmCommEntry::commitQuantity(const QString& typed) {
-    reportAndEnd(handlerName("txtEntry_DblClick"), [this, &typed](ErrorScope& s) {
+    reportAndEnd(where("txtEntry_DblClick"), [this, &typed](ErrorScope& s) {
         s.line(100);
         const int row = grdItemList->Row();
         if (!lines->isLine(row)) return;

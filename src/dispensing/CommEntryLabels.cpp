@@ -11,7 +11,7 @@
 namespace tablora {
 
 void frmCommEntry::cmdPrintBarcode_Click() {
-    ErrorScope scope(QStringLiteral("prjTablora.frmCommEntry.cmdPrintBarcode_Click"));
+    ErrorScope scope(where("cmdPrintBarcode_Click"));
     try {
         scope.line(100);
         const QList<Label> labels = RequestLabels(

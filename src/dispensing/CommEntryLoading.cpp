@@ -32,9 +32,9 @@ bool frmCommEntry::searchDrug(const QString& code) {
 }
 
 void frmCommEntry::loadPendingLines() {
-    Recordset rs = gDrug->Drug.ListPendingRequests(PatientID, RequestedStationID);
-    lblTargetLocationID->setText(gClientCode == QLatin1String("QVX") && !rs.eof() ? rs.text(QStringLiteral("TargetLocationID"))
-                                                                                  : QString());
+    Recordset rs = gDrug->Drug.ListPendingRequests(PatientID, RequestedStationID, m_variant.pendingInOut);
+    const bool target = gClientCode == QLatin1String("QVX") && !m_variant.outpatient() && !rs.eof();
+    lblTargetLocationID->setText(target ? rs.text(QStringLiteral("TargetLocationID")) : QString());
     if (rs.eof()) return;
     const QString doctor = rs.text(QStringLiteral("DoctorID")).trimmed();
     if (!doctor.isEmpty()) {
@@ -57,7 +57,8 @@ void frmCommEntry::loadPendingLines() {
             const double q = rs.value(QStringLiteral("Quantity")).toDouble();
             applyPrice(line, pricing().price(gDrug->Drug.DrugCode, DrugPrices::of(gDrug->Drug), q));
         }
-        line.number = QString::number(loaded.size() + 1) + (generic ? QStringLiteral("+") : QString());
+        if (!generic || m_variant.numberGenericLines)
+            line.number = QString::number(loaded.size() + 1) + (generic ? QStringLiteral("+") : QString());
         lastGeneric = generic;
         loaded.append(line);
     }
@@ -87,6 +88,7 @@ EntryLine frmCommEntry::genericLine(const Recordset& rs, const QString& genericN
     line.brandName = GetBrandName(code);
     line.uom = GetUnitOfMeasure(code);
     requestValues(line, rs);
+    line.nurse = rs.text(m_variant.nurseOfGenericLine);
     line.requestedCode = code;
     line.fixedCharge = GetFixedCharge(code, m_locationID).toDouble();
     line.fixedPrice = *line.fixedCharge != 0;
@@ -135,6 +137,7 @@ void frmCommEntry::fillDrugColumns(EntryLine& line, bool descriptiveColumns) con
 void frmCommEntry::applyPrice(EntryLine& line, const LinePrice& price) const {
     line.unitPrice = price.unitPrice;
     line.sellPriceOut = price.sellOut;
+    line.sellPriceIn = price.sellIn;
     line.lastUnitPrice = price.basePrice;
     line.fixedCharge = price.fixedCharge;
     line.amount = price.amount;
@@ -143,19 +146,19 @@ void frmCommEntry::applyPrice(EntryLine& line, const LinePrice& price) const {
 }
 
 void frmCommEntry::Mark_FixedPrice() {
-    ErrorScope scope(QStringLiteral("prjTablora.frmCommEntry.Mark_FixedPrice"));
+    ErrorScope scope(where("Mark_FixedPrice"));
     try {
         scope.line(100);
         for (int r = 1; r < lines->Rows(); ++r)
             if (lines->line(r).fixedCharge.value_or(0) != 0)
-                for (int c = 1; c <= 23; ++c) grdItemList->setCellForeColor(r, c, fixedPriceColor());
+                for (int c = 1; c <= m_variant.lastFixedPriceColumn; ++c) grdItemList->setCellForeColor(r, c, fixedPriceColor());
     } catch (...) {
         scope.raise();
     }
 }
 
 void frmCommEntry::MarkAntiBiotic() {
-    ErrorScope scope(QStringLiteral("prjTablora.frmCommEntry.MarkAntiBiotic"));
+    ErrorScope scope(where("MarkAntiBiotic"));
     try {
         scope.line(100);
         FlexGrid& g = *grdItemList;
@@ -177,7 +180,7 @@ void frmCommEntry::MarkAntiBiotic() {
 }
 
 bool frmCommEntry::IsMedicareItem(const QString& itemCode) {
-    ErrorScope scope(QStringLiteral("prjTablora.frmCommEntry.IsMedicareItem"));
+    ErrorScope scope(where("IsMedicareItem"));
     try {
         scope.line(100);
         Recordset rs = db().call(QStringLiteral("Pharma_IsMedicareItem"), {itemCode});

@@ -42,7 +42,7 @@ void showInactive() {
 }  // namespace
 
 void frmCommEntry::cmdEntry_Click() {
-    reportAndEnd(QStringLiteral("prjTablora.frmCommEntry.cmdEntry_Click"), [this](ErrorScope& s) {
+    reportAndEnd(where("cmdEntry_Click"), [this](ErrorScope& s) {
         s.line(100);
         bool accepted = false;
         const int c = grdItemList->Col();
@@ -141,7 +141,10 @@ void frmCommEntry::checkBarcode(bool& accepted, bool proceed) {
             return;
         }
         setBarcodeCheck(row, BarcodeCheck::Verified, CellPicture::None);
-        return moveToNextBarcodeRow();
+        moveToNextBarcodeRow();
+        // The out-patient window marks a line cancelled from the scan as wrong.
+        if (m_variant.outpatient()) setBarcodeCheck(row, BarcodeCheck::Verified, CellPicture::Wrong);
+        return;
     }
     // Change request: the line becomes the scanned drug, once found and active.
     setBarcodeCheck(row, BarcodeCheck::Open, CellPicture::None);

@@ -9,14 +9,17 @@
 #include "platform/AppError.h"
 #include "platform/VbDate.h"
 #include "posting/frmListPosted.h"
+#include "posting/frmListPostedOP.h"
 #include "reports/ReportService.h"
 
 #include <QLabel>
 
 namespace tablora {
 
-void frmCommEntry::PrintChargeSlip(const QString& chargeSlip, const QString& hostId) {
-    ErrorScope scope(QStringLiteral("prjTablora.frmCommEntry.PrintChargeSlip"));
+QString frmCommEntry::slipOwner() const { return m_variant.slipOwnedByUser ? gUserCode : gHostID; }
+
+void frmCommEntry::PrintChargeSlip(const QString& chargeSlip, const QString& owner) {
+    ErrorScope scope(where("PrintChargeSlip"));
     try {
         scope.line(100);
         const QString nurse = lines->line(1).nurse.trimmed();
@@ -31,17 +34,18 @@ void frmCommEntry::PrintChargeSlip(const QString& chargeSlip, const QString& hos
         // The slip names the nurse who filed the request, not her employee number.
         fields.issuedBy = EmployeeName(nurse);
         fields.transType = QStringLiteral("CF");
-        fields.inputUserId = hostId;
+        fields.inputUserId = owner;
         fields.refNum = chargeSlip;
         fields.doctor = lblPatInfo[3]->text().trimmed();
         fields.company = SearchAccount(admissionNumber);
-        fields.station = lblPatInfo[1]->text().trimmed();
+        if (m_variant.slipShowsStation) fields.station = lblPatInfo[1]->text().trimmed();
+        else fields.postedDate = lblPatInfo[8]->text().trimmed();
         fields.age = lblPatInfo[9]->text().trimmed();
         fields.sex = lblPatInfo[10]->text().trimmed();
         fields.dateRequest = formatDate(GetServerDate(), QStringLiteral("MM/dd/yyyy hh:mm AMPM"));
         fields.package = GetExecutivePackage(admissionNumber);
         fields.position = gUserPosition;
-        SetChargeSlipReport(gCurrentReport, QStringLiteral("ChargeSlip.rpt"), fields);
+        SetChargeSlipReport(gCurrentReport, m_variant.slipTemplate, fields);
         scope.line(104);
         PrintSlipWithPreview(gCurrentReport, GetChargeSlipCopies(false));
         scope.line(106);
@@ -52,9 +56,10 @@ void frmCommEntry::PrintChargeSlip(const QString& chargeSlip, const QString& hos
 }
 
 void frmCommEntry::cmdPosted_Click() {
-    reportAndEnd(QStringLiteral("prjTablora.frmCommEntry.cmdPosted_Click"), [this](ErrorScope& s) {
+    reportAndEnd(where("cmdPosted_Click"), [this](ErrorScope& s) {
         s.line(100);
-        frmListPosted::ShowFor(admission());
+        if (m_variant.outpatient()) frmListPostedOP::ShowFor(admission());
+        else frmListPosted::ShowFor(admission());
     });
 }
 

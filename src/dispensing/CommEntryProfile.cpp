@@ -17,7 +17,7 @@
 namespace tablora {
 
 void frmCommEntry::LoadListProfile(const QString& admissionNumber, const QString& itemCode, qint16 row) {
-    ErrorScope scope(QStringLiteral("prjTablora.frmCommEntry.LoadListProfile"));
+    ErrorScope scope(where("LoadListProfile"));
     FlexGrid& p = *flexMSHPrevious;
     try {
         scope.line(100);
@@ -65,7 +65,7 @@ void frmCommEntry::LoadListProfile(const QString& admissionNumber, const QString
 }
 
 void frmCommEntry::cmdDrugProfile_Click() {
-    reportAndEnd(QStringLiteral("prjTablora.frmCommEntry.cmdDrugProfile_Click"), [this](ErrorScope& s) {
+    reportAndEnd(where("cmdDrugProfile_Click"), [this](ErrorScope& s) {
         s.line(100);
         frmView& view = frmView::instance();
         view.WhatReport = 16;

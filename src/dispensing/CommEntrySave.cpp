@@ -16,6 +16,7 @@
 #include "platform/Numbers.h"
 #include "platform/Prompt.h"
 #include "suite/DoctorService.h"
+#include "suite/OutpatientService.h"
 #include "suite/PatientService.h"
 
 #include <QLabel>
@@ -34,7 +35,7 @@ bool refuse(const QString& text, const QString& title = kTitle, Prompt::Icon ico
 }  // namespace
 
 bool frmCommEntry::Validate() {
-    ErrorScope scope(QStringLiteral("prjTablora.frmCommEntry.Validate"));
+    ErrorScope scope(where("Validate"));
     try {
         scope.line(100);
         if (!lines->canSave(gCheckBarcode))
@@ -152,13 +153,19 @@ int frmCommEntry::InactiveDrugs() {
 }
 
 frmCommEntry::SaveOutcome frmCommEntry::Save(QString& chargeSlip, const QString& auditPrefix, bool fillChargePrint) {
-    ErrorScope scope(QStringLiteral("prjTablora.frmCommEntry.Save"));
-    PatientService& patient = *gPatient;
-    RequestPosting posting(*lines,
-                           {patient.HospitalNumber, patient.AdmissionNumber, patient.RoomNumber,
-                            txtDocCode->text().trimmed(), lblTargetLocationID->text().trimmed(), m_locationID,
-                            lblPatInfo[5]->text().trimmed(), gHasValidation ? m_approverId : QString()},
-                           gCheckBarcode);
+    ErrorScope scope(where("Save"));
+    RequestPostingHeader header{QString(), QString(), QString(), txtDocCode->text().trimmed(),
+                                lblTargetLocationID->text().trimmed(), m_locationID, lblPatInfo[5]->text().trimmed(),
+                                gHasValidation ? m_approverId : QString(), &m_variant};
+    if (m_variant.outpatient()) {
+        header.hospitalNumber = gOutpatient->HospitalNumber;
+        header.admissionNumber = gOutpatient->OPDNumber;
+    } else {
+        header.hospitalNumber = gPatient->HospitalNumber;
+        header.admissionNumber = gPatient->AdmissionNumber;
+        header.roomNumber = gPatient->RoomNumber;
+    }
+    RequestPosting posting(*lines, header, gCheckBarcode);
     try {
         scope.line(100);
         UnitOfWork work(db());
@@ -170,7 +177,7 @@ frmCommEntry::SaveOutcome frmCommEntry::Save(QString& chargeSlip, const QString&
         scope.line(102);
         const bool posted = !posting.postedRows().isEmpty();
         if (posted) {
-            if (fillChargePrint) posting.fillChargePrint(gHostID);
+            if (fillChargePrint) posting.fillChargePrint(slipOwner());
             scope.line(104);
             SaveUserLog(auditPrefix + lblPatInfo[2]->text().trimmed() + QStringLiteral(" |  ChargeSlip# : ") + chargeSlip);
         }
@@ -193,8 +200,7 @@ void frmCommEntry::closeAfterSave() {
 void frmCommEntry::saveCommand(bool print) {
     const QString prefix = print ? QStringLiteral("Saved and Print Request Under Patient : ")
                                  : QStringLiteral("Saved Request Under Patient : ");
-    reportAndEnd(QStringLiteral("prjTablora.frmCommEntry.") +
-                     (print ? QStringLiteral("cmdPrintSave_Click") : QStringLiteral("cmdSave_Click")),
+    reportAndEnd(where(print ? "cmdPrintSave_Click" : "cmdSave_Click"),
                  [&](ErrorScope& s) {
                      s.line(100);
                      if (!Validate()) return;
@@ -222,7 +228,7 @@ void frmCommEntry::saveCommand(bool print) {
 void frmCommEntry::printAfterSave(const QString& number) {
     // The posting has landed: a printer fault must not end the program or hide the saved slip.
     try {
-        PrintChargeSlip(number, gHostID);
+        PrintChargeSlip(number, slipOwner());
     } catch (const AppError& e) {
         Prompt::message(QStringLiteral("The request was saved under charge slip ") + number +
                             QStringLiteral(", but its slip could not be printed:\r\n") + e.description() +

@@ -1,6 +1,7 @@
 #include "dispensing/LinePricing.h"
 #include "app/AccountChecks.h"
 #include "app/ItemLookups.h"
+#include "app/PatientChecks.h"
 #include "app/PriceLookups.h"
 #include "app/mdlMain.h"
 #include "platform/Numbers.h"
@@ -24,6 +25,7 @@ DrugPrices DrugPrices::of(const DrugService::DrugObject& drug) {
     p.RateA = drug.Invent.RateA;
     p.RateB = drug.Invent.RateB;
     p.MarkupIn = drug.Invent.MarkupIn;
+    p.MarkupOut = drug.Invent.MarkupOut;
     return p;
 }
 
@@ -40,6 +42,14 @@ PricingContext PricingContext::fromSite(const QString& admissionNumber, double r
     return c;
 }
 
+PricingContext PricingContext::forVisit(const QString& visitNumber, bool outPriceAccount, const QString& locationId) {
+    PricingContext c = fromSite(visitNumber, 0, locationId);
+    c.rules = PriceRules::Outpatient;
+    c.socializePricing = false;
+    c.outPriceAccount = outPriceAccount;
+    return c;
+}
+
 bool LinePricing::roomMarkUpApplies() const { return m_ctx.socializePricing && m_ctx.roomMarkUp != 0; }
 
 bool LinePricing::rateBApplies() const {
@@ -51,12 +61,30 @@ double LinePricing::markedUp(const DrugPrices& p) const {
     return base * m_ctx.roomMarkUp / 100 + base;
 }
 
+double LinePricing::groupPrice(const DrugPrices& p) const {
+    const bool outPrices = m_ctx.rules == PriceRules::Outpatient && m_ctx.outPriceAccount;
+    const double markup = priceValue(outPrices ? p.MarkupOut : p.MarkupIn);
+    return roundHalfAway(p.RateA * markup / 100 + p.RateA, 2);
+}
+
+double LinePricing::visitUnitPrice(const DrugPrices& p) const {
+    if (m_ctx.markUpGroup) return groupPrice(p);
+    if (rateBApplies()) return priceValue(p.RateB);
+    if (!m_ctx.outPriceAccount && m_ctx.clientCode == QLatin1String("LOBIX") &&
+        GetOPDCompanyClass(m_ctx.admissionNumber) == QLatin1String("I"))
+        return priceValue(p.SellingPriceIn);
+    return priceValue(p.SellingPriceOut);
+}
+
+bool LinePricing::inpatientPriceForVisit() const {
+    return m_ctx.rules == PriceRules::Outpatient && m_ctx.clientCode == QLatin1String("FEMU") &&
+           (GetHMOClass(m_ctx.admissionNumber) == QLatin1String("HMO") || IsERPatient(m_ctx.admissionNumber));
+}
+
 double LinePricing::baseUnitPrice(const DrugPrices& p) const {
+    if (m_ctx.rules == PriceRules::Outpatient) return visitUnitPrice(p);
     if (roomMarkUpApplies()) return priceValue(markedUp(p));
-    if (m_ctx.markUpGroup) {
-        const double markup = priceValue(p.MarkupIn);
-        return roundHalfAway(p.RateA * markup / 100 + p.RateA, 2);
-    }
+    if (m_ctx.markUpGroup) return groupPrice(p);
     if (rateBApplies()) return priceValue(p.RateB);
     return priceValue(p.SellingPriceIn);
 }
@@ -65,6 +93,7 @@ LinePrice LinePricing::price(const QString& itemCode, const DrugPrices& p, doubl
     LinePrice line;
     line.unitPrice = baseUnitPrice(p);
     line.sellOut = priceValue(p.SellingPriceOut);
+    line.sellIn = priceValue(p.SellingPriceIn);
     line.basePrice = line.unitPrice;
 
     const double fixedCharge = GetFixedCharge(itemCode, m_ctx.locationId).toDouble();
@@ -74,6 +103,10 @@ LinePrice LinePricing::price(const QString& itemCode, const DrugPrices& p, doubl
     else if (roomMarkUpApplies()) line.amount = centavos(markedUp(p) * q);
     else if (!m_ctx.markUpGroup && rateBApplies()) line.amount = centavos(p.RateB * q);
     else line.amount = centavos(line.unitPrice * q);
+    if (inpatientPriceForVisit()) {
+        line.amount = centavos(p.SellingPriceIn * q);
+        line.unitPrice = line.sellIn;
+    }
 
     const QString& admission = m_ctx.admissionNumber;
     if (m_ctx.invSwitch104 && GetHMOClass(admission) == QLatin1String("HMO")) {

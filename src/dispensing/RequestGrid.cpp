@@ -18,6 +18,21 @@ const EntryColumns& requestColumns() {
     return columns;
 }
 
+const EntryColumns& outpatientRequestColumns() {
+    using F = EntryField;
+    static const EntryColumns columns = [] {
+        EntryColumns c = requestColumns().mid(0, opcol::UnitPrice);
+        c << EntryColumn{"", 960, F::UnitPrice};
+        c += requestColumns().mid(col::RequestNumber, col::SellPriceOut - col::RequestNumber);
+        c << EntryColumn{"", 0, F::SellPriceOut} << EntryColumn{"SellPriceIn", 0, F::SellPriceIn}
+          << EntryColumn{"", 0, F::OverStockChoice} << EntryColumn{"", 504, F::FixedCharge}
+          << EntryColumn{"", 504, F::Posted} << EntryColumn{"BarCode", 984, F::BarCode}
+          << EntryColumn{"", 0, F::BarcodeVerified};
+        return c;
+    }();
+    return columns;
+}
+
 QColor nonMedicareColor() { return bgr(0xC0E0FF); }
 QColor mdrpColor() { return bgr(0xFF80FF); }
 QColor fixedPriceColor() { return bgr(0xFF); }

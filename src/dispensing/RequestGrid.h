@@ -16,8 +16,17 @@ enum : int {
 };
 }
 
-// The request grid's column table: headers, widths and the line values shown.
+// Where the out-patient grid differs: from column 14 on it has 31 columns.
+namespace opcol {
+enum : int {
+    UnitPrice = 14, SellPriceOut = 24, SellPriceIn = 25, OverStockChoice = 26, FixedCharge = 27, Posted = 28,
+    BarCode = 29, BarcodeVerified = 30, Count = 31
+};
+}
+
+// The request grids' column tables: headers, widths and the line values shown.
 const EntryColumns& requestColumns();
+const EntryColumns& outpatientRequestColumns();
 
 // Colours of the grid's legends.
 QColor nonMedicareColor();   // &HC0E0FF

@@ -2,6 +2,7 @@
 #include "app/ChargeSlipNumbering.h"
 #include "app/GridUtils.h"
 #include "app/PrintBuffers.h"
+#include "app/StockCardWriter.h"
 #include "app/clsPharmaSwitches.h"
 #include "app/frmShift.h"
 #include "app/mdlMain.h"
@@ -72,7 +73,7 @@ static qint16 dispenserCode(const QString& userCode) {
 }
 
 bool RequestPosting::saveRow(int row) {
-    ErrorScope scope(QStringLiteral("prjTablora.frmCommEntry.SaveRow"));
+    ErrorScope scope(m_header.variant->where("SaveRow"));
     try {
         const EntryLine& l = m_lines.line(row);
         scope.line(100);
@@ -94,35 +95,7 @@ bool RequestPosting::saveRow(int row) {
         }
         scope.line(108);
         const QString code = l.itemCode.trimmed();
-        StockCardLine card;
-        card.hospNum = m_header.hospitalNumber;
-        card.idNum = m_header.admissionNumber;
-        card.itemId = code;
-        card.transDate = formatDate(GetServerDate(), QStringLiteral("mm/dd/yyyy hh:mm:ss"));
-        card.refNum = m_number;
-        card.quantity = l.issuedQuantity();
-        card.amount = amount;
-        card.userId = gUserCode;
-        card.dosageId = l.dosage.trimmed();
-        card.requestById = m_header.doctorCode;
-        card.locationId = m_header.locationId;
-        card.targetLocationId = m_header.targetLocation;
-        card.roomId = m_header.roomNumber;
-        card.shift = frmShift::Shift;
-        // An issue line like every other: the look-ups of issued items find it by these.
-        card.revenueId = QStringLiteral("PH");
-        card.summaryCode = QStringLiteral("PH");
-        card.itemType = QStringLiteral("D");
-        card.inOut = QStringLiteral("I");
-        card.postOrReturn = 1;
-        card.remark = l.remarks.trimmed();
-        card.requestNumber = l.requestNumber.trimmed();
-        card.communication = 1;
-        card.creditMemoNum = l.requestedCode;
-        card.dispenserCode = dispenserCode(gUserCode);
-        card.sequence = gHostID;
-        card.reportDate = zeroDate();
-        drug().AppendStockCard(card);
+        writeStockCard(stockCardLine(l, amount));
         scope.line(110);
         if (!l.overStockChoice.isEmpty())
             db().call(QStringLiteral("sp_Pharma_LogChoice"),
@@ -141,8 +114,52 @@ bool RequestPosting::saveRow(int row) {
     }
 }
 
+StockCardLine RequestPosting::stockCardLine(const EntryLine& l, double amount) const {
+    const StockCardValues& values = m_header.variant->stockCard;
+    StockCardLine card;
+    card.hospNum = m_header.hospitalNumber;
+    card.idNum = m_header.admissionNumber;
+    card.itemId = l.itemCode.trimmed();
+    card.transDate = formatDate(GetServerDate(), QStringLiteral("mm/dd/yyyy hh:mm:ss"));
+    card.refNum = m_number;
+    card.quantity = l.issuedQuantity();
+    card.amount = amount;
+    card.userId = gUserCode;
+    card.dosageId = l.dosage.trimmed();
+    card.requestById = m_header.doctorCode;
+    card.locationId = m_header.locationId;
+    card.targetLocationId = m_header.targetLocation;
+    card.roomId = values.room.isEmpty() ? m_header.roomNumber : values.room;
+    card.shift = frmShift::Shift;
+    // An issue line like every other: the look-ups of issued items find it by these.
+    card.revenueId = QStringLiteral("PH");
+    card.summaryCode = QStringLiteral("PH");
+    card.itemType = QStringLiteral("D");
+    card.inOut = values.inOut;
+    card.postOrReturn = 1;
+    card.remark = l.remarks.trimmed();
+    card.requestNumber = l.requestNumber.trimmed();
+    card.communication = 1;
+    card.creditMemoNum = values.requestCodeAsMemo ? l.requestedCode : QStringLiteral("0");
+    card.dispenserCode = values.userAsDispenser ? dispenserCode(gUserCode) : qint16(0);
+    card.sequence = gHostID;
+    card.reportDate = zeroDate();
+    return card;
+}
+
+void RequestPosting::writeStockCard(const StockCardLine& card) const {
+    if (m_header.variant->writeBackQuantity && !card.requestNumber.isEmpty())
+        // The ward's request row keeps what was really issued, for the doctor's prescription.
+        db().execute(QStringLiteral("UPDATE STATION..tbNurseCommunicationFile SET Quantity = ? WHERE RequestNumber = ? "
+                                    "AND ISNULL(trim(RecordStatus), '') = ''"),
+                     {card.quantity, card.requestNumber});
+    if (!m_header.variant->stockCard.throughProcedure) return drug().AppendStockCard(card);
+    Drug_AddStockCard(card);
+    drug().MarkRequestServed(card);
+}
+
 void RequestPosting::fillChargePrint(const QString& owner) const {
-    ErrorScope scope(QStringLiteral("prjTablora.frmCommEntry.FillChargePrint"));
+    ErrorScope scope(m_header.variant->where("FillChargePrint"));
     try {
         scope.line(100);
         const QString ref = number();

@@ -1,10 +1,14 @@
 #pragma once
+#include "dispensing/RequestVariant.h"
+
 #include <QList>
 #include <QString>
 
 namespace tablora {
 
 class EntryLines;
+struct EntryLine;
+struct StockCardLine;
 
 // What the posting of a ward request reads of the window's header.
 struct RequestPostingHeader {
@@ -16,6 +20,7 @@ struct RequestPostingHeader {
     QString locationId;      // where the lines are stocked
     QString forecast;        // the number the header showed
     QString approverId;      // the supervisor who gave the access code, or empty
+    const RequestVariant* variant = &RequestVariant::inpatient();
 };
 
 // Posts the savable lines of a request under one charge slip number: issued
@@ -42,6 +47,8 @@ private:
     double lineAmount(int row) const;
     // The line's ward request is no longer pending (the user has been told).
     bool servedElsewhere(int row) const;
+    StockCardLine stockCardLine(const EntryLine& line, double amount) const;
+    void writeStockCard(const StockCardLine& card) const;
     EntryLines& m_lines;
     RequestPostingHeader m_header;
     bool m_checkBarcode;

@@ -15,6 +15,7 @@
 #include "platform/Numbers.h"
 #include "platform/Prompt.h"
 #include "suite/DrugService.h"
+#include "suite/OutpatientService.h"
 #include "suite/PatientService.h"
 
 #include <QApplication>
@@ -35,9 +36,6 @@
 namespace tablora {
 
 namespace {
-const QString kWindow = QStringLiteral("frmCommEntry");
-QString handlerName(const char* name) { return QStringLiteral("prjTablora.frmCommEntry.") + QLatin1String(name); }
-
 QLabel* boxLabel(QWidget* parent) {
     auto* label = new QLabel(parent);
     label->setFrameShape(QFrame::Panel);
@@ -59,9 +57,11 @@ QLabel* named(QLabel* label, const QString& name) {
 }
 }  // namespace
 
-frmCommEntry::frmCommEntry(QWidget* parent) : QDialog(parent) {
-    setObjectName(kWindow);
-    setWindowTitle(QStringLiteral("Communication File Entry ( IN-PATIENT )"));
+frmCommEntry::frmCommEntry(QWidget* parent) : frmCommEntry(RequestVariant::inpatient(), parent) {}
+
+frmCommEntry::frmCommEntry(const RequestVariant& variant, QWidget* parent) : QDialog(parent), m_variant(variant) {
+    setObjectName(m_variant.window);
+    setWindowTitle(m_variant.caption);
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     QFont f(QStringLiteral("Segoe UI"), 9);
     f.setStyleHint(QFont::SansSerif);
@@ -72,6 +72,20 @@ frmCommEntry::frmCommEntry(QWidget* parent) : QDialog(parent) {
     timerB->setInterval(250);
     connect(timerB, &QTimer::timeout, this, [this] { ignoreErrors([this] { timerB_Timer(); }); });
     timerB->start();
+    TimerPrice = new QTimer(this);
+    TimerPrice->setObjectName(QStringLiteral("TimerPrice"));
+    TimerPrice->setInterval(1000);
+    connect(TimerPrice, &QTimer::timeout, this, [this] { ignoreErrors([this] { TimerPrice_Timer(); }); });
+    applyVariantLayout();
+}
+
+void frmCommEntry::applyVariantLayout() {
+    if (!m_variant.outpatient()) return;
+    // The out-patient window has no bill, room-class, package or label controls.
+    for (QWidget* w : std::initializer_list<QWidget*>{Label2, Frame3, lblExecPackage, lblVIP, cmdPrintBarcode,
+                                                      cmdDrugProfile, lblTargetLocationCaption, lblTargetLocationID})
+        w->hide();
+    timerB->stop();
 }
 
 frmCommEntry& frmCommEntry::instance() {
@@ -138,6 +152,11 @@ QWidget* frmCommEntry::buildLegends() {
     lblVIP->setPalette(vip);
     lblVIP->hide();
     row->addWidget(lblVIP);
+    lblPrice = named(new QLabel(QStringLiteral("OUT PATIENT PRICE"), top), QStringLiteral("lblPrice"));
+    lblPrice->setFont(big);
+    lblPrice->setStyleSheet(QStringLiteral("color: red;"));
+    lblPrice->hide();
+    row->addWidget(lblPrice);
     row->addStretch();
     cmdPosted = button(QStringLiteral("cmdPosted"), QStringLiteral("&List of Posted Medicines"),
                        QStringLiteral("Posted Mediciines"), top);
@@ -205,7 +224,7 @@ QWidget* frmCommEntry::buildHeader() {
     txtDiscount->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9%']*")), txtDiscount));
     connect(txtDiscount, &QLineEdit::returnPressed, this, &frmCommEntry::txtDiscount_DblClick);
     connect(txtDocCode, &QLineEdit::returnPressed, this, [this] {
-        reportAndEnd(handlerName("txtDocCode_KeyPress"), [this](ErrorScope& s) { s.line(100); cmdDocCode_Click(); });
+        reportAndEnd(where("txtDocCode_KeyPress"), [this](ErrorScope& s) { s.line(100); cmdDocCode_Click(); });
     });
     connect(cmdDocCode, &QPushButton::clicked, this, &frmCommEntry::cmdDocCode_Click);
     return fraPatInfo;
@@ -224,9 +243,9 @@ void frmCommEntry::buildLayout() {
     grdItemList->setMouseTracking(true);
     grdItemList->viewport()->installEventFilter(this);
     lineBox->addWidget(grdItemList);
-    lines = new EntryLines(requestColumns(), this);
+    lines = new EntryLines(*m_variant.columns, this);
     linesView = new EntryGrid(grdItemList, lines, this);
-    editor = new GridCellEditor(grdItemList, kWindow, this);
+    editor = new GridCellEditor(grdItemList, m_variant.window, this);
     txtEntry = editor->txtEntry;
     cmdEntry = editor->cmdEntry;
     UpDown = editor->UpDown;
@@ -253,13 +272,17 @@ void frmCommEntry::buildLayout() {
     cmdPrintBarcode = button(QStringLiteral("cmdPrintBarcode"), QStringLiteral("Print &Barcode"), {}, this);
     cmdDrugProfile = button(QStringLiteral("cmdDrugProfile"), QStringLiteral("Print &Drug Profile"),
                             QStringLiteral("Print Posted Drugs"), this);
+    cmdPrintPrescription = button(QStringLiteral("cmdPrintPrescription"), QStringLiteral("&Print Prescription"),
+                                  QStringLiteral("Print/Save Entry"), this);
+    cmdPrintPrescription->hide();
     cmdPrintSave = button(QStringLiteral("cmdPrintSave"), QStringLiteral("&Print / Save"), QStringLiteral("Print/Save Entry"), this);
     cmdSave = button(QStringLiteral("cmdSave"), QStringLiteral("&Save"), QStringLiteral("Save Entry"), this);
     cmdClose = button(QStringLiteral("cmdClose"), QStringLiteral("E&xit"), QStringLiteral("Close this Window"), this);
     buttons->addWidget(cmdCancel);
     buttons->addWidget(cmdDelay);
     buttons->addStretch();
-    for (QPushButton* b : {cmdPrintBarcode, cmdDrugProfile, cmdPrintSave, cmdSave, cmdClose}) buttons->addWidget(b);
+    for (QPushButton* b : {cmdPrintBarcode, cmdDrugProfile, cmdPrintPrescription, cmdPrintSave, cmdSave, cmdClose})
+        buttons->addWidget(b);
     // Enter belongs to the box that has the focus: no button of the window is pressed by it.
     for (QPushButton* b : findChildren<QPushButton*>()) b->setAutoDefault(false);
     layout->addLayout(buttons);
@@ -285,11 +308,12 @@ void frmCommEntry::buildLayout() {
     connect(cmdPosted, &QPushButton::clicked, this, &frmCommEntry::cmdPosted_Click);
     connect(cmdPrintBarcode, &QPushButton::clicked, this, &frmCommEntry::cmdPrintBarcode_Click);
     connect(cmdDrugProfile, &QPushButton::clicked, this, &frmCommEntry::cmdDrugProfile_Click);
+    connect(cmdPrintPrescription, &QPushButton::clicked, this, &frmCommEntry::cmdPrintPrescription_Click);
     connect(grdItemList, &FlexGrid::DblClick, this, &frmCommEntry::grdItemList_DblClick);
     connect(editor, &GridCellEditor::spacePressed, this, &frmCommEntry::grdItemList_DblClick);
     connect(editor, &GridCellEditor::lookupRequested, this, &frmCommEntry::cmdEntry_Click);
     connect(editor, &GridCellEditor::cellEntered, this, [this] {
-        reportAndEnd(handlerName("grdItemList_EnterCell"), [this](ErrorScope& s) {
+        reportAndEnd(where("grdItemList_EnterCell"), [this](ErrorScope& s) {
             s.line(100);
             if (lines->isLine(grdItemList->Row()))
                 LoadListProfile(lblPatInfo[7]->text(), lines->line(grdItemList->Row()).itemCode,
@@ -308,7 +332,9 @@ void frmCommEntry::buildLayout() {
 void frmCommEntry::refreshSaveButtons() {
     const bool savable = m_patientLoaded && lines->canSave(gCheckBarcode);
     const int row = grdItemList->Row();
-    const bool verified = !gCheckBarcode || (lines->isLine(row) && lines->line(row).barcodeCheck == BarcodeCheck::Verified);
+    // The out-patient window follows the lines alone, whatever the current line's scan.
+    const bool verified = !gCheckBarcode || m_variant.outpatient() ||
+                          (lines->isLine(row) && lines->line(row).barcodeCheck == BarcodeCheck::Verified);
     cmdSave->setEnabled(savable && verified);
     cmdPrintSave->setEnabled(savable && verified);
 }
@@ -316,6 +342,7 @@ void frmCommEntry::refreshSaveButtons() {
 QString frmCommEntry::admission() const { return lblPatInfo[7]->text().trimmed(); }
 
 LinePricing frmCommEntry::pricing() const {
+    if (m_variant.outpatient()) return LinePricing(PricingContext::forVisit(admission(), m_outPrice, m_locationID));
     return LinePricing(PricingContext::fromSite(admission(), leadingNumber(lblMarkUp->text()), m_locationID));
 }
 
@@ -351,13 +378,15 @@ void frmCommEntry::setReadOnly() {
 }
 
 void frmCommEntry::Form_Load() {
-    reportAndEnd(handlerName("Form_Load"), [this](ErrorScope& s) {
+    reportAndEnd(where("Form_Load"), [this](ErrorScope& s) {
         s.line(100);
-        editor->hideEditors();
         lines->reset();
         linesView->setUpColumns(col::Stock);
-        QVector<int> exempt{0, 2, 3, 4, 5, 6, 7, 9, 11, 12, 13, 14, 15, 17, 18, 18, 18, 21, 22, 23, 24, 28, 29};
-        exempt.resize(33);
+        // Emptying the lines moves the current cell, which may have opened the editor on the last patient's text.
+        editor->hideEditors();
+        txtEntry->clear();
+        QVector<int> exempt = m_variant.exempt;
+        exempt.resize(m_variant.columns->size() + 1);
         editor->configure(exempt,
                           {{col::Code, GridCellEditor::LookupButton, 0},
                            {col::Dosage, GridCellEditor::LookupButton, 8},
@@ -370,11 +399,14 @@ void frmCommEntry::Form_Load() {
         m_patientLoaded = false;
         m_senior = false;
         m_locationID = gLocationID;
-        const bool qvx = gClientCode == QLatin1String("QVX");
+        const bool qvx = gClientCode == QLatin1String("QVX") && !m_variant.outpatient();
         lblTargetLocationCaption->setVisible(qvx);
         lblTargetLocationID->setVisible(qvx);
         s.line(104);
-        if (PatientID.isEmpty() || !gPatient->LoadInfo(PatientID) || !loadPatientHeader()) {
+        const bool loaded = m_variant.outpatient()
+                                ? loadVisitHeader()
+                                : !PatientID.isEmpty() && gPatient->LoadInfo(PatientID) && loadPatientHeader();
+        if (!loaded) {
             setReadOnly();
             return;
         }
@@ -399,13 +431,19 @@ void frmCommEntry::Form_Load() {
         cmdPrintSave->setEnabled(false);
         cmdSave->setEnabled(false);
         s.line(110);
-        Recordset vip = db().open(QStringLiteral("SELECT VIP FROM PATIENT_DATA..tbPatient2 WHERE IDNum = ?"),
-                                  {gPatient->AdmissionNumber});
-        if (!vip.eof() && toBool(vip.value(QStringLiteral("VIP")))) lblVIP->show();
+        if (!m_variant.outpatient()) {
+            Recordset vip = db().open(QStringLiteral("SELECT VIP FROM PATIENT_DATA..tbPatient2 WHERE IDNum = ?"),
+                                      {gPatient->AdmissionNumber});
+            if (!vip.eof() && toBool(vip.value(QStringLiteral("VIP")))) lblVIP->show();
+        }
         s.line(112);
         if (gCheckBarcode) {
             grdItemList->setCurrentCell(0, col::Code);
             editor->openOn(1, col::Code);
+        }
+        if (m_variant.outpatient()) {
+            cmdPrintPrescription->setVisible(gClientCode == QLatin1String("ZIRE") || PharmaSwitches().IsKeelmarHospital());
+            refreshSaveButtons();
         }
         s.line(114);
         setColumnWidths();
@@ -446,10 +484,7 @@ bool frmCommEntry::loadPatientHeader() {
     lblPatInfo[10]->setText(patient.Sex.left(1));
     if (GetPharmaSwitch(QStringLiteral("18"))) cmdPrintBarcode->setVisible(true);
 
-    if (gClientCode == QLatin1String("QVX")) lblPatInfo[5]->setText(GetUserChargeSlip());
-    else if (GetPharmaSwitch(QStringLiteral("22")))
-        lblPatInfo[5]->setText(gDrug->Drug.Chargeslip.CurrentDispensingChargeSlip(id));
-    else lblPatInfo[5]->setText(gDrug->Drug.Chargeslip.CurrentDispensingChargeSlip());
+    showForecast(id);
 
     if (gSocializePricing) {
         Recordset room = db().call(QStringLiteral("Pharma_GetRoomClassAndMarkUp"), {patient.AdmissionNumber});
@@ -460,7 +495,49 @@ bool frmCommEntry::loadPatientHeader() {
             lblRoomClass->show();
         }
     }
-    m_senior = patient.SeniorCitizen;
+    applySeniorFlag(patient.SeniorCitizen);
+    m_patientLoaded = true;
+    loadPendingLines();
+    return true;
+}
+
+bool frmCommEntry::loadVisitHeader() {
+    m_account.clear();
+    m_outPrice = false;
+    TimerPrice->stop();
+    lblPrice->hide();
+    OutpatientService& visit = *gOutpatient;
+    if (PatientID.trimmed().isEmpty() || !visit.Search(PatientID)) return false;
+    lblPatInfo[7]->setText(visit.OPDNumber);
+    lblPatInfo[0]->setText(visit.HospitalNumber);
+    lblPatInfo[1]->setText(StationName);
+    lblPatInfo[2]->setText(visit.PatientName);
+    txtDocCode->setText(visit.DoctorCode);
+    lblPatInfo[3]->setText(QStringLiteral(" DR. ") + visit.Doctor);
+    lblPatInfo[4]->setText(RequestedStationID + QStringLiteral(" (OP)"));
+    lblPatInfo[8]->setText(visit.AccountName);
+    lblPatInfo[9]->setText(visit.Age);
+    lblPatInfo[10]->setText(visit.Sex.left(1));
+    m_account = visit.AccountNumber;
+    m_outPrice = isForOutPrice(m_account);
+    if (m_outPrice) TimerPrice->start();
+    showForecast(visit.OPDNumber);
+    applySeniorFlag(visit.SeniorCitizen);
+    m_patientLoaded = true;
+    loadPendingLines();
+    return true;
+}
+
+void frmCommEntry::showForecast(const QString& patientKey) {
+    const QString key = patientKey.trimmed();
+    if (gClientCode == QLatin1String("QVX")) lblPatInfo[5]->setText(GetUserChargeSlip());
+    else if (GetPharmaSwitch(QStringLiteral("22")))
+        lblPatInfo[5]->setText(gDrug->Drug.Chargeslip.CurrentDispensingChargeSlip(key));
+    else lblPatInfo[5]->setText(gDrug->Drug.Chargeslip.CurrentDispensingChargeSlip());
+}
+
+void frmCommEntry::applySeniorFlag(bool senior) {
+    m_senior = senior;
     if (m_senior) {
         txtDiscount->setText(QString::number(gSeniorDiscountPercent));
         chkSenior->setChecked(true);
@@ -469,10 +546,22 @@ bool frmCommEntry::loadPatientHeader() {
         txtDiscount->setEnabled(false);
         grdItemList->setColWidth(col::Stock, 0);
     }
-    m_patientLoaded = true;
-    loadPendingLines();
-    return true;
 }
+
+bool frmCommEntry::isForOutPrice(const QString& accountNumber) {
+    ErrorScope scope(where("isForOutPrice"));
+    try {
+        scope.line(100);
+        Recordset rs = db().open(QStringLiteral("SELECT ISNULL(OutPrice, 0) AS OutPrice FROM BUILD_FILE..tbCoCompany "
+                                                "WHERE AccountNum = ?"),
+                                 {accountNumber});
+        return !rs.eof() && toBool(rs.value(QStringLiteral("OutPrice")));
+    } catch (...) {
+        scope.raise();
+    }
+}
+
+void frmCommEntry::TimerPrice_Timer() { lblPrice->setVisible(lblPrice->isHidden()); }
 
 void frmCommEntry::setColumnWidths() {
     int grow = 0;
@@ -490,7 +579,7 @@ void frmCommEntry::setColumnWidths() {
 }
 
 void frmCommEntry::cmdClose_Click() {
-    reportAndEnd(handlerName("cmdClose_Click"), [this](ErrorScope& s) {
+    reportAndEnd(where("cmdClose_Click"), [this](ErrorScope& s) {
         s.line(100);
         CancelledForm = true;
         editor->hideEditors();
@@ -507,7 +596,7 @@ bool frmCommEntry::event(QEvent* e) {
 
 void frmCommEntry::Form_Activate() {
     QApplication::restoreOverrideCursor();
-    colourNonMedicare();
+    if (!m_variant.outpatient()) colourNonMedicare();
 }
 
 void frmCommEntry::timerB_Timer() {

@@ -1,6 +1,7 @@
 #pragma once
 #include "database/Recordset.h"
 #include "dispensing/LinePricing.h"
+#include "dispensing/RequestVariant.h"
 #include "shared/entry/EntryLine.h"
 
 #include <QDialog>
@@ -26,11 +27,15 @@ class UpDownControl;
 // "Communication File Entry ( IN-PATIENT )": the pending ward requests of one
 // admitted patient from one station, priced into the line grid, where the
 // pharmacist edits, substitutes, cancels or delays lines before posting them.
-// The window is kept for the run; each opening loads it afresh.
+// The out-patient and emergency-room window is the same window built with the
+// out-patient variant (frmCommEntryOP). The window is kept for the run; each
+// opening loads it afresh.
 class frmCommEntry : public QDialog {
     Q_OBJECT
 public:
     explicit frmCommEntry(QWidget* parent = nullptr);
+    frmCommEntry(const RequestVariant& variant, QWidget* parent);
+    const RequestVariant& variant() const { return m_variant; }
     static frmCommEntry& instance();
     // The work queue's opener: loads the window for the patient and station,
     // shows it modally and answers CancelledForm.
@@ -38,6 +43,7 @@ public:
 
     QString PatientID;
     QString RequestedStationID;
+    QString StationName;  // out-patients: the header's station
     bool CancelledForm = false;
     // The location this window's lines are stocked and posted from; a
     // look-up may change it for this window only.
@@ -89,6 +95,10 @@ public:
     QGroupBox* fraPrevious = nullptr;
     FlexGrid* flexMSHPrevious = nullptr;
     QTimer* timerB = nullptr;
+    // Out-patients: the blinking notice of out-patient prices and the doctor's prescription.
+    QLabel* lblPrice = nullptr;
+    QTimer* TimerPrice = nullptr;
+    QPushButton* cmdPrintPrescription = nullptr;
 
     // Handlers.
     void Form_Load();
@@ -108,6 +118,8 @@ public:
     void cmdPosted_Click();
     void cmdPrintBarcode_Click();
     void cmdDrugProfile_Click();
+    void TimerPrice_Timer();
+    void cmdPrintPrescription_Click();
     // The senior-citizen discount switch and the price change of the current line.
     void switchSeniorDiscount(int row);
     void changePrice(int row);
@@ -126,7 +138,15 @@ public:
     // Posts the lines in one unit of work with the audit line (and the
     // charge-print buffer); chargeSlip is the number used.
     SaveOutcome Save(QString& chargeSlip, const QString& auditPrefix, bool fillChargePrint);
-    void PrintChargeSlip(const QString& chargeSlip, const QString& hostId);
+    // Prints the slip of the buffer rows that stand under the owner.
+    void PrintChargeSlip(const QString& chargeSlip, const QString& owner);
+    // Whom the slip's buffer rows stand under: the workstation, or for out-patients the user.
+    QString slipOwner() const;
+    // The account is charged out-patient prices.
+    bool isForOutPrice(const QString& accountNumber);
+    // Writes the doctor's signature picture for the prescription; false when none is stored.
+    bool LoadPatientPicture();
+    void PrintPrescription(const QStringList& fields);
     // Refreshes the previous orders for the line in that row.
     void LoadListProfile(const QString& admissionNumber, const QString& itemCode, qint16 row);
 
@@ -136,11 +156,16 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    QString where(const char* procedure) const { return m_variant.where(procedure); }
     void buildLayout();
+    void applyVariantLayout();
     QWidget* buildHeader();
     QWidget* buildLegends();
     void clearHeader();
     bool loadPatientHeader();
+    bool loadVisitHeader();
+    void showForecast(const QString& patientKey);
+    void applySeniorFlag(bool senior);
     void loadPendingLines();
     EntryLine drugLine(const Recordset& rs) const;
     EntryLine genericLine(const Recordset& rs, const QString& genericName) const;
@@ -173,7 +198,11 @@ private:
     void printAfterSave(const QString& number);
     void closeAfterSave();
 
+    const RequestVariant& m_variant;
     QString m_locationID;
+    // The out-patient visit's charge account and whether it takes out-patient prices.
+    QString m_account;
+    bool m_outPrice = false;
     // The supervisor who gave the access code at the last check.
     QString m_approverId;
     // The previous orders shown, kept until the next refresh.

@@ -1,5 +1,6 @@
 #include "main/ProcessingWindows.h"
 #include "dispensing/frmCommEntry.h"
+#include "dispensing/frmCommEntryOP.h"
 #include "returns/frmListPharmaCommunication.h"
 #include "returns/frmPostReturn.h"
 #include "returns/frmReturn.h"
@@ -9,6 +10,7 @@ namespace tablora {
 namespace {
 QMap<QString, ProcessingOpener>& openers() {
     static QMap<QString, ProcessingOpener> map{{QStringLiteral("frmCommEntry"), &frmCommEntry::open},
+                                               {QStringLiteral("frmCommEntryOP"), &frmCommEntryOP::open},
                                                {QStringLiteral("frmReturn"), &frmReturn::openInPatient},
                                                {QStringLiteral("frmReturnOP"), &frmReturn::openOutPatient},
                                                {QStringLiteral("frmPostReturn"), &frmPostReturn::open},

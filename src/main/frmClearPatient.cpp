@@ -145,6 +145,12 @@ void frmClearPatient::Form_Load() {
     });
 }
 
+// Another workstation may have cleared the notice while this window was open.
+bool frmClearPatient::clearedElsewhere() {
+    Recordset rs = db().call(QStringLiteral("Pharma_LoadDischargeNoticePatient"), {IDNum, QStringLiteral("PH")});
+    return !rs.eof() && !rs.value(QStringLiteral("ClearDate")).isNull();
+}
+
 void frmClearPatient::cmdSave_Click() {
     reportAndEnd(QStringLiteral("prjTablora.frmClearPatient.cmdSave_Click"), [this](ErrorScope& scope) {
         scope.line(100);
@@ -156,6 +162,12 @@ void frmClearPatient::cmdSave_Click() {
             return;
         }
         scope.line(102);
+        if (clearedElsewhere()) {
+            Prompt::message(QStringLiteral("This patient has already been cleared for discharge."), QStringLiteral("Tablora"),
+                            Prompt::Icon::Information);
+            Form_Load();
+            return;
+        }
         {
             QApplication::setOverrideCursor(Qt::WaitCursor);
             struct Restore {

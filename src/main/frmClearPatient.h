@@ -33,6 +33,8 @@ protected:
     void done(int result) override;
 
 private:
+    bool clearedElsewhere();
+
     NoticeAnnouncer m_announcer;
 };
 

@@ -261,7 +261,11 @@ void frmPharma::reloadWorkList() {
 bool frmPharma::passLockGate() { return LogOff().Entered; }
 
 frmLogOff& frmPharma::LogOff() {
-    if (!m_logOff) m_logOff = new frmLogOff(this);
+    if (!m_logOff) {
+        m_logOff = new frmLogOff(this);
+        // Whoever unlocks works with their own rights from then on.
+        connect(m_logOff, &frmLogOff::userChanged, this, [this] { LoadUserSettings(gUserCode); });
+    }
     return *m_logOff;
 }
 
@@ -280,7 +284,7 @@ void frmPharma::Form_Activate() {
             return;
         }
         reloadWorkList();
-        statusPanel(1)->setText(u' ' + gUserName);
+        statusPanel(1)->setText(gUserName);
         scope.line(106);
         tmrNotice_Timer();
         tmrPeedyNotice_Timer();

@@ -214,6 +214,9 @@ private:
     bool m_dragging = false;
     bool m_loaded = false;
     bool m_emptyList = true;
+    // The current node changed, and its list loaded, since the last click on the tree:
+    // the click that made a node current loads nothing more.
+    bool m_nodeJustChanged = false;
     // A processing window is open; the activation its closing brings runs after its result is known.
     bool m_processing = false;
     bool m_activationPending = false;

@@ -544,11 +544,11 @@ void frmPharma::LoadUserSettings(const QString& strUserID) {
             setCommandEnabled(menuAction(QString::fromLatin1(controls[i].first)), on);
             for (int button : controls[i].second) setCommandEnabled(toolButton(button), on);
         }
-        if (!r.found) return;
         scope.line(104);
         userRights = r.rights;
         gCanProcessRequest = r.right(QStringLiteral("canProcessRequest"));
         gCanUnitDose = r.right(QStringLiteral("canUnitDose"));
+        if (!r.found) return;
         scope.line(106);
         if (r.incomeMenus) {
             setVisibleNamed(QStringLiteral("mnuDailyIncome"), *r.incomeMenus);

@@ -122,7 +122,7 @@ bool frmPharma::LoadUnitDoseList(const QString& strStationID, int intOption, int
         scope.line(102);
         flexMSHList->setRedraw(false);
         ClearGrid();
-        bindList(rsUnitDose, mnuAutoDispense, true);
+        bindList(rsUnitDose, mnuAutoDispense, gCanUnitDose);
         restoreListRow();
         return true;
     } catch (...) {

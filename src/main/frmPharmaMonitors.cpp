@@ -18,6 +18,7 @@
 #include <QAction>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QSignalBlocker>
 #include <QTimer>
 #include <QTreeWidget>
 #include <optional>
@@ -468,7 +469,11 @@ void frmPharma::branchShortcut(const QString& key) {
     QTreeWidgetItem* branch = node(key);
     if (!branch) return;
     branch->setExpanded(true);
-    if (branch->childCount() > 0) treCategory->setCurrentItem(branch->child(0));
+    if (branch->childCount() > 0) {
+        // The branch's own click below loads the list once.
+        const QSignalBlocker quiet(treCategory);
+        treCategory->setCurrentItem(branch->child(0));
+    }
     treCategory->setFocus();
     treCategory_NodeClick(branch);
 }

@@ -17,6 +17,7 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QTreeWidget>
+#include <utility>
 
 namespace tablora {
 
@@ -165,7 +166,16 @@ void frmPharma::buildPanes() {
     fraCategory->setGeometry(twips(10), 0, twips(4740), 400);
     imgSplitter->resize(twips(75), 300);
 
-    connect(treCategory, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item) { treCategory_NodeClick(item); });
+    // The list follows the current node however it was reached (mouse, arrow keys);
+    // a click on the node already current loads its list again.
+    connect(treCategory, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* current) {
+        if (!current) return;
+        m_nodeJustChanged = true;
+        treCategory_NodeClick(current);
+    });
+    connect(treCategory, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item) {
+        if (!std::exchange(m_nodeJustChanged, false)) treCategory_NodeClick(item);
+    });
     connect(flexMSHList, &FlexGrid::DblClick, this, &frmPharma::flexMSHList_DblClick);
     connect(flexMSHList, &FlexGrid::EnterCell, this, [this] {
         reportAndEnd(QStringLiteral("prjTablora.frmPharma.flexMSHList_EnterCell"), [this](ErrorScope& scope) {

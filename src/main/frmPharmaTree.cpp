@@ -12,6 +12,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QLabel>
+#include <QSignalBlocker>
 #include <QTimer>
 #include <QTreeWidget>
 
@@ -52,6 +53,8 @@ bool frmPharma::LoadTreeView() {
             byKey.insert(n.key, item);
         }
         byKey.value(QStringLiteral("_0"))->setExpanded(true);
+        // The tree starts on the in-patients without loading their list.
+        const QSignalBlocker quiet(treCategory);
         treCategory->setCurrentItem(byKey.value(QStringLiteral("_1")));
         return true;
     } catch (...) {

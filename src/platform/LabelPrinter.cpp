@@ -1,6 +1,7 @@
 #include "platform/LabelPrinter.h"
 #include "platform/PrintoutNotice.h"
 #include "platform/UniqueFile.h"
+#include "platform/UserFolders.h"
 
 #include <QDir>
 #include <QFontInfo>
@@ -8,7 +9,6 @@
 #include <QPainter>
 #include <QPrinter>
 #include <QPrinterInfo>
-#include <QStandardPaths>
 #include <zint.h>
 
 namespace tablora {
@@ -155,8 +155,7 @@ QString LabelPrinter::FontName() const {
 void LabelPrinter::setFontSize(double points) { m_fontSize = points; }
 
 QString LabelPrinter::fallbackPdfFile() const {
-    const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation) +
-                           QStringLiteral("/Tablora labels");
+    const QString folder = labelsFolder();
     QDir().mkpath(folder);
     return createUniqueFile(folder, QStringLiteral("label-"), QStringLiteral(".pdf"));
 }

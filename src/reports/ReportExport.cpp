@@ -4,6 +4,7 @@
 #include "reports/ReportLayout.h"
 
 #include <QFile>
+#include <QRegularExpression>
 #include <xlsxwriter.h>
 
 namespace tablora {
@@ -29,13 +30,35 @@ bool isNumber(const QVariant& v) {
 
 }  // namespace
 
+QString excelFileName(const QString& path) {
+    static const QRegularExpression excelSuffix(QStringLiteral("\\.xlsx?$"), QRegularExpression::CaseInsensitiveOption);
+    QString name = path;
+    name.remove(excelSuffix);
+    return name + QStringLiteral(".xlsx");
+}
+
+QString excelSheetName(const QString& title) {
+    static const QRegularExpression refused(QStringLiteral("[\\[\\]:*?/\\\\]"));
+    QString name = title;
+    name.replace(refused, QStringLiteral("_"));
+    name = name.left(31);
+    // Excel also refuses an apostrophe at either end.
+    while (name.startsWith(u'\'')) name.remove(0, 1);
+    while (name.endsWith(u'\'')) name.chop(1);
+    return name;
+}
+
 void exportReportExcel(Report& report, const QString& path) {
     const QVector<ExportRow> rows = report.exportRows();
     const QByteArray file = path.toLocal8Bit();
     lxw_workbook* book = workbook_new(file.constData());
     if (!book) exportFailed(path, QStringLiteral("the workbook could not be created"));
-    QByteArray sheetName = report.definition().title.left(31).toUtf8();
+    const QByteArray sheetName = excelSheetName(report.definition().title).toUtf8();
     lxw_worksheet* sheet = workbook_add_worksheet(book, sheetName.isEmpty() ? nullptr : sheetName.constData());
+    if (!sheet) {
+        workbook_close(book);
+        exportFailed(path, QStringLiteral("the worksheet could not be added"));
+    }
     lxw_format* bold = workbook_add_format(book);
     format_set_bold(bold);
     QHash<QString, lxw_format*> numberFormats;

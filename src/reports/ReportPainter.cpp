@@ -3,6 +3,7 @@
 #include "platform/LabelPrinter.h"
 #include "platform/PrintoutNotice.h"
 #include "platform/UniqueFile.h"
+#include "platform/UserFolders.h"
 #include "reports/ReportLayout.h"
 
 #include <QDir>
@@ -15,7 +16,6 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QRegularExpression>
-#include <QStandardPaths>
 
 namespace tablora {
 
@@ -30,8 +30,7 @@ PrintSink& sink() {
 
 // A workstation without any printer still gets its slip: a PDF in the documents folder.
 void printToPdfFile(Report& report) {
-    const QString folder =
-        QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation) + QStringLiteral("/Tablora printouts");
+    const QString folder = printoutsFolder();
     QString name = report.definition().title.isEmpty() ? QStringLiteral("Report") : report.definition().title;
     name.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9 _.-]")), QStringLiteral("_"));
     // Workstations printing at the same moment each get their own file.

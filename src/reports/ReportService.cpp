@@ -106,6 +106,8 @@ void ShowReport(bool showGroupTree, const QString& caption, bool directPrint, bo
             gCurrentReport.reset();
             return;
         }
+        // The report is read before its window opens, so a failing query shows no empty window.
+        if (gCurrentReport) gCurrentReport->document();
         if (viewerChoice) {
             frmReportViewervbModal viewer;
             viewer.ShowGroupTree = showGroupTree;
@@ -117,7 +119,12 @@ void ShowReport(bool showGroupTree, const QString& caption, bool directPrint, bo
             viewer.setWindowTitle(caption);
             Prompt::exec(&viewer);
         }
+    } catch (const ProgramEnded&) {
+        throw;
     } catch (...) {
+        // Only this report closes; the program goes on.
+        gCurrentReport.reset();
+        Prompt::message(describeCurrentException(), QStringLiteral("Tablora"), Prompt::Icon::Exclamation);
     }
 }
 

@@ -37,7 +37,8 @@ void OpenReportWithParameters(const QString& path, const QVariantList& values);
 // names; numeric fields take the number their text starts with. Errors pass on.
 void OpenReportWithNamedParameters(const QString& path, const QString& databaseName, const QVariantMap& values);
 // Shows gCurrentReport in a viewer window (frmReportViewervbModal when
-// viewerChoice, else frmReportViewer), or prints it at once; errors are dropped.
+// viewerChoice, else frmReportViewer), or prints it at once. An error (a
+// failing query, a failed print) is shown and releases the report; the caller goes on.
 void ShowReport(bool showGroupTree, const QString& caption, bool directPrint = false, bool viewerChoice = false);
 // Fills and shows the cash credit-advice slip.
 void PrintCashCMSlip(const QString& orNumber, const QString& adviseNo, const QString& remarks);

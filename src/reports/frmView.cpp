@@ -4,6 +4,7 @@
 #include "app/mdlMain.h"
 #include "platform/AppError.h"
 #include "platform/Prompt.h"
+#include "platform/UserFolders.h"
 #include "reports/ReportCatalogue.h"
 #include "reports/ReportExport.h"
 #include "reports/ReportPainter.h"
@@ -17,7 +18,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
-#include <QStandardPaths>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -183,11 +183,10 @@ void frmView::SetLogOnInfo() {
 
 QString frmView::automaticExportPath(const QString& templatePath) {
     const QString profile = qEnvironmentVariable("USERPROFILE");
-    const QString folder = profile.isEmpty() ? QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)
+    const QString folder = profile.isEmpty() ? documentsFolder()
                                              : QDir(profile).filePath(QStringLiteral("My Documents"));
-    return QDir(folder).filePath(QFileInfo(templatePath).completeBaseName() + u'.' +
-                                 GetServerDate().toString(QStringLiteral("yyyy.MM.dd.HH.mm.ss")) +
-                                 QStringLiteral(".xls"));
+    return excelFileName(QDir(folder).filePath(QFileInfo(templatePath).completeBaseName() + u'.' +
+                                               GetServerDate().toString(QStringLiteral("yyyy.MM.dd.HH.mm.ss"))));
 }
 
 void frmView::ExportReport(const QString& templatePath) {
@@ -224,10 +223,11 @@ void frmView::imgPrint_Click() {
 
 void frmView::exportWithDialog(bool excel) {
     if (!m_report) return;
-    const QString file = Prompt::saveFileName(
+    const QString chosen = Prompt::saveFileName(
         this, QString(), QString(),
-        excel ? QStringLiteral("Microsof Excel (*.xls)") : QStringLiteral("Rich Text Format (*.rtf)"));
-    if (file.isEmpty()) return;
+        excel ? QStringLiteral("Microsof Excel (*.xlsx)") : QStringLiteral("Rich Text Format (*.rtf)"));
+    if (chosen.isEmpty()) return;
+    const QString file = excel ? excelFileName(chosen) : chosen;
     try {
         if (excel) exportReportExcel(*m_report, file);
         else exportReportRichText(*m_report, file);

@@ -20,7 +20,8 @@ public:
 
     double NewItemPrice = 0;
     double ItemPrice = 0;
-    qint16 ItemQuantity = 0;
+    // Any issued quantity; a ward may be issued more than 32767 units.
+    double ItemQuantity = 0;
     QString ItemDesc;
     double TotalAmount = 0;
 

@@ -122,13 +122,16 @@ void DrugService::DrugObject::AppendStockCard(const StockCardLine& line) const {
     line.requireInRange();
     Database& db = m_owner.db();
     db.callNamed(QStringLiteral("Drug_AddStockCard"), line.arguments());
-    // The ward request the line serves leaves the work queue with it.
+    MarkRequestServed(line);
+}
+
+void DrugService::DrugObject::MarkRequestServed(const StockCardLine& line) const {
     const QString requestNumber = line.requestNumber.trimmed();
     if (requestNumber.isEmpty() || line.communication != 1) return;
-    db.execute(QStringLiteral("UPDATE STATION..tbNurseCommunicationFile SET RecordStatus = 'P', RefNum = ?, "
-                              "ProcessBy = ?, ProcessDate = getdate() WHERE RequestNumber = ? "
-                              "AND ISNULL(trim(RecordStatus), '') = ''"),
-               {line.refNum.trimmed(), line.userId, requestNumber});
+    m_owner.db().execute(QStringLiteral("UPDATE STATION..tbNurseCommunicationFile SET RecordStatus = 'P', RefNum = ?, "
+                                        "ProcessBy = ?, ProcessDate = getdate() WHERE RequestNumber = ? "
+                                        "AND ISNULL(trim(RecordStatus), '') = ''"),
+                         {line.refNum.trimmed(), line.userId, requestNumber});
 }
 
 }  // namespace tablora

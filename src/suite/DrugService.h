@@ -54,6 +54,9 @@ public:
         void AppendStockCard(const QVariantList& values) const;
         // The same line by name.
         void AppendStockCard(const StockCardLine& line) const;
+        // The ward request a posted line serves leaves the work queue (a line
+        // written by another writer is marked here).
+        void MarkRequestServed(const StockCardLine& line) const;
 
         // ---- Ward requests (DrugServiceRequests.cpp) ----
         // Stock and prices of the found drug at the searched location.

@@ -8,17 +8,18 @@ bool OutpatientService::Search(const QString& opdNumber) {
     OPDNumber.clear();
     HospitalNumber.clear();
     PatientName.clear();
+    DoctorCode.clear();
     Doctor.clear();
+    SeniorCitizen = false;
     Age.clear();
     Sex.clear();
     AccountNumber.clear();
     AccountName.clear();
-    DoctorCode.clear();
     const QString id = opdNumber.trimmed();
     if (id.isEmpty()) return false;
     Recordset rs = db().open(
         QStringLiteral("SELECT v.IDNum, v.HospNum, v.AccountNum, v.DoctorID, m.LastName, m.FirstName, m.MiddleName, m.Sex, "
-                       "m.BirthDate, d.LastName AS DocLast, d.FirstName AS DocFirst, c.Company "
+                       "m.BirthDate, m.SeniorCitizenID, d.LastName AS DocLast, d.FirstName AS DocFirst, c.Company "
                        "FROM PATIENT_DATA..tbOutPatient v LEFT JOIN PATIENT_DATA..tbMaster m ON m.HospNum = v.HospNum "
                        "LEFT JOIN BUILD_FILE..tbCoDoctor d ON d.doctorid = v.DoctorID "
                        "LEFT JOIN BUILD_FILE..tbCoCompany c ON c.AccountNum = v.AccountNum WHERE v.IDNum = ?"),
@@ -29,9 +30,9 @@ bool OutpatientService::Search(const QString& opdNumber) {
     PatientName = (rs.text(QStringLiteral("LastName")) + QStringLiteral(", ") + rs.text(QStringLiteral("FirstName")) +
                    u' ' + rs.text(QStringLiteral("MiddleName")))
                       .trimmed();
+    DoctorCode = rs.text(QStringLiteral("DoctorID"));
     if (!rs.text(QStringLiteral("DocLast")).isEmpty())
         Doctor = rs.text(QStringLiteral("DocLast")) + QStringLiteral(", ") + rs.text(QStringLiteral("DocFirst"));
-    DoctorCode = rs.text(QStringLiteral("DoctorID"));
     Sex = rs.text(QStringLiteral("Sex"));
     const QDate birth = toDateTime(rs.value(QStringLiteral("BirthDate"))).date();
     if (birth.isValid()) {
@@ -39,6 +40,7 @@ bool OutpatientService::Search(const QString& opdNumber) {
         Age = QString::number(today.year() - birth.year() -
                               (today < birth.addYears(today.year() - birth.year()) ? 1 : 0));
     }
+    SeniorCitizen = !rs.text(QStringLiteral("SeniorCitizenID")).trimmed().isEmpty() || Age.toInt() >= 60;
     AccountNumber = rs.text(QStringLiteral("AccountNum"));
     AccountName = AccountNumber == HospitalNumber ? PatientName : rs.text(QStringLiteral("Company"));
     return true;

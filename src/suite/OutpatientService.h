@@ -9,8 +9,9 @@ public:
     // Loads one out-patient visit; false (fields emptied) when there is none.
     bool Search(const QString& opdNumber);
 
-    QString OPDNumber, HospitalNumber, PatientName, Doctor, Age, Sex, AccountNumber, AccountName;
-    QString DoctorCode;
+    QString OPDNumber, HospitalNumber, PatientName, DoctorCode, Doctor, Age, Sex, AccountNumber, AccountName;
+    // A senior citizen: a senior-citizen id on record, or 60 years old or more.
+    bool SeniorCitizen = false;
 
 protected:
     QString requiredTable() const override { return QStringLiteral("PATIENT_DATA..tbOutPatient"); }

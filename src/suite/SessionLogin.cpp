@@ -9,7 +9,9 @@ namespace tablora {
 
 namespace {
 Database* g_active = nullptr;
-}
+
+bool isSupervisor(const QString& rightCodes) { return rightCodes == QLatin1String("AS"); }
+}  // namespace
 
 SessionLogin::SessionLogin() = default;
 
@@ -64,14 +66,21 @@ bool SessionLogin::signIn(const QString& employeeCode, const QString& password, 
         const QString first = rs.text(QStringLiteral("FirstName")).trimmed();
         EmployeeName = first.isEmpty() ? last : last + QStringLiteral(", ") + first;
         Position = rs.text(QStringLiteral("Position"));
-        m_supervisor = rs.text(QStringLiteral("Right_Code1")) == QLatin1String("A") &&
-                       rs.text(QStringLiteral("Right_Code2")) == QLatin1String("S");
+        m_supervisor = isSupervisor(rs.text(QStringLiteral("Right_Code1")) + rs.text(QStringLiteral("Right_Code2")));
         UserID = EmployeeCode;
         m_connected = true;
         return true;
     }
     if (error) *error = QStringLiteral("Invalid employee code or password. Please try again.");
     return false;
+}
+
+void SessionLogin::takeOver(const QString& employeeCode, const QString& name, const QString& position,
+                            const QString& rightCodes) {
+    EmployeeCode = employeeCode;
+    EmployeeName = name;
+    Position = position;
+    m_supervisor = isSupervisor(rightCodes);
 }
 
 }  // namespace tablora

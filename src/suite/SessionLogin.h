@@ -31,6 +31,9 @@ public:
     void useDatabase(std::unique_ptr<Database> db);
     // Checks the employee code and password in the department; fills the employee.
     bool signIn(const QString& employeeCode, const QString& password, QString* error);
+    // An employee whose password was checked elsewhere (the lock screen) becomes the
+    // signed-in employee; rightCodes are the two right letters, "AS" for a supervisor.
+    void takeOver(const QString& employeeCode, const QString& name, const QString& position, const QString& rightCodes);
 
     // The database of the component that signed in last, for the other components.
     static Database* activeDatabase();

@@ -35,7 +35,7 @@ private slots:
         QTest::addColumn<QString>("id");
         QTest::addColumn<QString>("opdClass");
         QTest::addColumn<QString>("account");
-        QTest::newRow("patient pays") << "2026000045B" << "" << "001701 - ";
+        QTest::newRow("patient pays") << "2026000045B" << "" << "";
         QTest::newRow("class S account") << "2026000047B" << "S" << "A0002 - EMPLOYEES' ADVANCES";
         QTest::newRow("company without class") << "2026000049B" << "" << "A0009 -    ";
         QTest::newRow("in-patient") << "2026000104" << "" << "A0003 - MARIVELES SHIPPING";

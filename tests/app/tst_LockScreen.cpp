@@ -91,7 +91,11 @@ private slots:
         QVERIFY(gCanProcessRequest);
         QVERIFY(!gCanUnitDose);
         QCOMPARE(changed.count(), 1);
-        QCOMPARE(gCurrentUser->EmployeeCode, QString("1001"));
+        // The sign-in component answers for the employee who unlocked.
+        QCOMPARE(gCurrentUser->EmployeeCode, QString("1002"));
+        QCOMPARE(gCurrentUser->EmployeeName, QString("PASCUAL, ANGELICA"));
+        QCOMPARE(gCurrentUser->Position, QString("PHARMACIST"));
+        QVERIFY(!gCurrentUser->checkusersettings());
         // The same user unlocking again refreshes the values.
         window.txtEmplNo->setText("1001");
         window.txtPassword->setText("pharma");
@@ -99,6 +103,8 @@ private slots:
         QCOMPARE(gUserName, QString("SANTIAGO, ROBERTO"));
         QCOMPARE(window.Rights, QString("AS"));
         QVERIFY(gCanUnitDose);
+        QCOMPARE(gCurrentUser->EmployeeCode, QString("1001"));
+        QVERIFY(gCurrentUser->checkusersettings());
     }
 
     void unlockingAsAUserTypesThroughTheWindow() {

@@ -61,7 +61,7 @@ private slots:
         QVERIFY(gMainForm && gMainForm->isVisible());
         auto* main = qobject_cast<frmPharma*>(gMainForm);
         main->Form_Activate();
-        QCOMPARE(main->statusPanel(1)->text().trimmed(), gUserName);
+        QCOMPARE(main->statusPanel(1)->text(), gUserName);
         QCOMPARE(logLines(f.folder(), "Login User : " + gUserName), 1);
     }
 

@@ -77,6 +77,40 @@ private slots:
         QCOMPARE(f.scalar("SELECT OnHand FROM tbInvent WHERE ItemID = '100001'").toDouble(), 97.0);
     }
 
+    void anItemWithoutAStockRecordMovesItsNewestBalance() {
+        test::Fixture f;
+        f.exec("INSERT INTO tbInvStockCard (ItemID, LocationID, TransDate, Balance, SequenceNumber) VALUES "
+               "('100009', '20', '2026-12-11 08:00:00', 10, 1), ('100009', '20', '2026-12-10 08:00:00', 40, 2)");
+        Drug_AddStockCard(issue("100009", 3));
+        QCOMPARE(f.scalar("SELECT Balance FROM tbInvStockCard WHERE RefNum = '00001001'").toDouble(), 7.0);
+        QCOMPARE(f.count("tbInvent"), 0);
+    }
+
+    void aRefusedLineLeavesTheOnHand() {
+        test::Fixture f;
+        stockItem(f, "100001", 100);
+        f.exec("CREATE TRIGGER refuseLines BEFORE INSERT ON tbInvStockCard BEGIN SELECT RAISE(ABORT, 'refused'); END");
+        QVERIFY_THROWS_EXCEPTION(AppError, Drug_AddStockCard(issue("100001", 5)));
+        QCOMPARE(f.scalar("SELECT OnHand FROM tbInvent WHERE ItemID = '100001'").toDouble(), 100.0);
+    }
+
+    void transDatesAreStoredInOneForm_data() {
+        QTest::addColumn<QString>("given");
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("the windows' form") << "12/12/2026 09:30:00" << "2026-12-12 09:30:00";
+        QTest::newRow("the stored form") << "2026-12-12 09:30:00" << "2026-12-12 09:30:00";
+        QTest::newRow("twelve-hour clock") << "12/12/2026 9:30:00 PM" << "2026-12-12 21:30:00";
+        QTest::newRow("no such day, kept") << "02/30/2026 09:30:00" << "02/30/2026 09:30:00";
+    }
+    void transDatesAreStoredInOneForm() {
+        QFETCH(QString, given);
+        test::Fixture f;
+        StockCardLine l = issue("100001", 1);
+        l.transDate = given;
+        Drug_AddStockCard(l);
+        QTEST(f.scalar("SELECT TransDate FROM tbInvStockCard").toString(), "stored");
+    }
+
     void textsAreCutToTheDeclaredSize() {
         test::Fixture f;
         StockCardLine l = issue("100001", 1);

@@ -69,6 +69,20 @@ private slots:
         }
     }
 
+    void aStatementUsedAgainTakesItsNewValuesAndOutlivesItsTable() {
+        test::Fixture f;
+        const QString insert = "INSERT INTO tbInvUserLog (UserID, LogText) VALUES (?, ?)";
+        f.exec(insert, {"a", "first"});
+        f.exec(insert, {"b", "second"});
+        QCOMPARE(f.scalar("SELECT group_concat(UserID || LogText, ',') FROM tbInvUserLog").toString(),
+                 QString("afirst,bsecond"));
+        f.exec("DROP TABLE tbInvUserLog");
+        QVERIFY_THROWS_EXCEPTION(AppError, f.exec(insert, {"c", "third"}));
+        f.exec("CREATE TABLE tbInvUserLog (UserID TEXT, LogText TEXT)");
+        f.exec(insert, {"d", "fourth"});
+        QCOMPARE(f.scalar("SELECT UserID || LogText FROM tbInvUserLog").toString(), QString("dfourth"));
+    }
+
     void unitOfWorkRollsBackUnlessCommitted() {
         test::Fixture f;
         {

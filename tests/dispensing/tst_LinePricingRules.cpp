@@ -112,6 +112,60 @@ private slots:
         QVERIFY(Prompt::shown().isEmpty());
     }
 
+    // An out-patient visit's prices: the account's out-patient prices, the site rules, no room mark-up.
+    void visitPriceRule_data() {
+        QTest::addColumn<QString>("site");
+        QTest::addColumn<QString>("visit");
+        QTest::addColumn<bool>("outPrice");
+        QTest::addColumn<bool>("group");
+        QTest::addColumn<QString>("item");
+        QTest::addColumn<double>("q");
+        QTest::addColumn<QString>("unit");
+        QTest::addColumn<QString>("amount");
+
+        QTest::newRow("plain account: out-patient price") << "" << "OP1" << false << false << "A" << 2.0 << "9" << "18.00";
+        QTest::newRow("out-price account") << "" << "OP1" << true << false << "A" << 2.0 << "9" << "18.00";
+        QTest::newRow("group, out-price account: mark-up out") << "" << "OP1" << true << true << "A" << 2.0 << "12" << "24.00";
+        QTest::newRow("group, plain account: mark-up in") << "" << "OP1" << false << true << "A" << 2.0 << "11.25" << "22.50";
+        QTest::newRow("LOBIX, class I account") << "LOBIX" << "OP2" << false << false << "A" << 2.0 << "10" << "20.00";
+        QTest::newRow("LOBIX, class I, out-price") << "LOBIX" << "OP2" << true << false << "A" << 2.0 << "9" << "18.00";
+        QTest::newRow("LOBIX, own account") << "LOBIX" << "OP1" << false << false << "A" << 2.0 << "9" << "18.00";
+        QTest::newRow("fixed charge") << "" << "OP1" << false << false << "F" << 3.0 << "9" << "15.00";
+        QTest::newRow("FEMU, ER visit: in-patient price over the fixed charge")
+            << "FEMU" << "OP3" << false << false << "F" << 3.0 << "10" << "30.00";
+        QTest::newRow("FEMU, plain visit") << "FEMU" << "OP1" << false << false << "A" << 3.0 << "9" << "27.00";
+    }
+
+    void visitPriceRule() {
+        test::Fixture f;
+        seed(f);
+        f.exec("INSERT INTO BUILD_FILE..tbCoCompany (AccountNum, Company, Class) VALUES ('CI', 'IN-PRICED CO', 'I')");
+        f.exec("INSERT INTO PATIENT_DATA..tbOutPatient (IDNum, HospNum, AccountNum, ERNum) VALUES ('OP1', 'H1', 'H1', 0), "
+               "('OP2', 'H2', 'CI', 0), ('OP3', 'H3', 'H3', 1021)");
+        QFETCH(QString, site);
+        QFETCH(QString, visit);
+        QFETCH(bool, outPrice);
+        QFETCH(bool, group);
+        QFETCH(QString, item);
+        QFETCH(double, q);
+        gClientCode = site;
+        gMarkUpGroup = group;
+        DrugPrices p;
+        p.SellingPriceIn = 10;
+        p.SellingPriceOut = 9;
+        p.RateA = 10;
+        p.RateB = 8;
+        p.MarkupIn = 12.5;
+        p.MarkupOut = 20;
+        const LinePrice line = LinePricing(PricingContext::forVisit(visit, outPrice, "20")).price(item, p, q);
+        gMarkUpGroup = false;
+        QTEST(plainNumber(line.unitPrice), "unit");
+        QTEST(twoDecimalText(line.amount.toDouble()), "amount");
+        QCOMPARE(line.sellIn, 10.0);
+        QCOMPARE(line.sellOut, 9.0);
+        QCOMPARE(line.fixedPrice, item == "F");
+    }
+
     void fixedChargeKeepsTheBasePrice() {
         test::Fixture f;
         seed(f);

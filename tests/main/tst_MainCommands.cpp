@@ -26,6 +26,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
 #include <QTest>
@@ -280,6 +281,58 @@ private slots:
         win.w->toolButton(12)->trigger();
         QVERIFY(!enteredAtShowing);
         QTEST(win.w->menuAction("mnuIncomeSummary")->isVisible(), "visible");
+    }
+
+    void unlockingAsAnotherEmployeeAppliesTheirRights() {
+        test::Fixture f;
+        allRights(f);
+        f.exec("INSERT INTO PASSWORD..tbPasswordMain (EmployeeId, Password, DepartmentID, Right_Code1, Right_Code2) VALUES "
+               "('1001', ?, '15', 'A', 'S'), ('1002', ?, '15', 'U', 'U')",
+               {PasswordCipher("E", kPasswordKey, "PHARMA"), PasswordCipher("E", kPasswordKey, "DISPENSE")});
+        f.exec("INSERT INTO PASSWORD..tbPasswordMaster (EmployeeID, LastName, FirstName, Position) "
+               "VALUES ('1002', 'PASCUAL', 'ANGELICA', 'PHARMACIST')");
+        gCurrentUser->PasswordDeptCode = "15";
+        QVERIFY(gCurrentUser->signIn("1001", "PHARMA", nullptr));
+        Window win(f);
+        QVERIFY(win.w->toolButton(4)->isEnabled() && gCanProcessRequest && gCanUnitDose);
+        QVERIFY(QTest::qWaitForWindowActive(win.w.get()));
+        Prompt::queueDialog([](QDialog* d) {
+            auto* lock = qobject_cast<frmLogOff*>(d);
+            lock->txtEmplNo->setText("1002");
+            lock->txtPassword->setText("DISPENSE");
+            QTest::mouseClick(lock->Image1[0], Qt::LeftButton);
+        });
+        win.run("mnuLogOff");
+        QCOMPARE(gUserCode, QString("1002"));
+        // The pharmacist has no rights row: nothing of the supervisor's stays enabled.
+        QVERIFY(!win.w->menu("mnuManualPosting")->menuAction()->isEnabled());
+        QVERIFY(!win.w->menu("mnuReport")->menuAction()->isEnabled());
+        for (int button : {4, 5, 7, 8, 10, 11}) QVERIFY2(!win.w->toolButton(button)->isEnabled(), qPrintable(QString::number(button)));
+        QVERIFY(!gCanProcessRequest && !gCanUnitDose);
+        QCOMPARE(gCurrentUser->EmployeeCode, QString("1002"));
+        bool editorShown = false;
+        Prompt::queueDialog([&](QDialog*) { editorShown = true; });
+        win.run("mnuUserSetting");
+        QVERIFY(!editorShown);
+        Prompt::reset();
+    }
+
+    void automaticDispensingNeedsTheRight_data() {
+        QTest::addColumn<bool>("right");
+        QTest::newRow("with the right") << true;
+        QTest::newRow("without") << false;
+    }
+    void automaticDispensingNeedsTheRight() {
+        QFETCH(bool, right);
+        test::Fixture f;
+        allRights(f);
+        f.exec("UPDATE tbPharmaUserSettings SET canUnitDose = ?", {right ? 1 : 0});
+        f.exec("INSERT INTO PATIENT_DATA..tbPatient (IDNum, HospNum, LastName, FirstName) VALUES ('2026000101', '000458', 'DELA CRUZ', 'JUAN')");
+        f.exec("INSERT INTO STATION..tbNurseUnitDose (IdNum, ItemID, StationID, RecordStatus) VALUES ('2026000101', '100001', 'NS2', NULL)");
+        Window win(f, "TEZOL");
+        win.select("_3.1");
+        QCOMPARE(win.w->flexMSHList->Rows(), 2);
+        QCOMPARE(win.w->menuAction("mnuAutoDispense")->isEnabled(), right);
     }
 
     void changeShiftSetsTheCaption() {

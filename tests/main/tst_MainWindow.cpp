@@ -224,7 +224,28 @@ private slots:
         QCOMPARE(win.w.flexMSHList->Row(), 2);  // the remembered row, kept within the shorter list
         win.w.Form_Activate();
         QCOMPARE(win.column(1), (QStringList{"2026000102", "2026000107"}));
-        QCOMPARE(win.w.statusPanel(1)->text(), QString(" DELA CRUZ, JUAN"));
+        QCOMPARE(win.w.statusPanel(1)->text(), QString("DELA CRUZ, JUAN"));
+    }
+
+    void theListFollowsTheNodeReachedWithTheArrowKeys() {
+        test::Fixture f;
+        seed(f);
+        Window win(f);
+        QStringList opened;
+        setProcessingWindow("frmCommEntry", [&](const QMap<QString, QString>& p) { return opened << p.value("PatientID"), false; });
+        win.click("_1.1");
+        QCOMPARE(win.w.flexMSHList->Rows(), 4);
+        win.w.treCategory->setFocus();
+        QTest::keyClick(win.w.treCategory, Qt::Key_Down);
+        QCOMPARE(win.w.treCategory->currentItem(), win.w.node("_1.2"));
+        QVERIFY(!win.w.flexMSHList->isEnabled());
+        win.w.flexMSHList_DblClick();
+        QVERIFY(opened.isEmpty());
+        QTest::keyClick(win.w.treCategory, Qt::Key_Up);
+        QCOMPARE(win.column(1), (QStringList{"2026000102", "2026000101", "2026000107"}));
+        win.w.flexMSHList->setRow(2);
+        QTest::keyClick(win.w.flexMSHList, Qt::Key_Return);
+        QCOMPARE(opened, QStringList{"2026000101"});
     }
 
     void enterOnAClosedBillIsRefused() {
@@ -341,7 +362,7 @@ private slots:
         QVERIFY(win.w.windowTitle().startsWith("Tablora (Second Shift) v."));
         QVERIFY(!gFirstShiftPrompt);
         QVERIFY(win.w.isVisible());
-        QCOMPARE(win.w.statusPanel(1)->text(), QString(" DELA CRUZ, JUAN"));
+        QCOMPARE(win.w.statusPanel(1)->text(), QString("DELA CRUZ, JUAN"));
         win.w.Form_Activate();
         int dialogs = 0;
         for (const Prompt::Shown& s : Prompt::shown()) dialogs += s.text == "frmShift" ? 1 : 0;

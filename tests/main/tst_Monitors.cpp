@@ -347,6 +347,29 @@ private slots:
         QVERIFY(f.scalar("SELECT ClearDate FROM STATION..tbNurseDischargeNotice").isNull());
     }
 
+    void aNoticeClearedElsewhereIsShownAndNotClearedAgain() {
+        test::Fixture f;
+        patient(f, "2026000106", "REYES");
+        notice(f, "2026000106");
+        const NoticeAnnouncer none;
+        frmClearPatient w(none);
+        w.IDNum = "2026000106";
+        w.show();
+        QVERIFY(w.cmdSave->isEnabled());
+        // Another workstation clears the notice while this window is open.
+        f.exec("UPDATE STATION..tbNurseDischargeNotice SET UserID = '2002', ClearDate = '2026-12-12 07:00:00', "
+               "ClearRemarks = 'DONE AT WARD'");
+        QTest::keyClicks(w.txtClearRemarks, "second try");
+        QTest::mouseClick(w.cmdSave, Qt::LeftButton);
+        QVERIFY(!programEndRequested());
+        QCOMPARE(Prompt::shown().last().text, QString("This patient has already been cleared for discharge."));
+        QCOMPARE(w.txtClearedBy->text(), QString("2002"));
+        QCOMPARE(w.txtClearRemarks->toPlainText(), QString("DONE AT WARD"));
+        QVERIFY(!w.cmdSave->isEnabled());
+        QCOMPARE(f.scalar("SELECT UserID || '|' || ClearRemarks FROM STATION..tbNurseDischargeNotice").toString(),
+                 QString("2002|DONE AT WARD"));
+    }
+
     void packageRequestsAreProcessedOnce() {
         test::Fixture f;
         gPackageRequest = true;

@@ -439,6 +439,9 @@ private slots:
         QVERIFY(Prompt::shownTexts().last().contains("GONE"));
         QCOMPARE(f.count("tbInvUserLog", "LogText LIKE 'Re-Printed%'"), outPatient ? 0 : 1);
         if (!outPatient) QVERIFY2(slip.contains("Neunatal ICU"), qPrintable(slip));
+        // One date, as the list shows it; a self-paying patient has no company.
+        if (!outPatient) QVERIFY2(slip.contains("Date: 03/04/2026 02:05 PM\n") && !slip.contains("2026-03-04"), qPrintable(slip));
+        QVERIFY2(!slip.contains("H1 -"), qPrintable(slip));
     }
 
     void reprintCreditMemoAndAdjustment_data() {

@@ -35,15 +35,6 @@ inline void addChargeLine(Fixture& f, const QString& owner, const QString& idnum
            {owner, idnum, ref, description.left(6), description, qty, price, qty * price});
 }
 
-// A home folder of the test's own while it lives: PDF copies made without a
-// printer land in its Documents, never in the user's.
-struct TemporaryHome {
-    QTemporaryDir dir;
-    QByteArray saved = qgetenv("HOME");
-    TemporaryHome() { qputenv("HOME", dir.path().toLocal8Bit()); }
-    ~TemporaryHome() { qputenv("HOME", saved); }
-};
-
 // Counts the copies PrintOut sends instead of printing them.
 struct PrintCounter {
     int copies = 0;

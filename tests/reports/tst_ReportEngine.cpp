@@ -229,6 +229,31 @@ private slots:
         QVERIFY(text.contains("ASPIRIN \\{80MG\\}"));
         QVERIFY(text.contains("TOTAL  2.50"));
     }
+
+    void excelNamesTheSheetAfterTheTitle_data() {
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("sheet");
+        QTest::newRow("plain") << "Stock Card" << "Stock Card";
+        QTest::newRow("refused characters") << "A[1]:B*C?D/E\\F" << "A_1__B_C_D_E_F";
+        QTest::newRow("longer than 31") << "Daily Income Report By Dispenser And Shift" << "Daily Income Report By Dispense";
+        QTest::newRow("apostrophes at the ends") << "'Quoted'" << "Quoted";
+        QTest::newRow("no title") << "" << "Sheet1";
+    }
+    void excelNamesTheSheetAfterTheTitle() {
+        QFETCH(QString, title);
+        QTemporaryDir dir;
+        writeFile(dir.filePath("T.rpt"), "[report]\ntitle = " + title + "\n[reportfooter]\nleft | ROW\n");
+        ReportPtr report = Report::open(dir.filePath("T.rpt"));
+        const QString file = excelFileName(dir.filePath("t.xls"));
+        QCOMPARE(file, dir.filePath("t.xlsx"));
+        exportReportExcel(*report, file);
+        QProcess unzip;
+        unzip.start("unzip", {"-p", file, "xl/workbook.xml"});
+        QVERIFY(unzip.waitForFinished(30000));
+        const QString xml = QString::fromUtf8(unzip.readAllStandardOutput());
+        QFETCH(QString, sheet);
+        QVERIFY2(xml.contains("<sheet name=\"" + sheet.toHtmlEscaped() + "\""), qPrintable(xml));
+    }
 };
 
 TABLORA_TEST(ReportEngine)

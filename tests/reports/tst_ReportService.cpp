@@ -1,6 +1,7 @@
 #include "app/mdlMain.h"
 #include "platform/AppError.h"
 #include "platform/Prompt.h"
+#include "platform/UserFolders.h"
 #include "reports/ReportPreview.h"
 #include "reports/ReportService.h"
 #include "reports/frmReportViewer.h"
@@ -10,7 +11,6 @@
 
 #include <QPrinterInfo>
 #include <QPushButton>
-#include <QStandardPaths>
 #include <QTest>
 
 using namespace tablora;
@@ -152,11 +152,12 @@ private slots:
         writeFile(dir.filePath("S.rpt"), "[report]\ntitle = Slip: 1/2\n[reportfooter]\nleft | PRINTED COPY\n");
         OpenReportWithParameters(dir.filePath("S.rpt"), {});
         setPrintSink({});
-        TemporaryHome home;
-        QDir out(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation) + "/Tablora printouts");
-        QVERIFY(out.path().startsWith(home.dir.path()));
         if (!QPrinterInfo::defaultPrinter().isNull()) QSKIP("this workstation has a printer");
+        QTemporaryDir documents;
+        const QString before = documentsFolder();
+        setDocumentsFolder(documents.path());
         PrintOut(*gCurrentReport);
+        const QDir out(documents.filePath("Tablora printouts"));
         const QStringList files = out.entryList({"*.pdf"}, QDir::Files);
         QCOMPARE(files.size(), 1);
         QVERIFY(files.first().startsWith("Slip_ 1_2 "));
@@ -167,6 +168,7 @@ private slots:
                  qPrintable(Prompt::shown().last().text));
         PrintOut(*gCurrentReport);
         QCOMPARE(Prompt::shown().size(), 1);
+        setDocumentsFolder(before);
         gCurrentReport.reset();
     }
 
@@ -248,6 +250,32 @@ private slots:
         Prompt::queueDialog([&](QDialog* d) { pages = static_cast<frmReportViewer*>(d)->CRViewer1->pageCount(); });
         ShowReport(false, "Stock Card");
         QCOMPARE(pages, 0);
+    }
+
+    void aFailingReportIsShownAsAnErrorAndClosed_data() {
+        QTest::addColumn<bool>("directPrint");
+        QTest::newRow("viewer") << false;
+        QTest::newRow("direct print") << true;
+    }
+    void aFailingReportIsShownAsAnErrorAndClosed() {
+        QFETCH(bool, directPrint);
+        Fixture f;
+        QTemporaryDir dir;
+        writeFile(dir.filePath("Q.rpt"), "[report]\ntitle = Broken\n[tables]\nt = INVENTORY.dbo.tbNoSuchTable\n"
+                                         "[query]\nSELECT ItemID FROM {t}\n[columns]\nItemID | Item | 100 | left\n");
+        OpenReportWithParameters(dir.filePath("Q.rpt"), {});
+        QVERIFY(gCurrentReport);
+        setPrintSink([](Report& r) { r.document(); });  // a printer lays the report out as the viewer does
+        bool viewerShown = false;
+        Prompt::queueDialog([&](QDialog*) { viewerShown = true; });
+        ShowReport(false, "Broken", directPrint, false);
+        setPrintSink({});
+        QVERIFY(!viewerShown);
+        QVERIFY2(Prompt::shown().last().text.contains("tbNoSuchTable"), qPrintable(Prompt::shown().last().text));
+        QCOMPARE(Prompt::shown().last().title, QString("Tablora"));
+        QVERIFY(!gCurrentReport);
+        QVERIFY(!programEndRequested());
+        Prompt::reset();
     }
 
     void cashCreditAdviceSlipListsTheAdvice() {

@@ -117,7 +117,9 @@ private slots:
         Prompt::exec(&view);
         QCOMPARE(counter.copies, 2);
         QVERIFY(view.clickedPrint);
-        QVERIFY(QFileInfo(dir.filePath("out.xls")).size() > 0);
+        // The workbook is saved under the extension of its content.
+        QVERIFY(QFileInfo(dir.filePath("out.xlsx")).size() > 0);
+        QVERIFY(!QFileInfo::exists(dir.filePath("out.xls")));
         QFile rtf(dir.filePath("out.rtf"));
         QVERIFY(rtf.open(QIODevice::ReadOnly));
         QVERIFY(rtf.readAll().contains("CETIRIZINE 10MG TAB"));
@@ -143,12 +145,22 @@ private slots:
         view.WhatReport = 74;
         Prompt::queueDialog([](QDialog*) {});
         Prompt::exec(&view);
-        const QString file = profile.path() + "/My Documents/AssessSlip_Preview.2024.05.05.14.07.09.xls";
+        const QString file = profile.path() + "/My Documents/AssessSlip_Preview.2024.05.05.14.07.09.xlsx";
         QVERIFY(Prompt::shownTexts().contains("Do you want to export the file?"));
         QCOMPARE(QFileInfo::exists(file), yes);
         if (yes) QCOMPARE(Prompt::shown().last().text, "Report was successfully exported to " + file);
         qunsetenv("USERPROFILE");
         PharmaSwitches().Load(f.db(), QString());
+    }
+
+    void censusStationsSortWithoutRegardToCase() {
+        Fixture f;
+        f.exec("INSERT INTO BUILD_FILE..tbCoStation (StationID, Station, Status) VALUES "
+               "('S1', 'Ward B', 'A'), ('S2', 'annex', 'A'), ('S3', 'ICU', 'A'), ('S4', 'burns unit', 'A')");
+        frmStationDate prompt;
+        QStringList shown;
+        for (int i = 0; i < prompt.cboStation->count(); ++i) shown << prompt.cboStation->itemText(i);
+        QCOMPARE(shown, QStringList({"annex", "burns unit", "ICU", "Ward B"}));
     }
 
     void censusPromptKeepsTheStationCode() {

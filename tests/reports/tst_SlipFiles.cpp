@@ -1,5 +1,6 @@
 #include "reports/ReportPainter.h"
 #include "reports/ReportTestSupport.h"
+#include "platform/UserFolders.h"
 #include "support/TestRegistry.h"
 
 #include <QPrinterInfo>
@@ -28,7 +29,7 @@ N | No. | 100 | right | 0
 }  // namespace
 
 // One workstation without a printer: prints its slips, run by the test below
-// in a process of its own, with its own home folder.
+// in a process of its own, into the documents folder the test gives.
 class SlipPrintingWorker : public QObject {
     Q_OBJECT
 private slots:
@@ -36,6 +37,7 @@ private slots:
         if (qEnvironmentVariableIsEmpty("TABLORA_SLIP_WORKER")) QSKIP("run by SlipFiles in a process of its own");
         QVERIFY(QPrinterInfo::availablePrinterNames().isEmpty());
         Fixture f;
+        setDocumentsFolder(qEnvironmentVariable("TABLORA_SLIP_DOCUMENTS"));
         QTemporaryDir dir;
         writeFile(dir.filePath("Slip.rpt"), kSlipTemplate);
         ReportPtr slip = Report::open(dir.filePath("Slip.rpt"));
@@ -54,7 +56,7 @@ private slots:
             auto* p = new QProcess(this);
             QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
             env.insert("TABLORA_SLIP_WORKER", "1");
-            env.insert("HOME", home.path());
+            env.insert("TABLORA_SLIP_DOCUMENTS", home.path());
             p->setProcessEnvironment(env);
             p->setProcessChannelMode(QProcess::ForwardedChannels);
             p->start(QCoreApplication::applicationFilePath(), {"SlipPrintingWorker"});
@@ -65,7 +67,7 @@ private slots:
             QCOMPARE(p->exitStatus(), QProcess::NormalExit);
             QCOMPARE(p->exitCode(), 0);
         }
-        const QDir printouts(home.filePath("Documents/Tablora printouts"));
+        const QDir printouts(home.filePath("Tablora printouts"));
         const QStringList files = printouts.entryList({"Charge Slip *.pdf"}, QDir::Files);
         QCOMPARE(files.size(), kWorkstations * kSlipsEach);
         for (const QString& file : files) QVERIFY2(QFileInfo(printouts.filePath(file)).size() > 0, qPrintable(file));

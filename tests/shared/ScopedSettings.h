@@ -1,4 +1,6 @@
 #pragma once
+#include "support/Fixture.h"
+
 #include <QSettings>
 #include <QTemporaryDir>
 
@@ -8,6 +10,7 @@ namespace tablora::test {
 class ScopedSettings {
 public:
     ScopedSettings() { QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, m_dir.path()); }
+    ~ScopedSettings() { QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settingsFolder()); }
     QString folder() const { return m_dir.path(); }
 
 private:

@@ -1,4 +1,5 @@
 #include "shared/frmPriceInOut.h"
+#include "platform/AppError.h"
 #include "platform/Prompt.h"
 #include "support/Fixture.h"
 #include "support/TestRegistry.h"
@@ -11,7 +12,7 @@ using namespace tablora;
 
 namespace {
 
-void setLine(frmPriceInOut& dlg, double reference, qint16 quantity, double current, double amount) {
+void setLine(frmPriceInOut& dlg, double reference, double quantity, double current, double amount) {
     dlg.ItemDesc = "AMOXICILLIN 500MG CAP";
     dlg.ItemPrice = reference;
     dlg.ItemQuantity = quantity;
@@ -56,9 +57,27 @@ private slots:
         QCOMPARE(dlg.ItemPrice, 12.5);
         QCOMPARE(dlg.TotalAmount, 37.5);
         QCOMPARE(dlg.NewItemPrice, 5.0);
-        QCOMPARE(dlg.ItemQuantity, qint16(3));
+        QCOMPARE(dlg.ItemQuantity, 3.0);
         QCOMPARE(dlg.ItemDesc, QString("AMOXICILLIN 500MG CAP"));
         QVERIFY(Prompt::shown().size() == 1);  // the window only; no message
+    }
+
+    void aQuantityAbove32767IsPriced() {
+        test::Fixture f;
+        frmPriceInOut dlg;
+        setLine(dlg, 2, 40000, 2, 80000);
+        QString shownQuantity;
+        Prompt::queueDialog([&](QDialog* d) {
+            auto* w = static_cast<frmPriceInOut*>(d);
+            shownQuantity = w->lblQuantity->text();
+            typePrice(w, "2.5");
+            QTest::keyClick(w->txtNewPrice, Qt::Key_Return);
+            QTest::keyClick(w->txtTotalAmount, Qt::Key_Return);
+        });
+        QCOMPARE(Prompt::exec(&dlg), int(QDialog::Accepted));
+        QCOMPARE(shownQuantity, QString("40000"));
+        QCOMPARE(dlg.TotalAmount, 100000.0);
+        QVERIFY(!programEndRequested());
     }
 
     void acceptingTheCurrentPriceReturnsIt() {

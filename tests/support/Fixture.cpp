@@ -39,6 +39,13 @@ QVariant Fixture::scalar(const QString& sql, const QVariantList& params) { retur
 
 void Fixture::exec(const QString& sql, const QVariantList& params) { db().execute(sql, params); }
 
+QString processFolder(const QString& name) {
+    static QTemporaryDir dir;
+    return dir.filePath(name);
+}
+
+QString settingsFolder() { return processFolder(QStringLiteral("settings")); }
+
 QString tempFolder() {
     static QTemporaryDir dir;
     static int n = 0;

@@ -23,5 +23,8 @@ public:
 
 // The database file folder of a test that needs files (two processes, start-up).
 QString tempFolder();
+// This test process's own folders, removed when it ends: settings, documents, data.
+QString settingsFolder();
+QString processFolder(const QString& name);
 
 }  // namespace tablora::test

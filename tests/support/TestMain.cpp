@@ -1,10 +1,12 @@
 #include "support/TestRegistry.h"
+#include "support/Fixture.h"
 #include "platform/AppError.h"
 #include "platform/Prompt.h"
+#include "platform/UserFolders.h"
 
 #include <QApplication>
+#include <QSettings>
 #include <QStandardPaths>
-#include <QTemporaryDir>
 #include <QTest>
 #include <cstdio>
 
@@ -17,13 +19,17 @@ std::map<std::string, TestFactory>& testRegistry() {
 
 // Runs the test class named by the first argument, or every class.
 int main(int argc, char** argv) {
-    // Settings of earlier runs must not reach this one.
-    QTemporaryDir settings;
-    qputenv("XDG_CONFIG_HOME", settings.path().toLocal8Bit());
+    // Each test process keeps its settings, documents and data in a folder of its own,
+    // so parallel runs and earlier runs never meet, and the user's folders stay untouched.
+    using tablora::test::processFolder;
+    qputenv("TABLORA_DATA", processFolder(QStringLiteral("data")).toLocal8Bit());
     qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("TabloraTests"));
     QStandardPaths::setTestModeEnabled(true);
+    for (const auto format : {QSettings::NativeFormat, QSettings::IniFormat})
+        QSettings::setPath(format, QSettings::UserScope, tablora::test::settingsFolder());
+    tablora::setDocumentsFolder(processFolder(QStringLiteral("Documents")));
     tablora::Prompt::setScripted(true);
     tablora::setEndProgramObserved(true);
     auto& registry = tablora::test::testRegistry();

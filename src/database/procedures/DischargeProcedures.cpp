@@ -1,7 +1,6 @@
 #include "database/Database.h"
 #include "database/ProcedureRegistry.h"
 #include "database/procedures/Procedures.h"
-#include "platform/AppError.h"
 
 namespace tablora {
 
@@ -41,15 +40,12 @@ Recordset checkWithPending(Database& db, const ProcArgs& a) {
                    {arg(a, "IDNUM"), arg(a, "REVENUEID")});
 }
 
-// Clears the admission's open notice; an admission without one is refused.
+// Clears the admission's open notice; "Cleared" is 0 when there was none left to clear.
 Recordset clearForDischarge(Database& db, const ProcArgs& a) {
     const int cleared = db.execute(QStringLiteral("UPDATE STATION..tbNurseDischargeNotice SET UserID = ?, ClearDate = ?, "
                                                   "ClearRemarks = ? WHERE IDNum = ? AND RevenueID = ? AND ClearDate IS NULL"),
                                    {arg(a, "USERID"), db.serverNow().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")),
                                     a.text(QStringLiteral("REMARKS")), arg(a, "IDNUM"), arg(a, "REVENUEID")});
-    if (cleared == 0)
-        throw AppError(kPassedOnErrorCode, QStringLiteral("Pharma_ClearPatientForDischarge"),
-                       QStringLiteral("The admission has no discharge notice to clear."));
     return Recordset({QStringLiteral("Cleared")}, {{cleared}});
 }
 

@@ -1,5 +1,6 @@
 // Procedures of the ward-request windows.
 #include "database/Database.h"
+#include "database/Dialect.h"
 #include "database/ProcedureRegistry.h"
 #include "database/procedures/Procedures.h"
 
@@ -12,6 +13,43 @@ void registerRequestProcedures(ProcedureRegistry& registry) {
                       return db.open(QStringLiteral("SELECT ISNULL(MedicareType, 'N') AS MedicareType FROM tbInvMaster "
                                                     "WHERE ItemID = ?"),
                                      {a.text(QStringLiteral("ItemID"))});
+                  }});
+
+    // The lines of an out-patient visit's request written by one doctor, as his prescription prints them:
+    // the open requests, and with @Reprint other than '0' also the posted ones.
+    registry.add({QStringLiteral("Pharma_GetPrescription"),
+                  {{QStringLiteral("@IDNum"), ParamType::Text, 15},
+                   {QStringLiteral("@DoctorID"), ParamType::Text, 20},
+                   {QStringLiteral("@Reprint"), ParamType::Text, 1}},
+                  [](Database& db, const ProcArgs& a) {
+                      const SqlDialect d = db.dialect();
+                      const QString patient = sqlConcat(d, {QStringLiteral("ISNULL(p.LastName, '')"), QStringLiteral("', '"),
+                                                            QStringLiteral("ISNULL(p.FirstName, '')"), QStringLiteral("' '"),
+                                                            QStringLiteral("ISNULL(p.MiddleName, '')")});
+                      const QString doctor = sqlConcat(d, {QStringLiteral("'DR. '"), QStringLiteral("ISNULL(d.FirstName, '')"),
+                                                           QStringLiteral("' '"), QStringLiteral("ISNULL(d.LastName, '')")});
+                      return db.open(
+                          QStringLiteral("SELECT ISNULL(m.ItemName, ISNULL(g.GenericName, c.ItemID)) AS ItemName, "
+                                         "ISNULL(m.ItemDesc, '') AS ItemDesc, ISNULL(o.Description, ISNULL(c.DosageID, '')) "
+                                         "AS Dosage, ISNULL(c.Quantity, 0) AS Quantity, ") +
+                              patient + QStringLiteral(" AS PatientName, ") + doctor +
+                              QStringLiteral(" AS Doctor, ISNULL(d.PRC, '') AS PRC, ISNULL(d.PTR, '') AS PTR, "
+                                             "ISNULL(d.TIN, '') AS TIN, ISNULL(d.s2number, '') AS STwo, "
+                                             "CASE WHEN i.DbImage IS NULL THEN '0' ELSE '1' END AS isDocSign, "
+                                             "ISNULL(c.Remarks, '') AS Remarks "
+                                             "FROM STATION..tbNurseCommunicationFile c "
+                                             "LEFT JOIN tbInvMaster m ON m.ItemID = c.ItemID AND ISNULL(c.IsGeneric, 0) = 0 "
+                                             "LEFT JOIN tbForGeneric g ON g.GenericID = c.ItemID AND c.IsGeneric = 1 "
+                                             "LEFT JOIN BUILD_FILE..tbCoDosage o ON o.DosageID = c.DosageID "
+                                             "LEFT JOIN PATIENT_DATA..tbMaster p ON p.HospNum = c.HospNum "
+                                             "LEFT JOIN BUILD_FILE..tbCoDoctor d ON d.doctorid = c.DoctorID "
+                                             "LEFT JOIN BUILD_FILE..tbDbImage i ON i.IDKey = c.DoctorID "
+                                             "AND i.FieldName = 'Doctor Sign' "
+                                             "WHERE c.IDNum = ? AND c.DoctorID = ? AND c.RevenueID = 'PH' AND "
+                                             "(ISNULL(trim(c.RecordStatus), '') = '' OR (? <> '0' AND c.RecordStatus = 'P')) "
+                                             "ORDER BY c.CommunicationID"),
+                          {a.text(QStringLiteral("IDNum")).trimmed(), a.text(QStringLiteral("DoctorID")).trimmed(),
+                           a.text(QStringLiteral("Reprint"))});
                   }});
 
     // The meaning of each antibiotic colour, one row.

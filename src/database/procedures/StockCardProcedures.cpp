@@ -48,20 +48,23 @@ QString walkInId(Database& db, const QString& refNum) {
     return QStringLiteral("%1%2W").arg(db.serverNow().date().year()).arg(n, 6, 10, QLatin1Char('0'));
 }
 
-// The item's balance at the location before this line: its on-hand, or the
-// newest line's balance when the item has no stock record there.
-double balanceBefore(Database& db, const QString& item, const QString& location, bool* hasStockRecord) {
-    Recordset inv = db.open(QStringLiteral("SELECT OnHand FROM tbInvent WHERE ItemID = ? AND LocationID = ?"),
-                            {item, location});
-    *hasStockRecord = !inv.eof();
-    if (*hasStockRecord) return inv.value(0).toDouble();
+// Moves the item's on-hand at the location by the line's change and gives the balance
+// after it; an item without a stock record there moves the newest line's balance.
+double balanceAfter(Database& db, const QString& item, const QString& location, double change) {
+    Recordset onHand = db.open(QStringLiteral("UPDATE tbInvent SET OnHand = IFNULL(OnHand, 0) + ? "
+                                              "WHERE ItemID = ? AND LocationID = ? RETURNING OnHand"),
+                               {change, item, location});
+    if (!onHand.eof()) return onHand.value(0).toDouble();
     return db.scalar(QStringLiteral("SELECT TOP 1 Balance FROM tbInvStockCard WHERE ItemID = ? AND LocationID = ? "
                                     "ORDER BY TransDate DESC, SequenceNumber DESC"),
                      {item, location})
-        .toDouble();
+               .toDouble() +
+           change;
 }
 
 Recordset addStockCard(Database& db, const ProcArgs& a) {
+    // The on-hand moves before the line is written; both land or neither.
+    UnitOfWork line(db);
     const QString summary = a.text("strSummaryCode").trimmed().toUpper();
     const QString item = a.text("strItemID");
     const QString location = a.text("strLocationID");
@@ -71,10 +74,8 @@ Recordset addStockCard(Database& db, const ProcArgs& a) {
     if (walkIn == QLatin1String("NEW") || walkIn == QLatin1String("NEWOPD")) idNum = walkInId(db, refNum);
 
     const double quantity = a.number("fltQuantity");
-    bool hasStockRecord = false;
-    double balance = balanceBefore(db, item, location, &hasStockRecord);
-    if (summary == QLatin1String("PH")) balance -= quantity;
-    else if (summary == QLatin1String("PC")) balance += quantity;
+    const double change = summary == QLatin1String("PH") ? -quantity : summary == QLatin1String("PC") ? quantity : 0.0;
+    const double balance = balanceAfter(db, item, location, change);
 
     QVariant transDate = a.value("TransDate");
     if (transDate.toString().trimmed().isEmpty()) transDate = dbDateText(db.serverNow());
@@ -96,9 +97,7 @@ Recordset addStockCard(Database& db, const ProcArgs& a) {
          a.value("intShift"), a.flag("bitSenior") ? 1 : 0, a.text("strAcctNum"), a.text("strCashAddress"),
          a.text("strCashDoctor"), a.flag("disCompute") ? 1 : 0, a.text("PackageID"), a.text("strDiscountRevenueID"),
          a.number("fltDiscount"), a.number("fltVATAmount"), a.number("fltNetAmount"), balance});
-    if (hasStockRecord)
-        db.execute(QStringLiteral("UPDATE tbInvent SET OnHand = ? WHERE ItemID = ? AND LocationID = ?"),
-                   {balance, item, location});
+    line.commit();
     return Recordset();
 }
 

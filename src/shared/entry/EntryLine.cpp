@@ -24,7 +24,7 @@ bool EntryLine::isBlank() const {
                         requestDate.trimmed().isEmpty() && requestedCode.trimmed().isEmpty() &&
                         overStockChoice.isEmpty() && barcode.trimmed().isEmpty();
     const bool noValue = !requested && !issued && !stock && !amount && !oldAmount && !unitPrice && !sellPriceOut &&
-                         !lastUnitPrice && !fixedCharge;
+                         !sellPriceIn && !lastUnitPrice && !fixedCharge;
     return noText && noValue && !discounted && !generic && !posted && mark == LineMark::None &&
            barcodeCheck == BarcodeCheck::NotAsked;
 }
@@ -73,6 +73,7 @@ QString EntryLine::text(EntryField field) const {
     case EntryField::RequestedCode: return requestedCode;
     case EntryField::GenericMark: return generic ? QStringLiteral("*") : QString();
     case EntryField::SellPriceOut: return quantityText(sellPriceOut);
+    case EntryField::SellPriceIn: return quantityText(sellPriceIn);
     case EntryField::LastUnitPrice: return quantityText(lastUnitPrice);
     case EntryField::OverStockChoice: return overStockChoice;
     case EntryField::FixedCharge: return quantityText(fixedCharge);

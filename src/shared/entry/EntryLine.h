@@ -21,7 +21,7 @@ enum class BarcodeCheck { NotAsked, Open, Verified };
 enum class EntryField {
     None, Number, Code, GenericName, Description, BrandName, Supplier, PNF, UOM, Dosage, Requested, Issued, Stock,
     Amount, Remarks, UnitPrice, RequestNumber, SCDiscount, Nurse, RequestDate, DiscountMark, OldAmount, RequestedCode,
-    GenericMark, SellPriceOut, LastUnitPrice, OverStockChoice, FixedCharge, Posted, BarCode, BarcodeVerified, ChargeSlip
+    GenericMark, SellPriceOut, SellPriceIn, LastUnitPrice, OverStockChoice, FixedCharge, Posted, BarCode, BarcodeVerified, ChargeSlip
 };
 
 // One line of an entry window, as plain values. Texts a user reads in the grid
@@ -35,7 +35,7 @@ struct EntryLine {
     std::optional<Currency> amount;
     std::optional<Currency> oldAmount;  // the amount before the senior-citizen discount
     QString remarks;
-    std::optional<double> unitPrice, sellPriceOut, lastUnitPrice, fixedCharge;
+    std::optional<double> unitPrice, sellPriceOut, sellPriceIn, lastUnitPrice, fixedCharge;
     QString requestNumber, nurse, requestDate, requestedCode;
     // The charge slip a return or correction line takes back from; a line
     // holding only its slip is still blank.

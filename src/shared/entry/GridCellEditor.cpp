@@ -146,9 +146,9 @@ void GridCellEditor::hideEditors() {
         m_grid->setFocus();
         m_handingBack = false;
     }
-    if (txtEntry->isVisible()) txtEntry->hide();
-    if (cmdEntry->isVisible()) cmdEntry->hide();
-    if (UpDown->isVisible()) UpDown->hide();
+    // Also while the window is closed: a reopened window must not show the box on the last patient's cell.
+    for (QWidget* w : {static_cast<QWidget*>(txtEntry), static_cast<QWidget*>(cmdEntry), static_cast<QWidget*>(UpDown)})
+        if (!w->isHidden()) w->hide();
 }
 
 void GridCellEditor::acceptAndMoveRight() {
