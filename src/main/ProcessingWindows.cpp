@@ -1,6 +1,8 @@
 #include "main/ProcessingWindows.h"
 #include "dispensing/frmCommEntry.h"
 #include "dispensing/frmCommEntryOP.h"
+#include "posting/frmEntry.h"
+#include "posting/frmEntryOP.h"
 #include "returns/frmListPharmaCommunication.h"
 #include "returns/frmPostReturn.h"
 #include "returns/frmReturn.h"
@@ -11,6 +13,8 @@ namespace {
 QMap<QString, ProcessingOpener>& openers() {
     static QMap<QString, ProcessingOpener> map{{QStringLiteral("frmCommEntry"), &frmCommEntry::open},
                                                {QStringLiteral("frmCommEntryOP"), &frmCommEntryOP::open},
+                                               {QStringLiteral("frmEntry"), &frmEntry::open},
+                                               {QStringLiteral("frmEntryOP"), &frmEntryOP::open},
                                                {QStringLiteral("frmReturn"), &frmReturn::openInPatient},
                                                {QStringLiteral("frmReturnOP"), &frmReturn::openOutPatient},
                                                {QStringLiteral("frmPostReturn"), &frmPostReturn::open},

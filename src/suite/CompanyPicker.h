@@ -1,10 +1,26 @@
 #pragma once
+#include "database/Database.h"
+#include "platform/SearchText.h"
 #include "suite/SuiteComponent.h"
+#include "suite/SuitePickList.h"
 
 namespace tablora {
 
 // The suite's component for companies and charge accounts, to pick one.
 class CompanyPicker : public SuiteComponent {
+public:
+    // Lists the accounts whose name or code starts with the text; the chosen
+    // account code, or "" when the user cancels.
+    QString ShowList(const QString& text) {
+        const std::optional<QString> like = searchPrefixPattern(text);
+        if (!like) return {};
+        return pickFromList(QStringLiteral("frmCompanyList"), QStringLiteral("Accounts"),
+                            db().open(QStringLiteral("SELECT AccountNum, Company FROM BUILD_FILE..tbCoCompany "
+                                                     "WHERE Company LIKE ? OR AccountNum LIKE ? ORDER BY Company"),
+                                      {*like, *like}),
+                            QStringLiteral("AccountNum"), {QStringLiteral("AccountNum"), QStringLiteral("Company")});
+    }
+
 protected:
     QString requiredTable() const override { return QStringLiteral("BUILD_FILE..tbCoCompany"); }
 };

@@ -1,10 +1,27 @@
 #pragma once
+#include "database/Database.h"
 #include "suite/SuiteComponent.h"
 
 namespace tablora {
 
 // The suite's component for companies and charge accounts.
 class CompanyService : public SuiteComponent {
+public:
+    // Loads one charge account; false (fields emptied) when there is none.
+    bool Search(const QString& accountNumber) {
+        CompanyCode.clear();
+        CompanyName.clear();
+        const QString code = accountNumber.trimmed();
+        if (code.isEmpty()) return false;
+        Recordset rs = db().open(QStringLiteral("SELECT AccountNum, Company FROM BUILD_FILE..tbCoCompany WHERE AccountNum = ?"),
+                                 {code});
+        if (rs.eof()) return false;
+        CompanyCode = rs.text(QStringLiteral("AccountNum"));
+        CompanyName = rs.text(QStringLiteral("Company"));
+        return true;
+    }
+    QString CompanyCode, CompanyName;
+
 protected:
     QString requiredTable() const override { return QStringLiteral("BUILD_FILE..tbCoCompany"); }
 };

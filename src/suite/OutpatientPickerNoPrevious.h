@@ -1,10 +1,38 @@
 #pragma once
+#include "database/Database.h"
+#include "platform/SearchText.h"
 #include "suite/SuiteComponent.h"
+#include "suite/SuitePickList.h"
 
 namespace tablora {
 
-// The suite's component for today's out-patient visits, to pick one.
+// The suite's component for today's out-patient visits, to pick one; it also
+// offers the patients of the master file who have no visit.
 class OutpatientPickerNoPrevious : public SuiteComponent {
+public:
+    // The chosen visit number or hospital number; "" when the user cancels.
+    QString ShowList(const QString& text) {
+        const std::optional<QString> like = searchPrefixPattern(text);
+        if (!like) return {};
+        const QString today = db().serverNow().date().toString(Qt::ISODate);
+        const QString id = pickFromList(
+            QStringLiteral("frmOutpatientListNoPrevious"), QStringLiteral("Out-Patients"),
+            db().open(QStringLiteral("SELECT IDNum, LastName, FirstName, 'Visit' AS Kind FROM PATIENT_DATA..tbOutPatient "
+                                     "WHERE substr(AdmDate, 1, 10) = ? AND (LastName LIKE ? OR IDNum LIKE ?) "
+                                     "UNION ALL SELECT HospNum, LastName, FirstName, 'Master file' FROM "
+                                     "PATIENT_DATA..tbMaster WHERE LastName LIKE ? OR HospNum LIKE ? "
+                                     "ORDER BY 2, 3"),
+                      {today, *like, *like, *like, *like}),
+            QStringLiteral("IDNum"),
+            {QStringLiteral("IDNum"), QStringLiteral("LastName"), QStringLiteral("FirstName"), QStringLiteral("Kind")});
+        MasterOrRegistered =
+            !id.isEmpty() &&
+            db().scalar(QStringLiteral("SELECT COUNT(*) FROM PATIENT_DATA..tbOutPatient WHERE IDNum = ?"), {id}).toInt() == 0;
+        return id;
+    }
+    // The last choice was a master-file patient (a hospital number), not a visit.
+    bool MasterOrRegistered = false;
+
 protected:
     QString requiredTable() const override { return QStringLiteral("PATIENT_DATA..tbOutPatient"); }
 };

@@ -24,7 +24,7 @@ bool EntryLine::isBlank() const {
                         requestDate.trimmed().isEmpty() && requestedCode.trimmed().isEmpty() &&
                         overStockChoice.isEmpty() && barcode.trimmed().isEmpty();
     const bool noValue = !requested && !issued && !stock && !amount && !oldAmount && !unitPrice && !sellPriceOut &&
-                         !sellPriceIn && !lastUnitPrice && !fixedCharge;
+                         !sellPriceIn && !lastUnitPrice && !fixedCharge && !actualPrice;
     return noText && noValue && !discounted && !generic && !posted && mark == LineMark::None &&
            barcodeCheck == BarcodeCheck::NotAsked;
 }
@@ -77,6 +77,7 @@ QString EntryLine::text(EntryField field) const {
     case EntryField::LastUnitPrice: return quantityText(lastUnitPrice);
     case EntryField::OverStockChoice: return overStockChoice;
     case EntryField::FixedCharge: return quantityText(fixedCharge);
+    case EntryField::ActualPrice: return quantityText(actualPrice);
     case EntryField::Posted: return posted ? QStringLiteral("P") : QString();
     case EntryField::BarCode: return barcode;
     case EntryField::BarcodeVerified:

@@ -21,7 +21,8 @@ enum class BarcodeCheck { NotAsked, Open, Verified };
 enum class EntryField {
     None, Number, Code, GenericName, Description, BrandName, Supplier, PNF, UOM, Dosage, Requested, Issued, Stock,
     Amount, Remarks, UnitPrice, RequestNumber, SCDiscount, Nurse, RequestDate, DiscountMark, OldAmount, RequestedCode,
-    GenericMark, SellPriceOut, SellPriceIn, LastUnitPrice, OverStockChoice, FixedCharge, Posted, BarCode, BarcodeVerified, ChargeSlip
+    GenericMark, SellPriceOut, SellPriceIn, LastUnitPrice, OverStockChoice, FixedCharge, Posted, BarCode, BarcodeVerified,
+    ActualPrice, ChargeSlip
 };
 
 // One line of an entry window, as plain values. Texts a user reads in the grid
@@ -36,6 +37,7 @@ struct EntryLine {
     std::optional<Currency> oldAmount;  // the amount before the senior-citizen discount
     QString remarks;
     std::optional<double> unitPrice, sellPriceOut, sellPriceIn, lastUnitPrice, fixedCharge;
+    std::optional<double> actualPrice;  // the item's price before any manual change
     QString requestNumber, nurse, requestDate, requestedCode;
     // The charge slip a return or correction line takes back from; a line
     // holding only its slip is still blank.
