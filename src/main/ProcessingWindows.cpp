@@ -7,6 +7,9 @@
 #include "posting/frmEntry.h"
 #include "posting/frmEntryOP.h"
 #include "reports/ReportWindows.h"
+#include "returns/frmListPharmaCommunication.h"
+#include "returns/frmPostReturn.h"
+#include "returns/frmReturn.h"
 
 namespace tablora {
 
@@ -19,7 +22,11 @@ QMap<QString, ProcessingOpener>& openers() {
                                             {QStringLiteral("frmUDEntry"), &frmUDEntry::open},
                                             {QStringLiteral("frmEntry"), &frmEntry::open},
                                             {QStringLiteral("frmEntryOP"), &frmEntryOP::open},
-                                            {QStringLiteral("frmCashEntry"), &frmCashEntry::open}};
+                                            {QStringLiteral("frmCashEntry"), &frmCashEntry::open},
+                                            {QStringLiteral("frmReturn"), &frmReturn::openInPatient},
+                                            {QStringLiteral("frmReturnOP"), &frmReturn::openOutPatient},
+                                            {QStringLiteral("frmPostReturn"), &frmPostReturn::open},
+                                            {QStringLiteral("frmListPharmaCommunication"), &frmListPharmaCommunication::open}};
         const QMap<QString, ReportWindowOpener> reports = reportWindowOpeners();
         for (auto it = reports.begin(); it != reports.end(); ++it) all.insert(it.key(), it.value());
         return all;

@@ -110,6 +110,8 @@ public:
         // 8 encoder, 9 remark, 10 room, 11 station of the room, 12 line id,
         // 13 amount as a plain number. Type 2 is the only list there is.
         Recordset ListPostedDrugs(const QString& patientId, qint16 listType) const;
+        // How much of the item was issued to the patient; 0 when none.
+        double QuantityIssued(const QString& patientId, const QString& itemCode) const;
 
     private:
         void clearDrug();

@@ -141,7 +141,7 @@ private slots:
         QTest::addColumn<QString>("window");  // registered for the test, "" for none
         QTest::addColumn<bool>("enabled");
         QTest::newRow("manual posting") << 4 << "mnuManualInPatient" << "mnuManualOutPatient" << "" << true;
-        QTest::newRow("returns") << 7 << "mnuPostInPatient" << "mnuPostOutPatient" << "" << false;
+        QTest::newRow("returns") << 7 << "mnuPostInPatient" << "mnuPostOutPatient" << "" << true;
         QTest::newRow("returns, in-patient window") << 7 << "mnuPostInPatient" << "mnuPostOutPatient" << "frmReturn" << true;
         QTest::newRow("posted lists") << 10 << "mnuListInPatient" << "mnuListOutPatient" << "" << true;
     }

@@ -32,6 +32,7 @@ void registerAssessmentProcedures(ProcedureRegistry& registry);
 void registerReportProcedures(ProcedureRegistry& registry);
 void registerTakeHomeProcedures(ProcedureRegistry& registry);
 void registerUnitDoseProcedures(ProcedureRegistry& registry);
+void registerReturnProcedures(ProcedureRegistry& registry);
 
 inline void registerAllProcedures(ProcedureRegistry& registry) {
     registerAuditProcedures(registry);
@@ -61,6 +62,7 @@ inline void registerAllProcedures(ProcedureRegistry& registry) {
     registerReportProcedures(registry);
     registerTakeHomeProcedures(registry);
     registerUnitDoseProcedures(registry);
+    registerReturnProcedures(registry);
 }
 
 }  // namespace tablora

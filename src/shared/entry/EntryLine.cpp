@@ -108,6 +108,7 @@ QString EntryLine::text(EntryField field) const {
     case EntryField::Taxable: return moneyText(sale.taxable, sale.plainAmounts);
     case EntryField::Discount: return moneyText(sale.discount, sale.plainAmounts);
     case EntryField::AtCost: return itemCode.isEmpty() ? QString() : sale.atCost.toString();
+    case EntryField::ChargeSlip: return chargeSlip;
     }
     return {};
 }

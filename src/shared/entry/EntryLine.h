@@ -24,7 +24,7 @@ enum class EntryField {
     None, Number, Code, GenericName, Description, BrandName, Supplier, PNF, UOM, Dosage, Requested, Issued, Stock,
     Amount, Remarks, UnitPrice, RequestNumber, SCDiscount, Nurse, RequestDate, DiscountMark, OldAmount, RequestedCode,
     GenericMark, SellPriceOut, SellPriceIn, LastUnitPrice, OverStockChoice, FixedCharge, Posted, BarCode, BarcodeVerified,
-    ActualPrice, Gross, VAT, Taxable, Discount, AtCost
+    ActualPrice, Gross, VAT, Taxable, Discount, AtCost, ChargeSlip
 };
 
 // What a line sold for cash carries besides its price and amount: the VAT
@@ -56,6 +56,11 @@ struct EntryLine {
     std::optional<double> unitPrice, sellPriceOut, sellPriceIn, lastUnitPrice, fixedCharge;
     std::optional<double> actualPrice;  // the item's price before any manual change
     QString requestNumber, nurse, requestDate, requestedCode;
+    // The charge slip a return or correction line takes back from; a line
+    // holding only its slip is still blank.
+    QString chargeSlip;
+    // Where the line's stock is kept, when not the window's location.
+    QString locationId;
     bool discounted = false;   // the senior-citizen discount is on
     bool generic = false;      // requested by generic name: no drug chosen yet
     bool posted = false;
