@@ -1,13 +1,17 @@
 #include "main/ProcessingWindows.h"
 #include "dispensing/frmCommEntry.h"
 #include "dispensing/frmCommEntryOP.h"
+#include "posting/frmEntryMarkup.h"
+#include "posting/frmEntryOPMarkUp.h"
 
 namespace tablora {
 
 namespace {
 QMap<QString, ProcessingOpener>& openers() {
     static QMap<QString, ProcessingOpener> map{{QStringLiteral("frmCommEntry"), &frmCommEntry::open},
-                                               {QStringLiteral("frmCommEntryOP"), &frmCommEntryOP::open}};
+                                               {QStringLiteral("frmCommEntryOP"), &frmCommEntryOP::open},
+                                               {QStringLiteral("frmEntryMarkup"), &frmEntryMarkup::open},
+                                               {QStringLiteral("frmEntryOPMarkUp"), &frmEntryOPMarkUp::open}};
     return map;
 }
 }  // namespace

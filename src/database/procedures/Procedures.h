@@ -28,6 +28,7 @@ void registerPostedListProcedures(ProcedureRegistry& registry);
 void registerMonitorProcedures(ProcedureRegistry& registry);
 void registerDischargeProcedures(ProcedureRegistry& registry);
 void registerPackageProcedures(ProcedureRegistry& registry);
+void registerCompanyMedsProcedures(ProcedureRegistry& registry);
 
 inline void registerAllProcedures(ProcedureRegistry& registry) {
     registerAuditProcedures(registry);
@@ -53,6 +54,7 @@ inline void registerAllProcedures(ProcedureRegistry& registry) {
     registerMonitorProcedures(registry);
     registerDischargeProcedures(registry);
     registerPackageProcedures(registry);
+    registerCompanyMedsProcedures(registry);
 }
 
 }  // namespace tablora

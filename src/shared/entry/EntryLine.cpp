@@ -24,7 +24,8 @@ bool EntryLine::isBlank() const {
                         requestDate.trimmed().isEmpty() && requestedCode.trimmed().isEmpty() &&
                         overStockChoice.isEmpty() && barcode.trimmed().isEmpty();
     const bool noValue = !requested && !issued && !stock && !amount && !oldAmount && !unitPrice && !sellPriceOut &&
-                         !sellPriceIn && !lastUnitPrice && !fixedCharge;
+                         !sellPriceIn && !lastUnitPrice && !fixedCharge && !listCost && !markUp &&
+                         !gsisAmount && !pricedAt;
     return noText && noValue && !discounted && !generic && !posted && mark == LineMark::None &&
            barcodeCheck == BarcodeCheck::NotAsked;
 }
@@ -83,6 +84,10 @@ QString EntryLine::text(EntryField field) const {
         return barcodeCheck == BarcodeCheck::Verified ? QStringLiteral("1")
                : barcodeCheck == BarcodeCheck::Open   ? QStringLiteral("0")
                                                       : QString();
+    case EntryField::ListCost: return quantityText(listCost);
+    case EntryField::MarkUp: return quantityText(markUp);
+    case EntryField::GSISAmount: return quantityText(gsisAmount);
+    case EntryField::PricedAt: return quantityText(pricedAt);
     }
     return {};
 }

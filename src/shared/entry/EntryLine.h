@@ -21,7 +21,8 @@ enum class BarcodeCheck { NotAsked, Open, Verified };
 enum class EntryField {
     None, Number, Code, GenericName, Description, BrandName, Supplier, PNF, UOM, Dosage, Requested, Issued, Stock,
     Amount, Remarks, UnitPrice, RequestNumber, SCDiscount, Nurse, RequestDate, DiscountMark, OldAmount, RequestedCode,
-    GenericMark, SellPriceOut, SellPriceIn, LastUnitPrice, OverStockChoice, FixedCharge, Posted, BarCode, BarcodeVerified
+    GenericMark, SellPriceOut, SellPriceIn, LastUnitPrice, OverStockChoice, FixedCharge, Posted, BarCode, BarcodeVerified,
+    ListCost, MarkUp, GSISAmount, PricedAt
 };
 
 // One line of an entry window, as plain values. Texts a user reads in the grid
@@ -36,6 +37,9 @@ struct EntryLine {
     std::optional<Currency> oldAmount;  // the amount before the senior-citizen discount
     QString remarks;
     std::optional<double> unitPrice, sellPriceOut, sellPriceIn, lastUnitPrice, fixedCharge;
+    // Company prices: the item's list cost, the mark-up it was priced at, its GSIS amount, and
+    // the unit price as first priced (a price change keeps it).
+    std::optional<double> listCost, markUp, gsisAmount, pricedAt;
     QString requestNumber, nurse, requestDate, requestedCode;
     bool discounted = false;   // the senior-citizen discount is on
     bool generic = false;      // requested by generic name: no drug chosen yet
