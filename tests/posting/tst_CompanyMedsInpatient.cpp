@@ -1,5 +1,6 @@
 #include "CompanyFixture.h"
 #include "app/frmDeletePassword.h"
+#include "platform/AppError.h"
 #include "platform/Prompt.h"
 #include "posting/frmEntryMarkup.h"
 #include "shared/entry/EntryLines.h"
@@ -228,6 +229,26 @@ private slots:
         QVERIFY(printed.texts.isEmpty());
         QCOMPARE(w.lines->line(1).itemCode, QString("101"));
         QVERIFY(!w.blnSaved);
+    }
+
+    void aFailingSaveLeavesNothingBehind() {
+        test::CompanyFixture f;
+        frmEntryMarkup w;
+        find(w);
+        w.txtMarkUp->setText("5");
+        test::enterLine(w, 1, "101", "2");
+        test::enterLine(w, 2, "103", "1");
+        // The second line's company-medicine record cannot be written.
+        f.exec("CREATE TRIGGER failSecond BEFORE INSERT ON tbPharmaCompanyMeds WHEN NEW.ItemID = '103' "
+               "BEGIN SELECT RAISE(ABORT, 'disk full'); END");
+        const QString slip = counterNow();
+        w.cmdSave_Click();
+        QVERIFY(programEndRequested());
+        QCOMPARE(Prompt::shown().last().title, QString("Application Error"));
+        QCOMPARE(f.count("tbInvStockCard"), 0);
+        QCOMPARE(f.count("tbPharmaCompanyMeds"), 0);
+        QCOMPARE(f.scalar("SELECT OnHand FROM tbInvent WHERE ItemID = '101'").toDouble(), 50.0);
+        QCOMPARE(counterNow(), slip);
     }
 
     void aZeroQuantityStopsTheSave() {
