@@ -20,7 +20,6 @@ struct MarkupVariant {
     QString window;          // the name in error locations
     MarkupPatient patient;
     const EntryColumns* columns;
-    QString numberPrefix;    // before each row number in column 0
     QString inOut;           // the stock-card line's in/out value
     QString room;            // empty: the admitted patient's room
     QString slipTemplate;

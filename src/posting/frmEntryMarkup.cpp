@@ -36,7 +36,7 @@ QLabel* boxLabel(const QString& name, QWidget* parent) {
     label->setObjectName(name);
     label->setFrameShape(QFrame::Panel);
     label->setFrameShadow(QFrame::Sunken);
-    label->setMinimumWidth(60);
+    label->setMinimumWidth(90);
     return label;
 }
 
@@ -141,16 +141,16 @@ QWidget* frmEntryMarkup::buildVisitHeader() {
     lblAccount = boxLabel(QStringLiteral("lblAccount"), fraPatInfo);
     account->layout()->addWidget(lblAccount);
     place(2, 0, QStringLiteral("&Account No."), account, 3);
+    lblChargeSlip = boxLabel(QStringLiteral("lblChargeSlip"), fraPatInfo);
+    place(2, 4, QStringLiteral("Charge Slip"), lblChargeSlip);
     QWidget* doctor = findRow(txtDocCode, cmdDocCode, QStringLiteral("txtDocCode"), QStringLiteral("cmdDocCode"), fraPatInfo);
     lblDoctor = boxLabel(QStringLiteral("lblDoctor"), fraPatInfo);
     doctor->layout()->addWidget(lblDoctor);
     place(3, 0, QStringLiteral("&Doctor's Code"), doctor, 3);
-    lblChargeSlip = boxLabel(QStringLiteral("lblChargeSlip"), fraPatInfo);
-    place(0, 5, QStringLiteral("Charge Slip"), lblChargeSlip);
     lblDiscount = boxLabel(QStringLiteral("lblDiscount"), fraPatInfo);
-    place(2, 5, QStringLiteral("Discount"), lblDiscount);
+    place(3, 4, QStringLiteral("Discount"), lblDiscount);
     lblNet = boxLabel(QStringLiteral("lblNet"), fraPatInfo);
-    place(3, 5, QStringLiteral("Net Amt."), lblNet);
+    place(4, 4, QStringLiteral("Net Amt."), lblNet);
     lblGross = boxLabel(QStringLiteral("lblGross"), fraPatInfo);
     lblGross->hide();
     connect(txtAcctNum, &QLineEdit::returnPressed, this, &frmEntryMarkup::cmdAcctNum_Click);
@@ -272,7 +272,7 @@ QLabel* frmEntryMarkup::doctorLabel() const { return m_variant.outpatient() ? lb
 
 void frmEntryMarkup::resetLines() {
     QVector<EntryLine> blank(kMarkupLines);
-    for (int i = 0; i < kMarkupLines; ++i) blank[i].number = m_variant.numberPrefix + QString::number(i + 1);
+    for (int i = 0; i < kMarkupLines; ++i) blank[i].number = QString::number(i + 1);
     lines->setLines(blank);
 }
 
@@ -292,6 +292,8 @@ void frmEntryMarkup::Form_Load() {
         editor->hideEditors();
         s.line(102);
         setLoaded(false);
+        LoadListProfile(QString());
+        patientBox()->setFocus();
         if (m_variant.outpatient() && !PatientID.trimmed().isEmpty()) showOpeningVisit();
     });
 }
