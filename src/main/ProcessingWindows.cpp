@@ -1,6 +1,9 @@
 #include "main/ProcessingWindows.h"
+#include "cash/frmCashEntry.h"
 #include "dispensing/frmCommEntry.h"
 #include "dispensing/frmCommEntryOP.h"
+#include "posting/frmEntry.h"
+#include "posting/frmEntryOP.h"
 #include "posting/frmEntryMarkup.h"
 #include "posting/frmEntryOPMarkUp.h"
 
@@ -10,6 +13,9 @@ namespace {
 QMap<QString, ProcessingOpener>& openers() {
     static QMap<QString, ProcessingOpener> map{{QStringLiteral("frmCommEntry"), &frmCommEntry::open},
                                                {QStringLiteral("frmCommEntryOP"), &frmCommEntryOP::open},
+                                               {QStringLiteral("frmEntry"), &frmEntry::open},
+                                               {QStringLiteral("frmEntryOP"), &frmEntryOP::open},
+                                               {QStringLiteral("frmCashEntry"), &frmCashEntry::open},
                                                {QStringLiteral("frmEntryMarkup"), &frmEntryMarkup::open},
                                                {QStringLiteral("frmEntryOPMarkUp"), &frmEntryOPMarkUp::open}};
     return map;

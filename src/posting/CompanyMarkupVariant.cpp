@@ -17,7 +17,7 @@ const EntryColumns& admittedColumns() {
     using F = EntryField;
     static const EntryColumns columns = [] {
         EntryColumns c = sharedColumns();
-        c << EntryColumn{" MarkUpIn", 0, F::UnitPrice} << EntryColumn{" MarkUpOut", 0, F::PricedAt}
+        c << EntryColumn{" MarkUpIn", 0, F::UnitPrice} << EntryColumn{" MarkUpOut", 0, F::ActualPrice}
           << EntryColumn{"", 500, F::MarkUp} << EntryColumn{"", 500, F::MarkUp} << EntryColumn{"", 0, F::OverStockChoice}
           << EntryColumn{"", 1000, F::ListCost};
         return c;
@@ -31,7 +31,7 @@ const EntryColumns& visitColumns() {
         EntryColumns c = sharedColumns();
         // Column 10 is the line's discount, which no company line carries.
         c << EntryColumn{"", 1000, F::UnitPrice} << EntryColumn{"", 1000, F::GSISAmount} << EntryColumn{"", 1000, F::None}
-          << EntryColumn{"", 1000, F::Amount} << EntryColumn{"", 1000, F::PricedAt}
+          << EntryColumn{"", 1000, F::Amount} << EntryColumn{"", 1000, F::ActualPrice}
           << EntryColumn{"", 1000, F::OverStockChoice} << EntryColumn{"", 1000, F::ListCost}
           << EntryColumn{"", 1000, F::MarkUp};
         return c;

@@ -6,7 +6,7 @@
 namespace tablora {
 
 // Columns the two company-medicine grids share (0 to 7); the rest differ.
-namespace mcol {
+namespace cmcol {
 enum : int { Number = 0, Code = 1, Description = 2, Dosage = 3, Quantity = 4, Stock = 5, Amount = 6, Remarks = 7 };
 }
 

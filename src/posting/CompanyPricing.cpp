@@ -29,7 +29,7 @@ void PriceCompanyLine(EntryLine& line, const CompanyPriceBasis& basis) {
     line.listCost = listCost;
     line.markUp = basis.markUp;
     line.unitPrice = price;
-    line.pricedAt = price;
+    line.actualPrice = price;
     if (basis.withGsis) line.gsisAmount = GetGSISAmount(line.itemCode.trimmed()).toDouble();
     if (line.issuedQuantity() > 0) line.amount = CompanyAmount(price, line.issuedQuantity());
 }

@@ -50,7 +50,7 @@ void frmEntryMarkup::cmdFind_Click() {
         blnSaved = blnPrinted = false;
         setLoaded(true);
         (m_variant.outpatient() ? cmdHospNum : cmdFind)->setEnabled(false);
-        flexMSEntry->setCurrentCell(0, mcol::Code);
+        flexMSEntry->setCurrentCell(0, cmcol::Code);
         flexMSEntry->setFocus();
     });
 }

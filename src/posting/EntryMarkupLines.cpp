@@ -82,7 +82,7 @@ void frmEntryMarkup::cmdEntry_Click() {
         EntryLine line = lines->line(row);
         const int c = flexMSEntry->Col();
         s.line(102);
-        const bool accepted = c == mcol::Code ? chooseItem(line) : c == mcol::Dosage && chooseDosage(line);
+        const bool accepted = c == cmcol::Code ? chooseItem(line) : c == cmcol::Dosage && chooseDosage(line);
         s.line(104);
         if (accepted && !txtEntry->text().isEmpty()) {
             lines->setLine(row, line);
@@ -205,13 +205,13 @@ void frmEntryMarkup::flexMSEntry_DblClick() {
     reportAndEnd(where("flexMSEntry_DblClick"), [this](ErrorScope& s) {
         s.line(100);
         const int row = flexMSEntry->Row();
-        if (!gAllowPriceChange || flexMSEntry->Col() != mcol::Amount || BlankRow(row)) return;
+        if (!gAllowPriceChange || flexMSEntry->Col() != cmcol::Amount || BlankRow(row)) return;
         const EntryLine& line = lines->line(row);
         if (!line.unitPrice || line.issuedQuantity() <= 0) return;
         frmPriceInOut dialog(this);
         dialog.ItemDesc = line.description;
         dialog.ItemQuantity = line.issuedQuantity();
-        dialog.ItemPrice = line.pricedAt.value_or(*line.unitPrice);
+        dialog.ItemPrice = line.actualPrice.value_or(*line.unitPrice);
         dialog.NewItemPrice = *line.unitPrice;
         dialog.TotalAmount = line.amountValue().toDouble();
         s.line(102);

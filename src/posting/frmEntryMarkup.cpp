@@ -254,8 +254,8 @@ void frmEntryMarkup::buildLayout() {
 }
 
 void frmEntryMarkup::connectEditor() {
-    editor->setCommit(mcol::Quantity, [this](const QString& typed) { commitQuantity(typed); });
-    editor->setCommit(mcol::Remarks, [this](const QString& typed) { commitRemarks(typed); });
+    editor->setCommit(cmcol::Quantity, [this](const QString& typed) { commitQuantity(typed); });
+    editor->setCommit(cmcol::Remarks, [this](const QString& typed) { commitRemarks(typed); });
     connect(editor, &GridCellEditor::lookupRequested, this, &frmEntryMarkup::cmdEntry_Click);
     connect(flexMSEntry, &FlexGrid::DblClick, this, &frmEntryMarkup::flexMSEntry_DblClick);
     connect(editor, &GridCellEditor::cellEntered, this, [this] {
@@ -281,14 +281,14 @@ void frmEntryMarkup::Form_Load() {
         s.line(100);
         blnSaved = blnPrinted = blnPrinting = false;
         resetLines();
-        linesView->setUpColumns(mcol::Remarks);
+        linesView->setUpColumns(cmcol::Remarks);
         // The working columns right of Remarks never take the editor.
         editor->configure({0, 2, 5, 6, 8, 9, 10, 11, 12, 13, 14, 15},
-                          {{mcol::Code, GridCellEditor::LookupButton, 20},
-                           {mcol::Dosage, GridCellEditor::LookupButton, 8},
-                           {mcol::Quantity, GridCellEditor::Spinner, 5},
-                           {mcol::Remarks, GridCellEditor::Plain, 0}},
-                          mcol::Code, mcol::Quantity);
+                          {{cmcol::Code, GridCellEditor::LookupButton, 20},
+                           {cmcol::Dosage, GridCellEditor::LookupButton, 8},
+                           {cmcol::Quantity, GridCellEditor::Spinner, 5},
+                           {cmcol::Remarks, GridCellEditor::Plain, 0}},
+                          cmcol::Code, cmcol::Quantity);
         editor->hideEditors();
         s.line(102);
         setLoaded(false);

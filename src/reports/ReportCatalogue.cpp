@@ -19,7 +19,9 @@ CatalogueFields assessSlip(const frmViewInputs& in, bool withDiscountName) {
                       {QStringLiteral("HOSPNUM"), in.HospNum},     {QStringLiteral("ROOM"), QString()},
                       {QStringLiteral("ENCODER"), gUserName},      {QStringLiteral("ISSUEDBY"), QString()},
                       {QStringLiteral("TRANSTYPE"), QString()},    {QStringLiteral("INPUTUSERID"), gUserCode},
-                      {QStringLiteral("REFNUM"), in.vlRefnum}};
+                      {QStringLiteral("REFNUM"), in.vlRefnum},
+                      // The templates select their buffer lines by this one.
+                      {QStringLiteral("@REFNUM"), in.vlRefnum}};
     f += hospital();
     f.append({QStringLiteral("DOCTOR"), in.Doctor});
     if (withDiscountName) f.append({QStringLiteral("DISCOUNTNAME"), in.DiscNameAssess});

@@ -5,6 +5,7 @@
 #include "platform/AppError.h"
 #include "platform/Prompt.h"
 #include "platform/UserFolders.h"
+#include "platform/RunState.h"
 #include "reports/ReportCatalogue.h"
 #include "reports/ReportExport.h"
 #include "reports/ReportPainter.h"
@@ -18,6 +19,8 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <QStandardPaths>
+#include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -43,8 +46,8 @@ QToolButton* moreButton(QWidget* panel, QGridLayout* grid, const QString& name, 
 
 frmView& frmView::instance() {
     // The default instance lives for the whole run.
-    static frmView* view = new frmView;
-    return *view;
+    static RunInstance<frmView> view;
+    return view.get();
 }
 
 frmView::frmView(QWidget* parent) : QDialog(parent) {

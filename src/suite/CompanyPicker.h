@@ -9,14 +9,14 @@ namespace tablora {
 // The suite's component for companies and charge accounts, to pick one.
 class CompanyPicker : public SuiteComponent {
 public:
-    // Active accounts whose code or name starts with the text; the chosen code, or "" when cancelled.
+    // Lists the accounts whose name or code starts with the text; the chosen
+    // account code, or "" when the user cancels.
     QString ShowList(const QString& text) {
-        const std::optional<QString> like = searchPrefixPattern(text.trimmed());
+        const std::optional<QString> like = searchPrefixPattern(text);
         if (!like) return {};
-        return pickFromList(QStringLiteral("frmCompanyList"), QStringLiteral("Companies"),
-                            db().open(QStringLiteral("SELECT TOP 200 AccountNum, Company FROM BUILD_FILE..tbCoCompany "
-                                                     "WHERE ISNULL(Status, 'A') = 'A' AND (AccountNum LIKE ? OR Company LIKE ?) "
-                                                     "ORDER BY Company"),
+        return pickFromList(QStringLiteral("frmCompanyList"), QStringLiteral("Accounts"),
+                            db().open(QStringLiteral("SELECT AccountNum, Company FROM BUILD_FILE..tbCoCompany "
+                                                     "WHERE Company LIKE ? OR AccountNum LIKE ? ORDER BY Company"),
                                       {*like, *like}),
                             QStringLiteral("AccountNum"), {QStringLiteral("AccountNum"), QStringLiteral("Company")});
     }

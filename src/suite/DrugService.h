@@ -82,6 +82,8 @@ public:
         QString DrugCode, DrugName, Description, GenericName;
         // An inactive drug.
         bool Status = false;
+        // May be charged to a cash-basis in-patient.
+        bool Unrestricted = true;
         InventInfo Invent;
         GenericObject Generic;
         // Pending lines of the patient from the station ("I" in-patients, "O" out-patients).

@@ -16,6 +16,7 @@ const QString kPending = QStringLiteral("ISNULL(trim(c.RecordStatus), '') = ''")
 void DrugService::DrugObject::clearDrug() {
     DrugCode = DrugName = Description = GenericName = QString();
     Status = false;
+    Unrestricted = true;
     Invent = InventInfo();
 }
 
@@ -26,7 +27,7 @@ bool DrugService::DrugObject::SearchDrug(const QString& codeOrBarcode, const QSt
     // An item code wins over a barcode that happens to read the same.
     Recordset rs = m_owner.db().open(
         QStringLiteral("SELECT TOP 1 m.ItemID, m.ItemName, m.ItemDesc, m.Barcode, ISNULL(m.ItemStatus, 0) AS ItemStatus, "
-                       "ISNULL(m.AverageCost, 0) AS AverageCost, g.GenericName, ISNULL(i.OnHand, 0) AS OnHand, "
+                       "ISNULL(m.AverageCost, 0) AS AverageCost, ISNULL(m.Unrestricted, 1) AS Unrestricted, g.GenericName, ISNULL(i.OnHand, 0) AS OnHand, "
                        "ISNULL(i.SellingPriceIn, 0) AS SellingPriceIn, ISNULL(i.SellingPriceOut, 0) AS SellingPriceOut, "
                        "ISNULL(i.RateA, 0) AS RateA, ISNULL(i.RateB, 0) AS RateB, ISNULL(i.MarkupIn, 0) AS MarkupIn, "
                        "ISNULL(i.MarkupOut, 0) AS MarkupOut, CASE WHEN m.ItemID = ? THEN 0 ELSE 1 END AS ByBarcode "
@@ -43,6 +44,7 @@ bool DrugService::DrugObject::SearchDrug(const QString& codeOrBarcode, const QSt
     Description = rs.text(QStringLiteral("ItemDesc"));
     GenericName = rs.text(QStringLiteral("GenericName"));
     Status = number(rs, QStringLiteral("ItemStatus")) != 0;
+    Unrestricted = number(rs, QStringLiteral("Unrestricted")) != 0;
     Invent.StockOnHand = number(rs, QStringLiteral("OnHand"));
     Invent.SellingPriceIn = number(rs, QStringLiteral("SellingPriceIn"));
     Invent.SellingPriceOut = number(rs, QStringLiteral("SellingPriceOut"));

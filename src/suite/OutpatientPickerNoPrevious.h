@@ -6,33 +6,31 @@
 
 namespace tablora {
 
-// The suite's component for out-patients, to pick one: a registered visit,
-// or a patient of the hospital records who has no visit yet.
+// The suite's component for today's out-patient visits, to pick one; it also
+// offers the patients of the master file who have no visit.
 class OutpatientPickerNoPrevious : public SuiteComponent {
 public:
-    // Visits and record patients whose id or last name starts with the text;
-    // the chosen visit number or hospital number, or "" when cancelled.
+    // The chosen visit number or hospital number; "" when the user cancels.
     QString ShowList(const QString& text) {
-        MasterOrRegistered = false;
-        const std::optional<QString> like = searchPrefixPattern(text.trimmed());
+        const std::optional<QString> like = searchPrefixPattern(text);
         if (!like) return {};
-        const QString chosen = pickFromList(
-            QStringLiteral("frmOutpatientList"), QStringLiteral("Out-Patients"),
-            db().open(QStringLiteral("SELECT TOP 200 v.IDNum AS ID, 'VISIT' AS Kind, m.LastName, m.FirstName "
-                                     "FROM PATIENT_DATA..tbOutPatient v JOIN PATIENT_DATA..tbMaster m ON m.HospNum = v.HospNum "
-                                     "WHERE v.IDNum LIKE ? OR m.LastName LIKE ? "
-                                     "UNION ALL SELECT m.HospNum, 'RECORDS', m.LastName, m.FirstName "
-                                     "FROM PATIENT_DATA..tbMaster m WHERE m.HospNum LIKE ? OR m.LastName LIKE ? "
-                                     "ORDER BY 3, 4, 2 DESC"),
-                      {*like, *like, *like, *like}),
-            QStringLiteral("ID"),
-            {QStringLiteral("ID"), QStringLiteral("Kind"), QStringLiteral("LastName"), QStringLiteral("FirstName")});
+        const QString today = db().serverNow().date().toString(Qt::ISODate);
+        const QString id = pickFromList(
+            QStringLiteral("frmOutpatientListNoPrevious"), QStringLiteral("Out-Patients"),
+            db().open(QStringLiteral("SELECT IDNum, LastName, FirstName, 'Visit' AS Kind FROM PATIENT_DATA..tbOutPatient "
+                                     "WHERE substr(AdmDate, 1, 10) = ? AND (LastName LIKE ? OR IDNum LIKE ?) "
+                                     "UNION ALL SELECT HospNum, LastName, FirstName, 'Master file' FROM "
+                                     "PATIENT_DATA..tbMaster WHERE LastName LIKE ? OR HospNum LIKE ? "
+                                     "ORDER BY 2, 3"),
+                      {today, *like, *like, *like, *like}),
+            QStringLiteral("IDNum"),
+            {QStringLiteral("IDNum"), QStringLiteral("LastName"), QStringLiteral("FirstName"), QStringLiteral("Kind")});
         MasterOrRegistered =
-            !chosen.isEmpty() &&
-            db().open(QStringLiteral("SELECT IDNum FROM PATIENT_DATA..tbOutPatient WHERE IDNum = ?"), {chosen}).eof();
-        return chosen;
+            !id.isEmpty() &&
+            db().scalar(QStringLiteral("SELECT COUNT(*) FROM PATIENT_DATA..tbOutPatient WHERE IDNum = ?"), {id}).toInt() == 0;
+        return id;
     }
-    // The last pick was a patient of the hospital records, not a registered visit.
+    // The last choice was a master-file patient (a hospital number), not a visit.
     bool MasterOrRegistered = false;
 
 protected:

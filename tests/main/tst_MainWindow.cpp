@@ -13,6 +13,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -92,7 +93,8 @@ private slots:
         QCOMPARE(win.w.windowTitle(), QString("Tablora"));
         QCOMPARE(win.w.menuAction("mnuPending")->shortcut(), QKeySequence("Ctrl+P"));
         QCOMPARE(win.w.toolButton(18)->toolTip(), QString("Revoke Assessment Request"));
-        QVERIFY(!win.w.menuAction("mnuManualInPatient")->isEnabled());
+        // The company-medicine window is wired: its entry opens it.
+        QVERIFY(win.w.menuAction("mnuCompanyMeds")->isEnabled());
         QCOMPARE(win.w.lblLocation->text(), QString("Pharmacy Main"));
     }
 
@@ -138,10 +140,11 @@ private slots:
         QTest::addColumn<QString>("inPatient");
         QTest::addColumn<QString>("outPatient");
         QTest::addColumn<QString>("window");  // registered for the test, "" for none
-        QTest::newRow("manual posting") << 4 << "mnuManualInPatient" << "mnuManualOutPatient" << "";
-        QTest::newRow("manual posting, in-patient window") << 4 << "mnuManualInPatient" << "mnuManualOutPatient" << "frmEntry";
-        QTest::newRow("returns") << 7 << "mnuPostInPatient" << "mnuPostOutPatient" << "";
-        QTest::newRow("posted lists") << 10 << "mnuListInPatient" << "mnuListOutPatient" << "";
+        QTest::addColumn<bool>("enabled");
+        QTest::newRow("manual posting") << 4 << "mnuManualInPatient" << "mnuManualOutPatient" << "" << true;
+        QTest::newRow("returns") << 7 << "mnuPostInPatient" << "mnuPostOutPatient" << "" << false;
+        QTest::newRow("returns, in-patient window") << 7 << "mnuPostInPatient" << "mnuPostOutPatient" << "frmReturn" << true;
+        QTest::newRow("posted lists") << 10 << "mnuListInPatient" << "mnuListOutPatient" << "" << true;
     }
     void toolbarDropDownsFollowTheirMenuEntries() {
         QFETCH(int, button);
@@ -156,7 +159,7 @@ private slots:
         if (!window.isEmpty()) setProcessingWindow(window, {});
         const QList<QAction*> entries = win.w.toolButton(button)->menu()->actions();
         const bool in = win.w.menuAction(inPatient)->isEnabled(), out = win.w.menuAction(outPatient)->isEnabled();
-        QCOMPARE(in, button == 10 || !window.isEmpty());
+        QTEST(in, "enabled");
         QCOMPARE(entries.at(0)->isEnabled(), in);
         QCOMPARE(entries.at(1)->isEnabled(), out);
         QCOMPARE(win.w.toolButton(button)->isEnabled(), in || out);

@@ -46,8 +46,8 @@ private slots:
         w.txtMarkUp->setText("12.5");
         test::enterLine(w, 1, "101", "3");
         test::enterLine(w, 2, "103", "2");
-        QCOMPARE(w.lines->text(1, mcol::Amount), QString("270.00"));
-        QCOMPARE(w.lines->text(2, mcol::Amount), QString("45.00"));
+        QCOMPARE(w.lines->text(1, cmcol::Amount), QString("270.00"));
+        QCOMPARE(w.lines->text(2, cmcol::Amount), QString("45.00"));
         QCOMPARE(w.lblPatInfo[6]->text(), QString(" 315.00"));
         QVERIFY(w.cmdPrintSave->isEnabled());
         const QString slip = counterNow();
@@ -115,7 +115,7 @@ private slots:
         test::enterLine(w, 1, item, quantity);
         QTEST(w.lines->text(1, 8), "unitPrice");
         QTEST(w.lines->text(1, 9), "unitPrice");
-        QTEST(w.lines->text(1, mcol::Amount), "amount");
+        QTEST(w.lines->text(1, cmcol::Amount), "amount");
         QCOMPARE(w.lines->text(1, 10), markUp);
         QCOMPARE(w.lines->text(1, 11), markUp);
     }
@@ -129,12 +129,12 @@ private slots:
         test::commitCell(w, 1, 1, "103");
         test::commitCell(w, 1, 3, "TID");
         // The dosage's frequency is the quantity until one is typed.
-        QCOMPARE(w.lines->text(1, mcol::Amount), QString("60.00"));
+        QCOMPARE(w.lines->text(1, cmcol::Amount), QString("60.00"));
         test::commitCell(w, 1, 4, "2.5");
-        QCOMPARE(w.lines->text(1, mcol::Amount), QString("50.00"));
+        QCOMPARE(w.lines->text(1, cmcol::Amount), QString("50.00"));
         QCOMPARE(w.lblPatInfo[6]->text(), QString(" 50.00"));
         // The price dialog works on the real quantity and the total follows it.
-        w.flexMSEntry->setCurrentCell(0, mcol::Amount);
+        w.flexMSEntry->setCurrentCell(0, cmcol::Amount);
         Prompt::queueDialog([](QDialog* d) {
             auto* price = d->findChild<QLineEdit*>("txtNewPrice");
             QVERIFY(price);
@@ -145,7 +145,7 @@ private slots:
             QTest::keyClick(total, Qt::Key_Return);
         });
         w.flexMSEntry_DblClick();
-        QCOMPARE(w.lines->text(1, mcol::Amount), QString("25.00"));
+        QCOMPARE(w.lines->text(1, cmcol::Amount), QString("25.00"));
         QCOMPARE(w.lines->text(1, 8), QString("10"));
         QCOMPARE(w.lines->text(1, 9), QString("20"));
         QCOMPARE(w.lblPatInfo[6]->text(), QString(" 25.00"));

@@ -90,7 +90,7 @@ private slots:
         test::enterLine(w, 1, "102", "2");
         QCOMPARE(w.lines->text(1, 8), QString("12.5"));
         QCOMPARE(w.lines->text(1, 9), QString("7.5"));
-        QCOMPARE(w.lines->text(1, mcol::Amount), QString("25.00"));
+        QCOMPARE(w.lines->text(1, cmcol::Amount), QString("25.00"));
         // Back to an account without out-patient prices: the notice stops.
         lookUpAccount(w, "C01");
         QVERIFY(!w.TimerPrice->isActive());

@@ -63,7 +63,7 @@ private slots:
         PriceCompanyLine(line, {15, outPrice, withGsis});
         QTEST(line.text(EntryField::ListCost), "listCost");
         QTEST(line.text(EntryField::UnitPrice), "unitPrice");
-        QTEST(line.text(EntryField::PricedAt), "unitPrice");
+        QTEST(line.text(EntryField::ActualPrice), "unitPrice");
         QCOMPARE(line.text(EntryField::MarkUp), QString("15"));
         QTEST(line.text(EntryField::GSISAmount), "gsis");
         QTEST(line.text(EntryField::Amount), "amount");

@@ -28,6 +28,7 @@ void registerPostedListProcedures(ProcedureRegistry& registry);
 void registerMonitorProcedures(ProcedureRegistry& registry);
 void registerDischargeProcedures(ProcedureRegistry& registry);
 void registerPackageProcedures(ProcedureRegistry& registry);
+void registerAssessmentProcedures(ProcedureRegistry& registry);
 void registerCompanyMedsProcedures(ProcedureRegistry& registry);
 
 inline void registerAllProcedures(ProcedureRegistry& registry) {
@@ -54,6 +55,7 @@ inline void registerAllProcedures(ProcedureRegistry& registry) {
     registerMonitorProcedures(registry);
     registerDischargeProcedures(registry);
     registerPackageProcedures(registry);
+    registerAssessmentProcedures(registry);
     registerCompanyMedsProcedures(registry);
 }
 

@@ -7,7 +7,10 @@ namespace {
 const QString kWithdrawn = QStringLiteral("XXX");
 
 QString quantityText(const std::optional<double>& q) { return q ? plainNumber(*q) : QString(); }
-QString moneyText(const std::optional<Currency>& m) { return m ? twoDecimalText(m->toDouble()) : QString(); }
+QString moneyText(const std::optional<Currency>& m, bool plain = false) {
+    if (!m) return {};
+    return plain ? plainNumber(m->toDouble()) : twoDecimalText(m->toDouble());
+}
 
 QString markText(LineMark mark) {
     return mark == LineMark::Cancelled ? QStringLiteral("CANCELLED")
@@ -24,8 +27,8 @@ bool EntryLine::isBlank() const {
                         requestDate.trimmed().isEmpty() && requestedCode.trimmed().isEmpty() &&
                         overStockChoice.isEmpty() && barcode.trimmed().isEmpty();
     const bool noValue = !requested && !issued && !stock && !amount && !oldAmount && !unitPrice && !sellPriceOut &&
-                         !sellPriceIn && !lastUnitPrice && !fixedCharge && !listCost && !markUp &&
-                         !gsisAmount && !pricedAt;
+                         !sellPriceIn && !lastUnitPrice && !fixedCharge && !actualPrice && !listCost && !markUp &&
+                         !gsisAmount;
     return noText && noValue && !discounted && !generic && !posted && mark == LineMark::None &&
            barcodeCheck == BarcodeCheck::NotAsked;
 }
@@ -62,7 +65,7 @@ QString EntryLine::text(EntryField field) const {
     case EntryField::Issued: return withdrawn ? kWithdrawn : quantityText(issued);
     case EntryField::Stock:
         return withdrawn ? kWithdrawn : generic ? QStringLiteral("n/a") : quantityText(stock);
-    case EntryField::Amount: return withdrawn ? kWithdrawn : moneyText(amount);
+    case EntryField::Amount: return withdrawn ? kWithdrawn : moneyText(amount, sale.plainAmounts);
     case EntryField::Remarks: return withdrawn ? markText(mark) : remarks;
     case EntryField::UnitPrice: return generic ? QStringLiteral("n/a") : quantityText(unitPrice);
     case EntryField::RequestNumber: return requestNumber;
@@ -78,16 +81,21 @@ QString EntryLine::text(EntryField field) const {
     case EntryField::LastUnitPrice: return quantityText(lastUnitPrice);
     case EntryField::OverStockChoice: return overStockChoice;
     case EntryField::FixedCharge: return quantityText(fixedCharge);
+    case EntryField::ActualPrice: return quantityText(actualPrice);
     case EntryField::Posted: return posted ? QStringLiteral("P") : QString();
     case EntryField::BarCode: return barcode;
     case EntryField::BarcodeVerified:
         return barcodeCheck == BarcodeCheck::Verified ? QStringLiteral("1")
                : barcodeCheck == BarcodeCheck::Open   ? QStringLiteral("0")
                                                       : QString();
+    case EntryField::Gross: return moneyText(sale.gross, sale.plainAmounts);
+    case EntryField::VAT: return moneyText(sale.vat, sale.plainAmounts);
+    case EntryField::Taxable: return moneyText(sale.taxable, sale.plainAmounts);
+    case EntryField::Discount: return moneyText(sale.discount, sale.plainAmounts);
+    case EntryField::AtCost: return itemCode.isEmpty() ? QString() : sale.atCost.toString();
     case EntryField::ListCost: return quantityText(listCost);
     case EntryField::MarkUp: return quantityText(markUp);
     case EntryField::GSISAmount: return quantityText(gsisAmount);
-    case EntryField::PricedAt: return quantityText(pricedAt);
     }
     return {};
 }

@@ -22,7 +22,22 @@ enum class EntryField {
     None, Number, Code, GenericName, Description, BrandName, Supplier, PNF, UOM, Dosage, Requested, Issued, Stock,
     Amount, Remarks, UnitPrice, RequestNumber, SCDiscount, Nurse, RequestDate, DiscountMark, OldAmount, RequestedCode,
     GenericMark, SellPriceOut, SellPriceIn, LastUnitPrice, OverStockChoice, FixedCharge, Posted, BarCode, BarcodeVerified,
-    ListCost, MarkUp, GSISAmount, PricedAt
+    ActualPrice, Gross, VAT, Taxable, Discount, AtCost, ListCost, MarkUp, GSISAmount
+};
+
+// What a line sold for cash carries besides its price and amount: the VAT
+// split and discount of the line, and the prices its price was chosen from.
+struct SaleValues {
+    std::optional<Currency> gross, vat, taxable, discount;
+    Currency atCost;        // average cost of one unit
+    Currency sellingPrice;  // the unit price saved; without VAT after a VAT split
+    double inPatientPrice = 0, outPatientPrice = 0;
+    Currency inPatientAmount, outPatientAmount;  // undiscounted amounts at those prices
+    Currency fixedPrice;
+    bool seniorDiscountable = false;
+    bool vatExempt = false;
+    double macDiscPercent = 0, macDiscAmount = 0;  // the manufacturer's discount
+    bool plainAmounts = false;  // amounts shown as plain numbers, not with two decimals
 };
 
 // One line of an entry window, as plain values. Texts a user reads in the grid
@@ -37,9 +52,9 @@ struct EntryLine {
     std::optional<Currency> oldAmount;  // the amount before the senior-citizen discount
     QString remarks;
     std::optional<double> unitPrice, sellPriceOut, sellPriceIn, lastUnitPrice, fixedCharge;
-    // Company prices: the item's list cost, the mark-up it was priced at, its GSIS amount, and
-    // the unit price as first priced (a price change keeps it).
-    std::optional<double> listCost, markUp, gsisAmount, pricedAt;
+    std::optional<double> actualPrice;  // the item's price before any manual change
+    // Company prices: the item's list cost, the mark-up it was priced at, its GSIS amount.
+    std::optional<double> listCost, markUp, gsisAmount;
     QString requestNumber, nurse, requestDate, requestedCode;
     bool discounted = false;   // the senior-citizen discount is on
     bool generic = false;      // requested by generic name: no drug chosen yet
@@ -51,6 +66,7 @@ struct EntryLine {
     QString barcode;
     BarcodeCheck barcodeCheck = BarcodeCheck::NotAsked;
     CellPicture numberPicture = CellPicture::None;
+    SaleValues sale;
 
     bool isBlank() const;
     bool isCancelled() const { return mark == LineMark::Cancelled; }

@@ -289,13 +289,15 @@ void GridCellEditor::focusBehaviour() {
 
 void GridCellEditor::spinUp() {
     // Whole units; a box beyond the largest quantity stays as it is.
-    const double whole = std::floor(leadingNumber(txtEntry->text()));
+    const double number = leadingNumber(txtEntry->text());
+    const double whole = halfEvenSpin ? roundHalfEven(number, 0) : std::floor(number);
     if (whole + 1 <= kMaxQuantity) txtEntry->setText(plainNumber(whole + 1));
 }
 
 void GridCellEditor::spinDown() {
     const double number = leadingNumber(txtEntry->text());
-    if (roundHalfEven(number, 0) > 0) txtEntry->setText(plainNumber(number - 1));
+    const bool lowers = halfEvenSpin ? number >= 1 : roundHalfEven(number, 0) > 0;
+    if (lowers) txtEntry->setText(plainNumber(number - 1));
 }
 
 void GridCellEditor::commit() {

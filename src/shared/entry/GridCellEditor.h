@@ -62,6 +62,9 @@ public:
     int switchColumn = -1;
     // Rows on which the editor stays closed (a cancelled line).
     std::function<bool(int row)> rowLocked;
+    // The up arrow rounds halves to even before adding one; the down arrow
+    // takes one only from 1 or more.
+    bool halfEvenSpin = false;
     // Barcode-check mode: the editor's text is read from BarcodeRow's cell.
     bool barcodeMode = false;
     qint16 BarcodeRow = 0;

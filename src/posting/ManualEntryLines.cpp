@@ -1,0 +1,245 @@
+// The manual posting windows: entering an item, a dosage, a quantity or a remark on a line.
+#include "app/ItemLookups.h"
+#include "app/Messages.h"
+#include "app/clsPharmaSwitches.h"
+#include "app/mdlMain.h"
+#include "platform/AppError.h"
+#include "platform/FlexGrid.h"
+#include "platform/Geometry.h"
+#include "platform/Numbers.h"
+#include "posting/ManualEntry.h"
+#include "shared/entry/GridCellEditor.h"
+#include "shared/frmListDrugs.h"
+#include "shared/frmOverQty.h"
+#include "shared/frmOverStock.h"
+#include "suite/DosagePicker.h"
+#include "suite/DosageService.h"
+#include "suite/DrugPicker.h"
+#include "suite/DrugService.h"
+
+#include <QLineEdit>
+#include <QTableWidgetItem>
+
+namespace tablora {
+
+namespace {
+DrugPickList& drugList() {
+    auto* list = dynamic_cast<DrugPickList*>(gDrugList);
+    if (!list) throw AppError(91, QStringLiteral("ManualEntry"), QStringLiteral("Object variable not set"));
+    return *list;
+}
+}  // namespace
+
+bool ManualEntry::searchDrug(const QString& code) {
+    const QString patient = GetInvSwitch(QStringLiteral("89")) ? patientKey() : QString();
+    gDrugFound = gDrug->Drug.SearchDrug(code.trimmed(), m_locationID, patient);
+    return gDrugFound;
+}
+
+void ManualEntry::colourLine(int row) {
+    const EntryLine& line = lines->line(row);
+    const QColor colour = line.mdrp                         ? bgr(0xFF80FF)
+                          : line.fixedCharge.value_or(0) != 0 ? bgr(0xC0FFC0)
+                                                            : systemColor(SystemColor::InfoBackground);
+    grdItemList->setCellBackColor(row, mcol::Code, colour);
+}
+
+void ManualEntry::markAntibiotic(int row) {
+    const QString colour = GetAntibioticClassColor(lines->line(row).itemCode);
+    if (colour.isEmpty()) return;
+    for (int c = mcol::Code; c < mcol::Code + m_variant.antibioticColumns; ++c) {
+        grdItemList->setCellForeColor(row, c, bgr(colour.toUInt()));
+        if (QTableWidgetItem* it = grdItemList->item(row - 1, c)) {
+            QFont f = it->font();
+            f.setBold(true);
+            it->setFont(f);
+        }
+    }
+}
+
+void ManualEntry::fillFoundDrug(EntryLine& line, double q) const {
+    const DrugService::DrugObject& drug = gDrug->Drug;
+    line.itemCode = drug.DrugCode;
+    line.description = drug.DrugName + u' ' + drug.Description;
+    line.brandName = GetBrandName(drug.DrugCode);
+    line.uom = GetUnitOfMeasure(drug.DrugCode);
+    line.stock = drug.Invent.StockOnHand;
+    const ManualPrice price = pricing().price(drug.DrugCode, ItemPrices::ofFoundDrug(), q);
+    line.unitPrice = price.unitPrice;
+    line.actualPrice = price.actualPrice;
+    line.fixedCharge = price.fixedCharge;
+    line.amount = price.amount;
+    line.mdrp = price.mdrp;
+}
+
+void ManualEntry::cmdEntry_Click() {
+    reportAndEnd(handlerName("cmdEntry_Click"), [this](ErrorScope& s) {
+        s.line(100);
+        if (!lines->isLine(grdItemList->Row())) return;
+        bool accepted = false;
+        const int c = grdItemList->Col();
+        if (c == mcol::Code) {
+            if (patientKey().isEmpty()) {
+                Prompt::message(m_variant.noPatientMessage, QStringLiteral("Tablora"), Prompt::Icon::Information);
+                if (idBox()->isEnabled()) idBox()->setFocus();
+                return;
+            }
+            lookupDrug(accepted);
+        } else if (c == mcol::Dosage) {
+            lookupDosage(accepted);
+        }
+        s.line(102);
+        if (txtEntry->text().isEmpty() || !accepted) {
+            if (txtEntry->isVisible()) txtEntry->setFocus();
+            return;
+        }
+        editor->acceptAndMoveRight();
+    });
+}
+
+void ManualEntry::lookupDrug(bool& accepted) {
+    const int row = grdItemList->Row();
+    QString code = GetItemByBarcode(txtEntry->text().trimmed());
+    if (PharmaSwitches().IsKeelmarHospital()) {
+        frmListDrugs locations(this);
+        Prompt::exec(&locations);
+        // This window's lines only; the program's location stays.
+        if (!locations.LocationID.isEmpty()) m_locationID = locations.LocationID;
+    }
+    if (!isNumericText(code)) code = gByGeneric ? drugList().ShowList() : drugList().ShowList(code, m_locationID);
+    txtEntry->setText(code);
+    if (code.trimmed().isEmpty()) return;
+    if (lines->findItem(code, row)) {
+        Prompt::message(QStringLiteral("The same medicine was already requested"), QStringLiteral("Tablora"),
+                        Prompt::Icon::Exclamation);
+        return;
+    }
+    if (gByGeneric) txtEntry->setText(GetItemByGeneric(code.trimmed()));
+    if (!searchDrug(txtEntry->text()) || !ProceedCharge()) return;
+    const DrugService::DrugObject& drug = gDrug->Drug;
+    if (drug.Status) {
+        Prompt::message(m_variant.inactiveMessage, m_variant.inactiveTitle, Prompt::Icon::Information);
+        return;
+    }
+    if (gAllowZeroOnHand && drug.Invent.StockOnHand <= 0) {
+        Prompt::message(drug.DrugName + QStringLiteral(" has no stocks left. The system can't process the specified item."),
+                        QStringLiteral("Tablora"), Prompt::Icon::Information);
+        return;
+    }
+    lines->edit(row, [this](EntryLine& line) { fillFoundDrug(line, line.issuedQuantity()); });
+    colourLine(row);
+    showTotal();
+    // The box takes the found item's own code, also when a barcode was scanned.
+    txtEntry->setText(drug.DrugCode);
+    accepted = true;
+}
+
+void ManualEntry::lookupDosage(bool& accepted) {
+    const int row = grdItemList->Row();
+    accepted = gDosage->GetInfo(txtEntry->text().trimmed());
+    if (!accepted) {
+        txtEntry->setText(gDosageList->ShowList());
+        accepted = !txtEntry->text().isEmpty() && gDosage->GetInfo(txtEntry->text());
+    }
+    if (!accepted) return;
+    txtEntry->setText(gDosage->DosageID);
+    const double frequency = gDosage->Frequency;
+    const ManualPricing rules = pricing();
+    lines->edit(row, [&](EntryLine& line) {
+        line.dosage = gDosage->DosageID;
+        line.issued = frequency;
+        if (line.itemCode.isEmpty()) return;
+        const ManualPrice price =
+            rules.quantityAmount(line.itemCode, line.unitPrice.value_or(0), line.fixedCharge.value_or(0), frequency);
+        line.unitPrice = price.unitPrice;
+        line.amount = price.amount;
+    });
+    if (gShowAntibioticColor) markAntibiotic(row);
+    showTotal();
+}
+
+void ManualEntry::commitRemarks(const QString& typed) {
+    reportAndEnd(handlerName("txtEntry_DblClick"), [this, &typed](ErrorScope& s) {
+        s.line(100);
+        const int row = grdItemList->Row();
+        if (!lines->isLine(row)) return;
+        lines->edit(row, [&typed](EntryLine& line) { line.remarks = typed; });
+        editor->acceptAndMoveRight();
+    });
+}
+
+bool ManualEntry::substitute(EntryLine& line, double q) {
+    const QString code = drugList().ShowList();
+    if (code.trimmed().isEmpty()) return false;
+    if (!searchDrug(code)) {
+        Prompt::message(m_variant.substituteNotFound, m_variant.substituteNotFoundTitle, m_variant.substituteNotFoundIcon);
+        return false;
+    }
+    // A restricted substitute is refused like any other item.
+    if (!ProceedCharge()) return false;
+    fillFoundDrug(line, q);
+    return true;
+}
+
+bool ManualEntry::resolveOverStock(EntryLine& line, double q, bool& cancelled) {
+    line.overStockChoice.clear();
+    if (line.stock.value_or(0) >= q) return true;
+    if (gAllowZeroOnHand) {
+        Prompt::message(QStringLiteral("Stock is not available to fill Prescription. Please enter quantity not greater "
+                                       "than the stock onhand."),
+                        QStringLiteral("MESSAGE"), Prompt::Icon::Information);
+        return false;
+    }
+    frmOverStock overStock(this);
+    Prompt::exec(&overStock);
+    line.overStockChoice = overStock.LogChoice;
+    if (overStock.Choice == QLatin1String("X")) {
+        cancelled = true;
+        return false;
+    }
+    if (overStock.Choice == QLatin1String("2")) return substitute(line, q);
+    return true;
+}
+
+void ManualEntry::commitQuantity(const QString& typed) {
+    reportAndEnd(handlerName("txtEntry_DblClick"), [this, &typed](ErrorScope& s) {
+        s.line(100);
+        const int row = grdItemList->Row();
+        if (!lines->isLine(row)) return;
+        double q = 0;
+        if (!readQuantity(typed, &q) || q <= 0) return ShowInfo(QStringLiteral("Quantity is invalid."));
+        if (HasFraction(typed.trimmed())) return ShowInfo(QStringLiteral("Invalid quantity because of the decimal."));
+        s.line(102);
+        // The line is changed on a copy: a refused commit keeps it as it was, but for the choice made.
+        EntryLine line = lines->line(row);
+        bool cancelled = false;
+        bool accepted = resolveOverStock(line, q, cancelled);
+        s.line(104);
+        const double unitPrice = line.unitPrice.value_or(0);
+        if (accepted && (q > 100 || q * unitPrice > 5000)) {
+            frmOverQty overQty(this);
+            overQty.DrugName = line.description;
+            overQty.Quantity = q;
+            overQty.UnitPrice = unitPrice;
+            Prompt::exec(&overQty);
+            accepted = overQty.Choice != 2;
+        }
+        if (!accepted) {
+            lines->edit(row, [&line](EntryLine& l) { l.overStockChoice = line.overStockChoice; });
+            if (txtEntry->isEnabled() && txtEntry->isVisible()) txtEntry->setFocus();
+            return;
+        }
+        s.line(106);
+        const ManualPrice price = pricing().quantityAmount(line.itemCode, unitPrice, line.fixedCharge.value_or(0), q);
+        line.issued = q;
+        line.unitPrice = price.unitPrice;
+        line.amount = price.amount;
+        line.mdrp = line.mdrp || price.mdrp;
+        lines->setLine(row, line);
+        colourLine(row);
+        showTotal();
+        editor->acceptAndMoveRight();
+    });
+}
+
+}  // namespace tablora

@@ -1,0 +1,166 @@
+// The manual posting windows: the checks before a save, the posting and the charge slip.
+#include "app/ItemLookups.h"
+#include "app/Messages.h"
+#include "app/PrintBuffers.h"
+#include "app/clsPharmaSwitches.h"
+#include "app/frmDeletePassword.h"
+#include "app/mdlMain.h"
+#include "database/Database.h"
+#include "platform/AppError.h"
+#include "platform/FlexGrid.h"
+#include "platform/Numbers.h"
+#include "posting/ManualEntry.h"
+#include "posting/PostedReprint.h"
+#include "shared/entry/GridCellEditor.h"
+#include "suite/DrugService.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace tablora {
+
+namespace {
+const QString kTitle = QStringLiteral("Tablora");
+
+bool refuse(const QString& text, const QString& title, Prompt::Icon icon) {
+    Prompt::message(text, title, icon);
+    return false;
+}
+
+// The slip's line of a posted item, as the window's slip names it.
+QString slipText(bool outPatient, const QString& itemId, const QString& fallback) {
+    if (!gDrug->Drug.SearchDrug(itemId)) return fallback;
+    const DrugService::DrugObject& d = gDrug->Drug;
+    if (!outPatient) return InpatientChargeText(d.DrugName, d.Description, d.GenericName);
+    if (gClientCode == QLatin1String("QVX")) return d.DrugName.trimmed() + u' ' + d.Description.trimmed();
+    return OutpatientLineText(d.DrugName, d.Description, d.GenericName);
+}
+}  // namespace
+
+bool ManualEntry::Validate() {
+    ErrorScope scope(handlerName("Validate"));
+    try {
+        scope.line(100);
+        for (int row = 1; row < lines->Rows(); ++row) {
+            const EntryLine& l = lines->line(row);
+            if (l.itemCode.isEmpty() || l.posted) continue;
+            if (l.issuedQuantity() == 0 || l.amountValue().isZero())
+                return refuse(QStringLiteral("Please check the quantity or amount of the entered items. Some entries have "
+                                             "zero value!"),
+                              QStringLiteral("WARNING"), Prompt::Icon::Critical);
+        }
+        scope.line(102);
+        m_approverId.clear();
+        if (gHasValidation) {
+            frmDeletePassword access(this);
+            access.setHeightTwips(2400);
+            Prompt::exec(&access);
+            if (!access.OKCharge) return refuse(QStringLiteral("Invalid Password."), QStringLiteral("MESSAGE"), Prompt::Icon::Information);
+            m_approverId = access.VerifyID;
+        }
+        scope.line(104);
+        if (GetPharmaSwitch(QStringLiteral("93")) &&
+            !CheckDangerousDrugs(txtDocCode->text().trimmed(), lines->Rows(),
+                                 [this](int row) { return lines->isLine(row) ? lines->line(row).itemCode : QString(); }))
+            return refuse(QStringLiteral("Please check S2Number and S2 Expiry of doctor: ") + doctorLabel() +
+                              QStringLiteral(" on build file module. "),
+                          kTitle, Prompt::Icon::Information);
+        scope.line(106);
+        // Every line entered must be postable: none is dropped without a word.
+        bool incomplete = !canSave();
+        for (int row = 1; row < lines->Rows(); ++row) {
+            const EntryLine& l = lines->line(row);
+            if (!l.isBlank() && !l.posted && !l.isComplete(false)) incomplete = true;
+        }
+        if (incomplete)
+            return refuse(QStringLiteral("Entries has incomplete information.  Please check."), kTitle,
+                          Prompt::Icon::Exclamation);
+        return true;
+    } catch (...) {
+        scope.raise();
+    }
+}
+
+ManualEntry::SaveOutcome ManualEntry::Save(bool print, QString& number, QString& postedId) {
+    ErrorScope scope(handlerName("Save"));
+    ManualPostingHeader header = postingHeader();
+    header.windowName = m_variant.window;
+    header.inOut = m_variant.inOut;
+    header.approverId = gHasValidation ? m_approverId : QString();
+    header.markDirect = gClientCode == QLatin1String("NAZET");
+    ManualPosting posting(*lines, header);
+    try {
+        scope.line(100);
+        UnitOfWork work(db());
+        if (!posting.post() || posting.postedRows().isEmpty()) {
+            posting.undoMarks();
+            return SaveOutcome::Refused;
+        }
+        number = posting.number();
+        postedId = posting.postedPatientId();
+        scope.line(102);
+        const QString owner = m_variant.outPatient ? gUserCode : gHostID;
+        ClearChargePrint(owner, postedId, number, false);
+        Recordset rs = db().call(QStringLiteral("Pharma_GetChargePrint"), {postedId, number});
+        for (; !rs.eof(); rs.MoveNext()) {
+            const QString itemId = rs.text(QStringLiteral("ItemID"));
+            ChargeLine line;
+            line.owner = owner;
+            line.refNum = number;
+            line.idNum = postedId;
+            line.itemId = itemId;
+            const int row = lines->findItem(itemId);
+            line.description = slipText(m_variant.outPatient, itemId, row ? lines->line(row).description : itemId);
+            line.quantity = rs.text(QStringLiteral("Quantity"));
+            line.amount = rs.value(QStringLiteral("Amount")).toDouble();
+            const double quantity = rs.value(QStringLiteral("Quantity")).toDouble();
+            line.unitPrice = quantity != 0 ? roundHalfAway(line.amount / quantity, 2) : 0;
+            if (row) line.dosage = lines->line(row).dosage;
+            AppendCharge(line);
+        }
+        scope.line(104);
+        SaveUserLog((print ? m_variant.auditPrint : m_variant.auditSave) + patientName() + m_variant.auditNumber + number);
+        work.commit();
+        return SaveOutcome::Posted;
+    } catch (...) {
+        posting.undoMarks();
+        scope.raise();
+    }
+}
+
+void ManualEntry::printAfterSave(const QString& number, const QString& postedId) {
+    // The posting has landed: a printer fault must not end the program or hide the saved slip.
+    try {
+        PrintChargeSlip(number, postedId);
+    } catch (const AppError& e) {
+        Prompt::message(QStringLiteral("The charges were saved under charge slip ") + number +
+                            QStringLiteral(", but its slip could not be printed:\r\n") + e.description() +
+                            QStringLiteral("\r\nReprint it from the list of posted medicines."),
+                        kTitle, Prompt::Icon::Exclamation);
+    }
+}
+
+void ManualEntry::saveCommand(bool print) {
+    reportAndEnd(handlerName(print ? "cmdPrintSave_Click" : "cmdSave_Click"), [&](ErrorScope& s) {
+        s.line(100);
+        if (patientKey().isEmpty() || !Validate()) return;
+        s.line(102);
+        cmdSave->setEnabled(false);
+        QString number, postedId;
+        if (Save(print, number, postedId) == SaveOutcome::Refused) {
+            refreshSaveButtons();
+            return;
+        }
+        s.line(104);
+        if (print) printAfterSave(number, postedId);
+        s.line(106);
+        ClearAll();
+        if (idBox()->isEnabled()) idBox()->setFocus();
+    });
+}
+
+void ManualEntry::cmdSave_Click() { saveCommand(false); }
+
+void ManualEntry::cmdPrintSave_Click() { saveCommand(true); }
+
+}  // namespace tablora

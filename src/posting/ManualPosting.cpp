@@ -1,0 +1,105 @@
+#include "posting/ManualPosting.h"
+#include "app/ChargeSlipNumbering.h"
+#include "app/GridUtils.h"
+#include "app/clsPharmaSwitches.h"
+#include "app/frmShift.h"
+#include "app/mdlMain.h"
+#include "database/Database.h"
+#include "platform/AppError.h"
+#include "platform/Numbers.h"
+#include "platform/Prompt.h"
+#include "platform/VbDate.h"
+#include "shared/entry/EntryLines.h"
+#include "suite/DrugService.h"
+#include "suite/StockCardLine.h"
+
+namespace tablora {
+
+ManualPosting::ManualPosting(EntryLines& lines, ManualPostingHeader header)
+    : m_lines(lines), m_header(std::move(header)) {}
+
+bool ManualPosting::post() {
+    for (int row = 1; row < m_lines.Rows(); ++row) {
+        const EntryLine& line = m_lines.line(row);
+        if (line.posted || !line.isComplete(false)) continue;
+        if (!saveRow(row)) return false;
+    }
+    return true;
+}
+
+bool ManualPosting::saveRow(int row) {
+    ErrorScope scope(QStringLiteral("prjTablora.") + m_header.windowName + QStringLiteral(".SaveRow"));
+    try {
+        scope.line(100);
+        const EntryLine& l = m_lines.line(row);
+        const QString code = l.itemCode.trimmed();
+        const QString patient = GetInvSwitch(QStringLiteral("89")) ? m_header.patientId : QString();
+        gDrugFound = gDrug->Drug.SearchDrug(code, m_header.locationId, patient);
+        if (!gDrugFound) {
+            // The drug left the location since the line was entered: nothing of the save may stand.
+            Prompt::message(QStringLiteral("Entries has incomplete information.  Please check."),
+                            QStringLiteral("Tablora"), Prompt::Icon::Exclamation);
+            return false;
+        }
+        scope.line(102);
+        if (m_number.isEmpty()) {
+            DocumentNumber slip(DocumentKind::ChargeSlip, m_header.numberKey);
+            m_number = slip.take();
+            if (m_number.isEmpty()) return false;
+        }
+        scope.line(104);
+        StockCardLine card;
+        card.hospNum = m_header.hospitalNumber;
+        card.idNum = m_postedId.isEmpty() ? m_header.patientId : m_postedId;
+        card.itemId = code;
+        card.transDate = formatDate(GetServerDate(), QStringLiteral("mm/dd/yyyy hh:mm:ss"));
+        card.refNum = m_number;
+        card.quantity = l.issuedQuantity();
+        card.amount = l.amountValue().toDouble();
+        card.userId = gUserCode;
+        card.dosageId = l.dosage;
+        card.requestById = m_header.doctorCode;
+        card.locationId = m_header.locationId;
+        card.roomId = m_header.roomNumber;
+        card.shift = frmShift::Shift;
+        // An issue line like every other: the look-ups of issued items find it by these.
+        card.revenueId = QStringLiteral("PH");
+        card.summaryCode = QStringLiteral("PH");
+        card.itemType = QStringLiteral("D");
+        card.inOut = m_header.inOut;
+        card.postOrReturn = 1;
+        card.remark = l.remarks;
+        card.creditMemoNum = QStringLiteral("0");
+        card.sequence = gHostID;
+        card.reportDate = zeroDate();
+        gDrug->Drug.AppendStockCard(card);
+        scope.line(106);
+        if (m_postedId.isEmpty())
+            m_postedId = db().scalar(QStringLiteral("SELECT TOP 1 IdNum FROM tbInvStockCard WHERE RefNum = ? AND "
+                                                    "ItemID = ? ORDER BY StockCardID DESC"),
+                                     {m_number, code})
+                             .toString();
+        db().execute(QStringLiteral("UPDATE tbInvStockcard SET VerifyID = ? WHERE Refnum = ? AND ItemID = ?"),
+                     {m_header.approverId, m_number, code});
+        if (m_header.markDirect)
+            db().execute(QStringLiteral("UPDATE tbInvStockcard SET isDirectTransaction = '0' WHERE Refnum = ? AND "
+                                        "ItemID = ?"),
+                         {m_number, code});
+        scope.line(108);
+        if (!l.overStockChoice.isEmpty())
+            db().call(QStringLiteral("sp_Pharma_LogChoice"),
+                      {l.overStockChoice, l.itemCode, plainNumber(l.issuedQuantity()), l.text(EntryField::Stock),
+                       gUserCode});
+        m_lines.edit(row, [](EntryLine& line) { line.posted = true; });
+        m_posted.append(row);
+        return true;
+    } catch (...) {
+        scope.raise();
+    }
+}
+
+void ManualPosting::undoMarks() const {
+    for (int row : m_posted) m_lines.edit(row, [](EntryLine& line) { line.posted = false; });
+}
+
+}  // namespace tablora
