@@ -251,6 +251,36 @@ private slots:
         QCOMPARE(counterNow(), slip);
     }
 
+    void closingWithACompleteLineAsks_data() {
+        QTest::addColumn<bool>("complete");
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<bool>("open");
+        QTest::newRow("complete, stay") << true << int(Prompt::Answer::No) << true;
+        QTest::newRow("complete, leave") << true << int(Prompt::Answer::Yes) << false;
+        QTest::newRow("incomplete") << false << -1 << false;
+    }
+
+    void closingWithACompleteLineAsks() {
+        QFETCH(bool, complete);
+        QFETCH(int, answer);
+        test::CompanyFixture f;
+        frmEntryMarkup w;
+        find(w);
+        w.txtMarkUp->setText("5");
+        test::commitCell(w, 1, 1, "101");
+        if (complete) {
+            test::commitCell(w, 1, 3, "TID");
+            test::commitCell(w, 1, 4, "1");
+        }
+        Prompt::reset();
+        Prompt::setScripted(true);
+        if (answer >= 0) Prompt::queueAnswer(Prompt::Answer(answer));
+        QTest::keyClick(&w, Qt::Key_Escape);
+        QCOMPARE(Prompt::shownTexts(),
+                 complete ? QStringList{"You have unsaved entry.  Do you wish to exit?"} : QStringList());
+        QTEST(w.isVisible(), "open");
+    }
+
     void aZeroQuantityStopsTheSave() {
         test::CompanyFixture f;
         frmEntryMarkup w;
