@@ -12,8 +12,6 @@ using Option = DiscountChoice::Option;
 const QString kSeniorName = QStringLiteral("CF-SENIOR CITIZENS DISCOUNT");
 const QString kCash = QStringLiteral("CASH");
 
-QString lastEight(qint64 number) { return QString::number(number).right(8); }
-
 void ensureCounterRow() {
     if (db().scalar(QStringLiteral("SELECT COUNT(*) FROM BILLING..tbAssessmentNum")).toInt() == 0)
         db().execute(QStringLiteral("INSERT INTO BILLING..tbAssessmentNum (assessmentnum, PreNumberAssessment) VALUES (0, 0)"));

@@ -125,7 +125,7 @@ AssessmentHeader frmCashEntry::header(const QString& userId) const {
 AssessmentRules frmCashEntry::rules() const {
     AssessmentRules r;
     r.site = gClientCode;
-    r.amountIsGross = GetInvSwitch(QStringLiteral("106")) || GetPharmaSwitch(QStringLiteral("17"));
+    r.amountIsGross = AssessmentAmountIsGross();
     r.switch13 = GetPharmaSwitch(QStringLiteral("13"));
     r.seniorRate = gSeniorRate;
     r.scPwd = mSCPWDMode;

@@ -3,21 +3,27 @@
 #include "dispensing/frmCommEntry.h"
 #include "dispensing/frmCommEntryOP.h"
 #include "posting/frmEntry.h"
-#include "posting/frmEntryOP.h"
 #include "posting/frmEntryMarkup.h"
+#include "posting/frmEntryOP.h"
 #include "posting/frmEntryOPMarkUp.h"
+#include "reports/ReportWindows.h"
 
 namespace tablora {
 
 namespace {
 QMap<QString, ProcessingOpener>& openers() {
-    static QMap<QString, ProcessingOpener> map{{QStringLiteral("frmCommEntry"), &frmCommEntry::open},
-                                               {QStringLiteral("frmCommEntryOP"), &frmCommEntryOP::open},
-                                               {QStringLiteral("frmEntry"), &frmEntry::open},
-                                               {QStringLiteral("frmEntryOP"), &frmEntryOP::open},
-                                               {QStringLiteral("frmCashEntry"), &frmCashEntry::open},
-                                               {QStringLiteral("frmEntryMarkup"), &frmEntryMarkup::open},
-                                               {QStringLiteral("frmEntryOPMarkUp"), &frmEntryOPMarkUp::open}};
+    static QMap<QString, ProcessingOpener> map = [] {
+        QMap<QString, ProcessingOpener> all{{QStringLiteral("frmCommEntry"), &frmCommEntry::open},
+                                            {QStringLiteral("frmCommEntryOP"), &frmCommEntryOP::open},
+                                            {QStringLiteral("frmEntry"), &frmEntry::open},
+                                            {QStringLiteral("frmEntryOP"), &frmEntryOP::open},
+                                            {QStringLiteral("frmCashEntry"), &frmCashEntry::open},
+                                            {QStringLiteral("frmEntryMarkup"), &frmEntryMarkup::open},
+                                            {QStringLiteral("frmEntryOPMarkUp"), &frmEntryOPMarkUp::open}};
+        const QMap<QString, ReportWindowOpener> reports = reportWindowOpeners();
+        for (auto it = reports.begin(); it != reports.end(); ++it) all.insert(it.key(), it.value());
+        return all;
+    }();
     return map;
 }
 }  // namespace

@@ -20,6 +20,13 @@ public:
         CompanyName = rs.text(QStringLiteral("Company"));
         return true;
     }
+    // The same, for an account of one class only ("Y": employee accounts).
+    bool Search(const QString& accountNumber, const QString& accountClass) {
+        const QVariant found = db().scalar(QStringLiteral("SELECT AccountNum FROM BUILD_FILE..tbCoCompany "
+                                                          "WHERE AccountNum = ? AND Class = ?"),
+                                           {accountNumber.trimmed(), accountClass});
+        return !found.isNull() && Search(accountNumber);
+    }
     QString CompanyCode, CompanyName;
 
 protected:

@@ -12,6 +12,7 @@
 #include <QFileInfo>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QGroupBox>
 #include <QTest>
 
 using namespace tablora;

@@ -171,8 +171,10 @@ private slots:
         test::Fixture f;
         allRights(f);
         Window win(f);
-        for (const char* name : {"mnuSurcharge", "mnuPDEA", "mnuUnitDoseList", "mnuPHICList", "mnuAdmissionList", "mnuCensusStation"})
-            QVERIFY2(!win.w->menuAction(name)->isEnabled(), name);
+        QVERIFY(!win.w->menuAction("mnuSurcharge")->isEnabled());
+        // The report dialogs and reports are all there.
+        for (const char* name : {"mnuPDEA", "mnuUnitDoseList", "mnuPHICList", "mnuAdmissionList", "mnuCensusStation"})
+            QVERIFY2(win.w->menuAction(name)->isEnabled(), name);
         QVERIFY(win.w->toolButton(16)->isEnabled());
         win.w->toolButton(3)->trigger();
         QVERIFY(win.opened.isEmpty());
@@ -418,6 +420,8 @@ private slots:
         gHospitalName = "ST. JUDE HOSPITAL";
         assessment(f, "PH000123", idNum, orNumber, "DR. REYES");
         f.exec("INSERT INTO tbPharmaSwitch (IDKey, KeyValue) VALUES ('16', ?)", {preview ? 1 : 0});
+        // The stored amounts are the gross.
+        f.exec("INSERT INTO tbPharmaSwitch (IDKey, KeyValue) VALUES ('17', 1)");
         Window win(f);
         QStringList printed;
         QString printedText;
@@ -444,6 +448,30 @@ private slots:
         QVERIFY(printedText.contains("AMOXICILLIN"));
         QVERIFY2(printedText.contains("AMOUNT DUE  158.00"), qPrintable(printedText));  // 170.00 gross less 12.00
         QCOMPARE(auditLines(f, "Reprint Assessment under Patient : SANTOS, ANA | Reference# : PH000123"), 1);
+    }
+
+    void reprintAmountDueIsWhatTheCustomerPays_data() {
+        QTest::addColumn<int>("grossSwitch");
+        QTest::addColumn<QString>("due");
+        QTest::newRow("stored amounts are net") << 0 << "AMOUNT DUE  170.00";
+        QTest::newRow("stored amounts are gross") << 1 << "AMOUNT DUE  158.00";
+    }
+
+    void reprintAmountDueIsWhatTheCustomerPays() {
+        QFETCH(int, grossSwitch);
+        test::Fixture f;
+        allRights(f);
+        assessment(f, "PH000126", "", "", "DR. REYES");
+        f.exec("INSERT INTO tbPharmaSwitch (IDKey, KeyValue) VALUES ('17', ?)", {grossSwitch});
+        Window win(f);
+        QString printedText;
+        setPrintSink([&](Report& r) { printedText = r.document().text(); });
+        win.select("_4.2.1");
+        win.w->flexMSHList->setRow(1);
+        win.run("mnuReprintAssess");
+        QFETCH(QString, due);
+        QVERIFY2(printedText.contains(due), qPrintable(printedText));
+        setPrintSink({});
     }
 
     void reprintWithoutLinesSaysSo() {

@@ -29,6 +29,7 @@ void registerMonitorProcedures(ProcedureRegistry& registry);
 void registerDischargeProcedures(ProcedureRegistry& registry);
 void registerPackageProcedures(ProcedureRegistry& registry);
 void registerAssessmentProcedures(ProcedureRegistry& registry);
+void registerReportProcedures(ProcedureRegistry& registry);
 void registerCompanyMedsProcedures(ProcedureRegistry& registry);
 
 inline void registerAllProcedures(ProcedureRegistry& registry) {
@@ -56,6 +57,7 @@ inline void registerAllProcedures(ProcedureRegistry& registry) {
     registerDischargeProcedures(registry);
     registerPackageProcedures(registry);
     registerAssessmentProcedures(registry);
+    registerReportProcedures(registry);
     registerCompanyMedsProcedures(registry);
 }
 
