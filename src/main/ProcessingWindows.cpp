@@ -2,6 +2,8 @@
 #include "cash/frmCashEntry.h"
 #include "dispensing/frmCommEntry.h"
 #include "dispensing/frmCommEntryOP.h"
+#include "dispensing/frmCommEntryPres.h"
+#include "dispensing/frmUDEntry.h"
 #include "posting/frmEntry.h"
 #include "posting/frmEntryMarkup.h"
 #include "posting/frmEntryOP.h"
@@ -15,6 +17,8 @@ QMap<QString, ProcessingOpener>& openers() {
     static QMap<QString, ProcessingOpener> map = [] {
         QMap<QString, ProcessingOpener> all{{QStringLiteral("frmCommEntry"), &frmCommEntry::open},
                                             {QStringLiteral("frmCommEntryOP"), &frmCommEntryOP::open},
+                                            {QStringLiteral("frmCommEntryPres"), &frmCommEntryPres::open},
+                                            {QStringLiteral("frmUDEntry"), &frmUDEntry::open},
                                             {QStringLiteral("frmEntry"), &frmEntry::open},
                                             {QStringLiteral("frmEntryOP"), &frmEntryOP::open},
                                             {QStringLiteral("frmCashEntry"), &frmCashEntry::open},

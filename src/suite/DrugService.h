@@ -80,6 +80,8 @@ public:
         // location is given); the members below then describe it.
         bool SearchDrug(const QString& codeOrBarcode, const QString& locationId = {}, const QString& patientId = {});
         QString DrugCode, DrugName, Description, GenericName;
+        // "O" marks a unit-dose drug.
+        QString OralOrInjectible;
         // An inactive drug.
         bool Status = false;
         // May be charged to a cash-basis in-patient.
@@ -89,6 +91,10 @@ public:
         // Pending lines of the patient from the station ("I" in-patients, "O" out-patients).
         Recordset ListPendingRequests(const QString& patientId, const QString& stationId,
                                       const QString& inOut = QStringLiteral("I")) const;
+        // The admission's standing unit-dose orders the pharmacy has not
+        // discontinued: DrugCode, RecordStatus ("R" ended on the ward),
+        // DosageID, Quantity, Amount, Remark.
+        Recordset ListUnitDose(const QString& patientId) const;
         // Earlier issues of the item to the admission, newest first: Trans. Date,
         // Frequency, Quantity, Dosage, Remark.
         Recordset ListProfile(const QString& admissionNumber, const QString& itemCode) const;

@@ -523,6 +523,56 @@ private slots:
         QCOMPARE(win.w->toolButton(18)->isEnabled(), !yes);
     }
 
+    void automaticDispensingChecksTheBillFirst_data() {
+        QTest::addColumn<QString>("setup");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("title");
+        const QString who = "DELA CRUZ, JUAN ( with Admission # 2026000101 ) ";
+        QTest::newRow("cash basis") << "cash" << who + "is for cash basis only. Please verify with the billing section."
+                                    << "WARNING";
+        QTest::newRow("discharge notice") << "notice"
+                                          << who + " is with discharge notice. Please verify with the billing section."
+                                          << "WARNING";
+        QTest::newRow("cleared") << "cleared" << who + " is already cleared. Please verify with the billing section."
+                                 << "MESSAGE";
+        QTest::newRow("open bill") << "open" << "" << "";
+    }
+
+    void automaticDispensingChecksTheBillFirst() {
+        QFETCH(QString, setup);
+        QFETCH(QString, message);
+        test::Fixture f;
+        allRights(f);
+        f.exec("INSERT INTO PATIENT_DATA..tbPatient (IDNum, HospNum, LastName, FirstName) VALUES ('2026000101', '000458', 'DELA CRUZ', 'JUAN')");
+        f.exec("INSERT INTO STATION..tbNurseUnitDose (IdNum, ItemID, StationID, RecordStatus) VALUES ('2026000101', '100001', 'NS2', '')");
+        if (setup == "cash") f.exec("INSERT INTO BILLING..tbBillPatientStatus (IDNum, OkeyCharge) VALUES ('2026000101', 0)");
+        if (setup == "notice") f.exec("INSERT INTO STATION..tbNurseDischargeNotice (IDNum, RevenueID) VALUES ('2026000101', 'PH')");
+        if (setup == "cleared")
+            f.exec("INSERT INTO BILLING..tbBillPatientStatus (IDNum, OkeyCharge, ClearanceDate) VALUES ('2026000101', 1, '2026-12-12')");
+        Window win(f, "TEZOL");
+        const ProcessingOpener kept = processingWindow("frmUDEntry");
+        setProcessingWindow("frmUDEntry", [&win](const QMap<QString, QString>& p) {
+            win.opened.push_back({"frmUDEntry", p});
+            return false;
+        });
+        win.select("_3.1");
+        win.w->flexMSHList->setRow(1);
+        Prompt::reset();
+        win.w->flexMSHList_DblClick();
+        setProcessingWindow("frmUDEntry", kept);
+        if (message.isEmpty()) {
+            QCOMPARE(Prompt::shownTexts(), QStringList());
+            QCOMPARE(win.opened.size(), 1);
+            QCOMPARE(win.opened.first().window, QString("frmUDEntry"));
+            QCOMPARE(win.opened.first().properties.value("PatientID"), QString("2026000101"));
+            return;
+        }
+        QVERIFY(win.opened.isEmpty());
+        QCOMPARE(Prompt::shownTexts(), QStringList{message});
+        QTEST(Prompt::shown().last().title, "title");
+        QCOMPARE(Prompt::shown().last().icon, Prompt::Icon::Critical);
+    }
+
     void deleteKeySwitchesTheRxMarkOnUnitDoseLists() {
         test::Fixture f;
         allRights(f);

@@ -30,6 +30,8 @@ void registerDischargeProcedures(ProcedureRegistry& registry);
 void registerPackageProcedures(ProcedureRegistry& registry);
 void registerAssessmentProcedures(ProcedureRegistry& registry);
 void registerReportProcedures(ProcedureRegistry& registry);
+void registerTakeHomeProcedures(ProcedureRegistry& registry);
+void registerUnitDoseProcedures(ProcedureRegistry& registry);
 void registerCompanyMedsProcedures(ProcedureRegistry& registry);
 
 inline void registerAllProcedures(ProcedureRegistry& registry) {
@@ -58,6 +60,8 @@ inline void registerAllProcedures(ProcedureRegistry& registry) {
     registerPackageProcedures(registry);
     registerAssessmentProcedures(registry);
     registerReportProcedures(registry);
+    registerTakeHomeProcedures(registry);
+    registerUnitDoseProcedures(registry);
     registerCompanyMedsProcedures(registry);
 }
 

@@ -13,10 +13,25 @@ QString moneyText(const std::optional<Currency>& m, bool plain = false) {
 }
 
 QString markText(LineMark mark) {
-    return mark == LineMark::Cancelled ? QStringLiteral("CANCELLED")
-           : mark == LineMark::Delayed ? QStringLiteral("DELAYED")
-                                       : QString();
+    switch (mark) {
+    case LineMark::Cancelled: return QStringLiteral("CANCELLED");
+    case LineMark::Delayed: return QStringLiteral("DELAYED");
+    case LineMark::ByPassed: return QStringLiteral("BYPASSED");
+    case LineMark::Discontinued: return QStringLiteral("DISCONTINUED");
+    case LineMark::IssuedToday: return kWithdrawn;
+    case LineMark::None: break;
+    }
+    return {};
 }
+
+QString markRemarks(LineMark mark) {
+    if (mark == LineMark::Discontinued) return QStringLiteral("--Discontinued--");
+    if (mark == LineMark::IssuedToday) return QStringLiteral("--Issued--");
+    return markText(mark);
+}
+
+// The quantities and amount of a withdrawn line.
+QString markValue(LineMark mark) { return mark == LineMark::Discontinued ? QStringLiteral("!!!") : kWithdrawn; }
 }  // namespace
 
 bool EntryLine::isBlank() const {
@@ -61,13 +76,14 @@ QString EntryLine::text(EntryField field) const {
     case EntryField::PNF: return pnf;
     case EntryField::UOM: return uom;
     case EntryField::Dosage: return withdrawn ? markText(mark) : dosage;
-    case EntryField::Requested: return withdrawn ? kWithdrawn : quantityText(requested);
-    case EntryField::Issued: return withdrawn ? kWithdrawn : quantityText(issued);
+    case EntryField::Requested: return withdrawn ? markValue(mark) : quantityText(requested);
+    case EntryField::Issued: return withdrawn ? markValue(mark) : quantityText(issued);
     case EntryField::Stock:
-        return withdrawn ? kWithdrawn : generic ? QStringLiteral("n/a") : quantityText(stock);
-    case EntryField::Amount: return withdrawn ? kWithdrawn : moneyText(amount, sale.plainAmounts);
-    case EntryField::Remarks: return withdrawn ? markText(mark) : remarks;
-    case EntryField::UnitPrice: return generic ? QStringLiteral("n/a") : quantityText(unitPrice);
+        return withdrawn ? markValue(mark) : generic ? QStringLiteral("n/a") : quantityText(stock);
+    case EntryField::Amount: return withdrawn ? markValue(mark) : moneyText(amount, sale.plainAmounts);
+    case EntryField::Remarks: return withdrawn ? markRemarks(mark) : remarks;
+    case EntryField::UnitPrice:
+        return mark == LineMark::IssuedToday ? kWithdrawn : generic ? QStringLiteral("n/a") : quantityText(unitPrice);
     case EntryField::RequestNumber: return requestNumber;
     case EntryField::SCDiscount: return {};
     case EntryField::Nurse: return nurse;

@@ -8,7 +8,9 @@
 namespace tablora {
 
 // A line withdrawn from a request keeps its values but posts nothing.
-enum class LineMark { None, Cancelled, Delayed };
+// Unit-dose lines add: by-passed, discontinued (its order ends at the save)
+// and issued today as a drug of another kind.
+enum class LineMark { None, Cancelled, Delayed, ByPassed, Discontinued, IssuedToday };
 
 // Pictures a line cell can carry; tests and windows read them back by name.
 enum class CellPicture { None, DiscountOff, DiscountOn, Greyed, Uncheck, Check, Wrong };
