@@ -5,7 +5,9 @@
 #include "dispensing/frmCommEntryPres.h"
 #include "dispensing/frmUDEntry.h"
 #include "posting/frmEntry.h"
+#include "posting/frmEntryMarkup.h"
 #include "posting/frmEntryOP.h"
+#include "posting/frmEntryOPMarkUp.h"
 #include "reports/ReportWindows.h"
 #include "returns/frmListPharmaCommunication.h"
 #include "returns/frmPostReturn.h"
@@ -26,7 +28,9 @@ QMap<QString, ProcessingOpener>& openers() {
                                             {QStringLiteral("frmReturn"), &frmReturn::openInPatient},
                                             {QStringLiteral("frmReturnOP"), &frmReturn::openOutPatient},
                                             {QStringLiteral("frmPostReturn"), &frmPostReturn::open},
-                                            {QStringLiteral("frmListPharmaCommunication"), &frmListPharmaCommunication::open}};
+                                            {QStringLiteral("frmListPharmaCommunication"), &frmListPharmaCommunication::open},
+                                            {QStringLiteral("frmEntryMarkup"), &frmEntryMarkup::open},
+                                            {QStringLiteral("frmEntryOPMarkUp"), &frmEntryOPMarkUp::open}};
         const QMap<QString, ReportWindowOpener> reports = reportWindowOpeners();
         for (auto it = reports.begin(); it != reports.end(); ++it) all.insert(it.key(), it.value());
         return all;

@@ -93,7 +93,8 @@ private slots:
         QCOMPARE(win.w.windowTitle(), QString("Tablora"));
         QCOMPARE(win.w.menuAction("mnuPending")->shortcut(), QKeySequence("Ctrl+P"));
         QCOMPARE(win.w.toolButton(18)->toolTip(), QString("Revoke Assessment Request"));
-        QVERIFY(!win.w.menuAction("mnuCompanyMeds")->isEnabled());
+        // The company-medicine window is wired: its entry opens it.
+        QVERIFY(win.w.menuAction("mnuCompanyMeds")->isEnabled());
         QCOMPARE(win.w.lblLocation->text(), QString("Pharmacy Main"));
     }
 

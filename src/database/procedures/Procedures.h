@@ -33,6 +33,7 @@ void registerReportProcedures(ProcedureRegistry& registry);
 void registerTakeHomeProcedures(ProcedureRegistry& registry);
 void registerUnitDoseProcedures(ProcedureRegistry& registry);
 void registerReturnProcedures(ProcedureRegistry& registry);
+void registerCompanyMedsProcedures(ProcedureRegistry& registry);
 
 inline void registerAllProcedures(ProcedureRegistry& registry) {
     registerAuditProcedures(registry);
@@ -63,6 +64,7 @@ inline void registerAllProcedures(ProcedureRegistry& registry) {
     registerTakeHomeProcedures(registry);
     registerUnitDoseProcedures(registry);
     registerReturnProcedures(registry);
+    registerCompanyMedsProcedures(registry);
 }
 
 }  // namespace tablora

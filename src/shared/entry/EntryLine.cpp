@@ -42,7 +42,8 @@ bool EntryLine::isBlank() const {
                         requestDate.trimmed().isEmpty() && requestedCode.trimmed().isEmpty() &&
                         overStockChoice.isEmpty() && barcode.trimmed().isEmpty();
     const bool noValue = !requested && !issued && !stock && !amount && !oldAmount && !unitPrice && !sellPriceOut &&
-                         !sellPriceIn && !lastUnitPrice && !fixedCharge && !actualPrice;
+                         !sellPriceIn && !lastUnitPrice && !fixedCharge && !actualPrice && !listCost && !markUp &&
+                         !gsisAmount;
     return noText && noValue && !discounted && !generic && !posted && mark == LineMark::None &&
            barcodeCheck == BarcodeCheck::NotAsked;
 }
@@ -109,6 +110,9 @@ QString EntryLine::text(EntryField field) const {
     case EntryField::Discount: return moneyText(sale.discount, sale.plainAmounts);
     case EntryField::AtCost: return itemCode.isEmpty() ? QString() : sale.atCost.toString();
     case EntryField::ChargeSlip: return chargeSlip;
+    case EntryField::ListCost: return quantityText(listCost);
+    case EntryField::MarkUp: return quantityText(markUp);
+    case EntryField::GSISAmount: return quantityText(gsisAmount);
     }
     return {};
 }

@@ -24,7 +24,7 @@ enum class EntryField {
     None, Number, Code, GenericName, Description, BrandName, Supplier, PNF, UOM, Dosage, Requested, Issued, Stock,
     Amount, Remarks, UnitPrice, RequestNumber, SCDiscount, Nurse, RequestDate, DiscountMark, OldAmount, RequestedCode,
     GenericMark, SellPriceOut, SellPriceIn, LastUnitPrice, OverStockChoice, FixedCharge, Posted, BarCode, BarcodeVerified,
-    ActualPrice, Gross, VAT, Taxable, Discount, AtCost, ChargeSlip
+    ActualPrice, Gross, VAT, Taxable, Discount, AtCost, ChargeSlip, ListCost, MarkUp, GSISAmount
 };
 
 // What a line sold for cash carries besides its price and amount: the VAT
@@ -55,6 +55,8 @@ struct EntryLine {
     QString remarks;
     std::optional<double> unitPrice, sellPriceOut, sellPriceIn, lastUnitPrice, fixedCharge;
     std::optional<double> actualPrice;  // the item's price before any manual change
+    // Company prices: the item's list cost, the mark-up it was priced at, its GSIS amount.
+    std::optional<double> listCost, markUp, gsisAmount;
     QString requestNumber, nurse, requestDate, requestedCode;
     // The charge slip a return or correction line takes back from; a line
     // holding only its slip is still blank.
