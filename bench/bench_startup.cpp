@@ -37,7 +37,7 @@ int main(int argc, char** argv) {
     const int runs = 10;
     qint64 total = 0;
     for (int i = 0; i < runs; ++i) {
-        resetProcessState();
+        resetRunState();
         setInstanceLockName(QStringLiteral("tablora-bench-%1").arg(i));
         Prompt::reset();
         Prompt::queueDialog([](QDialog* d) {

@@ -8,8 +8,7 @@ if command -v ccache >/dev/null; then
   launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
   export CCACHE_BASEDIR="$PWD" CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime
 fi
-# moc skips files a glob found since the last build unless its stamps go.
-find build -path '*_autogen/timestamp' -delete 2>/dev/null || true
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${launcher[@]}" >/dev/null
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTABLORA_WERROR="${TABLORA_WERROR:-OFF}" \
+  "${launcher[@]}" >/dev/null
 cmake --build build --target tablora
 exec ./build/src/tablora "$@"

@@ -511,9 +511,11 @@ CREATE TABLE IF NOT EXISTS Pharma_IncomeCash (
     Shift INTEGER
 );
 
--- Work table of the income summary reports, rebuilt by every run.
+-- Work table of the income summary reports, rebuilt by every run; each
+-- workstation (HostID) keeps its own rows so that two runs do not mix.
 CREATE TABLE IF NOT EXISTS tbPharmaIncomeSummary (
     IncomeSummaryID INTEGER PRIMARY KEY AUTOINCREMENT,
+    HostID TEXT,
 -- 'I' in-patient, 'O' out-patient, 'C' cash.
     PatientType TEXT,
     TransDate TEXT,

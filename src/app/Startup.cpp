@@ -7,6 +7,7 @@
 #include "platform/AppError.h"
 #include "platform/Numbers.h"
 #include "platform/Prompt.h"
+#include "platform/RunState.h"
 #include "platform/SingleInstance.h"
 #include "suite/CashDateService.h"
 #include "suite/CashInvoiceService.h"
@@ -34,6 +35,7 @@
 #include "suite/SessionLogin.h"
 
 #include <QApplication>
+#include <QProgressBar>
 #include <QWidget>
 
 namespace tablora {
@@ -43,6 +45,10 @@ MainWindowFactory g_factory;
 QString g_lockName = QStringLiteral("tablora");
 std::unique_ptr<SingleInstance> g_instance;
 std::unique_ptr<frmSplash> g_splash;
+const ClearedWithRun g_cleared([] {
+    g_splash.reset();
+    g_instance.reset();
+});
 
 void information(const QString& text) {
     Prompt::message(text, QStringLiteral("Tablora"), Prompt::Icon::Information);

@@ -89,4 +89,6 @@ void LoadSwitches() {
     }
 }
 
+bool AssessmentAmountIsGross() { return GetInvSwitch(QStringLiteral("106")) || GetPharmaSwitch(QStringLiteral("17")); }
+
 }  // namespace tablora

@@ -34,6 +34,9 @@ private:
 // One pharmacy or inventory switch read from its table at each call.
 bool GetPharmaSwitch(const QString& key);
 bool GetInvSwitch(const QString& key);
+// A cash assessment's stored line amount is its gross (inventory switch 106 or
+// pharmacy switch 17); otherwise it is what the customer pays.
+bool AssessmentAmountIsGross();
 // Reads inventory switches 106, 103 and 104 and loads the switch object.
 void LoadSwitches();
 

@@ -2,10 +2,10 @@
 #include "app/mdlMain.h"
 #include "database/Database.h"
 #include "platform/AppError.h"
+#include "platform/RunState.h"
 #include "platform/VbDate.h"
 
 #include <QTime>
-#include <memory>
 
 namespace tablora {
 
@@ -53,9 +53,8 @@ int clsShift::DetectShift() const {
 }
 
 clsShift& ShiftTimes() {
-    static std::unique_ptr<clsShift> instance;
-    if (!instance) instance = std::make_unique<clsShift>();
-    return *instance;
+    static RunInstance<clsShift> instance;
+    return instance.get();
 }
 
 }  // namespace tablora

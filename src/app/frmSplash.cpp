@@ -1,6 +1,7 @@
 #include "app/frmSplash.h"
 #include "platform/Geometry.h"
 
+#include <QGuiApplication>
 #include <QLabel>
 #include <QPainter>
 #include <QProgressBar>

@@ -2,6 +2,7 @@
 #include "app/clsPharmaSwitches.h"
 #include "database/Database.h"
 #include "platform/AppError.h"
+#include "platform/RunState.h"
 #include "suite/CashDateService.h"
 #include "suite/CashInvoiceService.h"
 #include "suite/CashNumberService.h"
@@ -28,53 +29,7 @@
 
 namespace tablora {
 
-SessionLogin* gCurrentUser = nullptr;
-QString gUserCode, gUserName, gUserPosition, gHostID, gCheckerID, gCheckerName, gLocationID;
-bool gCanProcessRequest = false, gCanUnitDose = false;
-
-bool gFirstShiftPrompt = false, gShiftChanged = false, gExitRequested = false, gReloadWorkList = false,
-     gDrugFound = false;
-QString gStockCardInventoryTypes, gStockCardLocationID;
-qint16 gCommRefreshMinutes = 0, gSeniorDiscountPercent = 0;
-bool gBarcodeCancelRequest = false, gBarcodeRetryScan = false;
-QString gCashReportDate;
-bool gCashSaleFirstActivation = false;
-QString gLookupResult;
-
-QString gHospitalName, gHospitalAddress, gClientCode, gECartLocationID;
-bool gByGeneric = false, gAllowZeroOnHand = false, gAllowPriceChange = false, gCompanyMarkup = false,
-     gOptDiscountType = false, gValidateCardNumber = false, gMarkUpGroup = false, gEmpOutPrice = false,
-     gSocializePricing = false, gOPDPrice = false;
-qint16 gMaxReceiptEntry = 0;
-bool gEmpCreditLimit = false, gShowAntibioticColor = false, gPreNumberAssessment = false, gPresetDiscPercent = false;
-qint16 gDefaultDiscount = 0;
-bool gSeparateER = false, gPackageRequest = false, gVarneloEnabled = false, gEmployeeDiscountPH = false,
-     gHasValidation = false, gCheckBarcode = false, gHMOMarkup = false, gAutoDetectShift = false;
-double gSeniorRate = 0, gEmployeeRate = 0, gVATRate = 0, gCashSeniorRate = 0, gCashEmployeeRate = 0;
-bool gInvSwitch103 = false, gInvSwitch104 = false, gInvSwitch106 = false;
-
-ChargeSlipPicker* gChargeSlipList = nullptr;
-OutpatientPicker* gOutpatientList = nullptr;
-OptionsService* gOptions = nullptr;
-CompanyService* gCompany = nullptr;
-InpatientPicker* gInpatientList = nullptr;
-OutpatientPickerNoPrevious* gOutpatientListNoPrevious = nullptr;
-DrugService* gDrug = nullptr;
-CompanyPicker* gCompanyList = nullptr;
-IssuedMedsService* gIssuedMeds = nullptr;
-DosageService* gDosage = nullptr;
-DosagePicker* gDosageList = nullptr;
-DoctorService* gDoctor = nullptr;
-DoctorPicker* gDoctorList = nullptr;
-DispenserService* gDispenser = nullptr;
-CashDateService* gCashDate = nullptr;
-CashInvoiceService* gCashInvoice = nullptr;
-CashNumberService* gCashNumbers = nullptr;
-OutpatientService* gOutpatient = nullptr;
-PatientService* gPatient = nullptr;
-DispenserPicker* gDispenserList = nullptr;
-SuiteComponent* gDrugList = nullptr;
-QWidget* gMainForm = nullptr;
+RunValues gRunValues;
 
 namespace {
 std::unique_ptr<clsPharmaSwitches> g_switches;
@@ -154,27 +109,10 @@ void releaseComponents() {
     g_switches.reset();
 }
 
-void resetProcessState() {
+void resetRunState() {
+    clearRegisteredRunState();
     releaseComponents();
-    gUserCode.clear(); gUserName.clear(); gUserPosition.clear(); gHostID.clear();
-    gCheckerID.clear(); gCheckerName.clear(); gLocationID.clear();
-    gCanProcessRequest = gCanUnitDose = false;
-    gFirstShiftPrompt = gShiftChanged = gExitRequested = gReloadWorkList = gDrugFound = false;
-    gStockCardInventoryTypes.clear(); gStockCardLocationID.clear();
-    gCommRefreshMinutes = gSeniorDiscountPercent = 0;
-    gBarcodeCancelRequest = gBarcodeRetryScan = false;
-    gCashReportDate.clear(); gCashSaleFirstActivation = false; gLookupResult.clear();
-    gHospitalName.clear(); gHospitalAddress.clear(); gClientCode.clear(); gECartLocationID.clear();
-    gByGeneric = gAllowZeroOnHand = gAllowPriceChange = gCompanyMarkup = gOptDiscountType = false;
-    gValidateCardNumber = gMarkUpGroup = gEmpOutPrice = gSocializePricing = gOPDPrice = false;
-    gMaxReceiptEntry = 0;
-    gEmpCreditLimit = gShowAntibioticColor = gPreNumberAssessment = gPresetDiscPercent = false;
-    gDefaultDiscount = 0;
-    gSeparateER = gPackageRequest = gVarneloEnabled = gEmployeeDiscountPH = false;
-    gHasValidation = gCheckBarcode = gHMOMarkup = gAutoDetectShift = false;
-    gSeniorRate = gEmployeeRate = gVATRate = gCashSeniorRate = gCashEmployeeRate = 0;
-    gInvSwitch103 = gInvSwitch104 = gInvSwitch106 = false;
-    gMainForm = nullptr;
+    gRunValues = RunValues();
 }
 
 }  // namespace tablora

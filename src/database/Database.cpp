@@ -3,6 +3,7 @@
 #include "database/Schema.h"
 #include "platform/AppError.h"
 #include "platform/SearchText.h"
+#include "platform/Logging.h"
 
 #include <QDir>
 #include <QLockFile>
@@ -15,7 +16,6 @@
 namespace tablora {
 
 namespace {
-constexpr qint64 kDatabaseErrorCode = -2147217900;  // 0x80040E14, as the server's provider reports
 constexpr int kKeptStatements = 500;
 
 std::optional<QString>& defaultHostId() {
@@ -41,6 +41,7 @@ Database::Database(SqlDialect dialect) : m_dialect(dialect) {
 
 Database::~Database() {
     m_statements.clear();
+    m_serverQuery = QSqlQuery();
     if (m_depth > 0 && m_db.isOpen()) m_db.rollback();
     m_db.close();
     m_db = QSqlDatabase();
@@ -102,31 +103,44 @@ void Database::fail(const QSqlError& error, const QString& sql) const {
     if (text.isEmpty()) text = QStringLiteral("Database error");
     // The only LIKE pattern long enough for SQLite to refuse is a typed search text.
     if (text.contains(QLatin1String("LIKE or GLOB pattern too complex"))) text = searchTooLongText();
-    Q_UNUSED(sql);
+    fail(text, sql);
+}
+
+void Database::fail(const QString& text, const QString& sql) const {
+    qCWarning(lcDatabase).noquote() << "Statement failed:" << text << "| SQL:" << sql << "| in:" << openScopes();
     throw AppError(kDatabaseErrorCode, QStringLiteral("Microsoft OLE DB Provider for SQL Server"), text);
 }
 
 // An embedded statement is prepared once and kept: preparing costs a short statement more than running it.
-QSqlQuery Database::statement(const QString& sql) {
-    if (const auto kept = m_statements.constFind(sql); kept != m_statements.constEnd()) return *kept;
+// The query returned lives until the next statement is asked for.
+QSqlQuery& Database::statement(const QString& sql) {
+    if (isEmbedded())
+        if (const auto kept = m_statements.find(sql); kept != m_statements.end()) return *kept;
     QSqlQuery query(m_db);
     query.setForwardOnly(true);
-    const QString text = isEmbedded() ? toSqlite(sql) : sql;
-    if (!query.prepare(text)) fail(query.lastError(), text);
-    if (isEmbedded()) {
-        if (m_statements.size() >= kKeptStatements) m_statements.clear();
-        m_statements.insert(sql, query);
+    QString text = sql;
+    try {
+        if (isEmbedded()) text = toSqlite(sql);
+    } catch (const AppError& e) {
+        fail(e.description(), sql);
     }
-    return query;
+    if (!query.prepare(text)) fail(query.lastError(), text);
+    if (!isEmbedded()) {
+        m_serverQuery = std::move(query);
+        return m_serverQuery;
+    }
+    if (m_statements.size() >= kKeptStatements) m_statements.clear();
+    return *m_statements.emplace(sql, std::move(query));
 }
 
-QSqlQuery Database::prepare(const QString& sql, const QVariantList& params) {
-    QSqlQuery query = statement(sql);
+QSqlQuery& Database::prepare(const QString& sql, const QVariantList& params) {
+    QSqlQuery& query = statement(sql);
     for (int i = 0; i < params.size(); ++i) query.bindValue(i, params[i]);
     if (!query.exec()) {
         const QSqlError error = query.lastError();
+        const QString text = query.lastQuery();
         m_statements.remove(sql);
-        fail(error, query.lastQuery());
+        fail(error, text);
     }
     return query;
 }
@@ -146,7 +160,7 @@ Recordset Database::readAll(QSqlQuery& query) {
 }
 
 Recordset Database::open(const QString& sql, const QVariantList& params) {
-    QSqlQuery query = prepare(sql, params);
+    QSqlQuery& query = prepare(sql, params);
     // A procedure on the server may answer with row counts before its rows.
     while (!isEmbedded() && !query.isSelect() && query.nextResult()) {
     }
@@ -157,7 +171,7 @@ Recordset Database::open(const QString& sql, const QVariantList& params) {
 }
 
 int Database::execute(const QString& sql, const QVariantList& params) {
-    QSqlQuery query = prepare(sql, params);
+    QSqlQuery& query = prepare(sql, params);
     const int affected = query.numRowsAffected();
     query.finish();
     return affected;
@@ -172,8 +186,7 @@ Recordset Database::call(const QString& procedure, const QVariantList& args) {
     if (!isEmbedded()) return callOdbc(procedure, args, {});
     const ProcedureDef* def = ProcedureRegistry::instance().find(procedure);
     if (!def)
-        throw AppError(kDatabaseErrorCode, QStringLiteral("Microsoft OLE DB Provider for SQL Server"),
-                       QStringLiteral("Could not find stored procedure '%1'.").arg(procedure));
+        fail(QStringLiteral("Could not find stored procedure '%1'.").arg(procedure), procedure);
     return def->body(*this, bindPositional(*def, args));
 }
 
@@ -181,8 +194,7 @@ Recordset Database::callNamed(const QString& procedure, const QVariantMap& args)
     if (isEmbedded()) {
         const ProcedureDef* def = ProcedureRegistry::instance().find(procedure);
         if (!def)
-            throw AppError(kDatabaseErrorCode, QStringLiteral("Microsoft OLE DB Provider for SQL Server"),
-                           QStringLiteral("Could not find stored procedure '%1'.").arg(procedure));
+            fail(QStringLiteral("Could not find stored procedure '%1'.").arg(procedure), procedure);
         return def->body(*this, bindNamed(*def, args));
     }
     // Ask the server for the parameter list, bind by upper-cased name, cut texts.

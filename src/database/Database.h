@@ -14,6 +14,9 @@
 
 namespace tablora {
 
+// Code of a failed statement, as the server's provider reports it (0x80040E14).
+constexpr qint64 kDatabaseErrorCode = -2147217900;
+
 // The names of the hospital's databases; INVENTORY is the default one.
 const QStringList& databaseNames();
 
@@ -71,11 +74,13 @@ public:
 private:
     explicit Database(SqlDialect dialect);
     void registerSqliteFunctions();
-    QSqlQuery statement(const QString& sql);
-    QSqlQuery prepare(const QString& sql, const QVariantList& params);
+    QSqlQuery& statement(const QString& sql);
+    QSqlQuery& prepare(const QString& sql, const QVariantList& params);
     Recordset readAll(QSqlQuery& query);
     Recordset callOdbc(const QString& procedure, const QVariantList& args, const QStringList& names);
+    // Logs the statement and where it ran, then raises the server's error.
     [[noreturn]] void fail(const QSqlError& error, const QString& sql) const;
+    [[noreturn]] void fail(const QString& text, const QString& sql) const;
 
     SqlDialect m_dialect;
     QSqlDatabase m_db;
@@ -89,6 +94,8 @@ private:
     std::optional<QString> m_hostId;
     // Prepared embedded statements by their text.
     QHash<QString, QSqlQuery> m_statements;
+    // The server's statements are not kept: the one being run.
+    QSqlQuery m_serverQuery;
 };
 
 // A unit of work: rolls back unless commit() is reached. Nested scopes join

@@ -36,8 +36,8 @@ ChargeLine chargeLine(const Recordset& rs, const QString& refNum) {
     line.vatAmount = FieldOrDefault(rs, QStringLiteral("VatAmount"), 0).toDouble();
     const QVariant unitPrice = rs.value(QStringLiteral("UnitPrice"));
     line.origUnitPrice = unitPrice.isNull() ? line.amount : unitPrice.toDouble();
-    // What the patient pays: the gross less its discount.
-    line.netAmount = line.amount - line.discount;
+    // What the customer pays: the stored amount, less its discount when that amount is the gross.
+    line.netAmount = AssessmentAmountIsGross() ? line.amount - line.discount : line.amount;
     return line;
 }
 

@@ -1,20 +1,43 @@
 #include "main/ProcessingWindows.h"
+#include "cash/frmCashEntry.h"
 #include "dispensing/frmCommEntry.h"
 #include "dispensing/frmCommEntryOP.h"
+#include "dispensing/frmCommEntryPres.h"
+#include "dispensing/frmUDEntry.h"
 #include "posting/frmEntry.h"
+#include "posting/frmEntryMarkup.h"
 #include "posting/frmEntryOP.h"
 #include "posting/frmEmployee.h"
+#include "posting/frmEntryOPMarkUp.h"
+#include "reports/ReportWindows.h"
+#include "returns/frmListPharmaCommunication.h"
+#include "returns/frmPostReturn.h"
+#include "returns/frmReturn.h"
 
 namespace tablora {
 
 namespace {
 QMap<QString, ProcessingOpener>& openers() {
-    static QMap<QString, ProcessingOpener> map{{QStringLiteral("frmCommEntry"), &frmCommEntry::open},
-                                               {QStringLiteral("frmCommEntryOP"), &frmCommEntryOP::open},
-                                               {QStringLiteral("frmEntry"), &frmEntry::open},
-                                               {QStringLiteral("frmEntryOP"), &frmEntryOP::open},
-                                               {QStringLiteral("frmEmployee"),
-                                                [](const QMap<QString, QString>&) { return frmEmployee::openWindow(); }}};
+    static QMap<QString, ProcessingOpener> map = [] {
+        QMap<QString, ProcessingOpener> all{{QStringLiteral("frmCommEntry"), &frmCommEntry::open},
+                                            {QStringLiteral("frmCommEntryOP"), &frmCommEntryOP::open},
+                                            {QStringLiteral("frmCommEntryPres"), &frmCommEntryPres::open},
+                                            {QStringLiteral("frmUDEntry"), &frmUDEntry::open},
+                                            {QStringLiteral("frmEntry"), &frmEntry::open},
+                                            {QStringLiteral("frmEntryOP"), &frmEntryOP::open},
+                                            {QStringLiteral("frmCashEntry"), &frmCashEntry::open},
+                                            {QStringLiteral("frmReturn"), &frmReturn::openInPatient},
+                                            {QStringLiteral("frmReturnOP"), &frmReturn::openOutPatient},
+                                            {QStringLiteral("frmPostReturn"), &frmPostReturn::open},
+                                            {QStringLiteral("frmListPharmaCommunication"), &frmListPharmaCommunication::open},
+                                            {QStringLiteral("frmEntryMarkup"), &frmEntryMarkup::open},
+                                            {QStringLiteral("frmEntryOPMarkUp"), &frmEntryOPMarkUp::open},
+                                            {QStringLiteral("frmEmployee"),
+                                             [](const QMap<QString, QString>&) { return frmEmployee::openWindow(); }}};
+        const QMap<QString, ReportWindowOpener> reports = reportWindowOpeners();
+        for (auto it = reports.begin(); it != reports.end(); ++it) all.insert(it.key(), it.value());
+        return all;
+    }();
     return map;
 }
 }  // namespace

@@ -1,6 +1,8 @@
 #include "main/WorkQueue.h"
 #include "database/Recordset.h"
 
+#include <QCoreApplication>
+
 namespace tablora::workqueue {
 
 namespace {

@@ -62,7 +62,7 @@ bool isPostReturnsNode(const QString& key);
 struct WindowRoute {
     QString window;
     QMap<QString, QString> properties;
-    QString refusal;
+    QString refusal{};
     bool inPatient = false;
 };
 inline const QString kBillClosed = QStringLiteral("Patient's bill has been closed.  Please verify with Billing section.");

@@ -1,5 +1,7 @@
 #include "main/frmPharma.h"
 #include "app/GridUtils.h"
+#include "app/PatientChecks.h"
+#include "main/WorkQueue.h"
 #include "platform/AppError.h"
 #include "platform/FlexGrid.h"
 #include "platform/Geometry.h"
@@ -61,6 +63,21 @@ void frmPharma::buildPanes() {
     communication->setIcon(style()->standardIcon(QStyle::SP_FileDialogDetailedView));
     communication->setFixedSize(twips(615), twips(495));
     tbrAlerts->addWidget(communication);
+    connect(communication, &QToolButton::clicked, this, [this] {
+        reportAndEnd(QStringLiteral("prjTablora.frmPharma.cmdCommunication_Click"), [this](ErrorScope& s) {
+            s.line(100);
+            if (!IsNoDirectReturnSupplies()) {
+                openProcessingWindow(workqueue::WindowRoute{QStringLiteral("frmListPharmaCommunication"), {}, {}, false}, nullptr);
+                return;
+            }
+            // Where stations' returns are posted, the button leads to the requests waiting.
+            QTreeWidgetItem* item = node(QStringLiteral("_7.1.1"));
+            if (!item) return;
+            treCategory->setCurrentItem(item);
+            treCategory->expandItem(item);
+            treCategory_NodeClick(item);
+        });
+    });
     QWidget* pending = badgeBox(tbrAlerts, "pictPending");
     badge(pending, "lblPendingBlue", "Pending Request :");
     badge(pending, "lblPendingRed", " Pending Request", false);

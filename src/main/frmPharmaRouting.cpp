@@ -125,6 +125,25 @@ void frmPharma::mnuAutoDispense_Click() {
         if (!gCanUnitDose) return;
         const WindowRoute route = autoDispenseRoute(currentRow());
         if (route.properties.value(QStringLiteral("PatientID")).isEmpty()) return;
+        scope.line(102);
+        const QString number = currentRow()(1).trimmed();
+        const QString who = currentRow()(2).trimmed() + QStringLiteral(" ( with Admission # ") + number + QStringLiteral(" ) ");
+        if (!IsChargeOkay(number)) {
+            Prompt::message(who + QStringLiteral("is for cash basis only. Please verify with the billing section."),
+                            QStringLiteral("WARNING"), Prompt::Icon::Critical);
+            return;
+        }
+        if (WarningNotice(number)) {
+            Prompt::message(who + QStringLiteral(" is with discharge notice. Please verify with the billing section."),
+                            QStringLiteral("WARNING"), Prompt::Icon::Critical);
+            return;
+        }
+        if (IsCleared(number)) {
+            Prompt::message(who + QStringLiteral(" is already cleared. Please verify with the billing section."),
+                            QStringLiteral("MESSAGE"), Prompt::Icon::Critical);
+            return;
+        }
+        scope.line(104);
         openProcessingWindow(route, nullptr);
     });
 }

@@ -1,8 +1,13 @@
 #include "platform/AppError.h"
+#include "platform/Logging.h"
 #include "platform/Prompt.h"
+#include "platform/RunState.h"
 
+#include <QStringList>
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <vector>
 
 namespace tablora {
 
@@ -18,6 +23,12 @@ AppError AppError::fromException(const std::exception& e) {
 namespace {
 bool g_observed = false;
 bool g_requested = false;
+const ClearedWithRun g_cleared([] { g_requested = false; });
+
+std::vector<const ErrorScope*>& scopeStack() {
+    thread_local std::vector<const ErrorScope*> stack;
+    return stack;
+}
 }  // namespace
 
 void setEndProgramObserved(bool observed) { g_observed = observed; }
@@ -30,6 +41,21 @@ void endProgram() {
     std::fflush(nullptr);
     // Committed work is on disk; an open transaction rolls back on the next open.
     std::_Exit(0);
+}
+
+ErrorScope::ErrorScope(QString location) : m_location(std::move(location)) { scopeStack().push_back(this); }
+
+ErrorScope::~ErrorScope() {
+    auto& stack = scopeStack();
+    stack.erase(std::find(stack.begin(), stack.end(), this));
+}
+
+QString openScopes() {
+    QStringList where;
+    const auto& stack = scopeStack();
+    for (auto it = stack.rbegin(); it != stack.rend(); ++it)
+        where << (*it)->location() + QStringLiteral(" at line ") + QString::number((*it)->currentLine());
+    return where.join(QStringLiteral(", "));
 }
 
 QString ErrorScope::reportText(const QString& description) const {
@@ -98,6 +124,7 @@ void ignoreErrors(const std::function<void()>& body) {
         body();
     } catch (const ProgramEnded&) {
     } catch (...) {
+        qCWarning(lcErrors).noquote() << "Skipped error:" << describeCurrentException();
     }
 }
 

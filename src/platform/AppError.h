@@ -39,9 +39,13 @@ void clearProgramEndRequest();
 
 // Location and last numbered statement of a procedure that reports or
 // passes on its errors: "prjTablora.mdlMain.AppendCharge", lines 100, 102, ...
+// Scopes nest on a thread; the open ones say where a failure happened.
 class ErrorScope {
 public:
-    explicit ErrorScope(QString location) : m_location(std::move(location)) {}
+    explicit ErrorScope(QString location);
+    ~ErrorScope();
+    ErrorScope(const ErrorScope&) = delete;
+    ErrorScope& operator=(const ErrorScope&) = delete;
     void line(int n) { m_line = n; }
     int currentLine() const { return m_line; }
     const QString& location() const { return m_location; }
@@ -56,6 +60,9 @@ private:
     int m_line = 0;
 };
 
+// "<location> at line N" of every scope open on this thread, innermost first.
+QString openScopes();
+
 QString describeCurrentException();
 
 // Handler of a user action: an error shows the "Application Error" box,
@@ -64,7 +71,7 @@ void reportAndEnd(const QString& location, const std::function<void(ErrorScope&)
 // Handler that traps nothing: an error ends the program after a plain box
 // with the error's code and description.
 void runUnhandled(const std::function<void()>& body);
-// Timer and resize handlers: an error is skipped silently.
+// Timer and resize handlers: an error is skipped, and only logged.
 void ignoreErrors(const std::function<void()>& body);
 
 }  // namespace tablora

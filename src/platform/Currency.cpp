@@ -1,6 +1,7 @@
 #include "platform/Currency.h"
 #include "platform/Numbers.h"
 
+#include <QRegularExpression>
 #include <cmath>
 
 namespace tablora {

@@ -2,6 +2,7 @@
 #include "platform/PrintoutNotice.h"
 #include "platform/UniqueFile.h"
 #include "platform/UserFolders.h"
+#include "platform/RunState.h"
 
 #include <QDir>
 #include <QFontInfo>
@@ -115,8 +116,8 @@ LabelPrinter::~LabelPrinter() {
 }
 
 LabelPrinter& LabelPrinter::current() {
-    static LabelPrinter printer;
-    return printer;
+    static RunInstance<LabelPrinter> printer([] { return new LabelPrinter; });
+    return printer.get();
 }
 
 QStringList LabelPrinter::installedPrinters() {

@@ -270,7 +270,7 @@ void frmEmployee::chkTypeA_Click() {
 
 void frmEmployee::cmdApplyA_Click() {
     reportAndEnd(where("cmdApplyA_Click"), [this](ErrorScope&) {
-        const DiscountChoice choice = DiscountChoice::parse(cmbA->currentText());
+        const TypeADiscount choice = TypeADiscount::parse(cmbA->currentText());
         applyTypeADiscount(*lines, rules(), choice.rate);
         refreshTotals();
         txtDiscount->setText(plainNumber(choice.rate));

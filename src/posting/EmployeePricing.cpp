@@ -98,8 +98,8 @@ void repriceEmployeeLines(EntryLines& lines, const EmployeeRules& rules) {
             lines.edit(row, [&](EntryLine& line) { priceEmployeeQuantity(line, rules); });
 }
 
-DiscountChoice DiscountChoice::parse(const QString& entry) {
-    DiscountChoice choice;
+TypeADiscount TypeADiscount::parse(const QString& entry) {
+    TypeADiscount choice;
     QString rate = entry;
     choice.rate = leadingNumber(rate.remove(u'%'));
     const QStringList parts = entry.split(u'|');

@@ -53,10 +53,10 @@ void priceEmployeeQuantity(EntryLine& line, const EmployeeRules& rules);
 void repriceEmployeeLines(EntryLines& lines, const EmployeeRules& rules);
 
 // A Type A entry of the discount list: "20% | ED | EMPLOYEE DISCOUNT".
-struct DiscountChoice {
+struct TypeADiscount {
     double rate = 0;
     QString code;
-    static DiscountChoice parse(const QString& entry);
+    static TypeADiscount parse(const QString& entry);
 };
 // The Type A discount of every priced line but MDRP items, each from its
 // gross amount (at NAZET figured without the 12 % VAT).

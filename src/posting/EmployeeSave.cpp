@@ -100,7 +100,7 @@ frmEmployee::SaveOutcome frmEmployee::IsSaved(bool print) {
         header.accountNumber = txtAcctNum->text().trimmed();
         header.locationId = gLocationID;
         header.approverId = approver;
-        header.discountCode = DiscountChoice::parse(cmbA->currentText()).code;
+        header.discountCode = TypeADiscount::parse(cmbA->currentText()).code;
         header.discount = totals().discount;
         header.outPrice = gEmpOutPrice;
         header.zeroStays = r.qvx() || r.raqu();

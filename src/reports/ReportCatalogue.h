@@ -11,17 +11,31 @@ struct frmViewInputs;
 
 using CatalogueFields = QVector<QPair<QString, QVariant>>;
 
-// One report of the report window's catalogue: caption, template, whether it
-// takes part in the automatic export, and its fields in the order compared.
+// How a template's field name is compared with the names a report gives.
+enum class FieldMatch { TrimmedUpper, Upper, Exact };
+// Whether the report goes through the automatic Excel export first.
+enum class ExportRule { None, Keelmar, KeelmarOrKej };
+
+// One report of the report window's catalogue.
 struct CatalogueEntry {
     qint16 code = 0;
-    QString caption;
-    QString templateFile;
-    bool receivesExportFlag = true;
+    QString opener;        // the procedure an error names
+    QString caption;       // the window's caption; empty keeps "Form1"
+    std::function<QString(const frmViewInputs&)> templateFile;
+    ExportRule exportRule = ExportRule::Keelmar;
+    FieldMatch match = FieldMatch::TrimmedUpper;
+    bool hidesGroupTree = false;
+    QString database = QStringLiteral("INVENTORY");  // where its tables are logged on
     std::function<CatalogueFields(const frmViewInputs&)> fields;
+
+    bool receivesExportFlag() const { return exportRule != ExportRule::None; }
+    // Whether a template field of that name is the given one, by the entry's rule.
+    bool matches(const QString& templateField, const QString& given) const;
 };
 
 // The entry of a report code; nullptr for a code without one.
 const CatalogueEntry* findCatalogueEntry(qint16 code);
+// Every code of the catalogue, ascending.
+QVector<qint16> catalogueCodes();
 
 }  // namespace tablora

@@ -5,6 +5,7 @@
 #include "platform/AppError.h"
 #include "platform/Numbers.h"
 #include "platform/Prompt.h"
+#include "platform/RunState.h"
 #include "reports/ReportPainter.h"
 #include "reports/frmReportViewer.h"
 #include "reports/frmReportViewervbModal.h"
@@ -21,6 +22,7 @@ namespace {
 
 QString g_reportsFolder;
 QString g_programFolder;
+const ClearedWithRun g_cleared([] { gCurrentReport.reset(); });
 
 }  // namespace
 

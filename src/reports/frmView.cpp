@@ -5,6 +5,7 @@
 #include "platform/AppError.h"
 #include "platform/Prompt.h"
 #include "platform/UserFolders.h"
+#include "platform/RunState.h"
 #include "reports/ReportCatalogue.h"
 #include "reports/ReportExport.h"
 #include "reports/ReportPainter.h"
@@ -18,6 +19,8 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <QStandardPaths>
+#include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -43,8 +46,8 @@ QToolButton* moreButton(QWidget* panel, QGridLayout* grid, const QString& name, 
 
 frmView& frmView::instance() {
     // The default instance lives for the whole run.
-    static frmView* view = new frmView;
-    return *view;
+    static RunInstance<frmView> view;
+    return view.get();
 }
 
 frmView::frmView(QWidget* parent) : QDialog(parent) {
@@ -121,7 +124,9 @@ bool frmView::Form_Load() {
     clickedPrint = false;
     m_exportFlag = false;
     m_templatePath.clear();
-    bool ok = guarded(QStringLiteral("OpenReport"), [this](ErrorScope& s) {
+    const CatalogueEntry* entry = findCatalogueEntry(WhatReport);
+    // A report names its own opener when it fails.
+    bool ok = guarded(entry ? entry->opener : QStringLiteral("OpenReport"), [this](ErrorScope& s) {
         s.line(100);
         OpenReport();
     });
@@ -161,24 +166,28 @@ void frmView::OpenReport() {
 
 void frmView::OpenCatalogueEntry(qint16 code) {
     const CatalogueEntry& entry = *findCatalogueEntry(code);
-    if (entry.receivesExportFlag) m_exportFlag = PharmaSwitches().IsKeelmarHospital();
-    setWindowTitle(entry.caption);
-    const QString path = ResolveReportPath(entry.templateFile);
-    if (entry.receivesExportFlag) m_templatePath = path;
+    if (entry.exportRule == ExportRule::Keelmar) m_exportFlag = PharmaSwitches().IsKeelmarHospital();
+    if (entry.exportRule == ExportRule::KeelmarOrKej)
+        m_exportFlag = PharmaSwitches().IsKeelmarHospital() || gClientCode == QLatin1String("KEJ");
+    if (!entry.caption.isEmpty()) setWindowTitle(entry.caption);
+    const QString path = ResolveReportPath(entry.templateFile(*this));
+    if (entry.receivesExportFlag()) m_templatePath = path;
     m_report = Report::open(path);
     const CatalogueFields fields = entry.fields(*this);
     for (int i = 0; i < m_report->parameterCount(); ++i) {
-        const QString name = m_report->parameter(i).name.trimmed().toUpper();
+        const QString name = m_report->parameter(i).name;
         for (const auto& [known, value] : fields)
-            if (known == name) {
+            if (entry.matches(name, known)) {
                 m_report->setValue(i, value);
                 break;
             }
     }
+    if (entry.hidesGroupTree) CRViewer1->setGroupTreeVisible(false);
 }
 
 void frmView::SetLogOnInfo() {
-    logOnTables(*m_report, WhatReport == 18 ? QStringLiteral("BILLING") : QStringLiteral("INVENTORY"));
+    const CatalogueEntry* entry = findCatalogueEntry(WhatReport);
+    logOnTables(*m_report, entry ? entry->database : QStringLiteral("INVENTORY"));
 }
 
 QString frmView::automaticExportPath(const QString& templatePath) {

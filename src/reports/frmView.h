@@ -28,6 +28,7 @@ struct frmViewInputs {
     QString Age, Sex, Company, Package, DiscNameAssess, EmployeeNumber;
     bool Checked = false;
     qint16 ReportType = 0;
+    QString ReportTitle;
     QString Shift, CreditMemo, CardTypeID, CardNum;
     qint16 IN_OR_OUT = 0;
     QString Chargeslip;

@@ -3,6 +3,7 @@
 #include "app/mdlMain.h"
 #include "database/Database.h"
 #include "platform/AppError.h"
+#include "platform/RunState.h"
 #include "platform/Numbers.h"
 #include "platform/VbDate.h"
 
@@ -24,8 +25,8 @@ auto located(const char* operation, F body) -> decltype(body()) {
 }  // namespace
 
 clsAssessInfo& clsAssessInfo::shared() {
-    static clsAssessInfo instance;
-    return instance;
+    static RunInstance<clsAssessInfo> instance;
+    return instance.get();
 }
 
 QString clsAssessInfo::AgeInYears(const QString& birthDate) {

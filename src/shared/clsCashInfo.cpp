@@ -2,6 +2,7 @@
 #include "app/mdlMain.h"
 #include "database/Database.h"
 #include "platform/AppError.h"
+#include "platform/RunState.h"
 #include "platform/Prompt.h"
 #include "platform/VbDate.h"
 
@@ -25,8 +26,8 @@ Recordset& renamed(const char* operation, Recordset& list, F body) {
 clsCashInfo::clsCashInfo() { GetHospitalInfo(); }
 
 clsCashInfo& clsCashInfo::shared() {
-    static clsCashInfo instance;
-    return instance;
+    static RunInstance<clsCashInfo> instance;
+    return instance.get();
 }
 
 Recordset& clsCashInfo::LoadPharmaPaidAssessment(qint16 option, const QString& search) {

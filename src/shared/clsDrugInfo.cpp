@@ -3,14 +3,13 @@
 #include "database/Database.h"
 #include "platform/AppError.h"
 #include "platform/Numbers.h"
-
-#include <memory>
+#include "platform/RunState.h"
 
 namespace tablora {
 
 namespace {
-std::unique_ptr<clsDrugInfo>& sharedDrugInfo() {
-    static std::unique_ptr<clsDrugInfo> instance;
+RunInstance<clsDrugInfo>& sharedDrugInfo() {
+    static RunInstance<clsDrugInfo> instance;
     return instance;
 }
 
@@ -19,10 +18,7 @@ double number(const Recordset& rs, const char* field) {
 }
 }  // namespace
 
-clsDrugInfo& clsDrugInfo::shared() {
-    if (!sharedDrugInfo()) sharedDrugInfo() = std::make_unique<clsDrugInfo>();
-    return *sharedDrugInfo();
-}
+clsDrugInfo& clsDrugInfo::shared() { return sharedDrugInfo().get(); }
 
 void clsDrugInfo::releaseShared() { sharedDrugInfo().reset(); }
 

@@ -3,6 +3,7 @@
 #include "app/mdlMain.h"
 #include "database/Database.h"
 #include "platform/AppError.h"
+#include "platform/RunState.h"
 #include "platform/Numbers.h"
 #include "platform/VbDate.h"
 #include "suite/SessionLogin.h"
@@ -21,8 +22,8 @@ struct WaitCursor {
 }  // namespace
 
 clsEmployeeReg& clsEmployeeReg::shared() {
-    static clsEmployeeReg instance;
-    return instance;
+    static RunInstance<clsEmployeeReg> instance;
+    return instance.get();
 }
 
 bool clsEmployeeReg::GetNewOPDID() {

@@ -1,22 +1,18 @@
 #include "shared/clsPatient.h"
 #include "app/mdlMain.h"
 #include "database/Database.h"
-
-#include <memory>
+#include "platform/RunState.h"
 
 namespace tablora {
 
 namespace {
-std::unique_ptr<clsPatient>& sharedPatient() {
-    static std::unique_ptr<clsPatient> instance;
+RunInstance<clsPatient>& sharedPatient() {
+    static RunInstance<clsPatient> instance;
     return instance;
 }
 }  // namespace
 
-clsPatient& clsPatient::shared() {
-    if (!sharedPatient()) sharedPatient() = std::make_unique<clsPatient>();
-    return *sharedPatient();
-}
+clsPatient& clsPatient::shared() { return sharedPatient().get(); }
 
 void clsPatient::releaseShared() { sharedPatient().reset(); }
 

@@ -6,6 +6,7 @@
 #include "platform/Geometry.h"
 #include "platform/Numbers.h"
 #include "platform/Prompt.h"
+#include "platform/RunState.h"
 #include "shared/LookupKeys.h"
 #include "shared/PagedList.h"
 
@@ -18,8 +19,8 @@
 namespace tablora {
 
 frmItemLookup& frmItemLookup::instance() {
-    static frmItemLookup* dialog = new frmItemLookup;
-    return *dialog;
+    static RunInstance<frmItemLookup> dialog([] { return new frmItemLookup; });
+    return dialog.get();
 }
 
 frmItemLookup::frmItemLookup(QWidget* parent) : QDialog(parent) {

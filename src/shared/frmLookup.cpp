@@ -6,6 +6,7 @@
 #include "platform/Geometry.h"
 #include "platform/Numbers.h"
 #include "platform/Prompt.h"
+#include "platform/RunState.h"
 #include "shared/LookupKeys.h"
 #include "shared/PagedList.h"
 
@@ -18,8 +19,8 @@
 namespace tablora {
 
 frmLookup& frmLookup::instance() {
-    static frmLookup* dialog = new frmLookup;
-    return *dialog;
+    static RunInstance<frmLookup> dialog([] { return new frmLookup; });
+    return dialog.get();
 }
 
 QString frmLookup::Find(int lookupType, const QString& searchText) {

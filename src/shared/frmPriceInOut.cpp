@@ -111,7 +111,8 @@ bool frmPriceInOut::checkPrice() {
         refusePrice();
         return false;
     }
-    const double total = numericValue(txtNewPrice->text()) * numericValue(lblQuantity->text());
+    // The line's own quantity, not the whole number the label shows: 2.5 at 10 is 25.00.
+    const double total = numericValue(txtNewPrice->text()) * ItemQuantity;
     txtTotalAmount->setText(formatNumber(total, QStringLiteral("########00.00")));
     return true;
 }

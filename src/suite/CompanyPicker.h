@@ -9,16 +9,26 @@ namespace tablora {
 // The suite's component for companies and charge accounts, to pick one.
 class CompanyPicker : public SuiteComponent {
 public:
-    // Lists the accounts (of the class when one is given) whose name or code
-    // starts with the text; the chosen account code, or "" when the user cancels.
-    QString ShowList(const QString& text, const QString& companyClass = {}) {
+    // Lists the accounts whose name or code starts with the text; the chosen
+    // account code, or "" when the user cancels.
+    QString ShowList(const QString& text) {
         const std::optional<QString> like = searchPrefixPattern(text);
         if (!like) return {};
         return pickFromList(QStringLiteral("frmCompanyList"), QStringLiteral("Accounts"),
                             db().open(QStringLiteral("SELECT AccountNum, Company FROM BUILD_FILE..tbCoCompany "
-                                                     "WHERE (Company LIKE ? OR AccountNum LIKE ?) AND (? = '' OR Class = ?) "
-                                                     "ORDER BY Company"),
-                                      {*like, *like, companyClass, companyClass}),
+                                                     "WHERE Company LIKE ? OR AccountNum LIKE ? ORDER BY Company"),
+                                      {*like, *like}),
+                            QStringLiteral("AccountNum"), {QStringLiteral("AccountNum"), QStringLiteral("Company")});
+    }
+
+    // The same, among the accounts of one class only ("Y": employee accounts).
+    QString ShowList(const QString& text, const QString& accountClass) {
+        const std::optional<QString> like = searchPrefixPattern(text.trimmed());
+        if (!like) return {};
+        return pickFromList(QStringLiteral("frmCompanyList"), QStringLiteral("Accounts"),
+                            db().open(QStringLiteral("SELECT AccountNum, Company FROM BUILD_FILE..tbCoCompany WHERE Class = ? "
+                                                     "AND (Company LIKE ? OR AccountNum LIKE ?) ORDER BY Company"),
+                                      {accountClass, *like, *like}),
                             QStringLiteral("AccountNum"), {QStringLiteral("AccountNum"), QStringLiteral("Company")});
     }
 

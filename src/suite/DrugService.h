@@ -80,6 +80,8 @@ public:
         // location is given); the members below then describe it.
         bool SearchDrug(const QString& codeOrBarcode, const QString& locationId = {}, const QString& patientId = {});
         QString DrugCode, DrugName, Description, GenericName;
+        // "O" marks a unit-dose drug.
+        QString OralOrInjectible;
         // An inactive drug.
         bool Status = false;
         // May be charged to a cash-basis in-patient.
@@ -89,6 +91,10 @@ public:
         // Pending lines of the patient from the station ("I" in-patients, "O" out-patients).
         Recordset ListPendingRequests(const QString& patientId, const QString& stationId,
                                       const QString& inOut = QStringLiteral("I")) const;
+        // The admission's standing unit-dose orders the pharmacy has not
+        // discontinued: DrugCode, RecordStatus ("R" ended on the ward),
+        // DosageID, Quantity, Amount, Remark.
+        Recordset ListUnitDose(const QString& patientId) const;
         // Earlier issues of the item to the admission, newest first: Trans. Date,
         // Frequency, Quantity, Dosage, Remark.
         Recordset ListProfile(const QString& admissionNumber, const QString& itemCode) const;
@@ -105,6 +111,8 @@ public:
         // 13 amount as a plain number. Type 2 lists a visit or admission, type 6
         // (kEmployeeList) a hospital number's employee medicines.
         Recordset ListPostedDrugs(const QString& patientId, qint16 listType) const;
+        // How much of the item was issued to the patient; 0 when none.
+        double QuantityIssued(const QString& patientId, const QString& itemCode) const;
         static constexpr qint16 kEmployeeList = 6;
 
     private:

@@ -66,4 +66,13 @@ Recordset DrugService::DrugObject::ListPostedDrugs(const QString& patientId, qin
                      rows);
 }
 
+double DrugService::DrugObject::QuantityIssued(const QString& patientId, const QString& itemCode) const {
+    if (itemCode.trimmed().isEmpty()) return 0;
+    return m_owner.db()
+        .scalar(QStringLiteral("SELECT ISNULL(SUM(Quantity), 0) FROM tbInvStockCard WHERE IdNum = ? AND ItemID = ? "
+                               "AND SummaryCode = 'PH' AND ISNULL(PostOrReturn, 0) <> 3"),
+                {patientId.trimmed(), itemCode.trimmed()})
+        .toDouble();
+}
+
 }  // namespace tablora

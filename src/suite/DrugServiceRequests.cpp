@@ -14,7 +14,7 @@ const QString kPending = QStringLiteral("ISNULL(trim(c.RecordStatus), '') = ''")
 }  // namespace
 
 void DrugService::DrugObject::clearDrug() {
-    DrugCode = DrugName = Description = GenericName = QString();
+    DrugCode = DrugName = Description = GenericName = OralOrInjectible = QString();
     Status = false;
     Unrestricted = true;
     Invent = InventInfo();
@@ -27,7 +27,8 @@ bool DrugService::DrugObject::SearchDrug(const QString& codeOrBarcode, const QSt
     // An item code wins over a barcode that happens to read the same.
     Recordset rs = m_owner.db().open(
         QStringLiteral("SELECT TOP 1 m.ItemID, m.ItemName, m.ItemDesc, m.Barcode, ISNULL(m.ItemStatus, 0) AS ItemStatus, "
-                       "ISNULL(m.AverageCost, 0) AS AverageCost, ISNULL(m.Unrestricted, 1) AS Unrestricted, g.GenericName, ISNULL(i.OnHand, 0) AS OnHand, "
+                       "ISNULL(m.OralOrInjectible, '') AS OralOrInjectible, ISNULL(m.AverageCost, 0) AS AverageCost, "
+                       "ISNULL(m.Unrestricted, 1) AS Unrestricted, g.GenericName, ISNULL(i.OnHand, 0) AS OnHand, "
                        "ISNULL(i.SellingPriceIn, 0) AS SellingPriceIn, ISNULL(i.SellingPriceOut, 0) AS SellingPriceOut, "
                        "ISNULL(i.RateA, 0) AS RateA, ISNULL(i.RateB, 0) AS RateB, ISNULL(i.MarkupIn, 0) AS MarkupIn, "
                        "ISNULL(i.MarkupOut, 0) AS MarkupOut, CASE WHEN m.ItemID = ? THEN 0 ELSE 1 END AS ByBarcode "
@@ -43,6 +44,7 @@ bool DrugService::DrugObject::SearchDrug(const QString& codeOrBarcode, const QSt
     DrugName = rs.text(QStringLiteral("ItemName"));
     Description = rs.text(QStringLiteral("ItemDesc"));
     GenericName = rs.text(QStringLiteral("GenericName"));
+    OralOrInjectible = rs.text(QStringLiteral("OralOrInjectible"));
     Status = number(rs, QStringLiteral("ItemStatus")) != 0;
     Unrestricted = number(rs, QStringLiteral("Unrestricted")) != 0;
     Invent.StockOnHand = number(rs, QStringLiteral("OnHand"));
@@ -83,6 +85,15 @@ Recordset DrugService::DrugObject::ListPendingRequests(const QString& patientId,
                                      "WHERE c.IDNum = ? AND c.StationID = ? AND c.InOut = ? AND c.RevenueID = 'PH' AND ") +
                       kPending + QStringLiteral(" ORDER BY c.CommunicationID"),
                   {patientId.trimmed(), stationId.trimmed(), inOut});
+}
+
+Recordset DrugService::DrugObject::ListUnitDose(const QString& patientId) const {
+    return m_owner.db().open(QStringLiteral("SELECT ItemID AS DrugCode, ISNULL(RecordStatus, '') AS RecordStatus, "
+                                            "ISNULL(DosageID, '') AS DosageID, ISNULL(Quantity, 0) AS Quantity, "
+                                            "ISNULL(Amount, 0) AS Amount, ISNULL(Remarks, '') AS Remark "
+                                            "FROM STATION..tbNurseUnitDose WHERE IdNum = ? AND ISNULL(PharmaStatus, '') <> 'R' "
+                                            "ORDER BY UnitDoseID"),
+                             {patientId.trimmed()});
 }
 
 Recordset DrugService::DrugObject::ListProfile(const QString& admissionNumber, const QString& itemCode) const {

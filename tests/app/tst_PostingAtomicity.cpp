@@ -115,7 +115,7 @@ private slots:
         const QString folder = qEnvironmentVariable("TABLORA_POSTING_FOLDER");
         if (folder.isEmpty()) QSKIP("run by PostingAtomicity in a process of its own");
         test::installDyingFiles();
-        resetProcessState();
+        resetRunState();
         gCurrentUser = new SessionLogin;
         gCurrentUser->useDatabase(Database::openEmbedded(folder, false));
         gCurrentUser->SQLConnection()->setHostId(QString("WS-A"));
@@ -125,7 +125,7 @@ private slots:
         test::dieAtFileOperation(qEnvironmentVariableIntValue("TABLORA_DIE_AT"), kDiedAtTheSeam);
         postPendingRequest();
         QVERIFY(!programEndRequested());
-        resetProcessState();
+        resetRunState();
     }
 };
 

@@ -56,7 +56,7 @@ private slots:
         const QString folder = qEnvironmentVariable("TABLORA_POSTING_FOLDER");
         if (folder.isEmpty()) QSKIP("run by PostingConcurrency in a process of its own");
         const QString host = qEnvironmentVariable("TABLORA_POSTING_HOST");
-        resetProcessState();
+        resetRunState();
         gCurrentUser = new SessionLogin;
         gCurrentUser->useDatabase(Database::openEmbedded(folder, false));
         gCurrentUser->SQLConnection()->setHostId(host);
@@ -65,7 +65,7 @@ private slots:
         QVERIFY(gDrug->InitConnection(db().connectionString()));
         for (int i = 0; i < kPostingsPerWorkstation; ++i) postOneSlip(host);
         QVERIFY(!programEndRequested());
-        resetProcessState();
+        resetRunState();
     }
 };
 

@@ -8,6 +8,7 @@
 #include "support/TestRegistry.h"
 
 #include <QDialog>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>

@@ -12,8 +12,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
-#include <QScrollBar>
-#include <QDebug>
+#include <QToolButton>
 
 using namespace tablora;
 
@@ -26,7 +25,6 @@ void open(frmCommEntry& w) {
 void clickCell(frmCommEntry& w, int row, int c) {
     const QModelIndex index = w.grdItemList->model()->index(row - 1, c);
     w.grdItemList->scrollTo(index);
-    qDebug() << "click" << c << w.grdItemList->visualRect(index) << w.grdItemList->columnAt(w.grdItemList->visualRect(index).center().x()) << w.grdItemList->horizontalScrollBar()->value();
     QTest::mouseClick(w.grdItemList->viewport(), Qt::LeftButton, {}, w.grdItemList->visualRect(index).center());
 }
 

@@ -108,7 +108,6 @@ private slots:
         f.request("R5", "00077", 1);
         frmCommEntry w;
         open(w);
-        FlexGrid& g = *w.grdItemList;
         w.lines->edit(1, [](EntryLine& l) { l.mark = LineMark::Delayed; });   // per-unit: no label at all
         w.lines->edit(3, [](EntryLine& l) { l.mark = LineMark::Delayed; });   // single: one label showing the marks
         Prompt::reset();

@@ -83,7 +83,6 @@ private slots:
         f.request("R1", "I01", 3);
         frmCommEntry w;
         open(w);
-        FlexGrid& g = *w.grdItemList;
         w.lines->edit(1, [&](EntryLine& l) { l.remarks = " --Issued--- "; });
         w.lines->edit(1, [&](EntryLine& l) { l.dosage = "XXX"; });
         w.LoadListProfile(w.lblPatInfo[7]->text(), "I01", 1);

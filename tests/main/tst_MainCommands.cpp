@@ -29,6 +29,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTest>
 #include <QTreeWidget>
 
@@ -170,8 +171,10 @@ private slots:
         test::Fixture f;
         allRights(f);
         Window win(f);
-        for (const char* name : {"mnuSurcharge", "mnuPDEA", "mnuUnitDoseList", "mnuPHICList", "mnuAdmissionList", "mnuCensusStation"})
-            QVERIFY2(!win.w->menuAction(name)->isEnabled(), name);
+        QVERIFY(!win.w->menuAction("mnuSurcharge")->isEnabled());
+        // The report dialogs and reports are all there.
+        for (const char* name : {"mnuPDEA", "mnuUnitDoseList", "mnuPHICList", "mnuAdmissionList", "mnuCensusStation"})
+            QVERIFY2(win.w->menuAction(name)->isEnabled(), name);
         QVERIFY(win.w->toolButton(16)->isEnabled());
         win.w->toolButton(3)->trigger();
         QVERIFY(win.opened.isEmpty());
@@ -417,6 +420,8 @@ private slots:
         gHospitalName = "ST. JUDE HOSPITAL";
         assessment(f, "PH000123", idNum, orNumber, "DR. REYES");
         f.exec("INSERT INTO tbPharmaSwitch (IDKey, KeyValue) VALUES ('16', ?)", {preview ? 1 : 0});
+        // The stored amounts are the gross.
+        f.exec("INSERT INTO tbPharmaSwitch (IDKey, KeyValue) VALUES ('17', 1)");
         Window win(f);
         QStringList printed;
         QString printedText;
@@ -443,6 +448,30 @@ private slots:
         QVERIFY(printedText.contains("AMOXICILLIN"));
         QVERIFY2(printedText.contains("AMOUNT DUE  158.00"), qPrintable(printedText));  // 170.00 gross less 12.00
         QCOMPARE(auditLines(f, "Reprint Assessment under Patient : SANTOS, ANA | Reference# : PH000123"), 1);
+    }
+
+    void reprintAmountDueIsWhatTheCustomerPays_data() {
+        QTest::addColumn<int>("grossSwitch");
+        QTest::addColumn<QString>("due");
+        QTest::newRow("stored amounts are net") << 0 << "AMOUNT DUE  170.00";
+        QTest::newRow("stored amounts are gross") << 1 << "AMOUNT DUE  158.00";
+    }
+
+    void reprintAmountDueIsWhatTheCustomerPays() {
+        QFETCH(int, grossSwitch);
+        test::Fixture f;
+        allRights(f);
+        assessment(f, "PH000126", "", "", "DR. REYES");
+        f.exec("INSERT INTO tbPharmaSwitch (IDKey, KeyValue) VALUES ('17', ?)", {grossSwitch});
+        Window win(f);
+        QString printedText;
+        setPrintSink([&](Report& r) { printedText = r.document().text(); });
+        win.select("_4.2.1");
+        win.w->flexMSHList->setRow(1);
+        win.run("mnuReprintAssess");
+        QFETCH(QString, due);
+        QVERIFY2(printedText.contains(due), qPrintable(printedText));
+        setPrintSink({});
     }
 
     void reprintWithoutLinesSaysSo() {
@@ -492,6 +521,56 @@ private slots:
         // The list is reloaded: a revoked or paid assessment leaves the unpaid list.
         QCOMPARE(win.w->flexMSHList->isEnabled(), !yes);
         QCOMPARE(win.w->toolButton(18)->isEnabled(), !yes);
+    }
+
+    void automaticDispensingChecksTheBillFirst_data() {
+        QTest::addColumn<QString>("setup");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("title");
+        const QString who = "DELA CRUZ, JUAN ( with Admission # 2026000101 ) ";
+        QTest::newRow("cash basis") << "cash" << who + "is for cash basis only. Please verify with the billing section."
+                                    << "WARNING";
+        QTest::newRow("discharge notice") << "notice"
+                                          << who + " is with discharge notice. Please verify with the billing section."
+                                          << "WARNING";
+        QTest::newRow("cleared") << "cleared" << who + " is already cleared. Please verify with the billing section."
+                                 << "MESSAGE";
+        QTest::newRow("open bill") << "open" << "" << "";
+    }
+
+    void automaticDispensingChecksTheBillFirst() {
+        QFETCH(QString, setup);
+        QFETCH(QString, message);
+        test::Fixture f;
+        allRights(f);
+        f.exec("INSERT INTO PATIENT_DATA..tbPatient (IDNum, HospNum, LastName, FirstName) VALUES ('2026000101', '000458', 'DELA CRUZ', 'JUAN')");
+        f.exec("INSERT INTO STATION..tbNurseUnitDose (IdNum, ItemID, StationID, RecordStatus) VALUES ('2026000101', '100001', 'NS2', '')");
+        if (setup == "cash") f.exec("INSERT INTO BILLING..tbBillPatientStatus (IDNum, OkeyCharge) VALUES ('2026000101', 0)");
+        if (setup == "notice") f.exec("INSERT INTO STATION..tbNurseDischargeNotice (IDNum, RevenueID) VALUES ('2026000101', 'PH')");
+        if (setup == "cleared")
+            f.exec("INSERT INTO BILLING..tbBillPatientStatus (IDNum, OkeyCharge, ClearanceDate) VALUES ('2026000101', 1, '2026-12-12')");
+        Window win(f, "TEZOL");
+        const ProcessingOpener kept = processingWindow("frmUDEntry");
+        setProcessingWindow("frmUDEntry", [&win](const QMap<QString, QString>& p) {
+            win.opened.push_back({"frmUDEntry", p});
+            return false;
+        });
+        win.select("_3.1");
+        win.w->flexMSHList->setRow(1);
+        Prompt::reset();
+        win.w->flexMSHList_DblClick();
+        setProcessingWindow("frmUDEntry", kept);
+        if (message.isEmpty()) {
+            QCOMPARE(Prompt::shownTexts(), QStringList());
+            QCOMPARE(win.opened.size(), 1);
+            QCOMPARE(win.opened.first().window, QString("frmUDEntry"));
+            QCOMPARE(win.opened.first().properties.value("PatientID"), QString("2026000101"));
+            return;
+        }
+        QVERIFY(win.opened.isEmpty());
+        QCOMPARE(Prompt::shownTexts(), QStringList{message});
+        QTEST(Prompt::shown().last().title, "title");
+        QCOMPARE(Prompt::shown().last().icon, Prompt::Icon::Critical);
     }
 
     void deleteKeySwitchesTheRxMarkOnUnitDoseLists() {

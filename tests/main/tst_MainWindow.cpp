@@ -13,6 +13,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -92,7 +93,8 @@ private slots:
         QCOMPARE(win.w.windowTitle(), QString("Tablora"));
         QCOMPARE(win.w.menuAction("mnuPending")->shortcut(), QKeySequence("Ctrl+P"));
         QCOMPARE(win.w.toolButton(18)->toolTip(), QString("Revoke Assessment Request"));
-        QVERIFY(!win.w.menuAction("mnuCompanyMeds")->isEnabled());
+        // The company-medicine window is wired: its entry opens it.
+        QVERIFY(win.w.menuAction("mnuCompanyMeds")->isEnabled());
         QCOMPARE(win.w.lblLocation->text(), QString("Pharmacy Main"));
     }
 
@@ -140,7 +142,7 @@ private slots:
         QTest::addColumn<QString>("window");  // registered for the test, "" for none
         QTest::addColumn<bool>("enabled");
         QTest::newRow("manual posting") << 4 << "mnuManualInPatient" << "mnuManualOutPatient" << "" << true;
-        QTest::newRow("returns") << 7 << "mnuPostInPatient" << "mnuPostOutPatient" << "" << false;
+        QTest::newRow("returns") << 7 << "mnuPostInPatient" << "mnuPostOutPatient" << "" << true;
         QTest::newRow("returns, in-patient window") << 7 << "mnuPostInPatient" << "mnuPostOutPatient" << "frmReturn" << true;
         QTest::newRow("posted lists") << 10 << "mnuListInPatient" << "mnuListOutPatient" << "" << true;
     }

@@ -13,6 +13,7 @@
 #include "suite/PatientService.h"
 #include "suite/SessionLogin.h"
 #include "support/Fixture.h"
+#include "support/SourcePaths.h"
 #include "support/TestRegistry.h"
 
 #include <QAction>
@@ -400,8 +401,7 @@ private slots:
         QCOMPARE(header, QString("Patient Name"));
         QCOMPARE(lines, QString("100002"));
         QVERIFY(Prompt::shownTexts().contains("frmView"));
-        QVERIFY(std::any_of(Prompt::shown().begin(), Prompt::shown().end(),
-                            [](const Prompt::Shown& s) { return s.text.startsWith("The report of code 72 "); }));
+        QVERIFY(!programEndRequested());
         QCOMPARE(f.count("tbPharmaPackageRequest", "Status = 'P' AND ProcessBy = '1001'"), 2);
         win.w.tmrDetectVantel_Timer();
         QVERIFY(!win.shown("picVantel"));
@@ -452,10 +452,11 @@ private slots:
         QCOMPARE(win.w.nodeKey(win.w.treCategory->currentItem()), QString("_1.1"));
         QVERIFY(!win.shown("lblPendingBlackIn") && win.on("timerDetect"));
         QCOMPARE(win.w.flexMSHList->TextMatrix(1, 1), QString("2026000101"));
-        Prompt::queueDialog([](QDialog*) {});
+        test::useSourceReports();
+        QString caption;
+        Prompt::queueDialog([&](QDialog* d) { caption = d->windowTitle(); });
         QTest::mouseClick(win.label("lblCriticalStocks"), Qt::LeftButton);
-        QVERIFY(std::any_of(Prompt::shown().begin(), Prompt::shown().end(),
-                            [](const Prompt::Shown& s) { return s.text.startsWith("The report of code 81 "); }));
+        QCOMPARE(caption, QString("Critical Stocks Report"));
         QVERIFY(!programEndRequested());
     }
 

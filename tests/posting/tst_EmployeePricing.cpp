@@ -212,10 +212,10 @@ private slots:
     }
 
     void discountChoice() {
-        const DiscountChoice choice = DiscountChoice::parse(QStringLiteral("20% | ED | EMPLOYEE DISCOUNT"));
+        const TypeADiscount choice = TypeADiscount::parse(QStringLiteral("20% | ED | EMPLOYEE DISCOUNT"));
         QCOMPARE(choice.rate, 20.0);
         QCOMPARE(choice.code, QStringLiteral("ED"));
-        QCOMPARE(DiscountChoice::parse(QString()).code, QString());
+        QCOMPARE(TypeADiscount::parse(QString()).code, QString());
     }
 
     void creditLimit_data() {

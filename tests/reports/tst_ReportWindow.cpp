@@ -62,7 +62,7 @@ private slots:
         Prompt::exec(&view);
         const Prompt::Shown box = Prompt::shown().last();
         QCOMPARE(box.title, QString("Application Error"));
-        QCOMPARE(box.text, "File " + dir.path() + "/AssessSlip_Preview.rpt does not exists.\r\nin prjTablora.frmView.OpenReport at line 100");
+        QCOMPARE(box.text, "File " + dir.path() + "/AssessSlip_Preview.rpt does not exists.\r\nin prjTablora.frmView.OpenAssessSlipPreview at line 100");
         QVERIFY(!programEndRequested());
         QVERIFY(!view.isVisible());
     }
@@ -70,10 +70,10 @@ private slots:
     void codeWithoutReportSaysSo() {
         Fixture f;
         frmView& view = frmView::instance();
-        view.WhatReport = 45;
+        view.WhatReport = 49;
         Prompt::queueDialog([](QDialog*) {});
         Prompt::exec(&view);
-        QVERIFY(Prompt::shown().last().text.startsWith("The report of code 45 is not available."));
+        QVERIFY(Prompt::shown().last().text.startsWith("The report of code 49 is not available."));
         QVERIFY(!programEndRequested());
     }
 
@@ -177,11 +177,15 @@ private slots:
         QCOMPARE(codes, QStringList({"LONGSTATION01", "S2"}));
         prompt.cboStation->setCurrentIndex(prompt.cboStation->findData("LONGSTATION01"));
         QCOMPARE(prompt.StationCode(), QString("LONGSTATION01"));  // whole, however long
-        // The census report is not in this catalogue yet: the window says so and the prompt stays.
-        Prompt::queueDialog([](QDialog*) {});
+        QString caption, station;
+        Prompt::queueDialog([&](QDialog* d) {
+            auto* v = static_cast<frmView*>(d);
+            caption = v->windowTitle();
+            station = v->report()->value(v->report()->parameterIndex("@STATIONID")).toString();
+        });
         QTest::mouseClick(prompt.cmdGenerate, Qt::LeftButton);
-        QVERIFY(Prompt::shownTexts().contains(
-            "The report of code 32 is not available.\r\nin prjTablora.frmView.OpenReport at line 100"));
+        QCOMPARE(caption, QString("Census By Station"));
+        QCOMPARE(station, QString("LONGSTATION01"));
         QVERIFY(!programEndRequested());
     }
 };

@@ -14,6 +14,7 @@
 #include "support/TestRegistry.h"
 
 #include <QCheckBox>
+#include <QGroupBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>

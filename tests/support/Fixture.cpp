@@ -1,6 +1,5 @@
 #include "support/Fixture.h"
 #include "app/mdlMain.h"
-#include "platform/AppError.h"
 #include "platform/Prompt.h"
 #include "suite/SessionLogin.h"
 
@@ -9,9 +8,8 @@
 namespace tablora::test {
 
 Fixture::Fixture(const QString& userCode, const QString& userName) {
-    resetProcessState();
+    resetRunState();
     Prompt::reset();
-    clearProgramEndRequest();
     gCurrentUser = new SessionLogin;
     gCurrentUser->useDatabase(Database::openEmbedded(QString(), false));
     gCurrentUser->SQLConnection()->setHostId(QStringLiteral("WS-TEST"));
@@ -23,7 +21,7 @@ Fixture::Fixture(const QString& userCode, const QString& userName) {
 }
 
 Fixture::~Fixture() {
-    resetProcessState();
+    resetRunState();
     Prompt::reset();
 }
 

@@ -15,9 +15,8 @@
 namespace tablora::test {
 
 StartupFixture::StartupFixture() : m_folder(tempFolder()), m_oldData(qgetenv("TABLORA_DATA")) {
-    resetProcessState();
+    resetRunState();
     Prompt::reset();
-    clearProgramEndRequest();
     qputenv("TABLORA_DATA", m_folder.toLocal8Bit());
     Database::setDefaultHostId(QStringLiteral("  WS-PHARMA-01 "));
     static int n = 0;
@@ -34,7 +33,7 @@ StartupFixture::~StartupFixture() {
         gMainForm->hide();
         delete gMainForm;
     }
-    resetProcessState();
+    resetRunState();
     Prompt::reset();
     Database::setDefaultHostId(QSysInfo::machineHostName().toUpper());
     qputenv("TABLORA_DATA", m_oldData);

@@ -75,8 +75,9 @@ void registerPrintBufferProcedures(ProcedureRegistry& registry) {
                       return Recordset();
                   }});
 
+    // Out-patient visit numbers run to eleven characters: the patient id is as wide as the stock card's.
     registry.add({QStringLiteral("Pharma_EraseCM"),
-                  {text("@strID", 10), text("@strIdNum", 10), text("@strRefNum", 10)},
+                  {text("@strID", 10), text("@strIdNum", 15), text("@strRefNum", 10)},
                   [](Database& db, const ProcArgs& a) {
                       return eraseRows(db, QStringLiteral("tbPharmaCMPrint"), a, "strID", "strIdNum", "strRefNum");
                   }});
@@ -85,7 +86,7 @@ void registerPrintBufferProcedures(ProcedureRegistry& registry) {
                   {text("@strUserID", 10), text("@strRefNum", 10), text("@strDescription", 90),
                    number("@intQuantity"), {QStringLiteral("@monQuantity"), ParamType::Money, 0},
                    text("@strChargeSlip", 30), {QStringLiteral("@intQtyIssued"), ParamType::Int, 0},
-                   text("@strIdNum", 10)},
+                   text("@strIdNum", 15)},
                   [](Database& db, const ProcArgs& a) {
                       db.execute(QStringLiteral("INSERT INTO tbPharmaCMPrint (UserID, RefNum, Description, Quantity, "
                                                 "Amount, ChargeSlip, QtyIssued, Idnum) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),

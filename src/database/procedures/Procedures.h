@@ -28,6 +28,12 @@ void registerPostedListProcedures(ProcedureRegistry& registry);
 void registerMonitorProcedures(ProcedureRegistry& registry);
 void registerDischargeProcedures(ProcedureRegistry& registry);
 void registerPackageProcedures(ProcedureRegistry& registry);
+void registerAssessmentProcedures(ProcedureRegistry& registry);
+void registerReportProcedures(ProcedureRegistry& registry);
+void registerTakeHomeProcedures(ProcedureRegistry& registry);
+void registerUnitDoseProcedures(ProcedureRegistry& registry);
+void registerReturnProcedures(ProcedureRegistry& registry);
+void registerCompanyMedsProcedures(ProcedureRegistry& registry);
 void registerEmployeeProcedures(ProcedureRegistry& registry);
 
 inline void registerAllProcedures(ProcedureRegistry& registry) {
@@ -54,6 +60,12 @@ inline void registerAllProcedures(ProcedureRegistry& registry) {
     registerMonitorProcedures(registry);
     registerDischargeProcedures(registry);
     registerPackageProcedures(registry);
+    registerAssessmentProcedures(registry);
+    registerReportProcedures(registry);
+    registerTakeHomeProcedures(registry);
+    registerUnitDoseProcedures(registry);
+    registerReturnProcedures(registry);
+    registerCompanyMedsProcedures(registry);
     registerEmployeeProcedures(registry);
 }
 

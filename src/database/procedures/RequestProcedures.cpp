@@ -6,6 +6,31 @@
 
 namespace tablora {
 
+namespace {
+// One prescription per take-home line of the doctor, open or issued, with his licences.
+Recordset takeHomePrescriptions(Database& db, const ProcArgs& a) {
+    const QString patient = sqlConcat(db.dialect(), {QStringLiteral("ISNULL(p.LastName, '')"), QStringLiteral("', '"),
+                                                     QStringLiteral("ISNULL(p.FirstName, '')")});
+    const QString doctor = sqlConcat(db.dialect(), {QStringLiteral("'DR. '"), QStringLiteral("ISNULL(d.FirstName, '')"),
+                                                    QStringLiteral("' '"), QStringLiteral("ISNULL(d.LastName, '')")});
+    return db.open(QStringLiteral("SELECT ISNULL(m.ItemName, '') AS ItemName, ISNULL(m.ItemDesc, '') AS ItemDesc, "
+                                  "ISNULL(o.Description, ISNULL(h.DosageID, '')) AS Dosage, h.Quantity, ") +
+                       patient + QStringLiteral(" AS PatientName, ") + doctor +
+                       QStringLiteral(" AS Doctor, ISNULL(d.PRC, '') AS PRC, ISNULL(d.PTR, '') AS PTR, "
+                                      "ISNULL(d.TIN, '') AS TIN, ISNULL(d.s2number, '') AS STwo, "
+                                      "CASE WHEN i.DbImage IS NULL THEN '0' ELSE '1' END AS isDocSign, "
+                                      "ISNULL(h.Remarks, '') AS Remarks FROM STATION..tbNurseHomeMeds h "
+                                      "LEFT JOIN PATIENT_DATA..tbMaster p ON p.HospNum = h.HospNum "
+                                      "LEFT JOIN tbInvMaster m ON m.ItemID = h.ItemID "
+                                      "LEFT JOIN BUILD_FILE..tbCoDosage o ON o.DosageID = h.DosageID "
+                                      "LEFT JOIN BUILD_FILE..tbCoDoctor d ON d.doctorid = h.DoctorID "
+                                      "LEFT JOIN BUILD_FILE..tbDbImage i ON i.IDKey = h.DoctorID AND i.FieldName = 'Doctor Sign' "
+                                      "WHERE h.IdNum = ? AND trim(h.DoctorID) = ? AND ISNULL(h.IsHomeMed, 1) = 1 "
+                                      "AND ISNULL(trim(h.RecordStatus), '') IN ('', 'P') ORDER BY h.HomeMedsID"),
+                   {a.text(QStringLiteral("IDNum")).trimmed(), a.text(QStringLiteral("DoctorID")).trimmed()});
+}
+}  // namespace
+
 void registerRequestProcedures(ProcedureRegistry& registry) {
     // The item's medicare type; 'N' marks a non-medicare item. An unknown item gives no row.
     registry.add({QStringLiteral("Pharma_IsMedicareItem"), {{QStringLiteral("@ItemID"), ParamType::Text, 20}},
@@ -16,12 +41,14 @@ void registerRequestProcedures(ProcedureRegistry& registry) {
                   }});
 
     // The lines of an out-patient visit's request written by one doctor, as his prescription prints them:
-    // the open requests, and with @Reprint other than '0' also the posted ones.
+    // the open requests, and with @Reprint other than '0' also the posted ones. The take-home
+    // window passes '1': its prescriptions are the patient's take-home lines of the doctor.
     registry.add({QStringLiteral("Pharma_GetPrescription"),
                   {{QStringLiteral("@IDNum"), ParamType::Text, 15},
                    {QStringLiteral("@DoctorID"), ParamType::Text, 20},
                    {QStringLiteral("@Reprint"), ParamType::Text, 1}},
                   [](Database& db, const ProcArgs& a) {
+                      if (a.text(QStringLiteral("Reprint")) == QLatin1String("1")) return takeHomePrescriptions(db, a);
                       const SqlDialect d = db.dialect();
                       const QString patient = sqlConcat(d, {QStringLiteral("ISNULL(p.LastName, '')"), QStringLiteral("', '"),
                                                             QStringLiteral("ISNULL(p.FirstName, '')"), QStringLiteral("' '"),

@@ -7,13 +7,31 @@ namespace {
 const QString kWithdrawn = QStringLiteral("XXX");
 
 QString quantityText(const std::optional<double>& q) { return q ? plainNumber(*q) : QString(); }
-QString moneyText(const std::optional<Currency>& m) { return m ? twoDecimalText(m->toDouble()) : QString(); }
+QString moneyText(const std::optional<Currency>& m, bool plain = false) {
+    if (!m) return {};
+    return plain ? plainNumber(m->toDouble()) : twoDecimalText(m->toDouble());
+}
 
 QString markText(LineMark mark) {
-    return mark == LineMark::Cancelled ? QStringLiteral("CANCELLED")
-           : mark == LineMark::Delayed ? QStringLiteral("DELAYED")
-                                       : QString();
+    switch (mark) {
+    case LineMark::Cancelled: return QStringLiteral("CANCELLED");
+    case LineMark::Delayed: return QStringLiteral("DELAYED");
+    case LineMark::ByPassed: return QStringLiteral("BYPASSED");
+    case LineMark::Discontinued: return QStringLiteral("DISCONTINUED");
+    case LineMark::IssuedToday: return kWithdrawn;
+    case LineMark::None: break;
+    }
+    return {};
 }
+
+QString markRemarks(LineMark mark) {
+    if (mark == LineMark::Discontinued) return QStringLiteral("--Discontinued--");
+    if (mark == LineMark::IssuedToday) return QStringLiteral("--Issued--");
+    return markText(mark);
+}
+
+// The quantities and amount of a withdrawn line.
+QString markValue(LineMark mark) { return mark == LineMark::Discontinued ? QStringLiteral("!!!") : kWithdrawn; }
 }  // namespace
 
 bool EntryLine::isBlank() const {
@@ -24,8 +42,8 @@ bool EntryLine::isBlank() const {
                         requestDate.trimmed().isEmpty() && requestedCode.trimmed().isEmpty() &&
                         overStockChoice.isEmpty() && barcode.trimmed().isEmpty();
     const bool noValue = !requested && !issued && !stock && !amount && !oldAmount && !unitPrice && !sellPriceOut &&
-                         !sellPriceIn && !lastUnitPrice && !fixedCharge && !actualPrice &&
-                         !grossAmount && !lineDiscount && !outPatientAmount && !unitCost && !unitDiscount &&
+                         !sellPriceIn && !lastUnitPrice && !fixedCharge && !actualPrice && !listCost && !markUp &&
+                         !gsisAmount && !grossAmount && !lineDiscount && !outPatientAmount && !unitCost && !unitDiscount &&
                          !markupIn && !markupOut && !rateA && !rateB && !outPatientPrice;
     return noText && noValue && !discounted && !generic && !posted && mark == LineMark::None &&
            barcodeCheck == BarcodeCheck::NotAsked;
@@ -59,13 +77,14 @@ QString EntryLine::text(EntryField field) const {
     case EntryField::PNF: return pnf;
     case EntryField::UOM: return uom;
     case EntryField::Dosage: return withdrawn ? markText(mark) : dosage;
-    case EntryField::Requested: return withdrawn ? kWithdrawn : quantityText(requested);
-    case EntryField::Issued: return withdrawn ? kWithdrawn : quantityText(issued);
+    case EntryField::Requested: return withdrawn ? markValue(mark) : quantityText(requested);
+    case EntryField::Issued: return withdrawn ? markValue(mark) : quantityText(issued);
     case EntryField::Stock:
-        return withdrawn ? kWithdrawn : generic ? QStringLiteral("n/a") : quantityText(stock);
-    case EntryField::Amount: return withdrawn ? kWithdrawn : moneyText(amount);
-    case EntryField::Remarks: return withdrawn ? markText(mark) : remarks;
-    case EntryField::UnitPrice: return generic ? QStringLiteral("n/a") : quantityText(unitPrice);
+        return withdrawn ? markValue(mark) : generic ? QStringLiteral("n/a") : quantityText(stock);
+    case EntryField::Amount: return withdrawn ? markValue(mark) : moneyText(amount, sale.plainAmounts);
+    case EntryField::Remarks: return withdrawn ? markRemarks(mark) : remarks;
+    case EntryField::UnitPrice:
+        return mark == LineMark::IssuedToday ? kWithdrawn : generic ? QStringLiteral("n/a") : quantityText(unitPrice);
     case EntryField::RequestNumber: return requestNumber;
     case EntryField::SCDiscount: return {};
     case EntryField::Nurse: return nurse;
@@ -87,6 +106,15 @@ QString EntryLine::text(EntryField field) const {
         return barcodeCheck == BarcodeCheck::Verified ? QStringLiteral("1")
                : barcodeCheck == BarcodeCheck::Open   ? QStringLiteral("0")
                                                       : QString();
+    case EntryField::Gross: return moneyText(sale.gross, sale.plainAmounts);
+    case EntryField::VAT: return moneyText(sale.vat, sale.plainAmounts);
+    case EntryField::Taxable: return moneyText(sale.taxable, sale.plainAmounts);
+    case EntryField::Discount: return moneyText(sale.discount, sale.plainAmounts);
+    case EntryField::AtCost: return itemCode.isEmpty() ? QString() : sale.atCost.toString();
+    case EntryField::ChargeSlip: return chargeSlip;
+    case EntryField::ListCost: return quantityText(listCost);
+    case EntryField::MarkUp: return quantityText(markUp);
+    case EntryField::GSISAmount: return quantityText(gsisAmount);
     case EntryField::GrossAmount: return moneyText(grossAmount);
     case EntryField::LineDiscount: return moneyText(lineDiscount);
     case EntryField::MarkupIn: return quantityText(markupIn);

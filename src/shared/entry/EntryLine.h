@@ -8,7 +8,9 @@
 namespace tablora {
 
 // A line withdrawn from a request keeps its values but posts nothing.
-enum class LineMark { None, Cancelled, Delayed };
+// Unit-dose lines add: by-passed, discontinued (its order ends at the save)
+// and issued today as a drug of another kind.
+enum class LineMark { None, Cancelled, Delayed, ByPassed, Discontinued, IssuedToday };
 
 // Pictures a line cell can carry; tests and windows read them back by name.
 enum class CellPicture { None, DiscountOff, DiscountOn, Greyed, Uncheck, Check, Wrong };
@@ -22,7 +24,23 @@ enum class EntryField {
     None, Number, Code, GenericName, Description, BrandName, Supplier, PNF, UOM, Dosage, Requested, Issued, Stock,
     Amount, Remarks, UnitPrice, RequestNumber, SCDiscount, Nurse, RequestDate, DiscountMark, OldAmount, RequestedCode,
     GenericMark, SellPriceOut, SellPriceIn, LastUnitPrice, OverStockChoice, FixedCharge, Posted, BarCode, BarcodeVerified,
-    ActualPrice, GrossAmount, LineDiscount, MarkupIn, MarkupOut, RateA, RateB, OutPatientPrice, OutPatientAmount, MDRP
+    ActualPrice, Gross, VAT, Taxable, Discount, AtCost, ChargeSlip, ListCost, MarkUp, GSISAmount,
+    GrossAmount, LineDiscount, MarkupIn, MarkupOut, RateA, RateB, OutPatientPrice, OutPatientAmount, MDRP
+};
+
+// What a line sold for cash carries besides its price and amount: the VAT
+// split and discount of the line, and the prices its price was chosen from.
+struct SaleValues {
+    std::optional<Currency> gross, vat, taxable, discount;
+    Currency atCost;        // average cost of one unit
+    Currency sellingPrice;  // the unit price saved; without VAT after a VAT split
+    double inPatientPrice = 0, outPatientPrice = 0;
+    Currency inPatientAmount, outPatientAmount;  // undiscounted amounts at those prices
+    Currency fixedPrice;
+    bool seniorDiscountable = false;
+    bool vatExempt = false;
+    double macDiscPercent = 0, macDiscAmount = 0;  // the manufacturer's discount
+    bool plainAmounts = false;  // amounts shown as plain numbers, not with two decimals
 };
 
 // One line of an entry window, as plain values. Texts a user reads in the grid
@@ -38,11 +56,18 @@ struct EntryLine {
     QString remarks;
     std::optional<double> unitPrice, sellPriceOut, sellPriceIn, lastUnitPrice, fixedCharge;
     std::optional<double> actualPrice;  // the item's price before any manual change
+    // Company prices: the item's list cost, the mark-up it was priced at, its GSIS amount.
+    std::optional<double> listCost, markUp, gsisAmount;
     QString requestNumber, nurse, requestDate, requestedCode;
     // Account charges (employee and company medicines): the amount before the
     // discount, the discount taken off it, and the item's price references.
     std::optional<Currency> grossAmount, lineDiscount, outPatientAmount;
     std::optional<double> unitCost, unitDiscount, markupIn, markupOut, rateA, rateB, outPatientPrice;
+    // The charge slip a return or correction line takes back from; a line
+    // holding only its slip is still blank.
+    QString chargeSlip;
+    // Where the line's stock is kept, when not the window's location.
+    QString locationId;
     bool discounted = false;   // the senior-citizen discount is on
     bool generic = false;      // requested by generic name: no drug chosen yet
     bool posted = false;
@@ -53,6 +78,7 @@ struct EntryLine {
     QString barcode;
     BarcodeCheck barcodeCheck = BarcodeCheck::NotAsked;
     CellPicture numberPicture = CellPicture::None;
+    SaleValues sale;
 
     bool isBlank() const;
     bool isCancelled() const { return mark == LineMark::Cancelled; }

@@ -136,6 +136,8 @@ GridCellEditor::Kind GridCellEditor::kindOf(int col) const { return m_columns.va
 
 int GridCellEditor::maxLengthOf(int col) const { return m_columns.value(col, {col, Plain, 0}).maxLength; }
 
+GridCellEditor::Typing GridCellEditor::typingOf(int col) const { return m_columns.value(col, {col, Plain, 0}).typing; }
+
 void GridCellEditor::hideEditors() {
     // Hiding the focused box would hand the focus on, and the grid takes that as Tab: one cell to the
     // right. The grid takes it back first, without running its focus moves in between.
@@ -183,6 +185,7 @@ void GridCellEditor::PutTextBox(int row, int col, int kind, int maxLength) {
         const int w = companion ? companion->width() : 0;
         txtEntry->setText(barcodeMode ? m_grid->TextMatrix(row, m_grid->Col()) : m_grid->Text());
         txtEntry->setMaxLength(maxLength > 0 ? maxLength : 32767);
+        txtEntry->setReadOnly(typingOf(col) == Typing::ReadOnly);
         scope.line(106);
         const QRect cell = m_grid->visualRect(m_grid->model()->index(row - 1, col));
         txtEntry->setGeometry(cell.left(), cell.top(), qMax(10, cell.width() - w), cell.height());
@@ -289,13 +292,16 @@ void GridCellEditor::focusBehaviour() {
 
 void GridCellEditor::spinUp() {
     // Whole units; a box beyond the largest quantity stays as it is.
-    const double whole = std::floor(leadingNumber(txtEntry->text()));
-    if (whole + 1 <= kMaxQuantity) txtEntry->setText(plainNumber(whole + 1));
+    const double number = leadingNumber(txtEntry->text());
+    const double whole = halfEvenSpin ? roundHalfEven(number, 0) : std::floor(number);
+    const QString next = plainNumber(whole + 1);
+    if (whole + 1 <= kMaxQuantity && next.size() <= txtEntry->maxLength()) txtEntry->setText(next);
 }
 
 void GridCellEditor::spinDown() {
     const double number = leadingNumber(txtEntry->text());
-    if (roundHalfEven(number, 0) > 0) txtEntry->setText(plainNumber(number - 1));
+    const bool lowers = halfEvenSpin ? number >= 1 : roundHalfEven(number, 0) > 0;
+    if (lowers) txtEntry->setText(plainNumber(number - 1));
 }
 
 void GridCellEditor::commit() {
@@ -331,6 +337,18 @@ bool GridCellEditor::eventFilter(QObject* watched, QEvent* event) {
     return false;
 }
 
+bool GridCellEditor::refusesCharacter(const QKeyEvent* key) const {
+    const QString text = key->text();
+    if (text.isEmpty() || !text.at(0).isPrint()) return false;
+    switch (typingOf(m_grid->Col())) {
+    case Typing::Any: return false;
+    case Typing::Number: return !(text.at(0).isDigit() || text.at(0) == u'.');
+    case Typing::None:
+    case Typing::ReadOnly: return true;
+    }
+    return false;
+}
+
 bool GridCellEditor::boxKeyPress(QKeyEvent* key) {
     // Esc anywhere closes the window as its Exit would, also from the box.
     if (key->key() == Qt::Key_Escape) {
@@ -343,6 +361,7 @@ bool GridCellEditor::boxKeyPress(QKeyEvent* key) {
     }
     // A scanner's Shift belongs to the text: the box keeps it, the grid never sees it.
     if (isModifierKey(key->key())) return true;
+    if (refusesCharacter(key)) return true;
     if (m_grid->Rows() <= 1) return false;
     bool* flag = nullptr;
     switch (key->key()) {

@@ -38,10 +38,15 @@ class GridCellEditor : public QObject {
     Q_OBJECT
 public:
     enum Kind { Plain = 0, LookupButton = 1, Spinner = 2 };
+    // What typing does in a column's box: any character (upper-cased), only
+    // digits and the point, no character (the look-up fills it; Delete still
+    // works), or nothing at all.
+    enum class Typing { Any, Number, None, ReadOnly };
     struct Column {
         int column;
         Kind kind;
         int maxLength;  // 0: no limit
+        Typing typing = Typing::Any;
     };
     using Commit = std::function<void(const QString& text)>;
 
@@ -62,6 +67,9 @@ public:
     int switchColumn = -1;
     // Rows on which the editor stays closed (a cancelled line).
     std::function<bool(int row)> rowLocked;
+    // The up arrow rounds halves to even before adding one; the down arrow
+    // takes one only from 1 or more.
+    bool halfEvenSpin = false;
     // Barcode-check mode: the editor's text is read from BarcodeRow's cell.
     bool barcodeMode = false;
     qint16 BarcodeRow = 0;
@@ -73,6 +81,7 @@ public:
     bool ExcemptCol(int col) const;
     Kind kindOf(int col) const;
     int maxLengthOf(int col) const;
+    Typing typingOf(int col) const;
     void PutTextBox(int row, int col, int kind, int maxLength);
     // Opens the box on a cell with the column's own companion and length.
     void openOn(int row, int col) { PutTextBox(row, col, kindOf(col), maxLengthOf(col)); }
@@ -110,6 +119,7 @@ private:
     void returnToGrid();
     void gridKeyDown(int key);
     bool boxKeyPress(QKeyEvent* key);
+    bool refusesCharacter(const QKeyEvent* key) const;
     void moveRight();
     void moveLeft();
     FlexGrid* m_grid;

@@ -1,0 +1,118 @@
+#include "cash/CashDiscounts.h"
+#include "platform/Numbers.h"
+#include "shared/entry/EntryLines.h"
+
+namespace tablora {
+
+namespace {
+using Option = DiscountChoice::Option;
+
+double percentOf(QString text) {
+    text.remove(u'%');
+    return numericValue(text.trimmed());
+}
+
+bool seniorCode(const QString& entry) {
+    const QString code = entry.left(2);
+    return code == QLatin1String("PW") || code == QLatin1String("CF");
+}
+
+// The line's values after the computation, from its gross.
+void computeLine(EntryLine& line, const DiscountChoice& choice, bool scPwd) {
+    SaleValues& s = line.sale;
+    const bool regular = choice.regularVat;
+    const double gross = s.gross.value_or(Currency()).toDouble();
+    const double quantity = line.issuedQuantity();
+    const Currency costTotal = s.atCost * quantity;
+    Currency taxable = Round2(gross, regular), vat, discount, amount;
+    if (regular || scPwd) {
+        if (!s.vatExempt) {
+            taxable = Round2(gross / choice.vatFactor(), regular);
+            vat = Round2(gross - taxable.toDouble(), regular);
+            if (quantity != 0) s.sellingPrice = Currency::fromDouble(gross / quantity / choice.vatFactor());
+        }
+        if (scPwd) {
+            discount = s.seniorDiscountable ? Round2(taxable.toDouble() * 0.2, regular) : Currency();
+            amount = Round2((taxable - discount).toDouble(), regular);
+        } else {
+            discount = Round2(ComputeDiscount(choice, taxable, costTotal), regular);
+            amount = Round2(gross - discount.toDouble(), regular);
+        }
+    } else {
+        // Without the split the unit price is what is saved.
+        s.sellingPrice = Currency::fromDouble(line.unitPrice.value_or(0));
+        if (!choice.none()) discount = Round2(ComputeDiscount(choice, Currency::fromDouble(gross), costTotal), regular);
+        amount = Round2(gross - discount.toDouble(), regular);
+    }
+    s.vat = vat;
+    s.taxable = taxable;
+    s.discount = discount;
+    s.plainAmounts = regular;
+    line.amount = amount;
+}
+}  // namespace
+
+bool DiscountChoice::none() const {
+    return optionLayout ? option == Option::None : !typeA;
+}
+
+bool DiscountChoice::scPwd() const {
+    if (none()) return false;
+    if (!optionLayout) return seniorCode(classText);
+    return option == Option::SeniorCitizen || (option == Option::Others && seniorCode(othersText));
+}
+
+Currency Round2(double amount, bool regularVat) {
+    return Currency::fromDouble(regularVat ? amount : roundHalfEven(amount, 2));
+}
+
+QString FormatNumber2(Currency amount, bool regularVat) {
+    return regularVat ? plainNumber(amount.toDouble()) : twoDecimalText(amount.toDouble());
+}
+
+double ComputeDiscount(const DiscountChoice& choice, Currency base, Currency costTotal) {
+    const double rate = percentOf(choice.classText.isEmpty() ? choice.rateText : choice.percentText);
+    if (choice.none()) return 0;
+    if (choice.chargeAtCost) return costTotal < base ? (base - costTotal).toDouble() : 0;
+    if (rate == 0) return 0;
+    const double applied = choice.optionLayout ? rate : percentOf(choice.percentText);
+    return applied / 100 * base.toDouble();
+}
+
+bool isSaleLine(const EntryLine& line) { return !line.itemCode.isEmpty(); }
+
+bool ComputeAllDiscounts(EntryLines& lines, const DiscountChoice& choice) {
+    const bool scPwd = choice.scPwd();
+    for (int row = 1; row < lines.Rows(); ++row)
+        if (isSaleLine(lines.line(row))) lines.edit(row, [&](EntryLine& line) { computeLine(line, choice, scPwd); });
+    return scPwd;
+}
+
+void RemoveDiscounts(EntryLines& lines, bool regularVat) {
+    for (int row = 1; row < lines.Rows(); ++row) {
+        if (!isSaleLine(lines.line(row))) continue;
+        lines.edit(row, [&](EntryLine& line) {
+            SaleValues& s = line.sale;
+            line.amount = Round2(s.gross.value_or(Currency()).toDouble(), regularVat);
+            s.taxable = line.amount;
+            s.vat.reset();
+            s.discount.reset();
+            s.sellingPrice = Currency::fromDouble(line.unitPrice.value_or(0));
+        });
+    }
+}
+
+Currency GetTotalCharges(const EntryLines& lines) {
+    Currency sum;
+    for (int row = 1; row < lines.Rows(); ++row) sum += lines.line(row).amountValue();
+    return Currency::fromDouble(roundHalfEven(sum.toDouble(), 2));
+}
+
+Currency GetTotalDiscount(const EntryLines& lines, const DiscountChoice& choice) {
+    if (choice.optionLayout && choice.option == Option::None) return {};
+    Currency sum;
+    for (int row = 1; row < lines.Rows(); ++row) sum += lines.line(row).sale.discount.value_or(Currency());
+    return Currency::fromDouble(roundHalfEven(sum.toDouble(), 2));
+}
+
+}  // namespace tablora

@@ -1,0 +1,33 @@
+#pragma once
+#include <QDialog>
+#include <QString>
+
+class QLineEdit;
+class QPushButton;
+
+namespace tablora {
+
+// "Change Slip Number": the next pre-numbered assessment number, accepted
+// only when numeric and not yet used, stored as the series counter.
+class frmChangeInvoiceNumber : public QDialog {
+    Q_OBJECT
+public:
+    explicit frmChangeInvoiceNumber(QWidget* parent = nullptr);
+
+    QString SlipNumber;
+    QLineEdit* txtCashNumber = nullptr;
+    QPushButton* cmdOK = nullptr;
+
+    static bool CheckSlipExists(const QString& number);
+    static void UpdateRefNum(const QString& number);
+    // The box's number as "PH" and eight digits; false (after its message) when refused.
+    bool txtCashNumber_Validate();
+    void cmdOK_Click();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void reject() override {}
+    bool eventFilter(QObject* watched, QEvent* event) override;
+};
+
+}  // namespace tablora

@@ -1,0 +1,36 @@
+// Medicines charged to a company account at a mark-up of its own.
+#include "database/Database.h"
+#include "database/ProcedureRegistry.h"
+#include "database/procedures/Procedures.h"
+#include "platform/Numbers.h"
+
+namespace tablora {
+
+void registerCompanyMedsProcedures(ProcedureRegistry& registry) {
+    // One posted line of a company-medicine charge slip, beside its stock-card line.
+    registry.add({QStringLiteral("sp_Pharma_Insert_CompanyMeds"),
+                  {{QStringLiteral("@ChargeSlip"), ParamType::Text, 30},
+                   {QStringLiteral("@HospNum"), ParamType::Text, 15},
+                   {QStringLiteral("@IDNum"), ParamType::Text, 15},
+                   {QStringLiteral("@ItemID"), ParamType::Text, 20},
+                   {QStringLiteral("@UnitPrice"), ParamType::Text, 30},
+                   {QStringLiteral("@Quantity"), ParamType::Text, 30},
+                   {QStringLiteral("@Amount"), ParamType::Text, 30},
+                   {QStringLiteral("@MarkUp"), ParamType::Text, 30},
+                   {QStringLiteral("@ListCost"), ParamType::Text, 30}},
+                  [](Database& db, const ProcArgs& a) {
+                      db.execute(QStringLiteral("INSERT INTO tbPharmaCompanyMeds (ChargeSlip, HospNum, IDNum, ItemID, "
+                                                "UnitPrice, Quantity, Amount, MarkUp, ListCost, TransDate) "
+                                                "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, getdate())"),
+                                 {a.text(QStringLiteral("ChargeSlip")), a.text(QStringLiteral("HospNum")),
+                                  a.text(QStringLiteral("IDNum")), a.text(QStringLiteral("ItemID")),
+                                  numericValue(a.text(QStringLiteral("UnitPrice"))),
+                                  numericValue(a.text(QStringLiteral("Quantity"))),
+                                  numericValue(a.text(QStringLiteral("Amount"))),
+                                  numericValue(a.text(QStringLiteral("MarkUp"))),
+                                  numericValue(a.text(QStringLiteral("ListCost")))});
+                      return Recordset();
+                  }});
+}
+
+}  // namespace tablora

@@ -1,0 +1,152 @@
+// The procedures behind the stock card, the audit trail, the report dialogs'
+// look-ups and the income-summary work table.
+#include "database/Database.h"
+#include "database/Dialect.h"
+#include "database/ProcedureRegistry.h"
+#include "database/procedures/Procedures.h"
+#include "platform/VbDate.h"
+
+namespace tablora {
+
+namespace {
+
+ProcParam text(const char* name, int size) { return {QLatin1String(name), ParamType::Text, size}; }
+
+// A period's first day and the day after its last, as the stored dates sort.
+QVariantList period(const ProcArgs& a, const char* start, const char* end) {
+    const QDate first = toDateTime(a.value(QLatin1String(start))).date();
+    const QDate last = toDateTime(a.value(QLatin1String(end))).date();
+    return {first.toString(Qt::ISODate), last.addDays(1).toString(Qt::ISODate)};
+}
+
+Recordset stockCardList(Database& db, const ProcArgs& a, bool ascending) {
+    const QString name = sqlConcat(db.dialect(), {QStringLiteral("ISNULL(m.LastName, '')"), QStringLiteral("', '"),
+                                                  QStringLiteral("ISNULL(m.FirstName, '')")});
+    const QString clerk = sqlConcat(db.dialect(), {QStringLiteral("ISNULL(e.FirstName, '')"), QStringLiteral("' '"),
+                                                   QStringLiteral("ISNULL(e.LastName, '')")});
+    QVariantList params{a.text(QStringLiteral("LocationID")).trimmed(), a.text(QStringLiteral("ItemID"))};
+    params += period(a, "StartDate", "EndDate");
+    const QString order = ascending ? QStringLiteral(" ASC") : QStringLiteral(" DESC");
+    return db.open(
+        QStringLiteral("SELECT s.TransDate AS [Date], ISNULL(s.AcctNum, '') AS Account, "
+                       "ISNULL(CAST(s.DispenserCode AS TEXT), '') AS EmpNo, ISNULL(s.IdNum, '') AS IDNo, "
+                       "CASE WHEN ISNULL(s.CashName, '') <> '' THEN s.CashName WHEN m.HospNum IS NULL THEN '' ELSE ") +
+            name +
+            QStringLiteral(" END AS PatientName, "
+                           "CASE WHEN s.SummaryCode = 'PC' AND ISNULL(s.CreditMemoNum, '') <> '' THEN s.CreditMemoNum "
+                           "ELSE ISNULL(s.RefNum, '') END AS RefNo, "
+                           "CASE s.SummaryCode WHEN 'PH' THEN 'ISSUED' WHEN 'PC' THEN 'RETURNED' WHEN 'RR' THEN 'RECEIVED' "
+                           "WHEN 'TI' THEN 'TRANSFER IN' WHEN 'TO' THEN 'TRANSFER OUT' "
+                           "ELSE ISNULL(s.SummaryCode, '') END AS Description, s.Quantity, "
+                           "ISNULL(s.UserID, '') AS Clerk, "
+                           "CASE WHEN s.SummaryCode IN ('PC', 'RR', 'TI') THEN s.Quantity ELSE 0 END AS QtyIn, "
+                           "CASE WHEN s.SummaryCode IN ('PH', 'TO') THEN s.Quantity ELSE 0 END AS QtyOut, "
+                           "s.Balance, ISNULL(s.Amount, 0) AS Amount, ISNULL(s.NetAmount, 0) AS NetAmount, "
+                           "ISNULL(s.Remark, '') AS Remark, LTRIM(RTRIM(") +
+            clerk +
+            QStringLiteral(")) AS UserName, ISNULL(s.Sequence, '') AS RRNo, ISNULL(s.ReportDate, s.TransDate) AS PostingDate "
+                           "FROM tbInvStockCard s "
+                           "LEFT JOIN PATIENT_DATA..tbMaster m ON m.HospNum = s.HospNum "
+                           "LEFT JOIN PASSWORD..tbPasswordMaster e ON e.EmployeeID = s.UserID "
+                           "WHERE s.LocationID = ? AND s.ItemID = ? AND s.TransDate >= ? AND s.TransDate < ? "
+                           "ORDER BY s.TransDate") +
+            order + QStringLiteral(", s.StockCardID") + order,
+        params);
+}
+
+// Income lines of the stock card (in- and out-patients) or of the cash sales, for this workstation.
+void loadIncome(Database& db, const ProcArgs& a, bool inAndOut, bool cash) {
+    const QVariantList days = period(a, "StartDate", "EndDate");
+    if (inAndOut)
+        db.execute(QStringLiteral(
+                       "INSERT INTO tbPharmaIncomeSummary (HostID, PatientType, TransDate, RefNum, IDNum, ItemID, ItemName, "
+                       "ItemClassificationID, RevenueID, Quantity, Amount, Discount, NetAmount, Cost, UserID, Shift, LocationID) "
+                       "SELECT Host_ID(), CASE WHEN s.IdNum GLOB '*[0-9]' THEN 'I' ELSE 'O' END, s.TransDate, "
+                       "s.RefNum, s.IdNum, s.ItemID, i.ItemName, i.ItemClassificationID, s.SummaryCode, "
+                       "CASE WHEN s.SummaryCode = 'PC' THEN -s.Quantity ELSE s.Quantity END, "
+                       "CASE WHEN s.SummaryCode = 'PC' THEN -s.Amount ELSE s.Amount END, ISNULL(s.Discount, 0), "
+                       "CASE WHEN s.SummaryCode = 'PC' THEN -s.Amount ELSE s.Amount END - ISNULL(s.Discount, 0), "
+                       "ISNULL(i.AverageCost, 0) * s.Quantity, s.UserID, s.Shift, s.LocationID "
+                       "FROM tbInvStockCard s LEFT JOIN tbInvMaster i ON i.ItemID = s.ItemID "
+                       "WHERE s.SummaryCode IN ('PH', 'PC') AND s.TransDate >= ? AND s.TransDate < ?"),
+                   days);
+    if (cash)
+        db.execute(QStringLiteral(
+                       "INSERT INTO tbPharmaIncomeSummary (HostID, PatientType, TransDate, RefNum, IDNum, ItemID, ItemName, "
+                       "ItemClassificationID, RevenueID, Quantity, Amount, Discount, NetAmount, Cost, UserID, Shift, LocationID) "
+                       "SELECT Host_ID(), 'C', c.TransDate, c.RefNum, c.CISlip, c.ItemID, i.ItemName, "
+                       "i.ItemClassificationID, 'PH', c.Quantity, c.Amount, ISNULL(c.Discount, 0), "
+                       "c.Amount - ISNULL(c.Discount, 0), ISNULL(i.AverageCost, 0) * c.Quantity, c.UserID, c.Shift, c.LocationID "
+                       "FROM tbPharmaCashStockCard c LEFT JOIN tbInvMaster i ON i.ItemID = c.ItemID "
+                       "WHERE c.TransDate >= ? AND c.TransDate < ?"),
+                   days);
+}
+
+void clearIncome(Database& db, bool cashOnly) {
+    db.execute(cashOnly ? QStringLiteral("DELETE FROM tbPharmaIncomeSummary WHERE HostID = Host_ID() AND PatientType = 'C'")
+                        : QStringLiteral("DELETE FROM tbPharmaIncomeSummary WHERE HostID = Host_ID()"));
+}
+
+void addIncomeProcedures(ProcedureRegistry& registry) {
+    const QVector<ProcParam> days{text("@StartDate", 10), text("@EndDate", 10)};
+    const auto clear = [&](const char* name, bool cashOnly) {
+        registry.add({QLatin1String(name), {}, [cashOnly](Database& db, const ProcArgs&) {
+                          clearIncome(db, cashOnly);
+                          return Recordset();
+                      }});
+    };
+    const auto load = [&](const char* name, bool inAndOut, bool cash) {
+        registry.add({QLatin1String(name), days, [inAndOut, cash](Database& db, const ProcArgs& a) {
+                          loadIncome(db, a, inAndOut, cash);
+                          return Recordset();
+                      }});
+    };
+    clear("Pharma_IncomeSummaryDeleteCash", true);
+    for (const char* name : {"PharmaIncomeSummary_Delete", "PharmaIncomeSummary_Delete_Ver1", "PharmaIncomeSummary_Clear"})
+        clear(name, false);
+    load("PharmaIncomeSummary_Load", true, true);
+    load("PharmaIncomeSummary_Load_Ver1", true, false);
+    load("PharmaIncomeSummary_Load_InAndOut", true, false);
+    load("PharmaIncomeSummary_Load_Two", false, true);
+    load("PharmaIncomeSummary_Load_Two_Ver1", false, true);
+    load("PharmaIncomeSummary_Load_Cash", false, true);
+}
+
+}  // namespace
+
+void registerReportProcedures(ProcedureRegistry& registry) {
+    const QVector<ProcParam> stockCard{text("@LocationID", 10), text("@ItemID", 15), text("@StartDate", 10),
+                                       text("@EndDate", 10)};
+    registry.add({QStringLiteral("sp_Inv_StockCardList"), stockCard,
+                  [](Database& db, const ProcArgs& a) { return stockCardList(db, a, false); }});
+    registry.add({QStringLiteral("sp_Inv_StockCardList_ASC"), stockCard,
+                  [](Database& db, const ProcArgs& a) { return stockCardList(db, a, true); }});
+    registry.add({QStringLiteral("sp_Inv_AuditTrailLogs"),
+                  {text("@UserID", 20), text("@StartDate", 10), text("@EndDate", 10), text("@Module", 50)},
+                  [](Database& db, const ProcArgs& a) {
+                      QVariantList params{a.text(QStringLiteral("UserID")), a.text(QStringLiteral("Module"))};
+                      return db.open(QStringLiteral("SELECT LogDate AS [Date], LogText AS Remarks, Module FROM tbInvUserLog "
+                                                    "WHERE UserID = ? AND Module = ? AND LogDate >= ? AND LogDate < ? "
+                                                    "ORDER BY LogDate, LogID"),
+                                     params + period(a, "StartDate", "EndDate"));
+                  }});
+    registry.add({QStringLiteral("sp_Inv_UserLocation"), {text("@EmployeeID", 20)}, [](Database& db, const ProcArgs& a) {
+                      return db.open(QStringLiteral("SELECT l.Location, l.LocationID FROM tbInvUserLocation u "
+                                                    "JOIN tbInvLocation l ON l.LocationID = u.LocationID "
+                                                    "WHERE u.EmployeeID = ? ORDER BY l.Location"),
+                                     {a.text(QStringLiteral("EmployeeID"))});
+                  }});
+    registry.add({QStringLiteral("Billing..sp_PARS_SearchRefNum"), {text("@RefNum", 20)}, [](Database& db, const ProcArgs& a) {
+                      return db.open(QStringLiteral("SELECT TOP 1 RefNum, Name, TransDate FROM BILLING..tbCashAssessment "
+                                                    "WHERE RefNum = ?"),
+                                     {a.text(QStringLiteral("RefNum"))});
+                  }});
+    registry.add({QStringLiteral("Billing..sp_Pars_GetAccountName"), {text("@AccountNum", 20)},
+                  [](Database& db, const ProcArgs& a) {
+                      return db.open(QStringLiteral("SELECT Company, Address FROM BUILD_FILE..tbCoCompany WHERE AccountNum = ?"),
+                                     {a.text(QStringLiteral("AccountNum"))});
+                  }});
+    addIncomeProcedures(registry);
+}
+
+}  // namespace tablora

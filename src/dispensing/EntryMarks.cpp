@@ -1,0 +1,74 @@
+#include "dispensing/EntryMarks.h"
+#include "app/GridUtils.h"
+#include "app/ItemLookups.h"
+#include "app/mdlMain.h"
+#include "database/Database.h"
+#include "platform/FlexGrid.h"
+#include "platform/Geometry.h"
+#include "shared/entry/EntryLines.h"
+#include "suite/DrugService.h"
+
+#include <QLabel>
+#include <QStringList>
+#include <cmath>
+
+namespace tablora {
+
+void markFixedPrice(FlexGrid& grid, const EntryLines& lines, int lastColumn) {
+    for (int r = 1; r < lines.Rows(); ++r)
+        if (lines.line(r).fixedCharge.value_or(0) != 0)
+            for (int c = 1; c <= lastColumn; ++c) grid.setCellForeColor(r, c, bgr(0xFF));
+}
+
+void markAntibiotics(FlexGrid& grid, const EntryLines& lines, int lastColumn) {
+    for (int r = 1; r < lines.Rows(); ++r) {
+        const QString colour = GetAntibioticClassColor(lines.line(r).itemCode);
+        if (colour.isEmpty()) continue;
+        for (int c = 1; c <= lastColumn; ++c) {
+            grid.setCellForeColor(r, c, bgr(colour.toUInt()));
+            if (QTableWidgetItem* it = grid.item(r - 1, c)) {
+                QFont f = it->font();
+                f.setBold(true);
+                it->setFont(f);
+            }
+        }
+    }
+}
+
+bool isMedicareItem(const QString& itemCode) {
+    Recordset rs = db().call(QStringLiteral("Pharma_IsMedicareItem"), {itemCode});
+    return !rs.eof() && rs.text(QStringLiteral("MedicareType")) != QLatin1String("N");
+}
+
+void blinkVipBadge(QLabel& badge) {
+    QPalette p = badge.palette();
+    const QColor now = p.color(QPalette::Window);
+    QColor next = bgr(0xC0C0FF);
+    if (now == bgr(0xC0C0FF)) next = bgr(0xFF);
+    else if (now == bgr(0xFF)) next = bgr(0xC0);
+    else if (now == bgr(0xC0)) next = bgr(0x80);
+    p.setColor(QPalette::Window, next);
+    badge.setPalette(p);
+}
+
+bool showPreviousOrders(FlexGrid& grid, Recordset& held, const QString& admissionNumber, const QString& itemCode) {
+    grid.Clear();
+    grid.setRows(2);
+    grid.setCols(5);
+    grid.setFormatString(QStringLiteral("<Trans. Date |<Frequency |<Quantity |<Dosage |<Remark"));
+    const int w = int(std::lround(grid.width() * 15.0 / 6.0));
+    const int widths[] = {w, w, w, w, 2 * w};
+    for (int c = 0; c < 5; ++c) grid.setColWidth(c, widths[c]);
+    held = Recordset();
+    held = gDrug->Drug.ListProfile(admissionNumber.trimmed(), itemCode.trimmed());
+    if (held.isEmpty()) return false;
+    grid.setRows(1);
+    for (const QVariantList& values : held.rows()) {
+        QStringList cells;
+        for (const QVariant& v : values) cells << v.toString();
+        grid.AddItem(cells.join(u'\t'));
+    }
+    return true;
+}
+
+}  // namespace tablora

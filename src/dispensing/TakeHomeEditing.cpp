@@ -1,0 +1,153 @@
+// frmCommEntryPres: the typed quantity, the senior-citizen discount and the price change.
+#include "app/Messages.h"
+#include "app/mdlMain.h"
+#include "dispensing/TakeHomeGrid.h"
+#include "dispensing/frmCommEntryPres.h"
+#include "platform/AppError.h"
+#include "platform/FlexGrid.h"
+#include "platform/Numbers.h"
+#include "platform/Prompt.h"
+#include "shared/entry/EntryLines.h"
+#include "shared/entry/GridCellEditor.h"
+#include "shared/frmOverQty.h"
+#include "shared/frmOverStock.h"
+#include "shared/frmPriceInOut.h"
+#include "suite/DrugPicker.h"
+#include "suite/DrugService.h"
+
+#include <QLabel>
+#include <QLineEdit>
+
+namespace tablora {
+
+namespace {
+QString handlerName(const char* name) { return QStringLiteral("prjTablora.frmCommEntryPres.") + QLatin1String(name); }
+}  // namespace
+
+void frmCommEntryPres::commitQuantity(const QString& typed) {
+    reportAndEnd(handlerName("txtEntry_DblClick"), [this, &typed](ErrorScope& s) {
+        s.line(100);
+        const int row = flexMSEntry->Row();
+        if (!lines->isLine(row)) return;
+        if (typed == QLatin1String("0")) {
+            Prompt::message(QStringLiteral("Zero Value is not allowed!"), QStringLiteral("MESSAGE"), Prompt::Icon::Information);
+            return;
+        }
+        double q = 0;
+        if (!readQuantity(typed, &q) || q <= 0) return ShowInfo(QStringLiteral("Quantity is invalid."));
+        if (HasFraction(typed.trimmed())) return ShowInfo(QStringLiteral("Invalid quantity because of the decimal."));
+        s.line(102);
+        EntryLine line = lines->line(row);
+        const double left = line.requested.value_or(0);
+        if (left < q &&
+            Prompt::message(QStringLiteral("Quantity of item to be dispensed is more than the number of item left for "
+                                           "refill. Patient  has ") +
+                                plainNumber(left) + QStringLiteral(" item/s left for refill. DO YOU WANT TO CONTINUE?"),
+                            QStringLiteral("DO YOU WANT TO CONTINUE?"), Prompt::Icon::Question,
+                            Prompt::Buttons::YesNo) == Prompt::Answer::No) {
+            txtEntry->setText(QStringLiteral("0"));
+            return;
+        }
+        s.line(104);
+        const StockAnswer stock = resolveStock(line, q);
+        if (stock == StockAnswer::Ended) return;
+        bool accepted = stock == StockAnswer::Proceed;
+        const double unitPrice = line.unitPrice.value_or(0);
+        if (accepted && (q > 100 || q * unitPrice > 5000)) {
+            frmOverQty overQty(this);
+            overQty.DrugName = line.description;
+            overQty.Quantity = q;
+            overQty.UnitPrice = unitPrice;
+            Prompt::exec(&overQty);
+            accepted = overQty.Choice != 2;
+        }
+        s.line(106);
+        if (accepted) {
+            line.issued = q;
+            writeAmount(line);
+        }
+        // A substitute chosen before a refusal stays on the line, as does the choice made.
+        lines->setLine(row, line);
+        if (!accepted) return;
+        lblPatInfo[6]->setText(TotalCharges());
+        editor->acceptAndMoveRight();
+    });
+}
+
+frmCommEntryPres::StockAnswer frmCommEntryPres::resolveStock(EntryLine& line, double q) {
+    line.overStockChoice.clear();
+    if (line.stock.value_or(0) >= q) return StockAnswer::Proceed;
+    if (gClientCode == QLatin1String("QVX") && gAllowZeroOnHand) {
+        Prompt::message(QStringLiteral("Stock is not available to fill  . Please enter quantity not greater than the stock "
+                                       "onhand."),
+                        QStringLiteral("MESSAGE"), Prompt::Icon::Information);
+        return StockAnswer::Ended;
+    }
+    frmOverStock overStock(this);
+    Prompt::exec(&overStock);
+    line.overStockChoice = overStock.LogChoice;
+    if (overStock.Choice == QLatin1String("X")) return StockAnswer::Rejected;
+    if (overStock.Choice != QLatin1String("2")) return StockAnswer::Proceed;
+    auto* list = dynamic_cast<DrugPickList*>(gDrugList);
+    if (!list) throw AppError(91, QStringLiteral("frmCommEntryPres"), QStringLiteral("Object variable not set"));
+    const QString code = list->ShowList();
+    if (code.trimmed().isEmpty()) return StockAnswer::Rejected;
+    if (gDrug->Drug.SearchDrug(code)) {
+        const QString barcode = line.barcode;
+        takeDrug(line);
+        line.barcode = barcode;
+    }
+    return StockAnswer::Proceed;
+}
+
+void frmCommEntryPres::flexMSEntry_DblClick() {
+    reportAndEnd(handlerName("flexMSEntry_DblClick"), [this](ErrorScope& s) {
+        s.line(100);
+        const int row = flexMSEntry->Row();
+        if (!lines->isLine(row)) return;
+        if (!lines->line(row).isCancelled() && m_mouseCol == thcol::SCDiscount) switchSeniorDiscount(row);
+        s.line(102);
+        if (flexMSEntry->Col() == thcol::Amount && !lines->line(row).isBlank() && gAllowPriceChange) changePrice(row);
+    });
+}
+
+void frmCommEntryPres::switchSeniorDiscount(int row) {
+    if (!lines->line(row).isPriced()) return;
+    const double percent = leadingNumber(txtDiscount->text());
+    if (percent >= 100) {
+        Prompt::message(QStringLiteral("The senior citizen discount must be below 100%."), QStringLiteral("MESSAGE"),
+                        Prompt::Icon::Information);
+        return;
+    }
+    lines->edit(row, [percent](EntryLine& l) {
+        if (!l.discounted) {
+            l.oldAmount = l.amount;
+            l.amount = discountedAmount(l.amountValue(), percent);
+        } else {
+            l.amount = l.oldAmount;
+        }
+        l.discounted = !l.discounted;
+    });
+    lblPatInfo[6]->setText(lines->headerTotalText());
+}
+
+void frmCommEntryPres::changePrice(int row) {
+    const EntryLine& line = lines->line(row);
+    if (!line.isPriced() || !line.issued) return;
+    frmPriceInOut dialog(this);
+    dialog.ItemDesc = line.description;
+    dialog.ItemQuantity = toInt16(line.issuedQuantity());
+    dialog.ItemPrice = line.unitPrice.value_or(0);
+    dialog.NewItemPrice = line.lastUnitPrice.value_or(0);
+    dialog.TotalAmount = line.amountValue().toDouble();
+    Prompt::exec(&dialog);
+    if (dialog.ItemPrice <= 0) return;
+    const double price = roundHalfAway(dialog.ItemPrice, 2);
+    const Currency total = Currency::fromDouble(roundHalfAway(dialog.TotalAmount, 2));
+    lines->edit(row, [&](EntryLine& l) {
+        l.lastUnitPrice = price;
+        l.amount = total;
+    });
+}
+
+}  // namespace tablora

@@ -1,0 +1,200 @@
+// frmCommEntryPres: the "..." look-ups, the barcode check, the doctor and the cancel of a line.
+#include "app/ItemLookups.h"
+#include "app/PatientChecks.h"
+#include "app/clsPharmaSwitches.h"
+#include "app/mdlMain.h"
+#include "dispensing/TakeHomeGrid.h"
+#include "dispensing/frmCommEntryPres.h"
+#include "platform/AppError.h"
+#include "platform/FlexGrid.h"
+#include "platform/Numbers.h"
+#include "platform/Prompt.h"
+#include "shared/entry/EntryLines.h"
+#include "shared/entry/GridCellEditor.h"
+#include "shared/frmListDrugs.h"
+#include "shared/frmMessageBoxBarCode.h"
+#include "suite/DoctorPicker.h"
+#include "suite/DoctorService.h"
+#include "suite/DosagePicker.h"
+#include "suite/DosageService.h"
+#include "suite/DrugPicker.h"
+#include "suite/DrugService.h"
+#include "suite/SessionLogin.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace tablora {
+
+namespace {
+QString handlerName(const char* name) { return QStringLiteral("prjTablora.frmCommEntryPres.") + QLatin1String(name); }
+
+DrugPickList& drugList() {
+    auto* list = dynamic_cast<DrugPickList*>(gDrugList);
+    if (!list) throw AppError(91, QStringLiteral("frmCommEntryPres"), QStringLiteral("Object variable not set"));
+    return *list;
+}
+}  // namespace
+
+void frmCommEntryPres::cmdEntry_Click() {
+    reportAndEnd(handlerName("cmdEntry_Click"), [this](ErrorScope& s) {
+        s.line(100);
+        bool accepted = false;
+        if (!lines->isLine(flexMSEntry->Row())) return;
+        const int c = flexMSEntry->Col();
+        if (c == thcol::Code) lookupDrug(accepted);
+        else if (c == thcol::Dosage) lookupDosage(accepted);
+        s.line(102);
+        if (txtEntry->text().isEmpty()) return;
+        if (accepted) editor->acceptAndMoveRight();
+        else if (txtEntry->isVisible()) txtEntry->setFocus();
+    });
+}
+
+void frmCommEntryPres::lookupDrug(bool& accepted) {
+    if (PharmaSwitches().IsKeelmarHospital()) {
+        frmListDrugs locations(this);
+        Prompt::exec(&locations);
+        // This window's lines only; the program's location stays.
+        if (!locations.LocationID.isEmpty()) m_locationID = locations.LocationID;
+    }
+    const QString text = txtEntry->text();
+    if (!isNumericText(text)) txtEntry->setText(gByGeneric ? drugList().ShowList() : drugList().ShowList(text, m_locationID));
+    if (gCheckBarcode) return checkBarcode(accepted);
+    const int row = flexMSEntry->Row();
+    if (gByGeneric) txtEntry->setText(GetItemByGeneric(txtEntry->text().trimmed()));
+    // Compared after the generic name became its item: two lines never post one item.
+    accepted = substituteFromEditor(row);
+}
+
+bool frmCommEntryPres::substituteFromEditor(int row) {
+    const QString code = txtEntry->text().trimmed();
+    if (lines->findItem(code, row) ||
+        (gCheckBarcode && !code.isEmpty() && lines->findItem(GetItemByBarcode(code), row))) {
+        Prompt::message(QStringLiteral("The same medicine was already requested"), QStringLiteral("Tablora"),
+                        Prompt::Icon::Exclamation);
+        return false;
+    }
+    if (!gDrug->Drug.SearchDrug(code, m_locationID)) {
+        txtEntry->setFocus();
+        return false;
+    }
+    if (gDrug->Drug.Status) {
+        Prompt::message(QStringLiteral("The drug was set to inactive.  Please refer to pharmacy warehouse staff."),
+                        QStringLiteral("Tablora"));
+        return false;
+    }
+    lines->edit(row, [this](EntryLine& line) {
+        takeDrug(line);
+        if (line.issuedQuantity() > 0) writeAmount(line);
+    });
+    lblPatInfo[6]->setText(TotalCharges());
+    // The box takes the found item's own code, also when a barcode was scanned.
+    txtEntry->setText(gDrug->Drug.DrugCode);
+    return true;
+}
+
+void frmCommEntryPres::setBarcodeCheck(int row, BarcodeCheck check, CellPicture picture) {
+    lines->edit(row, [&](EntryLine& line) {
+        line.barcodeCheck = check;
+        if (picture != CellPicture::None) line.numberPicture = picture;
+    });
+}
+
+void frmCommEntryPres::checkBarcode(bool& accepted) {
+    const int row = flexMSEntry->Row();
+    const QString scanned = txtEntry->text();
+    const QString barcode = lines->line(row).barcode;
+    if (scanned == barcode || barcode.isEmpty()) {
+        setBarcodeCheck(row, BarcodeCheck::Verified, CellPicture::None);
+        return moveToNextBarcodeRow();
+    }
+    frmMessageBoxBarCode question(this);
+    Prompt::exec(&question);
+    if (gBarcodeRetryScan) {
+        setBarcodeCheck(row, BarcodeCheck::Open, CellPicture::Wrong);
+        const int back = qMax<int>(1, editor->BarcodeRow);
+        flexMSEntry->setCurrentCell(back - 1, thcol::Code);
+        txtEntry->setText(lines->line(back).itemCode);
+        return;
+    }
+    // Only a line really cancelled, or really changed, counts as checked.
+    if (gBarcodeCancelRequest) {
+        if (!cancelCurrentLine()) return;
+        setBarcodeCheck(row, BarcodeCheck::Verified, CellPicture::None);
+        return moveToNextBarcodeRow();
+    }
+    if (!substituteFromEditor(row)) return;
+    setBarcodeCheck(row, BarcodeCheck::Verified, CellPicture::None);
+    accepted = true;
+    moveToNextBarcodeRow();
+}
+
+void frmCommEntryPres::moveToNextBarcodeRow() {
+    qint16& barcodeRow = editor->BarcodeRow;
+    const int current = flexMSEntry->Row();
+    if (barcodeRow == 0) barcodeRow = qint16(current);
+    setBarcodeCheck(current, lines->line(current).barcodeCheck, CellPicture::Check);
+    if (barcodeRow < lines->Rows() - 1) barcodeRow = qint16(barcodeRow + 1);
+    flexMSEntry->setCurrentCell(barcodeRow - 1, thcol::Code);
+    txtEntry->setText(lines->line(barcodeRow).itemCode);
+    editor->openOn(barcodeRow, thcol::Code);
+}
+
+void frmCommEntryPres::lookupDosage(bool& accepted) {
+    accepted = gDosage->GetInfo(txtEntry->text());
+    if (!accepted) {
+        txtEntry->setText(gDosageList->ShowList());
+        accepted = gDosage->GetInfo(txtEntry->text());
+    }
+    if (!accepted) return;
+    txtEntry->setText(gDosage->DosageID);
+    // The requested quantity stays: it is what is left of the prescription.
+    lines->edit(flexMSEntry->Row(), [](EntryLine& line) { line.dosage = gDosage->DosageID; });
+}
+
+void frmCommEntryPres::cmdDocCode_Click() {
+    reportAndEnd(handlerName("cmdDocCode_Click"), [this](ErrorScope& s) {
+        s.line(100);
+        QString code = txtDocCode->text();
+        if (!gDoctor->Search(code)) code = gDoctorList->ShowList(txtDocCode->text());
+        s.line(102);
+        if (!code.isEmpty() && gDoctor->Search(code)) {
+            txtDocCode->setText(gDoctor->DoctorCode);
+            lblPatInfo[3]->setText(QStringLiteral(" DR. ") + gDoctor->DoctorName);
+            flexMSEntry->setFocus();
+            return;
+        }
+        if (!code.isEmpty())
+            Prompt::message(QStringLiteral("Doctor's code is not found."), QStringLiteral("Tablora"),
+                            Prompt::Icon::Exclamation);
+        if (txtDocCode->isEnabled()) txtDocCode->setFocus();
+    });
+}
+
+bool frmCommEntryPres::cancelCurrentLine() {
+    const int row = flexMSEntry->Row();
+    if (!lines->isLine(row) || lines->line(row).isBlank() || lines->line(row).posted) return false;
+    if (Prompt::message(QStringLiteral("Are you sure to cancel the request?"), QStringLiteral("Tablora"),
+                        Prompt::Icon::Question, Prompt::Buttons::YesNo) != Prompt::Answer::Yes)
+        return false;
+    // The request is the item the ward asked for, whatever was substituted since.
+    const EntryLine& line = lines->line(row);
+    const QString requested = line.requestedCode.trimmed().isEmpty() ? line.itemCode : line.requestedCode;
+    CancelNursingRequest(admission(), QStringLiteral("PH"), requested.trimmed(), gCurrentUser->EmployeeCode, 1);
+    lines->edit(row, [](EntryLine& l) { l.mark = LineMark::Cancelled; });
+    lblPatInfo[6]->setText(plainNumber(lines->total().toDouble()));
+    editor->hideEditors();
+    if (flexMSEntry->isEnabled()) flexMSEntry->setFocus();
+    return true;
+}
+
+void frmCommEntryPres::cmdCancel_Click() {
+    reportAndEnd(handlerName("cmdCancel_Click"), [this](ErrorScope& s) {
+        s.line(100);
+        cancelCurrentLine();
+    });
+}
+
+}  // namespace tablora

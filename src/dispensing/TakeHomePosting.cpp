@@ -1,0 +1,217 @@
+#include "dispensing/TakeHomePosting.h"
+#include "app/BalanceRepair.h"
+#include "app/ChargeSlipNumbering.h"
+#include "app/GridUtils.h"
+#include "app/PrintBuffers.h"
+#include "app/frmShift.h"
+#include "app/mdlMain.h"
+#include "database/Database.h"
+#include "platform/AppError.h"
+#include "platform/Numbers.h"
+#include "platform/Prompt.h"
+#include "platform/VbDate.h"
+#include "shared/entry/EntryLines.h"
+#include "suite/DrugService.h"
+#include "suite/StockCardLine.h"
+
+namespace tablora {
+
+namespace {
+
+DrugService::DrugObject& drug() { return gDrug->Drug; }
+
+// The home-medicine row of a line: by its request, or by the item requested
+// when it has no request number (never by a substitute's code).
+QString homeMedKey(const EntryLine& line, QVariantList& values) {
+    const QString request = line.requestNumber.trimmed();
+    if (!request.isEmpty()) {
+        values << request;
+        return QStringLiteral("RequestNumber = ?");
+    }
+    values << line.requestedCode.trimmed();
+    return QStringLiteral("ItemID = ?");
+}
+
+qint16 dispenserCode(const QString& userCode) {
+    bool ok = false;
+    const int code = userCode.trimmed().toInt(&ok);
+    return ok && code > 0 && code <= 32767 ? qint16(code) : qint16(0);
+}
+
+}  // namespace
+
+QString lineList(const QList<int>& rows) {
+    QStringList numbers;
+    for (int row : rows) numbers << QString::number(row);
+    if (numbers.size() < 2) return numbers.join(QString());
+    const QString last = numbers.takeLast();
+    return numbers.join(QStringLiteral(", ")) + QStringLiteral(" and ") + last;
+}
+
+TakeHomePosting::TakeHomePosting(EntryLines& lines, TakeHomeHeader header, bool checkBarcode)
+    : m_lines(lines), m_header(std::move(header)), m_checkBarcode(checkBarcode) {}
+
+bool TakeHomePosting::post() {
+    ErrorScope scope(QStringLiteral("prjTablora.frmCommEntryPres.Save"));
+    try {
+        QList<int> waiting;
+        for (int row = 1; row < m_lines.Rows(); ++row) {
+            const EntryLine& l = m_lines.line(row);
+            if (l.canSave(m_checkBarcode) && !l.isWithdrawn() && !l.posted && !l.itemCode.trimmed().isEmpty())
+                waiting << row;
+        }
+        scope.line(100);
+        if (m_header.linesPerSlip < 1 && !waiting.isEmpty()) {
+            Prompt::message(QStringLiteral("The number of lines per charge slip (MaximumReceiptEntry) is below 1. "
+                                           "Nothing was saved; lines ") +
+                                lineList(waiting) + QStringLiteral(" were not posted."),
+                            QStringLiteral("MESSAGE"), Prompt::Icon::Exclamation);
+            return false;
+        }
+        revokeCancelled();
+        scope.line(102);
+        // Each pass takes at least one line off the waiting list, so the passes end.
+        while (!waiting.isEmpty()) {
+            const QList<int> rows = planPass(waiting);
+            if (rows.isEmpty()) break;
+            scope.line(104);
+            const QString number = passNumber(rows);
+            if (number.isEmpty()) return false;
+            m_passes << TakeHomePass{number, {}};
+            for (int row : rows)
+                if (writeLine(row, number)) m_passes.last().rows << row;
+        }
+        return true;
+    } catch (...) {
+        scope.raise();
+    }
+}
+
+QList<int> TakeHomePosting::planPass(QList<int>& left) {
+    QList<int> rows;
+    while (!left.isEmpty() && rows.size() < m_header.linesPerSlip) {
+        const int row = left.takeFirst();
+        if (drug().SearchDrug(m_lines.line(row).itemCode.trimmed(), m_header.locationId)) rows << row;
+        else m_notFound << row;
+    }
+    return rows;
+}
+
+QString TakeHomePosting::passNumber(const QList<int>& rows) {
+    QStringList used;
+    for (const TakeHomePass& p : m_passes) used << p.number;
+    for (int row : rows) {
+        QVariantList values{m_header.admissionNumber};
+        const QString key = homeMedKey(m_lines.line(row), values);
+        Recordset rs = db().open(QStringLiteral("SELECT TOP 1 ISNULL(ReferenceNum, '') AS ReferenceNum FROM "
+                                                "STATION..tbNurseHomeMeds WHERE IdNum = ? AND ") +
+                                     key + QStringLiteral(" AND ISNULL(ReferenceNum, '') <> ''"),
+                                 values);
+        const QString stored = rs.eof() ? QString() : rs.text(QStringLiteral("ReferenceNum")).trimmed();
+        if (!stored.isEmpty() && !used.contains(stored)) return stored;
+    }
+    DocumentNumber slip(DocumentKind::ChargeSlip, m_header.admissionNumber);
+    return slip.take();
+}
+
+void TakeHomePosting::revokeCancelled() {
+    for (int row = 1; row < m_lines.Rows(); ++row) {
+        const EntryLine& l = m_lines.line(row);
+        if (l.isCancelled() && !l.requestNumber.trimmed().isEmpty())
+            drug().RevokePendingRequest(l.requestNumber.trimmed(), gUserCode);
+    }
+}
+
+bool TakeHomePosting::writeLine(int row, const QString& number) {
+    const EntryLine& l = m_lines.line(row);
+    const QString code = l.itemCode.trimmed();
+    if (!drug().SearchDrug(code, m_header.locationId)) {
+        m_notFound << row;
+        return false;
+    }
+    double amount = l.amountValue().toDouble();
+    if (amount <= 0) amount = drug().Invent.SellingPriceIn * l.issuedQuantity();
+    StockCardLine card;
+    card.hospNum = m_header.hospitalNumber;
+    card.idNum = m_header.admissionNumber;
+    card.itemId = code;
+    card.transDate = formatDate(GetServerDate(), QStringLiteral("mm/dd/yyyy hh:mm:ss"));
+    card.refNum = number;
+    card.quantity = l.issuedQuantity();
+    card.amount = amount;
+    card.userId = gUserCode;
+    card.dosageId = l.dosage.trimmed();
+    card.requestById = m_header.doctorCode;
+    card.locationId = m_header.locationId;
+    card.targetLocationId = m_header.targetLocation;
+    card.roomId = m_header.roomNumber;
+    card.shift = frmShift::Shift;
+    // An issue line like the ward requests': the lists of issued items find it by these.
+    card.revenueId = QStringLiteral("PH");
+    card.summaryCode = QStringLiteral("PH");
+    card.itemType = QStringLiteral("D");
+    card.inOut = QStringLiteral("I");
+    card.postOrReturn = 1;
+    card.remark = l.remarks.trimmed();
+    card.requestNumber = l.requestNumber.trimmed();
+    card.communication = 1;
+    card.creditMemoNum = l.requestedCode;
+    card.dispenserCode = dispenserCode(gUserCode);
+    card.sequence = gHostID;
+    card.reportDate = zeroDate();
+    drug().AppendStockCard(card);
+    if (!l.overStockChoice.isEmpty())
+        db().call(QStringLiteral("sp_Pharma_LogChoice"),
+                  {l.overStockChoice, l.itemCode, plainNumber(l.issuedQuantity()), l.text(EntryField::Stock), gUserCode});
+    if (!m_header.approverId.isEmpty())
+        db().execute(QStringLiteral("UPDATE tbInvStockcard SET VerifyID = ? WHERE Refnum = ? AND ItemID = ?"),
+                     {m_header.approverId, number, code});
+    QVariantList values{number, m_header.admissionNumber};
+    const QString key = homeMedKey(l, values);
+    // Issued in full, the take-home line is done; in part, it keeps waiting with its slip noted.
+    const bool full = l.requested && *l.requested == l.issuedQuantity();
+    db().execute(QStringLiteral("UPDATE STATION..tbNurseHomeMeds SET ReferenceNum = ?") +
+                     (full ? QStringLiteral(", RecordStatus = 'P'") : QString()) +
+                     QStringLiteral(" WHERE IdNum = ? AND ") + key,
+                 values);
+    m_lines.edit(row, [](EntryLine& line) { line.posted = true; });
+    return true;
+}
+
+void TakeHomePosting::fillChargePrint(const QString& owner) const {
+    for (const TakeHomePass& pass : m_passes) {
+        ClearChargePrint(owner, m_header.admissionNumber, pass.number, false);
+        for (int row : pass.rows) {
+            const EntryLine& posted = m_lines.line(row);
+            ChargeLine line;
+            line.owner = owner;
+            line.refNum = pass.number;
+            line.itemId = posted.itemCode.trimmed();
+            line.idNum = m_header.admissionNumber;
+            line.description = posted.description.trimmed();
+            line.quantity = plainNumber(posted.issuedQuantity());
+            line.amount = posted.amountValue().toDouble();
+            const double quantity = posted.issuedQuantity();
+            line.unitPrice = quantity != 0 ? roundHalfAway(line.amount / quantity, 2) : 0;
+            line.discountType = QStringLiteral("0");
+            line.dosage = posted.dosage.trimmed();
+            line.nurse = posted.nurse.trimmed();
+            AppendCharge(line);
+        }
+    }
+}
+
+void TakeHomePosting::repairBalances() const {
+    if (gClientCode == QLatin1String("GUFA")) return;
+    for (const TakeHomePass& pass : m_passes)
+        for (int row : pass.rows)
+            RepairStockCardBalance(m_lines.line(row).itemCode.trimmed(), m_header.locationId, pass.number,
+                                   m_header.hospitalNumber, m_header.admissionNumber);
+}
+
+void TakeHomePosting::undoMarks() const {
+    for (const TakeHomePass& pass : m_passes)
+        for (int row : pass.rows) m_lines.edit(row, [](EntryLine& line) { line.posted = false; });
+}
+
+}  // namespace tablora

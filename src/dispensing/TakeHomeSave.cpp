@@ -1,0 +1,151 @@
+// frmCommEntryPres: the checks before a save and the posting of the prescription.
+#include "app/clsPharmaSwitches.h"
+#include "app/frmDeletePassword.h"
+#include "app/mdlMain.h"
+#include "database/Database.h"
+#include "dispensing/TakeHomeGrid.h"
+#include "dispensing/TakeHomePosting.h"
+#include "dispensing/frmCommEntryPres.h"
+#include "platform/AppError.h"
+#include "platform/FlexGrid.h"
+#include "platform/Prompt.h"
+#include "shared/entry/EntryLines.h"
+#include "shared/entry/GridCellEditor.h"
+#include "suite/PatientService.h"
+#include "dispensing/RequestPosting.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace tablora {
+
+namespace {
+const QString kTitle = QStringLiteral("Tablora");
+QString handlerName(const char* name) { return QStringLiteral("prjTablora.frmCommEntryPres.") + QLatin1String(name); }
+
+bool refuse(const QString& text, const QString& title = kTitle, Prompt::Icon icon = Prompt::Icon::Information) {
+    Prompt::message(text, title, icon);
+    return false;
+}
+
+// A line that counts in the checks: not cancelled and with an item.
+bool checked(const EntryLine& l) { return !l.isCancelled() && !l.itemCode.isEmpty(); }
+}  // namespace
+
+int frmCommEntryPres::InactiveDrugs() { return InactiveDrugLine(*lines, QString(), admission(), gCheckBarcode); }
+
+bool frmCommEntryPres::zeroValueCheck() {
+    for (int row = 1; row < lines->Rows(); ++row) {
+        const EntryLine& l = lines->line(row);
+        if (checked(l) && (l.issuedQuantity() == 0 || l.amountValue().isZero()))
+            return refuse(QStringLiteral("Please check the quantity or amount of the entered items. Some entries have "
+                                         "zero value!"),
+                          QStringLiteral("WARNING"), Prompt::Icon::Critical);
+    }
+    return true;
+}
+
+bool frmCommEntryPres::checksBeforeSave() {
+    if (txtDocCode->text().isEmpty()) {
+        refuse(QStringLiteral("pls add requesting doctor.."), QStringLiteral("Message"));
+        txtDocCode->setFocus();
+        return false;
+    }
+    if (GetPharmaSwitch(QStringLiteral("9")))
+        for (int row = 1; row < lines->Rows(); ++row) {
+            const EntryLine& l = lines->line(row);
+            if (checked(l) && l.stock && *l.stock < l.issuedQuantity())
+                return refuse(QStringLiteral("Item(s) in the list has insufficient stocks. Unable to process request."));
+        }
+    for (int row = 1; row < lines->Rows(); ++row) {
+        const EntryLine& l = lines->line(row);
+        if (l.isCancelled() || l.amountValue() <= Currency::fromDouble(5000)) continue;
+        if (Prompt::message(QStringLiteral("Please verify entered Medicines. Some entries exceeded (P)5000.00. Proceed "
+                                           "with transaction?"),
+                            QStringLiteral("MESSAGE"), Prompt::Icon::None, Prompt::Buttons::YesNo) == Prompt::Answer::No)
+            return false;
+        break;
+    }
+    if (gAllowZeroOnHand)
+        for (int row = 1; row < lines->Rows(); ++row) {
+            const EntryLine& l = lines->line(row);
+            if (!checked(l)) continue;
+            if (l.stock.value_or(0) <= 0)
+                return refuse(l.description + QStringLiteral(" has no stocks left. The system can't process the specified "
+                                                             "item. Please Cancel / Delay Item."));
+            if (l.stock.value_or(0) < l.issuedQuantity())
+                return refuse(l.description + QStringLiteral(" ==> Stock is not available to fill Prescription. Please "
+                                                             "enter quantity not greater than the stock onhand."));
+        }
+    if (!zeroValueCheck()) return false;
+    m_approverId.clear();
+    if (gHasValidation) {
+        frmDeletePassword access(this);
+        access.setHeightTwips(2400);
+        Prompt::exec(&access);
+        if (!access.OKCharge) return refuse(QStringLiteral("Invalid Password."), QStringLiteral("MESSAGE"));
+        m_approverId = access.VerifyID;
+    }
+    cmdSave->setEnabled(false);
+    if (!canSave())
+        return refuse(QStringLiteral("Entries has incomplete information.  Please check."), kTitle, Prompt::Icon::Exclamation);
+    if (const int line = InactiveDrugs()) {
+        refuse(QStringLiteral("Drug in line %1 was set to inactive.\r\nPlease refer to pharmacy warehouse staff or choose "
+                              "another drug.")
+                   .arg(line),
+               kTitle, Prompt::Icon::Exclamation);
+        flexMSEntry->setCol(thcol::Code);
+        flexMSEntry->setFocus();
+        return false;
+    }
+    return true;
+}
+
+frmCommEntryPres::SaveOutcome frmCommEntryPres::Save(bool print) {
+    ErrorScope scope(QStringLiteral("prjTablora.frmCommEntryPres.Save"));
+    if (!checksBeforeSave()) return SaveOutcome::Refused;
+    PatientService& patient = *gPatient;
+    TakeHomePosting posting(*lines,
+                            {patient.HospitalNumber, admission(), patient.RoomNumber, txtDocCode->text().trimmed(),
+                             lblTargetLocationID->text().trimmed(), m_locationID, m_approverId, gMaxReceiptEntry},
+                            gCheckBarcode);
+    try {
+        scope.line(100);
+        UnitOfWork work(db());
+        if (!posting.post()) {
+            posting.undoMarks();
+            return SaveOutcome::Refused;
+        }
+        scope.line(102);
+        if (print) posting.fillChargePrint(gHostID);
+        posting.repairBalances();
+        work.commit();
+        m_saved = true;
+        lblPatInfo[5]->setText(posting.lastNumber());
+        scope.line(104);
+        if (!posting.notFound().isEmpty())
+            Prompt::message(QStringLiteral("Lines ") + lineList(posting.notFound()) +
+                                QStringLiteral(" were not posted: their drug is no longer found at this location."),
+                            QStringLiteral("MESSAGE"), Prompt::Icon::Exclamation);
+        QStringList numbers;
+        for (const TakeHomePass& pass : posting.passes()) numbers << pass.number;
+        if (print) printSlips(numbers);
+        return SaveOutcome::Posted;
+    } catch (...) {
+        posting.undoMarks();
+        scope.raise();
+    }
+}
+
+void frmCommEntryPres::cmdSave_Click() {
+    reportAndEnd(handlerName("cmdSave_Click"), [this](ErrorScope& s) {
+        s.line(100);
+        if (Save(false) == SaveOutcome::Posted) {
+            editor->hideEditors();
+            done(QDialog::Accepted);
+        }
+    });
+}
+
+}  // namespace tablora

@@ -1,0 +1,127 @@
+#include "dispensing/UnitDosePosting.h"
+#include "app/ChargeSlipNumbering.h"
+#include "app/GridUtils.h"
+#include "app/PrintBuffers.h"
+#include "app/frmShift.h"
+#include "app/mdlMain.h"
+#include "database/Database.h"
+#include "platform/Numbers.h"
+#include "platform/VbDate.h"
+#include "shared/entry/EntryLines.h"
+#include "suite/DrugService.h"
+#include "suite/SessionLogin.h"
+#include "suite/StockCardLine.h"
+
+namespace tablora {
+
+bool unitDoseCanSaveRow(const EntryLine& l) {
+    if (l.mark == LineMark::Discontinued) return true;
+    if (l.isBlank() || l.isWithdrawn()) return false;
+    return l.issuedQuantity() > 0 && !l.dosage.trimmed().isEmpty() && !l.itemCode.trimmed().isEmpty();
+}
+
+bool unitDoseCanSave(const EntryLines& lines) {
+    for (int row = 1; row < lines.Rows(); ++row)
+        if (unitDoseCanSaveRow(lines.line(row))) return true;
+    return false;
+}
+
+bool allByPassed(const EntryLines& lines) {
+    for (int row = 1; row < lines.Rows(); ++row) {
+        const LineMark mark = lines.line(row).mark;
+        if (mark != LineMark::IssuedToday && mark != LineMark::ByPassed) return false;
+    }
+    return true;
+}
+
+int entryCheck(const EntryLines& lines) {
+    for (int row = 1; row < lines.Rows(); ++row) {
+        const EntryLine& l = lines.line(row);
+        if (l.isWithdrawn()) continue;
+        if (l.issuedQuantity() == 0 || l.amountValue().isZero() || l.dosage.isEmpty()) return row;
+    }
+    return 0;
+}
+
+UnitDosePosting::UnitDosePosting(EntryLines& lines, UnitDoseHeader header)
+    : m_lines(lines), m_header(std::move(header)) {}
+
+bool UnitDosePosting::post() {
+    for (int row = 1; row < m_lines.Rows(); ++row) {
+        const EntryLine& l = m_lines.line(row);
+        if (!unitDoseCanSaveRow(l)) continue;
+        const QString code = l.itemCode.trimmed();
+        if (!gDrug->Drug.SearchDrug(code, m_header.locationId)) continue;
+        if (l.mark == LineMark::Discontinued) {
+            db().call(QStringLiteral("Nurse_UpdateUnitDose"), {m_header.admissionNumber, code, QStringLiteral("R")});
+            db().call(QStringLiteral("Drug_UpdateUnitDose"),
+                      {m_header.admissionNumber, code, QStringLiteral("R"), gCurrentUser->EmployeeCode});
+            continue;
+        }
+        if (!postLine(row)) return false;
+    }
+    return true;
+}
+
+bool UnitDosePosting::postLine(int row) {
+    const EntryLine& l = m_lines.line(row);
+    double amount = l.amountValue().toDouble();
+    if (amount <= 0) amount = l.issuedQuantity() * gDrug->Drug.Invent.SellingPriceIn;
+    if (m_number.isEmpty()) {
+        DocumentNumber slip(DocumentKind::ChargeSlip, {}, true);
+        m_number = slip.take();
+        if (m_number.isEmpty()) return false;
+    }
+    StockCardLine card;
+    card.hospNum = m_header.hospitalNumber;
+    card.idNum = m_header.admissionNumber;
+    card.itemId = l.itemCode.trimmed();
+    card.transDate = formatDate(GetServerDate(), QStringLiteral("mm/dd/yyyy hh:mm:ss"));
+    card.refNum = m_number;
+    card.quantity = l.issuedQuantity();
+    card.amount = amount;
+    card.userId = gUserCode;
+    card.dosageId = l.dosage.trimmed();
+    card.locationId = m_header.locationId;
+    card.roomId = m_header.roomNumber;
+    card.shift = frmShift::Shift;
+    card.clinicId = QStringLiteral("UD");
+    // An issue line like the ward requests': the lists of issued items find it by these.
+    card.revenueId = QStringLiteral("PH");
+    card.summaryCode = QStringLiteral("PH");
+    card.itemType = QStringLiteral("D");
+    card.inOut = QStringLiteral("I");
+    card.postOrReturn = 1;
+    card.remark = l.text(EntryField::Remarks).trimmed();
+    card.requestNumber = l.requestNumber.trimmed();
+    card.communication = 2;
+    card.sequence = gHostID;
+    card.reportDate = zeroDate();
+    gDrug->Drug.AppendStockCard(card);
+    m_lines.edit(row, [](EntryLine& line) { line.posted = true; });
+    m_posted << row;
+    return true;
+}
+
+void UnitDosePosting::fillChargePrint(const QString& owner) const {
+    if (m_number.isEmpty()) return;
+    ClearChargePrint(owner, m_header.admissionNumber, m_number, false);
+    for (int row : m_posted) {
+        const EntryLine& posted = m_lines.line(row);
+        ChargeLine line;
+        line.owner = owner;
+        line.refNum = m_number;
+        line.itemId = posted.itemCode.trimmed();
+        line.idNum = m_header.admissionNumber;
+        line.description = posted.description.trimmed();
+        line.quantity = plainNumber(posted.issuedQuantity());
+        line.amount = posted.amountValue().toDouble();
+        const double quantity = posted.issuedQuantity();
+        line.unitPrice = quantity != 0 ? roundHalfAway(line.amount / quantity, 2) : 0;
+        line.discountType = QStringLiteral("0");
+        line.dosage = posted.dosage.trimmed();
+        AppendCharge(line);
+    }
+}
+
+}  // namespace tablora

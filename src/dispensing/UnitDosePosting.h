@@ -1,0 +1,49 @@
+#pragma once
+#include <QList>
+#include <QString>
+
+namespace tablora {
+
+class EntryLines;
+struct EntryLine;
+
+// The unit-dose line rules, on the model.
+// A discontinued line, or one with its drug, dosage and a quantity that is neither issued elsewhere nor by-passed.
+bool unitDoseCanSaveRow(const EntryLine& line);
+// At least one line may be saved.
+bool unitDoseCanSave(const EntryLines& lines);
+// Every line was issued today elsewhere or by-passed.
+bool allByPassed(const EntryLines& lines);
+// The first line still to be issued without a quantity, an amount or a dosage; 0 when none.
+int entryCheck(const EntryLines& lines);
+
+struct UnitDoseHeader {
+    QString hospitalNumber;
+    QString admissionNumber;  // trimmed
+    QString roomNumber;
+    QString locationId;
+};
+
+// Saves the unit-dose lines inside the caller's unit of work: each savable
+// line becomes one stock-card line under one charge slip taken at the first
+// posted line, and a discontinued order is ended on the station's side and
+// the pharmacy's together.
+class UnitDosePosting {
+public:
+    UnitDosePosting(EntryLines& lines, UnitDoseHeader header);
+    // False when no number could be given (the user has been told why).
+    bool post();
+    QString number() const { return m_number; }
+    const QList<int>& postedRows() const { return m_posted; }
+    // Empties the owner's charge-print rows of the slip and fills them with the posted lines.
+    void fillChargePrint(const QString& owner) const;
+
+private:
+    bool postLine(int row);
+    EntryLines& m_lines;
+    UnitDoseHeader m_header;
+    QString m_number;
+    QList<int> m_posted;
+};
+
+}  // namespace tablora

@@ -1,0 +1,250 @@
+// frmEntryMarkup: item, dosage, quantity and remarks of a line, the price change and Cancel Request.
+#include "app/ItemLookups.h"
+#include "app/Messages.h"
+#include "app/mdlMain.h"
+#include "platform/AppError.h"
+#include "platform/FlexGrid.h"
+#include "platform/Numbers.h"
+#include "platform/Prompt.h"
+#include "posting/CompanyPricing.h"
+#include "posting/frmEntryMarkup.h"
+#include "shared/entry/EntryLines.h"
+#include "shared/entry/GridCellEditor.h"
+#include "shared/frmOverQty.h"
+#include "shared/frmOverStock.h"
+#include "shared/frmPriceInOut.h"
+#include "suite/DosagePicker.h"
+#include "suite/DosageService.h"
+#include "suite/DrugPicker.h"
+#include "suite/DrugService.h"
+
+#include <QLabel>
+#include <QLineEdit>
+
+namespace tablora {
+
+namespace {
+const QString kTitle = QStringLiteral("Tablora");
+
+DrugPickList& drugList() {
+    auto* list = dynamic_cast<DrugPickList*>(gDrugList);
+    if (!list) throw AppError(91, QStringLiteral("frmEntryMarkup"), QStringLiteral("Object variable not set"));
+    return *list;
+}
+
+// The drug may stand on the line: not on another line, active, and with stock where the site asks for it.
+bool drugAcceptable(const EntryLines& lines, int row, const QString& code, bool tellNotFound) {
+    if (lines.findItem(code, row)) {
+        Prompt::message(QStringLiteral("The same medicine was already requested"), kTitle, Prompt::Icon::Exclamation);
+        return false;
+    }
+    DrugService::DrugObject& drug = gDrug->Drug;
+    gDrugFound = drug.SearchDrug(code, gLocationID);
+    if (!gDrugFound) {
+        if (tellNotFound) Prompt::message(QStringLiteral("Drug code not found!"), kTitle, Prompt::Icon::Exclamation);
+        return false;
+    }
+    if (drug.Status) {
+        Prompt::message(QStringLiteral("Drug was set to inactive."), QStringLiteral("MESSAGE"), Prompt::Icon::Information);
+        return false;
+    }
+    if (gAllowZeroOnHand && drug.Invent.StockOnHand <= 0) {
+        Prompt::message(drug.DrugName + QStringLiteral(" has no stocks left. The system can't process the specified item."),
+                        kTitle, Prompt::Icon::Information);
+        return false;
+    }
+    return true;
+}
+}  // namespace
+
+bool frmEntryMarkup::markUpGiven() {
+    const QString markUp = txtMarkUp->text().trimmed();
+    if (!markUp.isEmpty() && isNumericText(markUp) && numericValue(markUp) >= 0) return true;
+    Prompt::message(QStringLiteral("Please enter the mark-up percentage."), QStringLiteral("MARK-UP"),
+                    Prompt::Icon::Information);
+    txtMarkUp->setFocus();
+    return false;
+}
+
+void frmEntryMarkup::fillItem(EntryLine& line) {
+    const DrugService::DrugObject& drug = gDrug->Drug;
+    line.itemCode = drug.DrugCode;
+    line.description = drug.DrugName + u' ' + drug.Description;
+    line.stock = drug.Invent.StockOnHand;
+    PriceCompanyLine(line, {numericValue(txtMarkUp->text().trimmed()), m_patient.outPrice, m_variant.outpatient()});
+}
+
+void frmEntryMarkup::cmdEntry_Click() {
+    reportAndEnd(where("cmdEntry_Click"), [this](ErrorScope& s) {
+        s.line(100);
+        const int row = flexMSEntry->Row();
+        if (!lines->isLine(row) || !markUpGiven()) return;
+        EntryLine line = lines->line(row);
+        const int c = flexMSEntry->Col();
+        s.line(102);
+        const bool accepted = c == cmcol::Code ? chooseItem(line) : c == cmcol::Dosage && chooseDosage(line);
+        s.line(104);
+        if (accepted && !txtEntry->text().isEmpty()) {
+            lines->setLine(row, line);
+            refreshTotals();
+            editor->acceptAndMoveRight();
+            refreshButtons();
+        } else if (txtEntry->isVisible()) {
+            txtEntry->setFocus();
+        }
+    });
+}
+
+bool frmEntryMarkup::chooseItem(EntryLine& line) {
+    QString code = GetItemByBarcode(txtEntry->text().trimmed());
+    if (!isNumericText(code)) code = drugList().ShowList(code, gLocationID);
+    txtEntry->setText(code);
+    if (code.trimmed().isEmpty()) return false;
+    if (!drugAcceptable(*lines, flexMSEntry->Row(), code, false)) return false;
+    fillItem(line);
+    txtEntry->setText(line.itemCode);
+    return true;
+}
+
+bool frmEntryMarkup::chooseDosage(EntryLine& line) {
+    bool found = gDosage->GetInfo(txtEntry->text());
+    if (!found) {
+        txtEntry->setText(gDosageList->ShowList());
+        found = gDosage->GetInfo(txtEntry->text());
+    }
+    if (!found) return false;
+    txtEntry->setText(gDosage->DosageID);
+    line.dosage = gDosage->DosageID;
+    // The dosage's frequency is the line's quantity until one is typed, and prices it like one.
+    if (gDosage->Frequency > 0) {
+        line.issued = gDosage->Frequency;
+        if (line.unitPrice) line.amount = CompanyAmount(*line.unitPrice, gDosage->Frequency);
+    }
+    return true;
+}
+
+frmEntryMarkup::Stock frmEntryMarkup::resolveOverStock(EntryLine& line, double quantity) {
+    line.overStockChoice.clear();
+    while (line.stock.value_or(0) < quantity) {
+        if (gClientCode == QLatin1String("QVX") && gAllowZeroOnHand) {
+            Prompt::message(QStringLiteral("Stock is not available to fill Prescription. Please enter quantity not greater "
+                                           "than the stock onhand."),
+                            QStringLiteral("MESSAGE"), Prompt::Icon::Information);
+            return Stock::Stopped;
+        }
+        frmOverStock overStock(this);
+        Prompt::exec(&overStock);
+        line.overStockChoice = overStock.LogChoice;
+        if (overStock.Choice == QLatin1String("1")) return Stock::Stands;
+        if (overStock.Choice != QLatin1String("2") || !takeSubstitute(line)) return Stock::Refused;
+        // The substitute's own stock is compared in turn.
+    }
+    return Stock::Stands;
+}
+
+bool frmEntryMarkup::takeSubstitute(EntryLine& line) {
+    const QString code = drugList().ShowList();
+    if (code.trimmed().isEmpty()) return false;
+    if (!drugAcceptable(*lines, flexMSEntry->Row(), code, true)) return false;
+    fillItem(line);
+    return true;
+}
+
+bool frmEntryMarkup::confirmQuantity(const EntryLine& line, double quantity) {
+    const double price = line.unitPrice.value_or(0);
+    if (quantity <= 100 && quantity * price <= 5000) return true;
+    frmOverQty overQty(this);
+    overQty.DrugName = line.description;
+    overQty.Quantity = quantity;
+    overQty.UnitPrice = price;
+    Prompt::exec(&overQty);
+    return overQty.Choice != 2;
+}
+
+void frmEntryMarkup::commitQuantity(const QString& typed) {
+    reportAndEnd(where("txtEntry_KeyPress"), [this, &typed](ErrorScope& s) {
+        s.line(100);
+        const int row = flexMSEntry->Row();
+        if (!lines->isLine(row) || !markUpGiven()) return;
+        double quantity = 0;
+        if (!readQuantity(typed, &quantity) || quantity <= 0) return ShowInfo(QStringLiteral("Quantity is invalid."));
+        s.line(102);
+        // The line changes on a copy: a refused quantity leaves it as it was, but for the over-stock answer.
+        EntryLine line = lines->line(row);
+        const Stock stock = resolveOverStock(line, quantity);
+        if (stock == Stock::Stopped) return;
+        s.line(104);
+        if (stock == Stock::Refused || !confirmQuantity(line, quantity)) {
+            const QString answer = line.overStockChoice;
+            lines->edit(row, [&answer](EntryLine& l) { l.overStockChoice = answer; });
+            if (txtEntry->isVisible()) txtEntry->setFocus();
+            return;
+        }
+        s.line(106);
+        line.issued = quantity;
+        line.amount = CompanyAmount(line.unitPrice.value_or(0), quantity);
+        lines->setLine(row, line);
+        refreshTotals();
+        editor->acceptAndMoveRight();
+        refreshButtons();
+    });
+}
+
+void frmEntryMarkup::commitRemarks(const QString& typed) {
+    reportAndEnd(where("txtEntry_KeyPress"), [this, &typed](ErrorScope& s) {
+        s.line(100);
+        const int row = flexMSEntry->Row();
+        if (!lines->isLine(row) || !markUpGiven()) return;
+        lines->edit(row, [&typed](EntryLine& l) { l.remarks = typed; });
+        editor->acceptAndMoveRight();
+        refreshButtons();
+    });
+}
+
+void frmEntryMarkup::flexMSEntry_DblClick() {
+    reportAndEnd(where("flexMSEntry_DblClick"), [this](ErrorScope& s) {
+        s.line(100);
+        const int row = flexMSEntry->Row();
+        if (!gAllowPriceChange || flexMSEntry->Col() != cmcol::Amount || BlankRow(row)) return;
+        const EntryLine& line = lines->line(row);
+        if (!line.unitPrice || line.issuedQuantity() <= 0) return;
+        frmPriceInOut dialog(this);
+        dialog.ItemDesc = line.description;
+        dialog.ItemQuantity = line.issuedQuantity();
+        dialog.ItemPrice = line.actualPrice.value_or(*line.unitPrice);
+        dialog.NewItemPrice = *line.unitPrice;
+        dialog.TotalAmount = line.amountValue().toDouble();
+        s.line(102);
+        if (Prompt::exec(&dialog) != QDialog::Accepted || dialog.ItemPrice <= 0) return;
+        const double price = roundHalfAway(dialog.ItemPrice, 2);
+        lines->edit(row, [price](EntryLine& l) {
+            l.unitPrice = price;
+            l.amount = CompanyAmount(price, l.issuedQuantity());
+        });
+        refreshTotals();
+    });
+}
+
+void frmEntryMarkup::cmdClearRow_Click() {
+    reportAndEnd(where("cmdClearRow_Click"), [this](ErrorScope& s) {
+        s.line(100);
+        const int row = flexMSEntry->Row();
+        if (BlankRow(row)) return;
+        if (Prompt::message(QStringLiteral("Are you sure to delete the request?"), kTitle, Prompt::Icon::Question,
+                            Prompt::Buttons::YesNo) != Prompt::Answer::Yes)
+            return;
+        s.line(102);
+        const QString number = lines->line(row).number;
+        EntryLine blank;
+        blank.number = number;
+        lines->setLine(row, blank);
+        cmdClearRow->setEnabled(false);
+        editor->hideEditors();
+        txtEntry->clear();
+        if (flexMSEntry->isEnabled()) flexMSEntry->setFocus();
+        refreshTotals();
+        refreshButtons();
+    });
+}
+
+}  // namespace tablora

@@ -1,0 +1,196 @@
+// frmEntryMarkup: the checks before a save, the posting and the charge slip.
+#include "app/AccountChecks.h"
+#include "app/ChargeSlipNumbering.h"
+#include "app/GridUtils.h"
+#include "app/mdlMain.h"
+#include "database/Database.h"
+#include "platform/AppError.h"
+#include "platform/FlexGrid.h"
+#include "platform/Prompt.h"
+#include "platform/VbDate.h"
+#include "posting/CompanyPosting.h"
+#include "posting/frmEntryMarkup.h"
+#include "reports/ReportService.h"
+#include "shared/entry/EntryLines.h"
+#include "shared/entry/GridCellEditor.h"
+
+#include <QHash>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace tablora {
+
+namespace {
+const QString kTitle = QStringLiteral("Tablora");
+
+QString areaName(const QString& stationId) {
+    static const QHash<QString, QString> names{{QStringLiteral("OR"), QStringLiteral("Operating Room")},
+                                               {QStringLiteral("ER"), QStringLiteral("Emergency Room")},
+                                               {QStringLiteral("DR"), QStringLiteral("Delivery Room")},
+                                               {QStringLiteral("RR"), QStringLiteral("Recovery Room")}};
+    return names.value(stationId, stationId);
+}
+}  // namespace
+
+bool frmEntryMarkup::checkLines() {
+    for (int row = 1; row < lines->Rows(); ++row) {
+        const EntryLine& l = lines->line(row);
+        if (l.itemCode.trimmed().isEmpty()) continue;
+        if (l.issuedQuantity() == 0 || l.amountValue().isZero()) {
+            Prompt::message(QStringLiteral("Please check the quantity or amount of the entered items. Some entries have "
+                                           "zero value!"),
+                            QStringLiteral("WARNING"), Prompt::Icon::Critical);
+            return false;
+        }
+    }
+    // Every line entered is posted, or none: an incomplete one is never left behind unnoticed.
+    bool incomplete = !canSave();
+    for (int row = 1; row < lines->Rows(); ++row)
+        if (!BlankRow(row) && !CanSaveRow(row)) incomplete = true;
+    if (incomplete) {
+        Prompt::message(QStringLiteral("Entries has incomplete information.  Please check."), kTitle,
+                        Prompt::Icon::Exclamation);
+        return false;
+    }
+    if (m_variant.outpatient() && m_patient.account.isEmpty()) {
+        Prompt::message(QStringLiteral("Account code does not exist."), kTitle, Prompt::Icon::Exclamation);
+        if (txtAcctNum->isEnabled()) txtAcctNum->setFocus();
+        return false;
+    }
+    return true;
+}
+
+frmEntryMarkup::SaveOutcome frmEntryMarkup::Save(QString& number, QString& patientId) {
+    ErrorScope scope(where("cmdSave_Click"));
+    try {
+        scope.line(100);
+        CompanyPostingHeader header;
+        header.hospitalNumber = m_patient.hospitalNumber;
+        header.patientId = m_patient.patientId;
+        header.patientKey = m_patient.walkIn ? QStringLiteral("NEW") : m_patient.patientId;
+        header.roomNumber = m_patient.roomNumber;
+        header.doctorCode = txtDocCode->text().trimmed();
+        header.markUp = txtMarkUp->text().trimmed();
+        header.accountNumber = m_patient.account;
+        header.approverId = m_approverId;
+        header.variant = &m_variant;
+        CompanyPosting posting(*lines, header);
+        scope.line(102);
+        UnitOfWork work(db());
+        if (!posting.post()) return SaveOutcome::Refused;
+        if (posting.postedRows().isEmpty()) return SaveOutcome::NothingPosted;
+        scope.line(104);
+        if (blnPrinting) posting.fillChargePrint(m_variant.outpatient() ? gUserCode : gHostID);
+        work.commit();
+        number = posting.number();
+        patientId = posting.postedPatientId();
+        slipLabel()->setText(u' ' + number);
+        return SaveOutcome::Posted;
+    } catch (...) {
+        scope.raise();
+    }
+}
+
+bool frmEntryMarkup::post(QString& number, QString& patientId) {
+    if (blnSaved) return false;
+    cmdSave->setEnabled(false);
+    const SaveOutcome outcome = Save(number, patientId);
+    if (outcome == SaveOutcome::Posted) {
+        blnSaved = true;
+        return true;
+    }
+    if (outcome == SaveOutcome::NothingPosted)
+        Prompt::message(QStringLiteral("No line was posted: their items are no longer kept at this location. Nothing "
+                                       "was saved and no charge slip was used."),
+                        kTitle, Prompt::Icon::Exclamation);
+    refreshButtons();
+    return false;
+}
+
+void frmEntryMarkup::afterPosting() {
+    ClearAll();
+    setLoaded(false);
+    if (patientBox()->isEnabled()) patientBox()->setFocus();
+}
+
+void frmEntryMarkup::cmdSave_Click() {
+    reportAndEnd(where("cmdSave_Click"), [this](ErrorScope& s) {
+        s.line(100);
+        if (!m_patient.valid || !checkLines()) return;
+        s.line(102);
+        QString number, patientId;
+        if (post(number, patientId)) afterPosting();
+    });
+}
+
+void frmEntryMarkup::cmdPrintSave_Click() {
+    reportAndEnd(where("cmdPrintSave_Click"), [this](ErrorScope& s) {
+        s.line(100);
+        if (txtDocCode->text().trimmed().isEmpty()) {
+            Prompt::message(QStringLiteral("pls add requesting doctor.."), QStringLiteral("Message"),
+                            Prompt::Icon::Information);
+            if (txtDocCode->isEnabled()) txtDocCode->setFocus();
+            return;
+        }
+        if (!m_patient.valid || !checkLines() || blnPrinted) return;
+        s.line(102);
+        const QString area = m_variant.outpatient() ? areaName(GetStationID(txtHospNum->text().trimmed(), {})) : QString();
+        cmdPrintSave->setEnabled(false);
+        blnPrinting = true;
+        QString number, patientId;
+        const bool posted = post(number, patientId);
+        blnPrinting = false;
+        if (!posted) return;
+        s.line(104);
+        printSlip(number, patientId, area);
+        blnPrinted = true;
+        afterPosting();
+    });
+}
+
+void frmEntryMarkup::fillSlipFields(ChargeSlipFields& f, const QString& number, const QString& patientId,
+                                    const QString& area) const {
+    f.encoder = gUserName;
+    f.refNum = number;
+    f.admNum = patientId;
+    f.position = gUserPosition;
+    if (!m_variant.outpatient()) {
+        f.name = lblPatInfo[2]->text().trimmed();
+        f.hospNum = lblPatInfo[0]->text().trimmed();
+        f.transType = m_variant.slipTransType;
+        f.inputUserId = gHostID;
+        f.doctor = lblPatInfo[3]->text().trimmed();
+        f.company = SearchAccount(patientId);
+        f.dateRequest = formatDate(GetServerDate(), QStringLiteral("MM/dd/yyyy hh:mm AMPM"));
+        f.package = GetExecutivePackage(patientId);
+        return;
+    }
+    f.name = lblPatInfo[0]->text().trimmed();
+    f.hospNum = lblPatInfo[1]->text().trimmed();
+    f.sex = lblPatInfo[2]->text().trimmed();
+    f.age = lblPatInfo[3]->text().trimmed();
+    f.room = lblDoctor->text().trimmed();
+    f.transType = m_variant.slipTransType;
+    f.inputUserId = gUserCode;
+    f.account = u'(' + txtAcctNum->text().trimmed() + u')' + lblAccount->text().trimmed();
+    f.station = area;
+}
+
+void frmEntryMarkup::printSlip(const QString& number, const QString& patientId, const QString& area) {
+    // The posting has landed: a printer fault must not end the program or hide the saved slip.
+    try {
+        ChargeSlipFields fields;
+        fillSlipFields(fields, number, patientId, area);
+        ReportPtr report;
+        SetChargeSlipReport(report, m_variant.slipTemplate, fields);
+        PrintCopies(*report, m_variant.twoCopiesAtZob ? GetChargeSlipCopies(true) : 1);
+    } catch (const AppError& e) {
+        Prompt::message(QStringLiteral("The medicines were saved under charge slip ") + number +
+                            QStringLiteral(", but its slip could not be printed:\r\n") + e.description() +
+                            QStringLiteral("\r\nReprint it from the list of posted medicines."),
+                        kTitle, Prompt::Icon::Exclamation);
+    }
+}
+
+}  // namespace tablora

@@ -1,0 +1,40 @@
+#pragma once
+#include <QDate>
+#include <QMap>
+#include <QString>
+#include <functional>
+
+class QDateEdit;
+class QWidget;
+
+namespace tablora {
+
+class FlexGrid;
+class Recordset;
+
+// The pieces every report parameter dialog shares.
+
+// A date picker on a day; a capped one allows no later day.
+QDateEdit* reportDatePicker(QWidget* parent, const QString& name, const QDate& day, bool capped);
+// "MM/dd/yyyy", the text form the report window takes its periods in.
+QString reportDateText(const QDate& day);
+// Shows the report window modally with the hourglass until it closes.
+void showReportWindow();
+// Applies an opener's settings to a window: "Caption" and "<control>.Visible"
+// or "<control>.Enabled" with "True"/"False". Other keys are the caller's.
+void applyControlSettings(QWidget* window, const QMap<QString, QString>& settings);
+// The opener's "ReportType" as a number (0 when absent).
+int openerReportType(const QMap<QString, QString>& settings);
+// Whether the opener asked for a window that does not wait ("Show=Modeless").
+bool openerWantsModeless(const QMap<QString, QString>& settings);
+// Shows every row and column of a result under one heading row (the field
+// names); an empty result leaves the grid cleared.
+void showResultInGrid(FlexGrid* grid, Recordset& rows);
+// The keys of the windows with keyboard preview: in text boxes and pickers
+// Enter moves to the next control, an apostrophe is dropped and letters are
+// upper-cased; buttons keep their keys.
+void installReportKeys(QWidget* window);
+// Runs a command whose failure the user reads in a box while the window stays usable.
+void runShowingError(const std::function<void()>& command);
+
+}  // namespace tablora

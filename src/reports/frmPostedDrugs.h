@@ -1,0 +1,36 @@
+#pragma once
+#include <QDialog>
+#include <QMap>
+
+class QDateEdit;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace tablora {
+
+// "Drugs Consumption Report": one drug and a period, the drug distribution report (7).
+class frmPostedDrugs : public QDialog {
+    Q_OBJECT
+public:
+    explicit frmPostedDrugs(QWidget* parent = nullptr);
+    static bool open(const QMap<QString, QString>& settings);
+
+    QLineEdit* txtFind = nullptr;
+    QPushButton* cmdFind = nullptr;
+    QLabel* lblDrugName[4] = {};  // name, description, generic, on hand
+    QDateEdit* dpStart = nullptr;
+    QDateEdit* dpEnd = nullptr;
+    QPushButton* cmdGenerate = nullptr;
+    QPushButton* cmdClose = nullptr;
+
+    void cmdFind_Click();
+    void cmdGenerate_Click();
+
+private:
+    void buildLayout();
+    bool search(const QString& code);
+    QString strDrugName;
+};
+
+}  // namespace tablora

@@ -1,0 +1,35 @@
+#pragma once
+#include "platform/Currency.h"
+
+#include <QString>
+
+namespace tablora {
+
+class EntryLines;
+struct EntryLine;
+
+// What of an item the patient can still give back under a charge slip: what
+// the slip issued less what returns and corrections already took back.
+double returnableQuantity(const QString& patientId, const QString& chargeSlip, const QString& itemCode);
+
+// A line the save posts: not blank, a quantity above 0, a code and a charge slip.
+bool canSaveReturnLine(const EntryLine& line);
+// Some line can be posted.
+bool canSaveReturn(const EntryLines& lines);
+// The first line with a code and a slip but neither quantity nor amount; 0 when none.
+int invalidReturnRow(const EntryLines& lines);
+// The first line with a code whose quantity or amount is nothing; 0 when none.
+int zeroValueRow(const EntryLines& lines);
+// The first line of that item under that slip (both trimmed); 0 when none.
+int returnLinePosition(const EntryLines& lines, const QString& itemCode, const QString& chargeSlip);
+
+// The reading of a quantity typed for a return line.
+enum class ReturnQuantity { Accepted, Fraction, AboveIssued, Invalid };
+ReturnQuantity checkReturnQuantity(const QString& typed, double returnable, double* value);
+// The user's message for a refused quantity.
+QString returnQuantityMessage(ReturnQuantity check);
+
+// Quantity times the unit price charged, to the centavo.
+Currency returnAmount(double quantity, double unitPrice);
+
+}  // namespace tablora

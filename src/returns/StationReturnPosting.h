@@ -1,0 +1,55 @@
+#pragma once
+#include <QList>
+#include <QString>
+
+namespace tablora {
+
+class EntryLines;
+
+// The request a station filed and the patient it names.
+struct StationReturnHeader {
+    QString patientId;
+    QString hospitalNumber;
+    QString creditMemo;    // the station's number
+    QString doctorCode;
+    QString roomNumber;    // "OP" for an out-patient
+    QString remarks;       // as typed
+};
+
+// The status a line shows once the stock card holds its return already.
+inline const char* const kReturnedStatus = "RETURNED";
+
+// Posts a station's return request from the lines of the posting window,
+// inside the caller's unit of work: a stock-card return line each, the
+// request rows marked processed, rows already returned and rows the
+// pharmacist removed deleted. Each line's request row id is its request number.
+class StationReturnPosting {
+public:
+    StationReturnPosting(EntryLines& lines, StationReturnHeader header);
+
+    // Marks the lines whose item the stock card shows returned from their
+    // slip already; true when there is one.
+    bool markReturned();
+    enum class Outcome { Posted, NothingPosted, Refused };
+    // Refused: a line asks back more than is left on its slip (overLimitRow),
+    // or no number could be given (the user has been told).
+    Outcome post(const QList<qint64>& removedRows);
+    QString number() const { return m_number; }
+    const QList<int>& postedRows() const { return m_posted; }
+    int overLimitRow() const { return m_overLimitRow; }
+
+private:
+    bool postRow(int row);
+    bool takeNumber();
+    void deleteRequestRow(qint64 id) const;
+    EntryLines& m_lines;
+    StationReturnHeader m_header;
+    QString m_number;
+    QList<int> m_posted;
+    int m_overLimitRow = 0;
+};
+
+// The stock card holds a return of the patient's item from the charge slip.
+bool isReturned(const QString& patientId, const QString& chargeSlip, const QString& itemCode);
+
+}  // namespace tablora

@@ -1,0 +1,316 @@
+#include "CashFixture.h"
+#include "cash/frmChangeInvoiceNumber.h"
+#include "platform/AppError.h"
+#include "reports/Report.h"
+#include "reports/ReportPainter.h"
+#include "reports/frmView.h"
+#include "support/SourcePaths.h"
+#include "support/TestRegistry.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFileInfo>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QGroupBox>
+#include <QTest>
+
+using namespace tablora;
+
+namespace {
+int auditLines(test::Fixture& f, const QString& text) { return f.count("tbInvUserLog", "LogText = ?", {text}); }
+qint64 counter(test::Fixture& f, const char* column) {
+    return f.scalar(QStringLiteral("SELECT %1 FROM BILLING..tbAssessmentNum").arg(QLatin1String(column))).toLongLong();
+}
+}  // namespace
+
+// Saving an assessment: its number, its lines for the cashier, the print buffer and the slip.
+class CashEntrySave : public QObject {
+    Q_OBJECT
+private slots:
+    void init() { test::useSourceReports(); }
+
+    void saveStoresTheAssessmentForTheCashier() {
+        test::CashFixture f;
+        frmCashEntry w;
+        test::openWindow(w);
+        w.txtPatName->setText("O'BRIEN, MARK");
+        test::enterLine(w, 1, "100001", "10");
+        test::enterLine(w, 2, "100002", "2");
+        w.cmdSave->click();
+        QVERIFY(test::dialogShown("frmChargeslip"));
+        QCOMPARE(w.mRefNum, QString("PH000005"));
+        QCOMPARE(counter(f, "assessmentnum"), 6);
+        QCOMPARE(f.count("BILLING..tbCashAssessment", "RefNum = 'PH000005' AND RevenueID = 'PH' AND Name = ?",
+                         {"O'BRIEN, MARK"}),
+                 2);
+        QCOMPARE(f.scalar("SELECT Amount FROM BILLING..tbCashAssessment WHERE ItemID = '100001'").toDouble(), 50.0);
+        QCOMPARE(f.scalar("SELECT CheckerID FROM BILLING..tbCashAssessment WHERE ItemID = '100001'").toString(), QString("C1"));
+        QCOMPARE(auditLines(f, "Saved Assessment under Patient : O'BRIEN, MARK | Assessment# : PH000005"), 1);
+        // The window is ready for the next customer.
+        QVERIFY(w.lines->allBlank());
+        QCOMPARE(w.txtPatName->text(), QString("CASH"));
+        // The main window's unpaid list shows it, and it can be revoked there.
+        Recordset open = f.db().call("Pharma_AssessmentList", {"1"});
+        QCOMPARE(open.text("Assessment #"), QString("PH000005"));
+        QCOMPARE(open.value("Amount").toDouble(), 70.0);
+        QCOMPARE(f.db().call("Pharma_CashRevokeAssessment", {"PH000005"}).value("Revoked").toInt(), 2);
+    }
+
+    void numbering_data() {
+        QTest::addColumn<qint64>("counter");
+        QTest::addColumn<QStringList>("stored");
+        QTest::addColumn<QString>("number");
+        QTest::addColumn<qint64>("next");
+        QTest::newRow("counter") << qint64(5) << QStringList() << "PH000005" << qint64(6);
+        QTest::newRow("seven digits") << qint64(1234567) << QStringList() << "PH1234567" << qint64(1234568);
+        QTest::newRow("unset counter from the stored numbers")
+            << qint64(0) << QStringList{"PH000041", "PH000007", "SU12", "PHABC"} << "PH000042" << qint64(43);
+        QTest::newRow("unset counter, nothing stored") << qint64(0) << QStringList() << "PH000001" << qint64(2);
+    }
+
+    void numbering() {
+        QFETCH(qint64, counter);
+        QFETCH(QStringList, stored);
+        test::CashFixture f;
+        f.exec("UPDATE BILLING..tbAssessmentNum SET assessmentnum = ?", {counter});
+        for (const QString& refNum : stored)
+            f.exec("INSERT INTO BILLING..tbCashAssessment (RefNum, ItemID, RevenueID) VALUES (?, 'X', 'PH')", {refNum});
+        frmCashEntry w;
+        test::openWindow(w);
+        test::enterLine(w, 1, "100001", "1");
+        w.cmdSave->click();
+        QTEST(w.mRefNum, "number");
+        QTEST(::counter(f, "assessmentnum"), "next");
+    }
+
+    void seniorCitizenSaveAndPrint() {
+        test::CashFixture f;
+        gOptDiscountType = true;
+        gInvSwitch106 = true;
+        gSeniorRate = 20;
+        gUserPosition = "PHARMACIST";
+        QStringList printed;
+        QString slip;
+        setPrintSink([&](Report& r) {
+            printed << QFileInfo(r.path()).fileName();
+            slip = r.document().text();
+        });
+        frmCashEntry w;
+        test::openWindow(w);
+        QVERIFY(w.TypeB->isVisibleTo(&w));
+        w.txtPatName->setText("SANTOS, ANA");
+        test::enterLine(w, 1, "100001", "28");   // 140.00 gross
+        test::enterLine(w, 2, "100007", "1");    // 560.00, VAT exempt
+        w.optSeniorCitizen->setChecked(true);
+        QCOMPARE(w.lines->text(1, cashcol::Taxable), QString("125.00"));
+        QCOMPARE(w.lines->text(1, cashcol::Discount), QString("25.00"));
+        QCOMPARE(w.lines->text(1, cashcol::Amount), QString("100.00"));
+        QCOMPARE(w.lines->text(2, cashcol::Discount), QString("112.00"));
+        QCOMPARE(w.lines->text(2, cashcol::Amount), QString("448.00"));
+        QCOMPARE(w.txtTotal->text(), QString("548"));
+        QCOMPARE(w.txtDiscount->text(), QString("137"));
+        w.cmdPrintSave->click();
+        QCOMPARE(printed, QStringList{"AssessSlip.rpt"});
+        QVERIFY2(slip.contains("SANTOS, ANA") && slip.contains("PH000005") && slip.contains("Senior Citizen"), qPrintable(slip));
+        QVERIFY2(slip.contains("AMOUNT DUE  548.00"), qPrintable(slip));
+        QCOMPARE(f.count("tbPharmaChargePrint", "UserID = ? AND Idnum = 'CASH' AND RefNum = 'PH000005'", {gUserCode}), 2);
+        QCOMPARE(f.scalar("SELECT DiscountType FROM BILLING..tbCashAssessment WHERE ItemID = '100001'").toString(), QString("CF"));
+        QCOMPARE(f.scalar("SELECT DiscountRate FROM BILLING..tbCashAssessment WHERE ItemID = '100001'").toDouble(), 20.0);
+        QCOMPARE(f.scalar("SELECT VATExempt FROM BILLING..tbCashAssessment WHERE ItemID = '100007'").toInt(), 1);
+        QCOMPARE(auditLines(f, "Saved and Print Assessment under Patient : SANTOS, ANA | Assessment# : PH000005"), 1);
+        QVERIFY(w.lines->allBlank());
+        QVERIFY(w.optNone->isChecked());
+        setPrintSink({});
+    }
+
+    // The class layout's slip names the class chosen, not the hidden option None.
+    void classLayoutSlipNamesTheClass() {
+        test::CashFixture f;
+        QString slip;
+        setPrintSink([&](Report& r) { slip = r.document().text(); });
+        frmCashEntry w;
+        test::openWindow(w);
+        test::enterLine(w, 1, "100001", "10");
+        w.chkTypeA->setChecked(true);
+        w.cboClass->setCurrentIndex(w.cboClass->findText("CF-SENIOR CITIZENS DISCOUNT"));
+        w.cmdApplyA->click();
+        w.cmdPrintSave->click();
+        QVERIFY2(slip.contains("Discount: CF-SENIOR CITIZENS DISCOUNT"), qPrintable(slip));
+        QVERIFY2(slip.contains("Gross  50.00") && slip.contains("AMOUNT DUE  40.00"), qPrintable(slip));
+        setPrintSink({});
+    }
+
+    // A slip that cannot be printed leaves the saved assessment and the program running.
+    void aFailedSlipKeepsTheSave() {
+        test::CashFixture f;
+        setPrintSink([](Report&) { throw AppError(482, "Printer", "Printer error"); });
+        frmCashEntry w;
+        test::openWindow(w);
+        test::enterLine(w, 1, "100001", "1");
+        w.cmdPrintSave->click();
+        QVERIFY(!programEndRequested());
+        QCOMPARE(f.count("BILLING..tbCashAssessment", "RefNum = 'PH000005'"), 1);
+        QVERIFY(Prompt::shownTexts().last().startsWith("The assessment was saved under PH000005"));
+        setPrintSink({});
+    }
+
+    void aFailureMidSaveLeavesNothing() {
+        test::CashFixture f;
+        f.exec("CREATE TRIGGER BILLING.failSecondLine BEFORE INSERT ON tbCashAssessment WHEN NEW.ItemID = '100002' "
+               "BEGIN SELECT RAISE(ABORT, 'disk full'); END");
+        frmCashEntry w;
+        test::openWindow(w);
+        test::enterLine(w, 1, "100001", "1");
+        test::enterLine(w, 2, "100002", "1");
+        w.cmdSave->click();
+        QVERIFY(programEndRequested());
+        QCOMPARE(Prompt::shown().last().title, QString("Application Error"));
+        QVERIFY(Prompt::shown().last().text.contains("cmdSave_Click"));
+        QCOMPARE(f.count("BILLING..tbCashAssessment"), 0);
+        QCOMPARE(f.count("tbPharmaChargePrint"), 0);
+        QCOMPARE(counter(f, "assessmentnum"), 5);
+        QCOMPARE(f.count("tbInvUserLog", "LogText LIKE 'Saved%'"), 0);
+    }
+
+    void validationRefusals_data() {
+        QTest::addColumn<QStringList>("lines");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<bool>("accessCode");
+        QTest::newRow("no lines") << QStringList() << "Item list empty." << false;
+        QTest::newRow("line without quantity") << QStringList{"100001:1", "100004:"}
+                                               << "Enter quantity for LOSARTAN 50 MG TABLET." << false;
+        QTest::newRow("access code refused") << QStringList{"100001:1"} << "Invalid Password." << true;
+    }
+
+    void validationRefusals() {
+        QFETCH(QStringList, lines);
+        QFETCH(bool, accessCode);
+        test::CashFixture f;
+        gHasValidation = accessCode;
+        frmCashEntry w;
+        test::openWindow(w);
+        int row = 1;
+        for (const QString& l : lines) {
+            test::typeInCell(w, row, cashcol::Code, l.section(u':', 0, 0));
+            if (!l.section(u':', 1).isEmpty()) test::typeInCell(w, row, cashcol::Quantity, l.section(u':', 1));
+            ++row;
+        }
+        w.cmdSave->click();
+        QTEST(Prompt::shownTexts().last(), "message");
+        QCOMPARE(f.count("BILLING..tbCashAssessment"), 0);
+        QCOMPARE(counter(f, "assessmentnum"), 5);
+    }
+
+    void previewStoresNothing() {
+        test::CashFixture f;
+        frmCashEntry w;
+        test::openWindow(w);
+        test::enterLine(w, 1, "100001", "3");
+        QString previewed;
+        Prompt::queueDialog([&](QDialog* d) {
+            if (auto report = static_cast<frmView*>(d)->report()) previewed = report->document().text();
+        });
+        w.cmdPrintPreview->click();
+        QVERIFY(test::dialogShown("frmView"));
+        QVERIFY2(previewed.contains("PARACETAMOL 500 MG TABLET") && previewed.contains("AMOUNT DUE  15.00"), qPrintable(previewed));
+        QCOMPARE(w.mRefNum, QString("PREVIEW"));
+        QCOMPARE(f.count("BILLING..tbCashAssessment"), 0);
+        QCOMPARE(counter(f, "assessmentnum"), 5);
+        QCOMPARE(f.count("tbPharmaChargePrint", "RefNum = 'PREVIEW'"), 1);
+        w.cmdPrintPreview->click();
+        QCOMPARE(f.count("tbPharmaChargePrint", "RefNum = 'PREVIEW'"), 1);
+        QCOMPARE(w.lines->text(1, cashcol::Code), QString("100001"));
+    }
+
+    void preNumberedSaves() {
+        test::CashFixture f;
+        gPreNumberAssessment = true;
+        setPrintSink([](Report&) {});
+        frmCashEntry w;
+        test::openWindow(w);
+        QCOMPARE(w.txtRefNum->text(), QString("PH00000123"));
+        test::enterLine(w, 1, "100001", "2");
+        w.cmdSave->click();
+        QCOMPARE(f.count("BILLING..tbCashAssessment", "RefNum = 'PH00000123'"), 1);
+        QCOMPARE(w.txtRefNum->text(), QString("PH00000124"));
+        QCOMPARE(counter(f, "PreNumberAssessment"), 124);
+        QCOMPARE(f.count("tbPharmaChargePrint"), 0);  // a plain pre-numbered save prints nothing
+        // Save and Print takes the counter's number, and the box follows the counter.
+        test::enterLine(w, 1, "100002", "1");
+        w.cmdPrintSave->click();
+        QCOMPARE(f.count("BILLING..tbCashAssessment", "RefNum = 'PH00000124'"), 1);
+        QCOMPARE(w.txtRefNum->text(), QString("PH00000125"));
+        QCOMPARE(counter(f, "assessmentnum"), 5);
+        // A number already used is refused.
+        f.exec("UPDATE BILLING..tbAssessmentNum SET PreNumberAssessment = 124");
+        w.txtRefNum->setText("PH00000124");
+        test::enterLine(w, 1, "100001", "1");
+        w.cmdSave->click();
+        QCOMPARE(Prompt::shownTexts().last(), QString("Cash slip number already exists! Please check your series number."));
+        QCOMPARE(f.count("BILLING..tbCashAssessment", "RefNum = 'PH00000124'"), 1);
+        setPrintSink({});
+    }
+
+    void f1EditsTheNumber_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<qint64>("counter");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("digits") << "12" << "PH00000012" << qint64(12) << "";
+        QTest::newRow("with the prefix") << "ph12" << "PH00000012" << qint64(12) << "";
+        QTest::newRow("the last eight digits") << "PH123456789" << "PH23456789" << qint64(23456789) << "";
+        QTest::newRow("letters") << "ABC" << "PH00000123" << qint64(123) << "Cash slip number is not valid. Pls Check!";
+        QTest::newRow("used") << "77" << "PH00000123" << qint64(123)
+                              << "Cash slip number already exists! Please check your series number.";
+    }
+
+    void f1EditsTheNumber() {
+        QFETCH(QString, typed);
+        test::CashFixture f;
+        gPreNumberAssessment = true;
+        f.exec("INSERT INTO BILLING..tbCashAssessment (RefNum, ItemID, RevenueID) VALUES ('PH00000077', 'X', 'PH')");
+        frmCashEntry w;
+        test::openWindow(w);
+        Prompt::queueDialog([typed](QDialog* d) {
+            auto* dialog = static_cast<frmChangeInvoiceNumber*>(d);
+            dialog->txtCashNumber->clear();
+            QTest::keyClicks(dialog->txtCashNumber, typed);
+            QTest::mouseClick(dialog->cmdOK, Qt::LeftButton);
+        });
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        QTest::keyClick(&w, Qt::Key_F1);
+        QTEST(w.txtRefNum->text(), "box");
+        QTEST(counter(f, "PreNumberAssessment"), "counter");
+        QFETCH(QString, message);
+        if (!message.isEmpty()) QCOMPARE(Prompt::shownTexts().last(), message);
+    }
+
+    void refundIsCheckedAtSave_data() {
+        QTest::addColumn<QString>("refund");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<int>("saved");
+        QTest::newRow("letters") << "abc" << "<abc> is not a valid number." << 0;
+        QTest::newRow("above the total") << "50.01" << "Refund must be less than or equal to the current net amount (50)." << 0;
+        QTest::newRow("negative") << "-1" << "Refund must be less than or equal to the current net amount (50)." << 0;
+        QTest::newRow("the whole total") << "50" << "" << 1;
+    }
+
+    void refundIsCheckedAtSave() {
+        QFETCH(QString, refund);
+        test::CashFixture f;
+        frmCashEntry w;
+        test::openWindow(w);
+        test::enterLine(w, 1, "100001", "10");
+        w.txtRefund->setText(refund);
+        w.cmdSave->click();
+        QFETCH(QString, message);
+        if (!message.isEmpty()) QCOMPARE(Prompt::shownTexts().last(), message);
+        QTEST(f.count("BILLING..tbCashAssessment"), "saved");
+        // Cleared with the window.
+        if (f.count("BILLING..tbCashAssessment")) QCOMPARE(w.txtRefund->text(), QString());
+    }
+};
+
+TABLORA_TEST(CashEntrySave)
+#include "tst_CashEntrySave.moc"

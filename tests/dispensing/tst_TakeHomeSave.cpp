@@ -1,0 +1,256 @@
+#include "TakeHomeFixture.h"
+#include "app/clsPharmaSwitches.h"
+#include "app/mdlMain.h"
+#include "database/Database.h"
+#include "dispensing/TakeHomePosting.h"
+#include "platform/Prompt.h"
+#include "reports/ReportPainter.h"
+#include "reports/ReportService.h"
+#include "shared/entry/EntryLines.h"
+#include "support/SourcePaths.h"
+#include "support/TestRegistry.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QPushButton>
+#include <QTemporaryDir>
+
+using namespace tablora;
+
+namespace {
+struct Printed {
+    QStringList texts;
+    Printed() { setPrintSink([this](Report& r) { texts << r.document().text(); }); }
+    ~Printed() { setPrintSink({}); }
+};
+
+struct LinesPerSlip {
+    qint16 kept = gMaxReceiptEntry;
+    explicit LinesPerSlip(qint16 n) { gMaxReceiptEntry = n; }
+    ~LinesPerSlip() { gMaxReceiptEntry = kept; }
+};
+
+// A site with the take-home queue for the length of a test.
+struct KeelmarSite {
+    test::Fixture& f;
+    explicit KeelmarSite(test::Fixture& fixture) : f(fixture) {
+        f.exec("INSERT INTO PATIENT_DATA..tbHospitalInfo (Company, Seafarer) VALUES ('TEST HOSPITAL', 1)");
+        PharmaSwitches().Load(f.db(), QString());
+    }
+    ~KeelmarSite() {
+        f.exec("DELETE FROM PATIENT_DATA..tbHospitalInfo");
+        PharmaSwitches().Load(f.db(), QString());
+    }
+};
+
+QStringList stockCard(test::Fixture& f) {
+    QStringList rows;
+    Recordset rs = f.db().open("SELECT RefNum, ItemID, Quantity, Amount FROM tbInvStockCard ORDER BY StockCardID");
+    for (; !rs.eof(); rs.MoveNext())
+        rows << rs.text("RefNum") + " " + rs.text("ItemID") + " " + rs.text("Quantity") + " " + rs.text("Amount");
+    return rows;
+}
+}  // namespace
+
+// The take-home save: passes of one charge slip each, the home-medicine rows,
+// the refusals, and the slips and prescriptions printed.
+class TakeHomeSave : public QObject {
+    Q_OBJECT
+private slots:
+    void aSavePostsInPassesOfOneSlipEach() {
+        test::TakeHomeFixture f;
+        LinesPerSlip two(2);
+        f.homeMed("H1", "I01", 3);
+        f.homeMed("H2", "I02", 4);
+        f.homeMed("H3", "00077", 2);
+        frmCommEntryPres w;
+        test::openTakeHome(w);
+        test::typeInto(w, 2, thcol::Issued, "1");  // partly issued
+        QTest::mouseClick(w.cmdSave, Qt::LeftButton);
+        QCOMPARE(Prompt::shownTexts(), QStringList());
+        QVERIFY(!w.isVisible());
+        QCOMPARE(stockCard(f), (QStringList{"00000001 I01 3 30", "00000001 I02 1 4", "00000002 00077 2 201"}));
+        QCOMPARE(w.lblPatInfo[5]->text(), QString("00000002"));
+        QCOMPARE(gDrug->Drug.Chargeslip.CurrentDispensingChargeSlip(), QString("00000003"));
+        QCOMPARE(f.homeMedValue("RecordStatus", "H1"), QString("P"));
+        QCOMPARE(f.homeMedValue("RecordStatus", "H2"), QString());  // waits for the rest
+        QCOMPARE(f.homeMedValue("ReferenceNum", "H2"), QString("00000001"));
+        QCOMPARE(f.homeMedValue("ReferenceNum", "H3"), QString("00000002"));
+        QCOMPARE(f.scalar("SELECT OnHand FROM tbInvent WHERE ItemID = 'I01' AND LocationID = '20'").toDouble(), 47.0);
+        QCOMPARE(f.scalar("SELECT Balance FROM tbInvStockCard WHERE ItemID = 'I01'").toDouble(), 47.0);
+    }
+
+    void aPassReusesOnlyANumberStoredOnItsOwnLines() {
+        test::TakeHomeFixture f;
+        LinesPerSlip one(1);
+        f.homeMed("H0", "I02", 9, "FOREIGN");  // another line of the patient, not posted now
+        f.homeMed("H1", "I01", 3, "00000900");
+        f.homeMed("H2", "00077", 1, "00000900");
+        frmCommEntryPres w;
+        test::openTakeHome(w);
+        w.lines->edit(1, [](EntryLine& l) { l.mark = LineMark::Cancelled; });  // H0 stays as it is
+        w.cmdSave_Click();
+        QCOMPARE(stockCard(f), (QStringList{"00000900 I01 3 30", "00000001 00077 1 100.5"}));
+        QCOMPARE(f.homeMedValue("ReferenceNum", "H0"), QString("FOREIGN"));
+    }
+
+    void unfoundDrugsEndTheSaveAndAreNamed() {
+        test::TakeHomeFixture f;
+        LinesPerSlip twenty(20);
+        f.homeMed("H1", "I01", 3);
+        f.homeMed("H2", "I02", 2);
+        frmCommEntryPres w;
+        test::openTakeHome(w);
+        f.exec("DELETE FROM tbInvent WHERE ItemID = 'I02'");
+        w.cmdSave_Click();
+        QCOMPARE(Prompt::shownTexts(),
+                 QStringList{"Lines 2 were not posted: their drug is no longer found at this location."});
+        QCOMPARE(stockCard(f), QStringList{"00000001 I01 3 30"});
+        QCOMPARE(f.homeMedValue("RecordStatus", "H2"), QString());
+    }
+
+    void noLinesPerSlipRefusesTheSave() {
+        test::TakeHomeFixture f;
+        LinesPerSlip none(0);
+        f.homeMed("H1", "I01", 3);
+        f.homeMed("H2", "I02", 2);
+        frmCommEntryPres w;
+        test::openTakeHome(w);
+        w.cmdSave_Click();
+        QCOMPARE(Prompt::shownTexts(), QStringList{"The number of lines per charge slip (MaximumReceiptEntry) is below 1. "
+                                                   "Nothing was saved; lines 1 and 2 were not posted."});
+        QCOMPARE(f.count("tbInvStockCard"), 0);
+        QVERIFY(w.isVisible());
+        QCOMPARE(gDrug->Drug.Chargeslip.CurrentDispensingChargeSlip(), QString("00000001"));
+    }
+
+    void aQvxUserWithoutCounterIsRefused() {
+        test::TakeHomeFixture f;
+        LinesPerSlip twenty(20);
+        gClientCode = "QVX";
+        f.homeMed("H1", "I01", 3);
+        frmCommEntryPres w;
+        test::openTakeHome(w);
+        w.cmdSave_Click();
+        gClientCode.clear();
+        QVERIFY(Prompt::shownTexts().last().startsWith("No charge slip counter is set up for user 1001."));
+        QCOMPARE(f.count("tbInvStockCard"), 0);
+        QCOMPARE(w.lines->line(1).posted, false);
+        QVERIFY(w.isVisible());
+    }
+
+    void aRefusedPrintSaveKeepsTheWindowAndPrintsNothing_data() {
+        QTest::addColumn<QString>("setup");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("no doctor") << "no doctor" << "pls add requesting doctor..";
+        QTest::newRow("large amount, No") << "large" << "Please verify entered Medicines. Some entries exceeded (P)5000.00. "
+                                                        "Proceed with transaction?";
+        QTest::newRow("inactive") << "inactive" << "Drug in line 1 was set to inactive.\r\nPlease refer to pharmacy "
+                                                   "warehouse staff or choose another drug.";
+        QTest::newRow("zero value") << "zero" << "Please check the quantity or amount of the entered items. Some "
+                                                 "entries have zero value!";
+    }
+
+    void aRefusedPrintSaveKeepsTheWindowAndPrintsNothing() {
+        QFETCH(QString, setup);
+        test::TakeHomeFixture f;
+        test::useSourceReports();
+        Printed printed;
+        f.homeMed("H1", "I01", 3);
+        frmCommEntryPres w;
+        test::openTakeHome(w);
+        if (setup == "no doctor") w.txtDocCode->clear();
+        if (setup == "large") {
+            w.lines->edit(1, [](EntryLine& l) { l.amount = Currency::fromText("5000.01"); });
+            Prompt::queueAnswer(Prompt::Answer::No);
+        }
+        if (setup == "inactive") f.exec("UPDATE tbInvMaster SET ItemStatus = 1 WHERE ItemID = 'I01'");
+        if (setup == "zero") w.lines->edit(1, [](EntryLine& l) { l.amount = Currency(); });
+        QTest::mouseClick(w.cmdPinrtPresSave, Qt::LeftButton);
+        QTEST(Prompt::shownTexts().join("|"), "message");
+        QVERIFY(w.isVisible());
+        QVERIFY(printed.texts.isEmpty());
+        QCOMPARE(f.count("tbInvStockCard"), 0);
+    }
+
+    void printSavePrintsOneSlipPerPass() {
+        test::TakeHomeFixture f;
+        test::useSourceReports();
+        Printed printed;
+        LinesPerSlip two(2);
+        f.homeMed("H1", "I01", 3);
+        f.homeMed("H2", "I02", 4);
+        f.homeMed("H3", "00077", 2);
+        frmCommEntryPres w;
+        test::openTakeHome(w);
+        QTest::mouseClick(w.cmdPinrtPresSave, Qt::LeftButton);
+        QVERIFY(!w.isVisible());
+        QVERIFY(!w.CancelledForm);
+        QCOMPARE(printed.texts.size(), 2);
+        QVERIFY(printed.texts[0].contains("Charge Slip No.: 00000001"));
+        QVERIFY(printed.texts[0].contains("CF"));
+        QVERIFY(printed.texts[0].contains("PARACETAMOL 500 MG  3  10.00  30.00"));
+        QVERIFY(printed.texts[0].contains("AMOXICILLIN 500 MG  4  4.00  16.00"));
+        QVERIFY(!printed.texts[0].contains("CEFUROXIME"));
+        QVERIFY(printed.texts[1].contains("Charge Slip No.: 00000002"));
+        QVERIFY(printed.texts[1].contains("CEFUROXIME 750 MG  2  100.50  201.00"));
+    }
+
+    void prescriptionsPrintWithoutAnEarlierDoctorsSignature() {
+        test::TakeHomeFixture f;
+        QTemporaryDir site;
+        setReportFolders(site.path(), test::reportsFolder());
+        Printed printed;
+        f.exec("UPDATE BUILD_FILE..tbCoDoctor SET PRC = '0012345', PTR = 'P-77' WHERE doctorid = 'D1'");
+        f.homeMed("H1", "I01", 3);
+        f.homeMed("H2", "I02", 4);
+        f.request("R1", "I01", 9);
+        f.request("R2", "I02", 9);
+        QFile earlier(QDir(site.path()).filePath("DocSign.bmp"));
+        QVERIFY(earlier.open(QIODevice::WriteOnly));
+        earlier.write("another doctor");
+        earlier.close();
+        KeelmarSite site2(f);
+        frmCommEntryPres w;
+        test::openTakeHome(w);
+        w.txtDocCode->setText("D1");
+        test::typeInto(w, 1, thcol::Issued, "2");
+        w.flexMSEntry->setCurrentCell(1, thcol::Code);
+        Prompt::queueAnswer(Prompt::Answer::Yes);
+        w.cmdCancel_Click();
+        QTest::mouseClick(w.cmdPrintPrescription, Qt::LeftButton);
+        QVERIFY(!QFile::exists(earlier.fileName()));
+        QCOMPARE(f.scalar("SELECT Quantity FROM STATION..tbNurseCommunicationFile WHERE RequestNumber = 'R1'").toDouble(), 2.0);
+        QCOMPARE(f.scalar("SELECT Quantity FROM STATION..tbNurseCommunicationFile WHERE RequestNumber = 'R2'").toDouble(), 9.0);
+        QCOMPARE(printed.texts.size(), 1);  // the cancelled line has no prescription
+        const QString& rx = printed.texts.first();
+        QVERIFY(rx.contains("Patient: O'BRIEN, MARK"));
+        QVERIFY(rx.contains("PARACETAMOL 500 MG"));
+        QVERIFY(rx.contains("Quantity: 3"));
+        QVERIFY(rx.contains("DR. ANA SANTOS"));
+        QVERIFY(rx.contains("PRC No.: 0012345"));
+        QVERIFY(rx.contains("PTR No.: P-77"));
+    }
+
+    void theDoctorsOwnSignatureIsWrittenForHisPrescription() {
+        test::TakeHomeFixture f;
+        QTemporaryDir site;
+        setReportFolders(site.path(), test::reportsFolder());
+        Printed printed;
+        f.exec("INSERT INTO BUILD_FILE..tbDbImage (IDKey, FieldName, DbImage) VALUES ('D1', 'Doctor Sign', ?)",
+               {QByteArray("BM-signature")});
+        f.homeMed("H1", "I01", 3);
+        frmCommEntryPres w;
+        test::openTakeHome(w);
+        w.txtDocCode->setText("D1");
+        w.cmdPrintPrescription_Click();
+        QFile file(QDir(site.path()).filePath("DocSign.bmp"));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), QByteArray("BM-signature"));
+        QCOMPARE(printed.texts.size(), 1);
+    }
+};
+
+TABLORA_TEST(TakeHomeSave)
+#include "tst_TakeHomeSave.moc"

@@ -1,0 +1,250 @@
+#include "RequestFixture.h"
+#include "app/mdlMain.h"
+#include "database/Database.h"
+#include "dispensing/UnitDoseGrid.h"
+#include "dispensing/frmUDEntry.h"
+#include "platform/FlexGrid.h"
+#include "platform/Prompt.h"
+#include "reports/ReportPainter.h"
+#include "reports/ReportService.h"
+#include "shared/entry/EntryLines.h"
+#include "shared/entry/GridCellEditor.h"
+#include "support/SourcePaths.h"
+#include "support/TestRegistry.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+
+using namespace tablora;
+
+namespace {
+const QString kPatient = QString::fromLatin1(test::RequestFixture::kPatient);
+
+struct Printed {
+    QStringList texts;
+    Printed() { setPrintSink([this](Report& r) { texts << r.document().text(); }); }
+    ~Printed() { setPrintSink({}); }
+};
+
+// The patient's orders: paracetamol and amoxicillin by mouth, cefuroxime by injection
+// (given today already), and an order the ward ended.
+struct UnitDoseFixture : test::RequestFixture {
+    UnitDoseFixture() {
+        exec("UPDATE tbInvMaster SET OralOrInjectible = 'O' WHERE ItemID IN ('I01', 'I02')");
+        exec("UPDATE tbInvMaster SET OralOrInjectible = 'I' WHERE ItemID = '00077'");
+        order("I01", "OD", 2, 20, "AFTER BREAKFAST");
+        order("00077", "TID", 3, 301.5, "");
+        order("I02", "TID", 3, 12, "", "R");
+        exec("INSERT INTO tbInvStockCard (IdNum, ItemID, RefNum, RevenueID, SummaryCode, Quantity, Amount, LocationID, "
+             "TransDate) VALUES (?, '00077', 'OLD', 'PH', 'PH', 1, 100.5, '20', '2026-12-12 06:00:00')",
+             {kPatient});
+    }
+    void order(const QString& item, const QString& dosage, double quantity, double amount, const QString& remark,
+               const QString& status = {}) {
+        exec("INSERT INTO STATION..tbNurseUnitDose (IdNum, ItemID, DosageID, Quantity, Amount, Remarks, StationID, "
+             "RecordStatus) VALUES (?, ?, ?, ?, ?, ?, 'NS1', ?)",
+             {kPatient, item, dosage, quantity, amount, remark, status});
+    }
+    QString station(const QString& item, const QString& column) {
+        return scalar("SELECT ISNULL(" + column + ", '') FROM STATION..tbNurseUnitDose WHERE ItemID = ?", {item}).toString();
+    }
+};
+
+void open(frmUDEntry& w) {
+    w.PatientID = kPatient;
+    w.Form_Load();
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QApplication::setActiveWindow(&w);
+}
+
+QString cell(frmUDEntry& w, int row, int column) { return w.flexMSEntry->TextMatrix(row, column); }
+
+QStringList row(frmUDEntry& w, int r) {
+    QStringList cells;
+    for (int c = 0; c <= udcol::Remarks; ++c)
+        if (c != udcol::Requested) cells << cell(w, r, c);
+    return cells;
+}
+
+void pick(frmUDEntry& w, int r) {
+    w.flexMSEntry->setCurrentCell(r - 1, udcol::Code);
+    w.refreshButtons();
+}
+}  // namespace
+
+// The unit-dose window: its lists, the save end to end, by-pass and
+// discontinue, the slip and the refusals.
+class UnitDoseWindow : public QObject {
+    Q_OBJECT
+private slots:
+    void theListsFollowTheDrugKind() {
+        UnitDoseFixture f;
+        frmUDEntry w;
+        open(w);
+        QCOMPARE(w.windowTitle(), QString("Automatic Dispensing ( Unit Dose )"));
+        QVERIFY(w.Option2->isChecked());
+        QCOMPARE(w.lines->Rows(), 2);  // by mouth only; the ended order never shows
+        QCOMPARE(row(w, 1), (QStringList{"1", "I01", "PARACETAMOL 500 MG", "OD", "2", "50", "20.00", "AFTER BREAKFAST"}));
+        QCOMPARE(w.lblPatInfo[7]->text(), " " + kPatient);
+        QCOMPARE(w.lblPatInfo[5]->text(), QString(" 00000001"));
+        QCOMPARE(w.lblPatInfo[6]->text(), QString("20.00"));
+        w.Option1->click();
+        QCOMPARE(w.lines->Rows(), 3);
+        QCOMPARE(row(w, 2), (QStringList{"2", "00077", "CEFUROXIME 750 MG", "XXX", "XXX", "XXX", "XXX", "--Issued--"}));
+        QCOMPARE(w.lblPatInfo[6]->text(), QString("20.00"));
+        QVERIFY(!w.AllByPassed());
+        QCOMPARE(w.EntryCheck(), 0);
+    }
+
+    void aSavePostsUnderOneSlipAndEndsDiscontinuedOrders() {
+        UnitDoseFixture f;
+        f.order("I02", "BID", 2, 8, "");
+        frmUDEntry w;
+        open(w);
+        QCOMPARE(w.lines->Rows(), 3);
+        pick(w, 2);
+        Prompt::queueAnswer(Prompt::Answer::Yes);
+        QTest::mouseClick(w.cmdDiscontinue, Qt::LeftButton);
+        QCOMPARE(row(w, 2), (QStringList{"2", "I02", "AMOXICILLIN 500 MG", "DISCONTINUED", "!!!", "!!!", "!!!",
+                                         "--Discontinued--"}));
+        QCOMPARE(f.count("STATION..tbNurseUnitDose", "ItemID = 'I02' AND ISNULL(PharmaStatus, '') = 'R'"), 0);
+        pick(w, 1);
+        QVERIFY(w.cmdSave->isEnabled());
+        QTest::mouseClick(w.cmdSave, Qt::LeftButton);
+        QVERIFY(!w.isVisible());
+        QVERIFY(w.isSaveDone);
+        QCOMPARE(f.count("tbInvStockCard", "RefNum = '00000001'"), 1);
+        Recordset rs = f.db().open("SELECT * FROM tbInvStockCard WHERE RefNum = '00000001'");
+        QCOMPARE(rs.text("ItemID"), QString("I01"));
+        QCOMPARE(rs.value("Quantity").toDouble(), 2.0);
+        QCOMPARE(rs.value("Amount").toDouble(), 20.0);
+        QCOMPARE(rs.text("ClinicID"), QString("UD"));
+        QCOMPARE(rs.value("Communication").toInt(), 2);
+        QCOMPARE(rs.text("Remark"), QString("AFTER BREAKFAST"));
+        QCOMPARE(rs.text("Sequence"), QString("WS-TEST"));
+        QCOMPARE(gDrug->Drug.Chargeslip.CurrentDispensingChargeSlip(), QString("00000002"));
+        QCOMPARE(f.scalar("SELECT COUNT(*) FROM STATION..tbNurseUnitDose WHERE DosageID = 'BID' AND RecordStatus = 'R' "
+                          "AND PharmaStatus = 'R' AND PharmaStatusBy = '1001'").toInt(), 1);
+    }
+
+    void byPassedOrdersPostNothingAndCloseWithoutAsking() {
+        UnitDoseFixture f;
+        frmUDEntry w;
+        open(w);
+        pick(w, 1);
+        Prompt::queueAnswer(Prompt::Answer::Yes);
+        w.cmdCancel_Click();
+        QCOMPARE(Prompt::shownTexts(), QStringList{"Are you sure to by pass the request?"});
+        QCOMPARE(row(w, 1), (QStringList{"1", "I01", "PARACETAMOL 500 MG", "BYPASSED", "XXX", "XXX", "XXX", "BYPASSED"}));
+        QVERIFY(w.AllByPassed());
+        QVERIFY(!w.cmdCancel->isEnabled());
+        w.cmdClose_Click();
+        QCOMPARE(Prompt::shownTexts().size(), 1);
+        QVERIFY(!w.isVisible());
+        QCOMPARE(f.count("tbInvStockCard", "RefNum <> 'OLD'"), 0);
+    }
+
+    void refusedSavesSpendNothing_data() {
+        QTest::addColumn<QString>("setup");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("no amount") << "amount"
+                                   << "There is incomplete entry in line # 1. Please the following information:  Dosage, "
+                                      "Quantity, Amount.";
+        QTest::newRow("nothing savable") << "nothing" << "Entries has incomplete information.  Please check.";
+    }
+
+    void refusedSavesSpendNothing() {
+        QFETCH(QString, setup);
+        UnitDoseFixture f;
+        test::useSourceReports();
+        Printed printed;
+        frmUDEntry w;
+        open(w);
+        const EntryLine kept = w.lines->line(1);
+        if (setup == "amount") w.lines->edit(1, [](EntryLine& l) { l.amount = Currency(); });
+        if (setup == "nothing") w.lines->edit(1, [](EntryLine& l) { l.dosage.clear(); l.mark = LineMark::ByPassed; });
+        w.cmdPrintSave_Click();
+        QTEST(Prompt::shownTexts().join("|"), "message");
+        QVERIFY(!w.isSaveDone);
+        QVERIFY(printed.texts.isEmpty());
+        QVERIFY(w.isVisible());
+        // Put right, the same opening still saves.
+        Prompt::reset();
+        w.lines->setLine(1, kept);
+        w.cmdPrintSave_Click();
+        QCOMPARE(f.count("tbInvStockCard", "RefNum = '00000001'"), 1);
+        QCOMPARE(printed.texts.size(), 1);
+    }
+
+    void printPostsThenPrintsTheSlipOfTheWorkstation() {
+        UnitDoseFixture f;
+        test::useSourceReports();
+        Printed printed;
+        // Rows of this workstation's earlier slip under that number are replaced, another owner's stay.
+        f.exec("INSERT INTO tbPharmaChargePrint (UserID, RefNum, Idnum, ItemID, Description, Quantity, Amount) VALUES "
+               "('WS-TEST', '00000001', ?, 'X', 'STALE LINE', 1, 1), ('1001', '00000001', ?, 'Y', 'USER LINE', 1, 1)",
+               {kPatient, kPatient});
+        frmUDEntry w;
+        open(w);
+        pick(w, 1);
+        QTest::mouseClick(w.cmdPrintSave, Qt::LeftButton);
+        QVERIFY(!w.isVisible());
+        QCOMPARE(printed.texts.size(), 1);
+        const QString& slip = printed.texts.first();
+        QVERIFY(slip.contains("Charge Slip No.: 00000001"));
+        QVERIFY(slip.contains("UD"));
+        QVERIFY(slip.contains("PARACETAMOL 500 MG  2  10.00  20.00"));
+        QVERIFY(!slip.contains("STALE LINE"));
+        QVERIFY(!slip.contains("USER LINE"));
+        QVERIFY(slip.contains("Room: 101 - ROOM 101"));
+    }
+
+    void printBarcodePostsNothing() {
+        UnitDoseFixture f;
+        test::useSourceReports();
+        Printed printed;
+        frmUDEntry w;
+        open(w);
+        w.cmdPrintBarcode_Click();
+        QCOMPARE(printed.texts.size(), 1);
+        QCOMPARE(f.count("tbInvStockCard", "RefNum <> 'OLD'"), 0);
+    }
+
+    void aTypedQuantityPricesTheLine() {
+        UnitDoseFixture f;
+        frmUDEntry w;
+        open(w);
+        w.flexMSEntry->setCurrentCell(0, udcol::Issued);
+        w.editor->openOn(1, udcol::Issued);
+        w.txtEntry->clear();
+        QTest::keyClicks(w.txtEntry, "4");
+        QTest::keyClick(w.txtEntry, Qt::Key_Return);
+        QCOMPARE(cell(w, 1, udcol::Issued), QString("4"));
+        QCOMPARE(cell(w, 1, udcol::Amount), QString("40.00"));
+        QCOMPARE(w.lblPatInfo[6]->text(), QString(" 40.00"));
+    }
+
+    void theDiscontinueRowShowsInThePreviousOrders() {
+        UnitDoseFixture f;
+        f.exec("INSERT INTO tbInvStockCard (IdNum, ItemID, RefNum, RevenueID, SummaryCode, Quantity, Amount, LocationID, "
+               "TransDate) VALUES (?, 'I01', 'OLD2', 'PH', 'PH', 2, 20, '20', '2026-12-10 06:00:00')",
+               {kPatient});
+        frmUDEntry w;
+        open(w);
+        pick(w, 1);
+        Prompt::queueAnswer(Prompt::Answer::Yes);
+        w.cmdDiscontinue_Click();
+        // The admission is passed trimmed, not with its label's leading blank.
+        w.LoadListProfile(w.lblPatInfo[7]->text(), "I01", 1);
+        QCOMPARE(w.flexMSHPrevious->Rows(), 3);
+        QCOMPARE(w.flexMSHPrevious->TextMatrix(2, 0), QString("Discontinued"));
+    }
+};
+
+TABLORA_TEST(UnitDoseWindow)
+#include "tst_UnitDoseWindow.moc"

@@ -1,0 +1,370 @@
+#include "CompanyFixture.h"
+#include "app/frmDeletePassword.h"
+#include "platform/AppError.h"
+#include "platform/Prompt.h"
+#include "posting/frmEntryMarkup.h"
+#include "shared/entry/EntryLines.h"
+#include "support/TestRegistry.h"
+
+#include <QLabel>
+#include <QPushButton>
+
+using namespace tablora;
+
+namespace {
+const QString kAdmission = QString::fromLatin1(test::CompanyFixture::kAdmission);
+
+void find(frmEntryMarkup& w, const QString& id = kAdmission) {
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    w.txtFind->setText(id);
+    QTest::mouseClick(w.cmdFind, Qt::LeftButton);
+}
+
+QString counterNow() { return gDrug->Drug.Chargeslip.CurrentDispensingChargeSlip(); }
+
+// A billed admission needs the supervisor's approval to be found.
+void approveNext(const QString& supervisor) {
+    Prompt::queueDialog([supervisor](QDialog* d) {
+        auto* access = static_cast<frmDeletePassword*>(d);
+        access->OKCharge = true;
+        access->VerifyID = supervisor;
+        d->accept();
+    });
+}
+}  // namespace
+
+class CompanyMedsInpatient : public QObject {
+    Q_OBJECT
+private slots:
+    void printPostsTheLinesUnderOneSlipAndPrintsThem() {
+        test::CompanyFixture f;
+        test::PrintedSlips printed;
+        frmEntryMarkup w;
+        find(w);
+        QCOMPARE(w.lblPatInfo[2]->text().trimmed(), QString("O'BRIEN, MARK T"));
+        w.txtMarkUp->setText("12.5");
+        test::enterLine(w, 1, "101", "3");
+        test::enterLine(w, 2, "103", "2");
+        QCOMPARE(w.lines->text(1, cmcol::Amount), QString("270.00"));
+        QCOMPARE(w.lines->text(2, cmcol::Amount), QString("45.00"));
+        QCOMPARE(w.lblPatInfo[6]->text(), QString(" 315.00"));
+        QVERIFY(w.cmdPrintSave->isEnabled());
+        const QString slip = counterNow();
+        QTest::mouseClick(w.cmdPrintSave, Qt::LeftButton);
+
+        QCOMPARE(Prompt::shownTexts(), QStringList());
+        Recordset card = f.db().open("SELECT RefNum, ItemID, Quantity, Amount, IdNum, HospNum, RoomID, RequestByID, "
+                                     "InOut, SummaryCode, VerifyID FROM tbInvStockCard ORDER BY StockCardID");
+        QCOMPARE(card.RecordCount(), 2);
+        QCOMPARE(card.text("RefNum"), slip);
+        QCOMPARE(card.text("ItemID"), QString("101"));
+        QCOMPARE(card.value("Amount").toDouble(), 270.0);
+        QCOMPARE(card.text("IdNum"), kAdmission);
+        QCOMPARE(card.text("HospNum"), QString("H1"));
+        QCOMPARE(card.text("RoomID"), QString("101"));
+        QCOMPARE(card.text("RequestByID"), QString("D1"));
+        QCOMPARE(card.text("SummaryCode"), QString("PH"));
+        QCOMPARE(card.text("VerifyID"), QString());
+        card.MoveNext();
+        QCOMPARE(card.text("RefNum"), slip);
+        Recordset meds = f.db().open("SELECT ChargeSlip, HospNum, IDNum, ItemID, UnitPrice, Quantity, Amount, MarkUp, "
+                                     "ListCost FROM tbPharmaCompanyMeds ORDER BY CompanyMedsID");
+        QCOMPARE(meds.RecordCount(), 2);
+        QCOMPARE(meds.text("ChargeSlip"), slip);
+        QCOMPARE(meds.text("IDNum"), kAdmission);
+        QCOMPARE(meds.value("UnitPrice").toDouble(), 90.0);
+        QCOMPARE(meds.value("Quantity").toDouble(), 3.0);
+        QCOMPARE(meds.value("MarkUp").toDouble(), 12.5);
+        QCOMPARE(meds.value("ListCost").toDouble(), 80.0);
+        QVERIFY(counterNow() != slip);
+        QCOMPARE(f.scalar("SELECT OnHand FROM tbInvent WHERE ItemID = '101'").toDouble(), 47.0);
+
+        QCOMPARE(printed.texts.size(), 1);
+        const QString text = printed.texts.first();
+        for (const char* part : {"CHARGE SLIP", "Original Copy", "O'BRIEN, MARK T", "PARACETAMOL 500 MG", "CEFUROXIME 750 MG",
+                                 "270.00", "315.00", "DR. SANTOS, ANA"})
+            QVERIFY2(text.contains(QLatin1String(part)), part);
+        QVERIFY(text.contains(slip));
+        // The window is emptied and waits for the next find.
+        QVERIFY(w.lines->allBlank());
+        QVERIFY(!w.flexMSEntry->isEnabled());
+        QVERIFY(w.blnPrinted);
+        QVERIFY(w.blnSaved);
+    }
+
+    void markUpPricingAsTheGridShowsIt_data() {
+        QTest::addColumn<QString>("item");
+        QTest::addColumn<QString>("markUp");
+        QTest::addColumn<QString>("quantity");
+        QTest::addColumn<QString>("unitPrice");
+        QTest::addColumn<QString>("amount");
+        QTest::newRow("cost 80, 12.5%") << "101" << "12.5" << "3" << "90" << "270.00";
+        QTest::newRow("cost 10.37, 15%") << "102" << "15" << "2" << "11.9255" << "23.85";
+        QTest::newRow("no mark-up") << "103" << "0" << "2.5" << "20" << "50.00";
+    }
+
+    void markUpPricingAsTheGridShowsIt() {
+        QFETCH(QString, item);
+        QFETCH(QString, markUp);
+        QFETCH(QString, quantity);
+        test::CompanyFixture f;
+        frmEntryMarkup w;
+        find(w);
+        w.txtMarkUp->setText(markUp);
+        test::enterLine(w, 1, item, quantity);
+        QTEST(w.lines->text(1, 8), "unitPrice");
+        QTEST(w.lines->text(1, 9), "unitPrice");
+        QTEST(w.lines->text(1, cmcol::Amount), "amount");
+        QCOMPARE(w.lines->text(1, 10), markUp);
+        QCOMPARE(w.lines->text(1, 11), markUp);
+    }
+
+    void everyQuantityChangeRecomputesTheAmount() {
+        test::CompanyFixture f;
+        gAllowPriceChange = true;
+        frmEntryMarkup w;
+        find(w);
+        w.txtMarkUp->setText("0");
+        test::commitCell(w, 1, 1, "103");
+        test::commitCell(w, 1, 3, "TID");
+        // The dosage's frequency is the quantity until one is typed.
+        QCOMPARE(w.lines->text(1, cmcol::Amount), QString("60.00"));
+        test::commitCell(w, 1, 4, "2.5");
+        QCOMPARE(w.lines->text(1, cmcol::Amount), QString("50.00"));
+        QCOMPARE(w.lblPatInfo[6]->text(), QString(" 50.00"));
+        // The price dialog works on the real quantity and the total follows it.
+        w.flexMSEntry->setCurrentCell(0, cmcol::Amount);
+        Prompt::queueDialog([](QDialog* d) {
+            auto* price = d->findChild<QLineEdit*>("txtNewPrice");
+            QVERIFY(price);
+            price->setText("10");
+            QTest::keyClick(price, Qt::Key_Return);
+            auto* total = d->findChild<QLineEdit*>("txtTotalAmount");
+            QCOMPARE(total->text().trimmed(), QString("25.00"));
+            QTest::keyClick(total, Qt::Key_Return);
+        });
+        w.flexMSEntry_DblClick();
+        QCOMPARE(w.lines->text(1, cmcol::Amount), QString("25.00"));
+        QCOMPARE(w.lines->text(1, 8), QString("10"));
+        QCOMPARE(w.lines->text(1, 9), QString("20"));
+        QCOMPARE(w.lblPatInfo[6]->text(), QString(" 25.00"));
+    }
+
+    void aNewFindWithLinesEnteredAsksThenClears() {
+        test::CompanyFixture f;
+        frmEntryMarkup w;
+        find(w);
+        w.txtMarkUp->setText("10");
+        test::enterLine(w, 1, "101", "1");
+        Prompt::reset();
+        Prompt::setScripted(true);
+        Prompt::queueAnswer(Prompt::Answer::No);
+        w.txtFind->setText(kAdmission);
+        w.cmdFind_Click();
+        QCOMPARE(Prompt::shownTexts(),
+                 QStringList{"The lines entered will be cleared before another patient is found. Continue?"});
+        QCOMPARE(w.lines->line(1).itemCode, QString("101"));
+        Prompt::queueAnswer(Prompt::Answer::Yes);
+        w.cmdFind_Click();
+        QVERIFY(w.lines->allBlank());
+        QCOMPARE(w.lblPatInfo[6]->text(), QString(" 0.00"));
+        QVERIFY(w.flexMSEntry->isEnabled());
+    }
+
+    void refusals_data() {
+        QTest::addColumn<QString>("markUp");
+        QTest::addColumn<QString>("doctor");
+        QTest::addColumn<QStringList>("line");  // code, dosage, quantity
+        QTest::addColumn<QString>("message");
+        QTest::newRow("no dosage") << "5" << "D1" << QStringList{"101", "", "2"}
+                                   << "Entries has incomplete information.  Please check.";
+        QTest::newRow("no doctor") << "5" << "" << QStringList{"101", "TID", "2"} << "pls add requesting doctor..";
+        QTest::newRow("no mark-up") << "" << "D1" << QStringList{"101", "", ""} << "Please enter the mark-up percentage.";
+    }
+
+    void refusals() {
+        QFETCH(QString, markUp);
+        QFETCH(QString, doctor);
+        QFETCH(QStringList, line);
+        QFETCH(QString, message);
+        test::CompanyFixture f;
+        test::PrintedSlips printed;
+        frmEntryMarkup w;
+        find(w);
+        w.txtMarkUp->setText("5");
+        test::commitCell(w, 1, 1, line[0]);
+        if (!line[1].isEmpty()) test::commitCell(w, 1, 3, line[1]);
+        if (!line[2].isEmpty()) test::commitCell(w, 1, 4, line[2]);
+        w.txtMarkUp->setText(markUp);
+        w.txtDocCode->setText(doctor);
+        const QString slip = counterNow();
+        Prompt::reset();
+        Prompt::setScripted(true);
+        if (markUp.isEmpty()) test::commitCell(w, 2, 1, "103");
+        else w.cmdPrintSave_Click();
+        QCOMPARE(Prompt::shownTexts(), QStringList{message});
+        QCOMPARE(f.count("tbInvStockCard"), 0);
+        QCOMPARE(f.count("tbPharmaCompanyMeds"), 0);
+        QCOMPARE(counterNow(), slip);
+        QVERIFY(printed.texts.isEmpty());
+        QCOMPARE(w.lines->line(1).itemCode, QString("101"));
+    }
+
+    void aSaveThatPostsNothingSaysSoAndKeepsTheLines() {
+        test::CompanyFixture f;
+        test::PrintedSlips printed;
+        frmEntryMarkup w;
+        find(w);
+        w.txtMarkUp->setText("5");
+        test::enterLine(w, 1, "101", "2");
+        // The item left the location after it was entered.
+        f.exec("DELETE FROM tbInvent WHERE ItemID = '101'");
+        const QString slip = counterNow();
+        w.cmdPrintSave_Click();
+        QCOMPARE(Prompt::shownTexts(), QStringList{"No line was posted: their items are no longer kept at this location. "
+                                                   "Nothing was saved and no charge slip was used."});
+        QCOMPARE(f.count("tbInvStockCard"), 0);
+        QCOMPARE(counterNow(), slip);
+        QVERIFY(printed.texts.isEmpty());
+        QCOMPARE(w.lines->line(1).itemCode, QString("101"));
+        QVERIFY(!w.blnSaved);
+    }
+
+    void aFailingSaveLeavesNothingBehind() {
+        test::CompanyFixture f;
+        frmEntryMarkup w;
+        find(w);
+        w.txtMarkUp->setText("5");
+        test::enterLine(w, 1, "101", "2");
+        test::enterLine(w, 2, "103", "1");
+        // The second line's company-medicine record cannot be written.
+        f.exec("CREATE TRIGGER failSecond BEFORE INSERT ON tbPharmaCompanyMeds WHEN NEW.ItemID = '103' "
+               "BEGIN SELECT RAISE(ABORT, 'disk full'); END");
+        const QString slip = counterNow();
+        w.cmdSave_Click();
+        QVERIFY(programEndRequested());
+        QCOMPARE(Prompt::shown().last().title, QString("Application Error"));
+        QCOMPARE(f.count("tbInvStockCard"), 0);
+        QCOMPARE(f.count("tbPharmaCompanyMeds"), 0);
+        QCOMPARE(f.scalar("SELECT OnHand FROM tbInvent WHERE ItemID = '101'").toDouble(), 50.0);
+        QCOMPARE(counterNow(), slip);
+    }
+
+    void closingWithACompleteLineAsks_data() {
+        QTest::addColumn<bool>("complete");
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<bool>("open");
+        QTest::newRow("complete, stay") << true << int(Prompt::Answer::No) << true;
+        QTest::newRow("complete, leave") << true << int(Prompt::Answer::Yes) << false;
+        QTest::newRow("incomplete") << false << -1 << false;
+    }
+
+    void closingWithACompleteLineAsks() {
+        QFETCH(bool, complete);
+        QFETCH(int, answer);
+        test::CompanyFixture f;
+        frmEntryMarkup w;
+        find(w);
+        w.txtMarkUp->setText("5");
+        test::commitCell(w, 1, 1, "101");
+        if (complete) {
+            test::commitCell(w, 1, 3, "TID");
+            test::commitCell(w, 1, 4, "1");
+        }
+        Prompt::reset();
+        Prompt::setScripted(true);
+        if (answer >= 0) Prompt::queueAnswer(Prompt::Answer(answer));
+        QTest::keyClick(&w, Qt::Key_Escape);
+        QCOMPARE(Prompt::shownTexts(),
+                 complete ? QStringList{"You have unsaved entry.  Do you wish to exit?"} : QStringList());
+        QTEST(w.isVisible(), "open");
+    }
+
+    void aZeroQuantityStopsTheSave() {
+        test::CompanyFixture f;
+        frmEntryMarkup w;
+        find(w);
+        w.txtMarkUp->setText("5");
+        test::enterLine(w, 1, "101", "2");
+        w.lines->edit(1, [](EntryLine& l) { l.issued = 0; });
+        w.cmdSave_Click();
+        QCOMPARE(Prompt::shown().last().text,
+                 QString("Please check the quantity or amount of the entered items. Some entries have zero value!"));
+        QCOMPARE(Prompt::shown().last().title, QString("WARNING"));
+        QCOMPARE(f.count("tbInvStockCard"), 0);
+    }
+
+    void aSubstituteGetsTheItemChecks_data() {
+        QTest::addColumn<QString>("substitute");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("code");
+        QTest::newRow("on another line") << "101" << "The same medicine was already requested" << "102";
+        QTest::newRow("no stock") << "104" << "CETIRIZINE has no stocks left. The system can't process the specified item."
+                                  << "102";
+        QTest::newRow("stock short too") << "105" << "" << "105";
+    }
+
+    void aSubstituteGetsTheItemChecks() {
+        QFETCH(QString, substitute);
+        QFETCH(QString, message);
+        test::CompanyFixture f;
+        f.item("104", "CETIRIZINE", "10 MG", 5, 0);
+        gAllowZeroOnHand = true;
+        f.item("105", "LORATADINE", "10 MG", 6, 1);
+        frmEntryMarkup w;
+        find(w);
+        w.txtMarkUp->setText("5");
+        test::enterLine(w, 1, "101", "2");
+        test::commitCell(w, 2, 1, "102");
+        Prompt::reset();
+        Prompt::setScripted(true);
+        // 4 on hand: find a substitute.
+        Prompt::queueDialog([](QDialog* d) {
+            QTest::keyClick(d, Qt::Key_Down);
+            QTest::keyClick(d, Qt::Key_Return);
+        });
+        test::pickNext(substitute);
+        // A substitute short of stock is asked about in turn: proceed.
+        Prompt::queueDialog([](QDialog* d) { QTest::keyClick(d, Qt::Key_Return); });
+        test::commitCell(w, 2, 4, "6");
+        QStringList messages;
+        for (const Prompt::Shown& p : Prompt::shown())
+            if (p.kind == "message") messages << p.text;
+        QCOMPARE(messages, message.isEmpty() ? QStringList() : QStringList{message});
+        QTEST(w.lines->line(2).itemCode, "code");
+        QCOMPARE(w.lines->line(2).issued.has_value(), message.isEmpty());
+    }
+
+    void onlyThisFindsApprovalIsStamped_data() {
+        QTest::addColumn<bool>("billed");
+        QTest::addColumn<QString>("stamp");
+        QTest::newRow("approved at the find") << true << "9001";
+        QTest::newRow("approved elsewhere before") << false << "";
+    }
+
+    void onlyThisFindsApprovalIsStamped() {
+        QFETCH(bool, billed);
+        test::CompanyFixture f;
+        if (billed) {
+            f.exec("UPDATE PATIENT_DATA..tbPatient SET BillingDate = '2026-12-10 08:00:00' WHERE IDNum = ?", {kAdmission});
+        } else {
+            // Another window's approval, given earlier in the run.
+            frmDeletePassword elsewhere;
+            approveNext("9002");
+            Prompt::exec(&elsewhere);
+        }
+        frmEntryMarkup w;
+        if (billed) approveNext("9001");
+        find(w);
+        QVERIFY(w.flexMSEntry->isEnabled());
+        w.txtMarkUp->setText("5");
+        test::enterLine(w, 1, "101", "1");
+        w.cmdSave_Click();
+        QCOMPARE(f.count("tbInvStockCard"), 1);
+        QTEST(f.scalar("SELECT ISNULL(VerifyID, '') FROM tbInvStockCard").toString(), "stamp");
+    }
+};
+
+TABLORA_TEST(CompanyMedsInpatient)
+#include "tst_CompanyMedsInpatient.moc"

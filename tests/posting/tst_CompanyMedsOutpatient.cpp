@@ -1,0 +1,145 @@
+#include "CompanyFixture.h"
+#include "platform/Prompt.h"
+#include "posting/frmEntryOPMarkUp.h"
+#include "shared/entry/EntryLines.h"
+#include "support/TestRegistry.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QTimer>
+
+using namespace tablora;
+
+namespace {
+const QString kVisit = QString::fromLatin1(test::CompanyFixture::kVisit);
+
+void find(frmEntryOPMarkUp& w, const QString& id = kVisit) {
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    w.txtHospNum->setText(id);
+    QTest::mouseClick(w.cmdHospNum, Qt::LeftButton);
+}
+
+void lookUpAccount(frmEntryOPMarkUp& w, const QString& code) {
+    w.txtAcctNum->setText(code);
+    QTest::mouseClick(w.cmdAcctNum, Qt::LeftButton);
+}
+}  // namespace
+
+class CompanyMedsOutpatient : public QObject {
+    Q_OBJECT
+private slots:
+    void printPostsTheVisitsLinesAndPrintsTheSlip() {
+        test::CompanyFixture f;
+        test::PrintedSlips printed;
+        frmEntryOPMarkUp w;
+        find(w);
+        QCOMPARE(w.lblPatInfo[0]->text(), QString(" CRUZ, LINA M"));
+        QCOMPARE(w.txtAcctNum->text(), QString("C01"));
+        QCOMPARE(w.lblAccount->text(), QString(" O'HARA SHIPPING"));
+        QVERIFY(!w.TimerPrice->isActive());
+        w.txtMarkUp->setText("15");
+        test::enterLine(w, 1, "102", "2");
+        QCOMPARE(w.lines->text(1, 8), QString("11.9255"));
+        QCOMPARE(w.lines->text(1, 11), QString("23.85"));
+        QCOMPARE(w.lblNet->text(), QString(" 23.85"));
+        QCOMPARE(w.lblDiscount->text(), QString(" 0.00"));
+        const QString slip = gDrug->Drug.Chargeslip.CurrentDispensingChargeSlip();
+        QTest::mouseClick(w.cmdPrintSave, Qt::LeftButton);
+
+        QCOMPARE(Prompt::shownTexts(), QStringList());
+        Recordset card = f.db().open("SELECT RefNum, ItemID, IdNum, HospNum, InOut, RoomID, AcctNum, CreditMemoNum, Amount "
+                                     "FROM tbInvStockCard");
+        QCOMPARE(card.RecordCount(), 1);
+        QCOMPARE(card.text("RefNum"), slip);
+        QCOMPARE(card.text("IdNum"), kVisit);
+        QCOMPARE(card.text("HospNum"), QString("H2"));
+        QCOMPARE(card.text("InOut"), QString("O"));
+        QCOMPARE(card.text("RoomID"), QString("OPD"));
+        QCOMPARE(card.text("AcctNum"), QString("C01"));
+        QCOMPARE(card.text("CreditMemoNum"), QString("0"));
+        QCOMPARE(card.value("Amount").toDouble(), 23.85);
+        Recordset meds = f.db().open("SELECT ChargeSlip, IDNum, UnitPrice, Amount, MarkUp, ListCost FROM tbPharmaCompanyMeds");
+        QCOMPARE(meds.RecordCount(), 1);
+        QCOMPARE(meds.text("IDNum"), kVisit);
+        QCOMPARE(meds.value("UnitPrice").toDouble(), 11.9255);
+        QCOMPARE(meds.value("Amount").toDouble(), 23.85);
+        QCOMPARE(meds.value("MarkUp").toDouble(), 15.0);
+        QCOMPARE(meds.value("ListCost").toDouble(), 10.37);
+        QCOMPARE(f.count("tbPharmaChargePrint", "UserID = '1001' AND RefNum = ? AND Idnum = ?", {slip, kVisit}), 1);
+
+        QCOMPARE(printed.texts.size(), 1);
+        const QString text = printed.texts.first();
+        for (const char* part : {"OUT-PATIENT CHARGE SLIP", "MP", "CRUZ, LINA M", "(C01)O'HARA SHIPPING",
+                                 "AMOXICILLIN 500 MG", "23.85"})
+            QVERIFY2(text.contains(QLatin1String(part)), part);
+        QVERIFY(w.lines->allBlank());
+        QVERIFY(w.txtHospNum->text().isEmpty());
+        QVERIFY(!w.flexMSEntry->isEnabled());
+    }
+
+    void anOutPriceAccountPricesAtTheSellingPrice() {
+        test::CompanyFixture f;
+        f.exec("UPDATE tbInvent SET GSISAmount = 7.5 WHERE ItemID = '102'");
+        frmEntryOPMarkUp w;
+        find(w);
+        lookUpAccount(w, "C02");
+        QCOMPARE(w.lblAccount->text(), QString(" FAIR PRICE CORP"));
+        QVERIFY(w.TimerPrice->isActive());
+        w.txtMarkUp->setText("15");
+        test::enterLine(w, 1, "102", "2");
+        QCOMPARE(w.lines->text(1, 8), QString("12.5"));
+        QCOMPARE(w.lines->text(1, 9), QString("7.5"));
+        QCOMPARE(w.lines->text(1, cmcol::Amount), QString("25.00"));
+        // Back to an account without out-patient prices: the notice stops.
+        lookUpAccount(w, "C01");
+        QVERIFY(!w.TimerPrice->isActive());
+        QVERIFY(w.lblPrice->isHidden());
+    }
+
+    void anEmployeeAccountIsRefused() {
+        test::CompanyFixture f;
+        f.exec("UPDATE PATIENT_DATA..tbOutPatient SET AccountNum = 'S01' WHERE IDNum = ?", {kVisit});
+        frmEntryOPMarkUp w;
+        find(w);
+        QCOMPARE(Prompt::shownTexts(), QStringList{"Pls. post medicine to employee`s entry."});
+        QVERIFY(!w.flexMSEntry->isEnabled());
+
+        f.exec("UPDATE PATIENT_DATA..tbOutPatient SET AccountNum = 'C01' WHERE IDNum = ?", {kVisit});
+        find(w);
+        QVERIFY(w.flexMSEntry->isEnabled());
+        lookUpAccount(w, "S01");
+        QCOMPARE(Prompt::shownTexts().last(), QString("Pls. post medicine to employee`s entry."));
+        w.txtMarkUp->setText("15");
+        test::enterLine(w, 1, "101", "1");
+        w.cmdSave_Click();
+        // The lines go to the account last accepted.
+        QCOMPARE(f.scalar("SELECT AcctNum FROM tbInvStockCard").toString(), QString("C01"));
+    }
+
+    void aRecordsPatientIsPostedAsANewVisit() {
+        test::CompanyFixture f;
+        test::PrintedSlips printed;
+        frmEntryOPMarkUp w;
+        test::pickNext("H1");
+        find(w, "H1");
+        QCOMPARE(w.txtHospNum->text(), QString("NEW"));
+        QCOMPARE(w.lblPatInfo[0]->text(), QString(" O'BRIEN, MARK T"));
+        QCOMPARE(w.txtAcctNum->text(), QString("C01"));
+        w.txtMarkUp->setText("10");
+        w.txtDocCode->setText("D1");
+        test::enterLine(w, 1, "101", "1");
+        test::enterLine(w, 2, "103", "1");
+        w.cmdPrintSave_Click();
+        const QString id = f.scalar("SELECT IdNum FROM tbInvStockCard ORDER BY StockCardID").toString();
+        QVERIFY(!id.isEmpty() && id != "NEWOPD" && id != "NEW");
+        QCOMPARE(f.count("tbInvStockCard", "IdNum = ?", {id}), 2);
+        QCOMPARE(f.count("tbPharmaCompanyMeds", "IDNum = ?", {id}), 2);
+        QCOMPARE(printed.texts.size(), 1);
+        QVERIFY(printed.texts.first().contains(id));
+        QVERIFY(printed.texts.first().contains("CEFUROXIME 750 MG"));
+    }
+};
+
+TABLORA_TEST(CompanyMedsOutpatient)
+#include "tst_CompanyMedsOutpatient.moc"

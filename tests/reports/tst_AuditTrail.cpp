@@ -1,0 +1,73 @@
+#include "app/Messages.h"
+#include "app/mdlMain.h"
+#include "platform/FlexGrid.h"
+#include "platform/Prompt.h"
+#include "reports/ReportService.h"
+#include "reports/ReportTestSupport.h"
+#include "reports/frmAuditTrail.h"
+#include "support/TestRegistry.h"
+
+#include <QDateEdit>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+using namespace tablora;
+using namespace tablora::test;
+
+class AuditTrail : public QObject {
+    Q_OBJECT
+private slots:
+    void init() { useSourceReports(); }
+
+    void listsAndPrintsTodaysLinesOfOneUser() {
+        Fixture f;
+        gHospitalName = QStringLiteral("FIXTURE HOSPITAL");
+        SaveUserLog(QStringLiteral("Saved Request Under Patient : FIXTURE, PATIENTIN"));
+        SaveUserLog(QStringLiteral("Logout User : DELA CRUZ, JUAN"));
+        f.exec("INSERT INTO tbInvUserLog (UserID, Module, LogText, LogDate) VALUES "
+               "('1001', 'Billing', 'NOT PHARMACY', getdate()), ('1002', 'Pharmacy', 'ANOTHER USER', getdate()), "
+               "('1001', 'Pharmacy', 'LAST YEAR', '2025-01-05 10:00:00')");
+        frmAuditTrail window;
+        QTest::keyClicks(window.txtUserID, "1001");
+        QTest::mouseClick(window.cmdShow, Qt::LeftButton);
+        QCOMPARE(window.grdList->Rows(), 3);
+        QCOMPARE(window.grdList->TextMatrix(0, 0), QString("Date"));
+        QCOMPARE(window.grdList->TextMatrix(0, 1), QString("Remarks"));
+        QCOMPARE(window.grdList->TextMatrix(1, 1), QString("Saved Request Under Patient : FIXTURE, PATIENTIN"));
+        QCOMPARE(window.grdList->TextMatrix(2, 1), QString("Logout User : DELA CRUZ, JUAN"));
+        QVERIFY(window.cmdPrint->isEnabled());
+
+        QString text;
+        Prompt::queueDialog([&](QDialog*) { text = gCurrentReport->document().text(); });
+        QTest::mouseClick(window.cmdPrint, Qt::LeftButton);
+        QCOMPARE(Prompt::shown().last().title, QString("Audit Trail Logs"));
+        QVERIFY2(text.contains("FIXTURE HOSPITAL") && text.contains("AUDIT TRAIL LOGS"), qPrintable(text));
+        QVERIFY(text.contains("Saved Request Under Patient : FIXTURE, PATIENTIN"));
+        QVERIFY(!text.contains("NOT PHARMACY") && !text.contains("ANOTHER USER") && !text.contains("LAST YEAR"));
+        QVERIFY(text.contains("Total lines: 2"));
+    }
+
+    void asksForAUserAndAValidPeriod() {
+        Fixture f;
+        frmAuditTrail window;
+        QTest::mouseClick(window.cmdShow, Qt::LeftButton);
+        QCOMPARE(Prompt::shown().last().text, QString("Insert User ID"));
+        const int shown = Prompt::shown().size();
+        window.txtUserID->setText("   ");
+        QTest::mouseClick(window.cmdShow, Qt::LeftButton);
+        QCOMPARE(Prompt::shown().size(), shown);  // blanks only: nothing listed, nothing said
+        window.txtUserID->setText("1001");
+        window.txtStartDate->setDate(QDate::currentDate());
+        window.txtEndDate->setDate(QDate::currentDate().addDays(-1));
+        QTest::mouseClick(window.cmdShow, Qt::LeftButton);
+        QCOMPARE(Prompt::shown().last().text, QString("Invalid report period..."));
+        window.txtEndDate->setDate(QDate::currentDate());
+        QTest::mouseClick(window.cmdShow, Qt::LeftButton);
+        QVERIFY(!window.cmdPrint->isEnabled());  // no lines
+        QCOMPARE(window.txtEndDate->maximumDate(), QDate::currentDate());
+    }
+};
+
+TABLORA_TEST(AuditTrail)
+#include "tst_AuditTrail.moc"

@@ -1,0 +1,162 @@
+#include "app/Messages.h"
+#include "app/mdlMain.h"
+#include "platform/FlexGrid.h"
+#include "platform/Prompt.h"
+#include "reports/ReportService.h"
+#include "reports/ReportTestSupport.h"
+#include "reports/frmAuditTrail.h"
+#include "reports/frmLocDateRange.h"
+#include "reports/frmReportDateRange.h"
+#include "reports/frmReports.h"
+#include "reports/frmReportsRange.h"
+#include "reports/frmStockCard.h"
+#include "reports/frmView.h"
+#include "suite/SessionLogin.h"
+#include "support/TestRegistry.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+using namespace tablora;
+using namespace tablora::test;
+
+namespace {
+
+const QDate kFirst(2026, 12, 1), kToday(2026, 12, 12);
+
+// The demo database as the program starts on it, on 12 December 2026.
+void openDemo(Fixture& f) {
+    gCurrentUser->useDatabase(Database::openEmbedded(QString(), true));
+    f.db().setHostId(QStringLiteral("WS-TEST"));
+    f.db().setClock([] { return QDateTime(kToday, QTime(10, 0)); });
+    Prompt::setScripted(true);
+    gStockCardLocationID = QStringLiteral("21");
+    gStockCardInventoryTypes = QStringLiteral("A");
+    gLocationID = QStringLiteral("20");
+}
+
+// The text of the report a dialog's button opened.
+QString reportOf(QPushButton* button) {
+    QString text;
+    Prompt::queueDialog([&](QDialog* d) {
+        if (ReportPtr r = static_cast<frmView*>(d)->report()) text = r->document().text();
+    });
+    QTest::mouseClick(button, Qt::LeftButton);
+    return text;
+}
+
+void period(QDateEdit* start, QDateEdit* end) {
+    start->setMaximumDate(kToday);
+    end->setMaximumDate(kToday);
+    start->setDate(kFirst);
+    end->setDate(kToday);
+}
+
+}  // namespace
+
+// The report windows on the demo database, as a pharmacist opens them.
+class DemoReports : public QObject {
+    Q_OBJECT
+private slots:
+    void init() { useSourceReports(); }
+
+    void stockCardOfTheMovedItem() {
+        Fixture f;
+        openDemo(f);
+        frmStockCard window;
+        QCOMPARE(window.cboLocation->currentText(), QString("PHARMACY STOCKROOM"));
+        window.txtProdCode->setText("100001");
+        window.txtProdCode_Validate();
+        QCOMPARE(window.txtProdName->text(), QString("PARACETAMOL 500 MG TABLET"));
+        window.txtStartDate->setDate(kFirst);
+        QTest::mouseClick(window.cmdOK, Qt::LeftButton);
+        QCOMPARE(window.grdStock->Rows(), 3);
+        QCOMPARE(window.grdStock->TextMatrix(1, 6), QString("TRANSFER OUT"));
+        QCOMPARE(window.grdStock->TextMatrix(1, 11), QString("7200"));
+        window.cboLocation->setCurrentText("MAIN PHARMACY");
+        QVERIFY(window.cboLocation_Validate());
+        QTest::mouseClick(window.cmdOK, Qt::LeftButton);
+        QCOMPARE(window.grdStock->Rows(), 7);
+        QCOMPARE(window.grdStock->TextMatrix(1, 11), QString("2400"));  // newest first: the balance on hand
+        QCOMPARE(window.grdStock->TextMatrix(3, 5), QString("NCM000050"));
+    }
+
+    void auditTrailOfToday() {
+        Fixture f;
+        openDemo(f);
+        gUserCode = QStringLiteral("1002");
+        SaveUserLog(QStringLiteral("Login User : PASCUAL, ANGELICA R."));
+        frmAuditTrail window;
+        window.txtStartDate->setMaximumDate(kToday);
+        window.txtEndDate->setMaximumDate(kToday);
+        window.txtStartDate->setDate(kToday);
+        window.txtEndDate->setDate(kToday);
+        window.txtUserID->setText("1002");
+        QTest::mouseClick(window.cmdShow, Qt::LeftButton);
+        QCOMPARE(window.grdList->Rows(), 3);
+        QString text;
+        Prompt::queueDialog([&](QDialog*) { text = gCurrentReport->document().text(); });
+        QTest::mouseClick(window.cmdPrint, Qt::LeftButton);
+        QVERIFY2(text.contains("Login User : PASCUAL, ANGELICA R.") && text.contains("Total lines: 2"), qPrintable(text));
+    }
+
+    void reportsFromTheirDialogs() {
+        Fixture f;
+        openDemo(f);
+        frmReports day(1);
+        day.dpReportDate->setMaximumDate(kToday);
+        day.dpReportDate->setDate(QDate(2026, 12, 6));
+        QVERIFY(reportOf(day.cmdGenerate).contains(QRegularExpression("PARACETAMOL 500 MG TABLET\\s+10\\s+22.80")));
+
+        frmReportsRange monthly(11);
+        period(monthly.dpStartDate, monthly.dpEndDate);
+        QString text = reportOf(monthly.cmdGenerate);
+        QVERIFY2(text.contains("DELA CRUZ, JUAN") && text.contains("D'ANGELO, MARIA"), qPrintable(text));
+
+        frmReportsRange cash(8);
+        period(cash.dpStartDate, cash.dpEndDate);
+        QVERIFY(reportOf(cash.cmdGenerate).contains("LOPEZ, RICARDO"));
+
+        frmReportsRange summary(1);
+        period(summary.dpStartDate, summary.dpEndDate);
+        text = reportOf(summary.cmdGenerate);
+        QVERIFY2(text.contains("IN-PATIENT") && text.contains("CASH"), qPrintable(text));
+
+        frmLocDateRange fast(83);
+        period(fast.dpStartdate, fast.dpEndDate);
+        fast.cbLocation->setCurrentIndex(fast.cbLocation->findData("20"));
+        QVERIFY(reportOf(fast.cmdOK).contains("PARACETAMOL"));
+
+        frmLocDateRange expiring(90);
+        expiring.dpStartdate->setDate(kToday);
+        expiring.dpEndDate->setDate(QDate(2027, 2, 28));
+        QVERIFY(reportOf(expiring.cmdOK).contains("DEXTROSE"));
+
+        frmReportDateRange admissions(6);
+        period(admissions.dpStartDate, admissions.dpEndDate);
+        QVERIFY(reportOf(admissions.cmdGenerate).contains("DELA CRUZ, JUAN"));
+
+        frmReportDateRange senior(4);
+        period(senior.dpStartDate, senior.dpEndDate);
+        QVERIFY(reportOf(senior.cmdGenerate).contains("LOPEZ, RICARDO"));
+
+        frmReports discharge(2);
+        discharge.dpReportDate->setMaximumDate(kToday);
+        discharge.dpReportDate->setDate(kToday);
+        QVERIFY(reportOf(discharge.cmdGenerate).contains("DAILY DISCHARGE REPORT"));
+
+        // The critical-stocks badge's report.
+        frmView& view = frmView::instance();
+        view.WhatReport = 81;
+        Prompt::queueDialog([&](QDialog*) { text = view.report()->document().text(); });
+        Prompt::exec(&view);
+        QVERIFY2(text.contains("MORPHINE"), qPrintable(text));
+    }
+};
+
+TABLORA_TEST(DemoReports)
+#include "tst_DemoReports.moc"

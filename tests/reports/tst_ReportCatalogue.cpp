@@ -1,0 +1,230 @@
+#include "app/clsPharmaSwitches.h"
+#include "app/mdlMain.h"
+#include "platform/AppError.h"
+#include "database/Database.h"
+#include "platform/Prompt.h"
+#include "reports/ReportCatalogue.h"
+#include "reports/ReportExport.h"
+#include "reports/ReportFixture.h"
+#include "reports/ReportTestSupport.h"
+#include "reports/frmView.h"
+#include "support/TestRegistry.h"
+
+#include <QTest>
+
+using namespace tablora;
+using namespace tablora::test;
+
+namespace {
+
+struct Shown {
+    QString caption;
+    ReportPtr report;
+};
+
+// Shows the report window for a code on the fixture's request and keeps what it showed.
+Shown showCode(qint16 code, const std::function<void(frmView&)>& adjust = {}) {
+    frmView& view = frmView::instance();
+    fillRequest(view, code);
+    view.StartDate = QStringLiteral("03/01/2026");
+    view.EndDate = QStringLiteral("03/31/2026");
+    if (adjust) adjust(view);
+    Shown shown;
+    Prompt::queueDialog([&](QDialog* d) {
+        auto* v = static_cast<frmView*>(d);
+        shown.caption = v->windowTitle();
+        shown.report = v->report();
+    });
+    Prompt::exec(&view);
+    return shown;
+}
+
+QString fileOf(const Shown& shown) { return shown.report ? QFileInfo(shown.report->path()).fileName() : QString(); }
+
+QVariant valueOf(const Shown& shown, const QString& field) {
+    const int i = shown.report->parameterIndex(field);
+    return i < 0 ? QVariant() : shown.report->value(i);
+}
+
+}  // namespace
+
+class ReportCatalogue : public QObject {
+    Q_OBJECT
+private slots:
+    void init() {
+        useSourceReports();
+        qunsetenv("USERPROFILE");
+    }
+
+    void everyCodeRendersItsTitleAndAFixtureRowToPdf_data() {
+        QTest::addColumn<int>("code");
+        QTest::addColumn<QString>("row");
+        QTest::addColumn<QString>("heading");  // what the report prints as its title, when not the template's title
+        const QMap<int, QString> rows{{1, "PATIENTIN"},          {2, "DISCHARGED"},      {14, "FIXTURE NOTICE"},
+                                      {17, "FIXTURE NOTICE"},    {23, "FIXTURE COMPANY"}, {24, "FIXTURE COMPANY"},
+                                      {25, "FIXDOC"},            {26, "PATIENTIN"},      {32, "PATIENTIN"},
+                                      {47, "IN-PATIENT"},        {56, "NCM0001"},        {57, "NCM0001"},
+                                      {59, "FIXTURE BUYER"},     {60, "FIXTURE COMPANY"}, {62, "FIXTURE BUYER"},
+                                      {67, "Shift 1"},           {73, "FIXTURE COMPANY"}, {77, "PATIENTIN"}};
+        for (qint16 code : catalogueCodes())
+            QTest::newRow(qPrintable(QString::number(code)))
+                << int(code) << rows.value(code, QStringLiteral("FIXTUREMOL")) << (code == 79 ? QStringLiteral("Rx") : QString());
+    }
+    void everyCodeRendersItsTitleAndAFixtureRowToPdf() {
+        QFETCH(int, code);
+        QFETCH(QString, row);
+        QFETCH(QString, heading);
+        Fixture f;
+        addReportFixture(f);
+        gLocationID = QStringLiteral("20");
+        f.db().call("PharmaIncomeSummary_Load", {"03/01/2026", "03/31/2026"});
+        // The census is of one day.
+        const Shown shown = showCode(qint16(code), [code](frmView& v) {
+            if (code == 32) v.StartDate = kReportDay.toString("MM/dd/yyyy");
+        });
+        QVERIFY2(shown.report, qPrintable(Prompt::shownTexts().join(" | ")));
+        QTemporaryDir dir;
+        const QString pdf = dir.filePath("report.pdf");
+        writeReportPdf(*shown.report, pdf);
+        const QString text = pdfText(pdf);
+        if (heading.isEmpty()) heading = shown.report->definition().title;
+        QVERIFY2(text.contains(heading, Qt::CaseInsensitive), qPrintable(text));
+        QVERIFY2(text.contains(row), qPrintable(text));
+        // The same report goes to Excel and Rich Text.
+        exportReportExcel(*shown.report, dir.filePath("report.xls"));
+        exportReportRichText(*shown.report, dir.filePath("report.rtf"));
+        QVERIFY(QFileInfo(dir.filePath("report.xls")).size() > 0);
+        QFile rtf(dir.filePath("report.rtf"));
+        QVERIFY(rtf.open(QIODevice::ReadOnly));
+        QVERIFY(QString::fromUtf8(rtf.readAll()).contains(row));
+        QVERIFY(!programEndRequested());
+    }
+
+    void siteAndSwitchesChooseTheTemplate_data() {
+        QTest::addColumn<int>("code");
+        QTest::addColumn<QString>("site");
+        QTest::addColumn<QString>("switchKey");  // a pharmacy switch turned on, or none
+        QTest::addColumn<QString>("dispenser");
+        QTest::addColumn<QString>("shift");
+        QTest::addColumn<int>("reportType");
+        QTest::addColumn<QString>("file");
+        QTest::newRow("6 new format") << 6 << "" << "" << "" << "" << 1 << "IncomeSummaryNew.rpt";
+        QTest::newRow("6 old format") << 6 << "" << "" << "" << "" << 2 << "IncomeSummary.rpt";
+        QTest::newRow("6 at KEJ") << 6 << "KEJ" << "" << "" << "" << 1 << "IncomeStmt.rpt";
+        QTest::newRow("7 elsewhere") << 7 << "" << "" << "" << "" << 0 << "DrugConsumptionReportJIV.rpt";
+        QTest::newRow("7 at TEZOL") << 7 << "TEZOL" << "" << "" << "" << 0 << "DistributionReport.rpt";
+        QTest::newRow("29 switch off") << 29 << "" << "24" << "7" << "" << 0 << "CashDailySales.rpt";
+        QTest::newRow("29 all users") << 29 << "" << "202" << "" << "" << 0 << "CashDailySalesSI.rpt";
+        QTest::newRow("29 one dispenser") << 29 << "" << "202" << "7" << "" << 0 << "CashDailySalesDispenserSI.rpt";
+        QTest::newRow("38 not stand-alone") << 38 << "" << "202" << "7" << "1" << 0 << "CashDailySalesShift.rpt";
+        QTest::newRow("38 stand-alone") << 38 << "" << "24" << "" << "1" << 0 << "CashDailySalesShiftSI.rpt";
+        QTest::newRow("38 stand-alone dispenser") << 38 << "" << "24" << "7" << "1" << 0 << "CashDailySalesShiftDispenserSI.rpt";
+        QTest::newRow("48 not stand-alone") << 48 << "" << "" << "7" << "1" << 0 << "CashDailySalesSummary.rpt";
+        QTest::newRow("48 dispenser and shift") << 48 << "" << "24" << "7" << "1" << 0 << "CashDailySalesSummaryDispenserSI.rpt";
+        QTest::newRow("48 shift") << 48 << "" << "24" << "" << "2" << 0 << "CashDailySalesSummaryShiftSI.rpt";
+        QTest::newRow("48 neither") << 48 << "" << "24" << "" << "" << 0 << "CashDailySalesSummarySI.rpt";
+    }
+    void siteAndSwitchesChooseTheTemplate() {
+        QFETCH(int, code);
+        QFETCH(QString, site);
+        QFETCH(QString, switchKey);
+        QFETCH(QString, dispenser);
+        QFETCH(QString, shift);
+        QFETCH(int, reportType);
+        QFETCH(QString, file);
+        Fixture f;
+        addReportFixture(f);
+        if (!switchKey.isEmpty()) f.exec("INSERT INTO tbPharmaSwitch (IDKey, KeyValue) VALUES (?, 1)", {switchKey});
+        PharmaSwitches().Load(f.db(), site);
+        gClientCode = site;
+        const Shown shown = showCode(qint16(code), [&](frmView& v) {
+            v.DispenserCode = dispenser;
+            v.Shift = shift;
+            v.ReportType = qint16(reportType);
+        });
+        QCOMPARE(fileOf(shown), file);
+        PharmaSwitches().Load(f.db(), QString());
+    }
+
+    void fieldsFollowEachCodesRules() {
+        Fixture f;
+        addReportFixture(f);
+        gLocationID = QStringLiteral("186");
+        gClientCode = QStringLiteral("TEZOL");
+        Shown shown = showCode(7, [](frmView& v) { v.Checked = true; });
+        QCOMPARE(valueOf(shown, "@LOCATIONID").toString(), QString("17"));
+        QCOMPARE(valueOf(shown, "DRUGNAME").toString(), QString("FIXTUREMOL 500MG TAB"));
+        shown = showCode(4);
+        QCOMPARE(valueOf(shown, "@LOCATIONID").toString(), QString("186"));  // the workstation's own
+        shown = showCode(96);
+        QCOMPARE(valueOf(shown, "@LOCATIONID").toString(), QString("20"));   // always the main pharmacy
+        shown = showCode(57);
+        QCOMPARE(valueOf(shown, "@CREDITMEMO").toString(), QString("NCM0001"));
+        shown = showCode(88);
+        QCOMPARE(valueOf(shown, "@ISFAST"), QVariant(true));
+        QCOMPARE(shown.caption, QString("Form1"));
+        shown = showCode(89);
+        QCOMPARE(valueOf(shown, "@ISFAST"), QVariant(false));
+        shown = showCode(68, [](frmView& v) { v.IN_OR_OUT = 0; });
+        QCOMPARE(valueOf(shown, "@INOROUT"), QVariant(0));
+        gCashSeniorRate = 20;
+        shown = showCode(15, [](frmView& v) { v.Checked = true; });
+        QCOMPARE(valueOf(shown, "REMARKS").toString(), QString("Senior Citizen Discount (20%)"));
+        QCOMPARE(shown.caption, QString("Form1"));
+        shown = showCode(18);
+        QCOMPARE(valueOf(shown, "HOSPADD").toString(), gHospitalName);
+        QCOMPARE(shown.caption, QString("Verification Reference Number"));
+    }
+
+    // Some codes compare field names as the template stores them.
+    void fieldNamesMatchByEachCodesRule() {
+        Fixture f;
+        QTemporaryDir dir;
+        setReportFolders(dir.path(), dir.path());
+        const QString params = "[parameters]\n@StartDate = text\n@STARTDATE = text\nhospitalname = text\n"
+                               "@reportdate = date\n@STATIONID = text\n[columns]\nX | X | 100 | left\n";
+        for (const char* file : {"MonthlyCashReport.rpt", "CensusByStationWithAge.rpt"})
+            writeFile(dir.filePath(file), "[report]\ntitle = T\n" + params);
+        gHospitalName = QStringLiteral("FIXTURE HOSPITAL");
+        Shown shown = showCode(31, [](frmView& v) { v.StartDate = QStringLiteral("03/01/2026"); });
+        QCOMPARE(valueOf(shown, "@StartDate").toString(), QString("03/01/2026"));
+        QVERIFY(!shown.report->hasValue(1));  // "@STARTDATE" is another name to code 31
+        QVERIFY(!shown.report->hasValue(2));  // so is "hospitalname"
+        shown = showCode(32, [](frmView& v) { v.StartDate = QStringLiteral("03/10/2026"); });
+        QCOMPARE(shown.report->value(3), QVariant(QDate(2026, 3, 10)));  // case aside, the name is the same
+    }
+
+    // The drug profile asked from a request or unit-dose window carries the admission's own age and sex.
+    void drugProfileLooksUpTheAdmissionsAgeAndSex() {
+        Fixture f;
+        addReportFixture(f);
+        f.exec("UPDATE PATIENT_DATA..tbMaster SET Sex = 'F', BirthDate = '1950-01-01' WHERE HospNum = 'H1'");
+        const Shown shown = showCode(16, [](frmView& v) {
+            v.Age = QStringLiteral("9");  // left over from another patient
+            v.Sex = QStringLiteral("M");
+        });
+        QCOMPARE(valueOf(shown, "SEX").toString(), QString("F"));
+        QCOMPARE(valueOf(shown, "AGE").toString(), QString::number(QDate::currentDate().year() - 1950));
+    }
+
+    void aFailingQueryShowsItsErrorAndClosesOnlyThatReport() {
+        Fixture f;
+        QTemporaryDir dir;
+        setReportFolders(dir.path(), dir.path());
+        writeFile(dir.filePath("PharmaCriticalStocks.rpt"),
+                  "[report]\ntitle = Broken\n[query]\nSELECT * FROM tbNoSuchTable\n[columns]\nX | X | 100 | left\n");
+        showCode(81);
+        const Prompt::Shown box = Prompt::shown().last();
+        QCOMPARE(box.title, QString("Application Error"));
+        QVERIFY2(box.text.contains("tbNoSuchTable"), qPrintable(box.text));
+        QVERIFY(!programEndRequested());
+        QVERIFY(!frmView::instance().isVisible());
+        // The next request opens normally.
+        useSourceReports();
+        addReportFixture(f);
+        QVERIFY(showCode(81).report);
+    }
+};
+
+TABLORA_TEST(ReportCatalogue)
+#include "tst_ReportCatalogue.moc"

@@ -1,0 +1,94 @@
+#include "app/clsShift.h"
+#include "app/mdlMain.h"
+#include "platform/AppError.h"
+#include "platform/LabelPrinter.h"
+#include "platform/RunState.h"
+#include "reports/Report.h"
+#include "reports/ReportService.h"
+#include "reports/frmView.h"
+#include "shared/clsPatient.h"
+#include "shared/frmItemLookup.h"
+#include "shared/frmLookup.h"
+#include "support/Fixture.h"
+#include "support/SourcePaths.h"
+#include "support/TestRegistry.h"
+
+#include <QPointer>
+#include <QWidget>
+#include <QTest>
+
+using namespace tablora;
+
+class RunState : public QObject {
+    Q_OBJECT
+private slots:
+    void aResetLeavesNoValueOfThePreviousRun() {
+        test::Fixture f;
+        QWidget mainWindow;
+        registerDLLS();
+        gCheckerName = "SANTOS, ANA";
+        gLocationID = "20";
+        gCanProcessRequest = true;
+        gShiftChanged = true;
+        gCommRefreshMinutes = 5;
+        gLookupResult = "A001";
+        gHospitalName = "GENERAL HOSPITAL";
+        gAllowZeroOnHand = true;
+        gVATRate = 12;
+        gInvSwitch106 = true;
+        gMainForm = &mainWindow;
+        QVERIFY(gCurrentUser && gDrug && gPatient && gDispenserList && !gUserCode.isEmpty());
+
+        resetRunState();
+        QVERIFY(!gCurrentUser && !gDrug && !gPatient && !gDispenserList && !gMainForm);
+        QVERIFY(gUserCode.isEmpty() && gUserName.isEmpty() && gHostID.isEmpty());
+        QVERIFY(gCheckerName.isEmpty() && gLocationID.isEmpty() && gLookupResult.isEmpty() && gHospitalName.isEmpty());
+        QVERIFY(!gCanProcessRequest && !gShiftChanged && !gAllowZeroOnHand && !gInvSwitch106);
+        QCOMPARE(gCommRefreshMinutes, qint16(0));
+        QCOMPARE(gVATRate, 0.0);
+    }
+
+    void aResetDeletesTheKeptWindows() {
+        test::Fixture f;
+        QPointer<QWidget> view = &frmView::instance();
+        QPointer<QWidget> lookup = &frmLookup::instance();
+        QPointer<QWidget> itemLookup = &frmItemLookup::instance();
+        resetRunState();
+        QVERIFY(!view && !lookup && !itemLookup);
+        // The next use makes a fresh one.
+        QVERIFY(frmView::instance().isHidden());
+    }
+
+    void aKeptWindowDeletedByItsParentIsMadeAnew() {
+        // Kept for the whole run, as every RunInstance is.
+        static RunInstance<QWidget> kept;
+        auto* parent = new QWidget;
+        kept.get().setParent(parent);
+        delete parent;
+        QPointer<QWidget> again = &kept.get();
+        QVERIFY(again->parent() == nullptr);
+        resetRunState();
+        QVERIFY(!again);
+    }
+
+    void aResetClearsTheShiftRecordsPrinterReportAndProgramEnd() {
+        test::Fixture f;
+        ShiftTimes().FirstHour = 7;
+        LabelPrinter::current().setPdfFile(test::tempFolder() + "/labels.pdf");
+        clsPatient::shared().HospitalNumber = "H1";
+        gCurrentReport = Report::open(test::reportsFolder() + "/ChargeSlip.rpt");
+        const std::weak_ptr<Report> report = gCurrentReport;
+        QVERIFY_THROWS_EXCEPTION(ProgramEnded, endProgram());
+        QVERIFY(programEndRequested());
+
+        resetRunState();
+        QCOMPARE(ShiftTimes().FirstHour, qint16(0));
+        QVERIFY(LabelPrinter::current().pdfFile().isEmpty());
+        QVERIFY(clsPatient::shared().HospitalNumber.isEmpty());
+        QVERIFY(!gCurrentReport && report.expired());
+        QVERIFY(!programEndRequested());
+    }
+};
+
+TABLORA_TEST(RunState)
+#include "tst_RunState.moc"

@@ -1,0 +1,113 @@
+#pragma once
+// A signed-in run with the suite's components, an admitted patient and an
+// out-patient with medicines issued under charge slips, for the return windows.
+#include "app/mdlMain.h"
+#include "database/Database.h"
+#include "platform/PasswordCipher.h"
+#include "platform/Prompt.h"
+#include "suite/ChargeSlipPicker.h"
+#include "suite/DoctorPicker.h"
+#include "suite/DoctorService.h"
+#include "suite/DrugService.h"
+#include "suite/InpatientPicker.h"
+#include "suite/IssuedMedsService.h"
+#include "suite/OutpatientPicker.h"
+#include "suite/OutpatientService.h"
+#include "suite/PatientService.h"
+#include "suite/SessionLogin.h"
+#include "support/Fixture.h"
+
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QListWidget>
+
+namespace tablora::test {
+
+class ReturnFixture : public Fixture {
+public:
+    static constexpr const char* kInPatient = "2026000201";
+    static constexpr const char* kOutPatient = "2026000045B";
+
+    ReturnFixture() {
+        db().setHostId(QStringLiteral("WS-TEST"));
+        db().setClock([] { return QDateTime(QDate(2026, 12, 12), QTime(10, 0)); });
+        Prompt::setScripted(true);
+        gLocationID = QStringLiteral("20");
+        gHostID = QStringLiteral("WS-TEST");
+        gDrug = new DrugService;
+        gPatient = new PatientService;
+        gOutpatient = new OutpatientService;
+        gDoctor = new DoctorService;
+        gDoctorList = new DoctorPicker;
+        gInpatientList = new InpatientPicker;
+        gOutpatientList = new OutpatientPicker;
+        gIssuedMeds = new IssuedMedsService;
+        gChargeSlipList = new ChargeSlipPicker;
+        const QString cs = db().connectionString();
+        for (SuiteComponent* c : std::initializer_list<SuiteComponent*>{gDrug, gPatient, gOutpatient, gDoctor, gDoctorList,
+                                                                        gInpatientList, gOutpatientList, gIssuedMeds,
+                                                                        gChargeSlipList})
+            c->InitConnection(cs);
+        exec("INSERT INTO BUILD_FILE..tbCoStation (StationID, Station) VALUES ('NS1', 'NURSE STATION 1')");
+        exec("INSERT INTO BUILD_FILE..tbCoRoomClass (RoomClassID, RoomClass, MarkUp) VALUES ('W', 'WARD', 25)");
+        exec("INSERT INTO BUILD_FILE..tbCoRoom (RoomID, Description, RoomClassID, StationID) VALUES ('101', 'ROOM 101', 'W', 'NS1')");
+        exec("INSERT INTO BUILD_FILE..tbCoDoctor (doctorid, LastName, FirstName) VALUES ('D1', 'SANTOS', 'ANA')");
+        exec("INSERT INTO PATIENT_DATA..tbMaster (HospNum, LastName, FirstName, MiddleName, Sex, BirthDate) "
+             "VALUES ('H1', 'O''BRIEN', 'MARK', 'T', 'MALE', '1980-05-05'), ('H2', 'REYES', 'LIZA', 'M', 'FEMALE', '1990-01-01')");
+        exec("INSERT INTO PATIENT_DATA..tbPatient (IDNum, HospNum, AccountNum, DoctorID, RoomID) VALUES (?, 'H1', 'H1', 'D1', '101')",
+             {kInPatient});
+        exec("INSERT INTO PATIENT_DATA..tbOutPatient (IDNum, HospNum, AccountNum, DoctorID) VALUES (?, 'H2', 'H2', 'D1')",
+             {kOutPatient});
+        item("I01", "PARACETAMOL", "500 MG", 50);
+        item("I02", "AMOXICILLIN", "500 MG", 40);
+        exec("INSERT INTO PASSWORD..tbPasswordMain (EmployeeId, Password, DepartmentID, Right_Code1, Right_Code2) "
+             "VALUES ('S01', ?, '00', 'A', 'S')",
+             {PasswordCipher("E", kPasswordKey, "Secret1")});
+    }
+
+    void item(const QString& id, const QString& name, const QString& desc, double onHand) {
+        exec("INSERT INTO tbInvMaster (ItemID, ItemName, ItemDesc, ItemStatus, BrandName) VALUES (?, ?, ?, 0, 'GENERIC CO')",
+             {id, name, desc});
+        exec("INSERT INTO tbInvent (ItemID, LocationID, OnHand, SellingPriceIn, SellingPriceOut) VALUES (?, '20', ?, 12, 11)",
+             {id, onHand});
+    }
+
+    // One issue line of a charge slip, as a posting writes it.
+    void issue(const QString& slip, const QString& item, double quantity, double unitPrice,
+               const QString& patient = QString::fromLatin1(kInPatient)) {
+        exec("INSERT INTO tbInvStockCard (SummaryCode, HospNum, IdNum, ItemID, TransDate, RevenueID, RefNum, Quantity, Amount, "
+             "UserID, LocationID, PostOrReturn) VALUES ('PH', 'H1', ?, ?, '2026-12-10 09:00:00', 'PH', ?, ?, ?, '1001', '20', 1)",
+             {patient, item, slip, quantity, quantity * unitPrice});
+    }
+
+    double onHand(const QString& item) {
+        return scalar("SELECT OnHand FROM tbInvent WHERE ItemID = ? AND LocationID = '20'", {item}).toDouble();
+    }
+    QString creditMemoCounter() { return gDrug->Drug.Chargeslip.CurrentCreditMemo(); }
+};
+
+// The next pick-list chooses the row whose text holds the words, or is cancelled.
+inline void pickRow(const QString& words) {
+    Prompt::queueDialog([words](QDialog* dialog) {
+        auto* list = dialog->findChild<QListWidget*>(QStringLiteral("lstItems"));
+        if (words.isEmpty() || !list) return dialog->reject();
+        for (int i = 0; i < list->count(); ++i)
+            if (list->item(i)->text().contains(words)) {
+                list->setCurrentRow(i);
+                return dialog->accept();
+            }
+        dialog->reject();
+    });
+}
+
+// The access-code dialog, answered by a supervisor or left with Escape.
+inline void accessCode(bool approve) {
+    Prompt::queueDialog([approve](QDialog* dialog) {
+        if (!approve) return dialog->reject();
+        dialog->findChild<QLineEdit*>(QStringLiteral("txtUserID"))->setText(QStringLiteral("S01"));
+        dialog->findChild<QLineEdit*>(QStringLiteral("txtPassword"))->setText(QStringLiteral("Secret1"));
+        QMetaObject::invokeMethod(dialog->findChild<QPushButton*>(QStringLiteral("cmdEnter")), "click");
+    });
+}
+
+}  // namespace tablora::test

@@ -1,0 +1,86 @@
+#include "ReturnFixture.h"
+#include "returns/ReturnGrid.h"
+#include "returns/ReturnRules.h"
+#include "returns/ReturnTwin.h"
+#include "shared/entry/EntryLines.h"
+#include "support/TestRegistry.h"
+
+#include <QTest>
+
+using namespace tablora;
+
+class ReturnRules : public QObject {
+    Q_OBJECT
+private slots:
+    void aTypedQuantityIsChecked_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<double>("returnable");
+        QTest::addColumn<int>("check");
+        QTest::addColumn<double>("value");
+        QTest::newRow("all that is left") << "5" << 5.0 << int(ReturnQuantity::Accepted) << 5.0;
+        QTest::newRow("leading zero") << "05" << 5.0 << int(ReturnQuantity::Accepted) << 5.0;
+        QTest::newRow("more than is left") << "6" << 5.0 << int(ReturnQuantity::AboveIssued) << 0.0;
+        QTest::newRow("a fraction") << "1.5" << 5.0 << int(ReturnQuantity::Fraction) << 0.0;
+        QTest::newRow("zero") << "0" << 5.0 << int(ReturnQuantity::Invalid) << 0.0;
+        QTest::newRow("nothing") << "" << 5.0 << int(ReturnQuantity::Invalid) << 0.0;
+        QTest::newRow("a point only") << "." << 5.0 << int(ReturnQuantity::Invalid) << 0.0;
+        QTest::newRow("nothing left") << "1" << 0.0 << int(ReturnQuantity::AboveIssued) << 0.0;
+    }
+    void aTypedQuantityIsChecked() {
+        QFETCH(QString, typed);
+        QFETCH(double, returnable);
+        QFETCH(int, check);
+        QFETCH(double, value);
+        double read = -1;
+        QCOMPARE(int(checkReturnQuantity(typed, returnable, &read)), check);
+        QCOMPARE(read, value);
+    }
+
+    void whatIsLeftOnASlipCountsEarlierReturnsAndCorrections() {
+        test::ReturnFixture f;
+        const QString id = QString::fromLatin1(test::ReturnFixture::kInPatient);
+        f.issue("CS0001", "I01", 5, 10);
+        f.issue("CS0001", "I01", 2, 10);
+        f.issue("CS0002", "I01", 9, 10);
+        f.exec("INSERT INTO tbInvStockCard (SummaryCode, IdNum, ItemID, RefNum, Quantity, PostOrReturn) VALUES "
+               "('PC', ?, 'I01', 'CS0001', 3, 2), ('PH', ?, 'I01', 'CS0001', 1, 3), ('PC', 'OTHER', 'I01', 'CS0001', 4, 2)",
+               {id, id});
+        QCOMPARE(returnableQuantity(id, " CS0001 ", "I01"), 3.0);
+        QCOMPARE(returnableQuantity(id, "CS0002", "I01"), 9.0);
+        QCOMPARE(returnableQuantity(id, "CS0003", "I01"), 0.0);
+    }
+
+    void whichLinesTheSavePosts() {
+        EntryLines lines(returnColumns(ReturnTwin::inPatientWindow()));
+        lines.reset(4);
+        lines.edit(1, [](EntryLine& l) { l.chargeSlip = "CS0001"; });
+        lines.edit(2, [](EntryLine& l) {
+            l.chargeSlip = "CS0001";
+            l.itemCode = "I01";
+            l.issued = 2;
+            l.amount = Currency::fromDouble(21);
+        });
+        lines.edit(3, [](EntryLine& l) {
+            l.chargeSlip = "CS0002";
+            l.itemCode = "I02";
+            l.issued = 0;
+        });
+        // A line holding only its slip is blank.
+        QVERIFY(lines.line(1).isBlank());
+        QVERIFY(!canSaveReturnLine(lines.line(1)));
+        QVERIFY(canSaveReturnLine(lines.line(2)));
+        QVERIFY(!canSaveReturnLine(lines.line(3)));
+        QVERIFY(canSaveReturn(lines));
+        QCOMPARE(invalidReturnRow(lines), 3);
+        QCOMPARE(zeroValueRow(lines), 3);
+        QCOMPARE(returnLinePosition(lines, " I01", "CS0001 "), 2);
+        QCOMPARE(returnLinePosition(lines, "I01", "CS0002"), 0);
+        QCOMPARE(lines.text(2, rcol::Amount), QString("21.00"));
+        QCOMPARE(lines.text(2, rcol::OrigAmount), QString("21.00"));
+        QCOMPARE(lines.text(2, rcol::ChargeSlip), QString("CS0001"));
+        QCOMPARE(lines.totalText(), QString("21.00"));
+    }
+};
+
+TABLORA_TEST(ReturnRules)
+#include "tst_ReturnRules.moc"

@@ -1,0 +1,519 @@
+#include "ReturnFixture.h"
+#include "app/clsPharmaSwitches.h"
+#include "platform/AppError.h"
+#include "platform/FlexGrid.h"
+#include "reports/Report.h"
+#include "reports/ReportPainter.h"
+#include "returns/ReturnGrid.h"
+#include "returns/frmReturn.h"
+#include "shared/entry/EntryLines.h"
+#include "shared/entry/GridCellEditor.h"
+#include "support/SourcePaths.h"
+#include "support/TestRegistry.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTest>
+#include <QToolButton>
+
+using namespace tablora;
+
+namespace {
+const QString kInPatient = QString::fromLatin1(test::ReturnFixture::kInPatient);
+const QString kOutPatient = QString::fromLatin1(test::ReturnFixture::kOutPatient);
+
+struct Printed {
+    QStringList texts;
+    Printed() { setPrintSink([this](Report& r) { texts << r.document().text(); }); }
+    ~Printed() { setPrintSink({}); }
+};
+
+const ReturnTwin& twinOf(bool inPatient) {
+    return inPatient ? ReturnTwin::inPatientWindow() : ReturnTwin::outPatientWindow();
+}
+
+void open(frmReturn& w, int mode) {
+    w.ReturnOrAdjustment = qint16(mode);
+    w.Form_Load();
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+}
+
+void find(frmReturn& w, const QString& id) {
+    w.txtFind->setFocus();
+    w.txtFind->selectAll();
+    QTest::keyClicks(w.txtFind, id);
+    QTest::keyClick(w.txtFind, Qt::Key_Return);
+}
+
+// Chooses a charge slip on a line through its "..." list.
+void chooseSlip(frmReturn& w, int row, const QString& slip) {
+    w.flexMSEntry->setCurrentCell(row - 1, rcol::ChargeSlip);
+    test::pickRow(slip);
+    w.cmdEntry->click();
+}
+
+// Chooses an item on a line through its "..." list (of the line's slip, or of every slip).
+void chooseItem(frmReturn& w, int row, const QString& words) {
+    w.flexMSEntry->setCurrentCell(row - 1, rcol::Code);
+    test::pickRow(words);
+    w.cmdEntry->click();
+}
+
+void typeQuantity(frmReturn& w, int row, const QString& quantity) {
+    w.flexMSEntry->setCurrentCell(row - 1, rcol::Quantity);
+    w.txtEntry->clear();
+    QTest::keyClicks(w.txtEntry, quantity);
+    QTest::keyClick(w.txtEntry, Qt::Key_Return);
+}
+
+// Finds the patient and fills line 1 with 2 of I01 from slip CS0001.
+void fillReturn(frmReturn& w, bool inPatient) {
+    find(w, inPatient ? kInPatient : kOutPatient);
+    if (inPatient) {
+        chooseItem(w, 1, "CS0001  I01");
+    } else {
+        chooseSlip(w, 1, "CS0001");
+        chooseItem(w, 1, "I01");
+    }
+    typeQuantity(w, 1, "2");
+    w.txtRemarks->setPlainText("WRONG STRENGTH");
+}
+
+int stockCardLines(test::Fixture& f) { return f.count("tbInvStockCard"); }
+}  // namespace
+
+class ReturnWindow : public QObject {
+    Q_OBJECT
+private slots:
+    void init() { test::useSourceReports(); }
+
+    void returnsAndCorrectionsPostEndToEnd_data() {
+        QTest::addColumn<bool>("inPatient");
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<bool>("print");
+        QTest::newRow("in-patient return, print") << true << 1 << true;
+        QTest::newRow("in-patient correction") << true << 2 << false;
+        QTest::newRow("out-patient return") << false << 1 << false;
+        QTest::newRow("out-patient correction, print") << false << 2 << true;
+    }
+    void returnsAndCorrectionsPostEndToEnd() {
+        QFETCH(bool, inPatient);
+        QFETCH(int, mode);
+        QFETCH(bool, print);
+        test::ReturnFixture f;
+        const QString id = inPatient ? kInPatient : kOutPatient;
+        f.issue("CS0001", "I01", 5, 10.5, id);
+        // A discharged account that billing opened for late charges.
+        f.exec(inPatient ? "UPDATE PATIENT_DATA..tbPatient SET DCRDate = '2026-12-11', LateCharges = 1 WHERE IDNum = ?"
+                         : "UPDATE PATIENT_DATA..tbOutPatient SET dcrdate = '2026-12-11', LateCharges = 1 WHERE IDNum = ?",
+               {id});
+        Printed printed;
+        frmReturn w(twinOf(inPatient));
+        open(w, mode);
+        fillReturn(w, inPatient);
+        QCOMPARE(w.lines->text(1, rcol::Amount), QString("21.00"));
+        QVERIFY(w.cmdSave->isEnabled());
+        if (print) QTest::mouseClick(w.cmdPrintSave, Qt::LeftButton);
+        else QTest::mouseClick(w.cmdSave, Qt::LeftButton);
+
+        const QString number = mode == 1 ? "CM0000001" : "AS0000001";
+        Recordset rs = f.db().open("SELECT * FROM tbInvStockCard WHERE CreditMemoNum = ?", {number});
+        QVERIFY(!rs.eof());
+        QCOMPARE(rs.RecordCount(), 1);
+        QCOMPARE(rs.value("PostOrReturn").toInt(), mode == 1 ? 2 : 3);
+        QCOMPARE(rs.text("RevenueID"), QString(mode == 1 ? "PC" : ""));
+        QCOMPARE(rs.text("ItemType"), QString(mode == 1 ? "C" : ""));
+        QCOMPARE(rs.text("RefNum"), QString("CS0001"));
+        QCOMPARE(rs.value("Quantity").toDouble(), 2.0);
+        QCOMPARE(rs.value("QuantityRec").toDouble(), 5.0);
+        QCOMPARE(rs.value("Amount").toDouble(), 21.0);
+        QCOMPARE(rs.text("RequestByID"), QString("D1"));
+        QCOMPARE(rs.text("RoomID"), QString(inPatient ? "101" : "OPD"));
+        QCOMPARE(rs.text("InOut"), QString(inPatient ? "" : "O"));
+        QCOMPARE(rs.text("Remarks"), QString("WRONG STRENGTH"));
+        QCOMPARE(rs.text("Sequence"), QString("WS-TEST"));
+        if (mode == 1) QCOMPARE(f.onHand("I01"), 52.0);
+        QCOMPARE(mode == 1 ? gDrug->Drug.Chargeslip.CurrentCreditMemo() : gDrug->Drug.Chargeslip.CurrentAdjustmentSlip(),
+                 QString(mode == 1 ? "CM0000002" : "AS0000002"));
+        QCOMPARE(f.scalar(inPatient ? "SELECT LateCharges FROM PATIENT_DATA..tbPatient WHERE IDNum = ?"
+                                    : "SELECT LateCharges FROM PATIENT_DATA..tbOutPatient WHERE IDNum = ?",
+                          {id})
+                     .toInt(),
+                 0);
+        // Ready for the next patient.
+        QVERIFY(w.lines->allBlank());
+        QVERIFY(!w.cmdSave->isEnabled());
+        QVERIFY(w.txtFind->text().isEmpty());
+        QCOMPARE(printed.texts.size(), print ? 1 : 0);
+        if (print) {
+            const QString slip = printed.texts.first();
+            QVERIFY2(slip.contains(mode == 1 ? "CREDIT MEMO" : "ADJUSTMENT SLIP"), qPrintable(slip));
+            QVERIFY(slip.contains(number));
+            QVERIFY(slip.contains("PARACETAMOL 500 MG"));
+            QVERIFY(slip.contains("WRONG STRENGTH"));
+            QVERIFY(slip.contains(inPatient ? "O'BRIEN, MARK T" : "REYES, LIZA M"));
+        }
+    }
+
+    void aLineReturnsNoMoreThanIsLeftOnItsSlip() {
+        test::ReturnFixture f;
+        f.issue("CS0001", "I01", 5, 10);
+        f.issue("CS0002", "I01", 4, 10);
+        frmReturn w(ReturnTwin::inPatientWindow());
+        open(w, 1);
+        find(w, kInPatient);
+        chooseItem(w, 1, "CS0001  I01");
+        QCOMPARE(w.lines->text(1, rcol::Quantity), QString("5"));
+        typeQuantity(w, 1, "3");
+        w.txtRemarks->setPlainText("EXTRA");
+        w.cmdSave_Click();
+        QCOMPARE(f.count("tbInvStockCard", "PostOrReturn = 2"), 1);
+
+        find(w, kInPatient);
+        chooseItem(w, 1, "CS0001  I01");
+        QCOMPARE(w.lines->text(1, rcol::Quantity), QString("2"));
+        typeQuantity(w, 1, "3");
+        QCOMPARE(Prompt::shownTexts().last(), QString("Quantity returned is greater than quantity issued."));
+        QCOMPARE(w.lines->text(1, rcol::Quantity), QString("2"));
+        // The other slip of the same item has its own limit.
+        chooseItem(w, 2, "CS0002  I01");
+        typeQuantity(w, 2, "4");
+        QCOMPARE(w.lines->text(2, rcol::Quantity), QString("4"));
+
+        // Another workstation takes back one more of the first slip before this save.
+        f.exec("INSERT INTO tbInvStockCard (SummaryCode, IdNum, ItemID, RefNum, Quantity, PostOrReturn, CreditMemoNum) "
+               "VALUES ('PC', ?, 'I01', 'CS0001', 1, 2, 'CM0000099')",
+               {kInPatient});
+        const int before = stockCardLines(f);
+        const QString counter = f.creditMemoCounter();
+        w.txtRemarks->setPlainText("EXTRA");
+        w.cmdSave_Click();
+        QCOMPARE(Prompt::shownTexts().last(), QString("Quantity returned is greater than quantity issued."));
+        QCOMPARE(stockCardLines(f), before);
+        QCOMPARE(f.creditMemoCounter(), counter);
+        QCOMPARE(w.flexMSEntry->Row(), 1);
+        QVERIFY(w.cmdSave->isEnabled());
+    }
+
+    void refusalsWriteNothing_data() {
+        QTest::addColumn<bool>("inPatient");
+        QTest::addColumn<QString>("refusal");
+        QTest::addColumn<QString>("message");
+        const QString zero = "Please check the quantity or amount of the entered items. Some entries have zero value!";
+        for (bool in : {true, false}) {
+            const char* who = in ? "in-patient" : "out-patient";
+            QTest::addRow("%s no remarks", who) << in << "remarks" << "Please enter reason/remarks for returning the Medicine(s).";
+            QTest::addRow("%s no doctor", who) << in << "doctor" << "pls add requesting doctor..";
+            QTest::addRow("%s zero amount", who) << in << "zero" << zero;
+            QTest::addRow("%s access code refused", who) << in << "access" << "Invalid Password.";
+        }
+    }
+    void refusalsWriteNothing() {
+        QFETCH(bool, inPatient);
+        QFETCH(QString, refusal);
+        QFETCH(QString, message);
+        test::ReturnFixture f;
+        const QString id = inPatient ? kInPatient : kOutPatient;
+        f.issue("CS0001", "I01", 5, refusal == "zero" ? 0 : 10.5, id);
+        gHasValidation = refusal == "access";
+        frmReturn w(twinOf(inPatient));
+        open(w, 1);
+        fillReturn(w, inPatient);
+        if (refusal == "remarks") w.txtRemarks->clear();
+        if (refusal == "doctor") w.txtDocCode->clear();
+        if (refusal == "access") test::accessCode(false);
+        const QString counter = f.creditMemoCounter();
+        w.cmdPrintSave_Click();
+        gHasValidation = false;
+        QCOMPARE(Prompt::shownTexts().last(), message);
+        QCOMPARE(stockCardLines(f), 1);
+        QCOMPARE(f.count("tbPharmaCMPrint"), 0);
+        QCOMPARE(f.creditMemoCounter(), counter);
+        QCOMPARE(w.lines->line(1).itemCode, QString("I01"));
+    }
+
+    void aRefusedLookUpOrAnEditedIdClearsTheLines() {
+        test::ReturnFixture f;
+        f.issue("CS0001", "I01", 5, 10);
+        f.exec("INSERT INTO PATIENT_DATA..tbPatient (IDNum, HospNum, AccountNum, DoctorID, RoomID, BillingDate) "
+               "VALUES ('2026000202', 'H1', 'H1', 'D1', '101', '2026-12-12')");
+        frmReturn w(ReturnTwin::inPatientWindow());
+        open(w, 1);
+        find(w, kInPatient);
+        chooseItem(w, 1, "CS0001  I01");
+        QVERIFY(w.cmdSave->isEnabled());
+        find(w, "2026000202");
+        QCOMPARE(Prompt::shownTexts().last(),
+                 QString("Patient's bill has been closed today.  Please verify with Billing section."));
+        QVERIFY(w.lines->allBlank());
+        QVERIFY(!w.cmdSave->isEnabled());
+        QVERIFY(w.patientId().isEmpty());
+        w.cmdSave_Click();
+        QCOMPARE(stockCardLines(f), 1);
+
+        find(w, kInPatient);
+        chooseItem(w, 1, "CS0001  I01");
+        QVERIFY(!w.lines->allBlank());
+        QTest::keyClicks(w.txtFind, "9");
+        QVERIFY(w.lines->allBlank());
+        QVERIFY(!w.cmdSave->isEnabled());
+        QVERIFY(w.cmdFind->isEnabled());
+    }
+
+    void lookUpChecks_data() {
+        QTest::addColumn<QString>("setup");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("not found") << "" << "Patient number not found!";
+        QTest::newRow("discharged, closed") << "UPDATE PATIENT_DATA..tbPatient SET DCRDate = '2026-12-10', LateCharges = 0"
+                                            << "The Patient's account is not open for Late Charges. Kindly coordinate with "
+                                               "the PARS Section!";
+        QTest::newRow("billed, no supervisor") << "UPDATE PATIENT_DATA..tbPatient SET BillingDate = '2026-12-01'"
+                                               << "Patient bill is closed.  You are not allowed to enter charges.";
+        QTest::newRow("cleared") << "INSERT INTO BILLING..tbBillPatientStatus (IDNum, ClearanceDate) VALUES "
+                                    "('2026000201', '2026-12-11')"
+                                 << "The Patient is already cleared.  Please verify with Billing section.";
+    }
+    void lookUpChecks() {
+        QFETCH(QString, setup);
+        QFETCH(QString, message);
+        test::ReturnFixture f;
+        if (!setup.isEmpty()) f.exec(setup);
+        frmReturn w(ReturnTwin::inPatientWindow());
+        open(w, 1);
+        if (message.startsWith("Patient bill")) test::accessCode(false);
+        find(w, setup.isEmpty() ? "2026999999" : kInPatient);
+        QCOMPARE(Prompt::shownTexts().last(), message);
+        QVERIFY(!w.flexMSEntry->isEnabled());
+        QVERIFY(w.patientId().isEmpty());
+    }
+
+    void theVerifierIsTheSupervisorOfThisLookUpOnly() {
+        test::ReturnFixture f;
+        f.issue("CS0001", "I01", 5, 10);
+        f.exec("UPDATE PATIENT_DATA..tbPatient SET BillingDate = '2026-12-01'");
+        f.exec("INSERT INTO PATIENT_DATA..tbPatient (IDNum, HospNum, AccountNum, DoctorID, RoomID) "
+               "VALUES ('2026000203', 'H1', 'H1', 'D1', '101')");
+        f.issue("CS0003", "I02", 2, 10, "2026000203");
+        frmReturn w(ReturnTwin::inPatientWindow());
+        open(w, 1);
+        test::accessCode(true);
+        find(w, kInPatient);
+        QVERIFY(w.flexMSEntry->isEnabled());
+        chooseItem(w, 1, "CS0001  I01");
+        w.txtRemarks->setPlainText("BILLED");
+        w.cmdSave_Click();
+        QCOMPARE(f.scalar("SELECT VerifyID FROM tbInvStockCard WHERE CreditMemoNum = 'CM0000001'").toString(), QString("S01"));
+
+        find(w, "2026000203");
+        chooseItem(w, 1, "CS0003  I02");
+        w.txtRemarks->setPlainText("NOT BILLED");
+        w.cmdSave_Click();
+        QCOMPARE(f.scalar("SELECT ISNULL(VerifyID, '') FROM tbInvStockCard WHERE CreditMemoNum = 'CM0000002'").toString(),
+                 QString());
+    }
+
+    void aFailureMidSaveLeavesNothing() {
+        test::ReturnFixture f;
+        f.issue("CS0001", "I01", 5, 10);
+        f.issue("CS0001", "I02", 5, 10);
+        f.exec("UPDATE PATIENT_DATA..tbPatient SET DCRDate = '2026-12-11', LateCharges = 1");
+        frmReturn w(ReturnTwin::inPatientWindow());
+        open(w, 1);
+        find(w, kInPatient);
+        chooseItem(w, 1, "CS0001  I01");
+        chooseItem(w, 2, "CS0001  I02");
+        w.txtRemarks->setPlainText("FAULT");
+        f.exec("CREATE TRIGGER trNoAmoxicillin BEFORE INSERT ON tbInvStockCard WHEN NEW.ItemID = 'I02' "
+               "BEGIN SELECT RAISE(ABORT, 'disk full'); END");
+        w.cmdPrintSave_Click();
+        QVERIFY(programEndRequested());
+        clearProgramEndRequest();
+        QCOMPARE(Prompt::shown().last().title, QString("Application Error"));
+        QVERIFY(Prompt::shown().last().text.startsWith("disk full"));
+        QCOMPARE(stockCardLines(f), 2);
+        QCOMPARE(f.onHand("I01"), 50.0);
+        QCOMPARE(f.creditMemoCounter(), QString("CM0000001"));
+        QCOMPARE(f.scalar("SELECT LateCharges FROM PATIENT_DATA..tbPatient").toInt(), 1);
+        QCOMPARE(f.count("tbPharmaCMPrint"), 0);
+    }
+
+    void linesNotKeptAtTheLocationAreReportedAndKept() {
+        test::ReturnFixture f;
+        f.issue("CS0001", "I01", 5, 10);
+        f.issue("CS0001", "I02", 5, 10);
+        Printed printed;
+        frmReturn w(ReturnTwin::outPatientWindow());
+        open(w, 1);
+        f.exec("UPDATE tbInvStockCard SET IdNum = ?", {kOutPatient});
+        find(w, kOutPatient);
+        chooseSlip(w, 1, "CS0001");
+        chooseItem(w, 1, "I01");
+        typeQuantity(w, 1, "1");
+        chooseSlip(w, 2, "CS0001");
+        chooseItem(w, 2, "I02");
+        typeQuantity(w, 2, "2");
+        f.exec("DELETE FROM tbInvent WHERE ItemID = 'I02'");
+        w.txtRemarks->setPlainText("MOVED");
+        w.cmdPrintSave_Click();
+        QCOMPARE(f.count("tbInvStockCard", "PostOrReturn = 2"), 1);
+        QVERIFY(Prompt::shownTexts().last().contains("I02"));
+        QVERIFY(w.lines->line(1).isBlank());
+        QCOMPARE(w.lines->line(2).itemCode, QString("I02"));
+        QCOMPARE(printed.texts.size(), 1);
+        QVERIFY(printed.texts.first().contains("PARACETAMOL"));
+        QVERIFY(!printed.texts.first().contains("AMOXICILLIN"));
+
+        // With nothing left to post, nothing is saved or printed.
+        w.cmdPrintSave_Click();
+        QCOMPARE(Prompt::shownTexts().last(), QString("Not successfully saved. pls check the encoded data."));
+        QCOMPARE(f.count("tbInvStockCard", "PostOrReturn = 2"), 1);
+        QCOMPARE(printed.texts.size(), 1);
+        QCOMPARE(f.creditMemoCounter(), QString("CM0000002"));
+    }
+
+    void theEditorTakesOnlyWhatEachColumnAllows_data() {
+        QTest::addColumn<bool>("inPatient");
+        QTest::newRow("in-patient") << true;
+        QTest::newRow("out-patient") << false;
+    }
+    void theEditorTakesOnlyWhatEachColumnAllows() {
+        QFETCH(bool, inPatient);
+        test::ReturnFixture f;
+        f.issue("CS0001", "I01", 50, 10, inPatient ? kInPatient : kOutPatient);
+        frmReturn w(twinOf(inPatient));
+        open(w, 1);
+        fillReturn(w, inPatient);
+        w.flexMSEntry->setCurrentCell(0, rcol::Quantity);
+        w.txtEntry->clear();
+        QTest::keyClicks(w.txtEntry, "1%a2");
+        QCOMPARE(w.txtEntry->text(), QString("12"));
+        QTest::keyClicks(w.txtEntry, "3456");
+        QCOMPARE(w.txtEntry->text(), QString("12345"));
+        w.flexMSEntry->setCurrentCell(0, rcol::Code);
+        QTest::keyClicks(w.txtEntry, "x");
+        QCOMPARE(w.txtEntry->text(), QString("I01"));
+        w.flexMSEntry->setCurrentCell(1, rcol::ChargeSlip);
+        QTest::keyClicks(w.txtEntry, "cs9");
+        QCOMPARE(w.txtEntry->text(), QString(inPatient ? "CS9" : ""));
+        QCOMPARE(w.txtEntry->isReadOnly(), !inPatient);
+    }
+
+    void aFilledCodeConfirmedAgainKeepsItsLine() {
+        test::ReturnFixture f;
+        f.issue("CS0001", "I01", 5, 10);
+        f.issue("CS0002", "I01", 3, 12);
+        frmReturn w(ReturnTwin::inPatientWindow());
+        open(w, 1);
+        find(w, kInPatient);
+        chooseItem(w, 1, "CS0002  I01");
+        typeQuantity(w, 1, "2");
+        const int shown = Prompt::shown().size();
+        w.flexMSEntry->setCurrentCell(0, rcol::Code);
+        QTest::keyClick(w.txtEntry, Qt::Key_Return);
+        QCOMPARE(Prompt::shown().size(), shown);
+        const EntryLine& line = w.lines->line(1);
+        QCOMPARE(line.chargeSlip, QString("CS0002"));
+        QCOMPARE(line.issuedQuantity(), 2.0);
+        QCOMPARE(w.lines->text(1, rcol::Amount), QString("24.00"));
+    }
+
+    void cancelRequestAndClosingWithUnsavedLines() {
+        test::ReturnFixture f;
+        f.issue("CS0001", "I01", 5, 10);
+        frmReturn w(ReturnTwin::inPatientWindow());
+        open(w, 1);
+        find(w, kInPatient);
+        chooseItem(w, 1, "CS0001  I01");
+        Prompt::queueAnswer(Prompt::Answer::No);
+        QTest::keyClick(&w, Qt::Key_Escape);
+        QCOMPARE(Prompt::shownTexts().last(), QString("You have unsaved entry.  Do you wish to exit?"));
+        QVERIFY(w.isVisible());
+        w.flexMSEntry->setCurrentCell(0, rcol::Description);
+        Prompt::queueAnswer(Prompt::Answer::Yes);
+        w.cmdClearRow_Click();
+        QCOMPARE(Prompt::shownTexts().last(), QString("Are you sure to delete the request?"));
+        QVERIFY(w.lines->line(1).isBlank());
+        QCOMPARE(w.lines->line(1).chargeSlip, QString());
+        QVERIFY(!w.cmdSave->isEnabled());
+        const int shown = Prompt::shown().size();
+        QTest::keyClick(&w, Qt::Key_Escape);
+        QCOMPARE(Prompt::shown().size(), shown);
+        QVERIFY(!w.isVisible());
+    }
+
+    void aQuantityScrolledAwayIsDropped() {
+        test::ReturnFixture f;
+        f.issue("CS0001", "I01", 5, 10);
+        frmReturn w(ReturnTwin::inPatientWindow());
+        open(w, 1);
+        find(w, kInPatient);
+        chooseItem(w, 1, "CS0001  I01");
+        w.flexMSEntry->setCurrentCell(0, rcol::Quantity);
+        w.txtEntry->clear();
+        QTest::keyClicks(w.txtEntry, "4");
+        w.flexMSEntry->verticalScrollBar()->setValue(w.flexMSEntry->verticalScrollBar()->maximum());
+        QVERIFY(!w.txtEntry->isVisible());
+        QCOMPARE(w.lines->text(1, rcol::Quantity), QString("5"));
+    }
+
+    void theUpDownStepsWithinTheEditorsRange_data() {
+        QTest::addColumn<QString>("start");
+        QTest::addColumn<bool>("up");
+        QTest::addColumn<QString>("result");
+        QTest::newRow("up") << "3" << true << "4";
+        QTest::newRow("down") << "3" << false << "2";
+        QTest::newRow("down from 0") << "0" << false << "0";
+        QTest::newRow("up from empty") << "" << true << "1";
+        QTest::newRow("down keeps a fraction") << "2.5" << false << "1.5";
+        QTest::newRow("past 16 bits") << "40000" << true << "40001";
+        QTest::newRow("at the longest") << "99999" << true << "99999";
+    }
+    void theUpDownStepsWithinTheEditorsRange() {
+        QFETCH(QString, start);
+        QFETCH(bool, up);
+        QFETCH(QString, result);
+        test::ReturnFixture f;
+        f.issue("CS0001", "I01", 5, 10);
+        frmReturn w(ReturnTwin::inPatientWindow());
+        open(w, 1);
+        find(w, kInPatient);
+        chooseItem(w, 1, "CS0001  I01");
+        w.flexMSEntry->setCurrentCell(0, rcol::Quantity);
+        w.txtEntry->setText(start);
+        (up ? w.UpDown->upButton : w.UpDown->downButton)->click();
+        QCOMPARE(w.txtEntry->text(), result);
+    }
+
+    void thePharmacyChooserSetsTheLinesLocationOnly() {
+        test::ReturnFixture f;
+        f.exec("INSERT INTO PATIENT_DATA..tbHospitalInfo (Seafarer) VALUES (1)");
+        PharmaSwitches().Load(f.db(), QString());
+        f.issue("CS0001", "I01", 5, 10);
+        f.exec("INSERT INTO tbInvent (ItemID, LocationID, OnHand) VALUES ('I01', '109', 7)");
+        frmReturn w(ReturnTwin::inPatientWindow());
+        open(w, 1);
+        find(w, kInPatient);
+        w.flexMSEntry->setCurrentCell(0, rcol::Code);
+        test::pickRow("CS0001  I01");
+        Prompt::queueDialog([](QDialog* d) {
+            d->findChild<QWidget*>("Option1_1")->setProperty("checked", true);
+            QMetaObject::invokeMethod(d->findChild<QPushButton*>("Command1"), "click");
+        });
+        w.cmdEntry->click();
+        QCOMPARE(w.lines->line(1).locationId, QString("109"));
+        QCOMPARE(w.lines->text(1, rcol::Stock), QString("7"));
+        QCOMPARE(gLocationID, QString("20"));
+        w.txtRemarks->setPlainText("SPECIAL");
+        w.cmdSave_Click();
+        QCOMPARE(f.scalar("SELECT LocationID FROM tbInvStockCard WHERE PostOrReturn = 2").toString(), QString("109"));
+        f.exec("DELETE FROM PATIENT_DATA..tbHospitalInfo");
+        PharmaSwitches().Load(f.db(), QString());
+    }
+};
+
+TABLORA_TEST(ReturnWindow)
+#include "tst_ReturnWindow.moc"

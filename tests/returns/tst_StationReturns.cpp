@@ -1,0 +1,334 @@
+#include "ReturnFixture.h"
+#include "app/frmShift.h"
+#include "platform/AppError.h"
+#include "platform/FlexGrid.h"
+#include "reports/Report.h"
+#include "reports/ReportPainter.h"
+#include "reports/frmView.h"
+#include "returns/frmListPharmaCommunication.h"
+#include "returns/frmPostReturn.h"
+#include "shared/entry/EntryLines.h"
+#include "shared/entry/GridCellEditor.h"
+#include "support/SourcePaths.h"
+#include "support/TestRegistry.h"
+
+#include <QDateEdit>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+
+using namespace tablora;
+
+namespace {
+const QString kInPatient = QString::fromLatin1(test::ReturnFixture::kInPatient);
+const QString kOutPatient = QString::fromLatin1(test::ReturnFixture::kOutPatient);
+
+struct Printed {
+    QStringList texts;
+    Printed() { setPrintSink([this](Report& r) { texts << r.document().text(); }); }
+    ~Printed() { setPrintSink({}); }
+};
+
+// One row of a station's return request.
+void request(test::Fixture& f, const QString& memo, const QString& slip, const QString& item, double issued, double returned,
+             const QString& patient = kInPatient, const QVariant& status = QString(), int posted = 0) {
+    f.exec("INSERT INTO tbPharmaCommunication (CreditMemo, ChargeSlip, ItemID, HospNum, IDNum, RevenueID, qtyi, qtyr, Amount, "
+           "userid, Remarks, isPosted, RecordStatus, StationID, TransDate) "
+           "VALUES (?, ?, ?, 'H1', ?, 'PC', ?, ?, 99, 'N01', 'NOT GIVEN', ?, ?, 'NS1', '2026-12-12 06:40:00')",
+           {memo, slip, item, patient, issued, returned, posted, status});
+}
+
+void nurse(test::Fixture& f) {
+    f.exec("INSERT INTO PASSWORD..tbPasswordMaster (EmployeeID, LastName, FirstName, MiddleName) "
+           "VALUES ('N01', 'LOPEZ', 'ANA', 'M')");
+}
+
+void open(frmPostReturn& w, const QString& memo = "NCM1", const QString& patient = kInPatient) {
+    w.IDNum = patient;
+    w.HospNum = "H1";
+    w.CMSlip = memo;
+    w.PatientName = "O'BRIEN, MARK";
+    w.Form_Load();
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+}
+
+int rowOf(frmPostReturn& w, const QString& item) {
+    for (int row = 1; row < w.lines->Rows(); ++row)
+        if (w.lines->line(row).itemCode == item) return row;
+    return 0;
+}
+
+void typeReturned(frmPostReturn& w, int row, const QString& quantity) {
+    QTest::mouseClick(w.flexMSEntry->viewport(), Qt::LeftButton, {},
+                      w.flexMSEntry->visualRect(w.flexMSEntry->model()->index(row - 1, 2)).center());
+    QVERIFY(w.txtEntry->isVisible());
+    w.txtEntry->clear();
+    QTest::keyClicks(w.txtEntry, quantity);
+    QTest::keyClick(w.txtEntry, Qt::Key_Return);
+}
+
+int requestRows(test::Fixture& f, const QString& where = "1 = 1") { return f.count("tbPharmaCommunication", where); }
+}  // namespace
+
+class StationReturns : public QObject {
+    Q_OBJECT
+private slots:
+    void init() { test::useSourceReports(); }
+
+    void aStationReturnPostsEndToEnd() {
+        test::ReturnFixture f;
+        nurse(f);
+        frmShift::Shift = 2;
+        f.issue("CS0001", "I01", 5, 10.5);
+        f.issue("CS0001", "I02", 4, 20);
+        request(f, "NCM1", "CS0001", "I01", 5, 3);
+        request(f, "NCM1", "CS0001", "I02", 4, 1);
+        Printed printed;
+        frmPostReturn w;
+        open(w);
+        QCOMPARE(w.lblPatientType->text(), QString("IN PATIENT"));
+        QCOMPARE(w.lblPatInfo[0]->text(), QString("LOPEZ, ANA M"));
+        QCOMPARE(w.txtRemarks->toPlainText(), QString("NOT GIVEN"));
+        const int paracetamol = rowOf(w, "I01");
+        QCOMPARE(w.lines->text(paracetamol, 7), QString("31.50"));
+        QCOMPARE(w.txtTotal->text(), QString("51.5"));
+        typeReturned(w, paracetamol, "2");
+        QCOMPARE(w.lines->text(paracetamol, 5), QString("2"));
+        QCOMPARE(w.txtTotal->text(), QString("41"));
+        Prompt::queueAnswer(Prompt::Answer::Ok);
+        QTest::mouseClick(w.cmdPrintSave, Qt::LeftButton);
+        QCOMPARE(w.result(), int(QDialog::Accepted));
+
+        Recordset rs = f.db().open("SELECT * FROM tbInvStockCard WHERE PostOrReturn = 2 ORDER BY ItemID");
+        QCOMPARE(rs.RecordCount(), 2);
+        QCOMPARE(rs.text("CreditMemoNum"), QString("NCM1"));
+        QCOMPARE(rs.text("SummaryCode"), QString("PC"));
+        QCOMPARE(rs.value("Quantity").toDouble(), 2.0);
+        QCOMPARE(rs.value("QuantityRec").toDouble(), 5.0);
+        QCOMPARE(rs.value("Amount").toDouble(), 21.0);
+        QCOMPARE(rs.value("Shift").toInt(), 2);
+        QCOMPARE(rs.text("RoomID"), QString("101"));
+        QCOMPARE(rs.text("RequestByID"), QString("D1"));
+        QCOMPARE(rs.text("Remarks"), QString("NOT GIVEN"));
+        QCOMPARE(f.onHand("I01"), 52.0);
+        QCOMPARE(f.creditMemoCounter(), QString("CM0000002"));
+        QCOMPARE(requestRows(f, "isPosted = 1 AND RecordStatus = 'C' AND ProcessBy = '1001' AND CreditMemo = 'NCM1'"), 2);
+        QCOMPARE(f.scalar("SELECT qtyr FROM tbPharmaCommunication WHERE ItemID = 'I01'").toDouble(), 3.0);
+        QCOMPARE(printed.texts.size(), 1);
+        QVERIFY2(printed.texts.first().contains("NCM1"), qPrintable(printed.texts.first()));
+        QVERIFY(printed.texts.first().contains("PARACETAMOL 500 MG"));
+        QVERIFY(printed.texts.first().contains("NOT GIVEN"));
+        frmShift::Shift = 0;
+    }
+
+    void aFailureMidSaveLeavesNothing() {
+        test::ReturnFixture f;
+        f.issue("CS0001", "I01", 5, 10);
+        f.issue("CS0001", "I02", 5, 10);
+        request(f, "NCM1", "CS0001", "I01", 5, 3);
+        request(f, "NCM1", "CS0001", "I02", 5, 3);
+        frmPostReturn w;
+        open(w);
+        f.exec("CREATE TRIGGER trNoAmoxicillin BEFORE INSERT ON tbInvStockCard WHEN NEW.ItemID = 'I02' "
+               "BEGIN SELECT RAISE(ABORT, 'disk full'); END");
+        Prompt::queueAnswer(Prompt::Answer::Ok);
+        w.cmdSave_Click();
+        QVERIFY(programEndRequested());
+        clearProgramEndRequest();
+        QCOMPARE(f.count("tbInvStockCard", "PostOrReturn = 2"), 0);
+        QCOMPARE(requestRows(f, "ISNULL(isPosted, 0) = 0 AND ISNULL(RecordStatus, '') = ''"), 2);
+        QCOMPARE(f.creditMemoCounter(), QString("CM0000001"));
+        QCOMPARE(f.onHand("I01"), 50.0);
+    }
+
+    void hiddenRowsAreListedOrLeftOut() {
+        test::ReturnFixture f;
+        f.item("I03", "CEFALEXIN", "250 MG", 0);
+        f.exec("DELETE FROM tbInvent WHERE ItemID = 'I03'");
+        request(f, "NCM1", "CS0001", "I01", 5, 3, kInPatient, QVariant());
+        request(f, "NCM1", "CS0001", "I03", 2, 2);
+        request(f, "NCM1", "CS0001", "I02", 2, 2, kInPatient, "R");
+        request(f, "NCM1", "CS0002", "I02", 2, 2, kInPatient, "C", 1);
+        request(f, "NCM1", "CS0001", "I02", 2, 2, "2026000299");
+        frmPostReturn w;
+        open(w);
+        QCOMPARE(w.lines->Rows() - 1, 2);
+        QVERIFY(rowOf(w, "I01"));
+        QVERIFY(rowOf(w, "I03"));
+        QCOMPARE(w.lines->text(rowOf(w, "I03"), 6), QString());
+    }
+
+    void refusalsWriteNothing_data() {
+        QTest::addColumn<QString>("refusal");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("closed for late charges") << "late" << "Account is not available for late charges. Contact PARS section!";
+        QTest::newRow("no remarks") << "remarks" << "Input remarks!";
+        QTest::newRow("nothing returned") << "zero" << "Invalid quantity!";
+        QTest::newRow("no charged amount") << "amount"
+                                           << "Please check the quantity or amount of the entered items. Some entries "
+                                              "have zero value!";
+        QTest::newRow("more than is left") << "limit" << "Invalid Qty";
+        QTest::newRow("no credit memo") << "memo" << "The request has no credit memo number. Nothing was saved.";
+    }
+    void refusalsWriteNothing() {
+        QFETCH(QString, refusal);
+        QFETCH(QString, message);
+        test::ReturnFixture f;
+        f.issue("CS0001", "I01", 5, refusal == "amount" ? 0 : 10);
+        const QString memo = refusal == "memo" ? "" : "NCM1";
+        request(f, memo, "CS0001", "I01", 5, refusal == "zero" ? 0 : 3);
+        if (refusal == "late") f.exec("UPDATE PATIENT_DATA..tbPatient SET DCRDate = '2026-12-10', LateCharges = 0");
+        frmPostReturn w;
+        open(w, memo);
+        if (refusal == "remarks") w.txtRemarks->setPlainText("  ");
+        // Another workstation took back 3 of the 5 meanwhile.
+        if (refusal == "limit")
+            f.exec("INSERT INTO tbInvStockCard (SummaryCode, IdNum, ItemID, RefNum, Quantity, PostOrReturn, CreditMemoNum) "
+                   "VALUES ('PH', ?, 'I01', 'CS0001', 3, 3, 'AS0000009')",
+                   {kInPatient});
+        const int lines = f.count("tbInvStockCard");
+        Prompt::queueAnswer(Prompt::Answer::Ok);
+        w.cmdSave_Click();
+        QVERIFY(Prompt::shownTexts().contains(message));
+        QCOMPARE(f.count("tbInvStockCard"), lines);
+        QCOMPARE(requestRows(f, "ISNULL(isPosted, 0) = 0"), 1);
+        QCOMPARE(f.creditMemoCounter(), QString("CM0000001"));
+        QVERIFY(w.isVisible());
+    }
+
+    void linesReturnedAlreadyAreNotPostedTwice() {
+        test::ReturnFixture f;
+        f.issue("CS0001", "I01", 5, 10);
+        f.exec("INSERT INTO tbInvStockCard (SummaryCode, IdNum, ItemID, RefNum, Quantity, PostOrReturn, CreditMemoNum) "
+               "VALUES ('PC', ?, 'I01', 'CS0001', 1, 2, 'CM0000077')",
+               {kInPatient});
+        request(f, "NCM1", "CS0001", "I01", 5, 3);
+        Printed printed;
+        frmPostReturn w;
+        open(w);
+        Prompt::queueAnswer(Prompt::Answer::Ok);
+        w.cmdPrintSave_Click();
+        QCOMPARE(w.lines->text(1, 8), QString("RETURNED"));
+        QVERIFY(Prompt::shownTexts().contains("Some items are already returned."));
+        QCOMPARE(f.count("tbInvStockCard", "PostOrReturn = 2"), 1);
+        QCOMPARE(requestRows(f), 0);
+        QCOMPARE(f.creditMemoCounter(), QString("CM0000001"));
+        QCOMPARE(printed.texts.size(), 0);
+        QCOMPARE(w.result(), int(QDialog::Accepted));
+    }
+
+    void aStationNumberInUseGivesWayToTheCounter() {
+        test::ReturnFixture f;
+        f.issue("CS0001", "I01", 5, 10);
+        f.exec("INSERT INTO tbInvStockCard (SummaryCode, IdNum, ItemID, RefNum, Quantity, PostOrReturn, CreditMemoNum) "
+               "VALUES ('PC', 'OTHER', 'I02', 'CS0009', 1, 2, 'NCM1')");
+        request(f, "NCM1", "CS0001", "I01", 5, 3);
+        frmPostReturn w;
+        open(w);
+        Prompt::queueAnswer(Prompt::Answer::Ok);
+        w.cmdSave_Click();
+        QCOMPARE(f.scalar("SELECT CreditMemoNum FROM tbInvStockCard WHERE IdNum = ? AND PostOrReturn = 2", {kInPatient}).toString(),
+                 QString("CM0000001"));
+        QCOMPARE(f.creditMemoCounter(), QString("CM0000002"));
+        QCOMPARE(requestRows(f, "CreditMemo = 'CM0000001' AND isPosted = 1"), 1);
+        QCOMPARE(w.txtCMSlip->text(), QString("CM0000001 "));
+    }
+
+    void removedLinesAndCancelledRequestsTouchOnlyThisPatientsOpenRows() {
+        test::ReturnFixture f;
+        f.issue("CS0001", "I01", 5, 10);
+        f.issue("CS0001", "I02", 5, 10);
+        request(f, "NCM1", "CS0001", "I01", 5, 3);
+        request(f, "NCM1", "CS0001", "I02", 5, 3);
+        request(f, "NCM1", "CS0001", "I01", 5, 3, "2026000299");
+        request(f, "NCM1", "CS0001", "I02", 5, 3, kInPatient, "R");
+        {
+            frmPostReturn w;
+            open(w);
+            w.flexMSEntry->setCurrentCell(rowOf(w, "I02") - 1, 1);
+            Prompt::queueAnswer(Prompt::Answer::Ok);
+            w.cmdRemoveItem_Click();
+            QCOMPARE(w.lines->Rows() - 1, 1);
+            Prompt::queueAnswer(Prompt::Answer::Ok);
+            w.cmdSave_Click();
+        }
+        QCOMPARE(requestRows(f, "ItemID = 'I02' AND ISNULL(RecordStatus, '') = ''"), 0);
+        QCOMPARE(requestRows(f, "ItemID = 'I02' AND RecordStatus = 'R'"), 1);
+        QCOMPARE(requestRows(f, "IDNum = '2026000299'"), 1);
+
+        request(f, "NCM2", "CS0001", "I02", 5, 1);
+        request(f, "NCM2", "CS0001", "I02", 5, 1, "2026000299");
+        frmPostReturn w;
+        open(w, "NCM2");
+        Prompt::queueAnswer(Prompt::Answer::Ok);
+        w.cmdClearRow_Click();
+        QCOMPARE(requestRows(f, "CreditMemo = 'NCM2'"), 1);
+        QCOMPARE(requestRows(f, "CreditMemo = 'NCM2' AND IDNum = '2026000299'"), 1);
+        QCOMPARE(f.count("tbInvStockCard", "PostOrReturn = 2"), 1);
+    }
+
+    void theQuantityEditorTakesWholeNumbersUpToTheIssued() {
+        test::ReturnFixture f;
+        f.issue("CS0001", "I01", 5, 10);
+        request(f, "NCM1", "CS0001", "I01", 5, 3);
+        frmPostReturn w;
+        open(w);
+        typeReturned(w, 1, "6");
+        QCOMPARE(Prompt::shownTexts().last(), QString("Invalid Qty"));
+        QCOMPARE(w.lines->text(1, 5), QString("3"));
+        typeReturned(w, 1, "0");
+        QCOMPARE(Prompt::shownTexts().last(), QString("Invalid Qty"));
+        w.txtEntry->clear();
+        QTest::keyClicks(w.txtEntry, "4a-");
+        QCOMPARE(w.txtEntry->text(), QString("4"));
+        QTest::keyClick(w.txtEntry, Qt::Key_Return);
+        QCOMPARE(w.lines->text(1, 5), QString("4"));
+        QCOMPARE(w.lines->text(1, 7), QString("40.00"));
+        QVERIFY(!w.txtEntry->isVisible());
+    }
+
+    void confirmingACreditMemoAndPrintingTheList() {
+        test::ReturnFixture f;
+        nurse(f);
+        request(f, "NCM1", "CS0001", "I01", 5, 3);
+        request(f, "NCM1", "CS0001", "I02", 4, 1);
+        request(f, "NCM1", "CS0001", "I01", 5, 3, "2026000299");
+        frmListPharmaCommunication w;
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QCOMPARE(w.gdList->Rows() - 1, 3);
+        QCOMPARE(w.gdList->TextMatrix(0, 3), QString("CreditMemo"));
+        int row = 1;
+        while (w.gdList->TextMatrix(row, 0) != kInPatient) ++row;
+        w.gdList->setCurrentCell(row - 1, 0);
+        QString memoReport;
+        Prompt::queueAnswer(Prompt::Answer::Yes);
+        Prompt::queueDialog([&](QDialog* d) { memoReport = static_cast<frmView*>(d)->report()->document().text(); });
+        w.cmdConfirm_Click();
+        QVERIFY(Prompt::shownTexts().contains("Transaction successfully confirmed."));
+        QCOMPARE(f.count("tbPharmaCommunication", "IDNum = ? AND RecordStatus = 'C' AND ProcessBy = '1001'", {kInPatient}), 2);
+        QCOMPARE(f.count("tbPharmaCommunication", "IDNum = '2026000299' AND ISNULL(RecordStatus, '') = ''"), 1);
+        QVERIFY2(memoReport.contains("NCM1") && memoReport.contains("PARACETAMOL"), qPrintable(memoReport));
+        QCOMPARE(w.gdList->Rows() - 1, 1);
+
+        w.optRet->click();
+        QCOMPARE(w.gdList->Rows() - 1, 2);
+        w.gdList->setCurrentCell(0, 0);
+        w.cmdConfirm_Click();
+        QVERIFY(Prompt::shownTexts().last().endsWith("is already confirmed."));
+
+        QString listReport;
+        Prompt::queueDialog([&](QDialog* d) { listReport = static_cast<frmView*>(d)->report()->document().text(); });
+        w.cmdPrint_Click();
+        QCOMPARE(w.ReportType, QString("2"));
+        QVERIFY2(listReport.contains("List of Returned Credit Memo by Station"), qPrintable(listReport));
+        QVERIFY(listReport.contains("NCM1"));
+    }
+};
+
+TABLORA_TEST(StationReturns)
+#include "tst_StationReturns.moc"
