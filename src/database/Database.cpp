@@ -74,6 +74,7 @@ std::unique_ptr<Database> Database::openEmbedded(const QString& folder, bool wit
     if (!inMemory) useRollbackJournals(*db);
     db->registerSqliteFunctions();
     if (!schemaExists(*db)) createSchema(*db, withDemoData);
+    else if (!inMemory && !schemaIsCurrent(*db)) upgradeSchema(*db);
     return db;
 }
 

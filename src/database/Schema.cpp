@@ -65,6 +65,71 @@ QString resourceText(const QString& path) {
 }
 }  // namespace
 
+namespace {
+QStringList columnsOf(Database& db, const QString& schema, const QString& table) {
+    QStringList names;
+    Recordset rs = db.open(QStringLiteral("SELECT name FROM pragma_table_info(?, ?)"), {table, schema});
+    for (; !rs.eof(); rs.MoveNext()) names << rs.text(QStringLiteral("name")).toLower();
+    return names;
+}
+
+// The columns db/schema gives a database's tables that its file lacks, as
+// ALTER statements. The script is run into an empty in-memory database to read them.
+QStringList missingColumns(Database& db, const QString& name, const QString& script) {
+    const QString schema = name == databaseNames().first() ? QStringLiteral("main") : name;
+    db.execute(QStringLiteral("ATTACH DATABASE ':memory:' AS schema_probe"));
+    QStringList alters;
+    try {
+        db.runScript(script, QStringLiteral("schema_probe"));
+        Recordset tables = db.open(QStringLiteral("SELECT name FROM schema_probe.sqlite_master WHERE type = 'table'"));
+        for (; !tables.eof(); tables.MoveNext()) {
+            const QString table = tables.text(QStringLiteral("name"));
+            const QStringList have = columnsOf(db, schema, table);
+            if (have.isEmpty()) continue;  // a new table: the script creates it whole
+            Recordset wanted = db.open(QStringLiteral("SELECT name, type, dflt_value FROM pragma_table_info(?, 'schema_probe')"),
+                                       {table});
+            for (; !wanted.eof(); wanted.MoveNext()) {
+                const QString column = wanted.text(QStringLiteral("name"));
+                if (have.contains(column.toLower())) continue;
+                QString alter = QStringLiteral("ALTER TABLE %1.%2 ADD COLUMN %3 %4")
+                                    .arg(schema, table, column, wanted.text(QStringLiteral("type")));
+                const QString fallback = wanted.text(QStringLiteral("dflt_value"));
+                if (!fallback.isEmpty()) alter += QStringLiteral(" DEFAULT ") + fallback;
+                alters << alter;
+            }
+        }
+    } catch (...) {
+        db.execute(QStringLiteral("DETACH DATABASE schema_probe"));
+        throw;
+    }
+    db.execute(QStringLiteral("DETACH DATABASE schema_probe"));
+    return alters;
+}
+}  // namespace
+
+// A stamp of db/schema, kept in the INVENTORY file: a folder stamped otherwise was made by another version.
+static int schemaStamp() {
+    QString all;
+    for (const QString& name : databaseNames()) all += resourceText(QStringLiteral(":/db/schema/%1.sql").arg(name));
+    return int(qHash(all, 0) & 0x7fffffff);
+}
+
+static void stampSchema(Database& db) { db.execute(QStringLiteral("PRAGMA main.user_version = %1").arg(schemaStamp())); }
+
+bool schemaIsCurrent(Database& db) { return db.scalar(QStringLiteral("PRAGMA main.user_version")).toInt() == schemaStamp(); }
+
+void upgradeSchema(Database& db) {
+    QStringList alters;
+    for (const QString& name : databaseNames())
+        alters += missingColumns(db, name, resourceText(QStringLiteral(":/db/schema/%1.sql").arg(name)));
+    UnitOfWork work(db);
+    for (const QString& alter : alters) db.execute(alter);
+    for (const QString& name : databaseNames())
+        db.runScript(resourceText(QStringLiteral(":/db/schema/%1.sql").arg(name)), name);
+    work.commit();
+    stampSchema(db);
+}
+
 void createSchema(Database& db, bool withDemoData) {
     UnitOfWork work(db);
     for (const QString& name : databaseNames())
@@ -76,6 +141,7 @@ void createSchema(Database& db, bool withDemoData) {
         }
     }
     work.commit();
+    stampSchema(db);
 }
 
 }  // namespace tablora

@@ -16,5 +16,10 @@ bool schemaExists(Database& db);
 void useRollbackJournals(Database& db);
 // Creates every table of db/schema, and adds db/demo when asked, in one transaction.
 void createSchema(Database& db, bool withDemoData);
+// Whether the folder was made or last brought up to date from this db/schema.
+bool schemaIsCurrent(Database& db);
+// Brings a folder made by an earlier version up to db/schema: the tables,
+// columns and indexes it lacks are added; nothing is removed or changed.
+void upgradeSchema(Database& db);
 
 }  // namespace tablora

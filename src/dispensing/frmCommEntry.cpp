@@ -7,6 +7,7 @@
 #include "database/Database.h"
 #include "shared/entry/GridCellEditor.h"
 #include "dispensing/RequestGrid.h"
+#include "dispensing/RequestHeader.h"
 #include "shared/entry/EntryGrid.h"
 #include "shared/entry/EntryLines.h"
 #include "platform/AppError.h"
@@ -36,14 +37,6 @@
 namespace tablora {
 
 namespace {
-QLabel* boxLabel(QWidget* parent) {
-    auto* label = new QLabel(parent);
-    label->setFrameShape(QFrame::Panel);
-    label->setFrameShadow(QFrame::Sunken);
-    label->setMinimumWidth(60);
-    return label;
-}
-
 QPushButton* button(const QString& name, const QString& caption, const QString& tip, QWidget* parent) {
     auto* b = new QPushButton(caption, parent);
     b->setObjectName(name);
@@ -165,62 +158,20 @@ QWidget* frmCommEntry::buildLegends() {
 }
 
 QWidget* frmCommEntry::buildHeader() {
-    fraPatInfo = new QGroupBox(QStringLiteral("Patient Information"), this);
-    fraPatInfo->setObjectName(QStringLiteral("fraPatInfo"));
-    auto* grid = new QGridLayout(fraPatInfo);
-    for (int i = 0; i <= 10; ++i) lblPatInfo << named(boxLabel(fraPatInfo), QStringLiteral("lblPatInfo_%1").arg(i));
-    auto caption = [this](const QString& text) { return new QLabel(text, fraPatInfo); };
-    auto place = [&](int r, int c, const QString& text, QWidget* field, int span = 1) {
-        grid->addWidget(caption(text), r, c);
-        grid->addWidget(field, r, c + 1, 1, span);
-    };
-    auto* admissionCaption = caption(QStringLiteral("&Admission No."));
-    // With a buddy the access key is underlined instead of shown as "&".
-    admissionCaption->setBuddy(lblPatInfo[7]);
-    grid->addWidget(admissionCaption, 0, 0);
-    grid->addWidget(lblPatInfo[7], 0, 1);
-    place(0, 2, QStringLiteral("Hospital No."), lblPatInfo[0]);
-    place(0, 4, QStringLiteral("Charge Slip"), lblPatInfo[5]);
-    place(0, 6, QStringLiteral("Total Charges"), lblPatInfo[6]);
-    place(1, 0, QStringLiteral("Name"), lblPatInfo[2], 3);
-    place(1, 4, QStringLiteral("Station"), lblPatInfo[1], 3);
-    auto* doctor = new QWidget(fraPatInfo);
-    auto* doctorRow = new QHBoxLayout(doctor);
-    doctorRow->setContentsMargins(0, 0, 0, 0);
-    txtDocCode = new QLineEdit(doctor);
-    txtDocCode->setObjectName(QStringLiteral("txtDocCode"));
-    txtDocCode->setMaximumWidth(80);
-    cmdDocCode = button(QStringLiteral("cmdDocCode"), QStringLiteral("..."), {}, doctor);
-    cmdDocCode->setFixedWidth(24);
-    doctorRow->addWidget(txtDocCode);
-    doctorRow->addWidget(cmdDocCode);
-    doctorRow->addWidget(lblPatInfo[3], 1);
-    place(2, 0, QStringLiteral("Doctor"), doctor, 3);
-    place(2, 4, QStringLiteral("Room No."), lblPatInfo[4]);
-    place(2, 6, QStringLiteral("C/O"), lblPatInfo[8]);
-    place(3, 0, QStringLiteral("Age"), lblPatInfo[9]);
-    place(3, 2, QStringLiteral("Sex"), lblPatInfo[10]);
-    lblTargetLocationCaption = named(caption(QStringLiteral("LocationID:")), QStringLiteral("lblTargetLocationCaption"));
-    lblTargetLocationID = named(boxLabel(fraPatInfo), QStringLiteral("lblTargetLocationID"));
-    grid->addWidget(lblTargetLocationCaption, 3, 4);
-    grid->addWidget(lblTargetLocationID, 3, 5);
-    lblRoomClass = named(new QLabel(fraPatInfo), QStringLiteral("lblRoomClass"));
-    lblMarkUp = named(new QLabel(fraPatInfo), QStringLiteral("lblMarkUp"));
-    for (QLabel* l : {lblRoomClass, lblMarkUp}) {
-        l->setStyleSheet(QStringLiteral("color: red;"));
-        l->hide();
-    }
-    grid->addWidget(lblRoomClass, 3, 6);
-    grid->addWidget(lblMarkUp, 3, 7);
-    // The senior-citizen block is filled but never shown.
-    chkSenior = new QCheckBox(QStringLiteral("&Senior Citizen"), fraPatInfo);
-    chkSenior->setObjectName(QStringLiteral("chkSenior"));
+    const RequestHeader h = buildRequestHeader(this);
+    fraPatInfo = h.fraPatInfo;
+    lblPatInfo = h.lblPatInfo;
+    txtDocCode = h.txtDocCode;
+    cmdDocCode = h.cmdDocCode;
+    lblTargetLocationCaption = h.lblTargetLocationCaption;
+    lblTargetLocationID = h.lblTargetLocationID;
+    lblRoomClass = h.lblRoomClass;
+    lblMarkUp = h.lblMarkUp;
+    chkSenior = h.chkSenior;
+    txtDiscount = h.txtDiscount;
+    lblRoomClass->hide();
+    lblMarkUp->hide();
     chkSenior->setEnabled(false);
-    chkSenior->hide();
-    txtDiscount = new QLineEdit(fraPatInfo);
-    txtDiscount->setObjectName(QStringLiteral("txtDiscount"));
-    txtDiscount->setMaxLength(3);
-    txtDiscount->hide();
     txtDiscount->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9%']*")), txtDiscount));
     connect(txtDiscount, &QLineEdit::returnPressed, this, &frmCommEntry::txtDiscount_DblClick);
     connect(txtDocCode, &QLineEdit::returnPressed, this, [this] {

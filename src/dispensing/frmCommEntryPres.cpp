@@ -1,4 +1,5 @@
 #include "dispensing/frmCommEntryPres.h"
+#include "dispensing/RequestHeader.h"
 #include "app/AccountChecks.h"
 #include "app/GridUtils.h"
 #include "app/ItemLookups.h"
@@ -38,15 +39,6 @@ namespace tablora {
 namespace {
 const QString kWindow = QStringLiteral("frmCommEntryPres");
 QString handlerName(const char* name) { return QStringLiteral("prjTablora.frmCommEntryPres.") + QLatin1String(name); }
-
-QLabel* boxLabel(QWidget* parent, const QString& name) {
-    auto* label = new QLabel(parent);
-    label->setObjectName(name);
-    label->setFrameShape(QFrame::Panel);
-    label->setFrameShadow(QFrame::Sunken);
-    label->setMinimumWidth(60);
-    return label;
-}
 
 QPushButton* button(const QString& name, const QString& caption, const QString& tip, QWidget* parent) {
     auto* b = new QPushButton(caption, parent);
@@ -90,60 +82,17 @@ bool frmCommEntryPres::open(const QMap<QString, QString>& properties) {
 }
 
 QWidget* frmCommEntryPres::buildHeader() {
-    fraPatInfo = new QGroupBox(QStringLiteral("Patient Information"), this);
-    fraPatInfo->setObjectName(QStringLiteral("fraPatInfo"));
-    auto* grid = new QGridLayout(fraPatInfo);
-    for (int i = 0; i <= 10; ++i) lblPatInfo << boxLabel(fraPatInfo, QStringLiteral("lblPatInfo_%1").arg(i));
-    auto caption = [this](const QString& text) { return new QLabel(text, fraPatInfo); };
-    auto place = [&](int r, int c, const QString& text, QWidget* field, int span = 1) {
-        grid->addWidget(caption(text), r, c);
-        grid->addWidget(field, r, c + 1, 1, span);
-    };
-    auto* admissionCaption = caption(QStringLiteral("&Admission No."));
-    admissionCaption->setBuddy(lblPatInfo[7]);
-    grid->addWidget(admissionCaption, 0, 0);
-    grid->addWidget(lblPatInfo[7], 0, 1);
-    place(0, 2, QStringLiteral("Hospital No."), lblPatInfo[0]);
-    place(0, 4, QStringLiteral("Charge Slip"), lblPatInfo[5]);
-    place(0, 6, QStringLiteral("Total Charges"), lblPatInfo[6]);
-    place(1, 0, QStringLiteral("Name"), lblPatInfo[2], 3);
-    place(1, 4, QStringLiteral("Station"), lblPatInfo[1], 3);
-    auto* doctor = new QWidget(fraPatInfo);
-    auto* doctorRow = new QHBoxLayout(doctor);
-    doctorRow->setContentsMargins(0, 0, 0, 0);
-    txtDocCode = new QLineEdit(doctor);
-    txtDocCode->setObjectName(QStringLiteral("txtDocCode"));
-    txtDocCode->setMaximumWidth(80);
-    cmdDocCode = button(QStringLiteral("cmdDocCode"), QStringLiteral("..."), {}, doctor);
-    cmdDocCode->setFixedWidth(24);
-    doctorRow->addWidget(txtDocCode);
-    doctorRow->addWidget(cmdDocCode);
-    doctorRow->addWidget(lblPatInfo[3], 1);
-    place(2, 0, QStringLiteral("Doctor"), doctor, 3);
-    place(2, 4, QStringLiteral("Room No."), lblPatInfo[4]);
-    place(2, 6, QStringLiteral("C/O"), lblPatInfo[8]);
-    place(3, 0, QStringLiteral("Age"), lblPatInfo[9]);
-    place(3, 2, QStringLiteral("Sex"), lblPatInfo[10]);
-    lblTargetLocationCaption = caption(QStringLiteral("LocationID:"));
-    lblTargetLocationCaption->setObjectName(QStringLiteral("lblTargetLocationCaption"));
-    lblTargetLocationID = boxLabel(fraPatInfo, QStringLiteral("lblTargetLocationID"));
-    grid->addWidget(lblTargetLocationCaption, 3, 4);
-    grid->addWidget(lblTargetLocationID, 3, 5);
-    lblRoomClass = new QLabel(fraPatInfo);
-    lblRoomClass->setObjectName(QStringLiteral("lblRoomClass"));
-    lblMarkUp = new QLabel(fraPatInfo);
-    lblMarkUp->setObjectName(QStringLiteral("lblMarkUp"));
-    for (QLabel* l : {lblRoomClass, lblMarkUp}) l->setStyleSheet(QStringLiteral("color: red;"));
-    grid->addWidget(lblRoomClass, 3, 6);
-    grid->addWidget(lblMarkUp, 3, 7);
-    // The senior-citizen state is kept here, never shown.
-    chkSenior = new QCheckBox(QStringLiteral("&Senior Citizen"), fraPatInfo);
-    chkSenior->setObjectName(QStringLiteral("chkSenior"));
-    chkSenior->hide();
-    txtDiscount = new QLineEdit(fraPatInfo);
-    txtDiscount->setObjectName(QStringLiteral("txtDiscount"));
-    txtDiscount->setMaxLength(3);
-    txtDiscount->hide();
+    const RequestHeader h = buildRequestHeader(this);
+    fraPatInfo = h.fraPatInfo;
+    lblPatInfo = h.lblPatInfo;
+    txtDocCode = h.txtDocCode;
+    cmdDocCode = h.cmdDocCode;
+    lblTargetLocationCaption = h.lblTargetLocationCaption;
+    lblTargetLocationID = h.lblTargetLocationID;
+    lblRoomClass = h.lblRoomClass;
+    lblMarkUp = h.lblMarkUp;
+    chkSenior = h.chkSenior;
+    txtDiscount = h.txtDiscount;
     return fraPatInfo;
 }
 
