@@ -12,6 +12,7 @@
 #include "shared/clsEmployeeReg.h"
 #include "shared/entry/EntryLines.h"
 #include "shared/entry/GridCellEditor.h"
+#include "shared/frmOverStock.h"
 #include "suite/CompanyPicker.h"
 #include "suite/CompanyService.h"
 #include "suite/DosagePicker.h"
@@ -27,6 +28,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
+#include <QListWidget>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -103,6 +105,23 @@ void commitCell(frmEmployee& w, int row, int c, const QString& text) {
     w.editor->openOn(row, c);
     w.txtEntry->setText(text);
     QTest::keyClick(w.txtEntry, Qt::Key_Return);
+}
+
+// Answers the over-stock question with "Find Substitute Drug".
+void chooseSubstitute(QDialog* d) {
+    auto* question = static_cast<frmOverStock*>(d);
+    while (question->highlighted() != 2) question->UpDown(false);
+    QTest::keyClick(question, Qt::Key_Return);
+}
+
+// Picks the item of that code in the drug list.
+Prompt::DialogHandler pickDrug(const QString& code) {
+    return [code](QDialog* d) {
+        auto* list = d->findChild<QListWidget*>(QStringLiteral("lstItems"));
+        for (int i = 0; i < list->count(); ++i)
+            if (list->item(i)->data(Qt::UserRole).toString() == code) list->setCurrentRow(i);
+        d->accept();
+    };
 }
 
 struct Printed {
@@ -224,6 +243,67 @@ private slots:
                          {QStringLiteral("Saved and Print Request under Patient : LUNA, ROSA M  | Reference# : ") + slip}),
                  1);
         QVERIFY(w.lblPatInfo[0]->text().isEmpty());
+    }
+
+    void substituteRunsTheFullItemEntry_data() {
+        QTest::addColumn<QString>("substitute");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("itemAfter");
+        QTest::newRow("priced as an entered item") << "100001" << "" << "100001";
+        QTest::newRow("already on another line") << "100002" << "The same medicine was already requested" << "100003";
+    }
+    void substituteRunsTheFullItemEntry() {
+        QFETCH(QString, substitute);
+        QFETCH(QString, message);
+        QFETCH(QString, itemAfter);
+        EmployeeFixture f;
+        f.item("100003", "IBUPROFEN", "200 MG", 5, 2);
+        frmEmployee w;
+        openOnVisit(w);
+        enterLine(w, 1, QStringLiteral("100002"), QStringLiteral("1"));
+        commitCell(w, 2, empcol::Code, QStringLiteral("100003"));
+        commitCell(w, 2, empcol::Dosage, QStringLiteral("TID"));
+        Prompt::reset();
+        Prompt::queueDialog(chooseSubstitute);
+        Prompt::queueDialog(pickDrug(substitute));
+        commitCell(w, 2, empcol::Quantity, QStringLiteral("5"));
+        const EntryLine& line = w.lines->line(2);
+        QCOMPARE(line.itemCode, itemAfter);
+        QCOMPARE(line.overStockChoice, QStringLiteral("Find Substitute Drug"));
+        if (message.isEmpty()) {
+            // The substitute's price and stock; its quantity is entered afresh.
+            QCOMPARE(line.unitPrice.value_or(0), 12.5);
+            QCOMPARE(line.stock.value_or(0), 500.0);
+            QVERIFY(!line.issued);
+            QCOMPARE(w.lines->text(2, empcol::Amount), QStringLiteral("0.00"));
+        } else {
+            QVERIFY(Prompt::shownTexts().contains(message));
+            QCOMPARE(line.issuedQuantity(), 3.0);
+        }
+    }
+
+    void cancelRequestMovesTheLinesUpAndBlanksTheLast() {
+        EmployeeFixture f;
+        frmEmployee w;
+        openOnVisit(w);
+        enterLine(w, 1, QStringLiteral("100001"), QStringLiteral("4"));
+        enterLine(w, 2, QStringLiteral("100002"), QStringLiteral("1"));
+        w.flexMSEntry->setCurrentCell(0, empcol::Code);
+        Prompt::queueAnswer(Prompt::Answer::Yes);
+        QTest::mouseClick(w.cmdClearRow, Qt::LeftButton);
+        QCOMPARE(w.lines->line(1).itemCode, QStringLiteral("100002"));
+        QVERIFY(w.lines->line(2).isBlank());
+        QCOMPARE(w.lines->text(2, empcol::Number), QStringLiteral(" 2"));
+        QCOMPARE(w.lblNet->text(), QStringLiteral(" 20.00"));
+        QCOMPARE(f.count("tbInvUserLog", "LogText = 'Cancelled Request ItemID# : 100001 |  under Patient : LUNA, ROSA M'"), 1);
+        // The last line has none below it: cancelling it leaves it blank.
+        EntryLine last = w.lines->line(1);
+        w.lines->setLine(kEmployeeLines, last);
+        w.flexMSEntry->setCurrentCell(kEmployeeLines - 1, empcol::Code);
+        Prompt::queueAnswer(Prompt::Answer::Yes);
+        QTest::mouseClick(w.cmdClearRow, Qt::LeftButton);
+        QVERIFY(w.lines->line(kEmployeeLines).isBlank());
+        QCOMPARE(w.lines->Rows(), kEmployeeLines + 1);
     }
 
     void incompleteLineRefused() {
