@@ -73,10 +73,9 @@ bool ReturnPosting::postRow(int row) {
     card.locationId = location;
     card.roomId = m_header.roomNumber;
     card.shift = frmShift::Shift;
-    if (m_header.correction) {
-        // A correction names no revenue: the component's default summary code applies.
-        card.summaryCode = QStringLiteral("PH");
-    } else {
+    // A correction adjusts what was charged and names no revenue or summary code:
+    // it moves no stock, where a return brings the quantity back.
+    if (!m_header.correction) {
         card.revenueId = QStringLiteral("PC");
         card.summaryCode = QStringLiteral("PC");
         card.itemType = QStringLiteral("C");

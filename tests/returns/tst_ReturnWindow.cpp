@@ -136,7 +136,9 @@ private slots:
         QCOMPARE(rs.text("InOut"), QString(inPatient ? "" : "O"));
         QCOMPARE(rs.text("Remarks"), QString("WRONG STRENGTH"));
         QCOMPARE(rs.text("Sequence"), QString("WS-TEST"));
-        if (mode == 1) QCOMPARE(f.onHand("I01"), 52.0);
+        // A return brings the stock back; a correction adjusts the charge and moves no stock.
+        QCOMPARE(f.onHand("I01"), mode == 1 ? 52.0 : 50.0);
+        QCOMPARE(rs.text("SummaryCode"), QString(mode == 1 ? "PC" : ""));
         QCOMPARE(mode == 1 ? gDrug->Drug.Chargeslip.CurrentCreditMemo() : gDrug->Drug.Chargeslip.CurrentAdjustmentSlip(),
                  QString(mode == 1 ? "CM0000002" : "AS0000002"));
         QCOMPARE(f.scalar(inPatient ? "SELECT LateCharges FROM PATIENT_DATA..tbPatient WHERE IDNum = ?"
