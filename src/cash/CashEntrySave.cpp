@@ -9,6 +9,7 @@
 #include "app/mdlMain.h"
 #include "cash/frmCashEntry.h"
 #include "cash/frmChangeInvoiceNumber.h"
+#include "cash/frmSISequence.h"
 #include "database/Database.h"
 #include "platform/AppError.h"
 #include "platform/FlexGrid.h"
@@ -150,19 +151,37 @@ bool frmCashEntry::SaveAssessment(bool print, bool preview, const QString& audit
     QVector<AssessmentLine> saved;
     for (int row = 1; row < lines->Rows(); ++row)
         if (!lines->line(row).itemCode.isEmpty()) saved << assessmentLine(lines->line(row), choice, r);
+    const bool standAlone = !preview && PharmaSwitches().PharmacyCashStandAlone();
+    bool numberTaken = false;
     {
         UnitOfWork work(db());
-        mRefNum = preview ? QStringLiteral("PREVIEW") : TakeAssessmentNumber(gPreNumberAssessment);
-        StoreAssessment(mRefNum, h, saved, !preview, true, true);
-        if (!auditPrefix.isEmpty())
-            SaveUserLog(auditPrefix + txtPatName->text().trimmed() + QStringLiteral(" | Assessment# : ") + mRefNum);
-        work.commit();
+        if (preview) mRefNum = QStringLiteral("PREVIEW");
+        else if (standAlone) mRefNum = salesInvoiceNumber(frmSISequence::SISequenceNumber);
+        else mRefNum = TakeAssessmentNumber(gPreNumberAssessment);
+        StoreAssessment(mRefNum, h, saved, !preview && !standAlone, true, true);
+        // The header carries the discount type the last grid row gives.
+        if (standAlone)
+            numberTaken = !PostSalesInvoice(
+                salesInvoice(mRefNum, GetRowDiscountInfo(lines->line(lines->Rows() - 1), choice, r).type), h, saved);
+        if (!numberTaken) {
+            if (!auditPrefix.isEmpty())
+                SaveUserLog(auditPrefix + txtPatName->text().trimmed() + QStringLiteral(" | Assessment# : ") + mRefNum);
+            work.commit();
+        }
+    }
+    if (numberTaken) {
+        // Another cashier sold under it meanwhile: nothing was written; the next free number is offered.
+        Prompt::message(QStringLiteral("SI Sequence Number already used."), QStringLiteral("Tablora"));
+        frmSISequence::SISequenceNumber = nextFreeSISequence(frmSISequence::SISequenceNumber);
+        setSISequenceNumber();
+        return false;
     }
     if (preview) return true;
     if (gPreNumberAssessment) txtRefNum->setText(preNumberText(currentPreNumber()));
     frmChargeslip number(this);
     number.Chargeslip = mRefNum;
     Prompt::exec(&number);
+    if (standAlone) SaveSI();
     return true;
 }
 

@@ -20,6 +20,7 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMenuBar>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -392,6 +393,13 @@ void frmCashEntry::connectHandlers() {
     mnuEditSequenceNumbers->setShortcut(Qt::Key_F1);
     addAction(mnuEditSequenceNumbers);
     on(mnuEditSequenceNumbers, &QAction::triggered, "mnuEditSequenceNumbers_Click", &frmCashEntry::mnuEditSequenceNumbers_Click);
+    mnuChangeSISequenceNum = new QAction(QStringLiteral("Change SI Sequence Number"), this);
+    mnuChangeSISequenceNum->setObjectName(QStringLiteral("mnuChangeSISequenceNum"));
+    mMenus = new QMenuBar(this);
+    mMenus->addAction(mnuChangeSISequenceNum);
+    mMenus->hide();
+    layout()->setMenuBar(mMenus);
+    on(mnuChangeSISequenceNum, &QAction::triggered, "mnuChangeSISequenceNum_Click", &frmCashEntry::mnuChangeSISequenceNum_Click);
 }
 
 void frmCashEntry::Form_Load() {
@@ -442,6 +450,9 @@ void frmCashEntry::Form_Load() {
         mLoading = false;
         const bool standAlone = PharmaSwitches().PharmacyCashStandAlone();
         chkInPatient->setVisible(!standAlone);
+        mMenus->setVisible(standAlone);
+        if (standAlone) setSISequenceNumber();
+        else setWindowTitle(QStringLiteral("Assessment Entry"));
         for (QWidget* w : std::initializer_list<QWidget*>{lblRefund, txtRefund, lblNetOfRefund, txtAmountNetRefund})
             w->setVisible(standAlone);
         SetGenericNameColWidth();

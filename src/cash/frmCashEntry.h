@@ -2,6 +2,7 @@
 #include "cash/AssessmentSave.h"
 #include "cash/CashDiscounts.h"
 #include "cash/CashPricing.h"
+#include "cash/SalesInvoices.h"
 
 #include <QDialog>
 #include <QMap>
@@ -14,6 +15,7 @@ class QFocusEvent;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
+class QMenuBar;
 class QPushButton;
 class QRadioButton;
 
@@ -127,6 +129,8 @@ public:
     QPushButton* cmdClose = nullptr;
     // "Menu" > "Edit Sequence Numbers" (F1).
     QAction* mnuEditSequenceNumbers = nullptr;
+    // "Change SI Sequence Number": shown in stand-alone cash mode only.
+    QAction* mnuChangeSISequenceNum = nullptr;
 
     // State kept between openings.
     QString mRefNum;
@@ -199,6 +203,14 @@ public:
     void PrintAssessSlip(bool inPatient);
     void mnuEditSequenceNumbers_Click();
 
+    // Stand-alone cash mode: the sale is a sales invoice under the cashier's number.
+    void setSISequenceNumber();
+    void mnuChangeSISequenceNum_Click();
+    // The header of the sale in hand under the number.
+    SalesInvoice salesInvoice(const QString& number, const QString& discountType) const;
+    // After a sale: the number is the cashier's last used one, the next free one follows.
+    void SaveSI();
+
 protected:
     void reject() override;
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -228,6 +240,7 @@ private:
     bool leavesTheBox(const QFocusEvent* event) const;
     bool mLoading = false;
     bool mLookingUp = false;
+    QMenuBar* mMenus = nullptr;
 };
 
 }  // namespace tablora

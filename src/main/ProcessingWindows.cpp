@@ -1,5 +1,10 @@
 #include "main/ProcessingWindows.h"
+#include "cash/frmBuildDiscount.h"
+#include "cash/frmCardTransactions.h"
 #include "cash/frmCashEntry.h"
+#include "cash/frmSICancellation.h"
+#include "cash/frmSIRange.h"
+#include "cash/frmSISequence.h"
 #include "dispensing/frmCommEntry.h"
 #include "dispensing/frmCommEntryOP.h"
 #include "dispensing/frmCommEntryPres.h"
@@ -26,6 +31,11 @@ QMap<QString, ProcessingOpener>& openers() {
                                             {QStringLiteral("frmEntry"), &frmEntry::open},
                                             {QStringLiteral("frmEntryOP"), &frmEntryOP::open},
                                             {QStringLiteral("frmCashEntry"), &frmCashEntry::open},
+                                            {QStringLiteral("frmSISequence"), &frmSISequence::open},
+                                            {QStringLiteral("frmSICancellation"), &frmSICancellation::open},
+                                            {QStringLiteral("frmSIRange"), &frmSIRange::open},
+                                            {QStringLiteral("frmCardTransactions"), &frmCardTransactions::open},
+                                            {QStringLiteral("frmBuildDiscount"), &frmBuildDiscount::open},
                                             {QStringLiteral("frmReturn"), &frmReturn::openInPatient},
                                             {QStringLiteral("frmReturnOP"), &frmReturn::openOutPatient},
                                             {QStringLiteral("frmPostReturn"), &frmPostReturn::open},

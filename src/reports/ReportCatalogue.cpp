@@ -65,6 +65,8 @@ const QHash<QString, Getter>& sources() {
          }},
         {"CardNum", [](const frmViewInputs& in) { return in.CardNum.trimmed(); }},
         {"CardType", [](const frmViewInputs& in) { return in.CardTypeID.trimmed(); }},
+        {"RangeStart", [](const frmViewInputs& in) { return in.RangeStart; }},
+        {"RangeEnd", [](const frmViewInputs& in) { return in.RangeEnd; }},
         {"InOrOut", [](const frmViewInputs& in) { return int(in.IN_OR_OUT); }},
         {"Chargeslip", [](const frmViewInputs& in) { return in.Chargeslip; }},
         {"PatientType", [](const frmViewInputs& in) { return in.PatientType; }},
@@ -398,6 +400,10 @@ QVector<Row> rows() {
          "MonthlyIncomeReportPerItem.rpt", {}, monthlyIn, {}, none},
         {97, "OpenMonthlyIncomeReportPerItemOPD", "Monthly Income Report Per Item - (Out-Patient)",
          "MonthlyIncomeReportPerItemOPD.rpt", {}, monthlyIn, {}, none},
+        {98, "OpenCashDailySalesRangeSI", "Pharmacy Cash Sales Report", "CashDailySalesRangeSI.rpt", {},
+         "@STARTSI=RangeStart @ENDSI=RangeEnd USERNAME=SignedIn +H"},
+        {99, "OpenCashDailySalesRangeSummarySI", "Pharmacy Cash Sales Report", "CashDailySalesRangeSummarySI.rpt", {},
+         "@STARTSI=RangeStart @ENDSI=RangeEnd USERNAME=SignedIn +H"},
     };
 }
 

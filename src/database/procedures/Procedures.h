@@ -35,6 +35,7 @@ void registerUnitDoseProcedures(ProcedureRegistry& registry);
 void registerReturnProcedures(ProcedureRegistry& registry);
 void registerCompanyMedsProcedures(ProcedureRegistry& registry);
 void registerEmployeeProcedures(ProcedureRegistry& registry);
+void registerSalesInvoiceProcedures(ProcedureRegistry& registry);
 
 inline void registerAllProcedures(ProcedureRegistry& registry) {
     registerAuditProcedures(registry);
@@ -67,6 +68,7 @@ inline void registerAllProcedures(ProcedureRegistry& registry) {
     registerReturnProcedures(registry);
     registerCompanyMedsProcedures(registry);
     registerEmployeeProcedures(registry);
+    registerSalesInvoiceProcedures(registry);
 }
 
 }  // namespace tablora

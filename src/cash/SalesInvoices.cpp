@@ -1,0 +1,127 @@
+#include "cash/SalesInvoices.h"
+#include "app/GridUtils.h"
+#include "app/StockCardWriter.h"
+#include "app/clsPharmaSwitches.h"
+#include "app/frmShift.h"
+#include "app/PriceLookups.h"
+#include "app/mdlMain.h"
+#include "database/Database.h"
+#include "platform/Numbers.h"
+#include "suite/DrugService.h"
+
+namespace tablora {
+
+namespace {
+const QString kStamp = QStringLiteral("MM/dd/yyyy hh:mm:ss");
+
+bool invoiceStored(const QString& refNum) {
+    return db().scalar(QStringLiteral("SELECT COUNT(*) FROM tbInvSalesInvoice WHERE SINumber = ?"), {refNum}).toInt() > 0;
+}
+
+StockCardLine saleLine(const SalesInvoice& invoice, const AssessmentHeader& h, const AssessmentLine& l, const QDateTime& now) {
+    StockCardLine s;
+    s.summaryCode = QStringLiteral("PH");
+    s.hospNum = h.hospNum;
+    s.idNum = h.idNum;
+    s.itemId = l.item;
+    s.transDate = now.toString(kStamp);
+    s.revenueId = QStringLiteral("PH");
+    s.refNum = invoice.number;
+    s.quantity = ValOrZero(l.quantityText);
+    s.quantityRec = s.quantity;
+    s.amount = l.amount.toDouble();
+    s.userId = h.userId;
+    s.requestById = h.doctorId.trimmed();
+    // A sale is booked at the main pharmacy whatever the workstation's location.
+    s.locationId = QStringLiteral("20");
+    s.remark = l.discountName.left(2);
+    s.inOut = QStringLiteral("O");
+    s.postOrReturn = 1;
+    s.reportDate = now;
+    s.shift = qint16(frmShift::Shift);
+    s.discountRevenueId = l.discountType;
+    s.discount = l.discount.toDouble();
+    s.vatAmount = invoice.scPwd ? l.vat.toDouble() : 0;
+    s.netAmount = l.netAmount.toDouble();
+    return s;
+}
+}  // namespace
+
+QString salesInvoiceNumber(const QString& number) {
+    return QStringLiteral("SI") + QString::number(qint64(numericValue(number))).rightJustified(6, u'0');
+}
+
+QString getSISequence() {
+    Recordset rs = db().call(QStringLiteral("sp_Inv_Get_Sequence_Num"), {gUserCode});
+    const qint64 n = rs.eof() ? 1 : rs.value(QStringLiteral("SequenceNumber")).toLongLong();
+    return QString::number(n).rightJustified(6, u'0');
+}
+
+bool checkSISequence(const QString& number) {
+    return !db().open(QStringLiteral("SELECT RefNum FROM tbInvStockcard WHERE RefNum = ?"), {salesInvoiceNumber(number)}).eof();
+}
+
+void saveOrUpdateSISequence(const QString& number) {
+    db().call(QStringLiteral("sp_Inv_Save_Update_Sequence_Num"), {gUserCode, number.trimmed()});
+}
+
+QString nextFreeSISequence(const QString& number) {
+    qint64 n = qint64(numericValue(number));
+    do ++n;
+    while (checkSISequence(QString::number(n)));
+    return QString::number(n);
+}
+
+bool PostSalesInvoice(const SalesInvoice& invoice, const AssessmentHeader& header, const QVector<AssessmentLine>& lines) {
+    // Checked inside the write lock: a cashier who confirmed the same number meanwhile cannot share it.
+    if (checkSISequence(invoice.number.mid(2)) || invoiceStored(invoice.number)) return false;
+    const QDateTime now = GetServerDate();
+    for (const AssessmentLine& l : lines) {
+        Drug_AddStockCard(saleLine(invoice, header, l, now));
+        if (gInvSwitch106 && IsVATExempt(l.item))
+            db().execute(QStringLiteral("UPDATE tbInvStockcard SET VATExempt = 1 WHERE RefNum = ? AND ItemID = ?"),
+                         {invoice.number, l.item});
+    }
+    db().call(QStringLiteral("sp_Inv_SI_Save"),
+              {invoice.number, invoice.total, invoice.discount, invoice.payee, gUserCode, now.toString(kStamp),
+               invoice.discountType, invoice.refund});
+    saveOrUpdateSISequence(invoice.number.mid(2));
+    return true;
+}
+
+QVector<InvoiceLine> invoiceLines(const QString& number) {
+    QVector<InvoiceLine> lines;
+    for (Recordset rs = db().call(QStringLiteral("sp_Inv_SI_Get_Details"), {number.trimmed()}); !rs.eof(); rs.MoveNext()) {
+        InvoiceLine l;
+        l.item = rs.text(QStringLiteral("ItemID"));
+        l.description = rs.text(QStringLiteral("Description"));
+        l.quantity = rs.value(QStringLiteral("Quantity")).toDouble();
+        l.amount = rs.value(QStringLiteral("Amount")).toDouble();
+        l.discount = rs.value(QStringLiteral("Discount")).toDouble();
+        lines << l;
+    }
+    return lines;
+}
+
+CancelResult CancelSalesInvoice(const QString& number, const QVector<InvoiceLine>& lines) {
+    UnitOfWork work(db());
+    const QVariant cancelled =
+        db().scalar(QStringLiteral("SELECT IFNULL(isCancelled, 0) FROM tbInvSalesInvoice WHERE SINumber = ?"), {number});
+    if (cancelled.isNull()) return CancelResult::NotFound;
+    if (cancelled.toInt() != 0) return CancelResult::AlreadyCancelled;
+    const QString now = GetServerDate().toString(kStamp);
+    for (const InvoiceLine& l : lines) {
+        const qint16 quantity = qint16(-toInt16(l.quantity));
+        // The reversal goes back to the main pharmacy, where the sale took the stock from.
+        gDrug->Drug.AppendStockCard(QVariantList{QString(), QStringLiteral("CASH"), l.item, now, number, quantity, quantity,
+                                                 -l.amount, gUserCode, QString(), QString(), QStringLiteral("20"), QString(),
+                                                 QStringLiteral("OPD"), frmShift::Shift, QStringLiteral("PH"),
+                                                 QStringLiteral("PH"), QString(), QStringLiteral("D"), QString(), QString(),
+                                                 QStringLiteral("O"), 0, 1});
+    }
+    db().call(QStringLiteral("sp_Inv_SI_Cancel"), {number, gUserCode});
+    work.commit();
+    return CancelResult::Cancelled;
+}
+
+}  // namespace tablora

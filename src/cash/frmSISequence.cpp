@@ -1,0 +1,92 @@
+#include "cash/frmSISequence.h"
+#include "app/Messages.h"
+#include "app/mdlMain.h"
+#include "cash/SalesInvoices.h"
+#include "cash/frmCashEntry.h"
+#include "platform/AppError.h"
+#include "platform/Numbers.h"
+#include "platform/Prompt.h"
+
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace tablora {
+
+QString frmSISequence::SISequenceNumber;
+
+namespace {
+const QString kOnlyNumbers = QStringLiteral("This entry can only contain numbers.");
+}
+
+frmSISequence::frmSISequence(QWidget* parent) : QDialog(parent) {
+    setObjectName(QStringLiteral("frmSISequence"));
+    setWindowTitle(QStringLiteral("OR Sequence"));
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    auto* form = new QFormLayout(this);
+    txtCashier = new QLineEdit(this);
+    txtCashier->setObjectName(QStringLiteral("txtCashier"));
+    txtCashier->setReadOnly(true);
+    txtCashier->setEnabled(false);
+    txtORNumber = new QLineEdit(this);
+    txtORNumber->setObjectName(QStringLiteral("txtORNumber"));
+    form->addRow(QStringLiteral("Cashier"), txtCashier);
+    form->addRow(QStringLiteral("OR Number"), txtORNumber);
+    auto* buttons = new QHBoxLayout;
+    cmdOK = new QPushButton(QStringLiteral("OK"), this);
+    cmdOK->setObjectName(QStringLiteral("cmdOK"));
+    cmdOK->setDefault(true);
+    cmdCancel = new QPushButton(QStringLiteral("Cancel"), this);
+    cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
+    buttons->addStretch();
+    buttons->addWidget(cmdOK);
+    buttons->addWidget(cmdCancel);
+    form->addRow(buttons);
+    connect(txtORNumber, &QLineEdit::textEdited, this, &frmSISequence::txtORNumber_Change);
+    connect(cmdOK, &QPushButton::clicked, this, [this] {
+        reportAndEnd(QStringLiteral("prjTablora.frmSISequence.cmdOK_Click"), [this](ErrorScope& s) {
+            s.line(100);
+            cmdOK_Click();
+        });
+    });
+    connect(cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+bool frmSISequence::open(const QMap<QString, QString>&) {
+    frmSISequence dialog(gMainForm);
+    dialog.Form_Load();
+    if (Prompt::exec(&dialog) != QDialog::Accepted) return false;
+    if (!frmCashEntry::instance().isVisible()) frmCashEntry::open({{QStringLiteral("isTransNote"), QStringLiteral("False")}});
+    return false;
+}
+
+void frmSISequence::Form_Load() {
+    reportAndEnd(QStringLiteral("prjTablora.frmSISequence.Form_Load"), [this](ErrorScope& s) {
+        s.line(100);
+        txtCashier->setText(gUserName);
+        txtORNumber->setText(getSISequence());
+    });
+}
+
+void frmSISequence::txtORNumber_Change() {
+    if (!isNumericText(txtORNumber->text())) ShowInfo(kOnlyNumbers);
+}
+
+void frmSISequence::cmdOK_Click() {
+    const QString typed = txtORNumber->text();
+    if (!isNumericText(typed)) {
+        ShowInfo(kOnlyNumbers);
+        txtORNumber->setFocus();
+        return;
+    }
+    if (checkSISequence(typed)) {
+        Prompt::message(QStringLiteral("SI Sequence Number already used."), QStringLiteral("Tablora"), Prompt::Icon::None);
+        txtORNumber->setFocus();
+        return;
+    }
+    SISequenceNumber = typed;
+    accept();
+}
+
+}  // namespace tablora

@@ -1,0 +1,106 @@
+#include "database/Database.h"
+#include "database/ProcedureRegistry.h"
+#include "database/procedures/Procedures.h"
+
+namespace tablora {
+
+namespace {
+
+ProcParam text(const char* name, int size) { return {QString::fromLatin1(name), ParamType::Text, size}; }
+ProcParam number(const char* name) { return {QString::fromLatin1(name), ParamType::Double, 0}; }
+
+const char* const kListColumns =
+    "SELECT SINumber, IFNULL(Payee, '') AS Payee, IFNULL(Total, 0) AS Amount, IFNULL(Discount, 0) AS Discount, "
+    "IFNULL(TransDate, '') AS TransDate FROM INVENTORY..tbInvSalesInvoice ";
+
+Recordset getSequence(Database& db, const ProcArgs& a) {
+    return db.open(QStringLiteral("SELECT SequenceNumber FROM INVENTORY..tbInvSISequence WHERE UserID = ?"),
+                   {a.text(QStringLiteral("USERID"))});
+}
+
+Recordset saveSequence(Database& db, const ProcArgs& a) {
+    const QString user = a.text(QStringLiteral("USERID"));
+    const qint64 n = a.text(QStringLiteral("SEQUENCENUMBER")).trimmed().toLongLong();
+    if (db.execute(QStringLiteral("UPDATE INVENTORY..tbInvSISequence SET SequenceNumber = ? WHERE UserID = ?"), {n, user}) == 0)
+        db.execute(QStringLiteral("INSERT INTO INVENTORY..tbInvSISequence (UserID, SequenceNumber) VALUES (?, ?)"), {user, n});
+    return Recordset();
+}
+
+// The invoice number is the table's key: a number taken twice fails here.
+Recordset saveInvoice(Database& db, const ProcArgs& a) {
+    db.execute(QStringLiteral("INSERT INTO INVENTORY..tbInvSalesInvoice (SINumber, Total, Discount, Payee, CashierID, TransDate, "
+                              "DiscountType, Refund, isCancelled) VALUES (?, ?, ?, ?, ?, ?, ?, ?, 0)"),
+               {a.text(QStringLiteral("SINUMBER")), a.number(QStringLiteral("TOTAL")), a.number(QStringLiteral("DISCOUNT")),
+                a.text(QStringLiteral("PAYEE")), a.text(QStringLiteral("CASHIERID")), a.text(QStringLiteral("TRANSDATE")),
+                a.text(QStringLiteral("DISCOUNTTYPE")), a.number(QStringLiteral("REFUND"))});
+    return Recordset();
+}
+
+// The cashier's invoices still standing, latest first.
+Recordset listInvoices(Database& db, const ProcArgs& a) {
+    return db.open(QLatin1String(kListColumns) +
+                       QStringLiteral("WHERE CashierID = ? AND IFNULL(isCancelled, 0) = 0 ORDER BY SINumber DESC"),
+                   {a.text(QStringLiteral("USERID"))});
+}
+
+// Invoices still standing whose number or payee begins with the text.
+Recordset searchInvoices(Database& db, const ProcArgs& a) {
+    const QString like = a.text(QStringLiteral("SEARCH")).trimmed() + u'%';
+    return db.open(QLatin1String(kListColumns) +
+                       QStringLiteral("WHERE IFNULL(isCancelled, 0) = 0 AND (SINumber LIKE ? OR Payee LIKE ?) ORDER BY SINumber DESC"),
+                   {like, like});
+}
+
+// The sale's own lines: issues under the number, not the lines reversing them.
+Recordset invoiceDetails(Database& db, const ProcArgs& a) {
+    return db.open(QStringLiteral("SELECT s.ItemID, TRIM(IFNULL(m.ItemName, '') || ' ' || IFNULL(m.ItemDesc, '')) AS Description, "
+                                  "s.Quantity, s.Amount, IFNULL(s.Discount, 0) AS Discount "
+                                  "FROM INVENTORY..tbInvStockCard s LEFT JOIN INVENTORY..tbInvMaster m ON m.ItemID = s.ItemID "
+                                  "WHERE s.RefNum = ? AND s.SummaryCode = 'PH' AND s.Quantity > 0 ORDER BY s.StockCardID"),
+                   {a.text(QStringLiteral("SINUMBER")).trimmed()});
+}
+
+Recordset cancelInvoice(Database& db, const ProcArgs& a) {
+    db.execute(QStringLiteral("UPDATE INVENTORY..tbInvSalesInvoice SET isCancelled = 1, CancelDate = ?, CancelBy = ? "
+                              "WHERE SINumber = ?"),
+               {db.serverNow().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")), a.text(QStringLiteral("USERID")),
+                a.text(QStringLiteral("SINUMBER")).trimmed()});
+    return Recordset();
+}
+
+// The rates live in the first row, the one a plain read returns.
+Recordset insertDiscountType(Database& db, const ProcArgs& a) {
+    const QVariantList rates{a.number(QStringLiteral("CASH")), a.number(QStringLiteral("EMPLOYEE")),
+                             a.number(QStringLiteral("SENIORCITIZEN")), a.number(QStringLiteral("VAT"))};
+    const QVariant first = db.scalar(QStringLiteral("SELECT MIN(DiscountTypeID) FROM INVENTORY..tbPharmaDiscountType"));
+    if (first.isNull()) {
+        db.execute(QStringLiteral("INSERT INTO INVENTORY..tbPharmaDiscountType (Cash, Employee, SeniorCitizen, VAT) "
+                                  "VALUES (?, ?, ?, ?)"),
+                   rates);
+        return Recordset();
+    }
+    db.execute(QStringLiteral("UPDATE INVENTORY..tbPharmaDiscountType SET Cash = ?, Employee = ?, SeniorCitizen = ?, VAT = ? "
+                              "WHERE DiscountTypeID = ?"),
+               rates + QVariantList{first});
+    return Recordset();
+}
+
+}  // namespace
+
+void registerSalesInvoiceProcedures(ProcedureRegistry& registry) {
+    registry.add({QStringLiteral("sp_Inv_Get_Sequence_Num"), {text("@USERID", 20)}, getSequence});
+    registry.add({QStringLiteral("sp_Inv_Save_Update_Sequence_Num"), {text("@USERID", 20), text("@SEQUENCENUMBER", 20)},
+                  saveSequence});
+    registry.add({QStringLiteral("sp_Inv_SI_Save"),
+                  {text("@SINUMBER", 20), number("@TOTAL"), number("@DISCOUNT"), text("@PAYEE", 100), text("@CASHIERID", 20),
+                   text("@TRANSDATE", 30), text("@DISCOUNTTYPE", 20), number("@REFUND")},
+                  saveInvoice});
+    registry.add({QStringLiteral("sp_Inv_SI_List"), {text("@USERID", 20)}, listInvoices});
+    registry.add({QStringLiteral("sp_Inv_SI_Search"), {text("@SEARCH", 100)}, searchInvoices});
+    registry.add({QStringLiteral("sp_Inv_SI_Get_Details"), {text("@SINUMBER", 20)}, invoiceDetails});
+    registry.add({QStringLiteral("sp_Inv_SI_Cancel"), {text("@SINUMBER", 20), text("@USERID", 20)}, cancelInvoice});
+    registry.add({QStringLiteral("Pharma_InsertDiscountType"),
+                  {number("@CASH"), number("@EMPLOYEE"), number("@SENIORCITIZEN"), number("@VAT")}, insertDiscountType});
+}
+
+}  // namespace tablora
