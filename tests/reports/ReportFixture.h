@@ -57,6 +57,11 @@ inline void addReportFixture(Fixture& f) {
     f.exec("INSERT INTO tbPharmaChargePrint (UserID, Idnum, RefNum, ItemID, Description, Quantity, UnitPrice, Amount) VALUES "
            "('1001', 'CASH', 'PREVIEW', '900001', 'FIXTUREMOL 500MG TAB', 1, 7, 7), "
            "('1001', '2026000901', 'CS0009', '900001', 'FIXTUREMOL 500MG TAB', 1, 7, 7)");
+    // A stand-alone sale, dated outside the fixture's period.
+    f.exec("INSERT INTO tbInvSalesInvoice (SINumber, Total, Discount, Payee, CashierID, TransDate) VALUES "
+           "('SI000001', 14, 0, 'FIXTURE BUYER', '1001', '02/20/2026 09:00:00')");
+    f.exec("INSERT INTO tbInvStockCard (SummaryCode, IdNum, ItemID, TransDate, RevenueID, RefNum, Quantity, Amount, NetAmount, "
+           "UserID, LocationID) VALUES ('PH', '', '900001', '2026-02-20 09:00:00', 'PH', 'SI000001', 2, 14, 14, '1001', '20')");
 }
 
 // A request that names the fixture's day, patient, item and documents.
@@ -83,6 +88,8 @@ inline void fillRequest(frmViewInputs& in, qint16 code) {
     in.PatientName = QStringLiteral("FIXTURE, PATIENTIN");
     in.PrescriptionItemName = QStringLiteral(" FIXTUREMOL ");
     in.PrescriptionPatientName = QStringLiteral("FIXTURE, PATIENTIN");
+    in.RangeStart = QStringLiteral("SI000001");
+    in.RangeEnd = QStringLiteral("SI000009");
 }
 
 }  // namespace tablora::test

@@ -65,7 +65,8 @@ private slots:
                                       {25, "FIXDOC"},            {26, "PATIENTIN"},      {32, "PATIENTIN"},
                                       {47, "IN-PATIENT"},        {56, "NCM0001"},        {57, "NCM0001"},
                                       {59, "FIXTURE BUYER"},     {60, "FIXTURE COMPANY"}, {62, "FIXTURE BUYER"},
-                                      {67, "Shift 1"},           {73, "FIXTURE COMPANY"}, {77, "PATIENTIN"}};
+                                      {67, "Shift 1"},           {73, "FIXTURE COMPANY"}, {77, "PATIENTIN"},
+                                      {99, "FIXTURE BUYER"}};
         for (qint16 code : catalogueCodes())
             QTest::newRow(qPrintable(QString::number(code)))
                 << int(code) << rows.value(code, QStringLiteral("FIXTUREMOL")) << (code == 79 ? QStringLiteral("Rx") : QString());

@@ -1,0 +1,183 @@
+#include "CashFixture.h"
+#include "app/clsPharmaSwitches.h"
+#include "cash/SalesInvoices.h"
+#include "cash/frmSISequence.h"
+#include "support/SourcePaths.h"
+#include "support/TestRegistry.h"
+
+#include <QPushButton>
+#include <QTest>
+
+using namespace tablora;
+
+namespace {
+// Stand-alone cash mode, the cashier's stored number and the number held for the next sale.
+void standAlone(test::Fixture& f, qint64 stored, const QString& held) {
+    f.exec("INSERT INTO tbPharmaSwitch (IDKey, KeyValue) VALUES ('24', 1)");
+    LoadSwitches();
+    if (stored > 0) f.exec("INSERT INTO tbInvSISequence (UserID, SequenceNumber) VALUES (?, ?)", {gUserCode, stored});
+    frmSISequence::SISequenceNumber = held;
+}
+
+void takenBy(test::Fixture& f, const QString& refNum) {
+    f.exec("INSERT INTO tbInvStockCard (SummaryCode, ItemID, RefNum, Quantity, Amount, LocationID) "
+           "VALUES ('PH', '100003', ?, 1, 9, '20')",
+           {refNum});
+}
+
+}  // namespace
+
+// Selling in stand-alone cash mode: the sale posted under the cashier's sales-invoice number.
+class SalesInvoices : public QObject {
+    Q_OBJECT
+private slots:
+    void init() { test::useSourceReports(); }
+
+    void saleIsPostedUnderTheInvoiceNumberAndTheNumberMovesOn() {
+        test::CashFixture f;
+        standAlone(f, 122, "123");
+        takenBy(f, "SI000124");
+        gLocationID = "17";
+        frmCashEntry w;
+        test::openWindow(w);
+        QCOMPARE(w.windowTitle(), QString("Assessment Entry - SI123"));
+        QVERIFY(w.mnuChangeSISequenceNum->isVisible());
+        w.txtPatName->setText("SANTOS, ANA");
+        test::enterLine(w, 1, "100001", "10");  // 50.00
+        test::enterLine(w, 2, "100002", "2");   // 20.00
+        const double onHand = f.scalar("SELECT OnHand FROM tbInvent WHERE ItemID = '100001'").toDouble();
+        w.cmdSave->click();
+        QVERIFY(test::dialogShown("frmChargeslip"));
+        QCOMPARE(w.mRefNum, QString("SI000123"));
+        QCOMPARE(f.count("tbInvStockCard", "RefNum = 'SI000123' AND SummaryCode = 'PH' AND RevenueID = 'PH' AND LocationID = '20' "
+                                           "AND InOut = 'O' AND PostOrReturn = 1"),
+                 2);
+        QCOMPARE(f.scalar("SELECT Quantity FROM tbInvStockCard WHERE RefNum = 'SI000123' AND ItemID = '100001'").toDouble(), 10.0);
+        QCOMPARE(f.scalar("SELECT Amount FROM tbInvStockCard WHERE RefNum = 'SI000123' AND ItemID = '100001'").toDouble(), 50.0);
+        QCOMPARE(f.scalar("SELECT OnHand FROM tbInvent WHERE ItemID = '100001'").toDouble(), onHand - 10);
+        QCOMPARE(f.scalar("SELECT Total FROM tbInvSalesInvoice WHERE SINumber = 'SI000123'").toDouble(), 70.0);
+        QCOMPARE(f.scalar("SELECT Payee FROM tbInvSalesInvoice WHERE SINumber = 'SI000123'").toString(), QString("SANTOS, ANA"));
+        QCOMPARE(f.scalar("SELECT CashierID FROM tbInvSalesInvoice WHERE SINumber = 'SI000123'").toString(), gUserCode);
+        QCOMPARE(f.scalar("SELECT SequenceNumber FROM tbInvSISequence WHERE UserID = ?", {gUserCode}).toLongLong(), 123);
+        // Not an assessment for the billing cashier.
+        QCOMPARE(f.count("BILLING..tbCashAssessment"), 0);
+        QCOMPARE(f.scalar("SELECT assessmentnum FROM BILLING..tbAssessmentNum").toLongLong(), 5);
+        // SI000124 stands on the stock card already.
+        QCOMPARE(frmSISequence::SISequenceNumber, QString("125"));
+        QCOMPARE(w.windowTitle(), QString("Assessment Entry - SI125"));
+        QVERIFY(w.lines->allBlank());
+    }
+
+    void previewPostsNothing() {
+        test::CashFixture f;
+        standAlone(f, 0, "7");
+        frmCashEntry w;
+        test::openWindow(w);
+        test::enterLine(w, 1, "100001", "2");
+        Prompt::queueDialog([](QDialog* d) { d->reject(); });
+        w.cmdPrintPreview->click();
+        QCOMPARE(f.count("tbInvStockCard"), 0);
+        QCOMPARE(f.count("tbInvSalesInvoice"), 0);
+        QCOMPARE(w.windowTitle(), QString("Assessment Entry - SI7"));
+    }
+
+    // Both confirmed number 7 while it was free; the first sale takes it, the second is refused whole.
+    void twoCashiersNeverShareANumber() {
+        test::CashFixture f;
+        standAlone(f, 0, "7");
+        frmCashEntry first;
+        test::openWindow(first);
+        test::enterLine(first, 1, "100001", "1");
+        frmCashEntry second;
+        test::openWindow(second);
+        test::enterLine(second, 1, "100002", "1");
+        first.cmdSave->click();
+        QCOMPARE(first.mRefNum, QString("SI000007"));
+
+        frmSISequence::SISequenceNumber = "7";
+        gUserCode = "1002";
+        Prompt::reset();
+        second.cmdSave->click();
+        QVERIFY2(Prompt::shownTexts().contains("SI Sequence Number already used."), qPrintable(Prompt::shownTexts().join('|')));
+        QCOMPARE(f.count("tbInvStockCard", "RefNum = 'SI000007'"), 1);
+        QCOMPARE(f.count("tbInvStockCard", "ItemID = '100002'"), 0);
+        QCOMPARE(f.scalar("SELECT CashierID FROM tbInvSalesInvoice WHERE SINumber = 'SI000007'").toString(), QString("1001"));
+        QCOMPARE(f.count("tbInvSISequence", "UserID = '1002'"), 0);
+        QVERIFY(!second.lines->allBlank());
+        QCOMPARE(second.windowTitle(), QString("Assessment Entry - SI8"));
+
+        second.cmdSave->click();
+        QCOMPARE(second.mRefNum, QString("SI000008"));
+        QCOMPARE(f.scalar("SELECT CashierID FROM tbInvSalesInvoice WHERE SINumber = 'SI000008'").toString(), QString("1002"));
+    }
+
+    // A header that reached the table without lines still holds its number.
+    void anInvoiceHeaderAloneHoldsItsNumber() {
+        test::CashFixture f;
+        standAlone(f, 0, "9");
+        f.exec("INSERT INTO tbInvSalesInvoice (SINumber, Total, CashierID) VALUES ('SI000009', 1, '1002')");
+        UnitOfWork work(f.db());
+        SalesInvoice invoice;
+        invoice.number = "SI000009";
+        QVERIFY(!PostSalesInvoice(invoice, AssessmentHeader(), {}));
+    }
+
+    void sequenceDialog_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("held");
+        QTest::newRow("proposed number") << "" << "" << "000123";
+        QTest::newRow("typed number") << "5" << "" << "5";
+        QTest::newRow("used number") << "124" << "SI Sequence Number already used." << "old";
+        QTest::newRow("letters") << "12A" << "This entry can only contain numbers." << "old";
+        QTest::newRow("cleared") << "-" << "This entry can only contain numbers." << "old";
+    }
+
+    void sequenceDialog() {
+        QFETCH(QString, typed);
+        QFETCH(QString, message);
+        test::CashFixture f;
+        standAlone(f, 123, "old");
+        takenBy(f, "SI000124");
+        frmSISequence d;
+        d.Form_Load();
+        QCOMPARE(d.txtCashier->text(), gUserName);
+        QCOMPARE(d.txtORNumber->text(), QString("000123"));
+        if (typed == "-") {
+            d.txtORNumber->selectAll();
+            QTest::keyClick(d.txtORNumber, Qt::Key_Delete);
+            QCOMPARE(Prompt::shownTexts(), QStringList{message});
+        } else if (!typed.isEmpty()) {
+            d.txtORNumber->clear();
+            QTest::keyClicks(d.txtORNumber, typed);
+        }
+        Prompt::reset();
+        d.cmdOK->click();
+        QCOMPARE(Prompt::shownTexts(), message.isEmpty() ? QStringList() : QStringList{message});
+        QTEST(frmSISequence::SISequenceNumber, "held");
+        QCOMPARE(d.result(), message.isEmpty() ? int(QDialog::Accepted) : int(QDialog::Rejected));
+    }
+
+    void numbering_data() {
+        QTest::addColumn<QString>("held");
+        QTest::addColumn<QString>("number");
+        QTest::newRow("padded") << "5" << "SI000005";
+        QTest::newRow("as typed") << "000123" << "SI000123";
+        QTest::newRow("seven digits") << "1000000" << "SI1000000";
+    }
+
+    void numbering() {
+        QFETCH(QString, held);
+        QTEST(salesInvoiceNumber(held), "number");
+    }
+
+    void nextNumberAfterTheHighest() {
+        test::CashFixture f;
+        QCOMPARE(nextFreeSISequence("999999"), QString("1000000"));
+        takenBy(f, "SI000011");
+        QCOMPARE(nextFreeSISequence("10"), QString("12"));
+    }
+};
+
+TABLORA_TEST(SalesInvoices)
+#include "tst_SalesInvoices.moc"
