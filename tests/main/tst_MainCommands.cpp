@@ -46,7 +46,8 @@ struct Opened {
 const QStringList kWindows{"frmEntry",          "frmEntryOP",         "frmEmployee",       "frmReturn",
                            "frmReturnOP",       "frmListPosted",      "frmListPostedOP",   "frmReportsRange",
                            "frmLocDateRange",   "frmReports",         "frmReportDateRange", "frmCashEntry",
-                           "frmSISequence",     "frmUnpostedCreditAdvise", "frmAuditTrail", "DrugPicker"};
+                           "frmSISequence",     "frmUnpostedCreditAdvise", "frmAuditTrail", "DrugPicker",
+                           "frmSICancellation", "frmSIRange",         "frmCardTransactions", "frmBuildDiscount"};
 
 
 void allRights(test::Fixture& f, const QString& user = "1001") {
@@ -145,6 +146,10 @@ private slots:
         QTest::newRow("tabulated") << "ZOB" << false << "mnuTabDetailed" << "frmReportsRange"
                                    << "Frame1.Visible=False|ReportType=92|chkShift.Enabled=True|chkShift.Visible=False";
         QTest::newRow("assessment") << "" << false << "mnuAssessment" << "frmCashEntry" << "isTransNote=False";
+        QTest::newRow("sales invoice cancellation") << "" << false << "mnuSICancellation" << "frmSICancellation" << "";
+        QTest::newRow("sales invoice range") << "" << false << "mnuDIRCashSalesSIRange" << "frmSIRange" << "";
+        QTest::newRow("card transactions") << "" << false << "mnuCardTransactions" << "frmCardTransactions" << "";
+        QTest::newRow("discount rates") << "" << false << "mnuDiscountType" << "frmBuildDiscount" << "";
     }
     void menuCommandsOpenTheirWindows() {
         QFETCH(QString, site);
@@ -154,6 +159,11 @@ private slots:
         QFETCH(QString, properties);
         test::Fixture f;
         allRights(f);
+        // The sales-invoice range report is shown in stand-alone cash mode only.
+        if (control == "mnuDIRCashSalesSIRange") {
+            f.exec("INSERT INTO tbPharmaSwitch (IDKey, KeyValue) VALUES ('24', 1)");
+            LoadSwitches();
+        }
         Window win(f, site);
         PharmaSwitches().setEnableDailyIncomeCashSalesByDispenser(dispenserSwitch);
         // The assessment entry is hidden in the menu bar: the toolbar runs it.
