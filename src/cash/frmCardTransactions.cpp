@@ -28,6 +28,7 @@ QPushButton* button(const char* name, const QString& caption, QWidget* parent) {
     auto* b = new QPushButton(caption, parent);
     b->setObjectName(QLatin1String(name));
     b->setAutoDefault(false);
+    if (caption == QLatin1String("...")) b->setFixedWidth(28);
     return b;
 }
 }  // namespace
@@ -45,9 +46,13 @@ frmCardTransactions::frmCardTransactions(QWidget* parent) : QDialog(parent) {
     txtTovanCard = box("txtTovanCard", this, false);
     cmdSearchCard = button("cmdSearchCard", QStringLiteral("..."), this);
     txtCardHolder = box("txtCardHolder", this, false);
-    grid->addWidget(new QLabel(QStringLiteral("&Starting Date"), this), 0, 0);
+    auto* startLabel = new QLabel(QStringLiteral("&Starting Date"), this);
+    startLabel->setBuddy(dpStartDate);
+    auto* endLabel = new QLabel(QStringLiteral("&Ending Date"), this);
+    endLabel->setBuddy(dpEndDate);
+    grid->addWidget(startLabel, 0, 0);
     grid->addWidget(dpStartDate, 0, 1, 1, 3);
-    grid->addWidget(new QLabel(QStringLiteral("&Ending Date"), this), 1, 0);
+    grid->addWidget(endLabel, 1, 0);
     grid->addWidget(dpEndDate, 1, 1, 1, 3);
     grid->addWidget(new QLabel(QStringLiteral("Card Type:"), this), 2, 0);
     grid->addWidget(txtCardTypeID, 2, 1);

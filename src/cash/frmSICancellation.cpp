@@ -109,7 +109,7 @@ void frmSICancellation::ClearCancellation() {
 void frmSICancellation::FillItemGrid() {
     QVector<QStringList> rows;
     for (const InvoiceLine& l : mLines)
-        rows << QStringList{l.item, l.description, plainNumber(l.quantity), plainNumber(l.amount), plainNumber(l.discount)};
+        rows << QStringList{l.item, l.description, plainNumber(l.quantity), Money2(l.amount), Money2(l.discount)};
     showInvoiceRows(*grdItemList, QStringLiteral(">Item ID|Item Description|>Quantity|>Amount|"), {1500, 3500, 1500, 1500, 1500},
                     rows);
 }

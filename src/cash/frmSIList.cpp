@@ -41,7 +41,7 @@ frmSIList::frmSIList(QWidget* parent) : QDialog(parent) {
     cmdSelect->setObjectName(QStringLiteral("cmdSelect"));
     cmdSelect->setAutoDefault(false);
     layout->addWidget(cmdSelect);
-    resize(620, 380);
+    resize(720, 380);
     txtSearch->installEventFilter(this);
     const auto guarded = [this](const char* name, void (frmSIList::*slot)()) {
         return [this, name, slot] {
@@ -70,10 +70,12 @@ void frmSIList::FillSIGrid(Recordset rows) {
     for (; !rows.eof(); rows.MoveNext()) {
         QStringList row;
         for (int c = 0; c < 5; ++c) row << rows.value(c).toString();
+        // Amounts in two decimals, without grouping, so they read back as numbers.
+        for (int c : {2, 3}) row[c] = Money2(rows.value(c).toDouble());
         shown << row;
     }
     showInvoiceRows(*grdSIList, QStringLiteral("SI Number|Payee|>Amount|>Discount|Transaction Date"),
-                    {1500, 2500, 1500, 1500, 1500}, shown);
+                    {1500, 2500, 1500, 1500, 2200}, shown);
 }
 
 void frmSIList::takeCurrentRow() {

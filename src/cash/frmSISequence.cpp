@@ -31,6 +31,7 @@ frmSISequence::frmSISequence(QWidget* parent) : QDialog(parent) {
     txtCashier->setEnabled(false);
     txtORNumber = new QLineEdit(this);
     txtORNumber->setObjectName(QStringLiteral("txtORNumber"));
+    txtCashier->setMinimumWidth(220);
     form->addRow(QStringLiteral("Cashier"), txtCashier);
     form->addRow(QStringLiteral("OR Number"), txtORNumber);
     auto* buttons = new QHBoxLayout;
