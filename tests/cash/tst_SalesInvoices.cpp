@@ -158,6 +158,77 @@ private slots:
         QCOMPARE(d.result(), message.isEmpty() ? int(QDialog::Accepted) : int(QDialog::Rejected));
     }
 
+    void vatExemptLinesAreMarkedWithSwitch106_data() {
+        QTest::addColumn<bool>("switch106");
+        QTest::addColumn<int>("marked");
+        QTest::newRow("switch on") << true << 1;
+        QTest::newRow("switch off") << false << 0;
+    }
+
+    void vatExemptLinesAreMarkedWithSwitch106() {
+        QFETCH(bool, switch106);
+        test::CashFixture f;
+        standAlone(f, 0, "3");
+        gInvSwitch106 = switch106;
+        frmCashEntry w;
+        test::openWindow(w);
+        test::enterLine(w, 1, "100007", "1");
+        test::enterLine(w, 2, "100001", "1");
+        w.cmdSave->click();
+        QTEST(f.scalar("SELECT IFNULL(VATExempt, 0) FROM tbInvStockCard WHERE RefNum = 'SI000003' AND ItemID = '100007'").toInt(),
+              "marked");
+        QCOMPARE(f.scalar("SELECT IFNULL(VATExempt, 0) FROM tbInvStockCard WHERE RefNum = 'SI000003' AND ItemID = '100001'").toInt(),
+                 0);
+    }
+
+    // The menu of the window reopens the dialog; the caption follows what the cashier confirmed, or stays.
+    void changeSequenceNumberFromTheWindow_data() {
+        QTest::addColumn<bool>("confirm");
+        QTest::addColumn<QString>("caption");
+        QTest::newRow("confirmed") << true << "Assessment Entry - SI77";
+        QTest::newRow("cancelled") << false << "Assessment Entry - SI12";
+    }
+
+    void changeSequenceNumberFromTheWindow() {
+        QFETCH(bool, confirm);
+        test::CashFixture f;
+        standAlone(f, 11, "12");
+        frmCashEntry w;
+        test::openWindow(w);
+        QString proposed;
+        Prompt::queueDialog([&](QDialog* d) {
+            auto* dialog = static_cast<frmSISequence*>(d);
+            proposed = dialog->txtORNumber->text();
+            dialog->txtORNumber->setText("77");
+            (confirm ? dialog->cmdOK : dialog->cmdCancel)->click();
+        });
+        w.mnuChangeSISequenceNum->trigger();
+        QCOMPARE(proposed, QString("000011"));
+        QTEST(w.windowTitle(), "caption");
+    }
+
+    // From the main window the dialog comes first; the assessment window opens only when confirmed.
+    void theMainWindowAsksForTheNumberFirst_data() {
+        QTest::addColumn<bool>("confirm");
+        QTest::newRow("confirmed") << true;
+        QTest::newRow("cancelled") << false;
+    }
+
+    void theMainWindowAsksForTheNumberFirst() {
+        QFETCH(bool, confirm);
+        test::CashFixture f;
+        standAlone(f, 20, "old");
+        QString caption;
+        Prompt::queueDialog([&](QDialog* d) {
+            auto* dialog = static_cast<frmSISequence*>(d);
+            (confirm ? dialog->cmdOK : dialog->cmdCancel)->click();
+        });
+        Prompt::queueDialog([&](QDialog* d) { caption = d->windowTitle(); });
+        frmSISequence::open({});
+        QCOMPARE(caption, confirm ? QString("Assessment Entry - SI000020") : QString());
+        QCOMPARE(frmSISequence::SISequenceNumber, confirm ? QString("000020") : QString("old"));
+    }
+
     void numbering_data() {
         QTest::addColumn<QString>("held");
         QTest::addColumn<QString>("number");
