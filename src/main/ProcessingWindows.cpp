@@ -1,5 +1,7 @@
 #include "main/ProcessingWindows.h"
 #include "cash/frmCashEntry.h"
+#include "cash/frmCashReport.h"
+#include "cash/frmListPostedCash.h"
 #include "dispensing/frmCommEntry.h"
 #include "dispensing/frmCommEntryOP.h"
 #include "dispensing/frmCommEntryPres.h"
@@ -26,6 +28,8 @@ QMap<QString, ProcessingOpener>& openers() {
                                             {QStringLiteral("frmEntry"), &frmEntry::open},
                                             {QStringLiteral("frmEntryOP"), &frmEntryOP::open},
                                             {QStringLiteral("frmCashEntry"), &frmCashEntry::open},
+                                            {QStringLiteral("frmListPostedCash"), &frmListPostedCash::open},
+                                            {QStringLiteral("frmCashReport"), &frmCashReport::open},
                                             {QStringLiteral("frmReturn"), &frmReturn::openInPatient},
                                             {QStringLiteral("frmReturnOP"), &frmReturn::openOutPatient},
                                             {QStringLiteral("frmPostReturn"), &frmPostReturn::open},
