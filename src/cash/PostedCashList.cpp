@@ -24,7 +24,7 @@ Recordset LoadPostedCashItems(const QString& patientId, const QString& patientNa
             QStringLiteral(" AS [Issued by], ") + drugName +
             QStringLiteral(" AS [Drug Name], a.ItemID AS [Drug Code], 'Issued' AS [Transaction], a.Quantity AS [Qty.], "
                            "a.Amount AS [Amount], a.Discount AS [Discount], '' AS [ ], a.userid AS [userid], "
-                           "'PH' AS [  ], CASE WHEN LEFT(a.DiscountName, 2) = 'CF' THEN '*' ELSE '' END AS [   ], "
+                           "'PH' AS [  ], CASE WHEN a.DiscountName LIKE 'CF%' THEN '*' ELSE '' END AS [   ], "
                            "CASE WHEN a.Quantity <> 0 THEN a.Amount / a.Quantity ELSE 0 END AS [    ], "
                            "a.Remarks AS [Remarks], a.Quantity AS [Quantity] "
                            "FROM BILLING..tbCashAssessment a "
