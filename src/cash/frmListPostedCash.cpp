@@ -161,7 +161,6 @@ void frmListPostedCash::buildFooter() {
     cmdPrintSeniorList->hide();
     cmdDrugProfile = new QPushButton(QStringLiteral("Print &Drug Profile"), this);
     cmdDrugProfile->setToolTip(QStringLiteral("Print Posted Drugs"));
-    cmdDrugProfile->hide();
     cdmPrintPosted = new QPushButton(QStringLiteral("&Print List"), this);
     cdmPrintPosted->setToolTip(QStringLiteral("Print Posted Drugs"));
     cmdPrint = new QPushButton(QStringLiteral("&Reprint"), this);
@@ -182,6 +181,7 @@ void frmListPostedCash::buildFooter() {
     }
     totals->addWidget(fraSC, 2, 2, 1, 3);
     totals->addWidget(cmdPrintSeniorList, 2, 5, 1, 3);
+    totals->addWidget(cmdDrugProfile, 1, 5, 1, 3);
     totals->addWidget(cdmPrintPosted, 0, 5);
     totals->addWidget(cmdPrint, 0, 6);
     totals->addWidget(cmdClose, 0, 7);

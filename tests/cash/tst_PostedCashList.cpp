@@ -224,6 +224,27 @@ private slots:
         QVERIFY2(shownText.contains("1,284.50"), qPrintable(shownText));
     }
 
+    void printsTheDrugProfile() {
+        Fixture f;
+        seed(f);
+        frmListPostedCash w;
+        w.show();
+        find(w, kAdm);
+        QStringList handed;
+        QString shownText;
+        Prompt::queueDialog([&](QDialog* d) {
+            auto* view = static_cast<frmView*>(d);
+            handed = {QString::number(view->WhatReport), view->AdmNum, view->PatientName, view->HospNum};
+            shownText = view->report()->document().text();
+        });
+        QTest::mouseClick(w.cmdDrugProfile, Qt::LeftButton);
+        QCOMPARE(handed, (QStringList{"16", kAdm, "SANTOS, ANA", "H1"}));
+        QCOMPARE(frmListPostedCash::Sex, QStringLiteral("FEMALE"));
+        QCOMPARE(frmListPostedCash::SR, QStringLiteral("N"));
+        QCOMPARE(frmListPostedCash::CASH, QStringLiteral("Y"));
+        QVERIFY2(shownText.contains("SANTOS, ANA"), qPrintable(shownText));
+    }
+
     void reprintsTheAssessmentSlip() {
         Fixture f;
         seed(f);
