@@ -63,8 +63,9 @@ frmListPostedCash::frmListPostedCash(QWidget* parent) : QDialog(parent) {
     (new QVBoxLayout(fraList))->addWidget(flexMSHList);
     layout->addWidget(fraList, 1);
     buildFooter();
-    resize(727, 503);
+    resize(760, 503);
     ClearGridList();
+    txtFind->setFocus();
 
     connect(txtFind, &QLineEdit::textChanged, this, [this] { cmdFind->setEnabled(true); });
     connect(txtFind, &QLineEdit::textEdited, this, [this](const QString& text) {
@@ -156,6 +157,8 @@ void frmListPostedCash::buildFooter() {
     sc->addWidget(new QLabel(QStringLiteral("Booklet #:"), fraSC));
     sc->addWidget(txtBookletNumber);
     sc->addWidget(cmdUpdateSC);
+    txtSCID->setMinimumWidth(fontMetrics().horizontalAdvance(QStringLiteral("0000-0000-0000")) + 16);
+    txtBookletNumber->setMinimumWidth(fontMetrics().horizontalAdvance(QStringLiteral("0000000000")) + 16);
     fraSC->hide();
     cmdPrintSeniorList = new QPushButton(QStringLiteral("Print List Senior Citizen Discount"), this);
     cmdPrintSeniorList->hide();
