@@ -490,9 +490,11 @@ CREATE TABLE IF NOT EXISTS tbInvPrescriptionOrders (
 );
 CREATE INDEX IF NOT EXISTS ixInvPrescriptionOrders_IdNum ON tbInvPrescriptionOrders(IdNum);
 
--- Work table of the cash daily report, rebuilt by every run.
+-- Work table of the cash daily report, rebuilt by every run; each
+-- workstation (HostID) keeps its own rows.
 CREATE TABLE IF NOT EXISTS Pharma_IncomeCash (
     IncomeCashID INTEGER PRIMARY KEY AUTOINCREMENT,
+    HostID TEXT,
     ReportDate TEXT,
     TransDate TEXT,
     RefNum TEXT,

@@ -5,6 +5,7 @@
 #include "app/clsPharmaSwitches.h"
 #include "app/mdlMain.h"
 #include "database/Database.h"
+#include "shared/entry/EntryMarks.h"
 #include "shared/entry/GridCellEditor.h"
 #include "dispensing/RequestGrid.h"
 #include "dispensing/RequestHeader.h"
@@ -550,15 +551,6 @@ void frmCommEntry::Form_Activate() {
     if (!m_variant.outpatient()) colourNonMedicare();
 }
 
-void frmCommEntry::timerB_Timer() {
-    QPalette p = lblVIP->palette();
-    const QColor now = p.color(QPalette::Window);
-    QColor next = bgr(0xC0C0FF);
-    if (now == bgr(0xC0C0FF)) next = bgr(0xFF);
-    else if (now == bgr(0xFF)) next = bgr(0xC0);
-    else if (now == bgr(0xC0)) next = bgr(0x80);
-    p.setColor(QPalette::Window, next);
-    lblVIP->setPalette(p);
-}
+void frmCommEntry::timerB_Timer() { blinkVipBadge(*lblVIP); }
 
 }  // namespace tablora

@@ -8,7 +8,7 @@
 #include "app/clsPharmaSwitches.h"
 #include "app/mdlMain.h"
 #include "database/Database.h"
-#include "dispensing/EntryMarks.h"
+#include "shared/entry/EntryMarks.h"
 #include "dispensing/TakeHomeGrid.h"
 #include "platform/AppError.h"
 #include "platform/FlexGrid.h"

@@ -5,7 +5,7 @@
 #include "app/PatientChecks.h"
 #include "app/mdlMain.h"
 #include "database/Database.h"
-#include "dispensing/EntryMarks.h"
+#include "shared/entry/EntryMarks.h"
 #include "dispensing/UnitDoseGrid.h"
 #include "dispensing/UnitDosePosting.h"
 #include "platform/AppError.h"

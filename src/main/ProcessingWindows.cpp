@@ -2,6 +2,8 @@
 #include "cash/frmBuildDiscount.h"
 #include "cash/frmCardTransactions.h"
 #include "cash/frmCashEntry.h"
+#include "cash/frmCashReport.h"
+#include "cash/frmListPostedCash.h"
 #include "cash/frmSICancellation.h"
 #include "cash/frmSIRange.h"
 #include "cash/frmSISequence.h"
@@ -36,6 +38,8 @@ QMap<QString, ProcessingOpener>& openers() {
                                             {QStringLiteral("frmSIRange"), &frmSIRange::open},
                                             {QStringLiteral("frmCardTransactions"), &frmCardTransactions::open},
                                             {QStringLiteral("frmBuildDiscount"), &frmBuildDiscount::open},
+                                            {QStringLiteral("frmListPostedCash"), &frmListPostedCash::open},
+                                            {QStringLiteral("frmCashReport"), &frmCashReport::open},
                                             {QStringLiteral("frmReturn"), &frmReturn::openInPatient},
                                             {QStringLiteral("frmReturnOP"), &frmReturn::openOutPatient},
                                             {QStringLiteral("frmPostReturn"), &frmPostReturn::open},

@@ -7,7 +7,7 @@
 #include "app/frmUserSetting.h"
 #include "app/mdlMain.h"
 #include "database/Database.h"
-#include "main/AssessmentReprint.h"
+#include "cash/AssessmentReprint.h"
 #include "main/MenuRights.h"
 #include "main/PrinterSetup.h"
 #include "main/ProcessingWindows.h"
@@ -74,6 +74,7 @@ const WindowCommand kWindowCommands[] = {
     {"mnuOutSummarized", "frmReports", "ReportType=7|chkShift.Enabled=True"},
     {"mnuDIROut", "frmReports", "ReportType=12|chkShift.Enabled=True"},
     {"mnuDIRCashSalesSIRange", "frmSIRange", ""},
+    {"mnuCashDailyReport", "frmCashReport", "ReportType=1"},
     {"mnuMonDet", "frmReportsRange", "ReportType=11|chkShift.Enabled=True"},
     {"mnuMonSumIn", "frmReportsRange", "ReportType=12|chkShift.Enabled=True"},
     {"mnuMonOutDet", "frmReportsRange", "ReportType=9|chkShift.Enabled=True"},

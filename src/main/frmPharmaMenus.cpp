@@ -95,6 +95,7 @@ mnuReport|&Reports
       mnuDIROut|Out-Patient (Standard Format)|H
     mnuDIRCashSales|&Cash Sales
     mnuDIRCashSalesSIRange|&Cash Sales (Sale Invoice Range)
+    mnuCashDailyReport|Cash &Daily Income Report
   mnuMonthlyCash|&Monthly Income Report
     mnuMonIn|In-Patient
       mnuMonDet|Detailed

@@ -5,7 +5,7 @@
 #include "platform/AppError.h"
 #include "platform/FlexGrid.h"
 #include "platform/Prompt.h"
-#include "posting/PostedListLogic.h"
+#include "shared/PostedListLogic.h"
 #include "posting/PostedReprint.h"
 #include "reports/frmView.h"
 #include "suite/DrugService.h"

@@ -1,5 +1,5 @@
 #pragma once
-#include "posting/PostedListLogic.h"
+#include "shared/PostedListLogic.h"
 
 #include <QDialog>
 #include <QVector>

@@ -15,6 +15,7 @@
 #include "platform/VbDate.h"
 #include "posting/frmListPosted.h"
 #include "reports/ReportService.h"
+#include "shared/entry/EntryMarks.h"
 #include "shared/entry/GridCellEditor.h"
 #include "suite/DrugService.h"
 #include "suite/InpatientPicker.h"
@@ -421,26 +422,8 @@ void frmEntry::LoadListProfile(const QString& itemCode, int) {
     try {
         scope.line(100);
         p.setRedraw(false);
-        p.Clear();
-        p.setRows(2);
-        p.setCols(5);
-        p.setFormatString(QStringLiteral("<Trans. Date |<Frequency |<Quantity |<Dosage |<Remark"));
-        const int w = int(std::lround(p.width() * 15.0 / 6.0));
-        const int widths[] = {w, w, w, w, 2 * w};
-        for (int c = 0; c < 5; ++c) p.setColWidth(c, widths[c]);
         scope.line(102);
-        m_previous = Recordset();
-        if (!m_admission.isEmpty() && !itemCode.trimmed().isEmpty())
-            m_previous = gDrug->Drug.ListProfile(m_admission, itemCode.trimmed());
-        if (!m_previous.isEmpty()) {
-            p.setRows(1);
-            for (const QVariantList& values : m_previous.rows()) {
-                QStringList cells;
-                for (const QVariant& v : values) cells << v.toString();
-                p.AddItem(cells.join(u'\t'));
-            }
-        }
-        p.setEnabled(!m_previous.isEmpty());
+        p.setEnabled(showPreviousOrders(p, m_previous, m_admission, itemCode));
         scope.line(104);
         ColorGrid(p, true);
         p.setRedraw(true);
@@ -450,15 +433,6 @@ void frmEntry::LoadListProfile(const QString& itemCode, int) {
     }
 }
 
-void frmEntry::timerB_Timer() {
-    QPalette p = lblVIP->palette();
-    const QColor now = p.color(QPalette::Window);
-    QColor next = bgr(0xC0C0FF);
-    if (now == bgr(0xC0C0FF)) next = bgr(0xFF);
-    else if (now == bgr(0xFF)) next = bgr(0xC0);
-    else if (now == bgr(0xC0)) next = bgr(0x80);
-    p.setColor(QPalette::Window, next);
-    lblVIP->setPalette(p);
-}
+void frmEntry::timerB_Timer() { blinkVipBadge(*lblVIP); }
 
 }  // namespace tablora

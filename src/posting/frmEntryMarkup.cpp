@@ -10,6 +10,7 @@
 #include "platform/Prompt.h"
 #include "posting/frmListPosted.h"
 #include "posting/frmListPostedOP.h"
+#include "shared/entry/EntryMarks.h"
 #include "shared/entry/EntryGrid.h"
 #include "shared/entry/EntryLines.h"
 #include "shared/entry/GridCellEditor.h"
@@ -365,27 +366,9 @@ void frmEntryMarkup::LoadListProfile(const QString& itemCode) {
     try {
         scope.line(100);
         p.setRedraw(false);
-        p.Clear();
-        p.setRows(2);
-        p.setCols(5);
-        p.setFormatString(QStringLiteral("<Trans. Date |<Frequency |<Quantity |<Dosage |<Remark"));
-        const int w = int(std::lround(p.width() * 15.0 / 6.0));
-        const int widths[] = {w, w, w, w, 2 * w};
-        for (int c = 0; c < 5; ++c) p.setColWidth(c, widths[c]);
         scope.line(102);
-        m_previous = Recordset();
-        if (m_patient.valid && !itemCode.trimmed().isEmpty())
-            m_previous = gDrug->Drug.ListProfile(m_patient.patientId, itemCode.trimmed());
-        const bool any = !m_previous.isEmpty();
-        if (any) {
-            p.setRows(1);
-            for (const QVariantList& values : m_previous.rows()) {
-                QStringList cells;
-                for (const QVariant& v : values) cells << v.toString();
-                p.AddItem(cells.join(u'\t'));
-            }
-        }
-        p.setEnabled(any);
+        p.setEnabled(showPreviousOrders(p, m_previous, m_patient.valid ? m_patient.patientId : QString(), itemCode));
+        scope.line(104);
         ColorGrid(p, true);
         p.setRedraw(true);
     } catch (...) {

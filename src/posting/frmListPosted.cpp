@@ -5,7 +5,7 @@
 #include "platform/AppError.h"
 #include "platform/Numbers.h"
 #include "platform/Prompt.h"
-#include "posting/PostedListLogic.h"
+#include "shared/PostedListLogic.h"
 #include "reports/frmView.h"
 #include "suite/InpatientPicker.h"
 #include "suite/PatientService.h"

@@ -1,4 +1,4 @@
-#include "posting/PostedListLogic.h"
+#include "shared/PostedListLogic.h"
 #include "support/Fixture.h"
 #include "support/TestRegistry.h"
 

@@ -25,6 +25,7 @@ void registerBillingDiscountProcedures(ProcedureRegistry& registry);
 void registerMainCommandProcedures(ProcedureRegistry& registry);
 void registerRequestProcedures(ProcedureRegistry& registry);
 void registerPostedListProcedures(ProcedureRegistry& registry);
+void registerCashReportProcedures(ProcedureRegistry& registry);
 void registerMonitorProcedures(ProcedureRegistry& registry);
 void registerDischargeProcedures(ProcedureRegistry& registry);
 void registerPackageProcedures(ProcedureRegistry& registry);
@@ -58,6 +59,7 @@ inline void registerAllProcedures(ProcedureRegistry& registry) {
     registerMainCommandProcedures(registry);
     registerRequestProcedures(registry);
     registerPostedListProcedures(registry);
+    registerCashReportProcedures(registry);
     registerMonitorProcedures(registry);
     registerDischargeProcedures(registry);
     registerPackageProcedures(registry);

@@ -1,4 +1,4 @@
-#include "main/AssessmentReprint.h"
+#include "cash/AssessmentReprint.h"
 #include "app/PrintBuffers.h"
 #include "app/clsPharmaSwitches.h"
 #include "app/mdlMain.h"

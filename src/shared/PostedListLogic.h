@@ -49,7 +49,8 @@ struct SeniorCard {
 };
 // The patient master's senior-citizen card ("0" for a missing value); none without a row.
 std::optional<SeniorCard> ReadSeniorCard(const QString& hospNum);
-void StoreSeniorCard(const QString& hospNum, const QString& scId, const QString& booklet);
+// Returns the number of patient records changed.
+int StoreSeniorCard(const QString& hospNum, const QString& scId, const QString& booklet);
 // The admission's patients'-medicine tag.
 void StorePatientsMed(const QString& admissionNumber, bool on);
 

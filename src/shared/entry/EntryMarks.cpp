@@ -1,4 +1,4 @@
-#include "dispensing/EntryMarks.h"
+#include "shared/entry/EntryMarks.h"
 #include "app/GridUtils.h"
 #include "app/ItemLookups.h"
 #include "app/mdlMain.h"
@@ -60,6 +60,7 @@ bool showPreviousOrders(FlexGrid& grid, Recordset& held, const QString& admissio
     const int widths[] = {w, w, w, w, 2 * w};
     for (int c = 0; c < 5; ++c) grid.setColWidth(c, widths[c]);
     held = Recordset();
+    if (admissionNumber.trimmed().isEmpty() || itemCode.trimmed().isEmpty()) return false;
     held = gDrug->Drug.ListProfile(admissionNumber.trimmed(), itemCode.trimmed());
     if (held.isEmpty()) return false;
     grid.setRows(1);

@@ -10,7 +10,7 @@ namespace tablora {
 class EntryLines;
 class FlexGrid;
 
-// Marks the dispensing windows share on their line grids and badges.
+// Marks the entry windows share on their line grids and badges.
 
 // Red text in columns 1 to lastColumn of every line with a fixed charge.
 void markFixedPrice(FlexGrid& grid, const EntryLines& lines, int lastColumn);
@@ -21,7 +21,8 @@ bool isMedicareItem(const QString& itemCode);
 // One step of the VIP badge's blink.
 void blinkVipBadge(QLabel& badge);
 // Fills the previous-orders grid with the admission's earlier orders of the
-// item, held in `held` until the next call; false when there were none.
+// item, held in `held` until the next call; false when there were none (or no
+// admission or item to look for).
 bool showPreviousOrders(FlexGrid& grid, Recordset& held, const QString& admissionNumber, const QString& itemCode);
 
 }  // namespace tablora

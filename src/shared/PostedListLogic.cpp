@@ -1,4 +1,4 @@
-#include "posting/PostedListLogic.h"
+#include "shared/PostedListLogic.h"
 #include "app/PriceLookups.h"
 #include "app/mdlMain.h"
 #include "database/Database.h"
@@ -77,8 +77,8 @@ std::optional<SeniorCard> ReadSeniorCard(const QString& hospNum) {
     return SeniorCard{rs.text(QStringLiteral("SeniorCitizenID")), rs.text(QStringLiteral("SCBookletNumber"))};
 }
 
-void StoreSeniorCard(const QString& hospNum, const QString& scId, const QString& booklet) {
-    db().execute(QStringLiteral("UPDATE PATIENT_DATA..tbMaster SET SeniorCitizenID = ?, SCBookletNumber = ? "
+int StoreSeniorCard(const QString& hospNum, const QString& scId, const QString& booklet) {
+    return db().execute(QStringLiteral("UPDATE PATIENT_DATA..tbMaster SET SeniorCitizenID = ?, SCBookletNumber = ? "
                                 "WHERE HospNum = ?"),
                  {scId.trimmed(), booklet.trimmed(), hospNum.trimmed()});
 }

@@ -1,0 +1,42 @@
+// The work rows of the cash daily income report.
+#include "database/Database.h"
+#include "database/ProcedureRegistry.h"
+#include "database/procedures/Procedures.h"
+
+#include <QDate>
+
+namespace tablora {
+
+namespace {
+const ProcParam kReportDate{QStringLiteral("@ReportDate"), ParamType::Text, 10};
+const ProcParam kUserId{QStringLiteral("@UserID"), ParamType::Text, 20};
+
+// Adds the paid pharmacy lines of one day (of one encoder when given) as this workstation's rows.
+Recordset loadDay(Database& db, const ProcArgs& a, bool byUser) {
+    const QDate day = QDate::fromString(a.text(QStringLiteral("ReportDate")).trimmed(), QStringLiteral("MM/dd/yyyy"));
+    if (!day.isValid()) return Recordset();
+    QString sql = QStringLiteral(
+        "INSERT INTO Pharma_IncomeCash (HostID, ReportDate, TransDate, RefNum, ORNumber, IDNum, Name, ItemID, "
+        "ItemName, Quantity, Amount, Discount, VATAmount, NetAmount, DiscountType, UserID, Shift) "
+        "SELECT Host_ID(), ?, a.TransDate, a.RefNum, a.ORNumber, a.IDNum, a.Name, a.ItemID, a.Description, a.Quantity, "
+        "a.Amount, ISNULL(a.Discount, 0), ISNULL(a.VatAmount, 0), a.Amount - ISNULL(a.Discount, 0), a.DiscountType, "
+        "a.userid, a.Shift FROM BILLING..tbCashAssessment a WHERE a.ORNumber IS NOT NULL AND a.RevenueID = 'PH' "
+        "AND a.TransDate >= ? AND a.TransDate < ? AND ISNULL(a.RecordStatus, '') <> 'R'");
+    QVariantList values{day.toString(Qt::ISODate), day.toString(Qt::ISODate), day.addDays(1).toString(Qt::ISODate)};
+    if (byUser) {
+        sql += QStringLiteral(" AND a.userid = ?");
+        values << a.text(QStringLiteral("UserID")).trimmed();
+    }
+    db.execute(sql, values);
+    return Recordset();
+}
+}  // namespace
+
+void registerCashReportProcedures(ProcedureRegistry& registry) {
+    registry.add({QStringLiteral("Pharma_CashDailyReportLoad"), {kReportDate},
+                  [](Database& db, const ProcArgs& a) { return loadDay(db, a, false); }});
+    registry.add({QStringLiteral("Pharma_CashDailyReportLoadUserid"), {kReportDate, kUserId},
+                  [](Database& db, const ProcArgs& a) { return loadDay(db, a, true); }});
+}
+
+}  // namespace tablora
