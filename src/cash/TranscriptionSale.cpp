@@ -1,0 +1,152 @@
+#include "cash/TranscriptionSale.h"
+#include "app/PrintBuffers.h"
+#include "app/StockCardWriter.h"
+#include "app/mdlMain.h"
+#include "cash/CashSaleNumbers.h"
+#include "database/Database.h"
+
+#include <QDateTime>
+#include <QVariantList>
+
+namespace tablora {
+
+namespace {
+
+// The receipt template has room for six lines under one cash slip number.
+constexpr int kLinesPerSlip = 6;
+
+// The slip numbers of one group as the posting moves through its lines.
+struct GroupNumbers {
+    QString slip;
+    QString sequence;
+    int lines = 0;
+};
+
+// Moves the cash number on until it forms a slip number no sale has used.
+CashNumbers firstFreeNumbers(int code) {
+    CashNumbers n = GetCashNumbers();
+    while (FoundCISlip(cashSlipNumber(n.cash))) {
+        UpdateCashNumbers(code);
+        n = GetCashNumbers();
+    }
+    return n;
+}
+
+QVariantList stockCardValues(const CashSaleHeader& h, const CashSaleLine& line, const GroupNumbers& g, bool drug) {
+    const QString name = h.patientName.trimmed();
+    return {QStringLiteral("CASH"),
+            name == QLatin1String("CASH") ? name : g.slip,
+            line.code.trimmed(),
+            QDateTime::currentDateTime().toString(QStringLiteral("MM/dd/yyyy hh:mm:ss")),
+            g.slip,
+            line.quantity,
+            0,
+            line.amount,
+            gUserCode,
+            line.remarks,
+            gUserCode,
+            drug ? QStringLiteral("20") : gLocationID,
+            QString(),
+            QString(),
+            QStringLiteral("PH"),
+            QStringLiteral("PH"),
+            QStringLiteral("*"),
+            QStringLiteral("D"),
+            QString(),
+            line.requestNum,
+            QStringLiteral("O"),
+            0,
+            1,
+            drug ? h.discountLabel : QString(),
+            line.discounted ? 1 : 0,
+            name,
+            g.sequence,
+            gCashReportDate,
+            h.shift,
+            0,
+            QString::number(line.discount, 'f', 2),
+            QString(),
+            drug ? h.doctor.trimmed() : h.doctor};
+}
+
+// The cash-sale ledger the slip-number check reads.
+void recordCashLine(const CashSaleHeader& h, const CashSaleLine& line, const QString& slip) {
+    db().execute(QStringLiteral("INSERT INTO tbPharmaCashStockCard (CISlip, RefNum, ItemID, Quantity, Amount, Discount, "
+                                "CashName, UserID, LocationID, Shift, Senior, TransDate, ReportDate) "
+                                "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, ?, ?)"),
+                 {slip, slip, line.code.trimmed(), line.quantity, line.amount, line.discount, h.patientName.trimmed(),
+                  gUserCode, gLocationID, h.shift,
+                  QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")), gCashReportDate});
+}
+
+// Posts one group's lines, opening a new slip number when one is full.
+void postGroup(const CashSaleHeader& h, const QVector<const CashSaleLine*>& group, GroupNumbers g, bool drug,
+               QStringList& slips) {
+    const int code = drug ? 1 : 2;
+    for (const CashSaleLine* line : group) {
+        if (g.lines == kLinesPerSlip) {
+            UpdateCashNumbers(code);
+            const CashNumbers n = firstFreeNumbers(code);
+            g = {cashSlipNumber(n.cash), drug ? QStringLiteral("PH%1").arg(n.drug) : QStringLiteral("SC%1").arg(n.nonDrug),
+                 0};
+        }
+        if (g.lines == 0) slips << g.slip;
+        AppendStockCard(stockCardValues(h, *line, g, drug));
+        recordCashLine(h, *line, g.slip);
+        ++g.lines;
+    }
+}
+
+}  // namespace
+
+bool CashSaleLine::blank() const {
+    return code.trimmed().isEmpty() && description.trimmed().isEmpty() && quantity == 0 && amount == 0 &&
+           classification.trimmed().isEmpty() && dosage.trimmed().isEmpty() && remarks.trimmed().isEmpty() &&
+           requestNum.trimmed().isEmpty() && !unresolved && !discounted && discount == 0;
+}
+
+bool CashSaleLine::saveable() const {
+    return !blank() && quantity > 0 && !unresolved && !code.trimmed().isEmpty();
+}
+
+bool CashSaleLine::isDrug() const {
+    const QString c = classification.trimmed();
+    return c == QLatin1String("A") || c == QLatin1String("B") || c == QLatin1String("C");
+}
+
+QString NoSaveRows(const QVector<CashSaleLine>& lines) {
+    QStringList rows;
+    for (int i = 0; i < lines.size(); ++i)
+        if (!lines[i].blank() && !lines[i].saveable()) rows << QString::number(i + 1);
+    return rows.join(QStringLiteral(", "));
+}
+
+bool canSave(const QVector<CashSaleLine>& lines) {
+    if (lines.isEmpty()) return false;
+    for (const CashSaleLine& line : lines)
+        if (!line.saveable()) return false;
+    return true;
+}
+
+QStringList PostCashSale(const CashSaleHeader& header, const QVector<CashSaleLine>& lines) {
+    QVector<const CashSaleLine*> drugs, others;
+    for (const CashSaleLine& line : lines) {
+        if (!line.saveable()) continue;
+        (line.isDrug() ? drugs : others) << &line;
+    }
+    QStringList slips;
+    UnitOfWork work(db());
+    CashNumbers n = firstFreeNumbers(1);
+    DeleteCashPrint(gHostID);
+    if (!drugs.isEmpty()) {
+        postGroup(header, drugs, {cashSlipNumber(n.cash), QStringLiteral("PH%1").arg(n.drug), 0}, true, slips);
+        UpdateCashNumbers(4);
+        n = firstFreeNumbers(2);
+    }
+    if (!others.isEmpty())
+        postGroup(header, others, {cashSlipNumber(n.cash), QStringLiteral("SC%1").arg(n.nonDrug), 0}, false, slips);
+    work.commit();
+    return slips;
+}
+
+}  // namespace tablora

@@ -1,0 +1,47 @@
+#pragma once
+#include <QString>
+#include <QStringList>
+#include <QVector>
+
+namespace tablora {
+
+// One line of a transcription note sold for cash, as the window holds it.
+struct CashSaleLine {
+    QString code;
+    QString description;
+    double quantity = 0;
+    double amount = 0;
+    QString classification;  // "A", "B" or "C" is a drug
+    QString dosage;
+    QString remarks;
+    QString requestNum;
+    bool unresolved = false;  // no stock item chosen yet
+    bool discounted = false;
+    double discount = 0;
+
+    bool blank() const;
+    bool saveable() const;
+    bool isDrug() const;
+};
+
+// Who the sale is for and what the receipt says of it.
+struct CashSaleHeader {
+    QString patientName;
+    QString doctor;
+    QString discountLabel;
+    int shift = 0;
+};
+
+// The numbers (1-based) of the lines that are neither blank nor saveable, joined by ", ".
+QString NoSaveRows(const QVector<CashSaleLine>& lines);
+// Every line is saveable and there is at least one.
+bool canSave(const QVector<CashSaleLine>& lines);
+
+// Posts the sale in one unit of work: drug lines first under their cash slip
+// numbers and "PH" sequence, then the other lines under theirs and the "SC"
+// sequence; a slip number takes at most six lines and is never one already
+// used. Fills the workstation's cash print buffer anew. Answers the cash slip
+// numbers used, in order.
+QStringList PostCashSale(const CashSaleHeader& header, const QVector<CashSaleLine>& lines);
+
+}  // namespace tablora

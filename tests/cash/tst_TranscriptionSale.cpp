@@ -1,0 +1,112 @@
+#include "CashFixture.h"
+#include "cash/TranscriptionSale.h"
+#include "support/TestRegistry.h"
+
+#include <QTest>
+
+using namespace tablora;
+
+namespace {
+
+CashSaleLine line(const QString& code, double quantity, double amount, const QString& classification) {
+    CashSaleLine l;
+    l.code = code;
+    l.description = code;
+    l.quantity = quantity;
+    l.amount = amount;
+    l.classification = classification;
+    l.remarks = QStringLiteral("AFTER MEALS");
+    l.requestNum = QStringLiteral("RQ-") + code;
+    return l;
+}
+
+void setNumbers(test::Fixture& f, int cash, int drug, int nonDrug) {
+    f.exec(QStringLiteral("INSERT INTO tbPharmaCashNumber (CashNumber, DrugNumber, NonDrugNumber, ReportDate, ReportStatus) "
+                          "VALUES (%1, %2, %3, '2026-12-12 00:00:00', 'O')")
+               .arg(cash)
+               .arg(drug)
+               .arg(nonDrug));
+}
+
+int linesUnder(test::Fixture& f, const QString& slip, const QString& sequence) {
+    return f.count("tbInvStockCard", "RefNum = ? AND IdNum = ? AND Sequence = ? AND HospNum = 'CASH'",
+                   {slip, slip, sequence});
+}
+
+}  // namespace
+
+// A transcription note sold for cash: its groups, cash slip numbers and refusals.
+class TranscriptionSale : public QObject {
+    Q_OBJECT
+private slots:
+    void drugsThenOthersEachUnderTheirOwnFreeNumbers() {
+        test::CashFixture f;
+        setNumbers(f, 5, 3, 9);
+        f.exec("INSERT INTO tbPharmaCashStockCard (CISlip, ItemID) VALUES ('PH00000005', '100001')");
+        QVector<CashSaleLine> lines;
+        for (int i = 0; i < 7; ++i) lines << line(i % 2 ? "100001" : "100003", 1, 6, "A");
+        lines << line("100002", 2, 24, "D") << line("100004", 1, 15, "");
+        CashSaleHeader h{"DELA CRUZ, JUAN", "DR. SANTOS ", "", 2};
+
+        const QStringList slips = PostCashSale(h, lines);
+
+        // The used number is skipped; six lines fill a slip; the others get a fresh one.
+        QCOMPARE(slips, (QStringList{"PH00000006", "PH00000007", "PH00000008"}));
+        QCOMPARE(linesUnder(f, "PH00000006", "PH3"), 6);
+        QCOMPARE(linesUnder(f, "PH00000007", "PH3"), 1);
+        QCOMPARE(linesUnder(f, "PH00000008", "SC9"), 2);
+        QCOMPARE(f.count("tbInvStockCard", "RefNum = 'PH00000008' AND ItemID = '100004' AND RequestNumber = 'RQ-100004'"), 1);
+        QCOMPARE(f.count("tbInvStockCard", "LocationID = '20' AND CashDoctor = 'DR. SANTOS' AND RefNum LIKE 'PH%'"), 9);
+        QCOMPARE(f.count("tbPharmaCashStockCard", "CISlip LIKE 'PH0000000_'"), 10);
+        QCOMPARE(f.scalar("SELECT CashNumber FROM tbPharmaCashNumber").toInt(), 8);
+        QCOMPARE(f.scalar("SELECT DrugNumber FROM tbPharmaCashNumber").toInt(), 4);
+
+        // The next sale never takes a slip number already posted.
+        const QStringList next = PostCashSale(h, {line("100001", 1, 6, "B")});
+        QCOMPARE(next, QStringList{"PH00000009"});
+    }
+
+    void aCashCustomerIsPostedAsCash() {
+        test::CashFixture f;
+        setNumbers(f, 1, 1, 1);
+        PostCashSale({"CASH", "", "", 1}, {line("100001", 1, 6, "A"), line("100002", 1, 12, "X")});
+        QCOMPARE(f.count("tbInvStockCard", "IdNum = 'CASH' AND CashName = 'CASH'"), 2);
+    }
+
+    void aFailingLinePostsNothing() {
+        test::CashFixture f;
+        setNumbers(f, 1, 1, 1);
+        const int before = f.count("tbInvStockCard");
+        CashSaleLine bad = line("100002", 1e15, 6, "A");
+        QVERIFY_THROWS_EXCEPTION(std::exception, PostCashSale({"LIM, ANA", "", "", 1}, {line("100001", 1, 6, "A"), bad}));
+        QCOMPARE(f.count("tbInvStockCard"), before);
+        QCOMPARE(f.count("tbPharmaCashStockCard"), 0);
+        QCOMPARE(f.scalar("SELECT CashNumber FROM tbPharmaCashNumber").toInt(), 1);
+    }
+
+    void incompleteLines_data() {
+        QTest::addColumn<QVector<CashSaleLine>>("lines");
+        QTest::addColumn<QString>("noSave");
+        QTest::addColumn<bool>("saveable");
+        CashSaleLine marked = line("G001", 1, 0, "");
+        marked.unresolved = true;
+        QTest::newRow("complete") << QVector<CashSaleLine>{line("100001", 1, 6, "A")} << QString() << true;
+        QTest::newRow("still generic") << QVector<CashSaleLine>{line("100001", 1, 6, "A"), marked} << "2" << false;
+        QTest::newRow("no quantity") << QVector<CashSaleLine>{line("100001", 0, 0, "A"), line("100002", 1, 6, "A"),
+                                                             line("", 2, 6, "A")}
+                                     << "1, 3" << false;
+        QTest::newRow("blank among filled") << QVector<CashSaleLine>{line("100001", 1, 6, "A"), CashSaleLine{}}
+                                            << QString() << false;
+        QTest::newRow("nothing") << QVector<CashSaleLine>{} << QString() << false;
+    }
+    void incompleteLines() {
+        QFETCH(QVector<CashSaleLine>, lines);
+        QFETCH(QString, noSave);
+        QFETCH(bool, saveable);
+        QCOMPARE(NoSaveRows(lines), noSave);
+        QCOMPARE(canSave(lines), saveable);
+    }
+};
+
+TABLORA_TEST(TranscriptionSale)
+#include "tst_TranscriptionSale.moc"
