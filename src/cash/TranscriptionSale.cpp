@@ -100,7 +100,7 @@ void postGroup(const CashSaleHeader& h, const QVector<const CashSaleLine*>& grou
 }  // namespace
 
 bool CashSaleLine::blank() const {
-    return code.trimmed().isEmpty() && description.trimmed().isEmpty() && quantity == 0 && amount == 0 &&
+    return code.trimmed().isEmpty() && description.trimmed().isEmpty() && quantity == 0 && outPrice == 0 && amount == 0 &&
            classification.trimmed().isEmpty() && dosage.trimmed().isEmpty() && remarks.trimmed().isEmpty() &&
            requestNum.trimmed().isEmpty() && !unresolved && !discounted && discount == 0;
 }
@@ -126,6 +126,29 @@ bool canSave(const QVector<CashSaleLine>& lines) {
     for (const CashSaleLine& line : lines)
         if (!line.saveable()) return false;
     return true;
+}
+
+QVector<CashSaleLine> ListTranscription(const QString& idNum, const QString& roomId) {
+    QVector<CashSaleLine> lines;
+    Recordset rs = db().call(QStringLiteral("Drug_ListTranscription"), {idNum, roomId, QStringLiteral("PH")});
+    for (; !rs.eof(); rs.MoveNext()) {
+        CashSaleLine l;
+        l.code = rs.text(QStringLiteral("Generic Code"));
+        l.description = rs.text(QStringLiteral("Generic Name"));
+        l.quantity = rs.value(QStringLiteral("Quantity")).toDouble();
+        l.dosage = rs.text(QStringLiteral("Dosage"));
+        l.remarks = rs.text(QStringLiteral("Remarks"));
+        l.requestNum = rs.text(QStringLiteral("RequestNum"));
+        l.unresolved = true;
+        lines << l;
+    }
+    return lines;
+}
+
+QString TranscriptionOrders(const QString& idNum) {
+    Recordset rs = db().open(QStringLiteral("SELECT ISNULL(Orders, '') AS Orders FROM tbInvPrescriptionOrders WHERE IdNum = ?"),
+                             {idNum});
+    return rs.eof() ? QString() : rs.text(QStringLiteral("Orders"));
 }
 
 QStringList PostCashSale(const CashSaleHeader& header, const QVector<CashSaleLine>& lines) {

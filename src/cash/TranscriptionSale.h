@@ -10,6 +10,9 @@ struct CashSaleLine {
     QString code;
     QString description;
     double quantity = 0;
+    double outPrice = 0;  // the item's out-patient price, the price it is sold at
+    double unitPrice = 0;
+    double gross = 0;     // the amount before discounts
     double amount = 0;
     QString classification;  // "A", "B" or "C" is a drug
     QString dosage;
@@ -36,6 +39,11 @@ struct CashSaleHeader {
 QString NoSaveRows(const QVector<CashSaleLine>& lines);
 // Every line is saveable and there is at least one.
 bool canSave(const QVector<CashSaleLine>& lines);
+
+// The note's lines still to be sold, each still marked as not yet resolved to a stock item.
+QVector<CashSaleLine> ListTranscription(const QString& idNum, const QString& roomId);
+// The doctor's orders written with the note; empty when there are none.
+QString TranscriptionOrders(const QString& idNum);
 
 // Posts the sale in one unit of work: drug lines first under their cash slip
 // numbers and "PH" sequence, then the other lines under theirs and the "SC"

@@ -35,6 +35,8 @@ int linesUnder(test::Fixture& f, const QString& slip, const QString& sequence) {
 
 }  // namespace
 
+Q_DECLARE_METATYPE(QVector<CashSaleLine>)
+
 // A transcription note sold for cash: its groups, cash slip numbers and refusals.
 class TranscriptionSale : public QObject {
     Q_OBJECT
@@ -82,6 +84,42 @@ private slots:
         QCOMPARE(f.count("tbInvStockCard"), before);
         QCOMPARE(f.count("tbPharmaCashStockCard"), 0);
         QCOMPARE(f.scalar("SELECT CashNumber FROM tbPharmaCashNumber").toInt(), 1);
+    }
+
+    void theNoteLoadsItsOpenItemsAndOrders() {
+        test::CashFixture f;
+        f.exec("INSERT INTO tbForGeneric (GenericID, GenericName) VALUES ('G01', 'PARACETAMOL'), ('G02', 'AMOXICILLIN')");
+        f.exec("INSERT INTO STATION..tbNurseTranscription (RequestNum, IDNum, RoomID, RevenueID, ItemID, Quantity, "
+               "DosageID, Remarks, RecordStatus) VALUES "
+               "('R1', 'P9', '301', 'PH', 'G01', 10, 'TID', 'AFTER MEALS', NULL), "
+               "('R2', 'P9', '301', 'PH', 'G02', 21, 'BID', NULL, NULL), "
+               "('R3', 'P9', '301', 'PH', 'G02', 5, 'OD', '', 'P'), "
+               "('R4', 'P9', '302', 'PH', 'G01', 5, 'OD', '', NULL)");
+        f.exec("INSERT INTO tbInvPrescriptionOrders (IdNum, Orders) VALUES ('P9', 'FOLLOW UP IN 2 WEEKS')");
+
+        const QVector<CashSaleLine> lines = ListTranscription("P9", "301");
+        QCOMPARE(lines.size(), 2);
+        QCOMPARE(lines[0].code, QString("G01"));
+        QCOMPARE(lines[0].description, QString("PARACETAMOL"));
+        QCOMPARE(lines[0].quantity, 10.0);
+        QCOMPARE(lines[0].dosage, QString("TID"));
+        QCOMPARE(lines[0].remarks, QString("AFTER MEALS"));
+        QCOMPARE(lines[1].requestNum, QString("R2"));
+        QCOMPARE(lines[1].remarks, QString());
+        QVERIFY(lines[0].unresolved && lines[1].unresolved);
+        QVERIFY(!canSave(lines));
+        QCOMPARE(NoSaveRows(lines), QString("1, 2"));
+        QCOMPARE(TranscriptionOrders("P9"), QString("FOLLOW UP IN 2 WEEKS"));
+        QCOMPARE(TranscriptionOrders("P1"), QString());
+    }
+
+    void aNoteOfMoreThanThirtyLinesIsPostedWhole() {
+        test::CashFixture f;
+        setNumbers(f, 1, 1, 1);
+        const QVector<CashSaleLine> lines(31, line("100001", 1, 6, "A"));
+        QVERIFY(canSave(lines));
+        QCOMPARE(PostCashSale({"LIM, ANA", "", "", 1}, lines).size(), 6);
+        QCOMPARE(f.count("tbInvStockCard", "CashName = 'LIM, ANA'"), 31);
     }
 
     void incompleteLines_data() {

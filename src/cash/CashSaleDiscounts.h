@@ -1,0 +1,35 @@
+#pragma once
+#include "cash/TranscriptionSale.h"
+
+#include <QString>
+#include <QVector>
+#include <optional>
+
+namespace tablora {
+
+// The Type A rate, or the two Type B rates, the second taken from what
+// remains after the first.
+struct SaleDiscount {
+    bool typeA = true;
+    int rateA = 0;
+    int rateB1 = 0;
+    int rateB2 = 0;
+};
+
+// A rate as the discount lists show it ("10%"), to the nearest whole number.
+int discountRate(const QString& text);
+// The discount of one amount, unrounded.
+double ComputeDiscount(double amount, const SaleDiscount& discount);
+// Every line with an amount before discounts gets the discount anew.
+void ComputeAllDiscounts(QVector<CashSaleLine>& lines, const SaleDiscount& discount);
+// Every line with a discount back to its amount before discounts.
+void RemoveDiscounts(QVector<CashSaleLine>& lines);
+// Prices the line at its out-patient price; a discounted line takes the
+// applied discount again, or loses it when none is applied any more.
+void priceLine(CashSaleLine& line, double quantity, const std::optional<SaleDiscount>& applied);
+// Re-prices every line with its own quantity.
+void OtherDiscountItems(QVector<CashSaleLine>& lines, const std::optional<SaleDiscount>& applied);
+double totalCharges(const QVector<CashSaleLine>& lines);
+double totalDiscount(const QVector<CashSaleLine>& lines);
+
+}  // namespace tablora
