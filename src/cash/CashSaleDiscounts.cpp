@@ -1,5 +1,6 @@
 #include "cash/CashSaleDiscounts.h"
 #include "platform/Numbers.h"
+#include "shared/clsDrugInfo.h"
 
 namespace tablora {
 
@@ -48,6 +49,20 @@ void priceLine(CashSaleLine& line, double quantity, const std::optional<SaleDisc
         applyTo(line, *applied);
     else
         clearDiscount(line);
+}
+
+void takeItem(CashSaleLine& line, const QString& code, const clsDrugInfo& drug,
+              const std::optional<SaleDiscount>& applied) {
+    line.code = code;
+    line.description = drug.DrugName + QLatin1Char(' ') + drug.Description;
+    line.stock = drug.StockOnHand;
+    line.inPrice = drug.SellingPriceIn;
+    line.outPrice = drug.SellingPriceOut;
+    line.unitCost = drug.UnitCost;
+    line.takesDiscount = drug.Discounted;
+    line.classification = drug.Classification;
+    line.unresolved = false;
+    priceLine(line, line.quantity, applied);
 }
 
 void OtherDiscountItems(QVector<CashSaleLine>& lines, const std::optional<SaleDiscount>& applied) {

@@ -7,6 +7,8 @@
 
 namespace tablora {
 
+class clsDrugInfo;
+
 // The Type A rate, or the two Type B rates, the second taken from what
 // remains after the first.
 struct SaleDiscount {
@@ -27,6 +29,9 @@ void RemoveDiscounts(QVector<CashSaleLine>& lines);
 // Prices the line at its out-patient price; a discounted line takes the
 // applied discount again, or loses it when none is applied any more.
 void priceLine(CashSaleLine& line, double quantity, const std::optional<SaleDiscount>& applied);
+// The line is sold as the found stock item, priced with the quantity it holds.
+void takeItem(CashSaleLine& line, const QString& code, const clsDrugInfo& drug,
+              const std::optional<SaleDiscount>& applied);
 // Re-prices every line with its own quantity.
 void OtherDiscountItems(QVector<CashSaleLine>& lines, const std::optional<SaleDiscount>& applied);
 double totalCharges(const QVector<CashSaleLine>& lines);

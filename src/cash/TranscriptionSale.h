@@ -10,6 +10,10 @@ struct CashSaleLine {
     QString code;
     QString description;
     double quantity = 0;
+    double stock = 0;
+    double inPrice = 0;
+    double unitCost = 0;
+    bool takesDiscount = false;
     double outPrice = 0;  // the item's out-patient price, the price it is sold at
     double unitPrice = 0;
     double gross = 0;     // the amount before discounts

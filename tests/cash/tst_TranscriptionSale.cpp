@@ -1,5 +1,7 @@
 #include "CashFixture.h"
+#include "cash/CashSaleDiscounts.h"
 #include "cash/TranscriptionSale.h"
+#include "shared/clsDrugInfo.h"
 #include "support/TestRegistry.h"
 
 #include <QTest>
@@ -111,6 +113,21 @@ private slots:
         QCOMPARE(NoSaveRows(lines), QString("1, 2"));
         QCOMPARE(TranscriptionOrders("P9"), QString("FOLLOW UP IN 2 WEEKS"));
         QCOMPARE(TranscriptionOrders("P1"), QString());
+    }
+
+    void aNoteLineTakesTheFoundItemAtItsOutPatientPrice() {
+        test::CashFixture f;
+        CashSaleLine l = line("G01", 2.5, 0, "");
+        l.unresolved = true;
+        clsDrugInfo drug;
+        QVERIFY(drug.Search("100002", "20"));
+        takeItem(l, "100002", drug, std::nullopt);
+        QVERIFY(!l.unresolved);
+        QCOMPARE(l.description, QString("AMOXICILLIN 500 MG CAPSULE"));
+        QCOMPARE(l.unitPrice, drug.SellingPriceOut);
+        QCOMPARE(l.amount, 2.5 * drug.SellingPriceOut);
+        QCOMPARE(l.classification, drug.Classification);
+        QVERIFY(l.saveable());
     }
 
     void aNoteOfMoreThanThirtyLinesIsPostedWhole() {
