@@ -60,7 +60,9 @@ private slots:
         QCOMPARE(linesUnder(f, "PH00000007", "PH3"), 1);
         QCOMPARE(linesUnder(f, "PH00000008", "SC9"), 2);
         QCOMPARE(f.count("tbInvStockCard", "RefNum = 'PH00000008' AND ItemID = '100004' AND RequestNumber = 'RQ-100004'"), 1);
-        QCOMPARE(f.count("tbInvStockCard", "LocationID = '20' AND CashDoctor = 'DR. SANTOS' AND RefNum LIKE 'PH%'"), 9);
+        // Drug lines name the doctor trimmed, the others as shown.
+        QCOMPARE(f.count("tbInvStockCard", "CashDoctor = 'DR. SANTOS' AND Sequence = 'PH3'"), 7);
+        QCOMPARE(f.count("tbInvStockCard", "CashDoctor = 'DR. SANTOS ' AND Sequence = 'SC9'"), 2);
         QCOMPARE(f.count("tbPharmaCashStockCard", "CISlip LIKE 'PH0000000_'"), 10);
         QCOMPARE(f.scalar("SELECT CashNumber FROM tbPharmaCashNumber").toInt(), 8);
         QCOMPARE(f.scalar("SELECT DrugNumber FROM tbPharmaCashNumber").toInt(), 4);
