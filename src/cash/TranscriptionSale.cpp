@@ -4,6 +4,7 @@
 #include "app/mdlMain.h"
 #include "cash/CashSaleNumbers.h"
 #include "database/Database.h"
+#include "platform/Numbers.h"
 
 #include <QDateTime>
 #include <QVariantList>
@@ -149,6 +150,12 @@ QString TranscriptionOrders(const QString& idNum) {
     Recordset rs = db().open(QStringLiteral("SELECT ISNULL(Orders, '') AS Orders FROM tbInvPrescriptionOrders WHERE IdNum = ?"),
                              {idNum});
     return rs.eof() ? QString() : rs.text(QStringLiteral("Orders"));
+}
+
+QString changeText(const QString& tendered, const QString& total) {
+    const auto amount = [](const QString& text) { return leadingNumber(QString(text).remove(QLatin1Char(',')).trimmed()); };
+    const double change = amount(tendered) - amount(total);
+    return roundHalfAway(change, 2) < 0 ? QString() : formatNumber(change, QStringLiteral("##,###,###0.00"));
 }
 
 QStringList PostCashSale(const CashSaleHeader& header, const QVector<CashSaleLine>& lines) {

@@ -49,6 +49,10 @@ QVector<CashSaleLine> ListTranscription(const QString& idNum, const QString& roo
 // The doctor's orders written with the note; empty when there are none.
 QString TranscriptionOrders(const QString& idNum);
 
+// The change of the tendered cash over the total, both as shown
+// ("1,000.00"); empty when the cash does not cover the total.
+QString changeText(const QString& tendered, const QString& total);
+
 // Posts the sale in one unit of work: drug lines first under their cash slip
 // numbers and "PH" sequence, then the other lines under theirs and the "SC"
 // sequence; a slip number takes at most six lines and is never one already

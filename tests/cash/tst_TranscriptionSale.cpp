@@ -1,5 +1,6 @@
 #include "CashFixture.h"
 #include "cash/CashSaleDiscounts.h"
+#include "cash/CashSaleNumbers.h"
 #include "cash/TranscriptionSale.h"
 #include "shared/clsDrugInfo.h"
 #include "support/TestRegistry.h"
@@ -139,6 +140,15 @@ private slots:
         QVERIFY(canSave(lines));
         QCOMPARE(PostCashSale({"LIM, ANA", "", "", 1}, lines).size(), 6);
         QCOMPARE(f.count("tbInvStockCard", "CashName = 'LIM, ANA'"), 31);
+    }
+
+    void slipNumbersAndChange() {
+        QCOMPARE(cashSlipNumber(123), QString("PH00000123"));
+        QCOMPARE(cashSlipNumber(123456789), QString("PH123456789"));
+        QCOMPARE(changeText("1,000.00", "875.50"), QString("124.50"));
+        QCOMPARE(changeText("1500", "1,234.50"), QString("265.50"));
+        QCOMPARE(changeText("875.50", "875.50"), QString("0.00"));
+        QCOMPARE(changeText("500", "875.50"), QString());
     }
 
     void incompleteLines_data() {
