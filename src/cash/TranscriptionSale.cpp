@@ -4,6 +4,11 @@
 #include "app/mdlMain.h"
 #include "cash/CashSaleNumbers.h"
 #include "database/Database.h"
+#include "platform/AppError.h"
+#include "platform/Prompt.h"
+#include "reports/Report.h"
+#include "reports/ReportPainter.h"
+#include "reports/ReportService.h"
 #include "platform/Numbers.h"
 
 #include <QDateTime>
@@ -70,7 +75,23 @@ QVariantList stockCardValues(const CashSaleHeader& h, const CashSaleLine& line, 
             drug ? h.doctor.trimmed() : h.doctor};
 }
 
-// The cash-sale ledger the slip-number check reads.
+ReportPtr openReceipt() {
+    ReportPtr report = Report::open(ResolveReportPath(QStringLiteral("ORPrint.rpt")));
+    const QList<std::pair<QString, QString>> fields{
+        {QStringLiteral("@STRUSERID"), gHostID},
+        {QStringLiteral("REMARKS"),
+         QStringLiteral("Senior Citizen Discount (") + plainNumber(gCashSeniorRate) + QStringLiteral("%)")},
+        {QStringLiteral("POSITION"), gUserPosition}};
+    for (int i = 0; i < report->parameterCount(); ++i) {
+        const QString name = report->parameter(i).name.trimmed().toUpper();
+        for (const auto& [field, value] : fields)
+            if (field == name) report->setValue(i, value);
+    }
+    logOnTables(*report, QStringLiteral("Inventory"));
+    return report;
+}
+
+// The cash-sale ledger the slip-number check reads, and the receipt's buffer.
 void recordCashLine(const CashSaleHeader& h, const CashSaleLine& line, const QString& slip) {
     db().execute(QStringLiteral("INSERT INTO tbPharmaCashStockCard (CISlip, RefNum, ItemID, Quantity, Amount, Discount, "
                                 "CashName, UserID, LocationID, Shift, Senior, TransDate, ReportDate) "
@@ -78,6 +99,11 @@ void recordCashLine(const CashSaleHeader& h, const CashSaleLine& line, const QSt
                  {slip, slip, line.code.trimmed(), line.quantity, line.amount, line.discount, h.patientName.trimmed(),
                   gUserCode, gLocationID, h.shift,
                   QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")), gCashReportDate});
+    db().execute(QStringLiteral("INSERT INTO tbPharmaCashPrint (UserID, CISlip, RefNum, Idnum, ItemID, Description, "
+                                "Quantity, UnitPrice, Amount, Discount, NetAmount, CashName, CashDoctor) "
+                                "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                 {gHostID, slip, slip, slip, line.code.trimmed(), line.description.trimmed(), line.quantity,
+                  line.unitPrice, line.gross, line.discount, line.amount, h.patientName.trimmed(), h.doctor.trimmed()});
 }
 
 // Posts one group's lines, opening a new slip number when one is full.
@@ -156,6 +182,17 @@ QString changeText(const QString& tendered, const QString& total) {
     const auto amount = [](const QString& text) { return leadingNumber(QString(text).remove(QLatin1Char(',')).trimmed()); };
     const double change = amount(tendered) - amount(total);
     return roundHalfAway(change, 2) < 0 ? QString() : formatNumber(change, QStringLiteral("##,###,###0.00"));
+}
+
+void PrintCashReceipt(const QStringList& slips) {
+    try {
+        ReportPtr receipt = openReceipt();
+        PrintOut(*receipt);
+    } catch (const AppError& e) {
+        Prompt::message(QStringLiteral("The sale was saved under ") + slips.join(QStringLiteral(", ")) +
+                            QStringLiteral(", but its receipt could not be printed:\r\n") + e.description(),
+                        QStringLiteral("Tablora"), Prompt::Icon::Exclamation);
+    }
 }
 
 QStringList PostCashSale(const CashSaleHeader& header, const QVector<CashSaleLine>& lines) {

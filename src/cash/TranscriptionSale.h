@@ -60,4 +60,8 @@ QString changeText(const QString& tendered, const QString& total);
 // numbers used, in order.
 QStringList PostCashSale(const CashSaleHeader& header, const QVector<CashSaleLine>& lines);
 
+// Prints the official receipt of the workstation's cash print buffer; a
+// receipt that cannot be printed is reported, the sale stays saved.
+void PrintCashReceipt(const QStringList& slips);
+
 }  // namespace tablora

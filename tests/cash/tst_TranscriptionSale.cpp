@@ -3,6 +3,9 @@
 #include "cash/CashSaleNumbers.h"
 #include "cash/TranscriptionSale.h"
 #include "shared/clsDrugInfo.h"
+#include "reports/Report.h"
+#include "reports/ReportPainter.h"
+#include "support/SourcePaths.h"
 #include "support/TestRegistry.h"
 
 #include <QTest>
@@ -44,6 +47,9 @@ Q_DECLARE_METATYPE(QVector<CashSaleLine>)
 class TranscriptionSale : public QObject {
     Q_OBJECT
 private slots:
+    void init() { test::useSourceReports(); }
+    void cleanup() { setPrintSink({}); }
+
     void drugsThenOthersEachUnderTheirOwnFreeNumbers() {
         test::CashFixture f;
         setNumbers(f, 5, 3, 9);
@@ -67,6 +73,18 @@ private slots:
         QCOMPARE(f.count("tbPharmaCashStockCard", "CISlip LIKE 'PH0000000_'"), 10);
         QCOMPARE(f.scalar("SELECT CashNumber FROM tbPharmaCashNumber").toInt(), 8);
         QCOMPARE(f.scalar("SELECT DrugNumber FROM tbPharmaCashNumber").toInt(), 4);
+
+        // One receipt lists every line under its slip number.
+        QString receipt;
+        int copies = 0;
+        setPrintSink([&](Report& r) {
+            receipt = r.document().text();
+            ++copies;
+        });
+        PrintCashReceipt(slips);
+        QCOMPARE(copies, 1);
+        QVERIFY2(receipt.contains("PH00000008") && receipt.contains("PH00000006"), qPrintable(receipt));
+        QCOMPARE(f.count("tbPharmaCashPrint", "UserID = 'WS-TEST'"), 9);
 
         // The next sale never takes a slip number already posted.
         const QStringList next = PostCashSale(h, {line("100001", 1, 6, "B")});
@@ -149,6 +167,19 @@ private slots:
         QCOMPARE(changeText("1500", "1,234.50"), QString("265.50"));
         QCOMPARE(changeText("875.50", "875.50"), QString("0.00"));
         QCOMPARE(changeText("500", "875.50"), QString());
+    }
+
+    void theNumberGroupIsRegisteredOnce() {
+        test::CashFixture f;
+        setNumbers(f, 123, 45, 7);
+        const CashNumbers n = GetCashNumbers();
+        for (int i = 0; i < 2; ++i)
+            UpdateNumberGroup(cashSlipNumber(n.cash), QStringLiteral("PH%1").arg(n.drug),
+                              QStringLiteral("SC%1").arg(n.nonDrug), "12/12/2026");
+        QCOMPARE(f.count("tbPharmaCashNumberGroup"), 1);
+        QCOMPARE(f.count("tbPharmaCashNumberGroup", "CashSlip = 'PH00000123' AND DrugNumber = 'PH45' AND "
+                                                    "NonDrugNumber = 'SC7' AND ReportDate = '12/12/2026'"),
+                 1);
     }
 
     void incompleteLines_data() {
