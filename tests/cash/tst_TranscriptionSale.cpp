@@ -91,6 +91,15 @@ private slots:
         QCOMPARE(next, QStringList{"PH00000009"});
     }
 
+    void theOtherGroupsFirstNumberIsCheckedToo() {
+        test::CashFixture f;
+        setNumbers(f, 1, 1, 1);
+        f.exec("INSERT INTO tbPharmaCashStockCard (CISlip, ItemID) VALUES ('PH00000002', '100001')");
+        const QStringList slips = PostCashSale({"LIM, ANA", "", "", 1}, {line("100001", 1, 6, "C"), line("100002", 1, 12, "N")});
+        QCOMPARE(slips, (QStringList{"PH00000001", "PH00000003"}));
+        QCOMPARE(f.count("tbInvStockCard", "RefNum = 'PH00000003' AND ItemID = '100002'"), 1);
+    }
+
     void aCashCustomerIsPostedAsCash() {
         test::CashFixture f;
         setNumbers(f, 1, 1, 1);
