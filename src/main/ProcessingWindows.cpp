@@ -2,6 +2,7 @@
 #include "cash/frmBuildDiscount.h"
 #include "cash/frmCardTransactions.h"
 #include "cash/frmCashEntry.h"
+#include "cash/frmEntryCash.h"
 #include "cash/frmCashReport.h"
 #include "cash/frmListPostedCash.h"
 #include "cash/frmSICancellation.h"
@@ -33,6 +34,7 @@ QMap<QString, ProcessingOpener>& openers() {
                                             {QStringLiteral("frmEntry"), &frmEntry::open},
                                             {QStringLiteral("frmEntryOP"), &frmEntryOP::open},
                                             {QStringLiteral("frmCashEntry"), &frmCashEntry::open},
+                                            {QStringLiteral("frmEntryCash"), &frmEntryCash::open},
                                             {QStringLiteral("frmSISequence"), &frmSISequence::open},
                                             {QStringLiteral("frmSICancellation"), &frmSICancellation::open},
                                             {QStringLiteral("frmSIRange"), &frmSIRange::open},
