@@ -66,7 +66,7 @@ bool frmEntryCash::open(const QMap<QString, QString>& properties) {
     w.RoomID = properties.value(QStringLiteral("RoomID"));
     w.Form_Load();
     Prompt::exec(&w);
-    return w.EntrySaved;
+    return !w.EntrySaved;
 }
 
 void frmEntryCash::buildLayout() {

@@ -25,7 +25,7 @@ class frmEntryCash : public QDialog {
     Q_OBJECT
 public:
     explicit frmEntryCash(QWidget* parent = nullptr);
-    // The main window's opener: answers whether a sale was completed.
+    // The main window's opener: answers whether the note was left unsold.
     static bool open(const QMap<QString, QString>& properties);
 
     QString IDNum;
