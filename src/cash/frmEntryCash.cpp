@@ -158,13 +158,14 @@ void frmEntryCash::buildLayout() {
     connect(chkTypeB, &QCheckBox::toggled, this, [this](bool on) { chooseType(false, on); });
     connect(cmdApplyA, &QPushButton::clicked, this, &frmEntryCash::applyDiscount);
     connect(cmdApplyB, &QPushButton::clicked, this, &frmEntryCash::applyDiscount);
-    connect(txtCash, &QLineEdit::returnPressed, this, [this] { showTotals(); });
+    connect(txtCash, &QLineEdit::returnPressed, this, &frmEntryCash::takeCash);
     connect(cmdPrintSave, &QPushButton::clicked, this, &frmEntryCash::cmdPrintSave_Click);
     connect(cmdClose, &QPushButton::clicked, this, &QDialog::close);
 }
 
 void frmEntryCash::Form_Load() {
     EntrySaved = false;
+    showCaption();
     gCashSeniorRate = GetDiscountRate(1);
     showNumbers();
     if (gPatient->LoadInfo(IDNum)) {
@@ -179,6 +180,25 @@ void frmEntryCash::Form_Load() {
     flexMSEntry->setRow(1);
     flexMSEntry->setCol(kCode);
     txtEntry->setText(flexMSEntry->Text());
+}
+
+void frmEntryCash::takeCash() {
+    const auto amount = [](const QString& text) { return leadingNumber(QString(text).remove(QLatin1Char(','))); };
+    if (amount(txtCash->text()) < amount(lblTotal->text())) {
+        Prompt::message(QStringLiteral("Amount is greater than tendered cash."), QStringLiteral("MESSAGE"),
+                        Prompt::Icon::Exclamation);
+        txtCash->setFocus();
+        return;
+    }
+    showTotals();
+    if (cmdPrintSave->isEnabled()) cmdPrintSave->setFocus();
+}
+
+void frmEntryCash::showCaption() {
+    static const QStringList shifts{QStringLiteral(" (First Shift)"), QStringLiteral(" (Second Shift)"),
+                                    QStringLiteral(" (Third Shift)")};
+    const int shift = frmShift::Shift;
+    setWindowTitle(QStringLiteral("Pharmacy Cash Sales") + (shift >= 1 && shift <= 3 ? shifts[shift - 1] : QString()));
 }
 
 void frmEntryCash::showNumbers() {

@@ -58,7 +58,9 @@ public:
 private:
     void buildLayout();
     void fillDiscountLists();
+    void showCaption();
     void showNumbers();
+    void takeCash();
     void showLines();
     void showTotals();
     void confirmEntry();

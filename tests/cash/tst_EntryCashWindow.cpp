@@ -69,6 +69,7 @@ private slots:
         setPrintSink([&](Report&) { ++receipts; });
         frmEntryCash w;
         openNote(w);
+        QCOMPARE(w.windowTitle(), QString("Pharmacy Cash Sales (Second Shift)"));
         QCOMPARE(w.lblCSSlip->text(), QString(" PH00000123"));
         QCOMPARE(w.lblPatName->text(), QString("REYES, ANA"));
         QCOMPARE(w.lblDoctor->text(), QString("SANTOS, JOSE"));
@@ -86,6 +87,10 @@ private slots:
         w.cmdApplyA->click();
         QCOMPARE(w.lblTotal->text(), QString("63.00"));
         QCOMPARE(w.lblDiscount->text(), QString("7.00"));
+        w.txtCash->setText("50");
+        QTest::keyClick(w.txtCash, Qt::Key_Return);
+        QVERIFY(Prompt::shownTexts().contains("Amount is greater than tendered cash."));
+        QCOMPARE(w.lblChange->text(), QString());
         w.txtCash->setText("100");
         QTest::keyClick(w.txtCash, Qt::Key_Return);
         QCOMPARE(w.lblChange->text(), QString("37.00"));
