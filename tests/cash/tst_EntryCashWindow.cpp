@@ -109,6 +109,22 @@ private slots:
         QCOMPARE(f.scalar("SELECT SUM(Amount) FROM tbInvStockCard WHERE CashName = 'REYES, ANA'").toDouble(), 63.0);
     }
 
+    void leavingACellDropsWhatWasNotConfirmed() {
+        test::CashFixture f;
+        seedNote(f);
+        frmEntryCash w;
+        openNote(w);
+        resolve(w, 1, "100001", "10");
+        w.flexMSEntry->setRow(1);
+        w.flexMSEntry->setCol(4);
+        w.txtEntry->setText("99");
+        w.flexMSEntry->setRow(2);
+        QCOMPARE(w.txtEntry->text(), QString("2"));
+        QCOMPARE(w.flexMSEntry->TextMatrix(1, 4), QString("10"));
+        QCOMPARE(w.lines[0].quantity, 10.0);
+        QCOMPARE(w.lblTotal->text(), QString("50.00"));
+    }
+
     void aCompleteEntryAsksBeforeClosing() {
         test::CashFixture f;
         seedNote(f);
