@@ -4,6 +4,8 @@
 #include "cash/frmCashEntry.h"
 #include "cash/frmCashReport.h"
 #include "cash/frmListPostedCash.h"
+#include "cash/frmReturnCash.h"
+#include "cash/frmUnpostedCreditAdvise.h"
 #include "cash/frmSICancellation.h"
 #include "cash/frmSIRange.h"
 #include "cash/frmSISequence.h"
@@ -40,6 +42,8 @@ QMap<QString, ProcessingOpener>& openers() {
                                             {QStringLiteral("frmBuildDiscount"), &frmBuildDiscount::open},
                                             {QStringLiteral("frmListPostedCash"), &frmListPostedCash::open},
                                             {QStringLiteral("frmCashReport"), &frmCashReport::open},
+                                            {QStringLiteral("frmReturnCash"), &frmReturnCash::open},
+                                            {QStringLiteral("frmUnpostedCreditAdvise"), &frmUnpostedCreditAdvise::open},
                                             {QStringLiteral("frmReturn"), &frmReturn::openInPatient},
                                             {QStringLiteral("frmReturnOP"), &frmReturn::openOutPatient},
                                             {QStringLiteral("frmPostReturn"), &frmPostReturn::open},

@@ -37,6 +37,7 @@ void registerReturnProcedures(ProcedureRegistry& registry);
 void registerCompanyMedsProcedures(ProcedureRegistry& registry);
 void registerEmployeeProcedures(ProcedureRegistry& registry);
 void registerSalesInvoiceProcedures(ProcedureRegistry& registry);
+void registerCreditAdviceProcedures(ProcedureRegistry& registry);
 
 inline void registerAllProcedures(ProcedureRegistry& registry) {
     registerAuditProcedures(registry);
@@ -71,6 +72,7 @@ inline void registerAllProcedures(ProcedureRegistry& registry) {
     registerCompanyMedsProcedures(registry);
     registerEmployeeProcedures(registry);
     registerSalesInvoiceProcedures(registry);
+    registerCreditAdviceProcedures(registry);
 }
 
 }  // namespace tablora
