@@ -5,6 +5,7 @@
 #include "cash/frmCashReport.h"
 #include "cash/frmListPostedCash.h"
 #include "cash/frmReturnCash.h"
+#include "cash/frmSurcharge.h"
 #include "cash/frmUnpostedCreditAdvise.h"
 #include "cash/frmSICancellation.h"
 #include "cash/frmSIRange.h"
@@ -44,6 +45,7 @@ QMap<QString, ProcessingOpener>& openers() {
                                             {QStringLiteral("frmCashReport"), &frmCashReport::open},
                                             {QStringLiteral("frmReturnCash"), &frmReturnCash::open},
                                             {QStringLiteral("frmUnpostedCreditAdvise"), &frmUnpostedCreditAdvise::open},
+                                            {QStringLiteral("frmSurcharge"), &frmSurcharge::open},
                                             {QStringLiteral("frmReturn"), &frmReturn::openInPatient},
                                             {QStringLiteral("frmReturnOP"), &frmReturn::openOutPatient},
                                             {QStringLiteral("frmPostReturn"), &frmPostReturn::open},

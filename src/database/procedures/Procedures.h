@@ -38,6 +38,7 @@ void registerCompanyMedsProcedures(ProcedureRegistry& registry);
 void registerEmployeeProcedures(ProcedureRegistry& registry);
 void registerSalesInvoiceProcedures(ProcedureRegistry& registry);
 void registerCreditAdviceProcedures(ProcedureRegistry& registry);
+void registerSurchargeProcedures(ProcedureRegistry& registry);
 
 inline void registerAllProcedures(ProcedureRegistry& registry) {
     registerAuditProcedures(registry);
@@ -73,6 +74,7 @@ inline void registerAllProcedures(ProcedureRegistry& registry) {
     registerEmployeeProcedures(registry);
     registerSalesInvoiceProcedures(registry);
     registerCreditAdviceProcedures(registry);
+    registerSurchargeProcedures(registry);
 }
 
 }  // namespace tablora
