@@ -18,6 +18,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -125,6 +126,9 @@ frmReturnCash::frmReturnCash(QWidget* parent) : QDialog(parent), m_lines(kLineRo
         if (flexMSEntry->Col() == cCode) cmdEntry_Click();
         else if (flexMSEntry->Col() == cQty) editQuantity(flexMSEntry->Text());
     });
+    // An editor scrolled away from its cell takes nothing: its quantity is dropped.
+    for (QScrollBar* bar : {flexMSEntry->verticalScrollBar(), flexMSEntry->horizontalScrollBar()})
+        connect(bar, &QScrollBar::valueChanged, txtEntry, &QWidget::hide);
     txtORNumber->installEventFilter(this);
     flexMSEntry->installEventFilter(this);
     txtEntry->installEventFilter(this);

@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTest>
 
 using namespace tablora;
@@ -114,6 +115,26 @@ private slots:
         QCOMPARE(w.flexMSEntry->TextMatrix(1, 4), QString());
         QCOMPARE(w.flexMSEntry->TextMatrix(1, 7), QString());
         QCOMPARE(w.lblTotal->text(), QString("0.00 "));
+        QVERIFY(!w.cmdSave->isEnabled());
+    }
+
+    void aQuantityScrolledAwayIsDropped() {
+        test::CashFixture f;
+        paidReceipt(f);
+        frmReturnCash w;
+        w.show();
+        lookUp(w, "OR-77");
+        w.flexMSEntry->setRow(1);
+        w.flexMSEntry->setCol(1);
+        pickOnOpen("100001");
+        w.cmdEntry_Click();
+        w.flexMSEntry->setCol(4);
+        QTest::keyClick(w.flexMSEntry, Qt::Key_2);
+        QVERIFY(w.txtEntry->isVisible());
+        QCOMPARE(w.txtEntry->text(), QString("2"));
+        w.flexMSEntry->verticalScrollBar()->setValue(w.flexMSEntry->verticalScrollBar()->maximum());
+        QVERIFY(!w.txtEntry->isVisible());
+        QCOMPARE(w.lines()[0].quantity, 0);
         QVERIFY(!w.cmdSave->isEnabled());
     }
 
