@@ -1,5 +1,6 @@
 #include "CashFixture.h"
 #include "app/clsPharmaSwitches.h"
+#include "app/mdlMain.h"
 #include "cash/frmPostedOR.h"
 #include "cash/frmReturnCash.h"
 #include "platform/FlexGrid.h"
@@ -70,6 +71,7 @@ private slots:
         f.exec("DELETE FROM BILLING..tbAssessmentNum");
         f.exec("INSERT INTO BILLING..tbAssessmentNum (CMAdviseNum, CMNumber) VALUES (41, 0)");
         frmReturnCash w;
+        QVERIFY(w.cmdReprint->isHidden());
         lookUp(w, "OR-77");
         QCOMPARE(w.lblPayee->text(), QString("SANTOS, ANA"));
         QVERIFY(!w.txtORNumber->isEnabled());
@@ -93,7 +95,7 @@ private slots:
         QVERIFY2(slip.contains("100001"), qPrintable(slip));
         QVERIFY(slip.contains(QRegularExpression("TOTAL\\s+12.00")));
         QVERIFY(w.txtORNumber->text().isEmpty() && w.txtORNumber->isEnabled());
-        QVERIFY(w.cmdReprint->isVisible() || !w.isVisible());
+        QVERIFY(!w.cmdReprint->isHidden());
         QString again;
         Prompt::queueDialog([&](QDialog*) { again = gCurrentReport->document().text(); });
         w.cmdReprint->click();
@@ -164,6 +166,22 @@ private slots:
         w.cmdPrintSave_Click();
         QCOMPARE(f.count("BILLING..tbCashCreditAdvise"), 0);
         QCOMPARE(w.lines()[2].item.itemId, QString("100002"));
+    }
+
+    void aRefusedAccessCodeWritesNothingAndKeepsTheLines() {
+        test::CashFixture f;
+        paidReceipt(f);
+        frmReturnCash w;
+        lookUp(w, "OR-77");
+        enterLine(w, 1, "100001", "1");
+        gHasValidation = true;
+        Prompt::queueDialog([](QDialog*) {});  // the access code dialog left without a code
+        w.cmdSave->click();
+        gHasValidation = false;
+        QCOMPARE(Prompt::shownTexts().last(), QString("Invalid Password."));
+        QCOMPARE(f.count("BILLING..tbCashCreditAdvise"), 0);
+        QCOMPARE(w.lines()[0].quantity, 1);
+        QVERIFY(w.cmdReprint->isHidden());
     }
 
     void fullyReturnedLineCannotBeTaken() {
