@@ -5,6 +5,9 @@
 #include "cash/frmEntryCash.h"
 #include "cash/frmCashReport.h"
 #include "cash/frmListPostedCash.h"
+#include "cash/frmReturnCash.h"
+#include "cash/frmSurcharge.h"
+#include "cash/frmUnpostedCreditAdvise.h"
 #include "cash/frmSICancellation.h"
 #include "cash/frmSIRange.h"
 #include "cash/frmSISequence.h"
@@ -42,6 +45,9 @@ QMap<QString, ProcessingOpener>& openers() {
                                             {QStringLiteral("frmBuildDiscount"), &frmBuildDiscount::open},
                                             {QStringLiteral("frmListPostedCash"), &frmListPostedCash::open},
                                             {QStringLiteral("frmCashReport"), &frmCashReport::open},
+                                            {QStringLiteral("frmReturnCash"), &frmReturnCash::open},
+                                            {QStringLiteral("frmUnpostedCreditAdvise"), &frmUnpostedCreditAdvise::open},
+                                            {QStringLiteral("frmSurcharge"), &frmSurcharge::open},
                                             {QStringLiteral("frmReturn"), &frmReturn::openInPatient},
                                             {QStringLiteral("frmReturnOP"), &frmReturn::openOutPatient},
                                             {QStringLiteral("frmPostReturn"), &frmPostReturn::open},

@@ -38,6 +38,8 @@ void registerCompanyMedsProcedures(ProcedureRegistry& registry);
 void registerEmployeeProcedures(ProcedureRegistry& registry);
 void registerSalesInvoiceProcedures(ProcedureRegistry& registry);
 void registerTranscriptionProcedures(ProcedureRegistry& registry);
+void registerCreditAdviceProcedures(ProcedureRegistry& registry);
+void registerSurchargeProcedures(ProcedureRegistry& registry);
 
 inline void registerAllProcedures(ProcedureRegistry& registry) {
     registerAuditProcedures(registry);
@@ -73,6 +75,8 @@ inline void registerAllProcedures(ProcedureRegistry& registry) {
     registerEmployeeProcedures(registry);
     registerSalesInvoiceProcedures(registry);
     registerTranscriptionProcedures(registry);
+    registerCreditAdviceProcedures(registry);
+    registerSurchargeProcedures(registry);
 }
 
 }  // namespace tablora

@@ -1,0 +1,32 @@
+#pragma once
+#include <QString>
+#include <QVector>
+
+namespace tablora {
+
+// One returned line of a paid receipt, as the credit advice saves it.
+struct CreditAdviceLine {
+    QString orNumber;
+    QString itemId;
+    double unitPrice = 0;
+    double quantity = 0;
+    double amount = 0;
+    QString discountType;
+    double discountAmount = 0;
+    double vatAmount = 0;
+    bool vatExempt = false;
+    double discountRate = 0;
+    int row = 0;  // the grid row, kept as the line number
+};
+
+// Quantity of the item already on advices of the receipt, whatever their status.
+double CheckReturnedQty(const QString& orNumber, const QString& itemId);
+// Whether an advice line of the receipt and item is still open (blank status).
+bool CheckPendingCreditAdvise(const QString& orNumber, const QString& itemId);
+
+// Saves the lines as one advice in one unit of work and answers its number
+// "PH" + n. With pharmacy switch "23" each line also gets its own credit-memo
+// number and a return line on the stock card. Lines without an item are skipped.
+QString SaveCreditAdvice(const QString& payee, const QString& userCode, const QVector<CreditAdviceLine>& lines);
+
+}  // namespace tablora

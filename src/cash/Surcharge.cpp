@@ -1,0 +1,44 @@
+#include "cash/Surcharge.h"
+#include "app/mdlMain.h"
+#include "database/Database.h"
+#include "platform/Numbers.h"
+#include "reports/ReportService.h"
+
+namespace tablora {
+
+double surchargeAmount(double itemsPrice, double percent) { return roundHalfAway(itemsPrice * (percent / 100), 2); }
+
+QString SaveSurcharge(double itemsPrice, double percent) {
+    UnitOfWork work(db());
+    if (db().scalar(QStringLiteral("SELECT COUNT(*) FROM BILLING..tbAssessmentNum")).toInt() == 0)
+        db().execute(QStringLiteral("INSERT INTO BILLING..tbAssessmentNum (assessmentnum, PreNumberAssessment) VALUES (0, 0)"));
+    const qint64 n = qMax<qint64>(
+        1, db().scalar(QStringLiteral("SELECT IFNULL(MAX(assessmentnum), 0) FROM BILLING..tbAssessmentNum")).toLongLong());
+    db().execute(QStringLiteral("UPDATE BILLING..tbAssessmentNum SET assessmentnum = ?"), {n + 1});
+    const QString number = QStringLiteral("SU") + QString::number(n);
+    db().call(QStringLiteral("sp_Pharma_SaveSurcharge"),
+              {number, plainNumber(itemsPrice), plainNumber(percent), plainNumber(surchargeAmount(itemsPrice, percent)),
+               gUserCode});
+    work.commit();
+    return number;
+}
+
+bool RevokeSurcharge(const QString& number) {
+    const QString unpaid = QStringLiteral("RefNum = ? AND IFNULL(RecordStatus, '') = '' AND IFNULL(ORNumber, '') = ''");
+    if (number.isEmpty() ||
+        db().scalar(QStringLiteral("SELECT COUNT(*) FROM BILLING..tbCashAssessment WHERE ") + unpaid, {number}).toInt() == 0)
+        return false;
+    db().execute(QStringLiteral("UPDATE BILLING..tbCashAssessment SET RecordStatus = 'R' WHERE ") + unpaid, {number});
+    return true;
+}
+
+void PrintSurChargeslip(const QString& number, const QString& reprint) {
+    const QVariantMap values{{QStringLiteral("REFNUM"), number},
+                             {QStringLiteral("ENCODER"), gUserName},
+                             {QStringLiteral("REPRINT"), reprint},
+                             {QStringLiteral("HOSPNAME"), gHospitalName}};
+    OpenReportWithNamedParameters(ResolveReportPath(QStringLiteral("surchargeSlip.rpt")), QStringLiteral("BILLING"), values);
+    ShowReport(false, QString(), false, false);
+}
+
+}  // namespace tablora

@@ -1,0 +1,16 @@
+#pragma once
+#include <QString>
+
+namespace tablora {
+
+// The surcharge of an items price at a percentage, rounded to cents.
+double surchargeAmount(double itemsPrice, double percent);
+// Takes the next "SU" number from the assessment counter and stores the
+// surcharge under it, in one unit of work; answers the number.
+QString SaveSurcharge(double itemsPrice, double percent);
+// Revokes the unpaid lines of the surcharge; answers whether any was.
+bool RevokeSurcharge(const QString& number);
+// Shows the surcharge slip; reprint is the text the slip carries ("Reprint" or empty).
+void PrintSurChargeslip(const QString& number, const QString& reprint);
+
+}  // namespace tablora

@@ -1,0 +1,63 @@
+#include "database/Database.h"
+#include "database/ProcedureRegistry.h"
+#include "database/procedures/Procedures.h"
+
+#include <QDateTime>
+
+namespace tablora {
+
+namespace {
+
+ProcParam text(const char* name, int size) { return {QString::fromLatin1(name), ParamType::Text, size}; }
+ProcParam number(const char* name) { return {QString::fromLatin1(name), ParamType::Double, 0}; }
+ProcParam integer(const char* name) { return {QString::fromLatin1(name), ParamType::Int, 0}; }
+
+// One open advice line: its status stays blank until the cashier refunds it.
+Recordset saveCMAdvise(Database& db, const ProcArgs& a) {
+    const auto t = [&a](const char* name) { return a.text(QString::fromLatin1(name)); };
+    const auto n = [&a](const char* name) { return a.number(QString::fromLatin1(name)); };
+    db.execute(QStringLiteral("INSERT INTO BILLING..tbCashCreditAdvise (RevenueID, AdviseNo, ORNumber, Payee, ItemID, "
+                              "UnitPrice, Quantity, Amount, userid, DiscountType, Discount, VatAmount, VATExempt, "
+                              "DiscountRate, LineNo, TransDate, RecordStatus) "
+                              "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, '')"),
+               {t("REVENUEID"), t("ADVISENO"), t("ORNUMBER"), t("PAYEE"), t("ITEMID"), n("UNITPRICE"), n("QUANTITY"),
+                n("AMOUNT"), t("USERID"), t("DISCOUNTTYPE"), n("DISCOUNT"), n("VATAMOUNT"), int(n("VATEXEMPT")),
+                n("DISCOUNTRATE"), int(n("LINENO")),
+                QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"))});
+    return Recordset();
+}
+
+// The payer of a paid pharmacy receipt; no row when there is no such receipt.
+Recordset productToReplace(Database& db, const ProcArgs& a) {
+    return db.open(QStringLiteral("SELECT ORNumber AS refnum, Name AS PaymentFrom FROM BILLING..tbCashAssessment "
+                                  "WHERE ORNumber = ? AND RevenueID = 'PH' LIMIT 1"),
+                   {a.text(QStringLiteral("ORNUMBER"))});
+}
+
+// The sold lines of a receipt; the balance is what no advice has taken back yet.
+Recordset loadORDetails(Database& db, const ProcArgs& a) {
+    return db.open(
+        QStringLiteral("SELECT a.TransDate, a.ORNumber AS refnum, a.ItemID AS Code, "
+                       "TRIM(IFNULL(i.ItemName, '') || ' ' || IFNULL(i.ItemDesc, '')) AS [Product Description], "
+                       "a.UnitPrice, a.Quantity, a.Quantity - IFNULL((SELECT SUM(c.Quantity) FROM "
+                       "BILLING..tbCashCreditAdvise c WHERE c.ORNumber = a.ORNumber AND c.ItemID = a.ItemID), 0) AS Balance, "
+                       "a.Amount, a.DiscountType, a.Discount, a.VatAmount, a.VATExempt AS VatExempt, a.DiscountRate "
+                       "FROM BILLING..tbCashAssessment a LEFT JOIN tbInvMaster i ON i.ItemID = a.ItemID "
+                       "WHERE a.ORNumber = ? AND a.RevenueID = ? ORDER BY a.AssessmentID"),
+        {a.text(QStringLiteral("ORNUMBER")), a.text(QStringLiteral("REVENUEID"))});
+}
+
+}  // namespace
+
+void registerCreditAdviceProcedures(ProcedureRegistry& registry) {
+    registry.add({QStringLiteral("spCash_SaveCMAdvise"),
+                  {text("@REVENUEID", 10), text("@ADVISENO", 20), text("@ORNUMBER", 20), text("@PAYEE", 100),
+                   text("@ITEMID", 20), number("@UNITPRICE"), number("@QUANTITY"), number("@AMOUNT"), text("@USERID", 20),
+                   text("@DISCOUNTTYPE", 20), number("@DISCOUNT"), number("@VATAMOUNT"), integer("@VATEXEMPT"),
+                   number("@DISCOUNTRATE"), integer("@LINENO")},
+                  saveCMAdvise});
+    registry.add({QStringLiteral("Pharma_GetProductToReplace"), {text("@ORNUMBER", 20)}, productToReplace});
+    registry.add({QStringLiteral("Pharma_LoadORDetails"), {text("@ORNUMBER", 20), text("@REVENUEID", 10)}, loadORDetails});
+}
+
+}  // namespace tablora

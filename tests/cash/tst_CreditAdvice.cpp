@@ -1,0 +1,101 @@
+#include "CashFixture.h"
+#include "app/StockCardWriter.h"
+#include "app/clsPharmaSwitches.h"
+#include "cash/CreditAdvice.h"
+#include "platform/AppError.h"
+#include "support/TestRegistry.h"
+
+#include <QTest>
+
+using namespace tablora;
+
+namespace {
+
+CreditAdviceLine line(const QString& item, double quantity, double amount, int row) {
+    CreditAdviceLine l;
+    l.orNumber = QStringLiteral("OR-77");
+    l.itemId = item;
+    l.unitPrice = quantity > 0 ? amount / quantity : 0;
+    l.quantity = quantity;
+    l.amount = amount;
+    l.row = row;
+    return l;
+}
+
+void counters(test::Fixture& f, int advise, int memo) {
+    f.exec("DELETE FROM BILLING..tbAssessmentNum");
+    f.exec("INSERT INTO BILLING..tbAssessmentNum (assessmentnum, PreNumberAssessment, CMAdviseNum, CMNumber) "
+           "VALUES (0, 0, ?, ?)",
+           {advise, memo});
+}
+
+}  // namespace
+
+// Returns of paid cash items: one advice per save, its lines, and the stock card with switch "23".
+class CreditAdvice : public QObject {
+    Q_OBJECT
+private slots:
+    void adviceNumbersLinesAndStockCard_data() {
+        QTest::addColumn<bool>("stockCard");
+        QTest::newRow("switch 23 on") << true;
+        QTest::newRow("switch 23 off") << false;
+    }
+
+    void adviceNumbersLinesAndStockCard() {
+        QFETCH(bool, stockCard);
+        test::CashFixture f;
+        f.exec("INSERT INTO tbPharmaSwitch (IDKey, KeyValue) VALUES ('23', ?)", {stockCard ? 1 : 0});
+        LoadSwitches();
+        counters(f, 41, 7);
+        gLocationID = "20";
+        const QString no = SaveCreditAdvice("SANTOS, ANA", "1002",
+                                            {line("100001", 2, 10, 1), line(QString(), 0, 0, 2), line("100002", 1, 10, 3)});
+        QCOMPARE(no, QString("PH41"));
+        QCOMPARE(f.count("BILLING..tbCashCreditAdvise", "AdviseNo = 'PH41' AND ORNumber = 'OR-77' AND Payee = 'SANTOS, ANA' "
+                                                        "AND userid = '1002' AND IFNULL(RecordStatus, '') = ''"),
+                 2);
+        QCOMPARE(f.scalar("SELECT GROUP_CONCAT(LineNo) FROM BILLING..tbCashCreditAdvise").toString(), QString("1,3"));
+        QCOMPARE(f.scalar("SELECT CMAdviseNum FROM BILLING..tbAssessmentNum").toInt(), 42);
+        QCOMPARE(f.scalar("SELECT CMNumber FROM BILLING..tbAssessmentNum").toInt(), stockCard ? 9 : 7);
+        QCOMPARE(f.count("tbInvStockCard", "RefNum = 'OR-77'"), stockCard ? 2 : 0);
+        if (stockCard) {
+            QCOMPARE(f.count("tbInvStockCard", "ItemID = '100001' AND CreditMemoNum = 'CM7' AND SummaryCode = 'PC' "
+                                               "AND RevenueID = 'PC' AND Quantity = 2 AND LocationID = '20'"),
+                     1);
+            QCOMPARE(f.count("tbInvStockCard", "ItemID = '100002' AND CreditMemoNum = 'CM8'"), 1);
+        }
+        QVERIFY(isSaveInStockcard("OR-77", no));
+    }
+
+    void aZeroCounterGivesPH1AndMovesToTwo() {
+        test::CashFixture f;
+        counters(f, 0, 0);
+        QCOMPARE(SaveCreditAdvice("X", "1002", {line("100001", 1, 5, 1)}), QString("PH1"));
+        QCOMPARE(f.scalar("SELECT CMAdviseNum FROM BILLING..tbAssessmentNum").toInt(), 2);
+    }
+
+    void aFailingLineLeavesNothingWritten() {
+        test::CashFixture f;
+        counters(f, 5, 0);
+        f.exec("CREATE TRIGGER BILLING.refuseLine BEFORE INSERT ON tbCashCreditAdvise WHEN NEW.LineNo = 2 "
+               "BEGIN SELECT RAISE(ABORT, 'refused'); END");
+        QVERIFY_THROWS_EXCEPTION(AppError,
+                                 SaveCreditAdvice("X", "1002", {line("100001", 1, 5, 1), line("100002", 1, 5, 2)}));
+        QCOMPARE(f.count("BILLING..tbCashCreditAdvise"), 0);
+        QCOMPARE(f.scalar("SELECT CMAdviseNum FROM BILLING..tbAssessmentNum").toInt(), 5);
+    }
+
+    void returnedAndPendingQuantities() {
+        test::CashFixture f;
+        f.exec("INSERT INTO BILLING..tbCashCreditAdvise (ORNumber, ItemID, Quantity, RecordStatus) VALUES "
+               "('OR-77', '100001', 1, ''), ('OR-77', '100001', 2, 'P'), ('OR-77', '100002', 1, 'P'), "
+               "('OR-78', '100001', 4, '')");
+        QCOMPARE(CheckReturnedQty("OR-77", "100001"), 3.0);
+        QCOMPARE(CheckReturnedQty("OR-77", "100003"), 0.0);
+        QVERIFY(CheckPendingCreditAdvise("OR-77", "100001"));
+        QVERIFY(!CheckPendingCreditAdvise("OR-77", "100002"));
+    }
+};
+
+TABLORA_TEST(CreditAdvice)
+#include "tst_CreditAdvice.moc"

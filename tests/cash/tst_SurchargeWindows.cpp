@@ -1,0 +1,138 @@
+#include "CashFixture.h"
+#include "cash/Surcharge.h"
+#include "cash/frmSurcharge.h"
+#include "cash/frmSurchargeList.h"
+#include "platform/FlexGrid.h"
+#include "platform/Prompt.h"
+#include "reports/Report.h"
+#include "reports/ReportService.h"
+#include "shared/frmChargeslip.h"
+#include "support/SourcePaths.h"
+#include "support/TestRegistry.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+
+using namespace tablora;
+
+namespace {
+void counter(test::Fixture& f, const QVariant& value) {
+    f.exec("DELETE FROM BILLING..tbAssessmentNum");
+    f.exec("INSERT INTO BILLING..tbAssessmentNum (assessmentnum) VALUES (?)", {value});
+}
+}  // namespace
+
+// Surcharge slips: the amount, the save under its "SU" number, the list, reprint and revoke.
+class SurchargeWindows : public QObject {
+    Q_OBJECT
+private slots:
+    void init() { test::useSourceReports(); }
+
+    void amountIsRoundedToCents_data() {
+        QTest::addColumn<double>("price");
+        QTest::addColumn<double>("percent");
+        QTest::addColumn<double>("amount");
+        QTest::newRow("80 at 25") << 80.0 << 25.0 << 20.0;
+        QTest::newRow("33.33 at 15") << 33.33 << 15.0 << 5.0;
+        QTest::newRow("123.45 at 15") << 123.45 << 15.0 << 18.52;
+    }
+    void amountIsRoundedToCents() {
+        QFETCH(double, price);
+        QFETCH(double, percent);
+        QFETCH(double, amount);
+        QCOMPARE(surchargeAmount(price, percent), amount);
+    }
+
+    void numbering_data() {
+        QTest::addColumn<QVariant>("stored");
+        QTest::addColumn<QString>("number");
+        QTest::addColumn<int>("next");
+        QTest::newRow("null") << QVariant() << "SU1" << 2;
+        QTest::newRow("zero") << QVariant(0) << "SU1" << 2;
+        QTest::newRow("57") << QVariant(57) << "SU57" << 58;
+    }
+    void numbering() {
+        QFETCH(QVariant, stored);
+        QFETCH(QString, number);
+        QFETCH(int, next);
+        test::CashFixture f;
+        counter(f, stored);
+        QCOMPARE(SaveSurcharge(100, 10), number);
+        QCOMPARE(f.scalar("SELECT assessmentnum FROM BILLING..tbAssessmentNum").toInt(), next);
+    }
+
+    void assessAndPrintSavesShowsTheNumberAndPrints() {
+        test::CashFixture f;
+        counter(f, 57);
+        frmSurcharge w;
+        QVERIFY(!w.frameSurcharge->isEnabled());
+        w.cmdNew->click();
+        QCOMPARE(w.txtChargeSlip->text(), QString("NEW"));
+        QTest::keyClicks(w.txtAmount, "8a0.5.5");
+        QCOMPARE(w.txtAmount->text(), QString("80.55"));
+        w.cbPercent->setCurrentText("25");
+        QCOMPARE(w.txtTotalAmount->text(), QString("20.14"));
+        QString shownNumber, slip;
+        Prompt::queueDialog([&](QDialog* d) { shownNumber = static_cast<frmChargeslip*>(d)->Chargeslip; });
+        Prompt::queueDialog([&](QDialog*) { slip = gCurrentReport->document().text(); });
+        w.cmdSave->click();
+        QCOMPARE(f.count("BILLING..tbCashAssessment", "RefNum = 'SU57' AND Amount = 20.14 AND UnitPrice = 80.55 "
+                                                      "AND IFNULL(RecordStatus, '') = ''"),
+                 1);
+        QCOMPARE(shownNumber, QString("SU57"));
+        QVERIFY2(slip.contains("SU57"), qPrintable(slip));
+        QVERIFY(!w.frameSurcharge->isEnabled());
+        QVERIFY(w.txtAmount->text().isEmpty());
+        QVERIFY(!Prompt::shownTexts().contains("Quantity must be greater than zero."));
+    }
+
+    void noPriceNoSave() {
+        test::CashFixture f;
+        counter(f, 5);
+        frmSurcharge w;
+        w.cmdNew->click();
+        w.cmdSave->click();
+        QCOMPARE(Prompt::shownTexts().last(), QString("Quantity must be greater than zero."));
+        QCOMPARE(f.count("BILLING..tbCashAssessment"), 0);
+        QCOMPARE(f.scalar("SELECT assessmentnum FROM BILLING..tbAssessmentNum").toInt(), 5);
+        QVERIFY(w.frameSurcharge->isEnabled());
+    }
+
+    void listReprintsAndRevokesOnlyUnpaidSelectedRows() {
+        test::CashFixture f;
+        counter(f, 10);
+        SaveSurcharge(100, 10);  // SU10
+        SaveSurcharge(50, 20);   // SU11
+        f.exec("UPDATE BILLING..tbCashAssessment SET ORNumber = 'OR-5' WHERE RefNum = 'SU11'");
+        frmSurchargeList list;
+        list.optSurcharge[0]->click();
+        QCOMPARE(list.fgSurchargeList->Rows(), 2);
+        QCOMPARE(list.fgSurchargeList->TextMatrix(1, 1), QString("SU10"));
+        QString slip;
+        Prompt::queueAnswer(Prompt::Answer::Ok);
+        Prompt::queueDialog([&](QDialog*) { slip = gCurrentReport->document().text(); });
+        list.cmdReprint->click();
+        QVERIFY2(slip.contains("Reprint") && slip.contains("SU10"), qPrintable(slip));
+        Prompt::queueAnswer(Prompt::Answer::Cancel);
+        list.cmdRevoke->click();
+        QCOMPARE(f.count("BILLING..tbCashAssessment", "RecordStatus = 'R'"), 0);
+        Prompt::queueAnswer(Prompt::Answer::Ok);
+        list.cmdRevoke->click();
+        QCOMPARE(Prompt::shownTexts().last(), QString("Surcharge revoked."));
+        QCOMPARE(f.count("BILLING..tbCashAssessment", "RecordStatus = 'R' AND RefNum = 'SU10'"), 1);
+        QCOMPARE(list.fgSurchargeList->Rows(), 1);
+        QVERIFY(!list.cmdRevoke->isEnabled() && !list.cmdReprint->isEnabled());
+        QVERIFY(!RevokeSurcharge("SU11"));
+        list.optSurcharge[1]->click();
+        QCOMPARE(list.fgSurchargeList->TextMatrix(1, 1), QString("SU11"));
+        QVERIFY(list.cmdRevoke->isHidden());
+        list.optSurcharge[2]->click();
+        QCOMPARE(list.fgSurchargeList->TextMatrix(1, 1), QString("SU10"));
+    }
+};
+
+TABLORA_TEST(SurchargeWindows)
+#include "tst_SurchargeWindows.moc"
