@@ -312,9 +312,8 @@ void frmEntryCash::applyDiscount() {
 void frmEntryCash::chooseType(bool typeA, bool on) {
     QCheckBox* other = typeA ? chkTypeB : chkTypeA;
     if (on && other->isChecked()) other->setChecked(false);
-    for (QWidget* w : typeA ? std::initializer_list<QWidget*>{cmbA, cmdApplyA}
-                            : std::initializer_list<QWidget*>{cmbB1, cmbB2, cmdApplyB})
-        w->setEnabled(on);
+    const QVector<QWidget*> controls = typeA ? QVector<QWidget*>{cmbA, cmdApplyA} : QVector<QWidget*>{cmbB1, cmbB2, cmdApplyB};
+    for (QWidget* w : controls) w->setEnabled(on);
     if (!on) {
         m_applied.reset();
         RemoveDiscounts(lines);
