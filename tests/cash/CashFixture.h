@@ -38,9 +38,7 @@ public:
         gDoctorList = new DoctorPicker;
         gDispenser = new DispenserService;
         gDispenserList = new DispenserPicker;
-        const QString cs = db().connectionString();
-        for (SuiteComponent* c : std::initializer_list<SuiteComponent*>{gDrug, gDrugList, gDoctor, gDoctorList, gDispenser, gDispenserList})
-            c->InitConnection(cs);
+        connect({gDrug, gDrugList, gDoctor, gDoctorList, gDispenser, gDispenserList});
         exec("INSERT INTO BILLING..tbAssessmentNum (assessmentnum, PreNumberAssessment) VALUES (5, 123)");
         exec("INSERT INTO BUILD_FILE..tbCoRevenueCode (RevenueID, ItemName, LGRP, CashierActive, PHActive, RecordStatus) "
              "VALUES ('CF', 'SENIOR CITIZENS DISCOUNT', 'D', 'Y', 'Y', 'A'), ('OD', 'OTHER DISCOUNT', 'D', 'Y', 'Y', 'A')");

@@ -30,10 +30,7 @@ public:
     // On the demo database, or on an empty one with a patient of our own.
     explicit RequestFixture(bool demo = false) {
         if (demo) gCurrentUser->useDatabase(Database::openEmbedded(QString(), true));
-        db().setHostId(QStringLiteral("WS-TEST"));
-        db().setClock([] { return QDateTime(QDate(2026, 12, 12), QTime(10, 0)); });
-        Prompt::setScripted(true);
-        gLocationID = QStringLiteral("20");
+        atTheCounter();
         gDrug = new DrugService;
         gPatient = new PatientService;
         gDosage = new DosageService;
@@ -41,10 +38,7 @@ public:
         gDoctor = new DoctorService;
         gDoctorList = new DoctorPicker;
         gDrugList = new DrugPicker;
-        const QString cs = db().connectionString();
-        for (SuiteComponent* c : std::initializer_list<SuiteComponent*>{gDrug, gPatient, gDosage, gDosageList, gDoctor,
-                                                                        gDoctorList, gDrugList})
-            c->InitConnection(cs);
+        connect({gDrug, gPatient, gDosage, gDosageList, gDoctor, gDoctorList, gDrugList});
         if (demo) return;
         exec("INSERT INTO BUILD_FILE..tbCoStation (StationID, Station) VALUES ('NS1', 'NURSE STATION 1')");
         exec("INSERT INTO BUILD_FILE..tbCoRoomClass (RoomClassID, RoomClass, MarkUp) VALUES ('W', 'WARD', 25)");

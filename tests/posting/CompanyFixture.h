@@ -39,11 +39,8 @@ public:
     static constexpr const char* kVisit = "2026000311B";
 
     CompanyFixture() {
-        db().setHostId(QStringLiteral("WS-TEST"));
-        db().setClock([] { return QDateTime(QDate(2026, 12, 12), QTime(10, 0)); });
-        Prompt::setScripted(true);
+        atTheCounter();
         useSourceReports();
-        gLocationID = QStringLiteral("20");
         gDrug = new DrugService;
         gPatient = new PatientService;
         gOutpatient = new OutpatientService;
@@ -56,11 +53,7 @@ public:
         gOutpatientListNoPrevious = new OutpatientPickerNoPrevious;
         gCompany = new CompanyService;
         gCompanyList = new CompanyPicker;
-        const QString cs = db().connectionString();
-        for (SuiteComponent* c : std::initializer_list<SuiteComponent*>{
-                 gDrug, gPatient, gOutpatient, gDosage, gDosageList, gDoctor, gDoctorList, gDrugList, gInpatientList,
-                 gOutpatientListNoPrevious, gCompany, gCompanyList})
-            c->InitConnection(cs);
+        connect({gDrug, gPatient, gOutpatient, gDosage, gDosageList, gDoctor, gDoctorList, gDrugList, gInpatientList, gOutpatientListNoPrevious, gCompany, gCompanyList});
         exec("INSERT INTO BUILD_FILE..tbCoStation (StationID, Station) VALUES ('NS1', 'NURSE STATION 1')");
         exec("INSERT INTO BUILD_FILE..tbCoRoom (RoomID, Description, StationID) VALUES ('101', 'ROOM 101', 'NS1')");
         exec("INSERT INTO BUILD_FILE..tbCoDoctor (doctorid, LastName, FirstName) VALUES ('D1', 'SANTOS', 'ANA')");

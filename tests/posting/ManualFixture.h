@@ -32,11 +32,8 @@ public:
     static constexpr const char* kVisit = "OPD0001";
 
     ManualFixture() {
-        db().setHostId(QStringLiteral("WS-TEST"));
-        db().setClock([] { return QDateTime(QDate(2026, 12, 12), QTime(10, 0)); });
-        Prompt::setScripted(true);
+        atTheCounter();
         useSourceReports();
-        gLocationID = QStringLiteral("20");
         gECartLocationID = QStringLiteral("21");
         gDrug = new DrugService;
         gPatient = new PatientService;
@@ -51,11 +48,7 @@ public:
         gOutpatientListNoPrevious = new OutpatientPickerNoPrevious;
         gCompany = new CompanyService;
         gCompanyList = new CompanyPicker;
-        const QString cs = db().connectionString();
-        for (SuiteComponent* c : std::initializer_list<SuiteComponent*>{
-                 gDrug, gPatient, gDosage, gDosageList, gDoctor, gDoctorList, gDrugList, gInpatientList, gOutpatient,
-                 gOutpatientList, gOutpatientListNoPrevious, gCompany, gCompanyList})
-            c->InitConnection(cs);
+        connect({gDrug, gPatient, gDosage, gDosageList, gDoctor, gDoctorList, gDrugList, gInpatientList, gOutpatient, gOutpatientList, gOutpatientListNoPrevious, gCompany, gCompanyList});
         exec("INSERT INTO BUILD_FILE..tbCoStation (StationID, Station) VALUES ('NS1', 'NURSE STATION 1')");
         exec("INSERT INTO BUILD_FILE..tbCoRoomClass (RoomClassID, RoomClass, MarkUp) VALUES ('W', 'WARD', 25)");
         exec("INSERT INTO BUILD_FILE..tbCoRoom (RoomID, Description, RoomClassID, StationID) VALUES ('101', 'ROOM 101', 'W', 'NS1')");

@@ -29,10 +29,7 @@ public:
     static constexpr const char* kOutPatient = "2026000045B";
 
     ReturnFixture() {
-        db().setHostId(QStringLiteral("WS-TEST"));
-        db().setClock([] { return QDateTime(QDate(2026, 12, 12), QTime(10, 0)); });
-        Prompt::setScripted(true);
-        gLocationID = QStringLiteral("20");
+        atTheCounter();
         gHostID = QStringLiteral("WS-TEST");
         gDrug = new DrugService;
         gPatient = new PatientService;
@@ -43,11 +40,7 @@ public:
         gOutpatientList = new OutpatientPicker;
         gIssuedMeds = new IssuedMedsService;
         gChargeSlipList = new ChargeSlipPicker;
-        const QString cs = db().connectionString();
-        for (SuiteComponent* c : std::initializer_list<SuiteComponent*>{gDrug, gPatient, gOutpatient, gDoctor, gDoctorList,
-                                                                        gInpatientList, gOutpatientList, gIssuedMeds,
-                                                                        gChargeSlipList})
-            c->InitConnection(cs);
+        connect({gDrug, gPatient, gOutpatient, gDoctor, gDoctorList, gInpatientList, gOutpatientList, gIssuedMeds, gChargeSlipList});
         exec("INSERT INTO BUILD_FILE..tbCoStation (StationID, Station) VALUES ('NS1', 'NURSE STATION 1')");
         exec("INSERT INTO BUILD_FILE..tbCoRoomClass (RoomClassID, RoomClass, MarkUp) VALUES ('W', 'WARD', 25)");
         exec("INSERT INTO BUILD_FILE..tbCoRoom (RoomID, Description, RoomClassID, StationID) VALUES ('101', 'ROOM 101', 'W', 'NS1')");

@@ -2,7 +2,9 @@
 #include "app/mdlMain.h"
 #include "platform/Prompt.h"
 #include "suite/SessionLogin.h"
+#include "suite/SuiteComponent.h"
 
+#include <QDateTime>
 #include <QTemporaryDir>
 
 namespace tablora::test {
@@ -48,6 +50,18 @@ QString tempFolder() {
     static QTemporaryDir dir;
     static int n = 0;
     return dir.filePath(QString::number(++n));
+}
+
+void Fixture::atTheCounter() {
+    db().setHostId(QStringLiteral("WS-TEST"));
+    db().setClock([] { return QDateTime(QDate(2026, 12, 12), QTime(10, 0)); });
+    Prompt::setScripted(true);
+    gLocationID = QStringLiteral("20");
+}
+
+void Fixture::connect(std::initializer_list<SuiteComponent*> components) {
+    const QString cs = db().connectionString();
+    for (SuiteComponent* c : components) c->InitConnection(cs);
 }
 
 }  // namespace tablora::test

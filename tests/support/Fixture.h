@@ -3,7 +3,12 @@
 
 #include <QString>
 #include <QVariantList>
+#include <initializer_list>
 #include <memory>
+
+namespace tablora {
+class SuiteComponent;
+}
 
 namespace tablora::test {
 
@@ -19,6 +24,11 @@ public:
     int count(const QString& table, const QString& where = {}, const QVariantList& params = {});
     QVariant scalar(const QString& sql, const QVariantList& params = {});
     void exec(const QString& sql, const QVariantList& params = {});
+    // The posting windows' common ground: workstation "WS-TEST", the clock at
+    // 12 December 2026 10:00, scripted prompts, dispensing location "20".
+    void atTheCounter();
+    // Connects each suite component to this fixture's database.
+    void connect(std::initializer_list<SuiteComponent*> components);
 };
 
 // The database file folder of a test that needs files (two processes, start-up).
