@@ -19,6 +19,7 @@
 #include "suite/DrugService.h"
 #include "suite/OutpatientService.h"
 #include "suite/PatientService.h"
+#include "shared/CommandButton.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -38,13 +39,6 @@
 namespace tablora {
 
 namespace {
-QPushButton* button(const QString& name, const QString& caption, const QString& tip, QWidget* parent) {
-    auto* b = new QPushButton(caption, parent);
-    b->setObjectName(name);
-    if (!tip.isEmpty()) b->setToolTip(tip);
-    return b;
-}
-
 QLabel* named(QLabel* label, const QString& name) {
     label->setObjectName(name);
     return label;
@@ -152,7 +146,7 @@ QWidget* frmCommEntry::buildLegends() {
     lblPrice->hide();
     row->addWidget(lblPrice);
     row->addStretch();
-    cmdPosted = button(QStringLiteral("cmdPosted"), QStringLiteral("&List of Posted Medicines"),
+    cmdPosted = commandButton(QStringLiteral("cmdPosted"), QStringLiteral("&List of Posted Medicines"),
                        QStringLiteral("Posted Mediciines"), top);
     row->addWidget(cmdPosted);
     return top;
@@ -219,17 +213,17 @@ void frmCommEntry::buildLayout() {
     layout->addWidget(Frame1, 1);
 
     auto* buttons = new QHBoxLayout;
-    cmdCancel = button(QStringLiteral("cmdCancel"), QStringLiteral("&Cancel Request"), QStringLiteral("Cancel Request"), this);
-    cmdDelay = button(QStringLiteral("cmdDelay"), QStringLiteral("&Delay Request"), QStringLiteral("Cancel Request"), this);
-    cmdPrintBarcode = button(QStringLiteral("cmdPrintBarcode"), QStringLiteral("Print &Barcode"), {}, this);
-    cmdDrugProfile = button(QStringLiteral("cmdDrugProfile"), QStringLiteral("Print &Drug Profile"),
+    cmdCancel = commandButton(QStringLiteral("cmdCancel"), QStringLiteral("&Cancel Request"), QStringLiteral("Cancel Request"), this);
+    cmdDelay = commandButton(QStringLiteral("cmdDelay"), QStringLiteral("&Delay Request"), QStringLiteral("Cancel Request"), this);
+    cmdPrintBarcode = commandButton(QStringLiteral("cmdPrintBarcode"), QStringLiteral("Print &Barcode"), {}, this);
+    cmdDrugProfile = commandButton(QStringLiteral("cmdDrugProfile"), QStringLiteral("Print &Drug Profile"),
                             QStringLiteral("Print Posted Drugs"), this);
-    cmdPrintPrescription = button(QStringLiteral("cmdPrintPrescription"), QStringLiteral("&Print Prescription"),
+    cmdPrintPrescription = commandButton(QStringLiteral("cmdPrintPrescription"), QStringLiteral("&Print Prescription"),
                                   QStringLiteral("Print/Save Entry"), this);
     cmdPrintPrescription->hide();
-    cmdPrintSave = button(QStringLiteral("cmdPrintSave"), QStringLiteral("&Print / Save"), QStringLiteral("Print/Save Entry"), this);
-    cmdSave = button(QStringLiteral("cmdSave"), QStringLiteral("&Save"), QStringLiteral("Save Entry"), this);
-    cmdClose = button(QStringLiteral("cmdClose"), QStringLiteral("E&xit"), QStringLiteral("Close this Window"), this);
+    cmdPrintSave = commandButton(QStringLiteral("cmdPrintSave"), QStringLiteral("&Print / Save"), QStringLiteral("Print/Save Entry"), this);
+    cmdSave = commandButton(QStringLiteral("cmdSave"), QStringLiteral("&Save"), QStringLiteral("Save Entry"), this);
+    cmdClose = commandButton(QStringLiteral("cmdClose"), QStringLiteral("E&xit"), QStringLiteral("Close this Window"), this);
     buttons->addWidget(cmdCancel);
     buttons->addWidget(cmdDelay);
     buttons->addStretch();

@@ -20,6 +20,7 @@
 #include "shared/entry/GridCellEditor.h"
 #include "suite/DrugService.h"
 #include "suite/PatientService.h"
+#include "shared/CommandButton.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -40,13 +41,6 @@ namespace {
 const QString kWindow = QStringLiteral("frmCommEntryPres");
 QString handlerName(const char* name) { return QStringLiteral("prjTablora.frmCommEntryPres.") + QLatin1String(name); }
 
-QPushButton* button(const QString& name, const QString& caption, const QString& tip, QWidget* parent) {
-    auto* b = new QPushButton(caption, parent);
-    b->setObjectName(name);
-    if (!tip.isEmpty()) b->setToolTip(tip);
-    b->setAutoDefault(false);
-    return b;
-}
 }  // namespace
 
 frmCommEntryPres::frmCommEntryPres(QWidget* parent) : QDialog(parent) {
@@ -126,7 +120,7 @@ QWidget* frmCommEntryPres::buildBadges() {
         fonts->addWidget(meaning, i, 1);
     }
     row->addWidget(Frame4);
-    cmdPosted = button(QStringLiteral("cmdPosted"), QStringLiteral("&List of Posted Medicines"),
+    cmdPosted = commandButton(QStringLiteral("cmdPosted"), QStringLiteral("&List of Posted Medicines"),
                        QStringLiteral("Posted Mediciines"), this);
     // Out of sight, the button still answers its access key.
     cmdPosted->setFixedSize(0, 0);
@@ -163,14 +157,14 @@ void frmCommEntryPres::buildLayout() {
     editor->setCommit(thcol::Issued, [this](const QString& typed) { commitQuantity(typed); });
 
     auto* buttons = new QHBoxLayout;
-    cmdCancel = button(QStringLiteral("cmdCancel"), QStringLiteral("&Cancel Request"), QStringLiteral("Cancel Request"), this);
-    cmdPrintPrescription = button(QStringLiteral("cmdPrintPrescription"), QStringLiteral("&Print Prescription"),
+    cmdCancel = commandButton(QStringLiteral("cmdCancel"), QStringLiteral("&Cancel Request"), QStringLiteral("Cancel Request"), this);
+    cmdPrintPrescription = commandButton(QStringLiteral("cmdPrintPrescription"), QStringLiteral("&Print Prescription"),
                                   QStringLiteral("Print/Save Entry"), this);
-    cmdPinrtPresSave = button(QStringLiteral("cmdPinrtPresSave"), QStringLiteral("Print/Save"), QStringLiteral("Save Entry"), this);
-    cmdSave = button(QStringLiteral("cmdSave"), QStringLiteral("&Save"), QStringLiteral("Save Entry"), this);
-    cmdClose = button(QStringLiteral("cmdClose"), QStringLiteral("E&xit"), QStringLiteral("Close this Window"), this);
-    cmdPrintSave = button(QStringLiteral("cmdPrintSave"), QStringLiteral("&Print"), QStringLiteral("Print/Save Entry"), this);
-    cmdPrintBarCode = button(QStringLiteral("cmdPrintBarCode"), QStringLiteral("Print &Barcode"), {}, this);
+    cmdPinrtPresSave = commandButton(QStringLiteral("cmdPinrtPresSave"), QStringLiteral("Print/Save"), QStringLiteral("Save Entry"), this);
+    cmdSave = commandButton(QStringLiteral("cmdSave"), QStringLiteral("&Save"), QStringLiteral("Save Entry"), this);
+    cmdClose = commandButton(QStringLiteral("cmdClose"), QStringLiteral("E&xit"), QStringLiteral("Close this Window"), this);
+    cmdPrintSave = commandButton(QStringLiteral("cmdPrintSave"), QStringLiteral("&Print"), QStringLiteral("Print/Save Entry"), this);
+    cmdPrintBarCode = commandButton(QStringLiteral("cmdPrintBarCode"), QStringLiteral("Print &Barcode"), {}, this);
     cmdPrintSave->hide();
     cmdPrintBarCode->hide();
     buttons->addWidget(cmdCancel);

@@ -17,6 +17,7 @@
 #include "shared/entry/GridCellEditor.h"
 #include "suite/DrugService.h"
 #include "suite/PatientService.h"
+#include "shared/CommandButton.h"
 
 #include <QEvent>
 #include <QGridLayout>
@@ -35,12 +36,6 @@ namespace {
 const QString kWindow = QStringLiteral("frmUDEntry");
 QString handlerName(const char* name) { return QStringLiteral("prjTablora.frmUDEntry.") + QLatin1String(name); }
 
-QPushButton* button(const QString& name, const QString& caption, QWidget* parent) {
-    auto* b = new QPushButton(caption, parent);
-    b->setObjectName(name);
-    b->setAutoDefault(false);
-    return b;
-}
 }  // namespace
 
 frmUDEntry::frmUDEntry(QWidget* parent) : QDialog(parent) {
@@ -147,14 +142,14 @@ void frmUDEntry::buildLayout() {
     layout->addWidget(previous, 1);
 
     auto* buttons = new QHBoxLayout;
-    cmdCancel = button(QStringLiteral("cmdCancel"), QStringLiteral("&By-Pass Request"), this);
-    cmdDiscontinue = button(QStringLiteral("cmdDiscontinue"), QStringLiteral("&Discontinue"), this);
-    cmdPosted = button(QStringLiteral("cmdPosted"), QStringLiteral("&List of Posted Medicines"), this);
-    cmdPrintBarcode = button(QStringLiteral("cmdPrintBarcode"), QStringLiteral("Print &Barcode"), this);
-    cmdDrugProfile = button(QStringLiteral("cmdDrugProfile"), QStringLiteral("Print &Drug Profile"), this);
-    cmdPrintSave = button(QStringLiteral("cmdPrintSave"), QStringLiteral("&Print"), this);
-    cmdSave = button(QStringLiteral("cmdSave"), QStringLiteral("&Save"), this);
-    cmdClose = button(QStringLiteral("cmdClose"), QStringLiteral("E&xit"), this);
+    cmdCancel = commandButton(QStringLiteral("cmdCancel"), QStringLiteral("&By-Pass Request"), this);
+    cmdDiscontinue = commandButton(QStringLiteral("cmdDiscontinue"), QStringLiteral("&Discontinue"), this);
+    cmdPosted = commandButton(QStringLiteral("cmdPosted"), QStringLiteral("&List of Posted Medicines"), this);
+    cmdPrintBarcode = commandButton(QStringLiteral("cmdPrintBarcode"), QStringLiteral("Print &Barcode"), this);
+    cmdDrugProfile = commandButton(QStringLiteral("cmdDrugProfile"), QStringLiteral("Print &Drug Profile"), this);
+    cmdPrintSave = commandButton(QStringLiteral("cmdPrintSave"), QStringLiteral("&Print"), this);
+    cmdSave = commandButton(QStringLiteral("cmdSave"), QStringLiteral("&Save"), this);
+    cmdClose = commandButton(QStringLiteral("cmdClose"), QStringLiteral("E&xit"), this);
     for (QPushButton* b : {cmdCancel, cmdDiscontinue, cmdPosted}) buttons->addWidget(b);
     buttons->addStretch();
     for (QPushButton* b : {cmdPrintBarcode, cmdDrugProfile, cmdPrintSave, cmdSave, cmdClose}) buttons->addWidget(b);

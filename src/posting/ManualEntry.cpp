@@ -13,6 +13,7 @@
 #include "shared/frmPriceInOut.h"
 #include "suite/DoctorPicker.h"
 #include "suite/DoctorService.h"
+#include "shared/CommandButton.h"
 
 #include <QGroupBox>
 #include <QGridLayout>
@@ -25,13 +26,6 @@
 namespace tablora {
 
 namespace {
-QPushButton* button(const QString& name, const QString& caption, QWidget* parent) {
-    auto* b = new QPushButton(caption, parent);
-    b->setObjectName(name);
-    b->setAutoDefault(false);
-    return b;
-}
-
 ManualVariant commonVariant() {
     ManualVariant v;
     v.cancelQuestion = QStringLiteral("Are you sure to delete the request?");
@@ -115,7 +109,7 @@ ManualEntry::ManualEntry(const ManualVariant& variant, QWidget* parent) : QDialo
     txtDocCode = new QLineEdit(this);
     txtDocCode->setObjectName(QStringLiteral("txtDocCode"));
     txtDocCode->setMaximumWidth(90);
-    cmdDocCode = button(QStringLiteral("cmdDocCode"), QStringLiteral("..."), this);
+    cmdDocCode = commandButton(QStringLiteral("cmdDocCode"), QStringLiteral("..."), this);
     cmdDocCode->setFixedWidth(24);
     connect(txtDocCode, &QLineEdit::textEdited, this, [this](const QString& text) {
         if (text != text.toUpper()) txtDocCode->setText(text.toUpper());
@@ -152,11 +146,11 @@ void ManualEntry::buildWindow(QWidget* header, QWidget* below) {
     editor->setCommit(mcol::Remarks, [this](const QString& typed) { commitRemarks(typed); });
 
     auto* buttons = new QHBoxLayout;
-    cmdPosted = button(QStringLiteral("cmdPosted"), m_variant.postedCaption, this);
-    cmdClearRow = button(QStringLiteral("cmdClearRow"), QStringLiteral("&Cancel Request"), this);
-    cmdPrintSave = button(QStringLiteral("cmdPrintSave"), QStringLiteral("&Print && Save"), this);
-    cmdSave = button(QStringLiteral("cmdSave"), QStringLiteral("&Save"), this);
-    cmdClose = button(QStringLiteral("cmdClose"), QStringLiteral("E&xit"), this);
+    cmdPosted = commandButton(QStringLiteral("cmdPosted"), m_variant.postedCaption, this);
+    cmdClearRow = commandButton(QStringLiteral("cmdClearRow"), QStringLiteral("&Cancel Request"), this);
+    cmdPrintSave = commandButton(QStringLiteral("cmdPrintSave"), QStringLiteral("&Print && Save"), this);
+    cmdSave = commandButton(QStringLiteral("cmdSave"), QStringLiteral("&Save"), this);
+    cmdClose = commandButton(QStringLiteral("cmdClose"), QStringLiteral("E&xit"), this);
     buttons->addWidget(cmdPosted);
     buttons->addWidget(cmdClearRow);
     buttons->addStretch();

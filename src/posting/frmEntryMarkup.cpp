@@ -17,6 +17,7 @@
 #include "suite/DoctorPicker.h"
 #include "suite/DoctorService.h"
 #include "suite/DrugService.h"
+#include "shared/CommandButton.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -41,14 +42,6 @@ QLabel* boxLabel(const QString& name, QWidget* parent) {
     return label;
 }
 
-QPushButton* button(const QString& name, const QString& caption, QWidget* parent) {
-    auto* b = new QPushButton(caption, parent);
-    b->setObjectName(name);
-    // Enter belongs to the box that has the focus.
-    b->setAutoDefault(false);
-    return b;
-}
-
 QLineEdit* box(const QString& name, QWidget* parent) {
     auto* e = new QLineEdit(parent);
     e->setObjectName(name);
@@ -67,7 +60,7 @@ QWidget* findRow(QLineEdit*& edit, QPushButton*& find, const QString& editName, 
         if (text != text.toUpper()) edit->setText(text.toUpper());
         edit->setCursorPosition(pos);
     });
-    find = button(findName, QStringLiteral("..."), row);
+    find = commandButton(findName, QStringLiteral("..."), row);
     find->setFixedWidth(24);
     layout->addWidget(edit);
     layout->addWidget(find);
@@ -163,12 +156,12 @@ QWidget* frmEntryMarkup::buildCommands() {
     auto* row = new QWidget(this);
     auto* buttons = new QHBoxLayout(row);
     buttons->setContentsMargins(0, 0, 0, 0);
-    cmdClearRow = button(QStringLiteral("cmdClearRow"), QStringLiteral("&Cancel Request"), row);
-    cmdPrintSave = button(QStringLiteral("cmdPrintSave"), QStringLiteral("&Print"), row);
+    cmdClearRow = commandButton(QStringLiteral("cmdClearRow"), QStringLiteral("&Cancel Request"), row);
+    cmdPrintSave = commandButton(QStringLiteral("cmdPrintSave"), QStringLiteral("&Print"), row);
     cmdPrintSave->setToolTip(QStringLiteral("Print/Save Entry"));
-    cmdSave = button(QStringLiteral("cmdSave"), QStringLiteral("&Save"), row);
+    cmdSave = commandButton(QStringLiteral("cmdSave"), QStringLiteral("&Save"), row);
     cmdSave->setToolTip(QStringLiteral("Save Entry"));
-    cmdClose = button(QStringLiteral("cmdClose"), QStringLiteral("E&xit"), row);
+    cmdClose = commandButton(QStringLiteral("cmdClose"), QStringLiteral("E&xit"), row);
     buttons->addWidget(cmdClearRow);
     buttons->addStretch();
     for (QPushButton* b : {cmdPrintSave, cmdSave, cmdClose}) buttons->addWidget(b);
@@ -189,7 +182,7 @@ void frmEntryMarkup::buildLayout() {
     lblPrice->setFont(big);
     lblPrice->setStyleSheet(QStringLiteral("color: red;"));
     lblPrice->hide();
-    cmdPosted = button(QStringLiteral("cmdPosted"), QStringLiteral("&List of Posted Medicines"), this);
+    cmdPosted = commandButton(QStringLiteral("cmdPosted"), QStringLiteral("&List of Posted Medicines"), this);
     cmdPosted->setToolTip(QStringLiteral("Posted Mediciines"));
     top->addWidget(lblPrice);
     top->addStretch();

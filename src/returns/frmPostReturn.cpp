@@ -16,6 +16,7 @@
 #include "shared/entry/GridCellEditor.h"
 #include "suite/OutpatientService.h"
 #include "suite/PatientService.h"
+#include "shared/CommandButton.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -43,14 +44,6 @@ EntryColumns postReturnColumns() {
     return {{"Charge Slip", 1300, F::ChargeSlip}, {"Code", 900, F::Code},         {"Description", 3400, F::Description},
             {"Brand Name", 0, F::BrandName},      {"Issued", 900, F::Requested},  {"Returned", 1000, F::Issued},
             {"On Hand", 1000, F::Stock},          {"Amount", 1200, F::Amount},    {"STATUS", 1200, F::Remarks}};
-}
-
-QPushButton* button(const QString& name, const QString& caption, const QString& tip, QWidget* parent) {
-    auto* b = new QPushButton(caption, parent);
-    b->setObjectName(name);
-    if (!tip.isEmpty()) b->setToolTip(tip);
-    b->setAutoDefault(false);
-    return b;
 }
 
 QLineEdit* lockedBox(const QString& name, QWidget* parent) {
@@ -140,8 +133,8 @@ void frmPostReturn::buildLayout() {
     layout->addWidget(Frame1, 1);
 
     auto* bottom = new QHBoxLayout;
-    cmdRemoveItem = button(QStringLiteral("cmdRemoveItem"), QStringLiteral("Remove Item"), {}, this);
-    cmdClearRow = button(QStringLiteral("cmdClearRow"), QStringLiteral("Cancel\nRequest"), QStringLiteral("Cancel Request"), this);
+    cmdRemoveItem = commandButton(QStringLiteral("cmdRemoveItem"), QStringLiteral("Remove Item"), {}, this);
+    cmdClearRow = commandButton(QStringLiteral("cmdClearRow"), QStringLiteral("Cancel\nRequest"), QStringLiteral("Cancel Request"), this);
     auto* frame3 = new QGroupBox(QStringLiteral("REASON / REMARKS"), this);
     frame3->setObjectName(QStringLiteral("Frame3"));
     frame3->setStyleSheet(QStringLiteral("QGroupBox { color: darkred; }"));
@@ -151,9 +144,9 @@ void frmPostReturn::buildLayout() {
     txtRemarks->setTabChangesFocus(true);
     txtRemarks->setMaximumHeight(48);
     remarks->addWidget(txtRemarks);
-    cmdPrintSave = button(QStringLiteral("cmdPrintSave"), QStringLiteral("&Print /\nSave"), QStringLiteral("Print/Save Entry"), this);
-    cmdSave = button(QStringLiteral("cmdSave"), QStringLiteral("&Save"), QStringLiteral("Save Entry"), this);
-    cmdClose = button(QStringLiteral("cmdClose"), QStringLiteral("E&xit"), QStringLiteral("Close this Window"), this);
+    cmdPrintSave = commandButton(QStringLiteral("cmdPrintSave"), QStringLiteral("&Print /\nSave"), QStringLiteral("Print/Save Entry"), this);
+    cmdSave = commandButton(QStringLiteral("cmdSave"), QStringLiteral("&Save"), QStringLiteral("Save Entry"), this);
+    cmdClose = commandButton(QStringLiteral("cmdClose"), QStringLiteral("E&xit"), QStringLiteral("Close this Window"), this);
     bottom->addWidget(cmdRemoveItem);
     bottom->addWidget(cmdClearRow);
     bottom->addWidget(frame3, 1);

@@ -10,6 +10,7 @@
 #include "shared/entry/EntryGrid.h"
 #include "shared/entry/EntryLines.h"
 #include "shared/entry/GridCellEditor.h"
+#include "shared/CommandButton.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -23,14 +24,6 @@
 namespace tablora {
 
 namespace {
-QPushButton* button(const QString& name, const QString& caption, const QString& tip, QWidget* parent) {
-    auto* b = new QPushButton(caption, parent);
-    b->setObjectName(name);
-    if (!tip.isEmpty()) b->setToolTip(tip);
-    b->setAutoDefault(false);
-    return b;
-}
-
 QLabel* boxLabel(const QString& name, QWidget* parent) {
     auto* label = new QLabel(parent);
     label->setObjectName(name);
@@ -101,12 +94,12 @@ QWidget* frmReturn::buildHeader() {
     };
     txtFind = new QLineEdit(fraPatInfo);
     txtFind->setObjectName(QStringLiteral("txtFind"));
-    cmdFind = button(QStringLiteral("cmdFind"), QStringLiteral("..."), {}, fraPatInfo);
+    cmdFind = commandButton(QStringLiteral("cmdFind"), QStringLiteral("..."), {}, fraPatInfo);
     cmdFind->setFixedWidth(24);
     txtDocCode = new QLineEdit(fraPatInfo);
     txtDocCode->setObjectName(QStringLiteral("txtDocCode"));
     txtDocCode->setMaximumWidth(90);
-    cmdDocCode = button(QStringLiteral("cmdDocCode"), QStringLiteral("..."), {}, fraPatInfo);
+    cmdDocCode = commandButton(QStringLiteral("cmdDocCode"), QStringLiteral("..."), {}, fraPatInfo);
     cmdDocCode->setFixedWidth(24);
     const ReturnLabels& at = m_twin.labels;
     place(0, 0, m_twin.idCaption, row(txtFind, cmdFind));
@@ -132,7 +125,7 @@ QWidget* frmReturn::buildButtons() {
     auto* bottom = new QWidget(this);
     auto* row = new QHBoxLayout(bottom);
     row->setContentsMargins(0, 0, 0, 0);
-    cmdClearRow = button(QStringLiteral("cmdClearRow"), QStringLiteral("Cancel\nRequest"), QStringLiteral("Cancel Request"), bottom);
+    cmdClearRow = commandButton(QStringLiteral("cmdClearRow"), QStringLiteral("Cancel\nRequest"), QStringLiteral("Cancel Request"), bottom);
     Frame3 = new QGroupBox(QStringLiteral("REASON / REMARKS"), bottom);
     Frame3->setObjectName(QStringLiteral("Frame3"));
     Frame3->setStyleSheet(QStringLiteral("QGroupBox { color: darkred; }"));
@@ -142,9 +135,9 @@ QWidget* frmReturn::buildButtons() {
     txtRemarks->setTabChangesFocus(true);
     txtRemarks->setMaximumHeight(48);
     remarks->addWidget(txtRemarks);
-    cmdPrintSave = button(QStringLiteral("cmdPrintSave"), QStringLiteral("&Print /\nSave"), QStringLiteral("Print/Save Entry"), bottom);
-    cmdSave = button(QStringLiteral("cmdSave"), QStringLiteral("&Save"), QStringLiteral("Save Entry"), bottom);
-    cmdClose = button(QStringLiteral("cmdClose"), QStringLiteral("E&xit"), QStringLiteral("Close this Window"), bottom);
+    cmdPrintSave = commandButton(QStringLiteral("cmdPrintSave"), QStringLiteral("&Print /\nSave"), QStringLiteral("Print/Save Entry"), bottom);
+    cmdSave = commandButton(QStringLiteral("cmdSave"), QStringLiteral("&Save"), QStringLiteral("Save Entry"), bottom);
+    cmdClose = commandButton(QStringLiteral("cmdClose"), QStringLiteral("E&xit"), QStringLiteral("Close this Window"), bottom);
     row->addWidget(cmdClearRow);
     row->addWidget(Frame3, 1);
     for (QPushButton* b : {cmdPrintSave, cmdSave, cmdClose}) {
@@ -159,7 +152,7 @@ void frmReturn::buildLayout() {
     auto* layout = new QVBoxLayout(this);
     auto* top = new QHBoxLayout;
     top->addStretch();
-    cmdPosted = button(QStringLiteral("cmdPosted"), QStringLiteral("&List of Posted Medicines"),
+    cmdPosted = commandButton(QStringLiteral("cmdPosted"), QStringLiteral("&List of Posted Medicines"),
                        QStringLiteral("Posted Mediciines"), this);
     top->addWidget(cmdPosted);
     layout->addLayout(top);
