@@ -40,7 +40,6 @@ namespace tablora {
 namespace {
 const QString kWindow = QStringLiteral("frmCommEntryPres");
 QString handlerName(const char* name) { return QStringLiteral("prjTablora.frmCommEntryPres.") + QLatin1String(name); }
-
 }  // namespace
 
 frmCommEntryPres::frmCommEntryPres(QWidget* parent) : QDialog(parent) {

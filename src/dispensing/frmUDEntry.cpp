@@ -35,7 +35,6 @@ namespace tablora {
 namespace {
 const QString kWindow = QStringLiteral("frmUDEntry");
 QString handlerName(const char* name) { return QStringLiteral("prjTablora.frmUDEntry.") + QLatin1String(name); }
-
 }  // namespace
 
 frmUDEntry::frmUDEntry(QWidget* parent) : QDialog(parent) {
