@@ -3,6 +3,7 @@
 #include "cash/frmCardTransactions.h"
 #include "cash/frmCashEntry.h"
 #include "cash/frmEntryCash.h"
+#include "cash/frmCashReplace.h"
 #include "cash/frmCashReport.h"
 #include "cash/frmListPostedCash.h"
 #include "cash/frmReturnCash.h"
@@ -46,6 +47,7 @@ QMap<QString, ProcessingOpener>& openers() {
                                             {QStringLiteral("frmListPostedCash"), &frmListPostedCash::open},
                                             {QStringLiteral("frmCashReport"), &frmCashReport::open},
                                             {QStringLiteral("frmReturnCash"), &frmReturnCash::open},
+                                            {QStringLiteral("frmCashReplace"), &frmCashReplace::open},
                                             {QStringLiteral("frmUnpostedCreditAdvise"), &frmUnpostedCreditAdvise::open},
                                             {QStringLiteral("frmSurcharge"), &frmSurcharge::open},
                                             {QStringLiteral("frmReturn"), &frmReturn::openInPatient},

@@ -536,13 +536,20 @@ void frmPharma::LoadUserSettings(const QString& strUserID) {
         scope.line(100);
         const MenuRights r = readMenuRights(strUserID, gClientCode);
         scope.line(102);
-        const QList<std::pair<const char*, QList<int>>> controls{
-            {"mnuPending", {}},          {"mnuAutoDispense", {}},          {"mnuManualPosting", {4, 5}},
-            {"mnuPostReturnedMedicines", {7}}, {"mnuAdjustment", {8}},    {"mnuListOfMedicinesPosted", {10}},
-            {"mnuDrugsInquiry", {11}},   {"mnuVerification", {}},          {"mnuReport", {}}};
+        // The cash adjustment has no right of its own: it goes with the returns.
+        const QList<std::pair<QList<const char*>, QList<int>>> controls{
+            {{"mnuPending"}, {}},
+            {{"mnuAutoDispense"}, {}},
+            {{"mnuManualPosting"}, {4, 5}},
+            {{"mnuPostReturnedMedicines", "mnuCashAdjustment"}, {7}},
+            {{"mnuAdjustment"}, {8}},
+            {{"mnuListOfMedicinesPosted"}, {10}},
+            {{"mnuDrugsInquiry"}, {11}},
+            {{"mnuVerification"}, {}},
+            {{"mnuReport"}, {}}};
         for (int i = 0; i < controls.size(); ++i) {
             const bool on = r.found && r.rights[size_t(i)];
-            setCommandEnabled(menuAction(QString::fromLatin1(controls[i].first)), on);
+            for (const char* menu : controls[i].first) setCommandEnabled(menuAction(QString::fromLatin1(menu)), on);
             for (int button : controls[i].second) setCommandEnabled(toolButton(button), on);
         }
         scope.line(104);

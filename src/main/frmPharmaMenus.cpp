@@ -52,7 +52,7 @@ mnuOthers|&Others
   mnuPCorrection|&Patient To Patient Correction|HD
     mnuPCorrectionIP|In-Patient
     mnuPCorrectionOP|Out-Patient
-  mnuCashAdjustment|&Cash Adjustment|HD
+  mnuCashAdjustment|&Cash Adjustment
   mnuConfirmMeds|Confirm Return Meds by station
   mnuSI|Sales Invoice
     mnuSICancellation|Sales Invoice Cancellation

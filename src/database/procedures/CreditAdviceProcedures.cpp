@@ -27,10 +27,15 @@ Recordset saveCMAdvise(Database& db, const ProcArgs& a) {
     return Recordset();
 }
 
-// The payer of a paid pharmacy receipt; no row when there is no such receipt.
+// The items of a paid pharmacy receipt, with its number and payer on every
+// row; no row when there is no such receipt.
 Recordset productToReplace(Database& db, const ProcArgs& a) {
-    return db.open(QStringLiteral("SELECT ORNumber AS refnum, Name AS PaymentFrom FROM BILLING..tbCashAssessment "
-                                  "WHERE ORNumber = ? AND RevenueID = 'PH' LIMIT 1"),
+    return db.open(QStringLiteral("SELECT a.ItemID AS Code, TRIM(IFNULL(i.ItemName, '') || ' ' || IFNULL(i.ItemDesc, '')) "
+                                  "AS [Product Description], a.UnitPrice AS [Unit Price], a.Quantity, a.Discount, "
+                                  "a.Amount, a.TransDate, a.Doctor, a.DoctorID, a.HospNum, a.IDNum, a.ORNumber AS refnum, "
+                                  "a.Name AS PaymentFrom FROM BILLING..tbCashAssessment a "
+                                  "LEFT JOIN tbInvMaster i ON i.ItemID = a.ItemID "
+                                  "WHERE a.ORNumber = ? AND a.RevenueID = 'PH' ORDER BY a.AssessmentID"),
                    {a.text(QStringLiteral("ORNUMBER"))});
 }
 

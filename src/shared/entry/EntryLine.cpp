@@ -44,7 +44,7 @@ bool EntryLine::isBlank() const {
     const bool noValue = !requested && !issued && !stock && !amount && !oldAmount && !unitPrice && !sellPriceOut &&
                          !sellPriceIn && !lastUnitPrice && !fixedCharge && !actualPrice && !listCost && !markUp &&
                          !gsisAmount && !grossAmount && !lineDiscount && !outPatientAmount && !unitCost && !unitDiscount &&
-                         !markupIn && !markupOut && !rateA && !rateB && !outPatientPrice;
+                         !markupIn && !markupOut && !rateA && !rateB && !outPatientPrice && !inPatientAmount;
     return noText && noValue && !discounted && !generic && !posted && mark == LineMark::None &&
            barcodeCheck == BarcodeCheck::NotAsked;
 }
@@ -124,6 +124,8 @@ QString EntryLine::text(EntryField field) const {
     case EntryField::OutPatientPrice: return outPatientPrice ? twoDecimalText(*outPatientPrice) : QString();
     case EntryField::OutPatientAmount: return moneyText(outPatientAmount);
     case EntryField::MDRP: return itemCode.isEmpty() ? QString() : mdrp ? QStringLiteral("1") : QStringLiteral("0");
+    case EntryField::InPatientAmount: return moneyText(inPatientAmount);
+    case EntryField::PriceMoney: return unitPrice ? twoDecimalText(*unitPrice) : QString();
     }
     return {};
 }

@@ -25,7 +25,9 @@ enum class EntryField {
     Amount, Remarks, UnitPrice, RequestNumber, SCDiscount, Nurse, RequestDate, DiscountMark, OldAmount, RequestedCode,
     GenericMark, SellPriceOut, SellPriceIn, LastUnitPrice, OverStockChoice, FixedCharge, Posted, BarCode, BarcodeVerified,
     ActualPrice, Gross, VAT, Taxable, Discount, AtCost, ChargeSlip, ListCost, MarkUp, GSISAmount,
-    GrossAmount, LineDiscount, MarkupIn, MarkupOut, RateA, RateB, OutPatientPrice, OutPatientAmount, MDRP
+    GrossAmount, LineDiscount, MarkupIn, MarkupOut, RateA, RateB, OutPatientPrice, OutPatientAmount, MDRP,
+    // The amount at the in-patient price; the unit price written with two decimals.
+    InPatientAmount, PriceMoney
 };
 
 // What a line sold for cash carries besides its price and amount: the VAT
@@ -79,6 +81,8 @@ struct EntryLine {
     BarcodeCheck barcodeCheck = BarcodeCheck::NotAsked;
     CellPicture numberPicture = CellPicture::None;
     SaleValues sale;
+    // The amount at the in-patient price, beside outPatientAmount.
+    std::optional<Currency> inPatientAmount;
 
     bool isBlank() const;
     bool isCancelled() const { return mark == LineMark::Cancelled; }

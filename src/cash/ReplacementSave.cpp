@@ -1,0 +1,68 @@
+#include "cash/ReplacementSave.h"
+#include "app/GridUtils.h"
+#include "app/frmShift.h"
+#include "app/mdlMain.h"
+#include "cash/ReplacementLines.h"
+#include "database/Database.h"
+#include "reports/Report.h"
+#include "reports/ReportPainter.h"
+#include "reports/ReportService.h"
+#include "suite/DrugService.h"
+#include "suite/StockCardLine.h"
+
+namespace tablora {
+
+namespace {
+// The values both passes share; the patient and doctor are the receipt's.
+StockCardLine replacementLine(const ReplacedItem& patient, const QString& orNumber, const QString& now) {
+    StockCardLine line;
+    line.hospNum = patient.hospNum;
+    line.idNum = patient.idNum;
+    line.requestById = patient.doctorId;
+    line.transDate = now;
+    line.refNum = orNumber.trimmed();
+    line.userId = gUserCode;
+    line.locationId = QStringLiteral("20");
+    line.roomId = QStringLiteral("OPD");
+    line.shift = frmShift::Shift;
+    line.summaryCode = QStringLiteral("PH");
+    line.inOut = QStringLiteral("O");
+    line.sequence = gHostID;
+    return line;
+}
+}  // namespace
+
+void PostReplacement(const ReplacementReceipt& receipt, const EntryLines& lines) {
+    const QString now = GetServerDate().toString(QStringLiteral("MM/dd/yyyy hh:mm:ss"));
+    UnitOfWork work(db());
+    for (const ReplacedItem& item : receipt.items) {
+        StockCardLine line = replacementLine(item, receipt.orNumber, now);
+        line.itemId = item.code;
+        line.quantity = line.quantityRec = item.quantity;
+        line.amount = -item.amount;
+        line.revenueId = QStringLiteral("PH");
+        gDrug->Drug.AppendStockCard(line);
+    }
+    for (int row = 1; row < lines.Rows(); ++row) {
+        const EntryLine& l = lines.line(row);
+        if (!CanSaveRow(l)) continue;
+        StockCardLine line = replacementLine(receipt.items.value(0), receipt.orNumber, now);
+        line.itemId = l.itemCode.trimmed();
+        line.quantity = line.quantityRec = l.issuedQuantity();
+        line.amount = l.amountValue().toDouble();
+        gDrug->Drug.AppendStockCard(line);
+    }
+    work.commit();
+}
+
+void PrintReplacementOR(const QString& orNumber) {
+    OpenReportWithNamedParameters(ResolveReportPath(QStringLiteral("ReplacementOR.rpt")), QStringLiteral("Inventory"),
+                                  {{QStringLiteral("HOSPITALNAME"), gHospitalName},
+                                   {QStringLiteral("HOSPITALADDRESS"), gHospitalAddress},
+                                   {QStringLiteral("@REFNUM"), orNumber}});
+    ReportPtr receipt = gCurrentReport;
+    gCurrentReport.reset();
+    PrintOut(*receipt);
+}
+
+}  // namespace tablora
