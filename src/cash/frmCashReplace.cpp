@@ -179,7 +179,7 @@ void frmCashReplace::Form_Load() {
     flexGrdReplace->Clear();
     flexGrdReplace->setCols(7);
     flexGrdReplace->setRows(31);
-    flexGrdReplace->setFormatString(QStringLiteral("|<Code |<Product Description |>Unit Price |>Quantity |>Stock |>Amount"));
+    flexGrdReplace->setFormatString(QStringLiteral("|<Code|<Product Description|>Unit Price|>Quantity|>Stock|>Amount"));
     linesView->setUpColumns(repcol::Description);
     editor->configure({0, 2, 3, 5, 7},
                       {{repcol::Code, GridCellEditor::LookupButton, 10},
@@ -305,7 +305,7 @@ bool frmCashReplace::stockAllows(int row, double quantity) {
 bool frmCashReplace::takeSubstitute(int row) {
     const QString code = drugList().ShowList();
     if (code.isEmpty()) return false;
-    if (!gDrug->Drug.SearchDrug(code)) {
+    if (!gDrug->Drug.SearchDrug(code, kPharmacy)) {
         tell(QStringLiteral("Drug code not found!"), Prompt::Icon::Exclamation);
         return false;
     }

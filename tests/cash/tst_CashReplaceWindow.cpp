@@ -1,0 +1,292 @@
+#include "CashFixture.h"
+#include "app/frmShift.h"
+#include "cash/frmCashReplace.h"
+#include "cash/ReplacementLines.h"
+#include "platform/AppError.h"
+#include "reports/Report.h"
+#include "reports/ReportPainter.h"
+#include "shared/frmOverStock.h"
+#include "support/SourcePaths.h"
+#include "support/TestRegistry.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTest>
+
+using namespace tablora;
+
+namespace {
+
+// A paid receipt of 50.00: 5 paracetamol for 30.00 and 2 ascorbic acid for 20.00.
+void paidReceipt(test::CashFixture& f) {
+    f.item("100010", "CEFUROXIME", "500 MG TABLET", 12.5, 12.10, 50);
+    f.exec("INSERT INTO BILLING..tbCashAssessment (RefNum, Name, ItemID, RevenueID, Quantity, Amount, UnitPrice, HospNum, "
+           "IDNum, DoctorID, ORNumber) VALUES "
+           "('PH000001', 'SANTOS, ANA', '100001', 'PH', 5, 30, 6, 'H7', '2026000777B', 'D2', 'OR-88'), "
+           "('PH000001', 'SANTOS, ANA', '100003', 'PH', 2, 20, 10, 'H7', '2026000777B', 'D2', 'OR-88')");
+}
+
+void openWindow(frmCashReplace& w) {
+    w.Form_Load();
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QApplication::setActiveWindow(&w);
+}
+
+void lookUp(frmCashReplace& w, const QString& orNumber) {
+    w.txtORNumber->setText(orNumber);
+    QTest::keyClick(w.txtORNumber, Qt::Key_Return);
+}
+
+void clickCell(frmCashReplace& w, int row, int col) {
+    const QModelIndex index = w.flexMSEntry->model()->index(row - 1, col);
+    w.flexMSEntry->scrollTo(index);
+    QTest::mouseClick(w.flexMSEntry->viewport(), Qt::LeftButton, {}, w.flexMSEntry->visualRect(index).center());
+}
+
+// Types into the open editor and confirms with Enter. The window is active
+// again, as it is when a dialog it opened has closed.
+void type(frmCashReplace& w, const QString& text) {
+    QApplication::setActiveWindow(&w);
+    QVERIFY(w.txtEntry->isVisible());
+    w.txtEntry->clear();
+    QTest::keyClicks(w.txtEntry, text);
+    QTest::keyClick(w.txtEntry, Qt::Key_Return);
+}
+
+// A line as the pharmacist enters it: the code cell, the code, its quantity.
+void enterLine(frmCashReplace& w, int row, const QString& code, const QString& quantity) {
+    clickCell(w, row, repcol::Code);
+    type(w, code);
+    if (quantity.isEmpty()) return;
+    QCOMPARE(w.flexMSEntry->Col(), int(repcol::Quantity));
+    type(w, quantity);
+}
+
+QStringList messages() {
+    QStringList texts;
+    for (const Prompt::Shown& s : Prompt::shown())
+        if (s.kind == QLatin1String("message")) texts << s.text;
+    return texts;
+}
+
+}  // namespace
+
+// "Replace Medicine" as the pharmacist uses it: the receipt, the replacement lines, save and print.
+class CashReplaceWindow : public QObject {
+    Q_OBJECT
+private slots:
+    void init() { test::useSourceReports(); }
+    void cleanup() { setPrintSink({}); }
+
+    void replacingItemsOfAReceipt() {
+        test::CashFixture f;
+        paidReceipt(f);
+        frmShift::Shift = 2;
+        gHostID = "WS7";
+        frmCashReplace w;
+        openWindow(w);
+        QCOMPARE(w.txtPatName->text(), QString("CASH"));
+        QCOMPARE(w.flexMSEntry->TextMatrix(30, 0), QString(" 30"));
+        lookUp(w, "OR-88");
+        QCOMPARE(w.txtPatName->text(), QString("SANTOS, ANA"));
+        QCOMPARE(w.lblTotalReplace->text(), QString("50.00"));
+        QCOMPARE(w.flexGrdReplace->Rows(), 3);
+        QCOMPARE(w.flexGrdReplace->TextMatrix(0, 1), QString("Code"));
+        QCOMPARE(w.flexGrdReplace->TextMatrix(2, 1), QString("100003"));
+        QCOMPARE(w.flexGrdReplace->TextMatrix(1, 6), QString("30"));
+        QVERIFY(!w.txtORNumber->isEnabled());
+
+        enterLine(w, 1, "100010", "3");
+        QCOMPARE(w.flexMSEntry->TextMatrix(1, 2), QString("CEFUROXIME 500 MG TABLET"));
+        QCOMPARE(w.flexMSEntry->TextMatrix(1, 3), QString("12.10"));
+        QCOMPARE(w.flexMSEntry->TextMatrix(1, 5), QString("50"));
+        QCOMPARE(w.flexMSEntry->TextMatrix(1, 6), QString("36.5"));
+        QCOMPARE(w.flexMSEntry->TextMatrix(1, 15), QString("36.30"));
+        QCOMPARE(w.flexMSEntry->Col(), int(repcol::Amount));
+        QTest::keyClick(w.txtEntry, Qt::Key_Return);
+        QCOMPARE(w.flexMSEntry->Row(), 2);
+        QCOMPARE(w.flexMSEntry->Col(), int(repcol::Code));
+        Prompt::queueDialog([](QDialog* d) { test::pickItem(d, "100001"); });
+        type(w, "para");
+        type(w, "2");
+        QCOMPARE(w.flexMSEntry->TextMatrix(2, 1), QString("100001"));
+        QCOMPARE(w.lblTotal->text(), QString("46.50"));
+
+        w.cmdSave->click();
+        QVERIFY2(messages().isEmpty(), qPrintable(messages().join('|')));
+        QCOMPARE(w.result(), int(QDialog::Accepted));
+        const QString common = "RefNum = 'OR-88' AND IdNum = '2026000777B' AND HospNum = 'H7' AND RequestByID = 'D2' "
+                               "AND LocationID = '20' AND RoomID = 'OPD' AND InOut = 'O' AND Shift = 2 "
+                               "AND Sequence = 'WS7' AND SummaryCode = 'PH' AND ";
+        QCOMPARE(f.count("tbInvStockCard", "RefNum = 'OR-88'"), 4);
+        QCOMPARE(f.count("tbInvStockCard", common + "ItemID = '100001' AND Quantity = 5 AND Amount = -30 AND RevenueID = 'PH'"), 1);
+        QCOMPARE(f.count("tbInvStockCard", common + "ItemID = '100003' AND Quantity = 2 AND Amount = -20 AND RevenueID = 'PH'"), 1);
+        QCOMPARE(f.count("tbInvStockCard", common + "ItemID = '100010' AND Quantity = 3 AND Amount = 36.5 AND "
+                                                     "IFNULL(RevenueID, '') = ''"),
+                 1);
+        QCOMPARE(f.count("tbInvStockCard", common + "ItemID = '100001' AND Quantity = 2 AND Amount = 10"), 1);
+    }
+
+    void refusals_data() {
+        QTest::addColumn<bool>("lookUp");
+        QTest::addColumn<QStringList>("entered");  // code=quantity per line
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<int>("posted");
+        QTest::newRow("nothing entered") << true << QStringList() << "You have no entries yet." << 0;
+        // The line above the receipt's total draws no second message.
+        QTest::newRow("code without quantity")
+            << true << QStringList{"100001=12", "100003="} << "You have incomplete entry in line #  2" << 0;
+        QTest::newRow("above the receipt") << true << QStringList{"100001=11"}
+                                           << "Total amount must be equal or lesser to the amount of receipts listed on top."
+                                           << 0;
+        QTest::newRow("no receipt listed") << false << QStringList{"100001=1"} << "Pls Input valid ornumber to replace.." << 0;
+        QTest::newRow("equal to the receipt") << true << QStringList{"100001=10"} << QString() << 3;
+    }
+    void refusals() {
+        QFETCH(bool, lookUp);
+        QFETCH(QStringList, entered);
+        QFETCH(QString, message);
+        QFETCH(int, posted);
+        test::CashFixture f;
+        paidReceipt(f);
+        frmCashReplace w;
+        openWindow(w);
+        if (lookUp) ::lookUp(w, "OR-88");
+        for (int i = 0; i < entered.size(); ++i)
+            enterLine(w, i + 1, entered[i].section('=', 0, 0), entered[i].section('=', 1));
+        Prompt::reset();
+        w.cmdSave->click();
+        QCOMPARE(messages(), message.isEmpty() ? QStringList() : QStringList{message});
+        QCOMPARE(f.count("tbInvStockCard"), posted);
+        QCOMPARE(w.isVisible(), !posted);
+    }
+
+    // The number box is locked on the listed receipt, and the save posts under that receipt's number.
+    void theListedReceiptIsTheOnePostedUnder() {
+        test::CashFixture f;
+        paidReceipt(f);
+        frmCashReplace w;
+        openWindow(w);
+        lookUp(w, "OR-00");
+        QCOMPARE(messages(), QStringList{"Pls Input valid ornumber to replace.."});
+        QCOMPARE(w.flexGrdReplace->TextMatrix(0, 5), QString("Stock"));
+        QVERIFY(w.txtORNumber->isEnabled());
+        lookUp(w, "OR-88");
+        QVERIFY(!w.txtORNumber->isEnabled());
+        w.cmdClearAll->click();
+        QVERIFY(w.txtORNumber->isEnabled());
+        lookUp(w, "OR-99");
+        QCOMPARE(w.txtORNumber->text(), QString("OR-88"));
+        QCOMPARE(w.lblTotalReplace->text(), QString("50.00"));
+        enterLine(w, 1, "100001", "1");
+        w.cmdSave->click();
+        QCOMPARE(f.count("tbInvStockCard", "RefNum = 'OR-88'"), 3);
+        QCOMPARE(f.count("tbInvStockCard", "RefNum <> 'OR-88'"), 0);
+    }
+
+    void cancellingALineMovesTheLinesBelowUp() {
+        test::CashFixture f;
+        paidReceipt(f);
+        frmCashReplace w;
+        openWindow(w);
+        enterLine(w, 1, "100001", "1");
+        enterLine(w, 2, "100003", "1");
+        enterLine(w, 3, "100004", "1");
+        QCOMPARE(w.lblTotal->text(), QString("27.00"));
+        clickCell(w, 2, repcol::Code);
+        QVERIFY(w.cmdClearRow->isEnabled());
+        Prompt::queueAnswer(Prompt::Answer::Yes);
+        w.cmdClearRow->click();
+        QCOMPARE(w.flexMSEntry->TextMatrix(2, 1), QString("100004"));
+        QCOMPARE(w.flexMSEntry->TextMatrix(2, 0), QString(" 2"));
+        QCOMPARE(w.flexMSEntry->TextMatrix(3, 1), QString());
+        QCOMPARE(w.lblTotal->text(), QString("19.00"));
+        QVERIFY(!w.cmdClearRow->isEnabled());
+    }
+
+    void aQuantityScrolledAwayIsDropped() {
+        test::CashFixture f;
+        paidReceipt(f);
+        frmCashReplace w;
+        openWindow(w);
+        enterLine(w, 1, "100001", QString());
+        QCOMPARE(w.flexMSEntry->Col(), int(repcol::Quantity));
+        QTest::keyClicks(w.txtEntry, "7");
+        QScrollBar* bar = w.flexMSEntry->verticalScrollBar();
+        QVERIFY(bar->maximum() > 0);
+        bar->setValue(bar->maximum());
+        QVERIFY(!w.txtEntry->isVisible());
+        QCOMPARE(w.flexMSEntry->TextMatrix(1, 4), QString());
+        QVERIFY(!canSave(*w.lines));
+    }
+
+    void anOverStockQuantityCanTakeASubstitute() {
+        test::CashFixture f;
+        paidReceipt(f);
+        frmCashReplace w;
+        openWindow(w);
+        enterLine(w, 1, "100002", QString());
+        Prompt::queueDialog([](QDialog* d) {
+            static_cast<frmOverStock*>(d)->Choice = "2";
+            d->accept();
+        });
+        Prompt::queueDialog([](QDialog* d) { test::pickItem(d, "100004"); });
+        type(w, "5");
+        QCOMPARE(w.flexMSEntry->TextMatrix(1, 1), QString("100004"));
+        QCOMPARE(w.flexMSEntry->TextMatrix(1, 4), QString("5"));
+        QCOMPARE(w.flexMSEntry->TextMatrix(1, 6), QString("70"));
+    }
+
+    void printingAfterTheSave() {
+        test::CashFixture f;
+        paidReceipt(f);
+        gHospitalName = "ST. JUDE HOSPITAL";
+        QString printed;
+        setPrintSink([&](Report& r) { printed = r.document().text(); });
+        frmCashReplace w;
+        openWindow(w);
+        lookUp(w, "OR-88");
+        enterLine(w, 1, "100010", "3");
+        w.cmdPrintSave->click();
+        QVERIFY2(printed.contains("OR-88") && printed.contains("ST. JUDE HOSPITAL"), qPrintable(printed));
+        QVERIFY(printed.contains("RETURNED") && printed.contains("REPLACED BY") && printed.contains("CEFUROXIME"));
+        QVERIFY(printed.contains("-13.50"));
+        QVERIFY(!w.isVisible());
+    }
+
+    void aFailedPrintKeepsTheSave() {
+        test::CashFixture f;
+        paidReceipt(f);
+        setPrintSink([](Report&) { throw AppError(482, "Printer", "Printer error"); });
+        frmCashReplace w;
+        openWindow(w);
+        lookUp(w, "OR-88");
+        enterLine(w, 1, "100001", "1");
+        w.cmdPrintSave->click();
+        QCOMPARE(messages(), QStringList{"The replacement was saved under OR-88, but its receipt could not be printed:\r\n"
+                                         "Printer error"});
+        QCOMPARE(f.count("tbInvStockCard", "RefNum = 'OR-88'"), 3);
+    }
+
+    void closingWithASavableLineAsksFirst() {
+        test::CashFixture f;
+        paidReceipt(f);
+        frmCashReplace w;
+        openWindow(w);
+        QTest::keyClick(&w, Qt::Key_Escape);
+        QVERIFY(!w.isVisible());
+        QVERIFY(messages().isEmpty());
+        openWindow(w);
+        enterLine(w, 1, "100001", "1");
+        Prompt::queueAnswer(Prompt::Answer::No);
+        w.cmdClose->click();
+        QCOMPARE(messages(), QStringList{"You have unsaved entry.  Do you wish to exit?"});
+        QVERIFY(w.isVisible());
+        QCOMPARE(w.flexMSEntry->TextMatrix(1, 1), QString("100001"));
+    }
+};
+
+TABLORA_TEST(CashReplaceWindow)
+#include "tst_CashReplaceWindow.moc"
