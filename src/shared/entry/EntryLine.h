@@ -25,7 +25,8 @@ enum class EntryField {
     Amount, Remarks, UnitPrice, RequestNumber, SCDiscount, Nurse, RequestDate, DiscountMark, OldAmount, RequestedCode,
     GenericMark, SellPriceOut, SellPriceIn, LastUnitPrice, OverStockChoice, FixedCharge, Posted, BarCode, BarcodeVerified,
     ActualPrice, Gross, VAT, Taxable, Discount, AtCost, ChargeSlip, ListCost, MarkUp, GSISAmount,
-    GrossAmount, LineDiscount, MarkupIn, MarkupOut, RateA, RateB, OutPatientPrice, OutPatientAmount, MDRP
+    GrossAmount, LineDiscount, MarkupIn, MarkupOut, RateA, RateB, OutPatientPrice, OutPatientAmount, MDRP,
+    SalePrice, Classification
 };
 
 // What a line sold for cash carries besides its price and amount: the VAT
@@ -68,6 +69,8 @@ struct EntryLine {
     QString chargeSlip;
     // Where the line's stock is kept, when not the window's location.
     QString locationId;
+    // The item's classification; a cash sale posts "A", "B" and "C" as drugs.
+    QString classification;
     bool discounted = false;   // the senior-citizen discount is on
     bool generic = false;      // requested by generic name: no drug chosen yet
     bool posted = false;
