@@ -10,17 +10,19 @@ ProcParam text(const char* name, int size) { return {QLatin1String(name), ParamT
 // A note line still to be sold: neither revoked nor sold. The cash sale writes the
 // line's request number on its stock-card lines, which is how a sold line is known.
 QString openNoteLine(const QString& t) {
-    return QStringLiteral("ISNULL(%1.RecordStatus, '') NOT IN ('R', 'P') AND NOT (ISNULL(%1.RequestNum, '') <> '' AND "
-                          "EXISTS (SELECT 1 FROM tbInvStockCard s WHERE s.RequestNumber = %1.RequestNum "
-                          "AND s.SummaryCode = 'PH'))")
+    return QStringLiteral(
+               "ISNULL(%1.RecordStatus, '') NOT IN ('R', 'P') AND NOT (ISNULL(%1.RequestNum, '') <> '' AND "
+               "EXISTS (SELECT 1 FROM tbInvStockCard s WHERE s.RequestNumber = %1.RequestNum "
+               "AND s.SummaryCode = 'PH'))")
         .arg(t);
 }
 
 // One row per patient and room with open lines: 0 hospital #, 1 patient id, 2 name, 3 room,
 // 4 station, 5 station id, 6 "CLOSED" once an in-patient's bill is closed.
 Recordset patientsWithNotes(Database& db, const QString& revenue) {
-    const QString name = sqlConcat(db.dialect(), {QStringLiteral("COALESCE(p.LastName, o.LastName, '')"), QStringLiteral("', '"),
-                                                  QStringLiteral("COALESCE(p.FirstName, o.FirstName, '')")});
+    const QString name = sqlConcat(db.dialect(),
+                                   {QStringLiteral("COALESCE(p.LastName, o.LastName, '')"), QStringLiteral("', '"),
+                                    QStringLiteral("COALESCE(p.FirstName, o.FirstName, '')")});
     return db.open(QStringLiteral("SELECT q.HospNum AS [Hospital #], q.IDNum AS [Admission #], ") + name +
                        QStringLiteral(" AS [Patient Name], q.RoomID AS Room, ISNULL(s.Station, '') AS Station, "
                                       "ISNULL(r.StationID, '') AS StationID, "
@@ -44,8 +46,8 @@ void registerTranscriptionProcedures(ProcedureRegistry& registry) {
     registry.add({QStringLiteral("Drug_ListTranscription"),
                   {text("@IDNum", 20), text("@RoomID", 20), text("@RevenueID", 5)},
                   [](Database& db, const ProcArgs& a) {
-                      return db.open(QStringLiteral(
-                                         "SELECT t.ItemID AS [Generic Code], "
+                      return db.open(
+                          QStringLiteral("SELECT t.ItemID AS [Generic Code], "
                                          "ISNULL(g.GenericName, ISNULL(m.ItemName, '')) AS [Generic Name], "
                                          "t.Quantity AS [Quantity], ISNULL(t.DosageID, '') AS [Dosage], "
                                          "ISNULL(t.Remarks, '') AS [Remarks], ISNULL(t.RequestNum, '') AS [RequestNum] "
@@ -53,8 +55,8 @@ void registerTranscriptionProcedures(ProcedureRegistry& registry) {
                                          "LEFT JOIN tbForGeneric g ON g.GenericID = t.ItemID "
                                          "LEFT JOIN tbInvMaster m ON m.ItemID = t.ItemID "
                                          "WHERE t.IDNum = ? AND ISNULL(t.RoomID, '') = ? AND t.RevenueID = ? AND ") +
-                                         openNoteLine(QStringLiteral("t")) + QStringLiteral(" ORDER BY t.TranscriptionID"),
-                                     {a.text("IDNum"), a.text("RoomID"), a.text("RevenueID")});
+                              openNoteLine(QStringLiteral("t")) + QStringLiteral(" ORDER BY t.TranscriptionID"),
+                          {a.text("IDNum"), a.text("RoomID"), a.text("RevenueID")});
                   }});
     // The patients with notes to sell. Option 1, the one the main window asks for, lists them all.
     registry.add({QStringLiteral("Pharma_PatientTranscription"),
