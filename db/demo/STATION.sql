@@ -37,6 +37,8 @@ INSERT INTO STATION.tbNurseHomeMeds (RequestNumber, IdNum, HospNum, InOut, IsHom
 -- A transcribed prescription of RAMOS for the cash sale.
 INSERT INTO STATION.tbNurseTranscription (RequestNum, IDNum, HospNum, RoomID, RevenueID, ItemID, Quantity, DosageID, Remarks, DoctorID, RefNumber, UserID, TransDate, RecordStatus, RevokeBy, RevokeDate) VALUES ('T261211001', '2026000048B', '001704', 'OP', 'PH', '100003', 21.0, 'TID', 'FOR 7 DAYS', 'D002', 'RX-26-0912', '2003', '2026-12-11 13:40:00', '', NULL, NULL);
 INSERT INTO STATION.tbNurseTranscription (RequestNum, IDNum, HospNum, RoomID, RevenueID, ItemID, Quantity, DosageID, Remarks, DoctorID, RefNumber, UserID, TransDate, RecordStatus, RevokeBy, RevokeDate) VALUES ('T261211002', '2026000048B', '001704', 'OP', 'PH', '100001', 10.0, 'Q6H', 'FOR FEVER', 'D002', 'RX-26-0912', '2003', '2026-12-11 13:40:00', '', NULL, NULL);
+-- VILLANUEVA's note came after her bill was closed: the list shows it, the sale is refused.
+INSERT INTO STATION.tbNurseTranscription (RequestNum, IDNum, HospNum, RoomID, RevenueID, ItemID, Quantity, DosageID, Remarks, DoctorID, RefNumber, UserID, TransDate, RecordStatus, RevokeBy, RevokeDate) VALUES ('T261211003', '2026000107', '001533', '202', 'PH', '100001', 10.0, 'Q6H', 'FOR FEVER', 'D004', 'RX-26-0915', '2001', '2026-12-11 16:00:00', '', NULL, NULL);
 
 -- Discharge notice of MENDOZA, not yet cleared by the pharmacy.
 INSERT INTO STATION.tbNurseDischargeNotice (IDNum, RevenueID, NoticeDate, OrderedDate, DischargeNurse, Remarks, UserID, ClearDate, ClearRemarks) VALUES ('2026000106', 'PH', '2026-12-12 06:30:00', '2026-12-11 19:00:00', 'BERNARDO, JOY P.', 'MAY GO HOME, SETTLE ACCOUNTS', NULL, NULL, NULL);

@@ -128,6 +128,7 @@ CREATE INDEX IF NOT EXISTS ixInvStockCard_RefNum ON tbInvStockCard(RefNum);
 CREATE INDEX IF NOT EXISTS ixInvStockCard_CreditMemoNum ON tbInvStockCard(CreditMemoNum);
 CREATE INDEX IF NOT EXISTS ixInvStockCard_IdNum ON tbInvStockCard(IdNum);
 CREATE INDEX IF NOT EXISTS ixInvStockCard_HospNum ON tbInvStockCard(HospNum);
+CREATE INDEX IF NOT EXISTS ixInvStockCard_RequestNumber ON tbInvStockCard(RequestNumber);
 CREATE INDEX IF NOT EXISTS ixInvStockCard_AcctNum ON tbInvStockCard(AcctNum);
 
 -- Item classifications. A name containing 'Dangerous Drug' marks dangerous drugs.

@@ -22,7 +22,7 @@ const EntryColumns& replacementColumns() {
     static const EntryColumns columns{{"# ", 400, F::Number},
                                       {"Code ", 1035, F::Code},
                                       {"Product Description ", 3375, F::Description},
-                                      {"Unit Price ", 1270, F::PriceMoney},
+                                      {"Unit Price ", 1270, F::SalePrice},
                                       {"Quantity ", 1270, F::Issued},
                                       {"Stock ", 1270, F::Stock},
                                       {"Amount ", 1270, F::Amount},

@@ -43,6 +43,7 @@ QVector<TreeNode> treeNodes(const TreeOptions& o, Recordset& stations) {
         add(n, p + ".1", "Current", parent, "Patient");
         add(n, p + ".2", "Previous", parent, "Patient");
     }
+    add(n, "_4.4", "Transcription Notes", "_4", "Patient");
     if (o.keelmar) {
         add(n, "_5", "Take-Home-Meds", "_0", "AllPatients");
         add(n, "_5.1", "In-Patient", "_5", "Patient");
@@ -113,6 +114,12 @@ ListRequest listForNode(const QString& key, const QString& text, const QString& 
     if ((text == QLatin1String("Current") || text == QLatin1String("Previous")) && assessments.contains(key)) {
         r.kind = ListKind::Assessment;
         std::tie(r.what, r.type) = assessments.value(key);
+        return r;
+    }
+    if (key == QLatin1String("_4.4")) {
+        r.kind = ListKind::Transcription;
+        r.revenue = QStringLiteral("PH");
+        r.option = 1;
         return r;
     }
     if (noDirectReturnSupplies && isPostReturnsNode(key)) {

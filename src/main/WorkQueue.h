@@ -29,7 +29,7 @@ struct TreeOptions {
 // "@" node (and at site HOQ one "*" node) per station row (StationID, Station).
 QVector<TreeNode> treeNodes(const TreeOptions& options, Recordset& stations);
 
-enum class ListKind { Clear, Communication, UnitDose, EmergencyRoom, Assessment, PostReturns };
+enum class ListKind { Clear, Communication, UnitDose, EmergencyRoom, Assessment, PostReturns, Transcription };
 
 struct ListRequest {
     ListKind kind = ListKind::Clear;
@@ -38,6 +38,7 @@ struct ListRequest {
     QString inOut;
     int what = 0, type = 0;  // assessment and prescription lists
     QString key;             // station returns
+    QString revenue;         // transcription notes
 };
 
 // The list the selected node shows. A node that lists nothing of its own ("By Station",

@@ -74,6 +74,7 @@ public:
     bool LoadUnitDoseList(const QString& strStationID, int intOption, int intSorted);
     bool LoadListER(const QString& strStation, const QString& strSearch, int intOption, int intSorted, const QString& strInOut);
     bool LoadListAssessment(int intWhat, int intType, const QString& strSearchPatient);
+    bool LoadTranscription(const QString& RevenueID, int intOption);
     void LoadPostReturns(const QString& key);
     void LoadPatientSearch(const QString& strSearchPatient);
     void ClearGrid();
@@ -196,6 +197,8 @@ private:
     // Enables a command only when its window is part of the program.
     void setCommandEnabled(QAction* action, bool enabled);
     void applyCommandStates(const workqueue::CommandStates& states);
+    // "&Process Transcription Note" and its toolbar button, only while the notes' list shows rows.
+    void enableTranscriptionCommand(bool enabled);
     bool bindList(Recordset& rs, QAction* entry, bool entryEnabled);
     void restoreListRow();
     workqueue::RowCell currentRow() const;

@@ -175,6 +175,29 @@ bool frmPharma::LoadListAssessment(int intWhat, int intType, const QString& strS
     }
 }
 
+bool frmPharma::LoadTranscription(const QString& RevenueID, int intOption) {
+    ErrorScope scope(QStringLiteral("prjTablora.frmPharma.LoadTranscription"));
+    try {
+        scope.line(100);
+        rsList = db().call(QStringLiteral("Pharma_PatientTranscription"), {RevenueID, intOption});
+        scope.line(102);
+        flexMSHList->setRedraw(false);
+        ClearGrid();
+        const bool rows = bindList(rsList, nullptr, false);
+        enableTranscriptionCommand(rows);
+        restoreListRow();
+        return rows;
+    } catch (...) {
+        flexMSHList->setRedraw(true);
+        scope.raise();
+    }
+}
+
+void frmPharma::enableTranscriptionCommand(bool enabled) {
+    setCommandEnabled(mnuProcessTranscription, enabled);
+    setCommandEnabled(toolButton(14), enabled);
+}
+
 void frmPharma::LoadPostReturns(const QString& key) {
     ErrorScope scope(QStringLiteral("prjTablora.frmPharma.LoadPostReturns"));
     try {

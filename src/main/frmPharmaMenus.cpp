@@ -21,7 +21,7 @@ const char* const kMenus = R"(
 mnuPostPrescriptions|&Post Prescriptions
   mnuPending|P&rocess Pending Requests||Ctrl+P
   mnuAutoDispense|&Automatic Dispensing||Ctrl+A
-  mnuProcessTranscription|&Process Transcription Note|HD
+  mnuProcessTranscription|&Process Transcription Note|D
   mnuAssessment|Assessment Entry|H
   mnuProcessAssessment|Process Assessment|H
   -
@@ -279,8 +279,8 @@ void frmPharma::buildToolbar() {
         {"List Posted Medicines", "", Button::DropDown, inOut, true},
         {"Drug Inquiry", "", Button::Push, {}, true},
         {"Log off", "", Button::Push, {}, true},
-        {"", "", Button::Separator, {}, false},
-        {"Transcription Notes", "", Button::Push, {}, false},
+        {"", "", Button::Separator, {}, true},
+        {"Transcription Notes", "", Button::Push, {}, true},
         {"", "Sep2", Button::Separator, {}, true},
         {"Assessment Entry - Cash", "Assess", Button::Push, {}, true},
         {"Processess Paid Assessment", "ProcessAssess", Button::Push, {}, false},

@@ -135,7 +135,11 @@ void frmPharma::ClickTreeView() {
         case workqueue::ListKind::PostReturns:
             LoadPostReturns(r.key);
             break;
+        case workqueue::ListKind::Transcription:
+            if (!LoadTranscription(r.revenue, r.option)) ClearGrid();
+            break;
         }
+        if (r.kind != workqueue::ListKind::Transcription) enableTranscriptionCommand(false);
         updateRevokeButton();
     });
 }

@@ -58,7 +58,7 @@ private slots:
         QFETCH(QString, outPatientAmount);
         const EntryLine line = priced("100001", price, quantity);
         QCOMPARE(line.text(EntryField::Amount), amount);
-        QCOMPARE(line.text(EntryField::PriceMoney), twoDecimalsOf(price));
+        QCOMPARE(line.text(EntryField::SalePrice), twoDecimalsOf(price));
         QCOMPARE(line.text(EntryField::OutPatientAmount), outPatientAmount);
         QCOMPARE(line.inPatientAmount->toDouble(), (price + 1) * quantity);
     }

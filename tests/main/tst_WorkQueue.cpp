@@ -35,7 +35,7 @@ private slots:
         QTest::addColumn<bool>("keelmar");
         QTest::addColumn<bool>("noDirect");
         QTest::addColumn<QString>("expected");
-        const QString fixed = "_4,_1.1,_1.2,_2.1,_4.1,_4.2,_4.3,_4.1.1,_4.1.2,_4.2.1,_4.2.2,_4.3.1,_4.3.2";
+        const QString fixed = "_4,_1.1,_1.2,_2.1,_4.1,_4.2,_4.3,_4.1.1,_4.1.2,_4.2.1,_4.2.2,_4.3.1,_4.3.2,_4.4";
         QTest::newRow("plain") << "" << false << false << false << "_0,_1,_2," + fixed + ",@NS2,@ICU";
         QTest::newRow("TEZOL with ER") << "TEZOL" << true << false << false
                                        << "_0,_1,_2,_3,_3.1,_3.2,_8,_8.1," + fixed + ",@NS2,@ICU";
@@ -114,6 +114,14 @@ private slots:
         QCOMPARE(int(r.kind), int(ListKind::Assessment));
         QCOMPARE(r.what, what);
         QCOMPARE(r.type, type);
+    }
+
+    void transcriptionNotesListThePharmacysPatients() {
+        const ListRequest r = listForNode("_4.4", "Transcription Notes", "_4", "Cash", false);
+        QCOMPARE(int(r.kind), int(ListKind::Transcription));
+        QCOMPARE(r.revenue, QString("PH"));
+        QCOMPARE(r.option, 1);
+        QCOMPARE(int(routeForParent("_4", false, false)), int(RouteAction::Transcription));
     }
 
     void returnsListOnlyWithoutDirectReturns() {
