@@ -1,4 +1,5 @@
 #include "app/mdlMain.h"
+#include "cash/CashSaleGrid.h"
 #include "cash/TranscriptionSale.h"
 #include "main/ProcessingWindows.h"
 #include "main/frmPharma.h"
@@ -26,14 +27,16 @@ void note(test::Fixture& f, const QString& request, const QString& id, const QSt
 
 // Sells the note's line as the cash window does, through the one posting of the sale.
 void sell(const QString& request, const QString& item) {
-    CashSaleLine l;
-    l.code = item;
+    EntryLine l;
+    l.itemCode = item;
     l.description = item;
-    l.quantity = 1;
-    l.amount = 6;
+    l.issued = 1;
+    l.amount = Currency::fromDouble(6);
     l.classification = QStringLiteral("A");
-    l.requestNum = request;
-    PostCashSale({QStringLiteral("RAMOS, ELENA"), QString(), QString(), 1}, {l});
+    l.requestNumber = request;
+    EntryLines sale(cashSaleColumns(11400));
+    sale.setLines({l});
+    PostCashSale({QStringLiteral("RAMOS, ELENA"), QString(), QString(), 1}, sale);
 }
 
 void seed(test::Fixture& f) {
