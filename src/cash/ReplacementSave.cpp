@@ -25,7 +25,6 @@ StockCardLine replacementLine(const ReplacedItem& patient, const QString& orNumb
     line.locationId = QStringLiteral("20");
     line.roomId = QStringLiteral("OPD");
     line.shift = frmShift::Shift;
-    line.summaryCode = QStringLiteral("PH");
     line.inOut = QStringLiteral("O");
     line.sequence = gHostID;
     return line;
@@ -41,6 +40,8 @@ void PostReplacement(const ReplacementReceipt& receipt, const EntryLines& lines)
         line.quantity = line.quantityRec = item.quantity;
         line.amount = -item.amount;
         line.revenueId = QStringLiteral("PH");
+        // The items come back: the line raises the stock.
+        line.summaryCode = QStringLiteral("PC");
         gDrug->Drug.AppendStockCard(line);
     }
     for (int row = 1; row < lines.Rows(); ++row) {
@@ -50,6 +51,7 @@ void PostReplacement(const ReplacementReceipt& receipt, const EntryLines& lines)
         line.itemId = l.itemCode.trimmed();
         line.quantity = line.quantityRec = l.issuedQuantity();
         line.amount = l.amountValue().toDouble();
+        line.summaryCode = QStringLiteral("PH");
         gDrug->Drug.AppendStockCard(line);
     }
     work.commit();

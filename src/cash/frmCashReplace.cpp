@@ -64,6 +64,7 @@ QLabel* totalLabel(const char* name, QWidget* parent) {
 frmCashReplace::frmCashReplace(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("frmCashReplace"));
     setWindowTitle(QStringLiteral("Replace Medicine"));
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     buildLayout();
     connectHandlers();
 }
@@ -98,7 +99,7 @@ void frmCashReplace::buildLayout() {
     receiptBox->addLayout(numberRow);
     flexGrdReplace = new FlexGrid(Frame4);
     flexGrdReplace->setObjectName(QStringLiteral("flexGrdReplace"));
-    flexGrdReplace->setMinimumHeight(twips(1875));
+    flexGrdReplace->setMinimumSize(twips(10155), twips(1875));
     receiptBox->addWidget(flexGrdReplace);
     auto* receiptTotal = new QHBoxLayout;
     lblTotalReplace = totalLabel("lblTotalReplace", Frame4);
@@ -111,7 +112,7 @@ void frmCashReplace::buildLayout() {
     Frame1->setObjectName(QStringLiteral("Frame1"));
     flexMSEntry = new FlexGrid(Frame1);
     flexMSEntry->setObjectName(QStringLiteral("flexMSEntry"));
-    flexMSEntry->setMinimumHeight(twips(2535));
+    flexMSEntry->setMinimumSize(twips(10155), twips(2535));
     (new QVBoxLayout(Frame1))->addWidget(flexMSEntry);
     lines = new EntryLines(replacementColumns(), this);
     linesView = new EntryGrid(flexMSEntry, lines, this);
@@ -180,6 +181,8 @@ void frmCashReplace::Form_Load() {
     flexGrdReplace->setCols(7);
     flexGrdReplace->setRows(31);
     flexGrdReplace->setFormatString(QStringLiteral("|<Code|<Product Description|>Unit Price|>Quantity|>Stock|>Amount"));
+    flexGrdReplace->setColWidth(0, 400);
+    flexGrdReplace->setColWidth(2, 3375);
     linesView->setUpColumns(repcol::Description);
     editor->configure({0, 2, 3, 5, 7},
                       {{repcol::Code, GridCellEditor::LookupButton, 10},
@@ -226,6 +229,8 @@ void frmCashReplace::showReceipt() {
     for (int c = 0; c < rs.fieldCount(); ++c) flexGrdReplace->setTextMatrix(0, c + 1, rs.fieldNames()[c]);
     for (int r = 0; r < rs.RecordCount(); ++r)
         for (int c = 0; c < rs.fieldCount(); ++c) flexGrdReplace->setTextMatrix(r + 1, c + 1, rs.rows()[r][c].toString());
+    flexGrdReplace->setColWidth(0, 400);
+    flexGrdReplace->setColWidth(2, 3375);
 }
 
 void frmCashReplace::TotalToReplace() { lblTotalReplace->setText(m_receipt.totalText()); }

@@ -119,14 +119,16 @@ private slots:
         QCOMPARE(w.result(), int(QDialog::Accepted));
         const QString common = "RefNum = 'OR-88' AND IdNum = '2026000777B' AND HospNum = 'H7' AND RequestByID = 'D2' "
                                "AND LocationID = '20' AND RoomID = 'OPD' AND InOut = 'O' AND Shift = 2 "
-                               "AND Sequence = 'WS7' AND SummaryCode = 'PH' AND ";
+                               "AND Sequence = 'WS7' AND ";
         QCOMPARE(f.count("tbInvStockCard", "RefNum = 'OR-88'"), 4);
-        QCOMPARE(f.count("tbInvStockCard", common + "ItemID = '100001' AND Quantity = 5 AND Amount = -30 AND RevenueID = 'PH'"), 1);
-        QCOMPARE(f.count("tbInvStockCard", common + "ItemID = '100003' AND Quantity = 2 AND Amount = -20 AND RevenueID = 'PH'"), 1);
-        QCOMPARE(f.count("tbInvStockCard", common + "ItemID = '100010' AND Quantity = 3 AND Amount = 36.5 AND "
-                                                     "IFNULL(RevenueID, '') = ''"),
+        QCOMPARE(f.count("tbInvStockCard", common + "ItemID = '100001' AND Quantity = 5 AND Amount = -30 AND RevenueID = 'PH' "
+                                                     "AND SummaryCode = 'PC' AND Balance = 105"),
                  1);
-        QCOMPARE(f.count("tbInvStockCard", common + "ItemID = '100001' AND Quantity = 2 AND Amount = 10"), 1);
+        QCOMPARE(f.count("tbInvStockCard", common + "ItemID = '100003' AND Quantity = 2 AND Amount = -20 AND SummaryCode = 'PC'"), 1);
+        QCOMPARE(f.count("tbInvStockCard", common + "ItemID = '100010' AND Quantity = 3 AND Amount = 36.5 AND "
+                                                     "IFNULL(RevenueID, '') = '' AND SummaryCode = 'PH' AND Balance = 47"),
+                 1);
+        QCOMPARE(f.count("tbInvStockCard", common + "ItemID = '100001' AND Quantity = 2 AND Amount = 10 AND Balance = 103"), 1);
     }
 
     void refusals_data() {
