@@ -48,7 +48,8 @@ double RoundPrice(double price, double step) {
 }
 
 void priceReplacementLine(EntryLine& line, double quantity) {
-    const double amount = numericValue(formatNumber(line.unitPrice.value_or(0) * quantity, QStringLiteral("#########0.00")));
+    const double amount = numericValue(
+        formatNumber(line.unitPrice.value_or(0) * quantity, QStringLiteral("#########0.00")));
     line.issued = quantity;
     line.amount = Currency::fromDouble(RoundPrice(amount, 0.25));
     line.sale.plainAmounts = true;

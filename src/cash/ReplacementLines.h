@@ -6,8 +6,19 @@ namespace tablora {
 // The replacement grid's columns: 0 to 6 shown, 7 to 15 hidden.
 namespace repcol {
 enum : int {
-    Number = 0, Code = 1, Description = 2, UnitPrice = 3, Quantity = 4, Stock = 5, Amount = 6, OldUnitPrice = 8,
-    InPatientPrice = 12, OutPatientPrice = 13, InPatientAmount = 14, OutPatientAmount = 15, Count = 16
+    Number = 0,
+    Code = 1,
+    Description = 2,
+    UnitPrice = 3,
+    Quantity = 4,
+    Stock = 5,
+    Amount = 6,
+    OldUnitPrice = 8,
+    InPatientPrice = 12,
+    OutPatientPrice = 13,
+    InPatientAmount = 14,
+    OutPatientAmount = 15,
+    Count = 16
 };
 }
 constexpr int kReplacementLines = 30;

@@ -129,11 +129,15 @@ void frmCashReplace::buildLayout() {
     amountRow->addWidget(new QLabel(QStringLiteral("Total Amount"), Frame3));
     amountRow->addWidget(lblTotal);
 
-    cmdClearRow = commandButton(QStringLiteral("cmdClearRow"), QStringLiteral("C&ancel "), QStringLiteral("Cancel Request"), this);
-    cmdClearAll = commandButton(QStringLiteral("cmdClearAll"), QStringLiteral("Clear &All"), QStringLiteral("Clear all entries"), this);
-    cmdPrintSave = commandButton(QStringLiteral("cmdPrintSave"), QStringLiteral("&Print"), QStringLiteral("Print/Save Entry"), this);
+    cmdClearRow = commandButton(QStringLiteral("cmdClearRow"), QStringLiteral("C&ancel "),
+                                QStringLiteral("Cancel Request"), this);
+    cmdClearAll = commandButton(QStringLiteral("cmdClearAll"), QStringLiteral("Clear &All"),
+                                QStringLiteral("Clear all entries"), this);
+    cmdPrintSave = commandButton(QStringLiteral("cmdPrintSave"), QStringLiteral("&Print"),
+                                 QStringLiteral("Print/Save Entry"), this);
     cmdSave = commandButton(QStringLiteral("cmdSave"), QStringLiteral("&Save"), QStringLiteral("Save Entry"), this);
-    cmdClose = commandButton(QStringLiteral("cmdClose"), QStringLiteral("&Close"), QStringLiteral("Close this Window"), this);
+    cmdClose = commandButton(QStringLiteral("cmdClose"), QStringLiteral("&Close"), QStringLiteral("Close this Window"),
+                             this);
     auto* bottom = new QHBoxLayout;
     bottom->addWidget(Frame3);
     bottom->addStretch();
@@ -228,7 +232,8 @@ void frmCashReplace::showReceipt() {
     flexGrdReplace->setRows(rs.RecordCount() + 1);
     for (int c = 0; c < rs.fieldCount(); ++c) flexGrdReplace->setTextMatrix(0, c + 1, rs.fieldNames()[c]);
     for (int r = 0; r < rs.RecordCount(); ++r)
-        for (int c = 0; c < rs.fieldCount(); ++c) flexGrdReplace->setTextMatrix(r + 1, c + 1, rs.rows()[r][c].toString());
+        for (int c = 0; c < rs.fieldCount(); ++c)
+            flexGrdReplace->setTextMatrix(r + 1, c + 1, rs.rows()[r][c].toString());
     flexGrdReplace->setColWidth(0, 400);
     flexGrdReplace->setColWidth(2, 3375);
 }
@@ -365,7 +370,8 @@ void frmCashReplace::cmdClearAll_Click() {
 // Checks stop at the first refusal; nothing is posted when one refuses.
 bool frmCashReplace::refused() {
     if (BlankRows(*lines) == kReplacementLines) {
-        Prompt::message(QStringLiteral("You have no entries yet."), QStringLiteral("MESSAGE"), Prompt::Icon::Exclamation);
+        Prompt::message(QStringLiteral("You have no entries yet."), QStringLiteral("MESSAGE"),
+                        Prompt::Icon::Exclamation);
         flexMSEntry->setFocus();
         return true;
     }
@@ -419,8 +425,8 @@ void frmCashReplace::cmdPrintSave_Click() {
 
 void frmCashReplace::reject() {
     if (!gExitRequested && canSave(*lines) &&
-        Prompt::message(QStringLiteral("You have unsaved entry.  Do you wish to exit?"), kTitle, Prompt::Icon::Information,
-                        Prompt::Buttons::YesNo) == Prompt::Answer::No)
+        Prompt::message(QStringLiteral("You have unsaved entry.  Do you wish to exit?"), kTitle,
+                        Prompt::Icon::Information, Prompt::Buttons::YesNo) == Prompt::Answer::No)
         return;
     editor->hideEditors();
     QDialog::reject();

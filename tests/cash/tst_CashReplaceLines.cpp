@@ -46,10 +46,14 @@ private slots:
         QTest::addColumn<double>("quantity");
         QTest::addColumn<QString>("amount");
         QTest::addColumn<QString>("outPatientAmount");
-        QTest::newRow("12.10 x 3") << 12.10 << 3.0 << "36.5" << "36.30";
-        QTest::newRow("3.33 x 3") << 3.33 << 3.0 << "10" << "9.99";
-        QTest::newRow("10.10 x 1") << 10.10 << 1.0 << "10.25" << "10.10";
-        QTest::newRow("10.00 x 2") << 10.0 << 2.0 << "20" << "20.00";
+        QTest::newRow("12.10 x 3") << 12.10 << 3.0 << "36.5"
+                                   << "36.30";
+        QTest::newRow("3.33 x 3") << 3.33 << 3.0 << "10"
+                                  << "9.99";
+        QTest::newRow("10.10 x 1") << 10.10 << 1.0 << "10.25"
+                                   << "10.10";
+        QTest::newRow("10.00 x 2") << 10.0 << 2.0 << "20"
+                                   << "20.00";
     }
     void aLineIsPricedAtItsUnitPrice() {
         QFETCH(double, price);
@@ -85,9 +89,11 @@ private slots:
         removeReplacementLine(lines, 2);
         QCOMPARE(lines.Rows(), kReplacementLines + 1);
         QCOMPARE(lines.line(1).itemCode, QString("100001"));
-        for (int row = 2; row < kReplacementLines; ++row) QCOMPARE(lines.line(row).itemCode, QString::number(100001 + row));
+        for (int row = 2; row < kReplacementLines; ++row)
+            QCOMPARE(lines.line(row).itemCode, QString::number(100001 + row));
         QVERIFY(lines.line(kReplacementLines).isBlank());
-        for (int row = 1; row <= kReplacementLines; ++row) QCOMPARE(lines.line(row).number, u' ' + QString::number(row));
+        for (int row = 1; row <= kReplacementLines; ++row)
+            QCOMPARE(lines.line(row).number, u' ' + QString::number(row));
     }
 
     void totalsAreWrittenAsTheWindowShowsThem() {

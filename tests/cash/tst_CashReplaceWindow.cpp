@@ -1,7 +1,7 @@
 #include "CashFixture.h"
 #include "app/frmShift.h"
-#include "cash/frmCashReplace.h"
 #include "cash/ReplacementLines.h"
+#include "cash/frmCashReplace.h"
 #include "platform/AppError.h"
 #include "reports/Report.h"
 #include "reports/ReportPainter.h"
@@ -21,10 +21,11 @@ namespace {
 // A paid receipt of 50.00: 5 paracetamol for 30.00 and 2 ascorbic acid for 20.00.
 void paidReceipt(test::CashFixture& f) {
     f.item("100010", "CEFUROXIME", "500 MG TABLET", 12.5, 12.10, 50);
-    f.exec("INSERT INTO BILLING..tbCashAssessment (RefNum, Name, ItemID, RevenueID, Quantity, Amount, UnitPrice, HospNum, "
-           "IDNum, DoctorID, ORNumber) VALUES "
-           "('PH000001', 'SANTOS, ANA', '100001', 'PH', 5, 30, 6, 'H7', '2026000777B', 'D2', 'OR-88'), "
-           "('PH000001', 'SANTOS, ANA', '100003', 'PH', 2, 20, 10, 'H7', '2026000777B', 'D2', 'OR-88')");
+    f.exec(
+        "INSERT INTO BILLING..tbCashAssessment (RefNum, Name, ItemID, RevenueID, Quantity, Amount, UnitPrice, HospNum, "
+        "IDNum, DoctorID, ORNumber) VALUES "
+        "('PH000001', 'SANTOS, ANA', '100001', 'PH', 5, 30, 6, 'H7', '2026000777B', 'D2', 'OR-88'), "
+        "('PH000001', 'SANTOS, ANA', '100003', 'PH', 2, 20, 10, 'H7', '2026000777B', 'D2', 'OR-88')");
 }
 
 void openWindow(frmCashReplace& w) {
@@ -117,18 +118,25 @@ private slots:
         w.cmdSave->click();
         QVERIFY2(messages().isEmpty(), qPrintable(messages().join('|')));
         QCOMPARE(w.result(), int(QDialog::Accepted));
-        const QString common = "RefNum = 'OR-88' AND IdNum = '2026000777B' AND HospNum = 'H7' AND RequestByID = 'D2' "
-                               "AND LocationID = '20' AND RoomID = 'OPD' AND InOut = 'O' AND Shift = 2 "
-                               "AND Sequence = 'WS7' AND ";
+        const QString common =
+            "RefNum = 'OR-88' AND IdNum = '2026000777B' AND HospNum = 'H7' AND RequestByID = 'D2' "
+            "AND LocationID = '20' AND RoomID = 'OPD' AND InOut = 'O' AND Shift = 2 "
+            "AND Sequence = 'WS7' AND ";
         QCOMPARE(f.count("tbInvStockCard", "RefNum = 'OR-88'"), 4);
-        QCOMPARE(f.count("tbInvStockCard", common + "ItemID = '100001' AND Quantity = 5 AND Amount = -30 AND RevenueID = 'PH' "
-                                                     "AND SummaryCode = 'PC' AND Balance = 105"),
+        QCOMPARE(f.count("tbInvStockCard",
+                         common + "ItemID = '100001' AND Quantity = 5 AND Amount = -30 AND RevenueID = 'PH' "
+                                  "AND SummaryCode = 'PC' AND Balance = 105"),
                  1);
-        QCOMPARE(f.count("tbInvStockCard", common + "ItemID = '100003' AND Quantity = 2 AND Amount = -20 AND SummaryCode = 'PC'"), 1);
-        QCOMPARE(f.count("tbInvStockCard", common + "ItemID = '100010' AND Quantity = 3 AND Amount = 36.5 AND "
-                                                     "IFNULL(RevenueID, '') = '' AND SummaryCode = 'PH' AND Balance = 47"),
+        QCOMPARE(f.count("tbInvStockCard",
+                         common + "ItemID = '100003' AND Quantity = 2 AND Amount = -20 AND SummaryCode = 'PC'"),
                  1);
-        QCOMPARE(f.count("tbInvStockCard", common + "ItemID = '100001' AND Quantity = 2 AND Amount = 10 AND Balance = 103"), 1);
+        QCOMPARE(
+            f.count("tbInvStockCard", common + "ItemID = '100010' AND Quantity = 3 AND Amount = 36.5 AND "
+                                               "IFNULL(RevenueID, '') = '' AND SummaryCode = 'PH' AND Balance = 47"),
+            1);
+        QCOMPARE(
+            f.count("tbInvStockCard", common + "ItemID = '100001' AND Quantity = 2 AND Amount = 10 AND Balance = 103"),
+            1);
     }
 
     void refusals_data() {
@@ -140,10 +148,11 @@ private slots:
         // The line above the receipt's total draws no second message.
         QTest::newRow("code without quantity")
             << true << QStringList{"100001=12", "100003="} << "You have incomplete entry in line #  2" << 0;
-        QTest::newRow("above the receipt") << true << QStringList{"100001=11"}
-                                           << "Total amount must be equal or lesser to the amount of receipts listed on top."
-                                           << 0;
-        QTest::newRow("no receipt listed") << false << QStringList{"100001=1"} << "Pls Input valid ornumber to replace.." << 0;
+        QTest::newRow("above the receipt")
+            << true << QStringList{"100001=11"}
+            << "Total amount must be equal or lesser to the amount of receipts listed on top." << 0;
+        QTest::newRow("no receipt listed")
+            << false << QStringList{"100001=1"} << "Pls Input valid ornumber to replace.." << 0;
         QTest::newRow("equal to the receipt") << true << QStringList{"100001=10"} << QString() << 3;
     }
     void refusals() {
@@ -267,8 +276,9 @@ private slots:
         lookUp(w, "OR-88");
         enterLine(w, 1, "100001", "1");
         w.cmdPrintSave->click();
-        QCOMPARE(messages(), QStringList{"The replacement was saved under OR-88, but its receipt could not be printed:\r\n"
-                                         "Printer error"});
+        QCOMPARE(messages(),
+                 QStringList{"The replacement was saved under OR-88, but its receipt could not be printed:\r\n"
+                             "Printer error"});
         QCOMPARE(f.count("tbInvStockCard", "RefNum = 'OR-88'"), 3);
     }
 

@@ -30,13 +30,14 @@ Recordset saveCMAdvise(Database& db, const ProcArgs& a) {
 // The items of a paid pharmacy receipt, with its number and payer on every
 // row; no row when there is no such receipt.
 Recordset productToReplace(Database& db, const ProcArgs& a) {
-    return db.open(QStringLiteral("SELECT a.ItemID AS Code, TRIM(IFNULL(i.ItemName, '') || ' ' || IFNULL(i.ItemDesc, '')) "
-                                  "AS [Product Description], a.UnitPrice AS [Unit Price], a.Quantity, a.Discount, "
-                                  "a.Amount, a.TransDate, a.Doctor, a.DoctorID, a.HospNum, a.IDNum, a.ORNumber AS refnum, "
-                                  "a.Name AS PaymentFrom FROM BILLING..tbCashAssessment a "
-                                  "LEFT JOIN tbInvMaster i ON i.ItemID = a.ItemID "
-                                  "WHERE a.ORNumber = ? AND a.RevenueID = 'PH' ORDER BY a.AssessmentID"),
-                   {a.text(QStringLiteral("ORNUMBER"))});
+    return db.open(
+        QStringLiteral("SELECT a.ItemID AS Code, TRIM(IFNULL(i.ItemName, '') || ' ' || IFNULL(i.ItemDesc, '')) "
+                       "AS [Product Description], a.UnitPrice AS [Unit Price], a.Quantity, a.Discount, "
+                       "a.Amount, a.TransDate, a.Doctor, a.DoctorID, a.HospNum, a.IDNum, a.ORNumber AS refnum, "
+                       "a.Name AS PaymentFrom FROM BILLING..tbCashAssessment a "
+                       "LEFT JOIN tbInvMaster i ON i.ItemID = a.ItemID "
+                       "WHERE a.ORNumber = ? AND a.RevenueID = 'PH' ORDER BY a.AssessmentID"),
+        {a.text(QStringLiteral("ORNUMBER"))});
 }
 
 // The sold lines of a receipt; the balance is what no advice has taken back yet.
