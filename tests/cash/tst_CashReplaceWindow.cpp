@@ -6,6 +6,7 @@
 #include "reports/Report.h"
 #include "reports/ReportPainter.h"
 #include "shared/frmOverStock.h"
+#include "shared/frmPriceInOut.h"
 #include "support/SourcePaths.h"
 #include "support/TestRegistry.h"
 
@@ -248,6 +249,27 @@ private slots:
         QCOMPARE(w.flexMSEntry->TextMatrix(1, 1), QString("100004"));
         QCOMPARE(w.flexMSEntry->TextMatrix(1, 4), QString("5"));
         QCOMPARE(w.flexMSEntry->TextMatrix(1, 6), QString("70"));
+    }
+
+    void aDoubleClickedPriceIsKeptAsGiven() {
+        test::CashFixture f;
+        paidReceipt(f);
+        gAllowPriceChange = true;
+        frmCashReplace w;
+        openWindow(w);
+        enterLine(w, 1, "100010", "3");
+        Prompt::queueDialog([](QDialog* d) {
+            auto* dialog = static_cast<frmPriceInOut*>(d);
+            QCOMPARE(dialog->NewItemPrice, 12.10);
+            dialog->ItemPrice = 13.01;
+            dialog->TotalAmount = 39.03;
+            d->accept();
+        });
+        const QModelIndex price = w.flexMSEntry->model()->index(0, repcol::UnitPrice);
+        QTest::mouseDClick(w.flexMSEntry->viewport(), Qt::LeftButton, {}, w.flexMSEntry->visualRect(price).center());
+        QCOMPARE(w.flexMSEntry->TextMatrix(1, repcol::UnitPrice), QString("13.01"));
+        QCOMPARE(w.flexMSEntry->TextMatrix(1, repcol::Amount), QString("39.03"));
+        QCOMPARE(w.lblTotal->text(), QString("39.03"));
     }
 
     void printingAfterTheSave() {
