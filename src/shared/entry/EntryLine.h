@@ -25,7 +25,8 @@ enum class EntryField {
     Amount, Remarks, UnitPrice, RequestNumber, SCDiscount, Nurse, RequestDate, DiscountMark, OldAmount, RequestedCode,
     GenericMark, SellPriceOut, SellPriceIn, LastUnitPrice, OverStockChoice, FixedCharge, Posted, BarCode, BarcodeVerified,
     ActualPrice, Gross, VAT, Taxable, Discount, AtCost, ChargeSlip, ListCost, MarkUp, GSISAmount,
-    GrossAmount, LineDiscount, MarkupIn, MarkupOut, RateA, RateB, OutPatientPrice, OutPatientAmount, MDRP
+    GrossAmount, LineDiscount, MarkupIn, MarkupOut, RateA, RateB, OutPatientPrice, OutPatientAmount, MDRP,
+    ReturnedBefore, DiscountType, VatExempt, DiscountRate, UnitDiscount, UnitVAT
 };
 
 // What a line sold for cash carries besides its price and amount: the VAT
@@ -79,6 +80,11 @@ struct EntryLine {
     BarcodeCheck barcodeCheck = BarcodeCheck::NotAsked;
     CellPicture numberPicture = CellPicture::None;
     SaleValues sale;
+    // A line taken back from a paid sale: what earlier returns already took
+    // of it, the sale's discount type and rate, and the VAT of one unit sold.
+    std::optional<double> returnedBefore;
+    QString discountType;
+    std::optional<double> discountRate, unitVat;
 
     bool isBlank() const;
     bool isCancelled() const { return mark == LineMark::Cancelled; }
