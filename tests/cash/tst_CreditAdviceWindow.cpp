@@ -57,6 +57,12 @@ void lookUp(frmReturnCash& w, const QString& orNumber) {
     QTest::keyClick(w.txtORNumber, Qt::Key_Return);
 }
 
+// The window shown and the paid receipt looked up.
+void openOnReceipt(frmReturnCash& w) {
+    open(w);
+    lookUp(w, "OR-77");
+}
+
 // Enter on a line's Code cell opens the picker, which takes the item.
 void pickItem(frmReturnCash& w, int row, const QString& item) {
     w.flexMSEntry->setCurrentCell(row - 1, acol::Code);
@@ -137,8 +143,7 @@ private slots:
         test::CashFixture f;
         paidReceipt(f);
         frmReturnCash w;
-        open(w);
-        lookUp(w, "OR-77");
+        openOnReceipt(w);
         enterLine(w, 1, "100001", "3");
         QCOMPARE(w.lblTotal->text(), QString("18.00 "));
         pickItem(w, 1, "100002");
@@ -153,8 +158,7 @@ private slots:
         test::CashFixture f;
         paidReceipt(f);
         frmReturnCash w;
-        open(w);
-        lookUp(w, "OR-77");
+        openOnReceipt(w);
         enterLine(w, 1, "100001", "1");
         enterLine(w, 2, "100002", "2");
         QCOMPARE(w.lblTotal->text(), QString("16.00 "));
@@ -169,8 +173,7 @@ private slots:
         test::CashFixture f;
         paidReceipt(f);
         frmReturnCash w;
-        open(w);
-        lookUp(w, "OR-77");
+        openOnReceipt(w);
         pickItem(w, 1, "100001");
         QVERIFY(w.txtEntry->isVisible());
         QVERIFY(w.UpDown->isVisible());
@@ -217,8 +220,7 @@ private slots:
         test::CashFixture f;
         paidReceipt(f);
         frmReturnCash w;
-        open(w);
-        lookUp(w, "OR-77");
+        openOnReceipt(w);
         enterLine(w, 1, "100001", "1");
         gHasValidation = true;
         Prompt::queueDialog([](QDialog*) {});  // the access code dialog left without a code
