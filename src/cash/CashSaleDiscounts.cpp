@@ -1,23 +1,41 @@
 #include "cash/CashSaleDiscounts.h"
 #include "platform/Numbers.h"
 #include "shared/clsDrugInfo.h"
+#include "shared/entry/EntryLines.h"
 
 namespace tablora {
 
 namespace {
-double cents(double value) { return roundHalfAway(value, 2); }
+Currency cents(double value) { return Currency::fromDouble(roundHalfAway(value, 2)); }
 
-void applyTo(CashSaleLine& line, const SaleDiscount& discount) {
-    const double d = ComputeDiscount(line.gross, discount);
-    line.amount = cents(line.gross - d);
-    line.discount = cents(d);
+double grossOf(const EntryLine& line) { return line.sale.gross.value_or(Currency()).toDouble(); }
+
+void applyTo(EntryLine& line, const SaleDiscount& discount) {
+    const double gross = grossOf(line);
+    const double d = ComputeDiscount(gross, discount);
+    line.amount = cents(gross - d);
+    line.sale.discount = cents(d);
     line.discounted = true;
 }
 
-void clearDiscount(CashSaleLine& line) {
-    line.amount = line.gross;
-    line.discount = 0;
+void clearDiscount(EntryLine& line) {
+    line.amount = line.sale.gross;
+    line.sale.discount.reset();
     line.discounted = false;
+}
+
+void describe(EntryLine& line, const QString& code, const clsDrugInfo& drug) {
+    line.itemCode = code;
+    line.description = drug.DrugName + QLatin1Char(' ') + drug.Description;
+    line.stock = drug.StockOnHand;
+    line.sellPriceIn = drug.SellingPriceIn;
+    line.sellPriceOut = drug.SellingPriceOut;
+    line.sale.atCost = Currency::fromDouble(drug.UnitCost);
+    line.sale.seniorDiscountable = drug.Discounted;
+}
+
+void forEachLine(EntryLines& lines, const std::function<void(EntryLine&)>& change) {
+    for (int r = 1; r < lines.Rows(); ++r) lines.edit(r, change);
 }
 }  // namespace
 
@@ -31,55 +49,51 @@ double ComputeDiscount(double amount, const SaleDiscount& discount) {
     return first + (amount - first) * discount.rateB2 / 100.0;
 }
 
-void ComputeAllDiscounts(QVector<CashSaleLine>& lines, const SaleDiscount& discount) {
-    for (CashSaleLine& line : lines)
-        if (line.gross > 0) applyTo(line, discount);
+void ComputeAllDiscounts(EntryLines& lines, const SaleDiscount& discount) {
+    forEachLine(lines, [&](EntryLine& line) {
+        if (grossOf(line) > 0) applyTo(line, discount);
+    });
 }
 
-void RemoveDiscounts(QVector<CashSaleLine>& lines) {
-    for (CashSaleLine& line : lines)
-        if (line.discount > 0) clearDiscount(line);
+void RemoveDiscounts(EntryLines& lines) {
+    forEachLine(lines, [](EntryLine& line) {
+        if (line.sale.discount && *line.sale.discount > Currency()) clearDiscount(line);
+    });
 }
 
-void priceLine(CashSaleLine& line, double quantity, const std::optional<SaleDiscount>& applied) {
-    line.quantity = quantity;
-    line.unitPrice = line.outPrice;
-    line.gross = cents(quantity * line.outPrice);
-    if (line.discounted && applied && line.gross > 0)
+void priceLine(EntryLine& line, double quantity, const std::optional<SaleDiscount>& applied) {
+    const double price = line.sellPriceOut.value_or(0);
+    line.issued = quantity;
+    line.unitPrice = price;
+    line.sale.gross = cents(quantity * price);
+    if (line.discounted && applied && grossOf(line) > 0)
         applyTo(line, *applied);
     else
         clearDiscount(line);
 }
 
-void takeItem(CashSaleLine& line, const QString& code, const clsDrugInfo& drug,
+void takeItem(EntryLine& line, const QString& code, const clsDrugInfo& drug,
               const std::optional<SaleDiscount>& applied) {
-    line.code = code;
-    line.description = drug.DrugName + QLatin1Char(' ') + drug.Description;
-    line.stock = drug.StockOnHand;
-    line.inPrice = drug.SellingPriceIn;
-    line.outPrice = drug.SellingPriceOut;
-    line.unitCost = drug.UnitCost;
-    line.takesDiscount = drug.Discounted;
+    describe(line, code, drug);
     line.classification = drug.Classification;
-    line.unresolved = false;
-    priceLine(line, line.quantity, applied);
+    line.generic = false;
+    priceLine(line, line.issuedQuantity(), applied);
 }
 
-void OtherDiscountItems(QVector<CashSaleLine>& lines, const std::optional<SaleDiscount>& applied) {
-    for (CashSaleLine& line : lines)
-        if (!line.unresolved) priceLine(line, line.quantity, applied);
+void substituteItem(EntryLine& line, const QString& code, const clsDrugInfo& drug) { describe(line, code, drug); }
+
+void OtherDiscountItems(EntryLines& lines, const std::optional<SaleDiscount>& applied) {
+    forEachLine(lines, [&](EntryLine& line) {
+        if (!line.generic && !line.isBlank()) priceLine(line, line.issuedQuantity(), applied);
+    });
 }
 
-double totalCharges(const QVector<CashSaleLine>& lines) {
-    double total = 0;
-    for (const CashSaleLine& line : lines) total += line.amount;
-    return cents(total);
-}
+Currency totalCharges(const EntryLines& lines) { return lines.total(); }
 
-double totalDiscount(const QVector<CashSaleLine>& lines) {
-    double total = 0;
-    for (const CashSaleLine& line : lines) total += line.discount;
-    return cents(total);
+Currency totalDiscount(const EntryLines& lines) {
+    Currency total;
+    for (int r = 1; r < lines.Rows(); ++r) total += lines.line(r).sale.discount.value_or(Currency());
+    return total;
 }
 
 }  // namespace tablora

@@ -1,13 +1,14 @@
 #pragma once
-#include "cash/TranscriptionSale.h"
+#include "platform/Currency.h"
 
 #include <QString>
-#include <QVector>
 #include <optional>
 
 namespace tablora {
 
 class clsDrugInfo;
+class EntryLines;
+struct EntryLine;
 
 // The Type A rate, or the two Type B rates, the second taken from what
 // remains after the first.
@@ -23,18 +24,20 @@ int discountRate(const QString& text);
 // The discount of one amount, unrounded.
 double ComputeDiscount(double amount, const SaleDiscount& discount);
 // Every line with an amount before discounts gets the discount anew.
-void ComputeAllDiscounts(QVector<CashSaleLine>& lines, const SaleDiscount& discount);
+void ComputeAllDiscounts(EntryLines& lines, const SaleDiscount& discount);
 // Every line with a discount back to its amount before discounts.
-void RemoveDiscounts(QVector<CashSaleLine>& lines);
+void RemoveDiscounts(EntryLines& lines);
 // Prices the line at its out-patient price; a discounted line takes the
 // applied discount again, or loses it when none is applied any more.
-void priceLine(CashSaleLine& line, double quantity, const std::optional<SaleDiscount>& applied);
+void priceLine(EntryLine& line, double quantity, const std::optional<SaleDiscount>& applied);
 // The line is sold as the found stock item, priced with the quantity it holds.
-void takeItem(CashSaleLine& line, const QString& code, const clsDrugInfo& drug,
+void takeItem(EntryLine& line, const QString& code, const clsDrugInfo& drug,
               const std::optional<SaleDiscount>& applied);
+// The line's item becomes the substitute; its classification and quantity stay.
+void substituteItem(EntryLine& line, const QString& code, const clsDrugInfo& drug);
 // Re-prices every line with its own quantity.
-void OtherDiscountItems(QVector<CashSaleLine>& lines, const std::optional<SaleDiscount>& applied);
-double totalCharges(const QVector<CashSaleLine>& lines);
-double totalDiscount(const QVector<CashSaleLine>& lines);
+void OtherDiscountItems(EntryLines& lines, const std::optional<SaleDiscount>& applied);
+Currency totalCharges(const EntryLines& lines);
+Currency totalDiscount(const EntryLines& lines);
 
 }  // namespace tablora

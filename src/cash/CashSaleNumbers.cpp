@@ -1,6 +1,7 @@
 #include "cash/CashSaleNumbers.h"
 #include "app/mdlMain.h"
 #include "database/Database.h"
+#include "platform/VbDate.h"
 
 namespace tablora {
 
@@ -26,6 +27,12 @@ void UpdateNumberGroup(const QString& cashSlip, const QString& drugSequence, con
     db().execute(QStringLiteral("INSERT INTO tbPharmaCashNumberGroup (CashSlip, DrugNumber, NonDrugNumber, ReportDate) "
                                 "VALUES (?, ?, ?, ?)"),
                  {cashSlip, drugSequence, nonDrugSequence, reportDate});
+}
+
+QString CashReportDate() {
+    Recordset rs = db().open(QStringLiteral("SELECT ReportDate FROM tbPharmaCashNumber ORDER BY CashNumberID"));
+    const QDateTime day = rs.eof() ? QDateTime() : toDateTime(rs.value(QStringLiteral("ReportDate")));
+    return (day.isValid() ? day : db().serverNow()).toString(QStringLiteral("MM/dd/yyyy"));
 }
 
 QString cashSlipNumber(qint64 cashNumber) {

@@ -17,6 +17,8 @@ void UpdateCashNumbers(int code);
 // Remembers which drug and non-drug sequences went out under a cash slip.
 void UpdateNumberGroup(const QString& cashSlip, const QString& drugSequence, const QString& nonDrugSequence,
                        const QString& reportDate);
+// The report day of the cash counters as "MM/dd/yyyy"; today when none is open.
+QString CashReportDate();
 // "PH" and the cash number in at least eight digits.
 QString cashSlipNumber(qint64 cashNumber);
 // A cash sale line already carries the cash slip number.

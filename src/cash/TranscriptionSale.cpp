@@ -21,6 +21,8 @@ namespace {
 // The receipt template has room for six lines under one cash slip number.
 constexpr int kLinesPerSlip = 6;
 
+double discountOf(const EntryLine& line) { return line.sale.discount.value_or(Currency()).toDouble(); }
+
 // The slip numbers of one group as the posting moves through its lines.
 struct GroupNumbers {
     QString slip;
@@ -38,16 +40,16 @@ CashNumbers firstFreeNumbers(int code) {
     return n;
 }
 
-QVariantList stockCardValues(const CashSaleHeader& h, const CashSaleLine& line, const GroupNumbers& g, bool drug) {
+QVariantList stockCardValues(const CashSaleHeader& h, const EntryLine& line, const GroupNumbers& g, bool drug) {
     const QString name = h.patientName.trimmed();
     return {QStringLiteral("CASH"),
             name == QLatin1String("CASH") ? name : g.slip,
-            line.code.trimmed(),
+            line.itemCode.trimmed(),
             QDateTime::currentDateTime().toString(QStringLiteral("MM/dd/yyyy hh:mm:ss")),
             g.slip,
-            line.quantity,
+            line.issuedQuantity(),
             0,
-            line.amount,
+            line.amountValue().toDouble(),
             gUserCode,
             line.remarks,
             gUserCode,
@@ -59,7 +61,7 @@ QVariantList stockCardValues(const CashSaleHeader& h, const CashSaleLine& line, 
             QStringLiteral("*"),
             QStringLiteral("D"),
             QString(),
-            line.requestNum,
+            line.requestNumber,
             QStringLiteral("O"),
             0,
             1,
@@ -70,7 +72,7 @@ QVariantList stockCardValues(const CashSaleHeader& h, const CashSaleLine& line, 
             gCashReportDate,
             h.shift,
             0,
-            QString::number(line.discount, 'f', 2),
+            QString::number(discountOf(line), 'f', 2),
             QString(),
             drug ? h.doctor.trimmed() : h.doctor};
 }
@@ -92,25 +94,27 @@ ReportPtr openReceipt() {
 }
 
 // The cash-sale ledger the slip-number check reads, and the receipt's buffer.
-void recordCashLine(const CashSaleHeader& h, const CashSaleLine& line, const QString& slip) {
+void recordCashLine(const CashSaleHeader& h, const EntryLine& line, const QString& slip) {
     db().execute(QStringLiteral("INSERT INTO tbPharmaCashStockCard (CISlip, RefNum, ItemID, Quantity, Amount, Discount, "
                                 "CashName, UserID, LocationID, Shift, Senior, TransDate, ReportDate) "
                                 "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, ?, ?)"),
-                 {slip, slip, line.code.trimmed(), line.quantity, line.amount, line.discount, h.patientName.trimmed(),
+                 {slip, slip, line.itemCode.trimmed(), line.issuedQuantity(), line.amountValue().toDouble(), discountOf(line),
+                  h.patientName.trimmed(),
                   gUserCode, gLocationID, h.shift,
                   QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")), gCashReportDate});
     db().execute(QStringLiteral("INSERT INTO tbPharmaCashPrint (UserID, CISlip, RefNum, Idnum, ItemID, Description, "
                                 "Quantity, UnitPrice, Amount, Discount, NetAmount, CashName, CashDoctor) "
                                 "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                 {gHostID, slip, slip, slip, line.code.trimmed(), line.description.trimmed(), line.quantity,
-                  line.unitPrice, line.gross, line.discount, line.amount, h.patientName.trimmed(), h.doctor.trimmed()});
+                 {gHostID, slip, slip, slip, line.itemCode.trimmed(), line.description.trimmed(), line.issuedQuantity(),
+                  line.unitPrice.value_or(0), line.sale.gross.value_or(Currency()).toDouble(), discountOf(line),
+                  line.amountValue().toDouble(), h.patientName.trimmed(), h.doctor.trimmed()});
 }
 
 // Posts one group's lines, opening a new slip number when one is full.
-void postGroup(const CashSaleHeader& h, const QVector<const CashSaleLine*>& group, GroupNumbers g, bool drug,
+void postGroup(const CashSaleHeader& h, const QVector<const EntryLine*>& group, GroupNumbers g, bool drug,
                QStringList& slips) {
     const int code = drug ? 1 : 2;
-    for (const CashSaleLine* line : group) {
+    for (const EntryLine* line : group) {
         if (g.lines == kLinesPerSlip) {
             UpdateCashNumbers(code);
             const CashNumbers n = firstFreeNumbers(code);
@@ -126,47 +130,42 @@ void postGroup(const CashSaleHeader& h, const QVector<const CashSaleLine*>& grou
 
 }  // namespace
 
-bool CashSaleLine::blank() const {
-    return code.trimmed().isEmpty() && description.trimmed().isEmpty() && quantity == 0 && outPrice == 0 && amount == 0 &&
-           classification.trimmed().isEmpty() && dosage.trimmed().isEmpty() && remarks.trimmed().isEmpty() &&
-           requestNum.trimmed().isEmpty() && !unresolved && !discounted && discount == 0;
+bool canSaveSaleLine(const EntryLine& line) {
+    return !line.isBlank() && line.issuedQuantity() > 0 && !line.generic && !line.itemCode.trimmed().isEmpty();
 }
 
-bool CashSaleLine::saveable() const {
-    return !blank() && quantity > 0 && !unresolved && !code.trimmed().isEmpty();
-}
-
-bool CashSaleLine::isDrug() const {
-    const QString c = classification.trimmed();
+bool isDrugLine(const EntryLine& line) {
+    const QString c = line.classification.trimmed();
     return c == QLatin1String("A") || c == QLatin1String("B") || c == QLatin1String("C");
 }
 
-QString NoSaveRows(const QVector<CashSaleLine>& lines) {
+QString unsaveableSaleRows(const EntryLines& lines) {
     QStringList rows;
-    for (int i = 0; i < lines.size(); ++i)
-        if (!lines[i].blank() && !lines[i].saveable()) rows << QString::number(i + 1);
+    for (int r = 1; r < lines.Rows(); ++r)
+        if (!lines.line(r).isBlank() && !canSaveSaleLine(lines.line(r))) rows << QString::number(r);
     return rows.join(QStringLiteral(", "));
 }
 
-bool canSave(const QVector<CashSaleLine>& lines) {
-    if (lines.isEmpty()) return false;
-    for (const CashSaleLine& line : lines)
-        if (!line.saveable()) return false;
+bool canSaveSale(const EntryLines& lines) {
+    if (lines.Rows() < 2) return false;
+    for (int r = 1; r < lines.Rows(); ++r)
+        if (!canSaveSaleLine(lines.line(r))) return false;
     return true;
 }
 
-QVector<CashSaleLine> ListTranscription(const QString& idNum, const QString& roomId) {
-    QVector<CashSaleLine> lines;
+QVector<EntryLine> ListTranscription(const QString& idNum, const QString& roomId) {
+    QVector<EntryLine> lines;
     Recordset rs = db().call(QStringLiteral("Drug_ListTranscription"), {idNum, roomId, QStringLiteral("PH")});
     for (; !rs.eof(); rs.MoveNext()) {
-        CashSaleLine l;
-        l.code = rs.text(QStringLiteral("Generic Code"));
+        EntryLine l;
+        l.number = QString::number(lines.size() + 1);
+        l.itemCode = rs.text(QStringLiteral("Generic Code"));
         l.description = rs.text(QStringLiteral("Generic Name"));
-        l.quantity = rs.value(QStringLiteral("Quantity")).toDouble();
+        l.issued = rs.value(QStringLiteral("Quantity")).toDouble();
         l.dosage = rs.text(QStringLiteral("Dosage"));
         l.remarks = rs.text(QStringLiteral("Remarks"));
-        l.requestNum = rs.text(QStringLiteral("RequestNum"));
-        l.unresolved = true;
+        l.requestNumber = rs.text(QStringLiteral("RequestNum"));
+        l.generic = true;
         lines << l;
     }
     return lines;
@@ -195,11 +194,12 @@ void PrintCashReceipt(const QStringList& slips) {
     }
 }
 
-QStringList PostCashSale(const CashSaleHeader& header, const QVector<CashSaleLine>& lines) {
-    QVector<const CashSaleLine*> drugs, others;
-    for (const CashSaleLine& line : lines) {
-        if (!line.saveable()) continue;
-        (line.isDrug() ? drugs : others) << &line;
+QStringList PostCashSale(const CashSaleHeader& header, const EntryLines& lines) {
+    QVector<const EntryLine*> drugs, others;
+    for (int r = 1; r < lines.Rows(); ++r) {
+        const EntryLine& line = lines.line(r);
+        if (!canSaveSaleLine(line)) continue;
+        (isDrugLine(line) ? drugs : others) << &line;
     }
     QStringList slips;
     UnitOfWork work(db());

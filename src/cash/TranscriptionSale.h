@@ -1,35 +1,11 @@
 #pragma once
+#include "shared/entry/EntryLines.h"
+
 #include <QString>
 #include <QStringList>
 #include <QVector>
 
 namespace tablora {
-
-// One line of a transcription note sold for cash, as the window holds it.
-struct CashSaleLine {
-    QString code;
-    QString description;
-    double quantity = 0;
-    double stock = 0;
-    double inPrice = 0;
-    double unitCost = 0;
-    bool takesDiscount = false;
-    double outPrice = 0;  // the item's out-patient price, the price it is sold at
-    double unitPrice = 0;
-    double gross = 0;     // the amount before discounts
-    double amount = 0;
-    QString classification;  // "A", "B" or "C" is a drug
-    QString dosage;
-    QString remarks;
-    QString requestNum;
-    bool unresolved = false;  // no stock item chosen yet
-    bool discounted = false;
-    double discount = 0;
-
-    bool blank() const;
-    bool saveable() const;
-    bool isDrug() const;
-};
 
 // Who the sale is for and what the receipt says of it.
 struct CashSaleHeader {
@@ -39,13 +15,17 @@ struct CashSaleHeader {
     int shift = 0;
 };
 
-// The numbers (1-based) of the lines that are neither blank nor saveable, joined by ", ".
-QString NoSaveRows(const QVector<CashSaleLine>& lines);
+// A line of a cash sale can be posted: an item was chosen for it and it has a quantity.
+bool canSaveSaleLine(const EntryLine& line);
+// "A", "B" and "C" are drugs; any other classification, empty included, is not.
+bool isDrugLine(const EntryLine& line);
+// The rows of the lines that are neither blank nor saveable, joined by ", ".
+QString unsaveableSaleRows(const EntryLines& lines);
 // Every line is saveable and there is at least one.
-bool canSave(const QVector<CashSaleLine>& lines);
+bool canSaveSale(const EntryLines& lines);
 
-// The note's lines still to be sold, each still marked as not yet resolved to a stock item.
-QVector<CashSaleLine> ListTranscription(const QString& idNum, const QString& roomId);
+// The note's lines still to be sold, each still generic: no stock item chosen yet.
+QVector<EntryLine> ListTranscription(const QString& idNum, const QString& roomId);
 // The doctor's orders written with the note; empty when there are none.
 QString TranscriptionOrders(const QString& idNum);
 
@@ -58,7 +38,7 @@ QString changeText(const QString& tendered, const QString& total);
 // sequence; a slip number takes at most six lines and is never one already
 // used. Fills the workstation's cash print buffer anew. Answers the cash slip
 // numbers used, in order.
-QStringList PostCashSale(const CashSaleHeader& header, const QVector<CashSaleLine>& lines);
+QStringList PostCashSale(const CashSaleHeader& header, const EntryLines& lines);
 
 // Prints the official receipt of the workstation's cash print buffer; a
 // receipt that cannot be printed is reported, the sale stays saved.

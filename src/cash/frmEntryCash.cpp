@@ -1,20 +1,28 @@
 #include "cash/frmEntryCash.h"
 #include "app/HospitalSettings.h"
+#include "app/Messages.h"
 #include "app/frmShift.h"
 #include "app/mdlMain.h"
+#include "cash/CashSaleGrid.h"
 #include "cash/CashSaleNumbers.h"
+#include "cash/TranscriptionSale.h"
 #include "database/Database.h"
 #include "platform/AppError.h"
 #include "platform/FlexGrid.h"
+#include "platform/Geometry.h"
 #include "platform/Numbers.h"
 #include "platform/Prompt.h"
+#include "shared/CommandButton.h"
 #include "shared/clsDrugInfo.h"
+#include "shared/entry/EntryGrid.h"
+#include "shared/entry/EntryLines.h"
+#include "shared/entry/GridCellEditor.h"
 #include "shared/frmOverStock.h"
 #include "suite/DrugPicker.h"
 #include "suite/PatientService.h"
 
 #include <QCheckBox>
-#include <QCloseEvent>
+#include <QKeyEvent>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -22,20 +30,20 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QPushButton>
 #include <QVBoxLayout>
 
 namespace tablora {
 
 namespace {
 const QString kTitle = QStringLiteral("Tablora");
-constexpr int kCode = 1;
-constexpr int kQuantity = 4;
 // The drug record is always read at the pharmacy's own location.
 const QString kPharmacy = QStringLiteral("20");
+// The grid's designed width; the columns are sixteenths of it.
+constexpr int kGridWidthTwips = 11400;
+constexpr int kDesignedLines = 30;
 
-QString money(double value) { return formatNumber(value, QStringLiteral("#########0.00")); }
-QString total(double value) { return formatNumber(value, QStringLiteral("##,###,##0.00")); }
+QString total(Currency value) { return formatNumber(value.toDouble(), QStringLiteral("##,###,##0.00")); }
+double shownAmount(const QString& text) { return leadingNumber(QString(text).remove(QLatin1Char(',')).trimmed()); }
 
 DrugPickList& drugList() {
     auto* list = dynamic_cast<DrugPickList*>(gDrugList);
@@ -43,8 +51,9 @@ DrugPickList& drugList() {
     return *list;
 }
 
-QComboBox* rateList(QWidget* parent, bool typeA) {
+QComboBox* rateList(QWidget* parent, const char* name, bool typeA) {
     auto* box = new QComboBox(parent);
+    box->setObjectName(QString::fromLatin1(name));
     Recordset rs = db().open(QStringLiteral("SELECT ISNULL(Discount, 0) AS Discount FROM tbPharmaDiscounts WHERE ") +
                              (typeA ? QStringLiteral("TypeA = 1") : QStringLiteral("TypeB = 1")) +
                              QStringLiteral(" ORDER BY Discount"));
@@ -52,11 +61,26 @@ QComboBox* rateList(QWidget* parent, bool typeA) {
         box->addItem(plainNumber(rs.value(QStringLiteral("Discount")).toDouble()) + QLatin1Char('%'));
     return box;
 }
+
+QLabel* valueLabel(QWidget* parent, const char* name) {
+    auto* label = new QLabel(parent);
+    label->setObjectName(QString::fromLatin1(name));
+    label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    label->setMinimumWidth(twips(1800));
+    return label;
+}
+
+// Numbers the lines as the grid shows them.
+QVector<EntryLine> numbered(QVector<EntryLine> lines) {
+    for (int i = 0; i < lines.size(); ++i) lines[i].number = QString::number(i + 1);
+    return lines;
+}
 }  // namespace
 
 frmEntryCash::frmEntryCash(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("frmEntryCash"));
     setWindowTitle(QStringLiteral("Pharmacy Cash Sales"));
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint);
     buildLayout();
 }
 
@@ -69,129 +93,178 @@ bool frmEntryCash::open(const QMap<QString, QString>& properties) {
     return !w.EntrySaved;
 }
 
+QString frmEntryCash::handler(const char* name) const {
+    return QStringLiteral("prjTablora.frmEntryCash.") + QLatin1String(name);
+}
+
 void frmEntryCash::buildLayout() {
     auto* info = new QGroupBox(QStringLiteral("&1. Transaction Information"), this);
     auto* infoGrid = new QGridLayout(info);
-    lblPatName = new QLabel(info);
-    lblDoctor = new QLabel(info);
-    lblCSSlip = new QLabel(info);
-    infoGrid->addWidget(new QLabel(QStringLiteral("Name"), info), 0, 0);
+    lblPatName = valueLabel(info, "lblPatName");
+    lblDoctor = valueLabel(info, "lblDoctor");
+    lblCSSlip = valueLabel(info, "lblCSSlip");
+    infoGrid->addWidget(new QLabel(QStringLiteral("&Name"), info), 0, 0);
     infoGrid->addWidget(lblPatName, 0, 1);
-    infoGrid->addWidget(new QLabel(QStringLiteral("Doctor"), info), 1, 0);
+    infoGrid->addWidget(new QLabel(QStringLiteral("&Doctor"), info), 1, 0);
     infoGrid->addWidget(lblDoctor, 1, 1);
     infoGrid->addWidget(new QLabel(QStringLiteral("Cash Slip #"), info), 0, 2);
     infoGrid->addWidget(lblCSSlip, 0, 3);
+    infoGrid->setColumnStretch(1, 1);
 
     auto* drugs = new QGroupBox(QStringLiteral("&2. List of Drugs "), this);
-    auto* drugBox = new QVBoxLayout(drugs);
     flexMSEntry = new FlexGrid(drugs);
-    flexMSEntry->setCols(26);
-    flexMSEntry->setFormatString(QStringLiteral("<# |<Code |<Product Description |>Unit Price |>Quantity |>Stock |>Amount "
-                                                "|<Remarks |<OldUnitPrice |<OldAmount |<IP Price  | | | | | | | |<Dosage "
-                                                "|<Remarks |<Mark"));
-    for (int c = 7; c <= 25; ++c)
-        if (c != 18 && c != 19) flexMSEntry->setColWidth(c, 0);
-    txtEntry = new QLineEdit(drugs);
-    txtEntry->setObjectName(QStringLiteral("txtEntry"));
-    drugBox->addWidget(flexMSEntry);
-    drugBox->addWidget(txtEntry);
-
-    auto* discounts = new QGroupBox(this);
-    auto* discBox = new QGridLayout(discounts);
-    chkTypeA = new QCheckBox(QStringLiteral("Discount Type &A"), discounts);
-    cmbA = rateList(discounts, true);
-    cmdApplyA = new QPushButton(QStringLiteral("A&pply"), discounts);
-    chkTypeB = new QCheckBox(QStringLiteral("Discount Type &B"), discounts);
-    cmbB1 = rateList(discounts, false);
-    cmbB2 = rateList(discounts, false);
-    cmdApplyB = new QPushButton(QStringLiteral("App&ly"), discounts);
-    lblDiscount = new QLabel(discounts);
-    discBox->addWidget(chkTypeA, 0, 0);
-    discBox->addWidget(cmbA, 0, 1);
-    discBox->addWidget(cmdApplyA, 0, 3);
-    discBox->addWidget(chkTypeB, 1, 0);
-    discBox->addWidget(cmbB1, 1, 1);
-    discBox->addWidget(cmbB2, 1, 2);
-    discBox->addWidget(cmdApplyB, 1, 3);
-    discBox->addWidget(new QLabel(QStringLiteral("Discount:"), discounts), 2, 0);
-    discBox->addWidget(lblDiscount, 2, 1);
-
-    auto* cash = new QGroupBox(QStringLiteral("&3. Cash Entry"), this);
-    auto* cashGrid = new QGridLayout(cash);
-    txtCash = new QLineEdit(cash);
-    lblTotal = new QLabel(cash);
-    lblChange = new QLabel(cash);
-    cashGrid->addWidget(new QLabel(QStringLiteral("Tendered Cash"), cash), 0, 0);
-    cashGrid->addWidget(txtCash, 0, 1);
-    cashGrid->addWidget(new QLabel(QStringLiteral("Total Amount"), cash), 1, 0);
-    cashGrid->addWidget(lblTotal, 1, 1);
-    cashGrid->addWidget(new QLabel(QStringLiteral("Change"), cash), 2, 0);
-    cashGrid->addWidget(lblChange, 2, 1);
+    flexMSEntry->setObjectName(QStringLiteral("flexMSEntry"));
+    flexMSEntry->setMinimumSize(twips(kGridWidthTwips), twips(3200));
+    (new QVBoxLayout(drugs))->addWidget(flexMSEntry);
+    lines = new EntryLines(cashSaleColumns(kGridWidthTwips), this);
+    m_view = new EntryGrid(flexMSEntry, lines, this);
+    editor = new GridCellEditor(flexMSEntry, QStringLiteral("frmEntryCash"), this);
+    txtEntry = editor->txtEntry;
 
     auto* remarks = new QGroupBox(QStringLiteral("Remarks "), this);
     txtRemarks = new QPlainTextEdit(remarks);
+    txtRemarks->setObjectName(QStringLiteral("txtRemarks"));
     (new QVBoxLayout(remarks))->addWidget(txtRemarks);
 
-    cmdPrintSave = new QPushButton(QStringLiteral("&Print"), this);
-    cmdPrintSave->setToolTip(QStringLiteral("Print/Save Entry"));
-    cmdClose = new QPushButton(QStringLiteral("&E&xit"), this);
-    cmdClose->setToolTip(QStringLiteral("Close this Window"));
+    cmdPrintSave = commandButton(QStringLiteral("cmdPrintSave"), QStringLiteral("&Print"),
+                                 QStringLiteral("Print/Save Entry"), this);
+    cmdClose = commandButton(QStringLiteral("cmdClose"), QStringLiteral("&E&xit"), QStringLiteral("Close this Window"),
+                             this);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(cmdPrintSave);
     buttons->addWidget(cmdClose);
 
     auto* bottom = new QHBoxLayout;
-    bottom->addWidget(discounts);
-    bottom->addWidget(cash);
-    bottom->addWidget(remarks);
+    bottom->addWidget(buildDiscounts());
+    bottom->addWidget(buildCash());
+    bottom->addWidget(remarks, 1);
     auto* main = new QVBoxLayout(this);
     main->addWidget(info);
     main->addWidget(drugs, 1);
     main->addLayout(bottom);
     main->addLayout(buttons);
-    resize(1000, 640);
 
-    connect(flexMSEntry, &FlexGrid::EnterCell, this, [this] { txtEntry->setText(flexMSEntry->Text()); });
-    connect(txtEntry, &QLineEdit::returnPressed, this, &frmEntryCash::confirmEntry);
+    editor->setCommit(salecol::Quantity, [this](const QString& typed) { commitQuantity(typed); });
+    connect(editor, &GridCellEditor::lookupRequested, this, [this] {
+        reportAndEnd(handler("cmdEntry_Click"), [this](ErrorScope& s) { s.line(100); cmdEntry_Click(); });
+    });
+    connect(editor, &GridCellEditor::cellEntered, this, &frmEntryCash::refreshButtons);
+    connect(editor, &GridCellEditor::focusHandled, this, &frmEntryCash::refreshButtons);
+    connect(flexMSEntry, &FlexGrid::DblClick, this, [this] {
+        OtherDiscountItems(*lines, m_applied);
+        showTotals();
+    });
+    connect(cmdPrintSave, &QPushButton::clicked, this, [this] {
+        reportAndEnd(handler("cmdPrintSave_Click"), [this](ErrorScope& s) { s.line(100); cmdPrintSave_Click(); });
+    });
+    connect(cmdClose, &QPushButton::clicked, this, &QDialog::close);
+}
+
+QWidget* frmEntryCash::buildDiscounts() {
+    auto* box = new QWidget(this);
+    auto* grid = new QGridLayout(box);
+    chkTypeA = new QCheckBox(QStringLiteral("Discount Type &A"), box);
+    chkTypeA->setObjectName(QStringLiteral("chkTypeA"));
+    TypeA = new QGroupBox(box);
+    cmbA = rateList(TypeA, "cmbA", true);
+    (new QHBoxLayout(TypeA))->addWidget(cmbA);
+    cmdApplyA = commandButton(QStringLiteral("cmdApplyA"), QStringLiteral("A&pply"), box);
+    chkTypeB = new QCheckBox(QStringLiteral("Discount Type &B"), box);
+    chkTypeB->setObjectName(QStringLiteral("chkTypeB"));
+    TypeB = new QGroupBox(box);
+    cmbB1 = rateList(TypeB, "cmbB1", false);
+    cmbB2 = rateList(TypeB, "cmbB2", false);
+    auto* rowB = new QHBoxLayout(TypeB);
+    for (auto [caption, list] : {std::pair{"&1.", cmbB1}, std::pair{"&2.", cmbB2}}) {
+        auto* label = new QLabel(QString::fromLatin1(caption), TypeB);
+        label->setBuddy(list);
+        rowB->addWidget(label);
+        rowB->addWidget(list);
+    }
+    cmdApplyB = commandButton(QStringLiteral("cmdApplyB"), QStringLiteral("App&ly"), box);
+    lblDiscountTitle = new QLabel(QStringLiteral("Discount:"), box);
+    lblDiscount = valueLabel(box, "lblDiscount");
+    grid->addWidget(chkTypeA, 0, 0);
+    grid->addWidget(TypeA, 0, 1);
+    grid->addWidget(cmdApplyA, 0, 2);
+    grid->addWidget(chkTypeB, 1, 0);
+    grid->addWidget(TypeB, 1, 1);
+    grid->addWidget(cmdApplyB, 1, 2);
+    grid->addWidget(lblDiscountTitle, 2, 0);
+    grid->addWidget(lblDiscount, 2, 1);
+
     connect(chkTypeA, &QCheckBox::toggled, this, [this](bool on) { chooseType(true, on); });
     connect(chkTypeB, &QCheckBox::toggled, this, [this](bool on) { chooseType(false, on); });
     connect(cmdApplyA, &QPushButton::clicked, this, &frmEntryCash::applyDiscount);
     connect(cmdApplyB, &QPushButton::clicked, this, &frmEntryCash::applyDiscount);
-    connect(txtCash, &QLineEdit::returnPressed, this, &frmEntryCash::takeCash);
-    connect(cmdPrintSave, &QPushButton::clicked, this, &frmEntryCash::cmdPrintSave_Click);
-    connect(cmdClose, &QPushButton::clicked, this, &QDialog::close);
+    return box;
+}
+
+QWidget* frmEntryCash::buildCash() {
+    auto* cash = new QGroupBox(QStringLiteral("&3. Cash Entry"), this);
+    auto* grid = new QGridLayout(cash);
+    txtCash = new QLineEdit(cash);
+    txtCash->setObjectName(QStringLiteral("txtCash"));
+    txtCash->setAlignment(Qt::AlignRight);
+    lblTotal = valueLabel(cash, "lblTotal");
+    lblChange = valueLabel(cash, "lblChange");
+    for (QLabel* l : {lblTotal, lblChange}) l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    auto* tendered = new QLabel(QStringLiteral("Tendered Cash"), cash);
+    tendered->setBuddy(txtCash);
+    grid->addWidget(tendered, 0, 0);
+    grid->addWidget(txtCash, 0, 1);
+    grid->addWidget(new QLabel(QStringLiteral("Total Amount"), cash), 1, 0);
+    grid->addWidget(lblTotal, 1, 1);
+    grid->addWidget(new QLabel(QStringLiteral("Change"), cash), 2, 0);
+    grid->addWidget(lblChange, 2, 1);
+    txtCash->installEventFilter(this);
+    return cash;
 }
 
 void frmEntryCash::Form_Load() {
-    EntrySaved = false;
-    showCaption();
-    gCashSeniorRate = GetDiscountRate(1);
-    showNumbers();
-    if (gPatient->LoadInfo(IDNum)) {
-        lblPatName->setText(gPatient->PatientName);
-        lblDoctor->setText(gPatient->Doctor);
-        lines = ListTranscription(IDNum, RoomID);
-        txtRemarks->setPlainText(TranscriptionOrders(IDNum));
-    }
-    if (lines.isEmpty()) lines.resize(30);
-    for (QWidget* w : std::initializer_list<QWidget*>{cmbA, cmdApplyA, cmbB1, cmbB2, cmdApplyB}) w->setEnabled(false);
-    showLines();
-    flexMSEntry->setRow(1);
-    flexMSEntry->setCol(kCode);
-    txtEntry->setText(flexMSEntry->Text());
+    reportAndEnd(handler("Form_Load"), [this](ErrorScope& s) {
+        s.line(100);
+        EntrySaved = false;
+        using Col = GridCellEditor::Column;
+        editor->configure({0, 2, 3, 5, 6, 18, 19, 20},
+                          {Col{salecol::Code, GridCellEditor::LookupButton, 10, GridCellEditor::Typing::Any},
+                           Col{salecol::Quantity, GridCellEditor::Spinner, 5, GridCellEditor::Typing::Number}},
+                          salecol::Code, salecol::Quantity);
+        gCashReportDate = CashReportDate();
+        gCashSeniorRate = GetDiscountRate(1);
+        m_view->setUpColumns(salecol::Description);
+        for (int c : {salecol::Dosage, salecol::Remarks}) flexMSEntry->setColAlignment(c, Qt::AlignLeft);
+        s.line(102);
+        ClearAll(true);
+        showCaption();
+        if (gPatient->LoadInfo(IDNum)) {
+            lblPatName->setText(gPatient->PatientName);
+            lblDoctor->setText(gPatient->Doctor);
+            const QVector<EntryLine> note = ListTranscription(IDNum, RoomID);
+            if (!note.isEmpty()) lines->setLines(note);
+            txtRemarks->setPlainText(TranscriptionOrders(IDNum));
+        }
+        s.line(104);
+        for (QWidget* w : std::initializer_list<QWidget*>{TypeA, cmdApplyA, TypeB, cmdApplyB}) w->setEnabled(false);
+        showTotals();
+        flexMSEntry->setCurrentCell(0, salecol::Code);
+    });
 }
 
-void frmEntryCash::takeCash() {
-    const auto amount = [](const QString& text) { return leadingNumber(QString(text).remove(QLatin1Char(','))); };
-    if (amount(txtCash->text()) < amount(lblTotal->text())) {
-        Prompt::message(QStringLiteral("Amount is greater than tendered cash."), QStringLiteral("MESSAGE"),
-                        Prompt::Icon::Exclamation);
-        txtCash->setFocus();
-        return;
+void frmEntryCash::ClearAll(bool clearTotals) {
+    QVector<EntryLine> blank(kDesignedLines);
+    lines->setLines(numbered(blank));
+    editor->hideEditors();
+    txtEntry->clear();
+    showNumbers();
+    if (clearTotals) {
+        lblTotal->clear();
+        txtCash->clear();
+        lblChange->clear();
     }
-    showTotals();
-    if (cmdPrintSave->isEnabled()) cmdPrintSave->setFocus();
+    flexMSEntry->setCurrentCell(0, salecol::Code);
+    lblPatName->clear();
 }
 
 void frmEntryCash::showCaption() {
@@ -205,95 +278,125 @@ void frmEntryCash::showNumbers() {
     const CashNumbers n = GetCashNumbers();
     const QString slip = cashSlipNumber(n.cash);
     UpdateNumberGroup(slip, QStringLiteral("PH%1").arg(n.drug), QStringLiteral("SC%1").arg(n.nonDrug), gCashReportDate);
-    lblCSSlip->setText(QLatin1Char(' ') + slip);
+    lblCSSlip->setText(QLatin1Char(' ') + cashSlipNumber(GetCashNumbers().cash));
 }
 
-void frmEntryCash::showLines() {
-    flexMSEntry->setRows(lines.size() + 1);
-    for (int i = 0; i < lines.size(); ++i) {
-        const CashSaleLine& l = lines[i];
-        const int r = i + 1;
-        const bool priced = !l.unresolved && !l.code.isEmpty();
-        flexMSEntry->setTextMatrix(r, 0, QString::number(r));
-        flexMSEntry->setTextMatrix(r, 1, l.code);
-        flexMSEntry->setTextMatrix(r, 2, l.description);
-        flexMSEntry->setTextMatrix(r, 3, priced ? money(l.unitPrice) : QString());
-        flexMSEntry->setTextMatrix(r, 4, l.quantity > 0 ? plainNumber(l.quantity) : QString());
-        flexMSEntry->setTextMatrix(r, 5, priced ? plainNumber(l.stock) : QString());
-        flexMSEntry->setTextMatrix(r, 6, priced ? money(l.amount) : QString());
-        flexMSEntry->setTextMatrix(r, 12, l.discounted ? QStringLiteral("*") : QString());
-        flexMSEntry->setTextMatrix(r, 16, l.classification);
-        flexMSEntry->setTextMatrix(r, 18, l.dosage);
-        flexMSEntry->setTextMatrix(r, 19, l.remarks);
-        flexMSEntry->setTextMatrix(r, 20, l.unresolved ? QStringLiteral("*") : QString());
-        flexMSEntry->setTextMatrix(r, 21, l.requestNum);
-        flexMSEntry->setTextMatrix(r, 25, l.discount > 0 ? money(l.discount) : QString());
-    }
-    showTotals();
-}
+bool frmEntryCash::canSave() const { return canSaveSale(*lines); }
+
+QString frmEntryCash::NoSaveRows() const { return unsaveableSaleRows(*lines); }
+
+void frmEntryCash::refreshButtons() { cmdPrintSave->setEnabled(canSave()); }
 
 void frmEntryCash::showTotals() {
-    lblTotal->setText(total(totalCharges(lines)));
-    const double discount = totalDiscount(lines);
-    lblDiscount->setText(discount > 0 ? total(discount) : QString());
-    lblChange->setText(changeText(txtCash->text(), lblTotal->text()));
-    cmdPrintSave->setEnabled(canSave(lines));
+    lblTotal->setText(total(totalCharges(*lines)));
+    const Currency discount = totalDiscount(*lines);
+    const bool discounted = discount > Currency();
+    lblDiscount->setText(discounted ? total(discount) : QString());
+    lblDiscountTitle->setVisible(discounted);
+    lblDiscount->setVisible(discounted);
+    ShowChange();
+    refreshButtons();
 }
 
-void frmEntryCash::confirmEntry() {
-    const int index = flexMSEntry->Row() - 1;
-    if (index < 0 || index >= lines.size()) return;
-    if (flexMSEntry->Col() == kCode) confirmCode(index);
-    else if (flexMSEntry->Col() == kQuantity) confirmQuantity(index);
+void frmEntryCash::ShowChange() { lblChange->setText(changeText(txtCash->text(), lblTotal->text())); }
+
+bool frmEntryCash::eventFilter(QObject* watched, QEvent* event) {
+    if (watched != txtCash) return QDialog::eventFilter(watched, event);
+    const double amount = shownAmount(txtCash->text());
+    if (event->type() == QEvent::FocusIn) {
+        if (amount > 0) txtCash->setText(plainNumber(amount));
+        txtCash->setAlignment(Qt::AlignLeft);
+        QMetaObject::invokeMethod(txtCash, &QLineEdit::selectAll, Qt::QueuedConnection);
+    } else if (event->type() == QEvent::FocusOut) {
+        txtCash->setText(amount > 0 ? total(Currency::fromDouble(amount)) : QString());
+        txtCash->setAlignment(Qt::AlignRight);
+    } else if (event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            txtCash_Return();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
-void frmEntryCash::confirmCode(int index) {
-    if (!lines[index].unresolved) {
-        Prompt::message(QStringLiteral("Drug code not found."), kTitle, Prompt::Icon::Information);
+void frmEntryCash::txtCash_Return() {
+    if (shownAmount(txtCash->text()) < shownAmount(lblTotal->text())) {
+        Prompt::message(QStringLiteral("Amount is greater than tendered cash."), QStringLiteral("MESSAGE"),
+                        Prompt::Icon::Exclamation);
+        txtCash->setFocus();
         return;
     }
-    const QString code = drugList().ShowList({}, kPharmacy).trimmed();
-    for (int i = 0; i < lines.size(); ++i)
-        if (i != index && !code.isEmpty() && lines[i].code.trimmed() == code) {
-            Prompt::message(QStringLiteral("The same medicine was already requested"), kTitle, Prompt::Icon::Exclamation);
-            return;
-        }
+    ShowChange();
+    if (cmdPrintSave->isEnabled()) cmdPrintSave->setFocus();
+}
+
+// Only a line still carrying the note's generic code is resolved, and only
+// to a product chosen from its generic's list.
+void frmEntryCash::cmdEntry_Click() {
+    const int row = flexMSEntry->Row();
+    if (!lines->isLine(row) || flexMSEntry->Col() != salecol::Code) return txtEntry->setFocus();
+    const EntryLine& current = lines->line(row);
+    QString code;
+    if (current.generic) code = drugList().ShowGenericList(current.itemCode, kPharmacy).trimmed();
+    if (!code.isEmpty() && lines->findItem(code, row)) {
+        Prompt::message(QStringLiteral("The same medicine was already requested"), kTitle, Prompt::Icon::Exclamation);
+        return txtEntry->setFocus();
+    }
     clsDrugInfo& drug = clsDrugInfo::shared();
     if (code.isEmpty() || !drug.Search(code, kPharmacy)) {
         Prompt::message(QStringLiteral("Drug code not found."), kTitle, Prompt::Icon::Information);
-        return;
+        return txtEntry->setFocus();
     }
     if (!drug.Active) {
         Prompt::message(drug.DrugName + QLatin1Char(' ') + drug.Description + QStringLiteral(" was set to inactive."),
                         QStringLiteral("MESSAGE"), Prompt::Icon::Information);
         txtEntry->clear();
-        return;
+        return txtEntry->setFocus();
     }
-    takeItem(lines[index], code, drug, appliedDiscount());
-    showLines();
-    flexMSEntry->setCol(kQuantity);
-    txtEntry->setText(flexMSEntry->Text());
+    lines->edit(row, [&](EntryLine& line) { takeItem(line, code, drug, m_applied); });
+    showTotals();
+    editor->acceptAndMoveRight();
 }
 
-bool frmEntryCash::stockAllows(int index, double quantity) {
-    if (lines[index].stock >= quantity) return true;
+void frmEntryCash::commitQuantity(const QString& typed) {
+    const int row = flexMSEntry->Row();
+    if (!lines->isLine(row)) return;
+    double quantity = 0;
+    if (!readQuantity(typed, &quantity) || !(quantity > 0)) {
+        ShowInfo(QStringLiteral("Quantity is invalid."));
+        return txtEntry->setFocus();
+    }
+    if (!overStockAllows(row, quantity)) return txtEntry->setFocus();
+    lines->edit(row, [&](EntryLine& line) { priceLine(line, quantity, m_applied); });
+    showTotals();
+    editor->acceptAndMoveRight();
+}
+
+// Proceed and substitute both go on; only cancel keeps the typed quantity out.
+bool frmEntryCash::overStockAllows(int row, double quantity) {
+    if (lines->line(row).stock.value_or(0) >= quantity) return true;
     frmOverStock overStock(this);
     Prompt::exec(&overStock);
-    return overStock.Choice != QLatin1String("X");
+    if (overStock.Choice == QLatin1String("X")) return false;
+    if (overStock.Choice == QLatin1String("2")) substitute(row);
+    return true;
 }
 
-void frmEntryCash::confirmQuantity(int index) {
-    double quantity = 0;
-    if (!readQuantity(txtEntry->text(), &quantity) || !(quantity > 0)) {
-        Prompt::message(QStringLiteral("Quantity is invalid."), kTitle, Prompt::Icon::Information);
+void frmEntryCash::substitute(int row) {
+    const QString code = drugList().ShowList().trimmed();
+    if (code.isEmpty()) return;
+    clsDrugInfo& drug = clsDrugInfo::shared();
+    if (!drug.Search(code, kPharmacy)) {
+        Prompt::message(QStringLiteral("Drug code not found!"), kTitle, Prompt::Icon::Exclamation);
         return;
     }
-    if (!stockAllows(index, quantity)) return;
-    priceLine(lines[index], quantity, appliedDiscount());
-    showLines();
-    if (index + 1 < lines.size()) flexMSEntry->setRow(index + 2);
-    flexMSEntry->setCol(kCode);
-    txtEntry->setText(flexMSEntry->Text());
+    if (!drug.Active) {
+        Prompt::message(drug.DrugName + QLatin1Char(' ') + drug.Description + QStringLiteral(" was set to inactive."),
+                        QStringLiteral("MESSAGE"), Prompt::Icon::Information);
+        return;
+    }
+    lines->edit(row, [&](EntryLine& line) { substituteItem(line, code, drug); });
 }
 
 SaleDiscount frmEntryCash::chosenDiscount() const {
@@ -301,59 +404,57 @@ SaleDiscount frmEntryCash::chosenDiscount() const {
             discountRate(cmbB2->currentText())};
 }
 
-std::optional<SaleDiscount> frmEntryCash::appliedDiscount() const { return m_applied; }
-
 void frmEntryCash::applyDiscount() {
     m_applied = chosenDiscount();
-    ComputeAllDiscounts(lines, *m_applied);
-    showLines();
+    ComputeAllDiscounts(*lines, *m_applied);
+    showTotals();
 }
 
 void frmEntryCash::chooseType(bool typeA, bool on) {
     QCheckBox* other = typeA ? chkTypeB : chkTypeA;
     if (on && other->isChecked()) other->setChecked(false);
-    const QVector<QWidget*> controls = typeA ? QVector<QWidget*>{cmbA, cmdApplyA} : QVector<QWidget*>{cmbB1, cmbB2, cmdApplyB};
-    for (QWidget* w : controls) w->setEnabled(on);
-    if (!on) {
-        m_applied.reset();
-        RemoveDiscounts(lines);
-        showLines();
-    }
+    (typeA ? TypeA : TypeB)->setEnabled(on);
+    (typeA ? cmdApplyA : cmdApplyB)->setEnabled(on);
+    if (on) return;
+    for (QComboBox* list : typeA ? QVector<QComboBox*>{cmbA} : QVector<QComboBox*>{cmbB1, cmbB2})
+        list->setCurrentIndex(list->count() ? 0 : -1);
+    m_applied.reset();
+    RemoveDiscounts(*lines);
+    showTotals();
 }
 
 void frmEntryCash::cmdPrintSave_Click() {
-    if (std::all_of(lines.cbegin(), lines.cend(), [](const CashSaleLine& l) { return l.blank(); })) {
+    if (lines->allBlank()) {
         Prompt::message(QStringLiteral("You have no entries yet."), QStringLiteral("MESSAGE"), Prompt::Icon::Exclamation);
-        return;
+        return flexMSEntry->setFocus();
     }
-    if (!canSave(lines)) {
-        Prompt::message(QStringLiteral("You have incomplete entry in line # ") + NoSaveRows(lines),
-                        QStringLiteral("WARNING"), Prompt::Icon::Critical);
-        return;
+    if (!canSave()) {
+        Prompt::message(QStringLiteral("You have incomplete entry in line # ") + NoSaveRows(), QStringLiteral("WARNING"),
+                        Prompt::Icon::Critical);
+        return flexMSEntry->setFocus();
     }
     if ((chkTypeA->isChecked() || chkTypeB->isChecked()) &&
         Prompt::message(QStringLiteral("Please make sure than the discount rate was applied to the entries.  You can do "
                                        "this by clicking the APPLY button.  Do you wish to save your entries now?"),
                         kTitle, Prompt::Icon::Critical, Prompt::Buttons::YesNo) != Prompt::Answer::Yes) {
-        (chkTypeA->isChecked() ? cmdApplyA : cmdApplyB)->setFocus();
-        return;
+        return (chkTypeA->isChecked() ? cmdApplyA : cmdApplyB)->setFocus();
     }
-    cmdPrintSave->setEnabled(false);
+    editor->hideEditors();
     const QStringList slips =
-        PostCashSale({lblPatName->text(), lblDoctor->text(), lblDiscount->text(), frmShift::Shift}, lines);
-    PrintCashReceipt(slips);
+        PostCashSale({lblPatName->text(), lblDoctor->text(), lblDiscount->text(), frmShift::Shift}, *lines);
     EntrySaved = true;
+    PrintCashReceipt(slips);
     accept();
 }
 
-void frmEntryCash::closeEvent(QCloseEvent* event) {
-    if (!EntrySaved && !gExitRequested && canSave(lines) &&
+// Exit, Esc and the window's close box all come here.
+void frmEntryCash::reject() {
+    if (!EntrySaved && !gExitRequested && canSave() &&
         Prompt::message(QStringLiteral("You have unsaved entry.  Do you wish to exit?"), kTitle,
-                        Prompt::Icon::Information, Prompt::Buttons::YesNo) == Prompt::Answer::No) {
-        event->ignore();
+                        Prompt::Icon::Information, Prompt::Buttons::YesNo) == Prompt::Answer::No)
         return;
-    }
-    QDialog::closeEvent(event);
+    editor->hideEditors();
+    QDialog::reject();
 }
 
 }  // namespace tablora

@@ -1,14 +1,13 @@
 #pragma once
 #include "cash/CashSaleDiscounts.h"
-#include "cash/TranscriptionSale.h"
 
 #include <QDialog>
 #include <QMap>
-#include <QVector>
 #include <optional>
 
 class QCheckBox;
 class QComboBox;
+class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
@@ -16,7 +15,10 @@ class QPushButton;
 
 namespace tablora {
 
+class EntryGrid;
+class EntryLines;
 class FlexGrid;
+class GridCellEditor;
 
 // "Pharmacy Cash Sales": one patient's transcription note sold for cash.
 // The pharmacist resolves each generic line to a stock item, may discount
@@ -36,14 +38,19 @@ public:
     QLabel* lblDoctor = nullptr;
     QLabel* lblCSSlip = nullptr;
     FlexGrid* flexMSEntry = nullptr;
+    EntryLines* lines = nullptr;
+    GridCellEditor* editor = nullptr;
     QLineEdit* txtEntry = nullptr;
     QCheckBox* chkTypeA = nullptr;
+    QGroupBox* TypeA = nullptr;
     QComboBox* cmbA = nullptr;
     QPushButton* cmdApplyA = nullptr;
     QCheckBox* chkTypeB = nullptr;
+    QGroupBox* TypeB = nullptr;
     QComboBox* cmbB1 = nullptr;
     QComboBox* cmbB2 = nullptr;
     QPushButton* cmdApplyB = nullptr;
+    QLabel* lblDiscountTitle = nullptr;
     QLabel* lblDiscount = nullptr;
     QLineEdit* txtCash = nullptr;
     QLabel* lblTotal = nullptr;
@@ -53,27 +60,35 @@ public:
     QPushButton* cmdClose = nullptr;
 
     void Form_Load();
-    QVector<CashSaleLine> lines;
+    void ClearAll(bool clearTotals);
+    void ShowChange();
+    bool canSave() const;
+    QString NoSaveRows() const;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void reject() override;
 
 private:
     void buildLayout();
-    void fillDiscountLists();
+    QWidget* buildDiscounts();
+    QWidget* buildCash();
     void showCaption();
     void showNumbers();
-    void takeCash();
-    void showLines();
     void showTotals();
-    void confirmEntry();
-    void confirmCode(int index);
-    void confirmQuantity(int index);
-    bool stockAllows(int index, double quantity);
-    std::optional<SaleDiscount> appliedDiscount() const;
+    void refreshButtons();
+    void txtCash_Return();
+    void cmdEntry_Click();
+    void commitQuantity(const QString& typed);
+    bool overStockAllows(int row, double quantity);
+    void substitute(int row);
     SaleDiscount chosenDiscount() const;
     void applyDiscount();
     void chooseType(bool typeA, bool on);
     void cmdPrintSave_Click();
-    void closeEvent(QCloseEvent* event) override;
+    QString handler(const char* name) const;
 
+    EntryGrid* m_view = nullptr;
     std::optional<SaleDiscount> m_applied;
 };
 

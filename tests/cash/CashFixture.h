@@ -90,6 +90,17 @@ inline void enterLine(frmCashEntry& w, int row, const QString& code, const QStri
     typeInCell(w, row, cashcol::Quantity, quantity);
 }
 
+// The message boxes shown so far, without the dialogs.
+inline QStringList messages() {
+    QStringList texts;
+    for (const Prompt::Shown& s : Prompt::shown())
+        if (s.kind == QLatin1String("message")) texts << s.text;
+    return texts;
+}
+
+// The window a modal dialog left is active again, as the window manager makes it.
+inline void reactivate(QWidget* window) { QApplication::setActiveWindow(window); }
+
 inline bool dialogShown(const QString& name) {
     for (const Prompt::Shown& s : Prompt::shown())
         if (s.kind == QLatin1String("dialog") && s.text == name) return true;

@@ -21,12 +21,7 @@ namespace {
 QString cell(frmCashEntry& w, int row, int c) { return w.lines->text(row, c); }
 
 // The message boxes shown so far, without the dialogs.
-QStringList messages() {
-    QStringList texts;
-    for (const Prompt::Shown& s : Prompt::shown())
-        if (s.kind == QLatin1String("message")) texts << s.text;
-    return texts;
-}
+using test::messages;
 
 }  // namespace
 

@@ -1,4 +1,5 @@
 #include "cash/CashSaleDiscounts.h"
+#include "cash/CashSaleGrid.h"
 #include "support/TestRegistry.h"
 
 #include <QTest>
@@ -6,13 +7,22 @@
 using namespace tablora;
 
 namespace {
-CashSaleLine priced(double quantity, double price) {
-    CashSaleLine l;
-    l.code = QStringLiteral("100001");
-    l.outPrice = price;
+EntryLine priced(double quantity, double price) {
+    EntryLine l;
+    l.itemCode = QStringLiteral("100001");
+    l.sellPriceOut = price;
     priceLine(l, quantity, std::nullopt);
     return l;
 }
+
+std::unique_ptr<EntryLines> sale(const QVector<EntryLine>& lines) {
+    auto model = std::make_unique<EntryLines>(cashSaleColumns(11400));
+    model->setLines(lines);
+    return model;
+}
+
+double amountOf(const EntryLines& lines, int row) { return lines.line(row).amountValue().toDouble(); }
+double discountOf(const EntryLines& lines, int row) { return lines.line(row).sale.discount.value_or(Currency()).toDouble(); }
 SaleDiscount typeA(int rate) { return {true, rate, 0, 0}; }
 SaleDiscount typeB(int first, int second) { return {false, 0, first, second}; }
 }  // namespace
@@ -39,39 +49,40 @@ private slots:
         QFETCH(double, gross);
         QFETCH(double, amount);
         QFETCH(double, cut);
-        QVector<CashSaleLine> lines{priced(1, gross), CashSaleLine{}};
-        ComputeAllDiscounts(lines, discount);
-        QCOMPARE(lines[0].amount, amount);
-        QCOMPARE(lines[0].discount, cut);
-        QVERIFY(lines[0].discounted);
-        QVERIFY(!lines[1].discounted);
-        QCOMPARE(totalCharges(lines), amount);
-        QCOMPARE(totalDiscount(lines), cut);
+        const auto lines = sale({priced(1, gross), EntryLine{}});
+        ComputeAllDiscounts(*lines, discount);
+        QCOMPARE(amountOf(*lines, 1), amount);
+        QCOMPARE(discountOf(*lines, 1), cut);
+        QVERIFY(lines->line(1).discounted);
+        QVERIFY(lines->line(2).isBlank());
+        QCOMPARE(totalCharges(*lines).toDouble(), amount);
+        QCOMPARE(totalDiscount(*lines).toDouble(), cut);
     }
 
     void applyingAgainStartsFromTheGross() {
-        QVector<CashSaleLine> lines{priced(2, 125)};
-        ComputeAllDiscounts(lines, typeA(10));
-        ComputeAllDiscounts(lines, typeA(20));
-        QCOMPARE(lines[0].amount, 200.0);
-        RemoveDiscounts(lines);
-        QCOMPARE(lines[0].amount, 250.0);
-        QCOMPARE(lines[0].discount, 0.0);
-        QVERIFY(!lines[0].discounted);
+        const auto lines = sale({priced(2, 125)});
+        ComputeAllDiscounts(*lines, typeA(10));
+        ComputeAllDiscounts(*lines, typeA(20));
+        QCOMPARE(amountOf(*lines, 1), 200.0);
+        RemoveDiscounts(*lines);
+        QCOMPARE(amountOf(*lines, 1), 250.0);
+        QCOMPARE(discountOf(*lines, 1), 0.0);
+        QVERIFY(!lines->line(1).discounted);
     }
 
     void repricingADiscountedLine() {
-        QVector<CashSaleLine> lines{priced(1, 100), priced(3, 10)};
-        ComputeAllDiscounts(lines, typeA(10));
+        const auto lines = sale({priced(1, 100), priced(3, 10), EntryLine{}});
+        ComputeAllDiscounts(*lines, typeA(10));
         // A new quantity keeps the applied discount on the new amount...
-        priceLine(lines[0], 2, typeA(10));
-        QCOMPARE(lines[0].amount, 180.0);
-        QCOMPARE(lines[0].discount, 20.0);
-        // ...and drops it once no discount is applied any more.
-        OtherDiscountItems(lines, std::nullopt);
-        QCOMPARE(lines[0].amount, 200.0);
-        QCOMPARE(lines[1].amount, 30.0);
-        QCOMPARE(totalDiscount(lines), 0.0);
+        lines->edit(1, [](EntryLine& l) { priceLine(l, 2, typeA(10)); });
+        QCOMPARE(amountOf(*lines, 1), 180.0);
+        QCOMPARE(discountOf(*lines, 1), 20.0);
+        // ...and drops it once no discount is applied any more; a blank line stays blank.
+        OtherDiscountItems(*lines, std::nullopt);
+        QCOMPARE(amountOf(*lines, 1), 200.0);
+        QCOMPARE(amountOf(*lines, 2), 30.0);
+        QVERIFY(lines->line(3).isBlank());
+        QCOMPARE(totalDiscount(*lines).toDouble(), 0.0);
     }
 
     void rates_data() {

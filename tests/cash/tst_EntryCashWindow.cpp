@@ -1,15 +1,18 @@
 #include "CashFixture.h"
 #include "app/frmShift.h"
+#include "cash/CashSaleGrid.h"
 #include "cash/frmEntryCash.h"
 #include "reports/Report.h"
-#include "suite/PatientService.h"
 #include "reports/ReportPainter.h"
+#include "shared/frmOverStock.h"
+#include "suite/PatientService.h"
 #include "support/SourcePaths.h"
 #include "support/TestRegistry.h"
 
 #include <QCheckBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTest>
 
 using namespace tablora;
@@ -23,33 +26,57 @@ void seedNote(test::Fixture& f) {
     f.exec("INSERT INTO PATIENT_DATA..tbPatient (IDNum, HospNum, DoctorID, RoomID) VALUES ('2026000900', 'H1', 'D9', '301')");
     f.exec("INSERT INTO BUILD_FILE..tbCoDoctor (doctorid, LastName, FirstName) VALUES ('D9', 'SANTOS', 'JOSE')");
     f.exec("INSERT INTO tbForGeneric (GenericID, GenericName) VALUES ('G01', 'PARACETAMOL'), ('G02', 'AMOXICILLIN')");
+    f.exec("UPDATE tbInvMaster SET GenericID = 'G01' WHERE ItemID IN ('100001', '100003')");
+    f.exec("UPDATE tbInvMaster SET GenericID = 'G02' WHERE ItemID = '100002'");
     f.exec("INSERT INTO STATION..tbNurseTranscription (RequestNum, IDNum, RoomID, RevenueID, ItemID, Quantity, DosageID) "
            "VALUES ('R1', '2026000900', '301', 'PH', 'G01', 10, 'TID'), ('R2', '2026000900', '301', 'PH', 'G02', 2, 'BID')");
     f.exec("INSERT INTO tbInvPrescriptionOrders (IdNum, Orders) VALUES ('2026000900', 'REST')");
-    f.exec("INSERT INTO tbPharmaCashNumber (CashNumber, DrugNumber, NonDrugNumber) VALUES (123, 45, 7)");
-    f.exec("INSERT INTO tbPharmaDiscounts (Discount, TypeA, TypeB) VALUES (10, 1, 0)");
+    f.exec("INSERT INTO tbPharmaCashNumber (CashNumber, DrugNumber, NonDrugNumber, ReportDate) "
+           "VALUES (123, 45, 7, '2026-12-11 00:00:00')");
+    f.exec("INSERT INTO tbPharmaDiscounts (Discount, TypeA, TypeB) VALUES (10, 1, 0), (10, 0, 1), (5, 0, 1)");
 }
 
-void openNote(frmEntryCash& w) {
-    w.IDNum = "2026000900";
+void openNote(frmEntryCash& w, const QString& idNum = "2026000900") {
+    w.IDNum = idNum;
     w.RoomID = "301";
     w.Form_Load();
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QApplication::setActiveWindow(&w);
 }
 
-// Confirms a cell as the pharmacist does: the cell, the editor's text, Enter.
-void confirm(frmEntryCash& w, int row, int col, const QString& text) {
-    w.flexMSEntry->setRow(row);
-    w.flexMSEntry->setCol(col);
-    w.txtEntry->setText(text);
+QString cell(const frmEntryCash& w, int row, int c) { return w.flexMSEntry->TextMatrix(row, c); }
+
+void clickCell(frmEntryCash& w, int row, int c) {
+    const QModelIndex index = w.flexMSEntry->model()->index(row - 1, c);
+    w.flexMSEntry->scrollTo(index);
+    QTest::mouseClick(w.flexMSEntry->viewport(), Qt::LeftButton, {}, w.flexMSEntry->visualRect(index).center());
+}
+
+// Types over what the cell editor shows and confirms it with Enter.
+void typeAndEnter(frmEntryCash& w, const QString& text) {
+    QVERIFY(w.txtEntry->isVisible());
+    w.txtEntry->selectAll();
+    QTest::keyClicks(w.txtEntry, text);
     QTest::keyClick(w.txtEntry, Qt::Key_Return);
+    test::reactivate(&w);
 }
 
+// Resolves a note line: Enter on its code picks the product, then the quantity.
 void resolve(frmEntryCash& w, int row, const QString& item, const QString& quantity) {
     Prompt::queueDialog([item](QDialog* d) { test::pickItem(d, item); });
-    confirm(w, row, 1, w.flexMSEntry->TextMatrix(row, 1));
-    confirm(w, row, 4, quantity);
+    clickCell(w, row, salecol::Code);
+    QTest::keyClick(w.txtEntry, Qt::Key_Return);
+    test::reactivate(&w);
+    QCOMPARE(w.flexMSEntry->Col(), int(salecol::Quantity));
+    typeAndEnter(w, quantity);
+}
+
+void answerOverStock(const QString& choice) {
+    Prompt::queueDialog([choice](QDialog* d) {
+        static_cast<frmOverStock*>(d)->Choice = choice;
+        d->accept();
+    });
 }
 
 }  // namespace
@@ -74,26 +101,38 @@ private slots:
         QCOMPARE(w.lblPatName->text(), QString("REYES, ANA"));
         QCOMPARE(w.lblDoctor->text(), QString("SANTOS, JOSE"));
         QCOMPARE(w.flexMSEntry->Rows(), 3);
-        QCOMPARE(w.flexMSEntry->TextMatrix(1, 2), QString("PARACETAMOL"));
-        QCOMPARE(w.flexMSEntry->TextMatrix(2, 20), QString("*"));
-        QCOMPARE(f.count("tbPharmaCashNumberGroup", "CashSlip = 'PH00000123' AND DrugNumber = 'PH45'"), 1);
+        QCOMPARE(cell(w, 1, salecol::Description), QString("PARACETAMOL"));
+        QCOMPARE(cell(w, 2, salecol::Mark), QString("*"));
+        QCOMPARE(cell(w, 2, salecol::Quantity), QString("2"));
+        QCOMPARE(f.count("tbPharmaCashNumberGroup",
+                         "CashSlip = 'PH00000123' AND DrugNumber = 'PH45' AND ReportDate = '12/11/2026'"),
+                 1);
         QVERIFY(!w.cmdPrintSave->isEnabled());
 
         resolve(w, 1, "100001", "10");
         resolve(w, 2, "100002", "2");
-        QCOMPARE(w.flexMSEntry->TextMatrix(1, 6), QString("50.00"));
+        QCOMPARE(cell(w, 1, salecol::Description), QString("PARACETAMOL 500 MG TABLET"));
+        QCOMPARE(cell(w, 1, salecol::UnitPrice), QString("5.00"));
+        QCOMPARE(cell(w, 1, salecol::Amount), QString("50.00"));
+        QCOMPARE(cell(w, 1, salecol::Mark), QString());
         QCOMPARE(w.lblTotal->text(), QString("70.00"));
+        QVERIFY(!w.lblDiscount->isVisible());
         w.chkTypeA->setChecked(true);
         w.cmdApplyA->click();
         QCOMPARE(w.lblTotal->text(), QString("63.00"));
         QCOMPARE(w.lblDiscount->text(), QString("7.00"));
-        w.txtCash->setText("50");
+        QVERIFY(w.lblDiscountTitle->isVisible());
+        w.txtCash->setFocus();
+        QTest::keyClicks(w.txtCash, "50");
         QTest::keyClick(w.txtCash, Qt::Key_Return);
         QVERIFY(Prompt::shownTexts().contains("Amount is greater than tendered cash."));
         QCOMPARE(w.lblChange->text(), QString());
-        w.txtCash->setText("100");
+        w.txtCash->selectAll();
+        QTest::keyClicks(w.txtCash, "1000");
         QTest::keyClick(w.txtCash, Qt::Key_Return);
-        QCOMPARE(w.lblChange->text(), QString("37.00"));
+        QCOMPARE(w.lblChange->text(), QString("937.00"));
+        QVERIFY(w.cmdPrintSave->hasFocus());
+        QCOMPARE(w.txtCash->text(), QString("1,000.00"));
 
         QVERIFY(w.cmdPrintSave->isEnabled());
         Prompt::queueAnswer(Prompt::Answer::Yes);
@@ -102,11 +141,92 @@ private slots:
                                               "You can do this by clicking the APPLY button.  Do you wish to save your "
                                               "entries now?"));
         QVERIFY(w.EntrySaved);
+        QVERIFY(!w.isVisible());
         QCOMPARE(receipts, 1);
         QCOMPARE(f.count("tbInvStockCard", "HospNum = 'CASH' AND CashName = 'REYES, ANA' AND DispenserCode = 1 AND "
-                                           "Shift = 2 AND RequestNumber IN ('R1', 'R2')"),
+                                           "Shift = 2 AND RefNum = 'PH00000123' AND RequestNumber IN ('R1', 'R2')"),
                  2);
         QCOMPARE(f.scalar("SELECT SUM(Amount) FROM tbInvStockCard WHERE CashName = 'REYES, ANA'").toDouble(), 63.0);
+        QCOMPARE(f.scalar("SELECT AcctNum FROM tbInvStockCard WHERE ItemID = '100001'").toString(), QString("5.00"));
+    }
+
+    void quantityRefusals_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("choice");  // the over-stock answer, if asked
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("quantity");
+        QTest::newRow("zero") << "0" << "" << "Quantity is invalid." << "10";
+        QTest::newRow("over stock, cancelled") << "200" << "X" << "" << "10";
+        QTest::newRow("over stock, proceed") << "200" << "1" << "" << "200";
+        QTest::newRow("equal to stock") << "100" << "" << "" << "100";
+    }
+    void quantityRefusals() {
+        QFETCH(QString, typed);
+        QFETCH(QString, choice);
+        test::CashFixture f;
+        seedNote(f);
+        frmEntryCash w;
+        openNote(w);
+        resolve(w, 1, "100001", "10");
+        if (!choice.isEmpty()) answerOverStock(choice);
+        clickCell(w, 1, salecol::Quantity);
+        typeAndEnter(w, typed);
+        QFETCH(QString, message);
+        QCOMPARE(test::messages().value(0), message);
+        QTEST(cell(w, 1, salecol::Quantity), "quantity");
+    }
+
+    void aSubstituteTakesTheLine() {
+        test::CashFixture f;
+        seedNote(f);
+        frmEntryCash w;
+        openNote(w);
+        resolve(w, 2, "100002", "2");
+        answerOverStock("2");
+        Prompt::queueDialog([](QDialog* d) { test::pickItem(d, "100003"); });
+        clickCell(w, 2, salecol::Quantity);
+        typeAndEnter(w, "5");
+        QCOMPARE(cell(w, 2, salecol::Code), QString("100003"));
+        QCOMPARE(cell(w, 2, salecol::Amount), QString("40.00"));
+        QCOMPARE(w.lblTotal->text(), QString("40.00"));
+    }
+
+    void lookupRefusals() {
+        test::CashFixture f;
+        seedNote(f);
+        f.exec("UPDATE STATION..tbNurseTranscription SET ItemID = 'G01'");
+        frmEntryCash w;
+        openNote(w);
+        resolve(w, 1, "100001", "10");
+        // The other line may not take the same product.
+        Prompt::queueDialog([](QDialog* d) { test::pickItem(d, "100001"); });
+        clickCell(w, 2, salecol::Code);
+        QTest::keyClick(w.txtEntry, Qt::Key_Return);
+        test::reactivate(&w);
+        QCOMPARE(test::messages().value(0), QString("The same medicine was already requested"));
+        QCOMPARE(cell(w, 2, salecol::Mark), QString("*"));
+        // A resolved line keeps its product.
+        clickCell(w, 1, salecol::Code);
+        QTest::keyClick(w.txtEntry, Qt::Key_Return);
+        QCOMPARE(test::messages().value(1), QString("Drug code not found."));
+        QCOMPARE(cell(w, 1, salecol::Code), QString("100001"));
+
+        Prompt::queueAnswer(Prompt::Answer::Yes);
+        w.cmdPrintSave->setEnabled(true);
+        w.cmdPrintSave->click();
+        QCOMPARE(test::messages().value(2), QString("You have incomplete entry in line # 2"));
+        QCOMPARE(f.count("tbInvStockCard"), 0);
+    }
+
+    void aPatientWithoutANoteHasNothingToSell() {
+        test::CashFixture f;
+        seedNote(f);
+        frmEntryCash w;
+        openNote(w, "2026000999");
+        QCOMPARE(w.flexMSEntry->Rows(), 31);
+        w.cmdPrintSave->setEnabled(true);
+        w.cmdPrintSave->click();
+        QCOMPARE(test::messages().value(0), QString("You have no entries yet."));
     }
 
     void leavingACellDropsWhatWasNotConfirmed() {
@@ -115,13 +235,17 @@ private slots:
         frmEntryCash w;
         openNote(w);
         resolve(w, 1, "100001", "10");
-        w.flexMSEntry->setRow(1);
-        w.flexMSEntry->setCol(4);
-        w.txtEntry->setText("99");
-        w.flexMSEntry->setRow(2);
+        clickCell(w, 1, salecol::Quantity);
+        QTest::keyClicks(w.txtEntry, "99");
+        clickCell(w, 2, salecol::Quantity);
         QCOMPARE(w.txtEntry->text(), QString("2"));
-        QCOMPARE(w.flexMSEntry->TextMatrix(1, 4), QString("10"));
-        QCOMPARE(w.lines[0].quantity, 10.0);
+        QCOMPARE(cell(w, 1, salecol::Quantity), QString("10"));
+        // Scrolling away closes the editor without taking its text.
+        clickCell(w, 1, salecol::Quantity);
+        QTest::keyClicks(w.txtEntry, "77");
+        w.flexMSEntry->horizontalScrollBar()->setValue(w.flexMSEntry->horizontalScrollBar()->maximum());
+        QVERIFY(!w.txtEntry->isVisible());
+        QCOMPARE(w.lines->line(1).issuedQuantity(), 10.0);
         QCOMPARE(w.lblTotal->text(), QString("50.00"));
     }
 
@@ -133,9 +257,13 @@ private slots:
         resolve(w, 1, "100001", "10");
         resolve(w, 2, "100002", "2");
         Prompt::queueAnswer(Prompt::Answer::No);
-        w.cmdClose->click();
+        QTest::keyClick(w.txtEntry, Qt::Key_Escape);
         QVERIFY(w.isVisible());
         QVERIFY(Prompt::shownTexts().contains("You have unsaved entry.  Do you wish to exit?"));
+        Prompt::queueAnswer(Prompt::Answer::Yes);
+        w.cmdClose->click();
+        QVERIFY(!w.isVisible());
+        QVERIFY(!w.EntrySaved);
     }
 };
 

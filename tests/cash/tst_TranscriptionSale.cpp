@@ -1,5 +1,6 @@
 #include "CashFixture.h"
 #include "cash/CashSaleDiscounts.h"
+#include "cash/CashSaleGrid.h"
 #include "cash/CashSaleNumbers.h"
 #include "cash/TranscriptionSale.h"
 #include "shared/clsDrugInfo.h"
@@ -14,16 +15,23 @@ using namespace tablora;
 
 namespace {
 
-CashSaleLine line(const QString& code, double quantity, double amount, const QString& classification) {
-    CashSaleLine l;
-    l.code = code;
+EntryLine line(const QString& code, double quantity, double amount, const QString& classification) {
+    EntryLine l;
+    l.itemCode = code;
     l.description = code;
-    l.quantity = quantity;
-    l.amount = amount;
+    if (quantity) l.issued = quantity;
+    if (amount) l.amount = Currency::fromDouble(amount);
     l.classification = classification;
     l.remarks = QStringLiteral("AFTER MEALS");
-    l.requestNum = QStringLiteral("RQ-") + code;
+    l.requestNumber = QStringLiteral("RQ-") + code;
     return l;
+}
+
+// The lines as the sale window holds them.
+std::unique_ptr<EntryLines> sale(const QVector<EntryLine>& lines) {
+    auto model = std::make_unique<EntryLines>(cashSaleColumns(11400));
+    model->setLines(lines);
+    return model;
 }
 
 void setNumbers(test::Fixture& f, int cash, int drug, int nonDrug) {
@@ -41,7 +49,7 @@ int linesUnder(test::Fixture& f, const QString& slip, const QString& sequence) {
 
 }  // namespace
 
-Q_DECLARE_METATYPE(QVector<CashSaleLine>)
+Q_DECLARE_METATYPE(QVector<EntryLine>)
 
 // A transcription note sold for cash: its groups, cash slip numbers and refusals.
 class TranscriptionSale : public QObject {
@@ -54,12 +62,12 @@ private slots:
         test::CashFixture f;
         setNumbers(f, 5, 3, 9);
         f.exec("INSERT INTO tbPharmaCashStockCard (CISlip, ItemID) VALUES ('PH00000005', '100001')");
-        QVector<CashSaleLine> lines;
+        QVector<EntryLine> lines;
         for (int i = 0; i < 7; ++i) lines << line(i % 2 ? "100001" : "100003", 1, 6, "A");
         lines << line("100002", 2, 24, "D") << line("100004", 1, 15, "");
         CashSaleHeader h{"DELA CRUZ, JUAN", "DR. SANTOS ", "", 2};
 
-        const QStringList slips = PostCashSale(h, lines);
+        const QStringList slips = PostCashSale(h, *sale(lines));
 
         // The used number is skipped; six lines fill a slip; the others get a fresh one.
         QCOMPARE(slips, (QStringList{"PH00000006", "PH00000007", "PH00000008"}));
@@ -87,7 +95,7 @@ private slots:
         QCOMPARE(f.count("tbPharmaCashPrint", "UserID = 'WS-TEST'"), 9);
 
         // The next sale never takes a slip number already posted.
-        const QStringList next = PostCashSale(h, {line("100001", 1, 6, "B")});
+        const QStringList next = PostCashSale(h, *sale({line("100001", 1, 6, "B")}));
         QCOMPARE(next, QStringList{"PH00000009"});
     }
 
@@ -95,7 +103,7 @@ private slots:
         test::CashFixture f;
         setNumbers(f, 1, 1, 1);
         f.exec("INSERT INTO tbPharmaCashStockCard (CISlip, ItemID) VALUES ('PH00000002', '100001')");
-        const QStringList slips = PostCashSale({"LIM, ANA", "", "", 1}, {line("100001", 1, 6, "C"), line("100002", 1, 12, "N")});
+        const QStringList slips = PostCashSale({"LIM, ANA", "", "", 1}, *sale({line("100001", 1, 6, "C"), line("100002", 1, 12, "N")}));
         QCOMPARE(slips, (QStringList{"PH00000001", "PH00000003"}));
         QCOMPARE(f.count("tbInvStockCard", "RefNum = 'PH00000003' AND ItemID = '100002'"), 1);
     }
@@ -103,7 +111,7 @@ private slots:
     void aCashCustomerIsPostedAsCash() {
         test::CashFixture f;
         setNumbers(f, 1, 1, 1);
-        PostCashSale({"CASH", "", "", 1}, {line("100001", 1, 6, "A"), line("100002", 1, 12, "X")});
+        PostCashSale({"CASH", "", "", 1}, *sale({line("100001", 1, 6, "A"), line("100002", 1, 12, "X")}));
         QCOMPARE(f.count("tbInvStockCard", "IdNum = 'CASH' AND CashName = 'CASH'"), 2);
     }
 
@@ -111,8 +119,8 @@ private slots:
         test::CashFixture f;
         setNumbers(f, 1, 1, 1);
         const int before = f.count("tbInvStockCard");
-        CashSaleLine bad = line("100002", 1e15, 6, "A");
-        QVERIFY_THROWS_EXCEPTION(std::exception, PostCashSale({"LIM, ANA", "", "", 1}, {line("100001", 1, 6, "A"), bad}));
+        const auto lines = sale({line("100001", 1, 6, "A"), line("100002", 1e15, 6, "A")});
+        QVERIFY_THROWS_EXCEPTION(std::exception, PostCashSale({"LIM, ANA", "", "", 1}, *lines));
         QCOMPARE(f.count("tbInvStockCard"), before);
         QCOMPARE(f.count("tbPharmaCashStockCard"), 0);
         QCOMPARE(f.scalar("SELECT CashNumber FROM tbPharmaCashNumber").toInt(), 1);
@@ -129,43 +137,43 @@ private slots:
                "('R4', 'P9', '302', 'PH', 'G01', 5, 'OD', '', NULL)");
         f.exec("INSERT INTO tbInvPrescriptionOrders (IdNum, Orders) VALUES ('P9', 'FOLLOW UP IN 2 WEEKS')");
 
-        const QVector<CashSaleLine> lines = ListTranscription("P9", "301");
+        const QVector<EntryLine> lines = ListTranscription("P9", "301");
         QCOMPARE(lines.size(), 2);
-        QCOMPARE(lines[0].code, QString("G01"));
+        QCOMPARE(lines[0].itemCode, QString("G01"));
         QCOMPARE(lines[0].description, QString("PARACETAMOL"));
-        QCOMPARE(lines[0].quantity, 10.0);
+        QCOMPARE(lines[0].issuedQuantity(), 10.0);
         QCOMPARE(lines[0].dosage, QString("TID"));
         QCOMPARE(lines[0].remarks, QString("AFTER MEALS"));
-        QCOMPARE(lines[1].requestNum, QString("R2"));
+        QCOMPARE(lines[1].requestNumber, QString("R2"));
         QCOMPARE(lines[1].remarks, QString());
-        QVERIFY(lines[0].unresolved && lines[1].unresolved);
-        QVERIFY(!canSave(lines));
-        QCOMPARE(NoSaveRows(lines), QString("1, 2"));
+        QVERIFY(lines[0].generic && lines[1].generic);
+        QVERIFY(!canSaveSale(*sale(lines)));
+        QCOMPARE(unsaveableSaleRows(*sale(lines)), QString("1, 2"));
         QCOMPARE(TranscriptionOrders("P9"), QString("FOLLOW UP IN 2 WEEKS"));
         QCOMPARE(TranscriptionOrders("P1"), QString());
     }
 
     void aNoteLineTakesTheFoundItemAtItsOutPatientPrice() {
         test::CashFixture f;
-        CashSaleLine l = line("G01", 2.5, 0, "");
-        l.unresolved = true;
+        EntryLine l = line("G01", 2.5, 0, "");
+        l.generic = true;
         clsDrugInfo drug;
         QVERIFY(drug.Search("100002", "20"));
         takeItem(l, "100002", drug, std::nullopt);
-        QVERIFY(!l.unresolved);
+        QVERIFY(!l.generic);
         QCOMPARE(l.description, QString("AMOXICILLIN 500 MG CAPSULE"));
-        QCOMPARE(l.unitPrice, drug.SellingPriceOut);
-        QCOMPARE(l.amount, 2.5 * drug.SellingPriceOut);
+        QCOMPARE(l.unitPrice.value_or(0), drug.SellingPriceOut);
+        QCOMPARE(l.amountValue().toDouble(), 2.5 * drug.SellingPriceOut);
         QCOMPARE(l.classification, drug.Classification);
-        QVERIFY(l.saveable());
+        QVERIFY(canSaveSaleLine(l));
     }
 
     void aNoteOfMoreThanThirtyLinesIsPostedWhole() {
         test::CashFixture f;
         setNumbers(f, 1, 1, 1);
-        const QVector<CashSaleLine> lines(31, line("100001", 1, 6, "A"));
-        QVERIFY(canSave(lines));
-        QCOMPARE(PostCashSale({"LIM, ANA", "", "", 1}, lines).size(), 6);
+        const auto lines = sale(QVector<EntryLine>(31, line("100001", 1, 6, "A")));
+        QVERIFY(canSaveSale(*lines));
+        QCOMPARE(PostCashSale({"LIM, ANA", "", "", 1}, *lines).size(), 6);
         QCOMPARE(f.count("tbInvStockCard", "CashName = 'LIM, ANA'"), 31);
     }
 
@@ -192,26 +200,26 @@ private slots:
     }
 
     void incompleteLines_data() {
-        QTest::addColumn<QVector<CashSaleLine>>("lines");
+        QTest::addColumn<QVector<EntryLine>>("lines");
         QTest::addColumn<QString>("noSave");
         QTest::addColumn<bool>("saveable");
-        CashSaleLine marked = line("G001", 1, 0, "");
-        marked.unresolved = true;
-        QTest::newRow("complete") << QVector<CashSaleLine>{line("100001", 1, 6, "A")} << QString() << true;
-        QTest::newRow("still generic") << QVector<CashSaleLine>{line("100001", 1, 6, "A"), marked} << "2" << false;
-        QTest::newRow("no quantity") << QVector<CashSaleLine>{line("100001", 0, 0, "A"), line("100002", 1, 6, "A"),
+        EntryLine marked = line("G001", 1, 0, "");
+        marked.generic = true;
+        QTest::newRow("complete") << QVector<EntryLine>{line("100001", 1, 6, "A")} << QString() << true;
+        QTest::newRow("still generic") << QVector<EntryLine>{line("100001", 1, 6, "A"), marked} << "2" << false;
+        QTest::newRow("no quantity") << QVector<EntryLine>{line("100001", 0, 0, "A"), line("100002", 1, 6, "A"),
                                                              line("", 2, 6, "A")}
                                      << "1, 3" << false;
-        QTest::newRow("blank among filled") << QVector<CashSaleLine>{line("100001", 1, 6, "A"), CashSaleLine{}}
+        QTest::newRow("blank among filled") << QVector<EntryLine>{line("100001", 1, 6, "A"), EntryLine{}}
                                             << QString() << false;
-        QTest::newRow("nothing") << QVector<CashSaleLine>{} << QString() << false;
+        QTest::newRow("nothing") << QVector<EntryLine>{} << QString() << false;
     }
     void incompleteLines() {
-        QFETCH(QVector<CashSaleLine>, lines);
+        QFETCH(QVector<EntryLine>, lines);
         QFETCH(QString, noSave);
         QFETCH(bool, saveable);
-        QCOMPARE(NoSaveRows(lines), noSave);
-        QCOMPARE(canSave(lines), saveable);
+        QCOMPARE(unsaveableSaleRows(*sale(lines)), noSave);
+        QCOMPARE(canSaveSale(*sale(lines)), saveable);
     }
 };
 

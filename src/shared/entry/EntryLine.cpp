@@ -39,7 +39,7 @@ bool EntryLine::isBlank() const {
                         description.trimmed().isEmpty() && brandName.trimmed().isEmpty() && supplier.isEmpty() &&
                         pnf.isEmpty() && uom.trimmed().isEmpty() && dosage.trimmed().isEmpty() &&
                         remarks.trimmed().isEmpty() && requestNumber.trimmed().isEmpty() && nurse.trimmed().isEmpty() &&
-                        requestDate.trimmed().isEmpty() && requestedCode.trimmed().isEmpty() &&
+                        requestDate.trimmed().isEmpty() && requestedCode.trimmed().isEmpty() && classification.trimmed().isEmpty() &&
                         overStockChoice.isEmpty() && barcode.trimmed().isEmpty() && discountType.trimmed().isEmpty();
     const bool noValue = !requested && !issued && !stock && !amount && !oldAmount && !unitPrice && !sellPriceOut &&
                          !sellPriceIn && !lastUnitPrice && !fixedCharge && !actualPrice && !listCost && !markUp &&
@@ -125,6 +125,8 @@ QString EntryLine::text(EntryField field) const {
     case EntryField::OutPatientPrice: return outPatientPrice ? twoDecimalText(*outPatientPrice) : QString();
     case EntryField::OutPatientAmount: return moneyText(outPatientAmount);
     case EntryField::MDRP: return itemCode.isEmpty() ? QString() : mdrp ? QStringLiteral("1") : QStringLiteral("0");
+    case EntryField::SalePrice: return generic || !unitPrice ? QString() : twoDecimalText(*unitPrice);
+    case EntryField::Classification: return classification;
     case EntryField::ReturnedBefore: return quantityText(returnedBefore);
     case EntryField::DiscountType: return discountType;
     case EntryField::VatExempt: return sale.vatExempt ? QStringLiteral("Y") : QString();

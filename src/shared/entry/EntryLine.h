@@ -26,7 +26,7 @@ enum class EntryField {
     GenericMark, SellPriceOut, SellPriceIn, LastUnitPrice, OverStockChoice, FixedCharge, Posted, BarCode, BarcodeVerified,
     ActualPrice, Gross, VAT, Taxable, Discount, AtCost, ChargeSlip, ListCost, MarkUp, GSISAmount,
     GrossAmount, LineDiscount, MarkupIn, MarkupOut, RateA, RateB, OutPatientPrice, OutPatientAmount, MDRP,
-    ReturnedBefore, DiscountType, VatExempt, DiscountRate, UnitDiscount, UnitVAT
+    SalePrice, Classification, ReturnedBefore, DiscountType, VatExempt, DiscountRate, UnitDiscount, UnitVAT
 };
 
 // What a line sold for cash carries besides its price and amount: the VAT
@@ -69,6 +69,8 @@ struct EntryLine {
     QString chargeSlip;
     // Where the line's stock is kept, when not the window's location.
     QString locationId;
+    // The item's classification; a cash sale posts "A", "B" and "C" as drugs.
+    QString classification;
     bool discounted = false;   // the senior-citizen discount is on
     bool generic = false;      // requested by generic name: no drug chosen yet
     bool posted = false;
