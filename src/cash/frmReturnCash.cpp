@@ -152,6 +152,8 @@ void frmReturnCash::cmdORNumber_Click() {
     txtEntry->clear();
     flexMSEntry->setCurrentCell(0, acol::Code);
     flexMSEntry->setFocus();
+    // Taking the focus leaves the box closed when the cell did not change.
+    editor->openOn(1, acol::Code);
 }
 
 bool frmReturnCash::isItemExists(const QString& orNumber, const QString& itemId) const {

@@ -137,6 +137,12 @@ private slots:
         Prompt::queueDialog([&](QDialog*) { again = gCurrentReport->document().text(); });
         w.cmdReprint->click();
         QVERIFY2(again.contains("100001"), qPrintable(again));
+        // The next receipt starts on the first line's code, ready for the picker.
+        QApplication::setActiveWindow(&w);  // back from the slip's preview
+        lookUp(w, "OR-77");
+        QVERIFY(w.txtEntry->hasFocus() && w.cmdEntry->isVisible());
+        QCOMPARE(w.flexMSEntry->Row(), 1);
+        QCOMPARE(w.flexMSEntry->Col(), int(acol::Code));
     }
 
     void repickingAnItemClearsTheOldReturn() {
