@@ -26,7 +26,7 @@ enum class EntryField {
     GenericMark, SellPriceOut, SellPriceIn, LastUnitPrice, OverStockChoice, FixedCharge, Posted, BarCode, BarcodeVerified,
     ActualPrice, Gross, VAT, Taxable, Discount, AtCost, ChargeSlip, ListCost, MarkUp, GSISAmount,
     GrossAmount, LineDiscount, MarkupIn, MarkupOut, RateA, RateB, OutPatientPrice, OutPatientAmount, MDRP,
-    SalePrice, Classification
+    SalePrice, Classification, ReturnedBefore, DiscountType, VatExempt, DiscountRate, UnitDiscount, UnitVAT
 };
 
 // What a line sold for cash carries besides its price and amount: the VAT
@@ -82,6 +82,11 @@ struct EntryLine {
     BarcodeCheck barcodeCheck = BarcodeCheck::NotAsked;
     CellPicture numberPicture = CellPicture::None;
     SaleValues sale;
+    // A line taken back from a paid sale: what earlier returns already took
+    // of it, the sale's discount type and rate, and the VAT of one unit sold.
+    std::optional<double> returnedBefore;
+    QString discountType;
+    std::optional<double> discountRate, unitVat;
 
     bool isBlank() const;
     bool isCancelled() const { return mark == LineMark::Cancelled; }
