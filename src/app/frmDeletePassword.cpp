@@ -124,4 +124,15 @@ bool frmDeletePassword::eventFilter(QObject* watched, QEvent* event) {
     return QDialog::eventFilter(watched, event);
 }
 
+bool askAccessCode(QWidget* parent, QString& user) {
+    user = gUserCode;
+    if (!gHasValidation) return true;
+    frmDeletePassword dialog(parent);
+    dialog.setHeightTwips(2400);
+    Prompt::exec(&dialog);
+    if (!dialog.OKCharge) return false;
+    user = dialog.VerifyID;
+    return true;
+}
+
 }  // namespace tablora

@@ -35,4 +35,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 };
 
+// Where the site validates saves, a supervisor approves this one: user becomes
+// the supervisor's ID, else the signed-in user's code. False when refused.
+bool askAccessCode(QWidget* parent, QString& user);
+
 }  // namespace tablora

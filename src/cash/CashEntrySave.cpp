@@ -13,7 +13,6 @@
 #include "database/Database.h"
 #include "platform/AppError.h"
 #include "platform/FlexGrid.h"
-#include "platform/Geometry.h"
 #include "platform/Numbers.h"
 #include "platform/Prompt.h"
 #include "reports/Report.h"
@@ -44,17 +43,6 @@ QString trimmedRight(const QString& text) {
     return text.left(end);
 }
 
-// The approving supervisor when the site asks for one; empty when refused.
-bool askAccessCode(QWidget* parent, QString& user) {
-    user = gUserCode;
-    if (!gHasValidation) return true;
-    frmDeletePassword dialog(parent);
-    dialog.resize(dialog.width(), twips(2400));
-    Prompt::exec(&dialog);
-    if (!dialog.OKCharge) return false;
-    user = dialog.VerifyID;
-    return true;
-}
 }  // namespace
 
 bool frmCashEntry::CanSaveRow(int row) const {

@@ -1,45 +1,43 @@
 #pragma once
 #include "cash/CreditAdvice.h"
+#include "shared/entry/EntryLines.h"
 
 #include <QString>
 #include <QVector>
 
 namespace tablora {
 
-// One line of a paid receipt, as the picker hands it over.
-struct ReceiptItem {
-    QString orNumber, itemId, description;
-    int quantity = 0;  // sold on the receipt
-    double unitPrice = 0;
-    QString balance;
-    double returned = 0;  // already on advices of the receipt
-    QString discountType;
-    double discountAmount = 0, vatAmount = 0;  // of the whole sold quantity
-    bool vatExempt = false;
-    double discountRate = 0;
+// The 16 columns of the credit advice grid; only Code and Quantity are edited.
+namespace acol {
+enum : int {
+    ORNumber = 0, Code = 1, Description = 2, QtyIssued = 3, Quantity = 4, UnitPrice = 5, Stock = 6, Amount = 7,
+    QtyReturned = 8, DiscountType = 9, DiscountAmount = 10, VATAmount = 11, VATExempt = 12, DiscountRate = 13,
+    UnitDiscount = 14, UnitVAT = 15, Count = 16
 };
+}
+// An advice holds at most this many lines.
+constexpr int kAdviceLines = 30;
 
-// One returned line of the credit advice window.
-struct ReturnLine {
-    ReceiptItem item;
-    int quantity = 0;  // returned now; 0 while none was accepted
-    double amount = 0, discount = 0, vat = 0;
+// The receipt number is the line's slip, the quantity sold its requested and
+// the quantity returned now its issued quantity.
+EntryColumns creditAdviceColumns();
 
-    bool isBlank() const { return item.orNumber.isEmpty() && item.itemId.isEmpty(); }
-    bool CanSaveRow() const { return !item.orNumber.isEmpty() && !item.itemId.isEmpty() && quantity > 0; }
-    // A new pick replaces the whole line, so nothing of the old item's return is kept.
-    void pick(const ReceiptItem& picked);
-    // The message refusing the typed quantity, or empty when it was taken.
-    QString enterQuantity(const QString& typed);
-};
+// A receipt line as the picker hands it over: the discount and VAT of the
+// whole sold quantity are kept per unit sold.
+EntryLine receiptLine(const QString& orNumber, const QString& itemId, double sold, double discount, double vat);
 
-// The 1-based numbers of the lines that are filled in but not complete, each
-// after a blank and joined by ", ".
-QString NoSaveRows(const QVector<ReturnLine>& lines);
-bool canSave(const QVector<ReturnLine>& lines);
-// The sum of the amounts, "###0.00".
-QString TotalCharges(const QVector<ReturnLine>& lines);
+// Receipt, item and a returned quantity above 0.
+bool CanSaveRow(const EntryLine& line);
+// The rows filled in but not complete, each after a blank and joined by ", ".
+QString NoSaveRows(const EntryLines& lines);
+// At least one line is complete.
+bool canSave(const EntryLines& lines);
+// The row holding the receipt's item, other than exceptRow; 0 when none.
+int adviceLineOf(const EntryLines& lines, const QString& orNumber, const QString& itemId, int exceptRow);
+// Takes a typed returned quantity with its amount, discount and VAT; the
+// message refusing it (the line unchanged), or empty when it was taken.
+QString enterReturnedQuantity(EntryLine& line, const QString& typed);
 // The lines with an item, numbered by their row.
-QVector<CreditAdviceLine> adviceLines(const QVector<ReturnLine>& lines);
+QVector<CreditAdviceLine> adviceLines(const EntryLines& lines);
 
 }  // namespace tablora

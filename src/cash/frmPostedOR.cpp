@@ -3,6 +3,7 @@
 #include "app/clsPharmaSwitches.h"
 #include "app/mdlMain.h"
 #include "cash/CreditAdvice.h"
+#include "cash/CreditAdviceLines.h"
 #include "cash/frmUnpostedCreditAdvise.h"
 #include "database/Database.h"
 #include "platform/AppError.h"
@@ -120,17 +121,13 @@ void frmPostedOR::cmdSelect_Click() {
                         QStringLiteral("MESSAGE"), Prompt::Icon::Critical);
         return;
     }
-    result.orNumber = refnum;
-    result.itemId = code;
+    result = receiptLine(refnum, code, toInt16(ValOrZero(cell(cQty))), ValOrZero(cell(cDisc)), ValOrZero(cell(cVat)));
     result.description = cell(cDesc).trimmed();
     result.unitPrice = ValOrZero(cell(cPrice));
-    result.quantity = toInt16(ValOrZero(cell(cQty)));
-    result.balance = cell(cBalance);
-    result.returned = returned;
+    result.stock = ValOrZero(cell(cBalance));
+    result.returnedBefore = returned;
     result.discountType = cell(cDiscType);
-    result.discountAmount = ValOrZero(cell(cDisc));
-    result.vatAmount = ValOrZero(cell(cVat));
-    result.vatExempt = cell(cExempt) == QLatin1String("Y");
+    result.sale.vatExempt = cell(cExempt) == QLatin1String("Y");
     result.discountRate = ValOrZero(cell(cRate));
     accept();
 }

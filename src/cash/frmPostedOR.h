@@ -1,5 +1,5 @@
 #pragma once
-#include "cash/CreditAdviceLines.h"
+#include "shared/entry/EntryLine.h"
 
 #include <QDialog>
 
@@ -11,13 +11,13 @@ namespace tablora {
 class FlexGrid;
 
 // "Posted Medicines": the pharmacy lines of one paid receipt, one of which is
-// taken for return. An empty itemId in the result means nothing was taken.
+// taken for return. An empty item code in the result means nothing was taken.
 class frmPostedOR : public QDialog {
     Q_OBJECT
 public:
     explicit frmPostedOR(const QString& orNumber, QWidget* parent = nullptr);
 
-    ReceiptItem result;
+    EntryLine result;
 
     FlexGrid* flexORDetails = nullptr;
     QLabel* lblTotal = nullptr;

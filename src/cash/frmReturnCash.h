@@ -1,8 +1,8 @@
 #pragma once
-#include "cash/CreditAdviceLines.h"
-
 #include <QDialog>
-#include <QVector>
+#include <QMap>
+
+#include <functional>
 
 class QLabel;
 class QLineEdit;
@@ -10,7 +10,11 @@ class QPushButton;
 
 namespace tablora {
 
+class EntryGrid;
+class EntryLines;
 class FlexGrid;
+class GridCellEditor;
+class UpDownControl;
 
 // "Credit Advise": items of a paid cash receipt taken back, saved as one
 // advice for the cashier to refund.
@@ -25,7 +29,12 @@ public:
     QLabel* lblPayee = nullptr;
     QLabel* lblTotal = nullptr;
     FlexGrid* flexMSEntry = nullptr;
+    EntryLines* lines = nullptr;
+    EntryGrid* linesView = nullptr;
+    GridCellEditor* editor = nullptr;
     QLineEdit* txtEntry = nullptr;
+    QPushButton* cmdEntry = nullptr;
+    UpDownControl* UpDown = nullptr;
     QPushButton* cmdReprint = nullptr;
     QPushButton* cmdRemoveLine = nullptr;
     QPushButton* cmdPrintSave = nullptr;
@@ -35,11 +44,12 @@ public:
     // The advice number of the last completed save of this run.
     static QString strAdviseNo;
 
-    const QVector<ReturnLine>& lines() const { return m_lines; }
+    QString TotalCharges() const;
     void cmdORNumber_Click();
+    // The receipt item picker on the Code column.
     void cmdEntry_Click();
-    // Takes the quantity typed in the editor for the current line.
-    void txtEntry_Return();
+    // What Enter does on the Quantity column.
+    void commitQuantity(const QString& typed);
     void cmdRemoveLine_Click();
     bool SaveCM();
     void cmdSave_Click();
@@ -47,17 +57,13 @@ public:
     void cmdReprint_Click();
     void ClearAll();
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
 private:
+    void buildLayout();
+    void Form_Load();
+    std::function<void()> handled(const char* name, void (frmReturnCash::*slot)());
     bool GetItemToReplace(const QString& orNumber);
     bool isItemExists(const QString& orNumber, const QString& itemId) const;
-    void showLine(int row);
-    void editQuantity(const QString& typed);
-    void refreshButtons();
-    void guard(QPushButton* button, const char* name, void (frmReturnCash::*slot)());
-    QVector<ReturnLine> m_lines;
+    void linesChanged();
 };
 
 }  // namespace tablora

@@ -1,11 +1,29 @@
 #include "shared/CommandButton.h"
 
+#include <QKeyEvent>
 #include <QPushButton>
 
 namespace tablora {
 
+namespace {
+// Enter presses the button that has the focus, as Space does.
+class FocusEnterButton : public QPushButton {
+public:
+    using QPushButton::QPushButton;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override {
+        if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && event->modifiers() == Qt::NoModifier) {
+            click();
+            return;
+        }
+        QPushButton::keyPressEvent(event);
+    }
+};
+}  // namespace
+
 QPushButton* commandButton(const QString& name, const QString& caption, const QString& tip, QWidget* parent) {
-    auto* b = new QPushButton(caption, parent);
+    auto* b = new FocusEnterButton(caption, parent);
     b->setObjectName(name);
     if (!tip.isEmpty()) b->setToolTip(tip);
     b->setAutoDefault(false);

@@ -7,7 +7,8 @@ class QWidget;
 namespace tablora {
 
 // A window's command button, named for tests and error reports. It is never
-// a default button: Enter belongs to the box that has the focus.
+// a default button: Enter belongs to the box that has the focus, and presses
+// the button only when the button has it.
 QPushButton* commandButton(const QString& name, const QString& caption, const QString& tip, QWidget* parent);
 inline QPushButton* commandButton(const QString& name, const QString& caption, QWidget* parent) {
     return commandButton(name, caption, QString(), parent);

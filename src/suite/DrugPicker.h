@@ -19,8 +19,10 @@ public:
             sql += QStringLiteral("JOIN tbInvent i ON i.ItemID = m.ItemID AND i.LocationID = ? ");
             params << locationId.trimmed();
         }
-        sql += QStringLiteral("WHERE ISNULL(m.ItemStatus, 0) = 0 AND m.GenericID = ? ORDER BY m.ItemName, m.ItemDesc");
-        params << genericId.trimmed();
+        // A note may name one product instead of its generic: that product's generic is offered.
+        sql += QStringLiteral("WHERE ISNULL(m.ItemStatus, 0) = 0 AND (m.GenericID = ? OR m.ItemID = ? OR m.GenericID = "
+                              "(SELECT n.GenericID FROM tbInvMaster n WHERE n.ItemID = ?)) ORDER BY m.ItemName, m.ItemDesc");
+        params << genericId.trimmed() << genericId.trimmed() << genericId.trimmed();
         return pickFromList(QStringLiteral("frmDrugList"), QStringLiteral("Drugs"), db().open(sql, params),
                             QStringLiteral("ItemID"),
                             {QStringLiteral("ItemID"), QStringLiteral("ItemName"), QStringLiteral("ItemDesc")});

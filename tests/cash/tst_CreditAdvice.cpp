@@ -2,12 +2,15 @@
 #include "app/StockCardWriter.h"
 #include "app/clsPharmaSwitches.h"
 #include "cash/CreditAdvice.h"
+#include "cash/CreditAdviceLines.h"
 #include "platform/AppError.h"
 #include "support/TestRegistry.h"
 
 #include <QTest>
 
 using namespace tablora;
+
+Q_DECLARE_METATYPE(tablora::EntryLine)
 
 namespace {
 
@@ -19,6 +22,14 @@ CreditAdviceLine line(const QString& item, double quantity, double amount, int r
     l.quantity = quantity;
     l.amount = amount;
     l.row = row;
+    return l;
+}
+
+// Sold, already returned, unit price and the sale line's discount and VAT.
+EntryLine sold(double quantity, double returned, double price, double discount, double vat) {
+    EntryLine l = receiptLine("OR-77", "100001", quantity, discount, vat);
+    l.returnedBefore = returned;
+    l.unitPrice = price;
     return l;
 }
 
@@ -83,6 +94,58 @@ private slots:
                                  SaveCreditAdvice("X", "1002", {line("100001", 1, 5, 1), line("100002", 1, 5, 2)}));
         QCOMPARE(f.count("BILLING..tbCashCreditAdvise"), 0);
         QCOMPARE(f.scalar("SELECT CMAdviseNum FROM BILLING..tbAssessmentNum").toInt(), 5);
+    }
+
+    void aTypedQuantityIsCheckedAndPriced_data() {
+        QTest::addColumn<EntryLine>("line");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("refused");
+        QTest::addColumn<QStringList>("texts");  // quantity, amount, discount, VAT
+        const EntryLine fiveWithTwoBack = sold(5, 2, 6, 5, 1);
+        QTest::newRow("all that is left") << fiveWithTwoBack << "3" << QString() << QStringList{"3", "18.00", "3.00", "0.60"};
+        QTest::newRow("more than is left") << fiveWithTwoBack << "4"
+                                           << "Qty returned should be less than or equal to 3" << QStringList{"", "", "", ""};
+        QTest::newRow("a whole decimal") << fiveWithTwoBack << "2.0" << QString() << QStringList{"2", "12.00", "2.00", "0.40"};
+        QTest::newRow("a fraction") << fiveWithTwoBack << "2.5" << "Invalid quantity because of the decimal."
+                                    << QStringList{"", "", "", ""};
+        QTest::newRow("zero") << fiveWithTwoBack << "0" << "Quantity is invalid." << QStringList{"", "", "", ""};
+        QTest::newRow("nothing") << fiveWithTwoBack << "" << "Quantity is invalid." << QStringList{"", "", "", ""};
+        QTest::newRow("amount undiscounted, discount per unit sold")
+            << sold(3, 0, 15.5, 10, 0) << "2" << QString() << QStringList{"2", "31.00", "6.67", "0.00"};
+    }
+
+    void aTypedQuantityIsCheckedAndPriced() {
+        QFETCH(EntryLine, line);
+        QFETCH(QString, typed);
+        QFETCH(QString, refused);
+        QFETCH(QStringList, texts);
+        QCOMPARE(enterReturnedQuantity(line, typed), refused);
+        const QStringList shown{line.text(EntryField::Issued), line.text(EntryField::Amount),
+                                line.text(EntryField::Discount), line.text(EntryField::VAT)};
+        QCOMPARE(shown, texts);
+    }
+
+    void incompleteRowsAndTheSavedLines() {
+        EntryLines lines(creditAdviceColumns());
+        lines.reset(6);
+        EntryLine complete = sold(5, 0, 6, 0, 0);
+        QCOMPARE(enterReturnedQuantity(complete, "1"), QString());
+        lines.setLine(1, complete);
+        lines.setLine(2, receiptLine("OR-77", "100002", 2, 0, 0));
+        EntryLine slipOnly;
+        slipOnly.chargeSlip = "OR-77";
+        lines.setLine(3, slipOnly);
+        lines.setLine(5, receiptLine("OR-77", "100003", 2, 0, 0));
+        QCOMPARE(NoSaveRows(lines), QString(" 2,  5"));
+        QVERIFY(canSave(lines));
+        QCOMPARE(adviceLineOf(lines, " OR-77 ", "100002 ", 0), 2);
+        QCOMPARE(adviceLineOf(lines, "OR-77", "100002", 2), 0);
+        QVector<int> rows;
+        for (const CreditAdviceLine& a : adviceLines(lines)) rows << a.row;
+        QCOMPARE(rows, QVector<int>({1, 2, 5}));
+        lines.removeLine(1);
+        QVERIFY(!canSave(lines));
+        QCOMPARE(NoSaveRows(lines), QString(" 1,  4"));
     }
 
     void returnedAndPendingQuantities() {

@@ -1,15 +1,19 @@
 #include "CashFixture.h"
 #include "app/clsPharmaSwitches.h"
 #include "app/mdlMain.h"
+#include "cash/CreditAdviceLines.h"
 #include "cash/frmPostedOR.h"
 #include "cash/frmReturnCash.h"
 #include "platform/FlexGrid.h"
 #include "platform/Prompt.h"
 #include "reports/Report.h"
 #include "reports/ReportService.h"
+#include "shared/entry/EntryLines.h"
+#include "shared/entry/GridCellEditor.h"
 #include "support/SourcePaths.h"
 #include "support/TestRegistry.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -35,21 +39,50 @@ void pickOnOpen(const QString& item) {
         for (int r = 1; r < picker->flexORDetails->Rows(); ++r)
             if (picker->flexORDetails->TextMatrix(r, 2) == item) picker->flexORDetails->setRow(r);
         picker->cmdSelect->click();
+        // The closed picker hands the activation back to its window, as the desktop would.
+        QApplication::setActiveWindow(d->parentWidget()->window());
     });
 }
 
+void open(frmReturnCash& w) {
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QApplication::setActiveWindow(&w);
+}
+
 void lookUp(frmReturnCash& w, const QString& orNumber) {
-    w.txtORNumber->setText(orNumber);
-    w.cmdORNumber->click();
+    w.txtORNumber->setFocus();
+    w.txtORNumber->selectAll();
+    QTest::keyClicks(w.txtORNumber, orNumber);
+    QTest::keyClick(w.txtORNumber, Qt::Key_Return);
+}
+
+// The window shown and the paid receipt looked up.
+void openOnReceipt(frmReturnCash& w) {
+    open(w);
+    lookUp(w, "OR-77");
+}
+
+// Enter on a line's Code cell opens the picker, which takes the item.
+void pickItem(frmReturnCash& w, int row, const QString& item) {
+    w.flexMSEntry->setCurrentCell(row - 1, acol::Code);
+    QVERIFY(w.cmdEntry->isVisible());
+    pickOnOpen(item);
+    QTest::keyClick(w.txtEntry, Qt::Key_Return);
+}
+
+// Types into the open editor box and confirms with Enter.
+void typeQuantity(frmReturnCash& w, const QString& quantity) {
+    QVERIFY(w.txtEntry->isVisible());
+    QCOMPARE(w.flexMSEntry->Col(), int(acol::Quantity));
+    w.txtEntry->selectAll();
+    QTest::keyClicks(w.txtEntry, quantity);
+    QTest::keyClick(w.txtEntry, Qt::Key_Return);
 }
 
 void enterLine(frmReturnCash& w, int row, const QString& item, const QString& quantity) {
-    w.flexMSEntry->setRow(row);
-    w.flexMSEntry->setCol(1);
-    pickOnOpen(item);
-    w.cmdEntry_Click();
-    w.txtEntry->setText(quantity);
-    w.txtEntry_Return();
+    pickItem(w, row, item);
+    typeQuantity(w, quantity);
 }
 
 }  // namespace
@@ -71,19 +104,22 @@ private slots:
         f.exec("DELETE FROM BILLING..tbAssessmentNum");
         f.exec("INSERT INTO BILLING..tbAssessmentNum (CMAdviseNum, CMNumber) VALUES (41, 0)");
         frmReturnCash w;
+        open(w);
         QVERIFY(w.cmdReprint->isHidden());
         lookUp(w, "OR-77");
         QCOMPARE(w.lblPayee->text(), QString("SANTOS, ANA"));
         QVERIFY(!w.txtORNumber->isEnabled());
         enterLine(w, 1, "100001", "4");
         QCOMPARE(Prompt::shownTexts().last(), QString("Qty returned should be less than or equal to 3"));
-        QCOMPARE(w.lines()[0].quantity, 0);
+        QVERIFY(!w.lines->line(1).issued);
         QVERIFY(!w.cmdSave->isEnabled());
-        w.txtEntry->setText("2");
-        w.txtEntry_Return();
-        QCOMPARE(w.flexMSEntry->TextMatrix(1, 7), QString("12.00"));
-        QCOMPARE(w.flexMSEntry->TextMatrix(1, 10), QString("2.00"));
+        typeQuantity(w, "2");
+        QCOMPARE(w.flexMSEntry->TextMatrix(1, acol::Amount), QString("12.00"));
+        QCOMPARE(w.flexMSEntry->TextMatrix(1, acol::DiscountAmount), QString("2.00"));
         QCOMPARE(w.lblTotal->text(), QString("12.00 "));
+        // The cursor went on to the next line's code.
+        QCOMPARE(w.flexMSEntry->Row(), 2);
+        QCOMPARE(w.flexMSEntry->Col(), int(acol::Code));
         QVERIFY(w.cmdPrintSave->isEnabled());
         QString slip;
         Prompt::queueDialog([&](QDialog*) { slip = gCurrentReport->document().text(); });
@@ -95,48 +131,64 @@ private slots:
         QVERIFY2(slip.contains("100001"), qPrintable(slip));
         QVERIFY(slip.contains(QRegularExpression("TOTAL\\s+12.00")));
         QVERIFY(w.txtORNumber->text().isEmpty() && w.txtORNumber->isEnabled());
+        QVERIFY(w.lines->allBlank());
         QVERIFY(!w.cmdReprint->isHidden());
         QString again;
         Prompt::queueDialog([&](QDialog*) { again = gCurrentReport->document().text(); });
         w.cmdReprint->click();
         QVERIFY2(again.contains("100001"), qPrintable(again));
+        // The next receipt starts on the first line's code, ready for the picker.
+        QApplication::setActiveWindow(&w);  // back from the slip's preview
+        lookUp(w, "OR-77");
+        QVERIFY(w.txtEntry->hasFocus() && w.cmdEntry->isVisible());
+        QCOMPARE(w.flexMSEntry->Row(), 1);
+        QCOMPARE(w.flexMSEntry->Col(), int(acol::Code));
     }
 
     void repickingAnItemClearsTheOldReturn() {
         test::CashFixture f;
         paidReceipt(f);
         frmReturnCash w;
-        lookUp(w, "OR-77");
+        openOnReceipt(w);
         enterLine(w, 1, "100001", "3");
         QCOMPARE(w.lblTotal->text(), QString("18.00 "));
-        w.flexMSEntry->setCol(1);
-        w.flexMSEntry->setRow(1);
-        pickOnOpen("100002");
-        w.cmdEntry_Click();
-        QCOMPARE(w.flexMSEntry->TextMatrix(1, 1), QString("100002"));
-        QCOMPARE(w.flexMSEntry->TextMatrix(1, 4), QString());
-        QCOMPARE(w.flexMSEntry->TextMatrix(1, 7), QString());
+        pickItem(w, 1, "100002");
+        for (int c : {acol::Quantity, acol::Amount, acol::DiscountAmount, acol::VATAmount})
+            QCOMPARE(w.flexMSEntry->TextMatrix(1, c), QString());
+        QCOMPARE(w.flexMSEntry->TextMatrix(1, acol::Code), QString("100002"));
         QCOMPARE(w.lblTotal->text(), QString("0.00 "));
         QVERIFY(!w.cmdSave->isEnabled());
+    }
+
+    void removingALineKeepsTheTotalCurrent() {
+        test::CashFixture f;
+        paidReceipt(f);
+        frmReturnCash w;
+        openOnReceipt(w);
+        enterLine(w, 1, "100001", "1");
+        enterLine(w, 2, "100002", "2");
+        QCOMPARE(w.lblTotal->text(), QString("16.00 "));
+        w.flexMSEntry->setCurrentCell(0, acol::Code);
+        w.cmdRemoveLine->click();
+        QCOMPARE(w.lblTotal->text(), QString("10.00 "));
+        QCOMPARE(w.flexMSEntry->TextMatrix(1, acol::Code), QString("100002"));
+        QCOMPARE(w.flexMSEntry->Rows(), kAdviceLines);
     }
 
     void aQuantityScrolledAwayIsDropped() {
         test::CashFixture f;
         paidReceipt(f);
         frmReturnCash w;
-        w.show();
-        lookUp(w, "OR-77");
-        w.flexMSEntry->setRow(1);
-        w.flexMSEntry->setCol(1);
-        pickOnOpen("100001");
-        w.cmdEntry_Click();
-        w.flexMSEntry->setCol(4);
-        QTest::keyClick(w.flexMSEntry, Qt::Key_2);
+        openOnReceipt(w);
+        pickItem(w, 1, "100001");
         QVERIFY(w.txtEntry->isVisible());
+        QVERIFY(w.UpDown->isVisible());
+        QTest::keyClicks(w.txtEntry, "a2-");
         QCOMPARE(w.txtEntry->text(), QString("2"));
         w.flexMSEntry->verticalScrollBar()->setValue(w.flexMSEntry->verticalScrollBar()->maximum());
         QVERIFY(!w.txtEntry->isVisible());
-        QCOMPARE(w.lines()[0].quantity, 0);
+        QVERIFY(!w.lines->line(1).issued);
+        QCOMPARE(w.flexMSEntry->TextMatrix(1, acol::Quantity), QString());
         QVERIFY(!w.cmdSave->isEnabled());
     }
 
@@ -144,35 +196,37 @@ private slots:
         test::CashFixture f;
         paidReceipt(f);
         frmReturnCash w;
+        open(w);
         lookUp(w, "OR-99");
         QCOMPARE(Prompt::shownTexts().last(), QString("Please Enter Valid OR Number."));
         lookUp(w, "OR-77");
         enterLine(w, 1, "100001", "1");
-        enterLine(w, 2, "100001", "1");
+        pickItem(w, 2, "100001");
         QCOMPARE(Prompt::shownTexts().last(), QString("Item is already on the list!"));
-        w.flexMSEntry->setRow(3);
-        w.flexMSEntry->setCol(1);
-        pickOnOpen("100002");
-        w.cmdEntry_Click();
-        QVERIFY(!w.SaveCM());
+        QVERIFY(w.lines->line(2).isBlank());
+        pickItem(w, 3, "100002");
+        // A code-only line beside a complete one is refused at the save.
+        QVERIFY(w.cmdSave->isEnabled());
+        w.cmdSave->click();
         QCOMPARE(Prompt::shownTexts().last(), QString("You have incomplete entry in line #  3"));
         QCOMPARE(f.count("BILLING..tbCashCreditAdvise"), 0);
-        w.txtEntry->setText("1.5");
-        w.txtEntry_Return();
+        w.flexMSEntry->setCurrentCell(2, acol::Quantity);
+        typeQuantity(w, "1.5");
         QCOMPARE(Prompt::shownTexts().last(), QString("Invalid quantity because of the decimal."));
-        w.txtEntry->setText("0");
-        w.txtEntry_Return();
+        typeQuantity(w, "0");
         QCOMPARE(Prompt::shownTexts().last(), QString("Quantity is invalid."));
-        w.cmdPrintSave_Click();
+        const int shown = Prompt::shown().size();
+        w.cmdPrintSave->click();
+        QCOMPARE(Prompt::shown().size(), shown + 1);  // the refusal only, no slip
         QCOMPARE(f.count("BILLING..tbCashCreditAdvise"), 0);
-        QCOMPARE(w.lines()[2].item.itemId, QString("100002"));
+        QCOMPARE(w.lines->line(3).itemCode, QString("100002"));
     }
 
     void aRefusedAccessCodeWritesNothingAndKeepsTheLines() {
         test::CashFixture f;
         paidReceipt(f);
         frmReturnCash w;
-        lookUp(w, "OR-77");
+        openOnReceipt(w);
         enterLine(w, 1, "100001", "1");
         gHasValidation = true;
         Prompt::queueDialog([](QDialog*) {});  // the access code dialog left without a code
@@ -180,7 +234,7 @@ private slots:
         gHasValidation = false;
         QCOMPARE(Prompt::shownTexts().last(), QString("Invalid Password."));
         QCOMPARE(f.count("BILLING..tbCashCreditAdvise"), 0);
-        QCOMPARE(w.lines()[0].quantity, 1);
+        QCOMPARE(w.lines->line(1).issuedQuantity(), 1.0);
         QVERIFY(w.cmdReprint->isHidden());
     }
 
@@ -193,7 +247,7 @@ private slots:
         picker.flexORDetails->setRow(2);
         picker.cmdSelect->click();
         QCOMPARE(Prompt::shownTexts().last(), QString("All quantities have been returned!"));
-        QVERIFY(picker.result.itemId.isEmpty());
+        QVERIFY(picker.result.itemCode.isEmpty());
         QCOMPARE(picker.lblTotal->text(), QString("40.00 "));
     }
 };

@@ -136,7 +136,7 @@ private slots:
 
         QVERIFY(w.cmdPrintSave->isEnabled());
         Prompt::queueAnswer(Prompt::Answer::Yes);
-        w.cmdPrintSave->click();
+        QTest::keyClick(w.cmdPrintSave, Qt::Key_Return);
         QVERIFY(Prompt::shownTexts().contains("Please make sure than the discount rate was applied to the entries.  "
                                               "You can do this by clicking the APPLY button.  Do you wish to save your "
                                               "entries now?"));
@@ -216,6 +216,24 @@ private slots:
         w.cmdPrintSave->click();
         QCOMPARE(test::messages().value(2), QString("You have incomplete entry in line # 2"));
         QCOMPARE(f.count("tbInvStockCard"), 0);
+    }
+
+    void aNoteNamingAProductOffersItsGenericsProducts() {
+        test::CashFixture f;
+        seedNote(f);
+        f.exec("UPDATE STATION..tbNurseTranscription SET ItemID = '100003' WHERE RequestNum = 'R2'");
+        frmEntryCash w;
+        openNote(w);
+        QStringList offered;
+        Prompt::queueDialog([&offered](QDialog* d) {
+            auto* list = d->findChild<QListWidget*>("lstItems");
+            for (int i = 0; i < list->count(); ++i) offered << list->item(i)->data(Qt::UserRole).toString();
+            test::pickItem(d, "100001");
+        });
+        clickCell(w, 2, salecol::Code);
+        QTest::keyClick(w.txtEntry, Qt::Key_Return);
+        QCOMPARE(offered, (QStringList{"100003", "100001"}));
+        QCOMPARE(cell(w, 2, salecol::Code), QString("100001"));
     }
 
     void aPatientWithoutANoteHasNothingToSell() {

@@ -40,11 +40,12 @@ bool EntryLine::isBlank() const {
                         pnf.isEmpty() && uom.trimmed().isEmpty() && dosage.trimmed().isEmpty() &&
                         remarks.trimmed().isEmpty() && requestNumber.trimmed().isEmpty() && nurse.trimmed().isEmpty() &&
                         requestDate.trimmed().isEmpty() && requestedCode.trimmed().isEmpty() && classification.trimmed().isEmpty() &&
-                        overStockChoice.isEmpty() && barcode.trimmed().isEmpty();
+                        overStockChoice.isEmpty() && barcode.trimmed().isEmpty() && discountType.trimmed().isEmpty();
     const bool noValue = !requested && !issued && !stock && !amount && !oldAmount && !unitPrice && !sellPriceOut &&
                          !sellPriceIn && !lastUnitPrice && !fixedCharge && !actualPrice && !listCost && !markUp &&
                          !gsisAmount && !grossAmount && !lineDiscount && !outPatientAmount && !unitCost && !unitDiscount &&
-                         !markupIn && !markupOut && !rateA && !rateB && !outPatientPrice && !inPatientAmount;
+                         !markupIn && !markupOut && !rateA && !rateB && !outPatientPrice && !returnedBefore &&
+                         !discountRate && !unitVat && !inPatientAmount;
     return noText && noValue && !discounted && !generic && !posted && mark == LineMark::None &&
            barcodeCheck == BarcodeCheck::NotAsked;
 }
@@ -126,6 +127,12 @@ QString EntryLine::text(EntryField field) const {
     case EntryField::MDRP: return itemCode.isEmpty() ? QString() : mdrp ? QStringLiteral("1") : QStringLiteral("0");
     case EntryField::SalePrice: return generic || !unitPrice ? QString() : twoDecimalText(*unitPrice);
     case EntryField::Classification: return classification;
+    case EntryField::ReturnedBefore: return quantityText(returnedBefore);
+    case EntryField::DiscountType: return discountType;
+    case EntryField::VatExempt: return sale.vatExempt ? QStringLiteral("Y") : QString();
+    case EntryField::DiscountRate: return quantityText(discountRate);
+    case EntryField::UnitDiscount: return quantityText(unitDiscount);
+    case EntryField::UnitVAT: return quantityText(unitVat);
     case EntryField::InPatientAmount: return moneyText(inPatientAmount);
     }
     return {};

@@ -26,7 +26,7 @@ enum class EntryField {
     GenericMark, SellPriceOut, SellPriceIn, LastUnitPrice, OverStockChoice, FixedCharge, Posted, BarCode, BarcodeVerified,
     ActualPrice, Gross, VAT, Taxable, Discount, AtCost, ChargeSlip, ListCost, MarkUp, GSISAmount,
     GrossAmount, LineDiscount, MarkupIn, MarkupOut, RateA, RateB, OutPatientPrice, OutPatientAmount, MDRP,
-    SalePrice, Classification,
+    SalePrice, Classification, ReturnedBefore, DiscountType, VatExempt, DiscountRate, UnitDiscount, UnitVAT,
     // The amount at the in-patient price.
     InPatientAmount
 };
@@ -84,6 +84,11 @@ struct EntryLine {
     BarcodeCheck barcodeCheck = BarcodeCheck::NotAsked;
     CellPicture numberPicture = CellPicture::None;
     SaleValues sale;
+    // A line taken back from a paid sale: what earlier returns already took
+    // of it, the sale's discount type and rate, and the VAT of one unit sold.
+    std::optional<double> returnedBefore;
+    QString discountType;
+    std::optional<double> discountRate, unitVat;
     // The amount at the in-patient price, beside outPatientAmount.
     std::optional<Currency> inPatientAmount;
 
