@@ -57,6 +57,8 @@ void priceReplacementLine(EntryLine& line, double quantity) {
     line.outPatientAmount = Currency::fromDouble(roundHalfAway(line.sellPriceOut.value_or(0) * quantity, 2));
 }
 
+namespace replacement {
+
 bool CanSaveRow(const EntryLine& line) {
     return !line.isBlank() && line.issuedQuantity() > 0 && !line.itemCode.trimmed().isEmpty();
 }
@@ -83,6 +85,8 @@ QString NoSaveRows(const EntryLines& lines) {
 QString TotalCharges(const EntryLines& lines) {
     return formatNumber(lines.total().toDouble(), QStringLiteral("##,###,##0.00"));
 }
+
+}  // namespace replacement
 
 void clearReplacementLines(EntryLines& lines) {
     QVector<EntryLine> blank(kReplacementLines);

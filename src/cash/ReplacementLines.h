@@ -33,6 +33,8 @@ double RoundPrice(double price, double step);
 // up to a quarter, the in- and out-patient amounts not.
 void priceReplacementLine(EntryLine& line, double quantity);
 
+// The row checks of the replacement lines; the credit advice has its own.
+namespace replacement {
 // A line with a code and a quantity above 0.
 bool CanSaveRow(const EntryLine& line);
 int BlankRows(const EntryLines& lines);
@@ -42,6 +44,7 @@ bool canSave(const EntryLines& lines);
 QString NoSaveRows(const EntryLines& lines);
 // The lines' amounts added, "##,###,##0.00".
 QString TotalCharges(const EntryLines& lines);
+}  // namespace replacement
 
 // Thirty blank lines numbered " 1" to " 30".
 void clearReplacementLines(EntryLines& lines);

@@ -46,7 +46,7 @@ void PostReplacement(const ReplacementReceipt& receipt, const EntryLines& lines)
     }
     for (int row = 1; row < lines.Rows(); ++row) {
         const EntryLine& l = lines.line(row);
-        if (!CanSaveRow(l)) continue;
+        if (!replacement::CanSaveRow(l)) continue;
         StockCardLine line = replacementLine(receipt.items.value(0), receipt.orNumber, now);
         line.itemId = l.itemCode.trimmed();
         line.quantity = line.quantityRec = l.issuedQuantity();

@@ -282,7 +282,7 @@ void frmCashReplace::cmdEntry_Click() {
         return;
     }
     lines->edit(row, [&code](EntryLine& l) { takeItem(l, code); });
-    if (lines->line(row).issuedQuantity() > 0) lblTotal->setText(TotalCharges(*lines));
+    if (lines->line(row).issuedQuantity() > 0) lblTotal->setText(replacement::TotalCharges(*lines));
     editor->acceptAndMoveRight();
 }
 
@@ -299,7 +299,7 @@ void frmCashReplace::commitQuantity(const QString& typed) {
         return;
     }
     lines->edit(row, [quantity](EntryLine& l) { priceReplacementLine(l, quantity); });
-    lblTotal->setText(TotalCharges(*lines));
+    lblTotal->setText(replacement::TotalCharges(*lines));
     editor->acceptAndMoveRight();
 }
 
@@ -342,7 +342,7 @@ void frmCashReplace::flexMSEntry_DblClick() {
             l.sale.plainAmounts = false;
         });
     }
-    lblTotal->setText(TotalCharges(*lines));
+    lblTotal->setText(replacement::TotalCharges(*lines));
 }
 
 void frmCashReplace::cmdClearRow_Click() {
@@ -358,7 +358,7 @@ void frmCashReplace::cmdClearRow_Click() {
     editor->hideEditors();
     if (col == repcol::Code || col == repcol::Quantity) txtEntry->setText(flexMSEntry->Text());
     if (flexMSEntry->isEnabled()) flexMSEntry->setFocus();
-    lblTotal->setText(TotalCharges(*lines));
+    lblTotal->setText(replacement::TotalCharges(*lines));
 }
 
 void frmCashReplace::cmdClearAll_Click() {
@@ -369,13 +369,13 @@ void frmCashReplace::cmdClearAll_Click() {
 
 // Checks stop at the first refusal; nothing is posted when one refuses.
 bool frmCashReplace::refused() {
-    if (BlankRows(*lines) == kReplacementLines) {
+    if (replacement::BlankRows(*lines) == kReplacementLines) {
         Prompt::message(QStringLiteral("You have no entries yet."), QStringLiteral("MESSAGE"),
                         Prompt::Icon::Exclamation);
         flexMSEntry->setFocus();
         return true;
     }
-    const QString incomplete = NoSaveRows(*lines);
+    const QString incomplete = replacement::NoSaveRows(*lines);
     if (!incomplete.isEmpty()) {
         Prompt::message(QStringLiteral("You have incomplete entry in line # ") + incomplete, QStringLiteral("WARNING"),
                         Prompt::Icon::Critical);
@@ -424,7 +424,7 @@ void frmCashReplace::cmdPrintSave_Click() {
 }
 
 void frmCashReplace::reject() {
-    if (!gExitRequested && canSave(*lines) &&
+    if (!gExitRequested && replacement::canSave(*lines) &&
         Prompt::message(QStringLiteral("You have unsaved entry.  Do you wish to exit?"), kTitle,
                         Prompt::Icon::Information, Prompt::Buttons::YesNo) == Prompt::Answer::No)
         return;

@@ -5,6 +5,7 @@
 #include <QTest>
 
 using namespace tablora;
+using namespace tablora::replacement;
 
 namespace {
 

@@ -16,6 +16,7 @@
 #include <QTest>
 
 using namespace tablora;
+using namespace tablora::replacement;
 
 namespace {
 
