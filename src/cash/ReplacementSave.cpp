@@ -38,9 +38,10 @@ void PostReplacement(const ReplacementReceipt& receipt, const EntryLines& lines)
         StockCardLine line = replacementLine(item, receipt.orNumber, now);
         line.itemId = item.code;
         line.quantity = line.quantityRec = item.quantity;
-        line.amount = -item.amount;
+        // The items come back as a return does: the stock rises and the
+        // income reports take the amount off.
+        line.amount = item.amount;
         line.revenueId = QStringLiteral("PH");
-        // The items come back: the line raises the stock.
         line.summaryCode = QStringLiteral("PC");
         gDrug->Drug.AppendStockCard(line);
     }

@@ -126,11 +126,11 @@ private slots:
             "AND Sequence = 'WS7' AND ";
         QCOMPARE(f.count("tbInvStockCard", "RefNum = 'OR-88'"), 4);
         QCOMPARE(f.count("tbInvStockCard",
-                         common + "ItemID = '100001' AND Quantity = 5 AND Amount = -30 AND RevenueID = 'PH' "
+                         common + "ItemID = '100001' AND Quantity = 5 AND Amount = 30 AND RevenueID = 'PH' "
                                   "AND SummaryCode = 'PC' AND Balance = 105"),
                  1);
         QCOMPARE(f.count("tbInvStockCard",
-                         common + "ItemID = '100003' AND Quantity = 2 AND Amount = -20 AND SummaryCode = 'PC'"),
+                         common + "ItemID = '100003' AND Quantity = 2 AND Amount = 20 AND SummaryCode = 'PC'"),
                  1);
         QCOMPARE(
             f.count("tbInvStockCard", common + "ItemID = '100010' AND Quantity = 3 AND Amount = 36.5 AND "
