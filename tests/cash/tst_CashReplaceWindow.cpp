@@ -1,6 +1,8 @@
 #include "CashFixture.h"
 #include "app/frmShift.h"
+#include "cash/CashSaleGrid.h"
 #include "cash/ReplacementLines.h"
+#include "cash/TranscriptionSale.h"
 #include "cash/frmCashReplace.h"
 #include "platform/AppError.h"
 #include "reports/Report.h"
@@ -67,12 +69,7 @@ void enterLine(frmCashReplace& w, int row, const QString& code, const QString& q
     type(w, quantity);
 }
 
-QStringList messages() {
-    QStringList texts;
-    for (const Prompt::Shown& s : Prompt::shown())
-        if (s.kind == QLatin1String("message")) texts << s.text;
-    return texts;
-}
+using test::messages;
 
 }  // namespace
 
@@ -82,6 +79,44 @@ class CashReplaceWindow : public QObject {
 private slots:
     void init() { test::useSourceReports(); }
     void cleanup() { setPrintSink({}); }
+
+    void aCashSaleIsReplacedUnderItsSlip() {
+        test::CashFixture f;
+        f.exec("INSERT INTO tbPharmaCashNumber (CashNumber, DrugNumber, NonDrugNumber) VALUES (1, 1, 1)");
+        EntryLine sold;
+        sold.itemCode = "100001";
+        sold.issued = 5;
+        sold.amount = Currency::fromDouble(30);
+        sold.classification = "A";
+        EntryLines sale(cashSaleColumns(11400));
+        sale.setLines({sold});
+        QCOMPARE(PostCashSale({"LIM, ANA", "", "", 1}, sale), QStringList{"PH00000001"});
+
+        frmCashReplace w;
+        openWindow(w);
+        lookUp(w, "PH00000001");
+        QCOMPARE(w.txtPatName->text(), QString("LIM, ANA"));
+        QCOMPARE(w.lblTotalReplace->text(), QString("30.00"));
+        enterLine(w, 1, "100003", "2");
+        QString printed;
+        setPrintSink([&](Report& r) { printed = r.document().text(); });
+        w.cmdPrintSave->click();
+        QVERIFY2(messages().isEmpty(), qPrintable(messages().join('|')));
+        QVERIFY2(printed.contains("-14.00") && printed.count("PARACETAMOL") == 1, qPrintable(printed));
+        QCOMPARE(f.count("tbInvStockCard", "RefNum = 'PH00000001' AND HospNum = 'CASH' AND IdNum = 'PH00000001' AND "
+                                           "ItemID = '100001' AND SummaryCode = 'PC' AND Amount = 30"),
+                 1);
+        QCOMPARE(f.count("tbInvStockCard", "RefNum = 'PH00000001' AND ItemID = '100003' AND SummaryCode = 'PH' AND "
+                                           "Amount = 16"),
+                 1);
+
+        // The slip still lists what was sold, not what replaced it.
+        frmCashReplace again;
+        openWindow(again);
+        lookUp(again, "PH00000001");
+        QCOMPARE(again.flexGrdReplace->Rows(), 2);
+        QCOMPARE(again.flexGrdReplace->TextMatrix(1, 1), QString("100001"));
+    }
 
     void replacingItemsOfAReceipt() {
         test::CashFixture f;

@@ -29,15 +29,28 @@ Recordset saveCMAdvise(Database& db, const ProcArgs& a) {
 
 // The items of a paid pharmacy receipt, with its number and payer on every
 // row; no row when there is no such receipt.
+// The items of a receipt: a paid assessment's, or a cash sale's under its cash slip
+// (the sale's own ledger, so a replacement posted under the slip is not listed again).
 Recordset productToReplace(Database& db, const ProcArgs& a) {
+    const QString number = a.text(QStringLiteral("ORNUMBER"));
     return db.open(
-        QStringLiteral("SELECT a.ItemID AS Code, TRIM(IFNULL(i.ItemName, '') || ' ' || IFNULL(i.ItemDesc, '')) "
+        QStringLiteral("SELECT Code, [Product Description], [Unit Price], Quantity, Discount, Amount, TransDate, Doctor, "
+                       "DoctorID, HospNum, IDNum, refnum, PaymentFrom FROM ("
+                       "SELECT a.ItemID AS Code, TRIM(IFNULL(i.ItemName, '') || ' ' || IFNULL(i.ItemDesc, '')) "
                        "AS [Product Description], a.UnitPrice AS [Unit Price], a.Quantity, a.Discount, "
                        "a.Amount, a.TransDate, a.Doctor, a.DoctorID, a.HospNum, a.IDNum, a.ORNumber AS refnum, "
-                       "a.Name AS PaymentFrom FROM BILLING..tbCashAssessment a "
+                       "a.Name AS PaymentFrom, 0 AS Ledger, a.AssessmentID AS LineID FROM BILLING..tbCashAssessment a "
                        "LEFT JOIN tbInvMaster i ON i.ItemID = a.ItemID "
-                       "WHERE a.ORNumber = ? AND a.RevenueID = 'PH' ORDER BY a.AssessmentID"),
-        {a.text(QStringLiteral("ORNUMBER"))});
+                       "WHERE a.ORNumber = ? AND a.RevenueID = 'PH' "
+                       "UNION ALL "
+                       "SELECT c.ItemID, TRIM(IFNULL(i.ItemName, '') || ' ' || IFNULL(i.ItemDesc, '')), "
+                       "CASE WHEN c.Quantity = 0 THEN 0 ELSE ROUND((c.Amount + c.Discount) / c.Quantity, 2) END, "
+                       "c.Quantity, c.Discount, c.Amount, c.TransDate, '', '', 'CASH', "
+                       "CASE WHEN TRIM(c.CashName) = 'CASH' THEN 'CASH' ELSE c.CISlip END, c.CISlip, c.CashName, "
+                       "1, c.CashStockCardID FROM tbPharmaCashStockCard c "
+                       "LEFT JOIN tbInvMaster i ON i.ItemID = c.ItemID WHERE c.CISlip = ?"
+                       ") r ORDER BY Ledger, LineID"),
+        {number, number});
 }
 
 // The sold lines of a receipt; the balance is what no advice has taken back yet.
