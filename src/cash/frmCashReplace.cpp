@@ -250,6 +250,9 @@ void frmCashReplace::cmdORNumber_Click() {
     TotalToReplace();
     txtORNumber->setEnabled(false);
     cmdORNumber->setEnabled(false);
+    // The locked box gives the focus up: the entry goes on in the grid.
+    flexMSEntry->setFocus();
+    editor->openOn(flexMSEntry->Row(), flexMSEntry->Col());
 }
 
 void frmCashReplace::cmdEntry_Click() {

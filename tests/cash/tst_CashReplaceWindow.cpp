@@ -97,6 +97,8 @@ private slots:
         lookUp(w, "PH00000001");
         QCOMPARE(w.txtPatName->text(), QString("LIM, ANA"));
         QCOMPARE(w.lblTotalReplace->text(), QString("30.00"));
+        // The entry goes on where the pharmacist types next: the first code cell.
+        QCOMPARE(QApplication::focusWidget(), w.txtEntry);
         enterLine(w, 1, "100003", "2");
         QString printed;
         setPrintSink([&](Report& r) { printed = r.document().text(); });
