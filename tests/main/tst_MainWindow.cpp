@@ -10,6 +10,7 @@
 #include "suite/SessionLogin.h"
 #include "support/Fixture.h"
 #include "support/TestRegistry.h"
+#include "MainWindowDriver.h"
 
 #include <QAction>
 #include <QApplication>
@@ -52,28 +53,12 @@ void seed(test::Fixture& f) {
 struct Window {
     explicit Window(test::Fixture& f) {
         f.exec("INSERT INTO PATIENT_DATA..tbHospitalInfo (Company, PHCSRIdleTime) VALUES ('HOSPITAL', 300)");
-        gPatient = new PatientService;
-        gPatient->InitConnection(gCurrentUser->SQLConnection()->connectionString());
-        w.Form_Load();
-        w.show();
+        test::openMainWindow(w);
     }
     ~Window() { setProcessingWindow("frmCommEntry", {}); }
-    void click(const QString& key) {
-        QTreeWidgetItem* item = w.node(key);
-        for (QTreeWidgetItem* p = item->parent(); p; p = p->parent()) p->setExpanded(true);
-        w.treCategory->scrollToItem(item);
-        QTest::mouseClick(w.treCategory->viewport(), Qt::LeftButton, {}, w.treCategory->visualItemRect(item).center());
-    }
-    void doubleClickRow(int row) {
-        w.flexMSHList->setRow(row);
-        const QRect cell = w.flexMSHList->visualRect(w.flexMSHList->model()->index(row - 1, 2));
-        QTest::mouseDClick(w.flexMSHList->viewport(), Qt::LeftButton, {}, cell.center());
-    }
-    QStringList column(int c) const {
-        QStringList out;
-        for (int r = 1; r < w.flexMSHList->Rows(); ++r) out << w.flexMSHList->TextMatrix(r, c);
-        return out;
-    }
+    void click(const QString& key) { test::clickNode(w, key); }
+    void doubleClickRow(int row) { test::doubleClickRow(w, row); }
+    QStringList column(int c) const { return test::listColumn(w, c); }
     frmPharma w;
 };
 
