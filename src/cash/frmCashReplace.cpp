@@ -15,6 +15,7 @@
 #include "shared/frmPriceInOut.h"
 #include "suite/DrugPicker.h"
 #include "suite/DrugService.h"
+#include "shared/ValueLabel.h"
 
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -51,14 +52,6 @@ void takeItem(EntryLine& line, const QString& typed) {
     if (line.issuedQuantity() > 0) priceReplacementLine(line, line.issuedQuantity());
 }
 
-QLabel* totalLabel(const char* name, QWidget* parent) {
-    auto* l = new QLabel(parent);
-    l->setObjectName(QLatin1String(name));
-    l->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    l->setMinimumWidth(twips(2000));
-    return l;
-}
 }  // namespace
 
 frmCashReplace::frmCashReplace(QWidget* parent) : QDialog(parent) {
@@ -102,7 +95,7 @@ void frmCashReplace::buildLayout() {
     flexGrdReplace->setMinimumSize(twips(10155), twips(1875));
     receiptBox->addWidget(flexGrdReplace);
     auto* receiptTotal = new QHBoxLayout;
-    lblTotalReplace = totalLabel("lblTotalReplace", Frame4);
+    lblTotalReplace = valueLabel(QStringLiteral("lblTotalReplace"), Frame4, twips(2000), Qt::AlignRight);
     receiptTotal->addStretch();
     receiptTotal->addWidget(new QLabel(QStringLiteral("Total Amount"), Frame4));
     receiptTotal->addWidget(lblTotalReplace);
@@ -125,7 +118,7 @@ void frmCashReplace::buildLayout() {
     auto* Frame3 = new QGroupBox(QStringLiteral("&3. Amount"), this);
     Frame3->setObjectName(QStringLiteral("Frame3"));
     auto* amountRow = new QHBoxLayout(Frame3);
-    lblTotal = totalLabel("lblTotal", Frame3);
+    lblTotal = valueLabel(QStringLiteral("lblTotal"), Frame3, twips(2000), Qt::AlignRight);
     amountRow->addWidget(new QLabel(QStringLiteral("Total Amount"), Frame3));
     amountRow->addWidget(lblTotal);
 

@@ -20,6 +20,7 @@
 #include "shared/frmOverStock.h"
 #include "suite/DrugPicker.h"
 #include "suite/PatientService.h"
+#include "shared/ValueLabel.h"
 
 #include <QCheckBox>
 #include <QKeyEvent>
@@ -62,14 +63,6 @@ QComboBox* rateList(QWidget* parent, const char* name, bool typeA) {
     return box;
 }
 
-QLabel* valueLabel(QWidget* parent, const char* name) {
-    auto* label = new QLabel(parent);
-    label->setObjectName(QString::fromLatin1(name));
-    label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    label->setMinimumWidth(twips(1800));
-    return label;
-}
-
 // Numbers the lines as the grid shows them.
 QVector<EntryLine> numbered(QVector<EntryLine> lines) {
     for (int i = 0; i < lines.size(); ++i) lines[i].number = QString::number(i + 1);
@@ -100,9 +93,9 @@ QString frmEntryCash::handler(const char* name) const {
 void frmEntryCash::buildLayout() {
     auto* info = new QGroupBox(QStringLiteral("&1. Transaction Information"), this);
     auto* infoGrid = new QGridLayout(info);
-    lblPatName = valueLabel(info, "lblPatName");
-    lblDoctor = valueLabel(info, "lblDoctor");
-    lblCSSlip = valueLabel(info, "lblCSSlip");
+    lblPatName = valueLabel(QStringLiteral("lblPatName"), info, twips(1800));
+    lblDoctor = valueLabel(QStringLiteral("lblDoctor"), info, twips(1800));
+    lblCSSlip = valueLabel(QStringLiteral("lblCSSlip"), info, twips(1800));
     infoGrid->addWidget(new QLabel(QStringLiteral("&Name"), info), 0, 0);
     infoGrid->addWidget(lblPatName, 0, 1);
     infoGrid->addWidget(new QLabel(QStringLiteral("&Doctor"), info), 1, 0);
@@ -184,7 +177,7 @@ QWidget* frmEntryCash::buildDiscounts() {
     }
     cmdApplyB = commandButton(QStringLiteral("cmdApplyB"), QStringLiteral("App&ly"), box);
     lblDiscountTitle = new QLabel(QStringLiteral("Discount:"), box);
-    lblDiscount = valueLabel(box, "lblDiscount");
+    lblDiscount = valueLabel(QStringLiteral("lblDiscount"), box, twips(1800));
     grid->addWidget(chkTypeA, 0, 0);
     grid->addWidget(TypeA, 0, 1);
     grid->addWidget(cmdApplyA, 0, 2);
@@ -207,9 +200,8 @@ QWidget* frmEntryCash::buildCash() {
     txtCash = new QLineEdit(cash);
     txtCash->setObjectName(QStringLiteral("txtCash"));
     txtCash->setAlignment(Qt::AlignRight);
-    lblTotal = valueLabel(cash, "lblTotal");
-    lblChange = valueLabel(cash, "lblChange");
-    for (QLabel* l : {lblTotal, lblChange}) l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    lblTotal = valueLabel(QStringLiteral("lblTotal"), cash, twips(1800), Qt::AlignRight);
+    lblChange = valueLabel(QStringLiteral("lblChange"), cash, twips(1800), Qt::AlignRight);
     auto* tendered = new QLabel(QStringLiteral("Tendered Cash"), cash);
     tendered->setBuddy(txtCash);
     grid->addWidget(tendered, 0, 0);

@@ -17,6 +17,7 @@
 #include "suite/OutpatientPicker.h"
 #include "suite/OutpatientService.h"
 #include "suite/PatientService.h"
+#include "shared/ValueLabel.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -90,12 +91,9 @@ bool frmListPostedCash::open(const QMap<QString, QString>&) {
     return true;
 }
 
-QLabel* frmListPostedCash::valueLabel(bool alignRight) {
-    auto* l = new QLabel(this);
-    l->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    if (alignRight) l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    l->setMinimumWidth(fontMetrics().horizontalAdvance(QStringLiteral("9,999,999.99")) + 16);
-    return l;
+QLabel* frmListPostedCash::amountLabel(bool alignRight) {
+    return valueLabel(QString(), this, fontMetrics().horizontalAdvance(QStringLiteral("9,999,999.99")) + 16,
+                      alignRight ? Qt::AlignRight : Qt::Alignment());
 }
 
 void frmListPostedCash::buildHeader() {
@@ -123,7 +121,7 @@ void frmListPostedCash::buildHeader() {
                                QStringLiteral("Sex")};
     const int places[7][2] = {{1, 0}, {0, 3}, {1, 3}, {2, 3}, {2, 0}, {3, 0}, {3, 3}};
     for (int i = 0; i < captions.size(); ++i) {
-        QLabel* l = valueLabel(false);
+        QLabel* l = amountLabel(false);
         l->setObjectName(QStringLiteral("lblPatInfo_%1").arg(i));
         lblPatInfo.append(l);
         grid->addWidget(new QLabel(captions[i], info), places[i][0], places[i][1]);
@@ -136,11 +134,11 @@ void frmListPostedCash::buildHeader() {
 }
 
 void frmListPostedCash::buildFooter() {
-    lblTotalPosted = valueLabel(true);
-    lblTotalReturn = valueLabel(true);
-    lblAdjusted = valueLabel(true);
-    lblTotal = valueLabel(true);
-    lblDiscount = valueLabel(true);
+    lblTotalPosted = amountLabel(true);
+    lblTotalReturn = amountLabel(true);
+    lblAdjusted = amountLabel(true);
+    lblTotal = amountLabel(true);
+    lblDiscount = amountLabel(true);
     chkSenior = new QCheckBox(QStringLiteral("&Senior Citizen (") + QString::number(gSeniorDiscountPercent) +
                                   QStringLiteral(" %)"),
                               this);

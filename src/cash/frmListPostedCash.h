@@ -71,7 +71,7 @@ private:
     void showSenior(bool on);
     void printList(qint16 code);
     void GetChargeRecords1();
-    QLabel* valueLabel(bool alignRight);
+    QLabel* amountLabel(bool alignRight);
 
     QString m_patientId;
     QString m_hospNum;

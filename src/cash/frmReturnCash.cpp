@@ -15,6 +15,7 @@
 #include "shared/entry/EntryGrid.h"
 #include "shared/entry/EntryLines.h"
 #include "shared/entry/GridCellEditor.h"
+#include "shared/ValueLabel.h"
 
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -27,15 +28,6 @@ namespace tablora {
 
 QString frmReturnCash::strAdviseNo;
 
-namespace {
-QLabel* boxLabel(QWidget* parent, const char* name) {
-    auto* l = new QLabel(parent);
-    l->setObjectName(QString::fromLatin1(name));
-    l->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    l->setMinimumWidth(140);
-    return l;
-}
-}  // namespace
 
 frmReturnCash::frmReturnCash(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("frmReturnCash"));
@@ -56,10 +48,10 @@ void frmReturnCash::buildLayout() {
     cmdORNumber = commandButton(QStringLiteral("cmdORNumber"), QStringLiteral("..."), info);
     row->addWidget(cmdORNumber);
     row->addWidget(new QLabel(QStringLiteral("Payee Name:"), info));
-    lblPayee = boxLabel(info, "lblPayee");
+    lblPayee = valueLabel(QStringLiteral("lblPayee"), info, 140);
     row->addWidget(lblPayee, 1);
     row->addWidget(new QLabel(QStringLiteral("Total Charges:"), info));
-    lblTotal = boxLabel(info, "lblTotal");
+    lblTotal = valueLabel(QStringLiteral("lblTotal"), info, 140);
     row->addWidget(lblTotal);
     layout->addWidget(info);
     auto* frame = new QGroupBox(QStringLiteral("List Of Posted Medicines for CM"), this);

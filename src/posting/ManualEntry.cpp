@@ -14,6 +14,7 @@
 #include "suite/DoctorPicker.h"
 #include "suite/DoctorService.h"
 #include "shared/CommandButton.h"
+#include "shared/ValueLabel.h"
 
 #include <QGroupBox>
 #include <QGridLayout>
@@ -202,14 +203,7 @@ void ManualEntry::Form_Load() {
     });
 }
 
-QLabel* ManualEntry::boxLabel(const QString& name, QWidget* parent) {
-    auto* label = new QLabel(parent);
-    label->setObjectName(name);
-    label->setFrameShape(QFrame::Panel);
-    label->setFrameShadow(QFrame::Sunken);
-    label->setMinimumWidth(60);
-    return label;
-}
+QLabel* ManualEntry::boxLabel(const QString& name, QWidget* parent) { return valueLabel(name, parent, 60); }
 
 QGroupBox* ManualEntry::buildLegend(const QString& title, bool vertical) {
     auto* legend = new QGroupBox(title, this);

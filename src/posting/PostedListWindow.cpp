@@ -9,6 +9,7 @@
 #include "posting/PostedReprint.h"
 #include "reports/frmView.h"
 #include "suite/DrugService.h"
+#include "shared/ValueLabel.h"
 
 #include <QCheckBox>
 #include <QFrame>
@@ -40,7 +41,7 @@ PostedListWindow::PostedListWindow(bool outPatient, QWidget* parent) : QDialog(p
     cmdFind->setObjectName(QStringLiteral("cmdFind"));
     const int labels = outPatient ? 5 : 7;
     for (int i = 0; i < labels; ++i) {
-        QLabel* l = valueLabel(false);
+        QLabel* l = amountLabel(false);
         l->setObjectName(QStringLiteral("lblPatInfo_%1").arg(i));
         l->setText(i == 3 && !outPatient ? QString() : QStringLiteral(" "));
         lblPatInfo.append(l);
@@ -53,17 +54,17 @@ PostedListWindow::PostedListWindow(bool outPatient, QWidget* parent) : QDialog(p
     auto* fraList = new QGroupBox(QStringLiteral("&List of Posted Medicines"), this);
     (new QVBoxLayout(fraList))->addWidget(flexMSHList);
 
-    lblTotalPosted = valueLabel(true);
+    lblTotalPosted = amountLabel(true);
     lblTotalPosted->setObjectName(QStringLiteral("lblTotalPosted"));
-    lblTotalReturn = valueLabel(true);
+    lblTotalReturn = amountLabel(true);
     lblTotalReturn->setObjectName(QStringLiteral("lblTotalReturn"));
     if (!outPatient) {
-        lblAdjusted = valueLabel(true);
+        lblAdjusted = amountLabel(true);
         lblAdjusted->setObjectName(QStringLiteral("lblAdjusted"));
     }
-    lblTotal = valueLabel(true);
+    lblTotal = amountLabel(true);
     lblTotal->setObjectName(QStringLiteral("lblTotal"));
-    lblDiscount = valueLabel(true);
+    lblDiscount = amountLabel(true);
     lblDiscount->setObjectName(QStringLiteral("lblDiscount"));
     for (QLabel* total : {lblTotalPosted, lblTotalReturn, lblAdjusted, lblTotal, lblDiscount})
         if (total) fitText(total, QStringLiteral("9,999,999.99"));
@@ -157,11 +158,8 @@ PostedListWindow::PostedListWindow(bool outPatient, QWidget* parent) : QDialog(p
     });
 }
 
-QLabel* PostedListWindow::valueLabel(bool alignRight) {
-    auto* l = new QLabel(this);
-    l->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    if (alignRight) l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    return l;
+QLabel* PostedListWindow::amountLabel(bool alignRight) {
+    return valueLabel(QString(), this, 0, alignRight ? Qt::AlignRight : Qt::Alignment());
 }
 
 // Wide enough for a typical value before any patient is loaded.

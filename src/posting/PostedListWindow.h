@@ -83,7 +83,7 @@ private:
     void fillList();
     void showSeniorState(bool checked);
     void chkSenior_Click(bool checked);
-    QLabel* valueLabel(bool alignRight);
+    QLabel* amountLabel(bool alignRight);
 
     bool m_loaded = false;
     bool m_loadingSenior = false;

@@ -22,6 +22,7 @@
 #include "suite/CompanyService.h"
 #include "suite/OutpatientPickerNoPrevious.h"
 #include "suite/OutpatientService.h"
+#include "shared/ValueLabel.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -50,13 +51,7 @@ T* named(T* widget, const QString& name) {
     return widget;
 }
 
-QLabel* valueLabel(QWidget* parent, const QString& name) {
-    auto* label = named(new QLabel(parent), name);
-    label->setFrameShape(QFrame::Panel);
-    label->setFrameShadow(QFrame::Sunken);
-    label->setMinimumWidth(90);
-    return label;
-}
+QLabel* valueLabel(QWidget* parent, const QString& name) { return tablora::valueLabel(name, parent, 90); }
 
 QString total(Currency value) { return QStringLiteral(" ") + formatNumber(value.toDouble(), QStringLiteral("#####00.00")); }
 }  // namespace

@@ -18,6 +18,7 @@
 #include "suite/DoctorService.h"
 #include "suite/DrugService.h"
 #include "shared/CommandButton.h"
+#include "shared/ValueLabel.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -33,14 +34,7 @@
 namespace tablora {
 
 namespace {
-QLabel* boxLabel(const QString& name, QWidget* parent) {
-    auto* label = new QLabel(parent);
-    label->setObjectName(name);
-    label->setFrameShape(QFrame::Panel);
-    label->setFrameShadow(QFrame::Sunken);
-    label->setMinimumWidth(90);
-    return label;
-}
+QLabel* boxLabel(const QString& name, QWidget* parent) { return valueLabel(name, parent, 90); }
 
 QLineEdit* box(const QString& name, QWidget* parent) {
     auto* e = new QLineEdit(parent);

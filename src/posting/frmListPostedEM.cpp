@@ -7,6 +7,7 @@
 #include "platform/Prompt.h"
 #include "reports/frmView.h"
 #include "suite/DrugService.h"
+#include "shared/ValueLabel.h"
 
 #include <QFont>
 #include <QGridLayout>
@@ -27,14 +28,7 @@ QString where(const char* procedure) {
     return QStringLiteral("prjTablora.frmListPostedEM.") + QLatin1String(procedure);
 }
 
-QLabel* valueLabel(QWidget* parent, const QString& name, bool right) {
-    auto* l = new QLabel(parent);
-    l->setObjectName(name);
-    l->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    l->setMinimumWidth(120);
-    if (right) l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    return l;
-}
+QLabel* amountLabel(QWidget* parent, const QString& name) { return valueLabel(name, parent, 120, Qt::AlignRight); }
 }  // namespace
 
 frmListPostedEM::frmListPostedEM(QWidget* parent) : QDialog(parent) {
@@ -44,8 +38,8 @@ frmListPostedEM::frmListPostedEM(QWidget* parent) : QDialog(parent) {
     auto* layout = new QVBoxLayout(this);
     auto* patient = new QGroupBox(QStringLiteral("&Patient Name"), this);
     auto* header = new QGridLayout(patient);
-    lblPatInfo << valueLabel(patient, QStringLiteral("lblPatInfo_0"), false)
-               << valueLabel(patient, QStringLiteral("lblPatInfo_1"), false);
+    lblPatInfo << valueLabel(QStringLiteral("lblPatInfo_0"), patient, 120)
+               << valueLabel(QStringLiteral("lblPatInfo_1"), patient, 120);
     header->addWidget(new QLabel(QStringLiteral("Hospital No."), patient), 0, 0);
     header->addWidget(lblPatInfo[0], 0, 1);
     header->addWidget(new QLabel(QStringLiteral("Name"), patient), 0, 2);
@@ -58,10 +52,10 @@ frmListPostedEM::frmListPostedEM(QWidget* parent) : QDialog(parent) {
     listBox->addWidget(flexMSHList);
     layout->addWidget(list);
     auto* totals = new QGridLayout;
-    lblTotalPosted = valueLabel(this, QStringLiteral("lblTotalPosted"), true);
-    lblTotalReturn = valueLabel(this, QStringLiteral("lblTotalReturn"), true);
-    lblTotal = valueLabel(this, QStringLiteral("lblTotal"), true);
-    lblDiscount = valueLabel(this, QStringLiteral("lblDiscount"), true);
+    lblTotalPosted = amountLabel(this, QStringLiteral("lblTotalPosted"));
+    lblTotalReturn = amountLabel(this, QStringLiteral("lblTotalReturn"));
+    lblTotal = amountLabel(this, QStringLiteral("lblTotal"));
+    lblDiscount = amountLabel(this, QStringLiteral("lblDiscount"));
     int row = 0;
     const std::pair<const char*, QLabel*> captions[] = {{"Total Posted:", lblTotalPosted}, {"Total Returned:", lblTotalReturn},
                                                         {"Total:", lblTotal}, {"Total Discount:", lblDiscount}};
