@@ -7,6 +7,7 @@
 #include "app/frmShift.h"
 #include "app/mdlMain.h"
 #include "database/Database.h"
+#include "dispensing/IssueStockCard.h"
 #include "dispensing/LinePricing.h"
 #include "platform/AppError.h"
 #include "platform/Numbers.h"
@@ -98,9 +99,9 @@ bool RequestPosting::saveRow(int row) {
         writeStockCard(stockCardLine(l, amount));
         scope.line(110);
         if (!l.overStockChoice.isEmpty())
-            db().call(QStringLiteral("sp_Pharma_LogChoice"),
-                      {l.overStockChoice, l.itemCode, plainNumber(l.issuedQuantity()), l.text(EntryField::Stock),
-                       gUserCode});
+            db().call(
+                QStringLiteral("sp_Pharma_LogChoice"),
+                {l.overStockChoice, l.itemCode, plainNumber(l.issuedQuantity()), l.text(EntryField::Stock), gUserCode});
         scope.line(112);
         m_lines.edit(row, [](EntryLine& line) { line.posted = true; });
         m_posted.append(row);
@@ -116,34 +117,14 @@ bool RequestPosting::saveRow(int row) {
 
 StockCardLine RequestPosting::stockCardLine(const EntryLine& l, double amount) const {
     const StockCardValues& values = m_header.variant->stockCard;
-    StockCardLine card;
-    card.hospNum = m_header.hospitalNumber;
-    card.idNum = m_header.admissionNumber;
-    card.itemId = l.itemCode.trimmed();
-    card.transDate = formatDate(GetServerDate(), QStringLiteral("mm/dd/yyyy hh:mm:ss"));
-    card.refNum = m_number;
-    card.quantity = l.issuedQuantity();
-    card.amount = amount;
-    card.userId = gUserCode;
-    card.dosageId = l.dosage.trimmed();
-    card.requestById = m_header.doctorCode;
-    card.locationId = m_header.locationId;
-    card.targetLocationId = m_header.targetLocation;
-    card.roomId = values.room.isEmpty() ? m_header.roomNumber : values.room;
-    card.shift = frmShift::Shift;
-    // An issue line like every other: the look-ups of issued items find it by these.
-    card.revenueId = QStringLiteral("PH");
-    card.summaryCode = QStringLiteral("PH");
-    card.itemType = QStringLiteral("D");
+    const IssuedTo to{
+        m_header.hospitalNumber, m_header.admissionNumber, values.room.isEmpty() ? m_header.roomNumber : values.room,
+        m_header.doctorCode,     m_header.targetLocation,  m_header.locationId};
+    StockCardLine card = issueStockCardLine(to, l, m_number, amount);
     card.inOut = values.inOut;
-    card.postOrReturn = 1;
-    card.remark = l.remarks.trimmed();
-    card.requestNumber = l.requestNumber.trimmed();
     card.communication = 1;
     card.creditMemoNum = values.requestCodeAsMemo ? l.requestedCode : QStringLiteral("0");
     card.dispenserCode = values.userAsDispenser ? dispenserCode(gUserCode) : qint16(0);
-    card.sequence = gHostID;
-    card.reportDate = zeroDate();
     return card;
 }
 
@@ -219,7 +200,8 @@ int InactiveDrugLine(const EntryLines& lines, const QString& locationId, const Q
             const EntryLine& line = lines.line(row);
             if (line.isCancelled() || !line.canSave(checkBarcode)) continue;
             const QString code = line.itemCode.trimmed();
-            gDrugFound = byPatient ? drug().SearchDrug(code, locationId, admissionNumber.trimmed()) : drug().SearchDrug(code);
+            gDrugFound = byPatient ? drug().SearchDrug(code, locationId, admissionNumber.trimmed())
+                                   : drug().SearchDrug(code);
             if (gDrugFound && drug().Status) return row;
         }
         return 0;

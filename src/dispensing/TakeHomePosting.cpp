@@ -6,6 +6,7 @@
 #include "app/frmShift.h"
 #include "app/mdlMain.h"
 #include "database/Database.h"
+#include "dispensing/IssueStockCard.h"
 #include "platform/AppError.h"
 #include "platform/Numbers.h"
 #include "platform/Prompt.h"
@@ -91,8 +92,10 @@ QList<int> TakeHomePosting::planPass(QList<int>& left) {
     QList<int> rows;
     while (!left.isEmpty() && rows.size() < m_header.linesPerSlip) {
         const int row = left.takeFirst();
-        if (drug().SearchDrug(m_lines.line(row).itemCode.trimmed(), m_header.locationId)) rows << row;
-        else m_notFound << row;
+        if (drug().SearchDrug(m_lines.line(row).itemCode.trimmed(), m_header.locationId))
+            rows << row;
+        else
+            m_notFound << row;
     }
     return rows;
 }
@@ -131,38 +134,17 @@ bool TakeHomePosting::writeLine(int row, const QString& number) {
     }
     double amount = l.amountValue().toDouble();
     if (amount <= 0) amount = drug().Invent.SellingPriceIn * l.issuedQuantity();
-    StockCardLine card;
-    card.hospNum = m_header.hospitalNumber;
-    card.idNum = m_header.admissionNumber;
-    card.itemId = code;
-    card.transDate = formatDate(GetServerDate(), QStringLiteral("mm/dd/yyyy hh:mm:ss"));
-    card.refNum = number;
-    card.quantity = l.issuedQuantity();
-    card.amount = amount;
-    card.userId = gUserCode;
-    card.dosageId = l.dosage.trimmed();
-    card.requestById = m_header.doctorCode;
-    card.locationId = m_header.locationId;
-    card.targetLocationId = m_header.targetLocation;
-    card.roomId = m_header.roomNumber;
-    card.shift = frmShift::Shift;
-    // An issue line like the ward requests': the lists of issued items find it by these.
-    card.revenueId = QStringLiteral("PH");
-    card.summaryCode = QStringLiteral("PH");
-    card.itemType = QStringLiteral("D");
-    card.inOut = QStringLiteral("I");
-    card.postOrReturn = 1;
-    card.remark = l.remarks.trimmed();
-    card.requestNumber = l.requestNumber.trimmed();
+    const IssuedTo to{m_header.hospitalNumber, m_header.admissionNumber, m_header.roomNumber,
+                      m_header.doctorCode,     m_header.targetLocation,  m_header.locationId};
+    StockCardLine card = issueStockCardLine(to, l, number, amount);
     card.communication = 1;
     card.creditMemoNum = l.requestedCode;
     card.dispenserCode = dispenserCode(gUserCode);
-    card.sequence = gHostID;
-    card.reportDate = zeroDate();
     drug().AppendStockCard(card);
     if (!l.overStockChoice.isEmpty())
-        db().call(QStringLiteral("sp_Pharma_LogChoice"),
-                  {l.overStockChoice, l.itemCode, plainNumber(l.issuedQuantity()), l.text(EntryField::Stock), gUserCode});
+        db().call(
+            QStringLiteral("sp_Pharma_LogChoice"),
+            {l.overStockChoice, l.itemCode, plainNumber(l.issuedQuantity()), l.text(EntryField::Stock), gUserCode});
     if (!m_header.approverId.isEmpty())
         db().execute(QStringLiteral("UPDATE tbInvStockcard SET VerifyID = ? WHERE Refnum = ? AND ItemID = ?"),
                      {m_header.approverId, number, code});

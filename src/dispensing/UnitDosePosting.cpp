@@ -5,6 +5,7 @@
 #include "app/frmShift.h"
 #include "app/mdlMain.h"
 #include "database/Database.h"
+#include "dispensing/IssueStockCard.h"
 #include "platform/Numbers.h"
 #include "platform/VbDate.h"
 #include "shared/entry/EntryLines.h"
@@ -72,31 +73,11 @@ bool UnitDosePosting::postLine(int row) {
         m_number = slip.take();
         if (m_number.isEmpty()) return false;
     }
-    StockCardLine card;
-    card.hospNum = m_header.hospitalNumber;
-    card.idNum = m_header.admissionNumber;
-    card.itemId = l.itemCode.trimmed();
-    card.transDate = formatDate(GetServerDate(), QStringLiteral("mm/dd/yyyy hh:mm:ss"));
-    card.refNum = m_number;
-    card.quantity = l.issuedQuantity();
-    card.amount = amount;
-    card.userId = gUserCode;
-    card.dosageId = l.dosage.trimmed();
-    card.locationId = m_header.locationId;
-    card.roomId = m_header.roomNumber;
-    card.shift = frmShift::Shift;
+    const IssuedTo to{m_header.hospitalNumber, m_header.admissionNumber, m_header.roomNumber, {}, {},
+                      m_header.locationId};
+    StockCardLine card = issueStockCardLine(to, l, m_number, amount);
     card.clinicId = QStringLiteral("UD");
-    // An issue line like the ward requests': the lists of issued items find it by these.
-    card.revenueId = QStringLiteral("PH");
-    card.summaryCode = QStringLiteral("PH");
-    card.itemType = QStringLiteral("D");
-    card.inOut = QStringLiteral("I");
-    card.postOrReturn = 1;
-    card.remark = l.text(EntryField::Remarks).trimmed();
-    card.requestNumber = l.requestNumber.trimmed();
     card.communication = 2;
-    card.sequence = gHostID;
-    card.reportDate = zeroDate();
     gDrug->Drug.AppendStockCard(card);
     m_lines.edit(row, [](EntryLine& line) { line.posted = true; });
     m_posted << row;

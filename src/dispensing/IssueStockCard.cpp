@@ -1,0 +1,38 @@
+#include "dispensing/IssueStockCard.h"
+#include "app/GridUtils.h"
+#include "app/frmShift.h"
+#include "app/mdlMain.h"
+#include "platform/VbDate.h"
+#include "shared/entry/EntryLine.h"
+
+namespace tablora {
+
+StockCardLine issueStockCardLine(const IssuedTo& to, const EntryLine& line, const QString& refNum, double amount) {
+    StockCardLine card;
+    card.hospNum = to.hospitalNumber;
+    card.idNum = to.admissionNumber;
+    card.itemId = line.itemCode.trimmed();
+    card.transDate = formatDate(GetServerDate(), QStringLiteral("mm/dd/yyyy hh:mm:ss"));
+    card.refNum = refNum;
+    card.quantity = line.issuedQuantity();
+    card.amount = amount;
+    card.userId = gUserCode;
+    card.dosageId = line.dosage.trimmed();
+    card.requestById = to.doctorCode;
+    card.locationId = to.locationId;
+    card.targetLocationId = to.targetLocation;
+    card.roomId = to.roomNumber;
+    card.shift = frmShift::Shift;
+    card.revenueId = QStringLiteral("PH");
+    card.summaryCode = QStringLiteral("PH");
+    card.itemType = QStringLiteral("D");
+    card.inOut = QStringLiteral("I");
+    card.postOrReturn = 1;
+    card.remark = line.remarks.trimmed();
+    card.requestNumber = line.requestNumber.trimmed();
+    card.sequence = gHostID;
+    card.reportDate = zeroDate();
+    return card;
+}
+
+}  // namespace tablora

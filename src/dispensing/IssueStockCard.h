@@ -1,0 +1,23 @@
+#pragma once
+#include "suite/StockCardLine.h"
+
+namespace tablora {
+
+struct EntryLine;
+
+// Whom and where a dispensed line is charged to.
+struct IssuedTo {
+    QString hospitalNumber;
+    QString admissionNumber;
+    QString roomNumber;
+    QString doctorCode;
+    QString targetLocation;
+    QString locationId;
+};
+
+// The stock-card line of a drug issued to a patient: revenue and summary "PH",
+// item type "D", in/out "I", posted; the look-ups of issued items find it by
+// these. The caller adds what is its own (communication, memo, dispenser).
+StockCardLine issueStockCardLine(const IssuedTo& to, const EntryLine& line, const QString& refNum, double amount);
+
+}  // namespace tablora
