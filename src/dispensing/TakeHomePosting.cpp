@@ -6,7 +6,7 @@
 #include "app/frmShift.h"
 #include "app/mdlMain.h"
 #include "database/Database.h"
-#include "dispensing/IssueStockCard.h"
+#include "shared/IssueStockCard.h"
 #include "platform/AppError.h"
 #include "platform/Numbers.h"
 #include "platform/Prompt.h"

@@ -5,7 +5,7 @@
 #include "app/frmShift.h"
 #include "app/mdlMain.h"
 #include "database/Database.h"
-#include "dispensing/IssueStockCard.h"
+#include "shared/IssueStockCard.h"
 #include "platform/Numbers.h"
 #include "platform/VbDate.h"
 #include "shared/entry/EntryLines.h"

@@ -10,6 +10,7 @@
 #include "platform/Numbers.h"
 #include "platform/VbDate.h"
 #include "posting/PostedReprint.h"
+#include "shared/IssueStockCard.h"
 #include "shared/entry/EntryLines.h"
 #include "suite/DrugService.h"
 #include "suite/StockCardLine.h"
@@ -54,28 +55,17 @@ bool CompanyPosting::postRow(int row) {
 void CompanyPosting::writeRecords(const EntryLine& line) {
     const QString code = line.itemCode.trimmed();
     const double amount = line.amountValue().toDouble();
-    StockCardLine card;
-    card.summaryCode = QStringLiteral("PH");
-    card.revenueId = QStringLiteral("PH");
-    card.hospNum = m_header.hospitalNumber;
-    card.idNum = m_header.patientId;
-    card.itemId = code;
-    card.transDate = formatDate(GetServerDate(), QStringLiteral("mm/dd/yyyy hh:mm:ss"));
-    card.refNum = m_number;
-    card.quantity = line.issuedQuantity();
-    card.amount = amount;
-    card.userId = gUserCode;
-    card.dosageId = line.dosage.trimmed();
-    card.requestById = m_header.doctorCode;
-    card.locationId = gLocationID;
-    card.roomId = m_header.variant->room.isEmpty() ? m_header.roomNumber : m_header.variant->room;
-    card.shift = frmShift::Shift;
-    card.remark = line.remarks.trimmed();
+    const IssuedTo to{m_header.hospitalNumber,
+                      m_header.patientId,
+                      m_header.variant->room.isEmpty() ? m_header.roomNumber : m_header.variant->room,
+                      m_header.doctorCode,
+                      {},
+                      gLocationID};
+    StockCardLine card = issueStockCardLine(to, line, m_number, amount);
+    // Company lines have carried no item type.
+    card.itemType.clear();
     card.inOut = m_header.variant->inOut;
-    card.postOrReturn = 1;
     card.creditMemoNum = QStringLiteral("0");
-    card.sequence = gHostID;
-    card.reportDate = zeroDate();
     card.acctNum = m_header.accountNumber;
     drug().AppendStockCard(card);
     // A walk-in's lines carry the id the first line was given.

@@ -12,6 +12,7 @@
 #include "platform/Numbers.h"
 #include "platform/VbDate.h"
 #include "posting/EmployeePricing.h"
+#include "shared/IssueStockCard.h"
 #include "shared/entry/EntryLines.h"
 #include "suite/DrugService.h"
 #include "suite/StockCardLine.h"
@@ -65,28 +66,14 @@ bool EmployeePosting::saveRow(int row) {
             if (m_number.isEmpty()) return false;
         }
         scope.line(104);
-        StockCardLine card;
-        card.summaryCode = QStringLiteral("PH");
-        card.revenueId = QStringLiteral("PH");
-        card.hospNum = m_header.hospitalNumber;
-        card.idNum = m_header.visitNumber;
-        card.itemId = code;
-        card.transDate = formatDate(GetServerDate(), QStringLiteral("mm/dd/yyyy hh:mm:ss"));
-        card.refNum = m_number;
-        card.quantity = l.issuedQuantity();
-        card.amount = amount;
-        card.userId = gUserCode;
-        card.dosageId = l.dosage.trimmed();
-        card.requestById = m_header.accountNumber;
-        card.locationId = m_header.locationId;
-        card.roomId = QStringLiteral("OPD");
-        card.shift = frmShift::Shift;
-        card.itemType = QStringLiteral("D");
+        // The employee's account stands where a doctor would.
+        const IssuedTo to{
+            m_header.hospitalNumber, m_header.visitNumber, QStringLiteral("OPD"), m_header.accountNumber, {},
+            m_header.locationId};
+        StockCardLine card = issueStockCardLine(to, l, m_number, amount);
+        card.remark.clear();
         card.inOut = QStringLiteral("O");
-        card.postOrReturn = 1;
         card.creditMemoNum = QStringLiteral("0");
-        card.sequence = gHostID;
-        card.reportDate = zeroDate();
         card.acctNum = m_header.accountNumber;
         drug().AppendStockCard(card);
         scope.line(106);

@@ -9,6 +9,7 @@
 #include "platform/Numbers.h"
 #include "platform/Prompt.h"
 #include "platform/VbDate.h"
+#include "shared/IssueStockCard.h"
 #include "shared/entry/EntryLines.h"
 #include "suite/DrugService.h"
 #include "suite/StockCardLine.h"
@@ -48,30 +49,15 @@ bool ManualPosting::saveRow(int row) {
             if (m_number.isEmpty()) return false;
         }
         scope.line(104);
-        StockCardLine card;
-        card.hospNum = m_header.hospitalNumber;
-        card.idNum = m_postedId.isEmpty() ? m_header.patientId : m_postedId;
-        card.itemId = code;
-        card.transDate = formatDate(GetServerDate(), QStringLiteral("mm/dd/yyyy hh:mm:ss"));
-        card.refNum = m_number;
-        card.quantity = l.issuedQuantity();
-        card.amount = l.amountValue().toDouble();
-        card.userId = gUserCode;
-        card.dosageId = l.dosage;
-        card.requestById = m_header.doctorCode;
-        card.locationId = m_header.locationId;
-        card.roomId = m_header.roomNumber;
-        card.shift = frmShift::Shift;
-        // An issue line like every other: the look-ups of issued items find it by these.
-        card.revenueId = QStringLiteral("PH");
-        card.summaryCode = QStringLiteral("PH");
-        card.itemType = QStringLiteral("D");
+        const IssuedTo to{m_header.hospitalNumber,
+                          m_postedId.isEmpty() ? m_header.patientId : m_postedId,
+                          m_header.roomNumber,
+                          m_header.doctorCode,
+                          {},
+                          m_header.locationId};
+        StockCardLine card = issueStockCardLine(to, l, m_number, l.amountValue().toDouble());
         card.inOut = m_header.inOut;
-        card.postOrReturn = 1;
-        card.remark = l.remarks;
         card.creditMemoNum = QStringLiteral("0");
-        card.sequence = gHostID;
-        card.reportDate = zeroDate();
         gDrug->Drug.AppendStockCard(card);
         scope.line(106);
         if (m_postedId.isEmpty())
@@ -87,9 +73,9 @@ bool ManualPosting::saveRow(int row) {
                          {m_number, code});
         scope.line(108);
         if (!l.overStockChoice.isEmpty())
-            db().call(QStringLiteral("sp_Pharma_LogChoice"),
-                      {l.overStockChoice, l.itemCode, plainNumber(l.issuedQuantity()), l.text(EntryField::Stock),
-                       gUserCode});
+            db().call(
+                QStringLiteral("sp_Pharma_LogChoice"),
+                {l.overStockChoice, l.itemCode, plainNumber(l.issuedQuantity()), l.text(EntryField::Stock), gUserCode});
         m_lines.edit(row, [](EntryLine& line) { line.posted = true; });
         m_posted.append(row);
         return true;

@@ -1,4 +1,4 @@
-#include "dispensing/IssueStockCard.h"
+#include "shared/IssueStockCard.h"
 #include "app/GridUtils.h"
 #include "app/frmShift.h"
 #include "app/mdlMain.h"
