@@ -7,13 +7,14 @@
 #include "app/frmShift.h"
 #include "app/mdlMain.h"
 #include "database/Database.h"
-#include "shared/IssueStockCard.h"
 #include "dispensing/LinePricing.h"
 #include "platform/AppError.h"
 #include "platform/Numbers.h"
 #include "platform/Prompt.h"
 #include "platform/VbDate.h"
 #include "posting/PostedReprint.h"
+#include "shared/IssueStockCard.h"
+#include "shared/PostedCharge.h"
 #include "shared/entry/EntryLines.h"
 #include "suite/DrugService.h"
 #include "suite/StockCardLine.h"
@@ -147,23 +148,9 @@ void RequestPosting::fillChargePrint(const QString& owner) const {
         ClearChargePrint(owner, m_header.admissionNumber, ref, false);
         for (int row : m_posted) {
             scope.line(102);
-            const EntryLine& posted = m_lines.line(row);
-            const QString code = posted.itemCode.trimmed();
-            ChargeLine line;
-            line.owner = owner;
-            line.refNum = ref;
-            line.itemId = code;
-            line.idNum = m_header.admissionNumber;
-            line.description = drug().SearchDrug(code)
-                                   ? InpatientChargeText(drug().DrugName, drug().Description, drug().GenericName)
-                                   : posted.description.trimmed();
-            line.quantity = plainNumber(posted.issuedQuantity());
-            line.amount = posted.amountValue().toDouble();
-            const double quantity = posted.issuedQuantity();
-            line.unitPrice = quantity != 0 ? roundHalfAway(line.amount / quantity, 2) : 0;
-            line.discountType = QStringLiteral("0");
-            line.dosage = posted.dosage.trimmed();
-            line.nurse = posted.nurse.trimmed();
+            ChargeLine line = postedChargeLine(owner, ref, m_header.admissionNumber, m_lines.line(row));
+            if (drug().SearchDrug(line.itemId))
+                line.description = InpatientChargeText(drug().DrugName, drug().Description, drug().GenericName);
             AppendCharge(line);
         }
     } catch (...) {

@@ -6,11 +6,12 @@
 #include "app/frmShift.h"
 #include "app/mdlMain.h"
 #include "database/Database.h"
-#include "shared/IssueStockCard.h"
 #include "platform/AppError.h"
 #include "platform/Numbers.h"
 #include "platform/Prompt.h"
 #include "platform/VbDate.h"
+#include "shared/IssueStockCard.h"
+#include "shared/PostedCharge.h"
 #include "shared/entry/EntryLines.h"
 #include "suite/DrugService.h"
 #include "suite/StockCardLine.h"
@@ -164,21 +165,7 @@ void TakeHomePosting::fillChargePrint(const QString& owner) const {
     for (const TakeHomePass& pass : m_passes) {
         ClearChargePrint(owner, m_header.admissionNumber, pass.number, false);
         for (int row : pass.rows) {
-            const EntryLine& posted = m_lines.line(row);
-            ChargeLine line;
-            line.owner = owner;
-            line.refNum = pass.number;
-            line.itemId = posted.itemCode.trimmed();
-            line.idNum = m_header.admissionNumber;
-            line.description = posted.description.trimmed();
-            line.quantity = plainNumber(posted.issuedQuantity());
-            line.amount = posted.amountValue().toDouble();
-            const double quantity = posted.issuedQuantity();
-            line.unitPrice = quantity != 0 ? roundHalfAway(line.amount / quantity, 2) : 0;
-            line.discountType = QStringLiteral("0");
-            line.dosage = posted.dosage.trimmed();
-            line.nurse = posted.nurse.trimmed();
-            AppendCharge(line);
+            AppendCharge(postedChargeLine(owner, pass.number, m_header.admissionNumber, m_lines.line(row)));
         }
     }
 }

@@ -5,9 +5,10 @@
 #include "app/frmShift.h"
 #include "app/mdlMain.h"
 #include "database/Database.h"
-#include "shared/IssueStockCard.h"
 #include "platform/Numbers.h"
 #include "platform/VbDate.h"
+#include "shared/IssueStockCard.h"
+#include "shared/PostedCharge.h"
 #include "shared/entry/EntryLines.h"
 #include "suite/DrugService.h"
 #include "suite/SessionLogin.h"
@@ -87,22 +88,8 @@ bool UnitDosePosting::postLine(int row) {
 void UnitDosePosting::fillChargePrint(const QString& owner) const {
     if (m_number.isEmpty()) return;
     ClearChargePrint(owner, m_header.admissionNumber, m_number, false);
-    for (int row : m_posted) {
-        const EntryLine& posted = m_lines.line(row);
-        ChargeLine line;
-        line.owner = owner;
-        line.refNum = m_number;
-        line.itemId = posted.itemCode.trimmed();
-        line.idNum = m_header.admissionNumber;
-        line.description = posted.description.trimmed();
-        line.quantity = plainNumber(posted.issuedQuantity());
-        line.amount = posted.amountValue().toDouble();
-        const double quantity = posted.issuedQuantity();
-        line.unitPrice = quantity != 0 ? roundHalfAway(line.amount / quantity, 2) : 0;
-        line.discountType = QStringLiteral("0");
-        line.dosage = posted.dosage.trimmed();
-        AppendCharge(line);
-    }
+    for (int row : m_posted)
+        AppendCharge(postedChargeLine(owner, m_number, m_header.admissionNumber, m_lines.line(row)));
 }
 
 }  // namespace tablora
