@@ -233,21 +233,17 @@ void frmCashEntry::grdItemList_DblClick() {
         return;
     const EntryLine& line = lines->line(row);
     const qint16 quantity = toInt16(line.issuedQuantity());
-    frmPriceInOut dialog(this);
-    dialog.ItemDesc = line.description;
-    dialog.ItemQuantity = quantity;
-    dialog.ItemPrice = line.unitPrice.value_or(0);
-    dialog.NewItemPrice = line.sale.sellingPrice.toDouble();
-    dialog.TotalAmount = line.amountValue().toDouble();
-    Prompt::exec(&dialog);
+    const auto given = askPrice(this, line.description, quantity, line.unitPrice.value_or(0),
+                                line.sale.sellingPrice.toDouble(), line.amountValue().toDouble());
+    if (!given) return;
     const bool regular = discountChoice().regularVat;
-    const double amount = gClientCode == QLatin1String("ZATER") ? dialog.ItemPrice * quantity * (1 + gVATRate / 100)
-                                                                : dialog.TotalAmount;
+    const double amount = gClientCode == QLatin1String("ZATER") ? given->unitPrice * quantity * (1 + gVATRate / 100)
+                                                                : given->amount;
     lines->edit(row, [&](EntryLine& l) {
-        l.sale.sellingPrice = Currency::fromDouble(dialog.ItemPrice);
+        l.sale.sellingPrice = Currency::fromDouble(given->unitPrice);
         l.amount = Round2(amount, regular);
         l.sale.gross = l.amount;
-        l.sale.outPatientAmount = Currency::fromDouble(dialog.ItemPrice * quantity);
+        l.sale.outPatientAmount = Currency::fromDouble(given->unitPrice * quantity);
     });
     if (chkTypeA->isChecked() && ValidateQuantity()) ComputeAllDiscounts();
     showTotals();

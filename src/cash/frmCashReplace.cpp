@@ -325,18 +325,15 @@ void frmCashReplace::flexMSEntry_DblClick() {
     const int row = flexMSEntry->Row();
     if (flexMSEntry->Col() == repcol::UnitPrice && lines->isLine(row) && !lines->line(row).isBlank()) {
         const EntryLine& line = lines->line(row);
-        frmPriceInOut dialog(this);
-        dialog.ItemDesc = line.description;
-        dialog.ItemQuantity = toInt16(line.issuedQuantity());
-        dialog.ItemPrice = line.actualPrice.value_or(0);
-        dialog.NewItemPrice = line.unitPrice.value_or(0);
-        dialog.TotalAmount = line.amountValue().toDouble();
-        Prompt::exec(&dialog);
-        lines->edit(row, [&dialog](EntryLine& l) {
-            l.unitPrice = roundHalfAway(dialog.ItemPrice, 2);
-            l.amount = Currency::fromDouble(roundHalfAway(dialog.TotalAmount, 2));
-            l.sale.plainAmounts = false;
-        });
+        const auto given = askPrice(this, line.description, toInt16(line.issuedQuantity()),
+                                    line.actualPrice.value_or(0), line.unitPrice.value_or(0),
+                                    line.amountValue().toDouble());
+        if (given)
+            lines->edit(row, [&given](EntryLine& l) {
+                l.unitPrice = roundHalfAway(given->unitPrice, 2);
+                l.amount = Currency::fromDouble(roundHalfAway(given->amount, 2));
+                l.sale.plainAmounts = false;
+            });
     }
     lblTotal->setText(replacement::TotalCharges(*lines));
 }

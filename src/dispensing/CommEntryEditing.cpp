@@ -62,16 +62,11 @@ void frmCommEntry::switchSeniorDiscount(int row) {
 void frmCommEntry::changePrice(int row) {
     const EntryLine& line = lines->line(row);
     if (!line.isPriced() || !line.issued) return;
-    frmPriceInOut dialog(this);
-    dialog.ItemDesc = line.description;
-    dialog.ItemQuantity = line.issuedQuantity();
-    dialog.ItemPrice = line.unitPrice.value_or(0);
-    dialog.NewItemPrice = line.lastUnitPrice.value_or(0);
-    dialog.TotalAmount = line.amountValue().toDouble();
-    Prompt::exec(&dialog);
-    if (dialog.ItemPrice <= 0) return;
-    const double price = roundHalfAway(dialog.ItemPrice, 2);
-    const Currency total = Currency::fromDouble(roundHalfAway(dialog.TotalAmount, 2));
+    const auto given = askPrice(this, line.description, line.issuedQuantity(), line.unitPrice.value_or(0),
+                                line.lastUnitPrice.value_or(0), line.amountValue().toDouble());
+    if (!given) return;
+    const double price = roundHalfAway(given->unitPrice, 2);
+    const Currency total = Currency::fromDouble(roundHalfAway(given->amount, 2));
     lines->edit(row, [&](EntryLine& l) {
         l.lastUnitPrice = price;
         // The next quantity commit prices from the changed unit price.

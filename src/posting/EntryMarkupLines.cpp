@@ -208,15 +208,12 @@ void frmEntryMarkup::flexMSEntry_DblClick() {
         if (!gAllowPriceChange || flexMSEntry->Col() != cmcol::Amount || BlankRow(row)) return;
         const EntryLine& line = lines->line(row);
         if (!line.unitPrice || line.issuedQuantity() <= 0) return;
-        frmPriceInOut dialog(this);
-        dialog.ItemDesc = line.description;
-        dialog.ItemQuantity = line.issuedQuantity();
-        dialog.ItemPrice = line.actualPrice.value_or(*line.unitPrice);
-        dialog.NewItemPrice = *line.unitPrice;
-        dialog.TotalAmount = line.amountValue().toDouble();
         s.line(102);
-        if (Prompt::exec(&dialog) != QDialog::Accepted || dialog.ItemPrice <= 0) return;
-        const double price = roundHalfAway(dialog.ItemPrice, 2);
+        const auto given = askPrice(this, line.description, line.issuedQuantity(),
+                                    line.actualPrice.value_or(*line.unitPrice), *line.unitPrice,
+                                    line.amountValue().toDouble());
+        if (!given) return;
+        const double price = roundHalfAway(given->unitPrice, 2);
         lines->edit(row, [price](EntryLine& l) {
             l.unitPrice = price;
             l.amount = CompanyAmount(price, l.issuedQuantity());

@@ -338,16 +338,12 @@ void ManualEntry::grdItemList_DblClick() {
         if (gClientCode == QLatin1String("NAZET")) m_allowPriceChange = line.itemCode == QLatin1String("14004");
         if (!m_allowPriceChange || grdItemList->Col() != mcol::Amount || line.isBlank() || !line.unitPrice) return;
         s.line(102);
-        frmPriceInOut dialog(this);
-        dialog.ItemDesc = line.description;
-        dialog.ItemQuantity = toInt16(line.issuedQuantity());
-        dialog.ItemPrice = line.actualPrice.value_or(0);
-        dialog.NewItemPrice = line.unitPrice.value_or(0);
-        dialog.TotalAmount = line.amountValue().toDouble();
-        Prompt::exec(&dialog);
-        if (dialog.ItemPrice <= 0) return;
-        const double price = roundHalfAway(dialog.ItemPrice, 2);
-        const Currency total = Currency::fromDouble(roundHalfAway(dialog.TotalAmount, 2));
+        const auto given = askPrice(this, line.description, toInt16(line.issuedQuantity()),
+                                    line.actualPrice.value_or(0), line.unitPrice.value_or(0),
+                                    line.amountValue().toDouble());
+        if (!given) return;
+        const double price = roundHalfAway(given->unitPrice, 2);
+        const Currency total = Currency::fromDouble(roundHalfAway(given->amount, 2));
         lines->edit(row, [&](EntryLine& l) {
             l.unitPrice = price;
             l.amount = total;

@@ -201,4 +201,16 @@ bool frmPriceInOut::eventFilter(QObject* watched, QEvent* event) {
     return QDialog::eventFilter(watched, event);
 }
 
+std::optional<PriceGiven> askPrice(QWidget* parent, const QString& description, double quantity, double actualPrice,
+                                   double currentPrice, double amount) {
+    frmPriceInOut dialog(parent);
+    dialog.ItemDesc = description;
+    dialog.ItemQuantity = quantity;
+    dialog.ItemPrice = actualPrice;
+    dialog.NewItemPrice = currentPrice;
+    dialog.TotalAmount = amount;
+    if (Prompt::exec(&dialog) != QDialog::Accepted || dialog.ItemPrice <= 0) return std::nullopt;
+    return PriceGiven{dialog.ItemPrice, dialog.TotalAmount};
+}
+
 }  // namespace tablora

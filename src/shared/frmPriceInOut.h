@@ -4,6 +4,7 @@
 #include <QDialog>
 #include <QVector>
 #include <memory>
+#include <optional>
 
 class QFrame;
 class QLabel;
@@ -56,5 +57,15 @@ private:
     bool m_moving = false;
     bool m_accepted = false;
 };
+
+// The unit price and amount given for one line.
+struct PriceGiven {
+    double unitPrice = 0;
+    double amount = 0;
+};
+// Asks a new unit price for one line: the item's own price, the price it has
+// now and its amount are shown. None unless a price above 0 was given.
+std::optional<PriceGiven> askPrice(QWidget* parent, const QString& description, double quantity, double actualPrice,
+                                   double currentPrice, double amount);
 
 }  // namespace tablora
