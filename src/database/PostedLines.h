@@ -21,7 +21,7 @@ namespace tablora {
 //                 discount and the discount as its account number, a sales
 //                 invoice its net amount and discount; other lines carry
 //                 their amount and, rarely, a discount.
-//   PatientName   the cash customer for a cash line, else the patient;
+//   PatientName   the patient; for a cash line the customer or payee first;
 //   DoctorName    the cash buyer's doctor, else the requesting or attending one;
 //   EncoderName   who posted the line.
 //   Drug, TransDay ("mm/dd/yyyy"), DispenserCode and AcctNum (none on a
