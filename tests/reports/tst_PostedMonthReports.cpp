@@ -344,6 +344,10 @@ private slots:
         }
         QCOMPARE(kinds.count(QStringLiteral("Adjusted")), 1);
         QVERIFY(!slip.isEmpty());
+        // The adjustment slip's reprint finds its line.
+        Recordset reprint = f->db().call(QStringLiteral("Pharma_GetCMPrint"), {correction.patient, slip});
+        QCOMPARE(reprint.RecordCount(), 1);
+        QCOMPARE(reprint.text(QStringLiteral("ItemID")), correction.item);
 
         frmViewInputs in = monthInputs(9);
         in.AdmNum = correction.patient;
