@@ -8,6 +8,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
+#include <QPainter>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -33,6 +35,34 @@ inline void addChargeLine(Fixture& f, const QString& owner, const QString& idnum
     f.exec("INSERT INTO tbPharmaChargePrint (UserID, Idnum, RefNum, ItemID, Description, Quantity, UnitPrice, Amount) "
            "VALUES (?, ?, ?, ?, ?, ?, ?, ?)",
            {owner, idnum, ref, description.left(6), description, qty, price, qty * price});
+}
+
+// Every copy PrintOut sends, laid out as it would print.
+struct PrintedDocuments {
+    QVector<ReportDocument> documents;
+    PrintedDocuments() {
+        setPrintSink([this](Report& r) { documents << r.document(); });
+    }
+    ~PrintedDocuments() { setPrintSink({}); }
+};
+
+// The pictures laid out on a page.
+inline QVector<PageItem> picturesOn(const ReportPage& page) {
+    QVector<PageItem> pictures;
+    for (const PageItem& item : page.items)
+        if (!item.picture.isNull()) pictures << item;
+    return pictures;
+}
+
+// A page painted by the printer's painter on an image of one pixel a point.
+inline QImage renderedPage(const ReportDocument& document, int page) {
+    QImage image(document.pageSize.toSize(), QImage::Format_RGB32);
+    image.setDotsPerMeterX(qRound(72 / 0.0254));
+    image.setDotsPerMeterY(qRound(72 / 0.0254));
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    paintPage(painter, document.pages.at(page));
+    return image;
 }
 
 // Counts the copies PrintOut sends instead of printing them.
