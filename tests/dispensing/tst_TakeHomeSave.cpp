@@ -215,6 +215,7 @@ private slots:
     // A doctor without a stored signature: the file another doctor's print left stays, and is not drawn.
     void prescriptionsPrintWithoutAnEarlierDoctorsSignature() {
         test::TakeHomeFixture f;
+        gHospitalName = "ST. JUDE HOSPITAL";
         QTemporaryDir site;
         setReportFolders(site.path(), test::reportsFolder());
         test::PrintedDocuments printed;
@@ -244,6 +245,7 @@ private slots:
         QCOMPARE(printed.documents.size(), 1);  // the cancelled line has no prescription
         const ReportDocument& rx = printed.documents.first();
         const QString text = rx.text();
+        QVERIFY2(text.startsWith(gHospitalName + "\n"), qPrintable(text));
         QVERIFY(text.contains("Patient: O'BRIEN, MARK"));
         QVERIFY(text.contains("Date: " + QDate::currentDate().toString("MM/dd/yyyy")));
         QVERIFY(text.contains("PARACETAMOL 500 MG"));
