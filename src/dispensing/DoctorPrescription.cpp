@@ -44,6 +44,8 @@ QHash<QString, QString> prescriptionFields(const Recordset& row) {
 
 void printPrescription(const QHash<QString, QString>& fields) {
     gCurrentReport = Report::open(ResolveReportPath(QStringLiteral("DocPrescription.rpt")));
+    gCurrentReport->setHeaderText(1, gHospitalName);
+    gCurrentReport->setHeaderText(2, gHospitalAddress);
     logOnTables(*gCurrentReport, QStringLiteral("INVENTORY"));
     // A site's own template may spell a field in another case or pad it with blanks.
     for (int i = 0; i < gCurrentReport->parameterCount(); ++i) {

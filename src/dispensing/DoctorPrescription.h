@@ -19,8 +19,9 @@ bool writeDoctorSignature(const QString& doctorCode);
 // The template's fields of the current row of Pharma_GetPrescription, each trimmed:
 // "isDoctor" from its isDocSign, "S2" from its STwo, the others by their own names.
 QHash<QString, QString> prescriptionFields(const Recordset& row);
-// Opens the template into gCurrentReport, gives every field whose trimmed name is
-// one of the given names (case aside) its value, and prints one copy. Errors pass on.
+// Opens the template into gCurrentReport under the hospital's name and address, gives
+// every field whose trimmed name is one of the given names (case aside) its value,
+// and prints one copy. Errors pass on.
 void printPrescription(const QHash<QString, QString>& fields);
 
 }  // namespace tablora

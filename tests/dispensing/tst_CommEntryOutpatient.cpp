@@ -17,10 +17,8 @@
 #include "support/SourcePaths.h"
 #include "support/TestRegistry.h"
 
-#include <QBuffer>
 #include <QDir>
 #include <QFile>
-#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -376,10 +374,11 @@ private slots:
         f.visitRequest("Q2", "00077", 1);
         const QString signature = folder.filePath("ZIRE/DocSign.bmp");
         QDir().mkpath(folder.filePath("ZIRE"));
-        QImage another(90, 30, QImage::Format_RGB32);
-        another.fill(Qt::black);
-        QVERIFY(another.save(signature, "BMP"));
-        const QByteArray earlier = fileBytes(signature);
+        const QByteArray earlier = test::signatureBitmap(Qt::black);
+        {
+            QFile file(signature);
+            QVERIFY(file.open(QIODevice::WriteOnly) && file.write(earlier) == earlier.size());
+        }
         frmCommEntryOP w;
         open(w);
         QVERIFY(w.cmdPrintPrescription->isVisible());
@@ -398,12 +397,7 @@ private slots:
         QCOMPARE(f.status("Q1"), QString());
 
         // His own signature is written over it and drawn on each prescription.
-        QImage own(90, 30, QImage::Format_RGB32);
-        own.fill(Qt::darkBlue);
-        QByteArray bytes;
-        QBuffer buffer(&bytes);
-        buffer.open(QIODevice::WriteOnly);
-        own.save(&buffer, "BMP");
+        const QByteArray bytes = test::signatureBitmap(Qt::darkBlue);
         f.exec("INSERT INTO BUILD_FILE..tbDbImage (IDKey, FieldName, DbImage) VALUES ('D1', 'Doctor Sign', ?)",
                {bytes});
         printed.documents.clear();

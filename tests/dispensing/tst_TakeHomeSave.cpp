@@ -11,7 +11,6 @@
 #include "support/SourcePaths.h"
 #include "support/TestRegistry.h"
 
-#include <QBuffer>
 #include <QDate>
 #include <QDir>
 #include <QFile>
@@ -47,17 +46,6 @@ struct KeelmarSite {
         PharmaSwitches().Load(f.db(), QString());
     }
 };
-
-// A doctor's signature as the database holds it: a black bitmap.
-QByteArray signaturePicture() {
-    QImage image(120, 40, QImage::Format_RGB32);
-    image.fill(Qt::black);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "BMP");
-    return bytes;
-}
 
 QStringList stockCard(test::Fixture& f) {
     QStringList rows;
@@ -215,6 +203,7 @@ private slots:
     // A doctor without a stored signature: the file another doctor's print left stays, and is not drawn.
     void prescriptionsPrintWithoutAnEarlierDoctorsSignature() {
         test::TakeHomeFixture f;
+        gHospitalName = "ST. JUDE HOSPITAL";
         QTemporaryDir site;
         setReportFolders(site.path(), test::reportsFolder());
         test::PrintedDocuments printed;
@@ -223,7 +212,7 @@ private slots:
         f.homeMed("H2", "I02", 4);
         f.request("R1", "I01", 9);
         f.request("R2", "I02", 9);
-        const QByteArray another = signaturePicture();
+        const QByteArray another = test::signatureBitmap(Qt::black);
         QFile earlier(QDir(site.path()).filePath("DocSign.bmp"));
         QVERIFY(earlier.open(QIODevice::WriteOnly));
         earlier.write(another);
@@ -244,6 +233,7 @@ private slots:
         QCOMPARE(printed.documents.size(), 1);  // the cancelled line has no prescription
         const ReportDocument& rx = printed.documents.first();
         const QString text = rx.text();
+        QVERIFY2(text.startsWith(gHospitalName + "\n"), qPrintable(text));
         QVERIFY(text.contains("Patient: O'BRIEN, MARK"));
         QVERIFY(text.contains("Date: " + QDate::currentDate().toString("MM/dd/yyyy")));
         QVERIFY(text.contains("PARACETAMOL 500 MG"));
@@ -259,7 +249,7 @@ private slots:
         QTemporaryDir site;
         setReportFolders(site.path(), test::reportsFolder());
         test::PrintedDocuments printed;
-        const QByteArray signature = signaturePicture();
+        const QByteArray signature = test::signatureBitmap(Qt::black);
         f.exec("INSERT INTO BUILD_FILE..tbDbImage (IDKey, FieldName, DbImage) VALUES ('D1', 'Doctor Sign', ?)",
                {signature});
         f.homeMed("H1", "I01", 3);

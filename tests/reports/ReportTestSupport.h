@@ -4,6 +4,7 @@
 #include "support/SourcePaths.h"
 #include "support/Fixture.h"
 
+#include <QBuffer>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -63,6 +64,17 @@ inline QImage renderedPage(const ReportDocument& document, int page) {
     QPainter painter(&image);
     paintPage(painter, document.pages.at(page));
     return image;
+}
+
+// A doctor's signature as the database holds it: a bitmap of one colour.
+inline QByteArray signatureBitmap(const QColor& colour, const QSize& size = QSize(120, 40)) {
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(colour);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "BMP");
+    return bytes;
 }
 
 // Counts the copies PrintOut sends instead of printing them.
