@@ -40,6 +40,9 @@ QGroupBox* buildAntibioticLegend(QWidget* parent, const QString& title, bool ver
         words->addWidget(word, vertical ? i : 0, vertical ? 0 : 2 * i);
         words->addWidget(meaning, vertical ? i : 0, vertical ? 1 : 2 * i + 1);
     }
+    // Each meaning stands beside its word; the room left goes after the last one.
+    if (vertical) words->setColumnStretch(2, 1);
+    else words->setColumnStretch(2 * int(colours.size()), 1);
     legend->hide();
     return legend;
 }
