@@ -1,7 +1,15 @@
 #!/usr/bin/env bash
 # Builds Tablora and runs every test offscreen.
+# TABLORA_ASAN=ON builds and runs them with the address and undefined-behaviour
+# sanitizers instead, in build-asan (scripts/test-asan.sh).
 set -euo pipefail
 cd "$(dirname "$0")/.."
+build=build
+options=(-DCMAKE_BUILD_TYPE=RelWithDebInfo)
+if [[ "${TABLORA_ASAN:-OFF}" == ON ]]; then
+  build=build-asan
+  options+=(-DTABLORA_ASAN=ON)
+fi
 launcher=()
 if command -v ccache >/dev/null; then
   # ccache caches compiles that use the precompiled Qt headers only with this sloppiness;
@@ -9,8 +17,8 @@ if command -v ccache >/dev/null; then
   launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
   export CCACHE_BASEDIR="$PWD" CCACHE_NOHASHDIR=true CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime
 fi
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTABLORA_WERROR="${TABLORA_WERROR:-OFF}" \
+cmake -S . -B "$build" -G Ninja "${options[@]}" -DTABLORA_WERROR="${TABLORA_WERROR:-OFF}" \
   "${launcher[@]}" >/dev/null
-cmake --build build
+cmake --build "$build"
 export QT_QPA_PLATFORM=offscreen
-ctest --test-dir build --output-on-failure -j"$(nproc)"
+ctest --test-dir "$build" --output-on-failure -j"$(nproc)"
