@@ -160,6 +160,8 @@ private:
     // Posts once per find; false when nothing was posted (the user has been told why).
     bool post(QString& number, QString& patientId);
     void afterPosting();
+    // A save that did not land leaves the window ready for Save again.
+    void keepAfterFailedSave();
     void printSlip(const QString& number, const QString& patientId, const QString& area);
     void fillSlipFields(ChargeSlipFields& fields, const QString& number, const QString& patientId,
                         const QString& area) const;
