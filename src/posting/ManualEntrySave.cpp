@@ -11,7 +11,7 @@
 #include "platform/AppError.h"
 #include "platform/FlexGrid.h"
 #include "platform/Numbers.h"
-#include "posting/PostedReprint.h"
+#include "shared/PostedCharge.h"
 #include "shared/entry/GridCellEditor.h"
 #include "suite/DrugService.h"
 
@@ -32,9 +32,7 @@ bool refuse(const QString& text, const QString& title, Prompt::Icon icon) {
 QString slipText(bool outPatient, const QString& itemId, const QString& fallback) {
     if (!gDrug->Drug.SearchDrug(itemId)) return fallback;
     const DrugService::DrugObject& d = gDrug->Drug;
-    if (!outPatient) return InpatientChargeText(d.DrugName, d.Description, d.GenericName);
-    if (gClientCode == QLatin1String("QVX")) return d.DrugName.trimmed() + u' ' + d.Description.trimmed();
-    return OutpatientLineText(d.DrugName, d.Description, d.GenericName);
+    return outPatient ? OutpatientSlipText() : InpatientChargeText(d.DrugName, d.Description, d.GenericName);
 }
 }  // namespace
 
