@@ -202,6 +202,8 @@ void frmCommEntry::saveCommand(bool print) {
                                  : QStringLiteral("Saved Request Under Patient : ");
     reportAndEnd(where(print ? "cmdPrintSave_Click" : "cmdSave_Click"),
                  [&](ErrorScope& s) {
+                     // The checks and the posting read each switch, drug and the time once.
+                     const ReadOnce reads(db());
                      s.line(100);
                      if (!Validate()) return;
                      s.line(102);

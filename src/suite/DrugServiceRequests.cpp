@@ -20,12 +20,42 @@ void DrugService::DrugObject::clearDrug() {
     Invent = InventInfo();
 }
 
+DrugService::DrugObject::Found DrugService::DrugObject::found() const {
+    return {DrugCode, DrugName, Description, GenericName, OralOrInjectible, Status, Unrestricted, Invent};
+}
+
+void DrugService::DrugObject::take(const Found& drug) {
+    DrugCode = drug.DrugCode;
+    DrugName = drug.DrugName;
+    Description = drug.Description;
+    GenericName = drug.GenericName;
+    OralOrInjectible = drug.OralOrInjectible;
+    Status = drug.Status;
+    Unrestricted = drug.Unrestricted;
+    Invent = drug.Invent;
+}
+
 bool DrugService::DrugObject::SearchDrug(const QString& codeOrBarcode, const QString& locationId, const QString&) {
     clearDrug();
     const QString code = codeOrBarcode.trimmed();
     if (code.isEmpty()) return false;
+    const quint64 scope = m_owner.db().readOnceScope();
+    if (scope != m_foundScope) {
+        m_foundByCode.clear();
+        m_foundScope = scope;
+    }
+    const bool located = !locationId.trimmed().isEmpty();
+    if (!located && m_foundByCode.contains(code)) {
+        // The item's own master values; without a location it has no stock or prices.
+        Found master = m_foundByCode.value(code);
+        master.Invent = InventInfo();
+        master.Invent.AverageCost = m_foundByCode.value(code).Invent.AverageCost;
+        master.Invent.Barcode = m_foundByCode.value(code).Invent.Barcode;
+        take(master);
+        return true;
+    }
     // An item code wins over a barcode that happens to read the same.
-    Recordset rs = m_owner.db().open(
+    Recordset rs = m_owner.db().openOnce(
         QStringLiteral("SELECT TOP 1 m.ItemID, m.ItemName, m.ItemDesc, m.Barcode, ISNULL(m.ItemStatus, 0) AS ItemStatus, "
                        "ISNULL(m.OralOrInjectible, '') AS OralOrInjectible, ISNULL(m.AverageCost, 0) AS AverageCost, "
                        "ISNULL(m.Unrestricted, 1) AS Unrestricted, g.GenericName, ISNULL(i.OnHand, 0) AS OnHand, "
@@ -37,7 +67,10 @@ bool DrugService::DrugObject::SearchDrug(const QString& codeOrBarcode, const QSt
             (locationId.trimmed().isEmpty() ? QStringLiteral("LEFT JOIN") : QStringLiteral("JOIN")) +
             QStringLiteral(" tbInvent i ON i.ItemID = m.ItemID AND i.LocationID = ? "
                        "LEFT JOIN tbForGeneric g ON g.GenericID = m.GenericID "
-                       "WHERE m.ItemID = ? OR (m.Barcode = ? AND ISNULL(m.Barcode, '') <> '') ORDER BY ByBarcode"),
+                       // The code's own item and the items scanned under it, each found by its index:
+                       // the search reads one or two items whatever the number at the location.
+                       "WHERE m.ItemID IN (SELECT ItemID FROM tbInvMaster WHERE ItemID = ? "
+                       "UNION ALL SELECT ItemID FROM tbInvMaster WHERE Barcode = ?) ORDER BY ByBarcode"),
         {code, locationId.trimmed(), code, code});
     if (rs.eof()) return false;
     DrugCode = rs.text(QStringLiteral("ItemID"));
@@ -56,6 +89,7 @@ bool DrugService::DrugObject::SearchDrug(const QString& codeOrBarcode, const QSt
     Invent.MarkupIn = number(rs, QStringLiteral("MarkupIn"));
     Invent.MarkupOut = number(rs, QStringLiteral("MarkupOut"));
     Invent.Barcode = rs.text(QStringLiteral("Barcode"));
+    if (scope != 0 && located && DrugCode == code) m_foundByCode.insert(code, found());
     return true;
 }
 
