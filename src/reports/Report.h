@@ -2,6 +2,7 @@
 #include "database/Recordset.h"
 #include "reports/ReportTemplate.h"
 
+#include <QImage>
 #include <QRectF>
 #include <QSizeF>
 #include <QString>
@@ -22,6 +23,7 @@ struct PageItem {
     bool groupHeader = false;  // a line of a group's header, listed in the group tree
     bool wrap = false;         // a detail cell too long for one line: wraps within its rect instead of being cut
     bool oneLine = false;      // a detail cell measured to fit its width on one line
+    QImage picture;            // a picture cell: drawn filling its rect
 };
 
 struct ReportPage {
@@ -57,7 +59,8 @@ public:
     // Parameter fields, in the template's order.
     int parameterCount() const { return m_template.parameters.size(); }
     const ParamField& parameter(int index) const { return m_template.parameters.at(index); }
-    int parameterIndex(const QString& name) const;  // name without regard to case; -1 when none
+    // The field a placeholder or query names: without regard to case or surrounding blanks; -1 when none.
+    int parameterIndex(const QString& name) const;
     bool hasValue(int index) const { return !m_values.at(index).isNull(); }
     QVariant value(int index) const { return m_values.at(index); }
     // Converts the value to the field's kind; a value the kind refuses raises an error.

@@ -155,6 +155,10 @@ void paintItems(QPainter& painter, const ReportPage& page, DeviceText& texts) {
             painter.setPen(Qt::black);
             continue;
         }
+        if (!item.picture.isNull()) {
+            painter.drawImage(item.rect, item.picture);
+            continue;
+        }
         texts.draw(painter, item);
     }
 }
