@@ -44,11 +44,17 @@ Database::~Database() {
     m_statements.clear();
     m_serverQuery = QSqlQuery();
     if (m_depth > 0 && m_db.isOpen()) m_db.rollback();
-    else if (isEmbedded() && m_db.isOpen() && m_db.databaseName() != QLatin1String(":memory:")) keepStatistics();
+    else if (isEmbedded() && m_db.isOpen() && m_db.databaseName() != QLatin1String(":memory:") &&
+             m_statementCount >= kStatementsWorthStatistics)
+        keepStatistics();
     m_db.close();
     m_db = QSqlDatabase();
     QSqlDatabase::removeDatabase(m_name);
 }
+
+// A run that asked less teaches the planner little: its close stays quick (no
+// write, no sync).
+constexpr qint64 kStatementsWorthStatistics = 1000;
 
 // SQLite's advice on closing: statistics of the tables this run's statements
 // used, sampled, so the planner picks indexes knowing the data. Never waits for

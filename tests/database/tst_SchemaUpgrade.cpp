@@ -58,18 +58,26 @@ private slots:
         QCOMPARE(db->scalar("SELECT ItemID FROM tbInvStockCard WHERE IdNum = '2026000101'").toString(), QString("100001"));
     }
 
-    // The planner chooses among a table's indexes knowing its data once a run has used them.
+    // The planner chooses among a table's indexes knowing its data once a run has used them;
+    // a short run (a few statements) closes without writing them.
     void aFolderKeepsStatisticsOfTheTablesItsRunsRead() {
         QTemporaryDir folder;
         const QString statistics = "SELECT count(*) FROM sqlite_stat1 WHERE tbl = 'tbInvStockCard'";
+        const QString statisticsTable = "SELECT count(*) FROM sqlite_master WHERE name = 'sqlite_stat1'";
+        {
+            auto db = Database::openEmbedded(folder.path(), false);
+            db->execute("INSERT INTO tbInvStockCard (RefNum, ItemID, IdNum) VALUES ('C0', 'I0', 'P0')");
+            QCOMPARE(db->open("SELECT ItemID FROM tbInvStockCard WHERE RefNum = ?", {"C0"}).RecordCount(), 1);
+        }
+        QCOMPARE(Database::openEmbedded(folder.path(), false)->scalar(statisticsTable).toInt(), 0);
         {
             auto db = Database::openEmbedded(folder.path(), false);
             UnitOfWork work(*db);
-            for (int i = 0; i < 200; ++i)
+            for (int i = 0; i < 1200; ++i)
                 db->execute("INSERT INTO tbInvStockCard (RefNum, ItemID, IdNum) VALUES (?, ?, ?)",
                             {QString("C%1").arg(i / 4), QString("I%1").arg(i % 7), QString("P%1").arg(i % 11)});
             work.commit();
-            QCOMPARE(db->scalar("SELECT count(*) FROM sqlite_master WHERE name = 'sqlite_stat1'").toInt(), 0);
+            QCOMPARE(db->scalar(statisticsTable).toInt(), 0);
             QCOMPARE(db->open("SELECT ItemID FROM tbInvStockCard WHERE RefNum = ?", {"C3"}).RecordCount(), 4);
         }
         auto db = Database::openEmbedded(folder.path(), false);
