@@ -56,6 +56,10 @@ Database::Database(SqlDialect dialect) : m_dialect(dialect) {
     m_name = QStringLiteral("tablora_%1").arg(++counter);
 }
 
+// A run that asked less teaches the planner little: its close stays quick (no
+// write, no sync).
+constexpr qint64 kStatementsWorthStatistics = 1000;
+
 Database::~Database() {
     m_parameterLists.reset();
     m_statements.clear();
@@ -68,10 +72,6 @@ Database::~Database() {
     m_db = QSqlDatabase();
     QSqlDatabase::removeDatabase(m_name);
 }
-
-// A run that asked less teaches the planner little: its close stays quick (no
-// write, no sync).
-constexpr qint64 kStatementsWorthStatistics = 1000;
 
 // SQLite's advice on closing: statistics of the tables this run's statements
 // used, sampled, so the planner picks indexes knowing the data. Never waits for
