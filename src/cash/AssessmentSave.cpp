@@ -19,7 +19,7 @@ void ensureCounterRow() {
 
 // The highest numeric suffix of the stored numbers plus one; 1 when none is numeric.
 qint64 nextFromStoredNumbers() {
-    Recordset rs = db().open(QStringLiteral("SELECT RefNum FROM BILLING..tbCashAssessment WHERE LENGTH(RefNum) > 2"));
+    Recordset rs = db().open(QStringLiteral("SELECT RefNum FROM BILLING..tbCashAssessment WHERE LEN(RefNum) > 2"));
     qint64 highest = 0;
     for (; !rs.eof(); rs.MoveNext()) {
         bool ok = false;

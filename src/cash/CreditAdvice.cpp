@@ -19,13 +19,15 @@ void ensureCounterRow() {
 // A counter of 0 (or never set) gives 1 and moves on to 2, so no number is issued twice.
 qint64 takeAdviseNumber() {
     const qint64 n = qMax<qint64>(
-        1, db().scalar(QStringLiteral("SELECT IFNULL(MAX(CMAdviseNum), 0) FROM BILLING..tbAssessmentNum")).toLongLong());
+        1,
+        db().scalar(QStringLiteral("SELECT ISNULL(MAX(CMAdviseNum), 0) FROM BILLING..tbAssessmentNum")).toLongLong());
     db().execute(QStringLiteral("UPDATE BILLING..tbAssessmentNum SET CMAdviseNum = ?"), {n + 1});
     return n;
 }
 
 qint64 takeCreditMemoNumber() {
-    const qint64 n = db().scalar(QStringLiteral("SELECT IFNULL(MAX(CMNumber), 0) FROM BILLING..tbAssessmentNum")).toLongLong();
+    const qint64 n = db().scalar(QStringLiteral("SELECT ISNULL(MAX(CMNumber), 0) FROM BILLING..tbAssessmentNum"))
+                         .toLongLong();
     db().execute(QStringLiteral("UPDATE BILLING..tbAssessmentNum SET CMNumber = ?"), {n + 1});
     return n;
 }
@@ -48,15 +50,16 @@ void saveAdviceLine(const QString& adviseNo, const QString& payee, const QString
 }  // namespace
 
 double CheckReturnedQty(const QString& orNumber, const QString& itemId) {
-    return db().scalar(QStringLiteral("SELECT IFNULL(SUM(IFNULL(Quantity, 0)), 0) FROM BILLING..tbCashCreditAdvise "
-                                      "WHERE ORNumber = ? AND ItemID = ?"),
-                       {orNumber, itemId})
+    return db()
+        .scalar(QStringLiteral("SELECT ISNULL(SUM(ISNULL(Quantity, 0)), 0) FROM BILLING..tbCashCreditAdvise "
+                               "WHERE ORNumber = ? AND ItemID = ?"),
+                {orNumber, itemId})
         .toDouble();
 }
 
 bool CheckPendingCreditAdvise(const QString& orNumber, const QString& itemId) {
     return db().scalar(QStringLiteral("SELECT COUNT(*) FROM BILLING..tbCashCreditAdvise "
-                                      "WHERE IFNULL(RecordStatus, '') = '' AND ORNumber = ? AND ItemID = ?"),
+                                      "WHERE ISNULL(RecordStatus, '') = '' AND ORNumber = ? AND ItemID = ?"),
                        {orNumber, itemId})
                .toInt() > 0;
 }

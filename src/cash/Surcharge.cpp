@@ -13,7 +13,8 @@ QString SaveSurcharge(double itemsPrice, double percent) {
     if (db().scalar(QStringLiteral("SELECT COUNT(*) FROM BILLING..tbAssessmentNum")).toInt() == 0)
         db().execute(QStringLiteral("INSERT INTO BILLING..tbAssessmentNum (assessmentnum, PreNumberAssessment) VALUES (0, 0)"));
     const qint64 n = qMax<qint64>(
-        1, db().scalar(QStringLiteral("SELECT IFNULL(MAX(assessmentnum), 0) FROM BILLING..tbAssessmentNum")).toLongLong());
+        1,
+        db().scalar(QStringLiteral("SELECT ISNULL(MAX(assessmentnum), 0) FROM BILLING..tbAssessmentNum")).toLongLong());
     db().execute(QStringLiteral("UPDATE BILLING..tbAssessmentNum SET assessmentnum = ?"), {n + 1});
     const QString number = QStringLiteral("SU") + QString::number(n);
     db().call(QStringLiteral("sp_Pharma_SaveSurcharge"),
@@ -24,7 +25,7 @@ QString SaveSurcharge(double itemsPrice, double percent) {
 }
 
 bool RevokeSurcharge(const QString& number) {
-    const QString unpaid = QStringLiteral("RefNum = ? AND IFNULL(RecordStatus, '') = '' AND IFNULL(ORNumber, '') = ''");
+    const QString unpaid = QStringLiteral("RefNum = ? AND ISNULL(RecordStatus, '') = '' AND ISNULL(ORNumber, '') = ''");
     if (number.isEmpty() ||
         db().scalar(QStringLiteral("SELECT COUNT(*) FROM BILLING..tbCashAssessment WHERE ") + unpaid, {number}).toInt() == 0)
         return false;

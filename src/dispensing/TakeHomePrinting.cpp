@@ -138,7 +138,7 @@ void frmCommEntryPres::UpdateNurseRequestQuantity() {
         // The ward asked for the requested item; a substitute's code names no request of theirs.
         const QString requested = l.requestedCode.trimmed().isEmpty() ? l.itemCode.trimmed() : l.requestedCode.trimmed();
         db().execute(QStringLiteral("UPDATE STATION..tbNurseCommunicationFile SET Quantity = ? WHERE IDNum = ? AND "
-                                    "ItemID = ? AND ISNULL(trim(RecordStatus), '') = ''"),
+                                    "ItemID = ? AND ISNULL(LTRIM(RTRIM(RecordStatus)), '') = ''"),
                      {l.issuedQuantity(), admission(), requested});
     }
 }

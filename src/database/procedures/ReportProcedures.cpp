@@ -20,10 +20,10 @@ QVariantList period(const ProcArgs& a, const char* start, const char* end) {
 }
 
 Recordset stockCardList(Database& db, const ProcArgs& a, bool ascending) {
-    const QString name = sqlConcat(db.dialect(), {QStringLiteral("ISNULL(m.LastName, '')"), QStringLiteral("', '"),
-                                                  QStringLiteral("ISNULL(m.FirstName, '')")});
-    const QString clerk = sqlConcat(db.dialect(), {QStringLiteral("ISNULL(e.FirstName, '')"), QStringLiteral("' '"),
-                                                   QStringLiteral("ISNULL(e.LastName, '')")});
+    const QString name = sqlConcat(
+        {QStringLiteral("ISNULL(m.LastName, '')"), QStringLiteral("', '"), QStringLiteral("ISNULL(m.FirstName, '')")});
+    const QString clerk = sqlConcat(
+        {QStringLiteral("ISNULL(e.FirstName, '')"), QStringLiteral("' '"), QStringLiteral("ISNULL(e.LastName, '')")});
     QVariantList params{a.text(QStringLiteral("LocationID")).trimmed(), a.text(QStringLiteral("ItemID"))};
     params += period(a, "StartDate", "EndDate");
     const QString order = ascending ? QStringLiteral(" ASC") : QStringLiteral(" DESC");
