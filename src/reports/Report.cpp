@@ -1,6 +1,7 @@
 #include "reports/Report.h"
 #include "app/mdlMain.h"
 #include "database/Database.h"
+#include "database/PostedLines.h"
 #include "platform/AppError.h"
 #include "platform/Numbers.h"
 #include "reports/ReportLayout.h"
@@ -106,6 +107,8 @@ Recordset Report::fetch() const {
     QString sql = m_template.query;
     for (int i = 0; i < m_locations.size(); ++i)
         sql.replace(u'{' + m_template.tables[i].name + u'}', m_locations[i], Qt::CaseInsensitive);
+    sql.replace(u'{' + QLatin1String(kPostedLinesSource) + u'}', u'(' + postedLinesQuery() + u')',
+                Qt::CaseInsensitive);
     // @NAME names the parameter field "@NAME", else "NAME"; each becomes a bound value.
     static const QRegularExpression named(QStringLiteral("@([A-Za-z_][A-Za-z0-9_]*)"));
     QVariantList params;
