@@ -200,6 +200,7 @@ private slots:
 
     void everyFileKeepsARollbackJournal() {
         auto db = Database::openEmbedded(test::tempFolder(), false);
+        Database::EmbeddedOnly pragmas(*db);
         for (const QString& name : databaseNames()) {
             const QString schema = name == "INVENTORY" ? "main" : name;
             QCOMPARE(db->scalar(QString("PRAGMA %1.journal_mode").arg(schema)).toString(), QString("truncate"));
@@ -223,6 +224,7 @@ private slots:
         }
         QVERIFY(QFile::exists(folder + "/STATION.db-wal"));
         auto db = Database::openEmbedded(folder, false);
+        Database::EmbeddedOnly pragmas(*db);
         QCOMPARE(db->scalar("PRAGMA STATION.journal_mode").toString(), QString("truncate"));
         QCOMPARE(db->scalar("SELECT RequestNumber FROM STATION..tbNurseCommunicationFile").toString(), QString("RQ-1"));
         QCOMPARE(db->scalar("SELECT OnHand FROM tbInvent").toDouble(), 7.0);
