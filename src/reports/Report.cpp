@@ -70,7 +70,7 @@ std::shared_ptr<Report> Report::open(const QString& path) {
 
 int Report::parameterIndex(const QString& name) const {
     for (int i = 0; i < m_template.parameters.size(); ++i)
-        if (m_template.parameters[i].name.compare(name, Qt::CaseInsensitive) == 0) return i;
+        if (m_template.parameters[i].name.trimmed().compare(name.trimmed(), Qt::CaseInsensitive) == 0) return i;
     return -1;
 }
 

@@ -61,8 +61,8 @@ inline void addReportFixture(Fixture& f) {
     f.exec("INSERT INTO STATION..tbNurseUnitDose (IdNum, ItemID, DosageID, Quantity, OrderDate, RecordStatus) VALUES "
            "('2026000901', '900001', 'BID', 2, '2026-03-10 08:30:00', 'A')");
     f.exec("INSERT INTO BILLING..tbCashAssessment (RefNum, Name, ItemID, Description, Quantity, UnitPrice, Amount, CardNum, "
-           "CardTypeID, CardDiscount, TransDate) VALUES ('PH000009', 'FIXTURE BUYER', '900001', 'FIXTUREMOL 500MG TAB', 1, 7, 7, "
-           "'CARD1', 1, 0.7, '2026-03-10 12:00:00')");
+           "CardTypeID, CardDiscount, TransDate, IDNum, RevenueID, ORNumber) VALUES ('PH000009', 'FIXTURE BUYER', '900001', "
+           "'FIXTUREMOL 500MG TAB', 1, 7, 7, 'CARD1', 1, 0.7, '2026-03-10 12:00:00', '2026000901', 'PH', 'OR000009')");
     f.exec("INSERT INTO tbPharmaChargePrint (UserID, Idnum, RefNum, ItemID, Description, Quantity, UnitPrice, Amount) VALUES "
            "('1001', 'CASH', 'PREVIEW', '900001', 'FIXTUREMOL 500MG TAB', 1, 7, 7), "
            "('1001', '2026000901', 'CS0009', '900001', 'FIXTUREMOL 500MG TAB', 1, 7, 7)");

@@ -147,6 +147,14 @@ private slots:
         PharmaSwitches().Load(f.db(), QString());
     }
 
+    // The cash list's printout lists the patient's paid cash sales, as the list does, not the ward's charges.
+    void cashListPrintsThePaidCashSales() {
+        Fixture f;
+        addReportFixture(f);
+        const QString text = showCode(94).report->document().text();
+        QVERIFY2(text.contains("PH000009") && !text.contains("CS0001"), qPrintable(text));
+    }
+
     void fieldsFollowEachCodesRules() {
         Fixture f;
         addReportFixture(f);
