@@ -187,6 +187,7 @@ private slots:
             db->execute("INSERT INTO tbInvUserLog (UserID) VALUES ('b')");
             work.commit();
         }
+        Database::EmbeddedOnly testSql(*reader);
         QCOMPARE(reader->scalar("SELECT group_concat(UserID) FROM tbInvUserLog").toString(), QString("b"));
     }
 
