@@ -301,3 +301,6 @@ INSERT INTO tbInvSISequence (UserID, SequenceNumber) VALUES ('1002', 41);
 INSERT INTO tbPharmaCashStockCard (CISlip, RefNum, ItemID, Quantity, Amount, Discount, CashName, UserID, LocationID, Shift, Senior, TransDate, ReportDate) VALUES ('SI0000120', 'PH000000', '100001', 4.0, 9.12, 1.82, 'LOPEZ, RICARDO', '1002', '20', 1, 1, '2026-12-11 11:30:00', '2026-12-11 00:00:00');
 INSERT INTO tbInvUserLog (UserID, Module, LogText, LogDate) VALUES ('1002', 'Pharmacy', 'Login User : PASCUAL, ANGELICA R.', '2026-12-12 07:02:00');
 INSERT INTO tbInvUserLog (UserID, Module, LogText, LogDate) VALUES ('1002', 'Pharmacy', 'Saved Request Under Patient : DELA CRUZ, JUAN |  ChargeSlip# : 00001000', '2026-12-06 08:20:00');
+-- Manufacturer's discounts that cash assessment lines carry as their card discount.
+UPDATE tbInvent SET MacDiscPercent = 5 WHERE ItemID = '100005' AND LocationID = '20';
+UPDATE tbInvent SET MacDiscAmount = 2.50 WHERE ItemID = '100011' AND LocationID = '20';

@@ -66,7 +66,7 @@ QString frmCashEntry::NoSaveRows() const {
 bool frmCashEntry::hasZeroEntry() const {
     for (int row = 1; row < lines->Rows(); ++row) {
         const EntryLine& line = lines->line(row);
-        if (!line.itemCode.isEmpty() && (line.issuedQuantity() == 0 || line.amountValue().isZero())) return true;
+        if (!line.itemCode.isEmpty() && (line.issuedQuantity() == 0 || line.sale.amount.value_or(0) == 0)) return true;
     }
     return false;
 }
@@ -118,6 +118,8 @@ AssessmentRules frmCashEntry::rules() const {
     r.switch13 = GetPharmaSwitch(QStringLiteral("13"));
     r.seniorRate = gSeniorRate;
     r.scPwd = mSCPWDMode;
+    r.employeeDiscount = gEmployeeDiscountPH;
+    r.employeeClass = cboClassEmployee->currentText();
     return r;
 }
 

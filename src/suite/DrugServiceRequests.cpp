@@ -26,18 +26,20 @@ bool DrugService::DrugObject::SearchDrug(const QString& codeOrBarcode, const QSt
     if (code.isEmpty()) return false;
     // An item code wins over a barcode that happens to read the same.
     Recordset rs = m_owner.db().open(
-        QStringLiteral("SELECT TOP 1 m.ItemID, m.ItemName, m.ItemDesc, m.Barcode, ISNULL(m.ItemStatus, 0) AS ItemStatus, "
-                       "ISNULL(m.OralOrInjectible, '') AS OralOrInjectible, ISNULL(m.AverageCost, 0) AS AverageCost, "
-                       "ISNULL(m.Unrestricted, 1) AS Unrestricted, g.GenericName, ISNULL(i.OnHand, 0) AS OnHand, "
-                       "ISNULL(i.SellingPriceIn, 0) AS SellingPriceIn, ISNULL(i.SellingPriceOut, 0) AS SellingPriceOut, "
-                       "ISNULL(i.RateA, 0) AS RateA, ISNULL(i.RateB, 0) AS RateB, ISNULL(i.MarkupIn, 0) AS MarkupIn, "
-                       "ISNULL(i.MarkupOut, 0) AS MarkupOut, CASE WHEN m.ItemID = ? THEN 0 ELSE 1 END AS ByBarcode "
-                       "FROM tbInvMaster m ") +
+        QStringLiteral(
+            "SELECT TOP 1 m.ItemID, m.ItemName, m.ItemDesc, m.Barcode, ISNULL(m.ItemStatus, 0) AS ItemStatus, "
+            "ISNULL(m.OralOrInjectible, '') AS OralOrInjectible, ISNULL(m.AverageCost, 0) AS AverageCost, "
+            "ISNULL(m.Unrestricted, 1) AS Unrestricted, g.GenericName, ISNULL(i.OnHand, 0) AS OnHand, "
+            "ISNULL(i.SellingPriceIn, 0) AS SellingPriceIn, ISNULL(i.SellingPriceOut, 0) AS SellingPriceOut, "
+            "ISNULL(i.RateA, 0) AS RateA, ISNULL(i.RateB, 0) AS RateB, ISNULL(i.MarkupIn, 0) AS MarkupIn, "
+            "ISNULL(i.MarkupOut, 0) AS MarkupOut, ISNULL(i.MacDiscPercent, 0) AS MacDiscPercent, "
+            "ISNULL(i.MacDiscAmount, 0) AS MacDiscAmount, CASE WHEN m.ItemID = ? THEN 0 ELSE 1 END AS ByBarcode "
+            "FROM tbInvMaster m ") +
             // Without a location any item of the master is found, with no stock.
             (locationId.trimmed().isEmpty() ? QStringLiteral("LEFT JOIN") : QStringLiteral("JOIN")) +
             QStringLiteral(" tbInvent i ON i.ItemID = m.ItemID AND i.LocationID = ? "
-                       "LEFT JOIN tbForGeneric g ON g.GenericID = m.GenericID "
-                       "WHERE m.ItemID = ? OR (m.Barcode = ? AND ISNULL(m.Barcode, '') <> '') ORDER BY ByBarcode"),
+                           "LEFT JOIN tbForGeneric g ON g.GenericID = m.GenericID "
+                           "WHERE m.ItemID = ? OR (m.Barcode = ? AND ISNULL(m.Barcode, '') <> '') ORDER BY ByBarcode"),
         {code, locationId.trimmed(), code, code});
     if (rs.eof()) return false;
     DrugCode = rs.text(QStringLiteral("ItemID"));
@@ -55,6 +57,8 @@ bool DrugService::DrugObject::SearchDrug(const QString& codeOrBarcode, const QSt
     Invent.RateB = number(rs, QStringLiteral("RateB"));
     Invent.MarkupIn = number(rs, QStringLiteral("MarkupIn"));
     Invent.MarkupOut = number(rs, QStringLiteral("MarkupOut"));
+    Invent.MacDiscPercent = number(rs, QStringLiteral("MacDiscPercent"));
+    Invent.MacDiscAmount = number(rs, QStringLiteral("MacDiscAmount"));
     Invent.Barcode = rs.text(QStringLiteral("Barcode"));
     return true;
 }

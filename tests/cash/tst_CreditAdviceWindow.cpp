@@ -2,6 +2,8 @@
 #include "app/clsPharmaSwitches.h"
 #include "app/mdlMain.h"
 #include "cash/CreditAdviceLines.h"
+#include "cash/ReplacementLines.h"
+#include "cash/ReplacementSave.h"
 #include "cash/frmPostedOR.h"
 #include "cash/frmReturnCash.h"
 #include "platform/FlexGrid.h"
@@ -128,15 +130,17 @@ private slots:
         QCOMPARE(f.count("BILLING..tbCashCreditAdvise", "AdviseNo = 'PH41' AND ItemID = '100001' AND Quantity = 2 "
                                                         "AND Amount = 12 AND Discount = 2 AND Payee = 'SANTOS, ANA'"),
                  1);
+        // What the customer paid for the two: 12.00 less their 2.00 discount.
         QVERIFY2(slip.contains("100001"), qPrintable(slip));
-        QVERIFY(slip.contains(QRegularExpression("TOTAL\\s+12.00")));
+        QVERIFY2(slip.contains(QRegularExpression("TOTAL\\s+10.00")), qPrintable(slip));
+        QVERIFY2(slip.contains("Payee: SANTOS, ANA") && slip.contains("Date: 12/12/2026"), qPrintable(slip));
         QVERIFY(w.txtORNumber->text().isEmpty() && w.txtORNumber->isEnabled());
         QVERIFY(w.lines->allBlank());
         QVERIFY(!w.cmdReprint->isHidden());
         QString again;
         Prompt::queueDialog([&](QDialog*) { again = gCurrentReport->document().text(); });
         w.cmdReprint->click();
-        QVERIFY2(again.contains("100001"), qPrintable(again));
+        QVERIFY2(again.contains("100001") && again.contains("Date: 12/12/2026"), qPrintable(again));
         // The next receipt starts on the first line's code, ready for the picker.
         QApplication::setActiveWindow(&w);  // back from the slip's preview
         lookUp(w, "OR-77");
@@ -236,6 +240,28 @@ private slots:
         QCOMPARE(f.count("BILLING..tbCashCreditAdvise"), 0);
         QCOMPARE(w.lines->line(1).issuedQuantity(), 1.0);
         QVERIFY(w.cmdReprint->isHidden());
+    }
+
+    // A replacement under the receipt took its items back: they are not refunded as well.
+    void aReplacedItemCannotBeRefunded() {
+        test::CashFixture f;
+        paidReceipt(f);
+        ReplacementReceipt receipt;
+        QCOMPARE(findReceiptToReplace("OR-77", receipt), ReceiptLookup::Found);
+        EntryLines replacing(replacementColumns());
+        clearReplacementLines(replacing);
+        replacing.edit(1, [](EntryLine& l) {
+            l.itemCode = "100003";
+            l.issued = 1;
+            l.amount = Currency::fromDouble(8);
+        });
+        QVERIFY(PostReplacement(receipt, replacing));
+        frmPostedOR picker("OR-77");
+        QCOMPARE(picker.flexORDetails->TextMatrix(1, 6), QString("0"));
+        picker.flexORDetails->setRow(1);
+        picker.cmdSelect->click();
+        QCOMPARE(Prompt::shownTexts().last(), QString("All quantities have been returned!"));
+        QVERIFY(picker.result.itemCode.isEmpty());
     }
 
     void fullyReturnedLineCannotBeTaken() {
