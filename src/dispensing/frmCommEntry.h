@@ -5,6 +5,7 @@
 #include "shared/entry/EntryLine.h"
 
 #include <QDialog>
+#include <QHash>
 #include <QMap>
 #include <QString>
 #include <QVector>
@@ -146,7 +147,7 @@ public:
     bool isForOutPrice(const QString& accountNumber);
     // Writes the doctor's signature picture for the prescription; false when none is stored.
     bool LoadPatientPicture();
-    void PrintPrescription(const QStringList& fields);
+    void PrintPrescription(const QHash<QString, QString>& fields);
     // Refreshes the previous orders for the line in that row.
     void LoadListProfile(const QString& admissionNumber, const QString& itemCode, qint16 row);
 

@@ -134,7 +134,8 @@ private slots:
         QCOMPARE(f.count("tbPharmaIncomeSummary", "HostID = 'WS-OTHER'"), 1);
         QCOMPARE(f.count("tbPharmaIncomeSummary", "ItemName = 'STALE ROW'"), 0);
         QCOMPARE(f.count("tbPharmaIncomeSummary", "HostID = 'WS-TEST' AND PatientType = 'C'"), 1);
-        QCOMPARE(f.count("tbPharmaIncomeSummary", "HostID = 'WS-TEST' AND PatientType IN ('I', 'O')"), 3);
+        // Two issues, a return and a correction.
+        QCOMPARE(f.count("tbPharmaIncomeSummary", "HostID = 'WS-TEST' AND PatientType IN ('I', 'O')"), 4);
     }
 
     void dayDialogSelectorGivesCodeAndValues_data() {
