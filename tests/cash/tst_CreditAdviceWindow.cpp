@@ -9,6 +9,7 @@
 #include "platform/FlexGrid.h"
 #include "platform/Prompt.h"
 #include "reports/Report.h"
+#include "reports/ReportPainter.h"
 #include "reports/ReportService.h"
 #include "shared/entry/EntryLines.h"
 #include "shared/entry/GridCellEditor.h"
@@ -21,6 +22,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTest>
+#include <QToolButton>
 
 using namespace tablora;
 
@@ -123,9 +125,12 @@ private slots:
         QCOMPARE(w.flexMSEntry->Row(), 2);
         QCOMPARE(w.flexMSEntry->Col(), int(acol::Code));
         QVERIFY(w.cmdPrintSave->isEnabled());
+        // The slip is shown, and printed from its window.
         QString slip;
-        Prompt::queueDialog([&](QDialog*) { slip = gCurrentReport->document().text(); });
+        setPrintSink([&](Report& r) { slip = r.document().text(); });
+        Prompt::queueDialog([](QDialog* d) { d->findChild<QToolButton*>("cmdPrintReport")->click(); });
         w.cmdPrintSave->click();
+        setPrintSink({});
         QCOMPARE(frmReturnCash::strAdviseNo, QString("PH41"));
         QCOMPARE(f.count("BILLING..tbCashCreditAdvise", "AdviseNo = 'PH41' AND ItemID = '100001' AND Quantity = 2 "
                                                         "AND Amount = 12 AND Discount = 2 AND Payee = 'SANTOS, ANA'"),
