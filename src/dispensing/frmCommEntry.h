@@ -130,6 +130,10 @@ public:
     void Mark_FixedPrice();
     void MarkAntiBiotic();
     void refreshSaveButtons();
+    // The disabled save buttons' tool tips name the first line that keeps them so.
+    void explainSaveButtons();
+    // A line, the doctor or the editor was changed since the lines were loaded.
+    bool hasUnsavedEdits() const;
     // The checks before a save; true when the request may be posted.
     bool Validate();
     void RecomputeItemStock();
@@ -193,6 +197,7 @@ private:
     void moveToNextBarcodeRow();
     void lookupDosage(bool& accepted);
 
+    void keepLoadedEntries();
     bool resolveDoctor();
     bool checkStocks();
     void saveCommand(bool print);
@@ -209,6 +214,9 @@ private:
     // The previous orders shown, kept until the next refresh.
     Recordset m_previous;
     bool m_patientLoaded = false;
+    // The lines and doctor as loaded, to tell the pharmacist's unsaved edits on exit.
+    QVector<EntryLine> m_loadedLines;
+    QString m_loadedDoctor;
     bool m_senior = false;
     // The grid column under the mouse pointer.
     int m_mouseCol = -1;

@@ -120,6 +120,8 @@ public:
     // Writes the doctor's signature picture for the prescription; false when he has none.
     bool LoadPatientPicture();
     void refreshSaveButtons();
+    // The disabled save buttons' tool tips name the first line that keeps them so.
+    void explainSaveButtons();
 
 protected:
     void reject() override;

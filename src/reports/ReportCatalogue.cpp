@@ -32,13 +32,14 @@ const QHash<QString, Getter>& sources() {
         {"StartDate", [](const frmViewInputs& in) { return in.StartDate; }},
         {"EndDate", [](const frmViewInputs& in) { return in.EndDate; }},
         {"Day", [](const frmViewInputs& in) { return day(in); }},
-        {"StartDay", [](const frmViewInputs& in) { return QDate::fromString(in.StartDate, QStringLiteral("MM/dd/yyyy")); }},
+        {"StartDay",
+         [](const frmViewInputs& in) { return QDate::fromString(in.StartDate, QStringLiteral("MM/dd/yyyy")); }},
         {"Shift", [](const frmViewInputs& in) { return in.Shift; }},
         {"MainPharmacy", [](const frmViewInputs&) { return QStringLiteral("20"); }},
         {"ECartLocation", [](const frmViewInputs&) { return gECartLocationID; }},
         {"ChosenLocation", [](const frmViewInputs& in) { return in.LocationID; }},
         {"ChosenLocationName", [](const frmViewInputs& in) { return locationName(in.LocationID); }},
-        {"Outlet", [](const frmViewInputs& in) { return in.Checked ? QStringLiteral("17") : QStringLiteral("20"); }},
+        {"Outlet", [](const frmViewInputs& in) { return reportOutlet(in.Checked); }},
         {"Dispenser", [](const frmViewInputs& in) { return in.DispenserCode; }},
         {"DrugCode", [](const frmViewInputs& in) { return in.DrugCode; }},
         {"DrugName", [](const frmViewInputs& in) { return in.DrugName; }},
@@ -50,7 +51,8 @@ const QHash<QString, Getter>& sources() {
         {"TotalDiscount", [](const frmViewInputs& in) { return in.TotalDiscount; }},
         {"TotalAdjusted", [](const frmViewInputs& in) { return in.TotalAdjusted; }},
         {"EmployeeNumber", [](const frmViewInputs& in) { return in.EmployeeNumber; }},
-        {"SeniorRemark", [](const frmViewInputs& in) {
+        {"SeniorRemark",
+         [](const frmViewInputs& in) {
              return in.Checked ? QStringLiteral("Senior Citizen Discount (") + QString::number(gCashSeniorRate) +
                                      QStringLiteral("%)")
                                : QString();
@@ -66,7 +68,8 @@ const QHash<QString, Getter>& sources() {
         {"CreditMemo", [](const frmViewInputs& in) { return in.CreditMemo.trimmed(); }},
         {"ListType", [](const frmViewInputs& in) { return int(in.ReportType); }},
         {"NoText", [](const frmViewInputs&) { return QString(); }},
-        {"ListTitle", [](const frmViewInputs& in) {
+        {"ListTitle",
+         [](const frmViewInputs& in) {
              return in.ReportType == 1   ? QStringLiteral("List of Unreturned Credit Memo by Station")
                     : in.ReportType == 2 ? QStringLiteral("List of Returned Credit Memo by Station")
                                          : QStringLiteral("Daily List of Credit Memo by Station");
@@ -462,5 +465,7 @@ bool coversChosenLocation(qint16 code) {
 }
 
 QVector<qint16> catalogueCodes() { return catalogue().keys().toVector(); }
+
+QString reportOutlet(bool secondOutlet) { return secondOutlet ? QStringLiteral("17") : QStringLiteral("20"); }
 
 }  // namespace tablora

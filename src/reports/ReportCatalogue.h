@@ -40,5 +40,7 @@ const CatalogueEntry* findCatalogueEntry(qint16 code);
 bool coversChosenLocation(qint16 code);
 // Every code of the catalogue, ascending.
 QVector<qint16> catalogueCodes();
+// The outlet a drug's reports cover: the second outlet "17" when checked, else the main pharmacy "20".
+QString reportOutlet(bool secondOutlet);
 
 }  // namespace tablora

@@ -344,6 +344,24 @@ private slots:
         QCOMPARE(w.flexMSEntry->TextMatrix(1, 6), QString("70"));
     }
 
+    void aPriceChangeOnAQuantityAbove32767() {
+        test::CashFixture f;
+        paidReceipt(f);
+        gAllowPriceChange = true;
+        frmCashReplace w;
+        openWindow(w);
+        enterLine(w, 1, "100010", "3");
+        w.lines->edit(1, [](EntryLine& l) { l.issued = 40000; });
+        double shown = 0;
+        test::answerPrice("2", &shown);
+        w.flexMSEntry->setCurrentCell(0, repcol::UnitPrice);
+        w.flexMSEntry_DblClick();
+        gAllowPriceChange = false;
+        QVERIFY(!programEndRequested());
+        QCOMPARE(shown, 40000.0);
+        QCOMPARE(w.flexMSEntry->TextMatrix(1, repcol::Amount), QString("80000.00"));
+    }
+
     void aDoubleClickedPriceIsKeptAsGiven() {
         test::CashFixture f;
         paidReceipt(f);

@@ -235,6 +235,47 @@ private slots:
         QVERIFY(slip.contains("CEFUROXIME"));
     }
 
+    void theSlipNamesEachDrugTheOutPatientWay_data() {
+        QTest::addColumn<QString>("site");
+        QTest::addColumn<QString>("withGeneric");
+        QTest::addColumn<QString>("withoutGeneric");
+        QTest::newRow("any site") << ""
+                                  << "AMOXICILLIN 500MG CAP (AMOXIL)"
+                                  << "PARACETAMOL 500 MG";
+        QTest::newRow("QVX") << "QVX"
+                             << "AMOXIL 500MG CAP"
+                             << "PARACETAMOL 500 MG";
+    }
+    void theSlipNamesEachDrugTheOutPatientWay() {
+        QFETCH(QString, site);
+        VisitFixture f;
+        test::useSourceReports();
+        Printed printed;
+        gClientCode = site;
+        // QVX numbers each user's slips.
+        f.exec("INSERT INTO tbChargeSlipTerminal (UserID, ChargeSlip) VALUES (?, 41)", {gUserCode});
+        f.exec("INSERT INTO tbForGeneric (GenericID, GenericName) VALUES ('8', 'AMOXICILLIN')");
+        f.item("A5", "AMOXIL", "500MG CAP", 12, 40, "480005");
+        f.exec("UPDATE tbInvMaster SET GenericID = '8' WHERE ItemID = 'A5'");
+        f.visitRequest("Q1", "A5", 2);
+        f.visitRequest("Q2", "I01", 1);
+        frmCommEntryOP w;
+        open(w);
+        QTest::mouseClick(w.cmdPrintSave, Qt::LeftButton);
+        Recordset rs = f.db().open(
+            "SELECT Description, UnitPrice, ISNULL(Dosage, '') AS Dosage, ISNULL(Nurse, '') AS Nurse "
+            "FROM tbPharmaChargePrint ORDER BY ChargePrintID");
+        QCOMPARE(rs.RecordCount(), 2);
+        QTEST(rs.text("Description"), "withGeneric");
+        QCOMPARE(rs.value("UnitPrice").toDouble(), 0.0);
+        QCOMPARE(rs.text("Dosage"), QString());
+        QCOMPARE(rs.text("Nurse"), QString());
+        rs.MoveNext();
+        QTEST(rs.text("Description"), "withoutGeneric");
+        QCOMPARE(printed.texts.size(), 1);
+        QVERIFY(printed.texts.first().contains(rs.text("Description")));
+    }
+
     // A drug typed in and a drug changed by a scan take the same out-patient price.
     void substitutesArePricedAlike() {
         VisitFixture f;

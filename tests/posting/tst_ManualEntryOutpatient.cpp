@@ -95,6 +95,11 @@ private slots:
         QVERIFY(visit != "NEW" && visit != "NEWOPD" && !visit.isEmpty());
         QCOMPARE(rs.text("HospNum"), QString("H2"));
         QCOMPARE(rs.value("isDirectTransaction").toInt(), 0);
+        // The walk-in's new visit is registered under the number its lines carry.
+        QVERIFY(gOutpatient->Search(visit));
+        QCOMPARE(gOutpatient->HospitalNumber, QString("H2"));
+        QCOMPARE(f.scalar("SELECT OPDType FROM PATIENT_DATA..tbOutPatient WHERE IDNum = ?", {visit}).toString(),
+                 QString("C"));
         QCOMPARE(f.count("tbPharmaChargePrint", "IDNum = ?", {visit}), 2);
         QCOMPARE(f.printed.size(), 1);
         QVERIFY(f.printed[0].contains("PARACETAMOL"));
@@ -189,6 +194,7 @@ private slots:
         gAllowPriceChange = false;
         QCOMPARE(w.lines->line(1).text(EntryField::Amount), QString("44.00"));
         QCOMPARE(w.lines->line(1).unitPrice.value_or(0), 11.0);
+        QCOMPARE(w.lines->line(1).text(EntryField::UnitPrice), QString("11.00"));
         QCOMPARE(w.lblNet->text(), QString("44.00"));
     }
 
