@@ -1,4 +1,5 @@
 #include "cash/frmCashEntry.h"
+#include "app/Messages.h"
 #include "app/clsPharmaSwitches.h"
 #include "app/mdlMain.h"
 #include "cash/CashGrid.h"
@@ -604,8 +605,7 @@ void frmCashEntry::reject() {
 
 bool frmCashEntry::mayClose() {
     if (gExitRequested || !canSave()) return true;
-    return Prompt::message(QStringLiteral("You have unsaved entry.  Do you wish to exit?"), QStringLiteral("Tablora"),
-                           Prompt::Icon::Information, Prompt::Buttons::YesNo) == Prompt::Answer::Yes;
+    return confirmExitUnsaved();
 }
 
 void frmCashEntry::cmdClearAll_Click() { ClearAll(true); }

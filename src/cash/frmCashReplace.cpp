@@ -1,4 +1,5 @@
 #include "cash/frmCashReplace.h"
+#include "app/Messages.h"
 #include "app/mdlMain.h"
 #include "cash/ReplacementLines.h"
 #include "cash/ReplacementSave.h"
@@ -8,6 +9,7 @@
 #include "platform/Numbers.h"
 #include "platform/Prompt.h"
 #include "shared/CommandButton.h"
+#include "shared/ValueLabel.h"
 #include "shared/entry/EntryGrid.h"
 #include "shared/entry/EntryLines.h"
 #include "shared/entry/GridCellEditor.h"
@@ -15,7 +17,6 @@
 #include "shared/frmPriceInOut.h"
 #include "suite/DrugPicker.h"
 #include "suite/DrugService.h"
-#include "shared/ValueLabel.h"
 
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -422,10 +423,7 @@ void frmCashReplace::cmdPrintSave_Click() {
 }
 
 void frmCashReplace::reject() {
-    if (!gExitRequested && replacement::canSave(*lines) &&
-        Prompt::message(QStringLiteral("You have unsaved entry.  Do you wish to exit?"), kTitle,
-                        Prompt::Icon::Information, Prompt::Buttons::YesNo) == Prompt::Answer::No)
-        return;
+    if (!gExitRequested && replacement::canSave(*lines) && !confirmExitUnsaved()) return;
     editor->hideEditors();
     QDialog::reject();
 }

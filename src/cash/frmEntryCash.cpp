@@ -441,10 +441,7 @@ void frmEntryCash::cmdPrintSave_Click() {
 
 // Exit, Esc and the window's close box all come here.
 void frmEntryCash::reject() {
-    if (!EntrySaved && !gExitRequested && canSave() &&
-        Prompt::message(QStringLiteral("You have unsaved entry.  Do you wish to exit?"), kTitle,
-                        Prompt::Icon::Information, Prompt::Buttons::YesNo) == Prompt::Answer::No)
-        return;
+    if (!EntrySaved && !gExitRequested && canSave() && !confirmExitUnsaved()) return;
     editor->hideEditors();
     QDialog::reject();
 }
