@@ -1,5 +1,6 @@
 #include "cash/frmCashReplace.h"
 #include "app/Messages.h"
+#include "app/SaveFailure.h"
 #include "app/mdlMain.h"
 #include "cash/ReplacementLines.h"
 #include "cash/ReplacementSave.h"
@@ -147,14 +148,22 @@ void frmCashReplace::buildLayout() {
 }
 
 void frmCashReplace::connectHandlers() {
-    const auto on = [this](QPushButton* button, void (frmCashReplace::*slot)()) {
-        connect(button, &QPushButton::clicked, this, [this, slot] { runUnhandled([this, slot] { (this->*slot)(); }); });
+    // A save command (save) keeps the lines when the save fails.
+    const auto on = [this](QPushButton* button, void (frmCashReplace::*slot)(), bool save = false) {
+        connect(button, &QPushButton::clicked, this, [this, slot, save] {
+            runUnhandled([this, slot, save] {
+                if (save)
+                    keepWorkOnFailure([this, slot] { (this->*slot)(); });
+                else
+                    (this->*slot)();
+            });
+        });
     };
     on(cmdORNumber, &frmCashReplace::cmdORNumber_Click);
     on(cmdClearRow, &frmCashReplace::cmdClearRow_Click);
     on(cmdClearAll, &frmCashReplace::cmdClearAll_Click);
-    on(cmdSave, &frmCashReplace::cmdSave_Click);
-    on(cmdPrintSave, &frmCashReplace::cmdPrintSave_Click);
+    on(cmdSave, &frmCashReplace::cmdSave_Click, true);
+    on(cmdPrintSave, &frmCashReplace::cmdPrintSave_Click, true);
     connect(cmdClose, &QPushButton::clicked, this, &frmCashReplace::reject);
     connect(editor, &GridCellEditor::lookupRequested, this, [this] { runUnhandled([this] { cmdEntry_Click(); }); });
     editor->setCommit(repcol::Quantity, [this](const QString& typed) { commitQuantity(typed); });
