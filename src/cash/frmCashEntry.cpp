@@ -526,6 +526,9 @@ void frmCashEntry::ClearAll(bool clearTotals) {
     mChargeAtCost = false;
     selectNone();
     siteDiscount();
+    // The grid was set up anew: the next customer shows the VAT split only with the regular deduction.
+    mSCPWDMode = false;
+    showVatColumns(discountChoice().regularVat);
 }
 
 // A customer starts without the last one's discount, only with the site's own.

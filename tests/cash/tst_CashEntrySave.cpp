@@ -279,12 +279,16 @@ private slots:
         QTest::newRow("line without quantity") << QStringList{"100001:1", "100004:"}
                                                << "Enter quantity for LOSARTAN 50 MG TABLET." << false;
         QTest::newRow("access code refused") << QStringList{"100001:1"} << "Invalid Password." << true;
+        QTest::newRow("line without an amount")
+            << QStringList{"100001:1", "100009:2"}
+            << "Please check the quantity or amount of the assessed items. Some entries have zero value!" << false;
     }
 
     void validationRefusals() {
         QFETCH(QStringList, lines);
         QFETCH(bool, accessCode);
         test::CashFixture f;
+        f.item("100009", "SAMPLE", "FREE SAMPLE", 0, 0, 100);
         gHasValidation = accessCode;
         frmCashEntry w;
         test::openWindow(w);

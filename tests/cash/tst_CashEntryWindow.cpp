@@ -377,6 +377,9 @@ private slots:
         QCOMPARE(f.count("BILLING..tbCashAssessment", "Discount = 10"), 1);
         QVERIFY(!w.chkTypeA->isChecked());
         QVERIFY(!w.TypeA->isEnabled());
+        QVERIFY(!w.mSCPWDMode);
+        QCOMPARE(w.grdItemList->ColWidth(cashcol::VAT), 0);
+        QCOMPARE(w.grdItemList->ColWidth(cashcol::Taxable), 0);
         test::enterLine(w, 1, "100001", "10");
         QCOMPARE(cell(w, 1, cashcol::Discount), QString("0.00"));
         QCOMPARE(cell(w, 1, cashcol::Amount), QString("50.00"));
@@ -385,6 +388,8 @@ private slots:
         QVERIFY(w.mSCPWDMode);
         w.cmdClearAll->click();
         QVERIFY(!w.chkTypeA->isChecked());
+        QVERIFY(!w.mSCPWDMode);
+        QCOMPARE(w.grdItemList->ColWidth(cashcol::VAT), 0);
         test::enterLine(w, 1, "100002", "1");
         QCOMPARE(cell(w, 1, cashcol::Amount), QString("10.00"));
         QCOMPARE(w.txtDiscount->text(), QString("0"));
