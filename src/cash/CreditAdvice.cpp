@@ -56,7 +56,7 @@ double replacedQuantity(const QString& orNumber, const QString& itemId) {
 }  // namespace
 
 double CheckReturnedQty(const QString& orNumber, const QString& itemId) {
-    return db().scalar(QStringLiteral("SELECT IFNULL(SUM(IFNULL(Quantity, 0)), 0) FROM BILLING..tbCashCreditAdvise "
+    return db().scalar(QStringLiteral("SELECT ISNULL(SUM(ISNULL(Quantity, 0)), 0) FROM BILLING..tbCashCreditAdvise "
                                       "WHERE ORNumber = ? AND ItemID = ?"),
                        {orNumber, itemId})
                .toDouble() +
@@ -65,7 +65,7 @@ double CheckReturnedQty(const QString& orNumber, const QString& itemId) {
 
 bool CheckPendingCreditAdvise(const QString& orNumber, const QString& itemId) {
     return db().scalar(QStringLiteral("SELECT COUNT(*) FROM BILLING..tbCashCreditAdvise "
-                                      "WHERE IFNULL(RecordStatus, '') = '' AND ORNumber = ? AND ItemID = ?"),
+                                      "WHERE ISNULL(RecordStatus, '') = '' AND ORNumber = ? AND ItemID = ?"),
                        {orNumber, itemId})
                .toInt() > 0;
 }
