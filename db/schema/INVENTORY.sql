@@ -61,6 +61,9 @@ CREATE TABLE IF NOT EXISTS tbInvent (
     RateB NUMERIC DEFAULT 0,
     MarkupIn REAL DEFAULT 0,
     MarkupOut REAL DEFAULT 0,
+-- The manufacturer's discount of the item: a percentage, or an amount.
+    MacDiscPercent REAL DEFAULT 0,
+    MacDiscAmount NUMERIC DEFAULT 0,
 -- Prices of special payers, each read by its own procedure.
     HMOPrice NUMERIC,
     VarneloPrice NUMERIC,

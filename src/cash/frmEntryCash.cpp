@@ -328,14 +328,14 @@ void frmEntryCash::txtCash_Return() {
     if (cmdPrintSave->isEnabled()) cmdPrintSave->setFocus();
 }
 
-// Only a line still carrying the note's generic code is resolved, and only
-// to a product chosen from its generic's list.
+// A note's line takes a product chosen from its generic's list, also again
+// once resolved, to correct the choice.
 void frmEntryCash::cmdEntry_Click() {
     const int row = flexMSEntry->Row();
     if (!lines->isLine(row) || flexMSEntry->Col() != salecol::Code) return txtEntry->setFocus();
     const EntryLine& current = lines->line(row);
     QString code;
-    if (current.generic) code = drugList().ShowGenericList(current.itemCode, kPharmacy).trimmed();
+    if (!current.requestedCode.isEmpty()) code = drugList().ShowGenericList(current.requestedCode, kPharmacy).trimmed();
     if (!code.isEmpty() && lines->findItem(code, row)) {
         Prompt::message(QStringLiteral("The same medicine was already requested"), kTitle, Prompt::Icon::Exclamation);
         return txtEntry->setFocus();
@@ -447,10 +447,7 @@ void frmEntryCash::cmdPrintSave_Click() {
 
 // Exit, Esc and the window's close box all come here.
 void frmEntryCash::reject() {
-    if (!EntrySaved && !gExitRequested && canSave() &&
-        Prompt::message(QStringLiteral("You have unsaved entry.  Do you wish to exit?"), kTitle,
-                        Prompt::Icon::Information, Prompt::Buttons::YesNo) == Prompt::Answer::No)
-        return;
+    if (!EntrySaved && !gExitRequested && canSave() && !confirmExitUnsaved()) return;
     editor->hideEditors();
     QDialog::reject();
 }

@@ -66,6 +66,7 @@ public:
         struct InventInfo {
             double StockOnHand = 0, SellingPriceIn = 0, SellingPriceOut = 0, AverageCost = 0;
             double RateA = 0, RateB = 0, MarkupIn = 0, MarkupOut = 0;
+            double MacDiscPercent = 0, MacDiscAmount = 0;  // the manufacturer's discount
             QString Barcode;
         };
         class GenericObject {

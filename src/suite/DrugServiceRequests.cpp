@@ -61,7 +61,8 @@ bool DrugService::DrugObject::SearchDrug(const QString& codeOrBarcode, const QSt
                        "ISNULL(m.Unrestricted, 1) AS Unrestricted, g.GenericName, ISNULL(i.OnHand, 0) AS OnHand, "
                        "ISNULL(i.SellingPriceIn, 0) AS SellingPriceIn, ISNULL(i.SellingPriceOut, 0) AS SellingPriceOut, "
                        "ISNULL(i.RateA, 0) AS RateA, ISNULL(i.RateB, 0) AS RateB, ISNULL(i.MarkupIn, 0) AS MarkupIn, "
-                       "ISNULL(i.MarkupOut, 0) AS MarkupOut, CASE WHEN m.ItemID = ? THEN 0 ELSE 1 END AS ByBarcode "
+                       "ISNULL(i.MarkupOut, 0) AS MarkupOut, ISNULL(i.MacDiscPercent, 0) AS MacDiscPercent, "
+                       "ISNULL(i.MacDiscAmount, 0) AS MacDiscAmount, CASE WHEN m.ItemID = ? THEN 0 ELSE 1 END AS ByBarcode "
                        "FROM tbInvMaster m ") +
             // Without a location any item of the master is found, with no stock.
             (locationId.trimmed().isEmpty() ? QStringLiteral("LEFT JOIN") : QStringLiteral("JOIN")) +
@@ -88,6 +89,8 @@ bool DrugService::DrugObject::SearchDrug(const QString& codeOrBarcode, const QSt
     Invent.RateB = number(rs, QStringLiteral("RateB"));
     Invent.MarkupIn = number(rs, QStringLiteral("MarkupIn"));
     Invent.MarkupOut = number(rs, QStringLiteral("MarkupOut"));
+    Invent.MacDiscPercent = number(rs, QStringLiteral("MacDiscPercent"));
+    Invent.MacDiscAmount = number(rs, QStringLiteral("MacDiscAmount"));
     Invent.Barcode = rs.text(QStringLiteral("Barcode"));
     if (scope != 0 && located && DrugCode == code) m_foundByCode.insert(code, found());
     return true;

@@ -456,7 +456,8 @@ private slots:
         QVERIFY(printedText.contains("DR. REYES"));
         QVERIFY(printedText.contains("SANTOS, ANA"));
         QVERIFY(printedText.contains("AMOXICILLIN"));
-        QVERIFY2(printedText.contains("AMOUNT DUE  158.00"), qPrintable(printedText));  // 170.00 gross less 12.00
+        // 170.00 gross less the 12.00 discount and the 5.36 VAT that senior-citizen pricing drops.
+        QVERIFY2(printedText.contains("AMOUNT DUE  152.64"), qPrintable(printedText));
         QCOMPARE(auditLines(f, "Reprint Assessment under Patient : SANTOS, ANA | Reference# : PH000123"), 1);
     }
 
@@ -464,7 +465,7 @@ private slots:
         QTest::addColumn<int>("grossSwitch");
         QTest::addColumn<QString>("due");
         QTest::newRow("stored amounts are net") << 0 << "AMOUNT DUE  170.00";
-        QTest::newRow("stored amounts are gross") << 1 << "AMOUNT DUE  158.00";
+        QTest::newRow("stored amounts are gross") << 1 << "AMOUNT DUE  152.64";
     }
 
     void reprintAmountDueIsWhatTheCustomerPays() {

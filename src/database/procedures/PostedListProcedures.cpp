@@ -47,14 +47,15 @@ void registerPostedListProcedures(ProcedureRegistry& registry) {
 
     // The lines of one credit memo or adjustment slip of a patient.
     registry.add({QStringLiteral("Pharma_GetCMPrint"), {kIdNum, kRefNum}, [](Database& db, const ProcArgs& a) {
-                      return db.open(QStringLiteral("SELECT s.UserID, ") + peopleColumns() +
-                                         QStringLiteral("s.ItemID, s.Quantity, s.Amount, s.RefNum AS refnum "
-                                                        "FROM tbInvStockCard s") +
-                                         QLatin1String(kPeople) +
-                                         QStringLiteral("WHERE s.IdNum = ? AND s.CreditMemoNum = ? AND (s.SummaryCode = 'PC' "
-                                                        "OR (ISNULL(s.SummaryCode, '') = '' AND s.PostOrReturn = 3)) "
-                                                        "ORDER BY s.StockCardID"),
-                                     {a.text(QStringLiteral("IDNum")), a.text(QStringLiteral("RefNum"))});
+                      return db.open(
+                          QStringLiteral("SELECT s.UserID, ") + peopleColumns() +
+                              QStringLiteral("s.ItemID, s.Quantity, s.Amount, s.RefNum AS refnum "
+                                             "FROM tbInvStockCard s") +
+                              QLatin1String(kPeople) +
+                              QStringLiteral("WHERE s.IdNum = ? AND s.CreditMemoNum = ? AND (s.SummaryCode = 'PC' "
+                                             "OR (ISNULL(s.SummaryCode, '') = '' AND s.PostOrReturn = 3)) "
+                                             "ORDER BY s.StockCardID"),
+                          {a.text(QStringLiteral("IDNum")), a.text(QStringLiteral("RefNum"))});
                   }});
 
     // Age, sex and the pharmacy's marks of an admission or a visit.
