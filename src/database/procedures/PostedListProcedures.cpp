@@ -31,18 +31,20 @@ int yearsBetween(const QDate& birth, const QDate& today) {
 
 void registerPostedListProcedures(ProcedureRegistry& registry) {
     // The issued lines of one charge slip of a patient.
-    registry.add({QStringLiteral("Pharma_GetChargePrint"), {kIdNum, kRefNum}, [](Database& db, const ProcArgs& a) {
-                      return db.open(QStringLiteral("SELECT s.UserID, ") + peopleColumns(db) +
-                                         QStringLiteral(
-                                             "s.TransDate AS DateTrans, s.RefNum AS refnum, s.ItemID, s.Quantity, "
-                                             "s.Amount, s.DosageID, CASE WHEN s.Quantity <> 0 THEN s.Amount / s.Quantity "
-                                             "ELSE 0 END AS UnitPrice, ISNULL(s.Discount, 0) AS Discount, "
-                                             "'' AS DiscountType, s.IdNum AS IDNum FROM tbInvStockCard s") +
-                                         QLatin1String(kPeople) +
-                                         QStringLiteral("WHERE s.IdNum = ? AND s.RefNum = ? AND s.SummaryCode = 'PH' "
-                                                        "ORDER BY s.StockCardID"),
-                                     {a.text(QStringLiteral("IDNum")), a.text(QStringLiteral("RefNum"))});
-                  }});
+    registry.add(
+        {QStringLiteral("Pharma_GetChargePrint"), {kIdNum, kRefNum}, [](Database& db, const ProcArgs& a) {
+             return db.open(
+                 QStringLiteral("SELECT s.UserID, ") + peopleColumns(db) +
+                     QStringLiteral("s.TransDate AS DateTrans, s.RefNum AS refnum, s.ItemID, s.Quantity, "
+                                    "s.Amount, s.DosageID, CASE WHEN s.Quantity <> 0 THEN s.Amount / s.Quantity "
+                                    "ELSE 0 END AS UnitPrice, ISNULL(s.Discount, 0) AS Discount, "
+                                    "ISNULL(s.DiscountRevenueID, '') AS DiscountType, "
+                                    "s.IdNum AS IDNum FROM tbInvStockCard s") +
+                     QLatin1String(kPeople) +
+                     QStringLiteral("WHERE s.IdNum = ? AND s.RefNum = ? AND s.SummaryCode = 'PH' "
+                                    "ORDER BY s.StockCardID"),
+                 {a.text(QStringLiteral("IDNum")), a.text(QStringLiteral("RefNum"))});
+         }});
 
     // The lines of one credit memo or adjustment slip of a patient.
     registry.add({QStringLiteral("Pharma_GetCMPrint"), {kIdNum, kRefNum}, [](Database& db, const ProcArgs& a) {
