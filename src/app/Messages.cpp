@@ -14,6 +14,11 @@ void ShowError(const QString& text) {
                     QStringLiteral("Tablora"), Prompt::Icon::Critical);
 }
 
+bool confirmExitUnsaved(Prompt::Icon icon) {
+    return Prompt::message(QStringLiteral("You have unsaved entry.  Do you wish to exit?"), QStringLiteral("Tablora"),
+                           icon, Prompt::Buttons::YesNo) == Prompt::Answer::Yes;
+}
+
 void SaveUserLog(const QString& text) {
     db().call(QStringLiteral("sp_Inv_SaveUserLog"), {gUserCode, QStringLiteral("Pharmacy"), text});
 }

@@ -1,4 +1,6 @@
 #pragma once
+#include "platform/Prompt.h"
+
 #include <QString>
 
 namespace tablora {
@@ -7,6 +9,9 @@ namespace tablora {
 void ShowInfo(const QString& text);
 // "An error has occured. ..." followed by the given text, under the product's title.
 void ShowError(const QString& text);
+// "You have unsaved entry.  Do you wish to exit?" under the product's title;
+// true when the user answers Yes.
+bool confirmExitUnsaved(Prompt::Icon icon = Prompt::Icon::Information);
 // One audit-log line for the signed-in user under the module "Pharmacy".
 void SaveUserLog(const QString& text);
 

@@ -232,7 +232,7 @@ void frmCashEntry::grdItemList_DblClick() {
         lines->line(row).isBlank())
         return;
     const EntryLine& line = lines->line(row);
-    const qint16 quantity = toInt16(line.issuedQuantity());
+    const double quantity = line.issuedQuantity();
     const auto given = askPrice(this, line.description, quantity, line.unitPrice.value_or(0),
                                 line.sale.sellingPrice.toDouble(), line.amountValue().toDouble());
     if (!given) return;

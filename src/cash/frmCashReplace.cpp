@@ -325,9 +325,8 @@ void frmCashReplace::flexMSEntry_DblClick() {
     const int row = flexMSEntry->Row();
     if (flexMSEntry->Col() == repcol::UnitPrice && lines->isLine(row) && !lines->line(row).isBlank()) {
         const EntryLine& line = lines->line(row);
-        const auto given = askPrice(this, line.description, toInt16(line.issuedQuantity()),
-                                    line.actualPrice.value_or(0), line.unitPrice.value_or(0),
-                                    line.amountValue().toDouble());
+        const auto given = askPrice(this, line.description, line.issuedQuantity(), line.actualPrice.value_or(0),
+                                    line.unitPrice.value_or(0), line.amountValue().toDouble());
         if (given)
             lines->edit(row, [&given](EntryLine& l) {
                 l.unitPrice = roundHalfAway(given->unitPrice, 2);

@@ -71,6 +71,7 @@ void frmCommEntry::changePrice(int row) {
         l.lastUnitPrice = price;
         // The next quantity commit prices from the changed unit price.
         l.unitPrice = price;
+        l.priceInCents = true;
         writeAmount(l, total);
     });
     lblPatInfo[6]->setText(lines->totalText());
@@ -90,10 +91,7 @@ void frmCommEntry::commitQuantity(const QString& typed) {
         s.line(104);
         // The line is changed on a copy: a refused commit leaves it as it was.
         EntryLine line = lines->line(row);
-        if (!resolveOverStock(line, q, true)) {
-            lines->edit(row, [&line](EntryLine& l) { l.overStockChoice = line.overStockChoice; });
-            return;
-        }
+        if (!resolveOverStock(line, q, true)) return;
         s.line(106);
         const double unitPrice = line.unitPrice.value_or(0);
         if (q > 100 || q * unitPrice > 5000) {
@@ -102,10 +100,7 @@ void frmCommEntry::commitQuantity(const QString& typed) {
             overQty.Quantity = q;
             overQty.UnitPrice = unitPrice;
             Prompt::exec(&overQty);
-            if (overQty.Choice == 2) {
-                lines->edit(row, [&line](EntryLine& l) { l.overStockChoice = line.overStockChoice; });
-                return;
-            }
+            if (overQty.Choice == 2) return;
         }
         s.line(108);
         writeAmount(line, pricing().quantityAmount(line.itemCode, unitPrice, q));
@@ -115,6 +110,7 @@ void frmCommEntry::commitQuantity(const QString& typed) {
         if (substituted) grdItemList->setCellBackColor(row, col::Code, systemColor(SystemColor::InfoBackground));
         lblPatInfo[6]->setText(lines->totalText());
         editor->acceptAndMoveRight();
+        refreshSaveButtons();
     });
 }
 

@@ -140,9 +140,11 @@ void frmCommEntry::applyPrice(EntryLine& line, const LinePrice& price) const {
     line.sellPriceIn = price.sellIn;
     line.lastUnitPrice = price.basePrice;
     line.fixedCharge = price.fixedCharge;
-    line.amount = price.amount;
     line.fixedPrice = price.fixedPrice;
     line.mdrp = price.mdrp;
+    line.priceInCents = false;
+    // A discounted line that takes another drug is discounted afresh on that drug's amount.
+    writeAmount(line, price.amount);
 }
 
 void frmCommEntry::Mark_FixedPrice() {

@@ -53,6 +53,8 @@ void frmCommEntry::cmdEntry_Click() {
         if (txtEntry->text().isEmpty()) return;
         if (accepted) editor->acceptAndMoveRight();
         else if (txtEntry->isVisible()) txtEntry->setFocus();
+        // A line just completed may be the last that kept the save back.
+        refreshSaveButtons();
     });
 }
 

@@ -12,7 +12,6 @@
 #include "platform/Numbers.h"
 #include "platform/Prompt.h"
 #include "platform/VbDate.h"
-#include "posting/PostedReprint.h"
 #include "shared/IssueStockCard.h"
 #include "shared/PostedCharge.h"
 #include "shared/entry/EntryLines.h"
@@ -149,8 +148,16 @@ void RequestPosting::fillChargePrint(const QString& owner) const {
         for (int row : m_posted) {
             scope.line(102);
             ChargeLine line = postedChargeLine(owner, ref, m_header.admissionNumber, m_lines.line(row));
-            if (drug().SearchDrug(line.itemId))
+            const bool found = drug().SearchDrug(line.itemId);
+            if (m_header.variant->outpatient()) {
+                // The out-patient slip names the drug its own way and prints no price, dosage or nurse.
+                if (found) line.description = OutpatientSlipText();
+                line.unitPrice = 0;
+                line.dosage.clear();
+                line.nurse.clear();
+            } else if (found) {
                 line.description = InpatientChargeText(drug().DrugName, drug().Description, drug().GenericName);
+            }
             AppendCharge(line);
         }
     } catch (...) {

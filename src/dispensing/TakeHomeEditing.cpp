@@ -71,6 +71,7 @@ void frmCommEntryPres::commitQuantity(const QString& typed) {
         if (!accepted) return;
         lblPatInfo[6]->setText(TotalCharges());
         editor->acceptAndMoveRight();
+        refreshSaveButtons();
     });
 }
 
@@ -134,13 +135,14 @@ void frmCommEntryPres::switchSeniorDiscount(int row) {
 void frmCommEntryPres::changePrice(int row) {
     const EntryLine& line = lines->line(row);
     if (!line.isPriced() || !line.issued) return;
-    const auto given = askPrice(this, line.description, toInt16(line.issuedQuantity()), line.unitPrice.value_or(0),
+    const auto given = askPrice(this, line.description, line.issuedQuantity(), line.unitPrice.value_or(0),
                                 line.lastUnitPrice.value_or(0), line.amountValue().toDouble());
     if (!given) return;
     const double price = roundHalfAway(given->unitPrice, 2);
     const Currency total = Currency::fromDouble(roundHalfAway(given->amount, 2));
     lines->edit(row, [&](EntryLine& l) {
         l.lastUnitPrice = price;
+        l.priceInCents = true;
         l.amount = total;
     });
 }

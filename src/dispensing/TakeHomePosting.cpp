@@ -42,14 +42,6 @@ qint16 dispenserCode(const QString& userCode) {
 
 }  // namespace
 
-QString lineList(const QList<int>& rows) {
-    QStringList numbers;
-    for (int row : rows) numbers << QString::number(row);
-    if (numbers.size() < 2) return numbers.join(QString());
-    const QString last = numbers.takeLast();
-    return numbers.join(QStringLiteral(", ")) + QStringLiteral(" and ") + last;
-}
-
 TakeHomePosting::TakeHomePosting(EntryLines& lines, TakeHomeHeader header, bool checkBarcode)
     : m_lines(lines), m_header(std::move(header)), m_checkBarcode(checkBarcode) {}
 

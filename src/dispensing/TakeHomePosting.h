@@ -63,7 +63,4 @@ private:
     QList<int> m_notFound;
 };
 
-// "2, 5 and 7": the line numbers of rows, for a message.
-QString lineList(const QList<int>& rows);
-
 }  // namespace tablora

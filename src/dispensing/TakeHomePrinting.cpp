@@ -6,6 +6,7 @@
 #include "app/clsPharmaSwitches.h"
 #include "app/mdlMain.h"
 #include "database/Database.h"
+#include "dispensing/DoctorPrescription.h"
 #include "dispensing/frmCommEntryPres.h"
 #include "platform/AppError.h"
 #include "platform/Prompt.h"
@@ -16,8 +17,6 @@
 #include "shared/entry/EntryLines.h"
 #include "shared/entry/GridCellEditor.h"
 
-#include <QDir>
-#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -121,13 +120,10 @@ void frmCommEntryPres::printPrescriptions() {
     const bool signature = LoadPatientPicture();
     Recordset rs = db().call(QStringLiteral("Pharma_GetPrescription"), {admission(), txtDocCode->text(), QStringLiteral("1")});
     for (; !rs.eof(); rs.MoveNext()) {
-        QVariantMap row;
-        for (const char* field : {"ItemName", "ItemDesc", "Dosage", "Quantity", "PatientName", "Doctor", "PRC", "PTR", "TIN",
-                                  "STwo", "isDocSign", "Remarks"})
-            row.insert(QLatin1String(field), rs.text(QLatin1String(field)).trimmed());
+        QHash<QString, QString> fields = prescriptionFields(rs);
         // Only the requesting doctor's own signature may print.
-        if (!signature) row.insert(QStringLiteral("isDocSign"), QStringLiteral("0"));
-        PrintPrescription(row);
+        if (!signature) fields.insert(QStringLiteral("isDoctor"), QStringLiteral("0"));
+        PrintPrescription(fields);
     }
 }
 
@@ -143,44 +139,16 @@ void frmCommEntryPres::UpdateNurseRequestQuantity() {
     }
 }
 
-QString frmCommEntryPres::signatureFile() const {
-    QDir folder(reportsFolder());
-    if (!gClientCode.isEmpty()) folder.setPath(folder.filePath(gClientCode));
-    return folder.filePath(QStringLiteral("DocSign.bmp"));
-}
-
 bool frmCommEntryPres::LoadPatientPicture() {
-    const QString file = signatureFile();
     try {
-        Recordset rs = db().open(QStringLiteral("SELECT TOP 1 DbImage FROM BUILD_FILE..tbDbImage WHERE IDKey = ? AND "
-                                                "FieldName = 'Doctor Sign'"),
-                                 {txtDocCode->text().trimmed()});
-        const QByteArray picture = rs.eof() ? QByteArray() : rs.value(QStringLiteral("DbImage")).toByteArray();
-        if (picture.isEmpty()) {
-            // The file of an earlier doctor must not sign this one's prescription.
-            QFile::remove(file);
-            return false;
-        }
-        QFile out(file);
-        return out.open(QIODevice::WriteOnly | QIODevice::Truncate) && out.write(picture) == picture.size();
+        return writeDoctorSignature(txtDocCode->text());
     } catch (...) {
         return false;
     }
 }
 
-void frmCommEntryPres::PrintPrescription(const QVariantMap& row) {
-    QVariantMap values = row;
-    values.insert(QStringLiteral("isDoctor"), row.value(QStringLiteral("isDocSign")));
-    values.insert(QStringLiteral("S2"), row.value(QStringLiteral("STwo")));
-    gCurrentReport = Report::open(ResolveReportPath(QStringLiteral("DocPrescription.rpt")));
-    logOnTables(*gCurrentReport, QStringLiteral("INVENTORY"));
-    // A site's own template may spell a field in another case or pad it with blanks.
-    for (int i = 0; i < gCurrentReport->parameterCount(); ++i) {
-        const QString name = gCurrentReport->parameter(i).name.trimmed();
-        for (auto it = values.cbegin(); it != values.cend(); ++it)
-            if (name.compare(it.key(), Qt::CaseInsensitive) == 0) gCurrentReport->setValue(i, it.value());
-    }
-    PrintCopies(*gCurrentReport, 1);
+void frmCommEntryPres::PrintPrescription(const QHash<QString, QString>& fields) {
+    printPrescription(fields);
     CancelledForm = false;
 }
 

@@ -1,25 +1,26 @@
 #include "dispensing/frmCommEntry.h"
 #include "app/AccountChecks.h"
 #include "app/ChargeSlipNumbering.h"
+#include "app/Messages.h"
 #include "app/PatientChecks.h"
 #include "app/clsPharmaSwitches.h"
 #include "app/mdlMain.h"
 #include "database/Database.h"
-#include "shared/entry/EntryMarks.h"
-#include "shared/entry/GridCellEditor.h"
 #include "dispensing/RequestGrid.h"
 #include "dispensing/RequestHeader.h"
-#include "shared/entry/EntryGrid.h"
-#include "shared/entry/EntryLines.h"
 #include "platform/AppError.h"
 #include "platform/FlexGrid.h"
 #include "platform/Geometry.h"
 #include "platform/Numbers.h"
 #include "platform/Prompt.h"
+#include "shared/CommandButton.h"
+#include "shared/entry/EntryGrid.h"
+#include "shared/entry/EntryLines.h"
+#include "shared/entry/EntryMarks.h"
+#include "shared/entry/GridCellEditor.h"
 #include "suite/DrugService.h"
 #include "suite/OutpatientService.h"
 #include "suite/PatientService.h"
-#include "shared/CommandButton.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -271,6 +272,7 @@ void frmCommEntry::buildLayout() {
             cmdPrintSave->setEnabled(true);
             cmdSave->setEnabled(true);
         }
+        explainSaveButtons();
     });
     connect(editor, &GridCellEditor::focusHandled, this, &frmCommEntry::refreshSaveButtons);
 }
@@ -283,6 +285,36 @@ void frmCommEntry::refreshSaveButtons() {
                           (lines->isLine(row) && lines->line(row).barcodeCheck == BarcodeCheck::Verified);
     cmdSave->setEnabled(savable && verified);
     cmdPrintSave->setEnabled(savable && verified);
+    explainSaveButtons();
+}
+
+namespace {
+// What the pharmacist can change of a line.
+bool sameEntry(const EntryLine& a, const EntryLine& b) {
+    return a.itemCode == b.itemCode && a.issued == b.issued && a.dosage == b.dosage && a.remarks == b.remarks &&
+           a.mark == b.mark && a.discounted == b.discounted && a.amount == b.amount;
+}
+}  // namespace
+
+void frmCommEntry::keepLoadedEntries() {
+    m_loadedLines.clear();
+    for (int row = 1; row < lines->Rows(); ++row) m_loadedLines << lines->line(row);
+    m_loadedDoctor = txtDocCode->text();
+}
+
+bool frmCommEntry::hasUnsavedEdits() const {
+    if (!m_patientLoaded) return false;
+    if (txtEntry->isVisible() && txtEntry->isModified()) return true;
+    if (txtDocCode->text() != m_loadedDoctor || lines->Rows() - 1 != m_loadedLines.size()) return true;
+    for (int row = 1; row < lines->Rows(); ++row)
+        if (!sameEntry(lines->line(row), m_loadedLines[row - 1])) return true;
+    return false;
+}
+
+void frmCommEntry::explainSaveButtons() {
+    const QString blocked = m_patientLoaded ? lines->saveBlockedText(gCheckBarcode) : QString();
+    explainButton(cmdPrintSave, QStringLiteral("Print/Save Entry"), blocked);
+    explainButton(cmdSave, QStringLiteral("Save Entry"), blocked);
 }
 
 QString frmCommEntry::admission() const { return lblPatInfo[7]->text().trimmed(); }
@@ -357,15 +389,7 @@ void frmCommEntry::Form_Load() {
             return;
         }
         s.line(106);
-        if (gShowAntibioticColor) {
-            Frame4->show();
-            Recordset rs = db().call(QStringLiteral("Pharma_GetColorCoding"));
-            if (!rs.eof()) {
-                const char* fields[] = {"RED", "BLUE", "GREEN", "ORANGE"};
-                for (int i = 0; i < 4; ++i) lblColorCoding[i]->setText(QStringLiteral("- ") + rs.text(QLatin1String(fields[i])));
-            }
-            MarkAntiBiotic();
-        }
+        if (loadAntibioticLegend(Frame4, lblColorCoding)) MarkAntiBiotic();
         s.line(108);
         if (m_senior) {
             editor->hideEditors();
@@ -376,6 +400,7 @@ void frmCommEntry::Form_Load() {
         }
         cmdPrintSave->setEnabled(false);
         cmdSave->setEnabled(false);
+        explainSaveButtons();
         s.line(110);
         if (!m_variant.outpatient()) {
             Recordset vip = db().open(QStringLiteral("SELECT VIP FROM PATIENT_DATA..tbPatient2 WHERE IDNum = ?"),
@@ -393,6 +418,7 @@ void frmCommEntry::Form_Load() {
         }
         s.line(114);
         setColumnWidths();
+        keepLoadedEntries();
     });
 }
 
@@ -527,6 +553,7 @@ void frmCommEntry::setColumnWidths() {
 void frmCommEntry::cmdClose_Click() {
     reportAndEnd(where("cmdClose_Click"), [this](ErrorScope& s) {
         s.line(100);
+        if (!gExitRequested && hasUnsavedEdits() && !confirmExitUnsaved()) return;
         CancelledForm = true;
         editor->hideEditors();
         done(QDialog::Rejected);

@@ -5,6 +5,7 @@
 #include "shared/entry/EntryLine.h"
 
 #include <QDialog>
+#include <QHash>
 #include <QMap>
 #include <QString>
 #include <QVector>
@@ -129,6 +130,10 @@ public:
     void Mark_FixedPrice();
     void MarkAntiBiotic();
     void refreshSaveButtons();
+    // The disabled save buttons' tool tips name the first line that keeps them so.
+    void explainSaveButtons();
+    // A line, the doctor or the editor was changed since the lines were loaded.
+    bool hasUnsavedEdits() const;
     // The checks before a save; true when the request may be posted.
     bool Validate();
     void RecomputeItemStock();
@@ -146,7 +151,7 @@ public:
     bool isForOutPrice(const QString& accountNumber);
     // Writes the doctor's signature picture for the prescription; false when none is stored.
     bool LoadPatientPicture();
-    void PrintPrescription(const QStringList& fields);
+    void PrintPrescription(const QHash<QString, QString>& fields);
     // Refreshes the previous orders for the line in that row.
     void LoadListProfile(const QString& admissionNumber, const QString& itemCode, qint16 row);
 
@@ -192,6 +197,7 @@ private:
     void moveToNextBarcodeRow();
     void lookupDosage(bool& accepted);
 
+    void keepLoadedEntries();
     bool resolveDoctor();
     bool checkStocks();
     void saveCommand(bool print);
@@ -208,6 +214,9 @@ private:
     // The previous orders shown, kept until the next refresh.
     Recordset m_previous;
     bool m_patientLoaded = false;
+    // The lines and doctor as loaded, to tell the pharmacist's unsaved edits on exit.
+    QVector<EntryLine> m_loadedLines;
+    QString m_loadedDoctor;
     bool m_senior = false;
     // The grid column under the mouse pointer.
     int m_mouseCol = -1;

@@ -1,26 +1,27 @@
 #include "dispensing/frmCommEntryPres.h"
-#include "dispensing/RequestHeader.h"
 #include "app/AccountChecks.h"
 #include "app/GridUtils.h"
 #include "app/ItemLookups.h"
+#include "app/Messages.h"
 #include "app/PatientChecks.h"
 #include "app/PriceLookups.h"
 #include "app/clsPharmaSwitches.h"
 #include "app/mdlMain.h"
 #include "database/Database.h"
-#include "shared/entry/EntryMarks.h"
+#include "dispensing/RequestHeader.h"
 #include "dispensing/TakeHomeGrid.h"
 #include "platform/AppError.h"
 #include "platform/FlexGrid.h"
 #include "platform/Geometry.h"
 #include "platform/Numbers.h"
 #include "platform/Prompt.h"
+#include "shared/CommandButton.h"
 #include "shared/entry/EntryGrid.h"
 #include "shared/entry/EntryLines.h"
+#include "shared/entry/EntryMarks.h"
 #include "shared/entry/GridCellEditor.h"
 #include "suite/DrugService.h"
 #include "suite/PatientService.h"
-#include "shared/CommandButton.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -196,6 +197,7 @@ void frmCommEntryPres::connectSignals() {
                 cmdPrintSave->setEnabled(true);
                 cmdSave->setEnabled(true);
             }
+            explainSaveButtons();
             s.line(102);
             if (lines->isLine(row)) LoadListProfile(lblPatInfo[7]->text(), lines->line(row).itemCode, qint16(row));
         });
@@ -210,6 +212,13 @@ void frmCommEntryPres::refreshSaveButtons() {
     const bool on = m_patientLoaded && canSave() && verified;
     cmdSave->setEnabled(on);
     cmdPrintSave->setEnabled(on);
+    explainSaveButtons();
+}
+
+void frmCommEntryPres::explainSaveButtons() {
+    const QString blocked = m_patientLoaded ? lines->saveBlockedText(gCheckBarcode) : QString();
+    explainButton(cmdSave, QStringLiteral("Save Entry"), blocked);
+    explainButton(cmdPrintSave, QStringLiteral("Print/Save Entry"), blocked);
 }
 
 QString frmCommEntryPres::admission() const { return lblPatInfo[7]->text().trimmed(); }
@@ -260,14 +269,7 @@ void frmCommEntryPres::Form_Load() {
         loadPendingLines();
     }
     if (!m_senior) flexMSEntry->setColWidth(thcol::SCDiscount, 0);
-    if (gShowAntibioticColor) {
-        Frame4->show();
-        Recordset rs = db().call(QStringLiteral("Pharma_GetColorCoding"));
-        const char* fields[] = {"RED", "BLUE", "GREEN", "ORANGE"};
-        if (!rs.eof())
-            for (int i = 0; i < 4; ++i) lblColorCoding[i]->setText(QStringLiteral("- ") + rs.text(QLatin1String(fields[i])));
-        MarkAntiBiotic();
-    }
+    if (loadAntibioticLegend(Frame4, lblColorCoding)) MarkAntiBiotic();
     if (m_senior) {
         editor->hideEditors();
         cmdCancel->setEnabled(false);
@@ -277,6 +279,7 @@ void frmCommEntryPres::Form_Load() {
     }
     cmdPrintSave->setEnabled(false);
     cmdSave->setEnabled(false);
+    explainSaveButtons();
     Recordset vip = db().open(QStringLiteral("SELECT VIP FROM PATIENT_DATA..tbPatient2 WHERE IDNum = ?"),
                               {gPatient->AdmissionNumber});
     if (!vip.eof() && toBool(vip.value(QStringLiteral("VIP")))) lblVIP->show();
@@ -369,6 +372,7 @@ void frmCommEntryPres::takeDrug(EntryLine& line) const {
     const double unitPrice = pricing().baseUnitPrice(DrugPrices::of(drug));
     line.unitPrice = unitPrice;
     line.lastUnitPrice = unitPrice;
+    line.priceInCents = false;
     line.sellPriceOut = drug.Invent.SellingPriceOut;
     line.fixedCharge = GetFixedCharge(drug.DrugCode, m_locationID).toDouble();
     line.fixedPrice = *line.fixedCharge != 0;
@@ -427,8 +431,7 @@ bool frmCommEntryPres::checkUnPrinted() const {
 
 bool frmCommEntryPres::closeGuard() {
     if (m_saved || !canSave()) return true;
-    return Prompt::message(QStringLiteral("You have unsaved entry.  Do you wish to exit?"), QStringLiteral("Tablora"),
-                           Prompt::Icon::Question, Prompt::Buttons::YesNo) == Prompt::Answer::Yes;
+    return confirmExitUnsaved(Prompt::Icon::Question);
 }
 
 void frmCommEntryPres::cmdClose_Click() {

@@ -4,9 +4,9 @@
 #include "shared/entry/EntryLine.h"
 
 #include <QDialog>
+#include <QHash>
 #include <QMap>
 #include <QString>
-#include <QVariantMap>
 #include <QVector>
 
 class QCheckBox;
@@ -114,12 +114,14 @@ public:
     bool checkUnPrinted() const;
     // Prints the charge slip of one pass; errors pass on.
     void PrintChargeSlip(const QString& number);
-    // One prescription from a row of the prescription query.
-    void PrintPrescription(const QVariantMap& row);
+    // One prescription with the template's fields of a row of the prescription query.
+    void PrintPrescription(const QHash<QString, QString>& fields);
     void UpdateNurseRequestQuantity();
     // Writes the doctor's signature picture for the prescription; false when he has none.
     bool LoadPatientPicture();
     void refreshSaveButtons();
+    // The disabled save buttons' tool tips name the first line that keeps them so.
+    void explainSaveButtons();
 
 protected:
     void reject() override;
@@ -156,7 +158,6 @@ private:
     SaveOutcome Save(bool print);
     void printSlips(const QStringList& numbers);
     void printPrescriptions();
-    QString signatureFile() const;
 
     QString m_locationID;
     QString m_approverId;

@@ -4,6 +4,9 @@
 #include <QDateTime>
 #include <QRegularExpression>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <limits>
 
 namespace tablora {
@@ -104,6 +107,16 @@ bool readQuantity(const QString& text, double* value) {
     return true;
 }
 
+bool readPrice(const QString& text, double* value) {
+    static const QRegularExpression plain(QStringLiteral("^(?:[0-9]+(?:\\.[0-9]{0,2})?|\\.[0-9]{1,2})$"));
+    const QString t = text.trimmed();
+    if (!plain.match(t).hasMatch()) return false;
+    const double v = t.toDouble();
+    if (v > kMaxAmount) return false;
+    *value = v;
+    return true;
+}
+
 void requireQuantityInRange(double quantity) {
     if (!(std::fabs(quantity) <= kMaxQuantity))
         throw AppError(6, QStringLiteral("Tablora"), QStringLiteral("The quantity is out of range."));
@@ -114,28 +127,41 @@ void requireAmountInRange(double amount) {
         throw AppError(6, QStringLiteral("Tablora"), QStringLiteral("The amount is out of range."));
 }
 
-double roundHalfEven(double value, int decimals) {
-    const double scale = std::pow(10.0, decimals);
-    const double scaled = value * scale;
-    const double floorPart = std::floor(scaled);
-    const double diff = scaled - floorPart;
-    // Values such as 0.125 are exact; tolerate the last bit of error of the scaling.
-    const double eps = 1e-9 * std::max(1.0, std::fabs(scaled));
-    double rounded;
-    if (std::fabs(diff - 0.5) <= eps)
-        rounded = std::fmod(floorPart, 2.0) == 0.0 ? floorPart : floorPart + 1.0;
-    else
-        rounded = std::round(scaled);
-    return rounded / scale;
+namespace {
+
+enum class Halves { ToEven, AwayFromZero };
+
+// Rounds |value| at `decimals` as the decimal it stands for: its first 15
+// significant digits, where the binary noise of a product or a sum is gone.
+double roundDecimal(double value, int decimals, Halves halves) {
+    if (!std::isfinite(value) || value == 0.0) return value;
+    constexpr int kDigits = 15;
+    char text[40];
+    std::snprintf(text, sizeof text, "%.*e", kDigits - 1, std::fabs(value));  // "d.dddddddddddddde+xx"
+    const char* exponent = std::strchr(text, 'e');
+    char digits[kDigits];
+    digits[0] = text[0];
+    std::memcpy(digits + 1, text + 2, kDigits - 1);
+    // Digits that stay left of the cut.
+    const int kept = std::atoi(exponent + 1) + 1 + decimals;
+    if (kept >= kDigits) return value;
+    if (kept < 0) return std::copysign(0.0, value);
+    qint64 whole = 0;
+    for (int i = 0; i < kept; ++i) whole = whole * 10 + (digits[i] - '0');
+    const int next = digits[kept] - '0';
+    bool restZero = true;
+    for (int i = kept + 1; i < kDigits; ++i) restZero = restZero && digits[i] == '0';
+    const bool up = halves == Halves::AwayFromZero ? next >= 5
+                                                   : next > 5 || (next == 5 && (!restZero || whole % 2 != 0));
+    if (up) ++whole;
+    return std::copysign(double(whole) / std::pow(10.0, decimals), value);
 }
 
-double roundHalfAway(double value, int decimals) {
-    const double scale = std::pow(10.0, decimals);
-    const double scaled = std::fabs(value) * scale;
-    const double eps = 1e-9 * std::max(1.0, scaled);
-    double rounded = std::floor(scaled + 0.5 + eps);
-    return std::copysign(rounded / scale, value);
-}
+}  // namespace
+
+double roundHalfEven(double value, int decimals) { return roundDecimal(value, decimals, Halves::ToEven); }
+
+double roundHalfAway(double value, int decimals) { return roundDecimal(value, decimals, Halves::AwayFromZero); }
 
 qint32 toInt32(double value) {
     double r = roundHalfEven(value, 0);

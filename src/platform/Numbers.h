@@ -25,6 +25,9 @@ constexpr double kMaxAmount = 999999999999.99;
 // around it, a leading '-', ASCII digits, a point with decimals) within the
 // range. No thousands separators, exponents or other digits; false refuses.
 bool readQuantity(const QString& text, double* value);
+// A typed price, read the same one way: ASCII digits with at most two
+// decimals, blanks around, no sign, within the money range.
+bool readPrice(const QString& text, double* value);
 // Raise an error when a quantity or amount is beyond the range (or not a number).
 void requireQuantityInRange(double quantity);
 void requireAmountInRange(double amount);
@@ -32,9 +35,11 @@ void requireAmountInRange(double amount);
 // Conversion to a 16-bit integer: halves to even; out of range raises "Overflow".
 qint16 toInt16(double value);
 qint32 toInt32(double value);
-// Rounds halves to the even neighbour at the given number of decimals.
+// Rounds halves to the even neighbour at the given number of decimals (0 to 15).
+// The value is taken as the decimal it stands for at 15 significant digits, so
+// 0.285 and 1.005 are halves and every amount up to kMaxAmount rounds exactly.
 double roundHalfEven(double value, int decimals);
-// Rounds halves away from zero at the given number of decimals.
+// Rounds halves away from zero, read the same way.
 double roundHalfAway(double value, int decimals);
 
 // Two decimals, halves to even, no thousands separator: 0.125 -> "0.12".

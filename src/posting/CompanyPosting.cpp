@@ -9,8 +9,8 @@
 #include "platform/AppError.h"
 #include "platform/Numbers.h"
 #include "platform/VbDate.h"
-#include "posting/PostedReprint.h"
 #include "shared/IssueStockCard.h"
+#include "shared/PostedCharge.h"
 #include "shared/entry/EntryLines.h"
 #include "suite/DrugService.h"
 #include "suite/StockCardLine.h"
@@ -35,9 +35,11 @@ bool CompanyPosting::postRow(int row) {
     try {
         const EntryLine& line = m_lines.line(row);
         scope.line(100);
-        // An item no longer kept at the location is left out.
         gDrugFound = drug().SearchDrug(line.itemCode.trimmed(), gLocationID);
-        if (!gDrugFound) return true;
+        if (!gDrugFound) {
+            m_notKept.append(row);
+            return true;
+        }
         scope.line(102);
         if (m_number.isEmpty()) {
             m_number = DocumentNumber(DocumentKind::ChargeSlip, m_header.patientKey).take();

@@ -24,8 +24,9 @@ struct CompanyPostingHeader {
 
 // Posts the complete lines of a company-medicine slip under one charge-slip
 // number: a stock-card line, a company-medicine record, the supervisor stamp
-// and the over-stock note for each. Runs inside the caller's unit of work,
-// which reserves the number at the first posted line.
+// and the over-stock note for each; a line whose item the location no longer
+// keeps is left for the window. Runs inside the caller's unit of work, which
+// reserves the number at the first posted line.
 class CompanyPosting {
 public:
     CompanyPosting(const EntryLines& lines, CompanyPostingHeader header);
@@ -36,6 +37,8 @@ public:
     // The patient id the stock card gave the lines (a walk-in's new id).
     const QString& postedPatientId() const { return m_patientId; }
     const QList<int>& postedRows() const { return m_posted; }
+    // The complete lines not posted: their item is no longer kept at the location.
+    const QList<int>& notKeptRows() const { return m_notKept; }
     // Empties the owner's charge-print rows of the slip and fills them with the posted lines.
     void fillChargePrint(const QString& owner) const;
 
@@ -47,6 +50,7 @@ private:
     QString m_number;
     QString m_patientId;
     QList<int> m_posted;
+    QList<int> m_notKept;
 };
 
 }  // namespace tablora

@@ -126,7 +126,7 @@ bool frmEmployee::takeDrug(int row) {
     priceEmployeeItem(line, itemPrices(drug), r, percent);
     line.fixedCharge = GetFixedEmployeePrice(code).toDouble();
     if (line.mdrp) line.unitPrice = GetMDRPDrugPrice(code);
-    priceEmployeeQuantity(line, r);
+    priceQuantity(line, r);
     lines->setLine(row, line);
     const QColor back = line.mdrp                          ? bgr(0xFF80FF)
                         : line.fixedCharge.value_or(0) != 0 ? bgr(0xC0FFC0)
@@ -135,6 +135,12 @@ bool frmEmployee::takeDrug(int row) {
     txtEntry->setText(code);
     refreshTotals();
     return true;
+}
+
+void frmEmployee::priceQuantity(EntryLine& line, const EmployeeRules& rules) const {
+    priceEmployeeQuantity(line, rules);
+    const double shownRate = leadingNumber(txtDiscount->text());
+    if (chkTypeA->isChecked() && !rules.qvx() && shownRate > 0) applyTypeADiscount(line, rules, shownRate);
 }
 
 void frmEmployee::lookupDosage(bool& accepted) {
@@ -155,7 +161,7 @@ void frmEmployee::lookupDosage(bool& accepted) {
     lines->edit(row, [&](EntryLine& line) {
         line.dosage = gDosage->DosageID;
         line.issued = frequency;
-        priceEmployeeQuantity(line, rules());
+        priceQuantity(line, rules());
     });
     if (rules().qvx()) applyEmployeeDiscountQVX(*lines, rules());
     refreshTotals();
@@ -187,9 +193,10 @@ void frmEmployee::commitQuantity(const QString& typed) {
         lines->edit(row, [&](EntryLine& line) {
             if (accepted && !substituted) {
                 line.issued = q;
-                priceEmployeeQuantity(line, r);
+                priceQuantity(line, r);
             }
-            line.overStockChoice = logText;
+            // A refused quantity leaves the line's own over-stock answer.
+            if (accepted) line.overStockChoice = logText;
         });
         if (r.qvx()) applyEmployeeDiscountQVX(*lines, r);
         refreshTotals();

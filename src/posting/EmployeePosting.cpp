@@ -13,6 +13,7 @@
 #include "platform/VbDate.h"
 #include "posting/EmployeePricing.h"
 #include "shared/IssueStockCard.h"
+#include "shared/PostedCharge.h"
 #include "shared/entry/EntryLines.h"
 #include "suite/DrugService.h"
 #include "suite/StockCardLine.h"
@@ -127,7 +128,10 @@ void EmployeePosting::fillChargePrint(const QString& owner) const {
         for (int row : m_posted) {
             scope.line(102);
             const EntryLine& l = m_lines.line(row);
-            append(l.itemCode.trimmed(), l.description.trimmed(), l.issuedQuantity(), lineAmount(row));
+            const QString code = l.itemCode.trimmed();
+            const QString text = findDrug(code, m_header.locationId, m_header.patientKey) ? OutpatientSlipText()
+                                                                                          : l.description.trimmed();
+            append(code, text, l.issuedQuantity(), lineAmount(row));
         }
         scope.line(104);
         if (!m_header.discount.isZero())

@@ -107,15 +107,17 @@ TypeADiscount TypeADiscount::parse(const QString& entry) {
     return choice;
 }
 
+void applyTypeADiscount(EntryLine& line, const EmployeeRules& rules, double rate) {
+    const double gross = line.grossAmount.value_or(Currency()).toDouble();
+    if (line.mdrp || gross <= 0) return;
+    const double base = rules.nazet() ? gross / kVatFactor : gross;
+    const Currency discount = money(rate / 100 * base);
+    setDiscount(line, discount, *line.grossAmount - discount);
+}
+
 void applyTypeADiscount(EntryLines& lines, const EmployeeRules& rules, double rate) {
-    for (int row = 1; row < lines.Rows(); ++row) {
-        const EntryLine& l = lines.line(row);
-        const double gross = l.grossAmount.value_or(Currency()).toDouble();
-        if (l.mdrp || gross <= 0) continue;
-        const double base = rules.nazet() ? gross / kVatFactor : gross;
-        const Currency discount = money(rate / 100 * base);
-        lines.edit(row, [&](EntryLine& line) { setDiscount(line, discount, *line.grossAmount - discount); });
-    }
+    for (int row = 1; row < lines.Rows(); ++row)
+        lines.edit(row, [&](EntryLine& line) { applyTypeADiscount(line, rules, rate); });
 }
 
 void applyEmployeeDiscountQVX(EntryLines& lines, const EmployeeRules& rules) {

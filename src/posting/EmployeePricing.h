@@ -58,8 +58,10 @@ struct TypeADiscount {
     QString code;
     static TypeADiscount parse(const QString& entry);
 };
-// The Type A discount of every priced line but MDRP items, each from its
-// gross amount (at NAZET figured without the 12 % VAT).
+// The Type A discount of a priced line but an MDRP item, from its gross
+// amount (at NAZET figured without the 12 % VAT).
+void applyTypeADiscount(EntryLine& line, const EmployeeRules& rules, double rate);
+// The same on every line.
 void applyTypeADiscount(EntryLines& lines, const EmployeeRules& rules, double rate);
 // QVX: the employee rate on every line without a fixed employee price, on the
 // amount without its out-patient mark-up, with the VAT added to the net.

@@ -71,6 +71,7 @@ void frmEntryMarkup::fillItem(EntryLine& line) {
     line.itemCode = drug.DrugCode;
     line.description = drug.DrugName + u' ' + drug.Description;
     line.stock = drug.Invent.StockOnHand;
+    line.priceInCents = false;
     PriceCompanyLine(line, {numericValue(txtMarkUp->text().trimmed()), m_patient.outPrice, m_variant.outpatient()});
 }
 
@@ -86,7 +87,7 @@ void frmEntryMarkup::cmdEntry_Click() {
         s.line(104);
         if (accepted && !txtEntry->text().isEmpty()) {
             lines->setLine(row, line);
-            refreshTotals();
+            refreshTotals(TotalsMoment::ItemChosen);
             editor->acceptAndMoveRight();
             refreshButtons();
         } else if (txtEntry->isVisible()) {
@@ -115,11 +116,8 @@ bool frmEntryMarkup::chooseDosage(EntryLine& line) {
     if (!found) return false;
     txtEntry->setText(gDosage->DosageID);
     line.dosage = gDosage->DosageID;
-    // The dosage's frequency is the line's quantity until one is typed, and prices it like one.
-    if (gDosage->Frequency > 0) {
-        line.issued = gDosage->Frequency;
-        if (line.unitPrice) line.amount = CompanyAmount(*line.unitPrice, gDosage->Frequency);
-    }
+    // The frequency stands as the quantity until the pharmacist commits one; only that commit prices the line.
+    if (gDosage->Frequency > 0) line.issued = gDosage->Frequency;
     return true;
 }
 
@@ -169,14 +167,12 @@ void frmEntryMarkup::commitQuantity(const QString& typed) {
         double quantity = 0;
         if (!readQuantity(typed, &quantity) || quantity <= 0) return ShowInfo(QStringLiteral("Quantity is invalid."));
         s.line(102);
-        // The line changes on a copy: a refused quantity leaves it as it was, but for the over-stock answer.
+        // The line changes on a copy: a refused quantity leaves it as it was.
         EntryLine line = lines->line(row);
         const Stock stock = resolveOverStock(line, quantity);
         if (stock == Stock::Stopped) return;
         s.line(104);
         if (stock == Stock::Refused || !confirmQuantity(line, quantity)) {
-            const QString answer = line.overStockChoice;
-            lines->edit(row, [&answer](EntryLine& l) { l.overStockChoice = answer; });
             if (txtEntry->isVisible()) txtEntry->setFocus();
             return;
         }
@@ -216,6 +212,7 @@ void frmEntryMarkup::flexMSEntry_DblClick() {
         const double price = roundHalfAway(given->unitPrice, 2);
         lines->edit(row, [price](EntryLine& l) {
             l.unitPrice = price;
+            l.priceInCents = true;
             l.amount = CompanyAmount(price, l.issuedQuantity());
         });
         refreshTotals();
@@ -239,7 +236,7 @@ void frmEntryMarkup::cmdClearRow_Click() {
         editor->hideEditors();
         txtEntry->clear();
         if (flexMSEntry->isEnabled()) flexMSEntry->setFocus();
-        refreshTotals();
+        refreshTotals(TotalsMoment::LineCleared);
         refreshButtons();
     });
 }

@@ -85,6 +85,8 @@ frmEntryMarkup::SaveOutcome frmEntryMarkup::Save(QString& number, QString& patie
         work.commit();
         number = posting.number();
         patientId = posting.postedPatientId();
+        m_posted = posting.postedRows();
+        m_notPosted = posting.notKeptRows();
         slipLabel()->setText(u' ' + number);
         return SaveOutcome::Posted;
     } catch (...) {
@@ -100,18 +102,38 @@ bool frmEntryMarkup::post(QString& number, QString& patientId) {
         blnSaved = true;
         return true;
     }
+    // No line could post: their items are no longer kept at this location.
     if (outcome == SaveOutcome::NothingPosted)
-        Prompt::message(QStringLiteral("No line was posted: their items are no longer kept at this location. Nothing "
-                                       "was saved and no charge slip was used."),
-                        kTitle, Prompt::Icon::Exclamation);
+        Prompt::message(QStringLiteral("Entries has incomplete information.  Please check."), kTitle,
+                        Prompt::Icon::Exclamation);
     refreshButtons();
     return false;
 }
 
-void frmEntryMarkup::afterPosting() {
-    ClearAll();
-    setLoaded(false);
-    if (patientBox()->isEnabled()) patientBox()->setFocus();
+void frmEntryMarkup::afterPosting(const QString& number, const QString& patientId) {
+    if (m_notPosted.isEmpty()) {
+        ClearAll();
+        setLoaded(false);
+        if (patientBox()->isEnabled()) patientBox()->setFocus();
+        return;
+    }
+    // The lines not posted stay, under the patient the posted ones went to, for another save.
+    for (int row : m_posted) {
+        EntryLine blank;
+        blank.number = lines->line(row).number;
+        lines->setLine(row, blank);
+    }
+    m_patient.patientId = patientId;
+    m_patient.walkIn = false;
+    blnSaved = blnPrinted = false;
+    editor->hideEditors();
+    refreshTotals(TotalsMoment::LineCleared);
+    refreshButtons();
+    Prompt::message(QStringLiteral("Saved under charge slip ") + number + QStringLiteral(". Lines ") +
+                        lineList(m_notPosted) +
+                        QStringLiteral(" were not posted: their items are no longer kept at this location. They stay "
+                                       "in the list."),
+                    kTitle, Prompt::Icon::Exclamation);
 }
 
 void frmEntryMarkup::cmdSave_Click() {
@@ -120,7 +142,7 @@ void frmEntryMarkup::cmdSave_Click() {
         if (!m_patient.valid || !checkLines()) return;
         s.line(102);
         QString number, patientId;
-        if (post(number, patientId)) afterPosting();
+        if (post(number, patientId)) afterPosting(number, patientId);
     });
 }
 
@@ -145,7 +167,7 @@ void frmEntryMarkup::cmdPrintSave_Click() {
         s.line(104);
         printSlip(number, patientId, area);
         blnPrinted = true;
-        afterPosting();
+        afterPosting(number, patientId);
     });
 }
 

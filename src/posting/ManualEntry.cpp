@@ -7,14 +7,15 @@
 #include "platform/FlexGrid.h"
 #include "platform/Geometry.h"
 #include "platform/Numbers.h"
+#include "shared/CommandButton.h"
+#include "shared/ValueLabel.h"
 #include "shared/entry/EntryGrid.h"
+#include "shared/entry/EntryMarks.h"
 #include "shared/entry/GridCellEditor.h"
 #include "shared/frmChargeSlipCopies.h"
 #include "shared/frmPriceInOut.h"
 #include "suite/DoctorPicker.h"
 #include "suite/DoctorService.h"
-#include "shared/CommandButton.h"
-#include "shared/ValueLabel.h"
 
 #include <QGroupBox>
 #include <QGridLayout>
@@ -206,32 +207,11 @@ void ManualEntry::Form_Load() {
 QLabel* ManualEntry::boxLabel(const QString& name, QWidget* parent) { return valueLabel(name, parent, 60); }
 
 QGroupBox* ManualEntry::buildLegend(const QString& title, bool vertical) {
-    auto* legend = new QGroupBox(title, this);
-    legend->setObjectName(QStringLiteral("fraLegend"));
-    auto* words = new QGridLayout(legend);
-    const QList<QPair<QString, unsigned>> colours{{QStringLiteral("PINK"), 0xFF00FF}, {QStringLiteral("BLUE"), 0xFF0000},
-                                                  {QStringLiteral("GREEN"), 0xC000}, {QStringLiteral("ORANGE"), 0x80FF}};
-    const char* names[] = {"lblRed", "lblBlue", "lblGreen", "lblOrange"};
-    for (int i = 0; i < colours.size(); ++i) {
-        auto* word = new QLabel(colours[i].first, legend);
-        word->setStyleSheet(QStringLiteral("color: %1; font-weight: bold;").arg(bgr(colours[i].second).name()));
-        auto* meaning = new QLabel(legend);
-        meaning->setObjectName(QLatin1String(names[i]));
-        lblColorCoding << meaning;
-        words->addWidget(word, vertical ? i : 0, vertical ? 0 : 2 * i);
-        words->addWidget(meaning, vertical ? i : 0, vertical ? 1 : 2 * i + 1);
-    }
-    legend->hide();
-    return legend;
+    return buildAntibioticLegend(this, title, vertical, lblColorCoding);
 }
 
 void ManualEntry::loadLegend() {
-    if (!gShowAntibioticColor) return;
-    findChild<QGroupBox*>(QStringLiteral("fraLegend"))->show();
-    Recordset rs = db().call(QStringLiteral("Pharma_GetColorCoding"));
-    const char* fields[] = {"RED", "BLUE", "GREEN", "ORANGE"};
-    if (!rs.eof())
-        for (int i = 0; i < 4; ++i) lblColorCoding[i]->setText(QStringLiteral("- ") + rs.text(QLatin1String(fields[i])));
+    loadAntibioticLegend(findChild<QGroupBox*>(QStringLiteral("fraLegend")), lblColorCoding);
 }
 
 int ManualEntry::slipCopies() {
@@ -295,10 +275,7 @@ void ManualEntry::reject() {
     bool close = true;
     reportAndEnd(handlerName("Form_QueryUnload"), [&](ErrorScope& s) {
         s.line(100);
-        if (canSave() && Prompt::message(QStringLiteral("You have unsaved entry.  Do you wish to exit?"),
-                                         QStringLiteral("Tablora"), Prompt::Icon::Information,
-                                         Prompt::Buttons::YesNo) == Prompt::Answer::No)
-            close = false;
+        if (canSave() && !confirmExitUnsaved()) close = false;
     });
     if (!close) return;
     editor->hideEditors();
@@ -338,14 +315,14 @@ void ManualEntry::grdItemList_DblClick() {
         if (gClientCode == QLatin1String("NAZET")) m_allowPriceChange = line.itemCode == QLatin1String("14004");
         if (!m_allowPriceChange || grdItemList->Col() != mcol::Amount || line.isBlank() || !line.unitPrice) return;
         s.line(102);
-        const auto given = askPrice(this, line.description, toInt16(line.issuedQuantity()),
-                                    line.actualPrice.value_or(0), line.unitPrice.value_or(0),
-                                    line.amountValue().toDouble());
+        const auto given = askPrice(this, line.description, line.issuedQuantity(), line.actualPrice.value_or(0),
+                                    line.unitPrice.value_or(0), line.amountValue().toDouble());
         if (!given) return;
         const double price = roundHalfAway(given->unitPrice, 2);
         const Currency total = Currency::fromDouble(roundHalfAway(given->amount, 2));
         lines->edit(row, [&](EntryLine& l) {
             l.unitPrice = price;
+            l.priceInCents = true;
             l.amount = total;
         });
         showTotal();

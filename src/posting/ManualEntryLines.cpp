@@ -70,6 +70,7 @@ void ManualEntry::fillFoundDrug(EntryLine& line, double q) const {
     line.fixedCharge = price.fixedCharge;
     line.amount = price.amount;
     line.mdrp = price.mdrp;
+    line.priceInCents = price.inCents;
 }
 
 void ManualEntry::cmdEntry_Click() {
@@ -143,19 +144,13 @@ void ManualEntry::lookupDosage(bool& accepted) {
     }
     if (!accepted) return;
     txtEntry->setText(gDosage->DosageID);
+    // The frequency stands as the quantity until the pharmacist commits one; only that commit prices the line.
     const double frequency = gDosage->Frequency;
-    const ManualPricing rules = pricing();
     lines->edit(row, [&](EntryLine& line) {
         line.dosage = gDosage->DosageID;
         line.issued = frequency;
-        if (line.itemCode.isEmpty()) return;
-        const ManualPrice price =
-            rules.quantityAmount(line.itemCode, line.unitPrice.value_or(0), line.fixedCharge.value_or(0), frequency);
-        line.unitPrice = price.unitPrice;
-        line.amount = price.amount;
     });
     if (gShowAntibioticColor) markAntibiotic(row);
-    showTotal();
 }
 
 void ManualEntry::commitRemarks(const QString& typed) {
@@ -210,7 +205,7 @@ void ManualEntry::commitQuantity(const QString& typed) {
         if (!readQuantity(typed, &q) || q <= 0) return ShowInfo(QStringLiteral("Quantity is invalid."));
         if (HasFraction(typed.trimmed())) return ShowInfo(QStringLiteral("Invalid quantity because of the decimal."));
         s.line(102);
-        // The line is changed on a copy: a refused commit keeps it as it was, but for the choice made.
+        // The line is changed on a copy: a refused commit keeps it as it was.
         EntryLine line = lines->line(row);
         bool cancelled = false;
         bool accepted = resolveOverStock(line, q, cancelled);
@@ -225,14 +220,15 @@ void ManualEntry::commitQuantity(const QString& typed) {
             accepted = overQty.Choice != 2;
         }
         if (!accepted) {
-            lines->edit(row, [&line](EntryLine& l) { l.overStockChoice = line.overStockChoice; });
             if (txtEntry->isEnabled() && txtEntry->isVisible()) txtEntry->setFocus();
             return;
         }
         s.line(106);
-        const ManualPrice price = pricing().quantityAmount(line.itemCode, unitPrice, line.fixedCharge.value_or(0), q);
+        const ManualPrice price = pricing().quantityAmount(line.itemCode, unitPrice, line.fixedCharge.value_or(0), q,
+                                                           line.priceInCents);
         line.issued = q;
         line.unitPrice = price.unitPrice;
+        line.priceInCents = price.inCents;
         line.amount = price.amount;
         line.mdrp = line.mdrp || price.mdrp;
         lines->setLine(row, line);

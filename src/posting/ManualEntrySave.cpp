@@ -1,4 +1,5 @@
 // The manual posting windows: the checks before a save, the posting and the charge slip.
+#include "posting/ManualEntry.h"
 #include "app/ItemLookups.h"
 #include "app/Messages.h"
 #include "app/PrintBuffers.h"
@@ -9,8 +10,7 @@
 #include "platform/AppError.h"
 #include "platform/FlexGrid.h"
 #include "platform/Numbers.h"
-#include "posting/ManualEntry.h"
-#include "posting/PostedReprint.h"
+#include "shared/PostedCharge.h"
 #include "shared/entry/GridCellEditor.h"
 #include "suite/DrugService.h"
 
@@ -31,9 +31,7 @@ bool refuse(const QString& text, const QString& title, Prompt::Icon icon) {
 QString slipText(bool outPatient, const QString& itemId, const QString& fallback) {
     if (!gDrug->Drug.SearchDrug(itemId)) return fallback;
     const DrugService::DrugObject& d = gDrug->Drug;
-    if (!outPatient) return InpatientChargeText(d.DrugName, d.Description, d.GenericName);
-    if (gClientCode == QLatin1String("QVX")) return d.DrugName.trimmed() + u' ' + d.Description.trimmed();
-    return OutpatientLineText(d.DrugName, d.Description, d.GenericName);
+    return outPatient ? OutpatientSlipText() : InpatientChargeText(d.DrugName, d.Description, d.GenericName);
 }
 }  // namespace
 

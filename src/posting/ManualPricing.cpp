@@ -85,14 +85,21 @@ void ManualPricing::basePrice(const QString& itemCode, const ItemPrices& p, doub
     unitPrice = m_ctx.outPatient ? outpatientBase(itemCode, p) : inpatientBase(itemCode, p);
 }
 
+bool ManualPricing::baseInCents() const {
+    if (m_ctx.outPatient) return !m_ctx.opdPrice && !isForOutPrice(m_ctx.accountNumber) && m_ctx.markUpGroup;
+    return (m_ctx.socializePricing && m_ctx.roomMarkUp != 0) || m_ctx.markUpGroup;
+}
+
 ManualPrice ManualPricing::price(const QString& itemCode, const ItemPrices& p, double q) const {
     ManualPrice line;
     basePrice(itemCode, p, line.unitPrice, line.actualPrice);
+    line.inCents = baseInCents();
     line.fixedCharge = GetFixedCharge(itemCode, m_ctx.locationId).toDouble();
     line.amount = centavos(line.unitPrice * q);
     if (m_ctx.outPatient && m_ctx.clientCode == QLatin1String("FEMU") &&
         (GetHMOClass(m_ctx.patientKey) == QLatin1String("HMO") || IsERPatient(m_ctx.patientKey))) {
         line.unitPrice = p.SellingPriceIn;
+        line.inCents = false;
         line.amount = centavos(q * p.SellingPriceIn);
     }
     if (line.fixedCharge != 0) line.amount = centavos(line.fixedCharge * q);
@@ -102,9 +109,11 @@ ManualPrice ManualPricing::price(const QString& itemCode, const ItemPrices& p, d
     return line;
 }
 
-ManualPrice ManualPricing::quantityAmount(const QString& itemCode, double unitPrice, double fixedCharge, double q) const {
+ManualPrice ManualPricing::quantityAmount(const QString& itemCode, double unitPrice, double fixedCharge, double q,
+                                          bool inCents) const {
     ManualPrice line;
     line.unitPrice = unitPrice;
+    line.inCents = inCents;
     line.fixedCharge = fixedCharge;
     line.amount = centavos(unitPrice * q);
     if (fixedCharge != 0) line.amount = centavos(fixedCharge * q);
@@ -118,15 +127,18 @@ void ManualPricing::overrides(const QString& itemCode, double q, ManualPrice& li
     const QString& patient = m_ctx.patientKey;
     if (m_ctx.invSwitch104 && GetHMOClass(patient) == QLatin1String("HMO")) {
         line.unitPrice = cents(GetHMOPrice(itemCode, patient, kPriceLocation, line.unitPrice));
+        line.inCents = true;
         line.amount = centavos(line.unitPrice * q);
     }
     if (m_ctx.invSwitch103 && IsVAAccount(patient)) {
         line.unitPrice = cents(GetVAPrice(patient, itemCode, kPriceLocation, line.unitPrice));
+        line.inCents = true;
         line.amount = centavos(line.unitPrice * q);
     }
     if (IsMDRPItem(itemCode) == 1) {
         line.mdrp = true;
         line.unitPrice = GetMDRPDrugPrice(itemCode);
+        line.inCents = false;
         line.amount = centavos(line.unitPrice * q);
     }
 }

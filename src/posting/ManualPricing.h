@@ -39,6 +39,9 @@ struct ManualPrice {
     double fixedCharge = 0;
     Currency amount;
     bool mdrp = false;
+    // The unit price is shown with two decimals: a room mark-up, mark-up group,
+    // HMO or VA price; the others show plain.
+    bool inCents = false;
 };
 
 // The price rules of the manual posting windows: a base unit price chosen by
@@ -53,8 +56,10 @@ public:
     // The whole rule for an item entered with quantity q.
     ManualPrice price(const QString& itemCode, const ItemPrices& prices, double q) const;
     // A line's amount for a committed quantity, from its unit price and fixed
-    // charge; the HMO, VA and MDRP prices replace its unit price.
-    ManualPrice quantityAmount(const QString& itemCode, double unitPrice, double fixedCharge, double q) const;
+    // charge; the HMO, VA and MDRP prices replace its unit price. inCents: how
+    // the unit price is shown now, kept unless a price replaces it.
+    ManualPrice quantityAmount(const QString& itemCode, double unitPrice, double fixedCharge, double q,
+                               bool inCents = false) const;
 
     const ManualPriceContext& context() const { return m_ctx; }
 
@@ -62,6 +67,8 @@ private:
     void overrides(const QString& itemCode, double q, ManualPrice& line) const;
     // The plan price of a Varnelo-plan patient; -1 for anyone else.
     double varneloPrice(const QString& itemCode) const;
+    // The base price came from a rule that writes it with two decimals.
+    bool baseInCents() const;
     double inpatientBase(const QString& itemCode, const ItemPrices& p) const;
     double outpatientBase(const QString& itemCode, const ItemPrices& p) const;
     ManualPriceContext m_ctx;

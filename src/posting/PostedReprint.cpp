@@ -10,6 +10,7 @@
 #include "platform/VbDate.h"
 #include "reports/ReportService.h"
 #include "reports/frmView.h"
+#include "shared/PostedCharge.h"
 #include "shared/frmChargeSlipCopies.h"
 #include "suite/DrugService.h"
 #include "suite/OutpatientService.h"
@@ -96,20 +97,6 @@ ReprintOutcome printOutpatientSlip(const ReprintRequest& rq, const QString& owne
 }
 
 }  // namespace
-
-QString InpatientChargeText(const QString& drugName, const QString& description, const QString& genericName) {
-    if (genericName.length() > 0)
-        return drugName.trimmed() + QStringLiteral(" (") + description.trimmed() + QStringLiteral(") ") +
-               genericName.trimmed();
-    return drugName.trimmed() + u' ' + description.trimmed();
-}
-
-QString OutpatientLineText(const QString& drugName, const QString& description, const QString& genericName) {
-    if (genericName.length() > 0)
-        return genericName.trimmed() + u' ' + description.trimmed() + QStringLiteral(" (") + drugName.trimmed() +
-               u')';
-    return drugName.trimmed() + u' ' + description.trimmed();
-}
 
 QString ReprintStationText(const QString& stationId, const QString& fallback) {
     static const QHash<QString, QString> names{{QStringLiteral("OR"), QStringLiteral("Operating Room")},

@@ -27,9 +27,6 @@ ReprintOutcome ReprintChargeSlip(const ReprintRequest& request);
 // Prints a credit memo (kind 1) or an adjustment slip (kind 2) again.
 ReprintOutcome ReprintCreditMemo(const ReprintRequest& request, qint16 kind);
 
-// The line texts of the charge slips and credit memos.
-QString InpatientChargeText(const QString& drugName, const QString& description, const QString& genericName);
-QString OutpatientLineText(const QString& drugName, const QString& description, const QString& genericName);
 // The station printed on a reprinted slip; the fallback for an id not in the table.
 QString ReprintStationText(const QString& stationId, const QString& fallback);
 

@@ -13,16 +13,17 @@
 #include "posting/frmEmployeeList.h"
 #include "posting/frmListPostedEM.h"
 #include "posting/frmListPostedOP.h"
+#include "shared/ValueLabel.h"
 #include "shared/clsEmployeeReg.h"
 #include "shared/clsPatient.h"
 #include "shared/entry/EntryGrid.h"
 #include "shared/entry/EntryLines.h"
+#include "shared/entry/EntryMarks.h"
 #include "shared/entry/GridCellEditor.h"
 #include "suite/CompanyPicker.h"
 #include "suite/CompanyService.h"
 #include "suite/OutpatientPickerNoPrevious.h"
 #include "suite/OutpatientService.h"
-#include "shared/ValueLabel.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -98,6 +99,9 @@ void frmEmployee::buildLayout() {
     connect(editor, &GridCellEditor::focusHandled, this, &frmEmployee::refreshButtons);
     layout->addWidget(buildTotals());
     layout->addWidget(buildCommands());
+    Frame4 = buildAntibioticLegend(this, QStringLiteral("LEGEND: Grid Font Color"), false, lblColorCoding);
+    Frame4->setStyleSheet(QStringLiteral("QGroupBox { color: blue; }"));
+    layout->addWidget(Frame4);
     resize(1000, 640);
 }
 
@@ -262,6 +266,7 @@ void frmEmployee::Form_Load() {
             w->setVisible(!qvx);
         for (QWidget* w : {lblCreditLimit, lblCredit, lblCreditTotal, lblTotalCredit}) w->setVisible(qvx);
         Frame5->setVisible(rules().kovira());
+        loadAntibioticLegend(Frame4, lblColorCoding);
         s.line(108);
         if (!PatientID.trimmed().isEmpty()) takeVisit(PatientID.trimmed());
     });
@@ -484,9 +489,7 @@ void frmEmployee::ClearAll() {
 
 void frmEmployee::reject() {
     reportAndEnd(where("Form_QueryUnload"), [this](ErrorScope&) {
-        if (canSave() &&
-            Prompt::message(QStringLiteral("You have unsaved entry.  Do you wish to exit?"), QStringLiteral("Tablora"),
-                            Prompt::Icon::Information, Prompt::Buttons::YesNo) == Prompt::Answer::No) {
+        if (canSave() && !confirmExitUnsaved()) {
             cmdClose->setFocus();
             return;
         }

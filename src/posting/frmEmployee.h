@@ -73,6 +73,10 @@ public:
     QLabel* lblDiscount = nullptr;
     QLabel* lblNet = nullptr;
 
+    // The antibiotic colour legend, shown with the antibiotic colour setting.
+    QGroupBox* Frame4 = nullptr;
+    QVector<QLabel*> lblColorCoding;  // lblRed, lblBlue, lblGreen, lblOrange
+
     // Commands.
     QPushButton* cmdClearRow = nullptr;
     QPushButton* cmdPrintSave = nullptr;
@@ -129,6 +133,8 @@ private:
     // A quantity above the stock: proceed, cancel or take a substitute, whose
     // quantity is then entered afresh.
     bool resolveOverStock(int row, double q, QString& logText, bool& substituted);
+    // Prices the line at its quantity; the Type A discount shown is taken again.
+    void priceQuantity(EntryLine& line, const EmployeeRules& rules) const;
     void refreshTotals();
     void refreshButtons();
     void loadDiscountList();

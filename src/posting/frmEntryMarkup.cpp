@@ -1,6 +1,7 @@
 #include "posting/frmEntryMarkup.h"
 #include "app/ChargeSlipNumbering.h"
 #include "app/GridUtils.h"
+#include "app/Messages.h"
 #include "app/clsPharmaSwitches.h"
 #include "app/mdlMain.h"
 #include "database/Database.h"
@@ -10,15 +11,15 @@
 #include "platform/Prompt.h"
 #include "posting/frmListPosted.h"
 #include "posting/frmListPostedOP.h"
-#include "shared/entry/EntryMarks.h"
+#include "shared/CommandButton.h"
+#include "shared/ValueLabel.h"
 #include "shared/entry/EntryGrid.h"
 #include "shared/entry/EntryLines.h"
+#include "shared/entry/EntryMarks.h"
 #include "shared/entry/GridCellEditor.h"
 #include "suite/DoctorPicker.h"
 #include "suite/DoctorService.h"
 #include "suite/DrugService.h"
-#include "shared/CommandButton.h"
-#include "shared/ValueLabel.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -302,15 +303,23 @@ void frmEntryMarkup::refreshButtons() {
     cmdClearRow->setEnabled(flexMSEntry->isEnabled() && !BlankRow(flexMSEntry->Row()));
 }
 
-void frmEntryMarkup::refreshTotals() {
+void frmEntryMarkup::refreshTotals(TotalsMoment moment) {
     const QString total = TotalCharges();
     if (!m_variant.outpatient()) {
         lblPatInfo[6]->setText(u' ' + total);
         return;
     }
-    lblGross->setText(u' ' + total);
-    lblDiscount->setText(u' ' + formatNumber(0, QStringLiteral("###0.00")));
-    lblNet->setText(u' ' + total);
+    // The gross, discount and net masks of each moment; no discount is given here.
+    struct Masks {
+        const char *gross, *discount, *net;
+    };
+    const Masks masks = moment == TotalsMoment::ItemChosen    ? Masks{"##000.00", "###000.00", "###000.00"}
+                        : moment == TotalsMoment::LineCleared ? Masks{"####000.00", "###000.00", "###000.00"}
+                                                              : Masks{nullptr, "#######.00", "#######.00"};
+    const double gross = lines->total().toDouble();
+    lblGross->setText(u' ' + (masks.gross ? formatNumber(gross, QLatin1String(masks.gross)) : total));
+    lblDiscount->setText(u' ' + formatNumber(0, QLatin1String(masks.discount)));
+    lblNet->setText(u' ' + formatNumber(gross, QLatin1String(masks.net)));
 }
 
 QString frmEntryMarkup::TotalCharges() const { return lines->totalText(); }
@@ -400,10 +409,7 @@ void frmEntryMarkup::TimerPrice_Timer() { lblPrice->setVisible(lblPrice->isHidde
 void frmEntryMarkup::cmdClose_Click() {
     reportAndEnd(where("cmdClose_Click"), [this](ErrorScope& s) {
         s.line(100);
-        if (canSave() &&
-            Prompt::message(QStringLiteral("You have unsaved entry.  Do you wish to exit?"), QStringLiteral("Tablora"),
-                            Prompt::Icon::Information, Prompt::Buttons::YesNo) == Prompt::Answer::No)
-            return;
+        if (canSave() && !confirmExitUnsaved()) return;
         editor->hideEditors();
         TimerPrice->stop();
         done(QDialog::Rejected);

@@ -125,7 +125,9 @@ private:
     QLabel* doctorLabel() const;
     void resetLines();
     void refreshButtons();
-    void refreshTotals();
+    // When the out-patient header amounts are written; each moment has its formats.
+    enum class TotalsMoment { ItemChosen, QuantityCommitted, LineCleared };
+    void refreshTotals(TotalsMoment moment = TotalsMoment::QuantityCommitted);
     void setLoaded(bool loaded);
     QString chargeSlipShown(const QString& patientKey) const;
 
@@ -159,7 +161,8 @@ private:
     SaveOutcome Save(QString& number, QString& patientId);
     // Posts once per find; false when nothing was posted (the user has been told why).
     bool post(QString& number, QString& patientId);
-    void afterPosting();
+    // Clears the window for the next patient, or keeps the lines not posted.
+    void afterPosting(const QString& number, const QString& patientId);
     void printSlip(const QString& number, const QString& patientId, const QString& area);
     void fillSlipFields(ChargeSlipFields& fields, const QString& number, const QString& patientId,
                         const QString& area) const;
@@ -173,6 +176,8 @@ private:
         QString account;        // the accepted charge account (out-patients)
         bool outPrice = false;  // that account takes out-patient selling prices
     } m_patient;
+    // The rows the last save posted, and those it left: their items left the location.
+    QList<int> m_posted, m_notPosted;
     // The supervisor who approved this find; stamped on its posted lines.
     QString m_approverId;
     Recordset m_previous;

@@ -1,6 +1,7 @@
 #include "reports/Report.h"
 #include "app/mdlMain.h"
 #include "database/Database.h"
+#include "database/PostedLines.h"
 #include "platform/AppError.h"
 #include "platform/Numbers.h"
 #include "reports/ReportLayout.h"
@@ -69,7 +70,7 @@ std::shared_ptr<Report> Report::open(const QString& path) {
 
 int Report::parameterIndex(const QString& name) const {
     for (int i = 0; i < m_template.parameters.size(); ++i)
-        if (m_template.parameters[i].name.compare(name, Qt::CaseInsensitive) == 0) return i;
+        if (m_template.parameters[i].name.trimmed().compare(name.trimmed(), Qt::CaseInsensitive) == 0) return i;
     return -1;
 }
 
@@ -106,6 +107,8 @@ Recordset Report::fetch() const {
     QString sql = m_template.query;
     for (int i = 0; i < m_locations.size(); ++i)
         sql.replace(u'{' + m_template.tables[i].name + u'}', m_locations[i], Qt::CaseInsensitive);
+    sql.replace(u'{' + QLatin1String(kPostedLinesSource) + u'}', u'(' + postedLinesQuery(db().dialect()) + u')',
+                Qt::CaseInsensitive);
     // @NAME names the parameter field "@NAME", else "NAME"; each becomes a bound value.
     static const QRegularExpression named(QStringLiteral("@([A-Za-z_][A-Za-z0-9_]*)"));
     QVariantList params;

@@ -2,6 +2,7 @@
 #include "database/Recordset.h"
 #include "reports/ReportTemplate.h"
 
+#include <QImage>
 #include <QRectF>
 #include <QSizeF>
 #include <QString>
@@ -21,6 +22,7 @@ struct PageItem {
     bool rule = false;
     bool groupHeader = false;  // a line of a group's header, listed in the group tree
     bool wrap = false;         // a detail cell: wraps within its rect instead of being cut
+    QImage picture;            // a picture cell: drawn filling its rect
 };
 
 struct ReportPage {
@@ -56,7 +58,8 @@ public:
     // Parameter fields, in the template's order.
     int parameterCount() const { return m_template.parameters.size(); }
     const ParamField& parameter(int index) const { return m_template.parameters.at(index); }
-    int parameterIndex(const QString& name) const;  // name without regard to case; -1 when none
+    // The field a placeholder or query names: without regard to case or surrounding blanks; -1 when none.
+    int parameterIndex(const QString& name) const;
     bool hasValue(int index) const { return !m_values.at(index).isNull(); }
     QVariant value(int index) const { return m_values.at(index); }
     // Converts the value to the field's kind; a value the kind refuses raises an error.

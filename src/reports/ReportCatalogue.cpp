@@ -18,19 +18,28 @@ using Getter = std::function<QVariant(const frmViewInputs&)>;
 QString day(const frmViewInputs& in) { return in.ReportDate.toString(QStringLiteral("MM/dd/yyyy")); }
 QString signedInName() { return gCurrentUser ? gCurrentUser->EmployeeName : QString(); }
 
+// What an income report's page says it covers.
+QString locationName(const QString& locationId) {
+    if (locationId.trimmed().isEmpty()) return QStringLiteral("ALL LOCATIONS");
+    const QVariant name =
+        db().scalar(QStringLiteral("SELECT Location FROM tbInvLocation WHERE LocationID = ?"), {locationId.trimmed()});
+    return name.isNull() ? locationId.trimmed() : name.toString();
+}
+
 // The values a report can hand over, by the name its field list uses.
 const QHash<QString, Getter>& sources() {
     static const QHash<QString, Getter> table{
         {"StartDate", [](const frmViewInputs& in) { return in.StartDate; }},
         {"EndDate", [](const frmViewInputs& in) { return in.EndDate; }},
         {"Day", [](const frmViewInputs& in) { return day(in); }},
-        {"StartDay", [](const frmViewInputs& in) { return QDate::fromString(in.StartDate, QStringLiteral("MM/dd/yyyy")); }},
+        {"StartDay",
+         [](const frmViewInputs& in) { return QDate::fromString(in.StartDate, QStringLiteral("MM/dd/yyyy")); }},
         {"Shift", [](const frmViewInputs& in) { return in.Shift; }},
-        {"Location", [](const frmViewInputs&) { return gLocationID; }},
         {"MainPharmacy", [](const frmViewInputs&) { return QStringLiteral("20"); }},
         {"ECartLocation", [](const frmViewInputs&) { return gECartLocationID; }},
         {"ChosenLocation", [](const frmViewInputs& in) { return in.LocationID; }},
-        {"Outlet", [](const frmViewInputs& in) { return in.Checked ? QStringLiteral("17") : QStringLiteral("20"); }},
+        {"ChosenLocationName", [](const frmViewInputs& in) { return locationName(in.LocationID); }},
+        {"Outlet", [](const frmViewInputs& in) { return reportOutlet(in.Checked); }},
         {"Dispenser", [](const frmViewInputs& in) { return in.DispenserCode; }},
         {"DrugCode", [](const frmViewInputs& in) { return in.DrugCode; }},
         {"DrugName", [](const frmViewInputs& in) { return in.DrugName; }},
@@ -42,7 +51,8 @@ const QHash<QString, Getter>& sources() {
         {"TotalDiscount", [](const frmViewInputs& in) { return in.TotalDiscount; }},
         {"TotalAdjusted", [](const frmViewInputs& in) { return in.TotalAdjusted; }},
         {"EmployeeNumber", [](const frmViewInputs& in) { return in.EmployeeNumber; }},
-        {"SeniorRemark", [](const frmViewInputs& in) {
+        {"SeniorRemark",
+         [](const frmViewInputs& in) {
              return in.Checked ? QStringLiteral("Senior Citizen Discount (") + QString::number(gCashSeniorRate) +
                                      QStringLiteral("%)")
                                : QString();
@@ -58,7 +68,8 @@ const QHash<QString, Getter>& sources() {
         {"CreditMemo", [](const frmViewInputs& in) { return in.CreditMemo.trimmed(); }},
         {"ListType", [](const frmViewInputs& in) { return int(in.ReportType); }},
         {"NoText", [](const frmViewInputs&) { return QString(); }},
-        {"ListTitle", [](const frmViewInputs& in) {
+        {"ListTitle",
+         [](const frmViewInputs& in) {
              return in.ReportType == 1   ? QStringLiteral("List of Unreturned Credit Memo by Station")
                     : in.ReportType == 2 ? QStringLiteral("List of Returned Credit Memo by Station")
                                          : QStringLiteral("Daily List of Credit Memo by Station");
@@ -209,6 +220,8 @@ const char* const kPosted = "@STRIDNUM=AdmNum @IDNUM=AdmNum TOTALPOSTED=TotalPos
                             "TOTALDISCOUNT=TotalDiscount TOTALADJUSTED=TotalAdjusted +H";
 const char* const kRange = "@STARTDATE=StartDate @ENDDATE=EndDate";
 const char* const kStrRange = "@STRSTARTDATE=StartDate @STRENDDATE=EndDate";
+// The location an income report covers, chosen in its dialog (empty for all), and its name for the page.
+const char* const kChosen = "@LOCATIONID=ChosenLocation LOCATIONNAME=ChosenLocationName";
 
 struct Row {
     qint16 code;
@@ -230,17 +243,17 @@ QString with(const char* a, const char* b = "", const char* c = "") {
 
 QVector<Row> rows() {
     const ExportRule none = ExportRule::None;
-    const QString monthlyIn = with(kStrRange, "@LOCATIONID=MainPharmacy +H");
-    const QString monthlyShift = with(kStrRange, "@LOCATIONID=MainPharmacy @STRSHIFT=Shift +H");
+    const QString monthlyIn = with(kStrRange, kChosen, "+H");
+    const QString monthlyShift = with(kStrRange, kChosen, "@STRSHIFT=Shift +H");
     return {
         {1, "OpenAdmissionList", "Admission List Report", "AdmissionList.rpt", {}, "+H"},
         {2, "OpenDailyDischarge", "Discharge List Report", "DailyDischarge.rpt", {}, "DCRDATE=Day @STRDCRDATE=Day +H"},
         {3, "OpenListUnitDose", "Unit Dose Report", "ListUnitDose.rpt", {}, "+H"},
-        {4, "OpenIncomeReport", "Daily Income Report", "IncomeReport.rpt", {}, "@STRREPORTDATE=Day @LOCATIONID=Location +H"},
-        {5, "OpenIncomeReportOPD", "Daily Income Report (OPD)", "IncomeReportOPD.rpt", {}, "@STRTRANSDATE=Day @LOCATIONID=Location +H"},
-        {6, "OpenIncomeSummary", "Income Summary Report", nullptr, incomeSummaryFile, "STARTDATE=StartDate ENDDATE=EndDate +H"},
+        {4, "OpenIncomeReport", "Daily Income Report", "IncomeReport.rpt", {}, with("@STRREPORTDATE=Day", kChosen, "+H")},
+        {5, "OpenIncomeReportOPD", "Daily Income Report (OPD)", "IncomeReportOPD.rpt", {}, with("@STRTRANSDATE=Day", kChosen, "+H")},
+        {6, "OpenIncomeSummary", "Income Summary Report", nullptr, incomeSummaryFile, with("STARTDATE=StartDate ENDDATE=EndDate", kChosen, "+H")},
         {7, "OpenDistributionReport", "Drug Distribution Report", nullptr, distributionFile, {}, distributionFields},
-        {8, "OpenCashDailyIncome", "Cash Daily Income Report", "CashDailyIncome.rpt", {}, "@STRREPORTDATE=Day +H"},
+        {8, "OpenCashDailyIncome", "Cash Daily Income Report", "CashDailyIncome.rpt", {}, with("@STRREPORTDATE=Day", kChosen, "+H")},
         {9, "OpenPostedByIndividual", "List of Posted Medicines (In-Patient)", "PostedByIndividual.rpt", {}, kPosted},
         {10, "OpenPostedByIndividualOP", "List of Posted Medicines (Out-Patient)", "PostedByIndividualOP.rpt", {},
          "@STRIDNUM=AdmNum @IDNUM=AdmNum @HOSPNUM=HospNum TOTALPOSTED=TotalPosted TOTALRETURNED=TotalReturned "
@@ -271,29 +284,29 @@ QVector<Row> rows() {
         {26, "OpenReportDoctorPatientConfinement", "Doctors Patient Confinement Report", "ReportDoctorPatientConfinement.rpt",
          {}, with(kRange, "+H")},
         {27, "OpenIncomeReportSumm", "Daily Income Report (Summarized)", "IncomeReportSumm.rpt", {},
-         "@STRREPORTDATE=Day @LOCATIONID=Location +H"},
+         with("@STRREPORTDATE=Day", kChosen, "+H")},
         {28, "OpenIncomeReportOPDSumm", "Out Patient Daily Income Report (Summarized)", "IncomeReportOPDSumm.rpt", {},
-         "@STRTRANSDATE=Day @LOCATIONID=Location +H"},
+         with("@STRTRANSDATE=Day", kChosen, "+H")},
         {29, "OpenCashDailySales", "Pharmacy Cash Sales Income Report", nullptr, cashSalesFile,
-         with(kRange, "@DISPENSERCODE=Dispenser +H")},
+         with(kRange, kChosen, "@DISPENSERCODE=Dispenser +H")},
         {30, "OpenCashDailyIncomeUserId", "Pharmacy Cash Sales Income Report", "Cashdailyincomeuserid.rpt", {},
          "ReportDate=Day UserName=SignedIn", {}, ExportRule::Keelmar, FieldMatch::Exact},
         {31, "OpenMonthlyCashReport", "Monthly Income Report Summary", "MonthlyCashReport.rpt", {},
-         "@StartDate=StartDate @EndDate=EndDate +H", {}, ExportRule::Keelmar, FieldMatch::Exact},
+         with("@StartDate=StartDate @EndDate=EndDate", kChosen, "+H"), {}, ExportRule::Keelmar, FieldMatch::Exact},
         {32, "OpenCensusByStationWithAge", "Census By Station", "CensusByStationWithAge.rpt", {},
          "@REPORTDATE=StartDay @STATIONID=Station +H", {}, ExportRule::Keelmar, FieldMatch::Upper},
         {33, "OpenReportCashPharmacyWithDiscount", "Cash Pharmacy Discount", "ReportCashPharmacyWithDiscount.rpt", {},
          "@StartDate=StartDate @EndDate=EndDate", {}, ExportRule::Keelmar, FieldMatch::Exact},
         {34, "OpenIncomeReportShift", "Daily Income Report Per Shift", "IncomeReportShift.rpt", {},
-         "@STRREPORTDATE=Day @STRSHIFT=Shift @LOCATIONID=Location +H"},
+         with("@STRREPORTDATE=Day @STRSHIFT=Shift", kChosen, "+H")},
         {35, "OpenIncomeReportSummShift", "Daily Income Report Per Shift (Summarized)", "IncomeReportSummShift.rpt", {},
-         "@STRREPORTDATE=Day @STRSHIFT=Shift @LOCATIONID=Location +H"},
+         with("@STRREPORTDATE=Day @STRSHIFT=Shift", kChosen, "+H")},
         {36, "OpenIncomeReportOPDShift", "Daily Income Report Per Shift (OPD)", "IncomeReportOPDShift.rpt", {},
-         "@STRTRANSDATE=Day @STRSHIFT=Shift @LOCATIONID=Location +H"},
+         with("@STRTRANSDATE=Day @STRSHIFT=Shift", kChosen, "+H")},
         {37, "OpenIncomeReportOPDSummShift", "Out Patient Daily Income Report Per Shift (Summarized)",
-         "IncomeReportOPDSummShift.rpt", {}, "@STRTRANSDATE=Day @STRSHIFT=Shift @LOCATIONID=Location +H"},
+         "IncomeReportOPDSummShift.rpt", {}, with("@STRTRANSDATE=Day @STRSHIFT=Shift", kChosen, "+H")},
         {38, "OpenCashDailySalesShift", "Pharmacy Cash Sales Income Report Per Shift", nullptr, cashSalesShiftFile,
-         with(kRange, "@STRSHIFT=Shift @DISPENSERCODE=Dispenser +H")},
+         with(kRange, kChosen, "@STRSHIFT=Shift @DISPENSERCODE=Dispenser +H")},
         {39, "OpenReportOutPatientMonthlyDetailed", "Monthly Income Report Summary (Out-Patient)",
          "ReportOutPatientMonthlyDetailed.rpt", {}, monthlyIn},
         {40, "OpenReportOutPatientMonthlyDetailedShift", "Monthly Income Report Summary (Out-Patient)",
@@ -313,15 +326,15 @@ QVector<Row> rows() {
         {47, "OpenDailyPrescriptionCensus", "Daily Prescription Census", "DailyPrescriptionCensus.rpt", {},
          with(kRange, "PREPAREDBY=SignedIn +H")},
         {48, "OpenCashDailySalesSummary", "Pharmacy Cash Sales Income Report (Summary)", nullptr, cashSummaryFile,
-         with(kRange, "@STRSHIFT=Shift @DISPENSERCODE=Dispenser +H")},
+         with(kRange, kChosen, "@STRSHIFT=Shift @DISPENSERCODE=Dispenser +H")},
         {50, "OpenCashdailySalesNormal", "Pharmacy Cash Sales Income Report", "CashdailySales_Normal.rpt", {},
-         "@STARTDATE=StartDate @REPORTENDDATE=EndDate +H"},
+         with("@STARTDATE=StartDate @REPORTENDDATE=EndDate", kChosen, "+H")},
         {51, "OpenCashDailySalesSummaryNormal", "Pharmacy Cash Sales Income Report (Summary)",
-         "CashDailySalesSummary_Normal.rpt", {}, "@STARTDATE=StartDate @REPORTENDDATE=EndDate +H"},
+         "CashDailySalesSummary_Normal.rpt", {}, with("@STARTDATE=StartDate @REPORTENDDATE=EndDate", kChosen, "+H")},
         {52, "OpenReportOutPatientMonthlySummaryNormal", "Monthly Income Report Summary (Out-Patient)",
-         "ReportOutPatientMonthlySummary_Normal.rpt", {}, "@STARTDATE=StartDate @STRENDDATE=EndDate @LOCATIONID=MainPharmacy +H"},
+         "ReportOutPatientMonthlySummary_Normal.rpt", {}, with("@STARTDATE=StartDate @STRENDDATE=EndDate", kChosen, "+H")},
         {53, "OpenReportOutPatientMonthlyDetailedNormal", "Monthly Income Report Summary (Out-Patient)",
-         "ReportOutPatientMonthlyDetailed_Normal.rpt", {}, "@STARTDATE=StartDate @STRENDDATE=EndDate @LOCATIONID=MainPharmacy +H"},
+         "ReportOutPatientMonthlyDetailed_Normal.rpt", {}, with("@STARTDATE=StartDate @STRENDDATE=EndDate", kChosen, "+H")},
         {54, "OpenMonthlyInPatientIncomeReportDetailedNormal", "Monthly Income Report Detailed (In-Patient)",
          "MonthlyInPatientIncomeReportDetailed_Normal.rpt", {}, monthlyIn},
         {55, "OpenMonthlyInPatientIncomeReportSummaryNormal", "Monthly Income Report Summary (In-Patient)",
@@ -334,12 +347,12 @@ QVector<Row> rows() {
          with(kRange, "@CARDNUM=CardNum @CARDTYPEID=CardType USER=SignedIn +H")},
         {60, "OpenStatementAccountListing", "Statement Of Account Listing", "StatementAccountListing.rpt", {},
          "@STARTDATE=Day @ENDDATE=Day"},
-        {61, "OpenIncomeStmt", "Income Summary Report", "IncomeStmt.rpt", {}, "STARTDATE=StartDate ENDDATE=EndDate +H"},
+        {61, "OpenIncomeStmt", "Income Summary Report", "IncomeStmt.rpt", {}, with("STARTDATE=StartDate ENDDATE=EndDate", kChosen, "+H")},
         {62, "OpenPharmaSCReport", "Senior Citizen Logbook (Cash Transactions)", "Pharma_SCReport.rpt", {}, with(kRange, "+H")},
         {63, "OpenAntibioticMonitoringReport", "Antibiotic Monitoring Report", "AntibioticMonitoringReport.rpt", {},
          with(kRange, "+H")},
         {64, "OpenIncomeReportShiftOut", "Daily Income Report Per Shift", "IncomeReportShiftOut.rpt", {},
-         "@STRREPORTDATE=Day @LOCATIONID=Location @STRSHIFT=Shift +H"},
+         with("@STRREPORTDATE=Day @STRSHIFT=Shift", kChosen, "+H")},
         {65, "OpenSummarySalesLog", "Summary of IPD/OPD/Sales", "SummarySalesLog.rpt", {}, with(kRange, "+H")},
         {66, "OpenReportConsumptionIssuancePharma", "REW/Pharmacy Issuance", "ReportConsumptionIssuance_Pharma.rpt", {},
          with(kRange, "+H")},
@@ -421,6 +434,7 @@ const QMap<qint16, CatalogueEntry>& catalogue() {
             e.hidesGroupTree = r.hidesGroupTree;
             e.database = QString::fromLatin1(r.database);
             e.fields = r.custom ? r.custom : given(r.fields);
+            e.coversChosenLocation = r.fields.contains(QLatin1String(kChosen));
             map.insert(r.code, e);
         }
         return map;
@@ -445,6 +459,13 @@ const CatalogueEntry* findCatalogueEntry(qint16 code) {
     return it == entries.end() ? nullptr : &it.value();
 }
 
+bool coversChosenLocation(qint16 code) {
+    const CatalogueEntry* entry = findCatalogueEntry(code);
+    return entry && entry->coversChosenLocation;
+}
+
 QVector<qint16> catalogueCodes() { return catalogue().keys().toVector(); }
+
+QString reportOutlet(bool secondOutlet) { return secondOutlet ? QStringLiteral("17") : QStringLiteral("20"); }
 
 }  // namespace tablora

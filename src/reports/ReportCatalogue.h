@@ -26,6 +26,7 @@ struct CatalogueEntry {
     FieldMatch match = FieldMatch::TrimmedUpper;
     bool hidesGroupTree = false;
     QString database = QStringLiteral("INVENTORY");  // where its tables are logged on
+    bool coversChosenLocation = false;  // an income report of the location chosen in its dialog, or of all
     std::function<CatalogueFields(const frmViewInputs&)> fields;
 
     bool receivesExportFlag() const { return exportRule != ExportRule::None; }
@@ -35,7 +36,11 @@ struct CatalogueEntry {
 
 // The entry of a report code; nullptr for a code without one.
 const CatalogueEntry* findCatalogueEntry(qint16 code);
+// Whether the code's report covers the location chosen in its dialog.
+bool coversChosenLocation(qint16 code);
 // Every code of the catalogue, ascending.
 QVector<qint16> catalogueCodes();
+// The outlet a drug's reports cover: the second outlet "17" when checked, else the main pharmacy "20".
+QString reportOutlet(bool secondOutlet);
 
 }  // namespace tablora

@@ -1,5 +1,7 @@
 #include "reports/ReportDialogs.h"
-#include "database/Recordset.h"
+#include "app/mdlMain.h"
+#include "database/Database.h"
+#include "reports/ReportCatalogue.h"
 #include "platform/AppError.h"
 #include "platform/FlexGrid.h"
 #include "platform/Prompt.h"
@@ -7,7 +9,9 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QComboBox>
 #include <QDateEdit>
+#include <QGridLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -32,6 +36,32 @@ QLabel* reportCaption(QWidget* parent, const QString& text, QWidget* buddy) {
 }
 
 QString reportDateText(const QDate& day) { return day.toString(QStringLiteral("MM/dd/yyyy")); }
+
+QComboBox* addIncomeLocation(QGridLayout* grid, int row, QWidget* parent) {
+    auto* box = new QComboBox(parent);
+    box->setObjectName(QStringLiteral("cboLocation"));
+    box->addItem(QStringLiteral("(ALL LOCATIONS)"), QString());
+    for (Recordset rs = db().open(QStringLiteral("SELECT Location, LocationID FROM tbInvLocation ORDER BY Location"));
+         !rs.eof(); rs.MoveNext())
+        box->addItem(rs.text(QStringLiteral("Location")), rs.text(QStringLiteral("LocationID")));
+    box->setCurrentIndex(qMax(0, box->findData(gLocationID)));
+    auto* label = new QLabel(QStringLiteral("Location"), parent);
+    label->setBuddy(box);
+    grid->addWidget(label, row, 0);
+    grid->addWidget(box, row, 1);
+    return box;
+}
+
+void showIncomeLocation(QComboBox* box, int code) {
+    const bool shown = coversChosenLocation(qint16(code));
+    box->setVisible(shown);
+    for (QLabel* label : box->parentWidget()->findChildren<QLabel*>())
+        if (label->buddy() == box) label->setVisible(shown);
+}
+
+void handOverLocation(const QComboBox* box, int code) {
+    if (coversChosenLocation(qint16(code))) frmView::instance().LocationID = box->currentData().toString();
+}
 
 void showReportWindow() {
     QApplication::setOverrideCursor(Qt::WaitCursor);

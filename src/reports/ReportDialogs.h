@@ -4,7 +4,9 @@
 #include <QString>
 #include <functional>
 
+class QComboBox;
 class QDateEdit;
+class QGridLayout;
 class QLabel;
 class QWidget;
 
@@ -21,6 +23,13 @@ QDateEdit* reportDatePicker(QWidget* parent, const QString& name, const QDate& d
 QLabel* reportCaption(QWidget* parent, const QString& text, QWidget* buddy);
 // "MM/dd/yyyy", the text form the report window takes its periods in.
 QString reportDateText(const QDate& day);
+// The location row of the income reports: "Location" and its box "cboLocation"
+// with "(ALL LOCATIONS)" and the pharmacy's locations, on the workstation's own at first.
+QComboBox* addIncomeLocation(QGridLayout* grid, int row, QWidget* parent);
+// Shows the row for a report code that covers the chosen location, hides it otherwise.
+void showIncomeLocation(QComboBox* box, int code);
+// Hands the report window the box's location (empty for all) when the code covers one.
+void handOverLocation(const QComboBox* box, int code);
 // Shows the report window modally with the hourglass until it closes.
 void showReportWindow();
 // Applies an opener's settings to a window: "Caption" and "<control>.Visible"

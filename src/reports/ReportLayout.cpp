@@ -1,9 +1,11 @@
 #include "reports/ReportLayout.h"
 #include "platform/Currency.h"
 #include "platform/Numbers.h"
+#include "reports/ReportService.h"
 
 #include <QDate>
 #include <QDateTime>
+#include <QFileInfo>
 #include <QFont>
 #include <QFontMetricsF>
 #include <QHash>
@@ -108,6 +110,13 @@ QPageSize::PageSizeId pageSizeId(const QString& name) {
     return ids.value(name.toUpper(), QPageSize::A4);
 }
 
+// A picture file: a relative name is looked for where the templates are.
+QImage reportPicture(const QString& file) {
+    if (file.trimmed().isEmpty()) return {};
+    const QString path = QFileInfo(file).isAbsolute() ? file : findReportFile(file);
+    return path.isEmpty() ? QImage() : QImage(path);
+}
+
 // Walks the rows once, giving each band line and row in print order.
 template <typename Sink>
 void walk(const Report& report, Recordset& rows, Sink& sink) {
@@ -198,11 +207,17 @@ public:
     }
 
 private:
+    // A picture keeps its height on the line whether it is drawn or not, so the page does not shift.
     double lineHeight(const BandLine& line) const {
         if (line.kind == BandLine::Kind::Rule) return m_t.fontSize * 0.8;
-        double size = m_t.fontSize;
-        for (const BandCell& c : line.cells) size = std::max(size, c.size > 0 ? c.size : m_t.fontSize);
-        return size * 1.45;
+        double size = m_t.fontSize, picture = 0;
+        for (const BandCell& c : line.cells) {
+            if (c.isPicture())
+                picture = std::max(picture, c.pictureMm.height() * kPointsPerMm);
+            else
+                size = std::max(size, c.size > 0 ? c.size : m_t.fontSize);
+        }
+        return std::max(size * 1.45, picture);
     }
     double rowHeight() const { return m_t.fontSize * 1.45; }
     // The lines the text needs, with the padding of a one-line row.
@@ -228,6 +243,10 @@ private:
             page().items.append(item);
         }
         for (const BandCell& c : line.cells) {
+            if (c.isPicture()) {
+                placePicture(c, resolver, withRow, totals);
+                continue;
+            }
             PageItem item;
             item.rect = QRectF(m_margin, m_y, m_width, h);
             item.text = resolver.resolve(c.text, withRow, totals);
@@ -238,6 +257,24 @@ private:
             if (!item.text.isEmpty()) page().items.append(item);
         }
         m_y += h;
+    }
+
+    // Drawn within its size at the cell's alignment, when its field holds and its file reads as a picture.
+    void placePicture(const BandCell& c, const Resolver& resolver, bool withRow, const Totals* totals) {
+        if (!c.shownIf.isEmpty() && !toBool(resolver.resolve(u'{' + c.shownIf + u'}', withRow, totals))) return;
+        const QImage image = reportPicture(resolver.resolve(c.text, withRow, totals));
+        if (image.isNull()) return;
+        const QSizeF box = c.pictureMm * kPointsPerMm;
+        const QSizeF size = QSizeF(image.size()).scaled(box, Qt::KeepAspectRatio);
+        double x = m_margin;
+        if (c.align & Qt::AlignRight)
+            x += m_width - size.width();
+        else if (c.align & Qt::AlignHCenter)
+            x += (m_width - size.width()) / 2;
+        PageItem item;
+        item.rect = QRectF(QPointF(x, m_y + (box.height() - size.height()) / 2), size);
+        item.picture = image;
+        page().items.append(item);
     }
 
     void startPage() {
@@ -284,15 +321,17 @@ private:
 class ExportCollector {
 public:
     explicit ExportCollector(const ReportTemplate& t) : m_t(t) {}
+    // Pictures are not exported; a line of pictures only gives no row.
     void line(const BandLine& line, const Resolver& resolver, bool withRow, const Totals* totals, bool) {
         if (line.kind != BandLine::Kind::Cells) return;
         ExportRow row;
         for (const BandCell& c : line.cells) {
+            if (c.isPicture()) continue;
             row.cells << resolver.resolve(c.text, withRow, totals);
             row.formats << QString();
             row.bold = row.bold || c.bold;
         }
-        rows.append(row);
+        if (!row.cells.isEmpty()) rows.append(row);
     }
     void row(const Recordset& data) {
         ExportRow row;

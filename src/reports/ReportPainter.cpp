@@ -65,6 +65,10 @@ void paintPage(QPainter& painter, const ReportPage& page) {
             painter.drawLine(item.rect.topLeft(), item.rect.topRight());
             continue;
         }
+        if (!item.picture.isNull()) {
+            painter.drawImage(item.rect, item.picture);
+            continue;
+        }
         // One window unit is one point: the font is sized in those units.
         const QFont font = reportFont(item.size * 72.0 / painter.device()->logicalDpiY(), item.bold);
         painter.setFont(font);

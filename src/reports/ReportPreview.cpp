@@ -1,11 +1,15 @@
 #include "reports/ReportPreview.h"
 #include "platform/AppError.h"
+#include "platform/Prompt.h"
 #include "reports/ReportPainter.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QIcon>
 #include <QPrintPreviewWidget>
+#include <QToolButton>
 #include <QTreeWidget>
+#include <QVBoxLayout>
 
 namespace tablora {
 
@@ -17,10 +21,26 @@ ReportPreview::ReportPreview(QWidget* parent) : QWidget(parent) {
     m_tree->setMaximumWidth(220);
     m_tree->hide();
     m_preview = new QPrintPreviewWidget(&m_printer, this);
-    auto* layout = new QHBoxLayout(this);
+    m_print = new QToolButton(this);
+    m_print->setObjectName(QStringLiteral("cmdPrintReport"));
+    m_print->setText(QStringLiteral("&Print"));
+    m_print->setToolTip(QStringLiteral("Print the report on the default printer"));
+    m_print->setIcon(QIcon::fromTheme(QStringLiteral("document-print")));
+    m_print->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    m_print->setAutoRaise(true);
+    auto* tools = new QHBoxLayout;
+    tools->setContentsMargins(4, 2, 4, 2);
+    tools->addWidget(m_print);
+    tools->addStretch(1);
+    auto* panes = new QHBoxLayout;
+    panes->addWidget(m_tree);
+    panes->addWidget(m_preview, 1);
+    auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(m_tree);
-    layout->addWidget(m_preview, 1);
+    layout->setSpacing(0);
+    layout->addLayout(tools);
+    layout->addLayout(panes, 1);
+    connect(m_print, &QToolButton::clicked, this, &ReportPreview::printButton_Click);
     connect(m_preview, &QPrintPreviewWidget::paintRequested, this, [this](QPrinter* printer) {
         ignoreErrors([&] {
             if (m_report) paintReport(m_report->document(), *printer);
@@ -41,6 +61,21 @@ void ReportPreview::setGroupTreeVisible(bool visible) { m_tree->setVisible(visib
 
 void ReportPreview::setFitToWidth(bool fit) {
     m_preview->setZoomMode(fit ? QPrintPreviewWidget::FitToWidth : QPrintPreviewWidget::FitInView);
+}
+
+void ReportPreview::PrintReport() {
+    if (m_report) PrintOut(*m_report);
+}
+
+void ReportPreview::setPrintButtonVisible(bool visible) { m_print->setVisible(visible); }
+
+// A print that fails is told, and the report stays on screen to try again.
+void ReportPreview::printButton_Click() {
+    try {
+        PrintReport();
+    } catch (...) {
+        Prompt::message(describeCurrentException(), QStringLiteral("Tablora"), Prompt::Icon::Exclamation);
+    }
 }
 
 int ReportPreview::pageCount() const { return m_report ? int(m_report->document().pages.size()) : 0; }

@@ -39,15 +39,20 @@ QString reportsFolder() {
     return g_reportsFolder.isEmpty() ? reportProgramFolder() + QStringLiteral("/Reports") : g_reportsFolder;
 }
 
+QString findReportFile(const QString& fileName) {
+    for (const QString& folder : {reportsFolder() + u'/' + gClientCode, reportsFolder(), reportProgramFolder()}) {
+        const QString path = folder + u'/' + fileName;
+        if (QFileInfo::exists(path)) return path;
+    }
+    return {};
+}
+
 QString ResolveReportPath(const QString& fileName) {
-    QString path = reportsFolder() + u'/' + gClientCode + u'/' + fileName;
-    if (QFileInfo::exists(path)) return path;
-    path = reportsFolder() + u'/' + fileName;
-    if (QFileInfo::exists(path)) return path;
-    path = reportProgramFolder() + u'/' + fileName;
-    if (QFileInfo::exists(path)) return path;
-    throw AppError(kFileNotFoundCode, QStringLiteral("prjTablora.mdlMain.ResolveReportPath"),
-                   QStringLiteral("File ") + path + QStringLiteral(" does not exists."));
+    const QString path = findReportFile(fileName);
+    if (!path.isEmpty()) return path;
+    throw AppError(
+        kFileNotFoundCode, QStringLiteral("prjTablora.mdlMain.ResolveReportPath"),
+        QStringLiteral("File ") + reportProgramFolder() + u'/' + fileName + QStringLiteral(" does not exists."));
 }
 
 QString logOnDatabase(const QString& location, const QString& defaultDatabase) {

@@ -22,6 +22,8 @@ QString reportProgramFolder();
 // The first existing copy of a template: the site's folder under Reports,
 // Reports itself, then the program folder; raises "File ... does not exists.".
 QString ResolveReportPath(const QString& fileName);
+// The same search for any file kept beside the templates (a picture); empty when none.
+QString findReportFile(const QString& fileName);
 
 // The database a table is logged on to: a location naming one of the
 // hospital's databases keeps it; patient tables go to PATIENT_DATA; the

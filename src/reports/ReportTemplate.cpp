@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QRegularExpression>
 
 namespace tablora {
 
@@ -26,20 +27,39 @@ bool isAlignWord(const QString& w) {
     return w == QLatin1String("left") || w == QLatin1String("center") || w == QLatin1String("right");
 }
 
-// "center bold 12 | text" -> one cell.
+// "50x15": a picture's width and height in millimetres; empty when the word is no size.
+QSizeF pictureSize(const QString& word) {
+    static const QRegularExpression size(QStringLiteral("^(\\d+(?:\\.\\d+)?)x(\\d+(?:\\.\\d+)?)$"));
+    const auto m = size.match(word);
+    return m.hasMatch() ? QSizeF(m.captured(1).toDouble(), m.captured(2).toDouble()) : QSizeF();
+}
+
+// "center bold 12 | text" -> one cell; "right picture 50x15 if FIELD | file" -> a picture cell.
 BandCell parseCell(const QString& spec, const QString& file, int line) {
     const int bar = spec.indexOf(u'|');
     if (bar < 0) fault(file, line, QStringLiteral("a cell needs \"style | text\""));
     BandCell cell;
-    const QStringList words = spec.left(bar).simplified().toLower().split(u' ', Qt::SkipEmptyParts);
-    for (const QString& w : words) {
+    bool picture = false;
+    const QStringList words = spec.left(bar).simplified().split(u' ', Qt::SkipEmptyParts);
+    for (int i = 0; i < words.size(); ++i) {
+        const QString w = words[i].toLower();
         bool isNumber = false;
         const double size = w.toDouble(&isNumber);
         if (isAlignWord(w)) cell.align = alignFromWord(w);
         else if (w == QLatin1String("bold")) cell.bold = true;
         else if (isNumber && size > 0) cell.size = size;
-        else fault(file, line, QStringLiteral("unknown style \"%1\"").arg(w));
+        else if (w == QLatin1String("picture"))
+            picture = true;
+        else if (!pictureSize(w).isEmpty())
+            cell.pictureMm = pictureSize(w);
+        else if (w == QLatin1String("if") && i + 1 < words.size())
+            cell.shownIf = words[++i];
+        else
+            fault(file, line, QStringLiteral("unknown style \"%1\"").arg(words[i]));
     }
+    if (picture != cell.isPicture())
+        fault(file, line, QStringLiteral("a picture cell needs \"picture\" and its size in mm (\"50x15\")"));
+    if (!cell.shownIf.isEmpty() && !picture) fault(file, line, QStringLiteral("only a picture cell takes \"if\""));
     cell.text = spec.mid(bar + 1).trimmed();
     return cell;
 }
@@ -74,6 +94,13 @@ QPair<QString, QString> keyValue(const QString& text, const QString& file, int l
     const int eq = text.indexOf(u'=');
     if (eq < 0) fault(file, line, QStringLiteral("expected \"name = value\""));
     return {text.left(eq).trimmed(), text.mid(eq + 1).trimmed()};
+}
+
+// A parameter's name as written: "\" NAME \"" keeps the blanks inside its quotes.
+QString fieldName(const QString& written) {
+    if (written.size() >= 2 && written.startsWith(u'"') && written.endsWith(u'"'))
+        return written.mid(1, written.size() - 2);
+    return written;
 }
 
 }  // namespace
@@ -123,7 +150,7 @@ ReportTemplate parseReportTemplate(const QString& text, const QString& fileName)
             const int blank = spec.indexOf(u' ');
             bool ok = false;
             ParamField f;
-            f.name = name;
+            f.name = fieldName(name);
             f.kind = paramKindFromName(blank < 0 ? spec : spec.left(blank), &ok);
             if (!ok) fault(fileName, n, QStringLiteral("unknown kind \"%1\"").arg(spec));
             if (blank >= 0) f.defaultValue = spec.mid(blank + 1).trimmed();

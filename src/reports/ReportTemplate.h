@@ -1,4 +1,5 @@
 #pragma once
+#include <QSizeF>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -21,11 +22,15 @@ struct TableDef {
 };
 
 // One cell of a band line: alignment, weight, size and a text with {placeholders}.
+// A picture cell's text names its image file; it is drawn within its size.
 struct BandCell {
     Qt::Alignment align = Qt::AlignLeft;
     bool bold = false;
     double size = 0;  // points; 0 = the report's font size
     QString text;
+    QSizeF pictureMm;  // empty for a text cell
+    QString shownIf;   // a picture shows only when this field holds a true value; empty: always
+    bool isPicture() const { return !pictureMm.isEmpty(); }
 };
 
 // One printed line of a band: cells side by side, a horizontal rule, or a blank.

@@ -3,6 +3,7 @@
 #include "database/Database.h"
 #include "platform/Numbers.h"
 #include "platform/Prompt.h"
+#include "reports/ReportCatalogue.h"
 #include "reports/ReportDialogs.h"
 #include "reports/frmView.h"
 #include "suite/DrugPicker.h"
@@ -103,7 +104,6 @@ void frmPostedDrugs::cmdFind_Click() {
     lblDrugName[0]->setText(drug.DrugName);
     lblDrugName[1]->setText(drug.Description);
     lblDrugName[2]->setText(drug.GenericName);
-    lblDrugName[3]->setText(QString::number(drug.Invent.StockOnHand));
     const QString supplier = db().scalar(QStringLiteral("SELECT s.SupplierName FROM tbInvMaster m JOIN tbInvSupplier s "
                                                         "ON s.SupplierID = m.SupplierID WHERE m.ItemID = ?"),
                                          {drug.DrugCode})
@@ -111,6 +111,10 @@ void frmPostedDrugs::cmdFind_Click() {
                                  .trimmed();
     strDrugName = drug.DrugName + u' ' + drug.Description;
     if (!supplier.isEmpty()) strDrugName += QStringLiteral(" (") + supplier + u')';
+    // The stock on hand the report prints is the outlet's it covers.
+    const QString found = drug.DrugCode;
+    const bool stocked = gDrug->Drug.SearchDrug(found, reportOutlet(false));
+    lblDrugName[3]->setText(QString::number(stocked ? drug.Invent.StockOnHand : 0));
     cmdGenerate->setEnabled(true);
     cmdGenerate->setFocus();
 }

@@ -4,6 +4,7 @@
 #include "reports/frmView.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDateEdit>
 #include <QGridLayout>
 #include <QLabel>
@@ -30,8 +31,10 @@ frmReportDateRange::frmReportDateRange(int reportType, QWidget* parent) : QDialo
     grid->addWidget(reportCaption(this, QStringLiteral("&Ending Date"), dpEndDate), 1, 0);
     grid->addWidget(dpEndDate, 1, 1);
     grid->addWidget(chkSummary, 2, 1);
-    grid->addWidget(cmdGenerate, 3, 0);
-    grid->addWidget(cmdClose, 3, 1);
+    cboLocation = addIncomeLocation(grid, 3, this);
+    grid->addWidget(cmdGenerate, 4, 0);
+    grid->addWidget(cmdClose, 4, 1);
+    showIncomeLocation(cboLocation, reportCode(ReportType, false));
     connect(cmdGenerate, &QPushButton::clicked, this, [this] { cmdGenerate_Click(); });
     connect(cmdClose, &QPushButton::clicked, this, &QDialog::close);
 }
@@ -62,6 +65,7 @@ void frmReportDateRange::cmdGenerate_Click() {
     view.StartDate = reportDateText(dpStartDate->date());
     view.EndDate = reportDateText(dpEndDate->date());
     view.WhatReport = qint16(code);
+    handOverLocation(cboLocation, code);
     showReportWindow();
 }
 

@@ -3,6 +3,7 @@
 #include <QMap>
 
 class QCheckBox;
+class QComboBox;
 class QDateEdit;
 class QPushButton;
 
@@ -20,6 +21,7 @@ public:
     QDateEdit* dpStartDate = nullptr;
     QDateEdit* dpEndDate = nullptr;
     QCheckBox* chkSummary = nullptr;
+    QComboBox* cboLocation = nullptr;  // shown for the income reports
     QPushButton* cmdGenerate = nullptr;
     QPushButton* cmdClose = nullptr;
 

@@ -73,8 +73,10 @@ frmReports::frmReports(int reportType, QWidget* parent) : QDialog(parent), Repor
     grid->addWidget(dpReportDate, 0, 1);
     grid->addWidget(chkShift, 1, 0);
     grid->addWidget(Frame1, 1, 1);
-    grid->addWidget(cmdGenerate, 2, 0);
-    grid->addWidget(cmdClose, 2, 1);
+    cboLocation = addIncomeLocation(grid, 2, this);
+    grid->addWidget(cmdGenerate, 3, 0);
+    grid->addWidget(cmdClose, 3, 1);
+    showIncomeLocation(cboLocation, reportCode(ReportType, false));
 
     connect(chkShift, &QCheckBox::toggled, Frame1, &QWidget::setEnabled);
     connect(cmdGenerate, &QPushButton::clicked, this, [this] { cmdGenerate_Click(); });
@@ -101,6 +103,7 @@ void frmReports::cmdGenerate_Click() {
     view.ReportDate = dpReportDate->date();
     if (perShift) view.Shift = cboShift->currentText();
     view.WhatReport = qint16(reportCode(ReportType, perShift));
+    handOverLocation(cboLocation, view.WhatReport);
     showReportWindow();
 }
 

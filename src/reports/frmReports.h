@@ -24,6 +24,7 @@ public:
     QGroupBox* Frame1 = nullptr;
     QLabel* Label1 = nullptr;
     QComboBox* cboShift = nullptr;
+    QComboBox* cboLocation = nullptr;  // shown for the income reports
     QPushButton* cmdGenerate = nullptr;
     QPushButton* cmdClose = nullptr;
 

@@ -80,6 +80,7 @@ bool frmReportsRange::open(const QMap<QString, QString>& settings) {
             open->setAttribute(Qt::WA_DeleteOnClose);
         }
         open->ReportType = openerReportType(settings);
+        open->showLocationBox();
         applyControlSettings(open, settings);
         open->show();
         open->raise();
@@ -158,8 +159,9 @@ void frmReportsRange::buildLayout() {
     grid->addWidget(lblClassification, 6, 0);
     grid->addWidget(cboClass, 6, 1);
     grid->addWidget(chkClass, 7, 1);
-    grid->addWidget(cmdGenerate, 8, 0);
-    grid->addWidget(cmdClose, 8, 1);
+    cboLocation = addIncomeLocation(grid, 8, this);
+    grid->addWidget(cmdGenerate, 9, 0);
+    grid->addWidget(cmdClose, 9, 1);
 
     connect(chkShift, &QCheckBox::toggled, Frame1, &QWidget::setEnabled);
     connect(chkClass, &QCheckBox::toggled, this, [this](bool all) { cboClass->setEnabled(!all); });
@@ -180,10 +182,15 @@ void frmReportsRange::Form_Load() {
     cboShift->setCurrentIndex(-1);
     LoadClassification();
     LoadDispensers();
+    showLocationBox();
     if (gClientCode == QLatin1String("LOBIX"))
         for (QWidget* w : {static_cast<QWidget*>(lblClassification), static_cast<QWidget*>(cboClass),
                            static_cast<QWidget*>(chkClass)})
             w->show();
+}
+
+void frmReportsRange::showLocationBox() {
+    showIncomeLocation(cboLocation, ReportType == 1 ? siteSummary(gClientCode).code : reportCode(ReportType, false, false));
 }
 
 void frmReportsRange::LoadClassification() {
@@ -240,6 +247,7 @@ void frmReportsRange::ViewReport(int code) {
     view.ItemClassificationID = QStringLiteral("%");
     if (cboClass->isEnabled() && !classificationTag().isEmpty()) view.ItemClassificationID = classificationTag();
     view.DispenserCode = fraDispenser->isVisibleTo(this) ? cboDispenser->currentData().toString() : QString();
+    handOverLocation(cboLocation, code);
     view.WhatReport = qint16(code);
     showReportWindow();
 }

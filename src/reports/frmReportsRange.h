@@ -38,6 +38,7 @@ public:
     QLabel* lblClassification = nullptr;
     QComboBox* cboClass = nullptr;      // the chosen ItemClassificationID rides as item data
     QCheckBox* chkClass = nullptr;
+    QComboBox* cboLocation = nullptr;  // shown for the income reports
     QPushButton* cmdGenerate = nullptr;
     QPushButton* cmdClose = nullptr;
 
@@ -52,6 +53,8 @@ public:
 private:
     void buildLayout();
     void Form_Load();
+    // The location box shows for the selectors whose report covers one location or all.
+    void showLocationBox();
     QString classificationTag() const;
 };
 

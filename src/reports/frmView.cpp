@@ -4,11 +4,10 @@
 #include "app/mdlMain.h"
 #include "platform/AppError.h"
 #include "platform/Prompt.h"
-#include "platform/UserFolders.h"
 #include "platform/RunState.h"
+#include "platform/UserFolders.h"
 #include "reports/ReportCatalogue.h"
 #include "reports/ReportExport.h"
-#include "reports/ReportPainter.h"
 #include "reports/ReportPreview.h"
 #include "reports/ReportService.h"
 
@@ -56,6 +55,8 @@ frmView::frmView(QWidget* parent) : QDialog(parent) {
     setFont(QFont(QStringLiteral("Segoe UI"), 9));
     setWindowState(Qt::WindowMaximized);
     CRViewer1 = new ReportPreview(this);
+    // Print goes through this window's own button, which tells the slip printers it printed.
+    CRViewer1->setPrintButtonVisible(false);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(CRViewer1);
@@ -215,7 +216,7 @@ void frmView::cmdPrint_Click() {
     if (!m_report) return;
     const bool printed = guarded(QStringLiteral("cmdPrint_Click"), [this](ErrorScope& s) {
         s.line(100);
-        PrintOut(*m_report);
+        CRViewer1->PrintReport();
     });
     if (!printed) return;
     clickedPrint = true;
@@ -226,7 +227,7 @@ void frmView::imgPrint_Click() {
     if (!m_report) return;
     guarded(QStringLiteral("imgPrint_Click"), [this](ErrorScope& s) {
         s.line(100);
-        PrintOut(*m_report);
+        CRViewer1->PrintReport();
     });
 }
 

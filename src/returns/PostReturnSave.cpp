@@ -80,7 +80,7 @@ bool frmPostReturn::SaveSuccessfull(bool print) {
         {
             UnitOfWork work(db());
             outcome = posting.post(m_removed);
-            if (outcome == StationReturnPosting::Outcome::Refused) return refuseOverLimit(posting.overLimitRow());
+            if (outcome == StationReturnPosting::Outcome::Refused) return refuse(posting);
             if (print && outcome == StationReturnPosting::Outcome::Posted)
                 fillCreditMemoPrint(gUserCode, IDNum.trimmed(), posting.number(), *lines, posting.postedRows(),
                                     txtRemarks->toPlainText());
@@ -96,8 +96,13 @@ bool frmPostReturn::SaveSuccessfull(bool print) {
     }
 }
 
-bool frmPostReturn::refuseOverLimit(int row) {
-    if (row > 0) {
+bool frmPostReturn::refuse(const StationReturnPosting& posting) {
+    if (const int row = posting.notKeptRow()) {
+        flexMSEntry->setCurrentCell(row - 1, flexMSEntry->Col());
+        inform(lines->line(row).description.trimmed() +
+               QStringLiteral(" is not kept at this pharmacy and cannot be returned to it. Nothing was saved; remove "
+                              "the line to post the others."));
+    } else if (const int row = posting.overLimitRow()) {
         flexMSEntry->setCurrentCell(row - 1, flexMSEntry->Col());
         inform(QStringLiteral("Invalid Qty"));
     }

@@ -85,7 +85,7 @@ void frmReturn::lookupItem() {
         Prompt::exec(&chooser);
         location = chooser.LocationID;
     }
-    if (!gDrug->Drug.SearchDrug(code, location.isEmpty() ? gLocationID : location)) return endLookup(false);
+    if (!isKeptAt(code, location.isEmpty() ? gLocationID : location)) return endLookup(false);
     fillItem(row, slip, issued);
     lines->edit(row, [&](EntryLine& l) {
         l.itemCode = code;

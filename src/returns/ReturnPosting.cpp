@@ -44,7 +44,7 @@ bool ReturnPosting::postRow(int row) {
     const QString code = l.itemCode.trimmed();
     const QString slip = l.chargeSlip.trimmed();
     const QString location = l.locationId.isEmpty() ? m_header.locationId : l.locationId;
-    if (!gDrug->Drug.SearchDrug(code, location)) {
+    if (!isKeptAt(code, location)) {
         m_missing.append(row);
         return true;
     }

@@ -3,8 +3,13 @@
 #include "database/Database.h"
 #include "platform/Numbers.h"
 #include "shared/entry/EntryLines.h"
+#include "suite/DrugService.h"
 
 namespace tablora {
+
+bool isKeptAt(const QString& itemCode, const QString& locationId) {
+    return gDrug->Drug.SearchDrug(itemCode, locationId);
+}
 
 double returnableQuantity(const QString& patientId, const QString& chargeSlip, const QString& itemCode) {
     const QVariantList key{patientId.trimmed(), chargeSlip.trimmed(), itemCode.trimmed()};

@@ -12,6 +12,10 @@ struct EntryLine;
 // the slip issued less what returns and corrections already took back.
 double returnableQuantity(const QString& patientId, const QString& chargeSlip, const QString& itemCode);
 
+// A return brings an item back only to a location that keeps it; the drug
+// found is then loaded.
+bool isKeptAt(const QString& itemCode, const QString& locationId);
+
 // A line the save posts: not blank, a quantity above 0, a code and a charge slip.
 bool canSaveReturnLine(const EntryLine& line);
 // Some line can be posted.

@@ -88,6 +88,10 @@ bool StationReturnPosting::postRow(int row) {
     const QString code = l.itemCode.trimmed();
     const QString slip = l.chargeSlip.trimmed();
     const double quantity = l.issuedQuantity();
+    if (!isKeptAt(code, QLatin1String(kStationReturnLocation))) {
+        m_notKeptRow = row;
+        return false;
+    }
     if (quantity > l.requested.value_or(0) || quantity > returnableQuantity(m_header.patientId, slip, code)) {
         m_overLimitRow = row;
         return false;
@@ -104,7 +108,7 @@ bool StationReturnPosting::postRow(int row) {
     card.amount = l.amountValue().toDouble();
     card.userId = gUserCode;
     card.requestById = m_header.doctorCode;
-    card.locationId = QStringLiteral("20");
+    card.locationId = QLatin1String(kStationReturnLocation);
     card.roomId = m_header.roomNumber;
     card.shift = frmShift::Shift;
     card.revenueId = QStringLiteral("PC");

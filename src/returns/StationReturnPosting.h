@@ -16,6 +16,9 @@ struct StationReturnHeader {
     QString remarks;       // as typed
 };
 
+// Where station returns bring their items back: the main pharmacy.
+inline const char* const kStationReturnLocation = "20";
+
 // The status a line shows once the stock card holds its return already.
 inline const char* const kReturnedStatus = "RETURNED";
 
@@ -31,12 +34,14 @@ public:
     // slip already; true when there is one.
     bool markReturned();
     enum class Outcome { Posted, NothingPosted, Refused };
-    // Refused: a line asks back more than is left on its slip (overLimitRow),
-    // or no number could be given (the user has been told).
+    // Refused: a line's item is not kept at the returns' location
+    // (notKeptRow), a line asks back more than is left on its slip
+    // (overLimitRow), or no number could be given (the user has been told).
     Outcome post(const QList<qint64>& removedRows);
     QString number() const { return m_number; }
     const QList<int>& postedRows() const { return m_posted; }
     int overLimitRow() const { return m_overLimitRow; }
+    int notKeptRow() const { return m_notKeptRow; }
 
 private:
     bool postRow(int row);
@@ -47,6 +52,7 @@ private:
     QString m_number;
     QList<int> m_posted;
     int m_overLimitRow = 0;
+    int m_notKeptRow = 0;
 };
 
 // The stock card holds a return of the patient's item from the charge slip.

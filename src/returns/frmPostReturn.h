@@ -17,6 +17,7 @@ class EntryGrid;
 class EntryLines;
 class FlexGrid;
 class GridCellEditor;
+class StationReturnPosting;
 
 // "Post Return": one return request that a nursing station filed, its lines
 // checked and edited by the pharmacist and posted to the stock card under a
@@ -72,7 +73,8 @@ private:
     void loadPatient();
     bool isInPatient() const;
     bool checkLines();
-    bool refuseOverLimit(int row);
+    // Tells why the posting refused the request; false.
+    bool refuse(const StationReturnPosting& posting);
     void openEditorOn(int row);
     void printSlip(const QString& number);
 

@@ -1,4 +1,5 @@
 #include "returns/frmReturn.h"
+#include "app/Messages.h"
 #include "app/clsPharmaSwitches.h"
 #include "app/mdlMain.h"
 #include "platform/AppError.h"
@@ -7,10 +8,10 @@
 #include "platform/Prompt.h"
 #include "returns/ReturnGrid.h"
 #include "returns/ReturnRules.h"
+#include "shared/CommandButton.h"
 #include "shared/entry/EntryGrid.h"
 #include "shared/entry/EntryLines.h"
 #include "shared/entry/GridCellEditor.h"
-#include "shared/CommandButton.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -19,6 +20,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QShowEvent>
 #include <QVBoxLayout>
 
 namespace tablora {
@@ -289,13 +291,17 @@ qint16 frmReturn::DrugPosition(const QString& itemId, const QString& refNum) con
 
 void frmReturn::cmdClose_Click() { reject(); }
 
+void frmReturn::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    if (!event->spontaneous() && txtFind->isEnabled()) txtFind->setFocus();
+}
+
 void frmReturn::reject() {
     bool close = true;
     reportAndEnd(handler("Form_QueryUnload"), [&](ErrorScope& s) {
         s.line(100);
         if (!canSave()) return;
-        close = Prompt::message(QStringLiteral("You have unsaved entry.  Do you wish to exit?"), QStringLiteral("Tablora"),
-                                Prompt::Icon::Information, Prompt::Buttons::YesNo) == Prompt::Answer::Yes;
+        close = confirmExitUnsaved();
     });
     if (!close) return;
     editor->hideEditors();

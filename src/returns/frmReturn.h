@@ -86,6 +86,8 @@ public:
 
 protected:
     void reject() override;
+    // The window opens with the focus in the number box, where the user types first.
+    void showEvent(QShowEvent* event) override;
 
 private:
     struct Patient {

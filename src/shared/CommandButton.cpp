@@ -30,4 +30,8 @@ QPushButton* commandButton(const QString& name, const QString& caption, const QS
     return b;
 }
 
+void explainButton(QPushButton* button, const QString& tip, const QString& whyDisabled) {
+    button->setToolTip(button->isEnabled() || whyDisabled.isEmpty() ? tip : whyDisabled);
+}
+
 }  // namespace tablora

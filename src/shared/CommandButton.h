@@ -14,4 +14,8 @@ inline QPushButton* commandButton(const QString& name, const QString& caption, Q
     return commandButton(name, caption, QString(), parent);
 }
 
+// A command's tool tip: its own tip while the button is enabled; while it is
+// disabled, why (the tip again when there is no reason to give).
+void explainButton(QPushButton* button, const QString& tip, const QString& whyDisabled);
+
 }  // namespace tablora

@@ -1,6 +1,8 @@
 #include "shared/PostedCharge.h"
+#include "app/mdlMain.h"
 #include "platform/Numbers.h"
 #include "shared/entry/EntryLine.h"
+#include "suite/DrugService.h"
 
 namespace tablora {
 
@@ -20,6 +22,25 @@ ChargeLine postedChargeLine(const QString& owner, const QString& refNum, const Q
     line.dosage = posted.dosage.trimmed();
     line.nurse = posted.nurse.trimmed();
     return line;
+}
+
+QString InpatientChargeText(const QString& drugName, const QString& description, const QString& genericName) {
+    if (genericName.length() > 0)
+        return drugName.trimmed() + QStringLiteral(" (") + description.trimmed() + QStringLiteral(") ") +
+               genericName.trimmed();
+    return drugName.trimmed() + u' ' + description.trimmed();
+}
+
+QString OutpatientLineText(const QString& drugName, const QString& description, const QString& genericName) {
+    if (genericName.length() > 0)
+        return genericName.trimmed() + u' ' + description.trimmed() + QStringLiteral(" (") + drugName.trimmed() + u')';
+    return drugName.trimmed() + u' ' + description.trimmed();
+}
+
+QString OutpatientSlipText() {
+    const DrugService::DrugObject& d = gDrug->Drug;
+    if (gClientCode == QLatin1String("QVX")) return d.DrugName.trimmed() + u' ' + d.Description.trimmed();
+    return OutpatientLineText(d.DrugName, d.Description, d.GenericName);
 }
 
 }  // namespace tablora

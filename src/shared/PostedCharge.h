@@ -10,4 +10,13 @@ struct EntryLine;
 // and nurse. The caller may word the description its own way.
 ChargeLine postedChargeLine(const QString& owner, const QString& refNum, const QString& idNum, const EntryLine& posted);
 
+// The line texts of the charge slips and credit memos: in-patient "AMOXIL
+// (500MG CAP) AMOXICILLIN", out-patient "AMOXICILLIN 500MG CAP (AMOXIL)";
+// without a generic name both are the brand and the description.
+QString InpatientChargeText(const QString& drugName, const QString& description, const QString& genericName);
+QString OutpatientLineText(const QString& drugName, const QString& description, const QString& genericName);
+// An out-patient slip's line of the drug found last: at site QVX the brand and
+// the description, elsewhere the out-patient text.
+QString OutpatientSlipText();
+
 }  // namespace tablora

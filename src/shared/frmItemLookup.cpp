@@ -7,6 +7,7 @@
 #include "platform/Numbers.h"
 #include "platform/Prompt.h"
 #include "platform/RunState.h"
+#include "platform/SearchText.h"
 #include "shared/LookupKeys.h"
 #include "shared/PagedList.h"
 
@@ -87,6 +88,13 @@ void frmItemLookup::showEvent(QShowEvent* event) {
 }
 
 bool frmItemLookup::SearchItems(const QString& text) {
+    const std::optional<QString> like = searchPrefixPattern(text);
+    if (!like) {
+        m_list->clear();
+        grdLookup->setEnabled(false);
+        cmdSelect->setEnabled(false);
+        return false;
+    }
     QString sql;
     QVariantList params;
     if (!m_locationCode.trimmed().isEmpty()) {
@@ -111,7 +119,7 @@ bool frmItemLookup::SearchItems(const QString& text) {
         params << text.trimmed();
     } else {
         sql += QStringLiteral(" A.ItemName Like ? ");
-        params << text.trimmed().toUpper() + u'%';
+        params << like->toUpper();
     }
     sql += QStringLiteral(" Order by A.ItemName, A.ItemDesc");
 

@@ -7,6 +7,7 @@
 #include "platform/Numbers.h"
 #include "platform/Prompt.h"
 #include "platform/RunState.h"
+#include "platform/SearchText.h"
 #include "shared/LookupKeys.h"
 #include "shared/PagedList.h"
 
@@ -88,9 +89,10 @@ void frmLookup::showEvent(QShowEvent* event) {
 // The top rows of the list; the pager asks for more as the user scrolls.
 QString frmLookup::query(const QString& text, QVariantList& params) const {
     const QString s = text.trimmed().toUpper();
+    const QString like = s + u'%';
     switch (m_lookupType) {
     case 1:
-        params << (isNumericText(text) ? s : s + u'%');
+        params << (isNumericText(text) ? s : like);
         return QStringLiteral("Select DISTINCT TOP %1 CardTypeName as CardTypeName,CardTypeID As Code From tbPharmaCardType ") +
                (isNumericText(text) ? QStringLiteral(" Where CardTypeID = ? and Status = 'A'")
                                     : QStringLiteral(" Where CardTypeName Like ? and Status = 'A'")) +
@@ -100,7 +102,7 @@ QString frmLookup::query(const QString& text, QVariantList& params) const {
                                                         QStringLiteral("isnull(FirstName,'')"), QStringLiteral("' '"),
                                                         QStringLiteral("isnull(MiddleName,'')")});
         const bool byNumber = isNumericText(text.left(2));
-        params << (byNumber ? s : s + u'%');
+        params << (byNumber ? s : like);
         return QStringLiteral("Select DISTINCT TOP %1 ") + name +
                QStringLiteral(" as [CardHolder Name] , CardNum as Code, isnull(CardTypeID,'') as CardTypeID  From tbPharmaCardMaster ") +
                (byNumber ? QStringLiteral(" Where CardNum = ?") : QStringLiteral(" Where LastName Like ?")) +
@@ -108,7 +110,7 @@ QString frmLookup::query(const QString& text, QVariantList& params) const {
     }
     case 3: {
         const bool byCode = isNumericText(text.left(2));
-        params << (byCode ? s : s + u'%');
+        params << (byCode ? s : like);
         return QStringLiteral("Select TOP %1 Description, Code from Build_File..tbcoBusinessClass") +
                (byCode ? QStringLiteral(" Where Code = ?") : QStringLiteral(" Where isMedicine = 1 and Description Like ?")) +
                QStringLiteral(" Order by Description");
@@ -120,6 +122,12 @@ QString frmLookup::query(const QString& text, QVariantList& params) const {
 
 bool frmLookup::SearchCodes(const QString& text) {
     bool found = false;
+    if (!searchPrefixPattern(text)) {
+        m_list->clear();
+        grdLookup->setEnabled(false);
+        cmdSelect->setEnabled(false);
+        return false;
+    }
     try {
         QVariantList params;
         const QString sql = query(text, params);

@@ -87,7 +87,12 @@ frmPriceInOut::~frmPriceInOut() {
     txtTotalAmount->removeEventFilter(this);
 }
 
-bool frmPriceInOut::isValidPrice(const QString& text) { return isNumericText(text) && numericValue(text) > 0; }
+std::optional<double> frmPriceInOut::typedPrice() const {
+    double price = 0;
+    // The line's amount at that price must stay an amount the postings hold.
+    if (!readPrice(txtNewPrice->text(), &price) || price <= 0 || price * ItemQuantity > kMaxAmount) return std::nullopt;
+    return price;
+}
 
 void frmPriceInOut::Form_Load() {
     m_accepted = false;
@@ -107,22 +112,24 @@ void frmPriceInOut::refusePrice() {
 }
 
 bool frmPriceInOut::checkPrice() {
-    if (!isValidPrice(txtNewPrice->text())) {
+    const std::optional<double> price = typedPrice();
+    if (!price) {
         refusePrice();
         return false;
     }
     // The line's own quantity, not the whole number the label shows: 2.5 at 10 is 25.00.
-    const double total = numericValue(txtNewPrice->text()) * ItemQuantity;
+    const double total = *price * ItemQuantity;
     txtTotalAmount->setText(formatNumber(total, QStringLiteral("########00.00")));
     return true;
 }
 
 void frmPriceInOut::imgProceed_Click() {
-    if (!isValidPrice(txtNewPrice->text())) {
+    const std::optional<double> typed = typedPrice();
+    if (!typed) {
         refusePrice();
         return;
     }
-    const double price = numericValue(txtNewPrice->text());
+    const double price = *typed;
     // The amount goes back as the plain decimal text shows it (15 digits), so
     // 0.1 x 3 returns 0.3 and not its binary neighbour.
     const QString total = QString::number(price * ItemQuantity, 'g', 15);

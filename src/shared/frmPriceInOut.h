@@ -36,8 +36,6 @@ public:
     QLineEdit* txtTotalAmount = nullptr;
     std::unique_ptr<ChoicePicture> imgProceed;
 
-    // A price text is valid when it is numeric and above 0.
-    static bool isValidPrice(const QString& text);
     // Takes the price in the box and closes, or refuses it.
     void imgProceed_Click();
 
@@ -50,6 +48,8 @@ protected:
 
 private:
     void Form_Load();
+    // The new price typed: a price above 0 whose amount at the quantity is in range.
+    std::optional<double> typedPrice() const;
     bool checkPrice();
     void refusePrice();
     bool txtNewPrice_KeyPress(int key);

@@ -37,7 +37,8 @@ Recordset DrugService::DrugObject::ListPostedDrugs(const QString& patientId, qin
                        "LEFT JOIN PASSWORD..tbPasswordMaster e ON e.EmployeeID = s.UserID "
                        "LEFT JOIN BUILD_FILE..tbCoRoom r ON r.RoomID = s.RoomID "
                        "WHERE ") + filter +
-            QStringLiteral("AND s.SummaryCode IN ('PH', 'PC') ORDER BY s.TransDate, s.StockCardID"),
+            QStringLiteral("AND (s.SummaryCode IN ('PH', 'PC') OR (ISNULL(s.SummaryCode, '') = '' AND s.PostOrReturn = 3)) "
+                           "ORDER BY s.TransDate, s.StockCardID"),
         {patientId.trimmed()});
     QVector<QVariantList> rows;
     for (; !rs.eof(); rs.MoveNext()) {
@@ -50,7 +51,7 @@ Recordset DrugService::DrugObject::ListPostedDrugs(const QString& patientId, qin
         const QString encoder =
             (rs.text(QStringLiteral("FirstName")) + u' ' + rs.text(QStringLiteral("LastName"))).trimmed();
         rows.append({formatDate(toDateTime(rs.value(QStringLiteral("TransDate"))), QStringLiteral("MM/dd/yyyy hh:mm AMPM")),
-                     returned ? rs.text(QStringLiteral("CreditMemoNum")) : rs.text(QStringLiteral("RefNum")),
+                     returned || adjusted ? rs.text(QStringLiteral("CreditMemoNum")) : rs.text(QStringLiteral("RefNum")),
                      issuedBy(rs), drug, rs.text(QStringLiteral("ItemID")), kind,
                      formatNumber(std::abs(rs.value(QStringLiteral("Quantity")).toDouble()), QStringLiteral("#,##0.##")),
                      formatNumber(amount, QStringLiteral("###,###,##0.00")),

@@ -135,6 +135,10 @@ private slots:
         QCOMPARE(f.count("tbInvStockCard", "IdNum = ?", {first}), 2);
         QCOMPARE(GetStockCardIdNum("00002002"), QString("2026000002W"));
         QCOMPARE(GetStockCardIdNumOn(f.db(), "00002002").toString(), QString("2026000002W"));
+        // Each new id is a visit the posting registered, found like any other.
+        QCOMPARE(f.count("PATIENT_DATA..tbOutPatient"), 2);
+        QCOMPARE(f.count("PATIENT_DATA..tbOutPatient", "IDNum = ? AND HospNum = '000458' AND OPDType = 'C'", {first}),
+                 1);
     }
 
     void aMissingLineGivesEmptyResults() {

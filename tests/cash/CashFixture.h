@@ -8,6 +8,7 @@
 #include "platform/Prompt.h"
 #include "shared/entry/EntryLines.h"
 #include "shared/entry/GridCellEditor.h"
+#include "shared/frmPriceInOut.h"
 #include "suite/DispenserPicker.h"
 #include "suite/DispenserService.h"
 #include "suite/DoctorPicker.h"
@@ -113,6 +114,16 @@ inline void pickItem(QDialog* d, const QString& item) {
     for (int i = 0; i < list->count(); ++i)
         if (list->item(i)->data(Qt::UserRole).toString() == item) list->setCurrentRow(i);
     d->accept();
+}
+
+// Answers the next price change with the new price; the quantity the dialog was given lands in shown.
+inline void answerPrice(const QString& price, double* shown) {
+    Prompt::queueDialog([price, shown](QDialog* d) {
+        auto* dialog = static_cast<frmPriceInOut*>(d);
+        *shown = dialog->ItemQuantity;
+        dialog->txtNewPrice->setText(price);
+        dialog->imgProceed_Click();
+    });
 }
 
 }  // namespace tablora::test

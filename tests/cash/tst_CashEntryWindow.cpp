@@ -100,6 +100,22 @@ private slots:
         QCOMPARE(w.grdItemList->cellBackColor(1, cashcol::Code), systemColor(SystemColor::InfoBackground));
     }
 
+    void aPriceChangeOnAQuantityAbove32767() {
+        test::CashFixture f;
+        gAllowPriceChange = true;
+        frmCashEntry w;
+        test::openWindow(w);
+        test::enterLine(w, 1, "100001", "2");
+        w.lines->edit(1, [](EntryLine& l) { l.issued = 40000; });
+        double shown = 0;
+        test::answerPrice("2", &shown);
+        w.grdItemList->setCurrentCell(0, cashcol::SellingPrice);
+        w.grdItemList_DblClick();
+        gAllowPriceChange = false;
+        QVERIFY(!programEndRequested());
+        QCOMPARE(shown, 40000.0);
+    }
+
     void inPatientPriceAndMdrpColour() {
         test::CashFixture f;
         frmCashEntry w;

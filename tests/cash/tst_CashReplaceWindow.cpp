@@ -12,6 +12,7 @@
 #include "support/SourcePaths.h"
 #include "support/TestRegistry.h"
 
+#include <QDate>
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollBar>
@@ -289,6 +290,24 @@ private slots:
         QCOMPARE(w.flexMSEntry->TextMatrix(1, 6), QString("70"));
     }
 
+    void aPriceChangeOnAQuantityAbove32767() {
+        test::CashFixture f;
+        paidReceipt(f);
+        gAllowPriceChange = true;
+        frmCashReplace w;
+        openWindow(w);
+        enterLine(w, 1, "100010", "3");
+        w.lines->edit(1, [](EntryLine& l) { l.issued = 40000; });
+        double shown = 0;
+        test::answerPrice("2", &shown);
+        w.flexMSEntry->setCurrentCell(0, repcol::UnitPrice);
+        w.flexMSEntry_DblClick();
+        gAllowPriceChange = false;
+        QVERIFY(!programEndRequested());
+        QCOMPARE(shown, 40000.0);
+        QCOMPARE(w.flexMSEntry->TextMatrix(1, repcol::Amount), QString("80000.00"));
+    }
+
     void aDoubleClickedPriceIsKeptAsGiven() {
         test::CashFixture f;
         paidReceipt(f);
@@ -324,6 +343,7 @@ private slots:
         QVERIFY2(printed.contains("OR-88") && printed.contains("ST. JUDE HOSPITAL"), qPrintable(printed));
         QVERIFY(printed.contains("RETURNED") && printed.contains("REPLACED BY") && printed.contains("CEFUROXIME"));
         QVERIFY(printed.contains("-13.50"));
+        QVERIFY(printed.contains("Date: " + QDate::currentDate().toString("MM/dd/yyyy")));
         QVERIFY(!w.isVisible());
     }
 

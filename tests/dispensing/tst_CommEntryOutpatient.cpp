@@ -8,6 +8,7 @@
 #include "reports/Report.h"
 #include "reports/ReportPainter.h"
 #include "reports/ReportService.h"
+#include "reports/ReportTestSupport.h"
 #include "shared/entry/EntryGrid.h"
 #include "shared/entry/EntryLines.h"
 #include "shared/entry/GridCellEditor.h"
@@ -68,6 +69,11 @@ QStringList auditLines(test::Fixture& f) {
     Recordset rs = f.db().open("SELECT LogText FROM tbInvUserLog ORDER BY LogID");
     for (; !rs.eof(); rs.MoveNext()) lines << rs.text("LogText");
     return lines;
+}
+
+QByteArray fileBytes(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 struct Printed {
@@ -229,6 +235,47 @@ private slots:
         QVERIFY(slip.contains("CEFUROXIME"));
     }
 
+    void theSlipNamesEachDrugTheOutPatientWay_data() {
+        QTest::addColumn<QString>("site");
+        QTest::addColumn<QString>("withGeneric");
+        QTest::addColumn<QString>("withoutGeneric");
+        QTest::newRow("any site") << ""
+                                  << "AMOXICILLIN 500MG CAP (AMOXIL)"
+                                  << "PARACETAMOL 500 MG";
+        QTest::newRow("QVX") << "QVX"
+                             << "AMOXIL 500MG CAP"
+                             << "PARACETAMOL 500 MG";
+    }
+    void theSlipNamesEachDrugTheOutPatientWay() {
+        QFETCH(QString, site);
+        VisitFixture f;
+        test::useSourceReports();
+        Printed printed;
+        gClientCode = site;
+        // QVX numbers each user's slips.
+        f.exec("INSERT INTO tbChargeSlipTerminal (UserID, ChargeSlip) VALUES (?, 41)", {gUserCode});
+        f.exec("INSERT INTO tbForGeneric (GenericID, GenericName) VALUES ('8', 'AMOXICILLIN')");
+        f.item("A5", "AMOXIL", "500MG CAP", 12, 40, "480005");
+        f.exec("UPDATE tbInvMaster SET GenericID = '8' WHERE ItemID = 'A5'");
+        f.visitRequest("Q1", "A5", 2);
+        f.visitRequest("Q2", "I01", 1);
+        frmCommEntryOP w;
+        open(w);
+        QTest::mouseClick(w.cmdPrintSave, Qt::LeftButton);
+        Recordset rs = f.db().open(
+            "SELECT Description, UnitPrice, ISNULL(Dosage, '') AS Dosage, ISNULL(Nurse, '') AS Nurse "
+            "FROM tbPharmaChargePrint ORDER BY ChargePrintID");
+        QCOMPARE(rs.RecordCount(), 2);
+        QTEST(rs.text("Description"), "withGeneric");
+        QCOMPARE(rs.value("UnitPrice").toDouble(), 0.0);
+        QCOMPARE(rs.text("Dosage"), QString());
+        QCOMPARE(rs.text("Nurse"), QString());
+        rs.MoveNext();
+        QTEST(rs.text("Description"), "withoutGeneric");
+        QCOMPARE(printed.texts.size(), 1);
+        QVERIFY(printed.texts.first().contains(rs.text("Description")));
+    }
+
     // A drug typed in and a drug changed by a scan take the same out-patient price.
     void substitutesArePricedAlike() {
         VisitFixture f;
@@ -321,41 +368,50 @@ private slots:
         VisitFixture f;
         QTemporaryDir folder;
         setReportFolders(folder.path(), test::reportsFolder());
-        Printed printed;
+        test::PrintedDocuments printed;
         gClientCode = "ZIRE";
         f.visitRequest("Q1", "I01", 3);
         f.visitRequest("Q2", "00077", 1);
         const QString signature = folder.filePath("ZIRE/DocSign.bmp");
         QDir().mkpath(folder.filePath("ZIRE"));
+        const QByteArray earlier = test::signatureBitmap(Qt::black);
         {
-            QFile earlier(signature);
-            QVERIFY(earlier.open(QIODevice::WriteOnly));
-            earlier.write("another doctor");
+            QFile file(signature);
+            QVERIFY(file.open(QIODevice::WriteOnly) && file.write(earlier) == earlier.size());
         }
         frmCommEntryOP w;
         open(w);
         QVERIFY(w.cmdPrintPrescription->isVisible());
         QTest::mouseClick(w.cmdPrintPrescription, Qt::LeftButton);
         gClientCode.clear();
-        QCOMPARE(printed.texts.size(), 2);
-        QVERIFY(printed.texts[0].contains("PARACETAMOL 500 MG"));
-        QVERIFY(printed.texts[1].contains("CEFUROXIME 750 MG"));
-        QVERIFY(printed.texts[0].contains("DR. ANA SANTOS"));
-        // No signature of this doctor is stored: the earlier one is gone.
-        QVERIFY(!QFile::exists(signature));
+        QCOMPARE(printed.documents.size(), 2);
+        QVERIFY(printed.documents[0].text().contains("PARACETAMOL 500 MG"));
+        QVERIFY(printed.documents[1].text().contains("CEFUROXIME 750 MG"));
+        QVERIFY(printed.documents[0].text().contains("DR. ANA SANTOS"));
+        // No signature of this doctor is stored: another doctor's file stays, and is not drawn.
+        QCOMPARE(fileBytes(signature), earlier);
+        for (const ReportDocument& rx : printed.documents) QVERIFY(test::picturesOn(rx.pages.first()).isEmpty());
         QVERIFY(!w.CancelledForm);
         // Printing posts nothing and leaves the requests pending.
         QCOMPARE(f.count("tbInvStockCard"), 0);
         QCOMPARE(f.status("Q1"), QString());
 
+        // His own signature is written over it and drawn on each prescription.
+        const QByteArray bytes = test::signatureBitmap(Qt::darkBlue);
         f.exec("INSERT INTO BUILD_FILE..tbDbImage (IDKey, FieldName, DbImage) VALUES ('D1', 'Doctor Sign', ?)",
-               {QByteArray("BMsignature")});
+               {bytes});
+        printed.documents.clear();
         gClientCode = "ZIRE";
-        QVERIFY(w.LoadPatientPicture());
+        QTest::mouseClick(w.cmdPrintPrescription, Qt::LeftButton);
         gClientCode.clear();
-        QFile written(signature);
-        QVERIFY(written.open(QIODevice::ReadOnly));
-        QCOMPARE(written.readAll(), QByteArray("BMsignature"));
+        QCOMPARE(fileBytes(signature), bytes);
+        QCOMPARE(printed.documents.size(), 2);
+        for (const ReportDocument& rx : printed.documents) {
+            const QVector<PageItem> pictures = test::picturesOn(rx.pages.first());
+            QCOMPARE(pictures.size(), 1);
+            QCOMPARE(test::renderedPage(rx, 0).pixelColor(pictures.first().rect.center().toPoint()),
+                     QColor(Qt::darkBlue));
+        }
         test::useSourceReports();
     }
 

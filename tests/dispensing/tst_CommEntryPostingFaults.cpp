@@ -26,11 +26,14 @@ void pickItem(QDialog* d, const QString& item) {
     d->accept();
 }
 
-bool dialogShown(const QString& name) {
+int dialogsShown(const QString& name) {
+    int shown = 0;
     for (const Prompt::Shown& s : Prompt::shown())
-        if (s.kind == QLatin1String("dialog") && s.text == name) return true;
-    return false;
+        if (s.kind == QLatin1String("dialog") && s.text == name) ++shown;
+    return shown;
 }
+
+bool dialogShown(const QString& name) { return dialogsShown(name) > 0; }
 }  // namespace
 
 // What the request window's lines post, checked where it lands.
@@ -83,6 +86,43 @@ private slots:
         QTEST(f.count("tbInvStockCard"), "lines");
         QTEST(f.scalar("SELECT OnHand FROM tbInvent WHERE ItemID = 'I01' AND LocationID = '20'").toDouble(), "onHand");
         QTEST(f.count("tbPharmaChoiceLog"), "choices");
+    }
+
+    void aRefusedQuantityLeavesTheLinesOwnChoice_data() {
+        QTest::addColumn<bool>("substitute");
+        QTest::newRow("over-stock cancelled") << false;
+        QTest::newRow("substitute, then no to the quantity") << true;
+    }
+    void aRefusedQuantityLeavesTheLinesOwnChoice() {
+        QFETCH(bool, substitute);
+        test::RequestFixture f;
+        gAllowZeroOnHand = false;
+        f.exec("UPDATE tbInvent SET OnHand = 3 WHERE ItemID = 'I01'");
+        // The substitute has stock, but 5 of it at 2000 is a quantity to confirm.
+        f.exec("UPDATE tbInvent SET OnHand = 1000, SellingPriceIn = 2000 WHERE ItemID = 'I02'");
+        f.request("R1", "I01", 5);
+        frmCommEntry w;
+        test::openRequest(w);
+        if (substitute) {
+            Prompt::queueDialog([](QDialog* d) {
+                QTest::keyClick(d, Qt::Key_Down);
+                QTest::keyClick(d, Qt::Key_Return);
+            });
+            Prompt::queueDialog([](QDialog* d) { pickItem(d, "I02"); });
+            Prompt::queueDialog([](QDialog* d) { QTest::keyClick(d, Qt::Key_Escape); });  // over-quantity: No
+        } else {
+            Prompt::queueDialog([](QDialog* d) { QTest::keyClick(d, Qt::Key_Escape); });
+        }
+        test::commitCell(w, 1, col::Issued, "5");
+        QCOMPARE(w.lines->line(1).itemCode, QString("I01"));
+        QCOMPARE(w.lines->line(1).overStockChoice, QString());
+        // Nobody has decided on 5 over a stock of 3: the save asks, and a cancel posts nothing.
+        Prompt::queueDialog([](QDialog* d) { QTest::keyClick(d, Qt::Key_Escape); });
+        w.cmdSave_Click();
+        QCOMPARE(dialogsShown("frmOverStock"), 2);
+        QCOMPARE(f.count("tbInvStockCard"), 0);
+        QCOMPARE(f.scalar("SELECT OnHand FROM tbInvent WHERE ItemID = 'I01' AND LocationID = '20'").toDouble(), 3.0);
+        QCOMPARE(f.count("tbPharmaChoiceLog"), 0);
     }
 
     void wardLinesAreWrittenAsIssueLines() {

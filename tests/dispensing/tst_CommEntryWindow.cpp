@@ -203,13 +203,13 @@ private slots:
         // Within the stock again: the choice is cleared.
         commit(w, 1, col::Issued, "4");
         QCOMPARE(cell(w, 1, col::OverStockChoice), QString());
-        // Cancel: nothing written, no over-quantity question.
+        // Cancel: nothing written, no over-quantity question; the line keeps its own choice.
         Prompt::reset();
         Prompt::setScripted(true);
         Prompt::queueDialog([](QDialog* d) { QTest::keyClick(d, Qt::Key_Escape); });
         commit(w, 1, col::Issued, "150");
         QCOMPARE(cell(w, 1, col::Issued), QString("4"));
-        QCOMPARE(cell(w, 1, col::OverStockChoice), QString("Cancel"));
+        QCOMPARE(cell(w, 1, col::OverStockChoice), QString());
         QCOMPARE(Prompt::shown().size(), 1);
         QVERIFY(w.txtEntry->isVisible());
     }
@@ -341,6 +341,8 @@ private slots:
         doubleClickCell(w, 1, col::Amount);
         QCOMPARE(cell(w, 1, col::Amount), QString("50.00"));
         QCOMPARE(w.lines->line(1).lastUnitPrice, 12.5);
+        // The changed price reads with its centavos.
+        QCOMPARE(cell(w, 1, col::LastUnitPrice), QString("12.50"));
         QCOMPARE(w.lblPatInfo[6]->text(), QString("50.00"));
         commit(w, 1, col::Issued, "2");
         QCOMPARE(cell(w, 1, col::Amount), QString("25.00"));
@@ -443,9 +445,102 @@ private slots:
         open(w);
         commit(w, 1, col::Issued, "0");  // leaves the editor open
         QVERIFY(w.txtEntry->isVisible());
+        Prompt::reset();
+        Prompt::setScripted(true);
         QTest::keyClick(w.txtEntry, Qt::Key_Escape);
         QVERIFY(w.CancelledForm);
         QVERIFY(!w.isVisible());
+        // Nothing was changed: nothing to ask.
+        QVERIFY(Prompt::shown().isEmpty());
+    }
+
+    void escapeWithUnsavedEditsAsksFirst_data() {
+        QTest::addColumn<bool>("typedOnly");
+        QTest::newRow("a committed quantity") << false;
+        QTest::newRow("a quantity still being typed") << true;
+    }
+    void escapeWithUnsavedEditsAsksFirst() {
+        QFETCH(bool, typedOnly);
+        test::RequestFixture f;
+        f.request("R1", "I01", 3);
+        frmCommEntry w;
+        open(w);
+        if (!typedOnly) commit(w, 1, col::Issued, "5");
+        w.grdItemList->setCurrentCell(0, col::Issued);
+        w.editor->openOn(1, col::Issued);
+        w.txtEntry->selectAll();
+        QTest::keyClicks(w.txtEntry, "7");
+        Prompt::queueAnswer(Prompt::Answer::No);
+        QTest::keyClick(w.txtEntry, Qt::Key_Escape);
+        QCOMPARE(Prompt::shownTexts().last(), QString("You have unsaved entry.  Do you wish to exit?"));
+        QVERIFY(w.isVisible());
+        QVERIFY(!w.CancelledForm);
+        QCOMPARE(w.txtEntry->text(), QString("7"));
+        Prompt::queueAnswer(Prompt::Answer::Yes);
+        QTest::mouseClick(w.cmdClose, Qt::LeftButton);
+        QVERIFY(!w.isVisible());
+        QVERIFY(w.CancelledForm);
+        QCOMPARE(f.count("tbInvStockCard"), 0);
+    }
+
+    void aDisabledSaveNamesTheLineThatBlocksIt() {
+        test::RequestFixture f;
+        f.request("R1", "I01", 3);
+        f.request("R3", "7", 2, "D1", 1);
+        f.exec("UPDATE STATION..tbNurseCommunicationFile SET DosageID = '' WHERE RequestNumber = 'R1'");
+        f.exec("UPDATE tbInvMaster SET GenericID = '7' WHERE ItemID IN ('00077', 'I02')");
+        frmCommEntry w;
+        open(w);
+        QVERIFY(!w.cmdPrintSave->isEnabled());
+        QCOMPARE(w.cmdPrintSave->toolTip(),
+                 QString("Line 1 (PARACETAMOL 500 MG) needs a dosage before the request can be saved."));
+        QCOMPARE(w.cmdSave->toolTip(), w.cmdPrintSave->toolTip());
+        commit(w, 1, col::Dosage, "OD");
+        QVERIFY(!w.cmdPrintSave->isEnabled());
+        QCOMPARE(w.cmdPrintSave->toolTip(),
+                 QString("Line 2 (G: PARACETAMOL) needs a product chosen for its generic name before the request can "
+                         "be saved."));
+        Prompt::queueDialog([](QDialog* d) {
+            auto* list = d->findChild<QListWidget*>("lstItems");
+            for (int i = 0; i < list->count(); ++i)
+                if (list->item(i)->data(Qt::UserRole).toString() == "00077") list->setCurrentRow(i);
+            d->accept();
+        });
+        commit(w, 2, col::Code, "7");
+        QVERIFY(w.cmdPrintSave->isEnabled());
+        QCOMPARE(w.cmdPrintSave->toolTip(), QString("Print/Save Entry"));
+        QCOMPARE(w.cmdSave->toolTip(), QString("Save Entry"));
+    }
+
+    void aDiscountedLineTakingAnotherDrugIsDiscountedAfresh() {
+        test::RequestFixture f;
+        f.exec("UPDATE PATIENT_DATA..tbMaster SET SeniorCitizenID = 'SC-1'");
+        f.exec("UPDATE tbInvent SET SellingPriceIn = 2 WHERE ItemID = 'I02'");
+        gSeniorDiscountPercent = 20;
+        f.request("R1", "I01", 2);
+        frmCommEntry w;
+        open(w);
+        doubleClickCell(w, 1, col::SCDiscount);
+        QCOMPARE(cell(w, 1, col::Amount), QString("16.00"));
+        // "..." on the code: another drug, at its own price, with the discount on that price.
+        Prompt::queueDialog([](QDialog* d) {
+            auto* list = d->findChild<QListWidget*>("lstItems");
+            for (int i = 0; i < list->count(); ++i)
+                if (list->item(i)->data(Qt::UserRole).toString() == "I02") list->setCurrentRow(i);
+            d->accept();
+        });
+        commit(w, 1, col::Code, "AMOX");
+        QCOMPARE(cell(w, 1, col::Code), QString("I02"));
+        QCOMPARE(cell(w, 1, col::OldAmount), QString("4.00"));
+        QCOMPARE(cell(w, 1, col::Amount), QString("3.20"));
+        QCOMPARE(cell(w, 1, col::Mark), QString("*"));
+        // Switched off, the line is the new drug's own amount, and that is what posts.
+        doubleClickCell(w, 1, col::SCDiscount);
+        QCOMPARE(cell(w, 1, col::Amount), QString("4.00"));
+        QCOMPARE(cell(w, 1, col::Mark), QString());
+        w.cmdSave_Click();
+        QCOMPARE(f.scalar("SELECT ItemID FROM tbInvStockCard").toString(), QString("I02"));
+        QCOMPARE(f.scalar("SELECT Amount FROM tbInvStockCard").toDouble(), 4.0);
     }
 
     // As a pharmacist would: from the work queue of the demo database.

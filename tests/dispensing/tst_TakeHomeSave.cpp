@@ -6,12 +6,15 @@
 #include "platform/Prompt.h"
 #include "reports/ReportPainter.h"
 #include "reports/ReportService.h"
+#include "reports/ReportTestSupport.h"
 #include "shared/entry/EntryLines.h"
 #include "support/SourcePaths.h"
 #include "support/TestRegistry.h"
 
+#include <QDate>
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QLabel>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -197,19 +200,22 @@ private slots:
         QVERIFY(printed.texts[1].contains("CEFUROXIME 750 MG  2  100.50  201.00"));
     }
 
+    // A doctor without a stored signature: the file another doctor's print left stays, and is not drawn.
     void prescriptionsPrintWithoutAnEarlierDoctorsSignature() {
         test::TakeHomeFixture f;
+        gHospitalName = "ST. JUDE HOSPITAL";
         QTemporaryDir site;
         setReportFolders(site.path(), test::reportsFolder());
-        Printed printed;
+        test::PrintedDocuments printed;
         f.exec("UPDATE BUILD_FILE..tbCoDoctor SET PRC = '0012345', PTR = 'P-77' WHERE doctorid = 'D1'");
         f.homeMed("H1", "I01", 3);
         f.homeMed("H2", "I02", 4);
         f.request("R1", "I01", 9);
         f.request("R2", "I02", 9);
+        const QByteArray another = test::signatureBitmap(Qt::black);
         QFile earlier(QDir(site.path()).filePath("DocSign.bmp"));
         QVERIFY(earlier.open(QIODevice::WriteOnly));
-        earlier.write("another doctor");
+        earlier.write(another);
         earlier.close();
         KeelmarSite site2(f);
         frmCommEntryPres w;
@@ -220,35 +226,48 @@ private slots:
         Prompt::queueAnswer(Prompt::Answer::Yes);
         w.cmdCancel_Click();
         QTest::mouseClick(w.cmdPrintPrescription, Qt::LeftButton);
-        QVERIFY(!QFile::exists(earlier.fileName()));
+        QVERIFY(earlier.open(QIODevice::ReadOnly));
+        QCOMPARE(earlier.readAll(), another);
         QCOMPARE(f.scalar("SELECT Quantity FROM STATION..tbNurseCommunicationFile WHERE RequestNumber = 'R1'").toDouble(), 2.0);
         QCOMPARE(f.scalar("SELECT Quantity FROM STATION..tbNurseCommunicationFile WHERE RequestNumber = 'R2'").toDouble(), 9.0);
-        QCOMPARE(printed.texts.size(), 1);  // the cancelled line has no prescription
-        const QString& rx = printed.texts.first();
-        QVERIFY(rx.contains("Patient: O'BRIEN, MARK"));
-        QVERIFY(rx.contains("PARACETAMOL 500 MG"));
-        QVERIFY(rx.contains("Quantity: 3"));
-        QVERIFY(rx.contains("DR. ANA SANTOS"));
-        QVERIFY(rx.contains("PRC No.: 0012345"));
-        QVERIFY(rx.contains("PTR No.: P-77"));
+        QCOMPARE(printed.documents.size(), 1);  // the cancelled line has no prescription
+        const ReportDocument& rx = printed.documents.first();
+        const QString text = rx.text();
+        QVERIFY2(text.startsWith(gHospitalName + "\n"), qPrintable(text));
+        QVERIFY(text.contains("Patient: O'BRIEN, MARK"));
+        QVERIFY(text.contains("Date: " + QDate::currentDate().toString("MM/dd/yyyy")));
+        QVERIFY(text.contains("PARACETAMOL 500 MG"));
+        QVERIFY(text.contains("Quantity: 3"));
+        QVERIFY(text.contains("DR. ANA SANTOS"));
+        QVERIFY(text.contains("PRC No.: 0012345"));
+        QVERIFY(text.contains("PTR No.: P-77"));
+        QVERIFY(test::picturesOn(rx.pages.first()).isEmpty());
     }
 
     void theDoctorsOwnSignatureIsWrittenForHisPrescription() {
         test::TakeHomeFixture f;
         QTemporaryDir site;
         setReportFolders(site.path(), test::reportsFolder());
-        Printed printed;
+        test::PrintedDocuments printed;
+        const QByteArray signature = test::signatureBitmap(Qt::black);
         f.exec("INSERT INTO BUILD_FILE..tbDbImage (IDKey, FieldName, DbImage) VALUES ('D1', 'Doctor Sign', ?)",
-               {QByteArray("BM-signature")});
+               {signature});
         f.homeMed("H1", "I01", 3);
         frmCommEntryPres w;
         test::openTakeHome(w);
         w.txtDocCode->setText("D1");
-        w.cmdPrintPrescription_Click();
+        QTest::mouseClick(w.cmdPrintPrescription, Qt::LeftButton);
         QFile file(QDir(site.path()).filePath("DocSign.bmp"));
         QVERIFY(file.open(QIODevice::ReadOnly));
-        QCOMPARE(file.readAll(), QByteArray("BM-signature"));
-        QCOMPARE(printed.texts.size(), 1);
+        QCOMPARE(file.readAll(), signature);
+        QCOMPARE(printed.documents.size(), 1);
+        // Drawn above the doctor's name: black where the picture stands on the printed page.
+        const ReportDocument& rx = printed.documents.first();
+        const QVector<PageItem> pictures = test::picturesOn(rx.pages.first());
+        QCOMPARE(pictures.size(), 1);
+        const QImage page = test::renderedPage(rx, 0);
+        QCOMPARE(page.pixelColor(pictures.first().rect.center().toPoint()), QColor(Qt::black));
+        QCOMPARE(page.pixelColor(pictures.first().rect.center().toPoint() - QPoint(0, 60)), QColor(Qt::white));
     }
 };
 

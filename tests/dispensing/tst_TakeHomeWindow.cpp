@@ -1,11 +1,13 @@
 #include "TakeHomeFixture.h"
 #include "app/mdlMain.h"
+#include "platform/AppError.h"
 #include "platform/Prompt.h"
 #include "shared/entry/EntryGrid.h"
 #include "shared/entry/EntryLines.h"
-#include "shared/frmOverQty.h"
 #include "shared/frmMessageBoxBarCode.h"
+#include "shared/frmOverQty.h"
 #include "shared/frmOverStock.h"
+#include "shared/frmPriceInOut.h"
 #include "support/TestRegistry.h"
 
 #include <QLabel>
@@ -145,6 +147,48 @@ private slots:
         w.switchSeniorDiscount(1);
         QCOMPARE(cell(w, 1, thcol::Amount), QString("50.00"));
         QCOMPARE(w.lblPatInfo[6]->text(), QString(" 50"));
+    }
+
+    void aPriceChangeShowsItsCentavosAtAnyQuantity_data() {
+        QTest::addColumn<double>("quantity");
+        QTest::addColumn<QString>("amount");
+        QTest::newRow("a few") << 3.0 << "29.70";
+        QTest::newRow("above 32767") << 40000.0 << "396000.00";
+    }
+    void aPriceChangeShowsItsCentavosAtAnyQuantity() {
+        QFETCH(double, quantity);
+        test::TakeHomeFixture f;
+        gAllowPriceChange = true;
+        f.exec("UPDATE tbInvent SET OnHand = 100000 WHERE ItemID = 'I01'");
+        f.homeMed("H1", "I01", quantity);
+        frmCommEntryPres w;
+        test::openTakeHome(w);
+        Prompt::queueDialog([](QDialog* d) {
+            auto* price = static_cast<frmPriceInOut*>(d);
+            price->txtNewPrice->setText("9.9");
+            price->imgProceed_Click();
+        });
+        w.flexMSEntry->setCurrentCell(0, thcol::Amount);
+        w.flexMSEntry_DblClick();
+        gAllowPriceChange = false;
+        QVERIFY(!programEndRequested());
+        QCOMPARE(cell(w, 1, thcol::LastUnitPrice), QString("9.90"));
+        QTEST(cell(w, 1, thcol::Amount), "amount");
+    }
+
+    void aDisabledSaveNamesTheLineThatBlocksIt() {
+        test::TakeHomeFixture f;
+        f.homeMed("H1", "I01", 3);
+        f.homeMed("H2", "I02", 2);
+        f.exec("UPDATE STATION..tbNurseHomeMeds SET DosageID = '' WHERE RequestNumber = 'H2'");
+        frmCommEntryPres w;
+        test::openTakeHome(w);
+        QVERIFY(!w.cmdSave->isEnabled());
+        QCOMPARE(w.cmdSave->toolTip(),
+                 QString("Line 2 (AMOXICILLIN 500 MG) needs a dosage before the request can be saved."));
+        typeInto(w, 2, thcol::Dosage, "TID");
+        QVERIFY(w.cmdSave->isEnabled());
+        QCOMPARE(w.cmdSave->toolTip(), QString("Save Entry"));
     }
 
     void aDiscountOfAHundredOrMoreIsRefused() {

@@ -13,6 +13,7 @@
 #include "support/TestRegistry.h"
 
 #include <QApplication>
+#include <QDate>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -202,6 +203,7 @@ private slots:
         QVERIFY(!slip.contains("STALE LINE"));
         QVERIFY(!slip.contains("USER LINE"));
         QVERIFY(slip.contains("Room: 101 - ROOM 101"));
+        QVERIFY(slip.contains("Date: " + QDate::currentDate().toString("MM/dd/yyyy")));
     }
 
     void printBarcodePostsNothing() {

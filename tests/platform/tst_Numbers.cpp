@@ -93,6 +93,69 @@ private slots:
         QCOMPARE(read, accepted ? value : -42.0);
     }
 
+    void typedPriceIsAPlainAmountWithinTheRange_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("accepted");
+        QTest::addColumn<double>("value");
+        QTest::newRow("whole") << "12" << true << 12.0;
+        QTest::newRow("centavos") << "9.90" << true << 9.9;
+        QTest::newRow("point first") << ".5" << true << 0.5;
+        QTest::newRow("blanks around") << " 3.25 " << true << 3.25;
+        QTest::newRow("zero") << "0" << true << 0.0;
+        QTest::newRow("largest") << "999999999999.99" << true << kMaxAmount;
+        QTest::newRow("just above") << "1000000000000" << false << 0.0;
+        QTest::newRow("exponent") << "1e12" << false << 0.0;
+        QTest::newRow("huge exponent") << "1e308" << false << 0.0;
+        QTest::newRow("three decimals") << "2.125" << false << 0.0;
+        QTest::newRow("thousands separator") << "1,250.00" << false << 0.0;
+        QTest::newRow("negative") << "-5" << false << 0.0;
+        QTest::newRow("plus sign") << "+5" << false << 0.0;
+        QTest::newRow("letters") << "12abc" << false << 0.0;
+        QTest::newRow("infinity") << "inf" << false << 0.0;
+        QTest::newRow("empty") << "" << false << 0.0;
+    }
+    void typedPriceIsAPlainAmountWithinTheRange() {
+        QFETCH(QString, text);
+        QFETCH(bool, accepted);
+        QFETCH(double, value);
+        double read = -42.0;
+        QCOMPARE(readPrice(text, &read), accepted);
+        QCOMPARE(read, accepted ? value : -42.0);
+    }
+
+    void moneyRoundsExactlyUpToTheLargestAmount_data() {
+        QTest::addColumn<double>("value");
+        QTest::addColumn<double>("halfAway");
+        QTest::addColumn<double>("halfEven");
+        QTest::newRow("five million") << 5000000.00 << 5000000.00 << 5000000.00;
+        QTest::newRow("five million and a centavo") << 5000000.01 << 5000000.01 << 5000000.01;
+        QTest::newRow("eight digits") << 12345678.90 << 12345678.90 << 12345678.90;
+        QTest::newRow("largest amount") << kMaxAmount << kMaxAmount << kMaxAmount;
+        QTest::newRow("half below the largest") << 999999999999.985 << kMaxAmount << 999999999999.98;
+        QTest::newRow("just under half, millions") << 5000000.004 << 5000000.00 << 5000000.00;
+        QTest::newRow("half, millions") << 5000000.005 << 5000000.01 << 5000000.00;
+        QTest::newRow("just under half, large") << 12345678.9049 << 12345678.90 << 12345678.90;
+        QTest::newRow("half, large") << 12345678.915 << 12345678.92 << 12345678.92;
+        QTest::newRow("0.125") << 0.125 << 0.13 << 0.12;
+        QTest::newRow("1.005 held below half") << 1.005 << 1.01 << 1.00;
+        QTest::newRow("2.675 held below half") << 2.675 << 2.68 << 2.68;
+        QTest::newRow("a product: 3 x 1.005") << 3 * 1.005 << 3.02 << 3.02;
+        QTest::newRow("a sum: 0.1 + 0.2") << 0.1 + 0.2 << 0.30 << 0.30;
+        QTest::newRow("just under half") << 1.00499 << 1.00 << 1.00;
+        QTest::newRow("negative half") << -2.345 << -2.35 << -2.34;
+        QTest::newRow("below a centavo") << 0.0049 << 0.0 << 0.0;
+        QTest::newRow("half a centavo") << 0.005 << 0.01 << 0.0;
+    }
+    void moneyRoundsExactlyUpToTheLargestAmount() {
+        QFETCH(double, value);
+        QFETCH(double, halfAway);
+        QFETCH(double, halfEven);
+        // Exact: the nearest double to the rounded decimal, not one a centavo off.
+        QCOMPARE(QString::number(roundHalfAway(value, 2), 'f', 6), QString::number(halfAway, 'f', 6));
+        QVERIFY(roundHalfAway(value, 2) == halfAway);
+        QVERIFY(roundHalfEven(value, 2) == halfEven);
+    }
+
     void amountsAndQuantitiesBeyondTheRangeRaise_data() {
         QTest::addColumn<double>("quantity");
         QTest::addColumn<double>("amount");

@@ -128,8 +128,9 @@ private slots:
         w.txtMarkUp->setText("0");
         test::commitCell(w, 1, 1, "103");
         test::commitCell(w, 1, 3, "TID");
-        // The dosage's frequency is the quantity until one is typed.
-        QCOMPARE(w.lines->text(1, cmcol::Amount), QString("60.00"));
+        // The dosage's frequency stands as the quantity; the amount waits for a committed one.
+        QCOMPARE(w.lines->text(1, 4), QString("3"));
+        QCOMPARE(w.lines->text(1, cmcol::Amount), QString());
         test::commitCell(w, 1, 4, "2.5");
         QCOMPARE(w.lines->text(1, cmcol::Amount), QString("50.00"));
         QCOMPARE(w.lblPatInfo[6]->text(), QString(" 50.00"));
@@ -146,7 +147,7 @@ private slots:
         });
         w.flexMSEntry_DblClick();
         QCOMPARE(w.lines->text(1, cmcol::Amount), QString("25.00"));
-        QCOMPARE(w.lines->text(1, 8), QString("10"));
+        QCOMPARE(w.lines->text(1, 8), QString("10.00"));
         QCOMPARE(w.lines->text(1, 9), QString("20"));
         QCOMPARE(w.lblPatInfo[6]->text(), QString(" 25.00"));
     }
@@ -211,7 +212,7 @@ private slots:
         QCOMPARE(w.lines->line(1).itemCode, QString("101"));
     }
 
-    void aSaveThatPostsNothingSaysSoAndKeepsTheLines() {
+    void aSaveThatPostsNothingRefusesAndKeepsTheLines() {
         test::CompanyFixture f;
         test::PrintedSlips printed;
         frmEntryMarkup w;
@@ -222,13 +223,46 @@ private slots:
         f.exec("DELETE FROM tbInvent WHERE ItemID = '101'");
         const QString slip = counterNow();
         w.cmdPrintSave_Click();
-        QCOMPARE(Prompt::shownTexts(), QStringList{"No line was posted: their items are no longer kept at this location. "
-                                                   "Nothing was saved and no charge slip was used."});
+        QCOMPARE(Prompt::shownTexts(), QStringList{"Entries has incomplete information.  Please check."});
         QCOMPARE(f.count("tbInvStockCard"), 0);
         QCOMPARE(counterNow(), slip);
         QVERIFY(printed.texts.isEmpty());
         QCOMPARE(w.lines->line(1).itemCode, QString("101"));
         QVERIFY(!w.blnSaved);
+    }
+
+    void linesWhoseItemLeftTheLocationAreNamedAndKept() {
+        test::CompanyFixture f;
+        test::PrintedSlips printed;
+        frmEntryMarkup w;
+        find(w);
+        w.txtMarkUp->setText("5");
+        test::enterLine(w, 1, "101", "2");
+        test::enterLine(w, 2, "103", "1");
+        test::enterLine(w, 3, "102", "1");
+        // Two of the items left the location after they were entered.
+        f.exec("DELETE FROM tbInvent WHERE ItemID IN ('103', '102')");
+        const QString slip = counterNow();
+        w.cmdPrintSave_Click();
+        QCOMPARE(Prompt::shownTexts(),
+                 QStringList{"Saved under charge slip " + slip +
+                             ". Lines 2 and 3 were not posted: their items are no longer kept at this location. They "
+                             "stay in the list."});
+        QCOMPARE(f.count("tbInvStockCard"), 1);
+        QCOMPARE(f.count("tbInvStockCard", "ItemID = '101' AND RefNum = ?", {slip}), 1);
+        QCOMPARE(printed.texts.size(), 1);
+        // The posted line is gone from the list; the others wait, with the patient, for another save.
+        QVERIFY(w.lines->line(1).isBlank());
+        QCOMPARE(w.lines->line(2).itemCode, QString("103"));
+        QCOMPARE(w.lines->line(3).itemCode, QString("102"));
+        QCOMPARE(w.lblPatInfo[0]->text().trimmed(), QString("H1"));
+        f.exec(
+            "INSERT INTO tbInvent (ItemID, LocationID, OnHand, SellingPriceIn, SellingPriceOut) VALUES "
+            "('103', '20', 100, 99, 12.5), ('102', '20', 4, 99, 12.5)");
+        w.cmdSave_Click();
+        QCOMPARE(f.count("tbInvStockCard"), 3);
+        QCOMPARE(f.count("tbInvStockCard", "ItemID = '101'"), 1);
+        QVERIFY(w.lines->allBlank());
     }
 
     void aFailingSaveLeavesNothingBehind() {
@@ -281,13 +315,24 @@ private slots:
         QTEST(w.isVisible(), "open");
     }
 
-    void aZeroQuantityStopsTheSave() {
+    void aLineWithoutAValueStopsTheSave_data() {
+        QTest::addColumn<bool>("dosageOnly");
+        QTest::newRow("quantity made zero") << false;
+        QTest::newRow("a dosage, no quantity committed") << true;
+    }
+    void aLineWithoutAValueStopsTheSave() {
+        QFETCH(bool, dosageOnly);
         test::CompanyFixture f;
         frmEntryMarkup w;
         find(w);
         w.txtMarkUp->setText("5");
         test::enterLine(w, 1, "101", "2");
-        w.lines->edit(1, [](EntryLine& l) { l.issued = 0; });
+        if (dosageOnly) {
+            test::commitCell(w, 2, 1, "103");
+            test::commitCell(w, 2, 3, "TID");
+        } else {
+            w.lines->edit(1, [](EntryLine& l) { l.issued = 0; });
+        }
         w.cmdSave_Click();
         QCOMPARE(Prompt::shown().last().text,
                  QString("Please check the quantity or amount of the entered items. Some entries have zero value!"));

@@ -43,7 +43,7 @@ private slots:
         QCOMPARE(w.lines->text(1, 8), QString("11.9255"));
         QCOMPARE(w.lines->text(1, 11), QString("23.85"));
         QCOMPARE(w.lblNet->text(), QString(" 23.85"));
-        QCOMPARE(w.lblDiscount->text(), QString(" 0.00"));
+        QCOMPARE(w.lblDiscount->text(), QString(" .00"));
         const QString slip = gDrug->Drug.Chargeslip.CurrentDispensingChargeSlip();
         QTest::mouseClick(w.cmdPrintSave, Qt::LeftButton);
 
@@ -117,6 +117,22 @@ private slots:
         QCOMPARE(f.scalar("SELECT AcctNum FROM tbInvStockCard").toString(), QString("C01"));
     }
 
+    void headerAmountsTakeTheFormatsOfTheirMoment() {
+        test::CompanyFixture f;
+        frmEntryOPMarkUp w;
+        find(w);
+        w.txtMarkUp->setText("15");
+        const auto header = [&w] { return QStringList{w.lblGross->text(), w.lblDiscount->text(), w.lblNet->text()}; };
+        test::enterLine(w, 1, "102", "2");  // a quantity committed
+        QCOMPARE(header(), (QStringList{" 23.85", " .00", " 23.85"}));
+        test::commitCell(w, 1, 1, "103");  // another item on a line with its quantity
+        QCOMPARE(header(), (QStringList{" 046.00", " 000.00", " 046.00"}));
+        w.flexMSEntry->setCurrentCell(0, 2);
+        Prompt::queueAnswer(Prompt::Answer::Yes);
+        w.cmdClearRow_Click();  // the line cancelled
+        QCOMPARE(header(), (QStringList{" 000.00", " 000.00", " 000.00"}));
+    }
+
     void aRecordsPatientIsPostedAsANewVisit() {
         test::CompanyFixture f;
         test::PrintedSlips printed;
@@ -135,6 +151,10 @@ private slots:
         QVERIFY(!id.isEmpty() && id != "NEWOPD" && id != "NEW");
         QCOMPARE(f.count("tbInvStockCard", "IdNum = ?", {id}), 2);
         QCOMPARE(f.count("tbPharmaCompanyMeds", "IDNum = ?", {id}), 2);
+        // The new visit is registered under that number for the patient.
+        QVERIFY(gOutpatient->Search(id));
+        QCOMPARE(gOutpatient->HospitalNumber, QString("H1"));
+        QCOMPARE(gOutpatient->AccountNumber, QString("C01"));
         QCOMPARE(printed.texts.size(), 1);
         QVERIFY(printed.texts.first().contains(id));
         QVERIFY(printed.texts.first().contains("CEFUROXIME 750 MG"));

@@ -27,9 +27,10 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QGroupBox>
 #include <QLabel>
-#include <QListWidget>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QTest>
 
@@ -130,6 +131,13 @@ struct Printed {
     ~Printed() { setPrintSink({}); }
 };
 
+// Ticks "Discount Type A", chooses its first discount (10 %) and applies it.
+void applyTypeA(frmEmployee& w) {
+    w.chkTypeA->setChecked(true);
+    w.cmbA->setCurrentIndex(1);
+    QTest::mouseClick(w.cmdApplyA, Qt::LeftButton);
+}
+
 void enterLine(frmEmployee& w, int row, const QString& code, const QString& quantity) {
     commitCell(w, row, empcol::Code, code);
     commitCell(w, row, empcol::Dosage, QStringLiteral("TID"));
@@ -191,9 +199,7 @@ private slots:
         openOnVisit(w);
         enterLine(w, 1, QStringLiteral("100001"), QStringLiteral("4"));   // 50.00
         enterLine(w, 2, QStringLiteral("100002"), QStringLiteral("2.5")); // 50.00
-        w.chkTypeA->setChecked(true);
-        w.cmbA->setCurrentIndex(1);
-        QTest::mouseClick(w.cmdApplyA, Qt::LeftButton);
+        applyTypeA(w);
         QCOMPARE(w.lblGross->text(), QStringLiteral(" 100.00"));
         QCOMPARE(w.lblDiscount->text(), QStringLiteral(" 10.00"));
         QCOMPARE(w.lblNet->text(), QStringLiteral(" 90.00"));
@@ -225,9 +231,7 @@ private slots:
         openOnVisit(w);
         enterLine(w, 1, QStringLiteral("100001"), QStringLiteral("4"));
         enterLine(w, 2, QStringLiteral("100002"), QStringLiteral("1"));
-        w.chkTypeA->setChecked(true);
-        w.cmbA->setCurrentIndex(1);
-        QTest::mouseClick(w.cmdApplyA, Qt::LeftButton);
+        applyTypeA(w);
         const QString slip = w.lblAccount[2]->text().trimmed();
         QTest::mouseClick(w.cmdPrintSave, Qt::LeftButton);
 
@@ -249,8 +253,16 @@ private slots:
         QTest::addColumn<QString>("substitute");
         QTest::addColumn<QString>("message");
         QTest::addColumn<QString>("itemAfter");
-        QTest::newRow("priced as an entered item") << "100001" << "" << "100001";
-        QTest::newRow("already on another line") << "100002" << "The same medicine was already requested" << "100003";
+        QTest::addColumn<QString>("choiceAfter");
+        QTest::newRow("priced as an entered item") << "100001"
+                                                   << ""
+                                                   << "100001"
+                                                   << "Find Substitute Drug";
+        // A refused substitute leaves the line as it was, its own over-stock answer included.
+        QTest::newRow("already on another line") << "100002"
+                                                 << "The same medicine was already requested"
+                                                 << "100003"
+                                                 << "";
     }
     void substituteRunsTheFullItemEntry() {
         QFETCH(QString, substitute);
@@ -269,7 +281,7 @@ private slots:
         commitCell(w, 2, empcol::Quantity, QStringLiteral("5"));
         const EntryLine& line = w.lines->line(2);
         QCOMPARE(line.itemCode, itemAfter);
-        QCOMPARE(line.overStockChoice, QStringLiteral("Find Substitute Drug"));
+        QTEST(line.overStockChoice, "choiceAfter");
         if (message.isEmpty()) {
             // The substitute's price and stock; its quantity is entered afresh.
             QCOMPARE(line.unitPrice.value_or(0), 12.5);
@@ -280,6 +292,85 @@ private slots:
             QVERIFY(Prompt::shownTexts().contains(message));
             QCOMPARE(line.issuedQuantity(), 3.0);
         }
+    }
+
+    void aQuantityChangedAfterApplyTakesTheShownDiscount() {
+        EmployeeFixture f;
+        frmEmployee w;
+        openOnVisit(w);
+        enterLine(w, 1, QStringLiteral("100001"), QStringLiteral("4"));    // 50.00
+        enterLine(w, 2, QStringLiteral("100002"), QStringLiteral("2.5"));  // 50.00
+        applyTypeA(w);
+        commitCell(w, 1, empcol::Quantity, QStringLiteral("8"));  // 100.00
+        QCOMPARE(w.lines->line(1).lineDiscount, std::optional<Currency>(Currency::fromText("10")));
+        QCOMPARE(w.lines->text(1, empcol::Amount), QStringLiteral("90.00"));
+        QCOMPARE(w.txtDiscount->text(), QStringLiteral("10"));
+        QCOMPARE(w.lblGross->text(), QStringLiteral(" 150.00"));
+        QCOMPARE(w.lblDiscount->text(), QStringLiteral(" 15.00"));
+        QCOMPARE(w.lblNet->text(), QStringLiteral(" 135.00"));
+        const QString slip = w.lblAccount[2]->text().trimmed();
+        QTest::mouseClick(w.cmdSave, Qt::LeftButton);
+        QCOMPARE(
+            f.scalar("SELECT Amount FROM BILLING..tbBillCharges WHERE RefNum = ? AND RevenueID = 'ED' AND DrCr = 'C'",
+                     {slip})
+                .toDouble(),
+            15.0);
+    }
+
+    void theSlipNamesTheGenericFirst() {
+        EmployeeFixture f;
+        test::useSourceReports();
+        Printed printed;
+        f.exec("INSERT INTO tbForGeneric (GenericID, GenericName) VALUES ('8', 'AMOXICILLIN')");
+        f.item("100005", "AMOXIL", "500MG CAP", 8, 100);
+        f.exec("UPDATE tbInvMaster SET GenericID = '8' WHERE ItemID = '100005'");
+        frmEmployee w;
+        openOnVisit(w);
+        enterLine(w, 1, QStringLiteral("100005"), QStringLiteral("2"));
+        enterLine(w, 2, QStringLiteral("100001"), QStringLiteral("1"));
+        QTest::mouseClick(w.cmdPrintSave, Qt::LeftButton);
+        Recordset rs = f.db().open("SELECT Description FROM tbPharmaChargePrint ORDER BY ChargePrintID");
+        QCOMPARE(rs.text("Description"), QStringLiteral("AMOXICILLIN 500MG CAP (AMOXIL)"));
+        rs.MoveNext();
+        QCOMPARE(rs.text("Description"), QStringLiteral("PARACETAMOL 500 MG"));
+        QCOMPARE(printed.texts.size(), 1);
+        QVERIFY(printed.texts.first().contains(QStringLiteral("AMOXICILLIN 500MG CAP (AMOXIL)")));
+    }
+
+    void theAntibioticLegendFollowsTheSetting_data() {
+        QTest::addColumn<bool>("on");
+        QTest::newRow("setting on") << true;
+        QTest::newRow("setting off") << false;
+    }
+    void theAntibioticLegendFollowsTheSetting() {
+        QFETCH(bool, on);
+        EmployeeFixture f;
+        gShowAntibioticColor = on;
+        f.exec(
+            "INSERT INTO tbPharmaColorCoding (RED, BLUE, GREEN, ORANGE) VALUES "
+            "('PENICILLINS', 'CEPHALOSPORINS', 'MACROLIDES', 'RESERVE')");
+        frmEmployee w;
+        openOnVisit(w);
+        QCOMPARE(w.Frame4->isVisible(), on);
+        QStringList meanings;
+        for (const char* name : {"lblRed", "lblBlue", "lblGreen", "lblOrange"})
+            meanings << w.findChild<QLabel*>(QLatin1String(name))->text();
+        const QStringList shown{"- PENICILLINS", "- CEPHALOSPORINS", "- MACROLIDES", "- RESERVE"};
+        QCOMPARE(meanings, on ? shown : QStringList(4, QString()));
+    }
+
+    void aRefusedQuantityKeepsTheLinesOwnChoice() {
+        EmployeeFixture f;
+        frmEmployee w;
+        openOnVisit(w);
+        enterLine(w, 1, QStringLiteral("100002"), QStringLiteral("2"));
+        Prompt::queueDialog([](QDialog* d) { QTest::keyClick(d, Qt::Key_Escape); });  // over the stock: cancel
+        commitCell(w, 1, empcol::Quantity, QStringLiteral("150"));
+        QCOMPARE(w.lines->line(1).issuedQuantity(), 2.0);
+        QCOMPARE(w.lines->line(1).overStockChoice, QString());
+        QTest::mouseClick(w.cmdSave, Qt::LeftButton);
+        QCOMPARE(f.count("tbInvStockCard", "ItemID = '100002' AND Quantity = 2"), 1);
+        QCOMPARE(f.count("tbPharmaChoiceLog"), 0);
     }
 
     void cancelRequestMovesTheLinesUpAndBlanksTheLast() {
@@ -381,9 +472,7 @@ private slots:
         QCOMPARE(w.txtIDNum->text(), QStringLiteral("NEW"));
         QCOMPARE(w.lblPatInfo[1]->text().trimmed(), QStringLiteral("H8"));
         enterLine(w, 1, QStringLiteral("100001"), QStringLiteral("2"));
-        w.chkTypeA->setChecked(true);
-        w.cmbA->setCurrentIndex(1);
-        QTest::mouseClick(w.cmdApplyA, Qt::LeftButton);
+        applyTypeA(w);
         const QString slip = w.lblAccount[2]->text().trimmed();
         QTest::mouseClick(w.cmdSave, Qt::LeftButton);
         // The stock card gives the walk-in a visit; billing's discount line stands under it.

@@ -1,9 +1,11 @@
 #include "ManualDriving.h"
 #include "ManualFixture.h"
 #include "app/frmDeletePassword.h"
+#include "platform/AppError.h"
 #include "posting/frmEntry.h"
 #include "shared/frmOverQty.h"
 #include "shared/frmOverStock.h"
+#include "shared/frmPriceInOut.h"
 #include "support/TestRegistry.h"
 
 #include <QLabel>
@@ -117,6 +119,9 @@ private slots:
                                      << "Please check the quantity or amount of the entered items. Some entries have "
                                         "zero value!";
         QTest::newRow("drug gone") << "drug gone" << "Entries has incomplete information.  Please check.";
+        QTest::newRow("a dosage but no quantity committed") << "dosage only"
+                                                            << "Please check the quantity or amount of the entered "
+                                                               "items. Some entries have zero value!";
         QTest::newRow("access code") << "access code" << "Invalid Password.";
         QTest::newRow("QVX user without counter") << "qvx"
                                                   << "No charge slip counter is set up for user 1001. Nothing was "
@@ -134,6 +139,12 @@ private slots:
         if (setup == "no dosage") {
             test::typeCell(w, 2, mcol::Code, "10002");
             test::typeCell(w, 2, mcol::Quantity, "2");
+        } else if (setup == "dosage only") {
+            // The dosage writes its frequency as the quantity; nothing prices the line until one is committed.
+            test::typeCell(w, 2, mcol::Code, "10002");
+            test::typeCell(w, 2, mcol::Dosage, "TID");
+            QCOMPARE(w.lines->line(2).text(EntryField::Issued), QString("3"));
+            QCOMPARE(w.lines->line(2).text(EntryField::Amount), QString("0.00"));
         } else if (setup == "amount zero") {
             w.lines->edit(1, [](EntryLine& l) { l.amount = Currency(); });
         } else if (setup == "drug gone") {
@@ -279,7 +290,8 @@ private slots:
                  QString("Charging AMOXICILLIN (10002) is restricted for cash-basis patients."));
         QCOMPARE(w.lines->line(1).itemCode, QString("00077"));
         QCOMPARE(w.lines->line(1).issuedQuantity(), 1.0);
-        QCOMPARE(w.lines->line(1).overStockChoice, QString("Find Substitute Drug"));
+        // Refused, the line keeps its own over-stock answer.
+        QCOMPARE(w.lines->line(1).overStockChoice, QString());
     }
 
     void overStockChoiceIsLoggedWithThePosting() {
@@ -309,6 +321,47 @@ private slots:
         QCOMPARE(f.count("tbPharmaChoiceLog", "ItemID = '00077' AND Choice = 'Proceed With Transaction'"), 1);
         QVERIFY(f.auditLines().contains("Saved Request Under Patient : O'BRIEN, MARK T |  ChargeSlip# : 00000001"));
         QVERIFY(f.printed.isEmpty());
+    }
+
+    void aPriceChangeOnAQuantityAbove32767() {
+        test::ManualFixture f;
+        gAllowPriceChange = true;
+        f.exec("UPDATE tbInvent SET OnHand = 100000 WHERE ItemID = '10002'");
+        frmEntry w;
+        test::showWindow(w);
+        find(w, kAdmission);
+        test::typeLine(w, 1, "10002", "OD", "1");
+        Prompt::queueDialog([](QDialog* d) {  // over-quantity: yes
+            static_cast<frmOverQty*>(d)->Choice = 1;
+            d->accept();
+        });
+        test::typeCell(w, 1, mcol::Quantity, "40000");
+        Prompt::queueDialog([](QDialog* d) {
+            auto* price = static_cast<frmPriceInOut*>(d);
+            price->txtNewPrice->setText("2");
+            price->imgProceed_Click();
+        });
+        w.grdItemList->setCurrentCell(0, mcol::Amount);
+        w.grdItemList_DblClick();
+        gAllowPriceChange = false;
+        QVERIFY(!programEndRequested());
+        QCOMPARE(w.lines->line(1).text(EntryField::Amount), QString("80000.00"));
+        QCOMPARE(w.lines->line(1).text(EntryField::UnitPrice), QString("2.00"));
+    }
+
+    void aRefusedQuantityKeepsTheLinesOwnChoice() {
+        test::ManualFixture f;
+        frmEntry w;
+        test::showWindow(w);
+        find(w, kAdmission);
+        test::typeLine(w, 1, "00077", "OD", "1");
+        Prompt::queueDialog([](QDialog* d) { QTest::keyClick(d, Qt::Key_Escape); });  // over the stock: cancel
+        test::typeCell(w, 1, mcol::Quantity, "30");
+        QCOMPARE(w.lines->line(1).issuedQuantity(), 1.0);
+        QCOMPARE(w.lines->line(1).overStockChoice, QString());
+        w.cmdSave_Click();
+        QCOMPARE(f.count("tbInvStockCard", "ItemID = '00077' AND Quantity = 1"), 1);
+        QCOMPARE(f.count("tbPharmaChoiceLog"), 0);
     }
 
     void cancelRequestEmptiesTheLine() {

@@ -4,6 +4,7 @@
 #include "shared/frmPriceInOut.h"
 #include "support/TestRegistry.h"
 
+#include <QDate>
 #include <QLabel>
 #include <QPushButton>
 
@@ -67,6 +68,7 @@ private slots:
         QCOMPARE(f.printed.size(), 1);
         for (const char* text : {"00000001", "PARACETAMOL", "AMOXICILLIN", "CEFUROXIME"})
             QVERIFY2(f.printed[0].contains(QLatin1String(text)), text);
+        QVERIFY(f.printed[0].contains("Date: " + QDate::currentDate().toString("MM/dd/yyyy")));
         QVERIFY(w.txtIDNum->text().isEmpty());
         QVERIFY(w.lines->allBlank());
         QVERIFY(!w.grdItemList->isEnabled());
@@ -93,6 +95,11 @@ private slots:
         QVERIFY(visit != "NEW" && visit != "NEWOPD" && !visit.isEmpty());
         QCOMPARE(rs.text("HospNum"), QString("H2"));
         QCOMPARE(rs.value("isDirectTransaction").toInt(), 0);
+        // The walk-in's new visit is registered under the number its lines carry.
+        QVERIFY(gOutpatient->Search(visit));
+        QCOMPARE(gOutpatient->HospitalNumber, QString("H2"));
+        QCOMPARE(f.scalar("SELECT OPDType FROM PATIENT_DATA..tbOutPatient WHERE IDNum = ?", {visit}).toString(),
+                 QString("C"));
         QCOMPARE(f.count("tbPharmaChargePrint", "IDNum = ?", {visit}), 2);
         QCOMPARE(f.printed.size(), 1);
         QVERIFY(f.printed[0].contains("PARACETAMOL"));
@@ -187,6 +194,7 @@ private slots:
         gAllowPriceChange = false;
         QCOMPARE(w.lines->line(1).text(EntryField::Amount), QString("44.00"));
         QCOMPARE(w.lines->line(1).unitPrice.value_or(0), 11.0);
+        QCOMPARE(w.lines->line(1).text(EntryField::UnitPrice), QString("11.00"));
         QCOMPARE(w.lblNet->text(), QString("44.00"));
     }
 

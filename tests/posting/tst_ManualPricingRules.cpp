@@ -2,6 +2,7 @@
 #include "platform/Numbers.h"
 #include "platform/Prompt.h"
 #include "posting/ManualPricing.h"
+#include "shared/entry/EntryLine.h"
 #include "support/Fixture.h"
 #include "support/TestRegistry.h"
 
@@ -37,6 +38,15 @@ ManualPriceContext context(bool outPatient, const QString& patient) {
     return c;
 }
 
+// The unit price as the line's grid cell shows it.
+QString unitPriceCell(const ManualPrice& price) {
+    EntryLine line;
+    line.itemCode = QStringLiteral("X");
+    line.unitPrice = price.unitPrice;
+    line.priceInCents = price.inCents;
+    return line.text(EntryField::UnitPrice);
+}
+
 ItemPrices prices() {
     ItemPrices p;
     p.SellingPriceIn = 10;
@@ -50,6 +60,7 @@ ItemPrices prices() {
 }  // namespace
 
 // The price rules of the two manual posting windows, case by case.
+// Unit prices from a room mark-up, mark-up group, HMO or VA rule show their centavos; the others show plain.
 class ManualPricingRules : public QObject {
     Q_OBJECT
 private slots:
@@ -63,10 +74,14 @@ private slots:
         ManualPriceContext room = context(false, "100");
         room.socializePricing = true;
         room.roomMarkUp = 20;
-        QTest::newRow("room mark-up first") << room << "A" << "12" << "36.00" << false;
+        QTest::newRow("room mark-up first") << room << "A"
+                                            << "12.00"
+                                            << "36.00" << false;
         ManualPriceContext zob = room;
         zob.clientCode = "ZOB";
-        QTest::newRow("room mark-up on the average cost at ZOB") << zob << "A" << "7.2" << "21.60" << false;
+        QTest::newRow("room mark-up on the average cost at ZOB") << zob << "A"
+                                                                 << "7.20"
+                                                                 << "21.60" << false;
         ManualPriceContext noRoom = context(false, "100");
         noRoom.socializePricing = true;
         QTest::newRow("no room mark-up: the next rule") << noRoom << "A" << "10" << "30.00" << false;
@@ -88,11 +103,15 @@ private slots:
         QTest::newRow("fixed charge over the site rule") << context(false, "100") << "F" << "10" << "15.00" << false;
         ManualPriceContext hmo = context(false, "400");
         hmo.invSwitch104 = true;
-        QTest::newRow("HMO over the fixed charge") << hmo << "007" << "9" << "27.00" << false;
+        QTest::newRow("HMO over the fixed charge") << hmo << "007"
+                                                   << "9.00"
+                                                   << "27.00" << false;
         ManualPriceContext va = context(false, "200");
         va.invSwitch103 = true;
         va.invSwitch104 = true;
-        QTest::newRow("VA over HMO") << va << "A" << "6" << "18.00" << false;
+        QTest::newRow("VA over HMO") << va << "A"
+                                     << "6.00"
+                                     << "18.00" << false;
         QTest::newRow("MDRP over everything") << va << "M" << "3.5" << "10.50" << true;
     }
 
@@ -104,7 +123,7 @@ private slots:
         gClientCode = ctx.clientCode;
         gInvSwitch104 = ctx.invSwitch104;
         const ManualPrice line = ManualPricing(ctx).price(item, prices(), 3);
-        QTEST(plainNumber(line.unitPrice), "unit");
+        QTEST(unitPriceCell(line), "unit");
         QTEST(twoDecimalText(line.amount.toDouble()), "amount");
         QTEST(line.mdrp, "mdrp");
         QCOMPARE(line.actualPrice, 10.0);
@@ -156,10 +175,16 @@ private slots:
         QTest::newRow("VAT exempt") << vat << "V" << "12" << "10" << "21.43";
         ManualPriceContext hmo = context(true, "OPH");
         hmo.invSwitch104 = true;
-        QTest::newRow("HMO out-patient price, code kept as text") << hmo << "007" << "8" << "10" << "16.00";
+        QTest::newRow("HMO out-patient price, code kept as text") << hmo << "007"
+                                                                  << "8.00"
+                                                                  << "10"
+                                                                  << "16.00";
         ManualPriceContext va = context(true, "OPVA");
         va.invSwitch103 = true;
-        QTest::newRow("VA price") << va << "A" << "6" << "10" << "12.00";
+        QTest::newRow("VA price") << va << "A"
+                                  << "6.00"
+                                  << "10"
+                                  << "12.00";
         QTest::newRow("MDRP") << va << "M" << "3.5" << "10" << "7.00";
     }
 
@@ -171,7 +196,7 @@ private slots:
         gClientCode = ctx.clientCode;
         gInvSwitch104 = ctx.invSwitch104;
         const ManualPrice line = ManualPricing(ctx).price(item, prices(), 2);
-        QTEST(plainNumber(line.unitPrice), "unit");
+        QTEST(unitPriceCell(line), "unit");
         QTEST(plainNumber(line.actualPrice), "actual");
         QTEST(twoDecimalText(line.amount.toDouble()), "amount");
         QVERIFY(Prompt::shown().isEmpty());
@@ -186,7 +211,10 @@ private slots:
         QTest::newRow("plain") << false << "100" << "A" << "10" << "40.00";
         QTest::newRow("fixed charge") << false << "100" << "F" << "10" << "20.00";
         QTest::newRow("MDRP by the line's code") << false << "100" << "M" << "3.5" << "14.00";
-        QTest::newRow("VA by the visit number") << true << "OPVA" << "A" << "6" << "24.00";
+        QTest::newRow("VA by the visit number") << true << "OPVA"
+                                                << "A"
+                                                << "6.00"
+                                                << "24.00";
         QTest::newRow("VAT exempt out-patient") << true << "OP1" << "V" << "10" << "35.71";
     }
 
@@ -201,7 +229,7 @@ private slots:
         ctx.invSwitch103 = true;
         ctx.invSwitch106 = true;
         const ManualPrice line = ManualPricing(ctx).quantityAmount(item, 10, item == "F" ? 5 : 0, 4);
-        QTEST(plainNumber(line.unitPrice), "unit");
+        QTEST(unitPriceCell(line), "unit");
         QTEST(twoDecimalText(line.amount.toDouble()), "amount");
     }
 };

@@ -7,8 +7,8 @@
 namespace tablora::test {
 
 // One day of pharmacy work that every report of the catalogue finds something
-// in: a patient admitted and one discharged, an out-patient, issues and a
-// return on the stock card, a cash sale, a station credit memo, a package
+// in: a patient admitted and one discharged, an out-patient, issues, a return
+// and a correction on the stock card, a cash sale, a station credit memo, a package
 // request, a unit-dose order, a discharge notice and an assessment.
 inline const QDate kReportDay(2026, 3, 10);
 
@@ -38,6 +38,15 @@ inline void addReportFixture(Fixture& f) {
            "('PH', 'H1', '2026000901', '900001', '2026-03-10 09:00:00', 'CS0001', NULL, 3, 21, '1001', '20', 1, 7, 'AC1', 2), "
            "('PH', 'H2', 'OP0001B', '900001', '2026-03-10 10:00:00', 'CS0002', NULL, 2, 14, '1001', '20', 1, 7, 'AC1', 0), "
            "('PC', 'H1', '2026000901', '900001', '2026-03-10 11:00:00', 'CS0001', 'CM0001', 1, 7, '1001', '20', 1, 7, 'AC1', 1)");
+    // A correction of the issue, under its adjustment slip.
+    f.exec("INSERT INTO tbInvStockCard (SummaryCode, HospNum, IdNum, ItemID, TransDate, RefNum, CreditMemoNum, Quantity, Amount, "
+           "UserID, LocationID, Shift, PostOrReturn) VALUES "
+           "('', 'H1', '2026000901', '900001', '2026-03-10 11:30:00', 'CS0001', 'AS0001', 1, 7, '1001', '21', 1, 3)");
+    // A senior-citizen cash sale: its stock-card line and the cash ledger's.
+    f.exec("INSERT INTO tbInvStockCard (SummaryCode, HospNum, IdNum, ItemID, TransDate, RevenueID, RefNum, Quantity, Amount, "
+           "Discount, NetAmount, UserID, LocationID, Shift, CashName, Remark, InOut, PostOrReturn, Balance) VALUES "
+           "('PH', 'CASH', 'SI0001', '900001', '2026-03-10 12:00:00', 'PH', 'SI0001', 1, 7, 1.4, 5.6, '1001', '20', 1, "
+           "'FIXTURE BUYER', 'CF', 'O', 1, 0)");
     f.exec("INSERT INTO tbPharmaCashStockCard (CISlip, RefNum, ItemID, Quantity, Amount, Discount, CashName, UserID, LocationID, "
            "Shift, Senior, TransDate) VALUES ('SI0001', 'PH000009', '900001', 1, 7, 1.4, 'FIXTURE BUYER', '1001', '20', 1, 1, "
            "'2026-03-10 12:00:00')");
@@ -52,8 +61,8 @@ inline void addReportFixture(Fixture& f) {
     f.exec("INSERT INTO STATION..tbNurseUnitDose (IdNum, ItemID, DosageID, Quantity, OrderDate, RecordStatus) VALUES "
            "('2026000901', '900001', 'BID', 2, '2026-03-10 08:30:00', 'A')");
     f.exec("INSERT INTO BILLING..tbCashAssessment (RefNum, Name, ItemID, Description, Quantity, UnitPrice, Amount, CardNum, "
-           "CardTypeID, CardDiscount, TransDate) VALUES ('PH000009', 'FIXTURE BUYER', '900001', 'FIXTUREMOL 500MG TAB', 1, 7, 7, "
-           "'CARD1', 1, 0.7, '2026-03-10 12:00:00')");
+           "CardTypeID, CardDiscount, TransDate, IDNum, RevenueID, ORNumber) VALUES ('PH000009', 'FIXTURE BUYER', '900001', "
+           "'FIXTUREMOL 500MG TAB', 1, 7, 7, 'CARD1', 1, 0.7, '2026-03-10 12:00:00', '2026000901', 'PH', 'OR000009')");
     f.exec("INSERT INTO tbPharmaChargePrint (UserID, Idnum, RefNum, ItemID, Description, Quantity, UnitPrice, Amount) VALUES "
            "('1001', 'CASH', 'PREVIEW', '900001', 'FIXTUREMOL 500MG TAB', 1, 7, 7), "
            "('1001', '2026000901', 'CS0009', '900001', 'FIXTUREMOL 500MG TAB', 1, 7, 7)");

@@ -4,10 +4,13 @@
 #include "support/SourcePaths.h"
 #include "support/Fixture.h"
 
+#include <QBuffer>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
+#include <QPainter>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -33,6 +36,45 @@ inline void addChargeLine(Fixture& f, const QString& owner, const QString& idnum
     f.exec("INSERT INTO tbPharmaChargePrint (UserID, Idnum, RefNum, ItemID, Description, Quantity, UnitPrice, Amount) "
            "VALUES (?, ?, ?, ?, ?, ?, ?, ?)",
            {owner, idnum, ref, description.left(6), description, qty, price, qty * price});
+}
+
+// Every copy PrintOut sends, laid out as it would print.
+struct PrintedDocuments {
+    QVector<ReportDocument> documents;
+    PrintedDocuments() {
+        setPrintSink([this](Report& r) { documents << r.document(); });
+    }
+    ~PrintedDocuments() { setPrintSink({}); }
+};
+
+// The pictures laid out on a page.
+inline QVector<PageItem> picturesOn(const ReportPage& page) {
+    QVector<PageItem> pictures;
+    for (const PageItem& item : page.items)
+        if (!item.picture.isNull()) pictures << item;
+    return pictures;
+}
+
+// A page painted by the printer's painter on an image of one pixel a point.
+inline QImage renderedPage(const ReportDocument& document, int page) {
+    QImage image(document.pageSize.toSize(), QImage::Format_RGB32);
+    image.setDotsPerMeterX(qRound(72 / 0.0254));
+    image.setDotsPerMeterY(qRound(72 / 0.0254));
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    paintPage(painter, document.pages.at(page));
+    return image;
+}
+
+// A doctor's signature as the database holds it: a bitmap of one colour.
+inline QByteArray signatureBitmap(const QColor& colour, const QSize& size = QSize(120, 40)) {
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(colour);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "BMP");
+    return bytes;
 }
 
 // Counts the copies PrintOut sends instead of printing them.

@@ -66,7 +66,7 @@ private slots:
                                       {47, "IN-PATIENT"},        {56, "NCM0001"},        {57, "NCM0001"},
                                       {59, "FIXTURE BUYER"},     {60, "FIXTURE COMPANY"}, {62, "FIXTURE BUYER"},
                                       {67, "Shift 1"},           {73, "FIXTURE COMPANY"}, {77, "PATIENTIN"},
-                                      {99, "FIXTURE BUYER"}};
+                                      {95, "AS0001"},            {99, "FIXTURE BUYER"}};
         for (qint16 code : catalogueCodes())
             QTest::newRow(qPrintable(QString::number(code)))
                 << int(code) << rows.value(code, QStringLiteral("FIXTUREMOL")) << (code == 79 ? QStringLiteral("Rx") : QString());
@@ -147,6 +147,14 @@ private slots:
         PharmaSwitches().Load(f.db(), QString());
     }
 
+    // The cash list's printout lists the patient's paid cash sales, as the list does, not the ward's charges.
+    void cashListPrintsThePaidCashSales() {
+        Fixture f;
+        addReportFixture(f);
+        const QString text = showCode(94).report->document().text();
+        QVERIFY2(text.contains("PH000009") && !text.contains("CS0001"), qPrintable(text));
+    }
+
     void fieldsFollowEachCodesRules() {
         Fixture f;
         addReportFixture(f);
@@ -155,10 +163,13 @@ private slots:
         Shown shown = showCode(7, [](frmView& v) { v.Checked = true; });
         QCOMPARE(valueOf(shown, "@LOCATIONID").toString(), QString("17"));
         QCOMPARE(valueOf(shown, "DRUGNAME").toString(), QString("FIXTUREMOL 500MG TAB"));
-        shown = showCode(4);
-        QCOMPARE(valueOf(shown, "@LOCATIONID").toString(), QString("186"));  // the workstation's own
-        shown = showCode(96);
-        QCOMPARE(valueOf(shown, "@LOCATIONID").toString(), QString("20"));   // always the main pharmacy
+        // The income reports cover the location chosen in their dialog, or all, and name it.
+        shown = showCode(4, [](frmView& v) { v.LocationID = QStringLiteral("21"); });
+        QCOMPARE(valueOf(shown, "@LOCATIONID").toString(), QString("21"));
+        QCOMPARE(valueOf(shown, "LOCATIONNAME").toString(), QString("PHARMACY STOCKROOM"));
+        shown = showCode(96, [](frmView& v) { v.LocationID.clear(); });
+        QCOMPARE(valueOf(shown, "@LOCATIONID").toString(), QString());
+        QCOMPARE(valueOf(shown, "LOCATIONNAME").toString(), QString("ALL LOCATIONS"));
         shown = showCode(57);
         QCOMPARE(valueOf(shown, "@CREDITMEMO").toString(), QString("NCM0001"));
         shown = showCode(88);

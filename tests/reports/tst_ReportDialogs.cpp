@@ -134,7 +134,8 @@ private slots:
         QCOMPARE(f.count("tbPharmaIncomeSummary", "HostID = 'WS-OTHER'"), 1);
         QCOMPARE(f.count("tbPharmaIncomeSummary", "ItemName = 'STALE ROW'"), 0);
         QCOMPARE(f.count("tbPharmaIncomeSummary", "HostID = 'WS-TEST' AND PatientType = 'C'"), 1);
-        QCOMPARE(f.count("tbPharmaIncomeSummary", "HostID = 'WS-TEST' AND PatientType IN ('I', 'O')"), 3);
+        // Two issues, a return and a correction.
+        QCOMPARE(f.count("tbPharmaIncomeSummary", "HostID = 'WS-TEST' AND PatientType IN ('I', 'O')"), 4);
     }
 
     void dayDialogSelectorGivesCodeAndValues_data() {
@@ -330,6 +331,7 @@ private slots:
         gDrugList = new DrugPicker;
         QVERIFY(gDrug->InitConnection(f.db().connectionString()));
         QVERIFY(gDrugList->InitConnection(f.db().connectionString()));
+        f.exec("INSERT INTO tbInvent (ItemID, LocationID, OnHand) VALUES ('900001', '21', 40)");
         frmPostedDrugs dialog;
         QVERIFY(!dialog.cmdGenerate->isEnabled());
         QTest::keyClicks(dialog.txtFind, "999999");
@@ -339,11 +341,14 @@ private slots:
         QTest::keyClicks(dialog.txtFind, "900001");
         QTest::mouseClick(dialog.cmdFind, Qt::LeftButton);
         QCOMPARE(dialog.lblDrugName[0]->text(), QString("FIXTUREMOL"));
+        // The stock on hand of the outlet the report covers, not another location's.
+        QCOMPARE(dialog.lblDrugName[3]->text(), QString("5"));
         QVERIFY(dialog.cmdGenerate->isEnabled());
         const frmViewInputs sent = generate(dialog.cmdGenerate);
         QCOMPARE(int(sent.WhatReport), 7);
         QCOMPARE(sent.DrugCode, QString("900001"));
         QCOMPARE(sent.DrugName, QString("FIXTUREMOL 500MG TAB (FIXTURE SUPPLY)"));
+        QCOMPARE(sent.OnHand, QString("5"));
         QVERIFY(!sent.Checked);
         QTest::keyClicks(dialog.txtFind, "9");
         QVERIFY(!dialog.cmdGenerate->isEnabled());  // edited after the find

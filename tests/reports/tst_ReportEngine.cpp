@@ -7,6 +7,7 @@
 #include "support/TestRegistry.h"
 #include "reports/ReportTestSupport.h"
 
+#include <QDate>
 #include <QTest>
 
 using namespace tablora;
@@ -198,6 +199,157 @@ private slots:
         } catch (const AppError& e) {
             QVERIFY2(e.description().contains("Bad.rpt, line 4"), qPrintable(e.description()));
         }
+    }
+
+    // Each slip prints the day it was issued: the day its lines were posted (the
+    // stock card, or the assessment), also when the caller gives no date.
+    void everySlipSaysWhenItWasIssued_data() {
+        QTest::addColumn<QString>("slip");
+        QTest::addColumn<bool>("assessed");
+        QTest::addColumn<QString>("date");
+        const QString posted = "03/10/2026";
+        for (const char* slip :
+             {"ChargeSlip", "OPDChargeSlip", "OPDChargeSlip_Emp", "CMSlip", "CMSlip_2", "AdjustSlip", "AdjustSlip_2",
+              "OPDCMSlip", "OPDCMSlip_2", "OPDAdjustSlip", "OPDAdjustSlip_2", "ReplacementOR", "AssessSlip",
+              "AssessSlipInPatient", "AssessSlip_Reprint", "surchargeSlip"})
+            QTest::newRow(slip) << slip << true << posted;
+        const QString today = QDate::currentDate().toString("MM/dd/yyyy");
+        QTest::newRow("assessment not saved yet") << "AssessSlip_Preview" << false << today;
+        QTest::newRow("prescription") << "DocPrescription" << false << today;
+    }
+    void everySlipSaysWhenItWasIssued() {
+        QFETCH(QString, slip);
+        QFETCH(bool, assessed);
+        QFETCH(QString, date);
+        Fixture f;
+        addChargeLine(f, "WS-TEST", "P1", "S1", "PARACETAMOL 500MG TAB", 2, 1.5);
+        f.exec(
+            "INSERT INTO tbPharmaCMPrint (UserID, Idnum, RefNum, Description, Quantity, Amount) "
+            "VALUES ('WS-TEST', 'P1', 'S1', 'PARACETAMOL 500MG TAB', 1, 1.5)");
+        f.exec(
+            "INSERT INTO tbInvStockCard (SummaryCode, IdNum, ItemID, TransDate, RefNum, CreditMemoNum, RoomID, "
+            "Quantity, "
+            "Amount) VALUES ('PH', 'P1', 'PARACE', '2026-03-10 09:30:00', 'S1', 'S1', 'OPD', 2, 3), "
+            "('PH', 'P2', 'PARACE', '2026-04-01 09:30:00', 'S1', 'S1', 'ER', 2, 3)");  // another patient's, later
+        if (assessed)
+            f.exec(
+                "INSERT INTO BILLING..tbCashAssessment (RefNum, ItemID, Description, Quantity, UnitPrice, Amount, "
+                "TransDate) "
+                "VALUES ('S1', 'PARACE', 'PARACETAMOL 500MG TAB', 2, 1.5, 3, '2026-03-10 09:30:00')");
+        ReportPtr r = Report::open(ResolveReportPath(slip + ".rpt"));
+        logOnTables(*r, "INVENTORY");
+        const QHash<QString, QString> keys{{"INPUTUSERID", "WS-TEST"}, {"@VARUSERID", "WS-TEST"}, {"ADMNUM", "P1"},
+                                           {"@IDNUM", "P1"},           {"REFNUM", "S1"},          {"@REFNUMBER", "S1"},
+                                           {"@REFNUM", "S1"}};
+        for (int i = 0; i < r->parameterCount(); ++i)
+            if (keys.contains(r->parameter(i).name.trimmed().toUpper()))
+                r->setValue(i, keys.value(r->parameter(i).name.trimmed().toUpper()));
+        const QString text = r->document().text();
+        QVERIFY2(text.contains(QRegularExpression("Date: " + QRegularExpression::escape(date) + "(\\s|$)")),
+                 qPrintable(text));
+    }
+
+    void pictureCellsNeedTheirSize_data() {
+        QTest::addColumn<QString>("line");
+        QTest::newRow("picture without a size") << "right picture | sign.png";
+        QTest::newRow("size without picture") << "right 40x10 | sign.png";
+        QTest::newRow("condition on a text") << "left if SHOW | text";
+    }
+    void pictureCellsNeedTheirSize() {
+        QFETCH(QString, line);
+        QTemporaryDir dir;
+        writeFile(dir.filePath("Pic.rpt"), "[parameters]\nSHOW = text\n[reportfooter]\nleft | text\n" + line + "\n");
+        try {
+            Report::open(dir.filePath("Pic.rpt"));
+            QFAIL("a broken picture cell was read");
+        } catch (const AppError& e) {
+            QVERIFY2(e.description().contains("Pic.rpt, line 5"), qPrintable(e.description()));
+        }
+    }
+
+    // The picture is drawn within its size, on the page and in the PDF, only when its field holds.
+    void pictureCellDrawsItsFileWhenItsFieldHolds_data() {
+        QTest::addColumn<QString>("show");
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<bool>("drawn");
+        QTest::newRow("holds 1") << "1"
+                                 << "absolute" << true;
+        QTest::newRow("holds True") << "True"
+                                    << "absolute" << true;
+        QTest::newRow("a name beside the templates") << "1"
+                                                     << "sign.png" << true;
+        QTest::newRow("holds 0") << "0"
+                                 << "absolute" << false;
+        QTest::newRow("holds nothing") << ""
+                                       << "absolute" << false;
+        QTest::newRow("missing file") << "1"
+                                      << "missing.png" << false;
+    }
+    void pictureCellDrawsItsFileWhenItsFieldHolds() {
+        QFETCH(QString, show);
+        QFETCH(QString, file);
+        QFETCH(bool, drawn);
+        QTemporaryDir dir;
+        setReportFolders(dir.path(), dir.path());
+        QImage sign(80, 20, QImage::Format_RGB32);
+        sign.fill(Qt::red);
+        QVERIFY(sign.save(dir.filePath("sign.png")));
+        writeFile(dir.filePath("Pic.rpt"),
+                  "[report]\ntitle = Picture\npage = A5\nmargins = 10\n"
+                  "[parameters]\nSHOW = text\nFILE = text\n"
+                  "[reportfooter]\nleft | ABOVE\nright picture 40x10 if SHOW | {FILE}\n"
+                  "left | BELOW\n");
+        ReportPtr r = Report::open(dir.filePath("Pic.rpt"));
+        r->setValue(r->parameterIndex("SHOW"), show);
+        r->setValue(r->parameterIndex("FILE"), file == "absolute" ? dir.filePath("sign.png") : file);
+        const ReportDocument& doc = r->document();
+        const QVector<PageItem> pictures = picturesOn(doc.pages.first());
+        QCOMPARE(pictures.size(), drawn ? 1 : 0);
+        QRectF above, below;
+        for (const PageItem& item : doc.pages.first().items) {
+            if (item.text == "ABOVE") above = item.rect;
+            if (item.text == "BELOW") below = item.rect;
+        }
+        // At the right margin under ABOVE; the line keeps its 10 mm whether the picture is drawn or not.
+        const double mm = 72 / 25.4;
+        const QRectF where(doc.pageSize.width() - 50 * mm, above.bottom(), 40 * mm, 10 * mm);
+        QCOMPARE(qRound(below.top()), qRound(where.bottom()));
+        if (drawn)
+            QVERIFY2((pictures.first().rect.topLeft() - where.topLeft()).manhattanLength() < 1 &&
+                         qAbs(pictures.first().rect.width() - where.width()) < 1,
+                     qPrintable(QString("%1,%2").arg(pictures.first().rect.left()).arg(pictures.first().rect.top())));
+        // The PDF as a user reads it: red where the picture stands, only when it is drawn.
+        writeReportPdf(*r, dir.filePath("pic.pdf"));
+        QProcess render;
+        render.start("pdftoppm", {"-r", "72", "-png", "-singlefile", dir.filePath("pic.pdf"), dir.filePath("pic")});
+        QVERIFY(render.waitForFinished(30000));
+        const QImage page(dir.filePath("pic.png"));
+        QVERIFY(!page.isNull());
+        const QColor centre = page.pixelColor(where.center().toPoint());
+        QCOMPARE(centre.red() > 200 && centre.green() < 60, drawn);
+        QCOMPARE(page.pixelColor(where.center().toPoint() + QPoint(0, 40)), QColor(Qt::white));
+    }
+
+    void exportsLeaveThePicturesOut() {
+        Fixture f;
+        QTemporaryDir dir;
+        QImage sign(10, 10, QImage::Format_RGB32);
+        sign.fill(Qt::black);
+        QVERIFY(sign.save(dir.filePath("sign.png")));
+        writeFile(dir.filePath("Pic.rpt"),
+                  "[query]\nSELECT 'ROW' AS A\n[columns]\nA | A | 100 | left\n"
+                  "[reportfooter]\nleft | FIRST || right picture 10x10 | " +
+                      dir.filePath("sign.png") + "\ncenter picture 20x10 | " + dir.filePath("sign.png") +
+                      "\nleft | LAST\n");
+        ReportPtr r = Report::open(dir.filePath("Pic.rpt"));
+        QCOMPARE(picturesOn(r->document().pages.first()).size(), 2);
+        QStringList rows;
+        for (const ExportRow& row : r->exportRows()) {
+            QStringList cells;
+            for (const QVariant& cell : row.cells) cells << cell.toString();
+            rows << cells.join('|');
+        }
+        QCOMPARE(rows, QStringList({"A", "ROW", "FIRST", "LAST"}));
     }
 
     void exportsWriteExcelAndRichText() {

@@ -1,14 +1,19 @@
+#include "app/Messages.h"
 #include "app/mdlMain.h"
 #include "platform/AppError.h"
 #include "platform/Prompt.h"
 #include "platform/UserFolders.h"
 #include "reports/ReportPreview.h"
 #include "reports/ReportService.h"
+#include "reports/ReportTestSupport.h"
+#include "reports/frmAuditTrail.h"
+#include "reports/frmEmployeeReport.h"
 #include "reports/frmReportViewer.h"
 #include "reports/frmView.h"
-#include "reports/ReportTestSupport.h"
 #include "support/TestRegistry.h"
 
+#include <QAbstractButton>
+#include <QLineEdit>
 #include <QPrinterInfo>
 #include <QPushButton>
 #include <QTest>
@@ -18,8 +23,10 @@ using namespace tablora::test;
 
 namespace {
 
+// A name in quotes keeps its blanks; the placeholder names it without them.
 QString oneFieldTemplate(const QString& name, const QString& kind = "text", const QString& def = {}) {
-    return QString("[parameters]\n%1 = %2 %3\n[reportfooter]\nleft | value=[{%1}]\n").arg(name, kind, def);
+    return QString("[parameters]\n%1 = %2 %3\n[reportfooter]\nleft | value=[{%4}]\n")
+        .arg(name, kind, def, QString(name).remove('"'));
 }
 
 QString fieldValue(Report& r) {
@@ -63,7 +70,8 @@ private slots:
         QTest::addColumn<QString>("expected");
         QTest::newRow("ADMNUM") << "ADMNUM" << "12345";
         QTest::newRow("@IDNUM") << "@IDNUM" << "12345";
-        QTest::newRow("lower, blanks") << " admnum " << "12345";
+        QTest::newRow("lower, blanks") << "\" admnum \""
+                                       << "12345";
         QTest::newRow("@VARUSERID") << "@VARUSERID" << "WS-9";
         QTest::newRow("INPUTUSERID") << "INPUTUSERID" << "WS-9";
         QTest::newRow("@REFNUMBER") << "@REFNUMBER" << "C77";
@@ -92,6 +100,26 @@ private slots:
         fields.account = "(A1) ACME";
         SetChargeSlipReport(report, "T.rpt", fields);
         QCOMPARE(fieldValue(*report), expected);
+    }
+
+    // Callers that match names exactly see the blanks a name was written with.
+    void parameterNamesKeepTheirBlanks() {
+        Fixture f;
+        QTemporaryDir dir;
+        writeFile(dir.filePath("B.rpt"),
+                  "[parameters]\n\" ItemName \" = text\n\"Item Name\" = text\n Plain  = text\n"
+                  "[reportfooter]\nleft | [{ItemName}] [{Plain}]\n");
+        ReportPtr r = Report::open(dir.filePath("B.rpt"));
+        QCOMPARE(r->parameter(0).name, QString(" ItemName "));
+        QCOMPARE(r->parameter(1).name, QString("Item Name"));
+        QCOMPARE(r->parameter(2).name, QString("Plain"));
+        r->setValue(0, "AMOXICILLIN");
+        r->setValue(2, "P");
+        QVERIFY2(r->document().text().contains("[AMOXICILLIN] [P]"), qPrintable(r->document().text()));
+        OpenReportWithNamedParameters(dir.filePath("B.rpt"), "INVENTORY",
+                                      {{"ItemName", "EXACT ONLY"}, {" ItemName ", "AS WRITTEN"}});
+        QCOMPARE(gCurrentReport->value(0).toString(), QString("AS WRITTEN"));
+        gCurrentReport.reset();
     }
 
     void chargeSlipErrorsNameTheProcedure() {
@@ -276,6 +304,70 @@ private slots:
         QVERIFY(!gCurrentReport);
         QVERIFY(!programEndRequested());
         Prompt::reset();
+    }
+
+    // The stock card, the audit trail, the employee medicines and the credit advice open in the
+    // shared viewers: each prints what it shows, and stays open.
+    void everyViewerPrintsWhatItShows_data() {
+        QTest::addColumn<QString>("report");
+        QTest::addColumn<QString>("printed");
+        QTest::newRow("audit trail") << "audit trail"
+                                     << "AUDIT TRAIL LOGS";
+        QTest::newRow("employee medicines") << "employee medicines"
+                                            << "EMPLOYEE MEDICINES SUMMARY";
+        QTest::newRow("credit advice") << "credit advice"
+                                       << "CREDIT ADVICE";
+    }
+    void everyViewerPrintsWhatItShows() {
+        QFETCH(QString, report);
+        QFETCH(QString, printed);
+        Fixture f;
+        QStringList copies;
+        setPrintSink([&](Report& r) { copies << r.document().text(); });
+        bool stayedOpen = false;
+        Prompt::queueDialog([&](QDialog* d) {
+            auto* print = d->findChild<QAbstractButton*>("cmdPrintReport");
+            QVERIFY2(print && print->isVisibleTo(d), qPrintable(d->objectName()));
+            QTest::mouseClick(print, Qt::LeftButton);
+            stayedOpen = d->isVisible();
+        });
+        if (report == "audit trail") {
+            SaveUserLog(QStringLiteral("Saved Request Under Patient : FIXTURE, PATIENTIN"));
+            frmAuditTrail window;
+            QTest::keyClicks(window.txtUserID, gUserCode);
+            QTest::mouseClick(window.cmdShow, Qt::LeftButton);
+            QTest::mouseClick(window.cmdPrint, Qt::LeftButton);
+        } else if (report == "employee medicines") {
+            frmEmployeeReport window;
+            QTest::mouseClick(window.optOptions[0], Qt::LeftButton);
+        } else {
+            f.exec(
+                "INSERT INTO BILLING..tbCashCreditAdvise (ORNumber, AdviseNo, ItemID, UnitPrice, Quantity, Amount) "
+                "VALUES ('OR-9', 'CA-1', 'ITM1', 12.5, 2, 25)");
+            PrintCashCMSlip("OR-9", "CA-1", "DAMAGED");
+        }
+        setPrintSink({});
+        QCOMPARE(copies.size(), 1);
+        QVERIFY2(copies.first().contains(printed), qPrintable(copies.first()));
+        QVERIFY(stayedOpen);
+    }
+
+    void aViewerTellsAPrintThatFailedAndStaysOpen() {
+        Fixture f;
+        QTemporaryDir dir;
+        writeFile(dir.filePath("V.rpt"), "[report]\ntitle = Stock Card\n[reportfooter]\nleft | shown\n");
+        OpenReportWithParameters(dir.filePath("V.rpt"), {});
+        setPrintSink([](Report&) { throw AppError(kPassedOnErrorCode, "Printer", "The printer is out of paper."); });
+        bool stayedOpen = false;
+        Prompt::queueDialog([&](QDialog* d) {
+            QTest::mouseClick(d->findChild<QAbstractButton*>("cmdPrintReport"), Qt::LeftButton);
+            stayedOpen = d->isVisible();
+        });
+        ShowReport(false, "Stock Card", false, false);
+        setPrintSink({});
+        QCOMPARE(Prompt::shown().last().text, QString("The printer is out of paper."));
+        QVERIFY(stayedOpen);
+        QVERIFY(!programEndRequested());
     }
 
     void cashCreditAdviceSlipListsTheAdvice() {

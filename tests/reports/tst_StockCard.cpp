@@ -78,7 +78,7 @@ private slots:
         StockCardWindow w;
         FlexGrid* grid = w.window.grdStock;
         QTest::mouseClick(w.window.cmdOK, Qt::LeftButton);
-        QCOMPARE(grid->Rows(), 4);
+        QCOMPARE(grid->Rows(), 5);
         QCOMPARE(grid->TextMatrix(0, 0), QString("Date          "));
         QCOMPARE(grid->TextMatrix(0, 7).trimmed(), QString("Quantity"));
         // Every heading shows whole.
@@ -88,9 +88,11 @@ private slots:
             QVERIFY2(grid->columnWidth(c) > grid->horizontalHeader()->fontMetrics().horizontalAdvance(heading),
                      qPrintable(heading));
         }
-        QCOMPARE(grid->TextMatrix(1, 5), QString("CM0001"));  // newest first: the return
-        QCOMPARE(grid->TextMatrix(1, 6), QString("RETURNED"));
-        QCOMPARE(grid->TextMatrix(1, 11), QString("1"));
+        QCOMPARE(grid->TextMatrix(1, 5), QString("SI0001"));  // newest first: the cash sale
+        QCOMPARE(grid->TextMatrix(1, 11), QString("0"));
+        QCOMPARE(grid->TextMatrix(2, 5), QString("CM0001"));  // then the return
+        QCOMPARE(grid->TextMatrix(2, 6), QString("RETURNED"));
+        QCOMPARE(grid->TextMatrix(2, 11), QString("1"));
         QVERIFY(w.window.cmdPrint->isEnabled());
         QVERIFY(w.window.lastStatement().startsWith("sp_Inv_StockCardList '20','900001','03/01/2026','03/31/2026'"));
         QTest::mouseClick(w.window.optASC, Qt::LeftButton);
@@ -121,11 +123,11 @@ private slots:
         const QString tabular = printed(w.window.cmdPrint);
         QVERIFY2(tabular.contains("STOCK CARD") && tabular.contains("MAIN PHARMACY"), qPrintable(tabular));
         QVERIFY2(tabular.contains(QRegularExpression("CS0001\\s+2026000901\\s+ISSUED\\s+0\\s+3\\s+2")), qPrintable(tabular));
-        QVERIFY(tabular.contains("Received: 1   Issued: 5"));
+        QVERIFY(tabular.contains("Received: 1   Issued: 6"));
         w.window.chkTabular->setChecked(false);
         const QString plain = printed(w.window.cmdPrint);
         QVERIFY2(plain.contains(QRegularExpression("CS0001 / CM0001\\s+1\\s+1")), qPrintable(plain));
-        QVERIFY(plain.contains("Net movement: -4"));
+        QVERIFY(plain.contains("Net movement: -5"));
         QCOMPARE(Prompt::shown().last().title, QString("Stock Card"));
     }
 

@@ -11,6 +11,8 @@
 #include "support/SourcePaths.h"
 #include "support/TestRegistry.h"
 
+#include <QApplication>
+#include <QDate>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -154,11 +156,37 @@ private slots:
         if (print) {
             const QString slip = printed.texts.first();
             QVERIFY2(slip.contains(mode == 1 ? "CREDIT MEMO" : "ADJUSTMENT SLIP"), qPrintable(slip));
+            QVERIFY(slip.contains("Date: " + QDate::currentDate().toString("MM/dd/yyyy")));
             QVERIFY(slip.contains(number));
             QVERIFY(slip.contains("PARACETAMOL 500 MG"));
             QVERIFY(slip.contains("WRONG STRENGTH"));
             QVERIFY(slip.contains(inPatient ? "O'BRIEN, MARK T" : "REYES, LIZA M"));
         }
+    }
+
+    void whatIsTypedFirstGoesToTheNumberBox_data() {
+        QTest::addColumn<bool>("inPatient");
+        QTest::addColumn<int>("mode");
+        QTest::newRow("in-patient return") << true << 1;
+        QTest::newRow("in-patient correction") << true << 2;
+        QTest::newRow("out-patient return") << false << 1;
+        QTest::newRow("out-patient correction") << false << 2;
+    }
+    void whatIsTypedFirstGoesToTheNumberBox() {
+        QFETCH(bool, inPatient);
+        QFETCH(int, mode);
+        test::ReturnFixture f;
+        const QString id = inPatient ? kInPatient : kOutPatient;
+        frmReturn w(twinOf(inPatient));
+        open(w, mode);
+        QApplication::setActiveWindow(&w);
+        QCOMPARE(w.focusWidget(), static_cast<QWidget*>(w.txtFind));
+        // Typed straight away, the number and Enter find the patient; the window stays.
+        QTest::keyClicks(w.focusWidget(), id);
+        QTest::keyClick(w.focusWidget(), Qt::Key_Return);
+        QCOMPARE(w.txtFind->text().trimmed(), id);
+        QVERIFY(w.flexMSEntry->isEnabled());
+        QVERIFY(w.isVisible());
     }
 
     void aLineReturnsNoMoreThanIsLeftOnItsSlip() {

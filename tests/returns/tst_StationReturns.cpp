@@ -173,6 +173,11 @@ private slots:
                                               "have zero value!";
         QTest::newRow("more than is left") << "limit" << "Invalid Qty";
         QTest::newRow("no credit memo") << "memo" << "The request has no credit memo number. Nothing was saved.";
+        // The return window refuses such an item as well.
+        QTest::newRow("an item the pharmacy does not keep") << "not kept"
+                                                            << "PARACETAMOL 500 MG is not kept at this pharmacy and "
+                                                               "cannot be returned to it. Nothing was saved; remove "
+                                                               "the line to post the others.";
     }
     void refusalsWriteNothing() {
         QFETCH(QString, refusal);
@@ -185,6 +190,7 @@ private slots:
         frmPostReturn w;
         open(w, memo);
         if (refusal == "remarks") w.txtRemarks->setPlainText("  ");
+        if (refusal == "not kept") f.exec("DELETE FROM tbInvent WHERE ItemID = 'I01'");
         // Another workstation took back 3 of the 5 meanwhile.
         if (refusal == "limit")
             f.exec("INSERT INTO tbInvStockCard (SummaryCode, IdNum, ItemID, RefNum, Quantity, PostOrReturn, CreditMemoNum) "

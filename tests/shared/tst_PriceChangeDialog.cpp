@@ -91,7 +91,7 @@ private slots:
         QVERIFY(dlg.TotalAmount == 0.3);
     }
 
-    void refusesAPriceNotAboveZero_data() {
+    void refusesWhatIsNotAPriceInRange_data() {
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("leaveBy");
         QTest::newRow("zero, enter") << "0" << "enter";
@@ -101,8 +101,18 @@ private slots:
         QTest::newRow("zero, proceed") << "0" << "proceed";
         QTest::newRow("letters, proceed") << "abc" << "proceed";
         QTest::newRow("letters, tab away") << "abc" << "tab";
+        QTest::newRow("exponent, enter") << "1e308"
+                                         << "enter";
+        QTest::newRow("exponent, proceed") << "1e12"
+                                           << "proceed";
+        QTest::newRow("thousands separator, proceed") << "1,250.00"
+                                                      << "proceed";
+        QTest::newRow("three decimals, proceed") << "2.125"
+                                                 << "proceed";
+        QTest::newRow("amount beyond the range, proceed") << "400000000000"
+                                                          << "proceed";
     }
-    void refusesAPriceNotAboveZero() {
+    void refusesWhatIsNotAPriceInRange() {
         QFETCH(QString, typed);
         QFETCH(QString, leaveBy);
         test::Fixture f;

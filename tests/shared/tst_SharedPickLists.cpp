@@ -2,6 +2,7 @@
 #include "database/Database.h"
 #include "platform/FlexGrid.h"
 #include "platform/Prompt.h"
+#include "platform/SearchText.h"
 #include "shared/clsBusinessClass.h"
 #include "shared/clsCardNumber.h"
 #include "shared/clsCardType.h"
@@ -181,6 +182,52 @@ private slots:
         lookup.Show();
         QCOMPARE(gLookupResult, QString());
         QCOMPARE(lookup.ItemName, QString("PARACETAMOL"));
+    }
+
+    void aSearchTextBeyondTheLongestIsRefused_data() {
+        QTest::addColumn<QString>("lookup");
+        QTest::addColumn<int>("length");
+        QTest::addColumn<bool>("refused");
+        for (const char* lookup : {"item", "card type"}) {
+            QTest::addRow("%s, one beyond the longest", lookup) << lookup << kMaxSearchLength + 1 << true;
+            QTest::addRow("%s, the longest", lookup) << lookup << kMaxSearchLength << false;
+        }
+    }
+    void aSearchTextBeyondTheLongestIsRefused() {
+        QFETCH(QString, lookup);
+        QFETCH(int, length);
+        QFETCH(bool, refused);
+        test::Fixture f;
+        items(f);
+        cards(f);
+        bool selectable = true;
+        const auto search = [&](QLineEdit* box, QPushButton* select) {
+            Prompt::reset();
+            Prompt::setScripted(true);
+            box->setText(QString(length, 'P'));
+            QTest::keyClick(box, Qt::Key_Return);
+            selectable = select->isEnabled();
+        };
+        if (lookup == "item") {
+            frmItemLookup& dialog = frmItemLookup::instance();
+            dialog.setLocationCode("");
+            dialog.SearchString = "par";
+            Prompt::queueDialog([&](QDialog*) {
+                search(dialog.txtSearch, dialog.cmdSelect);
+                dialog.reject();
+            });
+            dialog.Show();
+        } else {
+            Prompt::queueDialog([&](QDialog* d) {
+                auto* dialog = static_cast<frmLookup*>(d);
+                search(dialog->txtSearch, dialog->cmdSelect);
+                dialog->reject();
+            });
+            clsCardType t;
+            t.SearchCardType("ZZZ");
+        }
+        QCOMPARE(Prompt::shownTexts().contains("The search text is too long."), refused);
+        QVERIFY(!selectable);
     }
 
     void itemSearchWritesTheReportsItemBox() {

@@ -52,7 +52,8 @@ void registerPostedListProcedures(ProcedureRegistry& registry) {
                                          QStringLiteral("s.ItemID, s.Quantity, s.Amount, s.RefNum AS refnum "
                                                         "FROM tbInvStockCard s") +
                                          QLatin1String(kPeople) +
-                                         QStringLiteral("WHERE s.IdNum = ? AND s.CreditMemoNum = ? AND s.SummaryCode = 'PC' "
+                                         QStringLiteral("WHERE s.IdNum = ? AND s.CreditMemoNum = ? AND (s.SummaryCode = 'PC' "
+                                                        "OR (ISNULL(s.SummaryCode, '') = '' AND s.PostOrReturn = 3)) "
                                                         "ORDER BY s.StockCardID"),
                                      {a.text(QStringLiteral("IDNum")), a.text(QStringLiteral("RefNum"))});
                   }});

@@ -2,6 +2,7 @@
 // look-ups and the income-summary work table.
 #include "database/Database.h"
 #include "database/Dialect.h"
+#include "database/PostedLines.h"
 #include "database/ProcedureRegistry.h"
 #include "database/procedures/Procedures.h"
 #include "platform/VbDate.h"
@@ -54,32 +55,21 @@ Recordset stockCardList(Database& db, const ProcArgs& a, bool ascending) {
         params);
 }
 
-// Income lines of the stock card (in- and out-patients) or of the cash sales, for this workstation.
-void loadIncome(Database& db, const ProcArgs& a, bool inAndOut, bool cash) {
-    const QVariantList days = period(a, "StartDate", "EndDate");
-    if (inAndOut)
-        db.execute(QStringLiteral(
-                       "INSERT INTO tbPharmaIncomeSummary (HostID, PatientType, TransDate, RefNum, IDNum, ItemID, ItemName, "
-                       "ItemClassificationID, RevenueID, Quantity, Amount, Discount, NetAmount, Cost, UserID, Shift, LocationID) "
-                       "SELECT Host_ID(), CASE WHEN s.IdNum GLOB '*[0-9]' THEN 'I' ELSE 'O' END, s.TransDate, "
-                       "s.RefNum, s.IdNum, s.ItemID, i.ItemName, i.ItemClassificationID, s.SummaryCode, "
-                       "CASE WHEN s.SummaryCode = 'PC' THEN -s.Quantity ELSE s.Quantity END, "
-                       "CASE WHEN s.SummaryCode = 'PC' THEN -s.Amount ELSE s.Amount END, ISNULL(s.Discount, 0), "
-                       "CASE WHEN s.SummaryCode = 'PC' THEN -s.Amount ELSE s.Amount END - ISNULL(s.Discount, 0), "
-                       "ISNULL(i.AverageCost, 0) * s.Quantity, s.UserID, s.Shift, s.LocationID "
-                       "FROM tbInvStockCard s LEFT JOIN tbInvMaster i ON i.ItemID = s.ItemID "
-                       "WHERE s.SummaryCode IN ('PH', 'PC') AND s.TransDate >= ? AND s.TransDate < ?"),
-                   days);
-    if (cash)
-        db.execute(QStringLiteral(
-                       "INSERT INTO tbPharmaIncomeSummary (HostID, PatientType, TransDate, RefNum, IDNum, ItemID, ItemName, "
-                       "ItemClassificationID, RevenueID, Quantity, Amount, Discount, NetAmount, Cost, UserID, Shift, LocationID) "
-                       "SELECT Host_ID(), 'C', c.TransDate, c.RefNum, c.CISlip, c.ItemID, i.ItemName, "
-                       "i.ItemClassificationID, 'PH', c.Quantity, c.Amount, ISNULL(c.Discount, 0), "
-                       "c.Amount - ISNULL(c.Discount, 0), ISNULL(i.AverageCost, 0) * c.Quantity, c.UserID, c.Shift, c.LocationID "
-                       "FROM tbPharmaCashStockCard c LEFT JOIN tbInvMaster i ON i.ItemID = c.ItemID "
-                       "WHERE c.TransDate >= ? AND c.TransDate < ?"),
-                   days);
+// Rebuilds this workstation's income lines of the given patient classes
+// ('I', 'O', 'C') for the period. Each load replaces the classes it covers,
+// so a site that runs two loads still counts every posting once.
+void loadIncome(Database& db, const ProcArgs& a, const QStringList& classes) {
+    const QString listed = QStringLiteral("'") + classes.join(QStringLiteral("', '")) + QStringLiteral("'");
+    db.execute(QStringLiteral("DELETE FROM tbPharmaIncomeSummary WHERE HostID = Host_ID() AND PatientType IN (%1)").arg(listed));
+    db.execute(QStringLiteral("INSERT INTO tbPharmaIncomeSummary (HostID, PatientType, TransDate, RefNum, IDNum, ItemID, "
+                              "ItemName, ItemClassificationID, RevenueID, Quantity, Amount, Discount, NetAmount, Cost, "
+                              "UserID, Shift, LocationID) "
+                              "SELECT Host_ID(), p.PatientClass, p.TransDate, p.RefNum, p.IdNum, p.ItemID, p.Drug, "
+                              "p.ItemClassificationID, p.SummaryCode, p.Qty, p.Gross, p.Discount, p.Net, "
+                              "p.AverageCost * p.StockQty, p.UserID, p.Shift, p.LocationID FROM (") +
+                   postedLinesQuery(db.dialect()) +
+                   QStringLiteral(") p WHERE p.PatientClass IN (%1) AND p.TransDate >= ? AND p.TransDate < ?").arg(listed),
+               period(a, "StartDate", "EndDate"));
 }
 
 void clearIncome(Database& db, bool cashOnly) {
@@ -95,21 +85,22 @@ void addIncomeProcedures(ProcedureRegistry& registry) {
                           return Recordset();
                       }});
     };
-    const auto load = [&](const char* name, bool inAndOut, bool cash) {
-        registry.add({QLatin1String(name), days, [inAndOut, cash](Database& db, const ProcArgs& a) {
-                          loadIncome(db, a, inAndOut, cash);
+    const auto load = [&](const char* name, const QStringList& classes) {
+        registry.add({QLatin1String(name), days, [classes](Database& db, const ProcArgs& a) {
+                          loadIncome(db, a, classes);
                           return Recordset();
                       }});
     };
+    const QStringList inAndOut{QStringLiteral("I"), QStringLiteral("O")}, cash{QStringLiteral("C")};
     clear("Pharma_IncomeSummaryDeleteCash", true);
     for (const char* name : {"PharmaIncomeSummary_Delete", "PharmaIncomeSummary_Delete_Ver1", "PharmaIncomeSummary_Clear"})
         clear(name, false);
-    load("PharmaIncomeSummary_Load", true, true);
-    load("PharmaIncomeSummary_Load_Ver1", true, false);
-    load("PharmaIncomeSummary_Load_InAndOut", true, false);
-    load("PharmaIncomeSummary_Load_Two", false, true);
-    load("PharmaIncomeSummary_Load_Two_Ver1", false, true);
-    load("PharmaIncomeSummary_Load_Cash", false, true);
+    load("PharmaIncomeSummary_Load", inAndOut + cash);
+    load("PharmaIncomeSummary_Load_Ver1", inAndOut);
+    load("PharmaIncomeSummary_Load_InAndOut", inAndOut);
+    load("PharmaIncomeSummary_Load_Two", cash);
+    load("PharmaIncomeSummary_Load_Two_Ver1", cash);
+    load("PharmaIncomeSummary_Load_Cash", cash);
 }
 
 }  // namespace

@@ -31,8 +31,24 @@ QVector<ProcParam> stockCardParams() {
             number("@fltDiscount"),         number("@fltVATAmount"),        number("@fltNetAmount")};
 }
 
-// A walk-in patient keeps one id across the lines of one document.
-QString walkInId(Database& db, const QString& refNum) {
+// Registers the visit a walk-in's first line numbered, as the posting names it:
+// the patient, the account charged (the patient's own when none), the user.
+void registerWalkInVisit(Database& db, const QString& id, const ProcArgs& a) {
+    const QString hospNum = a.text("strHospNum");
+    const QString account = a.text("strAcctNum").trimmed();
+    db.callNamed(QStringLiteral("Patient_Data..sp_aopd_Update_tbOutpatient"),
+                 {{QStringLiteral("@HospNum"), hospNum},
+                  {QStringLiteral("@IdNum"), id},
+                  {QStringLiteral("@AccountNum"), account.isEmpty() ? hospNum : account},
+                  {QStringLiteral("@OPDType"), QStringLiteral("C")},
+                  {QStringLiteral("@UserID"), a.text("strUserID")},
+                  {QStringLiteral("@TransDate"), dbDateText(db.serverNow())}});
+}
+
+// A walk-in patient keeps one id across the lines of one document; the first
+// line numbers it and registers its visit.
+QString walkInId(Database& db, const ProcArgs& a) {
+    const QString refNum = a.text("strRefNum");
     const QVariant known = db.scalar(QStringLiteral("SELECT TOP 1 IdNum FROM tbInvStockCard WHERE RefNum = ? "
                                                     "AND IdNum IS NOT NULL AND IdNum NOT IN ('NEW', 'NEWOPD')"),
                                      {refNum});
@@ -45,7 +61,9 @@ QString walkInId(Database& db, const QString& refNum) {
     const qlonglong n = db.scalar(QStringLiteral("SELECT LastNumber - 1 FROM tbPharmaChargeSlipCounter "
                                                  "WHERE Kind = 'WALKIN' AND PatientKey = ''"))
                             .toLongLong();
-    return QStringLiteral("%1%2W").arg(db.serverNow().date().year()).arg(n, 6, 10, QLatin1Char('0'));
+    const QString id = QStringLiteral("%1%2W").arg(db.serverNow().date().year()).arg(n, 6, 10, QLatin1Char('0'));
+    registerWalkInVisit(db, id, a);
+    return id;
 }
 
 // Moves the item's on-hand at the location by the line's change and gives the balance
@@ -71,7 +89,7 @@ Recordset addStockCard(Database& db, const ProcArgs& a) {
     const QString refNum = a.text("strRefNum");
     QString idNum = a.text("strIDNum");
     const QString walkIn = idNum.trimmed().toUpper();
-    if (walkIn == QLatin1String("NEW") || walkIn == QLatin1String("NEWOPD")) idNum = walkInId(db, refNum);
+    if (walkIn == QLatin1String("NEW") || walkIn == QLatin1String("NEWOPD")) idNum = walkInId(db, a);
 
     const double quantity = a.number("fltQuantity");
     const double change = summary == QLatin1String("PH") ? -quantity : summary == QLatin1String("PC") ? quantity : 0.0;

@@ -63,10 +63,24 @@ bool EntryLine::canSave(bool checkBarcode) const {
     return isWithdrawn() || isComplete(checkBarcode);
 }
 
+QString EntryLine::missingForSave(bool checkBarcode) const {
+    if (isBlank() || isWithdrawn()) return {};
+    if (generic) return QStringLiteral("a product chosen for its generic name");
+    if (itemCode.trimmed().isEmpty()) return QStringLiteral("an item");
+    if (dosage.trimmed().isEmpty()) return QStringLiteral("a dosage");
+    if (issuedQuantity() <= 0) return QStringLiteral("a quantity");
+    if (amountValue() <= Currency()) return QStringLiteral("an amount");
+    if (checkBarcode && barcodeCheck != BarcodeCheck::Verified) return QStringLiteral("its barcode checked");
+    return {};
+}
+
 bool EntryLine::isPriced() const { return !isWithdrawn() && !generic && amount && unitPrice; }
 
 QString EntryLine::text(EntryField field) const {
     const bool withdrawn = isWithdrawn();
+    const auto priceText = [this](const std::optional<double>& price) {
+        return priceInCents && price ? twoDecimalText(*price) : quantityText(price);
+    };
     switch (field) {
     case EntryField::None: return {};
     case EntryField::Number: return number;
@@ -85,7 +99,7 @@ QString EntryLine::text(EntryField field) const {
     case EntryField::Amount: return withdrawn ? markValue(mark) : moneyText(amount, sale.plainAmounts);
     case EntryField::Remarks: return withdrawn ? markRemarks(mark) : remarks;
     case EntryField::UnitPrice:
-        return mark == LineMark::IssuedToday ? kWithdrawn : generic ? QStringLiteral("n/a") : quantityText(unitPrice);
+        return mark == LineMark::IssuedToday ? kWithdrawn : generic ? QStringLiteral("n/a") : priceText(unitPrice);
     case EntryField::RequestNumber: return requestNumber;
     case EntryField::SCDiscount: return {};
     case EntryField::Nurse: return nurse;
@@ -97,7 +111,7 @@ QString EntryLine::text(EntryField field) const {
     case EntryField::GenericMark: return generic ? QStringLiteral("*") : QString();
     case EntryField::SellPriceOut: return quantityText(sellPriceOut);
     case EntryField::SellPriceIn: return quantityText(sellPriceIn);
-    case EntryField::LastUnitPrice: return quantityText(lastUnitPrice);
+    case EntryField::LastUnitPrice: return priceText(lastUnitPrice);
     case EntryField::OverStockChoice: return overStockChoice;
     case EntryField::FixedCharge: return quantityText(fixedCharge);
     case EntryField::ActualPrice: return quantityText(actualPrice);

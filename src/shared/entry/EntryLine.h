@@ -78,6 +78,9 @@ struct EntryLine {
     bool posted = false;
     bool fixedPrice = false;
     bool mdrp = false;
+    // The unit prices are shown with two decimals: a price change or a rule
+    // that writes its price so set them; other prices show plain.
+    bool priceInCents = false;
     LineMark mark = LineMark::None;
     QString overStockChoice;   // what the pharmacist chose when the quantity passed the stock
     QString barcode;
@@ -100,6 +103,8 @@ struct EntryLine {
     bool isComplete(bool checkBarcode) const;
     // Complete, or withdrawn: the save may pass over it.
     bool canSave(bool checkBarcode) const;
+    // What an open line still lacks for a save ("a dosage"); empty when nothing.
+    QString missingForSave(bool checkBarcode) const;
     // An amount of its own that the discount or a price change may replace.
     bool isPriced() const;
     double issuedQuantity() const { return issued.value_or(0); }

@@ -2,6 +2,8 @@
 #include "platform/AppError.h"
 #include "platform/Numbers.h"
 
+#include <QStringList>
+
 namespace tablora {
 
 EntryLines::EntryLines(EntryColumns columns, QObject* parent)
@@ -64,6 +66,20 @@ bool EntryLines::canSave(bool checkBarcode) const {
     return true;
 }
 
+QString EntryLines::saveBlockedText(bool checkBarcode) const {
+    for (int row = 1; row < Rows(); ++row) {
+        const EntryLine& l = line(row);
+        const QString missing = l.missingForSave(checkBarcode);
+        if (missing.isEmpty()) continue;
+        const QString name = l.description.trimmed();
+        return QStringLiteral("Line %1%2 needs %3 before the request can be saved.")
+            .arg(row)
+            .arg(name.isEmpty() ? QString() : QStringLiteral(" (") + name + u')')
+            .arg(missing);
+    }
+    return {};
+}
+
 int EntryLines::findItem(const QString& code, int exceptRow) const {
     const QString wanted = code.trimmed();
     for (int row = 1; row < Rows(); ++row)
@@ -118,6 +134,14 @@ QString EntryLines::text(int row, int column) const {
 CellPicture EntryLines::picture(int row, int column) const {
     if (!isLine(row) || column < 0 || column >= m_columns.size()) return CellPicture::None;
     return m_lines[row - 1].picture(m_columns[column].field);
+}
+
+QString lineList(const QList<int>& rows) {
+    QStringList numbers;
+    for (int row : rows) numbers << QString::number(row);
+    if (numbers.size() < 2) return numbers.join(QString());
+    const QString last = numbers.takeLast();
+    return numbers.join(QStringLiteral(", ")) + QStringLiteral(" and ") + last;
 }
 
 }  // namespace tablora

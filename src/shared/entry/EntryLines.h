@@ -2,6 +2,7 @@
 #include "shared/entry/EntryLine.h"
 
 #include <QAbstractTableModel>
+#include <QList>
 #include <QVector>
 
 #include <functional>
@@ -47,6 +48,8 @@ public:
     bool allBlank() const;
     // Every line blank, or every line savable.
     bool canSave(bool checkBarcode) const;
+    // Names the first line that keeps the save back and what it lacks; empty when none.
+    QString saveBlockedText(bool checkBarcode) const;
     // The first line whose item is the code (trimmed), other than exceptRow; 0 when none.
     int findItem(const QString& code, int exceptRow = 0) const;
     // Two lines that still post the same item.
@@ -72,5 +75,8 @@ private:
     EntryColumns m_columns;
     QVector<EntryLine> m_lines;
 };
+
+// Line numbers as a message names them: "2", "2 and 5", "2, 3 and 5".
+QString lineList(const QList<int>& rows);
 
 }  // namespace tablora

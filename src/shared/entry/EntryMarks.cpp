@@ -8,6 +8,8 @@
 #include "shared/entry/EntryLines.h"
 #include "suite/DrugService.h"
 
+#include <QGridLayout>
+#include <QGroupBox>
 #include <QLabel>
 #include <QStringList>
 #include <cmath>
@@ -18,6 +20,42 @@ void markFixedPrice(FlexGrid& grid, const EntryLines& lines, int lastColumn) {
     for (int r = 1; r < lines.Rows(); ++r)
         if (lines.line(r).fixedCharge.value_or(0) != 0)
             for (int c = 1; c <= lastColumn; ++c) grid.setCellForeColor(r, c, bgr(0xFF));
+}
+
+QGroupBox* buildAntibioticLegend(QWidget* parent, const QString& title, bool vertical, QVector<QLabel*>& meanings) {
+    auto* legend = new QGroupBox(title, parent);
+    legend->setObjectName(QStringLiteral("fraLegend"));
+    auto* words = new QGridLayout(legend);
+    const QList<QPair<QString, unsigned>> colours{{QStringLiteral("PINK"), 0xFF00FF},
+                                                  {QStringLiteral("BLUE"), 0xFF0000},
+                                                  {QStringLiteral("GREEN"), 0xC000},
+                                                  {QStringLiteral("ORANGE"), 0x80FF}};
+    const char* names[] = {"lblRed", "lblBlue", "lblGreen", "lblOrange"};
+    for (int i = 0; i < colours.size(); ++i) {
+        auto* word = new QLabel(colours[i].first, legend);
+        word->setStyleSheet(QStringLiteral("color: %1; font-weight: bold;").arg(bgr(colours[i].second).name()));
+        auto* meaning = new QLabel(legend);
+        meaning->setObjectName(QLatin1String(names[i]));
+        meanings << meaning;
+        words->addWidget(word, vertical ? i : 0, vertical ? 0 : 2 * i);
+        words->addWidget(meaning, vertical ? i : 0, vertical ? 1 : 2 * i + 1);
+    }
+    // Each meaning stands beside its word; the room left goes after the last one.
+    if (vertical) words->setColumnStretch(2, 1);
+    else words->setColumnStretch(2 * int(colours.size()), 1);
+    legend->hide();
+    return legend;
+}
+
+bool loadAntibioticLegend(QWidget* legend, const QVector<QLabel*>& meanings) {
+    if (!gShowAntibioticColor) return false;
+    legend->show();
+    Recordset rs = db().call(QStringLiteral("Pharma_GetColorCoding"));
+    const char* fields[] = {"RED", "BLUE", "GREEN", "ORANGE"};
+    if (!rs.eof())
+        for (int i = 0; i < 4 && i < meanings.size(); ++i)
+            meanings[i]->setText(QStringLiteral("- ") + rs.text(QLatin1String(fields[i])));
+    return true;
 }
 
 void markAntibiotics(FlexGrid& grid, const EntryLines& lines, int lastColumn) {

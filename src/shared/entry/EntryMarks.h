@@ -2,8 +2,11 @@
 #include "database/Recordset.h"
 
 #include <QString>
+#include <QVector>
 
+class QGroupBox;
 class QLabel;
+class QWidget;
 
 namespace tablora {
 
@@ -18,6 +21,13 @@ void markFixedPrice(FlexGrid& grid, const EntryLines& lines, int lastColumn);
 void markAntibiotics(FlexGrid& grid, const EntryLines& lines, int lastColumn);
 // The item is covered by Medicare (Pharma_IsMedicareItem answers a type other than "N").
 bool isMedicareItem(const QString& itemCode);
+// The antibiotic colour legend: each colour word in its colour beside what the
+// class means (lblRed, lblBlue, lblGreen, lblOrange, appended to meanings), in
+// one row or one column; hidden until loaded.
+QGroupBox* buildAntibioticLegend(QWidget* parent, const QString& title, bool vertical, QVector<QLabel*>& meanings);
+// With the antibiotic colour setting on, shows the legend with the meanings the
+// colour-coding procedure gives ("- " and the text); false when the setting is off.
+bool loadAntibioticLegend(QWidget* legend, const QVector<QLabel*>& meanings);
 // One step of the VIP badge's blink.
 void blinkVipBadge(QLabel& badge);
 // Fills the previous-orders grid with the admission's earlier orders of the

@@ -1,0 +1,91 @@
+#include "database/PostedLines.h"
+
+namespace tablora {
+
+namespace {
+
+// Who and what a line is, from the posting's own marks and the visit tables.
+const char* const kClassified =
+    "SELECT s.StockCardID, s.TransDate, s.ItemID, s.RefNum, s.CreditMemoNum, s.IdNum, s.HospNum, s.LocationID, "
+    "s.Shift, s.UserID, s.RequestByID, s.RoomID, s.InOut, s.SummaryCode, s.PostOrReturn, s.DosageID, s.CashName, "
+    "s.CashDoctor, s.DispenserCode, s.AcctNum, s.Quantity, s.Amount, s.Discount, s.NetAmount, s.Senior, s.Remark, "
+    "s.VATExempt, si.Payee, m.HospNum AS MasterHospNum, m.LastName, m.FirstName, i.ItemName, i.ItemDesc, "
+    "i.ItemClassificationID, i.AverageCost, d.doctorid AS DoctorID, d.LastName AS DoctorLast, "
+    "d.FirstName AS DoctorFirst, e.EmployeeID AS EncoderID, e.LastName AS EncoderLast, e.FirstName AS EncoderFirst, "
+    "CASE WHEN s.HospNum = 'CASH' OR s.IdNum = 'CASH' OR si.SINumber IS NOT NULL "
+    "OR (s.RoomID = 'OPD' AND EXISTS (SELECT 1 FROM BILLING..tbCashAssessment a WHERE a.ORNumber = s.RefNum)) THEN 'C' "
+    "WHEN ip.IDNum IS NOT NULL THEN 'I' WHEN op.IDNum IS NOT NULL THEN 'O' WHEN s.InOut = 'I' THEN 'I' ELSE 'O' END "
+    "AS PatientClass, "
+    "CASE s.SummaryCode WHEN 'PH' THEN 'ISSUE' WHEN 'PC' THEN 'RETURN' ELSE 'CORRECTION' END AS LineKind "
+    "FROM INVENTORY..tbInvStockCard s "
+    "LEFT JOIN PATIENT_DATA..tbPatient ip ON ip.IDNum = s.IdNum "
+    "LEFT JOIN PATIENT_DATA..tbOutPatient op ON op.IDNum = s.IdNum "
+    "LEFT JOIN INVENTORY..tbInvSalesInvoice si ON si.SINumber = s.RefNum "
+    "LEFT JOIN PATIENT_DATA..tbMaster m ON m.HospNum = s.HospNum "
+    "LEFT JOIN INVENTORY..tbInvMaster i ON i.ItemID = s.ItemID "
+    "LEFT JOIN BUILD_FILE..tbCoDoctor d "
+    "ON d.doctorid = ISNULL(NULLIF(s.RequestByID, ''), ISNULL(ip.DoctorID, op.DoctorID)) "
+    "LEFT JOIN PASSWORD..tbPasswordMaster e ON e.EmployeeID = s.UserID "
+    "WHERE s.SummaryCode IN ('PH', 'PC') OR (ISNULL(s.SummaryCode, '') = '' AND s.PostOrReturn = 3)";
+
+// The columns the reports read, over the classified lines k: %1 the drug's
+// name, %2 to %4 the patient's, doctor's and encoder's, %5 to %7 the signed
+// gross, discount and net, %8 the classified lines.
+const char* const kShaped =
+    "SELECT k.StockCardID, k.TransDate, CONVERT(VARCHAR(10), k.TransDate, 101) AS TransDay, k.ItemID, "
+    "LTRIM(RTRIM(%1)) AS Drug, k.ItemClassificationID, ISNULL(k.AverageCost, 0) AS AverageCost, k.RefNum, "
+    "k.CreditMemoNum, k.IdNum, k.HospNum, "
+    "CASE WHEN k.PatientClass = 'C' THEN ISNULL(NULLIF(LTRIM(RTRIM(k.CashName)), ''), "
+    "ISNULL(k.Payee, CASE WHEN k.MasterHospNum IS NULL THEN 'CASH' ELSE %2 END)) ELSE %2 END AS PatientName, "
+    "CASE WHEN k.PatientClass = 'C' THEN LTRIM(RTRIM(ISNULL(k.CashDoctor, ''))) ELSE %3 END AS DoctorName, "
+    "%4 AS EncoderName, k.PatientClass, k.LineKind, k.LocationID, k.Shift, k.UserID, "
+    "CASE WHEN k.PatientClass = 'C' THEN NULL ELSE NULLIF(k.DispenserCode, 0) END AS DispenserCode, "
+    "CASE WHEN k.PatientClass = 'C' THEN NULL ELSE NULLIF(k.AcctNum, '') END AS AcctNum, "
+    "k.RequestByID, k.RoomID, k.InOut, k.DosageID, k.SummaryCode, k.PostOrReturn, k.VATExempt, k.Quantity, "
+    "CASE k.LineKind WHEN 'ISSUE' THEN k.Quantity ELSE -k.Quantity END AS Qty, "
+    "CASE k.LineKind WHEN 'ISSUE' THEN k.Quantity WHEN 'RETURN' THEN -k.Quantity ELSE 0 END AS StockQty, "
+    "%5 AS Gross, %6 AS Discount, %7 AS Net, "
+    "CASE WHEN k.PatientClass = 'C' AND (ISNULL(k.Senior, 0) = 1 OR k.Remark = 'CF') THEN 1 ELSE 0 END AS SeniorSale "
+    "FROM (%8) k";
+
+// The cash sale of a transcription note keeps its discount as the account number.
+const char* const kCashSaleDiscount = "k.PatientClass = 'C' AND ISNULL(k.Discount, 0) = 0 AND ISNUMERIC(k.AcctNum) = 1";
+
+// A line's discount and what was charged, before their sign.
+QString lineDiscount() {
+    return QStringLiteral("CASE WHEN %1 THEN CAST(k.AcctNum AS DECIMAL(18, 2)) ELSE ISNULL(k.Discount, 0) END")
+        .arg(QLatin1String(kCashSaleDiscount));
+}
+QString lineNet() {
+    return QStringLiteral("CASE WHEN k.PatientClass = 'C' AND ISNULL(k.NetAmount, 0) <> 0 THEN k.NetAmount WHEN %1 "
+                          "THEN ISNULL(k.Amount, 0) ELSE ISNULL(k.Amount, 0) - ISNULL(k.Discount, 0) END")
+        .arg(QLatin1String(kCashSaleDiscount));
+}
+
+// Issues count as they are; returns and corrections take off.
+QString signedBy(const QString& value) {
+    return QStringLiteral("CASE k.LineKind WHEN 'ISSUE' THEN 1 ELSE -1 END * (") + value + u')';
+}
+
+// "LAST, FIRST" of a row that was found; empty when none was.
+QString personName(SqlDialect dialect, const char* key, const char* last, const char* first) {
+    return QStringLiteral("CASE WHEN k.%1 IS NULL THEN '' ELSE LTRIM(RTRIM(%2)) END")
+        .arg(QLatin1String(key), sqlConcat(dialect, {QStringLiteral("ISNULL(k.%1, '')").arg(QLatin1String(last)),
+                                                     QStringLiteral("', '"),
+                                                     QStringLiteral("ISNULL(k.%1, '')").arg(QLatin1String(first))}));
+}
+
+}  // namespace
+
+QString postedLinesQuery(SqlDialect dialect) {
+    const QString drug = sqlConcat(dialect, {QStringLiteral("ISNULL(k.ItemName, k.ItemID)"), QStringLiteral("' '"),
+                                             QStringLiteral("ISNULL(k.ItemDesc, '')")});
+    return QString::fromLatin1(kShaped)
+        .arg(drug, personName(dialect, "MasterHospNum", "LastName", "FirstName"),
+             personName(dialect, "DoctorID", "DoctorLast", "DoctorFirst"),
+             personName(dialect, "EncoderID", "EncoderLast", "EncoderFirst"),
+             signedBy(lineNet() + QStringLiteral(" + ") + lineDiscount()), signedBy(lineDiscount()), signedBy(lineNet()),
+             QLatin1String(kClassified));
+}
+
+}  // namespace tablora

@@ -1,0 +1,59 @@
+#include "dispensing/DoctorPrescription.h"
+#include "app/mdlMain.h"
+#include "database/Database.h"
+#include "platform/AppError.h"
+#include "reports/Report.h"
+#include "reports/ReportPainter.h"
+#include "reports/ReportService.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace tablora {
+
+QString doctorSignatureFile() {
+    QDir folder(reportsFolder());
+    if (!gClientCode.isEmpty()) folder.setPath(folder.filePath(gClientCode));
+    return folder.filePath(QStringLiteral("DocSign.bmp"));
+}
+
+bool writeDoctorSignature(const QString& doctorCode) {
+    Recordset rs = db().open(QStringLiteral("SELECT TOP 1 DbImage FROM BUILD_FILE..tbDbImage WHERE IDKey = ? AND "
+                                            "FieldName = 'Doctor Sign'"),
+                             {doctorCode.trimmed()});
+    if (rs.eof() || rs.value(QStringLiteral("DbImage")).isNull()) return false;
+    const QByteArray picture = rs.value(QStringLiteral("DbImage")).toByteArray();
+    const QString path = doctorSignatureFile();
+    QDir().mkpath(QFileInfo(path).path());
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(picture) != picture.size())
+        throw AppError(kPassedOnErrorCode, QStringLiteral("Tablora"), QStringLiteral("Cannot write ") + path);
+    return true;
+}
+
+QHash<QString, QString> prescriptionFields(const Recordset& row) {
+    QHash<QString, QString> fields;
+    for (const char* column :
+         {"ItemName", "ItemDesc", "Dosage", "Quantity", "PatientName", "Doctor", "PRC", "PTR", "TIN", "Remarks"})
+        fields.insert(QLatin1String(column), row.text(QLatin1String(column)).trimmed());
+    fields.insert(QStringLiteral("isDoctor"), row.text(QStringLiteral("isDocSign")).trimmed());
+    fields.insert(QStringLiteral("S2"), row.text(QStringLiteral("STwo")).trimmed());
+    return fields;
+}
+
+void printPrescription(const QHash<QString, QString>& fields) {
+    gCurrentReport = Report::open(ResolveReportPath(QStringLiteral("DocPrescription.rpt")));
+    gCurrentReport->setHeaderText(1, gHospitalName);
+    gCurrentReport->setHeaderText(2, gHospitalAddress);
+    logOnTables(*gCurrentReport, QStringLiteral("INVENTORY"));
+    // A site's own template may spell a field in another case or pad it with blanks.
+    for (int i = 0; i < gCurrentReport->parameterCount(); ++i) {
+        const QString name = gCurrentReport->parameter(i).name.trimmed();
+        for (auto it = fields.cbegin(); it != fields.cend(); ++it)
+            if (name.compare(it.key(), Qt::CaseInsensitive) == 0) gCurrentReport->setValue(i, it.value());
+    }
+    PrintOut(*gCurrentReport);
+}
+
+}  // namespace tablora

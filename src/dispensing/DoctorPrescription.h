@@ -1,0 +1,27 @@
+#pragma once
+#include "database/Recordset.h"
+
+#include <QHash>
+#include <QString>
+
+namespace tablora {
+
+// The requesting doctor's prescription ("DocPrescription.rpt"), printed by the
+// out-patient request window and the take-home window alike.
+
+// The signature picture the template draws: DocSign.bmp in the site's folder under Reports.
+QString doctorSignatureFile();
+// Writes the doctor's stored signature picture to that file. A doctor without
+// one leaves the file as it was (the template then draws none) and gives false;
+// a file that cannot be written raises an error.
+bool writeDoctorSignature(const QString& doctorCode);
+
+// The template's fields of the current row of Pharma_GetPrescription, each trimmed:
+// "isDoctor" from its isDocSign, "S2" from its STwo, the others by their own names.
+QHash<QString, QString> prescriptionFields(const Recordset& row);
+// Opens the template into gCurrentReport under the hospital's name and address, gives
+// every field whose trimmed name is one of the given names (case aside) its value,
+// and prints one copy. Errors pass on.
+void printPrescription(const QHash<QString, QString>& fields);
+
+}  // namespace tablora

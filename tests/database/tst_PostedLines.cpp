@@ -1,0 +1,118 @@
+#include "database/PostedLines.h"
+#include "support/Fixture.h"
+#include "support/TestRegistry.h"
+
+#include <QTest>
+
+using namespace tablora;
+
+namespace {
+
+// A stock-card line as one posting writes it.
+struct Written {
+    QString summary, hospNum, idNum, refNum, roomId, inOut, acctNum, cashName, remark;
+    int postOrReturn;
+    double quantity, amount, discount, netAmount;
+    int dispenser;
+};
+
+// What the reports read of it.
+struct Read {
+    QString patientClass, kind, patientName;
+    double qty, stockQty, gross, discount, net;
+    bool dispenser, account, senior;
+};
+
+}  // namespace
+
+Q_DECLARE_METATYPE(Written)
+Q_DECLARE_METATYPE(Read)
+
+// One place decides what a posted line is; every report reads it from there.
+class PostedLines : public QObject {
+    Q_OBJECT
+private slots:
+    void eachPostingCountsOnceAsWhatItWrote_data() {
+        QTest::addColumn<Written>("written");
+        QTest::addColumn<Read>("read");
+        const QString in = QStringLiteral("2026000101"), visit = QStringLiteral("OPD0001");
+        QTest::newRow("ward issue") << Written{"PH", "H1", in, "CS0001", "101", "I", "A1", "", "", 1, 10, 23.5, 0, 0, 7}
+                                    << Read{"I", "ISSUE", "DELA CRUZ, JUAN", 10, 10, 23.5, 0, 23.5, true, true, false};
+        QTest::newRow("out-patient issue") << Written{"PH", "H3", visit, "CS0002", "OP", "O", "", "", "", 1, 2, 9, 0, 0, 8}
+                                           << Read{"O", "ISSUE", "REYES, PEDRO", 2, 2, 9, 0, 9, true, false, false};
+        QTest::newRow("walk-in of an in-patient window")
+            << Written{"PH", "", "2026000999W", "CS0003", "", "I", "", "", "", 1, 1, 5, 0, 0, 0}
+            << Read{"I", "ISSUE", "", 1, 1, 5, 0, 5, false, false, false};
+        QTest::newRow("return") << Written{"PC", "H1", in, "CS0001", "101", "I", "", "", "", 2, 1, 2.35, 0, 0, 0}
+                                << Read{"I", "RETURN", "DELA CRUZ, JUAN", -1, -1, -2.35, 0, -2.35, false, false, false};
+        QTest::newRow("return with its discount")
+            << Written{"PC", "H3", visit, "CS0002", "OP", "O", "", "", "", 2, 2, 10, 1, 0, 0}
+            << Read{"O", "RETURN", "REYES, PEDRO", -2, -2, -10, -1, -9, false, false, false};
+        QTest::newRow("correction, no summary code")
+            << Written{"", "H1", in, "CS0001", "101", "I", "", "", "", 3, 1, 2.35, 0, 0, 0}
+            << Read{"I", "CORRECTION", "DELA CRUZ, JUAN", -1, 0, -2.35, 0, -2.35, false, false, false};
+        QTest::newRow("cash sale of a note, discounted")
+            << Written{"PH", "CASH", "PH00000001", "PH00000001", "OP", "O", "2.00", "GARCIA, ROSA", "", 1, 2, 18, 0, 0, 1}
+            << Read{"C", "ISSUE", "GARCIA, ROSA", 2, 2, 20, 2, 18, false, false, false};
+        QTest::newRow("cash sale to a walk-in")
+            << Written{"PH", "CASH", "CASH", "PH00000002", "OP", "O", "0.00", "CASH", "", 1, 1, 6, 0, 0, 0}
+            << Read{"C", "ISSUE", "CASH", 1, 1, 6, 0, 6, false, false, false};
+        QTest::newRow("senior sales invoice of an admitted patient")
+            << Written{"PH", "H1", in, "SI000002", "", "O", "", "", "CF", 1, 3, 40.8, 8.16, 32.64, 0}
+            << Read{"C", "ISSUE", "BAUTISTA, CELSO", 3, 3, 40.8, 8.16, 32.64, false, false, true};
+        QTest::newRow("sales invoice cancelled")
+            << Written{"PH", "", "CASH", "SI000002", "OPD", "O", "", "", "", 1, -3, -32.64, 0, 0, 0}
+            << Read{"C", "ISSUE", "BAUTISTA, CELSO", -3, -3, -32.64, 0, -32.64, false, false, false};
+        QTest::newRow("cash return on a credit advice")
+            << Written{"PC", "", "CASH", "OR0001", "OPD", "O", "", "", "", 2, 1, 6, 0, 0, 0}
+            << Read{"C", "RETURN", "CASH", -1, -1, -6, 0, -6, false, false, false};
+        QTest::newRow("replacement of a paid receipt")
+            << Written{"PC", "H3", visit, "OR0001", "OPD", "O", "", "", "", 0, 1, 6, 0, 0, 0}
+            << Read{"C", "RETURN", "REYES, PEDRO", -1, -1, -6, 0, -6, false, false, false};
+    }
+    void eachPostingCountsOnceAsWhatItWrote() {
+        QFETCH(Written, written);
+        QFETCH(Read, read);
+        test::Fixture f;
+        f.exec("INSERT INTO PATIENT_DATA..tbMaster (HospNum, LastName, FirstName) VALUES ('H1', 'DELA CRUZ', 'JUAN'), "
+               "('H3', 'REYES', 'PEDRO')");
+        f.exec("INSERT INTO PATIENT_DATA..tbPatient (IDNum, HospNum) VALUES ('2026000101', 'H1')");
+        f.exec("INSERT INTO PATIENT_DATA..tbOutPatient (IDNum, HospNum) VALUES ('OPD0001', 'H3')");
+        f.exec("INSERT INTO tbInvSalesInvoice (SINumber, Payee) VALUES ('SI000002', 'BAUTISTA, CELSO')");
+        f.exec("INSERT INTO BILLING..tbCashAssessment (RefNum, ORNumber, ItemID) VALUES ('PH000001', 'OR0001', '100001')");
+        f.exec("INSERT INTO tbInvStockCard (SummaryCode, HospNum, IdNum, RefNum, RoomID, InOut, AcctNum, CashName, Remark, "
+               "PostOrReturn, Quantity, Amount, Discount, NetAmount, DispenserCode, ItemID, TransDate, LocationID) "
+               "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, '100001', '2026-03-10 09:00:00', '20')",
+               {written.summary, written.hospNum, written.idNum, written.refNum, written.roomId, written.inOut,
+                written.acctNum, written.cashName, written.remark, written.postOrReturn, written.quantity, written.amount,
+                written.discount, written.netAmount, written.dispenser});
+        Recordset p = f.db().open(QStringLiteral("SELECT * FROM (") + postedLinesQuery(f.db().dialect()) +
+                                  QStringLiteral(") p"));
+        QCOMPARE(p.RecordCount(), 1);
+        QCOMPARE(p.text(QStringLiteral("PatientClass")), read.patientClass);
+        QCOMPARE(p.text(QStringLiteral("LineKind")), read.kind);
+        QCOMPARE(p.text(QStringLiteral("PatientName")), read.patientName);
+        QCOMPARE(p.value(QStringLiteral("Qty")).toDouble(), read.qty);
+        QCOMPARE(p.value(QStringLiteral("StockQty")).toDouble(), read.stockQty);
+        QCOMPARE(p.value(QStringLiteral("Gross")).toDouble(), read.gross);
+        QCOMPARE(p.value(QStringLiteral("Discount")).toDouble(), read.discount);
+        QCOMPARE(p.value(QStringLiteral("Net")).toDouble(), read.net);
+        QCOMPARE(!p.value(QStringLiteral("DispenserCode")).isNull(), read.dispenser);
+        QCOMPARE(!p.value(QStringLiteral("AcctNum")).isNull(), read.account);
+        QCOMPARE(p.value(QStringLiteral("SeniorSale")).toInt() == 1, read.senior);
+    }
+
+    // Lines that are not the pharmacy's charges are no posted lines.
+    void stockMovementsOfTheStoreAreLeftOut() {
+        test::Fixture f;
+        f.exec("INSERT INTO tbInvStockCard (SummaryCode, ItemID, RefNum, Quantity, TransDate, LocationID) VALUES "
+               "('RR', '100001', 'RR-1', 100, '2026-03-01 08:00:00', '21'), ('TO', '100001', 'TR-1', 40, "
+               "'2026-03-02 08:00:00', '21'), ('TI', '100001', 'TR-1', 40, '2026-03-02 08:30:00', '20')");
+        QCOMPARE(f.db().open(QStringLiteral("SELECT * FROM (") + postedLinesQuery(f.db().dialect()) + QStringLiteral(") p"))
+                     .RecordCount(),
+                 0);
+    }
+};
+
+TABLORA_TEST(PostedLines)
+#include "tst_PostedLines.moc"

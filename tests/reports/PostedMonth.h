@@ -1,0 +1,379 @@
+#pragma once
+// One month of a pharmacy's work, posted through the postings themselves:
+// in-patient and out-patient issues at two locations over three shifts by two
+// dispensers, returns and corrections, cash sales with their discounts,
+// senior-citizen sales invoices and employee medicines with the discount that
+// goes to billing. The plan is kept as plain lines, so a test computes what
+// every report must print from what it posted, never from a report's query.
+#include "app/frmShift.h"
+#include "app/mdlMain.h"
+#include "cash/AssessmentSave.h"
+#include "cash/CashSaleGrid.h"
+#include "cash/SalesInvoices.h"
+#include "cash/TranscriptionSale.h"
+#include "database/Database.h"
+#include "platform/Numbers.h"
+#include "posting/EmployeeGrid.h"
+#include "posting/EmployeePosting.h"
+#include "returns/ReturnGrid.h"
+#include "returns/ReturnPosting.h"
+#include "returns/ReturnTwin.h"
+#include "shared/IssueStockCard.h"
+#include "shared/entry/EntryLines.h"
+#include "suite/DrugService.h"
+#include "support/Fixture.h"
+
+#include <QDate>
+#include <algorithm>
+#include <stdexcept>
+#include <QVector>
+#include <cmath>
+#include <functional>
+
+namespace tablora::test {
+
+inline const QDate kMonthStart(2026, 3, 1), kMonthEnd(2026, 3, 31);
+
+struct MonthItem {
+    const char* id;
+    const char* name;
+    const char* desc;
+    const char* classification;
+    double priceIn, priceOut, cost;
+};
+inline const MonthItem kMonthItems[] = {{"100001", "PARACETAMOL", "500 MG TABLET", "C1", 2.35, 2.80, 1.10},
+                                        {"100002", "AMOXICILLIN", "500 MG CAPSULE", "C2", 7.80, 8.95, 4.25},
+                                        {"100003", "MORPHINE", "10 MG AMPULE", "C3", 105.50, 118.25, 60.00},
+                                        {"100004", "LOSARTAN", "50 MG TABLET", "C4", 12.35, 13.60, 6.40}};
+
+inline double cents(double v) { return std::round(v * 100.0) / 100.0; }
+
+// One stock-card line of the month, as the reports must count it.
+struct MonthLine {
+    enum Kind { Issue, Return, Correction };
+    QDate day;
+    int shift = 1;
+    QString location;
+    char patientClass = 'I';  // 'I', 'O' or 'C'
+    Kind kind = Issue;
+    QString item;
+    double qty = 0;
+    double gross = 0;
+    double discount = 0;
+    QString patient;         // admission, visit or the cash customer
+    QString slip;            // the charge slip or sales document (a cash sale's is given when it posts)
+    int posting = 0;         // lines of one posting share its number
+    int dispenser = 0;
+    bool senior = false;
+    bool employee = false;   // charged to the employee account
+
+    int sign() const { return kind == Issue ? 1 : -1; }
+    double net() const { return sign() * (gross - discount); }
+    double signedGross() const { return sign() * gross; }
+    double signedDiscount() const { return sign() * discount; }
+    double chargedQty() const { return sign() * qty; }
+    double quantity() const { return qty; }
+    double stockQty() const { return kind == Correction ? 0 : sign() * qty; }
+    double cost() const;
+};
+
+inline double MonthLine::cost() const {
+    for (const MonthItem& i : kMonthItems)
+        if (item == QLatin1String(i.id)) return i.cost * stockQty();
+    return 0;
+}
+
+// A discount an employee posting sent to billing under its charge slip.
+struct BilledDiscount {
+    QDate day;
+    QString slip;
+    double amount;
+};
+
+struct PostedMonth {
+    QVector<MonthLine> lines;
+    QVector<BilledDiscount> billed;
+
+    double sum(const std::function<bool(const MonthLine&)>& which, double (MonthLine::*value)() const) const {
+        double total = 0;
+        for (const MonthLine& l : lines)
+            if (which(l)) total += (l.*value)();
+        return cents(total);
+    }
+};
+
+struct MonthPatient {
+    const char* id;
+    const char* hospNum;
+    const char* last;
+    const char* first;
+    const char* room;
+    const char* doctor;
+    bool inPatient;
+};
+inline const MonthPatient kMonthPatients[] = {{"2026000101", "H1", "DELA CRUZ", "JUAN", "101", "D1", true},
+                                              {"2026000102", "H2", "SANTOS", "ANA", "102", "D2", true},
+                                              {"OPD0001", "H3", "REYES", "PEDRO", "OPD", "D1", false},
+                                              {"OPD0002", "H4", "LIM", "ROSA", "OPD", "D2", false},
+                                              {"OPD0003", "H5", "TAN", "LEO", "OPD", "D1", false}};
+inline const char* const kEmployeeVisit = "OPD0003";
+inline const char* const kEmployeeAccount = "EMP1";
+inline const char* const kCashDoctor = "DR. ABAD, LINA";
+
+inline const MonthPatient& monthPatient(const QString& id) {
+    for (const MonthPatient& p : kMonthPatients)
+        if (id == QLatin1String(p.id)) return p;
+    return kMonthPatients[0];
+}
+
+inline const MonthItem& monthItem(int i) { return kMonthItems[i % 4]; }
+
+// What is posted on which day, before anything is posted: every day an
+// in-patient and an out-patient issue (every third day at the satellite),
+// on the 5th, 10th, ... a return (on the 30th of most of a large order), on the 7th, 14th, ... a correction of an
+// out-patient's issue (on the 16th of an in-patient's too), every third day
+// a cash sale of two lines, one of them with a 10% discount, on the 2nd,
+// 8th, ... a senior-citizen sales invoice, on the 4th, 11th, ... employee
+// medicines with a 10% discount sent to billing.
+inline PostedMonth planMonth() {
+    PostedMonth month;
+    int posting = 0;
+    auto add = [&](MonthLine l) {
+        month.lines.append(l);
+        return l;
+    };
+    for (int d = 1; d <= kMonthEnd.day(); ++d) {
+        const QDate day(2026, 3, d);
+        const int shift = 1 + d % 3;
+        const QString location = d % 3 == 0 ? QStringLiteral("186") : QStringLiteral("20");
+        const MonthItem& in = monthItem(d);
+        const double inQty = 2 + d % 5;
+        const MonthLine inIssue = add({day, shift, location, 'I', MonthLine::Issue, in.id, inQty, cents(inQty * in.priceIn), 0,
+                                       kMonthPatients[d % 2].id, QStringLiteral("IP%1").arg(d, 4, 10, QLatin1Char('0')),
+                                       ++posting, 7 + d % 2});
+        const MonthItem& out = monthItem(d + 1);
+        const double outQty = 1 + d % 3;
+        const MonthLine outIssue = add({day, shift, location, 'O', MonthLine::Issue, out.id, outQty,
+                                        cents(outQty * out.priceOut), 0, kMonthPatients[2 + d % 2].id,
+                                        QStringLiteral("OP%1").arg(d, 4, 10, QLatin1Char('0')), ++posting, 8 - d % 2});
+        auto takeBack = [&](const MonthLine& issued, MonthLine::Kind kind, double price) {
+            MonthLine l = issued;
+            l.kind = kind;
+            l.qty = 1;
+            l.gross = price;
+            l.dispenser = 0;
+            l.posting = ++posting;
+            add(l);
+        };
+        if (d % 5 == 0) takeBack(inIssue, MonthLine::Return, in.priceIn);
+        if (d == 30) {
+            // A large order mostly sent back: issued plus returned would rank it first.
+            const MonthItem& bulk = kMonthItems[2];
+            const MonthLine issued = add({day, shift, location, 'I', MonthLine::Issue, bulk.id, 60, cents(60 * bulk.priceIn), 0,
+                                          kMonthPatients[1].id, QStringLiteral("IP0030B"), ++posting, 7});
+            MonthLine back = issued;
+            back.kind = MonthLine::Return;
+            back.qty = 58;
+            back.gross = cents(58 * bulk.priceIn);
+            back.dispenser = 0;
+            back.posting = ++posting;
+            add(back);
+        }
+        if (d % 7 == 0) takeBack(outIssue, MonthLine::Correction, out.priceOut);
+        if (d == 16) takeBack(inIssue, MonthLine::Correction, in.priceIn);
+        if (d % 3 == 1) {
+            const QString customer = d % 2 ? QStringLiteral("GARCIA, ROSA") : QStringLiteral("CASH");
+            const MonthItem& a = monthItem(d / 3);
+            const MonthItem& b = monthItem(d / 3 + 1);
+            ++posting;
+            const double gross = cents(2 * a.priceOut);
+            add({day, shift, QStringLiteral("20"), 'C', MonthLine::Issue, a.id, 2, gross, cents(gross * 0.10), customer, {},
+                 posting});
+            add({day, shift, QStringLiteral("20"), 'C', MonthLine::Issue, b.id, 1, b.priceOut, 0, customer, {}, posting});
+        }
+        if (d % 6 == 2) {
+            const MonthItem& a = kMonthItems[3];
+            const double gross = cents(3 * a.priceOut);
+            MonthLine l{day, shift, QStringLiteral("20"), 'C', MonthLine::Issue, a.id, 3, gross, cents(gross * 0.20),
+                        QStringLiteral("BAUTISTA, CELSO"), QStringLiteral("SI%1").arg(d, 6, 10, QLatin1Char('0')),
+                        ++posting};
+            l.senior = true;
+            add(l);
+        }
+        if (d % 7 == 4) {
+            const MonthItem& a = kMonthItems[0];
+            MonthLine l{day, shift, location, 'O', MonthLine::Issue, a.id, 10, cents(10 * a.priceOut), 0, kEmployeeVisit,
+                        {}, ++posting};
+            l.employee = true;
+            add(l);
+            month.billed.append({day, {}, cents(l.gross * 0.10)});
+        }
+    }
+    return month;
+}
+
+inline void monthMasterFiles(Fixture& f) {
+    f.exec("INSERT INTO tbInvLocation (LocationID, Location, inventorytype, IsWareHouse, IsDispensingArea, Status) VALUES "
+           "('20', 'MAIN PHARMACY', 'P', 0, 1, 'A'), ('186', 'SATELLITE PHARMACY', 'P', 0, 1, 'A')");
+    f.exec("INSERT INTO tbInvClassification (ItemClassificationID, ItemClassificationName, Status, classificationtype) VALUES "
+           "('C1', 'ANALGESICS', 'A', 'D'), ('C2', 'ANTIBIOTICS', 'A', 'D'), ('C3', 'DANGEROUS DRUGS', 'A', 'D'), "
+           "('C4', 'ANTIHYPERTENSIVES', 'A', 'D')");
+    for (const MonthItem& i : kMonthItems) {
+        f.exec("INSERT INTO tbInvMaster (ItemID, ItemName, ItemDesc, ItemClassificationID, AntibioticClassID, AverageCost, "
+               "ItemStatus) VALUES (?, ?, ?, ?, ?, ?, 0)",
+               {i.id, i.name, i.desc, i.classification, QString(i.classification) == "C2" ? "AB" : "", i.cost});
+        for (const char* location : {"20", "186"})
+            f.exec("INSERT INTO tbInvent (ItemID, LocationID, OnHand, SellingPriceIn, SellingPriceOut, ExpiryDate) "
+                   "VALUES (?, ?, 1000, ?, ?, '2029-12-31 00:00:00')",
+                   {i.id, location, i.priceIn, i.priceOut});
+    }
+    f.exec("INSERT INTO tbPharmaDispenser (Code, DispenserName, EmployeeID, Status) VALUES "
+           "('7', 'SANTOS, MARIA', '1007', 'A'), ('8', 'REYES, JOSE', '1008', 'A')");
+    f.exec("INSERT INTO BUILD_FILE..tbCoDoctor (doctorid, LastName, FirstName) VALUES ('D1', 'CRUZ', 'ANA'), "
+           "('D2', 'VILLA', 'LUIS')");
+    f.exec("INSERT INTO BUILD_FILE..tbCoCompany (AccountNum, Company, Class) VALUES (?, 'HOSPITAL EMPLOYEES', 'Y')",
+           {kEmployeeAccount});
+    for (const MonthPatient& p : kMonthPatients) {
+        f.exec("INSERT INTO PATIENT_DATA..tbMaster (HospNum, LastName, FirstName) VALUES (?, ?, ?)", {p.hospNum, p.last, p.first});
+        f.exec(QStringLiteral("INSERT INTO PATIENT_DATA..%1 (IDNum, HospNum, DoctorID, LastName, FirstName) "
+                              "VALUES (?, ?, ?, ?, ?)")
+                   .arg(p.inPatient ? "tbPatient" : "tbOutPatient"),
+               {p.id, p.hospNum, p.doctor, p.last, p.first});
+    }
+    f.exec("INSERT INTO tbPharmaCashNumber (CashNumber, DrugNumber, NonDrugNumber, ReportDate, ReportStatus) "
+           "VALUES (1, 1, 1, '2026-03-01 00:00:00', 'O')");
+}
+
+inline void postIssue(const MonthLine& l) {
+    const MonthPatient& p = monthPatient(l.patient);
+    EntryLine line;
+    line.itemCode = l.item;
+    line.issued = l.qty;
+    StockCardLine card = issueStockCardLine({p.hospNum, p.id, p.room, p.doctor, {}, l.location}, line, l.slip, l.gross);
+    card.inOut = p.inPatient ? QStringLiteral("I") : QStringLiteral("O");
+    card.dispenserCode = qint16(l.dispenser);
+    gDrug->Drug.AppendStockCard(card);
+}
+
+inline void postTakeBack(const MonthLine& l, const MonthLine& issued) {
+    const MonthPatient& p = monthPatient(l.patient);
+    const ReturnTwin& twin = p.inPatient ? ReturnTwin::inPatientWindow() : ReturnTwin::outPatientWindow();
+    EntryLines lines(returnColumns(twin));
+    EntryLine line;
+    line.chargeSlip = l.slip;
+    line.itemCode = l.item;
+    line.requested = issued.qty;
+    line.issued = l.qty;
+    line.amount = Currency::fromDouble(l.gross);
+    line.locationId = l.location;
+    lines.setLines({line});
+    ReturnPosting posting(lines, twin,
+                          {l.kind == MonthLine::Correction, p.id, p.hospNum, p.room, p.doctor, l.location, {}, {}});
+    if (posting.post() != ReturnPosting::Outcome::Posted) throw std::runtime_error("a return of the month was refused");
+}
+
+// The cash sale takes the workstation's clock, which a test cannot set: its
+// lines are moved to the day they stand for once posted.
+inline void postCashSale(Fixture& f, QVector<MonthLine*> sale) {
+    EntryLines lines(cashSaleColumns(11400));
+    QVector<EntryLine> entries;
+    for (const MonthLine* l : sale) {
+        EntryLine e;
+        e.itemCode = l->item;
+        e.description = l->item;
+        e.issued = l->qty;
+        e.amount = Currency::fromDouble(l->gross - l->discount);
+        e.sale.discount = Currency::fromDouble(l->discount);
+        e.discounted = l->discount != 0;
+        e.classification = QStringLiteral("A");
+        entries << e;
+    }
+    lines.setLines(entries);
+    const QStringList slips = PostCashSale({sale.first()->patient, kCashDoctor, {}, sale.first()->shift}, lines);
+    const QString stamp = QDateTime(sale.first()->day, QTime(12, 0)).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    for (const QString& slip : slips) {
+        f.exec("UPDATE tbInvStockCard SET TransDate = ? WHERE RefNum = ?", {stamp, slip});
+        f.exec("UPDATE tbPharmaCashStockCard SET TransDate = ? WHERE CISlip = ?", {stamp, slip});
+    }
+    for (MonthLine* l : sale) l->slip = slips.value(0);
+}
+
+inline void postSalesInvoice(const MonthLine& l) {
+    SalesInvoice invoice;
+    invoice.number = l.slip;
+    invoice.total = cents(l.gross - l.discount);
+    invoice.discount = l.discount;
+    invoice.payee = l.patient;
+    invoice.discountType = QStringLiteral("CF");
+    AssessmentHeader header;
+    header.name = l.patient;
+    header.hospNum = QStringLiteral("CASH");
+    header.userId = gUserCode;
+    AssessmentLine line;
+    line.item = l.item;
+    line.quantityText = plainNumber(l.qty);
+    line.amount = Currency::fromDouble(l.gross);
+    line.discount = Currency::fromDouble(l.discount);
+    line.netAmount = Currency::fromDouble(l.gross - l.discount);
+    line.discountName = QStringLiteral("CF-SENIOR CITIZENS DISCOUNT");
+    line.discountType = QStringLiteral("CF");
+    if (!PostSalesInvoice(invoice, header, {line})) throw std::runtime_error("a sales invoice of the month was refused");
+}
+
+inline QString postEmployeeMedicines(const MonthLine& l, double discount) {
+    const MonthPatient& p = monthPatient(l.patient);
+    EntryLines lines(employeeColumns(11400));
+    EntryLine line;
+    line.itemCode = l.item;
+    line.issued = l.qty;
+    line.dosage = QStringLiteral("OD");
+    line.grossAmount = Currency::fromDouble(l.gross);
+    lines.setLines({line});
+    EmployeePostingHeader header;
+    header.hospitalNumber = p.hospNum;
+    header.visitNumber = header.patientKey = p.id;
+    header.accountNumber = kEmployeeAccount;
+    header.locationId = l.location;
+    header.discountCode = QStringLiteral("ED");
+    header.discount = Currency::fromDouble(discount);
+    EmployeePosting posting(lines, header);
+    if (!posting.post()) throw std::runtime_error("employee medicines of the month were refused");
+    return posting.number();
+}
+
+// Posts the plan day by day, each posting on its own shift's hour.
+inline void postMonth(Fixture& f, PostedMonth& month) {
+    monthMasterFiles(f);
+    gDrug = new DrugService;
+    f.connect({gDrug});
+    gUserCode = QStringLiteral("1001");
+    gCashReportDate = QStringLiteral("03/01/2026");
+    int billed = 0;
+    for (int i = 0; i < month.lines.size(); ++i) {
+        MonthLine& l = month.lines[i];
+        const QDateTime at(l.day, QTime(7 + 8 * (l.shift - 1) + 1, 30));
+        f.db().setClock([at] { return at; });
+        frmShift::Shift = qint16(l.shift);
+        UnitOfWork work(f.db());
+        if (l.patientClass == 'C' && !l.senior) {
+            QVector<MonthLine*> sale{&l};
+            while (i + 1 < month.lines.size() && month.lines[i + 1].posting == l.posting) sale << &month.lines[++i];
+            postCashSale(f, sale);
+        } else if (l.senior) {
+            postSalesInvoice(l);
+        } else if (l.employee) {
+            BilledDiscount& discount = month.billed[billed++];
+            l.slip = discount.slip = postEmployeeMedicines(l, discount.amount);
+        } else if (l.kind == MonthLine::Issue) {
+            postIssue(l);
+        } else {
+            const auto issued = std::find_if(month.lines.begin(), month.lines.end(), [&l](const MonthLine& o) {
+                return o.kind == MonthLine::Issue && o.slip == l.slip && o.item == l.item;
+            });
+            postTakeBack(l, *issued);
+        }
+        work.commit();
+    }
+}
+
+}  // namespace tablora::test

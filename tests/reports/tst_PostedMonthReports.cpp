@@ -1,0 +1,483 @@
+#include "app/clsPharmaSwitches.h"
+#include "app/mdlMain.h"
+#include "platform/AppError.h"
+#include "platform/Prompt.h"
+#include "reports/PostedMonth.h"
+#include "reports/ReportTestSupport.h"
+#include "reports/frmEmployeeReport.h"
+#include "reports/frmReports.h"
+#include "reports/frmReportsRange.h"
+#include "reports/frmView.h"
+#include "suite/CompanyService.h"
+#include "suite/DrugService.h"
+#include "support/TestRegistry.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpression>
+#include <QTest>
+
+using namespace tablora;
+using namespace tablora::test;
+
+namespace {
+
+using Line = MonthLine;
+using Which = std::function<bool(const Line&)>;
+
+const QDate kDay(2026, 3, 10);  // a day at the main pharmacy, shift 2, with a return and a cash sale
+const QString kMain = QStringLiteral("20");
+
+Which all() { return [](const Line&) { return true; }; }
+Which of(char patientClass) { return [patientClass](const Line& l) { return l.patientClass == patientClass; }; }
+Which operator&&(Which a, Which b) { return [a, b](const Line& l) { return a(l) && b(l); }; }
+Which on(const QDate& day) { return [day](const Line& l) { return l.day == day; }; }
+Which at(const QString& location) { return [location](const Line& l) { return location.isEmpty() || l.location == location; }; }
+Which inShift(int shift) { return [shift](const Line& l) { return l.shift == shift; }; }
+Which kind(Line::Kind k) { return [k](const Line& l) { return l.kind == k; }; }
+Which notKind(Line::Kind k) { return [k](const Line& l) { return l.kind != k; }; }
+Which item(const QString& id) { return [id](const Line& l) { return l.item == id; }; }
+Which dispensedBy(int code) { return [code](const Line& l) { return l.dispenser == code; }; }
+Which employee() { return [](const Line& l) { return l.employee; }; }
+Which senior() { return [](const Line& l) { return l.senior; }; }
+Which discounted() { return [](const Line& l) { return l.discount != 0; }; }
+Which inOrOut() { return [](const Line& l) { return l.patientClass != 'C'; }; }
+
+QString money(double v) { return formatNumber(v, QStringLiteral("#,##0.00")); }
+
+// The report window's inputs for the month, as the report dialogs hand them over.
+frmViewInputs monthInputs(qint16 code) {
+    frmViewInputs in;
+    in.WhatReport = code;
+    in.StartDate = kMonthStart.toString(QStringLiteral("MM/dd/yyyy"));
+    in.EndDate = kMonthEnd.toString(QStringLiteral("MM/dd/yyyy"));
+    in.ReportDate = kDay;
+    in.ItemClassificationID = QStringLiteral("%");
+    in.PatientType = QStringLiteral("ALL");
+    in.IN_OR_OUT = 1;
+    return in;
+}
+
+// What the report window shows for a code.
+QString reportText(const frmViewInputs& in) {
+    frmView& view = frmView::instance();
+    static_cast<frmViewInputs&>(view) = in;
+    QString text;
+    Prompt::queueDialog([&text](QDialog* d) {
+        if (ReportPtr r = static_cast<frmView*>(d)->report()) text = r->document().text();
+    });
+    Prompt::exec(&view);
+    return text;
+}
+
+// Every figure printed after a label ("Total: 1,234.50"), top to bottom.
+QList<double> figures(const QString& text, const QString& label) {
+    QList<double> found;
+    const QRegularExpression re(QRegularExpression::escape(label) + QStringLiteral("\\s*(-?[\\d,]+(?:\\.\\d+)?)"));
+    for (auto it = re.globalMatch(text); it.hasNext();) found << it.next().captured(1).remove(u',').toDouble();
+    return found;
+}
+
+// What the report window shows after a dialog's button asked for it.
+QString reportOf(QPushButton* button) {
+    QString text;
+    Prompt::queueDialog([&text](QDialog* d) {
+        if (auto* view = qobject_cast<frmView*>(d); view && view->report()) text = view->report()->document().text();
+        else if (gCurrentReport) text = gCurrentReport->document().text();
+    });
+    QTest::mouseClick(button, Qt::LeftButton);
+    return text;
+}
+
+void chooseMonth(QDateEdit* start, QDateEdit* end) {
+    for (QDateEdit* picker : {start, end}) picker->setMaximumDate(kMonthEnd);
+    start->setDate(kMonthStart);
+    end->setDate(kMonthEnd);
+}
+
+void chooseLocation(QComboBox* box, const QString& location) {
+    QVERIFY(box->isVisibleTo(box->window()));
+    box->setCurrentIndex(box->findData(location));
+    QVERIFY(box->currentIndex() >= 0);
+}
+
+// The income summary as its dialog rebuilds and shows it.
+QString incomeSummary(const QString& location) {
+    frmReportsRange dialog(1);
+    chooseMonth(dialog.dpStartDate, dialog.dpEndDate);
+    chooseLocation(dialog.cboLocation, location);
+    return reportOf(dialog.cmdGenerate);
+}
+
+// One printed total and what the month's postings make it.
+struct Expected {
+    QString name;
+    frmViewInputs inputs;
+    QString label;
+    double value;
+};
+
+QVector<Expected> expectations(const PostedMonth& m) {
+    const auto net = &Line::net;
+    const auto qty = &Line::stockQty;
+    auto in = [](qint16 code, const std::function<void(frmViewInputs&)>& set = {}) {
+        frmViewInputs i = monthInputs(code);
+        if (set) set(i);
+        return i;
+    };
+    auto main = [](frmViewInputs& i) { i.LocationID = QStringLiteral("20"); };
+    auto mainShift = [](frmViewInputs& i) {
+        i.LocationID = QStringLiteral("20");
+        i.Shift = QStringLiteral("2");
+    };
+    const double dayIn = m.sum(of('I') && on(kDay) && at(kMain), net);
+    const double dayOut = m.sum(of('O') && on(kDay) && at(kMain), net);
+    const double monthIn = m.sum(of('I') && at(kMain), net);
+    const double monthOut = m.sum(of('O') && at(kMain), net);
+    const Which cash = of('C');
+    QVector<Expected> e{
+        // Daily income at the chosen location, whole day and one shift.
+        {"4 in-patient day", in(4, main), "Total:", dayIn},
+        {"27 in-patient day, summarized", in(27, main), "Total:", dayIn},
+        {"34 in-patient shift", in(34, mainShift), "Total:", m.sum(of('I') && on(kDay) && at(kMain) && inShift(2), net)},
+        {"35 in-patient shift, summarized", in(35, mainShift), "Total:",
+         m.sum(of('I') && on(kDay) && at(kMain) && inShift(2), net)},
+        {"5 out-patient day", in(5, main), "Total:", dayOut},
+        {"28 out-patient day, summarized", in(28, main), "Total:", dayOut},
+        {"36 out-patient shift", in(36, mainShift), "Total:", m.sum(of('O') && on(kDay) && at(kMain) && inShift(2), net)},
+        {"37 out-patient shift, summarized", in(37, mainShift), "Total:",
+         m.sum(of('O') && on(kDay) && at(kMain) && inShift(2), net)},
+        {"64 out-patient shift", in(64, mainShift), "Total:", m.sum(of('O') && on(kDay) && at(kMain) && inShift(2), net)},
+        {"12 out-patient day, every location", in(12), "Total:", m.sum(of('O') && on(kDay), net)},
+        {"13 out-patient day, every location", in(13), "Total:", m.sum(of('O') && on(kDay), net)},
+        {"23 in-patient by company", in(23), "Total:", m.sum(of('I') && on(kDay), net)},
+        {"24 out-patient by company", in(24), "Total:", m.sum(of('O') && on(kDay), net)},
+        // Monthly income at the chosen location.
+        {"43 in-patient month", in(43, main), "Total:", monthIn},
+        {"45 in-patient month, summary", in(45, main), "Total:", monthIn},
+        {"54 in-patient month by date", in(54, main), "Total:", monthIn},
+        {"55 in-patient month by date, summary", in(55, main), "Total:", monthIn},
+        {"96 in-patient month per item", in(96, main), "Total:", monthIn},
+        {"44 in-patient month, shift", in(44, mainShift), "Total:", m.sum(of('I') && at(kMain) && inShift(2), net)},
+        {"46 in-patient month, shift summary", in(46, mainShift), "Total:", m.sum(of('I') && at(kMain) && inShift(2), net)},
+        {"39 out-patient month", in(39, main), "Total:", monthOut},
+        {"41 out-patient month, summary", in(41, main), "Total:", monthOut},
+        {"52 out-patient month by date, summary", in(52, main), "Total:", monthOut},
+        {"53 out-patient month by date", in(53, main), "Total:", monthOut},
+        {"97 out-patient month per item", in(97, main), "Total:", monthOut},
+        {"40 out-patient month, shift", in(40, mainShift), "Total:", m.sum(of('O') && at(kMain) && inShift(2), net)},
+        {"42 out-patient month, shift summary", in(42, mainShift), "Total:", m.sum(of('O') && at(kMain) && inShift(2), net)},
+        {"45 in-patient month, every location", in(45), "Total:", m.sum(of('I'), net)},
+        {"68 in-patient income", in(68), "Total:", m.sum(of('I'), net)},
+        {"92 tabulated", in(92), "Total:", m.sum(all(), net)},
+        {"93 tabulated, summary", in(93), "Total:", m.sum(all(), net)},
+        // Cash: the gross before the discount, the discount once, the net.
+        {"8 cash day, gross", in(8, main), "Gross:", m.sum(cash && on(kDay), &Line::signedGross)},
+        {"8 cash day, discount", in(8, main), "Discount:", m.sum(cash && on(kDay), &Line::signedDiscount)},
+        {"8 cash day, net", in(8, main), "Net:", m.sum(cash && on(kDay), net)},
+        {"29 cash sales, gross", in(29, main), "Gross:", m.sum(cash, &Line::signedGross)},
+        {"29 cash sales, net", in(29, main), "Net:", m.sum(cash, net)},
+        {"38 cash sales, shift", in(38, mainShift), "Net:", m.sum(cash && inShift(2), net)},
+        {"48 cash sales, summary", in(48, main), "Net:", m.sum(cash, net)},
+        {"50 cash sales by date", in(50, main), "Net:", m.sum(cash, net)},
+        {"51 cash sales by date, summary", in(51, main), "Discount:", m.sum(cash, &Line::signedDiscount)},
+        {"31 monthly cash", in(31, main), "Net:", m.sum(cash, net)},
+        {"30 cash day of the user", in(30), "Net:", m.sum(cash && on(kDay), net)},
+        {"33 discounted cash sales", in(33), "Discount:", m.sum(cash && discounted(), &Line::signedDiscount)},
+        {"62 senior-citizen logbook", in(62), "Net:", m.sum(senior(), net)},
+        // Accounts: the employee charges, never a cash sale's discount.
+        {"73 credit sales", in(73), "Total:", m.sum(employee(), net)},
+        {"60 statement of account", in(60, [](frmViewInputs& i) { i.ReportDate = QDate(2026, 3, 4); }), "Total:",
+         m.sum(employee() && on(QDate(2026, 3, 4)), net)},
+        // Dispensers: a cash sale has none.
+        {"11 postings of the day", in(11), "Total:", m.sum(on(kDay), net)},
+        {"11 one dispenser's postings", in(11, [](frmViewInputs& i) { i.DispenserCode = QStringLiteral("7"); }), "Total:",
+         m.sum(on(kDay) && dispensedBy(7), net)},
+        {"20 one dispenser's month", in(20, [](frmViewInputs& i) { i.DispenserCode = QStringLiteral("8"); }), "Total:",
+         m.sum(dispensedBy(8), net)},
+        {"21 distribution of the main pharmacy", in(21), "Total:", m.sum(at(kMain), net)},
+        {"25 doctors' patients", in(25), "Total:", m.sum(inOrOut(), net)},
+        {"80 emergency cart", in(80), "Total:", m.sum(at(QStringLiteral("186")), net)},
+        // Stock that moved: issues less returns; corrections move none.
+        {"78 consumption", in(78), "Quantity:", m.sum(at(kMain), qty)},
+        {"91 consumption of meds", in(91), "Quantity:", m.sum(all(), qty)},
+        {"83 fast moving", in(83, main), "Quantity:", m.sum(at(kMain), qty)},
+        {"85 slow moving", in(85, main), "Quantity:", m.sum(at(kMain), qty)},
+        {"84 fast moving by classification", in(84), "Quantity:", m.sum(all(), qty)},
+        {"86 slow moving by classification", in(86), "Quantity:", m.sum(all(), qty)},
+        {"88 drug speed, fast", in(88), "Quantity:", m.sum(all(), qty)},
+        {"89 drug speed, slow", in(89), "Quantity:", m.sum(all(), qty)},
+        {"63 antibiotics", in(63), "Quantity:", m.sum(item(QStringLiteral("100002")), qty)},
+        {"66 issuance", in(66), "Total:", m.sum(notKind(Line::Correction), net)},
+        {"65 summary of sales", in(65), "Amount:", m.sum(all(), net)},
+        {"67 daily output", in(67), "Total:", m.sum(all(), net)},
+        {"7 one drug's distribution", in(7, [](frmViewInputs& i) { i.DrugCode = QStringLiteral("100003"); }), "Quantity:",
+         m.sum(item(QStringLiteral("100003")), qty)},
+        {"87 dangerous drug register", in(87, [](frmViewInputs& i) { i.ItemID = QStringLiteral("100003"); }), "Quantity:",
+         m.sum(item(QStringLiteral("100003")), qty)},
+        // Returns and corrections read as what they took back.
+        {"69 returned medicines, quantity", in(69), "Quantity:", m.sum(kind(Line::Return) && at(kMain), &Line::quantity)},
+        {"69 returned medicines, amount", in(69), "Amount:", -m.sum(kind(Line::Return) && at(kMain), net)},
+        {"95 corrected items, quantity", in(95, [](frmViewInputs& i) { i.ItemID.clear(); }), "Quantity:",
+         m.sum(kind(Line::Correction), &Line::quantity)},
+        {"95 corrected items, amount", in(95, [](frmViewInputs& i) { i.ItemID.clear(); }), "Amount:",
+         -m.sum(kind(Line::Correction), net)},
+    };
+    return e;
+}
+
+}  // namespace
+
+// One month posted through the postings; every report's totals are those of
+// what was posted, and the accountant's cross-checks hold.
+class PostedMonthReports : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<Fixture> f;
+    PostedMonth month = planMonth();
+
+
+private slots:
+    void initTestCase() {
+        useSourceReports();
+        f = std::make_unique<Fixture>();
+        f->db().setHostId(QStringLiteral("WS-TEST"));
+        gLocationID = kMain;
+        gECartLocationID = QStringLiteral("186");
+        postMonth(*f, month);
+        gCompany = new CompanyService;
+        f->connect({gCompany});
+    }
+    void cleanupTestCase() { f.reset(); }
+
+    void everyReportsTotalIsWhatWasPosted_data() {
+        QTest::addColumn<int>("row");
+        const QVector<Expected> e = expectations(month);
+        for (int i = 0; i < e.size(); ++i) QTest::newRow(qPrintable(e[i].name)) << i;
+    }
+    void everyReportsTotalIsWhatWasPosted() {
+        QFETCH(int, row);
+        const Expected e = expectations(month).at(row);
+        QVERIFY2(e.value != 0, "the month posts something the report counts");
+        const QString text = reportText(e.inputs);
+        const QList<double> printed = figures(text, e.label);
+        QVERIFY2(!printed.isEmpty(), qPrintable(text));
+        QCOMPARE(printed.last(), e.value);
+        QVERIFY(!programEndRequested());
+    }
+
+    // The accountant's check: the daily reports summed over the month, the
+    // monthly report and the income summary agree, per patient type and location.
+    void dailyMonthlyAndSummaryAgree_data() {
+        QTest::addColumn<QChar>("patientClass");
+        QTest::addColumn<QString>("location");
+        for (const char c : {'I', 'O', 'C'})
+            for (const QString& location : {kMain, QString()})
+                QTest::addRow("%c at %s", c, location.isEmpty() ? "every location" : "the main pharmacy")
+                    << QChar(c) << location;
+    }
+    void dailyMonthlyAndSummaryAgree() {
+        QFETCH(QChar, patientClass);
+        QFETCH(QString, location);
+        const char c = patientClass.toLatin1();
+        struct Codes {
+            qint16 daily, monthly;
+            const char* label;
+            int group;  // the income summary's patient type, in its order
+        };
+        const Codes codes = c == 'I' ? Codes{4, 45, "Total:", 0} : c == 'O' ? Codes{5, 41, "Total:", 1} : Codes{8, 31, "Net:", 2};
+        const double posted = month.sum(of(c) && at(location), &Line::net);
+        QVERIFY(posted > 0);
+
+        double daily = 0;
+        for (QDate d = kMonthStart; d <= kMonthEnd; d = d.addDays(1)) {
+            frmViewInputs in = monthInputs(codes.daily);
+            in.ReportDate = d;
+            in.LocationID = location;
+            daily += figures(reportText(in), QLatin1String(codes.label)).value(0);
+        }
+        QCOMPARE(cents(daily), posted);
+        frmViewInputs in = monthInputs(codes.monthly);
+        in.LocationID = location;
+        QCOMPARE(figures(reportText(in), QLatin1String(codes.label)).value(0), posted);
+
+        // Each site rebuilds the summary with its own procedures; cash is loaded once at every one.
+        for (const char* site : {"", "KEJ", "TRUV", "NAZET"}) {
+            gClientCode = QLatin1String(site);
+            const QString summary = incomeSummary(location);
+            gClientCode.clear();
+            const QList<double> nets = figures(summary, QStringLiteral("Net:"));
+            QVERIFY2(nets.size() == 4, qPrintable(summary));  // three patient types, then the grand total
+            QCOMPARE(nets.at(codes.group), posted);
+            QCOMPARE(nets.last(), month.sum(at(location), &Line::net));
+            QCOMPARE(figures(summary, QStringLiteral("Cost:")).value(0), month.sum(at(location), &Line::cost));
+            QVERIFY2(summary.contains(location.isEmpty() ? QStringLiteral("Location: ALL LOCATIONS")
+                                                         : QStringLiteral("Location: MAIN PHARMACY")),
+                     qPrintable(summary));
+        }
+    }
+
+    void consumptionIsIssuesLessReturns() {
+        double issued = 0, returned = 0;
+        for (const Line& l : month.lines) {
+            if (l.kind == Line::Issue) issued += l.qty;
+            if (l.kind == Line::Return) returned += l.qty;
+        }
+        QVERIFY(returned > 0);
+        QCOMPARE(figures(reportText(monthInputs(91)), QStringLiteral("Quantity:")).value(0), issued - returned);
+    }
+
+    // A correction shows on the patient's list and its printout, and in the list of corrected items.
+    void correctionsAppearWhereListed() {
+        const Line correction = *std::find_if(month.lines.begin(), month.lines.end(), [](const Line& l) {
+            return l.kind == Line::Correction && l.patientClass == 'I';
+        });
+        Recordset list = gDrug->Drug.ListPostedDrugs(correction.patient, 2);
+        QStringList kinds;
+        QString slip;
+        for (; !list.eof(); list.MoveNext()) {
+            kinds << list.text(QStringLiteral("Transaction"));
+            if (kinds.last() == QLatin1String("Adjusted")) slip = list.text(QStringLiteral("Ref. #"));
+        }
+        QCOMPARE(kinds.count(QStringLiteral("Adjusted")), 1);
+        QVERIFY(!slip.isEmpty());
+        // The adjustment slip's reprint finds its line.
+        Recordset reprint = f->db().call(QStringLiteral("Pharma_GetCMPrint"), {correction.patient, slip});
+        QCOMPARE(reprint.RecordCount(), 1);
+        QCOMPARE(reprint.text(QStringLiteral("ItemID")), correction.item);
+
+        frmViewInputs in = monthInputs(9);
+        in.AdmNum = correction.patient;
+        in.TotalAdjusted = correction.gross;
+        const QString posted = reportText(in);
+        QVERIFY2(posted.contains(QRegularExpression(QStringLiteral("%1 .*Adjusted").arg(QRegularExpression::escape(slip)))),
+                 qPrintable(posted));
+        QVERIFY2(posted.contains(QStringLiteral("Total Adjusted: ") + money(correction.gross)), qPrintable(posted));
+
+        frmViewInputs corrected = monthInputs(95);
+        corrected.ItemID.clear();
+        const QString items = reportText(corrected);
+        QVERIFY2(items.contains(slip), qPrintable(items));
+    }
+
+    // The rankings sort by the quantity they print: what moved, issues less returns.
+    void rankingsSortByTheirPrintedQuantity_data() {
+        QTest::addColumn<bool>("fast");
+        QTest::newRow("fast") << true;
+        QTest::newRow("slow") << false;
+    }
+    void rankingsSortByTheirPrintedQuantity() {
+        QFETCH(bool, fast);
+        frmView& view = frmView::instance();
+        static_cast<frmViewInputs&>(view) = monthInputs(fast ? 88 : 89);
+        QList<double> printed;
+        Prompt::queueDialog([&printed](QDialog* d) {
+            ReportPtr r = static_cast<frmView*>(d)->report();
+            for (const QString& line : r->document().text().split(u'\n'))
+                if (line.startsWith(QStringLiteral("10000"))) {
+                    const QStringList cells = line.split(u' ', Qt::SkipEmptyParts);
+                    printed << QString(cells.value(cells.size() - 2)).remove(u',').toDouble();
+                }
+        });
+        Prompt::exec(&view);
+        QCOMPARE(printed.size(), 4);
+        QList<double> expected;
+        for (const MonthItem& i : kMonthItems) expected << month.sum(item(QLatin1String(i.id)), &Line::stockQty);
+        std::sort(expected.begin(), expected.end());
+        if (fast) std::reverse(expected.begin(), expected.end());
+        QCOMPARE(printed, expected);
+    }
+
+    // A cash sale has no dispenser: its discount mark is not one.
+    void cashSalesStandUnderNoDispenser() {
+        QVERIFY(month.sum(of('C') && on(kDay) && discounted(), &Line::net) > 0);
+        const QString text = reportText(monthInputs(11));
+        QVERIFY2(text.contains(QStringLiteral("Dispenser: (NONE)")) && text.contains(QStringLiteral("Dispenser: SANTOS, MARIA")),
+                 qPrintable(text));
+        QVERIFY2(!text.contains(QRegularExpression(QStringLiteral("Dispenser: [01]\\b"))), qPrintable(text));
+    }
+
+    // The dangerous-drug register names a cash buyer and the buyer's doctor.
+    void dangerousDrugRegisterNamesTheCashBuyer() {
+        const Line sale = *std::find_if(month.lines.begin(), month.lines.end(), [](const Line& l) {
+            return l.patientClass == 'C' && l.item == QLatin1String("100003") && l.patient != QLatin1String("CASH");
+        });
+        frmViewInputs in = monthInputs(87);
+        in.ItemID = sale.item;
+        const QString text = reportText(in);
+        QVERIFY2(text.contains(QRegularExpression(QStringLiteral("%1\\s+%2").arg(sale.patient, kCashDoctor))), qPrintable(text));
+    }
+
+    // The employee was charged the gross less the discount the posting sent to billing.
+    void employeeMedicinesAreWhatWasCharged() {
+        frmEmployeeReport dialog;
+        chooseMonth(dialog.dtpBeginningDate, dialog.dtpEndDate);
+        dialog.txtAccount[0]->setText(QLatin1String(kEmployeeAccount));
+        QVERIFY(dialog.companyValidate());
+        dialog.optAll->setChecked(true);
+        const QString text = reportOf(dialog.optOptions[0]);
+        double billed = 0;
+        for (const BilledDiscount& b : month.billed) billed += b.amount;
+        QVERIFY(billed > 0);
+        QCOMPARE(figures(text, QStringLiteral("Total:")).value(0), cents(month.sum(employee(), &Line::net) - billed));
+    }
+
+    // The daily report covers the location chosen in its dialog, or all, and says which.
+    void theDailyReportCoversTheChosenLocation_data() {
+        QTest::addColumn<QString>("location");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("satellite") << "186" << "SATELLITE PHARMACY";
+        QTest::newRow("all") << "" << "ALL LOCATIONS";
+    }
+    void theDailyReportCoversTheChosenLocation() {
+        QFETCH(QString, location);
+        QFETCH(QString, name);
+        const QDate satelliteDay(2026, 3, 9);
+        frmReports dialog(1);
+        dialog.dpReportDate->setMaximumDate(kMonthEnd);
+        dialog.dpReportDate->setDate(satelliteDay);
+        QCOMPARE(dialog.cboLocation->currentData().toString(), kMain);  // the workstation's own at first
+        chooseLocation(dialog.cboLocation, location);
+        const QString text = reportOf(dialog.cmdGenerate);
+        QVERIFY2(text.contains(QStringLiteral("Location: ") + name), qPrintable(text));
+        QCOMPARE(figures(text, QStringLiteral("Total:")).value(0), month.sum(of('I') && on(satelliteDay) && at(location), &Line::net));
+    }
+
+    // Stock expiring soon, one location after another; stock good for years is left out.
+    void expiringDrugsByLocation_data() {
+        QTest::addColumn<int>("alert");
+        QTest::addColumn<QStringList>("listed");
+        QTest::newRow("alert off") << 0 << QStringList{"100001", "100004", "100002"};
+        QTest::newRow("alert on") << 1 << QStringList{"100001", "100002"};
+    }
+    void expiringDrugsByLocation() {
+        QFETCH(int, alert);
+        QFETCH(QStringList, listed);
+        f->db().setClock([] { return QDateTime(QDate(2026, 4, 1), QTime(10, 0)); });
+        f->exec("UPDATE tbInvent SET ExpiryDate = CASE WHEN ItemID = '100001' AND LocationID = '20' THEN '2026-04-20 00:00:00' "
+                "WHEN ItemID = '100002' AND LocationID = '186' THEN '2026-05-15 00:00:00' "
+                "WHEN ItemID = '100004' AND LocationID = '20' THEN '2026-06-20 00:00:00' ELSE '2029-12-31 00:00:00' END");
+        frmView& view = frmView::instance();
+        static_cast<frmViewInputs&>(view) = monthInputs(82);
+        QString text;
+        ReportPtr shown;
+        Prompt::queueDialog([&](QDialog* d) {
+            shown = static_cast<frmView*>(d)->report();
+            shown->setValue(shown->parameterIndex(QStringLiteral("@ALERT")), alert);
+            text = shown->document().text();
+        });
+        Prompt::exec(&view);
+        QStringList printed;
+        for (const QString& line : text.split(u'\n'))
+            if (line.startsWith(QStringLiteral("10000"))) printed << line.left(6);
+        QCOMPARE(printed, listed);
+        QCOMPARE(text.count(QStringLiteral("MAIN PHARMACY")), 1);
+        QCOMPARE(text.count(QStringLiteral("SATELLITE PHARMACY")), 1);
+    }
+};
+
+TABLORA_TEST(PostedMonthReports)
+#include "tst_PostedMonthReports.moc"
