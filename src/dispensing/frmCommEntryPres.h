@@ -153,7 +153,6 @@ private:
     bool closeGuard();
 
     bool checksBeforeSave();
-    bool zeroValueCheck();
     enum class SaveOutcome { Refused, Posted };
     SaveOutcome Save(bool print);
     void printSlips(const QStringList& numbers);
