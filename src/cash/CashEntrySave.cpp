@@ -36,7 +36,6 @@ namespace {
 const SaveChecks kSaveChecks{
     CheckedLines::WithItem, QStringLiteral("Tablora"),
     QStringLiteral("Please check the quantity or amount of the assessed items. Some entries have zero value!")};
-const QString kSlipExists = QStringLiteral("Cash slip number already exists! Please check your series number.");
 
 bool site(const char* code) { return gClientCode == QLatin1String(code); }
 
@@ -140,6 +139,7 @@ bool frmCashEntry::SaveAssessment(bool print, bool preview, const QString& audit
         if (preview) mRefNum = QStringLiteral("PREVIEW");
         else if (standAlone) mRefNum = salesInvoiceNumber(frmSISequence::SISequenceNumber);
         else mRefNum = TakeAssessmentNumber(gPreNumberAssessment);
+        if (mRefNum.isEmpty()) return false;
         StoreAssessment(mRefNum, h, saved, !preview && !standAlone, true, true);
         // The header carries the discount type the last grid row gives.
         if (standAlone)
@@ -181,21 +181,20 @@ bool frmCashEntry::SaveAssessmentPreNum(bool print, const QString& auditPrefix) 
     if (refused) grdItemList->setFocus();
     if (!checkZeroValues(*lines, kSaveChecks)) refused = true;
     if (refused) return false;
-    mRefNum = txtRefNum->text().trimmed();
     const DiscountChoice choice = discountChoice();
     QVector<AssessmentLine> saved;
     for (int row = 1; row < lines->Rows(); ++row)
         if (!lines->line(row).itemCode.isEmpty()) saved << preNumberedLine(lines->line(row), choice, gSeniorRate);
-    qint64 next = 0;
     {
         UnitOfWork work(db());
+        mRefNum = TakeAssessmentNumber(true);
+        if (mRefNum.isEmpty()) return false;
         StoreAssessment(mRefNum, header(m_user), saved, true, false, print);
-        next = AdvancePreNumber();
         if (!auditPrefix.isEmpty())
             SaveUserLog(auditPrefix + txtPatName->text().trimmed() + QStringLiteral(" | Assessment# : ") + mRefNum);
         work.commit();
     }
-    txtRefNum->setText(preNumberText(next));
+    txtRefNum->setText(preNumberText(currentPreNumber()));
     return true;
 }
 
@@ -236,16 +235,7 @@ bool frmCashEntry::entryChecks(bool printing) {
 void frmCashEntry::cmdSave_Click() {
     if (!entryChecks(false)) return;
     const QString audit = QStringLiteral("Saved Assessment under Patient : ");
-    bool saved = false;
-    if (gPreNumberAssessment) {
-        if (CheckSlipExists(txtRefNum->text().trimmed())) {
-            Prompt::message(kSlipExists, QStringLiteral("Message"), Prompt::Icon::Information);
-            return;
-        }
-        saved = SaveAssessmentPreNum(false, audit);
-    } else {
-        saved = SaveAssessment(false, false, audit);
-    }
+    const bool saved = gPreNumberAssessment ? SaveAssessmentPreNum(false, audit) : SaveAssessment(false, false, audit);
     if (saved) ClearAll(true);
 }
 
@@ -253,10 +243,6 @@ void frmCashEntry::cmdPrintSave_Click() {
     if (!entryChecks(true)) return;
     const bool inPatient = chkInPatient->isChecked();
     if (site("TRUV")) {
-        if (CheckSlipExists(txtRefNum->text().trimmed())) {
-            Prompt::message(kSlipExists, QStringLiteral("Message"), Prompt::Icon::Information);
-            return;
-        }
         if (!SaveAssessmentPreNum(true, QString())) return;
     } else if (!SaveAssessment(true, false, QStringLiteral("Saved and Print Assessment under Patient : "))) {
         return;

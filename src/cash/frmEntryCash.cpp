@@ -439,6 +439,7 @@ void frmEntryCash::cmdPrintSave_Click() {
     editor->hideEditors();
     const QStringList slips =
         PostCashSale({lblPatName->text(), lblDoctor->text(), lblDiscount->text(), frmShift::Shift}, *lines);
+    if (slips.isEmpty()) return;
     EntrySaved = true;
     PrintCashReceipt(slips);
     accept();

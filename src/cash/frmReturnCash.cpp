@@ -212,7 +212,9 @@ bool frmReturnCash::SaveCM() {
         flexMSEntry->setFocus();
         return false;
     }
-    strAdviseNo = SaveCreditAdvice(lblPayee->text(), user, adviceLines(*lines));
+    const QString adviseNo = SaveCreditAdvice(lblPayee->text(), user, adviceLines(*lines));
+    if (adviseNo.isEmpty()) return false;
+    strAdviseNo = adviseNo;
     cmdReprint->setVisible(true);
     return true;
 }

@@ -119,6 +119,7 @@ void frmSurcharge::cmdSave_Click() {
         return;
     }
     const QString number = SaveSurcharge(price, ValOrZero(cbPercent->currentText()));
+    if (number.isEmpty()) return;
     frmChargeslip shown(this);
     shown.Chargeslip = number;
     Prompt::exec(&shown);

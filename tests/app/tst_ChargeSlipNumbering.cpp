@@ -1,4 +1,5 @@
 #include "app/ChargeSlipNumbering.h"
+#include "app/NumberSeries.h"
 #include "app/PrintBuffers.h"
 #include "app/StockCardWriter.h"
 #include "app/mdlMain.h"
@@ -184,9 +185,10 @@ private slots:
         withDrugComponent(f);
         gClientCode = "QVX";
         f.exec("INSERT INTO tbChargeSlipTerminal (UserID, ChargeSlip) VALUES ('1001', 1)");
-        f.exec("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?) "
-               "INSERT INTO tbInvStockCard (RefNum, IdNum) SELECT 'C' || substr('000000' || i, -6) || 'M', 'X' FROM n",
-               {DocumentNumber::kMaxTries + 5});
+        f.exec(
+            "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?) "
+            "INSERT INTO tbInvStockCard (RefNum, IdNum) SELECT 'C' || substr('000000' || i, -6) || 'M', 'X' FROM n",
+            {kMaxNumberTries + 5});
         UnitOfWork work(f.db());
         QCOMPARE(DocumentNumber(DocumentKind::ChargeSlip).take(), QString());
         QVERIFY(Prompt::shown().last().text.startsWith("No unused number was found after 1000 tries."));

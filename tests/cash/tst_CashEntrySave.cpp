@@ -250,6 +250,14 @@ private slots:
         w.cmdSave->click();
         QCOMPARE(Prompt::shownTexts().last(), QString("Cash slip number already exists! Please check your series number."));
         QCOMPARE(f.count("BILLING..tbCashAssessment", "RefNum = 'PH00000124'"), 1);
+        // Save and Print refuses it too, and the counter stays for the cashier to mend.
+        Prompt::reset();
+        w.cmdPrintSave->click();
+        QCOMPARE(Prompt::shownTexts(),
+                 QStringList{"Cash slip number already exists! Please check your series number."});
+        QCOMPARE(f.count("BILLING..tbCashAssessment", "RefNum = 'PH00000124'"), 1);
+        QCOMPARE(counter(f, "PreNumberAssessment"), 124);
+        QCOMPARE(w.lines->text(1, cashcol::Code), QString("100001"));
         setPrintSink({});
     }
 

@@ -1,6 +1,7 @@
 #include "cash/CashFixture.h"
 #include "dispensing/TakeHomeFixture.h"
 #include "posting/CompanyFixture.h"
+#include "posting/EmployeeFixture.h"
 #include "posting/ManualFixture.h"
 #include "returns/ReturnFixture.h"
 
@@ -29,9 +30,6 @@
 #include "returns/ReturnGrid.h"
 #include "returns/frmPostReturn.h"
 #include "returns/frmReturn.h"
-#include "suite/CompanyPicker.h"
-#include "suite/CompanyService.h"
-#include "suite/OutpatientPickerNoPrevious.h"
 #include "suite/OutpatientService.h"
 #include "suite/PatientService.h"
 #include "support/SourcePaths.h"
@@ -205,50 +203,13 @@ Scene manualOutpatient() {
 }
 
 Scene employee() {
-    auto f = std::make_shared<test::Fixture>();
-    f->atTheCounter();
-    gDrug = new DrugService;
-    gDosage = new DosageService;
-    gDosageList = new DosagePicker;
-    gDrugList = new DrugPicker;
-    gOutpatient = new OutpatientService;
-    gCompany = new CompanyService;
-    gCompanyList = new CompanyPicker;
-    gOutpatientListNoPrevious = new OutpatientPickerNoPrevious;
-    f->connect(
-        {gDrug, gDosage, gDosageList, gDrugList, gOutpatient, gCompany, gCompanyList, gOutpatientListNoPrevious});
-    f->exec(
-        "INSERT INTO BUILD_FILE..tbCoCompany (AccountNum, Company, Class, CreditLimit) VALUES ('E100', 'STAFF', 'Y', "
-        "0)");
-    f->exec("INSERT INTO BUILD_FILE..tbCoDosage (DosageID, Frequency, Description) VALUES ('TID', 3, 'THREE TIMES')");
-    f->exec(
-        "INSERT INTO PATIENT_DATA..tbMaster (HospNum, LastName, FirstName, Sex, AccountNum) "
-        "VALUES ('H7', 'LUNA', 'ROSA', 'FEMALE', 'E100')");
-    f->exec(
-        "INSERT INTO PATIENT_DATA..tbOutPatient (IDNum, HospNum, AccountNum, AdmDate) VALUES ('5001B', 'H7', 'E100', "
-        "'2026-12-12')");
-    f->exec(
-        "INSERT INTO tbInvMaster (ItemID, ItemName, ItemDesc, ItemStatus) VALUES ('100001', 'PARACETAMOL', '500 MG', "
-        "0)");
-    f->exec(
-        "INSERT INTO tbInvent (ItemID, LocationID, OnHand, SellingPriceIn, SellingPriceOut) "
-        "VALUES ('100001', '20', 500, 12.5, 12.5)");
+    auto f = std::make_shared<test::EmployeeFixture>();
     auto w = std::make_shared<frmEmployee>();
-    w->Form_Load();
-    showAndWait(*w);
-    w->txtIDNum->setText(QStringLiteral("5001B"));
-    w->txtAcctNum->setText(QStringLiteral("E100"));
-    Prompt::queueAnswer(Prompt::Answer::No);
-    w->cmdHospNum_Click();
-    const auto type = [w](int column, const QString& text) {
-        w->flexMSEntry->setCurrentCell(0, column);
-        w->editor->openOn(1, column);
-        w->txtEntry->setText(text);
-        QTest::keyClick(w->txtEntry, Qt::Key_Return);
-    };
-    type(empcol::Code, "100001");
-    type(empcol::Dosage, "TID");
-    type(empcol::Quantity, "4");
+    test::openOnVisit(*w);
+    QApplication::setActiveWindow(w.get());
+    test::commitCell(*w, 1, empcol::Code, "100001");
+    test::commitCell(*w, 1, empcol::Dosage, "TID");
+    test::commitCell(*w, 1, empcol::Quantity, "4");
     return scene(f, w, [w] { click(w->cmdSave); });
 }
 
@@ -508,10 +469,8 @@ private slots:
             "tbInvStockCard",
             kSlipCounters,
             {kStockCard, kOnHand, "SELECT count(*) FROM tbPharmaCommunication WHERE ISNULL(isPosted, 0) <> 0"}};
-        QTest::newRow("employee medicines") << SaveCase{employee,
-                                                        "tbInvStockCard",
-                                                        "SELECT ISNULL(SUM(ChargeSlip), 0) FROM tbChargeSlipTerminal",
-                                                        {kStockCard, kOnHand, kAudit}};
+        QTest::newRow("employee medicines")
+            << SaveCase{employee, "tbInvStockCard", kSlipCounters, {kStockCard, kOnHand, kAudit}};
         QTest::newRow("company medicines, in-patient")
             << SaveCase{companyInpatient,
                         "tbPharmaCompanyMeds",
