@@ -37,7 +37,7 @@ private slots:
             const auto found = m.next();
             const int pending = demo->scalar(
                                         "SELECT count(*) FROM STATION..tbNurseCommunicationFile WHERE IDNum = ? AND "
-                                        "RevenueID = 'PH' AND ISNULL(trim(RecordStatus), '') = ''",
+                                        "RevenueID = 'PH' AND ISNULL(LTRIM(RTRIM(RecordStatus)), '') = ''",
                                         {found.captured(1)})
                                     .toInt();
             QCOMPARE(found.captured(1) + ": " + found.captured(2), found.captured(1) + ": " + QString::number(pending));

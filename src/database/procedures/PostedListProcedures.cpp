@@ -17,10 +17,10 @@ const ProcParam kRefNum{QStringLiteral("@RefNum"), ParamType::Text, 20};
 const char* const kPeople =
     " LEFT JOIN tbPharmaDispenser d ON d.Code = CAST(s.DispenserCode AS TEXT)"
     " LEFT JOIN PASSWORD..tbPasswordMaster e ON e.EmployeeID = s.UserID ";
-QString peopleColumns(const Database& db) {
+QString peopleColumns() {
     return QStringLiteral("ISNULL(d.DispenserName, '') AS DispenserName, LTRIM(RTRIM(") +
-           sqlConcat(db.dialect(), {QStringLiteral("ISNULL(e.FirstName, '')"), QStringLiteral("' '"),
-                                    QStringLiteral("ISNULL(e.LastName, '')")}) +
+           sqlConcat({QStringLiteral("ISNULL(e.FirstName, '')"), QStringLiteral("' '"),
+                      QStringLiteral("ISNULL(e.LastName, '')")}) +
            QStringLiteral(")) AS Encoder, ");
 }
 
@@ -34,7 +34,7 @@ void registerPostedListProcedures(ProcedureRegistry& registry) {
     registry.add(
         {QStringLiteral("Pharma_GetChargePrint"), {kIdNum, kRefNum}, [](Database& db, const ProcArgs& a) {
              return db.open(
-                 QStringLiteral("SELECT s.UserID, ") + peopleColumns(db) +
+                 QStringLiteral("SELECT s.UserID, ") + peopleColumns() +
                      QStringLiteral("s.TransDate AS DateTrans, s.RefNum AS refnum, s.ItemID, s.Quantity, "
                                     "s.Amount, s.DosageID, CASE WHEN s.Quantity <> 0 THEN s.Amount / s.Quantity "
                                     "ELSE 0 END AS UnitPrice, ISNULL(s.Discount, 0) AS Discount, "
@@ -48,7 +48,7 @@ void registerPostedListProcedures(ProcedureRegistry& registry) {
 
     // The lines of one credit memo or adjustment slip of a patient.
     registry.add({QStringLiteral("Pharma_GetCMPrint"), {kIdNum, kRefNum}, [](Database& db, const ProcArgs& a) {
-                      return db.open(QStringLiteral("SELECT s.UserID, ") + peopleColumns(db) +
+                      return db.open(QStringLiteral("SELECT s.UserID, ") + peopleColumns() +
                                          QStringLiteral("s.ItemID, s.Quantity, s.Amount, s.RefNum AS refnum "
                                                         "FROM tbInvStockCard s") +
                                          QLatin1String(kPeople) +
