@@ -98,9 +98,10 @@ void frmEntryCash::buildLayout() {
     lblPatName = valueLabel(QStringLiteral("lblPatName"), info, twips(1800));
     lblDoctor = valueLabel(QStringLiteral("lblDoctor"), info, twips(1800));
     lblCSSlip = valueLabel(QStringLiteral("lblCSSlip"), info, twips(1800));
-    infoGrid->addWidget(new QLabel(QStringLiteral("&Name"), info), 0, 0);
+    // Their values cannot take the focus: the captions carry no access key.
+    infoGrid->addWidget(new QLabel(QStringLiteral("Name"), info), 0, 0);
     infoGrid->addWidget(lblPatName, 0, 1);
-    infoGrid->addWidget(new QLabel(QStringLiteral("&Doctor"), info), 1, 0);
+    infoGrid->addWidget(new QLabel(QStringLiteral("Doctor"), info), 1, 0);
     infoGrid->addWidget(lblDoctor, 1, 1);
     infoGrid->addWidget(new QLabel(QStringLiteral("Cash Slip #"), info), 0, 2);
     infoGrid->addWidget(lblCSSlip, 0, 3);

@@ -107,8 +107,11 @@ bool DrugService::DrugObject::GenericObject::Search(const QString& genericId) {
 Recordset DrugService::DrugObject::ListPendingRequests(const QString& patientId, const QString& stationId,
                                                        const QString& inOut) const {
     Database& d = m_owner.db();
-    const QString doctor = sqlConcat(
-        {QStringLiteral("d.LastName"), QStringLiteral("', '"), QStringLiteral("ISNULL(d.FirstName, '')")});
+    // "LIM" for a doctor without a first name, not "LIM, ".
+    const QString firstName = QStringLiteral("CASE WHEN ISNULL(d.FirstName, '') = '' THEN '' ELSE ") +
+                              sqlConcat({QStringLiteral("', '"), QStringLiteral("d.FirstName")}) +
+                              QStringLiteral(" END");
+    const QString doctor = sqlConcat({QStringLiteral("d.LastName"), firstName});
     return d.open(QStringLiteral("SELECT c.DoctorID, CASE WHEN d.LastName IS NULL THEN '' ELSE ") + doctor +
                       QStringLiteral(" END AS Doctor, c.ItemID AS [Drug Code], ISNULL(c.IsGeneric, 0) AS IsGeneric, "
                                      "ISNULL(c.DosageID, '') AS Dosage, ISNULL(c.Quantity, 0) AS Quantity, "

@@ -38,7 +38,8 @@ void registerPostedListProcedures(ProcedureRegistry& registry) {
                      QStringLiteral("s.TransDate AS DateTrans, s.RefNum AS refnum, s.ItemID, s.Quantity, "
                                     "s.Amount, s.DosageID, CASE WHEN s.Quantity <> 0 THEN s.Amount / s.Quantity "
                                     "ELSE 0 END AS UnitPrice, ISNULL(s.Discount, 0) AS Discount, "
-                                    "'' AS DiscountType, s.IdNum AS IDNum FROM tbInvStockCard s") +
+                                    "ISNULL(s.DiscountRevenueID, '') AS DiscountType, "
+                                    "s.IdNum AS IDNum FROM tbInvStockCard s") +
                      QLatin1String(kPeople) +
                      QStringLiteral("WHERE s.IdNum = ? AND s.RefNum = ? AND s.SummaryCode = 'PH' "
                                     "ORDER BY s.StockCardID"),
