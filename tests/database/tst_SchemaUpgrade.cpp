@@ -51,9 +51,11 @@ private slots:
             db->execute("CREATE INDEX STATION.ixNurseCommunicationFile_Status "
                         "ON tbNurseCommunicationFile(RecordStatus, RevenueID, InOut)");
             db->execute("INSERT INTO tbInvStockCard (IdNum, ItemID) VALUES ('2026000101', '100001')");
+            Database::EmbeddedOnly pragma(*db);
             db->execute("PRAGMA main.user_version = 0");
         }
         auto db = Database::openEmbedded(folder.path(), false);
+        Database::EmbeddedOnly sqliteCatalogue(*db);
         QCOMPARE(db->scalar(indexes.arg("main", inventory)).toString(),
                  QString("ixInvStockCard_PatientItem,ixInvent_LocationExpiry"));
         QCOMPARE(db->scalar(indexes.arg("STATION", station)).toString(), QString("ixNurseCommunicationFile_Pending"));
@@ -71,7 +73,11 @@ private slots:
             db->execute("INSERT INTO tbInvStockCard (RefNum, ItemID, IdNum) VALUES ('C0', 'I0', 'P0')");
             QCOMPARE(db->open("SELECT ItemID FROM tbInvStockCard WHERE RefNum = ?", {"C0"}).RecordCount(), 1);
         }
-        QCOMPARE(Database::openEmbedded(folder.path(), false)->scalar(statisticsTable).toInt(), 0);
+        {
+            auto db = Database::openEmbedded(folder.path(), false);
+            Database::EmbeddedOnly sqliteCatalogue(*db);
+            QCOMPARE(db->scalar(statisticsTable).toInt(), 0);
+        }
         {
             auto db = Database::openEmbedded(folder.path(), false);
             UnitOfWork work(*db);
@@ -79,10 +85,12 @@ private slots:
                 db->execute("INSERT INTO tbInvStockCard (RefNum, ItemID, IdNum) VALUES (?, ?, ?)",
                             {QString("C%1").arg(i / 4), QString("I%1").arg(i % 7), QString("P%1").arg(i % 11)});
             work.commit();
+            Database::EmbeddedOnly sqliteCatalogue(*db);
             QCOMPARE(db->scalar(statisticsTable).toInt(), 0);
             QCOMPARE(db->open("SELECT ItemID FROM tbInvStockCard WHERE RefNum = ?", {"C3"}).RecordCount(), 4);
         }
         auto db = Database::openEmbedded(folder.path(), false);
+        Database::EmbeddedOnly sqliteCatalogue(*db);
         QVERIFY(db->scalar(statistics).toInt() > 0);
     }
 
