@@ -167,9 +167,7 @@ private slots:
         frmCashEntry w;
         test::openWindow(w);
         test::enterLine(w, 1, "100001", "10");
-        w.chkTypeA->setChecked(true);
-        w.cboClass->setCurrentIndex(w.cboClass->findText("CF-SENIOR CITIZENS DISCOUNT"));
-        w.cmdApplyA->click();
+        test::applyClassDiscount(w, "CF-SENIOR CITIZENS DISCOUNT");
         w.cmdPrintSave->click();
         QVERIFY2(slip.contains("Discount: CF-SENIOR CITIZENS DISCOUNT"), qPrintable(slip));
         QVERIFY2(slip.contains("Gross  50.00") && slip.contains("AMOUNT DUE  40.00"), qPrintable(slip));

@@ -369,9 +369,7 @@ private slots:
         frmCashEntry w;
         test::openWindow(w);
         test::enterLine(w, 1, "100001", "10");
-        w.chkTypeA->setChecked(true);
-        w.cboClass->setCurrentIndex(w.cboClass->findText("CF-SENIOR CITIZENS DISCOUNT"));
-        w.cmdApplyA->click();
+        test::applyClassDiscount(w, "CF-SENIOR CITIZENS DISCOUNT");
         QCOMPARE(cell(w, 1, cashcol::Discount), QString("10.00"));
         w.cmdSave->click();
         QCOMPARE(f.count("BILLING..tbCashAssessment", "Discount = 10"), 1);
