@@ -2,6 +2,9 @@
 # Builds Tablora and runs every test offscreen.
 # TABLORA_ASAN=ON builds and runs them with the address and undefined-behaviour
 # sanitizers instead, in build-asan (scripts/test-asan.sh).
+# TABLORA_PCH=OFF bash scripts/test.sh --build-only compiles every file without
+# the precompiled header instead (in build-nopch, unoptimised: the check is that
+# each file includes what it uses), and runs nothing.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=build
@@ -9,6 +12,10 @@ options=(-DCMAKE_BUILD_TYPE=RelWithDebInfo)
 if [[ "${TABLORA_ASAN:-OFF}" == ON ]]; then
   build=build-asan
   options+=(-DTABLORA_ASAN=ON)
+fi
+if [[ "${TABLORA_PCH:-ON}" == OFF ]]; then
+  build=build-nopch
+  options=(-DCMAKE_BUILD_TYPE= -DTABLORA_PCH=OFF)
 fi
 launcher=()
 if command -v ccache >/dev/null; then
@@ -20,5 +27,8 @@ fi
 cmake -S . -B "$build" -G Ninja "${options[@]}" -DTABLORA_WERROR="${TABLORA_WERROR:-OFF}" \
   "${launcher[@]}" >/dev/null
 cmake --build "$build"
+if [[ "${1:-}" == --build-only ]]; then
+  exit 0
+fi
 export QT_QPA_PLATFORM=offscreen
 ctest --test-dir "$build" --output-on-failure -j"$(nproc)"

@@ -21,7 +21,7 @@ QString SaveSurcharge(double itemsPrice, double percent) {
 }
 
 bool RevokeSurcharge(const QString& number) {
-    const QString unpaid = QStringLiteral("RefNum = ? AND IFNULL(RecordStatus, '') = '' AND IFNULL(ORNumber, '') = ''");
+    const QString unpaid = QStringLiteral("RefNum = ? AND ISNULL(RecordStatus, '') = '' AND ISNULL(ORNumber, '') = ''");
     if (number.isEmpty() ||
         db().scalar(QStringLiteral("SELECT COUNT(*) FROM BILLING..tbCashAssessment WHERE ") + unpaid, {number}).toInt() == 0)
         return false;
@@ -35,7 +35,8 @@ void PrintSurChargeslip(const QString& number, const QString& reprint) {
                              {QStringLiteral("REPRINT"), reprint},
                              {QStringLiteral("HOSPNAME"), gHospitalName}};
     OpenReportWithNamedParameters(ResolveReportPath(QStringLiteral("surchargeSlip.rpt")), QStringLiteral("BILLING"), values);
-    ShowReport(false, QString(), false, false);
+    // Once on the default printer, with no preview: a PDF in the printouts folder where there is none.
+    ShowReport(false, QString(), true, false);
 }
 
 }  // namespace tablora

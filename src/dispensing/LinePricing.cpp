@@ -67,6 +67,10 @@ double LinePricing::groupPrice(const DrugPrices& p) const {
     return roundHalfAway(p.RateA * markup / 100 + p.RateA, 2);
 }
 
+bool LinePricing::baseInCents() const {
+    return m_ctx.markUpGroup && (m_ctx.rules == PriceRules::Outpatient || !roomMarkUpApplies());
+}
+
 double LinePricing::visitUnitPrice(const DrugPrices& p) const {
     if (m_ctx.markUpGroup) return groupPrice(p);
     if (rateBApplies()) return priceValue(p.RateB);
@@ -95,6 +99,7 @@ LinePrice LinePricing::price(const QString& itemCode, const DrugPrices& p, doubl
     line.sellOut = priceValue(p.SellingPriceOut);
     line.sellIn = priceValue(p.SellingPriceIn);
     line.basePrice = line.unitPrice;
+    line.inCents = baseInCents();
 
     const double fixedCharge = GetFixedCharge(itemCode, m_ctx.locationId).toDouble();
     line.fixedCharge = fixedCharge;
@@ -106,6 +111,7 @@ LinePrice LinePricing::price(const QString& itemCode, const DrugPrices& p, doubl
     if (inpatientPriceForVisit()) {
         line.amount = centavos(p.SellingPriceIn * q);
         line.unitPrice = line.sellIn;
+        line.inCents = false;
     }
 
     const QString& admission = m_ctx.admissionNumber;
@@ -113,14 +119,17 @@ LinePrice LinePricing::price(const QString& itemCode, const DrugPrices& p, doubl
         const double hmo = GetHMOPrice(itemCode, admission, QStringLiteral("20"), line.unitPrice);
         line.amount = centavos(hmo * q);
         line.unitPrice = priceValue(hmo);
+        line.inCents = false;
     }
     if (m_ctx.invSwitch103 && IsVAAccount(admission)) {
         const double va = GetVAPrice(admission, itemCode, QStringLiteral("20"), line.unitPrice);
         line.amount = centavos(va * q);
         line.unitPrice = priceValue(va);
+        line.inCents = false;
     }
     if (IsMDRPItem(itemCode) == 1) {
         line.mdrp = true;
+        line.inCents = false;
         line.unitPrice = priceValue(GetMDRPDrugPrice(itemCode));
         line.amount = centavos(line.unitPrice * q);
     }

@@ -46,6 +46,7 @@ struct LinePrice {
     Currency amount;
     bool fixedPrice = false;
     bool mdrp = false;
+    bool inCents = false;  // the unit price is shown with two decimals (the mark-up group's)
 };
 
 // The price rule of a request line: a base unit price chosen by the site (and,
@@ -58,6 +59,8 @@ public:
 
     // Unit price before any override.
     double baseUnitPrice(const DrugPrices& prices) const;
+    // That price is the mark-up group's, shown with two decimals.
+    bool baseInCents() const;
     // The whole rule for quantity q.
     LinePrice price(const QString& itemCode, const DrugPrices& prices, double q) const;
     // The amount after a committed quantity: from the line's current unit price,

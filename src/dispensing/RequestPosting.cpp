@@ -45,7 +45,7 @@ bool RequestPosting::post() {
 bool RequestPosting::servedElsewhere(int row) const {
     const QString request = m_lines.line(row).requestNumber.trimmed();
     if (request.isEmpty()) return false;
-    Recordset rs = db().open(QStringLiteral("SELECT ISNULL(trim(RecordStatus), '') AS Status FROM "
+    Recordset rs = db().open(QStringLiteral("SELECT ISNULL(LTRIM(RTRIM(RecordStatus)), '') AS Status FROM "
                                             "STATION..tbNurseCommunicationFile WHERE RequestNumber = ?"),
                              {request});
     if (rs.eof() || rs.text(QStringLiteral("Status")).isEmpty()) return false;
@@ -85,7 +85,6 @@ bool RequestPosting::saveRow(int row) {
         }
         scope.line(102);
         if (l.isDelayed() || l.posted || l.itemCode.isEmpty() || !l.issued) return true;
-        if (servedElsewhere(row)) return false;
         scope.line(104);
         const double amount = lineAmount(row);
         scope.line(106);
@@ -96,7 +95,9 @@ bool RequestPosting::saveRow(int row) {
         }
         scope.line(108);
         const QString code = l.itemCode.trimmed();
-        writeStockCard(stockCardLine(l, amount));
+        // The line is marked only while its request is pending, so a request another workstation
+        // posted since the load is found here; the caller's rollback takes the line back.
+        if (!writeStockCard(stockCardLine(l, amount)) && servedElsewhere(row)) return false;
         scope.line(110);
         if (!l.overStockChoice.isEmpty())
             db().call(
@@ -128,15 +129,15 @@ StockCardLine RequestPosting::stockCardLine(const EntryLine& l, double amount) c
     return card;
 }
 
-void RequestPosting::writeStockCard(const StockCardLine& card) const {
+bool RequestPosting::writeStockCard(const StockCardLine& card) const {
     if (m_header.variant->writeBackQuantity && !card.requestNumber.isEmpty())
         // The ward's request row keeps what was really issued, for the doctor's prescription.
         db().execute(QStringLiteral("UPDATE STATION..tbNurseCommunicationFile SET Quantity = ? WHERE RequestNumber = ? "
-                                    "AND ISNULL(trim(RecordStatus), '') = ''"),
+                                    "AND ISNULL(LTRIM(RTRIM(RecordStatus)), '') = ''"),
                      {card.quantity, card.requestNumber});
     if (!m_header.variant->stockCard.throughProcedure) return drug().AppendStockCard(card);
     Drug_AddStockCard(card);
-    drug().MarkRequestServed(card);
+    return drug().MarkRequestServed(card);
 }
 
 void RequestPosting::fillChargePrint(const QString& owner) const {
@@ -150,9 +151,10 @@ void RequestPosting::fillChargePrint(const QString& owner) const {
             ChargeLine line = postedChargeLine(owner, ref, m_header.admissionNumber, m_lines.line(row));
             const bool found = drug().SearchDrug(line.itemId);
             if (m_header.variant->outpatient()) {
-                // The out-patient slip names the drug its own way and prints no price, dosage or nurse.
+                // The out-patient slip names the drug its own way and prints no price, discount type, dosage or nurse.
                 if (found) line.description = OutpatientSlipText();
                 line.unitPrice = 0;
+                line.discountType.clear();
                 line.dosage.clear();
                 line.nurse.clear();
             } else if (found) {

@@ -132,17 +132,7 @@ void frmCommEntryPres::printPrescriptions() {
     }
 }
 
-void frmCommEntryPres::UpdateNurseRequestQuantity() {
-    for (int row = 1; row < lines->Rows(); ++row) {
-        const EntryLine& l = lines->line(row);
-        if (l.isCancelled() || l.itemCode.trimmed().isEmpty()) continue;
-        // The ward asked for the requested item; a substitute's code names no request of theirs.
-        const QString requested = l.requestedCode.trimmed().isEmpty() ? l.itemCode.trimmed() : l.requestedCode.trimmed();
-        db().execute(QStringLiteral("UPDATE STATION..tbNurseCommunicationFile SET Quantity = ? WHERE IDNum = ? AND "
-                                    "ItemID = ? AND ISNULL(trim(RecordStatus), '') = ''"),
-                     {l.issuedQuantity(), admission(), requested});
-    }
-}
+void frmCommEntryPres::UpdateNurseRequestQuantity() { writeIssuedQuantitiesToRequest(*lines, admission()); }
 
 bool frmCommEntryPres::LoadPatientPicture() {
     try {

@@ -372,7 +372,7 @@ void frmCommEntryPres::takeDrug(EntryLine& line) const {
     const double unitPrice = pricing().baseUnitPrice(DrugPrices::of(drug));
     line.unitPrice = unitPrice;
     line.lastUnitPrice = unitPrice;
-    line.priceInCents = false;
+    line.priceInCents = pricing().baseInCents();
     line.sellPriceOut = drug.Invent.SellingPriceOut;
     line.fixedCharge = GetFixedCharge(drug.DrugCode, m_locationID).toDouble();
     line.fixedPrice = *line.fixedCharge != 0;

@@ -113,8 +113,8 @@ void frmStockCard::buildLayout() {
     cmdPrint->setObjectName(QStringLiteral("cmdPrint"));
 
     auto* grid = new QGridLayout(this);
-    const auto row = [&](int r, int c, const char* label, QWidget* w) {
-        grid->addWidget(new QLabel(QString::fromUtf8(label), this), r, c);
+    const auto row = [&](int r, int c, const char* caption, QWidget* w) {
+        grid->addWidget(reportCaption(this, QString::fromUtf8(caption), w), r, c);
         grid->addWidget(w, r, c + 1);
     };
     row(0, 0, "Location", cboLocation);
@@ -223,8 +223,8 @@ bool frmStockCard::cboLocation_Validate() {
 }
 
 bool frmStockCard::loadHeader() {
-    const QString name = sqlConcat(db().dialect(), {QStringLiteral("isnull(b.ItemName,'')"), QStringLiteral("' '"),
-                                                    QStringLiteral("isnull(b.itemdesc,'')")});
+    const QString name = sqlConcat(
+        {QStringLiteral("isnull(b.ItemName,'')"), QStringLiteral("' '"), QStringLiteral("isnull(b.itemdesc,'')")});
     Recordset rs = db().open(
         QStringLiteral("select a.ItemID, ") + name +
             QStringLiteral(" as ProdName, isnull(a.OnHand,0) as onhand, isnull(b.AverageCost,0) as AverageCost, "
@@ -292,6 +292,7 @@ void frmStockCard::cmdOK_Click() {
             if (h.column >= grdStock->Cols()) continue;
             grdStock->setTextMatrix(0, h.column, QString::fromLatin1(h.text).leftJustified(h.length));
             if (h.width) grdStock->setColWidth(h.column, h.width);
+            grdStock->fitHeading(h.column);
         }
         QApplication::restoreOverrideCursor();
     });

@@ -1,6 +1,7 @@
 #include "suite/PatientService.h"
 #include "database/Database.h"
 #include "database/procedures/WorkQueue.h"
+#include "platform/PersonName.h"
 #include "platform/VbDate.h"
 
 namespace tablora {
@@ -21,10 +22,10 @@ Recordset PatientService::ListUnitDosePatients(const QString& stationId, int int
         params << stationId.trimmed();
     }
     inner += QStringLiteral(" GROUP BY IdNum");
-    const QString name = sqlConcat(d.dialect(), {QStringLiteral("ISNULL(p.LastName, '')"), QStringLiteral("', '"),
-                                                 QStringLiteral("ISNULL(p.FirstName, '')")});
+    const QString name = sqlConcat(
+        {QStringLiteral("ISNULL(p.LastName, '')"), QStringLiteral("', '"), QStringLiteral("ISNULL(p.FirstName, '')")});
     const QString shown = QStringLiteral("CASE WHEN ISNULL(r.RxOn, 0) = 1 THEN ") +
-                          sqlConcat(d.dialect(), {QStringLiteral("'(RX)-'"), name}) + QStringLiteral(" ELSE ") + name +
+                          sqlConcat({QStringLiteral("'(RX)-'"), name}) + QStringLiteral(" ELSE ") + name +
                           QStringLiteral(" END");
     QString sql = QStringLiteral("SELECT p.HospNum AS [Hospital #], q.IdNum AS [Admission #], ") + name +
                   QStringLiteral(" AS [Patient Name], ") + shown + QStringLiteral(" AS Patient, ") + name +
@@ -76,16 +77,15 @@ bool PatientService::LoadInfo(const QString& patientId) {
     if (rs.eof()) return false;
     AdmissionNumber = rs.text(QStringLiteral("IDNum"));
     HospitalNumber = rs.text(QStringLiteral("HospNum"));
-    PatientName = rs.text(QStringLiteral("LastName")) + QStringLiteral(", ") + rs.text(QStringLiteral("FirstName")) +
-                  u' ' + rs.text(QStringLiteral("MiddleName"));
-    PatientName = PatientName.trimmed();
+    PatientName = personName(rs.text(QStringLiteral("LastName")), rs.text(QStringLiteral("FirstName")),
+                             rs.text(QStringLiteral("MiddleName")));
     StationID = rs.text(QStringLiteral("StationID"));
     Station = rs.text(QStringLiteral("Station"));
     RoomNumber = rs.text(QStringLiteral("RoomID"));
     Room = rs.text(QStringLiteral("Room"));
     DoctorID = rs.text(QStringLiteral("DoctorID"));
     if (!rs.text(QStringLiteral("DocLast")).isEmpty())
-        Doctor = rs.text(QStringLiteral("DocLast")) + QStringLiteral(", ") + rs.text(QStringLiteral("DocFirst"));
+        Doctor = personName(rs.text(QStringLiteral("DocLast")), rs.text(QStringLiteral("DocFirst")));
     Company = rs.text(QStringLiteral("Company"));
     Sex = rs.text(QStringLiteral("Sex"));
     const QDate birth = toDateTime(rs.value(QStringLiteral("BirthDate"))).date();

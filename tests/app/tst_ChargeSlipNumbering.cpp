@@ -138,6 +138,36 @@ private slots:
         QCOMPARE(f.count("tbInvStockCard", "RefNum = '00001003'"), 3);
     }
 
+    // The common and per-patient series: a missing counter row is made, used numbers are skipped.
+    void chargeSlipSeriesSkipUsedNumbers_data() {
+        QTest::addColumn<bool>("perPatient");
+        QTest::addColumn<int>("stored");  // 0: no counter row
+        QTest::addColumn<QStringList>("used");
+        QTest::addColumn<QString>("taken");
+        QTest::addColumn<int>("after");
+        QTest::newRow("common, no counter row") << false << 0 << QStringList{"00000001"} << "00000002" << 3;
+        QTest::newRow("per patient, counter on a used number")
+            << true << 3 << QStringList{"2026000101-003", "2026000101-004"} << "2026000101-005" << 6;
+        QTest::newRow("per patient, no counter row") << true << 0 << QStringList{"2026000101-001"} << "2026000101-002" << 3;
+    }
+    void chargeSlipSeriesSkipUsedNumbers() {
+        QFETCH(bool, perPatient);
+        QFETCH(int, stored);
+        QFETCH(QStringList, used);
+        test::Fixture f;
+        withDrugComponent(f);
+        if (perPatient) f.exec("INSERT INTO tbPharmaSwitch (IDKey, KeyValue) VALUES ('22', 1)");
+        const QString key = perPatient ? QStringLiteral("2026000101") : QString::fromLatin1("");
+        if (stored)
+            f.exec("INSERT INTO tbPharmaChargeSlipCounter (Kind, PatientKey, LastNumber) VALUES ('CHARGESLIP', ?, ?)",
+                   {key, stored});
+        for (const QString& number : used) postLine(number);
+        UnitOfWork work(f.db());
+        QTEST(DocumentNumber(DocumentKind::ChargeSlip, "2026000101").take(), "taken");
+        work.commit();
+        QTEST(counter(f, "CHARGESLIP", key), "after");
+    }
+
     void perPatientCounterWithSwitch22() {
         test::Fixture f;
         withDrugComponent(f);

@@ -2,6 +2,7 @@
 #include "dispensing/LinePricing.h"
 #include "platform/Numbers.h"
 #include "platform/Prompt.h"
+#include "shared/entry/EntryLine.h"
 #include "support/Fixture.h"
 #include "support/TestRegistry.h"
 
@@ -164,6 +165,43 @@ private slots:
         QCOMPARE(line.sellIn, 10.0);
         QCOMPARE(line.sellOut, 9.0);
         QCOMPARE(line.fixedPrice, item == "F");
+    }
+
+    // The grid shows the mark-up group's price with two decimals; any other price as worked out or given.
+    void unitPriceShownAsItsRuleWritesIt_data() {
+        QTest::addColumn<PricingContext>("ctx");
+        QTest::addColumn<QString>("shown");
+        PricingContext group = context("100");
+        group.markUpGroup = true;
+        QTest::newRow("mark-up group") << group << "12.00";
+        PricingContext visitGroup = PricingContext::forVisit("OP1", false, "20");
+        visitGroup.markUpGroup = true;
+        QTest::newRow("mark-up group, out-patient") << visitGroup << "12.00";
+        PricingContext roomFirst = context("100", 25);
+        roomFirst.socializePricing = true;
+        roomFirst.markUpGroup = true;
+        QTest::newRow("room mark-up before the group") << roomFirst << "12.5";
+        PricingContext hmo = group;
+        hmo.admissionNumber = "400";
+        hmo.invSwitch104 = true;
+        QTest::newRow("HMO price over the group's") << hmo << "7";
+        QTest::newRow("selling price") << context("100") << "10";
+    }
+    void unitPriceShownAsItsRuleWritesIt() {
+        test::Fixture f;
+        seed(f);
+        QFETCH(PricingContext, ctx);
+        gInvSwitch104 = ctx.invSwitch104;
+        DrugPrices p;
+        p.SellingPriceIn = 10;
+        p.RateA = 10;
+        p.MarkupIn = 20;
+        const LinePrice price = LinePricing(ctx).price("A", p, 1);
+        gInvSwitch104 = false;
+        EntryLine line;
+        line.unitPrice = price.unitPrice;
+        line.priceInCents = price.inCents;
+        QTEST(line.text(EntryField::UnitPrice), "shown");
     }
 
     void fixedChargeKeepsTheBasePrice() {

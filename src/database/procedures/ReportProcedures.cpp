@@ -21,10 +21,10 @@ QVariantList period(const ProcArgs& a, const char* start, const char* end) {
 }
 
 Recordset stockCardList(Database& db, const ProcArgs& a, bool ascending) {
-    const QString name = sqlConcat(db.dialect(), {QStringLiteral("ISNULL(m.LastName, '')"), QStringLiteral("', '"),
-                                                  QStringLiteral("ISNULL(m.FirstName, '')")});
-    const QString clerk = sqlConcat(db.dialect(), {QStringLiteral("ISNULL(e.FirstName, '')"), QStringLiteral("' '"),
-                                                   QStringLiteral("ISNULL(e.LastName, '')")});
+    const QString name = sqlConcat(
+        {QStringLiteral("ISNULL(m.LastName, '')"), QStringLiteral("', '"), QStringLiteral("ISNULL(m.FirstName, '')")});
+    const QString clerk = sqlConcat(
+        {QStringLiteral("ISNULL(e.FirstName, '')"), QStringLiteral("' '"), QStringLiteral("ISNULL(e.LastName, '')")});
     QVariantList params{a.text(QStringLiteral("LocationID")).trimmed(), a.text(QStringLiteral("ItemID"))};
     params += period(a, "StartDate", "EndDate");
     const QString order = ascending ? QStringLiteral(" ASC") : QStringLiteral(" DESC");
@@ -61,15 +61,16 @@ Recordset stockCardList(Database& db, const ProcArgs& a, bool ascending) {
 void loadIncome(Database& db, const ProcArgs& a, const QStringList& classes) {
     const QString listed = QStringLiteral("'") + classes.join(QStringLiteral("', '")) + QStringLiteral("'");
     db.execute(QStringLiteral("DELETE FROM tbPharmaIncomeSummary WHERE HostID = Host_ID() AND PatientType IN (%1)").arg(listed));
-    db.execute(QStringLiteral("INSERT INTO tbPharmaIncomeSummary (HostID, PatientType, TransDate, RefNum, IDNum, ItemID, "
-                              "ItemName, ItemClassificationID, RevenueID, Quantity, Amount, Discount, NetAmount, Cost, "
-                              "UserID, Shift, LocationID) "
-                              "SELECT Host_ID(), p.PatientClass, p.TransDate, p.RefNum, p.IdNum, p.ItemID, p.Drug, "
-                              "p.ItemClassificationID, p.SummaryCode, p.Qty, p.Gross, p.Discount, p.Net, "
-                              "p.AverageCost * p.StockQty, p.UserID, p.Shift, p.LocationID FROM (") +
-                   postedLinesQuery(db.dialect()) +
-                   QStringLiteral(") p WHERE p.PatientClass IN (%1) AND p.TransDate >= ? AND p.TransDate < ?").arg(listed),
-               period(a, "StartDate", "EndDate"));
+    db.execute(
+        QStringLiteral("INSERT INTO tbPharmaIncomeSummary (HostID, PatientType, TransDate, RefNum, IDNum, ItemID, "
+                       "ItemName, ItemClassificationID, RevenueID, Quantity, Amount, Discount, NetAmount, Cost, "
+                       "UserID, Shift, LocationID) "
+                       "SELECT Host_ID(), p.PatientClass, p.TransDate, p.RefNum, p.IdNum, p.ItemID, p.Drug, "
+                       "p.ItemClassificationID, p.SummaryCode, p.Qty, p.Gross, p.Discount, p.Net, "
+                       "p.AverageCost * p.StockQty, p.UserID, p.Shift, p.LocationID FROM (") +
+            postedLinesQuery() +
+            QStringLiteral(") p WHERE p.PatientClass IN (%1) AND p.TransDate >= ? AND p.TransDate < ?").arg(listed),
+        period(a, "StartDate", "EndDate"));
 }
 
 void clearIncome(Database& db, bool cashOnly) {
