@@ -47,10 +47,10 @@ ProcedureDef::ProcedureDef(QString name_, QVector<ProcParam> params_, ProcBody b
     for (int i = 0; i < params.size(); ++i) m_index.insert(upperParameterName(params[i].name), i);
 }
 
-int ProcedureDef::indexOf(const QString& name) const {
+int ProcedureDef::indexOf(const QString& parameter) const {
     // Callers mostly pass the upper-cased name already.
-    if (const auto it = m_index.constFind(name); it != m_index.constEnd()) return *it;
-    return m_index.value(upperParameterName(name), -1);
+    if (const auto it = m_index.constFind(parameter); it != m_index.constEnd()) return *it;
+    return m_index.value(upperParameterName(parameter), -1);
 }
 
 ProcedureRegistry& ProcedureRegistry::instance() {
@@ -86,9 +86,9 @@ QString storedDateText(const QVariant& v) {
     if (const QRegularExpressionMatch m = windows.match(t); m.hasMatch()) {
         date = m.captured(3) + u'-' + m.captured(1) + u'-' + m.captured(2);
         time = m.captured(4);
-    } else if (const QRegularExpressionMatch m = stored.match(t); m.hasMatch()) {
-        date = m.captured(1) + u'-' + m.captured(2) + u'-' + m.captured(3);
-        time = m.captured(4);
+    } else if (const QRegularExpressionMatch s = stored.match(t); s.hasMatch()) {
+        date = s.captured(1) + u'-' + s.captured(2) + u'-' + s.captured(3);
+        time = s.captured(4);
     }
     const bool valid = QDate::fromString(date, QStringLiteral("yyyy-MM-dd")).isValid() &&
                        QTime::fromString(time, QStringLiteral("HH:mm:ss")).isValid();

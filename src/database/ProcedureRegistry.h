@@ -42,7 +42,7 @@ struct ProcedureDef {
     ProcedureDef(QString name, QVector<ProcParam> params, ProcBody body = {});
     // The declared parameter of that name, found without regard to case and
     // with or without its "@"; -1 when the procedure declares none such.
-    int indexOf(const QString& name) const;
+    int indexOf(const QString& parameter) const;
 
     QString name;
     QVector<ProcParam> params;

@@ -150,7 +150,7 @@ void frmStockCard::buildLayout() {
         txtProdCode->setCursorPosition(at);
     });
     connect(grdStock, &QTableWidget::cellEntered, this,
-            [this](int row, int) { grdStock->setToolTip(grdStock->TextMatrix(row + 1, 0)); });
+            [this](int hovered, int) { grdStock->setToolTip(grdStock->TextMatrix(hovered + 1, 0)); });
 }
 
 void frmStockCard::Form_Load() {

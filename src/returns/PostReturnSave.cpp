@@ -99,13 +99,13 @@ bool frmPostReturn::SaveSuccessfull(bool print) {
 }
 
 bool frmPostReturn::refuse(const StationReturnPosting& posting) {
-    if (const int row = posting.notKeptRow()) {
-        flexMSEntry->setCurrentCell(row - 1, flexMSEntry->Col());
-        inform(lines->line(row).description.trimmed() +
+    if (const int notKept = posting.notKeptRow()) {
+        flexMSEntry->setCurrentCell(notKept - 1, flexMSEntry->Col());
+        inform(lines->line(notKept).description.trimmed() +
                QStringLiteral(" is not kept at this pharmacy and cannot be returned to it. Nothing was saved; remove "
                               "the line to post the others."));
-    } else if (const int row = posting.overLimitRow()) {
-        flexMSEntry->setCurrentCell(row - 1, flexMSEntry->Col());
+    } else if (const int overLimit = posting.overLimitRow()) {
+        flexMSEntry->setCurrentCell(overLimit - 1, flexMSEntry->Col());
         inform(QStringLiteral("Invalid Qty"));
     }
     return false;
