@@ -7,7 +7,7 @@
 #include "app/frmShift.h"
 #include "app/mdlMain.h"
 #include "database/Database.h"
-#include "dispensing/LinePricing.h"
+#include "app/LinePricing.h"
 #include "platform/AppError.h"
 #include "platform/Numbers.h"
 #include "platform/Prompt.h"

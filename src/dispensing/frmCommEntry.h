@@ -1,6 +1,6 @@
 #pragma once
 #include "database/Recordset.h"
-#include "dispensing/LinePricing.h"
+#include "app/LinePricing.h"
 #include "dispensing/RequestVariant.h"
 #include "shared/entry/EntryLine.h"
 
