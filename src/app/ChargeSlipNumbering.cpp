@@ -1,4 +1,5 @@
 #include "app/ChargeSlipNumbering.h"
+#include "app/NumberSeries.h"
 #include "app/clsPharmaSwitches.h"
 #include "app/mdlMain.h"
 #include "database/Database.h"
@@ -87,9 +88,10 @@ QString DocumentNumber::forecast() const {
     return {};
 }
 
-QString DocumentNumber::reserve() const {
+std::optional<QString> DocumentNumber::reserve() const {
     switch (m_source) {
     case Source::PerUser: {
+        if (userCounter().isNull()) return std::nullopt;
         // The update locks the user's row; the number read back is the one it passed.
         AdvanceUserChargeSlip();
         const QVariant counter = userCounter();
@@ -109,24 +111,12 @@ bool DocumentNumber::used(const QString& number) const {
 }
 
 QString DocumentNumber::take() {
-    if (db().transactionDepth() == 0)
-        throw AppError(kPassedOnErrorCode, QStringLiteral("prjTablora.mdlMain.DocumentNumber"),
-                       QStringLiteral("A document number can only be taken inside a posting."));
-    if (m_source == Source::PerUser && userCounter().isNull()) {
-        Prompt::message(QStringLiteral("No charge slip counter is set up for user ") + gUserCode +
-                            QStringLiteral(". Nothing was saved; please ask the system administrator to add one."),
-                        QStringLiteral("MESSAGE"), Prompt::Icon::Information);
-        return {};
-    }
-    for (int tries = 0; tries < kMaxTries; ++tries) {
-        const QString number = reserve();
-        if (!used(number)) return number;
-    }
-    Prompt::message(QStringLiteral("No unused number was found after %1 tries. Nothing was saved; please ask the "
-                                   "system administrator to check the counter.")
-                        .arg(kMaxTries),
-                    QStringLiteral("MESSAGE"), Prompt::Icon::Information);
-    return {};
+    NumberSeries series;
+    series.reserve = [this] { return reserve(); };
+    series.used = [this](const QString& number) { return used(number); };
+    series.missingText = QStringLiteral("No charge slip counter is set up for user ") + gUserCode +
+                         QStringLiteral(". Nothing was saved; please ask the system administrator to add one.");
+    return takeNumber(series);
 }
 
 }  // namespace tablora

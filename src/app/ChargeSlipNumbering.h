@@ -1,5 +1,6 @@
 #pragma once
 #include <QString>
+#include <optional>
 
 namespace tablora {
 
@@ -22,10 +23,8 @@ qint16 GetChargeSlipCopies(bool twoAtZob = false);
 enum class DocumentKind { ChargeSlip, CreditMemo, AdjustmentSlip };
 
 // The number of one saved document. The label shows forecast(); the save calls
-// take() inside its unit of work at its first posted line: the number is
-// reserved and the counter moved on in one step, numbers already on the stock
-// card are skipped, so two workstations never share one and a rolled-back
-// save leaves the counter where it was.
+// take() inside its unit of work at its first posted line (takeNumber,
+// app/NumberSeries.h: numbers already on the stock card are skipped).
 class DocumentNumber {
 public:
     // patientKey: the admission or visit number, for the per-patient charge
@@ -36,12 +35,9 @@ public:
     // given, in which case the caller abandons the save.
     QString take();
 
-    // Tries before the skip over used numbers gives up.
-    static constexpr int kMaxTries = 1000;
-
 private:
     enum class Source { PerUser, PerPatient, Common, CreditMemo, AdjustmentSlip };
-    QString reserve() const;
+    std::optional<QString> reserve() const;
     bool used(const QString& number) const;
     Source m_source;
     QString m_patientKey;

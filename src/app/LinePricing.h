@@ -59,15 +59,15 @@ struct PricingContext {
     QString clientCode;
     bool socializePricing = false;
     bool markUpGroup = false;
-    bool opdPrice = false;      // every out-patient at the out-patient price
-    bool varnelo = false;       // the Varnelo plan is on
-    bool invSwitch103 = false;  // VA prices
-    bool invSwitch104 = false;  // HMO prices
-    bool invSwitch106 = false;  // per-item VAT exemption
-    double roomMarkUp = 0;      // percent; 0 when the room has none
-    QString patientKey;         // the admission or visit number, trimmed
+    bool opdPrice = false;         // every out-patient at the out-patient price
+    bool varnelo = false;          // the Varnelo plan is on
+    bool invSwitch103 = false;     // VA prices
+    bool invSwitch104 = false;     // HMO prices
+    bool invSwitch106 = false;     // per-item VAT exemption
+    double roomMarkUp = 0;         // percent; 0 when the room has none
+    QString patientKey;            // the admission or visit number, trimmed
     bool outPriceAccount = false;  // the visit's account is charged out-patient prices
-    QString locationId;         // where the line is stocked: its fixed charge is that row's
+    QString locationId;            // where the line is stocked: its fixed charge is that row's
 
     // The run's site settings for an admission in a room with that mark-up.
     static PricingContext forAdmission(PricedEntry entry, const QString& admissionNumber, double roomMarkUp,
@@ -83,7 +83,7 @@ struct LinePrice {
     double actualPrice = 0;  // the selling price a manual price change starts from
     double sellOut = 0;
     double sellIn = 0;
-    double basePrice = 0;    // the unit price before the HMO, VA and MDRP overrides
+    double basePrice = 0;  // the unit price before the HMO, VA and MDRP overrides
     double fixedCharge = 0;
     Currency amount;
     bool fixedPrice = false;

@@ -32,7 +32,7 @@ double numberOrZero(const QString& text) { return isNumericText(text) ? numericV
 
 void ClearChargePrint(const QString& owner, const QString& idNum, const QString& refNum, bool dump) {
     reportAndEnd(QStringLiteral("prjTablora.mdlMain.ClearChargePrint"), [&](ErrorScope& scope) {
-        // A failure dooms the caller's posting before the program ends.
+        // Inside a posting a failure passes on to it (reportAndEnd); on its own it ends the program.
         UnitOfWork work(db());
         scope.line(100);
         const QString procedure = dump ? QStringLiteral("Pharma_EraseCharge_Dump") : QStringLiteral("Pharma_EraseCharge");

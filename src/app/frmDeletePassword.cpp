@@ -124,14 +124,17 @@ bool frmDeletePassword::eventFilter(QObject* watched, QEvent* event) {
     return QDialog::eventFilter(watched, event);
 }
 
-bool askAccessCode(QWidget* parent, QString& user) {
-    user = gUserCode;
+bool approveSave(QWidget* parent, const QString& refusalTitle, QString& approver) {
+    approver.clear();
     if (!gHasValidation) return true;
     frmDeletePassword dialog(parent);
     dialog.setHeightTwips(2400);
     Prompt::exec(&dialog);
-    if (!dialog.OKCharge) return false;
-    user = dialog.VerifyID;
+    if (!dialog.OKCharge) {
+        Prompt::message(QStringLiteral("Invalid Password."), refusalTitle, Prompt::Icon::Information);
+        return false;
+    }
+    approver = dialog.VerifyID;
     return true;
 }
 

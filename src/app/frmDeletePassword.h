@@ -35,8 +35,10 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 };
 
-// Where the site validates saves, a supervisor approves this one: user becomes
-// the supervisor's ID, else the signed-in user's code. False when refused.
-bool askAccessCode(QWidget* parent, QString& user);
+// The one approval question of a save. Where the site validates saves
+// (gHasValidation), a supervisor approves it with the access code: approver
+// becomes the supervisor's ID; elsewhere it is empty. A refused code shows
+// "Invalid Password." under the window's title and answers false.
+bool approveSave(QWidget* parent, const QString& refusalTitle, QString& approver);
 
 }  // namespace tablora

@@ -12,14 +12,16 @@ using Option = DiscountChoice::Option;
 const QString kSeniorName = QStringLiteral("CF-SENIOR CITIZENS DISCOUNT");
 const QString kCash = QStringLiteral("CASH");
 
-void ensureCounterRow() {
-    if (db().scalar(QStringLiteral("SELECT COUNT(*) FROM BILLING..tbAssessmentNum")).toInt() == 0)
-        db().execute(QStringLiteral("INSERT INTO BILLING..tbAssessmentNum (assessmentnum, PreNumberAssessment) VALUES (0, 0)"));
+const QString kSlipExists = QStringLiteral("Cash slip number already exists! Please check your series number.");
+
+bool assessmentStored(const QString& refNum) {
+    return db().scalar(QStringLiteral("SELECT COUNT(*) FROM BILLING..tbCashAssessment WHERE RefNum = ?"), {refNum})
+               .toInt() > 0;
 }
 
 // The highest numeric suffix of the stored numbers plus one; 1 when none is numeric.
 qint64 nextFromStoredNumbers() {
-    Recordset rs = db().open(QStringLiteral("SELECT RefNum FROM BILLING..tbCashAssessment WHERE LENGTH(RefNum) > 2"));
+    Recordset rs = db().open(QStringLiteral("SELECT RefNum FROM BILLING..tbCashAssessment WHERE LEN(RefNum) > 2"));
     qint64 highest = 0;
     for (; !rs.eof(); rs.MoveNext()) {
         bool ok = false;
@@ -165,23 +167,43 @@ qint64 currentPreNumber() {
     return db().scalar(QStringLiteral("SELECT ISNULL(MAX(PreNumberAssessment), 0) FROM BILLING..tbAssessmentNum")).toLongLong();
 }
 
-QString TakeAssessmentNumber(bool preNumbered) {
-    ensureCounterRow();
-    if (preNumbered) {
-        const qint64 n = currentPreNumber();
-        db().execute(QStringLiteral("UPDATE BILLING..tbAssessmentNum SET PreNumberAssessment = PreNumberAssessment + 1"));
-        return preNumberText(n);
-    }
-    qint64 n = db().scalar(QStringLiteral("SELECT MAX(assessmentnum) FROM BILLING..tbAssessmentNum")).toLongLong();
-    if (n == 0) n = nextFromStoredNumbers();
-    db().execute(QStringLiteral("UPDATE BILLING..tbAssessmentNum SET assessmentnum = ?"), {n + 1});
-    return QStringLiteral("PH") + QString::number(n).rightJustified(6, u'0');
+Counter assessmentCounter(const QString& column) {
+    return {QStringLiteral("BILLING..tbAssessmentNum"),
+            column,
+            {},
+            {},
+            QStringLiteral("INSERT INTO BILLING..tbAssessmentNum (assessmentnum, PreNumberAssessment, CMAdviseNum, "
+                           "CMNumber) VALUES (0, 0, 0, 0)"),
+            {}};
 }
 
-qint64 AdvancePreNumber() {
-    ensureCounterRow();
-    db().execute(QStringLiteral("UPDATE BILLING..tbAssessmentNum SET PreNumberAssessment = PreNumberAssessment + 1"));
-    return currentPreNumber();
+QString TakeAssessmentCounterNumber(const QString& prefix, int digits) {
+    NumberSeries series;
+    series.reserve = [&]() -> std::optional<QString> {
+        std::optional<qint64> n = raiseCounter(assessmentCounter(QStringLiteral("assessmentnum")));
+        if (*n < 1) {
+            // A counter never set goes on after the numbers already stored; its row is locked by the raise.
+            n = nextFromStoredNumbers();
+            db().execute(QStringLiteral("UPDATE BILLING..tbAssessmentNum SET assessmentnum = ?"), {*n + 1});
+        }
+        return prefix + QString::number(*n).rightJustified(digits, u'0');
+    };
+    series.used = assessmentStored;
+    return takeNumber(series);
+}
+
+QString TakeAssessmentNumber(bool preNumbered) {
+    if (!preNumbered) return TakeAssessmentCounterNumber(QStringLiteral("PH"), 6);
+    // The pre-printed forms carry the number: a used one is refused, never skipped.
+    NumberSeries series;
+    series.reserve = []() -> std::optional<QString> {
+        const qint64 n = *raiseCounter(assessmentCounter(QStringLiteral("PreNumberAssessment")));
+        return n < 1 ? QString() : preNumberText(n);
+    };
+    series.used = assessmentStored;
+    series.usedText = kSlipExists;
+    series.title = QStringLiteral("Message");
+    return takeNumber(series);
 }
 
 bool CheckSlipExists(const QString& refNum) {

@@ -1,4 +1,5 @@
 #pragma once
+#include "app/NumberSeries.h"
 #include "cash/CashDiscounts.h"
 #include "platform/Currency.h"
 
@@ -62,12 +63,16 @@ double GetCardInfo(const EntryLine& line);
 QString preNumberText(qint64 number);
 // The pre-number counter, as the window shows it next.
 qint64 currentPreNumber();
+// The cash counters' row (BILLING..tbAssessmentNum), made when missing.
+Counter assessmentCounter(const QString& column);
+// A number of the assessment counter, prefix and digits ("PH000041", "SU41"),
+// taken inside the open unit of work; a counter never set goes on after the
+// numbers stored; stored numbers are skipped.
+QString TakeAssessmentCounterNumber(const QString& prefix, int digits);
 // Takes the next assessment number inside the open unit of work: the
-// pre-numbered series, or the regular one (from the stored numbers, or 1,
-// when its counter was never set).
+// pre-numbered series (a used number is refused: the forms carry it), or the
+// regular one. Empty when refused (the user was told).
 QString TakeAssessmentNumber(bool preNumbered);
-// Moves the pre-number counter on by one and answers its new value.
-qint64 AdvancePreNumber();
 // A pharmacy assessment line carries exactly this number.
 bool CheckSlipExists(const QString& refNum);
 

@@ -1,6 +1,6 @@
 // frmCashEntry: Save, Save and Print, Preview, the assessment slip and the pre-number (F1).
-#include "app/ItemLookups.h"
 #include "app/ChargeSlipNumbering.h"
+#include "app/ItemLookups.h"
 #include "app/Messages.h"
 #include "app/PrintBuffers.h"
 #include "app/clsPharmaSwitches.h"
@@ -19,6 +19,7 @@
 #include "reports/ReportService.h"
 #include "reports/frmView.h"
 #include "shared/entry/EntryLines.h"
+#include "shared/entry/SaveChecks.h"
 #include "shared/frmChargeslip.h"
 
 #include <QApplication>
@@ -31,9 +32,10 @@
 namespace tablora {
 
 namespace {
-const QString kZeroEntry =
-    QStringLiteral("Please check the quantity or amount of the assessed items. Some entries have zero value!");
-const QString kSlipExists = QStringLiteral("Cash slip number already exists! Please check your series number.");
+// The assessment's row of the save checks: its own words for a zero entry.
+const SaveChecks kSaveChecks{
+    CheckedLines::WithItem, QStringLiteral("Tablora"),
+    QStringLiteral("Please check the quantity or amount of the assessed items. Some entries have zero value!")};
 
 bool site(const char* code) { return gClientCode == QLatin1String(code); }
 
@@ -63,20 +65,15 @@ QString frmCashEntry::NoSaveRows() const {
     return rows.join(QStringLiteral(", "));
 }
 
-bool frmCashEntry::hasZeroEntry() const {
-    for (int row = 1; row < lines->Rows(); ++row) {
-        const EntryLine& line = lines->line(row);
-        if (!line.itemCode.isEmpty() && (line.issuedQuantity() == 0 || line.amountValue().isZero())) return true;
-    }
-    return false;
+bool frmCashEntry::approved(const QString& refusalTitle) {
+    if (!approveSave(this, refusalTitle, m_user)) return false;
+    if (m_user.isEmpty()) m_user = gUserCode;
+    return true;
 }
 
 bool frmCashEntry::Validated() {
     if (!ValidateQuantity()) return false;
-    if (!askAccessCode(this, m_user)) {
-        ShowInfo(QStringLiteral("Invalid Password."));
-        return false;
-    }
+    if (!approved(kSaveChecks.approvalTitle)) return false;
     if (lines->allBlank()) {
         ShowInfo(QStringLiteral("Item list empty."));
         grdItemList->setFocus();
@@ -87,11 +84,7 @@ bool frmCashEntry::Validated() {
         grdItemList->setFocus();
         return false;
     }
-    if (hasZeroEntry()) {
-        Prompt::message(kZeroEntry, QStringLiteral("WARNING"), Prompt::Icon::Critical);
-        return false;
-    }
-    return true;
+    return checkZeroValues(*lines, kSaveChecks);
 }
 
 AssessmentHeader frmCashEntry::header(const QString& userId) const {
@@ -146,6 +139,7 @@ bool frmCashEntry::SaveAssessment(bool print, bool preview, const QString& audit
         if (preview) mRefNum = QStringLiteral("PREVIEW");
         else if (standAlone) mRefNum = salesInvoiceNumber(frmSISequence::SISequenceNumber);
         else mRefNum = TakeAssessmentNumber(gPreNumberAssessment);
+        if (mRefNum.isEmpty()) return false;
         StoreAssessment(mRefNum, h, saved, !preview && !standAlone, true, true);
         // The header carries the discount type the last grid row gives.
         if (standAlone)
@@ -174,10 +168,7 @@ bool frmCashEntry::SaveAssessment(bool print, bool preview, const QString& audit
 }
 
 bool frmCashEntry::SaveAssessmentPreNum(bool print, const QString& auditPrefix) {
-    if (!askAccessCode(this, m_user)) {
-        Prompt::message(QStringLiteral("Invalid Password."), QStringLiteral("MESSAGE"), Prompt::Icon::Information);
-        return false;
-    }
+    if (!approved(QStringLiteral("MESSAGE"))) return false;
     bool refused = false;
     if (lines->allBlank()) {
         Prompt::message(QStringLiteral("You have no entries yet."), QStringLiteral("MESSAGE"), Prompt::Icon::Exclamation);
@@ -188,26 +179,22 @@ bool frmCashEntry::SaveAssessmentPreNum(bool print, const QString& auditPrefix) 
         refused = true;
     }
     if (refused) grdItemList->setFocus();
-    if (hasZeroEntry()) {
-        Prompt::message(kZeroEntry, QStringLiteral("WARNING"), Prompt::Icon::Critical);
-        refused = true;
-    }
+    if (!checkZeroValues(*lines, kSaveChecks)) refused = true;
     if (refused) return false;
-    mRefNum = txtRefNum->text().trimmed();
     const DiscountChoice choice = discountChoice();
     QVector<AssessmentLine> saved;
     for (int row = 1; row < lines->Rows(); ++row)
         if (!lines->line(row).itemCode.isEmpty()) saved << preNumberedLine(lines->line(row), choice, gSeniorRate);
-    qint64 next = 0;
     {
         UnitOfWork work(db());
+        mRefNum = TakeAssessmentNumber(true);
+        if (mRefNum.isEmpty()) return false;
         StoreAssessment(mRefNum, header(m_user), saved, true, false, print);
-        next = AdvancePreNumber();
         if (!auditPrefix.isEmpty())
             SaveUserLog(auditPrefix + txtPatName->text().trimmed() + QStringLiteral(" | Assessment# : ") + mRefNum);
         work.commit();
     }
-    txtRefNum->setText(preNumberText(next));
+    txtRefNum->setText(preNumberText(currentPreNumber()));
     return true;
 }
 
@@ -226,10 +213,7 @@ bool frmCashEntry::entryChecks(bool printing) {
         txtIdNumber->setFocus();
         return false;
     }
-    if (printing && hasZeroEntry()) {
-        Prompt::message(kZeroEntry, QStringLiteral("WARNING"), Prompt::Icon::Critical);
-        return false;
-    }
+    if (printing && !checkZeroValues(*lines, kSaveChecks)) return false;
     if (!printing && site("KOVIRA") && txtPatName->text().isEmpty()) {
         Prompt::message(QStringLiteral("Please inser value for Patient/Business Name before saving."), QStringLiteral("MESSAGE"),
                         Prompt::Icon::Information);
@@ -251,16 +235,7 @@ bool frmCashEntry::entryChecks(bool printing) {
 void frmCashEntry::cmdSave_Click() {
     if (!entryChecks(false)) return;
     const QString audit = QStringLiteral("Saved Assessment under Patient : ");
-    bool saved = false;
-    if (gPreNumberAssessment) {
-        if (CheckSlipExists(txtRefNum->text().trimmed())) {
-            Prompt::message(kSlipExists, QStringLiteral("Message"), Prompt::Icon::Information);
-            return;
-        }
-        saved = SaveAssessmentPreNum(false, audit);
-    } else {
-        saved = SaveAssessment(false, false, audit);
-    }
+    const bool saved = gPreNumberAssessment ? SaveAssessmentPreNum(false, audit) : SaveAssessment(false, false, audit);
     if (saved) ClearAll(true);
 }
 
@@ -268,10 +243,6 @@ void frmCashEntry::cmdPrintSave_Click() {
     if (!entryChecks(true)) return;
     const bool inPatient = chkInPatient->isChecked();
     if (site("TRUV")) {
-        if (CheckSlipExists(txtRefNum->text().trimmed())) {
-            Prompt::message(kSlipExists, QStringLiteral("Message"), Prompt::Icon::Information);
-            return;
-        }
         if (!SaveAssessmentPreNum(true, QString())) return;
     } else if (!SaveAssessment(true, false, QStringLiteral("Saved and Print Assessment under Patient : "))) {
         return;

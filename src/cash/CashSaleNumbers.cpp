@@ -1,4 +1,5 @@
 #include "cash/CashSaleNumbers.h"
+#include "app/NumberSeries.h"
 #include "app/mdlMain.h"
 #include "database/Database.h"
 #include "platform/VbDate.h"
@@ -13,12 +14,28 @@ CashNumbers GetCashNumbers() {
             rs.value(QStringLiteral("NonDrugNumber")).toLongLong()};
 }
 
-void UpdateCashNumbers(int code) {
-    const int drug = code == 4 ? 1 : 0;
-    const int nonDrug = code == 2 ? 1 : 0;
-    db().execute(QStringLiteral("UPDATE tbPharmaCashNumber SET CashNumber = CashNumber + 1, "
-                                "DrugNumber = DrugNumber + ?, NonDrugNumber = NonDrugNumber + ?"),
-                 {drug, nonDrug});
+std::optional<CashNumbers> TakeCashSlip() {
+    qint64 cash = 0;
+    NumberSeries series;
+    series.reserve = [&cash]() -> std::optional<QString> {
+        const std::optional<qint64> n = raiseCounter(
+            {QStringLiteral("tbPharmaCashNumber"), QStringLiteral("CashNumber"), {}, {}, {}, {}});
+        if (!n) return std::nullopt;
+        cash = *n;
+        return cash < 1 ? QString() : cashSlipNumber(cash);
+    };
+    series.used = FoundCISlip;
+    series.missingText = QStringLiteral(
+        "No cash slip counter is set up. Nothing was saved; please ask the system administrator to add one.");
+    if (takeNumber(series).isEmpty()) return std::nullopt;
+    CashNumbers n = GetCashNumbers();
+    n.cash = cash;
+    return n;
+}
+
+void AdvanceGroupNumber(bool drug) {
+    db().execute(drug ? QStringLiteral("UPDATE tbPharmaCashNumber SET DrugNumber = DrugNumber + 1")
+                      : QStringLiteral("UPDATE tbPharmaCashNumber SET NonDrugNumber = NonDrugNumber + 1"));
 }
 
 void UpdateNumberGroup(const QString& cashSlip, const QString& drugSequence, const QString& nonDrugSequence,

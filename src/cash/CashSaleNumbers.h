@@ -1,5 +1,6 @@
 #pragma once
 #include <QString>
+#include <optional>
 
 namespace tablora {
 
@@ -11,9 +12,13 @@ struct CashNumbers {
 };
 
 CashNumbers GetCashNumbers();
-// Moves the counters on: 1 the cash number, 2 the cash and non-drug numbers,
-// 4 the cash and drug numbers.
-void UpdateCashNumbers(int code);
+// Takes the next cash slip inside the open unit of work: the cash number is
+// raised first and read back with the group numbers; slip numbers a sale
+// already used are skipped, moving the cash number alone. nullopt when the
+// pharmacy has no cash counter row (the user was told).
+std::optional<CashNumbers> TakeCashSlip();
+// Moves the drug or the non-drug group number on.
+void AdvanceGroupNumber(bool drug);
 // Remembers which drug and non-drug sequences went out under a cash slip.
 void UpdateNumberGroup(const QString& cashSlip, const QString& drugSequence, const QString& nonDrugSequence,
                        const QString& reportDate);

@@ -1,8 +1,10 @@
 #include "cash/CreditAdvice.h"
+#include "app/ChargeSlipNumbering.h"
 #include "app/GridUtils.h"
 #include "app/clsPharmaSwitches.h"
 #include "app/frmShift.h"
 #include "app/mdlMain.h"
+#include "cash/AssessmentSave.h"
 #include "database/Database.h"
 #include "suite/DrugService.h"
 
@@ -10,24 +12,21 @@ namespace tablora {
 
 namespace {
 
-void ensureCounterRow() {
-    if (db().scalar(QStringLiteral("SELECT COUNT(*) FROM BILLING..tbAssessmentNum")).toInt() == 0)
-        db().execute(QStringLiteral("INSERT INTO BILLING..tbAssessmentNum (assessmentnum, PreNumberAssessment, "
-                                    "CMAdviseNum, CMNumber) VALUES (0, 0, 0, 0)"));
+// "PH" + n and "CM" + n off their counters; numbers already on an advice or a return line are skipped.
+QString takeCashNumber(const QString& column, const QString& prefix, const std::function<bool(const QString&)>& used) {
+    NumberSeries series;
+    series.reserve = [&]() -> std::optional<QString> {
+        const qint64 n = *raiseCounter(assessmentCounter(column));
+        return n < 1 ? QString() : prefix + QString::number(n);
+    };
+    series.used = used;
+    return takeNumber(series);
 }
 
-// A counter of 0 (or never set) gives 1 and moves on to 2, so no number is issued twice.
-qint64 takeAdviseNumber() {
-    const qint64 n = qMax<qint64>(
-        1, db().scalar(QStringLiteral("SELECT IFNULL(MAX(CMAdviseNum), 0) FROM BILLING..tbAssessmentNum")).toLongLong());
-    db().execute(QStringLiteral("UPDATE BILLING..tbAssessmentNum SET CMAdviseNum = ?"), {n + 1});
-    return n;
-}
-
-qint64 takeCreditMemoNumber() {
-    const qint64 n = db().scalar(QStringLiteral("SELECT IFNULL(MAX(CMNumber), 0) FROM BILLING..tbAssessmentNum")).toLongLong();
-    db().execute(QStringLiteral("UPDATE BILLING..tbAssessmentNum SET CMNumber = ?"), {n + 1});
-    return n;
+bool adviceStored(const QString& adviseNo) {
+    return db().scalar(QStringLiteral("SELECT COUNT(*) FROM BILLING..tbCashCreditAdvise WHERE AdviseNo = ?"),
+                       {adviseNo})
+               .toInt() > 0;
 }
 
 void postReturn(const CreditAdviceLine& l, const QString& userCode, const QString& creditMemo) {
@@ -63,12 +62,17 @@ bool CheckPendingCreditAdvise(const QString& orNumber, const QString& itemId) {
 
 QString SaveCreditAdvice(const QString& payee, const QString& userCode, const QVector<CreditAdviceLine>& lines) {
     UnitOfWork work(db());
-    ensureCounterRow();
-    const QString adviseNo = QStringLiteral("PH") + QString::number(takeAdviseNumber());
+    const QString adviseNo = takeCashNumber(QStringLiteral("CMAdviseNum"), QStringLiteral("PH"), adviceStored);
+    if (adviseNo.isEmpty()) return {};
     const bool stockCard = GetPharmaSwitch(QStringLiteral("23"));
     for (const CreditAdviceLine& l : lines) {
         if (l.itemId.isEmpty()) continue;
-        if (stockCard) postReturn(l, userCode, QStringLiteral("CM") + QString::number(takeCreditMemoNumber()));
+        if (stockCard) {
+            const QString creditMemo = takeCashNumber(QStringLiteral("CMNumber"), QStringLiteral("CM"),
+                                                      IsCreditMemoUsed);
+            if (creditMemo.isEmpty()) return {};
+            postReturn(l, userCode, creditMemo);
+        }
         saveAdviceLine(adviseNo, payee, userCode, l);
     }
     work.commit();

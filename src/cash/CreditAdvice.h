@@ -27,6 +27,7 @@ bool CheckPendingCreditAdvise(const QString& orNumber, const QString& itemId);
 // Saves the lines as one advice in one unit of work and answers its number
 // "PH" + n. With pharmacy switch "23" each line also gets its own credit-memo
 // number and a return line on the stock card. Lines without an item are skipped.
+// Empty when no number could be taken (the user was told; nothing was saved).
 QString SaveCreditAdvice(const QString& payee, const QString& userCode, const QVector<CreditAdviceLine>& lines);
 
 }  // namespace tablora

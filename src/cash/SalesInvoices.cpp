@@ -73,18 +73,20 @@ QString nextFreeSISequence(const QString& number) {
 }
 
 bool PostSalesInvoice(const SalesInvoice& invoice, const AssessmentHeader& header, const QVector<AssessmentLine>& lines) {
-    // Checked inside the write lock: a cashier who confirmed the same number meanwhile cannot share it.
+    // The header claims the number before any line is written (its key refuses
+    // a second claim, and on the server another cashier's insert waits for
+    // this one); a number already sold under is refused first.
     if (checkSISequence(invoice.number.mid(2)) || invoiceStored(invoice.number)) return false;
     const QDateTime now = GetServerDate();
+    db().call(QStringLiteral("sp_Inv_SI_Save"),
+              {invoice.number, invoice.total, invoice.discount, invoice.payee, gUserCode, now.toString(kStamp),
+               invoice.discountType, invoice.refund});
     for (const AssessmentLine& l : lines) {
         Drug_AddStockCard(saleLine(invoice, header, l, now));
         if (gInvSwitch106 && IsVATExempt(l.item))
             db().execute(QStringLiteral("UPDATE tbInvStockcard SET VATExempt = 1 WHERE RefNum = ? AND ItemID = ?"),
                          {invoice.number, l.item});
     }
-    db().call(QStringLiteral("sp_Inv_SI_Save"),
-              {invoice.number, invoice.total, invoice.discount, invoice.payee, gUserCode, now.toString(kStamp),
-               invoice.discountType, invoice.refund});
     saveOrUpdateSISequence(invoice.number.mid(2));
     return true;
 }

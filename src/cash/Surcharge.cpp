@@ -1,5 +1,6 @@
 #include "cash/Surcharge.h"
 #include "app/mdlMain.h"
+#include "cash/AssessmentSave.h"
 #include "database/Database.h"
 #include "platform/Numbers.h"
 #include "reports/ReportService.h"
@@ -10,12 +11,8 @@ double surchargeAmount(double itemsPrice, double percent) { return roundHalfAway
 
 QString SaveSurcharge(double itemsPrice, double percent) {
     UnitOfWork work(db());
-    if (db().scalar(QStringLiteral("SELECT COUNT(*) FROM BILLING..tbAssessmentNum")).toInt() == 0)
-        db().execute(QStringLiteral("INSERT INTO BILLING..tbAssessmentNum (assessmentnum, PreNumberAssessment) VALUES (0, 0)"));
-    const qint64 n = qMax<qint64>(
-        1, db().scalar(QStringLiteral("SELECT IFNULL(MAX(assessmentnum), 0) FROM BILLING..tbAssessmentNum")).toLongLong());
-    db().execute(QStringLiteral("UPDATE BILLING..tbAssessmentNum SET assessmentnum = ?"), {n + 1});
-    const QString number = QStringLiteral("SU") + QString::number(n);
+    const QString number = TakeAssessmentCounterNumber(QStringLiteral("SU"), 0);
+    if (number.isEmpty()) return {};
     db().call(QStringLiteral("sp_Pharma_SaveSurcharge"),
               {number, plainNumber(itemsPrice), plainNumber(percent), plainNumber(surchargeAmount(itemsPrice, percent)),
                gUserCode});

@@ -6,7 +6,8 @@ namespace tablora {
 // The surcharge of an items price at a percentage, rounded to cents.
 double surchargeAmount(double itemsPrice, double percent);
 // Takes the next "SU" number from the assessment counter and stores the
-// surcharge under it, in one unit of work; answers the number.
+// surcharge under it, in one unit of work; answers the number, empty when
+// none could be taken (the user was told).
 QString SaveSurcharge(double itemsPrice, double percent);
 // Revokes the unpaid lines of the surcharge; answers whether any was.
 bool RevokeSurcharge(const QString& number);

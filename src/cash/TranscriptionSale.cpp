@@ -30,16 +30,6 @@ struct GroupNumbers {
     int lines = 0;
 };
 
-// Moves the cash number on until it forms a slip number no sale has used.
-CashNumbers firstFreeNumbers(int code) {
-    CashNumbers n = GetCashNumbers();
-    while (FoundCISlip(cashSlipNumber(n.cash))) {
-        UpdateCashNumbers(code);
-        n = GetCashNumbers();
-    }
-    return n;
-}
-
 QVariantList stockCardValues(const CashSaleHeader& h, const EntryLine& line, const GroupNumbers& g, bool drug) {
     const QString name = h.patientName.trimmed();
     return {QStringLiteral("CASH"),
@@ -110,22 +100,32 @@ void recordCashLine(const CashSaleHeader& h, const EntryLine& line, const QStrin
                   line.amountValue().toDouble(), h.patientName.trimmed(), h.doctor.trimmed()});
 }
 
-// Posts one group's lines, opening a new slip number when one is full.
-void postGroup(const CashSaleHeader& h, const QVector<const EntryLine*>& group, GroupNumbers g, bool drug,
-               QStringList& slips) {
-    const int code = drug ? 1 : 2;
+// The numbers of a group's next slip; nullopt when none could be taken.
+std::optional<GroupNumbers> nextSlip(bool drug) {
+    const std::optional<CashNumbers> n = TakeCashSlip();
+    if (!n) return std::nullopt;
+    return GroupNumbers{cashSlipNumber(n->cash),
+                        drug ? QStringLiteral("PH%1").arg(n->drug) : QStringLiteral("SC%1").arg(n->nonDrug), 0};
+}
+
+// Posts one group's lines, opening a new slip number when one is full (a
+// non-drug group also moves its group number on). False when no slip number
+// could be taken.
+bool postGroup(const CashSaleHeader& h, const QVector<const EntryLine*>& group, bool drug, QStringList& slips) {
+    std::optional<GroupNumbers> g = nextSlip(drug);
     for (const EntryLine* line : group) {
-        if (g.lines == kLinesPerSlip) {
-            UpdateCashNumbers(code);
-            const CashNumbers n = firstFreeNumbers(code);
-            g = {cashSlipNumber(n.cash), drug ? QStringLiteral("PH%1").arg(n.drug) : QStringLiteral("SC%1").arg(n.nonDrug),
-                 0};
+        if (!g) return false;
+        if (g->lines == kLinesPerSlip) {
+            if (!drug) AdvanceGroupNumber(false);
+            g = nextSlip(drug);
+            if (!g) return false;
         }
-        if (g.lines == 0) slips << g.slip;
-        AppendStockCard(stockCardValues(h, *line, g, drug));
-        recordCashLine(h, *line, g.slip);
-        ++g.lines;
+        if (g->lines == 0) slips << g->slip;
+        AppendStockCard(stockCardValues(h, *line, *g, drug));
+        recordCashLine(h, *line, g->slip);
+        ++g->lines;
     }
+    return true;
 }
 
 }  // namespace
@@ -203,15 +203,12 @@ QStringList PostCashSale(const CashSaleHeader& header, const EntryLines& lines) 
     }
     QStringList slips;
     UnitOfWork work(db());
-    CashNumbers n = firstFreeNumbers(1);
     DeleteCashPrint(gHostID);
     if (!drugs.isEmpty()) {
-        postGroup(header, drugs, {cashSlipNumber(n.cash), QStringLiteral("PH%1").arg(n.drug), 0}, true, slips);
-        UpdateCashNumbers(4);
-        n = firstFreeNumbers(2);
+        if (!postGroup(header, drugs, true, slips)) return {};
+        AdvanceGroupNumber(true);
     }
-    if (!others.isEmpty())
-        postGroup(header, others, {cashSlipNumber(n.cash), QStringLiteral("SC%1").arg(n.nonDrug), 0}, false, slips);
+    if (!others.isEmpty() && !postGroup(header, others, false, slips)) return {};
     work.commit();
     return slips;
 }

@@ -37,7 +37,8 @@ QString changeText(const QString& tendered, const QString& total);
 // numbers and "PH" sequence, then the other lines under theirs and the "SC"
 // sequence; a slip number takes at most six lines and is never one already
 // used. Fills the workstation's cash print buffer anew. Answers the cash slip
-// numbers used, in order.
+// numbers used, in order; none when no slip number could be taken (the user
+// was told, nothing was saved).
 QStringList PostCashSale(const CashSaleHeader& header, const EntryLines& lines);
 
 // Prints the official receipt of the workstation's cash print buffer; a

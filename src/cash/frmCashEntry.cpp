@@ -1,4 +1,5 @@
 #include "cash/frmCashEntry.h"
+#include "app/SaveFailure.h"
 #include "app/clsPharmaSwitches.h"
 #include "app/mdlMain.h"
 #include "cash/CashGrid.h"
@@ -333,20 +334,23 @@ void frmCashEntry::buildLayout() {
 }
 
 void frmCashEntry::connectHandlers() {
-    const auto on = [this](auto* sender, auto signal, const char* name, void (frmCashEntry::*slot)()) {
-        connect(sender, signal, this, [this, name, slot] {
-            reportAndEnd(handlerName(name), [this, slot](ErrorScope& s) {
+    // The commands that store the assessment (save) keep the cashier's lines when the store fails.
+    const auto on = [this](auto* sender, auto signal, const char* name, void (frmCashEntry::*slot)(),
+                           bool save = false) {
+        connect(sender, signal, this, [this, name, slot, save] {
+            const auto body = [this, slot](ErrorScope& s) {
                 s.line(100);
                 (this->*slot)();
-            });
+            };
+            save ? runSave(handlerName(name), body) : reportAndEnd(handlerName(name), body);
         });
     };
     on(cmdClose, &QPushButton::clicked, "cmdClose_Click", &frmCashEntry::cmdClose_Click);
     on(cmdClearAll, &QPushButton::clicked, "cmdClearAll_Click", &frmCashEntry::cmdClearAll_Click);
     on(cmdClearRow, &QPushButton::clicked, "cmdClearRow_Click", &frmCashEntry::cmdClearRow_Click);
-    on(cmdSave, &QPushButton::clicked, "cmdSave_Click", &frmCashEntry::cmdSave_Click);
-    on(cmdPrintSave, &QPushButton::clicked, "cmdPrintSave_Click", &frmCashEntry::cmdPrintSave_Click);
-    on(cmdPrintPreview, &QPushButton::clicked, "cmdPrintPreview_Click", &frmCashEntry::cmdPrintPreview_Click);
+    on(cmdSave, &QPushButton::clicked, "cmdSave_Click", &frmCashEntry::cmdSave_Click, true);
+    on(cmdPrintSave, &QPushButton::clicked, "cmdPrintSave_Click", &frmCashEntry::cmdPrintSave_Click, true);
+    on(cmdPrintPreview, &QPushButton::clicked, "cmdPrintPreview_Click", &frmCashEntry::cmdPrintPreview_Click, true);
     on(chkInPatient, &QCheckBox::toggled, "chkInPatient_Click", &frmCashEntry::chkInPatient_Click);
     on(chkOutPatient, &QCheckBox::toggled, "chkOutPatient_Click", &frmCashEntry::chkOutPatient_Click);
     on(chkDialysis, &QCheckBox::toggled, "chkDialysis_Click", &frmCashEntry::chkDialysis_Click);

@@ -195,7 +195,8 @@ public:
     bool canSave() const;
     bool CanSaveRow(int row) const;
     QString NoSaveRows() const;
-    bool hasZeroEntry() const;
+    // The supervisor's approval; the user becomes the approver, else the signed-in user.
+    bool approved(const QString& refusalTitle);
     // The audit line (prefix, name and number) is written with the lines.
     bool SaveAssessment(bool print, bool preview, const QString& auditPrefix);
     bool SaveAssessmentPreNum(bool print, const QString& auditPrefix);

@@ -1,4 +1,5 @@
 #include "cash/frmCashReplace.h"
+#include "app/SaveFailure.h"
 #include "app/mdlMain.h"
 #include "cash/ReplacementLines.h"
 #include "cash/ReplacementSave.h"
@@ -8,6 +9,7 @@
 #include "platform/Numbers.h"
 #include "platform/Prompt.h"
 #include "shared/CommandButton.h"
+#include "shared/ValueLabel.h"
 #include "shared/entry/EntryGrid.h"
 #include "shared/entry/EntryLines.h"
 #include "shared/entry/GridCellEditor.h"
@@ -15,7 +17,6 @@
 #include "shared/frmPriceInOut.h"
 #include "suite/DrugPicker.h"
 #include "suite/DrugService.h"
-#include "shared/ValueLabel.h"
 
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -144,14 +145,22 @@ void frmCashReplace::buildLayout() {
 }
 
 void frmCashReplace::connectHandlers() {
-    const auto on = [this](QPushButton* button, void (frmCashReplace::*slot)()) {
-        connect(button, &QPushButton::clicked, this, [this, slot] { runUnhandled([this, slot] { (this->*slot)(); }); });
+    // A save command (save) keeps the lines when the save fails.
+    const auto on = [this](QPushButton* button, void (frmCashReplace::*slot)(), bool save = false) {
+        connect(button, &QPushButton::clicked, this, [this, slot, save] {
+            runUnhandled([this, slot, save] {
+                if (save)
+                    keepWorkOnFailure([this, slot] { (this->*slot)(); });
+                else
+                    (this->*slot)();
+            });
+        });
     };
     on(cmdORNumber, &frmCashReplace::cmdORNumber_Click);
     on(cmdClearRow, &frmCashReplace::cmdClearRow_Click);
     on(cmdClearAll, &frmCashReplace::cmdClearAll_Click);
-    on(cmdSave, &frmCashReplace::cmdSave_Click);
-    on(cmdPrintSave, &frmCashReplace::cmdPrintSave_Click);
+    on(cmdSave, &frmCashReplace::cmdSave_Click, true);
+    on(cmdPrintSave, &frmCashReplace::cmdPrintSave_Click, true);
     connect(cmdClose, &QPushButton::clicked, this, &frmCashReplace::reject);
     connect(editor, &GridCellEditor::lookupRequested, this, [this] { runUnhandled([this] { cmdEntry_Click(); }); });
     editor->setCommit(repcol::Quantity, [this](const QString& typed) { commitQuantity(typed); });

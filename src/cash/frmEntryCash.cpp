@@ -1,6 +1,7 @@
 #include "cash/frmEntryCash.h"
 #include "app/HospitalSettings.h"
 #include "app/Messages.h"
+#include "app/SaveFailure.h"
 #include "app/frmShift.h"
 #include "app/mdlMain.h"
 #include "cash/CashSaleGrid.h"
@@ -13,6 +14,7 @@
 #include "platform/Numbers.h"
 #include "platform/Prompt.h"
 #include "shared/CommandButton.h"
+#include "shared/ValueLabel.h"
 #include "shared/clsDrugInfo.h"
 #include "shared/entry/EntryGrid.h"
 #include "shared/entry/EntryLines.h"
@@ -20,7 +22,6 @@
 #include "shared/frmOverStock.h"
 #include "suite/DrugPicker.h"
 #include "suite/PatientService.h"
-#include "shared/ValueLabel.h"
 
 #include <QCheckBox>
 #include <QKeyEvent>
@@ -149,7 +150,10 @@ void frmEntryCash::buildLayout() {
         showTotals();
     });
     connect(cmdPrintSave, &QPushButton::clicked, this, [this] {
-        reportAndEnd(handler("cmdPrintSave_Click"), [this](ErrorScope& s) { s.line(100); cmdPrintSave_Click(); });
+        runSave(handler("cmdPrintSave_Click"), [this](ErrorScope& s) {
+            s.line(100);
+            cmdPrintSave_Click();
+        });
     });
     connect(cmdClose, &QPushButton::clicked, this, &QDialog::close);
 }
@@ -434,6 +438,7 @@ void frmEntryCash::cmdPrintSave_Click() {
     editor->hideEditors();
     const QStringList slips =
         PostCashSale({lblPatName->text(), lblDoctor->text(), lblDiscount->text(), frmShift::Shift}, *lines);
+    if (slips.isEmpty()) return;
     EntrySaved = true;
     PrintCashReceipt(slips);
     accept();

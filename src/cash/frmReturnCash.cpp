@@ -1,5 +1,6 @@
 #include "cash/frmReturnCash.h"
 #include "app/Messages.h"
+#include "app/SaveFailure.h"
 #include "app/frmDeletePassword.h"
 #include "app/mdlMain.h"
 #include "cash/CreditAdvice.h"
@@ -12,10 +13,10 @@
 #include "platform/Geometry.h"
 #include "platform/Prompt.h"
 #include "shared/CommandButton.h"
+#include "shared/ValueLabel.h"
 #include "shared/entry/EntryGrid.h"
 #include "shared/entry/EntryLines.h"
 #include "shared/entry/GridCellEditor.h"
-#include "shared/ValueLabel.h"
 
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -88,18 +89,21 @@ void frmReturnCash::buildLayout() {
     connect(txtORNumber, &QLineEdit::returnPressed, cmdORNumber, &QPushButton::click);
     connect(cmdORNumber, &QPushButton::clicked, this, handled("cmdORNumber_Click", &frmReturnCash::cmdORNumber_Click));
     connect(cmdRemoveLine, &QPushButton::clicked, this, handled("cmdRemoveLine_Click", &frmReturnCash::cmdRemoveLine_Click));
-    connect(cmdSave, &QPushButton::clicked, this, handled("cmdSave_Click", &frmReturnCash::cmdSave_Click));
-    connect(cmdPrintSave, &QPushButton::clicked, this, handled("cmdPrintSave_Click", &frmReturnCash::cmdPrintSave_Click));
+    connect(cmdSave, &QPushButton::clicked, this, handled("cmdSave_Click", &frmReturnCash::cmdSave_Click, true));
+    connect(cmdPrintSave, &QPushButton::clicked, this,
+            handled("cmdPrintSave_Click", &frmReturnCash::cmdPrintSave_Click, true));
     connect(cmdReprint, &QPushButton::clicked, this, handled("cmdReprint_Click", &frmReturnCash::cmdReprint_Click));
     connect(cmdClose, &QPushButton::clicked, this, &QDialog::reject);
 }
 
-std::function<void()> frmReturnCash::handled(const char* name, void (frmReturnCash::*slot)()) {
-    return [this, name, slot] {
-        reportAndEnd(QStringLiteral("prjTablora.frmReturnCash.") + QLatin1String(name), [this, slot](ErrorScope& s) {
+std::function<void()> frmReturnCash::handled(const char* name, void (frmReturnCash::*slot)(), bool save) {
+    return [this, name, slot, save] {
+        const QString where = QStringLiteral("prjTablora.frmReturnCash.") + QLatin1String(name);
+        const auto body = [this, slot](ErrorScope& s) {
             s.line(100);
             (this->*slot)();
-        });
+        };
+        save ? runSave(where, body) : reportAndEnd(where, body);
     };
 }
 
@@ -193,10 +197,8 @@ void frmReturnCash::cmdRemoveLine_Click() {
 
 bool frmReturnCash::SaveCM() {
     QString user;
-    if (!askAccessCode(this, user)) {
-        Prompt::message(QStringLiteral("Invalid Password."), QStringLiteral("MESSAGE"), Prompt::Icon::Information);
-        return false;
-    }
+    if (!approveSave(this, QStringLiteral("MESSAGE"), user)) return false;
+    if (user.isEmpty()) user = gUserCode;
     if (lines->allBlank()) {
         Prompt::message(QStringLiteral("You have no entries yet."), QStringLiteral("MESSAGE"), Prompt::Icon::Exclamation);
         flexMSEntry->setFocus();
@@ -210,7 +212,9 @@ bool frmReturnCash::SaveCM() {
         flexMSEntry->setFocus();
         return false;
     }
-    strAdviseNo = SaveCreditAdvice(lblPayee->text(), user, adviceLines(*lines));
+    const QString adviseNo = SaveCreditAdvice(lblPayee->text(), user, adviceLines(*lines));
+    if (adviseNo.isEmpty()) return false;
+    strAdviseNo = adviseNo;
     cmdReprint->setVisible(true);
     return true;
 }

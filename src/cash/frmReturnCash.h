@@ -60,7 +60,8 @@ public:
 private:
     void buildLayout();
     void Form_Load();
-    std::function<void()> handled(const char* name, void (frmReturnCash::*slot)());
+    // A command's handler; a save command's (save) keeps the lines when the save fails.
+    std::function<void()> handled(const char* name, void (frmReturnCash::*slot)(), bool save = false);
     bool GetItemToReplace(const QString& orNumber);
     bool isItemExists(const QString& orNumber, const QString& itemId) const;
     void linesChanged();

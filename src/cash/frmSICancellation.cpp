@@ -1,5 +1,6 @@
 #include "cash/frmSICancellation.h"
 #include "app/Messages.h"
+#include "app/SaveFailure.h"
 #include "app/mdlMain.h"
 #include "cash/InvoiceGrid.h"
 #include "cash/frmSIList.h"
@@ -85,7 +86,12 @@ frmSICancellation::frmSICancellation(QWidget* parent) : QDialog(parent) {
             cmdFind_Click();
         });
     });
-    connect(cmdCancelSI, &QPushButton::clicked, this, &frmSICancellation::cmdCancelSI_Click);
+    connect(cmdCancelSI, &QPushButton::clicked, this, [this] {
+        runSave(QStringLiteral("prjTablora.frmSICancellation.cmdCancelSI_Click"), [this](ErrorScope& s) {
+            s.line(100);
+            cmdCancelSI_Click();
+        });
+    });
     connect(cmdClose, &QPushButton::clicked, this, &QDialog::reject);
     ClearCancellation();
 }
@@ -142,13 +148,7 @@ void frmSICancellation::cmdCancelSI_Click() {
         ShowInfo(QStringLiteral("The SI number was changed after its lines were loaded. Please find the sales invoice again."));
         return;
     }
-    CancelResult result = CancelResult::NotFound;
-    try {
-        result = CancelSalesInvoice(mLoadedNumber, mLines);
-    } catch (const AppError& e) {
-        ShowError(e.description());
-        return;
-    }
+    const CancelResult result = CancelSalesInvoice(mLoadedNumber, mLines);
     if (result == CancelResult::AlreadyCancelled) {
         ShowInfo(QStringLiteral("Sales invoice already cancelled."));
         return;

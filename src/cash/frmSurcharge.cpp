@@ -1,4 +1,5 @@
 #include "cash/frmSurcharge.h"
+#include "app/SaveFailure.h"
 #include "cash/Surcharge.h"
 #include "cash/frmSurchargeList.h"
 #include "platform/Numbers.h"
@@ -61,7 +62,12 @@ frmSurcharge::frmSurcharge(QWidget* parent) : QDialog(parent) {
     resize(492, 258);
     connect(cmdNew, &QPushButton::clicked, this, &frmSurcharge::cmdNew_Click);
     connect(cmdCancel, &QPushButton::clicked, this, &frmSurcharge::cmdCancel_Click);
-    connect(cmdSave, &QPushButton::clicked, this, &frmSurcharge::cmdSave_Click);
+    connect(cmdSave, &QPushButton::clicked, this, [this] {
+        runSave(QStringLiteral("prjTablora.frmSurcharge.cmdSave_Click"), [this](ErrorScope& s) {
+            s.line(100);
+            cmdSave_Click();
+        });
+    });
     connect(cmdRevoke, &QPushButton::clicked, this, &frmSurcharge::cmdRevoke_Click);
     connect(cmdBrowse, &QPushButton::clicked, this, &frmSurcharge::mnuBrowse_Click);
     connect(txtAmount, &QLineEdit::textChanged, this, &frmSurcharge::ComputeSurcharge);
@@ -113,6 +119,7 @@ void frmSurcharge::cmdSave_Click() {
         return;
     }
     const QString number = SaveSurcharge(price, ValOrZero(cbPercent->currentText()));
+    if (number.isEmpty()) return;
     frmChargeslip shown(this);
     shown.Chargeslip = number;
     Prompt::exec(&shown);

@@ -12,11 +12,28 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <atomic>
+#include <exception>
 
 namespace tablora {
 
 namespace {
 constexpr int kKeptStatements = 500;
+
+// A wait for another workstation's lock that ran out: SQLite's busy or locked
+// (primary codes 5 and 6), the server's lock time-out (1222), deadlock
+// victim (1205) or query time-out (HYT00).
+bool isLockWait(const QSqlError& error, const QString& text) {
+    bool numeric = false;
+    const int code = error.nativeErrorCode().toInt(&numeric);
+    if (numeric && ((code & 0xff) == 5 || (code & 0xff) == 6 || code == 1222 || code == 1205)) return true;
+    const QString native = error.nativeErrorCode();
+    if (native.contains(QLatin1String("HYT00")) || native.contains(QLatin1String("1222")) ||
+        native.contains(QLatin1String("1205")))
+        return true;
+    return text.contains(QLatin1String("database is locked"), Qt::CaseInsensitive) ||
+           text.contains(QLatin1String("Lock request time out"), Qt::CaseInsensitive) ||
+           text.contains(QLatin1String("deadlocked"), Qt::CaseInsensitive);
+}
 
 std::optional<QString>& defaultHostId() {
     static std::optional<QString> id = QSysInfo::machineHostName().toUpper();
@@ -92,6 +109,10 @@ void Database::setCommandTimeout(int seconds) {
     if (!isEmbedded()) execute(QStringLiteral("SET LOCK_TIMEOUT %1").arg(seconds * 1000));
 }
 
+void Database::setBusyTimeout(int milliseconds) {
+    if (isEmbedded()) execute(QStringLiteral("PRAGMA busy_timeout = %1").arg(qMax(0, milliseconds)));
+}
+
 void Database::setDefaultDatabase(const QString& name) {
     m_defaultDatabase = name;
     // The embedded default's main database is INVENTORY already.
@@ -104,11 +125,12 @@ void Database::fail(const QSqlError& error, const QString& sql) const {
     if (text.isEmpty()) text = QStringLiteral("Database error");
     // The only LIKE pattern long enough for SQLite to refuse is a typed search text.
     if (text.contains(QLatin1String("LIKE or GLOB pattern too complex"))) text = searchTooLongText();
-    fail(text, sql);
+    fail(text, sql, isLockWait(error, text));
 }
 
-void Database::fail(const QString& text, const QString& sql) const {
+void Database::fail(const QString& text, const QString& sql, bool busy) const {
     qCWarning(lcDatabase).noquote() << "Statement failed:" << text << "| SQL:" << sql << "| in:" << openScopes();
+    m_lastFailure = StatementFailure{text, busy};
     throw AppError(kDatabaseErrorCode, QStringLiteral("Microsoft OLE DB Provider for SQL Server"), text);
 }
 
@@ -236,28 +258,51 @@ Recordset Database::callOdbc(const QString& procedure, const QVariantList& args,
 void Database::beginTransaction() {
     if (m_depth++ > 0) return;
     m_rollbackOnly = false;
+    m_lastFailure.reset();
     if (isEmbedded()) {
         // Take the write lock now, so a second workstation waits instead of failing later.
-        execute(QStringLiteral("BEGIN IMMEDIATE"));
+        try {
+            execute(QStringLiteral("BEGIN IMMEDIATE"));
+        } catch (...) {
+            m_depth = 0;
+            throw;
+        }
     } else if (!m_db.transaction()) {
-        --m_depth;
+        m_depth = 0;
         fail(m_db.lastError(), QStringLiteral("BEGIN TRANSACTION"));
     }
 }
 
 void Database::commitTransaction() {
     if (m_depth <= 0) return;
-    if (--m_depth > 0) return;
+    if (m_depth > 1) {
+        --m_depth;
+        return;
+    }
     if (m_rollbackOnly) {
         rollbackTransaction();
         throw AppError(kDatabaseErrorCode, QStringLiteral("Tablora"),
                        QStringLiteral("The posting was undone because part of it failed."));
     }
-    if (isEmbedded()) execute(QStringLiteral("COMMIT"));
-    else if (!m_db.commit()) fail(m_db.lastError(), QStringLiteral("COMMIT"));
+    // A COMMIT that fails (a reader holding the files past the busy wait, the
+    // server gone) leaves the transaction open: it is rolled back here.
+    if (isEmbedded()) {
+        try {
+            execute(QStringLiteral("COMMIT"));
+        } catch (...) {
+            rollbackTransaction();
+            throw;
+        }
+    } else if (!m_db.commit()) {
+        const QSqlError error = m_db.lastError();
+        rollbackTransaction();
+        fail(error, QStringLiteral("COMMIT"));
+    }
+    m_depth = 0;
 }
 
 void Database::rollbackTransaction() {
+    if (m_depth <= 0) return;
     if (m_depth > 1) {
         --m_depth;
         m_rollbackOnly = true;
@@ -285,15 +330,40 @@ void Database::runScript(const QString& script, const QString& databaseName) {
     for (const QString& statement : splitScript(script, databaseName)) execute(statement);
 }
 
-UnitOfWork::UnitOfWork(Database& db) : m_db(db) { m_db.beginTransaction(); }
+namespace {
+thread_local int g_failedUnits = 0;
+thread_local RolledBackWork g_lastFailed;
+}  // namespace
+
+UnitOfWork::UnitOfWork(Database& db) : m_db(db), m_uncaught(std::uncaught_exceptions()) {
+    m_outermost = m_db.transactionDepth() == 0;
+    try {
+        m_db.beginTransaction();
+    } catch (...) {
+        if (m_outermost) noteFailure();
+        throw;
+    }
+}
 
 UnitOfWork::~UnitOfWork() {
-    if (!m_done) m_db.rollbackTransaction();
+    if (m_done) return;
+    m_db.rollbackTransaction();
+    if (m_outermost && std::uncaught_exceptions() > m_uncaught) noteFailure();
 }
 
 void UnitOfWork::commit() {
-    m_done = true;
     m_db.commitTransaction();
+    m_done = true;
 }
+
+void UnitOfWork::noteFailure() const {
+    ++g_failedUnits;
+    const std::optional<StatementFailure>& failure = m_db.lastFailure();
+    g_lastFailed = failure ? RolledBackWork{failure->text, failure->busy} : RolledBackWork{};
+}
+
+int UnitOfWork::failedCount() { return g_failedUnits; }
+
+const RolledBackWork& UnitOfWork::lastFailed() { return g_lastFailed; }
 
 }  // namespace tablora

@@ -1,6 +1,7 @@
 #pragma once
 #include "database/Dialect.h"
 #include "database/Recordset.h"
+#include "platform/AppError.h"
 
 #include <QDateTime>
 #include <QHash>
@@ -16,6 +17,13 @@ namespace tablora {
 
 // Code of a failed statement, as the server's provider reports it (0x80040E14).
 constexpr qint64 kDatabaseErrorCode = -2147217900;
+
+// A statement that failed: the database's words, and whether it gave up
+// waiting for a lock another workstation held.
+struct StatementFailure {
+    QString text;
+    bool busy = false;
+};
 
 // The names of the hospital's databases; INVENTORY is the default one.
 const QStringList& databaseNames();
@@ -40,6 +48,9 @@ public:
     QString connectionString() const { return m_connectionString; }
     int commandTimeout() const { return m_commandTimeout; }
     void setCommandTimeout(int seconds);
+    // How long a statement of the embedded files waits for another process's
+    // write lock before it fails as busy (15 s unless set).
+    void setBusyTimeout(int milliseconds);
     QString defaultDatabase() const { return m_defaultDatabase; }
     void setDefaultDatabase(const QString& name);
 
@@ -57,6 +68,8 @@ public:
     void commitTransaction();
     void rollbackTransaction();
     int transactionDepth() const { return m_depth; }
+    // The last statement that failed since the outermost transaction began.
+    const std::optional<StatementFailure>& lastFailure() const { return m_lastFailure; }
 
     // The server's clock; tests may set it.
     QDateTime serverNow() const;
@@ -80,7 +93,7 @@ private:
     Recordset callOdbc(const QString& procedure, const QVariantList& args, const QStringList& names);
     // Logs the statement and where it ran, then raises the server's error.
     [[noreturn]] void fail(const QSqlError& error, const QString& sql) const;
-    [[noreturn]] void fail(const QString& text, const QString& sql) const;
+    [[noreturn]] void fail(const QString& text, const QString& sql, bool busy = false) const;
 
     SqlDialect m_dialect;
     QSqlDatabase m_db;
@@ -90,6 +103,7 @@ private:
     int m_commandTimeout = 30;
     int m_depth = 0;
     bool m_rollbackOnly = false;
+    mutable std::optional<StatementFailure> m_lastFailure;
     std::function<QDateTime()> m_clock;
     std::optional<QString> m_hostId;
     // Prepared embedded statements by their text.
@@ -98,8 +112,16 @@ private:
     QSqlQuery m_serverQuery;
 };
 
+// What made a unit of work roll back: the failed statement's words (empty
+// when the error came from elsewhere) and whether it was a lock wait.
+struct RolledBackWork {
+    QString cause;
+    bool busy = false;
+};
+
 // A unit of work: rolls back unless commit() is reached. Nested scopes join
-// the outer one; an inner scope left without commit dooms the whole.
+// the outer one; an inner scope left without commit dooms the whole. A COMMIT
+// that fails rolls back too, so no transaction stays open behind it.
 class UnitOfWork {
 public:
     explicit UnitOfWork(Database& db);
@@ -108,8 +130,17 @@ public:
     UnitOfWork& operator=(const UnitOfWork&) = delete;
     void commit();
 
+    // Outermost units of work of this thread that an error rolled back (its
+    // start, a statement, or the commit), and what ended the last of them.
+    static int failedCount();
+    static const RolledBackWork& lastFailed();
+
 private:
+    void noteFailure() const;
+    OpenWork m_open;
     Database& m_db;
+    bool m_outermost = false;
+    int m_uncaught = 0;
     bool m_done = false;
 };
 

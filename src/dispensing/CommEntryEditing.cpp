@@ -103,8 +103,8 @@ void frmCommEntry::commitQuantity(const QString& typed) {
             if (overQty.Choice == 2) return;
         }
         s.line(108);
-        writeAmount(line,
-                    pricing().quantityAmount(line.itemCode.trimmed(), unitPrice, line.fixedCharge.value_or(0), q).amount);
+        writeAmount(
+            line, pricing().quantityAmount(line.itemCode.trimmed(), unitPrice, line.fixedCharge.value_or(0), q).amount);
         line.issued = q;
         const bool substituted = line.itemCode != lines->line(row).itemCode;
         lines->setLine(row, line);

@@ -142,7 +142,7 @@ void frmCommEntry::applyPrice(EntryLine& line, const LinePrice& price) const {
     line.fixedCharge = price.fixedCharge;
     line.fixedPrice = price.fixedPrice;
     line.mdrp = price.mdrp;
-    line.priceInCents = false;
+    line.priceInCents = price.inCents;
     // A discounted line that takes another drug is discounted afresh on that drug's amount.
     writeAmount(line, price.amount);
 }

@@ -9,6 +9,16 @@
 
 namespace tablora {
 
+void frmCommEntry::UpdateNurseRequestQuantity() {
+    ErrorScope scope(where("UpdateNurseRequestQuantity"));
+    try {
+        scope.line(100);
+        writeIssuedQuantitiesToRequest(*lines, admission());
+    } catch (...) {
+        scope.raise();
+    }
+}
+
 bool frmCommEntry::LoadPatientPicture() {
     ErrorScope scope(where("LoadPatientPicture"));
     try {
@@ -33,12 +43,14 @@ void frmCommEntry::PrintPrescription(const QHash<QString, QString>& fields) {
 void frmCommEntry::cmdPrintPrescription_Click() {
     reportAndEnd(where("cmdPrintPrescription_Click"), [this](ErrorScope& s) {
         s.line(100);
-        LoadPatientPicture();
+        UpdateNurseRequestQuantity();
         s.line(102);
+        LoadPatientPicture();
+        s.line(104);
         Recordset rs = db().call(QStringLiteral("Pharma_GetPrescription"),
                                  {admission(), txtDocCode->text(), QStringLiteral("0")});
         for (; !rs.eof(); rs.MoveNext()) {
-            s.line(104);
+            s.line(106);
             PrintPrescription(prescriptionFields(rs));
         }
     });

@@ -2,19 +2,21 @@
 #include "app/ChargeSlipNumbering.h"
 #include "app/ItemLookups.h"
 #include "app/Messages.h"
+#include "app/SaveFailure.h"
 #include "app/clsPharmaSwitches.h"
 #include "app/frmDeletePassword.h"
 #include "app/mdlMain.h"
 #include "database/Database.h"
-#include "shared/entry/GridCellEditor.h"
 #include "dispensing/RequestGrid.h"
-#include "shared/entry/EntryLines.h"
 #include "dispensing/RequestPosting.h"
 #include "dispensing/frmCommEntry.h"
 #include "platform/AppError.h"
 #include "platform/FlexGrid.h"
 #include "platform/Numbers.h"
 #include "platform/Prompt.h"
+#include "shared/entry/EntryLines.h"
+#include "shared/entry/GridCellEditor.h"
+#include "shared/entry/SaveChecks.h"
 #include "suite/DoctorService.h"
 #include "suite/OutpatientService.h"
 #include "suite/PatientService.h"
@@ -69,26 +71,12 @@ bool frmCommEntry::Validate() {
         scope.line(110);
         if (!checkStocks()) return false;
         scope.line(112);
-        for (int row = 1; row < lines->Rows(); ++row) {
-            const EntryLine& l = lines->line(row);
-            if (l.isWithdrawn() || l.itemCode.isEmpty()) continue;
-            if (l.issuedQuantity() == 0 || l.amountValue().isZero())
-                return refuse(QStringLiteral("Please check the quantity or amount of the entered items. Some entries have "
-                                           "zero value!"),
-                            QStringLiteral("WARNING"), Prompt::Icon::Critical);
-        }
+        if (!checkZeroValues(*lines, m_variant.saveChecks)) return false;
         scope.line(114);
         if (lines->hasDuplicateItems())
             return refuse(QStringLiteral("There are duplicate items. Please review the list"), kTitle, Prompt::Icon::None);
         scope.line(116);
-        m_approverId.clear();
-        if (gHasValidation) {
-            frmDeletePassword access(this);
-            access.setHeightTwips(2400);
-            Prompt::exec(&access);
-            if (!access.OKCharge) return refuse(QStringLiteral("Invalid Password."));
-            m_approverId = access.VerifyID;
-        }
+        if (!approveSave(this, m_variant.saveChecks.approvalTitle, m_approverId)) return false;
         scope.line(118);
         if (GetPharmaSwitch(QStringLiteral("93")) &&
             !CheckDangerousDrugs(txtDocCode->text().trimmed(), lines->Rows(),
@@ -200,29 +188,28 @@ void frmCommEntry::closeAfterSave() {
 void frmCommEntry::saveCommand(bool print) {
     const QString prefix = print ? QStringLiteral("Saved and Print Request Under Patient : ")
                                  : QStringLiteral("Saved Request Under Patient : ");
-    reportAndEnd(where(print ? "cmdPrintSave_Click" : "cmdSave_Click"),
-                 [&](ErrorScope& s) {
-                     s.line(100);
-                     if (!Validate()) return;
-                     s.line(102);
-                     QString number;
-                     const SaveOutcome outcome = Save(number, prefix, print);
-                     if (outcome == SaveOutcome::Refused) return;
-                     s.line(104);
-                     if (outcome == SaveOutcome::NothingPosted) {
-                         Prompt::message(QStringLiteral("No line of the request was posted: every line is cancelled or "
-                                                        "delayed. Nothing was saved and no charge slip was used."),
-                                         kTitle, Prompt::Icon::Information);
-                         closeAfterSave();
-                         return;
-                     }
-                     s.line(106);
-                     if (print) printAfterSave(number);
-                     s.line(108);
-                     Prompt::message(prefix + lblPatInfo[2]->text().trimmed() + QStringLiteral(" |  ChargeSlip# : ") + number,
-                                     kTitle, print ? Prompt::Icon::None : Prompt::Icon::Information);
-                     closeAfterSave();
-                 });
+    runSave(where(print ? "cmdPrintSave_Click" : "cmdSave_Click"), [&](ErrorScope& s) {
+        s.line(100);
+        if (!Validate()) return;
+        s.line(102);
+        QString number;
+        const SaveOutcome outcome = Save(number, prefix, print);
+        if (outcome == SaveOutcome::Refused) return;
+        s.line(104);
+        if (outcome == SaveOutcome::NothingPosted) {
+            Prompt::message(QStringLiteral("No line of the request was posted: every line is cancelled or "
+                                           "delayed. Nothing was saved and no charge slip was used."),
+                            kTitle, Prompt::Icon::Information);
+            closeAfterSave();
+            return;
+        }
+        s.line(106);
+        if (print) printAfterSave(number);
+        s.line(108);
+        Prompt::message(prefix + lblPatInfo[2]->text().trimmed() + QStringLiteral(" |  ChargeSlip# : ") + number,
+                        kTitle, print ? Prompt::Icon::None : Prompt::Icon::Information);
+        closeAfterSave();
+    });
 }
 
 void frmCommEntry::printAfterSave(const QString& number) {

@@ -5,12 +5,25 @@
 #include "reports/Report.h"
 #include "reports/ReportPainter.h"
 #include "reports/ReportService.h"
+#include "shared/entry/EntryLines.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
 namespace tablora {
+
+void writeIssuedQuantitiesToRequest(const EntryLines& lines, const QString& visitNumber) {
+    for (int row = 1; row < lines.Rows(); ++row) {
+        const EntryLine& l = lines.line(row);
+        if (l.isCancelled() || l.itemCode.trimmed().isEmpty()) continue;
+        // A substitute's code names no request of the ward's.
+        const QString requested = l.requestedCode.trimmed().isEmpty() ? l.itemCode.trimmed() : l.requestedCode.trimmed();
+        db().execute(QStringLiteral("UPDATE STATION..tbNurseCommunicationFile SET Quantity = ? WHERE IDNum = ? AND "
+                                    "ItemID = ? AND ISNULL(LTRIM(RTRIM(RecordStatus)), '') = ''"),
+                     {l.issuedQuantity(), visitNumber, requested});
+    }
+}
 
 QString doctorSignatureFile() {
     QDir folder(reportsFolder());

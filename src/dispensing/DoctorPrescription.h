@@ -6,8 +6,14 @@
 
 namespace tablora {
 
+class EntryLines;
+
 // The requesting doctor's prescription ("DocPrescription.rpt"), printed by the
 // out-patient request window and the take-home window alike.
+
+// Writes each line's issued quantity into the visit's open request rows of the
+// item the ward asked for, so the prescription prints what was dispensed.
+void writeIssuedQuantitiesToRequest(const EntryLines& lines, const QString& visitNumber);
 
 // The signature picture the template draws: DocSign.bmp in the site's folder under Reports.
 QString doctorSignatureFile();

@@ -1,13 +1,13 @@
 #include "dispensing/RequestPosting.h"
 #include "app/ChargeSlipNumbering.h"
 #include "app/GridUtils.h"
+#include "app/LinePricing.h"
 #include "app/PrintBuffers.h"
 #include "app/StockCardWriter.h"
 #include "app/clsPharmaSwitches.h"
 #include "app/frmShift.h"
 #include "app/mdlMain.h"
 #include "database/Database.h"
-#include "app/LinePricing.h"
 #include "platform/AppError.h"
 #include "platform/Numbers.h"
 #include "platform/Prompt.h"
@@ -150,9 +150,10 @@ void RequestPosting::fillChargePrint(const QString& owner) const {
             ChargeLine line = postedChargeLine(owner, ref, m_header.admissionNumber, m_lines.line(row));
             const bool found = drug().SearchDrug(line.itemId);
             if (m_header.variant->outpatient()) {
-                // The out-patient slip names the drug its own way and prints no price, dosage or nurse.
+                // The out-patient slip names the drug its own way and prints no price, discount type, dosage or nurse.
                 if (found) line.description = OutpatientSlipText();
                 line.unitPrice = 0;
+                line.discountType.clear();
                 line.dosage.clear();
                 line.nurse.clear();
             } else if (found) {

@@ -1,5 +1,6 @@
 #pragma once
 #include "shared/entry/EntryLines.h"
+#include "shared/entry/SaveChecks.h"
 
 #include <QString>
 #include <QVector>
@@ -37,6 +38,7 @@ struct RequestVariant {
     QString slipTemplate;
     bool slipOwnedByUser;       // the slip's buffer rows stand under the user, not the workstation
     bool slipShowsStation;      // else the C/O account stands in the posted-date field
+    SaveChecks saveChecks;
 
     bool outpatient() const { return patient == RequestPatient::Outpatient; }
     QString where(const char* procedure) const {

@@ -1,5 +1,6 @@
 #pragma once
 #include "shared/entry/EntryLines.h"
+#include "shared/entry/SaveChecks.h"
 
 namespace tablora {
 
@@ -17,5 +18,8 @@ enum : int {
 // read "Qty Requested" and "Qty Issued ".
 const EntryColumns& takeHomeColumns();
 void setTakeHomeHeaders(class FlexGrid& grid, bool kovira);
+
+// The take-home window's row of the save checks: cancelled lines are not read.
+inline const SaveChecks kTakeHomeSaveChecks{CheckedLines::NotCancelled};
 
 }  // namespace tablora

@@ -2,11 +2,13 @@
 #include "app/AccountChecks.h"
 #include "app/ChargeSlipNumbering.h"
 #include "app/GridUtils.h"
+#include "app/SaveFailure.h"
 #include "app/UserRights.h"
 #include "app/clsPharmaSwitches.h"
 #include "app/mdlMain.h"
 #include "database/Database.h"
 #include "dispensing/DoctorPrescription.h"
+#include "dispensing/TakeHomeGrid.h"
 #include "dispensing/frmCommEntryPres.h"
 #include "platform/AppError.h"
 #include "platform/Prompt.h"
@@ -29,24 +31,27 @@ bool gBarcodeSlip = false;
 }  // namespace
 
 void frmCommEntryPres::cmdPrintSave_Click() {
-    reportAndEnd(handlerName("cmdPrintSave_Click"), [this](ErrorScope& s) {
-        s.line(100);
-        if (txtDocCode->text().isEmpty()) {
-            Prompt::message(QStringLiteral("pls add requesting doctor.."), QStringLiteral("Message"),
-                            Prompt::Icon::Information);
-            txtDocCode->setFocus();
-            return;
-        }
-        if (!zeroValueCheck()) return;
-        s.line(102);
-        cmdPrintSave->setEnabled(false);
-        // A refused save leaves the window open with its lines, and prints nothing.
-        if (Save(true) != SaveOutcome::Posted) return;
-        s.line(104);
-        if (PharmaSwitches().IsKeelmarHospital()) printPrescriptions();
-        editor->hideEditors();
-        done(QDialog::Accepted);
-    });
+    runSave(
+        handlerName("cmdPrintSave_Click"),
+        [this](ErrorScope& s) {
+            s.line(100);
+            if (txtDocCode->text().isEmpty()) {
+                Prompt::message(QStringLiteral("pls add requesting doctor.."), QStringLiteral("Message"),
+                                Prompt::Icon::Information);
+                txtDocCode->setFocus();
+                return;
+            }
+            if (!checkZeroValues(*lines, kTakeHomeSaveChecks)) return;
+            s.line(102);
+            cmdPrintSave->setEnabled(false);
+            // A refused save leaves the window open with its lines, and prints nothing.
+            if (Save(true) != SaveOutcome::Posted) return;
+            s.line(104);
+            if (PharmaSwitches().IsKeelmarHospital()) printPrescriptions();
+            editor->hideEditors();
+            done(QDialog::Accepted);
+        },
+        [this] { refreshSaveButtons(); });
 }
 
 void frmCommEntryPres::printSlips(const QStringList& numbers) {
@@ -127,17 +132,7 @@ void frmCommEntryPres::printPrescriptions() {
     }
 }
 
-void frmCommEntryPres::UpdateNurseRequestQuantity() {
-    for (int row = 1; row < lines->Rows(); ++row) {
-        const EntryLine& l = lines->line(row);
-        if (l.isCancelled() || l.itemCode.trimmed().isEmpty()) continue;
-        // The ward asked for the requested item; a substitute's code names no request of theirs.
-        const QString requested = l.requestedCode.trimmed().isEmpty() ? l.itemCode.trimmed() : l.requestedCode.trimmed();
-        db().execute(QStringLiteral("UPDATE STATION..tbNurseCommunicationFile SET Quantity = ? WHERE IDNum = ? AND "
-                                    "ItemID = ? AND ISNULL(trim(RecordStatus), '') = ''"),
-                     {l.issuedQuantity(), admission(), requested});
-    }
-}
+void frmCommEntryPres::UpdateNurseRequestQuantity() { writeIssuedQuantitiesToRequest(*lines, admission()); }
 
 bool frmCommEntryPres::LoadPatientPicture() {
     try {

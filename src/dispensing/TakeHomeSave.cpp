@@ -1,8 +1,10 @@
 // frmCommEntryPres: the checks before a save and the posting of the prescription.
+#include "app/SaveFailure.h"
 #include "app/clsPharmaSwitches.h"
 #include "app/frmDeletePassword.h"
 #include "app/mdlMain.h"
 #include "database/Database.h"
+#include "dispensing/RequestPosting.h"
 #include "dispensing/TakeHomeGrid.h"
 #include "dispensing/TakeHomePosting.h"
 #include "dispensing/frmCommEntryPres.h"
@@ -12,7 +14,6 @@
 #include "shared/entry/EntryLines.h"
 #include "shared/entry/GridCellEditor.h"
 #include "suite/PatientService.h"
-#include "dispensing/RequestPosting.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -34,17 +35,6 @@ bool checked(const EntryLine& l) { return !l.isCancelled() && !l.itemCode.isEmpt
 }  // namespace
 
 int frmCommEntryPres::InactiveDrugs() { return InactiveDrugLine(*lines, QString(), admission(), gCheckBarcode); }
-
-bool frmCommEntryPres::zeroValueCheck() {
-    for (int row = 1; row < lines->Rows(); ++row) {
-        const EntryLine& l = lines->line(row);
-        if (checked(l) && (l.issuedQuantity() == 0 || l.amountValue().isZero()))
-            return refuse(QStringLiteral("Please check the quantity or amount of the entered items. Some entries have "
-                                         "zero value!"),
-                          QStringLiteral("WARNING"), Prompt::Icon::Critical);
-    }
-    return true;
-}
 
 bool frmCommEntryPres::checksBeforeSave() {
     if (txtDocCode->text().isEmpty()) {
@@ -78,15 +68,8 @@ bool frmCommEntryPres::checksBeforeSave() {
                 return refuse(l.description + QStringLiteral(" ==> Stock is not available to fill Prescription. Please "
                                                              "enter quantity not greater than the stock onhand."));
         }
-    if (!zeroValueCheck()) return false;
-    m_approverId.clear();
-    if (gHasValidation) {
-        frmDeletePassword access(this);
-        access.setHeightTwips(2400);
-        Prompt::exec(&access);
-        if (!access.OKCharge) return refuse(QStringLiteral("Invalid Password."), QStringLiteral("MESSAGE"));
-        m_approverId = access.VerifyID;
-    }
+    if (!checkZeroValues(*lines, kTakeHomeSaveChecks)) return false;
+    if (!approveSave(this, kTakeHomeSaveChecks.approvalTitle, m_approverId)) return false;
     cmdSave->setEnabled(false);
     if (!canSave())
         return refuse(QStringLiteral("Entries has incomplete information.  Please check."), kTitle, Prompt::Icon::Exclamation);
@@ -139,13 +122,16 @@ frmCommEntryPres::SaveOutcome frmCommEntryPres::Save(bool print) {
 }
 
 void frmCommEntryPres::cmdSave_Click() {
-    reportAndEnd(handlerName("cmdSave_Click"), [this](ErrorScope& s) {
-        s.line(100);
-        if (Save(false) == SaveOutcome::Posted) {
-            editor->hideEditors();
-            done(QDialog::Accepted);
-        }
-    });
+    runSave(
+        handlerName("cmdSave_Click"),
+        [this](ErrorScope& s) {
+            s.line(100);
+            if (Save(false) == SaveOutcome::Posted) {
+                editor->hideEditors();
+                done(QDialog::Accepted);
+            }
+        },
+        [this] { refreshSaveButtons(); });
 }
 
 }  // namespace tablora

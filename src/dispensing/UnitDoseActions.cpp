@@ -1,6 +1,7 @@
 // frmUDEntry: the cell look-ups and entries, by-pass and discontinue, the save and the slip.
 #include "app/AccountChecks.h"
 #include "app/ItemLookups.h"
+#include "app/SaveFailure.h"
 #include "app/mdlMain.h"
 #include "database/Database.h"
 #include "dispensing/UnitDoseGrid.h"
@@ -208,11 +209,15 @@ frmUDEntry::SaveOutcome frmUDEntry::Save(bool print, QString& number, bool& post
     try {
         scope.line(100);
         UnitOfWork work(db());
-        if (!posting.post()) return SaveOutcome::Refused;
+        if (!posting.post()) {
+            posting.undoMarks();
+            return SaveOutcome::Refused;
+        }
         scope.line(102);
         if (print) posting.fillChargePrint(gHostID);
         work.commit();
     } catch (...) {
+        posting.undoMarks();
         scope.raise();
     }
     isSaved = isSaveDone = true;
@@ -223,41 +228,48 @@ frmUDEntry::SaveOutcome frmUDEntry::Save(bool print, QString& number, bool& post
 }
 
 void frmUDEntry::cmdSave_Click() {
-    reportAndEnd(handlerName("cmdSave_Click"), [this](ErrorScope& s) {
-        s.line(100);
-        QString number;
-        bool posted = false;
-        if (Save(false, number, posted) == SaveOutcome::Refused) return;
-        editor->hideEditors();
-        done(QDialog::Accepted);
-    });
+    runSave(
+        handlerName("cmdSave_Click"),
+        [this](ErrorScope& s) {
+            s.line(100);
+            QString number;
+            bool posted = false;
+            if (Save(false, number, posted) == SaveOutcome::Refused) return;
+            editor->hideEditors();
+            done(QDialog::Accepted);
+        },
+        [this] { refreshButtons(); });
 }
 
 void frmUDEntry::cmdPrintSave_Click() {
-    reportAndEnd(handlerName("cmdPrintSave_Click"), [this](ErrorScope& s) {
-        s.line(100);
-        if (!isPrinted) {
-            isPrintRequested = true;
-            QString number;
-            bool posted = false;
-            if (Save(true, number, posted) == SaveOutcome::Refused) return;
-            s.line(102);
-            // The posting has landed: a printer fault is told, and the window closes as saved.
-            if (posted) {
-                try {
-                    PrintChargeSlip();
-                } catch (const AppError& e) {
-                    Prompt::message(QStringLiteral("The unit doses were saved under charge slip ") + number +
-                                        QStringLiteral(", but its slip could not be printed:\r\n") + e.description() +
-                                        QStringLiteral("\r\nReprint it from the list of posted medicines."),
-                                    kTitle, Prompt::Icon::Exclamation);
+    runSave(
+        handlerName("cmdPrintSave_Click"),
+        [this](ErrorScope& s) {
+            s.line(100);
+            if (!isPrinted) {
+                isPrintRequested = true;
+                QString number;
+                bool posted = false;
+                if (Save(true, number, posted) == SaveOutcome::Refused) return;
+                s.line(102);
+                // The posting has landed: a printer fault is told, and the window closes as saved.
+                if (posted) {
+                    try {
+                        PrintChargeSlip();
+                    } catch (const AppError& e) {
+                        Prompt::message(QStringLiteral("The unit doses were saved under charge slip ") + number +
+                                            QStringLiteral(", but its slip could not be printed:\r\n") +
+                                            e.description() +
+                                            QStringLiteral("\r\nReprint it from the list of posted medicines."),
+                                        kTitle, Prompt::Icon::Exclamation);
+                    }
                 }
+                isPrinted = true;
             }
-            isPrinted = true;
-        }
-        s.line(104);
-        cmdClose_Click();
-    });
+            s.line(104);
+            cmdClose_Click();
+        },
+        [this] { refreshButtons(); });
 }
 
 void frmUDEntry::cmdPrintBarcode_Click() {

@@ -85,6 +85,10 @@ bool UnitDosePosting::postLine(int row) {
     return true;
 }
 
+void UnitDosePosting::undoMarks() const {
+    for (int row : m_posted) m_lines.edit(row, [](EntryLine& line) { line.posted = false; });
+}
+
 void UnitDosePosting::fillChargePrint(const QString& owner) const {
     if (m_number.isEmpty()) return;
     ClearChargePrint(owner, m_header.admissionNumber, m_number, false);

@@ -35,6 +35,8 @@ public:
     bool post();
     QString number() const { return m_number; }
     const QList<int>& postedRows() const { return m_posted; }
+    // Takes the posted marks back off the lines (the save did not land).
+    void undoMarks() const;
     // Empties the owner's charge-print rows of the slip and fills them with the posted lines.
     void fillChargePrint(const QString& owner) const;
 

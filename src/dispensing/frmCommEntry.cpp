@@ -321,8 +321,10 @@ QString frmCommEntry::admission() const { return lblPatInfo[7]->text().trimmed()
 
 LinePricing frmCommEntry::pricing() const {
     constexpr PricedEntry entry = PricedEntry::WardRequest;
-    if (m_variant.outpatient()) return LinePricing(PricingContext::forVisit(entry, admission(), m_outPrice, m_locationID));
-    return LinePricing(PricingContext::forAdmission(entry, admission(), leadingNumber(lblMarkUp->text()), m_locationID));
+    if (m_variant.outpatient())
+        return LinePricing(PricingContext::forVisit(entry, admission(), m_outPrice, m_locationID));
+    return LinePricing(
+        PricingContext::forAdmission(entry, admission(), leadingNumber(lblMarkUp->text()), m_locationID));
 }
 
 void frmCommEntry::clearHeader() {

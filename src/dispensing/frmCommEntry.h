@@ -1,6 +1,6 @@
 #pragma once
-#include "database/Recordset.h"
 #include "app/LinePricing.h"
+#include "database/Recordset.h"
 #include "dispensing/RequestVariant.h"
 #include "shared/entry/EntryLine.h"
 
@@ -150,6 +150,7 @@ public:
     // The account is charged out-patient prices.
     bool isForOutPrice(const QString& accountNumber);
     // Writes the doctor's signature picture for the prescription; false when none is stored.
+    void UpdateNurseRequestQuantity();
     bool LoadPatientPicture();
     void PrintPrescription(const QHash<QString, QString>& fields);
     // Refreshes the previous orders for the line in that row.

@@ -224,8 +224,8 @@ void frmCommEntryPres::explainSaveButtons() {
 QString frmCommEntryPres::admission() const { return lblPatInfo[7]->text().trimmed(); }
 
 LinePricing frmCommEntryPres::pricing() const {
-    return LinePricing(
-        PricingContext::forAdmission(PricedEntry::WardRequest, admission(), leadingNumber(lblMarkUp->text()), m_locationID));
+    return LinePricing(PricingContext::forAdmission(PricedEntry::WardRequest, admission(),
+                                                    leadingNumber(lblMarkUp->text()), m_locationID));
 }
 
 void frmCommEntryPres::clearHeader() {
@@ -373,7 +373,7 @@ void frmCommEntryPres::takeDrug(EntryLine& line) const {
     const double unitPrice = pricing().baseUnitPrice(drug.DrugCode, ItemPrices::of(drug));
     line.unitPrice = unitPrice;
     line.lastUnitPrice = unitPrice;
-    line.priceInCents = false;
+    line.priceInCents = pricing().baseInCents();
     line.sellPriceOut = drug.Invent.SellingPriceOut;
     line.fixedCharge = GetFixedCharge(drug.DrugCode, m_locationID).toDouble();
     line.fixedPrice = *line.fixedCharge != 0;

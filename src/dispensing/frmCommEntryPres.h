@@ -1,6 +1,6 @@
 #pragma once
-#include "database/Recordset.h"
 #include "app/LinePricing.h"
+#include "database/Recordset.h"
 #include "shared/entry/EntryLine.h"
 
 #include <QDialog>
@@ -153,7 +153,6 @@ private:
     bool closeGuard();
 
     bool checksBeforeSave();
-    bool zeroValueCheck();
     enum class SaveOutcome { Refused, Posted };
     SaveOutcome Save(bool print);
     void printSlips(const QStringList& numbers);

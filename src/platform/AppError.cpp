@@ -29,7 +29,13 @@ std::vector<const ErrorScope*>& scopeStack() {
     thread_local std::vector<const ErrorScope*> stack;
     return stack;
 }
+
+thread_local int g_openWork = 0;
 }  // namespace
+
+OpenWork::OpenWork() { ++g_openWork; }
+OpenWork::~OpenWork() { --g_openWork; }
+bool OpenWork::any() { return g_openWork > 0; }
 
 void setEndProgramObserved(bool observed) { g_observed = observed; }
 bool programEndRequested() { return g_requested; }
@@ -88,6 +94,7 @@ void reportAndEnd(const QString& location, const std::function<void(ErrorScope&)
     } catch (const ProgramEnded&) {
         return;
     } catch (...) {
+        if (OpenWork::any()) scope.raise();
         QString text = scope.reportText(describeCurrentException());
         try {
             Prompt::message(text, QStringLiteral("Application Error"), Prompt::Icon::Exclamation);

@@ -65,8 +65,20 @@ QString openScopes();
 
 QString describeCurrentException();
 
+// Marks a unit of work open on this thread while it lives (UnitOfWork holds
+// one). An error raised inside a unit of work belongs to the save that opened
+// it: reportAndEnd passes it on instead of ending the program.
+class OpenWork {
+public:
+    OpenWork();
+    ~OpenWork();
+    OpenWork(const OpenWork&) = delete;
+    OpenWork& operator=(const OpenWork&) = delete;
+    static bool any();
+};
+
 // Handler of a user action: an error shows the "Application Error" box,
-// then the program ends.
+// then the program ends. Inside a unit of work the error passes on.
 void reportAndEnd(const QString& location, const std::function<void(ErrorScope&)>& body);
 // Handler that traps nothing: an error ends the program after a plain box
 // with the error's code and description.

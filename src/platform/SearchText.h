@@ -12,5 +12,7 @@ QString searchTooLongText();
 // The LIKE pattern of the names and codes that start with a typed search text
 // (trimmed). A text beyond the longest is refused: the user is told, nullopt.
 std::optional<QString> searchPrefixPattern(const QString& text);
+// The same for the names and codes that hold the text anywhere.
+std::optional<QString> searchContainsPattern(const QString& text);
 
 }  // namespace tablora

@@ -48,7 +48,8 @@ const MarkupVariant& MarkupVariant::inpatient() {
                                  QString(),
                                  QStringLiteral("ChargeSlip.rpt"),
                                  QStringLiteral("Original Copy"),
-                                 false};
+                                 false,
+                                 {CheckedLines::WithItem}};
     return v;
 }
 
@@ -60,7 +61,8 @@ const MarkupVariant& MarkupVariant::outpatientVisit() {
                                  QStringLiteral("OPD"),
                                  QStringLiteral("OPDChargeSlip.rpt"),
                                  QStringLiteral("MP"),
-                                 true};
+                                 true,
+                                 {CheckedLines::WithItem}};
     return v;
 }
 

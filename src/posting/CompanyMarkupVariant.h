@@ -1,5 +1,6 @@
 #pragma once
 #include "shared/entry/EntryLines.h"
+#include "shared/entry/SaveChecks.h"
 
 #include <QString>
 
@@ -25,6 +26,7 @@ struct MarkupVariant {
     QString slipTemplate;
     QString slipTransType;
     bool twoCopiesAtZob;     // the slip's copies follow the ZOB rule
+    SaveChecks saveChecks;
 
     bool outpatient() const { return patient == MarkupPatient::Visit; }
     QString where(const char* procedure) const {

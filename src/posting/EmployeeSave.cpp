@@ -1,6 +1,7 @@
 // frmEmployee: the check before a save, the posting and the printed slip.
 #include "app/ChargeSlipNumbering.h"
 #include "app/Messages.h"
+#include "app/SaveFailure.h"
 #include "app/frmDeletePassword.h"
 #include "app/mdlMain.h"
 #include "database/Database.h"
@@ -11,6 +12,7 @@
 #include "posting/frmEmployee.h"
 #include "reports/ReportService.h"
 #include "shared/entry/EntryLines.h"
+#include "shared/entry/SaveChecks.h"
 #include "shared/frmChargeSlipCopies.h"
 #include "suite/DrugService.h"
 
@@ -24,6 +26,7 @@ namespace tablora {
 namespace {
 const QString kTitle = QStringLiteral("Tablora");
 const QString kIncomplete = QStringLiteral("Entries has incomplete information.  Please check.");
+const SaveChecks kSaveChecks{CheckedLines::WithItem};
 
 QString where(const char* procedure) { return QStringLiteral("prjTablora.frmEmployee.") + QLatin1String(procedure); }
 
@@ -61,15 +64,7 @@ bool frmEmployee::IsValidated() {
                                          "Account."),
                           QStringLiteral("MESSAGE"), Prompt::Icon::None);
         scope.line(106);
-        for (int row = 1; row < lines->Rows(); ++row) {
-            const EntryLine& l = lines->line(row);
-            if (l.itemCode.trimmed().isEmpty()) continue;
-            if (l.issuedQuantity() == 0 || l.amountValue().isZero())
-                return refuse(QStringLiteral("Please check the quantity or amount of the entered items. Some entries "
-                                             "have zero value!"),
-                              QStringLiteral("WARNING"), Prompt::Icon::Critical);
-        }
-        return true;
+        return checkZeroValues(*lines, kSaveChecks);
     } catch (...) {
         scope.raise();
     }
@@ -80,16 +75,7 @@ frmEmployee::SaveOutcome frmEmployee::IsSaved(bool print) {
     try {
         scope.line(100);
         QString approver;
-        if (gHasValidation) {
-            frmDeletePassword access(this);
-            access.setHeightTwips(2400);
-            Prompt::exec(&access);
-            if (!access.OKCharge) {
-                Prompt::message(QStringLiteral("Invalid Password."), QStringLiteral("MESSAGE"), Prompt::Icon::Information);
-                return SaveOutcome::Refused;
-            }
-            approver = access.VerifyID;
-        }
+        if (!approveSave(this, kSaveChecks.approvalTitle, approver)) return SaveOutcome::Refused;
         scope.line(102);
         cmdSave->setEnabled(false);
         const EmployeeRules r = rules();
@@ -125,24 +111,28 @@ frmEmployee::SaveOutcome frmEmployee::IsSaved(bool print) {
 }
 
 void frmEmployee::saveCommand(bool print) {
-    reportAndEnd(where(print ? "cmdPrintSave_Click" : "cmdSave_Click"), [this, print](ErrorScope& s) {
-        s.line(100);
-        if (!IsValidated()) return;
-        s.line(102);
-        const SaveOutcome outcome = IsSaved(print);
-        if (outcome == SaveOutcome::Refused) {
-            Prompt::message(QStringLiteral("Saving failed. Please try again"), QString(), Prompt::Icon::Information);
-            refreshButtons();
-            return;
-        }
-        if (outcome == SaveOutcome::NothingPosted) return;
-        s.line(104);
-        Prompt::message(QStringLiteral("Saving completed successfully."), QString(), Prompt::Icon::Information);
-        if (print) PrintSave();
-        s.line(106);
-        ClearAll();
-        if (txtIDNum->isEnabled()) txtIDNum->setFocus();
-    });
+    runSave(
+        where(print ? "cmdPrintSave_Click" : "cmdSave_Click"),
+        [this, print](ErrorScope& s) {
+            s.line(100);
+            if (!IsValidated()) return;
+            s.line(102);
+            const SaveOutcome outcome = IsSaved(print);
+            if (outcome == SaveOutcome::Refused) {
+                Prompt::message(QStringLiteral("Saving failed. Please try again"), QString(),
+                                Prompt::Icon::Information);
+                refreshButtons();
+                return;
+            }
+            if (outcome == SaveOutcome::NothingPosted) return;
+            s.line(104);
+            Prompt::message(QStringLiteral("Saving completed successfully."), QString(), Prompt::Icon::Information);
+            if (print) PrintSave();
+            s.line(106);
+            ClearAll();
+            if (txtIDNum->isEnabled()) txtIDNum->setFocus();
+        },
+        [this] { refreshButtons(); });
 }
 
 void frmEmployee::cmdSave_Click() { saveCommand(false); }

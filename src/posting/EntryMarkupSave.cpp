@@ -2,6 +2,7 @@
 #include "app/AccountChecks.h"
 #include "app/ChargeSlipNumbering.h"
 #include "app/GridUtils.h"
+#include "app/SaveFailure.h"
 #include "app/mdlMain.h"
 #include "database/Database.h"
 #include "platform/AppError.h"
@@ -13,6 +14,7 @@
 #include "reports/ReportService.h"
 #include "shared/entry/EntryLines.h"
 #include "shared/entry/GridCellEditor.h"
+#include "shared/entry/SaveChecks.h"
 
 #include <QHash>
 #include <QLabel>
@@ -34,16 +36,7 @@ QString areaName(const QString& stationId) {
 }  // namespace
 
 bool frmEntryMarkup::checkLines() {
-    for (int row = 1; row < lines->Rows(); ++row) {
-        const EntryLine& l = lines->line(row);
-        if (l.itemCode.trimmed().isEmpty()) continue;
-        if (l.issuedQuantity() == 0 || l.amountValue().isZero()) {
-            Prompt::message(QStringLiteral("Please check the quantity or amount of the entered items. Some entries have "
-                                           "zero value!"),
-                            QStringLiteral("WARNING"), Prompt::Icon::Critical);
-            return false;
-        }
-    }
+    if (!checkZeroValues(*lines, m_variant.saveChecks)) return false;
     // Every line entered is posted, or none: an incomplete one is never left behind unnoticed.
     bool incomplete = !canSave();
     for (int row = 1; row < lines->Rows(); ++row)
@@ -137,38 +130,50 @@ void frmEntryMarkup::afterPosting(const QString& number, const QString& patientI
 }
 
 void frmEntryMarkup::cmdSave_Click() {
-    reportAndEnd(where("cmdSave_Click"), [this](ErrorScope& s) {
-        s.line(100);
-        if (!m_patient.valid || !checkLines()) return;
-        s.line(102);
-        QString number, patientId;
-        if (post(number, patientId)) afterPosting(number, patientId);
-    });
+    runSave(
+        where("cmdSave_Click"),
+        [this](ErrorScope& s) {
+            s.line(100);
+            if (!m_patient.valid || !checkLines()) return;
+            s.line(102);
+            QString number, patientId;
+            if (post(number, patientId)) afterPosting(number, patientId);
+        },
+        [this] { keepAfterFailedSave(); });
+}
+
+void frmEntryMarkup::keepAfterFailedSave() {
+    blnPrinting = false;
+    refreshButtons();
 }
 
 void frmEntryMarkup::cmdPrintSave_Click() {
-    reportAndEnd(where("cmdPrintSave_Click"), [this](ErrorScope& s) {
-        s.line(100);
-        if (txtDocCode->text().trimmed().isEmpty()) {
-            Prompt::message(QStringLiteral("pls add requesting doctor.."), QStringLiteral("Message"),
-                            Prompt::Icon::Information);
-            if (txtDocCode->isEnabled()) txtDocCode->setFocus();
-            return;
-        }
-        if (!m_patient.valid || !checkLines() || blnPrinted) return;
-        s.line(102);
-        const QString area = m_variant.outpatient() ? areaName(GetStationID(txtHospNum->text().trimmed(), {})) : QString();
-        cmdPrintSave->setEnabled(false);
-        blnPrinting = true;
-        QString number, patientId;
-        const bool posted = post(number, patientId);
-        blnPrinting = false;
-        if (!posted) return;
-        s.line(104);
-        printSlip(number, patientId, area);
-        blnPrinted = true;
-        afterPosting(number, patientId);
-    });
+    runSave(
+        where("cmdPrintSave_Click"),
+        [this](ErrorScope& s) {
+            s.line(100);
+            if (txtDocCode->text().trimmed().isEmpty()) {
+                Prompt::message(QStringLiteral("pls add requesting doctor.."), QStringLiteral("Message"),
+                                Prompt::Icon::Information);
+                if (txtDocCode->isEnabled()) txtDocCode->setFocus();
+                return;
+            }
+            if (!m_patient.valid || !checkLines() || blnPrinted) return;
+            s.line(102);
+            const QString area = m_variant.outpatient() ? areaName(GetStationID(txtHospNum->text().trimmed(), {}))
+                                                        : QString();
+            cmdPrintSave->setEnabled(false);
+            blnPrinting = true;
+            QString number, patientId;
+            const bool posted = post(number, patientId);
+            blnPrinting = false;
+            if (!posted) return;
+            s.line(104);
+            printSlip(number, patientId, area);
+            blnPrinted = true;
+            afterPosting(number, patientId);
+        },
+        [this] { keepAfterFailedSave(); });
 }
 
 void frmEntryMarkup::fillSlipFields(ChargeSlipFields& f, const QString& number, const QString& patientId,

@@ -1,8 +1,9 @@
 #pragma once
+#include "app/LinePricing.h"
 #include "platform/Prompt.h"
 #include "posting/ManualPosting.h"
-#include "app/LinePricing.h"
 #include "shared/entry/EntryLines.h"
+#include "shared/entry/SaveChecks.h"
 
 #include <QDialog>
 #include <QString>
@@ -45,6 +46,7 @@ struct ManualVariant {
     QString auditSave, auditPrint, auditNumber;  // audit line: prefix + name + auditNumber + slip
     QString inOut;                               // the stock card's in-or-out value
     int antibioticColumns = 1;                   // cells from Code on that show an antibiotic's class
+    SaveChecks saveChecks{CheckedLines::NotPosted};
 };
 const ManualVariant& inpatientManualVariant();
 const ManualVariant& outpatientManualVariant();

@@ -225,7 +225,7 @@ void ManualEntry::commitQuantity(const QString& typed) {
         }
         s.line(106);
         const LinePrice price = pricing().quantityAmount(line.itemCode, unitPrice, line.fixedCharge.value_or(0), q,
-                                                           line.priceInCents);
+                                                         line.priceInCents);
         line.issued = q;
         line.unitPrice = price.unitPrice;
         line.priceInCents = price.inCents;

@@ -3,6 +3,7 @@
 #include "app/ItemLookups.h"
 #include "app/Messages.h"
 #include "app/PrintBuffers.h"
+#include "app/SaveFailure.h"
 #include "app/clsPharmaSwitches.h"
 #include "app/frmDeletePassword.h"
 #include "app/mdlMain.h"
@@ -39,23 +40,9 @@ bool ManualEntry::Validate() {
     ErrorScope scope(handlerName("Validate"));
     try {
         scope.line(100);
-        for (int row = 1; row < lines->Rows(); ++row) {
-            const EntryLine& l = lines->line(row);
-            if (l.itemCode.isEmpty() || l.posted) continue;
-            if (l.issuedQuantity() == 0 || l.amountValue().isZero())
-                return refuse(QStringLiteral("Please check the quantity or amount of the entered items. Some entries have "
-                                             "zero value!"),
-                              QStringLiteral("WARNING"), Prompt::Icon::Critical);
-        }
+        if (!checkZeroValues(*lines, m_variant.saveChecks)) return false;
         scope.line(102);
-        m_approverId.clear();
-        if (gHasValidation) {
-            frmDeletePassword access(this);
-            access.setHeightTwips(2400);
-            Prompt::exec(&access);
-            if (!access.OKCharge) return refuse(QStringLiteral("Invalid Password."), QStringLiteral("MESSAGE"), Prompt::Icon::Information);
-            m_approverId = access.VerifyID;
-        }
+        if (!approveSave(this, m_variant.saveChecks.approvalTitle, m_approverId)) return false;
         scope.line(104);
         if (GetPharmaSwitch(QStringLiteral("93")) &&
             !CheckDangerousDrugs(txtDocCode->text().trimmed(), lines->Rows(),
@@ -139,22 +126,25 @@ void ManualEntry::printAfterSave(const QString& number, const QString& postedId)
 }
 
 void ManualEntry::saveCommand(bool print) {
-    reportAndEnd(handlerName(print ? "cmdPrintSave_Click" : "cmdSave_Click"), [&](ErrorScope& s) {
-        s.line(100);
-        if (patientKey().isEmpty() || !Validate()) return;
-        s.line(102);
-        cmdSave->setEnabled(false);
-        QString number, postedId;
-        if (Save(print, number, postedId) == SaveOutcome::Refused) {
-            refreshSaveButtons();
-            return;
-        }
-        s.line(104);
-        if (print) printAfterSave(number, postedId);
-        s.line(106);
-        ClearAll();
-        if (idBox()->isEnabled()) idBox()->setFocus();
-    });
+    runSave(
+        handlerName(print ? "cmdPrintSave_Click" : "cmdSave_Click"),
+        [&](ErrorScope& s) {
+            s.line(100);
+            if (patientKey().isEmpty() || !Validate()) return;
+            s.line(102);
+            cmdSave->setEnabled(false);
+            QString number, postedId;
+            if (Save(print, number, postedId) == SaveOutcome::Refused) {
+                refreshSaveButtons();
+                return;
+            }
+            s.line(104);
+            if (print) printAfterSave(number, postedId);
+            s.line(106);
+            ClearAll();
+            if (idBox()->isEnabled()) idBox()->setFocus();
+        },
+        [this] { refreshSaveButtons(); });
 }
 
 void ManualEntry::cmdSave_Click() { saveCommand(false); }

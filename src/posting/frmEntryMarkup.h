@@ -161,6 +161,8 @@ private:
     bool post(QString& number, QString& patientId);
     // Clears the window for the next patient, or keeps the lines not posted.
     void afterPosting(const QString& number, const QString& patientId);
+    // A save that did not land leaves the window ready for Save again.
+    void keepAfterFailedSave();
     void printSlip(const QString& number, const QString& patientId, const QString& area);
     void fillSlipFields(ChargeSlipFields& fields, const QString& number, const QString& patientId,
                         const QString& area) const;

@@ -77,10 +77,19 @@ void logOnTables(Report& report, const QString& defaultDatabase) {
     }
 }
 
+namespace {
+// The templates' page headers name the hospital, whichever opener filled them.
+void openUnderHospital(const QString& path) {
+    gCurrentReport = Report::open(path);
+    gCurrentReport->setHeaderText(1, gHospitalName);
+    gCurrentReport->setHeaderText(2, gHospitalAddress);
+}
+}  // namespace
+
 void OpenReportWithParameters(const QString& path, const QVariantList& values) {
     try {
         gCurrentReport.reset();
-        gCurrentReport = Report::open(path);
+        openUnderHospital(path);
         logOnTables(*gCurrentReport, QStringLiteral("INVENTORY"));
         for (int i = 0; i < gCurrentReport->parameterCount() && i < values.size(); ++i)
             gCurrentReport->setValue(i, values[i]);
@@ -94,7 +103,7 @@ void OpenReportWithNamedParameters(const QString& path, const QString& databaseN
         throw AppError(kFileNotFoundCode, QStringLiteral("Tablora"),
                        QStringLiteral("File not found: ") + path +
                            QStringLiteral(". Contact EDP/IT/Helpdesk to install this file."));
-    gCurrentReport = Report::open(path);
+    openUnderHospital(path);
     logOnTables(*gCurrentReport, databaseName);
     for (int i = 0; i < gCurrentReport->parameterCount() && i < values.size(); ++i) {
         const ParamField& field = gCurrentReport->parameter(i);

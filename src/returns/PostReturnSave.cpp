@@ -1,4 +1,5 @@
 // frmPostReturn: the checks, the posting and the credit memo slip of a station return.
+#include "app/SaveFailure.h"
 #include "app/mdlMain.h"
 #include "database/Database.h"
 #include "platform/AppError.h"
@@ -127,14 +128,14 @@ void frmPostReturn::printSlip(const QString& number) {
 }
 
 void frmPostReturn::cmdSave_Click() {
-    reportAndEnd(QStringLiteral("prjTablora.frmPostReturn.cmdSave_Click"), [this](ErrorScope& s) {
+    runSave(QStringLiteral("prjTablora.frmPostReturn.cmdSave_Click"), [this](ErrorScope& s) {
         s.line(100);
         if (SaveSuccessfull(false)) accept();
     });
 }
 
 void frmPostReturn::cmdPrintSave_Click() {
-    reportAndEnd(QStringLiteral("prjTablora.frmPostReturn.cmdPrintSave_Click"), [this](ErrorScope& s) {
+    runSave(QStringLiteral("prjTablora.frmPostReturn.cmdPrintSave_Click"), [this](ErrorScope& s) {
         s.line(100);
         if (SaveSuccessfull(true)) accept();
     });

@@ -47,15 +47,6 @@ int invalidReturnRow(const EntryLines& lines) {
     return 0;
 }
 
-int zeroValueRow(const EntryLines& lines) {
-    for (int row = 1; row < lines.Rows(); ++row) {
-        const EntryLine& l = lines.line(row);
-        if (l.itemCode.trimmed().isEmpty()) continue;
-        if (l.issuedQuantity() == 0 || l.amountValue().isZero()) return row;
-    }
-    return 0;
-}
-
 int returnLinePosition(const EntryLines& lines, const QString& itemCode, const QString& chargeSlip) {
     for (int row = 1; row < lines.Rows(); ++row) {
         const EntryLine& l = lines.line(row);

@@ -22,8 +22,6 @@ bool canSaveReturnLine(const EntryLine& line);
 bool canSaveReturn(const EntryLines& lines);
 // The first line with a code and a slip but neither quantity nor amount; 0 when none.
 int invalidReturnRow(const EntryLines& lines);
-// The first line with a code whose quantity or amount is nothing; 0 when none.
-int zeroValueRow(const EntryLines& lines);
 // The first line of that item under that slip (both trimmed); 0 when none.
 int returnLinePosition(const EntryLines& lines, const QString& itemCode, const QString& chargeSlip);
 

@@ -1,5 +1,6 @@
 // frmReturn: the checks, the posting and the credit memo or adjustment slip.
 #include "app/Messages.h"
+#include "app/SaveFailure.h"
 #include "app/frmDeletePassword.h"
 #include "app/mdlMain.h"
 #include "database/Database.h"
@@ -13,6 +14,7 @@
 #include "returns/frmReturn.h"
 #include "shared/entry/EntryLines.h"
 #include "shared/entry/GridCellEditor.h"
+#include "shared/entry/SaveChecks.h"
 #include "suite/DrugService.h"
 
 #include <QLabel>
@@ -46,22 +48,7 @@ bool frmReturn::checkEntry() {
     if (m_twin.remarksFirst ? !(remarks() && doctor()) : !(doctor() && remarks())) return false;
     if (m_twin.checksInvalidRow && invalidReturnRow(*lines))
         return refuse(QStringLiteral("Pls. correct the invalid row."), QStringLiteral("Message"));
-    if (zeroValueRow(*lines))
-        return refuse(QStringLiteral("Please check the quantity or amount of the entered items. Some entries have zero "
-                                     "value!"),
-                      QStringLiteral("WARNING"), Prompt::Icon::Critical);
-    return true;
-}
-
-bool frmReturn::askAccessCode() {
-    if (!gHasValidation) return true;
-    frmDeletePassword access(this);
-    access.setHeightTwips(2400);
-    Prompt::exec(&access);
-    if (!access.OKCharge) return refuse(QStringLiteral("Invalid Password."), QStringLiteral("MESSAGE"));
-    // The supervisor of this save approves its lines.
-    m_verifierId = access.VerifyID;
-    return true;
+    return checkZeroValues(*lines, m_twin.saveChecks);
 }
 
 ReturnPosting::Outcome frmReturn::postLines(ReturnPosting& posting, bool print) {
@@ -115,41 +102,47 @@ void frmReturn::cmdSave_Click() { saveCommand(false); }
 void frmReturn::cmdPrintSave_Click() { saveCommand(true); }
 
 void frmReturn::saveCommand(bool print) {
-    reportAndEnd(handler(print ? "cmdPrintSave_Click" : "cmdSave_Click"), [&](ErrorScope& s) {
-        s.line(100);
-        if (m_patient.id.isEmpty() || !canSave()) return;
-        if (!askAccessCode() || !checkEntry()) return;
-        s.line(102);
-        ReturnHeader header;
-        header.correction = ReturnOrAdjustment == 2;
-        header.patientId = m_patient.id;
-        header.hospitalNumber = m_patient.hospitalNumber;
-        header.roomNumber = m_patient.roomNumber;
-        header.doctorCode = txtDocCode->text().trimmed();
-        header.locationId = gLocationID;
-        header.remarks = txtRemarks->toPlainText();
-        header.verifierId = m_verifierId;
-        ReturnPosting posting(*lines, m_twin, header);
-        cmdSave->setEnabled(false);
-        cmdPrintSave->setEnabled(false);
-        s.line(104);
-        const ReturnPosting::Outcome outcome = postLines(posting, print);
-        if (outcome != ReturnPosting::Outcome::Posted) {
-            if (const int row = posting.overLimitRow()) {
-                flexMSEntry->setCurrentCell(row - 1, rcol::Quantity);
-                ShowInfo(returnQuantityMessage(ReturnQuantity::AboveIssued));
-            } else if (outcome == ReturnPosting::Outcome::NothingPosted) {
-                Prompt::message(QStringLiteral("Not successfully saved. pls check the encoded data."),
-                                QStringLiteral("Message"), Prompt::Icon::Critical);
+    runSave(
+        handler(print ? "cmdPrintSave_Click" : "cmdSave_Click"),
+        [&](ErrorScope& s) {
+            s.line(100);
+            if (m_patient.id.isEmpty() || !canSave()) return;
+            QString approver;
+            if (!approveSave(this, m_twin.saveChecks.approvalTitle, approver) || !checkEntry()) return;
+            // The supervisor of this save approves its lines; without one, whoever opened a closed bill does.
+            if (!approver.isEmpty()) m_verifierId = approver;
+            s.line(102);
+            ReturnHeader header;
+            header.correction = ReturnOrAdjustment == 2;
+            header.patientId = m_patient.id;
+            header.hospitalNumber = m_patient.hospitalNumber;
+            header.roomNumber = m_patient.roomNumber;
+            header.doctorCode = txtDocCode->text().trimmed();
+            header.locationId = gLocationID;
+            header.remarks = txtRemarks->toPlainText();
+            header.verifierId = m_verifierId;
+            ReturnPosting posting(*lines, m_twin, header);
+            cmdSave->setEnabled(false);
+            cmdPrintSave->setEnabled(false);
+            s.line(104);
+            const ReturnPosting::Outcome outcome = postLines(posting, print);
+            if (outcome != ReturnPosting::Outcome::Posted) {
+                if (const int row = posting.overLimitRow()) {
+                    flexMSEntry->setCurrentCell(row - 1, rcol::Quantity);
+                    ShowInfo(returnQuantityMessage(ReturnQuantity::AboveIssued));
+                } else if (outcome == ReturnPosting::Outcome::NothingPosted) {
+                    Prompt::message(QStringLiteral("Not successfully saved. pls check the encoded data."),
+                                    QStringLiteral("Message"), Prompt::Icon::Critical);
+                }
+                refreshButtons();
+                return;
             }
-            refreshButtons();
-            return;
-        }
-        s.line(106);
-        if (print) printSlip(posting.number());
-        s.line(108);
-        afterSave(posting);
-    });
+            s.line(106);
+            if (print) printSlip(posting.number());
+            s.line(108);
+            afterSave(posting);
+        },
+        [this] { refreshButtons(); });
 }
 
 }  // namespace tablora

@@ -24,7 +24,8 @@ const ReturnTwin& ReturnTwin::inPatientWindow() {
                                  QString(),
                                  QStringLiteral("CMSlip.rpt"),
                                  QStringLiteral("AdjustSlip.rpt"),
-                                 true};
+                                 true,
+                                 {CheckedLines::WithItem}};
     return twin;
 }
 
@@ -50,7 +51,8 @@ const ReturnTwin& ReturnTwin::outPatientWindow() {
                                  QStringLiteral("O"),
                                  QStringLiteral("OPDCMSlip.rpt"),
                                  QStringLiteral("OPDAdjustSlip.rpt"),
-                                 false};
+                                 false,
+                                 {CheckedLines::WithItem}};
     return twin;
 }
 

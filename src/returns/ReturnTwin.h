@@ -1,5 +1,6 @@
 #pragma once
 #include "shared/entry/GridCellEditor.h"
+#include "shared/entry/SaveChecks.h"
 
 #include <QString>
 #include <QVector>
@@ -37,6 +38,7 @@ struct ReturnTwin {
     // Slips: credit memo, adjustment slip; whether the slip names the room.
     QString creditMemoSlip, adjustmentSlip;
     bool roomOnSlip;
+    SaveChecks saveChecks;
 
     static const ReturnTwin& inPatientWindow();
     static const ReturnTwin& outPatientWindow();

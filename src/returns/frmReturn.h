@@ -109,7 +109,6 @@ private:
     void fillItem(int row, const QString& slip, double issued);
     void endLookup(bool accepted);
     bool checkEntry();
-    bool askAccessCode();
     void saveCommand(bool print);
     // Posts in one unit of work; nothing lands unless the lines were posted.
     ReturnPosting::Outcome postLines(ReturnPosting& posting, bool print);

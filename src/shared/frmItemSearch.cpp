@@ -1,4 +1,5 @@
 #include "shared/frmItemSearch.h"
+#include "platform/SearchText.h"
 #include "app/ItemLookups.h"
 #include "app/mdlMain.h"
 #include "database/Database.h"
@@ -61,8 +62,10 @@ void frmItemSearch::search() {
         sql += QStringLiteral("  and b.itemid = ? order by b.itemname ");
         params << t;
     } else {
+        const std::optional<QString> like = searchContainsPattern(t);
+        if (!like) return;
         sql += QStringLiteral(" and b.itemname like ? order by b.itemname ");
-        params << u'%' + t + u'%';
+        params << *like;
     }
     const Recordset rs = db().open(sql, params);
     fgItems->clear();

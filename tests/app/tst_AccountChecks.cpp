@@ -151,8 +151,9 @@ private slots:
         QFETCH(QString, account);
         test::Fixture f;
         patients(f);
-        f.exec("INSERT INTO BUILD_FILE..tbCoCompany (AccountNum, Company, OutPrice) VALUES ('OUT', 'OUT PRICE CO', 1), "
-               "(' ', 'BLANK', 1)");
+        f.exec(
+            "INSERT INTO BUILD_FILE..tbCoCompany (AccountNum, Company, OutPrice) VALUES ('OUT', 'OUT PRICE CO', 1), "
+            "(' ', 'BLANK', 1)");
         f.exec("UPDATE BUILD_FILE..tbCoCompany SET OutPrice = 0 WHERE AccountNum = 'A0003'");
         QTEST(IsForOutPrice(account), "outPrice");
     }

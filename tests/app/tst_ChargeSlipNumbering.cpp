@@ -1,4 +1,5 @@
 #include "app/ChargeSlipNumbering.h"
+#include "app/NumberSeries.h"
 #include "app/PrintBuffers.h"
 #include "app/StockCardWriter.h"
 #include "app/mdlMain.h"
@@ -137,6 +138,36 @@ private slots:
         QCOMPARE(f.count("tbInvStockCard", "RefNum = '00001003'"), 3);
     }
 
+    // The common and per-patient series: a missing counter row is made, used numbers are skipped.
+    void chargeSlipSeriesSkipUsedNumbers_data() {
+        QTest::addColumn<bool>("perPatient");
+        QTest::addColumn<int>("stored");  // 0: no counter row
+        QTest::addColumn<QStringList>("used");
+        QTest::addColumn<QString>("taken");
+        QTest::addColumn<int>("after");
+        QTest::newRow("common, no counter row") << false << 0 << QStringList{"00000001"} << "00000002" << 3;
+        QTest::newRow("per patient, counter on a used number")
+            << true << 3 << QStringList{"2026000101-003", "2026000101-004"} << "2026000101-005" << 6;
+        QTest::newRow("per patient, no counter row") << true << 0 << QStringList{"2026000101-001"} << "2026000101-002" << 3;
+    }
+    void chargeSlipSeriesSkipUsedNumbers() {
+        QFETCH(bool, perPatient);
+        QFETCH(int, stored);
+        QFETCH(QStringList, used);
+        test::Fixture f;
+        withDrugComponent(f);
+        if (perPatient) f.exec("INSERT INTO tbPharmaSwitch (IDKey, KeyValue) VALUES ('22', 1)");
+        const QString key = perPatient ? QStringLiteral("2026000101") : QString::fromLatin1("");
+        if (stored)
+            f.exec("INSERT INTO tbPharmaChargeSlipCounter (Kind, PatientKey, LastNumber) VALUES ('CHARGESLIP', ?, ?)",
+                   {key, stored});
+        for (const QString& number : used) postLine(number);
+        UnitOfWork work(f.db());
+        QTEST(DocumentNumber(DocumentKind::ChargeSlip, "2026000101").take(), "taken");
+        work.commit();
+        QTEST(counter(f, "CHARGESLIP", key), "after");
+    }
+
     void perPatientCounterWithSwitch22() {
         test::Fixture f;
         withDrugComponent(f);
@@ -184,9 +215,10 @@ private slots:
         withDrugComponent(f);
         gClientCode = "QVX";
         f.exec("INSERT INTO tbChargeSlipTerminal (UserID, ChargeSlip) VALUES ('1001', 1)");
-        f.exec("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?) "
-               "INSERT INTO tbInvStockCard (RefNum, IdNum) SELECT 'C' || substr('000000' || i, -6) || 'M', 'X' FROM n",
-               {DocumentNumber::kMaxTries + 5});
+        f.exec(
+            "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?) "
+            "INSERT INTO tbInvStockCard (RefNum, IdNum) SELECT 'C' || substr('000000' || i, -6) || 'M', 'X' FROM n",
+            {kMaxNumberTries + 5});
         UnitOfWork work(f.db());
         QCOMPARE(DocumentNumber(DocumentKind::ChargeSlip).take(), QString());
         QVERIFY(Prompt::shown().last().text.startsWith("No unused number was found after 1000 tries."));

@@ -2,6 +2,9 @@
 #include "app/PrintBuffers.h"
 #include "app/StockCardWriter.h"
 #include "app/mdlMain.h"
+#include "cash/AssessmentSave.h"
+#include "cash/CreditAdvice.h"
+#include "cash/Surcharge.h"
 #include "platform/AppError.h"
 #include "suite/DrugService.h"
 #include "suite/SessionLogin.h"
@@ -46,6 +49,25 @@ void postOneSlip(const QString& host) {
     work.commit();
 }
 
+// One cash save of each numbered kind: an assessment, a surcharge, a credit advice.
+void takeCashNumbers(const QString& host) {
+    {
+        UnitOfWork work(db());
+        const QString number = TakeAssessmentNumber(false);
+        db().execute(
+            "INSERT INTO BILLING..tbCashAssessment (RefNum, ItemID, RevenueID, Name) VALUES (?, '100001', 'PH', ?)",
+            {number, host});
+        work.commit();
+    }
+    SaveSurcharge(100, 10);
+    CreditAdviceLine line;
+    line.orNumber = "OR-" + host;
+    line.itemId = "100001";
+    line.quantity = 1;
+    line.row = 1;
+    SaveCreditAdvice(host, "1001", {line});
+}
+
 }  // namespace
 
 // The second workstation's side: run by the test below in its own process.
@@ -63,7 +85,10 @@ private slots:
         gUserCode = "1001";
         gDrug = new DrugService;
         QVERIFY(gDrug->InitConnection(db().connectionString()));
-        for (int i = 0; i < kPostingsPerWorkstation; ++i) postOneSlip(host);
+        for (int i = 0; i < kPostingsPerWorkstation; ++i) {
+            postOneSlip(host);
+            takeCashNumbers(host);
+        }
         QVERIFY(!programEndRequested());
         resetRunState();
     }
@@ -108,6 +133,20 @@ private slots:
         QCOMPARE(check->scalar("SELECT min(Balance) FROM tbInvStockCard").toDouble(),
                  1000.0 - postings * kLinesPerPosting);
         QCOMPARE(check->scalar("SELECT count(*) FROM tbPharmaChargePrint").toInt(), postings * kLinesPerPosting);
+        // Assessments, surcharges and credit advices: every save its own number.
+        for (const char* prefix : {"PH%", "SU%"}) {
+            QCOMPARE(
+                check->scalar("SELECT count(*) FROM BILLING..tbCashAssessment WHERE RefNum LIKE ?", {prefix}).toInt(),
+                postings);
+            QCOMPARE(check
+                         ->scalar("SELECT count(DISTINCT RefNum) FROM BILLING..tbCashAssessment WHERE RefNum LIKE ?",
+                                  {prefix})
+                         .toInt(),
+                     postings);
+        }
+        QCOMPARE(check->scalar("SELECT count(*) FROM BILLING..tbCashCreditAdvise").toInt(), postings);
+        QCOMPARE(check->scalar("SELECT count(DISTINCT AdviseNo) FROM BILLING..tbCashCreditAdvise").toInt(), postings);
+        QCOMPARE(check->scalar("SELECT assessmentnum FROM BILLING..tbAssessmentNum").toInt(), 2 * postings + 1);
     }
 };
 

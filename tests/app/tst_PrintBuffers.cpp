@@ -202,7 +202,8 @@ private slots:
         QVERIFY(!programEndRequested());
     }
 
-    void aFailingClearReportsAndUndoesThePosting() {
+    // Inside a posting the failure is the posting's: it passes on, and the posting is undone.
+    void aFailingClearUndoesThePostingItIsPartOf() {
         test::Fixture f;
         ProcedureOverride broken({"Pharma_EraseCharge",
                                   {{"@a", ParamType::Text, 0}, {"@b", ParamType::Text, 0}, {"@c", ParamType::Text, 0}},
@@ -210,16 +211,22 @@ private slots:
                                       db.execute("DELETE FROM tbNoSuchBuffer");
                                       return Recordset();
                                   }});
-        {
+        try {
             UnitOfWork work(f.db());
             AppendCharge(sampleLine());
             ClearChargePrint("1001", "2026000101", "00001001");
-            QVERIFY_THROWS_EXCEPTION(AppError, work.commit());
+            work.commit();
+            QFAIL("the posting went on past the failed clear");
+        } catch (const AppError& e) {
+            QVERIFY(e.description().contains("in prjTablora.mdlMain.ClearChargePrint at line 102"));
         }
+        QVERIFY(!programEndRequested());
+        QCOMPARE(f.count("tbPharmaChargePrint"), 0);
+        // On its own, the clear keeps its convention: the box, then the end.
+        ClearChargePrint("1001", "2026000101", "00001001");
         QVERIFY(programEndRequested());
         QCOMPARE(Prompt::shown().first().title, QString("Application Error"));
         QVERIFY(Prompt::shown().first().text.contains("in prjTablora.mdlMain.ClearChargePrint at line 102"));
-        QCOMPARE(f.count("tbPharmaChargePrint"), 0);
     }
 };
 

@@ -164,9 +164,10 @@ private slots:
         test::enterLine(w, 1, "100001", "1");
         test::enterLine(w, 2, "100002", "1");
         w.cmdSave->click();
-        QVERIFY(programEndRequested());
-        QCOMPARE(Prompt::shown().last().title, QString("Application Error"));
-        QVERIFY(Prompt::shown().last().text.contains("cmdSave_Click"));
+        QVERIFY(!programEndRequested());
+        QVERIFY(Prompt::shown().last().text.startsWith("The save failed: disk full\r\nNothing was saved."));
+        QVERIFY(w.isVisible());
+        QCOMPARE(w.lines->line(2).itemCode, QString("100002"));
         QCOMPARE(f.count("BILLING..tbCashAssessment"), 0);
         QCOMPARE(f.count("tbPharmaChargePrint"), 0);
         QCOMPARE(counter(f, "assessmentnum"), 5);
@@ -249,6 +250,14 @@ private slots:
         w.cmdSave->click();
         QCOMPARE(Prompt::shownTexts().last(), QString("Cash slip number already exists! Please check your series number."));
         QCOMPARE(f.count("BILLING..tbCashAssessment", "RefNum = 'PH00000124'"), 1);
+        // Save and Print refuses it too, and the counter stays for the cashier to mend.
+        Prompt::reset();
+        w.cmdPrintSave->click();
+        QCOMPARE(Prompt::shownTexts(),
+                 QStringList{"Cash slip number already exists! Please check your series number."});
+        QCOMPARE(f.count("BILLING..tbCashAssessment", "RefNum = 'PH00000124'"), 1);
+        QCOMPARE(counter(f, "PreNumberAssessment"), 124);
+        QCOMPARE(w.lines->text(1, cashcol::Code), QString("100001"));
         setPrintSink({});
     }
 

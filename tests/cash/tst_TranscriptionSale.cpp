@@ -79,7 +79,8 @@ private slots:
         QCOMPARE(f.count("tbInvStockCard", "CashDoctor = 'DR. SANTOS' AND Sequence = 'PH3'"), 7);
         QCOMPARE(f.count("tbInvStockCard", "CashDoctor = 'DR. SANTOS ' AND Sequence = 'SC9'"), 2);
         QCOMPARE(f.count("tbPharmaCashStockCard", "CISlip LIKE 'PH0000000_'"), 10);
-        QCOMPARE(f.scalar("SELECT CashNumber FROM tbPharmaCashNumber").toInt(), 8);
+        // The counter stands after the last slip used.
+        QCOMPARE(f.scalar("SELECT CashNumber FROM tbPharmaCashNumber").toInt(), 9);
         QCOMPARE(f.scalar("SELECT DrugNumber FROM tbPharmaCashNumber").toInt(), 4);
 
         // One receipt lists every line under its slip number.
@@ -106,6 +107,22 @@ private slots:
         const QStringList slips = PostCashSale({"LIM, ANA", "", "", 1}, *sale({line("100001", 1, 6, "C"), line("100002", 1, 12, "N")}));
         QCOMPARE(slips, (QStringList{"PH00000001", "PH00000003"}));
         QCOMPARE(f.count("tbInvStockCard", "RefNum = 'PH00000003' AND ItemID = '100002'"), 1);
+        // Skipping a used slip number moves the cash number alone: the non-drug group keeps its number.
+        QCOMPARE(linesUnder(f, "PH00000003", "SC1"), 1);
+        QCOMPARE(f.scalar("SELECT NonDrugNumber FROM tbPharmaCashNumber").toInt(), 1);
+    }
+
+    void withoutACashCounterNothingIsSold() {
+        test::CashFixture f;
+        const auto lines = sale({line("100001", 1, 6, "A")});
+        QCOMPARE(PostCashSale({"LIM, ANA", "", "", 1}, *lines), QStringList());
+        QCOMPARE(
+            Prompt::shownTexts(),
+            QStringList{"No cash slip counter is set up. Nothing was saved; please ask the system administrator to "
+                        "add one."});
+        QCOMPARE(f.count("tbInvStockCard"), 0);
+        QCOMPARE(f.count("tbPharmaCashStockCard"), 0);
+        QCOMPARE(f.count("tbPharmaCashNumber"), 0);
     }
 
     void aCashCustomerIsPostedAsCash() {

@@ -112,6 +112,80 @@ private slots:
         QCOMPARE(f.count("tbInvUserLog"), 0);
     }
 
+    // A reader on another workstation holds the files past the wait: COMMIT
+    // cannot finish, and the unit of work rolls back behind it.
+    void aCommitThatCannotFinishLeavesNoTransactionOpen() {
+        const QString folder = test::tempFolder();
+        auto db = Database::openEmbedded(folder, false);
+        auto reader = Database::openEmbedded(folder, false);
+        db->setBusyTimeout(50);
+        reader->execute("BEGIN");
+        reader->scalar("SELECT count(*) FROM tbInvUserLog");
+        const int failed = UnitOfWork::failedCount();
+        try {
+            UnitOfWork work(*db);
+            db->execute("INSERT INTO tbInvUserLog (UserID) VALUES ('a')");
+            work.commit();
+            QFAIL("committed past another workstation's read");
+        } catch (const AppError&) {
+        }
+        QCOMPARE(db->transactionDepth(), 0);
+        QCOMPARE(UnitOfWork::failedCount(), failed + 1);
+        QVERIFY(UnitOfWork::lastFailed().busy);
+        reader->execute("COMMIT");
+        {
+            UnitOfWork work(*db);
+            db->execute("INSERT INTO tbInvUserLog (UserID) VALUES ('b')");
+            work.commit();
+        }
+        QCOMPARE(reader->scalar("SELECT group_concat(UserID) FROM tbInvUserLog").toString(), QString("b"));
+    }
+
+    // Another workstation's save holds the write lock past the wait: the unit
+    // of work never starts and leaves nothing open.
+    void aUnitOfWorkThatCannotStartLeavesNothingOpen() {
+        const QString folder = test::tempFolder();
+        auto db = Database::openEmbedded(folder, false);
+        auto other = Database::openEmbedded(folder, false);
+        db->setBusyTimeout(50);
+        other->execute("BEGIN IMMEDIATE");
+        const int failed = UnitOfWork::failedCount();
+        QVERIFY_THROWS_EXCEPTION(AppError, [&] { UnitOfWork work(*db); }());
+        QCOMPARE(db->transactionDepth(), 0);
+        QCOMPARE(UnitOfWork::failedCount(), failed + 1);
+        QVERIFY(UnitOfWork::lastFailed().busy);
+        QCOMPARE(UnitOfWork::lastFailed().cause, QString("database is locked"));
+        other->execute("ROLLBACK");
+        UnitOfWork work(*db);
+        QCOMPARE(db->transactionDepth(), 1);
+        work.commit();
+    }
+
+    // What a unit of work that an error rolled back leaves to tell: the failed
+    // statement's words, or nothing when the error was not a statement's.
+    void aRolledBackUnitOfWorkNamesTheFailedStatement() {
+        test::Fixture f;
+        const int failed = UnitOfWork::failedCount();
+        try {
+            UnitOfWork work(f.db());
+            f.exec("INSERT INTO tbNoSuchTable (a) VALUES (1)");
+        } catch (const AppError&) {
+        }
+        QCOMPARE(UnitOfWork::failedCount(), failed + 1);
+        QVERIFY(UnitOfWork::lastFailed().cause.contains("tbNoSuchTable"));
+        QVERIFY(!UnitOfWork::lastFailed().busy);
+        try {
+            UnitOfWork work(f.db());
+            throw AppError(482, "Printer", "Printer error");
+        } catch (const AppError&) {
+        }
+        QCOMPARE(UnitOfWork::failedCount(), failed + 2);
+        QCOMPARE(UnitOfWork::lastFailed().cause, QString());
+        // A refusal that leaves without committing is no failure.
+        { UnitOfWork refused(f.db()); }
+        QCOMPARE(UnitOfWork::failedCount(), failed + 2);
+    }
+
     void proceduresBindByNameAndCutTexts() {
         test::Fixture f;
         const QString longText(600, 'x');

@@ -27,9 +27,10 @@ class RequestFixture : public Fixture {
 public:
     static constexpr const char* kPatient = "2026000201";
 
-    // On the demo database, or on an empty one with a patient of our own.
-    explicit RequestFixture(bool demo = false) {
-        if (demo) gCurrentUser->useDatabase(Database::openEmbedded(QString(), true));
+    // On the demo database, or on an empty one with a patient of our own (in
+    // files of the folder, when one is given).
+    explicit RequestFixture(bool demo = false, const QString& folder = {}) {
+        if (demo || !folder.isEmpty()) gCurrentUser->useDatabase(Database::openEmbedded(folder, demo));
         atTheCounter();
         gDrug = new DrugService;
         gPatient = new PatientService;

@@ -263,11 +263,12 @@ private slots:
         open(w);
         QTest::mouseClick(w.cmdPrintSave, Qt::LeftButton);
         Recordset rs = f.db().open(
-            "SELECT Description, UnitPrice, ISNULL(Dosage, '') AS Dosage, ISNULL(Nurse, '') AS Nurse "
-            "FROM tbPharmaChargePrint ORDER BY ChargePrintID");
+            "SELECT Description, UnitPrice, ISNULL(Dosage, '') AS Dosage, ISNULL(Nurse, '') AS Nurse, "
+            "ISNULL(DiscountType, '') AS DiscountType FROM tbPharmaChargePrint ORDER BY ChargePrintID");
         QCOMPARE(rs.RecordCount(), 2);
         QTEST(rs.text("Description"), "withGeneric");
         QCOMPARE(rs.value("UnitPrice").toDouble(), 0.0);
+        QCOMPARE(rs.text("DiscountType"), QString());
         QCOMPARE(rs.text("Dosage"), QString());
         QCOMPARE(rs.text("Nurse"), QString());
         rs.MoveNext();
@@ -382,8 +383,12 @@ private slots:
         frmCommEntryOP w;
         open(w);
         QVERIFY(w.cmdPrintPrescription->isVisible());
+        test::commitCell(w, 1, col::Issued, "2");
         QTest::mouseClick(w.cmdPrintPrescription, Qt::LeftButton);
         gClientCode.clear();
+        // The ward's request first takes the quantity dispensed.
+        QCOMPARE(f.scalar("SELECT Quantity FROM STATION..tbNurseCommunicationFile WHERE RequestNumber = 'Q1'").toDouble(),
+                 2.0);
         QCOMPARE(printed.documents.size(), 2);
         QVERIFY(printed.documents[0].text().contains("PARACETAMOL 500 MG"));
         QVERIFY(printed.documents[1].text().contains("CEFUROXIME 750 MG"));

@@ -282,10 +282,10 @@ private slots:
         f.exec("DROP TABLE tbPharmaChoiceLog");
         w.lines->edit(2, [&](EntryLine& l) { l.overStockChoice = "Issue what is on hand"; });
         w.cmdSave_Click();
-        QVERIFY(programEndRequested());
-        QCOMPARE(Prompt::shown().last().title, QString("Application Error"));
-        QVERIFY(Prompt::shown().last().text.contains("in prjTablora.frmCommEntry.SaveRow at line 110"));
-        QVERIFY(Prompt::shown().last().text.contains("in prjTablora.frmCommEntry.cmdSave_Click at line 102"));
+        QVERIFY(!programEndRequested());
+        QCOMPARE(Prompt::shown().last().title, QString("Tablora"));
+        QVERIFY(Prompt::shown().last().text.startsWith("The save failed: no such table: tbPharmaChoiceLog\r\n"));
+        QVERIFY(w.isVisible());
         QCOMPARE(f.count("tbInvStockCard"), 0);
         QCOMPARE(onHand(f, "I01"), 50.0);
         QCOMPARE(f.status("R1"), QString());

@@ -2,6 +2,7 @@
 #include "app/PriceLookups.h"
 #include "platform/Numbers.h"
 #include "platform/Prompt.h"
+#include "shared/entry/EntryLine.h"
 #include "support/Fixture.h"
 #include "support/TestRegistry.h"
 
@@ -164,6 +165,41 @@ private slots:
         QCOMPARE(line.fixedPrice, item == "F");
     }
 
+    // The grid shows the mark-up group's price with two decimals; any other price as worked out or given.
+    void unitPriceShownAsItsRuleWritesIt_data() {
+        QTest::addColumn<PricingContext>("ctx");
+        QTest::addColumn<QString>("shown");
+        PricingContext group = context("100");
+        group.markUpGroup = true;
+        QTest::newRow("mark-up group") << group << "12.00";
+        PricingContext visitGroup = PricingContext::forVisit(PricedEntry::WardRequest, "OP1", false, "20");
+        visitGroup.markUpGroup = true;
+        QTest::newRow("mark-up group, out-patient") << visitGroup << "12.00";
+        PricingContext roomFirst = context("100", 25);
+        roomFirst.socializePricing = true;
+        roomFirst.markUpGroup = true;
+        QTest::newRow("room mark-up before the group") << roomFirst << "12.5";
+        PricingContext hmo = group;
+        hmo.patientKey = "400";
+        hmo.invSwitch104 = true;
+        QTest::newRow("HMO price over the group's") << hmo << "7";
+        QTest::newRow("selling price") << context("100") << "10";
+    }
+    void unitPriceShownAsItsRuleWritesIt() {
+        test::Fixture f;
+        seed(f);
+        QFETCH(PricingContext, ctx);
+        ItemPrices p;
+        p.SellingPriceIn = 10;
+        p.RateA = 10;
+        p.MarkupIn = 20;
+        const LinePrice price = LinePricing(ctx).price("A", p, 1);
+        EntryLine line;
+        line.unitPrice = price.unitPrice;
+        line.priceInCents = price.inCents;
+        QTEST(line.text(EntryField::UnitPrice), "shown");
+    }
+
     void fixedChargeKeepsTheBasePrice() {
         test::Fixture f;
         seed(f);
@@ -184,14 +220,22 @@ private slots:
         QTest::addColumn<double>("fixed");
         QTest::addColumn<double>("q");
         QTest::addColumn<QString>("amount");
-        QTest::newRow("below one") << "100" << "A" << 0.45 << 0.0 << 1.0 << "0.45";
-        QTest::newRow("two at a quarter") << "100" << "A" << 0.25 << 0.0 << 2.0 << "0.5";
-        QTest::newRow("a half centavo rounds away") << "100" << "A" << 0.125 << 0.0 << 1.0 << "0.13";
-        QTest::newRow("fixed charge") << "100" << "007" << 0.1 << 0.45 << 1.0 << "0.45";
-        QTest::newRow("the line's fixed charge") << "100" << "F" << 2.0 << 5.0 << 3.0 << "15";
-        QTest::newRow("plain") << "100" << "A" << 12.5 << 0.0 << 4.0 << "50";
-        QTest::newRow("HMO price") << "400" << "A" << 12.5 << 0.0 << 2.0 << "14";
-        QTest::newRow("MDRP line at its changed price") << "100" << "M" << 4.25 << 0.0 << 2.0 << "8.5";
+        QTest::newRow("below one") << "100"
+                                   << "A" << 0.45 << 0.0 << 1.0 << "0.45";
+        QTest::newRow("two at a quarter") << "100"
+                                          << "A" << 0.25 << 0.0 << 2.0 << "0.5";
+        QTest::newRow("a half centavo rounds away") << "100"
+                                                    << "A" << 0.125 << 0.0 << 1.0 << "0.13";
+        QTest::newRow("fixed charge") << "100"
+                                      << "007" << 0.1 << 0.45 << 1.0 << "0.45";
+        QTest::newRow("the line's fixed charge") << "100"
+                                                 << "F" << 2.0 << 5.0 << 3.0 << "15";
+        QTest::newRow("plain") << "100"
+                               << "A" << 12.5 << 0.0 << 4.0 << "50";
+        QTest::newRow("HMO price") << "400"
+                                   << "A" << 12.5 << 0.0 << 2.0 << "14";
+        QTest::newRow("MDRP line at its changed price") << "100"
+                                                        << "M" << 4.25 << 0.0 << 2.0 << "8.5";
     }
 
     void quantityAmount() {
@@ -219,40 +263,65 @@ private slots:
         QTest::addColumn<QString>("manualAmount");
         PricingContext room = context("100", 15);
         room.socializePricing = true;
-        QTest::newRow("room mark-up: kept, or in centavos") << room << "A" << "11.615" << "34.85" << "11.62" << "34.86";
+        QTest::newRow("room mark-up: kept, or in centavos") << room << "A"
+                                                            << "11.615"
+                                                            << "34.85"
+                                                            << "11.62"
+                                                            << "34.86";
         PricingContext varnelo = context("100");
         varnelo.varnelo = true;
-        QTest::newRow("Varnelo plan: manual only") << varnelo << "A" << "10.1" << "30.30" << "4" << "12.00";
+        QTest::newRow("Varnelo plan: manual only") << varnelo << "A"
+                                                   << "10.1"
+                                                   << "30.30"
+                                                   << "4"
+                                                   << "12.00";
         PricingContext outPrice = context("OP1");
         outPrice.rules = PriceRules::Outpatient;
         outPrice.outPriceAccount = true;
         outPrice.markUpGroup = true;
-        QTest::newRow("out-price account: group first, or out price first")
-            << outPrice << "A" << "12" << "36.00" << "9" << "27.00";
+        QTest::newRow("out-price account: group first, or out price first") << outPrice << "A"
+                                                                            << "12"
+                                                                            << "36.00"
+                                                                            << "9"
+                                                                            << "27.00";
         PricingContext raqu = context("OP2");
         raqu.rules = PriceRules::Outpatient;
         raqu.clientCode = "RAQU";
-        QTest::newRow("RAQU classed account: manual only") << raqu << "A" << "9" << "27.00" << "10.1" << "30.30";
+        QTest::newRow("RAQU classed account: manual only") << raqu << "A"
+                                                           << "9"
+                                                           << "27.00"
+                                                           << "10.1"
+                                                           << "30.30";
         PricingContext femu = context("OP3");
         femu.rules = PriceRules::Outpatient;
         femu.clientCode = "FEMU";
-        QTest::newRow("FEMU ER visit: over the fixed charge, or under it")
-            << femu << "F" << "10.1" << "30.30" << "10.1" << "15.00";
+        QTest::newRow("FEMU ER visit: over the fixed charge, or under it") << femu << "F"
+                                                                           << "10.1"
+                                                                           << "30.30"
+                                                                           << "10.1"
+                                                                           << "15.00";
         PricingContext vat = context("OP1");
         vat.rules = PriceRules::Outpatient;
         vat.invSwitch106 = true;
-        QTest::newRow("VAT-exempt item: manual only") << vat << "V" << "9" << "27.00" << "9" << "24.11";
+        QTest::newRow("VAT-exempt item: manual only") << vat << "V"
+                                                      << "9"
+                                                      << "27.00"
+                                                      << "9"
+                                                      << "24.11";
     }
 
     void entriesDiffer() {
         test::Fixture f;
         seed(f);
         f.exec("INSERT INTO BUILD_FILE..tbCoCompany (AccountNum, Company, Class) VALUES ('CI', 'IN-PRICED CO', 'I')");
-        f.exec("INSERT INTO PATIENT_DATA..tbOutPatient (IDNum, HospNum, AccountNum, ERNum) VALUES ('OP1', 'H1', 'H1', 0), "
-               "('OP2', 'H2', 'CI', 0), ('OP3', 'H3', 'H3', 1021)");
+        f.exec(
+            "INSERT INTO PATIENT_DATA..tbOutPatient (IDNum, HospNum, AccountNum, ERNum) VALUES ('OP1', 'H1', 'H1', 0), "
+            "('OP2', 'H2', 'CI', 0), ('OP3', 'H3', 'H3', 1021)");
         f.exec("INSERT INTO BUILD_FILE..tbCoVarneloPatient (IDNum, Varnelo) VALUES ('100', 1)");
         f.exec("UPDATE tbInvent SET VarneloPrice = 4 WHERE ItemID = 'A'");
-        f.exec("INSERT INTO tbInvMaster (ItemID, ItemName, isMDRP, MDRPDrugPrice, isVATExempt) VALUES ('V', 'VAT FREE', 0, 0, 1)");
+        f.exec(
+            "INSERT INTO tbInvMaster (ItemID, ItemName, isMDRP, MDRPDrugPrice, isVATExempt) VALUES ('V', 'VAT FREE', "
+            "0, 0, 1)");
         f.exec("INSERT INTO tbInvent (ItemID, LocationID) VALUES ('V', '20')");
         QFETCH(PricingContext, ctx);
         QFETCH(QString, item);

@@ -277,8 +277,10 @@ private slots:
                "BEGIN SELECT RAISE(ABORT, 'disk full'); END");
         const QString slip = counterNow();
         w.cmdSave_Click();
-        QVERIFY(programEndRequested());
-        QCOMPARE(Prompt::shown().last().title, QString("Application Error"));
+        QVERIFY(!programEndRequested());
+        QVERIFY(Prompt::shown().last().text.startsWith("The save failed: disk full\r\nNothing was saved."));
+        QCOMPARE(w.lines->line(2).itemCode, QString("103"));
+        QVERIFY(w.cmdSave->isEnabled());
         QCOMPARE(f.count("tbInvStockCard"), 0);
         QCOMPARE(f.count("tbPharmaCompanyMeds"), 0);
         QCOMPARE(f.scalar("SELECT OnHand FROM tbInvent WHERE ItemID = '101'").toDouble(), 50.0);

@@ -211,7 +211,7 @@ private slots:
         for (const char* slip :
              {"ChargeSlip", "OPDChargeSlip", "OPDChargeSlip_Emp", "CMSlip", "CMSlip_2", "AdjustSlip", "AdjustSlip_2",
               "OPDCMSlip", "OPDCMSlip_2", "OPDAdjustSlip", "OPDAdjustSlip_2", "ReplacementOR", "AssessSlip",
-              "AssessSlipInPatient", "AssessSlip_Reprint", "surchargeSlip"})
+              "AssessSlipInPatient", "AssessSlip_Reprint", "surchargeSlip", "CreditMemo"})
             QTest::newRow(slip) << slip << true << posted;
         const QString today = QDate::currentDate().toString("MM/dd/yyyy");
         QTest::newRow("assessment not saved yet") << "AssessSlip_Preview" << false << today;
@@ -231,6 +231,9 @@ private slots:
             "Quantity, "
             "Amount) VALUES ('PH', 'P1', 'PARACE', '2026-03-10 09:30:00', 'S1', 'S1', 'OPD', 2, 3), "
             "('PH', 'P2', 'PARACE', '2026-04-01 09:30:00', 'S1', 'S1', 'ER', 2, 3)");  // another patient's, later
+        f.exec(
+            "INSERT INTO tbPharmaCommunication (CreditMemo, IDNum, ItemID, qtyr, Amount, isPosted, ProcessDate) "
+            "VALUES ('S1', 'P1', 'PARACE', 1, 1.5, 1, '2026-03-10 10:00:00')");
         if (assessed)
             f.exec(
                 "INSERT INTO BILLING..tbCashAssessment (RefNum, ItemID, Description, Quantity, UnitPrice, Amount, "
@@ -240,7 +243,7 @@ private slots:
         logOnTables(*r, "INVENTORY");
         const QHash<QString, QString> keys{{"INPUTUSERID", "WS-TEST"}, {"@VARUSERID", "WS-TEST"}, {"ADMNUM", "P1"},
                                            {"@IDNUM", "P1"},           {"REFNUM", "S1"},          {"@REFNUMBER", "S1"},
-                                           {"@REFNUM", "S1"}};
+                                           {"@REFNUM", "S1"},      {"@CREDITMEMO", "S1"}};
         for (int i = 0; i < r->parameterCount(); ++i)
             if (keys.contains(r->parameter(i).name.trimmed().toUpper()))
                 r->setValue(i, keys.value(r->parameter(i).name.trimmed().toUpper()));

@@ -322,6 +322,7 @@ private slots:
         QFETCH(QString, report);
         QFETCH(QString, printed);
         Fixture f;
+        gHospitalName = "GENERAL HOSPITAL";
         QStringList copies;
         setPrintSink([&](Report& r) { copies << r.document().text(); });
         bool stayedOpen = false;
@@ -349,6 +350,7 @@ private slots:
         setPrintSink({});
         QCOMPARE(copies.size(), 1);
         QVERIFY2(copies.first().contains(printed), qPrintable(copies.first()));
+        QVERIFY2(copies.first().contains("GENERAL HOSPITAL"), qPrintable(copies.first()));
         QVERIFY(stayedOpen);
     }
 

@@ -3,6 +3,7 @@
 #include "returns/ReturnRules.h"
 #include "returns/ReturnTwin.h"
 #include "shared/entry/EntryLines.h"
+#include "shared/entry/SaveChecks.h"
 #include "support/TestRegistry.h"
 
 #include <QTest>
@@ -72,7 +73,7 @@ private slots:
         QVERIFY(!canSaveReturnLine(lines.line(3)));
         QVERIFY(canSaveReturn(lines));
         QCOMPARE(invalidReturnRow(lines), 3);
-        QCOMPARE(zeroValueRow(lines), 3);
+        QCOMPARE(zeroValueRow(lines, CheckedLines::WithItem), 3);
         QCOMPARE(returnLinePosition(lines, " I01", "CS0001 "), 2);
         QCOMPARE(returnLinePosition(lines, "I01", "CS0002"), 0);
         QCOMPARE(lines.text(2, rcol::Amount), QString("21.00"));

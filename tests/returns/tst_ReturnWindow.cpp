@@ -360,10 +360,10 @@ private slots:
         f.exec("CREATE TRIGGER trNoAmoxicillin BEFORE INSERT ON tbInvStockCard WHEN NEW.ItemID = 'I02' "
                "BEGIN SELECT RAISE(ABORT, 'disk full'); END");
         w.cmdPrintSave_Click();
-        QVERIFY(programEndRequested());
-        clearProgramEndRequest();
-        QCOMPARE(Prompt::shown().last().title, QString("Application Error"));
-        QVERIFY(Prompt::shown().last().text.startsWith("disk full"));
+        QVERIFY(!programEndRequested());
+        QVERIFY(Prompt::shown().last().text.startsWith("The save failed: disk full\r\nNothing was saved."));
+        QCOMPARE(w.lines->line(2).itemCode, QString("I02"));
+        QVERIFY(w.cmdPrintSave->isEnabled());
         QCOMPARE(stockCardLines(f), 2);
         QCOMPARE(f.onHand("I01"), 50.0);
         QCOMPARE(f.creditMemoCounter(), QString("CM0000001"));

@@ -137,8 +137,9 @@ private slots:
                "BEGIN SELECT RAISE(ABORT, 'disk full'); END");
         Prompt::queueAnswer(Prompt::Answer::Ok);
         w.cmdSave_Click();
-        QVERIFY(programEndRequested());
-        clearProgramEndRequest();
+        QVERIFY(!programEndRequested());
+        QVERIFY(Prompt::shown().last().text.startsWith("The save failed: disk full\r\nNothing was saved."));
+        QVERIFY(w.isVisible());
         QCOMPARE(f.count("tbInvStockCard", "PostOrReturn = 2"), 0);
         QCOMPARE(requestRows(f, "ISNULL(isPosted, 0) = 0 AND ISNULL(RecordStatus, '') = ''"), 2);
         QCOMPARE(f.creditMemoCounter(), QString("CM0000001"));

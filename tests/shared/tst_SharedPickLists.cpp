@@ -188,7 +188,7 @@ private slots:
         QTest::addColumn<QString>("lookup");
         QTest::addColumn<int>("length");
         QTest::addColumn<bool>("refused");
-        for (const char* lookup : {"item", "card type"}) {
+        for (const char* lookup : {"item", "card type", "dangerous drug"}) {
             QTest::addRow("%s, one beyond the longest", lookup) << lookup << kMaxSearchLength + 1 << true;
             QTest::addRow("%s, the longest", lookup) << lookup << kMaxSearchLength << false;
         }
@@ -214,6 +214,14 @@ private slots:
             dialog.SearchString = "par";
             Prompt::queueDialog([&](QDialog*) {
                 search(dialog.txtSearch, dialog.cmdSelect);
+                dialog.reject();
+            });
+            dialog.Show();
+        } else if (lookup == "dangerous drug") {
+            frmItemSearch dialog;
+            Prompt::queueDialog([&](QDialog*) {
+                search(dialog.txtItemCode, dialog.cmdSELECT);
+                selectable = !dialog.fgItems->TextMatrix(1, 0).isEmpty();
                 dialog.reject();
             });
             dialog.Show();

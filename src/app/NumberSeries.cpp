@@ -1,0 +1,50 @@
+#include "app/NumberSeries.h"
+#include "app/mdlMain.h"
+#include "database/Database.h"
+#include "platform/AppError.h"
+#include "platform/Prompt.h"
+
+namespace tablora {
+
+namespace {
+QString whereOf(const Counter& c) { return c.where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + c.where; }
+}  // namespace
+
+std::optional<qint64> raiseCounter(const Counter& c) {
+    // Table and column names come from the series' own constants, never from input.
+    const QString raise = QStringLiteral("UPDATE %1 SET %2 = ISNULL(%2, 0) + 1").arg(c.table, c.column) + whereOf(c);
+    if (db().execute(raise, c.key) == 0) {
+        if (c.createRow.isEmpty()) return std::nullopt;
+        db().execute(c.createRow, c.createValues);
+        db().execute(raise, c.key);
+    }
+    return db()
+        .scalar(QStringLiteral("SELECT MAX(%2) - 1 FROM %1").arg(c.table, c.column) + whereOf(c), c.key)
+        .toLongLong();
+}
+
+QString takeNumber(const NumberSeries& series) {
+    if (db().transactionDepth() == 0)
+        throw AppError(kPassedOnErrorCode, QStringLiteral("prjTablora.mdlMain.takeNumber"),
+                       QStringLiteral("A document number can only be taken inside a posting."));
+    for (int tries = 0; tries < kMaxNumberTries; ++tries) {
+        const std::optional<QString> number = series.reserve();
+        if (!number) {
+            Prompt::message(series.missingText, series.title, Prompt::Icon::Information);
+            return {};
+        }
+        if (number->isEmpty()) continue;
+        if (!series.used(*number)) return *number;
+        if (!series.usedText.isEmpty()) {
+            Prompt::message(series.usedText, series.title, Prompt::Icon::Information);
+            return {};
+        }
+    }
+    Prompt::message(QStringLiteral("No unused number was found after %1 tries. Nothing was saved; please ask the "
+                                   "system administrator to check the counter.")
+                        .arg(kMaxNumberTries),
+                    series.title, Prompt::Icon::Information);
+    return {};
+}
+
+}  // namespace tablora

@@ -1,0 +1,53 @@
+#include "app/SaveFailure.h"
+#include "database/Database.h"
+#include "platform/Prompt.h"
+
+namespace tablora {
+
+namespace {
+// The error's own words, without the "in ... at line N" lines the scopes add.
+QString firstCause(const QString& description) {
+    const qsizetype where = description.indexOf(QStringLiteral("\r\nin "));
+    return (where < 0 ? description : description.left(where)).trimmed();
+}
+
+QString plainCause(const QString& cause) {
+    const auto has = [&](const char* words) { return cause.contains(QLatin1String(words), Qt::CaseInsensitive); };
+    if (has("database or disk is full") || has("filegroup is full") || has("transaction log for database"))
+        return QStringLiteral("The database's disk is full.");
+    if (has("readonly") || has("read-only")) return QStringLiteral("The database cannot be written to.");
+    if (has("Communication link failure") || has("General network error") || has("connection is busy") ||
+        has("not connected"))
+        return QStringLiteral("The connection to the database server was lost.");
+    return cause.isEmpty() ? QStringLiteral("Unknown error") : cause;
+}
+}  // namespace
+
+QString failedSaveText(const RolledBackWork& work, const QString& description) {
+    if (work.busy) return QStringLiteral("Another workstation is saving. Nothing was saved; press Save again.");
+    return QStringLiteral("The save failed: ") +
+           plainCause(work.cause.isEmpty() ? firstCause(description) : work.cause) +
+           QStringLiteral(
+               "\r\nNothing was saved. Your entries are kept on this window; press Save again, and call "
+               "IT support if this message comes back.");
+}
+
+void keepWorkOnFailure(const std::function<void()>& save, const std::function<void()>& keep) {
+    const int failedBefore = UnitOfWork::failedCount();
+    try {
+        save();
+    } catch (const ProgramEnded&) {
+        throw;
+    } catch (...) {
+        if (UnitOfWork::failedCount() == failedBefore) throw;
+        Prompt::message(failedSaveText(UnitOfWork::lastFailed(), describeCurrentException()), QStringLiteral("Tablora"),
+                        Prompt::Icon::Exclamation);
+        if (keep) keep();
+    }
+}
+
+void runSave(const QString& location, const std::function<void(ErrorScope&)>& body, const std::function<void()>& keep) {
+    reportAndEnd(location, [&](ErrorScope& scope) { keepWorkOnFailure([&] { body(scope); }, keep); });
+}
+
+}  // namespace tablora

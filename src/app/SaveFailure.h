@@ -1,0 +1,24 @@
+#pragma once
+#include "platform/AppError.h"
+
+#include <QString>
+#include <functional>
+
+namespace tablora {
+
+struct RolledBackWork;
+
+// What a failed save tells: another workstation's lock, or what failed in
+// plain words; nothing was saved and the entries are kept.
+QString failedSaveText(const RolledBackWork& work, const QString& description);
+
+// Runs a save. An error that rolled back its unit of work is told
+// (failedSaveText), keep() puts the window back ready for Save again, and the
+// program runs on. Any other error passes on to the handler around it.
+void keepWorkOnFailure(const std::function<void()>& save, const std::function<void()>& keep = {});
+
+// A save command's handler: reportAndEnd around keepWorkOnFailure.
+void runSave(const QString& location, const std::function<void(ErrorScope&)>& body,
+             const std::function<void()>& keep = {});
+
+}  // namespace tablora

@@ -1,0 +1,581 @@
+#include "cash/CashFixture.h"
+#include "dispensing/TakeHomeFixture.h"
+#include "posting/CompanyFixture.h"
+#include "posting/EmployeeFixture.h"
+#include "posting/ManualFixture.h"
+#include "returns/ReturnFixture.h"
+
+#include "app/clsPharmaSwitches.h"
+#include "cash/CashSaleGrid.h"
+#include "cash/CreditAdviceLines.h"
+#include "cash/ReplacementLines.h"
+#include "cash/frmCashReplace.h"
+#include "cash/frmEntryCash.h"
+#include "cash/frmPostedOR.h"
+#include "cash/frmReturnCash.h"
+#include "cash/frmSICancellation.h"
+#include "cash/frmSIList.h"
+#include "cash/frmSISequence.h"
+#include "cash/frmSurcharge.h"
+#include "dispensing/UnitDoseGrid.h"
+#include "dispensing/frmCommEntryOP.h"
+#include "dispensing/frmUDEntry.h"
+#include "platform/AppError.h"
+#include "posting/EmployeeGrid.h"
+#include "posting/ManualEntry.h"
+#include "posting/frmEmployee.h"
+#include "posting/frmEntry.h"
+#include "posting/frmEntryOP.h"
+#include "posting/frmEntryOPMarkUp.h"
+#include "returns/ReturnGrid.h"
+#include "returns/frmPostReturn.h"
+#include "returns/frmReturn.h"
+#include "suite/OutpatientService.h"
+#include "suite/PatientService.h"
+#include "support/SourcePaths.h"
+#include "support/TestRegistry.h"
+
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+#include <memory>
+
+using namespace tablora;
+
+namespace {
+
+const QString kFailedSave = QStringLiteral(
+    "The save failed: no room for the line\r\nNothing was saved. Your entries are kept on this window; press Save "
+    "again, and call IT support if this message comes back.");
+const QString kBusy = QStringLiteral("Another workstation is saving. Nothing was saved; press Save again.");
+
+// A window with its entry ready for Save, as the user left it.
+struct Scene {
+    std::shared_ptr<test::Fixture> fixture;
+    std::shared_ptr<QDialog> window;
+    std::function<void()> save;          // the user's press of the save command
+    std::function<QStringList()> shown;  // what the window shows of the entry
+};
+
+// One saving window: its scene, a table its save writes (a trigger there
+// refuses every new row), the counter its number comes from and what else
+// the save would change.
+struct SaveCase {
+    std::function<Scene()> open;
+    QString failingTable;  // "BILLING.tbCashAssessment"; no prefix: INVENTORY
+    QString counter;       // empty: the save takes no number
+    QStringList observed;
+};
+
+// The lines a window shows: item, quantity, amount and the posted mark.
+QStringList entryOf(const EntryLines& lines) {
+    QStringList shown;
+    for (int row = 1; row < lines.Rows(); ++row) {
+        const EntryLine& l = lines.line(row);
+        if (!l.isBlank())
+            shown << l.itemCode.trimmed() + u' ' + l.text(EntryField::Issued) + u' ' + l.text(EntryField::Amount) +
+                         (l.posted ? QStringLiteral(" posted") : QString());
+    }
+    return shown;
+}
+
+template <class F, class W>
+Scene scene(std::shared_ptr<F> f, std::shared_ptr<W> w, std::function<void()> save) {
+    EntryLines* lines = w->lines;
+    return {f, w, std::move(save), [lines] { return entryOf(*lines); }};
+}
+
+void showAndWait(QDialog& w) {
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QApplication::setActiveWindow(&w);
+}
+
+void click(QPushButton* button) {
+    QVERIFY2(button->isEnabled(), qPrintable(button->objectName()));
+    QTest::mouseClick(button, Qt::LeftButton);
+}
+
+const QString kSlipCounters = QStringLiteral("SELECT ISNULL(SUM(LastNumber), 0) FROM tbPharmaChargeSlipCounter");
+const QString kStockCard = QStringLiteral("SELECT count(*) FROM tbInvStockCard");
+const QString kOnHand = QStringLiteral("SELECT SUM(OnHand) FROM tbInvent");
+const QString kAudit = QStringLiteral("SELECT count(*) FROM tbInvUserLog");
+const QString kChargePrint = QStringLiteral("SELECT count(*) FROM tbPharmaChargePrint");
+const QString kAssessments = QStringLiteral("SELECT count(*) FROM BILLING..tbCashAssessment");
+const QString kAssessmentCounter = QStringLiteral("SELECT assessmentnum FROM BILLING..tbAssessmentNum");
+
+// --- dispensing ---
+
+Scene wardRequest(bool print) {
+    auto f = std::make_shared<test::RequestFixture>();
+    f->request("R1", "I01", 3);
+    f->request("R2", "00077", 1);
+    auto w = std::make_shared<frmCommEntry>();
+    test::openRequest(*w);
+    w->refreshSaveButtons();
+    QPushButton* button = print ? w->cmdPrintSave : w->cmdSave;
+    return scene(f, w, [button] { click(button); });
+}
+
+Scene visitRequest() {
+    auto f = std::make_shared<test::RequestFixture>();
+    gOutpatient = new OutpatientService;
+    f->connect({gOutpatient});
+    f->exec(
+        "INSERT INTO PATIENT_DATA..tbOutPatient (IDNum, HospNum, AccountNum, DoctorID, ERNum) "
+        "VALUES ('2026000301B', 'H1', 'H1', 'D2', 1021)");
+    f->exec(
+        "INSERT INTO STATION..tbNurseCommunicationFile (RequestNumber, IDNum, HospNum, InOut, RevenueID, ItemID, "
+        "IsGeneric, Quantity, DosageID, DoctorID, Amount, StationID, RoomID, UserID, RequestDate, RecordStatus) "
+        "VALUES ('Q1', '2026000301B', 'H1', 'O', 'PH', 'I02', 0, 5, 'TID', 'D1', 0, 'ER', 'OP', '2002', "
+        "'2026-12-12 07:00:00', '')");
+    auto w = std::make_shared<frmCommEntryOP>();
+    w->RequestedStationID = QStringLiteral("ER");
+    w->PatientID = QStringLiteral("2026000301B");
+    w->Form_Load();
+    showAndWait(*w);
+    w->refreshSaveButtons();
+    return scene(f, w, [w] { click(w->cmdSave); });
+}
+
+Scene takeHome() {
+    auto f = std::make_shared<test::TakeHomeFixture>();
+    gMaxReceiptEntry = 20;
+    f->homeMed("H1", "I01", 3);
+    f->homeMed("H2", "I02", 4);
+    auto w = std::make_shared<frmCommEntryPres>();
+    test::openTakeHome(*w);
+    test::typeInto(*w, 2, thcol::Issued, "1");
+    return scene(f, w, [w] { click(w->cmdSave); });
+}
+
+Scene unitDose() {
+    auto f = std::make_shared<test::RequestFixture>();
+    f->exec("UPDATE tbInvMaster SET OralOrInjectible = 'O'");
+    f->exec(
+        "INSERT INTO STATION..tbNurseUnitDose (IdNum, ItemID, DosageID, Quantity, Amount, StationID) "
+        "VALUES (?, 'I01', 'OD', 2, 20, 'NS1'), (?, 'I02', 'TID', 3, 12, 'NS1')",
+        {test::RequestFixture::kPatient, test::RequestFixture::kPatient});
+    auto w = std::make_shared<frmUDEntry>();
+    w->PatientID = QString::fromLatin1(test::RequestFixture::kPatient);
+    w->Form_Load();
+    showAndWait(*w);
+    w->flexMSEntry->setCurrentCell(0, udcol::Code);
+    w->refreshButtons();
+    return scene(f, w, [w] { click(w->cmdSave); });
+}
+
+// --- manual and account postings ---
+
+template <class W>
+Scene manual(QLineEdit* (*idBox)(W&), const QString& id) {
+    auto f = std::make_shared<test::ManualFixture>();
+    auto w = std::make_shared<W>();
+    w->Form_Load();
+    showAndWait(*w);
+    QLineEdit* box = idBox(*w);
+    box->setFocus();
+    QTest::keyClicks(box, id);
+    QTest::keyClick(box, Qt::Key_Return);
+    const auto type = [w](int row, int column, const QString& text) {
+        w->grdItemList->setCurrentCell(row - 1, column);
+        if (!w->txtEntry->isVisible()) w->editor->openOn(row, column);
+        w->txtEntry->selectAll();
+        QTest::keyClicks(w->txtEntry, text);
+        QTest::keyClick(w->txtEntry, Qt::Key_Return);
+    };
+    for (const auto& [row, code, dosage, quantity] :
+         {std::tuple{1, "10001", "TID", "4"}, std::tuple{2, "00077", "OD", "2"}}) {
+        type(row, mcol::Code, code);
+        type(row, mcol::Dosage, dosage);
+        type(row, mcol::Quantity, quantity);
+    }
+    return scene(f, w, [w] { click(w->cmdSave); });
+}
+
+Scene manualInpatient() {
+    return manual<frmEntry>([](frmEntry& w) { return w.txtFind; }, test::ManualFixture::kAdmission);
+}
+
+Scene manualOutpatient() {
+    return manual<frmEntryOP>([](frmEntryOP& w) { return w.txtIDNum; }, test::ManualFixture::kVisit);
+}
+
+Scene employee() {
+    auto f = std::make_shared<test::EmployeeFixture>();
+    auto w = std::make_shared<frmEmployee>();
+    test::openOnVisit(*w);
+    QApplication::setActiveWindow(w.get());
+    test::commitCell(*w, 1, empcol::Code, "100001");
+    test::commitCell(*w, 1, empcol::Dosage, "TID");
+    test::commitCell(*w, 1, empcol::Quantity, "4");
+    return scene(f, w, [w] { click(w->cmdSave); });
+}
+
+template <class W>
+Scene company(const std::function<void(W&)>& find) {
+    auto f = std::make_shared<test::CompanyFixture>();
+    auto w = std::make_shared<W>();
+    showAndWait(*w);
+    find(*w);
+    w->txtMarkUp->setText("10");
+    test::enterLine(*w, 1, "101", "3");
+    test::enterLine(*w, 2, "103", "2");
+    return scene(f, w, [w] { click(w->cmdSave); });
+}
+
+Scene companyInpatient() {
+    return company<frmEntryMarkup>([](frmEntryMarkup& w) {
+        w.txtFind->setText(test::CompanyFixture::kAdmission);
+        click(w.cmdFind);
+    });
+}
+
+Scene companyOutpatient() {
+    return company<frmEntryOPMarkUp>([](frmEntryOPMarkUp& w) {
+        w.txtHospNum->setText(test::CompanyFixture::kVisit);
+        click(w.cmdHospNum);
+    });
+}
+
+// --- returns ---
+
+Scene patientReturn(bool inPatient, int mode) {
+    auto f = std::make_shared<test::ReturnFixture>();
+    const QString patient = inPatient ? test::ReturnFixture::kInPatient : test::ReturnFixture::kOutPatient;
+    f->issue("CS0001", "I01", 5, 10, patient);
+    f->issue("CS0001", "I02", 5, 10, patient);
+    auto w = std::make_shared<frmReturn>(inPatient ? ReturnTwin::inPatientWindow() : ReturnTwin::outPatientWindow());
+    w->ReturnOrAdjustment = qint16(mode);
+    w->Form_Load();
+    showAndWait(*w);
+    w->txtFind->setText(patient);
+    QTest::keyClick(w->txtFind, Qt::Key_Return);
+    for (int row : {1, 2}) {
+        const QString item = row == 1 ? QStringLiteral("I01") : QStringLiteral("I02");
+        w->flexMSEntry->setCurrentCell(row - 1, inPatient ? rcol::Code : rcol::ChargeSlip);
+        if (!inPatient) {
+            test::pickRow("CS0001");
+            w->cmdEntry->click();
+            w->flexMSEntry->setCurrentCell(row - 1, rcol::Code);
+        }
+        test::pickRow(inPatient ? "CS0001  " + item : item);
+        w->cmdEntry->click();
+        w->flexMSEntry->setCurrentCell(row - 1, rcol::Quantity);
+        w->txtEntry->setText("2");
+        QTest::keyClick(w->txtEntry, Qt::Key_Return);
+    }
+    w->txtRemarks->setPlainText("WRONG STRENGTH");
+    return scene(f, w, [w] { click(w->cmdSave); });
+}
+
+Scene stationReturn() {
+    auto f = std::make_shared<test::ReturnFixture>();
+    f->issue("CS0001", "I01", 5, 10);
+    f->issue("CS0001", "I02", 5, 10);
+    for (const char* item : {"I01", "I02"})
+        f->exec(
+            "INSERT INTO tbPharmaCommunication (CreditMemo, ChargeSlip, ItemID, HospNum, IDNum, RevenueID, qtyi, qtyr, "
+            "Amount, userid, Remarks, isPosted, RecordStatus, StationID, TransDate) VALUES ('NCM1', 'CS0001', ?, 'H1', "
+            "?, 'PC', 5, 3, 99, 'N01', 'NOT GIVEN', 0, '', 'NS1', '2026-12-12 06:40:00')",
+            {item, test::ReturnFixture::kInPatient});
+    auto w = std::make_shared<frmPostReturn>();
+    w->IDNum = test::ReturnFixture::kInPatient;
+    w->HospNum = "H1";
+    w->CMSlip = "NCM1";
+    w->PatientName = "O'BRIEN, MARK";
+    w->Form_Load();
+    showAndWait(*w);
+    return scene(f, w, [w] {
+        Prompt::queueAnswer(Prompt::Answer::Ok);
+        click(w->cmdSave);
+    });
+}
+
+// --- cash ---
+
+Scene assessment(bool print, bool standAlone) {
+    auto f = std::make_shared<test::CashFixture>();
+    test::useSourceReports();
+    if (standAlone) {
+        f->exec("INSERT INTO tbPharmaSwitch (IDKey, KeyValue) VALUES ('24', 1)");
+        LoadSwitches();
+        frmSISequence::SISequenceNumber = QStringLiteral("123");
+    }
+    auto w = std::make_shared<frmCashEntry>();
+    test::openWindow(*w);
+    w->txtPatName->setText("SANTOS, ANA");
+    test::enterLine(*w, 1, "100001", "10");
+    test::enterLine(*w, 2, "100002", "2");
+    QPushButton* button = print ? w->cmdPrintSave : w->cmdSave;
+    return scene(f, w, [button] { click(button); });
+}
+
+Scene invoiceCancellation() {
+    auto f = std::make_shared<test::CashFixture>();
+    for (const char* item : {"100001", "100002"})
+        f->exec(
+            "INSERT INTO tbInvStockCard (SummaryCode, ItemID, RefNum, Quantity, QuantityRec, Amount, RevenueID, "
+            "LocationID, UserID) VALUES ('PH', ?, 'SI000010', 2, 2, 10, 'PH', '20', '1001')",
+            {item});
+    f->exec(
+        "INSERT INTO tbInvSalesInvoice (SINumber, Total, Discount, Payee, CashierID, TransDate) "
+        "VALUES ('SI000010', 20, 0, 'SANTOS, ANA', '1001', '12/12/2026 09:00:00')");
+    auto w = std::make_shared<frmSICancellation>();
+    showAndWait(*w);
+    Prompt::queueDialog([](QDialog* d) { static_cast<frmSIList*>(d)->cmdSelect->click(); });
+    click(w->cmdFind);
+    return {f, w, [w] { click(w->cmdCancelSI); },
+            [w] {
+                QStringList shown{w->txtSINumber->text(), w->lblTotalAmount->text()};
+                for (int row = 1; row < w->grdItemList->Rows(); ++row) shown << w->grdItemList->TextMatrix(row, 0);
+                return shown;
+            }};
+}
+
+Scene noteSale() {
+    auto f = std::make_shared<test::CashFixture>();
+    gPatient = new PatientService;
+    f->connect({gPatient});
+    f->exec("INSERT INTO PATIENT_DATA..tbMaster (HospNum, LastName, FirstName) VALUES ('H1', 'REYES', 'ANA')");
+    f->exec("INSERT INTO PATIENT_DATA..tbPatient (IDNum, HospNum, RoomID) VALUES ('2026000900', 'H1', '301')");
+    f->exec("INSERT INTO tbForGeneric (GenericID, GenericName) VALUES ('G01', 'PARACETAMOL')");
+    f->exec("UPDATE tbInvMaster SET GenericID = 'G01', ItemClassificationID = 'A' WHERE ItemID = '100001'");
+    f->exec(
+        "INSERT INTO STATION..tbNurseTranscription (RequestNum, IDNum, RoomID, RevenueID, ItemID, Quantity, DosageID) "
+        "VALUES ('R1', '2026000900', '301', 'PH', 'G01', 10, 'TID')");
+    f->exec(
+        "INSERT INTO tbPharmaCashNumber (CashNumber, DrugNumber, NonDrugNumber, ReportDate) "
+        "VALUES (123, 45, 7, '2026-12-11 00:00:00')");
+    auto w = std::make_shared<frmEntryCash>();
+    w->IDNum = "2026000900";
+    w->RoomID = "301";
+    w->Form_Load();
+    showAndWait(*w);
+    Prompt::queueDialog([](QDialog* d) { test::pickItem(d, "100001"); });
+    w->flexMSEntry->setCurrentCell(0, salecol::Code);
+    w->editor->openOn(1, salecol::Code);
+    QTest::keyClick(w->txtEntry, Qt::Key_Return);
+    QApplication::setActiveWindow(w.get());
+    w->txtEntry->selectAll();
+    QTest::keyClicks(w->txtEntry, "10");
+    QTest::keyClick(w->txtEntry, Qt::Key_Return);
+    return scene(f, w, [w] { click(w->cmdPrintSave); });
+}
+
+Scene cashReplacement() {
+    auto f = std::make_shared<test::CashFixture>();
+    f->exec(
+        "INSERT INTO BILLING..tbCashAssessment (RefNum, Name, ItemID, RevenueID, Quantity, Amount, UnitPrice, "
+        "ORNumber) "
+        "VALUES ('PH000001', 'SANTOS, ANA', '100001', 'PH', 5, 30, 6, 'OR-88')");
+    auto w = std::make_shared<frmCashReplace>();
+    w->Form_Load();
+    showAndWait(*w);
+    w->txtORNumber->setText("OR-88");
+    QTest::keyClick(w->txtORNumber, Qt::Key_Return);
+    w->flexMSEntry->setCurrentCell(0, repcol::Code);
+    w->editor->openOn(1, repcol::Code);
+    w->txtEntry->setText("100003");
+    QTest::keyClick(w->txtEntry, Qt::Key_Return);
+    w->txtEntry->setText("2");
+    QTest::keyClick(w->txtEntry, Qt::Key_Return);
+    return scene(f, w, [w] { click(w->cmdSave); });
+}
+
+Scene creditAdvice() {
+    auto f = std::make_shared<test::CashFixture>();
+    f->exec(
+        "INSERT INTO BILLING..tbCashAssessment (RefNum, Name, ItemID, RevenueID, Quantity, Amount, UnitPrice, "
+        "ORNumber) "
+        "VALUES ('PH000001', 'SANTOS, ANA', '100001', 'PH', 5, 30, 6, 'OR-77')");
+    f->exec("UPDATE BILLING..tbAssessmentNum SET CMAdviseNum = 41, CMNumber = 0");
+    frmReturnCash::strAdviseNo.clear();
+    auto w = std::make_shared<frmReturnCash>();
+    showAndWait(*w);
+    w->txtORNumber->setText("OR-77");
+    QTest::keyClick(w->txtORNumber, Qt::Key_Return);
+    w->flexMSEntry->setCurrentCell(0, acol::Code);
+    Prompt::queueDialog([](QDialog* d) { static_cast<frmPostedOR*>(d)->cmdSelect->click(); });
+    QTest::keyClick(w->txtEntry, Qt::Key_Return);
+    QApplication::setActiveWindow(w.get());
+    w->txtEntry->selectAll();
+    QTest::keyClicks(w->txtEntry, "2");
+    QTest::keyClick(w->txtEntry, Qt::Key_Return);
+    return scene(f, w, [w] { click(w->cmdSave); });
+}
+
+Scene surcharge() {
+    auto f = std::make_shared<test::CashFixture>();
+    auto w = std::make_shared<frmSurcharge>();
+    showAndWait(*w);
+    click(w->cmdNew);
+    QTest::keyClicks(w->txtAmount, "80.55");
+    return {f, w, [w] { click(w->cmdSave); },
+            [w] {
+                return QStringList{w->txtChargeSlip->text(), w->txtAmount->text(), w->txtTotalAmount->text()};
+            }};
+}
+
+QString triggerOn(const QString& table) {
+    const QString schema = table.contains(u'.') ? table.section(u'.', 0, 0) + u'.' : QString();
+    return QStringLiteral(
+               "CREATE TRIGGER %1failSave BEFORE INSERT ON %2 BEGIN SELECT RAISE(ABORT, 'no room for the "
+               "line'); END")
+        .arg(schema, table.section(u'.', -1));
+}
+
+QVariantList values(test::Fixture& f, const QStringList& statements) {
+    QVariantList v;
+    for (const QString& sql : statements) v << f.scalar(sql);
+    return v;
+}
+
+}  // namespace
+
+Q_DECLARE_METATYPE(SaveCase)
+
+// Every window that saves: a save the database refuses is rolled back, told
+// in plain words, and leaves the window open with its entry for Save again.
+class FailedSaves : public QObject {
+    Q_OBJECT
+private slots:
+    void aFailedSaveKeepsTheWorkAndTheProgram_data() {
+        QTest::addColumn<SaveCase>("c");
+        const QStringList dispensing{kStockCard, kOnHand, kAudit, kChargePrint};
+        QTest::newRow("ward request, in-patient")
+            << SaveCase{[] { return wardRequest(false); }, "tbInvStockCard", kSlipCounters,
+                        dispensing + QStringList{"SELECT count(*) FROM STATION..tbNurseCommunicationFile WHERE "
+                                                 "ISNULL(RecordStatus, '') <> ''"}};
+        QTest::newRow("ward request, in-patient, save and print")
+            << SaveCase{[] { return wardRequest(true); }, "tbPharmaChargePrint", kSlipCounters, dispensing};
+        QTest::newRow("ward request, out-patient")
+            << SaveCase{visitRequest, "tbInvStockCard", kSlipCounters, dispensing};
+        QTest::newRow("take-home") << SaveCase{takeHome, "tbInvStockCard", kSlipCounters,
+                                               dispensing + QStringList{"SELECT count(*) FROM STATION..tbNurseHomeMeds "
+                                                                        "WHERE ISNULL(RecordStatus, '') <> ''"}};
+        QTest::newRow("unit dose") << SaveCase{unitDose, "tbInvStockCard", kSlipCounters, dispensing};
+        QTest::newRow("manual posting, in-patient")
+            << SaveCase{manualInpatient, "tbInvStockCard", kSlipCounters, dispensing};
+        QTest::newRow("manual posting, out-patient")
+            << SaveCase{manualOutpatient, "tbInvStockCard", kSlipCounters, dispensing};
+        QTest::newRow("return, in-patient")
+            << SaveCase{[] { return patientReturn(true, 1); }, "tbInvStockCard", kSlipCounters, dispensing};
+        QTest::newRow("correction, out-patient")
+            << SaveCase{[] { return patientReturn(false, 2); }, "tbInvStockCard", kSlipCounters, dispensing};
+        QTest::newRow("station return") << SaveCase{
+            stationReturn,
+            "tbInvStockCard",
+            kSlipCounters,
+            {kStockCard, kOnHand, "SELECT count(*) FROM tbPharmaCommunication WHERE ISNULL(isPosted, 0) <> 0"}};
+        QTest::newRow("employee medicines")
+            << SaveCase{employee, "tbInvStockCard", kSlipCounters, {kStockCard, kOnHand, kAudit}};
+        QTest::newRow("company medicines, in-patient")
+            << SaveCase{companyInpatient,
+                        "tbPharmaCompanyMeds",
+                        kSlipCounters,
+                        {kStockCard, kOnHand, "SELECT count(*) FROM tbPharmaCompanyMeds"}};
+        QTest::newRow("company medicines, out-patient")
+            << SaveCase{companyOutpatient,
+                        "tbPharmaCompanyMeds",
+                        kSlipCounters,
+                        {kStockCard, kOnHand, "SELECT count(*) FROM tbPharmaCompanyMeds"}};
+        QTest::newRow("cash assessment, save") << SaveCase{[] { return assessment(false, false); },
+                                                           "BILLING.tbCashAssessment",
+                                                           kAssessmentCounter,
+                                                           {kAssessments, kChargePrint, kAudit}};
+        QTest::newRow("cash assessment, save and print") << SaveCase{[] { return assessment(true, false); },
+                                                                     "tbPharmaChargePrint",
+                                                                     kAssessmentCounter,
+                                                                     {kAssessments, kChargePrint, kAudit}};
+        QTest::newRow("stand-alone sale") << SaveCase{[] { return assessment(false, true); },
+                                                      "tbInvStockCard",
+                                                      "SELECT ISNULL(SUM(SequenceNumber), 0) FROM tbInvSISequence",
+                                                      {kStockCard, kOnHand, "SELECT count(*) FROM tbInvSalesInvoice"}};
+        QTest::newRow("stand-alone sale cancelled")
+            << SaveCase{invoiceCancellation,
+                        "tbInvStockCard",
+                        {},
+                        {kStockCard, "SELECT ISNULL(isCancelled, 0) FROM tbInvSalesInvoice"}};
+        QTest::newRow("cash sale of a note")
+            << SaveCase{noteSale,
+                        "tbPharmaCashStockCard",
+                        "SELECT CashNumber FROM tbPharmaCashNumber",
+                        {kStockCard, kOnHand, "SELECT count(*) FROM tbPharmaCashStockCard"}};
+        QTest::newRow("replacement") << SaveCase{cashReplacement, "tbInvStockCard", {}, {kStockCard, kOnHand}};
+        QTest::newRow("credit advice") << SaveCase{creditAdvice,
+                                                   "BILLING.tbCashCreditAdvise",
+                                                   "SELECT CMAdviseNum FROM BILLING..tbAssessmentNum",
+                                                   {"SELECT count(*) FROM BILLING..tbCashCreditAdvise", kStockCard}};
+        QTest::newRow("surcharge") << SaveCase{
+            surcharge, "BILLING.tbCashAssessment", kAssessmentCounter, {kAssessments}};
+    }
+
+    void aFailedSaveKeepsTheWorkAndTheProgram() {
+        QFETCH(SaveCase, c);
+        Scene s = c.open();
+        test::Fixture& f = *s.fixture;
+        const QStringList entry = s.shown();
+        QVERIFY(!entry.isEmpty());
+        const QVariant counter = c.counter.isEmpty() ? QVariant() : f.scalar(c.counter);
+        const QVariantList before = values(f, c.observed);
+        f.exec(triggerOn(c.failingTable));
+        Prompt::reset();
+
+        s.save();
+        QVERIFY(!programEndRequested());
+        QVERIFY2(Prompt::shownTexts().contains(kFailedSave), qPrintable(Prompt::shownTexts().join(" | ")));
+        QCOMPARE(Prompt::shown().last().text, kFailedSave);
+        QCOMPARE(Prompt::shown().last().title, QString("Tablora"));
+        QVERIFY(s.window->isVisible());
+        QCOMPARE(s.shown(), entry);
+        if (!c.counter.isEmpty()) QCOMPARE(f.scalar(c.counter), counter);
+        QCOMPARE(values(f, c.observed), before);
+        QCOMPARE(f.db().transactionDepth(), 0);
+
+        // Mended, the same entry saves with the next press.
+        f.exec(QStringLiteral("DROP TRIGGER ") +
+               (c.failingTable.contains(u'.') ? c.failingTable.section(u'.', 0, 0) + u'.' : QString()) +
+               QStringLiteral("failSave"));
+        Prompt::reset();
+        s.save();
+        QVERIFY(!programEndRequested());
+        QVERIFY(!Prompt::shownTexts().contains(kFailedSave));
+        QVERIFY2(values(f, c.observed) != before, qPrintable(Prompt::shownTexts().join(" | ")));
+    }
+
+    // Another workstation holds the write lock past the wait: the pharmacist
+    // is told so, keeps the lines, and the next press saves once it is free.
+    void aSaveWaitingOnAnotherWorkstationIsToldAndKept() {
+        const QString folder = test::tempFolder();
+        test::RequestFixture f(false, folder);
+        f.request("R1", "I01", 3);
+        f.request("R2", "00077", 1);
+        frmCommEntry w;
+        test::openRequest(w);
+        w.refreshSaveButtons();
+        const QStringList lines = entryOf(*w.lines);
+        auto other = Database::openEmbedded(folder, false);
+        other->execute("BEGIN IMMEDIATE");
+        f.db().setBusyTimeout(100);
+        Prompt::reset();
+        click(w.cmdSave);
+        QVERIFY(!programEndRequested());
+        QCOMPARE(Prompt::shownTexts(), QStringList{kBusy});
+        QVERIFY(w.isVisible());
+        QCOMPARE(entryOf(*w.lines), lines);
+        QCOMPARE(f.count("tbInvStockCard"), 0);
+        QCOMPARE(f.db().transactionDepth(), 0);
+
+        other->execute("ROLLBACK");
+        Prompt::reset();
+        click(w.cmdSave);
+        QVERIFY(!w.isVisible());
+        QCOMPARE(f.count("tbInvStockCard"), 2);
+        QCOMPARE(f.status("R1"), QString("P"));
+    }
+};
+
+TABLORA_TEST(FailedSaves)
+#include "tst_FailedSaves.moc"
