@@ -47,15 +47,16 @@ void saveAdviceLine(const QString& adviseNo, const QString& payee, const QString
 }  // namespace
 
 double CheckReturnedQty(const QString& orNumber, const QString& itemId) {
-    return db().scalar(QStringLiteral("SELECT IFNULL(SUM(IFNULL(Quantity, 0)), 0) FROM BILLING..tbCashCreditAdvise "
-                                      "WHERE ORNumber = ? AND ItemID = ?"),
-                       {orNumber, itemId})
+    return db()
+        .scalar(QStringLiteral("SELECT ISNULL(SUM(ISNULL(Quantity, 0)), 0) FROM BILLING..tbCashCreditAdvise "
+                               "WHERE ORNumber = ? AND ItemID = ?"),
+                {orNumber, itemId})
         .toDouble();
 }
 
 bool CheckPendingCreditAdvise(const QString& orNumber, const QString& itemId) {
     return db().scalar(QStringLiteral("SELECT COUNT(*) FROM BILLING..tbCashCreditAdvise "
-                                      "WHERE IFNULL(RecordStatus, '') = '' AND ORNumber = ? AND ItemID = ?"),
+                                      "WHERE ISNULL(RecordStatus, '') = '' AND ORNumber = ? AND ItemID = ?"),
                        {orNumber, itemId})
                .toInt() > 0;
 }

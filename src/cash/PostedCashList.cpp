@@ -13,11 +13,10 @@ QString cell(const QVariantList& row, int col) { return col < row.size() ? row[c
 }  // namespace
 
 Recordset LoadPostedCashItems(const QString& patientId, const QString& patientName) {
-    const SqlDialect dialect = db().dialect();
-    const QString issuedBy = sqlConcat(dialect, {QStringLiteral("ISNULL(c.LastName, '')"), QStringLiteral("', '"),
-                                                 QStringLiteral("ISNULL(c.FirstName, '')")});
-    const QString drugName = sqlConcat(dialect, {QStringLiteral("ISNULL(b.ItemName, '')"), QStringLiteral("' '"),
-                                                 QStringLiteral("ISNULL(b.ItemDesc, '')")});
+    const QString issuedBy = sqlConcat(
+        {QStringLiteral("ISNULL(c.LastName, '')"), QStringLiteral("', '"), QStringLiteral("ISNULL(c.FirstName, '')")});
+    const QString drugName = sqlConcat(
+        {QStringLiteral("ISNULL(b.ItemName, '')"), QStringLiteral("' '"), QStringLiteral("ISNULL(b.ItemDesc, '')")});
     // A line without a quantity has no unit price rather than a division error.
     return db().open(
         QStringLiteral("SELECT a.TransDate AS [Trans. Date], a.RefNum AS [Reference #], ") + issuedBy +

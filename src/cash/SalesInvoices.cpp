@@ -107,8 +107,8 @@ QVector<InvoiceLine> invoiceLines(const QString& number) {
 
 CancelResult CancelSalesInvoice(const QString& number, const QVector<InvoiceLine>& lines) {
     UnitOfWork work(db());
-    const QVariant cancelled =
-        db().scalar(QStringLiteral("SELECT IFNULL(isCancelled, 0) FROM tbInvSalesInvoice WHERE SINumber = ?"), {number});
+    const QVariant cancelled = db().scalar(
+        QStringLiteral("SELECT ISNULL(isCancelled, 0) FROM tbInvSalesInvoice WHERE SINumber = ?"), {number});
     if (cancelled.isNull()) return CancelResult::NotFound;
     if (cancelled.toInt() != 0) return CancelResult::AlreadyCancelled;
     const QString now = GetServerDate().toString(kStamp);

@@ -21,7 +21,7 @@ QString SaveSurcharge(double itemsPrice, double percent) {
 }
 
 bool RevokeSurcharge(const QString& number) {
-    const QString unpaid = QStringLiteral("RefNum = ? AND IFNULL(RecordStatus, '') = '' AND IFNULL(ORNumber, '') = ''");
+    const QString unpaid = QStringLiteral("RefNum = ? AND ISNULL(RecordStatus, '') = '' AND ISNULL(ORNumber, '') = ''");
     if (number.isEmpty() ||
         db().scalar(QStringLiteral("SELECT COUNT(*) FROM BILLING..tbCashAssessment WHERE ") + unpaid, {number}).toInt() == 0)
         return false;

@@ -236,8 +236,9 @@ void frmReturnCash::cmdReprint_Click() {
     const QString remarks = creditSlipRemarks();
     QString orNumber = txtORNumber->text().trimmed();
     if (orNumber.isEmpty())
-        orNumber = db().scalar(QStringLiteral("SELECT ORNumber FROM BILLING..tbCashCreditAdvise WHERE AdviseNo = ? LIMIT 1"),
-                               {strAdviseNo})
+        orNumber = db().scalar(
+                           QStringLiteral("SELECT TOP 1 ORNumber FROM BILLING..tbCashCreditAdvise WHERE AdviseNo = ?"),
+                           {strAdviseNo})
                        .toString();
     if (printCreditSlip(orNumber, strAdviseNo, remarks)) ClearAll();
 }

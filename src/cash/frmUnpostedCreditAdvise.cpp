@@ -61,13 +61,21 @@ void frmUnpostedCreditAdvise::Form_Load() {
         Prompt::message(QStringLiteral("Receipt number is required."), QStringLiteral("Tablora"), Prompt::Icon::Information);
         return;
     }
+    // The user's full name, empty when the user is not found.
+    const QString user = sqlConcat({QStringLiteral("ISNULL(c.LastName, '')"), QStringLiteral("', '"),
+                                    QStringLiteral("ISNULL(c.FirstName, '')"), QStringLiteral("' '"),
+                                    QStringLiteral("ISNULL(c.MiddleName, '')")});
     QString sql = QStringLiteral(
-        "SELECT DISTINCT a.TransDate AS transdate, a.ORNumber AS ornumber, a.AdviseNo AS adviseno, a.ItemID AS itemid, "
-        "IFNULL(b.ItemName, '') AS itemname, CAST(a.UnitPrice AS VARCHAR(20)) AS UnitPrice, a.Quantity AS quantity, "
-        "CAST(a.Amount AS VARCHAR(20)) AS Amount, "
-        "IFNULL(c.LastName || ', ' || c.FirstName || ' ' || c.MiddleName, '') AS clsCurrentUser "
-        "FROM BILLING..tbCashCreditAdvise a LEFT JOIN tbInvMaster b ON a.ItemID = b.ItemID "
-        "LEFT JOIN PASSWORD..tbPasswordMaster c ON a.userid = c.EmployeeID WHERE a.ORNumber = ?");
+                      "SELECT DISTINCT a.TransDate AS transdate, a.ORNumber AS ornumber, a.AdviseNo AS adviseno, "
+                      "a.ItemID AS itemid, "
+                      "ISNULL(b.ItemName, '') AS itemname, CAST(a.UnitPrice AS VARCHAR(20)) AS UnitPrice, a.Quantity "
+                      "AS quantity, "
+                      "CAST(a.Amount AS VARCHAR(20)) AS Amount, CASE WHEN c.EmployeeID IS NULL THEN '' ELSE ") +
+                  user +
+                  QStringLiteral(
+                      " END AS clsCurrentUser "
+                      "FROM BILLING..tbCashCreditAdvise a LEFT JOIN tbInvMaster b ON a.ItemID = b.ItemID "
+                      "LEFT JOIN PASSWORD..tbPasswordMaster c ON a.userid = c.EmployeeID WHERE a.ORNumber = ?");
     QVariantList params{m_orNumber};
     if (!m_itemId.isEmpty()) {
         sql += QStringLiteral(" AND a.ItemID = ?");

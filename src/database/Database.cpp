@@ -19,6 +19,11 @@ namespace tablora {
 namespace {
 constexpr int kKeptStatements = 500;
 
+std::function<void(const QString&)>& statementWatcher() {
+    static std::function<void(const QString&)> watcher;
+    return watcher;
+}
+
 // A wait for another workstation's lock that ran out: SQLite's busy or locked
 // (primary codes 5 and 6), the server's lock time-out (1222), deadlock
 // victim (1205) or query time-out (HYT00).
@@ -42,6 +47,8 @@ std::optional<QString>& defaultHostId() {
 }  // namespace
 
 void Database::setDefaultHostId(std::optional<QString> id) { defaultHostId() = std::move(id); }
+
+void Database::watchStatements(std::function<void(const QString&)> watcher) { statementWatcher() = std::move(watcher); }
 
 const QStringList& databaseNames() {
     static const QStringList names{QStringLiteral("INVENTORY"),   QStringLiteral("PATIENT_DATA"),
@@ -84,6 +91,7 @@ std::unique_ptr<Database> Database::openEmbedded(const QString& folder, bool wit
     db->m_db.setDatabaseName(fileOf(QStringLiteral("INVENTORY")));
     db->m_db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=15000"));
     if (!db->m_db.open()) db->fail(db->m_db.lastError(), QStringLiteral("open"));
+    EmbeddedOnly schema(*db);
     db->m_connectionString = QStringLiteral("Provider=Tablora.Embedded;Data Source=%1")
                                  .arg(inMemory ? QStringLiteral(":memory:") : QDir(folder).absolutePath());
     for (const QString& name : databaseNames().mid(1))
@@ -110,7 +118,9 @@ void Database::setCommandTimeout(int seconds) {
 }
 
 void Database::setBusyTimeout(int milliseconds) {
-    if (isEmbedded()) execute(QStringLiteral("PRAGMA busy_timeout = %1").arg(qMax(0, milliseconds)));
+    if (!isEmbedded()) return;
+    EmbeddedOnly sqliteCommand(*this);
+    execute(QStringLiteral("PRAGMA busy_timeout = %1").arg(qMax(0, milliseconds)));
 }
 
 void Database::setDefaultDatabase(const QString& name) {
@@ -137,6 +147,7 @@ void Database::fail(const QString& text, const QString& sql, bool busy) const {
 // An embedded statement is prepared once and kept: preparing costs a short statement more than running it.
 // The query returned lives until the next statement is asked for.
 QSqlQuery& Database::statement(const QString& sql) {
+    if (m_embeddedOnly == 0 && statementWatcher()) statementWatcher()(sql);
     if (isEmbedded())
         if (const auto kept = m_statements.find(sql); kept != m_statements.end()) return *kept;
     QSqlQuery query(m_db);
@@ -210,6 +221,7 @@ Recordset Database::call(const QString& procedure, const QVariantList& args) {
     const ProcedureDef* def = ProcedureRegistry::instance().find(procedure);
     if (!def)
         fail(QStringLiteral("Could not find stored procedure '%1'.").arg(procedure), procedure);
+    EmbeddedOnly body(*this);
     return def->body(*this, bindPositional(*def, args));
 }
 
@@ -218,6 +230,7 @@ Recordset Database::callNamed(const QString& procedure, const QVariantMap& args)
         const ProcedureDef* def = ProcedureRegistry::instance().find(procedure);
         if (!def)
             fail(QStringLiteral("Could not find stored procedure '%1'.").arg(procedure), procedure);
+        EmbeddedOnly body(*this);
         return def->body(*this, bindNamed(*def, args));
     }
     // Ask the server for the parameter list, bind by upper-cased name, cut texts.
@@ -261,6 +274,7 @@ void Database::beginTransaction() {
     m_lastFailure.reset();
     if (isEmbedded()) {
         // Take the write lock now, so a second workstation waits instead of failing later.
+        EmbeddedOnly sqliteCommand(*this);
         try {
             execute(QStringLiteral("BEGIN IMMEDIATE"));
         } catch (...) {

@@ -80,6 +80,22 @@ public:
     // The id new embedded connections give (the machine's name unless a test sets it).
     static void setDefaultHostId(std::optional<QString> id);
 
+    // Statements written for the embedded files alone (procedure bodies, the
+    // schema, SQLite's own commands) run inside this scope; every other
+    // statement is in the server's form.
+    class EmbeddedOnly {
+    public:
+        explicit EmbeddedOnly(Database& db) : m_db(db) { ++m_db.m_embeddedOnly; }
+        ~EmbeddedOnly() { --m_db.m_embeddedOnly; }
+        EmbeddedOnly(const EmbeddedOnly&) = delete;
+        EmbeddedOnly& operator=(const EmbeddedOnly&) = delete;
+
+    private:
+        Database& m_db;
+    };
+    // Sees the text of every statement in the server's form, before rewriting (the tests' check).
+    static void watchStatements(std::function<void(const QString&)> watcher);
+
     // Runs a script of statements separated by ";" at line ends.
     void runScript(const QString& script, const QString& databaseName = {});
     QSqlDatabase& qt() { return m_db; }
@@ -102,6 +118,7 @@ private:
     QString m_defaultDatabase = QStringLiteral("INVENTORY");
     int m_commandTimeout = 30;
     int m_depth = 0;
+    int m_embeddedOnly = 0;
     bool m_rollbackOnly = false;
     mutable std::optional<StatementFailure> m_lastFailure;
     std::function<QDateTime()> m_clock;

@@ -62,11 +62,64 @@ QString rewriteTop(const QString& sql) {
     return out + QStringLiteral(" LIMIT ") + m.captured(2);
 }
 
+// The arguments of the call whose "(" is at open, split at its own commas,
+// and the position of its ")"; literals are masked, so only SQL is counted.
+QStringList callArguments(const QString& text, qsizetype open, qsizetype& close) {
+    QStringList args;
+    int depth = 0;
+    qsizetype from = open + 1;
+    for (qsizetype i = open; i < text.size(); ++i) {
+        if (text[i] == u'(')
+            ++depth;
+        else if (text[i] == u')' && --depth == 0) {
+            args << text.mid(from, i - from).trimmed();
+            close = i;
+            return args;
+        } else if (text[i] == u',' && depth == 1) {
+            args << text.mid(from, i - from).trimmed();
+            from = i + 1;
+        }
+    }
+    close = -1;
+    return args;
+}
+
+// CONVERT(VARCHAR(n), x, style) for the styles the statements use, on dates
+// stored as "yyyy-MM-dd HH:mm:ss": 101 mm/dd/yyyy, 120 and 23 from the
+// start, 108 the time of day.
+QString convertToSqlite(const QStringList& args, const QString& sql) {
+    static const QRegularExpression varchar(QStringLiteral("^N?VARCHAR\\s*\\(\\s*(\\d+)\\s*\\)$"),
+                                            QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression nested(QStringLiteral("\\bCONVERT\\s*\\("),
+                                           QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch type = args.size() == 3 ? varchar.match(args[0]) : QRegularExpressionMatch();
+    const QString style = type.hasMatch() && !args[1].contains(nested) ? args[2] : QString();
+    if (style == QLatin1String("101")) return QStringLiteral("strftime('%m/%d/%Y', %1)").arg(args[1]);
+    if (style == QLatin1String("120") || style == QLatin1String("23"))
+        return QStringLiteral("substr(%1, 1, %2)").arg(args[1], type.captured(1));
+    if (style == QLatin1String("108")) return QStringLiteral("substr(%1, 12, %2)").arg(args[1], type.captured(1));
+    refuse(QStringLiteral("CONVERT other than CONVERT(VARCHAR(n), x, 101, 108, 120 or 23) or nested"), sql);
+}
+
+QString rewriteConverts(const QString& text, const QString& sql) {
+    static const QRegularExpression convert(QStringLiteral("\\bCONVERT\\s*\\("),
+                                            QRegularExpression::CaseInsensitiveOption);
+    QString out;
+    qsizetype from = 0;
+    for (QRegularExpressionMatch m = convert.match(text); m.hasMatch(); m = convert.match(text, from)) {
+        qsizetype close = -1;
+        const QStringList args = callArguments(text, m.capturedEnd() - 1, close);
+        if (close < 0) refuse(QStringLiteral("an unbalanced CONVERT"), sql);
+        out += QStringView(text).mid(from, m.capturedStart() - from);
+        out += convertToSqlite(args, sql);
+        from = close + 1;
+    }
+    return out + text.mid(from);
+}
+
 void refuseUnrewritten(const QString& masked, const QString& sql) {
     static const QRegularExpression top(QStringLiteral("\\bTOP\\s*[(\\d]"), QRegularExpression::CaseInsensitiveOption);
-    static const QRegularExpression convert(QStringLiteral("\\bCONVERT\\s*\\("), QRegularExpression::CaseInsensitiveOption);
     if (masked.contains(top)) refuse(QStringLiteral("TOP outside the start of the statement or TOP (n)"), sql);
-    if (masked.contains(convert)) refuse(QStringLiteral("CONVERT other than CONVERT(VARCHAR(n), x, 101) or nested"), sql);
 }
 }  // namespace
 
@@ -78,12 +131,16 @@ QString toSqlite(const QString& sql) {
                                               QRegularExpression::CaseInsensitiveOption);
     static const QRegularExpression deleteNoFrom(QStringLiteral("^(\\s*DELETE)\\s+(?!FROM\\b)"),
                                                  QRegularExpression::CaseInsensitiveOption);
-    static const QRegularExpression convert101(
-        QStringLiteral("CONVERT\\s*\\(\\s*VARCHAR\\s*\\(\\s*\\d+\\s*\\)\\s*,\\s*([^,()]+(?:\\([^()]*\\))?)\\s*,\\s*101\\s*\\)"),
+    // The unit of a date function is a name to the server, a text to the embedded functions.
+    static const QRegularExpression dateUnit(
+        QStringLiteral(
+            "\\b(dateadd|datediff)\\s*\\(\\s*(day|dd|d|month|mm|m|year|yy|yyyy|hour|hh|minute|mi|n|second|ss|s)\\s*,"),
         QRegularExpression::CaseInsensitiveOption);
-    static const QRegularExpression dateAdd(
-        QStringLiteral("\\bdateadd\\s*\\(\\s*(day|dd|d|month|mm|m|year|yy|yyyy|hour|hh|minute|mi|n|second|ss|s)\\s*,"),
-        QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression substring(QStringLiteral("\\bsubstring\\s*\\("),
+                                              QRegularExpression::CaseInsensitiveOption);
+    // LEFT and RIGHT are join words to the embedded parser; quoted, they name its functions.
+    static const QRegularExpression leftRight(QStringLiteral("\\b(left|right)\\s*\\("),
+                                              QRegularExpression::CaseInsensitiveOption);
 
     // ISNULL is an operator in the embedded dialect; ifnull is its function.
     static const QRegularExpression isNull(QStringLiteral("\\bisnull\\s*\\("), QRegularExpression::CaseInsensitiveOption);
@@ -94,16 +151,18 @@ QString toSqlite(const QString& sql) {
     out.replace(dbo, QStringLiteral("\\1.\\2"));
     out.replace(twoDots, QStringLiteral("\\1.\\2"));
     out.replace(inventory, QStringLiteral("main."));
-    out.replace(convert101, QStringLiteral("strftime('%m/%d/%Y', \\1)"));
-    out.replace(dateAdd, QStringLiteral("dateadd('\\1',"));
+    out.replace(substring, QStringLiteral("substr("));
+    out.replace(leftRight, QStringLiteral("\"\\1\"("));
+    out.replace(dateUnit, QStringLiteral("\\1('\\2',"));
+    out = rewriteConverts(out, sql);
     out.replace(deleteNoFrom, QStringLiteral("\\1 FROM "));
     out = rewriteTop(out);
     refuseUnrewritten(out, sql);
     return unmaskLiterals(out, literals);
 }
 
-QString sqlConcat(SqlDialect dialect, const QStringList& parts) {
-    return parts.join(dialect == SqlDialect::Sqlite ? QStringLiteral(" || ") : QStringLiteral(" + "));
+QString sqlConcat(const QStringList& parts) {
+    return parts.size() == 1 ? parts.first() : QStringLiteral("CONCAT(") + parts.join(QStringLiteral(", ")) + u')';
 }
 
 }  // namespace tablora

@@ -1,4 +1,5 @@
 #include "database/PostedLines.h"
+#include "database/Dialect.h"
 
 namespace tablora {
 
@@ -57,8 +58,9 @@ QString lineDiscount() {
         .arg(QLatin1String(kCashSaleDiscount));
 }
 QString lineNet() {
-    return QStringLiteral("CASE WHEN k.PatientClass = 'C' AND ISNULL(k.NetAmount, 0) <> 0 THEN k.NetAmount WHEN %1 "
-                          "THEN ISNULL(k.Amount, 0) ELSE ISNULL(k.Amount, 0) - ISNULL(k.Discount, 0) END")
+    return QStringLiteral(
+               "CASE WHEN k.PatientClass = 'C' AND ISNULL(k.NetAmount, 0) <> 0 THEN k.NetAmount WHEN %1 "
+               "THEN ISNULL(k.Amount, 0) ELSE ISNULL(k.Amount, 0) - ISNULL(k.Discount, 0) END")
         .arg(QLatin1String(kCashSaleDiscount));
 }
 
@@ -68,24 +70,23 @@ QString signedBy(const QString& value) {
 }
 
 // "LAST, FIRST" of a row that was found; empty when none was.
-QString personName(SqlDialect dialect, const char* key, const char* last, const char* first) {
+QString personName(const char* key, const char* last, const char* first) {
     return QStringLiteral("CASE WHEN k.%1 IS NULL THEN '' ELSE LTRIM(RTRIM(%2)) END")
-        .arg(QLatin1String(key), sqlConcat(dialect, {QStringLiteral("ISNULL(k.%1, '')").arg(QLatin1String(last)),
-                                                     QStringLiteral("', '"),
-                                                     QStringLiteral("ISNULL(k.%1, '')").arg(QLatin1String(first))}));
+        .arg(QLatin1String(key),
+             sqlConcat({QStringLiteral("ISNULL(k.%1, '')").arg(QLatin1String(last)), QStringLiteral("', '"),
+                        QStringLiteral("ISNULL(k.%1, '')").arg(QLatin1String(first))}));
 }
 
 }  // namespace
 
-QString postedLinesQuery(SqlDialect dialect) {
-    const QString drug = sqlConcat(dialect, {QStringLiteral("ISNULL(k.ItemName, k.ItemID)"), QStringLiteral("' '"),
-                                             QStringLiteral("ISNULL(k.ItemDesc, '')")});
-    return QString::fromLatin1(kShaped)
-        .arg(drug, personName(dialect, "MasterHospNum", "LastName", "FirstName"),
-             personName(dialect, "DoctorID", "DoctorLast", "DoctorFirst"),
-             personName(dialect, "EncoderID", "EncoderLast", "EncoderFirst"),
-             signedBy(lineNet() + QStringLiteral(" + ") + lineDiscount()), signedBy(lineDiscount()), signedBy(lineNet()),
-             QLatin1String(kClassified));
+QString postedLinesQuery() {
+    const QString drug = sqlConcat({QStringLiteral("ISNULL(k.ItemName, k.ItemID)"), QStringLiteral("' '"),
+                                    QStringLiteral("ISNULL(k.ItemDesc, '')")});
+    return QString::fromLatin1(kShaped).arg(drug, personName("MasterHospNum", "LastName", "FirstName"),
+                                            personName("DoctorID", "DoctorLast", "DoctorFirst"),
+                                            personName("EncoderID", "EncoderLast", "EncoderFirst"),
+                                            signedBy(lineNet() + QStringLiteral(" + ") + lineDiscount()),
+                                            signedBy(lineDiscount()), signedBy(lineNet()), QLatin1String(kClassified));
 }
 
 }  // namespace tablora

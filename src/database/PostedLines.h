@@ -1,5 +1,4 @@
 #pragma once
-#include "database/Dialect.h"
 
 #include <QString>
 
@@ -30,7 +29,7 @@ namespace tablora {
 //   stock-card columns the reports filter on.
 //
 // Written in the server's form; a report names it "{PostedLines}".
-QString postedLinesQuery(SqlDialect dialect);
+QString postedLinesQuery();
 
 // The name a report template gives the posted lines.
 inline constexpr const char* kPostedLinesSource = "PostedLines";

@@ -55,6 +55,13 @@ void fnIsNumeric(sqlite3_context* ctx, int, sqlite3_value** argv) {
     sqlite3_result_int(ctx, type != SQLITE_NULL && isNumericText(argText(argv[0])) ? 1 : 0);
 }
 
+// The server's CONCAT: a null part adds nothing.
+void fnConcat(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
+    QString out;
+    for (int i = 0; i < argc; ++i) out += argText(argv[i]);
+    resultText(ctx, out);
+}
+
 void fnSpace(sqlite3_context* ctx, int, sqlite3_value** argv) {
     resultText(ctx, QString(qMax(0, sqlite3_value_int(argv[0])), u' '));
 }
@@ -102,10 +109,10 @@ void Database::registerSqliteFunctions() {
     if (!h) return;
     struct Fn { const char* name; int args; void (*fn)(sqlite3_context*, int, sqlite3_value**); bool deterministic; };
     static const Fn fns[] = {
-        {"getdate", 0, fnGetDate, false},  {"Host_ID", 0, fnHostId, false},
-        {"len", 1, fnLen, true},             {"left", 2, fnLeft, true},         {"right", 2, fnRight, true},
-        {"isnumeric", 1, fnIsNumeric, true}, {"space", 1, fnSpace, true},       {"charindex", 2, fnCharIndex, true},
-        {"dateadd", 3, fnDateAdd, true},     {"datediff", 3, fnDateDiff, true},
+        {"getdate", 0, fnGetDate, false},  {"Host_ID", 0, fnHostId, false},     {"len", 1, fnLen, true},
+        {"left", 2, fnLeft, true},         {"right", 2, fnRight, true},         {"isnumeric", 1, fnIsNumeric, true},
+        {"space", 1, fnSpace, true},       {"charindex", 2, fnCharIndex, true}, {"dateadd", 3, fnDateAdd, true},
+        {"datediff", 3, fnDateDiff, true}, {"concat", -1, fnConcat, true},
     };
     for (const Fn& f : fns)
         sqlite3_create_function_v2(h, f.name, f.args, SQLITE_UTF8 | (f.deterministic ? SQLITE_DETERMINISTIC : 0), this,

@@ -45,7 +45,7 @@ bool RequestPosting::post() {
 bool RequestPosting::servedElsewhere(int row) const {
     const QString request = m_lines.line(row).requestNumber.trimmed();
     if (request.isEmpty()) return false;
-    Recordset rs = db().open(QStringLiteral("SELECT ISNULL(trim(RecordStatus), '') AS Status FROM "
+    Recordset rs = db().open(QStringLiteral("SELECT ISNULL(LTRIM(RTRIM(RecordStatus)), '') AS Status FROM "
                                             "STATION..tbNurseCommunicationFile WHERE RequestNumber = ?"),
                              {request});
     if (rs.eof() || rs.text(QStringLiteral("Status")).isEmpty()) return false;
@@ -132,7 +132,7 @@ void RequestPosting::writeStockCard(const StockCardLine& card) const {
     if (m_header.variant->writeBackQuantity && !card.requestNumber.isEmpty())
         // The ward's request row keeps what was really issued, for the doctor's prescription.
         db().execute(QStringLiteral("UPDATE STATION..tbNurseCommunicationFile SET Quantity = ? WHERE RequestNumber = ? "
-                                    "AND ISNULL(trim(RecordStatus), '') = ''"),
+                                    "AND ISNULL(LTRIM(RTRIM(RecordStatus)), '') = ''"),
                      {card.quantity, card.requestNumber});
     if (!m_header.variant->stockCard.throughProcedure) return drug().AppendStockCard(card);
     Drug_AddStockCard(card);

@@ -223,8 +223,8 @@ bool frmStockCard::cboLocation_Validate() {
 }
 
 bool frmStockCard::loadHeader() {
-    const QString name = sqlConcat(db().dialect(), {QStringLiteral("isnull(b.ItemName,'')"), QStringLiteral("' '"),
-                                                    QStringLiteral("isnull(b.itemdesc,'')")});
+    const QString name = sqlConcat(
+        {QStringLiteral("isnull(b.ItemName,'')"), QStringLiteral("' '"), QStringLiteral("isnull(b.itemdesc,'')")});
     Recordset rs = db().open(
         QStringLiteral("select a.ItemID, ") + name +
             QStringLiteral(" as ProdName, isnull(a.OnHand,0) as onhand, isnull(b.AverageCost,0) as AverageCost, "

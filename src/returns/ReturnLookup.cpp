@@ -34,7 +34,7 @@ QString blank(const QString& value) { return QStringLiteral(" ") + value; }
 
 // The visit has a discharge date.
 bool isDischarged(const QString& visitNumber) {
-    const QVariant date = db().scalar(QStringLiteral("SELECT ISNULL(CAST(dcrdate AS TEXT), '') FROM "
+    const QVariant date = db().scalar(QStringLiteral("SELECT ISNULL(CONVERT(VARCHAR(19), dcrdate, 120), '') FROM "
                                                      "PATIENT_DATA..tbOutPatient WHERE IDNum = ?"),
                                       {visitNumber.trimmed()});
     return !date.toString().trimmed().isEmpty();

@@ -335,10 +335,11 @@ void frmPostReturn::cmdClearRow_Click() {
         s.line(102);
         const QString memo = txtCMSlip->text().trimmed();
         if (memo.isEmpty()) return;
-        db().execute(QStringLiteral("DELETE FROM tbPharmaCommunication WHERE TRIM(CreditMemo) = ? AND HospNum = ? "
-                                    "AND IDNum = ? AND RevenueID = 'PC' AND ISNULL(isPosted, 0) = 0 "
-                                    "AND ISNULL(RecordStatus, '') IN ('', ' ')"),
-                     {memo, HospNum.trimmed(), IDNum.trimmed()});
+        db().execute(
+            QStringLiteral("DELETE FROM tbPharmaCommunication WHERE LTRIM(RTRIM(CreditMemo)) = ? AND HospNum = ? "
+                           "AND IDNum = ? AND RevenueID = 'PC' AND ISNULL(isPosted, 0) = 0 "
+                           "AND ISNULL(RecordStatus, '') IN ('', ' ')"),
+            {memo, HospNum.trimmed(), IDNum.trimmed()});
         accept();
     });
 }

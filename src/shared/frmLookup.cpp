@@ -98,9 +98,9 @@ QString frmLookup::query(const QString& text, QVariantList& params) const {
                                     : QStringLiteral(" Where CardTypeName Like ? and Status = 'A'")) +
                QStringLiteral(" ORDER by CardTypeName");
     case 2: {
-        const QString name = sqlConcat(db().dialect(), {QStringLiteral("isnull(LastName, '')"), QStringLiteral("', '"),
-                                                        QStringLiteral("isnull(FirstName,'')"), QStringLiteral("' '"),
-                                                        QStringLiteral("isnull(MiddleName,'')")});
+        const QString name = sqlConcat({QStringLiteral("isnull(LastName, '')"), QStringLiteral("', '"),
+                                        QStringLiteral("isnull(FirstName,'')"), QStringLiteral("' '"),
+                                        QStringLiteral("isnull(MiddleName,'')")});
         const bool byNumber = isNumericText(text.left(2));
         params << (byNumber ? s : like);
         return QStringLiteral("Select DISTINCT TOP %1 ") + name +

@@ -130,7 +130,7 @@ void DrugService::DrugObject::MarkRequestServed(const StockCardLine& line) const
     if (requestNumber.isEmpty() || line.communication != 1) return;
     m_owner.db().execute(QStringLiteral("UPDATE STATION..tbNurseCommunicationFile SET RecordStatus = 'P', RefNum = ?, "
                                         "ProcessBy = ?, ProcessDate = getdate() WHERE RequestNumber = ? "
-                                        "AND ISNULL(trim(RecordStatus), '') = ''"),
+                                        "AND ISNULL(LTRIM(RTRIM(RecordStatus)), '') = ''"),
                          {line.refNum.trimmed(), line.userId, requestNumber});
 }
 

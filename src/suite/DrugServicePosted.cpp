@@ -32,8 +32,8 @@ Recordset DrugService::DrugObject::ListPostedDrugs(const QString& patientId, qin
                        "x.LastName AS DispenserLast, m.ItemName, m.ItemDesc, "
                        "e.FirstName, e.LastName FROM tbInvStockCard s "
                        "LEFT JOIN tbInvMaster m ON m.ItemID = s.ItemID "
-                       "LEFT JOIN tbPharmaDispenser d ON d.Code = CAST(s.DispenserCode AS TEXT) "
-                       "LEFT JOIN PASSWORD..tbPasswordMaster x ON x.EmployeeID = CAST(s.DispenserCode AS TEXT) "
+                       "LEFT JOIN tbPharmaDispenser d ON d.Code = CAST(s.DispenserCode AS VARCHAR(20)) "
+                       "LEFT JOIN PASSWORD..tbPasswordMaster x ON x.EmployeeID = CAST(s.DispenserCode AS VARCHAR(20)) "
                        "LEFT JOIN PASSWORD..tbPasswordMaster e ON e.EmployeeID = s.UserID "
                        "LEFT JOIN BUILD_FILE..tbCoRoom r ON r.RoomID = s.RoomID "
                        "WHERE ") + filter +

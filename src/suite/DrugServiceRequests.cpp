@@ -10,7 +10,7 @@ namespace {
 double number(const Recordset& rs, const QString& field) { return rs.value(field).toDouble(); }
 
 // A line stays pending while its status is null, '' or ' '.
-const QString kPending = QStringLiteral("ISNULL(trim(c.RecordStatus), '') = ''");
+const QString kPending = QStringLiteral("ISNULL(LTRIM(RTRIM(c.RecordStatus)), '') = ''");
 }  // namespace
 
 void DrugService::DrugObject::clearDrug() {
@@ -70,8 +70,8 @@ bool DrugService::DrugObject::GenericObject::Search(const QString& genericId) {
 Recordset DrugService::DrugObject::ListPendingRequests(const QString& patientId, const QString& stationId,
                                                        const QString& inOut) const {
     Database& d = m_owner.db();
-    const QString doctor = sqlConcat(d.dialect(), {QStringLiteral("d.LastName"), QStringLiteral("', '"),
-                                                   QStringLiteral("ISNULL(d.FirstName, '')")});
+    const QString doctor = sqlConcat(
+        {QStringLiteral("d.LastName"), QStringLiteral("', '"), QStringLiteral("ISNULL(d.FirstName, '')")});
     return d.open(QStringLiteral("SELECT c.DoctorID, CASE WHEN d.LastName IS NULL THEN '' ELSE ") + doctor +
                       QStringLiteral(" END AS Doctor, c.ItemID AS [Drug Code], ISNULL(c.IsGeneric, 0) AS IsGeneric, "
                                      "ISNULL(c.DosageID, '') AS Dosage, ISNULL(c.Quantity, 0) AS Quantity, "
@@ -107,8 +107,8 @@ Recordset DrugService::DrugObject::ListProfile(const QString& admissionNumber, c
 
 Recordset DrugService::DrugObject::ListProfileGeneric(const QString& admissionNumber, double genericId) const {
     Database& d = m_owner.db();
-    const QString product = sqlConcat(d.dialect(), {QStringLiteral("m.ItemName"), QStringLiteral("' '"),
-                                                    QStringLiteral("ISNULL(m.ItemDesc, '')")});
+    const QString product = sqlConcat(
+        {QStringLiteral("m.ItemName"), QStringLiteral("' '"), QStringLiteral("ISNULL(m.ItemDesc, '')")});
     return d.open(QStringLiteral("SELECT s.TransDate AS [Trans. Date], ") + product +
                       QStringLiteral(" AS [Product Name], ISNULL(s.DosageID, '') AS Frequency, s.Quantity, "
                                      "ISNULL(d.Description, '') AS Dosage, ISNULL(s.Remark, '') AS Remark "
@@ -123,7 +123,7 @@ bool DrugService::DrugObject::RevokePendingRequest(const QString& requestNumber,
     if (requestNumber.trimmed().isEmpty()) return false;
     return m_owner.db().execute(QStringLiteral("UPDATE STATION..tbNurseCommunicationFile SET RecordStatus = 'R', "
                                                "ProcessBy = ?, ProcessDate = getdate() WHERE RequestNumber = ? "
-                                               "AND ISNULL(trim(RecordStatus), '') = ''"),
+                                               "AND ISNULL(LTRIM(RTRIM(RecordStatus)), '') = ''"),
                                 {userCode, requestNumber.trimmed()}) > 0;
 }
 

@@ -17,12 +17,13 @@ public:
         const QString today = db().serverNow().date().toString(Qt::ISODate);
         const QString id = pickFromList(
             QStringLiteral("frmOutpatientListNoPrevious"), QStringLiteral("Out-Patients"),
-            db().open(QStringLiteral("SELECT IDNum, LastName, FirstName, 'Visit' AS Kind FROM PATIENT_DATA..tbOutPatient "
-                                     "WHERE substr(AdmDate, 1, 10) = ? AND (LastName LIKE ? OR IDNum LIKE ?) "
-                                     "UNION ALL SELECT HospNum, LastName, FirstName, 'Master file' FROM "
-                                     "PATIENT_DATA..tbMaster WHERE LastName LIKE ? OR HospNum LIKE ? "
-                                     "ORDER BY 2, 3"),
-                      {today, *like, *like, *like, *like}),
+            db().open(
+                QStringLiteral("SELECT IDNum, LastName, FirstName, 'Visit' AS Kind FROM PATIENT_DATA..tbOutPatient "
+                               "WHERE CONVERT(VARCHAR(10), AdmDate, 120) = ? AND (LastName LIKE ? OR IDNum LIKE ?) "
+                               "UNION ALL SELECT HospNum, LastName, FirstName, 'Master file' FROM "
+                               "PATIENT_DATA..tbMaster WHERE LastName LIKE ? OR HospNum LIKE ? "
+                               "ORDER BY 2, 3"),
+                {today, *like, *like, *like, *like}),
             QStringLiteral("IDNum"),
             {QStringLiteral("IDNum"), QStringLiteral("LastName"), QStringLiteral("FirstName"), QStringLiteral("Kind")});
         MasterOrRegistered =

@@ -21,10 +21,10 @@ Recordset PatientService::ListUnitDosePatients(const QString& stationId, int int
         params << stationId.trimmed();
     }
     inner += QStringLiteral(" GROUP BY IdNum");
-    const QString name = sqlConcat(d.dialect(), {QStringLiteral("ISNULL(p.LastName, '')"), QStringLiteral("', '"),
-                                                 QStringLiteral("ISNULL(p.FirstName, '')")});
+    const QString name = sqlConcat(
+        {QStringLiteral("ISNULL(p.LastName, '')"), QStringLiteral("', '"), QStringLiteral("ISNULL(p.FirstName, '')")});
     const QString shown = QStringLiteral("CASE WHEN ISNULL(r.RxOn, 0) = 1 THEN ") +
-                          sqlConcat(d.dialect(), {QStringLiteral("'(RX)-'"), name}) + QStringLiteral(" ELSE ") + name +
+                          sqlConcat({QStringLiteral("'(RX)-'"), name}) + QStringLiteral(" ELSE ") + name +
                           QStringLiteral(" END");
     QString sql = QStringLiteral("SELECT p.HospNum AS [Hospital #], q.IdNum AS [Admission #], ") + name +
                   QStringLiteral(" AS [Patient Name], ") + shown + QStringLiteral(" AS Patient, ") + name +

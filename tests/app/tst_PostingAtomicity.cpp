@@ -25,9 +25,11 @@ const QString kRequest = QStringLiteral("RQ-7001");
 const QString kPatient = QStringLiteral("2026000101");
 
 int pendingRequestRows() {
-    return db().scalar("SELECT count(*) FROM STATION..tbNurseCommunicationFile WHERE RequestNumber = ? "
-                       "AND ISNULL(trim(RecordStatus), '') = ''",
-                       {kRequest})
+    return db()
+        .scalar(
+            "SELECT count(*) FROM STATION..tbNurseCommunicationFile WHERE RequestNumber = ? "
+            "AND ISNULL(LTRIM(RTRIM(RecordStatus)), '') = ''",
+            {kRequest})
         .toInt();
 }
 
@@ -76,7 +78,7 @@ QString postingState(Database& files) {
                        "print rows " + count("SELECT count(*) FROM tbPharmaChargePrint"),
                        "log " + count("SELECT count(*) FROM tbInvUserLog"),
                        "pending " + count("SELECT count(*) FROM STATION..tbNurseCommunicationFile "
-                                          "WHERE ISNULL(trim(RecordStatus), '') = ''"),
+                                          "WHERE ISNULL(LTRIM(RTRIM(RecordStatus)), '') = ''"),
                        "closed on the slip " + count("SELECT count(*) FROM STATION..tbNurseCommunicationFile r "
                                                      "WHERE r.RecordStatus = 'P' AND r.RefNum IN "
                                                      "(SELECT RefNum FROM tbInvStockCard)")}

@@ -42,11 +42,60 @@ private slots:
         QTest::newRow("top") << "SELECT TOP 1 a FROM t ORDER BY a" << "SELECT a FROM t ORDER BY a LIMIT 1";
         QTest::newRow("delete") << "Delete tbPharmaChargePrint Where x = ?" << "Delete FROM tbPharmaChargePrint Where x = ?";
         QTest::newRow("dateadd") << "select dateadd(day, - 30, getdate())" << "select dateadd('day', - 30, getdate())";
+        QTest::newRow("datediff") << "select DATEDIFF(dd, a, b)"
+                                  << "select DATEDIFF('dd', a, b)";
+        QTest::newRow("substring") << "select SUBSTRING(a, 2, 3)"
+                                   << "select substr(a, 2, 3)";
+        QTest::newRow("right and left") << "select RIGHT(a, 1), left (b, 2) FROM t LEFT JOIN u ON 1 = 1"
+                                        << "select \"RIGHT\"(a, 1), \"left\"(b, 2) FROM t LEFT JOIN u ON 1 = 1";
+        QTest::newRow("day of a date") << "select CONVERT(VARCHAR(10), s.TransDate, 120)"
+                                       << "select substr(s.TransDate, 1, 10)";
+        QTest::newRow("iso day") << "select CONVERT(VARCHAR(10), a, 23)"
+                                 << "select substr(a, 1, 10)";
+        QTest::newRow("time of day") << "select CONVERT(VARCHAR(8), l.LogDate, 108)"
+                                     << "select substr(l.LogDate, 12, 8)";
+        QTest::newRow("convert of a call") << "select CONVERT(VARCHAR(10), DATEADD(day, 60, GETDATE()), 120)"
+                                           << "select substr(DATEADD('day', 60, GETDATE()), 1, 10)";
+        QTest::newRow("two converts") << "select CONVERT(VARCHAR(10), a, 101), CONVERT(VARCHAR(10), b, 120)"
+                                      << "select strftime('%m/%d/%Y', a), substr(b, 1, 10)";
     }
     void serverStatementsRunOnTheEmbeddedDialect() {
         QFETCH(QString, server);
         QFETCH(QString, embedded);
         QCOMPARE(toSqlite(server), embedded);
+    }
+
+    // The server's functions give on the embedded files what they give on the server.
+    void serverFunctionsGiveTheServersResults_data() {
+        QTest::addColumn<QString>("expression");
+        QTest::addColumn<QVariant>("result");
+        QTest::newRow("concat skips nulls") << "CONCAT('a', NULL, ', ', 'b')" << QVariant("a, b");
+        QTest::newRow("concat of numbers") << "CONCAT(1, '-', 2)" << QVariant("1-2");
+        QTest::newRow("concat of nulls") << "CONCAT(NULL, NULL)" << QVariant("");
+        QTest::newRow("substring") << "SUBSTRING('abcdef', 2, 3)" << QVariant("bcd");
+        QTest::newRow("right") << "RIGHT('A123', 1)" << QVariant("3");
+        QTest::newRow("right of null") << "RIGHT(NULL, 1)" << QVariant();
+        QTest::newRow("left") << "LEFT('A123', 2)" << QVariant("A1");
+        QTest::newRow("len") << "LEN('ab  ')" << QVariant(2);
+        QTest::newRow("trims") << "LTRIM(RTRIM('  x y  '))" << QVariant("x y");
+        QTest::newRow("day") << "CONVERT(VARCHAR(10), '2026-03-07 14:05:09', 120)" << QVariant("2026-03-07");
+        QTest::newRow("time") << "CONVERT(VARCHAR(8), '2026-03-07 14:05:09', 108)" << QVariant("14:05:09");
+        QTest::newRow("us date") << "CONVERT(VARCHAR(10), '2026-03-07 14:05:09', 101)" << QVariant("03/07/2026");
+        QTest::newRow("day of a date moved")
+            << "CONVERT(VARCHAR(10), DATEADD(day, 60, '2026-03-07 14:05:09'), 120)" << QVariant("2026-05-06");
+        QTest::newRow("days between") << "DATEDIFF(day, '2026-03-01 23:00:00', '2026-03-07 01:00:00')" << QVariant(6);
+        QTest::newRow("ends with a digit")
+            << "CASE WHEN RIGHT('OPD12', 1) BETWEEN '0' AND '9' THEN 1 ELSE 0 END" << QVariant(1);
+        QTest::newRow("ends with a letter")
+            << "CASE WHEN RIGHT('OPD12B', 1) BETWEEN '0' AND '9' THEN 1 ELSE 0 END" << QVariant(0);
+    }
+    void serverFunctionsGiveTheServersResults() {
+        QFETCH(QString, expression);
+        QFETCH(QVariant, result);
+        test::Fixture f;
+        const QVariant value = f.db().scalar(QStringLiteral("SELECT ") + expression);
+        QCOMPARE(value.isNull(), result.isNull());
+        if (!result.isNull()) QCOMPARE(value.toString(), result.toString());
     }
 
     void schemaCreatesEveryDatabaseAndBindsQuotes() {
@@ -138,6 +187,7 @@ private slots:
             db->execute("INSERT INTO tbInvUserLog (UserID) VALUES ('b')");
             work.commit();
         }
+        Database::EmbeddedOnly testSql(*reader);
         QCOMPARE(reader->scalar("SELECT group_concat(UserID) FROM tbInvUserLog").toString(), QString("b"));
     }
 
@@ -225,6 +275,7 @@ private slots:
 
     void everyFileKeepsARollbackJournal() {
         auto db = Database::openEmbedded(test::tempFolder(), false);
+        Database::EmbeddedOnly pragmas(*db);
         for (const QString& name : databaseNames()) {
             const QString schema = name == "INVENTORY" ? "main" : name;
             QCOMPARE(db->scalar(QString("PRAGMA %1.journal_mode").arg(schema)).toString(), QString("truncate"));
@@ -248,6 +299,7 @@ private slots:
         }
         QVERIFY(QFile::exists(folder + "/STATION.db-wal"));
         auto db = Database::openEmbedded(folder, false);
+        Database::EmbeddedOnly pragmas(*db);
         QCOMPARE(db->scalar("PRAGMA STATION.journal_mode").toString(), QString("truncate"));
         QCOMPARE(db->scalar("SELECT RequestNumber FROM STATION..tbNurseCommunicationFile").toString(), QString("RQ-1"));
         QCOMPARE(db->scalar("SELECT OnHand FROM tbInvent").toDouble(), 7.0);

@@ -41,6 +41,10 @@ private slots:
         QTest::newRow("convert of a convert") << "SELECT CONVERT(VARCHAR(10), CONVERT(VARCHAR(10), a, 101), 101)"
                                               << "CONVERT";
         QTest::newRow("other convert") << "SELECT CONVERT(int, a) FROM t" << "CONVERT";
+        QTest::newRow("other style") << "SELECT CONVERT(VARCHAR(10), a, 103) FROM t"
+                                     << "CONVERT";
+        QTest::newRow("convert without a style") << "SELECT CONVERT(VARCHAR(10), a) FROM t"
+                                                 << "CONVERT";
     }
     void whatCannotBeRewrittenIsRefused() {
         QFETCH(QString, server);

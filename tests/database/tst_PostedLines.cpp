@@ -86,7 +86,7 @@ private slots:
                {written.summary, written.hospNum, written.idNum, written.refNum, written.roomId, written.inOut,
                 written.acctNum, written.cashName, written.remark, written.postOrReturn, written.quantity, written.amount,
                 written.discount, written.netAmount, written.dispenser});
-        Recordset p = f.db().open(QStringLiteral("SELECT * FROM (") + postedLinesQuery(f.db().dialect()) +
+        Recordset p = f.db().open(QStringLiteral("SELECT * FROM (") + postedLinesQuery() +
                                   QStringLiteral(") p"));
         QCOMPARE(p.RecordCount(), 1);
         QCOMPARE(p.text(QStringLiteral("PatientClass")), read.patientClass);
@@ -108,7 +108,7 @@ private slots:
         f.exec("INSERT INTO tbInvStockCard (SummaryCode, ItemID, RefNum, Quantity, TransDate, LocationID) VALUES "
                "('RR', '100001', 'RR-1', 100, '2026-03-01 08:00:00', '21'), ('TO', '100001', 'TR-1', 40, "
                "'2026-03-02 08:00:00', '21'), ('TI', '100001', 'TR-1', 40, '2026-03-02 08:30:00', '20')");
-        QCOMPARE(f.db().open(QStringLiteral("SELECT * FROM (") + postedLinesQuery(f.db().dialect()) + QStringLiteral(") p"))
+        QCOMPARE(f.db().open(QStringLiteral("SELECT * FROM (") + postedLinesQuery() + QStringLiteral(") p"))
                      .RecordCount(),
                  0);
     }

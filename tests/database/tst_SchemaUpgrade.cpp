@@ -20,11 +20,13 @@ private slots:
             db->execute("ALTER TABLE tbPharmaChargePrint DROP COLUMN Station");
             db->execute("ALTER TABLE tbPharmaChargePrint DROP COLUMN DispenserID");
             db->execute("DROP TABLE BILLING.tbAssessmentNum");
+            Database::EmbeddedOnly pragma(*db);
             db->execute("PRAGMA main.user_version = 0");
         }
         auto db = Database::openEmbedded(folder.path(), false);
         db->execute("UPDATE tbPharmaChargePrint SET Station = 'NS1', DispenserID = '1002'");
-        QCOMPARE(db->scalar("SELECT Description || ' ' || Station || ' ' || DispenserID FROM tbPharmaChargePrint").toString(),
+        QCOMPARE(db->scalar("SELECT CONCAT(Description, ' ', Station, ' ', DispenserID) FROM tbPharmaChargePrint")
+                     .toString(),
                  QString("KEPT LINE NS1 1002"));
         QCOMPARE(db->scalar("SELECT Amount FROM tbPharmaChargePrint").toDouble(), 12.5);
         QCOMPARE(db->scalar("SELECT count(*) FROM BILLING..tbAssessmentNum").toInt(), 0);
@@ -32,13 +34,17 @@ private slots:
 
     void aCurrentFolderOpensUnchanged() {
         QTemporaryDir folder;
+        const auto schemaOf = [](Database& db) {
+            Database::EmbeddedOnly sqliteSchema(db);
+            return db.scalar("SELECT group_concat(sql, ';') FROM sqlite_master").toString();
+        };
         QString before;
         {
             auto db = Database::openEmbedded(folder.path(), true);
-            before = db->scalar("SELECT group_concat(sql, ';') FROM sqlite_master").toString();
+            before = schemaOf(*db);
         }
         auto db = Database::openEmbedded(folder.path(), true);
-        QCOMPARE(db->scalar("SELECT group_concat(sql, ';') FROM sqlite_master").toString(), before);
+        QCOMPARE(schemaOf(*db), before);
         QVERIFY(db->scalar("SELECT count(*) FROM tbInvMaster").toInt() > 0);
     }
 };

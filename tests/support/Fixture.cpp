@@ -29,15 +29,23 @@ Fixture::~Fixture() {
 
 Database& Fixture::db() { return *gCurrentUser->SQLConnection(); }
 
+// The tests' own statements are written for the embedded files.
 int Fixture::count(const QString& table, const QString& where, const QVariantList& params) {
+    Database::EmbeddedOnly testSql(db());
     return db().scalar(QStringLiteral("SELECT count(*) FROM ") + table + (where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + where),
                        params)
         .toInt();
 }
 
-QVariant Fixture::scalar(const QString& sql, const QVariantList& params) { return db().scalar(sql, params); }
+QVariant Fixture::scalar(const QString& sql, const QVariantList& params) {
+    Database::EmbeddedOnly testSql(db());
+    return db().scalar(sql, params);
+}
 
-void Fixture::exec(const QString& sql, const QVariantList& params) { db().execute(sql, params); }
+void Fixture::exec(const QString& sql, const QVariantList& params) {
+    Database::EmbeddedOnly testSql(db());
+    db().execute(sql, params);
+}
 
 QString processFolder(const QString& name) {
     static QTemporaryDir dir;

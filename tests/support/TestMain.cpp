@@ -1,8 +1,9 @@
-#include "support/TestRegistry.h"
-#include "support/Fixture.h"
 #include "platform/AppError.h"
 #include "platform/Prompt.h"
 #include "platform/UserFolders.h"
+#include "support/Fixture.h"
+#include "support/ServerForm.h"
+#include "support/TestRegistry.h"
 
 #include <QApplication>
 #include <QSettings>
@@ -32,6 +33,7 @@ int main(int argc, char** argv) {
     tablora::setDocumentsFolder(processFolder(QStringLiteral("Documents")));
     tablora::Prompt::setScripted(true);
     tablora::setEndProgramObserved(true);
+    tablora::test::recordStatements();
     auto& registry = tablora::test::testRegistry();
     std::vector<std::string> names;
     QStringList rest;
@@ -48,5 +50,6 @@ int main(int argc, char** argv) {
         auto object = registry[name]();
         failures += QTest::qExec(object.get(), rest);
     }
+    tablora::test::writeRecordedStatements();
     return failures == 0 ? 0 : 1;
 }

@@ -17,10 +17,10 @@ const ProcParam kRefNum{QStringLiteral("@RefNum"), ParamType::Text, 20};
 const char* const kPeople =
     " LEFT JOIN tbPharmaDispenser d ON d.Code = CAST(s.DispenserCode AS TEXT)"
     " LEFT JOIN PASSWORD..tbPasswordMaster e ON e.EmployeeID = s.UserID ";
-QString peopleColumns(const Database& db) {
+QString peopleColumns() {
     return QStringLiteral("ISNULL(d.DispenserName, '') AS DispenserName, LTRIM(RTRIM(") +
-           sqlConcat(db.dialect(), {QStringLiteral("ISNULL(e.FirstName, '')"), QStringLiteral("' '"),
-                                    QStringLiteral("ISNULL(e.LastName, '')")}) +
+           sqlConcat({QStringLiteral("ISNULL(e.FirstName, '')"), QStringLiteral("' '"),
+                      QStringLiteral("ISNULL(e.LastName, '')")}) +
            QStringLiteral(")) AS Encoder, ");
 }
 
@@ -31,22 +31,23 @@ int yearsBetween(const QDate& birth, const QDate& today) {
 
 void registerPostedListProcedures(ProcedureRegistry& registry) {
     // The issued lines of one charge slip of a patient.
-    registry.add({QStringLiteral("Pharma_GetChargePrint"), {kIdNum, kRefNum}, [](Database& db, const ProcArgs& a) {
-                      return db.open(QStringLiteral("SELECT s.UserID, ") + peopleColumns(db) +
-                                         QStringLiteral(
-                                             "s.TransDate AS DateTrans, s.RefNum AS refnum, s.ItemID, s.Quantity, "
-                                             "s.Amount, s.DosageID, CASE WHEN s.Quantity <> 0 THEN s.Amount / s.Quantity "
-                                             "ELSE 0 END AS UnitPrice, ISNULL(s.Discount, 0) AS Discount, "
-                                             "'' AS DiscountType, s.IdNum AS IDNum FROM tbInvStockCard s") +
-                                         QLatin1String(kPeople) +
-                                         QStringLiteral("WHERE s.IdNum = ? AND s.RefNum = ? AND s.SummaryCode = 'PH' "
-                                                        "ORDER BY s.StockCardID"),
-                                     {a.text(QStringLiteral("IDNum")), a.text(QStringLiteral("RefNum"))});
-                  }});
+    registry.add(
+        {QStringLiteral("Pharma_GetChargePrint"), {kIdNum, kRefNum}, [](Database& db, const ProcArgs& a) {
+             return db.open(
+                 QStringLiteral("SELECT s.UserID, ") + peopleColumns() +
+                     QStringLiteral("s.TransDate AS DateTrans, s.RefNum AS refnum, s.ItemID, s.Quantity, "
+                                    "s.Amount, s.DosageID, CASE WHEN s.Quantity <> 0 THEN s.Amount / s.Quantity "
+                                    "ELSE 0 END AS UnitPrice, ISNULL(s.Discount, 0) AS Discount, "
+                                    "'' AS DiscountType, s.IdNum AS IDNum FROM tbInvStockCard s") +
+                     QLatin1String(kPeople) +
+                     QStringLiteral("WHERE s.IdNum = ? AND s.RefNum = ? AND s.SummaryCode = 'PH' "
+                                    "ORDER BY s.StockCardID"),
+                 {a.text(QStringLiteral("IDNum")), a.text(QStringLiteral("RefNum"))});
+         }});
 
     // The lines of one credit memo or adjustment slip of a patient.
     registry.add({QStringLiteral("Pharma_GetCMPrint"), {kIdNum, kRefNum}, [](Database& db, const ProcArgs& a) {
-                      return db.open(QStringLiteral("SELECT s.UserID, ") + peopleColumns(db) +
+                      return db.open(QStringLiteral("SELECT s.UserID, ") + peopleColumns() +
                                          QStringLiteral("s.ItemID, s.Quantity, s.Amount, s.RefNum AS refnum "
                                                         "FROM tbInvStockCard s") +
                                          QLatin1String(kPeople) +

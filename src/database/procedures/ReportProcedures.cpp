@@ -21,10 +21,10 @@ QVariantList period(const ProcArgs& a, const char* start, const char* end) {
 }
 
 Recordset stockCardList(Database& db, const ProcArgs& a, bool ascending) {
-    const QString name = sqlConcat(db.dialect(), {QStringLiteral("ISNULL(m.LastName, '')"), QStringLiteral("', '"),
-                                                  QStringLiteral("ISNULL(m.FirstName, '')")});
-    const QString clerk = sqlConcat(db.dialect(), {QStringLiteral("ISNULL(e.FirstName, '')"), QStringLiteral("' '"),
-                                                   QStringLiteral("ISNULL(e.LastName, '')")});
+    const QString name = sqlConcat(
+        {QStringLiteral("ISNULL(m.LastName, '')"), QStringLiteral("', '"), QStringLiteral("ISNULL(m.FirstName, '')")});
+    const QString clerk = sqlConcat(
+        {QStringLiteral("ISNULL(e.FirstName, '')"), QStringLiteral("' '"), QStringLiteral("ISNULL(e.LastName, '')")});
     QVariantList params{a.text(QStringLiteral("LocationID")).trimmed(), a.text(QStringLiteral("ItemID"))};
     params += period(a, "StartDate", "EndDate");
     const QString order = ascending ? QStringLiteral(" ASC") : QStringLiteral(" DESC");
@@ -67,7 +67,7 @@ void loadIncome(Database& db, const ProcArgs& a, const QStringList& classes) {
                               "SELECT Host_ID(), p.PatientClass, p.TransDate, p.RefNum, p.IdNum, p.ItemID, p.Drug, "
                               "p.ItemClassificationID, p.SummaryCode, p.Qty, p.Gross, p.Discount, p.Net, "
                               "p.AverageCost * p.StockQty, p.UserID, p.Shift, p.LocationID FROM (") +
-                   postedLinesQuery(db.dialect()) +
+                   postedLinesQuery() +
                    QStringLiteral(") p WHERE p.PatientClass IN (%1) AND p.TransDate >= ? AND p.TransDate < ?").arg(listed),
                period(a, "StartDate", "EndDate"));
 }

@@ -9,10 +9,10 @@ namespace tablora {
 namespace {
 // One prescription per take-home line of the doctor, open or issued, with his licences.
 Recordset takeHomePrescriptions(Database& db, const ProcArgs& a) {
-    const QString patient = sqlConcat(db.dialect(), {QStringLiteral("ISNULL(p.LastName, '')"), QStringLiteral("', '"),
-                                                     QStringLiteral("ISNULL(p.FirstName, '')")});
-    const QString doctor = sqlConcat(db.dialect(), {QStringLiteral("'DR. '"), QStringLiteral("ISNULL(d.FirstName, '')"),
-                                                    QStringLiteral("' '"), QStringLiteral("ISNULL(d.LastName, '')")});
+    const QString patient = sqlConcat(
+        {QStringLiteral("ISNULL(p.LastName, '')"), QStringLiteral("', '"), QStringLiteral("ISNULL(p.FirstName, '')")});
+    const QString doctor = sqlConcat({QStringLiteral("'DR. '"), QStringLiteral("ISNULL(d.FirstName, '')"),
+                                      QStringLiteral("' '"), QStringLiteral("ISNULL(d.LastName, '')")});
     return db.open(QStringLiteral("SELECT ISNULL(m.ItemName, '') AS ItemName, ISNULL(m.ItemDesc, '') AS ItemDesc, "
                                   "ISNULL(o.Description, ISNULL(h.DosageID, '')) AS Dosage, h.Quantity, ") +
                        patient + QStringLiteral(" AS PatientName, ") + doctor +
@@ -49,12 +49,13 @@ void registerRequestProcedures(ProcedureRegistry& registry) {
                    {QStringLiteral("@Reprint"), ParamType::Text, 1}},
                   [](Database& db, const ProcArgs& a) {
                       if (a.text(QStringLiteral("Reprint")) == QLatin1String("1")) return takeHomePrescriptions(db, a);
-                      const SqlDialect d = db.dialect();
-                      const QString patient = sqlConcat(d, {QStringLiteral("ISNULL(p.LastName, '')"), QStringLiteral("', '"),
-                                                            QStringLiteral("ISNULL(p.FirstName, '')"), QStringLiteral("' '"),
-                                                            QStringLiteral("ISNULL(p.MiddleName, '')")});
-                      const QString doctor = sqlConcat(d, {QStringLiteral("'DR. '"), QStringLiteral("ISNULL(d.FirstName, '')"),
-                                                           QStringLiteral("' '"), QStringLiteral("ISNULL(d.LastName, '')")});
+                      const QString patient = sqlConcat(
+                          {QStringLiteral("ISNULL(p.LastName, '')"), QStringLiteral("', '"),
+                           QStringLiteral("ISNULL(p.FirstName, '')"), QStringLiteral("' '"),
+                           QStringLiteral("ISNULL(p.MiddleName, '')")});
+                      const QString doctor = sqlConcat(
+                          {QStringLiteral("'DR. '"), QStringLiteral("ISNULL(d.FirstName, '')"), QStringLiteral("' '"),
+                           QStringLiteral("ISNULL(d.LastName, '')")});
                       return db.open(
                           QStringLiteral("SELECT ISNULL(m.ItemName, ISNULL(g.GenericName, c.ItemID)) AS ItemName, "
                                          "ISNULL(m.ItemDesc, '') AS ItemDesc, ISNULL(o.Description, ISNULL(c.DosageID, '')) "

@@ -20,8 +20,7 @@ QString openNoteLine(const QString& t) {
 // One row per patient and room with open lines: 0 hospital #, 1 patient id, 2 name, 3 room,
 // 4 station, 5 station id, 6 "CLOSED" once an in-patient's bill is closed.
 Recordset patientsWithNotes(Database& db, const QString& revenue) {
-    const QString name = sqlConcat(db.dialect(),
-                                   {QStringLiteral("COALESCE(p.LastName, o.LastName, '')"), QStringLiteral("', '"),
+    const QString name = sqlConcat({QStringLiteral("COALESCE(p.LastName, o.LastName, '')"), QStringLiteral("', '"),
                                     QStringLiteral("COALESCE(p.FirstName, o.FirstName, '')")});
     return db.open(QStringLiteral("SELECT q.HospNum AS [Hospital #], q.IDNum AS [Admission #], ") + name +
                        QStringLiteral(" AS [Patient Name], q.RoomID AS Room, ISNULL(s.Station, '') AS Station, "

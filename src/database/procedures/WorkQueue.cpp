@@ -57,8 +57,8 @@ Recordset pendingRequestPatients(Database& db, const QString& station, const QSt
     if (emergencyRoomOnly)
         inner += QStringLiteral(" AND IDNum IN (SELECT IDNum FROM PATIENT_DATA..tbOutPatient WHERE ISNULL(ERNum, 0) > 0)");
     inner += QStringLiteral(" GROUP BY IDNum, StationID");
-    const QString name = sqlConcat(db.dialect(), {QStringLiteral("COALESCE(p.LastName, o.LastName, '')"), QStringLiteral("', '"),
-                                                  QStringLiteral("COALESCE(p.FirstName, o.FirstName, '')")});
+    const QString name = sqlConcat({QStringLiteral("COALESCE(p.LastName, o.LastName, '')"), QStringLiteral("', '"),
+                                    QStringLiteral("COALESCE(p.FirstName, o.FirstName, '')")});
     QString sql = QStringLiteral("SELECT q.HospNum AS [Hospital #], q.IDNum AS [Admission #], ") + name +
                   QStringLiteral(" AS [Patient Name], q.RoomID AS Room, ISNULL(s.Station, '') AS Station, "
                                  "q.StationID AS StationID, q.FirstRequest AS Requested, "

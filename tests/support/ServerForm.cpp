@@ -1,0 +1,102 @@
+#include "support/ServerForm.h"
+#include "database/Database.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QRegularExpression>
+#include <QSet>
+
+namespace tablora::test {
+
+namespace {
+struct Form {
+    const char* name;
+    QRegularExpression pattern;
+};
+
+const QList<Form>& forms() {
+    const auto ci = QRegularExpression::CaseInsensitiveOption;
+    static const QList<Form> list{
+        {"IFNULL", QRegularExpression(QStringLiteral("\\bIFNULL\\s*\\("), ci)},
+        {"||", QRegularExpression(QStringLiteral("\\|\\|"))},
+        {"LIMIT", QRegularExpression(QStringLiteral("\\bLIMIT\\b"), ci)},
+        {"RETURNING", QRegularExpression(QStringLiteral("\\bRETURNING\\b"), ci)},
+        {"substr(", QRegularExpression(QStringLiteral("\\bsubstr\\s*\\("), ci)},
+        {"strftime", QRegularExpression(QStringLiteral("\\bstrftime\\s*\\("), ci)},
+        {"julianday", QRegularExpression(QStringLiteral("\\bjulianday\\s*\\("), ci)},
+        {"datetime(", QRegularExpression(QStringLiteral("\\bdatetime\\s*\\("), ci)},
+        {"date(", QRegularExpression(QStringLiteral("\\bdate\\s*\\("), ci)},
+        {"GLOB", QRegularExpression(QStringLiteral("\\bGLOB\\b"), ci)},
+        {"TRIM(", QRegularExpression(QStringLiteral("\\bTRIM\\s*\\("), ci)},
+        {"LENGTH(", QRegularExpression(QStringLiteral("\\bLENGTH\\s*\\("), ci)},
+        {"instr(", QRegularExpression(QStringLiteral("\\binstr\\s*\\("), ci)},
+        {"printf(", QRegularExpression(QStringLiteral("\\bprintf\\s*\\("), ci)},
+        {"group_concat", QRegularExpression(QStringLiteral("\\bgroup_concat\\s*\\("), ci)},
+        {"total(", QRegularExpression(QStringLiteral("\\btotal\\s*\\("), ci)},
+        {"typeof(", QRegularExpression(QStringLiteral("\\btypeof\\s*\\("), ci)},
+        {"last_insert_rowid", QRegularExpression(QStringLiteral("\\blast_insert_rowid\\b"), ci)},
+        {"INSERT OR", QRegularExpression(QStringLiteral("\\bINSERT\\s+OR\\b"), ci)},
+        {"REPLACE INTO", QRegularExpression(QStringLiteral("\\bREPLACE\\s+INTO\\b"), ci)},
+        {"ON CONFLICT", QRegularExpression(QStringLiteral("\\bON\\s+CONFLICT\\b"), ci)},
+        {"PRAGMA", QRegularExpression(QStringLiteral("\\bPRAGMA\\b"), ci)},
+        {"sqlite_", QRegularExpression(QStringLiteral("\\bsqlite_\\w+"), ci)},
+        {"AS TEXT", QRegularExpression(QStringLiteral("\\bAS\\s+TEXT\\s*\\)"), ci)},
+        {"==", QRegularExpression(QStringLiteral("=="))},
+        {"TRUE/FALSE", QRegularExpression(QStringLiteral("\\b(TRUE|FALSE)\\b"), ci)},
+        {"double-quoted text", QRegularExpression(QStringLiteral("\"[^\"]*\""))},
+        {"`name`", QRegularExpression(QStringLiteral("`"))},
+        // SQLite adds such texts as numbers.
+        {"text joined with +", QRegularExpression(QStringLiteral("''\\s*\\+|\\+\\s*''"))},
+    };
+    return list;
+}
+
+QSet<QString>& recorded() {
+    static QSet<QString> statements;
+    return statements;
+}
+}  // namespace
+
+QStringList sqliteOnlyForms(const QString& sql) {
+    static const QRegularExpression literal(QStringLiteral("'(?:[^']|'')*'"));
+    const QString bare = QString(sql).replace(literal, QStringLiteral("''"));
+    QStringList found;
+    for (const Form& f : forms())
+        if (bare.contains(f.pattern)) found << QString::fromLatin1(f.name);
+    return found;
+}
+
+void recordStatements() {
+    Database::watchStatements([](const QString& sql) { recorded().insert(sql); });
+}
+
+QStringList recordedStatements() { return recorded().values(); }
+
+QString statementsFolder() { return qEnvironmentVariable("TABLORA_STATEMENTS_DIR"); }
+
+void writeRecordedStatements() {
+    const QString folder = statementsFolder();
+    if (folder.isEmpty() || recorded().isEmpty()) return;
+    QDir().mkpath(folder);
+    QFile file(QDir(folder).filePath(QStringLiteral("%1-%2.json")
+                                         .arg(QFileInfo(QCoreApplication::applicationFilePath()).baseName())
+                                         .arg(QCoreApplication::applicationPid())));
+    if (file.open(QIODevice::WriteOnly))
+        file.write(QJsonDocument(QJsonArray::fromStringList(recordedStatements())).toJson(QJsonDocument::Compact));
+}
+
+QStringList statementsOfTheSuite() {
+    QSet<QString> all;
+    const QDir folder(statementsFolder());
+    for (const QString& name : folder.entryList({QStringLiteral("*.json")}, QDir::Files)) {
+        QFile file(folder.filePath(name));
+        if (!file.open(QIODevice::ReadOnly)) continue;
+        for (const QJsonValue& v : QJsonDocument::fromJson(file.readAll()).array()) all.insert(v.toString());
+    }
+    return all.values();
+}
+
+}  // namespace tablora::test

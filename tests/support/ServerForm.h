@@ -1,0 +1,23 @@
+#pragma once
+#include <QString>
+#include <QStringList>
+
+namespace tablora::test {
+
+// The forms of a statement the hospital's server does not know (SQLite's own
+// syntax, text joined with "+"), one name each; literals are not looked into.
+QStringList sqliteOnlyForms(const QString& sql);
+
+// Keeps the text of every statement the program sends through the database
+// seam in the server's form (not procedure bodies nor the tests' own SQL).
+void recordStatements();
+QStringList recordedStatements();
+// Where each test process leaves what it recorded (TABLORA_STATEMENTS_DIR,
+// set by CTest); empty when the process runs on its own.
+QString statementsFolder();
+// Writes this process's statements there, one file per process.
+void writeRecordedStatements();
+// Every statement the test processes left there.
+QStringList statementsOfTheSuite();
+
+}  // namespace tablora::test
