@@ -1,15 +1,21 @@
 // One round of every poll of the main window's monitors on a database with
 // 200,000 request rows, 1,000,000 stock-card lines, 5,000 items, discharge
-// notices and package requests, beside the same round on an empty database.
-// The fastest poll runs every second.
+// notices and package requests, beside the same round on an empty database;
+// then the query plan of each statement the round ran (each should search an
+// index: a SCAN line reads a whole table). The fastest poll runs every second.
 #include "database/Database.h"
+#include "database/Dialect.h"
 #include "suite/SessionLogin.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QStringList>
 #include <algorithm>
-#include <utility>
 #include <cstdio>
+#include <ctime>
+#include <functional>
+#include <utility>
+#include <vector>
 
 using namespace tablora;
 
@@ -48,29 +54,56 @@ void fill(Database& db) {
 }
 
 // The statements the monitors' ticks and announcers run.
-double roundMs(Database& db) {
-    QElapsedTimer t;
-    t.start();
-    const QVariantList ph{QStringLiteral("PH")};
-    for (const char* proc : {"PharmaCsr_Check_Communication_In", "PharmaCsr_Check_Communication_Out",
-                             "PharmaCsr_Check_Communication_Out_ER", "PharmaCsr_Check_Communication_In_Count",
-                             "PharmaCsr_Check_Communication_Out_Count", "PharmaCsr_Check_Communication_Out_Count_ER",
-                             "Pharma_LoadDischargeNoticeCount"})
-        db.call(QString::fromLatin1(proc), ph);
-    db.call(QStringLiteral("Pharma_AssessmentList"), {QStringLiteral("1")});
-    db.open(QStringLiteral(" Select top 1 itemid From tbinvent where LocationID = '20'  and OnHand <= MinStockLevel and ItemStatus = 0  "));
-    db.call(QStringLiteral("sp_inv_PharmaExpiringDrugs"));
-    db.call(QStringLiteral("Pharma_ConfirmReturnMeds"));
-    db.call(QStringLiteral("Pharma_CheckVantelRequest"), {QStringLiteral("PH"), QStringLiteral("12/12/2026")});
-    db.call(QStringLiteral("Pharma_LoadDischargeNoticeWarning"), {QStringLiteral("2026000101")});
-    return t.nsecsElapsed() / 1e6;
+using Poll = std::pair<const char*, std::function<void(Database&)>>;
+const std::vector<Poll>& polls() {
+    static const std::vector<Poll> all = [] {
+        std::vector<Poll> list;
+        for (const char* proc : {"PharmaCsr_Check_Communication_In", "PharmaCsr_Check_Communication_Out",
+                                 "PharmaCsr_Check_Communication_Out_ER", "PharmaCsr_Check_Communication_In_Count",
+                                 "PharmaCsr_Check_Communication_Out_Count", "PharmaCsr_Check_Communication_Out_Count_ER",
+                                 "Pharma_LoadDischargeNoticeCount"})
+            list.emplace_back(proc, [proc](Database& db) { db.call(QString::fromLatin1(proc), {QStringLiteral("PH")}); });
+        list.emplace_back("Pharma_AssessmentList", [](Database& db) {
+            db.call(QStringLiteral("Pharma_AssessmentList"), {QStringLiteral("1")});
+        });
+        list.emplace_back("critical stock", [](Database& db) {
+            db.open(QStringLiteral(" Select top 1 itemid From tbinvent where LocationID = '20' "
+                                   " and OnHand <= MinStockLevel and ItemStatus = 0  "));
+        });
+        list.emplace_back("sp_inv_PharmaExpiringDrugs",
+                          [](Database& db) { db.call(QStringLiteral("sp_inv_PharmaExpiringDrugs")); });
+        list.emplace_back("Pharma_ConfirmReturnMeds", [](Database& db) { db.call(QStringLiteral("Pharma_ConfirmReturnMeds")); });
+        list.emplace_back("Pharma_CheckVantelRequest", [](Database& db) {
+            db.call(QStringLiteral("Pharma_CheckVantelRequest"), {QStringLiteral("PH"), QStringLiteral("12/12/2026")});
+        });
+        list.emplace_back("Pharma_LoadDischargeNoticeWarning", [](Database& db) {
+            db.call(QStringLiteral("Pharma_LoadDischargeNoticeWarning"), {QStringLiteral("2026000101")});
+        });
+        return list;
+    }();
+    return all;
 }
 
-// Best and worst of five rounds, after one to warm the statement caches.
+// The processor time of this thread: a shared, busy machine does not count.
+double cpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
+}
+
+constexpr int kRounds = 50;
+
+double roundMs(Database& db) {
+    const double start = cpuMs();
+    for (const auto& [name, poll] : polls()) poll(db);
+    return cpuMs() - start;
+}
+
+// Best and worst of the rounds, after one to warm the statement caches.
 std::pair<double, double> bestAndWorstRound(Database& db) {
     roundMs(db);
     double best = 1e9, worst = 0;
-    for (int i = 0; i < 5; ++i) {
+    for (int i = 0; i < kRounds; ++i) {
         const double ms = roundMs(db);
         best = std::min(best, ms);
         worst = std::max(worst, ms);
@@ -78,11 +111,42 @@ std::pair<double, double> bestAndWorstRound(Database& db) {
     return {best, worst};
 }
 
-double timeOf(Database& db, const char* proc) {
-    QElapsedTimer t;
-    t.start();
-    db.call(QString::fromLatin1(proc), {QStringLiteral("PH")});
-    return t.nsecsElapsed() / 1e6;
+// Each poll's best of the rounds.
+void printPollTimes(Database& db) {
+    for (const auto& [name, poll] : polls()) {
+        double best = 1e9;
+        for (int i = 0; i < kRounds; ++i) {
+            const double start = cpuMs();
+            poll(db);
+            best = std::min(best, cpuMs() - start);
+        }
+        std::printf("  %-45s %.3f ms\n", name, best);
+    }
+}
+
+// Every statement one round runs, procedures' own ones too, with its plan.
+void printPlans(Database& db) {
+    std::vector<std::pair<QString, QVariantList>> statements;
+    QStringList seen;
+    db.setStatementObserver([&](const QString& sql, const QVariantList& params) {
+        if (seen.contains(sql)) return;
+        seen << sql;
+        statements.emplace_back(sql, params);
+    });
+    roundMs(db);
+    db.setStatementObserver({});
+    int scans = 0;
+    for (const auto& [sql, params] : statements) {
+        std::printf("\n%s\n", qPrintable(sql.simplified()));
+        // The embedded form of the statement: its TOP is no longer first once prefixed.
+        Recordset plan = db.open(QStringLiteral("EXPLAIN QUERY PLAN ") + toSqlite(sql), params);
+        for (; !plan.eof(); plan.MoveNext()) {
+            const QString step = plan.text(QStringLiteral("detail"));
+            if (step.startsWith(QLatin1String("SCAN ")) && !step.startsWith(QLatin1String("SCAN ("))) ++scans;
+            std::printf("  %s\n", qPrintable(step));
+        }
+    }
+    std::printf("\n%zu statements, %d reading a whole table\n", statements.size(), scans);
 }
 
 }  // namespace
@@ -98,9 +162,11 @@ int main(int argc, char** argv) {
     fill(db);
     std::printf("filled in %.1f s\n", filling.elapsed() / 1000.0);
     const auto [best, worst] = bestAndWorstRound(db);
-    std::printf("one round of all polls: %.1f ms best, %.1f ms worst of 5 (fastest poll interval 1000 ms)\n", best, worst);
-    std::printf("  the same on an empty database: %.2f ms best, %.2f ms worst of 5\n", emptyBest, emptyWorst);
-    std::printf("  emergency-room check (every second): %.2f ms\n", timeOf(db, "PharmaCsr_Check_Communication_Out_ER"));
-    std::printf("  in-patient count: %.2f ms\n", timeOf(db, "PharmaCsr_Check_Communication_In_Count"));
+    std::printf("one round of all polls (processor time): %.2f ms best, %.2f ms worst of %d (fastest poll interval 1000 ms)\n",
+                best, worst, kRounds);
+    std::printf("  the same on an empty database: %.3f ms best, %.3f ms worst of %d\n", emptyBest, emptyWorst, kRounds);
+    std::printf("  ratio of best rounds: %.1f (at most 10)\n", best / emptyBest);
+    printPollTimes(db);
+    printPlans(db);
     return 0;
 }

@@ -1,4 +1,5 @@
-// Renders a 5,000-line list report to PDF and prints its pages per second.
+// Renders a 5,000-line list report to PDF and prints its pages per second, of
+// the clock and of this thread's processor time (which a busy machine does not change).
 #include "app/mdlMain.h"
 #include "database/Database.h"
 #include "reports/ReportPainter.h"
@@ -10,8 +11,17 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <cstdio>
+#include <ctime>
 
 using namespace tablora;
+
+namespace {
+double cpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
+}
+}  // namespace
 
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -42,13 +52,17 @@ int main(int argc, char** argv) {
 
     QElapsedTimer timer;
     timer.start();
+    const double cpuStart = cpuMs();
     ReportPtr report = Report::open(dir.filePath("List.rpt"));
     const int pages = report->document().pages.size();
     const qint64 layoutMs = timer.elapsed();
     writeReportPdf(*report, dir.filePath("list.pdf"));
     const qint64 totalMs = timer.elapsed();
-    std::printf("5000 lines: %d pages; read and laid out in %lld ms; PDF written in %lld ms; %.1f pages/s\n", pages,
-                static_cast<long long>(layoutMs), static_cast<long long>(totalMs),
+    const double cpu = cpuMs() - cpuStart;
+    std::printf("5000 lines: %d pages; read and laid out in %lld ms; read, laid out and written as PDF in %lld ms; "
+                "%.1f pages/s\n",
+                pages, static_cast<long long>(layoutMs), static_cast<long long>(totalMs),
                 pages * 1000.0 / std::max<qint64>(1, totalMs));
+    std::printf("  processor time: %.0f ms; %.1f pages/s\n", cpu, pages * 1000.0 / cpu);
     return 0;
 }

@@ -1,7 +1,9 @@
 // Opening and posting a 30-line ward request on a stock card of a million
-// lines, against the same on an empty stock card; and the Save alone (checks,
+// lines, against the same on an empty stock card; the Save alone (checks,
 // served-elsewhere check, stock-card lines, request update, number, audit line)
-// against the bare inserts of the same stock-card rows.
+// against the bare inserts of the same stock-card rows; the statements one
+// request sends through the database seam; and a drug search among 5,000
+// items against the same among 500.
 #include "app/mdlMain.h"
 #include "database/Database.h"
 #include "dispensing/frmCommEntry.h"
@@ -45,6 +47,17 @@ void connectComponents() {
         c->InitConnection(cs);
 }
 
+void fillItems(Database& d, int items) {
+    d.execute("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?) "
+              "INSERT INTO tbInvMaster (ItemID, ItemName, ItemDesc, Barcode, ItemStatus, MedicareType) "
+              "SELECT 'I' || i, 'DRUG ' || i, '500 MG', '48' || i, 0, 'Y' FROM n",
+              {items});
+    d.execute("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?) "
+              "INSERT INTO tbInvent (ItemID, LocationID, OnHand, SellingPriceIn, SellingPriceOut) "
+              "SELECT 'I' || i, '20', 1000000, 10, 9 FROM n",
+              {items});
+}
+
 void fillMasters(Database& d) {
     UnitOfWork work(d);
     d.execute("INSERT INTO BUILD_FILE..tbCoStation (StationID, Station) VALUES ('NS1', 'NURSE STATION 1')");
@@ -56,14 +69,7 @@ void fillMasters(Database& d) {
               "VALUES ('H1', 'REYES', 'MARK', 'T', 'MALE', '1980-05-05')");
     d.execute("INSERT INTO PATIENT_DATA..tbPatient (IDNum, HospNum, AccountNum, DoctorID, RoomID) VALUES (?, 'H1', 'H1', 'D1', '101')",
               {kPatient});
-    d.execute("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?) "
-              "INSERT INTO tbInvMaster (ItemID, ItemName, ItemDesc, Barcode, ItemStatus, MedicareType) "
-              "SELECT 'I' || i, 'DRUG ' || i, '500 MG', '48' || i, 0, 'Y' FROM n",
-              {kItems});
-    d.execute("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?) "
-              "INSERT INTO tbInvent (ItemID, LocationID, OnHand, SellingPriceIn, SellingPriceOut) "
-              "SELECT 'I' || i, '20', 1000000, 10, 9 FROM n",
-              {kItems});
+    fillItems(d, kItems);
     work.commit();
 }
 
@@ -93,6 +99,9 @@ struct Timings {
     double openAndSave = 0;  // ms per request
     double save = 0;
     double bareInserts = 0;
+    // Statements sent through the database seam for one request.
+    qint64 loadStatements = 0;
+    qint64 saveStatements = 0;
 };
 
 // The rows the Save wrote, inserted again by plain prepared statements in one
@@ -130,18 +139,23 @@ Timings requestTimings(frmCommEntry& w) {
         t.start();
         w.PatientID = kPatient;
         w.RequestedStationID = QStringLiteral("NS1");
+        const qint64 beforeLoad = db().statementCount();
         w.Form_Load();
+        const qint64 beforeSave = db().statementCount();
         QElapsedTimer save;
         save.start();
         w.cmdSave_Click();
         sum.save += save.nsecsElapsed() / 1e6;
+        sum.loadStatements = beforeSave - beforeLoad;
+        sum.saveStatements = db().statementCount() - beforeSave;
         sum.openAndSave += t.nsecsElapsed() / 1e6;
         const int left = db().scalar("SELECT count(*) FROM STATION..tbNurseCommunicationFile "
                                      "WHERE ISNULL(RecordStatus, '') = ''").toInt();
         if (left != 0) std::printf("round %d left %d lines pending\n", r, left);
         sum.bareInserts += bareInsertMs(db(), w.lblPatInfo[5]->text().trimmed());
     }
-    return {sum.openAndSave / kRounds, sum.save / kRounds, sum.bareInserts / kRounds};
+    return {sum.openAndSave / kRounds, sum.save / kRounds, sum.bareInserts / kRounds, sum.loadStatements,
+            sum.saveStatements};
 }
 
 Timings run(bool withHistory) {
@@ -168,6 +182,27 @@ Timings run(bool withHistory) {
     return timings;
 }
 
+// Microseconds per search of an item code at the pharmacy, among that many items.
+double searchMicroseconds(int items) {
+    constexpr int kSearches = 5000;
+    gCurrentUser = new SessionLogin;
+    gCurrentUser->useDatabase(Database::openEmbedded(QString(), false));
+    connectComponents();
+    {
+        UnitOfWork work(db());
+        fillItems(db(), items);
+        work.commit();
+    }
+    QElapsedTimer t;
+    t.start();
+    for (int i = 0; i < kSearches; ++i)
+        if (!gDrug->Drug.SearchDrug(QStringLiteral("I%1").arg(i % items + 1), QStringLiteral("20")))
+            std::printf("item I%d not found\n", i % items + 1);
+    const double us = t.nsecsElapsed() / 1e3 / kSearches;
+    releaseComponents();
+    return us;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -182,5 +217,10 @@ int main(int argc, char** argv) {
     std::printf("ratio: %.2f\n", full.openAndSave / empty.openAndSave);
     std::printf("Save alone, %d stock-card lines: %.2f ms; bare inserts of the same rows: %.2f ms; ratio %.2f\n",
                 kCardLines, full.save, full.bareInserts, full.save / full.bareInserts);
+    std::printf("statements through the database seam for one %d-line request: %lld to load, %lld to save\n", kLines,
+                static_cast<long long>(full.loadStatements), static_cast<long long>(full.saveStatements));
+    const double few = searchMicroseconds(kItems), many = searchMicroseconds(10 * kItems);
+    std::printf("drug search among %d items: %.1f us; among %d items: %.1f us; ratio %.2f\n", kItems, few,
+                10 * kItems, many, many / few);
     return 0;
 }

@@ -1,7 +1,16 @@
 #!/usr/bin/env bash
 # Builds Tablora and runs every test offscreen.
+# TABLORA_PCH=OFF bash scripts/test.sh --build-only compiles every file without
+# the precompiled header instead (in build-nopch, unoptimised: the check is that
+# each file includes what it uses), and runs nothing.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+build=build
+options=(-DCMAKE_BUILD_TYPE=RelWithDebInfo)
+if [[ "${TABLORA_PCH:-ON}" == OFF ]]; then
+  build=build-nopch
+  options=(-DCMAKE_BUILD_TYPE= -DTABLORA_PCH=OFF)
+fi
 launcher=()
 if command -v ccache >/dev/null; then
   # ccache caches compiles that use the precompiled Qt headers only with this sloppiness;
@@ -9,8 +18,11 @@ if command -v ccache >/dev/null; then
   launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
   export CCACHE_BASEDIR="$PWD" CCACHE_NOHASHDIR=true CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime
 fi
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTABLORA_WERROR="${TABLORA_WERROR:-OFF}" \
+cmake -S . -B "$build" -G Ninja "${options[@]}" -DTABLORA_WERROR="${TABLORA_WERROR:-OFF}" \
   "${launcher[@]}" >/dev/null
-cmake --build build
+cmake --build "$build"
+if [[ "${1:-}" == --build-only ]]; then
+  exit 0
+fi
 export QT_QPA_PLATFORM=offscreen
-ctest --test-dir build --output-on-failure -j"$(nproc)"
+ctest --test-dir "$build" --output-on-failure -j"$(nproc)"

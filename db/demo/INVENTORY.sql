@@ -302,3 +302,6 @@ INSERT INTO tbInvSalesInvoice (SINumber, Total, Discount, Payee, CashierID, Tran
 INSERT INTO tbInvStockCard (SummaryCode, HospNum, IdNum, ItemID, TransDate, RevenueID, RefNum, Quantity, QuantityRec, Amount, UserID, RequestByID, LocationID, TargetLocationID, RoomID, Remark, InOut, Communication, PostOrReturn, CashName, ReportDate, Shift, DiscountRevenueID, Discount, VATAmount, NetAmount) VALUES ('PH', 'CASH', '', '100011', '2026-12-11 11:30:00', 'PH', 'SI000120', 1.0, 1.0, 8.70, '1002', '', '20', '', '', 'CF', 'O', 0, 1, 'LOPEZ, RICARDO', '2026-12-11 11:30:00', 1, 'CF', 1.74, 0.00, 6.96);
 INSERT INTO tbInvUserLog (UserID, Module, LogText, LogDate) VALUES ('1002', 'Pharmacy', 'Login User : PASCUAL, ANGELICA R.', '2026-12-12 07:02:00');
 INSERT INTO tbInvUserLog (UserID, Module, LogText, LogDate) VALUES ('1002', 'Pharmacy', 'Saved Request Under Patient : DELA CRUZ, JUAN |  ChargeSlip# : 00001000', '2026-12-06 08:20:00');
+-- Manufacturer's discounts that cash assessment lines carry as their card discount.
+UPDATE tbInvent SET MacDiscPercent = 5 WHERE ItemID = '100005' AND LocationID = '20';
+UPDATE tbInvent SET MacDiscAmount = 2.50 WHERE ItemID = '100011' AND LocationID = '20';

@@ -61,6 +61,9 @@ CREATE TABLE IF NOT EXISTS tbInvent (
     RateB NUMERIC DEFAULT 0,
     MarkupIn REAL DEFAULT 0,
     MarkupOut REAL DEFAULT 0,
+-- The manufacturer's discount of the item: a percentage, or an amount.
+    MacDiscPercent REAL DEFAULT 0,
+    MacDiscAmount NUMERIC DEFAULT 0,
 -- Prices of special payers, each read by its own procedure.
     HMOPrice NUMERIC,
     VarneloPrice NUMERIC,
@@ -70,7 +73,10 @@ CREATE TABLE IF NOT EXISTS tbInvent (
     ExpiryDate TEXT,
     PRIMARY KEY (ItemID, LocationID)
 );
-CREATE INDEX IF NOT EXISTS ixInvent_Location ON tbInvent(LocationID, ItemStatus);
+-- A location's active items, and the nearest expiries first (the expiring-drugs alert).
+CREATE INDEX IF NOT EXISTS ixInvent_LocationExpiry ON tbInvent(LocationID, ItemStatus, ExpiryDate);
+-- Only the items at or below their minimum: the critical-stock alert finds one without reading the others.
+CREATE INDEX IF NOT EXISTS ixInvent_Critical ON tbInvent(LocationID, ItemStatus) WHERE OnHand <= MinStockLevel;
 
 -- Stock card: one line per movement of one item at one location.
 CREATE TABLE IF NOT EXISTS tbInvStockCard (
@@ -123,10 +129,10 @@ CREATE TABLE IF NOT EXISTS tbInvStockCard (
     VATExempt INTEGER DEFAULT 0,
     CashIDnum TEXT
 );
-CREATE INDEX IF NOT EXISTS ixInvStockCard_ItemLocDate ON tbInvStockCard(ItemID, LocationID, TransDate);
 CREATE INDEX IF NOT EXISTS ixInvStockCard_RefNum ON tbInvStockCard(RefNum);
 CREATE INDEX IF NOT EXISTS ixInvStockCard_CreditMemoNum ON tbInvStockCard(CreditMemoNum);
-CREATE INDEX IF NOT EXISTS ixInvStockCard_IdNum ON tbInvStockCard(IdNum);
+-- A patient's lines, and one item's issues to him newest first (the previous-orders profile).
+CREATE INDEX IF NOT EXISTS ixInvStockCard_PatientItem ON tbInvStockCard(IdNum, ItemID, SummaryCode, TransDate);
 CREATE INDEX IF NOT EXISTS ixInvStockCard_HospNum ON tbInvStockCard(HospNum);
 CREATE INDEX IF NOT EXISTS ixInvStockCard_RequestNumber ON tbInvStockCard(RequestNumber);
 CREATE INDEX IF NOT EXISTS ixInvStockCard_AcctNum ON tbInvStockCard(AcctNum);
@@ -676,3 +682,8 @@ CREATE INDEX IF NOT EXISTS ixInvMaster_ItemNameNoCase ON tbInvMaster(ItemName CO
 CREATE INDEX IF NOT EXISTS ixPharmaCardMaster_LastNameNoCase ON tbPharmaCardMaster(LastName COLLATE NOCASE);
 -- The running balance of an item at a location is read newest first, by date then sequence.
 CREATE INDEX IF NOT EXISTS ixInvStockCard_ItemLocDateSeq ON tbInvStockCard(ItemID, LocationID, TransDate, SequenceNumber);
+
+-- Indexes a later one above serves as well: dropped from folders made before it.
+DROP INDEX IF EXISTS ixInvent_Location;
+DROP INDEX IF EXISTS ixInvStockCard_ItemLocDate;
+DROP INDEX IF EXISTS ixInvStockCard_IdNum;

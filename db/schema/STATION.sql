@@ -39,7 +39,10 @@ CREATE TABLE IF NOT EXISTS tbNurseCommunicationFile (
 );
 CREATE INDEX IF NOT EXISTS ixNurseCommunicationFile_Patient ON tbNurseCommunicationFile(IDNum, StationID);
 CREATE INDEX IF NOT EXISTS ixNurseCommunicationFile_Item ON tbNurseCommunicationFile(IDNum, ItemID);
-CREATE INDEX IF NOT EXISTS ixNurseCommunicationFile_Status ON tbNurseCommunicationFile(RecordStatus, RevenueID, InOut);
+-- Only the pending rows, written as the pending rule above: the monitors count them and the work queue lists
+-- them without reading the posted ones. A statement uses it when it states the rule in these same words.
+CREATE INDEX IF NOT EXISTS ixNurseCommunicationFile_Pending ON tbNurseCommunicationFile(RevenueID, InOut, IDNum, RecordStatus)
+    WHERE RecordStatus IS NULL OR RecordStatus = '' OR RecordStatus = ' ';
 CREATE INDEX IF NOT EXISTS ixNurseCommunicationFile_RequestNumber ON tbNurseCommunicationFile(RequestNumber);
 
 -- Take-home medicines (IsHomeMed 1) and refills (IsHomeMed 0).
@@ -130,3 +133,6 @@ CREATE TABLE IF NOT EXISTS tbNurseDischargeNotice (
 );
 CREATE INDEX IF NOT EXISTS ixNurseDischargeNotice_Patient ON tbNurseDischargeNotice(IDNum, RevenueID);
 CREATE INDEX IF NOT EXISTS ixNurseDischargeNotice_Open ON tbNurseDischargeNotice(RevenueID, ClearDate);
+
+-- Indexes a later one above serves as well: dropped from folders made before it.
+DROP INDEX IF EXISTS ixNurseCommunicationFile_Status;

@@ -63,7 +63,8 @@ void ColorGrid(FlexGrid& grid, bool highlight) {
 }
 
 QDateTime GetServerDate() {
-    Recordset rs = db().open(QStringLiteral("SELECT GETDATE() AS CurrentDate"));
+    // One posting's lines share the time it was read first.
+    Recordset rs = db().openOnce(QStringLiteral("SELECT GETDATE() AS CurrentDate"));
     return rs.eof() ? QDateTime() : toDateTime(rs.value(QStringLiteral("CurrentDate")));
 }
 

@@ -21,12 +21,27 @@ double numberOf(const QVariant& value) {
 }
 }  // namespace
 
+Recordset ItemMasterRow(Database& connection, const QString& itemId) {
+    return connection.openOnce(QStringLiteral("select * from tbInvMaster where ItemID = ?"), {itemId});
+}
+
 QString GetBrandName(const QString& itemId) {
-    Recordset rs = db().open(QStringLiteral("SELECT BrandName FROM tbInvMaster WHERE ItemID = ?"), {itemId});
+    Recordset rs = ItemMasterRow(db(), itemId);
     return rs.eof() ? QString() : rs.text(QStringLiteral("BrandName"));
 }
 
 QString GetUnitOfMeasure(const QString& itemId) {
+    if (db().readsOnce()) {
+        // The master row read already, and each unit once.
+        Recordset item = ItemMasterRow(db(), itemId);
+        if (item.eof()) return QString();
+        const QVariant unitId = item.value(QStringLiteral("UnitOfMeasureID"));
+        Recordset unit = unitId.isNull() ? Recordset()
+                                         : db().openOnce(QStringLiteral("SELECT ISNULL(UnitOfMeasure, 0) AS UnitOfMeasure "
+                                                                        "FROM tbInvUnitOfMeasure WHERE UnitOfMeasureID = ?"),
+                                                         {unitId});
+        return unit.eof() ? QStringLiteral("0") : unit.text(QStringLiteral("UnitOfMeasure"));
+    }
     Recordset rs = db().open(QStringLiteral("SELECT ISNULL(B.UnitOfMeasure, 0) AS UnitOfMeasure FROM tbInvMaster A "
                                             "LEFT JOIN tbInvUnitOfMeasure B ON B.UnitOfMeasureID = A.UnitOfMeasureID "
                                             "WHERE A.ItemID = ?"),
@@ -43,8 +58,8 @@ QString GetItemByGeneric(const QString& genericId) {
 }
 
 qint16 IsMDRPItem(const QString& itemId) {
-    Recordset rs = db().open(QStringLiteral("SELECT ISNULL(isMDRP, 0) AS isMDRP FROM tbInvMaster WHERE ItemID = ?"), {itemId});
-    return !rs.eof() && toBool(rs.value(QStringLiteral("isMDRP"))) ? 1 : 0;
+    Recordset rs = ItemMasterRow(db(), itemId);
+    return !rs.eof() && toBool(rs.valueOr(QStringLiteral("isMDRP"), 0)) ? 1 : 0;
 }
 
 double CountPurchasedItem(const QString& cardNumber, const QString& itemId, const QString& cardTypeId) {

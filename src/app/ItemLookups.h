@@ -7,8 +7,14 @@ namespace tablora {
 
 class FlexGrid;
 
+class Database;
+class Recordset;
+
 // Item lookups and clinical checks, one query each; errors pass to the caller.
 
+// The item's row of the master (every column), read once per load or save
+// inside a ReadOnce scope.
+Recordset ItemMasterRow(Database& connection, const QString& itemId);
 QString GetBrandName(const QString& itemId);
 // The unit's name, "0" for an item without a unit, "" for an unknown item.
 QString GetUnitOfMeasure(const QString& itemId);

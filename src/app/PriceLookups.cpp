@@ -55,7 +55,7 @@ bool IsSeniorDiscounted(const QString& itemId) {
 
 // Each location's stock row has fixed prices of its own.
 static Currency locationMoney(const QString& column, const QString& itemId, const QString& locationId) {
-    Recordset rs = db().open(QStringLiteral("SELECT ISNULL(%1, 0) AS Price FROM tbInvent WHERE ItemID = ? AND LocationID = ?")
+    Recordset rs = db().openOnce(QStringLiteral("SELECT ISNULL(%1, 0) AS Price FROM tbInvent WHERE ItemID = ? AND LocationID = ?")
                                  .arg(column),
                              {itemId, locationId});
     return rs.eof() ? Currency() : Currency::fromVariant(rs.value(QStringLiteral("Price")));

@@ -11,19 +11,9 @@ namespace {
 
 // Whether the procedure declares the parameter as text, as its server says.
 bool declaresText(const QString& procedure, const QString& parameter) {
-    if (db().isEmbedded()) {
-        const ProcedureDef* def = ProcedureRegistry::instance().find(procedure);
-        if (!def) return false;
-        for (const ProcParam& p : def->params)
-            if (p.name.compare(parameter, Qt::CaseInsensitive) == 0) return p.type == ParamType::Text;
-        return false;
-    }
-    const QString type = db().scalar(QStringLiteral("SELECT TYPE_NAME(user_type_id) FROM sys.parameters "
-                                                    "WHERE object_id = OBJECT_ID(?) AND name = ?"),
-                                     {procedure, parameter})
-                             .toString()
-                             .toLower();
-    return type.contains(QLatin1String("char"));
+    const ProcedureDef& def = db().procedure(procedure);
+    const int i = def.indexOf(parameter);
+    return i >= 0 && def.params[i].type == ParamType::Text;
 }
 
 double numberOrZero(const QString& text) { return isNumericText(text) ? numericValue(text) : 0.0; }

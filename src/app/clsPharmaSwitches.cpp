@@ -62,14 +62,14 @@ QVariant FieldOrDefault(const Recordset& rs, const QString& fieldName, const QVa
 }
 
 bool GetPharmaSwitch(const QString& key) {
-    Recordset rs = db().open(
+    Recordset rs = db().openOnce(
         QStringLiteral("SELECT ISNULL(KeyValue, 0) AS KeyValue FROM tbPharmaSwitch WHERE IDKey = ?"), {key});
     return !rs.eof() && toBool(rs.value(QStringLiteral("KeyValue")));
 }
 
 bool GetInvSwitch(const QString& key) {
     try {
-        Recordset rs = db().open(
+        Recordset rs = db().openOnce(
             QStringLiteral("SELECT ISNULL(KeyValue, 0) AS KeyValue FROM tbInvSwitch WHERE IDKey = ?"), {key});
         return !rs.eof() && toBool(rs.value(QStringLiteral("KeyValue")));
     } catch (const AppError& e) {

@@ -31,7 +31,8 @@ private:
     bool m_keelmar = false;
 };
 
-// One pharmacy or inventory switch read from its table at each call.
+// One pharmacy or inventory switch read from its table at each call (once per
+// load or save inside a ReadOnce scope).
 bool GetPharmaSwitch(const QString& key);
 bool GetInvSwitch(const QString& key);
 // A cash assessment's stored line amount is its gross (inventory switch 106 or

@@ -36,9 +36,26 @@ ChargeLine chargeLine(const Recordset& rs, const QString& refNum) {
     line.vatAmount = FieldOrDefault(rs, QStringLiteral("VatAmount"), 0).toDouble();
     const QVariant unitPrice = rs.value(QStringLiteral("UnitPrice"));
     line.origUnitPrice = unitPrice.isNull() ? line.amount : unitPrice.toDouble();
-    // What the customer pays: the stored amount, less its discount when that amount is the gross.
-    line.netAmount = AssessmentAmountIsGross() ? line.amount - line.discount : line.amount;
+    // The slips read a row's amount as the gross, as the assessment's own rows carry it; the stored
+    // amount is the net unless the site stores the gross. The net is not carried.
+    if (!AssessmentAmountIsGross()) line.amount += line.discount + line.vatAmount;
+    line.netAmount = 0;
     return line;
+}
+
+// The discount the slip names, as the assessment window named it.
+QString slipDiscountName(const QString& refNum) {
+    const QString stored =
+        db().scalar(
+                QStringLiteral("SELECT TOP 1 ISNULL(DiscountName, '') FROM BILLING..tbCashAssessment WHERE RefNum = ? "
+                               "ORDER BY AssessmentID"),
+                {refNum})
+            .toString()
+            .trimmed();
+    if (stored.isEmpty()) return QStringLiteral("None");
+    if (gOptDiscountType && stored == QLatin1String("CF-SENIOR CITIZENS DISCOUNT"))
+        return QStringLiteral("Senior Citizen");
+    return stored;
 }
 
 }  // namespace
@@ -72,17 +89,24 @@ ReprintLines fillReprintBuffer(const QString& refNum) {
 
 ReportPtr openAssessSlip(const SlipValues& v) {
     ReportPtr report = Report::open(ResolveReportPath(slipTemplate(v.kind)));
-    const QList<std::pair<QString, QString>> fields{
-        {QStringLiteral("NAME"), v.name.trimmed()},     {QStringLiteral("ADMNUM"), kCash},
-        {QStringLiteral("HOSPNUM"), QString()},         {QStringLiteral("ROOM"), QString()},
-        {QStringLiteral("ISSUEDBY"), QString()},        {QStringLiteral("TRANSTYPE"), QString()},
-        {QStringLiteral("ENCODER"), gUserName},         {QStringLiteral("INPUTUSERID"), v.userId},
-        {QStringLiteral("REFNUM"), v.refNum},           {QStringLiteral("STRREFNUM"), v.refNum},
-        // The templates select their buffer rows by this data parameter.
-        {QStringLiteral("@REFNUM"), v.refNum},
-        {QStringLiteral("HOSPITALNAME"), gHospitalName}, {QStringLiteral("HOSPITALADDRESS"), gHospitalAddress},
-        {QStringLiteral("DOCTOR"), v.doctor},           {QStringLiteral("POSITION"), gUserPosition},
-        {QStringLiteral("REMARKS"), v.remarks}};
+    const QList<std::pair<QString, QString>> fields{{QStringLiteral("NAME"), v.name.trimmed()},
+                                                    {QStringLiteral("ADMNUM"), kCash},
+                                                    {QStringLiteral("HOSPNUM"), QString()},
+                                                    {QStringLiteral("ROOM"), QString()},
+                                                    {QStringLiteral("ISSUEDBY"), QString()},
+                                                    {QStringLiteral("TRANSTYPE"), QString()},
+                                                    {QStringLiteral("ENCODER"), gUserName},
+                                                    {QStringLiteral("INPUTUSERID"), v.userId},
+                                                    {QStringLiteral("REFNUM"), v.refNum},
+                                                    {QStringLiteral("STRREFNUM"), v.refNum},
+                                                    // The templates select their buffer rows by this data parameter.
+                                                    {QStringLiteral("@REFNUM"), v.refNum},
+                                                    {QStringLiteral("HOSPITALNAME"), gHospitalName},
+                                                    {QStringLiteral("HOSPITALADDRESS"), gHospitalAddress},
+                                                    {QStringLiteral("DOCTOR"), v.doctor},
+                                                    {QStringLiteral("POSITION"), gUserPosition},
+                                                    {QStringLiteral("REMARKS"), v.remarks},
+                                                    {QStringLiteral("DISCOUNTNAME"), slipDiscountName(v.refNum)}};
     for (int i = 0; i < report->parameterCount(); ++i) {
         const QString name = report->parameter(i).name.trimmed().toUpper();
         for (const auto& [field, value] : fields)

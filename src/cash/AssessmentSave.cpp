@@ -39,39 +39,52 @@ ChargeLine chargeLine(const QString& refNum, const AssessmentHeader& header, con
     c.description = l.description + u' ' + l.generic;
     c.quantity = plainNumber(ValOrZero(l.quantityText));
     // The slips read the buffer's amount as the gross and its net amount as what is due.
-    c.amount = l.gross.toDouble();
+    c.amount = l.gross;
     c.idNum = kCash;
     c.itemId = l.item;
     c.unitPrice = l.unitPrice.toDouble();
-    c.discount = l.discount.toDouble();
+    c.discount = l.discount;
     c.discountType = l.discountType;
     c.discountPercentage = l.discountRate;
     c.vatExempt = l.vatExempt;
     c.mdrp = l.mdrp;
     c.scPwdId = header.scPwdId;
     c.s2Id = header.s2Id;
-    c.taxableAmount = l.taxable.toDouble();
-    c.vatAmount = l.vat.toDouble();
+    c.taxableAmount = l.taxable;
+    c.vatAmount = l.vat;
     c.origUnitPrice = l.shownUnitPrice.toDouble();
-    c.netAmount = l.netAmount.toDouble();
+    c.netAmount = l.netAmount;
     return c;
 }
 
 void globalAssess(const QString& refNum, const AssessmentHeader& h, const AssessmentLine& l) {
     db().callNamed(QStringLiteral("Pharma_GlobalAssess"),
-                   {{QStringLiteral("@REFNUM"), refNum}, {QStringLiteral("@NAME"), h.name},
-                    {QStringLiteral("@ITEMID"), l.item}, {QStringLiteral("@REVENUEID"), QStringLiteral("PH")},
-                    {QStringLiteral("@QUANTITY"), ValOrZero(l.quantityText)}, {QStringLiteral("@AMOUNT"), l.amount.toDouble()},
-                    {QStringLiteral("@DEPARTMENTID"), QString()}, {QStringLiteral("@USERID"), h.userId},
-                    {QStringLiteral("@IDNUM"), h.idNum}, {QStringLiteral("@HOSPNUM"), h.hospNum},
-                    {QStringLiteral("@DOCTORID"), h.doctorId}, {QStringLiteral("@UNITPRICE"), l.unitPrice.toDouble()},
-                    {QStringLiteral("@DISCOUNT"), l.discount.toDouble()}, {QStringLiteral("@DISCOUNTTYPE"), l.discountType},
-                    {QStringLiteral("@DISCOUNTNAME"), l.discountName}, {QStringLiteral("@CHECKERID"), h.checkerId},
-                    {QStringLiteral("@SCNUMBER"), h.scNumber}, {QStringLiteral("@CARDNUM"), l.cardDiscount != 0 ? h.cardNum : QString()},
-                    {QStringLiteral("@SHIFT"), h.shift}, {QStringLiteral("@CARDTYPEID"), l.cardDiscount != 0 ? h.cardTypeId : QString()},
-                    {QStringLiteral("@CARDDISCOUNT"), l.cardDiscount}, {QStringLiteral("@CASHPRICE"), 0},
-                    {QStringLiteral("@MDRP"), l.fixedPrice.toDouble()}, {QStringLiteral("@VARNELO"), h.varnelo},
-                    {QStringLiteral("@GSISNUMBER"), h.gsisNumber}, {QStringLiteral("@LOCATIONID"), QString()},
+                   {{QStringLiteral("@REFNUM"), refNum},
+                    {QStringLiteral("@NAME"), h.name},
+                    {QStringLiteral("@ITEMID"), l.item},
+                    {QStringLiteral("@REVENUEID"), QStringLiteral("PH")},
+                    {QStringLiteral("@QUANTITY"), ValOrZero(l.quantityText)},
+                    {QStringLiteral("@AMOUNT"), l.amount},
+                    {QStringLiteral("@DEPARTMENTID"), QString()},
+                    {QStringLiteral("@USERID"), h.userId},
+                    {QStringLiteral("@IDNUM"), h.idNum},
+                    {QStringLiteral("@HOSPNUM"), h.hospNum},
+                    {QStringLiteral("@DOCTORID"), h.doctorId},
+                    {QStringLiteral("@UNITPRICE"), l.unitPrice.toDouble()},
+                    {QStringLiteral("@DISCOUNT"), l.discount},
+                    {QStringLiteral("@DISCOUNTTYPE"), l.discountType},
+                    {QStringLiteral("@DISCOUNTNAME"), l.discountName},
+                    {QStringLiteral("@CHECKERID"), h.checkerId},
+                    {QStringLiteral("@SCNUMBER"), h.scNumber},
+                    {QStringLiteral("@CARDNUM"), l.cardDiscount != 0 ? h.cardNum : QString()},
+                    {QStringLiteral("@SHIFT"), h.shift},
+                    {QStringLiteral("@CARDTYPEID"), l.cardDiscount != 0 ? h.cardTypeId : QString()},
+                    {QStringLiteral("@CARDDISCOUNT"), l.cardDiscount},
+                    {QStringLiteral("@CASHPRICE"), 0},
+                    {QStringLiteral("@MDRP"), l.fixedPrice.toDouble()},
+                    {QStringLiteral("@VARNELO"), h.varnelo},
+                    {QStringLiteral("@GSISNUMBER"), h.gsisNumber},
+                    {QStringLiteral("@LOCATIONID"), QString()},
                     {QStringLiteral("@DISCOUNTRATE"), l.storedRate}});
 }
 
@@ -84,8 +97,8 @@ AssessmentLine commonValues(const EntryLine& line) {
     l.generic = line.genericName;
     l.cardDiscount = GetCardInfo(line);
     l.fixedPrice = line.sale.fixedPrice;
-    l.gross = line.sale.gross.value_or(Currency());
-    l.netAmount = line.amountValue();
+    l.gross = line.sale.gross.value_or(0);
+    l.netAmount = line.sale.amount.value_or(0);
     return l;
 }
 }  // namespace
@@ -93,7 +106,12 @@ AssessmentLine commonValues(const EntryLine& line) {
 RowDiscount GetRowDiscountInfo(const EntryLine& line, const DiscountChoice& choice, const AssessmentRules& rules) {
     RowDiscount d;
     const double rateBox = numericValue(choice.rateText.trimmed());
-    d.amount = line.sale.discount.value_or(Currency());
+    if (rules.employeeDiscount) {
+        d.amount = line.markupOut.value_or(0);
+        d.name = rules.employeeClass;
+    } else {
+        d.amount = line.sale.discount.value_or(0);
+    }
     if (choice.optionLayout) {
         if (choice.option == Option::SeniorCitizen) {
             d.name = kSeniorName;
@@ -101,10 +119,12 @@ RowDiscount GetRowDiscountInfo(const EntryLine& line, const DiscountChoice& choi
         } else if (choice.option == Option::Others) {
             d.name = choice.othersText.trimmed();
             d.rate = rateBox;
+        } else if (rules.site == QLatin1String("KEJ")) {
+            d.name.clear();
         }
-    } else if (choice.typeA) {
-        d.rate = numericValue(choice.percentText);
-        d.name = choice.classText;
+    } else {
+        d.rate = choice.typeA ? numericValue(choice.percentText) : 0;
+        d.name = choice.typeA ? choice.classText : QString();
     }
     const bool senior = choice.optionLayout && choice.option == Option::SeniorCitizen;
     if (rules.site == QLatin1String("KEJ") && !line.sale.fixedPrice.isZero() && !senior) d.rate = 0;
@@ -127,8 +147,7 @@ double GetCardInfo(const EntryLine& line) {
 AssessmentLine assessmentLine(const EntryLine& line, const DiscountChoice& choice, const AssessmentRules& rules) {
     AssessmentLine l = commonValues(line);
     const SaleValues& s = line.sale;
-    const Currency amount = rules.amountIsGross ? s.gross.value_or(Currency()) : line.amountValue();
-    l.amount = Round2(amount.toDouble(), choice.regularVat);
+    l.amount = Round2(rules.amountIsGross ? s.gross.value_or(0) : s.amount.value_or(0), choice.regularVat);
     l.unitPrice = rules.site == QLatin1String("KEJ") && s.fixedPrice > Currency() ? s.fixedPrice : s.sellingPrice;
     const RowDiscount d = GetRowDiscountInfo(line, choice, rules);
     l.discount = d.amount;
@@ -138,17 +157,17 @@ AssessmentLine assessmentLine(const EntryLine& line, const DiscountChoice& choic
     l.storedRate = toInt16(d.rate);
     l.vatExempt = s.vatExempt;
     l.mdrp = line.mdrp ? 1 : 0;
-    l.vat = rules.scPwd ? s.vat.value_or(Currency()) : Currency();
-    l.taxable = s.taxable.value_or(Currency());
+    l.vat = rules.scPwd ? s.vat.value_or(0) : 0;
+    l.taxable = s.taxable.value_or(0);
     l.shownUnitPrice = Currency::fromDouble(line.unitPrice.value_or(0));
     return l;
 }
 
 AssessmentLine preNumberedLine(const EntryLine& line, const DiscountChoice& choice, double seniorRate) {
     AssessmentLine l = commonValues(line);
-    l.amount = Currency::fromDouble(roundHalfEven(line.amountValue().toDouble(), 2));
+    l.amount = roundHalfEven(line.sale.amount.value_or(0), 2);
     l.unitPrice = Currency::fromDouble(roundHalfEven(line.sale.sellingPrice.toDouble(), 2));
-    l.discount = line.sale.discount.value_or(Currency());
+    l.discount = line.sale.discount.value_or(0);
     if (choice.optionLayout && choice.option == Option::SeniorCitizen) {
         l.discountName = kSeniorName;
         l.discountType = plainNumber(seniorRate);
@@ -221,7 +240,7 @@ void StoreAssessment(const QString& refNum, const AssessmentHeader& header, cons
             if (followUps) {
                 db().execute(QStringLiteral("UPDATE BILLING..tbCashAssessment SET DiscountType = ?, DiscountRate = ?, "
                                             "TaxableAmount = ?, VatAmount = ? WHERE RefNum = ? AND ItemID = ?"),
-                             {l.discountType, l.discountRate, l.taxable.toDouble(), l.vat.toDouble(), refNum, l.item});
+                             {l.discountType, l.discountRate, l.taxable, l.vat, refNum, l.item});
                 if (l.vatExempt)
                     db().execute(QStringLiteral("UPDATE BILLING..tbCashAssessment SET VATExempt = 1 WHERE RefNum = ? AND ItemID = ?"),
                                  {refNum, l.item});

@@ -28,11 +28,15 @@ struct AssessmentRules {
     bool switch13 = false;       // the discount type code from the chosen discount
     double seniorRate = 0;
     bool scPwd = false;          // senior-citizen pricing was in force
+    // The hospital's employee discount: each line's discount is its employee
+    // discount, named by the employee discount type.
+    bool employeeDiscount = false;
+    QString employeeClass;
 };
 
 // The discount facts of one line.
 struct RowDiscount {
-    Currency amount;
+    double amount = 0;
     QString name, type;
     double rate = 0;
 };
@@ -40,14 +44,16 @@ struct RowDiscount {
 // One saved line.
 struct AssessmentLine {
     QString item, quantityText, description, generic;
-    Currency amount, unitPrice, discount;
+    // Two decimals, five with the regular VAT deduction.
+    double amount = 0, discount = 0, vat = 0, taxable = 0, netAmount = 0;
+    double gross = 0;  // what the slip shows before the discount
+    Currency unitPrice;
     QString discountName, discountType;
     double discountRate = 0;
     qint16 storedRate = 0;  // the rate as the assessment row keeps it
     bool vatExempt = false;
     qint16 mdrp = 0;
-    Currency vat, taxable, shownUnitPrice, netAmount, fixedPrice;
-    Currency gross;  // what the slip shows before the discount
+    Currency shownUnitPrice, fixedPrice;
     double cardDiscount = 0;
 };
 

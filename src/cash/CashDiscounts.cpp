@@ -21,34 +21,34 @@ bool seniorCode(const QString& entry) {
 void computeLine(EntryLine& line, const DiscountChoice& choice, bool scPwd) {
     SaleValues& s = line.sale;
     const bool regular = choice.regularVat;
-    const double gross = s.gross.value_or(Currency()).toDouble();
+    const double gross = s.gross.value_or(0);
     const double quantity = line.issuedQuantity();
     const Currency costTotal = s.atCost * quantity;
-    Currency taxable = Round2(gross, regular), vat, discount, amount;
+    double taxable = Round2(gross, regular), vat = 0, discount = 0, amount = 0;
     if (regular || scPwd) {
         if (!s.vatExempt) {
             taxable = Round2(gross / choice.vatFactor(), regular);
-            vat = Round2(gross - taxable.toDouble(), regular);
+            vat = Round2(gross - taxable, regular);
             if (quantity != 0) s.sellingPrice = Currency::fromDouble(gross / quantity / choice.vatFactor());
         }
         if (scPwd) {
-            discount = s.seniorDiscountable ? Round2(taxable.toDouble() * 0.2, regular) : Currency();
-            amount = Round2((taxable - discount).toDouble(), regular);
+            discount = s.seniorDiscountable ? Round2(taxable * 0.2, regular) : 0;
+            amount = Round2(taxable - discount, regular);
         } else {
             discount = Round2(ComputeDiscount(choice, taxable, costTotal), regular);
-            amount = Round2(gross - discount.toDouble(), regular);
+            amount = Round2(gross - discount, regular);
         }
     } else {
         // Without the split the unit price is what is saved.
         s.sellingPrice = Currency::fromDouble(line.unitPrice.value_or(0));
-        if (!choice.none()) discount = Round2(ComputeDiscount(choice, Currency::fromDouble(gross), costTotal), regular);
-        amount = Round2(gross - discount.toDouble(), regular);
+        if (!choice.none()) discount = Round2(ComputeDiscount(choice, gross, costTotal), regular);
+        amount = Round2(gross - discount, regular);
     }
     s.vat = vat;
     s.taxable = taxable;
     s.discount = discount;
     s.plainAmounts = regular;
-    line.amount = amount;
+    s.amount = amount;
 }
 }  // namespace
 
@@ -62,21 +62,19 @@ bool DiscountChoice::scPwd() const {
     return option == Option::SeniorCitizen || (option == Option::Others && seniorCode(othersText));
 }
 
-Currency Round2(double amount, bool regularVat) {
-    return Currency::fromDouble(regularVat ? amount : roundHalfEven(amount, 2));
+double Round2(double amount, bool regularVat) { return roundHalfEven(amount, regularVat ? 5 : 2); }
+
+QString FormatNumber2(double amount, bool regularVat) {
+    return regularVat ? plainNumber(amount) : twoDecimalText(amount);
 }
 
-QString FormatNumber2(Currency amount, bool regularVat) {
-    return regularVat ? plainNumber(amount.toDouble()) : twoDecimalText(amount.toDouble());
-}
-
-double ComputeDiscount(const DiscountChoice& choice, Currency base, Currency costTotal) {
+double ComputeDiscount(const DiscountChoice& choice, double base, Currency costTotal) {
     const double rate = percentOf(choice.classText.isEmpty() ? choice.rateText : choice.percentText);
     if (choice.none()) return 0;
-    if (choice.chargeAtCost) return costTotal < base ? (base - costTotal).toDouble() : 0;
+    if (choice.chargeAtCost) return costTotal.toDouble() < base ? base - costTotal.toDouble() : 0;
     if (rate == 0) return 0;
     const double applied = choice.optionLayout ? rate : percentOf(choice.percentText);
-    return applied / 100 * base.toDouble();
+    return applied / 100 * base;
 }
 
 bool isSaleLine(const EntryLine& line) { return !line.itemCode.isEmpty(); }
@@ -93,8 +91,8 @@ void RemoveDiscounts(EntryLines& lines, bool regularVat) {
         if (!isSaleLine(lines.line(row))) continue;
         lines.edit(row, [&](EntryLine& line) {
             SaleValues& s = line.sale;
-            line.amount = Round2(s.gross.value_or(Currency()).toDouble(), regularVat);
-            s.taxable = line.amount;
+            s.amount = Round2(s.gross.value_or(0), regularVat);
+            s.taxable = s.amount;
             s.vat.reset();
             s.discount.reset();
             s.sellingPrice = Currency::fromDouble(line.unitPrice.value_or(0));
@@ -103,16 +101,16 @@ void RemoveDiscounts(EntryLines& lines, bool regularVat) {
 }
 
 Currency GetTotalCharges(const EntryLines& lines) {
-    Currency sum;
-    for (int row = 1; row < lines.Rows(); ++row) sum += lines.line(row).amountValue();
-    return Currency::fromDouble(roundHalfEven(sum.toDouble(), 2));
+    double sum = 0;
+    for (int row = 1; row < lines.Rows(); ++row) sum += lines.line(row).sale.amount.value_or(0);
+    return Currency::fromDouble(roundHalfEven(sum, 2));
 }
 
 Currency GetTotalDiscount(const EntryLines& lines, const DiscountChoice& choice) {
     if (choice.optionLayout && choice.option == Option::None) return {};
-    Currency sum;
-    for (int row = 1; row < lines.Rows(); ++row) sum += lines.line(row).sale.discount.value_or(Currency());
-    return Currency::fromDouble(roundHalfEven(sum.toDouble(), 2));
+    double sum = 0;
+    for (int row = 1; row < lines.Rows(); ++row) sum += lines.line(row).sale.discount.value_or(0);
+    return Currency::fromDouble(roundHalfEven(sum, 2));
 }
 
 }  // namespace tablora

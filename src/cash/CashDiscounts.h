@@ -30,14 +30,14 @@ struct DiscountChoice {
     double vatFactor() const { return vatInPrices ? 1.12 : 1.0; }
 };
 
-// The window's rounding: two decimals, halves to even; with the regular VAT
-// deduction the currency's own four.
-Currency Round2(double amount, bool regularVat);
+// The window's rounding, halves to even: two decimals, five with the regular
+// VAT deduction.
+double Round2(double amount, bool regularVat);
 // "0.00", or the plain number with the regular VAT deduction.
-QString FormatNumber2(Currency amount, bool regularVat);
+QString FormatNumber2(double amount, bool regularVat);
 
 // The discount of one line outside senior-citizen pricing, unrounded.
-double ComputeDiscount(const DiscountChoice& choice, Currency base, Currency costTotal);
+double ComputeDiscount(const DiscountChoice& choice, double base, Currency costTotal);
 // Recomputes VAT, taxable amount, discount and amount of every filled line
 // from its gross. Answers whether senior-citizen pricing is in force.
 bool ComputeAllDiscounts(EntryLines& lines, const DiscountChoice& choice);

@@ -183,11 +183,8 @@ bool frmCashEntry::eventFilter(QObject* watched, QEvent* event) {
         const int c = grdItemList->Col();
         txtEntry->setReadOnly(c == cashcol::Amount || c == cashcol::CardDiscount);
     } else if (watched == txtEntry && type == QEvent::KeyPress) {
-        auto* key = static_cast<QKeyEvent*>(event);
-        const QString text = key->text();
-        if (grdItemList->Col() == cashcol::Quantity && !text.isEmpty() && text.at(0).isPrint())
-            return !(text.at(0).isDigit() || text == QLatin1String("."));
-        if (grdItemList->Col() == cashcol::Code) return typeUpperCase(txtEntry, key);
+        // A quantity is read whole when committed: what is not a plain quantity is refused then.
+        if (grdItemList->Col() == cashcol::Code) return typeUpperCase(txtEntry, static_cast<QKeyEvent*>(event));
     } else if (watched == txtIdNumber && type == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
         if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {

@@ -44,18 +44,26 @@ DiscountChoice frmCashEntry::discountChoice() const {
 void frmCashEntry::ComputeAllDiscounts() {
     const DiscountChoice choice = discountChoice();
     mSCPWDMode = tablora::ComputeAllDiscounts(*lines, choice);
-    const int width = choice.regularVat || mSCPWDMode ? 1128 : 0;
-    const bool moved = (grdItemList->ColWidth(cashcol::VAT) > 0) != (width > 0);
+    showVatColumns(choice.regularVat || mSCPWDMode);
+    showTotals();
+}
+
+// Without a discount no line is in senior-citizen pricing: its VAT split shows only with the regular deduction.
+void frmCashEntry::RemoveDiscounts() {
+    const bool regularVat = discountChoice().regularVat;
+    tablora::RemoveDiscounts(*lines, regularVat);
+    mSCPWDMode = false;
+    showVatColumns(regularVat);
+    showTotals();
+}
+
+void frmCashEntry::showVatColumns(bool shown) {
+    const int width = shown ? 1128 : 0;
+    const bool moved = (grdItemList->ColWidth(cashcol::VAT) > 0) != shown;
     grdItemList->setColWidth(cashcol::VAT, width);
     grdItemList->setColWidth(cashcol::Taxable, width);
     // The open box follows its cell when columns appear or go.
     if (moved && txtEntry->isVisible()) editor->openOn(grdItemList->Row(), grdItemList->Col());
-    showTotals();
-}
-
-void frmCashEntry::RemoveDiscounts() {
-    tablora::RemoveDiscounts(*lines, discountChoice().regularVat);
-    showTotals();
 }
 
 void frmCashEntry::showTotals() {

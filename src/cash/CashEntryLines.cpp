@@ -109,9 +109,13 @@ bool frmCashEntry::SetRow2(const QString& code) {
     line.sale.inPatientPrice = prices.inPrice;
     line.sale.outPatientPrice = prices.outPrice;
     line.stock = drug.Invent.StockOnHand;
+    line.markupIn = drug.Invent.MarkupIn;
+    line.markupOut = drug.Invent.MarkupOut;
     line.sale.atCost = Currency::fromDouble(drug.Invent.AverageCost);
     line.sale.seniorDiscountable = IsSeniorDiscounted(code);
     if (gMarkUpGroup) line.sale.vat = Round2(GetMarkUp(code.trimmed()).vat, discountChoice().regularVat);
+    line.sale.macDiscPercent = drug.Invent.MacDiscPercent;
+    line.sale.macDiscAmount = drug.Invent.MacDiscAmount;
     line.sale.vatExempt = gInvSwitch106 && IsVATExempt(code);
     lines->setLine(row, line);
     return true;
@@ -219,8 +223,8 @@ void frmCashEntry::ComputeDialysisPatient() {
             const double price = inPrice ? line.sale.inPatientPrice : line.sale.outPatientPrice;
             line.unitPrice = price;
             line.sale.sellingPrice = Currency::fromDouble(price);
-            line.amount = Round2(price * line.issuedQuantity(), regular);
-            line.sale.gross = line.amount;
+            line.sale.amount = Round2(price * line.issuedQuantity(), regular);
+            line.sale.gross = line.sale.amount;
         });
     }
     if (chkTypeA->isChecked()) ComputeAllDiscounts();
@@ -235,15 +239,15 @@ void frmCashEntry::grdItemList_DblClick() {
     const EntryLine& line = lines->line(row);
     const double quantity = line.issuedQuantity();
     const auto given = askPrice(this, line.description, quantity, line.unitPrice.value_or(0),
-                                line.sale.sellingPrice.toDouble(), line.amountValue().toDouble());
+                                line.sale.sellingPrice.toDouble(), line.sale.amount.value_or(0));
     if (!given) return;
     const bool regular = discountChoice().regularVat;
     const double amount = gClientCode == QLatin1String("ZATER") ? given->unitPrice * quantity * (1 + gVATRate / 100)
                                                                 : given->amount;
     lines->edit(row, [&](EntryLine& l) {
         l.sale.sellingPrice = Currency::fromDouble(given->unitPrice);
-        l.amount = Round2(amount, regular);
-        l.sale.gross = l.amount;
+        l.sale.amount = Round2(amount, regular);
+        l.sale.gross = l.sale.amount;
         l.sale.outPatientAmount = Currency::fromDouble(given->unitPrice * quantity);
     });
     if (chkTypeA->isChecked() && ValidateQuantity()) ComputeAllDiscounts();

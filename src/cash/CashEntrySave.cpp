@@ -24,6 +24,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QLabel>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -111,6 +112,8 @@ AssessmentRules frmCashEntry::rules() const {
     r.switch13 = GetPharmaSwitch(QStringLiteral("13"));
     r.seniorRate = gSeniorRate;
     r.scPwd = mSCPWDMode;
+    r.employeeDiscount = gEmployeeDiscountPH;
+    r.employeeClass = cboClassEmployee->currentText();
     return r;
 }
 

@@ -8,18 +8,18 @@ namespace tablora {
 namespace {
 Currency cents(double value) { return Currency::fromDouble(roundHalfAway(value, 2)); }
 
-double grossOf(const EntryLine& line) { return line.sale.gross.value_or(Currency()).toDouble(); }
+double grossOf(const EntryLine& line) { return line.sale.gross.value_or(0); }
 
 void applyTo(EntryLine& line, const SaleDiscount& discount) {
     const double gross = grossOf(line);
     const double d = ComputeDiscount(gross, discount);
     line.amount = cents(gross - d);
-    line.sale.discount = cents(d);
+    line.sale.discount = cents(d).toDouble();
     line.discounted = true;
 }
 
 void clearDiscount(EntryLine& line) {
-    line.amount = line.sale.gross;
+    line.amount = Currency::fromDouble(grossOf(line));
     line.sale.discount.reset();
     line.discounted = false;
 }
@@ -57,7 +57,7 @@ void ComputeAllDiscounts(EntryLines& lines, const SaleDiscount& discount) {
 
 void RemoveDiscounts(EntryLines& lines) {
     forEachLine(lines, [](EntryLine& line) {
-        if (line.sale.discount && *line.sale.discount > Currency()) clearDiscount(line);
+        if (line.sale.discount.value_or(0) > 0) clearDiscount(line);
     });
 }
 
@@ -65,7 +65,7 @@ void priceLine(EntryLine& line, double quantity, const std::optional<SaleDiscoun
     const double price = line.sellPriceOut.value_or(0);
     line.issued = quantity;
     line.unitPrice = price;
-    line.sale.gross = cents(quantity * price);
+    line.sale.gross = cents(quantity * price).toDouble();
     if (line.discounted && applied && grossOf(line) > 0)
         applyTo(line, *applied);
     else
@@ -92,7 +92,7 @@ Currency totalCharges(const EntryLines& lines) { return lines.total(); }
 
 Currency totalDiscount(const EntryLines& lines) {
     Currency total;
-    for (int r = 1; r < lines.Rows(); ++r) total += lines.line(r).sale.discount.value_or(Currency());
+    for (int r = 1; r < lines.Rows(); ++r) total += Currency::fromDouble(lines.line(r).sale.discount.value_or(0));
     return total;
 }
 

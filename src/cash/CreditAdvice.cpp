@@ -44,14 +44,23 @@ void saveAdviceLine(const QString& adviseNo, const QString& payee, const QString
                l.discountType, l.discountAmount, l.vatAmount, l.vatExempt ? 1 : 0, l.discountRate, l.row});
 }
 
+// A replacement takes the receipt's items back under its number, as pharmacy returns.
+double replacedQuantity(const QString& orNumber, const QString& itemId) {
+    return db()
+        .scalar(QStringLiteral("SELECT ISNULL(SUM(Quantity), 0) FROM tbInvStockCard WHERE RefNum = ? AND ItemID = ? "
+                               "AND SummaryCode = 'PC' AND RevenueID = 'PH'"),
+                {orNumber, itemId})
+        .toDouble();
+}
+
 }  // namespace
 
 double CheckReturnedQty(const QString& orNumber, const QString& itemId) {
-    return db()
-        .scalar(QStringLiteral("SELECT ISNULL(SUM(ISNULL(Quantity, 0)), 0) FROM BILLING..tbCashCreditAdvise "
-                               "WHERE ORNumber = ? AND ItemID = ?"),
-                {orNumber, itemId})
-        .toDouble();
+    return db().scalar(QStringLiteral("SELECT ISNULL(SUM(ISNULL(Quantity, 0)), 0) FROM BILLING..tbCashCreditAdvise "
+                                      "WHERE ORNumber = ? AND ItemID = ?"),
+                       {orNumber, itemId})
+               .toDouble() +
+           replacedQuantity(orNumber, itemId);
 }
 
 bool CheckPendingCreditAdvise(const QString& orNumber, const QString& itemId) {

@@ -19,7 +19,9 @@ struct CreditAdviceLine {
     int row = 0;  // the grid row, kept as the line number
 };
 
-// Quantity of the item already on advices of the receipt, whatever their status.
+// Quantity of the receipt's item taken back already: on advices of the
+// receipt, whatever their status, and by a replacement under it. Refunds and
+// replacements take from the same quantity sold.
 double CheckReturnedQty(const QString& orNumber, const QString& itemId);
 // Whether an advice line of the receipt and item is still open (blank status).
 bool CheckPendingCreditAdvise(const QString& orNumber, const QString& itemId);

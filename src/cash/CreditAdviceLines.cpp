@@ -68,8 +68,8 @@ QString enterReturnedQuantity(EntryLine& line, const QString& typed) {
     if (q <= 0) return QStringLiteral("Quantity is invalid.");
     line.issued = q;
     line.amount = cents(q * line.unitPrice.value_or(0));
-    line.sale.discount = cents(q * line.unitDiscount.value_or(0));
-    line.sale.vat = cents(q * line.unitVat.value_or(0));
+    line.sale.discount = roundHalfEven(q * line.unitDiscount.value_or(0), 2);
+    line.sale.vat = roundHalfEven(q * line.unitVat.value_or(0), 2);
     return QString();
 }
 
@@ -85,8 +85,8 @@ QVector<CreditAdviceLine> adviceLines(const EntryLines& lines) {
         a.quantity = l.issuedQuantity();
         a.amount = l.amountValue().toDouble();
         a.discountType = l.discountType;
-        a.discountAmount = l.sale.discount.value_or(Currency()).toDouble();
-        a.vatAmount = l.sale.vat.value_or(Currency()).toDouble();
+        a.discountAmount = l.sale.discount.value_or(0);
+        a.vatAmount = l.sale.vat.value_or(0);
         a.vatExempt = l.sale.vatExempt;
         a.discountRate = l.discountRate.value_or(0);
         a.row = row;

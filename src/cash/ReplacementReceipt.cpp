@@ -1,5 +1,6 @@
 #include "cash/ReplacementReceipt.h"
 #include "app/mdlMain.h"
+#include "cash/CreditAdvice.h"
 #include "database/Database.h"
 #include "platform/Numbers.h"
 
@@ -15,20 +16,39 @@ QString ReplacementReceipt::totalText() const {
     return formatNumber(total().toDouble(), QStringLiteral("#########.00"));
 }
 
-bool findReceiptToReplace(const QString& orNumber, ReplacementReceipt& receipt) {
+ReceiptLookup findReceiptToReplace(const QString& orNumber, ReplacementReceipt& receipt) {
     Recordset rs = db().call(QStringLiteral("Pharma_GetProductToReplace"), {orNumber});
-    if (rs.eof()) return false;
+    if (rs.eof()) return ReceiptLookup::NotFound;
     ReplacementReceipt found;
     found.orNumber = rs.text(QStringLiteral("refnum"));
     found.payer = rs.text(QStringLiteral("PaymentFrom"));
-    for (; !rs.eof(); rs.MoveNext())
-        found.items.append({rs.text(QStringLiteral("Code")), rs.value(QStringLiteral("Quantity")).toDouble(),
-                            rs.value(QStringLiteral("Amount")).toDouble(), rs.text(QStringLiteral("DoctorID")),
-                            rs.text(QStringLiteral("HospNum")), rs.text(QStringLiteral("IDNum"))});
-    rs.MoveFirst();
-    found.rows = rs;
+    const int quantityField = rs.fieldIndex(QStringLiteral("Quantity")),
+              amountField = rs.fieldIndex(QStringLiteral("Amount"));
+    QVector<QVariantList> listed;
+    for (; !rs.eof(); rs.MoveNext()) {
+        ReplacedItem item;
+        item.code = rs.text(QStringLiteral("Code"));
+        item.sold = item.quantity = rs.value(quantityField).toDouble();
+        item.amount = rs.value(amountField).toDouble();
+        item.doctorId = rs.text(QStringLiteral("DoctorID"));
+        item.hospNum = rs.text(QStringLiteral("HospNum"));
+        item.idNum = rs.text(QStringLiteral("IDNum"));
+        const double taken = CheckReturnedQty(found.orNumber, item.code);
+        if (taken > 0) {
+            item.quantity = item.sold - taken;
+            if (item.quantity <= 0) continue;
+            item.amount = roundHalfAway(item.amount * item.quantity / item.sold, 2);
+        }
+        found.items.append(item);
+        QVariantList row = rs.rows()[rs.position()];
+        row[quantityField] = item.quantity;
+        row[amountField] = item.amount;
+        listed << row;
+    }
+    if (found.items.isEmpty()) return ReceiptLookup::TakenBack;
+    found.rows = Recordset(rs.fieldNames(), listed);
     receipt = found;
-    return true;
+    return ReceiptLookup::Found;
 }
 
 }  // namespace tablora

@@ -10,8 +10,9 @@ namespace tablora {
 // One item of a paid receipt, as the receipt query lists it.
 struct ReplacedItem {
     QString code;
-    double quantity = 0;
+    double quantity = 0;  // what is taken back: what was sold less what came back before
     double amount = 0;
+    double sold = 0;
     QString doctorId;
     QString hospNum;
     QString idNum;
@@ -31,7 +32,11 @@ struct ReplacementReceipt {
     QString totalText() const;
 };
 
-// The receipt of that number with its items; false when it lists none.
-bool findReceiptToReplace(const QString& orNumber, ReplacementReceipt& receipt);
+enum class ReceiptLookup { Found, NotFound, TakenBack };
+// The receipt of that number with what its items may still give back: an item
+// refunded or replaced before is listed with the quantity left of what was
+// sold (its amount in proportion), or not at all when nothing is left.
+// TakenBack when the receipt has items but none has anything left.
+ReceiptLookup findReceiptToReplace(const QString& orNumber, ReplacementReceipt& receipt);
 
 }  // namespace tablora

@@ -2,12 +2,14 @@
 #include "app/GridUtils.h"
 #include "app/frmShift.h"
 #include "app/mdlMain.h"
+#include "cash/CreditAdvice.h"
 #include "cash/ReplacementLines.h"
 #include "database/Database.h"
 #include "reports/Report.h"
 #include "reports/ReportPainter.h"
 #include "reports/ReportService.h"
 #include "suite/DrugService.h"
+#include "suite/SessionLogin.h"
 #include "suite/StockCardLine.h"
 
 namespace tablora {
@@ -21,7 +23,7 @@ StockCardLine replacementLine(const ReplacedItem& patient, const QString& orNumb
     line.requestById = patient.doctorId;
     line.transDate = now;
     line.refNum = orNumber.trimmed();
-    line.userId = gUserCode;
+    line.userId = gCurrentUser->EmployeeCode;
     line.locationId = QStringLiteral("20");
     line.roomId = QStringLiteral("OPD");
     line.shift = frmShift::Shift;
@@ -31,9 +33,13 @@ StockCardLine replacementLine(const ReplacedItem& patient, const QString& orNumb
 }
 }  // namespace
 
-void PostReplacement(const ReplacementReceipt& receipt, const EntryLines& lines) {
+bool PostReplacement(const ReplacementReceipt& receipt, const EntryLines& lines) {
     const QString now = GetServerDate().toString(QStringLiteral("MM/dd/yyyy hh:mm:ss"));
     UnitOfWork work(db());
+    // Checked inside the write lock: another window may have taken the items back since the lookup.
+    // Quantities carry four decimals at most; the margin only absorbs the binary error of their sum.
+    for (const ReplacedItem& item : receipt.items)
+        if (CheckReturnedQty(receipt.orNumber, item.code) + item.quantity > item.sold + 1e-6) return false;
     for (const ReplacedItem& item : receipt.items) {
         StockCardLine line = replacementLine(item, receipt.orNumber, now);
         line.itemId = item.code;
@@ -56,6 +62,7 @@ void PostReplacement(const ReplacementReceipt& receipt, const EntryLines& lines)
         gDrug->Drug.AppendStockCard(line);
     }
     work.commit();
+    return true;
 }
 
 void PrintReplacementOR(const QString& orNumber) {

@@ -6,9 +6,10 @@ namespace tablora {
 class EntryLines;
 
 // Posts a replacement in one unit of work, under the receipt's own number:
-// every item of the receipt taken back (its amount negated), then every
-// savable line given out, charged to the receipt's first patient.
-void PostReplacement(const ReplacementReceipt& receipt, const EntryLines& lines);
+// every item of the receipt taken back as a pharmacy return of its amount,
+// then every savable line given out, charged to the receipt's first patient.
+// False, posting nothing, when an item was refunded or replaced meanwhile.
+bool PostReplacement(const ReplacementReceipt& receipt, const EntryLines& lines);
 
 // Prints the replacement receipt of that number on the default printer.
 // A template that cannot be opened or printed raises its error.

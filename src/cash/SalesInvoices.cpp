@@ -29,7 +29,7 @@ StockCardLine saleLine(const SalesInvoice& invoice, const AssessmentHeader& h, c
     s.refNum = invoice.number;
     s.quantity = ValOrZero(l.quantityText);
     s.quantityRec = s.quantity;
-    s.amount = l.amount.toDouble();
+    s.amount = l.amount;
     s.userId = h.userId;
     s.requestById = h.doctorId.trimmed();
     // A sale is booked at the main pharmacy whatever the workstation's location.
@@ -40,9 +40,9 @@ StockCardLine saleLine(const SalesInvoice& invoice, const AssessmentHeader& h, c
     s.reportDate = now;
     s.shift = qint16(frmShift::Shift);
     s.discountRevenueId = l.discountType;
-    s.discount = l.discount.toDouble();
-    s.vatAmount = invoice.scPwd ? l.vat.toDouble() : 0;
-    s.netAmount = l.netAmount.toDouble();
+    s.discount = l.discount;
+    s.vatAmount = invoice.scPwd ? l.vat : 0;
+    s.netAmount = l.netAmount;
     return s;
 }
 }  // namespace
@@ -78,9 +78,10 @@ bool PostSalesInvoice(const SalesInvoice& invoice, const AssessmentHeader& heade
     // this one); a number already sold under is refused first.
     if (checkSISequence(invoice.number.mid(2)) || invoiceStored(invoice.number)) return false;
     const QDateTime now = GetServerDate();
+    // A sale without a discount stores an empty discount type, not NULL.
     db().call(QStringLiteral("sp_Inv_SI_Save"),
               {invoice.number, invoice.total, invoice.discount, invoice.payee, gUserCode, now.toString(kStamp),
-               invoice.discountType, invoice.refund});
+               invoice.discountType.isNull() ? QStringLiteral("") : invoice.discountType, invoice.refund});
     for (const AssessmentLine& l : lines) {
         Drug_AddStockCard(saleLine(invoice, header, l, now));
         if (gInvSwitch106 && IsVATExempt(l.item))

@@ -35,7 +35,8 @@ void PrintSurChargeslip(const QString& number, const QString& reprint) {
                              {QStringLiteral("REPRINT"), reprint},
                              {QStringLiteral("HOSPNAME"), gHospitalName}};
     OpenReportWithNamedParameters(ResolveReportPath(QStringLiteral("surchargeSlip.rpt")), QStringLiteral("BILLING"), values);
-    ShowReport(false, QString(), false, false);
+    // Once on the default printer, with no preview: a PDF in the printouts folder where there is none.
+    ShowReport(false, QString(), true, false);
 }
 
 }  // namespace tablora

@@ -11,7 +11,7 @@ double surchargeAmount(double itemsPrice, double percent);
 QString SaveSurcharge(double itemsPrice, double percent);
 // Revokes the unpaid lines of the surcharge; answers whether any was.
 bool RevokeSurcharge(const QString& number);
-// Shows the surcharge slip; reprint is the text the slip carries ("Reprint" or empty).
+// Prints the surcharge slip once; reprint is the text the slip carries ("Reprint" or empty).
 void PrintSurChargeslip(const QString& number, const QString& reprint);
 
 }  // namespace tablora

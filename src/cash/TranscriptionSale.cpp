@@ -1,15 +1,16 @@
 #include "cash/TranscriptionSale.h"
+#include "app/GridUtils.h"
 #include "app/PrintBuffers.h"
 #include "app/StockCardWriter.h"
 #include "app/mdlMain.h"
 #include "cash/CashSaleNumbers.h"
 #include "database/Database.h"
 #include "platform/AppError.h"
+#include "platform/Numbers.h"
 #include "platform/Prompt.h"
 #include "reports/Report.h"
 #include "reports/ReportPainter.h"
 #include "reports/ReportService.h"
-#include "platform/Numbers.h"
 
 #include <QDateTime>
 #include <QVariantList>
@@ -21,7 +22,7 @@ namespace {
 // The receipt template has room for six lines under one cash slip number.
 constexpr int kLinesPerSlip = 6;
 
-double discountOf(const EntryLine& line) { return line.sale.discount.value_or(Currency()).toDouble(); }
+double discountOf(const EntryLine& line) { return line.sale.discount.value_or(0); }
 
 // The slip numbers of one group as the posting moves through its lines.
 struct GroupNumbers {
@@ -73,7 +74,9 @@ ReportPtr openReceipt() {
         {QStringLiteral("@STRUSERID"), gHostID},
         {QStringLiteral("REMARKS"),
          QStringLiteral("Senior Citizen Discount (") + plainNumber(gCashSeniorRate) + QStringLiteral("%)")},
-        {QStringLiteral("POSITION"), gUserPosition}};
+        {QStringLiteral("POSITION"), gUserPosition},
+        {QStringLiteral("HOSPITALNAME"), gHospitalName},
+        {QStringLiteral("HOSPITALADDRESS"), gHospitalAddress}};
     for (int i = 0; i < report->parameterCount(); ++i) {
         const QString name = report->parameter(i).name.trimmed().toUpper();
         for (const auto& [field, value] : fields)
@@ -92,12 +95,14 @@ void recordCashLine(const CashSaleHeader& h, const EntryLine& line, const QStrin
                   h.patientName.trimmed(),
                   gUserCode, gLocationID, h.shift,
                   QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")), gCashReportDate});
-    db().execute(QStringLiteral("INSERT INTO tbPharmaCashPrint (UserID, CISlip, RefNum, Idnum, ItemID, Description, "
-                                "Quantity, UnitPrice, Amount, Discount, NetAmount, CashName, CashDoctor) "
-                                "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                 {gHostID, slip, slip, slip, line.itemCode.trimmed(), line.description.trimmed(), line.issuedQuantity(),
-                  line.unitPrice.value_or(0), line.sale.gross.value_or(Currency()).toDouble(), discountOf(line),
-                  line.amountValue().toDouble(), h.patientName.trimmed(), h.doctor.trimmed()});
+    // The receipt is dated by the hospital's clock.
+    db().execute(
+        QStringLiteral("INSERT INTO tbPharmaCashPrint (UserID, CISlip, RefNum, Idnum, ItemID, Description, "
+                       "Quantity, UnitPrice, Amount, Discount, NetAmount, CashName, CashDoctor, TransDate) "
+                       "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+        {gHostID, slip, slip, slip, line.itemCode.trimmed(), line.description.trimmed(), line.issuedQuantity(),
+         line.unitPrice.value_or(0), line.sale.gross.value_or(0), discountOf(line), line.amountValue().toDouble(),
+         h.patientName.trimmed(), h.doctor.trimmed(), GetServerDate().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"))});
 }
 
 // The numbers of a group's next slip; nullopt when none could be taken.
@@ -159,7 +164,7 @@ QVector<EntryLine> ListTranscription(const QString& idNum, const QString& roomId
     for (; !rs.eof(); rs.MoveNext()) {
         EntryLine l;
         l.number = QString::number(lines.size() + 1);
-        l.itemCode = rs.text(QStringLiteral("Generic Code"));
+        l.itemCode = l.requestedCode = rs.text(QStringLiteral("Generic Code"));
         l.description = rs.text(QStringLiteral("Generic Name"));
         l.issued = rs.value(QStringLiteral("Quantity")).toDouble();
         l.dosage = rs.text(QStringLiteral("Dosage"));

@@ -1,4 +1,5 @@
 #include "cash/frmCashEntry.h"
+#include "app/Messages.h"
 #include "app/SaveFailure.h"
 #include "app/clsPharmaSwitches.h"
 #include "app/mdlMain.h"
@@ -174,6 +175,10 @@ QWidget* frmCashEntry::buildCustomer() {
     grid->addWidget(lblSCPWDID, 4, 3);
     grid->addWidget(txtSCPWDID, 4, 4);
     grid->addWidget(buildCard(), 5, 0, 1, 6);
+    fraClass = named(new QGroupBox(QStringLiteral("Employee Discount Type"), Frame4), "fraClass");
+    cboClassEmployee = named(new QComboBox(fraClass), "cboClassEmployee");
+    (new QHBoxLayout(fraClass))->addWidget(cboClassEmployee);
+    fraClass->hide();
     return Frame4;
 }
 
@@ -442,12 +447,6 @@ void frmCashEntry::Form_Load() {
         txtCheckerID->setText(gCheckerID);
         txtCheckerName->setText(gCheckerName);
         s.line(108);
-        if (site("ZATER")) {
-            chkTypeA->setChecked(true);
-            const int cz = cboClass->findText(QStringLiteral("CZ-CASH DISCOUNT"));
-            if (cz >= 0) cboClass->setCurrentIndex(cz);
-            cmbA->setEditText(QStringLiteral("10.00"));
-        }
         if (gOptDiscountType && !site("RAQU") && gDefaultDiscount == 3) optSeniorCitizen->setChecked(true);
         chkVarnelo->setVisible(gVarneloEnabled);
         Frame2->setVisible(!site("KOVIRA"));
@@ -506,8 +505,9 @@ void frmCashEntry::ClearAll(bool clearTotals) {
         txtTotal->clear();
         txtDiscount->clear();
     }
-    // The refund belongs to the customer being cleared.
+    // The refund belongs to the customer being cleared, and so does what is left of the total.
     txtRefund->clear();
+    RecomputeAmountNetRefund();
     grdItemList->setRow(1);
     grdItemList->setCol(cashcol::Code);
     txtIdNumber->setText(QStringLiteral("ASSESS"));
@@ -525,6 +525,19 @@ void frmCashEntry::ClearAll(bool clearTotals) {
     txtDscRate->setText(QStringLiteral("0"));
     mChargeAtCost = false;
     selectNone();
+    siteDiscount();
+    // The grid was set up anew: the next customer shows the VAT split only with the regular deduction.
+    mSCPWDMode = false;
+    showVatColumns(discountChoice().regularVat);
+}
+
+// A customer starts without the last one's discount, only with the site's own.
+void frmCashEntry::siteDiscount() {
+    chkTypeA->setChecked(site("ZATER"));
+    if (!site("ZATER")) return;
+    const int cz = cboClass->findText(QStringLiteral("CZ-CASH DISCOUNT"));
+    if (cz >= 0) cboClass->setCurrentIndex(cz);
+    cmbA->setEditText(QStringLiteral("10.00"));
 }
 
 void frmCashEntry::showAmountInBox() {
@@ -599,8 +612,7 @@ void frmCashEntry::reject() {
 
 bool frmCashEntry::mayClose() {
     if (gExitRequested || !canSave()) return true;
-    return Prompt::message(QStringLiteral("You have unsaved entry.  Do you wish to exit?"), QStringLiteral("Tablora"),
-                           Prompt::Icon::Information, Prompt::Buttons::YesNo) == Prompt::Answer::Yes;
+    return confirmExitUnsaved();
 }
 
 void frmCashEntry::cmdClearAll_Click() { ClearAll(true); }

@@ -75,6 +75,10 @@ public:
     QLabel* lblCardType = nullptr;
     QLabel* lblCardTypeID = nullptr;
     QLineEdit* txtSCPWDID = nullptr;
+    // "Employee Discount Type": never shown; with the hospital's employee
+    // discount its choice names each line's discount.
+    QGroupBox* fraClass = nullptr;
+    QComboBox* cboClassEmployee = nullptr;
 
     // 2. Drug List.
     QGroupBox* Frame1 = nullptr;
@@ -176,6 +180,7 @@ public:
     DiscountChoice discountChoice() const;
     void ComputeAllDiscounts();
     void RemoveDiscounts();
+    void showVatColumns(bool shown);
     void showTotals();
     void chkTypeA_Click();
     void cmdApply_Click();
@@ -233,6 +238,7 @@ private:
     bool entryChecks(bool printing);
     bool mayClose();
     void selectNone();
+    void siteDiscount();
     void showAmountInBox();
     QString slipPlan() const;
     QString seniorMark() const;

@@ -1,4 +1,5 @@
 #include "cash/frmCashReplace.h"
+#include "app/Messages.h"
 #include "app/SaveFailure.h"
 #include "app/mdlMain.h"
 #include "cash/ReplacementLines.h"
@@ -30,6 +31,8 @@ namespace tablora {
 
 namespace {
 const QString kTitle = QStringLiteral("Tablora");
+const QString kTakenBack = QStringLiteral(
+    "The items of this receipt were already replaced or refunded. They cannot be replaced again.");
 // Items are looked up at the main pharmacy, where a replacement is posted.
 const QString kPharmacy = QStringLiteral("20");
 
@@ -213,18 +216,19 @@ void frmCashReplace::refreshClearRow() {
     cmdClearRow->setEnabled(lines->isLine(row) && !lines->line(row).isBlank());
 }
 
-// A receipt that is not found leaves the listed one, and its number, in place.
-bool frmCashReplace::GetItemToReplace(const QString& orNumber) {
+// A receipt that is not found, or has nothing left to give back, leaves the listed one, and its number, in place.
+ReceiptLookup frmCashReplace::GetItemToReplace(const QString& orNumber) {
     ReplacementReceipt found;
-    if (!findReceiptToReplace(orNumber, found)) {
+    const ReceiptLookup lookup = findReceiptToReplace(orNumber, found);
+    if (lookup != ReceiptLookup::Found) {
         if (m_receipt.isListed()) txtORNumber->setText(m_receipt.orNumber);
-        return false;
+        return lookup;
     }
     m_receipt = found;
     txtORNumber->setText(m_receipt.orNumber);
     txtPatName->setText(m_receipt.payer);
     showReceipt();
-    return true;
+    return lookup;
 }
 
 void frmCashReplace::showReceipt() {
@@ -244,7 +248,9 @@ void frmCashReplace::TotalToReplace() { lblTotalReplace->setText(m_receipt.total
 
 // The listed receipt is the one posted under: its number stays locked until "Clear All".
 void frmCashReplace::cmdORNumber_Click() {
-    if (!GetItemToReplace(txtORNumber->text())) {
+    const ReceiptLookup lookup = GetItemToReplace(txtORNumber->text());
+    if (lookup == ReceiptLookup::TakenBack) return tell(kTakenBack);
+    if (lookup == ReceiptLookup::NotFound) {
         Prompt::message(QStringLiteral("Pls Input valid ornumber to replace.."), QStringLiteral("Message"),
                         Prompt::Icon::Information);
         return;
@@ -399,8 +405,9 @@ bool frmCashReplace::refused() {
 
 bool frmCashReplace::SaveReplacement() {
     if (refused()) return false;
-    PostReplacement(m_receipt, *lines);
-    return true;
+    if (PostReplacement(m_receipt, *lines)) return true;
+    tell(kTakenBack);
+    return false;
 }
 
 void frmCashReplace::cmdSave_Click() {
@@ -425,10 +432,7 @@ void frmCashReplace::cmdPrintSave_Click() {
 }
 
 void frmCashReplace::reject() {
-    if (!gExitRequested && replacement::canSave(*lines) &&
-        Prompt::message(QStringLiteral("You have unsaved entry.  Do you wish to exit?"), kTitle,
-                        Prompt::Icon::Information, Prompt::Buttons::YesNo) == Prompt::Answer::No)
-        return;
+    if (!gExitRequested && replacement::canSave(*lines) && !confirmExitUnsaved()) return;
     editor->hideEditors();
     QDialog::reject();
 }

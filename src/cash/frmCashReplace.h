@@ -52,7 +52,7 @@ public:
 
     void Form_Load();
     void ClearAll(bool clearTotal);
-    bool GetItemToReplace(const QString& orNumber);
+    ReceiptLookup GetItemToReplace(const QString& orNumber);
     void TotalToReplace();
     void cmdORNumber_Click();
     void cmdEntry_Click();

@@ -32,6 +32,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QVBoxLayout>
 
 namespace tablora {
@@ -97,9 +98,10 @@ void frmEntryCash::buildLayout() {
     lblPatName = valueLabel(QStringLiteral("lblPatName"), info, twips(1800));
     lblDoctor = valueLabel(QStringLiteral("lblDoctor"), info, twips(1800));
     lblCSSlip = valueLabel(QStringLiteral("lblCSSlip"), info, twips(1800));
-    infoGrid->addWidget(new QLabel(QStringLiteral("&Name"), info), 0, 0);
+    // Their values cannot take the focus: the captions carry no access key.
+    infoGrid->addWidget(new QLabel(QStringLiteral("Name"), info), 0, 0);
     infoGrid->addWidget(lblPatName, 0, 1);
-    infoGrid->addWidget(new QLabel(QStringLiteral("&Doctor"), info), 1, 0);
+    infoGrid->addWidget(new QLabel(QStringLiteral("Doctor"), info), 1, 0);
     infoGrid->addWidget(lblDoctor, 1, 1);
     infoGrid->addWidget(new QLabel(QStringLiteral("Cash Slip #"), info), 0, 2);
     infoGrid->addWidget(lblCSSlip, 0, 3);
@@ -327,14 +329,14 @@ void frmEntryCash::txtCash_Return() {
     if (cmdPrintSave->isEnabled()) cmdPrintSave->setFocus();
 }
 
-// Only a line still carrying the note's generic code is resolved, and only
-// to a product chosen from its generic's list.
+// A note's line takes a product chosen from its generic's list, also again
+// once resolved, to correct the choice.
 void frmEntryCash::cmdEntry_Click() {
     const int row = flexMSEntry->Row();
     if (!lines->isLine(row) || flexMSEntry->Col() != salecol::Code) return txtEntry->setFocus();
     const EntryLine& current = lines->line(row);
     QString code;
-    if (current.generic) code = drugList().ShowGenericList(current.itemCode, kPharmacy).trimmed();
+    if (!current.requestedCode.isEmpty()) code = drugList().ShowGenericList(current.requestedCode, kPharmacy).trimmed();
     if (!code.isEmpty() && lines->findItem(code, row)) {
         Prompt::message(QStringLiteral("The same medicine was already requested"), kTitle, Prompt::Icon::Exclamation);
         return txtEntry->setFocus();
@@ -446,10 +448,7 @@ void frmEntryCash::cmdPrintSave_Click() {
 
 // Exit, Esc and the window's close box all come here.
 void frmEntryCash::reject() {
-    if (!EntrySaved && !gExitRequested && canSave() &&
-        Prompt::message(QStringLiteral("You have unsaved entry.  Do you wish to exit?"), kTitle,
-                        Prompt::Icon::Information, Prompt::Buttons::YesNo) == Prompt::Answer::No)
-        return;
+    if (!EntrySaved && !gExitRequested && canSave() && !confirmExitUnsaved()) return;
     editor->hideEditors();
     QDialog::reject();
 }

@@ -79,11 +79,22 @@ void frmPostedOR::Form_Load() {
     for (int row = 1; !rs.eof(); rs.MoveNext(), ++row) {
         if (row >= flexORDetails->Rows()) flexORDetails->setRows(row + 1);
         const auto num = [&rs](const char* name) { return rs.value(QString::fromLatin1(name)).toDouble(); };
-        const QStringList cells{rs.text(QStringLiteral("TransDate")), rs.text(QStringLiteral("refnum")),
-                                rs.text(QStringLiteral("Code")), rs.text(QStringLiteral("Product Description")),
-                                Money2(num("UnitPrice")), plainNumber(num("Quantity")), plainNumber(num("Balance")),
-                                Money2(num("Amount")), rs.text(QStringLiteral("DiscountType")),
-                                plainNumber(num("Discount")), plainNumber(num("VatAmount")),
+        const QString refnum = rs.text(QStringLiteral("refnum")), code = rs.text(QStringLiteral("Code"));
+        // What a sold line has left once refunds and replacements under the receipt took theirs.
+        const double balance = refnum.trimmed().startsWith(QLatin1String("CM"))
+                                   ? num("Balance")
+                                   : qMax(0.0, num("Quantity") - CheckReturnedQty(refnum.trimmed(), code.trimmed()));
+        const QStringList cells{rs.text(QStringLiteral("TransDate")),
+                                refnum,
+                                code,
+                                rs.text(QStringLiteral("Product Description")),
+                                Money2(num("UnitPrice")),
+                                plainNumber(num("Quantity")),
+                                plainNumber(balance),
+                                Money2(num("Amount")),
+                                rs.text(QStringLiteral("DiscountType")),
+                                plainNumber(num("Discount")),
+                                plainNumber(num("VatAmount")),
                                 toBool(rs.value(QStringLiteral("VatExempt"))) ? QStringLiteral("Y") : QString(),
                                 plainNumber(num("DiscountRate"))};
         for (int c = 0; c < kCols; ++c) flexORDetails->setTextMatrix(row, c, cells[c]);

@@ -63,13 +63,30 @@ Database::Database(SqlDialect dialect) : m_dialect(dialect) {
     m_name = QStringLiteral("tablora_%1").arg(++counter);
 }
 
+// A run that asked less teaches the planner little: its close stays quick (no
+// write, no sync).
+constexpr qint64 kStatementsWorthStatistics = 1000;
+
 Database::~Database() {
+    m_parameterLists.reset();
     m_statements.clear();
     m_serverQuery = QSqlQuery();
     if (m_depth > 0 && m_db.isOpen()) m_db.rollback();
+    else if (isEmbedded() && m_db.isOpen() && m_db.databaseName() != QLatin1String(":memory:") &&
+             m_statementCount >= kStatementsWorthStatistics)
+        keepStatistics();
     m_db.close();
     m_db = QSqlDatabase();
     QSqlDatabase::removeDatabase(m_name);
+}
+
+// SQLite's advice on closing: statistics of the tables this run's statements
+// used, sampled, so the planner picks indexes knowing the data. Never waits for
+// another process's lock: the next close does it then.
+void Database::keepStatistics() {
+    QSqlQuery q(m_db);
+    for (const char* pragma : {"PRAGMA busy_timeout = 0", "PRAGMA analysis_limit = 1000", "PRAGMA optimize"})
+        q.exec(QString::fromLatin1(pragma));
 }
 
 std::unique_ptr<Database> Database::openEmbedded(const QString& folder, bool withDemoData) {
@@ -168,6 +185,8 @@ QSqlQuery& Database::statement(const QString& sql) {
 }
 
 QSqlQuery& Database::prepare(const QString& sql, const QVariantList& params) {
+    if (m_procedureDepth == 0) ++m_statementCount;
+    if (m_observer) m_observer(sql, params);
     QSqlQuery& query = statement(sql);
     for (int i = 0; i < params.size(); ++i) query.bindValue(i, params[i]);
     if (!query.exec()) {
@@ -216,48 +235,75 @@ QVariant Database::scalar(const QString& sql, const QVariantList& params) {
     return rs.eof() || rs.fieldCount() == 0 ? QVariant() : rs.value(0);
 }
 
+// One call sent to the server; what the procedure runs stays on the server.
+Recordset Database::runProcedure(const ProcedureDef& def, const ProcArgs& args) {
+    if (m_procedureDepth == 0) ++m_statementCount;
+    ++m_procedureDepth;
+    try {
+        EmbeddedOnly body(*this);
+        Recordset rows = def.body(*this, args);
+        --m_procedureDepth;
+        return rows;
+    } catch (...) {
+        --m_procedureDepth;
+        throw;
+    }
+}
+
 Recordset Database::call(const QString& procedure, const QVariantList& args) {
     if (!isEmbedded()) return callOdbc(procedure, args, {});
-    const ProcedureDef* def = ProcedureRegistry::instance().find(procedure);
-    if (!def)
-        fail(QStringLiteral("Could not find stored procedure '%1'.").arg(procedure), procedure);
-    EmbeddedOnly body(*this);
-    return def->body(*this, bindPositional(*def, args));
+    const ProcedureDef& def = this->procedure(procedure);
+    return runProcedure(def, bindPositional(def, args));
 }
 
 Recordset Database::callNamed(const QString& procedure, const QVariantMap& args) {
-    if (isEmbedded()) {
-        const ProcedureDef* def = ProcedureRegistry::instance().find(procedure);
-        if (!def)
-            fail(QStringLiteral("Could not find stored procedure '%1'.").arg(procedure), procedure);
-        EmbeddedOnly body(*this);
-        return def->body(*this, bindNamed(*def, args));
+    const ProcedureDef& def = this->procedure(procedure);
+    if (isEmbedded()) return runProcedure(def, bindNamed(def, args));
+    const NamedValues call = serverNamedValues(def, args);
+    return callOdbc(procedure, call.values, call.names);
+}
+
+const ProcedureDef& Database::procedure(const QString& name) {
+    if (!isEmbedded()) {
+        if (!m_parameterLists)
+            m_parameterLists = std::make_unique<ParameterLists>([this](const QString& procedure) {
+                return open(QStringLiteral("SELECT p.name, TYPE_NAME(p.user_type_id) AS type_name, p.max_length "
+                                           "FROM sys.parameters p WHERE p.object_id = OBJECT_ID(?) "
+                                           "ORDER BY p.parameter_id"),
+                            {procedure});
+            });
+        return m_parameterLists->of(name);
     }
-    // Ask the server for the parameter list, bind by upper-cased name, cut texts.
-    Recordset params = open(QStringLiteral(
-        "SELECT p.name, TYPE_NAME(p.user_type_id) AS type_name, p.max_length FROM sys.parameters p "
-        "WHERE p.object_id = OBJECT_ID(?) ORDER BY p.parameter_id"), {procedure});
-    QVariantMap upper;
-    for (auto it = args.constBegin(); it != args.constEnd(); ++it) {
-        QString k = it.key().toUpper();
-        if (!k.startsWith(u'@')) k.prepend(u'@');
-        upper.insert(k, it.value());
-    }
-    QStringList names;
-    QVariantList values;
-    for (; !params.eof(); params.MoveNext()) {
-        const QString name = params.text(QStringLiteral("name"));
-        if (!upper.contains(name.toUpper())) continue;
-        QVariant v = upper.value(name.toUpper());
-        const QString type = params.text(QStringLiteral("type_name")).toLower();
-        int size = params.value(QStringLiteral("max_length")).toInt();
-        if (type.startsWith(u'n')) size /= 2;
-        if (v.typeId() == QMetaType::QString && size > 0 && type.contains(QLatin1String("char")))
-            v = v.toString().left(size);
-        names << name;
-        values << v;
-    }
-    return callOdbc(procedure, values, names);
+    const ProcedureDef* def = ProcedureRegistry::instance().find(name);
+    if (!def) fail(QStringLiteral("Could not find stored procedure '%1'.").arg(name), name);
+    return *def;
+}
+
+namespace {
+// The statement and its values as one text: two look-ups are the same when their keys are.
+QString readOnceKey(const QString& sql, const QVariantList& params) {
+    QString key = sql;
+    for (const QVariant& v : params)
+        key += QStringLiteral("\x1f%1:%2").arg(v.isNull() ? -1 : v.typeId()).arg(v.toString());
+    return key;
+}
+}  // namespace
+
+Recordset Database::openOnce(const QString& sql, const QVariantList& params) {
+    if (m_readOnceDepth == 0) return open(sql, params);
+    const QString key = readOnceKey(sql, params);
+    if (const auto kept = m_readOnce.constFind(key); kept != m_readOnce.constEnd()) return *kept;
+    Recordset rows = open(sql, params);
+    m_readOnce.insert(key, rows);
+    return rows;
+}
+
+ReadOnce::ReadOnce(Database& db) : m_db(db) {
+    if (m_db.m_readOnceDepth++ == 0) ++m_db.m_readOnceScope;
+}
+
+ReadOnce::~ReadOnce() {
+    if (--m_db.m_readOnceDepth == 0) m_db.m_readOnce.clear();
 }
 
 Recordset Database::callOdbc(const QString& procedure, const QVariantList& args, const QStringList& names) {

@@ -15,6 +15,10 @@
 
 namespace tablora {
 
+struct ProcedureDef;
+class ParameterLists;
+class ProcArgs;
+
 // Code of a failed statement, as the server's provider reports it (0x80040E14).
 constexpr qint64 kDatabaseErrorCode = -2147217900;
 
@@ -60,8 +64,30 @@ public:
     // Stored procedures: positional values, or values by name (unknown names skipped).
     Recordset call(const QString& procedure, const QVariantList& args = {});
     Recordset callNamed(const QString& procedure, const QVariantMap& args);
+    // A procedure's declared parameters: the embedded one's, or the server's
+    // list, asked for once per procedure and connection.
+    const ProcedureDef& procedure(const QString& name);
     // The value of the first column of the first row; null when there is none.
     QVariant scalar(const QString& sql, const QVariantList& params = {});
+
+    // Look-ups that repeat while a window loads or saves (switches, the
+    // server's date, an item's master row): inside a ReadOnce scope the same
+    // statement with the same values is asked once, then answered from memory.
+    // Outside one it is an open().
+    Recordset openOnce(const QString& sql, const QVariantList& params = {});
+    bool readsOnce() const { return m_readOnceDepth > 0; }
+    // The outermost ReadOnce scope open, each with its own number; 0 outside
+    // one. A component keeping look-ups of its own keeps them as long.
+    quint64 readOnceScope() const { return m_readOnceDepth > 0 ? m_readOnceScope : 0; }
+
+    // Statements sent to the server so far: each open, execute and scalar, each
+    // procedure call (an embedded procedure's own statements run on the server
+    // and are not counted) and each parameter list asked for.
+    qint64 statementCount() const { return m_statementCount; }
+    // Sees every statement run, an embedded procedure's own ones too (the
+    // benchmarks print their query plans); none when empty.
+    using StatementObserver = std::function<void(const QString& sql, const QVariantList& params)>;
+    void setStatementObserver(StatementObserver observer) { m_observer = std::move(observer); }
 
     // Transactions nest: only the outermost begins and ends one.
     void beginTransaction();
@@ -103,9 +129,11 @@ public:
 private:
     explicit Database(SqlDialect dialect);
     void registerSqliteFunctions();
+    void keepStatistics();
     QSqlQuery& statement(const QString& sql);
     QSqlQuery& prepare(const QString& sql, const QVariantList& params);
     Recordset readAll(QSqlQuery& query);
+    Recordset runProcedure(const ProcedureDef& def, const ProcArgs& args);
     Recordset callOdbc(const QString& procedure, const QVariantList& args, const QStringList& names);
     // Logs the statement and where it ran, then raises the server's error.
     [[noreturn]] void fail(const QSqlError& error, const QString& sql) const;
@@ -118,6 +146,14 @@ private:
     QString m_defaultDatabase = QStringLiteral("INVENTORY");
     int m_commandTimeout = 30;
     int m_depth = 0;
+    int m_procedureDepth = 0;
+    qint64 m_statementCount = 0;
+    StatementObserver m_observer;
+    int m_readOnceDepth = 0;
+    quint64 m_readOnceScope = 0;
+    QHash<QString, Recordset> m_readOnce;
+    std::unique_ptr<ParameterLists> m_parameterLists;
+    friend class ReadOnce;
     int m_embeddedOnly = 0;
     bool m_rollbackOnly = false;
     mutable std::optional<StatementFailure> m_lastFailure;
@@ -127,6 +163,19 @@ private:
     QHash<QString, QSqlQuery> m_statements;
     // The server's statements are not kept: the one being run.
     QSqlQuery m_serverQuery;
+};
+
+// While one lives, openOnce() answers a repeated look-up from memory; the
+// memory is dropped when the outermost scope ends.
+class ReadOnce {
+public:
+    explicit ReadOnce(Database& db);
+    ~ReadOnce();
+    ReadOnce(const ReadOnce&) = delete;
+    ReadOnce& operator=(const ReadOnce&) = delete;
+
+private:
+    Database& m_db;
 };
 
 // What made a unit of work roll back: the failed statement's words (empty

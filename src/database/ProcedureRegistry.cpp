@@ -4,6 +4,7 @@
 #include "platform/Numbers.h"
 #include "platform/VbDate.h"
 
+#include <QMap>
 #include <QRegularExpression>
 
 namespace tablora {
@@ -31,6 +32,26 @@ double ProcArgs::number(const QString& name) const {
 }
 
 bool ProcArgs::flag(const QString& name) const { return toBool(value(name)); }
+
+namespace {
+QString upperParameterName(const QString& name) {
+    QString k = name.trimmed().toUpper();
+    if (!k.startsWith(u'@')) k.prepend(u'@');
+    return k;
+}
+}  // namespace
+
+ProcedureDef::ProcedureDef(QString name_, QVector<ProcParam> params_, ProcBody body_)
+    : name(std::move(name_)), params(std::move(params_)), body(std::move(body_)) {
+    m_index.reserve(params.size());
+    for (int i = 0; i < params.size(); ++i) m_index.insert(upperParameterName(params[i].name), i);
+}
+
+int ProcedureDef::indexOf(const QString& name) const {
+    // Callers mostly pass the upper-cased name already.
+    if (const auto it = m_index.constFind(name); it != m_index.constEnd()) return *it;
+    return m_index.value(upperParameterName(name), -1);
+}
 
 ProcedureRegistry& ProcedureRegistry::instance() {
     static ProcedureRegistry registry = [] {
@@ -119,16 +140,57 @@ ProcArgs bindPositional(const ProcedureDef& def, const QVariantList& values) {
 ProcArgs bindNamed(const ProcedureDef& def, const QVariantMap& values) {
     ProcArgs args;
     for (auto it = values.constBegin(); it != values.constEnd(); ++it) {
-        QString wanted = it.key().trimmed();
-        if (!wanted.startsWith(u'@')) wanted.prepend(u'@');
-        for (const ProcParam& p : def.params) {
-            if (p.name.compare(wanted, Qt::CaseInsensitive) == 0) {
-                args.set(p.name, coerce(p, it.value()));
-                break;
-            }
-        }
+        const int i = def.indexOf(it.key());
+        if (i >= 0) args.set(def.params[i].name, coerce(def.params[i], it.value()));
     }
     return args;
+}
+
+namespace {
+ParamType serverType(const QString& typeName) {
+    const QString type = typeName.toLower();
+    if (type.contains(QLatin1String("char"))) return ParamType::Text;
+    if (type.endsWith(QLatin1String("int"))) return ParamType::Int;
+    if (type == QLatin1String("bit")) return ParamType::Bool;
+    if (type.endsWith(QLatin1String("money"))) return ParamType::Money;
+    if (type.startsWith(QLatin1String("date")) || type.endsWith(QLatin1String("datetime"))) return ParamType::Date;
+    return ParamType::Double;
+}
+}  // namespace
+
+ProcedureDef serverProcedure(const QString& name, Recordset parameters) {
+    QVector<ProcParam> params;
+    for (parameters.MoveFirst(); !parameters.eof(); parameters.MoveNext()) {
+        const QString type = parameters.text(QStringLiteral("type_name")).toLower();
+        ProcParam p{parameters.text(QStringLiteral("name")), serverType(type), 0};
+        if (p.type == ParamType::Text) {
+            const int bytes = parameters.value(QStringLiteral("max_length")).toInt();
+            p.size = bytes <= 0 ? 0 : type.startsWith(u'n') ? bytes / 2 : bytes;
+        }
+        params << p;
+    }
+    return ProcedureDef(name, params);
+}
+
+const ProcedureDef& ParameterLists::of(const QString& procedure) {
+    const QString key = procedure.trimmed().toUpper();
+    if (const auto it = m_lists.constFind(key); it != m_lists.constEnd()) return *it;
+    return *m_lists.insert(key, serverProcedure(procedure, m_fetch(procedure)));
+}
+
+NamedValues serverNamedValues(const ProcedureDef& def, const QVariantMap& values) {
+    QMap<int, QVariant> given;  // by declared position
+    for (auto it = values.constBegin(); it != values.constEnd(); ++it)
+        if (const int i = def.indexOf(it.key()); i >= 0) given.insert(i, it.value());
+    NamedValues call;
+    for (auto it = given.constBegin(); it != given.constEnd(); ++it) {
+        const ProcParam& p = def.params[it.key()];
+        QVariant v = it.value();
+        if (p.type == ParamType::Text && p.size > 0 && v.typeId() == QMetaType::QString) v = v.toString().left(p.size);
+        call.names << p.name;
+        call.values << v;
+    }
+    return call;
 }
 
 }  // namespace tablora

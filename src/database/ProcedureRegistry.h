@@ -39,9 +39,17 @@ private:
 using ProcBody = std::function<Recordset(Database&, const ProcArgs&)>;
 
 struct ProcedureDef {
+    ProcedureDef(QString name, QVector<ProcParam> params, ProcBody body = {});
+    // The declared parameter of that name, found without regard to case and
+    // with or without its "@"; -1 when the procedure declares none such.
+    int indexOf(const QString& name) const;
+
     QString name;
     QVector<ProcParam> params;
     ProcBody body;
+
+private:
+    QHash<QString, int> m_index;  // upper-cased names with "@"
 };
 
 // The stored procedures of the embedded database, written in C++ and found
@@ -66,5 +74,32 @@ private:
 // name (unknown names skipped); texts cut to their declared size.
 ProcArgs bindPositional(const ProcedureDef& def, const QVariantList& values);
 ProcArgs bindNamed(const ProcedureDef& def, const QVariantMap& values);
+
+// ---- The hospital's server ----
+
+// A procedure's parameter list as the server describes it (rows of name,
+// type_name and max_length from sys.parameters): a text's size in characters
+// (a national text's bytes halved), 0 for "max".
+ProcedureDef serverProcedure(const QString& name, Recordset parameters);
+
+// The parameter lists of one connection's procedures, each asked for once.
+class ParameterLists {
+public:
+    using Fetch = std::function<Recordset(const QString& procedure)>;
+    explicit ParameterLists(Fetch fetch) : m_fetch(std::move(fetch)) {}
+    const ProcedureDef& of(const QString& procedure);
+
+private:
+    Fetch m_fetch;
+    QHash<QString, ProcedureDef> m_lists;
+};
+
+// What a call by name sends the server: the declared names the values match
+// (unknown names skipped) in declared order, texts cut to their size.
+struct NamedValues {
+    QStringList names;
+    QVariantList values;
+};
+NamedValues serverNamedValues(const ProcedureDef& def, const QVariantMap& values);
 
 }  // namespace tablora

@@ -10,8 +10,8 @@ namespace tablora {
 QStringList splitScript(const QString& script, const QString& databaseName) {
     static const QRegularExpression createTable(
         QStringLiteral("^(CREATE\\s+TABLE\\s+IF\\s+NOT\\s+EXISTS\\s+)(?!\\w+\\.)"), QRegularExpression::CaseInsensitiveOption);
-    static const QRegularExpression createIndex(
-        QStringLiteral("^(CREATE\\s+(?:UNIQUE\\s+)?INDEX\\s+IF\\s+NOT\\s+EXISTS\\s+)(?!\\w+\\.)"),
+    static const QRegularExpression indexStatement(
+        QStringLiteral("^((?:CREATE\\s+(?:UNIQUE\\s+)?INDEX\\s+IF\\s+NOT|DROP\\s+INDEX\\s+IF)\\s+EXISTS\\s+)(?!\\w+\\.)"),
         QRegularExpression::CaseInsensitiveOption);
     const bool prefix = !databaseName.isEmpty() && databaseName.compare(QLatin1String("INVENTORY"), Qt::CaseInsensitive) != 0;
     QStringList statements;
@@ -25,7 +25,7 @@ QStringList splitScript(const QString& script, const QString& databaseName) {
             s.chop(1);
             if (prefix) {
                 s.replace(createTable, QStringLiteral("\\1") + databaseName + u'.');
-                s.replace(createIndex, QStringLiteral("\\1") + databaseName + u'.');
+                s.replace(indexStatement, QStringLiteral("\\1") + databaseName + u'.');
             }
             statements << s;
             current.clear();

@@ -6,8 +6,8 @@ namespace tablora {
 
 class Database;
 
-// Statements of a script; with a database name, CREATE TABLE and CREATE INDEX
-// statements are placed in that attached database.
+// Statements of a script; with a database name, CREATE TABLE, CREATE INDEX and
+// DROP INDEX statements are placed in that attached database.
 QStringList splitScript(const QString& script, const QString& databaseName = {});
 bool schemaExists(Database& db);
 // Puts every file of the folder in rollback-journal mode (files of earlier
@@ -19,7 +19,8 @@ void createSchema(Database& db, bool withDemoData);
 // Whether the folder was made or last brought up to date from this db/schema.
 bool schemaIsCurrent(Database& db);
 // Brings a folder made by an earlier version up to db/schema: the tables,
-// columns and indexes it lacks are added; nothing is removed or changed.
+// columns and indexes it lacks are added, and the indexes the scripts drop
+// (a newer one serves for them) are dropped; no table or column is removed.
 void upgradeSchema(Database& db);
 
 }  // namespace tablora

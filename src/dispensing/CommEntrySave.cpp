@@ -189,6 +189,8 @@ void frmCommEntry::saveCommand(bool print) {
     const QString prefix = print ? QStringLiteral("Saved and Print Request Under Patient : ")
                                  : QStringLiteral("Saved Request Under Patient : ");
     runSave(where(print ? "cmdPrintSave_Click" : "cmdSave_Click"), [&](ErrorScope& s) {
+        // The checks and the posting read each switch, drug and the time once.
+        const ReadOnce reads(db());
         s.line(100);
         if (!Validate()) return;
         s.line(102);

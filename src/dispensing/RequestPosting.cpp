@@ -85,7 +85,6 @@ bool RequestPosting::saveRow(int row) {
         }
         scope.line(102);
         if (l.isDelayed() || l.posted || l.itemCode.isEmpty() || !l.issued) return true;
-        if (servedElsewhere(row)) return false;
         scope.line(104);
         const double amount = lineAmount(row);
         scope.line(106);
@@ -96,7 +95,9 @@ bool RequestPosting::saveRow(int row) {
         }
         scope.line(108);
         const QString code = l.itemCode.trimmed();
-        writeStockCard(stockCardLine(l, amount));
+        // The line is marked only while its request is pending, so a request another workstation
+        // posted since the load is found here; the caller's rollback takes the line back.
+        if (!writeStockCard(stockCardLine(l, amount)) && servedElsewhere(row)) return false;
         scope.line(110);
         if (!l.overStockChoice.isEmpty())
             db().call(
@@ -128,7 +129,7 @@ StockCardLine RequestPosting::stockCardLine(const EntryLine& l, double amount) c
     return card;
 }
 
-void RequestPosting::writeStockCard(const StockCardLine& card) const {
+bool RequestPosting::writeStockCard(const StockCardLine& card) const {
     if (m_header.variant->writeBackQuantity && !card.requestNumber.isEmpty())
         // The ward's request row keeps what was really issued, for the doctor's prescription.
         db().execute(QStringLiteral("UPDATE STATION..tbNurseCommunicationFile SET Quantity = ? WHERE RequestNumber = ? "
@@ -136,7 +137,7 @@ void RequestPosting::writeStockCard(const StockCardLine& card) const {
                      {card.quantity, card.requestNumber});
     if (!m_header.variant->stockCard.throughProcedure) return drug().AppendStockCard(card);
     Drug_AddStockCard(card);
-    drug().MarkRequestServed(card);
+    return drug().MarkRequestServed(card);
 }
 
 void RequestPosting::fillChargePrint(const QString& owner) const {

@@ -48,7 +48,8 @@ private:
     // The line's ward request is no longer pending (the user has been told).
     bool servedElsewhere(int row) const;
     StockCardLine stockCardLine(const EntryLine& line, double amount) const;
-    void writeStockCard(const StockCardLine& card) const;
+    // False when the line's ward request was no longer pending: nothing was marked.
+    bool writeStockCard(const StockCardLine& card) const;
     EntryLines& m_lines;
     RequestPostingHeader m_header;
     bool m_checkBarcode;

@@ -360,6 +360,8 @@ void frmCommEntry::setReadOnly() {
 
 void frmCommEntry::Form_Load() {
     reportAndEnd(where("Form_Load"), [this](ErrorScope& s) {
+        // Each line's switches, master row and fixed prices are read once for the whole request.
+        const ReadOnce reads(db());
         s.line(100);
         lines->reset();
         linesView->setUpColumns(col::Stock);

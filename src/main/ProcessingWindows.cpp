@@ -2,25 +2,28 @@
 #include "cash/frmBuildDiscount.h"
 #include "cash/frmCardTransactions.h"
 #include "cash/frmCashEntry.h"
-#include "cash/frmEntryCash.h"
 #include "cash/frmCashReplace.h"
 #include "cash/frmCashReport.h"
+#include "cash/frmEntryCash.h"
 #include "cash/frmListPostedCash.h"
 #include "cash/frmReturnCash.h"
-#include "cash/frmSurcharge.h"
-#include "cash/frmUnpostedCreditAdvise.h"
 #include "cash/frmSICancellation.h"
 #include "cash/frmSIRange.h"
 #include "cash/frmSISequence.h"
+#include "cash/frmSurcharge.h"
+#include "cash/frmUnpostedCreditAdvise.h"
 #include "dispensing/frmCommEntry.h"
 #include "dispensing/frmCommEntryOP.h"
 #include "dispensing/frmCommEntryPres.h"
 #include "dispensing/frmUDEntry.h"
+#include "platform/RunState.h"
+#include "posting/frmEmployee.h"
 #include "posting/frmEntry.h"
 #include "posting/frmEntryMarkup.h"
 #include "posting/frmEntryOP.h"
-#include "posting/frmEmployee.h"
 #include "posting/frmEntryOPMarkUp.h"
+#include "posting/frmListPosted.h"
+#include "posting/frmListPostedOP.h"
 #include "reports/ReportWindows.h"
 #include "returns/frmListPharmaCommunication.h"
 #include "returns/frmPostReturn.h"
@@ -29,39 +32,52 @@
 namespace tablora {
 
 namespace {
+QMap<QString, ProcessingOpener> programOpeners() {
+    QMap<QString, ProcessingOpener> all{
+        {QStringLiteral("frmCommEntry"), &frmCommEntry::open},
+        {QStringLiteral("frmCommEntryOP"), &frmCommEntryOP::open},
+        {QStringLiteral("frmCommEntryPres"), &frmCommEntryPres::open},
+        {QStringLiteral("frmUDEntry"), &frmUDEntry::open},
+        {QStringLiteral("frmEntry"), &frmEntry::open},
+        {QStringLiteral("frmEntryOP"), &frmEntryOP::open},
+        {QStringLiteral("frmCashEntry"), &frmCashEntry::open},
+        {QStringLiteral("frmEntryCash"), &frmEntryCash::open},
+        {QStringLiteral("frmSISequence"), &frmSISequence::open},
+        {QStringLiteral("frmSICancellation"), &frmSICancellation::open},
+        {QStringLiteral("frmSIRange"), &frmSIRange::open},
+        {QStringLiteral("frmCardTransactions"), &frmCardTransactions::open},
+        {QStringLiteral("frmBuildDiscount"), &frmBuildDiscount::open},
+        {QStringLiteral("frmListPostedCash"), &frmListPostedCash::open},
+        {QStringLiteral("frmCashReport"), &frmCashReport::open},
+        {QStringLiteral("frmReturnCash"), &frmReturnCash::open},
+        {QStringLiteral("frmCashReplace"), &frmCashReplace::open},
+        {QStringLiteral("frmUnpostedCreditAdvise"), &frmUnpostedCreditAdvise::open},
+        {QStringLiteral("frmSurcharge"), &frmSurcharge::open},
+        {QStringLiteral("frmReturn"), &frmReturn::openInPatient},
+        {QStringLiteral("frmReturnOP"), &frmReturn::openOutPatient},
+        {QStringLiteral("frmPostReturn"), &frmPostReturn::open},
+        {QStringLiteral("frmListPharmaCommunication"), &frmListPharmaCommunication::open},
+        {QStringLiteral("frmEntryMarkup"), &frmEntryMarkup::open},
+        {QStringLiteral("frmEntryOPMarkUp"), &frmEntryOPMarkUp::open},
+        {QStringLiteral("frmEmployee"), [](const QMap<QString, QString>&) { return frmEmployee::openWindow(); }},
+        {QStringLiteral("frmListPosted"),
+         [](const QMap<QString, QString>& p) {
+             frmListPosted::ShowFor(p.value(QStringLiteral("IDNum")));
+             return false;
+         }},
+        {QStringLiteral("frmListPostedOP"), [](const QMap<QString, QString>& p) {
+             frmListPostedOP::ShowFor(p.value(QStringLiteral("IDNum")));
+             return false;
+         }}};
+    const QMap<QString, ReportWindowOpener> reports = reportWindowOpeners();
+    for (auto it = reports.begin(); it != reports.end(); ++it) all.insert(it.key(), it.value());
+    return all;
+}
+
+// The openers in use; a run's reset brings back the program's own, whatever was replaced.
 QMap<QString, ProcessingOpener>& openers() {
-    static QMap<QString, ProcessingOpener> map = [] {
-        QMap<QString, ProcessingOpener> all{{QStringLiteral("frmCommEntry"), &frmCommEntry::open},
-                                            {QStringLiteral("frmCommEntryOP"), &frmCommEntryOP::open},
-                                            {QStringLiteral("frmCommEntryPres"), &frmCommEntryPres::open},
-                                            {QStringLiteral("frmUDEntry"), &frmUDEntry::open},
-                                            {QStringLiteral("frmEntry"), &frmEntry::open},
-                                            {QStringLiteral("frmEntryOP"), &frmEntryOP::open},
-                                            {QStringLiteral("frmCashEntry"), &frmCashEntry::open},
-                                            {QStringLiteral("frmEntryCash"), &frmEntryCash::open},
-                                            {QStringLiteral("frmSISequence"), &frmSISequence::open},
-                                            {QStringLiteral("frmSICancellation"), &frmSICancellation::open},
-                                            {QStringLiteral("frmSIRange"), &frmSIRange::open},
-                                            {QStringLiteral("frmCardTransactions"), &frmCardTransactions::open},
-                                            {QStringLiteral("frmBuildDiscount"), &frmBuildDiscount::open},
-                                            {QStringLiteral("frmListPostedCash"), &frmListPostedCash::open},
-                                            {QStringLiteral("frmCashReport"), &frmCashReport::open},
-                                            {QStringLiteral("frmReturnCash"), &frmReturnCash::open},
-                                            {QStringLiteral("frmCashReplace"), &frmCashReplace::open},
-                                            {QStringLiteral("frmUnpostedCreditAdvise"), &frmUnpostedCreditAdvise::open},
-                                            {QStringLiteral("frmSurcharge"), &frmSurcharge::open},
-                                            {QStringLiteral("frmReturn"), &frmReturn::openInPatient},
-                                            {QStringLiteral("frmReturnOP"), &frmReturn::openOutPatient},
-                                            {QStringLiteral("frmPostReturn"), &frmPostReturn::open},
-                                            {QStringLiteral("frmListPharmaCommunication"), &frmListPharmaCommunication::open},
-                                            {QStringLiteral("frmEntryMarkup"), &frmEntryMarkup::open},
-                                            {QStringLiteral("frmEntryOPMarkUp"), &frmEntryOPMarkUp::open},
-                                            {QStringLiteral("frmEmployee"),
-                                             [](const QMap<QString, QString>&) { return frmEmployee::openWindow(); }}};
-        const QMap<QString, ReportWindowOpener> reports = reportWindowOpeners();
-        for (auto it = reports.begin(); it != reports.end(); ++it) all.insert(it.key(), it.value());
-        return all;
-    }();
+    static QMap<QString, ProcessingOpener> map = programOpeners();
+    static const ClearedWithRun restored([] { map = programOpeners(); });
     return map;
 }
 }  // namespace

@@ -130,21 +130,11 @@ ListRequest listForNode(const QString& key, const QString& text, const QString& 
 }
 
 CommandStates commandsForNode(const QString& key, const QString& parentKey, bool canProcess, bool canUnitDose) {
-    const auto states = [](std::optional<bool> p, std::optional<bool> b1, std::optional<bool> a, std::optional<bool> b18) {
-        return CommandStates{p, b1, a, b18};
-    };
-    if (key == QLatin1String("_0")) return states(false, false, false, false);
-    if (parentKey == QLatin1String("_0")) return states(false, false, false, std::nullopt);
-    if (parentKey == QLatin1String("_1") || parentKey == QLatin1String("_2") || parentKey == QLatin1String("_5") ||
-        parentKey == QLatin1String("_8"))
-        return states(canProcess, canProcess, false, false);
-    if (parentKey == QLatin1String("_1.2")) return states(canProcess, canProcess, false, std::nullopt);
-    if (parentKey == QLatin1String("_3")) return states(false, false, canUnitDose, false);
-    if (parentKey == QLatin1String("_3.2")) return states(false, false, canUnitDose, std::nullopt);
-    if (parentKey == QLatin1String("_4") || parentKey == QLatin1String("_4.1") || parentKey == QLatin1String("_4.3"))
-        return states(false, false, false, false);
-    if (parentKey == QLatin1String("_4.2")) return states(false, false, false, true);
-    return states(false, false, false, std::nullopt);
+    if (key == QLatin1String("_0") || parentKey == QLatin1String("_0")) return {};
+    for (const char* requests : {"_1", "_2", "_5", "_8", "_1.2"})
+        if (parentKey == QLatin1String(requests)) return {canProcess, false};
+    if (parentKey == QLatin1String("_3") || parentKey == QLatin1String("_3.2")) return {false, canUnitDose};
+    return {};
 }
 
 RouteAction routeForParent(const QString& p, bool canProcess, bool canUnitDose) {

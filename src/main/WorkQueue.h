@@ -47,9 +47,9 @@ struct ListRequest {
 ListRequest listForNode(const QString& key, const QString& text, const QString& parentKey, const QString& parentText,
                         bool noDirectReturnSupplies);
 
-// Enabled states set by a node click; nullopt keeps the command's state.
+// Which processing command the lists under a node serve, for the user's rights.
 struct CommandStates {
-    std::optional<bool> pending, button1, autoDispense, button18;
+    bool pending = false, autoDispense = false;
 };
 CommandStates commandsForNode(const QString& key, const QString& parentKey, bool canProcessRequest, bool canUnitDose);
 

@@ -11,8 +11,6 @@
 #include "platform/FlexGrid.h"
 #include "platform/Prompt.h"
 #include "shared/clsPatient.h"
-#include "posting/frmListPosted.h"
-#include "posting/frmListPostedOP.h"
 #include "suite/SessionLogin.h"
 
 #include <QAction>
@@ -60,6 +58,10 @@ frmPharma::frmPharma(QWidget* parent) : QMainWindow(parent) {
             close();
         });
     });
+    // F5 looks drugs up for whoever may: the key follows the menu entry.
+    auto* inquiry = new QShortcut(QKeySequence(Qt::Key_F5), this);
+    inquiry->setContext(Qt::WindowShortcut);
+    connect(inquiry, &QShortcut::activated, this, [this] { menuAction(QStringLiteral("mnuDrugsInquiry"))->trigger(); });
 }
 
 frmPharma::~frmPharma() = default;
@@ -76,22 +78,6 @@ void frmPharma::wireCommands() {
     wire(toolButton(2), &frmPharma::mnuAutoDispense_Click);
     wire(mnuProcessTranscription, &frmPharma::mnuProcessTranscription_Click);
     wire(toolButton(14), &frmPharma::mnuProcessTranscription_Click);
-    const auto wireList = [this](QAction* action, const char* handler, void (*show)(const QString&)) {
-        action->setProperty(kWired, true);
-        connect(action, &QAction::triggered, this, [handler, show] {
-            reportAndEnd(QStringLiteral("prjTablora.frmPharma.") + QLatin1String(handler), [show](ErrorScope& scope) {
-                scope.line(100);
-                show(QString());
-            });
-        });
-    };
-    wireList(menuAction(QStringLiteral("mnuListInPatient")), "mnuListInPatient_Click", &frmListPosted::ShowFor);
-    wireList(menuAction(QStringLiteral("mnuListOutPatient")), "mnuListOutPatient_Click", &frmListPostedOP::ShowFor);
-    wireList(toolButton(10), "tbrPharma_ButtonClick", &frmListPosted::ShowFor);
-    if (QMenu* posted = toolButton(10)->menu()) {
-        wireList(posted->actions().at(0), "tbrPharma_ButtonMenuClick", &frmListPosted::ShowFor);
-        wireList(posted->actions().at(1), "tbrPharma_ButtonMenuClick", &frmListPostedOP::ShowFor);
-    }
     mnuSorted->setProperty(kWired, true);
     connect(mnuSorted, &QAction::triggered, this, [this] {
         reportAndEnd(QStringLiteral("prjTablora.frmPharma.mnuSorted_Click"), [this](ErrorScope& scope) {
@@ -157,8 +143,6 @@ void frmPharma::Form_Load() {
         const bool kovira = gClientCode == QLatin1String("KOVIRA");
         setVisibleNamed(QStringLiteral("mnuIncomeTransdate"), gClientCode == QLatin1String("QVX"));
         setVisibleNamed(QStringLiteral("mnuSOAL"), gClientCode == QLatin1String("TRUV"));
-        mnuPending->setEnabled(false);
-        toolButton(1)->setEnabled(false);
         if (PharmaSwitches().IsKeelmarHospital()) toolButton(16)->setVisible(false);
         mnuAutoDispense->setVisible(gClientCode == QLatin1String("TEZOL"));
         toolButton(2)->setVisible(false);
@@ -259,6 +243,18 @@ void frmPharma::reloadWorkList() {
 }
 
 bool frmPharma::passLockGate() { return LogOff().Entered; }
+
+void frmPharma::showLockScreen() {
+    frmLogOff& lock = LogOff();
+    // A locked workstation shows no patient: the panes stay hidden until the lock screen closes.
+    QWidget* panes = centralWidget();
+    panes->hide();
+    struct Reveal {
+        QWidget* panes;
+        ~Reveal() { panes->show(); }
+    } reveal{panes};
+    Prompt::exec(&lock);
+}
 
 frmLogOff& frmPharma::LogOff() {
     if (!m_logOff) {

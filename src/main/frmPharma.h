@@ -66,7 +66,8 @@ public:
     bool LoadTreeView();
     QTreeWidgetItem* node(const QString& key) const;
     QString nodeKey(const QTreeWidgetItem* item) const;
-    void treCategory_NodeClick(QTreeWidgetItem* item);
+    // Acknowledges the badges and loads the current node's list; its commands follow that list.
+    void treCategory_NodeClick(QTreeWidgetItem* clicked);
     void ClickTreeView();
 
     // Patient lists.
@@ -100,6 +101,8 @@ public:
     void mnuLogOff_Click();
     void mnuUserSetting_Click();
     void mnuChargeSlip_Click();
+    // The drug pick-list of the location, to look drugs up (also F5).
+    void mnuDrugsInquiry_Click();
     void mnuBarcodeSettings_Click();
     void mnuOptions_Click();
     void mnuPrinterSetup_Click();
@@ -168,6 +171,7 @@ public:
     void reloadWorkList();
     // The run's lock screen; its Entered stays true unless the user leaves there.
     frmLogOff& LogOff();
+    void showLockScreen();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -196,10 +200,10 @@ private:
     void setLocation();
     // Enables a command only when its window is part of the program.
     void setCommandEnabled(QAction* action, bool enabled);
-    void applyCommandStates(const workqueue::CommandStates& states);
+    void updateProcessingCommands();
     // "&Process Transcription Note" and its toolbar button, only while the notes' list shows rows.
     void enableTranscriptionCommand(bool enabled);
-    bool bindList(Recordset& rs, QAction* entry, bool entryEnabled);
+    bool bindList(Recordset& rs);
     void restoreListRow();
     workqueue::RowCell currentRow() const;
     // Opens a processing window; false when it does not exist yet.

@@ -6,8 +6,8 @@
 #include "app/frmShift.h"
 #include "app/frmUserSetting.h"
 #include "app/mdlMain.h"
-#include "database/Database.h"
 #include "cash/AssessmentReprint.h"
+#include "database/Database.h"
 #include "main/MenuRights.h"
 #include "main/PrinterSetup.h"
 #include "main/ProcessingWindows.h"
@@ -20,6 +20,7 @@
 #include "shared/clsCashInfo.h"
 #include "shared/frmBarcodeSettings.h"
 #include "shared/frmChargeSlipCopies.h"
+#include "suite/DrugPicker.h"
 #include "suite/SessionLogin.h"
 
 #include <QAction>
@@ -34,6 +35,8 @@ using namespace workqueue;
 namespace {
 
 const char* const kWired = "wired";
+// What the Rx mark procedures take of an admission number.
+const int kMaxRxAdmissionLength = 10;
 
 // A command that opens a window with properties set first ("Name=Value|..."), modal unless noted.
 struct WindowCommand {
@@ -59,7 +62,6 @@ const WindowCommand kWindowCommands[] = {
     {"mnuListInPatient", "frmListPosted", "IDNum="},
     {"mnuListOutPatient", "frmListPostedOP", "IDNum="},
     {"mnuListPostedCash", "frmListPostedCash", ""},
-    {"mnuDrugsInquiry", "DrugPicker", "DrugsOrCsr=True"},
     {"mnuVerification", "frmVerification", "ReportType=18"},
     {"mnuSurcharge", "frmSurcharge", ""},
     {"mnuStockCard", "frmStockCard", "Show=Modeless"},
@@ -80,8 +82,10 @@ const WindowCommand kWindowCommands[] = {
     {"mnuMonOutDet", "frmReportsRange", "ReportType=9|chkShift.Enabled=True"},
     {"mnuMonSum", "frmReportsRange", "ReportType=10|chkShift.Enabled=True"},
     {"mnuMonCash", "frmReportsRange", "ReportType=4"},
-    {"mnuTabDetailed", "frmReportsRange", "ReportType=92|Frame1.Visible=False|chkShift.Visible=False|chkShift.Enabled=True"},
-    {"mnuTabSummary", "frmReportsRange", "ReportType=93|Frame1.Visible=False|chkShift.Visible=False|chkShift.Enabled=True"},
+    {"mnuTabDetailed", "frmReportsRange",
+     "ReportType=92|Frame1.Visible=False|chkShift.Visible=False|chkShift.Enabled=True"},
+    {"mnuTabSummary", "frmReportsRange",
+     "ReportType=93|Frame1.Visible=False|chkShift.Visible=False|chkShift.Enabled=True"},
     {"mnuPatInPat", "frmReportsRange", "ReportType=23"},
     {"mnuPatOutPat", "frmReportsRange", "ReportType=24"},
     {"mnuECIR", "frmReportEcart", "ReportType=11"},
@@ -283,6 +287,7 @@ void frmPharma::wireMenuCommands() {
     own("mnuRevokeAssess", &frmPharma::mnuRevokeAssess_Click);
     own("mnuRxOn", &frmPharma::mnuRxOn_Click);
     own("mnuRxOFF", &frmPharma::mnuRxOff_Click);
+    own("mnuDrugsInquiry", &frmPharma::mnuDrugsInquiry_Click);
 
     // Toolbar: a button is usable when a command it runs is.
     const QMap<int, QStringList>& buttonCommands = toolbarCommands();
@@ -363,11 +368,10 @@ void frmPharma::mnuChangeShift_Click() {
 void frmPharma::mnuLogOff_Click() {
     reportAndEnd(QStringLiteral("prjTablora.frmPharma.mnuLogOff_Click"), [this](ErrorScope& scope) {
         scope.line(100);
-        frmLogOff& lock = LogOff();
-        lock.Entered = false;
-        Prompt::exec(&lock);
+        LogOff().Entered = false;
+        showLockScreen();
         scope.line(102);
-        setVisibleNamed(QStringLiteral("mnuIncomeSummary"), lock.Rights.contains(u'S', Qt::CaseSensitive));
+        setVisibleNamed(QStringLiteral("mnuIncomeSummary"), LogOff().Rights.contains(u'S', Qt::CaseSensitive));
     });
 }
 
@@ -382,6 +386,14 @@ void frmPharma::mnuUserSetting_Click() {
         }
         scope.line(104);
         LoadUserSettings(gUserCode);
+    });
+}
+
+void frmPharma::mnuDrugsInquiry_Click() {
+    reportAndEnd(QStringLiteral("prjTablora.frmPharma.mnuDrugsInquiry_Click"), [](ErrorScope& scope) {
+        scope.line(100);
+        // The pick-list is the inquiry: what the pharmacist picks there is not used.
+        if (auto* list = dynamic_cast<DrugPickList*>(gDrugList)) list->ShowList(QString(), gLocationID);
     });
 }
 
@@ -496,10 +508,19 @@ bool frmPharma::unitDoseListShown() const {
 }
 
 void frmPharma::setRxMark(bool on) {
+    // Only a unit-dose list holds admissions to mark; the other lists hold request and slip numbers.
     const int row = flexMSHList->Row();
-    if (row < 1 || row >= flexMSHList->Rows()) return;
+    if (!unitDoseListShown() || !flexMSHList->isEnabled() || row < 1 || row >= flexMSHList->Rows()) return;
+    const QString admission = flexMSHList->TextMatrix(row, 1).trimmed();
+    if (admission.size() > kMaxRxAdmissionLength) {
+        Prompt::message(QStringLiteral("The admission number ") + admission + QStringLiteral(" is longer than ") +
+                            QString::number(kMaxRxAdmissionLength) +
+                            QStringLiteral(" characters: its Rx mark cannot be set."),
+                        QStringLiteral("MESSAGE"), Prompt::Icon::Exclamation);
+        return;
+    }
     db().callNamed(on ? QStringLiteral("Pharma_RxOn") : QStringLiteral("Pharma_RxOff"),
-                   {{QStringLiteral("@strIdNum"), flexMSHList->TextMatrix(row, 1).trimmed()}});
+                   {{QStringLiteral("@strIdNum"), admission}});
     const QString plain = flexMSHList->TextMatrix(row, 4).trimmed();
     flexMSHList->setTextMatrix(row, 3, on ? QStringLiteral("(RX)-") + plain : plain);
 }
@@ -519,7 +540,6 @@ void frmPharma::mnuRxOff_Click() {
 }
 
 void frmPharma::flexMSHList_KeyDelete() {
-    // Other lists hold request, prescription or assessment numbers, not marked admissions.
     if (!unitDoseListShown() || !flexMSHList->isEnabled() || flexMSHList->Row() < 1) return;
     if (flexMSHList->TextMatrix(flexMSHList->Row(), 3).trimmed().startsWith(QLatin1String("(RX)"))) mnuRxOff_Click();
     else mnuRxOn_Click();
@@ -536,26 +556,35 @@ void frmPharma::LoadUserSettings(const QString& strUserID) {
         scope.line(100);
         const MenuRights r = readMenuRights(strUserID, gClientCode);
         scope.line(102);
-        // The cash adjustment has no right of its own: it goes with the returns.
-        const QList<std::pair<QList<const char*>, QList<int>>> controls{
-            {{"mnuPending"}, {}},
-            {{"mnuAutoDispense"}, {}},
-            {{"mnuManualPosting"}, {4, 5}},
-            {{"mnuPostReturnedMedicines", "mnuCashAdjustment"}, {7}},
-            {{"mnuAdjustment"}, {8}},
-            {{"mnuListOfMedicinesPosted"}, {10}},
-            {{"mnuDrugsInquiry"}, {11}},
-            {{"mnuVerification"}, {}},
-            {{"mnuReport"}, {}}};
-        for (int i = 0; i < controls.size(); ++i) {
-            const bool on = r.found && r.rights[size_t(i)];
-            for (const char* menu : controls[i].first) setCommandEnabled(menuAction(QString::fromLatin1(menu)), on);
-            for (int button : controls[i].second) setCommandEnabled(toolButton(button), on);
+        // The cash adjustment has no right of its own: it goes with the returns. The employee and company
+        // medicines are manual postings: their menu entries follow the right their toolbar button follows.
+        // The two processing commands follow the list shown as well (updateProcessingCommands).
+        struct Governed {
+            const char* right;
+            QList<const char*> menus;
+            QList<int> buttons;
+        };
+        const Governed governed[] = {
+            {"canManualPosting", {"mnuManualPosting", "mnuEmployeesMeds", "mnuCompany"}, {4, 5}},
+            {"canReturned", {"mnuPostReturnedMedicines", "mnuCashAdjustment"}, {7}},
+            {"canCorrection", {"mnuAdjustment"}, {8}},
+            {"canViewPostedMeds", {"mnuListOfMedicinesPosted"}, {10}},
+            {"canDrugInquiry", {"mnuDrugsInquiry"}, {11}},
+            {"canVerification", {"mnuVerification"}, {}},
+            {"canViewReport", {"mnuReport"}, {}}};
+        for (const Governed& g : governed) {
+            const bool on = r.found && r.right(QString::fromLatin1(g.right));
+            for (const char* menu : g.menus) setCommandEnabled(menuAction(QString::fromLatin1(menu)), on);
+            for (int button : g.buttons) setCommandEnabled(toolButton(button), on);
         }
+        // Only a supervisor gets past the check these two make first.
+        for (const char* supervised : {"mnuUserSetting", "mnuAuditTrail"})
+            setCommandEnabled(menuAction(QString::fromLatin1(supervised)), checkUserSettings());
         scope.line(104);
         userRights = r.rights;
         gCanProcessRequest = r.right(QStringLiteral("canProcessRequest"));
         gCanUnitDose = r.right(QStringLiteral("canUnitDose"));
+        updateProcessingCommands();
         if (!r.found) return;
         scope.line(106);
         if (r.incomeMenus) {

@@ -59,11 +59,10 @@ void frmPharma::adjustGrid() {
 }
 
 // Shows the rows under their field names; columns past the layout's nine are hidden.
-bool frmPharma::bindList(Recordset& rs, QAction* entry, bool entryEnabled) {
+bool frmPharma::bindList(Recordset& rs) {
     FlexGrid& g = *flexMSHList;
     if (rs.RecordCount() <= 0) {
         g.setEnabled(false);
-        if (entry) entry->setEnabled(false);
         return false;
     }
     const int cols = rs.fieldCount();
@@ -81,7 +80,6 @@ bool frmPharma::bindList(Recordset& rs, QAction* entry, bool entryEnabled) {
     }
     g.setEnabled(true);
     m_emptyList = false;
-    if (entry) entry->setEnabled(entryEnabled);
     return true;
 }
 
@@ -105,7 +103,7 @@ bool frmPharma::LoadList(const QString& strStation, const QString& strSearch, in
         flexMSHList->setRedraw(false);
         ClearGrid();
         scope.line(104);
-        bindList(rsList, mnuPending, gCanProcessRequest);
+        bindList(rsList);
         restoreListRow();
         scope.line(106);
         if (flexMSHList->isEnabled()) Mark_Stat();
@@ -122,7 +120,7 @@ bool frmPharma::LoadUnitDoseList(const QString& strStationID, int intOption, int
         scope.line(102);
         flexMSHList->setRedraw(false);
         ClearGrid();
-        bindList(rsUnitDose, mnuAutoDispense, gCanUnitDose);
+        bindList(rsUnitDose);
         restoreListRow();
         return true;
     } catch (...) {
@@ -141,7 +139,7 @@ bool frmPharma::LoadListER(const QString& strStation, const QString& strSearch, 
         scope.line(102);
         flexMSHList->setRedraw(false);
         ClearGrid();
-        bindList(rs, mnuPending, gCanProcessRequest);
+        bindList(rs);
         restoreListRow();
         return true;
     } catch (...) {
@@ -166,7 +164,7 @@ bool frmPharma::LoadListAssessment(int intWhat, int intType, const QString& strS
         scope.line(102);
         flexMSHList->setRedraw(false);
         ClearGrid();
-        const bool rows = bindList(rsList, nullptr, false);
+        const bool rows = bindList(rsList);
         restoreListRow();
         return rows;
     } catch (...) {
@@ -183,7 +181,7 @@ bool frmPharma::LoadTranscription(const QString& RevenueID, int intOption) {
         scope.line(102);
         flexMSHList->setRedraw(false);
         ClearGrid();
-        const bool rows = bindList(rsList, nullptr, false);
+        const bool rows = bindList(rsList);
         enableTranscriptionCommand(rows);
         restoreListRow();
         return rows;
@@ -206,7 +204,7 @@ void frmPharma::LoadPostReturns(const QString& key) {
         scope.line(102);
         ClearGrid();
         if (rs.isEmpty()) return;
-        bindList(rs, nullptr, false);
+        bindList(rs);
         adjustGrid();
     } catch (...) {
         scope.raise();

@@ -459,7 +459,7 @@ void frmPharma::TimerAutoLock_Timer() {
     // A lock screen already open is not opened again.
     if (lock.isVisible() || lock.property("Locking").toBool()) return;
     lock.setProperty("Locking", true);
-    ignoreErrors([&] { Prompt::exec(&lock); });
+    ignoreErrors([&] { showLockScreen(); });
     lock.setProperty("Locking", false);
 }
 

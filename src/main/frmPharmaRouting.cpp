@@ -78,6 +78,7 @@ void frmPharma::flexMSHList_DblClick() {
 void frmPharma::mnuPending_Click() {
     reportAndEnd(QStringLiteral("prjTablora.frmPharma.mnuPending_Click"), [this](ErrorScope& scope) {
         scope.line(100);
+        if (!gCanProcessRequest) return;
         const WindowRoute route =
             pendingRequestRoute(currentRow(), [](const QString& id) { return clsPatient::shared().isBilled(id); });
         if (refused(route)) return;

@@ -72,14 +72,19 @@ QString frmPharma::nodeKey(const QTreeWidgetItem* item) const {
     return item ? item->data(0, kKeyRole).toString() : QString();
 }
 
-void frmPharma::applyCommandStates(const workqueue::CommandStates& states) {
-    if (states.pending) mnuPending->setEnabled(*states.pending);
-    if (states.button1) toolButton(1)->setEnabled(*states.button1);
-    if (states.autoDispense) mnuAutoDispense->setEnabled(*states.autoDispense);
-    if (states.button18) setCommandEnabled(toolButton(18), *states.button18);
+// "P&rocess Pending Requests" and "&Automatic Dispensing" act on a row of their own lists, for a user
+// with the right; toolbar button 1 follows its menu entry.
+void frmPharma::updateProcessingCommands() {
+    QTreeWidgetItem* item = treCategory->currentItem();
+    const workqueue::CommandStates states = workqueue::commandsForNode(
+        nodeKey(item), nodeKey(item ? item->parent() : nullptr), gCanProcessRequest, gCanUnitDose);
+    const bool rows = !m_emptyList && flexMSHList->isEnabled();
+    mnuPending->setEnabled(rows && states.pending);
+    toolButton(1)->setEnabled(mnuPending->isEnabled());
+    mnuAutoDispense->setEnabled(rows && states.autoDispense);
 }
 
-void frmPharma::treCategory_NodeClick(QTreeWidgetItem* item) {
+void frmPharma::treCategory_NodeClick(QTreeWidgetItem*) {
     reportAndEnd(QStringLiteral("prjTablora.frmPharma.treCategory_NodeClick"), [&](ErrorScope& scope) {
         scope.line(100);
         // Acknowledge the in-patient and out-patient badges; their detection starts again.
@@ -92,9 +97,6 @@ void frmPharma::treCategory_NodeClick(QTreeWidgetItem* item) {
         for (const char* hidden : {"lblPendingRed", "lblPendingBlackIn", "lblPendingBlackOut"})
             findChild<QLabel*>(QString::fromLatin1(hidden))->setVisible(false);
         scope.line(102);
-        applyCommandStates(workqueue::commandsForNode(nodeKey(item), nodeKey(item ? item->parent() : nullptr),
-                                                      gCanProcessRequest, gCanUnitDose));
-        scope.line(104);
         ClickTreeView();
     });
 }
@@ -141,6 +143,7 @@ void frmPharma::ClickTreeView() {
         }
         if (r.kind != workqueue::ListKind::Transcription) enableTranscriptionCommand(false);
         updateRevokeButton();
+        updateProcessingCommands();
     });
 }
 

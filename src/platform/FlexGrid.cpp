@@ -3,6 +3,7 @@
 
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QStyle>
 
 namespace tablora {
 
@@ -80,6 +81,14 @@ void FlexGrid::setColWidth(int col, int widthTwips) {
     }
     setColumnHidden(col, false);
     setColumnWidth(col, twips(widthTwips));
+}
+
+void FlexGrid::fitHeading(int col) {
+    if (isColumnHidden(col)) return;
+    // The header's own margins on both sides of the text.
+    const int margins = 2 * style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, horizontalHeader()) + 4;
+    const int needed = horizontalHeader()->fontMetrics().horizontalAdvance(TextMatrix(0, col).trimmed()) + margins;
+    if (columnWidth(col) < needed) setColumnWidth(col, needed);
 }
 
 void FlexGrid::setFormatString(const QString& format) {

@@ -29,6 +29,8 @@ public:
 
     int ColWidth(int col) const;
     void setColWidth(int col, int widthTwips);
+    // Widens a shown column that is too narrow for its heading (trailing blanks aside).
+    void fitHeading(int col);
     // "^Header|<Header|>Header": header texts with centre, left and right alignment.
     void setFormatString(const QString& format);
     void setColAlignment(int col, Qt::Alignment alignment);

@@ -309,7 +309,7 @@ void PostedListWindow::cmdFind_Click() {
             m_loadingSenior = false;
         }
         SCDiscounter(flag);
-        showSeniorState(flag);
+        senior(flag);
         s.line(106);
         if (flag) {
             const std::optional<SeniorCard> card = ReadSeniorCard(m_hospNum);
@@ -343,9 +343,7 @@ void PostedListWindow::fillList() {
     ComputeTotals();
 }
 
-void PostedListWindow::showSeniorState(bool checked) { fraSC->setVisible(checked); }
-
-void PostedListWindow::senior(bool checked) { showSeniorState(checked); }
+void PostedListWindow::senior(bool checked) { fraSC->setVisible(checked); }
 
 void PostedListWindow::chkSenior_Click(bool checked) {
     if (m_loadingSenior) return;

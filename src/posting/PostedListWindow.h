@@ -65,6 +65,7 @@ protected:
     virtual QString& remarks() const = 0;
     // Loads the patient into the header; false (and said) when not found.
     virtual bool loadPatient() = 0;
+    // Shows what goes with the senior-citizen mark, whoever set it.
     virtual void senior(bool checked);
     virtual void afterPrintList() {}
     virtual void afterReprint() {}
@@ -81,7 +82,6 @@ protected:
 private:
     void Form_Load();
     void fillList();
-    void showSeniorState(bool checked);
     void chkSenior_Click(bool checked);
     QLabel* amountLabel(bool alignRight);
 

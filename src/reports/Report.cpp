@@ -107,8 +107,7 @@ Recordset Report::fetch() const {
     QString sql = m_template.query;
     for (int i = 0; i < m_locations.size(); ++i)
         sql.replace(u'{' + m_template.tables[i].name + u'}', m_locations[i], Qt::CaseInsensitive);
-    sql.replace(u'{' + QLatin1String(kPostedLinesSource) + u'}', u'(' + postedLinesQuery() + u')',
-                Qt::CaseInsensitive);
+    sql.replace(u'{' + QLatin1String(kPostedLinesSource) + u'}', u'(' + postedLinesQuery() + u')', Qt::CaseInsensitive);
     // @NAME names the parameter field "@NAME", else "NAME"; each becomes a bound value.
     static const QRegularExpression named(QStringLiteral("@([A-Za-z_][A-Za-z0-9_]*)"));
     QVariantList params;

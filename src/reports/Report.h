@@ -21,7 +21,8 @@ struct PageItem {
     double size = 9;
     bool rule = false;
     bool groupHeader = false;  // a line of a group's header, listed in the group tree
-    bool wrap = false;         // a detail cell: wraps within its rect instead of being cut
+    bool wrap = false;         // a detail cell too long for one line: wraps within its rect instead of being cut
+    bool oneLine = false;      // a detail cell measured to fit its width on one line
     QImage picture;            // a picture cell: drawn filling its rect
 };
 

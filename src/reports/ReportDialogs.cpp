@@ -7,8 +7,8 @@
 #include "platform/Prompt.h"
 #include "reports/frmView.h"
 
-#include <QApplication>
 #include <QAbstractButton>
+#include <QApplication>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QGridLayout>
@@ -27,6 +27,12 @@ QDateEdit* reportDatePicker(QWidget* parent, const QString& name, const QDate& d
     if (capped) picker->setMaximumDate(day);
     picker->setDate(day);
     return picker;
+}
+
+QLabel* reportCaption(QWidget* parent, const QString& text, QWidget* buddy) {
+    auto* label = new QLabel(text, parent);
+    label->setBuddy(buddy);
+    return label;
 }
 
 QString reportDateText(const QDate& day) { return day.toString(QStringLiteral("MM/dd/yyyy")); }

@@ -7,6 +7,7 @@
 class QComboBox;
 class QDateEdit;
 class QGridLayout;
+class QLabel;
 class QWidget;
 
 namespace tablora {
@@ -18,6 +19,8 @@ class Recordset;
 
 // A date picker on a day; a capped one allows no later day.
 QDateEdit* reportDatePicker(QWidget* parent, const QString& name, const QDate& day, bool capped);
+// A caption whose access key leads to its box ("&Shift"; "Name && Desc." shows one ampersand).
+QLabel* reportCaption(QWidget* parent, const QString& text, QWidget* buddy);
 // "MM/dd/yyyy", the text form the report window takes its periods in.
 QString reportDateText(const QDate& day);
 // The location row of the income reports: "Location" and its box "cboLocation"

@@ -13,6 +13,8 @@
 #include <QPageSize>
 #include <QRegularExpression>
 #include <QSet>
+#include <algorithm>
+#include <cstring>
 #include <map>
 
 namespace tablora {
@@ -28,14 +30,16 @@ const QRegularExpression& placeholder() {
     return re;
 }
 
+// The fields a footer sums that the rows have: upper-cased name and position.
+using SummedFields = QVector<std::pair<QString, int>>;
+
 // Running sums of the fields a footer names, for one group or the whole report.
 struct Totals {
     QHash<QString, Currency> sums;
     int count = 0;
-    void add(const Recordset& rows, const QSet<QString>& fields) {
+    void add(const Recordset& rows, const SummedFields& fields) {
         ++count;
-        for (const QString& f : fields)
-            if (rows.hasField(f)) sums[f.toUpper()] += Currency::fromVariant(rows.value(f));
+        for (const auto& [name, index] : fields) sums[name] += Currency::fromVariant(rows.value(index));
     }
 };
 
@@ -122,7 +126,9 @@ template <typename Sink>
 void walk(const Report& report, Recordset& rows, Sink& sink) {
     const ReportTemplate& t = report.definition();
     const Resolver resolver(report, rows);
-    const QSet<QString> sumFields = summedFields(t);
+    SummedFields sumFields;
+    for (const QString& f : summedFields(t))
+        if (const int index = rows.fieldIndex(f); index >= 0) sumFields.append({f.toUpper(), index});
     Totals reportTotals, groupTotals;
     auto band = [&](const Band& b, bool withRow, const Totals* totals, bool groupHeader = false) {
         for (const BandLine& line : b) sink.line(line, resolver, withRow, totals, groupHeader);
@@ -157,6 +163,71 @@ void walk(const Report& report, Recordset& rows, Sink& sink) {
     band(t.reportFooter, false, &reportTotals);
 }
 
+// The texts of the detail cells. Numbers repeat down a column: each distinct
+// value of a mask is formatted once.
+class CellTexts {
+public:
+    QString text(const Recordset& rows, const ColumnDef& column) {
+        const int field = rows.fieldIndex(column.field);
+        const QVariant value = field < 0 ? QVariant() : rows.value(field);
+        if (column.format.isEmpty() || !isNumber(value)) return reportValueText(value, column.format);
+        QHash<quint64, QString>& known = m_formatted[column.format];
+        const double number = value.toDouble();
+        quint64 bits = 0;
+        std::memcpy(&bits, &number, sizeof bits);
+        auto it = known.constFind(bits);
+        if (it == known.constEnd()) it = known.insert(bits, reportValueText(value, column.format));
+        return *it;
+    }
+
+private:
+    static bool isNumber(const QVariant& v) {
+        const int type = v.typeId();
+        return !v.isNull() && (type == QMetaType::Double || type == QMetaType::Float || type == QMetaType::Int ||
+                               type == QMetaType::LongLong);
+    }
+    QHash<QString, QHash<quint64, QString>> m_formatted;  // by mask
+};
+
+// Whether texts fit a width on one line. A text of the first 256 characters
+// no longer than the width over its widest character fits without measuring;
+// any other is measured once per distinct text and font.
+class LineFit {
+public:
+    bool fits(const QString& text, double size, bool bold, double width) {
+        if (text.contains(u'\n')) return false;
+        Font& font = fontOf(size, bold);
+        if (text.size() * font.widestLatin1 <= width && isLatin1(text)) return true;
+        auto known = font.widths.constFind(text);
+        if (known == font.widths.constEnd()) known = font.widths.insert(text, font.metrics.horizontalAdvance(text));
+        return *known <= width;
+    }
+
+private:
+    struct Font {
+        QFontMetricsF metrics;
+        double widestLatin1 = 0;
+        QHash<QString, double> widths;
+    };
+
+    static bool isLatin1(const QString& text) {
+        return std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x100; });
+    }
+
+    Font& fontOf(double size, bool bold) {
+        auto it = m_fonts.find({size, bold});
+        if (it == m_fonts.end()) {
+            Font font{reportFontMetrics(size, bold), 0, {}};
+            for (char16_t c = 0x20; c < 0x100; ++c)
+                font.widestLatin1 = std::max(font.widestLatin1, font.metrics.horizontalAdvance(QChar(c)));
+            it = m_fonts.emplace(std::pair{size, bold}, std::move(font)).first;
+        }
+        return it->second;
+    }
+
+    std::map<std::pair<double, bool>, Font> m_fonts;
+};
+
 class Paginator {
 public:
     Paginator(const Report& report, const Recordset& rows) : m_t(report.definition()), m_resolver(report, rows) {
@@ -179,12 +250,13 @@ public:
         for (const ColumnDef& c : m_t.columns) {
             const double w = m_width * c.widthPercent / 100.0;
             PageItem item;
-            item.text = reportValueText(rows.valueOr(c.field, QVariant()), c.format);
+            item.text = m_cells.text(rows, c);
             item.align = c.align;
             item.size = m_t.fontSize;
-            item.wrap = true;
+            item.oneLine = m_fit.fits(item.text, item.size, false, w);
+            item.wrap = !item.oneLine;
             item.rect = QRectF(x, 0, w, rowHeight());
-            height = std::max(height, wrappedHeight(item));
+            if (item.wrap) height = std::max(height, wrappedHeight(item));
             cells.append(item);
             x += w;
         }
@@ -314,6 +386,9 @@ private:
 
     const ReportTemplate& m_t;
     Resolver m_resolver;
+    CellTexts m_cells;
+    // Most cells need no wrapping layout: their text is one line narrower than the column.
+    LineFit m_fit;
     ReportDocument m_doc;
     double m_margin = 0, m_width = 0, m_footerHeight = 0, m_y = 0;
 };

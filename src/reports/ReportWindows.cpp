@@ -14,16 +14,24 @@
 #include "reports/frmVerification.h"
 
 #include <QApplication>
+#include <QWidget>
 
 namespace tablora {
 
 namespace {
 
-// A window that does not keep its opener waiting; it goes when closed.
+// A window that does not keep its opener waiting; it goes when closed. Asked for again while
+// it is open, the same window comes forward with what it shows.
 template <class Window>
 bool showModeless(const QMap<QString, QString>&) {
-    auto* window = new Window(QApplication::activeWindow());
-    window->setAttribute(Qt::WA_DeleteOnClose);
+    Window* window = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* open = qobject_cast<Window*>(w); open && open->isVisible()) window = open;
+    if (!window) {
+        window = new Window(QApplication::activeWindow());
+        window->setAttribute(Qt::WA_DeleteOnClose);
+    }
+    window->setWindowState(window->windowState() & ~Qt::WindowMinimized);
     window->show();
     window->raise();
     window->activateWindow();

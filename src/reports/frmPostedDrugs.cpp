@@ -49,9 +49,9 @@ void frmPostedDrugs::buildLayout() {
     dpStart = reportDatePicker(cutOff, QStringLiteral("dpStart"), today, true);
     dpEnd = reportDatePicker(cutOff, QStringLiteral("dpEnd"), today, true);
     auto* dates = new QGridLayout(cutOff);
-    dates->addWidget(new QLabel(QStringLiteral("&Start"), cutOff), 0, 0);
+    dates->addWidget(reportCaption(cutOff, QStringLiteral("&Start"), dpStart), 0, 0);
     dates->addWidget(dpStart, 0, 1);
-    dates->addWidget(new QLabel(QStringLiteral("&End"), cutOff), 1, 0);
+    dates->addWidget(reportCaption(cutOff, QStringLiteral("&End"), dpEnd), 1, 0);
     dates->addWidget(dpEnd, 1, 1);
     cmdGenerate = new QPushButton(QStringLiteral("&Generate Report"), this);
     cmdGenerate->setObjectName(QStringLiteral("cmdGenerate"));

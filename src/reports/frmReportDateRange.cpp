@@ -26,9 +26,9 @@ frmReportDateRange::frmReportDateRange(int reportType, QWidget* parent) : QDialo
     cmdClose = new QPushButton(QStringLiteral("&Close"), this);
     cmdClose->setObjectName(QStringLiteral("cmdClose"));
     auto* grid = new QGridLayout(this);
-    grid->addWidget(new QLabel(QStringLiteral("&Starting Date"), this), 0, 0);
+    grid->addWidget(reportCaption(this, QStringLiteral("&Starting Date"), dpStartDate), 0, 0);
     grid->addWidget(dpStartDate, 0, 1);
-    grid->addWidget(new QLabel(QStringLiteral("&Ending Date"), this), 1, 0);
+    grid->addWidget(reportCaption(this, QStringLiteral("&Ending Date"), dpEndDate), 1, 0);
     grid->addWidget(dpEndDate, 1, 1);
     grid->addWidget(chkSummary, 2, 1);
     cboLocation = addIncomeLocation(grid, 3, this);

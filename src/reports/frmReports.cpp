@@ -59,6 +59,7 @@ frmReports::frmReports(int reportType, QWidget* parent) : QDialog(parent), Repor
     cboShift->setEditable(true);
     cboShift->addItems({QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")});
     cboShift->setCurrentIndex(-1);
+    Label1->setBuddy(cboShift);
     auto* shiftLayout = new QHBoxLayout(Frame1);
     shiftLayout->addWidget(Label1);
     shiftLayout->addWidget(cboShift);
@@ -68,7 +69,7 @@ frmReports::frmReports(int reportType, QWidget* parent) : QDialog(parent), Repor
     cmdClose->setObjectName(QStringLiteral("cmdClose"));
 
     auto* grid = new QGridLayout(this);
-    grid->addWidget(new QLabel(QStringLiteral("&Report Date"), this), 0, 0);
+    grid->addWidget(reportCaption(this, QStringLiteral("&Report Date"), dpReportDate), 0, 0);
     grid->addWidget(dpReportDate, 0, 1);
     grid->addWidget(chkShift, 1, 0);
     grid->addWidget(Frame1, 1, 1);

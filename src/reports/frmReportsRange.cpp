@@ -105,7 +105,7 @@ void frmReportsRange::buildLayout() {
     cboShift->setObjectName(QStringLiteral("cboShift"));
     cboShift->setEditable(true);
     auto* shiftLayout = new QHBoxLayout(Frame1);
-    shiftLayout->addWidget(new QLabel(QStringLiteral("&Shift"), Frame1));
+    shiftLayout->addWidget(reportCaption(Frame1, QStringLiteral("&Shift"), cboShift));
     shiftLayout->addWidget(cboShift);
     chkSummary = new QCheckBox(QStringLiteral("Summary"), this);
     chkSummary->setObjectName(QStringLiteral("chkSummary"));

@@ -113,8 +113,8 @@ void frmStockCard::buildLayout() {
     cmdPrint->setObjectName(QStringLiteral("cmdPrint"));
 
     auto* grid = new QGridLayout(this);
-    const auto row = [&](int r, int c, const char* label, QWidget* w) {
-        grid->addWidget(new QLabel(QString::fromUtf8(label), this), r, c);
+    const auto row = [&](int r, int c, const char* caption, QWidget* w) {
+        grid->addWidget(reportCaption(this, QString::fromUtf8(caption), w), r, c);
         grid->addWidget(w, r, c + 1);
     };
     row(0, 0, "Location", cboLocation);
@@ -292,6 +292,7 @@ void frmStockCard::cmdOK_Click() {
             if (h.column >= grdStock->Cols()) continue;
             grdStock->setTextMatrix(0, h.column, QString::fromLatin1(h.text).leftJustified(h.length));
             if (h.width) grdStock->setColWidth(h.column, h.width);
+            grdStock->fitHeading(h.column);
         }
         QApplication::restoreOverrideCursor();
     });

@@ -1,4 +1,5 @@
 #include "shared/clsInvMaster.h"
+#include "app/ItemLookups.h"
 #include "database/Database.h"
 #include "platform/AppError.h"
 #include "platform/Numbers.h"
@@ -15,7 +16,7 @@ void clsInvMaster::Init(Database& connection, const QString& itemId) {
         IsPNF = false;
         m_supplierId.clear();
         m_genericId.clear();
-        Recordset rs = connection.open(QStringLiteral("select * from tbInvMaster where ItemID = ?"), {itemId});
+        Recordset rs = ItemMasterRow(connection, itemId);
         if (rs.eof()) return;
         ItemID = rs.text(QStringLiteral("ItemID"));
         ItemName = rs.text(QStringLiteral("ItemName"));

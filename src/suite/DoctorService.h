@@ -1,5 +1,6 @@
 #pragma once
 #include "database/Database.h"
+#include "platform/PersonName.h"
 #include "suite/SuiteComponent.h"
 
 namespace tablora {
@@ -16,9 +17,8 @@ public:
                                  {code.trimmed()});
         if (code.trimmed().isEmpty() || rs.eof()) return false;
         DoctorCode = rs.text(QStringLiteral("doctorid"));
-        DoctorName = (rs.text(QStringLiteral("LastName")) + QStringLiteral(", ") + rs.text(QStringLiteral("FirstName")) +
-                      u' ' + rs.text(QStringLiteral("MiddleName")))
-                         .trimmed();
+        DoctorName = personName(rs.text(QStringLiteral("LastName")), rs.text(QStringLiteral("FirstName")),
+                                rs.text(QStringLiteral("MiddleName")));
         return true;
     }
     QString DoctorCode;

@@ -11,7 +11,8 @@ class DrugPickList : public SuiteComponent {
 public:
     // Starts from the search text; with a location, only drugs stocked there.
     virtual QString ShowList(const QString& search = {}, const QString& locationId = {}) = 0;
-    // The products of one generic, for a line requested by generic name.
+    // The products of one generic, for a line requested by generic name. They
+    // differ in form and price: none is taken unless the user chooses it.
     QString ShowGenericList(const QString& genericId, const QString& locationId) {
         QString sql = QStringLiteral("SELECT TOP 200 m.ItemID, m.ItemName, m.ItemDesc FROM tbInvMaster m ");
         QVariantList params;
@@ -25,7 +26,8 @@ public:
         params << genericId.trimmed() << genericId.trimmed() << genericId.trimmed();
         return pickFromList(QStringLiteral("frmDrugList"), QStringLiteral("Drugs"), db().open(sql, params),
                             QStringLiteral("ItemID"),
-                            {QStringLiteral("ItemID"), QStringLiteral("ItemName"), QStringLiteral("ItemDesc")});
+                            {QStringLiteral("ItemID"), QStringLiteral("ItemName"), QStringLiteral("ItemDesc")},
+                            PickStart::NothingChosen);
     }
 };
 

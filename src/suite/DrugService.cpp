@@ -118,20 +118,20 @@ void DrugService::DrugObject::AppendStockCard(const QVariantList& values) const 
     AppendStockCard(line);
 }
 
-void DrugService::DrugObject::AppendStockCard(const StockCardLine& line) const {
+bool DrugService::DrugObject::AppendStockCard(const StockCardLine& line) const {
     line.requireInRange();
     Database& db = m_owner.db();
     db.callNamed(QStringLiteral("Drug_AddStockCard"), line.arguments());
-    MarkRequestServed(line);
+    return MarkRequestServed(line);
 }
 
-void DrugService::DrugObject::MarkRequestServed(const StockCardLine& line) const {
+bool DrugService::DrugObject::MarkRequestServed(const StockCardLine& line) const {
     const QString requestNumber = line.requestNumber.trimmed();
-    if (requestNumber.isEmpty() || line.communication != 1) return;
-    m_owner.db().execute(QStringLiteral("UPDATE STATION..tbNurseCommunicationFile SET RecordStatus = 'P', RefNum = ?, "
+    if (requestNumber.isEmpty() || line.communication != 1) return true;
+    return m_owner.db().execute(QStringLiteral("UPDATE STATION..tbNurseCommunicationFile SET RecordStatus = 'P', RefNum = ?, "
                                         "ProcessBy = ?, ProcessDate = getdate() WHERE RequestNumber = ? "
                                         "AND ISNULL(LTRIM(RTRIM(RecordStatus)), '') = ''"),
-                         {line.refNum.trimmed(), line.userId, requestNumber});
+                         {line.refNum.trimmed(), line.userId, requestNumber}) > 0;
 }
 
 }  // namespace tablora

@@ -2,6 +2,7 @@
 #include "database/Recordset.h"
 #include "suite/SuiteComponent.h"
 
+#include <QHash>
 #include <QString>
 #include <QVariantList>
 
@@ -52,17 +53,20 @@ public:
         // name, sequence, report date, senior flag, account number). A missing
         // or invalid QVariant takes the default: empty text, 0, the zero date.
         void AppendStockCard(const QVariantList& values) const;
-        // The same line by name.
-        void AppendStockCard(const StockCardLine& line) const;
+        // The same line by name; false when the ward request it serves was no
+        // longer pending (MarkRequestServed).
+        bool AppendStockCard(const StockCardLine& line) const;
         // The ward request a posted line serves leaves the work queue (a line
-        // written by another writer is marked here).
-        void MarkRequestServed(const StockCardLine& line) const;
+        // written by another writer is marked here); false when the request
+        // was no longer pending, so nothing was marked.
+        bool MarkRequestServed(const StockCardLine& line) const;
 
         // ---- Ward requests (DrugServiceRequests.cpp) ----
         // Stock and prices of the found drug at the searched location.
         struct InventInfo {
             double StockOnHand = 0, SellingPriceIn = 0, SellingPriceOut = 0, AverageCost = 0;
             double RateA = 0, RateB = 0, MarkupIn = 0, MarkupOut = 0;
+            double MacDiscPercent = 0, MacDiscAmount = 0;  // the manufacturer's discount
             QString Barcode;
         };
         class GenericObject {
@@ -77,7 +81,10 @@ public:
         };
         // Finds a drug by item code (leading zeros kept) or by its scanned
         // barcode, stocked at the location (any item of the master when no
-        // location is given); the members below then describe it.
+        // location is given); the members below then describe it. Inside a
+        // ReadOnce scope each search is read once (the stock it gives is the
+        // stock when first read), and an item found by its code at a location
+        // is found without a location from memory, with no stock.
         bool SearchDrug(const QString& codeOrBarcode, const QString& locationId = {}, const QString& patientId = {});
         QString DrugCode, DrugName, Description, GenericName;
         // "O" marks a unit-dose drug.
@@ -117,6 +124,17 @@ public:
 
     private:
         void clearDrug();
+        // The members describing a found drug.
+        struct Found {
+            QString DrugCode, DrugName, Description, GenericName, OralOrInjectible;
+            bool Status = false, Unrestricted = true;
+            InventInfo Invent;
+        };
+        Found found() const;
+        void take(const Found& drug);
+        // Items found by their own code at a location in the current ReadOnce scope.
+        quint64 m_foundScope = 0;
+        QHash<QString, Found> m_foundByCode;
         const DrugService& m_owner;
     };
 

@@ -36,9 +36,11 @@ Recordset DrugService::DrugObject::ListPostedDrugs(const QString& patientId, qin
                        "LEFT JOIN PASSWORD..tbPasswordMaster x ON x.EmployeeID = CAST(s.DispenserCode AS VARCHAR(20)) "
                        "LEFT JOIN PASSWORD..tbPasswordMaster e ON e.EmployeeID = s.UserID "
                        "LEFT JOIN BUILD_FILE..tbCoRoom r ON r.RoomID = s.RoomID "
-                       "WHERE ") + filter +
-            QStringLiteral("AND (s.SummaryCode IN ('PH', 'PC') OR (ISNULL(s.SummaryCode, '') = '' AND s.PostOrReturn = 3)) "
-                           "ORDER BY s.TransDate, s.StockCardID"),
+                       "WHERE ") +
+            filter +
+            QStringLiteral(
+                "AND (s.SummaryCode IN ('PH', 'PC') OR (ISNULL(s.SummaryCode, '') = '' AND s.PostOrReturn = 3)) "
+                "ORDER BY s.TransDate, s.StockCardID"),
         {patientId.trimmed()});
     QVector<QVariantList> rows;
     for (; !rs.eof(); rs.MoveNext()) {

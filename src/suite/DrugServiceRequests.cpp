@@ -20,24 +20,58 @@ void DrugService::DrugObject::clearDrug() {
     Invent = InventInfo();
 }
 
+DrugService::DrugObject::Found DrugService::DrugObject::found() const {
+    return {DrugCode, DrugName, Description, GenericName, OralOrInjectible, Status, Unrestricted, Invent};
+}
+
+void DrugService::DrugObject::take(const Found& drug) {
+    DrugCode = drug.DrugCode;
+    DrugName = drug.DrugName;
+    Description = drug.Description;
+    GenericName = drug.GenericName;
+    OralOrInjectible = drug.OralOrInjectible;
+    Status = drug.Status;
+    Unrestricted = drug.Unrestricted;
+    Invent = drug.Invent;
+}
+
 bool DrugService::DrugObject::SearchDrug(const QString& codeOrBarcode, const QString& locationId, const QString&) {
     clearDrug();
     const QString code = codeOrBarcode.trimmed();
     if (code.isEmpty()) return false;
+    const quint64 scope = m_owner.db().readOnceScope();
+    if (scope != m_foundScope) {
+        m_foundByCode.clear();
+        m_foundScope = scope;
+    }
+    const bool located = !locationId.trimmed().isEmpty();
+    if (!located && m_foundByCode.contains(code)) {
+        // The item's own master values; without a location it has no stock or prices.
+        Found master = m_foundByCode.value(code);
+        master.Invent = InventInfo();
+        master.Invent.AverageCost = m_foundByCode.value(code).Invent.AverageCost;
+        master.Invent.Barcode = m_foundByCode.value(code).Invent.Barcode;
+        take(master);
+        return true;
+    }
     // An item code wins over a barcode that happens to read the same.
-    Recordset rs = m_owner.db().open(
+    Recordset rs = m_owner.db().openOnce(
         QStringLiteral("SELECT TOP 1 m.ItemID, m.ItemName, m.ItemDesc, m.Barcode, ISNULL(m.ItemStatus, 0) AS ItemStatus, "
                        "ISNULL(m.OralOrInjectible, '') AS OralOrInjectible, ISNULL(m.AverageCost, 0) AS AverageCost, "
                        "ISNULL(m.Unrestricted, 1) AS Unrestricted, g.GenericName, ISNULL(i.OnHand, 0) AS OnHand, "
                        "ISNULL(i.SellingPriceIn, 0) AS SellingPriceIn, ISNULL(i.SellingPriceOut, 0) AS SellingPriceOut, "
                        "ISNULL(i.RateA, 0) AS RateA, ISNULL(i.RateB, 0) AS RateB, ISNULL(i.MarkupIn, 0) AS MarkupIn, "
-                       "ISNULL(i.MarkupOut, 0) AS MarkupOut, CASE WHEN m.ItemID = ? THEN 0 ELSE 1 END AS ByBarcode "
+                       "ISNULL(i.MarkupOut, 0) AS MarkupOut, ISNULL(i.MacDiscPercent, 0) AS MacDiscPercent, "
+                       "ISNULL(i.MacDiscAmount, 0) AS MacDiscAmount, CASE WHEN m.ItemID = ? THEN 0 ELSE 1 END AS ByBarcode "
                        "FROM tbInvMaster m ") +
             // Without a location any item of the master is found, with no stock.
             (locationId.trimmed().isEmpty() ? QStringLiteral("LEFT JOIN") : QStringLiteral("JOIN")) +
             QStringLiteral(" tbInvent i ON i.ItemID = m.ItemID AND i.LocationID = ? "
                        "LEFT JOIN tbForGeneric g ON g.GenericID = m.GenericID "
-                       "WHERE m.ItemID = ? OR (m.Barcode = ? AND ISNULL(m.Barcode, '') <> '') ORDER BY ByBarcode"),
+                       // The code's own item and the items scanned under it, each found by its index:
+                       // the search reads one or two items whatever the number at the location.
+                       "WHERE m.ItemID IN (SELECT ItemID FROM tbInvMaster WHERE ItemID = ? "
+                       "UNION ALL SELECT ItemID FROM tbInvMaster WHERE Barcode = ?) ORDER BY ByBarcode"),
         {code, locationId.trimmed(), code, code});
     if (rs.eof()) return false;
     DrugCode = rs.text(QStringLiteral("ItemID"));
@@ -55,7 +89,10 @@ bool DrugService::DrugObject::SearchDrug(const QString& codeOrBarcode, const QSt
     Invent.RateB = number(rs, QStringLiteral("RateB"));
     Invent.MarkupIn = number(rs, QStringLiteral("MarkupIn"));
     Invent.MarkupOut = number(rs, QStringLiteral("MarkupOut"));
+    Invent.MacDiscPercent = number(rs, QStringLiteral("MacDiscPercent"));
+    Invent.MacDiscAmount = number(rs, QStringLiteral("MacDiscAmount"));
     Invent.Barcode = rs.text(QStringLiteral("Barcode"));
+    if (scope != 0 && located && DrugCode == code) m_foundByCode.insert(code, found());
     return true;
 }
 
@@ -70,8 +107,11 @@ bool DrugService::DrugObject::GenericObject::Search(const QString& genericId) {
 Recordset DrugService::DrugObject::ListPendingRequests(const QString& patientId, const QString& stationId,
                                                        const QString& inOut) const {
     Database& d = m_owner.db();
-    const QString doctor = sqlConcat(
-        {QStringLiteral("d.LastName"), QStringLiteral("', '"), QStringLiteral("ISNULL(d.FirstName, '')")});
+    // "LIM" for a doctor without a first name, not "LIM, ".
+    const QString firstName = QStringLiteral("CASE WHEN ISNULL(d.FirstName, '') = '' THEN '' ELSE ") +
+                              sqlConcat({QStringLiteral("', '"), QStringLiteral("d.FirstName")}) +
+                              QStringLiteral(" END");
+    const QString doctor = sqlConcat({QStringLiteral("d.LastName"), firstName});
     return d.open(QStringLiteral("SELECT c.DoctorID, CASE WHEN d.LastName IS NULL THEN '' ELSE ") + doctor +
                       QStringLiteral(" END AS Doctor, c.ItemID AS [Drug Code], ISNULL(c.IsGeneric, 0) AS IsGeneric, "
                                      "ISNULL(c.DosageID, '') AS Dosage, ISNULL(c.Quantity, 0) AS Quantity, "

@@ -1,5 +1,6 @@
 #include "suite/OutpatientService.h"
 #include "database/Database.h"
+#include "platform/PersonName.h"
 #include "platform/VbDate.h"
 
 namespace tablora {
@@ -27,12 +28,11 @@ bool OutpatientService::Search(const QString& opdNumber) {
     if (rs.eof()) return false;
     OPDNumber = rs.text(QStringLiteral("IDNum"));
     HospitalNumber = rs.text(QStringLiteral("HospNum"));
-    PatientName = (rs.text(QStringLiteral("LastName")) + QStringLiteral(", ") + rs.text(QStringLiteral("FirstName")) +
-                   u' ' + rs.text(QStringLiteral("MiddleName")))
-                      .trimmed();
+    PatientName = personName(rs.text(QStringLiteral("LastName")), rs.text(QStringLiteral("FirstName")),
+                             rs.text(QStringLiteral("MiddleName")));
     DoctorCode = rs.text(QStringLiteral("DoctorID"));
     if (!rs.text(QStringLiteral("DocLast")).isEmpty())
-        Doctor = rs.text(QStringLiteral("DocLast")) + QStringLiteral(", ") + rs.text(QStringLiteral("DocFirst"));
+        Doctor = personName(rs.text(QStringLiteral("DocLast")), rs.text(QStringLiteral("DocFirst")));
     Sex = rs.text(QStringLiteral("Sex"));
     const QDate birth = toDateTime(rs.value(QStringLiteral("BirthDate"))).date();
     if (birth.isValid()) {

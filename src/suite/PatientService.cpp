@@ -1,6 +1,7 @@
 #include "suite/PatientService.h"
 #include "database/Database.h"
 #include "database/procedures/WorkQueue.h"
+#include "platform/PersonName.h"
 #include "platform/VbDate.h"
 
 namespace tablora {
@@ -76,16 +77,15 @@ bool PatientService::LoadInfo(const QString& patientId) {
     if (rs.eof()) return false;
     AdmissionNumber = rs.text(QStringLiteral("IDNum"));
     HospitalNumber = rs.text(QStringLiteral("HospNum"));
-    PatientName = rs.text(QStringLiteral("LastName")) + QStringLiteral(", ") + rs.text(QStringLiteral("FirstName")) +
-                  u' ' + rs.text(QStringLiteral("MiddleName"));
-    PatientName = PatientName.trimmed();
+    PatientName = personName(rs.text(QStringLiteral("LastName")), rs.text(QStringLiteral("FirstName")),
+                             rs.text(QStringLiteral("MiddleName")));
     StationID = rs.text(QStringLiteral("StationID"));
     Station = rs.text(QStringLiteral("Station"));
     RoomNumber = rs.text(QStringLiteral("RoomID"));
     Room = rs.text(QStringLiteral("Room"));
     DoctorID = rs.text(QStringLiteral("DoctorID"));
     if (!rs.text(QStringLiteral("DocLast")).isEmpty())
-        Doctor = rs.text(QStringLiteral("DocLast")) + QStringLiteral(", ") + rs.text(QStringLiteral("DocFirst"));
+        Doctor = personName(rs.text(QStringLiteral("DocLast")), rs.text(QStringLiteral("DocFirst")));
     Company = rs.text(QStringLiteral("Company"));
     Sex = rs.text(QStringLiteral("Sex"));
     const QDate birth = toDateTime(rs.value(QStringLiteral("BirthDate"))).date();

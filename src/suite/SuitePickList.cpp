@@ -4,12 +4,13 @@
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QListWidget>
+#include <QPushButton>
 #include <QVBoxLayout>
 
 namespace tablora {
 
 QString pickFromList(const QString& objectName, const QString& title, Recordset rows, const QString& codeField,
-                     const QStringList& shownFields) {
+                     const QStringList& shownFields, PickStart start) {
     QDialog dialog;
     dialog.setObjectName(objectName);
     dialog.setWindowTitle(title);
@@ -21,16 +22,24 @@ QString pickFromList(const QString& objectName, const QString& title, Recordset 
         auto* item = new QListWidgetItem(texts.join(QStringLiteral("  ")), list);
         item->setData(Qt::UserRole, rows.text(codeField));
     }
-    if (list->count() > 0) list->setCurrentRow(0);
+    if (start == PickStart::FirstRow && list->count() > 0) list->setCurrentRow(0);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
+    QPushButton* ok = buttons->button(QDialogButtonBox::Ok);
+    const auto chosen = [list] { return list->selectedItems().value(0); };
+    // A row only under the keyboard's focus frame is not chosen.
+    ok->setEnabled(chosen() != nullptr);
+    QObject::connect(list, &QListWidget::itemSelectionChanged, ok,
+                     [ok, chosen] { ok->setEnabled(chosen() != nullptr); });
     QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
     QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
-    QObject::connect(list, &QListWidget::itemActivated, &dialog, &QDialog::accept);
+    QObject::connect(list, &QListWidget::itemActivated, &dialog, [&dialog](QListWidgetItem* item) {
+        if (item->isSelected()) dialog.accept();
+    });
     auto* layout = new QVBoxLayout(&dialog);
     layout->addWidget(list);
     layout->addWidget(buttons);
-    if (Prompt::exec(&dialog) != QDialog::Accepted || !list->currentItem()) return {};
-    return list->currentItem()->data(Qt::UserRole).toString();
+    if (Prompt::exec(&dialog) != QDialog::Accepted || !chosen()) return {};
+    return chosen()->data(Qt::UserRole).toString();
 }
 
 }  // namespace tablora

@@ -18,6 +18,8 @@
 #include "support/Fixture.h"
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QTest>
@@ -89,6 +91,13 @@ inline void typeInCell(frmCashEntry& w, int row, int c, const QString& text) {
 inline void enterLine(frmCashEntry& w, int row, const QString& code, const QString& quantity) {
     typeInCell(w, row, cashcol::Code, code);
     typeInCell(w, row, cashcol::Quantity, quantity);
+}
+
+// Ticks Type A, chooses the discount class and applies it, as the cashier does.
+inline void applyClassDiscount(frmCashEntry& w, const QString& discountClass) {
+    w.chkTypeA->setChecked(true);
+    w.cboClass->setCurrentIndex(w.cboClass->findText(discountClass));
+    w.cmdApplyA->click();
 }
 
 // The message boxes shown so far, without the dialogs.

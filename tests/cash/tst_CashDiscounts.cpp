@@ -18,7 +18,7 @@ EntryLine saleLine(double unitPrice, double quantity, double gross) {
     line.description = QStringLiteral("ITEM");
     line.unitPrice = unitPrice;
     line.issued = quantity;
-    line.sale.gross = Currency::fromDouble(gross);
+    line.sale.gross = gross;
     line.sale.sellingPrice = Currency::fromDouble(unitPrice);
     line.sale.seniorDiscountable = true;
     return line;
@@ -70,7 +70,16 @@ private slots:
         QTest::newRow("charge at cost") << "options others=AC-AT COST atcost" << "cost=5" << 80.0 << "80.00" << "0.00" << "30.00" << "50.00" << false;
         QTest::newRow("charge at cost above the gross") << "options others=AC-AT COST atcost" << "cost=5" << 40.0 << "40.00" << "0.00" << "0.00" << "40.00" << false;
         QTest::newRow("regular VAT, 10 percent") << "typeA class=ED-EMPLOYEE percent=10 regular vat" << "" << 112.0 << "100" << "12" << "10" << "102" << false;
-        QTest::newRow("regular VAT, no discount") << "regular vat" << "" << 100.0 << "89.2857" << "10.7143" << "0" << "100" << false;
+        QTest::newRow("regular VAT, no discount") << "regular vat"
+                                                  << "" << 100.0 << "89.28571"
+                                                  << "10.71429"
+                                                  << "0"
+                                                  << "100" << false;
+        QTest::newRow("regular VAT, five decimals") << "typeA class=ED-EMPLOYEE percent=10 regular vat"
+                                                    << "" << 76.5 << "68.30357"
+                                                    << "8.19643"
+                                                    << "6.83036"
+                                                    << "69.66964" << false;
         QTest::newRow("tie rounds to even") << "typeA class=ED-EMPLOYEE percent=1" << "" << 12.5 << "12.50" << "0.00" << "0.12" << "12.38" << false;
     }
 
@@ -162,6 +171,46 @@ private slots:
         QTEST(d.name, "name");
         QTEST(d.type, "type");
         QTEST(d.rate, "rate");
+    }
+
+    // With the hospital's employee discount a line's discount is its employee
+    // discount, named by the employee discount type unless a discount is chosen.
+    void employeeDiscountOfALine_data() {
+        QTest::addColumn<QString>("site");
+        QTest::addColumn<QString>("choice");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("option None") << ""
+                                     << "options"
+                                     << "ED-EMPLOYEE";
+        QTest::newRow("option None at KEJ") << "KEJ"
+                                            << "options"
+                                            << "";
+        QTest::newRow("senior citizen") << ""
+                                        << "options senior"
+                                        << "CF-SENIOR CITIZENS DISCOUNT";
+        QTest::newRow("class not ticked") << ""
+                                          << "class=OD-OTHER percent=10"
+                                          << "";
+        QTest::newRow("class ticked") << ""
+                                      << "typeA class=OD-OTHER percent=10"
+                                      << "OD-OTHER";
+    }
+
+    void employeeDiscountOfALine() {
+        QFETCH(QString, site);
+        QFETCH(QString, choice);
+        AssessmentRules rules;
+        rules.site = site;
+        rules.employeeDiscount = true;
+        rules.employeeClass = "ED-EMPLOYEE";
+        EntryLine line = saleLine(10, 2, 20);
+        line.markupOut = 3.5;
+        line.sale.discount = 2;
+        const RowDiscount d = GetRowDiscountInfo(line, choiceOf(choice), rules);
+        QCOMPARE(d.amount, 3.5);
+        QTEST(d.name, "name");
+        rules.employeeDiscount = false;
+        QCOMPARE(GetRowDiscountInfo(line, choiceOf(choice), rules).amount, 2.0);
     }
 
     void manufacturersDiscount() {

@@ -1,4 +1,5 @@
 #include "CashFixture.h"
+#include "cash/AssessmentReprint.h"
 #include "cash/frmChangeInvoiceNumber.h"
 #include "platform/AppError.h"
 #include "reports/Report.h"
@@ -124,6 +125,40 @@ private slots:
         setPrintSink({});
     }
 
+    // A reprint reads as the slip printed at the save: gross, discount, amount due and the discount's name.
+    void aReprintReadsAsTheOriginal() {
+        test::CashFixture f;
+        gOptDiscountType = true;
+        gInvSwitch106 = true;
+        gSeniorRate = 20;
+        QString slip;
+        setPrintSink([&](Report& r) { slip = r.document().text(); });
+        frmCashEntry w;
+        test::openWindow(w);
+        w.txtPatName->setText("SANTOS, ANA");
+        test::enterLine(w, 1, "100001", "28");  // 140.00 gross, 25.00 off the VAT-less 125.00
+        test::enterLine(w, 2, "100002", "2");   // 20.00 gross, 3.57 off 17.86
+        w.optSeniorCitizen->setChecked(true);
+        w.cmdPrintSave->click();
+        const QString original = slip;
+        const auto amountLines = [](const QString& text) {
+            QStringList kept;
+            for (const QString& line : text.split(u'\n'))
+                if (line.contains("Gross") || line.contains("Discount") || line.contains("AMOUNT DUE"))
+                    kept << line.trimmed();
+            return kept;
+        };
+        QVERIFY2(original.contains("Gross  160.00") && original.contains("AMOUNT DUE  114.29"), qPrintable(original));
+        const assessment::ReprintLines stored = assessment::fillReprintBuffer("PH000005");
+        QCOMPARE(stored.count, 2);
+        QCOMPARE(f.count("tbPharmaChargePrint", "RefNum = 'PH000005' AND NetAmount = 0"), 2);
+        assessment::printAssessSlip(assessment::openAssessSlip(
+            {"SANTOS, ANA", stored.userId, "PH000005", stored.doctor, QString(), assessment::SlipKind::WalkIn}));
+        QCOMPARE(amountLines(slip), amountLines(original));
+        QVERIFY2(slip.contains("Discount: Senior Citizen"), qPrintable(slip));
+        setPrintSink({});
+    }
+
     // The class layout's slip names the class chosen, not the hidden option None.
     void classLayoutSlipNamesTheClass() {
         test::CashFixture f;
@@ -132,13 +167,73 @@ private slots:
         frmCashEntry w;
         test::openWindow(w);
         test::enterLine(w, 1, "100001", "10");
-        w.chkTypeA->setChecked(true);
-        w.cboClass->setCurrentIndex(w.cboClass->findText("CF-SENIOR CITIZENS DISCOUNT"));
-        w.cmdApplyA->click();
+        test::applyClassDiscount(w, "CF-SENIOR CITIZENS DISCOUNT");
         w.cmdPrintSave->click();
         QVERIFY2(slip.contains("Discount: CF-SENIOR CITIZENS DISCOUNT"), qPrintable(slip));
         QVERIFY2(slip.contains("Gross  50.00") && slip.contains("AMOUNT DUE  40.00"), qPrintable(slip));
         setPrintSink({});
+    }
+
+    // With the regular VAT deduction every line's VAT split and discount keep five decimals, as saved.
+    void regularVatDeductionKeepsFiveDecimals() {
+        test::CashFixture f;
+        gClientCode = "UJB";
+        gInvSwitch106 = true;
+        f.item("100008", "MEFENAMIC ACID", "500 MG CAPSULE", 8.5, 8.5, 100);
+        frmCashEntry w;
+        test::openWindow(w);
+        test::enterLine(w, 1, "100008", "9");  // 76.50 with VAT
+        w.chkTypeA->setChecked(true);
+        w.cboClass->setCurrentIndex(w.cboClass->findText("OD-OTHER DISCOUNT"));
+        w.cmbA->setEditText("10");
+        w.cmdApplyA->click();
+        QCOMPARE(w.lines->text(1, cashcol::Taxable), QString("68.30357"));
+        QCOMPARE(w.lines->text(1, cashcol::VAT), QString("8.19643"));
+        QCOMPARE(w.lines->text(1, cashcol::Discount), QString("6.83036"));
+        QCOMPARE(w.lines->text(1, cashcol::Amount), QString("69.66964"));
+        QCOMPARE(w.txtTotal->text(), QString("69.67"));
+        w.cmdSave->click();
+        QCOMPARE(f.scalar("SELECT Discount FROM BILLING..tbCashAssessment WHERE ItemID = '100008'").toDouble(),
+                 6.83036);
+        QCOMPARE(f.scalar("SELECT Amount FROM BILLING..tbCashAssessment WHERE ItemID = '100008'").toDouble(), 69.66964);
+        QCOMPARE(f.scalar("SELECT TaxableAmount FROM BILLING..tbCashAssessment WHERE ItemID = '100008'").toDouble(),
+                 68.30357);
+    }
+
+    // With the hospital's employee discount each line is saved with its employee discount.
+    void employeeDiscountIsSavedWithEachLine() {
+        test::CashFixture f;
+        gEmployeeDiscountPH = true;
+        f.exec("UPDATE tbInvent SET MarkupOut = 4.5 WHERE ItemID = '100001'");
+        frmCashEntry w;
+        test::openWindow(w);
+        test::enterLine(w, 1, "100001", "10");
+        test::enterLine(w, 2, "100002", "2");
+        w.cmdSave->click();
+        QCOMPARE(f.scalar("SELECT Discount FROM BILLING..tbCashAssessment WHERE ItemID = '100001'").toDouble(), 4.5);
+        QCOMPARE(f.scalar("SELECT Discount FROM BILLING..tbCashAssessment WHERE ItemID = '100002'").toDouble(), 0.0);
+        QCOMPARE(f.scalar("SELECT Amount FROM BILLING..tbCashAssessment WHERE ItemID = '100001'").toDouble(), 50.0);
+    }
+
+    // The item's manufacturer's discount rides with its line as the card discount.
+    void manufacturersDiscountIsSavedAsTheCardDiscount() {
+        test::CashFixture f;
+        f.exec("UPDATE tbInvent SET MacDiscPercent = 5, MacDiscAmount = 10 WHERE ItemID = '100001'");
+        f.exec("UPDATE tbInvent SET MacDiscAmount = 7.5 WHERE ItemID = '100002'");
+        frmCashEntry w;
+        test::openWindow(w);
+        test::enterLine(w, 1, "100001", "10");
+        test::enterLine(w, 2, "100002", "2");
+        test::enterLine(w, 3, "100003", "1");
+        QCOMPARE(w.lines->line(1).sale.macDiscPercent, 5.0);
+        QCOMPARE(w.lines->line(2).sale.macDiscAmount, 7.5);
+        w.cmdSave->click();
+        const auto cardDiscount = [&f](const char* item) {
+            return f.scalar("SELECT CardDiscount FROM BILLING..tbCashAssessment WHERE ItemID = ?", {item}).toDouble();
+        };
+        QCOMPARE(cardDiscount("100001"), 5.0);
+        QCOMPARE(cardDiscount("100002"), 7.5);
+        QCOMPARE(cardDiscount("100003"), 0.0);
     }
 
     // A slip that cannot be printed leaves the saved assessment and the program running.
@@ -182,12 +277,16 @@ private slots:
         QTest::newRow("line without quantity") << QStringList{"100001:1", "100004:"}
                                                << "Enter quantity for LOSARTAN 50 MG TABLET." << false;
         QTest::newRow("access code refused") << QStringList{"100001:1"} << "Invalid Password." << true;
+        QTest::newRow("line without an amount")
+            << QStringList{"100001:1", "100009:2"}
+            << "Please check the quantity or amount of the assessed items. Some entries have zero value!" << false;
     }
 
     void validationRefusals() {
         QFETCH(QStringList, lines);
         QFETCH(bool, accessCode);
         test::CashFixture f;
+        f.item("100009", "SAMPLE", "FREE SAMPLE", 0, 0, 100);
         gHasValidation = accessCode;
         frmCashEntry w;
         test::openWindow(w);

@@ -170,6 +170,9 @@ private slots:
         QTest::newRow("zero") << "0" << false << "Quantity is invalid.";
         QTest::newRow("empty") << "" << false << "Quantity is invalid.";
         QTest::newRow("fraction") << "2.5" << false << "Invalid quantity because of the decimal.";
+        QTest::newRow("exponent") << "1e308" << false << "Quantity is invalid.";
+        QTest::newRow("letters and a quote") << "H6MARK'" << false << "Quantity is invalid.";
+        QTest::newRow("negative") << "-1" << false << "Quantity is invalid.";
         QTest::newRow("above the stock") << "4" << true
                                          << "Stock is not available to fill Prescription. Please enter quantity not "
                                             "greater than the stock on hand.";
@@ -182,22 +185,16 @@ private slots:
         gAllowZeroOnHand = zeroOnHand;
         frmCashEntry w;
         test::openWindow(w);
-        test::enterLine(w, 1, "100002", typed);
+        test::typeInCell(w, 1, cashcol::Code, "100002");
+        test::clickCell(w, 1, cashcol::Quantity);
+        w.txtEntry->clear();
+        QTest::keyClicks(w.txtEntry, typed);
+        QCOMPARE(w.txtEntry->text(), typed.toUpper());  // nothing typed is dropped
+        QTest::keyClick(w.txtEntry, Qt::Key_Return);
         QTEST(Prompt::shownTexts().value(0), "message");
         QVERIFY(!w.lines->line(1).issued);
         QCOMPARE(cell(w, 1, cashcol::Amount), QString());
         QVERIFY(w.txtEntry->isVisible());
-    }
-
-    void quantityBoxTakesDigitsOnly() {
-        test::CashFixture f;
-        frmCashEntry w;
-        test::openWindow(w);
-        test::typeInCell(w, 1, cashcol::Code, "100001");
-        test::clickCell(w, 1, cashcol::Quantity);
-        w.txtEntry->clear();
-        QTest::keyClicks(w.txtEntry, "1a-,2.5");
-        QCOMPARE(w.txtEntry->text(), QString("12.5"));
     }
 
     void overStockChoices_data() {
@@ -355,10 +352,45 @@ private slots:
         QVERIFY(w.mSCPWDMode);
         QCOMPARE(cell(w, 1, cashcol::Discount), QString("10.00"));
         QCOMPARE(w.txtDiscount->text(), QString("10"));
-        // Clearing the box gives the lines back their gross.
+        QVERIFY(w.grdItemList->ColWidth(cashcol::VAT) > 0);
+        QVERIFY(w.grdItemList->ColWidth(cashcol::Taxable) > 0);
+        // Clearing the box gives the lines back their gross, with no VAT split to show.
         w.chkTypeA->setChecked(false);
         QCOMPARE(cell(w, 1, cashcol::Amount), QString("50.00"));
         QCOMPARE(cell(w, 1, cashcol::Discount), QString());
+        QVERIFY(!w.mSCPWDMode);
+        QCOMPARE(w.grdItemList->ColWidth(cashcol::VAT), 0);
+        QCOMPARE(w.grdItemList->ColWidth(cashcol::Taxable), 0);
+    }
+
+    // The next customer starts without the last one's discount, after a save as after Clear All.
+    void aNewCustomerStartsWithoutADiscount() {
+        test::CashFixture f;
+        frmCashEntry w;
+        test::openWindow(w);
+        test::enterLine(w, 1, "100001", "10");
+        test::applyClassDiscount(w, "CF-SENIOR CITIZENS DISCOUNT");
+        QCOMPARE(cell(w, 1, cashcol::Discount), QString("10.00"));
+        w.cmdSave->click();
+        QCOMPARE(f.count("BILLING..tbCashAssessment", "Discount = 10"), 1);
+        QVERIFY(!w.chkTypeA->isChecked());
+        QVERIFY(!w.TypeA->isEnabled());
+        QVERIFY(!w.mSCPWDMode);
+        QCOMPARE(w.grdItemList->ColWidth(cashcol::VAT), 0);
+        QCOMPARE(w.grdItemList->ColWidth(cashcol::Taxable), 0);
+        test::enterLine(w, 1, "100001", "10");
+        QCOMPARE(cell(w, 1, cashcol::Discount), QString("0.00"));
+        QCOMPARE(cell(w, 1, cashcol::Amount), QString("50.00"));
+        w.chkTypeA->setChecked(true);
+        w.cmdApplyA->click();
+        QVERIFY(w.mSCPWDMode);
+        w.cmdClearAll->click();
+        QVERIFY(!w.chkTypeA->isChecked());
+        QVERIFY(!w.mSCPWDMode);
+        QCOMPARE(w.grdItemList->ColWidth(cashcol::VAT), 0);
+        test::enterLine(w, 1, "100002", "1");
+        QCOMPARE(cell(w, 1, cashcol::Amount), QString("10.00"));
+        QCOMPARE(w.txtDiscount->text(), QString("0"));
     }
 
     void othersNeedADiscountType() {

@@ -106,7 +106,7 @@ private slots:
         QCOMPARE(TotalCharges(lines), QString("1,234.75"));
         ReplacementReceipt receipt;
         QCOMPARE(receipt.totalText(), QString(".00"));
-        receipt.items = {{"100001", 1, 100.5, {}, {}, {}}, {"100002", 1, 20, {}, {}, {}}};
+        receipt.items = {{"100001", 1, 100.5, 1, {}, {}, {}}, {"100002", 1, 20, 1, {}, {}, {}}};
         QCOMPARE(receipt.totalText(), QString("120.50"));
     }
 

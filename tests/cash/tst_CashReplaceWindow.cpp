@@ -72,6 +72,9 @@ void enterLine(frmCashReplace& w, int row, const QString& code, const QString& q
 
 using test::messages;
 
+const QString kTakenBack = QStringLiteral(
+    "The items of this receipt were already replaced or refunded. They cannot be replaced again.");
+
 }  // namespace
 
 // "Replace Medicine" as the pharmacist uses it: the receipt, the replacement lines, save and print.
@@ -113,12 +116,61 @@ private slots:
                                            "Amount = 16"),
                  1);
 
-        // The slip still lists what was sold, not what replaced it.
+        // Its items came back once: the slip cannot be replaced again.
         frmCashReplace again;
         openWindow(again);
+        Prompt::reset();
         lookUp(again, "PH00000001");
-        QCOMPARE(again.flexGrdReplace->Rows(), 2);
-        QCOMPARE(again.flexGrdReplace->TextMatrix(1, 1), QString("100001"));
+        QCOMPARE(messages(), QStringList{kTakenBack});
+        QVERIFY(!again.receipt().isListed());
+        QVERIFY(again.txtORNumber->isEnabled());
+    }
+
+    // A receipt's item comes back once, up to what was sold, be it by a refund or a replacement.
+    void whatWasRefundedIsNotReplacedAgain() {
+        test::CashFixture f;
+        paidReceipt(f);
+        f.exec(
+            "INSERT INTO BILLING..tbCashCreditAdvise (ORNumber, ItemID, Quantity, Amount, AdviseNo) "
+            "VALUES ('OR-88', '100001', 2, 12, 'PH3'), ('OR-88', '100003', 2, 20, 'PH3')");
+        frmCashReplace w;
+        openWindow(w);
+        lookUp(w, "OR-88");
+        // Of five paracetamol at 30.00 three are left; the ascorbic acid came back whole.
+        QCOMPARE(w.flexGrdReplace->Rows(), 2);
+        QCOMPARE(w.flexGrdReplace->TextMatrix(1, 1), QString("100001"));
+        QCOMPARE(w.flexGrdReplace->TextMatrix(1, 4), QString("3"));
+        QCOMPARE(w.flexGrdReplace->TextMatrix(1, 6), QString("18"));
+        QCOMPARE(w.lblTotalReplace->text(), QString("18.00"));
+        enterLine(w, 1, "100001", "3");
+        w.cmdSave->click();
+        QVERIFY2(messages().isEmpty(), qPrintable(messages().join('|')));
+        QCOMPARE(f.count("tbInvStockCard", "RefNum = 'OR-88' AND SummaryCode = 'PC'"), 1);
+        QCOMPARE(f.count("tbInvStockCard",
+                         "RefNum = 'OR-88' AND SummaryCode = 'PC' AND ItemID = '100001' AND "
+                         "Quantity = 3 AND Amount = 18"),
+                 1);
+    }
+
+    // A window that listed the receipt before another one replaced it posts nothing.
+    void aReceiptReplacedMeanwhileIsRefused() {
+        test::CashFixture f;
+        paidReceipt(f);
+        frmCashReplace first, second;
+        openWindow(first);
+        lookUp(first, "OR-88");
+        openWindow(second);
+        lookUp(second, "OR-88");
+        enterLine(second, 1, "100001", "1");
+        second.cmdSave->click();
+        QCOMPARE(f.count("tbInvStockCard", "RefNum = 'OR-88'"), 3);
+        QApplication::setActiveWindow(&first);
+        enterLine(first, 1, "100003", "1");
+        Prompt::reset();
+        first.cmdSave->click();
+        QCOMPARE(messages(), QStringList{kTakenBack});
+        QCOMPARE(f.count("tbInvStockCard", "RefNum = 'OR-88'"), 3);
+        QVERIFY(first.isVisible());
     }
 
     void replacingItemsOfAReceipt() {
@@ -155,13 +207,15 @@ private slots:
         QCOMPARE(w.flexMSEntry->TextMatrix(2, 1), QString("100001"));
         QCOMPARE(w.lblTotal->text(), QString("46.50"));
 
+        // Another employee unlocked the workstation: the lines still name the signed-in employee.
+        gUserCode = "2002";
         w.cmdSave->click();
         QVERIFY2(messages().isEmpty(), qPrintable(messages().join('|')));
         QCOMPARE(w.result(), int(QDialog::Accepted));
         const QString common =
             "RefNum = 'OR-88' AND IdNum = '2026000777B' AND HospNum = 'H7' AND RequestByID = 'D2' "
             "AND LocationID = '20' AND RoomID = 'OPD' AND InOut = 'O' AND Shift = 2 "
-            "AND Sequence = 'WS7' AND ";
+            "AND Sequence = 'WS7' AND UserID = '1001' AND ";
         QCOMPARE(f.count("tbInvStockCard", "RefNum = 'OR-88'"), 4);
         QCOMPARE(f.count("tbInvStockCard",
                          common + "ItemID = '100001' AND Quantity = 5 AND Amount = 30 AND RevenueID = 'PH' "

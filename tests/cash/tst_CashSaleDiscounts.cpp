@@ -22,7 +22,7 @@ std::unique_ptr<EntryLines> sale(const QVector<EntryLine>& lines) {
 }
 
 double amountOf(const EntryLines& lines, int row) { return lines.line(row).amountValue().toDouble(); }
-double discountOf(const EntryLines& lines, int row) { return lines.line(row).sale.discount.value_or(Currency()).toDouble(); }
+double discountOf(const EntryLines& lines, int row) { return lines.line(row).sale.discount.value_or(0); }
 SaleDiscount typeA(int rate) { return {true, rate, 0, 0}; }
 SaleDiscount typeB(int first, int second) { return {false, 0, first, second}; }
 }  // namespace

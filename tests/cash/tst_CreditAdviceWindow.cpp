@@ -2,11 +2,14 @@
 #include "app/clsPharmaSwitches.h"
 #include "app/mdlMain.h"
 #include "cash/CreditAdviceLines.h"
+#include "cash/ReplacementLines.h"
+#include "cash/ReplacementSave.h"
 #include "cash/frmPostedOR.h"
 #include "cash/frmReturnCash.h"
 #include "platform/FlexGrid.h"
 #include "platform/Prompt.h"
 #include "reports/Report.h"
+#include "reports/ReportPainter.h"
 #include "reports/ReportService.h"
 #include "shared/entry/EntryLines.h"
 #include "shared/entry/GridCellEditor.h"
@@ -19,6 +22,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTest>
+#include <QToolButton>
 
 using namespace tablora;
 
@@ -121,22 +125,27 @@ private slots:
         QCOMPARE(w.flexMSEntry->Row(), 2);
         QCOMPARE(w.flexMSEntry->Col(), int(acol::Code));
         QVERIFY(w.cmdPrintSave->isEnabled());
+        // The slip is shown, and printed from its window.
         QString slip;
-        Prompt::queueDialog([&](QDialog*) { slip = gCurrentReport->document().text(); });
+        setPrintSink([&](Report& r) { slip = r.document().text(); });
+        Prompt::queueDialog([](QDialog* d) { d->findChild<QToolButton*>("cmdPrintReport")->click(); });
         w.cmdPrintSave->click();
+        setPrintSink({});
         QCOMPARE(frmReturnCash::strAdviseNo, QString("PH41"));
         QCOMPARE(f.count("BILLING..tbCashCreditAdvise", "AdviseNo = 'PH41' AND ItemID = '100001' AND Quantity = 2 "
                                                         "AND Amount = 12 AND Discount = 2 AND Payee = 'SANTOS, ANA'"),
                  1);
+        // What the customer paid for the two: 12.00 less their 2.00 discount.
         QVERIFY2(slip.contains("100001"), qPrintable(slip));
-        QVERIFY(slip.contains(QRegularExpression("TOTAL\\s+12.00")));
+        QVERIFY2(slip.contains(QRegularExpression("TOTAL\\s+10.00")), qPrintable(slip));
+        QVERIFY2(slip.contains("Payee: SANTOS, ANA") && slip.contains("Date: 12/12/2026"), qPrintable(slip));
         QVERIFY(w.txtORNumber->text().isEmpty() && w.txtORNumber->isEnabled());
         QVERIFY(w.lines->allBlank());
         QVERIFY(!w.cmdReprint->isHidden());
         QString again;
         Prompt::queueDialog([&](QDialog*) { again = gCurrentReport->document().text(); });
         w.cmdReprint->click();
-        QVERIFY2(again.contains("100001"), qPrintable(again));
+        QVERIFY2(again.contains("100001") && again.contains("Date: 12/12/2026"), qPrintable(again));
         // The next receipt starts on the first line's code, ready for the picker.
         QApplication::setActiveWindow(&w);  // back from the slip's preview
         lookUp(w, "OR-77");
@@ -236,6 +245,28 @@ private slots:
         QCOMPARE(f.count("BILLING..tbCashCreditAdvise"), 0);
         QCOMPARE(w.lines->line(1).issuedQuantity(), 1.0);
         QVERIFY(w.cmdReprint->isHidden());
+    }
+
+    // A replacement under the receipt took its items back: they are not refunded as well.
+    void aReplacedItemCannotBeRefunded() {
+        test::CashFixture f;
+        paidReceipt(f);
+        ReplacementReceipt receipt;
+        QCOMPARE(findReceiptToReplace("OR-77", receipt), ReceiptLookup::Found);
+        EntryLines replacing(replacementColumns());
+        clearReplacementLines(replacing);
+        replacing.edit(1, [](EntryLine& l) {
+            l.itemCode = "100003";
+            l.issued = 1;
+            l.amount = Currency::fromDouble(8);
+        });
+        QVERIFY(PostReplacement(receipt, replacing));
+        frmPostedOR picker("OR-77");
+        QCOMPARE(picker.flexORDetails->TextMatrix(1, 6), QString("0"));
+        picker.flexORDetails->setRow(1);
+        picker.cmdSelect->click();
+        QCOMPARE(Prompt::shownTexts().last(), QString("All quantities have been returned!"));
+        QVERIFY(picker.result.itemCode.isEmpty());
     }
 
     void fullyReturnedLineCannotBeTaken() {

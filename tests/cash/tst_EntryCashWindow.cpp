@@ -11,6 +11,7 @@
 
 #include <QCheckBox>
 #include <QLabel>
+#include <QListWidget>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTest>
@@ -205,17 +206,62 @@ private slots:
         test::reactivate(&w);
         QCOMPARE(test::messages().value(0), QString("The same medicine was already requested"));
         QCOMPARE(cell(w, 2, salecol::Mark), QString("*"));
-        // A resolved line keeps its product.
-        clickCell(w, 1, salecol::Code);
-        QTest::keyClick(w.txtEntry, Qt::Key_Return);
-        QCOMPARE(test::messages().value(1), QString("Drug code not found."));
-        QCOMPARE(cell(w, 1, salecol::Code), QString("100001"));
 
         Prompt::queueAnswer(Prompt::Answer::Yes);
         w.cmdPrintSave->setEnabled(true);
         w.cmdPrintSave->click();
-        QCOMPARE(test::messages().value(2), QString("You have incomplete entry in line # 2"));
+        QCOMPARE(test::messages().value(1), QString("You have incomplete entry in line # 2"));
         QCOMPARE(f.count("tbInvStockCard"), 0);
+    }
+
+    // The generic's products differ in form and price: Enter alone takes none of them.
+    void onlyTheProductThePharmacistChoosesIsTaken() {
+        test::CashFixture f;
+        seedNote(f);
+        frmEntryCash w;
+        openNote(w);
+        bool stayedOpen = false;
+        Prompt::queueDialog([&stayedOpen](QDialog* d) {
+            auto* list = d->findChild<QListWidget*>("lstItems");
+            list->setFocus();
+            QTest::keyClick(list, Qt::Key_Return);
+            stayedOpen = d->isVisible();
+        });
+        clickCell(w, 1, salecol::Code);
+        QTest::keyClick(w.txtEntry, Qt::Key_Return);
+        test::reactivate(&w);
+        QVERIFY(stayedOpen);
+        QCOMPARE(cell(w, 1, salecol::Mark), QString("*"));
+        QCOMPARE(test::messages(), QStringList{"Drug code not found."});
+        // The one clicked is the one taken, the second of the list.
+        Prompt::queueDialog([](QDialog* d) {
+            auto* list = d->findChild<QListWidget*>("lstItems");
+            QCOMPARE(list->item(1)->data(Qt::UserRole).toString(), QString("100001"));
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(1)).center());
+            QTest::keyClick(list, Qt::Key_Return);
+        });
+        typeAndEnter(w, QString());
+        QCOMPARE(cell(w, 1, salecol::Code), QString("100001"));
+        QCOMPARE(cell(w, 1, salecol::Mark), QString());
+    }
+
+    // A resolved line is corrected by choosing again among its generic's products; the quantity stays.
+    void aResolvedLineCanBeChosenAgain() {
+        test::CashFixture f;
+        seedNote(f);
+        frmEntryCash w;
+        openNote(w);
+        resolve(w, 1, "100001", "10");
+        QCOMPARE(cell(w, 1, salecol::Amount), QString("50.00"));
+        Prompt::queueDialog([](QDialog* d) { test::pickItem(d, "100003"); });
+        clickCell(w, 1, salecol::Code);
+        QTest::keyClick(w.txtEntry, Qt::Key_Return);
+        test::reactivate(&w);
+        QCOMPARE(test::messages(), QStringList());
+        QCOMPARE(cell(w, 1, salecol::Code), QString("100003"));
+        QCOMPARE(cell(w, 1, salecol::Quantity), QString("10"));
+        QCOMPARE(cell(w, 1, salecol::Amount), QString("80.00"));
+        QCOMPARE(w.lblTotal->text(), QString("80.00"));
     }
 
     void aNoteNamingAProductOffersItsGenericsProducts() {

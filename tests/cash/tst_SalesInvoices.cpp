@@ -68,6 +68,23 @@ private slots:
         QVERIFY(w.lines->allBlank());
     }
 
+    // The refund is the sale's: the next customer starts with nothing left of it.
+    void aRefundStaysWithItsSale() {
+        test::CashFixture f;
+        standAlone(f, 0, "40");
+        frmCashEntry w;
+        test::openWindow(w);
+        test::enterLine(w, 1, "100001", "10");  // 50.00, no discount
+        w.txtRefund->setText("12");
+        QVERIFY(w.txtRefund_Validate());
+        QCOMPARE(w.txtAmountNetRefund->text(), QString("38.00"));
+        w.cmdSave->click();
+        QCOMPARE(f.scalar("SELECT Refund FROM tbInvSalesInvoice WHERE SINumber = 'SI000040'").toDouble(), 12.0);
+        QCOMPARE(f.count("tbInvSalesInvoice", "SINumber = 'SI000040' AND DiscountType = ''"), 1);
+        QCOMPARE(w.txtRefund->text(), QString());
+        QCOMPARE(w.txtAmountNetRefund->text(), QString("0.00"));
+    }
+
     void previewPostsNothing() {
         test::CashFixture f;
         standAlone(f, 0, "7");

@@ -4,21 +4,34 @@
 #include "cash/frmSurchargeList.h"
 #include "platform/FlexGrid.h"
 #include "platform/Prompt.h"
+#include "platform/UserFolders.h"
 #include "reports/Report.h"
+#include "reports/ReportPainter.h"
 #include "reports/ReportService.h"
 #include "shared/frmChargeslip.h"
 #include "support/SourcePaths.h"
 #include "support/TestRegistry.h"
 
 #include <QComboBox>
+#include <QDir>
 #include <QLineEdit>
+#include <QPrinterInfo>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTemporaryDir>
 #include <QTest>
 
 using namespace tablora;
 
 namespace {
+// The windows shown modally so far.
+QStringList dialogs() {
+    QStringList names;
+    for (const Prompt::Shown& s : Prompt::shown())
+        if (s.kind == QLatin1String("dialog")) names << s.text;
+    return names;
+}
+
 void counter(test::Fixture& f, const QVariant& value) {
     f.exec("DELETE FROM BILLING..tbAssessmentNum");
     f.exec("INSERT INTO BILLING..tbAssessmentNum (assessmentnum) VALUES (?)", {value});
@@ -75,18 +88,37 @@ private slots:
         QCOMPARE(w.txtAmount->text(), QString("80.55"));
         w.cbPercent->setCurrentText("25");
         QCOMPARE(w.txtTotalAmount->text(), QString("20.14"));
-        QString shownNumber, slip;
+        QString shownNumber;
+        QStringList slips;
         Prompt::queueDialog([&](QDialog* d) { shownNumber = static_cast<frmChargeslip*>(d)->Chargeslip; });
-        Prompt::queueDialog([&](QDialog*) { slip = gCurrentReport->document().text(); });
+        setPrintSink([&](Report& r) { slips << r.document().text(); });
         w.cmdSave->click();
+        setPrintSink({});
         QCOMPARE(f.count("BILLING..tbCashAssessment", "RefNum = 'SU57' AND Amount = 20.14 AND UnitPrice = 80.55 "
                                                       "AND IFNULL(RecordStatus, '') = ''"),
                  1);
         QCOMPARE(shownNumber, QString("SU57"));
-        QVERIFY2(slip.contains("SU57"), qPrintable(slip));
+        // Printed once, with no preview.
+        QCOMPARE(slips.size(), 1);
+        QVERIFY2(slips.first().contains("SU57"), qPrintable(slips.first()));
+        QCOMPARE(dialogs(), QStringList{"frmChargeslip"});
         QVERIFY(!w.frameSurcharge->isEnabled());
         QVERIFY(w.txtAmount->text().isEmpty());
         QVERIFY(!Prompt::shownTexts().contains("Quantity must be greater than zero."));
+    }
+
+    // Without a printer the slip is kept as a PDF in the printouts folder.
+    void aSlipWithoutAPrinterIsAPdf() {
+        if (!QPrinterInfo::availablePrinterNames().isEmpty()) QSKIP("this workstation has a printer");
+        test::CashFixture f;
+        counter(f, 8);
+        QTemporaryDir documents;
+        setDocumentsFolder(documents.path());
+        PrintSurChargeslip(SaveSurcharge(100, 10), QString());
+        setDocumentsFolder(QString());
+        const QDir printouts(documents.filePath("Tablora printouts"));
+        QCOMPARE(printouts.entryList({"Surcharge*.pdf"}, QDir::Files).size(), 1);
+        QCOMPARE(dialogs(), QStringList());
     }
 
     void noPriceNoSave() {
@@ -111,11 +143,13 @@ private slots:
         list.optSurcharge[0]->click();
         QCOMPARE(list.fgSurchargeList->Rows(), 2);
         QCOMPARE(list.fgSurchargeList->TextMatrix(1, 1), QString("SU10"));
-        QString slip;
+        QStringList slips;
+        setPrintSink([&](Report& r) { slips << r.document().text(); });
         Prompt::queueAnswer(Prompt::Answer::Ok);
-        Prompt::queueDialog([&](QDialog*) { slip = gCurrentReport->document().text(); });
         list.cmdReprint->click();
-        QVERIFY2(slip.contains("Reprint") && slip.contains("SU10"), qPrintable(slip));
+        setPrintSink({});
+        QCOMPARE(slips.size(), 1);
+        QVERIFY2(slips.first().contains("Reprint") && slips.first().contains("SU10"), qPrintable(slips.first()));
         Prompt::queueAnswer(Prompt::Answer::Cancel);
         list.cmdRevoke->click();
         QCOMPARE(f.count("BILLING..tbCashAssessment", "RecordStatus = 'R'"), 0);

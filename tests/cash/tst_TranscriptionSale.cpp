@@ -100,6 +100,28 @@ private slots:
         QCOMPARE(next, QStringList{"PH00000009"});
     }
 
+    // The receipt says whose it is and when, and its net stands clear of the pharmacist's position.
+    void theReceiptNamesTheHospitalAndTheDay() {
+        test::CashFixture f;
+        setNumbers(f, 1, 1, 1);
+        gUserPosition = "PHARMACIST";
+        PostCashSale({"LIM, ANA", "", "", 1}, *sale({line("100001", 2, 12, "A")}));
+        ReportDocument receipt;
+        setPrintSink([&](Report& r) { receipt = r.document(); });
+        PrintCashReceipt({"PH00000001"});
+        setPrintSink({});
+        QVERIFY(!receipt.pages.isEmpty());
+        const QString text = receipt.text();
+        QVERIFY2(text.contains("ST. JUDE HOSPITAL") && text.contains("Date: 12/12/2026"), qPrintable(text));
+        const auto lineOf = [&receipt](const QString& part) {
+            for (const PageItem& item : receipt.pages.first().items)
+                if (item.text.contains(part)) return item.rect.top();
+            return -1.0;
+        };
+        QVERIFY2(lineOf("Net: 12.00") >= 0 && lineOf("PHARMACIST") >= 0, qPrintable(text));
+        QVERIFY(lineOf("Net: 12.00") != lineOf("PHARMACIST"));
+    }
+
     void theOtherGroupsFirstNumberIsCheckedToo() {
         test::CashFixture f;
         setNumbers(f, 1, 1, 1);

@@ -32,6 +32,68 @@ private slots:
         QCOMPARE(db->scalar("SELECT count(*) FROM BILLING..tbAssessmentNum").toInt(), 0);
     }
 
+    void anEarlierFolderLosesTheIndexesNewerOnesServe() {
+        QTemporaryDir folder;
+        const QString indexes = "SELECT group_concat(name, ',') FROM (SELECT name FROM %1.sqlite_master "
+                                "WHERE type = 'index' AND name IN (%2) ORDER BY name)";
+        const QString inventory = "'ixInvStockCard_IdNum', 'ixInvStockCard_ItemLocDate', 'ixInvStockCard_PatientItem', "
+                                  "'ixInvent_Location', 'ixInvent_LocationExpiry'";
+        const QString station = "'ixNurseCommunicationFile_Status', 'ixNurseCommunicationFile_Pending'";
+        {
+            auto db = Database::openEmbedded(folder.path(), false);
+            // The indexes an earlier version made, and not yet the ones that replace them.
+            db->execute("DROP INDEX ixInvStockCard_PatientItem");
+            db->execute("DROP INDEX ixInvent_LocationExpiry");
+            db->execute("DROP INDEX STATION.ixNurseCommunicationFile_Pending");
+            db->execute("CREATE INDEX ixInvStockCard_IdNum ON tbInvStockCard(IdNum)");
+            db->execute("CREATE INDEX ixInvStockCard_ItemLocDate ON tbInvStockCard(ItemID, LocationID, TransDate)");
+            db->execute("CREATE INDEX ixInvent_Location ON tbInvent(LocationID, ItemStatus)");
+            db->execute("CREATE INDEX STATION.ixNurseCommunicationFile_Status "
+                        "ON tbNurseCommunicationFile(RecordStatus, RevenueID, InOut)");
+            db->execute("INSERT INTO tbInvStockCard (IdNum, ItemID) VALUES ('2026000101', '100001')");
+            Database::EmbeddedOnly pragma(*db);
+            db->execute("PRAGMA main.user_version = 0");
+        }
+        auto db = Database::openEmbedded(folder.path(), false);
+        Database::EmbeddedOnly sqliteCatalogue(*db);
+        QCOMPARE(db->scalar(indexes.arg("main", inventory)).toString(),
+                 QString("ixInvStockCard_PatientItem,ixInvent_LocationExpiry"));
+        QCOMPARE(db->scalar(indexes.arg("STATION", station)).toString(), QString("ixNurseCommunicationFile_Pending"));
+        QCOMPARE(db->scalar("SELECT ItemID FROM tbInvStockCard WHERE IdNum = '2026000101'").toString(), QString("100001"));
+    }
+
+    // The planner chooses among a table's indexes knowing its data once a run has used them;
+    // a short run (a few statements) closes without writing them.
+    void aFolderKeepsStatisticsOfTheTablesItsRunsRead() {
+        QTemporaryDir folder;
+        const QString statistics = "SELECT count(*) FROM sqlite_stat1 WHERE tbl = 'tbInvStockCard'";
+        const QString statisticsTable = "SELECT count(*) FROM sqlite_master WHERE name = 'sqlite_stat1'";
+        {
+            auto db = Database::openEmbedded(folder.path(), false);
+            db->execute("INSERT INTO tbInvStockCard (RefNum, ItemID, IdNum) VALUES ('C0', 'I0', 'P0')");
+            QCOMPARE(db->open("SELECT ItemID FROM tbInvStockCard WHERE RefNum = ?", {"C0"}).RecordCount(), 1);
+        }
+        {
+            auto db = Database::openEmbedded(folder.path(), false);
+            Database::EmbeddedOnly sqliteCatalogue(*db);
+            QCOMPARE(db->scalar(statisticsTable).toInt(), 0);
+        }
+        {
+            auto db = Database::openEmbedded(folder.path(), false);
+            UnitOfWork work(*db);
+            for (int i = 0; i < 1200; ++i)
+                db->execute("INSERT INTO tbInvStockCard (RefNum, ItemID, IdNum) VALUES (?, ?, ?)",
+                            {QString("C%1").arg(i / 4), QString("I%1").arg(i % 7), QString("P%1").arg(i % 11)});
+            work.commit();
+            Database::EmbeddedOnly sqliteCatalogue(*db);
+            QCOMPARE(db->scalar(statisticsTable).toInt(), 0);
+            QCOMPARE(db->open("SELECT ItemID FROM tbInvStockCard WHERE RefNum = ?", {"C3"}).RecordCount(), 4);
+        }
+        auto db = Database::openEmbedded(folder.path(), false);
+        Database::EmbeddedOnly sqliteCatalogue(*db);
+        QVERIFY(db->scalar(statistics).toInt() > 0);
+    }
+
     void aCurrentFolderOpensUnchanged() {
         QTemporaryDir folder;
         const auto schemaOf = [](Database& db) {

@@ -1,6 +1,7 @@
 #pragma once
 // The main window on a fixture's database, driven as the pharmacist does.
 #include "app/mdlMain.h"
+#include "database/Database.h"
 #include "main/frmPharma.h"
 #include "platform/FlexGrid.h"
 #include "suite/PatientService.h"

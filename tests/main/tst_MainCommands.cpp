@@ -1,3 +1,4 @@
+#include "app/clsPharmaSwitches.h"
 #include "app/frmLogOff.h"
 #include "app/frmOptions.h"
 #include "app/frmShift.h"
@@ -11,22 +12,25 @@
 #include "platform/Prompt.h"
 #include "reports/ReportPainter.h"
 #include "reports/ReportService.h"
+#include "reports/frmStockCard.h"
 #include "reports/frmView.h"
 #include "shared/frmChargeSlipCopies.h"
-#include "app/clsPharmaSwitches.h"
+#include "suite/DrugPicker.h"
 #include "suite/OptionsService.h"
 #include "suite/PatientService.h"
 #include "suite/SessionLogin.h"
-#include "support/SourcePaths.h"
 #include "support/Fixture.h"
+#include "support/SourcePaths.h"
 #include "support/TestRegistry.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
@@ -43,12 +47,16 @@ struct Opened {
 };
 
 // Every window a command can reach records its opening; registered before the main window is built.
-const QStringList kWindows{"frmEntry",          "frmEntryOP",         "frmEmployee",       "frmReturn",
-                           "frmReturnOP",       "frmListPosted",      "frmListPostedOP",   "frmReportsRange",
-                           "frmLocDateRange",   "frmReports",         "frmReportDateRange", "frmCashEntry",
-                           "frmSISequence",     "frmUnpostedCreditAdvise", "frmAuditTrail", "DrugPicker",
-                           "frmSICancellation", "frmSIRange",         "frmCardTransactions", "frmBuildDiscount"};
-
+const QStringList kWindows{"frmEntry",           "frmEntryOP",
+                           "frmEmployee",        "frmReturn",
+                           "frmReturnOP",        "frmListPosted",
+                           "frmListPostedOP",    "frmReportsRange",
+                           "frmLocDateRange",    "frmReports",
+                           "frmReportDateRange", "frmCashEntry",
+                           "frmSISequence",      "frmUnpostedCreditAdvise",
+                           "frmAuditTrail",      "frmSICancellation",
+                           "frmSIRange",         "frmCardTransactions",
+                           "frmBuildDiscount"};
 
 void allRights(test::Fixture& f, const QString& user = "1001") {
     f.exec("INSERT INTO tbPharmaUserSettings (EmployeeID, canProcessRequest, canUnitDose, canManualPosting, canReturned, "
@@ -70,10 +78,6 @@ struct Window {
         w = std::make_unique<frmPharma>();
         w->Form_Load();
         w->show();
-    }
-    ~Window() {
-        w.reset();
-        for (const QString& name : kWindows) setProcessingWindow(name, {});
     }
     void select(const QString& key) {
         QTreeWidgetItem* item = w->node(key);
@@ -231,13 +235,18 @@ private slots:
             f.exec("INSERT INTO tbPharmaUserSettings (EmployeeID, canProcessRequest, canUnitDose, canManualPosting, canReturned, "
                    "canCorrection, canViewPostedMeds, canDrugInquiry, canVerification, canViewReport, canViewIncomeReport, "
                    "canViewListofCorectedReports) VALUES ('1001', " + row + ")");
+        gCompanyMarkup = true;  // a hidden entry reads disabled
         Window win(f, site);
         QTEST(win.w->menu("mnuManualPosting")->menuAction()->isEnabled(), "manual");
         QTEST(win.w->toolButton(4)->isEnabled(), "manual");
         QTEST(win.w->toolButton(5)->isEnabled(), "manual");
         QTEST(win.w->menu("mnuReport")->menuAction()->isEnabled(), "reports");
         QTEST(win.w->toolButton(8)->isEnabled(), "manual");
-        QVERIFY(win.w->menuAction("mnuEmployeesMeds")->isEnabled());
+        // A menu entry and its toolbar button follow one right.
+        QTEST(win.w->menuAction("mnuEmployeesMeds")->isEnabled(), "manual");
+        QTEST(win.w->menuAction("mnuCompany")->isEnabled(), "manual");
+        QTEST(win.w->menuAction("mnuDrugsInquiry")->isEnabled(), "manual");
+        QTEST(win.w->toolButton(11)->isEnabled(), "manual");
         QTEST(win.w->menu("mnuDailyIncome")->menuAction()->isVisible(), "incomeMenus");
         QTEST(win.w->menu("mnuMonthlyCash")->menuAction()->isVisible(), "incomeMenus");
         QCOMPARE(gCanProcessRequest, row.startsWith("1"));
@@ -270,6 +279,92 @@ private slots:
         QCOMPARE(editorShown, shown);
         QCOMPARE(win.w->toolButton(10)->isEnabled(), !shown);
         if (!shown) Prompt::reset();
+    }
+
+    // User Settings and Audit Trail Logs open for a supervisor only: for anyone else they are disabled.
+    void supervisorCommands_data() {
+        QTest::addColumn<QString>("rightCode2");
+        QTest::addColumn<bool>("supervisor");
+        QTest::newRow("supervisor") << "S" << true;
+        QTest::newRow("pharmacist") << "U" << false;
+    }
+    void supervisorCommands() {
+        QFETCH(QString, rightCode2);
+        QFETCH(bool, supervisor);
+        test::Fixture f;
+        allRights(f);
+        f.exec(
+            "INSERT INTO PASSWORD..tbPasswordMain (EmployeeId, Password, DepartmentID, Right_Code1, Right_Code2) "
+            "VALUES ('1001', ?, '15', 'A', ?)",
+            {PasswordCipher("E", kPasswordKey, "pharma"), rightCode2});
+        gCurrentUser->PasswordDeptCode = "15";
+        QVERIFY(gCurrentUser->signIn("1001", "pharma", nullptr));
+        Window win(f);
+        QCOMPARE(win.w->menuAction("mnuUserSetting")->isEnabled(), supervisor);
+        QCOMPARE(win.w->menuAction("mnuAuditTrail")->isEnabled(), supervisor);
+        win.run("mnuAuditTrail");
+        QCOMPARE(win.opened.size(), supervisor ? 1 : 0);
+        if (supervisor) QCOMPARE(win.opened[0].window, QString("frmAuditTrail"));
+    }
+
+    void drugsInquiryShowsTheLocationsDrugs_data() {
+        QTest::addColumn<bool>("right");
+        QTest::addColumn<bool>("byKey");
+        QTest::newRow("menu") << true << false;
+        QTest::newRow("F5") << true << true;
+        QTest::newRow("F5 without the right") << false << true;
+    }
+    void drugsInquiryShowsTheLocationsDrugs() {
+        QFETCH(bool, right);
+        QFETCH(bool, byKey);
+        test::Fixture f;
+        allRights(f);
+        f.exec("UPDATE tbPharmaUserSettings SET canDrugInquiry = ?", {right ? 1 : 0});
+        f.exec(
+            "INSERT INTO tbInvMaster (ItemID, ItemName, ItemDesc) VALUES ('100001', 'BIOGESIC', '500MG TAB'), "
+            "('100002', 'AMOXIL', '500MG CAP')");
+        f.exec("INSERT INTO tbInvent (ItemID, LocationID, OnHand) VALUES ('100001', '20', 10), ('100002', '21', 5)");
+        gDrugList = new DrugPicker;
+        f.connect({gDrugList});
+        Window win(f);
+        QCOMPARE(win.w->toolButton(11)->isEnabled(), right);
+        QStringList listed;
+        Prompt::queueDialog([&](QDialog* d) {
+            auto* list = d->findChild<QListWidget*>();
+            for (int i = 0; i < list->count(); ++i) listed << list->item(i)->text();
+        });
+        if (byKey) {
+            QVERIFY(QTest::qWaitForWindowActive(win.w.get()));
+            QTest::keyClick(win.w.get(), Qt::Key_F5);
+        } else {
+            win.w->toolButton(11)->trigger();
+        }
+        // The drugs stocked at the pharmacy's own location.
+        QCOMPARE(listed, right ? QStringList{"100001  BIOGESIC  500MG TAB"} : QStringList());
+        Prompt::reset();
+    }
+
+    void stockCardComesForwardWithItsItem() {
+        test::Fixture f;
+        allRights(f);
+        Window win(f, "ZOB");
+        QVERIFY(win.w->menuAction("mnuStockCard")->isVisible());
+        const auto openCards = [] {
+            QList<frmStockCard*> cards;
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (auto* card = qobject_cast<frmStockCard*>(w); card && card->isVisible()) cards << card;
+            return cards;
+        };
+        win.run("mnuStockCard");
+        QCOMPARE(openCards().size(), 1);
+        frmStockCard* card = openCards().first();
+        card->txtProdCode->setText("100001");
+        card->showMinimized();
+        win.run("mnuStockCard");
+        QCOMPARE(openCards(), QList<frmStockCard*>{card});
+        QCOMPARE(card->txtProdCode->text(), QString("100001"));
+        QVERIFY(!card->isMinimized());
+        card->close();
     }
 
     void logOffSetsTheIncomeSummary_data() {
@@ -456,7 +551,8 @@ private slots:
         QVERIFY(printedText.contains("DR. REYES"));
         QVERIFY(printedText.contains("SANTOS, ANA"));
         QVERIFY(printedText.contains("AMOXICILLIN"));
-        QVERIFY2(printedText.contains("AMOUNT DUE  158.00"), qPrintable(printedText));  // 170.00 gross less 12.00
+        // 170.00 gross less the 12.00 discount and the 5.36 VAT that senior-citizen pricing drops.
+        QVERIFY2(printedText.contains("AMOUNT DUE  152.64"), qPrintable(printedText));
         QCOMPARE(auditLines(f, "Reprint Assessment under Patient : SANTOS, ANA | Reference# : PH000123"), 1);
     }
 
@@ -464,7 +560,7 @@ private slots:
         QTest::addColumn<int>("grossSwitch");
         QTest::addColumn<QString>("due");
         QTest::newRow("stored amounts are net") << 0 << "AMOUNT DUE  170.00";
-        QTest::newRow("stored amounts are gross") << 1 << "AMOUNT DUE  158.00";
+        QTest::newRow("stored amounts are gross") << 1 << "AMOUNT DUE  152.64";
     }
 
     void reprintAmountDueIsWhatTheCustomerPays() {
@@ -560,7 +656,6 @@ private slots:
         if (setup == "cleared")
             f.exec("INSERT INTO BILLING..tbBillPatientStatus (IDNum, OkeyCharge, ClearanceDate) VALUES ('2026000101', 1, '2026-12-12')");
         Window win(f, "TEZOL");
-        const ProcessingOpener kept = processingWindow("frmUDEntry");
         setProcessingWindow("frmUDEntry", [&win](const QMap<QString, QString>& p) {
             win.opened.push_back({"frmUDEntry", p});
             return false;
@@ -569,7 +664,6 @@ private slots:
         win.w->flexMSHList->setRow(1);
         Prompt::reset();
         win.w->flexMSHList_DblClick();
-        setProcessingWindow("frmUDEntry", kept);
         if (message.isEmpty()) {
             QCOMPARE(Prompt::shownTexts(), QStringList());
             QCOMPARE(win.opened.size(), 1);
@@ -611,6 +705,33 @@ private slots:
         QTest::keyClick(win.w->flexMSHList, Qt::Key_Delete);
         QCOMPARE(win.w->flexMSHList->TextMatrix(1, 3), before);
         QCOMPARE(f.scalar("SELECT RxOn FROM tbPharmaRxMark WHERE IDNum = '2026000101'").toInt(), 0);
+        // Nor does the command itself mark one.
+        win.run("mnuRxOn");
+        QCOMPARE(win.w->flexMSHList->TextMatrix(1, 3), before);
+        QCOMPARE(f.scalar("SELECT RxOn FROM tbPharmaRxMark WHERE IDNum = '2026000101'").toInt(), 0);
+    }
+
+    void rxMarkRefusesAnAdmissionNumberTooLong() {
+        test::Fixture f;
+        allRights(f);
+        f.exec(
+            "INSERT INTO PATIENT_DATA..tbPatient (IDNum, HospNum, LastName, FirstName) VALUES ('2026000101-A', "
+            "'000458', "
+            "'DELA CRUZ', 'JUAN')");
+        f.exec(
+            "INSERT INTO STATION..tbNurseUnitDose (IdNum, ItemID, StationID, RecordStatus) VALUES ('2026000101-A', "
+            "'100001', 'NS2', NULL)");
+        Window win(f, "TEZOL");
+        win.select("_3.1");
+        win.w->flexMSHList->setRow(1);
+        Prompt::reset();
+        QTest::keyClick(win.w->flexMSHList, Qt::Key_Delete);
+        QCOMPARE(
+            Prompt::shownTexts(),
+            QStringList{"The admission number 2026000101-A is longer than 10 characters: its Rx mark cannot be set."});
+        QCOMPARE(win.w->flexMSHList->TextMatrix(1, 3), QString("DELA CRUZ, JUAN"));
+        QCOMPARE(f.count("tbPharmaRxMark"), 0);
+        QVERIFY(win.w->isVisible());
     }
 };
 

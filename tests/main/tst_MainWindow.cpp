@@ -1,3 +1,4 @@
+#include "MainWindowDriver.h"
 #include "app/frmLogOff.h"
 #include "app/frmShift.h"
 #include "app/mdlMain.h"
@@ -5,12 +6,12 @@
 #include "main/frmPharma.h"
 #include "platform/AppError.h"
 #include "platform/FlexGrid.h"
+#include "platform/PasswordCipher.h"
 #include "platform/Prompt.h"
 #include "suite/PatientService.h"
 #include "suite/SessionLogin.h"
 #include "support/Fixture.h"
 #include "support/TestRegistry.h"
-#include "MainWindowDriver.h"
 
 #include <QAction>
 #include <QApplication>
@@ -50,12 +51,33 @@ void seed(test::Fixture& f) {
     f.exec("INSERT INTO tbPharmaUserSettings (EmployeeID, canProcessRequest, canUnitDose) VALUES ('1001', 1, 1)");
 }
 
+// An employee who can unlock the lock screen; 1002 has no rights row.
+void unlockableBy(test::Fixture& f, const QString& employee, const QString& password) {
+    f.exec(
+        "INSERT INTO PASSWORD..tbPasswordMain (EmployeeId, Password, DepartmentID, Right_Code1, Right_Code2) "
+        "VALUES (?, ?, '15', 'U', 'U')",
+        {employee, PasswordCipher("E", kPasswordKey, password)});
+}
+
+// Locks with "&Log-Off" and unlocks as the employee; whileLocked looks at the window behind the lock.
+void unlockAs(frmPharma& w, const QString& employee, const QString& password,
+              const std::function<void()>& whileLocked = {}) {
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    Prompt::queueDialog([=](QDialog* d) {
+        if (whileLocked) whileLocked();
+        auto* lock = qobject_cast<frmLogOff*>(d);
+        lock->txtEmplNo->setText(employee);
+        lock->txtPassword->setText(password);
+        QTest::mouseClick(lock->Image1[0], Qt::LeftButton);
+    });
+    w.menuAction("mnuLogOff")->trigger();
+}
+
 struct Window {
     explicit Window(test::Fixture& f) {
         f.exec("INSERT INTO PATIENT_DATA..tbHospitalInfo (Company, PHCSRIdleTime) VALUES ('HOSPITAL', 300)");
         test::openMainWindow(w);
     }
-    ~Window() { setProcessingWindow("frmCommEntry", {}); }
     void click(const QString& key) { test::clickNode(w, key); }
     void doubleClickRow(int row) { test::doubleClickRow(w, row); }
     QStringList column(int c) const { return test::listColumn(w, c); }
@@ -263,6 +285,98 @@ private slots:
         QVERIFY(!win.w.mnuPending->isEnabled());
         win.doubleClickRow(1);
         QCOMPARE(opened, 0);
+    }
+
+    // Toolbar button 1 is usable exactly when its menu entry is: a request list with rows, for a user with the right.
+    void processButtonFollowsTheList_data() {
+        QTest::addColumn<QString>("node");
+        QTest::addColumn<bool>("right");
+        QTest::addColumn<bool>("enabled");
+        QTest::newRow("in-patient requests") << "_1.1" << true << true;
+        QTest::newRow("without the right") << "_1.1" << false << false;
+        QTest::newRow("no out-patient request") << "_2.1" << true << false;
+        QTest::newRow("a station's empty list") << "@ICU" << true << false;
+        QTest::newRow("assessments") << "_4.2.1" << true << false;
+    }
+    void processButtonFollowsTheList() {
+        QFETCH(QString, node);
+        QFETCH(bool, right);
+        QFETCH(bool, enabled);
+        test::Fixture f;
+        seed(f);
+        f.exec("DELETE FROM STATION..tbNurseCommunicationFile WHERE InOut = 'O' OR StationID = 'ICU'");
+        f.exec("UPDATE tbPharmaUserSettings SET canProcessRequest = ?", {right ? 1 : 0});
+        Window win(f);
+        QVERIFY(!win.w.toolButton(1)->isEnabled());
+        win.click(node);
+        QCOMPARE(win.w.mnuPending->isEnabled(), enabled);
+        QCOMPARE(win.w.toolButton(1)->isEnabled(), enabled);
+    }
+
+    void unlockingWithoutTheRightLeavesNoWayToProcess() {
+        test::Fixture f;
+        seed(f);
+        unlockableBy(f, "1002", "DISPENSE");
+        Window win(f);
+        int opened = 0;
+        setProcessingWindow("frmCommEntry", [&](const QMap<QString, QString>&) { return ++opened, false; });
+        win.click("_1.1");
+        QVERIFY(win.w.toolButton(1)->isEnabled());
+        unlockAs(win.w, "1002", "DISPENSE");
+        QCOMPARE(gUserCode, QString("1002"));
+        QVERIFY(!win.w.toolButton(1)->isEnabled());
+        QVERIFY(!win.w.mnuPending->isEnabled());
+        // The command checks the right itself, whoever calls it.
+        win.w.flexMSHList->setRow(2);
+        win.w.tbrPharma_ButtonClick(1);
+        win.w.mnuPending_Click();
+        QCOMPARE(opened, 0);
+    }
+
+    void aLockedWorkstationShowsNoPatient() {
+        test::Fixture f;
+        seed(f);
+        unlockableBy(f, "1001", "PHARMA");
+        Window win(f);
+        win.click("_1.1");
+        QVERIFY(win.w.flexMSHList->isVisible());
+        bool listShown = true, treeShown = true;
+        unlockAs(win.w, "1001", "PHARMA", [&] {
+            listShown = win.w.flexMSHList->isVisible();
+            treeShown = win.w.treCategory->isVisible();
+        });
+        QCOMPARE(gUserCode, QString("1001"));
+        QVERIFY(!listShown);
+        QVERIFY(!treeShown);
+        QVERIFY(win.w.flexMSHList->isVisible());
+        QCOMPARE(win.column(1), (QStringList{"2026000102", "2026000101", "2026000107"}));
+    }
+
+    // The face of "List Posted Medicines" runs what its drop-down last ran.
+    void postedListButtonRunsTheLastChoice() {
+        test::Fixture f;
+        seed(f);
+        f.exec("UPDATE tbPharmaUserSettings SET canViewPostedMeds = 1");
+        Window win(f);
+        QAction* button = win.w.toolButton(10);
+        QVERIFY(button->isEnabled());
+        const QList<QAction*> drop = button->menu()->actions();
+        const auto shownWindows = [] {
+            QStringList windows;
+            for (const Prompt::Shown& s : Prompt::shown())
+                if (s.kind == "dialog") windows << s.text;
+            Prompt::reset();
+            return windows;
+        };
+        Prompt::reset();
+        button->trigger();
+        QCOMPARE(shownWindows(), QStringList{"frmListPosted"});
+        drop.at(1)->trigger();
+        button->trigger();
+        QCOMPARE(shownWindows(), (QStringList{"frmListPostedOP", "frmListPostedOP"}));
+        drop.at(0)->trigger();
+        button->trigger();
+        QCOMPARE(shownWindows(), (QStringList{"frmListPosted", "frmListPosted"}));
     }
 
     void searchFindsANameWithAnApostrophe() {

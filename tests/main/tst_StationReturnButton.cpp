@@ -40,12 +40,6 @@ struct Window {
         w->Form_Load();
         w->show();
     }
-    ~Window() {
-        w.reset();
-        setProcessingWindow("frmPostReturn", &noOpener);
-        setProcessingWindow("frmListPharmaCommunication", &noOpener);
-    }
-    static bool noOpener(const QMap<QString, QString>&) { return false; }
     void clickStationButton() { w->findChild<QToolButton*>("cmdCommunication")->click(); }
     std::unique_ptr<frmPharma> w;
     QVector<Opened> opened;

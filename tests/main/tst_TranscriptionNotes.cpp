@@ -80,7 +80,6 @@ QStringList rows(Recordset rs) {
 
 struct Window {
     Window() { test::openMainWindow(w); }
-    ~Window() { setProcessingWindow("frmEntryCash", {}); }
     void click(const QString& key) { test::clickNode(w, key); }
     void doubleClickRow(int row) { test::doubleClickRow(w, row); }
     QStringList column(int c) const { return test::listColumn(w, c); }

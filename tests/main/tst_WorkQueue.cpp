@@ -131,16 +131,15 @@ private slots:
 
     void nodeClickSetsCommands() {
         CommandStates s = commandsForNode("_1.1", "_1", false, true);
-        QCOMPARE(s.pending, std::optional<bool>(false));
-        QCOMPARE(s.button18, std::optional<bool>(false));
+        QVERIFY(!s.pending && !s.autoDispense);
         s = commandsForNode("@NS2", "_1.2", true, false);
-        QCOMPARE(s.button1, std::optional<bool>(true));
-        QVERIFY(!s.button18);
+        QVERIFY(s.pending && !s.autoDispense);
         s = commandsForNode("_4.2.1", "_4.2", true, true);
-        QCOMPARE(s.button18, std::optional<bool>(true));
+        QVERIFY(!s.pending && !s.autoDispense);
         s = commandsForNode("*ICU", "_3.2", false, true);
-        QCOMPARE(s.autoDispense, std::optional<bool>(true));
-        QVERIFY(!commandsForNode("_4", "_0", true, true).button18);
+        QVERIFY(!s.pending && s.autoDispense);
+        s = commandsForNode("_1", "_0", true, true);
+        QVERIFY(!s.pending && !s.autoDispense);
     }
 
     void doubleClickRoutesByParent_data() {

@@ -325,6 +325,9 @@ private slots:
         w.txtFind->setText(kAdm);
         w.cmdFind_Click();
         QVERIFY(w.chkSenior->isChecked());
+        // Shown as a senior by the stored mark: its list prints as the ticked box's does.
+        QVERIFY(!w.fraSC->isHidden());
+        QVERIFY(!w.cmdPrintSeniorList->isHidden());
         QCOMPARE(text(w.lblDiscount), QStringLiteral("200.00"));
         QCOMPARE(text(w.lblTotal), QStringLiteral("800.00"));
         QCOMPARE(w.txtSCID->text(), QStringLiteral("SC-77"));
@@ -408,6 +411,8 @@ private slots:
         post(f, id, "I1", "I", "CS-5", 120, "N1");
         post(f, id, "I2", "I", "CS-5", 30, "N1");
         post(f, id, "GONE", "I", "CS-5", 7.5, "N1");
+        // A senior line of the slip carries its discount code.
+        f.exec("UPDATE tbInvStockCard SET DiscountRevenueID = 'SC' WHERE ItemID = 'I1'");
         f.exec("INSERT INTO tbPharmaChargePrint (UserID, Idnum, RefNum, Description) VALUES ('OTHER-WS', ?, 'CS-5', 'kept')",
                {id});
         Printed printed;
@@ -433,6 +438,10 @@ private slots:
         QCOMPARE(f.count("tbPharmaChargePrint", "Description = ? AND ItemID = 'I1'", {first}), 1);
         QCOMPARE(f.count("tbPharmaChargePrint", "Description = 'GAUZE 4X4'"), 1);
         QCOMPARE(f.count("tbPharmaChargePrint", "Description = 'GONE' AND Amount = 7.5"), 1);
+        QCOMPARE(f.scalar("SELECT DiscountType FROM tbPharmaChargePrint WHERE ItemID = 'I1'").toString(),
+                 outPatient ? QStringLiteral("SC") : QStringLiteral("0"));
+        QCOMPARE(f.scalar("SELECT DiscountType FROM tbPharmaChargePrint WHERE ItemID = 'I2'").toString(),
+                 outPatient ? QString() : QStringLiteral("0"));
         QCOMPARE(printed.texts.size(), outPatient ? 0 : 1);
         const QString slip = outPatient ? previewed : printed.texts.first();
         QVERIFY2(slip.contains("GONE") && slip.contains("GAUZE 4X4") && slip.contains("Reprint"), qPrintable(slip));

@@ -283,7 +283,7 @@ inline void postCashSale(Fixture& f, QVector<MonthLine*> sale) {
         e.description = l->item;
         e.issued = l->qty;
         e.amount = Currency::fromDouble(l->gross - l->discount);
-        e.sale.discount = Currency::fromDouble(l->discount);
+        e.sale.discount = l->discount;
         e.discounted = l->discount != 0;
         e.classification = QStringLiteral("A");
         entries << e;
@@ -312,9 +312,9 @@ inline void postSalesInvoice(const MonthLine& l) {
     AssessmentLine line;
     line.item = l.item;
     line.quantityText = plainNumber(l.qty);
-    line.amount = Currency::fromDouble(l.gross);
-    line.discount = Currency::fromDouble(l.discount);
-    line.netAmount = Currency::fromDouble(l.gross - l.discount);
+    line.amount = l.gross;
+    line.discount = l.discount;
+    line.netAmount = cents(l.gross - l.discount);
     line.discountName = QStringLiteral("CF-SENIOR CITIZENS DISCOUNT");
     line.discountType = QStringLiteral("CF");
     if (!PostSalesInvoice(invoice, header, {line})) throw std::runtime_error("a sales invoice of the month was refused");

@@ -10,6 +10,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -80,6 +81,13 @@ private slots:
         QCOMPARE(grid->Rows(), 5);
         QCOMPARE(grid->TextMatrix(0, 0), QString("Date          "));
         QCOMPARE(grid->TextMatrix(0, 7).trimmed(), QString("Quantity"));
+        // Every heading shows whole.
+        for (int c = 0; c < grid->Cols(); ++c) {
+            const QString heading = grid->TextMatrix(0, c).trimmed();
+            if (grid->isColumnHidden(c) || heading.isEmpty()) continue;
+            QVERIFY2(grid->columnWidth(c) > grid->horizontalHeader()->fontMetrics().horizontalAdvance(heading),
+                     qPrintable(heading));
+        }
         QCOMPARE(grid->TextMatrix(1, 5), QString("SI0001"));  // newest first: the cash sale
         QCOMPARE(grid->TextMatrix(1, 11), QString("0"));
         QCOMPARE(grid->TextMatrix(2, 5), QString("CM0001"));  // then the return

@@ -6,7 +6,9 @@
 namespace tablora::test {
 
 // The path comes from the build, not from __FILE__, which a compiler cache may make relative.
-QString reportsFolder() { return QStringLiteral(TABLORA_SOURCE_DIR "/reports"); }
+QString sourceFolder() { return QStringLiteral(TABLORA_SOURCE_DIR); }
+
+QString reportsFolder() { return sourceFolder() + QStringLiteral("/reports"); }
 
 void useSourceReports() { setReportFolders(reportsFolder(), QCoreApplication::applicationDirPath()); }
 

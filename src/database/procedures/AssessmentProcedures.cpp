@@ -1,6 +1,7 @@
 #include "database/Database.h"
 #include "database/ProcedureRegistry.h"
 #include "database/procedures/Procedures.h"
+#include "platform/PersonName.h"
 
 namespace tablora {
 
@@ -20,9 +21,10 @@ Recordset globalAssess(Database& db, const ProcArgs& a) {
     Recordset doctor = db.open(QStringLiteral("SELECT ISNULL(LastName, '') AS LastName, ISNULL(FirstName, '') AS FirstName "
                                               "FROM BUILD_FILE..tbCoDoctor WHERE DoctorID = ?"),
                                {a.text(QStringLiteral("DOCTORID")).trimmed()});
-    const QString doctorName = doctor.eof() ? QString()
-                                            : QStringLiteral("DR. ") + doctor.text(QStringLiteral("LastName")) +
-                                                  QStringLiteral(", ") + doctor.text(QStringLiteral("FirstName"));
+    const QString doctorName = doctor.eof()
+                                   ? QString()
+                                   : QStringLiteral("DR. ") + personName(doctor.text(QStringLiteral("LastName")),
+                                                                         doctor.text(QStringLiteral("FirstName")));
     db.execute(QStringLiteral("INSERT INTO BILLING..tbCashAssessment (RefNum, Name, ItemID, RevenueID, Quantity, Amount, "
                               "DepartmentID, userid, IDNum, HospNum, DoctorID, Doctor, Description, UnitPrice, Discount, "
                               "DiscountType, DiscountName, DiscountRate, CheckerID, SCNumber, CardNum, Shift, CardTypeID, "

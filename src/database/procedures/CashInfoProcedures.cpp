@@ -31,7 +31,9 @@ Recordset assessmentList(Database& db, const ProcArgs& a, bool paid) {
     QVariantList params{serverToday(db)};
     const QString where = QStringLiteral(" FROM BILLING..tbCashAssessment WHERE RefNum LIKE 'PH%' AND ") + status +
                           QStringLiteral(" AND ") + dateCondition(QStringLiteral("TransDate"), option % 2 == 1) +
-                          searchCondition(a.text(QStringLiteral("SEARCH")), params) + QStringLiteral(" GROUP BY RefNum");
+                          searchCondition(a.text(QStringLiteral("SEARCH")), params) +
+                          // "+RefNum": SQLite then reads the day's range of the date index, not every assessment in number order.
+                          QStringLiteral(" GROUP BY +RefNum");
     if (paid)
         return db.open(QStringLiteral("SELECT MAX(ORNumber) AS [OR #], MAX(IDNum) AS [Patient #], MAX(Name) AS [Patient Name], "
                                       "'' AS Room, MAX(userid) AS [User], '' AS Remarks, MAX(TransDate) AS [Trans. Date], "

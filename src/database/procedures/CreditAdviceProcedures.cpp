@@ -22,8 +22,7 @@ Recordset saveCMAdvise(Database& db, const ProcArgs& a) {
                               "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, '')"),
                {t("REVENUEID"), t("ADVISENO"), t("ORNUMBER"), t("PAYEE"), t("ITEMID"), n("UNITPRICE"), n("QUANTITY"),
                 n("AMOUNT"), t("USERID"), t("DISCOUNTTYPE"), n("DISCOUNT"), n("VATAMOUNT"), int(n("VATEXEMPT")),
-                n("DISCOUNTRATE"), int(n("LINENO")),
-                QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"))});
+                n("DISCOUNTRATE"), int(n("LINENO")), db.serverNow().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"))});
     return Recordset();
 }
 

@@ -1,6 +1,10 @@
 #include "database/Database.h"
 #include "database/ProcedureRegistry.h"
 #include "database/procedures/Procedures.h"
+#include "database/procedures/WorkQueue.h"
+
+#include <QDate>
+#include <algorithm>
 
 namespace tablora {
 
@@ -8,16 +12,14 @@ namespace {
 
 ProcParam text(const char* name, int size) { return {QString::fromLatin1(name), ParamType::Text, size}; }
 
-const QString kOpen = QStringLiteral("(RecordStatus IS NULL OR RecordStatus = '' OR RecordStatus = ' ')");
-const QString kEmergencyRoom =
-    QStringLiteral("IDNum IN (SELECT IDNum FROM PATIENT_DATA..tbOutPatient WHERE ISNULL(ERNum, 0) > 0)");
+const QString kOpen = openStatus(QStringLiteral("RecordStatus"));
 
 QString revenue(const ProcArgs& a) { return a.text(QStringLiteral("REVENUEID")).trimmed(); }
 
 QString pendingWhere(const QString& inOut, bool emergencyRoom) {
     QString where = QStringLiteral(" FROM STATION..tbNurseCommunicationFile WHERE ") + kOpen +
                     QStringLiteral(" AND RevenueID = ? AND InOut = '") + inOut + u'\'';
-    if (emergencyRoom) where += QStringLiteral(" AND ") + kEmergencyRoom;
+    if (emergencyRoom) where += QStringLiteral(" AND ") + emergencyRoomVisit(QStringLiteral("tbNurseCommunicationFile"));
     return where;
 }
 
@@ -26,9 +28,16 @@ Recordset pendingExists(Database& db, const ProcArgs& a, const QString& inOut, b
     return db.open(QStringLiteral("SELECT IDNum") + pendingWhere(inOut, emergencyRoom) + QStringLiteral(" LIMIT 1"), {revenue(a)});
 }
 
-// The badge counts the patients whose requests wait.
+// The badge counts the patients whose requests wait: one step of the pending
+// index per patient (the next patient after the last), never one per line; an
+// emergency-room visit is looked up once per patient.
 Recordset pendingCount(Database& db, const ProcArgs& a, const QString& inOut, bool emergencyRoom) {
-    return db.open(QStringLiteral("SELECT COUNT(DISTINCT IDNum) AS reqCount") + pendingWhere(inOut, emergencyRoom), {revenue(a)});
+    const QString next = QStringLiteral("SELECT MIN(IDNum)") + pendingWhere(inOut, false);
+    const QString patients = QStringLiteral("WITH RECURSIVE p(IDNum) AS (") + next + QStringLiteral(" UNION ALL SELECT (") +
+                             next + QStringLiteral(" AND IDNum > p.IDNum) FROM p WHERE p.IDNum IS NOT NULL) ");
+    return db.open(patients + QStringLiteral("SELECT COUNT(p.IDNum) AS reqCount FROM p") +
+                       (emergencyRoom ? QStringLiteral(" WHERE ") + emergencyRoomVisit(QStringLiteral("p")) : QString()),
+                   {revenue(a), revenue(a)});
 }
 
 Recordset noticeCount(Database& db, const ProcArgs& a) {
@@ -50,16 +59,16 @@ Recordset confirmReturnMeds(Database& db, const ProcArgs&) {
                    kOpen + QStringLiteral(" LIMIT 1"));
 }
 
-// Active items of the main pharmacy whose nearest lot expires within 90 days.
+// Active items of the main pharmacy whose nearest lot expires within 90 days: a
+// range of the expiry index, every expiry (date, or date and time) before the day after.
 Recordset expiringDrugs(Database& db, const ProcArgs&) {
-    const QString today = db.serverNow().date().toString(QStringLiteral("yyyy-MM-dd"));
-    const QString limit = db.serverNow().date().addDays(90).toString(QStringLiteral("yyyy-MM-dd"));
+    const QDate today = db.serverNow().date();
+    const QDate dayAfter = std::max(today, today.addDays(90)).addDays(1);
     return db.open(QStringLiteral("SELECT i.ItemID, m.ItemName, i.OnHand, i.ExpiryDate FROM tbInvent i "
                                   "LEFT JOIN tbInvMaster m ON m.ItemID = i.ItemID "
-                                  "WHERE i.LocationID = '20' AND i.ItemStatus = 0 AND i.OnHand > 0 "
-                                  "AND i.ExpiryDate IS NOT NULL AND i.ExpiryDate <> '' AND substr(i.ExpiryDate, 1, 10) <= ? "
-                                  "ORDER BY i.ExpiryDate, i.ItemID"),
-                   {limit < today ? today : limit});
+                                  "WHERE i.LocationID = '20' AND i.ItemStatus = 0 AND i.ExpiryDate > '' "
+                                  "AND i.ExpiryDate < ? AND i.OnHand > 0 ORDER BY i.ExpiryDate, i.ItemID"),
+                   {dayAfter.toString(QStringLiteral("yyyy-MM-dd"))});
 }
 
 }  // namespace

@@ -38,7 +38,8 @@ void registerPostedListProcedures(ProcedureRegistry& registry) {
                      QStringLiteral("s.TransDate AS DateTrans, s.RefNum AS refnum, s.ItemID, s.Quantity, "
                                     "s.Amount, s.DosageID, CASE WHEN s.Quantity <> 0 THEN s.Amount / s.Quantity "
                                     "ELSE 0 END AS UnitPrice, ISNULL(s.Discount, 0) AS Discount, "
-                                    "'' AS DiscountType, s.IdNum AS IDNum FROM tbInvStockCard s") +
+                                    "ISNULL(s.DiscountRevenueID, '') AS DiscountType, "
+                                    "s.IdNum AS IDNum FROM tbInvStockCard s") +
                      QLatin1String(kPeople) +
                      QStringLiteral("WHERE s.IdNum = ? AND s.RefNum = ? AND s.SummaryCode = 'PH' "
                                     "ORDER BY s.StockCardID"),
@@ -47,14 +48,15 @@ void registerPostedListProcedures(ProcedureRegistry& registry) {
 
     // The lines of one credit memo or adjustment slip of a patient.
     registry.add({QStringLiteral("Pharma_GetCMPrint"), {kIdNum, kRefNum}, [](Database& db, const ProcArgs& a) {
-                      return db.open(QStringLiteral("SELECT s.UserID, ") + peopleColumns() +
-                                         QStringLiteral("s.ItemID, s.Quantity, s.Amount, s.RefNum AS refnum "
-                                                        "FROM tbInvStockCard s") +
-                                         QLatin1String(kPeople) +
-                                         QStringLiteral("WHERE s.IdNum = ? AND s.CreditMemoNum = ? AND (s.SummaryCode = 'PC' "
-                                                        "OR (ISNULL(s.SummaryCode, '') = '' AND s.PostOrReturn = 3)) "
-                                                        "ORDER BY s.StockCardID"),
-                                     {a.text(QStringLiteral("IDNum")), a.text(QStringLiteral("RefNum"))});
+                      return db.open(
+                          QStringLiteral("SELECT s.UserID, ") + peopleColumns() +
+                              QStringLiteral("s.ItemID, s.Quantity, s.Amount, s.RefNum AS refnum "
+                                             "FROM tbInvStockCard s") +
+                              QLatin1String(kPeople) +
+                              QStringLiteral("WHERE s.IdNum = ? AND s.CreditMemoNum = ? AND (s.SummaryCode = 'PC' "
+                                             "OR (ISNULL(s.SummaryCode, '') = '' AND s.PostOrReturn = 3)) "
+                                             "ORDER BY s.StockCardID"),
+                          {a.text(QStringLiteral("IDNum")), a.text(QStringLiteral("RefNum"))});
                   }});
 
     // Age, sex and the pharmacy's marks of an admission or a visit.

@@ -61,15 +61,16 @@ Recordset stockCardList(Database& db, const ProcArgs& a, bool ascending) {
 void loadIncome(Database& db, const ProcArgs& a, const QStringList& classes) {
     const QString listed = QStringLiteral("'") + classes.join(QStringLiteral("', '")) + QStringLiteral("'");
     db.execute(QStringLiteral("DELETE FROM tbPharmaIncomeSummary WHERE HostID = Host_ID() AND PatientType IN (%1)").arg(listed));
-    db.execute(QStringLiteral("INSERT INTO tbPharmaIncomeSummary (HostID, PatientType, TransDate, RefNum, IDNum, ItemID, "
-                              "ItemName, ItemClassificationID, RevenueID, Quantity, Amount, Discount, NetAmount, Cost, "
-                              "UserID, Shift, LocationID) "
-                              "SELECT Host_ID(), p.PatientClass, p.TransDate, p.RefNum, p.IdNum, p.ItemID, p.Drug, "
-                              "p.ItemClassificationID, p.SummaryCode, p.Qty, p.Gross, p.Discount, p.Net, "
-                              "p.AverageCost * p.StockQty, p.UserID, p.Shift, p.LocationID FROM (") +
-                   postedLinesQuery() +
-                   QStringLiteral(") p WHERE p.PatientClass IN (%1) AND p.TransDate >= ? AND p.TransDate < ?").arg(listed),
-               period(a, "StartDate", "EndDate"));
+    db.execute(
+        QStringLiteral("INSERT INTO tbPharmaIncomeSummary (HostID, PatientType, TransDate, RefNum, IDNum, ItemID, "
+                       "ItemName, ItemClassificationID, RevenueID, Quantity, Amount, Discount, NetAmount, Cost, "
+                       "UserID, Shift, LocationID) "
+                       "SELECT Host_ID(), p.PatientClass, p.TransDate, p.RefNum, p.IdNum, p.ItemID, p.Drug, "
+                       "p.ItemClassificationID, p.SummaryCode, p.Qty, p.Gross, p.Discount, p.Net, "
+                       "p.AverageCost * p.StockQty, p.UserID, p.Shift, p.LocationID FROM (") +
+            postedLinesQuery() +
+            QStringLiteral(") p WHERE p.PatientClass IN (%1) AND p.TransDate >= ? AND p.TransDate < ?").arg(listed),
+        period(a, "StartDate", "EndDate"));
 }
 
 void clearIncome(Database& db, bool cashOnly) {

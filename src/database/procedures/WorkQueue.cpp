@@ -7,8 +7,6 @@ namespace tablora {
 
 namespace {
 
-QString openStatus(const QString& column) { return QStringLiteral("(%1 IS NULL OR %1 = '' OR %1 = ' ')").arg(column); }
-
 QString likePrefix(const QString& text) { return text.trimmed() + u'%'; }
 
 // Returns sent by the stations and not yet posted: "_7.1.1" in-patients today,
@@ -36,6 +34,13 @@ Recordset postReturns(Database& db, const QString& revenue, const QString& nodeK
 
 }  // namespace
 
+QString openStatus(const QString& column) { return QStringLiteral("(%1 IS NULL OR %1 = '' OR %1 = ' ')").arg(column); }
+
+QString emergencyRoomVisit(const QString& table) {
+    return QStringLiteral("EXISTS (SELECT 1 FROM PATIENT_DATA..tbOutPatient er WHERE er.IDNum = %1.IDNum AND er.ERNum > 0)")
+        .arg(table);
+}
+
 QString serverToday(Database& db) { return db.serverNow().date().toString(QStringLiteral("yyyy-MM-dd")); }
 
 QString dateCondition(const QString& column, bool current) {
@@ -54,8 +59,7 @@ Recordset pendingRequestPatients(Database& db, const QString& station, const QSt
         inner += QStringLiteral(" AND StationID = ?");
         params << station.trimmed();
     }
-    if (emergencyRoomOnly)
-        inner += QStringLiteral(" AND IDNum IN (SELECT IDNum FROM PATIENT_DATA..tbOutPatient WHERE ISNULL(ERNum, 0) > 0)");
+    if (emergencyRoomOnly) inner += QStringLiteral(" AND ") + emergencyRoomVisit(QStringLiteral("tbNurseCommunicationFile"));
     inner += QStringLiteral(" GROUP BY IDNum, StationID");
     const QString name = sqlConcat({QStringLiteral("COALESCE(p.LastName, o.LastName, '')"), QStringLiteral("', '"),
                                     QStringLiteral("COALESCE(p.FirstName, o.FirstName, '')")});

@@ -12,6 +12,14 @@ class Database;
 QString serverToday(Database& db);
 QString dateCondition(const QString& column, bool current);
 
+// A row is pending while its status is null, '' or ' '. Written in the words of
+// the partial index of pending ward requests (db/schema/STATION.sql), which a
+// statement uses only when it states the rule so.
+QString openStatus(const QString& column);
+// The row's patient (IDNum of the table given) is an emergency-room visit: one
+// look-up of the visit per row.
+QString emergencyRoomVisit(const QString& table);
+
 // Patients with pending ward requests (the open rows of STATION..tbNurseCommunicationFile),
 // one row per patient and requesting station: 0 hospital #, 1 patient id, 2 name, 3 room,
 // 4 station, 5 station id, 6 first request, 7 "*" for a stat request, 8 pending lines.

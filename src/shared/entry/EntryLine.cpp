@@ -7,9 +7,12 @@ namespace {
 const QString kWithdrawn = QStringLiteral("XXX");
 
 QString quantityText(const std::optional<double>& q) { return q ? plainNumber(*q) : QString(); }
-QString moneyText(const std::optional<Currency>& m, bool plain = false) {
+QString moneyText(const std::optional<double>& m, bool plain = false) {
     if (!m) return {};
-    return plain ? plainNumber(m->toDouble()) : twoDecimalText(m->toDouble());
+    return plain ? plainNumber(*m) : twoDecimalText(*m);
+}
+QString moneyText(const std::optional<Currency>& m, bool plain = false) {
+    return moneyText(m ? std::optional<double>(m->toDouble()) : std::nullopt, plain);
 }
 
 QString markText(LineMark mark) {
@@ -148,6 +151,7 @@ QString EntryLine::text(EntryField field) const {
     case EntryField::UnitDiscount: return quantityText(unitDiscount);
     case EntryField::UnitVAT: return quantityText(unitVat);
     case EntryField::InPatientAmount: return moneyText(inPatientAmount);
+    case EntryField::SaleAmount: return moneyText(sale.amount, sale.plainAmounts);
     }
     return {};
 }

@@ -21,20 +21,78 @@ enum class BarcodeCheck { NotAsked, Open, Verified };
 // The values an entry window's line can carry. Which of them a window shows,
 // and in which column, is the window's column table (EntryColumns).
 enum class EntryField {
-    None, Number, Code, GenericName, Description, BrandName, Supplier, PNF, UOM, Dosage, Requested, Issued, Stock,
-    Amount, Remarks, UnitPrice, RequestNumber, SCDiscount, Nurse, RequestDate, DiscountMark, OldAmount, RequestedCode,
-    GenericMark, SellPriceOut, SellPriceIn, LastUnitPrice, OverStockChoice, FixedCharge, Posted, BarCode, BarcodeVerified,
-    ActualPrice, Gross, VAT, Taxable, Discount, AtCost, ChargeSlip, ListCost, MarkUp, GSISAmount,
-    GrossAmount, LineDiscount, MarkupIn, MarkupOut, RateA, RateB, OutPatientPrice, OutPatientAmount, MDRP,
-    SalePrice, Classification, ReturnedBefore, DiscountType, VatExempt, DiscountRate, UnitDiscount, UnitVAT,
+    None,
+    Number,
+    Code,
+    GenericName,
+    Description,
+    BrandName,
+    Supplier,
+    PNF,
+    UOM,
+    Dosage,
+    Requested,
+    Issued,
+    Stock,
+    Amount,
+    Remarks,
+    UnitPrice,
+    RequestNumber,
+    SCDiscount,
+    Nurse,
+    RequestDate,
+    DiscountMark,
+    OldAmount,
+    RequestedCode,
+    GenericMark,
+    SellPriceOut,
+    SellPriceIn,
+    LastUnitPrice,
+    OverStockChoice,
+    FixedCharge,
+    Posted,
+    BarCode,
+    BarcodeVerified,
+    ActualPrice,
+    Gross,
+    VAT,
+    Taxable,
+    Discount,
+    AtCost,
+    ChargeSlip,
+    ListCost,
+    MarkUp,
+    GSISAmount,
+    GrossAmount,
+    LineDiscount,
+    MarkupIn,
+    MarkupOut,
+    RateA,
+    RateB,
+    OutPatientPrice,
+    OutPatientAmount,
+    MDRP,
+    SalePrice,
+    Classification,
+    ReturnedBefore,
+    DiscountType,
+    VatExempt,
+    DiscountRate,
+    UnitDiscount,
+    UnitVAT,
     // The amount at the in-patient price.
-    InPatientAmount
+    InPatientAmount,
+    // What an assessed line comes to after its discount.
+    SaleAmount
 };
 
 // What a line sold for cash carries besides its price and amount: the VAT
 // split and discount of the line, and the prices its price was chosen from.
+// Its amounts are rounded to two decimals, or to five where the cash
+// assessment deducts VAT from every line (finer than Currency).
 struct SaleValues {
-    std::optional<Currency> gross, vat, taxable, discount;
+    std::optional<double> gross, vat, taxable, discount;
+    std::optional<double> amount;  // an assessed line's amount after its discount
     Currency atCost;        // average cost of one unit
     Currency sellingPrice;  // the unit price saved; without VAT after a VAT split
     double inPatientPrice = 0, outPatientPrice = 0;

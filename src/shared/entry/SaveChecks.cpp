@@ -15,12 +15,15 @@ bool checked(const EntryLine& l, CheckedLines which) {
     }
     return true;
 }
+
+// An assessed cash line keeps its amount, finer than the currency's, among its sale values.
+bool zeroAmount(const EntryLine& l) { return l.sale.amount ? *l.sale.amount == 0 : l.amountValue().isZero(); }
 }  // namespace
 
 int zeroValueRow(const EntryLines& lines, CheckedLines which) {
     for (int row = 1; row < lines.Rows(); ++row) {
         const EntryLine& l = lines.line(row);
-        if (checked(l, which) && (l.issuedQuantity() == 0 || l.amountValue().isZero())) return row;
+        if (checked(l, which) && (l.issuedQuantity() == 0 || zeroAmount(l))) return row;
     }
     return 0;
 }

@@ -1,0 +1,129 @@
+// What the connection sends the server: statement counts, parameter lists asked
+// once, named values bound to a server's list, look-ups read once per step.
+#include "database/Database.h"
+#include "database/ProcedureRegistry.h"
+#include "platform/AppError.h"
+#include "support/Fixture.h"
+#include "support/TestRegistry.h"
+
+#include <QTest>
+
+using namespace tablora;
+
+namespace {
+
+// The rows sys.parameters gives for a procedure of the hospital's server.
+Recordset serverParameterRows() {
+    return Recordset({"name", "type_name", "max_length"}, {{"@strItemID", "varchar", 15},
+                                                           {"@strRemark", "nvarchar", 200},
+                                                           {"@strMemo", "varchar", -1},
+                                                           {"@intShift", "smallint", 2},
+                                                           {"@fltAmount", "money", 8},
+                                                           {"@bitSenior", "bit", 1},
+                                                           {"@TransDate", "datetime", 8},
+                                                           {"@fltQuantity", "decimal", 9}});
+}
+
+}  // namespace
+
+class StatementRoundTrips : public QObject {
+    Q_OBJECT
+private slots:
+    void aServerParameterListGivesTypesAndSizesInCharacters() {
+        const ProcedureDef def = serverProcedure("Drug_AddStockCard", serverParameterRows());
+        QCOMPARE(def.params.size(), 8);
+        const QList<std::tuple<QString, ParamType, int>> expected{
+            {"@strItemID", ParamType::Text, 15}, {"@strRemark", ParamType::Text, 100}, {"@strMemo", ParamType::Text, 0},
+            {"@intShift", ParamType::Int, 0},    {"@fltAmount", ParamType::Money, 0},  {"@bitSenior", ParamType::Bool, 0},
+            {"@TransDate", ParamType::Date, 0},  {"@fltQuantity", ParamType::Double, 0}};
+        for (int i = 0; i < expected.size(); ++i) {
+            QCOMPARE(def.params[i].name, std::get<0>(expected[i]));
+            QVERIFY2(def.params[i].type == std::get<1>(expected[i]), qPrintable(def.params[i].name));
+            QCOMPARE(def.params[i].size, std::get<2>(expected[i]));
+        }
+        QCOMPARE(def.indexOf("STRREMARK"), 1);
+        QCOMPARE(def.indexOf(" @strremark "), 1);
+        QCOMPARE(def.indexOf("@strNothing"), -1);
+    }
+
+    void eachParameterListIsAskedForOncePerConnection() {
+        QStringList asked;
+        const auto fetch = [&asked](const QString& procedure) {
+            asked << procedure;
+            return serverParameterRows();
+        };
+        ParameterLists connection(fetch);
+        QCOMPARE(connection.of("Drug_AddStockCard").params.size(), 8);
+        connection.of("DRUG_ADDSTOCKCARD");
+        connection.of("Drug_AddStockCard");
+        connection.of("Pharma_AppendCharge");
+        QCOMPARE(asked, (QStringList{"Drug_AddStockCard", "Pharma_AppendCharge"}));
+        ParameterLists another(fetch);
+        another.of("Drug_AddStockCard");
+        QCOMPARE(asked.size(), 3);
+    }
+
+    void aNamedCallSendsTheDeclaredNamesInOrderWithTextsCut() {
+        const ProcedureDef def = serverProcedure("Drug_AddStockCard", serverParameterRows());
+        const NamedValues call = serverNamedValues(def, {{"@FLTAMOUNT", 12.5},
+                                                         {"strRemark", QString(150, 'r')},
+                                                         {"@strItemID", "100001-LONGER-THAN-FIFTEEN"},
+                                                         {"@strMemo", QString(900, 'm')},
+                                                         {"@Unknown", 1}});
+        QCOMPARE(call.names, (QStringList{"@strItemID", "@strRemark", "@strMemo", "@fltAmount"}));
+        QCOMPARE(call.values[0].toString(), QString("100001-LONGER-T"));
+        QCOMPARE(call.values[1].toString(), QString(100, 'r'));
+        QCOMPARE(call.values[2].toString().size(), 900);
+        QCOMPARE(call.values[3].toDouble(), 12.5);
+    }
+
+    // An embedded procedure runs on the server's side: its call is one statement.
+    void aProcedureCallCountsAsOneStatement() {
+        test::Fixture f;
+        const qint64 before = f.db().statementCount();
+        f.db().callNamed("sp_Inv_SaveUserLog", {{"@UserID", "1001"}, {"@Remarks", "in"}, {"@Module", "Pharmacy"}});
+        f.db().open("SELECT count(*) FROM tbInvUserLog");
+        f.db().execute("DELETE FROM tbInvUserLog");
+        QCOMPARE(f.db().statementCount() - before, 3);
+    }
+
+    void aLookUpIsReadOncePerStep() {
+        test::Fixture f;
+        f.exec("INSERT INTO tbPharmaSwitch (IDKey, KeyValue) VALUES ('9', 1)");
+        const QString sql = "SELECT KeyValue FROM tbPharmaSwitch WHERE IDKey = ?";
+        const qint64 before = f.db().statementCount();
+        {
+            ReadOnce step(f.db());
+            QCOMPARE(f.db().openOnce(sql, {"9"}).value(0).toInt(), 1);
+            f.exec("UPDATE tbPharmaSwitch SET KeyValue = 0 WHERE IDKey = '9'");
+            {
+                ReadOnce inner(f.db());
+                QCOMPARE(f.db().openOnce(sql, {"9"}).value(0).toInt(), 1);
+            }
+            QCOMPARE(f.db().openOnce(sql, {"9"}).value(0).toInt(), 1);
+            QVERIFY(f.db().openOnce(sql, {"10"}).eof());
+        }
+        QCOMPARE(f.db().statementCount() - before, 3);
+        QCOMPARE(f.db().openOnce(sql, {"9"}).value(0).toInt(), 0);
+        QCOMPARE(f.db().openOnce(sql, {"9"}).value(0).toInt(), 0);
+        QCOMPARE(f.db().statementCount() - before, 5);
+    }
+
+    void aNullValueIsAnotherLookUpThanAnEmptyText() {
+        test::Fixture f;
+        f.exec("INSERT INTO tbPharmaSwitch (IDKey, KeyValue) VALUES ('', 1)");
+        ReadOnce step(f.db());
+        const QString sql = "SELECT count(*) FROM tbPharmaSwitch WHERE IDKey = ?";
+        QCOMPARE(f.db().openOnce(sql, {QString("")}).value(0).toInt(), 1);
+        QCOMPARE(f.db().openOnce(sql, {QVariant()}).value(0).toInt(), 0);
+    }
+
+    void anUnknownProcedureIsTheServersError() {
+        test::Fixture f;
+        QVERIFY_THROWS_EXCEPTION(AppError, f.db().procedure("sp_NoSuchProcedure"));
+        QCOMPARE(f.db().procedure("drug_addstockcard").indexOf("@strItemID"), 3);
+    }
+};
+
+TABLORA_TEST(StatementRoundTrips)
+#include "tst_StatementRoundTrips.moc"

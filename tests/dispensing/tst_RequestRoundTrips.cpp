@@ -1,0 +1,134 @@
+// What the request window asks the database while it loads and saves a
+// request: each switch, item and the time once per step, not once per line.
+#include "RequestFixture.h"
+#include "platform/Prompt.h"
+#include "shared/entry/EntryLines.h"
+#include "support/TestRegistry.h"
+
+#include <QTest>
+
+using namespace tablora;
+
+namespace {
+
+// The statements run, with their values, while it lives.
+struct Statements {
+    explicit Statements(Database& db) : m_db(db) {
+        db.setStatementObserver([this](const QString& sql, const QVariantList& params) { seen.append({sql, params}); });
+    }
+    ~Statements() { m_db.setStatementObserver({}); }
+    // How many of them read that text with those values.
+    int count(const QString& sqlStart, const QVariantList& params) const {
+        int n = 0;
+        for (const auto& [sql, values] : seen)
+            if (sql.startsWith(sqlStart) && values == params) ++n;
+        return n;
+    }
+    QList<std::pair<QString, QVariantList>> seen;
+
+private:
+    Database& m_db;
+};
+
+const QString kSwitch = "SELECT ISNULL(KeyValue, 0) AS KeyValue FROM tbInvSwitch WHERE IDKey = ?";
+const QString kMasterRow = "select * from tbInvMaster where ItemID = ?";
+const QString kSearch = "SELECT TOP 1 m.ItemID";
+
+void threeLines(test::RequestFixture& f) {
+    f.request("R1", "I01", 3);
+    f.request("R2", "I02", 2);
+    f.request("R5", "00077", 1);
+}
+
+}  // namespace
+
+class RequestRoundTrips : public QObject {
+    Q_OBJECT
+private slots:
+    void theLoadReadsEachSwitchAndItemOnce() {
+        test::RequestFixture f;
+        threeLines(f);
+        frmCommEntry w;
+        Statements run(f.db());
+        test::openRequest(w);
+        QCOMPARE(w.lines->Rows(), 4);
+        QCOMPARE(run.count(kSwitch, {"89"}), 1);
+        for (const char* item : {"I01", "I02", "00077"}) {
+            QCOMPARE(run.count(kMasterRow, {item}), 1);
+            QCOMPARE(run.count(kSearch, {item, "20", item, item}), 1);
+        }
+    }
+
+    // The stock is read again for the save, once per item; the inactive-drug check takes the items found then.
+    void theSaveReadsEachSwitchAndItemOnce() {
+        test::RequestFixture f;
+        threeLines(f);
+        frmCommEntry w;
+        test::openRequest(w);
+        Statements run(f.db());
+        w.cmdSave_Click();
+        QCOMPARE(f.count("tbInvStockCard"), 3);
+        QCOMPARE(run.count(kSwitch, {"89"}), 1);
+        for (const char* item : {"I01", "I02", "00077"}) {
+            QCOMPARE(run.count(kSearch, {item, "20", item, item}), 1);
+            QCOMPARE(run.count(kSearch, {item, "", item, item}), 0);
+        }
+        QCOMPARE(run.count("SELECT GETDATE()", {}), 1);
+    }
+
+    void aPostingsLinesShareTheTimeItWasFirstRead() {
+        test::RequestFixture f;
+        threeLines(f);
+        const QDateTime start(QDate(2026, 12, 12), QTime(10, 0));
+        f.db().setClock([start, seconds = 0]() mutable { return start.addSecs(seconds++); });
+        frmCommEntry w;
+        test::openRequest(w);
+        w.cmdSave_Click();
+        QCOMPARE(f.count("tbInvStockCard"), 3);
+        QCOMPARE(f.scalar("SELECT count(DISTINCT TransDate) FROM tbInvStockCard").toInt(), 1);
+    }
+
+    // A switch set between two saves is read afresh by the second.
+    void eachSaveReadsTheSwitchesAgain() {
+        test::RequestFixture f;
+        f.request("R1", "I01", 3);
+        f.request("R2", "I02", 2);
+        f.exec("INSERT INTO tbPharmaSwitch (IDKey, KeyValue) VALUES ('9', 0)");
+        frmCommEntry w;
+        test::openRequest(w);
+        w.lines->edit(1, [](EntryLine& l) { l.issued = 500; });
+        f.exec("UPDATE tbPharmaSwitch SET KeyValue = 1 WHERE IDKey = '9'");
+        w.cmdSave_Click();
+        QCOMPARE(Prompt::shownTexts().last(),
+                 QString("Item(s) in the list has insufficient stocks. Unable to process request."));
+        f.exec("UPDATE tbPharmaSwitch SET KeyValue = 0 WHERE IDKey = '9'");
+        w.lines->edit(1, [](EntryLine& l) { l.overStockChoice = "Issue what is on hand"; });
+        w.cmdSave_Click();
+        QCOMPARE(f.count("tbInvStockCard"), 2);
+    }
+
+    // Without a location the drug an earlier search found by its code is taken from memory, without stock;
+    // one found under its barcode is not the code's own item, so the search asks again.
+    void aDrugFoundByItsCodeIsFoundWithoutALocationFromMemory() {
+        test::RequestFixture f;
+        DrugService::DrugObject& drug = gDrug->Drug;
+        const ReadOnce step(f.db());
+        QVERIFY(drug.SearchDrug("I01", "20"));
+        QCOMPARE(drug.Invent.StockOnHand, 50.0);
+        const qint64 asked = f.db().statementCount();
+        QVERIFY(drug.SearchDrug("I01"));
+        QCOMPARE(f.db().statementCount(), asked);
+        QCOMPARE(drug.DrugCode, QString("I01"));
+        QCOMPARE(drug.DrugName, QString("PARACETAMOL"));
+        QCOMPARE(drug.Invent.Barcode, QString("480001"));
+        QCOMPARE(drug.Invent.StockOnHand, 0.0);
+        QCOMPARE(drug.Invent.SellingPriceIn, 0.0);
+        QVERIFY(drug.SearchDrug("480002", "20"));
+        QCOMPARE(drug.DrugCode, QString("I02"));
+        QVERIFY(drug.SearchDrug("480002"));
+        QCOMPARE(f.db().statementCount(), asked + 2);
+    }
+};
+
+TABLORA_TEST(RequestRoundTrips)
+#include "tst_RequestRoundTrips.moc"
