@@ -1,5 +1,9 @@
+#include "app/frmShift.h"
 #include "app/mdlMain.h"
 #include "cash/frmCashEntry.h"
+#include "cash/frmCashReport.h"
+#include "cash/frmReturnCash.h"
+#include "cash/frmSISequence.h"
 #include "dispensing/frmCommEntry.h"
 #include "dispensing/frmCommEntryOP.h"
 #include "dispensing/frmCommEntryPres.h"
@@ -59,6 +63,20 @@ private slots:
         // A new run starts without the last run's window.
         resetRunState();
         QVERIFY(!second);
+    }
+
+    // What the windows keep between openings goes with the run too.
+    void theWindowsValuesGoWithTheRun() {
+        test::Fixture f;
+        frmShift::Shift = 2;
+        frmSISequence::SISequenceNumber = "000123";
+        frmReturnCash::strAdviseNo = "CA0001";
+        frmCashReport::ReportType = 1;
+        resetRunState();
+        QCOMPARE(frmShift::Shift, qint16(0));
+        QVERIFY(frmSISequence::SISequenceNumber.isEmpty());
+        QVERIFY(frmReturnCash::strAdviseNo.isEmpty());
+        QCOMPARE(frmCashReport::ReportType, qint16(0));
     }
 };
 
