@@ -27,8 +27,7 @@ namespace tablora {
 
 bool frmCommEntry::searchDrug(const QString& code) {
     const QString patient = GetInvSwitch(QStringLiteral("89")) ? admission() : QString();
-    gDrugFound = gDrug->Drug.SearchDrug(code, m_locationID, patient);
-    return gDrugFound;
+    return gDrug->Drug.SearchDrug(code, m_locationID, patient);
 }
 
 void frmCommEntry::loadPendingLines() {
@@ -55,7 +54,7 @@ void frmCommEntry::loadPendingLines() {
             if (!searchDrug(code)) continue;
             line = drugLine(rs);
             const double q = rs.value(QStringLiteral("Quantity")).toDouble();
-            applyPrice(line, pricing().price(gDrug->Drug.DrugCode, DrugPrices::of(gDrug->Drug), q));
+            applyPrice(line, pricing().price(gDrug->Drug.DrugCode, ItemPrices::of(gDrug->Drug), q));
         }
         if (!generic || m_variant.numberGenericLines)
             line.number = QString::number(loaded.size() + 1) + (generic ? QStringLiteral("+") : QString());

@@ -15,6 +15,7 @@
 #include "platform/Geometry.h"
 #include "platform/Numbers.h"
 #include "platform/Prompt.h"
+#include "platform/RunState.h"
 #include "shared/CommandButton.h"
 #include "shared/entry/EntryGrid.h"
 #include "shared/entry/EntryLines.h"
@@ -61,8 +62,8 @@ frmCommEntryPres::frmCommEntryPres(QWidget* parent) : QDialog(parent) {
 }
 
 frmCommEntryPres& frmCommEntryPres::instance() {
-    static frmCommEntryPres* window = new frmCommEntryPres(gMainForm);
-    return *window;
+    static RunInstance<frmCommEntryPres> window([] { return new frmCommEntryPres(gMainForm); });
+    return window.get();
 }
 
 bool frmCommEntryPres::open(const QMap<QString, QString>& properties) {
@@ -224,7 +225,8 @@ void frmCommEntryPres::explainSaveButtons() {
 QString frmCommEntryPres::admission() const { return lblPatInfo[7]->text().trimmed(); }
 
 LinePricing frmCommEntryPres::pricing() const {
-    return LinePricing(PricingContext::fromSite(admission(), leadingNumber(lblMarkUp->text()), m_locationID));
+    return LinePricing(PricingContext::forAdmission(PricedEntry::WardRequest, admission(),
+                                                    leadingNumber(lblMarkUp->text()), m_locationID));
 }
 
 void frmCommEntryPres::clearHeader() {
@@ -369,7 +371,7 @@ void frmCommEntryPres::takeDrug(EntryLine& line) const {
     line.itemCode = drug.DrugCode;
     line.description = drug.DrugName + u' ' + drug.Description;
     line.stock = drug.Invent.StockOnHand;
-    const double unitPrice = pricing().baseUnitPrice(DrugPrices::of(drug));
+    const double unitPrice = pricing().baseUnitPrice(drug.DrugCode, ItemPrices::of(drug));
     line.unitPrice = unitPrice;
     line.lastUnitPrice = unitPrice;
     line.priceInCents = pricing().baseInCents();

@@ -1,7 +1,7 @@
 #pragma once
+#include "app/LinePricing.h"
 #include "platform/Prompt.h"
 #include "posting/ManualPosting.h"
-#include "posting/ManualPricing.h"
 #include "shared/entry/EntryLines.h"
 #include "shared/entry/SaveChecks.h"
 
@@ -110,14 +110,14 @@ protected:
     virtual QLineEdit* idBox() const = 0;
     virtual void setDoctorLabel(const QString& text) = 0;
     virtual QString doctorLabel() const = 0;
-    virtual ManualPriceContext priceContext() const = 0;
+    virtual PricingContext priceContext() const = 0;
     virtual ManualPostingHeader postingHeader() const = 0;
     virtual void showTotal() = 0;
     virtual void loadHeader() = 0;
     virtual void PrintChargeSlip(const QString& number, const QString& postedId) = 0;
     virtual void cmdPosted_Click() = 0;
     // The found drug may be charged to this patient.
-    virtual bool ProceedCharge() { return true; }
+    virtual bool ProceedCharge(const DrugService::DrugObject&) { return true; }
     virtual void lineVisited(int) {}
 
     // Forgets the lines (a patient switch).
@@ -136,14 +136,15 @@ protected:
     int slipCopies();
     static QLabel* boxLabel(const QString& name, QWidget* parent);
     void setLocation(const QString& locationId) { m_locationID = locationId; }
-    ManualPricing pricing() const { return ManualPricing(priceContext()); }
+    LinePricing pricing() const { return LinePricing(priceContext()); }
     QString handlerName(const char* name) const;
 
 private:
     void lookupDrug(bool& accepted);
     void lookupDosage(bool& accepted);
-    bool searchDrug(const QString& code);
-    void fillFoundDrug(EntryLine& line, double q) const;
+    // The drug at the window's location; null when it is not there.
+    const DrugService::DrugObject* searchDrug(const QString& code);
+    void fillFoundDrug(EntryLine& line, const DrugService::DrugObject& drug, double q) const;
     void colourLine(int row);
     void markAntibiotic(int row);
     bool resolveOverStock(EntryLine& line, double q, bool& cancelled);

@@ -12,6 +12,7 @@
 #include "platform/FlexGrid.h"
 #include "platform/Geometry.h"
 #include "platform/Numbers.h"
+#include "platform/RunState.h"
 #include "platform/VbDate.h"
 #include "posting/frmListPosted.h"
 #include "reports/ReportService.h"
@@ -55,8 +56,8 @@ frmEntry::frmEntry(QWidget* parent) : ManualEntry(inpatientManualVariant(), pare
 }
 
 frmEntry& frmEntry::instance() {
-    static frmEntry* window = new frmEntry(gMainForm);
-    return *window;
+    static RunInstance<frmEntry> window([] { return new frmEntry(gMainForm); });
+    return window.get();
 }
 
 bool frmEntry::open(const QMap<QString, QString>&) {
@@ -349,8 +350,9 @@ void frmEntry::setDoctorLabel(const QString& text) { lblPatInfo[3]->setText(text
 
 QString frmEntry::doctorLabel() const { return lblPatInfo[3]->text(); }
 
-ManualPriceContext frmEntry::priceContext() const {
-    return ManualPriceContext::fromSite(false, m_admission, leadingNumber(lblMarkUp->text()), QString(), LocationID());
+PricingContext frmEntry::priceContext() const {
+    return PricingContext::forAdmission(PricedEntry::ManualPosting, m_admission, leadingNumber(lblMarkUp->text()),
+                                        LocationID());
 }
 
 ManualPostingHeader frmEntry::postingHeader() const {
@@ -366,8 +368,7 @@ ManualPostingHeader frmEntry::postingHeader() const {
 
 void frmEntry::showTotal() { lblPatInfo[6]->setText(TotalCharges()); }
 
-bool frmEntry::ProceedCharge() {
-    const DrugService::DrugObject& drug = gDrug->Drug;
+bool frmEntry::ProceedCharge(const DrugService::DrugObject& drug) {
     if (!UnrestrictedOnly || !HasUnrestrictedColumn || drug.Unrestricted) return true;
     Prompt::message(QStringLiteral("Charging ") + drug.DrugName + QStringLiteral(" (") + drug.DrugCode +
                         QStringLiteral(") is restricted for cash-basis patients."),

@@ -52,13 +52,13 @@ protected:
     QLineEdit* idBox() const override { return txtFind; }
     void setDoctorLabel(const QString& text) override;
     QString doctorLabel() const override;
-    ManualPriceContext priceContext() const override;
+    PricingContext priceContext() const override;
     ManualPostingHeader postingHeader() const override;
     void showTotal() override;
     void loadHeader() override;
     void PrintChargeSlip(const QString& number, const QString& postedId) override;
     void cmdPosted_Click() override;
-    bool ProceedCharge() override;
+    bool ProceedCharge(const DrugService::DrugObject& drug) override;
     void lineVisited(int row) override;
     // The previous orders' columns follow the grid's shown width.
     void showEvent(QShowEvent* event) override;

@@ -8,6 +8,7 @@
 #include "platform/AppError.h"
 #include "platform/FlexGrid.h"
 #include "platform/Geometry.h"
+#include "platform/RunState.h"
 #include "posting/frmListPostedOP.h"
 #include "reports/Report.h"
 #include "reports/ReportService.h"
@@ -49,8 +50,8 @@ frmEntryOP::frmEntryOP(QWidget* parent) : ManualEntry(outpatientManualVariant(),
 }
 
 frmEntryOP& frmEntryOP::instance() {
-    static frmEntryOP* window = new frmEntryOP(gMainForm);
-    return *window;
+    static RunInstance<frmEntryOP> window([] { return new frmEntryOP(gMainForm); });
+    return window.get();
 }
 
 bool frmEntryOP::open(const QMap<QString, QString>&) {
@@ -287,7 +288,7 @@ bool frmEntryOP::lookUpAccount() {
 }
 
 void frmEntryOP::showPriceIndicator() {
-    if (isForOutPrice(txtAcctNum->text())) {
+    if (IsForOutPrice(txtAcctNum->text())) {
         tmrPrice->start();
         return;
     }
@@ -303,8 +304,8 @@ void frmEntryOP::setDoctorLabel(const QString& text) { lblDoctor->setText(text);
 
 QString frmEntryOP::doctorLabel() const { return lblDoctor->text(); }
 
-ManualPriceContext frmEntryOP::priceContext() const {
-    return ManualPriceContext::fromSite(true, m_key, 0, txtAcctNum->text(), LocationID());
+PricingContext frmEntryOP::priceContext() const {
+    return PricingContext::forVisit(PricedEntry::ManualPosting, m_key, IsForOutPrice(txtAcctNum->text()), LocationID());
 }
 
 ManualPostingHeader frmEntryOP::postingHeader() const {
