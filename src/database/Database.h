@@ -76,9 +76,8 @@ public:
     // Outside one it is an open().
     Recordset openOnce(const QString& sql, const QVariantList& params = {});
     bool readsOnce() const { return m_readOnceDepth > 0; }
-    // The outermost ReadOnce scope open, each with a number no other scope of
-    // any connection has; 0 outside one. A component keeping look-ups of its
-    // own keeps them as long.
+    // The outermost ReadOnce scope open, each with its own number; 0 outside
+    // one. A component keeping look-ups of its own keeps them as long.
     quint64 readOnceScope() const { return m_readOnceDepth > 0 ? m_readOnceScope : 0; }
 
     // Statements sent to the server so far: each open, execute and scalar, each

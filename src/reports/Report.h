@@ -98,6 +98,3 @@ private:
 using ReportPtr = std::shared_ptr<Report>;
 
 }  // namespace tablora
-
-// Its members are all relocatable: a growing page moves its items instead of copying them.
-Q_DECLARE_TYPEINFO(tablora::PageItem, Q_RELOCATABLE_TYPE);
