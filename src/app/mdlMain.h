@@ -58,8 +58,6 @@ struct RunValues {
     QString gStockCardLocationID;
     qint16 gCommRefreshMinutes = 0;
     qint16 gSeniorDiscountPercent = 0;
-    bool gBarcodeCancelRequest = false;
-    bool gBarcodeRetryScan = false;
     QString gCashReportDate;
     bool gCashSaleFirstActivation = false;
     QString gLookupResult;
@@ -150,8 +148,6 @@ inline QString& gStockCardInventoryTypes = gRunValues.gStockCardInventoryTypes;
 inline QString& gStockCardLocationID = gRunValues.gStockCardLocationID;
 inline qint16& gCommRefreshMinutes = gRunValues.gCommRefreshMinutes;
 inline qint16& gSeniorDiscountPercent = gRunValues.gSeniorDiscountPercent;
-inline bool& gBarcodeCancelRequest = gRunValues.gBarcodeCancelRequest;
-inline bool& gBarcodeRetryScan = gRunValues.gBarcodeRetryScan;
 inline QString& gCashReportDate = gRunValues.gCashReportDate;
 inline bool& gCashSaleFirstActivation = gRunValues.gCashSaleFirstActivation;
 inline QString& gLookupResult = gRunValues.gLookupResult;

@@ -12,7 +12,7 @@
 #include "shared/entry/EntryLines.h"
 #include "shared/entry/GridCellEditor.h"
 #include "shared/frmListDrugs.h"
-#include "shared/frmMessageBoxBarCode.h"
+#include "shared/entry/ScanCheck.h"
 #include "suite/DoctorPicker.h"
 #include "suite/DoctorService.h"
 #include "suite/DosagePicker.h"
@@ -63,7 +63,13 @@ void frmCommEntryPres::lookupDrug(bool& accepted) {
     }
     const QString text = txtEntry->text();
     if (!isNumericText(text)) txtEntry->setText(gByGeneric ? drugList().ShowList() : drugList().ShowList(text, m_locationID));
-    if (gCheckBarcode) return checkBarcode(accepted);
+    if (gCheckBarcode) {
+        ScanCheckActions actions;
+        actions.cancelLine = [this](int) { return cancelCurrentLine(); };
+        actions.changeLine = [this](int r, const QString&) { return substituteFromEditor(r); };
+        accepted = ScanCheck(this, *lines, *flexMSEntry, *editor, thcol::Code).run(actions);
+        return;
+    }
     const int row = flexMSEntry->Row();
     if (gByGeneric) txtEntry->setText(GetItemByGeneric(txtEntry->text().trimmed()));
     // Compared after the generic name became its item: two lines never post one item.
@@ -95,53 +101,6 @@ bool frmCommEntryPres::substituteFromEditor(int row) {
     // The box takes the found item's own code, also when a barcode was scanned.
     txtEntry->setText(gDrug->Drug.DrugCode);
     return true;
-}
-
-void frmCommEntryPres::setBarcodeCheck(int row, BarcodeCheck check, CellPicture picture) {
-    lines->edit(row, [&](EntryLine& line) {
-        line.barcodeCheck = check;
-        if (picture != CellPicture::None) line.numberPicture = picture;
-    });
-}
-
-void frmCommEntryPres::checkBarcode(bool& accepted) {
-    const int row = flexMSEntry->Row();
-    const QString scanned = txtEntry->text();
-    const QString barcode = lines->line(row).barcode;
-    if (scanned == barcode || barcode.isEmpty()) {
-        setBarcodeCheck(row, BarcodeCheck::Verified, CellPicture::None);
-        return moveToNextBarcodeRow();
-    }
-    frmMessageBoxBarCode question(this);
-    Prompt::exec(&question);
-    if (gBarcodeRetryScan) {
-        setBarcodeCheck(row, BarcodeCheck::Open, CellPicture::Wrong);
-        const int back = qMax<int>(1, editor->BarcodeRow);
-        flexMSEntry->setCurrentCell(back - 1, thcol::Code);
-        txtEntry->setText(lines->line(back).itemCode);
-        return;
-    }
-    // Only a line really cancelled, or really changed, counts as checked.
-    if (gBarcodeCancelRequest) {
-        if (!cancelCurrentLine()) return;
-        setBarcodeCheck(row, BarcodeCheck::Verified, CellPicture::None);
-        return moveToNextBarcodeRow();
-    }
-    if (!substituteFromEditor(row)) return;
-    setBarcodeCheck(row, BarcodeCheck::Verified, CellPicture::None);
-    accepted = true;
-    moveToNextBarcodeRow();
-}
-
-void frmCommEntryPres::moveToNextBarcodeRow() {
-    qint16& barcodeRow = editor->BarcodeRow;
-    const int current = flexMSEntry->Row();
-    if (barcodeRow == 0) barcodeRow = qint16(current);
-    setBarcodeCheck(current, lines->line(current).barcodeCheck, CellPicture::Check);
-    if (barcodeRow < lines->Rows() - 1) barcodeRow = qint16(barcodeRow + 1);
-    flexMSEntry->setCurrentCell(barcodeRow - 1, thcol::Code);
-    txtEntry->setText(lines->line(barcodeRow).itemCode);
-    editor->openOn(barcodeRow, thcol::Code);
 }
 
 void frmCommEntryPres::lookupDosage(bool& accepted) {
