@@ -1,19 +1,18 @@
 // frmCommEntry: the "..." look-up of a line's drug or dosage, and the barcode check.
 #include "app/ItemLookups.h"
-#include "app/clsPharmaSwitches.h"
 #include "app/mdlMain.h"
-#include "shared/entry/GridCellEditor.h"
+#include "dispensing/EntryLookup.h"
 #include "dispensing/RequestGrid.h"
-#include "shared/entry/EntryLines.h"
 #include "dispensing/frmCommEntry.h"
 #include "platform/AppError.h"
 #include "platform/FlexGrid.h"
 #include "platform/Geometry.h"
 #include "platform/Numbers.h"
 #include "platform/Prompt.h"
-#include "shared/frmListDrugs.h"
+#include "shared/entry/EntryLines.h"
+#include "shared/entry/GridCellEditor.h"
 #include "shared/entry/ScanCheck.h"
-#include "suite/DosagePicker.h"
+#include "shared/frmListDrugs.h"
 #include "suite/DosageService.h"
 #include "suite/DrugPicker.h"
 #include "suite/DrugService.h"
@@ -50,11 +49,8 @@ void frmCommEntry::cmdEntry_Click() {
         if (c == col::Code) lookupDrug(accepted);
         else if (c == col::Dosage) lookupDosage(accepted);
         s.line(102);
-        if (txtEntry->text().isEmpty()) return;
-        if (accepted) editor->acceptAndMoveRight();
-        else if (txtEntry->isVisible()) txtEntry->setFocus();
         // A line just completed may be the last that kept the save back.
-        refreshSaveButtons();
+        if (finishLookup(*editor, accepted)) refreshSaveButtons();
     });
 }
 
@@ -77,12 +73,9 @@ void frmCommEntry::takeFoundDrug(int row, bool descriptiveColumns) {
 
 void frmCommEntry::lookupDrug(bool& accepted) {
     const int row = grdItemList->Row();
-    if (PharmaSwitches().IsKeelmarHospital()) {
-        frmListDrugs locations(this);
-        Prompt::exec(&locations);
-        // This window's lines only; the program's location stays.
-        if (!locations.LocationID.isEmpty()) m_locationID = locations.LocationID;
-    }
+    // This window's lines only; the program's location stays.
+    const QString location = frmListDrugs::ChooseLocation(this);
+    if (!location.isEmpty()) m_locationID = location;
     bool proceed = true;
     const QString text = txtEntry->text();
     const bool generic = lines->line(row).generic;
@@ -145,13 +138,8 @@ bool frmCommEntry::changeToScanned(int row, const QString& scanned, bool proceed
 
 void frmCommEntry::lookupDosage(bool& accepted) {
     const int row = grdItemList->Row();
-    accepted = gDosage->GetInfo(txtEntry->text());
-    if (!accepted) {
-        txtEntry->setText(gDosageList->ShowList());
-        accepted = gDosage->GetInfo(txtEntry->text());
-    }
+    accepted = lookUpDosage(*txtEntry);
     if (!accepted) return;
-    txtEntry->setText(gDosage->DosageID);
     const double frequency = gDosage->Frequency;
     lines->edit(row, [&](EntryLine& line) {
         line.dosage = gDosage->DosageID;

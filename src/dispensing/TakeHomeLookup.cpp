@@ -1,8 +1,8 @@
 // frmCommEntryPres: the "..." look-ups, the barcode check, the doctor and the cancel of a line.
 #include "app/ItemLookups.h"
 #include "app/PatientChecks.h"
-#include "app/clsPharmaSwitches.h"
 #include "app/mdlMain.h"
+#include "dispensing/EntryLookup.h"
 #include "dispensing/TakeHomeGrid.h"
 #include "dispensing/frmCommEntryPres.h"
 #include "platform/AppError.h"
@@ -11,11 +11,10 @@
 #include "platform/Prompt.h"
 #include "shared/entry/EntryLines.h"
 #include "shared/entry/GridCellEditor.h"
-#include "shared/frmListDrugs.h"
 #include "shared/entry/ScanCheck.h"
+#include "shared/frmListDrugs.h"
 #include "suite/DoctorPicker.h"
 #include "suite/DoctorService.h"
-#include "suite/DosagePicker.h"
 #include "suite/DosageService.h"
 #include "suite/DrugPicker.h"
 #include "suite/DrugService.h"
@@ -46,21 +45,15 @@ void frmCommEntryPres::cmdEntry_Click() {
         if (c == thcol::Code) lookupDrug(accepted);
         else if (c == thcol::Dosage) lookupDosage(accepted);
         s.line(102);
-        if (txtEntry->text().isEmpty()) return;
-        if (accepted) editor->acceptAndMoveRight();
-        else if (txtEntry->isVisible()) txtEntry->setFocus();
         // A line just completed may be the last that kept the save back.
-        refreshSaveButtons();
+        if (finishLookup(*editor, accepted)) refreshSaveButtons();
     });
 }
 
 void frmCommEntryPres::lookupDrug(bool& accepted) {
-    if (PharmaSwitches().IsKeelmarHospital()) {
-        frmListDrugs locations(this);
-        Prompt::exec(&locations);
-        // This window's lines only; the program's location stays.
-        if (!locations.LocationID.isEmpty()) m_locationID = locations.LocationID;
-    }
+    // This window's lines only; the program's location stays.
+    const QString location = frmListDrugs::ChooseLocation(this);
+    if (!location.isEmpty()) m_locationID = location;
     const QString text = txtEntry->text();
     if (!isNumericText(text)) txtEntry->setText(gByGeneric ? drugList().ShowList() : drugList().ShowList(text, m_locationID));
     if (gCheckBarcode) {
@@ -104,13 +97,8 @@ bool frmCommEntryPres::substituteFromEditor(int row) {
 }
 
 void frmCommEntryPres::lookupDosage(bool& accepted) {
-    accepted = gDosage->GetInfo(txtEntry->text());
-    if (!accepted) {
-        txtEntry->setText(gDosageList->ShowList());
-        accepted = gDosage->GetInfo(txtEntry->text());
-    }
+    accepted = lookUpDosage(*txtEntry);
     if (!accepted) return;
-    txtEntry->setText(gDosage->DosageID);
     // The requested quantity stays: it is what is left of the prescription.
     lines->edit(flexMSEntry->Row(), [](EntryLine& line) { line.dosage = gDosage->DosageID; });
 }
