@@ -1,5 +1,6 @@
 #include "shared/frmListDrugs.h"
 #include "app/clsPharmaSwitches.h"
+#include "app/mdlMain.h"
 #include "platform/Geometry.h"
 #include "platform/Prompt.h"
 
