@@ -3,6 +3,7 @@
 #include "database/Database.h"
 #include "platform/AppError.h"
 #include "platform/Prompt.h"
+#include "platform/WindowFont.h"
 #include "reports/ReportDialogs.h"
 #include "reports/frmView.h"
 #include "suite/SessionLogin.h"
@@ -20,7 +21,7 @@ qint16 frmCashReport::ReportType = 0;
 
 frmCashReport::frmCashReport(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("frmCashReport"));
-    setFont(QFont(QStringLiteral("Segoe UI"), 9));
+    setFont(windowFont());
     setWindowTitle(ReportType == 1 ? QStringLiteral("Daily Income Report") : QStringLiteral("Cash Daily Income Report"));
     optCurrent = new QRadioButton(QStringLiteral("Current Encoder"), this);
     optAll = new QRadioButton(QStringLiteral("All"), this);

@@ -8,6 +8,7 @@
 #include "platform/FlexGrid.h"
 #include "platform/Numbers.h"
 #include "platform/Prompt.h"
+#include "platform/WindowFont.h"
 #include "reports/frmView.h"
 #include "shared/PostedListLogic.h"
 #include "shared/ValueLabel.h"
@@ -131,7 +132,7 @@ QString PostedListWindow::CASH;
 PostedListWindow::PostedListWindow(const PostedListVariant& variant, QWidget* parent)
     : QDialog(parent), m_variant(variant), m_outPatient(variant.outPatient) {
     setObjectName(QLatin1String(variant.objectName));
-    setFont(QFont(QStringLiteral("Segoe UI"), 9));
+    setFont(windowFont());
     setWindowTitle(QLatin1String(variant.caption));
     fraPatInfo = new QGroupBox(QLatin1String(variant.patientFrame), this);
     txtFind = new QLineEdit(fraPatInfo);

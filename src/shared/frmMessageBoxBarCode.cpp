@@ -1,6 +1,7 @@
 #include "shared/frmMessageBoxBarCode.h"
 #include "platform/Geometry.h"
 #include "platform/Prompt.h"
+#include "platform/WindowFont.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -23,7 +24,7 @@ frmMessageBoxBarCode::frmMessageBoxBarCode(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("frmMessageBoxBarCode"));
     setWindowTitle(QString());
     setWindowFlags(Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
-    setFont(QFont(QStringLiteral("Segoe UI"), 9));
+    setFont(windowFont());
     setFixedSize(twips(5610), twips(915));
 
     Label1 = new QLabel(QStringLiteral("CODE NOT ACCEPTED"), this);
