@@ -1,4 +1,5 @@
 // frmCommEntry: the "..." look-up of a line's drug or dosage, and the barcode check.
+#include "app/clsPharmaSwitches.h"
 #include "app/ItemLookups.h"
 #include "app/mdlMain.h"
 #include "dispensing/EntryLookup.h"

@@ -1,4 +1,5 @@
 // frmCommEntryPres: the "..." look-ups, the barcode check, the doctor and the cancel of a line.
+#include "app/clsPharmaSwitches.h"
 #include "app/ItemLookups.h"
 #include "app/PatientChecks.h"
 #include "app/mdlMain.h"

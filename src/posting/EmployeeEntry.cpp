@@ -1,4 +1,5 @@
 // frmEmployee: the line entry (item, dosage, quantity, remarks), discounts, price basis and cancelling a line.
+#include "app/clsPharmaSwitches.h"
 #include "app/ItemLookups.h"
 #include "app/Messages.h"
 #include "app/PriceLookups.h"

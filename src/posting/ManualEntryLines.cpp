@@ -1,5 +1,6 @@
 // The manual posting windows: entering an item, a dosage, a quantity or a remark on a line.
 #include "posting/ManualEntry.h"
+#include "app/clsPharmaSwitches.h"
 #include "app/ItemLookups.h"
 #include "app/Messages.h"
 #include "app/mdlMain.h"

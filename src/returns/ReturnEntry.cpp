@@ -1,4 +1,5 @@
 // frmReturn: choosing charge slips and items, the quantity, cancelling a line.
+#include "app/clsPharmaSwitches.h"
 #include "app/AccountChecks.h"
 #include "app/ItemLookups.h"
 #include "app/Messages.h"
