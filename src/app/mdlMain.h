@@ -52,15 +52,10 @@ struct RunValues {
     bool gFirstShiftPrompt = false;
     bool gShiftChanged = false;
     bool gExitRequested = false;
-    bool gReloadWorkList = false;
-    bool gDrugFound = false;
     QString gStockCardInventoryTypes;
     QString gStockCardLocationID;
     qint16 gCommRefreshMinutes = 0;
     qint16 gSeniorDiscountPercent = 0;
-    QString gCashReportDate;
-    bool gCashSaleFirstActivation = false;
-    QString gLookupResult;
 
     // Site settings.
     QString gHospitalName;
@@ -95,7 +90,6 @@ struct RunValues {
     double gEmployeeRate = 0;
     double gVATRate = 0;
     double gCashSeniorRate = 0;
-    double gCashEmployeeRate = 0;
     bool gInvSwitch103 = false;
     bool gInvSwitch104 = false;
     bool gInvSwitch106 = false;
@@ -142,15 +136,10 @@ inline bool& gCanUnitDose = gRunValues.gCanUnitDose;
 inline bool& gFirstShiftPrompt = gRunValues.gFirstShiftPrompt;
 inline bool& gShiftChanged = gRunValues.gShiftChanged;
 inline bool& gExitRequested = gRunValues.gExitRequested;
-inline bool& gReloadWorkList = gRunValues.gReloadWorkList;
-inline bool& gDrugFound = gRunValues.gDrugFound;
 inline QString& gStockCardInventoryTypes = gRunValues.gStockCardInventoryTypes;
 inline QString& gStockCardLocationID = gRunValues.gStockCardLocationID;
 inline qint16& gCommRefreshMinutes = gRunValues.gCommRefreshMinutes;
 inline qint16& gSeniorDiscountPercent = gRunValues.gSeniorDiscountPercent;
-inline QString& gCashReportDate = gRunValues.gCashReportDate;
-inline bool& gCashSaleFirstActivation = gRunValues.gCashSaleFirstActivation;
-inline QString& gLookupResult = gRunValues.gLookupResult;
 inline QString& gHospitalName = gRunValues.gHospitalName;
 inline QString& gHospitalAddress = gRunValues.gHospitalAddress;
 inline QString& gClientCode = gRunValues.gClientCode;
@@ -183,7 +172,6 @@ inline double& gSeniorRate = gRunValues.gSeniorRate;
 inline double& gEmployeeRate = gRunValues.gEmployeeRate;
 inline double& gVATRate = gRunValues.gVATRate;
 inline double& gCashSeniorRate = gRunValues.gCashSeniorRate;
-inline double& gCashEmployeeRate = gRunValues.gCashEmployeeRate;
 inline bool& gInvSwitch103 = gRunValues.gInvSwitch103;
 inline bool& gInvSwitch104 = gRunValues.gInvSwitch104;
 inline bool& gInvSwitch106 = gRunValues.gInvSwitch106;

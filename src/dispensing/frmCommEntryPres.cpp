@@ -15,6 +15,7 @@
 #include "platform/Geometry.h"
 #include "platform/Numbers.h"
 #include "platform/Prompt.h"
+#include "platform/RunState.h"
 #include "platform/WindowFont.h"
 #include "shared/CommandButton.h"
 #include "shared/entry/EntryGrid.h"
@@ -60,8 +61,8 @@ frmCommEntryPres::frmCommEntryPres(QWidget* parent) : QDialog(parent) {
 }
 
 frmCommEntryPres& frmCommEntryPres::instance() {
-    static frmCommEntryPres* window = new frmCommEntryPres(gMainForm);
-    return *window;
+    static RunInstance<frmCommEntryPres> window([] { return new frmCommEntryPres(gMainForm); });
+    return window.get();
 }
 
 bool frmCommEntryPres::open(const QMap<QString, QString>& properties) {
