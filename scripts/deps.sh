@@ -10,6 +10,8 @@ packages=(
   libzint-dev libxlsxwriter-dev libxss-dev
   xvfb xauth
   poppler-utils unzip
+  # Debian's version 14: scripts/format-check.sh and scripts/tidy.sh expect it.
+  clang-format clang-tidy
 )
 missing=()
 for p in "${packages[@]}"; do

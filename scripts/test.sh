@@ -1,5 +1,7 @@
 #!/usr/bin/env bash
 # Builds Tablora and runs every test offscreen.
+# TABLORA_ASAN=ON builds and runs them with the address and undefined-behaviour
+# sanitizers instead, in build-asan (scripts/test-asan.sh).
 # TABLORA_PCH=OFF bash scripts/test.sh --build-only compiles every file without
 # the precompiled header instead (in build-nopch, unoptimised: the check is that
 # each file includes what it uses), and runs nothing.
@@ -7,6 +9,10 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 build=build
 options=(-DCMAKE_BUILD_TYPE=RelWithDebInfo)
+if [[ "${TABLORA_ASAN:-OFF}" == ON ]]; then
+  build=build-asan
+  options+=(-DTABLORA_ASAN=ON)
+fi
 if [[ "${TABLORA_PCH:-ON}" == OFF ]]; then
   build=build-nopch
   options=(-DCMAKE_BUILD_TYPE= -DTABLORA_PCH=OFF)

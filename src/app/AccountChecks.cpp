@@ -77,10 +77,18 @@ bool IsSatelliteLocation() {
     return flagOrNo(db().call(QStringLiteral("Pharma_GetDispensingLocation")), QStringLiteral("isSatelite"));
 }
 
-bool IsCompanyBlank(const QString& patientNumber) {
-    if (gClientCode != QLatin1String("TRUV")) return false;
+bool IsCompanyBlank(const QString& patientNumber, const QString& site) {
+    if (site != QLatin1String("TRUV")) return false;
     Recordset rs = db().call(QStringLiteral("Pharma_GetCompany"), {patientNumber});
     return !rs.eof() && rs.text(QStringLiteral("Company")).trimmed().isEmpty();
+}
+
+bool IsForOutPrice(const QString& accountNumber) {
+    if (accountNumber.trimmed().isEmpty()) return false;
+    return flagOrNo(db().open(QStringLiteral("SELECT ISNULL(OutPrice, 0) AS OutPrice FROM BUILD_FILE..tbCoCompany "
+                                             "WHERE AccountNum = ?"),
+                              {accountNumber}),
+                    QStringLiteral("OutPrice"));
 }
 
 bool IsVarneloPatient(const QString& patientNumber) {

@@ -26,7 +26,10 @@ Currency GetChargesAccount(const QString& accountNumber, const QString& unused =
 // The workstation dispenses at a satellite.
 bool IsSatelliteLocation();
 // At the TRUV site only: the patient's company is blank.
-bool IsCompanyBlank(const QString& patientNumber);
+bool IsCompanyBlank(const QString& patientNumber, const QString& site);
+// The charge account is charged out-patient prices; no for a blank account
+// and for one without a row.
+bool IsForOutPrice(const QString& accountNumber);
 bool IsVarneloPatient(const QString& patientNumber);
 // "HMO" when the radiology class is "P".
 QString GetHMOClass(const QString& patientNumber);

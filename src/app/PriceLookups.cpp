@@ -84,10 +84,11 @@ double GetVarneloPrice(const QString& itemId, const QString& locationId) {
                        QStringLiteral("VarneloPrice"));
 }
 
-double GetHMOPrice(const QString& itemId, const QString& patientId, const QString& locationId, double regularPrice) {
+double GetHMOPrice(const QString& itemId, const QString& patientId, const QString& locationId, double regularPrice,
+                   bool markupPrices) {
     return specialPrice(
         [&] {
-            if (!gInvSwitch104)
+            if (!markupPrices)
                 return twoDecimals(db().call(QStringLiteral("PharmaCSR_GetHMOPrice"), {itemId, locationId}),
                                    QStringLiteral("HMOPrice"));
             const QString column = isNumericText(patientId) ? QStringLiteral("HMOMarkupInPrice")

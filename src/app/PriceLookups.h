@@ -16,9 +16,12 @@ Currency GetFixedEmployeePrice(const QString& itemId);
 double GetDiscountInfo(const QString& cardNumber, const QString& itemId, const QString& cardTypeId);
 // Rounded to two decimals, halves away from zero.
 double GetVarneloPrice(const QString& itemId, const QString& locationId);
-// HMO price rounded to two decimals, 0 without a row. A failed look-up shows
-// its error and answers the line's regular price, so the line is never priced at 0 by an error.
-double GetHMOPrice(const QString& itemId, const QString& patientId, const QString& locationId, double regularPrice);
+// HMO price rounded to two decimals, 0 without a row: with markupPrices
+// (switch 104) the stock row's HMO mark-up price for an in-patient or an
+// out-patient, otherwise the HMO price list's. A failed look-up shows its error
+// and answers the line's regular price, so the line is never priced at 0 by an error.
+double GetHMOPrice(const QString& itemId, const QString& patientId, const QString& locationId, double regularPrice,
+                   bool markupPrices);
 // VA price, as GetHMOPrice.
 double GetVAPrice(const QString& patientId, const QString& itemId, const QString& locationId, double regularPrice);
 bool IsVATExempt(const QString& itemId);

@@ -142,7 +142,8 @@ LinePrices frmCashEntry::SetRowSellingPrice(const QString& code, const EntryLine
     in.hmoEnabled = gHMOMarkup;
     if (in.hmoEnabled) {
         in.hmoCustomer = GetHMOClass(patient) == QLatin1String("HMO");
-        if (in.hmoCustomer) in.hmoPrice = GetHMOPrice(code, patient, QStringLiteral("20"), invent.SellingPriceOut);
+        if (in.hmoCustomer)
+            in.hmoPrice = GetHMOPrice(code, patient, QStringLiteral("20"), invent.SellingPriceOut, gInvSwitch104);
     }
     in.dialysis = chkDialysis->isChecked();
     in.markUpGroup = gMarkUpGroup;

@@ -103,7 +103,8 @@ void frmCommEntry::commitQuantity(const QString& typed) {
             if (overQty.Choice == 2) return;
         }
         s.line(108);
-        writeAmount(line, pricing().quantityAmount(line.itemCode, unitPrice, q));
+        writeAmount(
+            line, pricing().quantityAmount(line.itemCode.trimmed(), unitPrice, line.fixedCharge.value_or(0), q).amount);
         line.issued = q;
         const bool substituted = line.itemCode != lines->line(row).itemCode;
         lines->setLine(row, line);
@@ -147,7 +148,7 @@ frmCommEntry::Substitution frmCommEntry::substituteDrug(EntryLine& line, double 
     if (code.trimmed().isEmpty()) return Substitution::Cancelled;
     if (!searchDrug(code)) return Substitution::NotFound;
     fillDrugColumns(line, true);
-    applyPrice(line, pricing().price(gDrug->Drug.DrugCode, DrugPrices::of(gDrug->Drug), q));
+    applyPrice(line, pricing().price(gDrug->Drug.DrugCode, ItemPrices::of(gDrug->Drug), q));
     return Substitution::Done;
 }
 

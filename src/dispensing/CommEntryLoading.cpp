@@ -55,7 +55,7 @@ void frmCommEntry::loadPendingLines() {
             if (!searchDrug(code)) continue;
             line = drugLine(rs);
             const double q = rs.value(QStringLiteral("Quantity")).toDouble();
-            applyPrice(line, pricing().price(gDrug->Drug.DrugCode, DrugPrices::of(gDrug->Drug), q));
+            applyPrice(line, pricing().price(gDrug->Drug.DrugCode, ItemPrices::of(gDrug->Drug), q));
         }
         if (!generic || m_variant.numberGenericLines)
             line.number = QString::number(loaded.size() + 1) + (generic ? QStringLiteral("+") : QString());

@@ -63,7 +63,7 @@ void frmCommEntry::takeFoundDrug(int row, bool descriptiveColumns) {
     lines->edit(row, [&](EntryLine& line) {
         fillDrugColumns(line, descriptiveColumns);
         line.itemCode = drug.DrugCode;
-        applyPrice(line, pricing().price(drug.DrugCode, DrugPrices::of(drug), line.issuedQuantity()));
+        applyPrice(line, pricing().price(drug.DrugCode, ItemPrices::of(drug), line.issuedQuantity()));
         if (line.generic) {
             line.number.remove(u'+');
             line.generic = false;

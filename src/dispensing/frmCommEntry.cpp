@@ -320,8 +320,11 @@ void frmCommEntry::explainSaveButtons() {
 QString frmCommEntry::admission() const { return lblPatInfo[7]->text().trimmed(); }
 
 LinePricing frmCommEntry::pricing() const {
-    if (m_variant.outpatient()) return LinePricing(PricingContext::forVisit(admission(), m_outPrice, m_locationID));
-    return LinePricing(PricingContext::fromSite(admission(), leadingNumber(lblMarkUp->text()), m_locationID));
+    constexpr PricedEntry entry = PricedEntry::WardRequest;
+    if (m_variant.outpatient())
+        return LinePricing(PricingContext::forVisit(entry, admission(), m_outPrice, m_locationID));
+    return LinePricing(
+        PricingContext::forAdmission(entry, admission(), leadingNumber(lblMarkUp->text()), m_locationID));
 }
 
 void frmCommEntry::clearHeader() {
@@ -526,10 +529,7 @@ bool frmCommEntry::isForOutPrice(const QString& accountNumber) {
     ErrorScope scope(where("isForOutPrice"));
     try {
         scope.line(100);
-        Recordset rs = db().open(QStringLiteral("SELECT ISNULL(OutPrice, 0) AS OutPrice FROM BUILD_FILE..tbCoCompany "
-                                                "WHERE AccountNum = ?"),
-                                 {accountNumber});
-        return !rs.eof() && toBool(rs.value(QStringLiteral("OutPrice")));
+        return IsForOutPrice(accountNumber);
     } catch (...) {
         scope.raise();
     }

@@ -1,6 +1,6 @@
 #pragma once
+#include "app/LinePricing.h"
 #include "database/Recordset.h"
-#include "dispensing/LinePricing.h"
 #include "dispensing/RequestVariant.h"
 #include "shared/entry/EntryLine.h"
 

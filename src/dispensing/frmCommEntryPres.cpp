@@ -224,7 +224,8 @@ void frmCommEntryPres::explainSaveButtons() {
 QString frmCommEntryPres::admission() const { return lblPatInfo[7]->text().trimmed(); }
 
 LinePricing frmCommEntryPres::pricing() const {
-    return LinePricing(PricingContext::fromSite(admission(), leadingNumber(lblMarkUp->text()), m_locationID));
+    return LinePricing(PricingContext::forAdmission(PricedEntry::WardRequest, admission(),
+                                                    leadingNumber(lblMarkUp->text()), m_locationID));
 }
 
 void frmCommEntryPres::clearHeader() {
@@ -369,7 +370,7 @@ void frmCommEntryPres::takeDrug(EntryLine& line) const {
     line.itemCode = drug.DrugCode;
     line.description = drug.DrugName + u' ' + drug.Description;
     line.stock = drug.Invent.StockOnHand;
-    const double unitPrice = pricing().baseUnitPrice(DrugPrices::of(drug));
+    const double unitPrice = pricing().baseUnitPrice(drug.DrugCode, ItemPrices::of(drug));
     line.unitPrice = unitPrice;
     line.lastUnitPrice = unitPrice;
     line.priceInCents = pricing().baseInCents();

@@ -230,7 +230,7 @@ void frmEntryMarkup::refuseEmployeeAccount() {
 
 void frmEntryMarkup::takeAccount(const QString& code, const QString& name) {
     m_patient.account = code;
-    m_patient.outPrice = !code.isEmpty() && isForOutPrice(code);
+    m_patient.outPrice = IsForOutPrice(code);
     txtAcctNum->setText(code);
     lblAccount->setText(name.trimmed().isEmpty() ? QString() : u' ' + name.trimmed());
     if (m_patient.outPrice) {
@@ -267,13 +267,6 @@ void frmEntryMarkup::cmdAcctNum_Click() {
         editor->hideEditors();
         if (lookUpAccount() && flexMSEntry->isEnabled()) flexMSEntry->setFocus();
     });
-}
-
-bool frmEntryMarkup::isForOutPrice(const QString& account) {
-    Recordset rs = db().open(QStringLiteral("SELECT ISNULL(OutPrice, 0) AS OutPrice FROM BUILD_FILE..tbCoCompany "
-                                            "WHERE AccountNum = ?"),
-                             {account});
-    return !rs.eof() && toBool(rs.value(QStringLiteral("OutPrice")));
 }
 
 }  // namespace tablora

@@ -1,7 +1,7 @@
 #pragma once
+#include "app/LinePricing.h"
 #include "platform/Prompt.h"
 #include "posting/ManualPosting.h"
-#include "posting/ManualPricing.h"
 #include "shared/entry/EntryLines.h"
 #include "shared/entry/SaveChecks.h"
 
@@ -110,7 +110,7 @@ protected:
     virtual QLineEdit* idBox() const = 0;
     virtual void setDoctorLabel(const QString& text) = 0;
     virtual QString doctorLabel() const = 0;
-    virtual ManualPriceContext priceContext() const = 0;
+    virtual PricingContext priceContext() const = 0;
     virtual ManualPostingHeader postingHeader() const = 0;
     virtual void showTotal() = 0;
     virtual void loadHeader() = 0;
@@ -136,7 +136,7 @@ protected:
     int slipCopies();
     static QLabel* boxLabel(const QString& name, QWidget* parent);
     void setLocation(const QString& locationId) { m_locationID = locationId; }
-    ManualPricing pricing() const { return ManualPricing(priceContext()); }
+    LinePricing pricing() const { return LinePricing(priceContext()); }
     QString handlerName(const char* name) const;
 
 private:

@@ -64,7 +64,7 @@ void ManualEntry::fillFoundDrug(EntryLine& line, double q) const {
     line.brandName = GetBrandName(drug.DrugCode);
     line.uom = GetUnitOfMeasure(drug.DrugCode);
     line.stock = drug.Invent.StockOnHand;
-    const ManualPrice price = pricing().price(drug.DrugCode, ItemPrices::ofFoundDrug(), q);
+    const LinePrice price = pricing().price(drug.DrugCode, ItemPrices::of(drug), q);
     line.unitPrice = price.unitPrice;
     line.actualPrice = price.actualPrice;
     line.fixedCharge = price.fixedCharge;
@@ -224,8 +224,8 @@ void ManualEntry::commitQuantity(const QString& typed) {
             return;
         }
         s.line(106);
-        const ManualPrice price = pricing().quantityAmount(line.itemCode, unitPrice, line.fixedCharge.value_or(0), q,
-                                                           line.priceInCents);
+        const LinePrice price = pricing().quantityAmount(line.itemCode, unitPrice, line.fixedCharge.value_or(0), q,
+                                                         line.priceInCents);
         line.issued = q;
         line.unitPrice = price.unitPrice;
         line.priceInCents = price.inCents;

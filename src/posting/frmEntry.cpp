@@ -349,8 +349,9 @@ void frmEntry::setDoctorLabel(const QString& text) { lblPatInfo[3]->setText(text
 
 QString frmEntry::doctorLabel() const { return lblPatInfo[3]->text(); }
 
-ManualPriceContext frmEntry::priceContext() const {
-    return ManualPriceContext::fromSite(false, m_admission, leadingNumber(lblMarkUp->text()), QString(), LocationID());
+PricingContext frmEntry::priceContext() const {
+    return PricingContext::forAdmission(PricedEntry::ManualPosting, m_admission, leadingNumber(lblMarkUp->text()),
+                                        LocationID());
 }
 
 ManualPostingHeader frmEntry::postingHeader() const {

@@ -90,8 +90,6 @@ public:
     bool canSave() const;
     bool BlankRow(int row) const;
     void ClearAll();
-    // The account takes out-patient selling prices.
-    static bool isForOutPrice(const QString& account);
 
     // Handlers.
     void Form_Load();

@@ -287,7 +287,7 @@ bool frmEntryOP::lookUpAccount() {
 }
 
 void frmEntryOP::showPriceIndicator() {
-    if (isForOutPrice(txtAcctNum->text())) {
+    if (IsForOutPrice(txtAcctNum->text())) {
         tmrPrice->start();
         return;
     }
@@ -303,8 +303,8 @@ void frmEntryOP::setDoctorLabel(const QString& text) { lblDoctor->setText(text);
 
 QString frmEntryOP::doctorLabel() const { return lblDoctor->text(); }
 
-ManualPriceContext frmEntryOP::priceContext() const {
-    return ManualPriceContext::fromSite(true, m_key, 0, txtAcctNum->text(), LocationID());
+PricingContext frmEntryOP::priceContext() const {
+    return PricingContext::forVisit(PricedEntry::ManualPosting, m_key, IsForOutPrice(txtAcctNum->text()), LocationID());
 }
 
 ManualPostingHeader frmEntryOP::postingHeader() const {

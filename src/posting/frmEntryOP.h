@@ -51,7 +51,7 @@ protected:
     QLineEdit* idBox() const override { return txtIDNum; }
     void setDoctorLabel(const QString& text) override;
     QString doctorLabel() const override;
-    ManualPriceContext priceContext() const override;
+    PricingContext priceContext() const override;
     ManualPostingHeader postingHeader() const override;
     void showTotal() override;
     void loadHeader() override;

@@ -135,8 +135,27 @@ private slots:
         QFETCH(QString, id);
         test::Fixture f;
         patients(f);
-        gClientCode = site;
-        QTEST(IsCompanyBlank(id), "blank");
+        QTEST(IsCompanyBlank(id, site), "blank");
+    }
+
+    void outPriceAccount_data() {
+        QTest::addColumn<QString>("account");
+        QTest::addColumn<bool>("outPrice");
+        QTest::newRow("out-price account") << "OUT" << true;
+        QTest::newRow("flag off") << "A0003" << false;
+        QTest::newRow("flag null") << "A0009" << false;
+        QTest::newRow("no row") << "NONE" << false;
+        QTest::newRow("blank account, though a blank row has the flag") << " " << false;
+    }
+    void outPriceAccount() {
+        QFETCH(QString, account);
+        test::Fixture f;
+        patients(f);
+        f.exec(
+            "INSERT INTO BUILD_FILE..tbCoCompany (AccountNum, Company, OutPrice) VALUES ('OUT', 'OUT PRICE CO', 1), "
+            "(' ', 'BLANK', 1)");
+        f.exec("UPDATE BUILD_FILE..tbCoCompany SET OutPrice = 0 WHERE AccountNum = 'A0003'");
+        QTEST(IsForOutPrice(account), "outPrice");
     }
 
     void coverage() {

@@ -79,8 +79,7 @@ private slots:
         QFETCH(QString, item);
         test::Fixture f;
         prices(f);
-        gInvSwitch104 = switch104;
-        QTEST(GetHMOPrice(item, patient, "20", 60.0), "price");
+        QTEST(GetHMOPrice(item, patient, "20", 60.0, switch104), "price");
         QVERIFY(Prompt::shown().isEmpty());
     }
 
@@ -95,13 +94,15 @@ private slots:
         test::Fixture f;
         prices(f);
         // A null price cannot be read.
-        const double price = va ? GetVAPrice("2026000101", "100010", "20", 61.5) : GetHMOPrice("100010", "2026000101", "20", 61.5);
+        const double price = va ? GetVAPrice("2026000101", "100010", "20", 61.5)
+                                : GetHMOPrice("100010", "2026000101", "20", 61.5, false);
         QCOMPARE(price, 61.5);
         QCOMPARE(Prompt::shown().size(), 1);
         QCOMPARE(Prompt::shown().first().title, QString("Tablora"));
         QCOMPARE(Prompt::shown().first().buttons, Prompt::Buttons::Ok);
         f.exec("DROP TABLE tbInvent");
-        const double again = va ? GetVAPrice("2026000101", "100009", "20", 61.5) : GetHMOPrice("100009", "2026000101", "20", 61.5);
+        const double again = va ? GetVAPrice("2026000101", "100009", "20", 61.5)
+                                : GetHMOPrice("100009", "2026000101", "20", 61.5, false);
         QCOMPARE(again, 61.5);
         QVERIFY(Prompt::shown().last().text.contains("tbInvent"));
     }

@@ -5,7 +5,7 @@
 #include "shared/entry/EntryLines.h"
 #include "shared/entry/EntryGrid.h"
 #include "main/ProcessingWindows.h"
-#include "dispensing/LinePricing.h"
+#include "app/LinePricing.h"
 #include "platform/FlexGrid.h"
 #include "platform/Numbers.h"
 #include "platform/Prompt.h"

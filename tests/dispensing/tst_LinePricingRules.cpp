@@ -1,5 +1,5 @@
-#include "app/mdlMain.h"
-#include "dispensing/LinePricing.h"
+#include "app/LinePricing.h"
+#include "app/PriceLookups.h"
 #include "platform/Numbers.h"
 #include "platform/Prompt.h"
 #include "shared/entry/EntryLine.h"
@@ -11,7 +11,7 @@
 using namespace tablora;
 
 Q_DECLARE_METATYPE(tablora::PricingContext)
-Q_DECLARE_METATYPE(tablora::DrugPrices)
+Q_DECLARE_METATYPE(tablora::ItemPrices)
 
 namespace {
 void seed(test::Fixture& f) {
@@ -28,7 +28,7 @@ void seed(test::Fixture& f) {
 
 PricingContext context(const QString& admission, double markUp = 0) {
     PricingContext c;
-    c.admissionNumber = admission;
+    c.patientKey = admission;
     c.roomMarkUp = markUp;
     c.locationId = "20";
     return c;
@@ -42,14 +42,14 @@ private slots:
     void priceRule_data() {
         QTest::addColumn<PricingContext>("ctx");
         QTest::addColumn<QString>("item");
-        QTest::addColumn<DrugPrices>("prices");
+        QTest::addColumn<ItemPrices>("prices");
         QTest::addColumn<double>("q");
         QTest::addColumn<QString>("unit");
         QTest::addColumn<QString>("base");
         QTest::addColumn<QString>("amount");
         QTest::addColumn<bool>("mdrp");
 
-        DrugPrices p;
+        ItemPrices p;
         p.SellingPriceIn = 10;
         p.SellingPriceOut = 9;
         p.AverageCost = 6;
@@ -63,7 +63,7 @@ private slots:
         PricingContext zob = room;
         zob.clientCode = "ZOB";
         QTest::newRow("room mark-up at ZOB") << zob << "A" << p << 3.0 << "7.5" << "7.5" << "22.50" << false;
-        DrugPrices odd = p;
+        ItemPrices odd = p;
         odd.SellingPriceIn = 10.1;
         PricingContext room15 = context("100", 15);
         room15.socializePricing = true;
@@ -97,12 +97,8 @@ private slots:
         seed(f);
         QFETCH(PricingContext, ctx);
         QFETCH(QString, item);
-        QFETCH(DrugPrices, prices);
+        QFETCH(ItemPrices, prices);
         QFETCH(double, q);
-        // The shared look-ups read the site from the run's settings.
-        gClientCode = ctx.clientCode;
-        gInvSwitch103 = ctx.invSwitch103;
-        gInvSwitch104 = ctx.invSwitch104;
         const LinePrice line = LinePricing(ctx).price(item, prices, q);
         QTEST(plainNumber(line.unitPrice), "unit");
         QTEST(plainNumber(line.basePrice), "base");
@@ -149,17 +145,19 @@ private slots:
         QFETCH(bool, group);
         QFETCH(QString, item);
         QFETCH(double, q);
-        gClientCode = site;
-        gMarkUpGroup = group;
-        DrugPrices p;
+        ItemPrices p;
         p.SellingPriceIn = 10;
         p.SellingPriceOut = 9;
         p.RateA = 10;
         p.RateB = 8;
         p.MarkupIn = 12.5;
         p.MarkupOut = 20;
-        const LinePrice line = LinePricing(PricingContext::forVisit(visit, outPrice, "20")).price(item, p, q);
-        gMarkUpGroup = false;
+        PricingContext ctx = context(visit);
+        ctx.rules = PriceRules::Outpatient;
+        ctx.clientCode = site;
+        ctx.markUpGroup = group;
+        ctx.outPriceAccount = outPrice;
+        const LinePrice line = LinePricing(ctx).price(item, p, q);
         QTEST(plainNumber(line.unitPrice), "unit");
         QTEST(twoDecimalText(line.amount.toDouble()), "amount");
         QCOMPARE(line.sellIn, 10.0);
@@ -174,7 +172,7 @@ private slots:
         PricingContext group = context("100");
         group.markUpGroup = true;
         QTest::newRow("mark-up group") << group << "12.00";
-        PricingContext visitGroup = PricingContext::forVisit("OP1", false, "20");
+        PricingContext visitGroup = PricingContext::forVisit(PricedEntry::WardRequest, "OP1", false, "20");
         visitGroup.markUpGroup = true;
         QTest::newRow("mark-up group, out-patient") << visitGroup << "12.00";
         PricingContext roomFirst = context("100", 25);
@@ -182,7 +180,7 @@ private slots:
         roomFirst.markUpGroup = true;
         QTest::newRow("room mark-up before the group") << roomFirst << "12.5";
         PricingContext hmo = group;
-        hmo.admissionNumber = "400";
+        hmo.patientKey = "400";
         hmo.invSwitch104 = true;
         QTest::newRow("HMO price over the group's") << hmo << "7";
         QTest::newRow("selling price") << context("100") << "10";
@@ -191,13 +189,11 @@ private slots:
         test::Fixture f;
         seed(f);
         QFETCH(PricingContext, ctx);
-        gInvSwitch104 = ctx.invSwitch104;
-        DrugPrices p;
+        ItemPrices p;
         p.SellingPriceIn = 10;
         p.RateA = 10;
         p.MarkupIn = 20;
         const LinePrice price = LinePricing(ctx).price("A", p, 1);
-        gInvSwitch104 = false;
         EntryLine line;
         line.unitPrice = price.unitPrice;
         line.priceInCents = price.inCents;
@@ -207,7 +203,7 @@ private slots:
     void fixedChargeKeepsTheBasePrice() {
         test::Fixture f;
         seed(f);
-        DrugPrices p;
+        ItemPrices p;
         p.SellingPriceIn = 2.25;
         const LinePrice line = LinePricing(context("100")).price("F", p, 4);
         QCOMPARE(line.fixedCharge, 5.0);
@@ -215,26 +211,133 @@ private slots:
         QCOMPARE(line.amount, Currency::fromText("20"));
     }
 
+    // A committed quantity: the line's unit price and fixed charge; the HMO, VA
+    // and MDRP prices change the amount only.
     void quantityAmount_data() {
+        QTest::addColumn<QString>("patient");
         QTest::addColumn<QString>("item");
         QTest::addColumn<double>("unit");
+        QTest::addColumn<double>("fixed");
         QTest::addColumn<double>("q");
         QTest::addColumn<QString>("amount");
-        QTest::newRow("below one") << "A" << 0.45 << 1.0 << "0.45";
-        QTest::newRow("two at a quarter") << "A" << 0.25 << 2.0 << "0.5";
-        QTest::newRow("a half centavo rounds away") << "A" << 0.125 << 1.0 << "0.13";
-        QTest::newRow("fixed charge") << "007" << 0.1 << 1.0 << "0.45";
-        QTest::newRow("fixed charge of the line's location") << "F" << 2.0 << 3.0 << "15";
-        QTest::newRow("plain") << "A" << 12.5 << 4.0 << "50";
+        QTest::newRow("below one") << "100"
+                                   << "A" << 0.45 << 0.0 << 1.0 << "0.45";
+        QTest::newRow("two at a quarter") << "100"
+                                          << "A" << 0.25 << 0.0 << 2.0 << "0.5";
+        QTest::newRow("a half centavo rounds away") << "100"
+                                                    << "A" << 0.125 << 0.0 << 1.0 << "0.13";
+        QTest::newRow("fixed charge") << "100"
+                                      << "007" << 0.1 << 0.45 << 1.0 << "0.45";
+        QTest::newRow("the line's fixed charge") << "100"
+                                                 << "F" << 2.0 << 5.0 << 3.0 << "15";
+        QTest::newRow("plain") << "100"
+                               << "A" << 12.5 << 0.0 << 4.0 << "50";
+        QTest::newRow("HMO price") << "400"
+                                   << "A" << 12.5 << 0.0 << 2.0 << "14";
+        QTest::newRow("MDRP line at its changed price") << "100"
+                                                        << "M" << 4.25 << 0.0 << 2.0 << "8.5";
     }
 
     void quantityAmount() {
         test::Fixture f;
         seed(f);
+        QFETCH(QString, patient);
         QFETCH(QString, item);
         QFETCH(double, unit);
+        QFETCH(double, fixed);
         QFETCH(double, q);
-        QTEST(LinePricing(context("100")).quantityAmount(item, unit, q).toString(), "amount");
+        PricingContext ctx = context(patient);
+        ctx.invSwitch104 = true;
+        const LinePrice line = LinePricing(ctx).quantityAmount(item, unit, fixed, q);
+        QTEST(line.amount.toString(), "amount");
+        QCOMPARE(line.unitPrice, unit);
+    }
+
+    // The ward request and the manual posting price alike but where their table of differences says.
+    void entriesDiffer_data() {
+        QTest::addColumn<PricingContext>("ctx");
+        QTest::addColumn<QString>("item");
+        QTest::addColumn<QString>("requestUnit");
+        QTest::addColumn<QString>("requestAmount");
+        QTest::addColumn<QString>("manualUnit");
+        QTest::addColumn<QString>("manualAmount");
+        PricingContext room = context("100", 15);
+        room.socializePricing = true;
+        QTest::newRow("room mark-up: kept, or in centavos") << room << "A"
+                                                            << "11.615"
+                                                            << "34.85"
+                                                            << "11.62"
+                                                            << "34.86";
+        PricingContext varnelo = context("100");
+        varnelo.varnelo = true;
+        QTest::newRow("Varnelo plan: manual only") << varnelo << "A"
+                                                   << "10.1"
+                                                   << "30.30"
+                                                   << "4"
+                                                   << "12.00";
+        PricingContext outPrice = context("OP1");
+        outPrice.rules = PriceRules::Outpatient;
+        outPrice.outPriceAccount = true;
+        outPrice.markUpGroup = true;
+        QTest::newRow("out-price account: group first, or out price first") << outPrice << "A"
+                                                                            << "12"
+                                                                            << "36.00"
+                                                                            << "9"
+                                                                            << "27.00";
+        PricingContext raqu = context("OP2");
+        raqu.rules = PriceRules::Outpatient;
+        raqu.clientCode = "RAQU";
+        QTest::newRow("RAQU classed account: manual only") << raqu << "A"
+                                                           << "9"
+                                                           << "27.00"
+                                                           << "10.1"
+                                                           << "30.30";
+        PricingContext femu = context("OP3");
+        femu.rules = PriceRules::Outpatient;
+        femu.clientCode = "FEMU";
+        QTest::newRow("FEMU ER visit: over the fixed charge, or under it") << femu << "F"
+                                                                           << "10.1"
+                                                                           << "30.30"
+                                                                           << "10.1"
+                                                                           << "15.00";
+        PricingContext vat = context("OP1");
+        vat.rules = PriceRules::Outpatient;
+        vat.invSwitch106 = true;
+        QTest::newRow("VAT-exempt item: manual only") << vat << "V"
+                                                      << "9"
+                                                      << "27.00"
+                                                      << "9"
+                                                      << "24.11";
+    }
+
+    void entriesDiffer() {
+        test::Fixture f;
+        seed(f);
+        f.exec("INSERT INTO BUILD_FILE..tbCoCompany (AccountNum, Company, Class) VALUES ('CI', 'IN-PRICED CO', 'I')");
+        f.exec(
+            "INSERT INTO PATIENT_DATA..tbOutPatient (IDNum, HospNum, AccountNum, ERNum) VALUES ('OP1', 'H1', 'H1', 0), "
+            "('OP2', 'H2', 'CI', 0), ('OP3', 'H3', 'H3', 1021)");
+        f.exec("INSERT INTO BUILD_FILE..tbCoVarneloPatient (IDNum, Varnelo) VALUES ('100', 1)");
+        f.exec("UPDATE tbInvent SET VarneloPrice = 4 WHERE ItemID = 'A'");
+        f.exec(
+            "INSERT INTO tbInvMaster (ItemID, ItemName, isMDRP, MDRPDrugPrice, isVATExempt) VALUES ('V', 'VAT FREE', "
+            "0, 0, 1)");
+        f.exec("INSERT INTO tbInvent (ItemID, LocationID) VALUES ('V', '20')");
+        QFETCH(PricingContext, ctx);
+        QFETCH(QString, item);
+        ItemPrices p;
+        p.SellingPriceIn = 10.1;
+        p.SellingPriceOut = 9;
+        p.RateA = 10;
+        p.MarkupIn = 12.5;
+        p.MarkupOut = 20;
+        const LinePrice request = LinePricing(ctx).price(item, p, 3);
+        QTEST(plainNumber(request.unitPrice), "requestUnit");
+        QTEST(twoDecimalText(request.amount.toDouble()), "requestAmount");
+        ctx.entry = PricedEntry::ManualPosting;
+        const LinePrice manual = LinePricing(ctx).price(item, p, 3);
+        QTEST(plainNumber(manual.unitPrice), "manualUnit");
+        QTEST(twoDecimalText(manual.amount.toDouble()), "manualAmount");
     }
 
     void numberTexts() {

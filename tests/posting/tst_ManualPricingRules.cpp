@@ -1,7 +1,6 @@
-#include "app/mdlMain.h"
+#include "app/LinePricing.h"
 #include "platform/Numbers.h"
 #include "platform/Prompt.h"
-#include "posting/ManualPricing.h"
 #include "shared/entry/EntryLine.h"
 #include "support/Fixture.h"
 #include "support/TestRegistry.h"
@@ -10,7 +9,7 @@
 
 using namespace tablora;
 
-Q_DECLARE_METATYPE(tablora::ManualPriceContext)
+Q_DECLARE_METATYPE(tablora::PricingContext)
 
 namespace {
 void seed(test::Fixture& f) {
@@ -30,16 +29,17 @@ void seed(test::Fixture& f) {
            "('M', '20', NULL, 7, 7, 5, NULL), ('007', '20', 0.45, 9, 8, NULL, NULL), ('V', '20', 0, NULL, NULL, NULL, NULL)");
 }
 
-ManualPriceContext context(bool outPatient, const QString& patient) {
-    ManualPriceContext c;
-    c.outPatient = outPatient;
+PricingContext context(bool outPatient, const QString& patient) {
+    PricingContext c;
+    c.entry = PricedEntry::ManualPosting;
+    c.rules = outPatient ? PriceRules::Outpatient : PriceRules::Inpatient;
     c.patientKey = patient;
     c.locationId = "20";
     return c;
 }
 
 // The unit price as the line's grid cell shows it.
-QString unitPriceCell(const ManualPrice& price) {
+QString unitPriceCell(const LinePrice& price) {
     EntryLine line;
     line.itemCode = QStringLiteral("X");
     line.unitPrice = price.unitPrice;
@@ -65,48 +65,48 @@ class ManualPricingRules : public QObject {
     Q_OBJECT
 private slots:
     void inpatientRules_data() {
-        QTest::addColumn<ManualPriceContext>("ctx");
+        QTest::addColumn<PricingContext>("ctx");
         QTest::addColumn<QString>("item");
         QTest::addColumn<QString>("unit");
         QTest::addColumn<QString>("amount");
         QTest::addColumn<bool>("mdrp");
         QTest::newRow("selling price") << context(false, "100") << "A" << "10" << "30.00" << false;
-        ManualPriceContext room = context(false, "100");
+        PricingContext room = context(false, "100");
         room.socializePricing = true;
         room.roomMarkUp = 20;
         QTest::newRow("room mark-up first") << room << "A"
                                             << "12.00"
                                             << "36.00" << false;
-        ManualPriceContext zob = room;
+        PricingContext zob = room;
         zob.clientCode = "ZOB";
         QTest::newRow("room mark-up on the average cost at ZOB") << zob << "A"
                                                                  << "7.20"
                                                                  << "21.60" << false;
-        ManualPriceContext noRoom = context(false, "100");
+        PricingContext noRoom = context(false, "100");
         noRoom.socializePricing = true;
         QTest::newRow("no room mark-up: the next rule") << noRoom << "A" << "10" << "30.00" << false;
-        ManualPriceContext group = context(false, "100");
+        PricingContext group = context(false, "100");
         group.markUpGroup = true;
         QTest::newRow("mark-up group") << group << "A" << "11.25" << "33.75" << false;
-        ManualPriceContext truv = context(false, "999");
+        PricingContext truv = context(false, "999");
         truv.clientCode = "TRUV";
         QTest::newRow("rate B at TRUV") << truv << "A" << "8" << "24.00" << false;
-        ManualPriceContext truvBlank = context(false, "300");
+        PricingContext truvBlank = context(false, "300");
         truvBlank.clientCode = "TRUV";
         QTest::newRow("TRUV with a blank company: selling price") << truvBlank << "A" << "10" << "30.00" << false;
-        ManualPriceContext varnelo = context(false, "100");
+        PricingContext varnelo = context(false, "100");
         varnelo.varnelo = true;
         QTest::newRow("Varnelo patient") << varnelo << "A" << "4" << "12.00" << false;
-        ManualPriceContext notVarnelo = context(false, "300");
+        PricingContext notVarnelo = context(false, "300");
         notVarnelo.varnelo = true;
         QTest::newRow("Varnelo site, other patient: selling price") << notVarnelo << "A" << "10" << "30.00" << false;
         QTest::newRow("fixed charge over the site rule") << context(false, "100") << "F" << "10" << "15.00" << false;
-        ManualPriceContext hmo = context(false, "400");
+        PricingContext hmo = context(false, "400");
         hmo.invSwitch104 = true;
         QTest::newRow("HMO over the fixed charge") << hmo << "007"
                                                    << "9.00"
                                                    << "27.00" << false;
-        ManualPriceContext va = context(false, "200");
+        PricingContext va = context(false, "200");
         va.invSwitch103 = true;
         va.invSwitch104 = true;
         QTest::newRow("VA over HMO") << va << "A"
@@ -118,11 +118,9 @@ private slots:
     void inpatientRules() {
         test::Fixture f;
         seed(f);
-        QFETCH(ManualPriceContext, ctx);
+        QFETCH(PricingContext, ctx);
         QFETCH(QString, item);
-        gClientCode = ctx.clientCode;
-        gInvSwitch104 = ctx.invSwitch104;
-        const ManualPrice line = ManualPricing(ctx).price(item, prices(), 3);
+        const LinePrice line = LinePricing(ctx).price(item, prices(), 3);
         QTEST(unitPriceCell(line), "unit");
         QTEST(twoDecimalText(line.amount.toDouble()), "amount");
         QTEST(line.mdrp, "mdrp");
@@ -131,55 +129,55 @@ private slots:
     }
 
     void outpatientRules_data() {
-        QTest::addColumn<ManualPriceContext>("ctx");
+        QTest::addColumn<PricingContext>("ctx");
         QTest::addColumn<QString>("item");
         QTest::addColumn<QString>("unit");
         QTest::addColumn<QString>("actual");
         QTest::addColumn<QString>("amount");
         QTest::newRow("out-patient price") << context(true, "OP1") << "A" << "12" << "10" << "24.00";
-        ManualPriceContext opd = context(true, "OP1");
+        PricingContext opd = context(true, "OP1");
         opd.opdPrice = true;
         opd.markUpGroup = true;
         QTest::newRow("1: every out-patient at the out price") << opd << "A" << "12" << "12" << "24.00";
-        ManualPriceContext account = context(true, "OP1");
-        account.accountNumber = "OUT";
+        PricingContext account = context(true, "OP1");
+        account.outPriceAccount = true;
         account.markUpGroup = true;
         QTest::newRow("2: an out-price account") << account << "A" << "12" << "12" << "24.00";
-        ManualPriceContext group = context(true, "OP1");
+        PricingContext group = context(true, "OP1");
         group.markUpGroup = true;
         QTest::newRow("3: mark-up group") << group << "A" << "11.25" << "10" << "22.50";
-        ManualPriceContext truv = context(true, "OPX");
+        PricingContext truv = context(true, "OPX");
         truv.clientCode = "TRUV";
         QTest::newRow("4: rate B at TRUV") << truv << "A" << "8" << "10" << "16.00";
-        ManualPriceContext varnelo = context(true, "OP1");
+        PricingContext varnelo = context(true, "OP1");
         varnelo.varnelo = true;
         QTest::newRow("5: Varnelo patient") << varnelo << "A" << "4" << "10" << "8.00";
-        ManualPriceContext notVarnelo = context(true, "OPI");
+        PricingContext notVarnelo = context(true, "OPI");
         notVarnelo.varnelo = true;
         QTest::newRow("5: other patient falls through") << notVarnelo << "A" << "12" << "10" << "24.00";
-        ManualPriceContext lobix = context(true, "OPI");
+        PricingContext lobix = context(true, "OPI");
         lobix.clientCode = "LOBIX";
         QTest::newRow("6: LOBIX class I account") << lobix << "A" << "10" << "10" << "20.00";
-        ManualPriceContext raqu = context(true, "OPI");
+        PricingContext raqu = context(true, "OPI");
         raqu.clientCode = "RAQU";
         QTest::newRow("6: RAQU account with a class") << raqu << "A" << "10" << "10" << "20.00";
-        ManualPriceContext raquOwn = context(true, "OP1");
+        PricingContext raquOwn = context(true, "OP1");
         raquOwn.clientCode = "RAQU";
         QTest::newRow("6: RAQU paying patient") << raquOwn << "A" << "12" << "10" << "24.00";
-        ManualPriceContext femu = context(true, "OPER");
+        PricingContext femu = context(true, "OPER");
         femu.clientCode = "FEMU";
         QTest::newRow("FEMU emergency patient at the in-patient price") << femu << "A" << "10" << "10" << "20.00";
         QTest::newRow("fixed charge") << context(true, "OP1") << "F" << "12" << "10" << "10.00";
-        ManualPriceContext vat = context(true, "OP1");
+        PricingContext vat = context(true, "OP1");
         vat.invSwitch106 = true;
         QTest::newRow("VAT exempt") << vat << "V" << "12" << "10" << "21.43";
-        ManualPriceContext hmo = context(true, "OPH");
+        PricingContext hmo = context(true, "OPH");
         hmo.invSwitch104 = true;
         QTest::newRow("HMO out-patient price, code kept as text") << hmo << "007"
                                                                   << "8.00"
                                                                   << "10"
                                                                   << "16.00";
-        ManualPriceContext va = context(true, "OPVA");
+        PricingContext va = context(true, "OPVA");
         va.invSwitch103 = true;
         QTest::newRow("VA price") << va << "A"
                                   << "6.00"
@@ -191,11 +189,9 @@ private slots:
     void outpatientRules() {
         test::Fixture f;
         seed(f);
-        QFETCH(ManualPriceContext, ctx);
+        QFETCH(PricingContext, ctx);
         QFETCH(QString, item);
-        gClientCode = ctx.clientCode;
-        gInvSwitch104 = ctx.invSwitch104;
-        const ManualPrice line = ManualPricing(ctx).price(item, prices(), 2);
+        const LinePrice line = LinePricing(ctx).price(item, prices(), 2);
         QTEST(unitPriceCell(line), "unit");
         QTEST(plainNumber(line.actualPrice), "actual");
         QTEST(twoDecimalText(line.amount.toDouble()), "amount");
@@ -224,11 +220,10 @@ private slots:
         QFETCH(bool, outPatient);
         QFETCH(QString, patient);
         QFETCH(QString, item);
-        gClientCode.clear();
-        ManualPriceContext ctx = context(outPatient, patient);
+        PricingContext ctx = context(outPatient, patient);
         ctx.invSwitch103 = true;
         ctx.invSwitch106 = true;
-        const ManualPrice line = ManualPricing(ctx).quantityAmount(item, 10, item == "F" ? 5 : 0, 4);
+        const LinePrice line = LinePricing(ctx).quantityAmount(item, 10, item == "F" ? 5 : 0, 4);
         QTEST(unitPriceCell(line), "unit");
         QTEST(twoDecimalText(line.amount.toDouble()), "amount");
     }
