@@ -109,7 +109,9 @@ void FlexGrid::fitCell(int row, int col) {
     if (!it || it->text().isEmpty()) return;
     // The item view keeps this margin on both sides of a cell's text, and the grid line takes a pixel.
     const int margin = style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1;
-    const double text = QFontMetricsF(it->font()).horizontalAdvance(it->text());
+    // A cell without a font of its own shows the grid's.
+    const QFont font = it->data(Qt::FontRole).isValid() ? it->font().resolve(this->font()) : this->font();
+    const double text = QFontMetricsF(font).horizontalAdvance(it->text());
     widenTo(col, int(std::ceil(text)) + 2 * margin + (showGrid() ? 1 : 0));
 }
 

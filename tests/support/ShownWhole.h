@@ -22,7 +22,8 @@ inline QString cutShort(const FlexGrid& grid, int row, int col) {
         text = it->text();
         // The text's margins on both sides and the grid line.
         const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &grid) + 1;
-        needed = QFontMetrics(it->font()).horizontalAdvance(text) + 2 * margin + 1;
+        const QFont font = it->data(Qt::FontRole).isValid() ? it->font().resolve(grid.font()) : grid.font();
+        needed = QFontMetrics(font).horizontalAdvance(text) + 2 * margin + 1;
     }
     if (grid.columnWidth(col) >= needed) return QString();
     return QStringLiteral("\"%1\" needs %2 pixels, its column has %3").arg(text).arg(needed).arg(grid.columnWidth(col));
