@@ -6,10 +6,6 @@
 
 namespace tablora {
 
-// The VAT the selling prices hold: a fixed 12 %, not the rate of the
-// discount types (gVATRate), which only the employee and cash windows add.
-inline constexpr double kVatFactor = 1.12;
-
 // The stock-and-price values of one item at the dispensing location.
 struct ItemPrices {
     double SellingPriceIn = 0, SellingPriceOut = 0, AverageCost = 0, RateA = 0, RateB = 0, MarkupIn = 0, MarkupOut = 0;

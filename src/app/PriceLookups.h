@@ -5,6 +5,11 @@
 
 namespace tablora {
 
+// The VAT every selling price holds: a fixed 12 %, not the discount types'
+// rate (gVATRate), which some employee and cash sales add on top.
+inline constexpr double kVatRate = 0.12;
+inline constexpr double kVatFactor = 1 + kVatRate;
+
 // Prices and discounts of one item, one query each. Errors pass to the caller
 // except in GetHMOPrice and GetVAPrice.
 

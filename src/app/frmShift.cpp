@@ -7,6 +7,7 @@
 #include "platform/AppError.h"
 #include "platform/Geometry.h"
 #include "platform/Prompt.h"
+#include "platform/RunState.h"
 #include "suite/DispenserPicker.h"
 #include "suite/DispenserService.h"
 
@@ -26,6 +27,8 @@
 namespace tablora {
 
 qint16 frmShift::Shift = 0;
+// A new run starts with no shift chosen.
+const ClearedWithRun g_shiftCleared([] { frmShift::Shift = 0; });
 
 namespace {
 

@@ -1,4 +1,5 @@
 #pragma once
+#include "app/PriceLookups.h"
 #include "platform/Currency.h"
 
 #include <QString>
@@ -27,7 +28,7 @@ struct DiscountChoice {
     bool none() const;
     // Senior-citizen or disability pricing: the line drops its VAT and takes 20 percent off.
     bool scPwd() const;
-    double vatFactor() const { return vatInPrices ? 1.12 : 1.0; }
+    double vatFactor() const { return vatInPrices ? kVatFactor : 1.0; }
 };
 
 // The window's rounding, halves to even: two decimals, five with the regular

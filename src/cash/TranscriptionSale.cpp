@@ -60,7 +60,7 @@ QVariantList stockCardValues(const CashSaleHeader& h, const EntryLine& line, con
             line.discounted ? 1 : 0,
             name,
             g.sequence,
-            gCashReportDate,
+            h.reportDate,
             h.shift,
             0,
             QString::number(discountOf(line), 'f', 2),
@@ -88,13 +88,13 @@ ReportPtr openReceipt() {
 
 // The cash-sale ledger the slip-number check reads, and the receipt's buffer.
 void recordCashLine(const CashSaleHeader& h, const EntryLine& line, const QString& slip) {
-    db().execute(QStringLiteral("INSERT INTO tbPharmaCashStockCard (CISlip, RefNum, ItemID, Quantity, Amount, Discount, "
-                                "CashName, UserID, LocationID, Shift, Senior, TransDate, ReportDate) "
-                                "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, ?, ?)"),
-                 {slip, slip, line.itemCode.trimmed(), line.issuedQuantity(), line.amountValue().toDouble(), discountOf(line),
-                  h.patientName.trimmed(),
-                  gUserCode, gLocationID, h.shift,
-                  QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")), gCashReportDate});
+    db().execute(
+        QStringLiteral("INSERT INTO tbPharmaCashStockCard (CISlip, RefNum, ItemID, Quantity, Amount, Discount, "
+                       "CashName, UserID, LocationID, Shift, Senior, TransDate, ReportDate) "
+                       "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, ?, ?)"),
+        {slip, slip, line.itemCode.trimmed(), line.issuedQuantity(), line.amountValue().toDouble(), discountOf(line),
+         h.patientName.trimmed(), gUserCode, gLocationID, h.shift,
+         QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")), h.reportDate});
     // The receipt is dated by the hospital's clock.
     db().execute(
         QStringLiteral("INSERT INTO tbPharmaCashPrint (UserID, CISlip, RefNum, Idnum, ItemID, Description, "

@@ -13,6 +13,7 @@ struct CashSaleHeader {
     QString doctor;
     QString discountLabel;
     int shift = 0;
+    QString reportDate;  // the cash report date, "mm/dd/yyyy"
 };
 
 // A line of a cash sale can be posted: an item was chosen for it and it has a quantity.

@@ -10,6 +10,7 @@
 #include "platform/Geometry.h"
 #include "platform/Numbers.h"
 #include "platform/Prompt.h"
+#include "platform/RunState.h"
 #include "shared/entry/EntryGrid.h"
 #include "shared/entry/EntryLines.h"
 #include "shared/entry/GridCellEditor.h"
@@ -75,8 +76,8 @@ frmCashEntry::frmCashEntry(QWidget* parent) : QDialog(parent) {
 }
 
 frmCashEntry& frmCashEntry::instance() {
-    static frmCashEntry* window = new frmCashEntry(gMainForm);
-    return *window;
+    static RunInstance<frmCashEntry> window([] { return new frmCashEntry(gMainForm); });
+    return window.get();
 }
 
 bool frmCashEntry::open(const QMap<QString, QString>& properties) {

@@ -3,6 +3,7 @@
 #include "database/Database.h"
 #include "platform/AppError.h"
 #include "platform/Prompt.h"
+#include "platform/RunState.h"
 #include "reports/ReportDialogs.h"
 #include "reports/frmView.h"
 #include "suite/SessionLogin.h"
@@ -17,6 +18,7 @@
 namespace tablora {
 
 qint16 frmCashReport::ReportType = 0;
+const ClearedWithRun g_typeCleared([] { frmCashReport::ReportType = 0; });
 
 frmCashReport::frmCashReport(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("frmCashReport"));

@@ -229,7 +229,7 @@ void frmEntryCash::Form_Load() {
                           {Col{salecol::Code, GridCellEditor::LookupButton, 10, GridCellEditor::Typing::Any},
                            Col{salecol::Quantity, GridCellEditor::Spinner, 5, GridCellEditor::Typing::Number}},
                           salecol::Code, salecol::Quantity);
-        gCashReportDate = CashReportDate();
+        m_reportDate = CashReportDate();
         gCashSeniorRate = GetDiscountRate(1);
         m_view->setUpColumns(salecol::Description);
         for (int c : {salecol::Dosage, salecol::Remarks}) flexMSEntry->setColAlignment(c, Qt::AlignLeft);
@@ -275,7 +275,7 @@ void frmEntryCash::showCaption() {
 void frmEntryCash::showNumbers() {
     const CashNumbers n = GetCashNumbers();
     const QString slip = cashSlipNumber(n.cash);
-    UpdateNumberGroup(slip, QStringLiteral("PH%1").arg(n.drug), QStringLiteral("SC%1").arg(n.nonDrug), gCashReportDate);
+    UpdateNumberGroup(slip, QStringLiteral("PH%1").arg(n.drug), QStringLiteral("SC%1").arg(n.nonDrug), m_reportDate);
     lblCSSlip->setText(QLatin1Char(' ') + cashSlipNumber(GetCashNumbers().cash));
 }
 
@@ -438,8 +438,8 @@ void frmEntryCash::cmdPrintSave_Click() {
         return (chkTypeA->isChecked() ? cmdApplyA : cmdApplyB)->setFocus();
     }
     editor->hideEditors();
-    const QStringList slips =
-        PostCashSale({lblPatName->text(), lblDoctor->text(), lblDiscount->text(), frmShift::Shift}, *lines);
+    const QStringList slips = PostCashSale(
+        {lblPatName->text(), lblDoctor->text(), lblDiscount->text(), frmShift::Shift, m_reportDate}, *lines);
     if (slips.isEmpty()) return;
     EntrySaved = true;
     PrintCashReceipt(slips);

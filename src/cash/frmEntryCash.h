@@ -90,6 +90,7 @@ private:
 
     EntryGrid* m_view = nullptr;
     std::optional<SaleDiscount> m_applied;
+    QString m_reportDate;  // read at load
 };
 
 }  // namespace tablora

@@ -12,6 +12,7 @@
 #include "platform/FlexGrid.h"
 #include "platform/Geometry.h"
 #include "platform/Prompt.h"
+#include "platform/RunState.h"
 #include "shared/CommandButton.h"
 #include "shared/ValueLabel.h"
 #include "shared/entry/EntryGrid.h"
@@ -28,6 +29,7 @@
 namespace tablora {
 
 QString frmReturnCash::strAdviseNo;
+const ClearedWithRun g_adviceCleared([] { frmReturnCash::strAdviseNo.clear(); });
 
 
 frmReturnCash::frmReturnCash(QWidget* parent) : QDialog(parent) {

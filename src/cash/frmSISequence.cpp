@@ -6,6 +6,7 @@
 #include "platform/AppError.h"
 #include "platform/Numbers.h"
 #include "platform/Prompt.h"
+#include "platform/RunState.h"
 
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -15,6 +16,7 @@
 namespace tablora {
 
 QString frmSISequence::SISequenceNumber;
+const ClearedWithRun g_numberCleared([] { frmSISequence::SISequenceNumber.clear(); });
 
 namespace {
 const QString kOnlyNumbers = QStringLiteral("This entry can only contain numbers.");

@@ -27,8 +27,7 @@ namespace tablora {
 
 bool frmCommEntry::searchDrug(const QString& code) {
     const QString patient = GetInvSwitch(QStringLiteral("89")) ? admission() : QString();
-    gDrugFound = gDrug->Drug.SearchDrug(code, m_locationID, patient);
-    return gDrugFound;
+    return gDrug->Drug.SearchDrug(code, m_locationID, patient);
 }
 
 void frmCommEntry::loadPendingLines() {

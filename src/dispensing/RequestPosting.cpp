@@ -27,8 +27,7 @@ DrugService::DrugObject& drug() { return gDrug->Drug; }
 // With inventory switch 89 the component looks the drug up for the admission.
 bool searchDrug(const QString& code, const QString& locationId, const QString& admissionNumber) {
     const QString patient = GetInvSwitch(QStringLiteral("89")) ? admissionNumber.trimmed() : QString();
-    gDrugFound = drug().SearchDrug(code, locationId, patient);
-    return gDrugFound;
+    return drug().SearchDrug(code, locationId, patient);
 }
 
 }  // namespace
@@ -152,7 +151,8 @@ void RequestPosting::fillChargePrint(const QString& owner) const {
             const bool found = drug().SearchDrug(line.itemId);
             if (m_header.variant->outpatient()) {
                 // The out-patient slip names the drug its own way and prints no price, discount type, dosage or nurse.
-                if (found) line.description = OutpatientSlipText();
+                if (found)
+                    line.description = OutpatientSlipText(drug().DrugName, drug().Description, drug().GenericName);
                 line.unitPrice = 0;
                 line.discountType.clear();
                 line.dosage.clear();
@@ -196,9 +196,9 @@ int InactiveDrugLine(const EntryLines& lines, const QString& locationId, const Q
             const EntryLine& line = lines.line(row);
             if (line.isCancelled() || !line.canSave(checkBarcode)) continue;
             const QString code = line.itemCode.trimmed();
-            gDrugFound = byPatient ? drug().SearchDrug(code, locationId, admissionNumber.trimmed())
-                                   : drug().SearchDrug(code);
-            if (gDrugFound && drug().Status) return row;
+            const bool found = byPatient ? drug().SearchDrug(code, locationId, admissionNumber.trimmed())
+                                         : drug().SearchDrug(code);
+            if (found && drug().Status) return row;
         }
         return 0;
     } catch (...) {

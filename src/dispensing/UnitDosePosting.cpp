@@ -60,15 +60,15 @@ bool UnitDosePosting::post() {
                       {m_header.admissionNumber, code, QStringLiteral("R"), gCurrentUser->EmployeeCode});
             continue;
         }
-        if (!postLine(row)) return false;
+        if (!postLine(row, gDrug->Drug.Invent.SellingPriceIn)) return false;
     }
     return true;
 }
 
-bool UnitDosePosting::postLine(int row) {
+bool UnitDosePosting::postLine(int row, double sellingPriceIn) {
     const EntryLine& l = m_lines.line(row);
     double amount = l.amountValue().toDouble();
-    if (amount <= 0) amount = l.issuedQuantity() * gDrug->Drug.Invent.SellingPriceIn;
+    if (amount <= 0) amount = l.issuedQuantity() * sellingPriceIn;
     if (m_number.isEmpty()) {
         DocumentNumber slip(DocumentKind::ChargeSlip, {}, true);
         m_number = slip.take();

@@ -41,7 +41,8 @@ public:
     void fillChargePrint(const QString& owner) const;
 
 private:
-    bool postLine(int row);
+    // sellingPriceIn: the item's, charged when the line has no amount.
+    bool postLine(int row, double sellingPriceIn);
     EntryLines& m_lines;
     UnitDoseHeader m_header;
     QString m_number;

@@ -13,6 +13,7 @@
 #include "platform/Geometry.h"
 #include "platform/Numbers.h"
 #include "platform/Prompt.h"
+#include "platform/RunState.h"
 #include "shared/CommandButton.h"
 #include "shared/entry/EntryGrid.h"
 #include "shared/entry/EntryLines.h"
@@ -78,8 +79,8 @@ void frmCommEntry::applyVariantLayout() {
 }
 
 frmCommEntry& frmCommEntry::instance() {
-    static frmCommEntry* window = new frmCommEntry(gMainForm);
-    return *window;
+    static RunInstance<frmCommEntry> window([] { return new frmCommEntry(gMainForm); });
+    return window.get();
 }
 
 bool frmCommEntry::open(const QMap<QString, QString>& properties) {

@@ -1,14 +1,15 @@
 #include "dispensing/frmCommEntryOP.h"
 #include "app/mdlMain.h"
 #include "platform/Prompt.h"
+#include "platform/RunState.h"
 
 namespace tablora {
 
 frmCommEntryOP::frmCommEntryOP(QWidget* parent) : frmCommEntry(RequestVariant::outpatientVisit(), parent) {}
 
 frmCommEntryOP& frmCommEntryOP::instance() {
-    static frmCommEntryOP* window = new frmCommEntryOP(gMainForm);
-    return *window;
+    static RunInstance<frmCommEntryOP> window([] { return new frmCommEntryOP(gMainForm); });
+    return window.get();
 }
 
 bool frmCommEntryOP::open(const QMap<QString, QString>& properties) {

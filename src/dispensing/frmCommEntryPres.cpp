@@ -15,6 +15,7 @@
 #include "platform/Geometry.h"
 #include "platform/Numbers.h"
 #include "platform/Prompt.h"
+#include "platform/RunState.h"
 #include "shared/CommandButton.h"
 #include "shared/entry/EntryGrid.h"
 #include "shared/entry/EntryLines.h"
@@ -61,8 +62,8 @@ frmCommEntryPres::frmCommEntryPres(QWidget* parent) : QDialog(parent) {
 }
 
 frmCommEntryPres& frmCommEntryPres::instance() {
-    static frmCommEntryPres* window = new frmCommEntryPres(gMainForm);
-    return *window;
+    static RunInstance<frmCommEntryPres> window([] { return new frmCommEntryPres(gMainForm); });
+    return window.get();
 }
 
 bool frmCommEntryPres::open(const QMap<QString, QString>& properties) {

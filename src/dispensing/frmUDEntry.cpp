@@ -5,19 +5,20 @@
 #include "app/PatientChecks.h"
 #include "app/mdlMain.h"
 #include "database/Database.h"
-#include "shared/entry/EntryMarks.h"
 #include "dispensing/UnitDoseGrid.h"
 #include "dispensing/UnitDosePosting.h"
 #include "platform/AppError.h"
 #include "platform/FlexGrid.h"
 #include "platform/Geometry.h"
 #include "platform/Prompt.h"
+#include "platform/RunState.h"
+#include "shared/CommandButton.h"
 #include "shared/entry/EntryGrid.h"
 #include "shared/entry/EntryLines.h"
+#include "shared/entry/EntryMarks.h"
 #include "shared/entry/GridCellEditor.h"
 #include "suite/DrugService.h"
 #include "suite/PatientService.h"
-#include "shared/CommandButton.h"
 
 #include <QEvent>
 #include <QGridLayout>
@@ -50,8 +51,8 @@ frmUDEntry::frmUDEntry(QWidget* parent) : QDialog(parent) {
 }
 
 frmUDEntry& frmUDEntry::instance() {
-    static frmUDEntry* window = new frmUDEntry(gMainForm);
-    return *window;
+    static RunInstance<frmUDEntry> window([] { return new frmUDEntry(gMainForm); });
+    return window.get();
 }
 
 bool frmUDEntry::open(const QMap<QString, QString>& properties) {

@@ -131,7 +131,7 @@ void frmPharma::Form_Load() {
         SaveUserLog(QStringLiteral("Login User : ") + gUserName);
         scope.line(104);
         intListRow = 1;
-        gReloadWorkList = false;
+        m_reloadWorkList = false;
         m_idleLimit = workqueue::IdleTime();
         scope.line(106);
         LoadTreeView();
@@ -236,8 +236,8 @@ void frmPharma::promptFirstShift() {
 }
 
 void frmPharma::reloadWorkList() {
-    if (!gReloadWorkList) return;
-    gReloadWorkList = false;
+    if (!m_reloadWorkList) return;
+    m_reloadWorkList = false;
     ClickTreeView();
     if (flexMSHList->isEnabled()) flexMSHList->setFocus();
 }

@@ -216,6 +216,8 @@ private:
     QMap<QString, QTimer*> m_timers;
     Recordset rsList, rsUnitDose;
     int m_idleLimit = 59;
+    // A processing window is open or saved: the next activation reloads the work queue.
+    bool m_reloadWorkList = false;
     frmLogOff* m_logOff = nullptr;
     int m_dragStartX = 0;
     bool m_dragging = false;

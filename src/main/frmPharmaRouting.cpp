@@ -85,11 +85,11 @@ void frmPharma::mnuPending_Click() {
         // A row without a patient (an empty list) has nothing to process.
         if (route.properties.value(QStringLiteral("PatientID")).isEmpty() || !processingWindow(route.window)) return;
         scope.line(102);
-        gReloadWorkList = true;
+        m_reloadWorkList = true;
         WaitCursor wait;
         bool cancelled = false;
         openProcessingWindow(route, &cancelled);
-        gReloadWorkList = !cancelled;
+        m_reloadWorkList = !cancelled;
         reloadWorkList();
         scope.line(104);
         if (route.window == QLatin1String("frmCommEntryOP")) CheckPendingRequestCountOutER(QStringLiteral("PH"));
@@ -101,11 +101,11 @@ void frmPharma::mnuTakeHome_Click() {
         scope.line(100);
         const WindowRoute route = takeHomeRoute(currentRow());
         if (route.properties.value(QStringLiteral("PatientID")).isEmpty() || !processingWindow(route.window)) return;
-        gReloadWorkList = true;
+        m_reloadWorkList = true;
         WaitCursor wait;
         bool cancelled = false;
         openProcessingWindow(route, &cancelled);
-        gReloadWorkList = !cancelled;
+        m_reloadWorkList = !cancelled;
         reloadWorkList();
     });
 }

@@ -35,8 +35,7 @@ bool CompanyPosting::postRow(int row) {
     try {
         const EntryLine& line = m_lines.line(row);
         scope.line(100);
-        gDrugFound = drug().SearchDrug(line.itemCode.trimmed(), gLocationID);
-        if (!gDrugFound) {
+        if (!drug().SearchDrug(line.itemCode.trimmed(), gLocationID)) {
             m_notKept.append(row);
             return true;
         }

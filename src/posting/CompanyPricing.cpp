@@ -4,7 +4,6 @@
 #include "database/Database.h"
 #include "platform/Numbers.h"
 #include "shared/entry/EntryLine.h"
-#include "suite/DrugService.h"
 
 namespace tablora {
 
@@ -23,9 +22,9 @@ Currency CompanyAmount(double unitPrice, double quantity) {
     return Currency::fromDouble(roundHalfAway(unitPrice * quantity, 2));
 }
 
-void PriceCompanyLine(EntryLine& line, const CompanyPriceBasis& basis) {
+void PriceCompanyLine(EntryLine& line, const CompanyPriceBasis& basis, double sellingPriceOut) {
     const double listCost = CompanyListCost(line.itemCode);
-    const double price = CompanyUnitPrice(listCost, basis.markUp, basis.outPrice, gDrug->Drug.Invent.SellingPriceOut);
+    const double price = CompanyUnitPrice(listCost, basis.markUp, basis.outPrice, sellingPriceOut);
     line.listCost = listCost;
     line.markUp = basis.markUp;
     line.unitPrice = price;

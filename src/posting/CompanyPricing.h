@@ -21,8 +21,8 @@ double CompanyListCost(const QString& itemCode);
 double CompanyUnitPrice(double listCost, double markUp, bool outPrice, double sellingPriceOut);
 // Unit price times quantity, to the centavo.
 Currency CompanyAmount(double unitPrice, double quantity);
-// Prices the line for its item (the drug component holds that item):
+// Prices the line for its item, whose out-patient selling price is given:
 // list cost, mark-up, unit price, and the amount when the line has a quantity.
-void PriceCompanyLine(EntryLine& line, const CompanyPriceBasis& basis);
+void PriceCompanyLine(EntryLine& line, const CompanyPriceBasis& basis, double sellingPriceOut);
 
 }  // namespace tablora

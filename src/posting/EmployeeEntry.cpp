@@ -53,9 +53,8 @@ bool overQuantity(double q, double unitPrice) { return q > 100 || q * unitPrice 
 
 bool frmEmployee::findDrug(const QString& code) {
     // Prices and stock are the location's; switch 89 adds the patient.
-    gDrugFound = gDrug->Drug.SearchDrug(code, gLocationID,
-                                        GetInvSwitch(QStringLiteral("89")) ? txtIDNum->text().trimmed() : QString());
-    return gDrugFound;
+    return gDrug->Drug.SearchDrug(code, gLocationID,
+                                  GetInvSwitch(QStringLiteral("89")) ? txtIDNum->text().trimmed() : QString());
 }
 
 void frmEmployee::cmdEntry_Click() {

@@ -28,8 +28,7 @@ DrugService::DrugObject& drug() { return gDrug->Drug; }
 
 bool findDrug(const QString& code, const QString& locationId, const QString& patientKey) {
     // Prices are the location's; switch 89 adds the patient.
-    gDrugFound = drug().SearchDrug(code, locationId, GetInvSwitch(QStringLiteral("89")) ? patientKey : QString());
-    return gDrugFound;
+    return drug().SearchDrug(code, locationId, GetInvSwitch(QStringLiteral("89")) ? patientKey : QString());
 }
 }  // namespace
 
@@ -129,8 +128,9 @@ void EmployeePosting::fillChargePrint(const QString& owner) const {
             scope.line(102);
             const EntryLine& l = m_lines.line(row);
             const QString code = l.itemCode.trimmed();
-            const QString text = findDrug(code, m_header.locationId, m_header.patientKey) ? OutpatientSlipText()
-                                                                                          : l.description.trimmed();
+            const QString text = findDrug(code, m_header.locationId, m_header.patientKey)
+                                     ? OutpatientSlipText(drug().DrugName, drug().Description, drug().GenericName)
+                                     : l.description.trimmed();
             append(code, text, l.issuedQuantity(), lineAmount(row));
         }
         scope.line(104);

@@ -1,4 +1,5 @@
 #include "posting/EmployeePricing.h"
+#include "app/PriceLookups.h"
 #include "app/mdlMain.h"
 #include "platform/Numbers.h"
 #include "shared/entry/EntryLines.h"
@@ -8,8 +9,6 @@
 namespace tablora {
 
 namespace {
-constexpr double kVatFactor = 1.12;
-
 Currency money(double value) { return Currency::fromDouble(roundHalfAway(value, 2)); }
 
 bool hasItemAndQuantity(const EntryLine& line) {
@@ -48,7 +47,7 @@ EmployeeRules EmployeeRules::current() {
 double markUpGroupPrice(double rateA, double rateB) {
     const double base = rateA / kVatFactor;
     const double withB = base + rateB / 100 * base;
-    return roundHalfAway(withB + withB * 0.12, 2);
+    return roundHalfAway(withB + withB * kVatRate, 2);
 }
 
 void priceEmployeeItem(EntryLine& line, const EmployeeItemPrices& item, const EmployeeRules& rules, double percent) {

@@ -40,8 +40,7 @@ bool drugAcceptable(const EntryLines& lines, int row, const QString& code, bool 
         return false;
     }
     DrugService::DrugObject& drug = gDrug->Drug;
-    gDrugFound = drug.SearchDrug(code, gLocationID);
-    if (!gDrugFound) {
+    if (!drug.SearchDrug(code, gLocationID)) {
         if (tellNotFound) Prompt::message(QStringLiteral("Drug code not found!"), kTitle, Prompt::Icon::Exclamation);
         return false;
     }
@@ -73,7 +72,8 @@ void frmEntryMarkup::fillItem(EntryLine& line) {
     line.description = drug.DrugName + u' ' + drug.Description;
     line.stock = drug.Invent.StockOnHand;
     line.priceInCents = false;
-    PriceCompanyLine(line, {numericValue(txtMarkUp->text().trimmed()), m_patient.outPrice, m_variant.outpatient()});
+    PriceCompanyLine(line, {numericValue(txtMarkUp->text().trimmed()), m_patient.outPrice, m_variant.outpatient()},
+                     drug.Invent.SellingPriceOut);
 }
 
 void frmEntryMarkup::cmdEntry_Click() {

@@ -117,7 +117,7 @@ protected:
     virtual void PrintChargeSlip(const QString& number, const QString& postedId) = 0;
     virtual void cmdPosted_Click() = 0;
     // The found drug may be charged to this patient.
-    virtual bool ProceedCharge() { return true; }
+    virtual bool ProceedCharge(const DrugService::DrugObject&) { return true; }
     virtual void lineVisited(int) {}
 
     // Forgets the lines (a patient switch).
@@ -142,8 +142,9 @@ protected:
 private:
     void lookupDrug(bool& accepted);
     void lookupDosage(bool& accepted);
-    bool searchDrug(const QString& code);
-    void fillFoundDrug(EntryLine& line, double q) const;
+    // The drug at the window's location; null when it is not there.
+    const DrugService::DrugObject* searchDrug(const QString& code);
+    void fillFoundDrug(EntryLine& line, const DrugService::DrugObject& drug, double q) const;
     void colourLine(int row);
     void markAntibiotic(int row);
     bool resolveOverStock(EntryLine& line, double q, bool& cancelled);

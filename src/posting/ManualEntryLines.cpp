@@ -30,10 +30,9 @@ DrugPickList& drugList() {
 }
 }  // namespace
 
-bool ManualEntry::searchDrug(const QString& code) {
+const DrugService::DrugObject* ManualEntry::searchDrug(const QString& code) {
     const QString patient = GetInvSwitch(QStringLiteral("89")) ? patientKey() : QString();
-    gDrugFound = gDrug->Drug.SearchDrug(code.trimmed(), m_locationID, patient);
-    return gDrugFound;
+    return gDrug->Drug.SearchDrug(code.trimmed(), m_locationID, patient) ? &gDrug->Drug : nullptr;
 }
 
 void ManualEntry::colourLine(int row) {
@@ -57,8 +56,7 @@ void ManualEntry::markAntibiotic(int row) {
     }
 }
 
-void ManualEntry::fillFoundDrug(EntryLine& line, double q) const {
-    const DrugService::DrugObject& drug = gDrug->Drug;
+void ManualEntry::fillFoundDrug(EntryLine& line, const DrugService::DrugObject& drug, double q) const {
     line.itemCode = drug.DrugCode;
     line.description = drug.DrugName + u' ' + drug.Description;
     line.brandName = GetBrandName(drug.DrugCode);
@@ -116,8 +114,9 @@ void ManualEntry::lookupDrug(bool& accepted) {
         return;
     }
     if (gByGeneric) txtEntry->setText(GetItemByGeneric(code.trimmed()));
-    if (!searchDrug(txtEntry->text()) || !ProceedCharge()) return;
-    const DrugService::DrugObject& drug = gDrug->Drug;
+    const DrugService::DrugObject* found = searchDrug(txtEntry->text());
+    if (!found || !ProceedCharge(*found)) return;
+    const DrugService::DrugObject& drug = *found;
     if (drug.Status) {
         Prompt::message(m_variant.inactiveMessage, m_variant.inactiveTitle, Prompt::Icon::Information);
         return;
@@ -127,7 +126,7 @@ void ManualEntry::lookupDrug(bool& accepted) {
                         QStringLiteral("Tablora"), Prompt::Icon::Information);
         return;
     }
-    lines->edit(row, [this](EntryLine& line) { fillFoundDrug(line, line.issuedQuantity()); });
+    lines->edit(row, [this, &drug](EntryLine& line) { fillFoundDrug(line, drug, line.issuedQuantity()); });
     colourLine(row);
     showTotal();
     // The box takes the found item's own code, also when a barcode was scanned.
@@ -166,13 +165,14 @@ void ManualEntry::commitRemarks(const QString& typed) {
 bool ManualEntry::substitute(EntryLine& line, double q) {
     const QString code = drugList().ShowList();
     if (code.trimmed().isEmpty()) return false;
-    if (!searchDrug(code)) {
+    const DrugService::DrugObject* drug = searchDrug(code);
+    if (!drug) {
         Prompt::message(m_variant.substituteNotFound, m_variant.substituteNotFoundTitle, m_variant.substituteNotFoundIcon);
         return false;
     }
     // A restricted substitute is refused like any other item.
-    if (!ProceedCharge()) return false;
-    fillFoundDrug(line, q);
+    if (!ProceedCharge(*drug)) return false;
+    fillFoundDrug(line, *drug, q);
     return true;
 }
 

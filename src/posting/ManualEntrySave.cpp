@@ -32,7 +32,8 @@ bool refuse(const QString& text, const QString& title, Prompt::Icon icon) {
 QString slipText(bool outPatient, const QString& itemId, const QString& fallback) {
     if (!gDrug->Drug.SearchDrug(itemId)) return fallback;
     const DrugService::DrugObject& d = gDrug->Drug;
-    return outPatient ? OutpatientSlipText() : InpatientChargeText(d.DrugName, d.Description, d.GenericName);
+    return outPatient ? OutpatientSlipText(d.DrugName, d.Description, d.GenericName)
+                      : InpatientChargeText(d.DrugName, d.Description, d.GenericName);
 }
 }  // namespace
 

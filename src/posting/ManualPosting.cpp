@@ -35,8 +35,7 @@ bool ManualPosting::saveRow(int row) {
         const EntryLine& l = m_lines.line(row);
         const QString code = l.itemCode.trimmed();
         const QString patient = GetInvSwitch(QStringLiteral("89")) ? m_header.patientId : QString();
-        gDrugFound = gDrug->Drug.SearchDrug(code, m_header.locationId, patient);
-        if (!gDrugFound) {
+        if (!gDrug->Drug.SearchDrug(code, m_header.locationId, patient)) {
             // The drug left the location since the line was entered: nothing of the save may stand.
             Prompt::message(QStringLiteral("Entries has incomplete information.  Please check."),
                             QStringLiteral("Tablora"), Prompt::Icon::Exclamation);

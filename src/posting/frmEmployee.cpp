@@ -9,6 +9,7 @@
 #include "platform/FlexGrid.h"
 #include "platform/Numbers.h"
 #include "platform/Prompt.h"
+#include "platform/RunState.h"
 #include "posting/EmployeeGrid.h"
 #include "posting/frmEmployeeList.h"
 #include "posting/frmListPostedEM.h"
@@ -64,8 +65,8 @@ frmEmployee::frmEmployee(QWidget* parent) : QDialog(parent) {
 }
 
 frmEmployee& frmEmployee::instance() {
-    static frmEmployee* window = new frmEmployee(gMainForm);
-    return *window;
+    static RunInstance<frmEmployee> window([] { return new frmEmployee(gMainForm); });
+    return window.get();
 }
 
 bool frmEmployee::openWindow() {

@@ -5,6 +5,7 @@
 #include "platform/AppError.h"
 #include "platform/FlexGrid.h"
 #include "platform/Prompt.h"
+#include "platform/RunState.h"
 #include "shared/clsEmployeeReg.h"
 
 #include <QHBoxLayout>
@@ -65,8 +66,8 @@ frmEmployeeList::frmEmployeeList(QWidget* parent) : QDialog(parent) {
 }
 
 frmEmployeeList& frmEmployeeList::instance() {
-    static frmEmployeeList* window = new frmEmployeeList(gMainForm);
-    return *window;
+    static RunInstance<frmEmployeeList> window([] { return new frmEmployeeList(gMainForm); });
+    return window.get();
 }
 
 void frmEmployeeList::Form_Load() {

@@ -12,6 +12,7 @@
 #include "platform/FlexGrid.h"
 #include "platform/Geometry.h"
 #include "platform/Numbers.h"
+#include "platform/RunState.h"
 #include "platform/VbDate.h"
 #include "posting/frmListPosted.h"
 #include "reports/ReportService.h"
@@ -55,8 +56,8 @@ frmEntry::frmEntry(QWidget* parent) : ManualEntry(inpatientManualVariant(), pare
 }
 
 frmEntry& frmEntry::instance() {
-    static frmEntry* window = new frmEntry(gMainForm);
-    return *window;
+    static RunInstance<frmEntry> window([] { return new frmEntry(gMainForm); });
+    return window.get();
 }
 
 bool frmEntry::open(const QMap<QString, QString>&) {
@@ -367,8 +368,7 @@ ManualPostingHeader frmEntry::postingHeader() const {
 
 void frmEntry::showTotal() { lblPatInfo[6]->setText(TotalCharges()); }
 
-bool frmEntry::ProceedCharge() {
-    const DrugService::DrugObject& drug = gDrug->Drug;
+bool frmEntry::ProceedCharge(const DrugService::DrugObject& drug) {
     if (!UnrestrictedOnly || !HasUnrestrictedColumn || drug.Unrestricted) return true;
     Prompt::message(QStringLiteral("Charging ") + drug.DrugName + QStringLiteral(" (") + drug.DrugCode +
                         QStringLiteral(") is restricted for cash-basis patients."),

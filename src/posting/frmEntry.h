@@ -58,7 +58,7 @@ protected:
     void loadHeader() override;
     void PrintChargeSlip(const QString& number, const QString& postedId) override;
     void cmdPosted_Click() override;
-    bool ProceedCharge() override;
+    bool ProceedCharge(const DrugService::DrugObject& drug) override;
     void lineVisited(int row) override;
     // The previous orders' columns follow the grid's shown width.
     void showEvent(QShowEvent* event) override;

@@ -8,6 +8,7 @@
 #include "platform/AppError.h"
 #include "platform/FlexGrid.h"
 #include "platform/Geometry.h"
+#include "platform/RunState.h"
 #include "posting/frmListPostedOP.h"
 #include "reports/Report.h"
 #include "reports/ReportService.h"
@@ -49,8 +50,8 @@ frmEntryOP::frmEntryOP(QWidget* parent) : ManualEntry(outpatientManualVariant(),
 }
 
 frmEntryOP& frmEntryOP::instance() {
-    static frmEntryOP* window = new frmEntryOP(gMainForm);
-    return *window;
+    static RunInstance<frmEntryOP> window([] { return new frmEntryOP(gMainForm); });
+    return window.get();
 }
 
 bool frmEntryOP::open(const QMap<QString, QString>&) {

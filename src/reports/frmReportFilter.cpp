@@ -67,10 +67,10 @@ void frmReportFilter::cmdItemSearch_Click() {
     frmItemLookup& lookup = frmItemLookup::instance();
     lookup.setLocationCode(gLocationID);
     lookup.SearchString = txtItemCode->text();
-    lookup.Show();
-    if (gLookupResult.isEmpty()) return;
-    m_resolvedCode = gLookupResult;
-    txtItemCode->setText(gLookupResult);
+    const QString code = lookup.Show();
+    if (code.isEmpty()) return;
+    m_resolvedCode = code;
+    txtItemCode->setText(code);
     txtItemName->setText(lookup.ItemName);
 }
 

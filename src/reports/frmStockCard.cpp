@@ -258,8 +258,7 @@ void frmStockCard::txtProdCode_Validate() {
     lookup.setLocationName(cboLocation->currentText());
     lookup.setLocationCode(locationTag);
     lookup.SearchString = txtProdCode->text();
-    lookup.Show();
-    txtProdCode->setText(gLookupResult);
+    txtProdCode->setText(lookup.Show());
     // The chosen item fills the header as the window comes back.
     if (!txtProdCode->text().isEmpty()) loadHeader();
 }

@@ -6,6 +6,7 @@
 #include "platform/FlexGrid.h"
 #include "platform/Geometry.h"
 #include "platform/Prompt.h"
+#include "platform/RunState.h"
 #include "returns/ReturnGrid.h"
 #include "returns/ReturnRules.h"
 #include "shared/CommandButton.h"
@@ -57,13 +58,13 @@ frmReturn::frmReturn(const ReturnTwin& twin, QWidget* parent) : QDialog(parent),
 }
 
 frmReturn& frmReturn::inPatient() {
-    static frmReturn* window = new frmReturn(ReturnTwin::inPatientWindow(), gMainForm);
-    return *window;
+    static RunInstance<frmReturn> window([] { return new frmReturn(ReturnTwin::inPatientWindow(), gMainForm); });
+    return window.get();
 }
 
 frmReturn& frmReturn::outPatient() {
-    static frmReturn* window = new frmReturn(ReturnTwin::outPatientWindow(), gMainForm);
-    return *window;
+    static RunInstance<frmReturn> window([] { return new frmReturn(ReturnTwin::outPatientWindow(), gMainForm); });
+    return window.get();
 }
 
 bool frmReturn::openInPatient(const QMap<QString, QString>& properties) { return openWindow(inPatient(), properties); }

@@ -2,7 +2,6 @@
 #include "app/mdlMain.h"
 #include "platform/Numbers.h"
 #include "shared/entry/EntryLine.h"
-#include "suite/DrugService.h"
 
 namespace tablora {
 
@@ -37,10 +36,9 @@ QString OutpatientLineText(const QString& drugName, const QString& description, 
     return drugName.trimmed() + u' ' + description.trimmed();
 }
 
-QString OutpatientSlipText() {
-    const DrugService::DrugObject& d = gDrug->Drug;
-    if (gClientCode == QLatin1String("QVX")) return d.DrugName.trimmed() + u' ' + d.Description.trimmed();
-    return OutpatientLineText(d.DrugName, d.Description, d.GenericName);
+QString OutpatientSlipText(const QString& drugName, const QString& description, const QString& genericName) {
+    if (gClientCode == QLatin1String("QVX")) return drugName.trimmed() + u' ' + description.trimmed();
+    return OutpatientLineText(drugName, description, genericName);
 }
 
 }  // namespace tablora

@@ -15,8 +15,8 @@ ChargeLine postedChargeLine(const QString& owner, const QString& refNum, const Q
 // without a generic name both are the brand and the description.
 QString InpatientChargeText(const QString& drugName, const QString& description, const QString& genericName);
 QString OutpatientLineText(const QString& drugName, const QString& description, const QString& genericName);
-// An out-patient slip's line of the drug found last: at site QVX the brand and
-// the description, elsewhere the out-patient text.
-QString OutpatientSlipText();
+// An out-patient slip's line of a drug: at site QVX the brand and the
+// description, elsewhere the out-patient text.
+QString OutpatientSlipText(const QString& drugName, const QString& description, const QString& genericName);
 
 }  // namespace tablora

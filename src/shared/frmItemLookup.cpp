@@ -68,14 +68,15 @@ frmItemLookup::frmItemLookup(QWidget* parent) : QDialog(parent) {
                     [this] { runUnhandled([this] { cmdSearch_Click(); }); }, [this] { cmdSelect_Click(); }});
 }
 
-int frmItemLookup::Show() {
+QString frmItemLookup::Show() {
     Form_Load();
-    return Prompt::exec(this);
+    Prompt::exec(this);
+    return m_chosen;
 }
 
 void frmItemLookup::Form_Load() {
     blnExactMatch = false;
-    gLookupResult.clear();
+    m_chosen.clear();
     txtLocation->setText(m_locationName);
     txtSearch->setText(SearchString);
     cmdSelect->setDefault(true);
@@ -148,7 +149,7 @@ void frmItemLookup::cmdSearch_Click() {
 void frmItemLookup::cmdSelect_Click() {
     const int row = qMax(1, grdLookup->Row());
     if (row >= grdLookup->Rows()) return;
-    gLookupResult = grdLookup->TextMatrix(row, 0);
+    m_chosen = grdLookup->TextMatrix(row, 0);
     ItemName = grdLookup->TextMatrix(row, 1);
     accept();
 }

@@ -12,8 +12,8 @@ class FlexGrid;
 class PagedList;
 
 // "Product Search": picks an item of the master, or of one location's active
-// stock, by code or by the start of its name; the code comes back in
-// gLookupResult and the name in ItemName.
+// stock, by code or by the start of its name; Show answers the code and
+// leaves the name in ItemName.
 class frmItemLookup : public QDialog {
     Q_OBJECT
 public:
@@ -35,8 +35,9 @@ public:
     QPushButton* cmdSelect = nullptr;  // cmdOptions(1)
     QPushButton* cmdClose = nullptr;   // cmdOptions(0)
 
-    // The opener's call: loads (searching SearchString) and shows the window modally.
-    int Show();
+    // The opener's call: loads (searching SearchString), shows the window
+    // modally and answers the chosen item code (empty: nothing chosen).
+    QString Show();
     void Form_Load();
     bool SearchItems(const QString& text);
     void cmdSearch_Click();
@@ -52,6 +53,7 @@ private:
     QString m_locationName;
     QString m_locationCode;
     PagedList* m_list = nullptr;
+    QString m_chosen;
 };
 
 }  // namespace tablora

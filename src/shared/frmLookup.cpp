@@ -29,9 +29,9 @@ QString frmLookup::Find(int lookupType, const QString& searchText) {
     dialog.SearchString = searchText;
     dialog.setLookupType(lookupType);
     dialog.Form_Load();
-    if (dialog.blnExactMatch) gLookupResult = dialog.SearchString;
-    else Prompt::exec(&dialog);
-    return gLookupResult;
+    if (dialog.blnExactMatch) return dialog.SearchString;
+    Prompt::exec(&dialog);
+    return dialog.m_chosen;
 }
 
 frmLookup::frmLookup(QWidget* parent) : QDialog(parent) {
@@ -72,7 +72,7 @@ frmLookup::frmLookup(QWidget* parent) : QDialog(parent) {
 
 void frmLookup::Form_Load() {
     blnExactMatch = false;
-    gLookupResult.clear();
+    m_chosen.clear();
     static const QStringList captions{QString(), QStringLiteral("Card Type"), QStringLiteral("Card Number"),
                                       QStringLiteral("Business Class")};
     setWindowTitle(m_lookupType >= 1 && m_lookupType <= 3 ? captions[m_lookupType] : QString());
@@ -161,7 +161,7 @@ void frmLookup::cmdSearch_Click() {
 void frmLookup::cmdSelect_Click() {
     const int row = qMax(1, grdLookup->Row());
     if (row >= grdLookup->Rows()) return;
-    gLookupResult = grdLookup->TextMatrix(row, 1);
+    m_chosen = grdLookup->TextMatrix(row, 1);
     if (m_lookupType == 2) CardTypeID = grdLookup->TextMatrix(row, 2);
     accept();
 }

@@ -12,14 +12,14 @@ class FlexGrid;
 class PagedList;
 
 // Finds a card type (1), a registered card (2) or a business class (3) by
-// code or name and hands the chosen code back through gLookupResult.
+// code or name; Find answers the chosen code.
 class frmLookup : public QDialog {
     Q_OBJECT
 public:
     // The one dialog of the process; its values outlive each showing.
     static frmLookup& instance();
     // The openers' protocol: a single match is taken unseen, otherwise the
-    // user picks. Returns gLookupResult (empty: nothing chosen).
+    // user picks. Answers the chosen code (empty: nothing chosen).
     static QString Find(int lookupType, const QString& searchText);
 
     bool blnExactMatch = false;
@@ -49,6 +49,7 @@ private:
 
     qint16 m_lookupType = 0;
     PagedList* m_list = nullptr;
+    QString m_chosen;  // the code the user selected; empty after each load
 };
 
 }  // namespace tablora

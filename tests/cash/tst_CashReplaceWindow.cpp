@@ -94,7 +94,7 @@ private slots:
         sold.classification = "A";
         EntryLines sale(cashSaleColumns(11400));
         sale.setLines({sold});
-        QCOMPARE(PostCashSale({"LIM, ANA", "", "", 1}, sale), QStringList{"PH00000001"});
+        QCOMPARE(PostCashSale({"LIM, ANA", "", "", 1, {}}, sale), QStringList{"PH00000001"});
 
         frmCashReplace w;
         openWindow(w);

@@ -149,6 +149,8 @@ private slots:
                  2);
         QCOMPARE(f.scalar("SELECT SUM(Amount) FROM tbInvStockCard WHERE CashName = 'REYES, ANA'").toDouble(), 63.0);
         QCOMPARE(f.scalar("SELECT AcctNum FROM tbInvStockCard WHERE ItemID = '100001'").toString(), QString("5.00"));
+        // The sale is dated by the report date the window read at its load.
+        QCOMPARE(f.count("tbPharmaCashStockCard", "CISlip = 'PH00000123' AND ReportDate = '12/11/2026'"), 2);
     }
 
     void quantityRefusals_data() {

@@ -65,7 +65,7 @@ private slots:
         QVector<EntryLine> lines;
         for (int i = 0; i < 7; ++i) lines << line(i % 2 ? "100001" : "100003", 1, 6, "A");
         lines << line("100002", 2, 24, "D") << line("100004", 1, 15, "");
-        CashSaleHeader h{"DELA CRUZ, JUAN", "DR. SANTOS ", "", 2};
+        CashSaleHeader h{"DELA CRUZ, JUAN", "DR. SANTOS ", "", 2, "12/11/2026"};
 
         const QStringList slips = PostCashSale(h, *sale(lines));
 
@@ -79,6 +79,7 @@ private slots:
         QCOMPARE(f.count("tbInvStockCard", "CashDoctor = 'DR. SANTOS' AND Sequence = 'PH3'"), 7);
         QCOMPARE(f.count("tbInvStockCard", "CashDoctor = 'DR. SANTOS ' AND Sequence = 'SC9'"), 2);
         QCOMPARE(f.count("tbPharmaCashStockCard", "CISlip LIKE 'PH0000000_'"), 10);
+        QCOMPARE(f.count("tbPharmaCashStockCard", "ReportDate = '12/11/2026'"), 9);
         // The counter stands after the last slip used.
         QCOMPARE(f.scalar("SELECT CashNumber FROM tbPharmaCashNumber").toInt(), 9);
         QCOMPARE(f.scalar("SELECT DrugNumber FROM tbPharmaCashNumber").toInt(), 4);
@@ -105,7 +106,7 @@ private slots:
         test::CashFixture f;
         setNumbers(f, 1, 1, 1);
         gUserPosition = "PHARMACIST";
-        PostCashSale({"LIM, ANA", "", "", 1}, *sale({line("100001", 2, 12, "A")}));
+        PostCashSale({"LIM, ANA", "", "", 1, {}}, *sale({line("100001", 2, 12, "A")}));
         ReportDocument receipt;
         setPrintSink([&](Report& r) { receipt = r.document(); });
         PrintCashReceipt({"PH00000001"});
@@ -126,7 +127,7 @@ private slots:
         test::CashFixture f;
         setNumbers(f, 1, 1, 1);
         f.exec("INSERT INTO tbPharmaCashStockCard (CISlip, ItemID) VALUES ('PH00000002', '100001')");
-        const QStringList slips = PostCashSale({"LIM, ANA", "", "", 1}, *sale({line("100001", 1, 6, "C"), line("100002", 1, 12, "N")}));
+        const QStringList slips = PostCashSale({"LIM, ANA", "", "", 1, {}}, *sale({line("100001", 1, 6, "C"), line("100002", 1, 12, "N")}));
         QCOMPARE(slips, (QStringList{"PH00000001", "PH00000003"}));
         QCOMPARE(f.count("tbInvStockCard", "RefNum = 'PH00000003' AND ItemID = '100002'"), 1);
         // Skipping a used slip number moves the cash number alone: the non-drug group keeps its number.
@@ -137,7 +138,7 @@ private slots:
     void withoutACashCounterNothingIsSold() {
         test::CashFixture f;
         const auto lines = sale({line("100001", 1, 6, "A")});
-        QCOMPARE(PostCashSale({"LIM, ANA", "", "", 1}, *lines), QStringList());
+        QCOMPARE(PostCashSale({"LIM, ANA", "", "", 1, {}}, *lines), QStringList());
         QCOMPARE(
             Prompt::shownTexts(),
             QStringList{"No cash slip counter is set up. Nothing was saved; please ask the system administrator to "
@@ -150,7 +151,7 @@ private slots:
     void aCashCustomerIsPostedAsCash() {
         test::CashFixture f;
         setNumbers(f, 1, 1, 1);
-        PostCashSale({"CASH", "", "", 1}, *sale({line("100001", 1, 6, "A"), line("100002", 1, 12, "X")}));
+        PostCashSale({"CASH", "", "", 1, {}}, *sale({line("100001", 1, 6, "A"), line("100002", 1, 12, "X")}));
         QCOMPARE(f.count("tbInvStockCard", "IdNum = 'CASH' AND CashName = 'CASH'"), 2);
     }
 
@@ -159,7 +160,7 @@ private slots:
         setNumbers(f, 1, 1, 1);
         const int before = f.count("tbInvStockCard");
         const auto lines = sale({line("100001", 1, 6, "A"), line("100002", 1e15, 6, "A")});
-        QVERIFY_THROWS_EXCEPTION(std::exception, PostCashSale({"LIM, ANA", "", "", 1}, *lines));
+        QVERIFY_THROWS_EXCEPTION(std::exception, PostCashSale({"LIM, ANA", "", "", 1, {}}, *lines));
         QCOMPARE(f.count("tbInvStockCard"), before);
         QCOMPARE(f.count("tbPharmaCashStockCard"), 0);
         QCOMPARE(f.scalar("SELECT CashNumber FROM tbPharmaCashNumber").toInt(), 1);
@@ -212,7 +213,7 @@ private slots:
         setNumbers(f, 1, 1, 1);
         const auto lines = sale(QVector<EntryLine>(31, line("100001", 1, 6, "A")));
         QVERIFY(canSaveSale(*lines));
-        QCOMPARE(PostCashSale({"LIM, ANA", "", "", 1}, *lines).size(), 6);
+        QCOMPARE(PostCashSale({"LIM, ANA", "", "", 1, {}}, *lines).size(), 6);
         QCOMPARE(f.count("tbInvStockCard", "CashName = 'LIM, ANA'"), 31);
     }
 

@@ -211,24 +211,20 @@ private slots:
         Window win(f);
         win.click("_1.1");
         QMap<QString, QString> given;
-        bool cancel = true, flagWhileOpen = false;
+        bool cancel = true;
         setProcessingWindow("frmCommEntry", [&](const QMap<QString, QString>& p) -> bool {
             given = p;
-            flagWhileOpen = gReloadWorkList;
             f.exec("UPDATE STATION..tbNurseCommunicationFile SET RecordStatus = 'P' WHERE IDNum = ?", {p.value("PatientID")});
             return cancel;
         });
         win.doubleClickRow(2);
         QCOMPARE(given.value("PatientID"), QString("2026000101"));
         QCOMPARE(given.value("RequestedStationID"), QString("NS2"));
-        QVERIFY(flagWhileOpen);
-        QVERIFY(!gReloadWorkList);
         win.w.Form_Activate();
         QCOMPARE(win.w.flexMSHList->Rows(), 4);  // cancelled: not reloaded
 
         cancel = false;
         win.doubleClickRow(2);
-        QVERIFY(!gReloadWorkList);
         QCOMPARE(win.column(1), (QStringList{"2026000102", "2026000107"}));
         QCOMPARE(win.w.flexMSHList->Row(), 2);  // the remembered row, kept within the shorter list
         win.w.Form_Activate();
@@ -270,7 +266,6 @@ private slots:
         QCOMPARE(opened, 0);
         QCOMPARE(Prompt::shownTexts(), QStringList{"Patient's bill has been closed.  Please verify with Billing section."});
         QCOMPARE(Prompt::shown().last().title, QString("MESSAGE"));
-        QVERIFY(!gReloadWorkList);
     }
 
     void aUserWithoutTheRightSeesTheListButRoutesNothing() {

@@ -56,11 +56,10 @@ private slots:
         QFETCH(bool, withGsis);
         test::CompanyFixture f;
         f.exec("UPDATE tbInvent SET GSISAmount = 7.5 WHERE ItemID = '102'");
-        gDrug->Drug.SearchDrug(item, "20");
         EntryLine line;
         line.itemCode = item;
         line.issued = 2;
-        PriceCompanyLine(line, {15, outPrice, withGsis});
+        PriceCompanyLine(line, {15, outPrice, withGsis}, 12.5);
         QTEST(line.text(EntryField::ListCost), "listCost");
         QTEST(line.text(EntryField::UnitPrice), "unitPrice");
         QTEST(line.text(EntryField::ActualPrice), "unitPrice");

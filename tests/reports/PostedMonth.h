@@ -289,7 +289,8 @@ inline void postCashSale(Fixture& f, QVector<MonthLine*> sale) {
         entries << e;
     }
     lines.setLines(entries);
-    const QStringList slips = PostCashSale({sale.first()->patient, kCashDoctor, {}, sale.first()->shift}, lines);
+    const QStringList slips = PostCashSale(
+        {sale.first()->patient, kCashDoctor, {}, sale.first()->shift, QStringLiteral("03/01/2026")}, lines);
     const QString stamp = QDateTime(sale.first()->day, QTime(12, 0)).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
     for (const QString& slip : slips) {
         f.exec("UPDATE tbInvStockCard SET TransDate = ? WHERE RefNum = ?", {stamp, slip});
@@ -347,7 +348,6 @@ inline void postMonth(Fixture& f, PostedMonth& month) {
     gDrug = new DrugService;
     f.connect({gDrug});
     gUserCode = QStringLiteral("1001");
-    gCashReportDate = QStringLiteral("03/01/2026");
     int billed = 0;
     for (int i = 0; i < month.lines.size(); ++i) {
         MonthLine& l = month.lines[i];

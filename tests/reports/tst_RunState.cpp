@@ -31,7 +31,6 @@ private slots:
         gCanProcessRequest = true;
         gShiftChanged = true;
         gCommRefreshMinutes = 5;
-        gLookupResult = "A001";
         gHospitalName = "GENERAL HOSPITAL";
         gAllowZeroOnHand = true;
         gVATRate = 12;
@@ -42,7 +41,7 @@ private slots:
         resetRunState();
         QVERIFY(!gCurrentUser && !gDrug && !gPatient && !gDispenserList && !gMainForm);
         QVERIFY(gUserCode.isEmpty() && gUserName.isEmpty() && gHostID.isEmpty());
-        QVERIFY(gCheckerName.isEmpty() && gLocationID.isEmpty() && gLookupResult.isEmpty() && gHospitalName.isEmpty());
+        QVERIFY(gCheckerName.isEmpty() && gLocationID.isEmpty() && gHospitalName.isEmpty());
         QVERIFY(!gCanProcessRequest && !gShiftChanged && !gAllowZeroOnHand && !gInvSwitch106);
         QCOMPARE(gCommRefreshMinutes, qint16(0));
         QCOMPARE(gVATRate, 0.0);

@@ -103,7 +103,6 @@ private slots:
         });
         clsCardType t;
         QVERIFY(!t.SearchCardType("ZZZ"));
-        QCOMPARE(gLookupResult, QString());
         QCOMPARE(t.Code, qint16(0));
     }
 
@@ -172,15 +171,13 @@ private slots:
             QCOMPARE(lookup.grdLookup->TextMatrix(1, 3), QString("LUZON"));
             QTest::mouseClick(lookup.cmdSelect, Qt::LeftButton);
         });
-        lookup.Show();
-        QCOMPARE(gLookupResult, QString("100"));
+        QCOMPARE(lookup.Show(), QString("100"));
         QCOMPARE(lookup.ItemName, QString("PARACETAMOL"));
 
         lookup.setLocationCode("");
         lookup.SearchString = "102";
         Prompt::queueDialog([&](QDialog*) { QTest::keyClick(&lookup, Qt::Key_Escape); });
-        lookup.Show();
-        QCOMPARE(gLookupResult, QString());
+        QCOMPARE(lookup.Show(), QString());
         QCOMPARE(lookup.ItemName, QString("PARACETAMOL"));
     }
 
