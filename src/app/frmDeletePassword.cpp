@@ -5,6 +5,7 @@
 #include "platform/Geometry.h"
 #include "platform/PasswordCipher.h"
 #include "platform/Prompt.h"
+#include "platform/WindowFont.h"
 
 #include <QFrame>
 #include <QKeyEvent>
@@ -22,7 +23,7 @@ constexpr int kDesignHeight = 3660;
 frmDeletePassword::frmDeletePassword(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("frmDeletePassword"));
     setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
-    setFont(QFont(QStringLiteral("Segoe UI"), 9));
+    setFont(windowFont());
     setAutoFillBackground(true);
     setBackgroundRole(QPalette::Window);
 

@@ -3,6 +3,7 @@
 #include "platform/AppError.h"
 #include "platform/Geometry.h"
 #include "platform/Numbers.h"
+#include "platform/WindowFont.h"
 #include "suite/OptionsService.h"
 
 #include <QGridLayout>
@@ -19,7 +20,7 @@ frmOptions::frmOptions(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("frmOptions"));
     setWindowTitle(QStringLiteral("Options"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-    setFont(QFont(QStringLiteral("Segoe UI"), 9));
+    setFont(windowFont());
     resize(twips(3810), twips(2055));
 
     auto* frame1 = new QGroupBox(QStringLiteral("Senior Citizens"), this);

@@ -8,6 +8,7 @@
 #include "platform/Geometry.h"
 #include "platform/Prompt.h"
 #include "platform/RunState.h"
+#include "platform/WindowFont.h"
 #include "suite/DispenserPicker.h"
 #include "suite/DispenserService.h"
 
@@ -51,7 +52,7 @@ frmShift::frmShift(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("frmShift"));
     setWindowTitle(QStringLiteral("Shift Entry"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
-    setFont(QFont(QStringLiteral("Segoe UI"), 9));
+    setFont(windowFont());
 
     fraShift = frame(QStringLiteral("SHIFT"), QStringLiteral("fraShift"), this);
     auto* grid = new QGridLayout(fraShift);

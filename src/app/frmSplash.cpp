@@ -1,5 +1,6 @@
 #include "app/frmSplash.h"
 #include "platform/Geometry.h"
+#include "platform/WindowFont.h"
 
 #include <QGuiApplication>
 #include <QLabel>
@@ -12,7 +13,7 @@ namespace tablora {
 frmSplash::frmSplash(QWidget* parent) : QWidget(parent, Qt::SplashScreen | Qt::FramelessWindowHint) {
     setObjectName(QStringLiteral("frmSplash"));
     setFixedSize(twips(6855), twips(3135));
-    setFont(QFont(QStringLiteral("Segoe UI"), 9));
+    setFont(windowFont());
     Label1 = new QLabel(QStringLiteral("Loading..."), this);
     Label1->setObjectName(QStringLiteral("Label1"));
     Label1->move(twips(1560), twips(1980));

@@ -6,6 +6,7 @@
 #include "platform/FlexGrid.h"
 #include "platform/Geometry.h"
 #include "platform/Prompt.h"
+#include "platform/WindowFont.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -34,7 +35,7 @@ frmUserSetting::frmUserSetting(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("frmUserSetting"));
     setWindowTitle(QStringLiteral("User Setting"));
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-    setFont(QFont(QStringLiteral("Segoe UI"), 9));
+    setFont(windowFont());
     resize(twips(9030), twips(7365));
 
     auto* listFrame = new QGroupBox(QStringLiteral("Employee List"), this);

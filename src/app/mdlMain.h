@@ -56,8 +56,6 @@ struct RunValues {
     QString gStockCardLocationID;
     qint16 gCommRefreshMinutes = 0;
     qint16 gSeniorDiscountPercent = 0;
-    bool gBarcodeCancelRequest = false;
-    bool gBarcodeRetryScan = false;
 
     // Site settings.
     QString gHospitalName;
@@ -142,8 +140,6 @@ inline QString& gStockCardInventoryTypes = gRunValues.gStockCardInventoryTypes;
 inline QString& gStockCardLocationID = gRunValues.gStockCardLocationID;
 inline qint16& gCommRefreshMinutes = gRunValues.gCommRefreshMinutes;
 inline qint16& gSeniorDiscountPercent = gRunValues.gSeniorDiscountPercent;
-inline bool& gBarcodeCancelRequest = gRunValues.gBarcodeCancelRequest;
-inline bool& gBarcodeRetryScan = gRunValues.gBarcodeRetryScan;
 inline QString& gHospitalName = gRunValues.gHospitalName;
 inline QString& gHospitalAddress = gRunValues.gHospitalAddress;
 inline QString& gClientCode = gRunValues.gClientCode;

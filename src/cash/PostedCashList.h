@@ -19,8 +19,4 @@ struct PostedCashTotals {
 };
 PostedCashTotals SumPostedCash(const Recordset& list);
 
-// What the senior-citizen card update did.
-enum class SeniorCardUpdate { Updated, MissingValues, NoPatient };
-SeniorCardUpdate UpdateSeniorCard(const QString& hospNum, const QString& scId, const QString& booklet);
-
 }  // namespace tablora

@@ -11,6 +11,7 @@
 #include "platform/Numbers.h"
 #include "platform/Prompt.h"
 #include "platform/RunState.h"
+#include "platform/WindowFont.h"
 #include "shared/entry/EntryGrid.h"
 #include "shared/entry/EntryLines.h"
 #include "shared/entry/GridCellEditor.h"
@@ -68,9 +69,7 @@ frmCashEntry::frmCashEntry(QWidget* parent) : QDialog(parent) {
     setObjectName(kWindow);
     setWindowTitle(QStringLiteral("Assessment Entry"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-    QFont f(QStringLiteral("Segoe UI"), 9);
-    f.setStyleHint(QFont::SansSerif);
-    setFont(f);
+    setFont(windowFont());
     buildLayout();
     connectHandlers();
 }

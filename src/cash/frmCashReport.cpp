@@ -4,6 +4,7 @@
 #include "platform/AppError.h"
 #include "platform/Prompt.h"
 #include "platform/RunState.h"
+#include "platform/WindowFont.h"
 #include "reports/ReportDialogs.h"
 #include "reports/frmView.h"
 #include "suite/SessionLogin.h"
@@ -22,7 +23,7 @@ const ClearedWithRun g_typeCleared([] { frmCashReport::ReportType = 0; });
 
 frmCashReport::frmCashReport(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("frmCashReport"));
-    setFont(QFont(QStringLiteral("Segoe UI"), 9));
+    setFont(windowFont());
     setWindowTitle(ReportType == 1 ? QStringLiteral("Daily Income Report") : QStringLiteral("Cash Daily Income Report"));
     optCurrent = new QRadioButton(QStringLiteral("Current Encoder"), this);
     optAll = new QRadioButton(QStringLiteral("All"), this);

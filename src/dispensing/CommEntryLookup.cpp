@@ -1,19 +1,19 @@
 // frmCommEntry: the "..." look-up of a line's drug or dosage, and the barcode check.
-#include "app/ItemLookups.h"
 #include "app/clsPharmaSwitches.h"
+#include "app/ItemLookups.h"
 #include "app/mdlMain.h"
-#include "shared/entry/GridCellEditor.h"
+#include "dispensing/EntryLookup.h"
 #include "dispensing/RequestGrid.h"
-#include "shared/entry/EntryLines.h"
 #include "dispensing/frmCommEntry.h"
 #include "platform/AppError.h"
 #include "platform/FlexGrid.h"
 #include "platform/Geometry.h"
 #include "platform/Numbers.h"
 #include "platform/Prompt.h"
+#include "shared/entry/EntryLines.h"
+#include "shared/entry/GridCellEditor.h"
+#include "shared/entry/ScanCheck.h"
 #include "shared/frmListDrugs.h"
-#include "shared/frmMessageBoxBarCode.h"
-#include "suite/DosagePicker.h"
 #include "suite/DosageService.h"
 #include "suite/DrugPicker.h"
 #include "suite/DrugService.h"
@@ -50,11 +50,8 @@ void frmCommEntry::cmdEntry_Click() {
         if (c == col::Code) lookupDrug(accepted);
         else if (c == col::Dosage) lookupDosage(accepted);
         s.line(102);
-        if (txtEntry->text().isEmpty()) return;
-        if (accepted) editor->acceptAndMoveRight();
-        else if (txtEntry->isVisible()) txtEntry->setFocus();
         // A line just completed may be the last that kept the save back.
-        refreshSaveButtons();
+        if (finishLookup(*editor, accepted)) refreshSaveButtons();
     });
 }
 
@@ -77,12 +74,9 @@ void frmCommEntry::takeFoundDrug(int row, bool descriptiveColumns) {
 
 void frmCommEntry::lookupDrug(bool& accepted) {
     const int row = grdItemList->Row();
-    if (PharmaSwitches().IsKeelmarHospital()) {
-        frmListDrugs locations(this);
-        Prompt::exec(&locations);
-        // This window's lines only; the program's location stays.
-        if (!locations.LocationID.isEmpty()) m_locationID = locations.LocationID;
-    }
+    // This window's lines only; the program's location stays.
+    const QString location = frmListDrugs::ChooseLocation(this);
+    if (!location.isEmpty()) m_locationID = location;
     bool proceed = true;
     const QString text = txtEntry->text();
     const bool generic = lines->line(row).generic;
@@ -96,7 +90,20 @@ void frmCommEntry::lookupDrug(bool& accepted) {
         if (code.isEmpty()) proceed = false;
         else txtEntry->setText(code);
     }
-    if (gCheckBarcode) return checkBarcode(accepted, proceed);
+    if (gCheckBarcode) {
+        ScanCheckActions actions;
+        actions.cancelLine = [this](int r) {
+            cmdCancel_Click();
+            return lines->line(r).isCancelled();
+        };
+        actions.changeLine = [this, proceed](int r, const QString& scanned) {
+            return changeToScanned(r, scanned, proceed);
+        };
+        // The out-patient window marks a line cancelled from the scan as wrong.
+        actions.cancelledPicture = m_variant.outpatient() ? CellPicture::Wrong : CellPicture::Check;
+        accepted = ScanCheck(this, *lines, *grdItemList, *editor, col::Code).run(actions);
+        return;
+    }
 
     if (lines->findItem(txtEntry->text(), row)) return showDuplicate();
     if (gByGeneric) txtEntry->setText(GetItemByGeneric(txtEntry->text().trimmed()));
@@ -112,84 +119,28 @@ void frmCommEntry::lookupDrug(bool& accepted) {
     accepted = true;
 }
 
-void frmCommEntry::setBarcodeCheck(int row, BarcodeCheck check, CellPicture picture) {
-    lines->edit(row, [&](EntryLine& line) {
-        line.barcodeCheck = check;
-        if (picture != CellPicture::None) line.numberPicture = picture;
-    });
-}
-
-void frmCommEntry::checkBarcode(bool& accepted, bool proceed) {
-    const int row = grdItemList->Row();
-    const QString scanned = txtEntry->text();
-    const QString barcode = lines->line(row).barcode;
-    if (scanned == barcode || barcode.isEmpty()) {
-        setBarcodeCheck(row, BarcodeCheck::Verified, CellPicture::None);
-        return moveToNextBarcodeRow();
-    }
-    frmMessageBoxBarCode question(this);
-    Prompt::exec(&question);
-    if (gBarcodeRetryScan) {
-        setBarcodeCheck(row, BarcodeCheck::Open, CellPicture::Wrong);
-        grdItemList->setCurrentCell(editor->BarcodeRow - 1, col::Code);
-        txtEntry->setText(lines->line(editor->BarcodeRow).itemCode);
-        return;
-    }
-    if (gBarcodeCancelRequest) {
-        cmdCancel_Click();
-        // Only a line really cancelled counts as checked.
-        if (!lines->line(row).isCancelled()) {
-            setBarcodeCheck(row, BarcodeCheck::Open, CellPicture::None);
-            return;
-        }
-        setBarcodeCheck(row, BarcodeCheck::Verified, CellPicture::None);
-        moveToNextBarcodeRow();
-        // The out-patient window marks a line cancelled from the scan as wrong.
-        if (m_variant.outpatient()) setBarcodeCheck(row, BarcodeCheck::Verified, CellPicture::Wrong);
-        return;
-    }
-    // Change request: the line becomes the scanned drug, once found and active.
-    setBarcodeCheck(row, BarcodeCheck::Open, CellPicture::None);
+bool frmCommEntry::changeToScanned(int row, const QString& scanned, bool proceed) {
     // A scanned barcode is compared by the item it names.
-    if (lines->findItem(GetItemByBarcode(scanned), row)) return showDuplicate();
+    if (lines->findItem(GetItemByBarcode(scanned), row)) {
+        showDuplicate();
+        return false;
+    }
     if (!searchDrug(scanned) || !proceed) {
         txtEntry->setFocus();
-        return;
+        return false;
     }
-    if (gDrug->Drug.Status) return showInactive();
+    if (gDrug->Drug.Status) {
+        showInactive();
+        return false;
+    }
     takeFoundDrug(row, false);
-    setBarcodeCheck(row, BarcodeCheck::Verified, CellPicture::Check);
-    accepted = true;
-}
-
-void frmCommEntry::moveToNextBarcodeRow() {
-    qint16& barcodeRow = editor->BarcodeRow;
-    const int current = grdItemList->Row();
-    if (barcodeRow == lines->Rows() - 1) {
-        setBarcodeCheck(current, lines->line(current).barcodeCheck, CellPicture::Check);
-        grdItemList->setCurrentCell(barcodeRow - 1, col::Code);
-        txtEntry->setText(lines->line(barcodeRow).itemCode);
-    } else if (barcodeRow != 0) {
-        setBarcodeCheck(current, lines->line(current).barcodeCheck, CellPicture::Check);
-        const int next = barcodeRow + 1;
-        grdItemList->setCurrentCell(next - 1, col::Code);
-        barcodeRow = qint16(next);
-        txtEntry->setText(lines->line(barcodeRow).itemCode);
-    } else {
-        barcodeRow = 2;
-    }
-    editor->openOn(barcodeRow, grdItemList->Col());
+    return true;
 }
 
 void frmCommEntry::lookupDosage(bool& accepted) {
     const int row = grdItemList->Row();
-    accepted = gDosage->GetInfo(txtEntry->text());
-    if (!accepted) {
-        txtEntry->setText(gDosageList->ShowList());
-        accepted = gDosage->GetInfo(txtEntry->text());
-    }
+    accepted = lookUpDosage(*txtEntry);
     if (!accepted) return;
-    txtEntry->setText(gDosage->DosageID);
     const double frequency = gDosage->Frequency;
     lines->edit(row, [&](EntryLine& line) {
         line.dosage = gDosage->DosageID;

@@ -1,8 +1,9 @@
 // frmCommEntryPres: the "..." look-ups, the barcode check, the doctor and the cancel of a line.
+#include "app/clsPharmaSwitches.h"
 #include "app/ItemLookups.h"
 #include "app/PatientChecks.h"
-#include "app/clsPharmaSwitches.h"
 #include "app/mdlMain.h"
+#include "dispensing/EntryLookup.h"
 #include "dispensing/TakeHomeGrid.h"
 #include "dispensing/frmCommEntryPres.h"
 #include "platform/AppError.h"
@@ -11,11 +12,10 @@
 #include "platform/Prompt.h"
 #include "shared/entry/EntryLines.h"
 #include "shared/entry/GridCellEditor.h"
+#include "shared/entry/ScanCheck.h"
 #include "shared/frmListDrugs.h"
-#include "shared/frmMessageBoxBarCode.h"
 #include "suite/DoctorPicker.h"
 #include "suite/DoctorService.h"
-#include "suite/DosagePicker.h"
 #include "suite/DosageService.h"
 #include "suite/DrugPicker.h"
 #include "suite/DrugService.h"
@@ -46,24 +46,24 @@ void frmCommEntryPres::cmdEntry_Click() {
         if (c == thcol::Code) lookupDrug(accepted);
         else if (c == thcol::Dosage) lookupDosage(accepted);
         s.line(102);
-        if (txtEntry->text().isEmpty()) return;
-        if (accepted) editor->acceptAndMoveRight();
-        else if (txtEntry->isVisible()) txtEntry->setFocus();
         // A line just completed may be the last that kept the save back.
-        refreshSaveButtons();
+        if (finishLookup(*editor, accepted)) refreshSaveButtons();
     });
 }
 
 void frmCommEntryPres::lookupDrug(bool& accepted) {
-    if (PharmaSwitches().IsKeelmarHospital()) {
-        frmListDrugs locations(this);
-        Prompt::exec(&locations);
-        // This window's lines only; the program's location stays.
-        if (!locations.LocationID.isEmpty()) m_locationID = locations.LocationID;
-    }
+    // This window's lines only; the program's location stays.
+    const QString location = frmListDrugs::ChooseLocation(this);
+    if (!location.isEmpty()) m_locationID = location;
     const QString text = txtEntry->text();
     if (!isNumericText(text)) txtEntry->setText(gByGeneric ? drugList().ShowList() : drugList().ShowList(text, m_locationID));
-    if (gCheckBarcode) return checkBarcode(accepted);
+    if (gCheckBarcode) {
+        ScanCheckActions actions;
+        actions.cancelLine = [this](int) { return cancelCurrentLine(); };
+        actions.changeLine = [this](int r, const QString&) { return substituteFromEditor(r); };
+        accepted = ScanCheck(this, *lines, *flexMSEntry, *editor, thcol::Code).run(actions);
+        return;
+    }
     const int row = flexMSEntry->Row();
     if (gByGeneric) txtEntry->setText(GetItemByGeneric(txtEntry->text().trimmed()));
     // Compared after the generic name became its item: two lines never post one item.
@@ -97,61 +97,9 @@ bool frmCommEntryPres::substituteFromEditor(int row) {
     return true;
 }
 
-void frmCommEntryPres::setBarcodeCheck(int row, BarcodeCheck check, CellPicture picture) {
-    lines->edit(row, [&](EntryLine& line) {
-        line.barcodeCheck = check;
-        if (picture != CellPicture::None) line.numberPicture = picture;
-    });
-}
-
-void frmCommEntryPres::checkBarcode(bool& accepted) {
-    const int row = flexMSEntry->Row();
-    const QString scanned = txtEntry->text();
-    const QString barcode = lines->line(row).barcode;
-    if (scanned == barcode || barcode.isEmpty()) {
-        setBarcodeCheck(row, BarcodeCheck::Verified, CellPicture::None);
-        return moveToNextBarcodeRow();
-    }
-    frmMessageBoxBarCode question(this);
-    Prompt::exec(&question);
-    if (gBarcodeRetryScan) {
-        setBarcodeCheck(row, BarcodeCheck::Open, CellPicture::Wrong);
-        const int back = qMax<int>(1, editor->BarcodeRow);
-        flexMSEntry->setCurrentCell(back - 1, thcol::Code);
-        txtEntry->setText(lines->line(back).itemCode);
-        return;
-    }
-    // Only a line really cancelled, or really changed, counts as checked.
-    if (gBarcodeCancelRequest) {
-        if (!cancelCurrentLine()) return;
-        setBarcodeCheck(row, BarcodeCheck::Verified, CellPicture::None);
-        return moveToNextBarcodeRow();
-    }
-    if (!substituteFromEditor(row)) return;
-    setBarcodeCheck(row, BarcodeCheck::Verified, CellPicture::None);
-    accepted = true;
-    moveToNextBarcodeRow();
-}
-
-void frmCommEntryPres::moveToNextBarcodeRow() {
-    qint16& barcodeRow = editor->BarcodeRow;
-    const int current = flexMSEntry->Row();
-    if (barcodeRow == 0) barcodeRow = qint16(current);
-    setBarcodeCheck(current, lines->line(current).barcodeCheck, CellPicture::Check);
-    if (barcodeRow < lines->Rows() - 1) barcodeRow = qint16(barcodeRow + 1);
-    flexMSEntry->setCurrentCell(barcodeRow - 1, thcol::Code);
-    txtEntry->setText(lines->line(barcodeRow).itemCode);
-    editor->openOn(barcodeRow, thcol::Code);
-}
-
 void frmCommEntryPres::lookupDosage(bool& accepted) {
-    accepted = gDosage->GetInfo(txtEntry->text());
-    if (!accepted) {
-        txtEntry->setText(gDosageList->ShowList());
-        accepted = gDosage->GetInfo(txtEntry->text());
-    }
+    accepted = lookUpDosage(*txtEntry);
     if (!accepted) return;
-    txtEntry->setText(gDosage->DosageID);
     // The requested quantity stays: it is what is left of the prescription.
     lines->edit(flexMSEntry->Row(), [](EntryLine& line) { line.dosage = gDosage->DosageID; });
 }

@@ -4,6 +4,7 @@
 #include "app/SaveFailure.h"
 #include "app/mdlMain.h"
 #include "database/Database.h"
+#include "dispensing/EntryLookup.h"
 #include "dispensing/UnitDoseGrid.h"
 #include "dispensing/UnitDosePosting.h"
 #include "dispensing/frmUDEntry.h"
@@ -18,7 +19,6 @@
 #include "shared/entry/GridCellEditor.h"
 #include "shared/frmOverQty.h"
 #include "shared/frmOverStock.h"
-#include "suite/DosagePicker.h"
 #include "suite/DosageService.h"
 #include "suite/DrugPicker.h"
 #include "suite/DrugService.h"
@@ -96,13 +96,8 @@ void frmUDEntry::lookupDrug(bool& accepted) {
 }
 
 void frmUDEntry::lookupDosage(bool& accepted) {
-    accepted = gDosage->GetInfo(txtEntry->text());
-    if (!accepted) {
-        txtEntry->setText(gDosageList->ShowList());
-        accepted = gDosage->GetInfo(txtEntry->text());
-    }
+    accepted = lookUpDosage(*txtEntry);
     if (!accepted) return;
-    txtEntry->setText(gDosage->DosageID);
     const double frequency = gDosage->Frequency;
     lines->edit(flexMSEntry->Row(), [frequency](EntryLine& line) {
         line.dosage = gDosage->DosageID;

@@ -14,6 +14,7 @@
 #include "platform/Numbers.h"
 #include "platform/Prompt.h"
 #include "platform/RunState.h"
+#include "platform/WindowFont.h"
 #include "shared/CommandButton.h"
 #include "shared/entry/EntryGrid.h"
 #include "shared/entry/EntryLines.h"
@@ -53,9 +54,7 @@ frmCommEntry::frmCommEntry(const RequestVariant& variant, QWidget* parent) : QDi
     setObjectName(m_variant.window);
     setWindowTitle(m_variant.caption);
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-    QFont f(QStringLiteral("Segoe UI"), 9);
-    f.setStyleHint(QFont::SansSerif);
-    setFont(f);
+    setFont(windowFont());
     buildLayout();
     timerB = new QTimer(this);
     timerB->setObjectName(QStringLiteral("timerB"));

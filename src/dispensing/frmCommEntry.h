@@ -192,10 +192,9 @@ private:
     void writeAmount(EntryLine& line, Currency amount) const;
     void withdrawLine(const QString& question, LineMark mark, const QString& auditPrefix, bool revoke);
     void takeFoundDrug(int row, bool descriptiveColumns);
-    void setBarcodeCheck(int row, BarcodeCheck check, CellPicture picture);
     void lookupDrug(bool& accepted);
-    void checkBarcode(bool& accepted, bool proceed);
-    void moveToNextBarcodeRow();
+    // The scan check's change of a line to the scanned item.
+    bool changeToScanned(int row, const QString& scanned, bool proceed);
     void lookupDosage(bool& accepted);
 
     void keepLoadedEntries();

@@ -16,6 +16,7 @@
 #include "platform/Numbers.h"
 #include "platform/Prompt.h"
 #include "platform/RunState.h"
+#include "platform/WindowFont.h"
 #include "shared/CommandButton.h"
 #include "shared/entry/EntryGrid.h"
 #include "shared/entry/EntryLines.h"
@@ -48,9 +49,7 @@ frmCommEntryPres::frmCommEntryPres(QWidget* parent) : QDialog(parent) {
     setObjectName(kWindow);
     setWindowTitle(QStringLiteral("Communication File Entry"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-    QFont f(QStringLiteral("Segoe UI"), 9);
-    f.setStyleHint(QFont::SansSerif);
-    setFont(f);
+    setFont(windowFont());
     buildLayout();
     connectSignals();
     resize(twips(11250), twips(6090));

@@ -145,9 +145,6 @@ private:
     StockAnswer resolveStock(EntryLine& line, double q);
     void lookupDrug(bool& accepted);
     bool substituteFromEditor(int row);
-    void checkBarcode(bool& accepted);
-    void setBarcodeCheck(int row, BarcodeCheck check, CellPicture picture);
-    void moveToNextBarcodeRow();
     void lookupDosage(bool& accepted);
     bool cancelCurrentLine();
     bool closeGuard();

@@ -5,6 +5,7 @@
 #include "app/PatientChecks.h"
 #include "app/mdlMain.h"
 #include "database/Database.h"
+#include "platform/WindowFont.h"
 #include "dispensing/UnitDoseGrid.h"
 #include "dispensing/UnitDosePosting.h"
 #include "platform/AppError.h"
@@ -42,9 +43,7 @@ frmUDEntry::frmUDEntry(QWidget* parent) : QDialog(parent) {
     setObjectName(kWindow);
     setWindowTitle(QStringLiteral("Automatic Dispensing ( Unit Dose )"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-    QFont f(QStringLiteral("Segoe UI"), 9);
-    f.setStyleHint(QFont::SansSerif);
-    setFont(f);
+    setFont(windowFont());
     buildLayout();
     connectSignals();
     resize(twips(10500), twips(7470));

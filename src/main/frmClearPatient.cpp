@@ -5,6 +5,7 @@
 #include "platform/AppError.h"
 #include "platform/Geometry.h"
 #include "platform/Prompt.h"
+#include "platform/WindowFont.h"
 #include "shared/clsPatient.h"
 
 #include <QApplication>
@@ -46,9 +47,7 @@ frmClearPatient::frmClearPatient(const NoticeAnnouncer& announcer, QWidget* pare
     : QDialog(parent, Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint), m_announcer(announcer) {
     setObjectName(QStringLiteral("frmClearPatient"));
     setWindowTitle(QStringLiteral("Clear Patient"));
-    QFont f(QStringLiteral("Segoe UI"));
-    f.setPointSize(9);
-    setFont(f);
+    setFont(windowFont());
     setMinimumSize(twips(9045), twips(5370));
     auto* layout = new QVBoxLayout(this);
     auto* band = new QLabel(QStringLiteral("Clear Patient for Discharge"), this);

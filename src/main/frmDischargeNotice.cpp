@@ -6,6 +6,7 @@
 #include "platform/Geometry.h"
 #include "platform/Prompt.h"
 #include "platform/VbDate.h"
+#include "platform/WindowFont.h"
 #include "reports/frmView.h"
 
 #include <QApplication>
@@ -65,9 +66,7 @@ frmDischargeNotice::frmDischargeNotice(const NoticeAnnouncer& announcer, QWidget
     : QDialog(parent, Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint), m_announcer(announcer) {
     setObjectName(QStringLiteral("frmDischargeNotice"));
     setWindowTitle(QStringLiteral("Discharge Notice"));
-    QFont f(QStringLiteral("Segoe UI"));
-    f.setPointSize(9);
-    setFont(f);
+    setFont(windowFont());
     setFixedSize(twips(10410), twips(4620));
     auto* layout = new QVBoxLayout(this);
     auto* band = new QLabel(QStringLiteral("Discharge Notice"), this);

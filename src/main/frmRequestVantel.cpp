@@ -7,6 +7,7 @@
 #include "platform/FlexGrid.h"
 #include "platform/Geometry.h"
 #include "platform/Prompt.h"
+#include "platform/WindowFont.h"
 #include "reports/frmView.h"
 #include "suite/SessionLogin.h"
 
@@ -74,9 +75,7 @@ FlexGrid* grid(QWidget* parent, const char* name, const char* frameName, const c
 frmRequestVantel::frmRequestVantel(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint) {
     setObjectName(QStringLiteral("frmRequestVantel"));
     setWindowTitle(QStringLiteral("Package Request Status"));
-    QFont f(QStringLiteral("Segoe UI"));
-    f.setPointSize(9);
-    setFont(f);
+    setFont(windowFont());
     resize(twips(10095), twips(6840));
     auto* layout = new QVBoxLayout(this);
     auto* search = new QHBoxLayout;

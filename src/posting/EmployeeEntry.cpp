@@ -1,8 +1,8 @@
 // frmEmployee: the line entry (item, dosage, quantity, remarks), discounts, price basis and cancelling a line.
+#include "app/clsPharmaSwitches.h"
 #include "app/ItemLookups.h"
 #include "app/Messages.h"
 #include "app/PriceLookups.h"
-#include "app/clsPharmaSwitches.h"
 #include "app/mdlMain.h"
 #include "platform/AppError.h"
 #include "platform/FlexGrid.h"
@@ -84,11 +84,8 @@ void frmEmployee::lookupDrug(bool& accepted) {
         return;
     }
     txtEntry->setText(GetItemByBarcode(txtEntry->text().trimmed()));
-    if (PharmaSwitches().IsKeelmarHospital()) {
-        frmListDrugs locations(this);
-        Prompt::exec(&locations);
-        if (!locations.LocationID.isEmpty()) gLocationID = locations.LocationID;
-    }
+    const QString location = frmListDrugs::ChooseLocation(this);
+    if (!location.isEmpty()) gLocationID = location;
     if (!isNumericText(txtEntry->text()))
         txtEntry->setText(gByGeneric ? drugList().ShowList() : drugList().ShowList(txtEntry->text(), gLocationID));
     if (!txtEntry->text().isEmpty() && lines->findItem(txtEntry->text().trimmed(), row)) {

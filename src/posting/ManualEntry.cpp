@@ -7,6 +7,7 @@
 #include "platform/FlexGrid.h"
 #include "platform/Geometry.h"
 #include "platform/Numbers.h"
+#include "platform/WindowFont.h"
 #include "shared/CommandButton.h"
 #include "shared/ValueLabel.h"
 #include "shared/entry/EntryGrid.h"
@@ -105,9 +106,7 @@ ManualEntry::ManualEntry(const ManualVariant& variant, QWidget* parent) : QDialo
     setObjectName(variant.window);
     setWindowTitle(variant.caption);
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-    QFont f(QStringLiteral("Segoe UI"), 9);
-    f.setStyleHint(QFont::SansSerif);
-    setFont(f);
+    setFont(windowFont());
     txtDocCode = new QLineEdit(this);
     txtDocCode->setObjectName(QStringLiteral("txtDocCode"));
     txtDocCode->setMaximumWidth(90);

@@ -1,13 +1,13 @@
 // The manual posting windows: entering an item, a dosage, a quantity or a remark on a line.
+#include "posting/ManualEntry.h"
+#include "app/clsPharmaSwitches.h"
 #include "app/ItemLookups.h"
 #include "app/Messages.h"
-#include "app/clsPharmaSwitches.h"
 #include "app/mdlMain.h"
 #include "platform/AppError.h"
 #include "platform/FlexGrid.h"
 #include "platform/Geometry.h"
 #include "platform/Numbers.h"
-#include "posting/ManualEntry.h"
 #include "shared/entry/GridCellEditor.h"
 #include "shared/frmListDrugs.h"
 #include "shared/frmOverQty.h"
@@ -99,12 +99,9 @@ void ManualEntry::cmdEntry_Click() {
 void ManualEntry::lookupDrug(bool& accepted) {
     const int row = grdItemList->Row();
     QString code = GetItemByBarcode(txtEntry->text().trimmed());
-    if (PharmaSwitches().IsKeelmarHospital()) {
-        frmListDrugs locations(this);
-        Prompt::exec(&locations);
-        // This window's lines only; the program's location stays.
-        if (!locations.LocationID.isEmpty()) m_locationID = locations.LocationID;
-    }
+    // This window's lines only; the program's location stays.
+    const QString location = frmListDrugs::ChooseLocation(this);
+    if (!location.isEmpty()) m_locationID = location;
     if (!isNumericText(code)) code = gByGeneric ? drugList().ShowList() : drugList().ShowList(code, m_locationID);
     txtEntry->setText(code);
     if (code.trimmed().isEmpty()) return;

@@ -9,6 +9,7 @@
 #include "platform/FlexGrid.h"
 #include "platform/Numbers.h"
 #include "platform/Prompt.h"
+#include "platform/WindowFont.h"
 #include "posting/frmListPosted.h"
 #include "posting/frmListPostedOP.h"
 #include "shared/CommandButton.h"
@@ -69,9 +70,7 @@ frmEntryMarkup::frmEntryMarkup(const MarkupVariant& variant, QWidget* parent) : 
     setObjectName(m_variant.window);
     setWindowTitle(QStringLiteral("COMPANY MEDICINES (DIFFERENT MARKUP)"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-    QFont f(QStringLiteral("Segoe UI"), 9);
-    f.setStyleHint(QFont::SansSerif);
-    setFont(f);
+    setFont(windowFont());
     TimerPrice = new QTimer(this);
     TimerPrice->setObjectName(QStringLiteral("TimerPrice"));
     TimerPrice->setInterval(1000);

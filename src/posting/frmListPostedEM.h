@@ -1,20 +1,12 @@
 #pragma once
-#include "shared/PostedListLogic.h"
-
-#include <QDialog>
-#include <QVector>
-
-class QLabel;
-class QPushButton;
+#include "reports/PostedListWindow.h"
 
 namespace tablora {
-
-class FlexGrid;
 
 // "List of Posted Medicines ( OUT-PATIENT )" of the employee medicines: what
 // was charged to employee accounts for one hospital number, with totals and
 // the printed list.
-class frmListPostedEM : public QDialog {
+class frmListPostedEM : public PostedListWindow {
     Q_OBJECT
 public:
     explicit frmListPostedEM(QWidget* parent = nullptr);
@@ -23,25 +15,14 @@ public:
     QString HospNum;
     QString PatientName;
 
-    QVector<QLabel*> lblPatInfo;  // hospital number, name
-    FlexGrid* flexMSHList = nullptr;
-    QLabel* lblTotalPosted = nullptr;
-    QLabel* lblTotalReturn = nullptr;
-    QLabel* lblTotal = nullptr;
-    QLabel* lblDiscount = nullptr;
     QPushButton* cmdPrintList = nullptr;
     QPushButton* cmdReprint = nullptr;
-    QPushButton* cmdClose = nullptr;
 
-    void Form_Load();
-    void ClearGridList();
-    void ClearAll();
-    void ComputeTotals();
-    void SCDiscounter(bool IsDiscount);
-    void cmdPrintList_Click();
-
-private:
-    QVector<PostedLine> m_lines;
+protected:
+    QString openingId() const override { return HospNum; }
+    bool loadPatient() override;
+    // The employee medicines have no slip of their own to print again.
+    void reprint() override {}
 };
 
 }  // namespace tablora

@@ -1,8 +1,5 @@
 #include "posting/frmListPostedOP.h"
-#include "app/Messages.h"
-#include "app/mdlMain.h"
 #include "platform/Prompt.h"
-#include "suite/OutpatientPicker.h"
 #include "suite/OutpatientService.h"
 
 #include <QGridLayout>
@@ -16,8 +13,7 @@ namespace tablora {
 QString frmListPostedOP::IDNum;
 QString frmListPostedOP::ReprintRemarks;
 
-frmListPostedOP::frmListPostedOP(QWidget* parent) : PostedListWindow(true, parent) {
-    setObjectName(QStringLiteral("frmListPostedOP"));
+frmListPostedOP::frmListPostedOP(QWidget* parent) : PatientPostedList(PostedListVariant::outPatientVisit(), parent) {
     auto* header = new QGridLayout(fraPatInfo);
     auto* caption = new QLabel(QStringLiteral("&OPD No."), fraPatInfo);
     caption->setBuddy(txtFind);
@@ -46,23 +42,10 @@ void frmListPostedOP::ShowFor(const QString& opdNumber) {
 }
 
 bool frmListPostedOP::loadPatient() {
-    OutpatientService& op = *gOutpatient;
-    if (!op.Search(txtFind->text())) txtFind->setText(gOutpatientList->ShowList(txtFind->text()));
-    if (txtFind->text().trimmed().isEmpty()) return false;
-    if (!op.Search(txtFind->text().trimmed())) {
-        ShowInfo(QStringLiteral("Patient not found."));
-        txtFind->setFocus();
-        return false;
-    }
-    ClearAll();
-    m_patientId = op.OPDNumber.trimmed();
-    m_hospNum = op.HospitalNumber.trimmed();
-    txtFind->setText(op.OPDNumber);
-    lblPatInfo[0]->setText(op.HospitalNumber);
-    lblPatInfo[1]->setText(op.PatientName);
-    lblPatInfo[2]->setText(op.Doctor);
-    lblPatInfo[3]->setText(op.Age);
-    lblPatInfo[4]->setText(op.Sex.left(1));
+    const OutpatientService* op = findOutPatient();
+    if (!op) return false;
+    showPatient(op->OPDNumber, op->HospitalNumber, op->OPDNumber,
+                {op->HospitalNumber, op->PatientName, op->Doctor, op->Age, op->Sex.left(1)});
     return true;
 }
 

@@ -1,11 +1,11 @@
 #pragma once
-#include "posting/PostedListWindow.h"
+#include "posting/PatientPostedList.h"
 
 namespace tablora {
 
 // Everything posted to one out-patient visit, with totals, senior-citizen
 // status, the printed list and reprints.
-class frmListPostedOP : public PostedListWindow {
+class frmListPostedOP : public PatientPostedList {
     Q_OBJECT
 public:
     explicit frmListPostedOP(QWidget* parent = nullptr);
@@ -17,7 +17,7 @@ public:
     static void ShowFor(const QString& opdNumber);
 
 protected:
-    QString& openingId() const override { return IDNum; }
+    QString openingId() const override { return IDNum; }
     QString& remarks() const override { return ReprintRemarks; }
     bool loadPatient() override;
 };

@@ -1,4 +1,5 @@
 #include "reports/ReportViewerWindow.h"
+#include "platform/WindowFont.h"
 #include "reports/ReportPreview.h"
 #include "reports/ReportService.h"
 
@@ -10,7 +11,7 @@ namespace tablora {
 ReportViewerWindow::ReportViewerWindow(const QString& name, bool fitToWidth, QWidget* parent) : QDialog(parent) {
     setObjectName(name);
     setWindowTitle(QStringLiteral("Form1"));
-    setFont(QFont(QStringLiteral("Segoe UI"), 9));
+    setFont(windowFont());
     setWindowState(Qt::WindowMaximized);
     CRViewer1 = new ReportPreview(this);
     CRViewer1->setFitToWidth(fitToWidth);

@@ -6,6 +6,7 @@
 #include "platform/Prompt.h"
 #include "platform/RunState.h"
 #include "platform/UserFolders.h"
+#include "platform/WindowFont.h"
 #include "reports/ReportCatalogue.h"
 #include "reports/ReportExport.h"
 #include "reports/ReportPreview.h"
@@ -52,7 +53,7 @@ frmView& frmView::instance() {
 frmView::frmView(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("frmView"));
     setWindowTitle(QStringLiteral("Form1"));
-    setFont(QFont(QStringLiteral("Segoe UI"), 9));
+    setFont(windowFont());
     setWindowState(Qt::WindowMaximized);
     CRViewer1 = new ReportPreview(this);
     // Print goes through this window's own button, which tells the slip printers it printed.

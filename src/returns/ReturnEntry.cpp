@@ -1,8 +1,8 @@
 // frmReturn: choosing charge slips and items, the quantity, cancelling a line.
+#include "app/clsPharmaSwitches.h"
 #include "app/AccountChecks.h"
 #include "app/ItemLookups.h"
 #include "app/Messages.h"
-#include "app/clsPharmaSwitches.h"
 #include "app/mdlMain.h"
 #include "platform/AppError.h"
 #include "platform/FlexGrid.h"
@@ -78,13 +78,8 @@ void frmReturn::lookupItem() {
         Prompt::message(QStringLiteral("Drug code is already in line  %1.").arg(at), QStringLiteral("Tablora"));
         return endLookup(false);
     }
-    QString location;
-    if (PharmaSwitches().IsKeelmarHospital()) {
-        // The chooser names this line's pharmacy; the workstation's location stays.
-        frmListDrugs chooser(this);
-        Prompt::exec(&chooser);
-        location = chooser.LocationID;
-    }
+    // The chooser names this line's pharmacy; the workstation's location stays.
+    const QString location = frmListDrugs::ChooseLocation(this);
     if (!isKeptAt(code, location.isEmpty() ? gLocationID : location)) return endLookup(false);
     fillItem(row, slip, issued);
     lines->edit(row, [&](EntryLine& l) {

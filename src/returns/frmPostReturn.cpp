@@ -10,6 +10,7 @@
 #include "platform/Geometry.h"
 #include "platform/Numbers.h"
 #include "platform/Prompt.h"
+#include "platform/WindowFont.h"
 #include "returns/ReturnRules.h"
 #include "shared/entry/EntryGrid.h"
 #include "shared/entry/EntryLines.h"
@@ -60,9 +61,7 @@ frmPostReturn::frmPostReturn(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("frmPostReturn"));
     setWindowTitle(QStringLiteral("Post Return"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-    QFont f(QStringLiteral("Segoe UI"), 9);
-    f.setStyleHint(QFont::SansSerif);
-    setFont(f);
+    setFont(windowFont());
     buildLayout();
     setMinimumWidth(twips(13500));
 }

@@ -7,6 +7,7 @@
 #include "platform/Geometry.h"
 #include "platform/Prompt.h"
 #include "platform/RunState.h"
+#include "platform/WindowFont.h"
 #include "returns/ReturnGrid.h"
 #include "returns/ReturnRules.h"
 #include "shared/CommandButton.h"
@@ -50,9 +51,7 @@ frmReturn::frmReturn(const ReturnTwin& twin, QWidget* parent) : QDialog(parent),
     setObjectName(twin.windowName);
     setWindowTitle(QStringLiteral("Corvita - Tablora"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-    QFont f(QStringLiteral("Segoe UI"), 9);
-    f.setStyleHint(QFont::SansSerif);
-    setFont(f);
+    setFont(windowFont());
     buildLayout();
     setMinimumWidth(twips(13500));
 }

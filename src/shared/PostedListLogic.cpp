@@ -83,6 +83,12 @@ int StoreSeniorCard(const QString& hospNum, const QString& scId, const QString& 
                  {scId.trimmed(), booklet.trimmed(), hospNum.trimmed()});
 }
 
+SeniorCardUpdate UpdateSeniorCard(const QString& hospNum, const QString& scId, const QString& booklet) {
+    if (scId.trimmed().isEmpty() || booklet.trimmed().isEmpty()) return SeniorCardUpdate::MissingValues;
+    if (hospNum.trimmed().isEmpty()) return SeniorCardUpdate::NoPatient;
+    return StoreSeniorCard(hospNum, scId, booklet) > 0 ? SeniorCardUpdate::Updated : SeniorCardUpdate::NoPatient;
+}
+
 void StorePatientsMed(const QString& admissionNumber, bool on) {
     db().execute(QStringLiteral("Update Patient_Data..tbPatient2 Set PatientsMed = ? Where IdNum = ?"),
                  {on ? 1 : 0, admissionNumber.trimmed()});

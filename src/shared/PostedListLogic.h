@@ -51,6 +51,10 @@ struct SeniorCard {
 std::optional<SeniorCard> ReadSeniorCard(const QString& hospNum);
 // Returns the number of patient records changed.
 int StoreSeniorCard(const QString& hospNum, const QString& scId, const QString& booklet);
+// What the senior-citizen card update did: both values are needed, and a
+// patient record to take them.
+enum class SeniorCardUpdate { Updated, MissingValues, NoPatient };
+SeniorCardUpdate UpdateSeniorCard(const QString& hospNum, const QString& scId, const QString& booklet);
 // The admission's patients'-medicine tag.
 void StorePatientsMed(const QString& admissionNumber, bool on);
 

@@ -6,6 +6,7 @@
 #include "platform/Numbers.h"
 #include "platform/Prompt.h"
 #include "platform/Settings.h"
+#include "platform/WindowFont.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -48,7 +49,7 @@ frmBarcodeSettings::frmBarcodeSettings(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("frmBarcodeSettings"));
     setWindowTitle(QStringLiteral("Barcode Settings"));
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
-    setFont(QFont(QStringLiteral("Segoe UI"), 9));
+    setFont(windowFont());
     setFixedSize(twips(7680), twips(3540));
 
     txtFont = addBox(QStringLiteral("txtFont"), QStringLiteral("Barcode Font"), 60);

@@ -4,6 +4,7 @@
 #include "platform/Geometry.h"
 #include "platform/Numbers.h"
 #include "platform/Settings.h"
+#include "platform/WindowFont.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -24,7 +25,7 @@ frmChargeSlipCopies::frmChargeSlipCopies(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("frmChargeSlipCopies"));
     setWindowTitle(QStringLiteral("ChargeslipCopies"));
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
-    setFont(QFont(QStringLiteral("Segoe UI"), 9));
+    setFont(windowFont());
     setFixedSize(twips(3960), twips(675));
 
     Label1 = new QLabel(QStringLiteral("# of Copies:"), this);

@@ -2,6 +2,7 @@
 #include "app/clsPharmaSwitches.h"
 #include "platform/AppError.h"
 #include "platform/Geometry.h"
+#include "platform/WindowFont.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -13,7 +14,7 @@ frmChargeslip::frmChargeslip(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("frmChargeslip"));
     setWindowTitle(QStringLiteral("Chargeslip Number"));
     setWindowFlags(Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
-    setFont(QFont(QStringLiteral("Segoe UI"), 9));
+    setFont(windowFont());
     setFixedSize(twips(7050), twips(2370));
 
     lblChargeSlip = new QLabel(this);

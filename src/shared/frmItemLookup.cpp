@@ -8,6 +8,7 @@
 #include "platform/Prompt.h"
 #include "platform/RunState.h"
 #include "platform/SearchText.h"
+#include "platform/WindowFont.h"
 #include "shared/LookupKeys.h"
 #include "shared/PagedList.h"
 
@@ -27,7 +28,7 @@ frmItemLookup& frmItemLookup::instance() {
 frmItemLookup::frmItemLookup(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("frmItemLookup"));
     setWindowTitle(QStringLiteral("Product Search"));
-    setFont(QFont(QStringLiteral("Segoe UI"), 9));
+    setFont(windowFont());
     resize(twips(10155), twips(5910));
     Label3 = new QLabel(QStringLiteral("Location"), this);
     txtLocation = new QLineEdit(this);

@@ -1,5 +1,8 @@
 #include "shared/frmListDrugs.h"
+#include "app/clsPharmaSwitches.h"
+#include "app/mdlMain.h"
 #include "platform/Geometry.h"
+#include "platform/Prompt.h"
 
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -35,6 +38,13 @@ frmListDrugs::frmListDrugs(QWidget* parent) : QDialog(parent) {
     connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
     Option1_0->installEventFilter(this);
     Option1_1->installEventFilter(this);
+}
+
+QString frmListDrugs::ChooseLocation(QWidget* parent) {
+    if (!PharmaSwitches().IsKeelmarHospital()) return QString();
+    frmListDrugs chooser(parent);
+    Prompt::exec(&chooser);
+    return chooser.LocationID;
 }
 
 void frmListDrugs::showEvent(QShowEvent* event) {

@@ -14,6 +14,9 @@ class frmListDrugs : public QDialog {
     Q_OBJECT
 public:
     explicit frmListDrugs(QWidget* parent = nullptr);
+    // Where a drug look-up takes its stock from: at the site with two
+    // pharmacies the pharmacist picks one; "" elsewhere.
+    static QString ChooseLocation(QWidget* parent);
 
     QString LocationID;
 

@@ -1,6 +1,7 @@
 #include "shared/frmMessageBoxBarCode.h"
-#include "app/mdlMain.h"
 #include "platform/Geometry.h"
+#include "platform/Prompt.h"
+#include "platform/WindowFont.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -23,7 +24,7 @@ frmMessageBoxBarCode::frmMessageBoxBarCode(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("frmMessageBoxBarCode"));
     setWindowTitle(QString());
     setWindowFlags(Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
-    setFont(QFont(QStringLiteral("Segoe UI"), 9));
+    setFont(windowFont());
     setFixedSize(twips(5610), twips(915));
 
     Label1 = new QLabel(QStringLiteral("CODE NOT ACCEPTED"), this);
@@ -39,32 +40,34 @@ frmMessageBoxBarCode::frmMessageBoxBarCode(QWidget* parent) : QDialog(parent) {
     connect(cmdRetry, &QPushButton::clicked, this, &frmMessageBoxBarCode::cmdRetry_Click);
 }
 
+frmMessageBoxBarCode::Answer frmMessageBoxBarCode::ask(QWidget* parent) {
+    frmMessageBoxBarCode question(parent);
+    Prompt::exec(&question);
+    return question.answer();
+}
+
 void frmMessageBoxBarCode::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     if (event->spontaneous()) return;
-    gBarcodeRetryScan = false;
-    gBarcodeCancelRequest = false;
+    m_answer = Answer::ChangeRequest;
 }
 
 void frmMessageBoxBarCode::cmdChange_Click() { accept(); }
 
 void frmMessageBoxBarCode::cmdCancel_Click() {
-    gBarcodeCancelRequest = true;
+    m_answer = Answer::CancelRequest;
     accept();
 }
 
 void frmMessageBoxBarCode::cmdRetry_Click() {
-    gBarcodeRetryScan = true;
+    m_answer = Answer::RetryScan;
     accept();
 }
 
 void frmMessageBoxBarCode::done(int result) {
     // Closed without a choice: scan again, so the scanned item never silently
     // takes the requested one's place.
-    if (result == QDialog::Rejected) {
-        gBarcodeRetryScan = true;
-        gBarcodeCancelRequest = false;
-    }
+    if (result == QDialog::Rejected) m_answer = Answer::RetryScan;
     QDialog::done(result);
 }
 

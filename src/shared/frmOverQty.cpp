@@ -1,6 +1,7 @@
 #include "shared/frmOverQty.h"
 #include "platform/Geometry.h"
 #include "platform/Numbers.h"
+#include "platform/WindowFont.h"
 #include "shared/HandSymbol.h"
 
 #include <QKeyEvent>
@@ -27,7 +28,7 @@ frmOverQty::frmOverQty(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("frmOverQty"));
     setWindowTitle(QString());
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::MSWindowsFixedSizeDialogHint);
-    setFont(QFont(QStringLiteral("Segoe UI"), 9));
+    setFont(windowFont());
     setFixedSize(twips(5970), twips(4815));
     setAutoFillBackground(true);
     setMouseTracking(true);

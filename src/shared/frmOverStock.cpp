@@ -1,5 +1,6 @@
 #include "shared/frmOverStock.h"
 #include "platform/Geometry.h"
+#include "platform/WindowFont.h"
 #include "shared/HandSymbol.h"
 
 #include <QKeyEvent>
@@ -31,7 +32,7 @@ frmOverStock::frmOverStock(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("frmOverStock"));
     setWindowTitle(QString());
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::MSWindowsFixedSizeDialogHint);
-    setFont(QFont(QStringLiteral("Segoe UI"), 9));
+    setFont(windowFont());
     setFixedSize(twips(4740), twips(2445));
     setMouseTracking(true);
 

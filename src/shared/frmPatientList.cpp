@@ -4,6 +4,7 @@
 #include "platform/AppError.h"
 #include "platform/FlexGrid.h"
 #include "platform/VbDate.h"
+#include "platform/WindowFont.h"
 #include "shared/PagedList.h"
 #include "shared/clsAssessInfo.h"
 
@@ -22,8 +23,7 @@ namespace tablora {
 
 frmPatientList::frmPatientList(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("frmPatientList"));
-    QFont f(QStringLiteral("Segoe UI"), 9);
-    setFont(f);
+    setFont(windowFont());
     fraSearch0 = new QGroupBox(QStringLiteral("&1. Type first few letters of first name."), this);
     txtSearch = new QLineEdit(fraSearch0);
     txtSearch->setObjectName(QStringLiteral("txtSearch"));

@@ -2,6 +2,7 @@
 #include "platform/Geometry.h"
 #include "platform/Numbers.h"
 #include "platform/Prompt.h"
+#include "platform/WindowFont.h"
 
 #include <QCloseEvent>
 #include <QFocusEvent>
@@ -45,7 +46,7 @@ frmPriceInOut::frmPriceInOut(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("frmPriceInOut"));
     setWindowTitle(QString());
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::MSWindowsFixedSizeDialogHint);
-    setFont(QFont(QStringLiteral("Segoe UI"), 9));
+    setFont(windowFont());
     setFixedSize(twips(4710), twips(2805));
     setStyleSheet(QStringLiteral("frmPriceInOut { background: white; }"));
     setMouseTracking(true);

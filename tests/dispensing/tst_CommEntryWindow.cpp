@@ -390,6 +390,38 @@ private slots:
         QVERIFY(w.lines->canSave(true));
     }
 
+    // The window is kept between requests; after loading, the editor waits on the first line for a scan.
+    // Every completed check moves on to the next line, a change too.
+    void aScanRightAfterOpeningWorksOnTheFirstLine() {
+        test::RequestFixture f;
+        gCheckBarcode = true;
+        f.request("R1", "I01", 3);
+        f.request("R2", "I02", 3);
+        frmCommEntry w;
+        open(w);
+        commit(w, 2, col::Code, "480002");
+        open(w);
+        FlexGrid& g = *w.grdItemList;
+        QCOMPARE(g.Row(), 1);
+        QVERIFY(w.txtEntry->isVisible());
+        // Retry: the same line waits for a new scan.
+        Prompt::queueDialog([](QDialog* d) { static_cast<frmMessageBoxBarCode*>(d)->cmdRetry->click(); });
+        w.txtEntry->setText("489999");
+        QTest::keyClick(w.txtEntry, Qt::Key_Return);
+        QVERIFY(!programEndRequested());
+        QCOMPARE(g.Row(), 1);
+        QCOMPARE(w.txtEntry->text(), QString("I01"));
+        QCOMPARE(cellPicture(g, 1, col::Number), CellPicture::Wrong);
+        // A change: the line becomes the scanned drug and the check moves on to the next line.
+        Prompt::queueDialog([](QDialog* d) { static_cast<frmMessageBoxBarCode*>(d)->cmdChange->click(); });
+        w.txtEntry->setText("480077");
+        QTest::keyClick(w.txtEntry, Qt::Key_Return);
+        QCOMPARE(cell(w, 1, col::Code), QString("00077"));
+        QCOMPARE(cell(w, 1, col::BarcodeVerified), QString("1"));
+        QCOMPARE(cellPicture(g, 1, col::Number), CellPicture::Check);
+        QCOMPARE(g.Row(), 2);
+    }
+
     void drugAndDosageLookups() {
         test::RequestFixture f;
         f.request("R1", "I01", 0);

@@ -363,6 +363,36 @@ private slots:
                  QStringLiteral("SC-1/BK-2"));
     }
 
+    // The card is stored only with both values, as the cash list stores it.
+    void seniorCardNeedsBothValues_data() {
+        QTest::addColumn<bool>("outPatient");
+        QTest::newRow("in-patient") << false;
+        QTest::newRow("out-patient") << true;
+    }
+    void seniorCardNeedsBothValues() {
+        QFETCH(bool, outPatient);
+        Fixture f;
+        seed(f);
+        f.exec("UPDATE PATIENT_DATA..tbPatient SET PharmaSeniorDiscounted = 1");
+        f.exec("UPDATE PATIENT_DATA..tbOutPatient SET PharmaSeniorDiscounted = 1");
+        frmListPosted::IDNum.clear();
+        frmListPostedOP::IDNum.clear();
+        std::unique_ptr<PostedListWindow> w;
+        if (outPatient) w = std::make_unique<frmListPostedOP>();
+        else w = std::make_unique<frmListPosted>();
+        w->show();
+        QTest::keyClicks(w->txtFind, outPatient ? kOpd : kAdm);
+        QTest::keyClick(w->txtFind, Qt::Key_Return);
+        QVERIFY(w->fraSC->isVisible());
+        w->txtSCID->setText("SC-88");
+        w->txtBookletNumber->setText(" ");
+        QTest::mouseClick(w->cmdUpdateSC, Qt::LeftButton);
+        QCOMPARE(Prompt::shownTexts().last(), QStringLiteral("Please enter the S.C. ID# and the Booklet #."));
+        QCOMPARE(f.scalar("SELECT SeniorCitizenID || '/' || SCBookletNumber FROM PATIENT_DATA..tbMaster WHERE HospNum = 'H1'")
+                     .toString(),
+                 QStringLiteral("SC-77/B-9"));
+    }
+
     void drugProfileAgeAndSex() {
         Fixture f;
         seed(f);

@@ -28,31 +28,34 @@ class SlipDialogs : public QObject {
     Q_OBJECT
 private slots:
     void barcodeRejectionAnswers_data() {
+        using Answer = frmMessageBoxBarCode::Answer;
         QTest::addColumn<QString>("way");
-        QTest::addColumn<bool>("retry");
-        QTest::addColumn<bool>("cancel");
-        QTest::newRow("retry button") << "retry" << true << false;
-        QTest::newRow("retry access key") << "alt+r" << true << false;
-        QTest::newRow("cancel button") << "cancel" << false << true;
-        QTest::newRow("cancel access key") << "alt+c" << false << true;
-        QTest::newRow("change button") << "change" << false << false;
-        QTest::newRow("change access key") << "alt+a" << false << false;
-        QTest::newRow("close box scans again") << "close" << true << false;
-        QTest::newRow("escape scans again") << "escape" << true << false;
+        QTest::addColumn<Answer>("answer");
+        QTest::newRow("retry button") << "retry" << Answer::RetryScan;
+        QTest::newRow("retry access key") << "alt+r" << Answer::RetryScan;
+        QTest::newRow("cancel button") << "cancel" << Answer::CancelRequest;
+        QTest::newRow("cancel access key") << "alt+c" << Answer::CancelRequest;
+        QTest::newRow("change button") << "change" << Answer::ChangeRequest;
+        QTest::newRow("change access key") << "alt+a" << Answer::ChangeRequest;
+        QTest::newRow("close box scans again") << "close" << Answer::RetryScan;
+        QTest::newRow("escape scans again") << "escape" << Answer::RetryScan;
     }
     void barcodeRejectionAnswers() {
+        using Answer = frmMessageBoxBarCode::Answer;
         QFETCH(QString, way);
-        QFETCH(bool, retry);
-        QFETCH(bool, cancel);
+        QFETCH(Answer, answer);
         test::Fixture f;
-        // A previous showing's answer never leaks into this one.
-        gBarcodeRetryScan = !retry;
-        gBarcodeCancelRequest = !cancel;
         frmMessageBoxBarCode dlg;
-        bool flagsClearedAtLoad = false, closed = false;
+        // A previous showing's answer never leaks into this one.
+        Prompt::queueDialog([answer](QDialog* d) {
+            auto* w = static_cast<frmMessageBoxBarCode*>(d);
+            QTest::mouseClick(answer == Answer::CancelRequest ? w->cmdRetry : w->cmdCancel, Qt::LeftButton);
+        });
+        Prompt::exec(&dlg);
+        QVERIFY(dlg.answer() != answer);
+        bool closed = false;
         Prompt::queueDialog([&](QDialog* d) {
             auto* w = static_cast<frmMessageBoxBarCode*>(d);
-            flagsClearedAtLoad = !gBarcodeRetryScan && !gBarcodeCancelRequest;
             QCOMPARE(w->Label1->text(), QString("CODE NOT ACCEPTED"));
             if (way == "retry") QTest::mouseClick(w->cmdRetry, Qt::LeftButton);
             if (way == "cancel") QTest::mouseClick(w->cmdCancel, Qt::LeftButton);
@@ -68,11 +71,8 @@ private slots:
             if (way == "escape") QTest::keyClick(w, Qt::Key_Escape);
             closed = !w->isVisible();
         });
-        Prompt::exec(&dlg);
-        QVERIFY(flagsClearedAtLoad);
+        QCOMPARE(frmMessageBoxBarCode::ask(nullptr), answer);
         QVERIFY(closed);
-        QCOMPARE(gBarcodeRetryScan, retry);
-        QCOMPARE(gBarcodeCancelRequest, cancel);
     }
 
     void chargeslipNumberFollowsSwitch22_data() {
