@@ -1,5 +1,6 @@
 #include "platform/HeapReuse.h"
 
+#include <cstdlib>  // names the C library: __GLIBC__ on glibc
 #ifdef __GLIBC__
 #include <malloc.h>
 #endif
