@@ -3,6 +3,7 @@
 // notices and package requests, beside the same round on an empty database;
 // then the query plan of each statement the round ran (each should search an
 // index: a SCAN line reads a whole table). The fastest poll runs every second.
+#include "ProcessorClock.h"
 #include "database/Database.h"
 #include "database/Dialect.h"
 #include "suite/SessionLogin.h"
@@ -12,7 +13,6 @@
 #include <QStringList>
 #include <algorithm>
 #include <cstdio>
-#include <ctime>
 #include <functional>
 #include <utility>
 #include <vector>
@@ -84,13 +84,6 @@ const std::vector<Poll>& polls() {
     return all;
 }
 
-// The processor time of this thread: a shared, busy machine does not count.
-double cpuMs() {
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
-}
-
 constexpr int kRounds = 50;
 
 double roundMs(Database& db) {
@@ -140,9 +133,16 @@ void printPlans(Database& db) {
         std::printf("\n%s\n", qPrintable(sql.simplified()));
         // The embedded form of the statement: its TOP is no longer first once prefixed.
         Recordset plan = db.open(QStringLiteral("EXPLAIN QUERY PLAN ") + toSqlite(sql), params);
+        // A scan of the statement's own common table expression (one row per
+        // patient found by the index) reads no table.
+        QStringList ownRows;
         for (; !plan.eof(); plan.MoveNext()) {
             const QString step = plan.text(QStringLiteral("detail"));
-            if (step.startsWith(QLatin1String("SCAN ")) && !step.startsWith(QLatin1String("SCAN ("))) ++scans;
+            for (const char* made : {"CO-ROUTINE ", "MATERIALIZE "})
+                if (step.startsWith(QLatin1String(made))) ownRows << step.mid(int(qstrlen(made)));
+            if (step.startsWith(QLatin1String("SCAN ")) && !step.startsWith(QLatin1String("SCAN (")) &&
+                !ownRows.contains(step.mid(5)))
+                ++scans;
             std::printf("  %s\n", qPrintable(step));
         }
     }

@@ -1,5 +1,6 @@
 // Renders a 5,000-line list report to PDF and prints its pages per second, of
 // the clock and of this thread's processor time (which a busy machine does not change).
+#include "ProcessorClock.h"
 #include "app/mdlMain.h"
 #include "database/Database.h"
 #include "reports/ReportPainter.h"
@@ -11,17 +12,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <cstdio>
-#include <ctime>
 
 using namespace tablora;
-
-namespace {
-double cpuMs() {
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
-}
-}  // namespace
 
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");

@@ -3,7 +3,8 @@
 // served-elsewhere check, stock-card lines, request update, number, audit line)
 // against the bare inserts of the same stock-card rows; the statements one
 // request sends through the database seam; and a drug search among 5,000
-// items against the same among 500.
+// items against the same among 500. Times are this thread's processor time.
+#include "ProcessorClock.h"
 #include "app/mdlMain.h"
 #include "database/Database.h"
 #include "dispensing/frmCommEntry.h"
@@ -114,8 +115,7 @@ double bareInsertMs(Database& d, const QString& refNum) {
     const QString insert = QStringLiteral("INSERT INTO tbInvStockCard (%1) VALUES (%2)")
                                .arg(columns.join(", "), QStringList(columns.size(), "?").join(", "));
     const qlonglong last = d.scalar("SELECT MAX(StockCardID) FROM tbInvStockCard").toLongLong();
-    QElapsedTimer t;
-    t.start();
+    const double start = cpuMs();
     {
         UnitOfWork work(d);
         for (const QVariantList& row : rows.rows()) {
@@ -126,7 +126,7 @@ double bareInsertMs(Database& d, const QString& refNum) {
         }
         work.commit();
     }
-    const double ms = t.nsecsElapsed() / 1e6;
+    const double ms = cpuMs() - start;
     d.execute("DELETE FROM tbInvStockCard WHERE StockCardID > ?", {last});
     return ms;
 }
@@ -135,20 +135,18 @@ Timings requestTimings(frmCommEntry& w) {
     Timings sum;
     for (int r = 0; r < kRounds; ++r) {
         pendingRequest(db(), r);
-        QElapsedTimer t;
-        t.start();
+        const double start = cpuMs();
         w.PatientID = kPatient;
         w.RequestedStationID = QStringLiteral("NS1");
         const qint64 beforeLoad = db().statementCount();
         w.Form_Load();
         const qint64 beforeSave = db().statementCount();
-        QElapsedTimer save;
-        save.start();
+        const double saveStart = cpuMs();
         w.cmdSave_Click();
-        sum.save += save.nsecsElapsed() / 1e6;
+        sum.save += cpuMs() - saveStart;
         sum.loadStatements = beforeSave - beforeLoad;
         sum.saveStatements = db().statementCount() - beforeSave;
-        sum.openAndSave += t.nsecsElapsed() / 1e6;
+        sum.openAndSave += cpuMs() - start;
         const int left = db().scalar("SELECT count(*) FROM STATION..tbNurseCommunicationFile "
                                      "WHERE ISNULL(RecordStatus, '') = ''").toInt();
         if (left != 0) std::printf("round %d left %d lines pending\n", r, left);
@@ -193,12 +191,11 @@ double searchMicroseconds(int items) {
         fillItems(db(), items);
         work.commit();
     }
-    QElapsedTimer t;
-    t.start();
+    const double start = cpuMs();
     for (int i = 0; i < kSearches; ++i)
         if (!gDrug->Drug.SearchDrug(QStringLiteral("I%1").arg(i % items + 1), QStringLiteral("20")))
             std::printf("item I%d not found\n", i % items + 1);
-    const double us = t.nsecsElapsed() / 1e3 / kSearches;
+    const double us = (cpuMs() - start) * 1e3 / kSearches;
     releaseComponents();
     return us;
 }

@@ -63,9 +63,16 @@ void ColorGrid(FlexGrid& grid, bool highlight) {
 }
 
 QDateTime GetServerDate() {
-    // One posting's lines share the time it was read first.
+    // One posting's lines share the time it was read first, read as a date once
+    // (each reading of a local time asks the system for its time zone again).
+    static quint64 keptScope = 0;
+    static QDateTime kept;
+    const quint64 scope = db().readOnceScope();
+    if (scope != 0 && scope == keptScope) return kept;
     Recordset rs = db().openOnce(QStringLiteral("SELECT GETDATE() AS CurrentDate"));
-    return rs.eof() ? QDateTime() : toDateTime(rs.value(QStringLiteral("CurrentDate")));
+    kept = rs.eof() ? QDateTime() : toDateTime(rs.value(QStringLiteral("CurrentDate")));
+    keptScope = scope;
+    return kept;
 }
 
 void SendKeysShell(const QString& keys, bool wait) {

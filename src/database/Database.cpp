@@ -2,8 +2,9 @@
 #include "database/ProcedureRegistry.h"
 #include "database/Schema.h"
 #include "platform/AppError.h"
-#include "platform/SearchText.h"
+#include "platform/HeapReuse.h"
 #include "platform/Logging.h"
+#include "platform/SearchText.h"
 
 #include <QDir>
 #include <QLockFile>
@@ -90,6 +91,7 @@ void Database::keepStatistics() {
 }
 
 std::unique_ptr<Database> Database::openEmbedded(const QString& folder, bool withDemoData) {
+    reuseFreedHeapMemory();
     std::unique_ptr<Database> db(new Database(SqlDialect::Sqlite));
     db->m_hostId = defaultHostId();
     const bool inMemory = folder.isEmpty();
@@ -299,7 +301,9 @@ Recordset Database::openOnce(const QString& sql, const QVariantList& params) {
 }
 
 ReadOnce::ReadOnce(Database& db) : m_db(db) {
-    if (m_db.m_readOnceDepth++ == 0) ++m_db.m_readOnceScope;
+    // Numbered across connections: a look-up kept for one scope is never taken for another's.
+    static std::atomic<quint64> scopes{0};
+    if (m_db.m_readOnceDepth++ == 0) m_db.m_readOnceScope = ++scopes;
 }
 
 ReadOnce::~ReadOnce() {

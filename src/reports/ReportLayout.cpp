@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <cstring>
 #include <map>
+#include <utility>
 
 namespace tablora {
 
@@ -257,13 +258,13 @@ public:
             item.wrap = !item.oneLine;
             item.rect = QRectF(x, 0, w, rowHeight());
             if (item.wrap) height = std::max(height, wrappedHeight(item));
-            cells.append(item);
+            cells.append(std::move(item));
             x += w;
         }
         ensureRoom(height);
         for (PageItem& item : cells) {
             item.rect = QRectF(item.rect.x(), m_y, item.rect.width(), height);
-            page().items.append(item);
+            page().items.append(std::move(item));
         }
         m_y += height;
     }
@@ -326,7 +327,7 @@ private:
             item.bold = c.bold;
             item.size = c.size > 0 ? c.size : m_t.fontSize;
             item.groupHeader = groupHeader;
-            if (!item.text.isEmpty()) page().items.append(item);
+            if (!item.text.isEmpty()) page().items.append(std::move(item));
         }
         m_y += h;
     }
@@ -346,7 +347,7 @@ private:
         PageItem item;
         item.rect = QRectF(QPointF(x, m_y + (box.height() - size.height()) / 2), size);
         item.picture = image;
-        page().items.append(item);
+        page().items.append(std::move(item));
     }
 
     void startPage() {

@@ -1,5 +1,6 @@
 #include "reports/ReportPainter.h"
 #include "platform/AppError.h"
+#include "platform/HeapReuse.h"
 #include "platform/LabelPrinter.h"
 #include "platform/PrintoutNotice.h"
 #include "platform/UniqueFile.h"
@@ -20,10 +21,6 @@
 #include <QRegularExpression>
 #include <QTextLayout>
 #include <map>
-
-#ifdef __GLIBC__
-#include <malloc.h>
-#endif
 
 namespace tablora {
 
@@ -135,17 +132,6 @@ private:
     std::map<std::pair<double, bool>, Font> m_fonts;
 };
 
-// The PDF engine (printers' too) takes and gives back its buffers for every
-// page. While a report is painted, glibc keeps what is freed for the next page
-// instead of handing it back to the system and faulting it in again.
-class FreedMemoryKept {
-public:
-#ifdef __GLIBC__
-    FreedMemoryKept() { mallopt(M_TRIM_THRESHOLD, 64 << 20); }
-    ~FreedMemoryKept() { mallopt(M_TRIM_THRESHOLD, 128 << 10); }  // glibc's default
-#endif
-};
-
 void paintItems(QPainter& painter, const ReportPage& page, DeviceText& texts) {
     painter.setPen(Qt::black);
     for (const PageItem& item : page.items) {
@@ -179,7 +165,7 @@ void paintReport(const ReportDocument& document, QPagedPaintDevice& device) {
     if (!painter.begin(&device))
         throw AppError(kPrintFault, QStringLiteral("Report"), QStringLiteral("The printer could not be started."));
     const QRect full = painter.viewport();
-    const FreedMemoryKept kept;
+    reuseFreedHeapMemory();
     DeviceText texts(painter.device());
     for (int i = 0; i < document.pages.size(); ++i) {
         if (i > 0) device.newPage();
