@@ -12,7 +12,6 @@
 
 #include <QLabel>
 #include <QStringList>
-#include <cmath>
 
 namespace tablora {
 
@@ -27,17 +26,14 @@ void frmCommEntry::LoadListProfile(const QString& admissionNumber, const QString
         const EntryLine& line = lines->isLine(row) ? lines->line(row) : EntryLine();
         const bool generic = line.generic;
         scope.line(102);
-        const int w = int(std::lround(p.width() * 15.0 / 6.0));
         if (generic) {
             p.setCols(6);
             p.setFormatString(QStringLiteral("<Trans. Date |<Product Name |<Frequency |<Quantity |<Dosage |<Remark"));
-            const int widths[] = {w, 2 * w, w, w, w, 2 * w};
-            for (int c = 0; c < 6; ++c) p.setColWidth(c, widths[c]);
+            p.setColumnShares({1, 2, 1, 1, 1, 2}, 6);
         } else {
             p.setCols(5);
             p.setFormatString(QStringLiteral("<Trans. Date |<Frequency |<Quantity |<Dosage |<Remark"));
-            const int widths[] = {w, w, w, w, 2 * w};
-            for (int c = 0; c < 5; ++c) p.setColWidth(c, widths[c]);
+            p.setColumnShares({1, 1, 1, 1, 2}, 6);
         }
         scope.line(104);
         m_previous = Recordset();

@@ -35,6 +35,13 @@ QLabel* badge(QWidget* parent, const char* name, const char* caption, bool visib
     return label;
 }
 
+// A count stays readable up to four digits.
+void holdFourDigits(QLabel* count) {
+    const QMargins m = count->contentsMargins();
+    count->setMinimumWidth(count->fontMetrics().horizontalAdvance(QStringLiteral("9999")) + m.left() + m.right() +
+                           2 * count->margin());
+}
+
 // The toolbar shows its widgets by their actions, so each badge box sits in a holder of its own.
 QWidget* badgeBox(QToolBar* bar, const char* name) {
     auto* holder = new QWidget(bar);
@@ -84,11 +91,11 @@ void frmPharma::buildPanes() {
     QWidget* picture1 = badgeBox(tbrAlerts, "Picture1");
     badge(picture1, "lblPendingBlueIn", "In-Patient");
     badge(picture1, "lblPendingBlackIn", "In-Patient", false);
-    badge(badgeBox(tbrAlerts, "Picture4"), "lblCountInReq", "");
+    holdFourDigits(badge(badgeBox(tbrAlerts, "Picture4"), "lblCountInReq", ""));
     QWidget* picture2 = badgeBox(tbrAlerts, "Picture2");
     badge(picture2, "lblPendingBlueOut", "Out-Patient");
     badge(picture2, "lblPendingBlackOut", "Out-Patient", false);
-    badge(badgeBox(tbrAlerts, "Picture5"), "lblCountOutReq", "");
+    holdFourDigits(badge(badgeBox(tbrAlerts, "Picture5"), "lblCountOutReq", ""));
     QWidget* picture3 = badgeBox(tbrAlerts, "Picture3");
     badge(picture3, "lblPendingBlueER", "E. R. Patient");
     badge(picture3, "lblPendingBlackER", "E. R. Patient", false);
@@ -96,12 +103,13 @@ void frmPharma::buildPanes() {
     QFont bold = countER->font();
     bold.setBold(true);
     countER->setFont(bold);
+    holdFourDigits(countER);
     QWidget* vantel = badgeBox(tbrAlerts, "picVantel");
     badge(vantel, "lblVantelBlue", "Package Request");
     badge(vantel, "lblVantel", "Package Request", false);
     QWidget* cash = badgeBox(tbrAlerts, "pctCash");
     badge(cash, "lblCashPatient", "CASH Patient")->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    badge(cash, "lblCashNum", "", false);
+    holdFourDigits(badge(cash, "lblCashNum", "", false));
     cash->setVisible(false);
     QWidget* blinks = badgeBox(tbrAlerts, "pctBlinks");
     badge(blinks, "lblCriticalStocks", "Critical Stocks ");

@@ -1,9 +1,11 @@
 #include "platform/FlexGrid.h"
 #include "platform/Geometry.h"
 
+#include <QFontMetricsF>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QStyle>
+#include <cmath>
 
 namespace tablora {
 
@@ -22,6 +24,12 @@ FlexGrid::FlexGrid(QWidget* parent) : QTableWidget(parent) {
             emit EnterCell();
             emit RowColChange();
         }
+    });
+    connect(model(), &QAbstractItemModel::dataChanged, this, [this](const QModelIndex& top, const QModelIndex& bottom) {
+        if (m_shownWhole.isEmpty()) return;
+        for (int c = top.column(); c <= bottom.column(); ++c)
+            if (m_shownWhole.contains(c))
+                for (int r = top.row(); r <= bottom.row(); ++r) fitCell(r + 1, c);
     });
 }
 
@@ -89,6 +97,54 @@ void FlexGrid::fitHeading(int col) {
     const int margins = 2 * style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, horizontalHeader()) + 4;
     const int needed = horizontalHeader()->fontMetrics().horizontalAdvance(TextMatrix(0, col).trimmed()) + margins;
     if (columnWidth(col) < needed) setColumnWidth(col, needed);
+}
+
+void FlexGrid::widenTo(int col, int pixels) {
+    if (col < 0 || col >= columnCount() || isColumnHidden(col)) return;
+    if (columnWidth(col) < pixels) setColumnWidth(col, pixels);
+}
+
+void FlexGrid::fitCell(int row, int col) {
+    const QTableWidgetItem* it = cell(row, col);
+    if (!it || it->text().isEmpty()) return;
+    // The item view keeps this margin on both sides of a cell's text, and the grid line takes a pixel.
+    const int margin = style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1;
+    // A cell without a font of its own shows the grid's.
+    const QFont font = it->data(Qt::FontRole).isValid() ? it->font().resolve(this->font()) : this->font();
+    const double text = QFontMetricsF(font).horizontalAdvance(it->text());
+    widenTo(col, int(std::ceil(text)) + 2 * margin + (showGrid() ? 1 : 0));
+}
+
+void FlexGrid::setShownWhole(int col, bool whole) {
+    if (!whole) {
+        m_shownWhole.remove(col);
+        return;
+    }
+    m_shownWhole.insert(col);
+    for (int r = 1; r < Rows(); ++r) fitCell(r, col);
+}
+
+void FlexGrid::setColumnShares(const QVector<int>& shares, int parts) {
+    m_shares = shares;
+    m_parts = parts;
+    for (int c = 0; c < shares.size(); ++c) m_shownWhole.insert(c);
+    applyShares();
+}
+
+void FlexGrid::applyShares() {
+    if (m_parts <= 0) return;
+    const int share = viewport()->width() / m_parts;
+    for (int c = 0; c < m_shares.size() && c < columnCount(); ++c) {
+        setColumnHidden(c, false);
+        setColumnWidth(c, m_shares[c] * share);
+        fitHeading(c);
+        for (int r = 1; r < Rows(); ++r) fitCell(r, c);
+    }
+}
+
+void FlexGrid::resizeEvent(QResizeEvent* event) {
+    QTableWidget::resizeEvent(event);
+    applyShares();
 }
 
 void FlexGrid::setFormatString(const QString& format) {

@@ -1,5 +1,6 @@
 #pragma once
 #include <QColor>
+#include <QSet>
 #include <QTableWidget>
 
 namespace tablora {
@@ -31,6 +32,13 @@ public:
     void setColWidth(int col, int widthTwips);
     // Widens a shown column that is too narrow for its heading (trailing blanks aside).
     void fitHeading(int col);
+    // Widens a shown column narrower than `pixels`.
+    void widenTo(int col, int pixels);
+    // The column widens whenever a line's text (or its font) would not show whole in it.
+    void setShownWhole(int col, bool whole);
+    // The columns take shares of the grid's width, `parts` shares to the width,
+    // again at every resize; each shows its heading and its lines whole.
+    void setColumnShares(const QVector<int>& shares, int parts);
     // "^Header|<Header|>Header": header texts with centre, left and right alignment.
     void setFormatString(const QString& format);
     void setColAlignment(int col, Qt::Alignment alignment);
@@ -63,12 +71,19 @@ signals:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
 
 private:
     QTableWidgetItem* cell(int row, int col) const;
     QTableWidgetItem* ensureCell(int row, int col);
+    // Widens a shown column that is too narrow for the text of one line's cell.
+    void fitCell(int row, int col);
+    void applyShares();
     QList<Qt::Alignment> m_alignment;
+    QSet<int> m_shownWhole;
+    QVector<int> m_shares;
+    int m_parts = 0;
 };
 
 }  // namespace tablora

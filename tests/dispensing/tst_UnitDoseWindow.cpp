@@ -9,6 +9,7 @@
 #include "reports/ReportService.h"
 #include "shared/entry/EntryLines.h"
 #include "shared/entry/GridCellEditor.h"
+#include "support/ShownWhole.h"
 #include "support/SourcePaths.h"
 #include "support/TestRegistry.h"
 
@@ -100,6 +101,24 @@ private slots:
         QCOMPARE(w.lblPatInfo[6]->text(), QString("20.00"));
         QVERIFY(!w.AllByPassed());
         QCOMPARE(w.EntryCheck(), 0);
+    }
+
+    void thePreviousOrdersShowTheirHeadingsAndLinesWhole() {
+        UnitDoseFixture f;
+        f.exec(
+            "INSERT INTO tbInvStockCard (SummaryCode, IdNum, ItemID, TransDate, RefNum, Quantity, DosageID, Remark) "
+            "VALUES ('PH', ?, 'I01', '2026-12-10 08:00:00', 'OLD', 2, 'TID', 'AFTER MEALS')",
+            {kPatient});
+        frmUDEntry w;
+        w.resize(1366, 800);
+        open(w);
+        const FlexGrid& p = *w.flexMSHPrevious;
+        QCOMPARE(p.TextMatrix(1, 3), QString("THREE TIMES A DAY"));
+        for (int row = 0; row < p.Rows(); ++row)
+            for (int col = 0; col < p.Cols(); ++col)
+                QVERIFY2(test::cutShort(p, row, col).isEmpty(), qPrintable(test::cutShort(p, row, col)));
+        // The remark keeps twice a column's share of the grid.
+        QVERIFY(p.columnWidth(4) >= 2 * p.columnWidth(1));
     }
 
     void aSavePostsUnderOneSlipAndEndsDiscontinuedOrders() {

@@ -154,6 +154,38 @@ private slots:
         QVERIFY(!win.w.CheckPendingRequest3("PH"));
     }
 
+    void theCountsShowFourDigitsWhole() {
+        test::Fixture f;
+        gSeparateER = true;
+        const QString upTo1234 = "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 1234) ";
+        f.exec(upTo1234 +
+               "INSERT INTO STATION..tbNurseCommunicationFile (IDNum, InOut, RevenueID, ItemID, RequestDate) "
+               "SELECT printf('A%04d', i), 'I', 'PH', '100001', '2026-12-12 07:10:00' FROM n");
+        f.exec(upTo1234 +
+               "INSERT INTO STATION..tbNurseCommunicationFile (IDNum, InOut, RevenueID, ItemID, RequestDate) "
+               "SELECT printf('E%04d', i), 'O', 'PH', '100001', '2026-12-12 07:10:00' FROM n");
+        f.exec(upTo1234 +
+               "INSERT INTO PATIENT_DATA..tbOutPatient (IDNum, HospNum, ERNum) SELECT printf('E%04d', i), i, i FROM n");
+        Window win(f);
+        win.w.resize(1366, 800);
+        win.w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&win.w));
+        win.w.timerDetect_Timer();
+        win.w.TimerOut_Timer();
+        win.w.TimerER_Timer();
+        QCoreApplication::processEvents();
+        for (const char* name : {"lblCountInReq", "lblCountOutReq", "lblCountOutReqER"}) {
+            const QLabel* count = win.label(name);
+            QCOMPARE(count->text(), QString("1234"));
+            QVERIFY2(count->isVisible(), name);
+            const int needed = count->fontMetrics().horizontalAdvance(count->text());
+            QVERIFY2(
+                count->contentsRect().width() >= needed,
+                qPrintable(
+                    QStringLiteral("%1: %2 of %3 pixels").arg(name).arg(count->contentsRect().width()).arg(needed)));
+        }
+    }
+
     void aFailedCheckLeavesTheBadgeAsItWas() {
         test::Fixture f;
         request(f, "2026000101", "I");

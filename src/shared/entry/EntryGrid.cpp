@@ -32,6 +32,27 @@ QIcon pictureIcon(CellPicture picture) {
 }
 
 bool showsPicture(EntryField field) { return field == EntryField::Number || field == EntryField::SCDiscount; }
+
+// Texts misread when cut short: codes, units and figures. Their columns widen to the widest line.
+bool readWhole(EntryField field) {
+    switch (field) {
+    case EntryField::Code:
+    case EntryField::RequestedCode:
+    case EntryField::ChargeSlip:
+    case EntryField::UOM:
+    case EntryField::Requested:
+    case EntryField::Issued:
+    case EntryField::Stock:
+    case EntryField::Amount:
+    case EntryField::UnitPrice:
+    case EntryField::SalePrice:
+    case EntryField::Gross:
+    case EntryField::Discount:
+    case EntryField::GrossAmount:
+    case EntryField::LineDiscount: return true;
+    default: return false;
+    }
+}
 }  // namespace
 
 void setCellPicture(FlexGrid& grid, int row, int c, CellPicture picture) {
@@ -72,6 +93,8 @@ void EntryGrid::setUpColumns(int lastLeftAligned) {
         m_grid->setColAlignment(c, c <= lastLeftAligned ? Qt::AlignLeft : Qt::Alignment());
         m_grid->setTextMatrix(0, c, QString::fromLatin1(columns[c].header));
         m_grid->setColWidth(c, columns[c].widthTwips);
+        m_grid->fitHeading(c);
+        m_grid->setShownWhole(c, readWhole(columns[c].field));
     }
     refresh();
 }

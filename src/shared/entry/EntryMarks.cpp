@@ -12,7 +12,6 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QStringList>
-#include <cmath>
 
 namespace tablora {
 
@@ -94,9 +93,7 @@ bool showPreviousOrders(FlexGrid& grid, Recordset& held, const QString& admissio
     grid.setRows(2);
     grid.setCols(5);
     grid.setFormatString(QStringLiteral("<Trans. Date |<Frequency |<Quantity |<Dosage |<Remark"));
-    const int w = int(std::lround(grid.width() * 15.0 / 6.0));
-    const int widths[] = {w, w, w, w, 2 * w};
-    for (int c = 0; c < 5; ++c) grid.setColWidth(c, widths[c]);
+    grid.setColumnShares({1, 1, 1, 1, 2}, 6);
     held = Recordset();
     if (admissionNumber.trimmed().isEmpty() || itemCode.trimmed().isEmpty()) return false;
     held = gDrug->Drug.ListProfile(admissionNumber.trimmed(), itemCode.trimmed());

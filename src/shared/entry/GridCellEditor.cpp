@@ -10,6 +10,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -117,6 +119,23 @@ void GridCellEditor::configure(const QVector<int>& exempt, const QVector<Column>
     m_firstColumn = firstColumn;
     m_lastColumn = lastColumn;
     restart();
+    fitLookupColumns();
+}
+
+void GridCellEditor::fitLookupColumns() {
+    // An item code of this many characters fits the box.
+    const QString sample(8, u'0');
+    QStyleOptionFrame frame;
+    frame.initFrom(txtEntry);
+    frame.lineWidth = txtEntry->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &frame, txtEntry);
+    // The line edit keeps 2 pixels on both sides of its text, besides its margins.
+    const QMargins margins = txtEntry->textMargins() + txtEntry->contentsMargins();
+    const int text = txtEntry->fontMetrics().horizontalAdvance(sample) + 4 + margins.left() + margins.right();
+    const int box = txtEntry->style()
+                        ->sizeFromContents(QStyle::CT_LineEdit, &frame, QSize(text, txtEntry->height()), txtEntry)
+                        .width();
+    for (const Column& c : std::as_const(m_columns))
+        if (c.kind == LookupButton) m_grid->widenTo(c.column, box + cmdEntry->width());
 }
 
 void GridCellEditor::restart() {

@@ -122,6 +122,8 @@ private:
     bool refusesCharacter(const QKeyEvent* key) const;
     void moveRight();
     void moveLeft();
+    // Widens the columns typed into beside a "..." button, so their box shows a whole item code.
+    void fitLookupColumns();
     FlexGrid* m_grid;
     QString m_window;
     QVector<int> m_exempt;
