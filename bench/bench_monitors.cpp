@@ -24,32 +24,43 @@ namespace {
 void fill(Database& db) {
     UnitOfWork work(db);
     for (int p = 0; p < 2500; ++p)
-        db.execute(QStringLiteral("INSERT INTO PATIENT_DATA..tbOutPatient (IDNum, HospNum, LastName, ERNum) VALUES (?, ?, 'OP', ?)"),
-                   {QStringLiteral("OP%1").arg(p), QStringLiteral("H%1").arg(p), p % 10 == 0 ? 1 : 0});
+        db.execute(
+            QStringLiteral(
+                "INSERT INTO PATIENT_DATA..tbOutPatient (IDNum, HospNum, LastName, ERNum) VALUES (?, ?, 'OP', ?)"),
+            {QStringLiteral("OP%1").arg(p), QStringLiteral("H%1").arg(p), p % 10 == 0 ? 1 : 0});
     // 200,000 ward-request lines, one in forty still pending.
     for (int i = 0; i < 200000; ++i) {
         const bool in = i % 3 != 0;
         const int p = i % 2500;
-        db.execute(QStringLiteral("INSERT INTO STATION..tbNurseCommunicationFile (IDNum, InOut, RevenueID, ItemID, StationID, "
-                                  "RequestDate, RecordStatus) VALUES (?, ?, 'PH', '100001', 'NS2', '2026-12-12 07:00:00', ?)"),
-                   {in ? QStringLiteral("2026%1").arg(p, 6, 10, QLatin1Char('0')) : QStringLiteral("OP%1").arg(p),
-                    in ? QStringLiteral("I") : QStringLiteral("O"), i % 40 == 0 ? QString() : QStringLiteral("P")});
+        db.execute(
+            QStringLiteral("INSERT INTO STATION..tbNurseCommunicationFile (IDNum, InOut, RevenueID, ItemID, StationID, "
+                           "RequestDate, RecordStatus) VALUES (?, ?, 'PH', '100001', 'NS2', '2026-12-12 07:00:00', ?)"),
+            {in ? QStringLiteral("2026%1").arg(p, 6, 10, QLatin1Char('0')) : QStringLiteral("OP%1").arg(p),
+             in ? QStringLiteral("I") : QStringLiteral("O"), i % 40 == 0 ? QString() : QStringLiteral("P")});
     }
     for (int i = 0; i < 1000000; ++i)
-        db.execute(QStringLiteral("INSERT INTO tbInvStockCard (ItemID, LocationID, RevenueID, Quantity, TransDate, IdNum) "
-                                  "VALUES (?, '20', 'PH', 1, '2026-12-12 08:00:00', ?)"),
-                   {QStringLiteral("1%1").arg(i % 5000, 5, 10, QLatin1Char('0')), QStringLiteral("2026%1").arg(i % 2500, 6, 10, QLatin1Char('0'))});
+        db.execute(
+            QStringLiteral("INSERT INTO tbInvStockCard (ItemID, LocationID, RevenueID, Quantity, TransDate, IdNum) "
+                           "VALUES (?, '20', 'PH', 1, '2026-12-12 08:00:00', ?)"),
+            {QStringLiteral("1%1").arg(i % 5000, 5, 10, QLatin1Char('0')),
+             QStringLiteral("2026%1").arg(i % 2500, 6, 10, QLatin1Char('0'))});
     for (int i = 0; i < 5000; ++i)
-        db.execute(QStringLiteral("INSERT INTO tbInvent (ItemID, LocationID, OnHand, MinStockLevel, ItemStatus, ExpiryDate) "
-                                  "VALUES (?, ?, 100, 10, 0, '2030-01-01')"),
-                   {QStringLiteral("1%1").arg(i, 5, 10, QLatin1Char('0')), i % 2 ? QStringLiteral("20") : QStringLiteral("186")});
+        db.execute(
+            QStringLiteral("INSERT INTO tbInvent (ItemID, LocationID, OnHand, MinStockLevel, ItemStatus, ExpiryDate) "
+                           "VALUES (?, ?, 100, 10, 0, '2030-01-01')"),
+            {QStringLiteral("1%1").arg(i, 5, 10, QLatin1Char('0')),
+             i % 2 ? QStringLiteral("20") : QStringLiteral("186")});
     for (int i = 0; i < 3000; ++i)
-        db.execute(QStringLiteral("INSERT INTO STATION..tbNurseDischargeNotice (IDNum, RevenueID, NoticeDate, ClearDate) "
-                                  "VALUES (?, 'PH', '2026-12-01 06:00:00', ?)"),
-                   {QStringLiteral("2026%1").arg(i, 6, 10, QLatin1Char('0')), i < 2990 ? QVariant(QStringLiteral("2026-12-02")) : QVariant()});
+        db.execute(
+            QStringLiteral("INSERT INTO STATION..tbNurseDischargeNotice (IDNum, RevenueID, NoticeDate, ClearDate) "
+                           "VALUES (?, 'PH', '2026-12-01 06:00:00', ?)"),
+            {QStringLiteral("2026%1").arg(i, 6, 10, QLatin1Char('0')),
+             i < 2990 ? QVariant(QStringLiteral("2026-12-02")) : QVariant()});
     for (int i = 0; i < 20000; ++i)
-        db.execute(QStringLiteral("INSERT INTO tbPharmaPackageRequest (ChargeSlip, ItemID, RequestDate, Status) VALUES (?, '100001', ?, 'P')"),
-                   {QStringLiteral("PKG%1").arg(i / 5), QStringLiteral("2026-%1-10 08:00:00").arg(1 + i % 12, 2, 10, QLatin1Char('0'))});
+        db.execute(QStringLiteral("INSERT INTO tbPharmaPackageRequest (ChargeSlip, ItemID, RequestDate, Status) VALUES "
+                                  "(?, '100001', ?, 'P')"),
+                   {QStringLiteral("PKG%1").arg(i / 5),
+                    QStringLiteral("2026-%1-10 08:00:00").arg(1 + i % 12, 2, 10, QLatin1Char('0'))});
     work.commit();
 }
 
@@ -60,19 +71,22 @@ const std::vector<Poll>& polls() {
         std::vector<Poll> list;
         for (const char* proc : {"PharmaCsr_Check_Communication_In", "PharmaCsr_Check_Communication_Out",
                                  "PharmaCsr_Check_Communication_Out_ER", "PharmaCsr_Check_Communication_In_Count",
-                                 "PharmaCsr_Check_Communication_Out_Count", "PharmaCsr_Check_Communication_Out_Count_ER",
-                                 "Pharma_LoadDischargeNoticeCount"})
-            list.emplace_back(proc, [proc](Database& db) { db.call(QString::fromLatin1(proc), {QStringLiteral("PH")}); });
+                                 "PharmaCsr_Check_Communication_Out_Count",
+                                 "PharmaCsr_Check_Communication_Out_Count_ER", "Pharma_LoadDischargeNoticeCount"})
+            list.emplace_back(proc,
+                              [proc](Database& db) { db.call(QString::fromLatin1(proc), {QStringLiteral("PH")}); });
         list.emplace_back("Pharma_AssessmentList", [](Database& db) {
             db.call(QStringLiteral("Pharma_AssessmentList"), {QStringLiteral("1")});
         });
         list.emplace_back("critical stock", [](Database& db) {
-            db.open(QStringLiteral(" Select top 1 itemid From tbinvent where LocationID = '20' "
-                                   " and OnHand <= MinStockLevel and ItemStatus = 0  "));
+            db.open(
+                QStringLiteral(" Select top 1 itemid From tbinvent where LocationID = '20' "
+                               " and OnHand <= MinStockLevel and ItemStatus = 0  "));
         });
         list.emplace_back("sp_inv_PharmaExpiringDrugs",
                           [](Database& db) { db.call(QStringLiteral("sp_inv_PharmaExpiringDrugs")); });
-        list.emplace_back("Pharma_ConfirmReturnMeds", [](Database& db) { db.call(QStringLiteral("Pharma_ConfirmReturnMeds")); });
+        list.emplace_back("Pharma_ConfirmReturnMeds",
+                          [](Database& db) { db.call(QStringLiteral("Pharma_ConfirmReturnMeds")); });
         list.emplace_back("Pharma_CheckVantelRequest", [](Database& db) {
             db.call(QStringLiteral("Pharma_CheckVantelRequest"), {QStringLiteral("PH"), QStringLiteral("12/12/2026")});
         });
@@ -162,8 +176,9 @@ int main(int argc, char** argv) {
     fill(db);
     std::printf("filled in %.1f s\n", filling.elapsed() / 1000.0);
     const auto [best, worst] = bestAndWorstRound(db);
-    std::printf("one round of all polls (processor time): %.2f ms best, %.2f ms worst of %d (fastest poll interval 1000 ms)\n",
-                best, worst, kRounds);
+    std::printf(
+        "one round of all polls (processor time): %.2f ms best, %.2f ms worst of %d (fastest poll interval 1000 ms)\n",
+        best, worst, kRounds);
     std::printf("  the same on an empty database: %.3f ms best, %.3f ms worst of %d\n", emptyBest, emptyWorst, kRounds);
     std::printf("  ratio of best rounds: %.1f (at most 10)\n", best / emptyBest);
     printPollTimes(db);

@@ -24,15 +24,17 @@ constexpr int kRounds = 20;
 
 void fillStockCard(Database& d) {
     UnitOfWork work(d);
-    d.execute("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?) "
-              "INSERT INTO tbInvent (ItemID, LocationID, OnHand) SELECT 'I' || i, '20', 1000000 FROM n",
-              {kItems});
-    d.execute("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?) "
-              "INSERT INTO tbInvStockCard (SummaryCode, IdNum, HospNum, ItemID, LocationID, TransDate, RefNum, "
-              "Quantity, Balance, SequenceNumber) "
-              "SELECT 'PH', 'P' || (i % 20000), 'H' || (i % 20000), 'I' || (i % ?), '20', "
-              "datetime('2025-01-01', '+' || (i / 100) || ' minutes'), printf('%08d', i / 3), 1, 0, i FROM n",
-              {kCardLines, kItems});
+    d.execute(
+        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?) "
+        "INSERT INTO tbInvent (ItemID, LocationID, OnHand) SELECT 'I' || i, '20', 1000000 FROM n",
+        {kItems});
+    d.execute(
+        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?) "
+        "INSERT INTO tbInvStockCard (SummaryCode, IdNum, HospNum, ItemID, LocationID, TransDate, RefNum, "
+        "Quantity, Balance, SequenceNumber) "
+        "SELECT 'PH', 'P' || (i % 20000), 'H' || (i % 20000), 'I' || (i % ?), '20', "
+        "datetime('2025-01-01', '+' || (i / 100) || ' minutes'), printf('%08d', i / 3), 1, 0, i FROM n",
+        {kCardLines, kItems});
     d.execute("INSERT INTO tbPharmaChargeSlipCounter (Kind, PatientKey, LastNumber) VALUES ('CHARGESLIP', '', ?)",
               {kCardLines});
     work.commit();
@@ -76,12 +78,14 @@ double bareMs(int round) {
     const QString slip = QStringLiteral("B%1").arg(round);
     for (int i = 0; i < kLines; ++i) {
         const QString item = QStringLiteral("I%1").arg((round * kLines + i) % kItems + 1);
-        db().execute("INSERT INTO tbInvStockCard (SummaryCode, IdNum, HospNum, ItemID, LocationID, TransDate, RefNum, "
-                     "Quantity, Balance) VALUES ('PH', 'P1', 'H1', ?, '20', '2026-12-12 10:00:00', ?, 1, 0)",
-                     {item, slip});
-        db().execute("INSERT INTO tbPharmaChargePrint (UserID, RefNum, Idnum, ItemID, Quantity) "
-                     "VALUES ('WS-BENCH', ?, 'P1', ?, 1)",
-                     {slip, item});
+        db().execute(
+            "INSERT INTO tbInvStockCard (SummaryCode, IdNum, HospNum, ItemID, LocationID, TransDate, RefNum, "
+            "Quantity, Balance) VALUES ('PH', 'P1', 'H1', ?, '20', '2026-12-12 10:00:00', ?, 1, 0)",
+            {item, slip});
+        db().execute(
+            "INSERT INTO tbPharmaChargePrint (UserID, RefNum, Idnum, ItemID, Quantity) "
+            "VALUES ('WS-BENCH', ?, 'P1', ?, 1)",
+            {slip, item});
     }
     work.commit();
     return t.nsecsElapsed() / 1e6;

@@ -43,56 +43,67 @@ void connectComponents() {
     gDoctorList = new DoctorPicker;
     gDrugList = new DrugPicker;
     const QString cs = db().connectionString();
-    for (SuiteComponent* c : std::initializer_list<SuiteComponent*>{gDrug, gPatient, gDosage, gDosageList, gDoctor,
-                                                                    gDoctorList, gDrugList})
+    for (SuiteComponent* c :
+         std::initializer_list<SuiteComponent*>{gDrug, gPatient, gDosage, gDosageList, gDoctor, gDoctorList, gDrugList})
         c->InitConnection(cs);
 }
 
 void fillItems(Database& d, int items) {
-    d.execute("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?) "
-              "INSERT INTO tbInvMaster (ItemID, ItemName, ItemDesc, Barcode, ItemStatus, MedicareType) "
-              "SELECT 'I' || i, 'DRUG ' || i, '500 MG', '48' || i, 0, 'Y' FROM n",
-              {items});
-    d.execute("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?) "
-              "INSERT INTO tbInvent (ItemID, LocationID, OnHand, SellingPriceIn, SellingPriceOut) "
-              "SELECT 'I' || i, '20', 1000000, 10, 9 FROM n",
-              {items});
+    d.execute(
+        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?) "
+        "INSERT INTO tbInvMaster (ItemID, ItemName, ItemDesc, Barcode, ItemStatus, MedicareType) "
+        "SELECT 'I' || i, 'DRUG ' || i, '500 MG', '48' || i, 0, 'Y' FROM n",
+        {items});
+    d.execute(
+        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?) "
+        "INSERT INTO tbInvent (ItemID, LocationID, OnHand, SellingPriceIn, SellingPriceOut) "
+        "SELECT 'I' || i, '20', 1000000, 10, 9 FROM n",
+        {items});
 }
 
 void fillMasters(Database& d) {
     UnitOfWork work(d);
     d.execute("INSERT INTO BUILD_FILE..tbCoStation (StationID, Station) VALUES ('NS1', 'NURSE STATION 1')");
     d.execute("INSERT INTO BUILD_FILE..tbCoRoomClass (RoomClassID, RoomClass, MarkUp) VALUES ('W', 'WARD', 25)");
-    d.execute("INSERT INTO BUILD_FILE..tbCoRoom (RoomID, Description, RoomClassID, StationID) VALUES ('101', 'ROOM 101', 'W', 'NS1')");
+    d.execute(
+        "INSERT INTO BUILD_FILE..tbCoRoom (RoomID, Description, RoomClassID, StationID) VALUES ('101', 'ROOM 101', "
+        "'W', 'NS1')");
     d.execute("INSERT INTO BUILD_FILE..tbCoDoctor (doctorid, LastName, FirstName) VALUES ('D1', 'SANTOS', 'ANA')");
-    d.execute("INSERT INTO BUILD_FILE..tbCoDosage (DosageID, Frequency, Description) VALUES ('TID', 3, 'THREE TIMES A DAY')");
-    d.execute("INSERT INTO PATIENT_DATA..tbMaster (HospNum, LastName, FirstName, MiddleName, Sex, BirthDate) "
-              "VALUES ('H1', 'REYES', 'MARK', 'T', 'MALE', '1980-05-05')");
-    d.execute("INSERT INTO PATIENT_DATA..tbPatient (IDNum, HospNum, AccountNum, DoctorID, RoomID) VALUES (?, 'H1', 'H1', 'D1', '101')",
-              {kPatient});
+    d.execute(
+        "INSERT INTO BUILD_FILE..tbCoDosage (DosageID, Frequency, Description) VALUES ('TID', 3, 'THREE TIMES A DAY')");
+    d.execute(
+        "INSERT INTO PATIENT_DATA..tbMaster (HospNum, LastName, FirstName, MiddleName, Sex, BirthDate) "
+        "VALUES ('H1', 'REYES', 'MARK', 'T', 'MALE', '1980-05-05')");
+    d.execute(
+        "INSERT INTO PATIENT_DATA..tbPatient (IDNum, HospNum, AccountNum, DoctorID, RoomID) VALUES (?, 'H1', 'H1', "
+        "'D1', '101')",
+        {kPatient});
     fillItems(d, kItems);
     work.commit();
 }
 
 void fillStockCard(Database& d) {
     UnitOfWork work(d);
-    d.execute("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?) "
-              "INSERT INTO tbInvStockCard (SummaryCode, IdNum, HospNum, ItemID, LocationID, TransDate, RefNum, "
-              "Quantity, Balance, SequenceNumber) "
-              "SELECT 'PH', '2026' || printf('%06d', i % 20000), 'H' || (i % 20000), 'I' || (i % ? + 1), '20', "
-              "datetime('2025-01-01', '+' || (i / 100) || ' minutes'), printf('X%08d', i / 3), 1, 0, i FROM n",
-              {kCardLines, kItems});
+    d.execute(
+        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?) "
+        "INSERT INTO tbInvStockCard (SummaryCode, IdNum, HospNum, ItemID, LocationID, TransDate, RefNum, "
+        "Quantity, Balance, SequenceNumber) "
+        "SELECT 'PH', '2026' || printf('%06d', i % 20000), 'H' || (i % 20000), 'I' || (i % ? + 1), '20', "
+        "datetime('2025-01-01', '+' || (i / 100) || ' minutes'), printf('X%08d', i / 3), 1, 0, i FROM n",
+        {kCardLines, kItems});
     work.commit();
 }
 
 void pendingRequest(Database& d, int round) {
     UnitOfWork work(d);
     for (int i = 0; i < kLines; ++i)
-        d.execute("INSERT INTO STATION..tbNurseCommunicationFile (RequestNumber, IDNum, HospNum, InOut, RevenueID, ItemID, "
-                  "IsGeneric, Quantity, DosageID, Remarks, DoctorID, Amount, StationID, RoomID, TargetLocationID, UserID, "
-                  "RequestDate, RecordStatus) VALUES (?, ?, 'H1', 'I', 'PH', ?, 0, 2, 'TID', '', 'D1', 0, 'NS1', '101', "
-                  "'20', '2001', '2026-12-12 07:00:00', '')",
-                  {QStringLiteral("R%1-%2").arg(round).arg(i), kPatient, QStringLiteral("I%1").arg((round * kLines + i) % kItems + 1)});
+        d.execute(
+            "INSERT INTO STATION..tbNurseCommunicationFile (RequestNumber, IDNum, HospNum, InOut, RevenueID, ItemID, "
+            "IsGeneric, Quantity, DosageID, Remarks, DoctorID, Amount, StationID, RoomID, TargetLocationID, UserID, "
+            "RequestDate, RecordStatus) VALUES (?, ?, 'H1', 'I', 'PH', ?, 0, 2, 'TID', '', 'D1', 0, 'NS1', '101', "
+            "'20', '2001', '2026-12-12 07:00:00', '')",
+            {QStringLiteral("R%1-%2").arg(round).arg(i), kPatient,
+             QStringLiteral("I%1").arg((round * kLines + i) % kItems + 1)});
     work.commit();
 }
 
@@ -147,8 +158,10 @@ Timings requestTimings(frmCommEntry& w) {
         sum.loadStatements = beforeSave - beforeLoad;
         sum.saveStatements = db().statementCount() - beforeSave;
         sum.openAndSave += cpuMs() - start;
-        const int left = db().scalar("SELECT count(*) FROM STATION..tbNurseCommunicationFile "
-                                     "WHERE ISNULL(RecordStatus, '') = ''").toInt();
+        const int left = db().scalar(
+                                 "SELECT count(*) FROM STATION..tbNurseCommunicationFile "
+                                 "WHERE ISNULL(RecordStatus, '') = ''")
+                             .toInt();
         if (left != 0) std::printf("round %d left %d lines pending\n", r, left);
         sum.bareInserts += bareInsertMs(db(), w.lblPatInfo[5]->text().trimmed());
     }
@@ -217,7 +230,7 @@ int main(int argc, char** argv) {
     std::printf("statements through the database seam for one %d-line request: %lld to load, %lld to save\n", kLines,
                 static_cast<long long>(full.loadStatements), static_cast<long long>(full.saveStatements));
     const double few = searchMicroseconds(kItems), many = searchMicroseconds(10 * kItems);
-    std::printf("drug search among %d items: %.1f us; among %d items: %.1f us; ratio %.2f\n", kItems, few,
-                10 * kItems, many, many / few);
+    std::printf("drug search among %d items: %.1f us; among %d items: %.1f us; ratio %.2f\n", kItems, few, 10 * kItems,
+                many, many / few);
     return 0;
 }

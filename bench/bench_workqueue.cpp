@@ -24,18 +24,23 @@ void fill(Database& db) {
     UnitOfWork work(db);
     for (int p = 0; p < 2500; ++p) {
         const QString id = QStringLiteral("2026%1").arg(p, 6, 10, QLatin1Char('0'));
-        db.execute(QStringLiteral("INSERT INTO PATIENT_DATA..tbPatient (IDNum, HospNum, LastName, FirstName, RoomID) VALUES (?, ?, ?, ?, ?)"),
-                   {id, QStringLiteral("H%1").arg(p), QStringLiteral("PATIENT%1").arg(p % 997), QStringLiteral("NAME%1").arg(p), QStringLiteral("R%1").arg(p % 300)});
+        db.execute(QStringLiteral("INSERT INTO PATIENT_DATA..tbPatient (IDNum, HospNum, LastName, FirstName, RoomID) "
+                                  "VALUES (?, ?, ?, ?, ?)"),
+                   {id, QStringLiteral("H%1").arg(p), QStringLiteral("PATIENT%1").arg(p % 997),
+                    QStringLiteral("NAME%1").arg(p), QStringLiteral("R%1").arg(p % 300)});
     }
     // 80 lines for each of 2,500 patients: the first 2,000 keep 10 pending lines, the rest are all posted.
     for (int i = 0; i < 200000; ++i) {
         const int p = i % 2500;
         const bool pending = p < 2000 && (i / 2500) < 10;
-        db.execute(QStringLiteral("INSERT INTO STATION..tbNurseCommunicationFile (IDNum, HospNum, InOut, RevenueID, ItemID, StationID, RoomID, "
+        db.execute(QStringLiteral("INSERT INTO STATION..tbNurseCommunicationFile (IDNum, HospNum, InOut, RevenueID, "
+                                  "ItemID, StationID, RoomID, "
                                   "isStat, RequestDate, RecordStatus) VALUES (?, ?, 'I', 'PH', ?, ?, ?, ?, ?, ?)"),
-                   {QStringLiteral("2026%1").arg(p, 6, 10, QLatin1Char('0')), QStringLiteral("H%1").arg(p), QStringLiteral("1%1").arg(i % 30, 5, 10, QLatin1Char('0')),
-                    QStringLiteral("NS%1").arg(p % 6), QStringLiteral("R%1").arg(p % 300), i % 97 == 0 ? 1 : 0,
-                    QStringLiteral("2026-12-12 07:%1:00").arg(i % 60, 2, 10, QLatin1Char('0')), pending ? QString() : QStringLiteral("P")});
+                   {QStringLiteral("2026%1").arg(p, 6, 10, QLatin1Char('0')), QStringLiteral("H%1").arg(p),
+                    QStringLiteral("1%1").arg(i % 30, 5, 10, QLatin1Char('0')), QStringLiteral("NS%1").arg(p % 6),
+                    QStringLiteral("R%1").arg(p % 300), i % 97 == 0 ? 1 : 0,
+                    QStringLiteral("2026-12-12 07:%1:00").arg(i % 60, 2, 10, QLatin1Char('0')),
+                    pending ? QString() : QStringLiteral("P")});
     }
     work.commit();
 }

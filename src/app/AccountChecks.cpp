@@ -35,8 +35,9 @@ QString GetExecutivePackage(const QString& admissionNumber) {
 }
 
 bool IsCompanyClassS(const QString& accountNumber) {
-    Recordset rs = db().open(QStringLiteral("SELECT ISNULL(Class, 0) AS Class FROM Build_File..tbCoCompany WHERE AccountNum = ?"),
-                             {accountNumber});
+    Recordset rs = db().open(
+        QStringLiteral("SELECT ISNULL(Class, 0) AS Class FROM Build_File..tbCoCompany WHERE AccountNum = ?"),
+        {accountNumber});
     return !rs.eof() && rs.text(QStringLiteral("Class")) == QLatin1String("S");
 }
 
@@ -63,10 +64,11 @@ Currency GetGSISAmount(const QString& itemCode) {
 }
 
 Currency GetCreditLimit(const QString& accountNumber) {
-    return moneyOr0(db().open(QStringLiteral("SELECT ISNULL(CreditLimit, 0) AS CreditLimit FROM Build_File..tbCoCompany "
-                                             "WHERE AccountNum = ?"),
-                              {accountNumber}),
-                    QStringLiteral("CreditLimit"));
+    return moneyOr0(
+        db().open(QStringLiteral("SELECT ISNULL(CreditLimit, 0) AS CreditLimit FROM Build_File..tbCoCompany "
+                                 "WHERE AccountNum = ?"),
+                  {accountNumber}),
+        QStringLiteral("CreditLimit"));
 }
 
 Currency GetChargesAccount(const QString& accountNumber, const QString&) {

@@ -13,14 +13,15 @@ bool sameText(const QVariant& column, const QString& value) { return !column.isN
 
 void RepairStockCardBalance(const QString& itemId, const QString& locationId, const QString& refNum,
                             const QString& hospNum, const QString& idNum) {
-    Recordset rs = db().open(QStringLiteral(
-                                 "SELECT summarycode, refnum, hospnum, idnum, quantity, Balance, SequenceNumber "
-                                 "FROM tbinvstockcard WHERE itemid = ? AND locationid = ? "
-                                 "AND transdate BETWEEN dateadd(day, - 30, getdate()) AND getdate() "
-                                 "ORDER BY transdate DESC, SequenceNumber DESC"),
-                             {itemId, locationId});
+    Recordset rs = db().open(
+        QStringLiteral("SELECT summarycode, refnum, hospnum, idnum, quantity, Balance, SequenceNumber "
+                       "FROM tbinvstockcard WHERE itemid = ? AND locationid = ? "
+                       "AND transdate BETWEEN dateadd(day, - 30, getdate()) AND getdate() "
+                       "ORDER BY transdate DESC, SequenceNumber DESC"),
+        {itemId, locationId});
     for (; !rs.eof(); rs.MoveNext()) {
-        if (sameText(rs.value(QStringLiteral("refnum")), refNum) && sameText(rs.value(QStringLiteral("hospnum")), hospNum) &&
+        if (sameText(rs.value(QStringLiteral("refnum")), refNum) &&
+            sameText(rs.value(QStringLiteral("hospnum")), hospNum) &&
             sameText(rs.value(QStringLiteral("idnum")), idNum))
             break;
     }
@@ -36,8 +37,10 @@ void RepairStockCardBalance(const QString& itemId, const QString& locationId, co
     const double previous = rs.value(QStringLiteral("Balance")).toDouble();
 
     double expected = balance;
-    if (summaryCode == QLatin1String("PH")) expected = previous - quantity;
-    else if (summaryCode == QLatin1String("PC")) expected = previous + quantity;
+    if (summaryCode == QLatin1String("PH"))
+        expected = previous - quantity;
+    else if (summaryCode == QLatin1String("PC"))
+        expected = previous + quantity;
     if (expected == balance) return;
 
     UnitOfWork work(db());

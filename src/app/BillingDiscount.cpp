@@ -10,20 +10,20 @@ void PostDiscountToBilling(const QString& idNum, const QString& hospNum, const Q
     Database& connection = db();
     const QString procedure = connection.isEmbedded() ? QStringLiteral("sp_PARS_SaveCharges_Discount")
                                                       : QStringLiteral("BILLING..sp_PARS_SaveCharges_Discount");
-    connection.callNamed(procedure, {{QStringLiteral("@PATIENTTYPE"), isNumericText(idNum) ? QStringLiteral("I")
-                                                                                            : QStringLiteral("O")},
-                                     {QStringLiteral("@IDNUM"), idNum},
-                                     {QStringLiteral("@HOSPNUM"), hospNum},
-                                     {QStringLiteral("@REFNUM"), refNum},
-                                     {QStringLiteral("@REVENUEID"), revenueId},
-                                     {QStringLiteral("@ITEMID"), QString()},
-                                     {QStringLiteral("@QUANTITY"), qint16(1)},
-                                     {QStringLiteral("@AMOUNT"), amount},
-                                     {QStringLiteral("@USERID"), userCode},
-                                     {QStringLiteral("@ROOMID"), roomId},
-                                     {QStringLiteral("@DRCR"), QStringLiteral("C")},
-                                     {QStringLiteral("@ARCODE"), QString()},
-                                     {QStringLiteral("@REQUESTDOCID"), QString()}});
+    connection.callNamed(
+        procedure, {{QStringLiteral("@PATIENTTYPE"), isNumericText(idNum) ? QStringLiteral("I") : QStringLiteral("O")},
+                    {QStringLiteral("@IDNUM"), idNum},
+                    {QStringLiteral("@HOSPNUM"), hospNum},
+                    {QStringLiteral("@REFNUM"), refNum},
+                    {QStringLiteral("@REVENUEID"), revenueId},
+                    {QStringLiteral("@ITEMID"), QString()},
+                    {QStringLiteral("@QUANTITY"), qint16(1)},
+                    {QStringLiteral("@AMOUNT"), amount},
+                    {QStringLiteral("@USERID"), userCode},
+                    {QStringLiteral("@ROOMID"), roomId},
+                    {QStringLiteral("@DRCR"), QStringLiteral("C")},
+                    {QStringLiteral("@ARCODE"), QString()},
+                    {QStringLiteral("@REQUESTDOCID"), QString()}});
 }
 
 }  // namespace tablora

@@ -15,7 +15,8 @@ namespace {
 
 QVariant userCounter() {
     Recordset rs = db().open(
-        QStringLiteral("SELECT ISNULL(ChargeSlip, 1) AS ChargeSlip FROM tbChargeSlipTerminal WHERE UserID = ?"), {gUserCode});
+        QStringLiteral("SELECT ISNULL(ChargeSlip, 1) AS ChargeSlip FROM tbChargeSlipTerminal WHERE UserID = ?"),
+        {gUserCode});
     return rs.eof() ? QVariant() : rs.value(QStringLiteral("ChargeSlip"));
 }
 
@@ -69,12 +70,18 @@ qint16 GetChargeSlipCopies(bool twoAtZob) {
 
 DocumentNumber::DocumentNumber(DocumentKind kind, QString patientKey, bool unitDose)
     : m_patientKey(patientKey.trimmed()) {
-    if (kind == DocumentKind::CreditMemo) m_source = Source::CreditMemo;
-    else if (kind == DocumentKind::AdjustmentSlip) m_source = Source::AdjustmentSlip;
-    else if (unitDose) m_source = Source::Common;
-    else if (gClientCode == QLatin1String("QVX")) m_source = Source::PerUser;
-    else if (GetPharmaSwitch(QStringLiteral("22"))) m_source = Source::PerPatient;
-    else m_source = Source::Common;
+    if (kind == DocumentKind::CreditMemo)
+        m_source = Source::CreditMemo;
+    else if (kind == DocumentKind::AdjustmentSlip)
+        m_source = Source::AdjustmentSlip;
+    else if (unitDose)
+        m_source = Source::Common;
+    else if (gClientCode == QLatin1String("QVX"))
+        m_source = Source::PerUser;
+    else if (GetPharmaSwitch(QStringLiteral("22")))
+        m_source = Source::PerPatient;
+    else
+        m_source = Source::Common;
 }
 
 QString DocumentNumber::forecast() const {

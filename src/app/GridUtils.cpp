@@ -82,7 +82,8 @@ void SendKeysShell(const QString& keys, bool wait) {
     if (keys.compare(QLatin1String("{Tab}"), Qt::CaseInsensitive) == 0) {
         if (QWidget* w = focus->window()) {
             QWidget* next = focus->nextInFocusChain();
-            while (next && next != focus && !(next->focusPolicy() & Qt::TabFocus && next->isVisible() && next->isEnabled()))
+            while (next && next != focus &&
+                   !(next->focusPolicy() & Qt::TabFocus && next->isVisible() && next->isEnabled()))
                 next = next->nextInFocusChain();
             if (next && next->window() == w) next->setFocus(Qt::TabFocusReason);
         }

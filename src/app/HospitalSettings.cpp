@@ -13,15 +13,17 @@ namespace {
 QVariant required(const Recordset& rs, const QString& field, const QString& setting) {
     const QVariant v = rs.value(field);
     if (v.isNull())
-        throw AppError(94, QStringLiteral("prjTablora.mdlMain.LoadHospitalInfo"),
-                       QStringLiteral("The hospital information has no %1. Please refer to your EDP staff.").arg(setting));
+        throw AppError(
+            94, QStringLiteral("prjTablora.mdlMain.LoadHospitalInfo"),
+            QStringLiteral("The hospital information has no %1. Please refer to your EDP staff.").arg(setting));
     return v;
 }
 }  // namespace
 
 bool LoadHospitalInfo() {
     Recordset rs = db().open(QStringLiteral(
-        "SELECT TOP 1 GETDATE() AS [ServerDate], ByGeneric AS [ByGeneric], Company AS [Company], Address1 AS [Address], "
+        "SELECT TOP 1 GETDATE() AS [ServerDate], ByGeneric AS [ByGeneric], Company AS [Company], Address1 AS "
+        "[Address], "
         "ISNULL(ClientName, '') AS [ClientName], "
         "ISNULL(ExDiscCashSupply, 0) AS [ExDiscCashSupply], ISNULL(AllowZeroOnHand, 0) AS [AllowZeroOnHand], "
         "ISNULL(AllowPriceChange, 0) AS [AllowPriceChange], "
@@ -32,7 +34,8 @@ bool LoadHospitalInfo() {
         "FROM PATIENT_DATA..tbHospitalInfo"));
     if (rs.eof()) return false;
     gHospitalName = required(rs, QStringLiteral("Company"), QStringLiteral("hospital name (Company)")).toString();
-    gHospitalAddress = required(rs, QStringLiteral("Address"), QStringLiteral("hospital address (Address1)")).toString();
+    gHospitalAddress = required(rs, QStringLiteral("Address"), QStringLiteral("hospital address (Address1)"))
+                           .toString();
     gClientCode = rs.text(QStringLiteral("ClientName"));
     gAllowZeroOnHand = toBool(rs.value(QStringLiteral("AllowZeroOnHand")));
     gAllowPriceChange = toBool(rs.value(QStringLiteral("AllowPriceChange")));

@@ -36,10 +36,11 @@ QString GetUnitOfMeasure(const QString& itemId) {
         Recordset item = ItemMasterRow(db(), itemId);
         if (item.eof()) return QString();
         const QVariant unitId = item.value(QStringLiteral("UnitOfMeasureID"));
-        Recordset unit = unitId.isNull() ? Recordset()
-                                         : db().openOnce(QStringLiteral("SELECT ISNULL(UnitOfMeasure, 0) AS UnitOfMeasure "
-                                                                        "FROM tbInvUnitOfMeasure WHERE UnitOfMeasureID = ?"),
-                                                         {unitId});
+        Recordset unit = unitId.isNull()
+                             ? Recordset()
+                             : db().openOnce(QStringLiteral("SELECT ISNULL(UnitOfMeasure, 0) AS UnitOfMeasure "
+                                                            "FROM tbInvUnitOfMeasure WHERE UnitOfMeasureID = ?"),
+                                             {unitId});
         return unit.eof() ? QStringLiteral("0") : unit.text(QStringLiteral("UnitOfMeasure"));
     }
     Recordset rs = db().open(QStringLiteral("SELECT ISNULL(B.UnitOfMeasure, 0) AS UnitOfMeasure FROM tbInvMaster A "
@@ -54,7 +55,8 @@ QString GetItemByBarcode(const QString& scanned) {
 }
 
 QString GetItemByGeneric(const QString& genericId) {
-    return itemOrText(QStringLiteral("SELECT ISNULL(ItemID, 0) AS ItemID FROM tbInvMaster WHERE GenericID = ?"), genericId);
+    return itemOrText(QStringLiteral("SELECT ISNULL(ItemID, 0) AS ItemID FROM tbInvMaster WHERE GenericID = ?"),
+                      genericId);
 }
 
 qint16 IsMDRPItem(const QString& itemId) {
@@ -93,11 +95,12 @@ QString GetPDEAQuery() {
 }
 
 void IsDangerousDrug(const QString& itemId, bool& found) {
-    Recordset rs = db().open(QStringLiteral("Select b.* from tbinvmaster a "
-                                            " inner join tbinvclassification b on a.itemclassificationid = b.itemclassificationid "
-                                            " where a.itemid = ? "
-                                            " and b.itemclassificationname like '%Dangerous Drug%'"),
-                             {itemId});
+    Recordset rs = db().open(
+        QStringLiteral("Select b.* from tbinvmaster a "
+                       " inner join tbinvclassification b on a.itemclassificationid = b.itemclassificationid "
+                       " where a.itemid = ? "
+                       " and b.itemclassificationname like '%Dangerous Drug%'"),
+        {itemId});
     if (!rs.eof()) found = true;
 }
 

@@ -5,9 +5,7 @@
 
 namespace tablora {
 
-void ShowInfo(const QString& text) {
-    Prompt::message(text, QStringLiteral("Tablora"), Prompt::Icon::Information);
-}
+void ShowInfo(const QString& text) { Prompt::message(text, QStringLiteral("Tablora"), Prompt::Icon::Information); }
 
 void ShowError(const QString& text) {
     Prompt::message(QStringLiteral("An error has occured. Please contact IT Personnel for assistance.\r\n") + text,

@@ -32,8 +32,9 @@ bool lateChargesFlag(const QString& sql, const QString& id, bool withoutRow) {
 }  // namespace
 
 bool IsNoDirectReturnSupplies() {
-    return hasRow(QStringLiteral("SELECT * FROM STATION..tbNurseSetup WHERE FIELD = 'NoDirectReturnSupplies' AND Value = '1'"),
-                  {});
+    return hasRow(
+        QStringLiteral("SELECT * FROM STATION..tbNurseSetup WHERE FIELD = 'NoDirectReturnSupplies' AND Value = '1'"),
+        {});
 }
 
 bool IsIssuedToday(const QString& admissionNumber, const QString& drugCode) {
@@ -58,7 +59,8 @@ bool IsBilledToday(const QString& admissionNumber) {
     Recordset rs = db().open(QStringLiteral("SELECT CONVERT(VARCHAR(10), BillingDate, 101) AS BillingDate "
                                             "FROM Patient_Data..tbPatient WHERE IDNum = ?"),
                              {admissionNumber});
-    return !rs.eof() && !rs.value(QStringLiteral("BillingDate")).isNull() && rs.text(QStringLiteral("BillingDate")) == today;
+    return !rs.eof() && !rs.value(QStringLiteral("BillingDate")).isNull() &&
+           rs.text(QStringLiteral("BillingDate")) == today;
 }
 
 bool IsCleared(const QString& admissionNumber) {
@@ -71,9 +73,10 @@ bool IsAdmittedToday(const QString& visitNumber) {
 }
 
 bool HasOPDLateCharges(const QString& visitNumber) {
-    return lateChargesFlag(QStringLiteral("SELECT ISNULL(LateCharges, 0) AS LateCharges FROM Patient_Data..tbOutPatient "
-                                          "WHERE IDNum = ?"),
-                           visitNumber, false);
+    return lateChargesFlag(
+        QStringLiteral("SELECT ISNULL(LateCharges, 0) AS LateCharges FROM Patient_Data..tbOutPatient "
+                       "WHERE IDNum = ?"),
+        visitNumber, false);
 }
 
 bool IsOpenForLateCharges(const QString& admissionNumber) {
@@ -94,8 +97,9 @@ bool IsOPDChargeOkay(const QString& visitNumber) {
 }
 
 bool IsERPatient(const QString& visitNumber) {
-    Recordset rs = db().open(QStringLiteral("SELECT ISNULL(ERNum, 0) AS ERNum FROM PATIENT_DATA..tbOutpatient WHERE IDNum = ?"),
-                             {visitNumber});
+    Recordset rs = db().open(
+        QStringLiteral("SELECT ISNULL(ERNum, 0) AS ERNum FROM PATIENT_DATA..tbOutpatient WHERE IDNum = ?"),
+        {visitNumber});
     return !rs.eof() && numericValue(rs.text(QStringLiteral("ERNum"))) != 0;
 }
 

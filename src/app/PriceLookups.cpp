@@ -41,8 +41,8 @@ double specialPrice(const std::function<double()>& lookup, double regularPrice) 
 }  // namespace
 
 double GetMDRPDrugPrice(const QString& itemId) {
-    Recordset rs = itemRow(QStringLiteral("SELECT ISNULL(MDRPDrugPrice, 0) AS MDRPDrugPrice FROM tbInvMaster WHERE ItemID = ? "),
-                           itemId);
+    Recordset rs = itemRow(
+        QStringLiteral("SELECT ISNULL(MDRPDrugPrice, 0) AS MDRPDrugPrice FROM tbInvMaster WHERE ItemID = ? "), itemId);
     return rs.eof() ? 0.0 : numberOf(rs.value(QStringLiteral("MDRPDrugPrice")));
 }
 
@@ -55,9 +55,9 @@ bool IsSeniorDiscounted(const QString& itemId) {
 
 // Each location's stock row has fixed prices of its own.
 static Currency locationMoney(const QString& column, const QString& itemId, const QString& locationId) {
-    Recordset rs = db().openOnce(QStringLiteral("SELECT ISNULL(%1, 0) AS Price FROM tbInvent WHERE ItemID = ? AND LocationID = ?")
-                                 .arg(column),
-                             {itemId, locationId});
+    Recordset rs = db().openOnce(
+        QStringLiteral("SELECT ISNULL(%1, 0) AS Price FROM tbInvent WHERE ItemID = ? AND LocationID = ?").arg(column),
+        {itemId, locationId});
     return rs.eof() ? Currency() : Currency::fromVariant(rs.value(QStringLiteral("Price")));
 }
 
@@ -93,10 +93,11 @@ double GetHMOPrice(const QString& itemId, const QString& patientId, const QStrin
                                    QStringLiteral("HMOPrice"));
             const QString column = isNumericText(patientId) ? QStringLiteral("HMOMarkupInPrice")
                                                             : QStringLiteral("HMOMarkupOutPrice");
-            return twoDecimals(db().open(QStringLiteral("SELECT ISNULL(") + column +
-                                             QStringLiteral(", 0) AS HMOPrice FROM tbInvent WHERE ItemID = ? AND LocationID = ?"),
-                                         {itemId, locationId}),
-                               QStringLiteral("HMOPrice"));
+            return twoDecimals(
+                db().open(QStringLiteral("SELECT ISNULL(") + column +
+                              QStringLiteral(", 0) AS HMOPrice FROM tbInvent WHERE ItemID = ? AND LocationID = ?"),
+                          {itemId, locationId}),
+                QStringLiteral("HMOPrice"));
         },
         regularPrice);
 }
@@ -111,8 +112,8 @@ double GetVAPrice(const QString& patientId, const QString& itemId, const QString
 }
 
 bool IsVATExempt(const QString& itemId) {
-    Recordset rs = itemRow(QStringLiteral("SELECT ISNULL(isVATExempt, 0) AS [isVATExempt] FROM tbInvMaster WHERE ItemID = ?"),
-                           itemId);
+    Recordset rs = itemRow(
+        QStringLiteral("SELECT ISNULL(isVATExempt, 0) AS [isVATExempt] FROM tbInvMaster WHERE ItemID = ?"), itemId);
     return !rs.eof() && numberOf(rs.value(QStringLiteral("isVATExempt"))) != 0;
 }
 

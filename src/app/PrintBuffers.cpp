@@ -25,7 +25,8 @@ void ClearChargePrint(const QString& owner, const QString& idNum, const QString&
         // Inside a posting a failure passes on to it (reportAndEnd); on its own it ends the program.
         UnitOfWork work(db());
         scope.line(100);
-        const QString procedure = dump ? QStringLiteral("Pharma_EraseCharge_Dump") : QStringLiteral("Pharma_EraseCharge");
+        const QString procedure = dump ? QStringLiteral("Pharma_EraseCharge_Dump")
+                                       : QStringLiteral("Pharma_EraseCharge");
         scope.line(102);
         db().call(procedure, {owner, idNum, refNum});
         scope.line(104);
@@ -97,22 +98,21 @@ void AppendChargeDump(const ChargeLine& line) {
 }
 
 void EraseCMPrint(const QString& owner, const QString& idNum, const QString& refNum) {
-    db().callNamed(QStringLiteral("Pharma_EraseCM"),
-                   {{QStringLiteral("@strID"), owner}, {QStringLiteral("@strIdNum"), idNum},
-                    {QStringLiteral("@strRefNum"), refNum}});
+    db().callNamed(QStringLiteral("Pharma_EraseCM"), {{QStringLiteral("@strID"), owner},
+                                                      {QStringLiteral("@strIdNum"), idNum},
+                                                      {QStringLiteral("@strRefNum"), refNum}});
 }
 
-void AppendCM(const QString& owner, const QString& refNum, const QString& description, double quantity,
-              double amount, const QString& chargeSlip, qint16 quantityIssued, const QString& idNum) {
-    db().callNamed(QStringLiteral("Pharma_AppendCM"),
-                   {{QStringLiteral("@strUserID"), owner},
-                    {QStringLiteral("@strRefNum"), refNum},
-                    {QStringLiteral("@strDescription"), description.left(90)},
-                    {QStringLiteral("@intQuantity"), quantity},
-                    {QStringLiteral("@monQuantity"), amount},
-                    {QStringLiteral("@strChargeSlip"), chargeSlip},
-                    {QStringLiteral("@intQtyIssued"), qint32(quantityIssued)},
-                    {QStringLiteral("@strIdNum"), idNum}});
+void AppendCM(const QString& owner, const QString& refNum, const QString& description, double quantity, double amount,
+              const QString& chargeSlip, qint16 quantityIssued, const QString& idNum) {
+    db().callNamed(QStringLiteral("Pharma_AppendCM"), {{QStringLiteral("@strUserID"), owner},
+                                                       {QStringLiteral("@strRefNum"), refNum},
+                                                       {QStringLiteral("@strDescription"), description.left(90)},
+                                                       {QStringLiteral("@intQuantity"), quantity},
+                                                       {QStringLiteral("@monQuantity"), amount},
+                                                       {QStringLiteral("@strChargeSlip"), chargeSlip},
+                                                       {QStringLiteral("@intQtyIssued"), qint32(quantityIssued)},
+                                                       {QStringLiteral("@strIdNum"), idNum}});
 }
 
 void DeleteCashPrint(const QString& owner) {
@@ -129,8 +129,9 @@ bool ColumnExists(const QString& table, const QString& column) {
         scope.line(100);
         const QString sql = db().isEmbedded()
                                 ? QStringLiteral("SELECT 1 FROM pragma_table_info(?) WHERE lower(name) = lower(?)")
-                                : QStringLiteral("SELECT 1 FROM INFORMATION_SCHEMA.COLUMNS WHERE TABLE_NAME = ? "
-                                                 "AND COLUMN_NAME = ?");
+                                : QStringLiteral(
+                                      "SELECT 1 FROM INFORMATION_SCHEMA.COLUMNS WHERE TABLE_NAME = ? "
+                                      "AND COLUMN_NAME = ?");
         scope.line(110);
         found = !db().open(sql, {table, column}).eof();
         scope.line(114);

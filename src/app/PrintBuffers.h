@@ -42,8 +42,8 @@ void AppendChargeDump(const ChargeLine& line);
 
 // Credit-memo buffer.
 void EraseCMPrint(const QString& owner, const QString& idNum, const QString& refNum);
-void AppendCM(const QString& owner, const QString& refNum, const QString& description, double quantity,
-              double amount, const QString& chargeSlip, qint16 quantityIssued, const QString& idNum);
+void AppendCM(const QString& owner, const QString& refNum, const QString& description, double quantity, double amount,
+              const QString& chargeSlip, qint16 quantityIssued, const QString& idNum);
 
 // Empties the cash print buffer of a workstation.
 void DeleteCashPrint(const QString& owner);

@@ -50,9 +50,7 @@ const ClearedWithRun g_cleared([] {
     g_instance.reset();
 });
 
-void information(const QString& text) {
-    Prompt::message(text, QStringLiteral("Tablora"), Prompt::Icon::Information);
-}
+void information(const QString& text) { Prompt::message(text, QStringLiteral("Tablora"), Prompt::Icon::Information); }
 
 void failedStart() {
     g_splash->close();
@@ -66,12 +64,11 @@ frmSplash* splashForm() { return g_splash.get(); }
 
 bool InitComponents() {
     frmSplash& splash = *g_splash;
-    SuiteComponent* const series[] = {gPatient,       gDrug,          gInpatientList,  gDosage,
-                                      gDrugList,      gDosageList,    gCompany,        gCompanyList,
-                                      gDoctor,        gDoctorList,    gOutpatient,     gOutpatientListNoPrevious,
-                                      gIssuedMeds,    gChargeSlipList, gOptions,       gOutpatientList,
-                                      gDispenser,     gDispenserList, gCashDate,       gCashInvoice,
-                                      gCashNumbers};
+    SuiteComponent* const series[] = {
+        gPatient,    gDrug,           gInpatientList, gDosage,         gDrugList,   gDosageList,
+        gCompany,    gCompanyList,    gDoctor,        gDoctorList,     gOutpatient, gOutpatientListNoPrevious,
+        gIssuedMeds, gChargeSlipList, gOptions,       gOutpatientList, gDispenser,  gDispenserList,
+        gCashDate,   gCashInvoice,    gCashNumbers};
     bool all = false;
     try {
         int connected = 0;

@@ -1,9 +1,9 @@
 #pragma once
-#include "suite/StockCardLine.h"
 #include <QDateTime>
 #include <QString>
 #include <QVariant>
 #include <QVariantList>
+#include "suite/StockCardLine.h"
 
 namespace tablora {
 

@@ -6,11 +6,10 @@
 namespace tablora {
 
 const QStringList& UserRights::columns() {
-    static const QStringList names{QStringLiteral("canManualPosting"),  QStringLiteral("canProcessRequest"),
-                                   QStringLiteral("canUnitDose"),       QStringLiteral("canReturned"),
-                                   QStringLiteral("canCorrection"),     QStringLiteral("canViewPostedMeds"),
-                                   QStringLiteral("canDrugInquiry"),    QStringLiteral("canVerification"),
-                                   QStringLiteral("canViewReport")};
+    static const QStringList names{
+        QStringLiteral("canManualPosting"), QStringLiteral("canProcessRequest"), QStringLiteral("canUnitDose"),
+        QStringLiteral("canReturned"),      QStringLiteral("canCorrection"),     QStringLiteral("canViewPostedMeds"),
+        QStringLiteral("canDrugInquiry"),   QStringLiteral("canVerification"),   QStringLiteral("canViewReport")};
     return names;
 }
 
@@ -19,7 +18,8 @@ UserRights ReadUserRights(const QString& employeeId) {
     Recordset rs = db().open(QStringLiteral("Select * From tbPharmaUserSettings Where EmployeeID = ?"), {employeeId});
     if (rs.eof()) return result;
     result.found = true;
-    for (int i = 0; i < UserRights::columns().size(); ++i) result.rights[size_t(i)] = toBool(rs.value(UserRights::columns()[i]));
+    for (int i = 0; i < UserRights::columns().size(); ++i)
+        result.rights[size_t(i)] = toBool(rs.value(UserRights::columns()[i]));
     result.incomeReport = toBool(rs.value(QStringLiteral("canViewIncomeReport")));
     result.correctedReports = toBool(rs.value(QStringLiteral("canViewListofCorectedReports")));
     return result;
@@ -34,8 +34,9 @@ void SaveUserRights(const QString& employeeId, const UserRights& rights) {
         db().execute(QStringLiteral("Update tbPharmaUserSettings  set canViewIncomeReport = ? where employeeid = ? "),
                      {rights.incomeReport ? 1 : 0, employeeId});
     if (gClientCode == QLatin1String("GUFA"))
-        db().execute(QStringLiteral("Update tbPharmaUserSettings  set canViewListofCorectedReports = ? where employeeid = ? "),
-                     {rights.correctedReports ? 1 : 0, employeeId});
+        db().execute(
+            QStringLiteral("Update tbPharmaUserSettings  set canViewListofCorectedReports = ? where employeeid = ? "),
+            {rights.correctedReports ? 1 : 0, employeeId});
     work.commit();
 }
 
@@ -47,8 +48,8 @@ void LoadUserRightGlobals(const QString& userCode) {
 
 QString EmployeeName(const QString& employeeId) {
     const QString id = employeeId.trimmed();
-    Recordset rs = db().open(QStringLiteral("SELECT LastName, FirstName FROM PASSWORD..tbPasswordMaster WHERE EmployeeID = ?"),
-                             {id});
+    Recordset rs = db().open(
+        QStringLiteral("SELECT LastName, FirstName FROM PASSWORD..tbPasswordMaster WHERE EmployeeID = ?"), {id});
     if (rs.eof()) return id;
     const QString last = rs.text(QStringLiteral("LastName")).trimmed();
     const QString first = rs.text(QStringLiteral("FirstName")).trimmed();

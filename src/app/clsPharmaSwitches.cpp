@@ -20,7 +20,9 @@ bool clsPharmaSwitches::key(int k) const {
 
 bool clsPharmaSwitches::Switch(int number) const { return number == 26 ? true : key(number); }
 
-void clsPharmaSwitches::setEnableDailyIncomeCashSalesByDispenser(bool value) { m_slots[std::size_t(slotOf(202))] = value; }
+void clsPharmaSwitches::setEnableDailyIncomeCashSalesByDispenser(bool value) {
+    m_slots[std::size_t(slotOf(202))] = value;
+}
 
 bool clsPharmaSwitches::DisplayPNFInCommunicationEntry(const QString& siteCode) const {
     return siteCode == QLatin1String("PIRAW") || key(204);
@@ -51,7 +53,8 @@ void clsPharmaSwitches::Load(Database& connection, const QString& siteCode) {
     }
     Recordset billing = connection.open(QStringLiteral("select * from BILLING..tbHospitalInfo"));
     if (!billing.eof())
-        m_cashierVat = FieldOrDefault(billing, QStringLiteral("ActivateCashierRegularVATDeduction"), QStringLiteral("0"))
+        m_cashierVat = FieldOrDefault(billing, QStringLiteral("ActivateCashierRegularVATDeduction"),
+                                      QStringLiteral("0"))
                            .toString() == QLatin1String("1");
     Recordset patient = connection.open(QStringLiteral("select * from PATIENT_DATA..tbHospitalInfo"));
     if (!patient.eof()) m_keelmar = toBool(FieldOrDefault(patient, QStringLiteral("Seafarer"), false));

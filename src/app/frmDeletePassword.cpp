@@ -54,9 +54,10 @@ frmDeletePassword::frmDeletePassword(QWidget* parent) : QDialog(parent) {
     shpNote->setStyleSheet(QStringLiteral("QFrame#shpNote { background:%1; border:1px solid gray; border-radius:8px; }")
                                .arg(systemColor(SystemColor::InfoBackground).name()));
     auto* noteLayout = new QVBoxLayout(shpNote);
-    auto* note = new QLabel(QStringLiteral("* Patients account was already discharged and billed. Please contact your EDP "
-                                           "or Supervisor for password verification."),
-                            shpNote);
+    auto* note = new QLabel(
+        QStringLiteral("* Patients account was already discharged and billed. Please contact your EDP "
+                       "or Supervisor for password verification."),
+        shpNote);
     note->setWordWrap(true);
     noteLayout->addWidget(note);
 
@@ -117,8 +118,10 @@ bool frmDeletePassword::eventFilter(QObject* watched, QEvent* event) {
             return true;
         }
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            if (watched == txtUserID) txtPassword->setFocus();
-            else cmdEnter_Click();
+            if (watched == txtUserID)
+                txtPassword->setFocus();
+            else
+                cmdEnter_Click();
             return true;
         }
     }

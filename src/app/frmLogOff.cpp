@@ -58,8 +58,9 @@ QLabel* okPicture(QWidget* parent, bool highlighted) {
     label->setObjectName(QStringLiteral("Image1"));
     label->setAlignment(Qt::AlignCenter);
     label->setGeometry(400 - 70 - 12, 180 - 45 - 10, 70, 45);
-    label->setStyleSheet(highlighted ? QStringLiteral("background:#ffd800; color:#0a2a8a; font:bold 16pt; border:2px outset #fff2a0;")
-                                     : QStringLiteral("background:#1b4fc4; color:#ffd800; font:bold 16pt; border:2px outset #5b86e5;"));
+    label->setStyleSheet(
+        highlighted ? QStringLiteral("background:#ffd800; color:#0a2a8a; font:bold 16pt; border:2px outset #fff2a0;")
+                    : QStringLiteral("background:#1b4fc4; color:#ffd800; font:bold 16pt; border:2px outset #5b86e5;"));
     return label;
 }
 }  // namespace
@@ -112,7 +113,8 @@ bool frmLogOff::AllowEntry() {
     const QString employeeNo = txtEmplNo->text().trimmed();
     const QString password = txtPassword->text().trimmed();
     if (employeeNo.isEmpty()) {
-        Prompt::message(QStringLiteral("You have not entered your Employee # yet."), kMessage, Prompt::Icon::Information);
+        Prompt::message(QStringLiteral("You have not entered your Employee # yet."), kMessage,
+                        Prompt::Icon::Information);
         return false;
     }
     if (password.isEmpty()) {
@@ -121,8 +123,9 @@ bool frmLogOff::AllowEntry() {
     }
     try {
         Recordset rs = db().call(QStringLiteral("Pharma_GetPassword"), {employeeNo, QStringLiteral("15")});
-        if (rs.eof() || PasswordCipher(QStringLiteral("D"), kPasswordKey, rs.text(QStringLiteral("Password"))).toUpper() !=
-                            password.toUpper()) {
+        if (rs.eof() ||
+            PasswordCipher(QStringLiteral("D"), kPasswordKey, rs.text(QStringLiteral("Password"))).toUpper() !=
+                password.toUpper()) {
             Prompt::message(QStringLiteral("Invalid identification entry!"), kMessage, Prompt::Icon::Exclamation);
             return false;
         }
@@ -141,8 +144,8 @@ void frmLogOff::takeOver(const QString& employeeNo, const Recordset& row) {
     if (row.hasField(QStringLiteral("Position"))) {
         position = row.text(QStringLiteral("Position"));
     } else {
-        Recordset master = db().open(QStringLiteral("SELECT Position FROM PASSWORD..tbPasswordMaster WHERE EmployeeID = ?"),
-                                     {employeeNo});
+        Recordset master = db().open(
+            QStringLiteral("SELECT Position FROM PASSWORD..tbPasswordMaster WHERE EmployeeID = ?"), {employeeNo});
         position = master.eof() ? QString() : master.text(QStringLiteral("Position"));
     }
     LoadUserRightGlobals(employeeNo);
@@ -173,8 +176,10 @@ void frmLogOff::AskExit() {
         Entered = false;
         done(QDialog::Rejected);
         // The main window closes without asking and ends the run.
-        if (gMainForm) gMainForm->close();
-        else endProgram();
+        if (gMainForm)
+            gMainForm->close();
+        else
+            endProgram();
     });
 }
 

@@ -136,9 +136,9 @@ void frmShift::markShift(int shift) {
 }
 
 void frmShift::loadShiftNames() {
-    Recordset rs = db().open(QStringLiteral(
-        "Select isnull(FirstShift, '') as FirstShift, isnull(SecondShift,'') as SecondShift, "
-        "isnull(ThirdShift,'') as ThirdShift from tbshiftdesc"));
+    Recordset rs = db().open(
+        QStringLiteral("Select isnull(FirstShift, '') as FirstShift, isnull(SecondShift,'') as SecondShift, "
+                       "isnull(ThirdShift,'') as ThirdShift from tbshiftdesc"));
     if (rs.eof()) return;
     lblFirst->setText(QStringLiteral("( ") + rs.text(QStringLiteral("FirstShift")) + QStringLiteral(" )"));
     lblSecond->setText(QStringLiteral("( ") + rs.text(QStringLiteral("SecondShift")) + QStringLiteral(" )"));
@@ -232,8 +232,9 @@ void frmShift::cmdOk_Click() {
 void frmShift::Form_Unload() {
     runUnhandled([this] {
         const bool satellite = !optMain[0]->isChecked();
-        gLocationID = !satellite ? QStringLiteral("20")
-                                 : gClientCode == QLatin1String("KOVIRA") ? QStringLiteral("256") : QStringLiteral("186");
+        gLocationID = !satellite                               ? QStringLiteral("20")
+                      : gClientCode == QLatin1String("KOVIRA") ? QStringLiteral("256")
+                                                               : QStringLiteral("186");
         db().call(QStringLiteral("Pharma_SaveComputerLocation"), {satellite ? 1 : 0});
     });
 }

@@ -28,8 +28,7 @@ frmSplash::frmSplash(QWidget* parent) : QWidget(parent, Qt::SplashScreen | Qt::F
     pb->setMinimum(0);
     pb->setMaximum(21);
     pb->setValue(0);
-    if (QScreen* screen = QGuiApplication::primaryScreen())
-        move(screen->geometry().center() - rect().center());
+    if (QScreen* screen = QGuiApplication::primaryScreen()) move(screen->geometry().center() - rect().center());
 }
 
 void frmSplash::paintEvent(QPaintEvent*) {
@@ -42,7 +41,8 @@ void frmSplash::paintEvent(QPaintEvent*) {
     QFont title(QStringLiteral("Segoe UI"), 26, QFont::Bold);
     p.setFont(title);
     p.setPen(systemColor(SystemColor::Highlight));
-    p.drawText(QRect(twips(1560), 20, width(), height() / 2), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("Tablora"));
+    p.drawText(QRect(twips(1560), 20, width(), height() / 2), Qt::AlignLeft | Qt::AlignVCenter,
+               QStringLiteral("Tablora"));
     p.setFont(QFont(QStringLiteral("Segoe UI"), 10));
     p.setPen(systemColor(SystemColor::WindowText));
     p.drawText(QRect(twips(1560), height() / 2 - 30, width(), 24), Qt::AlignLeft,

@@ -26,9 +26,7 @@ QCheckBox* box(QWidget* parent, const QString& name, const QString& caption) {
     return check;
 }
 
-QString headerFormat() {
-    return (QStringLiteral("<# |<Employee Code |<Name")).leftJustified(87, u' ');
-}
+QString headerFormat() { return (QStringLiteral("<# |<Employee Code |<Name")).leftJustified(87, u' '); }
 }  // namespace
 
 frmUserSetting::frmUserSetting(QWidget* parent) : QDialog(parent) {
@@ -70,14 +68,16 @@ frmUserSetting::frmUserSetting(QWidget* parent) : QDialog(parent) {
     chkVerification = box(rightsFrame, QStringLiteral("chkVerification"), QStringLiteral("Verification"));
     chkViewReport = box(rightsFrame, QStringLiteral("chkViewReport"), QStringLiteral("View Report"));
     chkIncomeReport = box(rightsFrame, QStringLiteral("chkIncomeReport"), QStringLiteral("View Income Report"));
-    chkCanViewCorrected = box(rightsFrame, QStringLiteral("chkCanViewCorrected"), QStringLiteral("View List of Corrected Report"));
+    chkCanViewCorrected = box(rightsFrame, QStringLiteral("chkCanViewCorrected"),
+                              QStringLiteral("View List of Corrected Report"));
     chkCanViewCorrected->hide();
     chkSelectAll = box(rightsFrame, QStringLiteral("chkSelectAll"), QStringLiteral("Select All"));
     chkSelectAll->setStyleSheet(QStringLiteral("color:red;"));
     auto* rightsLayout = new QGridLayout(rightsFrame);
-    const QList<QList<QCheckBox*>> columns{{chkManualPosting, chkProcessRequest, chkUnitDose},
-                                           {chkReturned, chkCorrection, chkViewPostedMeds, chkDrugInquiry, chkVerification},
-                                           {chkViewReport, chkIncomeReport, chkCanViewCorrected}};
+    const QList<QList<QCheckBox*>> columns{
+        {chkManualPosting, chkProcessRequest, chkUnitDose},
+        {chkReturned, chkCorrection, chkViewPostedMeds, chkDrugInquiry, chkVerification},
+        {chkViewReport, chkIncomeReport, chkCanViewCorrected}};
     for (int c = 0; c < columns.size(); ++c)
         for (int r = 0; r < columns[c].size(); ++r) rightsLayout->addWidget(columns[c][r], r, c);
     rightsLayout->addWidget(chkSelectAll, 5, 2, Qt::AlignRight);
@@ -97,9 +97,8 @@ frmUserSetting::frmUserSetting(QWidget* parent) : QDialog(parent) {
     layout->addWidget(rightsFrame);
     layout->addLayout(buttons);
 
-    connect(txtSearch, &QLineEdit::textChanged, this, [this] {
-        runUnhandled([this] { LoadEmployee(txtSearch->text().trimmed()); });
-    });
+    connect(txtSearch, &QLineEdit::textChanged, this,
+            [this] { runUnhandled([this] { LoadEmployee(txtSearch->text().trimmed()); }); });
     txtSearch->installEventFilter(this);
     connect(grdList, &QTableWidget::cellClicked, this, &frmUserSetting::grdList_Click);
     connect(chkSelectAll, &QCheckBox::clicked, this, &frmUserSetting::chkSelectAll_Click);
@@ -115,8 +114,8 @@ frmUserSetting::frmUserSetting(QWidget* parent) : QDialog(parent) {
 }
 
 std::array<QCheckBox*, 9> frmUserSetting::rightBoxes() const {
-    return {chkManualPosting, chkProcessRequest, chkUnitDose,    chkReturned,  chkCorrection,
-            chkViewPostedMeds, chkDrugInquiry,   chkVerification, chkViewReport};
+    return {chkManualPosting,  chkProcessRequest, chkUnitDose,     chkReturned,  chkCorrection,
+            chkViewPostedMeds, chkDrugInquiry,    chkVerification, chkViewReport};
 }
 
 void frmUserSetting::LoadEmployee(const QString& search) {

@@ -61,7 +61,8 @@ QString slipDiscountName(const QString& refNum) {
 }  // namespace
 
 SlipKind slipKindOf(const QString& refNum) {
-    Recordset rs = db().open(QStringLiteral("SELECT TOP 1 IDNum FROM BILLING..tbCashAssessment WHERE RefNum = ?"), {refNum});
+    Recordset rs = db().open(QStringLiteral("SELECT TOP 1 IDNum FROM BILLING..tbCashAssessment WHERE RefNum = ?"),
+                             {refNum});
     if (rs.eof()) return SlipKind::WalkIn;
     const QVariant id = rs.value(QStringLiteral("IDNum"));
     return !id.isNull() && isNumericText(id.toString()) ? SlipKind::InPatient : SlipKind::WalkIn;

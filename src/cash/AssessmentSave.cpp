@@ -131,10 +131,14 @@ RowDiscount GetRowDiscountInfo(const EntryLine& line, const DiscountChoice& choi
     d.type = d.name.left(2);
     if (rules.site == QLatin1String("NUGE")) d.type = plainNumber(d.rate);
     if (rules.switch13) {
-        if (!choice.optionLayout) d.type = choice.classText.trimmed().left(2);
-        else if (senior) d.type = QStringLiteral("CF");
-        else if (choice.option == Option::Others) d.type = choice.othersText.trimmed().left(2);
-        else d.type.clear();
+        if (!choice.optionLayout)
+            d.type = choice.classText.trimmed().left(2);
+        else if (senior)
+            d.type = QStringLiteral("CF");
+        else if (choice.option == Option::Others)
+            d.type = choice.othersText.trimmed().left(2);
+        else
+            d.type.clear();
     }
     return d;
 }
@@ -183,7 +187,9 @@ QString preNumberText(qint64 number) {
 }
 
 qint64 currentPreNumber() {
-    return db().scalar(QStringLiteral("SELECT ISNULL(MAX(PreNumberAssessment), 0) FROM BILLING..tbAssessmentNum")).toLongLong();
+    return db()
+        .scalar(QStringLiteral("SELECT ISNULL(MAX(PreNumberAssessment), 0) FROM BILLING..tbAssessmentNum"))
+        .toLongLong();
 }
 
 Counter assessmentCounter(const QString& column) {
@@ -226,7 +232,8 @@ QString TakeAssessmentNumber(bool preNumbered) {
 }
 
 bool CheckSlipExists(const QString& refNum) {
-    return db().scalar(QStringLiteral("SELECT COUNT(*) FROM BILLING..tbCashAssessment WHERE RefNum = ? AND RevenueID = 'PH'"),
+    return db().scalar(QStringLiteral(
+                           "SELECT COUNT(*) FROM BILLING..tbCashAssessment WHERE RefNum = ? AND RevenueID = 'PH'"),
                        {refNum})
                .toInt() > 0;
 }
@@ -242,8 +249,10 @@ void StoreAssessment(const QString& refNum, const AssessmentHeader& header, cons
                                             "TaxableAmount = ?, VatAmount = ? WHERE RefNum = ? AND ItemID = ?"),
                              {l.discountType, l.discountRate, l.taxable, l.vat, refNum, l.item});
                 if (l.vatExempt)
-                    db().execute(QStringLiteral("UPDATE BILLING..tbCashAssessment SET VATExempt = 1 WHERE RefNum = ? AND ItemID = ?"),
-                                 {refNum, l.item});
+                    db().execute(
+                        QStringLiteral(
+                            "UPDATE BILLING..tbCashAssessment SET VATExempt = 1 WHERE RefNum = ? AND ItemID = ?"),
+                        {refNum, l.item});
             }
         }
         if (buffer) AppendCharge(chargeLine(refNum, header, l));

@@ -12,9 +12,9 @@ struct EntryLine;
 
 // Who and what an assessment is for, as the window shows it at the save.
 struct AssessmentHeader {
-    QString name;      // trailing blanks removed
+    QString name;  // trailing blanks removed
     QString idNum, hospNum, doctorId, checkerId, scNumber, gsisNumber;
-    QString userId;    // the approving supervisor, or the signed-in user
+    QString userId;  // the approving supervisor, or the signed-in user
     QString shift;
     bool varnelo = false;
     QString scPwdId, s2Id;
@@ -27,7 +27,7 @@ struct AssessmentRules {
     bool amountIsGross = false;  // inventory switch 106 or pharmacy switch 17
     bool switch13 = false;       // the discount type code from the chosen discount
     double seniorRate = 0;
-    bool scPwd = false;          // senior-citizen pricing was in force
+    bool scPwd = false;  // senior-citizen pricing was in force
     // The hospital's employee discount: each line's discount is its employee
     // discount, named by the employee discount type.
     bool employeeDiscount = false;

@@ -52,9 +52,7 @@ void computeLine(EntryLine& line, const DiscountChoice& choice, bool scPwd) {
 }
 }  // namespace
 
-bool DiscountChoice::none() const {
-    return optionLayout ? option == Option::None : !typeA;
-}
+bool DiscountChoice::none() const { return optionLayout ? option == Option::None : !typeA; }
 
 bool DiscountChoice::scPwd() const {
     if (none()) return false;

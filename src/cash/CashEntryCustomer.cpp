@@ -20,12 +20,12 @@
 #include <QComboBox>
 #include <QEvent>
 #include <QFocusEvent>
-#include <QScopedValueRollback>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QScopedValueRollback>
 
 namespace tablora {
 
@@ -71,7 +71,8 @@ void frmCashEntry::chkOutPatient_Click() {
 void frmCashEntry::chkDialysis_Click() {
     if (chkDialysis->isChecked()) {
         chkOutPatient->setChecked(false);
-        lblCaption->setText(gClientCode == QLatin1String("GUFA") ? QStringLiteral("IN-PATIENT") : QStringLiteral("WALK-IN"));
+        lblCaption->setText(gClientCode == QLatin1String("GUFA") ? QStringLiteral("IN-PATIENT")
+                                                                 : QStringLiteral("WALK-IN"));
         chkInPatient->setChecked(false);
     }
     ComputeDialysisPatient();
@@ -155,7 +156,8 @@ void frmCashEntry::cmdSearch_Click() {
 }
 
 void frmCashEntry::cmdDocCode_Click() {
-    const QString chosen = gDoctor->Search(txtDoctorID->text()) ? txtDoctorID->text() : gDoctorList->ShowList(txtDoctorID->text());
+    const QString chosen = gDoctor->Search(txtDoctorID->text()) ? txtDoctorID->text()
+                                                                : gDoctorList->ShowList(txtDoctorID->text());
     if (chosen.isEmpty()) {
         if (txtDoctorID->isEnabled()) txtDoctorID->setFocus();
         return;
@@ -166,7 +168,8 @@ void frmCashEntry::cmdDocCode_Click() {
         grdItemList->setFocus();
         return;
     }
-    Prompt::message(QStringLiteral("Doctor's code is not found."), QStringLiteral("Tablora"), Prompt::Icon::Exclamation);
+    Prompt::message(QStringLiteral("Doctor's code is not found."), QStringLiteral("Tablora"),
+                    Prompt::Icon::Exclamation);
     if (txtDoctorID->isEnabled()) txtDoctorID->setFocus();
 }
 

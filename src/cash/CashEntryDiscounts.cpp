@@ -127,9 +127,10 @@ void frmCashEntry::cboOthers_Click() {
     const QString code = cboOthers->currentText().left(2);
     txtDscRate->setText(QStringLiteral(" "));
     mChargeAtCost = false;
-    Recordset rs = db().open(QStringLiteral("SELECT ISNULL(Rate, 0) AS Rate, ISNULL(ChargeAtCost, 0) AS ChargeAtCost "
-                                            "FROM Build_File..tbCoDiscountRates WHERE DiscountCode = ? AND RevenueID = 'PH'"),
-                             {code});
+    Recordset rs = db().open(
+        QStringLiteral("SELECT ISNULL(Rate, 0) AS Rate, ISNULL(ChargeAtCost, 0) AS ChargeAtCost "
+                       "FROM Build_File..tbCoDiscountRates WHERE DiscountCode = ? AND RevenueID = 'PH'"),
+        {code});
     if (rs.eof()) return;
     txtDscRate->setText(plainNumber(rs.value(QStringLiteral("Rate")).toDouble()));
     mChargeAtCost = toBool(rs.value(QStringLiteral("ChargeAtCost")));
@@ -138,7 +139,8 @@ void frmCashEntry::cboOthers_Click() {
 
 bool frmCashEntry::checkDiscountType() {
     if (!optManual->isChecked() || !cboOthers->currentText().trimmed().isEmpty()) return true;
-    Prompt::message(QStringLiteral("Please select discount type!"), QStringLiteral("Discount Type"), Prompt::Icon::Information);
+    Prompt::message(QStringLiteral("Please select discount type!"), QStringLiteral("Discount Type"),
+                    Prompt::Icon::Information);
     cboOthers->setFocus();
     return false;
 }
@@ -154,8 +156,8 @@ bool frmCashEntry::txtRefund_Validate() {
     }
     const double refund = numericValue(text);
     if (refund > ValOrZero(txtTotal->text()) || refund < 0) {
-        Prompt::message(QStringLiteral("Refund must be less than or equal to the current net amount (") + txtTotal->text() +
-                            QStringLiteral(")."),
+        Prompt::message(QStringLiteral("Refund must be less than or equal to the current net amount (") +
+                            txtTotal->text() + QStringLiteral(")."),
                         QStringLiteral("Tablora"), Prompt::Icon::Information);
         txtRefund->setFocus();
         return false;
@@ -166,7 +168,8 @@ bool frmCashEntry::txtRefund_Validate() {
 }
 
 void frmCashEntry::RecomputeAmountNetRefund() {
-    txtAmountNetRefund->setText(formatNumber(ValOrZero(txtTotal->text()) - ValOrZero(txtRefund->text()), QStringLiteral("#,##0.00")));
+    txtAmountNetRefund->setText(
+        formatNumber(ValOrZero(txtTotal->text()) - ValOrZero(txtRefund->text()), QStringLiteral("#,##0.00")));
 }
 
 }  // namespace tablora

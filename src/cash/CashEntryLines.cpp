@@ -1,8 +1,8 @@
 // frmCashEntry: line entry, filling a line from an item, its price, and the grid's line commands.
 #include "app/AccountChecks.h"
 #include "app/ItemLookups.h"
-#include "app/PriceLookups.h"
 #include "app/Messages.h"
+#include "app/PriceLookups.h"
 #include "app/clsPharmaSwitches.h"
 #include "app/mdlMain.h"
 #include "cash/CashGrid.h"
@@ -181,8 +181,9 @@ void frmCashEntry::commitQuantity(const QString& typed) {
     if (HasFraction(typed.trimmed())) return tell(QStringLiteral("Invalid quantity because of the decimal."));
     if (lines->line(row).stock.value_or(0) < q) {
         if (gAllowZeroOnHand)
-            return tell(QStringLiteral("Stock is not available to fill Prescription. Please enter quantity not greater "
-                                       "than the stock on hand."));
+            return tell(
+                QStringLiteral("Stock is not available to fill Prescription. Please enter quantity not greater "
+                               "than the stock on hand."));
         frmOverStock overStock(this);
         Prompt::exec(&overStock);
         if (overStock.Choice == QLatin1String("X") || (overStock.Choice == QLatin1String("2") && !takeSubstitute())) {
@@ -215,7 +216,8 @@ bool frmCashEntry::ValidateQuantity() {
 
 void frmCashEntry::ComputeDialysisPatient() {
     if (!ValidateQuantity()) return;
-    const bool inPrice = chkDialysis->isChecked() || (gClientCode == QLatin1String("GUFA") && chkInPatient->isChecked());
+    const bool inPrice = chkDialysis->isChecked() ||
+                         (gClientCode == QLatin1String("GUFA") && chkInPatient->isChecked());
     const bool regular = discountChoice().regularVat;
     for (int row = 1; row < lines->Rows(); ++row) {
         if (lines->line(row).itemCode.isEmpty()) continue;
@@ -227,8 +229,10 @@ void frmCashEntry::ComputeDialysisPatient() {
             line.sale.gross = line.sale.amount;
         });
     }
-    if (chkTypeA->isChecked()) ComputeAllDiscounts();
-    else RemoveDiscounts();
+    if (chkTypeA->isChecked())
+        ComputeAllDiscounts();
+    else
+        RemoveDiscounts();
 }
 
 void frmCashEntry::grdItemList_DblClick() {

@@ -24,8 +24,8 @@
 
 #include <QApplication>
 #include <QCheckBox>
-#include <QLabel>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -139,9 +139,12 @@ bool frmCashEntry::SaveAssessment(bool print, bool preview, const QString& audit
     bool numberTaken = false;
     {
         UnitOfWork work(db());
-        if (preview) mRefNum = QStringLiteral("PREVIEW");
-        else if (standAlone) mRefNum = salesInvoiceNumber(frmSISequence::SISequenceNumber);
-        else mRefNum = TakeAssessmentNumber(gPreNumberAssessment);
+        if (preview)
+            mRefNum = QStringLiteral("PREVIEW");
+        else if (standAlone)
+            mRefNum = salesInvoiceNumber(frmSISequence::SISequenceNumber);
+        else
+            mRefNum = TakeAssessmentNumber(gPreNumberAssessment);
         if (mRefNum.isEmpty()) return false;
         StoreAssessment(mRefNum, h, saved, !preview && !standAlone, true, true);
         // The header carries the discount type the last grid row gives.
@@ -174,11 +177,12 @@ bool frmCashEntry::SaveAssessmentPreNum(bool print, const QString& auditPrefix) 
     if (!approved(QStringLiteral("MESSAGE"))) return false;
     bool refused = false;
     if (lines->allBlank()) {
-        Prompt::message(QStringLiteral("You have no entries yet."), QStringLiteral("MESSAGE"), Prompt::Icon::Exclamation);
+        Prompt::message(QStringLiteral("You have no entries yet."), QStringLiteral("MESSAGE"),
+                        Prompt::Icon::Exclamation);
         refused = true;
     } else if (!canSave()) {
-        Prompt::message(QStringLiteral("You have incomplete entry in line # ") + NoSaveRows(), QStringLiteral("WARNING"),
-                        Prompt::Icon::Critical);
+        Prompt::message(QStringLiteral("You have incomplete entry in line # ") + NoSaveRows(),
+                        QStringLiteral("WARNING"), Prompt::Icon::Critical);
         refused = true;
     }
     if (refused) grdItemList->setFocus();
@@ -218,14 +222,15 @@ bool frmCashEntry::entryChecks(bool printing) {
     }
     if (printing && !checkZeroValues(*lines, kSaveChecks)) return false;
     if (!printing && site("KOVIRA") && txtPatName->text().isEmpty()) {
-        Prompt::message(QStringLiteral("Please inser value for Patient/Business Name before saving."), QStringLiteral("MESSAGE"),
-                        Prompt::Icon::Information);
+        Prompt::message(QStringLiteral("Please inser value for Patient/Business Name before saving."),
+                        QStringLiteral("MESSAGE"), Prompt::Icon::Information);
         txtPatName->setFocus();
         return false;
     }
     const bool checkDoctor = printing ? GetPharmaSwitch(QStringLiteral("93")) : GetInvSwitch(QStringLiteral("93"));
-    if (checkDoctor && !CheckDangerousDrugs(txtDoctorID->text().trimmed(), lines->Rows(),
-                                            [this](int row) { return lines->isLine(row) ? lines->line(row).itemCode : QString(); })) {
+    if (checkDoctor && !CheckDangerousDrugs(txtDoctorID->text().trimmed(), lines->Rows(), [this](int row) {
+            return lines->isLine(row) ? lines->line(row).itemCode : QString();
+        })) {
         Prompt::message(QStringLiteral("Please check S2Number and S2 Expiry of doctor: ") + txtDoctor->text() +
                             QStringLiteral(" on build file module. "),
                         QStringLiteral("Tablora"), Prompt::Icon::Information);
@@ -313,13 +318,16 @@ void frmCashEntry::PrintAssessSlip(bool inPatient) {
             fields.doctor = txtDoctor->text().trimmed();
             if (!inPatient) fields.position = gUserPosition;
             ReportPtr report;
-            SetChargeSlipReport(report, inPatient ? QStringLiteral("AssessSlipInPatient.rpt") : QStringLiteral("AssessSlip.rpt"),
-                                fields);
+            SetChargeSlipReport(
+                report, inPatient ? QStringLiteral("AssessSlipInPatient.rpt") : QStringLiteral("AssessSlip.rpt"),
+                fields);
             scope.line(102);
             for (int i = 0; i < report->parameterCount(); ++i) {
                 const QString name = report->parameter(i).name.trimmed().toUpper();
-                if (name == QLatin1String("DISCOUNTNAME")) report->setValue(i, mDiscountName);
-                else if (name == QLatin1String("@REFNUM")) report->setValue(i, mRefNum);
+                if (name == QLatin1String("DISCOUNTNAME"))
+                    report->setValue(i, mDiscountName);
+                else if (name == QLatin1String("@REFNUM"))
+                    report->setValue(i, mRefNum);
             }
             PrintSlipWithPreview(report, GetChargeSlipCopies(false));
         } catch (...) {

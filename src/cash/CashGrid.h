@@ -9,9 +9,24 @@ namespace tablora {
 // values live in the lines).
 namespace cashcol {
 enum : int {
-    Number = 0, Code = 1, GenericName = 2, Description = 3, BrandName = 4, UOM = 5, UnitPrice = 6, AtCost = 7,
-    Quantity = 8, Stock = 9, Gross = 10, VAT = 11, Taxable = 12, Discount = 13, Amount = 14, SellingPrice = 15,
-    CardDiscount = 29, Count = 42
+    Number = 0,
+    Code = 1,
+    GenericName = 2,
+    Description = 3,
+    BrandName = 4,
+    UOM = 5,
+    UnitPrice = 6,
+    AtCost = 7,
+    Quantity = 8,
+    Stock = 9,
+    Gross = 10,
+    VAT = 11,
+    Taxable = 12,
+    Discount = 13,
+    Amount = 14,
+    SellingPrice = 15,
+    CardDiscount = 29,
+    Count = 42
 };
 }
 

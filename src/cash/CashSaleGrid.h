@@ -7,9 +7,25 @@ namespace tablora {
 // rules read.
 namespace salecol {
 enum : int {
-    Number = 0, Code = 1, Description = 2, UnitPrice = 3, Quantity = 4, Stock = 5, Amount = 6, InPrice = 8,
-    OutPrice = 9, UnitCost = 10, DiscountMark = 12, Classification = 16, Dosage = 18, Remarks = 19, Mark = 20,
-    RequestNumber = 21, Gross = 23, Discount = 25, Count = 26
+    Number = 0,
+    Code = 1,
+    Description = 2,
+    UnitPrice = 3,
+    Quantity = 4,
+    Stock = 5,
+    Amount = 6,
+    InPrice = 8,
+    OutPrice = 9,
+    UnitCost = 10,
+    DiscountMark = 12,
+    Classification = 16,
+    Dosage = 18,
+    Remarks = 19,
+    Mark = 20,
+    RequestNumber = 21,
+    Gross = 23,
+    Discount = 25,
+    Count = 26
 };
 }
 

@@ -7,8 +7,9 @@
 namespace tablora {
 
 CashNumbers GetCashNumbers() {
-    Recordset rs = db().open(QStringLiteral("SELECT CashNumber, DrugNumber, NonDrugNumber FROM tbPharmaCashNumber "
-                                            "ORDER BY CashNumberID"));
+    Recordset rs = db().open(
+        QStringLiteral("SELECT CashNumber, DrugNumber, NonDrugNumber FROM tbPharmaCashNumber "
+                       "ORDER BY CashNumberID"));
     if (rs.eof()) return {};
     return {rs.value(QStringLiteral("CashNumber")).toLongLong(), rs.value(QStringLiteral("DrugNumber")).toLongLong(),
             rs.value(QStringLiteral("NonDrugNumber")).toLongLong()};

@@ -31,11 +31,31 @@ bool adviceStored(const QString& adviseNo) {
 
 void postReturn(const CreditAdviceLine& l, const QString& userCode, const QString& creditMemo) {
     const QString now = GetServerDate().toString(QStringLiteral("MM/dd/yyyy hh:mm:ss"));
-    gDrug->Drug.AppendStockCard(QVariantList{QString(), QStringLiteral("CASH"), l.itemId, now, l.orNumber, l.quantity, 0,
-                                             l.amount, userCode, QString(), QString(), gLocationID, QString(),
-                                             QStringLiteral("OPD"), frmShift::Shift, QStringLiteral("PC"),
-                                             QStringLiteral("PC"), QString(), QStringLiteral("D"), QString(), QString(),
-                                             QStringLiteral("O"), 0, 2, creditMemo});
+    gDrug->Drug.AppendStockCard(QVariantList{QString(),
+                                             QStringLiteral("CASH"),
+                                             l.itemId,
+                                             now,
+                                             l.orNumber,
+                                             l.quantity,
+                                             0,
+                                             l.amount,
+                                             userCode,
+                                             QString(),
+                                             QString(),
+                                             gLocationID,
+                                             QString(),
+                                             QStringLiteral("OPD"),
+                                             frmShift::Shift,
+                                             QStringLiteral("PC"),
+                                             QStringLiteral("PC"),
+                                             QString(),
+                                             QStringLiteral("D"),
+                                             QString(),
+                                             QString(),
+                                             QStringLiteral("O"),
+                                             0,
+                                             2,
+                                             creditMemo});
 }
 
 void saveAdviceLine(const QString& adviseNo, const QString& payee, const QString& userCode, const CreditAdviceLine& l) {

@@ -11,14 +11,22 @@ Currency cents(double value) { return Currency::fromDouble(roundHalfEven(value, 
 
 EntryColumns creditAdviceColumns() {
     using F = EntryField;
-    return {{"OR Number ", 1500, F::ChargeSlip},  {"Code ", 800, F::Code},
-            {"Product Description ", 3000, F::Description}, {"Qty. Issued ", 1100, F::Requested},
-            {"Quantity ", 1000, F::Issued},       {"Unit Price ", 1500, F::UnitPrice},
-            {"Stock ", 1000, F::Stock},           {"Amount", 1500, F::Amount},
-            {"", 0, F::ReturnedBefore},           {"", 0, F::DiscountType},
-            {"", 0, F::Discount},                 {"", 0, F::VAT},
-            {"", 0, F::VatExempt},                {"", 0, F::DiscountRate},
-            {"", 0, F::UnitDiscount},             {"", 0, F::UnitVAT}};
+    return {{"OR Number ", 1500, F::ChargeSlip},
+            {"Code ", 800, F::Code},
+            {"Product Description ", 3000, F::Description},
+            {"Qty. Issued ", 1100, F::Requested},
+            {"Quantity ", 1000, F::Issued},
+            {"Unit Price ", 1500, F::UnitPrice},
+            {"Stock ", 1000, F::Stock},
+            {"Amount", 1500, F::Amount},
+            {"", 0, F::ReturnedBefore},
+            {"", 0, F::DiscountType},
+            {"", 0, F::Discount},
+            {"", 0, F::VAT},
+            {"", 0, F::VatExempt},
+            {"", 0, F::DiscountRate},
+            {"", 0, F::UnitDiscount},
+            {"", 0, F::UnitVAT}};
 }
 
 EntryLine receiptLine(const QString& orNumber, const QString& itemId, double sold, double discount, double vat) {

@@ -10,9 +10,23 @@ namespace tablora {
 // The 16 columns of the credit advice grid; only Code and Quantity are edited.
 namespace acol {
 enum : int {
-    ORNumber = 0, Code = 1, Description = 2, QtyIssued = 3, Quantity = 4, UnitPrice = 5, Stock = 6, Amount = 7,
-    QtyReturned = 8, DiscountType = 9, DiscountAmount = 10, VATAmount = 11, VATExempt = 12, DiscountRate = 13,
-    UnitDiscount = 14, UnitVAT = 15, Count = 16
+    ORNumber = 0,
+    Code = 1,
+    Description = 2,
+    QtyIssued = 3,
+    Quantity = 4,
+    UnitPrice = 5,
+    Stock = 6,
+    Amount = 7,
+    QtyReturned = 8,
+    DiscountType = 9,
+    DiscountAmount = 10,
+    VATAmount = 11,
+    VATExempt = 12,
+    DiscountRate = 13,
+    UnitDiscount = 14,
+    UnitVAT = 15,
+    Count = 16
 };
 }
 // An advice holds at most this many lines.

@@ -3,7 +3,8 @@
 
 namespace tablora {
 
-void showInvoiceRows(FlexGrid& grid, const QString& format, const QList<int>& widths, const QVector<QStringList>& rows) {
+void showInvoiceRows(FlexGrid& grid, const QString& format, const QList<int>& widths,
+                     const QVector<QStringList>& rows) {
     grid.Clear();
     grid.setCols(int(widths.size()));
     grid.setRows(2);

@@ -40,9 +40,12 @@ PostedCashTotals SumPostedCash(const Recordset& list) {
     for (const QVariantList& row : list.rows()) {
         const QString kind = cell(row, kKindCol).trimmed().toUpper();
         const double amount = readPostedAmount(cell(row, kAmountCol));
-        if (kind == QLatin1String("ISSUED")) issued += amount;
-        else if (kind == QLatin1String("ADJUSTED")) t.adjusted += amount;
-        else t.returned += amount;
+        if (kind == QLatin1String("ISSUED"))
+            issued += amount;
+        else if (kind == QLatin1String("ADJUSTED"))
+            t.adjusted += amount;
+        else
+            t.returned += amount;
         t.discount += readPostedAmount(cell(row, kDiscountCol));
     }
     t.posted = t.discount + issued;

@@ -11,11 +11,11 @@ Recordset LoadPostedCashItems(const QString& patientId, const QString& patientNa
 
 // Totals of the posted cash grid: issued amounts, other kinds by their word.
 struct PostedCashTotals {
-    double posted = 0;    // amounts plus their discounts
+    double posted = 0;  // amounts plus their discounts
     double returned = 0;
     double adjusted = 0;
     double discount = 0;
-    double total = 0;     // issued less adjusted and returned
+    double total = 0;  // issued less adjusted and returned
 };
 PostedCashTotals SumPostedCash(const Recordset& list);
 

@@ -1,9 +1,9 @@
 #include "cash/SalesInvoices.h"
 #include "app/GridUtils.h"
+#include "app/PriceLookups.h"
 #include "app/StockCardWriter.h"
 #include "app/clsPharmaSwitches.h"
 #include "app/frmShift.h"
-#include "app/PriceLookups.h"
 #include "app/mdlMain.h"
 #include "database/Database.h"
 #include "platform/Numbers.h"
@@ -15,10 +15,12 @@ namespace {
 const QString kStamp = QStringLiteral("MM/dd/yyyy hh:mm:ss");
 
 bool invoiceStored(const QString& refNum) {
-    return db().scalar(QStringLiteral("SELECT COUNT(*) FROM tbInvSalesInvoice WHERE SINumber = ?"), {refNum}).toInt() > 0;
+    return db().scalar(QStringLiteral("SELECT COUNT(*) FROM tbInvSalesInvoice WHERE SINumber = ?"), {refNum}).toInt() >
+           0;
 }
 
-StockCardLine saleLine(const SalesInvoice& invoice, const AssessmentHeader& h, const AssessmentLine& l, const QDateTime& now) {
+StockCardLine saleLine(const SalesInvoice& invoice, const AssessmentHeader& h, const AssessmentLine& l,
+                       const QDateTime& now) {
     StockCardLine s;
     s.summaryCode = QStringLiteral("PH");
     s.hospNum = h.hospNum;
@@ -58,7 +60,9 @@ QString getSISequence() {
 }
 
 bool checkSISequence(const QString& number) {
-    return !db().open(QStringLiteral("SELECT RefNum FROM tbInvStockcard WHERE RefNum = ?"), {salesInvoiceNumber(number)}).eof();
+    return !db().open(QStringLiteral("SELECT RefNum FROM tbInvStockcard WHERE RefNum = ?"),
+                      {salesInvoiceNumber(number)})
+                .eof();
 }
 
 void saveOrUpdateSISequence(const QString& number) {
@@ -72,7 +76,8 @@ QString nextFreeSISequence(const QString& number) {
     return QString::number(n);
 }
 
-bool PostSalesInvoice(const SalesInvoice& invoice, const AssessmentHeader& header, const QVector<AssessmentLine>& lines) {
+bool PostSalesInvoice(const SalesInvoice& invoice, const AssessmentHeader& header,
+                      const QVector<AssessmentLine>& lines) {
     // The header claims the number before any line is written (its key refuses
     // a second claim, and on the server another cashier's insert waits for
     // this one); a number already sold under is refused first.
@@ -94,7 +99,8 @@ bool PostSalesInvoice(const SalesInvoice& invoice, const AssessmentHeader& heade
 
 QVector<InvoiceLine> invoiceLines(const QString& number) {
     QVector<InvoiceLine> lines;
-    for (Recordset rs = db().call(QStringLiteral("sp_Inv_SI_Get_Details"), {number.trimmed()}); !rs.eof(); rs.MoveNext()) {
+    for (Recordset rs = db().call(QStringLiteral("sp_Inv_SI_Get_Details"), {number.trimmed()}); !rs.eof();
+         rs.MoveNext()) {
         InvoiceLine l;
         l.item = rs.text(QStringLiteral("ItemID"));
         l.description = rs.text(QStringLiteral("Description"));
@@ -116,11 +122,30 @@ CancelResult CancelSalesInvoice(const QString& number, const QVector<InvoiceLine
     for (const InvoiceLine& l : lines) {
         const qint16 quantity = qint16(-toInt16(l.quantity));
         // The reversal goes back to the main pharmacy, where the sale took the stock from.
-        gDrug->Drug.AppendStockCard(QVariantList{QString(), QStringLiteral("CASH"), l.item, now, number, quantity, quantity,
-                                                 -l.amount, gUserCode, QString(), QString(), QStringLiteral("20"), QString(),
-                                                 QStringLiteral("OPD"), frmShift::Shift, QStringLiteral("PH"),
-                                                 QStringLiteral("PH"), QString(), QStringLiteral("D"), QString(), QString(),
-                                                 QStringLiteral("O"), 0, 1});
+        gDrug->Drug.AppendStockCard(QVariantList{QString(),
+                                                 QStringLiteral("CASH"),
+                                                 l.item,
+                                                 now,
+                                                 number,
+                                                 quantity,
+                                                 quantity,
+                                                 -l.amount,
+                                                 gUserCode,
+                                                 QString(),
+                                                 QString(),
+                                                 QStringLiteral("20"),
+                                                 QString(),
+                                                 QStringLiteral("OPD"),
+                                                 frmShift::Shift,
+                                                 QStringLiteral("PH"),
+                                                 QStringLiteral("PH"),
+                                                 QString(),
+                                                 QStringLiteral("D"),
+                                                 QString(),
+                                                 QString(),
+                                                 QStringLiteral("O"),
+                                                 0,
+                                                 1});
     }
     db().call(QStringLiteral("sp_Inv_SI_Cancel"), {number, gUserCode});
     work.commit();

@@ -29,7 +29,8 @@ struct SalesInvoice {
 // taken already (by a stock-card line or another invoice); else the lines go
 // to the stock card at the main pharmacy, the header is stored and the number
 // becomes the cashier's last used one.
-bool PostSalesInvoice(const SalesInvoice& invoice, const AssessmentHeader& header, const QVector<AssessmentLine>& lines);
+bool PostSalesInvoice(const SalesInvoice& invoice, const AssessmentHeader& header,
+                      const QVector<AssessmentLine>& lines);
 
 // One line of an invoice as the cancellation lists it.
 struct InvoiceLine {

@@ -23,7 +23,8 @@ QString SaveSurcharge(double itemsPrice, double percent) {
 bool RevokeSurcharge(const QString& number) {
     const QString unpaid = QStringLiteral("RefNum = ? AND ISNULL(RecordStatus, '') = '' AND ISNULL(ORNumber, '') = ''");
     if (number.isEmpty() ||
-        db().scalar(QStringLiteral("SELECT COUNT(*) FROM BILLING..tbCashAssessment WHERE ") + unpaid, {number}).toInt() == 0)
+        db().scalar(QStringLiteral("SELECT COUNT(*) FROM BILLING..tbCashAssessment WHERE ") + unpaid, {number})
+                .toInt() == 0)
         return false;
     db().execute(QStringLiteral("UPDATE BILLING..tbCashAssessment SET RecordStatus = 'R' WHERE ") + unpaid, {number});
     return true;
@@ -34,7 +35,8 @@ void PrintSurChargeslip(const QString& number, const QString& reprint) {
                              {QStringLiteral("ENCODER"), gUserName},
                              {QStringLiteral("REPRINT"), reprint},
                              {QStringLiteral("HOSPNAME"), gHospitalName}};
-    OpenReportWithNamedParameters(ResolveReportPath(QStringLiteral("surchargeSlip.rpt")), QStringLiteral("BILLING"), values);
+    OpenReportWithNamedParameters(ResolveReportPath(QStringLiteral("surchargeSlip.rpt")), QStringLiteral("BILLING"),
+                                  values);
     // Once on the default printer, with no preview: a PDF in the printouts folder where there is none.
     ShowReport(false, QString(), true, false);
 }

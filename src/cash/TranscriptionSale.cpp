@@ -177,13 +177,15 @@ QVector<EntryLine> ListTranscription(const QString& idNum, const QString& roomId
 }
 
 QString TranscriptionOrders(const QString& idNum) {
-    Recordset rs = db().open(QStringLiteral("SELECT ISNULL(Orders, '') AS Orders FROM tbInvPrescriptionOrders WHERE IdNum = ?"),
-                             {idNum});
+    Recordset rs = db().open(
+        QStringLiteral("SELECT ISNULL(Orders, '') AS Orders FROM tbInvPrescriptionOrders WHERE IdNum = ?"), {idNum});
     return rs.eof() ? QString() : rs.text(QStringLiteral("Orders"));
 }
 
 QString changeText(const QString& tendered, const QString& total) {
-    const auto amount = [](const QString& text) { return leadingNumber(QString(text).remove(QLatin1Char(',')).trimmed()); };
+    const auto amount = [](const QString& text) {
+        return leadingNumber(QString(text).remove(QLatin1Char(',')).trimmed());
+    };
     const double change = amount(tendered) - amount(total);
     return roundHalfAway(change, 2) < 0 ? QString() : formatNumber(change, QStringLiteral("##,###,###0.00"));
 }

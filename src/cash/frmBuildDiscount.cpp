@@ -70,8 +70,9 @@ bool frmBuildDiscount::open(const QMap<QString, QString>&) {
 void frmBuildDiscount::Form_Load() {
     reportAndEnd(QStringLiteral("prjTablora.frmBuildDiscount.Form_Load"), [this](ErrorScope& s) {
         s.line(100);
-        Recordset rs = db().open(QStringLiteral("SELECT Cash AS CASH, Employee, SeniorCitizen, VAT FROM tbPharmaDiscountType "
-                                                "ORDER BY DiscountTypeID"));
+        Recordset rs = db().open(
+            QStringLiteral("SELECT Cash AS CASH, Employee, SeniorCitizen, VAT FROM tbPharmaDiscountType "
+                           "ORDER BY DiscountTypeID"));
         if (rs.eof()) {
             for (QLineEdit* box : {txtCash, txtEmployee, txtSC, txtVAT}) box->setText(QStringLiteral("0"));
             return;
@@ -98,7 +99,8 @@ bool frmBuildDiscount::SaveDiscount() {
 
 void frmBuildDiscount::cmdSave_Click() {
     if (SaveDiscount())
-        Prompt::message(QStringLiteral("Data successfully saved."), QStringLiteral("Message"), Prompt::Icon::Information);
+        Prompt::message(QStringLiteral("Data successfully saved."), QStringLiteral("Message"),
+                        Prompt::Icon::Information);
     close();
 }
 

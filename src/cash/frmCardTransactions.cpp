@@ -71,16 +71,19 @@ frmCardTransactions::frmCardTransactions(QWidget* parent) : QDialog(parent) {
     grid->addLayout(buttons, 4, 0, 1, 4);
     const auto guarded = [this](const char* name, void (frmCardTransactions::*slot)()) {
         return [this, name, slot] {
-            reportAndEnd(QStringLiteral("prjTablora.frmCardTransactions.") + QLatin1String(name), [this, slot](ErrorScope& s) {
-                s.line(100);
-                (this->*slot)();
-            });
+            reportAndEnd(QStringLiteral("prjTablora.frmCardTransactions.") + QLatin1String(name),
+                         [this, slot](ErrorScope& s) {
+                             s.line(100);
+                             (this->*slot)();
+                         });
         };
     };
     connect(cmdSearchCardType, &QPushButton::clicked, this,
             guarded("cmdSearchCardType_Click", &frmCardTransactions::cmdSearchCardType_Click));
-    connect(cmdSearchCard, &QPushButton::clicked, this, guarded("cmdSearchCard_Click", &frmCardTransactions::cmdSearchCard_Click));
-    connect(cmdGenerate, &QPushButton::clicked, this, guarded("cmdGenerate_Click", &frmCardTransactions::cmdGenerate_Click));
+    connect(cmdSearchCard, &QPushButton::clicked, this,
+            guarded("cmdSearchCard_Click", &frmCardTransactions::cmdSearchCard_Click));
+    connect(cmdGenerate, &QPushButton::clicked, this,
+            guarded("cmdGenerate_Click", &frmCardTransactions::cmdGenerate_Click));
     connect(cmdClose, &QPushButton::clicked, this, &QDialog::reject);
 }
 

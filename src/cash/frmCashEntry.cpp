@@ -24,8 +24,8 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QMenuBar>
 #include <QLineEdit>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
@@ -193,7 +193,8 @@ QWidget* frmCashEntry::buildCard() {
     lblCardTypeID = named(new QLabel(Frame5), "lblCardTypeID");
     for (QLabel* l : {lblCardType, lblCardTypeID}) l->setStyleSheet(QStringLiteral("color: red;"));
     row->addWidget(new QLabel(QStringLiteral("Card # : "), Frame5));
-    for (QWidget* w : std::initializer_list<QWidget*>{txtTovanCard, cmdSearchCard, txtCardHolder, cmdCard, lblCardType, lblCardTypeID}) {
+    for (QWidget* w : std::initializer_list<QWidget*>{txtTovanCard, cmdSearchCard, txtCardHolder, cmdCard, lblCardType,
+                                                      lblCardTypeID}) {
         row->addWidget(w);
         if (!qobject_cast<QLabel*>(w)) w->setEnabled(false);
     }
@@ -401,14 +402,16 @@ void frmCashEntry::connectHandlers() {
     mnuEditSequenceNumbers->setObjectName(QStringLiteral("mnuEditSequenceNumbers"));
     mnuEditSequenceNumbers->setShortcut(Qt::Key_F1);
     addAction(mnuEditSequenceNumbers);
-    on(mnuEditSequenceNumbers, &QAction::triggered, "mnuEditSequenceNumbers_Click", &frmCashEntry::mnuEditSequenceNumbers_Click);
+    on(mnuEditSequenceNumbers, &QAction::triggered, "mnuEditSequenceNumbers_Click",
+       &frmCashEntry::mnuEditSequenceNumbers_Click);
     mnuChangeSISequenceNum = new QAction(QStringLiteral("Change SI Sequence Number"), this);
     mnuChangeSISequenceNum->setObjectName(QStringLiteral("mnuChangeSISequenceNum"));
     mMenus = new QMenuBar(this);
     mMenus->addAction(mnuChangeSISequenceNum);
     mMenus->hide();
     layout()->setMenuBar(mMenus);
-    on(mnuChangeSISequenceNum, &QAction::triggered, "mnuChangeSISequenceNum_Click", &frmCashEntry::mnuChangeSISequenceNum_Click);
+    on(mnuChangeSISequenceNum, &QAction::triggered, "mnuChangeSISequenceNum_Click",
+       &frmCashEntry::mnuChangeSISequenceNum_Click);
 }
 
 void frmCashEntry::Form_Load() {
@@ -443,7 +446,8 @@ void frmCashEntry::Form_Load() {
         TypeA->setVisible(!gOptDiscountType);
         for (QLabel* l : {lblLegend, lblRegular, lblFixed}) l->setVisible(gOptDiscountType);
         chkDialysis->setVisible(site("GUFA") || site("SOVI"));
-        chkDialysis->setText(site("SOVI") ? QStringLiteral("In-Patient Price") : QStringLiteral("Dialysis Patient / Senior Citizen"));
+        chkDialysis->setText(site("SOVI") ? QStringLiteral("In-Patient Price")
+                                          : QStringLiteral("Dialysis Patient / Senior Citizen"));
         txtCheckerID->setText(gCheckerID);
         txtCheckerName->setText(gCheckerName);
         s.line(108);
@@ -454,8 +458,10 @@ void frmCashEntry::Form_Load() {
         const bool standAlone = PharmaSwitches().PharmacyCashStandAlone();
         chkInPatient->setVisible(!standAlone);
         mMenus->setVisible(standAlone);
-        if (standAlone) setSISequenceNumber();
-        else setWindowTitle(QStringLiteral("Assessment Entry"));
+        if (standAlone)
+            setSISequenceNumber();
+        else
+            setWindowTitle(QStringLiteral("Assessment Entry"));
         for (QWidget* w : std::initializer_list<QWidget*>{lblRefund, txtRefund, lblNetOfRefund, txtAmountNetRefund})
             w->setVisible(standAlone);
         SetGenericNameColWidth();
@@ -465,25 +471,29 @@ void frmCashEntry::Form_Load() {
 void frmCashEntry::fillDiscountLists() {
     const QSignalBlocker classBlock(cboClass), othersBlock(cboOthers);
     cmbA->clear();
-    Recordset rates = db().open(QStringLiteral("SELECT DISTINCT CAST(ISNULL(CAST(Discount AS MONEY), 0) AS VARCHAR(5)) "
-                                               "AS DiscountRate FROM tbPharmaDiscounts WHERE TypeA = 1"));
+    Recordset rates = db().open(
+        QStringLiteral("SELECT DISTINCT CAST(ISNULL(CAST(Discount AS MONEY), 0) AS VARCHAR(5)) "
+                       "AS DiscountRate FROM tbPharmaDiscounts WHERE TypeA = 1"));
     for (; !rates.eof(); rates.MoveNext()) cmbA->addItem(rates.text(QStringLiteral("DiscountRate")));
     const auto entries = [](Recordset rs, QComboBox* list, const QString& column) {
         list->clear();
         list->addItem(QString());
         for (; !rs.eof(); rs.MoveNext())
-            list->addItem(column.isEmpty() ? rs.text(QStringLiteral("RevenueID")) + u'-' + rs.text(QStringLiteral("ItemName"))
-                                           : rs.text(column));
+            list->addItem(column.isEmpty()
+                              ? rs.text(QStringLiteral("RevenueID")) + u'-' + rs.text(QStringLiteral("ItemName"))
+                              : rs.text(column));
     };
     entries(db().open(QStringLiteral("SELECT RevenueID, ItemName FROM BUILD_FILE..tbCoRevenueCode "
                                      "WHERE LGRP = 'D' AND CashierActive = 'Y' ORDER BY ItemName")),
             cboClass, QString());
     if (!gOptDiscountType) return;
-    if (site("KEJ")) entries(db().call(QStringLiteral("Pharma_LoadDiscount")), cboOthers, QStringLiteral("Revenue"));
+    if (site("KEJ"))
+        entries(db().call(QStringLiteral("Pharma_LoadDiscount")), cboOthers, QStringLiteral("Revenue"));
     else
-        entries(db().open(QStringLiteral("SELECT RevenueID, ItemName FROM BUILD_FILE..tbCoRevenueCode "
-                                         "WHERE LGRP = 'D' AND PHActive = 'Y' AND RecordStatus = 'A' ORDER BY ItemName")),
-                cboOthers, QString());
+        entries(
+            db().open(QStringLiteral("SELECT RevenueID, ItemName FROM BUILD_FILE..tbCoRevenueCode "
+                                     "WHERE LGRP = 'D' AND PHActive = 'Y' AND RecordStatus = 'A' ORDER BY ItemName")),
+            cboOthers, QString());
 }
 
 void frmCashEntry::setGrid() {
@@ -491,7 +501,8 @@ void frmCashEntry::setGrid() {
     lines->reset(39);
     linesView->setUpColumns(cashcol::UOM);
     grdItemList->setColWidth(cashcol::GenericName, 2500);
-    for (int r = 1; r < grdItemList->Rows(); ++r) grdItemList->setCellBackColor(r, cashcol::Code, systemColor(SystemColor::InfoBackground));
+    for (int r = 1; r < grdItemList->Rows(); ++r)
+        grdItemList->setCellBackColor(r, cashcol::Code, systemColor(SystemColor::InfoBackground));
 }
 
 void frmCashEntry::SetGenericNameColWidth() {
@@ -585,7 +596,8 @@ void frmCashEntry::clearFields(int row) {
     cmdClearRow->setEnabled(false);
     editor->hideEditors();
     for (int r = 1; r < grdItemList->Rows(); ++r)
-        grdItemList->setCellBackColor(r, cashcol::Code, lines->line(r).mdrp ? cashMdrpColor() : systemColor(SystemColor::InfoBackground));
+        grdItemList->setCellBackColor(r, cashcol::Code,
+                                      lines->line(r).mdrp ? cashMdrpColor() : systemColor(SystemColor::InfoBackground));
     showTotals();
     grdItemList->setRow(row);
     grdItemList->setCol(cashcol::Code);

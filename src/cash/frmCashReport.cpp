@@ -24,7 +24,8 @@ const ClearedWithRun g_typeCleared([] { frmCashReport::ReportType = 0; });
 frmCashReport::frmCashReport(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("frmCashReport"));
     setFont(windowFont());
-    setWindowTitle(ReportType == 1 ? QStringLiteral("Daily Income Report") : QStringLiteral("Cash Daily Income Report"));
+    setWindowTitle(ReportType == 1 ? QStringLiteral("Daily Income Report")
+                                   : QStringLiteral("Cash Daily Income Report"));
     optCurrent = new QRadioButton(QStringLiteral("Current Encoder"), this);
     optAll = new QRadioButton(QStringLiteral("All"), this);
     optCurrent->setChecked(true);
@@ -48,7 +49,8 @@ frmCashReport::frmCashReport(QWidget* parent) : QDialog(parent) {
 }
 
 bool frmCashReport::open(const QMap<QString, QString>& properties) {
-    if (properties.contains(QStringLiteral("ReportType"))) ReportType = qint16(properties.value(QStringLiteral("ReportType")).toInt());
+    if (properties.contains(QStringLiteral("ReportType")))
+        ReportType = qint16(properties.value(QStringLiteral("ReportType")).toInt());
     frmCashReport window;
     Prompt::exec(&window);
     return true;
@@ -66,8 +68,10 @@ void frmCashReport::cmdGenerate_Click() {
         {
             UnitOfWork work(db());
             db().execute(QStringLiteral("DELETE FROM Pharma_IncomeCash WHERE HostID = Host_ID()"));
-            if (all) db().call(QStringLiteral("Pharma_CashDailyReportLoad"), {dayText});
-            else db().call(QStringLiteral("Pharma_CashDailyReportLoadUserid"), {dayText, gCurrentUser->EmployeeCode});
+            if (all)
+                db().call(QStringLiteral("Pharma_CashDailyReportLoad"), {dayText});
+            else
+                db().call(QStringLiteral("Pharma_CashDailyReportLoadUserid"), {dayText, gCurrentUser->EmployeeCode});
             work.commit();
         }
         s.line(102);

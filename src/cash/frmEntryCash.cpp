@@ -24,11 +24,11 @@
 #include "suite/PatientService.h"
 
 #include <QCheckBox>
-#include <QKeyEvent>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -143,7 +143,10 @@ void frmEntryCash::buildLayout() {
 
     editor->setCommit(salecol::Quantity, [this](const QString& typed) { commitQuantity(typed); });
     connect(editor, &GridCellEditor::lookupRequested, this, [this] {
-        reportAndEnd(handler("cmdEntry_Click"), [this](ErrorScope& s) { s.line(100); cmdEntry_Click(); });
+        reportAndEnd(handler("cmdEntry_Click"), [this](ErrorScope& s) {
+            s.line(100);
+            cmdEntry_Click();
+        });
     });
     connect(editor, &GridCellEditor::cellEntered, this, &frmEntryCash::refreshButtons);
     connect(editor, &GridCellEditor::focusHandled, this, &frmEntryCash::refreshButtons);
@@ -423,18 +426,20 @@ void frmEntryCash::chooseType(bool typeA, bool on) {
 
 void frmEntryCash::cmdPrintSave_Click() {
     if (lines->allBlank()) {
-        Prompt::message(QStringLiteral("You have no entries yet."), QStringLiteral("MESSAGE"), Prompt::Icon::Exclamation);
+        Prompt::message(QStringLiteral("You have no entries yet."), QStringLiteral("MESSAGE"),
+                        Prompt::Icon::Exclamation);
         return flexMSEntry->setFocus();
     }
     if (!canSave()) {
-        Prompt::message(QStringLiteral("You have incomplete entry in line # ") + NoSaveRows(), QStringLiteral("WARNING"),
-                        Prompt::Icon::Critical);
+        Prompt::message(QStringLiteral("You have incomplete entry in line # ") + NoSaveRows(),
+                        QStringLiteral("WARNING"), Prompt::Icon::Critical);
         return flexMSEntry->setFocus();
     }
     if ((chkTypeA->isChecked() || chkTypeB->isChecked()) &&
-        Prompt::message(QStringLiteral("Please make sure than the discount rate was applied to the entries.  You can do "
-                                       "this by clicking the APPLY button.  Do you wish to save your entries now?"),
-                        kTitle, Prompt::Icon::Critical, Prompt::Buttons::YesNo) != Prompt::Answer::Yes) {
+        Prompt::message(
+            QStringLiteral("Please make sure than the discount rate was applied to the entries.  You can do "
+                           "this by clicking the APPLY button.  Do you wish to save your entries now?"),
+            kTitle, Prompt::Icon::Critical, Prompt::Buttons::YesNo) != Prompt::Answer::Yes) {
         return (chkTypeA->isChecked() ? cmdApplyA : cmdApplyB)->setFocus();
     }
     editor->hideEditors();

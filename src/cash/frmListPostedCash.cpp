@@ -41,7 +41,7 @@ frmListPostedCash::frmListPostedCash(QWidget* parent) : PostedListWindow(PostedL
     grid->addWidget(caption, 0, 0);
     grid->addWidget(txtFind, 0, 1);
     grid->addWidget(cmdFind, 0, 2);
-    const QStringList captions{QStringLiteral("Hospital No."), QStringLiteral("Name"), QStringLiteral("Doctor"),
+    const QStringList captions{QStringLiteral("Hospital No."), QStringLiteral("Name"),     QStringLiteral("Doctor"),
                                QStringLiteral("Station"),      QStringLiteral("Room No."), QStringLiteral("Age"),
                                QStringLiteral("Sex")};
     const int places[7][2] = {{1, 0}, {0, 3}, {1, 3}, {2, 3}, {2, 0}, {3, 0}, {3, 3}};
@@ -73,8 +73,13 @@ bool frmListPostedCash::loadPatient() {
         const PatientService* p = findInPatient(QStringLiteral("Patient number not found!"));
         if (!p) return false;
         const QString blank = QStringLiteral(" ");
-        QStringList header{p->HospitalNumber, p->PatientName, p->Doctor, p->StationID + QStringLiteral(" - ") + p->Station,
-                           p->RoomNumber + QStringLiteral(" - ") + p->Room, p->Age, p->Sex.left(1)};
+        QStringList header{p->HospitalNumber,
+                           p->PatientName,
+                           p->Doctor,
+                           p->StationID + QStringLiteral(" - ") + p->Station,
+                           p->RoomNumber + QStringLiteral(" - ") + p->Room,
+                           p->Age,
+                           p->Sex.left(1)};
         for (QString& text : header) text.prepend(blank);
         showPatient(p->AdmissionNumber, p->HospitalNumber, blank + p->AdmissionNumber, header);
     }

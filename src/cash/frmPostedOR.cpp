@@ -70,8 +70,8 @@ frmPostedOR::frmPostedOR(const QString& orNumber, QWidget* parent) : QDialog(par
 void frmPostedOR::Form_Load() {
     flexORDetails->setCols(kCols);
     flexORDetails->setRows(2);
-    flexORDetails->setFormatString(QStringLiteral(
-        "<TransDate |<Refnum |<Code |<Product Description |<UniPrice |<Quantity |<Balance |<Amount"));
+    flexORDetails->setFormatString(
+        QStringLiteral("<TransDate |<Refnum |<Code |<Product Description |<UniPrice |<Quantity |<Balance |<Amount"));
     const int widths[kCols] = {2000, 1500, 1000, 3000, 1500, 1000, 1000, 1500, 0, 0, 0, 0, 0};
     for (int c = 0; c < kCols; ++c) flexORDetails->setColWidth(c, widths[c]);
     Recordset rs = db().call(QStringLiteral("Pharma_LoadORDetails"), {m_orNumber, QStringLiteral("PH")});
@@ -128,8 +128,9 @@ void frmPostedOR::cmdSelect_Click() {
         showAdvices(refnum, code);
     }
     if (ValOrZero(lblTotal->text()) <= 0) {
-        Prompt::message(QStringLiteral("Can't Process credit advise for the selected item. Total OR Amount is already equal to 0."),
-                        QStringLiteral("MESSAGE"), Prompt::Icon::Critical);
+        Prompt::message(
+            QStringLiteral("Can't Process credit advise for the selected item. Total OR Amount is already equal to 0."),
+            QStringLiteral("MESSAGE"), Prompt::Icon::Critical);
         return;
     }
     result = receiptLine(refnum, code, toInt16(ValOrZero(cell(cQty))), ValOrZero(cell(cDisc)), ValOrZero(cell(cVat)));

@@ -31,7 +31,6 @@ namespace tablora {
 QString frmReturnCash::strAdviseNo;
 const ClearedWithRun g_adviceCleared([] { frmReturnCash::strAdviseNo.clear(); });
 
-
 frmReturnCash::frmReturnCash(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("frmReturnCash"));
     setWindowTitle(QStringLiteral("Credit Advise"));
@@ -66,9 +65,11 @@ void frmReturnCash::buildLayout() {
     auto* buttons = new QHBoxLayout;
     cmdReprint = commandButton(QStringLiteral("cmdReprint"), QStringLiteral("Reprint CM"), this);
     cmdRemoveLine = commandButton(QStringLiteral("cmdRemoveLine"), QStringLiteral("Remove Line"), this);
-    cmdPrintSave = commandButton(QStringLiteral("cmdPrintSave"), QStringLiteral("Print/Save"), QStringLiteral("Print/Save Entry"), this);
+    cmdPrintSave = commandButton(QStringLiteral("cmdPrintSave"), QStringLiteral("Print/Save"),
+                                 QStringLiteral("Print/Save Entry"), this);
     cmdSave = commandButton(QStringLiteral("cmdSave"), QStringLiteral("Save"), QStringLiteral("Save Entry"), this);
-    cmdClose = commandButton(QStringLiteral("cmdClose"), QStringLiteral("Close"), QStringLiteral("Close this Window"), this);
+    cmdClose = commandButton(QStringLiteral("cmdClose"), QStringLiteral("Close"), QStringLiteral("Close this Window"),
+                             this);
     buttons->addWidget(cmdReprint);
     buttons->addWidget(cmdRemoveLine);
     buttons->addStretch(1);
@@ -90,7 +91,8 @@ void frmReturnCash::buildLayout() {
 
     connect(txtORNumber, &QLineEdit::returnPressed, cmdORNumber, &QPushButton::click);
     connect(cmdORNumber, &QPushButton::clicked, this, handled("cmdORNumber_Click", &frmReturnCash::cmdORNumber_Click));
-    connect(cmdRemoveLine, &QPushButton::clicked, this, handled("cmdRemoveLine_Click", &frmReturnCash::cmdRemoveLine_Click));
+    connect(cmdRemoveLine, &QPushButton::clicked, this,
+            handled("cmdRemoveLine_Click", &frmReturnCash::cmdRemoveLine_Click));
     connect(cmdSave, &QPushButton::clicked, this, handled("cmdSave_Click", &frmReturnCash::cmdSave_Click, true));
     connect(cmdPrintSave, &QPushButton::clicked, this,
             handled("cmdPrintSave_Click", &frmReturnCash::cmdPrintSave_Click, true));
@@ -143,8 +145,11 @@ bool frmReturnCash::GetItemToReplace(const QString& orNumber) {
 }
 
 void frmReturnCash::cmdORNumber_Click() {
-    if (GetItemToReplace(txtORNumber->text())) txtORNumber->setEnabled(false);
-    else Prompt::message(QStringLiteral("Please Enter Valid OR Number."), QStringLiteral("Message"), Prompt::Icon::Information);
+    if (GetItemToReplace(txtORNumber->text()))
+        txtORNumber->setEnabled(false);
+    else
+        Prompt::message(QStringLiteral("Please Enter Valid OR Number."), QStringLiteral("Message"),
+                        Prompt::Icon::Information);
     flexMSEntry->setEnabled(true);
     lines->reset(lines->Rows() - 1);
     txtEntry->clear();
@@ -156,7 +161,8 @@ void frmReturnCash::cmdORNumber_Click() {
 
 bool frmReturnCash::isItemExists(const QString& orNumber, const QString& itemId) const {
     if (adviceLineOf(*lines, orNumber, itemId, flexMSEntry->Row()) == 0) return false;
-    Prompt::message(QStringLiteral("Item is already on the list!"), QStringLiteral("Tablora"), Prompt::Icon::Information);
+    Prompt::message(QStringLiteral("Item is already on the list!"), QStringLiteral("Tablora"),
+                    Prompt::Icon::Information);
     return true;
 }
 
@@ -202,7 +208,8 @@ bool frmReturnCash::SaveCM() {
     if (!approveSave(this, QStringLiteral("MESSAGE"), user)) return false;
     if (user.isEmpty()) user = gUserCode;
     if (lines->allBlank()) {
-        Prompt::message(QStringLiteral("You have no entries yet."), QStringLiteral("MESSAGE"), Prompt::Icon::Exclamation);
+        Prompt::message(QStringLiteral("You have no entries yet."), QStringLiteral("MESSAGE"),
+                        Prompt::Icon::Exclamation);
         flexMSEntry->setFocus();
         return false;
     }

@@ -116,8 +116,8 @@ void frmSICancellation::FillItemGrid() {
     QVector<QStringList> rows;
     for (const InvoiceLine& l : mLines)
         rows << QStringList{l.item, l.description, plainNumber(l.quantity), Money2(l.amount), Money2(l.discount)};
-    showInvoiceRows(*grdItemList, QStringLiteral(">Item ID|Item Description|>Quantity|>Amount|"), {1500, 3500, 1500, 1500, 1500},
-                    rows);
+    showInvoiceRows(*grdItemList, QStringLiteral(">Item ID|Item Description|>Quantity|>Amount|"),
+                    {1500, 3500, 1500, 1500, 1500}, rows);
 }
 
 QString frmSICancellation::computeTotal(int column) const {
@@ -145,7 +145,8 @@ void frmSICancellation::cmdCancelSI_Click() {
         return;
     }
     if (txtSINumber->text().trimmed() != mLoadedNumber) {
-        ShowInfo(QStringLiteral("The SI number was changed after its lines were loaded. Please find the sales invoice again."));
+        ShowInfo(QStringLiteral(
+            "The SI number was changed after its lines were loaded. Please find the sales invoice again."));
         return;
     }
     const CancelResult result = CancelSalesInvoice(mLoadedNumber, mLines);

@@ -63,7 +63,9 @@ void frmSIList::Form_Load() {
     });
 }
 
-void frmSIList::cmdFind_Click() { FillSIGrid(db().call(QStringLiteral("sp_Inv_SI_Search"), {txtSearch->text().trimmed()})); }
+void frmSIList::cmdFind_Click() {
+    FillSIGrid(db().call(QStringLiteral("sp_Inv_SI_Search"), {txtSearch->text().trimmed()}));
+}
 
 void frmSIList::FillSIGrid(Recordset rows) {
     QVector<QStringList> shown;

@@ -60,7 +60,8 @@ bool frmSISequence::open(const QMap<QString, QString>&) {
     frmSISequence dialog(gMainForm);
     dialog.Form_Load();
     if (Prompt::exec(&dialog) != QDialog::Accepted) return false;
-    if (!frmCashEntry::instance().isVisible()) frmCashEntry::open({{QStringLiteral("isTransNote"), QStringLiteral("False")}});
+    if (!frmCashEntry::instance().isVisible())
+        frmCashEntry::open({{QStringLiteral("isTransNote"), QStringLiteral("False")}});
     return false;
 }
 
@@ -84,7 +85,8 @@ void frmSISequence::cmdOK_Click() {
         return;
     }
     if (checkSISequence(typed)) {
-        Prompt::message(QStringLiteral("SI Sequence Number already used."), QStringLiteral("Tablora"), Prompt::Icon::None);
+        Prompt::message(QStringLiteral("SI Sequence Number already used."), QStringLiteral("Tablora"),
+                        Prompt::Icon::None);
         txtORNumber->setFocus();
         return;
     }

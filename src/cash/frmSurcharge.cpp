@@ -31,7 +31,8 @@ frmSurcharge::frmSurcharge(QWidget* parent) : QDialog(parent) {
     txtChargeSlip = new QLineEdit(frameSurcharge);
     txtAmount = new QLineEdit(frameSurcharge);
     // Digits and one point: the items price is always a plain number.
-    txtAmount->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d{0,12}(\\.\\d{0,2})?")), txtAmount));
+    txtAmount->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d{0,12}(\\.\\d{0,2})?")), txtAmount));
     cbPercent = new QComboBox(frameSurcharge);
     for (int p = 5; p <= 100; p += 5) cbPercent->addItem(QString::number(p));
     txtTotalAmount = new QLineEdit(frameSurcharge);
@@ -97,7 +98,8 @@ void frmSurcharge::ComputeSurcharge() {
         txtTotalAmount->setText(Money2(surchargeAmount(price, ValOrZero(cbPercent->currentText()))));
         return;
     }
-    Prompt::message(QStringLiteral("Quantity must be greater than zero."), QStringLiteral("Tablora"), Prompt::Icon::Information);
+    Prompt::message(QStringLiteral("Quantity must be greater than zero."), QStringLiteral("Tablora"),
+                    Prompt::Icon::Information);
     txtTotalAmount->clear();
 }
 
@@ -106,9 +108,7 @@ void frmSurcharge::cmdNew_Click() {
     txtAmount->setFocus();
 }
 
-void frmSurcharge::cmdCancel_Click() {
-    ResetEntry(QString(), false);
-}
+void frmSurcharge::cmdCancel_Click() { ResetEntry(QString(), false); }
 
 void frmSurcharge::cmdSave_Click() {
     const double price = ValOrZero(txtAmount->text().trimmed());

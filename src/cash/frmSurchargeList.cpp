@@ -98,8 +98,8 @@ QString frmSurchargeList::selectedNumber() const {
 void frmSurchargeList::cmdReprint_Click() {
     const QString number = selectedNumber();
     if (number.isEmpty()) return;
-    if (Prompt::message(QStringLiteral("Reprint Chargeslip#: ") + number, QStringLiteral("Tablora"), Prompt::Icon::Question,
-                        Prompt::Buttons::OkCancel) != Prompt::Answer::Ok)
+    if (Prompt::message(QStringLiteral("Reprint Chargeslip#: ") + number, QStringLiteral("Tablora"),
+                        Prompt::Icon::Question, Prompt::Buttons::OkCancel) != Prompt::Answer::Ok)
         return;
     PrintSurChargeslip(number, QStringLiteral("Reprint"));
 }
@@ -107,8 +107,8 @@ void frmSurchargeList::cmdReprint_Click() {
 void frmSurchargeList::cmdRevoke_Click() {
     const QString number = selectedNumber();
     if (number.isEmpty()) return;
-    if (Prompt::message(QStringLiteral("Revoke Chargeslip #: ") + number, QStringLiteral("Tablora"), Prompt::Icon::Question,
-                        Prompt::Buttons::OkCancel) != Prompt::Answer::Ok)
+    if (Prompt::message(QStringLiteral("Revoke Chargeslip #: ") + number, QStringLiteral("Tablora"),
+                        Prompt::Icon::Question, Prompt::Buttons::OkCancel) != Prompt::Answer::Ok)
         return;
     if (RevokeSurcharge(number))
         Prompt::message(QStringLiteral("Surcharge revoked."), QStringLiteral("Tablora"), Prompt::Icon::Information);

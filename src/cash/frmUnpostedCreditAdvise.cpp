@@ -21,8 +21,8 @@ QString creditSlipRemarks() {
 
 bool printCreditSlip(const QString& orNumber, const QString& adviseNo, const QString& remarks) {
     if (!isSaveInStockcard(orNumber, adviseNo)) {
-        Prompt::message(QStringLiteral("Not successfully saved. pls check the encoded data."), QStringLiteral("Message"),
-                        Prompt::Icon::Critical);
+        Prompt::message(QStringLiteral("Not successfully saved. pls check the encoded data."),
+                        QStringLiteral("Message"), Prompt::Icon::Critical);
         return false;
     }
     PrintCashCMSlip(orNumber, adviseNo, remarks);
@@ -58,7 +58,8 @@ frmUnpostedCreditAdvise::frmUnpostedCreditAdvise(QString orNumber, QString itemI
 
 void frmUnpostedCreditAdvise::Form_Load() {
     if (m_orNumber.isEmpty()) {
-        Prompt::message(QStringLiteral("Receipt number is required."), QStringLiteral("Tablora"), Prompt::Icon::Information);
+        Prompt::message(QStringLiteral("Receipt number is required."), QStringLiteral("Tablora"),
+                        Prompt::Icon::Information);
         return;
     }
     // The user's full name, empty when the user is not found.
@@ -82,8 +83,8 @@ void frmUnpostedCreditAdvise::Form_Load() {
         params << m_itemId;
     }
     Recordset rs = db().open(sql, params);
-    const QStringList names{"transdate", "ornumber", "adviseno", "itemid", "itemname", "UnitPrice", "quantity", "Amount",
-                            "clsCurrentUser"};
+    const QStringList names{"transdate", "ornumber", "adviseno", "itemid",        "itemname",
+                            "UnitPrice", "quantity", "Amount",   "clsCurrentUser"};
     fgList->setCols(names.size());
     fgList->setRows(1);
     fgList->setFormatString(names.join(QStringLiteral("|")));
@@ -102,7 +103,8 @@ void frmUnpostedCreditAdvise::cmdReprint_Click() {
 }
 
 bool frmUnpostedCreditAdvise::open(const QMap<QString, QString>& properties) {
-    frmUnpostedCreditAdvise window(properties.value(QStringLiteral("ORNumber")), properties.value(QStringLiteral("ItemID")));
+    frmUnpostedCreditAdvise window(properties.value(QStringLiteral("ORNumber")),
+                                   properties.value(QStringLiteral("ItemID")));
     Prompt::exec(&window);
     return true;
 }

@@ -52,9 +52,9 @@ void Database::setDefaultHostId(std::optional<QString> id) { defaultHostId() = s
 void Database::watchStatements(std::function<void(const QString&)> watcher) { statementWatcher() = std::move(watcher); }
 
 const QStringList& databaseNames() {
-    static const QStringList names{QStringLiteral("INVENTORY"),   QStringLiteral("PATIENT_DATA"),
-                                   QStringLiteral("BILLING"),     QStringLiteral("BUILD_FILE"),
-                                   QStringLiteral("PASSWORD"),    QStringLiteral("STATION"),
+    static const QStringList names{QStringLiteral("INVENTORY"), QStringLiteral("PATIENT_DATA"),
+                                   QStringLiteral("BILLING"),   QStringLiteral("BUILD_FILE"),
+                                   QStringLiteral("PASSWORD"),  QStringLiteral("STATION"),
                                    QStringLiteral("RADIOLOGY")};
     return names;
 }
@@ -72,7 +72,8 @@ Database::~Database() {
     m_parameterLists.reset();
     m_statements.clear();
     m_serverQuery = QSqlQuery();
-    if (m_depth > 0 && m_db.isOpen()) m_db.rollback();
+    if (m_depth > 0 && m_db.isOpen())
+        m_db.rollback();
     else if (isEmbedded() && m_db.isOpen() && m_db.databaseName() != QLatin1String(":memory:") &&
              m_statementCount >= kStatementsWorthStatistics)
         keepStatistics();
@@ -117,8 +118,10 @@ std::unique_ptr<Database> Database::openEmbedded(const QString& folder, bool wit
         db->execute(QStringLiteral("ATTACH DATABASE ? AS ") + name, {fileOf(name)});
     if (!inMemory) useRollbackJournals(*db);
     db->registerSqliteFunctions();
-    if (!schemaExists(*db)) createSchema(*db, withDemoData);
-    else if (!inMemory && !schemaIsCurrent(*db)) upgradeSchema(*db);
+    if (!schemaExists(*db))
+        createSchema(*db, withDemoData);
+    else if (!inMemory && !schemaIsCurrent(*db))
+        upgradeSchema(*db);
     return db;
 }
 
@@ -314,8 +317,9 @@ Recordset Database::callOdbc(const QString& procedure, const QVariantList& args,
     QStringList marks;
     for (int i = 0; i < args.size(); ++i)
         marks << (names.isEmpty() ? QStringLiteral("?") : names[i] + QStringLiteral("=?"));
-    return open(QStringLiteral("EXEC ") + procedure + (marks.isEmpty() ? QString() : u' ' + marks.join(QStringLiteral(", "))),
-                args);
+    return open(
+        QStringLiteral("EXEC ") + procedure + (marks.isEmpty() ? QString() : u' ' + marks.join(QStringLiteral(", "))),
+        args);
 }
 
 void Database::beginTransaction() {

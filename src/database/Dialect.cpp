@@ -143,7 +143,8 @@ QString toSqlite(const QString& sql) {
                                               QRegularExpression::CaseInsensitiveOption);
 
     // ISNULL is an operator in the embedded dialect; ifnull is its function.
-    static const QRegularExpression isNull(QStringLiteral("\\bisnull\\s*\\("), QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression isNull(QStringLiteral("\\bisnull\\s*\\("),
+                                           QRegularExpression::CaseInsensitiveOption);
 
     QStringList literals;
     QString out = maskLiterals(sql, literals);

@@ -15,18 +15,23 @@ int Recordset::fieldIndex(const QString& name) const {
 QVariant Recordset::value(const QString& name) const {
     const int i = fieldIndex(name);
     if (i < 0)
-        throw AppError(3265, QStringLiteral("ADODB.Recordset"),
-                       QStringLiteral("Item cannot be found in the collection corresponding to the requested name or ordinal. (%1)").arg(name));
+        throw AppError(
+            3265, QStringLiteral("ADODB.Recordset"),
+            QStringLiteral(
+                "Item cannot be found in the collection corresponding to the requested name or ordinal. (%1)")
+                .arg(name));
     return value(i);
 }
 
 QVariant Recordset::value(int index) const {
     if (eof() || m_pos < 0)
         throw AppError(3021, QStringLiteral("ADODB.Recordset"),
-                       QStringLiteral("Either BOF or EOF is True, or the current record has been deleted. Requested operation requires a current record."));
+                       QStringLiteral("Either BOF or EOF is True, or the current record has been deleted. Requested "
+                                      "operation requires a current record."));
     if (index < 0 || index >= m_fields.size())
-        throw AppError(3265, QStringLiteral("ADODB.Recordset"),
-                       QStringLiteral("Item cannot be found in the collection corresponding to the requested name or ordinal."));
+        throw AppError(
+            3265, QStringLiteral("ADODB.Recordset"),
+            QStringLiteral("Item cannot be found in the collection corresponding to the requested name or ordinal."));
     return m_rows[m_pos].value(index);
 }
 

@@ -15,8 +15,12 @@ public:
     bool eof() const { return m_pos >= m_rows.size(); }
     bool bof() const { return m_pos < 0 || m_rows.isEmpty(); }
     bool isEmpty() const { return m_rows.isEmpty(); }
-    void MoveNext() { if (m_pos < m_rows.size()) ++m_pos; }
-    void MovePrevious() { if (m_pos >= 0) --m_pos; }
+    void MoveNext() {
+        if (m_pos < m_rows.size()) ++m_pos;
+    }
+    void MovePrevious() {
+        if (m_pos >= 0) --m_pos;
+    }
     void MoveFirst() { m_pos = 0; }
     void MoveLast() { m_pos = m_rows.isEmpty() ? 0 : m_rows.size() - 1; }
     int RecordCount() const { return m_rows.size(); }

@@ -9,11 +9,14 @@ namespace tablora {
 
 QStringList splitScript(const QString& script, const QString& databaseName) {
     static const QRegularExpression createTable(
-        QStringLiteral("^(CREATE\\s+TABLE\\s+IF\\s+NOT\\s+EXISTS\\s+)(?!\\w+\\.)"), QRegularExpression::CaseInsensitiveOption);
-    static const QRegularExpression indexStatement(
-        QStringLiteral("^((?:CREATE\\s+(?:UNIQUE\\s+)?INDEX\\s+IF\\s+NOT|DROP\\s+INDEX\\s+IF)\\s+EXISTS\\s+)(?!\\w+\\.)"),
+        QStringLiteral("^(CREATE\\s+TABLE\\s+IF\\s+NOT\\s+EXISTS\\s+)(?!\\w+\\.)"),
         QRegularExpression::CaseInsensitiveOption);
-    const bool prefix = !databaseName.isEmpty() && databaseName.compare(QLatin1String("INVENTORY"), Qt::CaseInsensitive) != 0;
+    static const QRegularExpression indexStatement(
+        QStringLiteral(
+            "^((?:CREATE\\s+(?:UNIQUE\\s+)?INDEX\\s+IF\\s+NOT|DROP\\s+INDEX\\s+IF)\\s+EXISTS\\s+)(?!\\w+\\.)"),
+        QRegularExpression::CaseInsensitiveOption);
+    const bool prefix = !databaseName.isEmpty() &&
+                        databaseName.compare(QLatin1String("INVENTORY"), Qt::CaseInsensitive) != 0;
     QStringList statements;
     QString current;
     for (const QString& raw : script.split(u'\n')) {
@@ -52,7 +55,8 @@ void useRollbackJournals(Database& db) {
         if (mode.compare(QLatin1String("truncate"), Qt::CaseInsensitive) != 0)
             throw AppError(kPassedOnErrorCode, QStringLiteral("prjTablora.Schema"),
                            QStringLiteral("The database %1 is in use by an older version of the program. "
-                                          "Close it on this workstation and start again.").arg(name));
+                                          "Close it on this workstation and start again.")
+                               .arg(name));
     }
 }
 
@@ -86,8 +90,8 @@ QStringList missingColumns(Database& db, const QString& name, const QString& scr
             const QString table = tables.text(QStringLiteral("name"));
             const QStringList have = columnsOf(db, schema, table);
             if (have.isEmpty()) continue;  // a new table: the script creates it whole
-            Recordset wanted = db.open(QStringLiteral("SELECT name, type, dflt_value FROM pragma_table_info(?, 'schema_probe')"),
-                                       {table});
+            Recordset wanted = db.open(
+                QStringLiteral("SELECT name, type, dflt_value FROM pragma_table_info(?, 'schema_probe')"), {table});
             for (; !wanted.eof(); wanted.MoveNext()) {
                 const QString column = wanted.text(QStringLiteral("name"));
                 if (have.contains(column.toLower())) continue;
@@ -114,9 +118,13 @@ static int schemaStamp() {
     return int(qHash(all, 0) & 0x7fffffff);
 }
 
-static void stampSchema(Database& db) { db.execute(QStringLiteral("PRAGMA main.user_version = %1").arg(schemaStamp())); }
+static void stampSchema(Database& db) {
+    db.execute(QStringLiteral("PRAGMA main.user_version = %1").arg(schemaStamp()));
+}
 
-bool schemaIsCurrent(Database& db) { return db.scalar(QStringLiteral("PRAGMA main.user_version")).toInt() == schemaStamp(); }
+bool schemaIsCurrent(Database& db) {
+    return db.scalar(QStringLiteral("PRAGMA main.user_version")).toInt() == schemaStamp();
+}
 
 void upgradeSchema(Database& db) {
     QStringList alters;

@@ -4,8 +4,8 @@
 #include "platform/Numbers.h"
 #include "platform/VbDate.h"
 
-#include <QSqlDriver>
 #include <sqlite3.h>
+#include <QSqlDriver>
 
 namespace tablora {
 namespace {
@@ -28,8 +28,10 @@ void fnGetDate(sqlite3_context* ctx, int, sqlite3_value**) {
 void fnHostId(sqlite3_context* ctx, int, sqlite3_value**) {
     auto* db = static_cast<Database*>(sqlite3_user_data(ctx));
     const std::optional<QString> id = db->hostId();
-    if (id) resultText(ctx, *id);
-    else sqlite3_result_null(ctx);
+    if (id)
+        resultText(ctx, *id);
+    else
+        sqlite3_result_null(ctx);
 }
 
 void fnLen(sqlite3_context* ctx, int, sqlite3_value** argv) {
@@ -75,12 +77,18 @@ void fnDateAdd(sqlite3_context* ctx, int, sqlite3_value** argv) {
     const int n = sqlite3_value_int(argv[1]);
     QDateTime d = toDateTime(argText(argv[2]));
     if (!d.isValid()) return sqlite3_result_null(ctx);
-    if (unit == QLatin1String("day") || unit == QLatin1String("dd") || unit == QLatin1String("d")) d = d.addDays(n);
-    else if (unit.startsWith(u'm') && unit != QLatin1String("mi") && unit != QLatin1String("minute")) d = d.addMonths(n);
-    else if (unit.startsWith(u'y')) d = d.addYears(n);
-    else if (unit.startsWith(u'h')) d = d.addSecs(3600LL * n);
-    else if (unit == QLatin1String("minute") || unit == QLatin1String("mi") || unit == QLatin1String("n")) d = d.addSecs(60LL * n);
-    else d = d.addSecs(n);
+    if (unit == QLatin1String("day") || unit == QLatin1String("dd") || unit == QLatin1String("d"))
+        d = d.addDays(n);
+    else if (unit.startsWith(u'm') && unit != QLatin1String("mi") && unit != QLatin1String("minute"))
+        d = d.addMonths(n);
+    else if (unit.startsWith(u'y'))
+        d = d.addYears(n);
+    else if (unit.startsWith(u'h'))
+        d = d.addSecs(3600LL * n);
+    else if (unit == QLatin1String("minute") || unit == QLatin1String("mi") || unit == QLatin1String("n"))
+        d = d.addSecs(60LL * n);
+    else
+        d = d.addSecs(n);
     resultText(ctx, dbDateText(d));
 }
 
@@ -90,12 +98,18 @@ void fnDateDiff(sqlite3_context* ctx, int, sqlite3_value** argv) {
     const QDateTime b = toDateTime(argText(argv[2]));
     if (!a.isValid() || !b.isValid()) return sqlite3_result_null(ctx);
     qint64 r;
-    if (unit.startsWith(u'd')) r = a.date().daysTo(b.date());
-    else if (unit.startsWith(u'h')) r = a.secsTo(b) / 3600;
-    else if (unit == QLatin1String("minute") || unit == QLatin1String("mi")) r = a.secsTo(b) / 60;
-    else if (unit.startsWith(u'y')) r = b.date().year() - a.date().year();
-    else if (unit.startsWith(u'm')) r = (b.date().year() - a.date().year()) * 12 + b.date().month() - a.date().month();
-    else r = a.secsTo(b);
+    if (unit.startsWith(u'd'))
+        r = a.date().daysTo(b.date());
+    else if (unit.startsWith(u'h'))
+        r = a.secsTo(b) / 3600;
+    else if (unit == QLatin1String("minute") || unit == QLatin1String("mi"))
+        r = a.secsTo(b) / 60;
+    else if (unit.startsWith(u'y'))
+        r = b.date().year() - a.date().year();
+    else if (unit.startsWith(u'm'))
+        r = (b.date().year() - a.date().year()) * 12 + b.date().month() - a.date().month();
+    else
+        r = a.secsTo(b);
     sqlite3_result_int64(ctx, r);
 }
 
@@ -107,7 +121,12 @@ void Database::registerSqliteFunctions() {
                      ? *static_cast<sqlite3* const*>(handle.data())
                      : nullptr;
     if (!h) return;
-    struct Fn { const char* name; int args; void (*fn)(sqlite3_context*, int, sqlite3_value**); bool deterministic; };
+    struct Fn {
+        const char* name;
+        int args;
+        void (*fn)(sqlite3_context*, int, sqlite3_value**);
+        bool deterministic;
+    };
     static const Fn fns[] = {
         {"getdate", 0, fnGetDate, false},  {"Host_ID", 0, fnHostId, false},     {"len", 1, fnLen, true},
         {"left", 2, fnLeft, true},         {"right", 2, fnRight, true},         {"isnumeric", 1, fnIsNumeric, true},

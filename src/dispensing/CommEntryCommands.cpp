@@ -1,12 +1,12 @@
 // frmCommEntry: cancelling and delaying lines, the requesting doctor and the discount box.
 #include "app/Messages.h"
 #include "app/mdlMain.h"
-#include "shared/entry/GridCellEditor.h"
-#include "shared/entry/EntryLines.h"
 #include "dispensing/frmCommEntry.h"
 #include "platform/AppError.h"
 #include "platform/FlexGrid.h"
 #include "platform/Prompt.h"
+#include "shared/entry/EntryLines.h"
+#include "shared/entry/GridCellEditor.h"
 #include "suite/DoctorPicker.h"
 #include "suite/DoctorService.h"
 #include "suite/DrugService.h"
@@ -67,7 +67,8 @@ void frmCommEntry::cmdDocCode_Click() {
             grdItemList->setFocus();
             return;
         }
-        Prompt::message(QStringLiteral("Doctor's code is not found."), QStringLiteral("Tablora"), Prompt::Icon::Exclamation);
+        Prompt::message(QStringLiteral("Doctor's code is not found."), QStringLiteral("Tablora"),
+                        Prompt::Icon::Exclamation);
         if (txtDocCode->isEnabled()) txtDocCode->setFocus();
     });
 }

@@ -1,16 +1,16 @@
 // frmCommEntry: the discount switch, the price change and the typed quantity.
-#include "app/clsPharmaSwitches.h"
 #include "app/Messages.h"
+#include "app/clsPharmaSwitches.h"
 #include "app/mdlMain.h"
-#include "shared/entry/GridCellEditor.h"
 #include "dispensing/RequestGrid.h"
-#include "shared/entry/EntryLines.h"
 #include "dispensing/frmCommEntry.h"
 #include "platform/AppError.h"
 #include "platform/FlexGrid.h"
 #include "platform/Geometry.h"
 #include "platform/Numbers.h"
 #include "platform/Prompt.h"
+#include "shared/entry/EntryLines.h"
+#include "shared/entry/GridCellEditor.h"
 #include "shared/frmOverQty.h"
 #include "shared/frmOverStock.h"
 #include "shared/frmPriceInOut.h"
@@ -86,7 +86,8 @@ void frmCommEntry::commitQuantity(const QString& typed) {
         s.line(102);
         if (!readQuantity(typed, &q) || q <= 0) return ShowInfo(QStringLiteral("Quantity is invalid."));
         if (GetInvSwitch(QStringLiteral("110")) && lines->line(row).requested.value_or(0) < q)
-            return ShowInfo(QStringLiteral("Quantity issued is greater then quantity requested. Transaction terminated."));
+            return ShowInfo(
+                QStringLiteral("Quantity issued is greater then quantity requested. Transaction terminated."));
         if (HasFraction(typed.trimmed())) return ShowInfo(QStringLiteral("Invalid quantity because of the decimal."));
         s.line(104);
         // The line is changed on a copy: a refused commit leaves it as it was.

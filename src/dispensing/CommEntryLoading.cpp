@@ -4,7 +4,6 @@
 #include "app/clsPharmaSwitches.h"
 #include "app/mdlMain.h"
 #include "database/Database.h"
-#include "shared/entry/GridCellEditor.h"
 #include "dispensing/RequestGrid.h"
 #include "dispensing/frmCommEntry.h"
 #include "platform/AppError.h"
@@ -15,6 +14,7 @@
 #include "shared/clsInvMaster.h"
 #include "shared/clsInvSupplier.h"
 #include "shared/entry/EntryLines.h"
+#include "shared/entry/GridCellEditor.h"
 #include "suite/DrugService.h"
 
 #include <QEvent>
@@ -62,7 +62,8 @@ void frmCommEntry::loadPendingLines() {
         loaded.append(line);
     }
     if (gCheckBarcode)
-        for (EntryLine& line : loaded) line.numberPicture = lastGeneric ? CellPicture::DiscountOn : CellPicture::Uncheck;
+        for (EntryLine& line : loaded)
+            line.numberPicture = lastGeneric ? CellPicture::DiscountOn : CellPicture::Uncheck;
     if (loaded.isEmpty()) return;
     const int keepRow = grdItemList->Row();
     const int keepCol = grdItemList->Col();
@@ -152,7 +153,8 @@ void frmCommEntry::Mark_FixedPrice() {
         scope.line(100);
         for (int r = 1; r < lines->Rows(); ++r)
             if (lines->line(r).fixedCharge.value_or(0) != 0)
-                for (int c = 1; c <= m_variant.lastFixedPriceColumn; ++c) grdItemList->setCellForeColor(r, c, fixedPriceColor());
+                for (int c = 1; c <= m_variant.lastFixedPriceColumn; ++c)
+                    grdItemList->setCellForeColor(r, c, fixedPriceColor());
     } catch (...) {
         scope.raise();
     }
@@ -207,7 +209,8 @@ bool frmCommEntry::eventFilter(QObject* watched, QEvent* event) {
             m_mouseCol = grdItemList->columnAt(static_cast<QMouseEvent*>(event)->position().toPoint().x());
         }
         if (event->type() == QEvent::MouseMove && lines->isLine(grdItemList->Row()))
-            grdItemList->setToolTip(QStringLiteral("REMARKS: ") + lines->line(grdItemList->Row()).text(EntryField::Remarks));
+            grdItemList->setToolTip(QStringLiteral("REMARKS: ") +
+                                    lines->line(grdItemList->Row()).text(EntryField::Remarks));
     }
     return QDialog::eventFilter(watched, event);
 }

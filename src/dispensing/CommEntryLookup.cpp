@@ -1,6 +1,6 @@
 // frmCommEntry: the "..." look-up of a line's drug or dosage, and the barcode check.
-#include "app/clsPharmaSwitches.h"
 #include "app/ItemLookups.h"
+#include "app/clsPharmaSwitches.h"
 #include "app/mdlMain.h"
 #include "dispensing/EntryLookup.h"
 #include "dispensing/RequestGrid.h"
@@ -47,8 +47,10 @@ void frmCommEntry::cmdEntry_Click() {
         bool accepted = false;
         const int c = grdItemList->Col();
         if (!lines->isLine(grdItemList->Row())) return;
-        if (c == col::Code) lookupDrug(accepted);
-        else if (c == col::Dosage) lookupDosage(accepted);
+        if (c == col::Code)
+            lookupDrug(accepted);
+        else if (c == col::Dosage)
+            lookupDosage(accepted);
         s.line(102);
         // A line just completed may be the last that kept the save back.
         if (finishLookup(*editor, accepted)) refreshSaveButtons();
@@ -84,11 +86,13 @@ void frmCommEntry::lookupDrug(bool& accepted) {
         txtEntry->setText(gByGeneric ? drugList().ShowList() : drugList().ShowList(text, m_locationID));
     } else {
         // A line requested by generic name offers that generic's products, whatever its id looks like.
-        const QString code = !generic   ? text
+        const QString code = !generic     ? text
                              : gByGeneric ? drugList().ShowList()
                                           : drugList().ShowGenericList(lines->line(row).itemCode, m_locationID);
-        if (code.isEmpty()) proceed = false;
-        else txtEntry->setText(code);
+        if (code.isEmpty())
+            proceed = false;
+        else
+            txtEntry->setText(code);
     }
     if (gCheckBarcode) {
         ScanCheckActions actions;
@@ -113,9 +117,8 @@ void frmCommEntry::lookupDrug(bool& accepted) {
     }
     if (gDrug->Drug.Status) return showInactive();
     takeFoundDrug(row, true);
-    grdItemList->setCellBackColor(row, col::Code, IsMDRPItem(gDrug->Drug.DrugCode) == 1
-                                                      ? mdrpColor()
-                                                      : systemColor(SystemColor::InfoBackground));
+    grdItemList->setCellBackColor(
+        row, col::Code, IsMDRPItem(gDrug->Drug.DrugCode) == 1 ? mdrpColor() : systemColor(SystemColor::InfoBackground));
     accepted = true;
 }
 

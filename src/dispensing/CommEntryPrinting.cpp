@@ -4,13 +4,13 @@
 #include "app/GridUtils.h"
 #include "app/UserRights.h"
 #include "app/mdlMain.h"
-#include "shared/entry/EntryLines.h"
 #include "dispensing/frmCommEntry.h"
 #include "platform/AppError.h"
 #include "platform/VbDate.h"
 #include "posting/frmListPosted.h"
 #include "posting/frmListPostedOP.h"
 #include "reports/ReportService.h"
+#include "shared/entry/EntryLines.h"
 
 #include <QLabel>
 
@@ -38,8 +38,10 @@ void frmCommEntry::PrintChargeSlip(const QString& chargeSlip, const QString& own
         fields.refNum = chargeSlip;
         fields.doctor = lblPatInfo[3]->text().trimmed();
         fields.company = SearchAccount(admissionNumber);
-        if (m_variant.slipShowsStation) fields.station = lblPatInfo[1]->text().trimmed();
-        else fields.postedDate = lblPatInfo[8]->text().trimmed();
+        if (m_variant.slipShowsStation)
+            fields.station = lblPatInfo[1]->text().trimmed();
+        else
+            fields.postedDate = lblPatInfo[8]->text().trimmed();
         fields.age = lblPatInfo[9]->text().trimmed();
         fields.sex = lblPatInfo[10]->text().trimmed();
         fields.dateRequest = formatDate(GetServerDate(), QStringLiteral("MM/dd/yyyy hh:mm AMPM"));
@@ -58,8 +60,10 @@ void frmCommEntry::PrintChargeSlip(const QString& chargeSlip, const QString& own
 void frmCommEntry::cmdPosted_Click() {
     reportAndEnd(where("cmdPosted_Click"), [this](ErrorScope& s) {
         s.line(100);
-        if (m_variant.outpatient()) frmListPostedOP::ShowFor(admission());
-        else frmListPosted::ShowFor(admission());
+        if (m_variant.outpatient())
+            frmListPostedOP::ShowFor(admission());
+        else
+            frmListPosted::ShowFor(admission());
     });
 }
 

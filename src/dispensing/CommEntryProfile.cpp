@@ -1,13 +1,13 @@
 // frmCommEntry: the previous orders of the current line and the drug profile.
 #include "app/GridUtils.h"
 #include "app/mdlMain.h"
-#include "shared/entry/EntryLines.h"
 #include "dispensing/frmCommEntry.h"
 #include "platform/AppError.h"
 #include "platform/FlexGrid.h"
 #include "platform/Numbers.h"
 #include "platform/Prompt.h"
 #include "reports/frmView.h"
+#include "shared/entry/EntryLines.h"
 #include "suite/DrugService.h"
 
 #include <QLabel>

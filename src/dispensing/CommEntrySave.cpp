@@ -41,7 +41,8 @@ bool frmCommEntry::Validate() {
     try {
         scope.line(100);
         if (!lines->canSave(gCheckBarcode))
-            return refuse(QStringLiteral("Entries has incomplete information.  Please check."), kTitle, Prompt::Icon::Exclamation);
+            return refuse(QStringLiteral("Entries has incomplete information.  Please check."), kTitle,
+                          Prompt::Icon::Exclamation);
         scope.line(102);
         if (txtDocCode->text().isEmpty()) {
             refuse(QStringLiteral("pls add requesting doctor.."), QStringLiteral("Message"));
@@ -54,7 +55,8 @@ bool frmCommEntry::Validate() {
             for (int row = 1; row < lines->Rows(); ++row) {
                 const EntryLine& l = lines->line(row);
                 if (!l.isWithdrawn() && !l.generic && l.stock && *l.stock < l.issuedQuantity())
-                    return refuse(QStringLiteral("Item(s) in the list has insufficient stocks. Unable to process request."));
+                    return refuse(
+                        QStringLiteral("Item(s) in the list has insufficient stocks. Unable to process request."));
             }
         scope.line(106);
         for (int row = 1; row < lines->Rows(); ++row) {
@@ -74,21 +76,24 @@ bool frmCommEntry::Validate() {
         if (!checkZeroValues(*lines, m_variant.saveChecks)) return false;
         scope.line(114);
         if (lines->hasDuplicateItems())
-            return refuse(QStringLiteral("There are duplicate items. Please review the list"), kTitle, Prompt::Icon::None);
+            return refuse(QStringLiteral("There are duplicate items. Please review the list"), kTitle,
+                          Prompt::Icon::None);
         scope.line(116);
         if (!approveSave(this, m_variant.saveChecks.approvalTitle, m_approverId)) return false;
         scope.line(118);
         if (GetPharmaSwitch(QStringLiteral("93")) &&
-            !CheckDangerousDrugs(txtDocCode->text().trimmed(), lines->Rows(),
-                                 [this](int row) { return lines->isLine(row) ? lines->line(row).itemCode : QString(); }))
+            !CheckDangerousDrugs(txtDocCode->text().trimmed(), lines->Rows(), [this](int row) {
+                return lines->isLine(row) ? lines->line(row).itemCode : QString();
+            }))
             return refuse(QStringLiteral("Please check S2Number and S2 Expiry of doctor: ") + lblPatInfo[3]->text() +
-                        QStringLiteral(" on build file module. "));
+                          QStringLiteral(" on build file module. "));
         scope.line(120);
         if (const int line = InactiveDrugs())
-            return refuse(QStringLiteral("Drug in line  %1 was set to inactive.\r\nPlease refer to pharmacy warehouse staff "
-                                       "or choose another drug.")
-                            .arg(line),
-                        kTitle, Prompt::Icon::Exclamation);
+            return refuse(
+                QStringLiteral("Drug in line  %1 was set to inactive.\r\nPlease refer to pharmacy warehouse staff "
+                               "or choose another drug.")
+                    .arg(line),
+                kTitle, Prompt::Icon::Exclamation);
         return true;
     } catch (...) {
         scope.raise();
@@ -114,8 +119,9 @@ bool frmCommEntry::checkStocks() {
         const double stock = l.stock.value_or(0);
         if (gAllowZeroOnHand) {
             if (stock <= 0)
-                return refuse(l.description + QStringLiteral(" has no stocks left. The system can't process the specified "
-                                                             "item. Please Cancel / Delay Item."));
+                return refuse(l.description +
+                              QStringLiteral(" has no stocks left. The system can't process the specified "
+                                             "item. Please Cancel / Delay Item."));
             if (stock < l.issuedQuantity())
                 return refuse(l.description +
                               QStringLiteral(" ==> Stock is not available to fill Prescription. Please enter quantity "
@@ -132,19 +138,21 @@ bool frmCommEntry::checkStocks() {
     return true;
 }
 
-void frmCommEntry::RecomputeItemStock() {
-    tablora::RecomputeItemStock(*lines, m_locationID, admission());
-}
+void frmCommEntry::RecomputeItemStock() { tablora::RecomputeItemStock(*lines, m_locationID, admission()); }
 
-int frmCommEntry::InactiveDrugs() {
-    return InactiveDrugLine(*lines, m_locationID, admission(), gCheckBarcode);
-}
+int frmCommEntry::InactiveDrugs() { return InactiveDrugLine(*lines, m_locationID, admission(), gCheckBarcode); }
 
 frmCommEntry::SaveOutcome frmCommEntry::Save(QString& chargeSlip, const QString& auditPrefix, bool fillChargePrint) {
     ErrorScope scope(where("Save"));
-    RequestPostingHeader header{QString(), QString(), QString(), txtDocCode->text().trimmed(),
-                                lblTargetLocationID->text().trimmed(), m_locationID, lblPatInfo[5]->text().trimmed(),
-                                gHasValidation ? m_approverId : QString(), &m_variant};
+    RequestPostingHeader header{QString(),
+                                QString(),
+                                QString(),
+                                txtDocCode->text().trimmed(),
+                                lblTargetLocationID->text().trimmed(),
+                                m_locationID,
+                                lblPatInfo[5]->text().trimmed(),
+                                gHasValidation ? m_approverId : QString(),
+                                &m_variant};
     if (m_variant.outpatient()) {
         header.hospitalNumber = gOutpatient->HospitalNumber;
         header.admissionNumber = gOutpatient->OPDNumber;
@@ -167,7 +175,8 @@ frmCommEntry::SaveOutcome frmCommEntry::Save(QString& chargeSlip, const QString&
         if (posted) {
             if (fillChargePrint) posting.fillChargePrint(slipOwner());
             scope.line(104);
-            SaveUserLog(auditPrefix + lblPatInfo[2]->text().trimmed() + QStringLiteral(" |  ChargeSlip# : ") + chargeSlip);
+            SaveUserLog(auditPrefix + lblPatInfo[2]->text().trimmed() + QStringLiteral(" |  ChargeSlip# : ") +
+                        chargeSlip);
         }
         scope.line(106);
         work.commit();

@@ -18,7 +18,8 @@ void writeIssuedQuantitiesToRequest(const EntryLines& lines, const QString& visi
         const EntryLine& l = lines.line(row);
         if (l.isCancelled() || l.itemCode.trimmed().isEmpty()) continue;
         // A substitute's code names no request of the ward's.
-        const QString requested = l.requestedCode.trimmed().isEmpty() ? l.itemCode.trimmed() : l.requestedCode.trimmed();
+        const QString requested = l.requestedCode.trimmed().isEmpty() ? l.itemCode.trimmed()
+                                                                      : l.requestedCode.trimmed();
         db().execute(QStringLiteral("UPDATE STATION..tbNurseCommunicationFile SET Quantity = ? WHERE IDNum = ? AND "
                                     "ItemID = ? AND ISNULL(LTRIM(RTRIM(RecordStatus)), '') = ''"),
                      {l.issuedQuantity(), visitNumber, requested});

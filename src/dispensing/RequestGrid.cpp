@@ -5,16 +5,38 @@ namespace tablora {
 
 const EntryColumns& requestColumns() {
     using F = EntryField;
-    static const EntryColumns columns{
-        {"#", 300, F::Number}, {"Code", 984, F::Code}, {"Generic Name", 0, F::GenericName},
-        {"Product Description", 3000, F::Description}, {"Brand Name", 2400, F::BrandName}, {"Supplier", 0, F::Supplier},
-        {"PNF", 0, F::PNF}, {"UOM", 600, F::UOM}, {"Dosage Frq.", 1200, F::Dosage}, {"Requested", 996, F::Requested},
-        {"Issued", 996, F::Issued}, {"Stock", 696, F::Stock}, {"Amount", 1200, F::Amount}, {"Remarks", 3000, F::Remarks},
-        {"SellPriceIn", 0, F::UnitPrice}, {"RequestNumber", 0, F::RequestNumber}, {"S.C. Discount", 1284, F::SCDiscount},
-        {"Requesting Nurse", 3000, F::Nurse}, {"Request Date", 1968, F::RequestDate}, {"Mark", 0, F::DiscountMark},
-        {"OldAmount", 0, F::OldAmount}, {"", 0, F::RequestedCode}, {"", 0, F::GenericMark}, {"", 0, F::None},
-        {"", 0, F::SellPriceOut}, {"", 0, F::LastUnitPrice}, {"", 0, F::None}, {"", 0, F::OverStockChoice},
-        {"", 504, F::FixedCharge}, {"", 504, F::Posted}, {"BarCode", 984, F::BarCode}, {"", 0, F::BarcodeVerified}};
+    static const EntryColumns columns{{"#", 300, F::Number},
+                                      {"Code", 984, F::Code},
+                                      {"Generic Name", 0, F::GenericName},
+                                      {"Product Description", 3000, F::Description},
+                                      {"Brand Name", 2400, F::BrandName},
+                                      {"Supplier", 0, F::Supplier},
+                                      {"PNF", 0, F::PNF},
+                                      {"UOM", 600, F::UOM},
+                                      {"Dosage Frq.", 1200, F::Dosage},
+                                      {"Requested", 996, F::Requested},
+                                      {"Issued", 996, F::Issued},
+                                      {"Stock", 696, F::Stock},
+                                      {"Amount", 1200, F::Amount},
+                                      {"Remarks", 3000, F::Remarks},
+                                      {"SellPriceIn", 0, F::UnitPrice},
+                                      {"RequestNumber", 0, F::RequestNumber},
+                                      {"S.C. Discount", 1284, F::SCDiscount},
+                                      {"Requesting Nurse", 3000, F::Nurse},
+                                      {"Request Date", 1968, F::RequestDate},
+                                      {"Mark", 0, F::DiscountMark},
+                                      {"OldAmount", 0, F::OldAmount},
+                                      {"", 0, F::RequestedCode},
+                                      {"", 0, F::GenericMark},
+                                      {"", 0, F::None},
+                                      {"", 0, F::SellPriceOut},
+                                      {"", 0, F::LastUnitPrice},
+                                      {"", 0, F::None},
+                                      {"", 0, F::OverStockChoice},
+                                      {"", 504, F::FixedCharge},
+                                      {"", 504, F::Posted},
+                                      {"BarCode", 984, F::BarCode},
+                                      {"", 0, F::BarcodeVerified}};
     return columns;
 }
 

@@ -4,9 +4,9 @@
 #include "app/mdlMain.h"
 #include "database/Database.h"
 #include "dispensing/RequestGrid.h"
-#include "shared/entry/EntryLines.h"
 #include "platform/LabelPrinter.h"
 #include "platform/Numbers.h"
+#include "shared/entry/EntryLines.h"
 #include "shared/frmBarcodeSettings.h"
 #include "suite/DrugService.h"
 
@@ -19,8 +19,8 @@ bool isCode39Font(const QString& font) {
     return name == QLatin1String("FREE 3 OF 9") || name == QLatin1String("IDAUTOMATIONHC39M");
 }
 
-Label oneLabel(const EntryLine& l, const QString& barcode, const LabelPatient& patient,
-               const BarcodeLabelSetup& setup, const QString& quantityLine) {
+Label oneLabel(const EntryLine& l, const QString& barcode, const LabelPatient& patient, const BarcodeLabelSetup& setup,
+               const QString& quantityLine) {
     Label label;
     label.top = setup.top;
     label.left = setup.left;
@@ -30,8 +30,8 @@ Label oneLabel(const EntryLine& l, const QString& barcode, const LabelPatient& p
     // The printer reports the font it took; a Code 39 font needs its start and stop characters.
     LabelPrinter::current().setFontName(setup.font);
     const bool code39 = isCode39Font(LabelPrinter::current().FontName());
-    label.lines.append({code39 ? QStringLiteral("*") + barcode + QStringLiteral("*") : barcode, setup.font,
-                        setup.fontSize, true});
+    label.lines.append(
+        {code39 ? QStringLiteral("*") + barcode + QStringLiteral("*") : barcode, setup.font, setup.fontSize, true});
     if (gDrug->Drug.SearchDrug(l.text(EntryField::Code))) text(gDrug->Drug.GenericName.toUpper());
     text(l.text(EntryField::Description).toLower());
     text(quantityLine);
@@ -49,9 +49,10 @@ QList<Label> RequestLabels(const EntryLines& lines, const LabelPatient& patient,
         const EntryLine& l = lines.line(row);
         if (l.isCancelled()) continue;
         const QString code = l.text(EntryField::Code);
-        Recordset rs = db().open(QStringLiteral("SELECT ISNULL(BarCode, '') AS BarCode, ISNULL(ItemName, '') AS ItemName, "
-                                                "ISNULL(ItemDesc, '') AS ItemDesc FROM INVENTORY..tbInvMaster WHERE ItemID = ?"),
-                                 {code});
+        Recordset rs = db().open(
+            QStringLiteral("SELECT ISNULL(BarCode, '') AS BarCode, ISNULL(ItemName, '') AS ItemName, "
+                           "ISNULL(ItemDesc, '') AS ItemDesc FROM INVENTORY..tbInvMaster WHERE ItemID = ?"),
+            {code});
         if (rs.eof()) continue;
         const QString barcode = rs.text(QStringLiteral("BarCode"));
         const QString name = rs.text(QStringLiteral("ItemName"));
@@ -65,8 +66,9 @@ QList<Label> RequestLabels(const EntryLines& lines, const LabelPatient& patient,
         if (IsDuplicateBarcode(code, name + desc)) {
             const int units = int(roundHalfEven(numericValue(issued), 0));
             for (int k = 1; k <= units; ++k)
-                labels.append(oneLabel(l, barcode, patient, setup,
-                                       QStringLiteral("Qty.: %1 of ").arg(k) + issued + QStringLiteral(" Dosage ") + dosage));
+                labels.append(
+                    oneLabel(l, barcode, patient, setup,
+                             QStringLiteral("Qty.: %1 of ").arg(k) + issued + QStringLiteral(" Dosage ") + dosage));
         } else {
             labels.append(oneLabel(l, barcode, patient, setup,
                                    QStringLiteral("Qty.: ") + issued + QStringLiteral(" Dosage ") + dosage));

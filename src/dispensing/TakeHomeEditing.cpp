@@ -30,7 +30,8 @@ void frmCommEntryPres::commitQuantity(const QString& typed) {
         const int row = flexMSEntry->Row();
         if (!lines->isLine(row)) return;
         if (typed == QLatin1String("0")) {
-            Prompt::message(QStringLiteral("Zero Value is not allowed!"), QStringLiteral("MESSAGE"), Prompt::Icon::Information);
+            Prompt::message(QStringLiteral("Zero Value is not allowed!"), QStringLiteral("MESSAGE"),
+                            Prompt::Icon::Information);
             return;
         }
         double q = 0;
@@ -79,9 +80,10 @@ frmCommEntryPres::StockAnswer frmCommEntryPres::resolveStock(EntryLine& line, do
     line.overStockChoice.clear();
     if (line.stock.value_or(0) >= q) return StockAnswer::Proceed;
     if (gClientCode == QLatin1String("QVX") && gAllowZeroOnHand) {
-        Prompt::message(QStringLiteral("Stock is not available to fill  . Please enter quantity not greater than the stock "
-                                       "onhand."),
-                        QStringLiteral("MESSAGE"), Prompt::Icon::Information);
+        Prompt::message(
+            QStringLiteral("Stock is not available to fill  . Please enter quantity not greater than the stock "
+                           "onhand."),
+            QStringLiteral("MESSAGE"), Prompt::Icon::Information);
         return StockAnswer::Ended;
     }
     frmOverStock overStock(this);

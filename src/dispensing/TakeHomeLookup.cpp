@@ -1,7 +1,7 @@
 // frmCommEntryPres: the "..." look-ups, the barcode check, the doctor and the cancel of a line.
-#include "app/clsPharmaSwitches.h"
 #include "app/ItemLookups.h"
 #include "app/PatientChecks.h"
+#include "app/clsPharmaSwitches.h"
 #include "app/mdlMain.h"
 #include "dispensing/EntryLookup.h"
 #include "dispensing/TakeHomeGrid.h"
@@ -43,8 +43,10 @@ void frmCommEntryPres::cmdEntry_Click() {
         bool accepted = false;
         if (!lines->isLine(flexMSEntry->Row())) return;
         const int c = flexMSEntry->Col();
-        if (c == thcol::Code) lookupDrug(accepted);
-        else if (c == thcol::Dosage) lookupDosage(accepted);
+        if (c == thcol::Code)
+            lookupDrug(accepted);
+        else if (c == thcol::Dosage)
+            lookupDosage(accepted);
         s.line(102);
         // A line just completed may be the last that kept the save back.
         if (finishLookup(*editor, accepted)) refreshSaveButtons();
@@ -56,7 +58,8 @@ void frmCommEntryPres::lookupDrug(bool& accepted) {
     const QString location = frmListDrugs::ChooseLocation(this);
     if (!location.isEmpty()) m_locationID = location;
     const QString text = txtEntry->text();
-    if (!isNumericText(text)) txtEntry->setText(gByGeneric ? drugList().ShowList() : drugList().ShowList(text, m_locationID));
+    if (!isNumericText(text))
+        txtEntry->setText(gByGeneric ? drugList().ShowList() : drugList().ShowList(text, m_locationID));
     if (gCheckBarcode) {
         ScanCheckActions actions;
         actions.cancelLine = [this](int) { return cancelCurrentLine(); };

@@ -12,11 +12,11 @@ struct TakeHomeHeader {
     QString hospitalNumber;
     QString admissionNumber;  // trimmed
     QString roomNumber;
-    QString doctorCode;       // trimmed
-    QString targetLocation;   // trimmed; empty outside the QVX site
+    QString doctorCode;      // trimmed
+    QString targetLocation;  // trimmed; empty outside the QVX site
     QString locationId;
-    QString approverId;       // the supervisor who gave the access code, or empty
-    int linesPerSlip = 20;    // MaximumReceiptEntry
+    QString approverId;     // the supervisor who gave the access code, or empty
+    int linesPerSlip = 20;  // MaximumReceiptEntry
 };
 
 // One charge slip of a save: its number and the grid rows posted under it.

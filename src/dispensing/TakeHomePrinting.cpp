@@ -123,7 +123,8 @@ void frmCommEntryPres::cmdPrintPrescription_Click() {
 void frmCommEntryPres::printPrescriptions() {
     UpdateNurseRequestQuantity();
     const bool signature = LoadPatientPicture();
-    Recordset rs = db().call(QStringLiteral("Pharma_GetPrescription"), {admission(), txtDocCode->text(), QStringLiteral("1")});
+    Recordset rs = db().call(QStringLiteral("Pharma_GetPrescription"),
+                             {admission(), txtDocCode->text(), QStringLiteral("1")});
     for (; !rs.eof(); rs.MoveNext()) {
         QHash<QString, QString> fields = prescriptionFields(rs);
         // Only the requesting doctor's own signature may print.

@@ -46,14 +46,16 @@ bool frmCommEntryPres::checksBeforeSave() {
         for (int row = 1; row < lines->Rows(); ++row) {
             const EntryLine& l = lines->line(row);
             if (checked(l) && l.stock && *l.stock < l.issuedQuantity())
-                return refuse(QStringLiteral("Item(s) in the list has insufficient stocks. Unable to process request."));
+                return refuse(
+                    QStringLiteral("Item(s) in the list has insufficient stocks. Unable to process request."));
         }
     for (int row = 1; row < lines->Rows(); ++row) {
         const EntryLine& l = lines->line(row);
         if (l.isCancelled() || l.amountValue() <= Currency::fromDouble(5000)) continue;
         if (Prompt::message(QStringLiteral("Please verify entered Medicines. Some entries exceeded (P)5000.00. Proceed "
                                            "with transaction?"),
-                            QStringLiteral("MESSAGE"), Prompt::Icon::None, Prompt::Buttons::YesNo) == Prompt::Answer::No)
+                            QStringLiteral("MESSAGE"), Prompt::Icon::None,
+                            Prompt::Buttons::YesNo) == Prompt::Answer::No)
             return false;
         break;
     }
@@ -62,8 +64,9 @@ bool frmCommEntryPres::checksBeforeSave() {
             const EntryLine& l = lines->line(row);
             if (!checked(l)) continue;
             if (l.stock.value_or(0) <= 0)
-                return refuse(l.description + QStringLiteral(" has no stocks left. The system can't process the specified "
-                                                             "item. Please Cancel / Delay Item."));
+                return refuse(l.description +
+                              QStringLiteral(" has no stocks left. The system can't process the specified "
+                                             "item. Please Cancel / Delay Item."));
             if (l.stock.value_or(0) < l.issuedQuantity())
                 return refuse(l.description + QStringLiteral(" ==> Stock is not available to fill Prescription. Please "
                                                              "enter quantity not greater than the stock onhand."));
@@ -72,12 +75,14 @@ bool frmCommEntryPres::checksBeforeSave() {
     if (!approveSave(this, kTakeHomeSaveChecks.approvalTitle, m_approverId)) return false;
     cmdSave->setEnabled(false);
     if (!canSave())
-        return refuse(QStringLiteral("Entries has incomplete information.  Please check."), kTitle, Prompt::Icon::Exclamation);
+        return refuse(QStringLiteral("Entries has incomplete information.  Please check."), kTitle,
+                      Prompt::Icon::Exclamation);
     if (const int line = InactiveDrugs()) {
-        refuse(QStringLiteral("Drug in line %1 was set to inactive.\r\nPlease refer to pharmacy warehouse staff or choose "
-                              "another drug.")
-                   .arg(line),
-               kTitle, Prompt::Icon::Exclamation);
+        refuse(
+            QStringLiteral("Drug in line %1 was set to inactive.\r\nPlease refer to pharmacy warehouse staff or choose "
+                           "another drug.")
+                .arg(line),
+            kTitle, Prompt::Icon::Exclamation);
         flexMSEntry->setCol(thcol::Code);
         flexMSEntry->setFocus();
         return false;

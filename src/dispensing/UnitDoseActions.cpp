@@ -59,8 +59,10 @@ void frmUDEntry::cmdEntry_Click() {
         if (!lines->isLine(flexMSEntry->Row())) return;
         const QString before = txtEntry->text();
         bool accepted = false;
-        if (flexMSEntry->Col() == udcol::Code) lookupDrug(accepted);
-        else if (flexMSEntry->Col() == udcol::Dosage) lookupDosage(accepted);
+        if (flexMSEntry->Col() == udcol::Code)
+            lookupDrug(accepted);
+        else if (flexMSEntry->Col() == udcol::Dosage)
+            lookupDosage(accepted);
         s.line(102);
         if (accepted) {
             lblPatInfo[6]->setText(QStringLiteral(" ") + TotalCharges());
@@ -85,7 +87,8 @@ void frmUDEntry::lookupDrug(bool& accepted) {
         return;
     }
     if (gDrug->Drug.Status) {
-        Prompt::message(QStringLiteral("Drug was set to inactive."), QStringLiteral("MESSAGE"), Prompt::Icon::Information);
+        Prompt::message(QStringLiteral("Drug was set to inactive."), QStringLiteral("MESSAGE"),
+                        Prompt::Icon::Information);
         return;
     }
     lines->edit(row, [](EntryLine& line) {
@@ -119,8 +122,10 @@ void frmUDEntry::commitQuantity(const QString& typed) {
             if (overStock.Choice == QLatin1String("X")) accepted = false;
             if (overStock.Choice == QLatin1String("2")) {
                 const QString code = drugList().ShowList();
-                if (code.trimmed().isEmpty()) accepted = false;
-                else if (gDrug->Drug.SearchDrug(code, gLocationID)) takeDrug(line);
+                if (code.trimmed().isEmpty())
+                    accepted = false;
+                else if (gDrug->Drug.SearchDrug(code, gLocationID))
+                    takeDrug(line);
                 else {
                     Prompt::message(QStringLiteral("Drug not found!"), kTitle, Prompt::Icon::Information);
                     accepted = false;
@@ -160,7 +165,8 @@ void frmUDEntry::commitRemark(const QString& typed) {
 void frmUDEntry::markLine(const QString& question, LineMark mark, QPushButton* button) {
     const int row = flexMSEntry->Row();
     if (!lines->isLine(row) || lines->line(row).isBlank()) return;
-    if (Prompt::message(question, kTitle, Prompt::Icon::Question, Prompt::Buttons::YesNo) != Prompt::Answer::Yes) return;
+    if (Prompt::message(question, kTitle, Prompt::Icon::Question, Prompt::Buttons::YesNo) != Prompt::Answer::Yes)
+        return;
     lines->edit(row, [mark](EntryLine& line) { line.mark = mark; });
     editor->hideEditors();
     if (flexMSEntry->isEnabled()) flexMSEntry->setFocus();
@@ -200,7 +206,8 @@ frmUDEntry::SaveOutcome frmUDEntry::Save(bool print, QString& number, bool& post
         return SaveOutcome::Refused;
     }
     PatientService& patient = *gPatient;
-    UnitDosePosting posting(*lines, {patient.HospitalNumber, patient.AdmissionNumber.trimmed(), patient.RoomNumber, gLocationID});
+    UnitDosePosting posting(
+        *lines, {patient.HospitalNumber, patient.AdmissionNumber.trimmed(), patient.RoomNumber, gLocationID});
     try {
         scope.line(100);
         UnitOfWork work(db());

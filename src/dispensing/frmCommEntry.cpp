@@ -104,7 +104,8 @@ QWidget* frmCommEntry::buildLegends() {
     auto* cells = new QHBoxLayout(Frame3);
     auto* medicare = new QLabel(QStringLiteral("Medicare Items"), Frame3);
     medicare->setAutoFillBackground(true);
-    medicare->setStyleSheet(QStringLiteral("background-color: %1;").arg(systemColor(SystemColor::InfoBackground).name()));
+    medicare->setStyleSheet(
+        QStringLiteral("background-color: %1;").arg(systemColor(SystemColor::InfoBackground).name()));
     auto* nonMedicare = new QLabel(QStringLiteral("Non Medicare Items"), Frame3);
     nonMedicare->setStyleSheet(QStringLiteral("background-color: %1;").arg(nonMedicareColor().name()));
     cells->addWidget(medicare);
@@ -114,8 +115,10 @@ QWidget* frmCommEntry::buildLegends() {
     Frame4 = new QGroupBox(QStringLiteral("Grid Font Color"), top);
     Frame4->setObjectName(QStringLiteral("Frame4"));
     auto* fonts = new QGridLayout(Frame4);
-    const QList<QPair<QString, unsigned>> words{{QStringLiteral("PINK"), 0xFF00FF}, {QStringLiteral("BLUE"), 0xFF0000},
-                                                {QStringLiteral("GREEN"), 0xC000}, {QStringLiteral("ORANGE"), 0x80FF}};
+    const QList<QPair<QString, unsigned>> words{{QStringLiteral("PINK"), 0xFF00FF},
+                                                {QStringLiteral("BLUE"), 0xFF0000},
+                                                {QStringLiteral("GREEN"), 0xC000},
+                                                {QStringLiteral("ORANGE"), 0x80FF}};
     for (int i = 0; i < words.size(); ++i) {
         auto* word = new QLabel(words[i].first, Frame4);
         word->setStyleSheet(QStringLiteral("color: %1; font-weight: bold;").arg(bgr(words[i].second).name()));
@@ -148,7 +151,7 @@ QWidget* frmCommEntry::buildLegends() {
     row->addWidget(lblPrice);
     row->addStretch();
     cmdPosted = commandButton(QStringLiteral("cmdPosted"), QStringLiteral("&List of Posted Medicines"),
-                       QStringLiteral("Posted Mediciines"), top);
+                              QStringLiteral("Posted Mediciines"), top);
     row->addWidget(cmdPosted);
     return top;
 }
@@ -168,10 +171,14 @@ QWidget* frmCommEntry::buildHeader() {
     lblRoomClass->hide();
     lblMarkUp->hide();
     chkSenior->setEnabled(false);
-    txtDiscount->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9%']*")), txtDiscount));
+    txtDiscount->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9%']*")), txtDiscount));
     connect(txtDiscount, &QLineEdit::returnPressed, this, &frmCommEntry::txtDiscount_DblClick);
     connect(txtDocCode, &QLineEdit::returnPressed, this, [this] {
-        reportAndEnd(where("txtDocCode_KeyPress"), [this](ErrorScope& s) { s.line(100); cmdDocCode_Click(); });
+        reportAndEnd(where("txtDocCode_KeyPress"), [this](ErrorScope& s) {
+            s.line(100);
+            cmdDocCode_Click();
+        });
     });
     connect(cmdDocCode, &QPushButton::clicked, this, &frmCommEntry::cmdDocCode_Click);
     return fraPatInfo;
@@ -214,17 +221,21 @@ void frmCommEntry::buildLayout() {
     layout->addWidget(Frame1, 1);
 
     auto* buttons = new QHBoxLayout;
-    cmdCancel = commandButton(QStringLiteral("cmdCancel"), QStringLiteral("&Cancel Request"), QStringLiteral("Cancel Request"), this);
-    cmdDelay = commandButton(QStringLiteral("cmdDelay"), QStringLiteral("&Delay Request"), QStringLiteral("Cancel Request"), this);
+    cmdCancel = commandButton(QStringLiteral("cmdCancel"), QStringLiteral("&Cancel Request"),
+                              QStringLiteral("Cancel Request"), this);
+    cmdDelay = commandButton(QStringLiteral("cmdDelay"), QStringLiteral("&Delay Request"),
+                             QStringLiteral("Cancel Request"), this);
     cmdPrintBarcode = commandButton(QStringLiteral("cmdPrintBarcode"), QStringLiteral("Print &Barcode"), {}, this);
     cmdDrugProfile = commandButton(QStringLiteral("cmdDrugProfile"), QStringLiteral("Print &Drug Profile"),
-                            QStringLiteral("Print Posted Drugs"), this);
+                                   QStringLiteral("Print Posted Drugs"), this);
     cmdPrintPrescription = commandButton(QStringLiteral("cmdPrintPrescription"), QStringLiteral("&Print Prescription"),
-                                  QStringLiteral("Print/Save Entry"), this);
+                                         QStringLiteral("Print/Save Entry"), this);
     cmdPrintPrescription->hide();
-    cmdPrintSave = commandButton(QStringLiteral("cmdPrintSave"), QStringLiteral("&Print / Save"), QStringLiteral("Print/Save Entry"), this);
+    cmdPrintSave = commandButton(QStringLiteral("cmdPrintSave"), QStringLiteral("&Print / Save"),
+                                 QStringLiteral("Print/Save Entry"), this);
     cmdSave = commandButton(QStringLiteral("cmdSave"), QStringLiteral("&Save"), QStringLiteral("Save Entry"), this);
-    cmdClose = commandButton(QStringLiteral("cmdClose"), QStringLiteral("E&xit"), QStringLiteral("Close this Window"), this);
+    cmdClose = commandButton(QStringLiteral("cmdClose"), QStringLiteral("E&xit"), QStringLiteral("Close this Window"),
+                             this);
     buttons->addWidget(cmdCancel);
     buttons->addWidget(cmdDelay);
     buttons->addStretch();
@@ -341,20 +352,21 @@ void frmCommEntry::clearHeader() {
     Frame4->hide();
     txtDiscount->clear();
     chkSenior->setChecked(false);
-    for (QWidget* w : {static_cast<QWidget*>(grdItemList), static_cast<QWidget*>(txtDocCode),
-                       static_cast<QWidget*>(cmdDocCode), static_cast<QWidget*>(cmdCancel), static_cast<QWidget*>(cmdDelay),
-                       static_cast<QWidget*>(cmdPrintBarcode), static_cast<QWidget*>(cmdDrugProfile),
-                       static_cast<QWidget*>(cmdPrintSave), static_cast<QWidget*>(cmdSave), static_cast<QWidget*>(txtDiscount)})
+    for (QWidget* w :
+         {static_cast<QWidget*>(grdItemList), static_cast<QWidget*>(txtDocCode), static_cast<QWidget*>(cmdDocCode),
+          static_cast<QWidget*>(cmdCancel), static_cast<QWidget*>(cmdDelay), static_cast<QWidget*>(cmdPrintBarcode),
+          static_cast<QWidget*>(cmdDrugProfile), static_cast<QWidget*>(cmdPrintSave), static_cast<QWidget*>(cmdSave),
+          static_cast<QWidget*>(txtDiscount)})
         w->setEnabled(true);
 }
 
 void frmCommEntry::setReadOnly() {
     // Nothing of a refused or unknown patient may be edited or posted.
     editor->hideEditors();
-    for (QWidget* w : {static_cast<QWidget*>(grdItemList), static_cast<QWidget*>(txtDocCode),
-                       static_cast<QWidget*>(cmdDocCode), static_cast<QWidget*>(cmdCancel), static_cast<QWidget*>(cmdDelay),
-                       static_cast<QWidget*>(cmdPrintBarcode), static_cast<QWidget*>(cmdDrugProfile),
-                       static_cast<QWidget*>(cmdPrintSave), static_cast<QWidget*>(cmdSave)})
+    for (QWidget* w :
+         {static_cast<QWidget*>(grdItemList), static_cast<QWidget*>(txtDocCode), static_cast<QWidget*>(cmdDocCode),
+          static_cast<QWidget*>(cmdCancel), static_cast<QWidget*>(cmdDelay), static_cast<QWidget*>(cmdPrintBarcode),
+          static_cast<QWidget*>(cmdDrugProfile), static_cast<QWidget*>(cmdPrintSave), static_cast<QWidget*>(cmdSave)})
         w->setEnabled(false);
 }
 
@@ -418,7 +430,8 @@ void frmCommEntry::Form_Load() {
             editor->openOn(1, col::Code);
         }
         if (m_variant.outpatient()) {
-            cmdPrintPrescription->setVisible(gClientCode == QLatin1String("ZIRE") || PharmaSwitches().IsKeelmarHospital());
+            cmdPrintPrescription->setVisible(gClientCode == QLatin1String("ZIRE") ||
+                                             PharmaSwitches().IsKeelmarHospital());
             refreshSaveButtons();
         }
         s.line(114);
@@ -507,10 +520,12 @@ bool frmCommEntry::loadVisitHeader() {
 
 void frmCommEntry::showForecast(const QString& patientKey) {
     const QString key = patientKey.trimmed();
-    if (gClientCode == QLatin1String("QVX")) lblPatInfo[5]->setText(GetUserChargeSlip());
+    if (gClientCode == QLatin1String("QVX"))
+        lblPatInfo[5]->setText(GetUserChargeSlip());
     else if (GetPharmaSwitch(QStringLiteral("22")))
         lblPatInfo[5]->setText(gDrug->Drug.Chargeslip.CurrentDispensingChargeSlip(key));
-    else lblPatInfo[5]->setText(gDrug->Drug.Chargeslip.CurrentDispensingChargeSlip());
+    else
+        lblPatInfo[5]->setText(gDrug->Drug.Chargeslip.CurrentDispensingChargeSlip());
 }
 
 void frmCommEntry::applySeniorFlag(bool senior) {

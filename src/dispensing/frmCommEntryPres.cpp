@@ -121,7 +121,7 @@ QWidget* frmCommEntryPres::buildBadges() {
     }
     row->addWidget(Frame4);
     cmdPosted = commandButton(QStringLiteral("cmdPosted"), QStringLiteral("&List of Posted Medicines"),
-                       QStringLiteral("Posted Mediciines"), this);
+                              QStringLiteral("Posted Mediciines"), this);
     // Out of sight, the button still answers its access key.
     cmdPosted->setFixedSize(0, 0);
     fraPrevious = new QGroupBox(QStringLiteral("&Previous Orders"), below);
@@ -157,13 +157,17 @@ void frmCommEntryPres::buildLayout() {
     editor->setCommit(thcol::Issued, [this](const QString& typed) { commitQuantity(typed); });
 
     auto* buttons = new QHBoxLayout;
-    cmdCancel = commandButton(QStringLiteral("cmdCancel"), QStringLiteral("&Cancel Request"), QStringLiteral("Cancel Request"), this);
+    cmdCancel = commandButton(QStringLiteral("cmdCancel"), QStringLiteral("&Cancel Request"),
+                              QStringLiteral("Cancel Request"), this);
     cmdPrintPrescription = commandButton(QStringLiteral("cmdPrintPrescription"), QStringLiteral("&Print Prescription"),
-                                  QStringLiteral("Print/Save Entry"), this);
-    cmdPinrtPresSave = commandButton(QStringLiteral("cmdPinrtPresSave"), QStringLiteral("Print/Save"), QStringLiteral("Save Entry"), this);
+                                         QStringLiteral("Print/Save Entry"), this);
+    cmdPinrtPresSave = commandButton(QStringLiteral("cmdPinrtPresSave"), QStringLiteral("Print/Save"),
+                                     QStringLiteral("Save Entry"), this);
     cmdSave = commandButton(QStringLiteral("cmdSave"), QStringLiteral("&Save"), QStringLiteral("Save Entry"), this);
-    cmdClose = commandButton(QStringLiteral("cmdClose"), QStringLiteral("E&xit"), QStringLiteral("Close this Window"), this);
-    cmdPrintSave = commandButton(QStringLiteral("cmdPrintSave"), QStringLiteral("&Print"), QStringLiteral("Print/Save Entry"), this);
+    cmdClose = commandButton(QStringLiteral("cmdClose"), QStringLiteral("E&xit"), QStringLiteral("Close this Window"),
+                             this);
+    cmdPrintSave = commandButton(QStringLiteral("cmdPrintSave"), QStringLiteral("&Print"),
+                                 QStringLiteral("Print/Save Entry"), this);
     cmdPrintBarCode = commandButton(QStringLiteral("cmdPrintBarCode"), QStringLiteral("Print &Barcode"), {}, this);
     cmdPrintSave->hide();
     cmdPrintBarCode->hide();
@@ -207,8 +211,8 @@ void frmCommEntryPres::connectSignals() {
 
 void frmCommEntryPres::refreshSaveButtons() {
     const int row = flexMSEntry->Row();
-    const bool verified =
-        !gCheckBarcode || (lines->isLine(row) && lines->line(row).barcodeCheck == BarcodeCheck::Verified);
+    const bool verified = !gCheckBarcode ||
+                          (lines->isLine(row) && lines->line(row).barcodeCheck == BarcodeCheck::Verified);
     const bool on = m_patientLoaded && canSave() && verified;
     cmdSave->setEnabled(on);
     cmdPrintSave->setEnabled(on);
@@ -232,7 +236,8 @@ void frmCommEntryPres::clearHeader() {
     for (QLabel* l : lblPatInfo) l->clear();
     txtDocCode->clear();
     for (QLabel* l : {lblTargetLocationID, lblRoomClass, lblMarkUp}) l->clear();
-    for (QWidget* w : std::initializer_list<QWidget*>{lblRoomClass, lblMarkUp, lblExecPackage, lblVIP, lblVarnelo, Frame4})
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{lblRoomClass, lblMarkUp, lblExecPackage, lblVIP, lblVarnelo, Frame4})
         w->hide();
     txtDiscount->clear();
     txtDiscount->setEnabled(true);
@@ -329,9 +334,8 @@ bool frmCommEntryPres::loadPatientHeader() {
 
 void frmCommEntryPres::loadPendingLines() {
     Recordset rs = db().call(QStringLiteral("Drug_ListPendingPrescription"), {PatientID, isHomeMed ? 1 : 0});
-    lblTargetLocationID->setText(gClientCode == QLatin1String("QVX") && !rs.eof()
-                                     ? rs.text(QStringLiteral("TargetLocationID"))
-                                     : QString());
+    lblTargetLocationID->setText(
+        gClientCode == QLatin1String("QVX") && !rs.eof() ? rs.text(QStringLiteral("TargetLocationID")) : QString());
     QVector<EntryLine> loaded;
     for (; !rs.eof(); rs.MoveNext()) {
         if (!gDrug->Drug.SearchDrug(rs.text(QStringLiteral("Drug Code")), m_locationID)) continue;

@@ -5,7 +5,6 @@
 #include "app/PatientChecks.h"
 #include "app/mdlMain.h"
 #include "database/Database.h"
-#include "platform/WindowFont.h"
 #include "dispensing/UnitDoseGrid.h"
 #include "dispensing/UnitDosePosting.h"
 #include "platform/AppError.h"
@@ -13,6 +12,7 @@
 #include "platform/Geometry.h"
 #include "platform/Prompt.h"
 #include "platform/RunState.h"
+#include "platform/WindowFont.h"
 #include "shared/CommandButton.h"
 #include "shared/entry/EntryGrid.h"
 #include "shared/entry/EntryLines.h"
@@ -78,9 +78,15 @@ QWidget* frmUDEntry::buildHeader() {
     const struct {
         int index, row, col, span;
         const char* caption;
-    } places[] = {{7, 0, 0, 1, "&Admission No."}, {0, 0, 2, 1, "Hospital No."}, {5, 0, 4, 1, "Charge Slip"},
-                  {6, 0, 6, 1, "Total Charges"},  {2, 1, 0, 3, "Name"},         {3, 1, 4, 3, "Doctor"},
-                  {1, 2, 0, 3, "Station"},        {4, 2, 4, 3, "Room No."},     {8, 3, 0, 1, "Age"},
+    } places[] = {{7, 0, 0, 1, "&Admission No."},
+                  {0, 0, 2, 1, "Hospital No."},
+                  {5, 0, 4, 1, "Charge Slip"},
+                  {6, 0, 6, 1, "Total Charges"},
+                  {2, 1, 0, 3, "Name"},
+                  {3, 1, 4, 3, "Doctor"},
+                  {1, 2, 0, 3, "Station"},
+                  {4, 2, 4, 3, "Room No."},
+                  {8, 3, 0, 1, "Age"},
                   {9, 3, 2, 1, "Sex"}};
     for (const auto& p : places) {
         auto* caption = new QLabel(QString::fromLatin1(p.caption), fraPatInfo);
@@ -268,7 +274,8 @@ void frmUDEntry::LoadListProfile(const QString& admissionNumber, const QString& 
     flexMSHPrevious->setRedraw(false);
     const bool any = showPreviousOrders(*flexMSHPrevious, m_previous, admissionNumber, itemCode);
     if (any && lines->isLine(row) && lines->line(row).mark == LineMark::Discontinued) {
-        Recordset rs = db().call(QStringLiteral("Drug_DiscontinueInfo"), {admissionNumber.trimmed(), itemCode.trimmed()});
+        Recordset rs = db().call(QStringLiteral("Drug_DiscontinueInfo"),
+                                 {admissionNumber.trimmed(), itemCode.trimmed()});
         if (rs.eof()) {
             flexMSHPrevious->AddItem(QStringLiteral("Discontinued"));
         } else {
@@ -309,7 +316,8 @@ void frmUDEntry::reject() { cmdClose_Click(); }
 
 bool frmUDEntry::eventFilter(QObject* watched, QEvent* event) {
     if (watched == flexMSEntry->viewport() && event->type() == QEvent::MouseMove && lines->isLine(flexMSEntry->Row()))
-        flexMSEntry->setToolTip(QStringLiteral("REMARKS: ") + lines->line(flexMSEntry->Row()).text(EntryField::Remarks));
+        flexMSEntry->setToolTip(QStringLiteral("REMARKS: ") +
+                                lines->line(flexMSEntry->Row()).text(EntryField::Remarks));
     return QDialog::eventFilter(watched, event);
 }
 

@@ -35,7 +35,7 @@ constexpr unsigned toggleColour(unsigned colour, unsigned a, unsigned b) {
 
 // The station-returns pulse: pale yellow to dark olive and back in twelve steps.
 constexpr unsigned communicationPulse(int step) {
-    constexpr unsigned steps[12] = {12648447, 8454143, 65535, 49344, 32896, 16448,
+    constexpr unsigned steps[12] = {12648447, 8454143, 65535, 49344, 32896,   16448,
                                     16448,    32896,   49344, 65535, 8454143, 12648447};
     return steps[((step % 12) + 12) % 12];
 }

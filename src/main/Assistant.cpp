@@ -154,8 +154,10 @@ void Assistant::render(QPainter& p) const {
         p.drawText(box.adjusted(8, 4, -8, -4), Qt::AlignCenter | Qt::TextWordWrap, m_balloon);
     }
     const QRectF area(40, kBalloonHeight, width() - 80, height() - kBalloonHeight - 4);
-    if (m_character == QLatin1String("peedy")) drawParrot(p, area);
-    else drawWizard(p, area);
+    if (m_character == QLatin1String("peedy"))
+        drawParrot(p, area);
+    else
+        drawWizard(p, area);
 }
 
 // A wizard in a starry hat; "announce" raises his arm, idle animations blink.
@@ -194,8 +196,10 @@ void Assistant::drawWizard(QPainter& p, const QRectF& a) const {
     p.setBrush(Qt::black);
     p.setPen(Qt::NoPen);
     for (const double dx : {-6.0, 6.0}) {
-        if (blink) p.drawRect(QRectF(cx + dx - 3, a.top() + 52, 6, 1.5));
-        else p.drawEllipse(QPointF(cx + dx, a.top() + 52), 2, 2);
+        if (blink)
+            p.drawRect(QRectF(cx + dx - 3, a.top() + 52, 6, 1.5));
+        else
+            p.drawEllipse(QPointF(cx + dx, a.top() + 52), 2, 2);
     }
     if (talking) p.drawEllipse(QPointF(cx, a.top() + 66), 3, 2);
     // Hat with stars.
@@ -246,8 +250,10 @@ void Assistant::drawParrot(QPainter& p, const QRectF& a) const {
     p.setBrush(Qt::white);
     p.drawEllipse(QPointF(cx + 10, a.top() + 32), 6, 6);
     p.setBrush(Qt::black);
-    if (blink) p.drawRect(QRectF(cx + 5, a.top() + 31, 10, 1.5));
-    else p.drawEllipse(QPointF(cx + 11, a.top() + 32), 2.5, 2.5);
+    if (blink)
+        p.drawRect(QRectF(cx + 5, a.top() + 31, 10, 1.5));
+    else
+        p.drawEllipse(QPointF(cx + 11, a.top() + 32), 2.5, 2.5);
 }
 
 }  // namespace tablora

@@ -9,7 +9,8 @@ int IdleTime() {
     ErrorScope scope(QStringLiteral("prjTablora.frmPharma.IdleTime"));
     try {
         scope.line(100);
-        Recordset rs = db().open(QStringLiteral("Select isnull(PHCSRIdleTime,59) [PHCSRIdleTime] from Patient_Data..tbHospitalInfo"));
+        Recordset rs = db().open(
+            QStringLiteral("Select isnull(PHCSRIdleTime,59) [PHCSRIdleTime] from Patient_Data..tbHospitalInfo"));
         return rs.value(QStringLiteral("PHCSRIdleTime")).toInt();
     } catch (...) {
         scope.raise();

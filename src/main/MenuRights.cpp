@@ -7,11 +7,10 @@
 namespace tablora {
 
 const QStringList& MenuRights::columns() {
-    static const QStringList names{QStringLiteral("canProcessRequest"), QStringLiteral("canUnitDose"),
-                                   QStringLiteral("canManualPosting"),  QStringLiteral("canReturned"),
-                                   QStringLiteral("canCorrection"),     QStringLiteral("canViewPostedMeds"),
-                                   QStringLiteral("canDrugInquiry"),    QStringLiteral("canVerification"),
-                                   QStringLiteral("canViewReport")};
+    static const QStringList names{
+        QStringLiteral("canProcessRequest"), QStringLiteral("canUnitDose"),     QStringLiteral("canManualPosting"),
+        QStringLiteral("canReturned"),       QStringLiteral("canCorrection"),   QStringLiteral("canViewPostedMeds"),
+        QStringLiteral("canDrugInquiry"),    QStringLiteral("canVerification"), QStringLiteral("canViewReport")};
     return names;
 }
 

@@ -13,8 +13,10 @@ public:
     using QTimer::QTimer;
     bool Enabled() const { return isActive(); }
     void setEnabled(bool on) {
-        if (!on) stop();
-        else if (!isActive()) start();
+        if (!on)
+            stop();
+        else if (!isActive())
+            start();
     }
 };
 

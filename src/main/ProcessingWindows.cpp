@@ -83,8 +83,10 @@ QMap<QString, ProcessingOpener>& openers() {
 }  // namespace
 
 void setProcessingWindow(const QString& window, ProcessingOpener opener) {
-    if (opener) openers().insert(window, std::move(opener));
-    else openers().remove(window);
+    if (opener)
+        openers().insert(window, std::move(opener));
+    else
+        openers().remove(window);
 }
 
 ProcessingOpener processingWindow(const QString& window) { return openers().value(window); }

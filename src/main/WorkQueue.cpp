@@ -8,8 +8,8 @@ namespace tablora::workqueue {
 namespace {
 
 void add(QVector<TreeNode>& nodes, const char* key, const char* text, const char* parent, const char* image) {
-    nodes.push_back({QString::fromLatin1(key), QString::fromLatin1(text), QString::fromLatin1(parent),
-                     QString::fromLatin1(image)});
+    nodes.push_back(
+        {QString::fromLatin1(key), QString::fromLatin1(text), QString::fromLatin1(parent), QString::fromLatin1(image)});
 }
 
 QString cellText(const RowCell& cell, int column) { return cell(column).trimmed(); }

@@ -66,7 +66,8 @@ struct WindowRoute {
     QString refusal{};
     bool inPatient = false;
 };
-inline const QString kBillClosed = QStringLiteral("Patient's bill has been closed.  Please verify with Billing section.");
+inline const QString kBillClosed = QStringLiteral(
+    "Patient's bill has been closed.  Please verify with Billing section.");
 
 // The current row's cells by column (texts as shown; they are trimmed here).
 using RowCell = std::function<QString(int column)>;

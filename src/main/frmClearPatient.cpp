@@ -53,9 +53,10 @@ frmClearPatient::frmClearPatient(const NoticeAnnouncer& announcer, QWidget* pare
     auto* band = new QLabel(QStringLiteral("Clear Patient for Discharge"), this);
     band->setObjectName(QStringLiteral("Label1"));
     band->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    band->setStyleSheet(QStringLiteral("color: white; font-size: 12pt; padding-right: 12px; "
-                                       "background: qlineargradient(x1:0, y1:0, x2:1, y2:0, stop:0 rgb(192,192,255), "
-                                       "stop:0.54 rgb(192,192,255), stop:0.541 rgb(0,0,128), stop:1 rgb(0,0,128));"));
+    band->setStyleSheet(
+        QStringLiteral("color: white; font-size: 12pt; padding-right: 12px; "
+                       "background: qlineargradient(x1:0, y1:0, x2:1, y2:0, stop:0 rgb(192,192,255), "
+                       "stop:0.54 rgb(192,192,255), stop:0.541 rgb(0,0,128), stop:1 rgb(0,0,128));"));
     band->setFixedHeight(twips(435));
     layout->addWidget(band);
     auto* top = new QHBoxLayout;
@@ -129,7 +130,8 @@ void frmClearPatient::Form_Load() {
             txtClearedBy->setText(rs.value(QStringLiteral("UserID")).isNull()
                                       ? QStringLiteral("(") + gUserCode + QStringLiteral(") ") + gUserName
                                       : rs.text(QStringLiteral("UserID")));
-            txtClearDate->setText(cleared ? generalDate(rs.value(QStringLiteral("ClearDate"))) : QStringLiteral("For clearing"));
+            txtClearDate->setText(cleared ? generalDate(rs.value(QStringLiteral("ClearDate")))
+                                          : QStringLiteral("For clearing"));
             if (cleared) {
                 txtClearRemarks->setPlainText(rs.text(QStringLiteral("ClearRemarks")));
                 txtClearRemarks->setReadOnly(true);
@@ -162,8 +164,8 @@ void frmClearPatient::cmdSave_Click() {
         }
         scope.line(102);
         if (clearedElsewhere()) {
-            Prompt::message(QStringLiteral("This patient has already been cleared for discharge."), QStringLiteral("Tablora"),
-                            Prompt::Icon::Information);
+            Prompt::message(QStringLiteral("This patient has already been cleared for discharge."),
+                            QStringLiteral("Tablora"), Prompt::Icon::Information);
             Form_Load();
             return;
         }

@@ -18,7 +18,8 @@ public:
     QString IDNum;
 
     QLineEdit *txtSname = nullptr, *txtFname = nullptr, *txtMname = nullptr;
-    QLineEdit *txtHospNo = nullptr, *txtAdmNo = nullptr, *txtAdmDate = nullptr, *txtRoomNo = nullptr, *txtDoctor = nullptr;
+    QLineEdit *txtHospNo = nullptr, *txtAdmNo = nullptr, *txtAdmDate = nullptr, *txtRoomNo = nullptr,
+              *txtDoctor = nullptr;
     QLineEdit *txtNoticeDate = nullptr, *txtOrderDate = nullptr, *txtDischargeNurse = nullptr;
     QPlainTextEdit* txtRemarks = nullptr;
     QLineEdit *txtClearedBy = nullptr, *txtClearDate = nullptr;

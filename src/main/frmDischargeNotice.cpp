@@ -72,9 +72,10 @@ frmDischargeNotice::frmDischargeNotice(const NoticeAnnouncer& announcer, QWidget
     auto* band = new QLabel(QStringLiteral("Discharge Notice"), this);
     band->setObjectName(QStringLiteral("Label1"));
     band->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    band->setStyleSheet(QStringLiteral("color: white; font-size: 10.5pt; padding-right: 12px; "
-                                       "background: qlineargradient(x1:0, y1:0, x2:1, y2:0, stop:0 rgb(192,192,255), "
-                                       "stop:0.47 rgb(192,192,255), stop:0.471 rgb(0,0,128), stop:1 rgb(0,0,128));"));
+    band->setStyleSheet(
+        QStringLiteral("color: white; font-size: 10.5pt; padding-right: 12px; "
+                       "background: qlineargradient(x1:0, y1:0, x2:1, y2:0, stop:0 rgb(192,192,255), "
+                       "stop:0.47 rgb(192,192,255), stop:0.471 rgb(0,0,128), stop:1 rgb(0,0,128));"));
     band->setFixedHeight(twips(435));
     layout->addWidget(band);
     lvwRequest = new QTreeWidget(this);

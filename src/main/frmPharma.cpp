@@ -119,8 +119,10 @@ void frmPharma::setCommandEnabled(QAction* action, bool enabled) {
 }
 
 void frmPharma::setVisibleNamed(const QString& name, bool visible) {
-    if (QAction* a = menuAction(name)) a->setVisible(visible);
-    else if (QWidget* w = findChild<QWidget*>(name)) w->setVisible(visible);
+    if (QAction* a = menuAction(name))
+        a->setVisible(visible);
+    else if (QWidget* w = findChild<QWidget*>(name))
+        w->setVisible(visible);
 }
 
 void frmPharma::Form_Load() {
@@ -155,13 +157,15 @@ void frmPharma::Form_Load() {
         if (!gSeparateER) {
             setTimerOn(timer(QStringLiteral("TimerER")), false);
             setTimerOn(timer(QStringLiteral("TimerERB")), false);
-            for (const char* n : {"lblPendingBlackER", "lblPendingBlueER", "Picture3"}) setVisibleNamed(QString::fromLatin1(n), false);
+            for (const char* n : {"lblPendingBlackER", "lblPendingBlueER", "Picture3"})
+                setVisibleNamed(QString::fromLatin1(n), false);
         }
         if (gClientCode == QLatin1String("NAZET"))
-            for (const char* n : {"mnuDIRIP", "mnuInSummary", "mnuDIROut", "mnuDCSRep"}) setVisibleNamed(QString::fromLatin1(n), true);
+            for (const char* n : {"mnuDIRIP", "mnuInSummary", "mnuDIROut", "mnuDCSRep"})
+                setVisibleNamed(QString::fromLatin1(n), true);
         if (kovira) {
-            for (const char* n : {"mnuIPDOPD", "mnuConsumption1", "mnuTotalDailyOutPut", "mnuSummReturns", "mnuFirstDoseReport",
-                                  "mnuPackageRequest", "sep103", "mnuAdmissionListDateRange"})
+            for (const char* n : {"mnuIPDOPD", "mnuConsumption1", "mnuTotalDailyOutPut", "mnuSummReturns",
+                                  "mnuFirstDoseReport", "mnuPackageRequest", "sep103", "mnuAdmissionListDateRange"})
                 setVisibleNamed(QString::fromLatin1(n), true);
             setVisibleNamed(QStringLiteral("mnuAdmissionList"), false);
             menuAction(QStringLiteral("mnuDischarge"))->setText(QStringLiteral("Discharge List Report"));
@@ -169,10 +173,13 @@ void frmPharma::Form_Load() {
         if (!gPackageRequest) {
             setTimerOn(timer(QStringLiteral("tmrDetectVantel")), false);
             setTimerOn(timer(QStringLiteral("tmrVantelB")), false);
-            for (const char* n : {"lblVantel", "lblVantelBlue", "picVantel"}) setVisibleNamed(QString::fromLatin1(n), false);
+            for (const char* n : {"lblVantel", "lblVantelBlue", "picVantel"})
+                setVisibleNamed(QString::fromLatin1(n), false);
         }
-        if (gClientCode == QLatin1String("KEJ")) menuAction(QStringLiteral("mnuEmployeesMeds"))->setText(QStringLiteral("Sister's Medicines"));
-        if (gClientCode == QLatin1String("RAQU") || gClientCode == QLatin1String("KEJ")) setVisibleNamed(QStringLiteral("mnuMonCash"), true);
+        if (gClientCode == QLatin1String("KEJ"))
+            menuAction(QStringLiteral("mnuEmployeesMeds"))->setText(QStringLiteral("Sister's Medicines"));
+        if (gClientCode == QLatin1String("RAQU") || gClientCode == QLatin1String("KEJ"))
+            setVisibleNamed(QStringLiteral("mnuMonCash"), true);
         if (gClientCode == QLatin1String("BOLVY") || gClientCode == QLatin1String("ZOB")) {
             setVisibleNamed(QStringLiteral("mnuFastClassification"), false);
             setVisibleNamed(QStringLiteral("mnuNotFastMovingClassification"), false);
@@ -204,7 +211,8 @@ void frmPharma::applySiteSetup() {
     setVisibleNamed(QStringLiteral("mnuStockCard"), site == QLatin1String("TEZOL") || site == QLatin1String("BOLVY") ||
                                                         site == QLatin1String("ZOB") || site == QLatin1String("VOPA"));
     if (site == QLatin1String("TEZOL"))
-        for (const char* n : {"mnuCensus", "mnuPHICList", "mnuEmployeeMedicines", "mnuCardTransactions", "mnuSeniorCash", "mnuDCSRep"})
+        for (const char* n :
+             {"mnuCensus", "mnuPHICList", "mnuEmployeeMedicines", "mnuCardTransactions", "mnuSeniorCash", "mnuDCSRep"})
             setVisibleNamed(QString::fromLatin1(n), false);
     const bool critical = GetPharmaSwitch(QStringLiteral("7")), expiring = GetPharmaSwitch(QStringLiteral("8"));
     setVisibleNamed(QStringLiteral("lblCriticalStocks"), critical);
@@ -319,8 +327,10 @@ void frmPharma::closeEvent(QCloseEvent* event) {
 
 bool frmPharma::event(QEvent* event) {
     if (event->type() == QEvent::WindowActivate && m_loaded) {
-        if (m_processing) m_activationPending = true;
-        else Form_Activate();
+        if (m_processing)
+            m_activationPending = true;
+        else
+            Form_Activate();
     }
     return QMainWindow::event(event);
 }

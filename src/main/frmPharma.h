@@ -71,9 +71,11 @@ public:
     void ClickTreeView();
 
     // Patient lists.
-    bool LoadList(const QString& strStation, const QString& strSearch, int intOption, int intSorted, const QString& strInOut);
+    bool LoadList(const QString& strStation, const QString& strSearch, int intOption, int intSorted,
+                  const QString& strInOut);
     bool LoadUnitDoseList(const QString& strStationID, int intOption, int intSorted);
-    bool LoadListER(const QString& strStation, const QString& strSearch, int intOption, int intSorted, const QString& strInOut);
+    bool LoadListER(const QString& strStation, const QString& strSearch, int intOption, int intSorted,
+                    const QString& strInOut);
     bool LoadListAssessment(int intWhat, int intType, const QString& strSearchPatient);
     bool LoadTranscription(const QString& RevenueID, int intOption);
     void LoadPostReturns(const QString& key);

@@ -127,11 +127,13 @@ struct ReportCommand {
     qint16 code;
     bool modeless;
 };
-const ReportCommand kReportCommands[] = {{"mnuAdmissionList", 1, true}, {"mnuPHICList", 58, true}, {"mnuUnitDoseList", 3, false}};
+const ReportCommand kReportCommands[] = {
+    {"mnuAdmissionList", 1, true}, {"mnuPHICList", 58, true}, {"mnuUnitDoseList", 3, false}};
 
 QMap<QString, QString> properties(const QString& text) {
     QMap<QString, QString> map;
-    for (const QString& pair : text.split(u'|', Qt::SkipEmptyParts)) map.insert(pair.section(u'=', 0, 0), pair.section(u'=', 1));
+    for (const QString& pair : text.split(u'|', Qt::SkipEmptyParts))
+        map.insert(pair.section(u'=', 0, 0), pair.section(u'=', 1));
     return map;
 }
 
@@ -151,23 +153,27 @@ bool isSite(std::initializer_list<const char*> sites) {
 WindowRoute consumptionReport() {
     if (isSite({"BOLVY", "ZOB"}))
         return {QStringLiteral("frmLocDateRange"),
-                properties(QStringLiteral("FrameLoc.Visible=False|chkClassification.Visible=True|frameClassification.Visible=True|ReportType=91"))};
+                properties(QStringLiteral("FrameLoc.Visible=False|chkClassification.Visible=True|frameClassification."
+                                          "Visible=True|ReportType=91"))};
     return {QStringLiteral("frmReportsRange"), properties(QStringLiteral("ReportType=22"))};
 }
 
 // Fast and slow moving drugs summaries: no location at ZOB, BOLVY and T7QX.
 WindowRoute movingDrugsSummary(const QString& caption, int code, int codeAtBolvyZob) {
-    if (!isSite({"ZOB", "BOLVY", "T7QX"})) return {QStringLiteral("frmLocDateRange"), {{QStringLiteral("ReportType"), QString::number(code)}}};
+    if (!isSite({"ZOB", "BOLVY", "T7QX"}))
+        return {QStringLiteral("frmLocDateRange"), {{QStringLiteral("ReportType"), QString::number(code)}}};
     auto p = properties(QStringLiteral("Label1.Visible=False|cbLocation.Visible=False"));
     p.insert(QStringLiteral("Caption"), caption);
-    p.insert(QStringLiteral("ReportType"), QString::number(gClientCode == QLatin1String("T7QX") ? code : codeAtBolvyZob));
+    p.insert(QStringLiteral("ReportType"),
+             QString::number(gClientCode == QLatin1String("T7QX") ? code : codeAtBolvyZob));
     return {QStringLiteral("frmLocDateRange"), p};
 }
 
 WindowRoute cashSales() {
     auto p = properties(QStringLiteral("ReportType=8|chkShift.Enabled=True|chkSummary.Visible=True"));
-    p.insert(QStringLiteral("fraDispenser.Visible"),
-             PharmaSwitches().EnableDailyIncomeCashSalesByDispenser() ? QStringLiteral("True") : QStringLiteral("False"));
+    p.insert(QStringLiteral("fraDispenser.Visible"), PharmaSwitches().EnableDailyIncomeCashSalesByDispenser()
+                                                         ? QStringLiteral("True")
+                                                         : QStringLiteral("False"));
     return {QStringLiteral("frmReportsRange"), p};
 }
 
@@ -226,7 +232,9 @@ void frmPharma::wireMenuCommands() {
         });
     };
     const auto open = [this](const WindowRoute& route) { openProcessingWindow(route, nullptr); };
-    const auto handler = [](const QString& name) { return QStringLiteral("prjTablora.frmPharma.") + name + QStringLiteral("_Click"); };
+    const auto handler = [](const QString& name) {
+        return QStringLiteral("prjTablora.frmPharma.") + name + QStringLiteral("_Click");
+    };
     for (const WindowCommand& c : kWindowCommands) {
         const QString window = QString::fromLatin1(c.window);
         if (!processingWindow(window)) continue;
@@ -247,25 +255,32 @@ void frmPharma::wireMenuCommands() {
         });
     }
     const auto site = [&](const char* name, std::function<WindowRoute()> route, const QStringList& windows) {
-        if (anyWindow(windows)) wire(QString::fromLatin1(name), handler(QString::fromLatin1(name)), [open, route] { open(route()); });
+        if (anyWindow(windows))
+            wire(QString::fromLatin1(name), handler(QString::fromLatin1(name)), [open, route] { open(route()); });
     };
     const QStringList locRange{QStringLiteral("frmLocDateRange")};
     site("mnuConsReport", consumptionReport, {QStringLiteral("frmLocDateRange"), QStringLiteral("frmReportsRange")});
-    site("mnuFastSummary", [] { return movingDrugsSummary(QStringLiteral("Fast Moving Drugs"), 83, 88); }, locRange);
-    site("mnuNotFastSummary", [] { return movingDrugsSummary(QStringLiteral("Slow Moving Drugs"), 85, 89); }, locRange);
+    site(
+        "mnuFastSummary", [] { return movingDrugsSummary(QStringLiteral("Fast Moving Drugs"), 83, 88); }, locRange);
+    site(
+        "mnuNotFastSummary", [] { return movingDrugsSummary(QStringLiteral("Slow Moving Drugs"), 85, 89); }, locRange);
     site("mnuDIRCashSales", cashSales, {QStringLiteral("frmReportsRange")});
     site("mnuAssessment", assessmentEntry, {QStringLiteral("frmSISequence"), QStringLiteral("frmCashEntry")});
     if (processingWindow(QStringLiteral("frmUnpostedCreditAdvise")))
         wire(QStringLiteral("mnuCashReprint"), handler(QStringLiteral("mnuCashReprint")), [open] {
-            const QString receipt = Prompt::input(QStringLiteral("Receipt Number"), QStringLiteral("Reprint Credit Advise"), QStringLiteral("OR"));
+            const QString receipt = Prompt::input(QStringLiteral("Receipt Number"),
+                                                  QStringLiteral("Reprint Credit Advise"), QStringLiteral("OR"));
             if (receipt.isEmpty()) return;
-            open({QStringLiteral("frmUnpostedCreditAdvise"), {{QStringLiteral("ORNumber"), receipt}, {QStringLiteral("ItemID"), QString()}}});
+            open({QStringLiteral("frmUnpostedCreditAdvise"),
+                  {{QStringLiteral("ORNumber"), receipt}, {QStringLiteral("ItemID"), QString()}}});
         });
     if (processingWindow(QStringLiteral("frmAuditTrail")))
         wire(QStringLiteral("mnuAuditTrail"), handler(QStringLiteral("mnuAuditTrail")), [open] {
-            if (checkUserSettings()) open({QStringLiteral("frmAuditTrail"), {{QStringLiteral("Show"), QStringLiteral("Modeless")}}});
+            if (checkUserSettings())
+                open({QStringLiteral("frmAuditTrail"), {{QStringLiteral("Show"), QStringLiteral("Modeless")}}});
         });
-    if (findCatalogueEntry(32)) wire(QStringLiteral("mnuCensusStation"), handler(QStringLiteral("mnuCensusStation")), [this] {
+    if (findCatalogueEntry(32))
+        wire(QStringLiteral("mnuCensusStation"), handler(QStringLiteral("mnuCensusStation")), [this] {
             frmStationDate dialog(this);
             Prompt::exec(&dialog);
         });
@@ -308,10 +323,11 @@ void frmPharma::wireMenuCommands() {
             const auto items = drop->actions();
             for (int i = 0; i < items.size(); ++i)
                 connect(items[i], &QAction::triggered, this, [this, index, i] {
-                    reportAndEnd(QStringLiteral("prjTablora.frmPharma.tbrPharma_ButtonMenuClick"), [&](ErrorScope& scope) {
-                        scope.line(100);
-                        tbrPharma_ButtonMenuClick(index, i + 1);
-                    });
+                    reportAndEnd(QStringLiteral("prjTablora.frmPharma.tbrPharma_ButtonMenuClick"),
+                                 [&](ErrorScope& scope) {
+                                     scope.line(100);
+                                     tbrPharma_ButtonMenuClick(index, i + 1);
+                                 });
                 });
         }
     }
@@ -341,9 +357,11 @@ void frmPharma::tbrPharma_ButtonClick(int index) {
 }
 
 void frmPharma::tbrPharma_ButtonMenuClick(int button, int item) {
-    quint8* remembered = button == 4 ? &ManualPostingChoice : button == 7 ? &PostReturnsChoice
-                       : button == 8 ? &CorrectionChoice    : button == 10 ? &PostedListChoice
-                                                                          : nullptr;
+    quint8* remembered = button == 4    ? &ManualPostingChoice
+                         : button == 7  ? &PostReturnsChoice
+                         : button == 8  ? &CorrectionChoice
+                         : button == 10 ? &PostedListChoice
+                                        : nullptr;
     if (!remembered || (item != 1 && item != 2)) return;
     *remembered = quint8(item);
     tbrPharma_ButtonClick(button);
@@ -447,7 +465,8 @@ void frmPharma::mnuReprintAssess_Click() {
             return;
         }
         ReprintPrintAssessSlip(name, lines.userId, refNum, int(kind), lines.doctor);
-        SaveUserLog(QStringLiteral("Reprint Assessment under Patient : ") + name + QStringLiteral(" | Reference# : ") + refNum);
+        SaveUserLog(QStringLiteral("Reprint Assessment under Patient : ") + name + QStringLiteral(" | Reference# : ") +
+                    refNum);
     } catch (const ProgramEnded&) {
         throw;
     } catch (...) {
@@ -462,8 +481,8 @@ void frmPharma::ReprintPrintAssessSlip(const QString& name, const QString& userI
         scope.line(1);
         const QString remarks = assessment::askRemarks(gClientCode);
         scope.line(2);
-        const ReportPtr slip =
-            assessment::openAssessSlip({name, userId, refNum, doctor, remarks, assessment::SlipKind(slipKind)});
+        const ReportPtr slip = assessment::openAssessSlip(
+            {name, userId, refNum, doctor, remarks, assessment::SlipKind(slipKind)});
         scope.line(5);
         assessment::printAssessSlip(slip);
     } catch (...) {
@@ -541,8 +560,10 @@ void frmPharma::mnuRxOff_Click() {
 
 void frmPharma::flexMSHList_KeyDelete() {
     if (!unitDoseListShown() || !flexMSHList->isEnabled() || flexMSHList->Row() < 1) return;
-    if (flexMSHList->TextMatrix(flexMSHList->Row(), 3).trimmed().startsWith(QLatin1String("(RX)"))) mnuRxOff_Click();
-    else mnuRxOn_Click();
+    if (flexMSHList->TextMatrix(flexMSHList->Row(), 3).trimmed().startsWith(QLatin1String("(RX)")))
+        mnuRxOff_Click();
+    else
+        mnuRxOn_Click();
 }
 
 void frmPharma::updateRevokeButton() {

@@ -158,9 +158,12 @@ bool frmPharma::LoadListAssessment(int intWhat, int intType, const QString& strS
         scope.line(100);
         clsCashInfo& cash = clsCashInfo::shared();
         const auto option = qint16(intType);
-        if (intWhat == 1) rsList = cash.LoadPharmaPaidAssessment(option, strSearchPatient);
-        else if (intWhat == 5 || intWhat == 6) rsList = cash.LoadPharmaPrescription(option, intWhat == 5 ? 1 : 0);
-        else rsList = cash.LoadPharmaAssessment(option, strSearchPatient);
+        if (intWhat == 1)
+            rsList = cash.LoadPharmaPaidAssessment(option, strSearchPatient);
+        else if (intWhat == 5 || intWhat == 6)
+            rsList = cash.LoadPharmaPrescription(option, intWhat == 5 ? 1 : 0);
+        else
+            rsList = cash.LoadPharmaAssessment(option, strSearchPatient);
         scope.line(102);
         flexMSHList->setRedraw(false);
         ClearGrid();

@@ -266,25 +266,28 @@ void frmPharma::buildToolbar() {
     tbrPharma->setObjectName(QStringLiteral("tbrPharma"));
     tbrPharma->setMovable(false);
     const QStringList inOut{QStringLiteral("In-Patient"), QStringLiteral("Out-Patient")};
-    const QVector<Button> buttons{
-        {"Process Pending Requests", "", Button::Push, {}, true},
-        {"Automatic Dispensing", "", Button::Push, {}, true},
-        {"", "", Button::Separator, {}, true},
-        {"Manual Posting", "ManualPosting", Button::DropDown, inOut, true},
-        {"Employee's Medicines", "", Button::Push, {}, true},
-        {"", "", Button::Separator, {}, true},
-        {"Post Returned Medicines", "", Button::DropDown, {QStringLiteral("InPatient"), QStringLiteral("OutPatient")}, true},
-        {"Correction Entry", "", Button::DropDown, inOut, true},
-        {"Patient's Drug Profile", "", Button::Push, {}, false},
-        {"List Posted Medicines", "", Button::DropDown, inOut, true},
-        {"Drug Inquiry", "", Button::Push, {}, true},
-        {"Log off", "", Button::Push, {}, true},
-        {"", "", Button::Separator, {}, true},
-        {"Transcription Notes", "", Button::Push, {}, true},
-        {"", "Sep2", Button::Separator, {}, true},
-        {"Assessment Entry - Cash", "Assess", Button::Push, {}, true},
-        {"Processess Paid Assessment", "ProcessAssess", Button::Push, {}, false},
-        {"Revoke Assessment Request", "REVOKE", Button::Push, {}, true}};
+    const QVector<Button> buttons{{"Process Pending Requests", "", Button::Push, {}, true},
+                                  {"Automatic Dispensing", "", Button::Push, {}, true},
+                                  {"", "", Button::Separator, {}, true},
+                                  {"Manual Posting", "ManualPosting", Button::DropDown, inOut, true},
+                                  {"Employee's Medicines", "", Button::Push, {}, true},
+                                  {"", "", Button::Separator, {}, true},
+                                  {"Post Returned Medicines",
+                                   "",
+                                   Button::DropDown,
+                                   {QStringLiteral("InPatient"), QStringLiteral("OutPatient")},
+                                   true},
+                                  {"Correction Entry", "", Button::DropDown, inOut, true},
+                                  {"Patient's Drug Profile", "", Button::Push, {}, false},
+                                  {"List Posted Medicines", "", Button::DropDown, inOut, true},
+                                  {"Drug Inquiry", "", Button::Push, {}, true},
+                                  {"Log off", "", Button::Push, {}, true},
+                                  {"", "", Button::Separator, {}, true},
+                                  {"Transcription Notes", "", Button::Push, {}, true},
+                                  {"", "Sep2", Button::Separator, {}, true},
+                                  {"Assessment Entry - Cash", "Assess", Button::Push, {}, true},
+                                  {"Processess Paid Assessment", "ProcessAssess", Button::Push, {}, false},
+                                  {"Revoke Assessment Request", "REVOKE", Button::Push, {}, true}};
     for (int i = 0; i < buttons.size(); ++i) {
         const Button& b = buttons[i];
         QAction* action = nullptr;
@@ -318,8 +321,10 @@ void frmPharma::buildStatusBar() {
     for (int i = 1; i <= 5; ++i) {
         auto* panel = new QLabel(this);
         panel->setObjectName(QStringLiteral("sbrPharma_%1").arg(i));
-        if (i <= 2) statusBar()->addWidget(panel, i == 1 ? 2 : 1);
-        else statusBar()->addPermanentWidget(panel);
+        if (i <= 2)
+            statusBar()->addWidget(panel, i == 1 ? 2 : 1);
+        else
+            statusBar()->addPermanentWidget(panel);
         m_panels.push_back(panel);
     }
 }
@@ -330,17 +335,28 @@ void frmPharma::buildTimers() {
         int interval;
         bool on;
     };
-    static const Spec specs[] = {{"timerDetect", 10000, true},      {"timerB", 250, false},
-                                 {"TimerOut", 10000, true},         {"TimerOutB", 250, true},
-                                 {"TimerER", 1000, true},           {"TimerERB", 250, true},
-                                 {"tmrDetectVantel", 10000, true},  {"tmrVantelB", 250, true},
-                                 {"tmrCash", 5000, false},          {"tmrCashBlink", 1000, false},
-                                 {"tmrCriticalStocks", 60000, true}, {"tmrBlinkCritical", 100, false},
-                                 {"tmrExpiringDrugs", 60000, true}, {"tmrBlinkExpire", 100, false},
-                                 {"tmrNotice", 60000, true},        {"tmrMerlin", 20000, false},
-                                 {"tmrPeedyNotice", 10000, true},   {"tmrPeedy", 20000, false},
-                                 {"TimerColor", 1000, true},        {"TimerAutoLock", 1000, false},
-                                 {"Timer1", 60000, true},           {"Timer2", 50, false},
+    static const Spec specs[] = {{"timerDetect", 10000, true},
+                                 {"timerB", 250, false},
+                                 {"TimerOut", 10000, true},
+                                 {"TimerOutB", 250, true},
+                                 {"TimerER", 1000, true},
+                                 {"TimerERB", 250, true},
+                                 {"tmrDetectVantel", 10000, true},
+                                 {"tmrVantelB", 250, true},
+                                 {"tmrCash", 5000, false},
+                                 {"tmrCashBlink", 1000, false},
+                                 {"tmrCriticalStocks", 60000, true},
+                                 {"tmrBlinkCritical", 100, false},
+                                 {"tmrExpiringDrugs", 60000, true},
+                                 {"tmrBlinkExpire", 100, false},
+                                 {"tmrNotice", 60000, true},
+                                 {"tmrMerlin", 20000, false},
+                                 {"tmrPeedyNotice", 10000, true},
+                                 {"tmrPeedy", 20000, false},
+                                 {"TimerColor", 1000, true},
+                                 {"TimerAutoLock", 1000, false},
+                                 {"Timer1", 60000, true},
+                                 {"Timer2", 50, false},
                                  {"timerComm", 500, false}};
     for (const Spec& s : specs) {
         auto* t = new MonitorTimer(this);

@@ -68,7 +68,8 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::MouseButtonRelease && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+        if (event->type() == QEvent::MouseButtonRelease &&
+            static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
             if (auto it = m_actions.constFind(watched); it != m_actions.constEnd()) {
                 (*it)();
                 return true;
@@ -86,10 +87,11 @@ private:
 QLabel* frmPharma::alertLabel(const QString& name) const { return findChild<QLabel*>(name); }
 
 void frmPharma::wireMonitors() {
-    for (const char* name : {"lblPendingBlue", "lblPendingBlueIn", "lblPendingBlueOut", "lblPendingBlueER", "lblVantelBlue",
-                             "lblCashPatient", "lblCriticalStocks", "lblExpiringDrugs"})
+    for (const char* name : {"lblPendingBlue", "lblPendingBlueIn", "lblPendingBlueOut", "lblPendingBlueER",
+                             "lblVantelBlue", "lblCashPatient", "lblCriticalStocks", "lblExpiringDrugs"})
         setBackColour(alertLabel(QString::fromLatin1(name)), kNavy);
-    for (const char* name : {"lblPendingRed", "lblPendingBlackIn", "lblPendingBlackOut", "lblPendingBlackER", "lblVantel"})
+    for (const char* name :
+         {"lblPendingRed", "lblPendingBlackIn", "lblPendingBlackOut", "lblPendingBlackER", "lblVantel"})
         setBackColour(alertLabel(QString::fromLatin1(name)), kDarkRed);
     for (const char* name : {"lblCountInReq", "lblCountOutReq", "lblCashNum"}) {
         alertLabel(QString::fromLatin1(name))->setProperty("ForeColor", kWhite);
@@ -103,22 +105,32 @@ void frmPharma::wireMonitors() {
     connect(agtPeedy, &Assistant::DblClick, this, &frmPharma::agtPeedy_DblClick);
 
     const QList<std::pair<const char*, void (frmPharma::*)()>> ticks{
-        {"timerDetect", &frmPharma::timerDetect_Timer},       {"TimerOut", &frmPharma::TimerOut_Timer},
-        {"TimerER", &frmPharma::TimerER_Timer},               {"TimerColor", &frmPharma::TimerColor_Timer},
-        {"tmrDetectVantel", &frmPharma::tmrDetectVantel_Timer}, {"tmrPeedyNotice", &frmPharma::tmrPeedyNotice_Timer},
-        {"tmrPeedy", &frmPharma::AnnouncePendingRequests},    {"tmrNotice", &frmPharma::tmrNotice_Timer},
-        {"tmrMerlin", &frmPharma::AnnounceDischargeNotice},   {"tmrCash", &frmPharma::tmrCash_Timer},
-        {"tmrCashBlink", &frmPharma::tmrCashBlink_Timer},     {"tmrCriticalStocks", &frmPharma::tmrCriticalStocks_Timer},
-        {"tmrExpiringDrugs", &frmPharma::tmrExpiringDrugs_Timer}, {"Timer1", &frmPharma::Timer1_Timer},
-        {"Timer2", &frmPharma::Timer2_Timer},                 {"TimerAutoLock", &frmPharma::TimerAutoLock_Timer}};
+        {"timerDetect", &frmPharma::timerDetect_Timer},
+        {"TimerOut", &frmPharma::TimerOut_Timer},
+        {"TimerER", &frmPharma::TimerER_Timer},
+        {"TimerColor", &frmPharma::TimerColor_Timer},
+        {"tmrDetectVantel", &frmPharma::tmrDetectVantel_Timer},
+        {"tmrPeedyNotice", &frmPharma::tmrPeedyNotice_Timer},
+        {"tmrPeedy", &frmPharma::AnnouncePendingRequests},
+        {"tmrNotice", &frmPharma::tmrNotice_Timer},
+        {"tmrMerlin", &frmPharma::AnnounceDischargeNotice},
+        {"tmrCash", &frmPharma::tmrCash_Timer},
+        {"tmrCashBlink", &frmPharma::tmrCashBlink_Timer},
+        {"tmrCriticalStocks", &frmPharma::tmrCriticalStocks_Timer},
+        {"tmrExpiringDrugs", &frmPharma::tmrExpiringDrugs_Timer},
+        {"Timer1", &frmPharma::Timer1_Timer},
+        {"Timer2", &frmPharma::Timer2_Timer},
+        {"TimerAutoLock", &frmPharma::TimerAutoLock_Timer}};
     for (const auto& [name, handler] : ticks)
-        connect(timer(QString::fromLatin1(name)), &QTimer::timeout, this, [this, handler = handler] { ignoreErrors([&] { (this->*handler)(); }); });
-    const QList<std::pair<const char*, const char*>> copies{{"timerB", "lblPendingBlackIn"}, {"TimerOutB", "lblPendingBlackOut"},
-                                                            {"TimerERB", "lblPendingBlackER"}, {"tmrVantelB", "lblVantel"}};
+        connect(timer(QString::fromLatin1(name)), &QTimer::timeout, this,
+                [this, handler = handler] { ignoreErrors([&] { (this->*handler)(); }); });
+    const QList<std::pair<const char*, const char*>> copies{{"timerB", "lblPendingBlackIn"},
+                                                            {"TimerOutB", "lblPendingBlackOut"},
+                                                            {"TimerERB", "lblPendingBlackER"},
+                                                            {"tmrVantelB", "lblVantel"}};
     for (const auto& [name, target] : copies)
-        connect(timer(QString::fromLatin1(name)), &QTimer::timeout, this, [this, target = QString::fromLatin1(target)] {
-            ignoreErrors([&] { copyAlertColour(target); });
-        });
+        connect(timer(QString::fromLatin1(name)), &QTimer::timeout, this,
+                [this, target = QString::fromLatin1(target)] { ignoreErrors([&] { copyAlertColour(target); }); });
     connect(timer(QStringLiteral("tmrBlinkCritical")), &QTimer::timeout, this,
             [this] { ignoreErrors([this] { blinkStock(QStringLiteral("lblCriticalStocks")); }); });
     connect(timer(QStringLiteral("tmrBlinkExpire")), &QTimer::timeout, this,
@@ -132,15 +144,21 @@ void frmPharma::wireMonitors() {
             });
         };
     };
-    new BadgeClicks(this, {{alertLabel(QStringLiteral("lblPendingBlackIn")), handler("lblPendingBlackIn_Click", [this] { mnuInpatient_Click(); })},
-                           {alertLabel(QStringLiteral("lblPendingBlackOut")), handler("lblPendingBlackOut_Click", [this] { mnuOutPatient_Click(); })},
-                           {alertLabel(QStringLiteral("lblPendingBlackER")), handler("lblPendingBlackER_Click", [this] { mnuERPatient_Click(); })},
+    new BadgeClicks(this, {{alertLabel(QStringLiteral("lblPendingBlackIn")),
+                            handler("lblPendingBlackIn_Click", [this] { mnuInpatient_Click(); })},
+                           {alertLabel(QStringLiteral("lblPendingBlackOut")),
+                            handler("lblPendingBlackOut_Click", [this] { mnuOutPatient_Click(); })},
+                           {alertLabel(QStringLiteral("lblPendingBlackER")),
+                            handler("lblPendingBlackER_Click", [this] { mnuERPatient_Click(); })},
                            {alertLabel(QStringLiteral("lblCashPatient")), [this] { lblCashPatient_Click(); }},
                            {alertLabel(QStringLiteral("lblVantel")), [this] { lblVantel_Click(); }},
-                           {alertLabel(QStringLiteral("lblCriticalStocks")), handler("lblCriticalStocks_Click", [this] { openStockReport(81); })},
-                           {alertLabel(QStringLiteral("lblExpiringDrugs")), handler("lblExpiringDrugs_Click", [this] { openStockReport(82); })}});
+                           {alertLabel(QStringLiteral("lblCriticalStocks")),
+                            handler("lblCriticalStocks_Click", [this] { openStockReport(81); })},
+                           {alertLabel(QStringLiteral("lblExpiringDrugs")),
+                            handler("lblExpiringDrugs_Click", [this] { openStockReport(82); })}});
     const QList<std::pair<const char*, void (frmPharma::*)()>> shortcuts{
-        {"mnuInpatient", &frmPharma::mnuInpatient_Click}, {"mnuOutPatient", &frmPharma::mnuOutPatient_Click},
+        {"mnuInpatient", &frmPharma::mnuInpatient_Click},
+        {"mnuOutPatient", &frmPharma::mnuOutPatient_Click},
         {"mnuERpatient", &frmPharma::mnuERPatient_Click}};
     for (const auto& [name, slot] : shortcuts) {
         QAction* a = menuAction(QString::fromLatin1(name));
@@ -213,7 +231,8 @@ bool frmPharma::CheckPendingRequestCount(const QString& revenue) {
     ErrorScope scope(QStringLiteral("prjTablora.frmPharma.CheckPendingRequestCount"));
     try {
         scope.line(100);
-        return refreshCount("PharmaCsr_Check_Communication_In_Count", revenue, alertLabel(QStringLiteral("lblCountInReq")),
+        return refreshCount("PharmaCsr_Check_Communication_In_Count", revenue,
+                            alertLabel(QStringLiteral("lblCountInReq")),
                             findChild<QWidget*>(QStringLiteral("Picture4")));
     } catch (...) {
         scope.raise();
@@ -224,7 +243,8 @@ bool frmPharma::CheckPendingRequestCountOut(const QString& revenue) {
     ErrorScope scope(QStringLiteral("prjTablora.frmPharma.CheckPendingRequestCountOut"));
     try {
         scope.line(100);
-        return refreshCount("PharmaCsr_Check_Communication_Out_Count", revenue, alertLabel(QStringLiteral("lblCountOutReq")),
+        return refreshCount("PharmaCsr_Check_Communication_Out_Count", revenue,
+                            alertLabel(QStringLiteral("lblCountOutReq")),
                             findChild<QWidget*>(QStringLiteral("Picture5")));
     } catch (...) {
         scope.raise();
@@ -235,7 +255,8 @@ void frmPharma::CheckPendingRequestCountOutER(const QString& revenue) {
     ErrorScope scope(QStringLiteral("prjTablora.frmPharma.CheckPendingRequestCountOutER"));
     try {
         scope.line(100);
-        refreshCount("PharmaCsr_Check_Communication_Out_Count_ER", revenue, alertLabel(QStringLiteral("lblCountOutReqER")), nullptr);
+        refreshCount("PharmaCsr_Check_Communication_Out_Count_ER", revenue,
+                     alertLabel(QStringLiteral("lblCountOutReqER")), nullptr);
     } catch (...) {
         scope.raise();
     }
@@ -351,15 +372,19 @@ void stockCheck(frmPharma& w, const std::function<bool()>& check, const char* bl
 }  // namespace
 
 void frmPharma::tmrCriticalStocks_Timer() {
-    stockCheck(*this, [] {
-        return !db().open(QStringLiteral(" Select top 1 itemid From tbinvent where LocationID = '20' "
-                                         " and OnHand <= MinStockLevel and ItemStatus = 0  "))
-                    .eof();
-    }, "tmrBlinkCritical", "lblCriticalStocks");
+    stockCheck(
+        *this,
+        [] {
+            return !db().open(QStringLiteral(" Select top 1 itemid From tbinvent where LocationID = '20' "
+                                             " and OnHand <= MinStockLevel and ItemStatus = 0  "))
+                        .eof();
+        },
+        "tmrBlinkCritical", "lblCriticalStocks");
 }
 
 void frmPharma::tmrExpiringDrugs_Timer() {
-    stockCheck(*this, [] { return !call("sp_inv_PharmaExpiringDrugs").eof(); }, "tmrBlinkExpire", "lblExpiringDrugs");
+    stockCheck(
+        *this, [] { return !call("sp_inv_PharmaExpiringDrugs").eof(); }, "tmrBlinkExpire", "lblExpiringDrugs");
 }
 
 void frmPharma::blinkStock(const QString& name) {
@@ -552,9 +577,12 @@ void frmPharma::Agent1_DblClick() {
 void frmPharma::agtPeedy_DblClick() {
     reportAndEnd(QStringLiteral("prjTablora.frmPharma.agtPeedy_DblClick"), [this](ErrorScope& scope) {
         scope.line(100);
-        if (CheckPendingRequest(kPH)) mnuInpatient_Click();
-        else if (CheckPendingRequest2(kPH)) mnuOutPatient_Click();
-        else if (gSeparateER && CheckPendingRequest3(kPH)) mnuERPatient_Click();
+        if (CheckPendingRequest(kPH))
+            mnuInpatient_Click();
+        else if (CheckPendingRequest2(kPH))
+            mnuOutPatient_Click();
+        else if (gSeparateER && CheckPendingRequest3(kPH))
+            mnuERPatient_Click();
         scope.line(102);
         tmrPeedyNotice_Timer();
     });

@@ -8,8 +8,8 @@
 
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QLabel>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QStatusBar>
@@ -74,7 +74,8 @@ void frmPharma::buildPanes() {
         reportAndEnd(QStringLiteral("prjTablora.frmPharma.cmdCommunication_Click"), [this](ErrorScope& s) {
             s.line(100);
             if (!IsNoDirectReturnSupplies()) {
-                openProcessingWindow(workqueue::WindowRoute{QStringLiteral("frmListPharmaCommunication"), {}, {}, false}, nullptr);
+                openProcessingWindow(
+                    workqueue::WindowRoute{QStringLiteral("frmListPharmaCommunication"), {}, {}, false}, nullptr);
                 return;
             }
             // Where stations' returns are posted, the button leads to the requests waiting.
@@ -206,7 +207,8 @@ void frmPharma::resizePanes() {
     QWidget* area = centralWidget();
     const int innerW = area->width(), innerH = area->height();
     fraCategory->setGeometry(fraCategory->x(), 0, fraCategory->width(), qMax(0, innerH - twips(100)));
-    treCategory->setGeometry(twips(50), twips(250), fraCategory->width() - twips(100), fraCategory->height() - twips(300));
+    treCategory->setGeometry(twips(50), twips(250), fraCategory->width() - twips(100),
+                             fraCategory->height() - twips(300));
     fraList->setGeometry(fraCategory->x() + fraCategory->width() + imgSplitter->width() - twips(20), fraCategory->y(),
                          innerW - fraCategory->width() - twips(75), fraCategory->height());
     flexMSHList->setRedraw(false);
@@ -215,8 +217,8 @@ void frmPharma::resizePanes() {
     flexMSHList->setRedraw(true);
     lblLocation->setGeometry(twips(50), fraList->height() - twips(1100), fraList->width() - twips(120), twips(900));
     lblLocationBack->setGeometry(twips(50), fraList->height() - twips(1050), fraList->width() - twips(120), twips(900));
-    imgSplitter->setGeometry(fraCategory->x() + fraCategory->width(), fraCategory->y() + twips(100), imgSplitter->width(),
-                             fraCategory->height() - twips(100));
+    imgSplitter->setGeometry(fraCategory->x() + fraCategory->width(), fraCategory->y() + twips(100),
+                             imgSplitter->width(), fraCategory->height() - twips(100));
 }
 
 void frmPharma::AdjustControls() {
@@ -226,10 +228,11 @@ void frmPharma::AdjustControls() {
         const int left = workqueue::splitterLeft(fraSplitter->x(), frameGeometry().width());
         fraSplitter->move(left, fraSplitter->y());
         fraCategory->resize(left, fraCategory->height());
-        treCategory->setGeometry(twips(50), twips(250), fraCategory->width() - twips(100), fraCategory->height() - twips(300));
+        treCategory->setGeometry(twips(50), twips(250), fraCategory->width() - twips(100),
+                                 fraCategory->height() - twips(300));
         scope.line(102);
-        fraList->setGeometry(left + fraSplitter->width(), fraList->y(), centralWidget()->width() - fraCategory->width() - twips(75),
-                             fraList->height());
+        fraList->setGeometry(left + fraSplitter->width(), fraList->y(),
+                             centralWidget()->width() - fraCategory->width() - twips(75), fraList->height());
         flexMSHList->setRedraw(false);
         flexMSHList->setGeometry(twips(50), twips(250), fraList->width() - twips(120), fraList->height() - twips(1500));
         const int c = qRound(flexMSHList->width() * 15 / 6.0);
@@ -255,7 +258,8 @@ bool frmPharma::eventFilter(QObject* watched, QEvent* event) {
         if (event->type() == QEvent::MouseMove) {
             reportAndEnd(QStringLiteral("prjTablora.frmPharma.imgSplitter_MouseMove"), [&](ErrorScope& scope) {
                 scope.line(100);
-                fraSplitter->move(fraCategory->x() + fraCategory->width() + int(mouse->position().x()) - twips(25), fraSplitter->y());
+                fraSplitter->move(fraCategory->x() + fraCategory->width() + int(mouse->position().x()) - twips(25),
+                                  fraSplitter->y());
             });
             return true;
         }
@@ -273,7 +277,8 @@ bool frmPharma::eventFilter(QObject* watched, QEvent* event) {
         }
     }
     if (watched == txtSearch) {
-        if (event->type() == QEvent::FocusIn) QMetaObject::invokeMethod(txtSearch, &QLineEdit::selectAll, Qt::QueuedConnection);
+        if (event->type() == QEvent::FocusIn)
+            QMetaObject::invokeMethod(txtSearch, &QLineEdit::selectAll, Qt::QueuedConnection);
         if (event->type() == QEvent::FocusOut) pictSearch->hide();
         if (event->type() == QEvent::KeyPress) {
             const int key = static_cast<QKeyEvent*>(event)->key();

@@ -1,7 +1,7 @@
 #include "main/frmPharma.h"
+#include "app/PatientChecks.h"
 #include "app/mdlMain.h"
 #include "main/ProcessingWindows.h"
-#include "app/PatientChecks.h"
 #include "platform/AppError.h"
 #include "platform/FlexGrid.h"
 #include "platform/Prompt.h"
@@ -79,8 +79,8 @@ void frmPharma::mnuPending_Click() {
     reportAndEnd(QStringLiteral("prjTablora.frmPharma.mnuPending_Click"), [this](ErrorScope& scope) {
         scope.line(100);
         if (!gCanProcessRequest) return;
-        const WindowRoute route =
-            pendingRequestRoute(currentRow(), [](const QString& id) { return clsPatient::shared().isBilled(id); });
+        const WindowRoute route = pendingRequestRoute(
+            currentRow(), [](const QString& id) { return clsPatient::shared().isBilled(id); });
         if (refused(route)) return;
         // A row without a patient (an empty list) has nothing to process.
         if (route.properties.value(QStringLiteral("PatientID")).isEmpty() || !processingWindow(route.window)) return;
@@ -128,7 +128,8 @@ void frmPharma::mnuAutoDispense_Click() {
         if (route.properties.value(QStringLiteral("PatientID")).isEmpty()) return;
         scope.line(102);
         const QString number = currentRow()(1).trimmed();
-        const QString who = currentRow()(2).trimmed() + QStringLiteral(" ( with Admission # ") + number + QStringLiteral(" ) ");
+        const QString who = currentRow()(2).trimmed() + QStringLiteral(" ( with Admission # ") + number +
+                            QStringLiteral(" ) ");
         if (!IsChargeOkay(number)) {
             Prompt::message(who + QStringLiteral("is for cash basis only. Please verify with the billing section."),
                             QStringLiteral("WARNING"), Prompt::Icon::Critical);

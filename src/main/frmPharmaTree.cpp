@@ -1,8 +1,8 @@
 #include "main/frmPharma.h"
-#include "app/mdlMain.h"
-#include "app/clsPharmaSwitches.h"
-#include "database/Database.h"
 #include "app/PatientChecks.h"
+#include "app/clsPharmaSwitches.h"
+#include "app/mdlMain.h"
+#include "database/Database.h"
 #include "platform/AppError.h"
 #include "platform/FlexGrid.h"
 #include "platform/Prompt.h"
@@ -29,9 +29,10 @@ bool frmPharma::LoadTreeView() {
         scope.line(100);
         StationService station;
         if (!station.InitConnection(gCurrentUser ? gCurrentUser->SQLConnection()->connectionString() : QString())) {
-            Prompt::message(QStringLiteral("Important component(LoadTreeView.Station) was unable to connecto to server.;"
-                                           "Please contance EDP personell for assistance."),
-                            QStringLiteral("Tablora"), Prompt::Icon::Information);
+            Prompt::message(
+                QStringLiteral("Important component(LoadTreeView.Station) was unable to connecto to server.;"
+                               "Please contance EDP personell for assistance."),
+                QStringLiteral("Tablora"), Prompt::Icon::Information);
             return false;
         }
         scope.line(102);
@@ -46,7 +47,8 @@ bool frmPharma::LoadTreeView() {
         for (const workqueue::TreeNode& n : workqueue::treeNodes(options, stations)) {
             if (byKey.contains(n.key))
                 throw AppError(35602, QStringLiteral("treCategory"), QStringLiteral("Key is not unique in collection"));
-            auto* item = n.parent.isEmpty() ? new QTreeWidgetItem(treCategory) : new QTreeWidgetItem(byKey.value(n.parent));
+            auto* item = n.parent.isEmpty() ? new QTreeWidgetItem(treCategory)
+                                            : new QTreeWidgetItem(byKey.value(n.parent));
             item->setText(0, n.text);
             item->setData(0, kKeyRole, n.key);
             item->setData(0, kImageRole, n.image);
@@ -112,9 +114,9 @@ void frmPharma::ClickTreeView() {
         if (!item) return;
         QTreeWidgetItem* parent = item->parent();
         scope.line(102);
-        const workqueue::ListRequest r =
-            workqueue::listForNode(nodeKey(item), item->text(0), nodeKey(parent), parent ? parent->text(0) : QString(),
-                                   IsNoDirectReturnSupplies());
+        const workqueue::ListRequest r = workqueue::listForNode(nodeKey(item), item->text(0), nodeKey(parent),
+                                                                parent ? parent->text(0) : QString(),
+                                                                IsNoDirectReturnSupplies());
         const int sort = Sorted();
         scope.line(104);
         switch (r.kind) {
@@ -122,21 +124,13 @@ void frmPharma::ClickTreeView() {
             ClearGrid();
             flexMSHList->setEnabled(false);
             break;
-        case workqueue::ListKind::Communication:
-            LoadList(r.station, QString(), r.option, sort, r.inOut);
-            break;
-        case workqueue::ListKind::EmergencyRoom:
-            LoadListER(r.station, QString(), r.option, sort, r.inOut);
-            break;
-        case workqueue::ListKind::UnitDose:
-            LoadUnitDoseList(r.station, r.option, sort);
-            break;
+        case workqueue::ListKind::Communication: LoadList(r.station, QString(), r.option, sort, r.inOut); break;
+        case workqueue::ListKind::EmergencyRoom: LoadListER(r.station, QString(), r.option, sort, r.inOut); break;
+        case workqueue::ListKind::UnitDose: LoadUnitDoseList(r.station, r.option, sort); break;
         case workqueue::ListKind::Assessment:
             if (!LoadListAssessment(r.what, r.type, QString())) ClearGrid();
             break;
-        case workqueue::ListKind::PostReturns:
-            LoadPostReturns(r.key);
-            break;
+        case workqueue::ListKind::PostReturns: LoadPostReturns(r.key); break;
         case workqueue::ListKind::Transcription:
             if (!LoadTranscription(r.revenue, r.option)) ClearGrid();
             break;

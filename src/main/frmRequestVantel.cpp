@@ -25,9 +25,11 @@ namespace tablora {
 namespace {
 
 const QString kHeaderFormat = QStringLiteral(
-    "<Hosp No.         |<ID No.            |<Patient Name                                    |<Company                                  |<ChargeSlip               ");
+    "<Hosp No.         |<ID No.            |<Patient Name                                    |<Company                 "
+    "                 |<ChargeSlip               ");
 const QString kDetailsFormat = QStringLiteral(
-    "   |<Charge Slip         |<Item Code       |<Item Name                                    |<Quantity  |<Amount                |Status                                  ");
+    "   |<Charge Slip         |<Item Code       |<Item Name                                    |<Quantity  |<Amount    "
+    "            |Status                                  ");
 
 // Header texts and widths: the padded header gives the width in characters.
 void applyFormat(FlexGrid& grid, const QString& format) {
@@ -53,7 +55,8 @@ void bind(FlexGrid& grid, const Recordset& rs, int firstCol) {
     grid.setRows(rs.RecordCount() + 1);
     int r = 1;
     for (const QVariantList& row : rs.rows()) {
-        for (int c = 0; c < row.size(); ++c) grid.setTextMatrix(r, firstCol + c, row[c].isNull() ? QString() : row[c].toString());
+        for (int c = 0; c < row.size(); ++c)
+            grid.setTextMatrix(r, firstCol + c, row[c].isNull() ? QString() : row[c].toString());
         ++r;
     }
 }
@@ -72,7 +75,8 @@ FlexGrid* grid(QWidget* parent, const char* name, const char* frameName, const c
 
 }  // namespace
 
-frmRequestVantel::frmRequestVantel(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint) {
+frmRequestVantel::frmRequestVantel(QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint) {
     setObjectName(QStringLiteral("frmRequestVantel"));
     setWindowTitle(QStringLiteral("Package Request Status"));
     setFont(windowFont());
@@ -210,10 +214,11 @@ bool frmRequestVantel::eventFilter(QObject* watched, QEvent* event) {
     if (watched == txtSearchPackage && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            reportAndEnd(QStringLiteral("prjTablora.frmRequestVantel.txtSearchPackage_KeyDown"), [this](ErrorScope& scope) {
-                scope.line(100);
-                reloadBoth();
-            });
+            reportAndEnd(QStringLiteral("prjTablora.frmRequestVantel.txtSearchPackage_KeyDown"),
+                         [this](ErrorScope& scope) {
+                             scope.line(100);
+                             reloadBoth();
+                         });
             return true;
         }
     }

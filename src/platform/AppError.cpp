@@ -12,7 +12,9 @@
 namespace tablora {
 
 AppError::AppError(qint64 code, QString source, QString description)
-    : m_code(code), m_source(std::move(source)), m_description(std::move(description)),
+    : m_code(code),
+      m_source(std::move(source)),
+      m_description(std::move(description)),
       m_what(m_description.toStdString()) {}
 
 AppError AppError::fromException(const std::exception& e) {
@@ -65,8 +67,7 @@ QString openScopes() {
 }
 
 QString ErrorScope::reportText(const QString& description) const {
-    return description + QStringLiteral("\r\nin ") + m_location + QStringLiteral(" at line ") +
-           QString::number(m_line);
+    return description + QStringLiteral("\r\nin ") + m_location + QStringLiteral(" at line ") + QString::number(m_line);
 }
 
 QString describeCurrentException() {

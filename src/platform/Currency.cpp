@@ -6,9 +6,7 @@
 
 namespace tablora {
 
-Currency Currency::fromDouble(double value) {
-    return fromRaw(static_cast<qint64>(roundHalfEven(value * 10000.0, 0)));
-}
+Currency Currency::fromDouble(double value) { return fromRaw(static_cast<qint64>(roundHalfEven(value * 10000.0, 0))); }
 
 Currency Currency::fromText(const QString& text) {
     QString t = text.trimmed();
@@ -51,13 +49,10 @@ Currency Currency::fromVariant(const QVariant& value) {
     case QMetaType::Int:
     case QMetaType::LongLong:
     case QMetaType::UInt:
-    case QMetaType::ULongLong:
-        return fromRaw(value.toLongLong() * 10000);
+    case QMetaType::ULongLong: return fromRaw(value.toLongLong() * 10000);
     case QMetaType::Double:
-    case QMetaType::Float:
-        return fromDouble(value.toDouble());
-    default:
-        return fromText(value.toString());
+    case QMetaType::Float: return fromDouble(value.toDouble());
+    default: return fromText(value.toString());
     }
 }
 

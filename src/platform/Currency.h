@@ -9,7 +9,11 @@ namespace tablora {
 class Currency {
 public:
     constexpr Currency() = default;
-    static constexpr Currency fromRaw(qint64 tenThousandths) { Currency c; c.m_raw = tenThousandths; return c; }
+    static constexpr Currency fromRaw(qint64 tenThousandths) {
+        Currency c;
+        c.m_raw = tenThousandths;
+        return c;
+    }
     // Rounds to four decimals, halves to even, as the currency conversion does.
     static Currency fromDouble(double value);
     // Exact reading of a decimal text ("1,250.5", "-3.1416"); 0 for a text that is no number.
@@ -27,8 +31,14 @@ public:
     Currency operator+(Currency o) const { return fromRaw(m_raw + o.m_raw); }
     Currency operator-(Currency o) const { return fromRaw(m_raw - o.m_raw); }
     Currency operator-() const { return fromRaw(-m_raw); }
-    Currency& operator+=(Currency o) { m_raw += o.m_raw; return *this; }
-    Currency& operator-=(Currency o) { m_raw -= o.m_raw; return *this; }
+    Currency& operator+=(Currency o) {
+        m_raw += o.m_raw;
+        return *this;
+    }
+    Currency& operator-=(Currency o) {
+        m_raw -= o.m_raw;
+        return *this;
+    }
     // Multiplying by a quantity or rate rounds the result to four decimals.
     Currency operator*(double factor) const;
     bool operator==(Currency o) const { return m_raw == o.m_raw; }

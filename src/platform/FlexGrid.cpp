@@ -60,20 +60,20 @@ QTableWidgetItem* FlexGrid::cell(int row, int col) const {
 }
 
 QTableWidgetItem* FlexGrid::ensureCell(int row, int col) {
-    if (col < 0 || col >= columnCount() || row < 0 || row >= Rows())
-        throw std::out_of_range("Subscript out of range");
+    if (col < 0 || col >= columnCount() || row < 0 || row >= Rows()) throw std::out_of_range("Subscript out of range");
     QTableWidgetItem* it = cell(row, col);
     if (it) return it;
     it = new QTableWidgetItem;
     if (col < m_alignment.size() && m_alignment[col]) it->setTextAlignment(m_alignment[col] | Qt::AlignVCenter);
-    if (row == 0) setHorizontalHeaderItem(col, it);
-    else setItem(row - 1, col, it);
+    if (row == 0)
+        setHorizontalHeaderItem(col, it);
+    else
+        setItem(row - 1, col, it);
     return it;
 }
 
 QString FlexGrid::TextMatrix(int row, int col) const {
-    if (col < 0 || col >= columnCount() || row < 0 || row >= Rows())
-        throw std::out_of_range("Subscript out of range");
+    if (col < 0 || col >= columnCount() || row < 0 || row >= Rows()) throw std::out_of_range("Subscript out of range");
     QTableWidgetItem* it = cell(row, col);
     return it ? it->text() : QString();
 }
@@ -153,8 +153,10 @@ void FlexGrid::setFormatString(const QString& format) {
     for (int c = 0; c < parts.size(); ++c) {
         QString text = parts[c];
         Qt::Alignment a = Qt::AlignLeft;
-        if (text.startsWith(u'^')) a = Qt::AlignHCenter;
-        else if (text.startsWith(u'>')) a = Qt::AlignRight;
+        if (text.startsWith(u'^'))
+            a = Qt::AlignHCenter;
+        else if (text.startsWith(u'>'))
+            a = Qt::AlignRight;
         if (text.startsWith(u'^') || text.startsWith(u'<') || text.startsWith(u'>')) text = text.mid(1);
         setColAlignment(c, a);
         setTextMatrix(0, c, text);
@@ -172,8 +174,7 @@ QColor FlexGrid::CellBackColor() const { return cellBackColor(Row(), Col()); }
 
 QColor FlexGrid::cellBackColor(int row, int col) const {
     QTableWidgetItem* it = cell(row, col);
-    return it && it->background().style() != Qt::NoBrush ? it->background().color()
-                                                           : systemColor(SystemColor::Window);
+    return it && it->background().style() != Qt::NoBrush ? it->background().color() : systemColor(SystemColor::Window);
 }
 
 void FlexGrid::setCellBackColor(const QColor& color) { setCellBackColor(Row(), Col(), color); }
@@ -181,7 +182,7 @@ void FlexGrid::setCellBackColor(const QColor& color) { setCellBackColor(Row(), C
 QColor FlexGrid::CellForeColor() const {
     QTableWidgetItem* it = cell(Row(), Col());
     return it && it->foreground().style() != Qt::NoBrush ? it->foreground().color()
-                                                           : systemColor(SystemColor::WindowText);
+                                                         : systemColor(SystemColor::WindowText);
 }
 
 void FlexGrid::setCellForeColor(const QColor& color) { setCellForeColor(Row(), Col(), color); }

@@ -30,11 +30,8 @@ protected:
         case QEvent::MouseMove:
         case QEvent::Wheel:
         case QEvent::TouchBegin:
-        case QEvent::TabletPress:
-            m_lastInput.restart();
-            break;
-        default:
-            break;
+        case QEvent::TabletPress: m_lastInput.restart(); break;
+        default: break;
         }
         return QObject::eventFilter(watched, event);
     }

@@ -1,16 +1,16 @@
 #include "platform/LabelPrinter.h"
 #include "platform/PrintoutNotice.h"
+#include "platform/RunState.h"
 #include "platform/UniqueFile.h"
 #include "platform/UserFolders.h"
-#include "platform/RunState.h"
 
+#include <zint.h>
 #include <QDir>
 #include <QFontInfo>
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QPrinter>
 #include <QPrinterInfo>
-#include <zint.h>
 
 namespace tablora {
 namespace {
@@ -74,8 +74,8 @@ BarcodeKind barcodeKindOf(const QString& fontName) {
     return BarcodeKind::None;
 }
 
-bool paintBarcode(QPainter& painter, BarcodeKind kind, const QString& text, double x, double y,
-                  double fontPoints, double deviceDpi) {
+bool paintBarcode(QPainter& painter, BarcodeKind kind, const QString& text, double x, double y, double fontPoints,
+                  double deviceDpi) {
     if (fontPoints <= 0) return false;
     zint_symbol* symbol = encode(kind, text);
     if (!symbol) return false;
@@ -216,10 +216,13 @@ bool LabelPrinter::EndDoc() {
     if (!m_painter) return true;
     const bool ok = m_painter->end();
     m_painter.reset();
-    const QString fallbackFile = m_pdfFile.isEmpty() && m_deviceName.isEmpty() ? m_printer->outputFileName() : QString();
+    const QString fallbackFile = m_pdfFile.isEmpty() && m_deviceName.isEmpty() ? m_printer->outputFileName()
+                                                                               : QString();
     m_printer.reset();
-    if (!ok) m_error = QStringLiteral("The page could not be sent to the printer.");
-    else if (!fallbackFile.isEmpty()) notePdfPrintout(fallbackFile);
+    if (!ok)
+        m_error = QStringLiteral("The page could not be sent to the printer.");
+    else if (!fallbackFile.isEmpty())
+        notePdfPrintout(fallbackFile);
     return ok;
 }
 

@@ -17,8 +17,8 @@ BarcodeKind barcodeKindOf(const QString& fontName);
 
 // Draws the barcode of `text` with its top left at (x, y) in device pixels,
 // bars `fontPoints` high; false when the text cannot be encoded.
-bool paintBarcode(QPainter& painter, BarcodeKind kind, const QString& text, double x, double y,
-                  double fontPoints, double deviceDpi);
+bool paintBarcode(QPainter& painter, BarcodeKind kind, const QString& text, double x, double y, double fontPoints,
+                  double deviceDpi);
 // The same barcode on a white image at the given resolution (for previews and checks).
 QImage barcodeImage(BarcodeKind kind, const QString& text, double fontPoints, double dpi = 203);
 

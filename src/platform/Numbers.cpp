@@ -89,10 +89,8 @@ bool isNumericValue(const QVariant& value) {
     case QMetaType::UInt:
     case QMetaType::ULongLong:
     case QMetaType::Double:
-    case QMetaType::Bool:
-        return true;
-    default:
-        return isNumericText(value.toString());
+    case QMetaType::Bool: return true;
+    default: return isNumericText(value.toString());
     }
 }
 
@@ -172,8 +170,7 @@ qint32 toInt32(double value) {
 
 qint16 toInt16(double value) {
     double r = roundHalfEven(value, 0);
-    if (!(r >= -32768.0 && r <= 32767.0))
-        throw AppError(6, QStringLiteral("Tablora"), QStringLiteral("Overflow"));
+    if (!(r >= -32768.0 && r <= 32767.0)) throw AppError(6, QStringLiteral("Tablora"), QStringLiteral("Overflow"));
     return static_cast<qint16>(r);
 }
 

@@ -12,9 +12,9 @@ void notePdfPrintout(const QString& file) {
     const QString folder = QDir::toNativeSeparators(QFileInfo(file).absolutePath());
     if (told.contains(folder)) return;
     told.insert(folder);
-    Prompt::message(QStringLiteral("No printer is installed. The printout was saved as a PDF file in the folder ") +
-                        folder + u'.',
-                    QStringLiteral("Tablora"), Prompt::Icon::Information);
+    Prompt::message(
+        QStringLiteral("No printer is installed. The printout was saved as a PDF file in the folder ") + folder + u'.',
+        QStringLiteral("Tablora"), Prompt::Icon::Information);
 }
 
 }  // namespace tablora

@@ -87,21 +87,19 @@ QString Prompt::input(const QString& prompt, const QString& title, const QString
     s.shown.append({QStringLiteral("input"), prompt, title, Icon::None, Buttons::OkCancel});
     if (s.scripted) return s.inputs.isEmpty() ? QString() : s.inputs.dequeue();
     bool ok = false;
-    QString text = QInputDialog::getText(QApplication::activeWindow(), title, prompt,
-                                         QLineEdit::Normal, defaultText, &ok);
+    QString text = QInputDialog::getText(QApplication::activeWindow(), title, prompt, QLineEdit::Normal, defaultText,
+                                         &ok);
     return ok ? text : QString();
 }
 
-QString Prompt::saveFileName(QWidget* parent, const QString& caption, const QString& dir,
-                             const QString& filter) {
+QString Prompt::saveFileName(QWidget* parent, const QString& caption, const QString& dir, const QString& filter) {
     Script& s = script();
     s.shown.append({QStringLiteral("file"), caption, caption, Icon::None, Buttons::OkCancel});
     if (s.scripted) return s.files.isEmpty() ? QString() : s.files.dequeue();
     return QFileDialog::getSaveFileName(parent, caption, dir, filter);
 }
 
-QString Prompt::openFileName(QWidget* parent, const QString& caption, const QString& dir,
-                             const QString& filter) {
+QString Prompt::openFileName(QWidget* parent, const QString& caption, const QString& dir, const QString& filter) {
     Script& s = script();
     s.shown.append({QStringLiteral("file"), caption, caption, Icon::None, Buttons::OkCancel});
     if (s.scripted) return s.files.isEmpty() ? QString() : s.files.dequeue();
@@ -110,8 +108,7 @@ QString Prompt::openFileName(QWidget* parent, const QString& caption, const QStr
 
 int Prompt::exec(QDialog* dialog) {
     Script& s = script();
-    s.shown.append({QStringLiteral("dialog"), dialog->objectName(), dialog->windowTitle(), Icon::None,
-                    Buttons::Ok});
+    s.shown.append({QStringLiteral("dialog"), dialog->objectName(), dialog->windowTitle(), Icon::None, Buttons::Ok});
     if (!s.scripted) return dialog->exec();
     if (s.dialogs.isEmpty()) {
         // Nobody in the test answers this window: it is closed as with Escape.

@@ -29,10 +29,8 @@ public:
                           Buttons buttons = Buttons::Ok, int defaultButton = 1);
     // The text typed, or an empty text when the user cancels (as an input box does).
     static QString input(const QString& prompt, const QString& title, const QString& defaultText = {});
-    static QString saveFileName(QWidget* parent, const QString& caption, const QString& dir,
-                                const QString& filter);
-    static QString openFileName(QWidget* parent, const QString& caption, const QString& dir,
-                                const QString& filter);
+    static QString saveFileName(QWidget* parent, const QString& caption, const QString& dir, const QString& filter);
+    static QString openFileName(QWidget* parent, const QString& caption, const QString& dir, const QString& filter);
     // Shows a window modally and returns its QDialog result.
     static int exec(QDialog* dialog);
 

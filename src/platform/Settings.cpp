@@ -10,8 +10,7 @@ QString GetSetting(const QString& application, const QString& section, const QSt
     return s.value(section + u'/' + key, defaultValue).toString();
 }
 
-void SaveSetting(const QString& application, const QString& section, const QString& key,
-                 const QString& value) {
+void SaveSetting(const QString& application, const QString& section, const QString& key, const QString& value) {
     QSettings s(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Tablora"), application);
     s.setValue(section + u'/' + key, value);
     s.sync();

@@ -7,8 +7,8 @@
 namespace tablora {
 
 QString createUniqueFile(const QString& folder, const QString& prefix, const QString& suffix) {
-    const QString stem =
-        QDir(folder).filePath(prefix + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-hhmmsszzz")));
+    const QString stem = QDir(folder).filePath(
+        prefix + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-hhmmsszzz")));
     for (int n = 1;; ++n) {
         const QString path = n == 1 ? stem + suffix : QStringLiteral("%1-%2%3").arg(stem).arg(n).arg(suffix);
         QFile file(path);

@@ -13,23 +13,66 @@ QString formatDate(const QDateTime& value, const QString& format) {
         auto at = [&](const char* token) {
             return format.mid(i, int(qstrlen(token))).compare(QLatin1String(token), Qt::CaseInsensitive) == 0;
         };
-        if (at("AM/PM")) { qt += QStringLiteral("AP"); i += 5; continue; }
-        if (at("AMPM")) { qt += QStringLiteral("AP"); i += 4; continue; }
-        if (at("yyyy")) { qt += QStringLiteral("yyyy"); i += 4; afterHour = false; continue; }
-        if (at("yy")) { qt += QStringLiteral("yy"); i += 2; afterHour = false; continue; }
-        if (at("dd")) { qt += QStringLiteral("dd"); i += 2; afterHour = false; continue; }
-        if (at("hh")) { qt += twelveHour ? QStringLiteral("hh") : QStringLiteral("HH"); i += 2; afterHour = true; continue; }
-        if (at("nn")) { qt += QStringLiteral("mm"); i += 2; continue; }
-        if (at("ss")) { qt += QStringLiteral("ss"); i += 2; continue; }
-        if (format.mid(i, 2) == QLatin1String("MM")) { qt += QStringLiteral("MM"); i += 2; afterHour = false; continue; }
+        if (at("AM/PM")) {
+            qt += QStringLiteral("AP");
+            i += 5;
+            continue;
+        }
+        if (at("AMPM")) {
+            qt += QStringLiteral("AP");
+            i += 4;
+            continue;
+        }
+        if (at("yyyy")) {
+            qt += QStringLiteral("yyyy");
+            i += 4;
+            afterHour = false;
+            continue;
+        }
+        if (at("yy")) {
+            qt += QStringLiteral("yy");
+            i += 2;
+            afterHour = false;
+            continue;
+        }
+        if (at("dd")) {
+            qt += QStringLiteral("dd");
+            i += 2;
+            afterHour = false;
+            continue;
+        }
+        if (at("hh")) {
+            qt += twelveHour ? QStringLiteral("hh") : QStringLiteral("HH");
+            i += 2;
+            afterHour = true;
+            continue;
+        }
+        if (at("nn")) {
+            qt += QStringLiteral("mm");
+            i += 2;
+            continue;
+        }
+        if (at("ss")) {
+            qt += QStringLiteral("ss");
+            i += 2;
+            continue;
+        }
+        if (format.mid(i, 2) == QLatin1String("MM")) {
+            qt += QStringLiteral("MM");
+            i += 2;
+            afterHour = false;
+            continue;
+        }
         if (format.mid(i, 2) == QLatin1String("mm")) {
             qt += afterHour ? QStringLiteral("mm") : QStringLiteral("MM");
             i += 2;
             continue;
         }
         const QChar c = format.at(i);
-        if (c.isLetter()) qt += u'\'' + QString(c) + u'\'';
-        else qt += c;
+        if (c.isLetter())
+            qt += u'\'' + QString(c) + u'\'';
+        else
+            qt += c;
         ++i;
     }
     QString out = value.toString(qt);
@@ -45,9 +88,11 @@ QDateTime toDateTime(const QVariant& value) {
     if (value.typeId() == QMetaType::QDateTime) return value.toDateTime();
     if (value.typeId() == QMetaType::QDate) return QDateTime(value.toDate(), QTime(0, 0));
     const QString t = value.toString().trimmed();
-    static const char* formats[] = {"yyyy-MM-dd HH:mm:ss", "yyyy-MM-dd HH:mm:ss.zzz", "yyyy-MM-ddTHH:mm:ss",
-                                    "yyyy-MM-dd", "MM/dd/yyyy", "M/d/yyyy", "MM/dd/yyyy HH:mm:ss",
-                                    "MM/dd/yyyy h:mm:ss AP", "MM/dd/yyyy hh:mm AP", "M/d/yyyy h:mm:ss AP",
+    static const char* formats[] = {"yyyy-MM-dd HH:mm:ss", "yyyy-MM-dd HH:mm:ss.zzz",
+                                    "yyyy-MM-ddTHH:mm:ss", "yyyy-MM-dd",
+                                    "MM/dd/yyyy",          "M/d/yyyy",
+                                    "MM/dd/yyyy HH:mm:ss", "MM/dd/yyyy h:mm:ss AP",
+                                    "MM/dd/yyyy hh:mm AP", "M/d/yyyy h:mm:ss AP",
                                     "MM/dd/yyyy HH:mm"};
     for (const char* f : formats) {
         QDateTime d = QDateTime::fromString(t, QLatin1String(f));

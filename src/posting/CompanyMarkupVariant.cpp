@@ -8,9 +8,14 @@ constexpr int W = 642;
 
 EntryColumns sharedColumns() {
     using F = EntryField;
-    return {{"#", 400, F::Number},          {"Code", W + 400, F::Code},      {"Product Description", 5 * W, F::Description},
-            {"Dosage Frq.", 2 * W, F::Dosage}, {"Quantity", 2 * W, F::Issued}, {"Stock", 2 * W, F::Stock},
-            {"Amount", 2 * W, F::Amount},   {"Remarks", 5 * W, F::Remarks}};
+    return {{"#", 400, F::Number},
+            {"Code", W + 400, F::Code},
+            {"Product Description", 5 * W, F::Description},
+            {"Dosage Frq.", 2 * W, F::Dosage},
+            {"Quantity", 2 * W, F::Issued},
+            {"Stock", 2 * W, F::Stock},
+            {"Amount", 2 * W, F::Amount},
+            {"Remarks", 5 * W, F::Remarks}};
 }
 
 const EntryColumns& admittedColumns() {
@@ -18,8 +23,8 @@ const EntryColumns& admittedColumns() {
     static const EntryColumns columns = [] {
         EntryColumns c = sharedColumns();
         c << EntryColumn{" MarkUpIn", 0, F::UnitPrice} << EntryColumn{" MarkUpOut", 0, F::ActualPrice}
-          << EntryColumn{"", 500, F::MarkUp} << EntryColumn{"", 500, F::MarkUp} << EntryColumn{"", 0, F::OverStockChoice}
-          << EntryColumn{"", 1000, F::ListCost};
+          << EntryColumn{"", 500, F::MarkUp} << EntryColumn{"", 500, F::MarkUp}
+          << EntryColumn{"", 0, F::OverStockChoice} << EntryColumn{"", 1000, F::ListCost};
         return c;
     }();
     return columns;
@@ -30,8 +35,8 @@ const EntryColumns& visitColumns() {
     static const EntryColumns columns = [] {
         EntryColumns c = sharedColumns();
         // Column 10 is the line's discount, which no company line carries.
-        c << EntryColumn{"", 1000, F::UnitPrice} << EntryColumn{"", 1000, F::GSISAmount} << EntryColumn{"", 1000, F::None}
-          << EntryColumn{"", 1000, F::Amount} << EntryColumn{"", 1000, F::ActualPrice}
+        c << EntryColumn{"", 1000, F::UnitPrice} << EntryColumn{"", 1000, F::GSISAmount}
+          << EntryColumn{"", 1000, F::None} << EntryColumn{"", 1000, F::Amount} << EntryColumn{"", 1000, F::ActualPrice}
           << EntryColumn{"", 1000, F::OverStockChoice} << EntryColumn{"", 1000, F::ListCost}
           << EntryColumn{"", 1000, F::MarkUp};
         return c;

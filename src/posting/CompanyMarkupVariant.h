@@ -18,14 +18,14 @@ enum class MarkupPatient { Admitted, Visit };
 // The differences between the in-patient company-medicine window and its
 // out-patient twin; everything else is one implementation.
 struct MarkupVariant {
-    QString window;          // the name in error locations
+    QString window;  // the name in error locations
     MarkupPatient patient;
     const EntryColumns* columns;
-    QString inOut;           // the stock-card line's in/out value
-    QString room;            // empty: the admitted patient's room
+    QString inOut;  // the stock-card line's in/out value
+    QString room;   // empty: the admitted patient's room
     QString slipTemplate;
     QString slipTransType;
-    bool twoCopiesAtZob;     // the slip's copies follow the ZOB rule
+    bool twoCopiesAtZob;  // the slip's copies follow the ZOB rule
     SaveChecks saveChecks;
 
     bool outpatient() const { return patient == MarkupPatient::Visit; }

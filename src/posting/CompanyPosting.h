@@ -12,13 +12,13 @@ struct EntryLine;
 // The patient and slip values a company-medicine posting writes beside each line.
 struct CompanyPostingHeader {
     QString hospitalNumber;
-    QString patientId;    // admission or visit number; "NEWOPD" for a patient without a visit
-    QString patientKey;   // the per-patient charge-slip counter's key
+    QString patientId;   // admission or visit number; "NEWOPD" for a patient without a visit
+    QString patientKey;  // the per-patient charge-slip counter's key
     QString roomNumber;
-    QString doctorCode;   // trimmed
-    QString markUp;       // the mark-up box, trimmed
+    QString doctorCode;  // trimmed
+    QString markUp;      // the mark-up box, trimmed
     QString accountNumber;
-    QString approverId;   // the supervisor who approved this find, or empty
+    QString approverId;  // the supervisor who approved this find, or empty
     const MarkupVariant* variant = &MarkupVariant::inpatient();
 };
 

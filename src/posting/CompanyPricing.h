@@ -9,9 +9,9 @@ struct EntryLine;
 
 // What a company-medicine line is priced from, besides its item.
 struct CompanyPriceBasis {
-    double markUp = 0;       // the mark-up percentage typed for the slip
-    bool outPrice = false;   // the account is charged out-patient selling prices
-    bool withGsis = false;   // the line carries the item's GSIS amount
+    double markUp = 0;      // the mark-up percentage typed for the slip
+    bool outPrice = false;  // the account is charged out-patient selling prices
+    bool withGsis = false;  // the line carries the item's GSIS amount
 };
 
 // The item's list cost; 0 when it has none or is unknown.

@@ -1,8 +1,8 @@
 // frmEmployee: the line entry (item, dosage, quantity, remarks), discounts, price basis and cancelling a line.
-#include "app/clsPharmaSwitches.h"
 #include "app/ItemLookups.h"
 #include "app/Messages.h"
 #include "app/PriceLookups.h"
+#include "app/clsPharmaSwitches.h"
 #include "app/mdlMain.h"
 #include "platform/AppError.h"
 #include "platform/FlexGrid.h"
@@ -44,7 +44,12 @@ DrugPickList& drugList() {
 
 EmployeeItemPrices itemPrices(const DrugService::DrugObject& drug) {
     const auto& i = drug.Invent;
-    return {i.SellingPriceOut, i.SellingPriceIn, i.RateA, i.RateB, i.MarkupOut, i.AverageCost,
+    return {i.SellingPriceOut,
+            i.SellingPriceIn,
+            i.RateA,
+            i.RateB,
+            i.MarkupOut,
+            i.AverageCost,
             IsSeniorDiscounted(drug.DrugCode)};
 }
 
@@ -64,8 +69,10 @@ void frmEmployee::cmdEntry_Click() {
         if (!lines->isLine(row)) return;
         bool accepted = false;
         const int c = flexMSEntry->Col();
-        if (c == empcol::Code) lookupDrug(accepted);
-        else if (c == empcol::Dosage) lookupDosage(accepted);
+        if (c == empcol::Code)
+            lookupDrug(accepted);
+        else if (c == empcol::Dosage)
+            lookupDosage(accepted);
         s.line(102);
         if (txtEntry->text().isEmpty() || !accepted) {
             if (txtEntry->isVisible()) txtEntry->setFocus();
@@ -95,7 +102,8 @@ void frmEmployee::lookupDrug(bool& accepted) {
     if (gByGeneric) txtEntry->setText(GetItemByGeneric(txtEntry->text().trimmed()));
     if (txtEntry->text().isEmpty() || !findDrug(txtEntry->text().trimmed())) return;
     if (gDrug->Drug.Status) {
-        Prompt::message(QStringLiteral("The drug was set to inactive."), QStringLiteral("MESSAGE"), Prompt::Icon::Information);
+        Prompt::message(QStringLiteral("The drug was set to inactive."), QStringLiteral("MESSAGE"),
+                        Prompt::Icon::Information);
         return;
     }
     accepted = takeDrug(row);
@@ -124,7 +132,7 @@ bool frmEmployee::takeDrug(int row) {
     if (line.mdrp) line.unitPrice = GetMDRPDrugPrice(code);
     priceQuantity(line, r);
     lines->setLine(row, line);
-    const QColor back = line.mdrp                          ? bgr(0xFF80FF)
+    const QColor back = line.mdrp                           ? bgr(0xFF80FF)
                         : line.fixedCharge.value_or(0) != 0 ? bgr(0xC0FFC0)
                                                             : systemColor(SystemColor::InfoBackground);
     flexMSEntry->setCellBackColor(row, empcol::Code, back);
@@ -150,7 +158,8 @@ void frmEmployee::lookupDosage(bool& accepted) {
     if (gShowAntibioticColor) {
         const QString colour = GetAntibioticClassColor(lines->line(row).itemCode);
         if (!colour.isEmpty())
-            for (int c : {int(empcol::Code), int(empcol::Description)}) flexMSEntry->setCellForeColor(row, c, QColor(colour));
+            for (int c : {int(empcol::Code), int(empcol::Description)})
+                flexMSEntry->setCellForeColor(row, c, QColor(colour));
     }
     txtEntry->setText(gDosage->DosageID);
     const double frequency = gDosage->Frequency;
@@ -232,7 +241,8 @@ bool frmEmployee::resolveOverStock(int row, double q, QString& logText, bool& su
         return false;
     }
     if (gDrug->Drug.Status) {
-        Prompt::message(QStringLiteral("The drug was set to inactive."), QStringLiteral("MESSAGE"), Prompt::Icon::Information);
+        Prompt::message(QStringLiteral("The drug was set to inactive."), QStringLiteral("MESSAGE"),
+                        Prompt::Icon::Information);
         return false;
     }
     if (!takeDrug(row)) return false;

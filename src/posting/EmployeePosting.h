@@ -11,15 +11,15 @@ class EntryLines;
 // What the posting of an employee entry reads of the window's header.
 struct EmployeePostingHeader {
     QString hospitalNumber;
-    QString visitNumber;    // "NEWOPD" for a patient without a visit
-    QString patientKey;     // the OPD box, key of the per-patient slip counter
+    QString visitNumber;  // "NEWOPD" for a patient without a visit
+    QString patientKey;   // the OPD box, key of the per-patient slip counter
     QString accountNumber;
     QString locationId;
-    QString approverId;     // the supervisor who gave the access code, or empty
-    QString discountCode;   // revenue code of the billing discount line
-    Currency discount;      // the entry's discount total
-    bool outPrice = false;  // a zero gross is priced at the out-patient selling price
-    bool zeroStays = false; // RAQU and QVX post a zero gross as it is
+    QString approverId;      // the supervisor who gave the access code, or empty
+    QString discountCode;    // revenue code of the billing discount line
+    Currency discount;       // the entry's discount total
+    bool outPrice = false;   // a zero gross is priced at the out-patient selling price
+    bool zeroStays = false;  // RAQU and QVX post a zero gross as it is
 };
 
 // Posts the savable lines of an employee entry under one charge slip number,

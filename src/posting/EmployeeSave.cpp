@@ -172,8 +172,8 @@ void frmEmployee::PrintSave() {
                             QStringLiteral(", but its slip could not be printed:\r\n") + e.description(),
                         kTitle, Prompt::Icon::Exclamation);
     }
-    SaveUserLog(QStringLiteral("Saved and Print Request under Patient : ") + name + QStringLiteral("  | Reference# : ") +
-                m_slip);
+    SaveUserLog(QStringLiteral("Saved and Print Request under Patient : ") + name +
+                QStringLiteral("  | Reference# : ") + m_slip);
 }
 
 }  // namespace tablora

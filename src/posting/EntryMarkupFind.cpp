@@ -59,7 +59,8 @@ bool frmEntryMarkup::keepOrClearLines() {
     if (lines->allBlank()) return true;
     // Lines entered for one patient are never posted to the next one found.
     if (Prompt::message(QStringLiteral("The lines entered will be cleared before another patient is found. Continue?"),
-                        QStringLiteral("Tablora"), Prompt::Icon::Question, Prompt::Buttons::YesNo) == Prompt::Answer::No)
+                        QStringLiteral("Tablora"), Prompt::Icon::Question,
+                        Prompt::Buttons::YesNo) == Prompt::Answer::No)
         return false;
     resetLines();
     editor->hideEditors();
@@ -81,7 +82,8 @@ bool frmEntryMarkup::findAdmission() {
     if (id.isEmpty()) return false;
     PatientService& patient = *gPatient;
     if (!patient.LoadInfo(id)) {
-        Prompt::message(QStringLiteral("Patient number not found!"), QStringLiteral("Tablora"), Prompt::Icon::Information);
+        Prompt::message(QStringLiteral("Patient number not found!"), QStringLiteral("Tablora"),
+                        Prompt::Icon::Information);
         focusIfEnabled(txtFind);
         return false;
     }
@@ -91,8 +93,9 @@ bool frmEntryMarkup::findAdmission() {
         return false;
     }
     if (!IsOpenForLateCharges(admission)) {
-        inform(QStringLiteral("The Patient's account is not open for Late Charges. Kindly coordinate with the PARS "
-                              "Section!"));
+        inform(
+            QStringLiteral("The Patient's account is not open for Late Charges. Kindly coordinate with the PARS "
+                           "Section!"));
         return false;
     }
     bool cashBasis = false;
@@ -129,8 +132,14 @@ bool frmEntryMarkup::findAdmission() {
     lblPatInfo[3]->setText(patient.Doctor.trimmed().isEmpty() ? QString() : QStringLiteral(" DR. ") + patient.Doctor);
     lblPatInfo[5]->setText(chargeSlipShown(admission));
     lblPatInfo[7]->setText(patient.Company);
-    m_patient = {true, admission, patient.HospitalNumber.trimmed(), patient.PatientName.trimmed(),
-                 patient.RoomNumber.trimmed(), false, QString(), false};
+    m_patient = {true,
+                 admission,
+                 patient.HospitalNumber.trimmed(),
+                 patient.PatientName.trimmed(),
+                 patient.RoomNumber.trimmed(),
+                 false,
+                 QString(),
+                 false};
     return true;
 }
 
@@ -165,7 +174,8 @@ void frmEntryMarkup::showOpeningVisit() {
 bool frmEntryMarkup::loadVisit(const QString& id) {
     OutpatientService& visit = *gOutpatient;
     if (!visit.Search(id)) {
-        Prompt::message(QStringLiteral("Hospital Number not found."), QStringLiteral("Tablora"), Prompt::Icon::Exclamation);
+        Prompt::message(QStringLiteral("Hospital Number not found."), QStringLiteral("Tablora"),
+                        Prompt::Icon::Exclamation);
         setLoaded(false);
         focusIfEnabled(txtHospNum);
         return false;
@@ -173,8 +183,9 @@ bool frmEntryMarkup::loadVisit(const QString& id) {
     if (!IsOPDChargeOkay(id)) {
         const bool closed = visit.HospitalNumber.trimmed() != visit.AccountNumber.trimmed() && !IsAdmittedToday(id);
         if (closed && !HasOPDLateCharges(id)) {
-            inform(QStringLiteral("The Patient's account is not open for Late Charges. Kindly coordinate with the PARS "
-                                  "Section!"));
+            inform(
+                QStringLiteral("The Patient's account is not open for Late Charges. Kindly coordinate with the PARS "
+                               "Section!"));
             return false;
         }
         if (closed && !approvedBySupervisor()) {
@@ -196,8 +207,14 @@ bool frmEntryMarkup::loadVisit(const QString& id) {
     showVisit();
     txtDocCode->setText(u' ' + visit.DoctorCode);
     lblDoctor->setText(visit.Doctor.trimmed().isEmpty() ? QString() : u' ' + visit.Doctor);
-    m_patient = {true, visit.OPDNumber.trimmed(), visit.HospitalNumber.trimmed(), visit.PatientName.trimmed(),
-                 QString(), false, QString(), false};
+    m_patient = {true,
+                 visit.OPDNumber.trimmed(),
+                 visit.HospitalNumber.trimmed(),
+                 visit.PatientName.trimmed(),
+                 QString(),
+                 false,
+                 QString(),
+                 false};
     takeAccount(visit.AccountNumber.trimmed(), visit.AccountName);
     return true;
 }
@@ -216,8 +233,14 @@ bool frmEntryMarkup::loadRecordsPatient(const QString& id) {
     lblPatInfo[2]->setText(u' ' + records.Sex.left(1));
     lblPatInfo[3]->setText(u' ' + records.Age);
     lblChargeSlip->setText(chargeSlipShown(QStringLiteral("NEW")));
-    m_patient = {true, QStringLiteral("NEWOPD"), records.HospitalNumber.trimmed(), records.PatientName.trimmed(),
-                 QString(), true, QString(), false};
+    m_patient = {true,
+                 QStringLiteral("NEWOPD"),
+                 records.HospitalNumber.trimmed(),
+                 records.PatientName.trimmed(),
+                 QString(),
+                 true,
+                 QString(),
+                 false};
     txtAcctNum->setText(account);
     lookUpAccount();
     return true;
@@ -249,7 +272,8 @@ bool frmEntryMarkup::lookUpAccount() {
         return false;
     }
     if (!gCompany->Search(code)) {
-        Prompt::message(QStringLiteral("Account code does not exist."), QStringLiteral("Tablora"), Prompt::Icon::Exclamation);
+        Prompt::message(QStringLiteral("Account code does not exist."), QStringLiteral("Tablora"),
+                        Prompt::Icon::Exclamation);
         focusIfEnabled(txtAcctNum);
         return false;
     }

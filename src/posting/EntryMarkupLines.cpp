@@ -45,12 +45,14 @@ bool drugAcceptable(const EntryLines& lines, int row, const QString& code, bool 
         return false;
     }
     if (drug.Status) {
-        Prompt::message(QStringLiteral("Drug was set to inactive."), QStringLiteral("MESSAGE"), Prompt::Icon::Information);
+        Prompt::message(QStringLiteral("Drug was set to inactive."), QStringLiteral("MESSAGE"),
+                        Prompt::Icon::Information);
         return false;
     }
     if (gAllowZeroOnHand && drug.Invent.StockOnHand <= 0) {
-        Prompt::message(drug.DrugName + QStringLiteral(" has no stocks left. The system can't process the specified item."),
-                        kTitle, Prompt::Icon::Information);
+        Prompt::message(
+            drug.DrugName + QStringLiteral(" has no stocks left. The system can't process the specified item."), kTitle,
+            Prompt::Icon::Information);
         return false;
     }
     return true;
@@ -126,9 +128,10 @@ frmEntryMarkup::Stock frmEntryMarkup::resolveOverStock(EntryLine& line, double q
     line.overStockChoice.clear();
     while (line.stock.value_or(0) < quantity) {
         if (gClientCode == QLatin1String("QVX") && gAllowZeroOnHand) {
-            Prompt::message(QStringLiteral("Stock is not available to fill Prescription. Please enter quantity not greater "
-                                           "than the stock onhand."),
-                            QStringLiteral("MESSAGE"), Prompt::Icon::Information);
+            Prompt::message(
+                QStringLiteral("Stock is not available to fill Prescription. Please enter quantity not greater "
+                               "than the stock onhand."),
+                QStringLiteral("MESSAGE"), Prompt::Icon::Information);
             return Stock::Stopped;
         }
         frmOverStock overStock(this);

@@ -18,8 +18,8 @@
 #include "suite/DoctorPicker.h"
 #include "suite/DoctorService.h"
 
-#include <QGroupBox>
 #include <QGridLayout>
+#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -44,12 +44,23 @@ const ManualVariant& inpatientManualVariant() {
         m.caption = QStringLiteral("Manual Posting ( IN-PATIENT )");
         m.listFrame = QStringLiteral("2. Request &List");
         m.postedCaption = QStringLiteral("&List of Posted Medicines");
-        m.columns = {{"#", 300, F::Number},         {"Code", 700, F::Code},         {"Product Description", 2000, F::Description},
-                     {"Brand Name", 2000, F::BrandName}, {"UOM", 700, F::UOM},       {"Dosage Frq.", 800, F::Dosage},
-                     {"Quantity", 1000, F::Issued},  {"Stock", 800, F::Stock},       {"Amount", 1000, F::Amount},
-                     {"Remarks", 2000, F::Remarks},  {" MarkUpIn", 0, F::UnitPrice}, {" MarkUpOut", 0, F::ActualPrice},
-                     {"", 0, F::None},               {"", 0, F::None},               {"", 0, F::OverStockChoice},
-                     {"", 0, F::FixedCharge},        {"", 0, F::Posted}};
+        m.columns = {{"#", 300, F::Number},
+                     {"Code", 700, F::Code},
+                     {"Product Description", 2000, F::Description},
+                     {"Brand Name", 2000, F::BrandName},
+                     {"UOM", 700, F::UOM},
+                     {"Dosage Frq.", 800, F::Dosage},
+                     {"Quantity", 1000, F::Issued},
+                     {"Stock", 800, F::Stock},
+                     {"Amount", 1000, F::Amount},
+                     {"Remarks", 2000, F::Remarks},
+                     {" MarkUpIn", 0, F::UnitPrice},
+                     {" MarkUpOut", 0, F::ActualPrice},
+                     {"", 0, F::None},
+                     {"", 0, F::None},
+                     {"", 0, F::OverStockChoice},
+                     {"", 0, F::FixedCharge},
+                     {"", 0, F::Posted}};
         m.exempt = {2, 7, 8, 12, 13, 15, 16, 3, 4, 0, 0, 0, 0, 0, 0};
         m.exemptSlots = 14;
         m.codeMaxLength = 20;
@@ -78,12 +89,24 @@ const ManualVariant& outpatientManualVariant() {
         m.listFrame = QStringLiteral("Request &List");
         m.postedCaption = QStringLiteral("&LIST OF POSTED MEDICINES");
         // Column 13, the gross amount, shows the amount: no discount is ever given here.
-        m.columns = {{"#", 300, F::Number},         {"Code", 813, F::Code},     {"Product Description", 2230, F::Description},
-                     {"Brand Name  ", 1784, F::BrandName}, {"UOM", 446, F::UOM}, {"Dosage Frq.", 892, F::Dosage},
-                     {"Quantity", 892, F::Issued},   {"Stock", 892, F::Stock},   {"Amount", 892, F::Amount},
-                     {"Remarks", 2230, F::Remarks},  {"", 0, F::UnitPrice},      {"", 0, F::None},
-                     {"", 0, F::None},               {"", 0, F::Amount},         {"", 0, F::ActualPrice},
-                     {"", 0, F::OverStockChoice},    {"", 500, F::FixedCharge},  {"", 500, F::Posted}};
+        m.columns = {{"#", 300, F::Number},
+                     {"Code", 813, F::Code},
+                     {"Product Description", 2230, F::Description},
+                     {"Brand Name  ", 1784, F::BrandName},
+                     {"UOM", 446, F::UOM},
+                     {"Dosage Frq.", 892, F::Dosage},
+                     {"Quantity", 892, F::Issued},
+                     {"Stock", 892, F::Stock},
+                     {"Amount", 892, F::Amount},
+                     {"Remarks", 2230, F::Remarks},
+                     {"", 0, F::UnitPrice},
+                     {"", 0, F::None},
+                     {"", 0, F::None},
+                     {"", 0, F::Amount},
+                     {"", 0, F::ActualPrice},
+                     {"", 0, F::OverStockChoice},
+                     {"", 500, F::FixedCharge},
+                     {"", 500, F::Posted}};
         m.exempt = {2, 7, 8, 16, 17, 3, 4, 0, 0, 0, 0, 0, 0, 0, 0, 0};
         m.exemptSlots = 15;
         m.noPatientMessage = QStringLiteral("Please enter patient's ID number.");
@@ -299,7 +322,8 @@ void ManualEntry::cmdDocCode_Click() {
             if (grdItemList->isEnabled()) grdItemList->setFocus();
             return;
         }
-        Prompt::message(QStringLiteral("Doctor's code is not found."), QStringLiteral("Tablora"), Prompt::Icon::Exclamation);
+        Prompt::message(QStringLiteral("Doctor's code is not found."), QStringLiteral("Tablora"),
+                        Prompt::Icon::Exclamation);
         if (txtDocCode->isEnabled()) txtDocCode->setFocus();
     });
 }

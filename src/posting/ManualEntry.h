@@ -23,8 +23,19 @@ class UpDownControl;
 
 // The columns both manual posting grids share.
 namespace mcol {
-enum : int { Number = 0, Code = 1, Description = 2, BrandName = 3, UOM = 4, Dosage = 5, Quantity = 6, Stock = 7,
-             Amount = 8, Remarks = 9, UnitPrice = 10 };
+enum : int {
+    Number = 0,
+    Code = 1,
+    Description = 2,
+    BrandName = 3,
+    UOM = 4,
+    Dosage = 5,
+    Quantity = 6,
+    Stock = 7,
+    Amount = 8,
+    Remarks = 9,
+    UnitPrice = 10
+};
 }
 
 // What differs between the in-patient and the out-patient manual posting windows.

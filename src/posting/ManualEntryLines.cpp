@@ -1,8 +1,8 @@
 // The manual posting windows: entering an item, a dosage, a quantity or a remark on a line.
 #include "posting/ManualEntry.h"
-#include "app/clsPharmaSwitches.h"
 #include "app/ItemLookups.h"
 #include "app/Messages.h"
+#include "app/clsPharmaSwitches.h"
 #include "app/mdlMain.h"
 #include "platform/AppError.h"
 #include "platform/FlexGrid.h"
@@ -37,9 +37,9 @@ const DrugService::DrugObject* ManualEntry::searchDrug(const QString& code) {
 
 void ManualEntry::colourLine(int row) {
     const EntryLine& line = lines->line(row);
-    const QColor colour = line.mdrp                         ? bgr(0xFF80FF)
+    const QColor colour = line.mdrp                           ? bgr(0xFF80FF)
                           : line.fixedCharge.value_or(0) != 0 ? bgr(0xC0FFC0)
-                                                            : systemColor(SystemColor::InfoBackground);
+                                                              : systemColor(SystemColor::InfoBackground);
     grdItemList->setCellBackColor(row, mcol::Code, colour);
 }
 
@@ -119,8 +119,9 @@ void ManualEntry::lookupDrug(bool& accepted) {
         return;
     }
     if (gAllowZeroOnHand && drug.Invent.StockOnHand <= 0) {
-        Prompt::message(drug.DrugName + QStringLiteral(" has no stocks left. The system can't process the specified item."),
-                        QStringLiteral("Tablora"), Prompt::Icon::Information);
+        Prompt::message(
+            drug.DrugName + QStringLiteral(" has no stocks left. The system can't process the specified item."),
+            QStringLiteral("Tablora"), Prompt::Icon::Information);
         return;
     }
     lines->edit(row, [this, &drug](EntryLine& line) { fillFoundDrug(line, drug, line.issuedQuantity()); });
@@ -164,7 +165,8 @@ bool ManualEntry::substitute(EntryLine& line, double q) {
     if (code.trimmed().isEmpty()) return false;
     const DrugService::DrugObject* drug = searchDrug(code);
     if (!drug) {
-        Prompt::message(m_variant.substituteNotFound, m_variant.substituteNotFoundTitle, m_variant.substituteNotFoundIcon);
+        Prompt::message(m_variant.substituteNotFound, m_variant.substituteNotFoundTitle,
+                        m_variant.substituteNotFoundIcon);
         return false;
     }
     // A restricted substitute is refused like any other item.

@@ -46,8 +46,9 @@ bool ManualEntry::Validate() {
         if (!approveSave(this, m_variant.saveChecks.approvalTitle, m_approverId)) return false;
         scope.line(104);
         if (GetPharmaSwitch(QStringLiteral("93")) &&
-            !CheckDangerousDrugs(txtDocCode->text().trimmed(), lines->Rows(),
-                                 [this](int row) { return lines->isLine(row) ? lines->line(row).itemCode : QString(); }))
+            !CheckDangerousDrugs(txtDocCode->text().trimmed(), lines->Rows(), [this](int row) {
+                return lines->isLine(row) ? lines->line(row).itemCode : QString();
+            }))
             return refuse(QStringLiteral("Please check S2Number and S2 Expiry of doctor: ") + doctorLabel() +
                               QStringLiteral(" on build file module. "),
                           kTitle, Prompt::Icon::Information);
@@ -105,7 +106,8 @@ ManualEntry::SaveOutcome ManualEntry::Save(bool print, QString& number, QString&
             AppendCharge(line);
         }
         scope.line(104);
-        SaveUserLog((print ? m_variant.auditPrint : m_variant.auditSave) + patientName() + m_variant.auditNumber + number);
+        SaveUserLog((print ? m_variant.auditPrint : m_variant.auditSave) + patientName() + m_variant.auditNumber +
+                    number);
         work.commit();
         return SaveOutcome::Posted;
     } catch (...) {

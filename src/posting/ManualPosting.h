@@ -9,16 +9,16 @@ class EntryLines;
 // What a manual posting reads of its window: the patient the window accepted,
 // never whichever patient a component loaded last.
 struct ManualPostingHeader {
-    QString windowName;      // names the procedures in error reports
+    QString windowName;  // names the procedures in error reports
     QString hospitalNumber;
-    QString patientId;       // admission or visit number; "NEWOPD" for a walk-in
-    QString numberKey;       // the per-patient charge slip series ("NEW" for a walk-in)
-    QString roomNumber;      // the admission's room; "OPD" for out-patients
-    QString doctorCode;      // trimmed requesting doctor
-    QString locationId;      // where the lines are stocked
-    QString inOut;           // "I" in-patient, "O" out-patient
-    QString approverId;      // the supervisor who gave the access code, or empty
-    bool markDirect = false; // write the direct-transaction mark (NAZET)
+    QString patientId;        // admission or visit number; "NEWOPD" for a walk-in
+    QString numberKey;        // the per-patient charge slip series ("NEW" for a walk-in)
+    QString roomNumber;       // the admission's room; "OPD" for out-patients
+    QString doctorCode;       // trimmed requesting doctor
+    QString locationId;       // where the lines are stocked
+    QString inOut;            // "I" in-patient, "O" out-patient
+    QString approverId;       // the supervisor who gave the access code, or empty
+    bool markDirect = false;  // write the direct-transaction mark (NAZET)
 };
 
 // Posts the complete, unposted lines of a manual posting under one charge

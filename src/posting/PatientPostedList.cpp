@@ -31,9 +31,12 @@ void PatientPostedList::reprint() {
     rq.remarks = remarks();
     ReprintOutcome outcome;
     if (!m_patientId.isEmpty()) {
-        if (kind == QLatin1String("Issued")) outcome = ReprintChargeSlip(rq);
-        else if (kind == QLatin1String("Returned")) outcome = ReprintCreditMemo(rq, 1);
-        else if (kind == QLatin1String("Adjusted")) outcome = ReprintCreditMemo(rq, 2);
+        if (kind == QLatin1String("Issued"))
+            outcome = ReprintChargeSlip(rq);
+        else if (kind == QLatin1String("Returned"))
+            outcome = ReprintCreditMemo(rq, 1);
+        else if (kind == QLatin1String("Adjusted"))
+            outcome = ReprintCreditMemo(rq, 2);
     }
     if (!outcome.unknownItems.isEmpty())
         Prompt::message(QStringLiteral("These items are no longer in the item master and were printed by their "

@@ -66,8 +66,8 @@ ReprintOutcome printOutpatientSlip(const ReprintRequest& rq, const QString& owne
                    {QStringLiteral("ENCODER"), encoder.trimmed()},
                    {QStringLiteral("ISSUEDBY"), issuedBy.trimmed()},
                    {QStringLiteral("TRANSTYPE"), QStringLiteral("Reprint")},
-                   {QStringLiteral("ACCOUNT"), QStringLiteral("(") + op.AccountNumber.trimmed() +
-                                                   QStringLiteral(") ") + op.AccountName.trimmed()},
+                   {QStringLiteral("ACCOUNT"),
+                    QStringLiteral("(") + op.AccountNumber.trimmed() + QStringLiteral(") ") + op.AccountName.trimmed()},
                    {QStringLiteral("INPUTUSERID"), owner},
                    {QStringLiteral("REFNUM"), ref},
                    {QStringLiteral("TRANSDATE"), transDate.trimmed()},
@@ -226,9 +226,10 @@ ReprintOutcome ReprintCreditMemo(const ReprintRequest& rq, qint16 kind) {
             hospNum = gPatient->HospitalNumber;
         }
         scope.line(108);
-        const QString file = kind == 1 ? (rq.outPatient ? QStringLiteral("OPDCMSlip_2.rpt") : QStringLiteral("CMSlip_2.rpt"))
-                                       : (rq.outPatient ? QStringLiteral("OPDAdjustSlip_2.rpt")
-                                                        : QStringLiteral("AdjustSlip_2.rpt"));
+        const QString file = kind == 1
+                                 ? (rq.outPatient ? QStringLiteral("OPDCMSlip_2.rpt") : QStringLiteral("CMSlip_2.rpt"))
+                                 : (rq.outPatient ? QStringLiteral("OPDAdjustSlip_2.rpt")
+                                                  : QStringLiteral("AdjustSlip_2.rpt"));
         ReportPtr report = Report::open(ResolveReportPath(file));
         QHash<QString, QString> values{{QStringLiteral("NAME"), name.trimmed()},
                                        {QStringLiteral("ADMNUM"), admNum.trimmed()},

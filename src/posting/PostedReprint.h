@@ -9,17 +9,17 @@ namespace tablora {
 struct ReprintRequest {
     bool outPatient = false;
     QString patientId;
-    QString reference;     // column 1 of the row
-    QString postedDate;    // column 0 of the row
-    QString roomPrefix;    // column 11 of the row (in-patient)
-    QString headerStation; // the header's station (in-patient)
+    QString reference;      // column 1 of the row
+    QString postedDate;     // column 0 of the row
+    QString roomPrefix;     // column 11 of the row (in-patient)
+    QString headerStation;  // the header's station (in-patient)
     QString doctor, age, sex;
     QString remarks;
 };
 
 struct ReprintOutcome {
-    bool printed = false;         // printed, or shown in the report window
-    QStringList unknownItems;     // item codes no longer in the drug master, printed by code
+    bool printed = false;      // printed, or shown in the report window
+    QStringList unknownItems;  // item codes no longer in the drug master, printed by code
 };
 
 // Prints a charge slip again from its stock-card lines.

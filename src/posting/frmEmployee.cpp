@@ -43,9 +43,7 @@ namespace {
 const QString kWindow = QStringLiteral("frmEmployee");
 constexpr int kGridWidthTwips = 10230;
 
-QString where(const char* procedure) {
-    return QStringLiteral("prjTablora.frmEmployee.") + QLatin1String(procedure);
-}
+QString where(const char* procedure) { return QStringLiteral("prjTablora.frmEmployee.") + QLatin1String(procedure); }
 
 template <typename T>
 T* named(T* widget, const QString& name) {
@@ -55,7 +53,9 @@ T* named(T* widget, const QString& name) {
 
 QLabel* valueLabel(QWidget* parent, const QString& name) { return tablora::valueLabel(name, parent, 90); }
 
-QString total(Currency value) { return QStringLiteral(" ") + formatNumber(value.toDouble(), QStringLiteral("#####00.00")); }
+QString total(Currency value) {
+    return QStringLiteral(" ") + formatNumber(value.toDouble(), QStringLiteral("#####00.00"));
+}
 }  // namespace
 
 frmEmployee::frmEmployee(QWidget* parent) : QDialog(parent) {
@@ -120,7 +120,8 @@ QWidget* frmEmployee::buildHeader() {
     cmdPostedEM = named(new QPushButton(QStringLiteral("&Employee Medicines"), box), QStringLiteral("cmdPostedEM"));
     lblCreditLimit = named(new QLabel(QStringLiteral("Credit Limit:"), box), QStringLiteral("lblCreditLimit"));
     lblCredit = valueLabel(box, QStringLiteral("lblCredit"));
-    lblCreditTotal = named(new QLabel(QStringLiteral("Total Medicine Charges:"), box), QStringLiteral("lblCreditTotal"));
+    lblCreditTotal = named(new QLabel(QStringLiteral("Total Medicine Charges:"), box),
+                           QStringLiteral("lblCreditTotal"));
     lblTotalCredit = valueLabel(box, QStringLiteral("lblTotalCredit"));
     // Enter in a box runs the box's own look-up, never a button's as well.
     for (QPushButton* b : {cmdHospNum, cmdAcctNum, cmdPosted, cmdPostedEM}) b->setAutoDefault(false);
@@ -201,7 +202,8 @@ QWidget* frmEmployee::buildTotals() {
     box->addWidget(named(new QLabel(QStringLiteral("%"), row), QStringLiteral("lblPercent")));
     box->addWidget(Frame5);
     box->addStretch();
-    const std::pair<const char*, QLabel*> totals[] = {{"Gross ", lblGross}, {"Discount", lblDiscount}, {"Net Amt.", lblNet}};
+    const std::pair<const char*, QLabel*> totals[] = {
+        {"Gross ", lblGross}, {"Discount", lblDiscount}, {"Net Amt.", lblNet}};
     for (const auto& [caption, label] : totals) {
         box->addWidget(new QLabel(QLatin1String(caption), row));
         box->addWidget(label);
@@ -262,7 +264,8 @@ void frmEmployee::Form_Load() {
         txtDiscount->setText(QStringLiteral("0.00"));
         s.line(106);
         const bool qvx = rules().qvx();
-        for (QWidget* w : std::initializer_list<QWidget*>{TypeA, chkTypeA, txtDiscount, findChild<QLabel*>(QStringLiteral("lblDiscountCaption")),
+        for (QWidget* w : std::initializer_list<QWidget*>{TypeA, chkTypeA, txtDiscount,
+                                                          findChild<QLabel*>(QStringLiteral("lblDiscountCaption")),
                                                           findChild<QLabel*>(QStringLiteral("lblPercent"))})
             w->setVisible(!qvx);
         for (QWidget* w : {lblCreditLimit, lblCredit, lblCreditTotal, lblTotalCredit}) w->setVisible(qvx);
@@ -276,12 +279,14 @@ void frmEmployee::Form_Load() {
 void frmEmployee::loadDiscountList() {
     cmbA->clear();
     cmbA->addItem(QString());
-    Recordset rs = db().open(QStringLiteral("SELECT Discount, ISNULL(DiscountCode, '') AS DiscountCode, "
-                                            "ISNULL(DiscountName, '') AS DiscountName FROM tbPharmaDiscounts "
-                                            "WHERE TypeA = 1 ORDER BY Discount DESC"));
+    Recordset rs = db().open(
+        QStringLiteral("SELECT Discount, ISNULL(DiscountCode, '') AS DiscountCode, "
+                       "ISNULL(DiscountName, '') AS DiscountName FROM tbPharmaDiscounts "
+                       "WHERE TypeA = 1 ORDER BY Discount DESC"));
     for (; !rs.eof(); rs.MoveNext())
         cmbA->addItem(plainNumber(rs.value(QStringLiteral("Discount")).toDouble()) + QStringLiteral("% | ") +
-                      rs.text(QStringLiteral("DiscountCode")) + QStringLiteral(" | ") + rs.text(QStringLiteral("DiscountName")));
+                      rs.text(QStringLiteral("DiscountCode")) + QStringLiteral(" | ") +
+                      rs.text(QStringLiteral("DiscountName")));
     cmbA->setCurrentIndex(0);
 }
 
@@ -313,8 +318,10 @@ void frmEmployee::cmdHospNum_Click() {
         }
         if (id.isEmpty()) return;
         s.line(104);
-        if (master) takeMasterPatient(id);
-        else takeVisit(id);
+        if (master)
+            takeMasterPatient(id);
+        else
+            takeVisit(id);
     });
 }
 
@@ -360,8 +367,10 @@ void frmEmployee::takeVisit(const QString& opdNumber) {
     cmdAcctNum->setEnabled(true);
     txtDiscount->setEnabled(true);
     txtIDNum->setEnabled(false);
-    if (txtAcctNum->text().trimmed().isEmpty()) txtAcctNum->setFocus();
-    else flexMSEntry->setFocus();
+    if (txtAcctNum->text().trimmed().isEmpty())
+        txtAcctNum->setFocus();
+    else
+        flexMSEntry->setFocus();
 }
 
 bool frmEmployee::askFringe() {
@@ -429,7 +438,8 @@ void frmEmployee::showCredit() {
 }
 
 void frmEmployee::cmdPosted_Click() {
-    reportAndEnd(where("cmdPosted_Click"), [this](ErrorScope&) { frmListPostedOP::ShowFor(txtIDNum->text().trimmed()); });
+    reportAndEnd(where("cmdPosted_Click"),
+                 [this](ErrorScope&) { frmListPostedOP::ShowFor(txtIDNum->text().trimmed()); });
 }
 
 void frmEmployee::cmdPostedEM_Click() {

@@ -17,7 +17,8 @@
 namespace tablora {
 
 namespace {
-const QString kFormat = QStringLiteral("<HospNum    |<LastName                |<FirstName                 |MiddleName|<Account # ");
+const QString kFormat = QStringLiteral(
+    "<HospNum    |<LastName                |<FirstName                 |MiddleName|<Account # ");
 
 QString where(const char* procedure) {
     return QStringLiteral("prjTablora.frmEmployeeList.") + QLatin1String(procedure);

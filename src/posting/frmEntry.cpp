@@ -254,8 +254,9 @@ bool frmEntry::admissionAccepted() {
         return false;
     }
     if (!IsOpenForLateCharges(txtFind->text().trimmed())) {
-        inform(QStringLiteral("The Patient's account is not open for Late Charges. Kindly coordinate with the PARS "
-                              "Section!"));
+        inform(
+            QStringLiteral("The Patient's account is not open for Late Charges. Kindly coordinate with the PARS "
+                           "Section!"));
         return false;
     }
     if (patient.BilledDate != QLatin1String("01/01/1900")) {
@@ -281,7 +282,8 @@ bool frmEntry::admissionAccepted() {
 }
 
 bool frmEntry::cashBasisAccepted(const QString& admission) {
-    const QString who = gPatient->PatientName + QStringLiteral(" ( with Admission # ") + admission + QStringLiteral(" ) ");
+    const QString who = gPatient->PatientName + QStringLiteral(" ( with Admission # ") + admission +
+                        QStringLiteral(" ) ");
     if (GetPharmaSwitch(QStringLiteral("1"))) {
         if (Prompt::message(who + QStringLiteral("is for cash basis only. Would you like to proceed?"), kMessage,
                             Prompt::Icon::None, Prompt::Buttons::YesNo) != Prompt::Answer::Yes)
@@ -290,19 +292,21 @@ bool frmEntry::cashBasisAccepted(const QString& admission) {
         return true;
     }
     if (HasUnrestrictedColumn) {
-        inform(who + QStringLiteral("is for cash basis only. Only non-restricted items are available for charging."), kTitle);
+        inform(who + QStringLiteral("is for cash basis only. Only non-restricted items are available for charging."),
+               kTitle);
         UnrestrictedOnly = true;
         return true;
     }
-    inform(who + QStringLiteral("is for cash basis only. Please verify with the billing section."), QStringLiteral("WARNING"),
-           Prompt::Icon::Critical);
+    inform(who + QStringLiteral("is for cash basis only. Please verify with the billing section."),
+           QStringLiteral("WARNING"), Prompt::Icon::Critical);
     return false;
 }
 
 void frmEntry::showPatientsMedTag(const QString& admission) {
     Recordset rs = db().open(QStringLiteral("SELECT PatientsMed, VIP FROM PATIENT_DATA..tbPatient2 WHERE IdNum = ?"),
                              {admission});
-    if (!rs.eof() && !rs.value(QStringLiteral("PatientsMed")).isNull() && toBool(rs.value(QStringLiteral("PatientsMed"))))
+    if (!rs.eof() && !rs.value(QStringLiteral("PatientsMed")).isNull() &&
+        toBool(rs.value(QStringLiteral("PatientsMed"))))
         inform(QStringLiteral("This patient is tagged under patients med."), QStringLiteral("Message"));
 }
 

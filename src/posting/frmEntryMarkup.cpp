@@ -45,7 +45,8 @@ QLineEdit* box(const QString& name, QWidget* parent) {
 }
 
 // A box with its picture button beside it, upper-casing what is typed.
-QWidget* findRow(QLineEdit*& edit, QPushButton*& find, const QString& editName, const QString& findName, QWidget* parent) {
+QWidget* findRow(QLineEdit*& edit, QPushButton*& find, const QString& editName, const QString& findName,
+                 QWidget* parent) {
     auto* row = new QWidget(parent);
     auto* layout = new QHBoxLayout(row);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -101,7 +102,8 @@ QWidget* frmEntryMarkup::buildAdmittedHeader() {
     place(0, 4, QStringLiteral("Charge Slip"), lblPatInfo[5]);
     place(1, 0, QStringLiteral("Name"), lblPatInfo[2], 3);
     place(1, 4, QStringLiteral("Total Charges"), lblPatInfo[6]);
-    auto* doctor = findRow(txtDocCode, cmdDocCode, QStringLiteral("txtDocCode"), QStringLiteral("cmdDocCode"), fraPatInfo);
+    auto* doctor = findRow(txtDocCode, cmdDocCode, QStringLiteral("txtDocCode"), QStringLiteral("cmdDocCode"),
+                           fraPatInfo);
     doctor->layout()->addWidget(lblPatInfo[3]);
     place(2, 0, QStringLiteral("Doctor"), doctor, 3);
     place(2, 4, QStringLiteral("C/O"), lblPatInfo[7]);
@@ -125,13 +127,15 @@ QWidget* frmEntryMarkup::buildVisitHeader() {
     place(1, 0, QStringLiteral("Hosp. #"), lblPatInfo[1]);
     place(1, 2, QStringLiteral("Sex"), lblPatInfo[2]);
     place(1, 4, QStringLiteral("Age"), lblPatInfo[3]);
-    QWidget* account = findRow(txtAcctNum, cmdAcctNum, QStringLiteral("txtAcctNum"), QStringLiteral("cmdAcctNum"), fraPatInfo);
+    QWidget* account = findRow(txtAcctNum, cmdAcctNum, QStringLiteral("txtAcctNum"), QStringLiteral("cmdAcctNum"),
+                               fraPatInfo);
     lblAccount = boxLabel(QStringLiteral("lblAccount"), fraPatInfo);
     account->layout()->addWidget(lblAccount);
     place(2, 0, QStringLiteral("&Account No."), account, 3);
     lblChargeSlip = boxLabel(QStringLiteral("lblChargeSlip"), fraPatInfo);
     place(2, 4, QStringLiteral("Charge Slip"), lblChargeSlip);
-    QWidget* doctor = findRow(txtDocCode, cmdDocCode, QStringLiteral("txtDocCode"), QStringLiteral("cmdDocCode"), fraPatInfo);
+    QWidget* doctor = findRow(txtDocCode, cmdDocCode, QStringLiteral("txtDocCode"), QStringLiteral("cmdDocCode"),
+                              fraPatInfo);
     lblDoctor = boxLabel(QStringLiteral("lblDoctor"), fraPatInfo);
     doctor->layout()->addWidget(lblDoctor);
     place(3, 0, QStringLiteral("&Doctor's Code"), doctor, 3);
@@ -183,9 +187,8 @@ void frmEntryMarkup::buildLayout() {
     top->addWidget(cmdPosted);
     layout->addLayout(top);
 
-    fraPatInfo = new QGroupBox(m_variant.outpatient() ? QStringLiteral("&Patient Information")
-                                                      : QStringLiteral("Patient Information"),
-                               this);
+    fraPatInfo = new QGroupBox(
+        m_variant.outpatient() ? QStringLiteral("&Patient Information") : QStringLiteral("Patient Information"), this);
     fraPatInfo->setObjectName(QStringLiteral("fraPatInfo"));
     layout->addWidget(m_variant.outpatient() ? buildVisitHeader() : buildAdmittedHeader());
     auto* markUpRow = new QHBoxLayout;
@@ -350,7 +353,8 @@ void frmEntryMarkup::ClearAll() {
 
 QString frmEntryMarkup::chargeSlipShown(const QString& patientKey) const {
     if (gClientCode == QLatin1String("QVX")) return GetUserChargeSlip();
-    if (GetPharmaSwitch(QStringLiteral("22"))) return gDrug->Drug.Chargeslip.CurrentDispensingChargeSlip(patientKey.trimmed());
+    if (GetPharmaSwitch(QStringLiteral("22")))
+        return gDrug->Drug.Chargeslip.CurrentDispensingChargeSlip(patientKey.trimmed());
     return gDrug->Drug.Chargeslip.CurrentDispensingChargeSlip();
 }
 
@@ -398,8 +402,10 @@ void frmEntryMarkup::cmdPosted_Click() {
     reportAndEnd(where("cmdPosted_Click"), [this](ErrorScope& s) {
         s.line(100);
         const QString id = patientBox()->text().trimmed();
-        if (m_variant.outpatient()) frmListPostedOP::ShowFor(id);
-        else frmListPosted::ShowFor(id);
+        if (m_variant.outpatient())
+            frmListPostedOP::ShowFor(id);
+        else
+            frmListPosted::ShowFor(id);
     });
 }
 

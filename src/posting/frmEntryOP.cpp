@@ -189,8 +189,10 @@ void frmEntryOP::cmdHospNum_Click() {
         s.line(102);
         forgetPatient();
         IsNewOPD = false;
-        if (master) loadMasterPatient(id.trimmed());
-        else loadVisit(id.trimmed());
+        if (master)
+            loadMasterPatient(id.trimmed());
+        else
+            loadVisit(id.trimmed());
     });
 }
 
@@ -335,8 +337,8 @@ void frmEntryOP::PrintChargeSlip(const QString& number, const QString& postedId)
             {QStringLiteral("ENCODER"), gUserName},
             {QStringLiteral("ISSUEDBY"), QString()},
             {QStringLiteral("TRANSTYPE"), QStringLiteral("MP")},
-            {QStringLiteral("ACCOUNT"), QStringLiteral("(") + txtAcctNum->text().trimmed() + QStringLiteral(")") +
-                                            lblAccount->text().trimmed()},
+            {QStringLiteral("ACCOUNT"),
+             QStringLiteral("(") + txtAcctNum->text().trimmed() + QStringLiteral(")") + lblAccount->text().trimmed()},
             {QStringLiteral("INPUTUSERID"), gUserCode},
             {QStringLiteral("REFNUM"), number},
             {QStringLiteral("@REFNUMBER"), number},

@@ -21,7 +21,7 @@ QString frmListPosted::ReprintRemarks;
 
 frmListPosted::frmListPosted(QWidget* parent) : PatientPostedList(PostedListVariant::inPatient(), parent) {
     auto* header = new QGridLayout(fraPatInfo);
-    const QStringList captions{QStringLiteral("Hospital No."), QStringLiteral("Name"), QStringLiteral("Doctor"),
+    const QStringList captions{QStringLiteral("Hospital No."), QStringLiteral("Name"),     QStringLiteral("Doctor"),
                                QStringLiteral("Station"),      QStringLiteral("Room No."), QStringLiteral("Age"),
                                QStringLiteral("Sex")};
     auto* caption = new QLabel(QStringLiteral("&Admission No."), fraPatInfo);

@@ -351,8 +351,10 @@ void PostedListWindow::ClearGridList() {
             flexMSHList->setCols(14);
         }
         flexMSHList->setRows(2);
-        const QVector<int> in{u + 200, u + 100, 3 * u - 100, 3 * u + 900, u, u + 100, u, u, u, 3 * u - 100, 3 * u - 100, u, 0, 0};
-        const QVector<int> out{u, u + 100, 3 * u - 100, 3 * u - 100, u, u + 100, u, u, 3 * u - 100, 3 * u - 100, u, 0, 0};
+        const QVector<int> in{u + 200, u + 100, 3 * u - 100, 3 * u + 900, u, u + 100, u,
+                              u,       u,       3 * u - 100, 3 * u - 100, u, 0,       0};
+        const QVector<int> out{u, u + 100,     3 * u - 100, 3 * u - 100, u, u + 100, u,
+                               u, 3 * u - 100, 3 * u - 100, u,           0, 0};
         const QVector<int>& widths = m_variant.outPatient ? out : in;
         for (int c = 0; c < widths.size(); ++c) flexMSHList->setColWidth(c, widths[c]);
     } catch (...) {

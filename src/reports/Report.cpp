@@ -17,9 +17,9 @@ namespace {
 constexpr qint64 kValueRefused = -2147221501;  // application base + 3
 
 [[noreturn]] void refuse(const ParamField& field, const QVariant& value) {
-    throw AppError(kValueRefused, QStringLiteral("Report"),
-                   QStringLiteral("The value \"%1\" is not valid for the parameter field %2.")
-                       .arg(value.toString(), field.name));
+    throw AppError(
+        kValueRefused, QStringLiteral("Report"),
+        QStringLiteral("The value \"%1\" is not valid for the parameter field %2.").arg(value.toString(), field.name));
 }
 
 QDate readDate(const QVariant& value) {
@@ -37,8 +37,7 @@ QDate readDate(const QVariant& value) {
 QVariant convert(const ParamField& field, const QVariant& value) {
     const bool isText = value.typeId() == QMetaType::QString;
     switch (field.kind) {
-    case ParamKind::Text:
-        return value.typeId() == QMetaType::Double ? reportValueText(value) : value.toString();
+    case ParamKind::Text: return value.typeId() == QMetaType::Double ? reportValueText(value) : value.toString();
     case ParamKind::Number:
         if (isText && !isNumericText(value.toString())) refuse(field, value);
         return isText ? numericValue(value.toString()) : value.toDouble();
@@ -119,8 +118,9 @@ Recordset Report::fetch() const {
         int p = parameterIndex(m.captured(0));
         if (p < 0) p = parameterIndex(m.captured(1));
         if (p < 0)
-            throw AppError(kValueRefused, QStringLiteral("Report"),
-                           QStringLiteral("The report %1 names no parameter field %2.").arg(m_template.fileName, m.captured(0)));
+            throw AppError(
+                kValueRefused, QStringLiteral("Report"),
+                QStringLiteral("The report %1 names no parameter field %2.").arg(m_template.fileName, m.captured(0)));
         bound += sql.mid(last, m.capturedStart() - last) + u'?';
         params << m_values.at(p);
         last = m.capturedEnd();

@@ -19,14 +19,14 @@ enum class ExportRule { None, Keelmar, KeelmarOrKej };
 // One report of the report window's catalogue.
 struct CatalogueEntry {
     qint16 code = 0;
-    QString opener;        // the procedure an error names
-    QString caption;       // the window's caption; empty keeps "Form1"
+    QString opener;   // the procedure an error names
+    QString caption;  // the window's caption; empty keeps "Form1"
     std::function<QString(const frmViewInputs&)> templateFile;
     ExportRule exportRule = ExportRule::Keelmar;
     FieldMatch match = FieldMatch::TrimmedUpper;
     bool hidesGroupTree = false;
     QString database = QStringLiteral("INVENTORY");  // where its tables are logged on
-    bool coversChosenLocation = false;  // an income report of the location chosen in its dialog, or of all
+    bool coversChosenLocation = false;               // an income report of the location chosen in its dialog, or of all
     std::function<CatalogueFields(const frmViewInputs&)> fields;
 
     bool receivesExportFlag() const { return exportRule != ExportRule::None; }

@@ -1,10 +1,10 @@
 #include "reports/ReportDialogs.h"
 #include "app/mdlMain.h"
 #include "database/Database.h"
-#include "reports/ReportCatalogue.h"
 #include "platform/AppError.h"
 #include "platform/FlexGrid.h"
 #include "platform/Prompt.h"
+#include "reports/ReportCatalogue.h"
 #include "reports/frmView.h"
 
 #include <QAbstractButton>
@@ -80,8 +80,10 @@ void applyControlSettings(QWidget* window, const QMap<QString, QString>& setting
         QWidget* target = window->findChild<QWidget*>(control);
         if (!target) continue;
         const bool on = it.value().compare(QLatin1String("True"), Qt::CaseInsensitive) == 0;
-        if (property == QLatin1String("Visible")) target->setVisible(on);
-        else if (property == QLatin1String("Enabled")) target->setEnabled(on);
+        if (property == QLatin1String("Visible"))
+            target->setVisible(on);
+        else if (property == QLatin1String("Enabled"))
+            target->setEnabled(on);
     }
 }
 

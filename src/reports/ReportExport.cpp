@@ -3,9 +3,9 @@
 #include "reports/Report.h"
 #include "reports/ReportLayout.h"
 
+#include <xlsxwriter.h>
 #include <QFile>
 #include <QRegularExpression>
-#include <xlsxwriter.h>
 
 namespace tablora {
 
@@ -93,9 +93,12 @@ void exportReportExcel(Report& report, const QString& path) {
 QString rtfEscape(const QString& text) {
     QString out;
     for (const QChar ch : text) {
-        if (ch == u'\\' || ch == u'{' || ch == u'}') out += u'\\' + QString(ch);
-        else if (ch.unicode() > 127) out += QStringLiteral("\\u%1?").arg(qint16(ch.unicode()));
-        else out += ch;
+        if (ch == u'\\' || ch == u'{' || ch == u'}')
+            out += u'\\' + QString(ch);
+        else if (ch.unicode() > 127)
+            out += QStringLiteral("\\u%1?").arg(qint16(ch.unicode()));
+        else
+            out += ch;
     }
     return out;
 }
@@ -110,7 +113,7 @@ void exportReportRichText(Report& report, const QString& path) {
         int edge = 0;
         for (int c = 0; c < row.cells.size(); ++c) {
             const double share = row.cells.size() == columns.size() ? columns[c].widthPercent / 100.0
-                                                                     : 1.0 / row.cells.size();
+                                                                    : 1.0 / row.cells.size();
             edge += int(tableWidth * share);
             rtf += QStringLiteral("\\cellx%1").arg(edge);
         }

@@ -379,7 +379,10 @@ private:
     }
 
     void ensureRoom(double height) {
-        if (m_doc.pages.isEmpty()) { startPage(); return; }
+        if (m_doc.pages.isEmpty()) {
+            startPage();
+            return;
+        }
         if (m_y + height <= m_doc.pageSize.height() - m_margin - m_footerHeight) return;
         closePage();
         startPage();

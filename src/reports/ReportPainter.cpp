@@ -39,7 +39,8 @@ void printToPdfFile(Report& report) {
     QString name = report.definition().title.isEmpty() ? QStringLiteral("Report") : report.definition().title;
     name.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9 _.-]")), QStringLiteral("_"));
     // Workstations printing at the same moment each get their own file.
-    const QString path = QDir().mkpath(folder) ? createUniqueFile(folder, name + u' ', QStringLiteral(".pdf")) : QString();
+    const QString path = QDir().mkpath(folder) ? createUniqueFile(folder, name + u' ', QStringLiteral(".pdf"))
+                                               : QString();
     if (path.isEmpty())
         throw AppError(kPrintFault, QStringLiteral("Report"), QStringLiteral("No default printer is installed."));
     {
@@ -82,11 +83,14 @@ public:
         const Shaped& text = shaped(font, item.text);
         // A text the layout did not measure is cut to its width.
         if (!item.oneLine && text.width > item.rect.width())
-            return drawInRect(painter, font, item, font.metrics.elidedText(item.text, Qt::ElideRight, item.rect.width()), 0);
+            return drawInRect(painter, font, item,
+                              font.metrics.elidedText(item.text, Qt::ElideRight, item.rect.width()), 0);
         // One line: placed by its shaped width, drawn from its shaped glyphs.
         double x = item.rect.left();
-        if (item.align & Qt::AlignRight) x = item.rect.right() - text.width;
-        else if (item.align & Qt::AlignHCenter) x += (item.rect.width() - text.width) / 2;
+        if (item.align & Qt::AlignRight)
+            x = item.rect.right() - text.width;
+        else if (item.align & Qt::AlignHCenter)
+            x += (item.rect.width() - text.width) / 2;
         const QPointF topLeft(x, item.rect.top() + (item.rect.height() - text.height) / 2);
         for (const QGlyphRun& run : text.runs) painter.drawGlyphRun(topLeft, run);
     }
@@ -157,10 +161,10 @@ void paintPage(QPainter& painter, const ReportPage& page) {
 }
 
 void paintReport(const ReportDocument& document, QPagedPaintDevice& device) {
-    device.setPageLayout(QPageLayout(QPageSize(document.pageSize, QPageSize::Point),
-                                     document.pageSize.width() > document.pageSize.height() ? QPageLayout::Landscape
-                                                                                            : QPageLayout::Portrait,
-                                     QMarginsF()));
+    device.setPageLayout(QPageLayout(
+        QPageSize(document.pageSize, QPageSize::Point),
+        document.pageSize.width() > document.pageSize.height() ? QPageLayout::Landscape : QPageLayout::Portrait,
+        QMarginsF()));
     QPainter painter;
     if (!painter.begin(&device))
         throw AppError(kPrintFault, QStringLiteral("Report"), QStringLiteral("The printer could not be started."));
@@ -184,8 +188,10 @@ void writeReportPdf(Report& report, const QString& path) {
 }
 
 void PrintOut(Report& report) {
-    if (sink()) sink()(report);
-    else printOnDefaultPrinter(report);
+    if (sink())
+        sink()(report);
+    else
+        printOnDefaultPrinter(report);
 }
 
 void setPrintSink(PrintSink s) { sink() = std::move(s); }

@@ -46,9 +46,8 @@ ReportPreview::ReportPreview(QWidget* parent) : QWidget(parent) {
             if (m_report) paintReport(m_report->document(), *printer);
         });
     });
-    connect(m_tree, &QTreeWidget::itemActivated, this, [this](QTreeWidgetItem* item) {
-        m_preview->setCurrentPage(item->data(0, Qt::UserRole).toInt());
-    });
+    connect(m_tree, &QTreeWidget::itemActivated, this,
+            [this](QTreeWidgetItem* item) { m_preview->setCurrentPage(item->data(0, Qt::UserRole).toInt()); });
 }
 
 void ReportPreview::setReport(ReportPtr report) {

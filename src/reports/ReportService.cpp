@@ -70,9 +70,9 @@ void logOnTables(Report& report, const QString& defaultDatabase) {
         const QString location = report.tableLocation(i);
         const int dot = location.indexOf(u'.');
         if (dot < 0)
-            throw AppError(kPassedOnErrorCode, QStringLiteral("Report"),
-                           QStringLiteral("The location of table %1 names no database: %2.")
-                               .arg(report.tableName(i), location));
+            throw AppError(
+                kPassedOnErrorCode, QStringLiteral("Report"),
+                QStringLiteral("The location of table %1 names no database: %2.").arg(report.tableName(i), location));
         report.setTableLocation(i, logOnDatabase(location, defaultDatabase) + location.mid(dot));
     }
 }

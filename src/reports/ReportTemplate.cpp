@@ -45,9 +45,12 @@ BandCell parseCell(const QString& spec, const QString& file, int line) {
         const QString w = words[i].toLower();
         bool isNumber = false;
         const double size = w.toDouble(&isNumber);
-        if (isAlignWord(w)) cell.align = alignFromWord(w);
-        else if (w == QLatin1String("bold")) cell.bold = true;
-        else if (isNumber && size > 0) cell.size = size;
+        if (isAlignWord(w))
+            cell.align = alignFromWord(w);
+        else if (w == QLatin1String("bold"))
+            cell.bold = true;
+        else if (isNumber && size > 0)
+            cell.size = size;
         else if (w == QLatin1String("picture"))
             picture = true;
         else if (!pictureSize(w).isEmpty())
@@ -66,8 +69,14 @@ BandCell parseCell(const QString& spec, const QString& file, int line) {
 
 BandLine parseBandLine(const QString& text, const QString& file, int line) {
     BandLine out;
-    if (text == QLatin1String("rule")) { out.kind = BandLine::Kind::Rule; return out; }
-    if (text == QLatin1String("blank")) { out.kind = BandLine::Kind::Blank; return out; }
+    if (text == QLatin1String("rule")) {
+        out.kind = BandLine::Kind::Rule;
+        return out;
+    }
+    if (text == QLatin1String("blank")) {
+        out.kind = BandLine::Kind::Blank;
+        return out;
+    }
     for (const QString& part : text.split(QStringLiteral("||"))) out.cells.append(parseCell(part, file, line));
     return out;
 }
@@ -137,14 +146,18 @@ ReportTemplate parseReportTemplate(const QString& text, const QString& fileName)
         if (section == QLatin1String("report")) {
             const auto [key, value] = keyValue(line, fileName, n);
             const QString k = key.toLower();
-            if (k == QLatin1String("title")) t.title = value;
+            if (k == QLatin1String("title"))
+                t.title = value;
             else if (k == QLatin1String("page")) {
                 const QStringList w = value.split(u' ', Qt::SkipEmptyParts);
                 t.pageSize = w.value(0);
                 t.landscape = w.value(1).compare(QLatin1String("landscape"), Qt::CaseInsensitive) == 0;
-            } else if (k == QLatin1String("margins")) t.marginMm = value.toDouble();
-            else if (k == QLatin1String("font")) t.fontSize = value.toDouble();
-            else fault(fileName, n, QStringLiteral("unknown setting \"%1\"").arg(key));
+            } else if (k == QLatin1String("margins"))
+                t.marginMm = value.toDouble();
+            else if (k == QLatin1String("font"))
+                t.fontSize = value.toDouble();
+            else
+                fault(fileName, n, QStringLiteral("unknown setting \"%1\"").arg(key));
         } else if (section == QLatin1String("parameters")) {
             const auto [name, spec] = keyValue(line, fileName, n);
             const int blank = spec.indexOf(u' ');
@@ -160,17 +173,23 @@ ReportTemplate parseReportTemplate(const QString& text, const QString& fileName)
             t.tables.append({name, location});
         } else if (section == QLatin1String("procedure")) {
             const auto [key, value] = keyValue(line, fileName, n);
-            if (key.compare(QLatin1String("name"), Qt::CaseInsensitive) == 0) t.procedure = value;
-            else t.procedureArgs.append({key, value});
+            if (key.compare(QLatin1String("name"), Qt::CaseInsensitive) == 0)
+                t.procedure = value;
+            else
+                t.procedureArgs.append({key, value});
         } else if (section == QLatin1String("columns")) {
             t.columns.append(parseColumn(line, fileName, n));
         } else if (section == QLatin1String("group")) {
             const auto [key, value] = keyValue(line, fileName, n);
             const QString k = key.toLower();
-            if (k == QLatin1String("by")) t.groupBy = value;
-            else if (k == QLatin1String("header")) t.groupHeader.append(parseBandLine(value, fileName, n));
-            else if (k == QLatin1String("footer")) t.groupFooter.append(parseBandLine(value, fileName, n));
-            else fault(fileName, n, QStringLiteral("unknown group setting \"%1\"").arg(key));
+            if (k == QLatin1String("by"))
+                t.groupBy = value;
+            else if (k == QLatin1String("header"))
+                t.groupHeader.append(parseBandLine(value, fileName, n));
+            else if (k == QLatin1String("footer"))
+                t.groupFooter.append(parseBandLine(value, fileName, n));
+            else
+                fault(fileName, n, QStringLiteral("unknown group setting \"%1\"").arg(key));
         } else if (section == QLatin1String("pageheader")) {
             t.pageHeader.append(parseBandLine(line, fileName, n));
         } else if (section == QLatin1String("reportfooter")) {

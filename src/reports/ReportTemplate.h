@@ -60,8 +60,8 @@ struct ReportTemplate {
 
     QVector<ParamField> parameters;
     QVector<TableDef> tables;
-    QString query;             // SQL with {table} names and @NAME parameters
-    QString procedure;         // or an (embedded) stored procedure ...
+    QString query;                                   // SQL with {table} names and @NAME parameters
+    QString procedure;                               // or an (embedded) stored procedure ...
     QVector<QPair<QString, QString>> procedureArgs;  // ... with @ARG = parameter field
 
     Band pageHeader;

@@ -67,8 +67,9 @@ void frmAuditTrail::cmdShow_Click() {
         return;
     }
     try {
-        Recordset rows = db().call(QStringLiteral("sp_Inv_AuditTrailLogs"),
-                                   {user, reportDateText(txtStartDate->date()), reportDateText(txtEndDate->date()), kModule});
+        Recordset rows = db().call(
+            QStringLiteral("sp_Inv_AuditTrailLogs"),
+            {user, reportDateText(txtStartDate->date()), reportDateText(txtEndDate->date()), kModule});
         cmdPrint->setEnabled(!rows.isEmpty());
         showResultInGrid(grdList, rows);
         if (rows.isEmpty()) return;

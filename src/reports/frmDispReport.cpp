@@ -102,13 +102,19 @@ void frmDispReport::buildLayout() {
 
     connect(chkShift, &QCheckBox::toggled, this, [this](bool on) {
         fraShift->setEnabled(on);
-        if (on) optFirst->setChecked(true);
-        else ClearShift();
+        if (on)
+            optFirst->setChecked(true);
+        else
+            ClearShift();
     });
-    connect(optFirst, &QRadioButton::clicked, this, [this] { optSecond->setChecked(false), optThird->setChecked(false); });
-    connect(optSecond, &QRadioButton::clicked, this, [this] { optFirst->setChecked(false), optThird->setChecked(false); });
-    connect(optThird, &QRadioButton::clicked, this, [this] { optFirst->setChecked(false), optSecond->setChecked(false); });
-    connect(txtIssued, &QLineEdit::textChanged, this, [this](const QString& t) { cmdSearch->setEnabled(!t.isEmpty()); });
+    connect(optFirst, &QRadioButton::clicked, this,
+            [this] { optSecond->setChecked(false), optThird->setChecked(false); });
+    connect(optSecond, &QRadioButton::clicked, this,
+            [this] { optFirst->setChecked(false), optThird->setChecked(false); });
+    connect(optThird, &QRadioButton::clicked, this,
+            [this] { optFirst->setChecked(false), optSecond->setChecked(false); });
+    connect(txtIssued, &QLineEdit::textChanged, this,
+            [this](const QString& t) { cmdSearch->setEnabled(!t.isEmpty()); });
     // An edited code no longer names the dispenser shown.
     connect(txtIssued, &QLineEdit::textEdited, this, [this] {
         if (!dispenserResolved()) lblIssued->clear();

@@ -82,7 +82,9 @@ void frmEmployeeReport::buildLayout() {
     optOptions[1] = new QPushButton(QStringLiteral("&Cancel"), this);
     auto* layout = new QGridLayout(this);
     layout->addWidget(options, 0, 0, 1, 2);
-    layout->addWidget(new QLabel(QStringLiteral("Enter Account Number for specific company  or <ESC>/Cancel to exit"), this), 1, 0, 1, 2);
+    layout->addWidget(
+        new QLabel(QStringLiteral("Enter Account Number for specific company  or <ESC>/Cancel to exit"), this), 1, 0, 1,
+        2);
     for (int i = 0; i < 2; ++i) {
         optOptions[i]->setObjectName(QStringLiteral("optOptions_%1").arg(i));
         optOptions[i]->setFlat(true);
@@ -129,7 +131,8 @@ bool frmEmployeeReport::companyValidate() {
         txtAccount[1]->setText(u' ' + gCompany->CompanyName);
         return true;
     }
-    Prompt::message(QStringLiteral("Account code does not exist."), QStringLiteral("Tablora"), Prompt::Icon::Exclamation);
+    Prompt::message(QStringLiteral("Account code does not exist."), QStringLiteral("Tablora"),
+                    Prompt::Icon::Exclamation);
     return !txtAccount[0]->isEnabled();
 }
 
@@ -141,15 +144,17 @@ void frmEmployeeReport::businessClassValidate() {
         txtAccount[2]->setText(businessClass.Description);
         return;
     }
-    Prompt::message(QStringLiteral("Business Class doesn't exists."), QStringLiteral("MESSAGE"), Prompt::Icon::Information);
+    Prompt::message(QStringLiteral("Business Class doesn't exists."), QStringLiteral("MESSAGE"),
+                    Prompt::Icon::Information);
 }
 
 QVariantList frmEmployeeReport::reportValues() {
     Recordset account = db().call(QStringLiteral("Billing..sp_Pars_GetAccountName"), {txtAccount[0]->text().trimmed()});
     const QString company = account.eof() ? QString() : account.text(QStringLiteral("Company"));
     const QString address = account.eof() ? QString() : account.text(QStringLiteral("Address"));
-    const QString type = optInPatient->isChecked() ? QStringLiteral("I") : optOutPatient->isChecked() ? QStringLiteral("O")
-                                                                                                      : QStringLiteral("A");
+    const QString type = optInPatient->isChecked()    ? QStringLiteral("I")
+                         : optOutPatient->isChecked() ? QStringLiteral("O")
+                                                      : QStringLiteral("A");
     return {chkBC->isChecked() ? QString() : txtAccount[0]->text().trimmed(),
             gHospitalAddress,
             company.toUpper(),
@@ -166,7 +171,8 @@ void frmEmployeeReport::optOptions_Click(int index) {
         return;
     }
     runShowingError([this] {
-        const QString file = chkBC->isChecked() ? QStringLiteral("EmployeeMedBC_Summary.rpt") : QStringLiteral("EmployeeMed_Summary.rpt");
+        const QString file = chkBC->isChecked() ? QStringLiteral("EmployeeMedBC_Summary.rpt")
+                                                : QStringLiteral("EmployeeMed_Summary.rpt");
         OpenReportWithParameters(ResolveReportPath(file), reportValues());
         ShowReport(true, QStringLiteral("Employee Medicines"), false, true);
     });

@@ -22,7 +22,7 @@ public:
     int ReportType = 0;
     QFrame* FrameLoc = nullptr;
     QLabel* Label1 = nullptr;
-    QComboBox* cbLocation = nullptr;        // the LocationID rides as item data
+    QComboBox* cbLocation = nullptr;  // the LocationID rides as item data
     QDateEdit* dpStartdate = nullptr;
     QDateEdit* dpEndDate = nullptr;
     QCheckBox* chkClassification = nullptr;

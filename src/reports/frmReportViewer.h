@@ -6,7 +6,8 @@ namespace tablora {
 class frmReportViewer : public ReportViewerWindow {
     Q_OBJECT
 public:
-    explicit frmReportViewer(QWidget* parent = nullptr) : ReportViewerWindow(QStringLiteral("frmReportViewer"), true, parent) {}
+    explicit frmReportViewer(QWidget* parent = nullptr)
+        : ReportViewerWindow(QStringLiteral("frmReportViewer"), true, parent) {}
 };
 
 }  // namespace tablora

@@ -6,7 +6,8 @@ namespace tablora {
 class frmReportViewervbModal : public ReportViewerWindow {
     Q_OBJECT
 public:
-    explicit frmReportViewervbModal(QWidget* parent = nullptr) : ReportViewerWindow(QStringLiteral("frmReportViewervbModal"), false, parent) {}
+    explicit frmReportViewervbModal(QWidget* parent = nullptr)
+        : ReportViewerWindow(QStringLiteral("frmReportViewervbModal"), false, parent) {}
 };
 
 }  // namespace tablora

@@ -22,19 +22,18 @@ struct DaySelector {
     int perShiftCode;  // 0: the shift is not consulted
 };
 const QMap<int, DaySelector>& selectors() {
-    static const QMap<int, DaySelector> table{
-        {1, {"Daily Income Report", 4, 34}},
-        {2, {"Daily Discharge Report", 2, 0}},
-        {3, {"Patients for Discharge", 14, 0}},
-        {4, {"OPD Daily Income Report", 5, 36}},
-        {5, {"Cash Daily Income Report", 8, 0}},
-        {6, {"Daily Income Report Summarized", 27, 35}},
-        {7, {"OPD Daily Income Report Summarized", 28, 37}},
-        {8, {"Reports", 13, 0}},
-        {9, {"Reports", 23, 0}},
-        {10, {"Reports", 24, 0}},
-        {11, {"Reports", 60, 0}},
-        {12, {"Reports", 64, 64}}};
+    static const QMap<int, DaySelector> table{{1, {"Daily Income Report", 4, 34}},
+                                              {2, {"Daily Discharge Report", 2, 0}},
+                                              {3, {"Patients for Discharge", 14, 0}},
+                                              {4, {"OPD Daily Income Report", 5, 36}},
+                                              {5, {"Cash Daily Income Report", 8, 0}},
+                                              {6, {"Daily Income Report Summarized", 27, 35}},
+                                              {7, {"OPD Daily Income Report Summarized", 28, 37}},
+                                              {8, {"Reports", 13, 0}},
+                                              {9, {"Reports", 23, 0}},
+                                              {10, {"Reports", 24, 0}},
+                                              {11, {"Reports", 60, 0}},
+                                              {12, {"Reports", 64, 64}}};
     return table;
 }
 

@@ -34,15 +34,26 @@ struct SiteSummary {
     int code;
 };
 const SiteSummary& siteSummary(const QString& site) {
-    static const QVector<SiteSummary> sites{
-        {"TRUV", {{"PharmaIncomeSummary_Delete_Ver1", false}, {"PharmaIncomeSummary_Load_Ver1", true},
-                  {"PharmaIncomeSummary_Load_Two_Ver1", true}}, 61},
-        {"NAZET", {{"PharmaIncomeSummary_Clear", false}, {"PharmaIncomeSummary_Load_InAndOut", true},
-                   {"PharmaIncomeSummary_Load_Cash", true}}, 61},
-        {"KEJ", {{"PharmaIncomeSummary_Delete", false}, {"PharmaIncomeSummary_Load", true},
-                 {"PharmaIncomeSummary_Load_Two", true}}, 6},
-        {"", {{"Pharma_IncomeSummaryDeleteCash", false}, {"PharmaIncomeSummary_Delete", false},
-              {"PharmaIncomeSummary_Load", true}}, 6}};
+    static const QVector<SiteSummary> sites{{"TRUV",
+                                             {{"PharmaIncomeSummary_Delete_Ver1", false},
+                                              {"PharmaIncomeSummary_Load_Ver1", true},
+                                              {"PharmaIncomeSummary_Load_Two_Ver1", true}},
+                                             61},
+                                            {"NAZET",
+                                             {{"PharmaIncomeSummary_Clear", false},
+                                              {"PharmaIncomeSummary_Load_InAndOut", true},
+                                              {"PharmaIncomeSummary_Load_Cash", true}},
+                                             61},
+                                            {"KEJ",
+                                             {{"PharmaIncomeSummary_Delete", false},
+                                              {"PharmaIncomeSummary_Load", true},
+                                              {"PharmaIncomeSummary_Load_Two", true}},
+                                             6},
+                                            {"",
+                                             {{"Pharma_IncomeSummaryDeleteCash", false},
+                                              {"PharmaIncomeSummary_Delete", false},
+                                              {"PharmaIncomeSummary_Load", true}},
+                                             6}};
     for (const SiteSummary& s : sites)
         if (site == QLatin1String(s.site)) return s;
     return sites.last();
@@ -50,9 +61,9 @@ const SiteSummary& siteSummary(const QString& site) {
 
 // Plain codes by selector; the shift and summary boxes pick another for 8 to 12.
 int plainCode(int reportType) {
-    static const QMap<int, int> codes{{2, 25},  {3, 26},  {4, 31},  {5, 33},  {6, 34},  {7, 35},  {13, 47},
-                                      {14, 65}, {15, 66}, {16, 67}, {17, 68}, {18, 69}, {19, 70}, {20, 71},
-                                      {21, 73}, {22, 78}, {23, 96}, {24, 97}};
+    static const QMap<int, int> codes{{2, 25},  {3, 26},  {4, 31},  {5, 33},  {6, 34},  {7, 35},
+                                      {13, 47}, {14, 65}, {15, 66}, {16, 67}, {17, 68}, {18, 69},
+                                      {19, 70}, {20, 71}, {21, 73}, {22, 78}, {23, 96}, {24, 97}};
     if (codes.contains(reportType)) return codes.value(reportType);
     return reportType >= 26 ? reportType : 0;
 }
@@ -137,8 +148,8 @@ void frmReportsRange::buildLayout() {
     cboClass->setObjectName(QStringLiteral("cboClass"));
     chkClass = new QCheckBox(QStringLiteral("All Classifications"), this);
     chkClass->setObjectName(QStringLiteral("chkClass"));
-    for (QWidget* w : {static_cast<QWidget*>(lblClassification), static_cast<QWidget*>(cboClass),
-                       static_cast<QWidget*>(chkClass)})
+    for (QWidget* w :
+         {static_cast<QWidget*>(lblClassification), static_cast<QWidget*>(cboClass), static_cast<QWidget*>(chkClass)})
         w->hide();
     cmdGenerate = new QPushButton(QStringLiteral("&Generate Report"), this);
     cmdGenerate->setObjectName(QStringLiteral("cmdGenerate"));
@@ -190,17 +201,20 @@ void frmReportsRange::Form_Load() {
 }
 
 void frmReportsRange::showLocationBox() {
-    showIncomeLocation(cboLocation, ReportType == 1 ? siteSummary(gClientCode).code : reportCode(ReportType, false, false));
+    showIncomeLocation(cboLocation,
+                       ReportType == 1 ? siteSummary(gClientCode).code : reportCode(ReportType, false, false));
 }
 
 void frmReportsRange::LoadClassification() {
     Recordset rs = db().open(QStringLiteral(
         "Select isnull(ItemClassificationName,'') as ItemClassificationName, isnull(itemClassificationid,'') as "
-        "ItemClassificationID FROM tbInvClassification Where not Status = 'I' and isnull(itemclassificationid,'') <> '' "
+        "ItemClassificationID FROM tbInvClassification Where not Status = 'I' and isnull(itemclassificationid,'') <> "
+        "'' "
         "Order by ItemClassificationID"));
     cboClass->clear();
     for (; !rs.eof(); rs.MoveNext())
-        cboClass->addItem(rs.text(QStringLiteral("ItemClassificationName")), rs.text(QStringLiteral("ItemClassificationID")));
+        cboClass->addItem(rs.text(QStringLiteral("ItemClassificationName")),
+                          rs.text(QStringLiteral("ItemClassificationID")));
     cboClass->setCurrentIndex(-1);
 }
 
@@ -210,8 +224,8 @@ void frmReportsRange::LoadDispensers() {
         "SELECT EmployeeID FROM PASSWORD..tbPasswordMain WHERE DepartmentID IN ('00', '15'))"));
     QVector<QPair<QString, QString>> people;
     for (; !rs.eof(); rs.MoveNext())
-        people.append({rs.text(QStringLiteral("LastName")) + QStringLiteral(", ") + rs.text(QStringLiteral("FirstName")) +
-                           u' ' + rs.text(QStringLiteral("MiddleName")),
+        people.append({rs.text(QStringLiteral("LastName")) + QStringLiteral(", ") +
+                           rs.text(QStringLiteral("FirstName")) + u' ' + rs.text(QStringLiteral("MiddleName")),
                        rs.text(QStringLiteral("EmployeeID"))});
     std::sort(people.begin(), people.end());
     cboDispenser->clear();

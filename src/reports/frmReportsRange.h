@@ -36,7 +36,7 @@ public:
     QGroupBox* fraDispenser = nullptr;
     QComboBox* cboDispenser = nullptr;  // the chosen EmployeeID rides as item data
     QLabel* lblClassification = nullptr;
-    QComboBox* cboClass = nullptr;      // the chosen ItemClassificationID rides as item data
+    QComboBox* cboClass = nullptr;  // the chosen ItemClassificationID rides as item data
     QCheckBox* chkClass = nullptr;
     QComboBox* cboLocation = nullptr;  // shown for the income reports
     QPushButton* cmdGenerate = nullptr;

@@ -59,7 +59,8 @@ void frmStationDate::LoadStation() {
     Recordset rs = db().open(QStringLiteral("Select Station, StationID From Build_File..tbCoStation "
                                             "Where Status = ? Order By UPPER(Station), Station"),
                              {QStringLiteral("A")});
-    for (; !rs.eof(); rs.MoveNext()) cboStation->addItem(rs.text(QStringLiteral("Station")), rs.text(QStringLiteral("StationID")));
+    for (; !rs.eof(); rs.MoveNext())
+        cboStation->addItem(rs.text(QStringLiteral("Station")), rs.text(QStringLiteral("StationID")));
     if (cboStation->count() > 0) cboStation->setCurrentIndex(0);
 }
 

@@ -41,11 +41,16 @@ QLineEdit* box(QWidget* parent, const char* name, bool locked) {
 QString locationStatement(bool dispensing, bool warehouse, bool forPO) {
     const QString active = QStringLiteral("( Not Status = 'I' or Status is Null )");
     QString where = QStringLiteral("Not Status = 'I' or Status is Null ");
-    if (warehouse && dispensing) where = QStringLiteral("( isWarehouse = 0 or isDispensingArea = 0 ) AND ") + active;
-    else if (warehouse) where = QStringLiteral("isWarehouse = 0 AND ") + active;
-    else if (dispensing) where = QStringLiteral("isDispensingArea = 0 AND ") + active;
-    else if (forPO) where = QStringLiteral("AllowOrder = 1 AND ") + active;
-    return QStringLiteral("Select Location, LocationID From tbInvLocation Where ") + where + QStringLiteral(" ORDER BY Location");
+    if (warehouse && dispensing)
+        where = QStringLiteral("( isWarehouse = 0 or isDispensingArea = 0 ) AND ") + active;
+    else if (warehouse)
+        where = QStringLiteral("isWarehouse = 0 AND ") + active;
+    else if (dispensing)
+        where = QStringLiteral("isDispensingArea = 0 AND ") + active;
+    else if (forPO)
+        where = QStringLiteral("AllowOrder = 1 AND ") + active;
+    return QStringLiteral("Select Location, LocationID From tbInvLocation Where ") + where +
+           QStringLiteral(" ORDER BY Location");
 }
 
 // Each heading padded with blanks to its length, and its width in twips (0: the grid's own).
@@ -55,12 +60,18 @@ struct StockHeading {
     int length;
     int width;
 };
-const StockHeading kHeadings[] = {{0, "Date", 14, 0},           {1, "Account", 14, 800},
-                                  {2, "Emp.#", 14, 700},        {3, "ID #", 14, 800},
-                                  {4, "Patient Name", 15, 2800}, {5, "Ref. #", 14, 2300},
-                                  {6, "Transaction Description", 28, 600}, {7, "Quantity", 12, 600},
-                                  {8, "Clerk", 12, 600},        {14, "clsCurrentUser", 37, 2000},
-                                  {15, "RR #", 12, 1300},       {16, "Posting Date", 23, 0}};
+const StockHeading kHeadings[] = {{0, "Date", 14, 0},
+                                  {1, "Account", 14, 800},
+                                  {2, "Emp.#", 14, 700},
+                                  {3, "ID #", 14, 800},
+                                  {4, "Patient Name", 15, 2800},
+                                  {5, "Ref. #", 14, 2300},
+                                  {6, "Transaction Description", 28, 600},
+                                  {7, "Quantity", 12, 600},
+                                  {8, "Clerk", 12, 600},
+                                  {14, "clsCurrentUser", 37, 2000},
+                                  {15, "RR #", 12, 1300},
+                                  {16, "Posting Date", 23, 0}};
 
 }  // namespace
 
@@ -70,7 +81,8 @@ frmStockCard::frmStockCard(QWidget* parent) : QDialog(parent) {
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint);
     buildLayout();
     installReportKeys(this);
-    for (QWidget* w : {static_cast<QWidget*>(cboLocation), static_cast<QWidget*>(txtProdCode)}) w->installEventFilter(this);
+    for (QWidget* w : {static_cast<QWidget*>(cboLocation), static_cast<QWidget*>(txtProdCode)})
+        w->installEventFilter(this);
     Form_Load();
 }
 
@@ -227,11 +239,12 @@ bool frmStockCard::loadHeader() {
         {QStringLiteral("isnull(b.ItemName,'')"), QStringLiteral("' '"), QStringLiteral("isnull(b.itemdesc,'')")});
     Recordset rs = db().open(
         QStringLiteral("select a.ItemID, ") + name +
-            QStringLiteral(" as ProdName, isnull(a.OnHand,0) as onhand, isnull(b.AverageCost,0) as AverageCost, "
-                           "case when a.Packing is null then isnull(b.Packing,1) else isnull(a.packing,1) end as Packing, "
-                           "isnull(a.LastInventoryCount,0) as LastInventoryCount, isnull(b.ListCost,0) as ListCost "
-                           "from tbinvent a left join tbInvMaster b on a.ItemID = b.ItemID "
-                           "where a.LocationID = ? and a.itemid = ?"),
+            QStringLiteral(
+                " as ProdName, isnull(a.OnHand,0) as onhand, isnull(b.AverageCost,0) as AverageCost, "
+                "case when a.Packing is null then isnull(b.Packing,1) else isnull(a.packing,1) end as Packing, "
+                "isnull(a.LastInventoryCount,0) as LastInventoryCount, isnull(b.ListCost,0) as ListCost "
+                "from tbinvent a left join tbInvMaster b on a.ItemID = b.ItemID "
+                "where a.LocationID = ? and a.itemid = ?"),
         {locationTag, txtProdCode->text()});
     if (rs.eof()) return false;
     txtProdCode->setText(rs.text(QStringLiteral("ItemID")));
@@ -305,7 +318,8 @@ void frmStockCard::cmdPrint_Click() {
         const QString start = reportDateText(txtStartDate->date());
         const QString end = reportDateText(txtEndDate->date());
         if (chkTabular->isChecked())
-            OpenReportWithParameters(ResolveReportPath(QStringLiteral("StockCardReport.rpt")), {location, item, start, end});
+            OpenReportWithParameters(ResolveReportPath(QStringLiteral("StockCardReport.rpt")),
+                                     {location, item, start, end});
         else
             OpenReportWithParameters(ResolveReportPath(QStringLiteral("rptStockCard.rpt")),
                                      {location, txtStartDate->date(), txtEndDate->date(), item});

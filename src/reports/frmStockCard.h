@@ -43,7 +43,8 @@ public:
     void LoadLocation(QComboBox* objLocation, bool blnDispensingArea, bool blnLoadDefault, bool blnWarehouse,
                       bool blnForPO, bool blnSelective);
     // Whether the named location may be used; its id and warehouse flag come back.
-    bool ValidateLocation(const QString& lstrLocation, QString& lstrLocationID, bool& lblnWarehouse, bool blnCheckRight);
+    bool ValidateLocation(const QString& lstrLocation, QString& lstrLocationID, bool& lblnWarehouse,
+                          bool blnCheckRight);
 
     // Leaving the location box: false keeps the focus there.
     bool cboLocation_Validate();

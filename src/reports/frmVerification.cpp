@@ -53,7 +53,8 @@ bool frmVerification::txtRefNum_Validate() {
         Recordset rs = db().call(QStringLiteral("Billing..sp_PARS_SearchRefNum"), {txtRefNum->text().trimmed()});
         QApplication::restoreOverrideCursor();
         if (!rs.eof()) return true;
-        Prompt::message(QStringLiteral("Document doesn't exist!"), QStringLiteral("Notification"), Prompt::Icon::Information);
+        Prompt::message(QStringLiteral("Document doesn't exist!"), QStringLiteral("Notification"),
+                        Prompt::Icon::Information);
         return false;
     } catch (...) {
         QApplication::restoreOverrideCursor();

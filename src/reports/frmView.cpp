@@ -80,7 +80,8 @@ frmView::frmView(QWidget* parent) : QDialog(parent) {
                           QStringLiteral("Print report without closing the report window"), 0);
     imgExcel = moreButton(pctMore, grid, QStringLiteral("imgExcel"),
                           QStringLiteral("Export Report to Microsoft Excel Document"), 1);
-    imgRTF = moreButton(pctMore, grid, QStringLiteral("imgRTF"), QStringLiteral("Export Report to Rich Text Format"), 2);
+    imgRTF = moreButton(pctMore, grid, QStringLiteral("imgRTF"), QStringLiteral("Export Report to Rich Text Format"),
+                        2);
     // As large as its captions need, whatever the font.
     pctMore->adjustSize();
     pctMore->hide();
@@ -118,7 +119,9 @@ void frmView::showEvent(QShowEvent* event) {
     if (m_loaded) return;
     m_loaded = true;
     // A report that cannot be shown closes this window only; the program goes on.
-    if (!Form_Load()) QMetaObject::invokeMethod(this, [this] { reject(); }, Qt::QueuedConnection);
+    if (!Form_Load())
+        QMetaObject::invokeMethod(
+            this, [this] { reject(); }, Qt::QueuedConnection);
 }
 
 bool frmView::Form_Load() {
@@ -133,24 +136,24 @@ bool frmView::Form_Load() {
         OpenReport();
     });
     ok = ok && guarded(QStringLiteral("Form_Load"), [this](ErrorScope& s) {
-        s.line(108);
-        m_report->setHeaderText(1, gHospitalName);
-        m_report->setHeaderText(2, gHospitalAddress);
-    });
+             s.line(108);
+             m_report->setHeaderText(1, gHospitalName);
+             m_report->setHeaderText(2, gHospitalAddress);
+         });
     ok = ok && guarded(QStringLiteral("SetLogOnInfo"), [this](ErrorScope& s) {
-        s.line(100);
-        SetLogOnInfo();
-    });
+             s.line(100);
+             SetLogOnInfo();
+         });
     if (ok && m_exportFlag)
         guarded(QStringLiteral("ExportReport"), [this](ErrorScope& s) {
             s.line(100);
             ExportReport(m_templatePath);
         });
     ok = ok && guarded(QStringLiteral("Form_Load"), [this](ErrorScope& s) {
-        s.line(114);
-        m_report->document();
-        CRViewer1->setReport(m_report);
-    });
+             s.line(114);
+             m_report->document();
+             CRViewer1->setReport(m_report);
+         });
     QApplication::restoreOverrideCursor();
     return ok;
 }
@@ -240,8 +243,10 @@ void frmView::exportWithDialog(bool excel) {
     if (chosen.isEmpty()) return;
     const QString file = excel ? excelFileName(chosen) : chosen;
     try {
-        if (excel) exportReportExcel(*m_report, file);
-        else exportReportRichText(*m_report, file);
+        if (excel)
+            exportReportExcel(*m_report, file);
+        else
+            exportReportRichText(*m_report, file);
     } catch (...) {
         Prompt::message(describeCurrentException(), QStringLiteral("Tablora"), Prompt::Icon::Exclamation);
     }

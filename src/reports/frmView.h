@@ -32,8 +32,8 @@ struct frmViewInputs {
     QString Shift, CreditMemo, CardTypeID, CardNum;
     qint16 IN_OR_OUT = 0;
     QString Chargeslip;
-    QString PrescriptionDoctor, PrescriptionPatientName, PrescriptionDosage, PrescriptionQuantity,
-        PrescriptionItemDesc, PrescriptionItemName;
+    QString PrescriptionDoctor, PrescriptionPatientName, PrescriptionDosage, PrescriptionQuantity, PrescriptionItemDesc,
+        PrescriptionItemName;
     QString isDoctor, PrescriptionPRC, PrescriptionPTR, PrescriptionTIN, PrescriptionSTwo;
     QString LocationID, ItemName, ItemID, ItemClassificationID, RangeStart, RangeEnd;
 };

@@ -25,9 +25,9 @@ void inform(const QString& text) { Prompt::message(text, QStringLiteral("Tablora
 bool frmPostReturn::checkLateCharge() const {
     const QString table = isNumericText(IDNum.trimmed()) ? QStringLiteral("PATIENT_DATA..tbPatient")
                                                          : QStringLiteral("PATIENT_DATA..tbOutPatient");
-    Recordset rs = db().open(QStringLiteral("SELECT TOP 1 LateCharges, dcrdate FROM ") + table +
-                                 QStringLiteral(" WHERE IDNum = ?"),
-                             {IDNum.trimmed()});
+    Recordset rs = db().open(
+        QStringLiteral("SELECT TOP 1 LateCharges, dcrdate FROM ") + table + QStringLiteral(" WHERE IDNum = ?"),
+        {IDNum.trimmed()});
     if (rs.eof() || rs.text(QStringLiteral("dcrdate")).trimmed().isEmpty()) return true;
     return toBool(rs.value(QStringLiteral("LateCharges")));
 }
@@ -43,9 +43,10 @@ bool frmPostReturn::checkLines() {
             inform(QStringLiteral("Invalid quantity!"));
             openEditorOn(row);
         } else {
-            Prompt::message(QStringLiteral("Please check the quantity or amount of the entered items. Some entries have "
-                                           "zero value!"),
-                            QStringLiteral("WARNING"), Prompt::Icon::Critical);
+            Prompt::message(
+                QStringLiteral("Please check the quantity or amount of the entered items. Some entries have "
+                               "zero value!"),
+                QStringLiteral("WARNING"), Prompt::Icon::Critical);
         }
         return false;
     }
@@ -112,20 +113,19 @@ bool frmPostReturn::refuse(const StationReturnPosting& posting) {
 }
 
 void frmPostReturn::printSlip(const QString& number) {
-    const QList<QPair<QString, QString>> values{
-        {QStringLiteral("NAME"), txtPatientName->text().trimmed()},
-        {QStringLiteral("ADMNUM"), IDNum.trimmed()},
-        {QStringLiteral("ROOM"), lblPatInfo[4]->text().trimmed()},
-        {QStringLiteral("HOSPNUM"), txtHospnum->text().trimmed()},
-        {QStringLiteral("RECEIVED"), gUserName.trimmed()},
-        {QStringLiteral("ENCODER"), gUserName.trimmed()},
-        {QStringLiteral("INPUTUSERID"), gUserCode.trimmed()},
-        {QStringLiteral("REFNUM"), number},
-        {QStringLiteral("HOSPITALNAME"), gHospitalName},
-        {QStringLiteral("HOSPITALADDRESS"), gHospitalAddress},
-        {QStringLiteral("POSITION"), gUserPosition}};
-    printReturnSlip(isNumericText(IDNum.trimmed()) ? QStringLiteral("CMSlip.rpt") : QStringLiteral("OPDCMSlip.rpt"), values,
-                    number);
+    const QList<QPair<QString, QString>> values{{QStringLiteral("NAME"), txtPatientName->text().trimmed()},
+                                                {QStringLiteral("ADMNUM"), IDNum.trimmed()},
+                                                {QStringLiteral("ROOM"), lblPatInfo[4]->text().trimmed()},
+                                                {QStringLiteral("HOSPNUM"), txtHospnum->text().trimmed()},
+                                                {QStringLiteral("RECEIVED"), gUserName.trimmed()},
+                                                {QStringLiteral("ENCODER"), gUserName.trimmed()},
+                                                {QStringLiteral("INPUTUSERID"), gUserCode.trimmed()},
+                                                {QStringLiteral("REFNUM"), number},
+                                                {QStringLiteral("HOSPITALNAME"), gHospitalName},
+                                                {QStringLiteral("HOSPITALADDRESS"), gHospitalAddress},
+                                                {QStringLiteral("POSITION"), gUserPosition}};
+    printReturnSlip(isNumericText(IDNum.trimmed()) ? QStringLiteral("CMSlip.rpt") : QStringLiteral("OPDCMSlip.rpt"),
+                    values, number);
 }
 
 void frmPostReturn::cmdSave_Click() {

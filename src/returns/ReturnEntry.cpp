@@ -1,8 +1,8 @@
 // frmReturn: choosing charge slips and items, the quantity, cancelling a line.
-#include "app/clsPharmaSwitches.h"
 #include "app/AccountChecks.h"
 #include "app/ItemLookups.h"
 #include "app/Messages.h"
+#include "app/clsPharmaSwitches.h"
 #include "app/mdlMain.h"
 #include "platform/AppError.h"
 #include "platform/FlexGrid.h"
@@ -29,9 +29,12 @@ void frmReturn::cmdEntry_Click() {
         s.line(100);
         if (m_patient.id.isEmpty() || !lines->isLine(flexMSEntry->Row())) return;
         const int column = flexMSEntry->Col();
-        if (column == rcol::ChargeSlip) lookupChargeSlip();
-        else if (column == rcol::Code) lookupItem();
-        else endLookup(false);
+        if (column == rcol::ChargeSlip)
+            lookupChargeSlip();
+        else if (column == rcol::Code)
+            lookupItem();
+        else
+            endLookup(false);
     });
 }
 

@@ -25,8 +25,9 @@
 namespace tablora {
 
 namespace {
-const QString kNotOpen = QStringLiteral("The Patient's account is not open for Late Charges. Kindly coordinate with the "
-                                        "PARS Section!");
+const QString kNotOpen = QStringLiteral(
+    "The Patient's account is not open for Late Charges. Kindly coordinate with the "
+    "PARS Section!");
 
 void inform(const QString& text, const QString& title) { Prompt::message(text, title, Prompt::Icon::Information); }
 
@@ -67,7 +68,8 @@ bool frmReturn::findInPatient(const QString& typed) {
     if (id.isEmpty()) return false;
     PatientService& p = *gPatient;
     if (!p.LoadInfo(id)) {
-        Prompt::message(QStringLiteral("Patient number not found!"), QStringLiteral("Tablora"), Prompt::Icon::Information);
+        Prompt::message(QStringLiteral("Patient number not found!"), QStringLiteral("Tablora"),
+                        Prompt::Icon::Information);
         txtFind->setFocus();
         return false;
     }
@@ -85,7 +87,8 @@ bool frmReturn::findInPatient(const QString& typed) {
         frmDeletePassword access(this);
         Prompt::exec(&access);
         if (!access.OKCharge) {
-            inform(QStringLiteral("Patient bill is closed.  You are not allowed to enter charges."), QStringLiteral("MESSAGE"));
+            inform(QStringLiteral("Patient bill is closed.  You are not allowed to enter charges."),
+                   QStringLiteral("MESSAGE"));
             return false;
         }
         approver = access.VerifyID;
@@ -117,7 +120,8 @@ bool frmReturn::findOutPatient(const QString& typed) {
     const QString id = op.Search(typed) ? typed.trimmed() : gOutpatientList->ShowList(typed).trimmed();
     if (id.isEmpty()) return false;
     if (!op.Search(id)) {
-        Prompt::message(QStringLiteral("Hospital Number not found."), QStringLiteral("Tablora"), Prompt::Icon::Exclamation);
+        Prompt::message(QStringLiteral("Hospital Number not found."), QStringLiteral("Tablora"),
+                        Prompt::Icon::Exclamation);
         if (txtFind->isEnabled()) txtFind->setFocus();
         return false;
     }
@@ -147,14 +151,15 @@ void frmReturn::cmdDocCode_Click() {
         s.line(100);
         DoctorService& doctor = *gDoctor;
         const QString code = doctor.Search(txtDocCode->text()) ? txtDocCode->text().trimmed()
-                                                                : gDoctorList->ShowList(txtDocCode->text()).trimmed();
+                                                               : gDoctorList->ShowList(txtDocCode->text()).trimmed();
         if (code.isEmpty()) {
             if (txtDocCode->isEnabled()) txtDocCode->setFocus();
             return;
         }
         s.line(102);
         if (!doctor.Search(code)) {
-            Prompt::message(QStringLiteral("Doctor's code is not found."), QStringLiteral("Tablora"), Prompt::Icon::Exclamation);
+            Prompt::message(QStringLiteral("Doctor's code is not found."), QStringLiteral("Tablora"),
+                            Prompt::Icon::Exclamation);
             if (txtDocCode->isEnabled()) txtDocCode->setFocus();
             return;
         }
@@ -167,8 +172,10 @@ void frmReturn::cmdDocCode_Click() {
 void frmReturn::cmdPosted_Click() {
     reportAndEnd(handler("cmdPosted_Click"), [this](ErrorScope& s) {
         s.line(100);
-        if (m_twin.inPatient) frmListPosted::ShowFor(txtFind->text().trimmed());
-        else frmListPostedOP::ShowFor(txtFind->text().trimmed());
+        if (m_twin.inPatient)
+            frmListPosted::ShowFor(txtFind->text().trimmed());
+        else
+            frmListPostedOP::ShowFor(txtFind->text().trimmed());
     });
 }
 

@@ -9,14 +9,14 @@ struct ReturnTwin;
 
 // The patient and document a return posts under, as the look-up found them.
 struct ReturnHeader {
-    bool correction = false;   // an adjustment slip instead of a credit memo
+    bool correction = false;  // an adjustment slip instead of a credit memo
     QString patientId;
     QString hospitalNumber;
-    QString roomNumber;        // "OPD" for an out-patient
+    QString roomNumber;  // "OPD" for an out-patient
     QString doctorCode;
-    QString locationId;        // the window's; a line may name its own
-    QString remarks;           // as typed
-    QString verifierId;        // the supervisor of this look-up or save, or empty
+    QString locationId;  // the window's; a line may name its own
+    QString remarks;     // as typed
+    QString verifierId;  // the supervisor of this look-up or save, or empty
 };
 
 // Posts the savable lines of a return or correction under one number, inside

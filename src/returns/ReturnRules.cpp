@@ -13,10 +13,11 @@ bool isKeptAt(const QString& itemCode, const QString& locationId) {
 
 double returnableQuantity(const QString& patientId, const QString& chargeSlip, const QString& itemCode) {
     const QVariantList key{patientId.trimmed(), chargeSlip.trimmed(), itemCode.trimmed()};
-    const double issued = db().scalar(QStringLiteral("SELECT ISNULL(SUM(Quantity), 0) FROM tbInvStockCard WHERE IdNum = ? "
-                                                     "AND RefNum = ? AND ItemID = ? AND SummaryCode = 'PH' "
-                                                     "AND ISNULL(PostOrReturn, 0) <> 3"),
-                                      key)
+    const double issued = db().scalar(
+                                  QStringLiteral("SELECT ISNULL(SUM(Quantity), 0) FROM tbInvStockCard WHERE IdNum = ? "
+                                                 "AND RefNum = ? AND ItemID = ? AND SummaryCode = 'PH' "
+                                                 "AND ISNULL(PostOrReturn, 0) <> 3"),
+                                  key)
                               .toDouble();
     const double takenBack = db().scalar(QStringLiteral("SELECT ISNULL(SUM(Quantity), 0) FROM tbInvStockCard "
                                                         "WHERE IdNum = ? AND RefNum = ? AND ItemID = ? "

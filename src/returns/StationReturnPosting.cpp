@@ -15,8 +15,9 @@ namespace tablora {
 
 namespace {
 // Open rows of the request on screen only: never another patient's, never a posted one.
-const QString kRequestRow = QStringLiteral(" WHERE CommunicationID = ? AND HospNum = ? AND IDNum = ? AND RevenueID = 'PC' "
-                                           "AND ISNULL(isPosted, 0) = 0 AND ISNULL(RecordStatus, '') <> 'R'");
+const QString kRequestRow = QStringLiteral(
+    " WHERE CommunicationID = ? AND HospNum = ? AND IDNum = ? AND RevenueID = 'PC' "
+    "AND ISNULL(isPosted, 0) = 0 AND ISNULL(RecordStatus, '') <> 'R'");
 }  // namespace
 
 bool isReturned(const QString& patientId, const QString& chargeSlip, const QString& itemCode) {

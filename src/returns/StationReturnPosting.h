@@ -10,10 +10,10 @@ class EntryLines;
 struct StationReturnHeader {
     QString patientId;
     QString hospitalNumber;
-    QString creditMemo;    // the station's number
+    QString creditMemo;  // the station's number
     QString doctorCode;
-    QString roomNumber;    // "OP" for an out-patient
-    QString remarks;       // as typed
+    QString roomNumber;  // "OP" for an out-patient
+    QString remarks;     // as typed
 };
 
 // Where station returns bring their items back: the main pharmacy.

@@ -23,9 +23,10 @@ QString handler(const char* name) {
     return QStringLiteral("prjTablora.frmListPharmaCommunication.") + QLatin1String(name);
 }
 
-const QString kFormat = QStringLiteral("<Adm #     |<Patients               |<ChargeSlip |<CreditMemo|<Code  |<Description"
-                                       "               |<Issued|<Returned|<Amount  |<Status|<Returned Date|<ReturnedBy|"
-                                       "<ConfirmedDate|<Confirmed By");
+const QString kFormat = QStringLiteral(
+    "<Adm #     |<Patients               |<ChargeSlip |<CreditMemo|<Code  |<Description"
+    "               |<Issued|<Returned|<Amount  |<Status|<Returned Date|<ReturnedBy|"
+    "<ConfirmedDate|<Confirmed By");
 
 QRadioButton* option(const QString& name, const QString& caption, QWidget* parent) {
     auto* o = new QRadioButton(caption, parent);
@@ -125,14 +126,17 @@ void frmListPharmaCommunication::showList(const Recordset& rows) {
     gdList->setCols(14);
     gdList->setRows(qMax(2, rows.RecordCount() + 1));
     for (int r = 0; r < rows.RecordCount(); ++r)
-        for (int c = 0; c < 14 && c < rows.fieldCount(); ++c) gdList->setTextMatrix(r + 1, c, rows.rows()[r][c].toString());
+        for (int c = 0; c < 14 && c < rows.fieldCount(); ++c)
+            gdList->setTextMatrix(r + 1, c, rows.rows()[r][c].toString());
     gdList->setFormatString(kFormat);
     if (gdList->Rows() > 1) gdList->setCurrentCell(0, 0);
 }
 
-bool frmListPharmaCommunication::isValid(const QString& creditMemo, const QString& itemCode, const QString& patientId) const {
-    return !db().open(QStringLiteral("SELECT TOP 1 CommunicationID FROM tbPharmaCommunication WHERE CreditMemo = ? "
-                                     "AND ItemID = ? AND IDNum = ? AND RevenueID = 'PC' AND ISNULL(RecordStatus, '') = ''"),
+bool frmListPharmaCommunication::isValid(const QString& creditMemo, const QString& itemCode,
+                                         const QString& patientId) const {
+    return !db().open(QStringLiteral(
+                          "SELECT TOP 1 CommunicationID FROM tbPharmaCommunication WHERE CreditMemo = ? "
+                          "AND ItemID = ? AND IDNum = ? AND RevenueID = 'PC' AND ISNULL(RecordStatus, '') = ''"),
                       {creditMemo, itemCode, patientId})
                 .eof();
 }
@@ -166,8 +170,9 @@ void frmListPharmaCommunication::cmdConfirm_Click() {
             return;
         }
         s.line(102);
-        if (Prompt::message(QStringLiteral("Are you sure you want to confirm this transaction?"), QStringLiteral("Message"),
-                            Prompt::Icon::Question, Prompt::Buttons::YesNo) != Prompt::Answer::Yes)
+        if (Prompt::message(QStringLiteral("Are you sure you want to confirm this transaction?"),
+                            QStringLiteral("Message"), Prompt::Icon::Question,
+                            Prompt::Buttons::YesNo) != Prompt::Answer::Yes)
             return;
         if (!Confirm_ReturnMeds(memo, patient)) {
             Prompt::message(QStringLiteral("Can't save."), QStringLiteral("Message"), Prompt::Icon::Information);

@@ -12,12 +12,12 @@
 #include "platform/Prompt.h"
 #include "platform/WindowFont.h"
 #include "returns/ReturnRules.h"
+#include "shared/CommandButton.h"
 #include "shared/entry/EntryGrid.h"
 #include "shared/entry/EntryLines.h"
 #include "shared/entry/GridCellEditor.h"
 #include "suite/OutpatientService.h"
 #include "suite/PatientService.h"
-#include "shared/CommandButton.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -34,17 +34,26 @@ namespace {
 QString handler(const char* name) { return QStringLiteral("prjTablora.frmPostReturn.") + QLatin1String(name); }
 
 namespace pcol {
-enum : int { ChargeSlip = 0, Code = 1, Description = 2, BrandName = 3, Issued = 4, Returned = 5, OnHand = 6, Amount = 7,
-             Status = 8 };
+enum : int {
+    ChargeSlip = 0,
+    Code = 1,
+    Description = 2,
+    BrandName = 3,
+    Issued = 4,
+    Returned = 5,
+    OnHand = 6,
+    Amount = 7,
+    Status = 8
+};
 }
 
 // "Issued" is what the station may give back (the line's requested
 // quantity), "Returned" what this return posts, "STATUS" the line's remark.
 EntryColumns postReturnColumns() {
     using F = EntryField;
-    return {{"Charge Slip", 1300, F::ChargeSlip}, {"Code", 900, F::Code},         {"Description", 3400, F::Description},
-            {"Brand Name", 0, F::BrandName},      {"Issued", 900, F::Requested},  {"Returned", 1000, F::Issued},
-            {"On Hand", 1000, F::Stock},          {"Amount", 1200, F::Amount},    {"STATUS", 1200, F::Remarks}};
+    return {{"Charge Slip", 1300, F::ChargeSlip}, {"Code", 900, F::Code},        {"Description", 3400, F::Description},
+            {"Brand Name", 0, F::BrandName},      {"Issued", 900, F::Requested}, {"Returned", 1000, F::Issued},
+            {"On Hand", 1000, F::Stock},          {"Amount", 1200, F::Amount},   {"STATUS", 1200, F::Remarks}};
 }
 
 QLineEdit* lockedBox(const QString& name, QWidget* parent) {
@@ -54,7 +63,9 @@ QLineEdit* lockedBox(const QString& name, QWidget* parent) {
     return box;
 }
 
-double actualAmount(const EntryLine& l) { return leadingNumber(GetActualAmount(l.chargeSlip.trimmed(), l.itemCode.trimmed())); }
+double actualAmount(const EntryLine& l) {
+    return leadingNumber(GetActualAmount(l.chargeSlip.trimmed(), l.itemCode.trimmed()));
+}
 }  // namespace
 
 frmPostReturn::frmPostReturn(QWidget* parent) : QDialog(parent) {
@@ -133,7 +144,8 @@ void frmPostReturn::buildLayout() {
 
     auto* bottom = new QHBoxLayout;
     cmdRemoveItem = commandButton(QStringLiteral("cmdRemoveItem"), QStringLiteral("Remove Item"), {}, this);
-    cmdClearRow = commandButton(QStringLiteral("cmdClearRow"), QStringLiteral("Cancel\nRequest"), QStringLiteral("Cancel Request"), this);
+    cmdClearRow = commandButton(QStringLiteral("cmdClearRow"), QStringLiteral("Cancel\nRequest"),
+                                QStringLiteral("Cancel Request"), this);
     auto* frame3 = new QGroupBox(QStringLiteral("REASON / REMARKS"), this);
     frame3->setObjectName(QStringLiteral("Frame3"));
     frame3->setStyleSheet(QStringLiteral("QGroupBox { color: darkred; }"));
@@ -143,9 +155,11 @@ void frmPostReturn::buildLayout() {
     txtRemarks->setTabChangesFocus(true);
     txtRemarks->setMaximumHeight(48);
     remarks->addWidget(txtRemarks);
-    cmdPrintSave = commandButton(QStringLiteral("cmdPrintSave"), QStringLiteral("&Print /\nSave"), QStringLiteral("Print/Save Entry"), this);
+    cmdPrintSave = commandButton(QStringLiteral("cmdPrintSave"), QStringLiteral("&Print /\nSave"),
+                                 QStringLiteral("Print/Save Entry"), this);
     cmdSave = commandButton(QStringLiteral("cmdSave"), QStringLiteral("&Save"), QStringLiteral("Save Entry"), this);
-    cmdClose = commandButton(QStringLiteral("cmdClose"), QStringLiteral("E&xit"), QStringLiteral("Close this Window"), this);
+    cmdClose = commandButton(QStringLiteral("cmdClose"), QStringLiteral("E&xit"), QStringLiteral("Close this Window"),
+                             this);
     bottom->addWidget(cmdRemoveItem);
     bottom->addWidget(cmdClearRow);
     bottom->addWidget(frame3, 1);
@@ -258,14 +272,15 @@ void frmPostReturn::loadDetails() {
 }
 
 void frmPostReturn::getOtherDetails() {
-    Recordset rs = db().open(QStringLiteral("SELECT TOP 1 ISNULL(b.LastName, '') AS LastName, ISNULL(b.FirstName, '') AS "
-                                            "FirstName, ISNULL(b.MiddleName, '') AS MiddleName, a.Remarks "
-                                            "FROM tbPharmaCommunication a LEFT JOIN PASSWORD..tbPasswordMaster b "
-                                            "ON a.userid = b.EmployeeID WHERE a.CreditMemo = ? AND a.IDNum = ?"),
-                             {CMSlip.trimmed(), IDNum.trimmed()});
+    Recordset rs = db().open(
+        QStringLiteral("SELECT TOP 1 ISNULL(b.LastName, '') AS LastName, ISNULL(b.FirstName, '') AS "
+                       "FirstName, ISNULL(b.MiddleName, '') AS MiddleName, a.Remarks "
+                       "FROM tbPharmaCommunication a LEFT JOIN PASSWORD..tbPasswordMaster b "
+                       "ON a.userid = b.EmployeeID WHERE a.CreditMemo = ? AND a.IDNum = ?"),
+        {CMSlip.trimmed(), IDNum.trimmed()});
     if (rs.eof()) return;
-    lblPatInfo[0]->setText(rs.text(QStringLiteral("LastName")) + QStringLiteral(", ") + rs.text(QStringLiteral("FirstName")) +
-                           u' ' + rs.text(QStringLiteral("MiddleName")));
+    lblPatInfo[0]->setText(rs.text(QStringLiteral("LastName")) + QStringLiteral(", ") +
+                           rs.text(QStringLiteral("FirstName")) + u' ' + rs.text(QStringLiteral("MiddleName")));
     txtRemarks->setPlainText(rs.text(QStringLiteral("Remarks")));
 }
 
@@ -292,7 +307,8 @@ void frmPostReturn::commitQuantity(const QString& typed) {
     }
     const EntryLine& line = lines->line(row);
     double quantity = 0;
-    if (!readQuantity(typed, &quantity) || HasFraction(typed) || quantity <= 0 || quantity > line.requested.value_or(0)) {
+    if (!readQuantity(typed, &quantity) || HasFraction(typed) || quantity <= 0 ||
+        quantity > line.requested.value_or(0)) {
         Prompt::message(QStringLiteral("Invalid Qty"), QStringLiteral("Tablora"), Prompt::Icon::Information);
         return;
     }
@@ -319,8 +335,10 @@ void frmPostReturn::cmdRemoveItem_Click() {
         const QString id = lines->line(row).requestNumber;
         if (!id.isEmpty()) m_removed.append(id.toLongLong());
         editor->hideEditors();
-        if (lines->Rows() == 2) lines->setLine(row, EntryLine());
-        else lines->removeLine(row);
+        if (lines->Rows() == 2)
+            lines->setLine(row, EntryLine());
+        else
+            lines->removeLine(row);
         computeTotal();
     });
 }

@@ -68,7 +68,9 @@ frmReturn& frmReturn::outPatient() {
 
 bool frmReturn::openInPatient(const QMap<QString, QString>& properties) { return openWindow(inPatient(), properties); }
 
-bool frmReturn::openOutPatient(const QMap<QString, QString>& properties) { return openWindow(outPatient(), properties); }
+bool frmReturn::openOutPatient(const QMap<QString, QString>& properties) {
+    return openWindow(outPatient(), properties);
+}
 
 QString frmReturn::handler(const char* name) const {
     return QStringLiteral("prjTablora.") + m_twin.windowName + u'.' + QLatin1String(name);
@@ -78,7 +80,8 @@ QWidget* frmReturn::buildHeader() {
     fraPatInfo = new QGroupBox(m_twin.frameCaption, this);
     fraPatInfo->setObjectName(QStringLiteral("fraPatInfo"));
     auto* grid = new QGridLayout(fraPatInfo);
-    for (int i = 0; i < m_twin.labels.count; ++i) lblPatInfo << boxLabel(QStringLiteral("lblPatInfo_%1").arg(i), fraPatInfo);
+    for (int i = 0; i < m_twin.labels.count; ++i)
+        lblPatInfo << boxLabel(QStringLiteral("lblPatInfo_%1").arg(i), fraPatInfo);
     auto row = [this](QWidget* a, QWidget* b) {
         auto* w = new QWidget(fraPatInfo);
         auto* h = new QHBoxLayout(w);
@@ -127,7 +130,8 @@ QWidget* frmReturn::buildButtons() {
     auto* bottom = new QWidget(this);
     auto* row = new QHBoxLayout(bottom);
     row->setContentsMargins(0, 0, 0, 0);
-    cmdClearRow = commandButton(QStringLiteral("cmdClearRow"), QStringLiteral("Cancel\nRequest"), QStringLiteral("Cancel Request"), bottom);
+    cmdClearRow = commandButton(QStringLiteral("cmdClearRow"), QStringLiteral("Cancel\nRequest"),
+                                QStringLiteral("Cancel Request"), bottom);
     Frame3 = new QGroupBox(QStringLiteral("REASON / REMARKS"), bottom);
     Frame3->setObjectName(QStringLiteral("Frame3"));
     Frame3->setStyleSheet(QStringLiteral("QGroupBox { color: darkred; }"));
@@ -137,9 +141,11 @@ QWidget* frmReturn::buildButtons() {
     txtRemarks->setTabChangesFocus(true);
     txtRemarks->setMaximumHeight(48);
     remarks->addWidget(txtRemarks);
-    cmdPrintSave = commandButton(QStringLiteral("cmdPrintSave"), QStringLiteral("&Print /\nSave"), QStringLiteral("Print/Save Entry"), bottom);
+    cmdPrintSave = commandButton(QStringLiteral("cmdPrintSave"), QStringLiteral("&Print /\nSave"),
+                                 QStringLiteral("Print/Save Entry"), bottom);
     cmdSave = commandButton(QStringLiteral("cmdSave"), QStringLiteral("&Save"), QStringLiteral("Save Entry"), bottom);
-    cmdClose = commandButton(QStringLiteral("cmdClose"), QStringLiteral("E&xit"), QStringLiteral("Close this Window"), bottom);
+    cmdClose = commandButton(QStringLiteral("cmdClose"), QStringLiteral("E&xit"), QStringLiteral("Close this Window"),
+                             bottom);
     row->addWidget(cmdClearRow);
     row->addWidget(Frame3, 1);
     for (QPushButton* b : {cmdPrintSave, cmdSave, cmdClose}) {
@@ -155,7 +161,7 @@ void frmReturn::buildLayout() {
     auto* top = new QHBoxLayout;
     top->addStretch();
     cmdPosted = commandButton(QStringLiteral("cmdPosted"), QStringLiteral("&List of Posted Medicines"),
-                       QStringLiteral("Posted Mediciines"), this);
+                              QStringLiteral("Posted Mediciines"), this);
     top->addWidget(cmdPosted);
     layout->addLayout(top);
     layout->addWidget(buildHeader());
@@ -216,8 +222,10 @@ void frmReturn::setLabel(int index, const QString& text) {
 void frmReturn::Form_Load() {
     reportAndEnd(handler("Form_Load"), [this](ErrorScope& s) {
         s.line(100);
-        if (ReturnOrAdjustment == 1) setWindowTitle(m_twin.returnCaption);
-        else if (ReturnOrAdjustment == 2) setWindowTitle(m_twin.adjustCaption);
+        if (ReturnOrAdjustment == 1)
+            setWindowTitle(m_twin.returnCaption);
+        else if (ReturnOrAdjustment == 2)
+            setWindowTitle(m_twin.adjustCaption);
         using Col = GridCellEditor::Column;
         using Typing = GridCellEditor::Typing;
         editor->configure({2, 4, 6, 7, 8, 9, 10, 11, 12, 13, 3},

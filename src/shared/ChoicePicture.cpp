@@ -23,8 +23,7 @@ QLabel* pictureLabel(QWidget* parent, const QString& name, const QString& captio
 
 ChoicePicture::ChoicePicture(QWidget* parent, const QString& name, const QString& caption, const QColor& colour,
                              const QRect& twipsRect, QObject* watcher) {
-    const QRect rect(twips(twipsRect.x()), twips(twipsRect.y()), twips(twipsRect.width()),
-                     twips(twipsRect.height()));
+    const QRect rect(twips(twipsRect.x()), twips(twipsRect.y()), twips(twipsRect.width()), twips(twipsRect.height()));
     plain = pictureLabel(parent, name + QStringLiteral("(0)"), caption, colour, rect, false, watcher);
     lit = pictureLabel(parent, name + QStringLiteral("(1)"), caption, colour, rect, true, watcher);
     setLit(false);

@@ -83,4 +83,3 @@ void wireLookupKeys(const LookupKeys& keys) {
 }
 
 }  // namespace tablora
-

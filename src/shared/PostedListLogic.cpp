@@ -32,9 +32,12 @@ double readPostedAmount(const QString& text) { return leadingNumber(QString(text
 PostedTotals SumPostedRows(const QVector<PostedLine>& lines, bool outPatient) {
     PostedTotals t;
     for (const PostedLine& line : lines) {
-        if (line.kind == QLatin1String("ISSUED")) t.posted += line.amount;
-        else if (line.kind == QLatin1String("ADJUSTED")) (outPatient ? t.posted -= line.amount : t.adjusted += line.amount);
-        else t.returned += line.amount;
+        if (line.kind == QLatin1String("ISSUED"))
+            t.posted += line.amount;
+        else if (line.kind == QLatin1String("ADJUSTED"))
+            (outPatient ? t.posted -= line.amount : t.adjusted += line.amount);
+        else
+            t.returned += line.amount;
     }
     return t;
 }
@@ -55,7 +58,8 @@ SeniorTotals ApplySeniorDiscount(QVector<PostedLine>& lines, bool apply, double 
 std::optional<bool> ReadSeniorMark(bool outPatient, const QString& patientId) {
     const QString table = outPatient ? QStringLiteral("tbOutPatient") : QStringLiteral("tbPatient");
     Recordset rs = db().open(QStringLiteral("SELECT ISNULL(PharmaSeniorDiscounted, 0) AS PharmaSeniorDiscounted "
-                                            "FROM PATIENT_DATA..") + table + QStringLiteral(" WHERE IDNum = ?"),
+                                            "FROM PATIENT_DATA..") +
+                                 table + QStringLiteral(" WHERE IDNum = ?"),
                              {patientId.trimmed()});
     if (rs.eof()) return std::nullopt;
     return toBool(rs.value(QStringLiteral("PharmaSeniorDiscounted")));
@@ -79,8 +83,8 @@ std::optional<SeniorCard> ReadSeniorCard(const QString& hospNum) {
 
 int StoreSeniorCard(const QString& hospNum, const QString& scId, const QString& booklet) {
     return db().execute(QStringLiteral("UPDATE PATIENT_DATA..tbMaster SET SeniorCitizenID = ?, SCBookletNumber = ? "
-                                "WHERE HospNum = ?"),
-                 {scId.trimmed(), booklet.trimmed(), hospNum.trimmed()});
+                                       "WHERE HospNum = ?"),
+                        {scId.trimmed(), booklet.trimmed(), hospNum.trimmed()});
 }
 
 SeniorCardUpdate UpdateSeniorCard(const QString& hospNum, const QString& scId, const QString& booklet) {

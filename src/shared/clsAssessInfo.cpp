@@ -3,8 +3,8 @@
 #include "app/mdlMain.h"
 #include "database/Database.h"
 #include "platform/AppError.h"
-#include "platform/RunState.h"
 #include "platform/Numbers.h"
+#include "platform/RunState.h"
 #include "platform/VbDate.h"
 
 namespace tablora {
@@ -130,7 +130,8 @@ QString clsAssessInfo::GetPatientTotalCharges(const QString& patientNumber) {
 
 double clsAssessInfo::GetMaxCharges() {
     return located("GetMaxCharges", [&] {
-        Recordset rs = db().open(QStringLiteral("Select top 1 isnull(MaxCharges, 3000) MaxCharges from tbPharmaMaxCharges"));
+        Recordset rs = db().open(
+            QStringLiteral("Select top 1 isnull(MaxCharges, 3000) MaxCharges from tbPharmaMaxCharges"));
         return rs.eof() ? 3000.0 : rs.valueOr(QStringLiteral("MaxCharges"), 3000).toDouble();
     });
 }

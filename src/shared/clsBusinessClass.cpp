@@ -17,8 +17,9 @@ bool clsBusinessClass::LoadBusinessClass(const QString& code) {
     reset();
     if (code.isEmpty()) return true;
     try {
-        Recordset rs = db().open(QStringLiteral("Select * From Build_File..tbCoBusinessClass Where Code = ? and isMedicine = 1"),
-                                 {code.trimmed()});
+        Recordset rs = db().open(
+            QStringLiteral("Select * From Build_File..tbCoBusinessClass Where Code = ? and isMedicine = 1"),
+            {code.trimmed()});
         if (rs.eof() || rs.value(QStringLiteral("Code")).isNull()) return false;
         Code = rs.text(QStringLiteral("Code"));
         Description = rs.text(QStringLiteral("Description"));

@@ -42,12 +42,15 @@ bool clsCardType::Update() {
         Database& conn = *m_connection;
         UnitOfWork work(conn);
         if (!conn.open(QStringLiteral("Select CardTypeID From tbPharmaCardType Where CardTypeID = ?"), {Code}).eof()) {
-            conn.execute(QStringLiteral("Update tbPharmaCardType Set CardTypeName = ?, Status = ? Where CardTypeID = ?"),
-                         {Description, Status, Code});
+            conn.execute(
+                QStringLiteral("Update tbPharmaCardType Set CardTypeName = ?, Status = ? Where CardTypeID = ?"),
+                {Description, Status, Code});
         } else {
-            const QVariant next = conn.scalar(QStringLiteral("Select Max( CardTypeID ) + 1 As NewCode From tbPharmaCardType "));
-            conn.execute(QStringLiteral("Insert Into tbPharmaCardType ( CardTypeID, CardTypeName, Status ) Values (?, ?, ?)"),
-                         {next.isNull() ? 1 : next.toInt(), Description, Status});
+            const QVariant next = conn.scalar(
+                QStringLiteral("Select Max( CardTypeID ) + 1 As NewCode From tbPharmaCardType "));
+            conn.execute(
+                QStringLiteral("Insert Into tbPharmaCardType ( CardTypeID, CardTypeName, Status ) Values (?, ?, ?)"),
+                {next.isNull() ? 1 : next.toInt(), Description, Status});
         }
         work.commit();
         return true;

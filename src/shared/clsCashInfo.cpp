@@ -2,8 +2,8 @@
 #include "app/mdlMain.h"
 #include "database/Database.h"
 #include "platform/AppError.h"
-#include "platform/RunState.h"
 #include "platform/Prompt.h"
+#include "platform/RunState.h"
 #include "platform/VbDate.h"
 
 #include <QLocale>
@@ -87,8 +87,9 @@ bool clsCashInfo::Revoke_Assessment(const QString& reference) {
 }
 
 bool clsCashInfo::GetHospitalInfo() {
-    Recordset rs = db().open(QStringLiteral("Select top 1 Getdate() [ServerDate], Company [Company], Address1 [Address] "
-                                            "From Patient_Data..tbHospitalInfo"));
+    Recordset rs = db().open(
+        QStringLiteral("Select top 1 Getdate() [ServerDate], Company [Company], Address1 [Address] "
+                       "From Patient_Data..tbHospitalInfo"));
     if (rs.eof()) return false;
     ServerDate = QLocale::system().toString(toDateTime(rs.value(QStringLiteral("ServerDate"))), QLocale::ShortFormat);
     HospitalName = rs.text(QStringLiteral("Company"));
@@ -102,8 +103,9 @@ void clsCashInfo::Update_CashCommunication(const QString& reference) {
 }
 
 QString clsCashInfo::GetCashAdmNum(const QString& reference) {
-    Recordset rs = db().open(QStringLiteral("Select isnull(CashIDnum,'CASH') [CashIDnum] From tbInvStockcard Where Refnum = ?"),
-                             {reference});
+    Recordset rs = db().open(
+        QStringLiteral("Select isnull(CashIDnum,'CASH') [CashIDnum] From tbInvStockcard Where Refnum = ?"),
+        {reference});
     return rs.eof() ? QStringLiteral("CASH") : rs.text(QStringLiteral("CashIDnum"));
 }
 

@@ -13,9 +13,7 @@ RunInstance<clsDrugInfo>& sharedDrugInfo() {
     return instance;
 }
 
-double number(const Recordset& rs, const char* field) {
-    return rs.valueOr(QString::fromLatin1(field), 0).toDouble();
-}
+double number(const Recordset& rs, const char* field) { return rs.valueOr(QString::fromLatin1(field), 0).toDouble(); }
 }  // namespace
 
 clsDrugInfo& clsDrugInfo::shared() { return sharedDrugInfo().get(); }

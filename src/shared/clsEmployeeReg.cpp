@@ -3,8 +3,8 @@
 #include "app/mdlMain.h"
 #include "database/Database.h"
 #include "platform/AppError.h"
-#include "platform/RunState.h"
 #include "platform/Numbers.h"
+#include "platform/RunState.h"
 #include "platform/VbDate.h"
 #include "suite/SessionLogin.h"
 
@@ -42,7 +42,9 @@ bool clsEmployeeReg::GetNewOPDID() {
 QString clsEmployeeReg::ToString(const QVariant& value) {
     const QString text = value.toString().trimmed();
     if (text.isEmpty()) return {};
-    if (isNumericValue(value)) return QString::number(value.typeId() == QMetaType::QString ? numericValue(text) : value.toDouble(), 'g', 15).trimmed();
+    if (isNumericValue(value))
+        return QString::number(value.typeId() == QMetaType::QString ? numericValue(text) : value.toDouble(), 'g', 15)
+            .trimmed();
     return value.toString();
 }
 
@@ -63,7 +65,8 @@ bool clsEmployeeReg::SaveData(const QString& hospitalNumber, const QString& acco
 }
 
 bool clsEmployeeReg::isValidAccount(const QString& accountNumber, const QString& companyClass) {
-    return !db().open(QStringLiteral("Select AccountNum From Build_file.dbo.tbCoCompany where AccountNum = ? and Class = ?"),
+    return !db().open(QStringLiteral(
+                          "Select AccountNum From Build_file.dbo.tbCoCompany where AccountNum = ? and Class = ?"),
                       {accountNumber, companyClass})
                 .eof();
 }

@@ -35,8 +35,10 @@ clsInvGeneric& clsInvMaster::Generic() {
     try {
         if (!m_generic) m_generic = std::make_unique<clsInvGeneric>();
         if (m_generic->GenericID != m_genericId) {
-            if (m_genericId.isEmpty() || !m_connection) *m_generic = clsInvGeneric();
-            else m_generic->Init(*m_connection, m_genericId);
+            if (m_genericId.isEmpty() || !m_connection)
+                *m_generic = clsInvGeneric();
+            else
+                m_generic->Init(*m_connection, m_genericId);
         }
         return *m_generic;
     } catch (...) {
@@ -49,8 +51,10 @@ clsInvSupplier& clsInvMaster::Supplier() {
     try {
         if (!m_supplier) m_supplier = std::make_unique<clsInvSupplier>();
         if (m_supplier->SupplierID != m_supplierId) {
-            if (m_supplierId.isEmpty() || !m_connection) *m_supplier = clsInvSupplier();
-            else m_supplier->Init(*m_connection, m_supplierId);
+            if (m_supplierId.isEmpty() || !m_connection)
+                *m_supplier = clsInvSupplier();
+            else
+                m_supplier->Init(*m_connection, m_supplierId);
         }
         return *m_supplier;
     } catch (...) {

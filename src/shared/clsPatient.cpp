@@ -32,9 +32,10 @@ bool clsPatient::Search(const QString& hospitalNumber) {
 }
 
 bool clsPatient::checkPatientCMPendingRequest(const QString& admissionNumber) {
-    return !db().open(QStringLiteral("SELECT isPosted, ChargeSlip, HospNum, IdNum FROM tbPharmaCommunication WHERE IDNum = ? "
-                                     "AND (isPosted IS NULL OR isPosted = '' OR isPosted = 0) AND RevenueID = 'PC' "
-                                     "AND (RecordStatus IS NULL OR RecordStatus = '') "),
+    return !db().open(QStringLiteral(
+                          "SELECT isPosted, ChargeSlip, HospNum, IdNum FROM tbPharmaCommunication WHERE IDNum = ? "
+                          "AND (isPosted IS NULL OR isPosted = '' OR isPosted = 0) AND RevenueID = 'PC' "
+                          "AND (RecordStatus IS NULL OR RecordStatus = '') "),
                       {admissionNumber})
                 .eof();
 }

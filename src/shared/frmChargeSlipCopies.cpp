@@ -45,8 +45,7 @@ frmChargeSlipCopies::frmChargeSlipCopies(QWidget* parent) : QDialog(parent) {
     // The upper arrow counts up, as on an up-down control.
     UpDown->setInvertedAppearance(true);
     UpDown->setInvertedControls(true);
-    connect(UpDown, &QScrollBar::valueChanged, this,
-            [this](int value) { txtCopies->setText(QString::number(value)); });
+    connect(UpDown, &QScrollBar::valueChanged, this, [this](int value) { txtCopies->setText(QString::number(value)); });
 
     cmdOK = new QPushButton(QStringLiteral("OK"), this);
     cmdOK->setObjectName(QStringLiteral("cmdOK"));

@@ -100,21 +100,24 @@ bool frmItemLookup::SearchItems(const QString& text) {
     QString sql;
     QVariantList params;
     if (!m_locationCode.trimmed().isEmpty()) {
-        sql = QStringLiteral("Select TOP %1 A.ItemID as Code, A.ItemName As [Product Name], A.ItemDesc As Description, "
-                             "B.SupplierName As Supplier, Case when D.ItemStatus = 1 then 'Inactive' Else 'Active' end  As Status, "
-                             "A.Packing, C.ItemClassificationName From tbInvMaster A "
-                             "Left Outer Join tbInvent D ON A.ItemID = D.ItemID "
-                             "Left Outer Join tbInvSupplier B ON A.SupplierID = B.SupplierID "
-                             "Left Outer join tbInvClassification C ON A.ItemClassificationID = C.ItemClassificationID "
-                             "Where D.LocationID = ? and ((D.ItemStatus = 0 or D.ItemStatus is Null ) and (isnull(A.ItemStatus,0) = 0)) and ");
+        sql = QStringLiteral(
+            "Select TOP %1 A.ItemID as Code, A.ItemName As [Product Name], A.ItemDesc As Description, "
+            "B.SupplierName As Supplier, Case when D.ItemStatus = 1 then 'Inactive' Else 'Active' end  As Status, "
+            "A.Packing, C.ItemClassificationName From tbInvMaster A "
+            "Left Outer Join tbInvent D ON A.ItemID = D.ItemID "
+            "Left Outer Join tbInvSupplier B ON A.SupplierID = B.SupplierID "
+            "Left Outer join tbInvClassification C ON A.ItemClassificationID = C.ItemClassificationID "
+            "Where D.LocationID = ? and ((D.ItemStatus = 0 or D.ItemStatus is Null ) and (isnull(A.ItemStatus,0) = 0)) "
+            "and ");
         params << m_locationCode;
     } else {
-        sql = QStringLiteral("Select TOP %1 A.ItemID as Code, A.ItemName As [Product Name], A.ItemDesc As Description, "
-                             "B.SupplierName As Supplier,Case when A.ItemStatus = 1 then 'Inactive' Else 'Active' End  As Status, "
-                             "A.Packing, C.ItemClassificationName From tbInvMaster A "
-                             "Left Outer Join tbInvSupplier B ON A.SupplierID = B.SupplierID "
-                             "Left Outer Join tbInvClassification C ON A.ItemClassificationID = C.ItemClassificationID "
-                             " Where ( A.ItemStatus = 0 or A.ItemStatus is Null ) and ");
+        sql = QStringLiteral(
+            "Select TOP %1 A.ItemID as Code, A.ItemName As [Product Name], A.ItemDesc As Description, "
+            "B.SupplierName As Supplier,Case when A.ItemStatus = 1 then 'Inactive' Else 'Active' End  As Status, "
+            "A.Packing, C.ItemClassificationName From tbInvMaster A "
+            "Left Outer Join tbInvSupplier B ON A.SupplierID = B.SupplierID "
+            "Left Outer Join tbInvClassification C ON A.ItemClassificationID = C.ItemClassificationID "
+            " Where ( A.ItemStatus = 0 or A.ItemStatus is Null ) and ");
     }
     if (isNumericText(text)) {
         sql += QStringLiteral(" A.ItemID = ? ");
@@ -143,8 +146,10 @@ bool frmItemLookup::SearchItems(const QString& text) {
 }
 
 void frmItemLookup::cmdSearch_Click() {
-    if (SearchItems(txtSearch->text())) grdLookup->setFocus();
-    else txtSearch->setFocus();
+    if (SearchItems(txtSearch->text()))
+        grdLookup->setFocus();
+    else
+        txtSearch->setFocus();
 }
 
 void frmItemLookup::cmdSelect_Click() {

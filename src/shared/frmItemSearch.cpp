@@ -1,5 +1,4 @@
 #include "shared/frmItemSearch.h"
-#include "platform/SearchText.h"
 #include "app/ItemLookups.h"
 #include "app/mdlMain.h"
 #include "database/Database.h"
@@ -8,6 +7,7 @@
 #include "platform/Geometry.h"
 #include "platform/Numbers.h"
 #include "platform/Prompt.h"
+#include "platform/SearchText.h"
 
 #include <QGridLayout>
 #include <QLineEdit>

@@ -93,7 +93,8 @@ QString frmLookup::query(const QString& text, QVariantList& params) const {
     switch (m_lookupType) {
     case 1:
         params << (isNumericText(text) ? s : like);
-        return QStringLiteral("Select DISTINCT TOP %1 CardTypeName as CardTypeName,CardTypeID As Code From tbPharmaCardType ") +
+        return QStringLiteral(
+                   "Select DISTINCT TOP %1 CardTypeName as CardTypeName,CardTypeID As Code From tbPharmaCardType ") +
                (isNumericText(text) ? QStringLiteral(" Where CardTypeID = ? and Status = 'A'")
                                     : QStringLiteral(" Where CardTypeName Like ? and Status = 'A'")) +
                QStringLiteral(" ORDER by CardTypeName");
@@ -104,7 +105,9 @@ QString frmLookup::query(const QString& text, QVariantList& params) const {
         const bool byNumber = isNumericText(text.left(2));
         params << (byNumber ? s : like);
         return QStringLiteral("Select DISTINCT TOP %1 ") + name +
-               QStringLiteral(" as [CardHolder Name] , CardNum as Code, isnull(CardTypeID,'') as CardTypeID  From tbPharmaCardMaster ") +
+               QStringLiteral(
+                   " as [CardHolder Name] , CardNum as Code, isnull(CardTypeID,'') as CardTypeID  From "
+                   "tbPharmaCardMaster ") +
                (byNumber ? QStringLiteral(" Where CardNum = ?") : QStringLiteral(" Where LastName Like ?")) +
                QStringLiteral(" Order by ") + name;
     }
@@ -112,11 +115,11 @@ QString frmLookup::query(const QString& text, QVariantList& params) const {
         const bool byCode = isNumericText(text.left(2));
         params << (byCode ? s : like);
         return QStringLiteral("Select TOP %1 Description, Code from Build_File..tbcoBusinessClass") +
-               (byCode ? QStringLiteral(" Where Code = ?") : QStringLiteral(" Where isMedicine = 1 and Description Like ?")) +
+               (byCode ? QStringLiteral(" Where Code = ?")
+                       : QStringLiteral(" Where isMedicine = 1 and Description Like ?")) +
                QStringLiteral(" Order by Description");
     }
-    default:
-        return {};
+    default: return {};
     }
 }
 
@@ -154,8 +157,10 @@ bool frmLookup::SearchCodes(const QString& text) {
 }
 
 void frmLookup::cmdSearch_Click() {
-    if (SearchCodes(txtSearch->text())) grdLookup->setFocus();
-    else txtSearch->setFocus();
+    if (SearchCodes(txtSearch->text()))
+        grdLookup->setFocus();
+    else
+        txtSearch->setFocus();
 }
 
 void frmLookup::cmdSelect_Click() {

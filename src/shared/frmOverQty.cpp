@@ -17,8 +17,7 @@ constexpr qint16 kNo = 2;
 QLabel* textLabel(QWidget* parent, const QString& name, const QString& text, const QRect& twipsRect) {
     auto* label = new QLabel(text, parent);
     label->setObjectName(name);
-    label->setGeometry(twips(twipsRect.x()), twips(twipsRect.y()), twips(twipsRect.width()),
-                       twips(twipsRect.height()));
+    label->setGeometry(twips(twipsRect.x()), twips(twipsRect.y()), twips(twipsRect.width()), twips(twipsRect.height()));
     return label;
 }
 
@@ -51,7 +50,8 @@ frmOverQty::frmOverQty(QWidget* parent) : QDialog(parent) {
                                QStringLiteral("Total values:")};
     const int tops[] = {2640, 2940, 3240};
     for (int i = 0; i < 3; ++i)
-        Label1 << textLabel(this, QStringLiteral("Label1(%1)").arg(i + 1), captions[i], QRect(1320, tops[i], 1500, 285));
+        Label1 << textLabel(this, QStringLiteral("Label1(%1)").arg(i + 1), captions[i],
+                            QRect(1320, tops[i], 1500, 285));
     for (int i = 0; i < 3; ++i)
         Label1 << textLabel(this, QStringLiteral("Label1(%1)").arg(i + 4), QString(), QRect(2820, tops[i], 2400, 285));
 

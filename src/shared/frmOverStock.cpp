@@ -47,8 +47,8 @@ frmOverStock::frmOverStock(QWidget* parent) : QDialog(parent) {
                           QRect(1320, 960, 3015, 285), this);
     pictures.emplace_back(this, QStringLiteral("imgSubstitute"), QStringLiteral("Find substitute drug."), blue,
                           QRect(1320, 1380, 2475, 330), this);
-    pictures.emplace_back(this, QStringLiteral("imgCancel"), QStringLiteral("Cancel"), red,
-                          QRect(1320, 1860, 885, 300), this);
+    pictures.emplace_back(this, QStringLiteral("imgCancel"), QStringLiteral("Cancel"), red, QRect(1320, 1860, 885, 300),
+                          this);
 }
 
 void frmOverStock::Form_Load() {
@@ -105,9 +105,7 @@ void frmOverStock::keyPressEvent(QKeyEvent* event) {
     case Qt::Key_Down: UpDown(false); break;
     case Qt::Key_Escape: answer(kCancel, true); break;
     case Qt::Key_Return:
-    case Qt::Key_Enter:
-        answer(m_highlighted, false);
-        break;
+    case Qt::Key_Enter: answer(m_highlighted, false); break;
     default: break;
     }
 }

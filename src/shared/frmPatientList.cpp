@@ -126,13 +126,17 @@ void frmPatientList::Form_Load() {
         setWindowTitle(QStringLiteral("PatientList (Registered OUT-PATIENT)"));
     }
     m_loaded = true;
-    if (SearchString.isEmpty()) search();
-    else txtSearch->setText(SearchString);
+    if (SearchString.isEmpty())
+        search();
+    else
+        txtSearch->setText(SearchString);
 }
 
 void frmPatientList::search() {
-    if (ListOption == 5) PatientListCashReturn(txtSearch->text());
-    else PatientList(txtSearch->text(), ListOption);
+    if (ListOption == 5)
+        PatientListCashReturn(txtSearch->text());
+    else
+        PatientList(txtSearch->text(), ListOption);
 }
 
 void frmPatientList::PatientList(const QString& text, qint16 listOption) {
@@ -166,7 +170,8 @@ void frmPatientList::PatientListCashReturn(const QString& text) {
         return rs ? *rs : Recordset();
     });
     QApplication::restoreOverrideCursor();
-    flexMSHList->setFormatString(QStringLiteral("<OR #. |<Patient Name |<ItemId |Description  |Trans Date    |TransType"));
+    flexMSHList->setFormatString(
+        QStringLiteral("<OR #. |<Patient Name |<ItemId |Description  |Trans Date    |TransType"));
     const int w = int(std::lround(flexMSHList->width() * 15 / 7.0));
     const int widths[] = {w, w + 500, w + 100, w + 500, w + 400, w + 200};
     for (int c = 0; c < 6 && c < flexMSHList->Cols(); ++c) flexMSHList->setColWidth(c, widths[c]);
@@ -176,7 +181,8 @@ void frmPatientList::cmdOK_Click() {
     isCancel = false;
     const int row = flexMSHList->Row();
     const auto cell = [this, row](int col) {
-        return row >= 1 && row < flexMSHList->Rows() && col < flexMSHList->Cols() ? flexMSHList->TextMatrix(row, col) : QString();
+        return row >= 1 && row < flexMSHList->Rows() && col < flexMSHList->Cols() ? flexMSHList->TextMatrix(row, col)
+                                                                                  : QString();
     };
     if (ListOption == 5) {
         if (cell(0).isEmpty()) {

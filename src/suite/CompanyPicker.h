@@ -25,11 +25,12 @@ public:
     QString ShowList(const QString& text, const QString& accountClass) {
         const std::optional<QString> like = searchPrefixPattern(text.trimmed());
         if (!like) return {};
-        return pickFromList(QStringLiteral("frmCompanyList"), QStringLiteral("Accounts"),
-                            db().open(QStringLiteral("SELECT AccountNum, Company FROM BUILD_FILE..tbCoCompany WHERE Class = ? "
-                                                     "AND (Company LIKE ? OR AccountNum LIKE ?) ORDER BY Company"),
-                                      {accountClass, *like, *like}),
-                            QStringLiteral("AccountNum"), {QStringLiteral("AccountNum"), QStringLiteral("Company")});
+        return pickFromList(
+            QStringLiteral("frmCompanyList"), QStringLiteral("Accounts"),
+            db().open(QStringLiteral("SELECT AccountNum, Company FROM BUILD_FILE..tbCoCompany WHERE Class = ? "
+                                     "AND (Company LIKE ? OR AccountNum LIKE ?) ORDER BY Company"),
+                      {accountClass, *like, *like}),
+            QStringLiteral("AccountNum"), {QStringLiteral("AccountNum"), QStringLiteral("Company")});
     }
 
 protected:

@@ -14,8 +14,8 @@ public:
         DateEmployed.clear();
         const QString code = accountNumber.trimmed();
         if (code.isEmpty()) return false;
-        Recordset rs = db().open(QStringLiteral("SELECT AccountNum, Company FROM BUILD_FILE..tbCoCompany WHERE AccountNum = ?"),
-                                 {code});
+        Recordset rs = db().open(
+            QStringLiteral("SELECT AccountNum, Company FROM BUILD_FILE..tbCoCompany WHERE AccountNum = ?"), {code});
         if (rs.eof()) return false;
         CompanyCode = rs.text(QStringLiteral("AccountNum"));
         CompanyName = rs.text(QStringLiteral("Company"));

@@ -27,7 +27,8 @@ ConnectionSettings ConnectionSettings::load() {
 void ConnectionSettings::save() const {
     const QString app = QStringLiteral("Tablora");
     const QString section = QStringLiteral("Connection");
-    SaveSetting(app, section, QStringLiteral("Kind"), kind == Kind::Odbc ? QStringLiteral("ODBC") : QStringLiteral("Embedded"));
+    SaveSetting(app, section, QStringLiteral("Kind"),
+                kind == Kind::Odbc ? QStringLiteral("ODBC") : QStringLiteral("Embedded"));
     SaveSetting(app, section, QStringLiteral("Folder"), folder);
     SaveSetting(app, section, QStringLiteral("OdbcConnection"), odbcConnection);
 }

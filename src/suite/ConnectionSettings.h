@@ -8,8 +8,8 @@ namespace tablora {
 struct ConnectionSettings {
     enum class Kind { Embedded, Odbc };
     Kind kind = Kind::Embedded;
-    QString folder;            // embedded: the folder of INVENTORY.db and the others
-    QString odbcConnection;    // ODBC: "DRIVER={FreeTDS};SERVER=host;PORT=1433;DATABASE=INVENTORY;UID=...;PWD=..."
+    QString folder;          // embedded: the folder of INVENTORY.db and the others
+    QString odbcConnection;  // ODBC: "DRIVER={FreeTDS};SERVER=host;PORT=1433;DATABASE=INVENTORY;UID=...;PWD=..."
 
     static QString defaultFolder();
     // Read from and written to the per-user settings store; TABLORA_DATA overrides the folder.

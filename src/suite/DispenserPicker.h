@@ -14,11 +14,12 @@ public:
     QString ShowList(const QString& text) {
         const std::optional<QString> like = searchPrefixPattern(text);
         if (!like) return {};
-        return pickFromList(QStringLiteral("frmDispenserList"), QStringLiteral("Dispensers"),
-                            db().open(QStringLiteral("SELECT Code, DispenserName FROM tbPharmaDispenser WHERE Status = 'A' "
-                                                     "AND (Code LIKE ? OR DispenserName LIKE ?) ORDER BY DispenserName"),
-                                      {*like, *like}),
-                            QStringLiteral("Code"), {QStringLiteral("Code"), QStringLiteral("DispenserName")});
+        return pickFromList(
+            QStringLiteral("frmDispenserList"), QStringLiteral("Dispensers"),
+            db().open(QStringLiteral("SELECT Code, DispenserName FROM tbPharmaDispenser WHERE Status = 'A' "
+                                     "AND (Code LIKE ? OR DispenserName LIKE ?) ORDER BY DispenserName"),
+                      {*like, *like}),
+            QStringLiteral("Code"), {QStringLiteral("Code"), QStringLiteral("DispenserName")});
     }
 
 protected:

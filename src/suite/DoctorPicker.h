@@ -13,13 +13,14 @@ public:
     QString ShowList(const QString& text) {
         const std::optional<QString> like = searchPrefixPattern(text);
         if (!like) return {};
-        return pickFromList(QStringLiteral("frmDoctorList"), QStringLiteral("Doctors"),
-                            db().open(QStringLiteral("SELECT TOP 200 doctorid, LastName, FirstName FROM BUILD_FILE..tbCoDoctor "
-                                                     "WHERE ISNULL(Status, 'A') = 'A' AND (doctorid LIKE ? OR LastName LIKE ?) "
-                                                     "ORDER BY LastName, FirstName"),
-                                      {*like, *like}),
-                            QStringLiteral("doctorid"),
-                            {QStringLiteral("doctorid"), QStringLiteral("LastName"), QStringLiteral("FirstName")});
+        return pickFromList(
+            QStringLiteral("frmDoctorList"), QStringLiteral("Doctors"),
+            db().open(QStringLiteral("SELECT TOP 200 doctorid, LastName, FirstName FROM BUILD_FILE..tbCoDoctor "
+                                     "WHERE ISNULL(Status, 'A') = 'A' AND (doctorid LIKE ? OR LastName LIKE ?) "
+                                     "ORDER BY LastName, FirstName"),
+                      {*like, *like}),
+            QStringLiteral("doctorid"),
+            {QStringLiteral("doctorid"), QStringLiteral("LastName"), QStringLiteral("FirstName")});
     }
 
 protected:

@@ -12,9 +12,10 @@ public:
     bool Search(const QString& code) {
         DoctorCode.clear();
         DoctorName.clear();
-        Recordset rs = db().open(QStringLiteral("SELECT doctorid, LastName, FirstName, MiddleName FROM BUILD_FILE..tbCoDoctor "
-                                                "WHERE doctorid = ?"),
-                                 {code.trimmed()});
+        Recordset rs = db().open(
+            QStringLiteral("SELECT doctorid, LastName, FirstName, MiddleName FROM BUILD_FILE..tbCoDoctor "
+                           "WHERE doctorid = ?"),
+            {code.trimmed()});
         if (code.trimmed().isEmpty() || rs.eof()) return false;
         DoctorCode = rs.text(QStringLiteral("doctorid"));
         DoctorName = personName(rs.text(QStringLiteral("LastName")), rs.text(QStringLiteral("FirstName")),

@@ -10,9 +10,10 @@ class DosagePicker : public SuiteComponent {
 public:
     // The chosen dosage code, or "" when cancelled.
     QString ShowList() {
-        return pickFromList(QStringLiteral("frmDosageList"), QStringLiteral("Dosages"),
-                            db().open(QStringLiteral("SELECT DosageID, Description FROM BUILD_FILE..tbCoDosage ORDER BY DosageID")),
-                            QStringLiteral("DosageID"), {QStringLiteral("DosageID"), QStringLiteral("Description")});
+        return pickFromList(
+            QStringLiteral("frmDosageList"), QStringLiteral("Dosages"),
+            db().open(QStringLiteral("SELECT DosageID, Description FROM BUILD_FILE..tbCoDosage ORDER BY DosageID")),
+            QStringLiteral("DosageID"), {QStringLiteral("DosageID"), QStringLiteral("Description")});
     }
 
 protected:

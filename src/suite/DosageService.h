@@ -11,9 +11,10 @@ public:
     bool GetInfo(const QString& code) {
         DosageID.clear();
         Frequency = 0;
-        Recordset rs = db().open(QStringLiteral("SELECT DosageID, ISNULL(Frequency, 0) AS Frequency FROM BUILD_FILE..tbCoDosage "
-                                                "WHERE DosageID = ?"),
-                                 {code.trimmed()});
+        Recordset rs = db().open(
+            QStringLiteral("SELECT DosageID, ISNULL(Frequency, 0) AS Frequency FROM BUILD_FILE..tbCoDosage "
+                           "WHERE DosageID = ?"),
+            {code.trimmed()});
         if (rs.eof()) return false;
         DosageID = rs.text(QStringLiteral("DosageID"));
         Frequency = rs.value(QStringLiteral("Frequency")).toInt();

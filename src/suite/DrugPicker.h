@@ -21,8 +21,9 @@ public:
             params << locationId.trimmed();
         }
         // A note may name one product instead of its generic: that product's generic is offered.
-        sql += QStringLiteral("WHERE ISNULL(m.ItemStatus, 0) = 0 AND (m.GenericID = ? OR m.ItemID = ? OR m.GenericID = "
-                              "(SELECT n.GenericID FROM tbInvMaster n WHERE n.ItemID = ?)) ORDER BY m.ItemName, m.ItemDesc");
+        sql += QStringLiteral(
+            "WHERE ISNULL(m.ItemStatus, 0) = 0 AND (m.GenericID = ? OR m.ItemID = ? OR m.GenericID = "
+            "(SELECT n.GenericID FROM tbInvMaster n WHERE n.ItemID = ?)) ORDER BY m.ItemName, m.ItemDesc");
         params << genericId.trimmed() << genericId.trimmed() << genericId.trimmed();
         return pickFromList(QStringLiteral("frmDrugList"), QStringLiteral("Drugs"), db().open(sql, params),
                             QStringLiteral("ItemID"),
@@ -43,7 +44,9 @@ public:
             sql += QStringLiteral("JOIN tbInvent i ON i.ItemID = m.ItemID AND i.LocationID = ? ");
             params << locationId.trimmed();
         }
-        sql += QStringLiteral("WHERE ISNULL(m.ItemStatus, 0) = 0 AND (m.ItemName LIKE ? OR m.ItemID LIKE ?) ORDER BY m.ItemName, m.ItemDesc");
+        sql += QStringLiteral(
+            "WHERE ISNULL(m.ItemStatus, 0) = 0 AND (m.ItemName LIKE ? OR m.ItemID LIKE ?) ORDER BY m.ItemName, "
+            "m.ItemDesc");
         params << *like << *like;
         return pickFromList(QStringLiteral("frmDrugList"), QStringLiteral("Drugs"), db().open(sql, params),
                             QStringLiteral("ItemID"),

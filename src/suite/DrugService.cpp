@@ -28,15 +28,17 @@ QString keyOf(const QString& key) { return key.isNull() ? QString::fromLatin1(""
 
 QString DrugService::ChargeslipCounters::current(const QString& kind, const QString& key) const {
     const QVariant n = m_owner.db().scalar(
-        QStringLiteral("SELECT LastNumber FROM tbPharmaChargeSlipCounter WHERE Kind = ? AND PatientKey = ?"), {kind, keyOf(key)});
+        QStringLiteral("SELECT LastNumber FROM tbPharmaChargeSlipCounter WHERE Kind = ? AND PatientKey = ?"),
+        {kind, keyOf(key)});
     return documentNumber(kind, key, n.isNull() ? 1 : n.toLongLong());
 }
 
 void DrugService::ChargeslipCounters::update(const QString& kind, const QString& key) const {
     Database& db = m_owner.db();
-    db.execute(QStringLiteral("INSERT INTO tbPharmaChargeSlipCounter (Kind, PatientKey, LastNumber) SELECT ?, ?, 1 "
-                              "WHERE NOT EXISTS (SELECT 1 FROM tbPharmaChargeSlipCounter WHERE Kind = ? AND PatientKey = ?)"),
-               {kind, keyOf(key), kind, keyOf(key)});
+    db.execute(
+        QStringLiteral("INSERT INTO tbPharmaChargeSlipCounter (Kind, PatientKey, LastNumber) SELECT ?, ?, 1 "
+                       "WHERE NOT EXISTS (SELECT 1 FROM tbPharmaChargeSlipCounter WHERE Kind = ? AND PatientKey = ?)"),
+        {kind, keyOf(key), kind, keyOf(key)});
     db.execute(QStringLiteral("UPDATE tbPharmaChargeSlipCounter SET LastNumber = LastNumber + 1 "
                               "WHERE Kind = ? AND PatientKey = ?"),
                {kind, keyOf(key)});
@@ -128,10 +130,11 @@ bool DrugService::DrugObject::AppendStockCard(const StockCardLine& line) const {
 bool DrugService::DrugObject::MarkRequestServed(const StockCardLine& line) const {
     const QString requestNumber = line.requestNumber.trimmed();
     if (requestNumber.isEmpty() || line.communication != 1) return true;
-    return m_owner.db().execute(QStringLiteral("UPDATE STATION..tbNurseCommunicationFile SET RecordStatus = 'P', RefNum = ?, "
-                                        "ProcessBy = ?, ProcessDate = getdate() WHERE RequestNumber = ? "
-                                        "AND ISNULL(LTRIM(RTRIM(RecordStatus)), '') = ''"),
-                         {line.refNum.trimmed(), line.userId, requestNumber}) > 0;
+    return m_owner.db().execute(
+               QStringLiteral("UPDATE STATION..tbNurseCommunicationFile SET RecordStatus = 'P', RefNum = ?, "
+                              "ProcessBy = ?, ProcessDate = getdate() WHERE RequestNumber = ? "
+                              "AND ISNULL(LTRIM(RTRIM(RecordStatus)), '') = ''"),
+               {line.refNum.trimmed(), line.userId, requestNumber}) > 0;
 }
 
 }  // namespace tablora

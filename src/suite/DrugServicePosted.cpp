@@ -1,7 +1,7 @@
+#include "suite/DrugService.h"
 #include "database/Database.h"
 #include "platform/Numbers.h"
 #include "platform/VbDate.h"
-#include "suite/DrugService.h"
 
 #include <cmath>
 
@@ -46,27 +46,30 @@ Recordset DrugService::DrugObject::ListPostedDrugs(const QString& patientId, qin
     for (; !rs.eof(); rs.MoveNext()) {
         const bool returned = rs.text(QStringLiteral("SummaryCode")) == QLatin1String("PC");
         const bool adjusted = rs.value(QStringLiteral("PostOrReturn")).toInt() == 3;
-        const QString kind = adjusted ? QStringLiteral("Adjusted") : returned ? QStringLiteral("Returned")
-                                                                               : QStringLiteral("Issued");
+        const QString kind = adjusted   ? QStringLiteral("Adjusted")
+                             : returned ? QStringLiteral("Returned")
+                                        : QStringLiteral("Issued");
         const double amount = rs.value(QStringLiteral("Amount")).toDouble();
-        const QString drug = (rs.text(QStringLiteral("ItemName")) + u' ' + rs.text(QStringLiteral("ItemDesc"))).trimmed();
-        const QString encoder =
-            (rs.text(QStringLiteral("FirstName")) + u' ' + rs.text(QStringLiteral("LastName"))).trimmed();
-        rows.append({formatDate(toDateTime(rs.value(QStringLiteral("TransDate"))), QStringLiteral("MM/dd/yyyy hh:mm AMPM")),
-                     returned || adjusted ? rs.text(QStringLiteral("CreditMemoNum")) : rs.text(QStringLiteral("RefNum")),
-                     issuedBy(rs), drug, rs.text(QStringLiteral("ItemID")), kind,
-                     formatNumber(std::abs(rs.value(QStringLiteral("Quantity")).toDouble()), QStringLiteral("#,##0.##")),
-                     formatNumber(amount, QStringLiteral("###,###,##0.00")),
-                     encoder.isEmpty() ? rs.text(QStringLiteral("UserID")) : encoder, rs.text(QStringLiteral("Remark")),
-                     rs.text(QStringLiteral("RoomID")), rs.text(QStringLiteral("StationID")),
-                     rs.text(QStringLiteral("StockCardID")), QString::number(amount, 'f', 2)});
+        const QString drug = (rs.text(QStringLiteral("ItemName")) + u' ' + rs.text(QStringLiteral("ItemDesc")))
+                                 .trimmed();
+        const QString encoder = (rs.text(QStringLiteral("FirstName")) + u' ' + rs.text(QStringLiteral("LastName")))
+                                    .trimmed();
+        rows.append(
+            {formatDate(toDateTime(rs.value(QStringLiteral("TransDate"))), QStringLiteral("MM/dd/yyyy hh:mm AMPM")),
+             returned || adjusted ? rs.text(QStringLiteral("CreditMemoNum")) : rs.text(QStringLiteral("RefNum")),
+             issuedBy(rs), drug, rs.text(QStringLiteral("ItemID")), kind,
+             formatNumber(std::abs(rs.value(QStringLiteral("Quantity")).toDouble()), QStringLiteral("#,##0.##")),
+             formatNumber(amount, QStringLiteral("###,###,##0.00")),
+             encoder.isEmpty() ? rs.text(QStringLiteral("UserID")) : encoder, rs.text(QStringLiteral("Remark")),
+             rs.text(QStringLiteral("RoomID")), rs.text(QStringLiteral("StationID")),
+             rs.text(QStringLiteral("StockCardID")), QString::number(amount, 'f', 2)});
     }
-    return Recordset({QStringLiteral("Trans. Date"), QStringLiteral("Ref. #"), QStringLiteral("Issued by"),
-                      QStringLiteral("Drug Name"), QStringLiteral("Drug Code"), QStringLiteral("Transaction"),
-                      QStringLiteral("Quantity"), QStringLiteral("Amount"), QStringLiteral("Encoder"),
-                      QStringLiteral("Remarks"), QStringLiteral("Room"), QStringLiteral("Station"),
-                      QStringLiteral("Line"), QStringLiteral("Gross Amount")},
-                     rows);
+    return Recordset(
+        {QStringLiteral("Trans. Date"), QStringLiteral("Ref. #"), QStringLiteral("Issued by"),
+         QStringLiteral("Drug Name"), QStringLiteral("Drug Code"), QStringLiteral("Transaction"),
+         QStringLiteral("Quantity"), QStringLiteral("Amount"), QStringLiteral("Encoder"), QStringLiteral("Remarks"),
+         QStringLiteral("Room"), QStringLiteral("Station"), QStringLiteral("Line"), QStringLiteral("Gross Amount")},
+        rows);
 }
 
 double DrugService::DrugObject::QuantityIssued(const QString& patientId, const QString& itemCode) const {

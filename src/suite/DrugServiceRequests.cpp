@@ -1,8 +1,8 @@
 // The drug component's ward-request members: drug search, stock and prices,
 // generics, pending request lines, profile and revoking.
+#include "suite/DrugService.h"
 #include "database/Database.h"
 #include "database/Dialect.h"
-#include "suite/DrugService.h"
 
 namespace tablora {
 
@@ -56,22 +56,23 @@ bool DrugService::DrugObject::SearchDrug(const QString& codeOrBarcode, const QSt
     }
     // An item code wins over a barcode that happens to read the same.
     Recordset rs = m_owner.db().openOnce(
-        QStringLiteral("SELECT TOP 1 m.ItemID, m.ItemName, m.ItemDesc, m.Barcode, ISNULL(m.ItemStatus, 0) AS ItemStatus, "
-                       "ISNULL(m.OralOrInjectible, '') AS OralOrInjectible, ISNULL(m.AverageCost, 0) AS AverageCost, "
-                       "ISNULL(m.Unrestricted, 1) AS Unrestricted, g.GenericName, ISNULL(i.OnHand, 0) AS OnHand, "
-                       "ISNULL(i.SellingPriceIn, 0) AS SellingPriceIn, ISNULL(i.SellingPriceOut, 0) AS SellingPriceOut, "
-                       "ISNULL(i.RateA, 0) AS RateA, ISNULL(i.RateB, 0) AS RateB, ISNULL(i.MarkupIn, 0) AS MarkupIn, "
-                       "ISNULL(i.MarkupOut, 0) AS MarkupOut, ISNULL(i.MacDiscPercent, 0) AS MacDiscPercent, "
-                       "ISNULL(i.MacDiscAmount, 0) AS MacDiscAmount, CASE WHEN m.ItemID = ? THEN 0 ELSE 1 END AS ByBarcode "
-                       "FROM tbInvMaster m ") +
+        QStringLiteral(
+            "SELECT TOP 1 m.ItemID, m.ItemName, m.ItemDesc, m.Barcode, ISNULL(m.ItemStatus, 0) AS ItemStatus, "
+            "ISNULL(m.OralOrInjectible, '') AS OralOrInjectible, ISNULL(m.AverageCost, 0) AS AverageCost, "
+            "ISNULL(m.Unrestricted, 1) AS Unrestricted, g.GenericName, ISNULL(i.OnHand, 0) AS OnHand, "
+            "ISNULL(i.SellingPriceIn, 0) AS SellingPriceIn, ISNULL(i.SellingPriceOut, 0) AS SellingPriceOut, "
+            "ISNULL(i.RateA, 0) AS RateA, ISNULL(i.RateB, 0) AS RateB, ISNULL(i.MarkupIn, 0) AS MarkupIn, "
+            "ISNULL(i.MarkupOut, 0) AS MarkupOut, ISNULL(i.MacDiscPercent, 0) AS MacDiscPercent, "
+            "ISNULL(i.MacDiscAmount, 0) AS MacDiscAmount, CASE WHEN m.ItemID = ? THEN 0 ELSE 1 END AS ByBarcode "
+            "FROM tbInvMaster m ") +
             // Without a location any item of the master is found, with no stock.
             (locationId.trimmed().isEmpty() ? QStringLiteral("LEFT JOIN") : QStringLiteral("JOIN")) +
             QStringLiteral(" tbInvent i ON i.ItemID = m.ItemID AND i.LocationID = ? "
-                       "LEFT JOIN tbForGeneric g ON g.GenericID = m.GenericID "
-                       // The code's own item and the items scanned under it, each found by its index:
-                       // the search reads one or two items whatever the number at the location.
-                       "WHERE m.ItemID IN (SELECT ItemID FROM tbInvMaster WHERE ItemID = ? "
-                       "UNION ALL SELECT ItemID FROM tbInvMaster WHERE Barcode = ?) ORDER BY ByBarcode"),
+                           "LEFT JOIN tbForGeneric g ON g.GenericID = m.GenericID "
+                           // The code's own item and the items scanned under it, each found by its index:
+                           // the search reads one or two items whatever the number at the location.
+                           "WHERE m.ItemID IN (SELECT ItemID FROM tbInvMaster WHERE ItemID = ? "
+                           "UNION ALL SELECT ItemID FROM tbInvMaster WHERE Barcode = ?) ORDER BY ByBarcode"),
         {code, locationId.trimmed(), code, code});
     if (rs.eof()) return false;
     DrugCode = rs.text(QStringLiteral("ItemID"));
@@ -112,37 +113,40 @@ Recordset DrugService::DrugObject::ListPendingRequests(const QString& patientId,
                               sqlConcat({QStringLiteral("', '"), QStringLiteral("d.FirstName")}) +
                               QStringLiteral(" END");
     const QString doctor = sqlConcat({QStringLiteral("d.LastName"), firstName});
-    return d.open(QStringLiteral("SELECT c.DoctorID, CASE WHEN d.LastName IS NULL THEN '' ELSE ") + doctor +
-                      QStringLiteral(" END AS Doctor, c.ItemID AS [Drug Code], ISNULL(c.IsGeneric, 0) AS IsGeneric, "
-                                     "ISNULL(c.DosageID, '') AS Dosage, ISNULL(c.Quantity, 0) AS Quantity, "
-                                     "ISNULL(c.Remarks, '') AS Remarks, c.RequestNumber, ISNULL(c.UserID, '') AS [user], "
-                                     "ISNULL(c.UserID, '') AS clsCurrentUser, ISNULL(c.RequestDate, '') AS [Request Date], "
-                                     "ISNULL(m.Barcode, '') AS Barcode, ISNULL(c.Amount, 0) AS Amount, "
-                                     "ISNULL(c.TargetLocationID, '') AS TargetLocationID "
-                                     "FROM STATION..tbNurseCommunicationFile c "
-                                     "LEFT JOIN tbInvMaster m ON m.ItemID = c.ItemID AND ISNULL(c.IsGeneric, 0) = 0 "
-                                     "LEFT JOIN BUILD_FILE..tbCoDoctor d ON d.doctorid = c.DoctorID "
-                                     "WHERE c.IDNum = ? AND c.StationID = ? AND c.InOut = ? AND c.RevenueID = 'PH' AND ") +
-                      kPending + QStringLiteral(" ORDER BY c.CommunicationID"),
-                  {patientId.trimmed(), stationId.trimmed(), inOut});
+    return d.open(
+        QStringLiteral("SELECT c.DoctorID, CASE WHEN d.LastName IS NULL THEN '' ELSE ") + doctor +
+            QStringLiteral(" END AS Doctor, c.ItemID AS [Drug Code], ISNULL(c.IsGeneric, 0) AS IsGeneric, "
+                           "ISNULL(c.DosageID, '') AS Dosage, ISNULL(c.Quantity, 0) AS Quantity, "
+                           "ISNULL(c.Remarks, '') AS Remarks, c.RequestNumber, ISNULL(c.UserID, '') AS [user], "
+                           "ISNULL(c.UserID, '') AS clsCurrentUser, ISNULL(c.RequestDate, '') AS [Request Date], "
+                           "ISNULL(m.Barcode, '') AS Barcode, ISNULL(c.Amount, 0) AS Amount, "
+                           "ISNULL(c.TargetLocationID, '') AS TargetLocationID "
+                           "FROM STATION..tbNurseCommunicationFile c "
+                           "LEFT JOIN tbInvMaster m ON m.ItemID = c.ItemID AND ISNULL(c.IsGeneric, 0) = 0 "
+                           "LEFT JOIN BUILD_FILE..tbCoDoctor d ON d.doctorid = c.DoctorID "
+                           "WHERE c.IDNum = ? AND c.StationID = ? AND c.InOut = ? AND c.RevenueID = 'PH' AND ") +
+            kPending + QStringLiteral(" ORDER BY c.CommunicationID"),
+        {patientId.trimmed(), stationId.trimmed(), inOut});
 }
 
 Recordset DrugService::DrugObject::ListUnitDose(const QString& patientId) const {
-    return m_owner.db().open(QStringLiteral("SELECT ItemID AS DrugCode, ISNULL(RecordStatus, '') AS RecordStatus, "
-                                            "ISNULL(DosageID, '') AS DosageID, ISNULL(Quantity, 0) AS Quantity, "
-                                            "ISNULL(Amount, 0) AS Amount, ISNULL(Remarks, '') AS Remark "
-                                            "FROM STATION..tbNurseUnitDose WHERE IdNum = ? AND ISNULL(PharmaStatus, '') <> 'R' "
-                                            "ORDER BY UnitDoseID"),
-                             {patientId.trimmed()});
+    return m_owner.db().open(
+        QStringLiteral("SELECT ItemID AS DrugCode, ISNULL(RecordStatus, '') AS RecordStatus, "
+                       "ISNULL(DosageID, '') AS DosageID, ISNULL(Quantity, 0) AS Quantity, "
+                       "ISNULL(Amount, 0) AS Amount, ISNULL(Remarks, '') AS Remark "
+                       "FROM STATION..tbNurseUnitDose WHERE IdNum = ? AND ISNULL(PharmaStatus, '') <> 'R' "
+                       "ORDER BY UnitDoseID"),
+        {patientId.trimmed()});
 }
 
 Recordset DrugService::DrugObject::ListProfile(const QString& admissionNumber, const QString& itemCode) const {
-    return m_owner.db().open(QStringLiteral("SELECT s.TransDate AS [Trans. Date], ISNULL(s.DosageID, '') AS Frequency, "
-                                            "s.Quantity, ISNULL(d.Description, '') AS Dosage, ISNULL(s.Remark, '') AS Remark "
-                                            "FROM tbInvStockCard s LEFT JOIN BUILD_FILE..tbCoDosage d ON d.DosageID = s.DosageID "
-                                            "WHERE s.IdNum = ? AND s.ItemID = ? AND s.SummaryCode = 'PH' "
-                                            "ORDER BY s.TransDate DESC, s.StockCardID DESC"),
-                             {admissionNumber.trimmed(), itemCode.trimmed()});
+    return m_owner.db().open(
+        QStringLiteral("SELECT s.TransDate AS [Trans. Date], ISNULL(s.DosageID, '') AS Frequency, "
+                       "s.Quantity, ISNULL(d.Description, '') AS Dosage, ISNULL(s.Remark, '') AS Remark "
+                       "FROM tbInvStockCard s LEFT JOIN BUILD_FILE..tbCoDosage d ON d.DosageID = s.DosageID "
+                       "WHERE s.IdNum = ? AND s.ItemID = ? AND s.SummaryCode = 'PH' "
+                       "ORDER BY s.TransDate DESC, s.StockCardID DESC"),
+        {admissionNumber.trimmed(), itemCode.trimmed()});
 }
 
 Recordset DrugService::DrugObject::ListProfileGeneric(const QString& admissionNumber, double genericId) const {

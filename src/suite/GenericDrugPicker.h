@@ -9,11 +9,12 @@ public:
     QString ShowList(const QString& search = {}, const QString& = {}) override {
         const std::optional<QString> like = searchPrefixPattern(search);
         if (!like) return {};
-        return pickFromList(QStringLiteral("frmGenericDrugList"), QStringLiteral("Generic Drugs"),
-                            db().open(QStringLiteral("SELECT TOP 200 GenericID, GenericName FROM tbForGeneric "
-                                                     "WHERE GenericName LIKE ? OR GenericID LIKE ? ORDER BY GenericName"),
-                                      {*like, *like}),
-                            QStringLiteral("GenericID"), {QStringLiteral("GenericID"), QStringLiteral("GenericName")});
+        return pickFromList(
+            QStringLiteral("frmGenericDrugList"), QStringLiteral("Generic Drugs"),
+            db().open(QStringLiteral("SELECT TOP 200 GenericID, GenericName FROM tbForGeneric "
+                                     "WHERE GenericName LIKE ? OR GenericID LIKE ? ORDER BY GenericName"),
+                      {*like, *like}),
+            QStringLiteral("GenericID"), {QStringLiteral("GenericID"), QStringLiteral("GenericName")});
     }
 
 protected:

@@ -15,12 +15,14 @@ public:
     QString ShowList(const QString& text, qint16 listOption) {
         const std::optional<QString> like = searchPrefixPattern(text);
         if (!like) return {};
-        return pickFromList(QStringLiteral("frmInpatientList"), QStringLiteral("Admitted Patients"),
-                            db().open(QStringLiteral("SELECT IDNum, LastName, FirstName FROM PATIENT_DATA..tbPatient "
-                                                     "WHERE (? <> 2 OR DCRDate IS NULL OR DCRDate < '1901-01-01') "
-                                                     "AND (LastName LIKE ? OR IDNum LIKE ?) ORDER BY LastName, FirstName"),
-                                      {int(listOption), *like, *like}),
-                            QStringLiteral("IDNum"), {QStringLiteral("IDNum"), QStringLiteral("LastName"), QStringLiteral("FirstName")});
+        return pickFromList(
+            QStringLiteral("frmInpatientList"), QStringLiteral("Admitted Patients"),
+            db().open(QStringLiteral("SELECT IDNum, LastName, FirstName FROM PATIENT_DATA..tbPatient "
+                                     "WHERE (? <> 2 OR DCRDate IS NULL OR DCRDate < '1901-01-01') "
+                                     "AND (LastName LIKE ? OR IDNum LIKE ?) ORDER BY LastName, FirstName"),
+                      {int(listOption), *like, *like}),
+            QStringLiteral("IDNum"),
+            {QStringLiteral("IDNum"), QStringLiteral("LastName"), QStringLiteral("FirstName")});
     }
 
 protected:

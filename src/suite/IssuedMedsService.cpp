@@ -8,14 +8,15 @@ Recordset IssuedMedsService::IssuedLines(const QString& patientId, const QString
     // Bound as an empty text, never null, so that no slip lists them all.
     const QString slip = QString::fromLatin1("") + chargeSlip.trimmed();
     // Issue lines only: corrections also carry "PH" but take nothing out for the patient.
-    return db().open(QStringLiteral("SELECT s.RefNum, s.ItemID, ISNULL(m.ItemName, '') AS ItemName, "
-                                    "ISNULL(m.ItemDesc, '') AS ItemDesc, SUM(s.Quantity) AS Issued, "
-                                    "MIN(s.StockCardID) AS PickKey FROM tbInvStockCard s "
-                                    "LEFT JOIN tbInvMaster m ON m.ItemID = s.ItemID "
-                                    "WHERE s.IdNum = ? AND s.SummaryCode = 'PH' AND ISNULL(s.PostOrReturn, 0) <> 3 "
-                                    "AND (? = '' OR s.RefNum = ?) "
-                                    "GROUP BY s.RefNum, s.ItemID, m.ItemName, m.ItemDesc ORDER BY s.RefNum, m.ItemName"),
-                     {patientId.trimmed(), slip, slip});
+    return db().open(
+        QStringLiteral("SELECT s.RefNum, s.ItemID, ISNULL(m.ItemName, '') AS ItemName, "
+                       "ISNULL(m.ItemDesc, '') AS ItemDesc, SUM(s.Quantity) AS Issued, "
+                       "MIN(s.StockCardID) AS PickKey FROM tbInvStockCard s "
+                       "LEFT JOIN tbInvMaster m ON m.ItemID = s.ItemID "
+                       "WHERE s.IdNum = ? AND s.SummaryCode = 'PH' AND ISNULL(s.PostOrReturn, 0) <> 3 "
+                       "AND (? = '' OR s.RefNum = ?) "
+                       "GROUP BY s.RefNum, s.ItemID, m.ItemName, m.ItemDesc ORDER BY s.RefNum, m.ItemName"),
+        {patientId.trimmed(), slip, slip});
 }
 
 QString IssuedMedsService::choose(const QString& title, Recordset rows) {
@@ -37,8 +38,8 @@ QString IssuedMedsService::ListIssuedbyDrugs(const QString& patientId) {
 }
 
 QString IssuedMedsService::ShowList(const QString& patientId, const QString& chargeSlip, const QString& patientName) {
-    return choose(QStringLiteral("Issued Medicines") + (patientName.trimmed().isEmpty() ? QString()
-                                                                                         : QStringLiteral(" - ") + patientName.trimmed()),
+    return choose(QStringLiteral("Issued Medicines") +
+                      (patientName.trimmed().isEmpty() ? QString() : QStringLiteral(" - ") + patientName.trimmed()),
                   IssuedLines(patientId, chargeSlip));
 }
 

@@ -14,11 +14,13 @@ public:
     QString ShowList(const QString& text) {
         const std::optional<QString> like = searchPrefixPattern(text);
         if (!like) return {};
-        return pickFromList(QStringLiteral("frmOutpatientList"), QStringLiteral("Out-Patients"),
-                            db().open(QStringLiteral("SELECT IDNum, LastName, FirstName FROM PATIENT_DATA..tbOutPatient "
-                                                     "WHERE (LastName LIKE ? OR IDNum LIKE ?) ORDER BY LastName, FirstName"),
-                                      {*like, *like}),
-                            QStringLiteral("IDNum"), {QStringLiteral("IDNum"), QStringLiteral("LastName"), QStringLiteral("FirstName")});
+        return pickFromList(
+            QStringLiteral("frmOutpatientList"), QStringLiteral("Out-Patients"),
+            db().open(QStringLiteral("SELECT IDNum, LastName, FirstName FROM PATIENT_DATA..tbOutPatient "
+                                     "WHERE (LastName LIKE ? OR IDNum LIKE ?) ORDER BY LastName, FirstName"),
+                      {*like, *like}),
+            QStringLiteral("IDNum"),
+            {QStringLiteral("IDNum"), QStringLiteral("LastName"), QStringLiteral("FirstName")});
     }
 
 protected:

@@ -26,9 +26,11 @@ public:
                 {today, *like, *like, *like, *like}),
             QStringLiteral("IDNum"),
             {QStringLiteral("IDNum"), QStringLiteral("LastName"), QStringLiteral("FirstName"), QStringLiteral("Kind")});
-        MasterOrRegistered =
-            !id.isEmpty() &&
-            db().scalar(QStringLiteral("SELECT COUNT(*) FROM PATIENT_DATA..tbOutPatient WHERE IDNum = ?"), {id}).toInt() == 0;
+        MasterOrRegistered = !id.isEmpty() &&
+                             db().scalar(
+                                     QStringLiteral("SELECT COUNT(*) FROM PATIENT_DATA..tbOutPatient WHERE IDNum = ?"),
+                                     {id})
+                                     .toInt() == 0;
         return id;
     }
     // The last choice was a master-file patient (a hospital number), not a visit.

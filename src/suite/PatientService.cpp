@@ -30,8 +30,9 @@ Recordset PatientService::ListUnitDosePatients(const QString& stationId, int int
     QString sql = QStringLiteral("SELECT p.HospNum AS [Hospital #], q.IdNum AS [Admission #], ") + name +
                   QStringLiteral(" AS [Patient Name], ") + shown + QStringLiteral(" AS Patient, ") + name +
                   QStringLiteral(" AS Name, p.RoomID AS Room, q.StationID AS StationID FROM (") + inner +
-                  QStringLiteral(") q JOIN PATIENT_DATA..tbPatient p ON p.IDNum = q.IdNum "
-                                 "LEFT JOIN tbPharmaRxMark r ON r.IDNum = q.IdNum WHERE p.DCRDate IS NULL");
+                  QStringLiteral(
+                      ") q JOIN PATIENT_DATA..tbPatient p ON p.IDNum = q.IdNum "
+                      "LEFT JOIN tbPharmaRxMark r ON r.IDNum = q.IdNum WHERE p.DCRDate IS NULL");
     sql += intSorted == 2 ? QStringLiteral(" ORDER BY 3, 2") : QStringLiteral(" ORDER BY 2");
     return d.open(sql, params);
 }
@@ -56,12 +57,13 @@ bool PatientService::LoadInfo(const QString& patientId) {
     clearInfo();
     const QString id = patientId.trimmed();
     const bool admitted = !id.isEmpty() && id.back().isDigit();
-    const QString table = admitted ? QStringLiteral("PATIENT_DATA..tbPatient") : QStringLiteral("PATIENT_DATA..tbOutPatient");
+    const QString table = admitted ? QStringLiteral("PATIENT_DATA..tbPatient")
+                                   : QStringLiteral("PATIENT_DATA..tbOutPatient");
     const QString room = admitted ? QStringLiteral("v.RoomID") : QStringLiteral("''");
     const QString billing = admitted ? QStringLiteral("v.BillingDate") : QStringLiteral("NULL");
     Recordset rs = db().open(
-        QStringLiteral("SELECT v.IDNum, v.HospNum, v.AccountNum, v.DoctorID, ") + room + QStringLiteral(" AS RoomID, ") +
-            billing +
+        QStringLiteral("SELECT v.IDNum, v.HospNum, v.AccountNum, v.DoctorID, ") + room +
+            QStringLiteral(" AS RoomID, ") + billing +
             QStringLiteral(" AS BillingDate, m.LastName, m.FirstName, m.MiddleName, m.Sex, m.BirthDate, "
                            "m.SeniorCitizenID, r.Description AS Room, r.StationID, s.Station, "
                            "d.LastName AS DocLast, d.FirstName AS DocFirst, c.Company FROM ") +
@@ -69,10 +71,11 @@ bool PatientService::LoadInfo(const QString& patientId) {
             QStringLiteral(" v LEFT JOIN PATIENT_DATA..tbMaster m ON m.HospNum = v.HospNum "
                            "LEFT JOIN BUILD_FILE..tbCoRoom r ON r.RoomID = ") +
             room +
-            QStringLiteral(" LEFT JOIN BUILD_FILE..tbCoStation s ON s.StationID = r.StationID "
-                           "LEFT JOIN BUILD_FILE..tbCoDoctor d ON d.doctorid = v.DoctorID "
-                           "LEFT JOIN BUILD_FILE..tbCoCompany c ON c.AccountNum = v.AccountNum AND v.AccountNum <> v.HospNum "
-                           "WHERE v.IDNum = ?"),
+            QStringLiteral(
+                " LEFT JOIN BUILD_FILE..tbCoStation s ON s.StationID = r.StationID "
+                "LEFT JOIN BUILD_FILE..tbCoDoctor d ON d.doctorid = v.DoctorID "
+                "LEFT JOIN BUILD_FILE..tbCoCompany c ON c.AccountNum = v.AccountNum AND v.AccountNum <> v.HospNum "
+                "WHERE v.IDNum = ?"),
         {id});
     if (rs.eof()) return false;
     AdmissionNumber = rs.text(QStringLiteral("IDNum"));

@@ -53,10 +53,11 @@ bool SessionLogin::signIn(const QString& employeeCode, const QString& password, 
         if (error) *error = QStringLiteral("There is no connection to the server.");
         return false;
     }
-    Recordset rs = m_db->open(QStringLiteral(
-        "SELECT m.EmployeeId, m.Password, m.Right_Code1, m.Right_Code2, e.LastName, e.FirstName, e.Position "
-        "FROM PASSWORD..tbPasswordMain m LEFT JOIN PASSWORD..tbPasswordMaster e ON e.EmployeeID = m.EmployeeId "
-        "WHERE m.EmployeeId = ? AND m.DepartmentID = ?"),
+    Recordset rs = m_db->open(
+        QStringLiteral(
+            "SELECT m.EmployeeId, m.Password, m.Right_Code1, m.Right_Code2, e.LastName, e.FirstName, e.Position "
+            "FROM PASSWORD..tbPasswordMain m LEFT JOIN PASSWORD..tbPasswordMaster e ON e.EmployeeID = m.EmployeeId "
+            "WHERE m.EmployeeId = ? AND m.DepartmentID = ?"),
         {employeeCode.trimmed(), PasswordDeptCode});
     const QString enciphered = PasswordCipher(QStringLiteral("E"), kPasswordKey, password);
     for (; !rs.eof(); rs.MoveNext()) {

@@ -9,9 +9,9 @@ namespace tablora {
 struct StockCardLine {
     QString summaryCode;  // "PH" issue (lowers the balance), "PC" return (raises it)
     QString hospNum;
-    QString idNum;        // "NEW"/"NEWOPD": the database gives the walk-in patient an id
+    QString idNum;  // "NEW"/"NEWOPD": the database gives the walk-in patient an id
     QString itemId;
-    QString transDate;    // "mm/dd/yyyy hh:mm:ss", the server's clock
+    QString transDate;  // "mm/dd/yyyy hh:mm:ss", the server's clock
     QString revenueId;
     QString refNum;
     double quantity = 0;

@@ -22,8 +22,8 @@ frmConnection::frmConnection(QWidget* parent) : QDialog(parent) {
     txtFolder->setObjectName(QStringLiteral("txtFolder"));
     txtOdbc = new QLineEdit(s.odbcConnection, this);
     txtOdbc->setObjectName(QStringLiteral("txtOdbc"));
-    txtOdbc->setPlaceholderText(
-        QStringLiteral("DRIVER={FreeTDS};SERVER=host;PORT=1433;DATABASE=INVENTORY;UID=user;PWD=password;TDS_Version=7.4"));
+    txtOdbc->setPlaceholderText(QStringLiteral(
+        "DRIVER={FreeTDS};SERVER=host;PORT=1433;DATABASE=INVENTORY;UID=user;PWD=password;TDS_Version=7.4"));
     (s.kind == ConnectionSettings::Kind::Odbc ? optOdbc : optEmbedded)->setChecked(true);
 
     auto* form = new QFormLayout;

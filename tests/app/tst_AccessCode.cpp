@@ -14,9 +14,12 @@ using namespace tablora;
 
 namespace {
 void supervisors(test::Fixture& f) {
-    const auto add = [&](const QString& id, const QString& password, const QString& dept, const QString& r1, const QString& r2) {
-        f.exec("INSERT INTO PASSWORD..tbPasswordMain (EmployeeId, Password, DepartmentID, Right_Code1, Right_Code2) VALUES (?, ?, ?, ?, ?)",
-               {id, PasswordCipher("E", kPasswordKey, password), dept, r1, r2});
+    const auto add = [&](const QString& id, const QString& password, const QString& dept, const QString& r1,
+                         const QString& r2) {
+        f.exec(
+            "INSERT INTO PASSWORD..tbPasswordMain (EmployeeId, Password, DepartmentID, Right_Code1, Right_Code2) "
+            "VALUES (?, ?, ?, ?, ?)",
+            {id, PasswordCipher("E", kPasswordKey, password), dept, r1, r2});
     };
     add("S01", "Secret1", "00", "A", "S");
     add("S02", "Secret2", "15", "A", "X");
@@ -35,16 +38,26 @@ private slots:
         QTest::addColumn<QString>("id");
         QTest::addColumn<QString>("password");
         QTest::addColumn<bool>("accepted");
-        QTest::newRow("department 00") << "S01" << "Secret1" << true;
-        QTest::newRow("department 15") << "1001" << "pharma" << true;
-        QTest::newRow("other case") << "S01" << "SECRET1" << false;
-        QTest::newRow("wrong password") << "S01" << "Secret" << false;
-        QTest::newRow("right code X") << "S02" << "Secret2" << false;
-        QTest::newRow("not a supervisor") << "1002" << "dispense" << false;
-        QTest::newRow("other department") << "S03" << "Secret3" << false;
-        QTest::newRow("quote in the id") << "S01' OR '1'='1" << "anything" << false;
-        QTest::newRow("quote in the password") << "S01" << "x' OR '1'='1" << false;
-        QTest::newRow("empty") << "" << "" << false;
+        QTest::newRow("department 00") << "S01"
+                                       << "Secret1" << true;
+        QTest::newRow("department 15") << "1001"
+                                       << "pharma" << true;
+        QTest::newRow("other case") << "S01"
+                                    << "SECRET1" << false;
+        QTest::newRow("wrong password") << "S01"
+                                        << "Secret" << false;
+        QTest::newRow("right code X") << "S02"
+                                      << "Secret2" << false;
+        QTest::newRow("not a supervisor") << "1002"
+                                          << "dispense" << false;
+        QTest::newRow("other department") << "S03"
+                                          << "Secret3" << false;
+        QTest::newRow("quote in the id") << "S01' OR '1'='1"
+                                         << "anything" << false;
+        QTest::newRow("quote in the password") << "S01"
+                                               << "x' OR '1'='1" << false;
+        QTest::newRow("empty") << ""
+                               << "" << false;
     }
     void supervisorCheck() {
         QFETCH(QString, id);

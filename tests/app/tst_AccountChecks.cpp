@@ -12,16 +12,20 @@ using namespace tablora;
 namespace {
 // An in-patient charged to a company, an out-patient who pays, one charged to class S.
 void patients(test::Fixture& f) {
-    f.exec("INSERT INTO BUILD_FILE..tbCoCompany (AccountNum, Company, Class, CreditLimit) VALUES "
-           "('A0003', 'MARIVELES SHIPPING', 'I', 100000.125), ('A0002', 'EMPLOYEES'' ADVANCES', 'S', 5000), "
-           "('A0009', '   ', NULL, NULL), ('VA', 'VETERANS', 'I', 0)");
-    f.exec("INSERT INTO PATIENT_DATA..tbPatient (IDNum, HospNum, AccountNum, RoomID, PackageID) VALUES "
-           "('2026000104', '001245', 'A0003', 'ICU-1', 'EXE1'), ('2026000109', '001800', 'VA', '201', NULL)");
-    f.exec("INSERT INTO PATIENT_DATA..tbOutPatient (IDNum, HospNum, AccountNum, ClinicID) VALUES "
-           "('2026000045B', '001701', '001701', 'OPD'), ('2026000047B', '001703', 'A0002', 'OPD'), "
-           "('2026000049B', '001705', 'A0009', 'ER'), ('2026000050B', '001706', 'VA', 'OPD')");
-    f.exec("INSERT INTO BUILD_FILE..tbCoRoom (RoomID, RoomClassID, StationID) VALUES ('ICU-1', 'E', 'ICU'), "
-           "('201', 'A', 'NS2'), ('X1', NULL, 'NS9')");
+    f.exec(
+        "INSERT INTO BUILD_FILE..tbCoCompany (AccountNum, Company, Class, CreditLimit) VALUES "
+        "('A0003', 'MARIVELES SHIPPING', 'I', 100000.125), ('A0002', 'EMPLOYEES'' ADVANCES', 'S', 5000), "
+        "('A0009', '   ', NULL, NULL), ('VA', 'VETERANS', 'I', 0)");
+    f.exec(
+        "INSERT INTO PATIENT_DATA..tbPatient (IDNum, HospNum, AccountNum, RoomID, PackageID) VALUES "
+        "('2026000104', '001245', 'A0003', 'ICU-1', 'EXE1'), ('2026000109', '001800', 'VA', '201', NULL)");
+    f.exec(
+        "INSERT INTO PATIENT_DATA..tbOutPatient (IDNum, HospNum, AccountNum, ClinicID) VALUES "
+        "('2026000045B', '001701', '001701', 'OPD'), ('2026000047B', '001703', 'A0002', 'OPD'), "
+        "('2026000049B', '001705', 'A0009', 'ER'), ('2026000050B', '001706', 'VA', 'OPD')");
+    f.exec(
+        "INSERT INTO BUILD_FILE..tbCoRoom (RoomID, RoomClassID, StationID) VALUES ('ICU-1', 'E', 'ICU'), "
+        "('201', 'A', 'NS2'), ('X1', NULL, 'NS9')");
     f.exec("INSERT INTO BUILD_FILE..tbCoPackage (PackageID, Package) VALUES ('EXE1', 'EXECUTIVE PACKAGE A')");
 }
 }  // namespace
@@ -35,11 +39,21 @@ private slots:
         QTest::addColumn<QString>("id");
         QTest::addColumn<QString>("opdClass");
         QTest::addColumn<QString>("account");
-        QTest::newRow("patient pays") << "2026000045B" << "" << "";
-        QTest::newRow("class S account") << "2026000047B" << "S" << "A0002 - EMPLOYEES' ADVANCES";
-        QTest::newRow("company without class") << "2026000049B" << "" << "A0009 -    ";
-        QTest::newRow("in-patient") << "2026000104" << "" << "A0003 - MARIVELES SHIPPING";
-        QTest::newRow("unknown") << "X'1" << "" << "";
+        QTest::newRow("patient pays") << "2026000045B"
+                                      << ""
+                                      << "";
+        QTest::newRow("class S account") << "2026000047B"
+                                         << "S"
+                                         << "A0002 - EMPLOYEES' ADVANCES";
+        QTest::newRow("company without class") << "2026000049B"
+                                               << ""
+                                               << "A0009 -    ";
+        QTest::newRow("in-patient") << "2026000104"
+                                    << ""
+                                    << "A0003 - MARIVELES SHIPPING";
+        QTest::newRow("unknown") << "X'1"
+                                 << ""
+                                 << "";
     }
     void companyClassAndAccount() {
         QFETCH(QString, id);
@@ -65,10 +79,11 @@ private slots:
     void chargesOfTheAccountThisYear() {
         test::Fixture f;
         f.db().setClock([] { return QDateTime(QDate(2026, 12, 12), QTime(9, 0)); });
-        f.exec("INSERT INTO tbInvStockCard (AcctNum, RevenueID, Amount, TransDate) VALUES "
-               "('A0002', 'PH', 120.50, '2026-03-01 10:00:00'), ('A0002', 'PH', 80, '2026-12-12 08:00:00'), "
-               "('A0002', 'PC', 20.25, '2026-12-12 08:30:00'), ('A0002', 'PH', 999, '2025-12-31 10:00:00'), "
-               "('A0005', 'PH', 5, '2026-12-12 08:00:00')");
+        f.exec(
+            "INSERT INTO tbInvStockCard (AcctNum, RevenueID, Amount, TransDate) VALUES "
+            "('A0002', 'PH', 120.50, '2026-03-01 10:00:00'), ('A0002', 'PH', 80, '2026-12-12 08:00:00'), "
+            "('A0002', 'PC', 20.25, '2026-12-12 08:30:00'), ('A0002', 'PH', 999, '2025-12-31 10:00:00'), "
+            "('A0005', 'PH', 5, '2026-12-12 08:00:00')");
         QCOMPARE(GetChargesAccount("A0002").toString(), QString("180.25"));
         QVERIFY(GetChargesAccount("NONE").isZero());
     }
@@ -77,32 +92,47 @@ private slots:
         QTest::addColumn<QString>("id");
         QTest::addColumn<QString>("ref");
         QTest::addColumn<QString>("station");
-        QTest::newRow("charge in ICU") << "2026000109" << "00001000" << "ICU";
-        QTest::newRow("no reference") << "2026000109" << "" << "NS2";
-        QTest::newRow("other reference") << "2026000109" << "00009999" << "NS2";
-        QTest::newRow("out-patient") << "2026000049B" << "" << "ER";
-        QTest::newRow("unknown") << "9" << "" << "";
+        QTest::newRow("charge in ICU") << "2026000109"
+                                       << "00001000"
+                                       << "ICU";
+        QTest::newRow("no reference") << "2026000109"
+                                      << ""
+                                      << "NS2";
+        QTest::newRow("other reference") << "2026000109"
+                                         << "00009999"
+                                         << "NS2";
+        QTest::newRow("out-patient") << "2026000049B"
+                                     << ""
+                                     << "ER";
+        QTest::newRow("unknown") << "9"
+                                 << ""
+                                 << "";
     }
     void stationOfAChargeOrOfThePatient() {
         QFETCH(QString, id);
         QFETCH(QString, ref);
         test::Fixture f;
         patients(f);
-        f.exec("INSERT INTO tbInvStockCard (IdNum, RefNum, RoomID, ItemID, RevenueID) VALUES ('2026000109', '00001000', 'ICU-1', '1', 'PH')");
+        f.exec(
+            "INSERT INTO tbInvStockCard (IdNum, RefNum, RoomID, ItemID, RevenueID) VALUES ('2026000109', '00001000', "
+            "'ICU-1', '1', 'PH')");
         QTEST(GetStationID(id, ref), "station");
     }
 
     void actualAmountIsTheUnitPriceCharged() {
         test::Fixture f;
-        f.exec("INSERT INTO tbInvStockCard (RefNum, ItemID, RevenueID, Quantity, Amount) VALUES "
-               "('00001000', '100004', 'PH', 10, 462), ('00001000', '100004', 'PH', 4, 184.8)");
+        f.exec(
+            "INSERT INTO tbInvStockCard (RefNum, ItemID, RevenueID, Quantity, Amount) VALUES "
+            "('00001000', '100004', 'PH', 10, 462), ('00001000', '100004', 'PH', 4, 184.8)");
         QCOMPARE(GetActualAmount("00001000", "100004").toDouble(), 46.2);
         QCOMPARE(GetActualAmount("00001000", "100005"), QString("0"));
     }
 
     void gsisAmountAtTheWorkstationsLocation() {
         test::Fixture f;
-        f.exec("INSERT INTO tbInvent (ItemID, LocationID, GSISAmount) VALUES ('100001', '20', 2.5), ('100001', '186', 3), ('100002', '20', NULL)");
+        f.exec(
+            "INSERT INTO tbInvent (ItemID, LocationID, GSISAmount) VALUES ('100001', '20', 2.5), ('100001', '186', 3), "
+            "('100002', '20', NULL)");
         gLocationID = "186";
         QCOMPARE(GetGSISAmount("100001").toString(), QString("3"));
         gLocationID = "20";
@@ -114,7 +144,9 @@ private slots:
     void satelliteIsTheCallingWorkstations() {
         test::Fixture f;
         QVERIFY(!IsSatelliteLocation());
-        f.exec("INSERT INTO tbPharmaComputerLocation (HostID, LocationID, isSatelite) VALUES ('WS-OTHER', '186', 1), ('WS-TEST', '20', 0)");
+        f.exec(
+            "INSERT INTO tbPharmaComputerLocation (HostID, LocationID, isSatelite) VALUES ('WS-OTHER', '186', 1), "
+            "('WS-TEST', '20', 0)");
         QVERIFY(!IsSatelliteLocation());
         f.exec("UPDATE tbPharmaComputerLocation SET isSatelite = 1 WHERE HostID = 'WS-TEST'");
         QVERIFY(IsSatelliteLocation());
@@ -124,11 +156,16 @@ private slots:
         QTest::addColumn<QString>("site");
         QTest::addColumn<QString>("id");
         QTest::addColumn<bool>("blank");
-        QTest::newRow("elsewhere, blank") << "" << "2026000049B" << false;
-        QTest::newRow("TRUV, blanks") << "TRUV" << "2026000049B" << true;
-        QTest::newRow("TRUV, patient pays") << "TRUV" << "2026000045B" << true;
-        QTest::newRow("TRUV, company") << "TRUV" << "2026000104" << false;
-        QTest::newRow("TRUV, unknown") << "TRUV" << "9" << false;
+        QTest::newRow("elsewhere, blank") << ""
+                                          << "2026000049B" << false;
+        QTest::newRow("TRUV, blanks") << "TRUV"
+                                      << "2026000049B" << true;
+        QTest::newRow("TRUV, patient pays") << "TRUV"
+                                            << "2026000045B" << true;
+        QTest::newRow("TRUV, company") << "TRUV"
+                                       << "2026000104" << false;
+        QTest::newRow("TRUV, unknown") << "TRUV"
+                                       << "9" << false;
     }
     void companyBlankOnlyAtTruv() {
         QFETCH(QString, site);
@@ -161,8 +198,10 @@ private slots:
     void coverage() {
         test::Fixture f;
         patients(f);
-        f.exec("INSERT INTO BUILD_FILE..tbCoVarneloPatient (IDNum, Varnelo) VALUES ('2026000045B', 1), ('2026000104', 0)");
-        f.exec("INSERT INTO RADIOLOGY..tbRadPatientClass (IdNum, Class) VALUES ('2026000102', 'P'), ('2026000103', 'p')");
+        f.exec(
+            "INSERT INTO BUILD_FILE..tbCoVarneloPatient (IDNum, Varnelo) VALUES ('2026000045B', 1), ('2026000104', 0)");
+        f.exec(
+            "INSERT INTO RADIOLOGY..tbRadPatientClass (IdNum, Class) VALUES ('2026000102', 'P'), ('2026000103', 'p')");
         QVERIFY(IsVarneloPatient(" 2026000045B "));
         QVERIFY(!IsVarneloPatient("2026000104"));
         QVERIFY(!IsVarneloPatient("9"));
@@ -198,11 +237,16 @@ private slots:
     void roomClass_data() {
         QTest::addColumn<QString>("room");
         QTest::addColumn<QString>("roomClass");
-        QTest::newRow("out-patient") << "OP" << "A";
-        QTest::newRow("lower case op is a room") << "op" << "A";
-        QTest::newRow("ICU, blanks trimmed") << " ICU-1 " << "E";
-        QTest::newRow("null class") << "X1" << "";
-        QTest::newRow("unknown") << "999" << "A";
+        QTest::newRow("out-patient") << "OP"
+                                     << "A";
+        QTest::newRow("lower case op is a room") << "op"
+                                                 << "A";
+        QTest::newRow("ICU, blanks trimmed") << " ICU-1 "
+                                             << "E";
+        QTest::newRow("null class") << "X1"
+                                    << "";
+        QTest::newRow("unknown") << "999"
+                                 << "A";
     }
     void roomClass() {
         QFETCH(QString, room);

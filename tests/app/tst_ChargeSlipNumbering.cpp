@@ -35,12 +35,11 @@ void postLine(const QString& ref, const QString& creditMemo = {}) {
 }
 
 int counter(test::Fixture& f, const QString& kind, const QString& key = QString::fromLatin1("")) {
-    return f.scalar("SELECT LastNumber FROM tbPharmaChargeSlipCounter WHERE Kind = ? AND PatientKey = ?", {kind, key}).toInt();
+    return f.scalar("SELECT LastNumber FROM tbPharmaChargeSlipCounter WHERE Kind = ? AND PatientKey = ?", {kind, key})
+        .toInt();
 }
 
-void setCopies(const QString& value) {
-    SaveSetting("Rizira Vovude", "Settings", "ChargeSlipCopies", value);
-}
+void setCopies(const QString& value) { SaveSetting("Rizira Vovude", "Settings", "ChargeSlipCopies", value); }
 
 }  // namespace
 
@@ -51,9 +50,12 @@ private slots:
         QTest::addColumn<QVariant>("stored");
         QTest::addColumn<QString>("slip");
         QTest::addColumn<QString>("next");
-        QTest::newRow("42") << QVariant(42) << "C000042M" << "000042";
-        QTest::newRow("null") << QVariant() << "C000001M" << "000001";
-        QTest::newRow("seven digits") << QVariant(1234567) << "C1234567M" << "1234567";
+        QTest::newRow("42") << QVariant(42) << "C000042M"
+                            << "000042";
+        QTest::newRow("null") << QVariant() << "C000001M"
+                              << "000001";
+        QTest::newRow("seven digits") << QVariant(1234567) << "C1234567M"
+                                      << "1234567";
     }
     void userChargeSlip() {
         QFETCH(QVariant, stored);
@@ -98,16 +100,26 @@ private slots:
         QTest::addColumn<bool>("flag");
         QTest::addColumn<int>("copies");
         QTest::newRow("absent") << QString() << "" << false << 1;
-        QTest::newRow("zero") << "0" << "" << false << 1;
-        QTest::newRow("three") << "3" << "" << false << 3;
-        QTest::newRow("half to even") << "2.5" << "" << false << 2;
-        QTest::newRow("ZOB with flag") << "5" << "ZOB" << true << 2;
-        QTest::newRow("ZOB without flag") << "5" << "ZOB" << false << 5;
-        QTest::newRow("other site with flag") << "5" << "QVX" << true << 5;
-        QTest::newRow("no number") << "two" << "" << false << 1;
-        QTest::newRow("negative") << "-3" << "" << false << 1;
-        QTest::newRow("too many") << "70000" << "" << false << 99;
-        QTest::newRow("no number, ZOB with flag") << "two" << "ZOB" << true << 2;
+        QTest::newRow("zero") << "0"
+                              << "" << false << 1;
+        QTest::newRow("three") << "3"
+                               << "" << false << 3;
+        QTest::newRow("half to even") << "2.5"
+                                      << "" << false << 2;
+        QTest::newRow("ZOB with flag") << "5"
+                                       << "ZOB" << true << 2;
+        QTest::newRow("ZOB without flag") << "5"
+                                          << "ZOB" << false << 5;
+        QTest::newRow("other site with flag") << "5"
+                                              << "QVX" << true << 5;
+        QTest::newRow("no number") << "two"
+                                   << "" << false << 1;
+        QTest::newRow("negative") << "-3"
+                                  << "" << false << 1;
+        QTest::newRow("too many") << "70000"
+                                  << "" << false << 99;
+        QTest::newRow("no number, ZOB with flag") << "two"
+                                                  << "ZOB" << true << 2;
     }
     void copies() {
         QFETCH(QString, stored);
@@ -116,8 +128,11 @@ private slots:
         QFETCH(int, copies);
         test::Fixture f;
         gClientCode = site;
-        if (stored.isNull()) QSettings(QSettings::IniFormat, QSettings::UserScope, "Tablora", "Rizira Vovude").remove("Settings/ChargeSlipCopies");
-        else setCopies(stored);
+        if (stored.isNull())
+            QSettings(QSettings::IniFormat, QSettings::UserScope, "Tablora", "Rizira Vovude")
+                .remove("Settings/ChargeSlipCopies");
+        else
+            setCopies(stored);
         QCOMPARE(int(GetChargeSlipCopies(flag)), copies);
     }
 
@@ -148,7 +163,8 @@ private slots:
         QTest::newRow("common, no counter row") << false << 0 << QStringList{"00000001"} << "00000002" << 3;
         QTest::newRow("per patient, counter on a used number")
             << true << 3 << QStringList{"2026000101-003", "2026000101-004"} << "2026000101-005" << 6;
-        QTest::newRow("per patient, no counter row") << true << 0 << QStringList{"2026000101-001"} << "2026000101-002" << 3;
+        QTest::newRow("per patient, no counter row")
+            << true << 0 << QStringList{"2026000101-001"} << "2026000101-002" << 3;
     }
     void chargeSlipSeriesSkipUsedNumbers() {
         QFETCH(bool, perPatient);
@@ -228,8 +244,10 @@ private slots:
         QTest::addColumn<int>("kind");
         QTest::addColumn<QString>("counterKind");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("credit memo") << int(DocumentKind::CreditMemo) << "CREDITMEMO" << "CM0000002";
-        QTest::newRow("adjustment") << int(DocumentKind::AdjustmentSlip) << "ADJUSTMENT" << "AS0000002";
+        QTest::newRow("credit memo") << int(DocumentKind::CreditMemo) << "CREDITMEMO"
+                                     << "CM0000002";
+        QTest::newRow("adjustment") << int(DocumentKind::AdjustmentSlip) << "ADJUSTMENT"
+                                    << "AS0000002";
     }
     void returnsAndCorrectionsUseTheirCounters() {
         QFETCH(int, kind);

@@ -27,9 +27,11 @@ private slots:
         QTest::addColumn<QStringList>("keys");
         QTest::addColumn<QStringList>("marks");
         QTest::addColumn<bool>("duplicate");
-        QTest::newRow("same item around an empty key") << QStringList{"A", "", "A"} << QStringList{"1", "", "2"} << true;
+        QTest::newRow("same item around an empty key")
+            << QStringList{"A", "", "A"} << QStringList{"1", "", "2"} << true;
         QTest::newRow("second marked cancelled") << QStringList{"A", "", "A"} << QStringList{"1", "", "XXX"} << false;
-        QTest::newRow("first cancelled, two live") << QStringList{"A", "B", "B"} << QStringList{"XXX", "1", "2"} << true;
+        QTest::newRow("first cancelled, two live")
+            << QStringList{"A", "B", "B"} << QStringList{"XXX", "1", "2"} << true;
         QTest::newRow("letter case") << QStringList{"a", "A"} << QStringList{"1", "2"} << false;
         QTest::newRow("trailing blank") << QStringList{"A", "A "} << QStringList{"1", "2"} << false;
         QTest::newRow("one line") << QStringList{"A"} << QStringList{"1"} << false;

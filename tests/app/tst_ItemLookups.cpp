@@ -15,21 +15,25 @@ namespace {
 const QDateTime kNow(QDate(2026, 12, 12), QTime(10, 30));
 
 void items(test::Fixture& f) {
-    f.exec("INSERT INTO tbInvClassification (ItemClassificationID, ItemClassificationName) VALUES "
-           "('07', 'Dangerous Drugs (PDEA Regulated)'), ('14', 'Regulated Dangerous Drug'), ('15', 'Dangerous chemicals'), "
-           "('01', 'ANTIBIOTICS')");
+    f.exec(
+        "INSERT INTO tbInvClassification (ItemClassificationID, ItemClassificationName) VALUES "
+        "('07', 'Dangerous Drugs (PDEA Regulated)'), ('14', 'Regulated Dangerous Drug'), ('15', 'Dangerous "
+        "chemicals'), "
+        "('01', 'ANTIBIOTICS')");
     f.exec("INSERT INTO tbInvUnitOfMeasure (UnitOfMeasureID, UnitOfMeasure) VALUES ('TAB', 'TABLET')");
-    f.exec("INSERT INTO tbInvMaster (ItemID, ItemName, ItemDesc, BrandName, Barcode, GenericID, ItemClassificationID, "
-           "UnitOfMeasureID, isMDRP, AntibioticClassID, DuplicateBarcode) VALUES "
-           "('100017', 'TRAMADOL', '50 MG', 'DOLOTRAM', '4800017', 'G17', '07', 'TAB', 0, NULL, 1), "
-           "('100018', 'MORPHINE', '10 MG/ML', NULL, '4800018', 'G18', '14', NULL, NULL, '', 0), "
-           "('100019', 'THINNER', '1 L', 'X', NULL, NULL, '15', 'NONE', 1, '4', NULL), "
-           "('100004', 'CO-AMOXICLAV', '625 MG', 'AMOCLAV', '4800004', 'G04', '01', 'TAB', 1, '1', 1)");
+    f.exec(
+        "INSERT INTO tbInvMaster (ItemID, ItemName, ItemDesc, BrandName, Barcode, GenericID, ItemClassificationID, "
+        "UnitOfMeasureID, isMDRP, AntibioticClassID, DuplicateBarcode) VALUES "
+        "('100017', 'TRAMADOL', '50 MG', 'DOLOTRAM', '4800017', 'G17', '07', 'TAB', 0, NULL, 1), "
+        "('100018', 'MORPHINE', '10 MG/ML', NULL, '4800018', 'G18', '14', NULL, NULL, '', 0), "
+        "('100019', 'THINNER', '1 L', 'X', NULL, NULL, '15', 'NONE', 1, '4', NULL), "
+        "('100004', 'CO-AMOXICLAV', '625 MG', 'AMOCLAV', '4800004', 'G04', '01', 'TAB', 1, '1', 1)");
     f.exec("INSERT INTO tbInvent (ItemID, LocationID) VALUES ('100017', '20'), ('100018', '186')");
-    f.exec("INSERT INTO BUILD_FILE..tbCoDoctor (doctorid, LastName, s2number, s2expiry) VALUES "
-           "('D001', 'BAUTISTA', 'S2-1', '2027-06-30 00:00:00'), ('D002', 'LIM', '', '2027-06-30 00:00:00'), "
-           "('D003', 'OCAMPO', 'S2-3', '2026-12-12 09:00:00'), ('D004', 'DEL ROSARIO', NULL, NULL), "
-           "('D005', 'SORIANO', 'S2-5', '2026-12-12 11:00:00')");
+    f.exec(
+        "INSERT INTO BUILD_FILE..tbCoDoctor (doctorid, LastName, s2number, s2expiry) VALUES "
+        "('D001', 'BAUTISTA', 'S2-1', '2027-06-30 00:00:00'), ('D002', 'LIM', '', '2027-06-30 00:00:00'), "
+        "('D003', 'OCAMPO', 'S2-3', '2026-12-12 09:00:00'), ('D004', 'DEL ROSARIO', NULL, NULL), "
+        "('D005', 'SORIANO', 'S2-5', '2026-12-12 11:00:00')");
 }
 
 FlexGrid* gridOf(const QStringList& itemsInRows) {
@@ -52,10 +56,18 @@ private slots:
         QTest::addColumn<QString>("unit");
         QTest::addColumn<int>("mdrp");
         QTest::addColumn<QString>("color");
-        QTest::newRow("brand, unit, class 1") << "100004" << "AMOCLAV" << "TABLET" << 1 << "16711935";
-        QTest::newRow("nulls") << "100018" << "" << "0" << 0 << "";
-        QTest::newRow("unknown unit, class 4") << "100019" << "X" << "0" << 1 << "33023";
-        QTest::newRow("unknown item") << "999" << "" << "" << 0 << "";
+        QTest::newRow("brand, unit, class 1") << "100004"
+                                              << "AMOCLAV"
+                                              << "TABLET" << 1 << "16711935";
+        QTest::newRow("nulls") << "100018"
+                               << ""
+                               << "0" << 0 << "";
+        QTest::newRow("unknown unit, class 4") << "100019"
+                                               << "X"
+                                               << "0" << 1 << "33023";
+        QTest::newRow("unknown item") << "999"
+                                      << ""
+                                      << "" << 0 << "";
     }
     void oneValueLookups() {
         QFETCH(QString, item);
@@ -119,10 +131,13 @@ private slots:
     void purchasesLeftThisMonth() {
         test::Fixture f;
         f.db().setClock([] { return kNow; });
-        f.exec("INSERT INTO tbPharmaCardDiscount (CardTypeID, ItemID, Discount, MaxQuantity) VALUES (3, '100009', 10, 60), (3, '100010', 0, NULL)");
-        f.exec("INSERT INTO BILLING..tbCashAssessment (CardNum, ItemID, Quantity, TransDate, RecordStatus) VALUES "
-               "('PRV-1', '100009', 30, '2026-12-01 10:00:00', ''), ('PRV-1', '100009', 20, '2026-12-10 10:00:00', 'R'), "
-               "('PRV-1', '100009', 25, '2026-11-30 10:00:00', ''), ('PRV-2', '100009', 70, '2026-12-02 10:00:00', '')");
+        f.exec(
+            "INSERT INTO tbPharmaCardDiscount (CardTypeID, ItemID, Discount, MaxQuantity) VALUES (3, '100009', 10, "
+            "60), (3, '100010', 0, NULL)");
+        f.exec(
+            "INSERT INTO BILLING..tbCashAssessment (CardNum, ItemID, Quantity, TransDate, RecordStatus) VALUES "
+            "('PRV-1', '100009', 30, '2026-12-01 10:00:00', ''), ('PRV-1', '100009', 20, '2026-12-10 10:00:00', 'R'), "
+            "('PRV-1', '100009', 25, '2026-11-30 10:00:00', ''), ('PRV-2', '100009', 70, '2026-12-02 10:00:00', '')");
         QCOMPARE(CountPurchasedItem("PRV-1", "100009", "3"), 30.0);
         QCOMPARE(CountPurchasedItem("PRV-2", "100009", "3"), 0.0);
         QVERIFY(CountPurchasedItem("PRV-1", "100010", "3") > 0);

@@ -8,8 +8,8 @@
 #include "support/TestRegistry.h"
 
 #include <QLabel>
-#include <QScreen>
 #include <QLineEdit>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -17,17 +17,23 @@ using namespace tablora;
 
 namespace {
 void employees(test::Fixture& f) {
-    const auto add = [&](const QString& id, const QString& password, const QString& dept, const QString& r1, const QString& r2,
-                         const QString& last, const QString& first, const QString& position) {
-        f.exec("INSERT INTO PASSWORD..tbPasswordMain (EmployeeId, Password, DepartmentID, Right_Code1, Right_Code2) VALUES (?, ?, ?, ?, ?)",
-               {id, PasswordCipher("E", kPasswordKey, password), dept, r1, r2});
-        f.exec("INSERT OR IGNORE INTO PASSWORD..tbPasswordMaster (EmployeeID, LastName, FirstName, Position) VALUES (?, ?, ?, ?)",
-               {id, last, first, position});
+    const auto add = [&](const QString& id, const QString& password, const QString& dept, const QString& r1,
+                         const QString& r2, const QString& last, const QString& first, const QString& position) {
+        f.exec(
+            "INSERT INTO PASSWORD..tbPasswordMain (EmployeeId, Password, DepartmentID, Right_Code1, Right_Code2) "
+            "VALUES (?, ?, ?, ?, ?)",
+            {id, PasswordCipher("E", kPasswordKey, password), dept, r1, r2});
+        f.exec(
+            "INSERT OR IGNORE INTO PASSWORD..tbPasswordMaster (EmployeeID, LastName, FirstName, Position) VALUES (?, "
+            "?, ?, ?)",
+            {id, last, first, position});
     };
     add("1001", "PHARMA", "15", "A", "S", "SANTIAGO", "ROBERTO", "CHIEF PHARMACIST");
     add("1002", "DISPENSE", "15", "U", "U", "PASCUAL", "ANGELICA", "PHARMACIST");
     add("3001", "NURSE", "20", "U", "U", "GONZALES", "TERESA", "STAFF NURSE");
-    f.exec("INSERT INTO tbPharmaUserSettings (EmployeeID, canProcessRequest, canUnitDose) VALUES ('1001', 1, 1), ('1002', 1, 0)");
+    f.exec(
+        "INSERT INTO tbPharmaUserSettings (EmployeeID, canProcessRequest, canUnitDose) VALUES ('1001', 1, 1), ('1002', "
+        "1, 0)");
 }
 
 const Prompt::Shown& lastShown() { return Prompt::shown().last(); }
@@ -48,13 +54,24 @@ private slots:
         QTest::addColumn<QString>("password");
         QTest::addColumn<QString>("message");
         QTest::addColumn<int>("icon");
-        QTest::newRow("no number") << "  " << "PHARMA" << "You have not entered your Employee # yet." << int(Prompt::Icon::Information);
-        QTest::newRow("no password") << "1001" << " " << "You have not entered your password." << int(Prompt::Icon::Information);
-        QTest::newRow("unknown employee") << "9999" << "PHARMA" << "Invalid identification entry!" << int(Prompt::Icon::Exclamation);
-        QTest::newRow("other department") << "3001" << "NURSE" << "Invalid identification entry!" << int(Prompt::Icon::Exclamation);
-        QTest::newRow("wrong password") << "1001" << "PHARMAX" << "Invalid identification entry!" << int(Prompt::Icon::Exclamation);
-        QTest::newRow("quote in the number") << "1001' OR '1'='1" << "PHARMA" << "Invalid identification entry!"
-                                             << int(Prompt::Icon::Exclamation);
+        QTest::newRow("no number") << "  "
+                                   << "PHARMA"
+                                   << "You have not entered your Employee # yet." << int(Prompt::Icon::Information);
+        QTest::newRow("no password") << "1001"
+                                     << " "
+                                     << "You have not entered your password." << int(Prompt::Icon::Information);
+        QTest::newRow("unknown employee") << "9999"
+                                          << "PHARMA"
+                                          << "Invalid identification entry!" << int(Prompt::Icon::Exclamation);
+        QTest::newRow("other department") << "3001"
+                                          << "NURSE"
+                                          << "Invalid identification entry!" << int(Prompt::Icon::Exclamation);
+        QTest::newRow("wrong password") << "1001"
+                                        << "PHARMAX"
+                                        << "Invalid identification entry!" << int(Prompt::Icon::Exclamation);
+        QTest::newRow("quote in the number") << "1001' OR '1'='1"
+                                             << "PHARMA"
+                                             << "Invalid identification entry!" << int(Prompt::Icon::Exclamation);
     }
     void refusals() {
         QFETCH(QString, number);

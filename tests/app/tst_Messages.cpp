@@ -41,7 +41,8 @@ private slots:
         ShowError("Disk full");
         const auto& shown = Prompt::shown();
         QCOMPARE(shown[0].text, QString("An error has occured. Please contact IT Personnel for assistance.\r\n"));
-        QCOMPARE(shown[1].text, QString("An error has occured. Please contact IT Personnel for assistance.\r\nDisk full"));
+        QCOMPARE(shown[1].text,
+                 QString("An error has occured. Please contact IT Personnel for assistance.\r\nDisk full"));
         QCOMPARE(shown[1].title, QString("Tablora"));
         QCOMPARE(shown[1].icon, Prompt::Icon::Critical);
         ShowInfo("Saved.");

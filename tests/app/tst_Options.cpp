@@ -34,9 +34,12 @@ private slots:
         QTest::addColumn<QString>("discount");
         QTest::addColumn<int>("storedRefresh");
         QTest::addColumn<int>("storedDiscount");
-        QTest::newRow("half to even down") << "12.5" << "7 days" << 12 << 7;
-        QTest::newRow("half to even up") << "13.5" << "25" << 14 << 25;
-        QTest::newRow("letters") << "abc" << "x5" << 0 << 0;
+        QTest::newRow("half to even down") << "12.5"
+                                           << "7 days" << 12 << 7;
+        QTest::newRow("half to even up") << "13.5"
+                                         << "25" << 14 << 25;
+        QTest::newRow("letters") << "abc"
+                                 << "x5" << 0 << 0;
     }
     void okStoresWhatTheBoxesReadAsNumbers() {
         QFETCH(QString, refresh);

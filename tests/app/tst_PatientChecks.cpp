@@ -15,20 +15,23 @@ namespace {
 const QDateTime kNow(QDate(2026, 12, 12), QTime(10, 30));
 
 void admission(test::Fixture& f, const QString& id, const QVariant& billed, const QVariant& discharged, int late) {
-    f.exec("INSERT INTO PATIENT_DATA..tbPatient (IDNum, HospNum, AccountNum, BillingDate, DCRDate, LateCharges) "
-           "VALUES (?, 'H1', 'H1', ?, ?, ?)",
-           {id, billed, discharged, late});
+    f.exec(
+        "INSERT INTO PATIENT_DATA..tbPatient (IDNum, HospNum, AccountNum, BillingDate, DCRDate, LateCharges) "
+        "VALUES (?, 'H1', 'H1', ?, ?, ?)",
+        {id, billed, discharged, late});
 }
 
 void visit(test::Fixture& f, const QString& id, const QVariant& erNum, int late, const QVariant& admitted = {},
            const QVariant& discharged = {}) {
-    f.exec("INSERT INTO PATIENT_DATA..tbOutPatient (IDNum, HospNum, AccountNum, ERNum, LateCharges, AdmDate, dcrdate) "
-           "VALUES (?, 'H2', 'H2', ?, ?, ?, ?)",
-           {id, erNum, late, admitted, discharged});
+    f.exec(
+        "INSERT INTO PATIENT_DATA..tbOutPatient (IDNum, HospNum, AccountNum, ERNum, LateCharges, AdmDate, dcrdate) "
+        "VALUES (?, 'H2', 'H2', ?, ?, ?, ?)",
+        {id, erNum, late, admitted, discharged});
 }
 
 void billing(test::Fixture& f, const QString& id, const QVariant& ok, const QVariant& cleared) {
-    f.exec("INSERT INTO BILLING..tbBillPatientStatus (IDNum, OkeyCharge, ClearanceDate) VALUES (?, ?, ?)", {id, ok, cleared});
+    f.exec("INSERT INTO BILLING..tbBillPatientStatus (IDNum, OkeyCharge, ClearanceDate) VALUES (?, ?, ?)",
+           {id, ok, cleared});
 }
 }  // namespace
 
@@ -46,9 +49,10 @@ private slots:
         QTest::addColumn<bool>("openForLate");
         const QVariant null;
         QTest::newRow("admitted, late flag ignored") << null << null << 1 << false << false << true;
-        QTest::newRow("billed today") << QVariant("2026-12-12 08:00:00") << QVariant("2026-12-12 09:00:00") << 0 << true << true << false;
-        QTest::newRow("billed yesterday, late charges") << QVariant("2026-12-11 23:59:00") << QVariant("2026-12-11 09:00:00") << 1
-                                                        << false << true << true;
+        QTest::newRow("billed today") << QVariant("2026-12-12 08:00:00") << QVariant("2026-12-12 09:00:00") << 0 << true
+                                      << true << false;
+        QTest::newRow("billed yesterday, late charges")
+            << QVariant("2026-12-11 23:59:00") << QVariant("2026-12-11 09:00:00") << 1 << false << true << true;
         QTest::newRow("discharge of 1900") << null << QVariant("1900-01-01 00:00:00") << 0 << false << true << false;
     }
     void admissionChecks() {
@@ -118,9 +122,12 @@ private slots:
         QTest::addColumn<bool>("lateCharges");
         QTest::addColumn<bool>("admittedToday");
         QTest::addColumn<bool>("chargeOkay");
-        QTest::newRow("ER visit today") << QVariant(1021) << 0 << QVariant("2026-12-12 06:50:00") << QVariant() << true << false << true << true;
-        QTest::newRow("null ER number") << QVariant() << 1 << QVariant("2026-12-11 13:00:00") << QVariant() << false << true << false << true;
-        QTest::newRow("ER 0, closed visit") << QVariant(0) << 0 << QVariant() << QVariant("2026-12-12 09:00:00") << false << false << false << false;
+        QTest::newRow("ER visit today") << QVariant(1021) << 0 << QVariant("2026-12-12 06:50:00") << QVariant() << true
+                                        << false << true << true;
+        QTest::newRow("null ER number") << QVariant() << 1 << QVariant("2026-12-11 13:00:00") << QVariant() << false
+                                        << true << false << true;
+        QTest::newRow("ER 0, closed visit")
+            << QVariant(0) << 0 << QVariant() << QVariant("2026-12-12 09:00:00") << false << false << false << false;
     }
     void visitChecks() {
         QFETCH(QVariant, erNum);
@@ -153,8 +160,10 @@ private slots:
         QFETCH(QString, transDate);
         test::Fixture f;
         f.db().setClock([] { return kNow; });
-        f.exec("INSERT INTO tbInvStockCard (IdNum, ItemID, RevenueID, Quantity, TransDate) VALUES ('2026000101', '100001', 'PH', 2, ?)",
-               {transDate});
+        f.exec(
+            "INSERT INTO tbInvStockCard (IdNum, ItemID, RevenueID, Quantity, TransDate) VALUES ('2026000101', "
+            "'100001', 'PH', 2, ?)",
+            {transDate});
         QTEST(IsIssuedToday("2026000101", "100001"), "today");
         QVERIFY(!IsIssuedToday("2026000101", "100002"));
     }
@@ -188,8 +197,11 @@ private slots:
         test::Fixture f;
         f.exec("INSERT INTO PATIENT_DATA..tbHospitalInfo (Company, Seafarer) VALUES ('H', ?)", {seafarer});
         PharmaSwitches().Load(f.db(), QString());
-        f.exec("INSERT INTO STATION..tbNurseCommunicationFile (IDNum, RevenueID, ItemID, RecordStatus) VALUES ('2026000101', 'PH', '100001', NULL)");
-        f.exec("INSERT INTO STATION..tbNurseHomeMeds (IdNum, ItemID, RecordStatus) VALUES ('2026000101', '100001', '')");
+        f.exec(
+            "INSERT INTO STATION..tbNurseCommunicationFile (IDNum, RevenueID, ItemID, RecordStatus) VALUES "
+            "('2026000101', 'PH', '100001', NULL)");
+        f.exec(
+            "INSERT INTO STATION..tbNurseHomeMeds (IdNum, ItemID, RecordStatus) VALUES ('2026000101', '100001', '')");
         CancelNursingRequest("2026000101", "PH", "100001", "1001", 1);
         QTEST(f.count("STATION..tbNurseCommunicationFile", "RecordStatus IS NULL"), "wardOpen");
         QTEST(f.count("STATION..tbNurseHomeMeds", "RecordStatus = ''"), "homeOpen");
@@ -197,12 +209,18 @@ private slots:
 
     void cancelNursingRequestLeavesOtherLinesAndBindsQuotes() {
         test::Fixture f;
-        f.exec("INSERT INTO STATION..tbNurseCommunicationFile (IDNum, RevenueID, ItemID, RecordStatus) VALUES ('2026000101', 'PH', '100001', '')");
-        f.exec("INSERT INTO STATION..tbNurseCommunicationFile (IDNum, RevenueID, ItemID, RecordStatus) VALUES ('2026000101', 'PH', '100002', '')");
+        f.exec(
+            "INSERT INTO STATION..tbNurseCommunicationFile (IDNum, RevenueID, ItemID, RecordStatus) VALUES "
+            "('2026000101', 'PH', '100001', '')");
+        f.exec(
+            "INSERT INTO STATION..tbNurseCommunicationFile (IDNum, RevenueID, ItemID, RecordStatus) VALUES "
+            "('2026000101', 'PH', '100002', '')");
         CancelNursingRequest("2026000101", "PH", "100001", "1001", 0);
         CancelNursingRequest("O'BRIEN", "PH", "100002", "1001", 0);
-        QCOMPARE(f.scalar("SELECT RecordStatus || ProcessBy FROM STATION..tbNurseCommunicationFile WHERE ItemID = '100001'").toString(),
-                 QString("X1001"));
+        QCOMPARE(
+            f.scalar("SELECT RecordStatus || ProcessBy FROM STATION..tbNurseCommunicationFile WHERE ItemID = '100001'")
+                .toString(),
+            QString("X1001"));
         QCOMPARE(f.count("STATION..tbNurseCommunicationFile", "RecordStatus = ''"), 1);
     }
 };

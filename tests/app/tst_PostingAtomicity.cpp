@@ -85,7 +85,8 @@ QString postingState(Database& files) {
         .join(", ");
 }
 
-const QString kNothingPosted = "lines 0, on hand 500, counter 500, print rows 0, log 0, pending 5, closed on the slip 0";
+const QString kNothingPosted =
+    "lines 0, on hand 500, counter 500, print rows 0, log 0, pending 5, closed on the slip 0";
 const QString kPostedOnce = "lines 5, on hand 490, counter 501, print rows 5, log 1, pending 0, closed on the slip 5";
 
 void copyFolder(const QString& from, const QString& to) {
@@ -145,11 +146,13 @@ private slots:
             for (int i = 0; i < kLines; ++i) {
                 const QString item = QStringLiteral("10000%1").arg(i);
                 setup->execute("INSERT INTO tbInvent (ItemID, LocationID, OnHand) VALUES (?, '20', 100)", {item});
-                setup->execute("INSERT INTO STATION..tbNurseCommunicationFile (RequestNumber, IDNum, InOut, RevenueID, "
-                               "ItemID, Quantity, StationID) VALUES (?, ?, 'I', 'PH', ?, 2, 'NS2')",
-                               {kRequest, kPatient, item});
+                setup->execute(
+                    "INSERT INTO STATION..tbNurseCommunicationFile (RequestNumber, IDNum, InOut, RevenueID, "
+                    "ItemID, Quantity, StationID) VALUES (?, ?, 'I', 'PH', ?, 2, 'NS2')",
+                    {kRequest, kPatient, item});
             }
-            setup->execute("INSERT INTO tbPharmaChargeSlipCounter (Kind, PatientKey, LastNumber) VALUES ('CHARGESLIP', '', 500)");
+            setup->execute(
+                "INSERT INTO tbPharmaChargeSlipCounter (Kind, PatientKey, LastNumber) VALUES ('CHARGESLIP', '', 500)");
             QCOMPARE(postingState(*setup), kNothingPosted);
         }
         int killedBeforeTheEnd = 0, killedAfterThePosting = 0;

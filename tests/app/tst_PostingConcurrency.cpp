@@ -102,7 +102,8 @@ private slots:
         {
             auto setup = Database::openEmbedded(folder, false);
             setup->execute("INSERT INTO tbInvent (ItemID, LocationID, OnHand) VALUES ('100001', '20', 1000)");
-            setup->execute("INSERT INTO tbPharmaChargeSlipCounter (Kind, PatientKey, LastNumber) VALUES ('CHARGESLIP', '', 500)");
+            setup->execute(
+                "INSERT INTO tbPharmaChargeSlipCounter (Kind, PatientKey, LastNumber) VALUES ('CHARGESLIP', '', 500)");
         }
         QList<QProcess*> workers;
         for (const QString host : {"WS-A", "WS-B"}) {
@@ -125,8 +126,11 @@ private slots:
         QCOMPARE(check->scalar("SELECT count(*) FROM tbInvStockCard").toInt(), postings * kLinesPerPosting);
         QCOMPARE(check->scalar("SELECT count(DISTINCT RefNum) FROM tbInvStockCard").toInt(), postings);
         // No slip carries lines of both workstations.
-        QCOMPARE(check->scalar("SELECT count(*) FROM (SELECT RefNum FROM tbInvStockCard GROUP BY RefNum "
-                               "HAVING count(DISTINCT Sequence) > 1)").toInt(), 0);
+        QCOMPARE(check
+                     ->scalar("SELECT count(*) FROM (SELECT RefNum FROM tbInvStockCard GROUP BY RefNum "
+                              "HAVING count(DISTINCT Sequence) > 1)")
+                     .toInt(),
+                 0);
         QCOMPARE(check->scalar("SELECT LastNumber FROM tbPharmaChargeSlipCounter WHERE Kind = 'CHARGESLIP'").toInt(),
                  500 + postings);
         QCOMPARE(check->scalar("SELECT OnHand FROM tbInvent").toDouble(), 1000.0 - postings * kLinesPerPosting);

@@ -11,13 +11,15 @@ using namespace tablora;
 
 namespace {
 void prices(test::Fixture& f) {
-    f.exec("INSERT INTO tbInvMaster (ItemID, MDRPDrugPrice, isSeniorDiscounted, FixedEmp, isVATExempt) VALUES "
-           "('100009', 45.125, 1, 12.34565, 1), ('100010', NULL, NULL, NULL, 2), ('100011', 0, 0, 0, 0)");
-    f.exec("INSERT INTO tbInvent (ItemID, LocationID, FixedPrice, FixedCharge, HMOMarkupInPrice, HMOMarkupOutPrice, "
-           "HMOPrice, VarneloPrice, VASellingPrice) VALUES "
-           "('100009', '186', 9, 99, 0, 0, 0, 0, 0), "
-           "('100009', '20', 50.5, 55.25, 48.125, 52.005, 47.994, 45.125, 44.445), "
-           "('100010', '20', NULL, NULL, NULL, NULL, NULL, NULL, NULL)");
+    f.exec(
+        "INSERT INTO tbInvMaster (ItemID, MDRPDrugPrice, isSeniorDiscounted, FixedEmp, isVATExempt) VALUES "
+        "('100009', 45.125, 1, 12.34565, 1), ('100010', NULL, NULL, NULL, 2), ('100011', 0, 0, 0, 0)");
+    f.exec(
+        "INSERT INTO tbInvent (ItemID, LocationID, FixedPrice, FixedCharge, HMOMarkupInPrice, HMOMarkupOutPrice, "
+        "HMOPrice, VarneloPrice, VASellingPrice) VALUES "
+        "('100009', '186', 9, 99, 0, 0, 0, 0, 0), "
+        "('100009', '20', 50.5, 55.25, 48.125, 52.005, 47.994, 45.125, 44.445), "
+        "('100010', '20', NULL, NULL, NULL, NULL, NULL, NULL, NULL)");
 }
 }  // namespace
 
@@ -34,10 +36,18 @@ private slots:
         QTest::addColumn<QString>("fixedCharge");
         QTest::addColumn<QString>("fixedEmp");
         QTest::addColumn<bool>("vatExempt");
-        QTest::newRow("set") << "100009" << 45.125 << true << "50.5" << "55.25" << "12.3456" << true;
-        QTest::newRow("nulls") << "100010" << 0.0 << false << "0" << "0" << "0" << true;
-        QTest::newRow("no stock row") << "100011" << 0.0 << false << "0" << "0" << "0" << false;
-        QTest::newRow("unknown item") << "999" << 0.0 << false << "0" << "0" << "0" << false;
+        QTest::newRow("set") << "100009" << 45.125 << true << "50.5"
+                             << "55.25"
+                             << "12.3456" << true;
+        QTest::newRow("nulls") << "100010" << 0.0 << false << "0"
+                               << "0"
+                               << "0" << true;
+        QTest::newRow("no stock row") << "100011" << 0.0 << false << "0"
+                                      << "0"
+                                      << "0" << false;
+        QTest::newRow("unknown item") << "999" << 0.0 << false << "0"
+                                      << "0"
+                                      << "0" << false;
     }
     void itemPrices() {
         QFETCH(QString, item);
@@ -65,13 +75,20 @@ private slots:
         QTest::addColumn<QString>("patient");
         QTest::addColumn<QString>("item");
         QTest::addColumn<double>("price");
-        QTest::newRow("switch on, in-patient") << true << "2026000102" << "100009" << 48.13;
-        QTest::newRow("switch on, out-patient") << true << "2026000045B" << "100009" << 52.01;
-        QTest::newRow("switch on, empty id") << true << "" << "100009" << 52.01;
-        QTest::newRow("switch on, no stock row") << true << "2026000102" << "999" << 0.0;
-        QTest::newRow("switch on, null price") << true << "2026000102" << "100010" << 0.0;
-        QTest::newRow("switch off") << false << "2026000045B" << "100009" << 47.99;
-        QTest::newRow("switch off, no row") << false << "2026000102" << "999" << 0.0;
+        QTest::newRow("switch on, in-patient") << true << "2026000102"
+                                               << "100009" << 48.13;
+        QTest::newRow("switch on, out-patient") << true << "2026000045B"
+                                                << "100009" << 52.01;
+        QTest::newRow("switch on, empty id") << true << ""
+                                             << "100009" << 52.01;
+        QTest::newRow("switch on, no stock row") << true << "2026000102"
+                                                 << "999" << 0.0;
+        QTest::newRow("switch on, null price") << true << "2026000102"
+                                               << "100010" << 0.0;
+        QTest::newRow("switch off") << false << "2026000045B"
+                                    << "100009" << 47.99;
+        QTest::newRow("switch off, no row") << false << "2026000102"
+                                            << "999" << 0.0;
     }
     void hmoPrice() {
         QFETCH(bool, switch104);
@@ -119,20 +136,34 @@ private slots:
         QTest::addColumn<QString>("type");
         QTest::addColumn<QString>("item");
         QTest::addColumn<double>("discount");
-        QTest::newRow("card of the type") << "PRV-000123" << "3" << "100009" << 10.0;
-        QTest::newRow("item without discount") << "PRV-000123" << "3" << "100011" << 0.0;
-        QTest::newRow("card of another type") << "OSCA-1" << "3" << "100009" << 0.0;
-        QTest::newRow("inactive card") << "OLD-1" << "3" << "100009" << 0.0;
-        QTest::newRow("empty card") << "" << "3" << "100009" << 0.0;
+        QTest::newRow("card of the type") << "PRV-000123"
+                                          << "3"
+                                          << "100009" << 10.0;
+        QTest::newRow("item without discount") << "PRV-000123"
+                                               << "3"
+                                               << "100011" << 0.0;
+        QTest::newRow("card of another type") << "OSCA-1"
+                                              << "3"
+                                              << "100009" << 0.0;
+        QTest::newRow("inactive card") << "OLD-1"
+                                       << "3"
+                                       << "100009" << 0.0;
+        QTest::newRow("empty card") << ""
+                                    << "3"
+                                    << "100009" << 0.0;
     }
     void discountOfACard() {
         QFETCH(QString, card);
         QFETCH(QString, type);
         QFETCH(QString, item);
         test::Fixture f;
-        f.exec("INSERT INTO tbPharmaCardMaster (CardNum, CardTypeID, Status) VALUES ('PRV-000123', '3', 'A'), ('OSCA-1', '1', 'A'), "
-               "('OLD-1', '3', 'I')");
-        f.exec("INSERT INTO tbPharmaCardDiscount (CardTypeID, ItemID, Discount) VALUES (3, '100009', 10), (1, '100009', 20)");
+        f.exec(
+            "INSERT INTO tbPharmaCardMaster (CardNum, CardTypeID, Status) VALUES ('PRV-000123', '3', 'A'), ('OSCA-1', "
+            "'1', 'A'), "
+            "('OLD-1', '3', 'I')");
+        f.exec(
+            "INSERT INTO tbPharmaCardDiscount (CardTypeID, ItemID, Discount) VALUES (3, '100009', 10), (1, '100009', "
+            "20)");
         QTEST(GetDiscountInfo(card, item, type), "discount");
     }
 };

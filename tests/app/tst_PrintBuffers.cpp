@@ -99,11 +99,16 @@ private slots:
         QTest::addColumn<int>("mdrp");
         QTest::addColumn<QString>("scPwd");
         QTest::addColumn<QString>("s2");
-        QTest::newRow("mdrp") << 1 << "" << "";
-        QTest::newRow("sc id") << 0 << "SC-0042" << "";
-        QTest::newRow("s2 id") << 0 << "" << "S2-77";
-        QTest::newRow("all") << 1 << "SC-0042" << "S2-77";
-        QTest::newRow("none") << 0 << "" << "";
+        QTest::newRow("mdrp") << 1 << ""
+                              << "";
+        QTest::newRow("sc id") << 0 << "SC-0042"
+                               << "";
+        QTest::newRow("s2 id") << 0 << ""
+                               << "S2-77";
+        QTest::newRow("all") << 1 << "SC-0042"
+                             << "S2-77";
+        QTest::newRow("none") << 0 << ""
+                              << "";
     }
     void followUpMarksOnlyTheOwnersRowsOfTheItem() {
         QFETCH(int, mdrp);
@@ -122,7 +127,8 @@ private slots:
         QCOMPARE(mine.value("isMDRP").toInt(), mdrp);
         QCOMPARE(mine.text("SCPWDID"), scPwd);
         QCOMPARE(mine.text("S2ID"), s2);
-        Recordset theirs = f.db().open("SELECT isMDRP, SCPWDID, S2ID FROM tbPharmaChargePrint WHERE UserID = 'WS-OTHER'");
+        Recordset theirs = f.db().open(
+            "SELECT isMDRP, SCPWDID, S2ID FROM tbPharmaChargePrint WHERE UserID = 'WS-OTHER'");
         QCOMPARE(theirs.value("isMDRP").toInt(), 0);
         QVERIFY(theirs.text("SCPWDID").isEmpty());
         QVERIFY(theirs.text("S2ID").isEmpty());
@@ -178,7 +184,8 @@ private slots:
 
     void deleteCashPrintEmptiesTheWorkstationsRows() {
         test::Fixture f;
-        f.exec("INSERT INTO tbPharmaCashPrint (UserID, ItemID) VALUES ('WS-TEST', 'a'), ('WS-TEST', 'b'), ('WS-2', 'c')");
+        f.exec(
+            "INSERT INTO tbPharmaCashPrint (UserID, ItemID) VALUES ('WS-TEST', 'a'), ('WS-TEST', 'b'), ('WS-2', 'c')");
         DeleteCashPrint("WS-TEST");
         QCOMPARE(f.count("tbPharmaCashPrint"), 1);
     }
@@ -187,11 +194,16 @@ private slots:
         QTest::addColumn<QString>("table");
         QTest::addColumn<QString>("column");
         QTest::addColumn<bool>("exists");
-        QTest::newRow("present") << "tbPharmaChargePrint" << "SCPWDID" << true;
-        QTest::newRow("other case") << "tbinvstockcard" << "refnum" << true;
-        QTest::newRow("no column") << "tbInvMaster" << "NoSuchColumn" << false;
-        QTest::newRow("no table") << "tbNoSuchTable" << "ItemID" << false;
-        QTest::newRow("quote") << "tbInvMaster' OR '1'='1" << "ItemID" << false;
+        QTest::newRow("present") << "tbPharmaChargePrint"
+                                 << "SCPWDID" << true;
+        QTest::newRow("other case") << "tbinvstockcard"
+                                    << "refnum" << true;
+        QTest::newRow("no column") << "tbInvMaster"
+                                   << "NoSuchColumn" << false;
+        QTest::newRow("no table") << "tbNoSuchTable"
+                                  << "ItemID" << false;
+        QTest::newRow("quote") << "tbInvMaster' OR '1'='1"
+                               << "ItemID" << false;
     }
     void columnExistsAnswersFromTheSchema() {
         QFETCH(QString, table);

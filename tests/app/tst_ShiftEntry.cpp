@@ -22,9 +22,11 @@ namespace {
 
 // A site with shifts starting at the given hours, the server's clock at hh:mm.
 void site(test::Fixture& f, int first, int second, int third, const QTime& now) {
-    f.exec("INSERT INTO tbShiftDesc (FirstShift, SecondShift, ThirdShift, FirstHr, FirstMin, SecondHr, SecondMin, ThirdHr, "
-           "ThirdMin) VALUES ('MORNING', 'AFTERNOON', 'NIGHT', ?, 0, ?, 0, ?, 0)",
-           {first, second, third});
+    f.exec(
+        "INSERT INTO tbShiftDesc (FirstShift, SecondShift, ThirdShift, FirstHr, FirstMin, SecondHr, SecondMin, "
+        "ThirdHr, "
+        "ThirdMin) VALUES ('MORNING', 'AFTERNOON', 'NIGHT', ?, 0, ?, 0, ?, 0)",
+        {first, second, third});
     f.db().setClock([now] { return QDateTime(QDate(2026, 12, 12), now); });
     gDispenser = new DispenserService;
     gDispenserList = new DispenserPicker;
@@ -201,8 +203,10 @@ private slots:
     void satelliteWorkstationsSetTheirLocation_data() {
         QTest::addColumn<QString>("siteCode");
         QTest::addColumn<QString>("location");
-        QTest::newRow("KOVIRA") << "KOVIRA" << "256";
-        QTest::newRow("other") << "" << "186";
+        QTest::newRow("KOVIRA") << "KOVIRA"
+                                << "256";
+        QTest::newRow("other") << ""
+                               << "186";
     }
     void satelliteWorkstationsSetTheirLocation() {
         QFETCH(QString, siteCode);

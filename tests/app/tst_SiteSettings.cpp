@@ -24,8 +24,9 @@ private slots:
 
     void flagsAreRead() {
         test::Fixture f;
-        f.exec("INSERT INTO tbHospitalInfo (isSocializePricing, MaximumReceiptEntry, DefaultDiscount, IsHasValidation, "
-               "IsHasAutoDetectShift) VALUES (1, 7, 3, 1, 1)");
+        f.exec(
+            "INSERT INTO tbHospitalInfo (isSocializePricing, MaximumReceiptEntry, DefaultDiscount, IsHasValidation, "
+            "IsHasAutoDetectShift) VALUES (1, 7, 3, 1, 1)");
         LoadHospitalFlags();
         QVERIFY(gSocializePricing && gHasValidation && gAutoDetectShift);
         QCOMPARE(gMaxReceiptEntry, qint16(7));
@@ -51,8 +52,9 @@ private slots:
 
     void hospitalInformationAndTheECartLocation() {
         test::Fixture f;
-        f.exec("INSERT INTO PATIENT_DATA..tbHospitalInfo (Company, Address1, ByGeneric, ClientName, AllowPriceChange) "
-               "VALUES ('ST. JUDE''S HOSPITAL', 'MAIN ST', 1, NULL, 1)");
+        f.exec(
+            "INSERT INTO PATIENT_DATA..tbHospitalInfo (Company, Address1, ByGeneric, ClientName, AllowPriceChange) "
+            "VALUES ('ST. JUDE''S HOSPITAL', 'MAIN ST', 1, NULL, 1)");
         QVERIFY(LoadHospitalInfo());
         QCOMPARE(gHospitalName, QString("ST. JUDE'S HOSPITAL"));
         QCOMPARE(gClientCode, QString());
@@ -73,8 +75,10 @@ private slots:
     void discountRates() {
         test::Fixture f;
         QCOMPARE(GetDiscountRate(1), 0.0);
-        f.exec("INSERT INTO PATIENT_DATA..tbHospitalInfo (Company, Address1, ByGeneric, SeniorDiscount, CashEmployeeDiscount) "
-               "VALUES ('H', 'A', 0, 20, NULL)");
+        f.exec(
+            "INSERT INTO PATIENT_DATA..tbHospitalInfo (Company, Address1, ByGeneric, SeniorDiscount, "
+            "CashEmployeeDiscount) "
+            "VALUES ('H', 'A', 0, 20, NULL)");
         QCOMPARE(GetDiscountRate(1), 20.0);
         QCOMPARE(GetDiscountRate(2), 0.0);
         f.exec("INSERT INTO tbPharmaDiscountType (SeniorCitizen, Cash, Employee, VAT) VALUES (20, 5, 10, 12)");
@@ -86,15 +90,16 @@ private slots:
 
     void switchObjectReadsKeysOnce() {
         test::Fixture f;
-        f.exec("INSERT INTO tbPharmaSwitch (IDKey, KeyValue) VALUES ('22', 1), ('5', NULL), ('12', 1), ('102', 1), "
-               "(' 7', 1), ('026', 1), ('26', 0), ('203', 1), ('9', 1), ('9', 0)");
+        f.exec(
+            "INSERT INTO tbPharmaSwitch (IDKey, KeyValue) VALUES ('22', 1), ('5', NULL), ('12', 1), ('102', 1), "
+            "(' 7', 1), ('026', 1), ('26', 0), ('203', 1), ('9', 1), ('9', 0)");
         clsPharmaSwitches& s = PharmaSwitches();
         s.Load(f.db(), "");
         QVERIFY(s.Switch(22));
         QVERIFY(!s.Switch(5));
-        QVERIFY(!s.Switch(7));       // a leading blank names no key
-        QVERIFY(s.Switch(26));       // always on
-        QVERIFY(!s.Switch(9));       // the later row wins
+        QVERIFY(!s.Switch(7));  // a leading blank names no key
+        QVERIFY(s.Switch(26));  // always on
+        QVERIFY(!s.Switch(9));  // the later row wins
         QVERIFY(s.DisplaySupplierInCommunicationEntry(""));
         QVERIFY(!s.DisplayPNFInCommunicationEntry(""));
         QVERIFY(s.DisplayPNFInCommunicationEntry("PIRAW"));
@@ -112,7 +117,9 @@ private slots:
         QVERIFY(!s.ActivateCashierRegularVATDeduction("") && !s.IsKeelmarHospital());
         QVERIFY(s.ActivateCashierRegularVATDeduction("UJB"));
         f.exec("INSERT INTO BILLING..tbHospitalInfo (ActivateCashierRegularVATDeduction) VALUES (1)");
-        f.exec("INSERT INTO PATIENT_DATA..tbHospitalInfo (Company, Address1, ByGeneric, Seafarer) VALUES ('H', 'A', 0, 1)");
+        f.exec(
+            "INSERT INTO PATIENT_DATA..tbHospitalInfo (Company, Address1, ByGeneric, Seafarer) VALUES ('H', 'A', 0, "
+            "1)");
         s.Load(f.db(), "");
         QVERIFY(s.ActivateCashierRegularVATDeduction(""));
         QVERIFY(s.IsKeelmarHospital());

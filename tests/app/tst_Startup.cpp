@@ -16,10 +16,10 @@
 #include "support/TestRegistry.h"
 
 #include <QLabel>
-#include <QTemporaryDir>
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 
 using namespace tablora;
@@ -132,9 +132,8 @@ private slots:
 
     void noConnectionEndsAfterItsMessage() {
         StartupFixture f;
-        Prompt::queueDialog([](QDialog* dialog) {
-            QTest::mouseClick(dialog->findChild<QPushButton*>("cmdCancel"), Qt::LeftButton);
-        });
+        Prompt::queueDialog(
+            [](QDialog* dialog) { QTest::mouseClick(dialog->findChild<QPushButton*>("cmdCancel"), Qt::LeftButton); });
         QVERIFY(!StartupFixture::runMain());
         QCOMPARE(messages(), QStringList{"Unable to connect to server. Please contance EDP personell for assistance."});
         QVERIFY(!gMainForm);
@@ -162,7 +161,10 @@ private slots:
         StartupFixture::queueSignIn("1001", "pharma");
         QVERIFY(!StartupFixture::runMain());
         QCOMPARE(splashForm()->pb->value(), 6);
-        QCOMPARE(messages(), QStringList{"Important component was unable to connect to server.;Please contact EDP personell for assistance."});
+        QCOMPARE(
+            messages(),
+            QStringList{
+                "Important component was unable to connect to server.;Please contact EDP personell for assistance."});
         QCOMPARE(gCommRefreshMinutes, qint16(5));  // options still read
         QVERIFY(!gMainForm);
     }

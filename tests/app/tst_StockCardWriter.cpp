@@ -39,9 +39,23 @@ StockCardLine issue(const QString& item, double quantity, const QString& ref = "
 
 // The 33 values of the out-patient wrapper, as its caller passes them.
 QVariantList outpatientValues(const QString& reportDate, int senior) {
-    return {"000458", "2026000045B", "100001", "12/12/2026 09:30:00", "00001001", 4, 0, 9.12, "1002",
-            "TID", "D001", "20", "", "WARD 3", 2, "PH", "PH", "OPD", "D", "remark", "R1", "O", 1, 1, "",
-            1002, "", "WS-TEST", reportDate, senior, "000458", "", ""};
+    return {"000458",   "2026000045B",
+            "100001",   "12/12/2026 09:30:00",
+            "00001001", 4,
+            0,          9.12,
+            "1002",     "TID",
+            "D001",     "20",
+            "",         "WARD 3",
+            2,          "PH",
+            "PH",       "OPD",
+            "D",        "remark",
+            "R1",       "O",
+            1,          1,
+            "",         1002,
+            "",         "WS-TEST",
+            reportDate, senior,
+            "000458",   "",
+            ""};
 }
 
 struct ProcedureOverride {
@@ -66,8 +80,9 @@ private slots:
         back.revenueId = "PC";
         back.creditMemoNum = "CM0000001";
         Drug_AddStockCard(back);
-        Recordset rs = f.db().open("SELECT SummaryCode, Balance, TransDate, SequenceNumber FROM tbInvStockCard "
-                                   "ORDER BY StockCardID");
+        Recordset rs = f.db().open(
+            "SELECT SummaryCode, Balance, TransDate, SequenceNumber FROM tbInvStockCard "
+            "ORDER BY StockCardID");
         QCOMPARE(rs.value("Balance").toDouble(), 95.0);
         QCOMPARE(rs.text("TransDate"), QString("2026-12-12 09:30:00"));
         const int firstSequence = rs.value("SequenceNumber").toInt();
@@ -79,8 +94,9 @@ private slots:
 
     void anItemWithoutAStockRecordMovesItsNewestBalance() {
         test::Fixture f;
-        f.exec("INSERT INTO tbInvStockCard (ItemID, LocationID, TransDate, Balance, SequenceNumber) VALUES "
-               "('100009', '20', '2026-12-11 08:00:00', 10, 1), ('100009', '20', '2026-12-10 08:00:00', 40, 2)");
+        f.exec(
+            "INSERT INTO tbInvStockCard (ItemID, LocationID, TransDate, Balance, SequenceNumber) VALUES "
+            "('100009', '20', '2026-12-11 08:00:00', 10, 1), ('100009', '20', '2026-12-10 08:00:00', 40, 2)");
         Drug_AddStockCard(issue("100009", 3));
         QCOMPARE(f.scalar("SELECT Balance FROM tbInvStockCard WHERE RefNum = '00001001'").toDouble(), 7.0);
         QCOMPARE(f.count("tbInvent"), 0);
@@ -97,10 +113,14 @@ private slots:
     void transDatesAreStoredInOneForm_data() {
         QTest::addColumn<QString>("given");
         QTest::addColumn<QString>("stored");
-        QTest::newRow("the windows' form") << "12/12/2026 09:30:00" << "2026-12-12 09:30:00";
-        QTest::newRow("the stored form") << "2026-12-12 09:30:00" << "2026-12-12 09:30:00";
-        QTest::newRow("twelve-hour clock") << "12/12/2026 9:30:00 PM" << "2026-12-12 21:30:00";
-        QTest::newRow("no such day, kept") << "02/30/2026 09:30:00" << "02/30/2026 09:30:00";
+        QTest::newRow("the windows' form") << "12/12/2026 09:30:00"
+                                           << "2026-12-12 09:30:00";
+        QTest::newRow("the stored form") << "2026-12-12 09:30:00"
+                                         << "2026-12-12 09:30:00";
+        QTest::newRow("twelve-hour clock") << "12/12/2026 9:30:00 PM"
+                                           << "2026-12-12 21:30:00";
+        QTest::newRow("no such day, kept") << "02/30/2026 09:30:00"
+                                           << "02/30/2026 09:30:00";
     }
     void transDatesAreStoredInOneForm() {
         QFETCH(QString, given);
@@ -194,13 +214,13 @@ private slots:
     void aProcedureWithFewerParametersIsCalledWithoutThem() {
         test::Fixture f;
         ProcArgs seen;
-        ProcedureOverride lean({"Drug_AddStockCard",
-                                {{"@strItemID", ParamType::Text, 15}, {"@strRemark", ParamType::Text, 5},
-                                 {"@Extra", ParamType::Text, 5}},
-                                [&](Database&, const ProcArgs& a) {
-                                    seen = a;
-                                    return Recordset();
-                                }});
+        ProcedureOverride lean(
+            {"Drug_AddStockCard",
+             {{"@strItemID", ParamType::Text, 15}, {"@strRemark", ParamType::Text, 5}, {"@Extra", ParamType::Text, 5}},
+             [&](Database&, const ProcArgs& a) {
+                 seen = a;
+                 return Recordset();
+             }});
         StockCardLine l = issue("100001", 1);
         l.remark = "a long remark";
         Drug_AddStockCard(l);
@@ -232,8 +252,8 @@ private slots:
         QVERIFY(drug.InitConnection(f.db().connectionString()));
         try {
             if (throughSuite) {
-                drug.Drug.AppendStockCard({"000458", "2026000101", "100001", "12/12/2026 09:30:00", "00001001",
-                                           quantity, 0, amount, "1001"});
+                drug.Drug.AppendStockCard(
+                    {"000458", "2026000101", "100001", "12/12/2026 09:30:00", "00001001", quantity, 0, amount, "1001"});
             } else {
                 StockCardLine l = issue("100001", quantity);
                 l.amount = amount;
@@ -290,8 +310,9 @@ private slots:
         test::Fixture f;
         f.db().setClock([] { return kNow; });
         stockItem(f, "100001", own);
-        const QString insert = "INSERT INTO tbInvStockCard (SummaryCode, HospNum, IdNum, ItemID, LocationID, TransDate, "
-                               "RefNum, Quantity, Balance, SequenceNumber) VALUES (?, 'H1', 'P1', '100001', '20', ?, ?, ?, ?, ?)";
+        const QString insert =
+            "INSERT INTO tbInvStockCard (SummaryCode, HospNum, IdNum, ItemID, LocationID, TransDate, "
+            "RefNum, Quantity, Balance, SequenceNumber) VALUES (?, 'H1', 'P1', '100001', '20', ?, ?, ?, ?, ?)";
         // Same moment: the sequence decides which line is older.
         f.exec(insert, {"PH", "2026-12-12 09:00:00", "OLD", 1, previous, 1});
         f.exec(insert, {code, "2026-12-12 09:00:00", "NEWREF", quantity, own, 2});
@@ -304,8 +325,9 @@ private slots:
         test::Fixture f;
         f.db().setClock([] { return kNow; });
         stockItem(f, "100001", 95);
-        const QString insert = "INSERT INTO tbInvStockCard (SummaryCode, HospNum, IdNum, ItemID, LocationID, TransDate, "
-                               "RefNum, Quantity, Balance, SequenceNumber) VALUES ('PH', 'H1', 'P1', '100001', '20', ?, ?, 5, ?, ?)";
+        const QString insert =
+            "INSERT INTO tbInvStockCard (SummaryCode, HospNum, IdNum, ItemID, LocationID, TransDate, "
+            "RefNum, Quantity, Balance, SequenceNumber) VALUES ('PH', 'H1', 'P1', '100001', '20', ?, ?, 5, ?, ?)";
         f.exec(insert, {"2026-10-01 09:00:00", "ANCIENT", 40, 1});
         f.exec(insert, {"2026-12-12 09:00:00", "ONLY", 95, 2});
         RepairStockCardBalance("100001", "20", "ONLY", "H1", "P1");
@@ -319,8 +341,9 @@ private slots:
         test::Fixture f;
         f.db().setClock([] { return kNow; });
         stockItem(f, "100001", 80);
-        const QString insert = "INSERT INTO tbInvStockCard (SummaryCode, HospNum, IdNum, ItemID, LocationID, TransDate, "
-                               "RefNum, Quantity, Balance, SequenceNumber) VALUES ('PH', 'H1', 'P1', '100001', '20', ?, ?, ?, ?, ?)";
+        const QString insert =
+            "INSERT INTO tbInvStockCard (SummaryCode, HospNum, IdNum, ItemID, LocationID, TransDate, "
+            "RefNum, Quantity, Balance, SequenceNumber) VALUES ('PH', 'H1', 'P1', '100001', '20', ?, ?, ?, ?, ?)";
         f.exec(insert, {"2026-12-12 08:00:00", "A", 0, 100, 1});
         f.exec(insert, {"2026-12-12 08:30:00", "B", 5, 90, 2});
         f.exec(insert, {"2026-12-12 09:00:00", "C", 15, 80, 3});
@@ -332,9 +355,12 @@ private slots:
     void discountGoesToTheBillWithThePosting_data() {
         QTest::addColumn<QString>("idNum");
         QTest::addColumn<QString>("type");
-        QTest::newRow("admission") << "2026000101" << "I";
-        QTest::newRow("visit") << "2026000045B" << "O";
-        QTest::newRow("empty") << "" << "O";
+        QTest::newRow("admission") << "2026000101"
+                                   << "I";
+        QTest::newRow("visit") << "2026000045B"
+                               << "O";
+        QTest::newRow("empty") << ""
+                               << "O";
     }
     void discountGoesToTheBillWithThePosting() {
         QFETCH(QString, idNum);

@@ -14,14 +14,17 @@ using namespace tablora;
 
 namespace {
 void employees(test::Fixture& f) {
-    f.exec("INSERT INTO PASSWORD..tbPasswordMain (EmployeeId, Password, DepartmentID) VALUES "
-           "('1001', '5B', '15'), ('1002', '5B', '15'), ('1003', '5B', '15'), ('2001', '5B', '20')");
-    f.exec("INSERT INTO PASSWORD..tbPasswordMaster (EmployeeID, LastName, FirstName) VALUES "
-           "('1001', 'SANTIAGO', 'ROBERTO'), ('1002', 'PASCUAL', 'ANGELICA'), ('1003', 'D''ANGELO', 'MARIA'), "
-           "('2001', 'GONZALES', 'TERESA')");
-    f.exec("INSERT INTO tbPharmaUserSettings (EmployeeID, canManualPosting, canProcessRequest, canUnitDose, canReturned, "
-           "canCorrection, canViewPostedMeds, canDrugInquiry, canVerification, canViewReport, canViewIncomeReport, "
-           "canViewListofCorectedReports) VALUES ('1002', 1, 1, 1, 1, 0, 1, 1, 0, 1, 1, 1)");
+    f.exec(
+        "INSERT INTO PASSWORD..tbPasswordMain (EmployeeId, Password, DepartmentID) VALUES "
+        "('1001', '5B', '15'), ('1002', '5B', '15'), ('1003', '5B', '15'), ('2001', '5B', '20')");
+    f.exec(
+        "INSERT INTO PASSWORD..tbPasswordMaster (EmployeeID, LastName, FirstName) VALUES "
+        "('1001', 'SANTIAGO', 'ROBERTO'), ('1002', 'PASCUAL', 'ANGELICA'), ('1003', 'D''ANGELO', 'MARIA'), "
+        "('2001', 'GONZALES', 'TERESA')");
+    f.exec(
+        "INSERT INTO tbPharmaUserSettings (EmployeeID, canManualPosting, canProcessRequest, canUnitDose, canReturned, "
+        "canCorrection, canViewPostedMeds, canDrugInquiry, canVerification, canViewReport, canViewIncomeReport, "
+        "canViewListofCorectedReports) VALUES ('1002', 1, 1, 1, 1, 0, 1, 1, 0, 1, 1, 1)");
 }
 
 // The grid row that holds the employee code.
@@ -34,15 +37,18 @@ int rowOf(const FlexGrid& grid, const QString& code) {
 void clickEmployee(frmUserSetting& w, const QString& code) {
     const int row = rowOf(*w.grdList, code);
     QVERIFY(row > 0);
-    QTest::mouseClick(w.grdList->viewport(), Qt::LeftButton, {}, w.grdList->visualItemRect(w.grdList->item(row - 1, 1)).center());
+    QTest::mouseClick(w.grdList->viewport(), Qt::LeftButton, {},
+                      w.grdList->visualItemRect(w.grdList->item(row - 1, 1)).center());
 }
 
 QString storedRights(test::Fixture& f, const QString& code) {
-    return f.scalar("SELECT canManualPosting || canProcessRequest || canUnitDose || canReturned || canCorrection || "
-                    "canViewPostedMeds || canDrugInquiry || canVerification || canViewReport || '/' || "
-                    "ifnull(canViewIncomeReport, '') || ifnull(canViewListofCorectedReports, '') "
-                    "FROM tbPharmaUserSettings WHERE EmployeeID = ?",
-                    {code})
+    return f
+        .scalar(
+            "SELECT canManualPosting || canProcessRequest || canUnitDose || canReturned || canCorrection || "
+            "canViewPostedMeds || canDrugInquiry || canVerification || canViewReport || '/' || "
+            "ifnull(canViewIncomeReport, '') || ifnull(canViewListofCorectedReports, '') "
+            "FROM tbPharmaUserSettings WHERE EmployeeID = ?",
+            {code})
         .toString();
 }
 }  // namespace
@@ -93,9 +99,15 @@ private slots:
         QTest::addColumn<QString>("site");
         QTest::addColumn<QString>("loaded");
         QTest::addColumn<QString>("saved");
-        QTest::newRow("plain") << "" << "111101101" << "101111101/11";
-        QTest::newRow("TEZOL") << "TEZOL" << "111101101" << "101111101/01";
-        QTest::newRow("GUFA") << "GUFA" << "111101101" << "101111101/10";
+        QTest::newRow("plain") << ""
+                               << "111101101"
+                               << "101111101/11";
+        QTest::newRow("TEZOL") << "TEZOL"
+                               << "111101101"
+                               << "101111101/01";
+        QTest::newRow("GUFA") << "GUFA"
+                              << "111101101"
+                              << "101111101/10";
     }
     void rightsRoundTrip() {
         QFETCH(QString, site);
@@ -181,8 +193,9 @@ private slots:
         test::Fixture f;
         employees(f);
         gClientCode = "TEZOL";
-        f.exec("CREATE TRIGGER trLockIncome BEFORE UPDATE OF canViewIncomeReport ON tbPharmaUserSettings "
-               "BEGIN SELECT RAISE(ABORT, 'income report right is locked'); END");
+        f.exec(
+            "CREATE TRIGGER trLockIncome BEFORE UPDATE OF canViewIncomeReport ON tbPharmaUserSettings "
+            "BEGIN SELECT RAISE(ABORT, 'income report right is locked'); END");
         frmUserSetting w;
         w.show();
         clickEmployee(w, "1002");

@@ -43,10 +43,14 @@ public:
         gDispenserList = new DispenserPicker;
         connect({gDrug, gDrugList, gDoctor, gDoctorList, gDispenser, gDispenserList});
         exec("INSERT INTO BILLING..tbAssessmentNum (assessmentnum, PreNumberAssessment) VALUES (5, 123)");
-        exec("INSERT INTO BUILD_FILE..tbCoRevenueCode (RevenueID, ItemName, LGRP, CashierActive, PHActive, RecordStatus) "
-             "VALUES ('CF', 'SENIOR CITIZENS DISCOUNT', 'D', 'Y', 'Y', 'A'), ('OD', 'OTHER DISCOUNT', 'D', 'Y', 'Y', 'A')");
-        exec("INSERT INTO BUILD_FILE..tbCoDiscountRates (DiscountCode, RevenueID, Rate, ChargeAtCost) "
-             "VALUES ('CF', 'PH', 20, 0), ('OD', 'PH', 5, 0)");
+        exec(
+            "INSERT INTO BUILD_FILE..tbCoRevenueCode (RevenueID, ItemName, LGRP, CashierActive, PHActive, "
+            "RecordStatus) "
+            "VALUES ('CF', 'SENIOR CITIZENS DISCOUNT', 'D', 'Y', 'Y', 'A'), ('OD', 'OTHER DISCOUNT', 'D', 'Y', 'Y', "
+            "'A')");
+        exec(
+            "INSERT INTO BUILD_FILE..tbCoDiscountRates (DiscountCode, RevenueID, Rate, ChargeAtCost) "
+            "VALUES ('CF', 'PH', 20, 0), ('OD', 'PH', 5, 0)");
         item("100001", "PARACETAMOL", "500 MG TABLET", 6, 5, 100);
         item("100002", "AMOXICILLIN", "500 MG CAPSULE", 12, 10, 3);
         item("100003", "ASCORBIC ACID", "500 MG TABLET", 9, 8, 50);
@@ -60,11 +64,14 @@ public:
         exec("UPDATE tbInvMaster SET isVATExempt = 1, isSeniorDiscounted = 1 WHERE ItemID = '100007'");
     }
 
-    void item(const QString& id, const QString& name, const QString& desc, double priceIn, double priceOut, double onHand) {
+    void item(const QString& id, const QString& name, const QString& desc, double priceIn, double priceOut,
+              double onHand) {
         exec("INSERT INTO tbInvMaster (ItemID, ItemName, ItemDesc, ItemStatus, AverageCost) VALUES (?, ?, ?, 0, ?)",
              {id, name, desc, priceOut / 2});
-        exec("INSERT INTO tbInvent (ItemID, LocationID, OnHand, SellingPriceIn, SellingPriceOut) VALUES (?, '20', ?, ?, ?)",
-             {id, onHand, priceIn, priceOut});
+        exec(
+            "INSERT INTO tbInvent (ItemID, LocationID, OnHand, SellingPriceIn, SellingPriceOut) VALUES (?, '20', ?, ?, "
+            "?)",
+            {id, onHand, priceIn, priceOut});
     }
 };
 

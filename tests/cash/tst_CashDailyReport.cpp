@@ -18,9 +18,10 @@ namespace {
 
 void seed(Fixture& f) {
     f.db().setClock([] { return QDateTime(QDate(2026, 12, 12), QTime(10, 0)); });
-    const char* sql = "INSERT INTO BILLING..tbCashAssessment (IDNum, Name, RefNum, ItemID, Description, Quantity, "
-                      "Amount, Discount, ORNumber, RevenueID, userid, TransDate) VALUES (?, ?, ?, 'I1', 'BIOGESIC', 1, "
-                      "?, 0, ?, 'PH', ?, ?)";
+    const char* sql =
+        "INSERT INTO BILLING..tbCashAssessment (IDNum, Name, RefNum, ItemID, Description, Quantity, "
+        "Amount, Discount, ORNumber, RevenueID, userid, TransDate) VALUES (?, ?, ?, 'I1', 'BIOGESIC', 1, "
+        "?, 0, ?, 'PH', ?, ?)";
     f.exec(sql, {"CASH", "WALK IN", "A-1", 100, "OR-1", "1001", "2026-12-11 09:00:00"});
     f.exec(sql, {"CASH", "WALK IN", "A-2", 40, "OR-2", "2002", "2026-12-11 15:00:00"});
     f.exec(sql, {"CASH", "WALK IN", "A-3", 70, QVariant(), "1001", "2026-12-11 16:00:00"});
@@ -70,7 +71,8 @@ private slots:
         QCOMPARE(shownCode, qint16(code));
         QCOMPARE(dates, (QStringList{"2026-12-11", "12/11/2026", "12/11/2026"}));
         QVERIFY(!shownText.isEmpty());
-        const Recordset rs = f.db().open("SELECT RefNum FROM Pharma_IncomeCash WHERE HostID = 'WS-TEST' ORDER BY RefNum");
+        const Recordset rs = f.db().open(
+            "SELECT RefNum FROM Pharma_IncomeCash WHERE HostID = 'WS-TEST' ORDER BY RefNum");
         QStringList mine;
         for (const QVariantList& row : rs.rows()) mine << row.value(0).toString();
         QCOMPARE(mine, refs);

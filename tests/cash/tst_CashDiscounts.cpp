@@ -29,16 +29,26 @@ DiscountChoice choiceOf(const QString& setup) {
     for (const QString& word : setup.split(u' ', Qt::SkipEmptyParts)) {
         const QString key = word.section(u'=', 0, 0);
         const QString value = word.section(u'=', 1);
-        if (key == "options") c.optionLayout = true;
-        else if (key == "senior") c.option = Option::SeniorCitizen;
-        else if (key == "others") c.option = Option::Others, c.othersText = value;
-        else if (key == "typeA") c.typeA = true;
-        else if (key == "class") c.classText = value;
-        else if (key == "percent") c.percentText = value;
-        else if (key == "rate") c.rateText = value;
-        else if (key == "atcost") c.chargeAtCost = true;
-        else if (key == "regular") c.regularVat = true;
-        else if (key == "vat") c.vatInPrices = true;
+        if (key == "options")
+            c.optionLayout = true;
+        else if (key == "senior")
+            c.option = Option::SeniorCitizen;
+        else if (key == "others")
+            c.option = Option::Others, c.othersText = value;
+        else if (key == "typeA")
+            c.typeA = true;
+        else if (key == "class")
+            c.classText = value;
+        else if (key == "percent")
+            c.percentText = value;
+        else if (key == "rate")
+            c.rateText = value;
+        else if (key == "atcost")
+            c.chargeAtCost = true;
+        else if (key == "regular")
+            c.regularVat = true;
+        else if (key == "vat")
+            c.vatInPrices = true;
     }
     return c;
 }
@@ -57,19 +67,71 @@ private slots:
         QTest::addColumn<QString>("discount");
         QTest::addColumn<QString>("amount");
         QTest::addColumn<bool>("scPwd");
-        QTest::newRow("SC, prices with VAT") << "options senior vat" << "" << 112.0 << "100.00" << "12.00" << "20.00" << "80.00" << true;
-        QTest::newRow("SC, item without SC discount") << "options senior vat" << "nosenior" << 112.0 << "100.00" << "12.00" << "0.00" << "100.00" << true;
-        QTest::newRow("SC, VAT-exempt item") << "options senior vat" << "exempt" << 112.0 << "112.00" << "0.00" << "22.40" << "89.60" << true;
-        QTest::newRow("SC, prices without VAT") << "options senior" << "" << 112.0 << "112.00" << "0.00" << "22.40" << "89.60" << true;
-        QTest::newRow("PWD by the Others list") << "options others=PW-PWD vat" << "" << 112.0 << "100.00" << "12.00" << "20.00" << "80.00" << true;
-        QTest::newRow("class layout CF is SC pricing") << "typeA class=CF-SENIOR percent=20 vat" << "" << 56.0 << "50.00" << "6.00" << "10.00" << "40.00" << true;
-        QTest::newRow("class layout 10 percent") << "typeA class=ED-EMPLOYEE percent=10.00 vat" << "" << 112.0 << "112.00" << "0.00" << "11.20" << "100.80" << false;
-        QTest::newRow("class layout not ticked: no discount") << "class=CF-SENIOR percent=20 vat" << "" << 112.0 << "112.00" << "0.00" << "0.00" << "112.00" << false;
-        QTest::newRow("Type B Others 5 percent") << "options others=OD-OTHER rate=5" << "" << 80.0 << "80.00" << "0.00" << "4.00" << "76.00" << false;
-        QTest::newRow("option None") << "options rate=5 atcost" << "cost=5" << 80.0 << "80.00" << "0.00" << "0.00" << "80.00" << false;
-        QTest::newRow("charge at cost") << "options others=AC-AT COST atcost" << "cost=5" << 80.0 << "80.00" << "0.00" << "30.00" << "50.00" << false;
-        QTest::newRow("charge at cost above the gross") << "options others=AC-AT COST atcost" << "cost=5" << 40.0 << "40.00" << "0.00" << "0.00" << "40.00" << false;
-        QTest::newRow("regular VAT, 10 percent") << "typeA class=ED-EMPLOYEE percent=10 regular vat" << "" << 112.0 << "100" << "12" << "10" << "102" << false;
+        QTest::newRow("SC, prices with VAT") << "options senior vat"
+                                             << "" << 112.0 << "100.00"
+                                             << "12.00"
+                                             << "20.00"
+                                             << "80.00" << true;
+        QTest::newRow("SC, item without SC discount") << "options senior vat"
+                                                      << "nosenior" << 112.0 << "100.00"
+                                                      << "12.00"
+                                                      << "0.00"
+                                                      << "100.00" << true;
+        QTest::newRow("SC, VAT-exempt item") << "options senior vat"
+                                             << "exempt" << 112.0 << "112.00"
+                                             << "0.00"
+                                             << "22.40"
+                                             << "89.60" << true;
+        QTest::newRow("SC, prices without VAT") << "options senior"
+                                                << "" << 112.0 << "112.00"
+                                                << "0.00"
+                                                << "22.40"
+                                                << "89.60" << true;
+        QTest::newRow("PWD by the Others list") << "options others=PW-PWD vat"
+                                                << "" << 112.0 << "100.00"
+                                                << "12.00"
+                                                << "20.00"
+                                                << "80.00" << true;
+        QTest::newRow("class layout CF is SC pricing") << "typeA class=CF-SENIOR percent=20 vat"
+                                                       << "" << 56.0 << "50.00"
+                                                       << "6.00"
+                                                       << "10.00"
+                                                       << "40.00" << true;
+        QTest::newRow("class layout 10 percent") << "typeA class=ED-EMPLOYEE percent=10.00 vat"
+                                                 << "" << 112.0 << "112.00"
+                                                 << "0.00"
+                                                 << "11.20"
+                                                 << "100.80" << false;
+        QTest::newRow("class layout not ticked: no discount") << "class=CF-SENIOR percent=20 vat"
+                                                              << "" << 112.0 << "112.00"
+                                                              << "0.00"
+                                                              << "0.00"
+                                                              << "112.00" << false;
+        QTest::newRow("Type B Others 5 percent") << "options others=OD-OTHER rate=5"
+                                                 << "" << 80.0 << "80.00"
+                                                 << "0.00"
+                                                 << "4.00"
+                                                 << "76.00" << false;
+        QTest::newRow("option None") << "options rate=5 atcost"
+                                     << "cost=5" << 80.0 << "80.00"
+                                     << "0.00"
+                                     << "0.00"
+                                     << "80.00" << false;
+        QTest::newRow("charge at cost") << "options others=AC-AT COST atcost"
+                                        << "cost=5" << 80.0 << "80.00"
+                                        << "0.00"
+                                        << "30.00"
+                                        << "50.00" << false;
+        QTest::newRow("charge at cost above the gross") << "options others=AC-AT COST atcost"
+                                                        << "cost=5" << 40.0 << "40.00"
+                                                        << "0.00"
+                                                        << "0.00"
+                                                        << "40.00" << false;
+        QTest::newRow("regular VAT, 10 percent") << "typeA class=ED-EMPLOYEE percent=10 regular vat"
+                                                 << "" << 112.0 << "100"
+                                                 << "12"
+                                                 << "10"
+                                                 << "102" << false;
         QTest::newRow("regular VAT, no discount") << "regular vat"
                                                   << "" << 100.0 << "89.28571"
                                                   << "10.71429"
@@ -80,7 +142,11 @@ private slots:
                                                     << "8.19643"
                                                     << "6.83036"
                                                     << "69.66964" << false;
-        QTest::newRow("tie rounds to even") << "typeA class=ED-EMPLOYEE percent=1" << "" << 12.5 << "12.50" << "0.00" << "0.12" << "12.38" << false;
+        QTest::newRow("tie rounds to even") << "typeA class=ED-EMPLOYEE percent=1"
+                                            << "" << 12.5 << "12.50"
+                                            << "0.00"
+                                            << "0.12"
+                                            << "12.38" << false;
     }
 
     void workedAmounts() {
@@ -150,13 +216,27 @@ private slots:
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("type");
         QTest::addColumn<double>("rate");
-        QTest::newRow("senior citizen") << "" << "options senior" << false << "CF-SENIOR CITIZENS DISCOUNT" << "CF" << 20.0;
-        QTest::newRow("others") << "" << "options others=OD-OTHER rate=5" << false << "OD-OTHER" << "OD" << 5.0;
-        QTest::newRow("charge at cost has no rate") << "" << "options others=AC-AT atcost rate=At Cost" << false << "AC-AT" << "AC" << 0.0;
-        QTest::newRow("none") << "" << "options" << false << "" << "" << 0.0;
-        QTest::newRow("class ticked") << "" << "typeA class=ED-EMPLOYEE percent=10" << false << "ED-EMPLOYEE" << "ED" << 10.0;
-        QTest::newRow("NUGE code is the rate") << "NUGE" << "typeA class=ED-EMPLOYEE percent=10" << false << "ED-EMPLOYEE" << "10" << 10.0;
-        QTest::newRow("switch 13 unticked class") << "" << "class=ED-EMPLOYEE percent=10" << true << "" << "ED" << 0.0;
+        QTest::newRow("senior citizen") << ""
+                                        << "options senior" << false << "CF-SENIOR CITIZENS DISCOUNT"
+                                        << "CF" << 20.0;
+        QTest::newRow("others") << ""
+                                << "options others=OD-OTHER rate=5" << false << "OD-OTHER"
+                                << "OD" << 5.0;
+        QTest::newRow("charge at cost has no rate") << ""
+                                                    << "options others=AC-AT atcost rate=At Cost" << false << "AC-AT"
+                                                    << "AC" << 0.0;
+        QTest::newRow("none") << ""
+                              << "options" << false << ""
+                              << "" << 0.0;
+        QTest::newRow("class ticked") << ""
+                                      << "typeA class=ED-EMPLOYEE percent=10" << false << "ED-EMPLOYEE"
+                                      << "ED" << 10.0;
+        QTest::newRow("NUGE code is the rate") << "NUGE"
+                                               << "typeA class=ED-EMPLOYEE percent=10" << false << "ED-EMPLOYEE"
+                                               << "10" << 10.0;
+        QTest::newRow("switch 13 unticked class") << ""
+                                                  << "class=ED-EMPLOYEE percent=10" << true << ""
+                                                  << "ED" << 0.0;
     }
 
     void discountFactsOfALine() {

@@ -11,9 +11,9 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFileInfo>
+#include <QGroupBox>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QGroupBox>
 #include <QTest>
 
 using namespace tablora;
@@ -46,7 +46,8 @@ private slots:
                          {"O'BRIEN, MARK"}),
                  2);
         QCOMPARE(f.scalar("SELECT Amount FROM BILLING..tbCashAssessment WHERE ItemID = '100001'").toDouble(), 50.0);
-        QCOMPARE(f.scalar("SELECT CheckerID FROM BILLING..tbCashAssessment WHERE ItemID = '100001'").toString(), QString("C1"));
+        QCOMPARE(f.scalar("SELECT CheckerID FROM BILLING..tbCashAssessment WHERE ItemID = '100001'").toString(),
+                 QString("C1"));
         QCOMPARE(auditLines(f, "Saved Assessment under Patient : O'BRIEN, MARK | Assessment# : PH000005"), 1);
         // The window is ready for the next customer.
         QVERIFY(w.lines->allBlank());
@@ -101,8 +102,8 @@ private slots:
         test::openWindow(w);
         QVERIFY(w.TypeB->isVisibleTo(&w));
         w.txtPatName->setText("SANTOS, ANA");
-        test::enterLine(w, 1, "100001", "28");   // 140.00 gross
-        test::enterLine(w, 2, "100007", "1");    // 560.00, VAT exempt
+        test::enterLine(w, 1, "100001", "28");  // 140.00 gross
+        test::enterLine(w, 2, "100007", "1");   // 560.00, VAT exempt
         w.optSeniorCitizen->setChecked(true);
         QCOMPARE(w.lines->text(1, cashcol::Taxable), QString("125.00"));
         QCOMPARE(w.lines->text(1, cashcol::Discount), QString("25.00"));
@@ -113,11 +114,15 @@ private slots:
         QCOMPARE(w.txtDiscount->text(), QString("137"));
         w.cmdPrintSave->click();
         QCOMPARE(printed, QStringList{"AssessSlip.rpt"});
-        QVERIFY2(slip.contains("SANTOS, ANA") && slip.contains("PH000005") && slip.contains("Senior Citizen"), qPrintable(slip));
+        QVERIFY2(slip.contains("SANTOS, ANA") && slip.contains("PH000005") && slip.contains("Senior Citizen"),
+                 qPrintable(slip));
         QVERIFY2(slip.contains("AMOUNT DUE  548.00"), qPrintable(slip));
-        QCOMPARE(f.count("tbPharmaChargePrint", "UserID = ? AND Idnum = 'CASH' AND RefNum = 'PH000005'", {gUserCode}), 2);
-        QCOMPARE(f.scalar("SELECT DiscountType FROM BILLING..tbCashAssessment WHERE ItemID = '100001'").toString(), QString("CF"));
-        QCOMPARE(f.scalar("SELECT DiscountRate FROM BILLING..tbCashAssessment WHERE ItemID = '100001'").toDouble(), 20.0);
+        QCOMPARE(f.count("tbPharmaChargePrint", "UserID = ? AND Idnum = 'CASH' AND RefNum = 'PH000005'", {gUserCode}),
+                 2);
+        QCOMPARE(f.scalar("SELECT DiscountType FROM BILLING..tbCashAssessment WHERE ItemID = '100001'").toString(),
+                 QString("CF"));
+        QCOMPARE(f.scalar("SELECT DiscountRate FROM BILLING..tbCashAssessment WHERE ItemID = '100001'").toDouble(),
+                 20.0);
         QCOMPARE(f.scalar("SELECT VATExempt FROM BILLING..tbCashAssessment WHERE ItemID = '100007'").toInt(), 1);
         QCOMPARE(auditLines(f, "Saved and Print Assessment under Patient : SANTOS, ANA | Assessment# : PH000005"), 1);
         QVERIFY(w.lines->allBlank());
@@ -252,8 +257,9 @@ private slots:
 
     void aFailureMidSaveLeavesNothing() {
         test::CashFixture f;
-        f.exec("CREATE TRIGGER BILLING.failSecondLine BEFORE INSERT ON tbCashAssessment WHEN NEW.ItemID = '100002' "
-               "BEGIN SELECT RAISE(ABORT, 'disk full'); END");
+        f.exec(
+            "CREATE TRIGGER BILLING.failSecondLine BEFORE INSERT ON tbCashAssessment WHEN NEW.ItemID = '100002' "
+            "BEGIN SELECT RAISE(ABORT, 'disk full'); END");
         frmCashEntry w;
         test::openWindow(w);
         test::enterLine(w, 1, "100001", "1");
@@ -274,8 +280,8 @@ private slots:
         QTest::addColumn<QString>("message");
         QTest::addColumn<bool>("accessCode");
         QTest::newRow("no lines") << QStringList() << "Item list empty." << false;
-        QTest::newRow("line without quantity") << QStringList{"100001:1", "100004:"}
-                                               << "Enter quantity for LOSARTAN 50 MG TABLET." << false;
+        QTest::newRow("line without quantity")
+            << QStringList{"100001:1", "100004:"} << "Enter quantity for LOSARTAN 50 MG TABLET." << false;
         QTest::newRow("access code refused") << QStringList{"100001:1"} << "Invalid Password." << true;
         QTest::newRow("line without an amount")
             << QStringList{"100001:1", "100009:2"}
@@ -313,7 +319,8 @@ private slots:
         });
         w.cmdPrintPreview->click();
         QVERIFY(test::dialogShown("frmView"));
-        QVERIFY2(previewed.contains("PARACETAMOL 500 MG TABLET") && previewed.contains("AMOUNT DUE  15.00"), qPrintable(previewed));
+        QVERIFY2(previewed.contains("PARACETAMOL 500 MG TABLET") && previewed.contains("AMOUNT DUE  15.00"),
+                 qPrintable(previewed));
         QCOMPARE(w.mRefNum, QString("PREVIEW"));
         QCOMPARE(f.count("BILLING..tbCashAssessment"), 0);
         QCOMPARE(counter(f, "assessmentnum"), 5);
@@ -347,7 +354,8 @@ private slots:
         w.txtRefNum->setText("PH00000124");
         test::enterLine(w, 1, "100001", "1");
         w.cmdSave->click();
-        QCOMPARE(Prompt::shownTexts().last(), QString("Cash slip number already exists! Please check your series number."));
+        QCOMPARE(Prompt::shownTexts().last(),
+                 QString("Cash slip number already exists! Please check your series number."));
         QCOMPARE(f.count("BILLING..tbCashAssessment", "RefNum = 'PH00000124'"), 1);
         // Save and Print refuses it too, and the counter stays for the cashier to mend.
         Prompt::reset();
@@ -365,11 +373,16 @@ private slots:
         QTest::addColumn<QString>("box");
         QTest::addColumn<qint64>("counter");
         QTest::addColumn<QString>("message");
-        QTest::newRow("digits") << "12" << "PH00000012" << qint64(12) << "";
-        QTest::newRow("with the prefix") << "ph12" << "PH00000012" << qint64(12) << "";
-        QTest::newRow("the last eight digits") << "PH123456789" << "PH23456789" << qint64(23456789) << "";
-        QTest::newRow("letters") << "ABC" << "PH00000123" << qint64(123) << "Cash slip number is not valid. Pls Check!";
-        QTest::newRow("used") << "77" << "PH00000123" << qint64(123)
+        QTest::newRow("digits") << "12"
+                                << "PH00000012" << qint64(12) << "";
+        QTest::newRow("with the prefix") << "ph12"
+                                         << "PH00000012" << qint64(12) << "";
+        QTest::newRow("the last eight digits") << "PH123456789"
+                                               << "PH23456789" << qint64(23456789) << "";
+        QTest::newRow("letters") << "ABC"
+                                 << "PH00000123" << qint64(123) << "Cash slip number is not valid. Pls Check!";
+        QTest::newRow("used") << "77"
+                              << "PH00000123" << qint64(123)
                               << "Cash slip number already exists! Please check your series number.";
     }
 
@@ -398,10 +411,14 @@ private slots:
         QTest::addColumn<QString>("refund");
         QTest::addColumn<QString>("message");
         QTest::addColumn<int>("saved");
-        QTest::newRow("letters") << "abc" << "<abc> is not a valid number." << 0;
-        QTest::newRow("above the total") << "50.01" << "Refund must be less than or equal to the current net amount (50)." << 0;
-        QTest::newRow("negative") << "-1" << "Refund must be less than or equal to the current net amount (50)." << 0;
-        QTest::newRow("the whole total") << "50" << "" << 1;
+        QTest::newRow("letters") << "abc"
+                                 << "<abc> is not a valid number." << 0;
+        QTest::newRow("above the total") << "50.01"
+                                         << "Refund must be less than or equal to the current net amount (50)." << 0;
+        QTest::newRow("negative") << "-1"
+                                  << "Refund must be less than or equal to the current net amount (50)." << 0;
+        QTest::newRow("the whole total") << "50"
+                                         << "" << 1;
     }
 
     void refundIsCheckedAtSave() {

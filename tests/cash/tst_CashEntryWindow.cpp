@@ -8,9 +8,9 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
-#include <QRadioButton>
 #include <QLabel>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QScrollBar>
 #include <QTest>
 #include <QToolButton>
@@ -34,17 +34,28 @@ private slots:
         QTest::addColumn<QString>("control");
         QTest::addColumn<bool>("visible");
         QTest::addColumn<QString>("text");
-        QTest::newRow("card frame hidden") << "" << "Frame5" << false << "";
-        QTest::newRow("card validation") << "card" << "txtTovanCard" << true << "";
-        QTest::newRow("no pre-number") << "" << "txtRefNum" << false << "";
-        QTest::newRow("pre-numbered") << "prenumber" << "txtRefNum" << true << "PH00000123";
-        QTest::newRow("dialysis box elsewhere") << "" << "chkDialysis" << false << "Dialysis Patient / Senior Citizen";
-        QTest::newRow("GUFA") << "GUFA" << "chkDialysis" << true << "Dialysis Patient / Senior Citizen";
-        QTest::newRow("SOVI") << "SOVI" << "chkDialysis" << true << "In-Patient Price";
-        QTest::newRow("KOVIRA checker") << "KOVIRA" << "Frame2" << false << "Checker";
-        QTest::newRow("refund elsewhere") << "" << "txtRefund" << false << "";
-        QTest::newRow("stand-alone refund") << "standalone" << "txtRefund" << true << "";
-        QTest::newRow("stand-alone in-patient") << "standalone" << "chkInPatient" << false << "In-Patient";
+        QTest::newRow("card frame hidden") << ""
+                                           << "Frame5" << false << "";
+        QTest::newRow("card validation") << "card"
+                                         << "txtTovanCard" << true << "";
+        QTest::newRow("no pre-number") << ""
+                                       << "txtRefNum" << false << "";
+        QTest::newRow("pre-numbered") << "prenumber"
+                                      << "txtRefNum" << true << "PH00000123";
+        QTest::newRow("dialysis box elsewhere") << ""
+                                                << "chkDialysis" << false << "Dialysis Patient / Senior Citizen";
+        QTest::newRow("GUFA") << "GUFA"
+                              << "chkDialysis" << true << "Dialysis Patient / Senior Citizen";
+        QTest::newRow("SOVI") << "SOVI"
+                              << "chkDialysis" << true << "In-Patient Price";
+        QTest::newRow("KOVIRA checker") << "KOVIRA"
+                                        << "Frame2" << false << "Checker";
+        QTest::newRow("refund elsewhere") << ""
+                                          << "txtRefund" << false << "";
+        QTest::newRow("stand-alone refund") << "standalone"
+                                            << "txtRefund" << true << "";
+        QTest::newRow("stand-alone in-patient") << "standalone"
+                                                << "chkInPatient" << false << "In-Patient";
     }
 
     void layoutBySiteAndSettings() {
@@ -203,11 +214,30 @@ private slots:
         QTest::addColumn<QString>("code");
         QTest::addColumn<QString>("quantity");
         QTest::addColumn<QString>("message");
-        QTest::newRow("cancel") << "X" << "" << "100002" << "" << "";
-        QTest::newRow("proceed") << "1" << "" << "100002" << "5" << "";
-        QTest::newRow("substitute") << "2" << "100003" << "100003" << "5" << "";
-        QTest::newRow("no substitute chosen") << "2" << "-" << "100002" << "" << "";
-        QTest::newRow("substitute on another line") << "2" << "100001" << "100002" << ""
+        QTest::newRow("cancel") << "X"
+                                << ""
+                                << "100002"
+                                << ""
+                                << "";
+        QTest::newRow("proceed") << "1"
+                                 << ""
+                                 << "100002"
+                                 << "5"
+                                 << "";
+        QTest::newRow("substitute") << "2"
+                                    << "100003"
+                                    << "100003"
+                                    << "5"
+                                    << "";
+        QTest::newRow("no substitute chosen") << "2"
+                                              << "-"
+                                              << "100002"
+                                              << ""
+                                              << "";
+        QTest::newRow("substitute on another line") << "2"
+                                                    << "100001"
+                                                    << "100002"
+                                                    << ""
                                                     << "The same item was already requested";
     }
 
@@ -223,8 +253,10 @@ private slots:
             static_cast<frmOverStock*>(d)->Choice = choice;
             d->accept();
         });
-        if (substitute == "-") Prompt::queueDialog([](QDialog* d) { d->reject(); });
-        else if (!substitute.isEmpty()) Prompt::queueDialog([substitute](QDialog* d) { test::pickItem(d, substitute); });
+        if (substitute == "-")
+            Prompt::queueDialog([](QDialog* d) { d->reject(); });
+        else if (!substitute.isEmpty())
+            Prompt::queueDialog([substitute](QDialog* d) { test::pickItem(d, substitute); });
         test::typeInCell(w, 2, cashcol::Quantity, "5");
         QTEST(cell(w, 2, cashcol::Code), "code");
         QTEST(cell(w, 2, cashcol::Quantity), "quantity");
@@ -318,8 +350,9 @@ private slots:
 
     void inPatientLinesTakeTheInPatientPrice() {
         test::CashFixture f;
-        f.exec("INSERT INTO PATIENT_DATA..tbMaster (HospNum, LastName, FirstName, MiddleName, BirthDate) "
-               "VALUES ('H1', 'O''BRIEN', 'MARK', 'T', '1950-05-05')");
+        f.exec(
+            "INSERT INTO PATIENT_DATA..tbMaster (HospNum, LastName, FirstName, MiddleName, BirthDate) "
+            "VALUES ('H1', 'O''BRIEN', 'MARK', 'T', '1950-05-05')");
         f.exec("INSERT INTO PATIENT_DATA..tbPatient (IDNum, HospNum, RoomID) VALUES ('2026000201', 'H1', '')");
         frmCashEntry w;
         test::openWindow(w);

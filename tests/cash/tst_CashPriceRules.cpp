@@ -17,11 +17,13 @@ private slots:
         // Every case: selling price in 50, out 40, average cost 30, RateA 100.
         QTest::newRow("1 fixed price wins over MDRP and plans") << "fixed=25 mdrp varnelo hmo" << 25.0 << 25.0 << 25.0;
         QTest::newRow("2 MDRP price") << "mdrp varnelo" << 33.0 << 33.0 << 33.0;
-        QTest::newRow("3 socialized mark-up on the in-patient price") << "markup=10 socialize dialysis" << 55.0 << 55.0 << 55.0;
+        QTest::newRow("3 socialized mark-up on the in-patient price")
+            << "markup=10 socialize dialysis" << 55.0 << 55.0 << 55.0;
         QTest::newRow("3 socialized mark-up on cost at ZOB") << "markup=10 socialize costbased" << 33.0 << 33.0 << 33.0;
         QTest::newRow("3 mark-up without socialized pricing is skipped") << "markup=10" << 40.0 << 50.0 << 40.0;
         QTest::newRow("4 Varnelo plan customer") << "varnelo customer dialysis" << 44.0 << 50.0 << 40.0;
-        QTest::newRow("4 Varnelo site, no plan: out-patient price") << "varnelo dialysis inpatient" << 40.0 << 50.0 << 40.0;
+        QTest::newRow("4 Varnelo site, no plan: out-patient price")
+            << "varnelo dialysis inpatient" << 40.0 << 50.0 << 40.0;
         QTest::newRow("5 HMO customer") << "hmo hmocustomer" << 47.0 << 50.0 << 40.0;
         QTest::newRow("5 HMO site, no HMO: out-patient price") << "hmo dialysis" << 40.0 << 50.0 << 40.0;
         QTest::newRow("6 dialysis box") << "dialysis markupgroup" << 50.0 << 50.0 << 40.0;
@@ -47,20 +49,34 @@ private slots:
         for (const QString& word : setup.split(u' ', Qt::SkipEmptyParts)) {
             const QString key = word.section(u'=', 0, 0);
             const double value = word.section(u'=', 1).toDouble();
-            if (key == "fixed") in.fixedPrice = Currency::fromDouble(value);
-            else if (key == "mdrp") in.mdrp = true;
-            else if (key == "markup") in.markUp = value;
-            else if (key == "socialize") in.socialize = true;
-            else if (key == "costbased") in.costBased = true;
-            else if (key == "varnelo") in.varneloEnabled = true;
-            else if (key == "customer") in.varneloCustomer = true;
-            else if (key == "hmo") in.hmoEnabled = true;
-            else if (key == "hmocustomer") in.hmoCustomer = true;
-            else if (key == "dialysis") in.dialysis = true;
-            else if (key == "markupgroup") in.markUpGroup = true;
-            else if (key == "inpatient") in.inPatient = true;
-            else if (key == "vatexempt") in.vatExemptAtInPatientPrice = true;
-            else QFAIL(qPrintable("unknown setting " + key));
+            if (key == "fixed")
+                in.fixedPrice = Currency::fromDouble(value);
+            else if (key == "mdrp")
+                in.mdrp = true;
+            else if (key == "markup")
+                in.markUp = value;
+            else if (key == "socialize")
+                in.socialize = true;
+            else if (key == "costbased")
+                in.costBased = true;
+            else if (key == "varnelo")
+                in.varneloEnabled = true;
+            else if (key == "customer")
+                in.varneloCustomer = true;
+            else if (key == "hmo")
+                in.hmoEnabled = true;
+            else if (key == "hmocustomer")
+                in.hmoCustomer = true;
+            else if (key == "dialysis")
+                in.dialysis = true;
+            else if (key == "markupgroup")
+                in.markUpGroup = true;
+            else if (key == "inpatient")
+                in.inPatient = true;
+            else if (key == "vatexempt")
+                in.vatExemptAtInPatientPrice = true;
+            else
+                QFAIL(qPrintable("unknown setting " + key));
         }
         const LinePrices p = chooseLinePrices(in);
         QTEST(p.price, "price");

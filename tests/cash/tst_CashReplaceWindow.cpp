@@ -109,11 +109,13 @@ private slots:
         w.cmdPrintSave->click();
         QVERIFY2(messages().isEmpty(), qPrintable(messages().join('|')));
         QVERIFY2(printed.contains("-14.00") && printed.count("PARACETAMOL") == 1, qPrintable(printed));
-        QCOMPARE(f.count("tbInvStockCard", "RefNum = 'PH00000001' AND HospNum = 'CASH' AND IdNum = 'PH00000001' AND "
-                                           "ItemID = '100001' AND SummaryCode = 'PC' AND Amount = 30"),
+        QCOMPARE(f.count("tbInvStockCard",
+                         "RefNum = 'PH00000001' AND HospNum = 'CASH' AND IdNum = 'PH00000001' AND "
+                         "ItemID = '100001' AND SummaryCode = 'PC' AND Amount = 30"),
                  1);
-        QCOMPARE(f.count("tbInvStockCard", "RefNum = 'PH00000001' AND ItemID = '100003' AND SummaryCode = 'PH' AND "
-                                           "Amount = 16"),
+        QCOMPARE(f.count("tbInvStockCard",
+                         "RefNum = 'PH00000001' AND ItemID = '100003' AND SummaryCode = 'PH' AND "
+                         "Amount = 16"),
                  1);
 
         // Its items came back once: the slip cannot be replaced again.

@@ -35,9 +35,10 @@ EntryLine sold(double quantity, double returned, double price, double discount, 
 
 void counters(test::Fixture& f, int advise, int memo) {
     f.exec("DELETE FROM BILLING..tbAssessmentNum");
-    f.exec("INSERT INTO BILLING..tbAssessmentNum (assessmentnum, PreNumberAssessment, CMAdviseNum, CMNumber) "
-           "VALUES (0, 0, ?, ?)",
-           {advise, memo});
+    f.exec(
+        "INSERT INTO BILLING..tbAssessmentNum (assessmentnum, PreNumberAssessment, CMAdviseNum, CMNumber) "
+        "VALUES (0, 0, ?, ?)",
+        {advise, memo});
 }
 
 }  // namespace
@@ -59,19 +60,21 @@ private slots:
         LoadSwitches();
         counters(f, 41, 7);
         gLocationID = "20";
-        const QString no = SaveCreditAdvice("SANTOS, ANA", "1002",
-                                            {line("100001", 2, 10, 1), line(QString(), 0, 0, 2), line("100002", 1, 10, 3)});
+        const QString no = SaveCreditAdvice(
+            "SANTOS, ANA", "1002", {line("100001", 2, 10, 1), line(QString(), 0, 0, 2), line("100002", 1, 10, 3)});
         QCOMPARE(no, QString("PH41"));
-        QCOMPARE(f.count("BILLING..tbCashCreditAdvise", "AdviseNo = 'PH41' AND ORNumber = 'OR-77' AND Payee = 'SANTOS, ANA' "
-                                                        "AND userid = '1002' AND IFNULL(RecordStatus, '') = ''"),
+        QCOMPARE(f.count("BILLING..tbCashCreditAdvise",
+                         "AdviseNo = 'PH41' AND ORNumber = 'OR-77' AND Payee = 'SANTOS, ANA' "
+                         "AND userid = '1002' AND IFNULL(RecordStatus, '') = ''"),
                  2);
         QCOMPARE(f.scalar("SELECT GROUP_CONCAT(LineNo) FROM BILLING..tbCashCreditAdvise").toString(), QString("1,3"));
         QCOMPARE(f.scalar("SELECT CMAdviseNum FROM BILLING..tbAssessmentNum").toInt(), 42);
         QCOMPARE(f.scalar("SELECT CMNumber FROM BILLING..tbAssessmentNum").toInt(), stockCard ? 9 : 7);
         QCOMPARE(f.count("tbInvStockCard", "RefNum = 'OR-77'"), stockCard ? 2 : 0);
         if (stockCard) {
-            QCOMPARE(f.count("tbInvStockCard", "ItemID = '100001' AND CreditMemoNum = 'CM7' AND SummaryCode = 'PC' "
-                                               "AND RevenueID = 'PC' AND Quantity = 2 AND LocationID = '20'"),
+            QCOMPARE(f.count("tbInvStockCard",
+                             "ItemID = '100001' AND CreditMemoNum = 'CM7' AND SummaryCode = 'PC' "
+                             "AND RevenueID = 'PC' AND Quantity = 2 AND LocationID = '20'"),
                      1);
             QCOMPARE(f.count("tbInvStockCard", "ItemID = '100002' AND CreditMemoNum = 'CM8'"), 1);
         }
@@ -88,8 +91,9 @@ private slots:
     void aFailingLineLeavesNothingWritten() {
         test::CashFixture f;
         counters(f, 5, 0);
-        f.exec("CREATE TRIGGER BILLING.refuseLine BEFORE INSERT ON tbCashCreditAdvise WHEN NEW.LineNo = 2 "
-               "BEGIN SELECT RAISE(ABORT, 'refused'); END");
+        f.exec(
+            "CREATE TRIGGER BILLING.refuseLine BEFORE INSERT ON tbCashCreditAdvise WHEN NEW.LineNo = 2 "
+            "BEGIN SELECT RAISE(ABORT, 'refused'); END");
         QVERIFY_THROWS_EXCEPTION(AppError,
                                  SaveCreditAdvice("X", "1002", {line("100001", 1, 5, 1), line("100002", 1, 5, 2)}));
         QCOMPARE(f.count("BILLING..tbCashCreditAdvise"), 0);
@@ -102,14 +106,19 @@ private slots:
         QTest::addColumn<QString>("refused");
         QTest::addColumn<QStringList>("texts");  // quantity, amount, discount, VAT
         const EntryLine fiveWithTwoBack = sold(5, 2, 6, 5, 1);
-        QTest::newRow("all that is left") << fiveWithTwoBack << "3" << QString() << QStringList{"3", "18.00", "3.00", "0.60"};
-        QTest::newRow("more than is left") << fiveWithTwoBack << "4"
-                                           << "Qty returned should be less than or equal to 3" << QStringList{"", "", "", ""};
-        QTest::newRow("a whole decimal") << fiveWithTwoBack << "2.0" << QString() << QStringList{"2", "12.00", "2.00", "0.40"};
-        QTest::newRow("a fraction") << fiveWithTwoBack << "2.5" << "Invalid quantity because of the decimal."
-                                    << QStringList{"", "", "", ""};
-        QTest::newRow("zero") << fiveWithTwoBack << "0" << "Quantity is invalid." << QStringList{"", "", "", ""};
-        QTest::newRow("nothing") << fiveWithTwoBack << "" << "Quantity is invalid." << QStringList{"", "", "", ""};
+        QTest::newRow("all that is left")
+            << fiveWithTwoBack << "3" << QString() << QStringList{"3", "18.00", "3.00", "0.60"};
+        QTest::newRow("more than is left")
+            << fiveWithTwoBack << "4"
+            << "Qty returned should be less than or equal to 3" << QStringList{"", "", "", ""};
+        QTest::newRow("a whole decimal") << fiveWithTwoBack << "2.0" << QString()
+                                         << QStringList{"2", "12.00", "2.00", "0.40"};
+        QTest::newRow("a fraction") << fiveWithTwoBack << "2.5"
+                                    << "Invalid quantity because of the decimal." << QStringList{"", "", "", ""};
+        QTest::newRow("zero") << fiveWithTwoBack << "0"
+                              << "Quantity is invalid." << QStringList{"", "", "", ""};
+        QTest::newRow("nothing") << fiveWithTwoBack << ""
+                                 << "Quantity is invalid." << QStringList{"", "", "", ""};
         QTest::newRow("amount undiscounted, discount per unit sold")
             << sold(3, 0, 15.5, 10, 0) << "2" << QString() << QStringList{"2", "31.00", "6.67", "0.00"};
     }
@@ -150,9 +159,10 @@ private slots:
 
     void returnedAndPendingQuantities() {
         test::CashFixture f;
-        f.exec("INSERT INTO BILLING..tbCashCreditAdvise (ORNumber, ItemID, Quantity, RecordStatus) VALUES "
-               "('OR-77', '100001', 1, ''), ('OR-77', '100001', 2, 'P'), ('OR-77', '100002', 1, 'P'), "
-               "('OR-78', '100001', 4, '')");
+        f.exec(
+            "INSERT INTO BILLING..tbCashCreditAdvise (ORNumber, ItemID, Quantity, RecordStatus) VALUES "
+            "('OR-77', '100001', 1, ''), ('OR-77', '100001', 2, 'P'), ('OR-77', '100002', 1, 'P'), "
+            "('OR-78', '100001', 4, '')");
         QCOMPARE(CheckReturnedQty("OR-77", "100001"), 3.0);
         QCOMPARE(CheckReturnedQty("OR-77", "100003"), 0.0);
         QVERIFY(CheckPendingCreditAdvise("OR-77", "100001"));

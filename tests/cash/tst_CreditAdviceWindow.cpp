@@ -30,10 +30,11 @@ namespace {
 
 // A paid receipt: 5 of 100001 at 6.00 (discount 5.00 on the five), 2 of 100002 at 5.00.
 void paidReceipt(test::Fixture& f) {
-    f.exec("INSERT INTO BILLING..tbCashAssessment (RefNum, Name, ItemID, RevenueID, Quantity, Amount, UnitPrice, "
-           "Discount, VatAmount, ORNumber) VALUES "
-           "('PH000001', 'SANTOS, ANA', '100001', 'PH', 5, 30, 6, 5, 0, 'OR-77'), "
-           "('PH000001', 'SANTOS, ANA', '100002', 'PH', 2, 10, 5, 0, 0, 'OR-77')");
+    f.exec(
+        "INSERT INTO BILLING..tbCashAssessment (RefNum, Name, ItemID, RevenueID, Quantity, Amount, UnitPrice, "
+        "Discount, VatAmount, ORNumber) VALUES "
+        "('PH000001', 'SANTOS, ANA', '100001', 'PH', 5, 30, 6, 5, 0, 'OR-77'), "
+        "('PH000001', 'SANTOS, ANA', '100002', 'PH', 2, 10, 5, 0, 0, 'OR-77')");
 }
 
 // Picks the receipt line of the item in the picker.
@@ -103,8 +104,9 @@ private slots:
     void printSaveWritesTheAdviceAndPrintsItsSlip() {
         test::CashFixture f;
         paidReceipt(f);
-        f.exec("INSERT INTO BILLING..tbCashCreditAdvise (ORNumber, ItemID, Quantity, RecordStatus, AdviseNo) "
-               "VALUES ('OR-77', '100001', 2, 'P', 'PH3')");
+        f.exec(
+            "INSERT INTO BILLING..tbCashCreditAdvise (ORNumber, ItemID, Quantity, RecordStatus, AdviseNo) "
+            "VALUES ('OR-77', '100001', 2, 'P', 'PH3')");
         f.exec("DELETE FROM BILLING..tbAssessmentNum");
         f.exec("INSERT INTO BILLING..tbAssessmentNum (CMAdviseNum, CMNumber) VALUES (41, 0)");
         frmReturnCash w;
@@ -132,8 +134,9 @@ private slots:
         w.cmdPrintSave->click();
         setPrintSink({});
         QCOMPARE(frmReturnCash::strAdviseNo, QString("PH41"));
-        QCOMPARE(f.count("BILLING..tbCashCreditAdvise", "AdviseNo = 'PH41' AND ItemID = '100001' AND Quantity = 2 "
-                                                        "AND Amount = 12 AND Discount = 2 AND Payee = 'SANTOS, ANA'"),
+        QCOMPARE(f.count("BILLING..tbCashCreditAdvise",
+                         "AdviseNo = 'PH41' AND ItemID = '100001' AND Quantity = 2 "
+                         "AND Amount = 12 AND Discount = 2 AND Payee = 'SANTOS, ANA'"),
                  1);
         // What the customer paid for the two: 12.00 less their 2.00 discount.
         QVERIFY2(slip.contains("100001"), qPrintable(slip));
@@ -272,8 +275,9 @@ private slots:
     void fullyReturnedLineCannotBeTaken() {
         test::CashFixture f;
         paidReceipt(f);
-        f.exec("INSERT INTO BILLING..tbCashCreditAdvise (ORNumber, ItemID, Quantity, RecordStatus) "
-               "VALUES ('OR-77', '100002', 2, 'P')");
+        f.exec(
+            "INSERT INTO BILLING..tbCashCreditAdvise (ORNumber, ItemID, Quantity, RecordStatus) "
+            "VALUES ('OR-77', '100002', 2, 'P')");
         frmPostedOR picker("OR-77");
         picker.flexORDetails->setRow(2);
         picker.cmdSelect->click();

@@ -23,17 +23,24 @@ namespace {
 void seedNote(test::Fixture& f) {
     gPatient = new PatientService;
     gPatient->InitConnection(f.db().connectionString());
-    f.exec("INSERT INTO PATIENT_DATA..tbMaster (HospNum, LastName, FirstName, MiddleName) VALUES ('H1', 'REYES', 'ANA', '')");
-    f.exec("INSERT INTO PATIENT_DATA..tbPatient (IDNum, HospNum, DoctorID, RoomID) VALUES ('2026000900', 'H1', 'D9', '301')");
+    f.exec(
+        "INSERT INTO PATIENT_DATA..tbMaster (HospNum, LastName, FirstName, MiddleName) VALUES ('H1', 'REYES', 'ANA', "
+        "'')");
+    f.exec(
+        "INSERT INTO PATIENT_DATA..tbPatient (IDNum, HospNum, DoctorID, RoomID) VALUES ('2026000900', 'H1', 'D9', "
+        "'301')");
     f.exec("INSERT INTO BUILD_FILE..tbCoDoctor (doctorid, LastName, FirstName) VALUES ('D9', 'SANTOS', 'JOSE')");
     f.exec("INSERT INTO tbForGeneric (GenericID, GenericName) VALUES ('G01', 'PARACETAMOL'), ('G02', 'AMOXICILLIN')");
     f.exec("UPDATE tbInvMaster SET GenericID = 'G01' WHERE ItemID IN ('100001', '100003')");
     f.exec("UPDATE tbInvMaster SET GenericID = 'G02' WHERE ItemID = '100002'");
-    f.exec("INSERT INTO STATION..tbNurseTranscription (RequestNum, IDNum, RoomID, RevenueID, ItemID, Quantity, DosageID) "
-           "VALUES ('R1', '2026000900', '301', 'PH', 'G01', 10, 'TID'), ('R2', '2026000900', '301', 'PH', 'G02', 2, 'BID')");
+    f.exec(
+        "INSERT INTO STATION..tbNurseTranscription (RequestNum, IDNum, RoomID, RevenueID, ItemID, Quantity, DosageID) "
+        "VALUES ('R1', '2026000900', '301', 'PH', 'G01', 10, 'TID'), ('R2', '2026000900', '301', 'PH', 'G02', 2, "
+        "'BID')");
     f.exec("INSERT INTO tbInvPrescriptionOrders (IdNum, Orders) VALUES ('2026000900', 'REST')");
-    f.exec("INSERT INTO tbPharmaCashNumber (CashNumber, DrugNumber, NonDrugNumber, ReportDate) "
-           "VALUES (123, 45, 7, '2026-12-11 00:00:00')");
+    f.exec(
+        "INSERT INTO tbPharmaCashNumber (CashNumber, DrugNumber, NonDrugNumber, ReportDate) "
+        "VALUES (123, 45, 7, '2026-12-11 00:00:00')");
     f.exec("INSERT INTO tbPharmaDiscounts (Discount, TypeA, TypeB) VALUES (10, 1, 0), (10, 0, 1), (5, 0, 1)");
 }
 
@@ -138,14 +145,16 @@ private slots:
         QVERIFY(w.cmdPrintSave->isEnabled());
         Prompt::queueAnswer(Prompt::Answer::Yes);
         QTest::keyClick(w.cmdPrintSave, Qt::Key_Return);
-        QVERIFY(Prompt::shownTexts().contains("Please make sure than the discount rate was applied to the entries.  "
-                                              "You can do this by clicking the APPLY button.  Do you wish to save your "
-                                              "entries now?"));
+        QVERIFY(
+            Prompt::shownTexts().contains("Please make sure than the discount rate was applied to the entries.  "
+                                          "You can do this by clicking the APPLY button.  Do you wish to save your "
+                                          "entries now?"));
         QVERIFY(w.EntrySaved);
         QVERIFY(!w.isVisible());
         QCOMPARE(receipts, 1);
-        QCOMPARE(f.count("tbInvStockCard", "HospNum = 'CASH' AND CashName = 'REYES, ANA' AND DispenserCode = 1 AND "
-                                           "Shift = 2 AND RefNum = 'PH00000123' AND RequestNumber IN ('R1', 'R2')"),
+        QCOMPARE(f.count("tbInvStockCard",
+                         "HospNum = 'CASH' AND CashName = 'REYES, ANA' AND DispenserCode = 1 AND "
+                         "Shift = 2 AND RefNum = 'PH00000123' AND RequestNumber IN ('R1', 'R2')"),
                  2);
         QCOMPARE(f.scalar("SELECT SUM(Amount) FROM tbInvStockCard WHERE CashName = 'REYES, ANA'").toDouble(), 63.0);
         QCOMPARE(f.scalar("SELECT AcctNum FROM tbInvStockCard WHERE ItemID = '100001'").toString(), QString("5.00"));
@@ -158,10 +167,22 @@ private slots:
         QTest::addColumn<QString>("choice");  // the over-stock answer, if asked
         QTest::addColumn<QString>("message");
         QTest::addColumn<QString>("quantity");
-        QTest::newRow("zero") << "0" << "" << "Quantity is invalid." << "10";
-        QTest::newRow("over stock, cancelled") << "200" << "X" << "" << "10";
-        QTest::newRow("over stock, proceed") << "200" << "1" << "" << "200";
-        QTest::newRow("equal to stock") << "100" << "" << "" << "100";
+        QTest::newRow("zero") << "0"
+                              << ""
+                              << "Quantity is invalid."
+                              << "10";
+        QTest::newRow("over stock, cancelled") << "200"
+                                               << "X"
+                                               << ""
+                                               << "10";
+        QTest::newRow("over stock, proceed") << "200"
+                                             << "1"
+                                             << ""
+                                             << "200";
+        QTest::newRow("equal to stock") << "100"
+                                        << ""
+                                        << ""
+                                        << "100";
     }
     void quantityRefusals() {
         QFETCH(QString, typed);

@@ -37,17 +37,23 @@ void seed(Fixture& f) {
     const QString cs = f.db().connectionString();
     QVERIFY(gPatient->InitConnection(cs) && gOutpatient->InitConnection(cs) && gInpatientList->InitConnection(cs) &&
             gOutpatientList->InitConnection(cs));
-    f.exec("INSERT INTO PATIENT_DATA..tbMaster (HospNum, LastName, FirstName, Sex, SeniorCitizenID, SCBookletNumber) "
-           "VALUES ('H1', 'SANTOS', 'ANA', 'FEMALE', 'SC-77', 'B-9'), ('H2', 'REYES', 'BEN', 'MALE', NULL, NULL)");
-    f.exec("INSERT INTO PATIENT_DATA..tbPatient (IDNum, HospNum, AccountNum, LastName, FirstName) VALUES "
-           "(?, 'H1', 'H1', 'SANTOS', 'ANA'), ('2026000102', 'H2', 'H2', 'REYES', 'BEN')",
-           {kAdm});
-    f.exec("INSERT INTO PATIENT_DATA..tbOutPatient (IDNum, HospNum, AccountNum, LastName, FirstName) "
-           "VALUES (?, 'H2', 'H2', 'REYES', 'BEN')",
-           {kOpd});
-    f.exec("INSERT INTO tbInvMaster (ItemID, ItemName, ItemDesc) VALUES ('I1', 'BIOGESIC', '500MG TAB'), "
-           "('I2', 'GAUZE', '4X4')");
-    f.exec("INSERT INTO PASSWORD..tbPasswordMaster (EmployeeID, LastName, FirstName) VALUES ('1001', 'DELA CRUZ', 'JUAN')");
+    f.exec(
+        "INSERT INTO PATIENT_DATA..tbMaster (HospNum, LastName, FirstName, Sex, SeniorCitizenID, SCBookletNumber) "
+        "VALUES ('H1', 'SANTOS', 'ANA', 'FEMALE', 'SC-77', 'B-9'), ('H2', 'REYES', 'BEN', 'MALE', NULL, NULL)");
+    f.exec(
+        "INSERT INTO PATIENT_DATA..tbPatient (IDNum, HospNum, AccountNum, LastName, FirstName) VALUES "
+        "(?, 'H1', 'H1', 'SANTOS', 'ANA'), ('2026000102', 'H2', 'H2', 'REYES', 'BEN')",
+        {kAdm});
+    f.exec(
+        "INSERT INTO PATIENT_DATA..tbOutPatient (IDNum, HospNum, AccountNum, LastName, FirstName) "
+        "VALUES (?, 'H2', 'H2', 'REYES', 'BEN')",
+        {kOpd});
+    f.exec(
+        "INSERT INTO tbInvMaster (ItemID, ItemName, ItemDesc) VALUES ('I1', 'BIOGESIC', '500MG TAB'), "
+        "('I2', 'GAUZE', '4X4')");
+    f.exec(
+        "INSERT INTO PASSWORD..tbPasswordMaster (EmployeeID, LastName, FirstName) VALUES ('1001', 'DELA CRUZ', "
+        "'JUAN')");
 }
 
 // One assessment line; paid when it carries an official receipt.
@@ -55,11 +61,12 @@ void assess(Fixture& f, const QString& id, const QString& name, const QString& r
             double amount, double discount, const QVariant& orNumber = QStringLiteral("OR-1"),
             const QString& revenue = QStringLiteral("PH"), const QString& discountName = QString(),
             const QString& day = QStringLiteral("2026-12-10 09:00:00")) {
-    f.exec("INSERT INTO BILLING..tbCashAssessment (IDNum, Name, RefNum, ItemID, Description, Quantity, Amount, "
-           "Discount, DiscountName, UnitPrice, ORNumber, RevenueID, userid, Doctor, TransDate) "
-           "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, '1001', 'DR. LIM', ?)",
-           {id, name, ref, item, item + QStringLiteral(" DESC"), qty, amount, discount, discountName,
-            qty == 0 ? 0 : amount / qty, orNumber, revenue, day});
+    f.exec(
+        "INSERT INTO BILLING..tbCashAssessment (IDNum, Name, RefNum, ItemID, Description, Quantity, Amount, "
+        "Discount, DiscountName, UnitPrice, ORNumber, RevenueID, userid, Doctor, TransDate) "
+        "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, '1001', 'DR. LIM', ?)",
+        {id, name, ref, item, item + QStringLiteral(" DESC"), qty, amount, discount, discountName,
+         qty == 0 ? 0 : amount / qty, orNumber, revenue, day});
 }
 
 void find(frmListPostedCash& w, const QString& id, bool outPatient = false) {
@@ -76,7 +83,9 @@ QStringList totals(const frmListPostedCash& w) {
 
 struct Printed {
     QStringList texts;
-    Printed() { setPrintSink([this](Report& r) { texts << r.document().text(); }); }
+    Printed() {
+        setPrintSink([this](Report& r) { texts << r.document().text(); });
+    }
     ~Printed() { setPrintSink({}); }
 };
 
@@ -95,9 +104,9 @@ private slots:
         seed(f);
         assess(f, kAdm, "SANTOS, ANA", "A-2", "I2", 2, 234.5, 0, "OR-2", "PH", {}, "2026-12-11 08:00:00");
         assess(f, kAdm, "SANTOS, ANA", "A-1", "I1", 10, 1000, 50, "OR-1", "PH", "CF SENIOR");
-        assess(f, kAdm, "SANTOS, ANA", "A-3", "I1", 1, 99, 0, QVariant());              // not paid
-        assess(f, kAdm, "SANTOS, ANA", "A-4", "I1", 1, 77, 0, "OR-4", "LB");            // not pharmacy
-        assess(f, kAdm, "SANTOS, A.", "A-5", "I1", 1, 55, 0);                           // another name
+        assess(f, kAdm, "SANTOS, ANA", "A-3", "I1", 1, 99, 0, QVariant());    // not paid
+        assess(f, kAdm, "SANTOS, ANA", "A-4", "I1", 1, 77, 0, "OR-4", "LB");  // not pharmacy
+        assess(f, kAdm, "SANTOS, A.", "A-5", "I1", 1, 55, 0);                 // another name
         assess(f, kAdm, "SANTOS, ANA", "A-6", "GONE", 0, 0, 0, "OR-6", "PH", {}, "2026-12-12 08:00:00");
         frmListPostedCash w;
         w.show();
@@ -155,12 +164,19 @@ private slots:
         QTest::addColumn<bool>("removePatient");
         QTest::addColumn<QString>("message");
         QTest::addColumn<QString>("storedId");
-        QTest::newRow("updated") << "SC-88" << "B-10" << false << "SC Updated. Click ok to continue." << "SC-88";
-        QTest::newRow("empty id") << "" << "B-10" << false << "Please enter the S.C. ID# and the Booklet #." << "SC-77";
-        QTest::newRow("empty booklet") << "SC-88" << " " << false << "Please enter the S.C. ID# and the Booklet #."
+        QTest::newRow("updated") << "SC-88"
+                                 << "B-10" << false << "SC Updated. Click ok to continue."
+                                 << "SC-88";
+        QTest::newRow("empty id") << ""
+                                  << "B-10" << false << "Please enter the S.C. ID# and the Booklet #."
+                                  << "SC-77";
+        QTest::newRow("empty booklet") << "SC-88"
+                                       << " " << false << "Please enter the S.C. ID# and the Booklet #."
                                        << "SC-77";
-        QTest::newRow("no patient record") << "SC-88" << "B-10" << true
-                                           << "No patient record matched hospital no. H1; nothing was updated." << "";
+        QTest::newRow("no patient record")
+            << "SC-88"
+            << "B-10" << true << "No patient record matched hospital no. H1; nothing was updated."
+            << "";
     }
     void seniorCardUpdate() {
         QFETCH(QString, scId);

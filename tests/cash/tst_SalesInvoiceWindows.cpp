@@ -19,18 +19,21 @@ using namespace tablora;
 
 namespace {
 // A sale of the cashier already posted: its header and one stock-card line per (item, quantity, amount).
-void sale(test::Fixture& f, const QString& number, const QString& payee, const QVector<std::tuple<QString, double, double>>& lines,
-          const QString& cashier = "1001") {
+void sale(test::Fixture& f, const QString& number, const QString& payee,
+          const QVector<std::tuple<QString, double, double>>& lines, const QString& cashier = "1001") {
     double total = 0;
     for (const auto& [item, quantity, amount] : lines) {
-        f.exec("INSERT INTO tbInvStockCard (SummaryCode, ItemID, RefNum, Quantity, QuantityRec, Amount, Discount, RevenueID, "
-               "LocationID, UserID) VALUES ('PH', ?, ?, ?, ?, ?, 1, 'PH', '20', ?)",
-               {item, number, quantity, quantity, amount, cashier});
+        f.exec(
+            "INSERT INTO tbInvStockCard (SummaryCode, ItemID, RefNum, Quantity, QuantityRec, Amount, Discount, "
+            "RevenueID, "
+            "LocationID, UserID) VALUES ('PH', ?, ?, ?, ?, ?, 1, 'PH', '20', ?)",
+            {item, number, quantity, quantity, amount, cashier});
         total += amount;
     }
-    f.exec("INSERT INTO tbInvSalesInvoice (SINumber, Total, Discount, Payee, CashierID, TransDate) VALUES (?, ?, 0, ?, ?, "
-           "'12/12/2026 09:00:00')",
-           {number, total, payee, cashier});
+    f.exec(
+        "INSERT INTO tbInvSalesInvoice (SINumber, Total, Discount, Payee, CashierID, TransDate) VALUES (?, ?, 0, ?, ?, "
+        "'12/12/2026 09:00:00')",
+        {number, total, payee, cashier});
 }
 
 // Finds through the list, choosing the row of the number (the first row when empty).
@@ -103,13 +106,16 @@ private slots:
         Prompt::reset();
         w.cmdCancelSI->click();
         QCOMPARE(Prompt::shownTexts(), QStringList{"Sales invoice cancelled."});
-        QCOMPARE(f.count("tbInvStockCard", "RefNum = 'SI000010' AND Quantity < 0 AND LocationID = '20' AND RoomID = 'OPD' "
-                                           "AND IdNum = 'CASH' AND SummaryCode = 'PH' AND ItemType = 'D'"),
+        QCOMPARE(f.count("tbInvStockCard",
+                         "RefNum = 'SI000010' AND Quantity < 0 AND LocationID = '20' AND RoomID = 'OPD' "
+                         "AND IdNum = 'CASH' AND SummaryCode = 'PH' AND ItemType = 'D'"),
                  3);
         QCOMPARE(f.scalar("SELECT SUM(Quantity) FROM tbInvStockCard WHERE RefNum = 'SI000010'").toDouble(), 0.0);
-        QCOMPARE(f.scalar("SELECT Amount FROM tbInvStockCard WHERE RefNum = 'SI000010' AND ItemID = '100002' AND Quantity < 0")
-                     .toDouble(),
-                 -20.5);
+        QCOMPARE(
+            f.scalar(
+                 "SELECT Amount FROM tbInvStockCard WHERE RefNum = 'SI000010' AND ItemID = '100002' AND Quantity < 0")
+                .toDouble(),
+            -20.5);
         QCOMPARE(f.scalar("SELECT isCancelled FROM tbInvSalesInvoice WHERE SINumber = 'SI000010'").toInt(), 1);
         QVERIFY(w.txtSINumber->text().isEmpty());
         QVERIFY(w.lblTotalAmount->text().isEmpty());
@@ -133,16 +139,20 @@ private slots:
         frmSICancellation w;
         find(w, "SI000010");
         w.cmdCancelSI->click();
-        QTEST(f.scalar("SELECT Quantity FROM tbInvStockCard WHERE RefNum = 'SI000010' AND Quantity < 0").toDouble(), "reversed");
+        QTEST(f.scalar("SELECT Quantity FROM tbInvStockCard WHERE RefNum = 'SI000010' AND Quantity < 0").toDouble(),
+              "reversed");
     }
 
     void refusals_data() {
         QTest::addColumn<QString>("kind");
         QTest::addColumn<QString>("message");
-        QTest::newRow("nothing loaded") << "none" << "Please find the sales invoice to cancel.";
+        QTest::newRow("nothing loaded") << "none"
+                                        << "Please find the sales invoice to cancel.";
         QTest::newRow("number edited after Find")
-            << "edited" << "The SI number was changed after its lines were loaded. Please find the sales invoice again.";
-        QTest::newRow("already cancelled") << "cancelled" << "Sales invoice already cancelled.";
+            << "edited"
+            << "The SI number was changed after its lines were loaded. Please find the sales invoice again.";
+        QTest::newRow("already cancelled") << "cancelled"
+                                           << "Sales invoice already cancelled.";
     }
 
     void refusals() {
@@ -173,8 +183,9 @@ private slots:
         sale(f, "SI000010", "SANTOS, ANA", {{"100001", 2, 10}, {"100002", 1, 12}});
         frmSICancellation w;
         find(w, "SI000010");
-        f.exec("CREATE TRIGGER failSecond BEFORE INSERT ON tbInvStockCard WHEN NEW.ItemID = '100002' "
-               "BEGIN SELECT RAISE(ABORT, 'disk full'); END");
+        f.exec(
+            "CREATE TRIGGER failSecond BEFORE INSERT ON tbInvStockCard WHEN NEW.ItemID = '100002' "
+            "BEGIN SELECT RAISE(ABORT, 'disk full'); END");
         Prompt::reset();
         w.cmdCancelSI->click();
         QVERIFY2(Prompt::shownTexts().join('|').contains("disk full"), qPrintable(Prompt::shownTexts().join('|')));
@@ -260,7 +271,9 @@ private slots:
     void aFailedSaveKeepsTheRates() {
         test::CashFixture f;
         gSeniorRate = 20;
-        f.exec("CREATE TRIGGER failRates BEFORE INSERT ON tbPharmaDiscountType BEGIN SELECT RAISE(ABORT, 'read only'); END");
+        f.exec(
+            "CREATE TRIGGER failRates BEFORE INSERT ON tbPharmaDiscountType BEGIN SELECT RAISE(ABORT, 'read only'); "
+            "END");
         frmBuildDiscount w;
         w.Form_Load();
         w.txtSC->setText("30");
@@ -274,7 +287,9 @@ private slots:
 
     void cardTransactionsHandsTheChoiceToReport59() {
         test::CashFixture f;
-        f.exec("INSERT INTO tbPharmaCardType (CardTypeID, CardTypeName, Status) VALUES (3, 'GOLD CARD', 'A'), (4, 'SILVER', 'A')");
+        f.exec(
+            "INSERT INTO tbPharmaCardType (CardTypeID, CardTypeName, Status) VALUES (3, 'GOLD CARD', 'A'), (4, "
+            "'SILVER', 'A')");
         frmCardTransactions w;
         w.Form_Load();
         QCOMPARE(w.dpStartDate->date(), QDate::currentDate());

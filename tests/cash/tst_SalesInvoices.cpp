@@ -20,9 +20,10 @@ void standAlone(test::Fixture& f, qint64 stored, const QString& held) {
 }
 
 void takenBy(test::Fixture& f, const QString& refNum) {
-    f.exec("INSERT INTO tbInvStockCard (SummaryCode, ItemID, RefNum, Quantity, Amount, LocationID) "
-           "VALUES ('PH', '100003', ?, 1, 9, '20')",
-           {refNum});
+    f.exec(
+        "INSERT INTO tbInvStockCard (SummaryCode, ItemID, RefNum, Quantity, Amount, LocationID) "
+        "VALUES ('PH', '100003', ?, 1, 9, '20')",
+        {refNum});
 }
 
 }  // namespace
@@ -49,16 +50,23 @@ private slots:
         w.cmdSave->click();
         QVERIFY(test::dialogShown("frmChargeslip"));
         QCOMPARE(w.mRefNum, QString("SI000123"));
-        QCOMPARE(f.count("tbInvStockCard", "RefNum = 'SI000123' AND SummaryCode = 'PH' AND RevenueID = 'PH' AND LocationID = '20' "
-                                           "AND InOut = 'O' AND PostOrReturn = 1"),
+        QCOMPARE(f.count("tbInvStockCard",
+                         "RefNum = 'SI000123' AND SummaryCode = 'PH' AND RevenueID = 'PH' AND LocationID = '20' "
+                         "AND InOut = 'O' AND PostOrReturn = 1"),
                  2);
-        QCOMPARE(f.scalar("SELECT Quantity FROM tbInvStockCard WHERE RefNum = 'SI000123' AND ItemID = '100001'").toDouble(), 10.0);
-        QCOMPARE(f.scalar("SELECT Amount FROM tbInvStockCard WHERE RefNum = 'SI000123' AND ItemID = '100001'").toDouble(), 50.0);
+        QCOMPARE(
+            f.scalar("SELECT Quantity FROM tbInvStockCard WHERE RefNum = 'SI000123' AND ItemID = '100001'").toDouble(),
+            10.0);
+        QCOMPARE(
+            f.scalar("SELECT Amount FROM tbInvStockCard WHERE RefNum = 'SI000123' AND ItemID = '100001'").toDouble(),
+            50.0);
         QCOMPARE(f.scalar("SELECT OnHand FROM tbInvent WHERE ItemID = '100001'").toDouble(), onHand - 10);
         QCOMPARE(f.scalar("SELECT Total FROM tbInvSalesInvoice WHERE SINumber = 'SI000123'").toDouble(), 70.0);
-        QCOMPARE(f.scalar("SELECT Payee FROM tbInvSalesInvoice WHERE SINumber = 'SI000123'").toString(), QString("SANTOS, ANA"));
+        QCOMPARE(f.scalar("SELECT Payee FROM tbInvSalesInvoice WHERE SINumber = 'SI000123'").toString(),
+                 QString("SANTOS, ANA"));
         QCOMPARE(f.scalar("SELECT CashierID FROM tbInvSalesInvoice WHERE SINumber = 'SI000123'").toString(), gUserCode);
-        QCOMPARE(f.scalar("SELECT SequenceNumber FROM tbInvSISequence WHERE UserID = ?", {gUserCode}).toLongLong(), 123);
+        QCOMPARE(f.scalar("SELECT SequenceNumber FROM tbInvSISequence WHERE UserID = ?", {gUserCode}).toLongLong(),
+                 123);
         // Not an assessment for the billing cashier.
         QCOMPARE(f.count("BILLING..tbCashAssessment"), 0);
         QCOMPARE(f.scalar("SELECT assessmentnum FROM BILLING..tbAssessmentNum").toLongLong(), 5);
@@ -115,17 +123,20 @@ private slots:
         gUserCode = "1002";
         Prompt::reset();
         second.cmdSave->click();
-        QVERIFY2(Prompt::shownTexts().contains("SI Sequence Number already used."), qPrintable(Prompt::shownTexts().join('|')));
+        QVERIFY2(Prompt::shownTexts().contains("SI Sequence Number already used."),
+                 qPrintable(Prompt::shownTexts().join('|')));
         QCOMPARE(f.count("tbInvStockCard", "RefNum = 'SI000007'"), 1);
         QCOMPARE(f.count("tbInvStockCard", "ItemID = '100002'"), 0);
-        QCOMPARE(f.scalar("SELECT CashierID FROM tbInvSalesInvoice WHERE SINumber = 'SI000007'").toString(), QString("1001"));
+        QCOMPARE(f.scalar("SELECT CashierID FROM tbInvSalesInvoice WHERE SINumber = 'SI000007'").toString(),
+                 QString("1001"));
         QCOMPARE(f.count("tbInvSISequence", "UserID = '1002'"), 0);
         QVERIFY(!second.lines->allBlank());
         QCOMPARE(second.windowTitle(), QString("Assessment Entry - SI8"));
 
         second.cmdSave->click();
         QCOMPARE(second.mRefNum, QString("SI000008"));
-        QCOMPARE(f.scalar("SELECT CashierID FROM tbInvSalesInvoice WHERE SINumber = 'SI000008'").toString(), QString("1002"));
+        QCOMPARE(f.scalar("SELECT CashierID FROM tbInvSalesInvoice WHERE SINumber = 'SI000008'").toString(),
+                 QString("1002"));
     }
 
     // A header that reached the table without lines still holds its number.
@@ -143,11 +154,21 @@ private slots:
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("message");
         QTest::addColumn<QString>("held");
-        QTest::newRow("proposed number") << "" << "" << "000123";
-        QTest::newRow("typed number") << "5" << "" << "5";
-        QTest::newRow("used number") << "124" << "SI Sequence Number already used." << "old";
-        QTest::newRow("letters") << "12A" << "This entry can only contain numbers." << "old";
-        QTest::newRow("cleared") << "-" << "This entry can only contain numbers." << "old";
+        QTest::newRow("proposed number") << ""
+                                         << ""
+                                         << "000123";
+        QTest::newRow("typed number") << "5"
+                                      << ""
+                                      << "5";
+        QTest::newRow("used number") << "124"
+                                     << "SI Sequence Number already used."
+                                     << "old";
+        QTest::newRow("letters") << "12A"
+                                 << "This entry can only contain numbers."
+                                 << "old";
+        QTest::newRow("cleared") << "-"
+                                 << "This entry can only contain numbers."
+                                 << "old";
     }
 
     void sequenceDialog() {
@@ -192,10 +213,14 @@ private slots:
         test::enterLine(w, 1, "100007", "1");
         test::enterLine(w, 2, "100001", "1");
         w.cmdSave->click();
-        QTEST(f.scalar("SELECT IFNULL(VATExempt, 0) FROM tbInvStockCard WHERE RefNum = 'SI000003' AND ItemID = '100007'").toInt(),
-              "marked");
-        QCOMPARE(f.scalar("SELECT IFNULL(VATExempt, 0) FROM tbInvStockCard WHERE RefNum = 'SI000003' AND ItemID = '100001'").toInt(),
-                 0);
+        QTEST(
+            f.scalar("SELECT IFNULL(VATExempt, 0) FROM tbInvStockCard WHERE RefNum = 'SI000003' AND ItemID = '100007'")
+                .toInt(),
+            "marked");
+        QCOMPARE(
+            f.scalar("SELECT IFNULL(VATExempt, 0) FROM tbInvStockCard WHERE RefNum = 'SI000003' AND ItemID = '100001'")
+                .toInt(),
+            0);
     }
 
     // The menu of the window reopens the dialog; the caption follows what the cashier confirmed, or stays.
@@ -249,9 +274,12 @@ private slots:
     void numbering_data() {
         QTest::addColumn<QString>("held");
         QTest::addColumn<QString>("number");
-        QTest::newRow("padded") << "5" << "SI000005";
-        QTest::newRow("as typed") << "000123" << "SI000123";
-        QTest::newRow("seven digits") << "1000000" << "SI1000000";
+        QTest::newRow("padded") << "5"
+                                << "SI000005";
+        QTest::newRow("as typed") << "000123"
+                                  << "SI000123";
+        QTest::newRow("seven digits") << "1000000"
+                                      << "SI1000000";
     }
 
     void numbering() {

@@ -94,8 +94,9 @@ private slots:
         setPrintSink([&](Report& r) { slips << r.document().text(); });
         w.cmdSave->click();
         setPrintSink({});
-        QCOMPARE(f.count("BILLING..tbCashAssessment", "RefNum = 'SU57' AND Amount = 20.14 AND UnitPrice = 80.55 "
-                                                      "AND IFNULL(RecordStatus, '') = ''"),
+        QCOMPARE(f.count("BILLING..tbCashAssessment",
+                         "RefNum = 'SU57' AND Amount = 20.14 AND UnitPrice = 80.55 "
+                         "AND IFNULL(RecordStatus, '') = ''"),
                  1);
         QCOMPARE(shownNumber, QString("SU57"));
         // Printed once, with no preview.

@@ -3,9 +3,9 @@
 #include "cash/CashSaleGrid.h"
 #include "cash/CashSaleNumbers.h"
 #include "cash/TranscriptionSale.h"
-#include "shared/clsDrugInfo.h"
 #include "reports/Report.h"
 #include "reports/ReportPainter.h"
+#include "shared/clsDrugInfo.h"
 #include "support/SourcePaths.h"
 #include "support/TestRegistry.h"
 
@@ -35,8 +35,9 @@ std::unique_ptr<EntryLines> sale(const QVector<EntryLine>& lines) {
 }
 
 void setNumbers(test::Fixture& f, int cash, int drug, int nonDrug) {
-    f.exec(QStringLiteral("INSERT INTO tbPharmaCashNumber (CashNumber, DrugNumber, NonDrugNumber, ReportDate, ReportStatus) "
-                          "VALUES (%1, %2, %3, '2026-12-12 00:00:00', 'O')")
+    f.exec(QStringLiteral(
+               "INSERT INTO tbPharmaCashNumber (CashNumber, DrugNumber, NonDrugNumber, ReportDate, ReportStatus) "
+               "VALUES (%1, %2, %3, '2026-12-12 00:00:00', 'O')")
                .arg(cash)
                .arg(drug)
                .arg(nonDrug));
@@ -74,7 +75,9 @@ private slots:
         QCOMPARE(linesUnder(f, "PH00000006", "PH3"), 6);
         QCOMPARE(linesUnder(f, "PH00000007", "PH3"), 1);
         QCOMPARE(linesUnder(f, "PH00000008", "SC9"), 2);
-        QCOMPARE(f.count("tbInvStockCard", "RefNum = 'PH00000008' AND ItemID = '100004' AND RequestNumber = 'RQ-100004'"), 1);
+        QCOMPARE(
+            f.count("tbInvStockCard", "RefNum = 'PH00000008' AND ItemID = '100004' AND RequestNumber = 'RQ-100004'"),
+            1);
         // Drug lines name the doctor trimmed, the others as shown.
         QCOMPARE(f.count("tbInvStockCard", "CashDoctor = 'DR. SANTOS' AND Sequence = 'PH3'"), 7);
         QCOMPARE(f.count("tbInvStockCard", "CashDoctor = 'DR. SANTOS ' AND Sequence = 'SC9'"), 2);
@@ -127,7 +130,8 @@ private slots:
         test::CashFixture f;
         setNumbers(f, 1, 1, 1);
         f.exec("INSERT INTO tbPharmaCashStockCard (CISlip, ItemID) VALUES ('PH00000002', '100001')");
-        const QStringList slips = PostCashSale({"LIM, ANA", "", "", 1, {}}, *sale({line("100001", 1, 6, "C"), line("100002", 1, 12, "N")}));
+        const QStringList slips = PostCashSale({"LIM, ANA", "", "", 1, {}},
+                                               *sale({line("100001", 1, 6, "C"), line("100002", 1, 12, "N")}));
         QCOMPARE(slips, (QStringList{"PH00000001", "PH00000003"}));
         QCOMPARE(f.count("tbInvStockCard", "RefNum = 'PH00000003' AND ItemID = '100002'"), 1);
         // Skipping a used slip number moves the cash number alone: the non-drug group keeps its number.
@@ -168,13 +172,15 @@ private slots:
 
     void theNoteLoadsItsOpenItemsAndOrders() {
         test::CashFixture f;
-        f.exec("INSERT INTO tbForGeneric (GenericID, GenericName) VALUES ('G01', 'PARACETAMOL'), ('G02', 'AMOXICILLIN')");
-        f.exec("INSERT INTO STATION..tbNurseTranscription (RequestNum, IDNum, RoomID, RevenueID, ItemID, Quantity, "
-               "DosageID, Remarks, RecordStatus) VALUES "
-               "('R1', 'P9', '301', 'PH', 'G01', 10, 'TID', 'AFTER MEALS', NULL), "
-               "('R2', 'P9', '301', 'PH', 'G02', 21, 'BID', NULL, NULL), "
-               "('R3', 'P9', '301', 'PH', 'G02', 5, 'OD', '', 'P'), "
-               "('R4', 'P9', '302', 'PH', 'G01', 5, 'OD', '', NULL)");
+        f.exec(
+            "INSERT INTO tbForGeneric (GenericID, GenericName) VALUES ('G01', 'PARACETAMOL'), ('G02', 'AMOXICILLIN')");
+        f.exec(
+            "INSERT INTO STATION..tbNurseTranscription (RequestNum, IDNum, RoomID, RevenueID, ItemID, Quantity, "
+            "DosageID, Remarks, RecordStatus) VALUES "
+            "('R1', 'P9', '301', 'PH', 'G01', 10, 'TID', 'AFTER MEALS', NULL), "
+            "('R2', 'P9', '301', 'PH', 'G02', 21, 'BID', NULL, NULL), "
+            "('R3', 'P9', '301', 'PH', 'G02', 5, 'OD', '', 'P'), "
+            "('R4', 'P9', '302', 'PH', 'G01', 5, 'OD', '', NULL)");
         f.exec("INSERT INTO tbInvPrescriptionOrders (IdNum, Orders) VALUES ('P9', 'FOLLOW UP IN 2 WEEKS')");
 
         const QVector<EntryLine> lines = ListTranscription("P9", "301");
@@ -234,8 +240,9 @@ private slots:
             UpdateNumberGroup(cashSlipNumber(n.cash), QStringLiteral("PH%1").arg(n.drug),
                               QStringLiteral("SC%1").arg(n.nonDrug), "12/12/2026");
         QCOMPARE(f.count("tbPharmaCashNumberGroup"), 1);
-        QCOMPARE(f.count("tbPharmaCashNumberGroup", "CashSlip = 'PH00000123' AND DrugNumber = 'PH45' AND "
-                                                    "NonDrugNumber = 'SC7' AND ReportDate = '12/12/2026'"),
+        QCOMPARE(f.count("tbPharmaCashNumberGroup",
+                         "CashSlip = 'PH00000123' AND DrugNumber = 'PH45' AND "
+                         "NonDrugNumber = 'SC7' AND ReportDate = '12/12/2026'"),
                  1);
     }
 
@@ -248,10 +255,10 @@ private slots:
         QTest::newRow("complete") << QVector<EntryLine>{line("100001", 1, 6, "A")} << QString() << true;
         QTest::newRow("still generic") << QVector<EntryLine>{line("100001", 1, 6, "A"), marked} << "2" << false;
         QTest::newRow("no quantity") << QVector<EntryLine>{line("100001", 0, 0, "A"), line("100002", 1, 6, "A"),
-                                                             line("", 2, 6, "A")}
+                                                           line("", 2, 6, "A")}
                                      << "1, 3" << false;
-        QTest::newRow("blank among filled") << QVector<EntryLine>{line("100001", 1, 6, "A"), EntryLine{}}
-                                            << QString() << false;
+        QTest::newRow("blank among filled")
+            << QVector<EntryLine>{line("100001", 1, 6, "A"), EntryLine{}} << QString() << false;
         QTest::newRow("nothing") << QVector<EntryLine>{} << QString() << false;
     }
     void incompleteLines() {

@@ -6,10 +6,10 @@
 #include "support/Fixture.h"
 #include "support/TestRegistry.h"
 
+#include <sqlite3.h>
 #include <QDir>
 #include <QFile>
 #include <QTest>
-#include <sqlite3.h>
 
 using namespace tablora;
 
@@ -36,12 +36,18 @@ private slots:
     void serverStatementsRunOnTheEmbeddedDialect_data() {
         QTest::addColumn<QString>("server");
         QTest::addColumn<QString>("embedded");
-        QTest::newRow("two dots") << "select * from PATIENT_DATA..tbPatient" << "select * from PATIENT_DATA.tbPatient";
-        QTest::newRow("dbo") << "select * from Build_file.dbo.tbCoCompany" << "select * from Build_file.tbCoCompany";
-        QTest::newRow("inventory") << "select * from INVENTORY..tbInvent" << "select * from main.tbInvent";
-        QTest::newRow("top") << "SELECT TOP 1 a FROM t ORDER BY a" << "SELECT a FROM t ORDER BY a LIMIT 1";
-        QTest::newRow("delete") << "Delete tbPharmaChargePrint Where x = ?" << "Delete FROM tbPharmaChargePrint Where x = ?";
-        QTest::newRow("dateadd") << "select dateadd(day, - 30, getdate())" << "select dateadd('day', - 30, getdate())";
+        QTest::newRow("two dots") << "select * from PATIENT_DATA..tbPatient"
+                                  << "select * from PATIENT_DATA.tbPatient";
+        QTest::newRow("dbo") << "select * from Build_file.dbo.tbCoCompany"
+                             << "select * from Build_file.tbCoCompany";
+        QTest::newRow("inventory") << "select * from INVENTORY..tbInvent"
+                                   << "select * from main.tbInvent";
+        QTest::newRow("top") << "SELECT TOP 1 a FROM t ORDER BY a"
+                             << "SELECT a FROM t ORDER BY a LIMIT 1";
+        QTest::newRow("delete") << "Delete tbPharmaChargePrint Where x = ?"
+                                << "Delete FROM tbPharmaChargePrint Where x = ?";
+        QTest::newRow("dateadd") << "select dateadd(day, - 30, getdate())"
+                                 << "select dateadd('day', - 30, getdate())";
         QTest::newRow("datediff") << "select DATEDIFF(dd, a, b)"
                                   << "select DATEDIFF('dd', a, b)";
         QTest::newRow("substring") << "select SUBSTRING(a, 2, 3)"
@@ -239,8 +245,8 @@ private slots:
     void proceduresBindByNameAndCutTexts() {
         test::Fixture f;
         const QString longText(600, 'x');
-        f.db().callNamed("sp_Inv_SaveUserLog", {{"@remarks", longText}, {"USERID", "1001"}, {"@Unknown", 5},
-                                                {"@Module", "Pharmacy"}});
+        f.db().callNamed("sp_Inv_SaveUserLog",
+                         {{"@remarks", longText}, {"USERID", "1001"}, {"@Unknown", 5}, {"@Module", "Pharmacy"}});
         QCOMPARE(f.scalar("SELECT length(LogText) FROM tbInvUserLog").toInt(), 500);
         QCOMPARE(f.scalar("SELECT UserID FROM tbInvUserLog").toString(), QString("1001"));
         QVERIFY_THROWS_EXCEPTION(AppError, f.db().call("sp_Inv_SaveUserLog", {1, 2, 3, 4}));
@@ -266,7 +272,8 @@ private slots:
 
     void anUnreachableServerIsAClearError() {
         try {
-            Database::openOdbc("DRIVER={FreeTDS};SERVER=127.0.0.1;PORT=1;DATABASE=INVENTORY;UID=u;PWD=p;TDS_Version=7.4");
+            Database::openOdbc(
+                "DRIVER={FreeTDS};SERVER=127.0.0.1;PORT=1;DATABASE=INVENTORY;UID=u;PWD=p;TDS_Version=7.4");
             QFAIL("connected to a closed port");
         } catch (const AppError& e) {
             QVERIFY(!e.description().isEmpty());
@@ -292,8 +299,7 @@ private slots:
             old.run("PRAGMA journal_mode=WAL");
             old.run("PRAGMA wal_autocheckpoint=0");
             sqlite3_db_config(old.handle, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
-            if (name == "STATION")
-                old.run("INSERT INTO tbNurseCommunicationFile (RequestNumber) VALUES ('RQ-1')");
+            if (name == "STATION") old.run("INSERT INTO tbNurseCommunicationFile (RequestNumber) VALUES ('RQ-1')");
             if (name == "INVENTORY")
                 old.run("INSERT INTO tbInvent (ItemID, LocationID, OnHand) VALUES ('100001', '20', 7)");
         }
@@ -330,7 +336,8 @@ private slots:
         } catch (const AppError& e) {
             QCOMPARE(e.description(), QString("The search text is too long."));
         }
-        QCOMPARE(f.db().open("SELECT ItemID FROM tbInvMaster WHERE ItemName LIKE ?", {QString(5000, 'A') + '%'}).eof(), true);
+        QCOMPARE(f.db().open("SELECT ItemID FROM tbInvMaster WHERE ItemName LIKE ?", {QString(5000, 'A') + '%'}).eof(),
+                 true);
     }
 
     void demoDatabaseIsCreatedOnFirstOpen() {

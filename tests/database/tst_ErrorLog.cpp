@@ -36,7 +36,8 @@ private slots:
     void aFailedStatementLogsItsSqlAndWhereItRan_data() {
         QTest::addColumn<QString>("sql");
         QTest::addColumn<QString>("error");
-        QTest::newRow("missing table") << "UPDATE tbNoSuchTable SET a = ?" << "no such table";
+        QTest::newRow("missing table") << "UPDATE tbNoSuchTable SET a = ?"
+                                       << "no such table";
         QTest::newRow("refused rewrite") << "SELECT a FROM tbInvMaster WHERE b = (SELECT TOP 1 b FROM t)"
                                          << "cannot run TOP";
     }
@@ -59,13 +60,15 @@ private slots:
         const QString line = log.lines().first();
         QVERIFY2(line.startsWith("tablora.db: Statement failed:"), qPrintable(line));
         QVERIFY2(line.contains(error) && line.contains("| SQL: " + sql), qPrintable(line));
-        QVERIFY2(line.endsWith("| in: prjTablora.mdlTest.SaveLines at line 102, prjTablora.frmTest.cmdSave_Click at line 100"),
+        QVERIFY2(line.endsWith(
+                     "| in: prjTablora.mdlTest.SaveLines at line 102, prjTablora.frmTest.cmdSave_Click at line 100"),
                  qPrintable(line));
         // What the user sees is unchanged: the error's text and its locations.
         QCOMPARE(Prompt::shown().size(), 1);
         QVERIFY(Prompt::shown().first().text.contains(error));
-        QVERIFY(Prompt::shown().first().text.endsWith("\r\nin prjTablora.mdlTest.SaveLines at line 102"
-                                                      "\r\nin prjTablora.frmTest.cmdSave_Click at line 100"));
+        QVERIFY(
+            Prompt::shown().first().text.endsWith("\r\nin prjTablora.mdlTest.SaveLines at line 102"
+                                                  "\r\nin prjTablora.frmTest.cmdSave_Click at line 100"));
         QVERIFY(!Prompt::shown().first().text.contains("SQL"));
     }
 
@@ -84,7 +87,8 @@ private slots:
         QVERIFY(Prompt::shown().isEmpty());
         QCOMPARE(log.lines().size(), 2);
         QVERIFY2(log.lines().at(0).contains("| SQL: SELECT * FROM tbNoSuchTable"), qPrintable(log.lines().at(0)));
-        QVERIFY2(log.lines().at(1).startsWith("tablora.errors: Skipped error: no such table"), qPrintable(log.lines().at(1)));
+        QVERIFY2(log.lines().at(1).startsWith("tablora.errors: Skipped error: no such table"),
+                 qPrintable(log.lines().at(1)));
         QVERIFY(log.lines().at(1).endsWith("in prjTablora.frmPharma.tmrRefresh_Timer at line 100"));
     }
 

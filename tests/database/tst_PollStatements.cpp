@@ -12,9 +12,10 @@ namespace {
 
 void request(test::Fixture& f, const QVariant& id, const QString& inOut, const QVariant& status,
              const QString& revenue = "PH") {
-    f.exec("INSERT INTO STATION..tbNurseCommunicationFile (IDNum, InOut, RevenueID, ItemID, StationID, RecordStatus) "
-           "VALUES (?, ?, ?, '100001', 'NS2', ?)",
-           {id, inOut, revenue, status});
+    f.exec(
+        "INSERT INTO STATION..tbNurseCommunicationFile (IDNum, InOut, RevenueID, ItemID, StationID, RecordStatus) "
+        "VALUES (?, ?, ?, '100001', 'NS2', ?)",
+        {id, inOut, revenue, status});
 }
 
 void visit(test::Fixture& f, const QString& id, const QVariant& erNumber) {
@@ -77,15 +78,20 @@ private slots:
         test::Fixture f;
         f.db().setClock([] { return QDateTime(QDate(2026, 12, 12), QTime(10, 0)); });
         const QList<std::tuple<QString, QString, QVariant, double, int>> stock{
-            {"EXPIRED", "20", "2026-11-30", 5, 0},           {"DAY-90", "20", "2027-03-12", 5, 0},
-            {"DAY-90-EVENING", "20", "2027-03-12 23:59:59", 5, 0}, {"DAY-91", "20", "2027-03-13", 5, 0},
-            {"NO-DATE", "20", "", 5, 0},                     {"NULL-DATE", "20", QVariant(), 5, 0},
-            {"NONE-ON-HAND", "20", "2026-12-20", 0, 0},      {"INACTIVE", "20", "2026-12-20", 5, 1},
+            {"EXPIRED", "20", "2026-11-30", 5, 0},
+            {"DAY-90", "20", "2027-03-12", 5, 0},
+            {"DAY-90-EVENING", "20", "2027-03-12 23:59:59", 5, 0},
+            {"DAY-91", "20", "2027-03-13", 5, 0},
+            {"NO-DATE", "20", "", 5, 0},
+            {"NULL-DATE", "20", QVariant(), 5, 0},
+            {"NONE-ON-HAND", "20", "2026-12-20", 0, 0},
+            {"INACTIVE", "20", "2026-12-20", 5, 1},
             {"WARD-STOCK", "186", "2026-12-20", 5, 0}};
         for (const auto& [item, location, expiry, onHand, status] : stock)
             f.exec("INSERT INTO tbInvent (ItemID, LocationID, ExpiryDate, OnHand, ItemStatus) VALUES (?, ?, ?, ?, ?)",
                    {item, location, expiry, onHand, status});
-        QCOMPARE(items(f.db().call("sp_inv_PharmaExpiringDrugs")), (QStringList{"EXPIRED", "DAY-90", "DAY-90-EVENING"}));
+        QCOMPARE(items(f.db().call("sp_inv_PharmaExpiringDrugs")),
+                 (QStringList{"EXPIRED", "DAY-90", "DAY-90-EVENING"}));
     }
 };
 

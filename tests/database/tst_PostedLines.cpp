@@ -38,8 +38,9 @@ private slots:
         const QString in = QStringLiteral("2026000101"), visit = QStringLiteral("OPD0001");
         QTest::newRow("ward issue") << Written{"PH", "H1", in, "CS0001", "101", "I", "A1", "", "", 1, 10, 23.5, 0, 0, 7}
                                     << Read{"I", "ISSUE", "DELA CRUZ, JUAN", 10, 10, 23.5, 0, 23.5, true, true, false};
-        QTest::newRow("out-patient issue") << Written{"PH", "H3", visit, "CS0002", "OP", "O", "", "", "", 1, 2, 9, 0, 0, 8}
-                                           << Read{"O", "ISSUE", "REYES, PEDRO", 2, 2, 9, 0, 9, true, false, false};
+        QTest::newRow("out-patient issue")
+            << Written{"PH", "H3", visit, "CS0002", "OP", "O", "", "", "", 1, 2, 9, 0, 0, 8}
+            << Read{"O", "ISSUE", "REYES, PEDRO", 2, 2, 9, 0, 9, true, false, false};
         QTest::newRow("walk-in of an in-patient window")
             << Written{"PH", "", "2026000999W", "CS0003", "", "I", "", "", "", 1, 1, 5, 0, 0, 0}
             << Read{"I", "ISSUE", "", 1, 1, 5, 0, 5, false, false, false};
@@ -52,7 +53,8 @@ private slots:
             << Written{"", "H1", in, "CS0001", "101", "I", "", "", "", 3, 1, 2.35, 0, 0, 0}
             << Read{"I", "CORRECTION", "DELA CRUZ, JUAN", -1, 0, -2.35, 0, -2.35, false, false, false};
         QTest::newRow("cash sale of a note, discounted")
-            << Written{"PH", "CASH", "PH00000001", "PH00000001", "OP", "O", "2.00", "GARCIA, ROSA", "", 1, 2, 18, 0, 0, 1}
+            << Written{"PH", "CASH", "PH00000001", "PH00000001", "OP", "O", "2.00", "GARCIA, ROSA", "", 1, 2, 18, 0,
+                       0,    1}
             << Read{"C", "ISSUE", "GARCIA, ROSA", 2, 2, 20, 2, 18, false, false, false};
         QTest::newRow("cash sale to a walk-in")
             << Written{"PH", "CASH", "CASH", "PH00000002", "OP", "O", "0.00", "CASH", "", 1, 1, 6, 0, 0, 0}
@@ -74,20 +76,23 @@ private slots:
         QFETCH(Written, written);
         QFETCH(Read, read);
         test::Fixture f;
-        f.exec("INSERT INTO PATIENT_DATA..tbMaster (HospNum, LastName, FirstName) VALUES ('H1', 'DELA CRUZ', 'JUAN'), "
-               "('H3', 'REYES', 'PEDRO')");
+        f.exec(
+            "INSERT INTO PATIENT_DATA..tbMaster (HospNum, LastName, FirstName) VALUES ('H1', 'DELA CRUZ', 'JUAN'), "
+            "('H3', 'REYES', 'PEDRO')");
         f.exec("INSERT INTO PATIENT_DATA..tbPatient (IDNum, HospNum) VALUES ('2026000101', 'H1')");
         f.exec("INSERT INTO PATIENT_DATA..tbOutPatient (IDNum, HospNum) VALUES ('OPD0001', 'H3')");
         f.exec("INSERT INTO tbInvSalesInvoice (SINumber, Payee) VALUES ('SI000002', 'BAUTISTA, CELSO')");
-        f.exec("INSERT INTO BILLING..tbCashAssessment (RefNum, ORNumber, ItemID) VALUES ('PH000001', 'OR0001', '100001')");
-        f.exec("INSERT INTO tbInvStockCard (SummaryCode, HospNum, IdNum, RefNum, RoomID, InOut, AcctNum, CashName, Remark, "
-               "PostOrReturn, Quantity, Amount, Discount, NetAmount, DispenserCode, ItemID, TransDate, LocationID) "
-               "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, '100001', '2026-03-10 09:00:00', '20')",
-               {written.summary, written.hospNum, written.idNum, written.refNum, written.roomId, written.inOut,
-                written.acctNum, written.cashName, written.remark, written.postOrReturn, written.quantity, written.amount,
-                written.discount, written.netAmount, written.dispenser});
-        Recordset p = f.db().open(QStringLiteral("SELECT * FROM (") + postedLinesQuery() +
-                                  QStringLiteral(") p"));
+        f.exec(
+            "INSERT INTO BILLING..tbCashAssessment (RefNum, ORNumber, ItemID) VALUES ('PH000001', 'OR0001', '100001')");
+        f.exec(
+            "INSERT INTO tbInvStockCard (SummaryCode, HospNum, IdNum, RefNum, RoomID, InOut, AcctNum, CashName, "
+            "Remark, "
+            "PostOrReturn, Quantity, Amount, Discount, NetAmount, DispenserCode, ItemID, TransDate, LocationID) "
+            "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, '100001', '2026-03-10 09:00:00', '20')",
+            {written.summary, written.hospNum, written.idNum, written.refNum, written.roomId, written.inOut,
+             written.acctNum, written.cashName, written.remark, written.postOrReturn, written.quantity, written.amount,
+             written.discount, written.netAmount, written.dispenser});
+        Recordset p = f.db().open(QStringLiteral("SELECT * FROM (") + postedLinesQuery() + QStringLiteral(") p"));
         QCOMPARE(p.RecordCount(), 1);
         QCOMPARE(p.text(QStringLiteral("PatientClass")), read.patientClass);
         QCOMPARE(p.text(QStringLiteral("LineKind")), read.kind);
@@ -105,12 +110,13 @@ private slots:
     // Lines that are not the pharmacy's charges are no posted lines.
     void stockMovementsOfTheStoreAreLeftOut() {
         test::Fixture f;
-        f.exec("INSERT INTO tbInvStockCard (SummaryCode, ItemID, RefNum, Quantity, TransDate, LocationID) VALUES "
-               "('RR', '100001', 'RR-1', 100, '2026-03-01 08:00:00', '21'), ('TO', '100001', 'TR-1', 40, "
-               "'2026-03-02 08:00:00', '21'), ('TI', '100001', 'TR-1', 40, '2026-03-02 08:30:00', '20')");
-        QCOMPARE(f.db().open(QStringLiteral("SELECT * FROM (") + postedLinesQuery() + QStringLiteral(") p"))
-                     .RecordCount(),
-                 0);
+        f.exec(
+            "INSERT INTO tbInvStockCard (SummaryCode, ItemID, RefNum, Quantity, TransDate, LocationID) VALUES "
+            "('RR', '100001', 'RR-1', 100, '2026-03-01 08:00:00', '21'), ('TO', '100001', 'TR-1', 40, "
+            "'2026-03-02 08:00:00', '21'), ('TI', '100001', 'TR-1', 40, '2026-03-02 08:30:00', '20')");
+        QCOMPARE(
+            f.db().open(QStringLiteral("SELECT * FROM (") + postedLinesQuery() + QStringLiteral(") p")).RecordCount(),
+            0);
     }
 };
 

@@ -14,8 +14,9 @@ private slots:
         QTemporaryDir folder;
         {
             auto db = Database::openEmbedded(folder.path(), false);
-            db->execute("INSERT INTO tbPharmaChargePrint (UserID, RefNum, IdNum, Description, Amount) "
-                        "VALUES ('WS1', 'C1', 'P1', 'KEPT LINE', 12.5)");
+            db->execute(
+                "INSERT INTO tbPharmaChargePrint (UserID, RefNum, IdNum, Description, Amount) "
+                "VALUES ('WS1', 'C1', 'P1', 'KEPT LINE', 12.5)");
             // What an earlier version's folder lacked.
             db->execute("ALTER TABLE tbPharmaChargePrint DROP COLUMN Station");
             db->execute("ALTER TABLE tbPharmaChargePrint DROP COLUMN DispenserID");
@@ -34,10 +35,12 @@ private slots:
 
     void anEarlierFolderLosesTheIndexesNewerOnesServe() {
         QTemporaryDir folder;
-        const QString indexes = "SELECT group_concat(name, ',') FROM (SELECT name FROM %1.sqlite_master "
-                                "WHERE type = 'index' AND name IN (%2) ORDER BY name)";
-        const QString inventory = "'ixInvStockCard_IdNum', 'ixInvStockCard_ItemLocDate', 'ixInvStockCard_PatientItem', "
-                                  "'ixInvent_Location', 'ixInvent_LocationExpiry'";
+        const QString indexes =
+            "SELECT group_concat(name, ',') FROM (SELECT name FROM %1.sqlite_master "
+            "WHERE type = 'index' AND name IN (%2) ORDER BY name)";
+        const QString inventory =
+            "'ixInvStockCard_IdNum', 'ixInvStockCard_ItemLocDate', 'ixInvStockCard_PatientItem', "
+            "'ixInvent_Location', 'ixInvent_LocationExpiry'";
         const QString station = "'ixNurseCommunicationFile_Status', 'ixNurseCommunicationFile_Pending'";
         {
             auto db = Database::openEmbedded(folder.path(), false);
@@ -48,8 +51,9 @@ private slots:
             db->execute("CREATE INDEX ixInvStockCard_IdNum ON tbInvStockCard(IdNum)");
             db->execute("CREATE INDEX ixInvStockCard_ItemLocDate ON tbInvStockCard(ItemID, LocationID, TransDate)");
             db->execute("CREATE INDEX ixInvent_Location ON tbInvent(LocationID, ItemStatus)");
-            db->execute("CREATE INDEX STATION.ixNurseCommunicationFile_Status "
-                        "ON tbNurseCommunicationFile(RecordStatus, RevenueID, InOut)");
+            db->execute(
+                "CREATE INDEX STATION.ixNurseCommunicationFile_Status "
+                "ON tbNurseCommunicationFile(RecordStatus, RevenueID, InOut)");
             db->execute("INSERT INTO tbInvStockCard (IdNum, ItemID) VALUES ('2026000101', '100001')");
             Database::EmbeddedOnly pragma(*db);
             db->execute("PRAGMA main.user_version = 0");
@@ -59,7 +63,8 @@ private slots:
         QCOMPARE(db->scalar(indexes.arg("main", inventory)).toString(),
                  QString("ixInvStockCard_PatientItem,ixInvent_LocationExpiry"));
         QCOMPARE(db->scalar(indexes.arg("STATION", station)).toString(), QString("ixNurseCommunicationFile_Pending"));
-        QCOMPARE(db->scalar("SELECT ItemID FROM tbInvStockCard WHERE IdNum = '2026000101'").toString(), QString("100001"));
+        QCOMPARE(db->scalar("SELECT ItemID FROM tbInvStockCard WHERE IdNum = '2026000101'").toString(),
+                 QString("100001"));
     }
 
     // The planner chooses among a table's indexes knowing its data once a run has used them;

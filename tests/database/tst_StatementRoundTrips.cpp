@@ -33,8 +33,9 @@ private slots:
         const ProcedureDef def = serverProcedure("Drug_AddStockCard", serverParameterRows());
         QCOMPARE(def.params.size(), 8);
         const QList<std::tuple<QString, ParamType, int>> expected{
-            {"@strItemID", ParamType::Text, 15}, {"@strRemark", ParamType::Text, 100}, {"@strMemo", ParamType::Text, 0},
-            {"@intShift", ParamType::Int, 0},    {"@fltAmount", ParamType::Money, 0},  {"@bitSenior", ParamType::Bool, 0},
+            {"@strItemID", ParamType::Text, 15}, {"@strRemark", ParamType::Text, 100},
+            {"@strMemo", ParamType::Text, 0},    {"@intShift", ParamType::Int, 0},
+            {"@fltAmount", ParamType::Money, 0}, {"@bitSenior", ParamType::Bool, 0},
             {"@TransDate", ParamType::Date, 0},  {"@fltQuantity", ParamType::Double, 0}};
         for (int i = 0; i < expected.size(); ++i) {
             QCOMPARE(def.params[i].name, std::get<0>(expected[i]));

@@ -5,9 +5,8 @@
 #include "database/Database.h"
 #include "dispensing/frmCommEntry.h"
 #include "platform/FlexGrid.h"
-#include "shared/entry/GridCellEditor.h"
-#include "database/Database.h"
 #include "platform/Prompt.h"
+#include "shared/entry/GridCellEditor.h"
 #include "suite/DoctorPicker.h"
 #include "suite/DoctorService.h"
 #include "suite/DosagePicker.h"
@@ -43,32 +42,51 @@ public:
         if (demo) return;
         exec("INSERT INTO BUILD_FILE..tbCoStation (StationID, Station) VALUES ('NS1', 'NURSE STATION 1')");
         exec("INSERT INTO BUILD_FILE..tbCoRoomClass (RoomClassID, RoomClass, MarkUp) VALUES ('W', 'WARD', 25)");
-        exec("INSERT INTO BUILD_FILE..tbCoRoom (RoomID, Description, RoomClassID, StationID) VALUES ('101', 'ROOM 101', 'W', 'NS1')");
-        exec("INSERT INTO BUILD_FILE..tbCoDoctor (doctorid, LastName, FirstName) VALUES ('D1', 'SANTOS', 'ANA'), ('D2', 'REYES', 'JOSE')");
-        exec("INSERT INTO BUILD_FILE..tbCoDosage (DosageID, Frequency, Description) VALUES ('TID', 3, 'THREE TIMES A DAY'), ('OD', 1, 'ONCE')");
-        exec("INSERT INTO PATIENT_DATA..tbMaster (HospNum, LastName, FirstName, MiddleName, Sex, BirthDate) "
-             "VALUES ('H1', 'O''BRIEN', 'MARK', 'T', 'MALE', '1980-05-05')");
-        exec("INSERT INTO PATIENT_DATA..tbPatient (IDNum, HospNum, AccountNum, DoctorID, RoomID) "
-             "VALUES (?, 'H1', 'H1', 'D2', '101')", {kPatient});
+        exec(
+            "INSERT INTO BUILD_FILE..tbCoRoom (RoomID, Description, RoomClassID, StationID) VALUES ('101', 'ROOM 101', "
+            "'W', 'NS1')");
+        exec(
+            "INSERT INTO BUILD_FILE..tbCoDoctor (doctorid, LastName, FirstName) VALUES ('D1', 'SANTOS', 'ANA'), ('D2', "
+            "'REYES', 'JOSE')");
+        exec(
+            "INSERT INTO BUILD_FILE..tbCoDosage (DosageID, Frequency, Description) VALUES ('TID', 3, 'THREE TIMES A "
+            "DAY'), ('OD', 1, 'ONCE')");
+        exec(
+            "INSERT INTO PATIENT_DATA..tbMaster (HospNum, LastName, FirstName, MiddleName, Sex, BirthDate) "
+            "VALUES ('H1', 'O''BRIEN', 'MARK', 'T', 'MALE', '1980-05-05')");
+        exec(
+            "INSERT INTO PATIENT_DATA..tbPatient (IDNum, HospNum, AccountNum, DoctorID, RoomID) "
+            "VALUES (?, 'H1', 'H1', 'D2', '101')",
+            {kPatient});
         exec("INSERT INTO tbForGeneric (GenericID, GenericName) VALUES ('7', 'PARACETAMOL')");
         item("I01", "PARACETAMOL", "500 MG", 10, 50, "480001");
         item("I02", "AMOXICILLIN", "500 MG", 4, 100, "480002");
         item("00077", "CEFUROXIME", "750 MG", 100.5, 20, "480077");
     }
 
-    void item(const QString& id, const QString& name, const QString& desc, double price, double onHand, const QString& barcode) {
-        exec("INSERT INTO tbInvMaster (ItemID, ItemName, ItemDesc, Barcode, ItemStatus, MedicareType) VALUES (?, ?, ?, ?, 0, 'Y')",
-             {id, name, desc, barcode});
-        exec("INSERT INTO tbInvent (ItemID, LocationID, OnHand, SellingPriceIn, SellingPriceOut) VALUES (?, '20', ?, ?, ?)",
-             {id, onHand, price, price * 0.9});
+    void item(const QString& id, const QString& name, const QString& desc, double price, double onHand,
+              const QString& barcode) {
+        exec(
+            "INSERT INTO tbInvMaster (ItemID, ItemName, ItemDesc, Barcode, ItemStatus, MedicareType) VALUES (?, ?, ?, "
+            "?, 0, 'Y')",
+            {id, name, desc, barcode});
+        exec(
+            "INSERT INTO tbInvent (ItemID, LocationID, OnHand, SellingPriceIn, SellingPriceOut) VALUES (?, '20', ?, ?, "
+            "?)",
+            {id, onHand, price, price * 0.9});
     }
 
-    void request(const QString& number, const QString& item, double quantity, const QString& doctor = QStringLiteral("D1"),
-                 int generic = 0, const QString& patient = QString::fromLatin1(kPatient)) {
-        exec("INSERT INTO STATION..tbNurseCommunicationFile (RequestNumber, IDNum, HospNum, InOut, RevenueID, ItemID, IsGeneric, "
-             "Quantity, DosageID, Remarks, DoctorID, Amount, StationID, RoomID, TargetLocationID, UserID, RequestDate, RecordStatus) "
-             "VALUES (?, ?, 'H1', 'I', 'PH', ?, ?, ?, 'TID', 'AFTER MEALS', ?, 0, 'NS1', '101', '20', '2001', '2026-12-12 07:00:00', '')",
-             {number, patient, item, generic, quantity, doctor});
+    void request(const QString& number, const QString& item, double quantity,
+                 const QString& doctor = QStringLiteral("D1"), int generic = 0,
+                 const QString& patient = QString::fromLatin1(kPatient)) {
+        exec(
+            "INSERT INTO STATION..tbNurseCommunicationFile (RequestNumber, IDNum, HospNum, InOut, RevenueID, ItemID, "
+            "IsGeneric, "
+            "Quantity, DosageID, Remarks, DoctorID, Amount, StationID, RoomID, TargetLocationID, UserID, RequestDate, "
+            "RecordStatus) "
+            "VALUES (?, ?, 'H1', 'I', 'PH', ?, ?, ?, 'TID', 'AFTER MEALS', ?, 0, 'NS1', '101', '20', '2001', "
+            "'2026-12-12 07:00:00', '')",
+            {number, patient, item, generic, quantity, doctor});
     }
 
     QString status(const QString& requestNumber) {

@@ -17,13 +17,17 @@ class TakeHomeFixture : public RequestFixture {
 public:
     void homeMed(const QString& number, const QString& item, double quantity, const QString& reference = {},
                  const QString& patient = QString::fromLatin1(kPatient)) {
-        exec("INSERT INTO STATION..tbNurseHomeMeds (RequestNumber, IdNum, HospNum, InOut, IsHomeMed, ItemID, DosageID, "
-             "Quantity, Remarks, DoctorID, Amount, StationID, TargetLocationID, UserID, RequestDate, RecordStatus, ReferenceNum) "
-             "VALUES (?, ?, 'H1', 'I', 1, ?, 'OD', ?, 'FOR 30 DAYS', 'D1', 0, 'NS1', '20', '2001', '2026-12-12 07:00:00', '', ?)",
-             {number, patient, item, quantity, reference.isEmpty() ? QVariant() : QVariant(reference)});
+        exec(
+            "INSERT INTO STATION..tbNurseHomeMeds (RequestNumber, IdNum, HospNum, InOut, IsHomeMed, ItemID, DosageID, "
+            "Quantity, Remarks, DoctorID, Amount, StationID, TargetLocationID, UserID, RequestDate, RecordStatus, "
+            "ReferenceNum) "
+            "VALUES (?, ?, 'H1', 'I', 1, ?, 'OD', ?, 'FOR 30 DAYS', 'D1', 0, 'NS1', '20', '2001', '2026-12-12 "
+            "07:00:00', '', ?)",
+            {number, patient, item, quantity, reference.isEmpty() ? QVariant() : QVariant(reference)});
     }
     QString homeMedValue(const QString& column, const QString& number) {
-        return scalar("SELECT ISNULL(" + column + ", '') FROM STATION..tbNurseHomeMeds WHERE RequestNumber = ?", {number})
+        return scalar("SELECT ISNULL(" + column + ", '') FROM STATION..tbNurseHomeMeds WHERE RequestNumber = ?",
+                      {number})
             .toString();
     }
 };

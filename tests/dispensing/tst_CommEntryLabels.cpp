@@ -2,13 +2,13 @@
 #include "dispensing/RequestGrid.h"
 #include "dispensing/RequestLabels.h"
 #include "dispensing/frmCommEntry.h"
-#include "shared/entry/EntryLines.h"
-#include "shared/entry/EntryGrid.h"
 #include "platform/FlexGrid.h"
 #include "platform/LabelPrinter.h"
 #include "platform/Prompt.h"
 #include "platform/Settings.h"
 #include "shared/ScopedSettings.h"
+#include "shared/entry/EntryGrid.h"
+#include "shared/entry/EntryLines.h"
 #include "shared/frmBarcodeSettings.h"
 #include "support/TestRegistry.h"
 
@@ -62,9 +62,9 @@ private slots:
         const Label& l = labels.first();
         QCOMPARE(l.top, 200.0);
         QCOMPARE(l.left, 100.0);
-        QCOMPARE(texts(l), (QStringList{"O'BRIEN, MARK T(46)", " Room: NS1 (101)", "480001", "PARACETAMOL",
-                                        "paracetamol 500 mg", "Qty.: 3 Dosage TID", "2026-12-12 07:00:00",
-                                        "AFTER MEALS"}));
+        QCOMPARE(texts(l),
+                 (QStringList{"O'BRIEN, MARK T(46)", " Room: NS1 (101)", "480001", "PARACETAMOL", "paracetamol 500 mg",
+                              "Qty.: 3 Dosage TID", "2026-12-12 07:00:00", "AFTER MEALS"}));
         QCOMPARE(l.lines[0].font, QString("Arial Narrow"));
         QCOMPARE(l.lines[0].size, 8.0);
         QCOMPARE(l.lines[2].font, QString("Code 128"));
@@ -76,10 +76,14 @@ private slots:
     void perUnitLabels_data() {
         QTest::addColumn<QString>("issued");
         QTest::addColumn<QStringList>("quantities");
-        QTest::newRow("3") << "3" << QStringList{"Qty.: 1 of 3 Dosage TID", "Qty.: 2 of 3 Dosage TID", "Qty.: 3 of 3 Dosage TID"};
-        QTest::newRow("2.5 gives two") << "2.5" << QStringList{"Qty.: 1 of 2.5 Dosage TID", "Qty.: 2 of 2.5 Dosage TID"};
-        QTest::newRow("3.5 gives four") << "3.5" << QStringList{"Qty.: 1 of 3.5 Dosage TID", "Qty.: 2 of 3.5 Dosage TID",
-                                                               "Qty.: 3 of 3.5 Dosage TID", "Qty.: 4 of 3.5 Dosage TID"};
+        QTest::newRow("3") << "3"
+                           << QStringList{"Qty.: 1 of 3 Dosage TID", "Qty.: 2 of 3 Dosage TID",
+                                          "Qty.: 3 of 3 Dosage TID"};
+        QTest::newRow("2.5 gives two") << "2.5"
+                                       << QStringList{"Qty.: 1 of 2.5 Dosage TID", "Qty.: 2 of 2.5 Dosage TID"};
+        QTest::newRow("3.5 gives four") << "3.5"
+                                        << QStringList{"Qty.: 1 of 3.5 Dosage TID", "Qty.: 2 of 3.5 Dosage TID",
+                                                       "Qty.: 3 of 3.5 Dosage TID", "Qty.: 4 of 3.5 Dosage TID"};
     }
 
     void perUnitLabels() {
@@ -108,8 +112,8 @@ private slots:
         f.request("R5", "00077", 1);
         frmCommEntry w;
         open(w);
-        w.lines->edit(1, [](EntryLine& l) { l.mark = LineMark::Delayed; });   // per-unit: no label at all
-        w.lines->edit(3, [](EntryLine& l) { l.mark = LineMark::Delayed; });   // single: one label showing the marks
+        w.lines->edit(1, [](EntryLine& l) { l.mark = LineMark::Delayed; });  // per-unit: no label at all
+        w.lines->edit(3, [](EntryLine& l) { l.mark = LineMark::Delayed; });  // single: one label showing the marks
         Prompt::reset();
         Prompt::setScripted(true);
         QList<Label> labels = labelsOf(w);
@@ -124,9 +128,12 @@ private slots:
     void code39FontsFrameTheBarcode_data() {
         QTest::addColumn<QString>("font");
         QTest::addColumn<QString>("barcode");
-        QTest::newRow("free 3 of 9") << "free 3 of 9" << "*480001*";
-        QTest::newRow("IDAutomation") << "IDAutomationHC39M" << "*480001*";
-        QTest::newRow("code 128") << "Code 128" << "480001";
+        QTest::newRow("free 3 of 9") << "free 3 of 9"
+                                     << "*480001*";
+        QTest::newRow("IDAutomation") << "IDAutomationHC39M"
+                                      << "*480001*";
+        QTest::newRow("code 128") << "Code 128"
+                                  << "480001";
     }
 
     void code39FontsFrameTheBarcode() {

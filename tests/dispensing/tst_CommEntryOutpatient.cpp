@@ -37,19 +37,24 @@ public:
     explicit VisitFixture(bool outPrice = false) {
         gOutpatient = new OutpatientService;
         gOutpatient->InitConnection(db().connectionString());
-        exec("INSERT INTO BUILD_FILE..tbCoCompany (AccountNum, Company, Class, OutPrice) VALUES ('C7', 'ACME CORP', 'P', ?)",
-             {outPrice ? 1 : 0});
-        exec("INSERT INTO PATIENT_DATA..tbOutPatient (IDNum, HospNum, AccountNum, DoctorID, ERNum) "
-             "VALUES (?, 'H1', 'C7', 'D2', 1021)",
-             {kVisit});
+        exec(
+            "INSERT INTO BUILD_FILE..tbCoCompany (AccountNum, Company, Class, OutPrice) VALUES ('C7', 'ACME CORP', "
+            "'P', ?)",
+            {outPrice ? 1 : 0});
+        exec(
+            "INSERT INTO PATIENT_DATA..tbOutPatient (IDNum, HospNum, AccountNum, DoctorID, ERNum) "
+            "VALUES (?, 'H1', 'C7', 'D2', 1021)",
+            {kVisit});
     }
 
     void visitRequest(const QString& number, const QString& item, double quantity, int generic = 0) {
-        exec("INSERT INTO STATION..tbNurseCommunicationFile (RequestNumber, IDNum, HospNum, InOut, RevenueID, ItemID, "
-             "IsGeneric, Quantity, DosageID, Remarks, DoctorID, Amount, StationID, RoomID, UserID, RequestDate, RecordStatus) "
-             "VALUES (?, ?, 'H1', 'O', 'PH', ?, ?, ?, 'TID', 'AFTER MEALS', 'D1', 0, 'ER', 'OP', '2002', "
-             "'2026-12-12 07:00:00', '')",
-             {number, kVisit, item, generic, quantity});
+        exec(
+            "INSERT INTO STATION..tbNurseCommunicationFile (RequestNumber, IDNum, HospNum, InOut, RevenueID, ItemID, "
+            "IsGeneric, Quantity, DosageID, Remarks, DoctorID, Amount, StationID, RoomID, UserID, RequestDate, "
+            "RecordStatus) "
+            "VALUES (?, ?, 'H1', 'O', 'PH', ?, ?, ?, 'TID', 'AFTER MEALS', 'D1', 0, 'ER', 'OP', '2002', "
+            "'2026-12-12 07:00:00', '')",
+            {number, kVisit, item, generic, quantity});
     }
 };
 
@@ -78,7 +83,9 @@ QByteArray fileBytes(const QString& path) {
 
 struct Printed {
     QStringList texts;
-    Printed() { setPrintSink([this](Report& r) { texts << r.document().text(); }); }
+    Printed() {
+        setPrintSink([this](Report& r) { texts << r.document().text(); });
+    }
     ~Printed() { setPrintSink({}); }
 };
 }  // namespace
@@ -221,8 +228,12 @@ private slots:
         QCOMPARE(f.status("Q1"), QString("P"));
         QCOMPARE(f.status("Q2"), QString("P"));
         QCOMPARE(f.status("Q3"), QString("R"));
-        QCOMPARE(f.scalar("SELECT Quantity FROM STATION..tbNurseCommunicationFile WHERE RequestNumber = 'Q1'").toDouble(), 2.0);
-        QCOMPARE(f.scalar("SELECT Quantity FROM STATION..tbNurseCommunicationFile WHERE RequestNumber = 'Q3'").toDouble(), 5.0);
+        QCOMPARE(
+            f.scalar("SELECT Quantity FROM STATION..tbNurseCommunicationFile WHERE RequestNumber = 'Q1'").toDouble(),
+            2.0);
+        QCOMPARE(
+            f.scalar("SELECT Quantity FROM STATION..tbNurseCommunicationFile WHERE RequestNumber = 'Q3'").toDouble(),
+            5.0);
         // The slip's lines stand under the user, and the out-patient slip lists them.
         QCOMPARE(f.count("tbPharmaChargePrint", "UserID = '1001' AND RefNum = '00000001' AND IdNum = ?", {kVisit}), 2);
         QCOMPARE(printed.texts.size(), 1);
@@ -313,9 +324,12 @@ private slots:
     void refusalsWriteNothing_data() {
         QTest::addColumn<QString>("setup");
         QTest::addColumn<QString>("message");
-        QTest::newRow("incomplete") << "incomplete" << "Entries has incomplete information.  Please check.";
-        QTest::newRow("no doctor") << "no doctor" << "pls add requesting doctor..";
-        QTest::newRow("duplicates") << "duplicates" << "There are duplicate items. Please review the list";
+        QTest::newRow("incomplete") << "incomplete"
+                                    << "Entries has incomplete information.  Please check.";
+        QTest::newRow("no doctor") << "no doctor"
+                                   << "pls add requesting doctor..";
+        QTest::newRow("duplicates") << "duplicates"
+                                    << "There are duplicate items. Please review the list";
     }
 
     void refusalsWriteNothing() {
@@ -387,8 +401,9 @@ private slots:
         QTest::mouseClick(w.cmdPrintPrescription, Qt::LeftButton);
         gClientCode.clear();
         // The ward's request first takes the quantity dispensed.
-        QCOMPARE(f.scalar("SELECT Quantity FROM STATION..tbNurseCommunicationFile WHERE RequestNumber = 'Q1'").toDouble(),
-                 2.0);
+        QCOMPARE(
+            f.scalar("SELECT Quantity FROM STATION..tbNurseCommunicationFile WHERE RequestNumber = 'Q1'").toDouble(),
+            2.0);
         QCOMPARE(printed.documents.size(), 2);
         QVERIFY(printed.documents[0].text().contains("PARACETAMOL 500 MG"));
         QVERIFY(printed.documents[1].text().contains("CEFUROXIME 750 MG"));
@@ -425,10 +440,14 @@ private slots:
         VisitFixture f;
         f.visitRequest("Q1", "I01", 10);
         f.visitRequest("Q2", "00077", 4);
-        f.exec("INSERT INTO PATIENT_DATA..tbOutPatient (IDNum, HospNum, AccountNum, DoctorID) VALUES ('OTHER', 'H1', 'H1', 'D1')");
-        f.exec("INSERT INTO STATION..tbNurseCommunicationFile (RequestNumber, IDNum, HospNum, InOut, RevenueID, ItemID, "
-               "Quantity, DosageID, DoctorID, StationID, RecordStatus) VALUES ('Z1', 'OTHER', 'H1', 'O', 'PH', 'I02', 30, 'OD', "
-               "'D1', 'ER', '')");
+        f.exec(
+            "INSERT INTO PATIENT_DATA..tbOutPatient (IDNum, HospNum, AccountNum, DoctorID) VALUES ('OTHER', 'H1', "
+            "'H1', 'D1')");
+        f.exec(
+            "INSERT INTO STATION..tbNurseCommunicationFile (RequestNumber, IDNum, HospNum, InOut, RevenueID, ItemID, "
+            "Quantity, DosageID, DoctorID, StationID, RecordStatus) VALUES ('Z1', 'OTHER', 'H1', 'O', 'PH', 'I02', 30, "
+            "'OD', "
+            "'D1', 'ER', '')");
         frmCommEntryOP w;
         open(w);
         test::commitCell(w, 2, col::Dosage, "OD");

@@ -131,8 +131,9 @@ private slots:
         frmCommEntry w;
         test::openRequest(w);
         w.cmdSave_Click();
-        Recordset rs = f.db().open("SELECT RevenueID, SummaryCode, InOut, ItemType, PostOrReturn, Communication, "
-                                   "DispenserCode, RequestNumber FROM tbInvStockCard");
+        Recordset rs = f.db().open(
+            "SELECT RevenueID, SummaryCode, InOut, ItemType, PostOrReturn, Communication, "
+            "DispenserCode, RequestNumber FROM tbInvStockCard");
         QVERIFY(!rs.eof());
         QCOMPARE(rs.text("RevenueID"), QString("PH"));
         QCOMPARE(rs.text("SummaryCode"), QString("PH"));
@@ -211,8 +212,10 @@ private slots:
         QTest::newRow("beyond the largest") << "10000000" << invalid << 3.0;
         QTest::newRow("negative") << "-1" << invalid << 3.0;
         QTest::newRow("zero") << "0" << invalid << 3.0;
-        QTest::newRow("fraction") << "2.5" << "Invalid quantity because of the decimal." << 3.0;
-        QTest::newRow("blanks around") << " 4 " << "" << 4.0;
+        QTest::newRow("fraction") << "2.5"
+                                  << "Invalid quantity because of the decimal." << 3.0;
+        QTest::newRow("blanks around") << " 4 "
+                                       << "" << 4.0;
         QTest::newRow("full-width digit") << QString(QChar(0xFF13)) << invalid << 3.0;
     }
 

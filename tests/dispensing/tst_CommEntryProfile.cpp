@@ -1,12 +1,12 @@
 #include "RequestFixture.h"
 #include "dispensing/RequestGrid.h"
 #include "dispensing/frmCommEntry.h"
-#include "shared/entry/EntryLines.h"
-#include "shared/entry/EntryGrid.h"
 #include "platform/FlexGrid.h"
 #include "platform/Prompt.h"
 #include "reports/ReportService.h"
 #include "reports/frmView.h"
+#include "shared/entry/EntryGrid.h"
+#include "shared/entry/EntryLines.h"
 #include "support/SourcePaths.h"
 #include "support/TestRegistry.h"
 
@@ -41,9 +41,10 @@ QStringList rowOf(const FlexGrid& g, int row) {
 }
 
 void earlierIssue(test::Fixture& f, const QString& item, const QString& when, double quantity) {
-    f.exec("INSERT INTO tbInvStockCard (SummaryCode, IdNum, ItemID, TransDate, RefNum, Quantity, DosageID, Remark) "
-           "VALUES ('PH', ?, ?, ?, 'OLD', ?, 'TID', 'AFTER MEALS')",
-           {kPatient, item, when, quantity});
+    f.exec(
+        "INSERT INTO tbInvStockCard (SummaryCode, IdNum, ItemID, TransDate, RefNum, Quantity, DosageID, Remark) "
+        "VALUES ('PH', ?, ?, ?, 'OLD', ?, 'TID', 'AFTER MEALS')",
+        {kPatient, item, when, quantity});
 }
 }  // namespace
 

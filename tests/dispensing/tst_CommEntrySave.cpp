@@ -2,8 +2,6 @@
 #include "app/frmDeletePassword.h"
 #include "dispensing/RequestGrid.h"
 #include "dispensing/frmCommEntry.h"
-#include "shared/entry/EntryLines.h"
-#include "shared/entry/EntryGrid.h"
 #include "main/ProcessingWindows.h"
 #include "platform/AppError.h"
 #include "platform/FlexGrid.h"
@@ -12,6 +10,8 @@
 #include "reports/ReportPainter.h"
 #include "reports/ReportService.h"
 #include "reports/frmView.h"
+#include "shared/entry/EntryGrid.h"
+#include "shared/entry/EntryLines.h"
 #include "support/SourcePaths.h"
 #include "support/TestRegistry.h"
 
@@ -52,7 +52,9 @@ QString counterNow() { return gDrug->Drug.Chargeslip.CurrentDispensingChargeSlip
 
 struct Printed {
     QStringList texts;
-    Printed() { setPrintSink([this](Report& r) { texts << r.document().text(); }); }
+    Printed() {
+        setPrintSink([this](Report& r) { texts << r.document().text(); });
+    }
     ~Printed() { setPrintSink({}); }
 };
 
@@ -90,7 +92,8 @@ private slots:
 
         Recordset rs = f.db().open("SELECT * FROM tbInvStockCard ORDER BY StockCardID");
         QCOMPARE(rs.RecordCount(), 2);
-        const QStringList expected[] = {{"00000001", "I01", "3", "30", "R1"}, {"00000001", "00077", "1", "100.5", "R5"}};
+        const QStringList expected[] = {{"00000001", "I01", "3", "30", "R1"},
+                                        {"00000001", "00077", "1", "100.5", "R5"}};
         for (const QStringList& e : expected) {
             QCOMPARE(rs.text("RefNum"), e[0]);
             QCOMPARE(rs.text("ItemID"), e[1]);
@@ -121,8 +124,10 @@ private slots:
     void refusedChecksWriteNothing_data() {
         QTest::addColumn<QString>("setup");
         QTest::addColumn<QString>("message");
-        QTest::newRow("incomplete") << "incomplete" << "Entries has incomplete information.  Please check.";
-        QTest::newRow("no doctor") << "no doctor" << "pls add requesting doctor..";
+        QTest::newRow("incomplete") << "incomplete"
+                                    << "Entries has incomplete information.  Please check.";
+        QTest::newRow("no doctor") << "no doctor"
+                                   << "pls add requesting doctor..";
         QTest::newRow("switch 9") << "switch 9"
                                   << "Item(s) in the list has insufficient stocks. Unable to process request.";
         QTest::newRow("over 30000, No") << "over 30000"
@@ -134,16 +139,19 @@ private slots:
         QTest::newRow("stock below issued") << "stock below"
                                             << "PARACETAMOL 500 MG ==> Stock is not available to fill Prescription. "
                                                "Please enter quantity not greater than the stock onhand.";
-        QTest::newRow("duplicates") << "duplicates" << "There are duplicate items. Please review the list";
-        QTest::newRow("access code") << "access code" << "Invalid Password.";
+        QTest::newRow("duplicates") << "duplicates"
+                                    << "There are duplicate items. Please review the list";
+        QTest::newRow("access code") << "access code"
+                                     << "Invalid Password.";
         QTest::newRow("inactive") << "inactive"
                                   << "Drug in line  1 was set to inactive.\r\nPlease refer to pharmacy warehouse "
                                      "staff or choose another drug.";
         QTest::newRow("dangerous drug on a cancelled line")
-            << "dangerous" << "Please check S2Number and S2 Expiry of doctor:  DR. SANTOS, ANA on build file module. ";
-        QTest::newRow("inactive drug on a delayed line")
-            << "delayed inactive"
-            << "Drug in line  2 was set to inactive.\r\nPlease refer to pharmacy warehouse staff or choose another drug.";
+            << "dangerous"
+            << "Please check S2Number and S2 Expiry of doctor:  DR. SANTOS, ANA on build file module. ";
+        QTest::newRow("inactive drug on a delayed line") << "delayed inactive"
+                                                         << "Drug in line  2 was set to inactive.\r\nPlease refer to "
+                                                            "pharmacy warehouse staff or choose another drug.";
         QTest::newRow("QVX user without counter") << "qvx"
                                                   << "No charge slip counter is set up for user 1001. Nothing was "
                                                      "saved; please ask the system administrator to add one.";
@@ -163,7 +171,9 @@ private slots:
         if (setup == "dangerous" || setup == "delayed inactive") f.request("R2", "I02", 1);
         if (setup == "dangerous") {
             f.exec("INSERT INTO tbPharmaSwitch (IDKey, KeyValue) VALUES ('93', 1)");
-            f.exec("INSERT INTO tbInvClassification (ItemClassificationID, ItemClassificationName) VALUES ('DD', 'Dangerous Drugs')");
+            f.exec(
+                "INSERT INTO tbInvClassification (ItemClassificationID, ItemClassificationName) VALUES ('DD', "
+                "'Dangerous Drugs')");
             f.exec("UPDATE tbInvMaster SET ItemClassificationID = 'DD' WHERE ItemID = 'I02'");
         }
         if (setup == "delayed inactive") f.exec("UPDATE tbInvMaster SET ItemStatus = 1 WHERE ItemID = 'I02'");
@@ -333,8 +343,10 @@ private slots:
         // Another workstation used the forecast number meanwhile.
         f.exec("INSERT INTO tbInvStockCard (RefNum, ItemID, IdNum) VALUES ('00000001', 'I02', 'X')");
         // A stale buffer row of this workstation under the forecast number stays out of the slip.
-        f.exec("INSERT INTO tbPharmaChargePrint (UserID, RefNum, IdNum, Description, Amount) "
-               "VALUES ('WS-TEST', '00000002', ?, 'STALE LINE', 1)", {kPatient});
+        f.exec(
+            "INSERT INTO tbPharmaChargePrint (UserID, RefNum, IdNum, Description, Amount) "
+            "VALUES ('WS-TEST', '00000002', ?, 'STALE LINE', 1)",
+            {kPatient});
         QTest::mouseClick(w.cmdPrintSave, Qt::LeftButton);
 
         const QString text = "Saved and Print Request Under Patient : O'BRIEN, MARK T |  ChargeSlip# : 00000002";
@@ -377,8 +389,10 @@ private slots:
     void twoWorkstationsSavingGetDifferentNumbers() {
         test::RequestFixture f;
         const QString other = "2026000202";
-        f.exec("INSERT INTO PATIENT_DATA..tbPatient (IDNum, HospNum, AccountNum, DoctorID, RoomID) "
-               "VALUES (?, 'H1', 'H1', 'D1', '101')", {other});
+        f.exec(
+            "INSERT INTO PATIENT_DATA..tbPatient (IDNum, HospNum, AccountNum, DoctorID, RoomID) "
+            "VALUES (?, 'H1', 'H1', 'D1', '101')",
+            {other});
         f.request("R1", "I01", 3);
         f.request("R9", "I02", 2, "D1", 0, other);
         frmCommEntry first;
@@ -392,8 +406,10 @@ private slots:
         first.cmdSave_Click();
         gHostID = "WS-TWO";
         second.cmdSave_Click();
-        QCOMPARE(f.scalar("SELECT RefNum FROM tbInvStockCard WHERE Sequence = 'WS-ONE'").toString(), QString("00000001"));
-        QCOMPARE(f.scalar("SELECT RefNum FROM tbInvStockCard WHERE Sequence = 'WS-TWO'").toString(), QString("00000002"));
+        QCOMPARE(f.scalar("SELECT RefNum FROM tbInvStockCard WHERE Sequence = 'WS-ONE'").toString(),
+                 QString("00000001"));
+        QCOMPARE(f.scalar("SELECT RefNum FROM tbInvStockCard WHERE Sequence = 'WS-TWO'").toString(),
+                 QString("00000002"));
         QCOMPARE(second.lblPatInfo[5]->text(), QString("00000002"));
     }
 
@@ -410,9 +426,10 @@ private slots:
         Prompt::reset();
         Prompt::setScripted(true);
         second.cmdSave_Click();
-        QCOMPARE(Prompt::shownTexts(), QStringList{"The request for PARACETAMOL 500 MG was already processed at another "
-                                                   "workstation. Nothing was saved; please close the window and open "
-                                                   "the request again."});
+        QCOMPARE(Prompt::shownTexts(),
+                 QStringList{"The request for PARACETAMOL 500 MG was already processed at another "
+                             "workstation. Nothing was saved; please close the window and open "
+                             "the request again."});
         QCOMPARE(f.count("tbInvStockCard"), 2);
         QCOMPARE(onHand(f, "I01"), 47.0);
         QCOMPARE(counterNow(), QString("00000002"));

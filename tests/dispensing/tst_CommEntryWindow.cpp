@@ -1,14 +1,14 @@
 #include "RequestFixture.h"
-#include "shared/entry/GridCellEditor.h"
+#include "app/LinePricing.h"
 #include "dispensing/RequestGrid.h"
 #include "dispensing/frmCommEntry.h"
-#include "shared/entry/EntryLines.h"
-#include "shared/entry/EntryGrid.h"
 #include "main/ProcessingWindows.h"
-#include "app/LinePricing.h"
 #include "platform/FlexGrid.h"
 #include "platform/Numbers.h"
 #include "platform/Prompt.h"
+#include "shared/entry/EntryGrid.h"
+#include "shared/entry/EntryLines.h"
+#include "shared/entry/GridCellEditor.h"
 #include "shared/frmMessageBoxBarCode.h"
 #include "shared/frmPriceInOut.h"
 #include "support/TestRegistry.h"
@@ -63,9 +63,9 @@ private slots:
     void headerAndPricedLines() {
         test::RequestFixture f;
         f.request("R1", "I01", 3);
-        f.request("R2", "I02", 3, "D2");    // another doctor: stays pending, not shown
-        f.request("R3", "7", 2, "D1", 1);   // requested by generic name
-        f.request("R4", "NOPE", 1);         // not stocked here
+        f.request("R2", "I02", 3, "D2");   // another doctor: stays pending, not shown
+        f.request("R3", "7", 2, "D1", 1);  // requested by generic name
+        f.request("R4", "NOPE", 1);        // not stocked here
         f.request("R5", "00077", 1);
         frmCommEntry w;
         open(w);
@@ -156,15 +156,28 @@ private slots:
         QTest::addColumn<QString>("message");
         QTest::addColumn<QString>("issued");
         QTest::addColumn<QString>("amount");
-        QTest::newRow("zero") << "0" << false << "Quantity is invalid." << "3" << "30.00";
-        QTest::newRow("negative") << "-3" << false << "Quantity is invalid." << "3" << "30.00";
-        QTest::newRow("letters") << "abc" << false << "Quantity is invalid." << "3" << "30.00";
-        QTest::newRow("fraction") << "2.5" << false << "Invalid quantity because of the decimal." << "3" << "30.00";
-        QTest::newRow("accepted") << "5" << false << "" << "5" << "50.00";
-        QTest::newRow("all the stock") << "50" << false << "" << "50" << "500.00";
+        QTest::newRow("zero") << "0" << false << "Quantity is invalid."
+                              << "3"
+                              << "30.00";
+        QTest::newRow("negative") << "-3" << false << "Quantity is invalid."
+                                  << "3"
+                                  << "30.00";
+        QTest::newRow("letters") << "abc" << false << "Quantity is invalid."
+                                 << "3"
+                                 << "30.00";
+        QTest::newRow("fraction") << "2.5" << false << "Invalid quantity because of the decimal."
+                                  << "3"
+                                  << "30.00";
+        QTest::newRow("accepted") << "5" << false << ""
+                                  << "5"
+                                  << "50.00";
+        QTest::newRow("all the stock") << "50" << false << ""
+                                       << "50"
+                                       << "500.00";
         QTest::newRow("over the stock, refused")
             << "51" << true
-            << "Stock is not available to fill Prescription. Please enter quantity not greater than the stock onhand." << "3"
+            << "Stock is not available to fill Prescription. Please enter quantity not greater than the stock onhand."
+            << "3"
             << "30.00";
     }
 
@@ -590,7 +603,8 @@ private slots:
             Prompt::queueAnswer(Prompt::Answer::Yes);
             QTest::mouseClick(w->cmdCancel, Qt::LeftButton);
             QCOMPARE(w->grdItemList->TextMatrix(1, col::Dosage), QString("CANCELLED"));
-            QCOMPARE(w->lblPatInfo[6]->text(), QString(" ") + plainNumber(leadingNumber(w->grdItemList->TextMatrix(2, col::Amount))));
+            QCOMPARE(w->lblPatInfo[6]->text(),
+                     QString(" ") + plainNumber(leadingNumber(w->grdItemList->TextMatrix(2, col::Amount))));
             QTest::mouseClick(w->cmdClose, Qt::LeftButton);
         });
         const bool cancelled = opener({{"PatientID", "2026000103"}, {"RequestedStationID", "NS4"}});

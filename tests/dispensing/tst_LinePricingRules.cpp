@@ -15,15 +15,21 @@ Q_DECLARE_METATYPE(tablora::ItemPrices)
 
 namespace {
 void seed(test::Fixture& f) {
-    f.exec("INSERT INTO PATIENT_DATA..tbPatient (IDNum, HospNum, AccountNum) VALUES ('100', 'H1', 'H1'), ('200', 'H2', 'VA'), "
-           "('300', 'H3', 'C1')");
+    f.exec(
+        "INSERT INTO PATIENT_DATA..tbPatient (IDNum, HospNum, AccountNum) VALUES ('100', 'H1', 'H1'), ('200', 'H2', "
+        "'VA'), "
+        "('300', 'H3', 'C1')");
     f.exec("INSERT INTO BUILD_FILE..tbCoCompany (AccountNum, Company) VALUES ('C1', ' ')");
     f.exec("INSERT INTO RADIOLOGY..tbRadPatientClass (IdNum, Class) VALUES ('200', 'P'), ('400', 'P')");
-    f.exec("INSERT INTO tbInvMaster (ItemID, ItemName, isMDRP, MDRPDrugPrice) VALUES ('A', 'PLAIN', 0, 0), ('F', 'FIXED', 0, 0), "
-           "('M', 'MDRP', 1, 3.5), ('007', 'ZEROS', 0, 0)");
+    f.exec(
+        "INSERT INTO tbInvMaster (ItemID, ItemName, isMDRP, MDRPDrugPrice) VALUES ('A', 'PLAIN', 0, 0), ('F', 'FIXED', "
+        "0, 0), "
+        "('M', 'MDRP', 1, 3.5), ('007', 'ZEROS', 0, 0)");
     // A satellite's row of F comes first: the line's own location prices it.
-    f.exec("INSERT INTO tbInvent (ItemID, LocationID, FixedCharge, HMOMarkupInPrice, VASellingPrice) VALUES "
-           "('A', '20', NULL, 7, 6), ('F', '186', 99, NULL, NULL), ('F', '20', 5, NULL, NULL), ('M', '20', NULL, 7, NULL), ('007', '20', 0.45, 9, NULL)");
+    f.exec(
+        "INSERT INTO tbInvent (ItemID, LocationID, FixedCharge, HMOMarkupInPrice, VASellingPrice) VALUES "
+        "('A', '20', NULL, 7, 6), ('F', '186', 99, NULL, NULL), ('F', '20', 5, NULL, NULL), ('M', '20', NULL, 7, "
+        "NULL), ('007', '20', 0.45, 9, NULL)");
 }
 
 PricingContext context(const QString& admission, double markUp = 0) {
@@ -56,40 +62,66 @@ private slots:
         p.RateA = 10;
         p.RateB = 8;
         p.MarkupIn = 12.5;
-        QTest::newRow("selling price") << context("100") << "A" << p << 3.0 << "10" << "10" << "30.00" << false;
+        QTest::newRow("selling price") << context("100") << "A" << p << 3.0 << "10"
+                                       << "10"
+                                       << "30.00" << false;
         PricingContext room = context("100", 25);
         room.socializePricing = true;
-        QTest::newRow("room mark-up") << room << "A" << p << 3.0 << "12.5" << "12.5" << "37.50" << false;
+        QTest::newRow("room mark-up") << room << "A" << p << 3.0 << "12.5"
+                                      << "12.5"
+                                      << "37.50" << false;
         PricingContext zob = room;
         zob.clientCode = "ZOB";
-        QTest::newRow("room mark-up at ZOB") << zob << "A" << p << 3.0 << "7.5" << "7.5" << "22.50" << false;
+        QTest::newRow("room mark-up at ZOB") << zob << "A" << p << 3.0 << "7.5"
+                                             << "7.5"
+                                             << "22.50" << false;
         ItemPrices odd = p;
         odd.SellingPriceIn = 10.1;
         PricingContext room15 = context("100", 15);
         room15.socializePricing = true;
-        QTest::newRow("mark-up keeps its decimals") << room15 << "A" << odd << 3.0 << "11.615" << "11.615" << "34.85" << false;
+        QTest::newRow("mark-up keeps its decimals") << room15 << "A" << odd << 3.0 << "11.615"
+                                                    << "11.615"
+                                                    << "34.85" << false;
         PricingContext noMarkUp = context("100", 0);
         noMarkUp.socializePricing = true;
-        QTest::newRow("room without mark-up") << noMarkUp << "A" << p << 3.0 << "10" << "10" << "30.00" << false;
+        QTest::newRow("room without mark-up") << noMarkUp << "A" << p << 3.0 << "10"
+                                              << "10"
+                                              << "30.00" << false;
         PricingContext group = context("100");
         group.markUpGroup = true;
-        QTest::newRow("mark-up group") << group << "A" << p << 2.0 << "11.25" << "11.25" << "22.50" << false;
+        QTest::newRow("mark-up group") << group << "A" << p << 2.0 << "11.25"
+                                       << "11.25"
+                                       << "22.50" << false;
         PricingContext truv = context("999");
         truv.clientCode = "TRUV";
-        QTest::newRow("TRUV without company row: rate B") << truv << "A" << p << 2.0 << "8" << "8" << "16.00" << false;
+        QTest::newRow("TRUV without company row: rate B") << truv << "A" << p << 2.0 << "8"
+                                                          << "8"
+                                                          << "16.00" << false;
         PricingContext truvBlank = context("300");
         truvBlank.clientCode = "TRUV";
-        QTest::newRow("TRUV blank company: selling price") << truvBlank << "A" << p << 2.0 << "10" << "10" << "20.00" << false;
-        QTest::newRow("fixed charge") << context("100") << "F" << p << 4.0 << "10" << "10" << "20.00" << false;
+        QTest::newRow("TRUV blank company: selling price") << truvBlank << "A" << p << 2.0 << "10"
+                                                           << "10"
+                                                           << "20.00" << false;
+        QTest::newRow("fixed charge") << context("100") << "F" << p << 4.0 << "10"
+                                      << "10"
+                                      << "20.00" << false;
         PricingContext hmo = context("400");
         hmo.invSwitch104 = true;
-        QTest::newRow("HMO") << hmo << "A" << p << 3.0 << "7" << "10" << "21.00" << false;
-        QTest::newRow("HMO item code keeps its zeros") << hmo << "007" << p << 2.0 << "9" << "10" << "18.00" << false;
-        QTest::newRow("HMO and MDRP: MDRP wins") << hmo << "M" << p << 2.0 << "3.5" << "10" << "7.00" << true;
+        QTest::newRow("HMO") << hmo << "A" << p << 3.0 << "7"
+                             << "10"
+                             << "21.00" << false;
+        QTest::newRow("HMO item code keeps its zeros") << hmo << "007" << p << 2.0 << "9"
+                                                       << "10"
+                                                       << "18.00" << false;
+        QTest::newRow("HMO and MDRP: MDRP wins") << hmo << "M" << p << 2.0 << "3.5"
+                                                 << "10"
+                                                 << "7.00" << true;
         PricingContext va = context("200");
         va.invSwitch103 = true;
         va.invSwitch104 = true;
-        QTest::newRow("VA and HMO: VA wins") << va << "A" << p << 3.0 << "6" << "10" << "18.00" << false;
+        QTest::newRow("VA and HMO: VA wins") << va << "A" << p << 3.0 << "6"
+                                             << "10"
+                                             << "18.00" << false;
     }
 
     void priceRule() {
@@ -120,25 +152,46 @@ private slots:
         QTest::addColumn<QString>("unit");
         QTest::addColumn<QString>("amount");
 
-        QTest::newRow("plain account: out-patient price") << "" << "OP1" << false << false << "A" << 2.0 << "9" << "18.00";
-        QTest::newRow("out-price account") << "" << "OP1" << true << false << "A" << 2.0 << "9" << "18.00";
-        QTest::newRow("group, out-price account: mark-up out") << "" << "OP1" << true << true << "A" << 2.0 << "12" << "24.00";
-        QTest::newRow("group, plain account: mark-up in") << "" << "OP1" << false << true << "A" << 2.0 << "11.25" << "22.50";
-        QTest::newRow("LOBIX, class I account") << "LOBIX" << "OP2" << false << false << "A" << 2.0 << "10" << "20.00";
-        QTest::newRow("LOBIX, class I, out-price") << "LOBIX" << "OP2" << true << false << "A" << 2.0 << "9" << "18.00";
-        QTest::newRow("LOBIX, own account") << "LOBIX" << "OP1" << false << false << "A" << 2.0 << "9" << "18.00";
-        QTest::newRow("fixed charge") << "" << "OP1" << false << false << "F" << 3.0 << "9" << "15.00";
+        QTest::newRow("plain account: out-patient price") << ""
+                                                          << "OP1" << false << false << "A" << 2.0 << "9"
+                                                          << "18.00";
+        QTest::newRow("out-price account") << ""
+                                           << "OP1" << true << false << "A" << 2.0 << "9"
+                                           << "18.00";
+        QTest::newRow("group, out-price account: mark-up out") << ""
+                                                               << "OP1" << true << true << "A" << 2.0 << "12"
+                                                               << "24.00";
+        QTest::newRow("group, plain account: mark-up in") << ""
+                                                          << "OP1" << false << true << "A" << 2.0 << "11.25"
+                                                          << "22.50";
+        QTest::newRow("LOBIX, class I account") << "LOBIX"
+                                                << "OP2" << false << false << "A" << 2.0 << "10"
+                                                << "20.00";
+        QTest::newRow("LOBIX, class I, out-price") << "LOBIX"
+                                                   << "OP2" << true << false << "A" << 2.0 << "9"
+                                                   << "18.00";
+        QTest::newRow("LOBIX, own account") << "LOBIX"
+                                            << "OP1" << false << false << "A" << 2.0 << "9"
+                                            << "18.00";
+        QTest::newRow("fixed charge") << ""
+                                      << "OP1" << false << false << "F" << 3.0 << "9"
+                                      << "15.00";
         QTest::newRow("FEMU, ER visit: in-patient price over the fixed charge")
-            << "FEMU" << "OP3" << false << false << "F" << 3.0 << "10" << "30.00";
-        QTest::newRow("FEMU, plain visit") << "FEMU" << "OP1" << false << false << "A" << 3.0 << "9" << "27.00";
+            << "FEMU"
+            << "OP3" << false << false << "F" << 3.0 << "10"
+            << "30.00";
+        QTest::newRow("FEMU, plain visit") << "FEMU"
+                                           << "OP1" << false << false << "A" << 3.0 << "9"
+                                           << "27.00";
     }
 
     void visitPriceRule() {
         test::Fixture f;
         seed(f);
         f.exec("INSERT INTO BUILD_FILE..tbCoCompany (AccountNum, Company, Class) VALUES ('CI', 'IN-PRICED CO', 'I')");
-        f.exec("INSERT INTO PATIENT_DATA..tbOutPatient (IDNum, HospNum, AccountNum, ERNum) VALUES ('OP1', 'H1', 'H1', 0), "
-               "('OP2', 'H2', 'CI', 0), ('OP3', 'H3', 'H3', 1021)");
+        f.exec(
+            "INSERT INTO PATIENT_DATA..tbOutPatient (IDNum, HospNum, AccountNum, ERNum) VALUES ('OP1', 'H1', 'H1', 0), "
+            "('OP2', 'H2', 'CI', 0), ('OP3', 'H3', 'H3', 1021)");
         QFETCH(QString, site);
         QFETCH(QString, visit);
         QFETCH(bool, outPrice);

@@ -24,7 +24,9 @@ using namespace tablora;
 namespace {
 struct Printed {
     QStringList texts;
-    Printed() { setPrintSink([this](Report& r) { texts << r.document().text(); }); }
+    Printed() {
+        setPrintSink([this](Report& r) { texts << r.document().text(); });
+    }
     ~Printed() { setPrintSink({}); }
 };
 
@@ -121,8 +123,9 @@ private slots:
         frmCommEntryPres w;
         test::openTakeHome(w);
         w.cmdSave_Click();
-        QCOMPARE(Prompt::shownTexts(), QStringList{"The number of lines per charge slip (MaximumReceiptEntry) is below 1. "
-                                                   "Nothing was saved; lines 1 and 2 were not posted."});
+        QCOMPARE(Prompt::shownTexts(),
+                 QStringList{"The number of lines per charge slip (MaximumReceiptEntry) is below 1. "
+                             "Nothing was saved; lines 1 and 2 were not posted."});
         QCOMPARE(f.count("tbInvStockCard"), 0);
         QVERIFY(w.isVisible());
         QCOMPARE(gDrug->Drug.Chargeslip.CurrentDispensingChargeSlip(), QString("00000001"));
@@ -146,13 +149,17 @@ private slots:
     void aRefusedPrintSaveKeepsTheWindowAndPrintsNothing_data() {
         QTest::addColumn<QString>("setup");
         QTest::addColumn<QString>("message");
-        QTest::newRow("no doctor") << "no doctor" << "pls add requesting doctor..";
-        QTest::newRow("large amount, No") << "large" << "Please verify entered Medicines. Some entries exceeded (P)5000.00. "
-                                                        "Proceed with transaction?";
-        QTest::newRow("inactive") << "inactive" << "Drug in line 1 was set to inactive.\r\nPlease refer to pharmacy "
-                                                   "warehouse staff or choose another drug.";
-        QTest::newRow("zero value") << "zero" << "Please check the quantity or amount of the entered items. Some "
-                                                 "entries have zero value!";
+        QTest::newRow("no doctor") << "no doctor"
+                                   << "pls add requesting doctor..";
+        QTest::newRow("large amount, No") << "large"
+                                          << "Please verify entered Medicines. Some entries exceeded (P)5000.00. "
+                                             "Proceed with transaction?";
+        QTest::newRow("inactive") << "inactive"
+                                  << "Drug in line 1 was set to inactive.\r\nPlease refer to pharmacy "
+                                     "warehouse staff or choose another drug.";
+        QTest::newRow("zero value") << "zero"
+                                    << "Please check the quantity or amount of the entered items. Some "
+                                       "entries have zero value!";
     }
 
     void aRefusedPrintSaveKeepsTheWindowAndPrintsNothing() {
@@ -228,8 +235,12 @@ private slots:
         QTest::mouseClick(w.cmdPrintPrescription, Qt::LeftButton);
         QVERIFY(earlier.open(QIODevice::ReadOnly));
         QCOMPARE(earlier.readAll(), another);
-        QCOMPARE(f.scalar("SELECT Quantity FROM STATION..tbNurseCommunicationFile WHERE RequestNumber = 'R1'").toDouble(), 2.0);
-        QCOMPARE(f.scalar("SELECT Quantity FROM STATION..tbNurseCommunicationFile WHERE RequestNumber = 'R2'").toDouble(), 9.0);
+        QCOMPARE(
+            f.scalar("SELECT Quantity FROM STATION..tbNurseCommunicationFile WHERE RequestNumber = 'R1'").toDouble(),
+            2.0);
+        QCOMPARE(
+            f.scalar("SELECT Quantity FROM STATION..tbNurseCommunicationFile WHERE RequestNumber = 'R2'").toDouble(),
+            9.0);
         QCOMPARE(printed.documents.size(), 1);  // the cancelled line has no prescription
         const ReportDocument& rx = printed.documents.first();
         const QString text = rx.text();

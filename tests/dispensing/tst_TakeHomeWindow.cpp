@@ -71,11 +71,26 @@ private slots:
         QTest::addColumn<QString>("message");
         QTest::addColumn<QString>("issued");
         QTest::addColumn<QString>("amount");
-        QTest::newRow("accepted") << "2" << "" << "2" << "20.00";
-        QTest::newRow("zero") << "0" << "Zero Value is not allowed!" << "3" << "30.00";
-        QTest::newRow("letters") << "abc" << "Quantity is invalid." << "3" << "30.00";
-        QTest::newRow("negative") << "-3" << "Quantity is invalid." << "3" << "30.00";
-        QTest::newRow("fraction") << "2.5" << "Invalid quantity because of the decimal." << "3" << "30.00";
+        QTest::newRow("accepted") << "2"
+                                  << ""
+                                  << "2"
+                                  << "20.00";
+        QTest::newRow("zero") << "0"
+                              << "Zero Value is not allowed!"
+                              << "3"
+                              << "30.00";
+        QTest::newRow("letters") << "abc"
+                                 << "Quantity is invalid."
+                                 << "3"
+                                 << "30.00";
+        QTest::newRow("negative") << "-3"
+                                  << "Quantity is invalid."
+                                  << "3"
+                                  << "30.00";
+        QTest::newRow("fraction") << "2.5"
+                                  << "Invalid quantity because of the decimal."
+                                  << "3"
+                                  << "30.00";
     }
 
     void aTypedQuantityIsCheckedThenPriced() {
@@ -98,9 +113,10 @@ private slots:
         test::openTakeHome(w);
         Prompt::queueAnswer(Prompt::Answer::No);
         typeInto(w, 1, thcol::Issued, "6");
-        QCOMPARE(Prompt::shownTexts(), QStringList{"Quantity of item to be dispensed is more than the number of item left "
-                                                   "for refill. Patient  has 5 item/s left for refill. DO YOU WANT TO "
-                                                   "CONTINUE?"});
+        QCOMPARE(Prompt::shownTexts(),
+                 QStringList{"Quantity of item to be dispensed is more than the number of item left "
+                             "for refill. Patient  has 5 item/s left for refill. DO YOU WANT TO "
+                             "CONTINUE?"});
         QCOMPARE(w.txtEntry->text(), QString("0"));
         QCOMPARE(cell(w, 1, thcol::Issued), QString("5"));
         Prompt::reset();
@@ -284,11 +300,21 @@ private slots:
         QTest::addColumn<QString>("answer");
         QTest::addColumn<QString>("verified");
         QTest::addColumn<QString>("code");
-        QTest::newRow("matching scan") << "" << "1" << "I01";
-        QTest::newRow("cancel answered No") << "cancel no" << "0" << "I01";
-        QTest::newRow("cancel answered Yes") << "cancel yes" << "1" << "I01";
-        QTest::newRow("change to an unknown code") << "change unknown" << "0" << "I01";
-        QTest::newRow("change to a known code") << "change known" << "1" << "00077";
+        QTest::newRow("matching scan") << ""
+                                       << "1"
+                                       << "I01";
+        QTest::newRow("cancel answered No") << "cancel no"
+                                            << "0"
+                                            << "I01";
+        QTest::newRow("cancel answered Yes") << "cancel yes"
+                                             << "1"
+                                             << "I01";
+        QTest::newRow("change to an unknown code") << "change unknown"
+                                                   << "0"
+                                                   << "I01";
+        QTest::newRow("change to a known code") << "change known"
+                                                << "1"
+                                                << "00077";
     }
 
     void aScanThatChangesNothingLeavesTheLineUnverified() {

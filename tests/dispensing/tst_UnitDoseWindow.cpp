@@ -28,7 +28,9 @@ const QString kPatient = QString::fromLatin1(test::RequestFixture::kPatient);
 
 struct Printed {
     QStringList texts;
-    Printed() { setPrintSink([this](Report& r) { texts << r.document().text(); }); }
+    Printed() {
+        setPrintSink([this](Report& r) { texts << r.document().text(); });
+    }
     ~Printed() { setPrintSink({}); }
 };
 
@@ -41,18 +43,21 @@ struct UnitDoseFixture : test::RequestFixture {
         order("I01", "OD", 2, 20, "AFTER BREAKFAST");
         order("00077", "TID", 3, 301.5, "");
         order("I02", "TID", 3, 12, "", "R");
-        exec("INSERT INTO tbInvStockCard (IdNum, ItemID, RefNum, RevenueID, SummaryCode, Quantity, Amount, LocationID, "
-             "TransDate) VALUES (?, '00077', 'OLD', 'PH', 'PH', 1, 100.5, '20', '2026-12-12 06:00:00')",
-             {kPatient});
+        exec(
+            "INSERT INTO tbInvStockCard (IdNum, ItemID, RefNum, RevenueID, SummaryCode, Quantity, Amount, LocationID, "
+            "TransDate) VALUES (?, '00077', 'OLD', 'PH', 'PH', 1, 100.5, '20', '2026-12-12 06:00:00')",
+            {kPatient});
     }
     void order(const QString& item, const QString& dosage, double quantity, double amount, const QString& remark,
                const QString& status = {}) {
-        exec("INSERT INTO STATION..tbNurseUnitDose (IdNum, ItemID, DosageID, Quantity, Amount, Remarks, StationID, "
-             "RecordStatus) VALUES (?, ?, ?, ?, ?, ?, 'NS1', ?)",
-             {kPatient, item, dosage, quantity, amount, remark, status});
+        exec(
+            "INSERT INTO STATION..tbNurseUnitDose (IdNum, ItemID, DosageID, Quantity, Amount, Remarks, StationID, "
+            "RecordStatus) VALUES (?, ?, ?, ?, ?, ?, 'NS1', ?)",
+            {kPatient, item, dosage, quantity, amount, remark, status});
     }
     QString station(const QString& item, const QString& column) {
-        return scalar("SELECT ISNULL(" + column + ", '') FROM STATION..tbNurseUnitDose WHERE ItemID = ?", {item}).toString();
+        return scalar("SELECT ISNULL(" + column + ", '') FROM STATION..tbNurseUnitDose WHERE ItemID = ?", {item})
+            .toString();
     }
 };
 
@@ -91,7 +96,8 @@ private slots:
         QCOMPARE(w.windowTitle(), QString("Automatic Dispensing ( Unit Dose )"));
         QVERIFY(w.Option2->isChecked());
         QCOMPARE(w.lines->Rows(), 2);  // by mouth only; the ended order never shows
-        QCOMPARE(row(w, 1), (QStringList{"1", "I01", "PARACETAMOL 500 MG", "OD", "2", "50", "20.00", "AFTER BREAKFAST"}));
+        QCOMPARE(row(w, 1),
+                 (QStringList{"1", "I01", "PARACETAMOL 500 MG", "OD", "2", "50", "20.00", "AFTER BREAKFAST"}));
         QCOMPARE(w.lblPatInfo[7]->text(), " " + kPatient);
         QCOMPARE(w.lblPatInfo[5]->text(), QString(" 00000001"));
         QCOMPARE(w.lblPatInfo[6]->text(), QString("20.00"));
@@ -149,7 +155,9 @@ private slots:
         QCOMPARE(rs.text("Sequence"), QString("WS-TEST"));
         QCOMPARE(gDrug->Drug.Chargeslip.CurrentDispensingChargeSlip(), QString("00000002"));
         QCOMPARE(f.scalar("SELECT COUNT(*) FROM STATION..tbNurseUnitDose WHERE DosageID = 'BID' AND RecordStatus = 'R' "
-                          "AND PharmaStatus = 'R' AND PharmaStatusBy = '1001'").toInt(), 1);
+                          "AND PharmaStatus = 'R' AND PharmaStatusBy = '1001'")
+                     .toInt(),
+                 1);
     }
 
     void byPassedOrdersPostNothingAndCloseWithoutAsking() {
@@ -160,7 +168,8 @@ private slots:
         Prompt::queueAnswer(Prompt::Answer::Yes);
         w.cmdCancel_Click();
         QCOMPARE(Prompt::shownTexts(), QStringList{"Are you sure to by pass the request?"});
-        QCOMPARE(row(w, 1), (QStringList{"1", "I01", "PARACETAMOL 500 MG", "BYPASSED", "XXX", "XXX", "XXX", "BYPASSED"}));
+        QCOMPARE(row(w, 1),
+                 (QStringList{"1", "I01", "PARACETAMOL 500 MG", "BYPASSED", "XXX", "XXX", "XXX", "BYPASSED"}));
         QVERIFY(w.AllByPassed());
         QVERIFY(!w.cmdCancel->isEnabled());
         w.cmdClose_Click();
@@ -172,10 +181,12 @@ private slots:
     void refusedSavesSpendNothing_data() {
         QTest::addColumn<QString>("setup");
         QTest::addColumn<QString>("message");
-        QTest::newRow("no amount") << "amount"
-                                   << "There is incomplete entry in line # 1. Please the following information:  Dosage, "
-                                      "Quantity, Amount.";
-        QTest::newRow("nothing savable") << "nothing" << "Entries has incomplete information.  Please check.";
+        QTest::newRow("no amount")
+            << "amount"
+            << "There is incomplete entry in line # 1. Please the following information:  Dosage, "
+               "Quantity, Amount.";
+        QTest::newRow("nothing savable") << "nothing"
+                                         << "Entries has incomplete information.  Please check.";
     }
 
     void refusedSavesSpendNothing() {
@@ -187,7 +198,11 @@ private slots:
         open(w);
         const EntryLine kept = w.lines->line(1);
         if (setup == "amount") w.lines->edit(1, [](EntryLine& l) { l.amount = Currency(); });
-        if (setup == "nothing") w.lines->edit(1, [](EntryLine& l) { l.dosage.clear(); l.mark = LineMark::ByPassed; });
+        if (setup == "nothing")
+            w.lines->edit(1, [](EntryLine& l) {
+                l.dosage.clear();
+                l.mark = LineMark::ByPassed;
+            });
         w.cmdPrintSave_Click();
         QTEST(Prompt::shownTexts().join("|"), "message");
         QVERIFY(!w.isSaveDone);
@@ -206,9 +221,10 @@ private slots:
         test::useSourceReports();
         Printed printed;
         // Rows of this workstation's earlier slip under that number are replaced, another owner's stay.
-        f.exec("INSERT INTO tbPharmaChargePrint (UserID, RefNum, Idnum, ItemID, Description, Quantity, Amount) VALUES "
-               "('WS-TEST', '00000001', ?, 'X', 'STALE LINE', 1, 1), ('1001', '00000001', ?, 'Y', 'USER LINE', 1, 1)",
-               {kPatient, kPatient});
+        f.exec(
+            "INSERT INTO tbPharmaChargePrint (UserID, RefNum, Idnum, ItemID, Description, Quantity, Amount) VALUES "
+            "('WS-TEST', '00000001', ?, 'X', 'STALE LINE', 1, 1), ('1001', '00000001', ?, 'Y', 'USER LINE', 1, 1)",
+            {kPatient, kPatient});
         frmUDEntry w;
         open(w);
         pick(w, 1);
@@ -252,9 +268,10 @@ private slots:
 
     void theDiscontinueRowShowsInThePreviousOrders() {
         UnitDoseFixture f;
-        f.exec("INSERT INTO tbInvStockCard (IdNum, ItemID, RefNum, RevenueID, SummaryCode, Quantity, Amount, LocationID, "
-               "TransDate) VALUES (?, 'I01', 'OLD2', 'PH', 'PH', 2, 20, '20', '2026-12-10 06:00:00')",
-               {kPatient});
+        f.exec(
+            "INSERT INTO tbInvStockCard (IdNum, ItemID, RefNum, RevenueID, SummaryCode, Quantity, Amount, LocationID, "
+            "TransDate) VALUES (?, 'I01', 'OLD2', 'PH', 'PH', 2, 20, '20', '2026-12-10 06:00:00')",
+            {kPatient});
         frmUDEntry w;
         open(w);
         pick(w, 1);

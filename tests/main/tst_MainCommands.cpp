@@ -59,9 +59,11 @@ const QStringList kWindows{"frmEntry",           "frmEntryOP",
                            "frmBuildDiscount"};
 
 void allRights(test::Fixture& f, const QString& user = "1001") {
-    f.exec("INSERT INTO tbPharmaUserSettings (EmployeeID, canProcessRequest, canUnitDose, canManualPosting, canReturned, "
-           "canCorrection, canViewPostedMeds, canDrugInquiry, canVerification, canViewReport) VALUES (?, 1, 1, 1, 1, 1, 1, 1, 1, 1)",
-           {user});
+    f.exec(
+        "INSERT INTO tbPharmaUserSettings (EmployeeID, canProcessRequest, canUnitDose, canManualPosting, canReturned, "
+        "canCorrection, canViewPostedMeds, canDrugInquiry, canVerification, canViewReport) VALUES (?, 1, 1, 1, 1, 1, "
+        "1, 1, 1, 1)",
+        {user});
 }
 
 struct Window {
@@ -90,13 +92,19 @@ struct Window {
     QVector<Opened> opened;
 };
 
-void assessment(test::Fixture& f, const QString& ref, const QString& idNum, const QString& orNumber, const QString& doctor) {
+void assessment(test::Fixture& f, const QString& ref, const QString& idNum, const QString& orNumber,
+                const QString& doctor) {
     const QString today = f.db().serverNow().toString("yyyy-MM-dd hh:mm:ss");
-    f.exec("INSERT INTO BILLING..tbCashAssessment (RefNum, Name, ItemID, Quantity, Amount, userid, IDNum, Doctor, Description, "
-           "UnitPrice, Discount, DiscountType, DiscountRate, VATExempt, TaxableAmount, VatAmount, ORNumber, TransDate) VALUES "
-           "(?, 'SANTOS, ANA', '100001', 2, 50, 'U77', ?, ?, 'PARACETAMOL 500MG TAB', 25, 0, '', 0, 0, 44.64, 5.36, ?, ?), "
-           "(?, 'SANTOS, ANA', '100002', 1, 120, 'U77', ?, ?, 'AMOXICILLIN 500MG CAP', 120, 12, 'SC', 10, 1, NULL, NULL, ?, ?)",
-           {ref, idNum, doctor, orNumber, today, ref, idNum, doctor, orNumber, today});
+    f.exec(
+        "INSERT INTO BILLING..tbCashAssessment (RefNum, Name, ItemID, Quantity, Amount, userid, IDNum, Doctor, "
+        "Description, "
+        "UnitPrice, Discount, DiscountType, DiscountRate, VATExempt, TaxableAmount, VatAmount, ORNumber, TransDate) "
+        "VALUES "
+        "(?, 'SANTOS, ANA', '100001', 2, 50, 'U77', ?, ?, 'PARACETAMOL 500MG TAB', 25, 0, '', 0, 0, 44.64, 5.36, ?, "
+        "?), "
+        "(?, 'SANTOS, ANA', '100002', 1, 120, 'U77', ?, ?, 'AMOXICILLIN 500MG CAP', 120, 12, 'SC', 10, 1, NULL, NULL, "
+        "?, ?)",
+        {ref, idNum, doctor, orNumber, today, ref, idNum, doctor, orNumber, today});
 }
 
 int auditLines(test::Fixture& f, const QString& text) { return f.count("tbInvUserLog", "LogText = ?", {text}); }
@@ -120,8 +128,10 @@ private slots:
         win.w->toolButton(7)->menu()->actions()[1]->trigger();
         win.w->toolButton(7)->trigger();
         QStringList got;
-        for (const Opened& o : win.opened) got << o.window + ":" + o.properties.value("ReturnOrAdjustment") + o.properties.value("IDNum");
-        QCOMPARE(got, (QStringList{"frmReturn:2", "frmReturnOP:2", "frmReturnOP:2", "frmListPosted:", "frmReturnOP:1", "frmReturnOP:1"}));
+        for (const Opened& o : win.opened)
+            got << o.window + ":" + o.properties.value("ReturnOrAdjustment") + o.properties.value("IDNum");
+        QCOMPARE(got, (QStringList{"frmReturn:2", "frmReturnOP:2", "frmReturnOP:2", "frmListPosted:", "frmReturnOP:1",
+                                   "frmReturnOP:1"}));
         QCOMPARE(int(win.w->CorrectionChoice), 2);
         QCOMPARE(int(win.w->PostedListChoice), 1);
         QVERIFY(win.opened[3].properties.contains("IDNum"));
@@ -133,27 +143,56 @@ private slots:
         QTest::addColumn<QString>("control");
         QTest::addColumn<QString>("window");
         QTest::addColumn<QString>("properties");
-        QTest::newRow("manual in-patient") << "" << false << "mnuManualInPatient" << "frmEntry" << "";
-        QTest::newRow("correction out") << "" << false << "mnuAdjustmentOutPatient" << "frmReturnOP" << "ReturnOrAdjustment=2";
-        QTest::newRow("cash sales") << "" << false << "mnuDIRCashSales" << "frmReportsRange"
-                                    << "ReportType=8|chkShift.Enabled=True|chkSummary.Visible=True|fraDispenser.Visible=False";
-        QTest::newRow("cash sales by dispenser") << "" << true << "mnuDIRCashSales" << "frmReportsRange"
-                                                 << "ReportType=8|chkShift.Enabled=True|chkSummary.Visible=True|fraDispenser.Visible=True";
-        QTest::newRow("consumption BOLVY") << "BOLVY" << false << "mnuConsReport" << "frmLocDateRange"
-                                           << "FrameLoc.Visible=False|chkClassification.Visible=True|frameClassification.Visible=True|ReportType=91";
-        QTest::newRow("consumption elsewhere") << "TEZOL" << false << "mnuConsReport" << "frmReportsRange" << "ReportType=22";
-        QTest::newRow("fast moving T7QX") << "T7QX" << false << "mnuFastSummary" << "frmLocDateRange"
-                                          << "Caption=Fast Moving Drugs|Label1.Visible=False|cbLocation.Visible=False|ReportType=83";
-        QTest::newRow("slow moving ZOB") << "ZOB" << false << "mnuNotFastSummary" << "frmLocDateRange"
-                                         << "Caption=Slow Moving Drugs|Label1.Visible=False|cbLocation.Visible=False|ReportType=89";
-        QTest::newRow("slow moving elsewhere") << "" << false << "mnuNotFastSummary" << "frmLocDateRange" << "ReportType=85";
-        QTest::newRow("tabulated") << "ZOB" << false << "mnuTabDetailed" << "frmReportsRange"
+        QTest::newRow("manual in-patient") << "" << false << "mnuManualInPatient"
+                                           << "frmEntry"
+                                           << "";
+        QTest::newRow("correction out") << "" << false << "mnuAdjustmentOutPatient"
+                                        << "frmReturnOP"
+                                        << "ReturnOrAdjustment=2";
+        QTest::newRow("cash sales")
+            << "" << false << "mnuDIRCashSales"
+            << "frmReportsRange"
+            << "ReportType=8|chkShift.Enabled=True|chkSummary.Visible=True|fraDispenser.Visible=False";
+        QTest::newRow("cash sales by dispenser")
+            << "" << true << "mnuDIRCashSales"
+            << "frmReportsRange"
+            << "ReportType=8|chkShift.Enabled=True|chkSummary.Visible=True|fraDispenser.Visible=True";
+        QTest::newRow("consumption BOLVY")
+            << "BOLVY" << false << "mnuConsReport"
+            << "frmLocDateRange"
+            << "FrameLoc.Visible=False|chkClassification.Visible=True|frameClassification.Visible=True|ReportType=91";
+        QTest::newRow("consumption elsewhere") << "TEZOL" << false << "mnuConsReport"
+                                               << "frmReportsRange"
+                                               << "ReportType=22";
+        QTest::newRow("fast moving T7QX")
+            << "T7QX" << false << "mnuFastSummary"
+            << "frmLocDateRange"
+            << "Caption=Fast Moving Drugs|Label1.Visible=False|cbLocation.Visible=False|ReportType=83";
+        QTest::newRow("slow moving ZOB")
+            << "ZOB" << false << "mnuNotFastSummary"
+            << "frmLocDateRange"
+            << "Caption=Slow Moving Drugs|Label1.Visible=False|cbLocation.Visible=False|ReportType=89";
+        QTest::newRow("slow moving elsewhere") << "" << false << "mnuNotFastSummary"
+                                               << "frmLocDateRange"
+                                               << "ReportType=85";
+        QTest::newRow("tabulated") << "ZOB" << false << "mnuTabDetailed"
+                                   << "frmReportsRange"
                                    << "Frame1.Visible=False|ReportType=92|chkShift.Enabled=True|chkShift.Visible=False";
-        QTest::newRow("assessment") << "" << false << "mnuAssessment" << "frmCashEntry" << "isTransNote=False";
-        QTest::newRow("sales invoice cancellation") << "" << false << "mnuSICancellation" << "frmSICancellation" << "";
-        QTest::newRow("sales invoice range") << "" << false << "mnuDIRCashSalesSIRange" << "frmSIRange" << "";
-        QTest::newRow("card transactions") << "" << false << "mnuCardTransactions" << "frmCardTransactions" << "";
-        QTest::newRow("discount rates") << "" << false << "mnuDiscountType" << "frmBuildDiscount" << "";
+        QTest::newRow("assessment") << "" << false << "mnuAssessment"
+                                    << "frmCashEntry"
+                                    << "isTransNote=False";
+        QTest::newRow("sales invoice cancellation") << "" << false << "mnuSICancellation"
+                                                    << "frmSICancellation"
+                                                    << "";
+        QTest::newRow("sales invoice range") << "" << false << "mnuDIRCashSalesSIRange"
+                                             << "frmSIRange"
+                                             << "";
+        QTest::newRow("card transactions") << "" << false << "mnuCardTransactions"
+                                           << "frmCardTransactions"
+                                           << "";
+        QTest::newRow("discount rates") << "" << false << "mnuDiscountType"
+                                        << "frmBuildDiscount"
+                                        << "";
     }
     void menuCommandsOpenTheirWindows() {
         QFETCH(QString, site);
@@ -177,7 +216,8 @@ private slots:
         QCOMPARE(win.opened.size(), 1);
         QCOMPARE(win.opened[0].window, window);
         QMap<QString, QString> expected;
-        for (const QString& p : properties.split('|', Qt::SkipEmptyParts)) expected.insert(p.section('=', 0, 0), p.section('=', 1));
+        for (const QString& p : properties.split('|', Qt::SkipEmptyParts))
+            expected.insert(p.section('=', 0, 0), p.section('=', 1));
         QCOMPARE(win.opened[0].properties, expected);
     }
 
@@ -219,22 +259,34 @@ private slots:
         QTest::addColumn<bool>("manual");
         QTest::addColumn<bool>("reports");
         QTest::addColumn<bool>("incomeMenus");
-        QTest::newRow("no row") << "" << "-" << false << false << true;
-        QTest::newRow("all false") << "" << "0,0,0,0,0,0,0,0,0,0,0" << false << false << true;
-        QTest::newRow("all true") << "" << "1,1,1,1,1,1,1,1,1,1,1" << true << true << true;
-        QTest::newRow("null rights") << "" << "NULL,NULL,NULL,NULL,NULL,NULL,NULL,NULL,NULL,NULL,NULL" << false << false << true;
-        QTest::newRow("TEZOL income 1") << "TEZOL" << "1,1,1,1,1,1,1,1,1,1,0" << true << true << true;
-        QTest::newRow("TEZOL income 0") << "TEZOL" << "1,1,1,1,1,1,1,1,1,0,0" << true << true << false;
-        QTest::newRow("TEZOL income null") << "TEZOL" << "1,1,1,1,1,1,1,1,1,NULL,0" << true << true << false;
+        QTest::newRow("no row") << ""
+                                << "-" << false << false << true;
+        QTest::newRow("all false") << ""
+                                   << "0,0,0,0,0,0,0,0,0,0,0" << false << false << true;
+        QTest::newRow("all true") << ""
+                                  << "1,1,1,1,1,1,1,1,1,1,1" << true << true << true;
+        QTest::newRow("null rights") << ""
+                                     << "NULL,NULL,NULL,NULL,NULL,NULL,NULL,NULL,NULL,NULL,NULL" << false << false
+                                     << true;
+        QTest::newRow("TEZOL income 1") << "TEZOL"
+                                        << "1,1,1,1,1,1,1,1,1,1,0" << true << true << true;
+        QTest::newRow("TEZOL income 0") << "TEZOL"
+                                        << "1,1,1,1,1,1,1,1,1,0,0" << true << true << false;
+        QTest::newRow("TEZOL income null") << "TEZOL"
+                                           << "1,1,1,1,1,1,1,1,1,NULL,0" << true << true << false;
     }
     void rightsOnTheControls() {
         QFETCH(QString, site);
         QFETCH(QString, row);
         test::Fixture f;
         if (row != "-")
-            f.exec("INSERT INTO tbPharmaUserSettings (EmployeeID, canProcessRequest, canUnitDose, canManualPosting, canReturned, "
-                   "canCorrection, canViewPostedMeds, canDrugInquiry, canVerification, canViewReport, canViewIncomeReport, "
-                   "canViewListofCorectedReports) VALUES ('1001', " + row + ")");
+            f.exec(
+                "INSERT INTO tbPharmaUserSettings (EmployeeID, canProcessRequest, canUnitDose, canManualPosting, "
+                "canReturned, "
+                "canCorrection, canViewPostedMeds, canDrugInquiry, canVerification, canViewReport, "
+                "canViewIncomeReport, "
+                "canViewListofCorectedReports) VALUES ('1001', " +
+                row + ")");
         gCompanyMarkup = true;  // a hidden entry reads disabled
         Window win(f, site);
         QTEST(win.w->menu("mnuManualPosting")->menuAction()->isEnabled(), "manual");
@@ -263,9 +315,10 @@ private slots:
         QFETCH(bool, shown);
         test::Fixture f;
         allRights(f);
-        f.exec("INSERT INTO PASSWORD..tbPasswordMain (EmployeeId, Password, DepartmentID, Right_Code1, Right_Code2) "
-               "VALUES ('1001', ?, '15', 'A', ?)",
-               {PasswordCipher("E", kPasswordKey, "pharma"), rightCode2});
+        f.exec(
+            "INSERT INTO PASSWORD..tbPasswordMain (EmployeeId, Password, DepartmentID, Right_Code1, Right_Code2) "
+            "VALUES ('1001', ?, '15', 'A', ?)",
+            {PasswordCipher("E", kPasswordKey, "pharma"), rightCode2});
         gCurrentUser->PasswordDeptCode = "15";
         QVERIFY(gCurrentUser->signIn("1001", "pharma", nullptr));
         Window win(f);
@@ -394,11 +447,14 @@ private slots:
     void unlockingAsAnotherEmployeeAppliesTheirRights() {
         test::Fixture f;
         allRights(f);
-        f.exec("INSERT INTO PASSWORD..tbPasswordMain (EmployeeId, Password, DepartmentID, Right_Code1, Right_Code2) VALUES "
-               "('1001', ?, '15', 'A', 'S'), ('1002', ?, '15', 'U', 'U')",
-               {PasswordCipher("E", kPasswordKey, "PHARMA"), PasswordCipher("E", kPasswordKey, "DISPENSE")});
-        f.exec("INSERT INTO PASSWORD..tbPasswordMaster (EmployeeID, LastName, FirstName, Position) "
-               "VALUES ('1002', 'PASCUAL', 'ANGELICA', 'PHARMACIST')");
+        f.exec(
+            "INSERT INTO PASSWORD..tbPasswordMain (EmployeeId, Password, DepartmentID, Right_Code1, Right_Code2) "
+            "VALUES "
+            "('1001', ?, '15', 'A', 'S'), ('1002', ?, '15', 'U', 'U')",
+            {PasswordCipher("E", kPasswordKey, "PHARMA"), PasswordCipher("E", kPasswordKey, "DISPENSE")});
+        f.exec(
+            "INSERT INTO PASSWORD..tbPasswordMaster (EmployeeID, LastName, FirstName, Position) "
+            "VALUES ('1002', 'PASCUAL', 'ANGELICA', 'PHARMACIST')");
         gCurrentUser->PasswordDeptCode = "15";
         QVERIFY(gCurrentUser->signIn("1001", "PHARMA", nullptr));
         Window win(f);
@@ -415,7 +471,8 @@ private slots:
         // The pharmacist has no rights row: nothing of the supervisor's stays enabled.
         QVERIFY(!win.w->menu("mnuManualPosting")->menuAction()->isEnabled());
         QVERIFY(!win.w->menu("mnuReport")->menuAction()->isEnabled());
-        for (int button : {4, 5, 7, 8, 10, 11}) QVERIFY2(!win.w->toolButton(button)->isEnabled(), qPrintable(QString::number(button)));
+        for (int button : {4, 5, 7, 8, 10, 11})
+            QVERIFY2(!win.w->toolButton(button)->isEnabled(), qPrintable(QString::number(button)));
         QVERIFY(!gCanProcessRequest && !gCanUnitDose);
         QCOMPARE(gCurrentUser->EmployeeCode, QString("1002"));
         bool editorShown = false;
@@ -435,8 +492,12 @@ private slots:
         test::Fixture f;
         allRights(f);
         f.exec("UPDATE tbPharmaUserSettings SET canUnitDose = ?", {right ? 1 : 0});
-        f.exec("INSERT INTO PATIENT_DATA..tbPatient (IDNum, HospNum, LastName, FirstName) VALUES ('2026000101', '000458', 'DELA CRUZ', 'JUAN')");
-        f.exec("INSERT INTO STATION..tbNurseUnitDose (IdNum, ItemID, StationID, RecordStatus) VALUES ('2026000101', '100001', 'NS2', NULL)");
+        f.exec(
+            "INSERT INTO PATIENT_DATA..tbPatient (IDNum, HospNum, LastName, FirstName) VALUES ('2026000101', '000458', "
+            "'DELA CRUZ', 'JUAN')");
+        f.exec(
+            "INSERT INTO STATION..tbNurseUnitDose (IdNum, ItemID, StationID, RecordStatus) VALUES ('2026000101', "
+            "'100001', 'NS2', NULL)");
         Window win(f, "TEZOL");
         win.select("_3.1");
         QCOMPARE(win.w->flexMSHList->Rows(), 2);
@@ -447,8 +508,10 @@ private slots:
         test::Fixture f;
         allRights(f);
         Window win(f);
-        f.exec("INSERT INTO tbShiftDesc (FirstShift, SecondShift, ThirdShift, FirstHr, FirstMin, SecondHr, SecondMin, ThirdHr, "
-               "ThirdMin) VALUES ('MORNING', 'AFTERNOON', 'NIGHT', 7, 0, 15, 0, 23, 0)");
+        f.exec(
+            "INSERT INTO tbShiftDesc (FirstShift, SecondShift, ThirdShift, FirstHr, FirstMin, SecondHr, SecondMin, "
+            "ThirdHr, "
+            "ThirdMin) VALUES ('MORNING', 'AFTERNOON', 'NIGHT', 7, 0, 15, 0, 23, 0)");
         frmShift::Shift = 1;
         gFirstShiftPrompt = false;
         gShiftChanged = false;
@@ -509,10 +572,18 @@ private slots:
         QTest::addColumn<bool>("printInPreview");
         QTest::addColumn<QString>("slip");
         QTest::addColumn<int>("printed");
-        QTest::newRow("unpaid walk-in") << "_4.2.1" << "" << "" << false << false << "AssessSlip.rpt" << 1;
-        QTest::newRow("paid in-patient") << "_4.1.1" << "OR5501" << "2026000101" << false << false << "AssessSlipInPatient.rpt" << 1;
-        QTest::newRow("preview printed") << "_4.2.1" << "" << "" << true << true << "AssessSlip.rpt" << 1;
-        QTest::newRow("preview closed") << "_4.2.1" << "" << "" << true << false << "AssessSlip.rpt" << 1;
+        QTest::newRow("unpaid walk-in") << "_4.2.1"
+                                        << ""
+                                        << "" << false << false << "AssessSlip.rpt" << 1;
+        QTest::newRow("paid in-patient") << "_4.1.1"
+                                         << "OR5501"
+                                         << "2026000101" << false << false << "AssessSlipInPatient.rpt" << 1;
+        QTest::newRow("preview printed") << "_4.2.1"
+                                         << ""
+                                         << "" << true << true << "AssessSlip.rpt" << 1;
+        QTest::newRow("preview closed") << "_4.2.1"
+                                        << ""
+                                        << "" << true << false << "AssessSlip.rpt" << 1;
     }
     void reprintFillsTheBufferAndPrintsOnce() {
         QFETCH(QString, node);
@@ -546,7 +617,8 @@ private slots:
         QTEST(printed.value(0), "slip");
         QCOMPARE(f.count("tbPharmaChargePrint", "UserID = 'U77' AND Idnum = 'CASH' AND RefNum = 'PH000123'"), 2);
         QCOMPARE(f.scalar("SELECT TaxableAmount FROM tbPharmaChargePrint WHERE ItemID = '100002'").toDouble(), 120.0);
-        QCOMPARE(f.scalar("SELECT DiscountPercentage FROM tbPharmaChargePrint WHERE ItemID = '100002'").toDouble(), 10.0);
+        QCOMPARE(f.scalar("SELECT DiscountPercentage FROM tbPharmaChargePrint WHERE ItemID = '100002'").toDouble(),
+                 10.0);
         QCOMPARE(f.scalar("SELECT IsVATExempt FROM tbPharmaChargePrint WHERE ItemID = '100002'").toInt(), 1);
         QVERIFY(printedText.contains("DR. REYES"));
         QVERIFY(printedText.contains("SANTOS, ANA"));
@@ -636,12 +708,14 @@ private slots:
         const QString who = "DELA CRUZ, JUAN ( with Admission # 2026000101 ) ";
         QTest::newRow("cash basis") << "cash" << who + "is for cash basis only. Please verify with the billing section."
                                     << "WARNING";
-        QTest::newRow("discharge notice") << "notice"
-                                          << who + " is with discharge notice. Please verify with the billing section."
-                                          << "WARNING";
+        QTest::newRow("discharge notice")
+            << "notice" << who + " is with discharge notice. Please verify with the billing section."
+            << "WARNING";
         QTest::newRow("cleared") << "cleared" << who + " is already cleared. Please verify with the billing section."
                                  << "MESSAGE";
-        QTest::newRow("open bill") << "open" << "" << "";
+        QTest::newRow("open bill") << "open"
+                                   << ""
+                                   << "";
     }
 
     void automaticDispensingChecksTheBillFirst() {
@@ -649,12 +723,20 @@ private slots:
         QFETCH(QString, message);
         test::Fixture f;
         allRights(f);
-        f.exec("INSERT INTO PATIENT_DATA..tbPatient (IDNum, HospNum, LastName, FirstName) VALUES ('2026000101', '000458', 'DELA CRUZ', 'JUAN')");
-        f.exec("INSERT INTO STATION..tbNurseUnitDose (IdNum, ItemID, StationID, RecordStatus) VALUES ('2026000101', '100001', 'NS2', '')");
-        if (setup == "cash") f.exec("INSERT INTO BILLING..tbBillPatientStatus (IDNum, OkeyCharge) VALUES ('2026000101', 0)");
-        if (setup == "notice") f.exec("INSERT INTO STATION..tbNurseDischargeNotice (IDNum, RevenueID) VALUES ('2026000101', 'PH')");
+        f.exec(
+            "INSERT INTO PATIENT_DATA..tbPatient (IDNum, HospNum, LastName, FirstName) VALUES ('2026000101', '000458', "
+            "'DELA CRUZ', 'JUAN')");
+        f.exec(
+            "INSERT INTO STATION..tbNurseUnitDose (IdNum, ItemID, StationID, RecordStatus) VALUES ('2026000101', "
+            "'100001', 'NS2', '')");
+        if (setup == "cash")
+            f.exec("INSERT INTO BILLING..tbBillPatientStatus (IDNum, OkeyCharge) VALUES ('2026000101', 0)");
+        if (setup == "notice")
+            f.exec("INSERT INTO STATION..tbNurseDischargeNotice (IDNum, RevenueID) VALUES ('2026000101', 'PH')");
         if (setup == "cleared")
-            f.exec("INSERT INTO BILLING..tbBillPatientStatus (IDNum, OkeyCharge, ClearanceDate) VALUES ('2026000101', 1, '2026-12-12')");
+            f.exec(
+                "INSERT INTO BILLING..tbBillPatientStatus (IDNum, OkeyCharge, ClearanceDate) VALUES ('2026000101', 1, "
+                "'2026-12-12')");
         Window win(f, "TEZOL");
         setProcessingWindow("frmUDEntry", [&win](const QMap<QString, QString>& p) {
             win.opened.push_back({"frmUDEntry", p});
@@ -680,8 +762,12 @@ private slots:
     void deleteKeySwitchesTheRxMarkOnUnitDoseLists() {
         test::Fixture f;
         allRights(f);
-        f.exec("INSERT INTO PATIENT_DATA..tbPatient (IDNum, HospNum, LastName, FirstName) VALUES ('2026000101', '000458', 'DELA CRUZ', 'JUAN')");
-        f.exec("INSERT INTO STATION..tbNurseUnitDose (IdNum, ItemID, StationID, RecordStatus) VALUES ('2026000101', '100001', 'NS2', NULL)");
+        f.exec(
+            "INSERT INTO PATIENT_DATA..tbPatient (IDNum, HospNum, LastName, FirstName) VALUES ('2026000101', '000458', "
+            "'DELA CRUZ', 'JUAN')");
+        f.exec(
+            "INSERT INTO STATION..tbNurseUnitDose (IdNum, ItemID, StationID, RecordStatus) VALUES ('2026000101', "
+            "'100001', 'NS2', NULL)");
         Window win(f, "TEZOL");
         win.select("_3.1");
         QCOMPARE(win.w->flexMSHList->TextMatrix(1, 3), QString("DELA CRUZ, JUAN"));
@@ -697,8 +783,11 @@ private slots:
         win.select("_3.1");
         QCOMPARE(win.w->flexMSHList->TextMatrix(1, 3), QString("DELA CRUZ, JUAN"));
         // A ward-request list is not marked.
-        f.exec("INSERT INTO STATION..tbNurseCommunicationFile (IDNum, HospNum, InOut, RevenueID, ItemID, StationID, RoomID, isStat, "
-               "RequestDate) VALUES ('2026000101', '000458', 'I', 'PH', '100001', 'NS2', '201', 0, '2026-12-12 07:10:00')");
+        f.exec(
+            "INSERT INTO STATION..tbNurseCommunicationFile (IDNum, HospNum, InOut, RevenueID, ItemID, StationID, "
+            "RoomID, isStat, "
+            "RequestDate) VALUES ('2026000101', '000458', 'I', 'PH', '100001', 'NS2', '201', 0, '2026-12-12 "
+            "07:10:00')");
         win.select("_1.1");
         win.w->flexMSHList->setRow(1);
         const QString before = win.w->flexMSHList->TextMatrix(1, 3);

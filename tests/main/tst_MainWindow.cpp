@@ -19,10 +19,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
-#include <QToolBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <QToolBar>
 #include <QTreeWidget>
 
 using namespace tablora;
@@ -31,18 +31,23 @@ namespace {
 
 void request(test::Fixture& f, const QString& id, const QString& hosp, const QString& inOut, const QString& station,
              const QString& date, int stat = 0, const QString& status = QString()) {
-    f.exec("INSERT INTO STATION..tbNurseCommunicationFile (IDNum, HospNum, InOut, RevenueID, ItemID, StationID, RoomID, "
-           "isStat, RequestDate, RecordStatus) VALUES (?, ?, ?, 'PH', '100001', ?, '201', ?, ?, ?)",
-           {id, hosp, inOut, station, stat, date, status});
+    f.exec(
+        "INSERT INTO STATION..tbNurseCommunicationFile (IDNum, HospNum, InOut, RevenueID, ItemID, StationID, RoomID, "
+        "isStat, RequestDate, RecordStatus) VALUES (?, ?, ?, 'PH', '100001', ?, '201', ?, ?, ?)",
+        {id, hosp, inOut, station, stat, date, status});
 }
 
 void seed(test::Fixture& f) {
-    f.exec("INSERT INTO BUILD_FILE..tbCoStation (StationID, Station, Status) VALUES ('NS2', '2ND FLOOR', 'A'), ('ICU', 'ICU', 'A')");
-    f.exec("INSERT INTO PATIENT_DATA..tbPatient (IDNum, HospNum, LastName, FirstName, BillingDate) VALUES "
-           "('2026000101', '000458', 'DELA CRUZ', 'JUAN', NULL), ('2026000102', '000731', 'D''ANGELO', 'MARIA', NULL), "
-           "('2026000107', '001533', 'VILLANUEVA', 'LIZA', '2026-12-11 15:00:00')");
-    f.exec("INSERT INTO PATIENT_DATA..tbOutPatient (IDNum, HospNum, LastName, FirstName, ERNum) VALUES "
-           "('2026000045B', '001701', 'AQUINO', 'JOSE', 0)");
+    f.exec(
+        "INSERT INTO BUILD_FILE..tbCoStation (StationID, Station, Status) VALUES ('NS2', '2ND FLOOR', 'A'), ('ICU', "
+        "'ICU', 'A')");
+    f.exec(
+        "INSERT INTO PATIENT_DATA..tbPatient (IDNum, HospNum, LastName, FirstName, BillingDate) VALUES "
+        "('2026000101', '000458', 'DELA CRUZ', 'JUAN', NULL), ('2026000102', '000731', 'D''ANGELO', 'MARIA', NULL), "
+        "('2026000107', '001533', 'VILLANUEVA', 'LIZA', '2026-12-11 15:00:00')");
+    f.exec(
+        "INSERT INTO PATIENT_DATA..tbOutPatient (IDNum, HospNum, LastName, FirstName, ERNum) VALUES "
+        "('2026000045B', '001701', 'AQUINO', 'JOSE', 0)");
     request(f, "2026000101", "000458", "I", "NS2", "2026-12-12 07:10:00");
     request(f, "2026000101", "000458", "I", "NS2", "2026-12-12 07:11:00", 0, "P");
     request(f, "2026000102", "000731", "I", "ICU", "2026-12-12 07:00:00", 1);
@@ -148,10 +153,18 @@ private slots:
         QTest::addColumn<QString>("outPatient");
         QTest::addColumn<QString>("window");  // registered for the test, "" for none
         QTest::addColumn<bool>("enabled");
-        QTest::newRow("manual posting") << 4 << "mnuManualInPatient" << "mnuManualOutPatient" << "" << true;
-        QTest::newRow("returns") << 7 << "mnuPostInPatient" << "mnuPostOutPatient" << "" << true;
-        QTest::newRow("returns, in-patient window") << 7 << "mnuPostInPatient" << "mnuPostOutPatient" << "frmReturn" << true;
-        QTest::newRow("posted lists") << 10 << "mnuListInPatient" << "mnuListOutPatient" << "" << true;
+        QTest::newRow("manual posting") << 4 << "mnuManualInPatient"
+                                        << "mnuManualOutPatient"
+                                        << "" << true;
+        QTest::newRow("returns") << 7 << "mnuPostInPatient"
+                                 << "mnuPostOutPatient"
+                                 << "" << true;
+        QTest::newRow("returns, in-patient window") << 7 << "mnuPostInPatient"
+                                                    << "mnuPostOutPatient"
+                                                    << "frmReturn" << true;
+        QTest::newRow("posted lists") << 10 << "mnuListInPatient"
+                                      << "mnuListOutPatient"
+                                      << "" << true;
     }
     void toolbarDropDownsFollowTheirMenuEntries() {
         QFETCH(int, button);
@@ -214,7 +227,8 @@ private slots:
         bool cancel = true;
         setProcessingWindow("frmCommEntry", [&](const QMap<QString, QString>& p) -> bool {
             given = p;
-            f.exec("UPDATE STATION..tbNurseCommunicationFile SET RecordStatus = 'P' WHERE IDNum = ?", {p.value("PatientID")});
+            f.exec("UPDATE STATION..tbNurseCommunicationFile SET RecordStatus = 'P' WHERE IDNum = ?",
+                   {p.value("PatientID")});
             return cancel;
         });
         win.doubleClickRow(2);
@@ -237,7 +251,8 @@ private slots:
         seed(f);
         Window win(f);
         QStringList opened;
-        setProcessingWindow("frmCommEntry", [&](const QMap<QString, QString>& p) { return opened << p.value("PatientID"), false; });
+        setProcessingWindow("frmCommEntry",
+                            [&](const QMap<QString, QString>& p) { return opened << p.value("PatientID"), false; });
         win.click("_1.1");
         QCOMPARE(win.w.flexMSHList->Rows(), 4);
         win.w.treCategory->setFocus();
@@ -264,7 +279,8 @@ private slots:
         win.w.flexMSHList->setRow(3);
         QTest::keyClick(win.w.flexMSHList, Qt::Key_Return);
         QCOMPARE(opened, 0);
-        QCOMPARE(Prompt::shownTexts(), QStringList{"Patient's bill has been closed.  Please verify with Billing section."});
+        QCOMPARE(Prompt::shownTexts(),
+                 QStringList{"Patient's bill has been closed.  Please verify with Billing section."});
         QCOMPARE(Prompt::shown().last().title, QString("MESSAGE"));
     }
 
@@ -377,9 +393,10 @@ private slots:
     void searchFindsANameWithAnApostrophe() {
         test::Fixture f;
         const QString today = QDate::currentDate().toString("yyyy-MM-dd 08:00:00");
-        f.exec("INSERT INTO BILLING..tbCashAssessment (RefNum, Name, Amount, IDNum, TransDate, RecordStatus) VALUES "
-               "('PH000007', 'D''ANGELO, ROSA', 10, 'CASH', ?, ''), ('PH000008', 'LOPEZ, RICARDO', 12, 'CASH', ?, '')",
-               {today, today});
+        f.exec(
+            "INSERT INTO BILLING..tbCashAssessment (RefNum, Name, Amount, IDNum, TransDate, RecordStatus) VALUES "
+            "('PH000007', 'D''ANGELO, ROSA', 10, 'CASH', ?, ''), ('PH000008', 'LOPEZ, RICARDO', 12, 'CASH', ?, '')",
+            {today, today});
         Window win(f);
         win.click("_4.2.1");
         QCOMPARE(win.w.flexMSHList->Rows(), 3);
@@ -481,7 +498,9 @@ private slots:
         QVERIFY(!win.w.isVisible());
         QVERIFY(!Prompt::shownTexts().contains("Are you sure to close this program?"));
         auto files = Database::openEmbedded(folder, false);
-        QCOMPARE(files->scalar("SELECT count(*) FROM tbInvUserLog WHERE LogText = ?", {"Logout User : DELA CRUZ, JUAN"}).toInt(), 1);
+        QCOMPARE(files->scalar("SELECT count(*) FROM tbInvUserLog WHERE LogText = ?", {"Logout User : DELA CRUZ, JUAN"})
+                     .toInt(),
+                 1);
     }
 
     void closingAsksAndLogsTheUserOut() {
@@ -500,7 +519,9 @@ private slots:
         QVERIFY(programEndRequested());
         QVERIFY(!gCurrentUser && !gPatient);
         auto files = Database::openEmbedded(folder, false);
-        QCOMPARE(files->scalar("SELECT count(*) FROM tbInvUserLog WHERE LogText = ?", {"Logout User : DELA CRUZ, JUAN"}).toInt(), 1);
+        QCOMPARE(files->scalar("SELECT count(*) FROM tbInvUserLog WHERE LogText = ?", {"Logout User : DELA CRUZ, JUAN"})
+                     .toInt(),
+                 1);
     }
 };
 

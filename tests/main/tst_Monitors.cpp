@@ -34,21 +34,25 @@ const QStringList kPeedyLines{"Hi i'm Peedy. You have pending requests!", "To pr
 const QStringList kMerlinLines{"You have a discharge notice!", "Double Click on the wizard."};
 
 void request(test::Fixture& f, const QString& id, const QString& inOut, const QString& status = QString()) {
-    f.exec("INSERT INTO STATION..tbNurseCommunicationFile (IDNum, HospNum, InOut, RevenueID, ItemID, StationID, RoomID, "
-           "RequestDate, RecordStatus) VALUES (?, '000458', ?, 'PH', '100001', 'NS2', '201', '2026-12-12 07:10:00', ?)",
-           {id, inOut, status});
+    f.exec(
+        "INSERT INTO STATION..tbNurseCommunicationFile (IDNum, HospNum, InOut, RevenueID, ItemID, StationID, RoomID, "
+        "RequestDate, RecordStatus) VALUES (?, '000458', ?, 'PH', '100001', 'NS2', '201', '2026-12-12 07:10:00', ?)",
+        {id, inOut, status});
 }
 
 void patient(test::Fixture& f, const QString& id, const QString& last) {
-    f.exec("INSERT INTO PATIENT_DATA..tbPatient (IDNum, HospNum, LastName, FirstName, MiddleName, RoomID, AdmDate) "
-           "VALUES (?, '000458', ?, 'JUAN', 'SANTOS', '201', '2026-12-01 09:30:00')",
-           {id, last});
+    f.exec(
+        "INSERT INTO PATIENT_DATA..tbPatient (IDNum, HospNum, LastName, FirstName, MiddleName, RoomID, AdmDate) "
+        "VALUES (?, '000458', ?, 'JUAN', 'SANTOS', '201', '2026-12-01 09:30:00')",
+        {id, last});
 }
 
 void notice(test::Fixture& f, const QString& id) {
-    f.exec("INSERT INTO STATION..tbNurseDischargeNotice (IDNum, RevenueID, NoticeDate, OrderedDate, DischargeNurse, Remarks) "
-           "VALUES (?, 'PH', '2026-12-12 06:30:00', NULL, 'BERNARDO, JOY P.', 'MAY GO HOME')",
-           {id});
+    f.exec(
+        "INSERT INTO STATION..tbNurseDischargeNotice (IDNum, RevenueID, NoticeDate, OrderedDate, DischargeNurse, "
+        "Remarks) "
+        "VALUES (?, 'PH', '2026-12-12 06:30:00', NULL, 'BERNARDO, JOY P.', 'MAY GO HOME')",
+        {id});
 }
 
 struct Window {
@@ -140,7 +144,9 @@ private slots:
     void emergencyRoomBadgeReturnsToQuietWhenNothingWaits() {
         test::Fixture f;
         gSeparateER = true;
-        f.exec("INSERT INTO PATIENT_DATA..tbOutPatient (IDNum, HospNum, LastName, FirstName, ERNum) VALUES ('ER-77', '001', 'CRUZ', 'ANA', 1)");
+        f.exec(
+            "INSERT INTO PATIENT_DATA..tbOutPatient (IDNum, HospNum, LastName, FirstName, ERNum) VALUES ('ER-77', "
+            "'001', 'CRUZ', 'ANA', 1)");
         request(f, "ER-77", "O");
         Window win(f);
         win.w.TimerER_Timer();
@@ -314,8 +320,9 @@ private slots:
         win.w.Agent1_DblClick();
         QCOMPARE(listed, (QStringList{"DELA CRUZ, JUAN SANTOS", "12/12/2026 6:30:00 AM", "open"}));
         QVERIFY(std::any_of(Prompt::shown().begin(), Prompt::shown().end(), [](const Prompt::Shown& s) {
-            return s.title == "With Pending" &&
-                   s.text == "Sorry, but you cannot clear patient with pending requests.\r\nPlease process the request/s first.";
+            return s.title == "With Pending" && s.text ==
+                                                    "Sorry, but you cannot clear patient with pending "
+                                                    "requests.\r\nPlease process the request/s first.";
         }));
         QVERIFY(!dialogShown("frmClearPatient"));
         QVERIFY(win.on("tmrNotice"));
@@ -340,7 +347,8 @@ private slots:
         QCOMPARE(clearedBy, QString("(1001) DELA CRUZ, JUAN"));
         QCOMPARE(clearDate, QString("For clearing"));
         QCOMPARE(Prompt::shown().last().text, QString("Patient has been cleared for discharge."));
-        QCOMPARE(f.scalar("SELECT ClearRemarks FROM STATION..tbNurseDischargeNotice").toString(), QString("Mother's O'Brien signed"));
+        QCOMPARE(f.scalar("SELECT ClearRemarks FROM STATION..tbNurseDischargeNotice").toString(),
+                 QString("Mother's O'Brien signed"));
         QCOMPARE(f.scalar("SELECT UserID FROM STATION..tbNurseDischargeNotice").toString(), QString("1001"));
         QVERIFY(win.w.Agent1->isHidden() && win.on("tmrNotice"));
         // Opened again, the notice shows its clearance and cannot be saved twice.
@@ -370,7 +378,9 @@ private slots:
         test::Fixture f;
         patient(f, "2026000106", "REYES");
         notice(f, "2026000106");
-        f.exec("INSERT INTO tbPharmaCommunication (CreditMemo, IDNum, RevenueID, isPosted, RecordStatus) VALUES ('NCM1', '2026000106', 'PC', 0, '')");
+        f.exec(
+            "INSERT INTO tbPharmaCommunication (CreditMemo, IDNum, RevenueID, isPosted, RecordStatus) VALUES ('NCM1', "
+            "'2026000106', 'PC', 0, '')");
         const NoticeAnnouncer none;
         frmClearPatient w(none);
         w.IDNum = "2026000106";
@@ -390,8 +400,9 @@ private slots:
         w.show();
         QVERIFY(w.cmdSave->isEnabled());
         // Another workstation clears the notice while this window is open.
-        f.exec("UPDATE STATION..tbNurseDischargeNotice SET UserID = '2002', ClearDate = '2026-12-12 07:00:00', "
-               "ClearRemarks = 'DONE AT WARD'");
+        f.exec(
+            "UPDATE STATION..tbNurseDischargeNotice SET UserID = '2002', ClearDate = '2026-12-12 07:00:00', "
+            "ClearRemarks = 'DONE AT WARD'");
         QTest::keyClicks(w.txtClearRemarks, "second try");
         QTest::mouseClick(w.cmdSave, Qt::LeftButton);
         QVERIFY(!programEndRequested());
@@ -410,9 +421,11 @@ private slots:
         f.db().setClock([] { return QDateTime(QDate::currentDate(), QTime(9, 0)); });
         f.exec("INSERT INTO PATIENT_DATA..tbMaster (HospNum, LastName, FirstName) VALUES ('000458', 'REYES', 'ANA')");
         for (const char* item : {"100001", "100002"})
-            f.exec("INSERT INTO tbPharmaPackageRequest (ChargeSlip, HospNum, IDNum, ItemID, Quantity, Amount, RequestDate) "
-                   "VALUES ('PKG-1', '000458', '2026000101', ?, 1, 50, ?)",
-                   {item, today + " 08:00:00"});
+            f.exec(
+                "INSERT INTO tbPharmaPackageRequest (ChargeSlip, HospNum, IDNum, ItemID, Quantity, Amount, "
+                "RequestDate) "
+                "VALUES ('PKG-1', '000458', '2026000101', ?, 1, 50, ?)",
+                {item, today + " 08:00:00"});
         Window win(f);
         win.w.tmrDetectVantel_Timer();
         QVERIFY(win.shown("picVantel") && win.shown("lblVantel") && !win.shown("lblVantelBlue"));
@@ -443,8 +456,9 @@ private slots:
         test::Fixture f;
         gPackageRequest = true;
         f.db().setClock([] { return QDateTime(QDate(2026, 12, 12), QTime(9, 0)); });
-        f.exec("INSERT INTO tbPharmaPackageRequest (ChargeSlip, HospNum, IDNum, ItemID, Quantity, Amount, RequestDate) "
-               "VALUES ('PKG-2', '000458', '2026000101', '100001', 1, 50, '2026-12-12 08:00:00')");
+        f.exec(
+            "INSERT INTO tbPharmaPackageRequest (ChargeSlip, HospNum, IDNum, ItemID, Quantity, Amount, RequestDate) "
+            "VALUES ('PKG-2', '000458', '2026000101', '100001', 1, 50, '2026-12-12 08:00:00')");
         frmRequestVantel v;
         Prompt::queueDialog([&](QDialog*) {
             f.exec("UPDATE tbPharmaPackageRequest SET Status = 'P'");
@@ -458,8 +472,12 @@ private slots:
     void stockAndReturnAlertsBlinkWhileItemsWait() {
         test::Fixture f;
         f.exec("INSERT INTO tbPharmaSwitch (IDKey, KeyValue) VALUES ('7', 1)");
-        f.exec("INSERT INTO tbInvent (ItemID, LocationID, OnHand, MinStockLevel, ItemStatus) VALUES ('100001', '20', 2, 5, 0)");
-        f.exec("INSERT INTO tbPharmaCommunication (CreditMemo, IDNum, RevenueID, isPosted, RecordStatus) VALUES ('NCM1', '2026000101', 'PC', 0, '')");
+        f.exec(
+            "INSERT INTO tbInvent (ItemID, LocationID, OnHand, MinStockLevel, ItemStatus) VALUES ('100001', '20', 2, "
+            "5, 0)");
+        f.exec(
+            "INSERT INTO tbPharmaCommunication (CreditMemo, IDNum, RevenueID, isPosted, RecordStatus) VALUES ('NCM1', "
+            "'2026000101', 'PC', 0, '')");
         Window win(f);
         QVERIFY(win.shown("lblCriticalStocks") && win.on("tmrBlinkCritical") && !win.shown("lblExpiringDrugs"));
         QVERIFY(win.on("Timer2"));
@@ -496,9 +514,10 @@ private slots:
         test::Fixture f;
         f.db().setClock([] { return QDateTime(QDate(2026, 12, 12), QTime(9, 0)); });
         for (const char* ref : {"PH0001", "PH0002"})
-            f.exec("INSERT INTO BILLING..tbCashAssessment (RefNum, Name, ItemID, Amount, TransDate) "
-                   "VALUES (?, 'REYES, ANA', '100001', 25, '2026-12-12 08:00:00')",
-                   {ref});
+            f.exec(
+                "INSERT INTO BILLING..tbCashAssessment (RefNum, Name, ItemID, Amount, TransDate) "
+                "VALUES (?, 'REYES, ANA', '100001', 25, '2026-12-12 08:00:00')",
+                {ref});
         Window win(f, "TEZOL");
         QVERIFY(win.shown("pctCash") && win.on("tmrCash"));
         win.w.tmrCash_Timer();

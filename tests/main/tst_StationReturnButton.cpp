@@ -30,10 +30,12 @@ struct Window {
         f.exec("INSERT INTO PATIENT_DATA..tbHospitalInfo (Company, PHCSRIdleTime) VALUES ('HOSPITAL', 300)");
         f.exec("INSERT INTO STATION..tbNurseSetup (FIELD, Value) VALUES ('NoDirectReturnSupplies', ?)",
                {postFromQueue ? "1" : "0"});
-        f.exec("INSERT INTO tbPharmaCommunication (CreditMemo, ChargeSlip, ItemID, HospNum, IDNum, RevenueID, qtyi, qtyr, "
-               "isPosted, RecordStatus, StationID, TransDate) VALUES ('NCM1', 'CS1', 'I01', 'H1', '2026000201', 'PC', 5, 2, "
-               "0, '', 'NS1', ?)",
-               {f.db().serverNow().toString("yyyy-MM-dd hh:mm:ss")});
+        f.exec(
+            "INSERT INTO tbPharmaCommunication (CreditMemo, ChargeSlip, ItemID, HospNum, IDNum, RevenueID, qtyi, qtyr, "
+            "isPosted, RecordStatus, StationID, TransDate) VALUES ('NCM1', 'CS1', 'I01', 'H1', '2026000201', 'PC', 5, "
+            "2, "
+            "0, '', 'NS1', ?)",
+            {f.db().serverNow().toString("yyyy-MM-dd hh:mm:ss")});
         gPatient = new PatientService;
         gPatient->InitConnection(gCurrentUser->SQLConnection()->connectionString());
         w = std::make_unique<frmPharma>();

@@ -1,3 +1,4 @@
+#include "MainWindowDriver.h"
 #include "app/mdlMain.h"
 #include "cash/CashSaleGrid.h"
 #include "cash/TranscriptionSale.h"
@@ -9,7 +10,6 @@
 #include "suite/SessionLogin.h"
 #include "support/Fixture.h"
 #include "support/TestRegistry.h"
-#include "MainWindowDriver.h"
 
 #include <QAction>
 #include <QTest>
@@ -21,9 +21,10 @@ namespace {
 
 void note(test::Fixture& f, const QString& request, const QString& id, const QString& room, const QString& item,
           const QString& status = QString(), const QString& revenue = QStringLiteral("PH")) {
-    f.exec("INSERT INTO STATION..tbNurseTranscription (RequestNum, IDNum, HospNum, RoomID, RevenueID, ItemID, Quantity, "
-           "DosageID, RecordStatus) VALUES (?, ?, ?, ?, ?, ?, 10, 'TID', ?)",
-           {request, id, "H" + id, room, revenue, item, status});
+    f.exec(
+        "INSERT INTO STATION..tbNurseTranscription (RequestNum, IDNum, HospNum, RoomID, RevenueID, ItemID, Quantity, "
+        "DosageID, RecordStatus) VALUES (?, ?, ?, ?, ?, ?, 10, 'TID', ?)",
+        {request, id, "H" + id, room, revenue, item, status});
 }
 
 // Sells the note's line as the cash window does, through the one posting of the sale.
@@ -43,20 +44,25 @@ void sell(const QString& request, const QString& item) {
 void seed(test::Fixture& f) {
     f.exec("INSERT INTO PATIENT_DATA..tbHospitalInfo (Company, PHCSRIdleTime) VALUES ('HOSPITAL', 300)");
     f.exec("INSERT INTO tbPharmaUserSettings (EmployeeID, canProcessRequest, canUnitDose) VALUES ('1001', 1, 1)");
-    f.exec("INSERT INTO tbPharmaCashNumber (CashNumber, DrugNumber, NonDrugNumber, ReportDate, ReportStatus) "
-           "VALUES (1, 1, 1, '2026-12-12 00:00:00', 'O')");
-    f.exec("INSERT INTO tbInvMaster (ItemID, ItemName, ItemStatus) VALUES ('100001', 'PARACETAMOL', 0), "
-           "('100002', 'AMOXICILLIN', 0)");
-    f.exec("INSERT INTO tbInvent (ItemID, LocationID, OnHand, SellingPriceOut) VALUES ('100001', '20', 50, 6), "
-           "('100002', '20', 50, 12)");
+    f.exec(
+        "INSERT INTO tbPharmaCashNumber (CashNumber, DrugNumber, NonDrugNumber, ReportDate, ReportStatus) "
+        "VALUES (1, 1, 1, '2026-12-12 00:00:00', 'O')");
+    f.exec(
+        "INSERT INTO tbInvMaster (ItemID, ItemName, ItemStatus) VALUES ('100001', 'PARACETAMOL', 0), "
+        "('100002', 'AMOXICILLIN', 0)");
+    f.exec(
+        "INSERT INTO tbInvent (ItemID, LocationID, OnHand, SellingPriceOut) VALUES ('100001', '20', 50, 6), "
+        "('100002', '20', 50, 12)");
     f.exec("INSERT INTO BUILD_FILE..tbCoStation (StationID, Station, Status) VALUES ('NS2', '2ND FLOOR', 'A')");
     f.exec("INSERT INTO BUILD_FILE..tbCoRoom (RoomID, Description, StationID) VALUES ('201', 'ROOM 201', 'NS2')");
-    f.exec("INSERT INTO PATIENT_DATA..tbPatient (IDNum, HospNum, LastName, FirstName, RoomID, BillingDate) VALUES "
-           "('2026000101', 'H2026000101', 'DELA CRUZ', 'JUAN', '201', NULL), "
-           "('2026000103', 'H2026000103', 'SANTOS', 'ANA', '201', NULL), "
-           "('2026000107', 'H2026000107', 'VILLANUEVA', 'LIZA', '201', '2026-12-11 15:00:00')");
-    f.exec("INSERT INTO PATIENT_DATA..tbOutPatient (IDNum, HospNum, LastName, FirstName) VALUES "
-           "('2026000048B', 'H2026000048B', 'RAMOS', 'ELENA')");
+    f.exec(
+        "INSERT INTO PATIENT_DATA..tbPatient (IDNum, HospNum, LastName, FirstName, RoomID, BillingDate) VALUES "
+        "('2026000101', 'H2026000101', 'DELA CRUZ', 'JUAN', '201', NULL), "
+        "('2026000103', 'H2026000103', 'SANTOS', 'ANA', '201', NULL), "
+        "('2026000107', 'H2026000107', 'VILLANUEVA', 'LIZA', '201', '2026-12-11 15:00:00')");
+    f.exec(
+        "INSERT INTO PATIENT_DATA..tbOutPatient (IDNum, HospNum, LastName, FirstName) VALUES "
+        "('2026000048B', 'H2026000048B', 'RAMOS', 'ELENA')");
     note(f, "T1", "2026000048B", "OP", "100001");
     note(f, "T2", "2026000048B", "OP", "100002", "R");
     note(f, "T3", "2026000101", "201", "100001");
@@ -167,7 +173,8 @@ private slots:
         win.click("_4.4");
         win.doubleClickRow(3);
         QCOMPARE(opened, 0);
-        QCOMPARE(Prompt::shownTexts(), QStringList{"Patient's bill has been closed.  Please verify with Billing section."});
+        QCOMPARE(Prompt::shownTexts(),
+                 QStringList{"Patient's bill has been closed.  Please verify with Billing section."});
         QCOMPARE(Prompt::shown().last().title, QString("MESSAGE"));
         win.w.toolButton(14)->trigger();
         QCOMPARE(opened, 0);
@@ -182,7 +189,8 @@ private slots:
         Recordset rs = db().call("Pharma_PatientTranscription", {"PH", 1});
         const QStringList listed = rows(rs);
         QCOMPARE(listed.size(), 2);
-        QVERIFY2(listed[0].startsWith("001704|2026000048B|RAMOS, ELENA|OP|") && listed[0].endsWith("|"), qPrintable(listed[0]));
+        QVERIFY2(listed[0].startsWith("001704|2026000048B|RAMOS, ELENA|OP|") && listed[0].endsWith("|"),
+                 qPrintable(listed[0]));
         QVERIFY2(listed[1].startsWith("001533|2026000107|VILLANUEVA, LIZA|202|") && listed[1].endsWith("|CLOSED"),
                  qPrintable(listed[1]));
     }

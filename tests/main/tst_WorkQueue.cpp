@@ -39,9 +39,10 @@ private slots:
         QTest::newRow("plain") << "" << false << false << false << "_0,_1,_2," + fixed + ",@NS2,@ICU";
         QTest::newRow("TEZOL with ER") << "TEZOL" << true << false << false
                                        << "_0,_1,_2,_3,_3.1,_3.2,_8,_8.1," + fixed + ",@NS2,@ICU";
-        QTest::newRow("HOQ lists stations twice") << "HOQ" << false << false << false
-                                                  << "_0,_1,_2,_3,_3.1,_3.2," + fixed + ",@NS2,*NS2,@ICU,*ICU";
-        QTest::newRow("site codes are exact") << "tezol" << false << false << false << "_0,_1,_2," + fixed + ",@NS2,@ICU";
+        QTest::newRow("HOQ lists stations twice")
+            << "HOQ" << false << false << false << "_0,_1,_2,_3,_3.1,_3.2," + fixed + ",@NS2,*NS2,@ICU,*ICU";
+        QTest::newRow("site codes are exact")
+            << "tezol" << false << false << false << "_0,_1,_2," + fixed + ",@NS2,@ICU";
         QTest::newRow("take-home and returns") << "" << false << true << true
                                                << "_0,_1,_2," + fixed +
                                                       ",_5,_5.1,_5.1.1,_5.2,_5.2.1,_5.2.2,_6,_6.1,_6.2,"
@@ -72,18 +73,54 @@ private slots:
         QTest::addColumn<QString>("parentText");
         QTest::addColumn<int>("kind");
         QTest::addColumn<QString>("args");
-        QTest::newRow("root") << "_0" << "Communication File" << "" << "" << int(ListKind::Clear) << "";
-        QTest::newRow("category") << "_1" << "In-Patient" << "_0" << "Communication File" << int(ListKind::Clear) << "";
-        QTest::newRow("in-patients") << "_1.1" << "All" << "_1" << "In-Patient" << int(ListKind::Communication) << "|2|I";
-        QTest::newRow("out-patients") << "_2.1" << "All" << "_2" << "Out-Patient" << int(ListKind::Communication) << "|2|O";
-        QTest::newRow("station") << "@NS2 " << "2ND FLOOR" << "_1.2" << "By Station" << int(ListKind::Communication) << "NS2|1|I";
-        QTest::newRow("unit dose") << "_3.1" << "All" << "_3" << "Unit-Dose" << int(ListKind::UnitDose) << "|1|";
-        QTest::newRow("unit-dose station") << "*ICU" << "ICU" << "_3.2" << "By Station" << int(ListKind::UnitDose) << "ICU|2|";
-        QTest::newRow("emergency room") << "_8.1" << "All" << "_8" << "E.R. Patient" << int(ListKind::EmergencyRoom) << "|2|O";
-        QTest::newRow("by station is empty") << "_1.2" << "By Station" << "_1" << "In-Patient" << int(ListKind::Clear) << "";
-        QTest::newRow("paid parent is empty") << "_4.1" << "Paid Assessments" << "_4" << "Cash" << int(ListKind::Clear) << "";
-        QTest::newRow("take-home parent is empty") << "_5.1" << "In-Patient" << "_5" << "Take-Home-Meds" << int(ListKind::Clear) << "";
-        QTest::newRow("returns while direct returns") << "_7.2.2" << "Previous" << "_7.2" << "Out-Patient" << int(ListKind::Clear) << "";
+        QTest::newRow("root") << "_0"
+                              << "Communication File"
+                              << ""
+                              << "" << int(ListKind::Clear) << "";
+        QTest::newRow("category") << "_1"
+                                  << "In-Patient"
+                                  << "_0"
+                                  << "Communication File" << int(ListKind::Clear) << "";
+        QTest::newRow("in-patients") << "_1.1"
+                                     << "All"
+                                     << "_1"
+                                     << "In-Patient" << int(ListKind::Communication) << "|2|I";
+        QTest::newRow("out-patients") << "_2.1"
+                                      << "All"
+                                      << "_2"
+                                      << "Out-Patient" << int(ListKind::Communication) << "|2|O";
+        QTest::newRow("station") << "@NS2 "
+                                 << "2ND FLOOR"
+                                 << "_1.2"
+                                 << "By Station" << int(ListKind::Communication) << "NS2|1|I";
+        QTest::newRow("unit dose") << "_3.1"
+                                   << "All"
+                                   << "_3"
+                                   << "Unit-Dose" << int(ListKind::UnitDose) << "|1|";
+        QTest::newRow("unit-dose station") << "*ICU"
+                                           << "ICU"
+                                           << "_3.2"
+                                           << "By Station" << int(ListKind::UnitDose) << "ICU|2|";
+        QTest::newRow("emergency room") << "_8.1"
+                                        << "All"
+                                        << "_8"
+                                        << "E.R. Patient" << int(ListKind::EmergencyRoom) << "|2|O";
+        QTest::newRow("by station is empty") << "_1.2"
+                                             << "By Station"
+                                             << "_1"
+                                             << "In-Patient" << int(ListKind::Clear) << "";
+        QTest::newRow("paid parent is empty") << "_4.1"
+                                              << "Paid Assessments"
+                                              << "_4"
+                                              << "Cash" << int(ListKind::Clear) << "";
+        QTest::newRow("take-home parent is empty") << "_5.1"
+                                                   << "In-Patient"
+                                                   << "_5"
+                                                   << "Take-Home-Meds" << int(ListKind::Clear) << "";
+        QTest::newRow("returns while direct returns") << "_7.2.2"
+                                                      << "Previous"
+                                                      << "_7.2"
+                                                      << "Out-Patient" << int(ListKind::Clear) << "";
     }
     void nodesChooseTheirList() {
         QFETCH(QString, key);
@@ -173,7 +210,8 @@ private slots:
             asked << id;
             return false;
         };
-        WindowRoute r = pendingRequestRoute(row({"000458", " 2026000101  ", "DELA CRUZ", "201", "2ND FLOOR", " NS2 "}), open);
+        WindowRoute r = pendingRequestRoute(row({"000458", " 2026000101  ", "DELA CRUZ", "201", "2ND FLOOR", " NS2 "}),
+                                            open);
         QCOMPARE(r.window, QString("frmCommEntry"));
         QCOMPARE(r.properties.value("PatientID"), QString("2026000101"));
         QCOMPARE(r.properties.value("RequestedStationID"), QString("NS2"));
@@ -191,7 +229,8 @@ private slots:
         QVERIFY(r.window.isEmpty());
         QCOMPARE(r.refusal, QString("Patient's bill has been closed.  Please verify with Billing section."));
         QCOMPARE(transcriptionRoute(row({"", "X", "", "", "", "", "CLOSED"})).refusal, kBillClosed);
-        QCOMPARE(transcriptionRoute(row({"", "2026000048B", "", "OP", "", "", " "})).properties.value("RoomID"), QString("OP"));
+        QCOMPARE(transcriptionRoute(row({"", "2026000048B", "", "OP", "", "", " "})).properties.value("RoomID"),
+                 QString("OP"));
     }
 
     void siteRules() {

@@ -202,12 +202,18 @@ private slots:
         QTest::addColumn<double>("value");
         QTest::addColumn<QString>("mask");
         QTest::addColumn<QString>("text");
-        QTest::newRow("leading zeros") << 5.0 << "#####00.00" << "05.00";
-        QTest::newRow("no integer digit") << 0.5 << "####.00" << ".50";
-        QTest::newRow("half away") << 0.125 << "###0.00" << "0.13";
-        QTest::newRow("negative half away") << -2.345 << "###0.00" << "-2.35";
-        QTest::newRow("grouping") << 1234567.891 << "#,##0.00" << "1,234,567.89";
-        QTest::newRow("integer mask") << 2.5 << "0" << "3";
+        QTest::newRow("leading zeros") << 5.0 << "#####00.00"
+                                       << "05.00";
+        QTest::newRow("no integer digit") << 0.5 << "####.00"
+                                          << ".50";
+        QTest::newRow("half away") << 0.125 << "###0.00"
+                                   << "0.13";
+        QTest::newRow("negative half away") << -2.345 << "###0.00"
+                                            << "-2.35";
+        QTest::newRow("grouping") << 1234567.891 << "#,##0.00"
+                                  << "1,234,567.89";
+        QTest::newRow("integer mask") << 2.5 << "0"
+                                      << "3";
     }
     void displayMasksRoundHalvesAway() {
         QFETCH(double, value);
@@ -286,7 +292,8 @@ private slots:
         for (int i = 2; i < e.size(); i += 2) {
             const QString pair = e.mid(i, 2);
             QVERIFY2(pair.at(1).isDigit() || QString("ABCDEF").contains(pair.at(1)), qPrintable(e));
-            QVERIFY2(pair.at(0) == ' ' || pair.at(0).isDigit() || QString("ABCDEF").contains(pair.at(0)), qPrintable(e));
+            QVERIFY2(pair.at(0) == ' ' || pair.at(0).isDigit() || QString("ABCDEF").contains(pair.at(0)),
+                     qPrintable(e));
             QVERIFY(pair != "0" + QString(pair.at(1)));
         }
     }

@@ -53,21 +53,30 @@ public:
         gOutpatientListNoPrevious = new OutpatientPickerNoPrevious;
         gCompany = new CompanyService;
         gCompanyList = new CompanyPicker;
-        connect({gDrug, gPatient, gOutpatient, gDosage, gDosageList, gDoctor, gDoctorList, gDrugList, gInpatientList, gOutpatientListNoPrevious, gCompany, gCompanyList});
+        connect({gDrug, gPatient, gOutpatient, gDosage, gDosageList, gDoctor, gDoctorList, gDrugList, gInpatientList,
+                 gOutpatientListNoPrevious, gCompany, gCompanyList});
         exec("INSERT INTO BUILD_FILE..tbCoStation (StationID, Station) VALUES ('NS1', 'NURSE STATION 1')");
         exec("INSERT INTO BUILD_FILE..tbCoRoom (RoomID, Description, StationID) VALUES ('101', 'ROOM 101', 'NS1')");
         exec("INSERT INTO BUILD_FILE..tbCoDoctor (doctorid, LastName, FirstName) VALUES ('D1', 'SANTOS', 'ANA')");
-        exec("INSERT INTO BUILD_FILE..tbCoDosage (DosageID, Frequency, Description) VALUES ('TID', 3, 'THREE TIMES A DAY')");
-        exec("INSERT INTO BUILD_FILE..tbCoCompany (AccountNum, Company, Class, OutPrice) VALUES "
-             "('C01', 'O''HARA SHIPPING', 'I', 0), ('C02', 'FAIR PRICE CORP', 'I', 1), ('S01', 'STAFF ADVANCES', 'S', 0)");
-        exec("INSERT INTO PATIENT_DATA..tbMaster (HospNum, LastName, FirstName, MiddleName, Sex, BirthDate, AccountNum) "
-             "VALUES ('H1', 'O''BRIEN', 'MARK', 'T', 'MALE', '1980-05-05', 'C01'), "
-             "('H2', 'CRUZ', 'LINA', 'M', 'FEMALE', '1990-01-01', 'C01')");
-        exec("INSERT INTO PATIENT_DATA..tbPatient (IDNum, HospNum, AccountNum, DoctorID, RoomID) VALUES (?, 'H1', 'C01', 'D1', '101')",
-             {kAdmission});
-        exec("INSERT INTO PATIENT_DATA..tbOutPatient (IDNum, HospNum, AccountNum, AdmDate, DoctorID) "
-             "VALUES (?, 'H2', 'C01', '2026-12-12 08:00:00', 'D1')",
-             {kVisit});
+        exec(
+            "INSERT INTO BUILD_FILE..tbCoDosage (DosageID, Frequency, Description) VALUES ('TID', 3, 'THREE TIMES A "
+            "DAY')");
+        exec(
+            "INSERT INTO BUILD_FILE..tbCoCompany (AccountNum, Company, Class, OutPrice) VALUES "
+            "('C01', 'O''HARA SHIPPING', 'I', 0), ('C02', 'FAIR PRICE CORP', 'I', 1), ('S01', 'STAFF ADVANCES', 'S', "
+            "0)");
+        exec(
+            "INSERT INTO PATIENT_DATA..tbMaster (HospNum, LastName, FirstName, MiddleName, Sex, BirthDate, AccountNum) "
+            "VALUES ('H1', 'O''BRIEN', 'MARK', 'T', 'MALE', '1980-05-05', 'C01'), "
+            "('H2', 'CRUZ', 'LINA', 'M', 'FEMALE', '1990-01-01', 'C01')");
+        exec(
+            "INSERT INTO PATIENT_DATA..tbPatient (IDNum, HospNum, AccountNum, DoctorID, RoomID) VALUES (?, 'H1', "
+            "'C01', 'D1', '101')",
+            {kAdmission});
+        exec(
+            "INSERT INTO PATIENT_DATA..tbOutPatient (IDNum, HospNum, AccountNum, AdmDate, DoctorID) "
+            "VALUES (?, 'H2', 'C01', '2026-12-12 08:00:00', 'D1')",
+            {kVisit});
         item("101", "PARACETAMOL", "500 MG", 80, 50);
         item("102", "AMOXICILLIN", "500 MG", 10.37, 4);
         item("103", "CEFUROXIME", "750 MG", 20, 100);
@@ -76,8 +85,10 @@ public:
     void item(const QString& id, const QString& name, const QString& desc, double listCost, double onHand) {
         exec("INSERT INTO tbInvMaster (ItemID, ItemName, ItemDesc, ItemStatus, ListCost) VALUES (?, ?, ?, 0, ?)",
              {id, name, desc, listCost});
-        exec("INSERT INTO tbInvent (ItemID, LocationID, OnHand, SellingPriceIn, SellingPriceOut) VALUES (?, '20', ?, 99, 12.5)",
-             {id, onHand});
+        exec(
+            "INSERT INTO tbInvent (ItemID, LocationID, OnHand, SellingPriceIn, SellingPriceOut) VALUES (?, '20', ?, "
+            "99, 12.5)",
+            {id, onHand});
     }
 };
 
@@ -113,7 +124,9 @@ inline void enterLine(frmEntryMarkup& w, int row, const QString& code, const QSt
 // The text of the slips printed while it lives.
 struct PrintedSlips {
     QStringList texts;
-    PrintedSlips() { setPrintSink([this](Report& r) { texts << r.document().text(); }); }
+    PrintedSlips() {
+        setPrintSink([this](Report& r) { texts << r.document().text(); });
+    }
     ~PrintedSlips() { setPrintSink({}); }
 };
 

@@ -54,8 +54,9 @@ private slots:
         QTest::mouseClick(w.cmdPrintSave, Qt::LeftButton);
 
         QCOMPARE(Prompt::shownTexts(), QStringList());
-        Recordset card = f.db().open("SELECT RefNum, ItemID, Quantity, Amount, IdNum, HospNum, RoomID, RequestByID, "
-                                     "InOut, SummaryCode, VerifyID FROM tbInvStockCard ORDER BY StockCardID");
+        Recordset card = f.db().open(
+            "SELECT RefNum, ItemID, Quantity, Amount, IdNum, HospNum, RoomID, RequestByID, "
+            "InOut, SummaryCode, VerifyID FROM tbInvStockCard ORDER BY StockCardID");
         QCOMPARE(card.RecordCount(), 2);
         QCOMPARE(card.text("RefNum"), slip);
         QCOMPARE(card.text("ItemID"), QString("101"));
@@ -68,8 +69,9 @@ private slots:
         QCOMPARE(card.text("VerifyID"), QString());
         card.MoveNext();
         QCOMPARE(card.text("RefNum"), slip);
-        Recordset meds = f.db().open("SELECT ChargeSlip, HospNum, IDNum, ItemID, UnitPrice, Quantity, Amount, MarkUp, "
-                                     "ListCost FROM tbPharmaCompanyMeds ORDER BY CompanyMedsID");
+        Recordset meds = f.db().open(
+            "SELECT ChargeSlip, HospNum, IDNum, ItemID, UnitPrice, Quantity, Amount, MarkUp, "
+            "ListCost FROM tbPharmaCompanyMeds ORDER BY CompanyMedsID");
         QCOMPARE(meds.RecordCount(), 2);
         QCOMPARE(meds.text("ChargeSlip"), slip);
         QCOMPARE(meds.text("IDNum"), kAdmission);
@@ -82,8 +84,8 @@ private slots:
 
         QCOMPARE(printed.texts.size(), 1);
         const QString text = printed.texts.first();
-        for (const char* part : {"CHARGE SLIP", "Original Copy", "O'BRIEN, MARK T", "PARACETAMOL 500 MG", "CEFUROXIME 750 MG",
-                                 "270.00", "315.00", "DR. SANTOS, ANA"})
+        for (const char* part : {"CHARGE SLIP", "Original Copy", "O'BRIEN, MARK T", "PARACETAMOL 500 MG",
+                                 "CEFUROXIME 750 MG", "270.00", "315.00", "DR. SANTOS, ANA"})
             QVERIFY2(text.contains(QLatin1String(part)), part);
         QVERIFY(text.contains(slip));
         // The window is emptied and waits for the next find.
@@ -99,9 +101,21 @@ private slots:
         QTest::addColumn<QString>("quantity");
         QTest::addColumn<QString>("unitPrice");
         QTest::addColumn<QString>("amount");
-        QTest::newRow("cost 80, 12.5%") << "101" << "12.5" << "3" << "90" << "270.00";
-        QTest::newRow("cost 10.37, 15%") << "102" << "15" << "2" << "11.9255" << "23.85";
-        QTest::newRow("no mark-up") << "103" << "0" << "2.5" << "20" << "50.00";
+        QTest::newRow("cost 80, 12.5%") << "101"
+                                        << "12.5"
+                                        << "3"
+                                        << "90"
+                                        << "270.00";
+        QTest::newRow("cost 10.37, 15%") << "102"
+                                         << "15"
+                                         << "2"
+                                         << "11.9255"
+                                         << "23.85";
+        QTest::newRow("no mark-up") << "103"
+                                    << "0"
+                                    << "2.5"
+                                    << "20"
+                                    << "50.00";
     }
 
     void markUpPricingAsTheGridShowsIt() {
@@ -178,10 +192,13 @@ private slots:
         QTest::addColumn<QString>("doctor");
         QTest::addColumn<QStringList>("line");  // code, dosage, quantity
         QTest::addColumn<QString>("message");
-        QTest::newRow("no dosage") << "5" << "D1" << QStringList{"101", "", "2"}
+        QTest::newRow("no dosage") << "5"
+                                   << "D1" << QStringList{"101", "", "2"}
                                    << "Entries has incomplete information.  Please check.";
-        QTest::newRow("no doctor") << "5" << "" << QStringList{"101", "TID", "2"} << "pls add requesting doctor..";
-        QTest::newRow("no mark-up") << "" << "D1" << QStringList{"101", "", ""} << "Please enter the mark-up percentage.";
+        QTest::newRow("no doctor") << "5"
+                                   << "" << QStringList{"101", "TID", "2"} << "pls add requesting doctor..";
+        QTest::newRow("no mark-up") << ""
+                                    << "D1" << QStringList{"101", "", ""} << "Please enter the mark-up percentage.";
     }
 
     void refusals() {
@@ -202,8 +219,10 @@ private slots:
         const QString slip = counterNow();
         Prompt::reset();
         Prompt::setScripted(true);
-        if (markUp.isEmpty()) test::commitCell(w, 2, 1, "103");
-        else w.cmdPrintSave_Click();
+        if (markUp.isEmpty())
+            test::commitCell(w, 2, 1, "103");
+        else
+            w.cmdPrintSave_Click();
         QCOMPARE(Prompt::shownTexts(), QStringList{message});
         QCOMPARE(f.count("tbInvStockCard"), 0);
         QCOMPARE(f.count("tbPharmaCompanyMeds"), 0);
@@ -273,8 +292,9 @@ private slots:
         test::enterLine(w, 1, "101", "2");
         test::enterLine(w, 2, "103", "1");
         // The second line's company-medicine record cannot be written.
-        f.exec("CREATE TRIGGER failSecond BEFORE INSERT ON tbPharmaCompanyMeds WHEN NEW.ItemID = '103' "
-               "BEGIN SELECT RAISE(ABORT, 'disk full'); END");
+        f.exec(
+            "CREATE TRIGGER failSecond BEFORE INSERT ON tbPharmaCompanyMeds WHEN NEW.ItemID = '103' "
+            "BEGIN SELECT RAISE(ABORT, 'disk full'); END");
         const QString slip = counterNow();
         w.cmdSave_Click();
         QVERIFY(!programEndRequested());
@@ -346,10 +366,15 @@ private slots:
         QTest::addColumn<QString>("substitute");
         QTest::addColumn<QString>("message");
         QTest::addColumn<QString>("code");
-        QTest::newRow("on another line") << "101" << "The same medicine was already requested" << "102";
-        QTest::newRow("no stock") << "104" << "CETIRIZINE has no stocks left. The system can't process the specified item."
+        QTest::newRow("on another line") << "101"
+                                         << "The same medicine was already requested"
+                                         << "102";
+        QTest::newRow("no stock") << "104"
+                                  << "CETIRIZINE has no stocks left. The system can't process the specified item."
                                   << "102";
-        QTest::newRow("stock short too") << "105" << "" << "105";
+        QTest::newRow("stock short too") << "105"
+                                         << ""
+                                         << "105";
     }
 
     void aSubstituteGetsTheItemChecks() {
@@ -394,7 +419,8 @@ private slots:
         QFETCH(bool, billed);
         test::CompanyFixture f;
         if (billed) {
-            f.exec("UPDATE PATIENT_DATA..tbPatient SET BillingDate = '2026-12-10 08:00:00' WHERE IDNum = ?", {kAdmission});
+            f.exec("UPDATE PATIENT_DATA..tbPatient SET BillingDate = '2026-12-10 08:00:00' WHERE IDNum = ?",
+                   {kAdmission});
         } else {
             // Another window's approval, given earlier in the run.
             frmDeletePassword elsewhere;

@@ -48,8 +48,9 @@ private slots:
         QTest::mouseClick(w.cmdPrintSave, Qt::LeftButton);
 
         QCOMPARE(Prompt::shownTexts(), QStringList());
-        Recordset card = f.db().open("SELECT RefNum, ItemID, IdNum, HospNum, InOut, RoomID, AcctNum, CreditMemoNum, Amount "
-                                     "FROM tbInvStockCard");
+        Recordset card = f.db().open(
+            "SELECT RefNum, ItemID, IdNum, HospNum, InOut, RoomID, AcctNum, CreditMemoNum, Amount "
+            "FROM tbInvStockCard");
         QCOMPARE(card.RecordCount(), 1);
         QCOMPARE(card.text("RefNum"), slip);
         QCOMPARE(card.text("IdNum"), kVisit);
@@ -59,7 +60,8 @@ private slots:
         QCOMPARE(card.text("AcctNum"), QString("C01"));
         QCOMPARE(card.text("CreditMemoNum"), QString("0"));
         QCOMPARE(card.value("Amount").toDouble(), 23.85);
-        Recordset meds = f.db().open("SELECT ChargeSlip, IDNum, UnitPrice, Amount, MarkUp, ListCost FROM tbPharmaCompanyMeds");
+        Recordset meds = f.db().open(
+            "SELECT ChargeSlip, IDNum, UnitPrice, Amount, MarkUp, ListCost FROM tbPharmaCompanyMeds");
         QCOMPARE(meds.RecordCount(), 1);
         QCOMPARE(meds.text("IDNum"), kVisit);
         QCOMPARE(meds.value("UnitPrice").toDouble(), 11.9255);
@@ -70,8 +72,8 @@ private slots:
 
         QCOMPARE(printed.texts.size(), 1);
         const QString text = printed.texts.first();
-        for (const char* part : {"OUT-PATIENT CHARGE SLIP", "MP", "CRUZ, LINA M", "(C01)O'HARA SHIPPING",
-                                 "AMOXICILLIN 500 MG", "23.85"})
+        for (const char* part :
+             {"OUT-PATIENT CHARGE SLIP", "MP", "CRUZ, LINA M", "(C01)O'HARA SHIPPING", "AMOXICILLIN 500 MG", "23.85"})
             QVERIFY2(text.contains(QLatin1String(part)), part);
         QVERIFY(w.lines->allBlank());
         QVERIFY(w.txtHospNum->text().isEmpty());

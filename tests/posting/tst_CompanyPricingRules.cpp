@@ -17,12 +17,18 @@ private slots:
         QTest::addColumn<double>("quantity");
         QTest::addColumn<QString>("unitPrice");
         QTest::addColumn<QString>("amount");
-        QTest::newRow("cost 80 at 12.5%") << 80.0 << 12.5 << false << 0.0 << 3.0 << "90" << "270.00";
-        QTest::newRow("unrounded price") << 10.37 << 15.0 << false << 0.0 << 2.0 << "11.9255" << "23.85";
-        QTest::newRow("half a centavo up") << 10.37 << 15.0 << false << 0.0 << 10.0 << "11.9255" << "119.26";
-        QTest::newRow("no list cost") << 0.0 << 20.0 << false << 0.0 << 5.0 << "0" << "0.00";
-        QTest::newRow("fractional quantity") << 8.0 << 25.0 << false << 0.0 << 2.5 << "10" << "25.00";
-        QTest::newRow("out-patient price ignores mark-up") << 10.37 << 15.0 << true << 12.5 << 2.0 << "12.5" << "25.00";
+        QTest::newRow("cost 80 at 12.5%") << 80.0 << 12.5 << false << 0.0 << 3.0 << "90"
+                                          << "270.00";
+        QTest::newRow("unrounded price") << 10.37 << 15.0 << false << 0.0 << 2.0 << "11.9255"
+                                         << "23.85";
+        QTest::newRow("half a centavo up") << 10.37 << 15.0 << false << 0.0 << 10.0 << "11.9255"
+                                           << "119.26";
+        QTest::newRow("no list cost") << 0.0 << 20.0 << false << 0.0 << 5.0 << "0"
+                                      << "0.00";
+        QTest::newRow("fractional quantity") << 8.0 << 25.0 << false << 0.0 << 2.5 << "10"
+                                             << "25.00";
+        QTest::newRow("out-patient price ignores mark-up") << 10.37 << 15.0 << true << 12.5 << 2.0 << "12.5"
+                                                           << "25.00";
     }
 
     void unitPriceAndAmount() {
@@ -44,10 +50,22 @@ private slots:
         QTest::addColumn<QString>("unitPrice");
         QTest::addColumn<QString>("gsis");
         QTest::addColumn<QString>("amount");
-        QTest::newRow("in-patient") << "102" << false << false << "10.37" << "11.9255" << "" << "23.85";
-        QTest::newRow("out-patient with GSIS") << "102" << false << true << "10.37" << "11.9255" << "7.5" << "23.85";
-        QTest::newRow("out-patient price") << "102" << true << true << "10.37" << "12.5" << "7.5" << "25.00";
-        QTest::newRow("no master row") << "199" << false << false << "0" << "0" << "" << "0.00";
+        QTest::newRow("in-patient") << "102" << false << false << "10.37"
+                                    << "11.9255"
+                                    << ""
+                                    << "23.85";
+        QTest::newRow("out-patient with GSIS") << "102" << false << true << "10.37"
+                                               << "11.9255"
+                                               << "7.5"
+                                               << "23.85";
+        QTest::newRow("out-patient price") << "102" << true << true << "10.37"
+                                           << "12.5"
+                                           << "7.5"
+                                           << "25.00";
+        QTest::newRow("no master row") << "199" << false << false << "0"
+                                       << "0"
+                                       << ""
+                                       << "0.00";
     }
 
     void aLineIsPricedFromItsItem() {

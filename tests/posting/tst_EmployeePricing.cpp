@@ -57,26 +57,46 @@ private slots:
         EmployeeRules selling = site("KOVIRA");
         selling.basis = PriceBasis::OutPatientSelling;
         // site, prices, q, percent -> unit price, amount, line discount, the DiscountMark cell
-        QTest::newRow("in-patient price elsewhere: 3 x 12.50") << site("ZOB") << item(15, 12.5) << 3.0 << 0.0 << 12.5
-                                                               << "37.5" << "-" << "";
-        QTest::newRow("isEmpOutPrice: out-patient price 3 x 15") << outPrice << item(15, 12.5) << 3.0 << 0.0 << 15.0
-                                                                 << "45" << "-" << "";
-        QTest::newRow("RAQU takes rate A: 2 x 9.75") << site("RAQU") << item(15, 12.5, 9.75) << 2.0 << 0.0 << 9.75
-                                                     << "19.5" << "-" << "";
+        QTest::newRow("in-patient price elsewhere: 3 x 12.50")
+            << site("ZOB") << item(15, 12.5) << 3.0 << 0.0 << 12.5 << "37.5"
+            << "-"
+            << "";
+        QTest::newRow("isEmpOutPrice: out-patient price 3 x 15")
+            << outPrice << item(15, 12.5) << 3.0 << 0.0 << 15.0 << "45"
+            << "-"
+            << "";
+        QTest::newRow("RAQU takes rate A: 2 x 9.75")
+            << site("RAQU") << item(15, 12.5, 9.75) << 2.0 << 0.0 << 9.75 << "19.5"
+            << "-"
+            << "";
         QTest::newRow("senior drug elsewhere: SPI 10 less 20 % = 8 (mark 2)")
-            << site("ZOB") << item(15, 10, 0, 0, 0, 0, true) << 5.0 << 20.0 << 8.0 << "40" << "-" << "2";
+            << site("ZOB") << item(15, 10, 0, 0, 0, 0, true) << 5.0 << 20.0 << 8.0 << "40"
+            << "-"
+            << "2";
         QTest::newRow("QVX senior drug: SPO 20 less 10 % = 18 (mark 2)")
-            << site("QVX") << item(20, 10, 0, 0, 0, 0, true) << 2.0 << 10.0 << 18.0 << "36" << "-" << "2";
-        QTest::newRow("QVX mark-up group: RA 100, RB 0 -> 100") << site("QVX", true) << item(20, 10, 100, 0, 25) << 2.0
-                                                               << 0.0 << 100.0 << "200" << "-" << "";
-        QTest::newRow("QVX mark-up group: RA 112, RB 10 -> 123.20") << site("QVX", true) << item(20, 10, 112, 10)
-                                                                   << 1.0 << 0.0 << 123.2 << "123.2" << "-" << "";
+            << site("QVX") << item(20, 10, 0, 0, 0, 0, true) << 2.0 << 10.0 << 18.0 << "36"
+            << "-"
+            << "2";
+        QTest::newRow("QVX mark-up group: RA 100, RB 0 -> 100")
+            << site("QVX", true) << item(20, 10, 100, 0, 25) << 2.0 << 0.0 << 100.0 << "200"
+            << "-"
+            << "";
+        QTest::newRow("QVX mark-up group: RA 112, RB 10 -> 123.20")
+            << site("QVX", true) << item(20, 10, 112, 10) << 1.0 << 0.0 << 123.2 << "123.2"
+            << "-"
+            << "";
         QTest::newRow("KOVIRA unit cost: 4 x 25 selling, cost 4 x 18.25 = 73")
-            << site("KOVIRA") << item(25, 25, 0, 0, 0, 18.25) << 4.0 << 0.0 << 25.0 << "73" << "27" << "";
-        QTest::newRow("KOVIRA out-patient selling: 4 x 25") << selling << item(25, 25, 0, 0, 0, 18.25) << 4.0 << 0.0
-                                                            << 25.0 << "100" << "-" << "";
-        QTest::newRow("fractional quantity 0.5 x 12.50") << site("ZOB") << item(15, 12.5) << 0.5 << 0.0 << 12.5
-                                                         << "6.25" << "-" << "";
+            << site("KOVIRA") << item(25, 25, 0, 0, 0, 18.25) << 4.0 << 0.0 << 25.0 << "73"
+            << "27"
+            << "";
+        QTest::newRow("KOVIRA out-patient selling: 4 x 25")
+            << selling << item(25, 25, 0, 0, 0, 18.25) << 4.0 << 0.0 << 25.0 << "100"
+            << "-"
+            << "";
+        QTest::newRow("fractional quantity 0.5 x 12.50")
+            << site("ZOB") << item(15, 12.5) << 0.5 << 0.0 << 12.5 << "6.25"
+            << "-"
+            << "";
     }
     void unitPriceAndAmount() {
         QFETCH(EmployeeRules, rules);
@@ -118,10 +138,14 @@ private slots:
         QTest::addColumn<double>("rate");
         QTest::addColumn<QString>("net");
         QTest::addColumn<QString>("discount");
-        QTest::newRow("20 % of 112.00") << site("ZOB") << 20.0 << "89.6" << "22.4";
-        QTest::newRow("NAZET 10 % of 112.00 without VAT") << site("NAZET") << 10.0 << "102" << "10";
-        QTest::newRow("blank entry: 0.00 and the mark") << site("ZOB") << 0.0 << "112" << "0";
-        QTest::newRow("7.5 % of 112.00 rounds to the centavo") << site("ZOB") << 7.5 << "103.6" << "8.4";
+        QTest::newRow("20 % of 112.00") << site("ZOB") << 20.0 << "89.6"
+                                        << "22.4";
+        QTest::newRow("NAZET 10 % of 112.00 without VAT") << site("NAZET") << 10.0 << "102"
+                                                          << "10";
+        QTest::newRow("blank entry: 0.00 and the mark") << site("ZOB") << 0.0 << "112"
+                                                        << "0";
+        QTest::newRow("7.5 % of 112.00 rounds to the centavo") << site("ZOB") << 7.5 << "103.6"
+                                                               << "8.4";
     }
     void typeADiscount() {
         QFETCH(EmployeeRules, rules);
@@ -223,16 +247,23 @@ private slots:
         QTest::addColumn<QString>("charges");
         QTest::addColumn<QString>("net");
         QTest::addColumn<bool>("within");
-        QTest::newRow("room left") << "5000" << "1200.50" << "300" << true;
-        QTest::newRow("equal counts as exceeding") << "5000" << "4700" << "300" << false;
-        QTest::newRow("no limit loaded") << "0" << "0" << "0.01" << false;
+        QTest::newRow("room left") << "5000"
+                                   << "1200.50"
+                                   << "300" << true;
+        QTest::newRow("equal counts as exceeding") << "5000"
+                                                   << "4700"
+                                                   << "300" << false;
+        QTest::newRow("no limit loaded") << "0"
+                                         << "0"
+                                         << "0.01" << false;
     }
     void creditLimit() {
         QFETCH(QString, limit);
         QFETCH(QString, charges);
         QFETCH(QString, net);
         QFETCH(bool, within);
-        QCOMPARE(withinCreditLimit(Currency::fromText(limit), Currency::fromText(charges), Currency::fromText(net)), within);
+        QCOMPARE(withinCreditLimit(Currency::fromText(limit), Currency::fromText(charges), Currency::fromText(net)),
+                 within);
     }
 
     void columnWidths() {

@@ -60,7 +60,9 @@ Prompt::DialogHandler pickDrug(const QString& code) {
 
 struct Printed {
     QStringList texts;
-    Printed() { setPrintSink([this](Report& r) { texts << r.document().text(); }); }
+    Printed() {
+        setPrintSink([this](Report& r) { texts << r.document().text(); });
+    }
     ~Printed() { setPrintSink({}); }
 };
 
@@ -130,8 +132,8 @@ private slots:
         EmployeeFixture f;
         frmEmployee w;
         openOnVisit(w);
-        enterLine(w, 1, QStringLiteral("100001"), QStringLiteral("4"));   // 50.00
-        enterLine(w, 2, QStringLiteral("100002"), QStringLiteral("2.5")); // 50.00
+        enterLine(w, 1, QStringLiteral("100001"), QStringLiteral("4"));    // 50.00
+        enterLine(w, 2, QStringLiteral("100002"), QStringLiteral("2.5"));  // 50.00
         applyTypeA(w);
         QCOMPARE(w.lblGross->text(), QStringLiteral(" 100.00"));
         QCOMPARE(w.lblDiscount->text(), QStringLiteral(" 10.00"));
@@ -141,12 +143,16 @@ private slots:
 
         QTest::mouseClick(w.cmdSave, Qt::LeftButton);
         QVERIFY(Prompt::shownTexts().contains(QStringLiteral("Saving completed successfully.")));
-        QCOMPARE(f.count("tbInvStockCard", "RefNum = ? AND IdNum = '5001B' AND AcctNum = 'E100' AND RoomID = 'OPD'", {slip}), 2);
+        QCOMPARE(
+            f.count("tbInvStockCard", "RefNum = ? AND IdNum = '5001B' AND AcctNum = 'E100' AND RoomID = 'OPD'", {slip}),
+            2);
         // The stock card takes the undiscounted amounts; the discount goes to billing once.
         QCOMPARE(f.scalar("SELECT sum(Amount) FROM tbInvStockCard WHERE RefNum = ?", {slip}).toDouble(), 100.0);
-        QCOMPARE(f.scalar("SELECT Amount FROM BILLING..tbBillCharges WHERE RefNum = ? AND RevenueID = 'ED' AND DrCr = 'C'", {slip})
-                     .toDouble(),
-                 10.0);
+        QCOMPARE(
+            f.scalar("SELECT Amount FROM BILLING..tbBillCharges WHERE RefNum = ? AND RevenueID = 'ED' AND DrCr = 'C'",
+                     {slip})
+                .toDouble(),
+            10.0);
         QCOMPARE(f.count("tbInvUserLog", "LogText = ?",
                          {QStringLiteral("Saved Request under Patient : LUNA, ROSA M |  Reference# : ") + slip}),
                  1);
@@ -176,9 +182,10 @@ private slots:
         QVERIFY(text.contains(QStringLiteral("PARACETAMOL 500 MG  4  12.50  50.00")));
         QVERIFY(text.contains(QStringLiteral("EMPLOYEE DISCOUNT  1  -7.00  -7.00")));
         QVERIFY(text.contains(QStringLiteral("TOTAL  63.00")));
-        QCOMPARE(f.count("tbInvUserLog", "LogText = ?",
-                         {QStringLiteral("Saved and Print Request under Patient : LUNA, ROSA M  | Reference# : ") + slip}),
-                 1);
+        QCOMPARE(
+            f.count("tbInvUserLog", "LogText = ?",
+                    {QStringLiteral("Saved and Print Request under Patient : LUNA, ROSA M  | Reference# : ") + slip}),
+            1);
         QVERIFY(w.lblPatInfo[0]->text().isEmpty());
     }
 
@@ -319,7 +326,9 @@ private slots:
         QVERIFY(w.lines->line(2).isBlank());
         QCOMPARE(w.lines->text(2, empcol::Number), QStringLiteral(" 2"));
         QCOMPARE(w.lblNet->text(), QStringLiteral(" 20.00"));
-        QCOMPARE(f.count("tbInvUserLog", "LogText = 'Cancelled Request ItemID# : 100001 |  under Patient : LUNA, ROSA M'"), 1);
+        QCOMPARE(
+            f.count("tbInvUserLog", "LogText = 'Cancelled Request ItemID# : 100001 |  under Patient : LUNA, ROSA M'"),
+            1);
         // The last line has none below it: cancelling it leaves it blank.
         EntryLine last = w.lines->line(1);
         w.lines->setLine(kEmployeeLines, last);
@@ -438,13 +447,15 @@ private slots:
         list.flexMSHList->setRow(1);
         const QString before = clsEmployeeReg::shared().OPD_ID;
         list.cmdRegister_Click();
-        QVERIFY(Prompt::shownTexts().contains(QStringLiteral("Account Not Valid, Employee doesnt have Advances Account")));
+        QVERIFY(
+            Prompt::shownTexts().contains(QStringLiteral("Account Not Valid, Employee doesnt have Advances Account")));
         QCOMPARE(clsEmployeeReg::shared().OPD_ID, before);
         list.flexMSHList->setRow(2);
         list.cmdRegister_Click();
         const QString visit = clsEmployeeReg::shared().OPD_ID;
         QCOMPARE(visit, QStringLiteral("2026000049B"));
-        QCOMPARE(f.count("PATIENT_DATA..tbOutPatient", "IDNum = ? AND HospNum = 'H7' AND AccountNum = 'S100'", {visit}), 1);
+        QCOMPARE(f.count("PATIENT_DATA..tbOutPatient", "IDNum = ? AND HospNum = 'H7' AND AccountNum = 'S100'", {visit}),
+                 1);
     }
 
     void lookupRegistersThroughTheEmployeeList() {
@@ -463,7 +474,7 @@ private slots:
             list->flexMSHList->setRow(1);
             list->cmdRegister_Click();
         });
-        Prompt::queueAnswer(Prompt::Answer::Yes);  // fringe benefit
+        Prompt::queueAnswer(Prompt::Answer::Yes);              // fringe benefit
         Prompt::queueDialog([](QDialog* d) { d->accept(); });  // the fringe-benefit account list
         w.cmdHospNum_Click();
         QVERIFY(w.txtIDNum->text().endsWith(u'B'));
@@ -482,8 +493,10 @@ private slots:
             QTest::mouseClick(w.cmdSave, Qt::LeftButton);
         }
         // A posting to the same person's visit without an account is no employee medicine.
-        f.exec("INSERT INTO tbInvStockCard (HospNum, IdNum, ItemID, RefNum, Quantity, Amount, SummaryCode, RevenueID, RoomID, "
-               "TransDate) VALUES ('H7', '5001B', 'I02', 'X1', 1, 99, 'PH', 'PH', 'OP', '2026-12-12 09:00:00')");
+        f.exec(
+            "INSERT INTO tbInvStockCard (HospNum, IdNum, ItemID, RefNum, Quantity, Amount, SummaryCode, RevenueID, "
+            "RoomID, "
+            "TransDate) VALUES ('H7', '5001B', 'I02', 'X1', 1, 99, 'PH', 'PH', 'OP', '2026-12-12 09:00:00')");
         frmListPostedEM list;
         list.HospNum = QStringLiteral("H7");
         list.PatientName = QStringLiteral("LUNA, ROSA M");

@@ -114,15 +114,18 @@ private slots:
     void refusedSavesWriteNothing_data() {
         QTest::addColumn<QString>("setup");
         QTest::addColumn<QString>("message");
-        QTest::newRow("no dosage") << "no dosage" << "Entries has incomplete information.  Please check.";
+        QTest::newRow("no dosage") << "no dosage"
+                                   << "Entries has incomplete information.  Please check.";
         QTest::newRow("amount zero") << "amount zero"
                                      << "Please check the quantity or amount of the entered items. Some entries have "
                                         "zero value!";
-        QTest::newRow("drug gone") << "drug gone" << "Entries has incomplete information.  Please check.";
+        QTest::newRow("drug gone") << "drug gone"
+                                   << "Entries has incomplete information.  Please check.";
         QTest::newRow("a dosage but no quantity committed") << "dosage only"
                                                             << "Please check the quantity or amount of the entered "
                                                                "items. Some entries have zero value!";
-        QTest::newRow("access code") << "access code" << "Invalid Password.";
+        QTest::newRow("access code") << "access code"
+                                     << "Invalid Password.";
         QTest::newRow("QVX user without counter") << "qvx"
                                                   << "No charge slip counter is set up for user 1001. Nothing was "
                                                      "saved; please ask the system administrator to add one.";
@@ -161,21 +164,25 @@ private slots:
         gHasValidation = false;
         gClientCode.clear();
         QTEST(Prompt::shownTexts().last(), "message");
-        if (setup != "drug gone") nothingWritten(f, w, counter);
-        else QCOMPARE(f.count("tbInvStockCard"), 0);
+        if (setup != "drug gone")
+            nothingWritten(f, w, counter);
+        else
+            QCOMPARE(f.count("tbInvStockCard"), 0);
         QVERIFY(w.grdItemList->isEnabled());
     }
 
     void refusedAdmissions_data() {
         QTest::addColumn<QString>("setup");
         QTest::addColumn<QString>("message");
-        QTest::newRow("unknown") << "unknown" << "Patient number not found!";
+        QTest::newRow("unknown") << "unknown"
+                                 << "Patient number not found!";
         QTest::newRow("billed today") << "billed today"
                                       << "Patient's bill has been closed today.  Please verify with Billing section.";
         QTest::newRow("discharged") << "discharged"
                                     << "The Patient's account is not open for Late Charges. Kindly coordinate with "
                                        "the PARS Section!";
-        QTest::newRow("bill closed") << "bill closed" << "Patient bill is closed.  You are not allowed to enter charges.";
+        QTest::newRow("bill closed") << "bill closed"
+                                     << "Patient bill is closed.  You are not allowed to enter charges.";
         QTest::newRow("cash basis") << "cash basis"
                                     << "O'BRIEN, MARK T ( with Admission # 2026000301 ) is for cash basis only. Please "
                                        "verify with the billing section.";
@@ -187,11 +194,13 @@ private slots:
         QString id = kAdmission;
         if (setup == "unknown") id = "2026009999";
         if (setup == "billed today")
-            f.exec("UPDATE PATIENT_DATA..tbPatient SET BillingDate = '2026-12-12 08:00:00' WHERE IDNum = ?", {kAdmission});
+            f.exec("UPDATE PATIENT_DATA..tbPatient SET BillingDate = '2026-12-12 08:00:00' WHERE IDNum = ?",
+                   {kAdmission});
         if (setup == "discharged")
             f.exec("UPDATE PATIENT_DATA..tbPatient SET DCRDate = '2026-12-11 08:00:00' WHERE IDNum = ?", {kAdmission});
         if (setup == "bill closed")
-            f.exec("UPDATE PATIENT_DATA..tbPatient SET BillingDate = '2026-12-10 08:00:00' WHERE IDNum = ?", {kAdmission});
+            f.exec("UPDATE PATIENT_DATA..tbPatient SET BillingDate = '2026-12-10 08:00:00' WHERE IDNum = ?",
+                   {kAdmission});
         if (setup == "cash basis") {
             f.exec("INSERT INTO BILLING..tbBillPatientStatus (IDNum, OkeyCharge) VALUES (?, 0)", {kAdmission});
             f.exec("ALTER TABLE tbInvMaster DROP COLUMN Unrestricted");

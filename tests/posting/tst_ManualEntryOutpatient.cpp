@@ -64,7 +64,8 @@ private slots:
         QCOMPARE(f.onHand("10002"), 90.0);
         QCOMPARE(counterNow(), QString("00000002"));
         QCOMPARE(f.count("tbPharmaChargePrint", "RefNum = '00000001' AND IDNum = ?", {kVisit}), 3);
-        QVERIFY(f.auditLines().contains("Saved and Print Request under Patient : O'BRIEN, MARK T | ChargeSlip# : 00000001"));
+        QVERIFY(f.auditLines().contains(
+            "Saved and Print Request under Patient : O'BRIEN, MARK T | ChargeSlip# : 00000001"));
         QCOMPARE(f.printed.size(), 1);
         for (const char* text : {"00000001", "PARACETAMOL", "AMOXICILLIN", "CEFUROXIME"})
             QVERIFY2(f.printed[0].contains(QLatin1String(text)), text);
@@ -114,7 +115,8 @@ private slots:
         test::pickNext("H3");
         find(w, "TAN");
         gClientCode.clear();
-        QCOMPARE(Prompt::shownTexts(), (QStringList{"frmOutpatientListNoPrevious", "Pls. post medicine to employee`s entry."}));
+        QCOMPARE(Prompt::shownTexts(),
+                 (QStringList{"frmOutpatientListNoPrevious", "Pls. post medicine to employee`s entry."}));
         QVERIFY(!w.grdItemList->isEnabled());
         QVERIFY(w.lblPatInfo[0]->text().isEmpty());
     }
@@ -122,8 +124,10 @@ private slots:
     void refusedEntriesAreKept_data() {
         QTest::addColumn<QString>("setup");
         QTest::addColumn<QString>("message");
-        QTest::newRow("no dosage") << "no dosage" << "Entries has incomplete information.  Please check.";
-        QTest::newRow("drug gone") << "drug gone" << "Entries has incomplete information.  Please check.";
+        QTest::newRow("no dosage") << "no dosage"
+                                   << "Entries has incomplete information.  Please check.";
+        QTest::newRow("drug gone") << "drug gone"
+                                   << "Entries has incomplete information.  Please check.";
     }
 
     void refusedEntriesAreKept() {
@@ -136,7 +140,8 @@ private slots:
         if (setup == "no dosage") {
             test::typeCell(w, 2, mcol::Code, "10002");
             test::typeCell(w, 2, mcol::Quantity, "2");
-        } else f.exec("DELETE FROM tbInvent WHERE ItemID = '10001'");
+        } else
+            f.exec("DELETE FROM tbInvent WHERE ItemID = '10001'");
         Prompt::reset();
         w.cmdSave_Click();
         QTEST(Prompt::shownTexts().last(), "message");
@@ -151,10 +156,14 @@ private slots:
     void badQuantitiesAreRefused_data() {
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("message");
-        QTest::newRow("empty") << "" << "Quantity is invalid.";
-        QTest::newRow("zero") << "0" << "Quantity is invalid.";
-        QTest::newRow("too large") << "99999999999" << "Quantity is invalid.";
-        QTest::newRow("fraction") << "2.5" << "Invalid quantity because of the decimal.";
+        QTest::newRow("empty") << ""
+                               << "Quantity is invalid.";
+        QTest::newRow("zero") << "0"
+                              << "Quantity is invalid.";
+        QTest::newRow("too large") << "99999999999"
+                                   << "Quantity is invalid.";
+        QTest::newRow("fraction") << "2.5"
+                                  << "Invalid quantity because of the decimal.";
     }
 
     void badQuantitiesAreRefused() {
@@ -232,8 +241,9 @@ private slots:
         QCOMPARE(w.lblPatInfo[0]->text(), QString("O'BRIEN, MARK T"));
         Prompt::queueAnswer(Prompt::Answer::Yes);
         find(w, "OPD0002");
-        QCOMPARE(Prompt::shownTexts().last(),
-                 QString("The Patient's account is not open for Late Charges. Kindly coordinate with the PARS Section!"));
+        QCOMPARE(
+            Prompt::shownTexts().last(),
+            QString("The Patient's account is not open for Late Charges. Kindly coordinate with the PARS Section!"));
         QVERIFY(w.lines->allBlank());
         QVERIFY(w.lblPatInfo[0]->text().isEmpty());
         QVERIFY(!w.grdItemList->isEnabled());

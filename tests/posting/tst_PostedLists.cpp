@@ -12,8 +12,8 @@
 #include "suite/OutpatientPicker.h"
 #include "suite/OutpatientService.h"
 #include "suite/PatientService.h"
-#include "support/SourcePaths.h"
 #include "support/Fixture.h"
+#include "support/SourcePaths.h"
 #include "support/TestRegistry.h"
 
 #include <QCheckBox>
@@ -45,31 +45,40 @@ void seed(Fixture& f) {
     QVERIFY(gDrug->InitConnection(cs) && gPatient->InitConnection(cs) && gOutpatient->InitConnection(cs) &&
             gInpatientList->InitConnection(cs) && gOutpatientList->InitConnection(cs));
     gSeniorDiscountPercent = 20;
-    f.exec("INSERT INTO PATIENT_DATA..tbMaster (HospNum, LastName, FirstName, Sex, SeniorCitizenID, SCBookletNumber) "
-           "VALUES ('H1', 'SANTOS', 'ANA', 'FEMALE', 'SC-77', 'B-9'), ('H2', 'REYES', 'BEN', 'MALE', NULL, NULL)");
+    f.exec(
+        "INSERT INTO PATIENT_DATA..tbMaster (HospNum, LastName, FirstName, Sex, SeniorCitizenID, SCBookletNumber) "
+        "VALUES ('H1', 'SANTOS', 'ANA', 'FEMALE', 'SC-77', 'B-9'), ('H2', 'REYES', 'BEN', 'MALE', NULL, NULL)");
     f.exec("INSERT INTO BUILD_FILE..tbCoStation (StationID, Station) VALUES ('NIC', 'Nursery'), ('3W', 'Third West')");
-    f.exec("INSERT INTO BUILD_FILE..tbCoRoom (RoomID, Description, StationID) VALUES ('301', 'Ward', '3W'), "
-           "('N1', 'Nursery', 'NIC')");
-    f.exec("INSERT INTO PATIENT_DATA..tbPatient (IDNum, HospNum, AccountNum, RoomID, LastName, FirstName) VALUES "
-           "(?, 'H1', 'H1', '301', 'SANTOS', 'ANA'), (?, 'H2', 'H2', '301', 'REYES', 'BEN')",
-           {kAdm, kAdm2});
+    f.exec(
+        "INSERT INTO BUILD_FILE..tbCoRoom (RoomID, Description, StationID) VALUES ('301', 'Ward', '3W'), "
+        "('N1', 'Nursery', 'NIC')");
+    f.exec(
+        "INSERT INTO PATIENT_DATA..tbPatient (IDNum, HospNum, AccountNum, RoomID, LastName, FirstName) VALUES "
+        "(?, 'H1', 'H1', '301', 'SANTOS', 'ANA'), (?, 'H2', 'H2', '301', 'REYES', 'BEN')",
+        {kAdm, kAdm2});
     f.exec("INSERT INTO PATIENT_DATA..tbPatient2 (IdNum, PatientsMed) VALUES (?, 0), (?, 0)", {kAdm, kAdm2});
-    f.exec("INSERT INTO PATIENT_DATA..tbOutPatient (IDNum, HospNum, AccountNum, LastName, FirstName) "
-           "VALUES (?, 'H1', 'H1', 'SANTOS', 'ANA')",
-           {kOpd});
+    f.exec(
+        "INSERT INTO PATIENT_DATA..tbOutPatient (IDNum, HospNum, AccountNum, LastName, FirstName) "
+        "VALUES (?, 'H1', 'H1', 'SANTOS', 'ANA')",
+        {kOpd});
     f.exec("INSERT INTO tbForGeneric (GenericID, GenericName) VALUES ('G1', 'PARACETAMOL')");
-    f.exec("INSERT INTO tbInvMaster (ItemID, ItemName, ItemDesc, GenericID, isSeniorDiscounted) VALUES "
-           "('I1', 'BIOGESIC', '500MG TAB', 'G1', 1), ('I2', 'GAUZE', '4X4', NULL, 0)");
+    f.exec(
+        "INSERT INTO tbInvMaster (ItemID, ItemName, ItemDesc, GenericID, isSeniorDiscounted) VALUES "
+        "('I1', 'BIOGESIC', '500MG TAB', 'G1', 1), ('I2', 'GAUZE', '4X4', NULL, 0)");
 }
 
-void post(Fixture& f, const QString& id, const QString& item, const QString& kind, const QString& ref,
-          double amount, const QString& room = QStringLiteral("301")) {
+void post(Fixture& f, const QString& id, const QString& item, const QString& kind, const QString& ref, double amount,
+          const QString& room = QStringLiteral("301")) {
     const bool issue = kind == QLatin1String("I");
-    f.exec("INSERT INTO tbInvStockCard (IdNum, ItemID, TransDate, SummaryCode, PostOrReturn, RefNum, CreditMemoNum, "
-           "Quantity, Amount, UserID, DosageID, RoomID) VALUES (?, ?, '2026-03-04 14:05:00', ?, ?, ?, ?, 2, ?, "
-           "'1001', 'BID', ?)",
-           {id, item, issue ? "PH" : "PC", kind == QLatin1String("I") ? 1 : kind == QLatin1String("R") ? 2 : 3,
-            issue ? ref : QStringLiteral("CS-1"), issue ? QString() : ref, amount, room});
+    f.exec(
+        "INSERT INTO tbInvStockCard (IdNum, ItemID, TransDate, SummaryCode, PostOrReturn, RefNum, CreditMemoNum, "
+        "Quantity, Amount, UserID, DosageID, RoomID) VALUES (?, ?, '2026-03-04 14:05:00', ?, ?, ?, ?, 2, ?, "
+        "'1001', 'BID', ?)",
+        {id, item, issue ? "PH" : "PC",
+         kind == QLatin1String("I")   ? 1
+         : kind == QLatin1String("R") ? 2
+                                      : 3,
+         issue ? ref : QStringLiteral("CS-1"), issue ? QString() : ref, amount, room});
 }
 
 // The four postings of the totals example.
@@ -91,7 +100,9 @@ int gridRowOf(const FlexGrid& g, const QString& ref) {
 // Captures what the report printer receives.
 struct Printed {
     QStringList texts;
-    Printed() { setPrintSink([this](Report& r) { texts << r.document().text(); }); }
+    Printed() {
+        setPrintSink([this](Report& r) { texts << r.document().text(); });
+    }
     ~Printed() { setPrintSink({}); }
 };
 
@@ -107,8 +118,12 @@ private slots:
         QTest::addColumn<QString>("posted");
         QTest::addColumn<QString>("returned");
         QTest::addColumn<QString>("total");
-        QTest::newRow("in-patient") << false << "1,250.50" << "100.00" << "1,100.50";
-        QTest::newRow("out-patient") << true << "1,200.50" << "100.00" << "1,100.50";
+        QTest::newRow("in-patient") << false << "1,250.50"
+                                    << "100.00"
+                                    << "1,100.50";
+        QTest::newRow("out-patient") << true << "1,200.50"
+                                     << "100.00"
+                                     << "1,100.50";
     }
     void totals() {
         QFETCH(bool, outPatient);
@@ -183,14 +198,17 @@ private slots:
         frmListPosted::IDNum.clear();
         frmListPostedOP::IDNum.clear();
         std::unique_ptr<PostedListWindow> w;
-        if (outPatient) w = std::make_unique<frmListPostedOP>();
-        else w = std::make_unique<frmListPosted>();
+        if (outPatient)
+            w = std::make_unique<frmListPostedOP>();
+        else
+            w = std::make_unique<frmListPosted>();
         w->show();
         QLabel* label = nullptr;
         for (QLabel* l : w->findChildren<QLabel*>()) {
             if (l->text() == caption) label = l;
             // A label's "&" is an access key only with a buddy; otherwise it shows as typed.
-            else QVERIFY2(!l->text().contains('&') || l->buddy(), qPrintable(l->text()));
+            else
+                QVERIFY2(!l->text().contains('&') || l->buddy(), qPrintable(l->text()));
         }
         QVERIFY(label);
         QCOMPARE(label->buddy(), w->txtFind);
@@ -205,24 +223,29 @@ private slots:
         QFETCH(bool, outPatient);
         Fixture f;
         seed(f);
-        f.exec("UPDATE PATIENT_DATA..tbMaster SET SeniorCitizenID = 'OSCA-2026-004512', SCBookletNumber = 'BK-0099123'");
+        f.exec(
+            "UPDATE PATIENT_DATA..tbMaster SET SeniorCitizenID = 'OSCA-2026-004512', SCBookletNumber = 'BK-0099123'");
         f.exec("UPDATE PATIENT_DATA..tbPatient SET PharmaSeniorDiscounted = 1");
         f.exec("UPDATE PATIENT_DATA..tbOutPatient SET PharmaSeniorDiscounted = 1");
         frmListPosted::IDNum.clear();
         frmListPostedOP::IDNum.clear();
         std::unique_ptr<PostedListWindow> w;
-        if (outPatient) w = std::make_unique<frmListPostedOP>();
-        else w = std::make_unique<frmListPosted>();
+        if (outPatient)
+            w = std::make_unique<frmListPostedOP>();
+        else
+            w = std::make_unique<frmListPosted>();
         w->show();
         const auto fits = [](QWidget* box, const QString& text) {
             return box->width() >= box->fontMetrics().horizontalAdvance(text) + 4;
         };
-        // Before a patient: Station, Age, Sex (and the out-patient's doctor) and the totals already have room for a value.
+        // Before a patient: Station, Age, Sex (and the out-patient's doctor) and the totals already have room for a
+        // value.
         const QList<int> boxes = outPatient ? QList<int>{2, 3, 4} : QList<int>{3, 5, 6};
-        const QStringList samples =
-            outPatient ? QStringList{"BAUTISTA, RAMON", "45 Y", "F"} : QStringList{"3W - Third West", "45 Y", "F"};
+        const QStringList samples = outPatient ? QStringList{"BAUTISTA, RAMON", "45 Y", "F"}
+                                               : QStringList{"3W - Third West", "45 Y", "F"};
         for (int i = 0; i < boxes.size(); ++i)
-            QVERIFY2(fits(w->lblPatInfo[boxes[i]], samples[i]), qPrintable(QString::number(w->lblPatInfo[boxes[i]]->width())));
+            QVERIFY2(fits(w->lblPatInfo[boxes[i]], samples[i]),
+                     qPrintable(QString::number(w->lblPatInfo[boxes[i]]->width())));
         for (QLabel* total : {w->lblTotalPosted, w->lblTotalReturn, w->lblTotal, w->lblDiscount})
             QVERIFY(fits(total, "12,345.67"));
         QTest::keyClicks(w->txtFind, outPatient ? kOpd : kAdm);
@@ -249,8 +272,10 @@ private slots:
         frmListPosted::IDNum.clear();
         frmListPostedOP::IDNum.clear();
         std::unique_ptr<PostedListWindow> w;
-        if (outPatient) w = std::make_unique<frmListPostedOP>();
-        else w = std::make_unique<frmListPosted>();
+        if (outPatient)
+            w = std::make_unique<frmListPostedOP>();
+        else
+            w = std::make_unique<frmListPosted>();
         w->show();
         QTest::keyClicks(w->txtFind, outPatient ? kOpd : kAdm);
         QTest::keyClick(w->txtFind, Qt::Key_Return);
@@ -276,8 +301,12 @@ private slots:
         QFETCH(QString, shown);
         Fixture f;
         seed(f);
-        f.exec("INSERT INTO tbPharmaDispenser (Code, DispenserName, EmployeeID) VALUES ('1002', 'PASCUAL, ANGELICA', '1002')");
-        f.exec("INSERT INTO PASSWORD..tbPasswordMaster (EmployeeID, LastName, FirstName) VALUES ('3001', 'GONZALES', 'TERESA')");
+        f.exec(
+            "INSERT INTO tbPharmaDispenser (Code, DispenserName, EmployeeID) VALUES ('1002', 'PASCUAL, ANGELICA', "
+            "'1002')");
+        f.exec(
+            "INSERT INTO PASSWORD..tbPasswordMaster (EmployeeID, LastName, FirstName) VALUES ('3001', 'GONZALES', "
+            "'TERESA')");
         post(f, kAdm, "I1", "I", "CS-1", 100);
         f.exec("UPDATE tbInvStockCard SET DispenserCode = ?", {code});
         frmListPosted::IDNum = kAdm;
@@ -298,7 +327,8 @@ private slots:
         w.show();
         QVERIFY(w.fraSC->isHidden());
         w.chkSenior->click();
-        QCOMPARE(f.scalar("SELECT PharmaSeniorDiscounted FROM PATIENT_DATA..tbPatient WHERE IDNum = ?", {kAdm}).toInt(), 1);
+        QCOMPARE(f.scalar("SELECT PharmaSeniorDiscounted FROM PATIENT_DATA..tbPatient WHERE IDNum = ?", {kAdm}).toInt(),
+                 1);
         QCOMPARE(w.flexMSHList->TextMatrix(1, 7), QStringLiteral("800.00"));
         QCOMPARE(w.flexMSHList->TextMatrix(2, 7), QStringLiteral("800.00"));
         QCOMPARE(w.flexMSHList->TextMatrix(3, 7), QStringLiteral("333.33"));  // takes no discount
@@ -307,7 +337,8 @@ private slots:
         QVERIFY(!w.fraSC->isHidden());
         QVERIFY(!w.cmdPrintSeniorList->isHidden());
         w.chkSenior->click();
-        QCOMPARE(f.scalar("SELECT PharmaSeniorDiscounted FROM PATIENT_DATA..tbPatient WHERE IDNum = ?", {kAdm}).toInt(), 0);
+        QCOMPARE(f.scalar("SELECT PharmaSeniorDiscounted FROM PATIENT_DATA..tbPatient WHERE IDNum = ?", {kAdm}).toInt(),
+                 0);
         QCOMPARE(w.flexMSHList->TextMatrix(1, 7), QStringLiteral("1,000.00"));
         QCOMPARE(text(w.lblDiscount), QStringLiteral("0.00"));
         QVERIFY(w.fraSC->isHidden());
@@ -356,11 +387,15 @@ private slots:
         QCOMPARE(Prompt::shown().last().text, QStringLiteral("SC Updated. Click ok to continue."));
         QCOMPARE(f.scalar("SELECT PatientsMed FROM PATIENT_DATA..tbPatient2 WHERE IdNum = ?", {kAdm}).toInt(), 1);
         QCOMPARE(f.scalar("SELECT PatientsMed FROM PATIENT_DATA..tbPatient2 WHERE IdNum = ?", {kAdm2}).toInt(), 0);
-        QCOMPARE(f.scalar("SELECT PharmaSeniorDiscounted FROM PATIENT_DATA..tbPatient WHERE IDNum = ?", {kAdm2}).toInt(), 0);
-        QCOMPARE(f.scalar("SELECT PharmaSeniorDiscounted FROM PATIENT_DATA..tbPatient WHERE IDNum = ?", {kAdm}).toInt(), 1);
-        QCOMPARE(f.scalar("SELECT SeniorCitizenID || '/' || SCBookletNumber FROM PATIENT_DATA..tbMaster WHERE HospNum = 'H1'")
-                     .toString(),
-                 QStringLiteral("SC-1/BK-2"));
+        QCOMPARE(
+            f.scalar("SELECT PharmaSeniorDiscounted FROM PATIENT_DATA..tbPatient WHERE IDNum = ?", {kAdm2}).toInt(), 0);
+        QCOMPARE(f.scalar("SELECT PharmaSeniorDiscounted FROM PATIENT_DATA..tbPatient WHERE IDNum = ?", {kAdm}).toInt(),
+                 1);
+        QCOMPARE(
+            f.scalar(
+                 "SELECT SeniorCitizenID || '/' || SCBookletNumber FROM PATIENT_DATA..tbMaster WHERE HospNum = 'H1'")
+                .toString(),
+            QStringLiteral("SC-1/BK-2"));
     }
 
     // The card is stored only with both values, as the cash list stores it.
@@ -378,8 +413,10 @@ private slots:
         frmListPosted::IDNum.clear();
         frmListPostedOP::IDNum.clear();
         std::unique_ptr<PostedListWindow> w;
-        if (outPatient) w = std::make_unique<frmListPostedOP>();
-        else w = std::make_unique<frmListPosted>();
+        if (outPatient)
+            w = std::make_unique<frmListPostedOP>();
+        else
+            w = std::make_unique<frmListPosted>();
         w->show();
         QTest::keyClicks(w->txtFind, outPatient ? kOpd : kAdm);
         QTest::keyClick(w->txtFind, Qt::Key_Return);
@@ -388,9 +425,11 @@ private slots:
         w->txtBookletNumber->setText(" ");
         QTest::mouseClick(w->cmdUpdateSC, Qt::LeftButton);
         QCOMPARE(Prompt::shownTexts().last(), QStringLiteral("Please enter the S.C. ID# and the Booklet #."));
-        QCOMPARE(f.scalar("SELECT SeniorCitizenID || '/' || SCBookletNumber FROM PATIENT_DATA..tbMaster WHERE HospNum = 'H1'")
-                     .toString(),
-                 QStringLiteral("SC-77/B-9"));
+        QCOMPARE(
+            f.scalar(
+                 "SELECT SeniorCitizenID || '/' || SCBookletNumber FROM PATIENT_DATA..tbMaster WHERE HospNum = 'H1'")
+                .toString(),
+            QStringLiteral("SC-77/B-9"));
     }
 
     void drugProfileAgeAndSex() {
@@ -425,7 +464,8 @@ private slots:
         QTest::mouseClick(w.cdmPrintPosted, Qt::LeftButton);
         QVERIFY2(shownText.contains("1,250.50"), qPrintable(shownText));
         QVERIFY(shownText.contains("BIOGESIC 500MG TAB"));
-        QCOMPARE(f.count("tbInvUserLog", "LogText = ?", {"Printed List Posted Medicines under Patient : SANTOS, ANA"}), 1);
+        QCOMPARE(f.count("tbInvUserLog", "LogText = ?", {"Printed List Posted Medicines under Patient : SANTOS, ANA"}),
+                 1);
     }
 
     void reprintChargeSlip_data() {
@@ -443,8 +483,10 @@ private slots:
         post(f, id, "GONE", "I", "CS-5", 7.5, "N1");
         // A senior line of the slip carries its discount code.
         f.exec("UPDATE tbInvStockCard SET DiscountRevenueID = 'SC' WHERE ItemID = 'I1'");
-        f.exec("INSERT INTO tbPharmaChargePrint (UserID, Idnum, RefNum, Description) VALUES ('OTHER-WS', ?, 'CS-5', 'kept')",
-               {id});
+        f.exec(
+            "INSERT INTO tbPharmaChargePrint (UserID, Idnum, RefNum, Description) VALUES ('OTHER-WS', ?, 'CS-5', "
+            "'kept')",
+            {id});
         Printed printed;
         // Without switch 28 the out-patient slip opens in the report window.
         QString previewed;
@@ -479,7 +521,8 @@ private slots:
         QCOMPARE(f.count("tbInvUserLog", "LogText LIKE 'Re-Printed%'"), outPatient ? 0 : 1);
         if (!outPatient) QVERIFY2(slip.contains("Neunatal ICU"), qPrintable(slip));
         // One date, as the list shows it; a self-paying patient has no company.
-        if (!outPatient) QVERIFY2(slip.contains("Date: 03/04/2026 02:05 PM\n") && !slip.contains("2026-03-04"), qPrintable(slip));
+        if (!outPatient)
+            QVERIFY2(slip.contains("Date: 03/04/2026 02:05 PM\n") && !slip.contains("2026-03-04"), qPrintable(slip));
         QVERIFY2(!slip.contains("H1 -"), qPrintable(slip));
     }
 
@@ -487,10 +530,14 @@ private slots:
         QTest::addColumn<bool>("outPatient");
         QTest::addColumn<QString>("ref");
         QTest::addColumn<QString>("title");
-        QTest::newRow("in-patient credit memo") << false << "CM-1" << "CREDIT MEMO";
-        QTest::newRow("in-patient adjustment") << false << "AJ-1" << "ADJUSTMENT";
-        QTest::newRow("out-patient credit memo") << true << "CM-1" << "CREDIT MEMO";
-        QTest::newRow("out-patient adjustment") << true << "AJ-1" << "ADJUSTMENT";
+        QTest::newRow("in-patient credit memo") << false << "CM-1"
+                                                << "CREDIT MEMO";
+        QTest::newRow("in-patient adjustment") << false << "AJ-1"
+                                               << "ADJUSTMENT";
+        QTest::newRow("out-patient credit memo") << true << "CM-1"
+                                                 << "CREDIT MEMO";
+        QTest::newRow("out-patient adjustment") << true << "AJ-1"
+                                                << "ADJUSTMENT";
     }
     void reprintCreditMemoAndAdjustment() {
         QFETCH(bool, outPatient);
@@ -514,8 +561,8 @@ private slots:
         w->show();
         w->flexMSHList->setRow(gridRowOf(*w->flexMSHList, ref));
         QTest::mouseClick(w->cmdPrint, Qt::LeftButton);
-        QCOMPARE(f.count("tbPharmaCMPrint", "UserID = 'WS-TEST' AND RefNum = ? AND ChargeSlip = 'CS-1' AND Quantity = 2",
-                         {ref}),
+        QCOMPARE(f.count("tbPharmaCMPrint",
+                         "UserID = 'WS-TEST' AND RefNum = ? AND ChargeSlip = 'CS-1' AND Quantity = 2", {ref}),
                  1);
         QCOMPARE(f.count("tbPharmaCMPrint", "UserID = 'OTHER-WS'"), 1);
         QCOMPARE(printed.texts.size(), 1);

@@ -24,11 +24,11 @@
 #include "support/Fixture.h"
 
 #include <QDate>
-#include <algorithm>
-#include <stdexcept>
 #include <QVector>
+#include <algorithm>
 #include <cmath>
 #include <functional>
+#include <stdexcept>
 
 namespace tablora::test {
 
@@ -60,12 +60,12 @@ struct MonthLine {
     double qty = 0;
     double gross = 0;
     double discount = 0;
-    QString patient;         // admission, visit or the cash customer
-    QString slip;            // the charge slip or sales document (a cash sale's is given when it posts)
-    int posting = 0;         // lines of one posting share its number
+    QString patient;  // admission, visit or the cash customer
+    QString slip;     // the charge slip or sales document (a cash sale's is given when it posts)
+    int posting = 0;  // lines of one posting share its number
     int dispenser = 0;
     bool senior = false;
-    bool employee = false;   // charged to the employee account
+    bool employee = false;  // charged to the employee account
 
     int sign() const { return kind == Issue ? 1 : -1; }
     double net() const { return sign() * (gross - discount); }
@@ -148,9 +148,9 @@ inline PostedMonth planMonth() {
         const QString location = d % 3 == 0 ? QStringLiteral("186") : QStringLiteral("20");
         const MonthItem& in = monthItem(d);
         const double inQty = 2 + d % 5;
-        const MonthLine inIssue = add({day, shift, location, 'I', MonthLine::Issue, in.id, inQty, cents(inQty * in.priceIn), 0,
-                                       kMonthPatients[d % 2].id, QStringLiteral("IP%1").arg(d, 4, 10, QLatin1Char('0')),
-                                       ++posting, 7 + d % 2});
+        const MonthLine inIssue = add({day, shift, location, 'I', MonthLine::Issue, in.id, inQty,
+                                       cents(inQty * in.priceIn), 0, kMonthPatients[d % 2].id,
+                                       QStringLiteral("IP%1").arg(d, 4, 10, QLatin1Char('0')), ++posting, 7 + d % 2});
         const MonthItem& out = monthItem(d + 1);
         const double outQty = 1 + d % 3;
         const MonthLine outIssue = add({day, shift, location, 'O', MonthLine::Issue, out.id, outQty,
@@ -169,8 +169,9 @@ inline PostedMonth planMonth() {
         if (d == 30) {
             // A large order mostly sent back: issued plus returned would rank it first.
             const MonthItem& bulk = kMonthItems[2];
-            const MonthLine issued = add({day, shift, location, 'I', MonthLine::Issue, bulk.id, 60, cents(60 * bulk.priceIn), 0,
-                                          kMonthPatients[1].id, QStringLiteral("IP0030B"), ++posting, 7});
+            const MonthLine issued = add({day, shift, location, 'I', MonthLine::Issue, bulk.id, 60,
+                                          cents(60 * bulk.priceIn), 0, kMonthPatients[1].id, QStringLiteral("IP0030B"),
+                                          ++posting, 7});
             MonthLine back = issued;
             back.kind = MonthLine::Return;
             back.qty = 58;
@@ -187,23 +188,53 @@ inline PostedMonth planMonth() {
             const MonthItem& b = monthItem(d / 3 + 1);
             ++posting;
             const double gross = cents(2 * a.priceOut);
-            add({day, shift, QStringLiteral("20"), 'C', MonthLine::Issue, a.id, 2, gross, cents(gross * 0.10), customer, {},
+            add({day,
+                 shift,
+                 QStringLiteral("20"),
+                 'C',
+                 MonthLine::Issue,
+                 a.id,
+                 2,
+                 gross,
+                 cents(gross * 0.10),
+                 customer,
+                 {},
                  posting});
-            add({day, shift, QStringLiteral("20"), 'C', MonthLine::Issue, b.id, 1, b.priceOut, 0, customer, {}, posting});
+            add({day,
+                 shift,
+                 QStringLiteral("20"),
+                 'C',
+                 MonthLine::Issue,
+                 b.id,
+                 1,
+                 b.priceOut,
+                 0,
+                 customer,
+                 {},
+                 posting});
         }
         if (d % 6 == 2) {
             const MonthItem& a = kMonthItems[3];
             const double gross = cents(3 * a.priceOut);
-            MonthLine l{day, shift, QStringLiteral("20"), 'C', MonthLine::Issue, a.id, 3, gross, cents(gross * 0.20),
-                        QStringLiteral("BAUTISTA, CELSO"), QStringLiteral("SI%1").arg(d, 6, 10, QLatin1Char('0')),
+            MonthLine l{day,
+                        shift,
+                        QStringLiteral("20"),
+                        'C',
+                        MonthLine::Issue,
+                        a.id,
+                        3,
+                        gross,
+                        cents(gross * 0.20),
+                        QStringLiteral("BAUTISTA, CELSO"),
+                        QStringLiteral("SI%1").arg(d, 6, 10, QLatin1Char('0')),
                         ++posting};
             l.senior = true;
             add(l);
         }
         if (d % 7 == 4) {
             const MonthItem& a = kMonthItems[0];
-            MonthLine l{day, shift, location, 'O', MonthLine::Issue, a.id, 10, cents(10 * a.priceOut), 0, kEmployeeVisit,
-                        {}, ++posting};
+            MonthLine l{day, shift,          location, 'O',      MonthLine::Issue, a.id, 10, cents(10 * a.priceOut),
+                        0,   kEmployeeVisit, {},       ++posting};
             l.employee = true;
             add(l);
             month.billed.append({day, {}, cents(l.gross * 0.10)});
@@ -213,35 +244,45 @@ inline PostedMonth planMonth() {
 }
 
 inline void monthMasterFiles(Fixture& f) {
-    f.exec("INSERT INTO tbInvLocation (LocationID, Location, inventorytype, IsWareHouse, IsDispensingArea, Status) VALUES "
-           "('20', 'MAIN PHARMACY', 'P', 0, 1, 'A'), ('186', 'SATELLITE PHARMACY', 'P', 0, 1, 'A')");
-    f.exec("INSERT INTO tbInvClassification (ItemClassificationID, ItemClassificationName, Status, classificationtype) VALUES "
-           "('C1', 'ANALGESICS', 'A', 'D'), ('C2', 'ANTIBIOTICS', 'A', 'D'), ('C3', 'DANGEROUS DRUGS', 'A', 'D'), "
-           "('C4', 'ANTIHYPERTENSIVES', 'A', 'D')");
+    f.exec(
+        "INSERT INTO tbInvLocation (LocationID, Location, inventorytype, IsWareHouse, IsDispensingArea, Status) VALUES "
+        "('20', 'MAIN PHARMACY', 'P', 0, 1, 'A'), ('186', 'SATELLITE PHARMACY', 'P', 0, 1, 'A')");
+    f.exec(
+        "INSERT INTO tbInvClassification (ItemClassificationID, ItemClassificationName, Status, classificationtype) "
+        "VALUES "
+        "('C1', 'ANALGESICS', 'A', 'D'), ('C2', 'ANTIBIOTICS', 'A', 'D'), ('C3', 'DANGEROUS DRUGS', 'A', 'D'), "
+        "('C4', 'ANTIHYPERTENSIVES', 'A', 'D')");
     for (const MonthItem& i : kMonthItems) {
-        f.exec("INSERT INTO tbInvMaster (ItemID, ItemName, ItemDesc, ItemClassificationID, AntibioticClassID, AverageCost, "
-               "ItemStatus) VALUES (?, ?, ?, ?, ?, ?, 0)",
-               {i.id, i.name, i.desc, i.classification, QString(i.classification) == "C2" ? "AB" : "", i.cost});
+        f.exec(
+            "INSERT INTO tbInvMaster (ItemID, ItemName, ItemDesc, ItemClassificationID, AntibioticClassID, "
+            "AverageCost, "
+            "ItemStatus) VALUES (?, ?, ?, ?, ?, ?, 0)",
+            {i.id, i.name, i.desc, i.classification, QString(i.classification) == "C2" ? "AB" : "", i.cost});
         for (const char* location : {"20", "186"})
-            f.exec("INSERT INTO tbInvent (ItemID, LocationID, OnHand, SellingPriceIn, SellingPriceOut, ExpiryDate) "
-                   "VALUES (?, ?, 1000, ?, ?, '2029-12-31 00:00:00')",
-                   {i.id, location, i.priceIn, i.priceOut});
+            f.exec(
+                "INSERT INTO tbInvent (ItemID, LocationID, OnHand, SellingPriceIn, SellingPriceOut, ExpiryDate) "
+                "VALUES (?, ?, 1000, ?, ?, '2029-12-31 00:00:00')",
+                {i.id, location, i.priceIn, i.priceOut});
     }
-    f.exec("INSERT INTO tbPharmaDispenser (Code, DispenserName, EmployeeID, Status) VALUES "
-           "('7', 'SANTOS, MARIA', '1007', 'A'), ('8', 'REYES, JOSE', '1008', 'A')");
-    f.exec("INSERT INTO BUILD_FILE..tbCoDoctor (doctorid, LastName, FirstName) VALUES ('D1', 'CRUZ', 'ANA'), "
-           "('D2', 'VILLA', 'LUIS')");
+    f.exec(
+        "INSERT INTO tbPharmaDispenser (Code, DispenserName, EmployeeID, Status) VALUES "
+        "('7', 'SANTOS, MARIA', '1007', 'A'), ('8', 'REYES, JOSE', '1008', 'A')");
+    f.exec(
+        "INSERT INTO BUILD_FILE..tbCoDoctor (doctorid, LastName, FirstName) VALUES ('D1', 'CRUZ', 'ANA'), "
+        "('D2', 'VILLA', 'LUIS')");
     f.exec("INSERT INTO BUILD_FILE..tbCoCompany (AccountNum, Company, Class) VALUES (?, 'HOSPITAL EMPLOYEES', 'Y')",
            {kEmployeeAccount});
     for (const MonthPatient& p : kMonthPatients) {
-        f.exec("INSERT INTO PATIENT_DATA..tbMaster (HospNum, LastName, FirstName) VALUES (?, ?, ?)", {p.hospNum, p.last, p.first});
+        f.exec("INSERT INTO PATIENT_DATA..tbMaster (HospNum, LastName, FirstName) VALUES (?, ?, ?)",
+               {p.hospNum, p.last, p.first});
         f.exec(QStringLiteral("INSERT INTO PATIENT_DATA..%1 (IDNum, HospNum, DoctorID, LastName, FirstName) "
                               "VALUES (?, ?, ?, ?, ?)")
                    .arg(p.inPatient ? "tbPatient" : "tbOutPatient"),
                {p.id, p.hospNum, p.doctor, p.last, p.first});
     }
-    f.exec("INSERT INTO tbPharmaCashNumber (CashNumber, DrugNumber, NonDrugNumber, ReportDate, ReportStatus) "
-           "VALUES (1, 1, 1, '2026-03-01 00:00:00', 'O')");
+    f.exec(
+        "INSERT INTO tbPharmaCashNumber (CashNumber, DrugNumber, NonDrugNumber, ReportDate, ReportStatus) "
+        "VALUES (1, 1, 1, '2026-03-01 00:00:00', 'O')");
 }
 
 inline void postIssue(const MonthLine& l) {
@@ -318,7 +359,8 @@ inline void postSalesInvoice(const MonthLine& l) {
     line.netAmount = cents(l.gross - l.discount);
     line.discountName = QStringLiteral("CF-SENIOR CITIZENS DISCOUNT");
     line.discountType = QStringLiteral("CF");
-    if (!PostSalesInvoice(invoice, header, {line})) throw std::runtime_error("a sales invoice of the month was refused");
+    if (!PostSalesInvoice(invoice, header, {line}))
+        throw std::runtime_error("a sales invoice of the month was refused");
 }
 
 inline QString postEmployeeMedicines(const MonthLine& l, double discount) {

@@ -1,8 +1,8 @@
 #pragma once
 #include "reports/ReportPainter.h"
 #include "reports/ReportService.h"
-#include "support/SourcePaths.h"
 #include "support/Fixture.h"
+#include "support/SourcePaths.h"
 
 #include <QBuffer>
 #include <QCoreApplication>
@@ -33,9 +33,10 @@ inline QString pdfText(const QString& pdf) {
 // One line of the charge-print buffer, as the posting writes it.
 inline void addChargeLine(Fixture& f, const QString& owner, const QString& idnum, const QString& ref,
                           const QString& description, double qty, double price) {
-    f.exec("INSERT INTO tbPharmaChargePrint (UserID, Idnum, RefNum, ItemID, Description, Quantity, UnitPrice, Amount) "
-           "VALUES (?, ?, ?, ?, ?, ?, ?, ?)",
-           {owner, idnum, ref, description.left(6), description, qty, price, qty * price});
+    f.exec(
+        "INSERT INTO tbPharmaChargePrint (UserID, Idnum, RefNum, ItemID, Description, Quantity, UnitPrice, Amount) "
+        "VALUES (?, ?, ?, ?, ?, ?, ?, ?)",
+        {owner, idnum, ref, description.left(6), description, qty, price, qty * price});
 }
 
 // Every copy PrintOut sends, laid out as it would print.
@@ -80,7 +81,9 @@ inline QByteArray signatureBitmap(const QColor& colour, const QSize& size = QSiz
 // Counts the copies PrintOut sends instead of printing them.
 struct PrintCounter {
     int copies = 0;
-    PrintCounter() { setPrintSink([this](Report&) { ++copies; }); }
+    PrintCounter() {
+        setPrintSink([this](Report&) { ++copies; });
+    }
     ~PrintCounter() { setPrintSink({}); }
 };
 

@@ -25,9 +25,10 @@ private slots:
         gHospitalName = QStringLiteral("FIXTURE HOSPITAL");
         SaveUserLog(QStringLiteral("Saved Request Under Patient : FIXTURE, PATIENTIN"));
         SaveUserLog(QStringLiteral("Logout User : DELA CRUZ, JUAN"));
-        f.exec("INSERT INTO tbInvUserLog (UserID, Module, LogText, LogDate) VALUES "
-               "('1001', 'Billing', 'NOT PHARMACY', getdate()), ('1002', 'Pharmacy', 'ANOTHER USER', getdate()), "
-               "('1001', 'Pharmacy', 'LAST YEAR', '2025-01-05 10:00:00')");
+        f.exec(
+            "INSERT INTO tbInvUserLog (UserID, Module, LogText, LogDate) VALUES "
+            "('1001', 'Billing', 'NOT PHARMACY', getdate()), ('1002', 'Pharmacy', 'ANOTHER USER', getdate()), "
+            "('1001', 'Pharmacy', 'LAST YEAR', '2025-01-05 10:00:00')");
         frmAuditTrail window;
         QTest::keyClicks(window.txtUserID, "1001");
         QTest::mouseClick(window.cmdShow, Qt::LeftButton);

@@ -101,7 +101,8 @@ private slots:
         QString text;
         Prompt::queueDialog([&](QDialog*) { text = gCurrentReport->document().text(); });
         QTest::mouseClick(window.cmdPrint, Qt::LeftButton);
-        QVERIFY2(text.contains("Login User : PASCUAL, ANGELICA R.") && text.contains("Total lines: 2"), qPrintable(text));
+        QVERIFY2(text.contains("Login User : PASCUAL, ANGELICA R.") && text.contains("Total lines: 2"),
+                 qPrintable(text));
     }
 
     void reportsFromTheirDialogs() {

@@ -31,20 +31,48 @@ using Which = std::function<bool(const Line&)>;
 const QDate kDay(2026, 3, 10);  // a day at the main pharmacy, shift 2, with a return and a cash sale
 const QString kMain = QStringLiteral("20");
 
-Which all() { return [](const Line&) { return true; }; }
-Which of(char patientClass) { return [patientClass](const Line& l) { return l.patientClass == patientClass; }; }
-Which operator&&(Which a, Which b) { return [a, b](const Line& l) { return a(l) && b(l); }; }
-Which on(const QDate& day) { return [day](const Line& l) { return l.day == day; }; }
-Which at(const QString& location) { return [location](const Line& l) { return location.isEmpty() || l.location == location; }; }
-Which inShift(int shift) { return [shift](const Line& l) { return l.shift == shift; }; }
-Which kind(Line::Kind k) { return [k](const Line& l) { return l.kind == k; }; }
-Which notKind(Line::Kind k) { return [k](const Line& l) { return l.kind != k; }; }
-Which item(const QString& id) { return [id](const Line& l) { return l.item == id; }; }
-Which dispensedBy(int code) { return [code](const Line& l) { return l.dispenser == code; }; }
-Which employee() { return [](const Line& l) { return l.employee; }; }
-Which senior() { return [](const Line& l) { return l.senior; }; }
-Which discounted() { return [](const Line& l) { return l.discount != 0; }; }
-Which inOrOut() { return [](const Line& l) { return l.patientClass != 'C'; }; }
+Which all() {
+    return [](const Line&) { return true; };
+}
+Which of(char patientClass) {
+    return [patientClass](const Line& l) { return l.patientClass == patientClass; };
+}
+Which operator&&(Which a, Which b) {
+    return [a, b](const Line& l) { return a(l) && b(l); };
+}
+Which on(const QDate& day) {
+    return [day](const Line& l) { return l.day == day; };
+}
+Which at(const QString& location) {
+    return [location](const Line& l) { return location.isEmpty() || l.location == location; };
+}
+Which inShift(int shift) {
+    return [shift](const Line& l) { return l.shift == shift; };
+}
+Which kind(Line::Kind k) {
+    return [k](const Line& l) { return l.kind == k; };
+}
+Which notKind(Line::Kind k) {
+    return [k](const Line& l) { return l.kind != k; };
+}
+Which item(const QString& id) {
+    return [id](const Line& l) { return l.item == id; };
+}
+Which dispensedBy(int code) {
+    return [code](const Line& l) { return l.dispenser == code; };
+}
+Which employee() {
+    return [](const Line& l) { return l.employee; };
+}
+Which senior() {
+    return [](const Line& l) { return l.senior; };
+}
+Which discounted() {
+    return [](const Line& l) { return l.discount != 0; };
+}
+Which inOrOut() {
+    return [](const Line& l) { return l.patientClass != 'C'; };
+}
 
 QString money(double v) { return formatNumber(v, QStringLiteral("#,##0.00")); }
 
@@ -85,8 +113,10 @@ QList<double> figures(const QString& text, const QString& label) {
 QString reportOf(QPushButton* button) {
     QString text;
     Prompt::queueDialog([&text](QDialog* d) {
-        if (auto* view = qobject_cast<frmView*>(d); view && view->report()) text = view->report()->document().text();
-        else if (gCurrentReport) text = gCurrentReport->document().text();
+        if (auto* view = qobject_cast<frmView*>(d); view && view->report())
+            text = view->report()->document().text();
+        else if (gCurrentReport)
+            text = gCurrentReport->document().text();
     });
     QTest::mouseClick(button, Qt::LeftButton);
     return text;
@@ -142,15 +172,18 @@ QVector<Expected> expectations(const PostedMonth& m) {
         // Daily income at the chosen location, whole day and one shift.
         {"4 in-patient day", in(4, main), "Total:", dayIn},
         {"27 in-patient day, summarized", in(27, main), "Total:", dayIn},
-        {"34 in-patient shift", in(34, mainShift), "Total:", m.sum(of('I') && on(kDay) && at(kMain) && inShift(2), net)},
-        {"35 in-patient shift, summarized", in(35, mainShift), "Total:",
-         m.sum(of('I') && on(kDay) && at(kMain) && inShift(2), net)},
+        {"34 in-patient shift", in(34, mainShift),
+         "Total:", m.sum(of('I') && on(kDay) && at(kMain) && inShift(2), net)},
+        {"35 in-patient shift, summarized", in(35, mainShift),
+         "Total:", m.sum(of('I') && on(kDay) && at(kMain) && inShift(2), net)},
         {"5 out-patient day", in(5, main), "Total:", dayOut},
         {"28 out-patient day, summarized", in(28, main), "Total:", dayOut},
-        {"36 out-patient shift", in(36, mainShift), "Total:", m.sum(of('O') && on(kDay) && at(kMain) && inShift(2), net)},
-        {"37 out-patient shift, summarized", in(37, mainShift), "Total:",
-         m.sum(of('O') && on(kDay) && at(kMain) && inShift(2), net)},
-        {"64 out-patient shift", in(64, mainShift), "Total:", m.sum(of('O') && on(kDay) && at(kMain) && inShift(2), net)},
+        {"36 out-patient shift", in(36, mainShift),
+         "Total:", m.sum(of('O') && on(kDay) && at(kMain) && inShift(2), net)},
+        {"37 out-patient shift, summarized", in(37, mainShift),
+         "Total:", m.sum(of('O') && on(kDay) && at(kMain) && inShift(2), net)},
+        {"64 out-patient shift", in(64, mainShift),
+         "Total:", m.sum(of('O') && on(kDay) && at(kMain) && inShift(2), net)},
         {"12 out-patient day, every location", in(12), "Total:", m.sum(of('O') && on(kDay), net)},
         {"13 out-patient day, every location", in(13), "Total:", m.sum(of('O') && on(kDay), net)},
         {"23 in-patient by company", in(23), "Total:", m.sum(of('I') && on(kDay), net)},
@@ -162,14 +195,16 @@ QVector<Expected> expectations(const PostedMonth& m) {
         {"55 in-patient month by date, summary", in(55, main), "Total:", monthIn},
         {"96 in-patient month per item", in(96, main), "Total:", monthIn},
         {"44 in-patient month, shift", in(44, mainShift), "Total:", m.sum(of('I') && at(kMain) && inShift(2), net)},
-        {"46 in-patient month, shift summary", in(46, mainShift), "Total:", m.sum(of('I') && at(kMain) && inShift(2), net)},
+        {"46 in-patient month, shift summary", in(46, mainShift),
+         "Total:", m.sum(of('I') && at(kMain) && inShift(2), net)},
         {"39 out-patient month", in(39, main), "Total:", monthOut},
         {"41 out-patient month, summary", in(41, main), "Total:", monthOut},
         {"52 out-patient month by date, summary", in(52, main), "Total:", monthOut},
         {"53 out-patient month by date", in(53, main), "Total:", monthOut},
         {"97 out-patient month per item", in(97, main), "Total:", monthOut},
         {"40 out-patient month, shift", in(40, mainShift), "Total:", m.sum(of('O') && at(kMain) && inShift(2), net)},
-        {"42 out-patient month, shift summary", in(42, mainShift), "Total:", m.sum(of('O') && at(kMain) && inShift(2), net)},
+        {"42 out-patient month, shift summary", in(42, mainShift),
+         "Total:", m.sum(of('O') && at(kMain) && inShift(2), net)},
         {"45 in-patient month, every location", in(45), "Total:", m.sum(of('I'), net)},
         {"68 in-patient income", in(68), "Total:", m.sum(of('I'), net)},
         {"92 tabulated", in(92), "Total:", m.sum(all(), net)},
@@ -190,14 +225,14 @@ QVector<Expected> expectations(const PostedMonth& m) {
         {"62 senior-citizen logbook", in(62), "Net:", m.sum(senior(), net)},
         // Accounts: the employee charges, never a cash sale's discount.
         {"73 credit sales", in(73), "Total:", m.sum(employee(), net)},
-        {"60 statement of account", in(60, [](frmViewInputs& i) { i.ReportDate = QDate(2026, 3, 4); }), "Total:",
-         m.sum(employee() && on(QDate(2026, 3, 4)), net)},
+        {"60 statement of account", in(60, [](frmViewInputs& i) { i.ReportDate = QDate(2026, 3, 4); }),
+         "Total:", m.sum(employee() && on(QDate(2026, 3, 4)), net)},
         // Dispensers: a cash sale has none.
         {"11 postings of the day", in(11), "Total:", m.sum(on(kDay), net)},
-        {"11 one dispenser's postings", in(11, [](frmViewInputs& i) { i.DispenserCode = QStringLiteral("7"); }), "Total:",
-         m.sum(on(kDay) && dispensedBy(7), net)},
-        {"20 one dispenser's month", in(20, [](frmViewInputs& i) { i.DispenserCode = QStringLiteral("8"); }), "Total:",
-         m.sum(dispensedBy(8), net)},
+        {"11 one dispenser's postings", in(11, [](frmViewInputs& i) { i.DispenserCode = QStringLiteral("7"); }),
+         "Total:", m.sum(on(kDay) && dispensedBy(7), net)},
+        {"20 one dispenser's month", in(20, [](frmViewInputs& i) { i.DispenserCode = QStringLiteral("8"); }),
+         "Total:", m.sum(dispensedBy(8), net)},
         {"21 distribution of the main pharmacy", in(21), "Total:", m.sum(at(kMain), net)},
         {"25 doctors' patients", in(25), "Total:", m.sum(inOrOut(), net)},
         {"80 emergency cart", in(80), "Total:", m.sum(at(QStringLiteral("186")), net)},
@@ -214,17 +249,18 @@ QVector<Expected> expectations(const PostedMonth& m) {
         {"66 issuance", in(66), "Total:", m.sum(notKind(Line::Correction), net)},
         {"65 summary of sales", in(65), "Amount:", m.sum(all(), net)},
         {"67 daily output", in(67), "Total:", m.sum(all(), net)},
-        {"7 one drug's distribution", in(7, [](frmViewInputs& i) { i.DrugCode = QStringLiteral("100003"); }), "Quantity:",
-         m.sum(item(QStringLiteral("100003")), qty)},
-        {"87 dangerous drug register", in(87, [](frmViewInputs& i) { i.ItemID = QStringLiteral("100003"); }), "Quantity:",
-         m.sum(item(QStringLiteral("100003")), qty)},
+        {"7 one drug's distribution", in(7, [](frmViewInputs& i) { i.DrugCode = QStringLiteral("100003"); }),
+         "Quantity:", m.sum(item(QStringLiteral("100003")), qty)},
+        {"87 dangerous drug register", in(87, [](frmViewInputs& i) { i.ItemID = QStringLiteral("100003"); }),
+         "Quantity:", m.sum(item(QStringLiteral("100003")), qty)},
         // Returns and corrections read as what they took back.
-        {"69 returned medicines, quantity", in(69), "Quantity:", m.sum(kind(Line::Return) && at(kMain), &Line::quantity)},
+        {"69 returned medicines, quantity", in(69),
+         "Quantity:", m.sum(kind(Line::Return) && at(kMain), &Line::quantity)},
         {"69 returned medicines, amount", in(69), "Amount:", -m.sum(kind(Line::Return) && at(kMain), net)},
-        {"95 corrected items, quantity", in(95, [](frmViewInputs& i) { i.ItemID.clear(); }), "Quantity:",
-         m.sum(kind(Line::Correction), &Line::quantity)},
-        {"95 corrected items, amount", in(95, [](frmViewInputs& i) { i.ItemID.clear(); }), "Amount:",
-         -m.sum(kind(Line::Correction), net)},
+        {"95 corrected items, quantity", in(95, [](frmViewInputs& i) { i.ItemID.clear(); }),
+         "Quantity:", m.sum(kind(Line::Correction), &Line::quantity)},
+        {"95 corrected items, amount", in(95, [](frmViewInputs& i) { i.ItemID.clear(); }),
+         "Amount:", -m.sum(kind(Line::Correction), net)},
     };
     return e;
 }
@@ -238,7 +274,6 @@ class PostedMonthReports : public QObject {
 
     std::unique_ptr<Fixture> f;
     PostedMonth month = planMonth();
-
 
 private slots:
     void initTestCase() {
@@ -288,7 +323,9 @@ private slots:
             const char* label;
             int group;  // the income summary's patient type, in its order
         };
-        const Codes codes = c == 'I' ? Codes{4, 45, "Total:", 0} : c == 'O' ? Codes{5, 41, "Total:", 1} : Codes{8, 31, "Net:", 2};
+        const Codes codes = c == 'I'   ? Codes{4, 45, "Total:", 0}
+                            : c == 'O' ? Codes{5, 41, "Total:", 1}
+                                       : Codes{8, 31, "Net:", 2};
         const double posted = month.sum(of(c) && at(location), &Line::net);
         QVERIFY(posted > 0);
 
@@ -353,8 +390,9 @@ private slots:
         in.AdmNum = correction.patient;
         in.TotalAdjusted = correction.gross;
         const QString posted = reportText(in);
-        QVERIFY2(posted.contains(QRegularExpression(QStringLiteral("%1 .*Adjusted").arg(QRegularExpression::escape(slip)))),
-                 qPrintable(posted));
+        QVERIFY2(
+            posted.contains(QRegularExpression(QStringLiteral("%1 .*Adjusted").arg(QRegularExpression::escape(slip)))),
+            qPrintable(posted));
         QVERIFY2(posted.contains(QStringLiteral("Total Adjusted: ") + money(correction.gross)), qPrintable(posted));
 
         frmViewInputs corrected = monthInputs(95);
@@ -395,7 +433,8 @@ private slots:
     void cashSalesStandUnderNoDispenser() {
         QVERIFY(month.sum(of('C') && on(kDay) && discounted(), &Line::net) > 0);
         const QString text = reportText(monthInputs(11));
-        QVERIFY2(text.contains(QStringLiteral("Dispenser: (NONE)")) && text.contains(QStringLiteral("Dispenser: SANTOS, MARIA")),
+        QVERIFY2(text.contains(QStringLiteral("Dispenser: (NONE)")) &&
+                     text.contains(QStringLiteral("Dispenser: SANTOS, MARIA")),
                  qPrintable(text));
         QVERIFY2(!text.contains(QRegularExpression(QStringLiteral("Dispenser: [01]\\b"))), qPrintable(text));
     }
@@ -408,7 +447,8 @@ private slots:
         frmViewInputs in = monthInputs(87);
         in.ItemID = sale.item;
         const QString text = reportText(in);
-        QVERIFY2(text.contains(QRegularExpression(QStringLiteral("%1\\s+%2").arg(sale.patient, kCashDoctor))), qPrintable(text));
+        QVERIFY2(text.contains(QRegularExpression(QStringLiteral("%1\\s+%2").arg(sale.patient, kCashDoctor))),
+                 qPrintable(text));
     }
 
     // The employee was charged the gross less the discount the posting sent to billing.
@@ -429,8 +469,10 @@ private slots:
     void theDailyReportCoversTheChosenLocation_data() {
         QTest::addColumn<QString>("location");
         QTest::addColumn<QString>("name");
-        QTest::newRow("satellite") << "186" << "SATELLITE PHARMACY";
-        QTest::newRow("all") << "" << "ALL LOCATIONS";
+        QTest::newRow("satellite") << "186"
+                                   << "SATELLITE PHARMACY";
+        QTest::newRow("all") << ""
+                             << "ALL LOCATIONS";
     }
     void theDailyReportCoversTheChosenLocation() {
         QFETCH(QString, location);
@@ -443,7 +485,8 @@ private slots:
         chooseLocation(dialog.cboLocation, location);
         const QString text = reportOf(dialog.cmdGenerate);
         QVERIFY2(text.contains(QStringLiteral("Location: ") + name), qPrintable(text));
-        QCOMPARE(figures(text, QStringLiteral("Total:")).value(0), month.sum(of('I') && on(satelliteDay) && at(location), &Line::net));
+        QCOMPARE(figures(text, QStringLiteral("Total:")).value(0),
+                 month.sum(of('I') && on(satelliteDay) && at(location), &Line::net));
     }
 
     // Stock expiring soon, one location after another; stock good for years is left out.
@@ -457,9 +500,11 @@ private slots:
         QFETCH(int, alert);
         QFETCH(QStringList, listed);
         f->db().setClock([] { return QDateTime(QDate(2026, 4, 1), QTime(10, 0)); });
-        f->exec("UPDATE tbInvent SET ExpiryDate = CASE WHEN ItemID = '100001' AND LocationID = '20' THEN '2026-04-20 00:00:00' "
-                "WHEN ItemID = '100002' AND LocationID = '186' THEN '2026-05-15 00:00:00' "
-                "WHEN ItemID = '100004' AND LocationID = '20' THEN '2026-06-20 00:00:00' ELSE '2029-12-31 00:00:00' END");
+        f->exec(
+            "UPDATE tbInvent SET ExpiryDate = CASE WHEN ItemID = '100001' AND LocationID = '20' THEN '2026-04-20 "
+            "00:00:00' "
+            "WHEN ItemID = '100002' AND LocationID = '186' THEN '2026-05-15 00:00:00' "
+            "WHEN ItemID = '100004' AND LocationID = '20' THEN '2026-06-20 00:00:00' ELSE '2029-12-31 00:00:00' END");
         frmView& view = frmView::instance();
         static_cast<frmViewInputs&>(view) = monthInputs(82);
         QString text;

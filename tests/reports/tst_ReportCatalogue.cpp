@@ -1,7 +1,7 @@
 #include "app/clsPharmaSwitches.h"
 #include "app/mdlMain.h"
-#include "platform/AppError.h"
 #include "database/Database.h"
+#include "platform/AppError.h"
 #include "platform/Prompt.h"
 #include "reports/ReportCatalogue.h"
 #include "reports/ReportExport.h"
@@ -60,16 +60,16 @@ private slots:
         QTest::addColumn<int>("code");
         QTest::addColumn<QString>("row");
         QTest::addColumn<QString>("heading");  // what the report prints as its title, when not the template's title
-        const QMap<int, QString> rows{{1, "PATIENTIN"},          {2, "DISCHARGED"},      {14, "FIXTURE NOTICE"},
-                                      {17, "FIXTURE NOTICE"},    {23, "FIXTURE COMPANY"}, {24, "FIXTURE COMPANY"},
-                                      {25, "FIXDOC"},            {26, "PATIENTIN"},      {32, "PATIENTIN"},
-                                      {47, "IN-PATIENT"},        {56, "NCM0001"},        {57, "NCM0001"},
-                                      {59, "FIXTURE BUYER"},     {60, "FIXTURE COMPANY"}, {62, "FIXTURE BUYER"},
-                                      {67, "Shift 1"},           {73, "FIXTURE COMPANY"}, {77, "PATIENTIN"},
-                                      {95, "AS0001"},            {99, "FIXTURE BUYER"}};
+        const QMap<int, QString> rows{
+            {1, "PATIENTIN"},        {2, "DISCHARGED"},       {14, "FIXTURE NOTICE"}, {17, "FIXTURE NOTICE"},
+            {23, "FIXTURE COMPANY"}, {24, "FIXTURE COMPANY"}, {25, "FIXDOC"},         {26, "PATIENTIN"},
+            {32, "PATIENTIN"},       {47, "IN-PATIENT"},      {56, "NCM0001"},        {57, "NCM0001"},
+            {59, "FIXTURE BUYER"},   {60, "FIXTURE COMPANY"}, {62, "FIXTURE BUYER"},  {67, "Shift 1"},
+            {73, "FIXTURE COMPANY"}, {77, "PATIENTIN"},       {95, "AS0001"},         {99, "FIXTURE BUYER"}};
         for (qint16 code : catalogueCodes())
             QTest::newRow(qPrintable(QString::number(code)))
-                << int(code) << rows.value(code, QStringLiteral("FIXTUREMOL")) << (code == 79 ? QStringLiteral("Rx") : QString());
+                << int(code) << rows.value(code, QStringLiteral("FIXTUREMOL"))
+                << (code == 79 ? QStringLiteral("Rx") : QString());
     }
     void everyCodeRendersItsTitleAndAFixtureRowToPdf() {
         QFETCH(int, code);
@@ -109,21 +109,66 @@ private slots:
         QTest::addColumn<QString>("shift");
         QTest::addColumn<int>("reportType");
         QTest::addColumn<QString>("file");
-        QTest::newRow("6 new format") << 6 << "" << "" << "" << "" << 1 << "IncomeSummaryNew.rpt";
-        QTest::newRow("6 old format") << 6 << "" << "" << "" << "" << 2 << "IncomeSummary.rpt";
-        QTest::newRow("6 at KEJ") << 6 << "KEJ" << "" << "" << "" << 1 << "IncomeStmt.rpt";
-        QTest::newRow("7 elsewhere") << 7 << "" << "" << "" << "" << 0 << "DrugConsumptionReportJIV.rpt";
-        QTest::newRow("7 at TEZOL") << 7 << "TEZOL" << "" << "" << "" << 0 << "DistributionReport.rpt";
-        QTest::newRow("29 switch off") << 29 << "" << "24" << "7" << "" << 0 << "CashDailySales.rpt";
-        QTest::newRow("29 all users") << 29 << "" << "202" << "" << "" << 0 << "CashDailySalesSI.rpt";
-        QTest::newRow("29 one dispenser") << 29 << "" << "202" << "7" << "" << 0 << "CashDailySalesDispenserSI.rpt";
-        QTest::newRow("38 not stand-alone") << 38 << "" << "202" << "7" << "1" << 0 << "CashDailySalesShift.rpt";
-        QTest::newRow("38 stand-alone") << 38 << "" << "24" << "" << "1" << 0 << "CashDailySalesShiftSI.rpt";
-        QTest::newRow("38 stand-alone dispenser") << 38 << "" << "24" << "7" << "1" << 0 << "CashDailySalesShiftDispenserSI.rpt";
-        QTest::newRow("48 not stand-alone") << 48 << "" << "" << "7" << "1" << 0 << "CashDailySalesSummary.rpt";
-        QTest::newRow("48 dispenser and shift") << 48 << "" << "24" << "7" << "1" << 0 << "CashDailySalesSummaryDispenserSI.rpt";
-        QTest::newRow("48 shift") << 48 << "" << "24" << "" << "2" << 0 << "CashDailySalesSummaryShiftSI.rpt";
-        QTest::newRow("48 neither") << 48 << "" << "24" << "" << "" << 0 << "CashDailySalesSummarySI.rpt";
+        QTest::newRow("6 new format") << 6 << ""
+                                      << ""
+                                      << ""
+                                      << "" << 1 << "IncomeSummaryNew.rpt";
+        QTest::newRow("6 old format") << 6 << ""
+                                      << ""
+                                      << ""
+                                      << "" << 2 << "IncomeSummary.rpt";
+        QTest::newRow("6 at KEJ") << 6 << "KEJ"
+                                  << ""
+                                  << ""
+                                  << "" << 1 << "IncomeStmt.rpt";
+        QTest::newRow("7 elsewhere") << 7 << ""
+                                     << ""
+                                     << ""
+                                     << "" << 0 << "DrugConsumptionReportJIV.rpt";
+        QTest::newRow("7 at TEZOL") << 7 << "TEZOL"
+                                    << ""
+                                    << ""
+                                    << "" << 0 << "DistributionReport.rpt";
+        QTest::newRow("29 switch off") << 29 << ""
+                                       << "24"
+                                       << "7"
+                                       << "" << 0 << "CashDailySales.rpt";
+        QTest::newRow("29 all users") << 29 << ""
+                                      << "202"
+                                      << ""
+                                      << "" << 0 << "CashDailySalesSI.rpt";
+        QTest::newRow("29 one dispenser") << 29 << ""
+                                          << "202"
+                                          << "7"
+                                          << "" << 0 << "CashDailySalesDispenserSI.rpt";
+        QTest::newRow("38 not stand-alone") << 38 << ""
+                                            << "202"
+                                            << "7"
+                                            << "1" << 0 << "CashDailySalesShift.rpt";
+        QTest::newRow("38 stand-alone") << 38 << ""
+                                        << "24"
+                                        << ""
+                                        << "1" << 0 << "CashDailySalesShiftSI.rpt";
+        QTest::newRow("38 stand-alone dispenser") << 38 << ""
+                                                  << "24"
+                                                  << "7"
+                                                  << "1" << 0 << "CashDailySalesShiftDispenserSI.rpt";
+        QTest::newRow("48 not stand-alone") << 48 << ""
+                                            << ""
+                                            << "7"
+                                            << "1" << 0 << "CashDailySalesSummary.rpt";
+        QTest::newRow("48 dispenser and shift") << 48 << ""
+                                                << "24"
+                                                << "7"
+                                                << "1" << 0 << "CashDailySalesSummaryDispenserSI.rpt";
+        QTest::newRow("48 shift") << 48 << ""
+                                  << "24"
+                                  << ""
+                                  << "2" << 0 << "CashDailySalesSummaryShiftSI.rpt";
+        QTest::newRow("48 neither") << 48 << ""
+                                    << "24"
+                                    << ""
+                                    << "" << 0 << "CashDailySalesSummarySI.rpt";
     }
     void siteAndSwitchesChooseTheTemplate() {
         QFETCH(int, code);
@@ -193,8 +238,9 @@ private slots:
         Fixture f;
         QTemporaryDir dir;
         setReportFolders(dir.path(), dir.path());
-        const QString params = "[parameters]\n@StartDate = text\n@STARTDATE = text\nhospitalname = text\n"
-                               "@reportdate = date\n@STATIONID = text\n[columns]\nX | X | 100 | left\n";
+        const QString params =
+            "[parameters]\n@StartDate = text\n@STARTDATE = text\nhospitalname = text\n"
+            "@reportdate = date\n@STATIONID = text\n[columns]\nX | X | 100 | left\n";
         for (const char* file : {"MonthlyCashReport.rpt", "CensusByStationWithAge.rpt"})
             writeFile(dir.filePath(file), "[report]\ntitle = T\n" + params);
         gHospitalName = QStringLiteral("FIXTURE HOSPITAL");

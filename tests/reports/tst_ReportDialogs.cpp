@@ -18,8 +18,8 @@
 #include "suite/CompanyService.h"
 #include "suite/DispenserPicker.h"
 #include "suite/DispenserService.h"
-#include "suite/DrugService.h"
 #include "suite/DrugPicker.h"
+#include "suite/DrugService.h"
 #include "support/TestRegistry.h"
 
 #include <QCheckBox>
@@ -96,8 +96,9 @@ private slots:
     void rangeDialogClassificationAndDispenser() {
         Fixture f;
         addReportFixture(f);
-        f.exec("INSERT INTO PASSWORD..tbPasswordMaster (EmployeeID, LastName, FirstName, MiddleName) VALUES "
-               "('1001', 'SANTOS', 'ANA', 'B'), ('3001', 'ABAD', 'LEO', 'C')");
+        f.exec(
+            "INSERT INTO PASSWORD..tbPasswordMaster (EmployeeID, LastName, FirstName, MiddleName) VALUES "
+            "('1001', 'SANTOS', 'ANA', 'B'), ('3001', 'ABAD', 'LEO', 'C')");
         f.exec("INSERT INTO PASSWORD..tbPasswordMain (EmployeeId, DepartmentID) VALUES ('1001', '15'), ('3001', '10')");
         gClientCode = QStringLiteral("LOBIX");
         frmReportsRange dialog(22);
@@ -121,8 +122,9 @@ private slots:
     void incomeSummaryRebuildsThisWorkstationsRows() {
         Fixture f;
         addReportFixture(f);
-        f.exec("INSERT INTO tbPharmaIncomeSummary (HostID, PatientType, ItemName, NetAmount) VALUES "
-               "('WS-OTHER', 'I', 'OTHER ROW', 5), ('WS-TEST', 'I', 'STALE ROW', 9)");
+        f.exec(
+            "INSERT INTO tbPharmaIncomeSummary (HostID, PatientType, ItemName, NetAmount) VALUES "
+            "('WS-OTHER', 'I', 'OTHER ROW', 5), ('WS-TEST', 'I', 'STALE ROW', 9)");
         frmReportsRange dialog(1);
         QCOMPARE(dialog.windowTitle(), QString("Income Summary Report"));
         QVERIFY(!dialog.chkType->isHidden());
@@ -144,14 +146,22 @@ private slots:
         QTest::addColumn<int>("code");
         QTest::addColumn<QString>("shift");
         QTest::addColumn<QString>("title");
-        QTest::newRow("in-patient") << 1 << false << 4 << "" << "Daily Income Report";
-        QTest::newRow("in-patient per shift") << 1 << true << 34 << "3" << "Daily Income Report";
-        QTest::newRow("discharge") << 2 << true << 2 << "" << "Daily Discharge Report";
-        QTest::newRow("out-patient per shift") << 4 << true << 36 << "3" << "OPD Daily Income Report";
-        QTest::newRow("summarized") << 6 << false << 27 << "" << "Daily Income Report Summarized";
-        QTest::newRow("out-patient summarized per shift") << 7 << true << 37 << "3" << "OPD Daily Income Report Summarized";
-        QTest::newRow("statement of account") << 11 << false << 60 << "" << "Reports";
-        QTest::newRow("standard format, always per shift") << 12 << false << 64 << "3" << "Reports";
+        QTest::newRow("in-patient") << 1 << false << 4 << ""
+                                    << "Daily Income Report";
+        QTest::newRow("in-patient per shift") << 1 << true << 34 << "3"
+                                              << "Daily Income Report";
+        QTest::newRow("discharge") << 2 << true << 2 << ""
+                                   << "Daily Discharge Report";
+        QTest::newRow("out-patient per shift") << 4 << true << 36 << "3"
+                                               << "OPD Daily Income Report";
+        QTest::newRow("summarized") << 6 << false << 27 << ""
+                                    << "Daily Income Report Summarized";
+        QTest::newRow("out-patient summarized per shift") << 7 << true << 37 << "3"
+                                                          << "OPD Daily Income Report Summarized";
+        QTest::newRow("statement of account") << 11 << false << 60 << ""
+                                              << "Reports";
+        QTest::newRow("standard format, always per shift") << 12 << false << 64 << "3"
+                                                           << "Reports";
     }
     void dayDialogSelectorGivesCodeAndValues() {
         QFETCH(int, selector);
@@ -210,10 +220,14 @@ private slots:
         QTest::addColumn<bool>("byClass");
         QTest::addColumn<QString>("location");
         QTest::addColumn<QString>("classification");
-        QTest::newRow("fast summary, chosen location") << 83 << "" << false << "21" << "%";
-        QTest::newRow("fast summary at T7QX") << 83 << "T7QX" << false << "20" << "%";
-        QTest::newRow("by classification has no location") << 84 << "" << false << "" << "%";
-        QTest::newRow("consumption filtered by class") << 91 << "ZOB" << true << "" << "C1";
+        QTest::newRow("fast summary, chosen location") << 83 << "" << false << "21"
+                                                       << "%";
+        QTest::newRow("fast summary at T7QX") << 83 << "T7QX" << false << "20"
+                                              << "%";
+        QTest::newRow("by classification has no location") << 84 << "" << false << ""
+                                                           << "%";
+        QTest::newRow("consumption filtered by class") << 91 << "ZOB" << true << ""
+                                                       << "C1";
     }
     void locationDialogSendsLocationOrClassification() {
         QFETCH(int, code);
@@ -277,9 +291,12 @@ private slots:
     void pdeaItemResolution() {
         Fixture f;
         addReportFixture(f);
-        f.exec("INSERT INTO tbInvClassification (ItemClassificationID, ItemClassificationName, Status) "
-               "VALUES ('DD', 'Dangerous Drugs', 'A')");
-        f.exec("INSERT INTO tbInvMaster (ItemID, ItemName, ItemDesc, ItemClassificationID) VALUES ('100018', 'MORPHINE', '10MG/ML', 'DD')");
+        f.exec(
+            "INSERT INTO tbInvClassification (ItemClassificationID, ItemClassificationName, Status) "
+            "VALUES ('DD', 'Dangerous Drugs', 'A')");
+        f.exec(
+            "INSERT INTO tbInvMaster (ItemID, ItemName, ItemDesc, ItemClassificationID) VALUES ('100018', 'MORPHINE', "
+            "'10MG/ML', 'DD')");
         f.exec("INSERT INTO tbInvent (ItemID, LocationID, OnHand) VALUES ('100018', '20', 4)");
         frmPDEA dialog;
         QVERIFY(!dialog.FindPDEAItem("900001"));  // not a dangerous drug
@@ -358,7 +375,9 @@ private slots:
         Fixture f;
         addReportFixture(f);
         f.exec("UPDATE BUILD_FILE..tbCoCompany SET BusinessClass = '01' WHERE AccountNum = 'AC1'");
-        f.exec("INSERT INTO BUILD_FILE..tbCoBusinessClass (Code, Description, isMedicine) VALUES ('01', 'FIXTURE EMPLOYEES', 1)");
+        f.exec(
+            "INSERT INTO BUILD_FILE..tbCoBusinessClass (Code, Description, isMedicine) VALUES ('01', 'FIXTURE "
+            "EMPLOYEES', 1)");
         gHospitalAddress = QStringLiteral("MAIN ROAD");
         gCompany = new CompanyService;
         gCompanyList = new CompanyPicker;
@@ -370,7 +389,8 @@ private slots:
         QVERIFY(dialog.companyValidate());
         QCOMPARE(dialog.txtAccount[1]->text(), QString(" FIXTURE COMPANY"));
         dialog.optAll->setChecked(true);
-        QCOMPARE(dialog.reportValues(), QVariantList({"AC1", "MAIN ROAD", "FIXTURE COMPANY", "MAIN ST", "03/01/2026", kToday, "A", ""}));
+        QCOMPARE(dialog.reportValues(),
+                 QVariantList({"AC1", "MAIN ROAD", "FIXTURE COMPANY", "MAIN ST", "03/01/2026", kToday, "A", ""}));
         QString text;
         Prompt::queueDialog([&](QDialog* d) {
             QCOMPARE(d->windowTitle(), QString("Employee Medicines"));

@@ -4,8 +4,8 @@
 #include "reports/ReportLayout.h"
 #include "reports/ReportPainter.h"
 #include "reports/ReportService.h"
-#include "support/TestRegistry.h"
 #include "reports/ReportTestSupport.h"
+#include "support/TestRegistry.h"
 
 #include <QDate>
 #include <QTest>
@@ -93,9 +93,15 @@ private slots:
         QTest::addColumn<QString>("dispenser");
         QTest::addColumn<QString>("issuedByGiven");
         QTest::addColumn<QString>("issuedBy");
-        QTest::newRow("dispenser list") << "1002" << "" << "PASCUAL, ANGELICA REYES";
-        QTest::newRow("employee master") << "3001" << "" << "GONZALES, TERESA";
-        QTest::newRow("given by the caller") << "1002" << "SANTOS, ROSA" << "SANTOS, ROSA";
+        QTest::newRow("dispenser list") << "1002"
+                                        << ""
+                                        << "PASCUAL, ANGELICA REYES";
+        QTest::newRow("employee master") << "3001"
+                                         << ""
+                                         << "GONZALES, TERESA";
+        QTest::newRow("given by the caller") << "1002"
+                                             << "SANTOS, ROSA"
+                                             << "SANTOS, ROSA";
     }
     void chargeSlipNamesDispenserAndStationFromItsBuffer() {
         QFETCH(QString, dispenser);
@@ -103,7 +109,9 @@ private slots:
         QFETCH(QString, issuedBy);
         Fixture f;
         f.exec("INSERT INTO tbPharmaDispenser (Code, DispenserName) VALUES ('1002', 'PASCUAL, ANGELICA REYES')");
-        f.exec("INSERT INTO PASSWORD..tbPasswordMaster (EmployeeID, LastName, FirstName) VALUES ('3001', 'GONZALES', 'TERESA')");
+        f.exec(
+            "INSERT INTO PASSWORD..tbPasswordMaster (EmployeeID, LastName, FirstName) VALUES ('3001', 'GONZALES', "
+            "'TERESA')");
         const QString longName = "CO-AMOXICLAV 625MG TABLET (AMOXICILLIN + CLAVULANIC ACID) FILM COATED BOX OF 14";
         addChargeLine(f, "WS-TEST", "12345", "C000101", longName, 2, 60);
         addChargeLine(f, "WS-TEST", "12345", "C000101", "PARACETAMOL 500MG TAB", 10, 2.5);
@@ -243,7 +251,7 @@ private slots:
         logOnTables(*r, "INVENTORY");
         const QHash<QString, QString> keys{{"INPUTUSERID", "WS-TEST"}, {"@VARUSERID", "WS-TEST"}, {"ADMNUM", "P1"},
                                            {"@IDNUM", "P1"},           {"REFNUM", "S1"},          {"@REFNUMBER", "S1"},
-                                           {"@REFNUM", "S1"},      {"@CREDITMEMO", "S1"}};
+                                           {"@REFNUM", "S1"},          {"@CREDITMEMO", "S1"}};
         for (int i = 0; i < r->parameterCount(); ++i)
             if (keys.contains(r->parameter(i).name.trimmed().toUpper()))
                 r->setValue(i, keys.value(r->parameter(i).name.trimmed().toUpper()));
@@ -388,11 +396,16 @@ private slots:
     void excelNamesTheSheetAfterTheTitle_data() {
         QTest::addColumn<QString>("title");
         QTest::addColumn<QString>("sheet");
-        QTest::newRow("plain") << "Stock Card" << "Stock Card";
-        QTest::newRow("refused characters") << "A[1]:B*C?D/E\\F" << "A_1__B_C_D_E_F";
-        QTest::newRow("longer than 31") << "Daily Income Report By Dispenser And Shift" << "Daily Income Report By Dispense";
-        QTest::newRow("apostrophes at the ends") << "'Quoted'" << "Quoted";
-        QTest::newRow("no title") << "" << "Sheet1";
+        QTest::newRow("plain") << "Stock Card"
+                               << "Stock Card";
+        QTest::newRow("refused characters") << "A[1]:B*C?D/E\\F"
+                                            << "A_1__B_C_D_E_F";
+        QTest::newRow("longer than 31") << "Daily Income Report By Dispenser And Shift"
+                                        << "Daily Income Report By Dispense";
+        QTest::newRow("apostrophes at the ends") << "'Quoted'"
+                                                 << "Quoted";
+        QTest::newRow("no title") << ""
+                                  << "Sheet1";
     }
     void excelNamesTheSheetAfterTheTitle() {
         QFETCH(QString, title);

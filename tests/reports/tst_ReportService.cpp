@@ -68,18 +68,28 @@ private slots:
     void chargeSlipFieldsMatchTrimmedUpperNames_data() {
         QTest::addColumn<QString>("field");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("ADMNUM") << "ADMNUM" << "12345";
-        QTest::newRow("@IDNUM") << "@IDNUM" << "12345";
+        QTest::newRow("ADMNUM") << "ADMNUM"
+                                << "12345";
+        QTest::newRow("@IDNUM") << "@IDNUM"
+                                << "12345";
         QTest::newRow("lower, blanks") << "\" admnum \""
                                        << "12345";
-        QTest::newRow("@VARUSERID") << "@VARUSERID" << "WS-9";
-        QTest::newRow("INPUTUSERID") << "INPUTUSERID" << "WS-9";
-        QTest::newRow("@REFNUMBER") << "@REFNUMBER" << "C77";
-        QTest::newRow("PROCESSDATE") << "PROCESSDATE" << "05/01/2024";
-        QTest::newRow("REQUESTDATE") << "REQUESTDATE" << "05/02/2024 09:00 AM";
-        QTest::newRow("ACCOUNT") << "ACCOUNT" << "(A1) ACME";
-        QTest::newRow("HOSPITALADDRESS") << "HospitalAddress" << "1 MAIN ST";
-        QTest::newRow("unknown loses its default") << "TOTALDISCOUNT" << "";
+        QTest::newRow("@VARUSERID") << "@VARUSERID"
+                                    << "WS-9";
+        QTest::newRow("INPUTUSERID") << "INPUTUSERID"
+                                     << "WS-9";
+        QTest::newRow("@REFNUMBER") << "@REFNUMBER"
+                                    << "C77";
+        QTest::newRow("PROCESSDATE") << "PROCESSDATE"
+                                     << "05/01/2024";
+        QTest::newRow("REQUESTDATE") << "REQUESTDATE"
+                                     << "05/02/2024 09:00 AM";
+        QTest::newRow("ACCOUNT") << "ACCOUNT"
+                                 << "(A1) ACME";
+        QTest::newRow("HOSPITALADDRESS") << "HospitalAddress"
+                                         << "1 MAIN ST";
+        QTest::newRow("unknown loses its default") << "TOTALDISCOUNT"
+                                                   << "";
     }
     void chargeSlipFieldsMatchTrimmedUpperNames() {
         QFETCH(QString, field);
@@ -133,7 +143,8 @@ private slots:
             QFAIL("no error");
         } catch (const AppError& e) {
             QCOMPARE(e.code(), kPassedOnErrorCode);
-            QVERIFY(e.description().contains("does not exists.\r\nin prjTablora.mdlMain.SetChargeSlipReport at line 102"));
+            QVERIFY(
+                e.description().contains("does not exists.\r\nin prjTablora.mdlMain.SetChargeSlipReport at line 102"));
         }
     }
 
@@ -142,10 +153,22 @@ private slots:
         QTest::addColumn<QString>("kind");
         QTest::addColumn<QString>("given");
         QTest::addColumn<QString>("printed");
-        QTest::newRow("number reads its leading number") << "@AMOUNT" << "number" << "12.50 pesos" << "12.5";
-        QTest::newRow("empty number is 0") << "@AMOUNT" << "number" << "" << "0";
-        QTest::newRow("exact name") << "@ORNumber" << "text" << "OR-1" << "OR-1";
-        QTest::newRow("other case gets nothing") << "@ornumber" << "text" << "OR-1" << "";
+        QTest::newRow("number reads its leading number") << "@AMOUNT"
+                                                         << "number"
+                                                         << "12.50 pesos"
+                                                         << "12.5";
+        QTest::newRow("empty number is 0") << "@AMOUNT"
+                                           << "number"
+                                           << ""
+                                           << "0";
+        QTest::newRow("exact name") << "@ORNumber"
+                                    << "text"
+                                    << "OR-1"
+                                    << "OR-1";
+        QTest::newRow("other case gets nothing") << "@ornumber"
+                                                 << "text"
+                                                 << "OR-1"
+                                                 << "";
     }
     void namedValuesAreExactAndTyped() {
         QFETCH(QString, field);
@@ -164,7 +187,8 @@ private slots:
     void positionalValuesFillTheFirstFields() {
         Fixture f;
         QTemporaryDir dir;
-        writeFile(dir.filePath("P.rpt"), "[parameters]\nA = text\nB = text\nC = text x\n[reportfooter]\nleft | {A}-{B}-{C}\n");
+        writeFile(dir.filePath("P.rpt"),
+                  "[parameters]\nA = text\nB = text\nC = text x\n[reportfooter]\nleft | {A}-{B}-{C}\n");
         OpenReportWithParameters(dir.filePath("P.rpt"), {"1", "2"});
         QVERIFY(gCurrentReport->document().text().contains("1-2-x"));
         OpenReportWithParameters(dir.filePath("P.rpt"), {"1", "2", "3", "4"});
@@ -203,10 +227,14 @@ private slots:
     void tablesRouteToTheirOwnDatabase_data() {
         QTest::addColumn<QString>("location");
         QTest::addColumn<QString>("database");
-        QTest::newRow("own database") << "Billing.dbo.tbCashAssessment" << "BILLING";
-        QTest::newRow("patient, any case") << "X.dbo.tbPatient" << "PATIENT_DATA";
-        QTest::newRow("master") << "X.dbo.TBMASTER" << "PATIENT_DATA";
-        QTest::newRow("other") << "X.dbo.tbInvMaster2" << "INVENTORY";
+        QTest::newRow("own database") << "Billing.dbo.tbCashAssessment"
+                                      << "BILLING";
+        QTest::newRow("patient, any case") << "X.dbo.tbPatient"
+                                           << "PATIENT_DATA";
+        QTest::newRow("master") << "X.dbo.TBMASTER"
+                                << "PATIENT_DATA";
+        QTest::newRow("other") << "X.dbo.tbInvMaster2"
+                               << "INVENTORY";
     }
     void tablesRouteToTheirOwnDatabase() {
         QFETCH(QString, location);
@@ -234,7 +262,8 @@ private slots:
         QFETCH(int, copies);
         QFETCH(int, printed);
         Fixture f;
-        f.exec("INSERT INTO tbPharmaSwitch (IDKey, KeyValue) VALUES ('16', ?), ('28', ?)", {int(switch16), int(switch28)});
+        f.exec("INSERT INTO tbPharmaSwitch (IDKey, KeyValue) VALUES ('16', ?), ('28', ?)",
+               {int(switch16), int(switch28)});
         addChargeLine(f, "WS-TEST", "1", "C1", "ITEM", 1, 1);
         ReportPtr slip;
         ChargeSlipFields fields;
@@ -289,8 +318,9 @@ private slots:
         QFETCH(bool, directPrint);
         Fixture f;
         QTemporaryDir dir;
-        writeFile(dir.filePath("Q.rpt"), "[report]\ntitle = Broken\n[tables]\nt = INVENTORY.dbo.tbNoSuchTable\n"
-                                         "[query]\nSELECT ItemID FROM {t}\n[columns]\nItemID | Item | 100 | left\n");
+        writeFile(dir.filePath("Q.rpt"),
+                  "[report]\ntitle = Broken\n[tables]\nt = INVENTORY.dbo.tbNoSuchTable\n"
+                  "[query]\nSELECT ItemID FROM {t}\n[columns]\nItemID | Item | 100 | left\n");
         OpenReportWithParameters(dir.filePath("Q.rpt"), {});
         QVERIFY(gCurrentReport);
         setPrintSink([](Report& r) { r.document(); });  // a printer lays the report out as the viewer does
@@ -375,9 +405,10 @@ private slots:
     void cashCreditAdviceSlipListsTheAdvice() {
         Fixture f;
         gHospitalName = "GENERAL HOSPITAL";
-        f.exec("INSERT INTO BILLING..tbCashCreditAdvise (ORNumber, AdviseNo, ItemID, UnitPrice, Quantity, Amount) "
-               "VALUES (?, ?, ?, ?, ?, ?), (?, ?, ?, ?, ?, ?)",
-               {"OR-9", "CA-1", "ITM1", 12.5, 2, 25, "OR-9", "CA-2", "ITM2", 1, 1, 1});
+        f.exec(
+            "INSERT INTO BILLING..tbCashCreditAdvise (ORNumber, AdviseNo, ItemID, UnitPrice, Quantity, Amount) "
+            "VALUES (?, ?, ?, ?, ?, ?), (?, ?, ?, ?, ?, ?)",
+            {"OR-9", "CA-1", "ITM1", 12.5, 2, 25, "OR-9", "CA-2", "ITM2", 1, 1, 1});
         QString text;
         Prompt::queueDialog([&](QDialog*) { text = gCurrentReport->document().text(); });
         PrintCashCMSlip("OR-9", "CA-1", "DAMAGED");

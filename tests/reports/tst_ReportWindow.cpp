@@ -43,12 +43,14 @@ private slots:
         });
         Prompt::exec(&view);
         QCOMPARE(caption, QString("Chargeslip Slip"));
-        QVERIFY2(text.contains("REYES, ANA") && text.contains("DR. LIM") && text.contains("Original Copy"), qPrintable(text));
+        QVERIFY2(text.contains("REYES, ANA") && text.contains("DR. LIM") && text.contains("Original Copy"),
+                 qPrintable(text));
         QVERIFY(text.contains(QRegularExpression("IBUPROFEN 400MG TAB\\s+4\\s+3.25\\s+13.00")));
         QVERIFY(!view.clickedPrint);
         QVERIFY(!view.isVisible());
         // The next showing carries nothing of this document.
-        QVERIFY(view.AdmNum.isEmpty() && view.PatientName.isEmpty() && view.vlRefnum.isEmpty() && view.Doctor.isEmpty());
+        QVERIFY(view.AdmNum.isEmpty() && view.PatientName.isEmpty() && view.vlRefnum.isEmpty() &&
+                view.Doctor.isEmpty());
         QCOMPARE(view.WhatReport, qint16(0));
     }
 
@@ -62,7 +64,10 @@ private slots:
         Prompt::exec(&view);
         const Prompt::Shown box = Prompt::shown().last();
         QCOMPARE(box.title, QString("Application Error"));
-        QCOMPARE(box.text, "File " + dir.path() + "/AssessSlip_Preview.rpt does not exists.\r\nin prjTablora.frmView.OpenAssessSlipPreview at line 100");
+        QCOMPARE(
+            box.text,
+            "File " + dir.path() +
+                "/AssessSlip_Preview.rpt does not exists.\r\nin prjTablora.frmView.OpenAssessSlipPreview at line 100");
         QVERIFY(!programEndRequested());
         QVERIFY(!view.isVisible());
     }
@@ -93,7 +98,7 @@ private slots:
         frmView& view = frmView::instance();
         view.LoadReport(slip);
         QCOMPARE(view.WhatReport, qint16(999));
-        Prompt::queueFile(QString());                 // cancelled: nothing written
+        Prompt::queueFile(QString());  // cancelled: nothing written
         Prompt::queueFile(dir.filePath("out.xls"));
         Prompt::queueFile(dir.filePath("out.rtf"));
         Prompt::queueFile(dir.filePath("missing/folder/out.rtf"));
@@ -155,8 +160,9 @@ private slots:
 
     void censusStationsSortWithoutRegardToCase() {
         Fixture f;
-        f.exec("INSERT INTO BUILD_FILE..tbCoStation (StationID, Station, Status) VALUES "
-               "('S1', 'Ward B', 'A'), ('S2', 'annex', 'A'), ('S3', 'ICU', 'A'), ('S4', 'burns unit', 'A')");
+        f.exec(
+            "INSERT INTO BUILD_FILE..tbCoStation (StationID, Station, Status) VALUES "
+            "('S1', 'Ward B', 'A'), ('S2', 'annex', 'A'), ('S3', 'ICU', 'A'), ('S4', 'burns unit', 'A')");
         frmStationDate prompt;
         QStringList shown;
         for (int i = 0; i < prompt.cboStation->count(); ++i) shown << prompt.cboStation->itemText(i);
@@ -165,8 +171,9 @@ private slots:
 
     void censusPromptKeepsTheStationCode() {
         Fixture f;
-        f.exec("INSERT INTO BUILD_FILE..tbCoStation (StationID, Station, Status) VALUES "
-               "('LONGSTATION01', 'WARD A', 'A'), ('S2', 'WARD A', 'A'), ('S3', 'CLOSED', 'I'), ('S4', 'ICU', 'A')");
+        f.exec(
+            "INSERT INTO BUILD_FILE..tbCoStation (StationID, Station, Status) VALUES "
+            "('LONGSTATION01', 'WARD A', 'A'), ('S2', 'WARD A', 'A'), ('S3', 'CLOSED', 'I'), ('S4', 'ICU', 'A')");
         frmStationDate prompt;
         QCOMPARE(prompt.cboStation->count(), 3);
         QCOMPARE(prompt.cboStation->itemText(0), QString("ICU"));

@@ -14,8 +14,8 @@
 #include "support/TestRegistry.h"
 
 #include <QPointer>
-#include <QWidget>
 #include <QTest>
+#include <QWidget>
 
 using namespace tablora;
 

@@ -1,6 +1,6 @@
+#include "platform/UserFolders.h"
 #include "reports/ReportPainter.h"
 #include "reports/ReportTestSupport.h"
-#include "platform/UserFolders.h"
 #include "support/TestRegistry.h"
 
 #include <QPrinterInfo>

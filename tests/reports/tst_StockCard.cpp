@@ -45,9 +45,7 @@ QString printed(QPushButton* print) {
 class StockCard : public QObject {
     Q_OBJECT
 private slots:
-    void init() {
-        useSourceReports();
-    }
+    void init() { useSourceReports(); }
 
     void opensOnTheStartLocationAndFillsTheHeader() {
         Fixture f;
@@ -122,7 +120,8 @@ private slots:
         QTest::mouseClick(w.window.cmdOK, Qt::LeftButton);
         const QString tabular = printed(w.window.cmdPrint);
         QVERIFY2(tabular.contains("STOCK CARD") && tabular.contains("MAIN PHARMACY"), qPrintable(tabular));
-        QVERIFY2(tabular.contains(QRegularExpression("CS0001\\s+2026000901\\s+ISSUED\\s+0\\s+3\\s+2")), qPrintable(tabular));
+        QVERIFY2(tabular.contains(QRegularExpression("CS0001\\s+2026000901\\s+ISSUED\\s+0\\s+3\\s+2")),
+                 qPrintable(tabular));
         QVERIFY(tabular.contains("Received: 1   Issued: 6"));
         w.window.chkTabular->setChecked(false);
         const QString plain = printed(w.window.cmdPrint);
@@ -136,11 +135,16 @@ private slots:
         QTest::addColumn<QString>("location");
         QTest::addColumn<bool>("accepted");
         QTest::addColumn<bool>("refusal");
-        QTest::newRow("all types") << "A" << "PHARMACY STOCKROOM" << true << false;
-        QTest::newRow("no types") << "" << "MAIN PHARMACY" << false << true;
-        QTest::newRow("type granted") << "P" << "MAIN PHARMACY" << true << false;
-        QTest::newRow("type not granted") << "P" << "PHARMACY STOCKROOM" << false << true;
-        QTest::newRow("unknown name") << "A" << "NOWHERE" << false << false;
+        QTest::newRow("all types") << "A"
+                                   << "PHARMACY STOCKROOM" << true << false;
+        QTest::newRow("no types") << ""
+                                  << "MAIN PHARMACY" << false << true;
+        QTest::newRow("type granted") << "P"
+                                      << "MAIN PHARMACY" << true << false;
+        QTest::newRow("type not granted") << "P"
+                                          << "PHARMACY STOCKROOM" << false << true;
+        QTest::newRow("unknown name") << "A"
+                                      << "NOWHERE" << false << false;
     }
     void locationRightsAndUnknownLocations() {
         QFETCH(QString, types);

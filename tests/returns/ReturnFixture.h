@@ -40,37 +40,54 @@ public:
         gOutpatientList = new OutpatientPicker;
         gIssuedMeds = new IssuedMedsService;
         gChargeSlipList = new ChargeSlipPicker;
-        connect({gDrug, gPatient, gOutpatient, gDoctor, gDoctorList, gInpatientList, gOutpatientList, gIssuedMeds, gChargeSlipList});
+        connect({gDrug, gPatient, gOutpatient, gDoctor, gDoctorList, gInpatientList, gOutpatientList, gIssuedMeds,
+                 gChargeSlipList});
         exec("INSERT INTO BUILD_FILE..tbCoStation (StationID, Station) VALUES ('NS1', 'NURSE STATION 1')");
         exec("INSERT INTO BUILD_FILE..tbCoRoomClass (RoomClassID, RoomClass, MarkUp) VALUES ('W', 'WARD', 25)");
-        exec("INSERT INTO BUILD_FILE..tbCoRoom (RoomID, Description, RoomClassID, StationID) VALUES ('101', 'ROOM 101', 'W', 'NS1')");
+        exec(
+            "INSERT INTO BUILD_FILE..tbCoRoom (RoomID, Description, RoomClassID, StationID) VALUES ('101', 'ROOM 101', "
+            "'W', 'NS1')");
         exec("INSERT INTO BUILD_FILE..tbCoDoctor (doctorid, LastName, FirstName) VALUES ('D1', 'SANTOS', 'ANA')");
-        exec("INSERT INTO PATIENT_DATA..tbMaster (HospNum, LastName, FirstName, MiddleName, Sex, BirthDate) "
-             "VALUES ('H1', 'O''BRIEN', 'MARK', 'T', 'MALE', '1980-05-05'), ('H2', 'REYES', 'LIZA', 'M', 'FEMALE', '1990-01-01')");
-        exec("INSERT INTO PATIENT_DATA..tbPatient (IDNum, HospNum, AccountNum, DoctorID, RoomID) VALUES (?, 'H1', 'H1', 'D1', '101')",
-             {kInPatient});
-        exec("INSERT INTO PATIENT_DATA..tbOutPatient (IDNum, HospNum, AccountNum, DoctorID) VALUES (?, 'H2', 'H2', 'D1')",
-             {kOutPatient});
+        exec(
+            "INSERT INTO PATIENT_DATA..tbMaster (HospNum, LastName, FirstName, MiddleName, Sex, BirthDate) "
+            "VALUES ('H1', 'O''BRIEN', 'MARK', 'T', 'MALE', '1980-05-05'), ('H2', 'REYES', 'LIZA', 'M', 'FEMALE', "
+            "'1990-01-01')");
+        exec(
+            "INSERT INTO PATIENT_DATA..tbPatient (IDNum, HospNum, AccountNum, DoctorID, RoomID) VALUES (?, 'H1', 'H1', "
+            "'D1', '101')",
+            {kInPatient});
+        exec(
+            "INSERT INTO PATIENT_DATA..tbOutPatient (IDNum, HospNum, AccountNum, DoctorID) VALUES (?, 'H2', 'H2', "
+            "'D1')",
+            {kOutPatient});
         item("I01", "PARACETAMOL", "500 MG", 50);
         item("I02", "AMOXICILLIN", "500 MG", 40);
-        exec("INSERT INTO PASSWORD..tbPasswordMain (EmployeeId, Password, DepartmentID, Right_Code1, Right_Code2) "
-             "VALUES ('S01', ?, '00', 'A', 'S')",
-             {PasswordCipher("E", kPasswordKey, "Secret1")});
+        exec(
+            "INSERT INTO PASSWORD..tbPasswordMain (EmployeeId, Password, DepartmentID, Right_Code1, Right_Code2) "
+            "VALUES ('S01', ?, '00', 'A', 'S')",
+            {PasswordCipher("E", kPasswordKey, "Secret1")});
     }
 
     void item(const QString& id, const QString& name, const QString& desc, double onHand) {
-        exec("INSERT INTO tbInvMaster (ItemID, ItemName, ItemDesc, ItemStatus, BrandName) VALUES (?, ?, ?, 0, 'GENERIC CO')",
-             {id, name, desc});
-        exec("INSERT INTO tbInvent (ItemID, LocationID, OnHand, SellingPriceIn, SellingPriceOut) VALUES (?, '20', ?, 12, 11)",
-             {id, onHand});
+        exec(
+            "INSERT INTO tbInvMaster (ItemID, ItemName, ItemDesc, ItemStatus, BrandName) VALUES (?, ?, ?, 0, 'GENERIC "
+            "CO')",
+            {id, name, desc});
+        exec(
+            "INSERT INTO tbInvent (ItemID, LocationID, OnHand, SellingPriceIn, SellingPriceOut) VALUES (?, '20', ?, "
+            "12, 11)",
+            {id, onHand});
     }
 
     // One issue line of a charge slip, as a posting writes it.
     void issue(const QString& slip, const QString& item, double quantity, double unitPrice,
                const QString& patient = QString::fromLatin1(kInPatient)) {
-        exec("INSERT INTO tbInvStockCard (SummaryCode, HospNum, IdNum, ItemID, TransDate, RevenueID, RefNum, Quantity, Amount, "
-             "UserID, LocationID, PostOrReturn) VALUES ('PH', 'H1', ?, ?, '2026-12-10 09:00:00', 'PH', ?, ?, ?, '1001', '20', 1)",
-             {patient, item, slip, quantity, quantity * unitPrice});
+        exec(
+            "INSERT INTO tbInvStockCard (SummaryCode, HospNum, IdNum, ItemID, TransDate, RevenueID, RefNum, Quantity, "
+            "Amount, "
+            "UserID, LocationID, PostOrReturn) VALUES ('PH', 'H1', ?, ?, '2026-12-10 09:00:00', 'PH', ?, ?, ?, '1001', "
+            "'20', 1)",
+            {patient, item, slip, quantity, quantity * unitPrice});
     }
 
     double onHand(const QString& item) {

@@ -43,9 +43,11 @@ private slots:
         f.issue("CS0001", "I01", 5, 10);
         f.issue("CS0001", "I01", 2, 10);
         f.issue("CS0002", "I01", 9, 10);
-        f.exec("INSERT INTO tbInvStockCard (SummaryCode, IdNum, ItemID, RefNum, Quantity, PostOrReturn) VALUES "
-               "('PC', ?, 'I01', 'CS0001', 3, 2), ('PH', ?, 'I01', 'CS0001', 1, 3), ('PC', 'OTHER', 'I01', 'CS0001', 4, 2)",
-               {id, id});
+        f.exec(
+            "INSERT INTO tbInvStockCard (SummaryCode, IdNum, ItemID, RefNum, Quantity, PostOrReturn) VALUES "
+            "('PC', ?, 'I01', 'CS0001', 3, 2), ('PH', ?, 'I01', 'CS0001', 1, 3), ('PC', 'OTHER', 'I01', 'CS0001', 4, "
+            "2)",
+            {id, id});
         QCOMPARE(returnableQuantity(id, " CS0001 ", "I01"), 3.0);
         QCOMPARE(returnableQuantity(id, "CS0002", "I01"), 9.0);
         QCOMPARE(returnableQuantity(id, "CS0003", "I01"), 0.0);

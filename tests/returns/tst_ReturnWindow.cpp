@@ -29,7 +29,9 @@ const QString kOutPatient = QString::fromLatin1(test::ReturnFixture::kOutPatient
 
 struct Printed {
     QStringList texts;
-    Printed() { setPrintSink([this](Report& r) { texts << r.document().text(); }); }
+    Printed() {
+        setPrintSink([this](Report& r) { texts << r.document().text(); });
+    }
     ~Printed() { setPrintSink({}); }
 };
 
@@ -110,8 +112,9 @@ private slots:
         const QString id = inPatient ? kInPatient : kOutPatient;
         f.issue("CS0001", "I01", 5, 10.5, id);
         // A discharged account that billing opened for late charges.
-        f.exec(inPatient ? "UPDATE PATIENT_DATA..tbPatient SET DCRDate = '2026-12-11', LateCharges = 1 WHERE IDNum = ?"
-                         : "UPDATE PATIENT_DATA..tbOutPatient SET dcrdate = '2026-12-11', LateCharges = 1 WHERE IDNum = ?",
+        f.exec(inPatient
+                   ? "UPDATE PATIENT_DATA..tbPatient SET DCRDate = '2026-12-11', LateCharges = 1 WHERE IDNum = ?"
+                   : "UPDATE PATIENT_DATA..tbOutPatient SET dcrdate = '2026-12-11', LateCharges = 1 WHERE IDNum = ?",
                {id});
         Printed printed;
         frmReturn w(twinOf(inPatient));
@@ -119,8 +122,10 @@ private slots:
         fillReturn(w, inPatient);
         QCOMPARE(w.lines->text(1, rcol::Amount), QString("21.00"));
         QVERIFY(w.cmdSave->isEnabled());
-        if (print) QTest::mouseClick(w.cmdPrintSave, Qt::LeftButton);
-        else QTest::mouseClick(w.cmdSave, Qt::LeftButton);
+        if (print)
+            QTest::mouseClick(w.cmdPrintSave, Qt::LeftButton);
+        else
+            QTest::mouseClick(w.cmdSave, Qt::LeftButton);
 
         const QString number = mode == 1 ? "CM0000001" : "AS0000001";
         Recordset rs = f.db().open("SELECT * FROM tbInvStockCard WHERE CreditMemoNum = ?", {number});
@@ -141,8 +146,9 @@ private slots:
         // A return brings the stock back; a correction adjusts the charge and moves no stock.
         QCOMPARE(f.onHand("I01"), mode == 1 ? 52.0 : 50.0);
         QCOMPARE(rs.text("SummaryCode"), QString(mode == 1 ? "PC" : ""));
-        QCOMPARE(mode == 1 ? gDrug->Drug.Chargeslip.CurrentCreditMemo() : gDrug->Drug.Chargeslip.CurrentAdjustmentSlip(),
-                 QString(mode == 1 ? "CM0000002" : "AS0000002"));
+        QCOMPARE(
+            mode == 1 ? gDrug->Drug.Chargeslip.CurrentCreditMemo() : gDrug->Drug.Chargeslip.CurrentAdjustmentSlip(),
+            QString(mode == 1 ? "CM0000002" : "AS0000002"));
         QCOMPARE(f.scalar(inPatient ? "SELECT LateCharges FROM PATIENT_DATA..tbPatient WHERE IDNum = ?"
                                     : "SELECT LateCharges FROM PATIENT_DATA..tbOutPatient WHERE IDNum = ?",
                           {id})
@@ -215,9 +221,10 @@ private slots:
         QCOMPARE(w.lines->text(2, rcol::Quantity), QString("4"));
 
         // Another workstation takes back one more of the first slip before this save.
-        f.exec("INSERT INTO tbInvStockCard (SummaryCode, IdNum, ItemID, RefNum, Quantity, PostOrReturn, CreditMemoNum) "
-               "VALUES ('PC', ?, 'I01', 'CS0001', 1, 2, 'CM0000099')",
-               {kInPatient});
+        f.exec(
+            "INSERT INTO tbInvStockCard (SummaryCode, IdNum, ItemID, RefNum, Quantity, PostOrReturn, CreditMemoNum) "
+            "VALUES ('PC', ?, 'I01', 'CS0001', 1, 2, 'CM0000099')",
+            {kInPatient});
         const int before = stockCardLines(f);
         const QString counter = f.creditMemoCounter();
         w.txtRemarks->setPlainText("EXTRA");
@@ -236,10 +243,13 @@ private slots:
         const QString zero = "Please check the quantity or amount of the entered items. Some entries have zero value!";
         for (bool in : {true, false}) {
             const char* who = in ? "in-patient" : "out-patient";
-            QTest::addRow("%s no remarks", who) << in << "remarks" << "Please enter reason/remarks for returning the Medicine(s).";
-            QTest::addRow("%s no doctor", who) << in << "doctor" << "pls add requesting doctor..";
+            QTest::addRow("%s no remarks", who) << in << "remarks"
+                                                << "Please enter reason/remarks for returning the Medicine(s).";
+            QTest::addRow("%s no doctor", who) << in << "doctor"
+                                               << "pls add requesting doctor..";
             QTest::addRow("%s zero amount", who) << in << "zero" << zero;
-            QTest::addRow("%s access code refused", who) << in << "access" << "Invalid Password.";
+            QTest::addRow("%s access code refused", who) << in << "access"
+                                                         << "Invalid Password.";
         }
     }
     void refusalsWriteNothing() {
@@ -269,8 +279,9 @@ private slots:
     void aRefusedLookUpOrAnEditedIdClearsTheLines() {
         test::ReturnFixture f;
         f.issue("CS0001", "I01", 5, 10);
-        f.exec("INSERT INTO PATIENT_DATA..tbPatient (IDNum, HospNum, AccountNum, DoctorID, RoomID, BillingDate) "
-               "VALUES ('2026000202', 'H1', 'H1', 'D1', '101', '2026-12-12')");
+        f.exec(
+            "INSERT INTO PATIENT_DATA..tbPatient (IDNum, HospNum, AccountNum, DoctorID, RoomID, BillingDate) "
+            "VALUES ('2026000202', 'H1', 'H1', 'D1', '101', '2026-12-12')");
         frmReturn w(ReturnTwin::inPatientWindow());
         open(w, 1);
         find(w, kInPatient);
@@ -297,10 +308,12 @@ private slots:
     void lookUpChecks_data() {
         QTest::addColumn<QString>("setup");
         QTest::addColumn<QString>("message");
-        QTest::newRow("not found") << "" << "Patient number not found!";
-        QTest::newRow("discharged, closed") << "UPDATE PATIENT_DATA..tbPatient SET DCRDate = '2026-12-10', LateCharges = 0"
-                                            << "The Patient's account is not open for Late Charges. Kindly coordinate with "
-                                               "the PARS Section!";
+        QTest::newRow("not found") << ""
+                                   << "Patient number not found!";
+        QTest::newRow("discharged, closed")
+            << "UPDATE PATIENT_DATA..tbPatient SET DCRDate = '2026-12-10', LateCharges = 0"
+            << "The Patient's account is not open for Late Charges. Kindly coordinate with "
+               "the PARS Section!";
         QTest::newRow("billed, no supervisor") << "UPDATE PATIENT_DATA..tbPatient SET BillingDate = '2026-12-01'"
                                                << "Patient bill is closed.  You are not allowed to enter charges.";
         QTest::newRow("cleared") << "INSERT INTO BILLING..tbBillPatientStatus (IDNum, ClearanceDate) VALUES "
@@ -325,8 +338,9 @@ private slots:
         test::ReturnFixture f;
         f.issue("CS0001", "I01", 5, 10);
         f.exec("UPDATE PATIENT_DATA..tbPatient SET BillingDate = '2026-12-01'");
-        f.exec("INSERT INTO PATIENT_DATA..tbPatient (IDNum, HospNum, AccountNum, DoctorID, RoomID) "
-               "VALUES ('2026000203', 'H1', 'H1', 'D1', '101')");
+        f.exec(
+            "INSERT INTO PATIENT_DATA..tbPatient (IDNum, HospNum, AccountNum, DoctorID, RoomID) "
+            "VALUES ('2026000203', 'H1', 'H1', 'D1', '101')");
         f.issue("CS0003", "I02", 2, 10, "2026000203");
         frmReturn w(ReturnTwin::inPatientWindow());
         open(w, 1);
@@ -336,14 +350,16 @@ private slots:
         chooseItem(w, 1, "CS0001  I01");
         w.txtRemarks->setPlainText("BILLED");
         w.cmdSave_Click();
-        QCOMPARE(f.scalar("SELECT VerifyID FROM tbInvStockCard WHERE CreditMemoNum = 'CM0000001'").toString(), QString("S01"));
+        QCOMPARE(f.scalar("SELECT VerifyID FROM tbInvStockCard WHERE CreditMemoNum = 'CM0000001'").toString(),
+                 QString("S01"));
 
         find(w, "2026000203");
         chooseItem(w, 1, "CS0003  I02");
         w.txtRemarks->setPlainText("NOT BILLED");
         w.cmdSave_Click();
-        QCOMPARE(f.scalar("SELECT ISNULL(VerifyID, '') FROM tbInvStockCard WHERE CreditMemoNum = 'CM0000002'").toString(),
-                 QString());
+        QCOMPARE(
+            f.scalar("SELECT ISNULL(VerifyID, '') FROM tbInvStockCard WHERE CreditMemoNum = 'CM0000002'").toString(),
+            QString());
     }
 
     void aFailureMidSaveLeavesNothing() {
@@ -357,8 +373,9 @@ private slots:
         chooseItem(w, 1, "CS0001  I01");
         chooseItem(w, 2, "CS0001  I02");
         w.txtRemarks->setPlainText("FAULT");
-        f.exec("CREATE TRIGGER trNoAmoxicillin BEFORE INSERT ON tbInvStockCard WHEN NEW.ItemID = 'I02' "
-               "BEGIN SELECT RAISE(ABORT, 'disk full'); END");
+        f.exec(
+            "CREATE TRIGGER trNoAmoxicillin BEFORE INSERT ON tbInvStockCard WHEN NEW.ItemID = 'I02' "
+            "BEGIN SELECT RAISE(ABORT, 'disk full'); END");
         w.cmdPrintSave_Click();
         QVERIFY(!programEndRequested());
         QVERIFY(Prompt::shown().last().text.startsWith("The save failed: disk full\r\nNothing was saved."));

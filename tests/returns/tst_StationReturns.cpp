@@ -28,22 +28,27 @@ const QString kOutPatient = QString::fromLatin1(test::ReturnFixture::kOutPatient
 
 struct Printed {
     QStringList texts;
-    Printed() { setPrintSink([this](Report& r) { texts << r.document().text(); }); }
+    Printed() {
+        setPrintSink([this](Report& r) { texts << r.document().text(); });
+    }
     ~Printed() { setPrintSink({}); }
 };
 
 // One row of a station's return request.
-void request(test::Fixture& f, const QString& memo, const QString& slip, const QString& item, double issued, double returned,
-             const QString& patient = kInPatient, const QVariant& status = QString(), int posted = 0) {
-    f.exec("INSERT INTO tbPharmaCommunication (CreditMemo, ChargeSlip, ItemID, HospNum, IDNum, RevenueID, qtyi, qtyr, Amount, "
-           "userid, Remarks, isPosted, RecordStatus, StationID, TransDate) "
-           "VALUES (?, ?, ?, 'H1', ?, 'PC', ?, ?, 99, 'N01', 'NOT GIVEN', ?, ?, 'NS1', '2026-12-12 06:40:00')",
-           {memo, slip, item, patient, issued, returned, posted, status});
+void request(test::Fixture& f, const QString& memo, const QString& slip, const QString& item, double issued,
+             double returned, const QString& patient = kInPatient, const QVariant& status = QString(), int posted = 0) {
+    f.exec(
+        "INSERT INTO tbPharmaCommunication (CreditMemo, ChargeSlip, ItemID, HospNum, IDNum, RevenueID, qtyi, qtyr, "
+        "Amount, "
+        "userid, Remarks, isPosted, RecordStatus, StationID, TransDate) "
+        "VALUES (?, ?, ?, 'H1', ?, 'PC', ?, ?, 99, 'N01', 'NOT GIVEN', ?, ?, 'NS1', '2026-12-12 06:40:00')",
+        {memo, slip, item, patient, issued, returned, posted, status});
 }
 
 void nurse(test::Fixture& f) {
-    f.exec("INSERT INTO PASSWORD..tbPasswordMaster (EmployeeID, LastName, FirstName, MiddleName) "
-           "VALUES ('N01', 'LOPEZ', 'ANA', 'M')");
+    f.exec(
+        "INSERT INTO PASSWORD..tbPasswordMaster (EmployeeID, LastName, FirstName, MiddleName) "
+        "VALUES ('N01', 'LOPEZ', 'ANA', 'M')");
 }
 
 void open(frmPostReturn& w, const QString& memo = "NCM1", const QString& patient = kInPatient) {
@@ -116,7 +121,8 @@ private slots:
         QCOMPARE(rs.text("Remarks"), QString("NOT GIVEN"));
         QCOMPARE(f.onHand("I01"), 52.0);
         QCOMPARE(f.creditMemoCounter(), QString("CM0000002"));
-        QCOMPARE(requestRows(f, "isPosted = 1 AND RecordStatus = 'C' AND ProcessBy = '1001' AND CreditMemo = 'NCM1'"), 2);
+        QCOMPARE(requestRows(f, "isPosted = 1 AND RecordStatus = 'C' AND ProcessBy = '1001' AND CreditMemo = 'NCM1'"),
+                 2);
         QCOMPARE(f.scalar("SELECT qtyr FROM tbPharmaCommunication WHERE ItemID = 'I01'").toDouble(), 3.0);
         QCOMPARE(printed.texts.size(), 1);
         QVERIFY2(printed.texts.first().contains("NCM1"), qPrintable(printed.texts.first()));
@@ -133,8 +139,9 @@ private slots:
         request(f, "NCM1", "CS0001", "I02", 5, 3);
         frmPostReturn w;
         open(w);
-        f.exec("CREATE TRIGGER trNoAmoxicillin BEFORE INSERT ON tbInvStockCard WHEN NEW.ItemID = 'I02' "
-               "BEGIN SELECT RAISE(ABORT, 'disk full'); END");
+        f.exec(
+            "CREATE TRIGGER trNoAmoxicillin BEFORE INSERT ON tbInvStockCard WHEN NEW.ItemID = 'I02' "
+            "BEGIN SELECT RAISE(ABORT, 'disk full'); END");
         Prompt::queueAnswer(Prompt::Answer::Ok);
         w.cmdSave_Click();
         QVERIFY(!programEndRequested());
@@ -166,14 +173,19 @@ private slots:
     void refusalsWriteNothing_data() {
         QTest::addColumn<QString>("refusal");
         QTest::addColumn<QString>("message");
-        QTest::newRow("closed for late charges") << "late" << "Account is not available for late charges. Contact PARS section!";
-        QTest::newRow("no remarks") << "remarks" << "Input remarks!";
-        QTest::newRow("nothing returned") << "zero" << "Invalid quantity!";
+        QTest::newRow("closed for late charges") << "late"
+                                                 << "Account is not available for late charges. Contact PARS section!";
+        QTest::newRow("no remarks") << "remarks"
+                                    << "Input remarks!";
+        QTest::newRow("nothing returned") << "zero"
+                                          << "Invalid quantity!";
         QTest::newRow("no charged amount") << "amount"
                                            << "Please check the quantity or amount of the entered items. Some entries "
                                               "have zero value!";
-        QTest::newRow("more than is left") << "limit" << "Invalid Qty";
-        QTest::newRow("no credit memo") << "memo" << "The request has no credit memo number. Nothing was saved.";
+        QTest::newRow("more than is left") << "limit"
+                                           << "Invalid Qty";
+        QTest::newRow("no credit memo") << "memo"
+                                        << "The request has no credit memo number. Nothing was saved.";
         // The return window refuses such an item as well.
         QTest::newRow("an item the pharmacy does not keep") << "not kept"
                                                             << "PARACETAMOL 500 MG is not kept at this pharmacy and "
@@ -194,9 +206,11 @@ private slots:
         if (refusal == "not kept") f.exec("DELETE FROM tbInvent WHERE ItemID = 'I01'");
         // Another workstation took back 3 of the 5 meanwhile.
         if (refusal == "limit")
-            f.exec("INSERT INTO tbInvStockCard (SummaryCode, IdNum, ItemID, RefNum, Quantity, PostOrReturn, CreditMemoNum) "
-                   "VALUES ('PH', ?, 'I01', 'CS0001', 3, 3, 'AS0000009')",
-                   {kInPatient});
+            f.exec(
+                "INSERT INTO tbInvStockCard (SummaryCode, IdNum, ItemID, RefNum, Quantity, PostOrReturn, "
+                "CreditMemoNum) "
+                "VALUES ('PH', ?, 'I01', 'CS0001', 3, 3, 'AS0000009')",
+                {kInPatient});
         const int lines = f.count("tbInvStockCard");
         Prompt::queueAnswer(Prompt::Answer::Ok);
         w.cmdSave_Click();
@@ -210,9 +224,10 @@ private slots:
     void linesReturnedAlreadyAreNotPostedTwice() {
         test::ReturnFixture f;
         f.issue("CS0001", "I01", 5, 10);
-        f.exec("INSERT INTO tbInvStockCard (SummaryCode, IdNum, ItemID, RefNum, Quantity, PostOrReturn, CreditMemoNum) "
-               "VALUES ('PC', ?, 'I01', 'CS0001', 1, 2, 'CM0000077')",
-               {kInPatient});
+        f.exec(
+            "INSERT INTO tbInvStockCard (SummaryCode, IdNum, ItemID, RefNum, Quantity, PostOrReturn, CreditMemoNum) "
+            "VALUES ('PC', ?, 'I01', 'CS0001', 1, 2, 'CM0000077')",
+            {kInPatient});
         request(f, "NCM1", "CS0001", "I01", 5, 3);
         Printed printed;
         frmPostReturn w;
@@ -231,14 +246,16 @@ private slots:
     void aStationNumberInUseGivesWayToTheCounter() {
         test::ReturnFixture f;
         f.issue("CS0001", "I01", 5, 10);
-        f.exec("INSERT INTO tbInvStockCard (SummaryCode, IdNum, ItemID, RefNum, Quantity, PostOrReturn, CreditMemoNum) "
-               "VALUES ('PC', 'OTHER', 'I02', 'CS0009', 1, 2, 'NCM1')");
+        f.exec(
+            "INSERT INTO tbInvStockCard (SummaryCode, IdNum, ItemID, RefNum, Quantity, PostOrReturn, CreditMemoNum) "
+            "VALUES ('PC', 'OTHER', 'I02', 'CS0009', 1, 2, 'NCM1')");
         request(f, "NCM1", "CS0001", "I01", 5, 3);
         frmPostReturn w;
         open(w);
         Prompt::queueAnswer(Prompt::Answer::Ok);
         w.cmdSave_Click();
-        QCOMPARE(f.scalar("SELECT CreditMemoNum FROM tbInvStockCard WHERE IdNum = ? AND PostOrReturn = 2", {kInPatient}).toString(),
+        QCOMPARE(f.scalar("SELECT CreditMemoNum FROM tbInvStockCard WHERE IdNum = ? AND PostOrReturn = 2", {kInPatient})
+                     .toString(),
                  QString("CM0000001"));
         QCOMPARE(f.creditMemoCounter(), QString("CM0000002"));
         QCOMPARE(requestRows(f, "CreditMemo = 'CM0000001' AND isPosted = 1"), 1);
@@ -317,7 +334,9 @@ private slots:
         Prompt::queueDialog([&](QDialog* d) { memoReport = static_cast<frmView*>(d)->report()->document().text(); });
         w.cmdConfirm_Click();
         QVERIFY(Prompt::shownTexts().contains("Transaction successfully confirmed."));
-        QCOMPARE(f.count("tbPharmaCommunication", "IDNum = ? AND RecordStatus = 'C' AND ProcessBy = '1001'", {kInPatient}), 2);
+        QCOMPARE(
+            f.count("tbPharmaCommunication", "IDNum = ? AND RecordStatus = 'C' AND ProcessBy = '1001'", {kInPatient}),
+            2);
         QCOMPARE(f.count("tbPharmaCommunication", "IDNum = '2026000299' AND ISNULL(RecordStatus, '') = ''"), 1);
         QVERIFY2(memoReport.contains("NCM1") && memoReport.contains("PARACETAMOL"), qPrintable(memoReport));
         QCOMPARE(w.gdList->Rows() - 1, 1);

@@ -22,8 +22,8 @@ namespace {
 QString stored(const QString& key) { return GetSetting("Tablora", "Printer", key, "<absent>"); }
 
 QStringList boxes(const frmBarcodeSettings& w) {
-    return {w.txtFont->text(), w.txtSize->text(), w.txtTop->text(), w.txtLeft->text(), w.txtFontR->text(),
-            w.txtSizeR->text()};
+    return {w.txtFont->text(), w.txtSize->text(),  w.txtTop->text(),
+            w.txtLeft->text(), w.txtFontR->text(), w.txtSizeR->text()};
 }
 
 // Dark runs along the middle row of an image: the bars of a barcode.
@@ -119,12 +119,30 @@ private slots:
         QTest::addColumn<QString>("size");
         QTest::addColumn<QString>("message");
         QTest::addColumn<QString>("fontAfter");
-        QTest::newRow("empty font") << "" << "25" << "Invalid font." << "Code 128";
-        QTest::newRow("empty size") << "Code 128" << "" << "Invalid font size." << "Code 128";
-        QTest::newRow("letters") << "Code 128" << "big" << "Invalid font size." << "Code 128";
-        QTest::newRow("zero passes") << "Code 128" << "0" << "" << "Code 128";
-        QTest::newRow("negative passes") << "Code 128" << "-4" << "" << "Code 128";
-        QTest::newRow("number then letters") << "Code 128" << "12pt" << "" << "Code 128";
+        QTest::newRow("empty font") << ""
+                                    << "25"
+                                    << "Invalid font."
+                                    << "Code 128";
+        QTest::newRow("empty size") << "Code 128"
+                                    << ""
+                                    << "Invalid font size."
+                                    << "Code 128";
+        QTest::newRow("letters") << "Code 128"
+                                 << "big"
+                                 << "Invalid font size."
+                                 << "Code 128";
+        QTest::newRow("zero passes") << "Code 128"
+                                     << "0"
+                                     << ""
+                                     << "Code 128";
+        QTest::newRow("negative passes") << "Code 128"
+                                         << "-4"
+                                         << ""
+                                         << "Code 128";
+        QTest::newRow("number then letters") << "Code 128"
+                                             << "12pt"
+                                             << ""
+                                             << "Code 128";
     }
     void saveChecksFontAndSize() {
         QFETCH(QString, font);
@@ -221,10 +239,14 @@ private slots:
         QTest::addColumn<QString>("font");
         QTest::addColumn<QString>("size");
         QTest::addColumn<bool>("barcode");
-        QTest::newRow("3 of 9") << "FREE 3 OF 9" << "25" << true;
-        QTest::newRow("code 128") << "Code 128" << "25" << true;
-        QTest::newRow("size no number") << "IDAUTOMATIONHC39M" << "abc" << false;
-        QTest::newRow("text font") << "Arial" << "12" << false;
+        QTest::newRow("3 of 9") << "FREE 3 OF 9"
+                                << "25" << true;
+        QTest::newRow("code 128") << "Code 128"
+                                  << "25" << true;
+        QTest::newRow("size no number") << "IDAUTOMATIONHC39M"
+                                        << "abc" << false;
+        QTest::newRow("text font") << "Arial"
+                                   << "12" << false;
     }
     void testPrintPutsTheBarcodeOnAPage() {
         QFETCH(QString, font);

@@ -1,5 +1,5 @@
-#include "shared/frmOverQty.h"
 #include "platform/Prompt.h"
+#include "shared/frmOverQty.h"
 #include "support/Fixture.h"
 #include "support/TestRegistry.h"
 
@@ -24,9 +24,15 @@ private slots:
         QTest::addColumn<QString>("quantityText");
         QTest::addColumn<QString>("priceText");
         QTest::addColumn<QString>("totalText");
-        QTest::newRow("large entry") << 120.0 << 45.5 << "120" << "45.50" << "5460.00";
-        QTest::newRow("free item") << 2.5 << 0.0 << "2.5" << ".00" << ".00";
-        QTest::newRow("below one peso") << 1.0 << 0.5 << "1" << ".50" << ".50";
+        QTest::newRow("large entry") << 120.0 << 45.5 << "120"
+                                     << "45.50"
+                                     << "5460.00";
+        QTest::newRow("free item") << 2.5 << 0.0 << "2.5"
+                                   << ".00"
+                                   << ".00";
+        QTest::newRow("below one peso") << 1.0 << 0.5 << "1"
+                                        << ".50"
+                                        << ".50";
     }
     void showsTheEntry() {
         QFETCH(double, quantity);
@@ -90,7 +96,8 @@ private slots:
         Prompt::queueDialog([](QDialog* d) {
             auto* w = static_cast<frmOverQty*>(d);
             QVERIFY(!w->pictures[0].isLit());
-            QMouseEvent over(QEvent::MouseMove, QPointF(3, 3), QPointF(3, 3), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+            QMouseEvent over(QEvent::MouseMove, QPointF(3, 3), QPointF(3, 3), Qt::NoButton, Qt::NoButton,
+                             Qt::NoModifier);
             QApplication::sendEvent(w->pictures[0].plain, &over);
             QVERIFY(w->pictures[0].isLit());
             QVERIFY(!w->pictures[1].isLit());

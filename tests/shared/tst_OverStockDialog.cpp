@@ -1,6 +1,6 @@
 #include "database/Database.h"
-#include "shared/frmOverStock.h"
 #include "platform/Prompt.h"
+#include "shared/frmOverStock.h"
 #include "support/Fixture.h"
 #include "support/TestRegistry.h"
 
@@ -15,8 +15,8 @@ namespace {
 QLabel* shownPicture(const ChoicePicture& p) { return p.isLit() ? p.lit : p.plain; }
 
 void hover(QLabel* label) {
-    QMouseEvent move(QEvent::MouseMove, QPointF(5, 5), label->mapToGlobal(QPointF(5, 5)), Qt::NoButton,
-                     Qt::NoButton, Qt::NoModifier);
+    QMouseEvent move(QEvent::MouseMove, QPointF(5, 5), label->mapToGlobal(QPointF(5, 5)), Qt::NoButton, Qt::NoButton,
+                     Qt::NoModifier);
     QApplication::sendEvent(label, &move);
 }
 
@@ -24,14 +24,22 @@ void hover(QLabel* label) {
 // 1/2/3 (click on that choice), M2 (mouse over choice 2), X (close the window).
 void play(frmOverStock* w, const QString& script) {
     for (const QString& step : script.split(u' ', Qt::SkipEmptyParts)) {
-        if (step == "U") QTest::keyClick(w, Qt::Key_Up);
-        else if (step == "D") QTest::keyClick(w, Qt::Key_Down);
-        else if (step == "T") QTest::keyClick(w, Qt::Key_Tab);
-        else if (step == "E") QTest::keyClick(w, Qt::Key_Return);
-        else if (step == "Q") QTest::keyClick(w, Qt::Key_Escape);
-        else if (step == "X") w->close();
-        else if (step.startsWith(u'M')) hover(shownPicture(w->pictures[step.mid(1).toInt() - 1]));
-        else QTest::mouseClick(shownPicture(w->pictures[step.toInt() - 1]), Qt::LeftButton);
+        if (step == "U")
+            QTest::keyClick(w, Qt::Key_Up);
+        else if (step == "D")
+            QTest::keyClick(w, Qt::Key_Down);
+        else if (step == "T")
+            QTest::keyClick(w, Qt::Key_Tab);
+        else if (step == "E")
+            QTest::keyClick(w, Qt::Key_Return);
+        else if (step == "Q")
+            QTest::keyClick(w, Qt::Key_Escape);
+        else if (step == "X")
+            w->close();
+        else if (step.startsWith(u'M'))
+            hover(shownPicture(w->pictures[step.mid(1).toInt() - 1]));
+        else
+            QTest::mouseClick(shownPicture(w->pictures[step.toInt() - 1]), Qt::LeftButton);
     }
 }
 
@@ -44,19 +52,45 @@ private slots:
         QTest::addColumn<QString>("script");
         QTest::addColumn<QString>("choice");
         QTest::addColumn<QString>("logChoice");
-        QTest::newRow("enter at once") << "E" << "1" << "Proceed with Transaction";
-        QTest::newRow("click proceed") << "1" << "1" << "Proceed With Transaction";
-        QTest::newRow("down enter") << "D E" << "2" << "Find Substitute Drug";
-        QTest::newRow("tab moves like down") << "T E" << "2" << "Find Substitute Drug";
-        QTest::newRow("click substitute") << "2" << "2" << "Find Substitute Drug";
-        QTest::newRow("up wraps to cancel") << "U E" << "X" << "Cancel";
-        QTest::newRow("down three times wraps") << "D D D E" << "1" << "Proceed with Transaction";
-        QTest::newRow("up up enter") << "U U E" << "2" << "Find Substitute Drug";
-        QTest::newRow("click cancel") << "3" << "X" << "Cancel";
-        QTest::newRow("escape whatever is lit") << "D Q" << "X" << "Cancel";
-        QTest::newRow("hover does not move the keys") << "M2 E" << "1" << "Proceed with Transaction";
-        QTest::newRow("hover cancel then enter") << "D M3 E" << "2" << "Find Substitute Drug";
-        QTest::newRow("closed otherwise") << "X" << "X" << "Cancel";
+        QTest::newRow("enter at once") << "E"
+                                       << "1"
+                                       << "Proceed with Transaction";
+        QTest::newRow("click proceed") << "1"
+                                       << "1"
+                                       << "Proceed With Transaction";
+        QTest::newRow("down enter") << "D E"
+                                    << "2"
+                                    << "Find Substitute Drug";
+        QTest::newRow("tab moves like down") << "T E"
+                                             << "2"
+                                             << "Find Substitute Drug";
+        QTest::newRow("click substitute") << "2"
+                                          << "2"
+                                          << "Find Substitute Drug";
+        QTest::newRow("up wraps to cancel") << "U E"
+                                            << "X"
+                                            << "Cancel";
+        QTest::newRow("down three times wraps") << "D D D E"
+                                                << "1"
+                                                << "Proceed with Transaction";
+        QTest::newRow("up up enter") << "U U E"
+                                     << "2"
+                                     << "Find Substitute Drug";
+        QTest::newRow("click cancel") << "3"
+                                      << "X"
+                                      << "Cancel";
+        QTest::newRow("escape whatever is lit") << "D Q"
+                                                << "X"
+                                                << "Cancel";
+        QTest::newRow("hover does not move the keys") << "M2 E"
+                                                      << "1"
+                                                      << "Proceed with Transaction";
+        QTest::newRow("hover cancel then enter") << "D M3 E"
+                                                 << "2"
+                                                 << "Find Substitute Drug";
+        QTest::newRow("closed otherwise") << "X"
+                                          << "X"
+                                          << "Cancel";
     }
     void everyWayOutGivesItsAnswer() {
         QFETCH(QString, script);
@@ -115,7 +149,10 @@ private slots:
         frmOverStock dlg;
         QCOMPARE(dlg.Choice, QString());
         QCOMPARE(dlg.LogChoice, QString());
-        Prompt::queueDialog([](QDialog* d) { QTest::keyClick(d, Qt::Key_Up); QTest::keyClick(d, Qt::Key_Return); });
+        Prompt::queueDialog([](QDialog* d) {
+            QTest::keyClick(d, Qt::Key_Up);
+            QTest::keyClick(d, Qt::Key_Return);
+        });
         Prompt::exec(&dlg);
         QCOMPARE(dlg.Choice, QString("X"));
         Prompt::queueDialog([](QDialog* d) {
@@ -133,8 +170,10 @@ private slots:
         QTest::addColumn<QString>("quantity");
         QTest::addColumn<QString>("stock");
         QTest::addColumn<QVariant>("loggedStock");
-        QTest::newRow("numbers") << "10" << "4" << QVariant(4.0);
-        QTest::newRow("blank stock cell") << "1,250.5" << "" << QVariant();
+        QTest::newRow("numbers") << "10"
+                                 << "4" << QVariant(4.0);
+        QTest::newRow("blank stock cell") << "1,250.5"
+                                          << "" << QVariant();
     }
     void theChoiceIsLoggedWithItsLine() {
         QFETCH(QString, quantity);

@@ -1,6 +1,6 @@
-#include "shared/frmPriceInOut.h"
 #include "platform/AppError.h"
 #include "platform/Prompt.h"
+#include "shared/frmPriceInOut.h"
 #include "support/Fixture.h"
 #include "support/TestRegistry.h"
 
@@ -94,13 +94,20 @@ private slots:
     void refusesWhatIsNotAPriceInRange_data() {
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("leaveBy");
-        QTest::newRow("zero, enter") << "0" << "enter";
-        QTest::newRow("negative, enter") << "-2" << "enter";
-        QTest::newRow("letters, enter") << "abc" << "enter";
-        QTest::newRow("empty, enter") << "" << "enter";
-        QTest::newRow("zero, proceed") << "0" << "proceed";
-        QTest::newRow("letters, proceed") << "abc" << "proceed";
-        QTest::newRow("letters, tab away") << "abc" << "tab";
+        QTest::newRow("zero, enter") << "0"
+                                     << "enter";
+        QTest::newRow("negative, enter") << "-2"
+                                         << "enter";
+        QTest::newRow("letters, enter") << "abc"
+                                        << "enter";
+        QTest::newRow("empty, enter") << ""
+                                      << "enter";
+        QTest::newRow("zero, proceed") << "0"
+                                       << "proceed";
+        QTest::newRow("letters, proceed") << "abc"
+                                          << "proceed";
+        QTest::newRow("letters, tab away") << "abc"
+                                           << "tab";
         QTest::newRow("exponent, enter") << "1e308"
                                          << "enter";
         QTest::newRow("exponent, proceed") << "1e12"

@@ -25,19 +25,27 @@ using namespace tablora;
 
 namespace {
 void cards(test::Fixture& f) {
-    f.exec("INSERT INTO tbPharmaCardType (CardTypeID, CardTypeName, Status) VALUES (1, 'SENIOR', 'A'), (2, 'PWD', 'A'), (3, 'OLD', 'I')");
-    f.exec("INSERT INTO tbPharmaCardMaster (CardNum, LastName, FirstName, MiddleName, CardTypeID) VALUES "
-           "('11-100', 'RAMOS', 'ELENA', 'C', '2'), ('22-200', 'REYES', 'PEDRO', NULL, '1'), ('33-300', 'REYES', 'ANA', NULL, '2')");
-    f.exec("INSERT INTO BUILD_FILE..tbCoBusinessClass (Code, Description, isMedicine) VALUES "
-           "('10', 'HMO', 1), ('20', 'GOVERNMENT', 0), ('30', 'CORPORATE', 1)");
+    f.exec(
+        "INSERT INTO tbPharmaCardType (CardTypeID, CardTypeName, Status) VALUES (1, 'SENIOR', 'A'), (2, 'PWD', 'A'), "
+        "(3, 'OLD', 'I')");
+    f.exec(
+        "INSERT INTO tbPharmaCardMaster (CardNum, LastName, FirstName, MiddleName, CardTypeID) VALUES "
+        "('11-100', 'RAMOS', 'ELENA', 'C', '2'), ('22-200', 'REYES', 'PEDRO', NULL, '1'), ('33-300', 'REYES', 'ANA', "
+        "NULL, '2')");
+    f.exec(
+        "INSERT INTO BUILD_FILE..tbCoBusinessClass (Code, Description, isMedicine) VALUES "
+        "('10', 'HMO', 1), ('20', 'GOVERNMENT', 0), ('30', 'CORPORATE', 1)");
 }
 
 void items(test::Fixture& f) {
     f.exec("INSERT INTO tbInvSupplier (SupplierID, SupplierName) VALUES ('S1', 'LUZON')");
-    f.exec("INSERT INTO tbInvMaster (ItemID, ItemName, ItemDesc, SupplierID, ItemStatus) VALUES "
-           "('100', 'PARACETAMOL', '500 MG', 'S1', 0), ('101', 'PARACETAMOL', '250 MG', 'S1', 0), "
-           "('102', 'MORPHINE', '10 MG', NULL, 0), ('103', 'PAROXETINE', '20 MG', NULL, 1)");
-    f.exec("INSERT INTO tbInvent (ItemID, LocationID, ItemStatus) VALUES ('100', '20', 0), ('101', '20', 1), ('102', '20', 0)");
+    f.exec(
+        "INSERT INTO tbInvMaster (ItemID, ItemName, ItemDesc, SupplierID, ItemStatus) VALUES "
+        "('100', 'PARACETAMOL', '500 MG', 'S1', 0), ('101', 'PARACETAMOL', '250 MG', 'S1', 0), "
+        "('102', 'MORPHINE', '10 MG', NULL, 0), ('103', 'PAROXETINE', '20 MG', NULL, 1)");
+    f.exec(
+        "INSERT INTO tbInvent (ItemID, LocationID, ItemStatus) VALUES ('100', '20', 0), ('101', '20', 1), ('102', "
+        "'20', 0)");
 }
 }  // namespace
 
@@ -120,8 +128,10 @@ private slots:
 
     void patientPickerListsAndReturnsTheRow() {
         test::Fixture f;
-        f.exec("INSERT INTO PATIENT_DATA..tbPatient (IDNum, HospNum, LastName, FirstName, DCRDate) VALUES "
-               "('A1', 'H1', 'CRUZ', 'ANA', NULL), ('A2', 'H2', 'CRUZADO', 'BEN', NULL), ('A3', 'H3', 'CRUZ', 'OLD', '2026-01-01 00:00:00')");
+        f.exec(
+            "INSERT INTO PATIENT_DATA..tbPatient (IDNum, HospNum, LastName, FirstName, DCRDate) VALUES "
+            "('A1', 'H1', 'CRUZ', 'ANA', NULL), ('A2', 'H2', 'CRUZADO', 'BEN', NULL), ('A3', 'H3', 'CRUZ', 'OLD', "
+            "'2026-01-01 00:00:00')");
         frmPatientList picker;
         picker.ListOption = 3;
         picker.SearchString = "CRU";
@@ -241,8 +251,9 @@ private slots:
         QLineEdit box;
         frmItemSearch search;
         search.target = &box;
-        f.exec("INSERT INTO tbInvClassification (ItemClassificationID, ItemClassificationName) VALUES "
-               "('07', 'Dangerous Drugs (PDEA Regulated)')");
+        f.exec(
+            "INSERT INTO tbInvClassification (ItemClassificationID, ItemClassificationName) VALUES "
+            "('07', 'Dangerous Drugs (PDEA Regulated)')");
         f.exec("UPDATE tbInvMaster SET ItemClassificationID = '07' WHERE ItemID IN ('100', '102', '103')");
         search.strITEMCODE = "zzz";
         Prompt::queueDialog([&](QDialog*) {

@@ -20,14 +20,20 @@ const QDateTime kNow(QDate(2026, 5, 10), QTime(9, 30));
 
 void patients(test::Fixture& f) {
     f.db().setClock([] { return kNow; });
-    f.exec("INSERT INTO BUILD_FILE..tbCoCompany (AccountNum, Company, Class) VALUES ('C01', 'ACME CORP', 'S'), ('C02', 'BETA', 'Y')");
-    f.exec("INSERT INTO PATIENT_DATA..tbMaster (HospNum, LastName, FirstName, MiddleName, Sex, BirthDate, AccountNum, ZipCode) VALUES "
-           "('H1', 'O''BRIEN', 'ANA', 'CRUZ', 'F', '1980-05-10 00:00:00', 'C01', '4200'), "
-           "('H2', 'SANTOS', 'BEN', NULL, 'M', '1990-05-11 00:00:00', NULL, NULL)");
+    f.exec(
+        "INSERT INTO BUILD_FILE..tbCoCompany (AccountNum, Company, Class) VALUES ('C01', 'ACME CORP', 'S'), ('C02', "
+        "'BETA', 'Y')");
+    f.exec(
+        "INSERT INTO PATIENT_DATA..tbMaster (HospNum, LastName, FirstName, MiddleName, Sex, BirthDate, AccountNum, "
+        "ZipCode) VALUES "
+        "('H1', 'O''BRIEN', 'ANA', 'CRUZ', 'F', '1980-05-10 00:00:00', 'C01', '4200'), "
+        "('H2', 'SANTOS', 'BEN', NULL, 'M', '1990-05-11 00:00:00', NULL, NULL)");
     f.exec("INSERT INTO BUILD_FILE..tbCoRoomClass (RoomClassID, RoomClass, MarkUp) VALUES ('P', 'PRIVATE', 20)");
     f.exec("INSERT INTO BUILD_FILE..tbCoRoom (RoomID, RoomClassID) VALUES ('R101', 'P')");
-    f.exec("INSERT INTO PATIENT_DATA..tbPatient (IDNum, HospNum, RoomID, BillingDate, LastName, FirstName) VALUES "
-           "('1001', 'H1', 'R101', NULL, 'O''BRIEN', 'ANA'), ('1002', 'H2', NULL, '2026-05-01 00:00:00', 'SANTOS', 'BEN')");
+    f.exec(
+        "INSERT INTO PATIENT_DATA..tbPatient (IDNum, HospNum, RoomID, BillingDate, LastName, FirstName) VALUES "
+        "('1001', 'H1', 'R101', NULL, 'O''BRIEN', 'ANA'), ('1002', 'H2', NULL, '2026-05-01 00:00:00', 'SANTOS', "
+        "'BEN')");
 }
 }  // namespace
 
@@ -57,19 +63,25 @@ private slots:
         QVERIFY(!p.isBilled("1001"));
         QVERIFY(p.isBilled("1002"));
         QVERIFY(!p.isBilled("9999"));
-        f.exec("INSERT INTO tbPharmaCommunication (IDNum, RevenueID, isPosted, RecordStatus) VALUES "
-               "('1001', 'PC', 1, NULL), ('1001', 'PH', NULL, NULL), ('1001', 'PC', NULL, 'C')");
+        f.exec(
+            "INSERT INTO tbPharmaCommunication (IDNum, RevenueID, isPosted, RecordStatus) VALUES "
+            "('1001', 'PC', 1, NULL), ('1001', 'PH', NULL, NULL), ('1001', 'PC', NULL, 'C')");
         QVERIFY(!p.checkPatientCMPendingRequest("1001"));
-        f.exec("INSERT INTO tbPharmaCommunication (IDNum, RevenueID, isPosted, RecordStatus) VALUES ('1001', 'PC', 0, '')");
+        f.exec(
+            "INSERT INTO tbPharmaCommunication (IDNum, RevenueID, isPosted, RecordStatus) VALUES ('1001', 'PC', 0, "
+            "'')");
         QVERIFY(p.checkPatientCMPendingRequest("1001"));
     }
 
     void drugInfoLoadsAtALocationAndClears() {
         test::Fixture f;
-        f.exec("INSERT INTO tbInvMaster (ItemID, ItemName, ItemDesc, ItemClassificationID, isSeniorDiscounted, ItemStatus) VALUES "
-               "('I1', 'PARACETAMOL', '500 MG', 'D', 1, 0), ('I2', 'OLD DRUG', NULL, NULL, 0, 1)");
-        f.exec("INSERT INTO tbInvent (ItemID, LocationID, OnHand, SellingPriceIn, SellingPriceOut, UnitCost) VALUES "
-               "('I1', '20', 40, 5.5, 6, 3), ('I2', '20', 0, 1, 1, 1)");
+        f.exec(
+            "INSERT INTO tbInvMaster (ItemID, ItemName, ItemDesc, ItemClassificationID, isSeniorDiscounted, "
+            "ItemStatus) VALUES "
+            "('I1', 'PARACETAMOL', '500 MG', 'D', 1, 0), ('I2', 'OLD DRUG', NULL, NULL, 0, 1)");
+        f.exec(
+            "INSERT INTO tbInvent (ItemID, LocationID, OnHand, SellingPriceIn, SellingPriceOut, UnitCost) VALUES "
+            "('I1', '20', 40, 5.5, 6, 3), ('I2', '20', 0, 1, 1, 1)");
         clsDrugInfo d;
         QVERIFY(d.Search("I1", "20"));
         QCOMPARE(d.DrugName, QString("PARACETAMOL"));
@@ -103,8 +115,10 @@ private slots:
         test::Fixture f;
         f.exec("INSERT INTO tbInvSupplier (SupplierID, SupplierName) VALUES ('S1', 'LUZON')");
         f.exec("INSERT INTO tbForGeneric (GenericID, GenericName) VALUES ('G1', 'PARACETAMOL')");
-        f.exec("INSERT INTO tbInvMaster (ItemID, ItemName, ItemDesc, GenericID, SupplierID, PNF) VALUES "
-               "('I1', 'BIOGESIC', '500', 'G1', 'S1', 1), ('I2', 'X', NULL, 'G9', NULL, NULL), ('I3', 'Y', 'D', 'G1', 'S1', 0)");
+        f.exec(
+            "INSERT INTO tbInvMaster (ItemID, ItemName, ItemDesc, GenericID, SupplierID, PNF) VALUES "
+            "('I1', 'BIOGESIC', '500', 'G1', 'S1', 1), ('I2', 'X', NULL, 'G9', NULL, NULL), ('I3', 'Y', 'D', 'G1', "
+            "'S1', 0)");
         clsInvMaster m;
         m.Init(f.db(), "I1");
         QVERIFY(m.IsPNF);
@@ -184,9 +198,10 @@ private slots:
     void cashListsAndRevoke() {
         test::Fixture f;
         f.db().setClock([] { return kNow; });
-        f.exec("INSERT INTO BILLING..tbCashAssessment (RefNum, Name, Amount, ORNumber, TransDate) VALUES "
-               "('PH1', 'LOPEZ', 10, NULL, '2026-05-10 08:00:00'), ('PH1', 'LOPEZ', 5, NULL, '2026-05-10 08:00:00'), "
-               "('PH2', 'REYES', 7, 'OR9', '2026-05-10 08:00:00'), ('PH3', 'CRUZ', 1, NULL, '2026-05-01 08:00:00')");
+        f.exec(
+            "INSERT INTO BILLING..tbCashAssessment (RefNum, Name, Amount, ORNumber, TransDate) VALUES "
+            "('PH1', 'LOPEZ', 10, NULL, '2026-05-10 08:00:00'), ('PH1', 'LOPEZ', 5, NULL, '2026-05-10 08:00:00'), "
+            "('PH2', 'REYES', 7, 'OR9', '2026-05-10 08:00:00'), ('PH3', 'CRUZ', 1, NULL, '2026-05-01 08:00:00')");
         clsCashInfo c;
         Recordset& open = c.LoadPharmaAssessment(1, "");
         QCOMPARE(open.RecordCount(), 1);
@@ -222,10 +237,13 @@ private slots:
         QFETCH(QStringList, patients);
         test::Fixture f;
         f.db().setClock([] { return kNow; });
-        f.exec("INSERT INTO STATION..tbNurseHomeMeds (IdNum, InOut, IsHomeMed, StationID, RequestDate, RecordStatus) VALUES "
-               "('2026000101', 'I', 1, 'NS2', '2026-05-10 08:00:00', ''), ('2026000103', 'I', 1, 'NS2', '2026-05-10 08:00:00', 'P'), "
-               "('OP7', 'O', 1, 'ER', '2026-05-10 08:00:00', NULL), ('OP8', 'O', 1, 'ER', '2026-05-01 08:00:00', ''), "
-               "('2026000102', 'I', 0, 'ICU', '2026-05-10 07:00:00', '')");
+        f.exec(
+            "INSERT INTO STATION..tbNurseHomeMeds (IdNum, InOut, IsHomeMed, StationID, RequestDate, RecordStatus) "
+            "VALUES "
+            "('2026000101', 'I', 1, 'NS2', '2026-05-10 08:00:00', ''), ('2026000103', 'I', 1, 'NS2', '2026-05-10 "
+            "08:00:00', 'P'), "
+            "('OP7', 'O', 1, 'ER', '2026-05-10 08:00:00', NULL), ('OP8', 'O', 1, 'ER', '2026-05-01 08:00:00', ''), "
+            "('2026000102', 'I', 0, 'ICU', '2026-05-10 07:00:00', '')");
         clsCashInfo c;
         Recordset& list = c.LoadPharmaPrescription(qint16(option), qint16(homeMed));
         QStringList ids;
@@ -248,8 +266,10 @@ private slots:
         QVERIFY(r.SaveData("H2", "C01", "C"));
         QCOMPARE(r.OPD_ID, QString("2B"));
         QCOMPARE(f.db().transactionDepth(), 0);
-        QCOMPARE(f.scalar("SELECT HospNum || '|' || AccountNum || '|' || OPDType || '|' || UserID || '|' || LastName || '|' || AdmDate "
-                          "FROM PATIENT_DATA..tbOutPatient WHERE IDNum = '1B'").toString(),
+        QCOMPARE(f.scalar("SELECT HospNum || '|' || AccountNum || '|' || OPDType || '|' || UserID || '|' || LastName "
+                          "|| '|' || AdmDate "
+                          "FROM PATIENT_DATA..tbOutPatient WHERE IDNum = '1B'")
+                     .toString(),
                  QString("H1|C01|C|1001|O'BRIEN|2026-05-10 09:30:00"));
     }
 

@@ -133,8 +133,10 @@ private slots:
             QVERIFY(w->txtCopies->isReadOnly());
             for (int i = 0; i < steps; ++i) w->UpDown->triggerAction(QAbstractSlider::SliderSingleStepAdd);
             box = w->txtCopies->text();
-            if (ok) QTest::mouseClick(w->cmdOK, Qt::LeftButton);
-            else w->close();
+            if (ok)
+                QTest::mouseClick(w->cmdOK, Qt::LeftButton);
+            else
+                w->close();
         });
         Prompt::exec(&dlg);
         QCOMPARE(box, QString::number(1 + steps));
@@ -146,11 +148,16 @@ private slots:
     void copiesFromTheMainMenuEditTheStoredNumber_data() {
         QTest::addColumn<QString>("stored");
         QTest::addColumn<QString>("shown");
-        QTest::newRow("absent") << "" << "1";
-        QTest::newRow("zero") << "0" << "1";
-        QTest::newRow("no number") << "two" << "1";
-        QTest::newRow("three") << "3" << "3";
-        QTest::newRow("too many for the box") << "250" << "99";
+        QTest::newRow("absent") << ""
+                                << "1";
+        QTest::newRow("zero") << "0"
+                              << "1";
+        QTest::newRow("no number") << "two"
+                                   << "1";
+        QTest::newRow("three") << "3"
+                               << "3";
+        QTest::newRow("too many for the box") << "250"
+                                              << "99";
     }
     void copiesFromTheMainMenuEditTheStoredNumber() {
         QFETCH(QString, stored);

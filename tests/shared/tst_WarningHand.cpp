@@ -24,8 +24,10 @@ private slots:
         QFETCH(bool, overStock);
         test::Fixture f;
         std::unique_ptr<QDialog> dialog;
-        if (overStock) dialog = std::make_unique<frmOverStock>();
-        else dialog = std::make_unique<frmOverQty>();
+        if (overStock)
+            dialog = std::make_unique<frmOverStock>();
+        else
+            dialog = std::make_unique<frmOverQty>();
         dialog->show();
         auto* hand = dialog->findChild<QWidget*>("imgHand");
         QVERIFY(hand && !qobject_cast<QLabel*>(hand));

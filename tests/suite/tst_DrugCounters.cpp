@@ -40,18 +40,47 @@ private slots:
         test::Fixture f;
         DrugService drug;
         QVERIFY(drug.InitConnection(f.db().connectionString()));
-        QVariantList values{"000458", "2026000101", "100001", "12/12/2026 09:30:00", "00001001", 4, 0, 9.12, "1002",
-                            "TID", "D001", "20", "NS2", "201", 2, "PH", "PH", "", "", "remark", "R1", "I", 1, 1, "",
-                            1002, "", "WS-TEST", "12/31/2024", 1, "000458"};
+        QVariantList values{"000458",
+                            "2026000101",
+                            "100001",
+                            "12/12/2026 09:30:00",
+                            "00001001",
+                            4,
+                            0,
+                            9.12,
+                            "1002",
+                            "TID",
+                            "D001",
+                            "20",
+                            "NS2",
+                            "201",
+                            2,
+                            "PH",
+                            "PH",
+                            "",
+                            "",
+                            "remark",
+                            "R1",
+                            "I",
+                            1,
+                            1,
+                            "",
+                            1002,
+                            "",
+                            "WS-TEST",
+                            "12/31/2024",
+                            1,
+                            "000458"};
         drug.Drug.AppendStockCard(values);
         Drug_AppendStockCard(values);
         Recordset rs = f.db().open("SELECT * FROM tbInvStockCard ORDER BY StockCardID");
         QCOMPARE(rs.RecordCount(), 2);
         QCOMPARE(rs.text("RoomID"), QString("201"));
-        const QStringList same{"HospNum", "IdNum", "ItemID", "TransDate", "RefNum", "Quantity", "Amount", "UserID",
-                               "RequestByID", "LocationID", "TargetLocationID", "Shift", "RevenueID", "SummaryCode",
-                               "Remark", "RequestNumber", "InOut", "Communication", "PostOrReturn", "DispenserCode",
-                               "Sequence", "ReportDate", "Senior", "AcctNum"};
+        const QStringList same{"HospNum",          "IdNum",      "ItemID",        "TransDate",    "RefNum",
+                               "Quantity",         "Amount",     "UserID",        "RequestByID",  "LocationID",
+                               "TargetLocationID", "Shift",      "RevenueID",     "SummaryCode",  "Remark",
+                               "RequestNumber",    "InOut",      "Communication", "PostOrReturn", "DispenserCode",
+                               "Sequence",         "ReportDate", "Senior",        "AcctNum"};
         const QVariantList first = rs.rows().at(0);
         const QVariantList second = rs.rows().at(1);
         for (const QString& column : same) {

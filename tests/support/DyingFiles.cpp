@@ -52,16 +52,32 @@ int fileDeviceCharacteristics(sqlite3_file* f) { return methodsOf(f).xDeviceChar
 int fileShmMap(sqlite3_file* f, int region, int size, int extend, void volatile** out) {
     return methodsOf(f).xShmMap(realOf(f), region, size, extend, out);
 }
-int fileShmLock(sqlite3_file* f, int offset, int n, int flags) { return methodsOf(f).xShmLock(realOf(f), offset, n, flags); }
+int fileShmLock(sqlite3_file* f, int offset, int n, int flags) {
+    return methodsOf(f).xShmLock(realOf(f), offset, n, flags);
+}
 void fileShmBarrier(sqlite3_file* f) { methodsOf(f).xShmBarrier(realOf(f)); }
 int fileShmUnmap(sqlite3_file* f, int deleteFlag) { return methodsOf(f).xShmUnmap(realOf(f), deleteFlag); }
 
 // Version 2 without memory mapping: the files of a WAL database still work.
-const sqlite3_io_methods fileMethods = {
-    2,          fileClose,       fileRead,  fileWrite,       fileTruncate,          fileSync,
-    fileSize,   fileLock,        fileUnlock, fileCheckReservedLock, fileControl, fileSectorSize,
-    fileDeviceCharacteristics,   fileShmMap, fileShmLock,    fileShmBarrier,        fileShmUnmap,
-    nullptr,    nullptr};
+const sqlite3_io_methods fileMethods = {2,
+                                        fileClose,
+                                        fileRead,
+                                        fileWrite,
+                                        fileTruncate,
+                                        fileSync,
+                                        fileSize,
+                                        fileLock,
+                                        fileUnlock,
+                                        fileCheckReservedLock,
+                                        fileControl,
+                                        fileSectorSize,
+                                        fileDeviceCharacteristics,
+                                        fileShmMap,
+                                        fileShmLock,
+                                        fileShmBarrier,
+                                        fileShmUnmap,
+                                        nullptr,
+                                        nullptr};
 
 int vfsOpen(sqlite3_vfs*, const char* name, sqlite3_file* f, int flags, int* outFlags) {
     auto* file = reinterpret_cast<File*>(f);

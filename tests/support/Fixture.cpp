@@ -32,8 +32,10 @@ Database& Fixture::db() { return *gCurrentUser->SQLConnection(); }
 // The tests' own statements are written for the embedded files.
 int Fixture::count(const QString& table, const QString& where, const QVariantList& params) {
     Database::EmbeddedOnly testSql(db());
-    return db().scalar(QStringLiteral("SELECT count(*) FROM ") + table + (where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + where),
-                       params)
+    return db()
+        .scalar(QStringLiteral("SELECT count(*) FROM ") + table +
+                    (where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + where),
+                params)
         .toInt();
 }
 

@@ -1,5 +1,4 @@
 #include "support/StartupFixture.h"
-#include "support/Fixture.h"
 #include "app/Startup.h"
 #include "app/mdlMain.h"
 #include "database/Database.h"
@@ -7,6 +6,7 @@
 #include "platform/AppError.h"
 #include "platform/Prompt.h"
 #include "suite/frmSessionLogin.h"
+#include "support/Fixture.h"
 
 #include <QLineEdit>
 #include <QPushButton>

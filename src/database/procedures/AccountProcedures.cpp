@@ -17,50 +17,53 @@ const char* const kPatientAccount =
 void registerAccountProcedures(ProcedureRegistry& registry) {
     registry.add({QStringLiteral("Pharma_SearchAccount"), {kIdNum}, [](Database& db, const ProcArgs& a) {
                       const QString id = a.text(QStringLiteral("IDNum"));
-                      return db.open(QStringLiteral("SELECT p.AccountNum, c.Company FROM (") +
-                                         QLatin1String(kPatientAccount) +
-                                         QStringLiteral(") p LEFT JOIN BUILD_FILE..tbCoCompany c ON c.AccountNum = p.AccountNum"),
-                                     {id, id});
+                      return db.open(
+                          QStringLiteral("SELECT p.AccountNum, c.Company FROM (") + QLatin1String(kPatientAccount) +
+                              QStringLiteral(") p LEFT JOIN BUILD_FILE..tbCoCompany c ON c.AccountNum = p.AccountNum"),
+                          {id, id});
                   }});
 
     // Company of a patient charged to a company; blank when the patient pays.
     registry.add({QStringLiteral("Pharma_GetCompany"), {kIdNum}, [](Database& db, const ProcArgs& a) {
                       const QString id = a.text(QStringLiteral("IDNum"));
-                      return db.open(QStringLiteral("SELECT CASE WHEN p.AccountNum = p.HospNum THEN '' "
-                                                    "ELSE ISNULL(c.Company, '') END AS Company FROM (") +
-                                         QLatin1String(kPatientAccount) +
-                                         QStringLiteral(") p LEFT JOIN BUILD_FILE..tbCoCompany c ON c.AccountNum = p.AccountNum"),
-                                     {id, id});
+                      return db.open(
+                          QStringLiteral("SELECT CASE WHEN p.AccountNum = p.HospNum THEN '' "
+                                         "ELSE ISNULL(c.Company, '') END AS Company FROM (") +
+                              QLatin1String(kPatientAccount) +
+                              QStringLiteral(") p LEFT JOIN BUILD_FILE..tbCoCompany c ON c.AccountNum = p.AccountNum"),
+                          {id, id});
                   }});
 
     // Station of the room a charge went to, else of the patient's room; an
     // out-patient's clinic stands for the station.
-    registry.add({QStringLiteral("Pharma_GetStation"),
-                  {kIdNum, {QStringLiteral("@RefNum"), ParamType::Text, 20}},
-                  [](Database& db, const ProcArgs& a) {
-                      const QString id = a.text(QStringLiteral("IDNum"));
-                      const QString ref = a.text(QStringLiteral("RefNum"));
-                      if (!ref.isEmpty()) {
-                          Recordset rs = db.open(QStringLiteral(
-                              "SELECT TOP 1 r.StationID FROM tbInvStockCard s JOIN BUILD_FILE..tbCoRoom r "
-                              "ON r.RoomID = s.RoomID WHERE s.IdNum = ? AND s.RefNum = ? AND r.StationID IS NOT NULL"),
-                              {id, ref});
-                          if (!rs.eof()) return rs;
-                      }
-                      return db.open(QStringLiteral("SELECT ISNULL(r.StationID, ISNULL(p.ClinicID, '')) AS StationID FROM (") +
-                                         QLatin1String(kPatientAccount) +
-                                         QStringLiteral(") p LEFT JOIN BUILD_FILE..tbCoRoom r ON r.RoomID = p.RoomID"),
-                                     {id, id});
-                  }});
+    registry.add(
+        {QStringLiteral("Pharma_GetStation"),
+         {kIdNum, {QStringLiteral("@RefNum"), ParamType::Text, 20}},
+         [](Database& db, const ProcArgs& a) {
+             const QString id = a.text(QStringLiteral("IDNum"));
+             const QString ref = a.text(QStringLiteral("RefNum"));
+             if (!ref.isEmpty()) {
+                 Recordset rs = db.open(
+                     QStringLiteral(
+                         "SELECT TOP 1 r.StationID FROM tbInvStockCard s JOIN BUILD_FILE..tbCoRoom r "
+                         "ON r.RoomID = s.RoomID WHERE s.IdNum = ? AND s.RefNum = ? AND r.StationID IS NOT NULL"),
+                     {id, ref});
+                 if (!rs.eof()) return rs;
+             }
+             return db.open(QStringLiteral("SELECT ISNULL(r.StationID, ISNULL(p.ClinicID, '')) AS StationID FROM (") +
+                                QLatin1String(kPatientAccount) +
+                                QStringLiteral(") p LEFT JOIN BUILD_FILE..tbCoRoom r ON r.RoomID = p.RoomID"),
+                            {id, id});
+         }});
 
     // Unit price at which the item went out on the charge slip.
     registry.add({QStringLiteral("Pharma_GetActualAmount"),
                   {{QStringLiteral("@RefNum"), ParamType::Text, 20}, {QStringLiteral("@ItemID"), ParamType::Text, 20}},
                   [](Database& db, const ProcArgs& a) {
-                      return db.open(QStringLiteral(
-                          "SELECT round(sum(Amount) / sum(Quantity), 4) AS Amount FROM tbInvStockCard "
-                          "WHERE RefNum = ? AND ItemID = ? AND RevenueID = 'PH' "
-                          "HAVING count(*) > 0 AND sum(Quantity) <> 0"),
+                      return db.open(
+                          QStringLiteral("SELECT round(sum(Amount) / sum(Quantity), 4) AS Amount FROM tbInvStockCard "
+                                         "WHERE RefNum = ? AND ItemID = ? AND RevenueID = 'PH' "
+                                         "HAVING count(*) > 0 AND sum(Quantity) <> 0"),
                           {a.text(QStringLiteral("RefNum")), a.text(QStringLiteral("ItemID"))});
                   }});
 
@@ -75,36 +78,39 @@ void registerAccountProcedures(ProcedureRegistry& registry) {
                   }});
 
     // Medicines charged to the account this year, returns deducted.
-    registry.add({QStringLiteral("Pharma_GetChargesAccount"),
-                  {{QStringLiteral("@AccountNum"), ParamType::Text, 20}},
-                  [](Database& db, const ProcArgs& a) {
-                      return db.open(QStringLiteral(
-                          "SELECT ISNULL(sum(CASE WHEN RevenueID = 'PC' THEN -abs(Amount) ELSE Amount END), 0) AS Amount "
-                          "FROM tbInvStockCard WHERE AcctNum = ? AND RevenueID IN ('PH', 'PC') "
-                          "AND strftime('%Y', TransDate) = strftime('%Y', getdate())"),
-                          {a.text(QStringLiteral("AccountNum"))});
-                  }});
+    registry.add(
+        {QStringLiteral("Pharma_GetChargesAccount"),
+         {{QStringLiteral("@AccountNum"), ParamType::Text, 20}},
+         [](Database& db, const ProcArgs& a) {
+             return db.open(
+                 QStringLiteral(
+                     "SELECT ISNULL(sum(CASE WHEN RevenueID = 'PC' THEN -abs(Amount) ELSE Amount END), 0) AS Amount "
+                     "FROM tbInvStockCard WHERE AcctNum = ? AND RevenueID IN ('PH', 'PC') "
+                     "AND strftime('%Y', TransDate) = strftime('%Y', getdate())"),
+                 {a.text(QStringLiteral("AccountNum"))});
+         }});
 
     // The calling workstation, as its shift dialog last left it.
     registry.add({QStringLiteral("Pharma_GetDispensingLocation"), {}, [](Database& db, const ProcArgs&) {
-                      return db.open(QStringLiteral("SELECT LocationID, ISNULL(isSatelite, 0) AS isSatelite "
-                                                    "FROM tbPharmaComputerLocation WHERE HostID = Host_ID()"));
+                      return db.open(
+                          QStringLiteral("SELECT LocationID, ISNULL(isSatelite, 0) AS isSatelite "
+                                         "FROM tbPharmaComputerLocation WHERE HostID = Host_ID()"));
                   }});
 
-    registry.add({QStringLiteral("Build_File..sp_Build_GetExecutivePackage"), {kIdNum},
-                  [](Database& db, const ProcArgs& a) {
-                      return db.open(QStringLiteral("SELECT ISNULL(k.Package, '') AS Package FROM PATIENT_DATA..tbPatient p "
-                                                    "JOIN BUILD_FILE..tbCoPackage k ON k.PackageID = p.PackageID "
-                                                    "WHERE p.IDNum = ?"),
-                                     {a.text(QStringLiteral("IDNum"))});
-                  }});
+    registry.add(
+        {QStringLiteral("Build_File..sp_Build_GetExecutivePackage"), {kIdNum}, [](Database& db, const ProcArgs& a) {
+             return db.open(QStringLiteral("SELECT ISNULL(k.Package, '') AS Package FROM PATIENT_DATA..tbPatient p "
+                                           "JOIN BUILD_FILE..tbCoPackage k ON k.PackageID = p.PackageID "
+                                           "WHERE p.IDNum = ?"),
+                            {a.text(QStringLiteral("IDNum"))});
+         }});
 
-    registry.add({QStringLiteral("Build_File..sp_Bui_GetVarneloPatient"), {kIdNum},
-                  [](Database& db, const ProcArgs& a) {
-                      return db.open(QStringLiteral("SELECT ISNULL(Varnelo, 0) AS Varnelo FROM BUILD_FILE..tbCoVarneloPatient "
-                                                    "WHERE IDNum = ?"),
-                                     {a.text(QStringLiteral("IDNum"))});
-                  }});
+    registry.add(
+        {QStringLiteral("Build_File..sp_Bui_GetVarneloPatient"), {kIdNum}, [](Database& db, const ProcArgs& a) {
+             return db.open(QStringLiteral("SELECT ISNULL(Varnelo, 0) AS Varnelo FROM BUILD_FILE..tbCoVarneloPatient "
+                                           "WHERE IDNum = ?"),
+                            {a.text(QStringLiteral("IDNum"))});
+         }});
 
     registry.add({QStringLiteral("RADIOLOGY..Radiology_CheckIfHMO"), {kIdNum}, [](Database& db, const ProcArgs& a) {
                       return db.open(QStringLiteral("SELECT Class FROM RADIOLOGY..tbRadPatientClass WHERE IdNum = ?"),

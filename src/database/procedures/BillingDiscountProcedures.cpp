@@ -22,13 +22,14 @@ void registerBillingDiscountProcedures(ProcedureRegistry& registry) {
                    {QStringLiteral("@ARCode"), ParamType::Text, 10},
                    {QStringLiteral("@RequestDocID"), ParamType::Text, 10}},
                   [](Database& db, const ProcArgs& a) {
-                      db.execute(QStringLiteral("INSERT INTO BILLING..tbBillCharges (PatientType, IDNum, HospNum, RefNum, "
-                                                "RevenueID, ItemID, Quantity, Amount, UserID, RoomID, DrCr, ARCode, "
-                                                "RequestDocID, TransDate) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                                 {a.text("PatientType"), a.text("IDNum"), a.text("HospNum"), a.text("RefNum"),
-                                  a.text("RevenueID"), a.text("ItemID"), a.number("Quantity"), a.number("Amount"),
-                                  a.text("UserID"), a.text("RoomID"), a.text("DrCr"), a.text("ARCode"),
-                                  a.text("RequestDocID"), dbDateText(db.serverNow())});
+                      db.execute(
+                          QStringLiteral("INSERT INTO BILLING..tbBillCharges (PatientType, IDNum, HospNum, RefNum, "
+                                         "RevenueID, ItemID, Quantity, Amount, UserID, RoomID, DrCr, ARCode, "
+                                         "RequestDocID, TransDate) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                          {a.text("PatientType"), a.text("IDNum"), a.text("HospNum"), a.text("RefNum"),
+                           a.text("RevenueID"), a.text("ItemID"), a.number("Quantity"), a.number("Amount"),
+                           a.text("UserID"), a.text("RoomID"), a.text("DrCr"), a.text("ARCode"), a.text("RequestDocID"),
+                           dbDateText(db.serverNow())});
                       return Recordset();
                   }});
 }

@@ -25,26 +25,32 @@ QString searchCondition(const QString& search, QVariantList& params) {
 Recordset assessmentList(Database& db, const ProcArgs& a, bool paid) {
     const int option = int(a.number(QStringLiteral("OPTION")));
     QString status;
-    if (paid) status = QStringLiteral("ISNULL(ORNumber, '') <> '' AND ISNULL(RecordStatus, '') <> 'R'");
-    else if (option <= 2) status = QStringLiteral("ISNULL(ORNumber, '') = '' AND ISNULL(RecordStatus, '') <> 'R'");
-    else status = QStringLiteral("RecordStatus = 'R'");
-    QVariantList params{serverToday(db)};
-    const QString where = QStringLiteral(" FROM BILLING..tbCashAssessment WHERE RefNum LIKE 'PH%' AND ") + status +
-                          QStringLiteral(" AND ") + dateCondition(QStringLiteral("TransDate"), option % 2 == 1) +
-                          searchCondition(a.text(QStringLiteral("SEARCH")), params) +
-                          // "+RefNum": SQLite then reads the day's range of the date index, not every assessment in number order.
-                          QStringLiteral(" GROUP BY +RefNum");
     if (paid)
-        return db.open(QStringLiteral("SELECT MAX(ORNumber) AS [OR #], MAX(IDNum) AS [Patient #], MAX(Name) AS [Patient Name], "
-                                      "'' AS Room, MAX(userid) AS [User], '' AS Remarks, MAX(TransDate) AS [Trans. Date], "
-                                      "RefNum AS [Assessment #], SUM(Amount) AS Amount") +
-                           where + QStringLiteral(" ORDER BY 7, 8"),
-                       params);
-    return db.open(QStringLiteral("SELECT RefNum AS [Assessment #], MAX(Name) AS [Patient Name], MAX(IDNum) AS [Patient #], "
-                                  "MAX(TransDate) AS [Trans. Date], MAX(userid) AS [User], '' AS Remarks, "
-                                  "SUM(Amount) AS Amount") +
-                       where + QStringLiteral(" ORDER BY 4, 1"),
-                   params);
+        status = QStringLiteral("ISNULL(ORNumber, '') <> '' AND ISNULL(RecordStatus, '') <> 'R'");
+    else if (option <= 2)
+        status = QStringLiteral("ISNULL(ORNumber, '') = '' AND ISNULL(RecordStatus, '') <> 'R'");
+    else
+        status = QStringLiteral("RecordStatus = 'R'");
+    QVariantList params{serverToday(db)};
+    const QString where =
+        QStringLiteral(" FROM BILLING..tbCashAssessment WHERE RefNum LIKE 'PH%' AND ") + status +
+        QStringLiteral(" AND ") + dateCondition(QStringLiteral("TransDate"), option % 2 == 1) +
+        searchCondition(a.text(QStringLiteral("SEARCH")), params) +
+        // "+RefNum": SQLite then reads the day's range of the date index, not every assessment in number order.
+        QStringLiteral(" GROUP BY +RefNum");
+    if (paid)
+        return db.open(
+            QStringLiteral("SELECT MAX(ORNumber) AS [OR #], MAX(IDNum) AS [Patient #], MAX(Name) AS [Patient Name], "
+                           "'' AS Room, MAX(userid) AS [User], '' AS Remarks, MAX(TransDate) AS [Trans. Date], "
+                           "RefNum AS [Assessment #], SUM(Amount) AS Amount") +
+                where + QStringLiteral(" ORDER BY 7, 8"),
+            params);
+    return db.open(
+        QStringLiteral("SELECT RefNum AS [Assessment #], MAX(Name) AS [Patient Name], MAX(IDNum) AS [Patient #], "
+                       "MAX(TransDate) AS [Trans. Date], MAX(userid) AS [User], '' AS Remarks, "
+                       "SUM(Amount) AS Amount") +
+            where + QStringLiteral(" ORDER BY 4, 1"),
+        params);
 }
 
 Recordset paidAssessmentItems(Database& db, const ProcArgs& a) {
@@ -67,36 +73,40 @@ Recordset prescriptionList(Database& db, const ProcArgs& a) {
         where += QStringLiteral(" AND h.InOut = ?");
         params << (option <= 2 ? QStringLiteral("I") : QStringLiteral("O"));
     }
-    return db.open(QStringLiteral("SELECT MAX(h.HospNum) AS [Hospital #], h.IdNum AS [Patient #], "
-                                  "MAX(COALESCE(p.LastName, o.LastName, '') || ', ' || COALESCE(p.FirstName, o.FirstName, '')) "
-                                  "AS [Patient Name], MAX(ISNULL(p.RoomID, '')) AS Room, MAX(ISNULL(s.Station, '')) AS Station, "
-                                  "h.StationID AS StationID, MIN(h.RequestDate) AS Requested "
-                                  "FROM STATION..tbNurseHomeMeds h "
-                                  "LEFT JOIN PATIENT_DATA..tbPatient p ON p.IDNum = h.IdNum "
-                                  "LEFT JOIN PATIENT_DATA..tbOutPatient o ON o.IDNum = h.IdNum "
-                                  "LEFT JOIN BUILD_FILE..tbCoStation s ON s.StationID = h.StationID") +
-                       where + QStringLiteral(" GROUP BY h.IdNum, h.StationID ORDER BY 7, 2"),
-                   params);
+    return db.open(
+        QStringLiteral("SELECT MAX(h.HospNum) AS [Hospital #], h.IdNum AS [Patient #], "
+                       "MAX(COALESCE(p.LastName, o.LastName, '') || ', ' || COALESCE(p.FirstName, o.FirstName, '')) "
+                       "AS [Patient Name], MAX(ISNULL(p.RoomID, '')) AS Room, MAX(ISNULL(s.Station, '')) AS Station, "
+                       "h.StationID AS StationID, MIN(h.RequestDate) AS Requested "
+                       "FROM STATION..tbNurseHomeMeds h "
+                       "LEFT JOIN PATIENT_DATA..tbPatient p ON p.IDNum = h.IdNum "
+                       "LEFT JOIN PATIENT_DATA..tbOutPatient o ON o.IDNum = h.IdNum "
+                       "LEFT JOIN BUILD_FILE..tbCoStation s ON s.StationID = h.StationID") +
+            where + QStringLiteral(" GROUP BY h.IdNum, h.StationID ORDER BY 7, 2"),
+        params);
 }
 
 // Only an assessment the cashier has not collected can be revoked.
 Recordset cashRevokeAssessment(Database& db, const ProcArgs& a) {
-    const int revoked = db.execute(QStringLiteral("UPDATE BILLING..tbCashAssessment SET RecordStatus = 'R' "
-                                                  "WHERE RefNum = ? AND ifnull(ORNumber, '') = '' AND ifnull(RecordStatus, '') <> 'R'"),
-                                   {a.text(QStringLiteral("REFNUM"))});
+    const int revoked = db.execute(
+        QStringLiteral("UPDATE BILLING..tbCashAssessment SET RecordStatus = 'R' "
+                       "WHERE RefNum = ? AND ifnull(ORNumber, '') = '' AND ifnull(RecordStatus, '') <> 'R'"),
+        {a.text(QStringLiteral("REFNUM"))});
     return Recordset({QStringLiteral("Revoked")}, {{revoked}});
 }
 
 }  // namespace
 
 void registerCashInfoProcedures(ProcedureRegistry& registry) {
-    registry.add({QStringLiteral("Pharma_PaidAssessmentList"), {text("@OPTION", 5), text("@SEARCH", 50)},
+    registry.add({QStringLiteral("Pharma_PaidAssessmentList"),
+                  {text("@OPTION", 5), text("@SEARCH", 50)},
                   [](Database& db, const ProcArgs& a) { return assessmentList(db, a, true); }});
     registry.add({QStringLiteral("Pharma_PaidAssessmentItems"), {text("@REFNUM", 20)}, paidAssessmentItems});
     const ProcBody open = [](Database& db, const ProcArgs& a) { return assessmentList(db, a, false); };
     registry.add({QStringLiteral("Pharma_AssessmentList"), {text("@OPTION", 5)}, open});
     registry.add({QStringLiteral("Pharma_AssessmentList_WithSearch"), {text("@OPTION", 5), text("@SEARCH", 50)}, open});
-    registry.add({QStringLiteral("Pharma_PrescriptionList"), {int16("@INTOPTION"), int16("@ISHOMEMED")}, prescriptionList});
+    registry.add(
+        {QStringLiteral("Pharma_PrescriptionList"), {int16("@INTOPTION"), int16("@ISHOMEMED")}, prescriptionList});
     registry.add({QStringLiteral("Pharma_CashRevokeAssessment"), {text("@REFNUM", 20)}, cashRevokeAssessment});
 }
 

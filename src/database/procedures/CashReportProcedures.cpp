@@ -33,9 +33,11 @@ Recordset loadDay(Database& db, const ProcArgs& a, bool byUser) {
 }  // namespace
 
 void registerCashReportProcedures(ProcedureRegistry& registry) {
-    registry.add({QStringLiteral("Pharma_CashDailyReportLoad"), {kReportDate},
-                  [](Database& db, const ProcArgs& a) { return loadDay(db, a, false); }});
-    registry.add({QStringLiteral("Pharma_CashDailyReportLoadUserid"), {kReportDate, kUserId},
+    registry.add({QStringLiteral("Pharma_CashDailyReportLoad"), {kReportDate}, [](Database& db, const ProcArgs& a) {
+                      return loadDay(db, a, false);
+                  }});
+    registry.add({QStringLiteral("Pharma_CashDailyReportLoadUserid"),
+                  {kReportDate, kUserId},
                   [](Database& db, const ProcArgs& a) { return loadDay(db, a, true); }});
 }
 

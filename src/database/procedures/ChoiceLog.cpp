@@ -8,9 +8,7 @@ namespace {
 
 // The windows pass their grid cells as they stand; a cell that holds no
 // number is logged as null rather than failing the posting it belongs to.
-QVariant numberOrNull(const QString& cell) {
-    return isNumericText(cell) ? QVariant(numericValue(cell)) : QVariant();
-}
+QVariant numberOrNull(const QString& cell) { return isNumericText(cell) ? QVariant(numericValue(cell)) : QVariant(); }
 
 }  // namespace
 
@@ -28,8 +26,7 @@ void registerChoiceLogProcedures(ProcedureRegistry& registry) {
                                                 "VALUES (?, ?, ?, ?, ?, getdate())"),
                                  {a.text(QStringLiteral("Choice")), a.text(QStringLiteral("ItemID")),
                                   numberOrNull(a.text(QStringLiteral("Quantity"))),
-                                  numberOrNull(a.text(QStringLiteral("Stock"))),
-                                  a.text(QStringLiteral("UserID"))});
+                                  numberOrNull(a.text(QStringLiteral("Stock"))), a.text(QStringLiteral("UserID"))});
                       return Recordset();
                   }});
 }

@@ -33,35 +33,37 @@ Recordset saveCMAdvise(Database& db, const ProcArgs& a) {
 Recordset productToReplace(Database& db, const ProcArgs& a) {
     const QString number = a.text(QStringLiteral("ORNUMBER"));
     return db.open(
-        QStringLiteral("SELECT Code, [Product Description], [Unit Price], Quantity, Discount, Amount, TransDate, Doctor, "
-                       "DoctorID, HospNum, IDNum, refnum, PaymentFrom FROM ("
-                       "SELECT a.ItemID AS Code, TRIM(IFNULL(i.ItemName, '') || ' ' || IFNULL(i.ItemDesc, '')) "
-                       "AS [Product Description], a.UnitPrice AS [Unit Price], a.Quantity, a.Discount, "
-                       "a.Amount, a.TransDate, a.Doctor, a.DoctorID, a.HospNum, a.IDNum, a.ORNumber AS refnum, "
-                       "a.Name AS PaymentFrom, 0 AS Ledger, a.AssessmentID AS LineID FROM BILLING..tbCashAssessment a "
-                       "LEFT JOIN tbInvMaster i ON i.ItemID = a.ItemID "
-                       "WHERE a.ORNumber = ? AND a.RevenueID = 'PH' "
-                       "UNION ALL "
-                       "SELECT c.ItemID, TRIM(IFNULL(i.ItemName, '') || ' ' || IFNULL(i.ItemDesc, '')), "
-                       "CASE WHEN c.Quantity = 0 THEN 0 ELSE ROUND((c.Amount + c.Discount) / c.Quantity, 2) END, "
-                       "c.Quantity, c.Discount, c.Amount, c.TransDate, '', '', 'CASH', "
-                       "CASE WHEN TRIM(c.CashName) = 'CASH' THEN 'CASH' ELSE c.CISlip END, c.CISlip, c.CashName, "
-                       "1, c.CashStockCardID FROM tbPharmaCashStockCard c "
-                       "LEFT JOIN tbInvMaster i ON i.ItemID = c.ItemID WHERE c.CISlip = ?"
-                       ") r ORDER BY Ledger, LineID"),
+        QStringLiteral(
+            "SELECT Code, [Product Description], [Unit Price], Quantity, Discount, Amount, TransDate, Doctor, "
+            "DoctorID, HospNum, IDNum, refnum, PaymentFrom FROM ("
+            "SELECT a.ItemID AS Code, TRIM(IFNULL(i.ItemName, '') || ' ' || IFNULL(i.ItemDesc, '')) "
+            "AS [Product Description], a.UnitPrice AS [Unit Price], a.Quantity, a.Discount, "
+            "a.Amount, a.TransDate, a.Doctor, a.DoctorID, a.HospNum, a.IDNum, a.ORNumber AS refnum, "
+            "a.Name AS PaymentFrom, 0 AS Ledger, a.AssessmentID AS LineID FROM BILLING..tbCashAssessment a "
+            "LEFT JOIN tbInvMaster i ON i.ItemID = a.ItemID "
+            "WHERE a.ORNumber = ? AND a.RevenueID = 'PH' "
+            "UNION ALL "
+            "SELECT c.ItemID, TRIM(IFNULL(i.ItemName, '') || ' ' || IFNULL(i.ItemDesc, '')), "
+            "CASE WHEN c.Quantity = 0 THEN 0 ELSE ROUND((c.Amount + c.Discount) / c.Quantity, 2) END, "
+            "c.Quantity, c.Discount, c.Amount, c.TransDate, '', '', 'CASH', "
+            "CASE WHEN TRIM(c.CashName) = 'CASH' THEN 'CASH' ELSE c.CISlip END, c.CISlip, c.CashName, "
+            "1, c.CashStockCardID FROM tbPharmaCashStockCard c "
+            "LEFT JOIN tbInvMaster i ON i.ItemID = c.ItemID WHERE c.CISlip = ?"
+            ") r ORDER BY Ledger, LineID"),
         {number, number});
 }
 
 // The sold lines of a receipt; the balance is what no advice has taken back yet.
 Recordset loadORDetails(Database& db, const ProcArgs& a) {
     return db.open(
-        QStringLiteral("SELECT a.TransDate, a.ORNumber AS refnum, a.ItemID AS Code, "
-                       "TRIM(IFNULL(i.ItemName, '') || ' ' || IFNULL(i.ItemDesc, '')) AS [Product Description], "
-                       "a.UnitPrice, a.Quantity, a.Quantity - IFNULL((SELECT SUM(c.Quantity) FROM "
-                       "BILLING..tbCashCreditAdvise c WHERE c.ORNumber = a.ORNumber AND c.ItemID = a.ItemID), 0) AS Balance, "
-                       "a.Amount, a.DiscountType, a.Discount, a.VatAmount, a.VATExempt AS VatExempt, a.DiscountRate "
-                       "FROM BILLING..tbCashAssessment a LEFT JOIN tbInvMaster i ON i.ItemID = a.ItemID "
-                       "WHERE a.ORNumber = ? AND a.RevenueID = ? ORDER BY a.AssessmentID"),
+        QStringLiteral(
+            "SELECT a.TransDate, a.ORNumber AS refnum, a.ItemID AS Code, "
+            "TRIM(IFNULL(i.ItemName, '') || ' ' || IFNULL(i.ItemDesc, '')) AS [Product Description], "
+            "a.UnitPrice, a.Quantity, a.Quantity - IFNULL((SELECT SUM(c.Quantity) FROM "
+            "BILLING..tbCashCreditAdvise c WHERE c.ORNumber = a.ORNumber AND c.ItemID = a.ItemID), 0) AS Balance, "
+            "a.Amount, a.DiscountType, a.Discount, a.VatAmount, a.VATExempt AS VatExempt, a.DiscountRate "
+            "FROM BILLING..tbCashAssessment a LEFT JOIN tbInvMaster i ON i.ItemID = a.ItemID "
+            "WHERE a.ORNumber = ? AND a.RevenueID = ? ORDER BY a.AssessmentID"),
         {a.text(QStringLiteral("ORNUMBER")), a.text(QStringLiteral("REVENUEID"))});
 }
 
@@ -70,12 +72,13 @@ Recordset loadORDetails(Database& db, const ProcArgs& a) {
 void registerCreditAdviceProcedures(ProcedureRegistry& registry) {
     registry.add({QStringLiteral("spCash_SaveCMAdvise"),
                   {text("@REVENUEID", 10), text("@ADVISENO", 20), text("@ORNUMBER", 20), text("@PAYEE", 100),
-                   text("@ITEMID", 20), number("@UNITPRICE"), number("@QUANTITY"), number("@AMOUNT"), text("@USERID", 20),
-                   text("@DISCOUNTTYPE", 20), number("@DISCOUNT"), number("@VATAMOUNT"), integer("@VATEXEMPT"),
-                   number("@DISCOUNTRATE"), integer("@LINENO")},
+                   text("@ITEMID", 20), number("@UNITPRICE"), number("@QUANTITY"), number("@AMOUNT"),
+                   text("@USERID", 20), text("@DISCOUNTTYPE", 20), number("@DISCOUNT"), number("@VATAMOUNT"),
+                   integer("@VATEXEMPT"), number("@DISCOUNTRATE"), integer("@LINENO")},
                   saveCMAdvise});
     registry.add({QStringLiteral("Pharma_GetProductToReplace"), {text("@ORNUMBER", 20)}, productToReplace});
-    registry.add({QStringLiteral("Pharma_LoadORDetails"), {text("@ORNUMBER", 20), text("@REVENUEID", 10)}, loadORDetails});
+    registry.add(
+        {QStringLiteral("Pharma_LoadORDetails"), {text("@ORNUMBER", 20), text("@REVENUEID", 10)}, loadORDetails});
 }
 
 }  // namespace tablora

@@ -12,40 +12,45 @@ QString arg(const ProcArgs& a, const char* name) { return a.text(QString::fromLa
 
 // Open notices, and cleared ones while the patient is still admitted.
 Recordset loadNotices(Database& db, const ProcArgs& a) {
-    return db.open(QStringLiteral("SELECT ISNULL(p.LastName, '') || ', ' || ISNULL(p.FirstName, '') || ' ' || ISNULL(p.MiddleName, '') "
-                                  "AS PatientName, p.RoomID, n.IDNum, n.DischargeNurse, n.NoticeDate, n.ClearDate "
-                                  "FROM STATION..tbNurseDischargeNotice n "
-                                  "LEFT JOIN PATIENT_DATA..tbPatient p ON p.IDNum = n.IDNum "
-                                  "WHERE n.RevenueID = ? AND (n.ClearDate IS NULL OR p.DCRDate IS NULL OR p.DCRDate = '' "
-                                  "OR substr(p.DCRDate, 1, 4) = '1900') "
-                                  "ORDER BY n.NoticeDate, n.NoticeID"),
-                   {arg(a, "REVENUEID")});
+    return db.open(
+        QStringLiteral(
+            "SELECT ISNULL(p.LastName, '') || ', ' || ISNULL(p.FirstName, '') || ' ' || ISNULL(p.MiddleName, '') "
+            "AS PatientName, p.RoomID, n.IDNum, n.DischargeNurse, n.NoticeDate, n.ClearDate "
+            "FROM STATION..tbNurseDischargeNotice n "
+            "LEFT JOIN PATIENT_DATA..tbPatient p ON p.IDNum = n.IDNum "
+            "WHERE n.RevenueID = ? AND (n.ClearDate IS NULL OR p.DCRDate IS NULL OR p.DCRDate = '' "
+            "OR substr(p.DCRDate, 1, 4) = '1900') "
+            "ORDER BY n.NoticeDate, n.NoticeID"),
+        {arg(a, "REVENUEID")});
 }
 
 // The admission's latest notice with the patient's admission.
 Recordset loadNoticePatient(Database& db, const ProcArgs& a) {
-    return db.open(QStringLiteral("SELECT p.LastName, p.FirstName, p.MiddleName, p.HospNum, n.IDNum, p.AdmDate, "
-                                  "ISNULL(d.LastName, '') || CASE WHEN d.FirstName IS NULL THEN '' ELSE ', ' || d.FirstName END "
-                                  "AS Doctor, p.RoomID, n.NoticeDate, n.OrderedDate, n.DischargeNurse, n.Remarks, n.UserID, "
-                                  "n.ClearDate, n.ClearRemarks FROM STATION..tbNurseDischargeNotice n "
-                                  "LEFT JOIN PATIENT_DATA..tbPatient p ON p.IDNum = n.IDNum "
-                                  "LEFT JOIN BUILD_FILE..tbCoDoctor d ON d.doctorid = p.DoctorID "
-                                  "WHERE n.IDNum = ? AND n.RevenueID = ? ORDER BY n.NoticeID DESC LIMIT 1"),
-                   {arg(a, "IDNUM"), arg(a, "REVENUEID")});
+    return db.open(
+        QStringLiteral("SELECT p.LastName, p.FirstName, p.MiddleName, p.HospNum, n.IDNum, p.AdmDate, "
+                       "ISNULL(d.LastName, '') || CASE WHEN d.FirstName IS NULL THEN '' ELSE ', ' || d.FirstName END "
+                       "AS Doctor, p.RoomID, n.NoticeDate, n.OrderedDate, n.DischargeNurse, n.Remarks, n.UserID, "
+                       "n.ClearDate, n.ClearRemarks FROM STATION..tbNurseDischargeNotice n "
+                       "LEFT JOIN PATIENT_DATA..tbPatient p ON p.IDNum = n.IDNum "
+                       "LEFT JOIN BUILD_FILE..tbCoDoctor d ON d.doctorid = p.DoctorID "
+                       "WHERE n.IDNum = ? AND n.RevenueID = ? ORDER BY n.NoticeID DESC LIMIT 1"),
+        {arg(a, "IDNUM"), arg(a, "REVENUEID")});
 }
 
 Recordset checkWithPending(Database& db, const ProcArgs& a) {
-    return db.open(QStringLiteral("SELECT COUNT(*) AS total FROM STATION..tbNurseCommunicationFile WHERE IDNum = ? "
-                                  "AND RevenueID = ? AND (RecordStatus IS NULL OR RecordStatus = '' OR RecordStatus = ' ')"),
-                   {arg(a, "IDNUM"), arg(a, "REVENUEID")});
+    return db.open(
+        QStringLiteral("SELECT COUNT(*) AS total FROM STATION..tbNurseCommunicationFile WHERE IDNum = ? "
+                       "AND RevenueID = ? AND (RecordStatus IS NULL OR RecordStatus = '' OR RecordStatus = ' ')"),
+        {arg(a, "IDNUM"), arg(a, "REVENUEID")});
 }
 
 // Clears the admission's open notice; "Cleared" is 0 when there was none left to clear.
 Recordset clearForDischarge(Database& db, const ProcArgs& a) {
-    const int cleared = db.execute(QStringLiteral("UPDATE STATION..tbNurseDischargeNotice SET UserID = ?, ClearDate = ?, "
-                                                  "ClearRemarks = ? WHERE IDNum = ? AND RevenueID = ? AND ClearDate IS NULL"),
-                                   {arg(a, "USERID"), db.serverNow().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")),
-                                    a.text(QStringLiteral("REMARKS")), arg(a, "IDNUM"), arg(a, "REVENUEID")});
+    const int cleared = db.execute(
+        QStringLiteral("UPDATE STATION..tbNurseDischargeNotice SET UserID = ?, ClearDate = ?, "
+                       "ClearRemarks = ? WHERE IDNum = ? AND RevenueID = ? AND ClearDate IS NULL"),
+        {arg(a, "USERID"), db.serverNow().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")),
+         a.text(QStringLiteral("REMARKS")), arg(a, "IDNUM"), arg(a, "REVENUEID")});
     return Recordset({QStringLiteral("Cleared")}, {{cleared}});
 }
 
@@ -53,9 +58,11 @@ Recordset clearForDischarge(Database& db, const ProcArgs& a) {
 
 void registerDischargeProcedures(ProcedureRegistry& registry) {
     registry.add({QStringLiteral("Pharma_LoadDischargeNotice"), {text("@REVENUEID", 5)}, loadNotices});
-    registry.add({QStringLiteral("Pharma_LoadDischargeNoticePatient"), {text("@IDNUM", 15), text("@REVENUEID", 5)},
+    registry.add({QStringLiteral("Pharma_LoadDischargeNoticePatient"),
+                  {text("@IDNUM", 15), text("@REVENUEID", 5)},
                   loadNoticePatient});
-    registry.add({QStringLiteral("Pharma_CheckWithPending"), {text("@IDNUM", 15), text("@REVENUEID", 5)}, checkWithPending});
+    registry.add(
+        {QStringLiteral("Pharma_CheckWithPending"), {text("@IDNUM", 15), text("@REVENUEID", 5)}, checkWithPending});
     registry.add({QStringLiteral("Pharma_ClearPatientForDischarge"),
                   {text("@IDNUM", 15), text("@REVENUEID", 5), text("@USERID", 20), text("@REMARKS", 0)},
                   clearForDischarge});

@@ -29,18 +29,21 @@ void registerItemProcedures(ProcedureRegistry& registry) {
     // Units the card may still buy of the item this month at the manufacturer's
     // discount; an item without a limit for the card type answers 999999.
     registry.add({QStringLiteral("sp_Pharma_CountPurchasedItem"),
-                  {{QStringLiteral("@CardNum"), ParamType::Text, 30}, kItemId, {QStringLiteral("@CardTypeID"), ParamType::Text, 10}},
+                  {{QStringLiteral("@CardNum"), ParamType::Text, 30},
+                   kItemId,
+                   {QStringLiteral("@CardTypeID"), ParamType::Text, 10}},
                   [](Database& db, const ProcArgs& a) {
                       const QString card = a.text(QStringLiteral("CardNum"));
                       const QString item = a.text(QStringLiteral("ItemID"));
-                      return db.open(QStringLiteral(
-                          "SELECT CASE WHEN l.MaxQuantity IS NULL THEN 999999 "
-                          "WHEN l.MaxQuantity - b.Bought < 0 THEN 0 ELSE l.MaxQuantity - b.Bought END AS Quantity "
-                          "FROM (SELECT ISNULL(sum(Quantity), 0) AS Bought FROM BILLING..tbCashAssessment "
-                          "      WHERE CardNum = ? AND ItemID = ? AND ISNULL(RecordStatus, '') <> 'R' "
-                          "      AND strftime('%Y-%m', TransDate) = strftime('%Y-%m', getdate())) b "
-                          "LEFT JOIN (SELECT MaxQuantity FROM tbPharmaCardDiscount "
-                          "      WHERE CAST(CardTypeID AS TEXT) = ? AND ItemID = ?) l ON 1 = 1"),
+                      return db.open(
+                          QStringLiteral(
+                              "SELECT CASE WHEN l.MaxQuantity IS NULL THEN 999999 "
+                              "WHEN l.MaxQuantity - b.Bought < 0 THEN 0 ELSE l.MaxQuantity - b.Bought END AS Quantity "
+                              "FROM (SELECT ISNULL(sum(Quantity), 0) AS Bought FROM BILLING..tbCashAssessment "
+                              "      WHERE CardNum = ? AND ItemID = ? AND ISNULL(RecordStatus, '') <> 'R' "
+                              "      AND strftime('%Y-%m', TransDate) = strftime('%Y-%m', getdate())) b "
+                              "LEFT JOIN (SELECT MaxQuantity FROM tbPharmaCardDiscount "
+                              "      WHERE CAST(CardTypeID AS TEXT) = ? AND ItemID = ?) l ON 1 = 1"),
                           {card, item, a.text(QStringLiteral("CardTypeID")), item});
                   }});
 

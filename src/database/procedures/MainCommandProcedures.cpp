@@ -21,28 +21,34 @@ QString admissionNumber(const ProcArgs& a) {
 Recordset setRxMark(Database& db, const ProcArgs& a, int on) {
     const QString id = admissionNumber(a);
     const QString now = db.serverNow().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
-    if (db.execute(QStringLiteral("UPDATE tbPharmaRxMark SET RxOn = ?, MarkDate = ? WHERE IDNum = ?"), {on, now, id}) == 0)
-        db.execute(QStringLiteral("INSERT INTO tbPharmaRxMark (IDNum, RxOn, MarkDate) VALUES (?, ?, ?)"), {id, on, now});
+    if (db.execute(QStringLiteral("UPDATE tbPharmaRxMark SET RxOn = ?, MarkDate = ? WHERE IDNum = ?"), {on, now, id}) ==
+        0)
+        db.execute(QStringLiteral("INSERT INTO tbPharmaRxMark (IDNum, RxOn, MarkDate) VALUES (?, ?, ?)"),
+                   {id, on, now});
     return Recordset();
 }
 
 // The lines of one cash assessment as the reprint fills the print buffer.
 Recordset cashReprint(Database& db, const ProcArgs& a) {
-    return db.open(QStringLiteral("SELECT a.userid AS UserID, a.Doctor, a.Description, a.Quantity, a.Amount, a.ItemID, "
-                                  "a.UnitPrice, a.Discount, a.DiscountType, a.DiscountRate AS discountRate, "
-                                  "a.VATExempt AS isVATExempt, m.isMDRP AS IsMDRP, a.TaxableAmount, a.VatAmount "
-                                  "FROM BILLING..tbCashAssessment a LEFT JOIN INVENTORY..tbInvMaster m ON m.ItemID = a.ItemID "
-                                  "WHERE a.RefNum = ? ORDER BY a.AssessmentID"),
-                   {a.text(QStringLiteral("REFNUM"))});
+    return db.open(
+        QStringLiteral("SELECT a.userid AS UserID, a.Doctor, a.Description, a.Quantity, a.Amount, a.ItemID, "
+                       "a.UnitPrice, a.Discount, a.DiscountType, a.DiscountRate AS discountRate, "
+                       "a.VATExempt AS isVATExempt, m.isMDRP AS IsMDRP, a.TaxableAmount, a.VatAmount "
+                       "FROM BILLING..tbCashAssessment a LEFT JOIN INVENTORY..tbInvMaster m ON m.ItemID = a.ItemID "
+                       "WHERE a.RefNum = ? ORDER BY a.AssessmentID"),
+        {a.text(QStringLiteral("REFNUM"))});
 }
 
 }  // namespace
 
 void registerMainCommandProcedures(ProcedureRegistry& registry) {
     const QVector<ProcParam> idNum{{QStringLiteral("@strIdNum"), ParamType::Text, 0}};
-    registry.add({QStringLiteral("Pharma_RxOn"), idNum, [](Database& db, const ProcArgs& a) { return setRxMark(db, a, 1); }});
-    registry.add({QStringLiteral("Pharma_RxOff"), idNum, [](Database& db, const ProcArgs& a) { return setRxMark(db, a, 0); }});
-    registry.add({QStringLiteral("Pharma_GetCashReprint"), {{QStringLiteral("@REFNUM"), ParamType::Text, 20}}, cashReprint});
+    registry.add(
+        {QStringLiteral("Pharma_RxOn"), idNum, [](Database& db, const ProcArgs& a) { return setRxMark(db, a, 1); }});
+    registry.add(
+        {QStringLiteral("Pharma_RxOff"), idNum, [](Database& db, const ProcArgs& a) { return setRxMark(db, a, 0); }});
+    registry.add(
+        {QStringLiteral("Pharma_GetCashReprint"), {{QStringLiteral("@REFNUM"), ParamType::Text, 20}}, cashReprint});
 }
 
 }  // namespace tablora

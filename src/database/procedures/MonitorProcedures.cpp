@@ -19,13 +19,15 @@ QString revenue(const ProcArgs& a) { return a.text(QStringLiteral("REVENUEID")).
 QString pendingWhere(const QString& inOut, bool emergencyRoom) {
     QString where = QStringLiteral(" FROM STATION..tbNurseCommunicationFile WHERE ") + kOpen +
                     QStringLiteral(" AND RevenueID = ? AND InOut = '") + inOut + u'\'';
-    if (emergencyRoom) where += QStringLiteral(" AND ") + emergencyRoomVisit(QStringLiteral("tbNurseCommunicationFile"));
+    if (emergencyRoom)
+        where += QStringLiteral(" AND ") + emergencyRoomVisit(QStringLiteral("tbNurseCommunicationFile"));
     return where;
 }
 
 // One row tells the poll that requests wait; it reads nothing more.
 Recordset pendingExists(Database& db, const ProcArgs& a, const QString& inOut, bool emergencyRoom) {
-    return db.open(QStringLiteral("SELECT IDNum") + pendingWhere(inOut, emergencyRoom) + QStringLiteral(" LIMIT 1"), {revenue(a)});
+    return db.open(QStringLiteral("SELECT IDNum") + pendingWhere(inOut, emergencyRoom) + QStringLiteral(" LIMIT 1"),
+                   {revenue(a)});
 }
 
 // The badge counts the patients whose requests wait: one step of the pending
@@ -33,11 +35,13 @@ Recordset pendingExists(Database& db, const ProcArgs& a, const QString& inOut, b
 // emergency-room visit is looked up once per patient.
 Recordset pendingCount(Database& db, const ProcArgs& a, const QString& inOut, bool emergencyRoom) {
     const QString next = QStringLiteral("SELECT MIN(IDNum)") + pendingWhere(inOut, false);
-    const QString patients = QStringLiteral("WITH RECURSIVE p(IDNum) AS (") + next + QStringLiteral(" UNION ALL SELECT (") +
-                             next + QStringLiteral(" AND IDNum > p.IDNum) FROM p WHERE p.IDNum IS NOT NULL) ");
-    return db.open(patients + QStringLiteral("SELECT COUNT(p.IDNum) AS reqCount FROM p") +
-                       (emergencyRoom ? QStringLiteral(" WHERE ") + emergencyRoomVisit(QStringLiteral("p")) : QString()),
-                   {revenue(a), revenue(a)});
+    const QString patients = QStringLiteral("WITH RECURSIVE p(IDNum) AS (") + next +
+                             QStringLiteral(" UNION ALL SELECT (") + next +
+                             QStringLiteral(" AND IDNum > p.IDNum) FROM p WHERE p.IDNum IS NOT NULL) ");
+    return db.open(
+        patients + QStringLiteral("SELECT COUNT(p.IDNum) AS reqCount FROM p") +
+            (emergencyRoom ? QStringLiteral(" WHERE ") + emergencyRoomVisit(QStringLiteral("p")) : QString()),
+        {revenue(a), revenue(a)});
 }
 
 Recordset noticeCount(Database& db, const ProcArgs& a) {

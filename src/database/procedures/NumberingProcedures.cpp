@@ -9,9 +9,10 @@ void registerNumberingProcedures(ProcedureRegistry& registry) {
     registry.add({QStringLiteral("UpdateChargeSlip_PerUser"),
                   {{QStringLiteral("@UserID"), ParamType::Text, 20}},
                   [](Database& db, const ProcArgs& a) {
-                      db.execute(QStringLiteral("UPDATE tbChargeSlipTerminal SET ChargeSlip = ISNULL(ChargeSlip, 1) + 1 "
-                                                "WHERE UserID = ?"),
-                                 {a.text(QStringLiteral("UserID"))});
+                      db.execute(
+                          QStringLiteral("UPDATE tbChargeSlipTerminal SET ChargeSlip = ISNULL(ChargeSlip, 1) + 1 "
+                                         "WHERE UserID = ?"),
+                          {a.text(QStringLiteral("UserID"))});
                       return Recordset();
                   }});
     // A row when the charge slip number already stands on the stock card.

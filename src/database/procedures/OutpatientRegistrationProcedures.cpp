@@ -10,10 +10,12 @@ namespace {
 // The next visit number of the pharmacy's own out-patient series.
 Recordset getNewOpdId(Database& db, const ProcArgs&) {
     UnitOfWork work(db);
-    db.execute(QStringLiteral("INSERT OR IGNORE INTO PATIENT_DATA..tbPatientIDCounter (Kind, LastNumber) VALUES ('OPD', 0)"));
-    db.execute(QStringLiteral("UPDATE PATIENT_DATA..tbPatientIDCounter SET LastNumber = LastNumber + 1 WHERE Kind = 'OPD'"));
-    const QVariant number =
-        db.scalar(QStringLiteral("SELECT LastNumber FROM PATIENT_DATA..tbPatientIDCounter WHERE Kind = 'OPD'"));
+    db.execute(
+        QStringLiteral("INSERT OR IGNORE INTO PATIENT_DATA..tbPatientIDCounter (Kind, LastNumber) VALUES ('OPD', 0)"));
+    db.execute(
+        QStringLiteral("UPDATE PATIENT_DATA..tbPatientIDCounter SET LastNumber = LastNumber + 1 WHERE Kind = 'OPD'"));
+    const QVariant number = db.scalar(
+        QStringLiteral("SELECT LastNumber FROM PATIENT_DATA..tbPatientIDCounter WHERE Kind = 'OPD'"));
     work.commit();
     return Recordset({QStringLiteral("IdNum")}, {{QString::number(number.toLongLong()).rightJustified(6, u'0')}});
 }
@@ -23,13 +25,14 @@ Recordset getNewOpdId(Database& db, const ProcArgs&) {
 Recordset updateOutpatient(Database& db, const ProcArgs& a) {
     const QString hospNum = a.text(QStringLiteral("HOSPNUM"));
     const QDateTime when = toDateTime(a.value(QStringLiteral("TRANSDATE")));
-    db.execute(QStringLiteral("INSERT INTO PATIENT_DATA..tbOutPatient (IDNum, HospNum, AccountNum, AdmDate, OPDType, UserID, "
-                              "LastName, FirstName, MiddleName) "
-                              "SELECT ?, ?, ?, ?, ?, ?, m.LastName, m.FirstName, m.MiddleName FROM (SELECT 1) "
-                              "LEFT JOIN PATIENT_DATA..tbMaster m ON m.HospNum = ?"),
-               {a.text(QStringLiteral("IDNUM")), hospNum, a.text(QStringLiteral("ACCOUNTNUM")),
-                when.isValid() ? QVariant(dbDateText(when)) : QVariant(dbDateText(db.serverNow())),
-                a.text(QStringLiteral("OPDTYPE")), a.text(QStringLiteral("USERID")), hospNum});
+    db.execute(
+        QStringLiteral("INSERT INTO PATIENT_DATA..tbOutPatient (IDNum, HospNum, AccountNum, AdmDate, OPDType, UserID, "
+                       "LastName, FirstName, MiddleName) "
+                       "SELECT ?, ?, ?, ?, ?, ?, m.LastName, m.FirstName, m.MiddleName FROM (SELECT 1) "
+                       "LEFT JOIN PATIENT_DATA..tbMaster m ON m.HospNum = ?"),
+        {a.text(QStringLiteral("IDNUM")), hospNum, a.text(QStringLiteral("ACCOUNTNUM")),
+         when.isValid() ? QVariant(dbDateText(when)) : QVariant(dbDateText(db.serverNow())),
+         a.text(QStringLiteral("OPDTYPE")), a.text(QStringLiteral("USERID")), hospNum});
     return Recordset();
 }
 
@@ -38,7 +41,8 @@ ProcParam unused(int position) { return {QStringLiteral("@P%1").arg(position), P
 }  // namespace
 
 void registerOutpatientRegistrationProcedures(ProcedureRegistry& registry) {
-    registry.add({QStringLiteral("Patient_Data..sp_aopd_GetNewOPDID"), {{QStringLiteral("@IdNum"), ParamType::Text, 10}},
+    registry.add({QStringLiteral("Patient_Data..sp_aopd_GetNewOPDID"),
+                  {{QStringLiteral("@IdNum"), ParamType::Text, 10}},
                   getNewOpdId});
     QVector<ProcParam> params{{QStringLiteral("@HospNum"), ParamType::Text, 20},
                               // A visit number with its series letter: ten digits and "B".
@@ -47,7 +51,8 @@ void registerOutpatientRegistrationProcedures(ProcedureRegistry& registry) {
     for (int p = 4; p <= 11; ++p) params << unused(p);
     params << ProcParam{QStringLiteral("@OPDType"), ParamType::Text, 1};
     for (int p = 13; p <= 17; ++p) params << unused(p);
-    params << ProcParam{QStringLiteral("@UserID"), ParamType::Text, 20} << ProcParam{QStringLiteral("@TransDate"), ParamType::Text, 30};
+    params << ProcParam{QStringLiteral("@UserID"), ParamType::Text, 20}
+           << ProcParam{QStringLiteral("@TransDate"), ParamType::Text, 30};
     registry.add({QStringLiteral("Patient_Data..sp_aopd_Update_tbOutpatient"), params, updateOutpatient});
 }
 

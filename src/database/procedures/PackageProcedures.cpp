@@ -37,13 +37,14 @@ Recordset checkRequest(Database& db, const ProcArgs& a) {
 Recordset header(Database& db, const ProcArgs& a) {
     QVariantList params{arg(a, "REVENUEID")};
     params += dayRange(a);
-    QString sql = QStringLiteral("SELECT MAX(r.HospNum) AS HospNum, MAX(r.IDNum) AS IDNum, "
-                                 "MAX(ISNULL(m.LastName, '') || ', ' || ISNULL(m.FirstName, '')) AS PatientName, "
-                                 "MAX(ISNULL(c.Company, '')) AS Company, r.ChargeSlip FROM tbPharmaPackageRequest r "
-                                 "LEFT JOIN PATIENT_DATA..tbMaster m ON m.HospNum = r.HospNum "
-                                 "LEFT JOIN PATIENT_DATA..tbPatient p ON p.IDNum = r.IDNum "
-                                 "LEFT JOIN BUILD_FILE..tbCoCompany c ON c.AccountNum = p.AccountNum "
-                                 "WHERE r.RevenueID = ? AND r.RequestDate >= ? AND r.RequestDate < ?");
+    QString sql = QStringLiteral(
+        "SELECT MAX(r.HospNum) AS HospNum, MAX(r.IDNum) AS IDNum, "
+        "MAX(ISNULL(m.LastName, '') || ', ' || ISNULL(m.FirstName, '')) AS PatientName, "
+        "MAX(ISNULL(c.Company, '')) AS Company, r.ChargeSlip FROM tbPharmaPackageRequest r "
+        "LEFT JOIN PATIENT_DATA..tbMaster m ON m.HospNum = r.HospNum "
+        "LEFT JOIN PATIENT_DATA..tbPatient p ON p.IDNum = r.IDNum "
+        "LEFT JOIN BUILD_FILE..tbCoCompany c ON c.AccountNum = p.AccountNum "
+        "WHERE r.RevenueID = ? AND r.RequestDate >= ? AND r.RequestDate < ?");
     const QString search = arg(a, "SEARCH");
     if (!search.isEmpty()) {
         sql += QStringLiteral(" AND (r.ChargeSlip = ? OR m.LastName LIKE ?)");
@@ -57,11 +58,13 @@ Recordset header(Database& db, const ProcArgs& a) {
 
 // Charge Slip, Item Code, Item Name, Quantity, Amount, Status.
 Recordset details(Database& db, const ProcArgs& a) {
-    QString sql = QStringLiteral("SELECT r.ChargeSlip, r.ItemID, ISNULL(m.ItemName, '') AS ItemName, r.Quantity, r.Amount, "
-                                 "CASE WHEN ") +
+    QString sql = QStringLiteral(
+                      "SELECT r.ChargeSlip, r.ItemID, ISNULL(m.ItemName, '') AS ItemName, r.Quantity, r.Amount, "
+                      "CASE WHEN ") +
                   kPending +
-                  QStringLiteral(" THEN 'PENDING' ELSE 'PROCESSED' END AS Status FROM tbPharmaPackageRequest r "
-                                 "LEFT JOIN tbInvMaster m ON m.ItemID = r.ItemID WHERE r.ChargeSlip = ?");
+                  QStringLiteral(
+                      " THEN 'PENDING' ELSE 'PROCESSED' END AS Status FROM tbPharmaPackageRequest r "
+                      "LEFT JOIN tbInvMaster m ON m.ItemID = r.ItemID WHERE r.ChargeSlip = ?");
     if (arg(a, "VIEW") == QLatin1String("1")) sql += QStringLiteral(" AND ") + kPending;
     return db.open(sql + QStringLiteral(" ORDER BY r.PackageRequestID"), {arg(a, "CHARGESLIP")});
 }
@@ -69,13 +72,15 @@ Recordset details(Database& db, const ProcArgs& a) {
 // Marks the request's pending lines processed; a request with none left is refused.
 Recordset process(Database& db, const ProcArgs& a) {
     UnitOfWork work(db);
-    const int lines = db.execute(QStringLiteral("UPDATE tbPharmaPackageRequest SET Status = 'P', ProcessBy = ?, ProcessDate = ? "
-                                                "WHERE ChargeSlip = ? AND RevenueID = ? AND (Status IS NULL OR Status = '')"),
-                                 {arg(a, "USERID"), db.serverNow().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")),
-                                  arg(a, "CHARGESLIP"), arg(a, "REVENUEID")});
+    const int lines = db.execute(
+        QStringLiteral("UPDATE tbPharmaPackageRequest SET Status = 'P', ProcessBy = ?, ProcessDate = ? "
+                       "WHERE ChargeSlip = ? AND RevenueID = ? AND (Status IS NULL OR Status = '')"),
+        {arg(a, "USERID"), db.serverNow().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")), arg(a, "CHARGESLIP"),
+         arg(a, "REVENUEID")});
     if (lines == 0)
-        throw AppError(kPassedOnErrorCode, QStringLiteral("Pharma_GetVantelRequest_Process"),
-                       QStringLiteral("Package request ") + arg(a, "CHARGESLIP") + QStringLiteral(" has no pending item."));
+        throw AppError(
+            kPassedOnErrorCode, QStringLiteral("Pharma_GetVantelRequest_Process"),
+            QStringLiteral("Package request ") + arg(a, "CHARGESLIP") + QStringLiteral(" has no pending item."));
     work.commit();
     return Recordset({QStringLiteral("Processed")}, {{lines}});
 }
@@ -83,11 +88,13 @@ Recordset process(Database& db, const ProcArgs& a) {
 }  // namespace
 
 void registerPackageProcedures(ProcedureRegistry& registry) {
-    registry.add({QStringLiteral("Pharma_CheckVantelRequest"), {text("@REVENUEID", 5), text("@DATE", 10)}, checkRequest});
+    registry.add(
+        {QStringLiteral("Pharma_CheckVantelRequest"), {text("@REVENUEID", 5), text("@DATE", 10)}, checkRequest});
     registry.add({QStringLiteral("Pharma_GetVantelRequest_Header"),
                   {text("@REVENUEID", 5), text("@DATE", 10), text("@VIEW", 1), text("@SEARCH", 50)},
                   header});
-    registry.add({QStringLiteral("Pharma_GetVantelRequest_Details"), {text("@CHARGESLIP", 20), text("@VIEW", 1)}, details});
+    registry.add(
+        {QStringLiteral("Pharma_GetVantelRequest_Details"), {text("@CHARGESLIP", 20), text("@VIEW", 1)}, details});
     registry.add({QStringLiteral("Pharma_GetVantelRequest_Process"),
                   {text("@CHARGESLIP", 20), text("@USERID", 20), text("@REVENUEID", 5)},
                   process});

@@ -10,8 +10,9 @@ QString ownerText(const ProcArgs& a, const char* name) { return a.text(QLatin1St
 
 Recordset eraseRows(Database& db, const QString& table, const ProcArgs& a, const char* owner, const char* id,
                     const char* ref) {
-    db.execute(QStringLiteral("DELETE FROM ") + table + QStringLiteral(" WHERE UserID = ? AND Idnum = ? AND RefNum = ?"),
-               {ownerText(a, owner), ownerText(a, id), ownerText(a, ref)});
+    db.execute(
+        QStringLiteral("DELETE FROM ") + table + QStringLiteral(" WHERE UserID = ? AND Idnum = ? AND RefNum = ?"),
+        {ownerText(a, owner), ownerText(a, id), ownerText(a, ref)});
     return Recordset();
 }
 
@@ -20,10 +21,9 @@ ProcParam number(const char* name) { return {QLatin1String(name), ParamType::Dou
 
 // The preview buffer's thirteen values, in their positional order.
 QVector<ProcParam> dumpParams() {
-    return {text("@strUserID", 20),     text("@strRefNum", 30),  text("@strDescription", 200),
-            number("@intQuantity"),     number("@monAmount"),    text("@strIdNum", 20),
-            text("@strItemID", 20),     number("@monUnitPrice"), number("@monDiscount"),
-            text("@DiscountType", 20),  text("@Dosage", 50),     text("@Nurse", 100),
+    return {text("@strUserID", 20), text("@strRefNum", 30),    text("@strDescription", 200), number("@intQuantity"),
+            number("@monAmount"),   text("@strIdNum", 20),     text("@strItemID", 20),       number("@monUnitPrice"),
+            number("@monDiscount"), text("@DiscountType", 20), text("@Dosage", 50),          text("@Nurse", 100),
             text("@SCNumber", 20)};
 }
 
@@ -32,7 +32,8 @@ QVector<ProcParam> dumpParams() {
 void registerPrintBufferProcedures(ProcedureRegistry& registry) {
     const QVector<ProcParam> eraseParams{text("@strUserID", 20), text("@strIdNum", 20), text("@strRefNum", 30)};
     registry.add({QStringLiteral("Pharma_EraseCharge"), eraseParams, [](Database& db, const ProcArgs& a) {
-                      return eraseRows(db, QStringLiteral("tbPharmaChargePrint"), a, "strUserID", "strIdNum", "strRefNum");
+                      return eraseRows(db, QStringLiteral("tbPharmaChargePrint"), a, "strUserID", "strIdNum",
+                                       "strRefNum");
                   }});
     registry.add({QStringLiteral("Pharma_EraseCharge_Dump"), eraseParams, [](Database& db, const ProcArgs& a) {
                       return eraseRows(db, QStringLiteral("tbPharmaChargePrint_Dump"), a, "strUserID", "strIdNum",
@@ -40,40 +41,53 @@ void registerPrintBufferProcedures(ProcedureRegistry& registry) {
                   }});
 
     // Discount type is text: a caller binds "SC" or "10" as it stands.
-    registry.add({QStringLiteral("Pharma_AppendCharge"),
-                  {text("@strUserID", 20), text("@strRefNum", 30), text("@strDescription", 200),
-                   number("@intQuantity"), number("@monAmount"), text("@strIdNum", 20), text("@strItemID", 20),
-                   number("@monUnitPrice"), number("@monDiscount"), text("@DiscountType", 20), text("@Dosage", 50),
-                   text("@Nurse", 100), text("@SCNumber", 20), number("@DiscountPercentage"),
-                   {QStringLiteral("@isVATExempt"), ParamType::Bool, 0}, number("@TaxableAmount"),
-                   number("@VATAmount"), number("@OrigUnitPrice"), number("@NetAmount")},
-                  [](Database& db, const ProcArgs& a) {
-                      db.execute(QStringLiteral(
-                                     "INSERT INTO tbPharmaChargePrint (UserID, RefNum, Description, Quantity, Amount, "
-                                     "Idnum, ItemID, UnitPrice, Discount, DiscountType, Dosage, Nurse, SCNumber, "
-                                     "DiscountPercentage, IsVATExempt, TaxableAmount, VATAmount, OrigUnitPrice, NetAmount) "
-                                     "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                                 {a.text("strUserID"), a.text("strRefNum"), a.text("strDescription"),
-                                  a.number("intQuantity"), a.number("monAmount"), a.text("strIdNum"),
-                                  a.text("strItemID"), a.number("monUnitPrice"), a.number("monDiscount"),
-                                  a.text("DiscountType"), a.text("Dosage"), a.text("Nurse"), a.text("SCNumber"),
-                                  a.number("DiscountPercentage"), a.flag("isVATExempt") ? 1 : 0,
-                                  a.number("TaxableAmount"), a.number("VATAmount"), a.number("OrigUnitPrice"),
-                                  a.number("NetAmount")});
-                      return Recordset();
-                  }});
+    registry.add(
+        {QStringLiteral("Pharma_AppendCharge"),
+         {text("@strUserID", 20),
+          text("@strRefNum", 30),
+          text("@strDescription", 200),
+          number("@intQuantity"),
+          number("@monAmount"),
+          text("@strIdNum", 20),
+          text("@strItemID", 20),
+          number("@monUnitPrice"),
+          number("@monDiscount"),
+          text("@DiscountType", 20),
+          text("@Dosage", 50),
+          text("@Nurse", 100),
+          text("@SCNumber", 20),
+          number("@DiscountPercentage"),
+          {QStringLiteral("@isVATExempt"), ParamType::Bool, 0},
+          number("@TaxableAmount"),
+          number("@VATAmount"),
+          number("@OrigUnitPrice"),
+          number("@NetAmount")},
+         [](Database& db, const ProcArgs& a) {
+             db.execute(
+                 QStringLiteral("INSERT INTO tbPharmaChargePrint (UserID, RefNum, Description, Quantity, Amount, "
+                                "Idnum, ItemID, UnitPrice, Discount, DiscountType, Dosage, Nurse, SCNumber, "
+                                "DiscountPercentage, IsVATExempt, TaxableAmount, VATAmount, OrigUnitPrice, NetAmount) "
+                                "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                 {a.text("strUserID"), a.text("strRefNum"), a.text("strDescription"), a.number("intQuantity"),
+                  a.number("monAmount"), a.text("strIdNum"), a.text("strItemID"), a.number("monUnitPrice"),
+                  a.number("monDiscount"), a.text("DiscountType"), a.text("Dosage"), a.text("Nurse"),
+                  a.text("SCNumber"), a.number("DiscountPercentage"), a.flag("isVATExempt") ? 1 : 0,
+                  a.number("TaxableAmount"), a.number("VATAmount"), a.number("OrigUnitPrice"), a.number("NetAmount")});
+             return Recordset();
+         }});
 
-    registry.add({QStringLiteral("Pharma_AppendCharge_dump"), dumpParams(), [](Database& db, const ProcArgs& a) {
-                      db.execute(QStringLiteral(
-                                     "INSERT INTO tbPharmaChargePrint_Dump (UserID, RefNum, Description, Quantity, "
-                                     "Amount, Idnum, ItemID, UnitPrice, Discount, DiscountType, Dosage, Nurse, SCNumber) "
-                                     "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                                 {a.text("strUserID"), a.text("strRefNum"), a.text("strDescription"),
-                                  a.number("intQuantity"), a.number("monAmount"), a.text("strIdNum"),
-                                  a.text("strItemID"), a.number("monUnitPrice"), a.number("monDiscount"),
-                                  a.text("DiscountType"), a.text("Dosage"), a.text("Nurse"), a.text("SCNumber")});
-                      return Recordset();
-                  }});
+    registry.add(
+        {QStringLiteral("Pharma_AppendCharge_dump"), dumpParams(), [](Database& db, const ProcArgs& a) {
+             db.execute(
+                 QStringLiteral("INSERT INTO tbPharmaChargePrint_Dump (UserID, RefNum, Description, Quantity, "
+                                "Amount, Idnum, ItemID, UnitPrice, Discount, DiscountType, Dosage, Nurse, SCNumber) "
+                                "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                 {a.text("strUserID"), a.text("strRefNum"), a.text("strDescription"), a.number("intQuantity"),
+                  a.number("monAmount"), a.text("strIdNum"), a.text("strItemID"), a.number("monUnitPrice"),
+                  a.number("monDiscount"), a.text("DiscountType"), a.text("Dosage"), a.text("Nurse"),
+                  a.text("SCNumber")});
+             return Recordset();
+         }});
 
     // Out-patient visit numbers run to eleven characters: the patient id is as wide as the stock card's.
     registry.add({QStringLiteral("Pharma_EraseCM"),
@@ -83,24 +97,29 @@ void registerPrintBufferProcedures(ProcedureRegistry& registry) {
                   }});
 
     registry.add({QStringLiteral("Pharma_AppendCM"),
-                  {text("@strUserID", 10), text("@strRefNum", 10), text("@strDescription", 90),
-                   number("@intQuantity"), {QStringLiteral("@monQuantity"), ParamType::Money, 0},
-                   text("@strChargeSlip", 30), {QStringLiteral("@intQtyIssued"), ParamType::Int, 0},
+                  {text("@strUserID", 10),
+                   text("@strRefNum", 10),
+                   text("@strDescription", 90),
+                   number("@intQuantity"),
+                   {QStringLiteral("@monQuantity"), ParamType::Money, 0},
+                   text("@strChargeSlip", 30),
+                   {QStringLiteral("@intQtyIssued"), ParamType::Int, 0},
                    text("@strIdNum", 15)},
                   [](Database& db, const ProcArgs& a) {
-                      db.execute(QStringLiteral("INSERT INTO tbPharmaCMPrint (UserID, RefNum, Description, Quantity, "
-                                                "Amount, ChargeSlip, QtyIssued, Idnum) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
-                                 {a.text("strUserID"), a.text("strRefNum"), a.text("strDescription"),
-                                  a.number("intQuantity"), a.number("monQuantity"), a.text("strChargeSlip"),
-                                  a.value("intQtyIssued"), a.text("strIdNum")});
+                      db.execute(
+                          QStringLiteral("INSERT INTO tbPharmaCMPrint (UserID, RefNum, Description, Quantity, "
+                                         "Amount, ChargeSlip, QtyIssued, Idnum) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
+                          {a.text("strUserID"), a.text("strRefNum"), a.text("strDescription"), a.number("intQuantity"),
+                           a.number("monQuantity"), a.text("strChargeSlip"), a.value("intQtyIssued"),
+                           a.text("strIdNum")});
                       return Recordset();
                   }});
 
-    registry.add({QStringLiteral("Pharma_DeleteCashPrint"), {text("@strUserID", 10)},
-                  [](Database& db, const ProcArgs& a) {
-                      db.execute(QStringLiteral("DELETE FROM tbPharmaCashPrint WHERE UserID = ?"), {a.text("strUserID")});
-                      return Recordset();
-                  }});
+    registry.add(
+        {QStringLiteral("Pharma_DeleteCashPrint"), {text("@strUserID", 10)}, [](Database& db, const ProcArgs& a) {
+             db.execute(QStringLiteral("DELETE FROM tbPharmaCashPrint WHERE UserID = ?"), {a.text("strUserID")});
+             return Recordset();
+         }});
 }
 
 }  // namespace tablora

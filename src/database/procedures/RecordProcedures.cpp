@@ -28,8 +28,7 @@ struct PatientSearch {
 PatientSearch patientSearch(const QString& alias, const QString& search) {
     const QString s = search.trimmed().toUpper();
     if (s.isEmpty()) return {};
-    if (s.front().isDigit())
-        return {QStringLiteral(" AND (%1.IDNum = ? OR %1.HospNum = ?)").arg(alias), {s, s}};
+    if (s.front().isDigit()) return {QStringLiteral(" AND (%1.IDNum = ? OR %1.HospNum = ?)").arg(alias), {s, s}};
     const int comma = s.indexOf(u',');
     if (comma < 0) return {QStringLiteral(" AND %1.LastName LIKE ?").arg(alias), {s + u'%'}};
     return {QStringLiteral(" AND %1.LastName LIKE ? AND %1.FirstName LIKE ?").arg(alias),
@@ -44,60 +43,68 @@ Recordset cashAssessmentInfo(Database& db, const ProcArgs& a) {
     const int maxRows = a.has(QStringLiteral("MAXROWS")) && a.number(QStringLiteral("MAXROWS")) > 0
                             ? int(a.number(QStringLiteral("MAXROWS")))
                             : 500;
-    const QString table = inPatients ? QStringLiteral("PATIENT_DATA..tbPatient") : QStringLiteral("PATIENT_DATA..tbOutPatient");
+    const QString table = inPatients ? QStringLiteral("PATIENT_DATA..tbPatient")
+                                     : QStringLiteral("PATIENT_DATA..tbOutPatient");
     const QString discharge = inPatients ? QStringLiteral("p.DCRDate") : QStringLiteral("p.dcrdate");
     const QString open = QStringLiteral("(%1 IS NULL OR %1 = '' OR %1 LIKE '1900-01-01%')").arg(discharge);
     const PatientSearch search = patientSearch(QStringLiteral("p"), a.text(QStringLiteral("SEARCH")));
     QVariantList params = search.params;
     params << maxRows;
-    return db.open(QStringLiteral(
-                       "SELECT p.IDNum, p.HospNum, ifnull(m.LastName, p.LastName) AS LastName, "
-                       "ifnull(m.FirstName, p.FirstName) AS FirstName, ifnull(m.MiddleName, p.MiddleName) AS MiddleName, "
-                       "m.Sex, m.BirthDate, m.CivilStatusID, m.ZipCode, m.Barangay, m.HouseStreet, m.Address "
-                       "FROM %1 p LEFT JOIN PATIENT_DATA..tbMaster m ON m.HospNum = p.HospNum "
-                       "WHERE %2%3%4 ORDER BY p.LastName, p.FirstName, p.IDNum LIMIT ?")
-                       .arg(table, current ? QString() : QStringLiteral("NOT "), open, search.where),
-                   params);
+    return db.open(
+        QStringLiteral(
+            "SELECT p.IDNum, p.HospNum, ifnull(m.LastName, p.LastName) AS LastName, "
+            "ifnull(m.FirstName, p.FirstName) AS FirstName, ifnull(m.MiddleName, p.MiddleName) AS MiddleName, "
+            "m.Sex, m.BirthDate, m.CivilStatusID, m.ZipCode, m.Barangay, m.HouseStreet, m.Address "
+            "FROM %1 p LEFT JOIN PATIENT_DATA..tbMaster m ON m.HospNum = p.HospNum "
+            "WHERE %2%3%4 ORDER BY p.LastName, p.FirstName, p.IDNum LIMIT ?")
+            .arg(table, current ? QString() : QStringLiteral("NOT "), open, search.where),
+        params);
 }
 
 // Paid cash lines of a customer name (or receipt number).
 Recordset searchCashTransByName(Database& db, const ProcArgs& a) {
     const QString s = a.text(QStringLiteral("SEARCH")).trimmed().toUpper();
-    return db.open(QStringLiteral(
-                       "SELECT ORNumber AS [OR #], Name AS [Patient Name], ItemID, Description, TransDate, RevenueID AS TransType "
-                       "FROM BILLING..tbCashAssessment WHERE ORNumber IS NOT NULL AND ORNumber <> '' "
-                       "AND RevenueID = ? AND (Name LIKE ? OR ORNumber = ?) "
-                       "ORDER BY Name, TransDate LIMIT 500"),
-                   {a.text(QStringLiteral("REVENUEID")), s + u'%', s});
+    return db.open(
+        QStringLiteral(
+            "SELECT ORNumber AS [OR #], Name AS [Patient Name], ItemID, Description, TransDate, RevenueID AS TransType "
+            "FROM BILLING..tbCashAssessment WHERE ORNumber IS NOT NULL AND ORNumber <> '' "
+            "AND RevenueID = ? AND (Name LIKE ? OR ORNumber = ?) "
+            "ORDER BY Name, TransDate LIMIT 500"),
+        {a.text(QStringLiteral("REVENUEID")), s + u'%', s});
 }
 
 Recordset masterPatientInfo(Database& db, const ProcArgs& a) {
-    Recordset rs = db.open(QStringLiteral(
-                               "SELECT m.AccountNum AS MasterAccountCode, c.Company AS MasterAccountName, m.HospNum, "
-                               "m.BirthDate, m.Sex, m.LastName || ', ' || ifnull(m.FirstName, '') || ' ' || ifnull(m.MiddleName, '') AS PatientName "
-                               "FROM PATIENT_DATA..tbMaster m LEFT JOIN BUILD_FILE..tbCoCompany c ON c.AccountNum = m.AccountNum "
-                               "WHERE m.HospNum = ?"),
-                           {a.text(QStringLiteral("HOSPNUM"))});
+    Recordset rs = db.open(
+        QStringLiteral(
+            "SELECT m.AccountNum AS MasterAccountCode, c.Company AS MasterAccountName, m.HospNum, "
+            "m.BirthDate, m.Sex, m.LastName || ', ' || ifnull(m.FirstName, '') || ' ' || ifnull(m.MiddleName, '') AS "
+            "PatientName "
+            "FROM PATIENT_DATA..tbMaster m LEFT JOIN BUILD_FILE..tbCoCompany c ON c.AccountNum = m.AccountNum "
+            "WHERE m.HospNum = ?"),
+        {a.text(QStringLiteral("HOSPNUM"))});
     const QDate today = db.serverNow().date();
     QVector<QVariantList> rows;
     for (; !rs.eof(); rs.MoveNext())
-        rows << QVariantList{rs.value(0), rs.value(1), rs.value(2), ageOn(rs.value(3), today), rs.value(4), rs.value(5)};
-    return Recordset({QStringLiteral("MasterAccountCode"), QStringLiteral("MasterAccountName"), QStringLiteral("HospNum"),
-                      QStringLiteral("Age"), QStringLiteral("Sex"), QStringLiteral("PatientName")},
-                     rows);
+        rows << QVariantList{rs.value(0), rs.value(1), rs.value(2), ageOn(rs.value(3), today),
+                             rs.value(4), rs.value(5)};
+    return Recordset(
+        {QStringLiteral("MasterAccountCode"), QStringLiteral("MasterAccountName"), QStringLiteral("HospNum"),
+         QStringLiteral("Age"), QStringLiteral("Sex"), QStringLiteral("PatientName")},
+        rows);
 }
 
 // An item's prices and stock at one location; a true Status marks an inactive item.
 Recordset drugMiniInfo(Database& db, const ProcArgs& a) {
-    return db.open(QStringLiteral(
-                       "SELECT ifnull(i.SellingPriceIn, 0) - ifnull(i.UnitCost, 0) AS MarkUpAmount, i.UnitCost, "
-                       "m.isSeniorDiscounted AS Discounted, m.ItemClassificationID AS ClassID, m.ItemName AS [Drug Name], "
-                       "m.ItemDesc AS Description, i.OnHand AS Stock, i.SellingPriceIn AS [IP Price], "
-                       "i.SellingPriceOut AS [OP Price], "
-                       "CASE WHEN ifnull(m.ItemStatus, 0) = 1 OR ifnull(i.ItemStatus, 0) = 1 THEN 1 ELSE 0 END AS Status "
-                       "FROM tbInvMaster m JOIN tbInvent i ON i.ItemID = m.ItemID "
-                       "WHERE m.ItemID = ? AND i.LocationID = ?"),
-                   {a.text(QStringLiteral("ITEMID")), a.text(QStringLiteral("LOCATIONID"))});
+    return db.open(
+        QStringLiteral(
+            "SELECT ifnull(i.SellingPriceIn, 0) - ifnull(i.UnitCost, 0) AS MarkUpAmount, i.UnitCost, "
+            "m.isSeniorDiscounted AS Discounted, m.ItemClassificationID AS ClassID, m.ItemName AS [Drug Name], "
+            "m.ItemDesc AS Description, i.OnHand AS Stock, i.SellingPriceIn AS [IP Price], "
+            "i.SellingPriceOut AS [OP Price], "
+            "CASE WHEN ifnull(m.ItemStatus, 0) = 1 OR ifnull(i.ItemStatus, 0) = 1 THEN 1 ELSE 0 END AS Status "
+            "FROM tbInvMaster m JOIN tbInvent i ON i.ItemID = m.ItemID "
+            "WHERE m.ItemID = ? AND i.LocationID = ?"),
+        {a.text(QStringLiteral("ITEMID")), a.text(QStringLiteral("LOCATIONID"))});
 }
 
 Recordset getGeneric(Database& db, const ProcArgs& a) {
@@ -123,17 +130,20 @@ Recordset getMedicareType(Database& db, const ProcArgs& a) {
 
 // What the pharmacy has charged the admission, returns netted out.
 Recordset getPatientTotalCharges(Database& db, const ProcArgs& a) {
-    return db.open(QStringLiteral("SELECT sum(Amount) AS TotalAmount FROM tbInvStockCard WHERE IdNum = ? HAVING count(*) > 0"),
-                   {a.text(QStringLiteral("IDNUM"))});
+    return db.open(
+        QStringLiteral("SELECT sum(Amount) AS TotalAmount FROM tbInvStockCard WHERE IdNum = ? HAVING count(*) > 0"),
+        {a.text(QStringLiteral("IDNUM"))});
 }
 
 }  // namespace
 
 void registerRecordProcedures(ProcedureRegistry& registry) {
-    registry.add({QStringLiteral("Pharma_CashAssessmentInfo"),
-                  {integer("@OPTION"), integer("@OPTION2"), text("@SEARCH", 50), text("@ISCURRENT", 1), integer("@MAXROWS")},
-                  cashAssessmentInfo});
-    registry.add({QStringLiteral("Pharma_SearchCashTransbyName"), {text("@SEARCH", 50), text("@REVENUEID", 10)},
+    registry.add(
+        {QStringLiteral("Pharma_CashAssessmentInfo"),
+         {integer("@OPTION"), integer("@OPTION2"), text("@SEARCH", 50), text("@ISCURRENT", 1), integer("@MAXROWS")},
+         cashAssessmentInfo});
+    registry.add({QStringLiteral("Pharma_SearchCashTransbyName"),
+                  {text("@SEARCH", 50), text("@REVENUEID", 10)},
                   searchCashTransByName});
     registry.add({QStringLiteral("Pharma_MasterPatientInfo"), {text("@HOSPNUM", 20)}, masterPatientInfo});
     registry.add({QStringLiteral("Drug_MiniInfo"), {text("@ITEMID", 20), text("@LOCATIONID", 10)}, drugMiniInfo});

@@ -33,24 +33,26 @@ Recordset stockCardList(Database& db, const ProcArgs& a, bool ascending) {
                        "ISNULL(CAST(s.DispenserCode AS TEXT), '') AS EmpNo, ISNULL(s.IdNum, '') AS IDNo, "
                        "CASE WHEN ISNULL(s.CashName, '') <> '' THEN s.CashName WHEN m.HospNum IS NULL THEN '' ELSE ") +
             name +
-            QStringLiteral(" END AS PatientName, "
-                           "CASE WHEN s.SummaryCode = 'PC' AND ISNULL(s.CreditMemoNum, '') <> '' THEN s.CreditMemoNum "
-                           "ELSE ISNULL(s.RefNum, '') END AS RefNo, "
-                           "CASE s.SummaryCode WHEN 'PH' THEN 'ISSUED' WHEN 'PC' THEN 'RETURNED' WHEN 'RR' THEN 'RECEIVED' "
-                           "WHEN 'TI' THEN 'TRANSFER IN' WHEN 'TO' THEN 'TRANSFER OUT' "
-                           "ELSE ISNULL(s.SummaryCode, '') END AS Description, s.Quantity, "
-                           "ISNULL(s.UserID, '') AS Clerk, "
-                           "CASE WHEN s.SummaryCode IN ('PC', 'RR', 'TI') THEN s.Quantity ELSE 0 END AS QtyIn, "
-                           "CASE WHEN s.SummaryCode IN ('PH', 'TO') THEN s.Quantity ELSE 0 END AS QtyOut, "
-                           "s.Balance, ISNULL(s.Amount, 0) AS Amount, ISNULL(s.NetAmount, 0) AS NetAmount, "
-                           "ISNULL(s.Remark, '') AS Remark, LTRIM(RTRIM(") +
+            QStringLiteral(
+                " END AS PatientName, "
+                "CASE WHEN s.SummaryCode = 'PC' AND ISNULL(s.CreditMemoNum, '') <> '' THEN s.CreditMemoNum "
+                "ELSE ISNULL(s.RefNum, '') END AS RefNo, "
+                "CASE s.SummaryCode WHEN 'PH' THEN 'ISSUED' WHEN 'PC' THEN 'RETURNED' WHEN 'RR' THEN 'RECEIVED' "
+                "WHEN 'TI' THEN 'TRANSFER IN' WHEN 'TO' THEN 'TRANSFER OUT' "
+                "ELSE ISNULL(s.SummaryCode, '') END AS Description, s.Quantity, "
+                "ISNULL(s.UserID, '') AS Clerk, "
+                "CASE WHEN s.SummaryCode IN ('PC', 'RR', 'TI') THEN s.Quantity ELSE 0 END AS QtyIn, "
+                "CASE WHEN s.SummaryCode IN ('PH', 'TO') THEN s.Quantity ELSE 0 END AS QtyOut, "
+                "s.Balance, ISNULL(s.Amount, 0) AS Amount, ISNULL(s.NetAmount, 0) AS NetAmount, "
+                "ISNULL(s.Remark, '') AS Remark, LTRIM(RTRIM(") +
             clerk +
-            QStringLiteral(")) AS UserName, ISNULL(s.Sequence, '') AS RRNo, ISNULL(s.ReportDate, s.TransDate) AS PostingDate "
-                           "FROM tbInvStockCard s "
-                           "LEFT JOIN PATIENT_DATA..tbMaster m ON m.HospNum = s.HospNum "
-                           "LEFT JOIN PASSWORD..tbPasswordMaster e ON e.EmployeeID = s.UserID "
-                           "WHERE s.LocationID = ? AND s.ItemID = ? AND s.TransDate >= ? AND s.TransDate < ? "
-                           "ORDER BY s.TransDate") +
+            QStringLiteral(
+                ")) AS UserName, ISNULL(s.Sequence, '') AS RRNo, ISNULL(s.ReportDate, s.TransDate) AS PostingDate "
+                "FROM tbInvStockCard s "
+                "LEFT JOIN PATIENT_DATA..tbMaster m ON m.HospNum = s.HospNum "
+                "LEFT JOIN PASSWORD..tbPasswordMaster e ON e.EmployeeID = s.UserID "
+                "WHERE s.LocationID = ? AND s.ItemID = ? AND s.TransDate >= ? AND s.TransDate < ? "
+                "ORDER BY s.TransDate") +
             order + QStringLiteral(", s.StockCardID") + order,
         params);
 }
@@ -60,7 +62,8 @@ Recordset stockCardList(Database& db, const ProcArgs& a, bool ascending) {
 // so a site that runs two loads still counts every posting once.
 void loadIncome(Database& db, const ProcArgs& a, const QStringList& classes) {
     const QString listed = QStringLiteral("'") + classes.join(QStringLiteral("', '")) + QStringLiteral("'");
-    db.execute(QStringLiteral("DELETE FROM tbPharmaIncomeSummary WHERE HostID = Host_ID() AND PatientType IN (%1)").arg(listed));
+    db.execute(QStringLiteral("DELETE FROM tbPharmaIncomeSummary WHERE HostID = Host_ID() AND PatientType IN (%1)")
+                   .arg(listed));
     db.execute(
         QStringLiteral("INSERT INTO tbPharmaIncomeSummary (HostID, PatientType, TransDate, RefNum, IDNum, ItemID, "
                        "ItemName, ItemClassificationID, RevenueID, Quantity, Amount, Discount, NetAmount, Cost, "
@@ -74,8 +77,9 @@ void loadIncome(Database& db, const ProcArgs& a, const QStringList& classes) {
 }
 
 void clearIncome(Database& db, bool cashOnly) {
-    db.execute(cashOnly ? QStringLiteral("DELETE FROM tbPharmaIncomeSummary WHERE HostID = Host_ID() AND PatientType = 'C'")
-                        : QStringLiteral("DELETE FROM tbPharmaIncomeSummary WHERE HostID = Host_ID()"));
+    db.execute(cashOnly
+                   ? QStringLiteral("DELETE FROM tbPharmaIncomeSummary WHERE HostID = Host_ID() AND PatientType = 'C'")
+                   : QStringLiteral("DELETE FROM tbPharmaIncomeSummary WHERE HostID = Host_ID()"));
 }
 
 void addIncomeProcedures(ProcedureRegistry& registry) {
@@ -94,7 +98,8 @@ void addIncomeProcedures(ProcedureRegistry& registry) {
     };
     const QStringList inAndOut{QStringLiteral("I"), QStringLiteral("O")}, cash{QStringLiteral("C")};
     clear("Pharma_IncomeSummaryDeleteCash", true);
-    for (const char* name : {"PharmaIncomeSummary_Delete", "PharmaIncomeSummary_Delete_Ver1", "PharmaIncomeSummary_Clear"})
+    for (const char* name :
+         {"PharmaIncomeSummary_Delete", "PharmaIncomeSummary_Delete_Ver1", "PharmaIncomeSummary_Clear"})
         clear(name, false);
     load("PharmaIncomeSummary_Load", inAndOut + cash);
     load("PharmaIncomeSummary_Load_Ver1", inAndOut);
@@ -117,26 +122,31 @@ void registerReportProcedures(ProcedureRegistry& registry) {
                   {text("@UserID", 20), text("@StartDate", 10), text("@EndDate", 10), text("@Module", 50)},
                   [](Database& db, const ProcArgs& a) {
                       QVariantList params{a.text(QStringLiteral("UserID")), a.text(QStringLiteral("Module"))};
-                      return db.open(QStringLiteral("SELECT LogDate AS [Date], LogText AS Remarks, Module FROM tbInvUserLog "
-                                                    "WHERE UserID = ? AND Module = ? AND LogDate >= ? AND LogDate < ? "
-                                                    "ORDER BY LogDate, LogID"),
-                                     params + period(a, "StartDate", "EndDate"));
+                      return db.open(
+                          QStringLiteral("SELECT LogDate AS [Date], LogText AS Remarks, Module FROM tbInvUserLog "
+                                         "WHERE UserID = ? AND Module = ? AND LogDate >= ? AND LogDate < ? "
+                                         "ORDER BY LogDate, LogID"),
+                          params + period(a, "StartDate", "EndDate"));
                   }});
-    registry.add({QStringLiteral("sp_Inv_UserLocation"), {text("@EmployeeID", 20)}, [](Database& db, const ProcArgs& a) {
-                      return db.open(QStringLiteral("SELECT l.Location, l.LocationID FROM tbInvUserLocation u "
-                                                    "JOIN tbInvLocation l ON l.LocationID = u.LocationID "
-                                                    "WHERE u.EmployeeID = ? ORDER BY l.Location"),
-                                     {a.text(QStringLiteral("EmployeeID"))});
-                  }});
-    registry.add({QStringLiteral("Billing..sp_PARS_SearchRefNum"), {text("@RefNum", 20)}, [](Database& db, const ProcArgs& a) {
-                      return db.open(QStringLiteral("SELECT TOP 1 RefNum, Name, TransDate FROM BILLING..tbCashAssessment "
-                                                    "WHERE RefNum = ?"),
-                                     {a.text(QStringLiteral("RefNum"))});
-                  }});
-    registry.add({QStringLiteral("Billing..sp_Pars_GetAccountName"), {text("@AccountNum", 20)},
+    registry.add(
+        {QStringLiteral("sp_Inv_UserLocation"), {text("@EmployeeID", 20)}, [](Database& db, const ProcArgs& a) {
+             return db.open(QStringLiteral("SELECT l.Location, l.LocationID FROM tbInvUserLocation u "
+                                           "JOIN tbInvLocation l ON l.LocationID = u.LocationID "
+                                           "WHERE u.EmployeeID = ? ORDER BY l.Location"),
+                            {a.text(QStringLiteral("EmployeeID"))});
+         }});
+    registry.add(
+        {QStringLiteral("Billing..sp_PARS_SearchRefNum"), {text("@RefNum", 20)}, [](Database& db, const ProcArgs& a) {
+             return db.open(QStringLiteral("SELECT TOP 1 RefNum, Name, TransDate FROM BILLING..tbCashAssessment "
+                                           "WHERE RefNum = ?"),
+                            {a.text(QStringLiteral("RefNum"))});
+         }});
+    registry.add({QStringLiteral("Billing..sp_Pars_GetAccountName"),
+                  {text("@AccountNum", 20)},
                   [](Database& db, const ProcArgs& a) {
-                      return db.open(QStringLiteral("SELECT Company, Address FROM BUILD_FILE..tbCoCompany WHERE AccountNum = ?"),
-                                     {a.text(QStringLiteral("AccountNum"))});
+                      return db.open(
+                          QStringLiteral("SELECT Company, Address FROM BUILD_FILE..tbCoCompany WHERE AccountNum = ?"),
+                          {a.text(QStringLiteral("AccountNum"))});
                   }});
     addIncomeProcedures(registry);
 }

@@ -46,7 +46,8 @@ Recordset creditMemoCommunication(Database& db, const ProcArgs& a) {
             QStringLiteral("AND substr(c.TransDate, 1, 10) BETWEEN ? AND ? "
                            "AND (c.IDNum LIKE ? OR c.CreditMemo LIKE ? OR m.LastName LIKE ?) "
                            "ORDER BY c.CreditMemo, c.IDNum, c.ItemID"),
-        {storedDay(a.text(QStringLiteral("STARTDATE"))), storedDay(a.text(QStringLiteral("ENDDATE"))), like, like, like});
+        {storedDay(a.text(QStringLiteral("STARTDATE"))), storedDay(a.text(QStringLiteral("ENDDATE"))), like, like,
+         like});
 }
 
 }  // namespace

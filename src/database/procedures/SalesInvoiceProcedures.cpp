@@ -21,18 +21,22 @@ Recordset getSequence(Database& db, const ProcArgs& a) {
 Recordset saveSequence(Database& db, const ProcArgs& a) {
     const QString user = a.text(QStringLiteral("USERID"));
     const qint64 n = a.text(QStringLiteral("SEQUENCENUMBER")).trimmed().toLongLong();
-    if (db.execute(QStringLiteral("UPDATE INVENTORY..tbInvSISequence SET SequenceNumber = ? WHERE UserID = ?"), {n, user}) == 0)
-        db.execute(QStringLiteral("INSERT INTO INVENTORY..tbInvSISequence (UserID, SequenceNumber) VALUES (?, ?)"), {user, n});
+    if (db.execute(QStringLiteral("UPDATE INVENTORY..tbInvSISequence SET SequenceNumber = ? WHERE UserID = ?"),
+                   {n, user}) == 0)
+        db.execute(QStringLiteral("INSERT INTO INVENTORY..tbInvSISequence (UserID, SequenceNumber) VALUES (?, ?)"),
+                   {user, n});
     return Recordset();
 }
 
 // The invoice number is the table's key: a number taken twice fails here.
 Recordset saveInvoice(Database& db, const ProcArgs& a) {
-    db.execute(QStringLiteral("INSERT INTO INVENTORY..tbInvSalesInvoice (SINumber, Total, Discount, Payee, CashierID, TransDate, "
-                              "DiscountType, Refund, isCancelled) VALUES (?, ?, ?, ?, ?, ?, ?, ?, 0)"),
-               {a.text(QStringLiteral("SINUMBER")), a.number(QStringLiteral("TOTAL")), a.number(QStringLiteral("DISCOUNT")),
-                a.text(QStringLiteral("PAYEE")), a.text(QStringLiteral("CASHIERID")), a.text(QStringLiteral("TRANSDATE")),
-                a.text(QStringLiteral("DISCOUNTTYPE")), a.number(QStringLiteral("REFUND"))});
+    db.execute(
+        QStringLiteral(
+            "INSERT INTO INVENTORY..tbInvSalesInvoice (SINumber, Total, Discount, Payee, CashierID, TransDate, "
+            "DiscountType, Refund, isCancelled) VALUES (?, ?, ?, ?, ?, ?, ?, ?, 0)"),
+        {a.text(QStringLiteral("SINUMBER")), a.number(QStringLiteral("TOTAL")), a.number(QStringLiteral("DISCOUNT")),
+         a.text(QStringLiteral("PAYEE")), a.text(QStringLiteral("CASHIERID")), a.text(QStringLiteral("TRANSDATE")),
+         a.text(QStringLiteral("DISCOUNTTYPE")), a.number(QStringLiteral("REFUND"))});
     return Recordset();
 }
 
@@ -46,18 +50,21 @@ Recordset listInvoices(Database& db, const ProcArgs& a) {
 // Invoices still standing whose number or payee begins with the text.
 Recordset searchInvoices(Database& db, const ProcArgs& a) {
     const QString like = a.text(QStringLiteral("SEARCH")).trimmed() + u'%';
-    return db.open(QLatin1String(kListColumns) +
-                       QStringLiteral("WHERE IFNULL(isCancelled, 0) = 0 AND (SINumber LIKE ? OR Payee LIKE ?) ORDER BY SINumber DESC"),
-                   {like, like});
+    return db.open(
+        QLatin1String(kListColumns) +
+            QStringLiteral(
+                "WHERE IFNULL(isCancelled, 0) = 0 AND (SINumber LIKE ? OR Payee LIKE ?) ORDER BY SINumber DESC"),
+        {like, like});
 }
 
 // The sale's own lines: issues under the number, not the lines reversing them.
 Recordset invoiceDetails(Database& db, const ProcArgs& a) {
-    return db.open(QStringLiteral("SELECT s.ItemID, TRIM(IFNULL(m.ItemName, '') || ' ' || IFNULL(m.ItemDesc, '')) AS Description, "
-                                  "s.Quantity, s.Amount, IFNULL(s.Discount, 0) AS Discount "
-                                  "FROM INVENTORY..tbInvStockCard s LEFT JOIN INVENTORY..tbInvMaster m ON m.ItemID = s.ItemID "
-                                  "WHERE s.RefNum = ? AND s.SummaryCode = 'PH' AND s.Quantity > 0 ORDER BY s.StockCardID"),
-                   {a.text(QStringLiteral("SINUMBER")).trimmed()});
+    return db.open(
+        QStringLiteral("SELECT s.ItemID, TRIM(IFNULL(m.ItemName, '') || ' ' || IFNULL(m.ItemDesc, '')) AS Description, "
+                       "s.Quantity, s.Amount, IFNULL(s.Discount, 0) AS Discount "
+                       "FROM INVENTORY..tbInvStockCard s LEFT JOIN INVENTORY..tbInvMaster m ON m.ItemID = s.ItemID "
+                       "WHERE s.RefNum = ? AND s.SummaryCode = 'PH' AND s.Quantity > 0 ORDER BY s.StockCardID"),
+        {a.text(QStringLiteral("SINUMBER")).trimmed()});
 }
 
 Recordset cancelInvoice(Database& db, const ProcArgs& a) {
@@ -79,9 +86,10 @@ Recordset insertDiscountType(Database& db, const ProcArgs& a) {
                    rates);
         return Recordset();
     }
-    db.execute(QStringLiteral("UPDATE INVENTORY..tbPharmaDiscountType SET Cash = ?, Employee = ?, SeniorCitizen = ?, VAT = ? "
-                              "WHERE DiscountTypeID = ?"),
-               rates + QVariantList{first});
+    db.execute(
+        QStringLiteral("UPDATE INVENTORY..tbPharmaDiscountType SET Cash = ?, Employee = ?, SeniorCitizen = ?, VAT = ? "
+                       "WHERE DiscountTypeID = ?"),
+        rates + QVariantList{first});
     return Recordset();
 }
 
@@ -89,18 +97,20 @@ Recordset insertDiscountType(Database& db, const ProcArgs& a) {
 
 void registerSalesInvoiceProcedures(ProcedureRegistry& registry) {
     registry.add({QStringLiteral("sp_Inv_Get_Sequence_Num"), {text("@USERID", 20)}, getSequence});
-    registry.add({QStringLiteral("sp_Inv_Save_Update_Sequence_Num"), {text("@USERID", 20), text("@SEQUENCENUMBER", 20)},
+    registry.add({QStringLiteral("sp_Inv_Save_Update_Sequence_Num"),
+                  {text("@USERID", 20), text("@SEQUENCENUMBER", 20)},
                   saveSequence});
     registry.add({QStringLiteral("sp_Inv_SI_Save"),
-                  {text("@SINUMBER", 20), number("@TOTAL"), number("@DISCOUNT"), text("@PAYEE", 100), text("@CASHIERID", 20),
-                   text("@TRANSDATE", 30), text("@DISCOUNTTYPE", 20), number("@REFUND")},
+                  {text("@SINUMBER", 20), number("@TOTAL"), number("@DISCOUNT"), text("@PAYEE", 100),
+                   text("@CASHIERID", 20), text("@TRANSDATE", 30), text("@DISCOUNTTYPE", 20), number("@REFUND")},
                   saveInvoice});
     registry.add({QStringLiteral("sp_Inv_SI_List"), {text("@USERID", 20)}, listInvoices});
     registry.add({QStringLiteral("sp_Inv_SI_Search"), {text("@SEARCH", 100)}, searchInvoices});
     registry.add({QStringLiteral("sp_Inv_SI_Get_Details"), {text("@SINUMBER", 20)}, invoiceDetails});
     registry.add({QStringLiteral("sp_Inv_SI_Cancel"), {text("@SINUMBER", 20), text("@USERID", 20)}, cancelInvoice});
     registry.add({QStringLiteral("Pharma_InsertDiscountType"),
-                  {number("@CASH"), number("@EMPLOYEE"), number("@SENIORCITIZEN"), number("@VAT")}, insertDiscountType});
+                  {number("@CASH"), number("@EMPLOYEE"), number("@SENIORCITIZEN"), number("@VAT")},
+                  insertDiscountType});
 }
 
 }  // namespace tablora

@@ -16,19 +16,45 @@ ProcParam flag(const char* name) { return {QLatin1String(name), ParamType::Bool,
 ProcParam date(const char* name) { return {QLatin1String(name), ParamType::Date, 0}; }
 
 QVector<ProcParam> stockCardParams() {
-    return {text("@strSummaryCode", 5),     text("@strHospNum", 15),        text("@strIDNum", 15),
-            text("@strItemID", 15),         date("@TransDate"),             text("@strRevenueID", 5),
-            text("@strRefNum", 30),         number("@fltQuantity"),         number("@fltQuantityRec"),
-            number("@fltAmount"),           text("@strUserID", 15),         text("@strDosageID", 20),
-            text("@strClinicID", 10),       text("@strItemType", 5),        text("@strRequestByID", 20),
-            text("@strLocationID", 10),     text("@strTargetLocationID", 10), text("@strRoomID", 15),
-            text("@strRemark", 100),        text("@strRequestNumber", 30),  text("@strInOut", 2),
-            whole("@intCommunication"),     whole("@intPostOrReturn"),      text("@strCreditMemoNum", 30),
-            whole("@intDispenserCode"),     text("@strCashName", 100),      text("@strSequence", 30),
-            date("@datReportDate"),         whole("@intShift"),             flag("@bitSenior"),
-            text("@strAcctNum", 20),        text("@strCashAddress", 150),   text("@strCashDoctor", 100),
-            flag("@disCompute"),            text("@PackageID", 20),         text("@strDiscountRevenueID", 5),
-            number("@fltDiscount"),         number("@fltVATAmount"),        number("@fltNetAmount")};
+    return {text("@strSummaryCode", 5),
+            text("@strHospNum", 15),
+            text("@strIDNum", 15),
+            text("@strItemID", 15),
+            date("@TransDate"),
+            text("@strRevenueID", 5),
+            text("@strRefNum", 30),
+            number("@fltQuantity"),
+            number("@fltQuantityRec"),
+            number("@fltAmount"),
+            text("@strUserID", 15),
+            text("@strDosageID", 20),
+            text("@strClinicID", 10),
+            text("@strItemType", 5),
+            text("@strRequestByID", 20),
+            text("@strLocationID", 10),
+            text("@strTargetLocationID", 10),
+            text("@strRoomID", 15),
+            text("@strRemark", 100),
+            text("@strRequestNumber", 30),
+            text("@strInOut", 2),
+            whole("@intCommunication"),
+            whole("@intPostOrReturn"),
+            text("@strCreditMemoNum", 30),
+            whole("@intDispenserCode"),
+            text("@strCashName", 100),
+            text("@strSequence", 30),
+            date("@datReportDate"),
+            whole("@intShift"),
+            flag("@bitSenior"),
+            text("@strAcctNum", 20),
+            text("@strCashAddress", 150),
+            text("@strCashDoctor", 100),
+            flag("@disCompute"),
+            text("@PackageID", 20),
+            text("@strDiscountRevenueID", 5),
+            number("@fltDiscount"),
+            number("@fltVATAmount"),
+            number("@fltNetAmount")};
 }
 
 // Registers the visit a walk-in's first line numbered, as the posting names it:
@@ -53,11 +79,13 @@ QString walkInId(Database& db, const ProcArgs& a) {
                                                     "AND IdNum IS NOT NULL AND IdNum NOT IN ('NEW', 'NEWOPD')"),
                                      {refNum});
     if (!known.isNull() && !refNum.isEmpty()) return known.toString();
-    db.execute(QStringLiteral("INSERT INTO tbPharmaChargeSlipCounter (Kind, PatientKey, LastNumber) "
-                              "SELECT 'WALKIN', '', 1 WHERE NOT EXISTS (SELECT 1 FROM tbPharmaChargeSlipCounter "
-                              "WHERE Kind = 'WALKIN' AND PatientKey = '')"));
-    db.execute(QStringLiteral("UPDATE tbPharmaChargeSlipCounter SET LastNumber = LastNumber + 1 "
-                              "WHERE Kind = 'WALKIN' AND PatientKey = ''"));
+    db.execute(
+        QStringLiteral("INSERT INTO tbPharmaChargeSlipCounter (Kind, PatientKey, LastNumber) "
+                       "SELECT 'WALKIN', '', 1 WHERE NOT EXISTS (SELECT 1 FROM tbPharmaChargeSlipCounter "
+                       "WHERE Kind = 'WALKIN' AND PatientKey = '')"));
+    db.execute(
+        QStringLiteral("UPDATE tbPharmaChargeSlipCounter SET LastNumber = LastNumber + 1 "
+                       "WHERE Kind = 'WALKIN' AND PatientKey = ''"));
     const qlonglong n = db.scalar(QStringLiteral("SELECT LastNumber - 1 FROM tbPharmaChargeSlipCounter "
                                                  "WHERE Kind = 'WALKIN' AND PatientKey = ''"))
                             .toLongLong();
@@ -104,17 +132,49 @@ Recordset addStockCard(Database& db, const ProcArgs& a) {
             "RoomID, Remark, RequestNumber, InOut, Communication, PostOrReturn, CreditMemoNum, DispenserCode, "
             "CashName, Sequence, ReportDate, Shift, Senior, AcctNum, CashAddress, CashDoctor, DisCompute, PackageID, "
             "DiscountRevenueID, Discount, VATAmount, NetAmount, Balance, SequenceNumber) "
-            "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
+            "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
+            "?, ?, "
             "?, ?, ?, ?, ?, ?, (SELECT IFNULL(MAX(StockCardID), 0) + 1 FROM tbInvStockCard))"),
-        {summary, a.text("strHospNum"), idNum, item, transDate, a.text("strRevenueID"), refNum, quantity,
-         a.number("fltQuantityRec"), a.number("fltAmount"), a.text("strUserID"), a.text("strDosageID"),
-         a.text("strClinicID"), a.text("strItemType"), a.text("strRequestByID"), location,
-         a.text("strTargetLocationID"), a.text("strRoomID"), a.text("strRemark"), a.text("strRequestNumber"),
-         a.text("strInOut"), a.value("intCommunication"), a.value("intPostOrReturn"), a.text("strCreditMemoNum"),
-         a.value("intDispenserCode"), a.text("strCashName"), a.text("strSequence"), a.value("datReportDate"),
-         a.value("intShift"), a.flag("bitSenior") ? 1 : 0, a.text("strAcctNum"), a.text("strCashAddress"),
-         a.text("strCashDoctor"), a.flag("disCompute") ? 1 : 0, a.text("PackageID"), a.text("strDiscountRevenueID"),
-         a.number("fltDiscount"), a.number("fltVATAmount"), a.number("fltNetAmount"), balance});
+        {summary,
+         a.text("strHospNum"),
+         idNum,
+         item,
+         transDate,
+         a.text("strRevenueID"),
+         refNum,
+         quantity,
+         a.number("fltQuantityRec"),
+         a.number("fltAmount"),
+         a.text("strUserID"),
+         a.text("strDosageID"),
+         a.text("strClinicID"),
+         a.text("strItemType"),
+         a.text("strRequestByID"),
+         location,
+         a.text("strTargetLocationID"),
+         a.text("strRoomID"),
+         a.text("strRemark"),
+         a.text("strRequestNumber"),
+         a.text("strInOut"),
+         a.value("intCommunication"),
+         a.value("intPostOrReturn"),
+         a.text("strCreditMemoNum"),
+         a.value("intDispenserCode"),
+         a.text("strCashName"),
+         a.text("strSequence"),
+         a.value("datReportDate"),
+         a.value("intShift"),
+         a.flag("bitSenior") ? 1 : 0,
+         a.text("strAcctNum"),
+         a.text("strCashAddress"),
+         a.text("strCashDoctor"),
+         a.flag("disCompute") ? 1 : 0,
+         a.text("PackageID"),
+         a.text("strDiscountRevenueID"),
+         a.number("fltDiscount"),
+         a.number("fltVATAmount"),
+         a.number("fltNetAmount"),
+         balance});
     line.commit();
     return Recordset();
 }

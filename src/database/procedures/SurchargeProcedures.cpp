@@ -14,13 +14,14 @@ ProcParam text(const char* name, int size) { return {QString::fromLatin1(name), 
 Recordset saveSurcharge(Database& db, const ProcArgs& a) {
     const double price = a.text(QStringLiteral("ITEMSPRICE")).toDouble();
     const double amount = a.text(QStringLiteral("AMOUNT")).toDouble();
-    db.execute(QStringLiteral("INSERT INTO BILLING..tbCashAssessment (RefNum, Name, ItemID, RevenueID, Quantity, Amount, "
-                              "userid, IDNum, Description, UnitPrice, Percentage, TransDate, RecordStatus) "
-                              "VALUES (?, 'SURCHARGE', 'SURCHARGE', 'PH', 1, ?, ?, 'CASH', ?, ?, ?, ?, '')"),
-               {a.text(QStringLiteral("REFNUM")), amount, a.text(QStringLiteral("USERID")),
-                QStringLiteral("SURCHARGE ") + a.text(QStringLiteral("PERCENT")) + QStringLiteral("%"), price,
-                a.text(QStringLiteral("PERCENT")).toDouble(),
-                QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"))});
+    db.execute(
+        QStringLiteral("INSERT INTO BILLING..tbCashAssessment (RefNum, Name, ItemID, RevenueID, Quantity, Amount, "
+                       "userid, IDNum, Description, UnitPrice, Percentage, TransDate, RecordStatus) "
+                       "VALUES (?, 'SURCHARGE', 'SURCHARGE', 'PH', 1, ?, ?, 'CASH', ?, ?, ?, ?, '')"),
+        {a.text(QStringLiteral("REFNUM")), amount, a.text(QStringLiteral("USERID")),
+         QStringLiteral("SURCHARGE ") + a.text(QStringLiteral("PERCENT")) + QStringLiteral("%"), price,
+         a.text(QStringLiteral("PERCENT")).toDouble(),
+         QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"))});
     return Recordset();
 }
 
@@ -37,18 +38,20 @@ Recordset searchSurcharge(Database& db, const ProcArgs& a) {
                                   "CAST(UnitPrice AS VARCHAR(20)) AS ItemsPrice, Percentage, "
                                   "CAST(Amount AS VARCHAR(20)) AS Amount, TransDate "
                                   "FROM BILLING..tbCashAssessment WHERE RefNum LIKE 'SU%' AND ") +
-                       where + QStringLiteral(" AND (RefNum LIKE ? OR IFNULL(ORNumber, '') LIKE ?) ORDER BY AssessmentID"),
+                       where +
+                       QStringLiteral(" AND (RefNum LIKE ? OR IFNULL(ORNumber, '') LIKE ?) ORDER BY AssessmentID"),
                    {like, like});
 }
 
 }  // namespace
 
 void registerSurchargeProcedures(ProcedureRegistry& registry) {
-    registry.add({QStringLiteral("sp_Pharma_SaveSurcharge"),
-                  {text("@REFNUM", 20), text("@ITEMSPRICE", 30), text("@PERCENT", 10), text("@AMOUNT", 30),
-                   text("@USERID", 20)},
-                  saveSurcharge});
-    registry.add({QStringLiteral("sp_Pharma_SearchSurcharge"), {text("@STATUS", 1), text("@SEARCH", 30)}, searchSurcharge});
+    registry.add(
+        {QStringLiteral("sp_Pharma_SaveSurcharge"),
+         {text("@REFNUM", 20), text("@ITEMSPRICE", 30), text("@PERCENT", 10), text("@AMOUNT", 30), text("@USERID", 20)},
+         saveSurcharge});
+    registry.add(
+        {QStringLiteral("sp_Pharma_SearchSurcharge"), {text("@STATUS", 1), text("@SEARCH", 30)}, searchSurcharge});
 }
 
 }  // namespace tablora

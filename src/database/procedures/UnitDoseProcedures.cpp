@@ -8,39 +8,45 @@ namespace tablora {
 namespace {
 const ProcParam kIdNum{QStringLiteral("@IDNum"), ParamType::Text, 15};
 const ProcParam kItemID{QStringLiteral("@ItemID"), ParamType::Text, 20};
-}
+}  // namespace
 
 void registerUnitDoseProcedures(ProcedureRegistry& registry) {
-    registry.add({QStringLiteral("Drug_DiscontinueInfo"), {kIdNum, kItemID}, [](Database& db, const ProcArgs& a) {
-                      return db.open(QStringLiteral(
-                          "SELECT ISNULL(PharmaStatusDate, DiscDate) AS DiscDate, "
-                          "ISNULL(PharmaStatusBy, ISNULL(DiscBy, '')) AS clsCurrentUser FROM STATION..tbNurseUnitDose "
-                          "WHERE IdNum = ? AND ItemID = ? AND (RecordStatus = 'R' OR PharmaStatus = 'R') "
-                          "ORDER BY UnitDoseID DESC"),
-                          {a.text(QStringLiteral("IDNum")), a.text(QStringLiteral("ItemID"))});
-                  }});
+    registry.add(
+        {QStringLiteral("Drug_DiscontinueInfo"), {kIdNum, kItemID}, [](Database& db, const ProcArgs& a) {
+             return db.open(
+                 QStringLiteral(
+                     "SELECT ISNULL(PharmaStatusDate, DiscDate) AS DiscDate, "
+                     "ISNULL(PharmaStatusBy, ISNULL(DiscBy, '')) AS clsCurrentUser FROM STATION..tbNurseUnitDose "
+                     "WHERE IdNum = ? AND ItemID = ? AND (RecordStatus = 'R' OR PharmaStatus = 'R') "
+                     "ORDER BY UnitDoseID DESC"),
+                 {a.text(QStringLiteral("IDNum")), a.text(QStringLiteral("ItemID"))});
+         }});
 
     // The station's side of a discontinue: the order is no longer listed.
-    registry.add({QStringLiteral("Nurse_UpdateUnitDose"),
-                  {kIdNum, kItemID, {QStringLiteral("@Status"), ParamType::Text, 1}},
-                  [](Database& db, const ProcArgs& a) {
-                      db.execute(QStringLiteral("UPDATE STATION..tbNurseUnitDose SET RecordStatus = ?, DiscDate = getdate() "
-                                                "WHERE IdNum = ? AND ItemID = ? AND ISNULL(RecordStatus, '') <> 'R'"),
-                                 {a.text(QStringLiteral("Status")), a.text(QStringLiteral("IDNum")),
-                                  a.text(QStringLiteral("ItemID"))});
-                      return Recordset();
-                  }});
+    registry.add(
+        {QStringLiteral("Nurse_UpdateUnitDose"),
+         {kIdNum, kItemID, {QStringLiteral("@Status"), ParamType::Text, 1}},
+         [](Database& db, const ProcArgs& a) {
+             db.execute(
+                 QStringLiteral("UPDATE STATION..tbNurseUnitDose SET RecordStatus = ?, DiscDate = getdate() "
+                                "WHERE IdNum = ? AND ItemID = ? AND ISNULL(RecordStatus, '') <> 'R'"),
+                 {a.text(QStringLiteral("Status")), a.text(QStringLiteral("IDNum")), a.text(QStringLiteral("ItemID"))});
+             return Recordset();
+         }});
 
     // The pharmacy's side: who discontinued the order and when.
     registry.add({QStringLiteral("Drug_UpdateUnitDose"),
-                  {kIdNum, kItemID, {QStringLiteral("@Status"), ParamType::Text, 1},
+                  {kIdNum,
+                   kItemID,
+                   {QStringLiteral("@Status"), ParamType::Text, 1},
                    {QStringLiteral("@UserID"), ParamType::Text, 20}},
                   [](Database& db, const ProcArgs& a) {
-                      db.execute(QStringLiteral("UPDATE STATION..tbNurseUnitDose SET PharmaStatus = ?, PharmaStatusBy = ?, "
-                                                "PharmaStatusDate = getdate() WHERE IdNum = ? AND ItemID = ? "
-                                                "AND ISNULL(PharmaStatus, '') <> 'R'"),
-                                 {a.text(QStringLiteral("Status")), a.text(QStringLiteral("UserID")),
-                                  a.text(QStringLiteral("IDNum")), a.text(QStringLiteral("ItemID"))});
+                      db.execute(
+                          QStringLiteral("UPDATE STATION..tbNurseUnitDose SET PharmaStatus = ?, PharmaStatusBy = ?, "
+                                         "PharmaStatusDate = getdate() WHERE IdNum = ? AND ItemID = ? "
+                                         "AND ISNULL(PharmaStatus, '') <> 'R'"),
+                          {a.text(QStringLiteral("Status")), a.text(QStringLiteral("UserID")),
+                           a.text(QStringLiteral("IDNum")), a.text(QStringLiteral("ItemID"))});
                       return Recordset();
                   }});
 }

@@ -17,19 +17,20 @@ Recordset postReturns(Database& db, const QString& revenue, const QString& nodeK
     const bool current = !key.endsWith(QLatin1String(".2"));
     const QString kind = inpatient ? QStringLiteral("substr(c.IDNum, length(c.IDNum), 1) BETWEEN '0' AND '9'")
                                    : QStringLiteral("NOT substr(c.IDNum, length(c.IDNum), 1) BETWEEN '0' AND '9'");
-    return db.open(QStringLiteral("SELECT MAX(c.HospNum) AS [Hospital #], c.IDNum AS [Patient #], c.CreditMemo AS [CM Slip], "
-                                  "MAX(COALESCE(p.LastName, o.LastName, '') || ', ' || COALESCE(p.FirstName, o.FirstName, '')) "
-                                  "AS [Patient Name], MAX(ISNULL(s.Station, '')) AS Station, MAX(c.TransDate) AS [Trans. Date], "
-                                  "MAX(c.ChargeSlip) AS [Charge Slip], MAX(c.StationID) AS StationID, COUNT(*) AS Items "
-                                  "FROM tbPharmaCommunication c "
-                                  "LEFT JOIN PATIENT_DATA..tbPatient p ON p.IDNum = c.IDNum "
-                                  "LEFT JOIN PATIENT_DATA..tbOutPatient o ON o.IDNum = c.IDNum "
-                                  "LEFT JOIN BUILD_FILE..tbCoStation s ON s.StationID = c.StationID "
-                                  "WHERE c.RevenueID = ? AND ISNULL(c.isPosted, 0) = 0 AND ") +
-                       openStatus(QStringLiteral("c.RecordStatus")) + QStringLiteral(" AND ") + kind +
-                       QStringLiteral(" AND ") + dateCondition(QStringLiteral("c.TransDate"), current) +
-                       QStringLiteral(" GROUP BY c.CreditMemo, c.IDNum ORDER BY 6, 3"),
-                   {revenue.trimmed(), serverToday(db)});
+    return db.open(
+        QStringLiteral("SELECT MAX(c.HospNum) AS [Hospital #], c.IDNum AS [Patient #], c.CreditMemo AS [CM Slip], "
+                       "MAX(COALESCE(p.LastName, o.LastName, '') || ', ' || COALESCE(p.FirstName, o.FirstName, '')) "
+                       "AS [Patient Name], MAX(ISNULL(s.Station, '')) AS Station, MAX(c.TransDate) AS [Trans. Date], "
+                       "MAX(c.ChargeSlip) AS [Charge Slip], MAX(c.StationID) AS StationID, COUNT(*) AS Items "
+                       "FROM tbPharmaCommunication c "
+                       "LEFT JOIN PATIENT_DATA..tbPatient p ON p.IDNum = c.IDNum "
+                       "LEFT JOIN PATIENT_DATA..tbOutPatient o ON o.IDNum = c.IDNum "
+                       "LEFT JOIN BUILD_FILE..tbCoStation s ON s.StationID = c.StationID "
+                       "WHERE c.RevenueID = ? AND ISNULL(c.isPosted, 0) = 0 AND ") +
+            openStatus(QStringLiteral("c.RecordStatus")) + QStringLiteral(" AND ") + kind + QStringLiteral(" AND ") +
+            dateCondition(QStringLiteral("c.TransDate"), current) +
+            QStringLiteral(" GROUP BY c.CreditMemo, c.IDNum ORDER BY 6, 3"),
+        {revenue.trimmed(), serverToday(db)});
 }
 
 }  // namespace
@@ -37,7 +38,8 @@ Recordset postReturns(Database& db, const QString& revenue, const QString& nodeK
 QString openStatus(const QString& column) { return QStringLiteral("(%1 IS NULL OR %1 = '' OR %1 = ' ')").arg(column); }
 
 QString emergencyRoomVisit(const QString& table) {
-    return QStringLiteral("EXISTS (SELECT 1 FROM PATIENT_DATA..tbOutPatient er WHERE er.IDNum = %1.IDNum AND er.ERNum > 0)")
+    return QStringLiteral(
+               "EXISTS (SELECT 1 FROM PATIENT_DATA..tbOutPatient er WHERE er.IDNum = %1.IDNum AND er.ERNum > 0)")
         .arg(table);
 }
 
@@ -50,42 +52,49 @@ QString dateCondition(const QString& column, bool current) {
 Recordset pendingRequestPatients(Database& db, const QString& station, const QString& search, int option, int sorted,
                                  const QString& inOut, bool emergencyRoomOnly) {
     // Pending lines are grouped first, so the patient look-ups run once per patient.
-    QString inner = QStringLiteral("SELECT IDNum, StationID, MAX(HospNum) AS HospNum, MAX(RoomID) AS RoomID, "
-                                   "MIN(RequestDate) AS FirstRequest, MAX(ISNULL(isStat, 0)) AS Stat, COUNT(*) AS Lines "
-                                   "FROM STATION..tbNurseCommunicationFile WHERE ") +
+    QString inner = QStringLiteral(
+                        "SELECT IDNum, StationID, MAX(HospNum) AS HospNum, MAX(RoomID) AS RoomID, "
+                        "MIN(RequestDate) AS FirstRequest, MAX(ISNULL(isStat, 0)) AS Stat, COUNT(*) AS Lines "
+                        "FROM STATION..tbNurseCommunicationFile WHERE ") +
                     openStatus(QStringLiteral("RecordStatus")) + QStringLiteral(" AND RevenueID = 'PH' AND InOut = ?");
     QVariantList params{inOut.trimmed().toUpper()};
     if (option == 1) {
         inner += QStringLiteral(" AND StationID = ?");
         params << station.trimmed();
     }
-    if (emergencyRoomOnly) inner += QStringLiteral(" AND ") + emergencyRoomVisit(QStringLiteral("tbNurseCommunicationFile"));
+    if (emergencyRoomOnly)
+        inner += QStringLiteral(" AND ") + emergencyRoomVisit(QStringLiteral("tbNurseCommunicationFile"));
     inner += QStringLiteral(" GROUP BY IDNum, StationID");
     const QString name = sqlConcat({QStringLiteral("COALESCE(p.LastName, o.LastName, '')"), QStringLiteral("', '"),
                                     QStringLiteral("COALESCE(p.FirstName, o.FirstName, '')")});
     QString sql = QStringLiteral("SELECT q.HospNum AS [Hospital #], q.IDNum AS [Admission #], ") + name +
-                  QStringLiteral(" AS [Patient Name], q.RoomID AS Room, ISNULL(s.Station, '') AS Station, "
-                                 "q.StationID AS StationID, q.FirstRequest AS Requested, "
-                                 "CASE WHEN q.Stat = 1 THEN '*' ELSE '' END AS Stat, q.Lines AS Lines FROM (") +
+                  QStringLiteral(
+                      " AS [Patient Name], q.RoomID AS Room, ISNULL(s.Station, '') AS Station, "
+                      "q.StationID AS StationID, q.FirstRequest AS Requested, "
+                      "CASE WHEN q.Stat = 1 THEN '*' ELSE '' END AS Stat, q.Lines AS Lines FROM (") +
                   inner +
-                  QStringLiteral(") q LEFT JOIN PATIENT_DATA..tbPatient p ON p.IDNum = q.IDNum "
-                                 "LEFT JOIN PATIENT_DATA..tbOutPatient o ON o.IDNum = q.IDNum "
-                                 "LEFT JOIN BUILD_FILE..tbCoStation s ON s.StationID = q.StationID");
+                  QStringLiteral(
+                      ") q LEFT JOIN PATIENT_DATA..tbPatient p ON p.IDNum = q.IDNum "
+                      "LEFT JOIN PATIENT_DATA..tbOutPatient o ON o.IDNum = q.IDNum "
+                      "LEFT JOIN BUILD_FILE..tbCoStation s ON s.StationID = q.StationID");
     if (!search.trimmed().isEmpty()) {
         sql += QStringLiteral(" WHERE ") + name + QStringLiteral(" LIKE ? OR q.IDNum LIKE ?");
         params << likePrefix(search) << likePrefix(search);
     }
-    sql += sorted == 2 ? QStringLiteral(" ORDER BY 3, 2") : sorted == 1 ? QStringLiteral(" ORDER BY 7, 2") : QStringLiteral(" ORDER BY 2");
+    sql += sorted == 2   ? QStringLiteral(" ORDER BY 3, 2")
+           : sorted == 1 ? QStringLiteral(" ORDER BY 7, 2")
+                         : QStringLiteral(" ORDER BY 2");
     return db.open(sql, params);
 }
 
 void registerWorkQueueProcedures(ProcedureRegistry& registry) {
     const auto type = [](const ProcArgs& a, const char* name) { return int(a.number(QString::fromLatin1(name))); };
-    registry.add({QStringLiteral("sp_Pharma_LoadPostReturns"),
-                  {{QStringLiteral("@RevenueID"), ParamType::Text, 10}, {QStringLiteral("@NodeKey"), ParamType::Text, 20}},
-                  [](Database& db, const ProcArgs& a) {
-                      return postReturns(db, a.text(QStringLiteral("RevenueID")), a.text(QStringLiteral("NodeKey")));
-                  }});
+    registry.add(
+        {QStringLiteral("sp_Pharma_LoadPostReturns"),
+         {{QStringLiteral("@RevenueID"), ParamType::Text, 10}, {QStringLiteral("@NodeKey"), ParamType::Text, 20}},
+         [](Database& db, const ProcArgs& a) {
+             return postReturns(db, a.text(QStringLiteral("RevenueID")), a.text(QStringLiteral("NodeKey")));
+         }});
     registry.add({QStringLiteral("Pharma_PatientListPending_ER"),
                   {{QStringLiteral("@strStation"), ParamType::Text, 10},
                    {QStringLiteral("@strSearch"), ParamType::Text, 50},
@@ -93,9 +102,9 @@ void registerWorkQueueProcedures(ProcedureRegistry& registry) {
                    {QStringLiteral("@intSorted"), ParamType::Int},
                    {QStringLiteral("@strInOut"), ParamType::Text, 1}},
                   [type](Database& db, const ProcArgs& a) {
-                      return pendingRequestPatients(db, a.text(QStringLiteral("strStation")), a.text(QStringLiteral("strSearch")),
-                                                    type(a, "intOption"), type(a, "intSorted"),
-                                                    a.text(QStringLiteral("strInOut")), true);
+                      return pendingRequestPatients(db, a.text(QStringLiteral("strStation")),
+                                                    a.text(QStringLiteral("strSearch")), type(a, "intOption"),
+                                                    type(a, "intSorted"), a.text(QStringLiteral("strInOut")), true);
                   }});
 }
 

@@ -80,9 +80,8 @@ EntryGrid::EntryGrid(FlexGrid* grid, EntryLines* lines, QObject* parent)
         syncRows();
         for (int r = first; r <= last; ++r) writeRow(r + 1);
     });
-    connect(lines, &EntryLines::rowsRemoved, this, [this](const QModelIndex&, int first, int) {
-        m_grid->RemoveItem(first + 1);
-    });
+    connect(lines, &EntryLines::rowsRemoved, this,
+            [this](const QModelIndex&, int first, int) { m_grid->RemoveItem(first + 1); });
 }
 
 void EntryGrid::setUpColumns(int lastLeftAligned) {

@@ -42,13 +42,14 @@ bool EntryLine::isBlank() const {
                         description.trimmed().isEmpty() && brandName.trimmed().isEmpty() && supplier.isEmpty() &&
                         pnf.isEmpty() && uom.trimmed().isEmpty() && dosage.trimmed().isEmpty() &&
                         remarks.trimmed().isEmpty() && requestNumber.trimmed().isEmpty() && nurse.trimmed().isEmpty() &&
-                        requestDate.trimmed().isEmpty() && requestedCode.trimmed().isEmpty() && classification.trimmed().isEmpty() &&
-                        overStockChoice.isEmpty() && barcode.trimmed().isEmpty() && discountType.trimmed().isEmpty();
+                        requestDate.trimmed().isEmpty() && requestedCode.trimmed().isEmpty() &&
+                        classification.trimmed().isEmpty() && overStockChoice.isEmpty() &&
+                        barcode.trimmed().isEmpty() && discountType.trimmed().isEmpty();
     const bool noValue = !requested && !issued && !stock && !amount && !oldAmount && !unitPrice && !sellPriceOut &&
                          !sellPriceIn && !lastUnitPrice && !fixedCharge && !actualPrice && !listCost && !markUp &&
-                         !gsisAmount && !grossAmount && !lineDiscount && !outPatientAmount && !unitCost && !unitDiscount &&
-                         !markupIn && !markupOut && !rateA && !rateB && !outPatientPrice && !returnedBefore &&
-                         !discountRate && !unitVat && !inPatientAmount;
+                         !gsisAmount && !grossAmount && !lineDiscount && !outPatientAmount && !unitCost &&
+                         !unitDiscount && !markupIn && !markupOut && !rateA && !rateB && !outPatientPrice &&
+                         !returnedBefore && !discountRate && !unitVat && !inPatientAmount;
     return noText && noValue && !discounted && !generic && !posted && mark == LineMark::None &&
            barcodeCheck == BarcodeCheck::NotAsked;
 }
@@ -97,8 +98,7 @@ QString EntryLine::text(EntryField field) const {
     case EntryField::Dosage: return withdrawn ? markText(mark) : dosage;
     case EntryField::Requested: return withdrawn ? markValue(mark) : quantityText(requested);
     case EntryField::Issued: return withdrawn ? markValue(mark) : quantityText(issued);
-    case EntryField::Stock:
-        return withdrawn ? markValue(mark) : generic ? QStringLiteral("n/a") : quantityText(stock);
+    case EntryField::Stock: return withdrawn ? markValue(mark) : generic ? QStringLiteral("n/a") : quantityText(stock);
     case EntryField::Amount: return withdrawn ? markValue(mark) : moneyText(amount, sale.plainAmounts);
     case EntryField::Remarks: return withdrawn ? markRemarks(mark) : remarks;
     case EntryField::UnitPrice:

@@ -93,15 +93,15 @@ enum class EntryField {
 struct SaleValues {
     std::optional<double> gross, vat, taxable, discount;
     std::optional<double> amount;  // an assessed line's amount after its discount
-    Currency atCost;        // average cost of one unit
-    Currency sellingPrice;  // the unit price saved; without VAT after a VAT split
+    Currency atCost;               // average cost of one unit
+    Currency sellingPrice;         // the unit price saved; without VAT after a VAT split
     double inPatientPrice = 0, outPatientPrice = 0;
     Currency inPatientAmount, outPatientAmount;  // undiscounted amounts at those prices
     Currency fixedPrice;
     bool seniorDiscountable = false;
     bool vatExempt = false;
     double macDiscPercent = 0, macDiscAmount = 0;  // the manufacturer's discount
-    bool plainAmounts = false;  // amounts shown as plain numbers, not with two decimals
+    bool plainAmounts = false;                     // amounts shown as plain numbers, not with two decimals
 };
 
 // One line of an entry window, as plain values. Texts a user reads in the grid
@@ -131,8 +131,8 @@ struct EntryLine {
     QString locationId;
     // The item's classification; a cash sale posts "A", "B" and "C" as drugs.
     QString classification;
-    bool discounted = false;   // the senior-citizen discount is on
-    bool generic = false;      // requested by generic name: no drug chosen yet
+    bool discounted = false;  // the senior-citizen discount is on
+    bool generic = false;     // requested by generic name: no drug chosen yet
     bool posted = false;
     bool fixedPrice = false;
     bool mdrp = false;
@@ -140,7 +140,7 @@ struct EntryLine {
     // that writes its price so set them; other prices show plain.
     bool priceInCents = false;
     LineMark mark = LineMark::None;
-    QString overStockChoice;   // what the pharmacist chose when the quantity passed the stock
+    QString overStockChoice;  // what the pharmacist chose when the quantity passed the stock
     QString barcode;
     BarcodeCheck barcodeCheck = BarcodeCheck::NotAsked;
     CellPicture numberPicture = CellPicture::None;

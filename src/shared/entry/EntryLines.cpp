@@ -121,7 +121,8 @@ QVariant EntryLines::data(const QModelIndex& index, int role) const {
 }
 
 QVariant EntryLines::headerData(int section, Qt::Orientation orientation, int role) const {
-    if (orientation != Qt::Horizontal || role != Qt::DisplayRole || section < 0 || section >= m_columns.size()) return {};
+    if (orientation != Qt::Horizontal || role != Qt::DisplayRole || section < 0 || section >= m_columns.size())
+        return {};
     return QString::fromLatin1(m_columns[section].header);
 }
 

@@ -40,8 +40,10 @@ QGroupBox* buildAntibioticLegend(QWidget* parent, const QString& title, bool ver
         words->addWidget(meaning, vertical ? i : 0, vertical ? 1 : 2 * i + 1);
     }
     // Each meaning stands beside its word; the room left goes after the last one.
-    if (vertical) words->setColumnStretch(2, 1);
-    else words->setColumnStretch(2 * int(colours.size()), 1);
+    if (vertical)
+        words->setColumnStretch(2, 1);
+    else
+        words->setColumnStretch(2 * int(colours.size()), 1);
     legend->hide();
     return legend;
 }
@@ -81,9 +83,12 @@ void blinkVipBadge(QLabel& badge) {
     QPalette p = badge.palette();
     const QColor now = p.color(QPalette::Window);
     QColor next = bgr(0xC0C0FF);
-    if (now == bgr(0xC0C0FF)) next = bgr(0xFF);
-    else if (now == bgr(0xFF)) next = bgr(0xC0);
-    else if (now == bgr(0xC0)) next = bgr(0x80);
+    if (now == bgr(0xC0C0FF))
+        next = bgr(0xFF);
+    else if (now == bgr(0xFF))
+        next = bgr(0xC0);
+    else if (now == bgr(0xC0))
+        next = bgr(0x80);
     p.setColor(QPalette::Window, next);
     badge.setPalette(p);
 }

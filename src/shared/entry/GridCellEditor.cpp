@@ -30,10 +30,8 @@ bool isModifierKey(int key) {
     case Qt::Key_CapsLock:
     case Qt::Key_NumLock:
     case Qt::Key_Super_L:
-    case Qt::Key_Super_R:
-        return true;
-    default:
-        return false;
+    case Qt::Key_Super_R: return true;
+    default: return false;
     }
 }
 }  // namespace
@@ -83,23 +81,41 @@ GridCellEditor::GridCellEditor(FlexGrid* grid, const QString& windowName, QObjec
     });
     connect(cmdEntry, &QPushButton::clicked, this, &GridCellEditor::lookupRequested);
     connect(UpDown, &UpDownControl::UpClick, this, [this] {
-        reportAndEnd(handler("UpDown_UpClick"), [this](ErrorScope& s) { s.line(100); spinUp(); });
+        reportAndEnd(handler("UpDown_UpClick"), [this](ErrorScope& s) {
+            s.line(100);
+            spinUp();
+        });
     });
     connect(UpDown, &UpDownControl::DownClick, this, [this] {
-        reportAndEnd(handler("UpDown_DownClick"), [this](ErrorScope& s) { s.line(100); spinDown(); });
+        reportAndEnd(handler("UpDown_DownClick"), [this](ErrorScope& s) {
+            s.line(100);
+            spinDown();
+        });
     });
     connect(grid, &QTableWidget::cellClicked, this, [this] {
-        reportAndEnd(handler("grdItemList_Click"), [this](ErrorScope& s) { s.line(100); clickBehaviour(); });
+        reportAndEnd(handler("grdItemList_Click"), [this](ErrorScope& s) {
+            s.line(100);
+            clickBehaviour();
+        });
     });
     connect(grid, &FlexGrid::EnterCell, this, [this] {
-        reportAndEnd(handler("grdItemList_EnterCell"), [this](ErrorScope& s) { s.line(100); cellEntryBehaviour(); });
+        reportAndEnd(handler("grdItemList_EnterCell"), [this](ErrorScope& s) {
+            s.line(100);
+            cellEntryBehaviour();
+        });
     });
     connect(grid, &FlexGrid::KeyPress, this, [this](const QString& text) {
         if (text != QLatin1String("\r")) return;
-        reportAndEnd(handler("grdItemList_KeyPress"), [this](ErrorScope& s) { s.line(100); clickBehaviour(); });
+        reportAndEnd(handler("grdItemList_KeyPress"), [this](ErrorScope& s) {
+            s.line(100);
+            clickBehaviour();
+        });
     });
     connect(grid, &FlexGrid::KeyDown, this, [this](int key, Qt::KeyboardModifiers) {
-        reportAndEnd(handler("grdItemList_KeyDown"), [this, key](ErrorScope& s) { s.line(100); gridKeyDown(key); });
+        reportAndEnd(handler("grdItemList_KeyDown"), [this, key](ErrorScope& s) {
+            s.line(100);
+            gridKeyDown(key);
+        });
     });
     auto hideOnScroll = [this] { hideEditors(); };
     connect(grid->verticalScrollBar(), &QScrollBar::valueChanged, this, hideOnScroll);
@@ -179,8 +195,10 @@ void GridCellEditor::acceptAndMoveRight() {
 
 void GridCellEditor::returnToGrid() {
     if (!m_grid->isEnabled()) return;
-    if (m_grid->hasFocus()) focusBehaviour();
-    else m_grid->setFocus();
+    if (m_grid->hasFocus())
+        focusBehaviour();
+    else
+        m_grid->setFocus();
 }
 
 bool GridCellEditor::rowVisible(int row) const {
@@ -258,8 +276,10 @@ void GridCellEditor::moveRight() {
             }
     } else {
         // setCurrentCell counts from 0, so the next line is index Row().
-        if (m_grid->Row() < m_grid->Rows() - 1) m_grid->setCurrentCell(m_grid->Row(), m_firstColumn);
-        else m_grid->setCol(m_firstColumn);
+        if (m_grid->Row() < m_grid->Rows() - 1)
+            m_grid->setCurrentCell(m_grid->Row(), m_firstColumn);
+        else
+            m_grid->setCol(m_firstColumn);
     }
     clickBehaviour();
 }
@@ -326,8 +346,10 @@ void GridCellEditor::spinDown() {
 void GridCellEditor::commit() {
     const int c = m_grid->Col();
     const auto found = m_commits.constFind(c);
-    if (found != m_commits.constEnd()) (*found)(txtEntry->text());
-    else emit lookupRequested();
+    if (found != m_commits.constEnd())
+        (*found)(txtEntry->text());
+    else
+        emit lookupRequested();
 }
 
 void GridCellEditor::gridKeyDown(int key) {
@@ -340,7 +362,10 @@ void GridCellEditor::gridKeyDown(int key) {
 bool GridCellEditor::eventFilter(QObject* watched, QEvent* event) {
     if (watched == m_grid && event->type() == QEvent::FocusIn) {
         if (m_handingBack) return false;
-        reportAndEnd(handler("grdItemList_GotFocus"), [this](ErrorScope& s) { s.line(100); focusBehaviour(); });
+        reportAndEnd(handler("grdItemList_GotFocus"), [this](ErrorScope& s) {
+            s.line(100);
+            focusBehaviour();
+        });
         return false;
     }
     if (watched != txtEntry) return false;
@@ -349,7 +374,10 @@ bool GridCellEditor::eventFilter(QObject* watched, QEvent* event) {
         return false;
     }
     if (event->type() == QEvent::MouseButtonDblClick) {
-        reportAndEnd(handler("txtEntry_DblClick"), [this](ErrorScope& s) { s.line(100); commit(); });
+        reportAndEnd(handler("txtEntry_DblClick"), [this](ErrorScope& s) {
+            s.line(100);
+            commit();
+        });
         return true;
     }
     if (event->type() == QEvent::KeyPress) return boxKeyPress(static_cast<QKeyEvent*>(event));
@@ -375,7 +403,10 @@ bool GridCellEditor::boxKeyPress(QKeyEvent* key) {
         return true;
     }
     if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
-        reportAndEnd(handler("txtEntry_KeyPress"), [this](ErrorScope& s) { s.line(100); commit(); });
+        reportAndEnd(handler("txtEntry_KeyPress"), [this](ErrorScope& s) {
+            s.line(100);
+            commit();
+        });
         return true;
     }
     // A scanner's Shift belongs to the text: the box keeps it, the grid never sees it.
@@ -386,8 +417,14 @@ bool GridCellEditor::boxKeyPress(QKeyEvent* key) {
     switch (key->key()) {
     case Qt::Key_Home: flag = &MoveLeftPending; break;
     case Qt::Key_End: flag = &MoveRightPending; break;
-    case Qt::Key_Up: flag = &MoveUpPending; UpRowAdjust = true; break;
-    case Qt::Key_Down: flag = &MoveDownPending; DownRowAdjust = true; break;
+    case Qt::Key_Up:
+        flag = &MoveUpPending;
+        UpRowAdjust = true;
+        break;
+    case Qt::Key_Down:
+        flag = &MoveDownPending;
+        DownRowAdjust = true;
+        break;
     case Qt::Key_PageUp: flag = &PageUpPending; break;
     case Qt::Key_PageDown: flag = &PageDownPending; break;
     default: return false;
