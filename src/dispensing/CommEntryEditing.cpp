@@ -143,9 +143,7 @@ bool frmCommEntry::resolveOverStock(EntryLine& line, double q, bool typed) {
 }
 
 frmCommEntry::Substitution frmCommEntry::substituteDrug(EntryLine& line, double q) {
-    auto* list = dynamic_cast<DrugPickList*>(gDrugList);
-    if (!list) throw AppError(91, QStringLiteral("frmCommEntry"), QStringLiteral("Object variable not set"));
-    const QString code = list->ShowList();
+    const QString code = drugPickList(QStringLiteral("frmCommEntry")).ShowList();
     if (code.trimmed().isEmpty()) return Substitution::Cancelled;
     if (!searchDrug(code)) return Substitution::NotFound;
     fillDrugColumns(line, true);

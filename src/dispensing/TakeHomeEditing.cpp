@@ -91,9 +91,7 @@ frmCommEntryPres::StockAnswer frmCommEntryPres::resolveStock(EntryLine& line, do
     line.overStockChoice = overStock.LogChoice;
     if (overStock.Choice == QLatin1String("X")) return StockAnswer::Rejected;
     if (overStock.Choice != QLatin1String("2")) return StockAnswer::Proceed;
-    auto* list = dynamic_cast<DrugPickList*>(gDrugList);
-    if (!list) throw AppError(91, QStringLiteral("frmCommEntryPres"), QStringLiteral("Object variable not set"));
-    const QString code = list->ShowList();
+    const QString code = drugPickList(QStringLiteral("frmCommEntryPres")).ShowList();
     if (code.trimmed().isEmpty()) return StockAnswer::Rejected;
     if (gDrug->Drug.SearchDrug(code)) {
         const QString barcode = line.barcode;

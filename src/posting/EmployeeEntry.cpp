@@ -12,11 +12,11 @@
 #include "posting/EmployeeGrid.h"
 #include "posting/frmEmployee.h"
 #include "shared/entry/EntryLines.h"
+#include "shared/entry/EntryLookup.h"
 #include "shared/entry/GridCellEditor.h"
 #include "shared/frmListDrugs.h"
 #include "shared/frmOverQty.h"
 #include "shared/frmOverStock.h"
-#include "suite/DosagePicker.h"
 #include "suite/DosageService.h"
 #include "suite/DrugPicker.h"
 #include "suite/DrugService.h"
@@ -36,11 +36,7 @@ const QString kTitle = QStringLiteral("Tablora");
 
 QString where(const char* procedure) { return QStringLiteral("prjTablora.frmEmployee.") + QLatin1String(procedure); }
 
-DrugPickList& drugList() {
-    auto* list = dynamic_cast<DrugPickList*>(gDrugList);
-    if (!list) throw AppError(91, QStringLiteral("frmEmployee"), QStringLiteral("Object variable not set"));
-    return *list;
-}
+DrugPickList& drugList() { return drugPickList(QStringLiteral("frmEmployee")); }
 
 EmployeeItemPrices itemPrices(const DrugService::DrugObject& drug) {
     const auto& i = drug.Invent;
@@ -149,11 +145,7 @@ void frmEmployee::priceQuantity(EntryLine& line, const EmployeeRules& rules) con
 
 void frmEmployee::lookupDosage(bool& accepted) {
     const int row = flexMSEntry->Row();
-    accepted = gDosage->GetInfo(txtEntry->text());
-    if (!accepted) {
-        txtEntry->setText(gDosageList->ShowList());
-        accepted = gDosage->GetInfo(txtEntry->text());
-    }
+    accepted = lookUpDosage(*txtEntry);
     if (!accepted) return;
     if (gShowAntibioticColor) {
         const QString colour = GetAntibioticClassColor(lines->line(row).itemCode);
@@ -161,7 +153,6 @@ void frmEmployee::lookupDosage(bool& accepted) {
             for (int c : {int(empcol::Code), int(empcol::Description)})
                 flexMSEntry->setCellForeColor(row, c, QColor(colour));
     }
-    txtEntry->setText(gDosage->DosageID);
     const double frequency = gDosage->Frequency;
     lines->edit(row, [&](EntryLine& line) {
         line.dosage = gDosage->DosageID;
