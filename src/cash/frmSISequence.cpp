@@ -8,8 +8,8 @@
 #include "platform/Prompt.h"
 #include "platform/RunState.h"
 
+#include <QDialogButtonBox>
 #include <QFormLayout>
-#include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -36,15 +36,12 @@ frmSISequence::frmSISequence(QWidget* parent) : QDialog(parent) {
     txtCashier->setMinimumWidth(220);
     form->addRow(QStringLiteral("Cashier"), txtCashier);
     form->addRow(QStringLiteral("OR Number"), txtORNumber);
-    auto* buttons = new QHBoxLayout;
-    cmdOK = new QPushButton(QStringLiteral("OK"), this);
+    auto* buttons = new QDialogButtonBox(this);
+    cmdOK = buttons->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole);
     cmdOK->setObjectName(QStringLiteral("cmdOK"));
     cmdOK->setDefault(true);
-    cmdCancel = new QPushButton(QStringLiteral("Cancel"), this);
+    cmdCancel = buttons->addButton(QStringLiteral("Cancel"), QDialogButtonBox::RejectRole);
     cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
-    buttons->addStretch();
-    buttons->addWidget(cmdOK);
-    buttons->addWidget(cmdCancel);
     form->addRow(buttons);
     connect(txtORNumber, &QLineEdit::textEdited, this, &frmSISequence::txtORNumber_Change);
     connect(cmdOK, &QPushButton::clicked, this, [this] {
