@@ -1,5 +1,6 @@
 #include "main/PrinterSetup.h"
 #include "platform/LabelPrinter.h"
+#include "shared/CommandButton.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -21,15 +22,11 @@ PrinterSetup::PrinterSetup(QWidget* parent) : QDialog(parent) {
     cboPrinter->addItems(LabelPrinter::installedPrinters());
     cboPrinter->setCurrentIndex(cboPrinter->findText(LabelPrinter::current().DeviceName()));
     layout->addWidget(cboPrinter);
-    auto* buttons = new QDialogButtonBox(this);
-    cmdOK = buttons->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole);
-    cmdOK->setObjectName(QStringLiteral("cmdOK"));
-    cmdOK->setDefault(true);
-    cmdCancel = buttons->addButton(QStringLiteral("Cancel"), QDialogButtonBox::RejectRole);
-    cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
-    layout->addWidget(buttons);
+    const OkCancelButtons buttons = okCancelButtons(this);
+    cmdOK = buttons.ok;
+    cmdCancel = buttons.cancel;
+    layout->addWidget(buttons.box);
     connect(cmdOK, &QPushButton::clicked, this, &PrinterSetup::cmdOK_Click);
-    connect(cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 void PrinterSetup::cmdOK_Click() {
