@@ -54,7 +54,7 @@ bool overQuantity(double q, double unitPrice) { return q > 100 || q * unitPrice 
 
 bool frmEmployee::findDrug(const QString& code) {
     // Prices and stock are the location's; switch 89 adds the patient.
-    return gDrug->Drug.SearchDrug(code, gLocationID,
+    return gDrug->Drug.SearchDrug(code, m_locationID,
                                   GetInvSwitch(QStringLiteral("89")) ? txtIDNum->text().trimmed() : QString());
 }
 
@@ -88,9 +88,10 @@ void frmEmployee::lookupDrug(bool& accepted) {
     }
     txtEntry->setText(GetItemByBarcode(txtEntry->text().trimmed()));
     const QString location = frmListDrugs::ChooseLocation(this);
-    if (!location.isEmpty()) gLocationID = location;
+    // This window's lines only; the program's location stays.
+    if (!location.isEmpty()) m_locationID = location;
     if (!isNumericText(txtEntry->text()))
-        txtEntry->setText(gByGeneric ? drugList().ShowList() : drugList().ShowList(txtEntry->text(), gLocationID));
+        txtEntry->setText(gByGeneric ? drugList().ShowList() : drugList().ShowList(txtEntry->text(), m_locationID));
     if (!txtEntry->text().isEmpty() && lines->findItem(txtEntry->text().trimmed(), row)) {
         Prompt::message(QStringLiteral("The same medicine was already requested"), kTitle, Prompt::Icon::Exclamation);
         return;
