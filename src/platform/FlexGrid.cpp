@@ -1,11 +1,10 @@
 #include "platform/FlexGrid.h"
 #include "platform/Geometry.h"
 
-#include <QFontMetricsF>
+#include <QAbstractItemDelegate>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QStyle>
-#include <cmath>
 
 namespace tablora {
 
@@ -105,14 +104,13 @@ void FlexGrid::widenTo(int col, int pixels) {
 }
 
 void FlexGrid::fitCell(int row, int col) {
-    const QTableWidgetItem* it = cell(row, col);
-    if (!it || it->text().isEmpty()) return;
-    // The item view keeps this margin on both sides of a cell's text, and the grid line takes a pixel.
-    const int margin = style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1;
-    // A cell without a font of its own shows the grid's.
-    const QFont font = it->data(Qt::FontRole).isValid() ? it->font().resolve(this->font()) : this->font();
-    const double text = QFontMetricsF(font).horizontalAdvance(it->text());
-    widenTo(col, int(std::ceil(text)) + 2 * margin + (showGrid() ? 1 : 0));
+    QTableWidgetItem* it = cell(row, col);
+    if (!it || it->text().isEmpty() || row == 0) return;
+    // Measured as the delegate paints it: its margins, the cell's own font and any icon.
+    const QModelIndex index = indexFromItem(it);
+    QStyleOptionViewItem option;
+    initViewItemOption(&option);
+    widenTo(col, itemDelegateForIndex(index)->sizeHint(option, index).width() + (showGrid() ? 1 : 0));
 }
 
 void FlexGrid::setShownWhole(int col, bool whole) {

@@ -399,7 +399,7 @@ private slots:
         QVERIFY2(printed.contains("OR-88") && printed.contains("ST. JUDE HOSPITAL"), qPrintable(printed));
         QVERIFY(printed.contains("RETURNED") && printed.contains("REPLACED BY") && printed.contains("CEFUROXIME"));
         QVERIFY(printed.contains("-13.50"));
-        QVERIFY(printed.contains("Date: " + QDate::currentDate().toString("MM/dd/yyyy")));
+        QVERIFY(printed.contains("Date: " + test::counterNow().toString("MM/dd/yyyy")));
         QVERIFY(!w.isVisible());
     }
 

@@ -246,7 +246,7 @@ private slots:
         const QString text = rx.text();
         QVERIFY2(text.startsWith(gHospitalName + "\n"), qPrintable(text));
         QVERIFY(text.contains("Patient: O'BRIEN, MARK"));
-        QVERIFY(text.contains("Date: " + QDate::currentDate().toString("MM/dd/yyyy")));
+        QVERIFY(text.contains("Date: " + test::counterNow().toString("MM/dd/yyyy")));
         QVERIFY(text.contains("PARACETAMOL 500 MG"));
         QVERIFY(text.contains("Quantity: 3"));
         QVERIFY(text.contains("DR. ANA SANTOS"));

@@ -238,7 +238,7 @@ private slots:
         QVERIFY(!slip.contains("STALE LINE"));
         QVERIFY(!slip.contains("USER LINE"));
         QVERIFY(slip.contains("Room: 101 - ROOM 101"));
-        QVERIFY(slip.contains("Date: " + QDate::currentDate().toString("MM/dd/yyyy")));
+        QVERIFY(slip.contains("Date: " + test::counterNow().toString("MM/dd/yyyy")));
     }
 
     void printBarcodePostsNothing() {

@@ -69,7 +69,7 @@ private slots:
         QCOMPARE(f.printed.size(), 1);
         for (const char* text : {"00000001", "PARACETAMOL", "AMOXICILLIN", "CEFUROXIME"})
             QVERIFY2(f.printed[0].contains(QLatin1String(text)), text);
-        QVERIFY(f.printed[0].contains("Date: " + QDate::currentDate().toString("MM/dd/yyyy")));
+        QVERIFY(f.printed[0].contains("Date: " + test::counterNow().toString("MM/dd/yyyy")));
         QVERIFY(w.txtIDNum->text().isEmpty());
         QVERIFY(w.lines->allBlank());
         QVERIFY(!w.grdItemList->isEnabled());

@@ -162,7 +162,7 @@ private slots:
         if (print) {
             const QString slip = printed.texts.first();
             QVERIFY2(slip.contains(mode == 1 ? "CREDIT MEMO" : "ADJUSTMENT SLIP"), qPrintable(slip));
-            QVERIFY(slip.contains("Date: " + QDate::currentDate().toString("MM/dd/yyyy")));
+            QVERIFY(slip.contains("Date: " + test::counterNow().toString("MM/dd/yyyy")));
             QVERIFY(slip.contains(number));
             QVERIFY(slip.contains("PARACETAMOL 500 MG"));
             QVERIFY(slip.contains("WRONG STRENGTH"));

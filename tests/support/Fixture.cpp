@@ -64,7 +64,7 @@ QString tempFolder() {
 
 void Fixture::atTheCounter() {
     db().setHostId(QStringLiteral("WS-TEST"));
-    db().setClock([] { return QDateTime(QDate(2026, 12, 12), QTime(10, 0)); });
+    db().setClock(counterNow);
     Prompt::setScripted(true);
     gLocationID = QStringLiteral("20");
 }

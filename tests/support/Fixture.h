@@ -1,6 +1,7 @@
 #pragma once
 #include "database/Database.h"
 
+#include <QDateTime>
 #include <QString>
 #include <QVariantList>
 #include <initializer_list>
@@ -30,6 +31,9 @@ public:
     // Connects each suite component to this fixture's database.
     void connect(std::initializer_list<SuiteComponent*> components);
 };
+
+// The counter's pinned clock (atTheCounter): slips carry this date, not today's.
+inline QDateTime counterNow() { return QDateTime(QDate(2026, 12, 12), QTime(10, 0)); }
 
 // The database file folder of a test that needs files (two processes, start-up).
 QString tempFolder();

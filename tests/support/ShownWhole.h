@@ -20,10 +20,8 @@ inline QString cutShort(const FlexGrid& grid, int row, int col) {
         const QTableWidgetItem* it = grid.item(row - 1, col);
         if (!it) return QString();
         text = it->text();
-        // The text's margins on both sides and the grid line.
-        const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &grid) + 1;
-        const QFont font = it->data(Qt::FontRole).isValid() ? it->font().resolve(grid.font()) : grid.font();
-        needed = QFontMetrics(font).horizontalAdvance(text) + 2 * margin + 1;
+        // What the item view itself asks of the column to paint its cells whole.
+        needed = static_cast<const QAbstractItemView&>(grid).sizeHintForColumn(col);
     }
     if (grid.columnWidth(col) >= needed) return QString();
     return QStringLiteral("\"%1\" needs %2 pixels, its column has %3").arg(text).arg(needed).arg(grid.columnWidth(col));
