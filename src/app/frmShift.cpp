@@ -48,7 +48,7 @@ T* named(T* widget, const QString& name) {
 
 }  // namespace
 
-frmShift::frmShift(QWidget* parent) : QDialog(parent) {
+frmShift::frmShift(QWidget* parent, bool firstChoice) : QDialog(parent), m_firstChoice(firstChoice) {
     setObjectName(QStringLiteral("frmShift"));
     setWindowTitle(QStringLiteral("Shift Entry"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
@@ -209,7 +209,7 @@ void frmShift::cmdSearch_Click() {
 
 void frmShift::cmdOk_Click() {
     const qint16 chosen = optThird->isChecked() ? 3 : optSecond->isChecked() ? 2 : optFirst->isChecked() ? 1 : 0;
-    if (gFirstShiftPrompt) {
+    if (m_firstChoice) {
         Shift = chosen;
     } else if (chosen != m_shiftAtOpening) {
         if (Prompt::message(QStringLiteral("Are you sure to change the shift?"), QStringLiteral("Tablora"),

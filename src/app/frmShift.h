@@ -13,11 +13,12 @@ namespace tablora {
 // "Shift Entry": asks for the working shift, the checker, and sets the
 // workstation's dispensing location when it closes. The opener sets Shift
 // (0 before the first showing), shows it modally and reads Shift afterwards.
+// The run's first choice is taken as chosen; a later change is confirmed.
 // Loading errors pass to the opener.
 class frmShift : public QDialog {
     Q_OBJECT
 public:
-    explicit frmShift(QWidget* parent = nullptr);
+    explicit frmShift(QWidget* parent = nullptr, bool firstChoice = false);
 
     // The run's current shift: 0 until the first choice, then 1 to 3.
     static qint16 Shift;
@@ -57,6 +58,7 @@ private:
     void loadShiftNames();
 
     qint16 m_shiftAtOpening = 0;
+    bool m_firstChoice;
     bool m_closing = false;
 };
 

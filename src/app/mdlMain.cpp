@@ -15,6 +15,7 @@
 #include "suite/DoctorService.h"
 #include "suite/DosagePicker.h"
 #include "suite/DosageService.h"
+#include "suite/DrugPicker.h"
 #include "suite/DrugService.h"
 #include "suite/InpatientPicker.h"
 #include "suite/IssuedMedsService.h"
@@ -134,6 +135,12 @@ void resetRunState() {
     clearRegisteredRunState();
     releaseComponents();
     gRunValues = RunValues();
+}
+
+DrugPickList& drugPickList(const QString& window) {
+    auto* list = dynamic_cast<DrugPickList*>(gDrugList);
+    if (!list) throw AppError(91, window, QStringLiteral("Object variable not set"));
+    return *list;
 }
 
 }  // namespace tablora

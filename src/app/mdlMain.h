@@ -31,6 +31,7 @@ class CashNumberService;
 class OutpatientService;
 class PatientService;
 class DispenserPicker;
+class DrugPickList;
 class SuiteComponent;
 class clsPharmaSwitches;
 
@@ -89,7 +90,6 @@ struct RunValues {
     double gSeniorRate = 0;
     double gEmployeeRate = 0;
     double gVATRate = 0;
-    double gCashSeniorRate = 0;
     bool gInvSwitch103 = false;
     bool gInvSwitch104 = false;
     bool gInvSwitch106 = false;
@@ -171,7 +171,6 @@ inline bool& gAutoDetectShift = gRunValues.gAutoDetectShift;
 inline double& gSeniorRate = gRunValues.gSeniorRate;
 inline double& gEmployeeRate = gRunValues.gEmployeeRate;
 inline double& gVATRate = gRunValues.gVATRate;
-inline double& gCashSeniorRate = gRunValues.gCashSeniorRate;
 inline bool& gInvSwitch103 = gRunValues.gInvSwitch103;
 inline bool& gInvSwitch104 = gRunValues.gInvSwitch104;
 inline bool& gInvSwitch106 = gRunValues.gInvSwitch106;
@@ -197,6 +196,9 @@ inline PatientService*& gPatient = gRunValues.gPatient;
 inline DispenserPicker*& gDispenserList = gRunValues.gDispenserList;
 inline SuiteComponent*& gDrugList = gRunValues.gDrugList;
 inline QWidget*& gMainForm = gRunValues.gMainForm;
+
+// The run's drug pick-list; a run without one is an error of the named window.
+DrugPickList& drugPickList(const QString& window);
 
 // The shared switch object, created at its first use.
 clsPharmaSwitches& PharmaSwitches();

@@ -26,11 +26,7 @@
 namespace tablora {
 
 namespace {
-DrugPickList& drugList() {
-    auto* list = dynamic_cast<DrugPickList*>(gDrugList);
-    if (!list) throw AppError(91, QStringLiteral("frmCashEntry"), QStringLiteral("Object variable not set"));
-    return *list;
-}
+DrugPickList& drugList() { return drugPickList(QStringLiteral("frmCashEntry")); }
 
 void tell(const QString& text, Prompt::Icon icon = Prompt::Icon::Information) {
     Prompt::message(text, QStringLiteral("Tablora"), icon);

@@ -68,12 +68,12 @@ QVariantList stockCardValues(const CashSaleHeader& h, const EntryLine& line, con
             drug ? h.doctor.trimmed() : h.doctor};
 }
 
-ReportPtr openReceipt() {
+ReportPtr openReceipt(double seniorRate) {
     ReportPtr report = Report::open(ResolveReportPath(QStringLiteral("ORPrint.rpt")));
     const QList<std::pair<QString, QString>> fields{
         {QStringLiteral("@STRUSERID"), gHostID},
         {QStringLiteral("REMARKS"),
-         QStringLiteral("Senior Citizen Discount (") + plainNumber(gCashSeniorRate) + QStringLiteral("%)")},
+         QStringLiteral("Senior Citizen Discount (") + plainNumber(seniorRate) + QStringLiteral("%)")},
         {QStringLiteral("POSITION"), gUserPosition},
         {QStringLiteral("HOSPITALNAME"), gHospitalName},
         {QStringLiteral("HOSPITALADDRESS"), gHospitalAddress}};
@@ -190,9 +190,9 @@ QString changeText(const QString& tendered, const QString& total) {
     return roundHalfAway(change, 2) < 0 ? QString() : formatNumber(change, QStringLiteral("##,###,###0.00"));
 }
 
-void PrintCashReceipt(const QStringList& slips) {
+void PrintCashReceipt(const QStringList& slips, double seniorRate) {
     try {
-        ReportPtr receipt = openReceipt();
+        ReportPtr receipt = openReceipt(seniorRate);
         PrintOut(*receipt);
     } catch (const AppError& e) {
         Prompt::message(QStringLiteral("The sale was saved under ") + slips.join(QStringLiteral(", ")) +

@@ -36,11 +36,7 @@ const QString kTakenBack = QStringLiteral(
 // Items are looked up at the main pharmacy, where a replacement is posted.
 const QString kPharmacy = QStringLiteral("20");
 
-DrugPickList& drugList() {
-    auto* list = dynamic_cast<DrugPickList*>(gDrugList);
-    if (!list) throw AppError(91, QStringLiteral("frmCashReplace"), QStringLiteral("Object variable not set"));
-    return *list;
-}
+DrugPickList& drugList() { return drugPickList(QStringLiteral("frmCashReplace")); }
 
 void tell(const QString& text, Prompt::Icon icon = Prompt::Icon::Information) { Prompt::message(text, kTitle, icon); }
 

@@ -48,11 +48,7 @@ constexpr int kDesignedLines = 30;
 QString total(Currency value) { return formatNumber(value.toDouble(), QStringLiteral("##,###,##0.00")); }
 double shownAmount(const QString& text) { return leadingNumber(QString(text).remove(QLatin1Char(',')).trimmed()); }
 
-DrugPickList& drugList() {
-    auto* list = dynamic_cast<DrugPickList*>(gDrugList);
-    if (!list) throw AppError(91, QStringLiteral("frmEntryCash"), QStringLiteral("Object variable not set"));
-    return *list;
-}
+DrugPickList& drugList() { return drugPickList(QStringLiteral("frmEntryCash")); }
 
 QComboBox* rateList(QWidget* parent, const char* name, bool typeA) {
     auto* box = new QComboBox(parent);
@@ -233,7 +229,7 @@ void frmEntryCash::Form_Load() {
                            Col{salecol::Quantity, GridCellEditor::Spinner, 5, GridCellEditor::Typing::Number}},
                           salecol::Code, salecol::Quantity);
         m_reportDate = CashReportDate();
-        gCashSeniorRate = GetDiscountRate(1);
+        m_seniorRate = GetDiscountRate(1);
         m_view->setUpColumns(salecol::Description);
         for (int c : {salecol::Dosage, salecol::Remarks}) flexMSEntry->setColAlignment(c, Qt::AlignLeft);
         s.line(102);
@@ -447,7 +443,7 @@ void frmEntryCash::cmdPrintSave_Click() {
         {lblPatName->text(), lblDoctor->text(), lblDiscount->text(), frmShift::Shift, m_reportDate}, *lines);
     if (slips.isEmpty()) return;
     EntrySaved = true;
-    PrintCashReceipt(slips);
+    PrintCashReceipt(slips, m_seniorRate);
     accept();
 }
 

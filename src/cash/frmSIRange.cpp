@@ -6,9 +6,9 @@
 #include "reports/frmView.h"
 
 #include <QCheckBox>
+#include <QDialogButtonBox>
 #include <QGridLayout>
 #include <QGroupBox>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -35,16 +35,13 @@ frmSIRange::frmSIRange(QWidget* parent) : QDialog(parent) {
     grid->addWidget(txtEnd, 1, 1);
     grid->addWidget(chkSummary, 2, 1);
     layout->addWidget(frame);
-    auto* buttons = new QHBoxLayout;
-    cmdOK = new QPushButton(QStringLiteral("&OK"), this);
+    auto* buttons = new QDialogButtonBox(this);
+    cmdOK = buttons->addButton(QStringLiteral("&OK"), QDialogButtonBox::AcceptRole);
     cmdOK->setObjectName(QStringLiteral("cmdOK"));
-    cmdClose = new QPushButton(QStringLiteral("Close"), this);
+    cmdClose = buttons->addButton(QStringLiteral("Close"), QDialogButtonBox::RejectRole);
     cmdClose->setObjectName(QStringLiteral("cmdClose"));
-    for (QPushButton* b : {cmdOK, cmdClose}) {
-        b->setAutoDefault(false);
-        buttons->addWidget(b);
-    }
-    layout->addLayout(buttons);
+    for (QPushButton* b : {cmdOK, cmdClose}) b->setAutoDefault(false);
+    layout->addWidget(buttons);
     connect(cmdOK, &QPushButton::clicked, this, [this] {
         reportAndEnd(QStringLiteral("prjTablora.frmSIRange.cmdOK_Click"), [this](ErrorScope& s) {
             s.line(100);

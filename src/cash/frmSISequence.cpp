@@ -7,9 +7,10 @@
 #include "platform/Numbers.h"
 #include "platform/Prompt.h"
 #include "platform/RunState.h"
+#include "shared/CommandButton.h"
 
+#include <QDialogButtonBox>
 #include <QFormLayout>
-#include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -36,16 +37,10 @@ frmSISequence::frmSISequence(QWidget* parent) : QDialog(parent) {
     txtCashier->setMinimumWidth(220);
     form->addRow(QStringLiteral("Cashier"), txtCashier);
     form->addRow(QStringLiteral("OR Number"), txtORNumber);
-    auto* buttons = new QHBoxLayout;
-    cmdOK = new QPushButton(QStringLiteral("OK"), this);
-    cmdOK->setObjectName(QStringLiteral("cmdOK"));
-    cmdOK->setDefault(true);
-    cmdCancel = new QPushButton(QStringLiteral("Cancel"), this);
-    cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
-    buttons->addStretch();
-    buttons->addWidget(cmdOK);
-    buttons->addWidget(cmdCancel);
-    form->addRow(buttons);
+    const OkCancelButtons buttons = okCancelButtons(this);
+    cmdOK = buttons.ok;
+    cmdCancel = buttons.cancel;
+    form->addRow(buttons.box);
     connect(txtORNumber, &QLineEdit::textEdited, this, &frmSISequence::txtORNumber_Change);
     connect(cmdOK, &QPushButton::clicked, this, [this] {
         reportAndEnd(QStringLiteral("prjTablora.frmSISequence.cmdOK_Click"), [this](ErrorScope& s) {
@@ -53,7 +48,6 @@ frmSISequence::frmSISequence(QWidget* parent) : QDialog(parent) {
             cmdOK_Click();
         });
     });
-    connect(cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 bool frmSISequence::open(const QMap<QString, QString>&) {

@@ -46,33 +46,19 @@ void frmCommEntry::grdItemList_DblClick() {
 void frmCommEntry::switchSeniorDiscount(int row) {
     if (!lines->line(row).isPriced()) return;
     const double percent = leadingNumber(txtDiscount->text());
-    lines->edit(row, [percent](EntryLine& l) {
-        if (!l.discounted) {
-            l.oldAmount = l.amount;
-            l.amount = discountedAmount(l.amountValue(), percent);
-            l.discounted = true;
-        } else {
-            l.amount = l.oldAmount;
-            l.discounted = false;
-        }
-    });
+    lines->edit(row, [percent](EntryLine& l) { switchDiscount(l, percent); });
     lblPatInfo[6]->setText(lines->headerTotalText());
 }
 
 void frmCommEntry::changePrice(int row) {
-    const EntryLine& line = lines->line(row);
-    if (!line.isPriced() || !line.issued) return;
-    const auto given = askPrice(this, line.description, line.issuedQuantity(), line.unitPrice.value_or(0),
-                                line.lastUnitPrice.value_or(0), line.amountValue().toDouble());
+    const auto given = askLinePrice(this, lines->line(row));
     if (!given) return;
-    const double price = roundHalfAway(given->unitPrice, 2);
-    const Currency total = Currency::fromDouble(roundHalfAway(given->amount, 2));
     lines->edit(row, [&](EntryLine& l) {
-        l.lastUnitPrice = price;
+        l.lastUnitPrice = given->unitPrice;
         // The next quantity commit prices from the changed unit price.
-        l.unitPrice = price;
+        l.unitPrice = given->unitPrice;
         l.priceInCents = true;
-        writeAmount(l, total);
+        writeAmount(l, Currency::fromDouble(given->amount));
     });
     lblPatInfo[6]->setText(lines->totalText());
 }
@@ -143,9 +129,7 @@ bool frmCommEntry::resolveOverStock(EntryLine& line, double q, bool typed) {
 }
 
 frmCommEntry::Substitution frmCommEntry::substituteDrug(EntryLine& line, double q) {
-    auto* list = dynamic_cast<DrugPickList*>(gDrugList);
-    if (!list) throw AppError(91, QStringLiteral("frmCommEntry"), QStringLiteral("Object variable not set"));
-    const QString code = list->ShowList();
+    const QString code = drugPickList(QStringLiteral("frmCommEntry")).ShowList();
     if (code.trimmed().isEmpty()) return Substitution::Cancelled;
     if (!searchDrug(code)) return Substitution::NotFound;
     fillDrugColumns(line, true);

@@ -40,10 +40,18 @@ void frmCommEntry::loadPendingLines() {
         txtDocCode->setText(doctor);
         lblPatInfo[3]->setText(QStringLiteral(" DR. ") + rs.text(QStringLiteral("Doctor")));
     }
+    // Only the first line's doctor's lines load.
+    auto skipped = [&rs, &doctor] {
+        return !doctor.isEmpty() && rs.text(QStringLiteral("DoctorID")).trimmed() != doctor;
+    };
+    QStringList codes;
+    for (; !rs.eof(); rs.MoveNext())
+        if (!skipped() && !toBool(rs.value(QStringLiteral("IsGeneric")))) codes << rs.text(QStringLiteral("Drug Code"));
+    gDrug->Drug.ReadDrugs(codes, m_locationID);
     QVector<EntryLine> loaded;
     bool lastGeneric = false;
-    for (; !rs.eof(); rs.MoveNext()) {
-        if (!doctor.isEmpty() && rs.text(QStringLiteral("DoctorID")).trimmed() != doctor) continue;
+    for (rs.MoveFirst(); !rs.eof(); rs.MoveNext()) {
+        if (skipped()) continue;
         const QString code = rs.text(QStringLiteral("Drug Code"));
         const bool generic = toBool(rs.value(QStringLiteral("IsGeneric")));
         EntryLine line;

@@ -2,7 +2,6 @@
 #include "app/ItemLookups.h"
 #include "app/clsPharmaSwitches.h"
 #include "app/mdlMain.h"
-#include "dispensing/EntryLookup.h"
 #include "dispensing/RequestGrid.h"
 #include "dispensing/frmCommEntry.h"
 #include "platform/AppError.h"
@@ -11,6 +10,7 @@
 #include "platform/Numbers.h"
 #include "platform/Prompt.h"
 #include "shared/entry/EntryLines.h"
+#include "shared/entry/EntryLookup.h"
 #include "shared/entry/GridCellEditor.h"
 #include "shared/entry/ScanCheck.h"
 #include "shared/frmListDrugs.h"
@@ -24,11 +24,7 @@
 namespace tablora {
 
 namespace {
-DrugPickList& drugList() {
-    auto* list = dynamic_cast<DrugPickList*>(gDrugList);
-    if (!list) throw AppError(91, QStringLiteral("frmCommEntry"), QStringLiteral("Object variable not set"));
-    return *list;
-}
+DrugPickList& drugList() { return drugPickList(QStringLiteral("frmCommEntry")); }
 
 void showDuplicate() {
     Prompt::message(QStringLiteral("The same medicine was already requested"), QStringLiteral("Tablora"),

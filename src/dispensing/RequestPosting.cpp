@@ -174,6 +174,10 @@ void RequestPosting::undoMarks() const {
 void RecomputeItemStock(EntryLines& lines, const QString& locationId, const QString& admissionNumber) {
     ErrorScope scope(QStringLiteral("prjTablora.frmCommEntry.RecomputeItemStock"));
     try {
+        QStringList codes;
+        for (int row = 1; row < lines.Rows(); ++row) codes << lines.line(row).itemCode;
+        // Every line's stock in one read; a code found only by its barcode is searched on its own.
+        drug().ReadDrugs(codes, locationId);
         for (int row = 1; row < lines.Rows(); ++row) {
             scope.line(100);
             if (lines.line(row).itemCode.isEmpty()) continue;

@@ -91,9 +91,7 @@ frmCommEntryPres::StockAnswer frmCommEntryPres::resolveStock(EntryLine& line, do
     line.overStockChoice = overStock.LogChoice;
     if (overStock.Choice == QLatin1String("X")) return StockAnswer::Rejected;
     if (overStock.Choice != QLatin1String("2")) return StockAnswer::Proceed;
-    auto* list = dynamic_cast<DrugPickList*>(gDrugList);
-    if (!list) throw AppError(91, QStringLiteral("frmCommEntryPres"), QStringLiteral("Object variable not set"));
-    const QString code = list->ShowList();
+    const QString code = drugPickList(QStringLiteral("frmCommEntryPres")).ShowList();
     if (code.trimmed().isEmpty()) return StockAnswer::Rejected;
     if (gDrug->Drug.SearchDrug(code)) {
         const QString barcode = line.barcode;
@@ -122,30 +120,17 @@ void frmCommEntryPres::switchSeniorDiscount(int row) {
                         Prompt::Icon::Information);
         return;
     }
-    lines->edit(row, [percent](EntryLine& l) {
-        if (!l.discounted) {
-            l.oldAmount = l.amount;
-            l.amount = discountedAmount(l.amountValue(), percent);
-        } else {
-            l.amount = l.oldAmount;
-        }
-        l.discounted = !l.discounted;
-    });
+    lines->edit(row, [percent](EntryLine& l) { switchDiscount(l, percent); });
     lblPatInfo[6]->setText(lines->headerTotalText());
 }
 
 void frmCommEntryPres::changePrice(int row) {
-    const EntryLine& line = lines->line(row);
-    if (!line.isPriced() || !line.issued) return;
-    const auto given = askPrice(this, line.description, line.issuedQuantity(), line.unitPrice.value_or(0),
-                                line.lastUnitPrice.value_or(0), line.amountValue().toDouble());
+    const auto given = askLinePrice(this, lines->line(row));
     if (!given) return;
-    const double price = roundHalfAway(given->unitPrice, 2);
-    const Currency total = Currency::fromDouble(roundHalfAway(given->amount, 2));
     lines->edit(row, [&](EntryLine& l) {
-        l.lastUnitPrice = price;
+        l.lastUnitPrice = given->unitPrice;
         l.priceInCents = true;
-        l.amount = total;
+        l.amount = Currency::fromDouble(given->amount);
     });
 }
 

@@ -3,7 +3,6 @@
 #include "app/PatientChecks.h"
 #include "app/clsPharmaSwitches.h"
 #include "app/mdlMain.h"
-#include "dispensing/EntryLookup.h"
 #include "dispensing/TakeHomeGrid.h"
 #include "dispensing/frmCommEntryPres.h"
 #include "platform/AppError.h"
@@ -11,6 +10,7 @@
 #include "platform/Numbers.h"
 #include "platform/Prompt.h"
 #include "shared/entry/EntryLines.h"
+#include "shared/entry/EntryLookup.h"
 #include "shared/entry/GridCellEditor.h"
 #include "shared/entry/ScanCheck.h"
 #include "shared/frmListDrugs.h"
@@ -30,11 +30,7 @@ namespace tablora {
 namespace {
 QString handlerName(const char* name) { return QStringLiteral("prjTablora.frmCommEntryPres.") + QLatin1String(name); }
 
-DrugPickList& drugList() {
-    auto* list = dynamic_cast<DrugPickList*>(gDrugList);
-    if (!list) throw AppError(91, QStringLiteral("frmCommEntryPres"), QStringLiteral("Object variable not set"));
-    return *list;
-}
+DrugPickList& drugList() { return drugPickList(QStringLiteral("frmCommEntryPres")); }
 }  // namespace
 
 void frmCommEntryPres::cmdEntry_Click() {

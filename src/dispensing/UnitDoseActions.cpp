@@ -4,7 +4,6 @@
 #include "app/SaveFailure.h"
 #include "app/mdlMain.h"
 #include "database/Database.h"
-#include "dispensing/EntryLookup.h"
 #include "dispensing/UnitDoseGrid.h"
 #include "dispensing/UnitDosePosting.h"
 #include "dispensing/frmUDEntry.h"
@@ -16,6 +15,7 @@
 #include "reports/ReportService.h"
 #include "reports/frmView.h"
 #include "shared/entry/EntryLines.h"
+#include "shared/entry/EntryLookup.h"
 #include "shared/entry/GridCellEditor.h"
 #include "shared/frmOverQty.h"
 #include "shared/frmOverStock.h"
@@ -34,11 +34,7 @@ namespace {
 QString handlerName(const char* name) { return QStringLiteral("prjTablora.frmUDEntry.") + QLatin1String(name); }
 const QString kTitle = QStringLiteral("Tablora");
 
-DrugPickList& drugList() {
-    auto* list = dynamic_cast<DrugPickList*>(gDrugList);
-    if (!list) throw AppError(91, QStringLiteral("frmUDEntry"), QStringLiteral("Object variable not set"));
-    return *list;
-}
+DrugPickList& drugList() { return drugPickList(QStringLiteral("frmUDEntry")); }
 
 void takeDrug(EntryLine& line) {
     const DrugService::DrugObject& drug = gDrug->Drug;

@@ -1,8 +1,9 @@
 #include "main/PrinterSetup.h"
 #include "platform/LabelPrinter.h"
+#include "shared/CommandButton.h"
 
 #include <QComboBox>
-#include <QHBoxLayout>
+#include <QDialogButtonBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -21,18 +22,11 @@ PrinterSetup::PrinterSetup(QWidget* parent) : QDialog(parent) {
     cboPrinter->addItems(LabelPrinter::installedPrinters());
     cboPrinter->setCurrentIndex(cboPrinter->findText(LabelPrinter::current().DeviceName()));
     layout->addWidget(cboPrinter);
-    auto* buttons = new QHBoxLayout;
-    cmdOK = new QPushButton(QStringLiteral("OK"), this);
-    cmdOK->setObjectName(QStringLiteral("cmdOK"));
-    cmdOK->setDefault(true);
-    cmdCancel = new QPushButton(QStringLiteral("Cancel"), this);
-    cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
-    buttons->addStretch();
-    buttons->addWidget(cmdOK);
-    buttons->addWidget(cmdCancel);
-    layout->addLayout(buttons);
+    const OkCancelButtons buttons = okCancelButtons(this);
+    cmdOK = buttons.ok;
+    cmdCancel = buttons.cancel;
+    layout->addWidget(buttons.box);
     connect(cmdOK, &QPushButton::clicked, this, &PrinterSetup::cmdOK_Click);
-    connect(cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 void PrinterSetup::cmdOK_Click() {

@@ -231,7 +231,7 @@ void frmPharma::setLocation() {
 void frmPharma::promptFirstShift() {
     repaint();
     frmShift::Shift = 0;
-    frmShift dialog(this);
+    frmShift dialog(this, true);
     // The dialog's closing activates this window again inside this very activation.
     m_processing = true;
     struct Done {

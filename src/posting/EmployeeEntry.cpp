@@ -12,11 +12,11 @@
 #include "posting/EmployeeGrid.h"
 #include "posting/frmEmployee.h"
 #include "shared/entry/EntryLines.h"
+#include "shared/entry/EntryLookup.h"
 #include "shared/entry/GridCellEditor.h"
 #include "shared/frmListDrugs.h"
 #include "shared/frmOverQty.h"
 #include "shared/frmOverStock.h"
-#include "suite/DosagePicker.h"
 #include "suite/DosageService.h"
 #include "suite/DrugPicker.h"
 #include "suite/DrugService.h"
@@ -36,11 +36,7 @@ const QString kTitle = QStringLiteral("Tablora");
 
 QString where(const char* procedure) { return QStringLiteral("prjTablora.frmEmployee.") + QLatin1String(procedure); }
 
-DrugPickList& drugList() {
-    auto* list = dynamic_cast<DrugPickList*>(gDrugList);
-    if (!list) throw AppError(91, QStringLiteral("frmEmployee"), QStringLiteral("Object variable not set"));
-    return *list;
-}
+DrugPickList& drugList() { return drugPickList(QStringLiteral("frmEmployee")); }
 
 EmployeeItemPrices itemPrices(const DrugService::DrugObject& drug) {
     const auto& i = drug.Invent;
@@ -58,7 +54,7 @@ bool overQuantity(double q, double unitPrice) { return q > 100 || q * unitPrice 
 
 bool frmEmployee::findDrug(const QString& code) {
     // Prices and stock are the location's; switch 89 adds the patient.
-    return gDrug->Drug.SearchDrug(code, gLocationID,
+    return gDrug->Drug.SearchDrug(code, m_locationID,
                                   GetInvSwitch(QStringLiteral("89")) ? txtIDNum->text().trimmed() : QString());
 }
 
@@ -92,9 +88,10 @@ void frmEmployee::lookupDrug(bool& accepted) {
     }
     txtEntry->setText(GetItemByBarcode(txtEntry->text().trimmed()));
     const QString location = frmListDrugs::ChooseLocation(this);
-    if (!location.isEmpty()) gLocationID = location;
+    // This window's lines only; the program's location stays.
+    if (!location.isEmpty()) m_locationID = location;
     if (!isNumericText(txtEntry->text()))
-        txtEntry->setText(gByGeneric ? drugList().ShowList() : drugList().ShowList(txtEntry->text(), gLocationID));
+        txtEntry->setText(gByGeneric ? drugList().ShowList() : drugList().ShowList(txtEntry->text(), m_locationID));
     if (!txtEntry->text().isEmpty() && lines->findItem(txtEntry->text().trimmed(), row)) {
         Prompt::message(QStringLiteral("The same medicine was already requested"), kTitle, Prompt::Icon::Exclamation);
         return;
@@ -149,11 +146,7 @@ void frmEmployee::priceQuantity(EntryLine& line, const EmployeeRules& rules) con
 
 void frmEmployee::lookupDosage(bool& accepted) {
     const int row = flexMSEntry->Row();
-    accepted = gDosage->GetInfo(txtEntry->text());
-    if (!accepted) {
-        txtEntry->setText(gDosageList->ShowList());
-        accepted = gDosage->GetInfo(txtEntry->text());
-    }
+    accepted = lookUpDosage(*txtEntry);
     if (!accepted) return;
     if (gShowAntibioticColor) {
         const QString colour = GetAntibioticClassColor(lines->line(row).itemCode);
@@ -161,7 +154,6 @@ void frmEmployee::lookupDosage(bool& accepted) {
             for (int c : {int(empcol::Code), int(empcol::Description)})
                 flexMSEntry->setCellForeColor(row, c, QColor(colour));
     }
-    txtEntry->setText(gDosage->DosageID);
     const double frequency = gDosage->Frequency;
     lines->edit(row, [&](EntryLine& line) {
         line.dosage = gDosage->DosageID;

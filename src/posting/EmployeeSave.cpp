@@ -84,7 +84,7 @@ frmEmployee::SaveOutcome frmEmployee::IsSaved(bool print) {
         header.visitNumber = isNewOPD ? QStringLiteral("NEWOPD") : m_visit;
         header.patientKey = txtIDNum->text().trimmed();
         header.accountNumber = txtAcctNum->text().trimmed();
-        header.locationId = gLocationID;
+        header.locationId = m_locationID;
         header.approverId = approver;
         header.discountCode = TypeADiscount::parse(cmbA->currentText()).code;
         header.discount = totals().discount;

@@ -27,11 +27,7 @@ namespace tablora {
 namespace {
 const QString kTitle = QStringLiteral("Tablora");
 
-DrugPickList& drugList() {
-    auto* list = dynamic_cast<DrugPickList*>(gDrugList);
-    if (!list) throw AppError(91, QStringLiteral("frmEntryMarkup"), QStringLiteral("Object variable not set"));
-    return *list;
-}
+DrugPickList& drugList() { return drugPickList(QStringLiteral("frmEntryMarkup")); }
 
 // The drug may stand on the line: not on another line, active, and with stock where the site asks for it.
 bool drugAcceptable(const EntryLines& lines, int row, const QString& code, bool tellNotFound) {

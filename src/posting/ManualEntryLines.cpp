@@ -8,11 +8,11 @@
 #include "platform/FlexGrid.h"
 #include "platform/Geometry.h"
 #include "platform/Numbers.h"
+#include "shared/entry/EntryLookup.h"
 #include "shared/entry/GridCellEditor.h"
 #include "shared/frmListDrugs.h"
 #include "shared/frmOverQty.h"
 #include "shared/frmOverStock.h"
-#include "suite/DosagePicker.h"
 #include "suite/DosageService.h"
 #include "suite/DrugPicker.h"
 #include "suite/DrugService.h"
@@ -23,11 +23,7 @@
 namespace tablora {
 
 namespace {
-DrugPickList& drugList() {
-    auto* list = dynamic_cast<DrugPickList*>(gDrugList);
-    if (!list) throw AppError(91, QStringLiteral("ManualEntry"), QStringLiteral("Object variable not set"));
-    return *list;
-}
+DrugPickList& drugList() { return drugPickList(QStringLiteral("ManualEntry")); }
 }  // namespace
 
 const DrugService::DrugObject* ManualEntry::searchDrug(const QString& code) {
@@ -134,13 +130,8 @@ void ManualEntry::lookupDrug(bool& accepted) {
 
 void ManualEntry::lookupDosage(bool& accepted) {
     const int row = grdItemList->Row();
-    accepted = gDosage->GetInfo(txtEntry->text().trimmed());
-    if (!accepted) {
-        txtEntry->setText(gDosageList->ShowList());
-        accepted = !txtEntry->text().isEmpty() && gDosage->GetInfo(txtEntry->text());
-    }
+    accepted = lookUpDosage(*txtEntry);
     if (!accepted) return;
-    txtEntry->setText(gDosage->DosageID);
     // The frequency stands as the quantity until the pharmacist commits one; only that commit prices the line.
     const double frequency = gDosage->Frequency;
     lines->edit(row, [&](EntryLine& line) {

@@ -238,6 +238,7 @@ QWidget* frmEmployee::buildCommands() {
 void frmEmployee::Form_Load() {
     reportAndEnd(where("Form_Load"), [this](ErrorScope& s) {
         s.line(100);
+        m_locationID = gLocationID;
         editor->configure({empcol::Description, empcol::Stock, empcol::Amount, empcol::DiscountMark,
                            empcol::FixedEmployeePrice, empcol::RateA, empcol::BrandName, empcol::UOM},
                           {{empcol::Code, GridCellEditor::LookupButton, 0},

@@ -147,6 +147,7 @@ private:
     bool m_patientTaken = false;
     QString m_slip;
     QString m_visit;
+    QString m_locationID;  // the run's location at load, or the one chosen for this window's lines
     QString m_slipPatient;
     std::optional<Currency> m_creditLimit;
     std::optional<Currency> m_yearCharges;

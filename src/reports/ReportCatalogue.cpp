@@ -53,7 +53,7 @@ const QHash<QString, Getter>& sources() {
         {"EmployeeNumber", [](const frmViewInputs& in) { return in.EmployeeNumber; }},
         {"SeniorRemark",
          [](const frmViewInputs& in) {
-             return in.Checked ? QStringLiteral("Senior Citizen Discount (") + QString::number(gCashSeniorRate) +
+             return in.Checked ? QStringLiteral("Senior Citizen Discount (") + QString::number(in.SeniorRate) +
                                      QStringLiteral("%)")
                                : QString();
          }},

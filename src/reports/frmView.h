@@ -27,6 +27,7 @@ struct frmViewInputs {
     QString HospNum, PatientName, Doctor, Room, Station;
     QString Age, Sex, Company, Package, DiscNameAssess, EmployeeNumber;
     bool Checked = false;
+    double SeniorRate = 0;  // the cash senior citizen rate the receipt names
     qint16 ReportType = 0;
     QString ReportTitle;
     QString Shift, CreditMemo, CardTypeID, CardNum;

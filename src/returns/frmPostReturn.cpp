@@ -11,6 +11,7 @@
 #include "platform/Numbers.h"
 #include "platform/Prompt.h"
 #include "platform/WindowFont.h"
+#include "returns/ReturnCommands.h"
 #include "returns/ReturnRules.h"
 #include "shared/CommandButton.h"
 #include "shared/entry/EntryGrid.h"
@@ -144,29 +145,14 @@ void frmPostReturn::buildLayout() {
 
     auto* bottom = new QHBoxLayout;
     cmdRemoveItem = commandButton(QStringLiteral("cmdRemoveItem"), QStringLiteral("Remove Item"), {}, this);
-    cmdClearRow = commandButton(QStringLiteral("cmdClearRow"), QStringLiteral("Cancel\nRequest"),
-                                QStringLiteral("Cancel Request"), this);
-    auto* frame3 = new QGroupBox(QStringLiteral("REASON / REMARKS"), this);
-    frame3->setObjectName(QStringLiteral("Frame3"));
-    frame3->setStyleSheet(QStringLiteral("QGroupBox { color: darkred; }"));
-    auto* remarks = new QVBoxLayout(frame3);
-    txtRemarks = new QPlainTextEdit(frame3);
-    txtRemarks->setObjectName(QStringLiteral("txtRemarks"));
-    txtRemarks->setTabChangesFocus(true);
-    txtRemarks->setMaximumHeight(48);
-    remarks->addWidget(txtRemarks);
-    cmdPrintSave = commandButton(QStringLiteral("cmdPrintSave"), QStringLiteral("&Print /\nSave"),
-                                 QStringLiteral("Print/Save Entry"), this);
-    cmdSave = commandButton(QStringLiteral("cmdSave"), QStringLiteral("&Save"), QStringLiteral("Save Entry"), this);
-    cmdClose = commandButton(QStringLiteral("cmdClose"), QStringLiteral("E&xit"), QStringLiteral("Close this Window"),
-                             this);
+    cmdRemoveItem->setMinimumHeight(45);
     bottom->addWidget(cmdRemoveItem);
-    bottom->addWidget(cmdClearRow);
-    bottom->addWidget(frame3, 1);
-    for (QPushButton* b : {cmdRemoveItem, cmdClearRow, cmdPrintSave, cmdSave, cmdClose}) {
-        b->setMinimumHeight(45);
-        if (b != cmdRemoveItem && b != cmdClearRow) bottom->addWidget(b);
-    }
+    const ReturnCommands commands = returnCommands(this, bottom);
+    cmdClearRow = commands.clearRow;
+    txtRemarks = commands.remarks;
+    cmdPrintSave = commands.printSave;
+    cmdSave = commands.save;
+    cmdClose = commands.close;
     layout->addLayout(bottom);
 
     lines = new EntryLines(postReturnColumns(), this);

@@ -8,6 +8,7 @@
 #include "platform/Prompt.h"
 #include "platform/RunState.h"
 #include "platform/WindowFont.h"
+#include "returns/ReturnCommands.h"
 #include "returns/ReturnGrid.h"
 #include "returns/ReturnRules.h"
 #include "shared/CommandButton.h"
@@ -130,29 +131,13 @@ QWidget* frmReturn::buildButtons() {
     auto* bottom = new QWidget(this);
     auto* row = new QHBoxLayout(bottom);
     row->setContentsMargins(0, 0, 0, 0);
-    cmdClearRow = commandButton(QStringLiteral("cmdClearRow"), QStringLiteral("Cancel\nRequest"),
-                                QStringLiteral("Cancel Request"), bottom);
-    Frame3 = new QGroupBox(QStringLiteral("REASON / REMARKS"), bottom);
-    Frame3->setObjectName(QStringLiteral("Frame3"));
-    Frame3->setStyleSheet(QStringLiteral("QGroupBox { color: darkred; }"));
-    auto* remarks = new QVBoxLayout(Frame3);
-    txtRemarks = new QPlainTextEdit(Frame3);
-    txtRemarks->setObjectName(QStringLiteral("txtRemarks"));
-    txtRemarks->setTabChangesFocus(true);
-    txtRemarks->setMaximumHeight(48);
-    remarks->addWidget(txtRemarks);
-    cmdPrintSave = commandButton(QStringLiteral("cmdPrintSave"), QStringLiteral("&Print /\nSave"),
-                                 QStringLiteral("Print/Save Entry"), bottom);
-    cmdSave = commandButton(QStringLiteral("cmdSave"), QStringLiteral("&Save"), QStringLiteral("Save Entry"), bottom);
-    cmdClose = commandButton(QStringLiteral("cmdClose"), QStringLiteral("E&xit"), QStringLiteral("Close this Window"),
-                             bottom);
-    row->addWidget(cmdClearRow);
-    row->addWidget(Frame3, 1);
-    for (QPushButton* b : {cmdPrintSave, cmdSave, cmdClose}) {
-        b->setMinimumHeight(45);
-        row->addWidget(b);
-    }
-    cmdClearRow->setMinimumHeight(45);
+    const ReturnCommands commands = returnCommands(bottom, row);
+    cmdClearRow = commands.clearRow;
+    Frame3 = commands.reasonFrame;
+    txtRemarks = commands.remarks;
+    cmdPrintSave = commands.printSave;
+    cmdSave = commands.save;
+    cmdClose = commands.close;
     return bottom;
 }
 

@@ -1,5 +1,7 @@
 #include "shared/CommandButton.h"
 
+#include <QDialog>
+#include <QDialogButtonBox>
 #include <QKeyEvent>
 #include <QPushButton>
 
@@ -27,6 +29,18 @@ QPushButton* commandButton(const QString& name, const QString& caption, const QS
     b->setObjectName(name);
     if (!tip.isEmpty()) b->setToolTip(tip);
     b->setAutoDefault(false);
+    return b;
+}
+
+OkCancelButtons okCancelButtons(QDialog* dialog) {
+    OkCancelButtons b;
+    b.box = new QDialogButtonBox(dialog);
+    b.ok = b.box->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole);
+    b.ok->setObjectName(QStringLiteral("cmdOK"));
+    b.ok->setDefault(true);
+    b.cancel = b.box->addButton(QStringLiteral("Cancel"), QDialogButtonBox::RejectRole);
+    b.cancel->setObjectName(QStringLiteral("cmdCancel"));
+    QObject::connect(b.cancel, &QPushButton::clicked, dialog, &QDialog::reject);
     return b;
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 #include <QString>
 
+class QDialog;
+class QDialogButtonBox;
 class QPushButton;
 class QWidget;
 
@@ -13,6 +15,15 @@ QPushButton* commandButton(const QString& name, const QString& caption, const QS
 inline QPushButton* commandButton(const QString& name, const QString& caption, QWidget* parent) {
     return commandButton(name, caption, QString(), parent);
 }
+
+// A dialog's OK and Cancel buttons (cmdOK, the default, and cmdCancel, which
+// rejects the dialog); the dialog lays the box out and wires OK.
+struct OkCancelButtons {
+    QDialogButtonBox* box = nullptr;
+    QPushButton* ok = nullptr;
+    QPushButton* cancel = nullptr;
+};
+OkCancelButtons okCancelButtons(QDialog* dialog);
 
 // A command's tool tip: its own tip while the button is enabled; while it is
 // disabled, why (the tip again when there is no reason to give).

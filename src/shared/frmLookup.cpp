@@ -3,19 +3,9 @@
 #include "database/Database.h"
 #include "platform/AppError.h"
 #include "platform/FlexGrid.h"
-#include "platform/Geometry.h"
 #include "platform/Numbers.h"
 #include "platform/Prompt.h"
 #include "platform/RunState.h"
-#include "platform/SearchText.h"
-#include "shared/LookupKeys.h"
-#include "shared/PagedList.h"
-
-#include <QGridLayout>
-#include <QHBoxLayout>
-#include <QLabel>
-#include <QLineEdit>
-#include <QPushButton>
 
 namespace tablora {
 
@@ -34,56 +24,18 @@ QString frmLookup::Find(int lookupType, const QString& searchText) {
     return dialog.m_chosen;
 }
 
-frmLookup::frmLookup(QWidget* parent) : QDialog(parent) {
-    setObjectName(QStringLiteral("frmLookup"));
+frmLookup::frmLookup(QWidget* parent)
+    : SearchDialog(
+          {QStringLiteral("frmLookup"), 5340, 5580, QStringLiteral("Search"), QStringLiteral("&Cancel"), true, 1},
+          parent) {
     setWindowFlags(windowFlags() & ~Qt::WindowMaximizeButtonHint);
-    resize(twips(5340), twips(5580));
-    Label1 = new QLabel(QStringLiteral("Search"), this);
-    txtSearch = new QLineEdit(this);
-    txtSearch->setObjectName(QStringLiteral("txtSearch"));
-    cmdSearch = new QPushButton(QStringLiteral("..."), this);
-    cmdSearch->setObjectName(QStringLiteral("cmdSearch"));
-    grdLookup = new FlexGrid(this);
-    grdLookup->setObjectName(QStringLiteral("grdLookup"));
-    grdLookup->setSelectionBehavior(QAbstractItemView::SelectRows);
-    cmdSelect = new QPushButton(QStringLiteral("&Select"), this);
-    cmdSelect->setObjectName(QStringLiteral("cmdOptions_1"));
-    cmdCancel = new QPushButton(QStringLiteral("&Cancel"), this);
-    cmdCancel->setObjectName(QStringLiteral("cmdOptions_0"));
-    m_list = new PagedList(grdLookup);
-
-    auto* layout = new QGridLayout(this);
-    layout->addWidget(Label1, 0, 0);
-    layout->addWidget(txtSearch, 0, 1);
-    layout->addWidget(cmdSearch, 0, 2);
-    layout->addWidget(grdLookup, 1, 0, 1, 3);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(cmdSelect);
-    buttons->addWidget(cmdCancel);
-    layout->addLayout(buttons, 2, 0, 1, 3);
-
-    connect(cmdSearch, &QPushButton::clicked, this, [this] { runUnhandled([this] { cmdSearch_Click(); }); });
-    connect(cmdSelect, &QPushButton::clicked, this, [this] { cmdSelect_Click(); });
-    connect(cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
-    wireLookupKeys({txtSearch, grdLookup, cmdSearch, cmdSelect, true,
-                    [this] { runUnhandled([this] { cmdSearch_Click(); }); }, [this] { cmdSelect_Click(); }});
 }
 
 void frmLookup::Form_Load() {
-    blnExactMatch = false;
-    m_chosen.clear();
     static const QStringList captions{QString(), QStringLiteral("Card Type"), QStringLiteral("Card Number"),
                                       QStringLiteral("Business Class")};
     setWindowTitle(m_lookupType >= 1 && m_lookupType <= 3 ? captions[m_lookupType] : QString());
-    txtSearch->setText(SearchString);
-    cmdSelect->setDefault(true);
-    SearchCodes(SearchString);
-}
-
-void frmLookup::showEvent(QShowEvent* event) {
-    QDialog::showEvent(event);
-    txtSearch->setFocus();
+    startSearch();
 }
 
 // The top rows of the list; the pager asks for more as the user scrolls.
@@ -123,52 +75,33 @@ QString frmLookup::query(const QString& text, QVariantList& params) const {
     }
 }
 
-bool frmLookup::SearchCodes(const QString& text) {
-    bool found = false;
-    if (!searchPrefixPattern(text)) {
-        m_list->clear();
-        grdLookup->setEnabled(false);
-        cmdSelect->setEnabled(false);
-        return false;
-    }
+bool frmLookup::search(const QString& text) {
     try {
-        QVariantList params;
-        const QString sql = query(text, params);
-        if (sql.isEmpty())
-            throw AppError(-2147217900, QStringLiteral("Microsoft OLE DB Provider for SQL Server"),
-                           QStringLiteral("Command text was not set for the command object."));
-        const int rows = m_list->load([sql, params](int maxRows) { return db().open(sql.arg(maxRows), params); });
-        found = rows > 0;
-        if (rows == 1) {
-            blnExactMatch = true;
-            SearchString = m_list->rows().rows().first().value(1).toString();
-            if (m_lookupType == 2) CardTypeID = m_list->rows().rows().first().value(2).toString();
-        }
-        grdLookup->setEnabled(found);
-        cmdSelect->setEnabled(found);
-        if (found) grdLookup->setCurrentCell(0, 0);
-        grdLookup->setColWidth(0, 4200);
+        return listMatches(text);
     } catch (const ProgramEnded&) {
         throw;
     } catch (...) {
         Prompt::message(describeCurrentException(), QStringLiteral("Tablora"), Prompt::Icon::None);
     }
-    return found;
+    return false;
 }
 
-void frmLookup::cmdSearch_Click() {
-    if (SearchCodes(txtSearch->text()))
-        grdLookup->setFocus();
-    else
-        txtSearch->setFocus();
+PagedList::Fetch frmLookup::matches(const QString& text, const QString&) {
+    QVariantList params;
+    const QString sql = query(text, params);
+    if (sql.isEmpty())
+        throw AppError(-2147217900, QStringLiteral("Microsoft OLE DB Provider for SQL Server"),
+                       QStringLiteral("Command text was not set for the command object."));
+    return [sql, params](int maxRows) { return db().open(sql.arg(maxRows), params); };
 }
 
-void frmLookup::cmdSelect_Click() {
-    const int row = qMax(1, grdLookup->Row());
-    if (row >= grdLookup->Rows()) return;
-    m_chosen = grdLookup->TextMatrix(row, 1);
+void frmLookup::listed(int rows) {
+    if (rows == 1 && m_lookupType == 2) CardTypeID = m_list->rows().rows().first().value(2).toString();
+    grdLookup->setColWidth(0, 4200);
+}
+
+void frmLookup::chosen(int row) {
     if (m_lookupType == 2) CardTypeID = grdLookup->TextMatrix(row, 2);
-    accept();
 }
 
 }  // namespace tablora

@@ -3,6 +3,7 @@
 #include "platform/Numbers.h"
 #include "platform/Prompt.h"
 #include "platform/WindowFont.h"
+#include "shared/entry/EntryLine.h"
 
 #include <QCloseEvent>
 #include <QFocusEvent>
@@ -219,6 +220,14 @@ std::optional<PriceGiven> askPrice(QWidget* parent, const QString& description, 
     dialog.TotalAmount = amount;
     if (Prompt::exec(&dialog) != QDialog::Accepted || dialog.ItemPrice <= 0) return std::nullopt;
     return PriceGiven{dialog.ItemPrice, dialog.TotalAmount};
+}
+
+std::optional<PriceGiven> askLinePrice(QWidget* parent, const EntryLine& line) {
+    if (!line.isPriced() || !line.issued) return std::nullopt;
+    const auto given = askPrice(parent, line.description, line.issuedQuantity(), line.unitPrice.value_or(0),
+                                line.lastUnitPrice.value_or(0), line.amountValue().toDouble());
+    if (!given) return std::nullopt;
+    return PriceGiven{roundHalfAway(given->unitPrice, 2), roundHalfAway(given->amount, 2)};
 }
 
 }  // namespace tablora

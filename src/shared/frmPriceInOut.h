@@ -13,6 +13,8 @@ class QLineEdit;
 namespace tablora {
 
 // Changes the unit price of one line; the only way out is a price above 0.
+struct EntryLine;
+
 class frmPriceInOut : public QDialog {
     Q_OBJECT
 public:
@@ -67,5 +69,8 @@ struct PriceGiven {
 // now and its amount are shown. None unless a price above 0 was given.
 std::optional<PriceGiven> askPrice(QWidget* parent, const QString& description, double quantity, double actualPrice,
                                    double currentPrice, double amount);
+// askPrice for a priced, issued line from its unit price, the answer rounded
+// to the centavo; none for a line not priced or issued yet.
+std::optional<PriceGiven> askLinePrice(QWidget* parent, const EntryLine& line);
 
 }  // namespace tablora

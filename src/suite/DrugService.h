@@ -86,6 +86,10 @@ public:
         // stock when first read), and an item found by its code at a location
         // is found without a location from memory, with no stock.
         bool SearchDrug(const QString& codeOrBarcode, const QString& locationId = {}, const QString& patientId = {});
+        // Reads the items of these codes stocked at the location in one statement,
+        // so that inside the current ReadOnce scope their searches there are
+        // answered from memory; outside one it reads nothing.
+        void ReadDrugs(const QStringList& codes, const QString& locationId);
         QString DrugCode, DrugName, Description, GenericName;
         // "O" marks a unit-dose drug.
         QString OralOrInjectible;
@@ -129,9 +133,12 @@ public:
             QString DrugCode, DrugName, Description, GenericName, OralOrInjectible;
             bool Status = false, Unrestricted = true;
             InventInfo Invent;
+            QString LocationID;  // where Invent was read
         };
-        Found found() const;
         void take(const Found& drug);
+        static Found foundAt(const Recordset& rs, const QString& locationId);
+        // Whether a ReadOnce scope is open; the items remembered belong to it.
+        bool inScope();
         // Items found by their own code at a location in the current ReadOnce scope.
         quint64 m_foundScope = 0;
         QHash<QString, Found> m_foundByCode;

@@ -11,6 +11,19 @@ double number(const Recordset& rs, const QString& field) { return rs.value(field
 
 // A line stays pending while its status is null, '' or ' '.
 const QString kPending = QStringLiteral("ISNULL(LTRIM(RTRIM(c.RecordStatus)), '') = ''");
+
+// What a search reads of an item and of its stock record at a location.
+const QString kDrugColumns = QStringLiteral(
+    "m.ItemID, m.ItemName, m.ItemDesc, m.Barcode, ISNULL(m.ItemStatus, 0) AS ItemStatus, "
+    "ISNULL(m.OralOrInjectible, '') AS OralOrInjectible, ISNULL(m.AverageCost, 0) AS AverageCost, "
+    "ISNULL(m.Unrestricted, 1) AS Unrestricted, g.GenericName, ISNULL(i.OnHand, 0) AS OnHand, "
+    "ISNULL(i.SellingPriceIn, 0) AS SellingPriceIn, ISNULL(i.SellingPriceOut, 0) AS SellingPriceOut, "
+    "ISNULL(i.RateA, 0) AS RateA, ISNULL(i.RateB, 0) AS RateB, ISNULL(i.MarkupIn, 0) AS MarkupIn, "
+    "ISNULL(i.MarkupOut, 0) AS MarkupOut, ISNULL(i.MacDiscPercent, 0) AS MacDiscPercent, "
+    "ISNULL(i.MacDiscAmount, 0) AS MacDiscAmount");
+
+// Items read together: a request's lines and more, well under any server's limit of values.
+constexpr int kDrugsPerRead = 100;
 }  // namespace
 
 void DrugService::DrugObject::clearDrug() {
@@ -18,10 +31,6 @@ void DrugService::DrugObject::clearDrug() {
     Status = false;
     Unrestricted = true;
     Invent = InventInfo();
-}
-
-DrugService::DrugObject::Found DrugService::DrugObject::found() const {
-    return {DrugCode, DrugName, Description, GenericName, OralOrInjectible, Status, Unrestricted, Invent};
 }
 
 void DrugService::DrugObject::take(const Found& drug) {
@@ -35,17 +44,50 @@ void DrugService::DrugObject::take(const Found& drug) {
     Invent = drug.Invent;
 }
 
-bool DrugService::DrugObject::SearchDrug(const QString& codeOrBarcode, const QString& locationId, const QString&) {
-    clearDrug();
-    const QString code = codeOrBarcode.trimmed();
-    if (code.isEmpty()) return false;
+DrugService::DrugObject::Found DrugService::DrugObject::foundAt(const Recordset& rs, const QString& locationId) {
+    Found f;
+    f.DrugCode = rs.text(QStringLiteral("ItemID"));
+    f.DrugName = rs.text(QStringLiteral("ItemName"));
+    f.Description = rs.text(QStringLiteral("ItemDesc"));
+    f.GenericName = rs.text(QStringLiteral("GenericName"));
+    f.OralOrInjectible = rs.text(QStringLiteral("OralOrInjectible"));
+    f.Status = number(rs, QStringLiteral("ItemStatus")) != 0;
+    f.Unrestricted = number(rs, QStringLiteral("Unrestricted")) != 0;
+    f.Invent.StockOnHand = number(rs, QStringLiteral("OnHand"));
+    f.Invent.SellingPriceIn = number(rs, QStringLiteral("SellingPriceIn"));
+    f.Invent.SellingPriceOut = number(rs, QStringLiteral("SellingPriceOut"));
+    f.Invent.AverageCost = number(rs, QStringLiteral("AverageCost"));
+    f.Invent.RateA = number(rs, QStringLiteral("RateA"));
+    f.Invent.RateB = number(rs, QStringLiteral("RateB"));
+    f.Invent.MarkupIn = number(rs, QStringLiteral("MarkupIn"));
+    f.Invent.MarkupOut = number(rs, QStringLiteral("MarkupOut"));
+    f.Invent.MacDiscPercent = number(rs, QStringLiteral("MacDiscPercent"));
+    f.Invent.MacDiscAmount = number(rs, QStringLiteral("MacDiscAmount"));
+    f.Invent.Barcode = rs.text(QStringLiteral("Barcode"));
+    f.LocationID = locationId;
+    return f;
+}
+
+bool DrugService::DrugObject::inScope() {
     const quint64 scope = m_owner.db().readOnceScope();
     if (scope != m_foundScope) {
         m_foundByCode.clear();
         m_foundScope = scope;
     }
-    const bool located = !locationId.trimmed().isEmpty();
-    if (!located && m_foundByCode.contains(code)) {
+    return scope != 0;
+}
+
+bool DrugService::DrugObject::SearchDrug(const QString& codeOrBarcode, const QString& locationId, const QString&) {
+    clearDrug();
+    const QString code = codeOrBarcode.trimmed();
+    if (code.isEmpty()) return false;
+    const bool remembered = inScope() && m_foundByCode.contains(code);
+    const QString location = locationId.trimmed();
+    if (remembered && m_foundByCode.value(code).LocationID == location) {
+        take(m_foundByCode.value(code));
+        return true;
+    }
+    if (remembered && location.isEmpty()) {
         // The item's own master values; without a location it has no stock or prices.
         Found master = m_foundByCode.value(code);
         master.Invent = InventInfo();
@@ -56,45 +98,49 @@ bool DrugService::DrugObject::SearchDrug(const QString& codeOrBarcode, const QSt
     }
     // An item code wins over a barcode that happens to read the same.
     Recordset rs = m_owner.db().openOnce(
-        QStringLiteral(
-            "SELECT TOP 1 m.ItemID, m.ItemName, m.ItemDesc, m.Barcode, ISNULL(m.ItemStatus, 0) AS ItemStatus, "
-            "ISNULL(m.OralOrInjectible, '') AS OralOrInjectible, ISNULL(m.AverageCost, 0) AS AverageCost, "
-            "ISNULL(m.Unrestricted, 1) AS Unrestricted, g.GenericName, ISNULL(i.OnHand, 0) AS OnHand, "
-            "ISNULL(i.SellingPriceIn, 0) AS SellingPriceIn, ISNULL(i.SellingPriceOut, 0) AS SellingPriceOut, "
-            "ISNULL(i.RateA, 0) AS RateA, ISNULL(i.RateB, 0) AS RateB, ISNULL(i.MarkupIn, 0) AS MarkupIn, "
-            "ISNULL(i.MarkupOut, 0) AS MarkupOut, ISNULL(i.MacDiscPercent, 0) AS MacDiscPercent, "
-            "ISNULL(i.MacDiscAmount, 0) AS MacDiscAmount, CASE WHEN m.ItemID = ? THEN 0 ELSE 1 END AS ByBarcode "
-            "FROM tbInvMaster m ") +
+        QStringLiteral("SELECT TOP 1 ") + kDrugColumns +
+            QStringLiteral(", CASE WHEN m.ItemID = ? THEN 0 ELSE 1 END AS ByBarcode FROM tbInvMaster m ") +
             // Without a location any item of the master is found, with no stock.
-            (locationId.trimmed().isEmpty() ? QStringLiteral("LEFT JOIN") : QStringLiteral("JOIN")) +
+            (location.isEmpty() ? QStringLiteral("LEFT JOIN") : QStringLiteral("JOIN")) +
             QStringLiteral(" tbInvent i ON i.ItemID = m.ItemID AND i.LocationID = ? "
                            "LEFT JOIN tbForGeneric g ON g.GenericID = m.GenericID "
                            // The code's own item and the items scanned under it, each found by its index:
                            // the search reads one or two items whatever the number at the location.
                            "WHERE m.ItemID IN (SELECT ItemID FROM tbInvMaster WHERE ItemID = ? "
                            "UNION ALL SELECT ItemID FROM tbInvMaster WHERE Barcode = ?) ORDER BY ByBarcode"),
-        {code, locationId.trimmed(), code, code});
+        {code, location, code, code});
     if (rs.eof()) return false;
-    DrugCode = rs.text(QStringLiteral("ItemID"));
-    DrugName = rs.text(QStringLiteral("ItemName"));
-    Description = rs.text(QStringLiteral("ItemDesc"));
-    GenericName = rs.text(QStringLiteral("GenericName"));
-    OralOrInjectible = rs.text(QStringLiteral("OralOrInjectible"));
-    Status = number(rs, QStringLiteral("ItemStatus")) != 0;
-    Unrestricted = number(rs, QStringLiteral("Unrestricted")) != 0;
-    Invent.StockOnHand = number(rs, QStringLiteral("OnHand"));
-    Invent.SellingPriceIn = number(rs, QStringLiteral("SellingPriceIn"));
-    Invent.SellingPriceOut = number(rs, QStringLiteral("SellingPriceOut"));
-    Invent.AverageCost = number(rs, QStringLiteral("AverageCost"));
-    Invent.RateA = number(rs, QStringLiteral("RateA"));
-    Invent.RateB = number(rs, QStringLiteral("RateB"));
-    Invent.MarkupIn = number(rs, QStringLiteral("MarkupIn"));
-    Invent.MarkupOut = number(rs, QStringLiteral("MarkupOut"));
-    Invent.MacDiscPercent = number(rs, QStringLiteral("MacDiscPercent"));
-    Invent.MacDiscAmount = number(rs, QStringLiteral("MacDiscAmount"));
-    Invent.Barcode = rs.text(QStringLiteral("Barcode"));
-    if (scope != 0 && located && DrugCode == code) m_foundByCode.insert(code, found());
+    const Found f = foundAt(rs, location);
+    take(f);
+    if (m_foundScope != 0 && !location.isEmpty() && f.DrugCode == code) m_foundByCode.insert(code, f);
     return true;
+}
+
+void DrugService::DrugObject::ReadDrugs(const QStringList& codes, const QString& locationId) {
+    const QString location = locationId.trimmed();
+    if (!inScope() || location.isEmpty()) return;
+    QStringList unread;
+    for (const QString& c : codes) {
+        const QString code = c.trimmed();
+        if (!code.isEmpty() && !unread.contains(code) &&
+            !(m_foundByCode.contains(code) && m_foundByCode.value(code).LocationID == location))
+            unread << code;
+    }
+    for (int from = 0; from < unread.size(); from += kDrugsPerRead) {
+        const QStringList part = unread.mid(from, kDrugsPerRead);
+        QVariantList values{location};
+        for (const QString& code : part) values << code;
+        Recordset rs = m_owner.db().open(
+            QStringLiteral("SELECT ") + kDrugColumns +
+                QStringLiteral(" FROM tbInvMaster m JOIN tbInvent i ON i.ItemID = m.ItemID AND i.LocationID = ? "
+                               "LEFT JOIN tbForGeneric g ON g.GenericID = m.GenericID WHERE m.ItemID IN (") +
+                QStringList(part.size(), QStringLiteral("?")).join(QStringLiteral(", ")) + QStringLiteral(")"),
+            values);
+        for (; !rs.eof(); rs.MoveNext()) {
+            const Found f = foundAt(rs, location);
+            m_foundByCode.insert(f.DrugCode, f);
+        }
+    }
 }
 
 bool DrugService::DrugObject::GenericObject::Search(const QString& genericId) {

@@ -36,8 +36,8 @@ void site(test::Fixture& f, int first, int second, int third, const QTime& now) 
 }
 
 // Shows the window as the main window does and presses "Select" without changing anything.
-void showAndSelect(const std::function<void(frmShift&)>& before = {}) {
-    frmShift window;
+void showAndSelect(const std::function<void(frmShift&)>& before = {}, bool firstChoice = true) {
+    frmShift window(nullptr, firstChoice);
     Prompt::queueDialog([&](QDialog*) {
         if (before) before(window);
         QTest::mouseClick(window.cmdOk, Qt::LeftButton);
@@ -76,7 +76,6 @@ private slots:
         test::Fixture f;
         site(f, 7, 15, 23, now);
         gAutoDetectShift = autoDetect;
-        gFirstShiftPrompt = true;
         frmShift::Shift = 0;
         int seenEnabled = 0;
         showAndSelect([&](frmShift& w) {
@@ -93,8 +92,7 @@ private slots:
     void aShiftStartingAtHourZeroIsHiddenAndNeverDetected() {
         test::Fixture f;
         site(f, 7, 15, 0, QTime(2, 30));
-        gFirstShiftPrompt = true;
-        frmShift window;
+        frmShift window(nullptr, true);
         QVERIFY(window.optThird->isHidden());
         QVERIFY(window.lblThird->isHidden());
         QVERIFY(!window.optFirst->isHidden());
@@ -104,8 +102,7 @@ private slots:
     void withoutShiftTimesTheFirstShiftIsChosen() {
         test::Fixture f;
         f.db().setClock([] { return QDateTime(QDate(2026, 12, 12), QTime(16, 40)); });
-        gFirstShiftPrompt = true;
-        frmShift window;
+        frmShift window(nullptr, true);
         QVERIFY(window.optFirst->isChecked());
         QVERIFY(!window.optSecond->isHidden() && !window.optThird->isHidden());
         QVERIFY(window.optSecond->isEnabled() && window.optThird->isEnabled());
@@ -126,7 +123,7 @@ private slots:
         site(f, 7, 15, 23, QTime(16, 40));
         frmShift::Shift = 2;
         Prompt::queueAnswer(yes ? Prompt::Answer::Yes : Prompt::Answer::No);
-        showAndSelect([](frmShift& w) { QTest::mouseClick(w.optThird, Qt::LeftButton); });
+        showAndSelect([](frmShift& w) { QTest::mouseClick(w.optThird, Qt::LeftButton); }, false);
         QCOMPARE(Prompt::shown().at(1).text, QString("Are you sure to change the shift?"));
         QCOMPARE(Prompt::shown().at(1).icon, Prompt::Icon::Question);
         QCOMPARE(int(frmShift::Shift), yes ? 3 : 2);
@@ -145,9 +142,8 @@ private slots:
         test::Fixture f;
         site(f, 7, 15, 23, QTime(9, 0));
         gClientCode = "QVX";
-        gFirstShiftPrompt = true;
         f.exec("INSERT INTO tbChargeSlipTerminal (UserID, ChargeSlip) VALUES ('1001', 42)");
-        frmShift window;
+        frmShift window(nullptr, true);
         bool stayedOpen = false;
         Prompt::queueDialog([&](QDialog*) {
             QCOMPARE(window.txtChargeslip->text(), QString("000042"));
@@ -170,7 +166,6 @@ private slots:
     void otherSitesAcceptAnEmptyChecker() {
         test::Fixture f;
         site(f, 7, 15, 23, QTime(9, 0));
-        gFirstShiftPrompt = true;
         gCheckerID = "old";
         gCheckerName = "old";
         showAndSelect([](frmShift& w) { QVERIFY(w.fraChargeslip->isHidden()); });
@@ -182,8 +177,7 @@ private slots:
         test::Fixture f;
         site(f, 7, 15, 23, QTime(9, 0));
         gClientCode = "QVX";
-        gFirstShiftPrompt = true;
-        frmShift window;
+        frmShift window(nullptr, true);
         Prompt::queueDialog([&](QDialog*) {
             QTest::keyClicks(window.txtCheckerID, "PAS");
             QTest::mouseClick(window.cmdSearch, Qt::LeftButton);
@@ -214,7 +208,6 @@ private slots:
         test::Fixture f;
         site(f, 7, 15, 23, QTime(9, 0));
         gClientCode = siteCode;
-        gFirstShiftPrompt = true;
         f.exec("INSERT INTO tbPharmaComputerLocation (HostID, isSatelite) VALUES ('WS-TEST', 1)");
         showAndSelect([](frmShift& w) { QVERIFY(w.optMain[1]->isChecked()); });
         QCOMPARE(gLocationID, location);
@@ -224,9 +217,8 @@ private slots:
     void spaceKeepsTheShiftAndEnterSelects() {
         test::Fixture f;
         site(f, 7, 15, 23, QTime(16, 40));
-        gFirstShiftPrompt = true;
         frmShift::Shift = 0;
-        frmShift window;
+        frmShift window(nullptr, true);
         Prompt::queueDialog([&](QDialog*) {
             window.optSecond->setFocus();
             QTest::keyClick(window.optSecond, Qt::Key_Space);
@@ -242,8 +234,7 @@ private slots:
     void escapeDoesNotCloseTheWindow() {
         test::Fixture f;
         site(f, 7, 15, 23, QTime(9, 0));
-        gFirstShiftPrompt = true;
-        frmShift window;
+        frmShift window(nullptr, true);
         bool open = false;
         Prompt::queueDialog([&](QDialog*) {
             QTest::keyClick(&window, Qt::Key_Escape);

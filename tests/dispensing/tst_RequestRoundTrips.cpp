@@ -33,6 +33,8 @@ private:
 const QString kSwitch = "SELECT ISNULL(KeyValue, 0) AS KeyValue FROM tbInvSwitch WHERE IDKey = ?";
 const QString kMasterRow = "select * from tbInvMaster where ItemID = ?";
 const QString kSearch = "SELECT TOP 1 m.ItemID";
+const QString kRead = "SELECT m.ItemID";
+const QVariantList kThreeItems{"20", "I01", "I02", "00077"};
 
 void threeLines(test::RequestFixture& f) {
     f.request("R1", "I01", 3);
@@ -53,13 +55,15 @@ private slots:
         test::openRequest(w);
         QCOMPARE(w.lines->Rows(), 4);
         QCOMPARE(run.count(kSwitch, {"89"}), 1);
+        QCOMPARE(run.count(kRead, kThreeItems), 1);
         for (const char* item : {"I01", "I02", "00077"}) {
             QCOMPARE(run.count(kMasterRow, {item}), 1);
-            QCOMPARE(run.count(kSearch, {item, "20", item, item}), 1);
+            QCOMPARE(run.count(kSearch, {item, "20", item, item}), 0);
         }
     }
 
-    // The stock is read again for the save, once per item; the inactive-drug check takes the items found then.
+    // The stock is read again for the save, every item in one statement; the inactive-drug check takes the items
+    // found then.
     void theSaveReadsEachSwitchAndItemOnce() {
         test::RequestFixture f;
         threeLines(f);
@@ -69,8 +73,9 @@ private slots:
         w.cmdSave_Click();
         QCOMPARE(f.count("tbInvStockCard"), 3);
         QCOMPARE(run.count(kSwitch, {"89"}), 1);
+        QCOMPARE(run.count(kRead, kThreeItems), 1);
         for (const char* item : {"I01", "I02", "00077"}) {
-            QCOMPARE(run.count(kSearch, {item, "20", item, item}), 1);
+            QCOMPARE(run.count(kSearch, {item, "20", item, item}), 0);
             QCOMPARE(run.count(kSearch, {item, "", item, item}), 0);
         }
         QCOMPARE(run.count("SELECT GETDATE()", {}), 1);
@@ -127,6 +132,39 @@ private slots:
         QCOMPARE(drug.DrugCode, QString("I02"));
         QVERIFY(drug.SearchDrug("480002"));
         QCOMPARE(f.db().statementCount(), asked + 2);
+    }
+
+    // Items read together are found at that location from memory, with the stock read then; a code that is
+    // another item's barcode, another location or a search outside the step asks again.
+    void drugsReadTogetherAreFoundFromMemoryInTheStep() {
+        test::RequestFixture f;
+        DrugService::DrugObject& drug = gDrug->Drug;
+        const qint64 start = f.db().statementCount();
+        drug.ReadDrugs({"I01", "I02"}, "20");
+        QCOMPARE(f.db().statementCount(), start);
+        {
+            const ReadOnce step(f.db());
+            Statements run(f.db());
+            drug.ReadDrugs({" I01", "I02", "I01", "", "480077", "NOPE"}, " 20");
+            QCOMPARE(run.count(kRead, {"20", "I01", "I02", "480077", "NOPE"}), 1);
+            f.exec("UPDATE tbInvent SET OnHand = 0 WHERE ItemID = 'I01'");
+            const qsizetype read = run.seen.size();
+            drug.ReadDrugs({"I02"}, "20");
+            QVERIFY(drug.SearchDrug("I01", "20"));
+            QCOMPARE(drug.DrugName, QString("PARACETAMOL"));
+            QCOMPARE(drug.Invent.StockOnHand, 50.0);
+            QCOMPARE(drug.Invent.SellingPriceIn, 10.0);
+            QVERIFY(drug.SearchDrug("I02"));
+            QCOMPARE(drug.Invent.StockOnHand, 0.0);
+            QCOMPARE(run.seen.size(), read);
+            QVERIFY(drug.SearchDrug("480077", "20"));
+            QCOMPARE(drug.DrugCode, QString("00077"));
+            QVERIFY(!drug.SearchDrug("NOPE", "20"));
+            QVERIFY(!drug.SearchDrug("I01", "186"));
+            QCOMPARE(run.seen.size(), read + 3);
+        }
+        QVERIFY(drug.SearchDrug("I01", "20"));
+        QCOMPARE(drug.Invent.StockOnHand, 0.0);
     }
 };
 

@@ -1,4 +1,5 @@
 #include "EmployeeFixture.h"
+#include "app/clsPharmaSwitches.h"
 #include "app/mdlMain.h"
 #include "database/Database.h"
 #include "platform/FlexGrid.h"
@@ -13,6 +14,7 @@
 #include "shared/clsEmployeeReg.h"
 #include "shared/entry/EntryLines.h"
 #include "shared/entry/GridCellEditor.h"
+#include "shared/frmListDrugs.h"
 #include "shared/frmOverStock.h"
 #include "suite/CompanyPicker.h"
 #include "suite/CompanyService.h"
@@ -33,6 +35,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTest>
 
 using namespace tablora;
@@ -160,6 +163,29 @@ private slots:
         QVERIFY(w.lblPatInfo[0]->text().isEmpty());
         QVERIFY(!w.cmdSave->isEnabled());
         QVERIFY(!w.chkTypeA->isChecked());
+    }
+
+    // Where the pharmacy is asked for, the one chosen serves this window's lines; the run keeps its own.
+    void aChosenPharmacyServesTheWindowsLinesOnly() {
+        EmployeeFixture f;
+        f.exec("INSERT INTO PATIENT_DATA..tbHospitalInfo (Company, Seafarer) VALUES ('H', 1)");
+        PharmaSwitches().Load(f.db(), QString());
+        f.exec(
+            "INSERT INTO tbInvent (ItemID, LocationID, OnHand, SellingPriceIn, SellingPriceOut) VALUES ('100001', "
+            "'109', 50, 12.5, 12.5)");
+        frmEmployee w;
+        openOnVisit(w);
+        Prompt::queueDialog([](QDialog* d) {
+            auto* chooser = static_cast<frmListDrugs*>(d);
+            chooser->Option1_1->setChecked(true);
+            QTest::mouseClick(chooser->Command1, Qt::LeftButton);
+        });
+        enterLine(w, 1, QStringLiteral("100001"), QStringLiteral("4"));
+        QCOMPARE(gLocationID, QString("20"));
+        QTest::mouseClick(w.cmdSave, Qt::LeftButton);
+        QVERIFY(Prompt::shownTexts().contains(QStringLiteral("Saving completed successfully.")));
+        QCOMPARE(f.count("tbInvStockCard", "ItemID = '100001' AND LocationID = '109'"), 1);
+        QCOMPARE(f.count("tbInvStockCard", "LocationID = '20'"), 0);
     }
 
     void printSavePrintsTheSlipWithTheDiscountLine() {

@@ -224,8 +224,10 @@ private slots:
         QCOMPARE(valueOf(shown, "@ISFAST"), QVariant(false));
         shown = showCode(68, [](frmView& v) { v.IN_OR_OUT = 0; });
         QCOMPARE(valueOf(shown, "@INOROUT"), QVariant(0));
-        gCashSeniorRate = 20;
-        shown = showCode(15, [](frmView& v) { v.Checked = true; });
+        shown = showCode(15, [](frmView& v) {
+            v.Checked = true;
+            v.SeniorRate = 20;
+        });
         QCOMPARE(valueOf(shown, "REMARKS").toString(), QString("Senior Citizen Discount (20%)"));
         QCOMPARE(shown.caption, QString("Form1"));
         shown = showCode(18);

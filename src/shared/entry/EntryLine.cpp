@@ -168,4 +168,14 @@ Currency discountedAmount(Currency base, double percent) {
     return Currency::fromDouble(roundHalfAway(value - value * percent / 100, 2));
 }
 
+void switchDiscount(EntryLine& line, double percent) {
+    if (!line.discounted) {
+        line.oldAmount = line.amount;
+        line.amount = discountedAmount(line.amountValue(), percent);
+    } else {
+        line.amount = line.oldAmount;
+    }
+    line.discounted = !line.discounted;
+}
+
 }  // namespace tablora

@@ -175,5 +175,8 @@ struct EntryLine {
 
 // The amount after a discount of percent, rounded to the centavo.
 Currency discountedAmount(Currency base, double percent);
+// Discounts the line's amount by percent, or puts back the amount it had
+// before its discount.
+void switchDiscount(EntryLine& line, double percent);
 
 }  // namespace tablora

@@ -12,7 +12,7 @@ class GridCellEditor;
 bool finishLookup(GridCellEditor& editor, bool accepted);
 
 // The dosage typed in the box, or picked from the list when the code is not
-// known; the box then shows its id. False when none was found.
+// known; the box then shows its id. False when none was found or picked.
 bool lookUpDosage(QLineEdit& box);
 
 }  // namespace tablora

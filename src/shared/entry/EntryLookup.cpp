@@ -1,4 +1,4 @@
-#include "dispensing/EntryLookup.h"
+#include "shared/entry/EntryLookup.h"
 #include "app/mdlMain.h"
 #include "shared/entry/GridCellEditor.h"
 #include "suite/DosagePicker.h"
@@ -21,7 +21,7 @@ bool lookUpDosage(QLineEdit& box) {
     bool found = gDosage->GetInfo(box.text());
     if (!found) {
         box.setText(gDosageList->ShowList());
-        found = gDosage->GetInfo(box.text());
+        found = !box.text().isEmpty() && gDosage->GetInfo(box.text());
     }
     if (found) box.setText(gDosage->DosageID);
     return found;
