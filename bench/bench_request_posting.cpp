@@ -3,7 +3,8 @@
 // served-elsewhere check, stock-card lines, request update, number, audit line)
 // against the bare inserts of the same stock-card rows; the statements one
 // request sends through the database seam; and a drug search among 5,000
-// items against the same among 500. Times are this thread's processor time.
+// items against the same among 500. Times are this thread's processor time,
+// the median of the rounds.
 #include "ProcessorClock.h"
 #include "app/mdlMain.h"
 #include "database/Database.h"
@@ -22,6 +23,7 @@
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <cstdio>
 
 using namespace tablora;
@@ -31,7 +33,9 @@ namespace {
 constexpr int kCardLines = 1000000;
 constexpr int kItems = 500;
 constexpr int kLines = 30;
-constexpr int kRounds = 10;
+constexpr int kRounds = 15;
+// Half of the statements one request once sent: 221 to load, 252 to save.
+constexpr int kMostStatements = (221 + 252) / 2;
 const QString kPatient = QStringLiteral("2026000201");
 
 void connectComponents() {
@@ -108,13 +112,22 @@ void pendingRequest(Database& d, int round) {
 }
 
 struct Timings {
-    double openAndSave = 0;  // ms per request
+    // Medians of the rounds in ms per request: a busy machine slows a few of them.
+    double openAndSave = 0;
     double save = 0;
     double bareInserts = 0;
+    // The median of the rounds' Save over its own bare inserts, taken moments apart.
+    double saveOverBare = 0;
     // Statements sent through the database seam for one request.
     qint64 loadStatements = 0;
     qint64 saveStatements = 0;
 };
+
+double median(QList<double> values) {
+    std::sort(values.begin(), values.end());
+    const qsizetype n = values.size();
+    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
 
 // The rows the Save wrote, inserted again by plain prepared statements in one
 // transaction, then taken out again: what the Save costs at the very least.
@@ -143,7 +156,8 @@ double bareInsertMs(Database& d, const QString& refNum) {
 }
 
 Timings requestTimings(frmCommEntry& w) {
-    Timings sum;
+    Timings timings;
+    QList<double> openAndSave, save, bareInserts, saveOverBare;
     for (int r = 0; r < kRounds; ++r) {
         pendingRequest(db(), r);
         const double start = cpuMs();
@@ -154,19 +168,24 @@ Timings requestTimings(frmCommEntry& w) {
         const qint64 beforeSave = db().statementCount();
         const double saveStart = cpuMs();
         w.cmdSave_Click();
-        sum.save += cpuMs() - saveStart;
-        sum.loadStatements = beforeSave - beforeLoad;
-        sum.saveStatements = db().statementCount() - beforeSave;
-        sum.openAndSave += cpuMs() - start;
+        const double end = cpuMs();
+        save << end - saveStart;
+        openAndSave << end - start;
+        timings.loadStatements = beforeSave - beforeLoad;
+        timings.saveStatements = db().statementCount() - beforeSave;
         const int left = db().scalar(
                                  "SELECT count(*) FROM STATION..tbNurseCommunicationFile "
                                  "WHERE ISNULL(RecordStatus, '') = ''")
                              .toInt();
         if (left != 0) std::printf("round %d left %d lines pending\n", r, left);
-        sum.bareInserts += bareInsertMs(db(), w.lblPatInfo[5]->text().trimmed());
+        bareInserts << bareInsertMs(db(), w.lblPatInfo[5]->text().trimmed());
+        saveOverBare << save.last() / bareInserts.last();
     }
-    return {sum.openAndSave / kRounds, sum.save / kRounds, sum.bareInserts / kRounds, sum.loadStatements,
-            sum.saveStatements};
+    timings.openAndSave = median(openAndSave);
+    timings.save = median(save);
+    timings.bareInserts = median(bareInserts);
+    timings.saveOverBare = median(saveOverBare);
+    return timings;
 }
 
 Timings run(bool withHistory) {
@@ -220,17 +239,22 @@ int main(int argc, char** argv) {
     Prompt::setScripted(true);
     const Timings empty = run(false);
     const Timings full = run(true);
-    std::printf("open and post a %d-line request, empty stock card: %.2f ms (mean of %d)\n", kLines, empty.openAndSave,
-                kRounds);
-    std::printf("open and post a %d-line request, %d stock-card lines: %.2f ms (mean of %d)\n", kLines, kCardLines,
+    std::printf("open and post a %d-line request, empty stock card: %.2f ms (median of %d)\n", kLines,
+                empty.openAndSave, kRounds);
+    std::printf("open and post a %d-line request, %d stock-card lines: %.2f ms (median of %d)\n", kLines, kCardLines,
                 full.openAndSave, kRounds);
-    std::printf("ratio: %.2f\n", full.openAndSave / empty.openAndSave);
-    std::printf("Save alone, %d stock-card lines: %.2f ms; bare inserts of the same rows: %.2f ms; ratio %.2f\n",
-                kCardLines, full.save, full.bareInserts, full.save / full.bareInserts);
-    std::printf("statements through the database seam for one %d-line request: %lld to load, %lld to save\n", kLines,
-                static_cast<long long>(full.loadStatements), static_cast<long long>(full.saveStatements));
+    std::printf("ratio: %.2f (at most 1.1)\n", full.openAndSave / empty.openAndSave);
+    std::printf(
+        "Save alone, %d stock-card lines: %.2f ms; bare inserts of the same rows: %.2f ms; ratio %.2f, of each "
+        "round's pair %.2f (at most 2; 2.3 before the lines' drugs were read in one statement)\n",
+        kCardLines, full.save, full.bareInserts, full.save / full.bareInserts, full.saveOverBare);
+    std::printf(
+        "statements through the database seam for one %d-line request: %lld to load, %lld to save (at most %d in "
+        "all; 102 and 103 before the lines' drugs were read in one statement)\n",
+        kLines, static_cast<long long>(full.loadStatements), static_cast<long long>(full.saveStatements),
+        kMostStatements);
     const double few = searchMicroseconds(kItems), many = searchMicroseconds(10 * kItems);
-    std::printf("drug search among %d items: %.1f us; among %d items: %.1f us; ratio %.2f\n", kItems, few, 10 * kItems,
-                many, many / few);
+    std::printf("drug search among %d items: %.1f us; among %d items: %.1f us; ratio %.2f (about 1)\n", kItems, few,
+                10 * kItems, many, many / few);
     return 0;
 }

@@ -40,6 +40,13 @@ void release(T*& p) {
     delete p;
     p = nullptr;
 }
+
+// Registering again replaces a component; the one before it is deleted.
+template <class T>
+void create(T*& p) {
+    release(p);
+    p = new T;
+}
 }  // namespace
 
 clsPharmaSwitches& PharmaSwitches() {
@@ -59,47 +66,47 @@ void registerDLLS() {
     ErrorScope scope(QStringLiteral("prjTablora.mdlMain.registerDLLS"));
     try {
         scope.line(100);
-        gChargeSlipList = new ChargeSlipPicker;
+        create(gChargeSlipList);
         scope.line(102);
-        gOutpatientList = new OutpatientPicker;
+        create(gOutpatientList);
         scope.line(104);
-        gOptions = new OptionsService;
+        create(gOptions);
         scope.line(106);
-        gCompany = new CompanyService;
+        create(gCompany);
         scope.line(108);
-        gInpatientList = new InpatientPicker;
+        create(gInpatientList);
         scope.line(110);
-        gOutpatientListNoPrevious = new OutpatientPickerNoPrevious;
+        create(gOutpatientListNoPrevious);
         scope.line(112);
-        gCurrentUser = new SessionLogin;
+        create(gCurrentUser);
         scope.line(114);
-        gDrug = new DrugService;
+        create(gDrug);
         scope.line(116);
-        gCompanyList = new CompanyPicker;
+        create(gCompanyList);
         scope.line(120);
-        gIssuedMeds = new IssuedMedsService;
+        create(gIssuedMeds);
         scope.line(122);
-        gDosage = new DosageService;
+        create(gDosage);
         scope.line(124);
-        gDosageList = new DosagePicker;
+        create(gDosageList);
         scope.line(126);
-        gDoctor = new DoctorService;
+        create(gDoctor);
         scope.line(128);
-        gDoctorList = new DoctorPicker;
+        create(gDoctorList);
         scope.line(130);
-        gDispenser = new DispenserService;
+        create(gDispenser);
         scope.line(132);
-        gCashDate = new CashDateService;
+        create(gCashDate);
         scope.line(134);
-        gCashInvoice = new CashInvoiceService;
+        create(gCashInvoice);
         scope.line(136);
-        gCashNumbers = new CashNumberService;
+        create(gCashNumbers);
         scope.line(138);
-        gOutpatient = new OutpatientService;
+        create(gOutpatient);
         scope.line(140);
-        gPatient = new PatientService;
+        create(gPatient);
         scope.line(142);
-        gDispenserList = new DispenserPicker;
+        create(gDispenserList);
     } catch (...) {
         scope.raise();
     }

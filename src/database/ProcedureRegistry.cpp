@@ -4,15 +4,22 @@
 #include "platform/Numbers.h"
 #include "platform/VbDate.h"
 
+#include <QDate>
 #include <QMap>
-#include <QRegularExpression>
+#include <QTime>
 
 namespace tablora {
 
 QString ProcArgs::key(const QString& name) {
-    QString k = name.trimmed().toUpper();
-    if (k.startsWith(u'@')) k = k.mid(1);
-    return k;
+    // Every value of every call passes here, under the few names the procedures declare:
+    // each name is made a key once.
+    constexpr qsizetype kKeptNames = 4096;
+    static thread_local QHash<QString, QString> keys;
+    if (const auto kept = keys.constFind(name); kept != keys.constEnd()) return *kept;
+    if (keys.size() >= kKeptNames) keys.clear();
+    QStringView k = QStringView(name).trimmed();
+    if (k.startsWith(u'@')) k = k.sliced(1);
+    return *keys.insert(name, k.toString().toUpper());
 }
 
 void ProcArgs::set(const QString& name, const QVariant& value) { m_values.insert(key(name), value); }
@@ -75,24 +82,34 @@ const ProcedureDef* ProcedureRegistry::find(const QString& name) const {
 
 namespace {
 
+// The number the ASCII digits t[from, from + n) write; -1 when one is no such digit.
+int digits(QStringView t, qsizetype from, qsizetype n) {
+    int value = 0;
+    for (const QChar c : t.sliced(from, n)) {
+        if (c < u'0' || c > u'9') return -1;
+        value = value * 10 + (c.unicode() - u'0');
+    }
+    return value;
+}
+
 // The stored text of the two date texts postings pass, the windows' "mm/dd/yyyy hh:mm:ss" and the
 // stored form itself, read without the clock conversions of a full date reading; "" for any other.
+// Every stock-card line passes two, so it is read by position.
 QString storedDateText(const QVariant& v) {
     if (v.typeId() != QMetaType::QString) return {};
-    static const QRegularExpression windows(QStringLiteral(R"(^(\d{2})/(\d{2})/(\d{4}) (\d{2}:\d{2}:\d{2})$)"));
-    static const QRegularExpression stored(QStringLiteral(R"(^(\d{4})-(\d{2})-(\d{2}) (\d{2}:\d{2}:\d{2})$)"));
     const QString t = v.toString().trimmed();
-    QString date, time;
-    if (const QRegularExpressionMatch m = windows.match(t); m.hasMatch()) {
-        date = m.captured(3) + u'-' + m.captured(1) + u'-' + m.captured(2);
-        time = m.captured(4);
-    } else if (const QRegularExpressionMatch s = stored.match(t); s.hasMatch()) {
-        date = s.captured(1) + u'-' + s.captured(2) + u'-' + s.captured(3);
-        time = s.captured(4);
-    }
-    const bool valid = QDate::fromString(date, QStringLiteral("yyyy-MM-dd")).isValid() &&
-                       QTime::fromString(time, QStringLiteral("HH:mm:ss")).isValid();
-    return valid ? date + u' ' + time : QString();
+    if (t.size() != 19 || t[10] != u' ' || t[13] != u':' || t[16] != u':') return {};
+    const bool windows = t[2] == u'/' && t[5] == u'/';
+    if (!windows && (t[4] != u'-' || t[7] != u'-')) return {};
+    const int year = windows ? digits(t, 6, 4) : digits(t, 0, 4);
+    const int month = windows ? digits(t, 0, 2) : digits(t, 5, 2);
+    const int day = windows ? digits(t, 3, 2) : digits(t, 8, 2);
+    const int hour = digits(t, 11, 2), minute = digits(t, 14, 2), second = digits(t, 17, 2);
+    if (year < 0 || month < 0 || day < 0 || hour < 0 || minute < 0 || second < 0 ||
+        !QDate(year, month, day).isValid() || !QTime(hour, minute, second).isValid())
+        return {};
+    if (!windows) return t;
+    return t.sliced(6, 4) + u'-' + t.sliced(0, 2) + u'-' + t.sliced(3, 2) + t.sliced(10);
 }
 
 // Converts a value as the server's parameter type would take it.

@@ -247,7 +247,6 @@ void frmPharma::AdjustControls() {
 
 bool frmPharma::eventFilter(QObject* watched, QEvent* event) {
     if (watched == imgSplitter) {
-        auto* mouse = static_cast<QMouseEvent*>(event);
         if (event->type() == QEvent::MouseButtonPress) {
             fraSplitter->setGeometry(imgSplitter->geometry());
             fraSplitter->show();
@@ -256,6 +255,7 @@ bool frmPharma::eventFilter(QObject* watched, QEvent* event) {
             return true;
         }
         if (event->type() == QEvent::MouseMove) {
+            const auto* mouse = static_cast<QMouseEvent*>(event);
             reportAndEnd(QStringLiteral("prjTablora.frmPharma.imgSplitter_MouseMove"), [&](ErrorScope& scope) {
                 scope.line(100);
                 fraSplitter->move(fraCategory->x() + fraCategory->width() + int(mouse->position().x()) - twips(25),

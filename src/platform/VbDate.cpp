@@ -2,7 +2,11 @@
 
 namespace tablora {
 
-QDateTime zeroDate() { return QDateTime(QDate(1899, 12, 30), QTime(0, 0)); }
+QDateTime zeroDate() {
+    // Every stock-card line carries it; making a local time asks the time zone each time.
+    static const QDateTime zero(QDate(1899, 12, 30), QTime(0, 0));
+    return zero;
+}
 
 QString formatDate(const QDateTime& value, const QString& format) {
     QString qt;

@@ -18,6 +18,7 @@
 
 #include <QHash>
 #include <cmath>
+#include <optional>
 
 namespace tablora {
 
@@ -32,6 +33,34 @@ int wantedCopies() {
         return copies.NumCopies;
     }
     return GetChargeSlipCopies(false);
+}
+
+// Prints the copies the user wants; none when they give up the print.
+void printWantedCopies(Report& report, ReprintOutcome& outcome) {
+    const int copies = wantedCopies();
+    PrintCopies(report, copies);
+    outcome.printed = copies > 0;
+}
+
+// The posted rows of the request's reference as the procedure lists them,
+// with the workstation whose buffer reprints them and who dispensed and
+// encoded them; none when it lists none.
+struct PostedRows {
+    QString id, ref, owner, dispenser, encoder;
+    Recordset rows;
+};
+std::optional<PostedRows> postedRows(const QString& procedure, const ReprintRequest& rq, ErrorScope& scope) {
+    PostedRows p;
+    p.id = rq.patientId.trimmed();
+    p.ref = rq.reference.trimmed();
+    p.rows = db().call(procedure, {p.id, p.ref});
+    if (p.rows.eof()) return std::nullopt;
+    scope.line(102);
+    // The workstation owns its reprint buffer, so no other workstation's slip is touched.
+    p.owner = gHostID.trimmed();
+    p.dispenser = p.rows.text(QStringLiteral("DispenserName"));
+    p.encoder = p.rows.text(QStringLiteral("Encoder"));
+    return p;
 }
 
 // The drug's line text, or its item code when the drug master no longer has it.
@@ -84,9 +113,7 @@ ReprintOutcome printOutpatientSlip(const ReprintRequest& rq, const QString& owne
                    {QStringLiteral("REMARKS"), rq.remarks}});
     logOnTables(*report, QStringLiteral("INVENTORY"));
     if (PharmaSwitches().Switch(28)) {
-        const int copies = wantedCopies();
-        PrintCopies(*report, copies);
-        outcome.printed = copies > 0;
+        printWantedCopies(*report, outcome);
     } else {
         frmView& view = frmView::instance();
         view.LoadReport(report);
@@ -115,15 +142,9 @@ ReprintOutcome ReprintChargeSlip(const ReprintRequest& rq) {
     ReprintOutcome outcome;
     try {
         scope.line(100);
-        const QString id = rq.patientId.trimmed();
-        const QString ref = rq.reference.trimmed();
-        Recordset rs = db().call(QStringLiteral("Pharma_GetChargePrint"), {id, ref});
-        if (rs.eof()) return outcome;
-        scope.line(102);
-        // The workstation owns its reprint buffer, so no other workstation's slip is touched.
-        const QString owner = gHostID.trimmed();
-        const QString issuedBy = rs.text(QStringLiteral("DispenserName"));
-        const QString encoder = rs.text(QStringLiteral("Encoder"));
+        std::optional<PostedRows> posted = postedRows(QStringLiteral("Pharma_GetChargePrint"), rq, scope);
+        if (!posted) return outcome;
+        auto& [id, ref, owner, issuedBy, encoder, rs] = *posted;
         const QString transDate = rs.text(QStringLiteral("DateTrans"));
         // The buffer is emptied and refilled as a whole, so a failure never prints half a slip.
         UnitOfWork buffer(db());
@@ -177,9 +198,7 @@ ReprintOutcome ReprintChargeSlip(const ReprintRequest& rq) {
         fields.remarks = rq.remarks;
         SetChargeSlipReport(report, QStringLiteral("ChargeSlip1.rpt"), fields);
         scope.line(110);
-        const int copies = wantedCopies();
-        PrintCopies(*report, copies);
-        outcome.printed = copies > 0;
+        printWantedCopies(*report, outcome);
         return outcome;
     } catch (...) {
         scope.raise();
@@ -193,14 +212,9 @@ ReprintOutcome ReprintCreditMemo(const ReprintRequest& rq, qint16 kind) {
     ReprintOutcome outcome;
     try {
         scope.line(100);
-        const QString id = rq.patientId.trimmed();
-        const QString ref = rq.reference.trimmed();
-        Recordset rs = db().call(QStringLiteral("Pharma_GetCMPrint"), {id, ref});
-        if (rs.eof()) return outcome;
-        scope.line(102);
-        const QString owner = gHostID.trimmed();
-        const QString received = rs.text(QStringLiteral("DispenserName"));
-        const QString encoder = rs.text(QStringLiteral("Encoder"));
+        std::optional<PostedRows> posted = postedRows(QStringLiteral("Pharma_GetCMPrint"), rq, scope);
+        if (!posted) return outcome;
+        auto& [id, ref, owner, received, encoder, rs] = *posted;
         UnitOfWork buffer(db());
         EraseCMPrint(owner, id, ref);
         scope.line(104);
@@ -245,9 +259,7 @@ ReprintOutcome ReprintCreditMemo(const ReprintRequest& rq, qint16 kind) {
         fill(*report, values);
         logOnTables(*report, QStringLiteral("INVENTORY"));
         scope.line(110);
-        const int copies = wantedCopies();
-        PrintCopies(*report, copies);
-        outcome.printed = copies > 0;
+        printWantedCopies(*report, outcome);
         return outcome;
     } catch (...) {
         scope.raise();

@@ -1,4 +1,5 @@
 #include "returns/ReturnCommands.h"
+#include "platform/FlexGrid.h"
 #include "shared/CommandButton.h"
 
 #include <QGroupBox>
@@ -8,6 +9,16 @@
 #include <QVBoxLayout>
 
 namespace tablora {
+
+QGroupBox* requestsFrame(QWidget* parent, FlexGrid*& grid) {
+    auto* frame = new QGroupBox(QStringLiteral("&List of Requests"), parent);
+    frame->setObjectName(QStringLiteral("Frame1"));
+    auto* box = new QVBoxLayout(frame);
+    grid = new FlexGrid(frame);
+    grid->setObjectName(QStringLiteral("flexMSEntry"));
+    box->addWidget(grid);
+    return frame;
+}
 
 ReturnCommands returnCommands(QWidget* parent, QHBoxLayout* row) {
     ReturnCommands c;

@@ -8,6 +8,11 @@ class QWidget;
 
 namespace tablora {
 
+class FlexGrid;
+
+// The "List of Requests" frame around the window's grid, flexMSEntry.
+QGroupBox* requestsFrame(QWidget* parent, FlexGrid*& grid);
+
 // The commands the return windows end with: "Cancel Request", the reason box
 // and the save and exit buttons.
 struct ReturnCommands {

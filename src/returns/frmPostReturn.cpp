@@ -134,13 +134,8 @@ void frmPostReturn::buildLayout() {
     lblPatientType->setFont(big);
     layout->addWidget(lblPatientType);
     layout->addWidget(buildHeader());
-    Frame1 = new QGroupBox(QStringLiteral("&List of Requests"), this);
-    Frame1->setObjectName(QStringLiteral("Frame1"));
-    auto* lineBox = new QVBoxLayout(Frame1);
-    flexMSEntry = new FlexGrid(Frame1);
-    flexMSEntry->setObjectName(QStringLiteral("flexMSEntry"));
+    Frame1 = requestsFrame(this, flexMSEntry);
     flexMSEntry->setMinimumHeight(twips(3000));
-    lineBox->addWidget(flexMSEntry);
     layout->addWidget(Frame1, 1);
 
     auto* bottom = new QHBoxLayout;

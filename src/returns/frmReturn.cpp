@@ -150,13 +150,8 @@ void frmReturn::buildLayout() {
     top->addWidget(cmdPosted);
     layout->addLayout(top);
     layout->addWidget(buildHeader());
-    Frame1 = new QGroupBox(QStringLiteral("&List of Requests"), this);
-    Frame1->setObjectName(QStringLiteral("Frame1"));
-    auto* lineBox = new QVBoxLayout(Frame1);
-    flexMSEntry = new FlexGrid(Frame1);
-    flexMSEntry->setObjectName(QStringLiteral("flexMSEntry"));
+    Frame1 = requestsFrame(this, flexMSEntry);
     flexMSEntry->setMinimumSize(twips(10425), twips(3195));
-    lineBox->addWidget(flexMSEntry);
     layout->addWidget(Frame1, 1);
     layout->addWidget(buildButtons());
 

@@ -9,11 +9,13 @@
 #include "shared/clsPatient.h"
 #include "shared/frmItemLookup.h"
 #include "shared/frmLookup.h"
+#include "suite/SessionLogin.h"
 #include "support/Fixture.h"
 #include "support/SourcePaths.h"
 #include "support/TestRegistry.h"
 
 #include <QPointer>
+#include <QSqlDatabase>
 #include <QTest>
 #include <QWidget>
 
@@ -45,6 +47,20 @@ private slots:
         QVERIFY(!gCanProcessRequest && !gShiftChanged && !gAllowZeroOnHand && !gInvSwitch106);
         QCOMPARE(gCommRefreshMinutes, qint16(0));
         QCOMPARE(gVATRate, 0.0);
+    }
+
+    // A second registration, as a second start-up makes, deletes the signed-in
+    // session it replaces: its database connection is closed.
+    void registeringAgainDeletesTheComponentsItReplaces() {
+        resetRunState();
+        const QStringList before = QSqlDatabase::connectionNames();
+        test::Fixture f;
+        QStringList session = QSqlDatabase::connectionNames();
+        for (const QString& name : before) session.removeAll(name);
+        QVERIFY(!session.isEmpty());
+        registerDLLS();
+        for (const QString& name : session) QVERIFY2(!QSqlDatabase::contains(name), qPrintable(name));
+        QVERIFY(gCurrentUser && !gCurrentUser->SQLConnection());
     }
 
     void aResetDeletesTheKeptWindows() {
