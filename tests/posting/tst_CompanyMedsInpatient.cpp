@@ -21,7 +21,7 @@ void find(frmEntryMarkup& w, const QString& id = kAdmission) {
     QTest::mouseClick(w.cmdFind, Qt::LeftButton);
 }
 
-QString counterNow() { return gDrug->Drug.Chargeslip.CurrentDispensingChargeSlip(); }
+QString currentSlip() { return gDrug->Drug.Chargeslip.CurrentDispensingChargeSlip(); }
 
 // A billed admission needs the supervisor's approval to be found.
 void approveNext(const QString& supervisor) {
@@ -50,7 +50,7 @@ private slots:
         QCOMPARE(w.lines->text(2, cmcol::Amount), QString("45.00"));
         QCOMPARE(w.lblPatInfo[6]->text(), QString(" 315.00"));
         QVERIFY(w.cmdPrintSave->isEnabled());
-        const QString slip = counterNow();
+        const QString slip = currentSlip();
         QTest::mouseClick(w.cmdPrintSave, Qt::LeftButton);
 
         QCOMPARE(Prompt::shownTexts(), QStringList());
@@ -79,7 +79,7 @@ private slots:
         QCOMPARE(meds.value("Quantity").toDouble(), 3.0);
         QCOMPARE(meds.value("MarkUp").toDouble(), 12.5);
         QCOMPARE(meds.value("ListCost").toDouble(), 80.0);
-        QVERIFY(counterNow() != slip);
+        QVERIFY(currentSlip() != slip);
         QCOMPARE(f.scalar("SELECT OnHand FROM tbInvent WHERE ItemID = '101'").toDouble(), 47.0);
 
         QCOMPARE(printed.texts.size(), 1);
@@ -216,7 +216,7 @@ private slots:
         if (!line[2].isEmpty()) test::commitCell(w, 1, 4, line[2]);
         w.txtMarkUp->setText(markUp);
         w.txtDocCode->setText(doctor);
-        const QString slip = counterNow();
+        const QString slip = currentSlip();
         Prompt::reset();
         Prompt::setScripted(true);
         if (markUp.isEmpty())
@@ -226,7 +226,7 @@ private slots:
         QCOMPARE(Prompt::shownTexts(), QStringList{message});
         QCOMPARE(f.count("tbInvStockCard"), 0);
         QCOMPARE(f.count("tbPharmaCompanyMeds"), 0);
-        QCOMPARE(counterNow(), slip);
+        QCOMPARE(currentSlip(), slip);
         QVERIFY(printed.texts.isEmpty());
         QCOMPARE(w.lines->line(1).itemCode, QString("101"));
     }
@@ -240,11 +240,11 @@ private slots:
         test::enterLine(w, 1, "101", "2");
         // The item left the location after it was entered.
         f.exec("DELETE FROM tbInvent WHERE ItemID = '101'");
-        const QString slip = counterNow();
+        const QString slip = currentSlip();
         w.cmdPrintSave_Click();
         QCOMPARE(Prompt::shownTexts(), QStringList{"Entries has incomplete information.  Please check."});
         QCOMPARE(f.count("tbInvStockCard"), 0);
-        QCOMPARE(counterNow(), slip);
+        QCOMPARE(currentSlip(), slip);
         QVERIFY(printed.texts.isEmpty());
         QCOMPARE(w.lines->line(1).itemCode, QString("101"));
         QVERIFY(!w.blnSaved);
@@ -261,7 +261,7 @@ private slots:
         test::enterLine(w, 3, "102", "1");
         // Two of the items left the location after they were entered.
         f.exec("DELETE FROM tbInvent WHERE ItemID IN ('103', '102')");
-        const QString slip = counterNow();
+        const QString slip = currentSlip();
         w.cmdPrintSave_Click();
         QCOMPARE(Prompt::shownTexts(),
                  QStringList{"Saved under charge slip " + slip +
@@ -295,7 +295,7 @@ private slots:
         f.exec(
             "CREATE TRIGGER failSecond BEFORE INSERT ON tbPharmaCompanyMeds WHEN NEW.ItemID = '103' "
             "BEGIN SELECT RAISE(ABORT, 'disk full'); END");
-        const QString slip = counterNow();
+        const QString slip = currentSlip();
         w.cmdSave_Click();
         QVERIFY(!programEndRequested());
         QVERIFY(Prompt::shown().last().text.startsWith("The save failed: disk full\r\nNothing was saved."));
@@ -304,7 +304,7 @@ private slots:
         QCOMPARE(f.count("tbInvStockCard"), 0);
         QCOMPARE(f.count("tbPharmaCompanyMeds"), 0);
         QCOMPARE(f.scalar("SELECT OnHand FROM tbInvent WHERE ItemID = '101'").toDouble(), 50.0);
-        QCOMPARE(counterNow(), slip);
+        QCOMPARE(currentSlip(), slip);
     }
 
     void closingWithACompleteLineAsks_data() {

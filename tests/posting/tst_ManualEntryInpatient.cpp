@@ -23,13 +23,13 @@ void find(frmEntry& w, const QString& id) {
     QTest::keyClick(w.txtFind, Qt::Key_Return);
 }
 
-QString counterNow() { return gDrug->Drug.Chargeslip.CurrentDispensingChargeSlip(); }
+QString currentSlip() { return gDrug->Drug.Chargeslip.CurrentDispensingChargeSlip(); }
 
 // Nothing of a refused save reached the database, and the lines are still there.
 void nothingWritten(test::ManualFixture& f, frmEntry& w, const QString& counter) {
     QCOMPARE(f.count("tbInvStockCard"), 0);
     QCOMPARE(f.count("tbPharmaChargePrint"), 0);
-    QCOMPARE(counterNow(), counter);
+    QCOMPARE(currentSlip(), counter);
     QCOMPARE(f.onHand("10001"), 50.0);
     for (const QString& line : f.auditLines()) QVERIFY(!line.startsWith("Saved"));
     QVERIFY(f.printed.isEmpty());
@@ -85,7 +85,7 @@ private slots:
             rs.MoveNext();
         }
         QCOMPARE(f.onHand("10001"), 46.0);
-        QCOMPARE(counterNow(), QString("00000002"));
+        QCOMPARE(currentSlip(), QString("00000002"));
         QCOMPARE(f.count("tbPharmaChargePrint", "RefNum = '00000001' AND IDNum = ?", {kAdmission}), 2);
         QVERIFY(f.auditLines().contains(
             "Saved  and PrintRequest Under Patient : O'BRIEN, MARK T |  ChargeSlip# : 00000001"));
@@ -138,7 +138,7 @@ private slots:
         test::showWindow(w);
         find(w, kAdmission);
         test::typeLine(w, 1, "10001", "TID", "4");
-        const QString counter = counterNow();
+        const QString counter = currentSlip();
         if (setup == "no dosage") {
             test::typeCell(w, 2, mcol::Code, "10002");
             test::typeCell(w, 2, mcol::Quantity, "2");

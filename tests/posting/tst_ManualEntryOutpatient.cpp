@@ -20,7 +20,7 @@ void find(frmEntryOP& w, const QString& id) {
     QTest::keyClick(w.txtIDNum, Qt::Key_Return);
 }
 
-QString counterNow() { return gDrug->Drug.Chargeslip.CurrentDispensingChargeSlip(); }
+QString currentSlip() { return gDrug->Drug.Chargeslip.CurrentDispensingChargeSlip(); }
 }  // namespace
 
 // The out-patient manual posting window as a pharmacist uses it.
@@ -62,7 +62,7 @@ private slots:
         }
         QCOMPARE(f.scalar("SELECT Remark FROM tbInvStockCard WHERE ItemID = '00077'").toString(), QString("FOR HOME"));
         QCOMPARE(f.onHand("10002"), 90.0);
-        QCOMPARE(counterNow(), QString("00000002"));
+        QCOMPARE(currentSlip(), QString("00000002"));
         QCOMPARE(f.count("tbPharmaChargePrint", "RefNum = '00000001' AND IDNum = ?", {kVisit}), 3);
         QVERIFY(f.auditLines().contains(
             "Saved and Print Request under Patient : O'BRIEN, MARK T | ChargeSlip# : 00000001"));
@@ -147,7 +147,7 @@ private slots:
         QTEST(Prompt::shownTexts().last(), "message");
         QCOMPARE(f.count("tbInvStockCard"), 0);
         QCOMPARE(f.count("tbPharmaChargePrint"), 0);
-        QCOMPARE(counterNow(), QString("00000001"));
+        QCOMPARE(currentSlip(), QString("00000001"));
         QCOMPARE(w.lines->line(1).itemCode, QString("10001"));
         QVERIFY(!w.lines->line(1).posted);
         QVERIFY(w.grdItemList->isEnabled());
