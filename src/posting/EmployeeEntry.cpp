@@ -39,14 +39,7 @@ QString where(const char* procedure) { return QStringLiteral("prjTablora.frmEmpl
 DrugPickList& drugList() { return drugPickList(QStringLiteral("frmEmployee")); }
 
 EmployeeItemPrices itemPrices(const DrugService::DrugObject& drug) {
-    const auto& i = drug.Invent;
-    return {i.SellingPriceOut,
-            i.SellingPriceIn,
-            i.RateA,
-            i.RateB,
-            i.MarkupOut,
-            i.AverageCost,
-            IsSeniorDiscounted(drug.DrugCode)};
+    return {ItemPrices::of(drug), IsSeniorDiscounted(drug.DrugCode)};
 }
 
 bool overQuantity(double q, double unitPrice) { return q > 100 || q * unitPrice > 5000; }
