@@ -4,13 +4,12 @@
 // then the query plan of each statement the round ran (each should search an
 // index: a SCAN line reads a whole table). The fastest poll runs every second.
 #include "ProcessorClock.h"
+#include "QueryPlans.h"
 #include "database/Database.h"
-#include "database/Dialect.h"
 #include "suite/SessionLogin.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QStringList>
 #include <algorithm>
 #include <cstdio>
 #include <functional>
@@ -98,7 +97,9 @@ const std::vector<Poll>& polls() {
     return all;
 }
 
-constexpr int kRounds = 50;
+// Many rounds: the empty one takes hundredths of a millisecond, which a busy
+// machine easily doubles for a while, and the ratio takes the best of them.
+constexpr int kRounds = 200;
 
 double roundMs(Database& db) {
     const double start = cpuMs();
@@ -133,33 +134,8 @@ void printPollTimes(Database& db) {
 
 // Every statement one round runs, procedures' own ones too, with its plan.
 void printPlans(Database& db) {
-    std::vector<std::pair<QString, QVariantList>> statements;
-    QStringList seen;
-    db.setStatementObserver([&](const QString& sql, const QVariantList& params) {
-        if (seen.contains(sql)) return;
-        seen << sql;
-        statements.emplace_back(sql, params);
-    });
-    roundMs(db);
-    db.setStatementObserver({});
-    int scans = 0;
-    for (const auto& [sql, params] : statements) {
-        std::printf("\n%s\n", qPrintable(sql.simplified()));
-        // The embedded form of the statement: its TOP is no longer first once prefixed.
-        Recordset plan = db.open(QStringLiteral("EXPLAIN QUERY PLAN ") + toSqlite(sql), params);
-        // A scan of the statement's own common table expression (one row per
-        // patient found by the index) reads no table.
-        QStringList ownRows;
-        for (; !plan.eof(); plan.MoveNext()) {
-            const QString step = plan.text(QStringLiteral("detail"));
-            for (const char* made : {"CO-ROUTINE ", "MATERIALIZE "})
-                if (step.startsWith(QLatin1String(made))) ownRows << step.mid(int(qstrlen(made)));
-            if (step.startsWith(QLatin1String("SCAN ")) && !step.startsWith(QLatin1String("SCAN (")) &&
-                !ownRows.contains(step.mid(5)))
-                ++scans;
-            std::printf("  %s\n", qPrintable(step));
-        }
-    }
+    const Statements statements = statementsOf(db, [&] { roundMs(db); });
+    const int scans = printPlans(db, statements, true);
     std::printf("\n%zu statements, %d reading a whole table\n", statements.size(), scans);
 }
 

@@ -3,9 +3,12 @@
 // served-elsewhere check, stock-card lines, request update, number, audit line)
 // against the bare inserts of the same stock-card rows; the statements one
 // request sends through the database seam; and a drug search among 5,000
-// items against the same among 500. Times are this thread's processor time,
-// the median of the rounds.
+// items against the same among 500. The two cards' rounds alternate. Times
+// are this thread's processor time (and its user-space instructions where the
+// processor counts them), the median of the rounds.
+#include "InstructionCounter.h"
 #include "ProcessorClock.h"
+#include "QueryPlans.h"
 #include "app/mdlMain.h"
 #include "database/Database.h"
 #include "dispensing/frmCommEntry.h"
@@ -33,7 +36,7 @@ namespace {
 constexpr int kCardLines = 1000000;
 constexpr int kItems = 500;
 constexpr int kLines = 30;
-constexpr int kRounds = 15;
+constexpr int kRounds = 31;
 // Half of the statements one request once sent: 221 to load, 252 to save.
 constexpr int kMostStatements = (221 + 252) / 2;
 const QString kPatient = QStringLiteral("2026000201");
@@ -98,7 +101,8 @@ void fillStockCard(Database& d) {
     work.commit();
 }
 
-void pendingRequest(Database& d, int round) {
+// A request of kLines lines; the same number asks for the same items.
+void pendingRequest(Database& d, int number, const QString& tag) {
     UnitOfWork work(d);
     for (int i = 0; i < kLines; ++i)
         d.execute(
@@ -106,22 +110,10 @@ void pendingRequest(Database& d, int round) {
             "IsGeneric, Quantity, DosageID, Remarks, DoctorID, Amount, StationID, RoomID, TargetLocationID, UserID, "
             "RequestDate, RecordStatus) VALUES (?, ?, 'H1', 'I', 'PH', ?, 0, 2, 'TID', '', 'D1', 0, 'NS1', '101', "
             "'20', '2001', '2026-12-12 07:00:00', '')",
-            {QStringLiteral("R%1-%2").arg(round).arg(i), kPatient,
-             QStringLiteral("I%1").arg((round * kLines + i) % kItems + 1)});
+            {QStringLiteral("R%1%2-%3").arg(tag).arg(number).arg(i), kPatient,
+             QStringLiteral("I%1").arg((number * kLines + i) % kItems + 1)});
     work.commit();
 }
-
-struct Timings {
-    // Medians of the rounds in ms per request: a busy machine slows a few of them.
-    double openAndSave = 0;
-    double save = 0;
-    double bareInserts = 0;
-    // The median of the rounds' Save over its own bare inserts, taken moments apart.
-    double saveOverBare = 0;
-    // Statements sent through the database seam for one request.
-    qint64 loadStatements = 0;
-    qint64 saveStatements = 0;
-};
 
 double median(QList<double> values) {
     std::sort(values.begin(), values.end());
@@ -155,61 +147,137 @@ double bareInsertMs(Database& d, const QString& refNum) {
     return ms;
 }
 
-Timings requestTimings(frmCommEntry& w) {
-    Timings timings;
-    QList<double> openAndSave, save, bareInserts, saveOverBare;
-    for (int r = 0; r < kRounds; ++r) {
-        pendingRequest(db(), r);
-        const double start = cpuMs();
-        w.PatientID = kPatient;
-        w.RequestedStationID = QStringLiteral("NS1");
-        const qint64 beforeLoad = db().statementCount();
-        w.Form_Load();
-        const qint64 beforeSave = db().statementCount();
-        const double saveStart = cpuMs();
-        w.cmdSave_Click();
-        const double end = cpuMs();
-        save << end - saveStart;
-        openAndSave << end - start;
-        timings.loadStatements = beforeSave - beforeLoad;
-        timings.saveStatements = db().statementCount() - beforeSave;
-        const int left = db().scalar(
-                                 "SELECT count(*) FROM STATION..tbNurseCommunicationFile "
-                                 "WHERE ISNULL(RecordStatus, '') = ''")
-                             .toInt();
-        if (left != 0) std::printf("round %d left %d lines pending\n", r, left);
-        bareInserts << bareInsertMs(db(), w.lblPatInfo[5]->text().trimmed());
-        saveOverBare << save.last() / bareInserts.last();
-    }
-    timings.openAndSave = median(openAndSave);
-    timings.save = median(save);
-    timings.bareInserts = median(bareInserts);
-    timings.saveOverBare = median(saveOverBare);
-    return timings;
-}
-
-Timings run(bool withHistory) {
-    QTemporaryDir dir;
+void openFolder(const QString& folder) {
     gCurrentUser = new SessionLogin;
-    gCurrentUser->useDatabase(Database::openEmbedded(dir.path(), false));
+    gCurrentUser->useDatabase(Database::openEmbedded(folder, false));
     gUserCode = "1001";
     gHostID = "WS-BENCH";
     gLocationID = "20";
     connectComponents();
-    fillMasters(db());
-    if (withHistory) {
-        QElapsedTimer fill;
-        fill.start();
-        fillStockCard(db());
-        std::printf("stock card of %d lines filled in %.1f s\n", kCardLines, fill.elapsed() / 1000.0);
+}
+
+// A data folder with the masters, and with the stock card's history or without.
+struct Card {
+    explicit Card(bool history) {
+        openFolder(dir.path());
+        fillMasters(db());
+        if (history) {
+            QElapsedTimer fill;
+            fill.start();
+            fillStockCard(db());
+            std::printf("stock card of %d lines filled in %.1f s\n", kCardLines, fill.elapsed() / 1000.0);
+        }
+        releaseComponents();
     }
-    Timings timings;
+    QTemporaryDir dir;
+};
+
+// One request opened and posted, measured.
+struct Request {
+    double ms = 0;
+    double instructions = 0;
+    double saveMs = 0;
+    // Statements sent through the database seam.
+    qint64 loadStatements = 0;
+    qint64 saveStatements = 0;
+};
+
+Request openAndPost(frmCommEntry& w, const InstructionCounter& counter) {
+    Request r;
+    const double startInstructions = counter.count();
+    const double start = cpuMs();
+    w.PatientID = kPatient;
+    w.RequestedStationID = QStringLiteral("NS1");
+    const qint64 beforeLoad = db().statementCount();
+    w.Form_Load();
+    const qint64 beforeSave = db().statementCount();
+    const double saveStart = cpuMs();
+    w.cmdSave_Click();
+    const double end = cpuMs();
+    r.instructions = counter.count() - startInstructions;
+    r.ms = end - start;
+    r.saveMs = end - saveStart;
+    r.loadStatements = beforeSave - beforeLoad;
+    r.saveStatements = db().statementCount() - beforeSave;
+    const int left = db().scalar(
+                             "SELECT count(*) FROM STATION..tbNurseCommunicationFile "
+                             "WHERE ISNULL(RecordStatus, '') = ''")
+                         .toInt();
+    if (left != 0) std::printf("request left %d lines pending\n", left);
+    return r;
+}
+
+// A round on one card: its folder opened, a request posted to warm the
+// connection's caches, then a request for the same items measured.
+struct Round {
+    Request request;
+    double bareInsertsMs = 0;
+};
+
+Round cardRound(const Card& card, int round, const InstructionCounter& counter) {
+    openFolder(card.dir.path());
+    Round result;
     {
         frmCommEntry w;
-        timings = requestTimings(w);
+        pendingRequest(db(), round, QStringLiteral("W"));
+        openAndPost(w, counter);
+        pendingRequest(db(), round, QStringLiteral("M"));
+        result.request = openAndPost(w, counter);
+        result.bareInsertsMs = bareInsertMs(db(), w.lblPatInfo[5]->text().trimmed());
     }
     releaseComponents();
-    return timings;
+    return result;
+}
+
+// The plans of one request's open and post on the card: what reads the card, and any read of a whole table.
+void printStockCardPlans(const Card& card) {
+    openFolder(card.dir.path());
+    {
+        frmCommEntry w;
+        pendingRequest(db(), 0, QStringLiteral("P"));
+        const Statements statements = statementsOf(db(), [&] {
+            w.PatientID = kPatient;
+            w.RequestedStationID = QStringLiteral("NS1");
+            w.Form_Load();
+            w.cmdSave_Click();
+        });
+        std::printf("\nthe statements of open and post that read the stock card, with their plans:\n");
+        const int scans = printPlans(db(), statements, false, QStringLiteral("tbInvStockCard"));
+        std::printf("\n%zu statements in open and post, %d reading a whole table\n", statements.size(), scans);
+    }
+    releaseComponents();
+}
+
+// The two cards' rounds alternate, each pair moments apart, which of the two
+// first changing every round: a busy machine slows both alike.
+struct Comparison {
+    QList<double> emptyMs, fullMs, pairRatios, emptyInstructions, fullInstructions;
+    QList<double> save, bareInserts, saveOverBare;
+    Request last;
+};
+
+Comparison compare(const Card& empty, const Card& full, const InstructionCounter& counter) {
+    Comparison c;
+    for (int r = 0; r < kRounds; ++r) {
+        Round e, f;
+        if (r % 2) {
+            f = cardRound(full, r, counter);
+            e = cardRound(empty, r, counter);
+        } else {
+            e = cardRound(empty, r, counter);
+            f = cardRound(full, r, counter);
+        }
+        c.emptyMs << e.request.ms;
+        c.fullMs << f.request.ms;
+        c.pairRatios << f.request.ms / e.request.ms;
+        c.emptyInstructions << e.request.instructions;
+        c.fullInstructions << f.request.instructions;
+        c.save << f.request.saveMs;
+        c.bareInserts << f.bareInsertsMs;
+        c.saveOverBare << f.request.saveMs / f.bareInsertsMs;
+        c.last = f.request;
+    }
+    return c;
 }
 
 // Microseconds per search of an item code at the pharmacy, among that many items.
@@ -237,22 +305,36 @@ double searchMicroseconds(int items) {
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     Prompt::setScripted(true);
-    const Timings empty = run(false);
-    const Timings full = run(true);
+    const InstructionCounter counter;
+    const Card empty(false), full(true);
+    const Comparison c = compare(empty, full, counter);
     std::printf("open and post a %d-line request, empty stock card: %.2f ms (median of %d)\n", kLines,
-                empty.openAndSave, kRounds);
+                median(c.emptyMs), kRounds);
     std::printf("open and post a %d-line request, %d stock-card lines: %.2f ms (median of %d)\n", kLines, kCardLines,
-                full.openAndSave, kRounds);
-    std::printf("ratio: %.2f (at most 1.1)\n", full.openAndSave / empty.openAndSave);
+                median(c.fullMs), kRounds);
+    const double timeRatio = median(c.pairRatios);
+    std::printf("processor time: ratio of the medians %.2f, median of each round's pair %.2f\n",
+                median(c.fullMs) / median(c.emptyMs), timeRatio);
+    if (counter.available()) {
+        const double ratio = median(c.fullInstructions) / median(c.emptyInstructions);
+        std::printf("user-space instructions: %.1f million on the empty card, %.1f million on the full one\n",
+                    median(c.emptyInstructions) / 1e6, median(c.fullInstructions) / 1e6);
+        std::printf("ratio: %.2f of instructions (at most 1.1)\n", ratio);
+    } else {
+        std::printf("ratio: %.2f of processor time, each round's pair (at most 1.1; no instruction counter here)\n",
+                    timeRatio);
+    }
+    const double save = median(c.save), bare = median(c.bareInserts);
     std::printf(
         "Save alone, %d stock-card lines: %.2f ms; bare inserts of the same rows: %.2f ms; ratio %.2f, of each "
         "round's pair %.2f (at most 2; 2.3 before the lines' drugs were read in one statement)\n",
-        kCardLines, full.save, full.bareInserts, full.save / full.bareInserts, full.saveOverBare);
+        kCardLines, save, bare, save / bare, median(c.saveOverBare));
     std::printf(
         "statements through the database seam for one %d-line request: %lld to load, %lld to save (at most %d in "
         "all; 102 and 103 before the lines' drugs were read in one statement)\n",
-        kLines, static_cast<long long>(full.loadStatements), static_cast<long long>(full.saveStatements),
+        kLines, static_cast<long long>(c.last.loadStatements), static_cast<long long>(c.last.saveStatements),
         kMostStatements);
+    printStockCardPlans(full);
     const double few = searchMicroseconds(kItems), many = searchMicroseconds(10 * kItems);
     std::printf("drug search among %d items: %.1f us; among %d items: %.1f us; ratio %.2f (about 1)\n", kItems, few,
                 10 * kItems, many, many / few);

@@ -38,7 +38,8 @@ QStringList items(Recordset rs) {
 class PollStatements : public QObject {
     Q_OBJECT
 private slots:
-    // A patient counts once however many lines wait; null, '' and ' ' wait, any other status does not.
+    // A patient counts once however many lines wait (an emergency-room visit too); null, '' and ' ' wait, any
+    // other status does not.
     void theBadgesCountPatientsWithWaitingLines() {
         test::Fixture f;
         for (const char* id : {"2026000101", "2026000101", "2026000101"}) request(f, id, "I", "");
@@ -49,7 +50,7 @@ private slots:
         request(f, "2026000105", "I", "R");
         request(f, "2026000106", "I", "", "PC");
         request(f, QVariant(), "I", "");
-        for (const char* id : {"OP-1", "OP-1", "OP-2", "OP-3", "OP-5"}) request(f, id, "O", "");
+        for (const char* id : {"OP-1", "OP-1", "OP-2", "OP-3", "OP-5", "OP-5"}) request(f, id, "O", "");
         request(f, "OP-4", "O", "P");
         visit(f, "OP-1", 0);
         visit(f, "OP-2", 7);

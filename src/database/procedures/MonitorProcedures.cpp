@@ -31,16 +31,19 @@ Recordset pendingExists(Database& db, const ProcArgs& a, const QString& inOut, b
 }
 
 // The badge counts the patients whose requests wait: one step of the pending
-// index per patient (the next patient after the last), never one per line; an
-// emergency-room visit is looked up once per patient.
+// index per patient (the next patient after the last, which the index gives
+// without sorting), never one per line; an emergency-room visit is looked up
+// once per patient, joined by the visit's key.
 Recordset pendingCount(Database& db, const ProcArgs& a, const QString& inOut, bool emergencyRoom) {
-    const QString next = QStringLiteral("SELECT MIN(IDNum)") + pendingWhere(inOut, false);
-    const QString patients = QStringLiteral("WITH RECURSIVE p(IDNum) AS (") + next +
-                             QStringLiteral(" UNION ALL SELECT (") + next +
-                             QStringLiteral(" AND IDNum > p.IDNum) FROM p WHERE p.IDNum IS NOT NULL) ");
+    const QString patients = QStringLiteral("WITH RECURSIVE p(IDNum) AS (SELECT MIN(IDNum)") +
+                             pendingWhere(inOut, false) + QStringLiteral(" UNION ALL SELECT (SELECT IDNum") +
+                             pendingWhere(inOut, false) +
+                             QStringLiteral(
+                                 " AND IDNum > p.IDNum ORDER BY IDNum LIMIT 1) FROM p "
+                                 "WHERE p.IDNum IS NOT NULL) ");
     return db.open(
         patients + QStringLiteral("SELECT COUNT(p.IDNum) AS reqCount FROM p") +
-            (emergencyRoom ? QStringLiteral(" WHERE ") + emergencyRoomVisit(QStringLiteral("p")) : QString()),
+            (emergencyRoom ? QStringLiteral(" JOIN ") + emergencyRoomVisits(QStringLiteral("p")) : QString()),
         {revenue(a), revenue(a)});
 }
 

@@ -9,6 +9,10 @@ namespace {
 
 QString likePrefix(const QString& text) { return text.trimmed() + u'%'; }
 
+QString isEmergencyRoomVisit(const QString& table) {
+    return QStringLiteral("er.IDNum = %1.IDNum AND er.ERNum > 0").arg(table);
+}
+
 // Returns sent by the stations and not yet posted: "_7.1.1" in-patients today,
 // "_7.2.1" out-patients today, "_7.2.2" out-patients earlier.
 Recordset postReturns(Database& db, const QString& revenue, const QString& nodeKey) {
@@ -38,9 +42,12 @@ Recordset postReturns(Database& db, const QString& revenue, const QString& nodeK
 QString openStatus(const QString& column) { return QStringLiteral("(%1 IS NULL OR %1 = '' OR %1 = ' ')").arg(column); }
 
 QString emergencyRoomVisit(const QString& table) {
-    return QStringLiteral(
-               "EXISTS (SELECT 1 FROM PATIENT_DATA..tbOutPatient er WHERE er.IDNum = %1.IDNum AND er.ERNum > 0)")
-        .arg(table);
+    return QStringLiteral("EXISTS (SELECT 1 FROM PATIENT_DATA..tbOutPatient er WHERE ") + isEmergencyRoomVisit(table) +
+           u')';
+}
+
+QString emergencyRoomVisits(const QString& table) {
+    return QStringLiteral("PATIENT_DATA..tbOutPatient er ON ") + isEmergencyRoomVisit(table);
 }
 
 QString serverToday(Database& db) { return db.serverNow().date().toString(QStringLiteral("yyyy-MM-dd")); }

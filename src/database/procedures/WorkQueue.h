@@ -19,6 +19,9 @@ QString openStatus(const QString& column);
 // The row's patient (IDNum of the table given) is an emergency-room visit: one
 // look-up of the visit per row.
 QString emergencyRoomVisit(const QString& table);
+// The same as a join (its table and ON clause): a visit's key is unique, so a
+// row joins at most one visit.
+QString emergencyRoomVisits(const QString& table);
 
 // Patients with pending ward requests (the open rows of STATION..tbNurseCommunicationFile),
 // one row per patient and requesting station: 0 hospital #, 1 patient id, 2 name, 3 room,
