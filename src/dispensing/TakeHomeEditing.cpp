@@ -20,12 +20,8 @@
 
 namespace tablora {
 
-namespace {
-QString handlerName(const char* name) { return QStringLiteral("prjTablora.frmCommEntryPres.") + QLatin1String(name); }
-}  // namespace
-
 void frmCommEntryPres::commitQuantity(const QString& typed) {
-    reportAndEnd(handlerName("txtEntry_DblClick"), [this, &typed](ErrorScope& s) {
+    reportAndEnd(where("txtEntry_DblClick"), [this, &typed](ErrorScope& s) {
         s.line(100);
         const int row = flexMSEntry->Row();
         if (!lines->isLine(row)) return;
@@ -95,7 +91,7 @@ frmCommEntryPres::StockAnswer frmCommEntryPres::resolveStock(EntryLine& line, do
 }
 
 void frmCommEntryPres::flexMSEntry_DblClick() {
-    reportAndEnd(handlerName("flexMSEntry_DblClick"), [this](ErrorScope& s) {
+    reportAndEnd(where("flexMSEntry_DblClick"), [this](ErrorScope& s) {
         s.line(100);
         const int row = flexMSEntry->Row();
         if (!lines->isLine(row)) return;
