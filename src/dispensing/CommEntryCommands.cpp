@@ -1,4 +1,4 @@
-// frmCommEntry: cancelling and delaying lines, the requesting doctor and the discount box.
+// frmCommEntry: cancelling and delaying lines and the discount box.
 #include "app/Messages.h"
 #include "app/mdlMain.h"
 #include "dispensing/frmCommEntry.h"
@@ -7,8 +7,6 @@
 #include "platform/Prompt.h"
 #include "shared/entry/EntryLines.h"
 #include "shared/entry/GridCellEditor.h"
-#include "suite/DoctorPicker.h"
-#include "suite/DoctorService.h"
 #include "suite/DrugService.h"
 #include "suite/SessionLogin.h"
 
@@ -47,29 +45,6 @@ void frmCommEntry::cmdDelay_Click() {
         s.line(100);
         withdrawLine(QStringLiteral("Are you sure to delay this item?"), LineMark::Delayed,
                      QStringLiteral("Delayed Request ItemID# : "), false);
-    });
-}
-
-void frmCommEntry::cmdDocCode_Click() {
-    reportAndEnd(where("cmdDocCode_Click"), [this](ErrorScope& s) {
-        s.line(100);
-        QString code = txtDocCode->text();
-        if (!gDoctor->Search(code)) code = gDoctorList->ShowList(txtDocCode->text());
-        s.line(102);
-        if (code.isEmpty()) {
-            if (txtDocCode->isEnabled()) txtDocCode->setFocus();
-            return;
-        }
-        s.line(104);
-        if (gDoctor->Search(code)) {
-            txtDocCode->setText(gDoctor->DoctorCode);
-            lblPatInfo[3]->setText(QStringLiteral(" DR. ") + gDoctor->DoctorName);
-            grdItemList->setFocus();
-            return;
-        }
-        Prompt::message(QStringLiteral("Doctor's code is not found."), QStringLiteral("Tablora"),
-                        Prompt::Icon::Exclamation);
-        if (txtDocCode->isEnabled()) txtDocCode->setFocus();
     });
 }
 

@@ -17,11 +17,8 @@
 #include "shared/entry/GridCellEditor.h"
 #include "suite/DrugService.h"
 
-#include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMouseEvent>
-#include <QToolTip>
 
 namespace tablora {
 
@@ -208,19 +205,6 @@ void frmCommEntry::colourNonMedicare() {
         g.setCellBackColor(r, col::Code, nonMedicareColor());
         g.setCellBackColor(r, col::GenericName, nonMedicareColor());
     }
-}
-
-bool frmCommEntry::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == grdItemList->viewport()) {
-        if (event->type() == QEvent::MouseMove || event->type() == QEvent::MouseButtonPress ||
-            event->type() == QEvent::MouseButtonDblClick) {
-            m_mouseCol = grdItemList->columnAt(static_cast<QMouseEvent*>(event)->position().toPoint().x());
-        }
-        if (event->type() == QEvent::MouseMove && lines->isLine(grdItemList->Row()))
-            grdItemList->setToolTip(QStringLiteral("REMARKS: ") +
-                                    lines->line(grdItemList->Row()).text(EntryField::Remarks));
-    }
-    return QDialog::eventFilter(watched, event);
 }
 
 }  // namespace tablora

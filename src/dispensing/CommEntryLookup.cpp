@@ -37,22 +37,6 @@ void showInactive() {
 }
 }  // namespace
 
-void frmCommEntry::cmdEntry_Click() {
-    reportAndEnd(where("cmdEntry_Click"), [this](ErrorScope& s) {
-        s.line(100);
-        bool accepted = false;
-        const int c = grdItemList->Col();
-        if (!lines->isLine(grdItemList->Row())) return;
-        if (c == col::Code)
-            lookupDrug(accepted);
-        else if (c == col::Dosage)
-            lookupDosage(accepted);
-        s.line(102);
-        // A line just completed may be the last that kept the save back.
-        if (finishLookup(*editor, accepted)) refreshSaveButtons();
-    });
-}
-
 void frmCommEntry::takeFoundDrug(int row, bool descriptiveColumns) {
     const DrugService::DrugObject& drug = gDrug->Drug;
     lines->edit(row, [&](EntryLine& line) {

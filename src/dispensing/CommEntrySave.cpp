@@ -28,12 +28,6 @@ namespace tablora {
 
 namespace {
 const QString kTitle = QStringLiteral("Tablora");
-
-bool refuse(const QString& text, const QString& title = kTitle, Prompt::Icon icon = Prompt::Icon::Information) {
-    Prompt::message(text, title, icon);
-    return false;
-}
-
 }  // namespace
 
 bool frmCommEntry::Validate() {
@@ -215,24 +209,12 @@ void frmCommEntry::saveCommand(bool print) {
             return;
         }
         s.line(106);
-        if (print) printAfterSave(number);
+        if (print) printPostedSlip(number, [&] { PrintChargeSlip(number, slipOwner()); });
         s.line(108);
         Prompt::message(prefix + lblPatInfo[2]->text().trimmed() + QStringLiteral(" |  ChargeSlip# : ") + number,
                         kTitle, print ? Prompt::Icon::None : Prompt::Icon::Information);
         closeAfterSave();
     });
-}
-
-void frmCommEntry::printAfterSave(const QString& number) {
-    // The posting has landed: a printer fault must not end the program or hide the saved slip.
-    try {
-        PrintChargeSlip(number, slipOwner());
-    } catch (const AppError& e) {
-        Prompt::message(QStringLiteral("The request was saved under charge slip ") + number +
-                            QStringLiteral(", but its slip could not be printed:\r\n") + e.description() +
-                            QStringLiteral("\r\nReprint it from the list of posted medicines."),
-                        kTitle, Prompt::Icon::Exclamation);
-    }
 }
 
 void frmCommEntry::cmdSave_Click() { saveCommand(false); }

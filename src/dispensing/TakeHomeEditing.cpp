@@ -20,12 +20,8 @@
 
 namespace tablora {
 
-namespace {
-QString handlerName(const char* name) { return QStringLiteral("prjTablora.frmCommEntryPres.") + QLatin1String(name); }
-}  // namespace
-
 void frmCommEntryPres::commitQuantity(const QString& typed) {
-    reportAndEnd(handlerName("txtEntry_DblClick"), [this, &typed](ErrorScope& s) {
+    reportAndEnd(where("txtEntry_DblClick"), [this, &typed](ErrorScope& s) {
         s.line(100);
         const int row = flexMSEntry->Row();
         if (!lines->isLine(row)) return;
@@ -54,14 +50,7 @@ void frmCommEntryPres::commitQuantity(const QString& typed) {
         if (stock == StockAnswer::Ended) return;
         bool accepted = stock == StockAnswer::Proceed;
         const double unitPrice = line.unitPrice.value_or(0);
-        if (accepted && (q > 100 || q * unitPrice > 5000)) {
-            frmOverQty overQty(this);
-            overQty.DrugName = line.description;
-            overQty.Quantity = q;
-            overQty.UnitPrice = unitPrice;
-            Prompt::exec(&overQty);
-            accepted = overQty.Choice != 2;
-        }
+        accepted = accepted && frmOverQty::Confirm(this, line.description, q, unitPrice);
         s.line(106);
         if (accepted) {
             line.issued = q;
@@ -102,7 +91,7 @@ frmCommEntryPres::StockAnswer frmCommEntryPres::resolveStock(EntryLine& line, do
 }
 
 void frmCommEntryPres::flexMSEntry_DblClick() {
-    reportAndEnd(handlerName("flexMSEntry_DblClick"), [this](ErrorScope& s) {
+    reportAndEnd(where("flexMSEntry_DblClick"), [this](ErrorScope& s) {
         s.line(100);
         const int row = flexMSEntry->Row();
         if (!lines->isLine(row)) return;

@@ -1,4 +1,4 @@
-// frmCommEntryPres: the "..." look-ups, the barcode check, the doctor and the cancel of a line.
+// frmCommEntryPres: the "..." look-ups, the barcode check and the cancel of a line.
 #include "app/ItemLookups.h"
 #include "app/PatientChecks.h"
 #include "app/clsPharmaSwitches.h"
@@ -14,8 +14,6 @@
 #include "shared/entry/GridCellEditor.h"
 #include "shared/entry/ScanCheck.h"
 #include "shared/frmListDrugs.h"
-#include "suite/DoctorPicker.h"
-#include "suite/DoctorService.h"
 #include "suite/DosageService.h"
 #include "suite/DrugPicker.h"
 #include "suite/DrugService.h"
@@ -28,26 +26,8 @@
 namespace tablora {
 
 namespace {
-QString handlerName(const char* name) { return QStringLiteral("prjTablora.frmCommEntryPres.") + QLatin1String(name); }
-
 DrugPickList& drugList() { return drugPickList(QStringLiteral("frmCommEntryPres")); }
 }  // namespace
-
-void frmCommEntryPres::cmdEntry_Click() {
-    reportAndEnd(handlerName("cmdEntry_Click"), [this](ErrorScope& s) {
-        s.line(100);
-        bool accepted = false;
-        if (!lines->isLine(flexMSEntry->Row())) return;
-        const int c = flexMSEntry->Col();
-        if (c == thcol::Code)
-            lookupDrug(accepted);
-        else if (c == thcol::Dosage)
-            lookupDosage(accepted);
-        s.line(102);
-        // A line just completed may be the last that kept the save back.
-        if (finishLookup(*editor, accepted)) refreshSaveButtons();
-    });
-}
 
 void frmCommEntryPres::lookupDrug(bool& accepted) {
     // This window's lines only; the program's location stays.
@@ -103,25 +83,6 @@ void frmCommEntryPres::lookupDosage(bool& accepted) {
     lines->edit(flexMSEntry->Row(), [](EntryLine& line) { line.dosage = gDosage->DosageID; });
 }
 
-void frmCommEntryPres::cmdDocCode_Click() {
-    reportAndEnd(handlerName("cmdDocCode_Click"), [this](ErrorScope& s) {
-        s.line(100);
-        QString code = txtDocCode->text();
-        if (!gDoctor->Search(code)) code = gDoctorList->ShowList(txtDocCode->text());
-        s.line(102);
-        if (!code.isEmpty() && gDoctor->Search(code)) {
-            txtDocCode->setText(gDoctor->DoctorCode);
-            lblPatInfo[3]->setText(QStringLiteral(" DR. ") + gDoctor->DoctorName);
-            flexMSEntry->setFocus();
-            return;
-        }
-        if (!code.isEmpty())
-            Prompt::message(QStringLiteral("Doctor's code is not found."), QStringLiteral("Tablora"),
-                            Prompt::Icon::Exclamation);
-        if (txtDocCode->isEnabled()) txtDocCode->setFocus();
-    });
-}
-
 bool frmCommEntryPres::cancelCurrentLine() {
     const int row = flexMSEntry->Row();
     if (!lines->isLine(row) || lines->line(row).isBlank() || lines->line(row).posted) return false;
@@ -140,7 +101,7 @@ bool frmCommEntryPres::cancelCurrentLine() {
 }
 
 void frmCommEntryPres::cmdCancel_Click() {
-    reportAndEnd(handlerName("cmdCancel_Click"), [this](ErrorScope& s) {
+    reportAndEnd(where("cmdCancel_Click"), [this](ErrorScope& s) {
         s.line(100);
         cancelCurrentLine();
     });

@@ -1,9 +1,7 @@
 // frmCommEntryPres: Print/Save, the charge slips, the doctor's prescriptions and the posted list.
-#include "app/AccountChecks.h"
 #include "app/ChargeSlipNumbering.h"
 #include "app/GridUtils.h"
 #include "app/SaveFailure.h"
-#include "app/UserRights.h"
 #include "app/clsPharmaSwitches.h"
 #include "app/mdlMain.h"
 #include "database/Database.h"
@@ -12,7 +10,6 @@
 #include "dispensing/frmCommEntryPres.h"
 #include "platform/AppError.h"
 #include "platform/Prompt.h"
-#include "platform/VbDate.h"
 #include "posting/frmListPosted.h"
 #include "reports/Report.h"
 #include "reports/ReportService.h"
@@ -26,13 +23,12 @@
 namespace tablora {
 
 namespace {
-QString handlerName(const char* name) { return QStringLiteral("prjTablora.frmCommEntryPres.") + QLatin1String(name); }
 bool gBarcodeSlip = false;
 }  // namespace
 
 void frmCommEntryPres::cmdPrintSave_Click() {
     runSave(
-        handlerName("cmdPrintSave_Click"),
+        where("cmdPrintSave_Click"),
         [this](ErrorScope& s) {
             s.line(100);
             if (txtDocCode->text().isEmpty()) {
@@ -57,42 +53,17 @@ void frmCommEntryPres::cmdPrintSave_Click() {
 void frmCommEntryPres::printSlips(const QStringList& numbers) {
     for (const QString& number : numbers) {
         gBarcodeSlip = false;
-        // The posting has landed: a printer fault must not end the program or hide the saved slip.
-        try {
-            PrintChargeSlip(number);
-        } catch (const AppError& e) {
-            Prompt::message(QStringLiteral("The prescription was saved under charge slip ") + number +
-                                QStringLiteral(", but its slip could not be printed:\r\n") + e.description() +
-                                QStringLiteral("\r\nReprint it from the list of posted medicines."),
-                            QStringLiteral("Tablora"), Prompt::Icon::Exclamation);
-        }
+        printPostedSlip(number, [&] { PrintChargeSlip(number); });
     }
 }
 
 void frmCommEntryPres::PrintChargeSlip(const QString& number) {
-    ErrorScope scope(QStringLiteral("prjTablora.frmCommEntryPres.PrintChargeSlip"));
+    ErrorScope scope(where("PrintChargeSlip"));
     try {
         scope.line(100);
-        const QString nurse = lines->isLine(1) ? lines->line(1).nurse.trimmed() : QString();
         if (!m_saved) return;
         scope.line(102);
-        ChargeSlipFields fields;
-        fields.name = lblPatInfo[2]->text().trimmed();
-        fields.admNum = admission();
-        fields.hospNum = lblPatInfo[0]->text().trimmed();
-        fields.room = lblPatInfo[4]->text().trimmed();
-        fields.encoder = gUserName;
-        fields.issuedBy = EmployeeName(nurse);
-        fields.transType = QStringLiteral("CF");
-        fields.inputUserId = gHostID;
-        fields.refNum = number.trimmed();
-        fields.doctor = lblPatInfo[3]->text().trimmed();
-        fields.company = SearchAccount(admission());
-        fields.age = lblPatInfo[9]->text().trimmed();
-        fields.sex = lblPatInfo[10]->text().trimmed();
-        fields.dateRequest = formatDate(GetServerDate(), QStringLiteral("MM/dd/yyyy hh:mm AMPM"));
-        fields.package = GetExecutivePackage(admission());
-        fields.position = gUserPosition;
+        const ChargeSlipFields fields = slipFields(number, gHostID);
         SetChargeSlipReport(gCurrentReport,
                             gBarcodeSlip ? QStringLiteral("ChargeSlip_BarCode.rpt") : QStringLiteral("ChargeSlip.rpt"),
                             fields);
@@ -105,7 +76,7 @@ void frmCommEntryPres::PrintChargeSlip(const QString& number) {
 }
 
 void frmCommEntryPres::cmdPrintBarCode_Click() {
-    reportAndEnd(handlerName("cmdPrintBarCode_Click"), [this](ErrorScope& s) {
+    reportAndEnd(where("cmdPrintBarCode_Click"), [this](ErrorScope& s) {
         s.line(100);
         gBarcodeSlip = true;
         PrintChargeSlip(lblPatInfo[5]->text());
@@ -114,7 +85,7 @@ void frmCommEntryPres::cmdPrintBarCode_Click() {
 }
 
 void frmCommEntryPres::cmdPrintPrescription_Click() {
-    reportAndEnd(handlerName("cmdPrintPrescription_Click"), [this](ErrorScope& s) {
+    reportAndEnd(where("cmdPrintPrescription_Click"), [this](ErrorScope& s) {
         s.line(100);
         printPrescriptions();
     });
@@ -149,7 +120,7 @@ void frmCommEntryPres::PrintPrescription(const QHash<QString, QString>& fields) 
 }
 
 void frmCommEntryPres::cmdPosted_Click() {
-    reportAndEnd(handlerName("cmdPosted_Click"), [this](ErrorScope& s) {
+    reportAndEnd(where("cmdPosted_Click"), [this](ErrorScope& s) {
         s.line(100);
         frmListPosted::ShowFor(lblPatInfo[7]->text());
     });

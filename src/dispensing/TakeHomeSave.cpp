@@ -23,12 +23,6 @@ namespace tablora {
 
 namespace {
 const QString kTitle = QStringLiteral("Tablora");
-QString handlerName(const char* name) { return QStringLiteral("prjTablora.frmCommEntryPres.") + QLatin1String(name); }
-
-bool refuse(const QString& text, const QString& title = kTitle, Prompt::Icon icon = Prompt::Icon::Information) {
-    Prompt::message(text, title, icon);
-    return false;
-}
 
 // A line that counts in the checks: not cancelled and with an item.
 bool checked(const EntryLine& l) { return !l.isCancelled() && !l.itemCode.isEmpty(); }
@@ -91,7 +85,7 @@ bool frmCommEntryPres::checksBeforeSave() {
 }
 
 frmCommEntryPres::SaveOutcome frmCommEntryPres::Save(bool print) {
-    ErrorScope scope(QStringLiteral("prjTablora.frmCommEntryPres.Save"));
+    ErrorScope scope(where("Save"));
     if (!checksBeforeSave()) return SaveOutcome::Refused;
     PatientService& patient = *gPatient;
     TakeHomePosting posting(*lines,
@@ -128,7 +122,7 @@ frmCommEntryPres::SaveOutcome frmCommEntryPres::Save(bool print) {
 
 void frmCommEntryPres::cmdSave_Click() {
     runSave(
-        handlerName("cmdSave_Click"),
+        where("cmdSave_Click"),
         [this](ErrorScope& s) {
             s.line(100);
             if (Save(false) == SaveOutcome::Posted) {

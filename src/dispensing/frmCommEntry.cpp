@@ -7,14 +7,12 @@
 #include "app/mdlMain.h"
 #include "database/Database.h"
 #include "dispensing/RequestGrid.h"
-#include "dispensing/RequestHeader.h"
 #include "platform/AppError.h"
 #include "platform/FlexGrid.h"
 #include "platform/Geometry.h"
 #include "platform/Numbers.h"
 #include "platform/Prompt.h"
 #include "platform/RunState.h"
-#include "platform/WindowFont.h"
 #include "shared/CommandButton.h"
 #include "shared/entry/EntryGrid.h"
 #include "shared/entry/EntryLines.h"
@@ -26,17 +24,13 @@
 
 #include <QApplication>
 #include <QCheckBox>
-#include <QEvent>
-#include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMouseEvent>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 #include <QTimer>
-#include <QToolTip>
 #include <QVBoxLayout>
 
 namespace tablora {
@@ -46,21 +40,39 @@ QLabel* named(QLabel* label, const QString& name) {
     label->setObjectName(name);
     return label;
 }
+
+CommEntryShape requestShape(const RequestVariant& variant) {
+    return {variant.window, variant.caption, QStringLiteral("grdItemList"), variant.columns, col::Code, col::Dosage,
+            col::Issued, col::SCDiscount, QStringLiteral("&Print / Save"), 13800,
+            // The out-patient window follows the lines alone, whatever the current line's scan.
+            !variant.outpatient(), true, QStringLiteral("request")};
+}
 }  // namespace
 
 frmCommEntry::frmCommEntry(QWidget* parent) : frmCommEntry(RequestVariant::inpatient(), parent) {}
 
-frmCommEntry::frmCommEntry(const RequestVariant& variant, QWidget* parent) : QDialog(parent), m_variant(variant) {
-    setObjectName(m_variant.window);
-    setWindowTitle(m_variant.caption);
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-    setFont(windowFont());
-    buildLayout();
-    timerB = new QTimer(this);
-    timerB->setObjectName(QStringLiteral("timerB"));
-    timerB->setInterval(250);
-    connect(timerB, &QTimer::timeout, this, [this] { ignoreErrors([this] { timerB_Timer(); }); });
-    timerB->start();
+frmCommEntry::frmCommEntry(const RequestVariant& variant, QWidget* parent)
+    : CommEntryFrame(requestShape(variant), parent), grdItemList(lineGrid()), m_variant(variant) {
+    buildLegends();
+    buildPriceLegend();
+    buildCommandRow();
+    chkOPPrice = new QCheckBox(QStringLiteral("Out-Patient Price"), this);
+    chkOPPrice->setObjectName(QStringLiteral("chkOPPrice"));
+    chkOPPrice->hide();
+    lblRoomClass->hide();
+    lblMarkUp->hide();
+    chkSenior->setEnabled(false);
+    txtDiscount->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9%']*")), txtDiscount));
+    connect(txtDiscount, &QLineEdit::returnPressed, this, &frmCommEntry::txtDiscount_DblClick);
+    connect(txtDocCode, &QLineEdit::returnPressed, this, [this] {
+        reportAndEnd(where("txtDocCode_KeyPress"), [this](ErrorScope& s) {
+            s.line(100);
+            cmdDocCode_Click();
+        });
+    });
+    connect(grdItemList, &FlexGrid::DblClick, this, &frmCommEntry::grdItemList_DblClick);
+    connect(editor, &GridCellEditor::spacePressed, this, &frmCommEntry::grdItemList_DblClick);
     TimerPrice = new QTimer(this);
     TimerPrice->setObjectName(QStringLiteral("TimerPrice"));
     TimerPrice->setInterval(1000);
@@ -91,7 +103,7 @@ bool frmCommEntry::open(const QMap<QString, QString>& properties) {
     return w.CancelledForm;
 }
 
-QWidget* frmCommEntry::buildLegends() {
+void frmCommEntry::buildLegends() {
     auto* top = new QWidget(this);
     auto* row = new QHBoxLayout(top);
     row->setContentsMargins(0, 0, 0, 0);
@@ -111,101 +123,23 @@ QWidget* frmCommEntry::buildLegends() {
     cells->addWidget(medicare);
     cells->addWidget(nonMedicare);
     row->addWidget(Frame3);
-
-    Frame4 = new QGroupBox(QStringLiteral("Grid Font Color"), top);
-    Frame4->setObjectName(QStringLiteral("Frame4"));
-    auto* fonts = new QGridLayout(Frame4);
-    const QList<QPair<QString, unsigned>> words{{QStringLiteral("PINK"), 0xFF00FF},
-                                                {QStringLiteral("BLUE"), 0xFF0000},
-                                                {QStringLiteral("GREEN"), 0xC000},
-                                                {QStringLiteral("ORANGE"), 0x80FF}};
-    for (int i = 0; i < words.size(); ++i) {
-        auto* word = new QLabel(words[i].first, Frame4);
-        word->setStyleSheet(QStringLiteral("color: %1; font-weight: bold;").arg(bgr(words[i].second).name()));
-        auto* meaning = named(new QLabel(Frame4), QStringLiteral("lblColorCoding_%1").arg(i));
-        lblColorCoding << meaning;
-        fonts->addWidget(word, i / 2, (i % 2) * 2);
-        fonts->addWidget(meaning, i / 2, (i % 2) * 2 + 1);
-    }
-    Frame4->hide();
     row->addWidget(Frame4);
+    row->addWidget(lblExecPackage);
+    row->addWidget(lblVIP);
 
+    lblPrice = named(new QLabel(QStringLiteral("OUT PATIENT PRICE"), top), QStringLiteral("lblPrice"));
     QFont big = font();
     big.setPointSize(12);
-    lblExecPackage = named(new QLabel(QStringLiteral("Executive Package"), top), QStringLiteral("lblExecPackage"));
-    lblExecPackage->setFont(big);
-    lblExecPackage->hide();
-    row->addWidget(lblExecPackage);
-    lblVIP = named(new QLabel(QStringLiteral("VIP"), top), QStringLiteral("lblVIP"));
-    lblVIP->setFont(big);
-    lblVIP->setAutoFillBackground(true);
-    QPalette vip = lblVIP->palette();
-    vip.setColor(QPalette::Window, bgr(0xC0C0FF));
-    lblVIP->setPalette(vip);
-    lblVIP->hide();
-    row->addWidget(lblVIP);
-    lblPrice = named(new QLabel(QStringLiteral("OUT PATIENT PRICE"), top), QStringLiteral("lblPrice"));
     lblPrice->setFont(big);
     lblPrice->setStyleSheet(QStringLiteral("color: red;"));
     lblPrice->hide();
     row->addWidget(lblPrice);
     row->addStretch();
-    cmdPosted = commandButton(QStringLiteral("cmdPosted"), QStringLiteral("&List of Posted Medicines"),
-                              QStringLiteral("Posted Mediciines"), top);
     row->addWidget(cmdPosted);
-    return top;
+    frameLayout()->insertWidget(0, top);
 }
 
-QWidget* frmCommEntry::buildHeader() {
-    const RequestHeader h = buildRequestHeader(this);
-    fraPatInfo = h.fraPatInfo;
-    lblPatInfo = h.lblPatInfo;
-    txtDocCode = h.txtDocCode;
-    cmdDocCode = h.cmdDocCode;
-    lblTargetLocationCaption = h.lblTargetLocationCaption;
-    lblTargetLocationID = h.lblTargetLocationID;
-    lblRoomClass = h.lblRoomClass;
-    lblMarkUp = h.lblMarkUp;
-    chkSenior = h.chkSenior;
-    txtDiscount = h.txtDiscount;
-    lblRoomClass->hide();
-    lblMarkUp->hide();
-    chkSenior->setEnabled(false);
-    txtDiscount->setValidator(
-        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9%']*")), txtDiscount));
-    connect(txtDiscount, &QLineEdit::returnPressed, this, &frmCommEntry::txtDiscount_DblClick);
-    connect(txtDocCode, &QLineEdit::returnPressed, this, [this] {
-        reportAndEnd(where("txtDocCode_KeyPress"), [this](ErrorScope& s) {
-            s.line(100);
-            cmdDocCode_Click();
-        });
-    });
-    connect(cmdDocCode, &QPushButton::clicked, this, &frmCommEntry::cmdDocCode_Click);
-    return fraPatInfo;
-}
-
-void frmCommEntry::buildLayout() {
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(buildLegends());
-    layout->addWidget(buildHeader());
-
-    Frame1 = new QGroupBox(QStringLiteral("&List of Requests"), this);
-    Frame1->setObjectName(QStringLiteral("Frame1"));
-    auto* lineBox = new QVBoxLayout(Frame1);
-    grdItemList = new FlexGrid(Frame1);
-    grdItemList->setObjectName(QStringLiteral("grdItemList"));
-    grdItemList->setMouseTracking(true);
-    grdItemList->viewport()->installEventFilter(this);
-    lineBox->addWidget(grdItemList);
-    lines = new EntryLines(*m_variant.columns, this);
-    linesView = new EntryGrid(grdItemList, lines, this);
-    editor = new GridCellEditor(grdItemList, m_variant.window, this);
-    txtEntry = editor->txtEntry;
-    cmdEntry = editor->cmdEntry;
-    UpDown = editor->UpDown;
-    editor->switchColumn = col::SCDiscount;
-    editor->rowLocked = [this](int row) { return lines->isLine(row) && lines->line(row).isCancelled(); };
-    editor->setCommit(col::Issued, [this](const QString& typed) { commitQuantity(typed); });
+void frmCommEntry::buildPriceLegend() {
     auto* legend = new QHBoxLayout;
     auto* mdrp = new QLabel(QStringLiteral("MDRP"), Frame1);
     mdrp->setStyleSheet(QStringLiteral("background-color: %1;").arg(mdrpColor().name()));
@@ -217,86 +151,26 @@ void frmCommEntry::buildLayout() {
     legend->addWidget(new QLabel(QStringLiteral("Price Type:"), Frame1));
     legend->addWidget(regular);
     legend->addWidget(fixed);
-    lineBox->addLayout(legend);
-    layout->addWidget(Frame1, 1);
+    lineBox()->addLayout(legend);
+}
 
-    auto* buttons = new QHBoxLayout;
-    cmdCancel = commandButton(QStringLiteral("cmdCancel"), QStringLiteral("&Cancel Request"),
-                              QStringLiteral("Cancel Request"), this);
+void frmCommEntry::buildCommandRow() {
     cmdDelay = commandButton(QStringLiteral("cmdDelay"), QStringLiteral("&Delay Request"),
                              QStringLiteral("Cancel Request"), this);
     cmdPrintBarcode = commandButton(QStringLiteral("cmdPrintBarcode"), QStringLiteral("Print &Barcode"), {}, this);
     cmdDrugProfile = commandButton(QStringLiteral("cmdDrugProfile"), QStringLiteral("Print &Drug Profile"),
                                    QStringLiteral("Print Posted Drugs"), this);
-    cmdPrintPrescription = commandButton(QStringLiteral("cmdPrintPrescription"), QStringLiteral("&Print Prescription"),
-                                         QStringLiteral("Print/Save Entry"), this);
     cmdPrintPrescription->hide();
-    cmdPrintSave = commandButton(QStringLiteral("cmdPrintSave"), QStringLiteral("&Print / Save"),
-                                 QStringLiteral("Print/Save Entry"), this);
-    cmdSave = commandButton(QStringLiteral("cmdSave"), QStringLiteral("&Save"), QStringLiteral("Save Entry"), this);
-    cmdClose = commandButton(QStringLiteral("cmdClose"), QStringLiteral("E&xit"), QStringLiteral("Close this Window"),
-                             this);
-    buttons->addWidget(cmdCancel);
-    buttons->addWidget(cmdDelay);
-    buttons->addStretch();
-    for (QPushButton* b : {cmdPrintBarcode, cmdDrugProfile, cmdPrintPrescription, cmdPrintSave, cmdSave, cmdClose})
-        buttons->addWidget(b);
+    const QList<QPushButton*> left{cmdCancel, cmdDelay};
+    const QList<QPushButton*> right{cmdPrintBarcode, cmdDrugProfile, cmdPrintPrescription,
+                                    cmdPrintSave,    cmdSave,        cmdClose};
+    addCommandRow(left, right);
+    chainTab(left + right);
     // Enter belongs to the box that has the focus: no button of the window is pressed by it.
     for (QPushButton* b : findChildren<QPushButton*>()) b->setAutoDefault(false);
-    layout->addLayout(buttons);
-
-    // Below the client area: never seen at the window's size.
-    auto* below = new QWidget(this);
-    below->hide();
-    lblVarnelo = named(new QLabel(QStringLiteral("VARNELO  PATIENT"), below), QStringLiteral("lblVarnelo"));
-    fraPrevious = new QGroupBox(QStringLiteral("&Previous Orders"), below);
-    fraPrevious->setObjectName(QStringLiteral("fraPrevious"));
-    flexMSHPrevious = new FlexGrid(fraPrevious);
-    flexMSHPrevious->setObjectName(QStringLiteral("flexMSHPrevious"));
-    flexMSHPrevious->setFixedWidth(twips(13800));
-    chkOPPrice = new QCheckBox(QStringLiteral("Out-Patient Price"), below);
-    chkOPPrice->setObjectName(QStringLiteral("chkOPPrice"));
-    chkOPPrice->hide();
-
-    connect(cmdClose, &QPushButton::clicked, this, &frmCommEntry::cmdClose_Click);
-    connect(cmdCancel, &QPushButton::clicked, this, &frmCommEntry::cmdCancel_Click);
     connect(cmdDelay, &QPushButton::clicked, this, &frmCommEntry::cmdDelay_Click);
-    connect(cmdSave, &QPushButton::clicked, this, &frmCommEntry::cmdSave_Click);
-    connect(cmdPrintSave, &QPushButton::clicked, this, &frmCommEntry::cmdPrintSave_Click);
-    connect(cmdPosted, &QPushButton::clicked, this, &frmCommEntry::cmdPosted_Click);
     connect(cmdPrintBarcode, &QPushButton::clicked, this, &frmCommEntry::cmdPrintBarcode_Click);
     connect(cmdDrugProfile, &QPushButton::clicked, this, &frmCommEntry::cmdDrugProfile_Click);
-    connect(cmdPrintPrescription, &QPushButton::clicked, this, &frmCommEntry::cmdPrintPrescription_Click);
-    connect(grdItemList, &FlexGrid::DblClick, this, &frmCommEntry::grdItemList_DblClick);
-    connect(editor, &GridCellEditor::spacePressed, this, &frmCommEntry::grdItemList_DblClick);
-    connect(editor, &GridCellEditor::lookupRequested, this, &frmCommEntry::cmdEntry_Click);
-    connect(editor, &GridCellEditor::cellEntered, this, [this] {
-        reportAndEnd(where("grdItemList_EnterCell"), [this](ErrorScope& s) {
-            s.line(100);
-            if (lines->isLine(grdItemList->Row()))
-                LoadListProfile(lblPatInfo[7]->text(), lines->line(grdItemList->Row()).itemCode,
-                                qint16(grdItemList->Row()));
-        });
-        const int row = grdItemList->Row();
-        cmdCancel->setEnabled(!lines->isLine(row) || !lines->line(row).isCancelled());
-        if (lines->canSave(gCheckBarcode) && m_patientLoaded) {
-            cmdPrintSave->setEnabled(true);
-            cmdSave->setEnabled(true);
-        }
-        explainSaveButtons();
-    });
-    connect(editor, &GridCellEditor::focusHandled, this, &frmCommEntry::refreshSaveButtons);
-}
-
-void frmCommEntry::refreshSaveButtons() {
-    const bool savable = m_patientLoaded && lines->canSave(gCheckBarcode);
-    const int row = grdItemList->Row();
-    // The out-patient window follows the lines alone, whatever the current line's scan.
-    const bool verified = !gCheckBarcode || m_variant.outpatient() ||
-                          (lines->isLine(row) && lines->line(row).barcodeCheck == BarcodeCheck::Verified);
-    cmdSave->setEnabled(savable && verified);
-    cmdPrintSave->setEnabled(savable && verified);
-    explainSaveButtons();
 }
 
 namespace {
@@ -322,14 +196,6 @@ bool frmCommEntry::hasUnsavedEdits() const {
     return false;
 }
 
-void frmCommEntry::explainSaveButtons() {
-    const QString blocked = m_patientLoaded ? lines->saveBlockedText(gCheckBarcode) : QString();
-    explainButton(cmdPrintSave, QStringLiteral("Print/Save Entry"), blocked);
-    explainButton(cmdSave, QStringLiteral("Save Entry"), blocked);
-}
-
-QString frmCommEntry::admission() const { return lblPatInfo[7]->text().trimmed(); }
-
 LinePricing frmCommEntry::pricing() const {
     constexpr PricedEntry entry = PricedEntry::WardRequest;
     if (m_variant.outpatient())
@@ -339,19 +205,7 @@ LinePricing frmCommEntry::pricing() const {
 }
 
 void frmCommEntry::clearHeader() {
-    for (QLabel* l : lblPatInfo) l->clear();
-    txtDocCode->clear();
-    lblTargetLocationID->clear();
-    lblRoomClass->clear();
-    lblMarkUp->clear();
-    lblRoomClass->hide();
-    lblMarkUp->hide();
-    lblExecPackage->hide();
-    lblVIP->hide();
-    lblVarnelo->hide();
-    Frame4->hide();
-    txtDiscount->clear();
-    chkSenior->setChecked(false);
+    clearFrame();
     for (QWidget* w :
          {static_cast<QWidget*>(grdItemList), static_cast<QWidget*>(txtDocCode), static_cast<QWidget*>(cmdDocCode),
           static_cast<QWidget*>(cmdCancel), static_cast<QWidget*>(cmdDelay), static_cast<QWidget*>(cmdPrintBarcode),
@@ -394,9 +248,7 @@ void frmCommEntry::Form_Load() {
         m_patientLoaded = false;
         m_senior = false;
         m_locationID = gLocationID;
-        const bool qvx = gClientCode == QLatin1String("QVX") && !m_variant.outpatient();
-        lblTargetLocationCaption->setVisible(qvx);
-        lblTargetLocationID->setVisible(qvx);
+        showTargetLocation(gClientCode == QLatin1String("QVX") && !m_variant.outpatient());
         s.line(104);
         const bool loaded = m_variant.outpatient()
                                 ? loadVisitHeader()
@@ -408,22 +260,9 @@ void frmCommEntry::Form_Load() {
         s.line(106);
         if (loadAntibioticLegend(Frame4, lblColorCoding)) MarkAntiBiotic();
         s.line(108);
-        if (m_senior) {
-            editor->hideEditors();
-            cmdCancel->setEnabled(false);
-        } else {
-            cmdCancel->setEnabled(true);
-            txtDiscount->setEnabled(false);
-        }
-        cmdPrintSave->setEnabled(false);
-        cmdSave->setEnabled(false);
-        explainSaveButtons();
+        settleCommands();
         s.line(110);
-        if (!m_variant.outpatient()) {
-            Recordset vip = db().open(QStringLiteral("SELECT VIP FROM PATIENT_DATA..tbPatient2 WHERE IDNum = ?"),
-                                      {gPatient->AdmissionNumber});
-            if (!vip.eof() && toBool(vip.value(QStringLiteral("VIP")))) lblVIP->show();
-        }
+        if (!m_variant.outpatient()) showVipBadge();
         s.line(112);
         if (gCheckBarcode) {
             grdItemList->setCurrentCell(0, col::Code);
@@ -453,38 +292,9 @@ bool frmCommEntry::loadPatientHeader() {
                         QStringLiteral("MESSAGE"), Prompt::Icon::Information);
         return false;
     }
-    Recordset med = db().open(QStringLiteral("SELECT PatientsMed FROM PATIENT_DATA..tbPatient2 WHERE IdNum = ?"), {id});
-    if (!med.eof() && toBool(med.value(QStringLiteral("PatientsMed"))))
-        Prompt::message(QStringLiteral("This patient is tagged under patients med."), QStringLiteral("Message"),
-                        Prompt::Icon::Information);
-    const QString package = GetExecutivePackage(id);
-    lblExecPackage->setText(package);
-    lblExecPackage->setVisible(!package.isEmpty());
-    if (gVarneloEnabled) lblVarnelo->setVisible(IsVarneloPatient(id));
-
-    lblPatInfo[7]->setText(patient.AdmissionNumber);
-    lblPatInfo[0]->setText(patient.HospitalNumber);
-    lblPatInfo[2]->setText(patient.PatientName);
-    txtDocCode->setText(patient.DoctorID);
-    lblPatInfo[3]->setText(QStringLiteral(" DR. ") + patient.Doctor);
-    lblPatInfo[1]->setText(patient.StationID + QStringLiteral(" - ") + patient.Station);
-    lblPatInfo[4]->setText(RequestedStationID + QStringLiteral(" (") + patient.RoomNumber + QStringLiteral(")"));
-    lblPatInfo[8]->setText(patient.Company);
-    lblPatInfo[9]->setText(patient.Age);
-    lblPatInfo[10]->setText(patient.Sex.left(1));
+    fillPatientHeader(id, QStringLiteral(" DR. "));
     if (GetPharmaSwitch(QStringLiteral("18"))) cmdPrintBarcode->setVisible(true);
-
     showForecast(id);
-
-    if (gSocializePricing) {
-        Recordset room = db().call(QStringLiteral("Pharma_GetRoomClassAndMarkUp"), {patient.AdmissionNumber});
-        if (!room.eof()) {
-            lblMarkUp->setText(room.text(QStringLiteral("MarkUp")));
-            lblRoomClass->setText(room.text(QStringLiteral("RoomClass")));
-            lblMarkUp->show();
-            lblRoomClass->show();
-        }
-    }
     applySeniorFlag(patient.SeniorCitizen);
     m_patientLoaded = true;
     loadPendingLines();
@@ -577,18 +387,9 @@ void frmCommEntry::cmdClose_Click() {
     });
 }
 
-void frmCommEntry::reject() { cmdClose_Click(); }
-
-bool frmCommEntry::event(QEvent* e) {
-    if (e->type() == QEvent::WindowActivate) Form_Activate();
-    return QDialog::event(e);
-}
-
 void frmCommEntry::Form_Activate() {
     QApplication::restoreOverrideCursor();
     if (!m_variant.outpatient()) colourNonMedicare();
 }
-
-void frmCommEntry::timerB_Timer() { blinkVipBadge(*lblVIP); }
 
 }  // namespace tablora
