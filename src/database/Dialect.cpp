@@ -166,4 +166,6 @@ QString sqlConcat(const QStringList& parts) {
     return parts.size() == 1 ? parts.first() : QStringLiteral("CONCAT(") + parts.join(QStringLiteral(", ")) + u')';
 }
 
+QString sqlPlaceholders(qsizetype count) { return QStringList(count, QStringLiteral("?")).join(QStringLiteral(", ")); }
+
 }  // namespace tablora

@@ -19,4 +19,7 @@ enum class SqlDialect { Sqlite, SqlServer };
 // Text concatenation in the server's form, CONCAT(...): a null part adds nothing.
 QString sqlConcat(const QStringList& parts);
 
+// The marks of an IN list of that many bound values: "?, ?, ?".
+QString sqlPlaceholders(qsizetype count);
+
 }  // namespace tablora

@@ -18,6 +18,8 @@
 #include "suite/DrugService.h"
 #include "suite/StockCardLine.h"
 
+#include <QSet>
+
 namespace tablora {
 
 namespace {
@@ -38,22 +40,43 @@ RequestPosting::RequestPosting(EntryLines& lines, RequestPostingHeader header, b
 bool RequestPosting::post() {
     for (int row = 1; row < m_lines.Rows(); ++row)
         if (m_lines.line(row).canSave(m_checkBarcode) && !saveRow(row)) return false;
-    return true;
+    return markServed();
 }
 
-bool RequestPosting::servedElsewhere(int row) const {
-    const QString request = m_lines.line(row).requestNumber.trimmed();
-    if (request.isEmpty()) return false;
-    Recordset rs = db().open(QStringLiteral("SELECT ISNULL(LTRIM(RTRIM(RecordStatus)), '') AS Status FROM "
-                                            "STATION..tbNurseCommunicationFile WHERE RequestNumber = ?"),
-                             {request});
-    if (rs.eof() || rs.text(QStringLiteral("Status")).isEmpty()) return false;
-    // Another workstation posted or withdrew the request since this window loaded it.
+bool RequestPosting::markServed() const {
+    QStringList requests;
+    for (int row : m_posted) requests << m_lines.line(row).requestNumber.trimmed();
+    requests.removeAll(QString());
+    // Marked only while pending: a request another workstation posted or withdrew since the
+    // load is left out, and the caller's rollback takes the whole posting back.
+    if (requests.isEmpty() || drug().MarkRequestsServed(m_number, gUserCode, requests) == requests.size()) return true;
+    const int row = rowServedElsewhere();
+    if (row == 0) return true;
     Prompt::message(QStringLiteral("The request for ") + m_lines.line(row).description.trimmed() +
                         QStringLiteral(" was already processed at another workstation. Nothing was saved; please "
                                        "close the window and open the request again."),
                     QStringLiteral("Tablora"), Prompt::Icon::Exclamation);
-    return true;
+    return false;
+}
+
+int RequestPosting::rowServedElsewhere() const {
+    QSet<QString> seen;
+    for (int row : m_posted) {
+        const QString request = m_lines.line(row).requestNumber.trimmed();
+        if (request.isEmpty()) continue;
+        Recordset rs = db().open(QStringLiteral("SELECT ISNULL(LTRIM(RTRIM(RecordStatus)), '') AS Status, "
+                                                "ISNULL(LTRIM(RTRIM(RefNum)), '') AS RefNum FROM "
+                                                "STATION..tbNurseCommunicationFile WHERE RequestNumber = ?"),
+                                 {request});
+        // A request whose row is gone was pending nowhere: its line is posted all the same.
+        if (rs.eof()) continue;
+        const bool markedHere = rs.text(QStringLiteral("Status")) == QLatin1String("P") &&
+                                rs.text(QStringLiteral("RefNum")) == m_number.trimmed();
+        // Each request serves one line: a second line of the same request finds it taken.
+        if (!markedHere || seen.contains(request)) return row;
+        seen.insert(request);
+    }
+    return 0;
 }
 
 double RequestPosting::lineAmount(int row) const {
@@ -94,9 +117,7 @@ bool RequestPosting::saveRow(int row) {
         }
         scope.line(108);
         const QString code = l.itemCode.trimmed();
-        // The line is marked only while its request is pending, so a request another workstation
-        // posted since the load is found here; the caller's rollback takes the line back.
-        if (!writeStockCard(stockCardLine(l, amount)) && servedElsewhere(row)) return false;
+        writeStockCard(stockCardLine(l, amount));
         scope.line(110);
         if (!l.overStockChoice.isEmpty())
             db().call(
@@ -128,15 +149,16 @@ StockCardLine RequestPosting::stockCardLine(const EntryLine& l, double amount) c
     return card;
 }
 
-bool RequestPosting::writeStockCard(const StockCardLine& card) const {
+void RequestPosting::writeStockCard(const StockCardLine& card) const {
     if (m_header.variant->writeBackQuantity && !card.requestNumber.isEmpty())
         // The ward's request row keeps what was really issued, for the doctor's prescription.
         db().execute(QStringLiteral("UPDATE STATION..tbNurseCommunicationFile SET Quantity = ? WHERE RequestNumber = ? "
                                     "AND ISNULL(LTRIM(RTRIM(RecordStatus)), '') = ''"),
                      {card.quantity, card.requestNumber});
-    if (!m_header.variant->stockCard.throughProcedure) return drug().AppendStockCard(card);
-    Drug_AddStockCard(card);
-    return drug().MarkRequestServed(card);
+    if (m_header.variant->stockCard.throughProcedure)
+        Drug_AddStockCard(card);
+    else
+        drug().WriteStockCard(card);
 }
 
 void RequestPosting::fillChargePrint(const QString& owner) const {

@@ -45,11 +45,14 @@ public:
 private:
     bool saveRow(int row);
     double lineAmount(int row) const;
-    // The line's ward request is no longer pending (the user has been told).
-    bool servedElsewhere(int row) const;
+    // The posted lines' ward requests leave the work queue; false (the user
+    // has been told) when another workstation took one since the load.
+    bool markServed() const;
+    // The first posted line whose ward request this posting could not mark
+    // because it was no longer pending; 0 when there is none.
+    int rowServedElsewhere() const;
     StockCardLine stockCardLine(const EntryLine& line, double amount) const;
-    // False when the line's ward request was no longer pending: nothing was marked.
-    bool writeStockCard(const StockCardLine& card) const;
+    void writeStockCard(const StockCardLine& card) const;
     EntryLines& m_lines;
     RequestPostingHeader m_header;
     bool m_checkBarcode;

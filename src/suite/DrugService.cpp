@@ -1,5 +1,6 @@
 #include "suite/DrugService.h"
 #include "database/Database.h"
+#include "database/Dialect.h"
 #include "platform/AppError.h"
 #include "platform/Numbers.h"
 #include "platform/VbDate.h"
@@ -121,20 +122,37 @@ void DrugService::DrugObject::AppendStockCard(const QVariantList& values) const 
 }
 
 bool DrugService::DrugObject::AppendStockCard(const StockCardLine& line) const {
-    line.requireInRange();
-    Database& db = m_owner.db();
-    db.callNamed(QStringLiteral("Drug_AddStockCard"), line.arguments());
+    WriteStockCard(line);
     return MarkRequestServed(line);
+}
+
+void DrugService::DrugObject::WriteStockCard(const StockCardLine& line) const {
+    line.requireInRange();
+    m_owner.db().callNamed(QStringLiteral("Drug_AddStockCard"), line.arguments());
 }
 
 bool DrugService::DrugObject::MarkRequestServed(const StockCardLine& line) const {
     const QString requestNumber = line.requestNumber.trimmed();
     if (requestNumber.isEmpty() || line.communication != 1) return true;
-    return m_owner.db().execute(
-               QStringLiteral("UPDATE STATION..tbNurseCommunicationFile SET RecordStatus = 'P', RefNum = ?, "
-                              "ProcessBy = ?, ProcessDate = getdate() WHERE RequestNumber = ? "
-                              "AND ISNULL(LTRIM(RTRIM(RecordStatus)), '') = ''"),
-               {line.refNum.trimmed(), line.userId, requestNumber}) > 0;
+    return MarkRequestsServed(line.refNum, line.userId, {requestNumber}) > 0;
+}
+
+int DrugService::DrugObject::MarkRequestsServed(const QString& refNum, const QString& userId,
+                                                const QStringList& requestNumbers) const {
+    // The server takes at most 2,100 values in one statement.
+    constexpr qsizetype kRequestsPerStatement = 500;
+    int marked = 0;
+    for (qsizetype from = 0; from < requestNumbers.size(); from += kRequestsPerStatement) {
+        const QStringList part = requestNumbers.mid(from, kRequestsPerStatement);
+        QVariantList values{refNum.trimmed(), userId};
+        for (const QString& request : part) values << request;
+        marked += m_owner.db().execute(
+            QStringLiteral("UPDATE STATION..tbNurseCommunicationFile SET RecordStatus = 'P', RefNum = ?, "
+                           "ProcessBy = ?, ProcessDate = getdate() WHERE RequestNumber IN (") +
+                sqlPlaceholders(part.size()) + QStringLiteral(") AND ISNULL(LTRIM(RTRIM(RecordStatus)), '') = ''"),
+            values);
+    }
+    return marked;
 }
 
 }  // namespace tablora

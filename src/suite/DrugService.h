@@ -56,10 +56,15 @@ public:
         // The same line by name; false when the ward request it serves was no
         // longer pending (MarkRequestServed).
         bool AppendStockCard(const StockCardLine& line) const;
+        // The line alone: the ward request it serves is left as it is.
+        void WriteStockCard(const StockCardLine& line) const;
         // The ward request a posted line serves leaves the work queue (a line
         // written by another writer is marked here); false when the request
         // was no longer pending, so nothing was marked.
         bool MarkRequestServed(const StockCardLine& line) const;
+        // The ward requests of a document's lines leave the work queue, each
+        // only while it is still pending; gives how many were marked.
+        int MarkRequestsServed(const QString& refNum, const QString& userId, const QStringList& requestNumbers) const;
 
         // ---- Ward requests (DrugServiceRequests.cpp) ----
         // Stock and prices of the found drug at the searched location.

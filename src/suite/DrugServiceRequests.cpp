@@ -134,7 +134,7 @@ void DrugService::DrugObject::ReadDrugs(const QStringList& codes, const QString&
             QStringLiteral("SELECT ") + kDrugColumns +
                 QStringLiteral(" FROM tbInvMaster m JOIN tbInvent i ON i.ItemID = m.ItemID AND i.LocationID = ? "
                                "LEFT JOIN tbForGeneric g ON g.GenericID = m.GenericID WHERE m.ItemID IN (") +
-                QStringList(part.size(), QStringLiteral("?")).join(QStringLiteral(", ")) + QStringLiteral(")"),
+                sqlPlaceholders(part.size()) + QStringLiteral(")"),
             values);
         for (; !rs.eof(); rs.MoveNext()) {
             const Found f = foundAt(rs, location);

@@ -436,6 +436,64 @@ private slots:
         QVERIFY(second.isVisible());
     }
 
+    // Another workstation took one of the lines since the load: the whole save is refused, naming it.
+    void aRequestPartlyServedElsewhereIsRefused_data() {
+        QTest::addColumn<QString>("taken");
+        QTest::addColumn<QString>("status");
+        QTest::addColumn<QString>("drug");
+        QTest::newRow("second line posted") << "R5"
+                                            << "P"
+                                            << "CEFUROXIME 750 MG";
+        QTest::newRow("first line withdrawn") << "R1"
+                                              << "R"
+                                              << "PARACETAMOL 500 MG";
+    }
+
+    void aRequestPartlyServedElsewhereIsRefused() {
+        QFETCH(QString, taken);
+        QFETCH(QString, status);
+        QFETCH(QString, drug);
+        test::RequestFixture f;
+        f.request("R1", "I01", 3);
+        f.request("R5", "00077", 1);
+        f.request("R7", "I02", 2);
+        frmCommEntry w;
+        open(w);
+        const QString counter = counterNow();
+        f.exec(
+            "UPDATE STATION..tbNurseCommunicationFile SET RecordStatus = ?, RefNum = '00000009' "
+            "WHERE RequestNumber = ?",
+            {status, taken});
+        w.cmdSave_Click();
+        QCOMPARE(Prompt::shownTexts(), QStringList{"The request for " + drug +
+                                                   " was already processed at another workstation. Nothing was "
+                                                   "saved; please close the window and open the request again."});
+        QCOMPARE(Prompt::shown().last().icon, Prompt::Icon::Exclamation);
+        QCOMPARE(f.count("tbInvStockCard"), 0);
+        QCOMPARE(onHand(f, "I01"), 50.0);
+        QCOMPARE(onHand(f, "00077"), 20.0);
+        QCOMPARE(counterNow(), counter);
+        for (const QString& request : QStringList{"R1", "R5", "R7"})
+            QCOMPARE(f.status(request), request == taken ? status : QString());
+        QCOMPARE(w.grdItemList->TextMatrix(1, col::Posted), QString());
+        QVERIFY(w.isVisible());
+    }
+
+    // A request row deleted since the load was pending nowhere: its line is posted with the others.
+    void aRequestWhoseRowIsGoneIsPostedAllTheSame() {
+        test::RequestFixture f;
+        f.request("R1", "I01", 3);
+        f.request("R5", "00077", 1);
+        frmCommEntry w;
+        open(w);
+        f.exec("DELETE FROM STATION..tbNurseCommunicationFile WHERE RequestNumber = 'R5'");
+        w.cmdSave_Click();
+        QVERIFY(Prompt::shownTexts().last().startsWith("Saved Request Under Patient"));
+        QCOMPARE(f.count("tbInvStockCard"), 2);
+        QCOMPARE(f.status("R1"), QString("P"));
+        QCOMPARE(onHand(f, "00077"), 19.0);
+    }
+
     void postedMedicinesListOpensForThePatient() {
         test::RequestFixture f;
         f.request("R1", "I01", 3);
