@@ -138,7 +138,8 @@ QWidget* CommEntryFrame::buildHeader() {
     place(2, 6, QStringLiteral("C/O"), lblPatInfo[8]);
     place(3, 0, QStringLiteral("Age"), lblPatInfo[9]);
     place(3, 2, QStringLiteral("Sex"), lblPatInfo[10]);
-    lblTargetLocationCaption = named(caption(QStringLiteral("LocationID:")), QStringLiteral("lblTargetLocationCaption"));
+    lblTargetLocationCaption = named(caption(QStringLiteral("LocationID:")),
+                                     QStringLiteral("lblTargetLocationCaption"));
     lblTargetLocationID = boxLabel(fraPatInfo, QStringLiteral("lblTargetLocationID"));
     grid->addWidget(lblTargetLocationCaption, 3, 4);
     grid->addWidget(lblTargetLocationID, 3, 5);

@@ -39,10 +39,10 @@ struct CommEntryShape {
     int issuedColumn;
     int discountColumn;  // the senior-citizen discount switch
     QString printSaveCaption;
-    int previousWidth;    // the previous-orders grid, in twips
-    bool scanGatesSave;   // the save buttons wait for the current line's scan
-    bool tipShowsMark;    // the remarks tip names a withdrawn line's mark instead
-    QString postedWhat;   // what a save posts, in the slip-fault message: "request"
+    int previousWidth;   // the previous-orders grid, in twips
+    bool scanGatesSave;  // the save buttons wait for the current line's scan
+    bool tipShowsMark;   // the remarks tip names a withdrawn line's mark instead
+    QString postedWhat;  // what a save posts, in the slip-fault message: "request"
 };
 
 // The frame of the request windows: the patient's header with its badges,

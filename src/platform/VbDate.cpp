@@ -1,5 +1,7 @@
 #include "platform/VbDate.h"
 
+#include <QHash>
+
 namespace tablora {
 
 QDateTime zeroDate() {
@@ -8,7 +10,15 @@ QDateTime zeroDate() {
     return zero;
 }
 
-QString formatDate(const QDateTime& value, const QString& format) {
+namespace {
+
+// A format of the old runtime as Qt writes it, and whether it keeps a twelve-hour clock.
+struct QtFormat {
+    QString text;
+    bool twelveHour = false;
+};
+
+QtFormat translate(const QString& format) {
     QString qt;
     bool afterHour = false;
     bool twelveHour = format.contains(QLatin1String("AMPM"), Qt::CaseInsensitive) ||
@@ -79,8 +89,22 @@ QString formatDate(const QDateTime& value, const QString& format) {
             qt += c;
         ++i;
     }
-    QString out = value.toString(qt);
-    if (twelveHour) {
+    return {qt, twelveHour};
+}
+
+}  // namespace
+
+QString formatDate(const QDateTime& value, const QString& format) {
+    // A posting formats every line's time the same few ways: each format is translated once.
+    constexpr qsizetype kKeptFormats = 256;
+    static thread_local QHash<QString, QtFormat> translated;
+    auto kept = translated.constFind(format);
+    if (kept == translated.constEnd()) {
+        if (translated.size() >= kKeptFormats) translated.clear();
+        kept = translated.insert(format, translate(format));
+    }
+    QString out = value.toString(kept->text);
+    if (kept->twelveHour) {
         // Twelve-hour clock: "hh" keeps its leading zero, as the old runtime writes it.
         out.replace(QLatin1String("am"), QLatin1String("AM")).replace(QLatin1String("pm"), QLatin1String("PM"));
     }
