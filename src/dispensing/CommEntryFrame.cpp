@@ -2,6 +2,7 @@
 #include "app/AccountChecks.h"
 #include "app/GridUtils.h"
 #include "app/UserRights.h"
+#include "app/clsPharmaSwitches.h"
 #include "app/mdlMain.h"
 #include "database/Database.h"
 #include "platform/AppError.h"
@@ -138,7 +139,8 @@ QWidget* CommEntryFrame::buildHeader() {
     place(2, 6, QStringLiteral("C/O"), lblPatInfo[8]);
     place(3, 0, QStringLiteral("Age"), lblPatInfo[9]);
     place(3, 2, QStringLiteral("Sex"), lblPatInfo[10]);
-    lblTargetLocationCaption = named(caption(QStringLiteral("LocationID:")), QStringLiteral("lblTargetLocationCaption"));
+    lblTargetLocationCaption = named(caption(QStringLiteral("LocationID:")),
+                                     QStringLiteral("lblTargetLocationCaption"));
     lblTargetLocationID = boxLabel(fraPatInfo, QStringLiteral("lblTargetLocationID"));
     grid->addWidget(lblTargetLocationCaption, 3, 4);
     grid->addWidget(lblTargetLocationID, 3, 5);
@@ -395,6 +397,46 @@ ChargeSlipFields CommEntryFrame::slipFields(const QString& number, const QString
     fields.package = GetExecutivePackage(admissionNumber);
     fields.position = gUserPosition;
     return fields;
+}
+
+bool CommEntryFrame::doctorGiven() {
+    if (!txtDocCode->text().isEmpty()) return true;
+    refuse(QStringLiteral("pls add requesting doctor.."), QStringLiteral("Message"));
+    txtDocCode->setFocus();
+    return false;
+}
+
+bool CommEntryFrame::stocksCover(const LineFilter& counts) const {
+    if (!GetPharmaSwitch(QStringLiteral("9"))) return true;
+    for (int row = 1; row < lines->Rows(); ++row) {
+        const EntryLine& l = lines->line(row);
+        if (counts(l) && l.stock && *l.stock < l.issuedQuantity())
+            return refuse(QStringLiteral("Item(s) in the list has insufficient stocks. Unable to process request."));
+    }
+    return true;
+}
+
+bool CommEntryFrame::largeAmountsConfirmed(double limit, const QString& title, const LineFilter& counts) const {
+    for (int row = 1; row < lines->Rows(); ++row) {
+        const EntryLine& l = lines->line(row);
+        if (!counts(l) || l.amountValue() <= Currency::fromDouble(limit)) continue;
+        return Prompt::message(QStringLiteral("Please verify entered Medicines. Some entries exceeded (P)%1. Proceed "
+                                              "with transaction?")
+                                   .arg(limit, 0, 'f', 2),
+                               title, Prompt::Icon::None, Prompt::Buttons::YesNo) != Prompt::Answer::No;
+    }
+    return true;
+}
+
+bool CommEntryFrame::stockFills(const EntryLine& line) {
+    const double stock = line.stock.value_or(0);
+    if (stock <= 0)
+        return refuse(line.description + QStringLiteral(" has no stocks left. The system can't process the specified "
+                                                        "item. Please Cancel / Delay Item."));
+    if (stock < line.issuedQuantity())
+        return refuse(line.description + QStringLiteral(" ==> Stock is not available to fill Prescription. Please "
+                                                        "enter quantity not greater than the stock onhand."));
+    return true;
 }
 
 bool CommEntryFrame::refuse(const QString& text, const QString& title, Prompt::Icon icon) {

@@ -39,10 +39,10 @@ struct CommEntryShape {
     int issuedColumn;
     int discountColumn;  // the senior-citizen discount switch
     QString printSaveCaption;
-    int previousWidth;    // the previous-orders grid, in twips
-    bool scanGatesSave;   // the save buttons wait for the current line's scan
-    bool tipShowsMark;    // the remarks tip names a withdrawn line's mark instead
-    QString postedWhat;   // what a save posts, in the slip-fault message: "request"
+    int previousWidth;   // the previous-orders grid, in twips
+    bool scanGatesSave;  // the save buttons wait for the current line's scan
+    bool tipShowsMark;   // the remarks tip names a withdrawn line's mark instead
+    QString postedWhat;  // what a save posts, in the slip-fault message: "request"
 };
 
 // The frame of the request windows: the patient's header with its badges,
@@ -141,6 +141,16 @@ protected:
     void settleCommands();
     // The charge slip's fields of this patient under the number, its rows standing under owner.
     ChargeSlipFields slipFields(const QString& number, const QString& owner) const;
+    // The checks before a save that the windows share; counts says which lines a check reads.
+    using LineFilter = std::function<bool(const EntryLine&)>;
+    // A requesting doctor was given; without one the doctor's box takes the focus.
+    bool doctorGiven();
+    // With pharmacy switch 9, no line counted issues more than its stock.
+    bool stocksCover(const LineFilter& counts) const;
+    // Lines counted above the limit are posted only when the pharmacist confirms them.
+    bool largeAmountsConfirmed(double limit, const QString& title, const LineFilter& counts) const;
+    // Where stock may not go below zero: the line's stock fills its quantity.
+    static bool stockFills(const EntryLine& line);
     // Tells why a save may not go on; always false.
     static bool refuse(const QString& text, const QString& title = QStringLiteral("Tablora"),
                        Prompt::Icon icon = Prompt::Icon::Information);
