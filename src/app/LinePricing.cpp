@@ -20,21 +20,21 @@ double priceValue(double value) { return plainNumber(value).toDouble(); }
 
 PricingContext siteContext(PricedEntry entry, PriceRules rules, const QString& patientKey, const QString& locationId) {
     PricingContext c;
+    static_cast<SitePriceSettings&>(c) = SitePriceSettings::current();
     c.entry = entry;
     c.rules = rules;
-    c.clientCode = gClientCode;
-    c.socializePricing = gSocializePricing;
-    c.markUpGroup = gMarkUpGroup;
-    c.opdPrice = gOPDPrice;
-    c.varnelo = gVarneloEnabled;
-    c.invSwitch103 = gInvSwitch103;
-    c.invSwitch104 = gInvSwitch104;
-    c.invSwitch106 = gInvSwitch106;
     c.patientKey = patientKey.trimmed();
     c.locationId = locationId;
     return c;
 }
 }  // namespace
+
+SitePriceSettings SitePriceSettings::current() {
+    return {gClientCode,   gSocializePricing, gMarkUpGroup, gOPDPrice,     gVarneloEnabled, gInvSwitch103,
+            gInvSwitch104, gInvSwitch106,     gEmpOutPrice, gEmployeeRate, gVATRate};
+}
+
+double withMarkUp(double base, double percent) { return base + base * percent / 100; }
 
 ItemPrices ItemPrices::of(const DrugService::DrugObject& drug) {
     ItemPrices p;
@@ -98,13 +98,13 @@ bool LinePricing::rateBApplies() const {
 
 double LinePricing::markedUp(const ItemPrices& p) const {
     const double base = m_ctx.clientCode == QLatin1String("ZOB") ? p.AverageCost : p.SellingPriceIn;
-    return base * m_ctx.roomMarkUp / 100 + base;
+    return withMarkUp(base, m_ctx.roomMarkUp);
 }
 
 double LinePricing::groupPrice(const ItemPrices& p) const {
     const bool outMarkup = m_ctx.rules == PriceRules::Outpatient && m_ctx.outPriceAccount;
     const double markup = kept(outMarkup ? p.MarkupOut : p.MarkupIn);
-    return roundHalfAway(p.RateA * markup / 100 + p.RateA, 2);
+    return roundHalfAway(withMarkUp(p.RateA, markup), 2);
 }
 
 double LinePricing::varneloPrice(const QString& itemCode) const {

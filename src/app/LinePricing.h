@@ -48,18 +48,31 @@ struct PriceDifferences {
     static const PriceDifferences& of(PricedEntry entry);
 };
 
-// Everything the price rules read: the site's settings and the patient.
-struct PricingContext {
-    PricedEntry entry = PricedEntry::WardRequest;
-    PriceRules rules = PriceRules::Inpatient;
+// The site's settings every price rule reads.
+struct SitePriceSettings {
     QString clientCode;
     bool socializePricing = false;
     bool markUpGroup = false;
-    bool opdPrice = false;         // every out-patient at the out-patient price
-    bool varnelo = false;          // the Varnelo plan is on
-    bool invSwitch103 = false;     // VA prices
-    bool invSwitch104 = false;     // HMO prices
-    bool invSwitch106 = false;     // per-item VAT exemption
+    bool opdPrice = false;      // every out-patient at the out-patient price
+    bool varnelo = false;       // the Varnelo plan is on
+    bool invSwitch103 = false;  // VA prices
+    bool invSwitch104 = false;  // HMO prices
+    bool invSwitch106 = false;  // per-item VAT exemption
+    bool empOutPrice = false;   // employees pay the out-patient selling price
+    double employeeRate = 0;    // percent
+    double vatRate = 0;         // percent
+
+    // As the run holds them.
+    static SitePriceSettings current();
+};
+
+// A price with a mark-up in percent put on it, unrounded.
+double withMarkUp(double base, double percent);
+
+// Everything the price rules read: the site's settings and the patient.
+struct PricingContext : SitePriceSettings {
+    PricedEntry entry = PricedEntry::WardRequest;
+    PriceRules rules = PriceRules::Inpatient;
     double roomMarkUp = 0;         // percent; 0 when the room has none
     QString patientKey;            // the admission or visit number, trimmed
     bool outPriceAccount = false;  // the visit's account is charged out-patient prices

@@ -48,7 +48,7 @@ bool frmCashEntry::lookupCode(QString& code) {
         return false;
     }
     if (gByGeneric) code = GetItemByGeneric(code.trimmed());
-    if (!gDrug->Drug.SearchDrug(code, gLocationID)) {
+    if (!gDrug->Drug.SearchDrug(code, m_locationID)) {
         tell(QStringLiteral("Item code not found."));
         return false;
     }
@@ -92,7 +92,7 @@ bool frmCashEntry::SetRow2(const QString& code) {
     line.brandName = GetBrandName(code);
     line.genericName = clsAssessInfo::shared().GetGeneric(code);
     line.uom = GetUnitOfMeasure(code);
-    line.sale.fixedPrice = GetFixedPrice(code, gLocationID);
+    line.sale.fixedPrice = GetFixedPrice(code, m_locationID);
     line.mdrp = IsMDRPItem(code) == 1;
     const LinePrices prices = SetRowSellingPrice(code, line);
     if (gAllowZeroOnHand && drug.Invent.StockOnHand <= 0) {
@@ -159,7 +159,7 @@ bool frmCashEntry::takeSubstitute() {
         tellDuplicate();
         return false;
     }
-    if (!gDrug->Drug.SearchDrug(code, gLocationID)) {
+    if (!gDrug->Drug.SearchDrug(code, m_locationID)) {
         tell(QStringLiteral("Drug code not found!"), Prompt::Icon::Exclamation);
         return false;
     }

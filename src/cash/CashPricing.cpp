@@ -1,4 +1,5 @@
 #include "cash/CashPricing.h"
+#include "app/LinePricing.h"
 #include "app/mdlMain.h"
 #include "database/Database.h"
 #include "platform/Numbers.h"
@@ -7,7 +8,6 @@ namespace tablora {
 
 namespace {
 LinePrices same(double value) { return {value, value, value}; }
-double withMarkUp(double base, double percent) { return base + base * percent / 100; }
 }  // namespace
 
 LinePrices chooseLinePrices(const PriceRuleInputs& in) {

@@ -417,7 +417,6 @@ void frmCashEntry::connectHandlers() {
 void frmCashEntry::Form_Load() {
     reportAndEnd(handlerName("Form_Load"), [this](ErrorScope& s) {
         s.line(100);
-        gLocationID = QStringLiteral("20");
         mLoading = true;
         editor->configure({2, 3, 4, 5, 6, 7, 9, 10, 11, 12, 13, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28},
                           {{cashcol::Code, GridCellEditor::LookupButton, 0},

@@ -244,6 +244,8 @@ private:
     QString seniorMark() const;
     QString discountName() const;
     QString m_user;  // who the last validation fixed as the saving user
+    // The counter sells from the main pharmacy's stock; the program's location stays.
+    const QString m_locationID = QStringLiteral("20");
     bool leavesTheBox(const QFocusEvent* event) const;
     bool mLoading = false;
     bool mLookingUp = false;

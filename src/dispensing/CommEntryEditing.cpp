@@ -81,14 +81,7 @@ void frmCommEntry::commitQuantity(const QString& typed) {
         if (!resolveOverStock(line, q, true)) return;
         s.line(106);
         const double unitPrice = line.unitPrice.value_or(0);
-        if (q > 100 || q * unitPrice > 5000) {
-            frmOverQty overQty(this);
-            overQty.DrugName = line.description;
-            overQty.Quantity = q;
-            overQty.UnitPrice = unitPrice;
-            Prompt::exec(&overQty);
-            if (overQty.Choice == 2) return;
-        }
+        if (!frmOverQty::Confirm(this, line.description, q, unitPrice)) return;
         s.line(108);
         writeAmount(
             line, pricing().quantityAmount(line.itemCode.trimmed(), unitPrice, line.fixedCharge.value_or(0), q).amount);

@@ -50,14 +50,7 @@ void frmCommEntryPres::commitQuantity(const QString& typed) {
         if (stock == StockAnswer::Ended) return;
         bool accepted = stock == StockAnswer::Proceed;
         const double unitPrice = line.unitPrice.value_or(0);
-        if (accepted && (q > 100 || q * unitPrice > 5000)) {
-            frmOverQty overQty(this);
-            overQty.DrugName = line.description;
-            overQty.Quantity = q;
-            overQty.UnitPrice = unitPrice;
-            Prompt::exec(&overQty);
-            accepted = overQty.Choice != 2;
-        }
+        accepted = accepted && frmOverQty::Confirm(this, line.description, q, unitPrice);
         s.line(106);
         if (accepted) {
             line.issued = q;

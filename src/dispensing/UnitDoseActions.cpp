@@ -130,14 +130,7 @@ void frmUDEntry::commitQuantity(const QString& typed) {
         }
         s.line(102);
         const double price = line.unitPrice.value_or(0);
-        if (accepted && (q > 100 || q * price > 5000)) {
-            frmOverQty overQty(this);
-            overQty.DrugName = line.description;
-            overQty.Quantity = q;
-            overQty.UnitPrice = price;
-            Prompt::exec(&overQty);
-            accepted = overQty.Choice != 2;
-        }
+        accepted = accepted && frmOverQty::Confirm(this, line.description, q, price);
         if (accepted) {
             line.issued = q;
             line.amount = amountOf(line);

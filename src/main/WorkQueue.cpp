@@ -12,6 +12,16 @@ void add(QVector<TreeNode>& nodes, const char* key, const char* text, const char
         {QString::fromLatin1(key), QString::fromLatin1(text), QString::fromLatin1(parent), QString::fromLatin1(image)});
 }
 
+// A branch's in-patient list (current) and out-patient lists (current and previous).
+void addPatientLists(QVector<TreeNode>& nodes, const char* branch) {
+    const QByteArray in = QByteArray(branch) + ".1", out = QByteArray(branch) + ".2";
+    add(nodes, in, "In-Patient", branch, "Patient");
+    add(nodes, in + ".1", "Current", in, "Patient");
+    add(nodes, out, "Out-Patient", branch, "Patient");
+    add(nodes, out + ".1", "Current", out, "Patient");
+    add(nodes, out + ".2", "Previous", out, "Patient");
+}
+
 QString cellText(const RowCell& cell, int column) { return cell(column).trimmed(); }
 
 }  // namespace
@@ -46,22 +56,14 @@ QVector<TreeNode> treeNodes(const TreeOptions& o, Recordset& stations) {
     add(n, "_4.4", "Transcription Notes", "_4", "Patient");
     if (o.keelmar) {
         add(n, "_5", "Take-Home-Meds", "_0", "AllPatients");
-        add(n, "_5.1", "In-Patient", "_5", "Patient");
-        add(n, "_5.1.1", "Current", "_5.1", "Patient");
-        add(n, "_5.2", "Out-Patient", "_5", "Patient");
-        add(n, "_5.2.1", "Current", "_5.2", "Patient");
-        add(n, "_5.2.2", "Previous", "_5.2", "Patient");
+        addPatientLists(n, "_5");
         add(n, "_6", "Refill", "_0", "AllPatients");
         add(n, "_6.1", "Current", "_6", "Patient");
         add(n, "_6.2", "Previous", "_6", "Patient");
     }
     if (o.noDirectReturnSupplies) {
         add(n, "_7", "Post Returns from Stations", "_0", "AllPatients");
-        add(n, "_7.1", "In-Patient", "_7", "Patient");
-        add(n, "_7.1.1", "Current", "_7.1", "Patient");
-        add(n, "_7.2", "Out-Patient", "_7", "Patient");
-        add(n, "_7.2.1", "Current", "_7.2", "Patient");
-        add(n, "_7.2.2", "Previous", "_7.2", "Patient");
+        addPatientLists(n, "_7");
     }
     for (stations.MoveFirst(); !stations.eof(); stations.MoveNext()) {
         const QString id = stations.text(QStringLiteral("StationID"));

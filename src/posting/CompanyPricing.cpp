@@ -1,5 +1,6 @@
 #include "posting/CompanyPricing.h"
 #include "app/AccountChecks.h"
+#include "app/LinePricing.h"
 #include "app/mdlMain.h"
 #include "database/Database.h"
 #include "platform/Numbers.h"
@@ -15,7 +16,7 @@ double CompanyListCost(const QString& itemCode) {
 
 double CompanyUnitPrice(double listCost, double markUp, bool outPrice, double sellingPriceOut) {
     if (outPrice) return sellingPriceOut;
-    return listCost + markUp / 100 * listCost;
+    return withMarkUp(listCost, markUp);
 }
 
 Currency CompanyAmount(double unitPrice, double quantity) {

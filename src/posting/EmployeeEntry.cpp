@@ -14,7 +14,6 @@
 #include "shared/entry/EntryLines.h"
 #include "shared/entry/EntryLookup.h"
 #include "shared/entry/GridCellEditor.h"
-#include "shared/frmListDrugs.h"
 #include "shared/frmOverQty.h"
 #include "shared/frmOverStock.h"
 #include "suite/DosageService.h"
@@ -39,17 +38,9 @@ QString where(const char* procedure) { return QStringLiteral("prjTablora.frmEmpl
 DrugPickList& drugList() { return drugPickList(QStringLiteral("frmEmployee")); }
 
 EmployeeItemPrices itemPrices(const DrugService::DrugObject& drug) {
-    const auto& i = drug.Invent;
-    return {i.SellingPriceOut,
-            i.SellingPriceIn,
-            i.RateA,
-            i.RateB,
-            i.MarkupOut,
-            i.AverageCost,
-            IsSeniorDiscounted(drug.DrugCode)};
+    return {ItemPrices::of(drug), IsSeniorDiscounted(drug.DrugCode)};
 }
 
-bool overQuantity(double q, double unitPrice) { return q > 100 || q * unitPrice > 5000; }
 }  // namespace
 
 bool frmEmployee::findDrug(const QString& code) {
@@ -70,12 +61,7 @@ void frmEmployee::cmdEntry_Click() {
         else if (c == empcol::Dosage)
             lookupDosage(accepted);
         s.line(102);
-        if (txtEntry->text().isEmpty() || !accepted) {
-            if (txtEntry->isVisible()) txtEntry->setFocus();
-            return;
-        }
-        editor->acceptAndMoveRight();
-        refreshButtons();
+        if (moveOnAfterLookup(*editor, accepted)) refreshButtons();
     });
 }
 
@@ -86,18 +72,8 @@ void frmEmployee::lookupDrug(bool& accepted) {
         txtIDNum->setFocus();
         return;
     }
-    txtEntry->setText(GetItemByBarcode(txtEntry->text().trimmed()));
-    const QString location = frmListDrugs::ChooseLocation(this);
-    // This window's lines only; the program's location stays.
-    if (!location.isEmpty()) m_locationID = location;
-    if (!isNumericText(txtEntry->text()))
-        txtEntry->setText(gByGeneric ? drugList().ShowList() : drugList().ShowList(txtEntry->text(), m_locationID));
-    if (!txtEntry->text().isEmpty() && lines->findItem(txtEntry->text().trimmed(), row)) {
-        Prompt::message(QStringLiteral("The same medicine was already requested"), kTitle, Prompt::Icon::Exclamation);
-        return;
-    }
-    if (gByGeneric) txtEntry->setText(GetItemByGeneric(txtEntry->text().trimmed()));
-    if (txtEntry->text().isEmpty() || !findDrug(txtEntry->text().trimmed())) return;
+    const QString code = pickItemCode(*txtEntry, m_locationID, drugList(), *lines, row);
+    if (code.isEmpty() || !findDrug(code.trimmed())) return;
     if (gDrug->Drug.Status) {
         Prompt::message(QStringLiteral("The drug was set to inactive."), QStringLiteral("MESSAGE"),
                         Prompt::Icon::Information);
@@ -177,14 +153,8 @@ void frmEmployee::commitQuantity(const QString& typed) {
         bool accepted = resolveOverStock(row, q, logText, substituted);
         const EntryLine& current = lines->line(row);
         s.line(104);
-        if (!substituted && overQuantity(q, current.unitPrice.value_or(0))) {
-            frmOverQty overQty(this);
-            overQty.DrugName = current.description;
-            overQty.Quantity = q;
-            overQty.UnitPrice = current.unitPrice.value_or(0);
-            Prompt::exec(&overQty);
-            if (overQty.Choice == 2) accepted = false;
-        }
+        if (!substituted && !frmOverQty::Confirm(this, current.description, q, current.unitPrice.value_or(0)))
+            accepted = false;
         s.line(106);
         const EmployeeRules r = rules();
         lines->edit(row, [&](EntryLine& line) {

@@ -1,6 +1,5 @@
 #include "posting/EmployeePricing.h"
 #include "app/PriceLookups.h"
-#include "app/mdlMain.h"
 #include "platform/Numbers.h"
 #include "shared/entry/EntryLines.h"
 
@@ -16,10 +15,10 @@ bool hasItemAndQuantity(const EntryLine& line) {
 }
 
 void setMarkUpGroup(EntryLine& line, const EmployeeItemPrices& item) {
-    line.unitPrice = markUpGroupPrice(item.rateA, item.rateB);
-    line.outPatientPrice = roundHalfAway(item.rateA + item.markupOut / 100 * item.rateA, 2);
-    line.rateA = item.rateA;
-    line.rateB = item.rateB;
+    line.unitPrice = markUpGroupPrice(item.RateA, item.RateB);
+    line.outPatientPrice = roundHalfAway(withMarkUp(item.RateA, item.MarkupOut), 2);
+    line.rateA = item.RateA;
+    line.rateB = item.RateB;
 }
 
 void clearDiscount(EntryLine& line) {
@@ -34,16 +33,6 @@ void setDiscount(EntryLine& line, Currency discount, Currency net) {
 }
 }  // namespace
 
-EmployeeRules EmployeeRules::current() {
-    EmployeeRules rules;
-    rules.site = gClientCode;
-    rules.markUpGroup = gMarkUpGroup;
-    rules.empOutPrice = gEmpOutPrice;
-    rules.employeeRate = gEmployeeRate;
-    rules.vatRate = gVATRate;
-    return rules;
-}
-
 double markUpGroupPrice(double rateA, double rateB) {
     const double base = rateA / kVatFactor;
     const double withB = base + rateB / 100 * base;
@@ -55,7 +44,7 @@ void priceEmployeeItem(EntryLine& line, const EmployeeItemPrices& item, const Em
     line.rateA.reset();
     line.rateB.reset();
     line.outPatientPrice.reset();
-    line.unitCost = item.unitCost;
+    line.unitCost = item.AverageCost;
     const auto seniorPrice = [&](double selling) {
         const double price = selling - percent / 100 * selling;
         line.unitDiscount = selling - price;
@@ -63,12 +52,12 @@ void priceEmployeeItem(EntryLine& line, const EmployeeItemPrices& item, const Em
     };
     if (rules.qvx()) {
         if (rules.markUpGroup) return setMarkUpGroup(line, item);
-        if (item.seniorDiscounted) return seniorPrice(item.sellingOut);
-        line.unitPrice = item.sellingOut;
+        if (item.seniorDiscounted) return seniorPrice(item.SellingPriceOut);
+        line.unitPrice = item.SellingPriceOut;
         return;
     }
-    if (item.seniorDiscounted) return seniorPrice(item.sellingIn);
-    line.unitPrice = rules.raqu() ? item.rateA : rules.empOutPrice ? item.sellingOut : item.sellingIn;
+    if (item.seniorDiscounted) return seniorPrice(item.SellingPriceIn);
+    line.unitPrice = rules.raqu() ? item.RateA : rules.empOutPrice ? item.SellingPriceOut : item.SellingPriceIn;
 }
 
 void priceEmployeeQuantity(EntryLine& line, const EmployeeRules& rules) {

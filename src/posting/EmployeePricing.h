@@ -1,4 +1,5 @@
 #pragma once
+#include "app/LinePricing.h"
 #include "platform/Currency.h"
 #include "shared/entry/EntryLine.h"
 
@@ -13,27 +14,20 @@ class EntryLines;
 // out-patient selling price.
 enum class PriceBasis { UnitCost, OutPatientSelling };
 
-// The site and hospital settings the employee prices and discounts follow.
-struct EmployeeRules {
-    QString site;
-    bool markUpGroup = false;
-    bool empOutPrice = false;
-    double employeeRate = 0;  // percent, QVX
-    double vatRate = 0;       // percent, QVX
+// The site's settings the employee prices and discounts follow (the employee
+// rate and the VAT rate at QVX), and the window's price basis.
+struct EmployeeRules : SitePriceSettings {
     PriceBasis basis = PriceBasis::UnitCost;
 
-    bool qvx() const { return site == QLatin1String("QVX"); }
-    bool kovira() const { return site == QLatin1String("KOVIRA"); }
-    bool raqu() const { return site == QLatin1String("RAQU"); }
-    bool nazet() const { return site == QLatin1String("NAZET"); }
+    bool qvx() const { return clientCode == QLatin1String("QVX"); }
+    bool kovira() const { return clientCode == QLatin1String("KOVIRA"); }
+    bool raqu() const { return clientCode == QLatin1String("RAQU"); }
+    bool nazet() const { return clientCode == QLatin1String("NAZET"); }
     bool unitCost() const { return kovira() && basis == PriceBasis::UnitCost; }
-    // The run's settings.
-    static EmployeeRules current();
 };
 
-// The found item's prices at the location.
-struct EmployeeItemPrices {
-    double sellingOut = 0, sellingIn = 0, rateA = 0, rateB = 0, markupOut = 0, unitCost = 0;
+// The found item's prices at the location; its average cost is the unit cost.
+struct EmployeeItemPrices : ItemPrices {
     bool seniorDiscounted = false;
 };
 

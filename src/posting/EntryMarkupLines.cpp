@@ -148,17 +148,6 @@ bool frmEntryMarkup::takeSubstitute(EntryLine& line) {
     return true;
 }
 
-bool frmEntryMarkup::confirmQuantity(const EntryLine& line, double quantity) {
-    const double price = line.unitPrice.value_or(0);
-    if (quantity <= 100 && quantity * price <= 5000) return true;
-    frmOverQty overQty(this);
-    overQty.DrugName = line.description;
-    overQty.Quantity = quantity;
-    overQty.UnitPrice = price;
-    Prompt::exec(&overQty);
-    return overQty.Choice != 2;
-}
-
 void frmEntryMarkup::commitQuantity(const QString& typed) {
     reportAndEnd(where("txtEntry_KeyPress"), [this, &typed](ErrorScope& s) {
         s.line(100);
@@ -172,7 +161,8 @@ void frmEntryMarkup::commitQuantity(const QString& typed) {
         const Stock stock = resolveOverStock(line, quantity);
         if (stock == Stock::Stopped) return;
         s.line(104);
-        if (stock == Stock::Refused || !confirmQuantity(line, quantity)) {
+        if (stock == Stock::Refused ||
+            !frmOverQty::Confirm(this, line.description, quantity, line.unitPrice.value_or(0))) {
             if (txtEntry->isVisible()) txtEntry->setFocus();
             return;
         }

@@ -10,7 +10,6 @@
 #include "platform/Numbers.h"
 #include "shared/entry/EntryLookup.h"
 #include "shared/entry/GridCellEditor.h"
-#include "shared/frmListDrugs.h"
 #include "shared/frmOverQty.h"
 #include "shared/frmOverStock.h"
 #include "suite/DosageService.h"
@@ -84,30 +83,15 @@ void ManualEntry::cmdEntry_Click() {
             lookupDosage(accepted);
         }
         s.line(102);
-        if (txtEntry->text().isEmpty() || !accepted) {
-            if (txtEntry->isVisible()) txtEntry->setFocus();
-            return;
-        }
-        editor->acceptAndMoveRight();
+        moveOnAfterLookup(*editor, accepted);
     });
 }
 
 void ManualEntry::lookupDrug(bool& accepted) {
     const int row = grdItemList->Row();
-    QString code = GetItemByBarcode(txtEntry->text().trimmed());
-    // This window's lines only; the program's location stays.
-    const QString location = frmListDrugs::ChooseLocation(this);
-    if (!location.isEmpty()) m_locationID = location;
-    if (!isNumericText(code)) code = gByGeneric ? drugList().ShowList() : drugList().ShowList(code, m_locationID);
-    txtEntry->setText(code);
+    const QString code = pickItemCode(*txtEntry, m_locationID, drugList(), *lines, row);
     if (code.trimmed().isEmpty()) return;
-    if (lines->findItem(code, row)) {
-        Prompt::message(QStringLiteral("The same medicine was already requested"), QStringLiteral("Tablora"),
-                        Prompt::Icon::Exclamation);
-        return;
-    }
-    if (gByGeneric) txtEntry->setText(GetItemByGeneric(code.trimmed()));
-    const DrugService::DrugObject* found = searchDrug(txtEntry->text());
+    const DrugService::DrugObject* found = searchDrug(code);
     if (!found || !ProceedCharge(*found)) return;
     const DrugService::DrugObject& drug = *found;
     if (drug.Status) {
@@ -201,14 +185,7 @@ void ManualEntry::commitQuantity(const QString& typed) {
         bool accepted = resolveOverStock(line, q, cancelled);
         s.line(104);
         const double unitPrice = line.unitPrice.value_or(0);
-        if (accepted && (q > 100 || q * unitPrice > 5000)) {
-            frmOverQty overQty(this);
-            overQty.DrugName = line.description;
-            overQty.Quantity = q;
-            overQty.UnitPrice = unitPrice;
-            Prompt::exec(&overQty);
-            accepted = overQty.Choice != 2;
-        }
+        accepted = accepted && frmOverQty::Confirm(this, line.description, q, unitPrice);
         if (!accepted) {
             if (txtEntry->isEnabled() && txtEntry->isVisible()) txtEntry->setFocus();
             return;

@@ -292,9 +292,7 @@ void frmEmployee::loadDiscountList() {
 }
 
 EmployeeRules frmEmployee::rules() const {
-    EmployeeRules r = EmployeeRules::current();
-    r.basis = optIN->isChecked() ? PriceBasis::OutPatientSelling : PriceBasis::UnitCost;
-    return r;
+    return {SitePriceSettings::current(), optIN->isChecked() ? PriceBasis::OutPatientSelling : PriceBasis::UnitCost};
 }
 
 void frmEmployee::cmdHospNum_Click() {

@@ -149,7 +149,6 @@ private:
     enum class Stock { Stands, Refused, Stopped };
     Stock resolveOverStock(EntryLine& line, double quantity);
     bool takeSubstitute(EntryLine& line);
-    bool confirmQuantity(const EntryLine& line, double quantity);
     void fillItem(EntryLine& line);
 
     // Save and print (EntryMarkupSave.cpp).

@@ -43,85 +43,31 @@ QPushButton* button(QWidget* parent, const char* name, const QString& caption, c
     b->setAutoDefault(false);
     return b;
 }
+
+using V = PostedListVariant;
+const unsigned kSeniorBox = V::SeniorMark | V::SeniorCard;
+// Name, caption, patient frame, header boxes and their blank text, traits, list asked for, printed list,
+// the print and reprint buttons' names, the reprint's tip, width, height.
+const V kVariants[] = {
+    {"frmListPosted", "List of Posted Medicines ( IN-PATIENT )", "Patient Information", 7, " ",
+     V::Search | V::AdjustedTotal | kSeniorBox | V::DrugProfile | V::RowTips, 2, 9, "cdmPrintPosted", "cmdPrint",
+     "Print Charge Slip/Credit Memo", 727, 447},
+    {"frmListPostedOP", "List of Posted Medicines ( OUT-PATIENT )", "&Patient Name", 5, " ",
+     V::Search | V::OutPatient | kSeniorBox, 2, 10, "cdmPrintPosted", "cmdPrint", "Print Posted Medicines", 727, 428},
+    {"frmListPostedEM", "List of Posted Medicines ( OUT-PATIENT )", "&Patient Name", 2, "",
+     V::OutPatient | V::ByHospitalNumber, DrugService::DrugObject::kEmployeeList, 10, "cmdPrintList", "cmdReprint", "",
+     900, 520},
+    // The stored mark shows the card; the cash lines are not discounted again.
+    {"frmListPostedCash", "List Posted Cash", "Patient Information", 7, "",
+     V::Search | V::AdjustedTotal | V::SeniorCard | V::DrugProfile | V::RowTips, 2, 94, "cdmPrintPosted", "cmdPrint",
+     "Print Charge Slip/Credit Memo", 760, 503},
+};
 }  // namespace
 
-const PostedListVariant& PostedListVariant::inPatient() {
-    static const PostedListVariant v = [] {
-        PostedListVariant t;
-        t.objectName = "frmListPosted";
-        t.caption = "List of Posted Medicines ( IN-PATIENT )";
-        t.patientFrame = "Patient Information";
-        t.headerLabels = 7;
-        t.blankHeader = " ";
-        t.drugProfile = true;
-        t.rowTips = true;
-        t.reprintTip = "Print Charge Slip/Credit Memo";
-        return t;
-    }();
-    return v;
-}
-
-const PostedListVariant& PostedListVariant::outPatientVisit() {
-    static const PostedListVariant v = [] {
-        PostedListVariant t;
-        t.objectName = "frmListPostedOP";
-        t.caption = "List of Posted Medicines ( OUT-PATIENT )";
-        t.patientFrame = "&Patient Name";
-        t.headerLabels = 5;
-        t.blankHeader = " ";
-        t.outPatient = true;
-        t.adjustedTotal = false;
-        t.listReport = 10;
-        t.reprintTip = "Print Posted Medicines";
-        t.height = 428;
-        return t;
-    }();
-    return v;
-}
-
-const PostedListVariant& PostedListVariant::employee() {
-    static const PostedListVariant v = [] {
-        PostedListVariant t;
-        t.objectName = "frmListPostedEM";
-        t.caption = "List of Posted Medicines ( OUT-PATIENT )";
-        t.patientFrame = "&Patient Name";
-        t.headerLabels = 2;
-        t.search = false;
-        t.outPatient = true;
-        t.adjustedTotal = false;
-        t.seniorMark = false;
-        t.seniorCard = false;
-        t.listType = DrugService::DrugObject::kEmployeeList;
-        t.listReport = 10;
-        t.byHospitalNumber = true;
-        t.printListName = "cmdPrintList";
-        t.reprintName = "cmdReprint";
-        t.width = 900;
-        t.height = 520;
-        return t;
-    }();
-    return v;
-}
-
-const PostedListVariant& PostedListVariant::cash() {
-    static const PostedListVariant v = [] {
-        PostedListVariant t;
-        t.objectName = "frmListPostedCash";
-        t.caption = "List Posted Cash";
-        t.patientFrame = "Patient Information";
-        t.headerLabels = 7;
-        // The stored mark shows the card; the cash lines are not discounted again.
-        t.seniorMark = false;
-        t.drugProfile = true;
-        t.rowTips = true;
-        t.listReport = 94;
-        t.reprintTip = "Print Charge Slip/Credit Memo";
-        t.width = 760;
-        t.height = 503;
-        return t;
-    }();
-    return v;
-}
+const PostedListVariant& PostedListVariant::inPatient() { return kVariants[0]; }
+const PostedListVariant& PostedListVariant::outPatientVisit() { return kVariants[1]; }
+const PostedListVariant& PostedListVariant::employee() { return kVariants[2]; }
+const PostedListVariant& PostedListVariant::cash() { return kVariants[3]; }
 
 QString PostedListWindow::Age;
 QString PostedListWindow::Sex;
@@ -130,7 +76,7 @@ QString PostedListWindow::PM;
 QString PostedListWindow::CASH;
 
 PostedListWindow::PostedListWindow(const PostedListVariant& variant, QWidget* parent)
-    : QDialog(parent), m_variant(variant), m_outPatient(variant.outPatient) {
+    : QDialog(parent), m_variant(variant), m_outPatient(variant.has(PostedListVariant::OutPatient)) {
     setObjectName(QLatin1String(variant.objectName));
     setFont(windowFont());
     setWindowTitle(QLatin1String(variant.caption));
@@ -138,8 +84,8 @@ PostedListWindow::PostedListWindow(const PostedListVariant& variant, QWidget* pa
     txtFind = new QLineEdit(fraPatInfo);
     txtFind->setObjectName(QStringLiteral("txtFind"));
     cmdFind = button(fraPatInfo, "cmdFind", QStringLiteral("..."));
-    txtFind->setVisible(variant.search);
-    cmdFind->setVisible(variant.search);
+    txtFind->setVisible(variant.has(PostedListVariant::Search));
+    cmdFind->setVisible(variant.has(PostedListVariant::Search));
     for (int i = 0; i < variant.headerLabels; ++i) {
         QLabel* l = amountLabel(false);
         l->setObjectName(QStringLiteral("lblPatInfo_%1").arg(i));
@@ -161,7 +107,7 @@ PostedListWindow::PostedListWindow(const PostedListVariant& variant, QWidget* pa
     layout->addWidget(fraList, 1);
     buildTotals();
     m_extra = new QHBoxLayout;
-    if (variant.drugProfile) {
+    if (variant.has(PostedListVariant::DrugProfile)) {
         cmdPrintSeniorList = button(this, "cmdPrintSeniorList", QStringLiteral("Print List Senior Citizen Discount"));
         cmdPrintSeniorList->hide();
         cmdDrugProfile = button(this, "cmdDrugProfile", QStringLiteral("Print &Drug Profile"),
@@ -214,7 +160,7 @@ void PostedListWindow::buildTotals() {
     lblTotalPosted->setObjectName(QStringLiteral("lblTotalPosted"));
     lblTotalReturn = amountLabel(true);
     lblTotalReturn->setObjectName(QStringLiteral("lblTotalReturn"));
-    if (m_variant.adjustedTotal) {
+    if (m_variant.has(PostedListVariant::AdjustedTotal)) {
         lblAdjusted = amountLabel(true);
         lblAdjusted->setObjectName(QStringLiteral("lblAdjusted"));
     }
@@ -226,7 +172,7 @@ void PostedListWindow::buildTotals() {
         if (total) fitText(total, QStringLiteral("9,999,999.99"));
     chkSenior = new QCheckBox(QStringLiteral("&Senior Citizen"), this);
     chkSenior->setObjectName(QStringLiteral("chkSenior"));
-    chkSenior->setVisible(m_variant.seniorMark);
+    chkSenior->setVisible(m_variant.has(PostedListVariant::SeniorMark));
     fraSC = new QFrame(this);
     fraSC->setObjectName(QStringLiteral("fraSC"));
     txtSCID = new QLineEdit(fraSC);
@@ -297,7 +243,7 @@ void PostedListWindow::Form_Load() {
         ClearGridList();
         const QString caption = QStringLiteral("&Senior Citizen (") + QString::number(gSeniorDiscountPercent) +
                                 QStringLiteral(" %)");
-        if (m_variant.outPatient) chkSenior->setText(caption);
+        if (m_variant.has(PostedListVariant::OutPatient)) chkSenior->setText(caption);
         if (openingId().trimmed().isEmpty()) return;
         txtFind->setText(openingId().trimmed());
         txtFind->setEnabled(false);
@@ -328,7 +274,8 @@ bool PostedListWindow::eventFilter(QObject* watched, QEvent* event) {
             s.line(100);
             ColorGrid(*flexMSHList, true);
         });
-    } else if (m_variant.rowTips && watched == flexMSHList->viewport() && event->type() == QEvent::MouseMove) {
+    } else if (m_variant.has(PostedListVariant::RowTips) && watched == flexMSHList->viewport() &&
+               event->type() == QEvent::MouseMove) {
         const int row = flexMSHList->rowAt(static_cast<QMouseEvent*>(event)->position().toPoint().y()) + 1;
         if (row >= 1 && row < flexMSHList->Rows()) flexMSHList->setToolTip(flexMSHList->TextMatrix(row, kUnitPriceCol));
     }
@@ -341,7 +288,7 @@ void PostedListWindow::ClearGridList() {
         scope.line(100);
         flexMSHList->Clear();
         const int u = static_cast<int>(std::nearbyint(10515.0 / 11.0));
-        if (m_variant.outPatient) {
+        if (m_variant.has(PostedListVariant::OutPatient)) {
             flexMSHList->setFormatString(QStringLiteral(
                 "<Trans. Date |<Ref. # |<Encoder |<Drug Name |<Drug Code |<Transaction |<Quantity |>Amount"));
             flexMSHList->setCols(13);
@@ -355,7 +302,7 @@ void PostedListWindow::ClearGridList() {
                               u,       u,       3 * u - 100, 3 * u - 100, u, 0,       0};
         const QVector<int> out{u, u + 100,     3 * u - 100, 3 * u - 100, u, u + 100, u,
                                u, 3 * u - 100, 3 * u - 100, u,           0, 0};
-        const QVector<int>& widths = m_variant.outPatient ? out : in;
+        const QVector<int>& widths = m_variant.has(PostedListVariant::OutPatient) ? out : in;
         for (int c = 0; c < widths.size(); ++c) flexMSHList->setColWidth(c, widths[c]);
     } catch (...) {
         scope.raise();
@@ -378,7 +325,7 @@ void PostedListWindow::ComputeTotals() {
     ErrorScope scope(location(QStringLiteral("ComputeTotals")));
     try {
         scope.line(100);
-        const PostedTotals t = SumPostedRows(m_lines, m_variant.outPatient);
+        const PostedTotals t = SumPostedRows(m_lines, m_variant.has(PostedListVariant::OutPatient));
         lblTotalPosted->setText(formatPostedAmount(t.posted));
         lblTotalReturn->setText(formatPostedAmount(t.returned));
         if (lblAdjusted) lblAdjusted->setText(formatPostedAmount(t.adjusted));
@@ -446,7 +393,7 @@ void PostedListWindow::cmdFind_Click() {
         flexMSHList->setRedraw(false);
         fillList();
         s.line(104);
-        if (m_variant.seniorCard) {
+        if (m_variant.has(PostedListVariant::SeniorCard)) {
             const bool flag = ReadSeniorMark(m_outPatient, m_patientId).value_or(false);
             {
                 // The stored mark is shown, not stored again; the list is discounted below.
@@ -454,7 +401,7 @@ void PostedListWindow::cmdFind_Click() {
                 chkSenior->setChecked(flag);
                 m_loadingSenior = false;
             }
-            if (m_variant.seniorMark) SCDiscounter(flag);
+            if (m_variant.has(PostedListVariant::SeniorMark)) SCDiscounter(flag);
             showSenior(flag);
             s.line(106);
             if (flag) {
@@ -541,7 +488,7 @@ void PostedListWindow::printList(qint16 report) {
     view.TotalDiscount = readPostedAmount(lblDiscount->text());
     if (lblAdjusted) view.TotalAdjusted = readPostedAmount(lblAdjusted->text());
     view.WhatReport = report;
-    if (m_variant.byHospitalNumber) {
+    if (m_variant.has(PostedListVariant::ByHospitalNumber)) {
         // The list is the hospital number's: the report takes it, not a visit.
         view.AdmNum.clear();
         view.HospNum = m_hospNum;

@@ -20,38 +20,44 @@ class OutpatientService;
 class PatientService;
 class Recordset;
 
-// What the lists of posted medicines differ in.
+// What the lists of posted medicines differ in: one row a window.
 struct PostedListVariant {
-    const char* objectName = "";
-    const char* caption = "";
-    const char* patientFrame = "";
-    int headerLabels = 0;
+    enum Trait : unsigned {
+        // The patient is searched for in the window; else the opener names them.
+        Search = 1,
+        // An out-patient's list: the encoder's column, the out-patient senior-citizen mark.
+        OutPatient = 2,
+        // Adjustments are taken off the posted total.
+        AdjustedTotal = 4,
+        // The senior-citizen box marks the patient and discounts the list.
+        SeniorMark = 8,
+        // A marked patient's senior-citizen card is shown and can be updated.
+        SeniorCard = 16,
+        // The drug profile and the senior-citizen list can be printed.
+        DrugProfile = 32,
+        // The row under the mouse shows its unit price as a tip.
+        RowTips = 64,
+        // The list is a hospital number's, not an admission's or a visit's.
+        ByHospitalNumber = 128,
+    };
+
+    const char* objectName;
+    const char* caption;
+    const char* patientFrame;
+    int headerLabels;
     // The header's boxes before a patient is loaded.
-    const char* blankHeader = "";
-    // The patient is searched for in the window; else the opener names them.
-    bool search = true;
-    // An out-patient's list: the encoder's column, adjustments taken off the
-    // posted total, the out-patient senior-citizen mark.
-    bool outPatient = false;
-    bool adjustedTotal = true;
-    // The senior-citizen box marks the patient and discounts the list.
-    bool seniorMark = true;
-    // A marked patient's senior-citizen card is shown and can be updated.
-    bool seniorCard = true;
-    // The drug profile and the senior-citizen list can be printed.
-    bool drugProfile = false;
-    // The row under the mouse shows its unit price as a tip.
-    bool rowTips = false;
+    const char* blankHeader;
+    unsigned traits;
     // The posted drugs asked for, and the printed list.
-    qint16 listType = 2;
-    qint16 listReport = 9;
-    // The list is a hospital number's, not an admission's or a visit's.
-    bool byHospitalNumber = false;
-    const char* printListName = "cdmPrintPosted";
-    const char* reprintName = "cmdPrint";
-    const char* reprintTip = "";
-    int width = 727;
-    int height = 447;
+    qint16 listType;
+    qint16 listReport;
+    const char* printListName;
+    const char* reprintName;
+    const char* reprintTip;
+    int width;
+    int height;
+
+    bool has(Trait trait) const { return (traits & trait) != 0; }
 
     static const PostedListVariant& inPatient();
     static const PostedListVariant& outPatientVisit();

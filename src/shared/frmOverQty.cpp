@@ -1,6 +1,7 @@
 #include "shared/frmOverQty.h"
 #include "platform/Geometry.h"
 #include "platform/Numbers.h"
+#include "platform/Prompt.h"
 #include "platform/WindowFont.h"
 #include "shared/HandSymbol.h"
 
@@ -22,6 +23,16 @@ QLabel* textLabel(QWidget* parent, const QString& name, const QString& text, con
 }
 
 }  // namespace
+
+bool frmOverQty::Confirm(QWidget* parent, const QString& drugName, double quantity, double unitPrice) {
+    if (quantity <= 100 && quantity * unitPrice <= 5000) return true;
+    frmOverQty overQty(parent);
+    overQty.DrugName = drugName;
+    overQty.Quantity = quantity;
+    overQty.UnitPrice = unitPrice;
+    Prompt::exec(&overQty);
+    return overQty.Choice != 2;
+}
 
 frmOverQty::frmOverQty(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("frmOverQty"));

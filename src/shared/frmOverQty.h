@@ -27,6 +27,10 @@ public:
     // "YES" and "NO".
     std::vector<ChoicePicture> pictures;
 
+    // Whether the line keeps its quantity: at once for an ordinary entry (at
+    // most 100 units and 5,000.00), else as the pharmacist answers here.
+    static bool Confirm(QWidget* parent, const QString& drugName, double quantity, double unitPrice);
+
     // The texts of the quantity, unit price and total labels.
     static QString quantityText(double quantity);
     static QString amountText(double value);

@@ -93,6 +93,35 @@ private slots:
         QCOMPARE(w.txtAmountNetRefund->text(), QString("0.00"));
     }
 
+    // The counter sells the main pharmacy's stock at its prices; the program's location stays the workstation's.
+    void aSaleWithARefundIsPostedAtTheCounterLocation() {
+        test::CashFixture f;
+        standAlone(f, 0, "40");
+        f.exec(
+            "INSERT INTO tbInvent (ItemID, LocationID, OnHand, SellingPriceIn, SellingPriceOut) "
+            "VALUES ('100001', '17', 30, 8, 7)");
+        gLocationID = "17";
+        frmCashEntry w;
+        test::openWindow(w);
+        QCOMPARE(gLocationID, QString("17"));
+        test::enterLine(w, 1, "100001", "10");
+        QCOMPARE(w.lines->text(1, cashcol::Amount), QString("50.00"));
+        w.txtRefund->setFocus();
+        QTest::keyClicks(w.txtRefund, "12");
+        QTest::keyClick(w.txtRefund, Qt::Key_Tab);
+        QCOMPARE(w.txtAmountNetRefund->text(), QString("38.00"));
+        QTest::mouseClick(w.cmdSave, Qt::LeftButton);
+        QCOMPARE(test::messages(), QStringList());
+        QCOMPARE(f.scalar("SELECT Refund FROM tbInvSalesInvoice WHERE SINumber = 'SI000040'").toDouble(), 12.0);
+        QCOMPARE(f.count("tbInvStockCard", "RefNum = 'SI000040' AND LocationID = '20' AND Amount = 50"), 1);
+        QCOMPARE(f.count("tbInvStockCard", "RefNum = 'SI000040' AND LocationID <> '20'"), 0);
+        QCOMPARE(f.scalar("SELECT OnHand FROM tbInvent WHERE ItemID = '100001' AND LocationID = '20'").toDouble(),
+                 90.0);
+        QCOMPARE(f.scalar("SELECT OnHand FROM tbInvent WHERE ItemID = '100001' AND LocationID = '17'").toDouble(),
+                 30.0);
+        QCOMPARE(gLocationID, QString("17"));
+    }
+
     void previewPostsNothing() {
         test::CashFixture f;
         standAlone(f, 0, "7");

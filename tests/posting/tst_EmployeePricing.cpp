@@ -9,7 +9,7 @@ using namespace tablora;
 namespace {
 EmployeeRules site(const char* code, bool markUpGroup = false) {
     EmployeeRules r;
-    r.site = QLatin1String(code);
+    r.clientCode = QLatin1String(code);
     r.markUpGroup = markUpGroup;
     r.employeeRate = 10;
     r.vatRate = 12;
@@ -21,7 +21,7 @@ EntryLine priced(const EmployeeRules& rules, const EmployeeItemPrices& item, dou
     line.itemCode = QStringLiteral("I01");
     line.dosage = QStringLiteral("TID");
     line.issued = quantity;
-    line.markupOut = item.markupOut;
+    line.markupOut = item.MarkupOut;
     priceEmployeeItem(line, item, rules, percent);
     priceEmployeeQuantity(line, rules);
     return line;
@@ -29,7 +29,15 @@ EntryLine priced(const EmployeeRules& rules, const EmployeeItemPrices& item, dou
 
 EmployeeItemPrices item(double spo, double spi, double rateA = 0, double rateB = 0, double markupOut = 0,
                         double cost = 0, bool senior = false) {
-    return {spo, spi, rateA, rateB, markupOut, cost, senior};
+    EmployeeItemPrices p;
+    p.SellingPriceOut = spo;
+    p.SellingPriceIn = spi;
+    p.RateA = rateA;
+    p.RateB = rateB;
+    p.MarkupOut = markupOut;
+    p.AverageCost = cost;
+    p.seniorDiscounted = senior;
+    return p;
 }
 
 QString money(const std::optional<Currency>& c) { return c ? c->toString() : QStringLiteral("-"); }

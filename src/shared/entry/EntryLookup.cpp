@@ -1,8 +1,14 @@
 #include "shared/entry/EntryLookup.h"
+#include "app/ItemLookups.h"
 #include "app/mdlMain.h"
+#include "platform/Numbers.h"
+#include "platform/Prompt.h"
+#include "shared/entry/EntryLines.h"
 #include "shared/entry/GridCellEditor.h"
+#include "shared/frmListDrugs.h"
 #include "suite/DosagePicker.h"
 #include "suite/DosageService.h"
+#include "suite/DrugPicker.h"
 
 #include <QLineEdit>
 
@@ -17,6 +23,15 @@ bool finishLookup(GridCellEditor& editor, bool accepted) {
     return true;
 }
 
+bool moveOnAfterLookup(GridCellEditor& editor, bool accepted) {
+    if (editor.txtEntry->text().isEmpty() || !accepted) {
+        if (editor.txtEntry->isVisible()) editor.txtEntry->setFocus();
+        return false;
+    }
+    editor.acceptAndMoveRight();
+    return true;
+}
+
 bool lookUpDosage(QLineEdit& box) {
     bool found = gDosage->GetInfo(box.text());
     if (!found) {
@@ -25,6 +40,22 @@ bool lookUpDosage(QLineEdit& box) {
     }
     if (found) box.setText(gDosage->DosageID);
     return found;
+}
+
+QString pickItemCode(QLineEdit& box, QString& location, DrugPickList& list, const EntryLines& lines, int row) {
+    QString code = GetItemByBarcode(box.text().trimmed());
+    const QString chosen = frmListDrugs::ChooseLocation(box.window());
+    if (!chosen.isEmpty()) location = chosen;
+    if (!isNumericText(code)) code = gByGeneric ? list.ShowList() : list.ShowList(code, location);
+    box.setText(code);
+    if (code.trimmed().isEmpty()) return {};
+    if (lines.findItem(code, row)) {
+        Prompt::message(QStringLiteral("The same medicine was already requested"), QStringLiteral("Tablora"),
+                        Prompt::Icon::Exclamation);
+        return {};
+    }
+    if (gByGeneric) box.setText(GetItemByGeneric(code.trimmed()));
+    return box.text();
 }
 
 }  // namespace tablora

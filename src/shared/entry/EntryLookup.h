@@ -1,18 +1,32 @@
 #pragma once
 
+#include <QString>
+
 class QLineEdit;
 
 namespace tablora {
 
+class DrugPickList;
+class EntryLines;
 class GridCellEditor;
 
 // The end of a "..." look-up in the ward-request and take-home windows: a
 // value taken closes the editor and moves on, otherwise the box keeps the
 // focus. False when the look-up left the box empty.
 bool finishLookup(GridCellEditor& editor, bool accepted);
+// The same in the manual posting and employee windows, where an emptied box
+// keeps the focus too. False when the editor did not move on.
+bool moveOnAfterLookup(GridCellEditor& editor, bool accepted);
 
 // The dosage typed in the box, or picked from the list when the code is not
 // known; the box then shows its id. False when none was found or picked.
 bool lookUpDosage(QLineEdit& box);
+
+// The item a "..." look-up in the code column of a line's row ends on, which
+// the box then shows: a scanned barcode's item, else the pick-list's choice
+// for the typed name, stocked at location (which the pharmacist may choose
+// first, for this window's lines only), then by generic when the site picks
+// so. Empty when none was picked, or when another line has the item (said).
+QString pickItemCode(QLineEdit& box, QString& location, DrugPickList& list, const EntryLines& lines, int row);
 
 }  // namespace tablora
