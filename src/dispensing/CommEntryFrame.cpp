@@ -310,6 +310,20 @@ void CommEntryFrame::cmdDocCode_Click() {
     });
 }
 
+bool CommEntryFrame::withdrawCurrentLine(const QString& question, LineMark mark,
+                                         const std::function<void(const EntryLine&)>& takeBack) {
+    const int row = m_grid->Row();
+    if (!lines->isLine(row) || lines->line(row).isBlank() || lines->line(row).posted) return false;
+    if (Prompt::message(question, QStringLiteral("Tablora"), Prompt::Icon::Question, Prompt::Buttons::YesNo) !=
+        Prompt::Answer::Yes)
+        return false;
+    takeBack(lines->line(row));
+    lines->edit(row, [mark](EntryLine& line) { line.mark = mark; });
+    editor->hideEditors();
+    if (m_grid->isEnabled()) m_grid->setFocus();
+    return true;
+}
+
 void CommEntryFrame::clearFrame() {
     for (QLabel* l : lblPatInfo) l->clear();
     txtDocCode->clear();

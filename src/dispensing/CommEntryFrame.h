@@ -131,6 +131,10 @@ protected:
     // Tab walks the buttons in this order.
     static void chainTab(const QList<QPushButton*>& buttons);
 
+    // After the pharmacist confirms the question, marks the current line withdrawn;
+    // takeBack first takes the line's request back. False when nothing was withdrawn.
+    bool withdrawCurrentLine(const QString& question, LineMark mark,
+                             const std::function<void(const EntryLine&)>& takeBack);
     // Empties the header and hides the badges for the next patient.
     void clearFrame();
     void showTargetLocation(bool shown);
