@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -107,16 +108,35 @@ double roundMs(Database& db) {
     return cpuMs() - start;
 }
 
-// Best and worst of the rounds, after one to warm the statement caches.
-std::pair<double, double> bestAndWorstRound(Database& db) {
-    roundMs(db);
-    double best = 1e9, worst = 0;
-    for (int i = 0; i < kRounds; ++i) {
-        const double ms = roundMs(db);
+struct Rounds {
+    double best = 1e9;
+    double worst = 0;
+    void add(double ms) {
         best = std::min(best, ms);
         worst = std::max(worst, ms);
     }
-    return {best, worst};
+};
+
+double median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    const size_t n = values.size();
+    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+// The two databases' rounds alternate, after one each to warm the statement
+// caches: a busy machine slows both alike. Gives the rounds of each and the
+// median of each pair's ratio.
+double compareRounds(Database& empty, Database& full, Rounds& emptyRounds, Rounds& fullRounds) {
+    roundMs(empty);
+    roundMs(full);
+    std::vector<double> ratios;
+    for (int i = 0; i < kRounds; ++i) {
+        const double e = roundMs(empty), f = roundMs(full);
+        emptyRounds.add(e);
+        fullRounds.add(f);
+        ratios.push_back(f / e);
+    }
+    return median(ratios);
 }
 
 // Each poll's best of the rounds.
@@ -143,20 +163,23 @@ void printPlans(Database& db) {
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
+    const std::unique_ptr<Database> empty = Database::openEmbedded(QString(), false);
     SessionLogin login;
     login.useDatabase(Database::openEmbedded(QString(), false));
     Database& db = *login.SQLConnection();
-    const auto [emptyBest, emptyWorst] = bestAndWorstRound(db);
     QElapsedTimer filling;
     filling.start();
     fill(db);
     std::printf("filled in %.1f s\n", filling.elapsed() / 1000.0);
-    const auto [best, worst] = bestAndWorstRound(db);
+    Rounds emptyRounds, fullRounds;
+    const double pairs = compareRounds(*empty, db, emptyRounds, fullRounds);
     std::printf(
         "one round of all polls (processor time): %.2f ms best, %.2f ms worst of %d (fastest poll interval 1000 ms)\n",
-        best, worst, kRounds);
-    std::printf("  the same on an empty database: %.3f ms best, %.3f ms worst of %d\n", emptyBest, emptyWorst, kRounds);
-    std::printf("  ratio of best rounds: %.1f (at most 10)\n", best / emptyBest);
+        fullRounds.best, fullRounds.worst, kRounds);
+    std::printf("  the same on an empty database: %.3f ms best, %.3f ms worst of %d\n", emptyRounds.best,
+                emptyRounds.worst, kRounds);
+    std::printf("  ratio of best rounds: %.1f (at most 10); median of each round's pair %.1f\n",
+                fullRounds.best / emptyRounds.best, pairs);
     printPollTimes(db);
     printPlans(db);
     return 0;
