@@ -17,19 +17,13 @@
 namespace tablora {
 
 void frmCommEntry::withdrawLine(const QString& question, LineMark mark, const QString& auditPrefix, bool revoke) {
-    const int row = grdItemList->Row();
-    if (!lines->isLine(row) || lines->line(row).isBlank() || lines->line(row).posted) return;
-    if (Prompt::message(question, QStringLiteral("Tablora"), Prompt::Icon::Question, Prompt::Buttons::YesNo) !=
-        Prompt::Answer::Yes)
-        return;
-    // The line's own request, by its number; never every request of the item.
-    if (revoke) gDrug->Drug.RevokePendingRequest(lines->line(row).requestNumber, gCurrentUser->EmployeeCode);
-    lines->edit(row, [mark](EntryLine& line) { line.mark = mark; });
-    SaveUserLog(auditPrefix + lines->line(row).itemCode.trimmed() + QStringLiteral(" | Under Patient : ") +
-                lblPatInfo[2]->text().trimmed());
-    lblPatInfo[6]->setText(lines->headerTotalText());
-    editor->hideEditors();
-    if (grdItemList->isEnabled()) grdItemList->setFocus();
+    const bool withdrawn = withdrawCurrentLine(question, mark, [&](const EntryLine& line) {
+        // The line's own request, by its number; never every request of the item.
+        if (revoke) gDrug->Drug.RevokePendingRequest(line.requestNumber, gCurrentUser->EmployeeCode);
+        SaveUserLog(auditPrefix + line.itemCode.trimmed() + QStringLiteral(" | Under Patient : ") +
+                    lblPatInfo[2]->text().trimmed());
+    });
+    if (withdrawn) lblPatInfo[6]->setText(lines->headerTotalText());
 }
 
 void frmCommEntry::cmdCancel_Click() {

@@ -2,6 +2,7 @@
 #include "app/AccountChecks.h"
 #include "app/GridUtils.h"
 #include "app/UserRights.h"
+#include "app/clsPharmaSwitches.h"
 #include "app/mdlMain.h"
 #include "database/Database.h"
 #include "platform/AppError.h"
@@ -309,6 +310,20 @@ void CommEntryFrame::cmdDocCode_Click() {
     });
 }
 
+bool CommEntryFrame::withdrawCurrentLine(const QString& question, LineMark mark,
+                                         const std::function<void(const EntryLine&)>& takeBack) {
+    const int row = m_grid->Row();
+    if (!lines->isLine(row) || lines->line(row).isBlank() || lines->line(row).posted) return false;
+    if (Prompt::message(question, QStringLiteral("Tablora"), Prompt::Icon::Question, Prompt::Buttons::YesNo) !=
+        Prompt::Answer::Yes)
+        return false;
+    takeBack(lines->line(row));
+    lines->edit(row, [mark](EntryLine& line) { line.mark = mark; });
+    editor->hideEditors();
+    if (m_grid->isEnabled()) m_grid->setFocus();
+    return true;
+}
+
 void CommEntryFrame::clearFrame() {
     for (QLabel* l : lblPatInfo) l->clear();
     txtDocCode->clear();
@@ -396,6 +411,46 @@ ChargeSlipFields CommEntryFrame::slipFields(const QString& number, const QString
     fields.package = GetExecutivePackage(admissionNumber);
     fields.position = gUserPosition;
     return fields;
+}
+
+bool CommEntryFrame::doctorGiven() {
+    if (!txtDocCode->text().isEmpty()) return true;
+    refuse(QStringLiteral("pls add requesting doctor.."), QStringLiteral("Message"));
+    txtDocCode->setFocus();
+    return false;
+}
+
+bool CommEntryFrame::stocksCover(const LineFilter& counts) const {
+    if (!GetPharmaSwitch(QStringLiteral("9"))) return true;
+    for (int row = 1; row < lines->Rows(); ++row) {
+        const EntryLine& l = lines->line(row);
+        if (counts(l) && l.stock && *l.stock < l.issuedQuantity())
+            return refuse(QStringLiteral("Item(s) in the list has insufficient stocks. Unable to process request."));
+    }
+    return true;
+}
+
+bool CommEntryFrame::largeAmountsConfirmed(double limit, const QString& title, const LineFilter& counts) const {
+    for (int row = 1; row < lines->Rows(); ++row) {
+        const EntryLine& l = lines->line(row);
+        if (!counts(l) || l.amountValue() <= Currency::fromDouble(limit)) continue;
+        return Prompt::message(QStringLiteral("Please verify entered Medicines. Some entries exceeded (P)%1. Proceed "
+                                              "with transaction?")
+                                   .arg(limit, 0, 'f', 2),
+                               title, Prompt::Icon::None, Prompt::Buttons::YesNo) != Prompt::Answer::No;
+    }
+    return true;
+}
+
+bool CommEntryFrame::stockFills(const EntryLine& line) {
+    const double stock = line.stock.value_or(0);
+    if (stock <= 0)
+        return refuse(line.description + QStringLiteral(" has no stocks left. The system can't process the specified "
+                                                        "item. Please Cancel / Delay Item."));
+    if (stock < line.issuedQuantity())
+        return refuse(line.description + QStringLiteral(" ==> Stock is not available to fill Prescription. Please "
+                                                        "enter quantity not greater than the stock onhand."));
+    return true;
 }
 
 bool CommEntryFrame::refuse(const QString& text, const QString& title, Prompt::Icon icon) {

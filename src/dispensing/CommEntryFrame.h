@@ -131,6 +131,10 @@ protected:
     // Tab walks the buttons in this order.
     static void chainTab(const QList<QPushButton*>& buttons);
 
+    // After the pharmacist confirms the question, marks the current line withdrawn;
+    // takeBack first takes the line's request back. False when nothing was withdrawn.
+    bool withdrawCurrentLine(const QString& question, LineMark mark,
+                             const std::function<void(const EntryLine&)>& takeBack);
     // Empties the header and hides the badges for the next patient.
     void clearFrame();
     void showTargetLocation(bool shown);
@@ -141,6 +145,16 @@ protected:
     void settleCommands();
     // The charge slip's fields of this patient under the number, its rows standing under owner.
     ChargeSlipFields slipFields(const QString& number, const QString& owner) const;
+    // The checks before a save that the windows share; counts says which lines a check reads.
+    using LineFilter = std::function<bool(const EntryLine&)>;
+    // A requesting doctor was given; without one the doctor's box takes the focus.
+    bool doctorGiven();
+    // With pharmacy switch 9, no line counted issues more than its stock.
+    bool stocksCover(const LineFilter& counts) const;
+    // Lines counted above the limit are posted only when the pharmacist confirms them.
+    bool largeAmountsConfirmed(double limit, const QString& title, const LineFilter& counts) const;
+    // Where stock may not go below zero: the line's stock fills its quantity.
+    static bool stockFills(const EntryLine& line);
     // Tells why a save may not go on; always false.
     static bool refuse(const QString& text, const QString& title = QStringLiteral("Tablora"),
                        Prompt::Icon icon = Prompt::Icon::Information);

@@ -14,6 +14,7 @@
 #include "shared/clsInvMaster.h"
 #include "shared/clsInvSupplier.h"
 #include "shared/entry/EntryLines.h"
+#include "shared/entry/EntryMarks.h"
 #include "shared/entry/GridCellEditor.h"
 #include "suite/DrugService.h"
 
@@ -156,10 +157,7 @@ void frmCommEntry::Mark_FixedPrice() {
     ErrorScope scope(where("Mark_FixedPrice"));
     try {
         scope.line(100);
-        for (int r = 1; r < lines->Rows(); ++r)
-            if (lines->line(r).fixedCharge.value_or(0) != 0)
-                for (int c = 1; c <= m_variant.lastFixedPriceColumn; ++c)
-                    grdItemList->setCellForeColor(r, c, fixedPriceColor());
+        markFixedPrice(*grdItemList, *lines, m_variant.lastFixedPriceColumn);
     } catch (...) {
         scope.raise();
     }
@@ -169,19 +167,7 @@ void frmCommEntry::MarkAntiBiotic() {
     ErrorScope scope(where("MarkAntiBiotic"));
     try {
         scope.line(100);
-        FlexGrid& g = *grdItemList;
-        for (int r = 1; r < lines->Rows(); ++r) {
-            const QString colour = GetAntibioticClassColor(lines->line(r).itemCode);
-            if (colour.isEmpty()) continue;
-            for (int c = 1; c <= 3; ++c) {
-                g.setCellForeColor(r, c, bgr(colour.toUInt()));
-                if (QTableWidgetItem* it = g.item(r - 1, c)) {
-                    QFont f = it->font();
-                    f.setBold(true);
-                    it->setFont(f);
-                }
-            }
-        }
+        markAntibiotics(*grdItemList, *lines, 3);
     } catch (...) {
         scope.raise();
     }
@@ -191,8 +177,7 @@ bool frmCommEntry::IsMedicareItem(const QString& itemCode) {
     ErrorScope scope(where("IsMedicareItem"));
     try {
         scope.line(100);
-        Recordset rs = db().call(QStringLiteral("Pharma_IsMedicareItem"), {itemCode});
-        return !rs.eof() && rs.text(QStringLiteral("MedicareType")) != QLatin1String("N");
+        return isMedicareItem(itemCode);
     } catch (...) {
         scope.raise();
     }

@@ -38,30 +38,11 @@ bool frmCommEntry::Validate() {
             return refuse(QStringLiteral("Entries has incomplete information.  Please check."), kTitle,
                           Prompt::Icon::Exclamation);
         scope.line(102);
-        if (txtDocCode->text().isEmpty()) {
-            refuse(QStringLiteral("pls add requesting doctor.."), QStringLiteral("Message"));
-            if (txtDocCode->isEnabled()) txtDocCode->setFocus();
-            return false;
-        }
-        if (!resolveDoctor()) return false;
+        if (!doctorGiven() || !resolveDoctor()) return false;
         scope.line(104);
-        if (GetPharmaSwitch(QStringLiteral("9")))
-            for (int row = 1; row < lines->Rows(); ++row) {
-                const EntryLine& l = lines->line(row);
-                if (!l.isWithdrawn() && !l.generic && l.stock && *l.stock < l.issuedQuantity())
-                    return refuse(
-                        QStringLiteral("Item(s) in the list has insufficient stocks. Unable to process request."));
-            }
+        if (!stocksCover([](const EntryLine& l) { return !l.isWithdrawn() && !l.generic; })) return false;
         scope.line(106);
-        for (int row = 1; row < lines->Rows(); ++row) {
-            const EntryLine& l = lines->line(row);
-            if (l.isWithdrawn() || l.amountValue() <= Currency::fromDouble(30000)) continue;
-            if (Prompt::message(QStringLiteral("Please verify entered Medicines. Some entries exceeded (P)30000.00. "
-                                               "Proceed with transaction?"),
-                                kTitle, Prompt::Icon::None, Prompt::Buttons::YesNo) == Prompt::Answer::No)
-                return false;
-            break;
-        }
+        if (!largeAmountsConfirmed(30000, kTitle, [](const EntryLine& l) { return !l.isWithdrawn(); })) return false;
         scope.line(108);
         RecomputeItemStock();
         scope.line(110);
@@ -110,20 +91,12 @@ bool frmCommEntry::checkStocks() {
     for (int row = 1; row < lines->Rows(); ++row) {
         const EntryLine& l = lines->line(row);
         if (l.isWithdrawn() || l.itemCode.isEmpty()) continue;
-        const double stock = l.stock.value_or(0);
         if (gAllowZeroOnHand) {
-            if (stock <= 0)
-                return refuse(l.description +
-                              QStringLiteral(" has no stocks left. The system can't process the specified "
-                                             "item. Please Cancel / Delay Item."));
-            if (stock < l.issuedQuantity())
-                return refuse(l.description +
-                              QStringLiteral(" ==> Stock is not available to fill Prescription. Please enter quantity "
-                                             "not greater than the stock onhand."));
+            if (!stockFills(l)) return false;
             continue;
         }
         // A quantity over the stock that nobody has decided on yet is asked about now.
-        if (stock >= l.issuedQuantity() || !l.overStockChoice.isEmpty()) continue;
+        if (l.stock.value_or(0) >= l.issuedQuantity() || !l.overStockChoice.isEmpty()) continue;
         grdItemList->setCurrentCell(row - 1, col::Issued);
         EntryLine decided = l;
         if (!resolveOverStock(decided, l.issuedQuantity(), false) || decided.overStockChoice.isEmpty()) return false;

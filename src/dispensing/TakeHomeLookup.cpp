@@ -84,20 +84,14 @@ void frmCommEntryPres::lookupDosage(bool& accepted) {
 }
 
 bool frmCommEntryPres::cancelCurrentLine() {
-    const int row = flexMSEntry->Row();
-    if (!lines->isLine(row) || lines->line(row).isBlank() || lines->line(row).posted) return false;
-    if (Prompt::message(QStringLiteral("Are you sure to cancel the request?"), QStringLiteral("Tablora"),
-                        Prompt::Icon::Question, Prompt::Buttons::YesNo) != Prompt::Answer::Yes)
-        return false;
-    // The request is the item the ward asked for, whatever was substituted since.
-    const EntryLine& line = lines->line(row);
-    const QString requested = line.requestedCode.trimmed().isEmpty() ? line.itemCode : line.requestedCode;
-    CancelNursingRequest(admission(), QStringLiteral("PH"), requested.trimmed(), gCurrentUser->EmployeeCode, 1);
-    lines->edit(row, [](EntryLine& l) { l.mark = LineMark::Cancelled; });
-    lblPatInfo[6]->setText(plainNumber(lines->total().toDouble()));
-    editor->hideEditors();
-    if (flexMSEntry->isEnabled()) flexMSEntry->setFocus();
-    return true;
+    const bool cancelled = withdrawCurrentLine(
+        QStringLiteral("Are you sure to cancel the request?"), LineMark::Cancelled, [this](const EntryLine& line) {
+            // The request is the item the ward asked for, whatever was substituted since.
+            const QString requested = line.requestedCode.trimmed().isEmpty() ? line.itemCode : line.requestedCode;
+            CancelNursingRequest(admission(), QStringLiteral("PH"), requested.trimmed(), gCurrentUser->EmployeeCode, 1);
+        });
+    if (cancelled) lblPatInfo[6]->setText(plainNumber(lines->total().toDouble()));
+    return cancelled;
 }
 
 void frmCommEntryPres::cmdCancel_Click() {

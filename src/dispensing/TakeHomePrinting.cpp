@@ -31,13 +31,7 @@ void frmCommEntryPres::cmdPrintSave_Click() {
         where("cmdPrintSave_Click"),
         [this](ErrorScope& s) {
             s.line(100);
-            if (txtDocCode->text().isEmpty()) {
-                Prompt::message(QStringLiteral("pls add requesting doctor.."), QStringLiteral("Message"),
-                                Prompt::Icon::Information);
-                txtDocCode->setFocus();
-                return;
-            }
-            if (!checkZeroValues(*lines, kTakeHomeSaveChecks)) return;
+            if (!doctorGiven() || !checkZeroValues(*lines, kTakeHomeSaveChecks)) return;
             s.line(102);
             cmdPrintSave->setEnabled(false);
             // A refused save leaves the window open with its lines, and prints nothing.

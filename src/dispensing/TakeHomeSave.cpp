@@ -31,40 +31,12 @@ bool checked(const EntryLine& l) { return !l.isCancelled() && !l.itemCode.isEmpt
 int frmCommEntryPres::InactiveDrugs() { return InactiveDrugLine(*lines, QString(), admission(), gCheckBarcode); }
 
 bool frmCommEntryPres::checksBeforeSave() {
-    if (txtDocCode->text().isEmpty()) {
-        refuse(QStringLiteral("pls add requesting doctor.."), QStringLiteral("Message"));
-        txtDocCode->setFocus();
+    if (!doctorGiven() || !stocksCover(checked)) return false;
+    if (!largeAmountsConfirmed(5000, QStringLiteral("MESSAGE"), [](const EntryLine& l) { return !l.isCancelled(); }))
         return false;
-    }
-    if (GetPharmaSwitch(QStringLiteral("9")))
-        for (int row = 1; row < lines->Rows(); ++row) {
-            const EntryLine& l = lines->line(row);
-            if (checked(l) && l.stock && *l.stock < l.issuedQuantity())
-                return refuse(
-                    QStringLiteral("Item(s) in the list has insufficient stocks. Unable to process request."));
-        }
-    for (int row = 1; row < lines->Rows(); ++row) {
-        const EntryLine& l = lines->line(row);
-        if (l.isCancelled() || l.amountValue() <= Currency::fromDouble(5000)) continue;
-        if (Prompt::message(QStringLiteral("Please verify entered Medicines. Some entries exceeded (P)5000.00. Proceed "
-                                           "with transaction?"),
-                            QStringLiteral("MESSAGE"), Prompt::Icon::None,
-                            Prompt::Buttons::YesNo) == Prompt::Answer::No)
-            return false;
-        break;
-    }
     if (gAllowZeroOnHand)
-        for (int row = 1; row < lines->Rows(); ++row) {
-            const EntryLine& l = lines->line(row);
-            if (!checked(l)) continue;
-            if (l.stock.value_or(0) <= 0)
-                return refuse(l.description +
-                              QStringLiteral(" has no stocks left. The system can't process the specified "
-                                             "item. Please Cancel / Delay Item."));
-            if (l.stock.value_or(0) < l.issuedQuantity())
-                return refuse(l.description + QStringLiteral(" ==> Stock is not available to fill Prescription. Please "
-                                                             "enter quantity not greater than the stock onhand."));
-        }
+        for (int row = 1; row < lines->Rows(); ++row)
+            if (checked(lines->line(row)) && !stockFills(lines->line(row))) return false;
     if (!checkZeroValues(*lines, kTakeHomeSaveChecks)) return false;
     if (!approveSave(this, kTakeHomeSaveChecks.approvalTitle, m_approverId)) return false;
     cmdSave->setEnabled(false);

@@ -61,7 +61,9 @@ void frmEmployee::cmdEntry_Click() {
         else if (c == empcol::Dosage)
             lookupDosage(accepted);
         s.line(102);
-        if (moveOnAfterLookup(*editor, accepted)) refreshButtons();
+        // An emptied box keeps the focus too.
+        if (!finishLookup(*editor, accepted) && txtEntry->isVisible()) txtEntry->setFocus();
+        if (accepted) refreshButtons();
     });
 }
 

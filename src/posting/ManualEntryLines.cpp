@@ -83,7 +83,8 @@ void ManualEntry::cmdEntry_Click() {
             lookupDosage(accepted);
         }
         s.line(102);
-        moveOnAfterLookup(*editor, accepted);
+        // An emptied box keeps the focus too.
+        if (!finishLookup(*editor, accepted) && txtEntry->isVisible()) txtEntry->setFocus();
     });
 }
 

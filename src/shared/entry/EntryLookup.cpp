@@ -23,15 +23,6 @@ bool finishLookup(GridCellEditor& editor, bool accepted) {
     return true;
 }
 
-bool moveOnAfterLookup(GridCellEditor& editor, bool accepted) {
-    if (editor.txtEntry->text().isEmpty() || !accepted) {
-        if (editor.txtEntry->isVisible()) editor.txtEntry->setFocus();
-        return false;
-    }
-    editor.acceptAndMoveRight();
-    return true;
-}
-
 bool lookUpDosage(QLineEdit& box) {
     bool found = gDosage->GetInfo(box.text());
     if (!found) {
