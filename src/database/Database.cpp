@@ -5,6 +5,7 @@
 #include "platform/HeapReuse.h"
 #include "platform/Logging.h"
 #include "platform/SearchText.h"
+#include "platform/VbDate.h"
 
 #include <QDir>
 #include <QLockFile>
@@ -384,6 +385,16 @@ void Database::rollbackTransaction() {
     } else {
         m_db.rollback();
     }
+}
+
+QString Database::embeddedNowText() const {
+    if (m_clock) return dbDateText(m_clock());
+    const qint64 ms = QDateTime::currentMSecsSinceEpoch();
+    if (ms / 1000 != m_nowSecond) {
+        m_nowText = dbDateText(QDateTime::fromMSecsSinceEpoch(ms));
+        m_nowSecond = ms / 1000;
+    }
+    return m_nowText;
 }
 
 QDateTime Database::serverNow() const {

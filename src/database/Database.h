@@ -99,6 +99,9 @@ public:
 
     // The server's clock; tests may set it.
     QDateTime serverNow() const;
+    // The embedded clock as stored text, for GETDATE(): read and written once
+    // per second, however many rows a statement stamps.
+    QString embeddedNowText() const;
     void setClock(std::function<QDateTime()> clock) { m_clock = std::move(clock); }
     // The workstation id Host_ID() gives; nullopt makes it null.
     std::optional<QString> hostId() const { return m_hostId; }
@@ -158,6 +161,8 @@ private:
     bool m_rollbackOnly = false;
     mutable std::optional<StatementFailure> m_lastFailure;
     std::function<QDateTime()> m_clock;
+    mutable qint64 m_nowSecond = -1;
+    mutable QString m_nowText;
     std::optional<QString> m_hostId;
     // Prepared embedded statements by their text.
     QHash<QString, QSqlQuery> m_statements;

@@ -22,7 +22,7 @@ void resultText(sqlite3_context* ctx, const QString& s) {
 
 void fnGetDate(sqlite3_context* ctx, int, sqlite3_value**) {
     auto* db = static_cast<Database*>(sqlite3_user_data(ctx));
-    resultText(ctx, dbDateText(db->serverNow()));
+    resultText(ctx, db->embeddedNowText());
 }
 
 void fnHostId(sqlite3_context* ctx, int, sqlite3_value**) {

@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTest>
+#include <QThread>
 
 using namespace tablora;
 
@@ -102,6 +103,20 @@ private slots:
         const QVariant value = f.db().scalar(QStringLiteral("SELECT ") + expression);
         QCOMPARE(value.isNull(), result.isNull());
         if (!result.isNull()) QCOMPARE(value.toString(), result.toString());
+    }
+
+    // GETDATE() reads the set clock, or the machine's local time to the second.
+    void getDateGivesTheClockAsStoredText() {
+        test::Fixture f;
+        f.db().setClock([] { return QDateTime(QDate(2026, 3, 7), QTime(14, 5, 9)); });
+        QCOMPARE(f.db().scalar("SELECT GETDATE()").toString(), QString("2026-03-07 14:05:09"));
+        f.db().setClock({});
+        const QString first = QDateTime::currentDateTime().toString("yyyy-MM-dd HH:mm:ss");
+        const QString now = f.db().scalar("SELECT GETDATE()").toString();
+        const QString last = QDateTime::currentDateTime().toString("yyyy-MM-dd HH:mm:ss");
+        QVERIFY2(first <= now && now <= last, qPrintable(first + " " + now + " " + last));
+        QThread::msleep(1100);
+        QVERIFY(f.db().scalar("SELECT GETDATE()").toString() > now);
     }
 
     void schemaCreatesEveryDatabaseAndBindsQuotes() {
