@@ -4,6 +4,7 @@
 #include <QAbstractItemDelegate>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QRegularExpression>
 #include <QStyle>
 
 namespace tablora {
@@ -30,6 +31,10 @@ FlexGrid::FlexGrid(QWidget* parent) : QTableWidget(parent) {
             if (m_shownWhole.contains(c))
                 for (int r = top.row(); r <= bottom.row(); ++r) fitCell(r + 1, c);
     });
+    connect(model(), &QAbstractItemModel::headerDataChanged, this,
+            [this](Qt::Orientation orientation, int first, int last) {
+                if (m_figuresWhole && orientation == Qt::Horizontal) markFigures(first, last);
+            });
 }
 
 void FlexGrid::setRows(int rows) { setRowCount(qMax(0, rows - 1)); }
@@ -120,6 +125,25 @@ void FlexGrid::setShownWhole(int col, bool whole) {
     }
     m_shownWhole.insert(col);
     for (int r = 1; r < Rows(); ++r) fitCell(r, col);
+}
+
+void FlexGrid::setFiguresShownWhole() {
+    m_figuresWhole = true;
+    markFigures(0, columnCount() - 1);
+}
+
+void FlexGrid::markFigures(int first, int last) {
+    for (int c = first; c <= last && c < columnCount(); ++c) setShownWhole(c, headingNamesFigure(TextMatrix(0, c)));
+}
+
+bool FlexGrid::headingNamesFigure(const QString& heading) {
+    // Field names run their words together ("TransDate", "ItemID", "RefNum").
+    static const QRegularExpression wordStart(QStringLiteral("(?<=[a-z])(?=[A-Z])"));
+    static const QRegularExpression figure(
+        QStringLiteral("#|\\b(date|time|no|num|number|ref|code|id|qty|quantity|stock|amount|price|total|cost|"
+                       "discount|balance|vat|change|tendered)\\b"),
+        QRegularExpression::CaseInsensitiveOption);
+    return QString(heading).replace(wordStart, QStringLiteral(" ")).contains(figure);
 }
 
 void FlexGrid::setColumnShares(const QVector<int>& shares, int parts) {
