@@ -124,7 +124,7 @@ bool RequestPosting::saveRow(int row) {
                 QStringLiteral("sp_Pharma_LogChoice"),
                 {l.overStockChoice, l.itemCode, plainNumber(l.issuedQuantity()), l.text(EntryField::Stock), gUserCode});
         scope.line(112);
-        m_lines.edit(row, [](EntryLine& line) { line.posted = true; });
+        m_lines.setPosted(row, true);
         m_posted.append(row);
         scope.line(114);
         if (!m_header.approverId.isEmpty())
@@ -190,7 +190,7 @@ void RequestPosting::fillChargePrint(const QString& owner) const {
 }
 
 void RequestPosting::undoMarks() const {
-    for (int row : m_posted) m_lines.edit(row, [](EntryLine& line) { line.posted = false; });
+    for (int row : m_posted) m_lines.setPosted(row, false);
 }
 
 void RecomputeItemStock(EntryLines& lines, const QString& locationId, const QString& admissionNumber) {

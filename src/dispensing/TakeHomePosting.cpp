@@ -149,7 +149,7 @@ bool TakeHomePosting::writeLine(int row, const QString& number) {
                      (full ? QStringLiteral(", RecordStatus = 'P'") : QString()) +
                      QStringLiteral(" WHERE IdNum = ? AND ") + key,
                  values);
-    m_lines.edit(row, [](EntryLine& line) { line.posted = true; });
+    m_lines.setPosted(row, true);
     return true;
 }
 
@@ -172,7 +172,7 @@ void TakeHomePosting::repairBalances() const {
 
 void TakeHomePosting::undoMarks() const {
     for (const TakeHomePass& pass : m_passes)
-        for (int row : pass.rows) m_lines.edit(row, [](EntryLine& line) { line.posted = false; });
+        for (int row : pass.rows) m_lines.setPosted(row, false);
 }
 
 }  // namespace tablora

@@ -80,13 +80,13 @@ bool UnitDosePosting::postLine(int row, double sellingPriceIn) {
     card.clinicId = QStringLiteral("UD");
     card.communication = 2;
     gDrug->Drug.AppendStockCard(card);
-    m_lines.edit(row, [](EntryLine& line) { line.posted = true; });
+    m_lines.setPosted(row, true);
     m_posted << row;
     return true;
 }
 
 void UnitDosePosting::undoMarks() const {
-    for (int row : m_posted) m_lines.edit(row, [](EntryLine& line) { line.posted = false; });
+    for (int row : m_posted) m_lines.setPosted(row, false);
 }
 
 void UnitDosePosting::fillChargePrint(const QString& owner) const {

@@ -75,7 +75,7 @@ bool ManualPosting::saveRow(int row) {
             db().call(
                 QStringLiteral("sp_Pharma_LogChoice"),
                 {l.overStockChoice, l.itemCode, plainNumber(l.issuedQuantity()), l.text(EntryField::Stock), gUserCode});
-        m_lines.edit(row, [](EntryLine& line) { line.posted = true; });
+        m_lines.setPosted(row, true);
         m_posted.append(row);
         return true;
     } catch (...) {
@@ -84,7 +84,7 @@ bool ManualPosting::saveRow(int row) {
 }
 
 void ManualPosting::undoMarks() const {
-    for (int row : m_posted) m_lines.edit(row, [](EntryLine& line) { line.posted = false; });
+    for (int row : m_posted) m_lines.setPosted(row, false);
 }
 
 }  // namespace tablora

@@ -114,6 +114,7 @@ private slots:
         QCOMPARE(onHand(f, "I01"), 47.0);
         QCOMPARE(onHand(f, "00077"), 19.0);
         QCOMPARE(counterNow(), QString("00000002"));
+        for (int row : {1, 2}) QCOMPARE(w.grdItemList->TextMatrix(row, col::Posted), QString("P"));
         QCOMPARE(f.status("R1"), QString("P"));
         QCOMPARE(f.scalar("SELECT RefNum FROM STATION..tbNurseCommunicationFile WHERE RequestNumber = 'R5'").toString(),
                  QString("00000001"));

@@ -2,6 +2,7 @@
 #include "shared/entry/EntryLines.h"
 #include "support/TestRegistry.h"
 
+#include <QSignalSpy>
 #include <QTest>
 
 using namespace tablora;
@@ -96,6 +97,39 @@ private slots:
         QVERIFY(!lines.canSave(false));
         lines.edit(2, [](EntryLine& l) { l.mark = LineMark::Delayed; });
         QVERIFY(lines.canSave(false));
+    }
+
+    // Views rewrite only the cells that show the mark: a posting marks many lines.
+    void aPostedMarkTellsTheCellsShowingIt_data() {
+        QTest::addColumn<bool>("shown");
+        QTest::addColumn<int>("first");
+        QTest::addColumn<int>("last");
+        QTest::newRow("a column shows it") << true << 2 << 2;
+        QTest::newRow("no column shows it") << false << 0 << int(kColumns.size()) - 1;
+    }
+
+    void aPostedMarkTellsTheCellsShowingIt() {
+        QFETCH(bool, shown);
+        QFETCH(int, first);
+        QFETCH(int, last);
+        EntryColumns columns = kColumns;
+        if (shown) columns.insert(2, {"Posted", 300, EntryField::Posted});
+        EntryLines lines(columns);
+        lines.setLines({complete("I01", 3, "30"), complete("I02", 1, "4")});
+        QSignalSpy changed(&lines, &EntryLines::dataChanged);
+        lines.setPosted(2, true);
+        QVERIFY(lines.line(2).posted);
+        QVERIFY(!lines.line(1).posted);
+        QCOMPARE(lines.line(2).text(EntryField::Posted), QString("P"));
+        QCOMPARE(changed.size(), 1);
+        const auto from = changed[0][0].value<QModelIndex>(), to = changed[0][1].value<QModelIndex>();
+        QCOMPARE(from.row(), 1);
+        QCOMPARE(to.row(), 1);
+        QCOMPARE(from.column(), first);
+        QCOMPARE(to.column(), last);
+        lines.setPosted(2, false);
+        QVERIFY(!lines.line(2).posted);
+        QVERIFY_THROWS_EXCEPTION(AppError, lines.setPosted(3, true));
     }
 
     void duplicatesAndLookups() {

@@ -73,7 +73,7 @@ CellPicture cellPicture(const FlexGrid& grid, int row, int c) {
 EntryGrid::EntryGrid(FlexGrid* grid, EntryLines* lines, QObject* parent)
     : QObject(parent), m_grid(grid), m_lines(lines) {
     connect(lines, &EntryLines::dataChanged, this, [this](const QModelIndex& top, const QModelIndex& bottom) {
-        for (int r = top.row(); r <= bottom.row(); ++r) writeRow(r + 1);
+        for (int r = top.row(); r <= bottom.row(); ++r) writeCells(r + 1, top.column(), bottom.column());
     });
     connect(lines, &EntryLines::modelReset, this, &EntryGrid::refresh);
     connect(lines, &EntryLines::rowsInserted, this, [this](const QModelIndex&, int first, int last) {
@@ -107,11 +107,13 @@ void EntryGrid::refresh() {
     for (int r = 1; r < m_lines->Rows(); ++r) writeRow(r);
 }
 
-void EntryGrid::writeRow(int row) {
+void EntryGrid::writeRow(int row) { writeCells(row, 0, int(m_lines->columns().size()) - 1); }
+
+void EntryGrid::writeCells(int row, int first, int last) {
     const EntryColumns& columns = m_lines->columns();
     // Until its columns are set up the grid shows nothing of the model.
     if (m_grid->Cols() != columns.size()) return;
-    for (int c = 0; c < columns.size(); ++c) {
+    for (int c = first; c <= last; ++c) {
         const QString text = m_lines->text(row, c);
         if (m_grid->TextMatrix(row, c) != text) m_grid->setTextMatrix(row, c, text);
         if (showsPicture(columns[c].field)) setCellPicture(*m_grid, row, c, m_lines->picture(row, c));

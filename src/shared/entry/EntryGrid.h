@@ -27,6 +27,7 @@ public:
 
 private:
     void writeRow(int row);
+    void writeCells(int row, int first, int last);
     void syncRows();
     FlexGrid* m_grid;
     EntryLines* m_lines;

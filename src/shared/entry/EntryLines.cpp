@@ -26,6 +26,22 @@ void EntryLines::edit(int row, const std::function<void(EntryLine&)>& change) {
     emit dataChanged(index(row - 1, 0), index(row - 1, columnCount() - 1));
 }
 
+void EntryLines::setPosted(int row, bool posted) {
+    if (!isLine(row)) throw AppError(9, QStringLiteral("EntryLines"), QStringLiteral("Subscript out of range"));
+    m_lines[row - 1].posted = posted;
+    int first = -1, last = -1;
+    for (int c = 0; c < columnCount(); ++c)
+        if (m_columns[c].field == EntryField::Posted) {
+            if (first < 0) first = c;
+            last = c;
+        }
+    if (first < 0) {
+        first = 0;
+        last = columnCount() - 1;
+    }
+    emit dataChanged(index(row - 1, first), index(row - 1, last));
+}
+
 void EntryLines::setLine(int row, const EntryLine& line) {
     edit(row, [&line](EntryLine& l) { l = line; });
 }

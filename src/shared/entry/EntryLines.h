@@ -37,6 +37,9 @@ public:
     // Changes one line and tells the views.
     void edit(int row, const std::function<void(EntryLine&)>& change);
     void setLine(int row, const EntryLine& line);
+    // Marks a line posted or takes the mark back; the views rewrite only the
+    // cells showing the mark (the whole line when no column shows it).
+    void setPosted(int row, bool posted);
     // Empties the model to the given number of blank lines.
     void reset(int blankLines = 1);
     // Adds a line at the end and returns its row.
