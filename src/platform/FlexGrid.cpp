@@ -137,13 +137,16 @@ void FlexGrid::markFigures(int first, int last) {
 }
 
 bool FlexGrid::headingNamesFigure(const QString& heading) {
-    // Field names run their words together ("TransDate", "ItemID", "RefNum").
+    // Field names run their words together, some in one case ("TransDate", "ItemID", "ornumber", "adviseno").
     static const QRegularExpression wordStart(QStringLiteral("(?<=[a-z])(?=[A-Z])"));
+    static const QRegularExpression person(QStringLiteral("\\bby\\b"), QRegularExpression::CaseInsensitiveOption);
     static const QRegularExpression figure(
-        QStringLiteral("#|\\b(date|time|no|num|number|ref|code|id|qty|quantity|stock|amount|price|total|cost|"
-                       "discount|balance|vat|change|tendered)\\b"),
+        QStringLiteral("#|\\b(date|time|no|num|number|ref|code|id|slip|memo|qty|quantity|issued|returned|requested|"
+                       "stock|amount|price|total|cost|discount|percent|percentage|balance|vat|change|tendered)\\b|"
+                       "(date|number|num|no|\\w{4}id)\\b"),
         QRegularExpression::CaseInsensitiveOption);
-    return QString(heading).replace(wordStart, QStringLiteral(" ")).contains(figure);
+    const QString words = QString(heading).replace(wordStart, QStringLiteral(" "));
+    return !words.contains(person) && words.contains(figure);
 }
 
 void FlexGrid::setColumnShares(const QVector<int>& shares, int parts) {

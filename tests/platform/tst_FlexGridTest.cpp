@@ -57,11 +57,15 @@ private slots:
         QTest::addColumn<QString>("heading");
         QTest::addColumn<bool>("figure");
         const std::pair<const char*, bool> cases[] = {
-            {"Trans. Date ", true},  {"Ref. #", true},       {"Drug Code", true},  {"Quantity", true},
-            {"Amount", true},        {"TransDate", true},    {"ItemID", true},     {"IdNum", true},
-            {"Admission No.", true}, {"SI Number", true},    {"Unit Price", true}, {"Drug Name", false},
-            {"Patient Name", false}, {"Description", false}, {"Remarks", false},   {"Encoder", false},
-            {"Notes", false},        {"Void", false},        {"Station", false},   {"", false}};
+            {"Trans. Date ", true},  {"Ref. #", true},       {"Drug Code", true},     {"Quantity", true},
+            {"Amount", true},        {"TransDate", true},    {"ItemID", true},        {"IdNum", true},
+            {"Admission No.", true}, {"SI Number", true},    {"Unit Price", true},    {"Drug Name", false},
+            {"Patient Name", false}, {"Description", false}, {"Remarks", false},      {"Encoder", false},
+            {"Notes", false},        {"Void", false},        {"Station", false},      {"", false},
+            {"transdate", true},     {"ornumber", true},     {"adviseno", true},      {"itemid", true},
+            {"ChargeSlip", true},    {"CreditMemo", true},   {"Returned", true},      {"Returned Date", true},
+            {"ReturnedBy", false},   {"Issued by", false},   {"Confirmed By", false}, {"Paid", false},
+            {"Refnum", true},        {"Percentage", true}};
         for (const auto& [heading, figure] : cases)
             QTest::newRow(*heading ? heading : "blank") << QString(heading) << figure;
     }
