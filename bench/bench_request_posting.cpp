@@ -332,11 +332,13 @@ int main(int argc, char** argv) {
     const double save = median(c.save), bare = median(c.bareInserts);
     std::printf(
         "Save alone, %d stock-card lines: %.2f ms; bare inserts of the same rows: %.2f ms; ratio %.2f, of each "
-        "round's pair %.2f (at most 2; 2.3 before the lines' drugs were read in one statement)\n",
+        "round's pair %.2f (at most 2; 2.3 before the lines' drugs were read in one statement, 2.0 to 2.2 before "
+        "the request's lines were marked served in one)\n",
         kCardLines, save, bare, save / bare, median(c.saveOverBare));
     std::printf(
         "statements through the database seam for one %d-line request: %lld to load, %lld to save (at most %d in "
-        "all; 102 and 103 before the lines' drugs were read in one statement)\n",
+        "all; 102 and 103 before the lines' drugs were read in one statement, 73 and 74 before the request's lines "
+        "were marked served in one)\n",
         kLines, static_cast<long long>(c.last.loadStatements), static_cast<long long>(c.last.saveStatements),
         kMostStatements);
     printStockCardPlans(full);
