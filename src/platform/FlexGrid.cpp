@@ -93,6 +93,11 @@ void FlexGrid::setColWidth(int col, int widthTwips) {
     }
     setColumnHidden(col, false);
     setColumnWidth(col, twips(widthTwips));
+    // A list sets its widths after its headings: its figures stay whole.
+    if (m_figuresWhole && m_shownWhole.contains(col)) {
+        fitHeading(col);
+        for (int r = 1; r < Rows(); ++r) fitCell(r, col);
+    }
 }
 
 void FlexGrid::fitHeading(int col) {
@@ -133,7 +138,11 @@ void FlexGrid::setFiguresShownWhole() {
 }
 
 void FlexGrid::markFigures(int first, int last) {
-    for (int c = first; c <= last && c < columnCount(); ++c) setShownWhole(c, headingNamesFigure(TextMatrix(0, c)));
+    for (int c = first; c <= last && c < columnCount(); ++c) {
+        const bool figure = headingNamesFigure(TextMatrix(0, c));
+        setShownWhole(c, figure);
+        if (figure) fitHeading(c);
+    }
 }
 
 bool FlexGrid::headingNamesFigure(const QString& heading) {

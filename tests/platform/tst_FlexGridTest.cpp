@@ -97,6 +97,14 @@ private slots:
         grid.setTextMatrix(1, 1, name);
         QVERIFY2(test::cutShort(grid, 1, 0).isEmpty(), qPrintable(test::cutShort(grid, 1, 0)));
         QVERIFY(!test::cutShort(grid, 1, 1).isEmpty());
+
+        // A width set later keeps the heading and the lines of a figure whole.
+        grid.setTextMatrix(0, 0, "Transaction Date");
+        grid.setColWidth(0, 300);
+        grid.setColWidth(1, 300);
+        QVERIFY2(test::cutShort(grid, 0, 0).isEmpty(), qPrintable(test::cutShort(grid, 0, 0)));
+        QVERIFY2(test::cutShort(grid, 1, 0).isEmpty(), qPrintable(test::cutShort(grid, 1, 0)));
+        QVERIFY(!test::cutShort(grid, 1, 1).isEmpty());
     }
 
     void cellsOutsideTheGridRaise() {

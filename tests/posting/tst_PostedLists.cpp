@@ -351,7 +351,7 @@ private slots:
         QCOMPARE(g.Rows(), 3);
         QCOMPARE(g.TextMatrix(2, 1), QStringLiteral("NCM0007654321"));
         QCOMPARE(g.TextMatrix(1, 7), QStringLiteral("1,234,567.89"));
-        for (int row : {1, 2})
+        for (int row : {0, 1, 2})
             for (int col : {0, 1, 4, 6, 7})
                 QVERIFY2(test::cutShort(g, row, col).isEmpty(), qPrintable(test::cutShort(g, row, col)));
     }
