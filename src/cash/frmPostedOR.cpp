@@ -31,6 +31,7 @@ frmPostedOR::frmPostedOR(const QString& orNumber, QWidget* parent) : QDialog(par
     auto* inner = new QVBoxLayout(frame);
     flexORDetails = new FlexGrid(frame);
     flexORDetails->setObjectName(QStringLiteral("flexORDetails"));
+    flexORDetails->setFiguresShownWhole();
     inner->addWidget(flexORDetails);
     layout->addWidget(frame, 1);
     auto* bottom = new QHBoxLayout;

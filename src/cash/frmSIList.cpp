@@ -35,6 +35,7 @@ frmSIList::frmSIList(QWidget* parent) : QDialog(parent) {
     auto* inner = new QVBoxLayout(frame);
     grdSIList = new FlexGrid(frame);
     grdSIList->setObjectName(QStringLiteral("grdSIList"));
+    grdSIList->setFiguresShownWhole();
     inner->addWidget(grdSIList);
     layout->addWidget(frame, 1);
     cmdSelect = new QPushButton(QStringLiteral("Select Sales Invoice"), this);

@@ -38,6 +38,7 @@ frmSurchargeList::frmSurchargeList(QWidget* parent) : QDialog(parent) {
     layout->addWidget(txtSearch);
     fgSurchargeList = new FlexGrid(this);
     fgSurchargeList->setObjectName(QStringLiteral("fgSurchargeList"));
+    fgSurchargeList->setFiguresShownWhole();
     layout->addWidget(fgSurchargeList, 1);
     auto* buttons = new QHBoxLayout;
     cmdRevoke = new QPushButton(QStringLiteral("REVOKE"), this);

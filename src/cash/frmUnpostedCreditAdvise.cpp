@@ -36,6 +36,7 @@ frmUnpostedCreditAdvise::frmUnpostedCreditAdvise(QString orNumber, QString itemI
     auto* layout = new QVBoxLayout(this);
     fgList = new FlexGrid(this);
     fgList->setObjectName(QStringLiteral("fgList"));
+    fgList->setFiguresShownWhole();
     layout->addWidget(fgList, 1);
     cmdReprint = new QPushButton(QStringLiteral("Reprint Credit Advise"), this);
     cmdReprint->setObjectName(QStringLiteral("cmdReprint"));

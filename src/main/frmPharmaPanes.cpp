@@ -148,6 +148,7 @@ void frmPharma::buildPanes() {
     fraList->setObjectName(QStringLiteral("fraList"));
     flexMSHList = new FlexGrid(fraList);
     flexMSHList->setObjectName(QStringLiteral("flexMSHList"));
+    flexMSHList->setFiguresShownWhole();
     flexMSHList->installEventFilter(this);
     flexMSHList->viewport()->installEventFilter(this);
     for (auto** title : {&lblLocationBack, &lblLocation}) {

@@ -4,6 +4,7 @@
 #include <QAbstractItemDelegate>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QRegularExpression>
 #include <QStyle>
 
 namespace tablora {
@@ -30,6 +31,10 @@ FlexGrid::FlexGrid(QWidget* parent) : QTableWidget(parent) {
             if (m_shownWhole.contains(c))
                 for (int r = top.row(); r <= bottom.row(); ++r) fitCell(r + 1, c);
     });
+    connect(model(), &QAbstractItemModel::headerDataChanged, this,
+            [this](Qt::Orientation orientation, int first, int last) {
+                if (m_figuresWhole && orientation == Qt::Horizontal) markFigures(first, last);
+            });
 }
 
 void FlexGrid::setRows(int rows) { setRowCount(qMax(0, rows - 1)); }
@@ -88,6 +93,11 @@ void FlexGrid::setColWidth(int col, int widthTwips) {
     }
     setColumnHidden(col, false);
     setColumnWidth(col, twips(widthTwips));
+    // A list sets its widths after its headings: its figures stay whole.
+    if (m_figuresWhole && m_shownWhole.contains(col)) {
+        fitHeading(col);
+        for (int r = 1; r < Rows(); ++r) fitCell(r, col);
+    }
 }
 
 void FlexGrid::fitHeading(int col) {
@@ -120,6 +130,32 @@ void FlexGrid::setShownWhole(int col, bool whole) {
     }
     m_shownWhole.insert(col);
     for (int r = 1; r < Rows(); ++r) fitCell(r, col);
+}
+
+void FlexGrid::setFiguresShownWhole() {
+    m_figuresWhole = true;
+    markFigures(0, columnCount() - 1);
+}
+
+void FlexGrid::markFigures(int first, int last) {
+    for (int c = first; c <= last && c < columnCount(); ++c) {
+        const bool figure = headingNamesFigure(TextMatrix(0, c));
+        setShownWhole(c, figure);
+        if (figure) fitHeading(c);
+    }
+}
+
+bool FlexGrid::headingNamesFigure(const QString& heading) {
+    // Field names run their words together, some in one case ("TransDate", "ItemID", "ornumber", "adviseno").
+    static const QRegularExpression wordStart(QStringLiteral("(?<=[a-z])(?=[A-Z])"));
+    static const QRegularExpression person(QStringLiteral("\\bby\\b"), QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression figure(
+        QStringLiteral("#|\\b(date|time|no|num|number|ref|code|id|slip|memo|qty|quantity|issued|returned|requested|"
+                       "stock|amount|price|total|cost|discount|percent|percentage|balance|vat|change|tendered)\\b|"
+                       "(date|number|num|no|\\w{4}id)\\b"),
+        QRegularExpression::CaseInsensitiveOption);
+    const QString words = QString(heading).replace(wordStart, QStringLiteral(" "));
+    return !words.contains(person) && words.contains(figure);
 }
 
 void FlexGrid::setColumnShares(const QVector<int>& shares, int parts) {

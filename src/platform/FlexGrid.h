@@ -36,6 +36,10 @@ public:
     void widenTo(int col, int pixels);
     // The column widens whenever a line's text (or its font) would not show whole in it.
     void setShownWhole(int col, bool whole);
+    // Every column whose heading names a date, a number, a code or a figure is shown whole, again
+    // whenever a heading changes: lists that take their headings from a query's fields stay right.
+    void setFiguresShownWhole();
+    static bool headingNamesFigure(const QString& heading);
     // The columns take shares of the grid's width, `parts` shares to the width,
     // again at every resize; each shows its heading and its lines whole.
     void setColumnShares(const QVector<int>& shares, int parts);
@@ -80,10 +84,12 @@ private:
     // Widens a shown column that is too narrow for the text of one line's cell.
     void fitCell(int row, int col);
     void applyShares();
+    void markFigures(int first, int last);
     QList<Qt::Alignment> m_alignment;
     QSet<int> m_shownWhole;
     QVector<int> m_shares;
     int m_parts = 0;
+    bool m_figuresWhole = false;
 };
 
 }  // namespace tablora

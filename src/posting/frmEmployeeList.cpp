@@ -33,6 +33,7 @@ frmEmployeeList::frmEmployeeList(QWidget* parent) : QDialog(parent) {
     txtSearch->setObjectName(QStringLiteral("txtSearch"));
     flexMSHList = new FlexGrid(this);
     flexMSHList->setObjectName(QStringLiteral("flexMSHList"));
+    flexMSHList->setFiguresShownWhole();
     layout->addWidget(txtSearch);
     layout->addWidget(flexMSHList);
     auto* buttons = new QHBoxLayout;

@@ -96,6 +96,7 @@ PostedListWindow::PostedListWindow(const PostedListVariant& variant, QWidget* pa
     flexMSHList->setObjectName(QStringLiteral("flexMSHList"));
     flexMSHList->setMouseTracking(true);
     flexMSHList->installEventFilter(this);
+    flexMSHList->setFiguresShownWhole();
     flexMSHList->viewport()->installEventFilter(this);
     auto* fraList = new QGroupBox(QStringLiteral("&List of Posted Medicines"), this);
     (new QVBoxLayout(fraList))->addWidget(flexMSHList);

@@ -33,6 +33,7 @@ frmAuditTrail::frmAuditTrail(QWidget* parent) : QDialog(parent) {
     cmdShow->setObjectName(QStringLiteral("cmdShow"));
     grdList = new FlexGrid(this);
     grdList->setObjectName(QStringLiteral("grdList"));
+    grdList->setFiguresShownWhole();
     cmdPrint = new QPushButton(QStringLiteral("Print"), this);
     cmdPrint->setObjectName(QStringLiteral("cmdPrint"));
     cmdExit = new QPushButton(QStringLiteral("Close"), this);

@@ -62,6 +62,7 @@ frmListPharmaCommunication::frmListPharmaCommunication(QWidget* parent) : QDialo
     layout->addLayout(top);
     gdList = new FlexGrid(this);
     gdList->setObjectName(QStringLiteral("gdList"));
+    gdList->setFiguresShownWhole();
     gdList->setEditTriggers(QAbstractItemView::NoEditTriggers);
     gdList->setMinimumSize(900, 320);
     layout->addWidget(gdList, 1);

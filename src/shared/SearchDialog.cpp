@@ -25,6 +25,7 @@ SearchDialog::SearchDialog(const SearchDialogLook& look, QWidget* parent)
     cmdSearch->setObjectName(QStringLiteral("cmdSearch"));
     grdLookup = new FlexGrid(this);
     grdLookup->setObjectName(QStringLiteral("grdLookup"));
+    grdLookup->setFiguresShownWhole();
     grdLookup->setSelectionBehavior(QAbstractItemView::SelectRows);
     cmdSelect = new QPushButton(QStringLiteral("&Select"), this);
     cmdSelect->setObjectName(QStringLiteral("cmdOptions_1"));

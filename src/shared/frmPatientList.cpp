@@ -38,6 +38,7 @@ frmPatientList::frmPatientList(QWidget* parent) : QDialog(parent) {
     fraSearch1 = new QGroupBox(QStringLiteral("&2. Select patient then click OK button."), this);
     flexMSHList = new FlexGrid(fraSearch1);
     flexMSHList->setObjectName(QStringLiteral("flexMSHList"));
+    flexMSHList->setFiguresShownWhole();
     flexMSHList->setSelectionBehavior(QAbstractItemView::SelectRows);
     (new QVBoxLayout(fraSearch1))->addWidget(flexMSHList);
     m_list = new PagedList(flexMSHList);

@@ -3,7 +3,10 @@
 #include "app/clsPharmaSwitches.h"
 #include "cash/CreditAdvice.h"
 #include "cash/CreditAdviceLines.h"
+#include "cash/frmUnpostedCreditAdvise.h"
 #include "platform/AppError.h"
+#include "platform/FlexGrid.h"
+#include "support/ShownWhole.h"
 #include "support/TestRegistry.h"
 
 #include <QTest>
@@ -167,6 +170,24 @@ private slots:
         QCOMPARE(CheckReturnedQty("OR-77", "100003"), 0.0);
         QVERIFY(CheckPendingCreditAdvise("OR-77", "100001"));
         QVERIFY(!CheckPendingCreditAdvise("OR-77", "100002"));
+    }
+
+    // The advice list takes its headings from the query's fields; its date, numbers, code and figures read whole.
+    void theAdviceListShowsItsFiguresWhole() {
+        test::CashFixture f;
+        f.exec(
+            "INSERT INTO BILLING..tbCashCreditAdvise (AdviseNo, ORNumber, ItemID, UnitPrice, Quantity, Amount, "
+            "TransDate, RecordStatus) VALUES ('PH0001234', 'OR0045120', '100001', 1234.56, 1250, 1543200.00, "
+            "'2026-12-11 10:15:00', '')");
+        frmUnpostedCreditAdvise w("OR0045120", QString());
+        w.show();
+        const FlexGrid& g = *w.fgList;
+        QCOMPARE(g.Rows(), 2);
+        QCOMPARE(g.TextMatrix(1, 2), QString("PH0001234"));
+        for (int col : {0, 1, 2, 3, 5, 6, 7}) {
+            QVERIFY2(test::cutShort(g, 0, col).isEmpty(), qPrintable(test::cutShort(g, 0, col)));
+            QVERIFY2(test::cutShort(g, 1, col).isEmpty(), qPrintable(test::cutShort(g, 1, col)));
+        }
     }
 };
 

@@ -1,4 +1,5 @@
 #include "platform/FlexGrid.h"
+#include "support/ShownWhole.h"
 #include "support/TestRegistry.h"
 
 #include <QSignalSpy>
@@ -50,6 +51,60 @@ private slots:
         grid.Clear();
         QCOMPARE(grid.TextMatrix(2, 1), QString());
         QCOMPARE(grid.Rows(), 4);
+    }
+
+    void headingsThatNameFigures_data() {
+        QTest::addColumn<QString>("heading");
+        QTest::addColumn<bool>("figure");
+        const std::pair<const char*, bool> cases[] = {
+            {"Trans. Date ", true},  {"Ref. #", true},       {"Drug Code", true},     {"Quantity", true},
+            {"Amount", true},        {"TransDate", true},    {"ItemID", true},        {"IdNum", true},
+            {"Admission No.", true}, {"SI Number", true},    {"Unit Price", true},    {"Drug Name", false},
+            {"Patient Name", false}, {"Description", false}, {"Remarks", false},      {"Encoder", false},
+            {"Notes", false},        {"Void", false},        {"Station", false},      {"", false},
+            {"transdate", true},     {"ornumber", true},     {"adviseno", true},      {"itemid", true},
+            {"ChargeSlip", true},    {"CreditMemo", true},   {"Returned", true},      {"Returned Date", true},
+            {"ReturnedBy", false},   {"Issued by", false},   {"Confirmed By", false}, {"Paid", false},
+            {"Refnum", true},        {"Percentage", true}};
+        for (const auto& [heading, figure] : cases)
+            QTest::newRow(*heading ? heading : "blank") << QString(heading) << figure;
+    }
+    void headingsThatNameFigures() {
+        QFETCH(QString, heading);
+        QFETCH(bool, figure);
+        QCOMPARE(FlexGrid::headingNamesFigure(heading), figure);
+    }
+
+    // The grid follows its headings: a list that takes another query's fields marks its columns anew.
+    void figuresShowWholeUnderTheirHeadings() {
+        FlexGrid grid;
+        grid.setFormatString("<Drug Name|>Amount");
+        grid.setColWidth(0, 600);
+        grid.setColWidth(1, 600);
+        grid.setFiguresShownWhole();
+        const QString name = QStringLiteral("AMOXICILLIN TRIHYDRATE 500 MG CAPSULE");
+        const QString amount = QStringLiteral("1,234,567.89");
+        grid.setTextMatrix(1, 0, name);
+        grid.setTextMatrix(1, 1, amount);
+        QVERIFY(!test::cutShort(grid, 1, 0).isEmpty());
+        QVERIFY2(test::cutShort(grid, 1, 1).isEmpty(), qPrintable(test::cutShort(grid, 1, 1)));
+
+        grid.setTextMatrix(0, 0, "Ref. #");
+        grid.setTextMatrix(0, 1, "Drug Name");
+        grid.setColWidth(0, 600);
+        grid.setColWidth(1, 600);
+        grid.setTextMatrix(1, 0, QStringLiteral("NCM0007654321"));
+        grid.setTextMatrix(1, 1, name);
+        QVERIFY2(test::cutShort(grid, 1, 0).isEmpty(), qPrintable(test::cutShort(grid, 1, 0)));
+        QVERIFY(!test::cutShort(grid, 1, 1).isEmpty());
+
+        // A width set later keeps the heading and the lines of a figure whole.
+        grid.setTextMatrix(0, 0, "Transaction Date");
+        grid.setColWidth(0, 300);
+        grid.setColWidth(1, 300);
+        QVERIFY2(test::cutShort(grid, 0, 0).isEmpty(), qPrintable(test::cutShort(grid, 0, 0)));
+        QVERIFY2(test::cutShort(grid, 1, 0).isEmpty(), qPrintable(test::cutShort(grid, 1, 0)));
+        QVERIFY(!test::cutShort(grid, 1, 1).isEmpty());
     }
 
     void cellsOutsideTheGridRaise() {

@@ -13,6 +13,7 @@
 #include "suite/OutpatientService.h"
 #include "suite/PatientService.h"
 #include "support/Fixture.h"
+#include "support/ShownWhole.h"
 #include "support/SourcePaths.h"
 #include "support/TestRegistry.h"
 
@@ -314,6 +315,45 @@ private slots:
         w.show();
         QCOMPARE(w.flexMSHList->TextMatrix(0, 2).trimmed(), QStringLiteral("Issued by"));
         QCOMPARE(w.flexMSHList->TextMatrix(1, 2), shown);
+    }
+
+    // Dates with their time, the hospital's long slip and memo numbers, long codes and figures in thousands are
+    // read whole in the window's own size.
+    void datesNumbersCodesAndFiguresShowWhole_data() {
+        QTest::addColumn<bool>("outPatient");
+        QTest::newRow("in-patient") << false;
+        QTest::newRow("out-patient") << true;
+    }
+    void datesNumbersCodesAndFiguresShowWhole() {
+        QFETCH(bool, outPatient);
+        Fixture f;
+        seed(f);
+        const QString id = outPatient ? kOpd : kAdm;
+        f.exec("INSERT INTO tbInvMaster (ItemID, ItemName, ItemDesc) VALUES ('1000012345', 'AMOXICILLIN', '500MG')");
+        f.exec(
+            "INSERT INTO tbInvStockCard (IdNum, ItemID, TransDate, SummaryCode, PostOrReturn, RefNum, CreditMemoNum, "
+            "Quantity, Amount, UserID, RoomID) VALUES "
+            "(?, '1000012345', '2026-12-06 10:45:00', 'PH', 1, 'NCS0001234567', NULL, 12500, 1234567.89, '1001', "
+            "'301'), "
+            "(?, '1000012345', '2026-12-06 11:05:00', 'PC', 2, 'NCS0001234567', 'NCM0007654321', -2500, 246913.58, "
+            "'1001', '301')",
+            {id, id});
+        std::unique_ptr<PostedListWindow> w;
+        if (outPatient) {
+            frmListPostedOP::IDNum = kOpd;
+            w = std::make_unique<frmListPostedOP>();
+        } else {
+            frmListPosted::IDNum = kAdm;
+            w = std::make_unique<frmListPosted>();
+        }
+        w->show();
+        const FlexGrid& g = *w->flexMSHList;
+        QCOMPARE(g.Rows(), 3);
+        QCOMPARE(g.TextMatrix(2, 1), QStringLiteral("NCM0007654321"));
+        QCOMPARE(g.TextMatrix(1, 7), QStringLiteral("1,234,567.89"));
+        for (int row : {0, 1, 2})
+            for (int col : {0, 1, 4, 6, 7})
+                QVERIFY2(test::cutShort(g, row, col).isEmpty(), qPrintable(test::cutShort(g, row, col)));
     }
 
     void seniorDiscountAndReversal() {
