@@ -5,6 +5,7 @@
 # TABLORA_PCH=OFF bash scripts/test.sh --build-only compiles every file without
 # the precompiled header instead (in build-nopch, unoptimised: the check is that
 # each file includes what it uses), and runs nothing.
+# TABLORA_JOBS=N builds and tests N at a time (default: every core).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=build
@@ -26,9 +27,9 @@ if command -v ccache >/dev/null; then
 fi
 cmake -S . -B "$build" -G Ninja "${options[@]}" -DTABLORA_WERROR="${TABLORA_WERROR:-OFF}" \
   "${launcher[@]}" >/dev/null
-cmake --build "$build"
+cmake --build "$build" -j"${TABLORA_JOBS:-$(nproc)}"
 if [[ "${1:-}" == --build-only ]]; then
   exit 0
 fi
 export QT_QPA_PLATFORM=offscreen
-ctest --test-dir "$build" --output-on-failure -j"$(nproc)"
+ctest --test-dir "$build" --output-on-failure -j"${TABLORA_JOBS:-$(nproc)}"
