@@ -7,11 +7,9 @@ namespace tablora {
 
 void PostDiscountToBilling(const QString& idNum, const QString& hospNum, const QString& refNum,
                            const QString& revenueId, double amount, const QString& userCode, const QString& roomId) {
-    Database& connection = db();
-    const QString procedure = connection.isEmbedded() ? QStringLiteral("sp_PARS_SaveCharges_Discount")
-                                                      : QStringLiteral("BILLING..sp_PARS_SaveCharges_Discount");
-    connection.callNamed(
-        procedure, {{QStringLiteral("@PATIENTTYPE"), isNumericText(idNum) ? QStringLiteral("I") : QStringLiteral("O")},
+    // BILLING's procedure on the INVENTORY connection: its parameters are BILLING's.
+    db().callNamed(QStringLiteral("BILLING..sp_PARS_SaveCharges_Discount"),
+                   {{QStringLiteral("@PATIENTTYPE"), isNumericText(idNum) ? QStringLiteral("I") : QStringLiteral("O")},
                     {QStringLiteral("@IDNUM"), idNum},
                     {QStringLiteral("@HOSPNUM"), hospNum},
                     {QStringLiteral("@REFNUM"), refNum},

@@ -88,9 +88,14 @@ QString GetAntibioticClassColor(const QString& itemId) {
 
 QString GetPDEAQuery() {
     const QString locations = QStringLiteral("('20')");
-    Recordset rs = db().isEmbedded()
-                       ? db().call(QStringLiteral("Fn_Inv_PDEASQL"), {locations})
-                       : db().open(QStringLiteral("SELECT INVENTORY.dbo.Fn_Inv_PDEASQL(?) AS PDEA"), {locations});
+    Database& d = db();
+    const QString server = d.forServer(QStringLiteral("SELECT INVENTORY.dbo.Fn_Inv_PDEASQL(?) AS PDEA"));
+    const Recordset rs = [&] {
+        if (!d.isEmbedded()) return d.open(server, {locations});
+        // The suite's function is an embedded procedure here.
+        Database::EmbeddedOnly function(d);
+        return d.call(QStringLiteral("Fn_Inv_PDEASQL"), {locations});
+    }();
     return rs.eof() ? QString() : rs.text(QStringLiteral("PDEA"));
 }
 

@@ -127,13 +127,18 @@ bool ColumnExists(const QString& table, const QString& column) {
     bool found = false;
     reportAndEnd(QStringLiteral("prjTablora.mdlMain.ColumnExists"), [&](ErrorScope& scope) {
         scope.line(100);
-        const QString sql = db().isEmbedded()
-                                ? QStringLiteral("SELECT 1 FROM pragma_table_info(?) WHERE lower(name) = lower(?)")
-                                : QStringLiteral(
-                                      "SELECT 1 FROM INFORMATION_SCHEMA.COLUMNS WHERE TABLE_NAME = ? "
-                                      "AND COLUMN_NAME = ?");
+        Database& d = db();
+        const QString server = d.forServer(
+            QStringLiteral("SELECT 1 FROM INFORMATION_SCHEMA.COLUMNS WHERE TABLE_NAME = ? AND COLUMN_NAME = ?"));
         scope.line(110);
-        found = !db().open(sql, {table, column}).eof();
+        if (!d.isEmbedded()) {
+            found = !d.open(server, {table, column}).eof();
+        } else {
+            Database::EmbeddedOnly catalogue(d);
+            found = !d.open(QStringLiteral("SELECT 1 FROM pragma_table_info(?) WHERE lower(name) = lower(?)"),
+                            {table, column})
+                         .eof();
+        }
         scope.line(114);
     });
     return found;

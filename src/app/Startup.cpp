@@ -116,6 +116,7 @@ void Main() {
     }
 
     Database& connection = *gCurrentUser->SQLConnection();
+    // A save waits up to four minutes behind another workstation's posting; a look-up only briefly.
     connection.setCommandTimeout(240);
     connection.setDefaultDatabase(QStringLiteral("INVENTORY"));
 

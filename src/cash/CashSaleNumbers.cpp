@@ -40,17 +40,17 @@ void AdvanceGroupNumber(bool drug) {
 }
 
 void UpdateNumberGroup(const QString& cashSlip, const QString& drugSequence, const QString& nonDrugSequence,
-                       const QString& reportDate) {
+                       const QDate& reportDate) {
     db().execute(QStringLiteral("DELETE FROM tbPharmaCashNumberGroup WHERE CashSlip = ?"), {cashSlip});
     db().execute(QStringLiteral("INSERT INTO tbPharmaCashNumberGroup (CashSlip, DrugNumber, NonDrugNumber, ReportDate) "
                                 "VALUES (?, ?, ?, ?)"),
-                 {cashSlip, drugSequence, nonDrugSequence, reportDate});
+                 {cashSlip, drugSequence, nonDrugSequence, dateOrNull(reportDate)});
 }
 
-QString CashReportDate() {
+QDate CashReportDate() {
     Recordset rs = db().open(QStringLiteral("SELECT ReportDate FROM tbPharmaCashNumber ORDER BY CashNumberID"));
     const QDateTime day = rs.eof() ? QDateTime() : toDateTime(rs.value(QStringLiteral("ReportDate")));
-    return (day.isValid() ? day : db().serverNow()).toString(QStringLiteral("MM/dd/yyyy"));
+    return (day.isValid() ? day : db().serverNow()).date();
 }
 
 QString cashSlipNumber(qint64 cashNumber) {

@@ -1,4 +1,5 @@
 #pragma once
+#include <QDate>
 #include <QString>
 #include <optional>
 
@@ -21,9 +22,9 @@ std::optional<CashNumbers> TakeCashSlip();
 void AdvanceGroupNumber(bool drug);
 // Remembers which drug and non-drug sequences went out under a cash slip.
 void UpdateNumberGroup(const QString& cashSlip, const QString& drugSequence, const QString& nonDrugSequence,
-                       const QString& reportDate);
-// The report day of the cash counters as "MM/dd/yyyy"; today when none is open.
-QString CashReportDate();
+                       const QDate& reportDate);
+// The report day of the cash counters; the server's today when none is open.
+QDate CashReportDate();
 // "PH" and the cash number in at least eight digits.
 QString cashSlipNumber(qint64 cashNumber);
 // A cash sale line already carries the cash slip number.

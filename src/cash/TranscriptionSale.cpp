@@ -8,6 +8,7 @@
 #include "platform/AppError.h"
 #include "platform/Numbers.h"
 #include "platform/Prompt.h"
+#include "platform/VbDate.h"
 #include "reports/Report.h"
 #include "reports/ReportPainter.h"
 #include "reports/ReportService.h"
@@ -36,7 +37,7 @@ QVariantList stockCardValues(const CashSaleHeader& h, const EntryLine& line, con
     return {QStringLiteral("CASH"),
             name == QLatin1String("CASH") ? name : g.slip,
             line.itemCode.trimmed(),
-            QDateTime::currentDateTime().toString(QStringLiteral("MM/dd/yyyy hh:mm:ss")),
+            dbDateText(GetServerDate()),
             g.slip,
             line.issuedQuantity(),
             0,
@@ -91,18 +92,16 @@ void recordCashLine(const CashSaleHeader& h, const EntryLine& line, const QStrin
     db().execute(
         QStringLiteral("INSERT INTO tbPharmaCashStockCard (CISlip, RefNum, ItemID, Quantity, Amount, Discount, "
                        "CashName, UserID, LocationID, Shift, Senior, TransDate, ReportDate) "
-                       "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, ?, ?)"),
+                       "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, GETDATE(), ?)"),
         {slip, slip, line.itemCode.trimmed(), line.issuedQuantity(), line.amountValue().toDouble(), discountOf(line),
-         h.patientName.trimmed(), gUserCode, gLocationID, h.shift,
-         QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")), h.reportDate});
+         h.patientName.trimmed(), gUserCode, gLocationID, h.shift, dateOrNull(h.reportDate)});
     // The receipt is dated by the hospital's clock.
-    db().execute(
-        QStringLiteral("INSERT INTO tbPharmaCashPrint (UserID, CISlip, RefNum, Idnum, ItemID, Description, "
-                       "Quantity, UnitPrice, Amount, Discount, NetAmount, CashName, CashDoctor, TransDate) "
-                       "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-        {gHostID, slip, slip, slip, line.itemCode.trimmed(), line.description.trimmed(), line.issuedQuantity(),
-         line.unitPrice.value_or(0), line.sale.gross.value_or(0), discountOf(line), line.amountValue().toDouble(),
-         h.patientName.trimmed(), h.doctor.trimmed(), GetServerDate().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"))});
+    db().execute(QStringLiteral("INSERT INTO tbPharmaCashPrint (UserID, CISlip, RefNum, Idnum, ItemID, Description, "
+                                "Quantity, UnitPrice, Amount, Discount, NetAmount, CashName, CashDoctor, TransDate) "
+                                "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, GETDATE())"),
+                 {gHostID, slip, slip, slip, line.itemCode.trimmed(), line.description.trimmed(), line.issuedQuantity(),
+                  line.unitPrice.value_or(0), line.sale.gross.value_or(0), discountOf(line),
+                  line.amountValue().toDouble(), h.patientName.trimmed(), h.doctor.trimmed()});
 }
 
 // The numbers of a group's next slip; nullopt when none could be taken.

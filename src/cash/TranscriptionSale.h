@@ -1,6 +1,7 @@
 #pragma once
 #include "shared/entry/EntryLines.h"
 
+#include <QDate>
 #include <QString>
 #include <QStringList>
 #include <QVector>
@@ -13,7 +14,7 @@ struct CashSaleHeader {
     QString doctor;
     QString discountLabel;
     int shift = 0;
-    QString reportDate;  // the cash report date, "mm/dd/yyyy"
+    QDate reportDate;  // the cash report date; none is stored as null
 };
 
 // A line of a cash sale can be posted: an item was chosen for it and it has a quantity.

@@ -1,6 +1,7 @@
 #pragma once
 #include "cash/CashSaleDiscounts.h"
 
+#include <QDate>
 #include <QDialog>
 #include <QMap>
 #include <optional>
@@ -90,7 +91,7 @@ private:
 
     EntryGrid* m_view = nullptr;
     std::optional<SaleDiscount> m_applied;
-    QString m_reportDate;     // read at load
+    QDate m_reportDate;       // read at load
     double m_seniorRate = 0;  // the cash senior citizen rate, read at load
 };
 

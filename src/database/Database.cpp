@@ -111,6 +111,7 @@ std::unique_ptr<Database> Database::openEmbedded(const QString& folder, bool wit
     db->m_db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), db->m_name);
     db->m_db.setDatabaseName(fileOf(QStringLiteral("INVENTORY")));
     db->m_db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=15000"));
+    db->m_saveWait = db->m_lockWait = 15000;
     if (!db->m_db.open()) db->fail(db->m_db.lastError(), QStringLiteral("open"));
     EmbeddedOnly schema(*db);
     db->m_connectionString = QStringLiteral("Provider=Tablora.Embedded;Data Source=%1")
@@ -135,15 +136,39 @@ std::unique_ptr<Database> Database::openOdbc(const QString& connectionString) {
     return db;
 }
 
+QString Database::forServer(const QString& sql) const {
+    if (isEmbedded() && m_embeddedOnly == 0 && statementWatcher()) statementWatcher()(sql);
+    return sql;
+}
+
 void Database::setCommandTimeout(int seconds) {
     m_commandTimeout = seconds;
-    if (!isEmbedded()) execute(QStringLiteral("SET LOCK_TIMEOUT %1").arg(seconds * 1000));
+    if (isEmbedded()) return;
+    m_saveWait = qMax(0, seconds) * 1000;
+    m_lockWait = -1;
 }
 
 void Database::setBusyTimeout(int milliseconds) {
     if (!isEmbedded()) return;
-    EmbeddedOnly sqliteCommand(*this);
-    execute(QStringLiteral("PRAGMA busy_timeout = %1").arg(qMax(0, milliseconds)));
+    m_saveWait = qMax(0, milliseconds);
+    m_lockWait = -1;
+}
+
+QString Database::lockTimeoutStatement(int milliseconds) {
+    return QStringLiteral("SET LOCK_TIMEOUT %1").arg(milliseconds);
+}
+
+// Sets the wait before the statement when it differs from the one in force:
+// on the server it is one more statement, each time a save begins or ends.
+void Database::waitForLocks(bool save) {
+    const int wait = save ? m_saveWait : qMin(kLookUpLockWait, m_saveWait);
+    if (wait == m_lockWait) return;
+    QSqlQuery q(m_db);
+    const QString sql = isEmbedded() ? QStringLiteral("PRAGMA busy_timeout = %1").arg(wait)
+                                     : lockTimeoutStatement(wait);
+    if (!isEmbedded()) ++m_statementCount;
+    if (!q.exec(sql)) fail(q.lastError(), sql);
+    m_lockWait = wait;
 }
 
 void Database::setDefaultDatabase(const QString& name) {
@@ -194,7 +219,7 @@ QSqlQuery& Database::prepare(const QString& sql, const QVariantList& params) {
     if (m_procedureDepth == 0) ++m_statementCount;
     if (m_observer) m_observer(sql, params);
     QSqlQuery& query = statement(sql);
-    for (int i = 0; i < params.size(); ++i) query.bindValue(i, params[i]);
+    for (int i = 0; i < params.size(); ++i) query.bindValue(i, bound(params[i]));
     if (!query.exec()) {
         const QSqlError error = query.lastError();
         const QString text = query.lastQuery();
@@ -202,6 +227,14 @@ QSqlQuery& Database::prepare(const QString& sql, const QVariantList& params) {
         fail(error, text);
     }
     return query;
+}
+
+// A date goes to the server as a date value; the embedded files keep it as
+// their text, which SQLite's driver would write in another form.
+QVariant Database::bound(const QVariant& value) const {
+    if (!isEmbedded() || value.typeId() != QMetaType::QDateTime) return value;
+    const QDateTime when = value.toDateTime();
+    return when.isValid() ? QVariant(dbDateText(when)) : QVariant();
 }
 
 Recordset Database::readAll(QSqlQuery& query) {
@@ -219,6 +252,7 @@ Recordset Database::readAll(QSqlQuery& query) {
 }
 
 Recordset Database::open(const QString& sql, const QVariantList& params) {
+    waitForLocks(m_depth > 0);
     QSqlQuery& query = prepare(sql, params);
     // A procedure on the server may answer with row counts before its rows.
     while (!isEmbedded() && !query.isSelect() && query.nextResult()) {
@@ -230,6 +264,7 @@ Recordset Database::open(const QString& sql, const QVariantList& params) {
 }
 
 int Database::execute(const QString& sql, const QVariantList& params) {
+    waitForLocks(true);
     QSqlQuery& query = prepare(sql, params);
     const int affected = query.numRowsAffected();
     query.finish();
@@ -259,25 +294,26 @@ Recordset Database::runProcedure(const ProcedureDef& def, const ProcArgs& args) 
 Recordset Database::call(const QString& procedure, const QVariantList& args) {
     if (!isEmbedded()) return callOdbc(procedure, args, {});
     const ProcedureDef& def = this->procedure(procedure);
+    if (statementWatcher()) forServer(execStatement(procedure, {}, int(args.size())));
     return runProcedure(def, bindPositional(def, args));
 }
 
 Recordset Database::callNamed(const QString& procedure, const QVariantMap& args) {
     const ProcedureDef& def = this->procedure(procedure);
-    if (isEmbedded()) return runProcedure(def, bindNamed(def, args));
-    const NamedValues call = serverNamedValues(def, args);
-    return callOdbc(procedure, call.values, call.names);
+    if (!isEmbedded() || statementWatcher()) {
+        const NamedValues call = serverNamedValues(def, args);
+        if (!isEmbedded()) return callOdbc(procedure, call.values, call.names);
+        forServer(parameterLookUp(procedure).sql);
+        forServer(execStatement(procedure, call.names, int(call.values.size())));
+    }
+    return runProcedure(def, bindNamed(def, args));
 }
 
 const ProcedureDef& Database::procedure(const QString& name) {
     if (!isEmbedded()) {
         if (!m_parameterLists)
-            m_parameterLists = std::make_unique<ParameterLists>([this](const QString& procedure) {
-                return open(QStringLiteral("SELECT p.name, TYPE_NAME(p.user_type_id) AS type_name, p.max_length "
-                                           "FROM sys.parameters p WHERE p.object_id = OBJECT_ID(?) "
-                                           "ORDER BY p.parameter_id"),
-                            {procedure});
-            });
+            m_parameterLists = std::make_unique<ParameterLists>(
+                [this](const ServerStatement& lookUp) { return open(lookUp.sql, lookUp.values); });
         return m_parameterLists->of(name);
     }
     const ProcedureDef* def = ProcedureRegistry::instance().find(name);
@@ -315,12 +351,7 @@ ReadOnce::~ReadOnce() {
 }
 
 Recordset Database::callOdbc(const QString& procedure, const QVariantList& args, const QStringList& names) {
-    QStringList marks;
-    for (int i = 0; i < args.size(); ++i)
-        marks << (names.isEmpty() ? QStringLiteral("?") : names[i] + QStringLiteral("=?"));
-    return open(
-        QStringLiteral("EXEC ") + procedure + (marks.isEmpty() ? QString() : u' ' + marks.join(QStringLiteral(", "))),
-        args);
+    return open(execStatement(procedure, names, int(args.size())), args);
 }
 
 void Database::beginTransaction() {

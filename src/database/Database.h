@@ -51,10 +51,19 @@ public:
     bool isEmbedded() const { return m_dialect == SqlDialect::Sqlite; }
     QString connectionString() const { return m_connectionString; }
     int commandTimeout() const { return m_commandTimeout; }
+    // How long a save waits for another workstation's locks on the server.
     void setCommandTimeout(int seconds);
-    // How long a statement of the embedded files waits for another process's
+    // How long a save on the embedded files waits for another process's
     // write lock before it fails as busy (15 s unless set).
     void setBusyTimeout(int milliseconds);
+    // A save (a unit of work, or a write outside one) waits as long as set
+    // above; a look-up (a poll's too) waits at most this long, fails as busy,
+    // and is asked again at its next turn, so no window freezes behind another
+    // workstation's posting.
+    static constexpr int kLookUpLockWait = 2000;
+    // The wait now in force, in milliseconds.
+    int lockWait() const { return m_lockWait; }
+    static QString lockTimeoutStatement(int milliseconds);
     QString defaultDatabase() const { return m_defaultDatabase; }
     void setDefaultDatabase(const QString& name);
 
@@ -124,6 +133,10 @@ public:
     };
     // Sees the text of every statement in the server's form, before rewriting (the tests' check).
     static void watchStatements(std::function<void(const QString&)> watcher);
+    // A statement's text on the hospital's server where the embedded files
+    // are sent another (a procedure's call, an embedded branch): the watcher
+    // sees it all the same.
+    QString forServer(const QString& sql) const;
 
     // Runs a script of statements separated by ";" at line ends.
     void runScript(const QString& script, const QString& databaseName = {});
@@ -135,6 +148,8 @@ private:
     void keepStatistics();
     QSqlQuery& statement(const QString& sql);
     QSqlQuery& prepare(const QString& sql, const QVariantList& params);
+    QVariant bound(const QVariant& value) const;
+    void waitForLocks(bool save);
     Recordset readAll(QSqlQuery& query);
     Recordset runProcedure(const ProcedureDef& def, const ProcArgs& args);
     Recordset callOdbc(const QString& procedure, const QVariantList& args, const QStringList& names);
@@ -148,6 +163,8 @@ private:
     QString m_connectionString;
     QString m_defaultDatabase = QStringLiteral("INVENTORY");
     int m_commandTimeout = 30;
+    int m_saveWait = 30000;
+    int m_lockWait = -1;  // unknown until first set
     int m_depth = 0;
     int m_procedureDepth = 0;
     qint64 m_statementCount = 0;

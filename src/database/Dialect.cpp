@@ -4,6 +4,7 @@
 
 #include <QRegularExpression>
 #include <QRegularExpressionMatch>
+#include <functional>
 
 namespace tablora {
 
@@ -101,20 +102,29 @@ QString convertToSqlite(const QStringList& args, const QString& sql) {
     refuse(QStringLiteral("CONVERT other than CONVERT(VARCHAR(n), x, 101, 108, 120 or 23) or nested"), sql);
 }
 
-QString rewriteConverts(const QString& text, const QString& sql) {
-    static const QRegularExpression convert(QStringLiteral("\\bCONVERT\\s*\\("),
-                                            QRegularExpression::CaseInsensitiveOption);
+// Each call the pattern finds (up to its "("), replaced by what rewrite makes of its arguments.
+QString rewriteCalls(const QString& text, const QRegularExpression& call,
+                     const std::function<QString(const QStringList&)>& rewrite, const QString& sql) {
     QString out;
     qsizetype from = 0;
-    for (QRegularExpressionMatch m = convert.match(text); m.hasMatch(); m = convert.match(text, from)) {
+    for (QRegularExpressionMatch m = call.match(text); m.hasMatch(); m = call.match(text, from)) {
         qsizetype close = -1;
         const QStringList args = callArguments(text, m.capturedEnd() - 1, close);
-        if (close < 0) refuse(QStringLiteral("an unbalanced CONVERT"), sql);
+        if (close < 0) refuse(QStringLiteral("an unbalanced ") + m.captured(1).toUpper(), sql);
         out += QStringView(text).mid(from, m.capturedStart() - from);
-        out += convertToSqlite(args, sql);
+        out += rewrite(args);
         from = close + 1;
     }
     return out + text.mid(from);
+}
+
+// TRY_CONVERT(DECIMAL(p, s), x), the one conversion that gives null instead of an error.
+QString tryConvertToSqlite(const QStringList& args, const QString& sql) {
+    static const QRegularExpression decimal(QStringLiteral("^DECIMAL\\s*\\(\\s*(\\d+)\\s*,\\s*(\\d+)\\s*\\)$"),
+                                            QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch type = args.size() == 2 ? decimal.match(args[0]) : QRegularExpressionMatch();
+    if (!type.hasMatch()) refuse(QStringLiteral("TRY_CONVERT other than TRY_CONVERT(DECIMAL(p, s), x)"), sql);
+    return QStringLiteral("try_decimal(%1, %2, %3)").arg(args[1], type.captured(1), type.captured(2));
 }
 
 void refuseUnrewritten(const QString& masked, const QString& sql) {
@@ -155,7 +165,14 @@ QString toSqlite(const QString& sql) {
     out.replace(substring, QStringLiteral("substr("));
     out.replace(leftRight, QStringLiteral("\"\\1\"("));
     out.replace(dateUnit, QStringLiteral("\\1('\\2',"));
-    out = rewriteConverts(out, sql);
+    static const QRegularExpression convert(QStringLiteral("\\b(CONVERT)\\s*\\("),
+                                            QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression tryConvert(QStringLiteral("\\b(TRY_CONVERT)\\s*\\("),
+                                               QRegularExpression::CaseInsensitiveOption);
+    out = rewriteCalls(
+        out, convert, [&sql](const QStringList& args) { return convertToSqlite(args, sql); }, sql);
+    out = rewriteCalls(
+        out, tryConvert, [&sql](const QStringList& args) { return tryConvertToSqlite(args, sql); }, sql);
     out.replace(deleteNoFrom, QStringLiteral("\\1 FROM "));
     out = rewriteTop(out);
     refuseUnrewritten(out, sql);

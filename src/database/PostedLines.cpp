@@ -50,11 +50,12 @@ const char* const kShaped =
     "FROM (%8) k";
 
 // The cash sale of a transcription note keeps its discount as the account number.
-const char* const kCashSaleDiscount = "k.PatientClass = 'C' AND ISNULL(k.Discount, 0) = 0 AND ISNUMERIC(k.AcctNum) = 1";
+const char* const kCashSaleDiscount =
+    "k.PatientClass = 'C' AND ISNULL(k.Discount, 0) = 0 AND TRY_CONVERT(DECIMAL(18, 2), k.AcctNum) IS NOT NULL";
 
 // A line's discount and what was charged, before their sign.
 QString lineDiscount() {
-    return QStringLiteral("CASE WHEN %1 THEN CAST(k.AcctNum AS DECIMAL(18, 2)) ELSE ISNULL(k.Discount, 0) END")
+    return QStringLiteral("CASE WHEN %1 THEN TRY_CONVERT(DECIMAL(18, 2), k.AcctNum) ELSE ISNULL(k.Discount, 0) END")
         .arg(QLatin1String(kCashSaleDiscount));
 }
 QString lineNet() {

@@ -1,4 +1,5 @@
 #include "database/ProcedureRegistry.h"
+#include "database/Database.h"
 #include "database/procedures/Procedures.h"
 #include "platform/AppError.h"
 #include "platform/Numbers.h"
@@ -189,10 +190,40 @@ ProcedureDef serverProcedure(const QString& name, Recordset parameters) {
     return ProcedureDef(name, params);
 }
 
+namespace {
+// The hospital database a qualified name starts with ("BILLING..sp_X",
+// "Billing.dbo.sp_X"); empty for a name of the connection's own database.
+QString databaseOf(const QString& procedure) {
+    const QStringList parts = procedure.trimmed().split(u'.');
+    if (parts.size() < 3) return {};
+    for (const QString& name : databaseNames())
+        if (name.compare(parts.first(), Qt::CaseInsensitive) == 0) return name;
+    return {};
+}
+}  // namespace
+
+ServerStatement parameterLookUp(const QString& procedure) {
+    const QString database = databaseOf(procedure);
+    const QString catalogue = database.isEmpty() ? QString() : database + u'.';
+    return {QStringLiteral("SELECT p.name, t.name AS type_name, p.max_length FROM %1sys.parameters p "
+                           "INNER JOIN %1sys.types t ON t.user_type_id = p.user_type_id "
+                           "WHERE p.object_id = OBJECT_ID(?) ORDER BY p.parameter_id")
+                .arg(catalogue),
+            {procedure}};
+}
+
+QString execStatement(const QString& procedure, const QStringList& names, int count) {
+    QStringList marks;
+    for (int i = 0; i < count; ++i)
+        marks << (names.isEmpty() ? QStringLiteral("?") : names[i] + QStringLiteral(" = ?"));
+    return QStringLiteral("EXEC ") + procedure +
+           (marks.isEmpty() ? QString() : u' ' + marks.join(QStringLiteral(", ")));
+}
+
 const ProcedureDef& ParameterLists::of(const QString& procedure) {
     const QString key = procedure.trimmed().toUpper();
     if (const auto it = m_lists.constFind(key); it != m_lists.constEnd()) return *it;
-    return *m_lists.insert(key, serverProcedure(procedure, m_fetch(procedure)));
+    return *m_lists.insert(key, serverProcedure(procedure, m_fetch(parameterLookUp(procedure))));
 }
 
 NamedValues serverNamedValues(const ProcedureDef& def, const QVariantMap& values) {

@@ -82,10 +82,23 @@ ProcArgs bindNamed(const ProcedureDef& def, const QVariantMap& values);
 // (a national text's bytes halved), 0 for "max".
 ProcedureDef serverProcedure(const QString& name, Recordset parameters);
 
+// A statement for the server with its bound values.
+struct ServerStatement {
+    QString sql;
+    QVariantList values;
+};
+
+// The look-up of a procedure's parameter list, in the catalogue of the
+// database its name gives ("BILLING..sp_X" is BILLING's), else the
+// connection's own.
+ServerStatement parameterLookUp(const QString& procedure);
+// The call of a procedure with one "?" per value, each after its name when named.
+QString execStatement(const QString& procedure, const QStringList& names, int count);
+
 // The parameter lists of one connection's procedures, each asked for once.
 class ParameterLists {
 public:
-    using Fetch = std::function<Recordset(const QString& procedure)>;
+    using Fetch = std::function<Recordset(const ServerStatement& lookUp)>;
     explicit ParameterLists(Fetch fetch) : m_fetch(std::move(fetch)) {}
     const ProcedureDef& of(const QString& procedure);
 

@@ -5,7 +5,9 @@
 #include "platform/VbDate.h"
 
 #include <sqlite3.h>
+#include <QRegularExpression>
 #include <QSqlDriver>
+#include <cmath>
 
 namespace tablora {
 namespace {
@@ -51,10 +53,19 @@ void fnRight(sqlite3_context* ctx, int, sqlite3_value** argv) {
     resultText(ctx, argText(argv[0]).right(qMax(0, sqlite3_value_int(argv[1]))));
 }
 
-void fnIsNumeric(sqlite3_context* ctx, int, sqlite3_value** argv) {
+// The server's TRY_CONVERT(DECIMAL(p, s), x): a plain decimal (blanks
+// around, a sign, digits and a point; no separators, currency or exponent)
+// rounded to s places, null for any other text or beyond p digits.
+void fnTryDecimal(sqlite3_context* ctx, int, sqlite3_value** argv) {
+    static const QRegularExpression plain(QStringLiteral("^\\s*[+-]?([0-9]+\\.?[0-9]*|\\.[0-9]+)\\s*$"));
     const int type = sqlite3_value_type(argv[0]);
-    if (type == SQLITE_INTEGER || type == SQLITE_FLOAT) return sqlite3_result_int(ctx, 1);
-    sqlite3_result_int(ctx, type != SQLITE_NULL && isNumericText(argText(argv[0])) ? 1 : 0);
+    if (type == SQLITE_NULL ||
+        (type != SQLITE_INTEGER && type != SQLITE_FLOAT && !plain.match(argText(argv[0])).hasMatch()))
+        return sqlite3_result_null(ctx);
+    const int scale = sqlite3_value_int(argv[2]);
+    const double value = roundHalfAway(sqlite3_value_double(argv[0]), scale);
+    if (std::abs(value) >= std::pow(10.0, sqlite3_value_int(argv[1]) - scale)) return sqlite3_result_null(ctx);
+    sqlite3_result_double(ctx, value);
 }
 
 // The server's CONCAT: a null part adds nothing.
@@ -129,7 +140,7 @@ void Database::registerSqliteFunctions() {
     };
     static const Fn fns[] = {
         {"getdate", 0, fnGetDate, false},  {"Host_ID", 0, fnHostId, false},     {"len", 1, fnLen, true},
-        {"left", 2, fnLeft, true},         {"right", 2, fnRight, true},         {"isnumeric", 1, fnIsNumeric, true},
+        {"left", 2, fnLeft, true},         {"right", 2, fnRight, true},         {"try_decimal", 3, fnTryDecimal, true},
         {"space", 1, fnSpace, true},       {"charindex", 2, fnCharIndex, true}, {"dateadd", 3, fnDateAdd, true},
         {"datediff", 3, fnDateDiff, true}, {"concat", -1, fnConcat, true},
     };

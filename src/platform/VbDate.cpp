@@ -129,6 +129,9 @@ QDateTime toDateTime(const QVariant& value) {
     return {};
 }
 
+QVariant dateOrNull(const QDate& day) { return day.isValid() ? QVariant(day) : QVariant(); }
+QVariant dateOrNull(const QDateTime& when) { return when.isValid() ? QVariant(when) : QVariant(); }
+
 QString dbDateText(const QDateTime& value) { return value.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")); }
 
 }  // namespace tablora

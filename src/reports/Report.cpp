@@ -103,10 +103,7 @@ Recordset Report::fetch() const {
         return db().callNamed(m_template.procedure, args);
     }
     if (m_template.query.isEmpty()) return Recordset({}, {QVariantList()});
-    QString sql = m_template.query;
-    for (int i = 0; i < m_locations.size(); ++i)
-        sql.replace(u'{' + m_template.tables[i].name + u'}', m_locations[i], Qt::CaseInsensitive);
-    sql.replace(u'{' + QLatin1String(kPostedLinesSource) + u'}', u'(' + postedLinesQuery() + u')', Qt::CaseInsensitive);
+    const QString sql = serverQuery(m_template, m_locations);
     // @NAME names the parameter field "@NAME", else "NAME"; each becomes a bound value.
     static const QRegularExpression named(QStringLiteral("@([A-Za-z_][A-Za-z0-9_]*)"));
     QVariantList params;
@@ -127,6 +124,14 @@ Recordset Report::fetch() const {
     }
     bound += sql.mid(last);
     return db().open(bound, params);
+}
+
+QString serverQuery(const ReportTemplate& t, const QStringList& locations) {
+    QString sql = t.query;
+    for (int i = 0; i < locations.size(); ++i)
+        sql.replace(u'{' + t.tables[i].name + u'}', locations[i], Qt::CaseInsensitive);
+    sql.replace(u'{' + QLatin1String(kPostedLinesSource) + u'}', u'(' + postedLinesQuery() + u')', Qt::CaseInsensitive);
+    return sql;
 }
 
 const ReportDocument& Report::document() {

@@ -97,4 +97,9 @@ private:
 
 using ReportPtr = std::shared_ptr<Report>;
 
+// A template's query as the server is sent it, before its @names are bound:
+// each {table} at its location (one per table of the template, in order) and
+// {PostedLines} as the shared reading of posted lines.
+QString serverQuery(const ReportTemplate& t, const QStringList& locations);
+
 }  // namespace tablora

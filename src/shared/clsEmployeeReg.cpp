@@ -29,10 +29,10 @@ clsEmployeeReg& clsEmployeeReg::shared() {
 bool clsEmployeeReg::GetNewOPDID() {
     Database& d = db();
     const QString procedure = QStringLiteral("Patient_Data..sp_aopd_GetNewOPDID");
-    Recordset rs = d.isEmbedded()
-                       ? d.call(procedure, {QString()})
-                       : d.open(QStringLiteral("DECLARE @IdNum varchar(10); SET @IdNum = ''; EXEC ") + procedure +
-                                QStringLiteral(" @IdNum = @IdNum OUTPUT; SELECT @IdNum AS IdNum"));
+    // The number comes back in an OUTPUT parameter: the server is sent a batch.
+    const QString batch = d.forServer(QStringLiteral("DECLARE @IdNum varchar(10); SET @IdNum = ''; EXEC ") + procedure +
+                                      QStringLiteral(" @IdNum = @IdNum OUTPUT; SELECT @IdNum AS IdNum"));
+    Recordset rs = d.isEmbedded() ? d.call(procedure, {QString()}) : d.open(batch);
     const QString value = rs.eof() ? QString() : rs.text(QStringLiteral("IdNum"));
     if (!isNumericText(value)) throw AppError(13, QStringLiteral("prjTablora"), QStringLiteral("Type mismatch"));
     m_newOpdId = numericValue(value);

@@ -9,7 +9,7 @@ QVariantMap StockCardLine::arguments() const {
             {QStringLiteral("@STRHOSPNUM"), hospNum},
             {QStringLiteral("@STRIDNUM"), idNum},
             {QStringLiteral("@STRITEMID"), itemId},
-            {QStringLiteral("@TRANSDATE"), transDate},
+            {QStringLiteral("@TRANSDATE"), dateOrNull(toDateTime(transDate))},
             {QStringLiteral("@STRREVENUEID"), revenueId},
             {QStringLiteral("@STRREFNUM"), refNum},
             {QStringLiteral("@FLTQUANTITY"), quantity},

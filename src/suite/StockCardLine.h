@@ -11,7 +11,7 @@ struct StockCardLine {
     QString hospNum;
     QString idNum;  // "NEW"/"NEWOPD": the database gives the walk-in patient an id
     QString itemId;
-    QString transDate;  // "mm/dd/yyyy hh:mm:ss", the server's clock
+    QString transDate;  // "mm/dd/yyyy hh:mm:ss", the server's clock; sent as a date value
     QString revenueId;
     QString refNum;
     double quantity = 0;

@@ -128,7 +128,7 @@ private slots:
         // No slip carries lines of both workstations.
         QCOMPARE(check
                      ->scalar("SELECT count(*) FROM (SELECT RefNum FROM tbInvStockCard GROUP BY RefNum "
-                              "HAVING count(DISTINCT Sequence) > 1)")
+                              "HAVING count(DISTINCT Sequence) > 1) AS mixed")
                      .toInt(),
                  0);
         QCOMPARE(check->scalar("SELECT LastNumber FROM tbPharmaChargeSlipCounter WHERE Kind = 'CHARGESLIP'").toInt(),

@@ -113,7 +113,7 @@ private slots:
         QCOMPARE(cell(w, 2, salecol::Mark), QString("*"));
         QCOMPARE(cell(w, 2, salecol::Quantity), QString("2"));
         QCOMPARE(f.count("tbPharmaCashNumberGroup",
-                         "CashSlip = 'PH00000123' AND DrugNumber = 'PH45' AND ReportDate = '12/11/2026'"),
+                         "CashSlip = 'PH00000123' AND DrugNumber = 'PH45' AND ReportDate = '2026-12-11'"),
                  1);
         QVERIFY(!w.cmdPrintSave->isEnabled());
 
@@ -159,7 +159,7 @@ private slots:
         QCOMPARE(f.scalar("SELECT SUM(Amount) FROM tbInvStockCard WHERE CashName = 'REYES, ANA'").toDouble(), 63.0);
         QCOMPARE(f.scalar("SELECT AcctNum FROM tbInvStockCard WHERE ItemID = '100001'").toString(), QString("5.00"));
         // The sale is dated by the report date the window read at its load.
-        QCOMPARE(f.count("tbPharmaCashStockCard", "CISlip = 'PH00000123' AND ReportDate = '12/11/2026'"), 2);
+        QCOMPARE(f.count("tbPharmaCashStockCard", "CISlip = 'PH00000123' AND ReportDate = '2026-12-11'"), 2);
     }
 
     void quantityRefusals_data() {

@@ -66,7 +66,7 @@ private slots:
         QVector<EntryLine> lines;
         for (int i = 0; i < 7; ++i) lines << line(i % 2 ? "100001" : "100003", 1, 6, "A");
         lines << line("100002", 2, 24, "D") << line("100004", 1, 15, "");
-        CashSaleHeader h{"DELA CRUZ, JUAN", "DR. SANTOS ", "", 2, "12/11/2026"};
+        CashSaleHeader h{"DELA CRUZ, JUAN", "DR. SANTOS ", "", 2, QDate(2026, 12, 11)};
 
         const QStringList slips = PostCashSale(h, *sale(lines));
 
@@ -82,7 +82,7 @@ private slots:
         QCOMPARE(f.count("tbInvStockCard", "CashDoctor = 'DR. SANTOS' AND Sequence = 'PH3'"), 7);
         QCOMPARE(f.count("tbInvStockCard", "CashDoctor = 'DR. SANTOS ' AND Sequence = 'SC9'"), 2);
         QCOMPARE(f.count("tbPharmaCashStockCard", "CISlip LIKE 'PH0000000_'"), 10);
-        QCOMPARE(f.count("tbPharmaCashStockCard", "ReportDate = '12/11/2026'"), 9);
+        QCOMPARE(f.count("tbPharmaCashStockCard", "ReportDate = '2026-12-11'"), 9);
         // The counter stands after the last slip used.
         QCOMPARE(f.scalar("SELECT CashNumber FROM tbPharmaCashNumber").toInt(), 9);
         QCOMPARE(f.scalar("SELECT DrugNumber FROM tbPharmaCashNumber").toInt(), 4);
@@ -239,12 +239,36 @@ private slots:
         const CashNumbers n = GetCashNumbers();
         for (int i = 0; i < 2; ++i)
             UpdateNumberGroup(cashSlipNumber(n.cash), QStringLiteral("PH%1").arg(n.drug),
-                              QStringLiteral("SC%1").arg(n.nonDrug), "12/12/2026");
+                              QStringLiteral("SC%1").arg(n.nonDrug), QDate(2026, 12, 12));
         QCOMPARE(f.count("tbPharmaCashNumberGroup"), 1);
         QCOMPARE(f.count("tbPharmaCashNumberGroup",
                          "CashSlip = 'PH00000123' AND DrugNumber = 'PH45' AND "
-                         "NonDrugNumber = 'SC7' AND ReportDate = '12/12/2026'"),
+                         "NonDrugNumber = 'SC7' AND ReportDate = '2026-12-12'"),
                  1);
+        UpdateNumberGroup(QStringLiteral("PH00000124"), QStringLiteral("PH46"), QStringLiteral("SC7"), QDate());
+        QCOMPARE(f.count("tbPharmaCashNumberGroup", "CashSlip = 'PH00000124' AND ReportDate IS NULL"), 1);
+    }
+
+    // A sale is dated by the hospital's clock, whatever the workstation's says,
+    // and its report day is stored as a date; none is stored as null.
+    void aSaleIsDatedByTheServersClock_data() {
+        QTest::addColumn<QDate>("reportDate");
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("report day") << QDate(2026, 12, 11) << "2026-12-11";
+        QTest::newRow("no report day") << QDate() << "";
+    }
+    void aSaleIsDatedByTheServersClock() {
+        QFETCH(QDate, reportDate);
+        QFETCH(QString, stored);
+        test::CashFixture f;
+        setNumbers(f, 5, 3, 9);
+        f.db().setClock([] { return QDateTime(QDate(2027, 1, 2), QTime(23, 59, 58)); });
+        QCOMPARE(PostCashSale({"LIM, ANA", "", "", 1, reportDate}, *sale({line("100001", 1, 6, "A")})).size(), 1);
+        for (const char* table : {"tbPharmaCashStockCard", "tbPharmaCashPrint", "tbInvStockCard"})
+            QCOMPARE(f.count(table, "TransDate = '2027-01-02 23:59:58'"), 1);
+        const QVariant day = f.scalar("SELECT ReportDate FROM tbPharmaCashStockCard");
+        QCOMPARE(day.isNull(), stored.isEmpty());
+        QCOMPARE(day.toString(), stored);
     }
 
     void incompleteLines_data() {

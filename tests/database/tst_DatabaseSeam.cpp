@@ -3,6 +3,7 @@
 #include "database/ProcedureRegistry.h"
 #include "database/procedures/Procedures.h"
 #include "platform/AppError.h"
+#include "platform/VbDate.h"
 #include "support/Fixture.h"
 #include "support/TestRegistry.h"
 
@@ -119,6 +120,27 @@ private slots:
         QVERIFY(f.db().scalar("SELECT GETDATE()").toString() > now);
     }
 
+    // A date is bound as a value: the embedded files keep it in their stored
+    // text, so it compares with GETDATE()'s; a day as its date; none as null.
+    void datesAreBoundAsValues_data() {
+        QTest::addColumn<QVariant>("value");
+        QTest::addColumn<QVariant>("stored");
+        QTest::newRow("time") << QVariant(QDateTime(QDate(2026, 3, 7), QTime(14, 5, 9)))
+                              << QVariant("2026-03-07 14:05:09");
+        QTest::newRow("day") << QVariant(QDate(2026, 3, 7)) << QVariant("2026-03-07");
+        QTest::newRow("no time") << QVariant(QDateTime()) << QVariant();
+        QTest::newRow("no day") << dateOrNull(QDate()) << QVariant();
+    }
+    void datesAreBoundAsValues() {
+        QFETCH(QVariant, value);
+        QFETCH(QVariant, stored);
+        test::Fixture f;
+        f.db().execute("INSERT INTO tbPharmaCashNumberGroup (CashSlip, ReportDate) VALUES ('PH1', ?)", {value});
+        const QVariant read = f.scalar("SELECT ReportDate FROM tbPharmaCashNumberGroup");
+        QCOMPARE(read.isNull(), stored.isNull());
+        QCOMPARE(read.toString(), stored.toString());
+    }
+
     void schemaCreatesEveryDatabaseAndBindsQuotes() {
         test::Fixture f;
         f.exec("INSERT INTO PATIENT_DATA..tbMaster (HospNum, LastName) VALUES (?, ?)", {"H1", "O'BRIEN"});
@@ -189,7 +211,10 @@ private slots:
         auto db = Database::openEmbedded(folder, false);
         auto reader = Database::openEmbedded(folder, false);
         db->setBusyTimeout(50);
-        reader->execute("BEGIN");
+        {
+            Database::EmbeddedOnly readLock(*reader);
+            reader->execute("BEGIN");
+        }
         reader->scalar("SELECT count(*) FROM tbInvUserLog");
         const int failed = UnitOfWork::failedCount();
         try {
@@ -212,6 +237,28 @@ private slots:
         QCOMPARE(reader->scalar("SELECT group_concat(UserID) FROM tbInvUserLog").toString(), QString("b"));
     }
 
+    // A look-up (a poll's) waits for another's lock only briefly and is asked
+    // again at its next turn; a save waits as long as set.
+    void onlySavesWaitLongForLocks() {
+        auto db = Database::openEmbedded(test::tempFolder(), false);
+        const auto waitInForce = [&db] {
+            Database::EmbeddedOnly pragma(*db);
+            return db->scalar("PRAGMA busy_timeout").toInt();
+        };
+        QCOMPARE(waitInForce(), Database::kLookUpLockWait);
+        {
+            UnitOfWork work(*db);
+            QCOMPARE(waitInForce(), 15000);
+        }
+        QCOMPARE(waitInForce(), Database::kLookUpLockWait);
+        db->execute("DELETE FROM tbInvUserLog");
+        QCOMPARE(db->lockWait(), 15000);
+        db->setBusyTimeout(500);
+        QCOMPARE(waitInForce(), 500);
+        UnitOfWork work(*db);
+        QCOMPARE(waitInForce(), 500);
+    }
+
     // Another workstation's save holds the write lock past the wait: the unit
     // of work never starts and leaves nothing open.
     void aUnitOfWorkThatCannotStartLeavesNothingOpen() {
@@ -219,6 +266,7 @@ private slots:
         auto db = Database::openEmbedded(folder, false);
         auto other = Database::openEmbedded(folder, false);
         db->setBusyTimeout(50);
+        Database::EmbeddedOnly writeLock(*other);
         other->execute("BEGIN IMMEDIATE");
         const int failed = UnitOfWork::failedCount();
         QVERIFY_THROWS_EXCEPTION(AppError, [&] { UnitOfWork work(*db); }());

@@ -30,6 +30,8 @@ private slots:
                                       << "select 'a..b";
         QTest::newRow("convert of a literal") << "select CONVERT(VARCHAR(10), '2026-01-02', 101)"
                                               << "select strftime('%m/%d/%Y', '2026-01-02')";
+        QTest::newRow("try_convert to a decimal") << "select TRY_CONVERT(DECIMAL(18, 2), k.AcctNum) from k"
+                                                  << "select try_decimal(k.AcctNum, 18, 2) from k";
     }
     void literalsAreLeftAsWritten() {
         QFETCH(QString, server);
@@ -54,6 +56,8 @@ private slots:
                                        << "CONVERT";
         QTest::newRow("other style") << "SELECT CONVERT(VARCHAR(10), a, 103) FROM t"
                                      << "CONVERT";
+        QTest::newRow("try_convert to another type") << "SELECT TRY_CONVERT(INT, a) FROM t"
+                                                     << "TRY_CONVERT";
         QTest::newRow("convert without a style") << "SELECT CONVERT(VARCHAR(10), a) FROM t"
                                                  << "CONVERT";
     }

@@ -56,6 +56,22 @@ private slots:
             << Written{"PH", "CASH", "PH00000001", "PH00000001", "OP", "O", "2.00", "GARCIA, ROSA", "", 1, 2, 18, 0,
                        0,    1}
             << Read{"C", "ISSUE", "GARCIA, ROSA", 2, 2, 20, 2, 18, false, false, false};
+        // Another module's account text that is no plain decimal is no discount.
+        QTest::newRow("cash sale, account with a separator")
+            << Written{"PH", "CASH", "PH00000001", "PH00000001", "OP", "O", "1,250.00", "GARCIA, ROSA", "", 1, 2, 18, 0,
+                       0,    1}
+            << Read{"C", "ISSUE", "GARCIA, ROSA", 2, 2, 18, 0, 18, false, false, false};
+        QTest::newRow("cash sale, account with an exponent")
+            << Written{"PH", "CASH", "PH00000001", "PH00000001", "OP", "O", "1e1", "GARCIA, ROSA", "", 1, 2, 18, 0,
+                       0,    1}
+            << Read{"C", "ISSUE", "GARCIA, ROSA", 2, 2, 18, 0, 18, false, false, false};
+        QTest::newRow("cash sale, account of a currency sign")
+            << Written{"PH", "CASH", "PH00000001", "PH00000001", "OP", "O", "$", "GARCIA, ROSA", "", 1, 2, 18, 0, 0, 1}
+            << Read{"C", "ISSUE", "GARCIA, ROSA", 2, 2, 18, 0, 18, false, false, false};
+        QTest::newRow("cash sale, discount of three decimals")
+            << Written{"PH", "CASH", "PH00000001", "PH00000001", "OP", "O", " 1.255 ", "GARCIA, ROSA", "", 1, 2, 18, 0,
+                       0,    1}
+            << Read{"C", "ISSUE", "GARCIA, ROSA", 2, 2, 19.26, 1.26, 18, false, false, false};
         QTest::newRow("cash sale to a walk-in")
             << Written{"PH", "CASH", "CASH", "PH00000002", "OP", "O", "0.00", "CASH", "", 1, 1, 6, 0, 0, 0}
             << Read{"C", "ISSUE", "CASH", 1, 1, 6, 0, 6, false, false, false};

@@ -1,6 +1,8 @@
 #include "database/Database.h"
 #include "database/Dialect.h"
+#include "database/ProcedureRegistry.h"
 #include "platform/AppError.h"
+#include "reports/Report.h"
 #include "reports/ReportTemplate.h"
 #include "support/Fixture.h"
 #include "support/ServerForm.h"
@@ -8,10 +10,123 @@
 #include "support/TestRegistry.h"
 
 #include <QDir>
+#include <QFile>
+#include <QHash>
+#include <QMap>
+#include <QRegularExpression>
 #include <QTest>
+#include <algorithm>
 
 using namespace tablora;
 using namespace tablora::test;
+
+namespace {
+
+// Forms SQLite takes and the hospital's server refuses or reads otherwise,
+// each with the fault the check names; and forms the server takes (no fault).
+struct Form {
+    const char* name;
+    const char* sql;
+    const char* fault;
+};
+const QList<Form>& forms() {
+    static const QList<Form> list{
+        {"pragma_table_info", "SELECT 1 FROM pragma_table_info(?) WHERE name = ?", "a function in FROM"},
+        {"time()", "SELECT time()", "unknown function time()"},
+        {"IS a value", "SELECT a FROM t WHERE x IS 'PH'", "IS with a value other than NULL"},
+        {"row values", "SELECT a FROM t WHERE (a, b) IN (SELECT a, b FROM u)", "a row value (a, b) IN"},
+        {"COLLATE NOCASE", "SELECT a FROM t ORDER BY a COLLATE NOCASE", "COLLATE"},
+        {"NULLS LAST", "SELECT a FROM t ORDER BY a NULLS LAST", "not T-SQL"},
+        {"NOTNULL", "SELECT a FROM t WHERE a NOTNULL", "not T-SQL"},
+        {"UPDATE OR IGNORE", "UPDATE OR IGNORE t SET a = 1", "not T-SQL"},
+        {"MAX of two", "SELECT MAX(a, b) FROM t", "MAX() with 2 arguments"},
+        {"ROUND of one", "SELECT ROUND(a) FROM t", "ROUND() with 1 argument"},
+        {"SUBSTRING of two", "SELECT SUBSTRING(a, 3) FROM t", "SUBSTRING() with 2 arguments"},
+        {"comparison as a value", "SELECT SUM(q > 0) FROM t", "a comparison used as a value"},
+        {"value as a condition", "SELECT a FROM t WHERE VATExempt", "a value used as a condition"},
+        {"SELECT EXISTS", "SELECT EXISTS(SELECT 1 FROM t)", "a comparison used as a value"},
+        {"ORDER BY in a derived table", "SELECT x.a FROM (SELECT a FROM t ORDER BY a) x",
+         "ORDER BY in a derived table or sub-query without TOP"},
+        {"derived table without a name", "SELECT a FROM (SELECT a FROM t)", "a derived table without a name"},
+        {"column neither grouped nor aggregated", "SELECT a, b, COUNT(*) FROM t GROUP BY a",
+         "a column neither grouped nor aggregated"},
+        {"GROUP BY an alias", "SELECT LEFT(a, 1) AS k, COUNT(*) FROM t GROUP BY k", "GROUP BY an alias"},
+        {"CASE of text and numbers", "SELECT CASE WHEN a = 1 THEN 'x' ELSE 0 END FROM t", "a CASE of text and numbers"},
+        {"CASE of a text column and a number",
+         "SELECT CASE WHEN PatientClass = 'C' THEN AcctNum ELSE 0 END FROM tbInvStockCard",
+         "a CASE of text and numbers"},
+        {"BEGIN IMMEDIATE", "BEGIN IMMEDIATE", "BEGIN IMMEDIATE"},
+        {"LIMIT", "SELECT a FROM t ORDER BY a LIMIT 1", "LIMIT"},
+        {"server form",
+         "SELECT TOP 1 ISNULL(a, '') AS [A], CONCAT(b, ', ', c), LTRIM(RTRIM(d)), LEN(e), RIGHT(f, 1), "
+         "CONVERT(VARCHAR(10), g, 120), TRY_CONVERT(DECIMAL(18, 2), h) FROM PATIENT_DATA..t WHERE h = ?",
+         ""},
+        {"grouped",
+         "SELECT k.a, SUM(CASE WHEN k.b = 'I' THEN 1 ELSE -1 END * k.q) AS n FROM (SELECT a, b, q FROM t) k "
+         "GROUP BY k.a HAVING COUNT(*) > 1 ORDER BY k.a",
+         ""},
+        {"delete without FROM", "DELETE t WHERE a = ? AND NOT EXISTS (SELECT 1 FROM u WHERE u.a = t.a)", ""},
+        {"positional call", "EXEC PATIENT_DATA..sp_X ?, ?", ""},
+        {"the number batch",
+         "DECLARE @IdNum varchar(10); SET @IdNum = ''; EXEC Patient_Data..sp_aopd_GetNewOPDID @IdNum = @IdNum "
+         "OUTPUT; SELECT @IdNum AS IdNum",
+         ""},
+    };
+    return list;
+}
+
+// What the check finds in each form, asked once for the whole table.
+QStringList faultsOfForm(const QString& sql) {
+    static QHash<QString, QStringList> found;
+    if (found.isEmpty()) {
+        QStringList all;
+        for (const Form& f : forms()) all << QString::fromUtf8(f.sql);
+        const QList<QStringList> faults = serverFormFaults(all);
+        for (qsizetype i = 0; i < all.size(); ++i) found.insert(all[i], faults[i]);
+    }
+    return found.value(sql);
+}
+
+// The faults of each statement, named with it.
+QStringList faultsNamed(const QStringList& statements, const QStringList& names) {
+    const QList<QStringList> faults = serverFormFaults(statements);
+    QStringList named;
+    for (qsizetype i = 0; i < statements.size(); ++i)
+        if (!faults[i].isEmpty()) named << names[i] + QStringLiteral(": ") + faults[i].join(QStringLiteral(", "));
+    named.sort();
+    return named;
+}
+
+// The tables a script creates, each with its columns and its indexes' names.
+QMap<QString, QStringList> tablesOf(const QString& script) {
+    static const QRegularExpression table(
+        QStringLiteral("CREATE TABLE (?:IF NOT EXISTS )?(?:dbo\\.)?(\\w+) \\((.*?)\\n\\s*\\);"),
+        QRegularExpression::DotMatchesEverythingOption);
+    static const QRegularExpression column(QStringLiteral("^\\s*(\\w+) (?!KEY)"), QRegularExpression::MultilineOption);
+    static const QRegularExpression index(
+        QStringLiteral("CREATE (?:UNIQUE )?INDEX (?:IF NOT EXISTS )?(\\w+) ON (?:dbo\\.)?(\\w+)"));
+    QMap<QString, QStringList> tables;
+    for (auto t = table.globalMatch(script); t.hasNext();) {
+        const auto m = t.next();
+        QStringList& what = tables[m.captured(1)];
+        for (auto c = column.globalMatch(m.captured(2)); c.hasNext();) {
+            const QString name = c.next().captured(1);
+            if (name != QLatin1String("CONSTRAINT") && name != QLatin1String("PRIMARY")) what << name;
+        }
+    }
+    for (auto i = index.globalMatch(script); i.hasNext();) {
+        const auto m = i.next();
+        if (tables.contains(m.captured(2))) tables[m.captured(2)] << QStringLiteral("index ") + m.captured(1);
+    }
+    return tables;
+}
+
+QString readText(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+}
+
+}  // namespace
 
 // Every statement Tablora sends, and every report template's query, is
 // written for the hospital's server; the embedded dialect rewrites it.
@@ -68,6 +183,53 @@ private slots:
         QCOMPARE(sqliteOnlyForms(sql), form.isEmpty() ? QStringList() : QStringList{form});
     }
 
+    // The server's parse and its rules refuse each form SQLite takes.
+    void theServerRefusesEachForm_data() {
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<QString>("fault");
+        for (const Form& f : forms()) QTest::newRow(f.name) << QString::fromUtf8(f.sql) << QString::fromUtf8(f.fault);
+    }
+    void theServerRefusesEachForm() {
+        QFETCH(QString, sql);
+        QFETCH(QString, fault);
+        const QStringList found = faultsOfForm(sql);
+        if (fault.isEmpty())
+            QVERIFY2(found.isEmpty(), qPrintable(found.join(u'\n')));
+        else
+            QVERIFY2(std::any_of(found.cbegin(), found.cend(), [&](const QString& f) { return f.startsWith(fault); }),
+                     qPrintable(found.join(u'\n')));
+    }
+
+    // What only the server is sent: the parameter look-up, a procedure's call
+    // and the lock waits.
+    void theServersOwnTextsParse() {
+        const QStringList texts{parameterLookUp(QStringLiteral("BILLING..sp_PARS_SaveCharges_Discount")).sql,
+                                parameterLookUp(QStringLiteral("Drug_AddStockCard")).sql,
+                                execStatement(QStringLiteral("BILLING..sp_PARS_SaveCharges_Discount"),
+                                              {QStringLiteral("@PATIENTTYPE"), QStringLiteral("@AMOUNT")}, 2),
+                                execStatement(QStringLiteral("Pharma_GetShift"), {}, 0),
+                                Database::lockTimeoutStatement(Database::kLookUpLockWait)};
+        const QStringList faults = faultsNamed(texts, texts);
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u'\n')));
+    }
+
+    // The script a hospital's DBA runs creates the tables the program adds to
+    // INVENTORY as the embedded schema has them: the same columns and indexes.
+    void theServersTableScriptParsesAndMatchesTheSchema() {
+        const QString script = readText(sourceFolder() + QStringLiteral("/db/server/PharmacyTables.sql"));
+        QVERIFY(!script.isEmpty());
+        const QStringList faults = faultsNamed({script}, {QStringLiteral("PharmacyTables.sql")});
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u'\n')));
+        const QMap<QString, QStringList> server = tablesOf(script);
+        const QMap<QString, QStringList> embedded = tablesOf(
+            readText(sourceFolder() + QStringLiteral("/db/schema/INVENTORY.sql")));
+        QVERIFY(server.contains(QStringLiteral("tbPharmaChargeSlipCounter")) &&
+                server.contains(QStringLiteral("tbPharmaOptions")) &&
+                server.contains(QStringLiteral("tbPharmaRxMark")));
+        for (auto it = server.constBegin(); it != server.constEnd(); ++it)
+            QCOMPARE(it.value(), embedded.value(it.key()));
+    }
+
     // The seam hands over the text as written, before the dialect rewrites it;
     // what embedded-only code sends is not handed over.
     void theSeamShowsEachStatementAsWritten() {
@@ -87,21 +249,47 @@ private slots:
         QCOMPARE(sqliteOnlyForms(seen[1]), (QStringList{"IFNULL", "||", "LIMIT"}));
     }
 
+    // An embedded procedure's call, and a branch the embedded files replace,
+    // hand over what the server would be sent.
+    void theSeamShowsWhatTheServerWouldBeSent() {
+        Fixture f;
+        QStringList seen;
+        Database::watchStatements([&](const QString& sql) { seen << sql; });
+        f.db().callNamed("sp_Inv_SaveUserLog", {{"@UserID", "1001"}, {"@Remarks", "in"}});
+        const QString server = f.db().forServer(QStringLiteral("SELECT 1 FROM INFORMATION_SCHEMA.COLUMNS"));
+        {
+            Database::EmbeddedOnly embedded(f.db());
+            f.db().forServer(QStringLiteral("SELECT 2"));
+        }
+        recordStatements();
+        QCOMPARE(seen, (QStringList{parameterLookUp("sp_Inv_SaveUserLog").sql,
+                                    "EXEC sp_Inv_SaveUserLog @UserID = ?, @Remarks = ?", server}));
+    }
+
     void everyTemplatesQueryIsInTheServersForm() {
         QStringList faults;
+        QStringList queries;
+        QStringList names;
         const QDir folder(reportsFolder());
         const QStringList files = folder.entryList({QStringLiteral("*.rpt")}, QDir::Files);
         QVERIFY(!files.isEmpty());
         for (const QString& file : files) {
-            const QString query = loadReportTemplate(folder.filePath(file)).query;
-            const QStringList forms = sqliteOnlyForms(query);
-            if (!forms.isEmpty()) faults << file + QStringLiteral(": ") + forms.join(QStringLiteral(", "));
+            const ReportTemplate t = loadReportTemplate(folder.filePath(file));
+            QStringList locations;
+            for (const TableDef& table : t.tables) locations << table.location;
+            QStringList arguments;
+            for (const auto& [argument, field] : t.procedureArgs) arguments << argument;
             try {
-                toSqlite(query);
+                toSqlite(t.query);
             } catch (const AppError& e) {
                 faults << file + QStringLiteral(": ") + e.description();
             }
+            if (t.query.isEmpty() && t.procedure.isEmpty()) continue;
+            queries << (t.procedure.isEmpty() ? serverQuery(t, locations)
+                                              : execStatement(t.procedure, arguments, int(arguments.size())));
+            names << file;
         }
+        faults << faultsNamed(queries, names);
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u'\n')));
     }
 
@@ -111,12 +299,7 @@ private slots:
             QSKIP("Run through CTest: the other test processes leave their statements there.");
         const QStringList statements = statementsOfTheSuite();
         if (statements.isEmpty()) QSKIP("No test process left its statements.");
-        QStringList faults;
-        for (const QString& sql : statements) {
-            const QStringList forms = sqliteOnlyForms(sql);
-            if (!forms.isEmpty()) faults << forms.join(QStringLiteral(", ")) + QStringLiteral(": ") + sql;
-        }
-        faults.sort();
+        const QStringList faults = faultsNamed(statements, statements);
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u'\n')));
     }
 };

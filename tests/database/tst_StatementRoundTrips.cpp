@@ -49,8 +49,8 @@ private slots:
 
     void eachParameterListIsAskedForOncePerConnection() {
         QStringList asked;
-        const auto fetch = [&asked](const QString& procedure) {
-            asked << procedure;
+        const auto fetch = [&asked](const ServerStatement& lookUp) {
+            asked << lookUp.values.value(0).toString();
             return serverParameterRows();
         };
         ParameterLists connection(fetch);
@@ -62,6 +62,46 @@ private slots:
         ParameterLists another(fetch);
         another.of("Drug_AddStockCard");
         QCOMPARE(asked.size(), 3);
+    }
+
+    // A procedure named with its database has its parameters in that
+    // database's catalogue, not in the connection's own.
+    void aParameterListIsLookedUpInTheProceduresDatabase_data() {
+        QTest::addColumn<QString>("procedure");
+        QTest::addColumn<QString>("catalogue");
+        QTest::newRow("own database") << "Drug_AddStockCard"
+                                      << "FROM sys.parameters p INNER JOIN sys.types t";
+        QTest::newRow("billing") << "BILLING..sp_PARS_SaveCharges_Discount"
+                                 << "FROM BILLING.sys.parameters p INNER JOIN BILLING.sys.types t";
+        QTest::newRow("any case, with its schema") << "Patient_Data.dbo.sp_aopd_GetNewOPDID"
+                                                   << "FROM PATIENT_DATA.sys.parameters p INNER JOIN "
+                                                      "PATIENT_DATA.sys.types t";
+    }
+    void aParameterListIsLookedUpInTheProceduresDatabase() {
+        QFETCH(QString, procedure);
+        QFETCH(QString, catalogue);
+        const ServerStatement lookUp = parameterLookUp(procedure);
+        QVERIFY2(lookUp.sql.contains(catalogue), qPrintable(lookUp.sql));
+        QCOMPARE(lookUp.values, QVariantList{procedure});
+    }
+
+    // The discount's save on the INVENTORY connection calls BILLING's procedure
+    // with the parameters BILLING declares.
+    void theBillingDiscountIsCalledWithItsParameters() {
+        QStringList lookUps;
+        ParameterLists connection([&lookUps](const ServerStatement& lookUp) {
+            lookUps << lookUp.sql;
+            if (!lookUp.sql.contains(QLatin1String("BILLING.sys.parameters"))) return Recordset({"name"}, {});
+            return Recordset({"name", "type_name", "max_length"},
+                             {{"@PATIENTTYPE", "varchar", 1}, {"@IDNUM", "varchar", 10}, {"@AMOUNT", "money", 8}});
+        });
+        const QString procedure = QStringLiteral("BILLING..sp_PARS_SaveCharges_Discount");
+        const NamedValues call = serverNamedValues(
+            connection.of(procedure), {{"@PATIENTTYPE", "I"}, {"@IDNUM", "1234567890X"}, {"@AMOUNT", 12.5}});
+        QCOMPARE(lookUps.size(), 1);
+        QCOMPARE(execStatement(procedure, call.names, int(call.values.size())),
+                 QString("EXEC BILLING..sp_PARS_SaveCharges_Discount @PATIENTTYPE = ?, @IDNUM = ?, @AMOUNT = ?"));
+        QCOMPARE(call.values, (QVariantList{"I", "1234567890", 12.5}));
     }
 
     void aNamedCallSendsTheDeclaredNamesInOrderWithTextsCut() {

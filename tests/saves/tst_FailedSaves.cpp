@@ -557,6 +557,7 @@ private slots:
         w.refreshSaveButtons();
         const QStringList lines = entryOf(*w.lines);
         auto other = Database::openEmbedded(folder, false);
+        Database::EmbeddedOnly writeLock(*other);
         other->execute("BEGIN IMMEDIATE");
         f.db().setBusyTimeout(100);
         Prompt::reset();

@@ -1,13 +1,17 @@
 #include "support/ServerForm.h"
 #include "database/Database.h"
+#include "support/SourcePaths.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QProcess>
 #include <QRegularExpression>
 #include <QSet>
+#include <QTemporaryFile>
+#include <stdexcept>
 
 namespace tablora::test {
 
@@ -67,6 +71,44 @@ QStringList sqliteOnlyForms(const QString& sql) {
     for (const Form& f : forms())
         if (bare.contains(f.pattern)) found << QString::fromLatin1(f.name);
     return found;
+}
+
+namespace {
+[[noreturn]] void cannotParse(const QString& why) {
+    throw std::runtime_error(
+        qPrintable(QStringLiteral("The T-SQL check cannot run (%1): bash scripts/deps.sh installs Node.js and "
+                                  "the parser (npm ci in tests/sqlcheck).")
+                       .arg(why)));
+}
+
+// The parser's lists, one per statement.
+QList<QStringList> parsedFaults(const QStringList& statements) {
+    const QDir check(sourceFolder() + QStringLiteral("/tests/sqlcheck"));
+    if (!check.exists(QStringLiteral("node_modules/node-sql-parser"))) cannotParse(QStringLiteral("no node_modules"));
+    QTemporaryFile input;
+    if (!input.open()) cannotParse(QStringLiteral("no temporary file"));
+    input.write(QJsonDocument(QJsonArray::fromStringList(statements)).toJson(QJsonDocument::Compact));
+    input.close();
+    QStringList arguments{check.filePath(QStringLiteral("check.js")), input.fileName()};
+    const QDir schema(sourceFolder() + QStringLiteral("/db/schema"));
+    for (const QString& script : schema.entryList({QStringLiteral("*.sql")}, QDir::Files))
+        arguments << schema.filePath(script);
+    QProcess node;
+    node.start(qEnvironmentVariable("TABLORA_NODE", QStringLiteral("node")), arguments);
+    if (!node.waitForFinished(600000) || node.exitStatus() != QProcess::NormalExit || node.exitCode() != 0)
+        cannotParse(node.errorString() + u' ' + QString::fromUtf8(node.readAllStandardError()));
+    const QJsonArray lists = QJsonDocument::fromJson(node.readAllStandardOutput()).array();
+    if (lists.size() != statements.size()) cannotParse(QStringLiteral("an answer of another length"));
+    QList<QStringList> faults;
+    for (const QJsonValue& list : lists) faults << list.toVariant().toStringList();
+    return faults;
+}
+}  // namespace
+
+QList<QStringList> serverFormFaults(const QStringList& statements) {
+    QList<QStringList> faults = parsedFaults(statements);
+    for (qsizetype i = 0; i < statements.size(); ++i) faults[i] = sqliteOnlyForms(statements[i]) + faults[i];
+    return faults;
 }
 
 void recordStatements() {

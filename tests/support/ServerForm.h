@@ -8,6 +8,13 @@ namespace tablora::test {
 // syntax, text joined with "+"), one name each; literals are not looked into.
 QStringList sqliteOnlyForms(const QString& sql);
 
+// What the hospital's server refuses, or reads otherwise, in each statement:
+// SQLite's own forms (above) and what a T-SQL parse with the program's rules
+// finds (tests/sqlcheck, run with Node.js; the schema scripts give the column
+// types). One list per statement, empty when the server takes it. Throws
+// std::runtime_error when the parser cannot run.
+QList<QStringList> serverFormFaults(const QStringList& statements);
+
 // Keeps the text of every statement the program sends through the database
 // seam in the server's form (not procedure bodies nor the tests' own SQL).
 void recordStatements();

@@ -7,7 +7,7 @@ namespace tablora {
 
 void registerBillingDiscountProcedures(ProcedureRegistry& registry) {
     // One line on the patient's bill (the pharmacy's discount credits).
-    registry.add({QStringLiteral("sp_PARS_SaveCharges_Discount"),
+    registry.add({QStringLiteral("BILLING..sp_PARS_SaveCharges_Discount"),
                   {{QStringLiteral("@PatientType"), ParamType::Text, 1},
                    {QStringLiteral("@IDNum"), ParamType::Text, 15},
                    {QStringLiteral("@HospNum"), ParamType::Text, 10},

@@ -1,0 +1,363 @@
+#!/usr/bin/env node
+// Parses statements as the hospital's server reads them (T-SQL) and names
+// what that server refuses or reads otherwise. The parser is lenient where
+// the server is not; the rules below cover that: functions by name and
+// argument count, comparisons as values and values as conditions, ORDER BY in
+// derived tables, GROUP BY, and CASE results of text and numbers (column
+// types read from the schema scripts).
+//
+// node check.js <statements.json> [schema.sql ...]
+// The input is a JSON array of texts; the output, one line of JSON: for each
+// text the list of its faults (empty when the server takes it).
+'use strict';
+const fs = require('fs');
+const { Parser } = require('node-sql-parser');
+
+const parser = new Parser();
+const dialect = { database: 'TransactSQL' };
+
+// Built-in functions the program may call, with their argument counts.
+const functions = {
+  ABS: [1, 1], CAST: [1, 1], CEILING: [1, 1], CHARINDEX: [2, 3], COALESCE: [2, 99], CONCAT: [2, 254],
+  CONVERT: [2, 3], COUNT: [1, 1], DATEADD: [3, 3], DATEDIFF: [3, 3], DATEPART: [2, 2], DAY: [1, 1],
+  FLOOR: [1, 1], GETDATE: [0, 0], HOST_ID: [0, 0], HOST_NAME: [0, 0], IIF: [3, 3], ISNULL: [2, 2],
+  ISNUMERIC: [1, 1], LEFT: [2, 2], LEN: [1, 1], LOWER: [1, 1], LTRIM: [1, 1], MAX: [1, 1], MIN: [1, 1],
+  MONTH: [1, 1], NULLIF: [2, 2], OBJECT_ID: [1, 2], REPLACE: [3, 3], REPLICATE: [2, 2], RIGHT: [2, 2],
+  ROUND: [2, 3], ROW_NUMBER: [0, 0], RTRIM: [1, 1], SPACE: [1, 1], STR: [1, 3], SUBSTRING: [3, 3],
+  SUM: [1, 1], AVG: [1, 1], TRY_CONVERT: [2, 3], TYPE_NAME: [1, 1], UPPER: [1, 1], YEAR: [1, 1],
+  SCOPE_IDENTITY: [0, 0], NEWID: [0, 0], DB_NAME: [0, 1],
+};
+const aggregates = new Set(['COUNT', 'SUM', 'AVG', 'MIN', 'MAX']);
+// Their first argument is a type or a date part, not a value.
+const typeOrPartFirst = new Set(['CONVERT', 'TRY_CONVERT', 'DATEADD', 'DATEDIFF', 'DATEPART']);
+const predicates = new Set(['=', '<>', '!=', '<', '>', '<=', '>=', 'AND', 'OR', 'NOT', 'IN', 'NOT IN', 'LIKE',
+  'NOT LIKE', 'IS', 'IS NOT', 'BETWEEN', 'NOT BETWEEN', 'EXISTS', 'NOT EXISTS']);
+const statementTypes = new Set(['select', 'insert', 'update', 'delete', 'exec', 'declare', 'use', 'transaction', 'set', 'if', 'create']);
+
+// ---- Column types of the schema: "text" or "number" by column name ----
+const columnTypes = new Map();
+function readSchema(file) {
+  let table = null;
+  for (const line of fs.readFileSync(file, 'utf8').split('\n')) {
+    const create = /^\s*CREATE TABLE(?: IF NOT EXISTS)?\s+([\w.]+)/i.exec(line);
+    if (create) { table = create[1]; continue; }
+    if (/^\s*\)/.test(line)) { table = null; continue; }
+    const column = table && /^\s*(\w+)\s+(TEXT|INTEGER|REAL|NUMERIC)\b/i.exec(line);
+    if (!column) continue;
+    const type = /TEXT/i.test(column[2]) ? 'text' : 'number';
+    const key = column[1].toUpperCase();
+    // A name of two kinds in different tables tells nothing.
+    columnTypes.set(key, columnTypes.has(key) && columnTypes.get(key) !== type ? null : type);
+  }
+}
+
+// ---- Text forms the parser does not take but the server does ----
+// Literals and bracketed names are kept as they are, comments dropped; "?" becomes a
+// variable, "db..t" "db.dbo.t", and DELETE without FROM gets it.
+function serverToParser(sql) {
+  let out = '';
+  let n = 0;
+  for (let i = 0; i < sql.length;) {
+    const c = sql[i];
+    if (c === "'" || c === '[') {
+      const close = c === "'" ? "'" : ']';
+      let j = i + 1;
+      for (; j < sql.length; ++j) if (sql[j] === close) { if (sql[j + 1] === close) ++j; else break; }
+      out += sql.slice(i, j + 1);
+      i = j + 1;
+    } else if (sql.startsWith('--', i)) {
+      const end = sql.indexOf('\n', i);
+      i = end < 0 ? sql.length : end;
+    } else if (c === '?') {
+      out += '@p' + ++n;
+      ++i;
+    } else {
+      out += c;
+      ++i;
+    }
+  }
+  return out.replace(/\b(\w+)\.\.(\w+)/g, '$1.dbo.$2')
+    .replace(/^(\s*DELETE)\s+(?!FROM\b)/i, '$1 FROM ')
+    .replace(/\s+ESCAPE\s+'[^']'/gi, '');
+}
+
+// A batch's statements, split at ";" outside literals.
+function splitBatch(sql) {
+  const parts = [];
+  let from = 0;
+  let quoted = false;
+  for (let i = 0; i < sql.length; ++i) {
+    if (sql[i] === "'") quoted = !quoted;
+    else if (sql[i] === ';' && !quoted) { parts.push(sql.slice(from, i)); from = i + 1; }
+  }
+  parts.push(sql.slice(from));
+  return parts.map((s) => s.trim()).filter((s) => s.length > 0);
+}
+
+// EXEC with positional or OUTPUT arguments: the parser knows named ones only.
+function execToParser(sql) {
+  const m = /^EXEC(?:UTE)?\s+([\w.\[\]]+)\s*(.*)$/is.exec(sql);
+  if (!m) return sql;
+  const args = m[2].trim() === '' ? [] : m[2].split(',').map((a) => a.trim().replace(/\s+OUTPUT$/i, ''));
+  const named = args.map((a, i) => (/^@\w+\s*=/.test(a) ? a : '@a' + (i + 1) + ' = ' + a));
+  return 'EXEC ' + m[1] + (named.length ? ' ' + named.join(', ') : '');
+}
+
+// ---- Rules on the tree ----
+const name = (f) => (f.name && f.name.name ? f.name.name.map((p) => p.value) : [String(f.name)]);
+const argsOf = (f) => (f.args ? (f.args.type === 'expr_list' ? f.args.value : [f.args.expr || f.args]) : []);
+const isPredicate = (e) => e && ((e.type === 'binary_expr' && predicates.has(e.operator)) ||
+  (e.type === 'unary_expr' && /NOT|EXISTS/i.test(e.operator)) ||
+  (e.type === 'function' && /^(NOT )?EXISTS$/i.test(name(e).join('.'))));
+
+function typeOf(e) {
+  if (!e) return null;
+  switch (e.type) {
+    case 'single_quote_string': case 'string': case 'natural_string': return 'text';
+    case 'number': return 'number';
+    case 'column_ref': return columnTypes.get(String(e.column).toUpperCase()) || null;
+    case 'aggr_func': return 'number';
+    case 'function': {
+      const f = name(e).join('.').toUpperCase();
+      if (/^(CONCAT|LTRIM|RTRIM|LEFT|RIGHT|SUBSTRING|UPPER|LOWER|REPLACE|SPACE|STR|REPLICATE)$/.test(f)) return 'text';
+      if (/^(LEN|CHARINDEX|COUNT|SUM|AVG|ROUND|ABS|DATEDIFF|YEAR|MONTH|DAY|DATEPART|ISNUMERIC)$/.test(f)) return 'number';
+      if (f === 'ISNULL' || f === 'COALESCE') return typeOf(argsOf(e)[0]) || typeOf(argsOf(e)[1]);
+      return null;
+    }
+    case 'binary_expr': return /^[-+*/%]$/.test(e.operator) ? 'number' : null;
+    case 'case': {
+      const kinds = e.args.map((a) => typeOf(a.result)).filter((t) => t);
+      return kinds[0] || null;
+    }
+    default: return null;
+  }
+}
+
+const text = (e) => JSON.stringify(e, (k, v) => (k === 'loc' || k === 'collate' ? undefined : v));
+const sameColumn = (a, b) => String(a.column).toUpperCase() === String(b.column).toUpperCase() &&
+  (!a.table || !b.table || String(a.table).toUpperCase() === String(b.table).toUpperCase());
+
+class Checker {
+  constructor() { this.faults = []; }
+  fault(what) { if (!this.faults.includes(what)) this.faults.push(what); }
+
+  statement(s) {
+    if (!s || typeof s !== 'object') return;
+    if (!statementTypes.has(s.type)) return this.fault('statement of kind ' + s.type);
+    if (s.type === 'select') return this.select(s);
+    if (s.type === 'insert') {
+      for (const row of (s.values && s.values.values) || []) for (const v of row.value || []) this.value(v);
+      if (s.values && s.values.type === 'select') this.select(s.values);
+      if (s.select) this.select(s.select);
+    }
+    if (s.type === 'update') {
+      for (const set of s.set || []) this.value(set.value);
+      this.from(s.from);
+      this.condition(s.where);
+    }
+    if (s.type === 'delete') { this.from(s.from); this.condition(s.where); }
+    if (s.type === 'exec') for (const p of (s.parameters && s.parameters.value) || s.parameters || []) this.value(p.right || p);
+    if (s.type === 'declare') for (const d of s.declare || []) if (d.definition) this.value(d.definition);
+    if (s.limit && s.limit.value && s.limit.value.length) this.fault('LIMIT');
+  }
+
+  select(s, derived) {
+    if (!s) return;
+    if (Array.isArray(s)) return s.forEach((x) => this.select(x, derived));
+    if (s.ast) return this.select(s.ast, derived);
+    if (s.with) for (const w of s.with) this.select(w.stmt && (w.stmt.ast || w.stmt), true);
+    if (s.limit && s.limit.value && s.limit.value.length) this.fault('LIMIT');
+    if (derived && s.orderby && !s.top) this.fault('ORDER BY in a derived table or sub-query without TOP');
+    for (const c of s.columns || []) if (c.expr) this.value(c.expr);
+    this.from(s.from);
+    this.condition(s.where);
+    this.condition(s.having);
+    for (const o of s.orderby || []) this.value(o.expr);
+    for (const g of (s.groupby && s.groupby.columns) || []) this.value(g);
+    this.grouping(s);
+    if (s._next) this.select(s._next, derived);
+  }
+
+  from(items) {
+    for (const f of items || []) {
+      if (f.expr && (f.expr.ast || f.expr.type === 'select')) {
+        if (!f.as) this.fault('a derived table without a name');
+        this.select(f.expr.ast || f.expr, true);
+      } else if (f.expr) {
+        this.fault('a function in FROM: ' + name(f.expr).join('.'));
+      }
+      if (f.on) this.condition(f.on);
+    }
+  }
+
+  // Where the server wants a true-or-false: a comparison, never a bare value.
+  condition(e) {
+    if (!e) return;
+    if (e.type === 'bool') return this.fault('TRUE/FALSE as a value');
+    if (!isPredicate(e)) return this.fault('a value used as a condition');
+    this.expression(e, true);
+  }
+
+  // Where the server wants a value: never a comparison.
+  value(e) {
+    if (!e) return;
+    if (isPredicate(e)) this.fault('a comparison used as a value');
+    this.expression(e, false);
+  }
+
+  expression(e, predicate) {
+    if (!e || typeof e !== 'object') return;
+    if (Array.isArray(e)) return e.forEach((x) => this.value(x));
+    if (e.ast) return this.select(e.ast, true);
+    if (e.collate || (e.type === 'collate')) this.fault('COLLATE');
+    switch (e.type) {
+      case 'bool': return this.fault('TRUE/FALSE as a value');
+      case 'binary_expr': return this.binary(e, predicate);
+      case 'unary_expr':
+        if (/EXISTS/i.test(e.operator)) return this.select(e.expr.ast || e.expr, true);
+        return predicate && /NOT/i.test(e.operator) ? this.condition(e.expr) : this.value(e.expr);
+      case 'function': return this.call(e);
+      case 'aggr_func': return this.aggregate(e);
+      case 'cast': return this.value(e.expr);
+      case 'case': return this.caseOf(e);
+      case 'expr_list': return (e.value || []).forEach((x) => (x && x.ast ? this.select(x.ast, true) : this.value(x)));
+      default:
+    }
+  }
+
+  binary(e, predicate) {
+    const op = e.operator;
+    if (op === 'AND' || op === 'OR') {
+      if (!predicate) return;
+      this.condition(e.left);
+      this.condition(e.right);
+      return;
+    }
+    if ((op === 'IS' || op === 'IS NOT') && !(e.right && (e.right.type === 'null' || e.right.value === null)))
+      this.fault('IS with a value other than NULL');
+    if ((op === 'IN' || op === 'NOT IN') && e.left && e.left.type === 'expr_list') this.fault('a row value (a, b) IN');
+    if (/BETWEEN/.test(op) && e.right && e.right.type === 'expr_list') {
+      e.right.value.forEach((x) => this.value(x));
+      this.value(e.left);
+      return;
+    }
+    this.value(e.left);
+    if (e.right && e.right.type === 'expr_list') this.expression(e.right, false);
+    else this.value(e.right);
+  }
+
+  call(e) {
+    const parts = name(e);
+    const f = parts[parts.length - 1].toUpperCase();
+    const args = argsOf(e);
+    if (/^(NOT )?EXISTS$/.test(parts.join('.').toUpperCase())) return args.forEach((a) => this.select(a.ast || a, true));
+    // A function named with its schema is one of the suite's own.
+    if (parts.length === 1) {
+      const counts = functions[f];
+      if (!counts) this.fault('unknown function ' + parts[0] + '()');
+      else if (args.length < counts[0] || args.length > counts[1])
+        this.fault(parts[0] + '() with ' + args.length + ' argument' + (args.length === 1 ? '' : 's'));
+    }
+    args.forEach((a, i) => (i === 0 && typeOrPartFirst.has(f) ? null : this.value(a)));
+    if (e.over) this.over(e.over);
+  }
+
+  aggregate(e) {
+    const f = String(e.name).toUpperCase();
+    if (!functions[f]) this.fault('unknown function ' + e.name + '()');
+    if (e.args && e.args.expr && e.args.expr.type !== 'star') this.value(e.args.expr);
+    if (e.over) this.over(e.over);
+  }
+
+  over(o) {
+    const spec = o.as_window_specification && o.as_window_specification.window_specification;
+    for (const x of (spec && spec.partitionby) || []) this.value(x.expr || x);
+    for (const x of (spec && spec.orderby) || []) this.value(x.expr);
+  }
+
+  caseOf(e) {
+    if (e.expr) this.value(e.expr);
+    const kinds = new Set();
+    for (const a of e.args || []) {
+      if (a.type === 'when') (e.expr ? this.value(a.cond) : this.condition(a.cond));
+      this.value(a.result);
+      const t = typeOf(a.result);
+      if (t) kinds.add(t);
+    }
+    if (kinds.size > 1) this.fault('a CASE of text and numbers');
+  }
+
+  // With GROUP BY or an aggregate, every column shown is grouped or aggregated.
+  grouping(s) {
+    const groups = (s.groupby && s.groupby.columns) || [];
+    const aliases = new Map((s.columns || []).filter((c) => c.as).map((c) => [String(c.as).toUpperCase(), c.expr]));
+    for (const g of groups)
+      // A name the schema has is its column, whatever a shown column is called.
+      if (g.type === 'column_ref' && !g.table && aliases.has(String(g.column).toUpperCase()) &&
+          !columnTypes.has(String(g.column).toUpperCase())) {
+        const shown = aliases.get(String(g.column).toUpperCase());
+        if (!(shown.type === 'column_ref' && sameColumn(shown, g))) this.fault('GROUP BY an alias');
+      }
+    const aggregated = (s.columns || []).some((c) => this.hasAggregate(c.expr));
+    if (!groups.length && !aggregated) return;
+    const grouped = new Set(groups.map(text));
+    const loose = (e) => {
+      if (!e || typeof e !== 'object' || e.ast) return false;
+      if (grouped.has(text(e)) || this.isAggregate(e)) return false;
+      if (e.type === 'column_ref') return e.column !== '*' && !groups.some((g) => g.type === 'column_ref' && sameColumn(g, e));
+      if (e.type === 'function' && typeOrPartFirst.has(name(e).slice(-1)[0].toUpperCase()))
+        return argsOf(e).slice(1).some(loose);
+      return Object.entries(e).some(([k, v]) => k !== 'over' && (Array.isArray(v) ? v.some(loose) : loose(v)));
+    };
+    for (const c of s.columns || []) if (loose(c.expr)) this.fault('a column neither grouped nor aggregated');
+  }
+
+  isAggregate(e) {
+    return e && (e.type === 'aggr_func' || (e.type === 'function' && !e.over && name(e).length === 1 &&
+      aggregates.has(name(e)[0].toUpperCase())));
+  }
+
+  hasAggregate(e) {
+    if (!e || typeof e !== 'object' || e.ast) return false;
+    if (this.isAggregate(e) && !e.over) return true;
+    return Object.values(e).some((v) => (Array.isArray(v) ? v.some((x) => this.hasAggregate(x)) : this.hasAggregate(v)));
+  }
+}
+
+// Forms the tree no longer shows.
+function textFaults(sql) {
+  const bare = sql.replace(/'(?:[^']|'')*'/g, "''");
+  const found = [];
+  if (/^\s*BEGIN\s+(IMMEDIATE|DEFERRED|EXCLUSIVE)\b/i.test(bare)) found.push('BEGIN ' + RegExp.$1.toUpperCase());
+  if (/^\s*BEGIN\s*;?\s*$/i.test(bare)) found.push('BEGIN without TRANSACTION');
+  return found;
+}
+
+function check(sql) {
+  const faults = textFaults(sql);
+  if (faults.length) return faults;
+  const checker = new Checker();
+  for (const part of splitBatch(serverToParser(sql))) {
+    if (/^(COMMIT|ROLLBACK)(\s+TRAN(SACTION)?)?$/i.test(part)) continue;
+    // SET @v = x is read as the value it assigns.
+    const statement = /^EXEC/i.test(part) ? execToParser(part) : part.replace(/^SET\s+@(\w+)\s*=\s*(.*)$/is, 'SELECT $2 AS $1');
+    let tree;
+    try {
+      tree = parser.astify(statement, dialect);
+    } catch (e) {
+      checker.fault('not T-SQL: ' + e.message.split('\n')[0].slice(0, 160));
+      continue;
+    }
+    for (const s of Array.isArray(tree) ? tree : [tree]) checker.statement(s);
+  }
+  return checker.faults;
+}
+
+function main() {
+  const [input, ...schemas] = process.argv.slice(2);
+  schemas.forEach(readSchema);
+  const statements = JSON.parse(fs.readFileSync(input, 'utf8'));
+  process.stdout.write(JSON.stringify(statements.map(check)) + '\n');
+}
+
+main();
