@@ -18,10 +18,10 @@ private slots:
                 "INSERT INTO tbPharmaChargePrint (UserID, RefNum, IdNum, Description, Amount) "
                 "VALUES ('WS1', 'C1', 'P1', 'KEPT LINE', 12.5)");
             // What an earlier version's folder lacked.
+            Database::EmbeddedOnly earlier(*db);
             db->execute("ALTER TABLE tbPharmaChargePrint DROP COLUMN Station");
             db->execute("ALTER TABLE tbPharmaChargePrint DROP COLUMN DispenserID");
             db->execute("DROP TABLE BILLING.tbAssessmentNum");
-            Database::EmbeddedOnly pragma(*db);
             db->execute("PRAGMA main.user_version = 0");
         }
         auto db = Database::openEmbedded(folder.path(), false);
@@ -45,6 +45,7 @@ private slots:
         {
             auto db = Database::openEmbedded(folder.path(), false);
             // The indexes an earlier version made, and not yet the ones that replace them.
+            Database::EmbeddedOnly earlier(*db);
             db->execute("DROP INDEX ixInvStockCard_PatientItem");
             db->execute("DROP INDEX ixInvent_LocationExpiry");
             db->execute("DROP INDEX STATION.ixNurseCommunicationFile_Pending");
@@ -55,7 +56,6 @@ private slots:
                 "CREATE INDEX STATION.ixNurseCommunicationFile_Status "
                 "ON tbNurseCommunicationFile(RecordStatus, RevenueID, InOut)");
             db->execute("INSERT INTO tbInvStockCard (IdNum, ItemID) VALUES ('2026000101', '100001')");
-            Database::EmbeddedOnly pragma(*db);
             db->execute("PRAGMA main.user_version = 0");
         }
         auto db = Database::openEmbedded(folder.path(), false);

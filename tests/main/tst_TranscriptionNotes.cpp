@@ -38,7 +38,7 @@ void sell(const QString& request, const QString& item) {
     l.requestNumber = request;
     EntryLines sale(cashSaleColumns(11400));
     sale.setLines({l});
-    PostCashSale({QStringLiteral("RAMOS, ELENA"), QString(), QString(), 1, QString()}, sale);
+    PostCashSale({QStringLiteral("RAMOS, ELENA"), QString(), QString(), 1, QDate()}, sale);
 }
 
 void seed(test::Fixture& f) {

@@ -331,7 +331,7 @@ inline void postCashSale(Fixture& f, QVector<MonthLine*> sale) {
     }
     lines.setLines(entries);
     const QStringList slips = PostCashSale(
-        {sale.first()->patient, kCashDoctor, {}, sale.first()->shift, QStringLiteral("03/01/2026")}, lines);
+        {sale.first()->patient, kCashDoctor, {}, sale.first()->shift, QDate(2026, 3, 1)}, lines);
     const QString stamp = QDateTime(sale.first()->day, QTime(12, 0)).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
     for (const QString& slip : slips) {
         f.exec("UPDATE tbInvStockCard SET TransDate = ? WHERE RefNum = ?", {stamp, slip});

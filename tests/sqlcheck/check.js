@@ -32,7 +32,8 @@ const aggregates = new Set(['COUNT', 'SUM', 'AVG', 'MIN', 'MAX']);
 const typeOrPartFirst = new Set(['CONVERT', 'TRY_CONVERT', 'DATEADD', 'DATEDIFF', 'DATEPART']);
 const predicates = new Set(['=', '<>', '!=', '<', '>', '<=', '>=', 'AND', 'OR', 'NOT', 'IN', 'NOT IN', 'LIKE',
   'NOT LIKE', 'IS', 'IS NOT', 'BETWEEN', 'NOT BETWEEN', 'EXISTS', 'NOT EXISTS']);
-const statementTypes = new Set(['select', 'insert', 'update', 'delete', 'exec', 'declare', 'use', 'transaction', 'set', 'if', 'create']);
+const statementTypes = new Set(['select', 'insert', 'update', 'delete', 'exec', 'declare', 'use', 'transaction', 'set', 'if', 'create',
+  'alter', 'drop']);
 
 // ---- Column types of the schema: "text" or "number" by column name ----
 const columnTypes = new Map();
@@ -76,7 +77,9 @@ function serverToParser(sql) {
       ++i;
     }
   }
+  // A function named with its database (db.dbo.fn) is read as dbo.fn.
   return out.replace(/\b(\w+)\.\.(\w+)/g, '$1.dbo.$2')
+    .replace(/\b\w+\.dbo\.(\w+)\s*\(/g, 'dbo.$1(')
     .replace(/^(\s*DELETE)\s+(?!FROM\b)/i, '$1 FROM ')
     .replace(/\s+ESCAPE\s+'[^']'/gi, '');
 }
@@ -104,7 +107,8 @@ function execToParser(sql) {
 }
 
 // ---- Rules on the tree ----
-const name = (f) => (f.name && f.name.name ? f.name.name.map((p) => p.value) : [String(f.name)]);
+const name = (f) => (f.name && f.name.name
+  ? (f.name.schema ? [f.name.schema.value] : []).concat(f.name.name.map((p) => p.value)) : [String(f.name)]);
 const argsOf = (f) => (f.args ? (f.args.type === 'expr_list' ? f.args.value : [f.args.expr || f.args]) : []);
 const isPredicate = (e) => e && ((e.type === 'binary_expr' && predicates.has(e.operator)) ||
   (e.type === 'unary_expr' && /NOT|EXISTS/i.test(e.operator)) ||
