@@ -138,7 +138,7 @@ void frmUserSetting::LoadUserRights(const QString& employeeId) {
     const auto boxes = rightBoxes();
     for (size_t i = 0; i < boxes.size(); ++i) boxes[i]->setChecked(rights.rights[i]);
     if (gClientCode == QLatin1String("TEZOL")) chkIncomeReport->setChecked(rights.incomeReport);
-    if (gClientCode == QLatin1String("GUFA") && rights.found) chkCanViewCorrected->setChecked(rights.correctedReports);
+    if (gClientCode == QLatin1String("GUFA")) chkCanViewCorrected->setChecked(rights.correctedReports);
     m_shownEmployee = employeeId;
 }
 

@@ -171,10 +171,10 @@ private slots:
         clickEmployee(w, "1003");
         QVERIFY(!w.chkManualPosting->isChecked());
         QVERIFY(!w.chkViewReport->isChecked());
-        QVERIFY(w.chkCanViewCorrected->isChecked());
+        QVERIFY(!w.chkCanViewCorrected->isChecked());
         w.chkDrugInquiry->setChecked(true);
         w.cmdSave_Click();
-        QCOMPARE(storedRights(f, "1003"), QString("000000100/01"));
+        QCOMPARE(storedRights(f, "1003"), QString("000000100/00"));
     }
 
     void selectAllLeavesTheIncomeReport() {
