@@ -262,6 +262,7 @@ void frmPharma::showLockScreen() {
         ~Reveal() { panes->show(); }
     } reveal{panes};
     Prompt::exec(&lock);
+    setVisibleNamed(QStringLiteral("mnuIncomeSummary"), lock.Rights.contains(u'S', Qt::CaseSensitive));
 }
 
 frmLogOff& frmPharma::LogOff() {

@@ -388,8 +388,6 @@ void frmPharma::mnuLogOff_Click() {
         scope.line(100);
         LogOff().Entered = false;
         showLockScreen();
-        scope.line(102);
-        setVisibleNamed(QStringLiteral("mnuIncomeSummary"), LogOff().Rights.contains(u'S', Qt::CaseSensitive));
     });
 }
 
@@ -606,7 +604,6 @@ void frmPharma::LoadUserSettings(const QString& strUserID) {
         gCanProcessRequest = r.right(QStringLiteral("canProcessRequest"));
         gCanUnitDose = r.right(QStringLiteral("canUnitDose"));
         updateProcessingCommands();
-        if (!r.found) return;
         scope.line(106);
         if (r.incomeMenus) {
             setVisibleNamed(QStringLiteral("mnuDailyIncome"), *r.incomeMenus);

@@ -7,6 +7,7 @@
 #include "main/ProcessingWindows.h"
 #include "main/frmPharma.h"
 #include "platform/FlexGrid.h"
+#include "platform/IdleTime.h"
 #include "platform/LabelPrinter.h"
 #include "platform/PasswordCipher.h"
 #include "platform/Prompt.h"
@@ -480,6 +481,49 @@ private slots:
         win.run("mnuUserSetting");
         QVERIFY(!editorShown);
         Prompt::reset();
+    }
+
+    // Whoever unlocks, after the idle lock or a Log-Off, gets their own menus: the income summary by their
+    // right codes, the site's income menus by their row (as at start-up when they have none).
+    void menusFollowWhoeverUnlocks_data() {
+        QTest::addColumn<bool>("idle");
+        QTest::newRow("idle lock") << true;
+        QTest::newRow("log-off") << false;
+    }
+    void menusFollowWhoeverUnlocks() {
+        QFETCH(bool, idle);
+        test::Fixture f;
+        allRights(f);
+        f.exec("UPDATE tbPharmaUserSettings SET canViewIncomeReport = 0");
+        f.exec(
+            "INSERT INTO PASSWORD..tbPasswordMain (EmployeeId, Password, DepartmentID, Right_Code1, Right_Code2) "
+            "VALUES ('1001', ?, '15', 'A', 'S'), ('1002', ?, '15', 'U', 'U')",
+            {PasswordCipher("E", kPasswordKey, "PHARMA"), PasswordCipher("E", kPasswordKey, "DISPENSE")});
+        gCurrentUser->PasswordDeptCode = "15";
+        QVERIFY(gCurrentUser->signIn("1001", "PHARMA", nullptr));
+        Window win(f, "TEZOL");
+        QVERIFY(!win.w->menu("mnuDailyIncome")->menuAction()->isVisible());
+        const auto unlockAs = [&](const QString& number, const QString& password) {
+            Prompt::queueDialog([=](QDialog* d) {
+                auto* lock = qobject_cast<frmLogOff*>(d);
+                lock->txtEmplNo->setText(number);
+                lock->txtPassword->setText(password);
+                QTest::mouseClick(lock->Image1[0], Qt::LeftButton);
+            });
+            if (!idle) return win.run("mnuLogOff");
+            const qint64 idleFor = qint64(win.w->IdleLimit() + 5) * 1000;
+            setIdleSource([idleFor] { return idleFor; });
+            win.w->TimerAutoLock_Timer();
+            setIdleSource({});
+        };
+        unlockAs("1002", "DISPENSE");
+        QCOMPARE(gUserCode, QString("1002"));
+        QVERIFY(!win.w->menuAction("mnuIncomeSummary")->isVisible());
+        QVERIFY(win.w->menu("mnuDailyIncome")->menuAction()->isVisible());
+        unlockAs("1001", "PHARMA");
+        QCOMPARE(gUserCode, QString("1001"));
+        QVERIFY(win.w->menuAction("mnuIncomeSummary")->isVisible());
+        QVERIFY(!win.w->menu("mnuDailyIncome")->menuAction()->isVisible());
     }
 
     void automaticDispensingNeedsTheRight_data() {
