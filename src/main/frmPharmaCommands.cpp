@@ -244,12 +244,16 @@ void frmPharma::wireMenuCommands() {
     for (const ReportCommand& c : kReportCommands) {
         if (!findCatalogueEntry(c.code)) continue;
         wire(QString::fromLatin1(c.control), handler(QString::fromLatin1(c.control)), [c] {
-            frmView& view = frmView::instance();
-            view.WhatReport = c.code;
             if (!c.modeless) {
+                frmView& view = frmView::instance();
+                view.WhatReport = c.code;
                 Prompt::exec(&view);
                 return;
             }
+            frmView& view = frmView::modelessInstance();
+            // Asked for again, it shows the report asked for now.
+            if (view.isVisible()) view.reject();
+            view.WhatReport = c.code;
             view.show();
             view.raise();
         });

@@ -235,6 +235,41 @@ private slots:
         QVERIFY(win.opened.isEmpty());
     }
 
+    // The Admission List stays open on its own; every other request, and a slip previewed with switch 16,
+    // shows and prints its own report.
+    void eachReportRequestShowsItsOwnReport() {
+        test::Fixture f;
+        allRights(f);
+        f.exec("INSERT INTO tbPharmaSwitch (IDKey, KeyValue) VALUES ('16', 1)");
+        Window win(f);
+        win.run("mnuAdmissionList");
+        frmView& list = frmView::modelessInstance();
+        QVERIFY(list.isVisible());
+        QCOMPARE(list.windowTitle(), QString("Admission List Report"));
+        QString shown;
+        Prompt::queueDialog([&](QDialog* d) { shown = d->windowTitle(); });
+        win.run("mnuUnitDoseList");
+        QCOMPARE(shown, QString("Unit Dose Report"));
+        ReportPtr slip;
+        ChargeSlipFields fields;
+        fields.refNum = "C1";
+        SetChargeSlipReport(slip, "ChargeSlip.rpt", fields);
+        QVector<Report*> printed;
+        setPrintSink([&](Report& r) { printed << &r; });
+        Prompt::queueDialog([&](QDialog* d) {
+            auto* view = static_cast<frmView*>(d);
+            QCOMPARE(view->report(), slip);
+            QTest::mouseClick(view->cmdPrint, Qt::LeftButton);
+        });
+        PrintSlipWithPreview(slip, 2);
+        setPrintSink({});
+        QCOMPARE(printed, QVector<Report*>{slip.get()});
+        QCOMPARE(list.windowTitle(), QString("Admission List Report"));
+        win.run("mnuPHICList");
+        QCOMPARE(list.windowTitle(), QString("PHIC List of Available Medicines"));
+        list.reject();
+    }
+
     void reprintCreditAdvise_data() {
         QTest::addColumn<QString>("typed");
         QTest::addColumn<int>("opened");
