@@ -1,6 +1,7 @@
 #include "dispensing/CommEntryFrame.h"
 #include "app/AccountChecks.h"
 #include "app/GridUtils.h"
+#include "app/SaveFailure.h"
 #include "app/UserRights.h"
 #include "app/clsPharmaSwitches.h"
 #include "app/mdlMain.h"
@@ -317,7 +318,15 @@ bool CommEntryFrame::withdrawCurrentLine(const QString& question, LineMark mark,
     if (Prompt::message(question, QStringLiteral("Tablora"), Prompt::Icon::Question, Prompt::Buttons::YesNo) !=
         Prompt::Answer::Yes)
         return false;
-    takeBack(lines->line(row));
+    // The request's change and its audit line land together or not at all; a failure leaves the line as it was.
+    bool withdrawn = false;
+    keepWorkOnFailure([&] {
+        UnitOfWork work(db());
+        takeBack(lines->line(row));
+        work.commit();
+        withdrawn = true;
+    });
+    if (!withdrawn) return false;
     lines->edit(row, [mark](EntryLine& line) { line.mark = mark; });
     editor->hideEditors();
     if (m_grid->isEnabled()) m_grid->setFocus();

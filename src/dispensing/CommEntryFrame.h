@@ -132,7 +132,8 @@ protected:
     static void chainTab(const QList<QPushButton*>& buttons);
 
     // After the pharmacist confirms the question, marks the current line withdrawn;
-    // takeBack first takes the line's request back. False when nothing was withdrawn.
+    // takeBack first takes the line's request back, in one unit of work. False when nothing was withdrawn
+    // (a failed takeBack is told and rolled back).
     bool withdrawCurrentLine(const QString& question, LineMark mark,
                              const std::function<void(const EntryLine&)>& takeBack);
     // Empties the header and hides the badges for the next patient.
