@@ -276,13 +276,18 @@ private slots:
             "END");
         frmBuildDiscount w;
         w.Form_Load();
+        w.show();
         w.txtSC->setText("30");
         Prompt::reset();
         w.cmdSave->click();
         QCOMPARE(Prompt::shown().size(), 1);
-        QVERIFY(Prompt::shown().first().text.contains("read only"));
-        QCOMPARE(Prompt::shown().first().title, QString("Message"));
+        QVERIFY(Prompt::shown().first().text.startsWith("The save failed: read only\r\nNothing was saved."));
+        QCOMPARE(Prompt::shown().first().title, QString("Tablora"));
         QCOMPARE(gSeniorRate, 20.0);
+        // The window stays with the typed rate for Save again.
+        QVERIFY(w.isVisible());
+        QCOMPARE(w.txtSC->text(), QString("30"));
+        QCOMPARE(f.db().transactionDepth(), 0);
     }
 
     void cardTransactionsHandsTheChoiceToReport59() {
