@@ -438,13 +438,13 @@ private slots:
             QStringLiteral("SC-1/BK-2"));
     }
 
-    // The card is stored only with both values, as the cash list stores it.
-    void seniorCardNeedsBothValues_data() {
+    // The card's values can be erased: empty texts are stored, as the cash list stores them.
+    void seniorCardCanBeErased_data() {
         QTest::addColumn<bool>("outPatient");
         QTest::newRow("in-patient") << false;
         QTest::newRow("out-patient") << true;
     }
-    void seniorCardNeedsBothValues() {
+    void seniorCardCanBeErased() {
         QFETCH(bool, outPatient);
         Fixture f;
         seed(f);
@@ -461,15 +461,15 @@ private slots:
         QTest::keyClicks(w->txtFind, outPatient ? kOpd : kAdm);
         QTest::keyClick(w->txtFind, Qt::Key_Return);
         QVERIFY(w->fraSC->isVisible());
-        w->txtSCID->setText("SC-88");
+        w->txtSCID->clear();
         w->txtBookletNumber->setText(" ");
         QTest::mouseClick(w->cmdUpdateSC, Qt::LeftButton);
-        QCOMPARE(Prompt::shownTexts().last(), QStringLiteral("Please enter the S.C. ID# and the Booklet #."));
+        QCOMPARE(Prompt::shownTexts().last(), QStringLiteral("SC Updated. Click ok to continue."));
         QCOMPARE(
             f.scalar(
                  "SELECT SeniorCitizenID || '/' || SCBookletNumber FROM PATIENT_DATA..tbMaster WHERE HospNum = 'H1'")
                 .toString(),
-            QStringLiteral("SC-77/B-9"));
+            QStringLiteral("/"));
     }
 
     void drugProfileAgeAndSex() {
