@@ -11,10 +11,12 @@
 #include "platform/LabelPrinter.h"
 #include "platform/PasswordCipher.h"
 #include "platform/Prompt.h"
+#include "platform/Settings.h"
 #include "reports/ReportPainter.h"
 #include "reports/ReportService.h"
 #include "reports/frmStockCard.h"
 #include "reports/frmView.h"
+#include "shared/ScopedSettings.h"
 #include "shared/frmChargeSlipCopies.h"
 #include "suite/DrugPicker.h"
 #include "suite/OptionsService.h"
@@ -268,6 +270,47 @@ private slots:
         win.run("mnuPHICList");
         QCOMPARE(list.windowTitle(), QString("PHIC List of Available Medicines"));
         list.reject();
+    }
+
+    // At WEKARO the status panel names the server's role to everyone but user "8"; elsewhere the server.
+    void statusPanelNamesTheServer_data() {
+        QTest::addColumn<QString>("site");
+        QTest::addColumn<QString>("user");
+        QTest::addColumn<QString>("server");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("test server") << "WEKARO"
+                                     << "1001"
+                                     << "10.1.1.5"
+                                     << "TEST SERVER";
+        QTest::newRow("live server") << "WEKARO"
+                                     << "1001"
+                                     << "10.1.1.9"
+                                     << "LIVE SERVER";
+        QTest::newRow("unlisted server") << "WEKARO"
+                                         << "1001"
+                                         << "/srv/pharmacy"
+                                         << "SERVER";
+        QTest::newRow("user 8") << "WEKARO"
+                                << "8"
+                                << "/srv/pharmacy"
+                                << "/srv/pharmacy";
+        QTest::newRow("other site") << "ZOB"
+                                    << "1001"
+                                    << "10.1.1.5"
+                                    << "10.1.1.5";
+    }
+    void statusPanelNamesTheServer() {
+        QFETCH(QString, site);
+        QFETCH(QString, user);
+        QFETCH(QString, server);
+        test::ScopedSettings settings;
+        SaveSetting("Tablora", "Connection", "TestServer", "10.1.1.5");
+        SaveSetting("Tablora", "Connection", "LiveServer", "10.1.1.9");
+        test::Fixture f(user);
+        allRights(f, user);
+        gCurrentUser->ServerName = server;
+        Window win(f, site);
+        QTEST(win.w->statusPanel(2)->text(), "shown");
     }
 
     void reprintCreditAdvise_data() {
