@@ -131,4 +131,10 @@ QDateTime toDateTime(const QVariant& value) {
 
 QString dbDateText(const QDateTime& value) { return value.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")); }
 
+int yearsOld(const QDate& birth, const QDate& today) {
+    QDate birthday(today.year(), birth.month(), birth.day());
+    if (!birthday.isValid()) birthday = QDate(today.year(), 3, 1);
+    return today.year() - birth.year() - (birthday > today ? 1 : 0);
+}
+
 }  // namespace tablora

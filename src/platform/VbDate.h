@@ -15,5 +15,8 @@ QString formatDate(const QDateTime& value, const QString& format);
 QDateTime toDateTime(const QVariant& value);
 // The text form the embedded database stores: "yyyy-MM-dd HH:mm:ss".
 QString dbDateText(const QDateTime& value);
+// Whole years from a birth date to a day; one born on 29 February turns a year
+// older on 1 March in a common year.
+int yearsOld(const QDate& birth, const QDate& today);
 
 }  // namespace tablora
