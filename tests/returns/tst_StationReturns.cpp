@@ -301,6 +301,8 @@ private slots:
         request(f, "NCM1", "CS0001", "I01", 5, 3);
         frmPostReturn w;
         open(w);
+        // Amounts are plain numbers, as the request's total is.
+        QCOMPARE(w.lines->text(1, 7), QString("30"));
         typeReturned(w, 1, "6");
         QCOMPARE(Prompt::shownTexts().last(), QString("Invalid Qty"));
         QCOMPARE(w.lines->text(1, 5), QString("3"));
@@ -311,7 +313,8 @@ private slots:
         QCOMPARE(w.txtEntry->text(), QString("4"));
         QTest::keyClick(w.txtEntry, Qt::Key_Return);
         QCOMPARE(w.lines->text(1, 5), QString("4"));
-        QCOMPARE(w.lines->text(1, 7), QString("40.00"));
+        QCOMPARE(w.lines->text(1, 7), QString("40"));
+        QCOMPARE(w.txtTotal->text(), QString("40"));
         QVERIFY(!w.txtEntry->isVisible());
     }
 
