@@ -1,6 +1,7 @@
 // frmReturn: the checks, the posting and the credit memo or adjustment slip.
 #include "app/Messages.h"
 #include "app/SaveFailure.h"
+#include "app/TypedText.h"
 #include "app/frmDeletePassword.h"
 #include "app/mdlMain.h"
 #include "database/Database.h"
@@ -34,8 +35,11 @@ bool refuse(const QString& text, const QString& title, Prompt::Icon icon = Promp
 bool frmReturn::checkEntry() {
     const bool remarksWaived = m_twin.remarksWaivedAtKej && gClientCode == QLatin1String("KEJ");
     auto remarks = [&] {
-        if (remarksWaived || !txtRemarks->toPlainText().isEmpty()) return true;
-        refuse(QStringLiteral("Please enter reason/remarks for returning the Medicine(s)."), QStringLiteral("MESSAGE"));
+        if (!remarksWaived && txtRemarks->toPlainText().isEmpty())
+            refuse(QStringLiteral("Please enter reason/remarks for returning the Medicine(s)."),
+                   QStringLiteral("MESSAGE"));
+        else if (acceptTypedText(txtRemarks->toPlainText(), QStringLiteral("remarks"), kRemarksLength))
+            return true;
         txtRemarks->setFocus();
         return false;
     };

@@ -247,6 +247,10 @@ private slots:
                                                 << "Please enter reason/remarks for returning the Medicine(s).";
             QTest::addRow("%s no doctor", who) << in << "doctor"
                                                << "pls add requesting doctor..";
+            QTest::addRow("%s NUL in the remarks", who)
+                << in << "control" << "The remarks hold a character that cannot be stored. Please remove it.";
+            QTest::addRow("%s remarks too long", who)
+                << in << "long" << "The remarks are too long: at most 100 characters. Please shorten them.";
             QTest::addRow("%s zero amount", who) << in << "zero" << zero;
             QTest::addRow("%s access code refused", who) << in << "access"
                                                          << "Invalid Password.";
@@ -264,6 +268,8 @@ private slots:
         open(w, 1);
         fillReturn(w, inPatient);
         if (refusal == "remarks") w.txtRemarks->clear();
+        if (refusal == "control") w.txtRemarks->setPlainText(QStringLiteral("DAMAGED") + QChar(0) + "VIAL");
+        if (refusal == "long") w.txtRemarks->setPlainText(QString(101, u'X'));
         if (refusal == "doctor") w.txtDocCode->clear();
         if (refusal == "access") test::accessCode(false);
         const QString counter = f.creditMemoCounter();
