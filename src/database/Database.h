@@ -50,6 +50,11 @@ public:
     SqlDialect dialect() const { return m_dialect; }
     bool isEmbedded() const { return m_dialect == SqlDialect::Sqlite; }
     QString connectionString() const { return m_connectionString; }
+    // The embedded files' folder; empty in memory and on the server.
+    QString folder() const { return m_folder; }
+    // Whether the embedded files cannot be written (a read-only file, or a folder
+    // that cannot take the journal); false on the server. Writes nothing.
+    bool isReadOnly();
     int commandTimeout() const { return m_commandTimeout; }
     void setCommandTimeout(int seconds);
     // How long a statement of the embedded files waits for another process's
@@ -146,6 +151,7 @@ private:
     QSqlDatabase m_db;
     QString m_name;
     QString m_connectionString;
+    QString m_folder;
     QString m_defaultDatabase = QStringLiteral("INVENTORY");
     int m_commandTimeout = 30;
     int m_depth = 0;

@@ -1,6 +1,10 @@
 #include "database/Database.h"
+#include "platform/AppError.h"
 #include "support/TestRegistry.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -113,6 +117,64 @@ private slots:
         auto db = Database::openEmbedded(folder.path(), true);
         QCOMPARE(schemaOf(*db), before);
         QVERIFY(db->scalar("SELECT count(*) FROM tbInvMaster").toInt() > 0);
+    }
+
+    // A folder a newer version made (a column or a table this one does not know) is refused, untouched.
+    void aNewerVersionsFolderIsLeftAsItIs_data() {
+        QTest::addColumn<QString>("newer");
+        QTest::addColumn<QString>("named");
+        QTest::newRow("a column") << "ALTER TABLE tbPharmaChargePrint ADD COLUMN Tray TEXT"
+                                  << "INVENTORY.tbPharmaChargePrint.Tray";
+        QTest::newRow("a table") << "CREATE TABLE BILLING.tbNewLedger (Id INTEGER)"
+                                 << "BILLING.tbNewLedger";
+    }
+    void aNewerVersionsFolderIsLeftAsItIs() {
+        QFETCH(QString, newer);
+        QFETCH(QString, named);
+        QTemporaryDir folder;
+        const auto fileStates = [&] {
+            QStringList states;
+            for (const QFileInfo& file : QDir(folder.path()).entryInfoList({"*.db"}, QDir::Files, QDir::Name))
+                states << file.fileName() + ' ' + QString::number(file.size()) + ' ' +
+                              file.lastModified().toString(Qt::ISODateWithMs);
+            return states;
+        };
+        {
+            auto db = Database::openEmbedded(folder.path(), false);
+            Database::EmbeddedOnly sqlite(*db);
+            db->execute(newer);
+            db->execute("DROP INDEX ixPharmaChargePrint_Key");
+            db->execute("PRAGMA main.user_version = 7");
+        }
+        const QStringList before = fileStates();
+        QTest::qWait(20);
+        try {
+            Database::openEmbedded(folder.path(), false);
+            QFAIL("opened");
+        } catch (const AppError& e) {
+            QCOMPARE(e.description(),
+                     QString("The data folder %1 belongs to another version of Tablora: it holds %2, which this "
+                             "version does not know. The folder was left as it is; open it with the version that "
+                             "made it.")
+                         .arg(QDir::toNativeSeparators(folder.path()), named));
+        }
+        QCOMPARE(fileStates(), before);
+    }
+
+    // A folder whose first file is no database gets no other file before the refusal.
+    void aFolderWhoseFileIsNoDatabaseGetsNothingNew() {
+        QTemporaryDir folder;
+        QFile inventory(folder.filePath("INVENTORY.db"));
+        QVERIFY(inventory.open(QIODevice::WriteOnly));
+        inventory.write(QByteArray(4096, 'x'));
+        inventory.close();
+        try {
+            Database::openEmbedded(folder.path(), false);
+            QFAIL("opened");
+        } catch (const AppError& e) {
+            QVERIFY2(e.description().contains("not a database"), qPrintable(e.description()));
+        }
+        QCOMPARE(QDir(folder.path()).entryList(QDir::Files), QStringList{"INVENTORY.db"});
     }
 };
 
