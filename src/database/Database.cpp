@@ -142,8 +142,8 @@ bool Database::isReadOnly() {
     const int wait = probe.next() ? probe.value(0).toInt() : 0;
     probe.exec(QStringLiteral("PRAGMA busy_timeout = 0"));
     const bool begun = probe.exec(QStringLiteral("BEGIN IMMEDIATE"));
-    const bool readOnly =
-        !begun && probe.lastError().databaseText().contains(QLatin1String("readonly"), Qt::CaseInsensitive);
+    const bool readOnly = !begun &&
+                          probe.lastError().databaseText().contains(QLatin1String("readonly"), Qt::CaseInsensitive);
     if (begun) probe.exec(QStringLiteral("ROLLBACK"));
     probe.exec(QStringLiteral("PRAGMA busy_timeout = %1").arg(wait));
     return readOnly;

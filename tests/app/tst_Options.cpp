@@ -120,9 +120,10 @@ private slots:
         Prompt::reset();
         QTest::mouseClick(dialog.cmdOK, Qt::LeftButton);
         QVERIFY(!programEndRequested());
-        QCOMPARE(Prompt::shownTexts(), QStringList{
-                     "The save failed: the options are locked\r\nNothing was saved. Your entries are kept on this "
-                     "window; press Save again, and call IT support if this message comes back."});
+        QCOMPARE(
+            Prompt::shownTexts(),
+            QStringList{"The save failed: the options are locked\r\nNothing was saved. Your entries are kept on this "
+                        "window; press Save again, and call IT support if this message comes back."});
         QVERIFY(dialog.isVisible());
         QCOMPARE(gCommRefreshMinutes, qint16(5));
         QCOMPARE(dialog.txtRefreshRate->text(), QString("9"));

@@ -248,9 +248,11 @@ private slots:
             QTest::addRow("%s no doctor", who) << in << "doctor"
                                                << "pls add requesting doctor..";
             QTest::addRow("%s NUL in the remarks", who)
-                << in << "control" << "The remarks hold a character that cannot be stored. Please remove it.";
+                << in << "control"
+                << "The remarks hold a character that cannot be stored. Please remove it.";
             QTest::addRow("%s remarks too long", who)
-                << in << "long" << "The remarks are too long: at most 100 characters. Please shorten them.";
+                << in << "long"
+                << "The remarks are too long: at most 100 characters. Please shorten them.";
             QTest::addRow("%s zero amount", who) << in << "zero" << zero;
             QTest::addRow("%s access code refused", who) << in << "access"
                                                          << "Invalid Password.";

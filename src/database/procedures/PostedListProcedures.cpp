@@ -71,8 +71,7 @@ void registerPostedListProcedures(ProcedureRegistry& registry) {
                       if (!rs.eof()) {
                           const QDate birth = toDateTime(rs.value(QStringLiteral("BirthDate"))).date();
                           const QVariant age = birth.isValid() && birth.year() > 1900
-                                                   ? QVariant(
-                                                         QString::number(yearsOld(birth, db.serverNow().date())))
+                                                   ? QVariant(QString::number(yearsOld(birth, db.serverNow().date())))
                                                    : QVariant();
                           rows.append({age, rs.value(QStringLiteral("Sex")), rs.value(QStringLiteral("SR")),
                                        rs.value(QStringLiteral("PM")), 0});
