@@ -1,4 +1,5 @@
 #include "dispensing/RequestFixture.h"
+#include "dispensing/TakeHomeFixture.h"
 #include "posting/EmployeeFixture.h"
 
 #include "dispensing/RequestGrid.h"
@@ -99,6 +100,27 @@ private slots:
         if (other) other->execute("ROLLBACK");
         QCOMPARE(f.status("R1"), QString());
         QCOMPARE(f.count("tbInvUserLog"), 0);
+        QCOMPARE(f.db().transactionDepth(), 0);
+    }
+
+    // The take-home window withdraws its lines the same way.
+    void aFailedTakeHomeCancelKeepsTheLine() {
+        test::TakeHomeFixture f;
+        f.homeMed("H1", "I01", 3);
+        f.request("R1", "I01", 3);
+        frmCommEntryPres w;
+        test::openTakeHome(w);
+        f.exec(
+            "CREATE TRIGGER STATION.failCancel BEFORE UPDATE ON tbNurseCommunicationFile "
+            "BEGIN SELECT RAISE(ABORT, 'the request is locked'); END");
+        w.flexMSEntry->setCurrentCell(0, 0);
+        Prompt::reset();
+        Prompt::queueAnswer(Prompt::Answer::Yes);
+        QTest::mouseClick(w.cmdCancel, Qt::LeftButton);
+        QVERIFY(!programEndRequested());
+        QCOMPARE(Prompt::shownTexts().last(), failedText("the request is locked"));
+        QCOMPARE(w.lines->line(1).mark, LineMark::None);
+        QCOMPARE(f.status("R1"), QString());
         QCOMPARE(f.db().transactionDepth(), 0);
     }
 };
