@@ -240,7 +240,7 @@ private slots:
         test::Fixture f;
         employees(f);
         f.exec("UPDATE PASSWORD..tbPasswordMain SET Status = ? WHERE EmployeeId = '1002'",
-               {status.isNull() ? QVariant() : QVariant(status)});
+               {status.isEmpty() ? QVariant() : QVariant(status)});
         gCurrentUser->PasswordDeptCode = "15";
         QString error;
         QCOMPARE(gCurrentUser->signIn("1002", "DISPENSE", &error), signsIn);

@@ -89,6 +89,7 @@ private slots:
                 "CREATE TRIGGER failAudit BEFORE INSERT ON tbInvUserLog "
                 "BEGIN SELECT RAISE(ABORT, 'the log is full'); END");
         }
+        const int audits = f.count("tbInvUserLog");
         w.grdItemList->setCurrentCell(0, col::Description);
         Prompt::reset();
         Prompt::queueAnswer(Prompt::Answer::Yes);
@@ -99,7 +100,7 @@ private slots:
         QCOMPARE(w.lines->line(1).mark, LineMark::None);
         if (other) other->execute("ROLLBACK");
         QCOMPARE(f.status("R1"), QString());
-        QCOMPARE(f.count("tbInvUserLog"), 0);
+        QCOMPARE(f.count("tbInvUserLog"), audits);
         QCOMPARE(f.db().transactionDepth(), 0);
     }
 
