@@ -566,6 +566,28 @@ private slots:
         QVERIFY2(!slip.contains("H1 -"), qPrintable(slip));
     }
 
+    // A slip buffer that cannot be refilled is told; nothing prints, the list stays and the program runs on.
+    void aFailedReprintIsToldAndKeepsTheList() {
+        Fixture f;
+        seed(f);
+        post(f, kAdm, "I1", "I", "CS-5", 120, "N1");
+        f.exec(
+            "CREATE TRIGGER failPrint BEFORE INSERT ON tbPharmaChargePrint "
+            "BEGIN SELECT RAISE(ABORT, 'the print buffer is full'); END");
+        Printed printed;
+        frmListPosted::IDNum = kAdm;
+        frmListPosted w;
+        w.show();
+        w.flexMSHList->setRow(1);
+        QTest::mouseClick(w.cmdPrint, Qt::LeftButton);
+        QVERIFY(!programEndRequested());
+        QVERIFY(Prompt::shownTexts().last().startsWith("The save failed: the print buffer is full\r\n"));
+        QVERIFY(w.isVisible());
+        QCOMPARE(printed.texts.size(), 0);
+        QCOMPARE(f.count("tbInvUserLog", "LogText LIKE 'Re-Printed%'"), 0);
+        QCOMPARE(f.db().transactionDepth(), 0);
+    }
+
     void reprintCreditMemoAndAdjustment_data() {
         QTest::addColumn<bool>("outPatient");
         QTest::addColumn<QString>("ref");
