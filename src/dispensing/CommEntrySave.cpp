@@ -15,6 +15,7 @@
 #include "platform/Numbers.h"
 #include "platform/Prompt.h"
 #include "shared/entry/EntryLines.h"
+#include "shared/entry/EntryLookup.h"
 #include "shared/entry/GridCellEditor.h"
 #include "shared/entry/SaveChecks.h"
 #include "suite/DoctorService.h"
@@ -77,14 +78,10 @@ bool frmCommEntry::Validate() {
 
 bool frmCommEntry::resolveDoctor() {
     // The posted line and the slip name the doctor the code finds, whatever the label shows.
-    if (gDoctor->Search(txtDocCode->text().trimmed())) {
-        txtDocCode->setText(gDoctor->DoctorCode);
-        lblPatInfo[3]->setText(QStringLiteral(" DR. ") + gDoctor->DoctorName);
-        return true;
-    }
-    refuse(QStringLiteral("Doctor's code is not found."), kTitle, Prompt::Icon::Exclamation);
-    if (txtDocCode->isEnabled()) txtDocCode->setFocus();
-    return false;
+    QString label;
+    if (!tablora::resolveDoctor(*txtDocCode, label)) return false;
+    lblPatInfo[3]->setText(label);
+    return true;
 }
 
 bool frmCommEntry::checkStocks() {

@@ -23,8 +23,10 @@ QString doctorSignatureFile();
 bool writeDoctorSignature(const QString& doctorCode);
 
 // The template's fields of the current row of Pharma_GetPrescription, each trimmed:
-// "isDoctor" from its isDocSign, "S2" from its STwo, the others by their own names.
-QHash<QString, QString> prescriptionFields(const Recordset& row);
+// "isDoctor" from its isDocSign ("0" without a signature picture: only the
+// requesting doctor's own signature may print), "S2" from its STwo, the others
+// by their own names.
+QHash<QString, QString> prescriptionFields(const Recordset& row, bool signature);
 // Opens the template into gCurrentReport under the hospital's name and address, gives
 // every field whose trimmed name is one of the given names (case aside) its value,
 // and prints one copy. Errors pass on.

@@ -12,6 +12,7 @@
 #include "platform/FlexGrid.h"
 #include "platform/Numbers.h"
 #include "shared/PostedCharge.h"
+#include "shared/entry/EntryLookup.h"
 #include "shared/entry/GridCellEditor.h"
 #include "suite/DrugService.h"
 
@@ -44,6 +45,8 @@ bool ManualEntry::Validate() {
         if (!checkZeroValues(*lines, m_variant.saveChecks)) return false;
         scope.line(102);
         if (!approveSave(this, m_variant.saveChecks.approvalTitle, m_approverId)) return false;
+        scope.line(103);
+        if (!doctorResolved()) return false;
         scope.line(104);
         if (GetPharmaSwitch(QStringLiteral("93")) &&
             !CheckDangerousDrugs(txtDocCode->text().trimmed(), lines->Rows(), [this](int row) {
@@ -66,6 +69,15 @@ bool ManualEntry::Validate() {
     } catch (...) {
         scope.raise();
     }
+}
+
+// A code typed without Enter is posted only as a doctor found, whom the slip then names.
+bool ManualEntry::doctorResolved() {
+    if (txtDocCode->text().trimmed().isEmpty()) return true;
+    QString label;
+    if (!resolveDoctor(*txtDocCode, label)) return false;
+    setDoctorLabel(label);
+    return true;
 }
 
 ManualEntry::SaveOutcome ManualEntry::Save(bool print, QString& number, QString& postedId) {

@@ -1,6 +1,7 @@
 #pragma once
 #include "platform/Currency.h"
 #include "posting/EmployeePricing.h"
+#include "shared/entry/LineStep.h"
 
 #include <QDialog>
 #include <QVector>
@@ -132,7 +133,9 @@ private:
     bool findDrug(const QString& code);
     // A quantity above the stock: proceed, cancel or take a substitute, whose
     // quantity is then entered afresh.
-    bool resolveOverStock(int row, double q, QString& logText, bool& substituted);
+    bool fillDrug(EntryLine& line);
+    bool takeSubstitute(int row, EntryLine& line);
+    LineStep lineStep(int row);
     // Prices the line at its quantity; the Type A discount shown is taken again.
     void priceQuantity(EntryLine& line, const EmployeeRules& rules) const;
     void refreshTotals();

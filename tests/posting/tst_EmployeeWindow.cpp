@@ -283,6 +283,28 @@ private slots:
             15.0);
     }
 
+    // "Apply" discounts the lines it finds; a line entered later waits for the next "Apply".
+    void aLineEnteredAfterApplyIsNotDiscounted() {
+        EmployeeFixture f;
+        frmEmployee w;
+        openOnVisit(w);
+        enterLine(w, 1, QStringLiteral("100001"), QStringLiteral("4"));  // 50.00
+        applyTypeA(w);
+        enterLine(w, 2, QStringLiteral("100002"), QStringLiteral("2.5"));  // 50.00
+        QVERIFY(!w.lines->line(2).discounted);
+        QCOMPARE(w.lines->text(1, empcol::Amount), QStringLiteral("45.00"));
+        QCOMPARE(w.lines->text(2, empcol::Amount), QStringLiteral("50.00"));
+        QCOMPARE(w.lblDiscount->text(), QStringLiteral(" 5.00"));
+        QCOMPARE(w.lblNet->text(), QStringLiteral(" 95.00"));
+        const QString slip = w.lblAccount[2]->text().trimmed();
+        QTest::mouseClick(w.cmdSave, Qt::LeftButton);
+        QCOMPARE(
+            f.scalar("SELECT Amount FROM BILLING..tbBillCharges WHERE RefNum = ? AND RevenueID = 'ED' AND DrCr = 'C'",
+                     {slip})
+                .toDouble(),
+            5.0);
+    }
+
     void theSlipNamesTheGenericFirst() {
         EmployeeFixture f;
         test::useSourceReports();
