@@ -94,6 +94,8 @@ private slots:
         test::Fixture f;
         gAllowZeroOnHand = true;
         gClientCode = client;
+        // The save's re-check of the on-hand under its lock follows the same rule.
+        QCOMPARE(forbidsBelowZero(window), !refusal.isEmpty());
         EntryLine line = stocked("1001", 3, 10);
         line.issued = 2;
         line.amount = Currency::fromDouble(20);

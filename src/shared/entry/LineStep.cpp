@@ -58,6 +58,8 @@ bool refusesBelowZero(const OverStockRule& rule) {
 
 const OverStockRule& overStockRule(StockWindow window) { return rules().at(std::size_t(window)); }
 
+bool forbidsBelowZero(StockWindow window) { return refusesBelowZero(overStockRule(window)); }
+
 StockAnswer resolveOverStock(QWidget* parent, const OverStockRule& rule, EntryLine& line, double quantity,
                              const TakeSubstitute& substitute, bool silent) {
     line.overStockChoice.clear();

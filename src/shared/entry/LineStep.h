@@ -41,6 +41,8 @@ struct OverStockRule {
 };
 
 const OverStockRule& overStockRule(StockWindow window);
+// Whether the site's "allow zero on hand" forbids the window to issue beyond the stock.
+bool forbidsBelowZero(StockWindow window);
 
 // What the over-stock step answered for a quantity.
 enum class StockAnswer {
