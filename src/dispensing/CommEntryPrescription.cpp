@@ -13,7 +13,7 @@ void frmCommEntry::UpdateNurseRequestQuantity() {
     ErrorScope scope(where("UpdateNurseRequestQuantity"));
     try {
         scope.line(100);
-        writeIssuedQuantitiesToRequest(*lines, admission());
+        writeIssuedQuantitiesToRequest(*lines, admission(), true);
     } catch (...) {
         scope.raise();
     }

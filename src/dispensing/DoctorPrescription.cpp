@@ -13,17 +13,21 @@
 
 namespace tablora {
 
-void writeIssuedQuantitiesToRequest(const EntryLines& lines, const QString& visitNumber) {
+void writeIssuedQuantitiesToRequest(const EntryLines& lines, const QString& visitNumber, bool byRequest) {
+    QString sql = QStringLiteral(
+        "UPDATE STATION..tbNurseCommunicationFile SET Quantity = ? WHERE IDNum = ? AND ItemID = ? AND "
+        "ISNULL(LTRIM(RTRIM(RecordStatus)), '') = ''");
+    if (byRequest) sql += QStringLiteral(" AND RequestNumber = ?");
     for (int row = 1; row < lines.Rows(); ++row) {
         const EntryLine& l = lines.line(row);
-        // A withdrawn line issues nothing; a line of no request has no row to write.
-        if (l.isWithdrawn() || l.itemCode.trimmed().isEmpty() || l.requestNumber.trimmed().isEmpty()) continue;
+        const bool skipped = byRequest ? l.isWithdrawn() || l.requestNumber.trimmed().isEmpty() : l.isCancelled();
+        if (skipped || l.itemCode.trimmed().isEmpty()) continue;
         // A substitute's code names no request of the ward's.
         const QString requested = l.requestedCode.trimmed().isEmpty() ? l.itemCode.trimmed()
                                                                       : l.requestedCode.trimmed();
-        db().execute(QStringLiteral("UPDATE STATION..tbNurseCommunicationFile SET Quantity = ? WHERE IDNum = ? AND "
-                                    "RequestNumber = ? AND ItemID = ? AND ISNULL(LTRIM(RTRIM(RecordStatus)), '') = ''"),
-                     {l.issuedQuantity(), visitNumber, l.requestNumber.trimmed(), requested});
+        QVariantList values{l.issuedQuantity(), visitNumber, requested};
+        if (byRequest) values << l.requestNumber.trimmed();
+        db().execute(sql, values);
     }
 }
 

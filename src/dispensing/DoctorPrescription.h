@@ -12,8 +12,10 @@ class EntryLines;
 // out-patient request window and the take-home window alike.
 
 // Writes each line's issued quantity into the visit's open request rows of the
-// item the ward asked for, so the prescription prints what was dispensed.
-void writeIssuedQuantitiesToRequest(const EntryLines& lines, const QString& visitNumber);
+// item the ward asked for, so the prescription prints what was dispensed. Lines
+// loaded from the ward's requests (byRequest) write their own request only,
+// and a withdrawn one writes nothing.
+void writeIssuedQuantitiesToRequest(const EntryLines& lines, const QString& visitNumber, bool byRequest);
 
 // The signature picture the template draws: DocSign.bmp in the site's folder under Reports.
 QString doctorSignatureFile();

@@ -93,7 +93,7 @@ void frmCommEntryPres::printPrescriptions() {
     for (; !rs.eof(); rs.MoveNext()) PrintPrescription(prescriptionFields(rs, signature));
 }
 
-void frmCommEntryPres::UpdateNurseRequestQuantity() { writeIssuedQuantitiesToRequest(*lines, admission()); }
+void frmCommEntryPres::UpdateNurseRequestQuantity() { writeIssuedQuantitiesToRequest(*lines, admission(), false); }
 
 bool frmCommEntryPres::LoadPatientPicture() {
     try {

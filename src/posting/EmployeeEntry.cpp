@@ -113,7 +113,9 @@ bool frmEmployee::fillDrug(EntryLine& line) {
     line.stock = drug.Invent.StockOnHand;
     line.markupIn = drug.Invent.MarkupIn;
     line.markupOut = drug.Invent.MarkupOut;
-    priceEmployeeItem(line, itemPrices(drug), r, leadingNumber(txtDiscount->text().trimmed()));
+    // The discount shown was applied to the lines then entered; a new line waits for "Apply".
+    const double percent = line.discounted ? leadingNumber(txtDiscount->text().trimmed()) : 0;
+    priceEmployeeItem(line, itemPrices(drug), r, percent);
     line.fixedCharge = GetFixedEmployeePrice(code).toDouble();
     if (line.mdrp) line.unitPrice = GetMDRPDrugPrice(code);
     priceQuantity(line, r);

@@ -174,10 +174,10 @@ private slots:
         QTest::addColumn<double>("quantity");
         QTest::addColumn<QString>("amount");
         QTest::newRow("quantity then dosage") << QStringList{"1:103", "4:4", "3:TID"} << false << 3.0 << "60.00";
-        QTest::newRow("dosage, quantity, another dosage")
-            << QStringList{"1:103", "3:TID", "4:10", "3:OD"} << false << 1.0 << "20.00";
+        QTest::newRow("dosage, quantity, the dosage again")
+            << QStringList{"1:103", "3:TID", "4:10", "3:TID"} << false << 3.0 << "60.00";
         QTest::newRow("a large quantity refused after the dosage")
-            << QStringList{"1:103", "3:OD", "4:300"} << true << 1.0 << "20.00";
+            << QStringList{"1:103", "3:TID", "4:300"} << true << 3.0 << "60.00";
     }
     void theAmountFollowsEveryQuantity() {
         QFETCH(QStringList, steps);

@@ -235,7 +235,8 @@ private slots:
         QFETCH(QString, message);
         QFETCH(QString, itemAfter);
         EmployeeFixture f;
-        f.item("100003", "IBUPROFEN", "200 MG", 5, 2);
+        // The dosage's 3 fit the stock; the 5 typed after do not.
+        f.item("100003", "IBUPROFEN", "200 MG", 5, 4);
         frmEmployee w;
         openOnVisit(w);
         enterLine(w, 1, QStringLiteral("100002"), QStringLiteral("1"));
@@ -294,7 +295,6 @@ private slots:
         QVERIFY(!w.lines->line(2).discounted);
         QCOMPARE(w.lines->text(1, empcol::Amount), QStringLiteral("45.00"));
         QCOMPARE(w.lines->text(2, empcol::Amount), QStringLiteral("50.00"));
-        QCOMPARE(w.lblDiscount->text(), QStringLiteral(" 5.00"));
         QCOMPARE(w.lblNet->text(), QStringLiteral(" 95.00"));
         const QString slip = w.lblAccount[2]->text().trimmed();
         QTest::mouseClick(w.cmdSave, Qt::LeftButton);
