@@ -16,7 +16,9 @@
 #include "platform/Numbers.h"
 #include "platform/Prompt.h"
 #include "shared/entry/EntryLines.h"
+#include "shared/entry/EntryLookup.h"
 #include "shared/entry/GridCellEditor.h"
+#include "shared/entry/LineStep.h"
 #include "shared/entry/PostingSequence.h"
 #include "shared/entry/SaveChecks.h"
 #include "suite/DoctorService.h"
@@ -79,21 +81,17 @@ bool frmCommEntry::Validate() {
 
 bool frmCommEntry::resolveDoctor() {
     // The posted line and the slip name the doctor the code finds, whatever the label shows.
-    if (gDoctor->Search(txtDocCode->text().trimmed())) {
-        txtDocCode->setText(gDoctor->DoctorCode);
-        showDoctor(QStringLiteral(" DR. ") + gDoctor->DoctorName);
-        return true;
-    }
-    refuse(QStringLiteral("Doctor's code is not found."), kTitle, Prompt::Icon::Exclamation);
-    if (txtDocCode->isEnabled()) txtDocCode->setFocus();
-    return false;
+    QString label;
+    if (!tablora::resolveDoctor(*txtDocCode, label)) return false;
+    showDoctor(label);
+    return true;
 }
 
 bool frmCommEntry::checkStocks() {
     for (int row = 1; row < lines->Rows(); ++row) {
         const EntryLine& l = lines->line(row);
         if (l.isWithdrawn() || l.itemCode.isEmpty()) continue;
-        if (gAllowZeroOnHand) {
+        if (forbidsBelowZero(StockWindow::Request)) {
             if (!stockFills(l, l.stock.value_or(0))) return false;
             continue;
         }
@@ -133,7 +131,7 @@ frmCommEntry::SaveOutcome frmCommEntry::Save(QString& chargeSlip, const QString&
     RequestPosting posting(*lines, header, gCheckBarcode);
     PostingSteps steps;
     steps.rechecks.push_back([this] { return stillChargeable(); });
-    if (gAllowZeroOnHand)
+    if (forbidsBelowZero(StockWindow::Request))
         steps.rechecks.push_back([this] {
             return stockStillCovers(*lines, m_locationID, [](const EntryLine& l) {
                 return l.canSave(gCheckBarcode) && !l.isWithdrawn() && !l.posted && !l.generic;

@@ -18,8 +18,6 @@
 #include "shared/entry/EntryLookup.h"
 #include "shared/entry/GridCellEditor.h"
 #include "shared/entry/PostingSequence.h"
-#include "shared/frmOverQty.h"
-#include "shared/frmOverStock.h"
 #include "suite/DosageService.h"
 #include "suite/DrugPicker.h"
 #include "suite/DrugService.h"
@@ -87,10 +85,11 @@ void frmUDEntry::lookupDrug(bool& accepted) {
                         Prompt::Icon::Information);
         return;
     }
-    lines->edit(row, [](EntryLine& line) {
-        takeDrug(line);
-        if (line.issuedQuantity() > 0) line.amount = amountOf(line);
-    });
+    // A quantity already committed is checked again against the new item's stock.
+    EntryLine line = lines->line(row);
+    takeDrug(line);
+    if (!quantityStands(lineStep().itemChanged(line))) return;
+    lines->setLine(row, line);
     accepted = true;
 }
 
@@ -104,6 +103,21 @@ void frmUDEntry::lookupDosage(bool& accepted) {
     });
 }
 
+LineStep frmUDEntry::lineStep() {
+    return {this, StockWindow::UnitDose,
+            [](EntryLine& line) {
+                const QString code = drugList().ShowList();
+                if (code.trimmed().isEmpty()) return false;
+                if (!gDrug->Drug.SearchDrug(code, gLocationID)) {
+                    Prompt::message(QStringLiteral("Drug not found!"), kTitle, Prompt::Icon::Information);
+                    return false;
+                }
+                takeDrug(line);
+                return true;
+            },
+            [](EntryLine& line, double) { line.amount = amountOf(line); }};
+}
+
 void frmUDEntry::commitQuantity(const QString& typed) {
     reportAndEnd(handlerName("txtEntry_DblClick"), [this, &typed](ErrorScope& s) {
         s.line(100);
@@ -111,30 +125,8 @@ void frmUDEntry::commitQuantity(const QString& typed) {
         double q = 0;
         if (!lines->isLine(row) || !readQuantity(typed, &q)) return;
         EntryLine line = lines->line(row);
-        bool accepted = true;
-        if (line.stock.value_or(0) < q) {
-            frmOverStock overStock(this);
-            Prompt::exec(&overStock);
-            if (overStock.Choice == QLatin1String("X")) accepted = false;
-            if (overStock.Choice == QLatin1String("2")) {
-                const QString code = drugList().ShowList();
-                if (code.trimmed().isEmpty())
-                    accepted = false;
-                else if (gDrug->Drug.SearchDrug(code, gLocationID))
-                    takeDrug(line);
-                else {
-                    Prompt::message(QStringLiteral("Drug not found!"), kTitle, Prompt::Icon::Information);
-                    accepted = false;
-                }
-            }
-        }
         s.line(102);
-        const double price = line.unitPrice.value_or(0);
-        accepted = accepted && frmOverQty::Confirm(this, line.description, q, price);
-        if (accepted) {
-            line.issued = q;
-            line.amount = amountOf(line);
-        }
+        const bool accepted = quantityStands(lineStep().quantityChanged(line, q));
         // A substitute chosen before a refusal stays on the line.
         lines->setLine(row, line);
         if (!accepted) {

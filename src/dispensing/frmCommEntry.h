@@ -2,6 +2,7 @@
 #include "app/LinePricing.h"
 #include "dispensing/CommEntryFrame.h"
 #include "dispensing/RequestVariant.h"
+#include "shared/entry/LineStep.h"
 #include "shared/entry/PostingSequence.h"
 
 #include <QHash>
@@ -114,11 +115,11 @@ private:
     LinePricing pricing() const;
     bool searchDrug(const QString& code);
     void fillDrugColumns(EntryLine& line, bool descriptiveColumns) const;
-    enum class Substitution { Cancelled, NotFound, Done };
-    Substitution substituteDrug(EntryLine& line, double q);
+    bool substituteDrug(EntryLine& line, double q);
     // The over-stock question for a quantity above the line's stock; false when
     // the quantity may not stand. typed: the quantity was just typed.
     bool resolveOverStock(EntryLine& line, double q, bool typed);
+    LineStep lineStep();
     void writeAmount(EntryLine& line, Currency amount) const;
     void withdrawLine(const QString& question, LineMark mark, const QString& auditPrefix, bool revoke);
     void takeFoundDrug(int row, bool descriptiveColumns);

@@ -203,14 +203,7 @@ void frmCommEntryPres::writeAmount(EntryLine& line) const {
     const double price = line.fixedCharge.value_or(0) != 0 ? *line.fixedCharge : line.unitPrice.value_or(0);
     const Currency amount = Currency::fromDouble(roundHalfAway(price * q, 2));
     // A discounted line takes its discount again on the new amount.
-    const double percent = leadingNumber(txtDiscount->text());
-    if (line.discounted && percent > 0 && percent < 100) {
-        line.oldAmount = amount;
-        line.amount = discountedAmount(amount, percent);
-        return;
-    }
-    line.discounted = false;
-    line.amount = amount;
+    putAmount(line, amount, leadingNumber(txtDiscount->text()));
 }
 
 void frmCommEntryPres::Mark_FixedPrice() {

@@ -8,6 +8,7 @@
 #include <QVector>
 
 #include "shared/entry/EntryLine.h"
+#include "shared/entry/LineStep.h"
 
 class QGroupBox;
 class QLabel;
@@ -71,6 +72,7 @@ public:
     void cmdClose_Click();
     void cmdEntry_Click();
     void commitQuantity(const QString& typed);
+    LineStep lineStep();
     void commitRemark(const QString& typed);
     void cmdCancel_Click();
     void cmdDiscontinue_Click();

@@ -12,6 +12,7 @@
 #include "posting/frmEmployee.h"
 #include "reports/ReportService.h"
 #include "shared/entry/EntryLines.h"
+#include "shared/entry/LineStep.h"
 #include "shared/entry/PostingSequence.h"
 #include "shared/entry/SaveChecks.h"
 #include "shared/frmChargeSlipCopies.h"
@@ -93,7 +94,7 @@ frmEmployee::SaveOutcome frmEmployee::IsSaved(bool print) {
         header.zeroStays = r.qvx() || r.raqu();
         EmployeePosting posting(*lines, header);
         PostingSteps steps;
-        if (r.qvx() && gAllowZeroOnHand)
+        if (forbidsBelowZero(StockWindow::Employee))
             steps.rechecks.push_back([this] {
                 return stockStillCovers(*lines, m_locationID,
                                         [](const EntryLine& l) { return !l.isBlank() && canSaveEmployeeLine(l); });

@@ -15,6 +15,7 @@
 #include "reports/ReportService.h"
 #include "shared/entry/EntryLines.h"
 #include "shared/entry/GridCellEditor.h"
+#include "shared/entry/LineStep.h"
 #include "shared/entry/PostingSequence.h"
 #include "shared/entry/SaveChecks.h"
 
@@ -83,7 +84,7 @@ frmEntryMarkup::SaveOutcome frmEntryMarkup::Save(QString& number, QString& patie
         CompanyPosting posting(*lines, header);
         PostingSteps steps;
         steps.rechecks.push_back([this] { return stillChargeable(); });
-        if (gClientCode == QLatin1String("QVX") && gAllowZeroOnHand)
+        if (forbidsBelowZero(StockWindow::CompanyMarkup))
             steps.rechecks.push_back([this] {
                 return stockStillCovers(*lines, gLocationID, [](const EntryLine& l) { return !l.isBlank(); });
             });

@@ -3,6 +3,7 @@
 #include "platform/Prompt.h"
 #include "posting/ManualPosting.h"
 #include "shared/entry/EntryLines.h"
+#include "shared/entry/LineStep.h"
 #include "shared/entry/SaveChecks.h"
 
 #include <QDialog>
@@ -162,9 +163,11 @@ private:
     void fillFoundDrug(EntryLine& line, const DrugService::DrugObject& drug, double q) const;
     void colourLine(int row);
     void markAntibiotic(int row);
-    bool resolveOverStock(EntryLine& line, double q, bool& cancelled);
-    bool substitute(EntryLine& line, double q);
+    bool substitute(EntryLine& line);
+    void priceQuantity(EntryLine& line, double q) const;
+    LineStep lineStep();
     void saveCommand(bool print);
+    bool doctorResolved();
     enum class SaveOutcome { Refused, Posted };
     SaveOutcome Save(bool print, QString& number, QString& postedId);
     void printAfterSave(const QString& number, const QString& postedId);

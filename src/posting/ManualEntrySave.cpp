@@ -12,7 +12,9 @@
 #include "platform/FlexGrid.h"
 #include "platform/Numbers.h"
 #include "shared/PostedCharge.h"
+#include "shared/entry/EntryLookup.h"
 #include "shared/entry/GridCellEditor.h"
+#include "shared/entry/LineStep.h"
 #include "shared/entry/PostingSequence.h"
 #include "suite/DrugService.h"
 
@@ -45,6 +47,8 @@ bool ManualEntry::Validate() {
         if (!checkZeroValues(*lines, m_variant.saveChecks)) return false;
         scope.line(102);
         if (!approveSave(this, m_variant.saveChecks.approvalTitle, m_approverId)) return false;
+        scope.line(103);
+        if (!doctorResolved()) return false;
         scope.line(104);
         if (GetPharmaSwitch(QStringLiteral("93")) &&
             !CheckDangerousDrugs(txtDocCode->text().trimmed(), lines->Rows(), [this](int row) {
@@ -93,6 +97,15 @@ void ManualEntry::fillChargePrint(const ManualPosting& posting) const {
     }
 }
 
+// A code typed without Enter is posted only as a doctor found, whom the slip then names.
+bool ManualEntry::doctorResolved() {
+    if (txtDocCode->text().trimmed().isEmpty()) return true;
+    QString label;
+    if (!resolveDoctor(*txtDocCode, label)) return false;
+    setDoctorLabel(label);
+    return true;
+}
+
 ManualEntry::SaveOutcome ManualEntry::Save(bool print, QString& number, QString& postedId) {
     ErrorScope scope(handlerName("Save"));
     ManualPostingHeader header = postingHeader();
@@ -103,7 +116,7 @@ ManualEntry::SaveOutcome ManualEntry::Save(bool print, QString& number, QString&
     ManualPosting posting(*lines, header);
     PostingSteps steps;
     steps.rechecks.push_back([this] { return stillChargeable(); });
-    if (gAllowZeroOnHand)
+    if (forbidsBelowZero(StockWindow::Manual))
         steps.rechecks.push_back([this] {
             return stockStillCovers(*lines, LocationID(),
                                     [](const EntryLine& l) { return !l.posted && l.isComplete(false); });

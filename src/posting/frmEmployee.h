@@ -1,6 +1,7 @@
 #pragma once
 #include "platform/Currency.h"
 #include "posting/EmployeePricing.h"
+#include "shared/entry/LineStep.h"
 #include "shared/entry/PostingSequence.h"
 #include "shared/entry/WindowPatient.h"
 
@@ -134,7 +135,9 @@ private:
     bool findDrug(const QString& code);
     // A quantity above the stock: proceed, cancel or take a substitute, whose
     // quantity is then entered afresh.
-    bool resolveOverStock(int row, double q, QString& logText, bool& substituted);
+    bool fillDrug(EntryLine& line);
+    bool takeSubstitute(int row, EntryLine& line);
+    LineStep lineStep(int row);
     // Prices the line at its quantity; the Type A discount shown is taken again.
     void priceQuantity(EntryLine& line, const EmployeeRules& rules) const;
     void refreshTotals();

@@ -2,6 +2,7 @@
 #include "database/Recordset.h"
 #include "posting/CompanyMarkupVariant.h"
 #include "shared/entry/EntryLine.h"
+#include "shared/entry/LineStep.h"
 #include "shared/entry/PostingSequence.h"
 
 #include <QDialog>
@@ -147,9 +148,8 @@ private:
     bool markUpGiven();
     bool chooseItem(EntryLine& line);
     bool chooseDosage(EntryLine& line);
-    enum class Stock { Stands, Refused, Stopped };
-    Stock resolveOverStock(EntryLine& line, double quantity);
     bool takeSubstitute(EntryLine& line);
+    LineStep lineStep();
     void fillItem(EntryLine& line);
 
     // Save and print (EntryMarkupSave.cpp).

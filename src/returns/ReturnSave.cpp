@@ -14,6 +14,7 @@
 #include "returns/ReturnSlip.h"
 #include "returns/frmReturn.h"
 #include "shared/entry/EntryLines.h"
+#include "shared/entry/EntryLookup.h"
 #include "shared/entry/GridCellEditor.h"
 #include "shared/entry/SaveChecks.h"
 #include "suite/DrugService.h"
@@ -44,10 +45,16 @@ bool frmReturn::checkEntry() {
         return false;
     };
     auto doctor = [&] {
-        if (!txtDocCode->text().trimmed().isEmpty()) return true;
-        refuse(QStringLiteral("pls add requesting doctor.."), QStringLiteral("Message"));
-        txtDocCode->setFocus();
-        return false;
+        if (txtDocCode->text().trimmed().isEmpty()) {
+            refuse(QStringLiteral("pls add requesting doctor.."), QStringLiteral("Message"));
+            txtDocCode->setFocus();
+            return false;
+        }
+        // A code typed without Enter is posted only as a doctor found, whom the slip then names.
+        QString label;
+        if (!resolveDoctor(*txtDocCode, label)) return false;
+        setLabel(m_twin.labels.doctor, label);
+        return true;
     };
     if (m_twin.remarksFirst ? !(remarks() && doctor()) : !(doctor() && remarks())) return false;
     if (m_twin.checksInvalidRow && invalidReturnRow(*lines))
