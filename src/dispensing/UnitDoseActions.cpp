@@ -43,7 +43,7 @@ void takeDrug(EntryLine& line) {
 }
 
 Currency amountOf(const EntryLine& line) {
-    return Currency::fromDouble(roundHalfAway(line.unitPrice.value_or(0) * line.issuedQuantity(), 2));
+    return Currency::fromDouble(roundProductHalfAway(line.unitPrice.value_or(0), line.issuedQuantity(), 2));
 }
 }  // namespace
 

@@ -201,7 +201,7 @@ void frmCommEntryPres::takeDrug(EntryLine& line) const {
 void frmCommEntryPres::writeAmount(EntryLine& line) const {
     const double q = line.issuedQuantity();
     const double price = line.fixedCharge.value_or(0) != 0 ? *line.fixedCharge : line.unitPrice.value_or(0);
-    const Currency amount = Currency::fromDouble(roundHalfAway(price * q, 2));
+    const Currency amount = Currency::fromDouble(roundProductHalfAway(price, q, 2));
     // A discounted line takes its discount again on the new amount.
     putAmount(line, amount, leadingNumber(txtDiscount->text()));
 }
