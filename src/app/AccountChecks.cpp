@@ -136,12 +136,7 @@ QString AgeInYears(const QString& birthDate, const QDate& today) {
         if (birthDate.isEmpty()) return QString();
         const QDateTime born = toDateTime(birthDate);
         if (!born.isValid()) return QString();
-        const QDate birth = born.date();
-        int age = today.year() - birth.year();
-        QDate birthday(today.year(), birth.month(), birth.day());
-        if (!birthday.isValid()) birthday = QDate(today.year(), 3, 1);  // 29 February in a common year
-        if (birthday > today) --age;
-        return QString::number(age);
+        return QString::number(yearsOld(born.date(), today));
     } catch (...) {
         scope.raise();
     }

@@ -28,7 +28,7 @@ void RepairStockCardBalance(const QString& itemId, const QString& locationId, co
     if (rs.eof()) return;
     const bool newest = rs.position() == 0;
     const QString summaryCode = rs.text(QStringLiteral("summarycode"));
-    const qint16 quantity = toInt16(rs.value(QStringLiteral("quantity")).toDouble());
+    const double quantity = rs.value(QStringLiteral("quantity")).toDouble();
     const double balance = rs.value(QStringLiteral("Balance")).toDouble();
     const qint32 sequence = rs.value(QStringLiteral("SequenceNumber")).toInt();
     rs.MoveNext();
@@ -38,9 +38,9 @@ void RepairStockCardBalance(const QString& itemId, const QString& locationId, co
 
     double expected = balance;
     if (summaryCode == QLatin1String("PH"))
-        expected = previous - quantity;
+        expected = roundHalfAway(previous - quantity, kQuantityDecimals);
     else if (summaryCode == QLatin1String("PC"))
-        expected = previous + quantity;
+        expected = roundHalfAway(previous + quantity, kQuantityDecimals);
     if (expected == balance) return;
 
     UnitOfWork work(db());

@@ -14,6 +14,9 @@ const QString kPriceLocation = QStringLiteral("20");
 
 // Money of a line: rounded half away from zero to the centavo.
 Currency centavos(double value) { return Currency::fromDouble(roundHalfAway(value, 2)); }
+Currency centavos(double price, double quantity) {
+    return Currency::fromDouble(roundProductHalfAway(price, quantity, 2));
+}
 double cents(double value) { return roundHalfAway(value, 2); }
 // Prices keep ten decimals, as the grid always showed them.
 double priceValue(double value) { return plainNumber(value).toDouble(); }
@@ -177,16 +180,16 @@ LinePrice LinePricing::price(const QString& itemCode, const ItemPrices& p, doubl
     line.actualPrice = m_diff.outPriceFirst && outPrices() ? p.SellingPriceOut : p.SellingPriceIn;
     line.fixedCharge = GetFixedCharge(itemCode, m_ctx.locationId).toDouble();
     line.fixedPrice = line.fixedCharge != 0;
-    line.amount = centavos(b.perUnit * q);
+    line.amount = centavos(b.perUnit, q);
 
     const bool inpatientPrice = inpatientPriceForVisit();
     const auto chargeInpatientPrice = [&] {
         line.unitPrice = kept(p.SellingPriceIn);
         line.inCents = false;
-        line.amount = centavos(p.SellingPriceIn * q);
+        line.amount = centavos(p.SellingPriceIn, q);
     };
     if (inpatientPrice && !m_diff.femuOverFixedCharge) chargeInpatientPrice();
-    if (line.fixedPrice) line.amount = centavos(line.fixedCharge * q);
+    if (line.fixedPrice) line.amount = centavos(line.fixedCharge, q);
     if (inpatientPrice && m_diff.femuOverFixedCharge) chargeInpatientPrice();
     if (vatExempt(itemCode)) line.amount = centavos(line.unitPrice * q / kVatFactor);
     overrides(itemCode, q, line, true);
@@ -200,8 +203,8 @@ LinePrice LinePricing::quantityAmount(const QString& itemCode, double unitPrice,
     line.inCents = inCents;
     line.fixedCharge = fixedCharge;
     line.fixedPrice = fixedCharge != 0;
-    line.amount = centavos(unitPrice * q);
-    if (line.fixedPrice) line.amount = centavos(fixedCharge * q);
+    line.amount = centavos(unitPrice, q);
+    if (line.fixedPrice) line.amount = centavos(fixedCharge, q);
     if (vatExempt(itemCode)) line.amount = centavos(unitPrice * q / kVatFactor);
     overrides(itemCode, q, line, !m_diff.quantityKeepsUnitPrice);
     return line;
@@ -220,13 +223,13 @@ void LinePricing::overrides(const QString& itemCode, double q, LinePrice& line, 
             line.unitPrice = kept(GetMDRPDrugPrice(itemCode));
             line.inCents = false;
         }
-        line.amount = centavos(line.unitPrice * q);
+        line.amount = centavos(line.unitPrice, q);
     }
 }
 
 void LinePricing::specialPrice(double found, double q, LinePrice& line, bool replaceUnitPrice) const {
     const double unit = m_diff.tenDecimalPrices ? priceValue(found) : cents(found);
-    line.amount = centavos(unit * q);
+    line.amount = centavos(unit, q);
     if (!replaceUnitPrice) return;
     line.unitPrice = unit;
     line.inCents = !m_diff.tenDecimalPrices;

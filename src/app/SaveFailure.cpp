@@ -5,6 +5,8 @@
 namespace tablora {
 
 namespace {
+const QString kReadOnly = QStringLiteral("The database cannot be written to.");
+
 // The error's own words, without the "in ... at line N" lines the scopes add.
 QString firstCause(const QString& description) {
     const qsizetype where = description.indexOf(QStringLiteral("\r\nin "));
@@ -15,7 +17,8 @@ QString plainCause(const QString& cause) {
     const auto has = [&](const char* words) { return cause.contains(QLatin1String(words), Qt::CaseInsensitive); };
     if (has("database or disk is full") || has("filegroup is full") || has("transaction log for database"))
         return QStringLiteral("The database's disk is full.");
-    if (has("readonly") || has("read-only")) return QStringLiteral("The database cannot be written to.");
+    // The embedded files take a save's journal beside them: a folder that cannot be written refuses it.
+    if (has("readonly") || has("read-only") || has("unable to open database file")) return kReadOnly;
     if (has("Communication link failure") || has("General network error") || has("connection is busy") ||
         has("not connected"))
         return QStringLiteral("The connection to the database server was lost.");
@@ -25,8 +28,12 @@ QString plainCause(const QString& cause) {
 
 QString failedSaveText(const RolledBackWork& work, const QString& description) {
     if (work.busy) return QStringLiteral("Another workstation is saving. Nothing was saved; press Save again.");
-    return QStringLiteral("The save failed: ") +
-           plainCause(work.cause.isEmpty() ? firstCause(description) : work.cause) +
+    const QString cause = plainCause(work.cause.isEmpty() ? firstCause(description) : work.cause);
+    // Saving again cannot help a database that cannot be written.
+    if (cause == kReadOnly)
+        return QStringLiteral("The save failed: ") + cause +
+               QStringLiteral("\r\nNothing was saved. Your entries are kept on this window; call IT support.");
+    return QStringLiteral("The save failed: ") + cause +
            QStringLiteral(
                "\r\nNothing was saved. Your entries are kept on this window; press Save again, and call "
                "IT support if this message comes back.");

@@ -35,6 +35,7 @@
 #include "suite/SessionLogin.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QProgressBar>
 #include <QWidget>
 
@@ -119,6 +120,11 @@ void Main() {
     // A save waits up to four minutes behind another workstation's posting; a look-up only briefly.
     connection.setCommandTimeout(240);
     connection.setDefaultDatabase(QStringLiteral("INVENTORY"));
+    if (connection.isReadOnly())
+        Prompt::message(QStringLiteral("The data folder %1 cannot be written to. Records can be looked at, but "
+                                       "nothing can be saved; call IT support.")
+                            .arg(QDir::toNativeSeparators(connection.folder())),
+                        QStringLiteral("Tablora"), Prompt::Icon::Exclamation);
 
     bool hostMissing = false;
     Recordset host = connection.open(QStringLiteral("Select Host_ID() [HostID]"));

@@ -17,7 +17,6 @@ UserRights ReadUserRights(const QString& employeeId) {
     UserRights result;
     Recordset rs = db().open(QStringLiteral("Select * From tbPharmaUserSettings Where EmployeeID = ?"), {employeeId});
     if (rs.eof()) return result;
-    result.found = true;
     for (int i = 0; i < UserRights::columns().size(); ++i)
         result.rights[size_t(i)] = toBool(rs.value(UserRights::columns()[i]));
     result.incomeReport = toBool(rs.value(QStringLiteral("canViewIncomeReport")));

@@ -9,7 +9,6 @@ namespace tablora {
 struct UserRights {
     // The nine rights of every site, in the order the save procedure takes them.
     static const QStringList& columns();
-    bool found = false;
     std::array<bool, 9> rights{};
     bool incomeReport = false;      // TEZOL only
     bool correctedReports = false;  // GUFA only

@@ -83,7 +83,7 @@ bool frmDeletePassword::GetPassword(const QString& employeeId, const QString& pa
     const QString enciphered = PasswordCipher(QStringLiteral("E"), kPasswordKey, password);
     Recordset rs = db().open(QStringLiteral("Select EmployeeId, Password from password..tbpasswordmain "
                                             "where departmentid in ('15','00') "
-                                            "and Right_Code1 = 'A' and Right_Code2 = 'S' "
+                                            "and Right_Code1 = 'A' and Right_Code2 = 'S' and ISNULL(Status, 'A') = 'A' "
                                             "and Employeeid = ? and Password = ?"),
                              {employeeId, enciphered});
     return !rs.eof();

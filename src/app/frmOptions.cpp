@@ -1,8 +1,10 @@
 #include "app/frmOptions.h"
+#include "app/SaveFailure.h"
 #include "app/mdlMain.h"
 #include "platform/AppError.h"
 #include "platform/Geometry.h"
 #include "platform/Numbers.h"
+#include "platform/Prompt.h"
 #include "platform/WindowFont.h"
 #include "suite/OptionsService.h"
 
@@ -13,6 +15,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <optional>
 
 namespace tablora {
 
@@ -61,12 +64,30 @@ void frmOptions::Form_Load() {
     });
 }
 
+namespace {
+// The box's number as the options store it; a number they cannot hold is refused with a message.
+std::optional<qint16> optionNumber(QLineEdit* box) {
+    const double value = roundHalfEven(leadingNumber(box->text()), 0);
+    if (value >= -32768.0 && value <= 32767.0) return qint16(value);
+    Prompt::message(QStringLiteral("The number %1 is out of range: enter at most 32767.").arg(box->text().trimmed()),
+                    QStringLiteral("Tablora"), Prompt::Icon::Exclamation);
+    box->setFocus();
+    return std::nullopt;
+}
+}  // namespace
+
 void frmOptions::cmdOK_Click() {
     runUnhandled([this] {
-        gCommRefreshMinutes = toInt16(leadingNumber(txtRefreshRate->text()));
-        gSeniorDiscountPercent = toInt16(leadingNumber(txtSCDiscount->text()));
-        gOptions->UpdateOptions(gCommRefreshMinutes, gSeniorDiscountPercent);
-        close();
+        const std::optional<qint16> minutes = optionNumber(txtRefreshRate);
+        const std::optional<qint16> discount = minutes ? optionNumber(txtSCDiscount) : std::nullopt;
+        if (!discount) return;
+        keepWorkOnFailure([&] {
+            qint16 storedMinutes = *minutes, storedDiscount = *discount;
+            gOptions->UpdateOptions(storedMinutes, storedDiscount);
+            gCommRefreshMinutes = storedMinutes;
+            gSeniorDiscountPercent = storedDiscount;
+            close();
+        });
     });
 }
 

@@ -1,4 +1,5 @@
 #include "app/frmUserSetting.h"
+#include "app/SaveFailure.h"
 #include "app/UserRights.h"
 #include "app/mdlMain.h"
 #include "database/Database.h"
@@ -138,7 +139,7 @@ void frmUserSetting::LoadUserRights(const QString& employeeId) {
     const auto boxes = rightBoxes();
     for (size_t i = 0; i < boxes.size(); ++i) boxes[i]->setChecked(rights.rights[i]);
     if (gClientCode == QLatin1String("TEZOL")) chkIncomeReport->setChecked(rights.incomeReport);
-    if (gClientCode == QLatin1String("GUFA") && rights.found) chkCanViewCorrected->setChecked(rights.correctedReports);
+    if (gClientCode == QLatin1String("GUFA")) chkCanViewCorrected->setChecked(rights.correctedReports);
     m_shownEmployee = employeeId;
 }
 
@@ -149,13 +150,16 @@ void frmUserSetting::SaveUserRights() {
     for (size_t i = 0; i < boxes.size(); ++i) rights.rights[i] = boxes[i]->isChecked();
     rights.incomeReport = chkIncomeReport->isChecked();
     rights.correctedReports = chkCanViewCorrected->isChecked();
+    bool saved = false;
     try {
-        tablora::SaveUserRights(m_shownEmployee, rights);
+        keepWorkOnFailure([&] {
+            tablora::SaveUserRights(m_shownEmployee, rights);
+            saved = true;
+        });
     } catch (...) {
         Prompt::message(describeCurrentException(), QStringLiteral("Warning!"), Prompt::Icon::Critical);
-        return;
     }
-    Prompt::message(QStringLiteral("Data successfully saved!"), QStringLiteral("MESSAGE"));
+    if (saved) Prompt::message(QStringLiteral("Data successfully saved!"), QStringLiteral("MESSAGE"));
 }
 
 void frmUserSetting::grdList_Click() {

@@ -14,7 +14,6 @@
 #include "shared/clsAssessInfo.h"
 #include "shared/entry/EntryLines.h"
 #include "shared/entry/GridCellEditor.h"
-#include "shared/frmOverStock.h"
 #include "shared/frmPriceInOut.h"
 #include "suite/DrugPicker.h"
 #include "suite/DrugService.h"
@@ -170,30 +169,35 @@ bool frmCashEntry::takeSubstitute() {
     return SetRow2(gDrug->Drug.DrugCode);
 }
 
+LineStep frmCashEntry::lineStep(int row) {
+    // The substitute goes through the item's own entry, which fills the row.
+    LineStep step{this, StockWindow::CashEntry,
+                  [this, row](EntryLine& line) {
+                      if (!takeSubstitute()) return false;
+                      line = lines->line(row);
+                      return true;
+                  },
+                  [this](EntryLine& line, double q) {
+                      line.sale.gross = Round2(line.unitPrice.value_or(0) * q, discountChoice().regularVat);
+                      line.sale.inPatientAmount = Currency::fromDouble(line.sale.inPatientPrice) * q;
+                      line.sale.outPatientAmount = Currency::fromDouble(line.sale.outPatientPrice) * q;
+                  }};
+    step.confirmsLargeQuantity = false;
+    return step;
+}
+
 void frmCashEntry::commitQuantity(const QString& typed) {
     const int row = grdItemList->Row();
     double q = 0;
     if (!readQuantity(typed.trimmed(), &q) || q <= 0) return tell(QStringLiteral("Quantity is invalid."));
     if (HasFraction(typed.trimmed())) return tell(QStringLiteral("Invalid quantity because of the decimal."));
-    if (lines->line(row).stock.value_or(0) < q) {
-        if (gAllowZeroOnHand)
-            return tell(
-                QStringLiteral("Stock is not available to fill Prescription. Please enter quantity not greater "
-                               "than the stock on hand."));
-        frmOverStock overStock(this);
-        Prompt::exec(&overStock);
-        if (overStock.Choice == QLatin1String("X") || (overStock.Choice == QLatin1String("2") && !takeSubstitute())) {
-            // Nothing is committed: the box keeps the typed quantity.
-            txtEntry->setFocus();
-            return ComputeAllDiscounts();
-        }
+    EntryLine line = lines->line(row);
+    if (!quantityStands(lineStep(row).quantityChanged(line, q))) {
+        // Nothing is committed: the box keeps the typed quantity.
+        txtEntry->setFocus();
+        return ComputeAllDiscounts();
     }
-    lines->edit(row, [&](EntryLine& line) {
-        line.issued = q;
-        line.sale.gross = Round2(line.unitPrice.value_or(0) * q, discountChoice().regularVat);
-        line.sale.inPatientAmount = Currency::fromDouble(line.sale.inPatientPrice) * q;
-        line.sale.outPatientAmount = Currency::fromDouble(line.sale.outPatientPrice) * q;
-    });
+    lines->setLine(row, line);
     editor->acceptAndMoveRight();
     if (gOptDiscountType || chkTypeA->isChecked()) ValidateQuantity();
     ComputeAllDiscounts();

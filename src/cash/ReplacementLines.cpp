@@ -53,8 +53,8 @@ void priceReplacementLine(EntryLine& line, double quantity) {
     line.issued = quantity;
     line.amount = Currency::fromDouble(RoundPrice(amount, 0.25));
     line.sale.plainAmounts = true;
-    line.inPatientAmount = Currency::fromDouble(roundHalfAway(line.sellPriceIn.value_or(0) * quantity, 2));
-    line.outPatientAmount = Currency::fromDouble(roundHalfAway(line.sellPriceOut.value_or(0) * quantity, 2));
+    line.inPatientAmount = Currency::fromDouble(roundProductHalfAway(line.sellPriceIn.value_or(0), quantity, 2));
+    line.outPatientAmount = Currency::fromDouble(roundProductHalfAway(line.sellPriceOut.value_or(0), quantity, 2));
 }
 
 namespace replacement {

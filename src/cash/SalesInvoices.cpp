@@ -7,6 +7,7 @@
 #include "app/mdlMain.h"
 #include "database/Database.h"
 #include "platform/Numbers.h"
+#include "platform/VbDate.h"
 #include "suite/DrugService.h"
 
 namespace tablora {
@@ -45,6 +46,33 @@ StockCardLine saleLine(const SalesInvoice& invoice, const AssessmentHeader& h, c
     s.discount = l.discount;
     s.vatAmount = invoice.scPwd ? l.vat : 0;
     s.netAmount = l.netAmount;
+    return s;
+}
+// Takes a sold line back: the reversal goes back to the main pharmacy, where
+// the sale took the stock from.
+StockCardLine reversalLine(const QString& number, const InvoiceLine& l, const QString& now) {
+    StockCardLine s;
+    s.summaryCode = s.revenueId = QStringLiteral("PH");
+    s.idNum = QStringLiteral("CASH");
+    s.itemId = l.item;
+    s.transDate = now;
+    s.refNum = number;
+    s.quantity = s.quantityRec = -toInt16(l.quantity);
+    s.amount = -l.amount;
+    s.discount = -l.discount;
+    s.netAmount = -l.netAmount;
+    s.vatAmount = -l.vat;
+    s.remark = l.discountMark;
+    s.discountRevenueId = l.discountType;
+    s.senior = l.senior;
+    s.userId = gUserCode;
+    s.locationId = QStringLiteral("20");
+    s.roomId = QStringLiteral("OPD");
+    s.shift = frmShift::Shift;
+    s.itemType = QStringLiteral("D");
+    s.inOut = QStringLiteral("O");
+    s.postOrReturn = 1;
+    s.reportDate = zeroDate();
     return s;
 }
 }  // namespace
@@ -107,6 +135,11 @@ QVector<InvoiceLine> invoiceLines(const QString& number) {
         l.quantity = rs.value(QStringLiteral("Quantity")).toDouble();
         l.amount = rs.value(QStringLiteral("Amount")).toDouble();
         l.discount = rs.value(QStringLiteral("Discount")).toDouble();
+        l.netAmount = rs.value(QStringLiteral("NetAmount")).toDouble();
+        l.vat = rs.value(QStringLiteral("VATAmount")).toDouble();
+        l.discountMark = rs.text(QStringLiteral("Remark"));
+        l.discountType = rs.text(QStringLiteral("DiscountRevenueID"));
+        l.senior = rs.value(QStringLiteral("Senior")).toInt() != 0;
         lines << l;
     }
     return lines;
@@ -119,34 +152,7 @@ CancelResult CancelSalesInvoice(const QString& number, const QVector<InvoiceLine
     if (cancelled.isNull()) return CancelResult::NotFound;
     if (cancelled.toInt() != 0) return CancelResult::AlreadyCancelled;
     const QString now = GetServerDate().toString(kStamp);
-    for (const InvoiceLine& l : lines) {
-        const qint16 quantity = qint16(-toInt16(l.quantity));
-        // The reversal goes back to the main pharmacy, where the sale took the stock from.
-        gDrug->Drug.AppendStockCard(QVariantList{QString(),
-                                                 QStringLiteral("CASH"),
-                                                 l.item,
-                                                 now,
-                                                 number,
-                                                 quantity,
-                                                 quantity,
-                                                 -l.amount,
-                                                 gUserCode,
-                                                 QString(),
-                                                 QString(),
-                                                 QStringLiteral("20"),
-                                                 QString(),
-                                                 QStringLiteral("OPD"),
-                                                 frmShift::Shift,
-                                                 QStringLiteral("PH"),
-                                                 QStringLiteral("PH"),
-                                                 QString(),
-                                                 QStringLiteral("D"),
-                                                 QString(),
-                                                 QString(),
-                                                 QStringLiteral("O"),
-                                                 0,
-                                                 1});
-    }
+    for (const InvoiceLine& l : lines) gDrug->Drug.AppendStockCard(reversalLine(number, l, now));
     db().call(QStringLiteral("sp_Inv_SI_Cancel"), {number, gUserCode});
     work.commit();
     return CancelResult::Cancelled;

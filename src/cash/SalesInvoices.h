@@ -36,12 +36,18 @@ bool PostSalesInvoice(const SalesInvoice& invoice, const AssessmentHeader& heade
 struct InvoiceLine {
     QString item, description;
     double quantity = 0, amount = 0, discount = 0;
+    // What the sale wrote besides, for its reversal to take back whole.
+    double netAmount = 0, vat = 0;
+    QString discountMark, discountType;
+    bool senior = false;
 };
 QVector<InvoiceLine> invoiceLines(const QString& number);
 
 enum class CancelResult { Cancelled, AlreadyCancelled, NotFound };
-// One unit of work: a reversing stock-card line for each given line, then the
-// invoice is marked cancelled; refused when it is cancelled already.
+// One unit of work: a reversing stock-card line for each given line (its
+// gross, discount, net, VAT and discount marks negated, so every report
+// reads the sale as not made), then the invoice is marked cancelled;
+// refused when it is cancelled already.
 CancelResult CancelSalesInvoice(const QString& number, const QVector<InvoiceLine>& lines);
 
 }  // namespace tablora

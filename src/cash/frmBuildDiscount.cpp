@@ -1,5 +1,6 @@
 #include "cash/frmBuildDiscount.h"
 #include "app/HospitalSettings.h"
+#include "app/SaveFailure.h"
 #include "app/mdlMain.h"
 #include "database/Database.h"
 #include "platform/AppError.h"
@@ -85,22 +86,23 @@ void frmBuildDiscount::Form_Load() {
 }
 
 bool frmBuildDiscount::SaveDiscount() {
-    try {
+    bool saved = false;
+    keepWorkOnFailure([&] {
+        UnitOfWork work(db());
         QVariantList rates;
         for (QLineEdit* box : {txtCash, txtEmployee, txtSC, txtVAT}) rates << plainNumber(leadingNumber(box->text()));
         db().call(QStringLiteral("Pharma_InsertDiscountType"), rates);
-        LoadDiscountTypes();
-        return true;
-    } catch (const AppError& e) {
-        Prompt::message(e.description(), QStringLiteral("Message"));
-        return false;
-    }
+        work.commit();
+        saved = true;
+    });
+    if (saved) LoadDiscountTypes();
+    return saved;
 }
 
+// A failed save keeps the window and its rates for Save again.
 void frmBuildDiscount::cmdSave_Click() {
-    if (SaveDiscount())
-        Prompt::message(QStringLiteral("Data successfully saved."), QStringLiteral("Message"),
-                        Prompt::Icon::Information);
+    if (!SaveDiscount()) return;
+    Prompt::message(QStringLiteral("Data successfully saved."), QStringLiteral("Message"), Prompt::Icon::Information);
     close();
 }
 

@@ -3,6 +3,7 @@
 #include "cash/CashDiscounts.h"
 #include "cash/CashPricing.h"
 #include "cash/SalesInvoices.h"
+#include "shared/entry/LineStep.h"
 
 #include <QDialog>
 #include <QMap>
@@ -233,6 +234,7 @@ private:
     bool lookupCode(QString& code);
     // The substitute the cashier picks fills the line; false when none was taken.
     bool takeSubstitute();
+    LineStep lineStep(int row);
     AssessmentHeader header(const QString& userId) const;
     AssessmentRules rules() const;
     bool entryChecks(bool printing);

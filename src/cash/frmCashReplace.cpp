@@ -14,7 +14,6 @@
 #include "shared/entry/EntryGrid.h"
 #include "shared/entry/EntryLines.h"
 #include "shared/entry/GridCellEditor.h"
-#include "shared/frmOverStock.h"
 #include "shared/frmPriceInOut.h"
 #include "suite/DrugPicker.h"
 #include "suite/DrugService.h"
@@ -301,32 +300,32 @@ void frmCashReplace::commitQuantity(const QString& typed) {
         txtEntry->setFocus();
         return;
     }
-    if (!stockAllows(row, quantity)) {
+    EntryLine line = lines->line(row);
+    if (!quantityStands(lineStep().quantityChanged(line, quantity))) {
         txtEntry->setFocus();
         return;
     }
-    lines->edit(row, [quantity](EntryLine& l) { priceReplacementLine(l, quantity); });
+    lines->setLine(row, line);
     lblTotal->setText(replacement::TotalCharges(*lines));
     editor->acceptAndMoveRight();
 }
 
-bool frmCashReplace::stockAllows(int row, double quantity) {
-    if (lines->line(row).stock.value_or(0) >= quantity) return true;
-    frmOverStock overStock(this);
-    Prompt::exec(&overStock);
-    if (overStock.Choice == QLatin1String("X")) return false;
-    return overStock.Choice != QLatin1String("2") || takeSubstitute(row);
+LineStep frmCashReplace::lineStep() {
+    LineStep step{this, StockWindow::CashReplace, [](EntryLine& line) { return takeSubstitute(line); },
+                  [](EntryLine& line, double quantity) { priceReplacementLine(line, quantity); }};
+    step.confirmsLargeQuantity = false;
+    return step;
 }
 
 // The substitute takes the line whatever its own stock.
-bool frmCashReplace::takeSubstitute(int row) {
+bool frmCashReplace::takeSubstitute(EntryLine& line) {
     const QString code = drugList().ShowList();
     if (code.isEmpty()) return false;
     if (!gDrug->Drug.SearchDrug(code, kPharmacy)) {
         tell(QStringLiteral("Drug code not found!"), Prompt::Icon::Exclamation);
         return false;
     }
-    lines->edit(row, [&code](EntryLine& l) { takeItem(l, code); });
+    takeItem(line, code);
     return true;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 #include "cash/ReplacementReceipt.h"
+#include "shared/entry/LineStep.h"
 
 #include <QDialog>
 #include <QMap>
@@ -74,8 +75,8 @@ private:
     void buildLayout();
     void connectHandlers();
     bool refused();
-    bool stockAllows(int row, double quantity);
-    bool takeSubstitute(int row);
+    LineStep lineStep();
+    static bool takeSubstitute(EntryLine& line);
     void showReceipt();
     void refreshClearRow();
     ReplacementReceipt m_receipt;

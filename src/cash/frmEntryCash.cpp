@@ -19,7 +19,6 @@
 #include "shared/entry/EntryGrid.h"
 #include "shared/entry/EntryLines.h"
 #include "shared/entry/GridCellEditor.h"
-#include "shared/frmOverStock.h"
 #include "suite/DrugPicker.h"
 #include "suite/PatientService.h"
 
@@ -364,36 +363,35 @@ void frmEntryCash::commitQuantity(const QString& typed) {
         ShowInfo(QStringLiteral("Quantity is invalid."));
         return txtEntry->setFocus();
     }
-    if (!overStockAllows(row, quantity)) return txtEntry->setFocus();
-    lines->edit(row, [&](EntryLine& line) { priceLine(line, quantity, m_applied); });
+    EntryLine line = lines->line(row);
+    if (!quantityStands(lineStep().quantityChanged(line, quantity))) return txtEntry->setFocus();
+    lines->setLine(row, line);
     showTotals();
     editor->acceptAndMoveRight();
 }
 
-// Proceed and substitute both go on; only cancel keeps the typed quantity out.
-bool frmEntryCash::overStockAllows(int row, double quantity) {
-    if (lines->line(row).stock.value_or(0) >= quantity) return true;
-    frmOverStock overStock(this);
-    Prompt::exec(&overStock);
-    if (overStock.Choice == QLatin1String("X")) return false;
-    if (overStock.Choice == QLatin1String("2")) substitute(row);
-    return true;
+LineStep frmEntryCash::lineStep() {
+    LineStep step{this, StockWindow::EntryCash, [this](EntryLine& line) { return substitute(line); },
+                  [this](EntryLine& line, double quantity) { priceLine(line, quantity, m_applied); }};
+    step.confirmsLargeQuantity = false;
+    return step;
 }
 
-void frmEntryCash::substitute(int row) {
+bool frmEntryCash::substitute(EntryLine& line) {
     const QString code = drugList().ShowList().trimmed();
-    if (code.isEmpty()) return;
+    if (code.isEmpty()) return false;
     clsDrugInfo& drug = clsDrugInfo::shared();
     if (!drug.Search(code, kPharmacy)) {
         Prompt::message(QStringLiteral("Drug code not found!"), kTitle, Prompt::Icon::Exclamation);
-        return;
+        return false;
     }
     if (!drug.Active) {
         Prompt::message(drug.DrugName + QLatin1Char(' ') + drug.Description + QStringLiteral(" was set to inactive."),
                         QStringLiteral("MESSAGE"), Prompt::Icon::Information);
-        return;
+        return false;
     }
-    lines->edit(row, [&](EntryLine& line) { substituteItem(line, code, drug); });
+    substituteItem(line, code, drug);
+    return true;
 }
 
 SaleDiscount frmEntryCash::chosenDiscount() const {

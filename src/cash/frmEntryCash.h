@@ -1,5 +1,6 @@
 #pragma once
 #include "cash/CashSaleDiscounts.h"
+#include "shared/entry/LineStep.h"
 
 #include <QDate>
 #include <QDialog>
@@ -81,8 +82,8 @@ private:
     void txtCash_Return();
     void cmdEntry_Click();
     void commitQuantity(const QString& typed);
-    bool overStockAllows(int row, double quantity);
-    void substitute(int row);
+    LineStep lineStep();
+    bool substitute(EntryLine& line);
     SaleDiscount chosenDiscount() const;
     void applyDiscount();
     void chooseType(bool typeA, bool on);

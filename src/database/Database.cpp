@@ -8,6 +8,7 @@
 #include "platform/VbDate.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QLockFile>
 #include <QSqlDriver>
 #include <QSqlError>
@@ -114,17 +115,39 @@ std::unique_ptr<Database> Database::openEmbedded(const QString& folder, bool wit
     db->m_saveWait = db->m_lockWait = 15000;
     if (!db->m_db.open()) db->fail(db->m_db.lastError(), QStringLiteral("open"));
     EmbeddedOnly schema(*db);
+    // A file that is no database is refused before the attach creates the other files beside it.
+    db->scalar(QStringLiteral("SELECT count(*) FROM main.sqlite_master"));
     db->m_connectionString = QStringLiteral("Provider=Tablora.Embedded;Data Source=%1")
                                  .arg(inMemory ? QStringLiteral(":memory:") : QDir(folder).absolutePath());
+    if (!inMemory) db->m_folder = QDir(folder).absolutePath();
     for (const QString& name : databaseNames().mid(1))
         db->execute(QStringLiteral("ATTACH DATABASE ? AS ") + name, {fileOf(name)});
+    const bool otherVersion = !inMemory && schemaExists(*db) && !schemaIsCurrent(*db);
+    if (otherVersion) refuseNewerSchema(*db, folder);
     if (!inMemory) useRollbackJournals(*db);
     db->registerSqliteFunctions();
     if (!schemaExists(*db))
         createSchema(*db, withDemoData);
-    else if (!inMemory && !schemaIsCurrent(*db))
+    else if (otherVersion)
         upgradeSchema(*db);
     return db;
+}
+
+bool Database::isReadOnly() {
+    if (m_folder.isEmpty()) return false;
+    if (!QFileInfo(m_folder).isWritable()) return true;
+    // A write transaction on every file, begun and given up at once: a file opened read-only refuses
+    // it; another workstation's lock is no answer and is not waited for.
+    QSqlQuery probe(m_db);
+    probe.exec(QStringLiteral("PRAGMA busy_timeout"));
+    const int wait = probe.next() ? probe.value(0).toInt() : 0;
+    probe.exec(QStringLiteral("PRAGMA busy_timeout = 0"));
+    const bool begun = probe.exec(QStringLiteral("BEGIN IMMEDIATE"));
+    const bool readOnly = !begun &&
+                          probe.lastError().databaseText().contains(QLatin1String("readonly"), Qt::CaseInsensitive);
+    if (begun) probe.exec(QStringLiteral("ROLLBACK"));
+    probe.exec(QStringLiteral("PRAGMA busy_timeout = %1").arg(wait));
+    return readOnly;
 }
 
 std::unique_ptr<Database> Database::openOdbc(const QString& connectionString) {

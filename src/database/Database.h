@@ -50,6 +50,11 @@ public:
     SqlDialect dialect() const { return m_dialect; }
     bool isEmbedded() const { return m_dialect == SqlDialect::Sqlite; }
     QString connectionString() const { return m_connectionString; }
+    // The embedded files' folder; empty in memory and on the server.
+    QString folder() const { return m_folder; }
+    // Whether the embedded files cannot be written (a read-only file, or a folder
+    // that cannot take the journal); false on the server. Writes nothing.
+    bool isReadOnly();
     int commandTimeout() const { return m_commandTimeout; }
     // How long a save waits for another workstation's locks on the server.
     void setCommandTimeout(int seconds);
@@ -161,6 +166,7 @@ private:
     QSqlDatabase m_db;
     QString m_name;
     QString m_connectionString;
+    QString m_folder;
     QString m_defaultDatabase = QStringLiteral("INVENTORY");
     int m_commandTimeout = 30;
     int m_saveWait = 30000;

@@ -5,7 +5,8 @@ namespace tablora {
 
 namespace {
 
-// Who and what a line is, from the posting's own marks and the visit tables.
+// Who and what a line is, from the posting's own marks and the visit tables;
+// %1 is the cash-line condition.
 const char* const kClassified =
     "SELECT s.StockCardID, s.TransDate, s.ItemID, s.RefNum, s.CreditMemoNum, s.IdNum, s.HospNum, s.LocationID, "
     "s.Shift, s.UserID, s.RequestByID, s.RoomID, s.InOut, s.SummaryCode, s.PostOrReturn, s.DosageID, s.CashName, "
@@ -13,8 +14,7 @@ const char* const kClassified =
     "s.VATExempt, si.Payee, m.HospNum AS MasterHospNum, m.LastName, m.FirstName, i.ItemName, i.ItemDesc, "
     "i.ItemClassificationID, i.AverageCost, d.doctorid AS DoctorID, d.LastName AS DoctorLast, "
     "d.FirstName AS DoctorFirst, e.EmployeeID AS EncoderID, e.LastName AS EncoderLast, e.FirstName AS EncoderFirst, "
-    "CASE WHEN s.HospNum = 'CASH' OR s.IdNum = 'CASH' OR si.SINumber IS NOT NULL "
-    "OR (s.RoomID = 'OPD' AND EXISTS (SELECT 1 FROM BILLING..tbCashAssessment a WHERE a.ORNumber = s.RefNum)) THEN 'C' "
+    "CASE WHEN %1 THEN 'C' "
     "WHEN ip.IDNum IS NOT NULL THEN 'I' WHEN op.IDNum IS NOT NULL THEN 'O' WHEN s.InOut = 'I' THEN 'I' ELSE 'O' END "
     "AS PatientClass, "
     "CASE s.SummaryCode WHEN 'PH' THEN 'ISSUE' WHEN 'PC' THEN 'RETURN' ELSE 'CORRECTION' END AS LineKind "
@@ -83,11 +83,21 @@ QString personName(const char* key, const char* last, const char* first) {
 QString postedLinesQuery() {
     const QString drug = sqlConcat({QStringLiteral("ISNULL(k.ItemName, k.ItemID)"), QStringLiteral("' '"),
                                     QStringLiteral("ISNULL(k.ItemDesc, '')")});
-    return QString::fromLatin1(kShaped).arg(drug, personName("MasterHospNum", "LastName", "FirstName"),
-                                            personName("DoctorID", "DoctorLast", "DoctorFirst"),
-                                            personName("EncoderID", "EncoderLast", "EncoderFirst"),
-                                            signedBy(lineNet() + QStringLiteral(" + ") + lineDiscount()),
-                                            signedBy(lineDiscount()), signedBy(lineNet()), QLatin1String(kClassified));
+    return QString::fromLatin1(kShaped).arg(
+        drug, personName("MasterHospNum", "LastName", "FirstName"), personName("DoctorID", "DoctorLast", "DoctorFirst"),
+        personName("EncoderID", "EncoderLast", "EncoderFirst"),
+        signedBy(lineNet() + QStringLiteral(" + ") + lineDiscount()), signedBy(lineDiscount()), signedBy(lineNet()),
+        QString::fromLatin1(kClassified).arg(cashLineCondition(QStringLiteral("s"))));
+}
+
+QString cashLineCondition(const QString& line) {
+    return QStringLiteral(
+               "(ISNULL(%1.HospNum, '') = 'CASH' OR ISNULL(%1.IdNum, '') = 'CASH' "
+               "OR EXISTS (SELECT 1 FROM INVENTORY..tbInvSalesInvoice cashInvoice WHERE cashInvoice.SINumber = "
+               "%1.RefNum) "
+               "OR (ISNULL(%1.RoomID, '') = 'OPD' AND EXISTS (SELECT 1 FROM BILLING..tbCashAssessment cashReceipt "
+               "WHERE cashReceipt.ORNumber = %1.RefNum)))")
+        .arg(line);
 }
 
 }  // namespace tablora

@@ -31,6 +31,11 @@ namespace tablora {
 // Written in the server's form; a report names it "{PostedLines}".
 QString postedLinesQuery();
 
+// The condition that the stock-card line named `line` (its alias, "s") was
+// sold for cash, as PatientClass 'C' decides it: such a line is never part
+// of a patient's charges, lists or returns.
+QString cashLineCondition(const QString& line);
+
 // The name a report template gives the posted lines.
 inline constexpr const char* kPostedLinesSource = "PostedLines";
 

@@ -2,6 +2,7 @@
 #include "database/Database.h"
 #include "platform/AppError.h"
 
+#include <QDir>
 #include <QFile>
 #include <QRegularExpression>
 
@@ -77,19 +78,39 @@ QStringList columnsOf(Database& db, const QString& schema, const QString& table)
     return names;
 }
 
-// The columns db/schema gives a database's tables that its file lacks, as
-// ALTER statements. The script is run into an empty in-memory database to read them.
-QStringList missingColumns(Database& db, const QString& name, const QString& script) {
+// How a database's file differs from its db/schema script: the columns the
+// script gives its tables that the file lacks, as ALTER statements, and the
+// tables and columns of the file the script does not know (a newer version's).
+// The script is run into an empty in-memory database to read them.
+struct ScriptDifference {
+    QStringList alters;
+    QStringList unknown;
+};
+
+ScriptDifference compareWithScript(Database& db, const QString& name, const QString& script) {
     const QString schema = name == databaseNames().first() ? QStringLiteral("main") : name;
     db.execute(QStringLiteral("ATTACH DATABASE ':memory:' AS schema_probe"));
-    QStringList alters;
+    ScriptDifference difference;
     try {
         db.runScript(script, QStringLiteral("schema_probe"));
-        Recordset tables = db.open(QStringLiteral("SELECT name FROM schema_probe.sqlite_master WHERE type = 'table'"));
+        Recordset tables = db.open(
+            QStringLiteral("SELECT name FROM %1.sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite%'")
+                .arg(schema));
+        for (; !tables.eof(); tables.MoveNext()) {
+            const QString table = tables.text(QStringLiteral("name"));
+            if (columnsOf(db, QStringLiteral("schema_probe"), table).isEmpty())
+                difference.unknown << name + u'.' + table;
+        }
+        tables = db.open(QStringLiteral("SELECT name FROM schema_probe.sqlite_master WHERE type = 'table'"));
         for (; !tables.eof(); tables.MoveNext()) {
             const QString table = tables.text(QStringLiteral("name"));
             const QStringList have = columnsOf(db, schema, table);
             if (have.isEmpty()) continue;  // a new table: the script creates it whole
+            const QStringList known = columnsOf(db, QStringLiteral("schema_probe"), table);
+            Recordset own = db.open(QStringLiteral("SELECT name FROM pragma_table_info(?, ?)"), {table, schema});
+            for (; !own.eof(); own.MoveNext())
+                if (!known.contains(own.text(QStringLiteral("name")).toLower()))
+                    difference.unknown << name + u'.' + table + u'.' + own.text(QStringLiteral("name"));
             Recordset wanted = db.open(
                 QStringLiteral("SELECT name, type, dflt_value FROM pragma_table_info(?, 'schema_probe')"), {table});
             for (; !wanted.eof(); wanted.MoveNext()) {
@@ -99,7 +120,7 @@ QStringList missingColumns(Database& db, const QString& name, const QString& scr
                                     .arg(schema, table, column, wanted.text(QStringLiteral("type")));
                 const QString fallback = wanted.text(QStringLiteral("dflt_value"));
                 if (!fallback.isEmpty()) alter += QStringLiteral(" DEFAULT ") + fallback;
-                alters << alter;
+                difference.alters << alter;
             }
         }
     } catch (...) {
@@ -107,8 +128,10 @@ QStringList missingColumns(Database& db, const QString& name, const QString& scr
         throw;
     }
     db.execute(QStringLiteral("DETACH DATABASE schema_probe"));
-    return alters;
+    return difference;
 }
+
+QString scriptOf(const QString& name) { return resourceText(QStringLiteral(":/db/schema/%1.sql").arg(name)); }
 }  // namespace
 
 // A stamp of db/schema, kept in the INVENTORY file: a folder stamped otherwise was made by another version.
@@ -126,10 +149,20 @@ bool schemaIsCurrent(Database& db) {
     return db.scalar(QStringLiteral("PRAGMA main.user_version")).toInt() == schemaStamp();
 }
 
+void refuseNewerSchema(Database& db, const QString& folder) {
+    QStringList unknown;
+    for (const QString& name : databaseNames()) unknown += compareWithScript(db, name, scriptOf(name)).unknown;
+    if (unknown.isEmpty()) return;
+    throw AppError(kPassedOnErrorCode, QStringLiteral("prjTablora.Schema"),
+                   QStringLiteral("The data folder %1 belongs to another version of Tablora: it holds %2, which this "
+                                  "version does not know. The folder was left as it is; open it with the version "
+                                  "that made it.")
+                       .arg(QDir::toNativeSeparators(folder), unknown.join(QStringLiteral(", "))));
+}
+
 void upgradeSchema(Database& db) {
     QStringList alters;
-    for (const QString& name : databaseNames())
-        alters += missingColumns(db, name, resourceText(QStringLiteral(":/db/schema/%1.sql").arg(name)));
+    for (const QString& name : databaseNames()) alters += compareWithScript(db, name, scriptOf(name)).alters;
     UnitOfWork work(db);
     for (const QString& alter : alters) db.execute(alter);
     for (const QString& name : databaseNames())

@@ -18,6 +18,9 @@ void useRollbackJournals(Database& db);
 void createSchema(Database& db, bool withDemoData);
 // Whether the folder was made or last brought up to date from this db/schema.
 bool schemaIsCurrent(Database& db);
+// Raises an error, changing nothing, when the folder holds tables or columns
+// db/schema does not know: another (newer) version made it.
+void refuseNewerSchema(Database& db, const QString& folder);
 // Brings a folder made by an earlier version up to db/schema: the tables,
 // columns and indexes it lacks are added, and the indexes the scripts drop
 // (a newer one serves for them) are dropped; no table or column is removed.

@@ -11,8 +11,8 @@
 #include "platform/Prompt.h"
 #include "shared/entry/EntryLines.h"
 #include "shared/entry/GridCellEditor.h"
+#include "shared/entry/LineStep.h"
 #include "shared/frmOverQty.h"
-#include "shared/frmOverStock.h"
 #include "shared/frmPriceInOut.h"
 #include "suite/DrugPicker.h"
 #include "suite/DrugService.h"
@@ -23,13 +23,7 @@
 namespace tablora {
 
 void frmCommEntry::writeAmount(EntryLine& line, Currency amount) const {
-    // A discounted line keeps its discount on the new amount.
-    if (line.discounted) {
-        line.oldAmount = amount;
-        line.amount = discountedAmount(amount, leadingNumber(txtDiscount->text()));
-    } else {
-        line.amount = amount;
-    }
+    putAmount(line, amount, leadingNumber(txtDiscount->text()));
 }
 
 void frmCommEntry::grdItemList_DblClick() {
@@ -78,14 +72,8 @@ void frmCommEntry::commitQuantity(const QString& typed) {
         s.line(104);
         // The line is changed on a copy: a refused commit leaves it as it was.
         EntryLine line = lines->line(row);
-        if (!resolveOverStock(line, q, true)) return;
+        if (!quantityStands(lineStep().quantityChanged(line, q))) return;
         s.line(106);
-        const double unitPrice = line.unitPrice.value_or(0);
-        if (!frmOverQty::Confirm(this, line.description, q, unitPrice)) return;
-        s.line(108);
-        writeAmount(
-            line, pricing().quantityAmount(line.itemCode.trimmed(), unitPrice, line.fixedCharge.value_or(0), q).amount);
-        line.issued = q;
         const bool substituted = line.itemCode != lines->line(row).itemCode;
         lines->setLine(row, line);
         if (substituted) grdItemList->setCellBackColor(row, col::Code, systemColor(SystemColor::InfoBackground));
@@ -95,39 +83,29 @@ void frmCommEntry::commitQuantity(const QString& typed) {
     });
 }
 
-bool frmCommEntry::resolveOverStock(EntryLine& line, double q, bool typed) {
-    line.overStockChoice.clear();
-    while (line.stock.value_or(0) < q) {
-        if (gAllowZeroOnHand) {
-            if (typed)
-                Prompt::message(QStringLiteral("Stock is not available to fill Prescription. Please enter quantity not "
-                                               "greater than the stock onhand."),
-                                QStringLiteral("MESSAGE"), Prompt::Icon::Information);
-            return false;
-        }
-        frmOverStock overStock(this);
-        Prompt::exec(&overStock);
-        line.overStockChoice = overStock.LogChoice;
-        if (overStock.Choice == QLatin1String("2")) {
-            const Substitution result = substituteDrug(line, q);
-            if (result == Substitution::Cancelled) return false;
-            // A substitute is checked against its own stock in turn.
-            if (result == Substitution::Done) continue;
-            return true;
-        }
-        if (overStock.Choice == QLatin1String("X")) return false;
-        return true;
-    }
-    return true;
+LineStep frmCommEntry::lineStep() {
+    return {
+        this, StockWindow::Request, [this](EntryLine& line) { return substituteDrug(line, line.issuedQuantity()); },
+        [this](EntryLine& line, double q) {
+            const double unitPrice = line.unitPrice.value_or(0);
+            writeAmount(
+                line,
+                pricing().quantityAmount(line.itemCode.trimmed(), unitPrice, line.fixedCharge.value_or(0), q).amount);
+        }};
 }
 
-frmCommEntry::Substitution frmCommEntry::substituteDrug(EntryLine& line, double q) {
+bool frmCommEntry::resolveOverStock(EntryLine& line, double q, bool typed) {
+    const auto substitute = [this, q](EntryLine& l) { return substituteDrug(l, q); };
+    return quantityStands(
+        tablora::resolveOverStock(this, overStockRule(StockWindow::Request), line, q, substitute, !typed));
+}
+
+bool frmCommEntry::substituteDrug(EntryLine& line, double q) {
     const QString code = drugPickList(QStringLiteral("frmCommEntry")).ShowList();
-    if (code.trimmed().isEmpty()) return Substitution::Cancelled;
-    if (!searchDrug(code)) return Substitution::NotFound;
+    if (code.trimmed().isEmpty() || !searchDrug(code)) return false;
     fillDrugColumns(line, true);
     applyPrice(line, pricing().price(gDrug->Drug.DrugCode, ItemPrices::of(gDrug->Drug), q));
-    return Substitution::Done;
+    return true;
 }
 
 }  // namespace tablora

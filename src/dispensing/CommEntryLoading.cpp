@@ -16,6 +16,7 @@
 #include "shared/entry/EntryLines.h"
 #include "shared/entry/EntryMarks.h"
 #include "shared/entry/GridCellEditor.h"
+#include "shared/entry/LineStep.h"
 #include "suite/DrugService.h"
 
 #include <QLabel>
@@ -36,7 +37,7 @@ void frmCommEntry::loadPendingLines() {
     const QString doctor = rs.text(QStringLiteral("DoctorID")).trimmed();
     if (!doctor.isEmpty()) {
         txtDocCode->setText(doctor);
-        lblPatInfo[3]->setText(QStringLiteral(" DR. ") + rs.text(QStringLiteral("Doctor")));
+        showDoctor(QStringLiteral(" DR. ") + rs.text(QStringLiteral("Doctor")));
     }
     // Only the first line's doctor's lines load.
     auto skipped = [&rs, &doctor] {
@@ -141,16 +142,8 @@ void frmCommEntry::fillDrugColumns(EntryLine& line, bool descriptiveColumns) con
 }
 
 void frmCommEntry::applyPrice(EntryLine& line, const LinePrice& price) const {
-    line.unitPrice = price.unitPrice;
-    line.sellPriceOut = price.sellOut;
-    line.sellPriceIn = price.sellIn;
-    line.lastUnitPrice = price.basePrice;
-    line.fixedCharge = price.fixedCharge;
-    line.fixedPrice = price.fixedPrice;
-    line.mdrp = price.mdrp;
-    line.priceInCents = price.inCents;
     // A discounted line that takes another drug is discounted afresh on that drug's amount.
-    writeAmount(line, price.amount);
+    putPrice(line, price, leadingNumber(txtDiscount->text()));
 }
 
 void frmCommEntry::Mark_FixedPrice() {

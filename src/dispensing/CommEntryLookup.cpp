@@ -42,6 +42,8 @@ void frmCommEntry::takeFoundDrug(int row, bool descriptiveColumns) {
     lines->edit(row, [&](EntryLine& line) {
         fillDrugColumns(line, descriptiveColumns);
         line.itemCode = drug.DrugCode;
+        // Another drug starts without the over-stock choice made for the last one.
+        line.overStockChoice.clear();
         applyPrice(line, pricing().price(drug.DrugCode, ItemPrices::of(drug), line.issuedQuantity()));
         if (line.generic) {
             line.number.remove(u'+');

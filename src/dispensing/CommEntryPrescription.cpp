@@ -13,7 +13,7 @@ void frmCommEntry::UpdateNurseRequestQuantity() {
     ErrorScope scope(where("UpdateNurseRequestQuantity"));
     try {
         scope.line(100);
-        writeIssuedQuantitiesToRequest(*lines, admission());
+        writeIssuedQuantitiesToRequest(*lines, admission(), true);
     } catch (...) {
         scope.raise();
     }
@@ -45,13 +45,13 @@ void frmCommEntry::cmdPrintPrescription_Click() {
         s.line(100);
         UpdateNurseRequestQuantity();
         s.line(102);
-        LoadPatientPicture();
+        const bool signature = LoadPatientPicture();
         s.line(104);
         Recordset rs = db().call(QStringLiteral("Pharma_GetPrescription"),
                                  {admission(), txtDocCode->text(), QStringLiteral("0")});
         for (; !rs.eof(); rs.MoveNext()) {
             s.line(106);
-            PrintPrescription(prescriptionFields(rs));
+            PrintPrescription(prescriptionFields(rs, signature));
         }
     });
 }

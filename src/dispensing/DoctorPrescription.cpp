@@ -13,16 +13,21 @@
 
 namespace tablora {
 
-void writeIssuedQuantitiesToRequest(const EntryLines& lines, const QString& visitNumber) {
+void writeIssuedQuantitiesToRequest(const EntryLines& lines, const QString& visitNumber, bool byRequest) {
+    QString sql = QStringLiteral(
+        "UPDATE STATION..tbNurseCommunicationFile SET Quantity = ? WHERE IDNum = ? AND ItemID = ? AND "
+        "ISNULL(LTRIM(RTRIM(RecordStatus)), '') = ''");
+    if (byRequest) sql += QStringLiteral(" AND RequestNumber = ?");
     for (int row = 1; row < lines.Rows(); ++row) {
         const EntryLine& l = lines.line(row);
-        if (l.isCancelled() || l.itemCode.trimmed().isEmpty()) continue;
+        const bool skipped = byRequest ? l.isWithdrawn() || l.requestNumber.trimmed().isEmpty() : l.isCancelled();
+        if (skipped || l.itemCode.trimmed().isEmpty()) continue;
         // A substitute's code names no request of the ward's.
         const QString requested = l.requestedCode.trimmed().isEmpty() ? l.itemCode.trimmed()
                                                                       : l.requestedCode.trimmed();
-        db().execute(QStringLiteral("UPDATE STATION..tbNurseCommunicationFile SET Quantity = ? WHERE IDNum = ? AND "
-                                    "ItemID = ? AND ISNULL(LTRIM(RTRIM(RecordStatus)), '') = ''"),
-                     {l.issuedQuantity(), visitNumber, requested});
+        QVariantList values{l.issuedQuantity(), visitNumber, requested};
+        if (byRequest) values << l.requestNumber.trimmed();
+        db().execute(sql, values);
     }
 }
 
@@ -46,12 +51,13 @@ bool writeDoctorSignature(const QString& doctorCode) {
     return true;
 }
 
-QHash<QString, QString> prescriptionFields(const Recordset& row) {
+QHash<QString, QString> prescriptionFields(const Recordset& row, bool signature) {
     QHash<QString, QString> fields;
     for (const char* column :
          {"ItemName", "ItemDesc", "Dosage", "Quantity", "PatientName", "Doctor", "PRC", "PTR", "TIN", "Remarks"})
         fields.insert(QLatin1String(column), row.text(QLatin1String(column)).trimmed());
-    fields.insert(QStringLiteral("isDoctor"), row.text(QStringLiteral("isDocSign")).trimmed());
+    fields.insert(QStringLiteral("isDoctor"),
+                  signature ? row.text(QStringLiteral("isDocSign")).trimmed() : QStringLiteral("0"));
     fields.insert(QStringLiteral("S2"), row.text(QStringLiteral("STwo")).trimmed());
     return fields;
 }

@@ -12,8 +12,10 @@ class EntryLines;
 // out-patient request window and the take-home window alike.
 
 // Writes each line's issued quantity into the visit's open request rows of the
-// item the ward asked for, so the prescription prints what was dispensed.
-void writeIssuedQuantitiesToRequest(const EntryLines& lines, const QString& visitNumber);
+// item the ward asked for, so the prescription prints what was dispensed. Lines
+// loaded from the ward's requests (byRequest) write their own request only,
+// and a withdrawn one writes nothing.
+void writeIssuedQuantitiesToRequest(const EntryLines& lines, const QString& visitNumber, bool byRequest);
 
 // The signature picture the template draws: DocSign.bmp in the site's folder under Reports.
 QString doctorSignatureFile();
@@ -23,8 +25,10 @@ QString doctorSignatureFile();
 bool writeDoctorSignature(const QString& doctorCode);
 
 // The template's fields of the current row of Pharma_GetPrescription, each trimmed:
-// "isDoctor" from its isDocSign, "S2" from its STwo, the others by their own names.
-QHash<QString, QString> prescriptionFields(const Recordset& row);
+// "isDoctor" from its isDocSign ("0" without a signature picture: only the
+// requesting doctor's own signature may print), "S2" from its STwo, the others
+// by their own names.
+QHash<QString, QString> prescriptionFields(const Recordset& row, bool signature);
 // Opens the template into gCurrentReport under the hospital's name and address, gives
 // every field whose trimmed name is one of the given names (case aside) its value,
 // and prints one copy. Errors pass on.

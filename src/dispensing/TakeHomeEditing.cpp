@@ -9,8 +9,6 @@
 #include "platform/Prompt.h"
 #include "shared/entry/EntryLines.h"
 #include "shared/entry/GridCellEditor.h"
-#include "shared/frmOverQty.h"
-#include "shared/frmOverStock.h"
 #include "shared/frmPriceInOut.h"
 #include "suite/DrugPicker.h"
 #include "suite/DrugService.h"
@@ -46,48 +44,31 @@ void frmCommEntryPres::commitQuantity(const QString& typed) {
             return;
         }
         s.line(104);
-        const StockAnswer stock = resolveStock(line, q);
-        if (stock == StockAnswer::Ended) return;
-        bool accepted = stock == StockAnswer::Proceed;
-        const double unitPrice = line.unitPrice.value_or(0);
-        accepted = accepted && frmOverQty::Confirm(this, line.description, q, unitPrice);
+        const StockAnswer answer = lineStep().quantityChanged(line, q);
+        if (answer == StockAnswer::Refused) return;
         s.line(106);
-        if (accepted) {
-            line.issued = q;
-            writeAmount(line);
-        }
         // A substitute chosen before a refusal stays on the line, as does the choice made.
         lines->setLine(row, line);
-        if (!accepted) return;
+        if (!quantityStands(answer)) return;
         lblPatInfo[6]->setText(TotalCharges());
         editor->acceptAndMoveRight();
         refreshSaveButtons();
     });
 }
 
-frmCommEntryPres::StockAnswer frmCommEntryPres::resolveStock(EntryLine& line, double q) {
-    line.overStockChoice.clear();
-    if (line.stock.value_or(0) >= q) return StockAnswer::Proceed;
-    if (gClientCode == QLatin1String("QVX") && gAllowZeroOnHand) {
-        Prompt::message(
-            QStringLiteral("Stock is not available to fill  . Please enter quantity not greater than the stock "
-                           "onhand."),
-            QStringLiteral("MESSAGE"), Prompt::Icon::Information);
-        return StockAnswer::Ended;
-    }
-    frmOverStock overStock(this);
-    Prompt::exec(&overStock);
-    line.overStockChoice = overStock.LogChoice;
-    if (overStock.Choice == QLatin1String("X")) return StockAnswer::Rejected;
-    if (overStock.Choice != QLatin1String("2")) return StockAnswer::Proceed;
-    const QString code = drugPickList(QStringLiteral("frmCommEntryPres")).ShowList();
-    if (code.trimmed().isEmpty()) return StockAnswer::Rejected;
-    if (gDrug->Drug.SearchDrug(code)) {
-        const QString barcode = line.barcode;
-        takeDrug(line);
-        line.barcode = barcode;
-    }
-    return StockAnswer::Proceed;
+LineStep frmCommEntryPres::lineStep() {
+    return {this, StockWindow::TakeHome,
+            [this](EntryLine& line) {
+                const QString code = drugPickList(QStringLiteral("frmCommEntryPres")).ShowList();
+                if (code.trimmed().isEmpty()) return false;
+                if (gDrug->Drug.SearchDrug(code)) {
+                    const QString barcode = line.barcode;
+                    takeDrug(line);
+                    line.barcode = barcode;
+                }
+                return true;
+            },
+            [this](EntryLine& line, double) { writeAmount(line); }};
 }
 
 void frmCommEntryPres::flexMSEntry_DblClick() {
@@ -119,7 +100,7 @@ void frmCommEntryPres::changePrice(int row) {
     lines->edit(row, [&](EntryLine& l) {
         l.lastUnitPrice = given->unitPrice;
         l.priceInCents = true;
-        l.amount = Currency::fromDouble(given->amount);
+        putAmount(l, Currency::fromDouble(given->amount), leadingNumber(txtDiscount->text()));
     });
 }
 

@@ -90,15 +90,10 @@ void frmCommEntryPres::printPrescriptions() {
     const bool signature = LoadPatientPicture();
     Recordset rs = db().call(QStringLiteral("Pharma_GetPrescription"),
                              {admission(), txtDocCode->text(), QStringLiteral("1")});
-    for (; !rs.eof(); rs.MoveNext()) {
-        QHash<QString, QString> fields = prescriptionFields(rs);
-        // Only the requesting doctor's own signature may print.
-        if (!signature) fields.insert(QStringLiteral("isDoctor"), QStringLiteral("0"));
-        PrintPrescription(fields);
-    }
+    for (; !rs.eof(); rs.MoveNext()) PrintPrescription(prescriptionFields(rs, signature));
 }
 
-void frmCommEntryPres::UpdateNurseRequestQuantity() { writeIssuedQuantitiesToRequest(*lines, admission()); }
+void frmCommEntryPres::UpdateNurseRequestQuantity() { writeIssuedQuantitiesToRequest(*lines, admission(), false); }
 
 bool frmCommEntryPres::LoadPatientPicture() {
     try {

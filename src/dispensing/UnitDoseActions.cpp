@@ -17,12 +17,10 @@
 #include "shared/entry/EntryLines.h"
 #include "shared/entry/EntryLookup.h"
 #include "shared/entry/GridCellEditor.h"
-#include "shared/frmOverQty.h"
-#include "shared/frmOverStock.h"
+#include "shared/entry/PostingSequence.h"
 #include "suite/DosageService.h"
 #include "suite/DrugPicker.h"
 #include "suite/DrugService.h"
-#include "suite/PatientService.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -45,7 +43,7 @@ void takeDrug(EntryLine& line) {
 }
 
 Currency amountOf(const EntryLine& line) {
-    return Currency::fromDouble(roundHalfAway(line.unitPrice.value_or(0) * line.issuedQuantity(), 2));
+    return Currency::fromDouble(roundProductHalfAway(line.unitPrice.value_or(0), line.issuedQuantity(), 2));
 }
 }  // namespace
 
@@ -87,10 +85,11 @@ void frmUDEntry::lookupDrug(bool& accepted) {
                         Prompt::Icon::Information);
         return;
     }
-    lines->edit(row, [](EntryLine& line) {
-        takeDrug(line);
-        if (line.issuedQuantity() > 0) line.amount = amountOf(line);
-    });
+    // A quantity already committed is checked again against the new item's stock.
+    EntryLine line = lines->line(row);
+    takeDrug(line);
+    if (!quantityStands(lineStep().itemChanged(line))) return;
+    lines->setLine(row, line);
     accepted = true;
 }
 
@@ -104,6 +103,21 @@ void frmUDEntry::lookupDosage(bool& accepted) {
     });
 }
 
+LineStep frmUDEntry::lineStep() {
+    return {this, StockWindow::UnitDose,
+            [](EntryLine& line) {
+                const QString code = drugList().ShowList();
+                if (code.trimmed().isEmpty()) return false;
+                if (!gDrug->Drug.SearchDrug(code, gLocationID)) {
+                    Prompt::message(QStringLiteral("Drug not found!"), kTitle, Prompt::Icon::Information);
+                    return false;
+                }
+                takeDrug(line);
+                return true;
+            },
+            [](EntryLine& line, double) { line.amount = amountOf(line); }};
+}
+
 void frmUDEntry::commitQuantity(const QString& typed) {
     reportAndEnd(handlerName("txtEntry_DblClick"), [this, &typed](ErrorScope& s) {
         s.line(100);
@@ -111,30 +125,8 @@ void frmUDEntry::commitQuantity(const QString& typed) {
         double q = 0;
         if (!lines->isLine(row) || !readQuantity(typed, &q)) return;
         EntryLine line = lines->line(row);
-        bool accepted = true;
-        if (line.stock.value_or(0) < q) {
-            frmOverStock overStock(this);
-            Prompt::exec(&overStock);
-            if (overStock.Choice == QLatin1String("X")) accepted = false;
-            if (overStock.Choice == QLatin1String("2")) {
-                const QString code = drugList().ShowList();
-                if (code.trimmed().isEmpty())
-                    accepted = false;
-                else if (gDrug->Drug.SearchDrug(code, gLocationID))
-                    takeDrug(line);
-                else {
-                    Prompt::message(QStringLiteral("Drug not found!"), kTitle, Prompt::Icon::Information);
-                    accepted = false;
-                }
-            }
-        }
         s.line(102);
-        const double price = line.unitPrice.value_or(0);
-        accepted = accepted && frmOverQty::Confirm(this, line.description, q, price);
-        if (accepted) {
-            line.issued = q;
-            line.amount = amountOf(line);
-        }
+        const bool accepted = quantityStands(lineStep().quantityChanged(line, q));
         // A substitute chosen before a refusal stays on the line.
         lines->setLine(row, line);
         if (!accepted) {
@@ -194,21 +186,20 @@ frmUDEntry::SaveOutcome frmUDEntry::Save(bool print, QString& number, bool& post
                         Prompt::Icon::Exclamation);
         return SaveOutcome::Refused;
     }
-    PatientService& patient = *gPatient;
-    UnitDosePosting posting(
-        *lines, {patient.HospitalNumber, patient.AdmissionNumber.trimmed(), patient.RoomNumber, gLocationID});
+    UnitDosePosting posting(*lines, {m_patient.hospitalNumber, admission(), m_patient.roomNumber, gLocationID});
+    PostingSteps steps;
+    steps.post = [&posting] { return posting.post(); };
+    steps.postedAny = [&posting] { return !posting.postedRows().isEmpty(); };
+    steps.record = [&] {
+        if (print) posting.fillChargePrint(gHostID);
+    };
+    steps.undoMarks = [&posting] { posting.undoMarks(); };
+    // Discontinued orders are ended even when no line is issued.
+    steps.commitWithoutLines = true;
     try {
         scope.line(100);
-        UnitOfWork work(db());
-        if (!posting.post()) {
-            posting.undoMarks();
-            return SaveOutcome::Refused;
-        }
-        scope.line(102);
-        if (print) posting.fillChargePrint(gHostID);
-        work.commit();
+        if (runPosting(steps) == PostingResult::Refused) return SaveOutcome::Refused;
     } catch (...) {
-        posting.undoMarks();
         scope.raise();
     }
     isSaved = isSaveDone = true;
@@ -275,19 +266,19 @@ void frmUDEntry::cmdPrintBarcode_Click() {
 void frmUDEntry::PrintChargeSlip() {
     ChargeSlipFields fields;
     const QString admissionNumber = admission();
-    fields.name = lblPatInfo[2]->text().trimmed();
+    fields.name = m_patient.name.trimmed();
     fields.admNum = admissionNumber;
-    fields.hospNum = lblPatInfo[0]->text().trimmed();
+    fields.hospNum = m_patient.hospitalNumber.trimmed();
     fields.room = lblPatInfo[4]->text().trimmed();
     fields.encoder = gUserName;
     fields.transType = QStringLiteral("UD");
     fields.inputUserId = gHostID.trimmed();
     fields.refNum = lblPatInfo[5]->text().trimmed();
-    fields.doctor = lblPatInfo[3]->text().trimmed();
+    fields.doctor = m_patient.doctor.trimmed();
     fields.company = SearchAccount(admissionNumber);
     fields.station = lblPatInfo[1]->text();
-    fields.age = lblPatInfo[8]->text().trimmed();
-    fields.sex = lblPatInfo[9]->text().trimmed();
+    fields.age = m_patient.age.trimmed();
+    fields.sex = m_patient.sex.trimmed();
     fields.package = GetExecutivePackage(admissionNumber);
     fields.position = gUserPosition;
     SetChargeSlipReport(gCurrentReport, QStringLiteral("ChargeSlip.rpt"), fields);

@@ -2,6 +2,8 @@
 #include "app/LinePricing.h"
 #include "dispensing/CommEntryFrame.h"
 #include "dispensing/RequestVariant.h"
+#include "shared/entry/LineStep.h"
+#include "shared/entry/PostingSequence.h"
 
 #include <QHash>
 #include <QMap>
@@ -74,10 +76,12 @@ public:
     void RecomputeItemStock();
     // The first line whose drug is inactive; 0 when none.
     int InactiveDrugs();
-    enum class SaveOutcome { Refused, NothingPosted, Posted };
+    using SaveOutcome = PostingResult;
     // Posts the lines in one unit of work with the audit line (and the
     // charge-print buffer); chargeSlip is the number used.
     SaveOutcome Save(QString& chargeSlip, const QString& auditPrefix, bool fillChargePrint);
+    // The bill is still as open as it was when the window loaded; false after saying why not.
+    bool stillChargeable() const;
     // Prints the slip of the buffer rows that stand under the owner.
     void PrintChargeSlip(const QString& chargeSlip, const QString& owner);
     // Whom the slip's buffer rows stand under: the workstation, or for out-patients the user.
@@ -111,11 +115,11 @@ private:
     LinePricing pricing() const;
     bool searchDrug(const QString& code);
     void fillDrugColumns(EntryLine& line, bool descriptiveColumns) const;
-    enum class Substitution { Cancelled, NotFound, Done };
-    Substitution substituteDrug(EntryLine& line, double q);
+    bool substituteDrug(EntryLine& line, double q);
     // The over-stock question for a quantity above the line's stock; false when
     // the quantity may not stand. typed: the quantity was just typed.
     bool resolveOverStock(EntryLine& line, double q, bool typed);
+    LineStep lineStep();
     void writeAmount(EntryLine& line, Currency amount) const;
     void withdrawLine(const QString& question, LineMark mark, const QString& auditPrefix, bool revoke);
     void takeFoundDrug(int row, bool descriptiveColumns);

@@ -8,6 +8,7 @@
 #include "app/mdlMain.h"
 #include "database/Database.h"
 #include "dispensing/TakeHomeGrid.h"
+#include "dispensing/TakeHomePosting.h"
 #include "platform/AppError.h"
 #include "platform/FlexGrid.h"
 #include "platform/Geometry.h"
@@ -117,6 +118,7 @@ void frmCommEntryPres::Form_Load() {
     clearHeader();
     m_patientLoaded = m_senior = m_saved = m_closing = false;
     m_approverId.clear();
+    m_loadedReferences.clear();
     m_locationID = gLocationID;
     showTargetLocation(gClientCode == QLatin1String("QVX"));
     if (!PatientID.isEmpty() && gPatient->LoadInfo(PatientID)) {
@@ -144,6 +146,7 @@ void frmCommEntryPres::loadPatientHeader() {
 }
 
 void frmCommEntryPres::loadPendingLines() {
+    m_loadedReferences = pendingReferences(PatientID);
     Recordset rs = db().call(QStringLiteral("Drug_ListPendingPrescription"), {PatientID, isHomeMed ? 1 : 0});
     lblTargetLocationID->setText(
         gClientCode == QLatin1String("QVX") && !rs.eof() ? rs.text(QStringLiteral("TargetLocationID")) : QString());
@@ -198,16 +201,9 @@ void frmCommEntryPres::takeDrug(EntryLine& line) const {
 void frmCommEntryPres::writeAmount(EntryLine& line) const {
     const double q = line.issuedQuantity();
     const double price = line.fixedCharge.value_or(0) != 0 ? *line.fixedCharge : line.unitPrice.value_or(0);
-    const Currency amount = Currency::fromDouble(roundHalfAway(price * q, 2));
+    const Currency amount = Currency::fromDouble(roundProductHalfAway(price, q, 2));
     // A discounted line takes its discount again on the new amount.
-    const double percent = leadingNumber(txtDiscount->text());
-    if (line.discounted && percent > 0 && percent < 100) {
-        line.oldAmount = amount;
-        line.amount = discountedAmount(amount, percent);
-        return;
-    }
-    line.discounted = false;
-    line.amount = amount;
+    putAmount(line, amount, leadingNumber(txtDiscount->text()));
 }
 
 void frmCommEntryPres::Mark_FixedPrice() {

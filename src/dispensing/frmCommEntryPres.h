@@ -1,6 +1,7 @@
 #pragma once
 #include "app/LinePricing.h"
 #include "dispensing/CommEntryFrame.h"
+#include "shared/entry/LineStep.h"
 
 #include <QHash>
 #include <QMap>
@@ -70,8 +71,7 @@ private:
     // Fills a line from the drug found last: description, stock, prices, fixed charge, barcode.
     void takeDrug(EntryLine& line) const;
     void writeAmount(EntryLine& line) const;
-    enum class StockAnswer { Proceed, Rejected, Ended };
-    StockAnswer resolveStock(EntryLine& line, double q);
+    LineStep lineStep();
     void lookupDrug(bool& accepted) override;
     bool substituteFromEditor(int row);
     void lookupDosage(bool& accepted) override;
@@ -85,6 +85,8 @@ private:
     void printPrescriptions();
 
     bool m_saved = false;
+    // The slip each pending home-medicine row carried at the load.
+    QHash<QString, QString> m_loadedReferences;
     bool m_closing = false;
 };
 

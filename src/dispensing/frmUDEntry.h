@@ -1,5 +1,6 @@
 #pragma once
 #include "database/Recordset.h"
+#include "shared/entry/WindowPatient.h"
 
 #include <QDialog>
 #include <QMap>
@@ -7,6 +8,7 @@
 #include <QVector>
 
 #include "shared/entry/EntryLine.h"
+#include "shared/entry/LineStep.h"
 
 class QGroupBox;
 class QLabel;
@@ -70,6 +72,7 @@ public:
     void cmdClose_Click();
     void cmdEntry_Click();
     void commitQuantity(const QString& typed);
+    LineStep lineStep();
     void commitRemark(const QString& typed);
     void cmdCancel_Click();
     void cmdDiscontinue_Click();
@@ -98,6 +101,8 @@ private:
     bool closeGuard();
 
     Recordset m_previous;
+    // The patient loaded; the save and the slip read it.
+    WindowPatient m_patient;
 };
 
 }  // namespace tablora

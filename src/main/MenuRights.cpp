@@ -17,7 +17,12 @@ const QStringList& MenuRights::columns() {
 MenuRights readMenuRights(const QString& userId, const QString& clientCode) {
     MenuRights result;
     Recordset rs = db().open(QStringLiteral("Select * From tbPharmaUserSettings Where EmployeeID = ?"), {userId});
-    if (rs.eof()) return result;
+    if (rs.eof()) {
+        // Without a row the site menus are as the program starts them.
+        if (clientCode == QLatin1String("TEZOL")) result.incomeMenus = true;
+        if (clientCode == QLatin1String("GUFA")) result.correctedItems = true;
+        return result;
+    }
     result.found = true;
     for (int i = 0; i < MenuRights::columns().size(); ++i)
         result.rights[size_t(i)] = toBool(FieldOrDefault(rs, MenuRights::columns()[i], false));

@@ -13,7 +13,8 @@ struct MenuRights {
     bool found = false;
     // A null or missing right is no right.
     std::array<bool, 9> rights{};
-    // Site menus: the income menus at TEZOL, "List of Corrected Items" at GUFA; unset elsewhere.
+    // Site menus: the income menus at TEZOL, "List of Corrected Items" at GUFA (shown for a user
+    // without a row); unset elsewhere.
     std::optional<bool> incomeMenus, correctedItems;
 
     bool right(const QString& column) const { return rights[size_t(columns().indexOf(column))]; }

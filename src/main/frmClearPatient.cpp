@@ -1,4 +1,5 @@
 #include "main/frmClearPatient.h"
+#include "app/TypedText.h"
 #include "app/mdlMain.h"
 #include "database/Database.h"
 #include "main/Assistant.h"
@@ -167,6 +168,10 @@ void frmClearPatient::cmdSave_Click() {
             Prompt::message(QStringLiteral("This patient has already been cleared for discharge."),
                             QStringLiteral("Tablora"), Prompt::Icon::Information);
             Form_Load();
+            return;
+        }
+        if (!acceptTypedText(txtClearRemarks->toPlainText(), QStringLiteral("remarks"))) {
+            txtClearRemarks->setFocus();
             return;
         }
         {

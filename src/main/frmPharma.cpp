@@ -10,6 +10,7 @@
 #include "platform/AppError.h"
 #include "platform/FlexGrid.h"
 #include "platform/Prompt.h"
+#include "platform/Settings.h"
 #include "shared/clsPatient.h"
 #include "suite/SessionLogin.h"
 
@@ -193,6 +194,22 @@ void frmPharma::Form_Load() {
     });
 }
 
+namespace {
+// At WEKARO the panel names the server's role, read from the connection settings (TestServer,
+// LiveServer), to everyone but user "8"; elsewhere it names the server.
+QString serverPanelText(const QString& server, const QString& site, const QString& user) {
+    if (site != QLatin1String("WEKARO") || user == QLatin1String("8")) return server;
+    const auto is = [&](const char* key) {
+        const QString address = GetSetting(QStringLiteral("Tablora"), QStringLiteral("Connection"),
+                                           QString::fromLatin1(key));
+        return !address.isEmpty() && address.compare(server, Qt::CaseInsensitive) == 0;
+    };
+    if (is("TestServer")) return QStringLiteral("TEST SERVER");
+    if (is("LiveServer")) return QStringLiteral("LIVE SERVER");
+    return QStringLiteral("SERVER");
+}
+}  // namespace
+
 // The per-site and per-switch set-up that comes before the audit line.
 void frmPharma::applySiteSetup() {
     const QString& site = gClientCode;
@@ -201,7 +218,7 @@ void frmPharma::applySiteSetup() {
     setVisibleNamed(QStringLiteral("mnuMonthlyperItem"), GetPharmaSwitch(QStringLiteral("32")));
     setVisibleNamed(QStringLiteral("mnuBarcodeSettings"), true);
     setVisibleNamed(QStringLiteral("mnuSurcharge"), site == QLatin1String("ZOB"));
-    statusPanel(2)->setText(gCurrentUser ? gCurrentUser->ServerName : QString());
+    statusPanel(2)->setText(serverPanelText(gCurrentUser ? gCurrentUser->ServerName : QString(), site, gUserCode));
     setTimerOn(timer(QStringLiteral("TimerAutoLock")), site != QLatin1String("BOLVY"));
     setVisibleNamed(QStringLiteral("mnuChargeSlip"), site == QLatin1String("BOLVY") || site == QLatin1String("ZOB"));
     if (site == QLatin1String("TEZOL")) {
@@ -262,6 +279,7 @@ void frmPharma::showLockScreen() {
         ~Reveal() { panes->show(); }
     } reveal{panes};
     Prompt::exec(&lock);
+    setVisibleNamed(QStringLiteral("mnuIncomeSummary"), lock.Rights.contains(u'S', Qt::CaseSensitive));
 }
 
 frmLogOff& frmPharma::LogOff() {

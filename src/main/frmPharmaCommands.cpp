@@ -244,12 +244,16 @@ void frmPharma::wireMenuCommands() {
     for (const ReportCommand& c : kReportCommands) {
         if (!findCatalogueEntry(c.code)) continue;
         wire(QString::fromLatin1(c.control), handler(QString::fromLatin1(c.control)), [c] {
-            frmView& view = frmView::instance();
-            view.WhatReport = c.code;
             if (!c.modeless) {
+                frmView& view = frmView::instance();
+                view.WhatReport = c.code;
                 Prompt::exec(&view);
                 return;
             }
+            frmView& view = frmView::modelessInstance();
+            // Asked for again, it shows the report asked for now.
+            if (view.isVisible()) view.reject();
+            view.WhatReport = c.code;
             view.show();
             view.raise();
         });
@@ -388,8 +392,6 @@ void frmPharma::mnuLogOff_Click() {
         scope.line(100);
         LogOff().Entered = false;
         showLockScreen();
-        scope.line(102);
-        setVisibleNamed(QStringLiteral("mnuIncomeSummary"), LogOff().Rights.contains(u'S', Qt::CaseSensitive));
     });
 }
 
@@ -606,7 +608,6 @@ void frmPharma::LoadUserSettings(const QString& strUserID) {
         gCanProcessRequest = r.right(QStringLiteral("canProcessRequest"));
         gCanUnitDose = r.right(QStringLiteral("canUnitDose"));
         updateProcessingCommands();
-        if (!r.found) return;
         scope.line(106);
         if (r.incomeMenus) {
             setVisibleNamed(QStringLiteral("mnuDailyIncome"), *r.incomeMenus);

@@ -3,6 +3,7 @@
 
 #include <QDateTime>
 #include <QRegularExpression>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -155,7 +156,49 @@ double roundDecimal(double value, int decimals, Halves halves) {
     return std::copysign(double(whole) / std::pow(10.0, decimals), value);
 }
 
+// A finite value as the decimal its shortest text stands for: digits x 10^exponent.
+struct Decimal {
+    unsigned __int128 digits = 0;
+    int exponent = 0;
+};
+
+Decimal shortestDecimal(double value) {
+    char text[32];
+    char* end = std::to_chars(text, text + sizeof text - 1, std::fabs(value), std::chars_format::scientific).ptr;
+    *end = '\0';
+    Decimal d;
+    bool pointSeen = false;
+    const char* p = text;
+    for (; p < end && *p != 'e'; ++p) {
+        if (*p == '.') {
+            pointSeen = true;
+            continue;
+        }
+        d.digits = d.digits * 10 + unsigned(*p - '0');
+        if (pointSeen) --d.exponent;
+    }
+    d.exponent += std::atoi(p + 1);
+    return d;
+}
+
 }  // namespace
+
+double roundProductHalfAway(double a, double b, int decimals) {
+    const double product = a * b;
+    if (!std::isfinite(product) || product == 0.0) return product;
+    const Decimal x = shortestDecimal(a), y = shortestDecimal(b);
+    // Both have at most 17 digits, so their product fits in 128 bits.
+    const unsigned __int128 digits = x.digits * y.digits;
+    const int cut = -(x.exponent + y.exponent) - decimals;
+    if (cut <= 0) return product;
+    if (cut > 38) return std::copysign(0.0, product);
+    unsigned __int128 scale = 1;
+    for (int i = 0; i < cut; ++i) scale *= 10;
+    unsigned __int128 whole = digits / scale;
+    const unsigned __int128 rest = digits % scale;
+    if (rest >= scale - rest) ++whole;
+    return std::copysign(double(whole) / std::pow(10.0, decimals), product);
+}
 
 double roundHalfEven(double value, int decimals) { return roundDecimal(value, decimals, Halves::ToEven); }
 

@@ -41,6 +41,10 @@ qint32 toInt32(double value);
 double roundHalfEven(double value, int decimals);
 // Rounds halves away from zero, read the same way.
 double roundHalfAway(double value, int decimals);
+// The product a x b rounded halves away from zero, exactly: each factor is the
+// decimal its shortest text stands for and their product is not cut to 15
+// digits first (51 x 2526825.5326470546 is 128868102.16499978..., so .16).
+double roundProductHalfAway(double a, double b, int decimals);
 
 // Two decimals, halves to even, no thousands separator: 0.125 -> "0.12".
 QString Money2(double value);

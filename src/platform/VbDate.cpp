@@ -132,6 +132,25 @@ QDateTime toDateTime(const QVariant& value) {
 QVariant dateOrNull(const QDate& day) { return day.isValid() ? QVariant(day) : QVariant(); }
 QVariant dateOrNull(const QDateTime& when) { return when.isValid() ? QVariant(when) : QVariant(); }
 
-QString dbDateText(const QDateTime& value) { return value.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")); }
+QString dbDateText(const QDateTime& value) {
+    // A posting writes the same dates on each of its lines: the last text is kept.
+    thread_local QDate lastDate;
+    thread_local QTime lastTime;
+    thread_local QString lastText;
+    const QDate date = value.date();
+    const QTime time = value.time();
+    if (lastText.isNull() || date != lastDate || time != lastTime) {
+        lastText = value.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+        lastDate = date;
+        lastTime = time;
+    }
+    return lastText;
+}
+
+int yearsOld(const QDate& birth, const QDate& today) {
+    QDate birthday(today.year(), birth.month(), birth.day());
+    if (!birthday.isValid()) birthday = QDate(today.year(), 3, 1);
+    return today.year() - birth.year() - (birthday > today ? 1 : 0);
+}
 
 }  // namespace tablora

@@ -19,5 +19,8 @@ QVariant dateOrNull(const QDate& day);
 QVariant dateOrNull(const QDateTime& when);
 // The text form the embedded database stores: "yyyy-MM-dd HH:mm:ss".
 QString dbDateText(const QDateTime& value);
+// Whole years from a birth date to a day; one born on 29 February turns a year
+// older on 1 March in a common year.
+int yearsOld(const QDate& birth, const QDate& today);
 
 }  // namespace tablora

@@ -20,7 +20,7 @@ double CompanyUnitPrice(double listCost, double markUp, bool outPrice, double se
 }
 
 Currency CompanyAmount(double unitPrice, double quantity) {
-    return Currency::fromDouble(roundHalfAway(unitPrice * quantity, 2));
+    return Currency::fromDouble(roundProductHalfAway(unitPrice, quantity, 2));
 }
 
 void PriceCompanyLine(EntryLine& line, const CompanyPriceBasis& basis, double sellingPriceOut) {

@@ -14,8 +14,6 @@
 #include "shared/entry/EntryLines.h"
 #include "shared/entry/EntryLookup.h"
 #include "shared/entry/GridCellEditor.h"
-#include "shared/frmOverQty.h"
-#include "shared/frmOverStock.h"
 #include "suite/DosageService.h"
 #include "suite/DrugPicker.h"
 #include "suite/DrugService.h"
@@ -85,6 +83,21 @@ void frmEmployee::lookupDrug(bool& accepted) {
 }
 
 bool frmEmployee::takeDrug(int row) {
+    EntryLine line = lines->line(row);
+    if (!fillDrug(line)) return false;
+    // A quantity already committed is checked again against the new item's stock.
+    if (!quantityStands(lineStep(row).itemChanged(line))) return false;
+    lines->setLine(row, line);
+    const QColor back = line.mdrp                           ? bgr(0xFF80FF)
+                        : line.fixedCharge.value_or(0) != 0 ? bgr(0xC0FFC0)
+                                                            : systemColor(SystemColor::InfoBackground);
+    flexMSEntry->setCellBackColor(row, empcol::Code, back);
+    txtEntry->setText(line.itemCode);
+    refreshTotals();
+    return true;
+}
+
+bool frmEmployee::fillDrug(EntryLine& line) {
     const DrugService::DrugObject& drug = gDrug->Drug;
     const QString code = drug.DrugCode;
     if (gAllowZeroOnHand && drug.Invent.StockOnHand <= 0) {
@@ -92,8 +105,6 @@ bool frmEmployee::takeDrug(int row) {
         return false;
     }
     const EmployeeRules r = rules();
-    const double percent = leadingNumber(txtDiscount->text().trimmed());
-    EntryLine line = lines->line(row);
     line.itemCode = code;
     line.description = drug.DrugName + u' ' + drug.Description;
     line.brandName = GetBrandName(code);
@@ -102,24 +113,46 @@ bool frmEmployee::takeDrug(int row) {
     line.stock = drug.Invent.StockOnHand;
     line.markupIn = drug.Invent.MarkupIn;
     line.markupOut = drug.Invent.MarkupOut;
+    // The discount shown was applied to the lines then entered; a new line waits for "Apply".
+    const double percent = line.discounted ? leadingNumber(txtDiscount->text().trimmed()) : 0;
     priceEmployeeItem(line, itemPrices(drug), r, percent);
     line.fixedCharge = GetFixedEmployeePrice(code).toDouble();
     if (line.mdrp) line.unitPrice = GetMDRPDrugPrice(code);
     priceQuantity(line, r);
-    lines->setLine(row, line);
-    const QColor back = line.mdrp                           ? bgr(0xFF80FF)
-                        : line.fixedCharge.value_or(0) != 0 ? bgr(0xC0FFC0)
-                                                            : systemColor(SystemColor::InfoBackground);
-    flexMSEntry->setCellBackColor(row, empcol::Code, back);
-    txtEntry->setText(code);
-    refreshTotals();
     return true;
 }
 
+// The substitute goes through the whole item entry, its checks included.
+bool frmEmployee::takeSubstitute(int row, EntryLine& line) {
+    const QString code = drugList().ShowList().trimmed();
+    if (code.isEmpty()) return false;
+    if (!findDrug(code)) {
+        Prompt::message(QStringLiteral("Drug code not found!"), kTitle, Prompt::Icon::Exclamation);
+        return false;
+    }
+    if (lines->findItem(gDrug->Drug.DrugCode, row)) {
+        Prompt::message(QStringLiteral("The same medicine was already requested"), kTitle, Prompt::Icon::Exclamation);
+        return false;
+    }
+    if (gDrug->Drug.Status) {
+        Prompt::message(QStringLiteral("The drug was set to inactive."), QStringLiteral("MESSAGE"),
+                        Prompt::Icon::Information);
+        return false;
+    }
+    return fillDrug(line);
+}
+
+LineStep frmEmployee::lineStep(int row) {
+    return {this, StockWindow::Employee, [this, row](EntryLine& line) { return takeSubstitute(row, line); },
+            [this](EntryLine& line, double) { priceQuantity(line, rules()); }};
+}
+
 void frmEmployee::priceQuantity(EntryLine& line, const EmployeeRules& rules) const {
+    // A line "Apply" discounted keeps its rate; a new line waits for "Apply".
+    const bool applied = line.discounted;
     priceEmployeeQuantity(line, rules);
     const double shownRate = leadingNumber(txtDiscount->text());
-    if (chkTypeA->isChecked() && !rules.qvx() && shownRate > 0) applyTypeADiscount(line, rules, shownRate);
+    if (applied && chkTypeA->isChecked() && !rules.qvx() && shownRate > 0) applyTypeADiscount(line, rules, shownRate);
 }
 
 void frmEmployee::lookupDosage(bool& accepted) {
@@ -132,12 +165,9 @@ void frmEmployee::lookupDosage(bool& accepted) {
             for (int c : {int(empcol::Code), int(empcol::Description)})
                 flexMSEntry->setCellForeColor(row, c, QColor(colour));
     }
-    const double frequency = gDosage->Frequency;
-    lines->edit(row, [&](EntryLine& line) {
-        line.dosage = gDosage->DosageID;
-        line.issued = frequency;
-        priceQuantity(line, rules());
-    });
+    EntryLine line = lines->line(row);
+    line.dosage = gDosage->DosageID;
+    lines->setLine(row, lineStep(row).dosageChosen(line, gDosage->Frequency));
     if (rules().qvx()) applyEmployeeDiscountQVX(*lines, rules());
     refreshTotals();
 }
@@ -150,23 +180,13 @@ void frmEmployee::commitQuantity(const QString& typed) {
         double q = 0;
         if (!readQuantity(typed, &q) || q <= 0) return ShowInfo(QStringLiteral("Quantity is invalid."));
         s.line(102);
-        QString logText;
-        bool substituted = false;
-        bool accepted = resolveOverStock(row, q, logText, substituted);
-        const EntryLine& current = lines->line(row);
-        s.line(104);
-        if (!substituted && !frmOverQty::Confirm(this, current.description, q, current.unitPrice.value_or(0)))
-            accepted = false;
+        // The line changes on a copy: a refused quantity leaves it as it was.
+        EntryLine line = lines->line(row);
+        const StockAnswer answer = lineStep(row).quantityChanged(line, q);
+        const bool accepted = quantityStands(answer);
+        if (accepted) lines->setLine(row, line);
         s.line(106);
         const EmployeeRules r = rules();
-        lines->edit(row, [&](EntryLine& line) {
-            if (accepted && !substituted) {
-                line.issued = q;
-                priceQuantity(line, r);
-            }
-            // A refused quantity leaves the line's own over-stock answer.
-            if (accepted) line.overStockChoice = logText;
-        });
         if (r.qvx()) applyEmployeeDiscountQVX(*lines, r);
         refreshTotals();
         s.line(108);
@@ -174,50 +194,10 @@ void frmEmployee::commitQuantity(const QString& typed) {
             txtEntry->setFocus();
             return;
         }
-        if (substituted) txtEntry->clear();
+        if (answer == StockAnswer::Substituted) txtEntry->clear();
         editor->acceptAndMoveRight();
         refreshButtons();
     });
-}
-
-bool frmEmployee::resolveOverStock(int row, double q, QString& logText, bool& substituted) {
-    if (lines->line(row).stock.value_or(0) >= q) return true;
-    if (rules().qvx() && gAllowZeroOnHand) {
-        Prompt::message(QStringLiteral("Stock is not available to fill Prescription. Please enter quantity not greater "
-                                       "than the stock onhand."),
-                        QStringLiteral("MESSAGE"), Prompt::Icon::Information);
-        return false;
-    }
-    frmOverStock overStock(this);
-    Prompt::exec(&overStock);
-    logText = overStock.LogChoice;
-    if (overStock.Choice == QLatin1String("X")) return false;
-    if (overStock.Choice != QLatin1String("2")) return true;
-    const QString code = drugList().ShowList();
-    if (code.trimmed().isEmpty()) return false;
-    if (!findDrug(code.trimmed())) {
-        Prompt::message(QStringLiteral("Drug code not found!"), kTitle, Prompt::Icon::Exclamation);
-        return false;
-    }
-    // The substitute goes through the whole item entry, its checks included.
-    if (lines->findItem(gDrug->Drug.DrugCode, row)) {
-        Prompt::message(QStringLiteral("The same medicine was already requested"), kTitle, Prompt::Icon::Exclamation);
-        return false;
-    }
-    if (gDrug->Drug.Status) {
-        Prompt::message(QStringLiteral("The drug was set to inactive."), QStringLiteral("MESSAGE"),
-                        Prompt::Icon::Information);
-        return false;
-    }
-    if (!takeDrug(row)) return false;
-    // The substitute's quantity is entered afresh.
-    const EmployeeRules r = rules();
-    lines->edit(row, [&r](EntryLine& line) {
-        line.issued.reset();
-        priceEmployeeQuantity(line, r);
-    });
-    substituted = true;
-    return true;
 }
 
 void frmEmployee::commitRemarks(const QString& typed) {

@@ -47,7 +47,7 @@ double EmployeePosting::lineAmount(int row) const {
     const double gross = l.grossAmount.value_or(Currency()).toDouble();
     if (gross > 0 || m_header.zeroStays) return gross;
     const double price = m_header.outPrice ? drug().Invent.SellingPriceOut : drug().Invent.SellingPriceIn;
-    return roundHalfAway(l.issuedQuantity() * price, 2);
+    return roundProductHalfAway(l.issuedQuantity(), price, 2);
 }
 
 bool EmployeePosting::saveRow(int row) {

@@ -10,8 +10,6 @@
 #include "posting/frmEntryMarkup.h"
 #include "shared/entry/EntryLines.h"
 #include "shared/entry/GridCellEditor.h"
-#include "shared/frmOverQty.h"
-#include "shared/frmOverStock.h"
 #include "shared/frmPriceInOut.h"
 #include "suite/DosagePicker.h"
 #include "suite/DosageService.h"
@@ -102,6 +100,8 @@ bool frmEntryMarkup::chooseItem(EntryLine& line) {
     if (code.trimmed().isEmpty()) return false;
     if (!drugAcceptable(*lines, flexMSEntry->Row(), code, false)) return false;
     fillItem(line);
+    // A quantity already committed is checked again against the new item's stock.
+    if (!quantityStands(lineStep().itemChanged(line))) return false;
     txtEntry->setText(line.itemCode);
     return true;
 }
@@ -115,29 +115,8 @@ bool frmEntryMarkup::chooseDosage(EntryLine& line) {
     if (!found) return false;
     txtEntry->setText(gDosage->DosageID);
     line.dosage = gDosage->DosageID;
-    // The frequency stands as the quantity until the pharmacist commits one; only that commit prices the line.
-    if (gDosage->Frequency > 0) line.issued = gDosage->Frequency;
+    line = lineStep().dosageChosen(line, gDosage->Frequency);
     return true;
-}
-
-frmEntryMarkup::Stock frmEntryMarkup::resolveOverStock(EntryLine& line, double quantity) {
-    line.overStockChoice.clear();
-    while (line.stock.value_or(0) < quantity) {
-        if (gClientCode == QLatin1String("QVX") && gAllowZeroOnHand) {
-            Prompt::message(
-                QStringLiteral("Stock is not available to fill Prescription. Please enter quantity not greater "
-                               "than the stock onhand."),
-                QStringLiteral("MESSAGE"), Prompt::Icon::Information);
-            return Stock::Stopped;
-        }
-        frmOverStock overStock(this);
-        Prompt::exec(&overStock);
-        line.overStockChoice = overStock.LogChoice;
-        if (overStock.Choice == QLatin1String("1")) return Stock::Stands;
-        if (overStock.Choice != QLatin1String("2") || !takeSubstitute(line)) return Stock::Refused;
-        // The substitute's own stock is compared in turn.
-    }
-    return Stock::Stands;
 }
 
 bool frmEntryMarkup::takeSubstitute(EntryLine& line) {
@@ -146,6 +125,12 @@ bool frmEntryMarkup::takeSubstitute(EntryLine& line) {
     if (!drugAcceptable(*lines, flexMSEntry->Row(), code, true)) return false;
     fillItem(line);
     return true;
+}
+
+LineStep frmEntryMarkup::lineStep() {
+    return {
+        this, StockWindow::CompanyMarkup, [this](EntryLine& line) { return takeSubstitute(line); },
+        [](EntryLine& line, double quantity) { line.amount = CompanyAmount(line.unitPrice.value_or(0), quantity); }};
 }
 
 void frmEntryMarkup::commitQuantity(const QString& typed) {
@@ -158,17 +143,11 @@ void frmEntryMarkup::commitQuantity(const QString& typed) {
         s.line(102);
         // The line changes on a copy: a refused quantity leaves it as it was.
         EntryLine line = lines->line(row);
-        const Stock stock = resolveOverStock(line, quantity);
-        if (stock == Stock::Stopped) return;
-        s.line(104);
-        if (stock == Stock::Refused ||
-            !frmOverQty::Confirm(this, line.description, quantity, line.unitPrice.value_or(0))) {
+        if (!quantityStands(lineStep().quantityChanged(line, quantity))) {
             if (txtEntry->isVisible()) txtEntry->setFocus();
             return;
         }
         s.line(106);
-        line.issued = quantity;
-        line.amount = CompanyAmount(line.unitPrice.value_or(0), quantity);
         lines->setLine(row, line);
         refreshTotals();
         editor->acceptAndMoveRight();
@@ -200,10 +179,11 @@ void frmEntryMarkup::flexMSEntry_DblClick() {
                                     line.amountValue().toDouble());
         if (!given) return;
         const double price = roundHalfAway(given->unitPrice, 2);
-        lines->edit(row, [price](EntryLine& l) {
+        const LineStep step = lineStep();
+        lines->edit(row, [price, &step](EntryLine& l) {
             l.unitPrice = price;
             l.priceInCents = true;
-            l.amount = CompanyAmount(price, l.issuedQuantity());
+            step.repriced(l);
         });
         refreshTotals();
     });

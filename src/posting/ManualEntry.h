@@ -3,6 +3,7 @@
 #include "platform/Prompt.h"
 #include "posting/ManualPosting.h"
 #include "shared/entry/EntryLines.h"
+#include "shared/entry/LineStep.h"
 #include "shared/entry/SaveChecks.h"
 
 #include <QDialog>
@@ -123,6 +124,10 @@ protected:
     virtual QString doctorLabel() const = 0;
     virtual PricingContext priceContext() const = 0;
     virtual ManualPostingHeader postingHeader() const = 0;
+    // The patient may still be charged as the window accepted it; false after saying why not.
+    virtual bool stillChargeable() const = 0;
+    // The charge-print buffer of the posted lines, as the posting stored them.
+    void fillChargePrint(const ManualPosting& posting) const;
     virtual void showTotal() = 0;
     virtual void loadHeader() = 0;
     virtual void PrintChargeSlip(const QString& number, const QString& postedId) = 0;
@@ -158,9 +163,11 @@ private:
     void fillFoundDrug(EntryLine& line, const DrugService::DrugObject& drug, double q) const;
     void colourLine(int row);
     void markAntibiotic(int row);
-    bool resolveOverStock(EntryLine& line, double q, bool& cancelled);
-    bool substitute(EntryLine& line, double q);
+    bool substitute(EntryLine& line);
+    void priceQuantity(EntryLine& line, double q) const;
+    LineStep lineStep();
     void saveCommand(bool print);
+    bool doctorResolved();
     enum class SaveOutcome { Refused, Posted };
     SaveOutcome Save(bool print, QString& number, QString& postedId);
     void printAfterSave(const QString& number, const QString& postedId);

@@ -10,8 +10,6 @@
 #include "platform/Numbers.h"
 #include "shared/entry/EntryLookup.h"
 #include "shared/entry/GridCellEditor.h"
-#include "shared/frmOverQty.h"
-#include "shared/frmOverStock.h"
 #include "suite/DosageService.h"
 #include "suite/DrugPicker.h"
 #include "suite/DrugService.h"
@@ -57,13 +55,21 @@ void ManualEntry::fillFoundDrug(EntryLine& line, const DrugService::DrugObject& 
     line.brandName = GetBrandName(drug.DrugCode);
     line.uom = GetUnitOfMeasure(drug.DrugCode);
     line.stock = drug.Invent.StockOnHand;
-    const LinePrice price = pricing().price(drug.DrugCode, ItemPrices::of(drug), q);
+    putPrice(line, pricing().price(drug.DrugCode, ItemPrices::of(drug), q));
+}
+
+void ManualEntry::priceQuantity(EntryLine& line, double q) const {
+    const LinePrice price = pricing().quantityAmount(line.itemCode, line.unitPrice.value_or(0),
+                                                     line.fixedCharge.value_or(0), q, line.priceInCents);
     line.unitPrice = price.unitPrice;
-    line.actualPrice = price.actualPrice;
-    line.fixedCharge = price.fixedCharge;
-    line.amount = price.amount;
-    line.mdrp = price.mdrp;
     line.priceInCents = price.inCents;
+    line.amount = price.amount;
+    line.mdrp = line.mdrp || price.mdrp;
+}
+
+LineStep ManualEntry::lineStep() {
+    return {this, StockWindow::Manual, [this](EntryLine& line) { return substitute(line); },
+            [this](EntryLine& line, double q) { priceQuantity(line, q); }};
 }
 
 void ManualEntry::cmdEntry_Click() {
@@ -105,7 +111,11 @@ void ManualEntry::lookupDrug(bool& accepted) {
             QStringLiteral("Tablora"), Prompt::Icon::Information);
         return;
     }
-    lines->edit(row, [this, &drug](EntryLine& line) { fillFoundDrug(line, drug, line.issuedQuantity()); });
+    // A quantity already committed is checked again against the new item's stock.
+    EntryLine line = lines->line(row);
+    fillFoundDrug(line, drug, line.issuedQuantity());
+    if (!quantityStands(lineStep().itemChanged(line))) return;
+    lines->setLine(row, line);
     colourLine(row);
     showTotal();
     // The box takes the found item's own code, also when a barcode was scanned.
@@ -117,12 +127,11 @@ void ManualEntry::lookupDosage(bool& accepted) {
     const int row = grdItemList->Row();
     accepted = lookUpDosage(*txtEntry);
     if (!accepted) return;
-    // The frequency stands as the quantity until the pharmacist commits one; only that commit prices the line.
-    const double frequency = gDosage->Frequency;
-    lines->edit(row, [&](EntryLine& line) {
-        line.dosage = gDosage->DosageID;
-        line.issued = frequency;
-    });
+    EntryLine line = lines->line(row);
+    line.dosage = gDosage->DosageID;
+    lines->setLine(row, lineStep().dosageChosen(line, gDosage->Frequency));
+    colourLine(row);
+    showTotal();
     if (gShowAntibioticColor) markAntibiotic(row);
 }
 
@@ -136,7 +145,7 @@ void ManualEntry::commitRemarks(const QString& typed) {
     });
 }
 
-bool ManualEntry::substitute(EntryLine& line, double q) {
+bool ManualEntry::substitute(EntryLine& line) {
     const QString code = drugList().ShowList();
     if (code.trimmed().isEmpty()) return false;
     const DrugService::DrugObject* drug = searchDrug(code);
@@ -147,27 +156,7 @@ bool ManualEntry::substitute(EntryLine& line, double q) {
     }
     // A restricted substitute is refused like any other item.
     if (!ProceedCharge(*drug)) return false;
-    fillFoundDrug(line, *drug, q);
-    return true;
-}
-
-bool ManualEntry::resolveOverStock(EntryLine& line, double q, bool& cancelled) {
-    line.overStockChoice.clear();
-    if (line.stock.value_or(0) >= q) return true;
-    if (gAllowZeroOnHand) {
-        Prompt::message(QStringLiteral("Stock is not available to fill Prescription. Please enter quantity not greater "
-                                       "than the stock onhand."),
-                        QStringLiteral("MESSAGE"), Prompt::Icon::Information);
-        return false;
-    }
-    frmOverStock overStock(this);
-    Prompt::exec(&overStock);
-    line.overStockChoice = overStock.LogChoice;
-    if (overStock.Choice == QLatin1String("X")) {
-        cancelled = true;
-        return false;
-    }
-    if (overStock.Choice == QLatin1String("2")) return substitute(line, q);
+    fillFoundDrug(line, *drug, line.issuedQuantity());
     return true;
 }
 
@@ -182,23 +171,11 @@ void ManualEntry::commitQuantity(const QString& typed) {
         s.line(102);
         // The line is changed on a copy: a refused commit keeps it as it was.
         EntryLine line = lines->line(row);
-        bool cancelled = false;
-        bool accepted = resolveOverStock(line, q, cancelled);
-        s.line(104);
-        const double unitPrice = line.unitPrice.value_or(0);
-        accepted = accepted && frmOverQty::Confirm(this, line.description, q, unitPrice);
-        if (!accepted) {
+        if (!quantityStands(lineStep().quantityChanged(line, q))) {
             if (txtEntry->isEnabled() && txtEntry->isVisible()) txtEntry->setFocus();
             return;
         }
         s.line(106);
-        const LinePrice price = pricing().quantityAmount(line.itemCode, unitPrice, line.fixedCharge.value_or(0), q,
-                                                         line.priceInCents);
-        line.issued = q;
-        line.unitPrice = price.unitPrice;
-        line.priceInCents = price.inCents;
-        line.amount = price.amount;
-        line.mdrp = line.mdrp || price.mdrp;
         lines->setLine(row, line);
         colourLine(row);
         showTotal();

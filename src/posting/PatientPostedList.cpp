@@ -1,4 +1,5 @@
 #include "posting/PatientPostedList.h"
+#include "app/SaveFailure.h"
 #include "app/mdlMain.h"
 #include "platform/FlexGrid.h"
 #include "platform/Prompt.h"
@@ -30,14 +31,16 @@ void PatientPostedList::reprint() {
     rq.sex = lblPatInfo.at(m_outPatient ? 4 : 6)->text();
     rq.remarks = remarks();
     ReprintOutcome outcome;
-    if (!m_patientId.isEmpty()) {
+    // A print buffer that cannot be refilled is told; the list stays for another try.
+    keepWorkOnFailure([&] {
+        if (m_patientId.isEmpty()) return;
         if (kind == QLatin1String("Issued"))
             outcome = ReprintChargeSlip(rq);
         else if (kind == QLatin1String("Returned"))
             outcome = ReprintCreditMemo(rq, 1);
         else if (kind == QLatin1String("Adjusted"))
             outcome = ReprintCreditMemo(rq, 2);
-    }
+    });
     if (!outcome.unknownItems.isEmpty())
         Prompt::message(QStringLiteral("These items are no longer in the item master and were printed by their "
                                        "item code: ") +

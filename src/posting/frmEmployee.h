@@ -1,6 +1,9 @@
 #pragma once
 #include "platform/Currency.h"
 #include "posting/EmployeePricing.h"
+#include "shared/entry/LineStep.h"
+#include "shared/entry/PostingSequence.h"
+#include "shared/entry/WindowPatient.h"
 
 #include <QDialog>
 #include <QVector>
@@ -132,13 +135,15 @@ private:
     bool findDrug(const QString& code);
     // A quantity above the stock: proceed, cancel or take a substitute, whose
     // quantity is then entered afresh.
-    bool resolveOverStock(int row, double q, QString& logText, bool& substituted);
+    bool fillDrug(EntryLine& line);
+    bool takeSubstitute(int row, EntryLine& line);
+    LineStep lineStep(int row);
     // Prices the line at its quantity; the Type A discount shown is taken again.
     void priceQuantity(EntryLine& line, const EmployeeRules& rules) const;
     void refreshTotals();
     void refreshButtons();
     void loadDiscountList();
-    enum class SaveOutcome { Refused, NothingPosted, Posted };
+    using SaveOutcome = PostingResult;
     SaveOutcome IsSaved(bool print);
     void saveCommand(bool print);
     void PrintSave();
@@ -149,6 +154,8 @@ private:
     QString m_visit;
     QString m_locationID;  // the run's location at load, or the one chosen for this window's lines
     QString m_slipPatient;
+    // The patient taken; the save, slip and audit line read it.
+    WindowPatient m_patient;
     std::optional<Currency> m_creditLimit;
     std::optional<Currency> m_yearCharges;
     // Programmatic changes of the fringe box run its handler once, like a click.

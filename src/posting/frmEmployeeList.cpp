@@ -1,5 +1,6 @@
 #include "posting/frmEmployeeList.h"
 #include "app/GridUtils.h"
+#include "app/SaveFailure.h"
 #include "app/mdlMain.h"
 #include "database/Database.h"
 #include "platform/AppError.h"
@@ -108,7 +109,7 @@ QString frmEmployeeList::cell(int column) const {
 }
 
 void frmEmployeeList::cmdRegister_Click() {
-    reportAndEnd(where("cmdRegister_Click"), [this](ErrorScope& s) {
+    runSave(where("cmdRegister_Click"), [this](ErrorScope& s) {
         s.line(100);
         const QString hospitalNumber = cell(0);
         const QString account = cell(4);

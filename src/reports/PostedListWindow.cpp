@@ -465,11 +465,6 @@ void PostedListWindow::cmdUpdateSC_Click() {
     reportAndEnd(location(QStringLiteral("cmdUpdateSC_Click")), [this](ErrorScope& s) {
         s.line(100);
         switch (UpdateSeniorCard(m_hospNum, txtSCID->text(), txtBookletNumber->text())) {
-        case SeniorCardUpdate::MissingValues:
-            Prompt::message(QStringLiteral("Please enter the S.C. ID# and the Booklet #."), QStringLiteral("Tablora"),
-                            Prompt::Icon::Exclamation);
-            (txtSCID->text().trimmed().isEmpty() ? txtSCID : txtBookletNumber)->setFocus();
-            break;
         case SeniorCardUpdate::NoPatient:
             Prompt::message(QStringLiteral("No patient record matched hospital no. ") + m_hospNum +
                                 QStringLiteral("; nothing was updated."),

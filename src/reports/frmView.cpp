@@ -50,6 +50,11 @@ frmView& frmView::instance() {
     return view.get();
 }
 
+frmView& frmView::modelessInstance() {
+    static RunInstance<frmView> view;
+    return view.get();
+}
+
 frmView::frmView(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("frmView"));
     setWindowTitle(QStringLiteral("Form1"));

@@ -45,6 +45,9 @@ class frmView : public QDialog, public frmViewInputs {
     Q_OBJECT
 public:
     static frmView& instance();
+    // The window a report asked for without a modal loop stays open in, apart
+    // from the one every other request shows its own report in.
+    static frmView& modelessInstance();
     explicit frmView(QWidget* parent = nullptr);
     ~frmView() override;
 

@@ -1,5 +1,6 @@
 // frmPostReturn: the checks, the posting and the credit memo slip of a station return.
 #include "app/SaveFailure.h"
+#include "app/TypedText.h"
 #include "app/mdlMain.h"
 #include "database/Database.h"
 #include "platform/AppError.h"
@@ -67,6 +68,10 @@ bool frmPostReturn::SaveSuccessfull(bool print) {
         }
         if (txtRemarks->toPlainText().trimmed().isEmpty()) {
             inform(QStringLiteral("Input remarks!"));
+            txtRemarks->setFocus();
+            return false;
+        }
+        if (!acceptTypedText(txtRemarks->toPlainText(), QStringLiteral("remarks"), kRemarksLength)) {
             txtRemarks->setFocus();
             return false;
         }

@@ -84,6 +84,7 @@ bool ReturnPosting::postRow(int row) {
     card.postOrReturn = m_header.correction ? 3 : 2;
     card.creditMemoNum = m_number;
     card.sequence = gHostID;
+    card.acctNum = chargedAccount(m_header.patientId, slip, code);
     card.reportDate = zeroDate();
     gDrug->Drug.AppendStockCard(card);
     if (!m_header.verifierId.isEmpty())

@@ -1,6 +1,7 @@
 #include "returns/ReturnRules.h"
 #include "app/mdlMain.h"
 #include "database/Database.h"
+#include "database/PostedLines.h"
 #include "platform/Numbers.h"
 #include "shared/entry/EntryLines.h"
 #include "suite/DrugService.h"
@@ -11,20 +12,35 @@ bool isKeptAt(const QString& itemCode, const QString& locationId) {
     return gDrug->Drug.SearchDrug(itemCode, locationId);
 }
 
+namespace {
+// What one slip charged the patient for one item (patient, slip and item bound
+// in that order): its issue lines, never a cash sale's.
+QString slipIssues(const char* what) {
+    return QStringLiteral(
+               "SELECT %1 FROM tbInvStockCard s WHERE s.IdNum = ? AND s.RefNum = ? AND s.ItemID = ? "
+               "AND s.SummaryCode = 'PH' AND ISNULL(s.PostOrReturn, 0) <> 3 AND NOT ")
+               .arg(QLatin1String(what)) +
+           cashLineCondition(QStringLiteral("s"));
+}
+
+QVariantList slipKey(const QString& patientId, const QString& chargeSlip, const QString& itemCode) {
+    return {patientId.trimmed(), chargeSlip.trimmed(), itemCode.trimmed()};
+}
+}  // namespace
+
 double returnableQuantity(const QString& patientId, const QString& chargeSlip, const QString& itemCode) {
-    const QVariantList key{patientId.trimmed(), chargeSlip.trimmed(), itemCode.trimmed()};
-    const double issued = db().scalar(
-                                  QStringLiteral("SELECT ISNULL(SUM(Quantity), 0) FROM tbInvStockCard WHERE IdNum = ? "
-                                                 "AND RefNum = ? AND ItemID = ? AND SummaryCode = 'PH' "
-                                                 "AND ISNULL(PostOrReturn, 0) <> 3"),
-                                  key)
-                              .toDouble();
+    const QVariantList key = slipKey(patientId, chargeSlip, itemCode);
+    const double issued = db().scalar(slipIssues("ISNULL(SUM(s.Quantity), 0)"), key).toDouble();
     const double takenBack = db().scalar(QStringLiteral("SELECT ISNULL(SUM(Quantity), 0) FROM tbInvStockCard "
                                                         "WHERE IdNum = ? AND RefNum = ? AND ItemID = ? "
                                                         "AND PostOrReturn IN (2, 3)"),
                                          key)
                                  .toDouble();
     return qMax(0.0, issued - takenBack);
+}
+
+QString chargedAccount(const QString& patientId, const QString& chargeSlip, const QString& itemCode) {
+    return db().scalar(slipIssues("MAX(s.AcctNum)"), slipKey(patientId, chargeSlip, itemCode)).toString();
 }
 
 bool canSaveReturnLine(const EntryLine& line) {
@@ -78,7 +94,7 @@ QString returnQuantityMessage(ReturnQuantity check) {
 }
 
 Currency returnAmount(double quantity, double unitPrice) {
-    return Currency::fromDouble(roundHalfAway(quantity * unitPrice, 2));
+    return Currency::fromDouble(roundProductHalfAway(quantity, unitPrice, 2));
 }
 
 }  // namespace tablora

@@ -12,6 +12,11 @@ struct EntryLine;
 // the slip issued less what returns and corrections already took back.
 double returnableQuantity(const QString& patientId, const QString& chargeSlip, const QString& itemCode);
 
+// The account the slip charged the item to (an employee's or a company's);
+// empty when the patient pays. A return or correction carries it, so the
+// account's figures take it off.
+QString chargedAccount(const QString& patientId, const QString& chargeSlip, const QString& itemCode);
+
 // A return brings an item back only to a location that keeps it; the drug
 // found is then loaded.
 bool isKeptAt(const QString& itemCode, const QString& locationId);

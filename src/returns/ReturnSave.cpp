@@ -1,6 +1,7 @@
 // frmReturn: the checks, the posting and the credit memo or adjustment slip.
 #include "app/Messages.h"
 #include "app/SaveFailure.h"
+#include "app/TypedText.h"
 #include "app/frmDeletePassword.h"
 #include "app/mdlMain.h"
 #include "database/Database.h"
@@ -13,6 +14,7 @@
 #include "returns/ReturnSlip.h"
 #include "returns/frmReturn.h"
 #include "shared/entry/EntryLines.h"
+#include "shared/entry/EntryLookup.h"
 #include "shared/entry/GridCellEditor.h"
 #include "shared/entry/SaveChecks.h"
 #include "suite/DrugService.h"
@@ -34,16 +36,25 @@ bool refuse(const QString& text, const QString& title, Prompt::Icon icon = Promp
 bool frmReturn::checkEntry() {
     const bool remarksWaived = m_twin.remarksWaivedAtKej && gClientCode == QLatin1String("KEJ");
     auto remarks = [&] {
-        if (remarksWaived || !txtRemarks->toPlainText().isEmpty()) return true;
-        refuse(QStringLiteral("Please enter reason/remarks for returning the Medicine(s)."), QStringLiteral("MESSAGE"));
+        if (!remarksWaived && txtRemarks->toPlainText().isEmpty())
+            refuse(QStringLiteral("Please enter reason/remarks for returning the Medicine(s)."),
+                   QStringLiteral("MESSAGE"));
+        else if (acceptTypedText(txtRemarks->toPlainText(), QStringLiteral("remarks"), kRemarksLength))
+            return true;
         txtRemarks->setFocus();
         return false;
     };
     auto doctor = [&] {
-        if (!txtDocCode->text().trimmed().isEmpty()) return true;
-        refuse(QStringLiteral("pls add requesting doctor.."), QStringLiteral("Message"));
-        txtDocCode->setFocus();
-        return false;
+        if (txtDocCode->text().trimmed().isEmpty()) {
+            refuse(QStringLiteral("pls add requesting doctor.."), QStringLiteral("Message"));
+            txtDocCode->setFocus();
+            return false;
+        }
+        // A code typed without Enter is posted only as a doctor found, whom the slip then names.
+        QString label;
+        if (!resolveDoctor(*txtDocCode, label)) return false;
+        setLabel(m_twin.labels.doctor, label);
+        return true;
     };
     if (m_twin.remarksFirst ? !(remarks() && doctor()) : !(doctor() && remarks())) return false;
     if (m_twin.checksInvalidRow && invalidReturnRow(*lines))

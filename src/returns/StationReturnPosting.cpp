@@ -118,6 +118,7 @@ bool StationReturnPosting::postRow(int row) {
     card.postOrReturn = 2;
     card.creditMemoNum = m_number;
     card.sequence = gUserCode;
+    card.acctNum = chargedAccount(m_header.patientId, slip, code);
     card.reportDate = zeroDate();
     gDrug->Drug.AppendStockCard(card);
     db().execute(QStringLiteral("UPDATE tbPharmaCommunication SET CreditMemo = ?, isPosted = 1, RecordStatus = 'C', "

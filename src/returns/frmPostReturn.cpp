@@ -241,6 +241,7 @@ void frmPostReturn::loadDetails() {
             if (!rs.value(QStringLiteral("OnHand")).isNull()) l.stock = rs.value(QStringLiteral("OnHand")).toDouble();
             // What the slip charged for what comes back, whatever the station wrote.
             l.amount = returnAmount(l.issuedQuantity(), actualAmount(l));
+            l.sale.plainAmounts = true;
             loaded.append(l);
         }
         lines->setLines(loaded.isEmpty() ? QVector<EntryLine>(1) : loaded);

@@ -88,7 +88,6 @@ int StoreSeniorCard(const QString& hospNum, const QString& scId, const QString& 
 }
 
 SeniorCardUpdate UpdateSeniorCard(const QString& hospNum, const QString& scId, const QString& booklet) {
-    if (scId.trimmed().isEmpty() || booklet.trimmed().isEmpty()) return SeniorCardUpdate::MissingValues;
     if (hospNum.trimmed().isEmpty()) return SeniorCardUpdate::NoPatient;
     return StoreSeniorCard(hospNum, scId, booklet) > 0 ? SeniorCardUpdate::Updated : SeniorCardUpdate::NoPatient;
 }

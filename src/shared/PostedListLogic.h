@@ -51,9 +51,9 @@ struct SeniorCard {
 std::optional<SeniorCard> ReadSeniorCard(const QString& hospNum);
 // Returns the number of patient records changed.
 int StoreSeniorCard(const QString& hospNum, const QString& scId, const QString& booklet);
-// What the senior-citizen card update did: both values are needed, and a
-// patient record to take them.
-enum class SeniorCardUpdate { Updated, MissingValues, NoPatient };
+// What the senior-citizen card update did: it needs a patient record to take
+// the values; empty values erase them.
+enum class SeniorCardUpdate { Updated, NoPatient };
 SeniorCardUpdate UpdateSeniorCard(const QString& hospNum, const QString& scId, const QString& booklet);
 // The admission's patients'-medicine tag.
 void StorePatientsMed(const QString& admissionNumber, bool on);

@@ -1,4 +1,5 @@
 #include "shared/clsAssessInfo.h"
+#include "app/AccountChecks.h"
 #include "app/GridUtils.h"
 #include "app/mdlMain.h"
 #include "database/Database.h"
@@ -27,15 +28,6 @@ auto located(const char* operation, F body) -> decltype(body()) {
 clsAssessInfo& clsAssessInfo::shared() {
     static RunInstance<clsAssessInfo> instance;
     return instance.get();
-}
-
-QString clsAssessInfo::AgeInYears(const QString& birthDate) {
-    const QDateTime birth = toDateTime(birthDate);
-    if (!birth.isValid()) return {};
-    const QDate today = GetServerDate().date();
-    int years = today.year() - birth.date().year();
-    if (today < birth.date().addYears(years)) --years;
-    return QString::number(years);
 }
 
 void clsAssessInfo::clearPatient() {
@@ -85,7 +77,7 @@ bool clsAssessInfo::PatientInformationFound(qint16 listOption, qint16 option2, c
         const QDateTime birth = toDateTime(rs.value(QStringLiteral("BirthDate")));
         BirthDate = birth.isValid() ? formatDate(birth, QStringLiteral("mm/dd/yyyy")) : QString();
         CivilStatus = rs.text(QStringLiteral("CivilStatusID"));
-        Age = AgeInYears(BirthDate);
+        Age = AgeInYears(BirthDate, GetServerDate().date());
         GetRoomNum();
         GetRoomInfo();
         return true;

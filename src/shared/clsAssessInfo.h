@@ -41,9 +41,6 @@ public:
     double GetMaxCharges();
     QString GetGeneric(const QString& itemId);
 
-    // Whole years to the server's today, one less before this year's birthday.
-    static QString AgeInYears(const QString& birthDate);
-
     static clsAssessInfo& shared();
 
 private:

@@ -1,5 +1,6 @@
 #include "shared/frmOverStock.h"
 #include "platform/Geometry.h"
+#include "platform/Prompt.h"
 #include "platform/WindowFont.h"
 #include "shared/HandSymbol.h"
 
@@ -144,6 +145,15 @@ bool frmOverStock::eventFilter(QObject* watched, QEvent* event) {
         }
     }
     return QDialog::eventFilter(watched, event);
+}
+
+OverStockChoice askOverStock(QWidget* parent, QString* log) {
+    frmOverStock question(parent);
+    Prompt::exec(&question);
+    if (log) *log = question.LogChoice;
+    if (question.Choice == QLatin1String("X")) return OverStockChoice::Cancel;
+    if (question.Choice == QLatin1String("2")) return OverStockChoice::Substitute;
+    return OverStockChoice::Proceed;
 }
 
 }  // namespace tablora

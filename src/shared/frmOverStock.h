@@ -6,6 +6,8 @@
 
 namespace tablora {
 
+enum class OverStockChoice { Proceed, Substitute, Cancel };
+
 // Asked when a line's quantity is more than the stock on hand: proceed, find
 // a substitute drug, or cancel. The answer stays readable after it closes.
 class frmOverStock : public QDialog {
@@ -38,5 +40,8 @@ private:
 
     int m_highlighted = 0;
 };
+
+// Asks the question; the words of the choice go to log when given.
+OverStockChoice askOverStock(QWidget* parent, QString* log = nullptr);
 
 }  // namespace tablora

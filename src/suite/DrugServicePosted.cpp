@@ -1,5 +1,6 @@
 #include "suite/DrugService.h"
 #include "database/Database.h"
+#include "database/PostedLines.h"
 #include "platform/Numbers.h"
 #include "platform/VbDate.h"
 
@@ -40,7 +41,8 @@ Recordset DrugService::DrugObject::ListPostedDrugs(const QString& patientId, qin
             filter +
             QStringLiteral(
                 "AND (s.SummaryCode IN ('PH', 'PC') OR (ISNULL(s.SummaryCode, '') = '' AND s.PostOrReturn = 3)) "
-                "ORDER BY s.TransDate, s.StockCardID"),
+                "AND NOT ") +
+            cashLineCondition(QStringLiteral("s")) + QStringLiteral(" ORDER BY s.TransDate, s.StockCardID"),
         {patientId.trimmed()});
     QVector<QVariantList> rows;
     for (; !rs.eof(); rs.MoveNext()) {
@@ -75,9 +77,11 @@ Recordset DrugService::DrugObject::ListPostedDrugs(const QString& patientId, qin
 double DrugService::DrugObject::QuantityIssued(const QString& patientId, const QString& itemCode) const {
     if (itemCode.trimmed().isEmpty()) return 0;
     return m_owner.db()
-        .scalar(QStringLiteral("SELECT ISNULL(SUM(Quantity), 0) FROM tbInvStockCard WHERE IdNum = ? AND ItemID = ? "
-                               "AND SummaryCode = 'PH' AND ISNULL(PostOrReturn, 0) <> 3"),
-                {patientId.trimmed(), itemCode.trimmed()})
+        .scalar(
+            QStringLiteral("SELECT ISNULL(SUM(s.Quantity), 0) FROM tbInvStockCard s WHERE s.IdNum = ? "
+                           "AND s.ItemID = ? AND s.SummaryCode = 'PH' AND ISNULL(s.PostOrReturn, 0) <> 3 AND NOT ") +
+                cashLineCondition(QStringLiteral("s")),
+            {patientId.trimmed(), itemCode.trimmed()})
         .toDouble();
 }
 

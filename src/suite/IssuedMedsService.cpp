@@ -1,5 +1,6 @@
 #include "suite/IssuedMedsService.h"
 #include "database/Database.h"
+#include "database/PostedLines.h"
 #include "suite/SuitePickList.h"
 
 namespace tablora {
@@ -7,15 +8,17 @@ namespace tablora {
 Recordset IssuedMedsService::IssuedLines(const QString& patientId, const QString& chargeSlip) const {
     // Bound as an empty text, never null, so that no slip lists them all.
     const QString slip = QString::fromLatin1("") + chargeSlip.trimmed();
-    // Issue lines only: corrections also carry "PH" but take nothing out for the patient.
+    // Issue lines only: corrections also carry "PH" but take nothing out for the patient;
+    // what the patient bought for cash is not returned as a charge.
     return db().open(
         QStringLiteral("SELECT s.RefNum, s.ItemID, ISNULL(m.ItemName, '') AS ItemName, "
                        "ISNULL(m.ItemDesc, '') AS ItemDesc, SUM(s.Quantity) AS Issued, "
                        "MIN(s.StockCardID) AS PickKey FROM tbInvStockCard s "
                        "LEFT JOIN tbInvMaster m ON m.ItemID = s.ItemID "
                        "WHERE s.IdNum = ? AND s.SummaryCode = 'PH' AND ISNULL(s.PostOrReturn, 0) <> 3 "
-                       "AND (? = '' OR s.RefNum = ?) "
-                       "GROUP BY s.RefNum, s.ItemID, m.ItemName, m.ItemDesc ORDER BY s.RefNum, m.ItemName"),
+                       "AND (? = '' OR s.RefNum = ?) AND NOT ") +
+            cashLineCondition(QStringLiteral("s")) +
+            QStringLiteral(" GROUP BY s.RefNum, s.ItemID, m.ItemName, m.ItemDesc ORDER BY s.RefNum, m.ItemName"),
         {patientId.trimmed(), slip, slip});
 }
 

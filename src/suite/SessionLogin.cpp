@@ -57,7 +57,7 @@ bool SessionLogin::signIn(const QString& employeeCode, const QString& password, 
         QStringLiteral(
             "SELECT m.EmployeeId, m.Password, m.Right_Code1, m.Right_Code2, e.LastName, e.FirstName, e.Position "
             "FROM PASSWORD..tbPasswordMain m LEFT JOIN PASSWORD..tbPasswordMaster e ON e.EmployeeID = m.EmployeeId "
-            "WHERE m.EmployeeId = ? AND m.DepartmentID = ?"),
+            "WHERE m.EmployeeId = ? AND m.DepartmentID = ? AND ISNULL(m.Status, 'A') = 'A'"),
         {employeeCode.trimmed(), PasswordDeptCode});
     const QString enciphered = PasswordCipher(QStringLiteral("E"), kPasswordKey, password);
     for (; !rs.eof(); rs.MoveNext()) {

@@ -26,6 +26,8 @@ void supervisors(test::Fixture& f) {
     add("1001", "pharma", "15", "A", "S");
     add("1002", "dispense", "15", "U", "U");
     add("S03", "Secret3", "20", "A", "S");
+    add("S04", "Secret4", "00", "A", "S");
+    f.exec("UPDATE PASSWORD..tbPasswordMain SET Status = 'I' WHERE EmployeeId = 'S04'");
 }
 }  // namespace
 
@@ -52,6 +54,8 @@ private slots:
                                           << "dispense" << false;
         QTest::newRow("other department") << "S03"
                                           << "Secret3" << false;
+        QTest::newRow("inactive supervisor") << "S04"
+                                             << "Secret4" << false;
         QTest::newRow("quote in the id") << "S01' OR '1'='1"
                                          << "anything" << false;
         QTest::newRow("quote in the password") << "S01"

@@ -226,6 +226,32 @@ private slots:
         QVERIFY(!programEndRequested());
     }
 
+    // An inactive log-in opens neither the program nor the locked screen; the active one does.
+    void anInactiveLogInSignsInNowhere_data() {
+        QTest::addColumn<QString>("status");
+        QTest::addColumn<bool>("signsIn");
+        QTest::newRow("inactive") << "I" << false;
+        QTest::newRow("active") << "A" << true;
+        QTest::newRow("no status") << QString() << true;
+    }
+    void anInactiveLogInSignsInNowhere() {
+        QFETCH(QString, status);
+        QFETCH(bool, signsIn);
+        test::Fixture f;
+        employees(f);
+        f.exec("UPDATE PASSWORD..tbPasswordMain SET Status = ? WHERE EmployeeId = '1002'",
+               {status.isEmpty() ? QVariant() : QVariant(status)});
+        gCurrentUser->PasswordDeptCode = "15";
+        QString error;
+        QCOMPARE(gCurrentUser->signIn("1002", "DISPENSE", &error), signsIn);
+        QCOMPARE(error, signsIn ? QString() : QString("Invalid employee code or password. Please try again."));
+        frmLogOff window;
+        window.txtEmplNo->setText("1002");
+        window.txtPassword->setText("DISPENSE");
+        QCOMPARE(window.AllowEntry(), signsIn);
+        QCOMPARE(gUserCode, QString(signsIn ? "1002" : "1001"));
+    }
+
     void databaseErrorIsRaisedFromAllowEntry() {
         test::Fixture f;
         f.exec("DROP TABLE PASSWORD.tbPasswordMain");

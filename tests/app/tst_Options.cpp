@@ -1,5 +1,7 @@
 #include "app/frmOptions.h"
 #include "app/mdlMain.h"
+#include "platform/AppError.h"
+#include "platform/Prompt.h"
 #include "suite/OptionsService.h"
 #include "suite/SessionLogin.h"
 #include "support/Fixture.h"
@@ -70,6 +72,61 @@ private slots:
         QVERIFY(!dialog.isVisible());
         QCOMPARE(gCommRefreshMinutes, qint16(5));
         QCOMPARE(fixture->scalar("SELECT CommunicationTimer FROM tbPharmaOptions").toInt(), 5);
+    }
+
+    void optionsRefuseNumbersOutOfRange_data() {
+        QTest::addColumn<QString>("refresh");
+        QTest::addColumn<QString>("discount");
+        QTest::addColumn<QString>("refused");
+        QTest::newRow("senior discount") << "9"
+                                         << "100000"
+                                         << "100000";
+        QTest::newRow("refresh minutes") << "70000"
+                                         << "25"
+                                         << "70000";
+    }
+    void optionsRefuseNumbersOutOfRange() {
+        QFETCH(QString, refresh);
+        QFETCH(QString, discount);
+        QFETCH(QString, refused);
+        test::Fixture& f = *fixture;
+        gCommRefreshMinutes = 5;
+        gSeniorDiscountPercent = 20;
+        frmOptions dialog;
+        dialog.show();
+        dialog.txtRefreshRate->setText(refresh);
+        dialog.txtSCDiscount->setText(discount);
+        Prompt::reset();
+        QTest::mouseClick(dialog.cmdOK, Qt::LeftButton);
+        QVERIFY(!programEndRequested());
+        QCOMPARE(Prompt::shownTexts(),
+                 QStringList{QStringLiteral("The number %1 is out of range: enter at most 32767.").arg(refused)});
+        QVERIFY(dialog.isVisible());
+        QCOMPARE(gCommRefreshMinutes, qint16(5));
+        QCOMPARE(gSeniorDiscountPercent, qint16(20));
+        QCOMPARE(f.scalar("SELECT CommunicationTimer || '/' || SeniorCitizenDiscount FROM tbPharmaOptions").toString(),
+                 QString("5/20"));
+    }
+
+    void aFailedOptionsWriteKeepsTheDialog() {
+        test::Fixture& f = *fixture;
+        f.exec(
+            "CREATE TRIGGER failOptions BEFORE UPDATE ON tbPharmaOptions "
+            "BEGIN SELECT RAISE(ABORT, 'the options are locked'); END");
+        gCommRefreshMinutes = 5;
+        frmOptions dialog;
+        dialog.show();
+        dialog.txtRefreshRate->setText("9");
+        Prompt::reset();
+        QTest::mouseClick(dialog.cmdOK, Qt::LeftButton);
+        QVERIFY(!programEndRequested());
+        QCOMPARE(
+            Prompt::shownTexts(),
+            QStringList{"The save failed: the options are locked\r\nNothing was saved. Your entries are kept on this "
+                        "window; press Save again, and call IT support if this message comes back."});
+        QVERIFY(dialog.isVisible());
+        QCOMPARE(gCommRefreshMinutes, qint16(5));
+        QCOMPARE(dialog.txtRefreshRate->text(), QString("9"));
     }
 
 private:

@@ -1,3 +1,4 @@
+#include "app/SaveFailure.h"
 #include "app/Startup.h"
 #include "app/frmSplash.h"
 #include "app/mdlMain.h"
@@ -15,8 +16,12 @@
 #include "support/StartupFixture.h"
 #include "support/TestRegistry.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProcess>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -32,6 +37,23 @@ QStringList messages() {
         if (s.kind == QLatin1String("message")) out << s.text;
     return out;
 }
+
+// Makes a folder read-only for this process, as it is for a user without the right to write it:
+// by its permissions, or where they do not bind (root) by the immutable mark; undone at the end.
+struct ReadOnlyFolder {
+    explicit ReadOnlyFolder(const QString& path) : folder(path) {
+        QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner | QFile::ReadGroup | QFile::ExeGroup);
+        if (QFileInfo(folder).isWritable()) immutable = QProcess::execute("chattr", {"+i", folder}) == 0;
+        made = !QFileInfo(folder).isWritable();
+    }
+    ~ReadOnlyFolder() {
+        if (immutable) QProcess::execute("chattr", {"-i", folder});
+        QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+    QString folder;
+    bool immutable = false;
+    bool made = false;
+};
 
 int logLines(const QString& folder, const QString& text) {
     auto db = Database::openEmbedded(folder, false);
@@ -138,6 +160,29 @@ private slots:
         QCOMPARE(messages(), QStringList{"Unable to connect to server. Please contance EDP personell for assistance."});
         QVERIFY(!gMainForm);
         QVERIFY(!splashForm()->isVisible());
+    }
+
+    // A data folder that cannot be written is told at start-up; a save there says so without asking to retry.
+    void aReadOnlyFolderIsToldAtStartUp() {
+        StartupFixture f;
+        f.prepare({});
+        const ReadOnlyFolder readOnly(f.folder());
+        if (!readOnly.made) QSKIP("this machine lets the test write a read-only folder");
+        StartupFixture::queueSignIn("1003", "maria");
+        QVERIFY(!StartupFixture::runMain());
+        QCOMPARE(messages(), QStringList{QString("The data folder %1 cannot be written to. Records can be looked at, "
+                                                 "but nothing can be saved; call IT support.")
+                                             .arg(QDir::toNativeSeparators(db().folder()))});
+        QVERIFY(gMainForm);
+        Prompt::reset();
+        keepWorkOnFailure([] {
+            UnitOfWork work(db());
+            db().execute("INSERT INTO tbPharmaChargePrint (UserID, RefNum) VALUES ('WS1', 'C1')");
+            db().execute("INSERT INTO BILLING..tbAssessmentNum (assessmentnum) VALUES (1)");
+            work.commit();
+        });
+        QCOMPARE(messages(), QStringList{"The save failed: The database cannot be written to.\r\nNothing was saved. "
+                                         "Your entries are kept on this window; call IT support."});
     }
 
     void missingHostIdConnectsNoComponent() {

@@ -171,10 +171,10 @@ private slots:
         clickEmployee(w, "1003");
         QVERIFY(!w.chkManualPosting->isChecked());
         QVERIFY(!w.chkViewReport->isChecked());
-        QVERIFY(w.chkCanViewCorrected->isChecked());
+        QVERIFY(!w.chkCanViewCorrected->isChecked());
         w.chkDrugInquiry->setChecked(true);
         w.cmdSave_Click();
-        QCOMPARE(storedRights(f, "1003"), QString("000000100/01"));
+        QCOMPARE(storedRights(f, "1003"), QString("000000100/00"));
     }
 
     void selectAllLeavesTheIncomeReport() {
@@ -201,9 +201,10 @@ private slots:
         clickEmployee(w, "1002");
         w.chkManualPosting->setChecked(false);
         w.cmdSave_Click();
-        QCOMPARE(Prompt::shown().last().title, QString("Warning!"));
-        QCOMPARE(Prompt::shown().last().icon, Prompt::Icon::Critical);
-        QVERIFY(Prompt::shown().last().text.contains("locked"));
+        QCOMPARE(Prompt::shown().last().title, QString("Tablora"));
+        QVERIFY(Prompt::shown().last().text.startsWith(
+            "The save failed: income report right is locked\r\nNothing was saved."));
+        QVERIFY(!w.chkManualPosting->isChecked());
         QVERIFY(Prompt::shownTexts().filter("Data successfully saved!").isEmpty());
         QCOMPARE(storedRights(f, "1002"), QString("111101101/11"));
     }

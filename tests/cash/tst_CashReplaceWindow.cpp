@@ -9,6 +9,7 @@
 #include "reports/ReportPainter.h"
 #include "shared/frmOverStock.h"
 #include "shared/frmPriceInOut.h"
+#include "suite/IssuedMedsService.h"
 #include "support/SourcePaths.h"
 #include "support/TestRegistry.h"
 
@@ -233,6 +234,45 @@ private slots:
         QCOMPARE(
             f.count("tbInvStockCard", common + "ItemID = '100001' AND Quantity = 2 AND Amount = 10 AND Balance = 103"),
             1);
+    }
+
+    // An admitted patient paid a receipt at the cashier; its replacement writes
+    // lines under the admission, which stay cash: out of the patient's posted
+    // list, its totals and the return pickers, where the ward's charge stays.
+    void anAdmittedPatientsReplacementStaysOutOfTheCharges() {
+        test::CashFixture f;
+        f.item("100010", "CEFUROXIME", "500 MG TABLET", 12.5, 12.10, 50);
+        f.exec(
+            "INSERT INTO PATIENT_DATA..tbPatient (IDNum, HospNum, AccountNum, RoomID) VALUES ('2026000301', "
+            "'H7', 'H7', '101')");
+        f.exec(
+            "INSERT INTO BILLING..tbCashAssessment (RefNum, Name, ItemID, RevenueID, Quantity, Amount, UnitPrice, "
+            "HospNum, IDNum, DoctorID, ORNumber) VALUES ('PH000002', 'SANTOS, ANA', '100001', 'PH', 5, 30, 6, 'H7', "
+            "'2026000301', 'D2', 'OR-90')");
+        f.exec(
+            "INSERT INTO tbInvStockCard (SummaryCode, HospNum, IdNum, ItemID, TransDate, RevenueID, RefNum, Quantity, "
+            "Amount, UserID, LocationID, RoomID, PostOrReturn) VALUES ('PH', 'H7', '2026000301', '100003', "
+            "'2026-12-10 09:00:00', 'PH', 'CS0007', 2, 18, '1001', '20', '101', 1)");
+        frmCashReplace w;
+        openWindow(w);
+        lookUp(w, "OR-90");
+        enterLine(w, 1, "100010", "2");
+        QTest::keyClick(w.txtEntry, Qt::Key_Return);
+        w.cmdSave->click();
+        QVERIFY2(messages().isEmpty(), qPrintable(messages().join('|')));
+        QCOMPARE(f.count("tbInvStockCard", "RefNum = 'OR-90' AND IdNum = '2026000301'"), 2);
+
+        QStringList listed;
+        for (Recordset rs = gDrug->Drug.ListPostedDrugs("2026000301", 1); !rs.eof(); rs.MoveNext())
+            listed << rs.text("Ref. #") + ' ' + rs.text("Transaction") + ' ' + rs.text("Amount");
+        QCOMPARE(listed, QStringList{"CS0007 Issued 18.00"});
+        QCOMPARE(gDrug->Drug.QuantityIssued("2026000301", "100010"), 0.0);
+        IssuedMedsService meds;
+        f.connect({&meds});
+        QStringList offered;
+        for (Recordset rs = meds.IssuedLines("2026000301", {}); !rs.eof(); rs.MoveNext())
+            offered << rs.text("RefNum") + ' ' + rs.text("ItemID");
+        QCOMPARE(offered, QStringList{"CS0007 100003"});
     }
 
     void refusals_data() {

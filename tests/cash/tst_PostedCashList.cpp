@@ -167,12 +167,12 @@ private slots:
         QTest::newRow("updated") << "SC-88"
                                  << "B-10" << false << "SC Updated. Click ok to continue."
                                  << "SC-88";
-        QTest::newRow("empty id") << ""
-                                  << "B-10" << false << "Please enter the S.C. ID# and the Booklet #."
-                                  << "SC-77";
-        QTest::newRow("empty booklet") << "SC-88"
-                                       << " " << false << "Please enter the S.C. ID# and the Booklet #."
-                                       << "SC-77";
+        QTest::newRow("id erased") << ""
+                                   << "B-10" << false << "SC Updated. Click ok to continue."
+                                   << "";
+        QTest::newRow("both erased") << " "
+                                     << "" << false << "SC Updated. Click ok to continue."
+                                     << "";
         QTest::newRow("no patient record")
             << "SC-88"
             << "B-10" << true << "No patient record matched hospital no. H1; nothing was updated."

@@ -1,10 +1,12 @@
 #include "CashFixture.h"
 #include "app/HospitalSettings.h"
+#include "cash/SalesInvoices.h"
 #include "cash/frmBuildDiscount.h"
 #include "cash/frmCardTransactions.h"
 #include "cash/frmSICancellation.h"
 #include "cash/frmSIList.h"
 #include "cash/frmSIRange.h"
+#include "database/PostedLines.h"
 #include "reports/frmView.h"
 #include "support/SourcePaths.h"
 #include "support/TestRegistry.h"
@@ -123,6 +125,52 @@ private slots:
         frmSIList list;
         list.Form_Load();
         QCOMPARE(list.grdSIList->TextMatrix(1, 0), QString());
+    }
+
+    // A senior citizen's sale, posted by the invoice's own save and cancelled:
+    // its reversal takes back gross, discount, net and the senior mark, so the
+    // reports read the invoice as not sold.
+    void aCancelledSeniorSaleCancelsEveryFigure() {
+        test::CashFixture f;
+        SalesInvoice invoice{"SI000020", 263.20, 65.80, 0, "BAUTISTA, CELSO", "CF"};
+        AssessmentHeader header;
+        header.name = invoice.payee;
+        header.hospNum = "CASH";
+        header.userId = gUserCode;
+        QVector<AssessmentLine> lines(2);
+        for (int i = 0; i < 2; ++i) {
+            lines[i].item = i ? "100002" : "100001";
+            lines[i].quantityText = "2";
+            lines[i].amount = i ? 263.20 : 65.80;
+            lines[i].discount = i ? 52.64 : 13.16;
+            lines[i].netAmount = i ? 210.56 : 52.64;
+            lines[i].discountName = "CF-SENIOR CITIZENS DISCOUNT";
+            lines[i].discountType = "CF";
+        }
+        QVERIFY(PostSalesInvoice(invoice, header, lines));
+        frmSICancellation w;
+        find(w, "SI000020");
+        w.cmdCancelSI->click();
+        QCOMPARE(f.scalar("SELECT NetAmount FROM tbInvStockCard WHERE RefNum = 'SI000020' AND ItemID = '100001' "
+                          "AND Quantity < 0")
+                     .toDouble(),
+                 -52.64);
+        Recordset posted = f.db().open(
+            QStringLiteral("SELECT SUM(s.Gross) AS Gross, SUM(s.Discount) AS Discount, SUM(s.Net) AS Net, "
+                           "SUM(s.SeniorSale) AS Senior, COUNT(*) AS Lines FROM (") +
+                postedLinesQuery() + QStringLiteral(") s WHERE s.RefNum = ? AND s.PatientClass = 'C'"),
+            {"SI000020"});
+        QCOMPARE(posted.value("Lines").toInt(), 4);
+        QCOMPARE(posted.value("Gross").toDouble(), 0.0);
+        QCOMPARE(posted.value("Discount").toDouble(), 0.0);
+        QCOMPARE(posted.value("Net").toDouble(), 0.0);
+        QCOMPARE(posted.value("Senior").toInt(), 4);
+        Recordset reversed = f.db().open(
+            QStringLiteral("SELECT SUM(s.Gross) AS Gross, SUM(s.Discount) AS Discount FROM (") + postedLinesQuery() +
+                QStringLiteral(") s WHERE s.RefNum = ? AND s.Qty < 0 AND s.SeniorSale = 1"),
+            {"SI000020"});
+        QCOMPARE(reversed.value("Gross").toDouble(), -329.0);
+        QCOMPARE(reversed.value("Discount").toDouble(), -65.80);
     }
 
     void halvesReverseToTheEvenQuantity_data() {
@@ -276,13 +324,18 @@ private slots:
             "END");
         frmBuildDiscount w;
         w.Form_Load();
+        w.show();
         w.txtSC->setText("30");
         Prompt::reset();
         w.cmdSave->click();
         QCOMPARE(Prompt::shown().size(), 1);
-        QVERIFY(Prompt::shown().first().text.contains("read only"));
-        QCOMPARE(Prompt::shown().first().title, QString("Message"));
+        QVERIFY(Prompt::shown().first().text.startsWith("The save failed: read only\r\nNothing was saved."));
+        QCOMPARE(Prompt::shown().first().title, QString("Tablora"));
         QCOMPARE(gSeniorRate, 20.0);
+        // The window stays with the typed rate for Save again.
+        QVERIFY(w.isVisible());
+        QCOMPARE(w.txtSC->text(), QString("30"));
+        QCOMPARE(f.db().transactionDepth(), 0);
     }
 
     void cardTransactionsHandsTheChoiceToReport59() {

@@ -81,6 +81,12 @@ private slots:
         QTest::newRow("sales invoice cancelled")
             << Written{"PH", "", "CASH", "SI000002", "OPD", "O", "", "", "", 1, -3, -32.64, 0, 0, 0}
             << Read{"C", "ISSUE", "BAUTISTA, CELSO", -3, -3, -32.64, 0, -32.64, false, false, false};
+        QTest::newRow("sales invoice cancelled, every figure taken back")
+            << Written{"PH", "", "CASH", "SI000002", "OPD", "O", "", "", "CF", 1, -3, -40.8, -8.16, -32.64, 0}
+            << Read{"C", "ISSUE", "BAUTISTA, CELSO", -3, -3, -40.8, -8.16, -32.64, false, false, true};
+        QTest::newRow("return of an account's charge")
+            << Written{"PC", "H3", visit, "CS0002", "OP", "O", "E100", "", "", 2, 2, 10, 0, 0, 0}
+            << Read{"O", "RETURN", "REYES, PEDRO", -2, -2, -10, 0, -10, false, true, false};
         QTest::newRow("cash return on a credit advice")
             << Written{"PC", "", "CASH", "OR0001", "OPD", "O", "", "", "", 2, 1, 6, 0, 0, 0}
             << Read{"C", "RETURN", "CASH", -1, -1, -6, 0, -6, false, false, false};

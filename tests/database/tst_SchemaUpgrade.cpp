@@ -1,6 +1,10 @@
 #include "database/Database.h"
+#include "platform/AppError.h"
 #include "support/TestRegistry.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -41,20 +45,25 @@ private slots:
         const QString inventory =
             "'ixInvStockCard_IdNum', 'ixInvStockCard_ItemLocDate', 'ixInvStockCard_PatientItem', "
             "'ixInvent_Location', 'ixInvent_LocationExpiry'";
-        const QString station = "'ixNurseCommunicationFile_Status', 'ixNurseCommunicationFile_Pending'";
+        const QString station =
+            "'ixNurseCommunicationFile_Status', 'ixNurseCommunicationFile_Pending', "
+            "'ixNurseCommunicationFile_PendingPatients'";
         {
             auto db = Database::openEmbedded(folder.path(), false);
             // The indexes an earlier version made, and not yet the ones that replace them.
             Database::EmbeddedOnly earlier(*db);
             db->execute("DROP INDEX ixInvStockCard_PatientItem");
             db->execute("DROP INDEX ixInvent_LocationExpiry");
-            db->execute("DROP INDEX STATION.ixNurseCommunicationFile_Pending");
+            db->execute("DROP INDEX STATION.ixNurseCommunicationFile_PendingPatients");
             db->execute("CREATE INDEX ixInvStockCard_IdNum ON tbInvStockCard(IdNum)");
             db->execute("CREATE INDEX ixInvStockCard_ItemLocDate ON tbInvStockCard(ItemID, LocationID, TransDate)");
             db->execute("CREATE INDEX ixInvent_Location ON tbInvent(LocationID, ItemStatus)");
             db->execute(
                 "CREATE INDEX STATION.ixNurseCommunicationFile_Status "
                 "ON tbNurseCommunicationFile(RecordStatus, RevenueID, InOut)");
+            db->execute(
+                "CREATE INDEX STATION.ixNurseCommunicationFile_Pending ON tbNurseCommunicationFile(RevenueID, InOut, "
+                "IDNum, RecordStatus) WHERE RecordStatus IS NULL OR RecordStatus = '' OR RecordStatus = ' '");
             db->execute("INSERT INTO tbInvStockCard (IdNum, ItemID) VALUES ('2026000101', '100001')");
             db->execute("PRAGMA main.user_version = 0");
         }
@@ -62,7 +71,8 @@ private slots:
         Database::EmbeddedOnly sqliteCatalogue(*db);
         QCOMPARE(db->scalar(indexes.arg("main", inventory)).toString(),
                  QString("ixInvStockCard_PatientItem,ixInvent_LocationExpiry"));
-        QCOMPARE(db->scalar(indexes.arg("STATION", station)).toString(), QString("ixNurseCommunicationFile_Pending"));
+        QCOMPARE(db->scalar(indexes.arg("STATION", station)).toString(),
+                 QString("ixNurseCommunicationFile_PendingPatients"));
         QCOMPARE(db->scalar("SELECT ItemID FROM tbInvStockCard WHERE IdNum = '2026000101'").toString(),
                  QString("100001"));
     }
@@ -113,6 +123,64 @@ private slots:
         auto db = Database::openEmbedded(folder.path(), true);
         QCOMPARE(schemaOf(*db), before);
         QVERIFY(db->scalar("SELECT count(*) FROM tbInvMaster").toInt() > 0);
+    }
+
+    // A folder a newer version made (a column or a table this one does not know) is refused, untouched.
+    void aNewerVersionsFolderIsLeftAsItIs_data() {
+        QTest::addColumn<QString>("newer");
+        QTest::addColumn<QString>("named");
+        QTest::newRow("a column") << "ALTER TABLE tbPharmaChargePrint ADD COLUMN Tray TEXT"
+                                  << "INVENTORY.tbPharmaChargePrint.Tray";
+        QTest::newRow("a table") << "CREATE TABLE BILLING.tbNewLedger (Id INTEGER)"
+                                 << "BILLING.tbNewLedger";
+    }
+    void aNewerVersionsFolderIsLeftAsItIs() {
+        QFETCH(QString, newer);
+        QFETCH(QString, named);
+        QTemporaryDir folder;
+        const auto fileStates = [&] {
+            QStringList states;
+            for (const QFileInfo& file : QDir(folder.path()).entryInfoList({"*.db"}, QDir::Files, QDir::Name))
+                states << file.fileName() + ' ' + QString::number(file.size()) + ' ' +
+                              file.lastModified().toString(Qt::ISODateWithMs);
+            return states;
+        };
+        {
+            auto db = Database::openEmbedded(folder.path(), false);
+            Database::EmbeddedOnly sqlite(*db);
+            db->execute(newer);
+            db->execute("DROP INDEX ixPharmaChargePrint_Key");
+            db->execute("PRAGMA main.user_version = 7");
+        }
+        const QStringList before = fileStates();
+        QTest::qWait(20);
+        try {
+            Database::openEmbedded(folder.path(), false);
+            QFAIL("opened");
+        } catch (const AppError& e) {
+            QCOMPARE(e.description(),
+                     QString("The data folder %1 belongs to another version of Tablora: it holds %2, which this "
+                             "version does not know. The folder was left as it is; open it with the version that "
+                             "made it.")
+                         .arg(QDir::toNativeSeparators(folder.path()), named));
+        }
+        QCOMPARE(fileStates(), before);
+    }
+
+    // A folder whose first file is no database gets no other file before the refusal.
+    void aFolderWhoseFileIsNoDatabaseGetsNothingNew() {
+        QTemporaryDir folder;
+        QFile inventory(folder.filePath("INVENTORY.db"));
+        QVERIFY(inventory.open(QIODevice::WriteOnly));
+        inventory.write(QByteArray(4096, 'x'));
+        inventory.close();
+        try {
+            Database::openEmbedded(folder.path(), false);
+            QFAIL("opened");
+        } catch (const AppError& e) {
+            QVERIFY2(e.description().contains("not a database"), qPrintable(e.description()));
+        }
+        QCOMPARE(QDir(folder.path()).entryList(QDir::Files), QStringList{"INVENTORY.db"});
     }
 };
 

@@ -379,6 +379,28 @@ private slots:
         QCOMPARE(gDrug->Drug.Chargeslip.CurrentDispensingChargeSlip(), QString("00000001"));
     }
 
+    // Each request takes back the quantity of its own line; a delayed line's request keeps what was asked.
+    void prescriptionWritesEachRequestItsOwnQuantity() {
+        VisitFixture f;
+        QTemporaryDir folder;
+        setReportFolders(folder.path(), test::reportsFolder());
+        test::PrintedDocuments printed;
+        f.visitRequest("Q1", "I01", 5);
+        f.visitRequest("Q2", "I01", 5);
+        frmCommEntryOP w;
+        open(w);
+        test::commitCell(w, 1, col::Issued, "2");
+        test::commitCell(w, 2, col::Issued, "4");
+        w.grdItemList->setCurrentCell(1, col::Description);
+        Prompt::queueAnswer(Prompt::Answer::Yes);
+        QTest::mouseClick(w.cmdDelay, Qt::LeftButton);
+        QTest::mouseClick(w.cmdPrintPrescription, Qt::LeftButton);
+        const QString quantity = "SELECT Quantity FROM STATION..tbNurseCommunicationFile WHERE RequestNumber = ?";
+        QCOMPARE(f.scalar(quantity, {"Q1"}).toDouble(), 2.0);
+        QCOMPARE(f.scalar(quantity, {"Q2"}).toDouble(), 5.0);
+        test::useSourceReports();
+    }
+
     void prescriptionPrintsEachLine() {
         VisitFixture f;
         QTemporaryDir folder;

@@ -125,6 +125,31 @@ private slots:
         QCOMPARE(f.count("tbPharmaChoiceLog"), 0);
     }
 
+    // A drug changed through the look-up starts without the choice made for the last one.
+    void anotherDrugStartsWithoutTheLastOnesChoice() {
+        test::RequestFixture f;
+        gAllowZeroOnHand = false;
+        f.exec("UPDATE tbInvent SET OnHand = 3 WHERE ItemID = 'I01'");
+        f.exec("UPDATE tbInvent SET OnHand = 2 WHERE ItemID = 'I02'");
+        f.request("R1", "I01", 5);
+        frmCommEntry w;
+        test::openRequest(w);
+        Prompt::queueDialog([](QDialog* d) { QTest::keyClick(d, Qt::Key_Return); });  // over the stock: proceed
+        test::commitCell(w, 1, col::Issued, "5");
+        QCOMPARE(w.lines->line(1).overStockChoice, QString("Proceed with Transaction"));
+        Prompt::queueDialog([](QDialog* d) { pickItem(d, "I02"); });
+        test::commitCell(w, 1, col::Code, "AMOX");
+        QCOMPARE(w.lines->line(1).itemCode, QString("I02"));
+        QCOMPARE(w.lines->line(1).overStockChoice, QString());
+        // Nobody has decided on 5 over a stock of 2: the save asks, and a cancel posts nothing.
+        Prompt::queueDialog([](QDialog* d) { QTest::keyClick(d, Qt::Key_Escape); });
+        w.cmdSave_Click();
+        QCOMPARE(dialogsShown("frmOverStock"), 2);
+        QCOMPARE(f.count("tbInvStockCard"), 0);
+        QCOMPARE(f.scalar("SELECT OnHand FROM tbInvent WHERE ItemID = 'I02' AND LocationID = '20'").toDouble(), 2.0);
+        QCOMPARE(f.count("tbPharmaChoiceLog"), 0);
+    }
+
     void wardLinesAreWrittenAsIssueLines() {
         test::RequestFixture f;
         f.request("R1", "I01", 3);

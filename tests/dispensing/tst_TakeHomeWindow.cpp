@@ -165,6 +165,32 @@ private slots:
         QCOMPARE(w.lblPatInfo[6]->text(), QString(" 50"));
     }
 
+    // A new price on a discounted line keeps the discount; switched off, the new price's amount shows.
+    void aPriceChangeKeepsTheDiscount() {
+        test::TakeHomeFixture f;
+        gAllowPriceChange = true;
+        f.homeMed("H1", "I01", 10);
+        frmCommEntryPres w;
+        test::openTakeHome(w);
+        w.txtDiscount->setText("20");
+        w.switchSeniorDiscount(1);
+        QCOMPARE(cell(w, 1, thcol::Amount), QString("80.00"));
+        Prompt::queueDialog([](QDialog* d) {
+            auto* price = static_cast<frmPriceInOut*>(d);
+            price->txtNewPrice->setText("12");
+            price->imgProceed_Click();
+        });
+        w.flexMSEntry->setCurrentCell(0, thcol::Amount);
+        w.flexMSEntry_DblClick();
+        gAllowPriceChange = false;
+        QCOMPARE(cell(w, 1, thcol::Mark), QString("*"));
+        QCOMPARE(cell(w, 1, thcol::Amount), QString("96.00"));
+        QCOMPARE(cell(w, 1, thcol::OldAmount), QString("120.00"));
+        w.switchSeniorDiscount(1);
+        QCOMPARE(cell(w, 1, thcol::Mark), QString());
+        QCOMPARE(cell(w, 1, thcol::Amount), QString("120.00"));
+    }
+
     void aPriceChangeShowsItsCentavosAtAnyQuantity_data() {
         QTest::addColumn<double>("quantity");
         QTest::addColumn<QString>("amount");

@@ -7,13 +7,16 @@
 #include "main/ProcessingWindows.h"
 #include "main/frmPharma.h"
 #include "platform/FlexGrid.h"
+#include "platform/IdleTime.h"
 #include "platform/LabelPrinter.h"
 #include "platform/PasswordCipher.h"
 #include "platform/Prompt.h"
+#include "platform/Settings.h"
 #include "reports/ReportPainter.h"
 #include "reports/ReportService.h"
 #include "reports/frmStockCard.h"
 #include "reports/frmView.h"
+#include "shared/ScopedSettings.h"
 #include "shared/frmChargeSlipCopies.h"
 #include "suite/DrugPicker.h"
 #include "suite/OptionsService.h"
@@ -232,6 +235,82 @@ private slots:
         QVERIFY(win.w->toolButton(16)->isEnabled());
         win.w->toolButton(3)->trigger();
         QVERIFY(win.opened.isEmpty());
+    }
+
+    // The Admission List stays open on its own; every other request, and a slip previewed with switch 16,
+    // shows and prints its own report.
+    void eachReportRequestShowsItsOwnReport() {
+        test::Fixture f;
+        allRights(f);
+        f.exec("INSERT INTO tbPharmaSwitch (IDKey, KeyValue) VALUES ('16', 1)");
+        Window win(f);
+        win.run("mnuAdmissionList");
+        frmView& list = frmView::modelessInstance();
+        QVERIFY(list.isVisible());
+        QCOMPARE(list.windowTitle(), QString("Admission List Report"));
+        QString shown;
+        Prompt::queueDialog([&](QDialog* d) { shown = d->windowTitle(); });
+        win.run("mnuUnitDoseList");
+        QCOMPARE(shown, QString("Unit Dose Report"));
+        ReportPtr slip;
+        ChargeSlipFields fields;
+        fields.refNum = "C1";
+        SetChargeSlipReport(slip, "ChargeSlip.rpt", fields);
+        QVector<Report*> printed;
+        setPrintSink([&](Report& r) { printed << &r; });
+        Prompt::queueDialog([&](QDialog* d) {
+            auto* view = static_cast<frmView*>(d);
+            QCOMPARE(view->report(), slip);
+            QTest::mouseClick(view->cmdPrint, Qt::LeftButton);
+        });
+        PrintSlipWithPreview(slip, 2);
+        setPrintSink({});
+        QCOMPARE(printed, QVector<Report*>{slip.get()});
+        QCOMPARE(list.windowTitle(), QString("Admission List Report"));
+        win.run("mnuPHICList");
+        QCOMPARE(list.windowTitle(), QString("PHIC List of Available Medicines"));
+        list.reject();
+    }
+
+    // At WEKARO the status panel names the server's role to everyone but user "8"; elsewhere the server.
+    void statusPanelNamesTheServer_data() {
+        QTest::addColumn<QString>("site");
+        QTest::addColumn<QString>("user");
+        QTest::addColumn<QString>("server");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("test server") << "WEKARO"
+                                     << "1001"
+                                     << "10.1.1.5"
+                                     << "TEST SERVER";
+        QTest::newRow("live server") << "WEKARO"
+                                     << "1001"
+                                     << "10.1.1.9"
+                                     << "LIVE SERVER";
+        QTest::newRow("unlisted server") << "WEKARO"
+                                         << "1001"
+                                         << "/srv/pharmacy"
+                                         << "SERVER";
+        QTest::newRow("user 8") << "WEKARO"
+                                << "8"
+                                << "/srv/pharmacy"
+                                << "/srv/pharmacy";
+        QTest::newRow("other site") << "ZOB"
+                                    << "1001"
+                                    << "10.1.1.5"
+                                    << "10.1.1.5";
+    }
+    void statusPanelNamesTheServer() {
+        QFETCH(QString, site);
+        QFETCH(QString, user);
+        QFETCH(QString, server);
+        test::ScopedSettings settings;
+        SaveSetting("Tablora", "Connection", "TestServer", "10.1.1.5");
+        SaveSetting("Tablora", "Connection", "LiveServer", "10.1.1.9");
+        test::Fixture f(user);
+        allRights(f, user);
+        gCurrentUser->ServerName = server;
+        Window win(f, site);
+        QTEST(win.w->statusPanel(2)->text(), "shown");
     }
 
     void reprintCreditAdvise_data() {
@@ -480,6 +559,49 @@ private slots:
         win.run("mnuUserSetting");
         QVERIFY(!editorShown);
         Prompt::reset();
+    }
+
+    // Whoever unlocks, after the idle lock or a Log-Off, gets their own menus: the income summary by their
+    // right codes, the site's income menus by their row (as at start-up when they have none).
+    void menusFollowWhoeverUnlocks_data() {
+        QTest::addColumn<bool>("idle");
+        QTest::newRow("idle lock") << true;
+        QTest::newRow("log-off") << false;
+    }
+    void menusFollowWhoeverUnlocks() {
+        QFETCH(bool, idle);
+        test::Fixture f;
+        allRights(f);
+        f.exec("UPDATE tbPharmaUserSettings SET canViewIncomeReport = 0");
+        f.exec(
+            "INSERT INTO PASSWORD..tbPasswordMain (EmployeeId, Password, DepartmentID, Right_Code1, Right_Code2) "
+            "VALUES ('1001', ?, '15', 'A', 'S'), ('1002', ?, '15', 'U', 'U')",
+            {PasswordCipher("E", kPasswordKey, "PHARMA"), PasswordCipher("E", kPasswordKey, "DISPENSE")});
+        gCurrentUser->PasswordDeptCode = "15";
+        QVERIFY(gCurrentUser->signIn("1001", "PHARMA", nullptr));
+        Window win(f, "TEZOL");
+        QVERIFY(!win.w->menu("mnuDailyIncome")->menuAction()->isVisible());
+        const auto unlockAs = [&](const QString& number, const QString& password) {
+            Prompt::queueDialog([=](QDialog* d) {
+                auto* lock = qobject_cast<frmLogOff*>(d);
+                lock->txtEmplNo->setText(number);
+                lock->txtPassword->setText(password);
+                QTest::mouseClick(lock->Image1[0], Qt::LeftButton);
+            });
+            if (!idle) return win.run("mnuLogOff");
+            const qint64 idleFor = qint64(win.w->IdleLimit() + 5) * 1000;
+            setIdleSource([idleFor] { return idleFor; });
+            win.w->TimerAutoLock_Timer();
+            setIdleSource({});
+        };
+        unlockAs("1002", "DISPENSE");
+        QCOMPARE(gUserCode, QString("1002"));
+        QVERIFY(!win.w->menuAction("mnuIncomeSummary")->isVisible());
+        QVERIFY(win.w->menu("mnuDailyIncome")->menuAction()->isVisible());
+        unlockAs("1001", "PHARMA");
+        QCOMPARE(gUserCode, QString("1001"));
+        QVERIFY(win.w->menuAction("mnuIncomeSummary")->isVisible());
+        QVERIFY(!win.w->menu("mnuDailyIncome")->menuAction()->isVisible());
     }
 
     void automaticDispensingNeedsTheRight_data() {

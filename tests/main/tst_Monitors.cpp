@@ -414,6 +414,22 @@ private slots:
                  QString("2002|DONE AT WARD"));
     }
 
+    void clearanceRemarksWithAControlCharacterAreRefused() {
+        test::Fixture f;
+        patient(f, "2026000106", "REYES");
+        notice(f, "2026000106");
+        const NoticeAnnouncer none;
+        frmClearPatient w(none);
+        w.IDNum = "2026000106";
+        w.show();
+        w.txtClearRemarks->setPlainText(QStringLiteral("SIGNED") + QChar(0) + "OUT");
+        QTest::mouseClick(w.cmdSave, Qt::LeftButton);
+        QCOMPARE(Prompt::shown().last().text,
+                 QString("The remarks hold a character that cannot be stored. Please remove it."));
+        QVERIFY(w.isVisible());
+        QVERIFY(f.scalar("SELECT ClearDate FROM STATION..tbNurseDischargeNotice").isNull());
+    }
+
     void packageRequestsAreProcessedOnce() {
         test::Fixture f;
         gPackageRequest = true;

@@ -156,6 +156,32 @@ private slots:
         QVERIFY(roundHalfEven(value, 2) == halfEven);
     }
 
+    // Quantity times price near half a centavo at large amounts: the exact
+    // product decides, not its first 15 digits.
+    void productsRoundExactly_data() {
+        QTest::addColumn<double>("quantity");
+        QTest::addColumn<double>("price");
+        QTest::addColumn<double>("amount");
+        QTest::newRow("just under half, 19 digits") << 51.0 << 2526825.5326470546 << 128868102.16;
+        QTest::newRow("just over half") << 51.0 << 2526825.532647059 << 128868102.17;
+        QTest::newRow("half, large") << 2.0 << 64434051.0825 << 128868102.17;
+        QTest::newRow("half, a part quantity") << 2.5 << 51547240.866 << 128868102.17;
+        QTest::newRow("negative, just under half") << -51.0 << 2526825.5326470546 << -128868102.16;
+        QTest::newRow("largest quantity") << 9999999.0 << 12345.6789012345 << 123456776666.67;
+        QTest::newRow("half, small: 3 x 1.005") << 3.0 << 1.005 << 3.02;
+        QTest::newRow("half, small: 3 x 0.145") << 3.0 << 0.145 << 0.44;
+        QTest::newRow("below a centavo") << 0.0001 << 0.05 << 0.0;
+        QTest::newRow("whole") << 4.0 << 12.25 << 49.0;
+        QTest::newRow("zero") << 0.0 << 12.25 << 0.0;
+    }
+    void productsRoundExactly() {
+        QFETCH(double, quantity);
+        QFETCH(double, price);
+        QFETCH(double, amount);
+        QCOMPARE(QString::number(roundProductHalfAway(quantity, price, 2), 'f', 6), QString::number(amount, 'f', 6));
+        QVERIFY(roundProductHalfAway(quantity, price, 2) == amount);
+    }
+
     void amountsAndQuantitiesBeyondTheRangeRaise_data() {
         QTest::addColumn<double>("quantity");
         QTest::addColumn<double>("amount");

@@ -4,6 +4,7 @@
 #include "platform/Prompt.h"
 #include "posting/frmEntryMarkup.h"
 #include "shared/entry/EntryLines.h"
+#include "shared/frmOverQty.h"
 #include "support/TestRegistry.h"
 
 #include <QLabel>
@@ -142,9 +143,9 @@ private slots:
         w.txtMarkUp->setText("0");
         test::commitCell(w, 1, 1, "103");
         test::commitCell(w, 1, 3, "TID");
-        // The dosage's frequency stands as the quantity; the amount waits for a committed one.
+        // The dosage's frequency stands as the quantity, priced like a typed one.
         QCOMPARE(w.lines->text(1, 4), QString("3"));
-        QCOMPARE(w.lines->text(1, cmcol::Amount), QString());
+        QCOMPARE(w.lines->text(1, cmcol::Amount), QString("60.00"));
         test::commitCell(w, 1, 4, "2.5");
         QCOMPARE(w.lines->text(1, cmcol::Amount), QString("50.00"));
         QCOMPARE(w.lblPatInfo[6]->text(), QString(" 50.00"));
@@ -164,6 +165,44 @@ private slots:
         QCOMPARE(w.lines->text(1, 8), QString("10.00"));
         QCOMPARE(w.lines->text(1, 9), QString("20"));
         QCOMPARE(w.lblPatInfo[6]->text(), QString(" 25.00"));
+    }
+
+    // Corrected in any order, the line posts the quantity it shows at that quantity's price.
+    void theAmountFollowsEveryQuantity_data() {
+        QTest::addColumn<QStringList>("steps");  // column:text, in the order typed
+        QTest::addColumn<bool>("largeRefused");  // the last step's quantity is too large and refused
+        QTest::addColumn<double>("quantity");
+        QTest::addColumn<QString>("amount");
+        QTest::newRow("quantity then dosage") << QStringList{"1:103", "4:4", "3:TID"} << false << 3.0 << "60.00";
+        QTest::newRow("dosage, quantity, the dosage again")
+            << QStringList{"1:103", "3:TID", "4:10", "3:TID"} << false << 3.0 << "60.00";
+        QTest::newRow("a large quantity refused after the dosage")
+            << QStringList{"1:103", "3:TID", "4:300"} << true << 3.0 << "60.00";
+    }
+    void theAmountFollowsEveryQuantity() {
+        QFETCH(QStringList, steps);
+        QFETCH(bool, largeRefused);
+        QFETCH(double, quantity);
+        QFETCH(QString, amount);
+        test::CompanyFixture f;
+        f.exec("UPDATE tbInvent SET OnHand = 1000 WHERE ItemID = '103'");
+        frmEntryMarkup w;
+        find(w);
+        w.txtMarkUp->setText("0");
+        for (int i = 0; i < steps.size(); ++i) {
+            if (largeRefused && i == steps.size() - 1)
+                Prompt::queueDialog([](QDialog* d) {
+                    static_cast<frmOverQty*>(d)->Choice = 2;
+                    d->accept();
+                });
+            test::commitCell(w, 1, steps[i].section(':', 0, 0).toInt(), steps[i].section(':', 1));
+        }
+        QCOMPARE(w.lines->line(1).issuedQuantity(), quantity);
+        QCOMPARE(w.lines->text(1, cmcol::Amount), amount);
+        w.cmdSave_Click();
+        QCOMPARE(
+            f.count("tbInvStockCard", "ItemID = '103' AND Quantity = ? AND Amount = ?", {quantity, amount.toDouble()}),
+            1);
     }
 
     void aNewFindWithLinesEnteredAsksThenClears() {
@@ -350,8 +389,13 @@ private slots:
         w.txtMarkUp->setText("5");
         test::enterLine(w, 1, "101", "2");
         if (dosageOnly) {
+            // The dosage's quantity goes over the stock and is cancelled: a dosage, no quantity, no amount.
+            f.exec("UPDATE tbInvent SET OnHand = 2 WHERE ItemID = '103'");
             test::commitCell(w, 2, 1, "103");
+            Prompt::queueDialog([](QDialog* d) { QTest::keyClick(d, Qt::Key_Escape); });
             test::commitCell(w, 2, 3, "TID");
+            QCOMPARE(w.lines->line(2).dosage, QString("TID"));
+            QCOMPARE(w.lines->line(2).issuedQuantity(), 0.0);
         } else {
             w.lines->edit(1, [](EntryLine& l) { l.issued = 0; });
         }

@@ -235,7 +235,8 @@ private slots:
         QFETCH(QString, message);
         QFETCH(QString, itemAfter);
         EmployeeFixture f;
-        f.item("100003", "IBUPROFEN", "200 MG", 5, 2);
+        // The dosage's 3 fit the stock; the 5 typed after do not.
+        f.item("100003", "IBUPROFEN", "200 MG", 5, 4);
         frmEmployee w;
         openOnVisit(w);
         enterLine(w, 1, QStringLiteral("100002"), QStringLiteral("1"));
@@ -281,6 +282,27 @@ private slots:
                      {slip})
                 .toDouble(),
             15.0);
+    }
+
+    // "Apply" discounts the lines it finds; a line entered later waits for the next "Apply".
+    void aLineEnteredAfterApplyIsNotDiscounted() {
+        EmployeeFixture f;
+        frmEmployee w;
+        openOnVisit(w);
+        enterLine(w, 1, QStringLiteral("100001"), QStringLiteral("4"));  // 50.00
+        applyTypeA(w);
+        enterLine(w, 2, QStringLiteral("100002"), QStringLiteral("2.5"));  // 50.00
+        QVERIFY(!w.lines->line(2).discounted);
+        QCOMPARE(w.lines->text(1, empcol::Amount), QStringLiteral("45.00"));
+        QCOMPARE(w.lines->text(2, empcol::Amount), QStringLiteral("50.00"));
+        QCOMPARE(w.lblNet->text(), QStringLiteral(" 95.00"));
+        const QString slip = w.lblAccount[2]->text().trimmed();
+        QTest::mouseClick(w.cmdSave, Qt::LeftButton);
+        QCOMPARE(
+            f.scalar("SELECT Amount FROM BILLING..tbBillCharges WHERE RefNum = ? AND RevenueID = 'ED' AND DrCr = 'C'",
+                     {slip})
+                .toDouble(),
+            5.0);
     }
 
     void theSlipNamesTheGenericFirst() {

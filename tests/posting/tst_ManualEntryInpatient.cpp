@@ -143,10 +143,13 @@ private slots:
             test::typeCell(w, 2, mcol::Code, "10002");
             test::typeCell(w, 2, mcol::Quantity, "2");
         } else if (setup == "dosage only") {
-            // The dosage writes its frequency as the quantity; nothing prices the line until one is committed.
+            // The dosage's quantity goes over the stock and is cancelled: a dosage, no quantity, no amount.
+            f.exec("UPDATE tbInvent SET OnHand = 2 WHERE ItemID = '10002'");
             test::typeCell(w, 2, mcol::Code, "10002");
+            Prompt::queueDialog([](QDialog* d) { QTest::keyClick(d, Qt::Key_Escape); });
             test::typeCell(w, 2, mcol::Dosage, "TID");
-            QCOMPARE(w.lines->line(2).text(EntryField::Issued), QString("3"));
+            QCOMPARE(w.lines->line(2).dosage, QString("TID"));
+            QCOMPARE(w.lines->line(2).issuedQuantity(), 0.0);
             QCOMPARE(w.lines->line(2).text(EntryField::Amount), QString("0.00"));
         } else if (setup == "amount zero") {
             w.lines->edit(1, [](EntryLine& l) { l.amount = Currency(); });

@@ -438,13 +438,13 @@ private slots:
             QStringLiteral("SC-1/BK-2"));
     }
 
-    // The card is stored only with both values, as the cash list stores it.
-    void seniorCardNeedsBothValues_data() {
+    // The card's values can be erased: empty texts are stored, as the cash list stores them.
+    void seniorCardCanBeErased_data() {
         QTest::addColumn<bool>("outPatient");
         QTest::newRow("in-patient") << false;
         QTest::newRow("out-patient") << true;
     }
-    void seniorCardNeedsBothValues() {
+    void seniorCardCanBeErased() {
         QFETCH(bool, outPatient);
         Fixture f;
         seed(f);
@@ -461,15 +461,15 @@ private slots:
         QTest::keyClicks(w->txtFind, outPatient ? kOpd : kAdm);
         QTest::keyClick(w->txtFind, Qt::Key_Return);
         QVERIFY(w->fraSC->isVisible());
-        w->txtSCID->setText("SC-88");
+        w->txtSCID->clear();
         w->txtBookletNumber->setText(" ");
         QTest::mouseClick(w->cmdUpdateSC, Qt::LeftButton);
-        QCOMPARE(Prompt::shownTexts().last(), QStringLiteral("Please enter the S.C. ID# and the Booklet #."));
+        QCOMPARE(Prompt::shownTexts().last(), QStringLiteral("SC Updated. Click ok to continue."));
         QCOMPARE(
             f.scalar(
                  "SELECT SeniorCitizenID || '/' || SCBookletNumber FROM PATIENT_DATA..tbMaster WHERE HospNum = 'H1'")
                 .toString(),
-            QStringLiteral("SC-77/B-9"));
+            QStringLiteral("/"));
     }
 
     void drugProfileAgeAndSex() {
@@ -564,6 +564,28 @@ private slots:
         if (!outPatient)
             QVERIFY2(slip.contains("Date: 03/04/2026 02:05 PM\n") && !slip.contains("2026-03-04"), qPrintable(slip));
         QVERIFY2(!slip.contains("H1 -"), qPrintable(slip));
+    }
+
+    // A slip buffer that cannot be refilled is told; nothing prints, the list stays and the program runs on.
+    void aFailedReprintIsToldAndKeepsTheList() {
+        Fixture f;
+        seed(f);
+        post(f, kAdm, "I1", "I", "CS-5", 120, "N1");
+        f.exec(
+            "CREATE TRIGGER failPrint BEFORE INSERT ON tbPharmaChargePrint "
+            "BEGIN SELECT RAISE(ABORT, 'the print buffer is full'); END");
+        Printed printed;
+        frmListPosted::IDNum = kAdm;
+        frmListPosted w;
+        w.show();
+        w.flexMSHList->setRow(1);
+        QTest::mouseClick(w.cmdPrint, Qt::LeftButton);
+        QVERIFY(!programEndRequested());
+        QVERIFY(Prompt::shownTexts().last().startsWith("The save failed: the print buffer is full\r\n"));
+        QVERIFY(w.isVisible());
+        QCOMPARE(printed.texts.size(), 0);
+        QCOMPARE(f.count("tbInvUserLog", "LogText LIKE 'Re-Printed%'"), 0);
+        QCOMPARE(f.db().transactionDepth(), 0);
     }
 
     void reprintCreditMemoAndAdjustment_data() {

@@ -2,9 +2,9 @@
 // One month of a pharmacy's work, posted through the postings themselves:
 // in-patient and out-patient issues at two locations over three shifts by two
 // dispensers, returns and corrections, cash sales with their discounts,
-// senior-citizen sales invoices and employee medicines with the discount that
-// goes to billing. The plan is kept as plain lines, so a test computes what
-// every report must print from what it posted, never from a report's query.
+// senior-citizen sales invoices (one cancelled) and employee medicines with
+// the discount that goes to billing, one of them returned and one corrected. The plan is kept as plain lines, so a test
+// computes what every report must print from what it posted, never from a report's query.
 #include "app/frmShift.h"
 #include "app/mdlMain.h"
 #include "cash/AssessmentSave.h"
@@ -66,6 +66,8 @@ struct MonthLine {
     int dispenser = 0;
     bool senior = false;
     bool employee = false;  // charged to the employee account
+    int takesBack = 0;      // a return's or correction's: the posting it takes back from
+    bool cancels = false;   // the reversal of a cancelled sales invoice: the sale negated
 
     int sign() const { return kind == Issue ? 1 : -1; }
     double net() const { return sign() * (gross - discount); }
@@ -133,8 +135,9 @@ inline const MonthItem& monthItem(int i) { return kMonthItems[i % 4]; }
 // on the 5th, 10th, ... a return (on the 30th of most of a large order), on the 7th, 14th, ... a correction of an
 // out-patient's issue (on the 16th of an in-patient's too), every third day
 // a cash sale of two lines, one of them with a 10% discount, on the 2nd,
-// 8th, ... a senior-citizen sales invoice, on the 4th, 11th, ... employee
-// medicines with a 10% discount sent to billing.
+// 8th, ... a senior-citizen sales invoice (the 14th's cancelled the same
+// day), on the 4th, 11th, ... employee medicines with a 10% discount sent to
+// billing (on the 11th partly returned, on the 18th partly corrected).
 inline PostedMonth planMonth() {
     PostedMonth month;
     int posting = 0;
@@ -162,6 +165,7 @@ inline PostedMonth planMonth() {
             l.qty = 1;
             l.gross = price;
             l.dispenser = 0;
+            l.takesBack = issued.posting;
             l.posting = ++posting;
             add(l);
         };
@@ -177,6 +181,7 @@ inline PostedMonth planMonth() {
             back.qty = 58;
             back.gross = cents(58 * bulk.priceIn);
             back.dispenser = 0;
+            back.takesBack = issued.posting;
             back.posting = ++posting;
             add(back);
         }
@@ -230,6 +235,16 @@ inline PostedMonth planMonth() {
                         ++posting};
             l.senior = true;
             add(l);
+            if (d == 14) {
+                // Cancelled the same day.
+                MonthLine back = l;
+                back.qty = -l.qty;
+                back.gross = -l.gross;
+                back.discount = -l.discount;
+                back.cancels = true;
+                back.posting = ++posting;
+                add(back);
+            }
         }
         if (d % 7 == 4) {
             const MonthItem& a = kMonthItems[0];
@@ -238,6 +253,8 @@ inline PostedMonth planMonth() {
             l.employee = true;
             add(l);
             month.billed.append({day, {}, cents(l.gross * 0.10)});
+            if (d == 11) takeBack(l, MonthLine::Return, a.priceOut);
+            if (d == 18) takeBack(l, MonthLine::Correction, a.priceOut);
         }
     }
     return month;
@@ -384,6 +401,11 @@ inline QString postEmployeeMedicines(const MonthLine& l, double discount) {
     return posting.number();
 }
 
+inline void cancelSalesInvoice(const MonthLine& l) {
+    if (CancelSalesInvoice(l.slip, invoiceLines(l.slip)) != CancelResult::Cancelled)
+        throw std::runtime_error("a sales invoice of the month was not cancelled");
+}
+
 // Posts the plan day by day, each posting on its own shift's hour.
 inline void postMonth(Fixture& f, PostedMonth& month) {
     monthMasterFiles(f);
@@ -397,7 +419,14 @@ inline void postMonth(Fixture& f, PostedMonth& month) {
         f.db().setClock([at] { return at; });
         frmShift::Shift = qint16(l.shift);
         UnitOfWork work(f.db());
-        if (l.patientClass == 'C' && !l.senior) {
+        if (l.cancels) {
+            cancelSalesInvoice(l);
+        } else if (l.kind != MonthLine::Issue) {
+            const auto issued = std::find_if(month.lines.begin(), month.lines.end(),
+                                             [&l](const MonthLine& o) { return o.posting == l.takesBack; });
+            l.slip = issued->slip;
+            postTakeBack(l, *issued);
+        } else if (l.patientClass == 'C' && !l.senior) {
             QVector<MonthLine*> sale{&l};
             while (i + 1 < month.lines.size() && month.lines[i + 1].posting == l.posting) sale << &month.lines[++i];
             postCashSale(f, sale);
@@ -406,13 +435,8 @@ inline void postMonth(Fixture& f, PostedMonth& month) {
         } else if (l.employee) {
             BilledDiscount& discount = month.billed[billed++];
             l.slip = discount.slip = postEmployeeMedicines(l, discount.amount);
-        } else if (l.kind == MonthLine::Issue) {
-            postIssue(l);
         } else {
-            const auto issued = std::find_if(month.lines.begin(), month.lines.end(), [&l](const MonthLine& o) {
-                return o.kind == MonthLine::Issue && o.slip == l.slip && o.item == l.item;
-            });
-            postTakeBack(l, *issued);
+            postIssue(l);
         }
         work.commit();
     }

@@ -18,6 +18,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QSet>
 #include <QTest>
 
 using namespace tablora;
@@ -75,6 +76,16 @@ Which inOrOut() {
 }
 
 QString money(double v) { return formatNumber(v, QStringLiteral("#,##0.00")); }
+
+// Prescriptions of the census: the slips issued, per day and patient type,
+// less those a cancelled invoice's reversal took back.
+double prescriptions(const PostedMonth& m) {
+    QSet<QString> sold, reversed;
+    for (const Line& l : m.lines)
+        if (l.kind == Line::Issue)
+            (l.qty < 0 ? reversed : sold).insert(l.day.toString(Qt::ISODate) + QLatin1Char(l.patientClass) + l.slip);
+    return sold.size() - reversed.size();
+}
 
 // The report window's inputs for the month, as the report dialogs hand them over.
 frmViewInputs monthInputs(qint16 code) {
@@ -163,6 +174,13 @@ QVector<Expected> expectations(const PostedMonth& m) {
         i.LocationID = QStringLiteral("20");
         i.Shift = QStringLiteral("2");
     };
+    // The senior-citizen invoices, the cancelled one among them, are sold on the third shift.
+    auto mainShift3 = [](frmViewInputs& i) {
+        i.LocationID = QStringLiteral("20");
+        i.Shift = QStringLiteral("3");
+    };
+    const auto gross = &Line::signedGross;
+    const auto discount = &Line::signedDiscount;
     const double dayIn = m.sum(of('I') && on(kDay) && at(kMain), net);
     const double dayOut = m.sum(of('O') && on(kDay) && at(kMain), net);
     const double monthIn = m.sum(of('I') && at(kMain), net);
@@ -223,10 +241,33 @@ QVector<Expected> expectations(const PostedMonth& m) {
         {"30 cash day of the user", in(30), "Net:", m.sum(cash && on(kDay), net)},
         {"33 discounted cash sales", in(33), "Discount:", m.sum(cash && discounted(), &Line::signedDiscount)},
         {"62 senior-citizen logbook", in(62), "Net:", m.sum(senior(), net)},
+        // A cancelled invoice is taken back whole: gross, discount, net and its senior mark.
+        {"29 cash sales, discount", in(29, main), "Discount:", m.sum(cash, discount)},
+        {"38 cash sales, third shift, gross", in(38, mainShift3), "Gross:", m.sum(cash && inShift(3), gross)},
+        {"38 cash sales, third shift, discount", in(38, mainShift3), "Discount:", m.sum(cash && inShift(3), discount)},
+        {"38 cash sales, third shift, net", in(38, mainShift3), "Net:", m.sum(cash && inShift(3), net)},
+        {"48 cash sales, summary, gross", in(48, main), "Gross:", m.sum(cash, gross)},
+        {"48 cash sales, summary, discount", in(48, main), "Discount:", m.sum(cash, discount)},
+        {"50 cash sales by date, gross", in(50, main), "Gross:", m.sum(cash, gross)},
+        {"50 cash sales by date, discount", in(50, main), "Discount:", m.sum(cash, discount)},
+        {"51 cash sales by date, summary, gross", in(51, main), "Gross:", m.sum(cash, gross)},
+        {"51 cash sales by date, summary, net", in(51, main), "Net:", m.sum(cash, net)},
+        {"31 monthly cash, gross", in(31, main), "Gross:", m.sum(cash, gross)},
+        {"31 monthly cash, discount", in(31, main), "Discount:", m.sum(cash, discount)},
+        {"33 discounted cash sales, gross", in(33), "Gross:", m.sum(cash && discounted(), gross)},
+        {"33 discounted cash sales, net", in(33), "Net:", m.sum(cash && discounted(), net)},
+        {"62 senior-citizen logbook, gross", in(62), "Gross:", m.sum(senior(), gross)},
+        {"62 senior-citizen logbook, discount", in(62), "Discount:", m.sum(senior(), discount)},
+        {"47 prescription census", in(47), "Prescriptions:", prescriptions(m)},
         // Accounts: the employee charges, never a cash sale's discount.
         {"73 credit sales", in(73), "Total:", m.sum(employee(), net)},
         {"60 statement of account", in(60, [](frmViewInputs& i) { i.ReportDate = QDate(2026, 3, 4); }),
          "Total:", m.sum(employee() && on(QDate(2026, 3, 4)), net)},
+        {"60 statement of account, a return's day", in(60, [](frmViewInputs& i) { i.ReportDate = QDate(2026, 3, 11); }),
+         "Total:", m.sum(employee() && on(QDate(2026, 3, 11)), net)},
+        {"60 statement of account, a correction's day",
+         in(60, [](frmViewInputs& i) { i.ReportDate = QDate(2026, 3, 18); }),
+         "Total:", m.sum(employee() && on(QDate(2026, 3, 18)), net)},
         // Dispensers: a cash sale has none.
         {"11 postings of the day", in(11), "Total:", m.sum(on(kDay), net)},
         {"11 one dispenser's postings", in(11, [](frmViewInputs& i) { i.DispenserCode = QStringLiteral("7"); }),
@@ -449,6 +490,47 @@ private slots:
         const QString text = reportText(in);
         QVERIFY2(text.contains(QRegularExpression(QStringLiteral("%1\\s+%2").arg(sale.patient, kCashDoctor))),
                  qPrintable(text));
+    }
+
+    // The stand-alone counter's sales templates (by cashier, shift and summary)
+    // read the same sales, the cancelled invoice taken back whole.
+    void standAloneSalesTemplatesAgree_data() {
+        QTest::addColumn<int>("code");
+        QTest::addColumn<QString>("cashier");
+        QTest::addColumn<int>("shift");  // 0: every shift
+        QTest::newRow("29 sales") << 29 << "" << 0;
+        QTest::newRow("29 sales of a cashier") << 29 << "1001" << 0;
+        QTest::newRow("38 sales of a shift") << 38 << "" << 3;
+        QTest::newRow("38 sales of a cashier's shift") << 38 << "1001" << 3;
+        QTest::newRow("48 summary") << 48 << "" << 0;
+        QTest::newRow("48 summary of a shift") << 48 << "" << 3;
+        QTest::newRow("48 summary of a cashier") << 48 << "1001" << 0;
+    }
+    void standAloneSalesTemplatesAgree() {
+        QFETCH(int, code);
+        QFETCH(QString, cashier);
+        QFETCH(int, shift);
+        // The counter's switches, set for this test only.
+        struct StandAlone {
+            explicit StandAlone(Fixture& on) : fixture(on) {
+                set("INSERT INTO tbPharmaSwitch (IDKey, KeyValue) VALUES ('24', 1), ('202', 1)");
+            }
+            ~StandAlone() { set("DELETE FROM tbPharmaSwitch WHERE IDKey IN ('24', '202')"); }
+            void set(const char* sql) {
+                fixture.exec(sql);
+                PharmaSwitches().Load(fixture.db(), gClientCode);
+            }
+            Fixture& fixture;
+        } standAlone(*f);
+        frmViewInputs in = monthInputs(qint16(code));
+        in.DispenserCode = cashier;
+        if (shift) in.Shift = QString::number(shift);
+        const QString text = reportText(in);
+        QVERIFY2(text.contains(QStringLiteral("Net:")), qPrintable(text));
+        const Which sold = of('C') && Which([shift](const Line& l) { return shift == 0 || l.shift == shift; });
+        QCOMPARE(figures(text, QStringLiteral("Gross:")).last(), month.sum(sold, &Line::signedGross));
+        QCOMPARE(figures(text, QStringLiteral("Discount:")).last(), month.sum(sold, &Line::signedDiscount));
+        QCOMPARE(figures(text, QStringLiteral("Net:")).last(), month.sum(sold, &Line::net));
     }
 
     // The employee was charged the gross less the discount the posting sent to billing.

@@ -254,6 +254,25 @@ private slots:
         QCOMPARE(shown.report->value(3), QVariant(QDate(2026, 3, 10)));  // case aside, the name is the same
     }
 
+    // A name stored with blanks is another name to the codes that keep blanks: its field keeps its default.
+    void fieldNamesWithBlanksKeepTheirDefaults() {
+        Fixture f;
+        QTemporaryDir dir;
+        setReportFolders(dir.path(), dir.path());
+        const QString params =
+            "[parameters]\n\" @StartDate\" = text before\n\"@REPORTDATE \" = date 01/02/2026\n"
+            "@StartDate = text\n[columns]\nX | X | 100 | left\n";
+        for (const char* file : {"MonthlyCashReport.rpt", "CensusByStationWithAge.rpt"})
+            writeFile(dir.filePath(file), "[report]\ntitle = T\n" + params);
+        Shown shown = showCode(31, [](frmView& v) { v.StartDate = QStringLiteral("03/01/2026"); });
+        QCOMPARE(shown.report->parameter(0).name, QString(" @StartDate"));
+        QCOMPARE(shown.report->value(0), QVariant("before"));
+        QCOMPARE(shown.report->value(2), QVariant("03/01/2026"));
+        shown = showCode(32, [](frmView& v) { v.StartDate = QStringLiteral("03/10/2026"); });
+        QCOMPARE(shown.report->parameter(1).name, QString("@REPORTDATE "));
+        QCOMPARE(shown.report->value(1), QVariant(QDate(2026, 1, 2)));
+    }
+
     // The drug profile asked from a request or unit-dose window carries the admission's own age and sex.
     void drugProfileLooksUpTheAdmissionsAgeAndSex() {
         Fixture f;

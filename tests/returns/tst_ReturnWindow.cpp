@@ -1,7 +1,10 @@
 #include "ReturnFixture.h"
+#include "app/AccountChecks.h"
 #include "app/clsPharmaSwitches.h"
 #include "platform/AppError.h"
 #include "platform/FlexGrid.h"
+#include "posting/EmployeeGrid.h"
+#include "posting/EmployeePosting.h"
 #include "reports/Report.h"
 #include "reports/ReportPainter.h"
 #include "returns/ReturnGrid.h"
@@ -88,6 +91,29 @@ void fillReturn(frmReturn& w, bool inPatient) {
 }
 
 int stockCardLines(test::Fixture& f) { return f.count("tbInvStockCard"); }
+
+// Employee medicines charged to the account through the employee window's
+// posting: the quantity of I01 for the amount; gives the slip's number.
+QString chargeToAccount(test::Fixture& f, const QString& account, double quantity, double amount) {
+    f.exec("INSERT INTO tbChargeSlipTerminal (UserID, ChargeSlip) VALUES (?, 41)", {gUserCode});
+    EntryLines lines(employeeColumns(11400));
+    EntryLine line;
+    line.itemCode = QStringLiteral("I01");
+    line.issued = quantity;
+    line.dosage = QStringLiteral("OD");
+    line.grossAmount = Currency::fromDouble(amount);
+    lines.setLines({line});
+    EmployeePostingHeader header;
+    header.hospitalNumber = QStringLiteral("H2");
+    header.visitNumber = header.patientKey = kOutPatient;
+    header.accountNumber = account;
+    header.locationId = QStringLiteral("20");
+    UnitOfWork work(f.db());
+    EmployeePosting posting(lines, header);
+    if (!posting.post()) return {};
+    work.commit();
+    return posting.number();
+}
 }  // namespace
 
 class ReturnWindow : public QObject {
@@ -170,6 +196,39 @@ private slots:
         }
     }
 
+    // Medicines an employee's account was charged come back through the
+    // out-patient window: the return or correction carries the account, and
+    // the account's used credit for the year goes down by it.
+    void anEmployeesUsedCreditGoesDownByWhatComesBack_data() {
+        QTest::addColumn<int>("mode");
+        QTest::newRow("return") << 1;
+        QTest::newRow("correction") << 2;
+    }
+    void anEmployeesUsedCreditGoesDownByWhatComesBack() {
+        QFETCH(int, mode);
+        test::ReturnFixture f;
+        f.exec(
+            "INSERT INTO BUILD_FILE..tbCoCompany (AccountNum, Company, Class, CreditLimit) VALUES ('QVX', "
+            "'HOSPITAL EMPLOYEES', 'Y', 1000)");
+        const QString slip = chargeToAccount(f, "QVX", 30, 750);
+        QVERIFY(!slip.isEmpty());
+        QCOMPARE(GetChargesAccount("QVX").toDouble(), 750.0);
+
+        frmReturn w(twinOf(false));
+        open(w, mode);
+        find(w, kOutPatient);
+        chooseSlip(w, 1, slip);
+        chooseItem(w, 1, "I01");
+        typeQuantity(w, 1, "20");
+        QCOMPARE(w.lines->text(1, rcol::Amount), QString("500.00"));
+        w.txtRemarks->setPlainText("NOT TAKEN");
+        QTest::mouseClick(w.cmdSave, Qt::LeftButton);
+
+        QCOMPARE(f.scalar("SELECT AcctNum FROM tbInvStockCard WHERE PostOrReturn = ?", {mode + 1}).toString(),
+                 QString("QVX"));
+        QCOMPARE(GetChargesAccount("QVX").toDouble(), 250.0);
+    }
+
     void whatIsTypedFirstGoesToTheNumberBox_data() {
         QTest::addColumn<bool>("inPatient");
         QTest::addColumn<int>("mode");
@@ -247,6 +306,12 @@ private slots:
                                                 << "Please enter reason/remarks for returning the Medicine(s).";
             QTest::addRow("%s no doctor", who) << in << "doctor"
                                                << "pls add requesting doctor..";
+            QTest::addRow("%s NUL in the remarks", who)
+                << in << "control"
+                << "The remarks hold a character that cannot be stored. Please remove it.";
+            QTest::addRow("%s remarks too long", who)
+                << in << "long"
+                << "The remarks are too long: at most 100 characters. Please shorten them.";
             QTest::addRow("%s zero amount", who) << in << "zero" << zero;
             QTest::addRow("%s access code refused", who) << in << "access"
                                                          << "Invalid Password.";
@@ -264,6 +329,8 @@ private slots:
         open(w, 1);
         fillReturn(w, inPatient);
         if (refusal == "remarks") w.txtRemarks->clear();
+        if (refusal == "control") w.txtRemarks->setPlainText(QStringLiteral("DAMAGED") + QChar(0) + "VIAL");
+        if (refusal == "long") w.txtRemarks->setPlainText(QString(101, u'X'));
         if (refusal == "doctor") w.txtDocCode->clear();
         if (refusal == "access") test::accessCode(false);
         const QString counter = f.creditMemoCounter();

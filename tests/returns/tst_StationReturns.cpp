@@ -177,6 +177,11 @@ private slots:
                                                  << "Account is not available for late charges. Contact PARS section!";
         QTest::newRow("no remarks") << "remarks"
                                     << "Input remarks!";
+        QTest::newRow("control character in the remarks")
+            << "control"
+            << "The remarks hold a character that cannot be stored. Please remove it.";
+        QTest::newRow("remarks too long") << "long"
+                                          << "The remarks are too long: at most 100 characters. Please shorten them.";
         QTest::newRow("nothing returned") << "zero"
                                           << "Invalid quantity!";
         QTest::newRow("no charged amount") << "amount"
@@ -203,6 +208,8 @@ private slots:
         frmPostReturn w;
         open(w, memo);
         if (refusal == "remarks") w.txtRemarks->setPlainText("  ");
+        if (refusal == "control") w.txtRemarks->setPlainText(QStringLiteral("DAMAGED") + QChar(0) + "VIAL");
+        if (refusal == "long") w.txtRemarks->setPlainText(QString(101, u'X'));
         if (refusal == "not kept") f.exec("DELETE FROM tbInvent WHERE ItemID = 'I01'");
         // Another workstation took back 3 of the 5 meanwhile.
         if (refusal == "limit")
@@ -301,6 +308,8 @@ private slots:
         request(f, "NCM1", "CS0001", "I01", 5, 3);
         frmPostReturn w;
         open(w);
+        // Amounts are plain numbers, as the request's total is.
+        QCOMPARE(w.lines->text(1, 7), QString("30"));
         typeReturned(w, 1, "6");
         QCOMPARE(Prompt::shownTexts().last(), QString("Invalid Qty"));
         QCOMPARE(w.lines->text(1, 5), QString("3"));
@@ -311,7 +320,8 @@ private slots:
         QCOMPARE(w.txtEntry->text(), QString("4"));
         QTest::keyClick(w.txtEntry, Qt::Key_Return);
         QCOMPARE(w.lines->text(1, 5), QString("4"));
-        QCOMPARE(w.lines->text(1, 7), QString("40.00"));
+        QCOMPARE(w.lines->text(1, 7), QString("40"));
+        QCOMPARE(w.txtTotal->text(), QString("40"));
         QVERIFY(!w.txtEntry->isVisible());
     }
 

@@ -177,6 +177,31 @@ private slots:
         QCOMPARE(a.LastName, QString());
     }
 
+    // Born on 29 February: on 28 February of a common year the patient is not a year older yet, for the
+    // cash customer, the master record and the drug profile alike.
+    void aLeapDayBirthTurnsOlderOnTheFirstOfMarch_data() {
+        QTest::addColumn<QDate>("today");
+        QTest::addColumn<QString>("age");
+        QTest::newRow("28 February") << QDate(2026, 2, 28) << "25";
+        QTest::newRow("1 March") << QDate(2026, 3, 1) << "26";
+        QTest::newRow("29 February of a leap year") << QDate(2028, 2, 29) << "28";
+    }
+    void aLeapDayBirthTurnsOlderOnTheFirstOfMarch() {
+        QFETCH(QDate, today);
+        QFETCH(QString, age);
+        test::Fixture f;
+        patients(f);
+        f.db().setClock([today] { return QDateTime(today, QTime(10, 0)); });
+        f.exec("UPDATE PATIENT_DATA..tbMaster SET BirthDate = '2000-02-29 00:00:00' WHERE HospNum = 'H1'");
+        clsAssessInfo a;
+        QVERIFY(a.PatientInformationFound(3, 2, "1001"));
+        QCOMPARE(a.Age, age);
+        clsPatient p;
+        QVERIFY(p.Search("H1"));
+        QCOMPARE(p.Age, age);
+        QCOMPARE(f.db().call("Pharma_GetPharmaPatientsCategory", {"1001"}).text("Age"), age);
+    }
+
     void assessInfoSingleLookups() {
         test::Fixture f;
         patients(f);

@@ -1,5 +1,6 @@
 // Accounts, companies, stations and coverage of a patient.
 #include "database/Database.h"
+#include "database/PostedLines.h"
 #include "database/ProcedureRegistry.h"
 #include "database/procedures/Procedures.h"
 
@@ -77,16 +78,18 @@ void registerAccountProcedures(ProcedureRegistry& registry) {
                                      {a.text(QStringLiteral("ItemID")), a.text(QStringLiteral("LocationID"))});
                   }});
 
-    // Medicines charged to the account this year, returns deducted.
+    // Medicines charged to the account this year, returns and corrections deducted.
     registry.add(
         {QStringLiteral("Pharma_GetChargesAccount"),
          {{QStringLiteral("@AccountNum"), ParamType::Text, 20}},
          [](Database& db, const ProcArgs& a) {
              return db.open(
                  QStringLiteral(
-                     "SELECT ISNULL(sum(CASE WHEN RevenueID = 'PC' THEN -abs(Amount) ELSE Amount END), 0) AS Amount "
-                     "FROM tbInvStockCard WHERE AcctNum = ? AND RevenueID IN ('PH', 'PC') "
-                     "AND strftime('%Y', TransDate) = strftime('%Y', getdate())"),
+                     "SELECT ISNULL(sum(CASE WHEN s.SummaryCode = 'PH' THEN s.Amount ELSE -abs(s.Amount) END), 0) "
+                     "AS Amount FROM tbInvStockCard s WHERE s.AcctNum = ? "
+                     "AND (s.SummaryCode IN ('PH', 'PC') OR (ifnull(s.SummaryCode, '') = '' AND s.PostOrReturn = 3)) "
+                     "AND strftime('%Y', s.TransDate) = strftime('%Y', getdate()) AND NOT ") +
+                     cashLineCondition(QStringLiteral("s")),
                  {a.text(QStringLiteral("AccountNum"))});
          }});
 

@@ -24,9 +24,6 @@ QString peopleColumns() {
            QStringLiteral(")) AS Encoder, ");
 }
 
-int yearsBetween(const QDate& birth, const QDate& today) {
-    return today.year() - birth.year() - (today < birth.addYears(today.year() - birth.year()) ? 1 : 0);
-}
 }  // namespace
 
 void registerPostedListProcedures(ProcedureRegistry& registry) {
@@ -74,8 +71,7 @@ void registerPostedListProcedures(ProcedureRegistry& registry) {
                       if (!rs.eof()) {
                           const QDate birth = toDateTime(rs.value(QStringLiteral("BirthDate"))).date();
                           const QVariant age = birth.isValid() && birth.year() > 1900
-                                                   ? QVariant(
-                                                         QString::number(yearsBetween(birth, db.serverNow().date())))
+                                                   ? QVariant(QString::number(yearsOld(birth, db.serverNow().date())))
                                                    : QVariant();
                           rows.append({age, rs.value(QStringLiteral("Sex")), rs.value(QStringLiteral("SR")),
                                        rs.value(QStringLiteral("PM")), 0});

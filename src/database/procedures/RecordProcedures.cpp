@@ -14,9 +14,7 @@ ProcParam integer(const char* name) { return {QString::fromLatin1(name), ParamTy
 QString ageOn(const QVariant& birth, const QDate& today) {
     const QDateTime b = toDateTime(birth);
     if (!b.isValid()) return {};
-    int years = today.year() - b.date().year();
-    if (today < b.date().addYears(years)) --years;
-    return QString::number(years);
+    return QString::number(yearsOld(b.date(), today));
 }
 
 // "LAST, FIRST" searches by the start of both names; digits search by number.

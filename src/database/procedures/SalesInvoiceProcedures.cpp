@@ -60,10 +60,12 @@ Recordset searchInvoices(Database& db, const ProcArgs& a) {
 // The sale's own lines: issues under the number, not the lines reversing them.
 Recordset invoiceDetails(Database& db, const ProcArgs& a) {
     return db.open(
-        QStringLiteral("SELECT s.ItemID, TRIM(IFNULL(m.ItemName, '') || ' ' || IFNULL(m.ItemDesc, '')) AS Description, "
-                       "s.Quantity, s.Amount, IFNULL(s.Discount, 0) AS Discount "
-                       "FROM INVENTORY..tbInvStockCard s LEFT JOIN INVENTORY..tbInvMaster m ON m.ItemID = s.ItemID "
-                       "WHERE s.RefNum = ? AND s.SummaryCode = 'PH' AND s.Quantity > 0 ORDER BY s.StockCardID"),
+        QStringLiteral(
+            "SELECT s.ItemID, TRIM(IFNULL(m.ItemName, '') || ' ' || IFNULL(m.ItemDesc, '')) AS Description, "
+            "s.Quantity, s.Amount, IFNULL(s.Discount, 0) AS Discount, IFNULL(s.NetAmount, 0) AS NetAmount, "
+            "IFNULL(s.VATAmount, 0) AS VATAmount, s.Remark, s.DiscountRevenueID, IFNULL(s.Senior, 0) AS Senior "
+            "FROM INVENTORY..tbInvStockCard s LEFT JOIN INVENTORY..tbInvMaster m ON m.ItemID = s.ItemID "
+            "WHERE s.RefNum = ? AND s.SummaryCode = 'PH' AND s.Quantity > 0 ORDER BY s.StockCardID"),
         {a.text(QStringLiteral("SINUMBER")).trimmed()});
 }
 

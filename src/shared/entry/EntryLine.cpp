@@ -178,4 +178,14 @@ void switchDiscount(EntryLine& line, double percent) {
     line.discounted = !line.discounted;
 }
 
+void putAmount(EntryLine& line, Currency amount, double percent) {
+    if (line.discounted && percent > 0 && percent < 100) {
+        line.oldAmount = amount;
+        line.amount = discountedAmount(amount, percent);
+        return;
+    }
+    line.discounted = false;
+    line.amount = amount;
+}
+
 }  // namespace tablora

@@ -178,5 +178,8 @@ Currency discountedAmount(Currency base, double percent);
 // Discounts the line's amount by percent, or puts back the amount it had
 // before its discount.
 void switchDiscount(EntryLine& line, double percent);
+// Puts a new undiscounted amount on the line; a discounted line keeps its
+// discount of percent on it.
+void putAmount(EntryLine& line, Currency amount, double percent);
 
 }  // namespace tablora

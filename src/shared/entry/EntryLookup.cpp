@@ -6,6 +6,7 @@
 #include "shared/entry/EntryLines.h"
 #include "shared/entry/GridCellEditor.h"
 #include "shared/frmListDrugs.h"
+#include "suite/DoctorService.h"
 #include "suite/DosagePicker.h"
 #include "suite/DosageService.h"
 #include "suite/DrugPicker.h"
@@ -47,6 +48,18 @@ QString pickItemCode(QLineEdit& box, QString& location, DrugPickList& list, cons
     }
     if (gByGeneric) box.setText(GetItemByGeneric(code.trimmed()));
     return box.text();
+}
+
+bool resolveDoctor(QLineEdit& box, QString& label) {
+    if (gDoctor->Search(box.text().trimmed())) {
+        box.setText(gDoctor->DoctorCode);
+        label = QStringLiteral(" DR. ") + gDoctor->DoctorName;
+        return true;
+    }
+    Prompt::message(QStringLiteral("Doctor's code is not found."), QStringLiteral("Tablora"),
+                    Prompt::Icon::Exclamation);
+    if (box.isEnabled()) box.setFocus();
+    return false;
 }
 
 }  // namespace tablora

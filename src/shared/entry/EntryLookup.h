@@ -26,4 +26,9 @@ bool lookUpDosage(QLineEdit& box);
 // so. Empty when none was picked, or when another line has the item (said).
 QString pickItemCode(QLineEdit& box, QString& location, DrugPickList& list, const EntryLines& lines, int row);
 
+// The doctor of the code in box, typed with or without Enter, for a save that
+// posts it: the box shows the code as filed and label the name the slip
+// prints. False, told, when no doctor has the code (the box takes the focus).
+bool resolveDoctor(QLineEdit& box, QString& label);
+
 }  // namespace tablora

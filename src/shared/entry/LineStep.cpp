@@ -1,0 +1,129 @@
+#include "shared/entry/LineStep.h"
+#include "app/LinePricing.h"
+#include "app/mdlMain.h"
+#include "platform/Prompt.h"
+#include "shared/entry/EntryLine.h"
+#include "shared/frmOverQty.h"
+#include "shared/frmOverStock.h"
+
+#include <array>
+
+namespace tablora {
+
+namespace {
+
+using Zero = OverStockRule::ZeroOnHand;
+
+const QString kPrescription = QStringLiteral(
+    "Stock is not available to fill Prescription. Please enter quantity not greater than the stock onhand.");
+const QString kMessage = QStringLiteral("MESSAGE");
+
+// One row per window, in the order of StockWindow.
+const std::array<OverStockRule, 9>& rules() {
+    static const std::array<OverStockRule, 9> table{{
+        // EntryCash: proceed and substitute both go on.
+        {Zero::Ignored, {}, {}, false, false, false, false},
+        // CashReplace
+        {Zero::Ignored, {}, {}, false, false, true, false},
+        // CashEntry
+        {Zero::Refuses,
+         QStringLiteral("Stock is not available to fill Prescription. Please enter quantity not greater than the "
+                        "stock on hand."),
+         QStringLiteral("Tablora"), false, false, true, false},
+        // Employee
+        {Zero::RefusesAtQvx, kPrescription, kMessage, true, false, true, true},
+        // Manual
+        {Zero::Refuses, kPrescription, kMessage, true, false, true, false},
+        // CompanyMarkup
+        {Zero::RefusesAtQvx, kPrescription, kMessage, true, true, true, false},
+        // UnitDose
+        {Zero::Ignored, {}, {}, false, false, true, false},
+        // Request
+        {Zero::Refuses, kPrescription, kMessage, true, true, true, false},
+        // TakeHome
+        {Zero::RefusesAtQvx,
+         QStringLiteral("Stock is not available to fill  . Please enter quantity not greater than the stock onhand."),
+         kMessage, true, false, true, false},
+    }};
+    return table;
+}
+
+bool refusesBelowZero(const OverStockRule& rule) {
+    if (!gAllowZeroOnHand) return false;
+    return rule.zeroOnHand == Zero::Refuses ||
+           (rule.zeroOnHand == Zero::RefusesAtQvx && gClientCode == QLatin1String("QVX"));
+}
+
+}  // namespace
+
+const OverStockRule& overStockRule(StockWindow window) { return rules().at(std::size_t(window)); }
+
+bool forbidsBelowZero(StockWindow window) { return refusesBelowZero(overStockRule(window)); }
+
+StockAnswer resolveOverStock(QWidget* parent, const OverStockRule& rule, EntryLine& line, double quantity,
+                             const TakeSubstitute& substitute, bool silent) {
+    line.overStockChoice.clear();
+    StockAnswer answer = StockAnswer::Enough;
+    while (line.stock.value_or(0) < quantity) {
+        if (refusesBelowZero(rule)) {
+            if (!silent) Prompt::message(rule.refusal, rule.refusalTitle, Prompt::Icon::Information);
+            return StockAnswer::Refused;
+        }
+        const OverStockChoice choice = askOverStock(parent, rule.logsChoice ? &line.overStockChoice : nullptr);
+        if (choice == OverStockChoice::Cancel) return StockAnswer::Cancelled;
+        if (choice == OverStockChoice::Proceed) return StockAnswer::Proceed;
+        if (!substitute(line)) return rule.missingSubstituteCancels ? StockAnswer::Cancelled : StockAnswer::Proceed;
+        answer = StockAnswer::Substituted;
+        if (!rule.rechecksSubstitute) break;
+    }
+    return answer;
+}
+
+void putPrice(EntryLine& line, const LinePrice& price, double percent) {
+    line.unitPrice = price.unitPrice;
+    line.actualPrice = price.actualPrice;
+    line.sellPriceOut = price.sellOut;
+    line.sellPriceIn = price.sellIn;
+    line.lastUnitPrice = price.basePrice;
+    line.fixedCharge = price.fixedCharge;
+    line.fixedPrice = price.fixedPrice;
+    line.mdrp = price.mdrp;
+    line.priceInCents = price.inCents;
+    putAmount(line, price.amount, percent);
+}
+
+StockAnswer LineStep::quantityChanged(EntryLine& line, double quantity) const {
+    const OverStockRule& rule = overStockRule(window);
+    const StockAnswer answer = resolveOverStock(parent, rule, line, quantity, substitute);
+    if (!quantityStands(answer)) return answer;
+    if (answer == StockAnswer::Substituted && rule.substituteClearsQuantity) {
+        line.issued.reset();
+        price(line, 0);
+        return answer;
+    }
+    if (confirmsLargeQuantity && !frmOverQty::Confirm(parent, line.description, quantity, line.unitPrice.value_or(0)))
+        return StockAnswer::Cancelled;
+    line.issued = quantity;
+    price(line, quantity);
+    return answer;
+}
+
+EntryLine LineStep::dosageChosen(const EntryLine& line, double frequency) const {
+    if (frequency <= 0) return line;
+    EntryLine changed = line;
+    if (line.itemCode.isEmpty()) {
+        changed.issued = frequency;
+        return changed;
+    }
+    return quantityStands(quantityChanged(changed, frequency)) ? changed : line;
+}
+
+StockAnswer LineStep::itemChanged(EntryLine& line) const {
+    line.overStockChoice.clear();
+    if (line.issuedQuantity() <= 0) return StockAnswer::Enough;
+    return quantityChanged(line, line.issuedQuantity());
+}
+
+void LineStep::repriced(EntryLine& line) const { price(line, line.issuedQuantity()); }
+
+}  // namespace tablora
