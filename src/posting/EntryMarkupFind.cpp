@@ -100,7 +100,8 @@ bool frmEntryMarkup::findAdmission() {
     }
     bool cashBasis = false;
     const QString billed = patient.BilledDate.trimmed();
-    if (!billed.isEmpty() && billed != QLatin1String("01/01/1900")) {
+    const bool closed = !billed.isEmpty() && billed != QLatin1String("01/01/1900");
+    if (closed) {
         if (!approvedBySupervisor()) {
             inform(QStringLiteral("Patient bill is closed.  You are not allowed to enter charges."));
             return false;
@@ -139,7 +140,8 @@ bool frmEntryMarkup::findAdmission() {
                  patient.RoomNumber.trimmed(),
                  false,
                  QString(),
-                 false};
+                 false,
+                 closed};
     return true;
 }
 
@@ -214,6 +216,7 @@ bool frmEntryMarkup::loadVisit(const QString& id) {
                  QString(),
                  false,
                  QString(),
+                 false,
                  false};
     takeAccount(visit.AccountNumber.trimmed(), visit.AccountName);
     return true;
@@ -240,6 +243,7 @@ bool frmEntryMarkup::loadRecordsPatient(const QString& id) {
                  QString(),
                  true,
                  QString(),
+                 false,
                  false};
     txtAcctNum->setText(account);
     lookUpAccount();
