@@ -3,6 +3,7 @@
 #include "database/Database.h"
 #include "platform/AppError.h"
 #include "platform/Prompt.h"
+#include "suite/CounterRow.h"
 
 namespace tablora {
 
@@ -13,11 +14,7 @@ QString whereOf(const Counter& c) { return c.where.isEmpty() ? QString() : QStri
 std::optional<qint64> raiseCounter(const Counter& c) {
     // Table and column names come from the series' own constants, never from input.
     const QString raise = QStringLiteral("UPDATE %1 SET %2 = ISNULL(%2, 0) + 1").arg(c.table, c.column) + whereOf(c);
-    if (db().execute(raise, c.key) == 0) {
-        if (c.createRow.isEmpty()) return std::nullopt;
-        db().execute(c.createRow, c.createValues);
-        db().execute(raise, c.key);
-    }
+    if (raiseCounterRow(db(), {raise, c.key, c.createRow, c.createValues}) == 0) return std::nullopt;
     return db()
         .scalar(QStringLiteral("SELECT MAX(%2) - 1 FROM %1").arg(c.table, c.column) + whereOf(c), c.key)
         .toLongLong();

@@ -12,7 +12,7 @@ struct Counter {
     QString column;
     QString where;      // empty: the table's one row
     QVariantList key;   // the where's values
-    QString createRow;  // inserts a missing row (the counter at 0); empty: none is made
+    QString createRow;  // inserts a missing row (the counter at 0), guarded by NOT EXISTS; empty: none is made
     QVariantList createValues;
 };
 

@@ -3,6 +3,7 @@
 #include "app/mdlMain.h"
 #include "database/Database.h"
 #include "platform/Numbers.h"
+#include "platform/Prompt.h"
 #include "shared/entry/EntryLine.h"
 
 namespace tablora {
@@ -198,7 +199,7 @@ Counter assessmentCounter(const QString& column) {
             {},
             {},
             QStringLiteral("INSERT INTO BILLING..tbAssessmentNum (assessmentnum, PreNumberAssessment, CMAdviseNum, "
-                           "CMNumber) VALUES (0, 0, 0, 0)"),
+                           "CMNumber) SELECT 0, 0, 0, 0 WHERE NOT EXISTS (SELECT 1 FROM BILLING..tbAssessmentNum)"),
             {}};
 }
 
@@ -229,6 +230,21 @@ QString TakeAssessmentNumber(bool preNumbered) {
     series.usedText = kSlipExists;
     series.title = QStringLiteral("Message");
     return takeNumber(series);
+}
+
+QString TakeBoxNumber(const QString& boxNumber) {
+    // Raised first: on the server the counter row then stays locked, so two workstations check and store
+    // one box number in turn.
+    raiseCounter(assessmentCounter(QStringLiteral("PreNumberAssessment")));
+    if (boxNumber.isEmpty()) {
+        Prompt::message(QStringLiteral("The assessment number box is empty. Nothing was saved; press F1 to set the "
+                                       "series number."),
+                        QStringLiteral("Message"), Prompt::Icon::Information);
+        return {};
+    }
+    if (!CheckSlipExists(boxNumber)) return boxNumber;
+    Prompt::message(kSlipExists, QStringLiteral("Message"), Prompt::Icon::Information);
+    return {};
 }
 
 bool CheckSlipExists(const QString& refNum) {

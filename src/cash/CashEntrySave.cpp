@@ -194,7 +194,7 @@ bool frmCashEntry::SaveAssessmentPreNum(bool print, const QString& auditPrefix) 
         if (!lines->line(row).itemCode.isEmpty()) saved << preNumberedLine(lines->line(row), choice, gSeniorRate);
     {
         UnitOfWork work(db());
-        mRefNum = TakeAssessmentNumber(true);
+        mRefNum = TakeBoxNumber(txtRefNum->text().trimmed());
         if (mRefNum.isEmpty()) return false;
         StoreAssessment(mRefNum, header(m_user), saved, true, false, print);
         if (!auditPrefix.isEmpty())

@@ -6,6 +6,8 @@
 #include "app/mdlMain.h"
 #include "cash/AssessmentSave.h"
 #include "database/Database.h"
+#include "platform/Numbers.h"
+#include "platform/Prompt.h"
 #include "suite/DrugService.h"
 
 namespace tablora {
@@ -73,6 +75,24 @@ double replacedQuantity(const QString& orNumber, const QString& itemId) {
         .toDouble();
 }
 
+// False (the user told) when a line asks back more than its receipt still has: another workstation's
+// advice or replacement may have taken some since the line was listed.
+bool stillReturnable(const QVector<CreditAdviceLine>& lines) {
+    for (const CreditAdviceLine& l : lines) {
+        if (l.itemId.isEmpty()) continue;
+        const double left = l.sold - CheckReturnedQty(l.orNumber, l.itemId);
+        // Quantities carry four decimals at most; the margin only absorbs the binary error of their sum.
+        if (l.quantity <= left + 1e-6) continue;
+        Prompt::message(QStringLiteral("Only ") + plainNumber(qMax(0.0, left)) + QStringLiteral(" of item ") +
+                            l.itemId + QStringLiteral(" on O.R. # ") + l.orNumber +
+                            QStringLiteral(" can still be returned: another workstation returned or replaced some "
+                                           "since it was listed. Nothing was saved."),
+                        QStringLiteral("Tablora"), Prompt::Icon::Exclamation);
+        return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 double CheckReturnedQty(const QString& orNumber, const QString& itemId) {
@@ -92,8 +112,9 @@ bool CheckPendingCreditAdvise(const QString& orNumber, const QString& itemId) {
 
 QString SaveCreditAdvice(const QString& payee, const QString& userCode, const QVector<CreditAdviceLine>& lines) {
     UnitOfWork work(db());
+    // The number first: on the server its counter row then stays locked while the quantities are read.
     const QString adviseNo = takeCashNumber(QStringLiteral("CMAdviseNum"), QStringLiteral("PH"), adviceStored);
-    if (adviseNo.isEmpty()) return {};
+    if (adviseNo.isEmpty() || !stillReturnable(lines)) return {};
     const bool stockCard = GetPharmaSwitch(QStringLiteral("23"));
     for (const CreditAdviceLine& l : lines) {
         if (l.itemId.isEmpty()) continue;

@@ -10,6 +10,7 @@ struct CreditAdviceLine {
     QString itemId;
     double unitPrice = 0;
     double quantity = 0;
+    double sold = 0;  // on the receipt's line
     double amount = 0;
     QString discountType;
     double discountAmount = 0;
@@ -29,7 +30,9 @@ bool CheckPendingCreditAdvise(const QString& orNumber, const QString& itemId);
 // Saves the lines as one advice in one unit of work and answers its number
 // "PH" + n. With pharmacy switch "23" each line also gets its own credit-memo
 // number and a return line on the stock card. Lines without an item are skipped.
-// Empty when no number could be taken (the user was told; nothing was saved).
+// Empty when no number could be taken, or when a line asks back more than its
+// receipt still has once other advices and replacements are counted, read
+// again inside the save (the user was told; nothing was saved).
 QString SaveCreditAdvice(const QString& payee, const QString& userCode, const QVector<CreditAdviceLine>& lines);
 
 }  // namespace tablora

@@ -21,13 +21,11 @@ QString SaveSurcharge(double itemsPrice, double percent) {
 }
 
 bool RevokeSurcharge(const QString& number) {
-    const QString unpaid = QStringLiteral("RefNum = ? AND ISNULL(RecordStatus, '') = '' AND ISNULL(ORNumber, '') = ''");
-    if (number.isEmpty() ||
-        db().scalar(QStringLiteral("SELECT COUNT(*) FROM BILLING..tbCashAssessment WHERE ") + unpaid, {number})
-                .toInt() == 0)
-        return false;
-    db().execute(QStringLiteral("UPDATE BILLING..tbCashAssessment SET RecordStatus = 'R' WHERE ") + unpaid, {number});
-    return true;
+    if (number.isEmpty()) return false;
+    // Revoked only while unpaid and not revoked: the row count says whether another workstation was first.
+    return db().execute(QStringLiteral("UPDATE BILLING..tbCashAssessment SET RecordStatus = 'R' WHERE RefNum = ? "
+                                       "AND ISNULL(RecordStatus, '') = '' AND ISNULL(ORNumber, '') = ''"),
+                        {number}) > 0;
 }
 
 void PrintSurChargeslip(const QString& number, const QString& reprint) {

@@ -5,6 +5,7 @@
 #include "app/mdlMain.h"
 #include "cash/CashSaleNumbers.h"
 #include "database/Database.h"
+#include "database/Dialect.h"
 #include "platform/AppError.h"
 #include "platform/Numbers.h"
 #include "platform/Prompt.h"
@@ -132,6 +133,30 @@ bool postGroup(const CashSaleHeader& h, const QVector<const EntryLine*>& group, 
     return true;
 }
 
+// Marks the note's lines of the sale sold, each only while still open. False (the user told) when
+// another workstation sold or revoked one since the load: nothing of the sale may land then.
+bool markNoteSold(const QVector<const EntryLine*>& lines) {
+    QStringList requests;
+    for (const EntryLine* line : lines)
+        if (!line->requestNumber.trimmed().isEmpty()) requests << line->requestNumber.trimmed();
+    requests.removeDuplicates();
+    if (requests.isEmpty()) return true;
+    const QString among = QStringLiteral(" FROM STATION..tbNurseTranscription WHERE RequestNum IN (") +
+                          sqlPlaceholders(requests.size()) + u')';
+    const QVariantList values(requests.cbegin(), requests.cend());
+    // A request no note holds any more was open nowhere: its line is sold all the same.
+    const int onNotes = db().scalar(QStringLiteral("SELECT COUNT(DISTINCT RequestNum)") + among, values).toInt();
+    const int marked = db().execute(
+        QStringLiteral("UPDATE STATION..tbNurseTranscription SET RecordStatus = 'P' WHERE RequestNum IN (") +
+            sqlPlaceholders(requests.size()) + QStringLiteral(") AND ISNULL(RecordStatus, '') NOT IN ('R', 'P')"),
+        values);
+    if (marked >= onNotes) return true;
+    Prompt::message(QStringLiteral("This transcription note was already sold or revoked at another workstation. "
+                                   "Nothing was saved; please close the window and open the note again."),
+                    QStringLiteral("Tablora"), Prompt::Icon::Exclamation);
+    return false;
+}
+
 }  // namespace
 
 bool canSaveSaleLine(const EntryLine& line) {
@@ -209,6 +234,7 @@ QStringList PostCashSale(const CashSaleHeader& header, const EntryLines& lines) 
     }
     QStringList slips;
     UnitOfWork work(db());
+    if (!markNoteSold(drugs + others)) return {};
     DeleteCashPrint(gHostID);
     if (!drugs.isEmpty()) {
         if (!postGroup(header, drugs, true, slips)) return {};

@@ -4,6 +4,7 @@
 #include "database/Database.h"
 #include "platform/FlexGrid.h"
 #include "platform/Prompt.h"
+#include "shared/clsCashInfo.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -113,6 +114,10 @@ void frmSurchargeList::cmdRevoke_Click() {
         return;
     if (RevokeSurcharge(number))
         Prompt::message(QStringLiteral("Surcharge revoked."), QStringLiteral("Tablora"), Prompt::Icon::Information);
+    else
+        Prompt::message(
+            QStringLiteral("Surcharge ") + number + QStringLiteral(" was not revoked: ") + notRevokedReason(number),
+            QStringLiteral("Tablora"), Prompt::Icon::Exclamation);
     fillGrid();
 }
 

@@ -110,6 +110,11 @@ bool frmPostReturn::refuse(const StationReturnPosting& posting) {
         inform(lines->line(notKept).description.trimmed() +
                QStringLiteral(" is not kept at this pharmacy and cannot be returned to it. Nothing was saved; remove "
                               "the line to post the others."));
+    } else if (const int closed = posting.closedRow()) {
+        flexMSEntry->setCurrentCell(closed - 1, flexMSEntry->Col());
+        inform(QStringLiteral("The return of ") + lines->line(closed).description.trimmed() +
+               QStringLiteral(" was already posted or cancelled at another workstation. Nothing was saved; please "
+                              "close the window and open the request again."));
     } else if (const int overLimit = posting.overLimitRow()) {
         flexMSEntry->setCurrentCell(overLimit - 1, flexMSEntry->Col());
         inform(QStringLiteral("Invalid Qty"));

@@ -48,16 +48,17 @@ bool ReturnPosting::postRow(int row) {
         m_missing.append(row);
         return true;
     }
-    // Read inside the posting, so two saves cannot both take back the same quantity.
-    if (l.issuedQuantity() > returnableQuantity(m_header.patientId, slip, code)) {
-        m_overLimitRow = row;
-        return false;
-    }
+    // The number is taken first: on the server its counter row then stays locked, so the quantity read
+    // next is read by one save at a time and two saves cannot both take back the same quantity.
     if (m_number.isEmpty()) {
         DocumentNumber number(m_header.correction ? DocumentKind::AdjustmentSlip : DocumentKind::CreditMemo);
         m_number = number.take();
         if (m_number.isEmpty()) return false;
         closeLateCharges();
+    }
+    if (l.issuedQuantity() > returnableQuantity(m_header.patientId, slip, code)) {
+        m_overLimitRow = row;
+        return false;
     }
     StockCardLine card;
     card.hospNum = m_header.hospitalNumber;

@@ -93,11 +93,21 @@ bool StationReturnPosting::postRow(int row) {
         m_notKeptRow = row;
         return false;
     }
+    // The number first: on the server its counter row then stays locked while the request and quantity are read.
+    if (m_number.isEmpty() && !takeNumber()) return false;
+    // The request row is marked before anything is written, and only while still open: another workstation
+    // may have posted or cancelled it since the load, and then nothing of this save may land.
+    if (db().execute(QStringLiteral("UPDATE tbPharmaCommunication SET CreditMemo = ?, isPosted = 1, RecordStatus = "
+                                    "'C', ProcessDate = GETDATE(), ProcessBy = ?") +
+                         kRequestRow,
+                     {m_number, gUserCode, id, m_header.hospitalNumber, m_header.patientId}) == 0) {
+        m_closedRow = row;
+        return false;
+    }
     if (quantity > l.requested.value_or(0) || quantity > returnableQuantity(m_header.patientId, slip, code)) {
         m_overLimitRow = row;
         return false;
     }
-    if (m_number.isEmpty() && !takeNumber()) return false;
     StockCardLine card;
     card.hospNum = m_header.hospitalNumber;
     card.idNum = m_header.patientId;
@@ -121,10 +131,6 @@ bool StationReturnPosting::postRow(int row) {
     card.acctNum = chargedAccount(m_header.patientId, slip, code);
     card.reportDate = zeroDate();
     gDrug->Drug.AppendStockCard(card);
-    db().execute(QStringLiteral("UPDATE tbPharmaCommunication SET CreditMemo = ?, isPosted = 1, RecordStatus = 'C', "
-                                "ProcessDate = GETDATE(), ProcessBy = ?") +
-                     kRequestRow,
-                 {m_number, gUserCode, id, m_header.hospitalNumber, m_header.patientId});
     m_posted.append(row);
     return true;
 }

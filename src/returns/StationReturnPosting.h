@@ -36,12 +36,15 @@ public:
     enum class Outcome { Posted, NothingPosted, Refused };
     // Refused: a line's item is not kept at the returns' location
     // (notKeptRow), a line asks back more than is left on its slip
-    // (overLimitRow), or no number could be given (the user has been told).
+    // (overLimitRow), a line's request row was posted or cancelled at another
+    // workstation since the load (closedRow), or no number could be given
+    // (the user has been told).
     Outcome post(const QList<qint64>& removedRows);
     QString number() const { return m_number; }
     const QList<int>& postedRows() const { return m_posted; }
     int overLimitRow() const { return m_overLimitRow; }
     int notKeptRow() const { return m_notKeptRow; }
+    int closedRow() const { return m_closedRow; }
 
 private:
     bool postRow(int row);
@@ -53,6 +56,7 @@ private:
     QList<int> m_posted;
     int m_overLimitRow = 0;
     int m_notKeptRow = 0;
+    int m_closedRow = 0;
 };
 
 // The stock card holds a return of the patient's item from the charge slip.

@@ -36,6 +36,22 @@ bool clsCardType::SearchCardType(const QString& searchText) {
     return LoadCardType(toInt16(leadingNumber(code)));
 }
 
+void clsCardType::insertNew(Database& conn) const {
+    // The code is taken in the insert itself; another workstation's insert of the same code between our read
+    // and our write is refused by the key, and the next code is tried.
+    constexpr int kTries = 3;
+    for (int tries = 1;; ++tries) {
+        try {
+            conn.execute(QStringLiteral("Insert Into tbPharmaCardType ( CardTypeID, CardTypeName, Status ) "
+                                        "Select ISNULL(Max( CardTypeID ), 0) + 1, ?, ? From tbPharmaCardType"),
+                         {Description, Status});
+            return;
+        } catch (const AppError&) {
+            if (tries == kTries) throw;
+        }
+    }
+}
+
 bool clsCardType::Update() {
     if (!m_connection) return false;
     try {
@@ -46,11 +62,7 @@ bool clsCardType::Update() {
                 QStringLiteral("Update tbPharmaCardType Set CardTypeName = ?, Status = ? Where CardTypeID = ?"),
                 {Description, Status, Code});
         } else {
-            const QVariant next = conn.scalar(
-                QStringLiteral("Select Max( CardTypeID ) + 1 As NewCode From tbPharmaCardType "));
-            conn.execute(
-                QStringLiteral("Insert Into tbPharmaCardType ( CardTypeID, CardTypeName, Status ) Values (?, ?, ?)"),
-                {next.isNull() ? 1 : next.toInt(), Description, Status});
+            insertNew(conn);
         }
         work.commit();
         return true;

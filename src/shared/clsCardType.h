@@ -21,6 +21,7 @@ public:
 
 private:
     void reset();
+    void insertNew(Database& conn) const;
     Database* m_connection = nullptr;
 };
 

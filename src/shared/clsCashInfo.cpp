@@ -59,20 +59,42 @@ Recordset& clsCashInfo::LoadPharmaPrescription(qint16 option, qint16 takeHome) {
     }
 }
 
+namespace {
+// Lines of the assessment the revoke marked. A server procedure that answers no count is judged by the
+// rows: revoked when every line is.
+int revokedLines(Recordset& answer, const QString& reference) {
+    if (answer.hasField(QStringLiteral("Revoked"))) return answer.value(QStringLiteral("Revoked")).toInt();
+    const int open = db().scalar(QStringLiteral("SELECT count(*) FROM BILLING..tbCashAssessment "
+                                                "WHERE RefNum = ? AND isnull(RecordStatus, '') <> 'R'"),
+                                 {reference})
+                         .toInt();
+    const int lines = db().scalar(QStringLiteral("SELECT count(*) FROM BILLING..tbCashAssessment WHERE RefNum = ?"),
+                                  {reference})
+                          .toInt();
+    return open == 0 ? lines : 0;
+}
+}  // namespace
+
+QString notRevokedReason(const QString& reference) {
+    Recordset rs = db().open(QStringLiteral("SELECT TOP 1 ISNULL(ORNumber, '') AS ORNumber, ISNULL(RecordStatus, '') "
+                                            "AS RecordStatus FROM BILLING..tbCashAssessment WHERE RefNum = ? "
+                                            "ORDER BY ISNULL(RecordStatus, '') DESC"),
+                             {reference});
+    if (rs.eof()) return QStringLiteral("it is no longer on file.");
+    if (rs.text(QStringLiteral("RecordStatus")).trimmed() == QLatin1String("R"))
+        return QStringLiteral("it was revoked at another workstation.");
+    return QStringLiteral("it was paid meanwhile (O.R. # ") + rs.text(QStringLiteral("ORNumber")).trimmed() +
+           QStringLiteral(").");
+}
+
 bool clsCashInfo::Revoke_Assessment(const QString& reference) {
     try {
         UnitOfWork work(db());
-        db().call(QStringLiteral("Pharma_CashRevokeAssessment"), {reference});
-        // The server's procedure answers nothing: the rows themselves tell whether it revoked.
-        const int open = db().scalar(QStringLiteral("SELECT count(*) FROM BILLING..tbCashAssessment "
-                                                    "WHERE RefNum = ? AND isnull(RecordStatus, '') <> 'R'"),
-                                     {reference})
-                             .toInt();
-        const int lines = db().scalar(QStringLiteral("SELECT count(*) FROM BILLING..tbCashAssessment WHERE RefNum = ?"),
-                                      {reference})
-                              .toInt();
-        if (open > 0 || lines == 0) {
-            Prompt::message(QStringLiteral("Error in Saving. "), QStringLiteral("Message"), Prompt::Icon::Critical);
+        Recordset answer = db().call(QStringLiteral("Pharma_CashRevokeAssessment"), {reference});
+        if (revokedLines(answer, reference) == 0) {
+            Prompt::message(QStringLiteral("Assessment # ") + reference + QStringLiteral(" was not revoked: ") +
+                                notRevokedReason(reference),
+                            QStringLiteral("Message"), Prompt::Icon::Exclamation);
             return false;
         }
         work.commit();

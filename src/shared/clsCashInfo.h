@@ -5,6 +5,10 @@
 
 namespace tablora {
 
+// Why the revoke of an assessment or surcharge revoked none of its lines, as
+// the end of a sentence: revoked at another workstation, paid meanwhile, gone.
+QString notRevokedReason(const QString& reference);
+
 // The cash lists of the work queue (paid, unpaid and revoked assessments,
 // take-home and refill prescriptions), revoking an assessment, and the
 // hospital's name and address for the reports.
@@ -22,7 +26,8 @@ public:
     Recordset& LoadPharmaAssessment(qint16 option, const QString& search);
     Recordset& LoadPharmaPrescription(qint16 option, qint16 takeHome);
 
-    // True only when the assessment is revoked; the caller logs it then.
+    // True only when the assessment is revoked (the procedure's count of
+    // lines it revoked); the caller logs it then. Otherwise the user is told why.
     bool Revoke_Assessment(const QString& reference);
     bool GetHospitalInfo();
     void Update_CashCommunication(const QString& reference);

@@ -1,5 +1,6 @@
 #include "shared/clsEmployeeReg.h"
 #include "app/GridUtils.h"
+#include "app/NumberSeries.h"
 #include "app/mdlMain.h"
 #include "database/Database.h"
 #include "platform/AppError.h"
@@ -39,6 +40,20 @@ bool clsEmployeeReg::GetNewOPDID() {
     return true;
 }
 
+QString clsEmployeeReg::takeVisitNumber() {
+    NumberSeries series;
+    series.reserve = [this]() -> std::optional<QString> {
+        GetNewOPDID();
+        return ToString(m_newOpdId).toUpper() + u'B';
+    };
+    // A visit registered under the number already (by hand, or another series) is passed over.
+    series.used = [](const QString& visit) {
+        return !db().open(QStringLiteral("SELECT TOP 1 IDNum FROM PATIENT_DATA..tbOutPatient WHERE IDNum = ?"), {visit})
+                    .eof();
+    };
+    return takeNumber(series);
+}
+
 QString clsEmployeeReg::ToString(const QVariant& value) {
     const QString text = value.toString().trimmed();
     if (text.isEmpty()) return {};
@@ -53,8 +68,8 @@ bool clsEmployeeReg::SaveData(const QString& hospitalNumber, const QString& acco
     WaitCursor wait;
     const QString when = formatDate(GetServerDate(), QStringLiteral("mm/dd/yyyy hh:mm:ss"));
     UnitOfWork work(db());
-    GetNewOPDID();
-    const QString visit = ToString(m_newOpdId).toUpper() + u'B';
+    const QString visit = takeVisitNumber();
+    if (visit.isEmpty()) return false;
     const QVariant null;
     db().call(QStringLiteral("Patient_Data..sp_aopd_Update_tbOutpatient"),
               {hospitalNumber.trimmed(), visit, accountNumber, null, null, null, null, null, null, null, null,

@@ -11,7 +11,8 @@ public:
     // The visit number of the last registration of the run.
     QString OPD_ID;
 
-    // Takes the visit number and records the visit in one transaction.
+    // Takes the visit number (the series' next unused one) and records the
+    // visit in one transaction; false when no number could be given (told).
     bool SaveData(const QString& hospitalNumber, const QString& accountNumber, const QString& plan);
     bool GetNewOPDID();
     static QString ToString(const QVariant& value);
@@ -20,6 +21,7 @@ public:
     static clsEmployeeReg& shared();
 
 private:
+    QString takeVisitNumber();
     double m_newOpdId = 0;
 };
 

@@ -4,6 +4,7 @@
 #include "platform/AppError.h"
 #include "platform/Numbers.h"
 #include "platform/VbDate.h"
+#include "suite/CounterRow.h"
 #include "suite/StockCardLine.h"
 
 namespace tablora {
@@ -35,14 +36,15 @@ QString DrugService::ChargeslipCounters::current(const QString& kind, const QStr
 }
 
 void DrugService::ChargeslipCounters::update(const QString& kind, const QString& key) const {
-    Database& db = m_owner.db();
-    db.execute(
-        QStringLiteral("INSERT INTO tbPharmaChargeSlipCounter (Kind, PatientKey, LastNumber) SELECT ?, ?, 1 "
-                       "WHERE NOT EXISTS (SELECT 1 FROM tbPharmaChargeSlipCounter WHERE Kind = ? AND PatientKey = ?)"),
-        {kind, keyOf(key), kind, keyOf(key)});
-    db.execute(QStringLiteral("UPDATE tbPharmaChargeSlipCounter SET LastNumber = LastNumber + 1 "
-                              "WHERE Kind = ? AND PatientKey = ?"),
-               {kind, keyOf(key)});
+    raiseCounterRow(
+        m_owner.db(),
+        {QStringLiteral("UPDATE tbPharmaChargeSlipCounter SET LastNumber = LastNumber + 1 "
+                        "WHERE Kind = ? AND PatientKey = ?"),
+         {kind, keyOf(key)},
+         QStringLiteral("INSERT INTO tbPharmaChargeSlipCounter (Kind, PatientKey, LastNumber) SELECT ?, ?, 1 "
+                        "WHERE NOT EXISTS (SELECT 1 FROM tbPharmaChargeSlipCounter WHERE Kind = ? AND "
+                        "PatientKey = ?)"),
+         {kind, keyOf(key), kind, keyOf(key)}});
 }
 
 QString DrugService::ChargeslipCounters::take(const QString& kind, const QString& key) const {

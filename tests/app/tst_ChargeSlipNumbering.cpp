@@ -287,6 +287,47 @@ private slots:
         QCOMPARE(f.scalar("SELECT OnHand FROM tbInvent").toDouble(), 50.0);
     }
 
+    // Another workstation makes the missing counter row between this one's raise and its insert: the
+    // insert is refused by the key and this workstation raises the row the other one made.
+    void aCounterRowMadeElsewhereMeanwhileIsRaised_data() {
+        QTest::addColumn<QString>("taker");
+        QTest::addColumn<QString>("number");
+        QTest::newRow("drug component's counter") << "credit memo"
+                                                  << "CM0000008";
+        QTest::newRow("number series' counter") << "series"
+                                                << "8";
+    }
+    void aCounterRowMadeElsewhereMeanwhileIsRaised() {
+        QFETCH(QString, taker);
+        test::Fixture f;
+        withDrugComponent(f);
+        f.exec(
+            "CREATE TEMP TRIGGER otherWorkstation BEFORE INSERT ON tbPharmaChargeSlipCounter BEGIN "
+            "INSERT INTO tbPharmaChargeSlipCounter (Kind, PatientKey, LastNumber) VALUES (NEW.Kind, NEW.PatientKey, "
+            "8); "
+            "SELECT RAISE(FAIL, 'UNIQUE constraint failed: tbPharmaChargeSlipCounter.Kind'); END");
+        const QString kind = taker == "series" ? "TEST" : "CREDITMEMO";
+        UnitOfWork work(f.db());
+        QString number;
+        if (taker == "series") {
+            const Counter c{"tbPharmaChargeSlipCounter",
+                            "LastNumber",
+                            "Kind = ? AND PatientKey = ?",
+                            {kind, ""},
+                            "INSERT INTO tbPharmaChargeSlipCounter (Kind, PatientKey, LastNumber) SELECT ?, ?, 0 "
+                            "WHERE NOT EXISTS (SELECT 1 FROM tbPharmaChargeSlipCounter WHERE Kind = ? AND "
+                            "PatientKey = ?)",
+                            {kind, "", kind, ""}};
+            number = QString::number(raiseCounter(c).value_or(-1));
+        } else {
+            number = gDrug->Drug.Chargeslip.TakeCreditMemo();
+        }
+        work.commit();
+        QTEST(number, "number");
+        QCOMPARE(f.count("tbPharmaChargeSlipCounter", "Kind = ?", {kind}), 1);
+        QCOMPARE(counter(f, kind), 9);
+    }
+
     void aNumberIsOnlyTakenInsideAPosting() {
         test::Fixture f;
         withDrugComponent(f);

@@ -64,6 +64,8 @@ void takeCashNumbers(const QString& host) {
     line.orNumber = "OR-" + host;
     line.itemId = "100001";
     line.quantity = 1;
+    // Every save of the workstation returns one more of its receipt.
+    line.sold = kPostingsPerWorkstation;
     line.row = 1;
     SaveCreditAdvice(host, "1001", {line});
 }

@@ -368,6 +368,43 @@ private slots:
         setPrintSink({});
     }
 
+    void preNumberedSavesUnderTheBoxNumberOnce() {
+        test::CashFixture f;
+        gPreNumberAssessment = true;
+        frmCashEntry here;
+        test::openWindow(here);
+        QCOMPARE(here.txtRefNum->text(), QString("PH00000123"));
+        test::enterLine(here, 1, "100001", "2");
+        {
+            frmCashEntry there;
+            test::openWindow(there);
+            test::enterLine(there, 1, "100002", "1");
+            there.cmdSave->click();
+            QCOMPARE(there.txtRefNum->text(), QString("PH00000124"));
+        }
+        QCOMPARE(f.count("BILLING..tbCashAssessment", "RefNum = 'PH00000123' AND ItemID = '100002'"), 1);
+
+        // The box still shows the number the other workstation used: refused, the window keeps its lines.
+        Prompt::reset();
+        here.cmdSave->click();
+        QCOMPARE(Prompt::shownTexts(),
+                 QStringList{"Cash slip number already exists! Please check your series number."});
+        QCOMPARE(f.count("BILLING..tbCashAssessment"), 1);
+        QCOMPARE(counter(f, "PreNumberAssessment"), 124);
+        QCOMPARE(here.txtRefNum->text(), QString("PH00000123"));
+        QCOMPARE(here.lines->text(1, cashcol::Code), QString("100001"));
+        QCOMPARE(auditLines(f, "Saved Assessment under Patient : CASH | Assessment# : PH00000123"), 1);
+
+        // The counter moved on elsewhere: the lines go under the box's number all the same.
+        here.txtRefNum->setText("PH00000150");
+        f.exec("UPDATE BILLING..tbAssessmentNum SET PreNumberAssessment = 200");
+        here.cmdSave->click();
+        QCOMPARE(f.count("BILLING..tbCashAssessment", "RefNum = 'PH00000150' AND ItemID = '100001'"), 1);
+        QCOMPARE(f.count("BILLING..tbCashAssessment", "RefNum = 'PH00000200'"), 0);
+        QCOMPARE(counter(f, "PreNumberAssessment"), 201);
+        QCOMPARE(here.txtRefNum->text(), QString("PH00000201"));
+    }
+
     void f1EditsTheNumber_data() {
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("box");

@@ -32,7 +32,7 @@ QString advice() {
     CreditAdviceLine l;
     l.orNumber = QStringLiteral("OR-77");
     l.itemId = QStringLiteral("100001");
-    l.quantity = 1;
+    l.quantity = l.sold = 1;
     l.amount = l.unitPrice = 6;
     l.row = 1;
     return SaveCreditAdvice(QStringLiteral("SANTOS, ANA"), QStringLiteral("1002"), {l});

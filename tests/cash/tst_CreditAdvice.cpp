@@ -22,7 +22,7 @@ CreditAdviceLine line(const QString& item, double quantity, double amount, int r
     l.orNumber = QStringLiteral("OR-77");
     l.itemId = item;
     l.unitPrice = quantity > 0 ? amount / quantity : 0;
-    l.quantity = quantity;
+    l.quantity = l.sold = quantity;
     l.amount = amount;
     l.row = row;
     return l;

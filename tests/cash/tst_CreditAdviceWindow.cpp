@@ -90,6 +90,20 @@ void enterLine(frmReturnCash& w, int row, const QString& item, const QString& qu
     typeQuantity(w, quantity);
 }
 
+// Another window replaces the receipt's items with 1 of 100003.
+void replaceReceipt() {
+    ReplacementReceipt receipt;
+    QCOMPARE(findReceiptToReplace("OR-77", receipt), ReceiptLookup::Found);
+    EntryLines replacing(replacementColumns());
+    clearReplacementLines(replacing);
+    replacing.edit(1, [](EntryLine& l) {
+        l.itemCode = "100003";
+        l.issued = 1;
+        l.amount = Currency::fromDouble(8);
+    });
+    QVERIFY(PostReplacement(receipt, replacing));
+}
+
 }  // namespace
 
 // The credit advice window as the pharmacist uses it: receipt, picked lines, quantities, save and slip.
@@ -250,20 +264,53 @@ private slots:
         QVERIFY(w.cmdReprint->isHidden());
     }
 
+    // Another workstation refunded or replaced the item while this window held its return.
+    void aReceiptIsRefundedOnce_data() {
+        QTest::addColumn<QString>("there");
+        QTest::newRow("another advice") << "advice";
+        QTest::newRow("a replacement") << "replacement";
+    }
+    void aReceiptIsRefundedOnce() {
+        QFETCH(QString, there);
+        test::CashFixture f;
+        paidReceipt(f);
+        f.exec("INSERT INTO tbPharmaSwitch (IDKey, KeyValue) VALUES ('23', 1)");
+        LoadSwitches();
+        frmReturnCash here;
+        openOnReceipt(here);
+        enterLine(here, 1, "100001", "5");
+        if (there == "advice") {
+            frmReturnCash other;
+            openOnReceipt(other);
+            enterLine(other, 1, "100001", "5");
+            other.cmdSave->click();
+            QCOMPARE(f.count("BILLING..tbCashCreditAdvise"), 1);
+        } else {
+            replaceReceipt();
+        }
+        const int cardLines = f.count("tbInvStockCard");
+        const double onHand = f.scalar("SELECT SUM(OnHand) FROM tbInvent").toDouble();
+        const QVariant counters = f.scalar("SELECT CMAdviseNum * 1000 + CMNumber FROM BILLING..tbAssessmentNum");
+        const int advised = f.count("BILLING..tbCashCreditAdvise");
+
+        Prompt::reset();
+        QApplication::setActiveWindow(&here);
+        here.cmdSave->click();
+        QCOMPARE(Prompt::shownTexts().last(),
+                 QString("Only 0 of item 100001 on O.R. # OR-77 can still be returned: another workstation returned "
+                         "or replaced some since it was listed. Nothing was saved."));
+        QCOMPARE(f.count("BILLING..tbCashCreditAdvise"), advised);
+        QCOMPARE(f.count("tbInvStockCard"), cardLines);
+        QCOMPARE(f.scalar("SELECT SUM(OnHand) FROM tbInvent").toDouble(), onHand);
+        QCOMPARE(f.scalar("SELECT CMAdviseNum * 1000 + CMNumber FROM BILLING..tbAssessmentNum"), counters);
+        QCOMPARE(here.lines->line(1).issuedQuantity(), 5.0);
+    }
+
     // A replacement under the receipt took its items back: they are not refunded as well.
     void aReplacedItemCannotBeRefunded() {
         test::CashFixture f;
         paidReceipt(f);
-        ReplacementReceipt receipt;
-        QCOMPARE(findReceiptToReplace("OR-77", receipt), ReceiptLookup::Found);
-        EntryLines replacing(replacementColumns());
-        clearReplacementLines(replacing);
-        replacing.edit(1, [](EntryLine& l) {
-            l.itemCode = "100003";
-            l.issued = 1;
-            l.amount = Currency::fromDouble(8);
-        });
-        QVERIFY(PostReplacement(receipt, replacing));
+        replaceReceipt();
         frmPostedOR picker("OR-77");
         QCOMPARE(picker.flexORDetails->TextMatrix(1, 6), QString("0"));
         picker.flexORDetails->setRow(1);

@@ -162,6 +162,48 @@ private slots:
         QCOMPARE(f.count("tbPharmaCashStockCard", "CISlip = 'PH00000123' AND ReportDate = '2026-12-11'"), 2);
     }
 
+    void aNoteIsSoldOnce_data() {
+        QTest::addColumn<QString>("there");
+        QTest::newRow("sold at another workstation") << "sell";
+        QTest::newRow("revoked at another workstation") << "revoke";
+    }
+    void aNoteIsSoldOnce() {
+        QFETCH(QString, there);
+        test::CashFixture f;
+        seedNote(f);
+        setPrintSink([](Report&) {});
+        frmEntryCash here;
+        openNote(here);
+        resolve(here, 1, "100001", "10");
+        resolve(here, 2, "100002", "2");
+        if (there == "sell") {
+            frmEntryCash other;
+            openNote(other);
+            resolve(other, 1, "100001", "10");
+            resolve(other, 2, "100002", "2");
+            QTest::mouseClick(other.cmdPrintSave, Qt::LeftButton);
+            QVERIFY(other.EntrySaved);
+        } else {
+            f.exec("UPDATE STATION..tbNurseTranscription SET RecordStatus = 'R' WHERE RequestNum = 'R2'");
+        }
+        const int cardLines = f.count("tbInvStockCard");
+        const double onHand = f.scalar("SELECT SUM(OnHand) FROM tbInvent").toDouble();
+        const QVariant cashNumber = f.scalar("SELECT CashNumber FROM tbPharmaCashNumber");
+
+        Prompt::reset();
+        QTest::mouseClick(here.cmdPrintSave, Qt::LeftButton);
+        QCOMPARE(Prompt::shownTexts(),
+                 QStringList{"This transcription note was already sold or revoked at another workstation. Nothing "
+                             "was saved; please close the window and open the note again."});
+        QVERIFY(!here.EntrySaved);
+        QVERIFY(here.isVisible());
+        QCOMPARE(f.count("tbInvStockCard"), cardLines);
+        QCOMPARE(f.scalar("SELECT SUM(OnHand) FROM tbInvent").toDouble(), onHand);
+        QCOMPARE(f.scalar("SELECT CashNumber FROM tbPharmaCashNumber"), cashNumber);
+        QCOMPARE(f.count("tbPharmaCashStockCard"), there == "sell" ? 2 : 0);
+        QCOMPARE(f.count("STATION..tbNurseTranscription", "RecordStatus = 'P'"), there == "sell" ? 2 : 0);
+    }
+
     void quantityRefusals_data() {
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("choice");  // the over-stock answer, if asked

@@ -167,6 +167,32 @@ private slots:
         list.optSurcharge[2]->click();
         QCOMPARE(list.fgSurchargeList->TextMatrix(1, 1), QString("SU10"));
     }
+
+    void aRevokeThatRevokesNothingSaysWhy_data() {
+        QTest::addColumn<QString>("there");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("revoked there") << "UPDATE BILLING..tbCashAssessment SET RecordStatus = 'R'"
+                                       << "Surcharge SU10 was not revoked: it was revoked at another workstation.";
+        QTest::newRow("paid meanwhile") << "UPDATE BILLING..tbCashAssessment SET ORNumber = 'OR-7'"
+                                        << "Surcharge SU10 was not revoked: it was paid meanwhile (O.R. # OR-7).";
+    }
+    void aRevokeThatRevokesNothingSaysWhy() {
+        QFETCH(QString, there);
+        QFETCH(QString, message);
+        test::CashFixture f;
+        counter(f, 10);
+        SaveSurcharge(100, 10);
+        frmSurchargeList here;
+        here.optSurcharge[0]->click();
+        QCOMPARE(here.fgSurchargeList->TextMatrix(1, 1), QString("SU10"));
+        f.exec(there);
+        Prompt::queueAnswer(Prompt::Answer::Ok);
+        here.cmdRevoke->click();
+        QCOMPARE(Prompt::shownTexts().last(), message);
+        QVERIFY(!Prompt::shownTexts().contains("Surcharge revoked."));
+        QCOMPARE(f.count("BILLING..tbCashAssessment", "RecordStatus = 'R' AND ORNumber = 'OR-7'"), 0);
+        QCOMPARE(here.fgSurchargeList->Rows(), 1);
+    }
 };
 
 TABLORA_TEST(SurchargeWindows)

@@ -792,16 +792,24 @@ private slots:
 
     void revokeFromTheToolbar_data() {
         QTest::addColumn<bool>("yes");
-        QTest::addColumn<bool>("paidMeanwhile");
+        QTest::addColumn<QString>("meanwhile");
         QTest::addColumn<QString>("status");
         QTest::addColumn<int>("logged");
-        QTest::newRow("yes") << true << false << "R" << 1;
-        QTest::newRow("no") << false << false << "" << 0;
-        QTest::newRow("paid meanwhile") << true << true << "" << 0;
+        QTest::addColumn<QString>("told");
+        QTest::newRow("yes") << true << ""
+                             << "R" << 1 << "Request has been revoked.";
+        QTest::newRow("no") << false << ""
+                            << "" << 0 << "Are you sure to revoke this request?";
+        QTest::newRow("paid meanwhile") << true << "UPDATE BILLING..tbCashAssessment SET ORNumber = 'OR1'"
+                                        << "" << 0
+                                        << "Assessment # PH000125 was not revoked: it was paid meanwhile (O.R. # OR1).";
+        QTest::newRow("revoked at another workstation")
+            << true << "UPDATE BILLING..tbCashAssessment SET RecordStatus = 'R'"
+            << "R" << 0 << "Assessment # PH000125 was not revoked: it was revoked at another workstation.";
     }
     void revokeFromTheToolbar() {
         QFETCH(bool, yes);
-        QFETCH(bool, paidMeanwhile);
+        QFETCH(QString, meanwhile);
         test::Fixture f;
         allRights(f);
         assessment(f, "PH000125", "", "", "DR. REYES");
@@ -811,16 +819,34 @@ private slots:
         win.select("_4.2.1");
         QVERIFY(win.w->toolButton(18)->isEnabled());
         win.w->flexMSHList->setRow(1);
-        if (paidMeanwhile) f.exec("UPDATE BILLING..tbCashAssessment SET ORNumber = 'OR1'");
+        if (!meanwhile.isEmpty()) f.exec(meanwhile);
         Prompt::queueAnswer(yes ? Prompt::Answer::Yes : Prompt::Answer::No);
         win.w->toolButton(18)->trigger();
         QCOMPARE(Prompt::shown().first().text, QString("Are you sure to revoke this request?"));
         QTEST(f.scalar("SELECT ifnull(max(RecordStatus), '') FROM BILLING..tbCashAssessment").toString(), "status");
         QTEST(auditLines(f, "Revoked Assessment. AssessSlip# : PH000125"), "logged");
-        if (paidMeanwhile) QCOMPARE(Prompt::shown().last().text, QString("Error in Saving. "));
+        QTEST(Prompt::shown().last().text, "told");
         // The list is reloaded: a revoked or paid assessment leaves the unpaid list.
         QCOMPARE(win.w->flexMSHList->isEnabled(), !yes);
         QCOMPARE(win.w->toolButton(18)->isEnabled(), !yes);
+    }
+
+    void aRevokedAssessmentIsNotReprinted() {
+        test::Fixture f;
+        allRights(f);
+        assessment(f, "PH000127", "", "", "DR. REYES");
+        Window win(f);
+        int printed = 0;
+        setPrintSink([&](Report&) { ++printed; });
+        win.select("_4.2.1");
+        win.w->flexMSHList->setRow(1);
+        f.exec("UPDATE BILLING..tbCashAssessment SET RecordStatus = 'R'");
+        win.run("mnuReprintAssess");
+        setPrintSink({});
+        QCOMPARE(printed, 0);
+        QCOMPARE(Prompt::shown().last().text, QString("Assessment # PH000127 has no lines to reprint."));
+        QCOMPARE(f.count("tbPharmaChargePrint", "RefNum = 'PH000127'"), 0);
+        QCOMPARE(f.count("tbInvUserLog", "LogText LIKE 'Reprint%'"), 0);
     }
 
     void automaticDispensingChecksTheBillFirst_data() {

@@ -295,6 +295,40 @@ private slots:
         QVERIFY(w.cmdSave->isEnabled());
     }
 
+    // Two workstations hold the same slip's whole quantity; the first save takes it back, the second none.
+    void aSlipIsTakenBackOnceFromTwoWindows_data() { returnsAndCorrectionsPostEndToEnd_data(); }
+    void aSlipIsTakenBackOnceFromTwoWindows() {
+        QFETCH(bool, inPatient);
+        QFETCH(int, mode);
+        test::ReturnFixture f;
+        f.issue("CS0001", "I01", 2, 10.5, inPatient ? kInPatient : kOutPatient);
+        frmReturn here(twinOf(inPatient));
+        open(here, mode);
+        fillReturn(here, inPatient);
+        {
+            frmReturn there(twinOf(inPatient));
+            open(there, mode);
+            fillReturn(there, inPatient);
+            QTest::mouseClick(there.cmdSave, Qt::LeftButton);
+        }
+        const int before = stockCardLines(f);
+        const double onHand = f.onHand("I01");
+        const QString number = mode == 1 ? gDrug->Drug.Chargeslip.CurrentCreditMemo()
+                                         : gDrug->Drug.Chargeslip.CurrentAdjustmentSlip();
+        QCOMPARE(number, QString(mode == 1 ? "CM0000002" : "AS0000002"));
+
+        QApplication::setActiveWindow(&here);
+        Prompt::reset();
+        QTest::mouseClick(here.cmdSave, Qt::LeftButton);
+        QCOMPARE(Prompt::shownTexts(), QStringList{"Quantity returned is greater than quantity issued."});
+        QCOMPARE(stockCardLines(f), before);
+        QCOMPARE(f.onHand("I01"), onHand);
+        QCOMPARE(
+            mode == 1 ? gDrug->Drug.Chargeslip.CurrentCreditMemo() : gDrug->Drug.Chargeslip.CurrentAdjustmentSlip(),
+            number);
+        QVERIFY(!here.lines->allBlank());
+    }
+
     void refusalsWriteNothing_data() {
         QTest::addColumn<bool>("inPatient");
         QTest::addColumn<QString>("refusal");

@@ -153,6 +153,53 @@ private slots:
         QCOMPARE(f.onHand("I01"), 50.0);
     }
 
+    void aSecondWorkstationPostsNothing_data() {
+        QTest::addColumn<QString>("first");
+        QTest::addColumn<QString>("message");
+        const QString elsewhere =
+            "The return of AMOXICILLIN 500 MG was already posted or cancelled at another "
+            "workstation. Nothing was saved; please close the window and open the request again.";
+        // The stock card shows the lines returned: the save finds them so and posts none of them.
+        QTest::newRow("posted there") << "save"
+                                      << "Some items are already returned.";
+        QTest::newRow("cancelled there") << "cancel" << elsewhere;
+        QTest::newRow("a line removed there, the rest posted") << "remove" << elsewhere;
+    }
+    void aSecondWorkstationPostsNothing() {
+        QFETCH(QString, first);
+        test::ReturnFixture f;
+        f.issue("CS0001", "I01", 5, 10);
+        f.issue("CS0001", "I02", 4, 20);
+        request(f, "NCM1", "CS0001", "I01", 5, 3);
+        request(f, "NCM1", "CS0001", "I02", 4, 1);
+        frmPostReturn here;
+        open(here);
+        {
+            frmPostReturn there;
+            open(there);
+            if (first == "remove") {
+                there.flexMSEntry->setCurrentCell(rowOf(there, "I02") - 1, 1);
+                Prompt::queueAnswer(Prompt::Answer::Ok);
+                there.cmdRemoveItem_Click();
+            }
+            Prompt::queueAnswer(Prompt::Answer::Ok);
+            first == "cancel" ? there.cmdClearRow_Click() : there.cmdSave_Click();
+        }
+        const int cardLines = f.count("tbInvStockCard");
+        const double onHand = f.onHand("I01") + f.onHand("I02");
+        const QString counter = f.creditMemoCounter();
+
+        Prompt::queueAnswer(Prompt::Answer::Ok);
+        here.cmdSave_Click();
+        QFETCH(QString, message);
+        QCOMPARE(Prompt::shownTexts().last(), message);
+        QCOMPARE(here.isVisible(), first != "save");
+        QCOMPARE(f.count("tbInvStockCard"), cardLines);
+        QCOMPARE(f.onHand("I01") + f.onHand("I02"), onHand);
+        QCOMPARE(f.creditMemoCounter(), counter);
+        QCOMPARE(requestRows(f, "CreditMemo <> 'NCM1'"), 0);
+    }
+
     void hiddenRowsAreListedOrLeftOut() {
         test::ReturnFixture f;
         f.item("I03", "CEFALEXIN", "250 MG", 0);

@@ -126,6 +126,25 @@ private slots:
         QCOMPARE(f.scalar("SELECT CardTypeName FROM tbPharmaCardType WHERE CardTypeID = 1").toString(), QString("NEW"));
     }
 
+    void aNewCardTypeTakesTheCodeAnotherWorkstationLeft() {
+        test::Fixture f;
+        // Another workstation inserts the code this one read, just before its insert.
+        f.exec("CREATE TEMP TABLE raced (n INTEGER)");
+        f.exec(
+            "CREATE TEMP TRIGGER otherWorkstation BEFORE INSERT ON tbPharmaCardType "
+            "WHEN NOT EXISTS (SELECT 1 FROM raced) BEGIN INSERT INTO raced VALUES (1); "
+            "INSERT INTO tbPharmaCardType (CardTypeID, CardTypeName, Status) VALUES (NEW.CardTypeID, 'OTHER', 'A'); "
+            "SELECT RAISE(FAIL, 'UNIQUE constraint failed: tbPharmaCardType.CardTypeID'); END");
+        clsCardType t;
+        t.setActiveConnection(&f.db());
+        t.Description = "NEW";
+        t.Status = "A";
+        QVERIFY(t.Update());
+        QCOMPARE(f.scalar("SELECT CardTypeName FROM tbPharmaCardType WHERE CardTypeID = 1").toString(),
+                 QString("OTHER"));
+        QCOMPARE(f.scalar("SELECT CardTypeName FROM tbPharmaCardType WHERE CardTypeID = 2").toString(), QString("NEW"));
+    }
+
     void patientPickerListsAndReturnsTheRow() {
         test::Fixture f;
         f.exec(

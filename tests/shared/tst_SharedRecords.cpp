@@ -237,10 +237,15 @@ private slots:
         QCOMPARE(c.LoadPharmaPaidAssessment(1, "").value(7).toString(), QString("PH2"));
 
         QVERIFY(!c.Revoke_Assessment("PH2"));  // collected already
-        QCOMPARE(Prompt::shownTexts().last(), QString("Error in Saving. "));
+        QCOMPARE(Prompt::shownTexts().last(),
+                 QString("Assessment # PH2 was not revoked: it was paid meanwhile (O.R. # OR9)."));
         QVERIFY(c.Revoke_Assessment("PH1"));
         QCOMPARE(Prompt::shownTexts().last(), QString("Request has been revoked."));
         QCOMPARE(f.count("BILLING..tbCashAssessment", "RefNum = 'PH1' AND RecordStatus = 'R'"), 2);
+        // Still listed at another workstation: a second revoke revokes nothing and says so.
+        QVERIFY(!c.Revoke_Assessment("PH1"));
+        QCOMPARE(Prompt::shownTexts().last(),
+                 QString("Assessment # PH1 was not revoked: it was revoked at another workstation."));
         QCOMPARE(c.LoadPharmaAssessment(3, "").RecordCount(), 1);
         QCOMPARE(c.GetCashAdmNum("PH1"), QString("CASH"));
     }
@@ -298,10 +303,26 @@ private slots:
                  QString("H1|C01|C|1001|O'BRIEN|2026-05-10 09:30:00"));
     }
 
+    void employeeRegistrationSkipsUsedVisitNumbers() {
+        test::Fixture f;
+        patients(f);
+        f.exec("INSERT INTO PATIENT_DATA..tbOutPatient (IDNum, HospNum) VALUES ('1B', 'OTHER'), ('2B', 'OTHER')");
+        clsEmployeeReg r;
+        QVERIFY(r.SaveData("H1", "C01", "C"));
+        QCOMPARE(r.OPD_ID, QString("3B"));
+        QVERIFY(r.SaveData("H2", "C01", "C"));
+        QCOMPARE(r.OPD_ID, QString("4B"));
+        QCOMPARE(f.scalar("SELECT LastNumber FROM PATIENT_DATA..tbPatientIDCounter WHERE Kind = 'OPD'").toInt(), 4);
+        QCOMPARE(f.count("PATIENT_DATA..tbOutPatient", "HospNum = 'OTHER'"), 2);
+        QVERIFY(Prompt::shown().isEmpty());
+    }
+
     void employeeRegistrationRollsBackOnFailure() {
         test::Fixture f;
         patients(f);
-        f.exec("INSERT INTO PATIENT_DATA..tbOutPatient (IDNum, HospNum) VALUES ('1B', 'OTHER')");
+        f.exec(
+            "CREATE TRIGGER PATIENT_DATA.trFull BEFORE INSERT ON tbOutPatient BEGIN SELECT RAISE(ABORT, 'disk full'); "
+            "END");
         clsEmployeeReg r;
         QVERIFY_THROWS_EXCEPTION(AppError, r.SaveData("H1", "C01", "C"));
         QCOMPARE(f.db().transactionDepth(), 0);

@@ -28,14 +28,14 @@ Recordset setRxMark(Database& db, const ProcArgs& a, int on) {
     return Recordset();
 }
 
-// The lines of one cash assessment as the reprint fills the print buffer.
+// The lines of one cash assessment as the reprint fills the print buffer; a revoked one has none.
 Recordset cashReprint(Database& db, const ProcArgs& a) {
     return db.open(
         QStringLiteral("SELECT a.userid AS UserID, a.Doctor, a.Description, a.Quantity, a.Amount, a.ItemID, "
                        "a.UnitPrice, a.Discount, a.DiscountType, a.DiscountRate AS discountRate, "
                        "a.VATExempt AS isVATExempt, m.isMDRP AS IsMDRP, a.TaxableAmount, a.VatAmount "
                        "FROM BILLING..tbCashAssessment a LEFT JOIN INVENTORY..tbInvMaster m ON m.ItemID = a.ItemID "
-                       "WHERE a.RefNum = ? ORDER BY a.AssessmentID"),
+                       "WHERE a.RefNum = ? AND ISNULL(a.RecordStatus, '') <> 'R' ORDER BY a.AssessmentID"),
         {a.text(QStringLiteral("REFNUM"))});
 }
 

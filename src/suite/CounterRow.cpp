@@ -1,0 +1,20 @@
+#include "suite/CounterRow.h"
+#include "database/Database.h"
+#include "platform/AppError.h"
+
+namespace tablora {
+
+int raiseCounterRow(Database& db, const CounterRaise& c) {
+    const int raised = db.execute(c.raise, c.key);
+    if (raised > 0 || c.make.isEmpty()) return raised;
+    try {
+        db.execute(c.make, c.makeValues);
+    } catch (const AppError&) {
+        // Refused as a duplicate: another workstation made the row since the raise found none.
+        if (const int again = db.execute(c.raise, c.key)) return again;
+        throw;
+    }
+    return db.execute(c.raise, c.key);
+}
+
+}  // namespace tablora
