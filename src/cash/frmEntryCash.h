@@ -90,8 +90,7 @@ private:
 
     EntryGrid* m_view = nullptr;
     std::optional<SaleDiscount> m_applied;
-    QString m_reportDate;     // read at load
-    double m_seniorRate = 0;  // the cash senior citizen rate, read at load
+    QString m_reportDate;  // read at load
 };
 
 }  // namespace tablora
