@@ -97,8 +97,12 @@ frmEmployee::SaveOutcome frmEmployee::IsSaved(bool print) {
         if (posting.postedRows().isEmpty()) return SaveOutcome::NothingPosted;
         scope.line(106);
         if (print) posting.fillChargePrint(gUserCode);
-        SaveUserLog(QStringLiteral("Saved Request under Patient : ") + lblPatInfo[0]->text().trimmed() +
-                    QStringLiteral(" |  Reference# : ") + posting.number());
+        // One audit line per save, naming the print where the slip is printed too.
+        const QString name = lblPatInfo[0]->text().trimmed();
+        SaveUserLog(print ? QStringLiteral("Saved and Print Request under Patient : ") + name +
+                                QStringLiteral("  | Reference# : ") + posting.number()
+                          : QStringLiteral("Saved Request under Patient : ") + name +
+                                QStringLiteral(" |  Reference# : ") + posting.number());
         scope.line(108);
         work.commit();
         m_slip = posting.number();
@@ -150,7 +154,7 @@ void frmEmployee::PrintSave() {
         fields.admNum = m_visit;
         fields.hospNum = lblPatInfo[1]->text().trimmed();
         fields.encoder = gUserName;
-        fields.issuedBy = gUserCode.trimmed();
+        fields.issuedBy = gUserName;
         fields.transType = QStringLiteral("MP");
         fields.account = QStringLiteral("(") + txtAcctNum->text().trimmed() + QStringLiteral(")") +
                          lblAccount[0]->text().trimmed();
@@ -172,8 +176,6 @@ void frmEmployee::PrintSave() {
                             QStringLiteral(", but its slip could not be printed:\r\n") + e.description(),
                         kTitle, Prompt::Icon::Exclamation);
     }
-    SaveUserLog(QStringLiteral("Saved and Print Request under Patient : ") + name +
-                QStringLiteral("  | Reference# : ") + m_slip);
 }
 
 }  // namespace tablora
