@@ -139,7 +139,8 @@ bool frmEntryMarkup::findAdmission() {
                  patient.RoomNumber.trimmed(),
                  false,
                  QString(),
-                 false};
+                 false,
+                 {patient.StationID.trimmed(), patient.Station.trimmed(), patient.Age.trimmed(), patient.Sex.left(1)}};
     return true;
 }
 
@@ -214,7 +215,8 @@ bool frmEntryMarkup::loadVisit(const QString& id) {
                  QString(),
                  false,
                  QString(),
-                 false};
+                 false,
+                 {}};
     takeAccount(visit.AccountNumber.trimmed(), visit.AccountName);
     return true;
 }
@@ -240,7 +242,8 @@ bool frmEntryMarkup::loadRecordsPatient(const QString& id) {
                  QString(),
                  true,
                  QString(),
-                 false};
+                 false,
+                 {}};
     txtAcctNum->setText(account);
     lookUpAccount();
     return true;

@@ -174,6 +174,9 @@ private:
         bool walkIn = false;
         QString account;        // the accepted charge account (out-patients)
         bool outPrice = false;  // that account takes out-patient selling prices
+        struct Ward {
+            QString stationId, station, age, sex;
+        } ward;  // an admitted patient's, for the slip
     } m_patient;
     // The rows the last save posted, and those it left: their items left the location.
     QList<int> m_posted, m_notPosted;
