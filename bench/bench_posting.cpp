@@ -1,5 +1,7 @@
 // One 30-line posting (number, stock-card lines, print buffer) on a stock card
-// of a million lines, against the same rows inserted bare.
+// of a million lines, against the same rows inserted bare, step by step. Times
+// are this thread's processor time; the ratio is the median of each round's pair.
+#include "ProcessorClock.h"
 #include "app/ChargeSlipNumbering.h"
 #include "app/PrintBuffers.h"
 #include "app/StockCardWriter.h"
@@ -11,7 +13,9 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <cstdio>
+#include <vector>
 
 using namespace tablora;
 
@@ -40,24 +44,48 @@ void fillStockCard(Database& d) {
     work.commit();
 }
 
-double postingMs(int round) {
-    QElapsedTimer t;
-    t.start();
+// One round's processor time, step by step: the number (or the counter raised)
+// and the print buffer cleared, the stock-card lines, the print lines, the commit.
+struct Steps {
+    double number = 0, stockCard = 0, print = 0, commit = 0;
+    double total() const { return number + stockCard + print + commit; }
+};
+
+// Adds the processor time since the last call to the step given.
+class StepClock {
+public:
+    void to(double& step) {
+        const double now = cpuMs();
+        step += now - m_last;
+        m_last = now;
+    }
+
+private:
+    double m_last = cpuMs();
+};
+
+QString itemOf(int round, int line) { return QStringLiteral("I%1").arg((round * kLines + line) % kItems + 1); }
+
+Steps posting(int round) {
+    Steps steps;
+    StepClock clock;
     UnitOfWork work(db());
     const QString slip = DocumentNumber(DocumentKind::ChargeSlip).take();
     ClearChargePrint("WS-BENCH", "P1", slip);
+    clock.to(steps.number);
     for (int i = 0; i < kLines; ++i) {
         StockCardLine line;
         line.summaryCode = "PH";
         line.revenueId = "PH";
         line.idNum = "P1";
         line.hospNum = "H1";
-        line.itemId = QStringLiteral("I%1").arg((round * kLines + i) % kItems + 1);
+        line.itemId = itemOf(round, i);
         line.transDate = "12/12/2026 10:00:00";
         line.locationId = "20";
         line.refNum = slip;
         line.quantity = 1;
         Drug_AddStockCard(line);
+        clock.to(steps.stockCard);
         ChargeLine print;
         print.owner = "WS-BENCH";
         print.refNum = slip;
@@ -65,30 +93,54 @@ double postingMs(int round) {
         print.itemId = line.itemId;
         print.quantity = "1";
         AppendCharge(print);
+        clock.to(steps.print);
     }
     work.commit();
-    return t.nsecsElapsed() / 1e6;
+    clock.to(steps.commit);
+    return steps;
 }
 
-double bareMs(int round) {
-    QElapsedTimer t;
-    t.start();
+Steps bare(int round) {
+    Steps steps;
+    StepClock clock;
     UnitOfWork work(db());
     db().execute("UPDATE tbPharmaChargeSlipCounter SET LastNumber = LastNumber + 1 WHERE Kind = 'CHARGESLIP'");
     const QString slip = QStringLiteral("B%1").arg(round);
+    clock.to(steps.number);
     for (int i = 0; i < kLines; ++i) {
-        const QString item = QStringLiteral("I%1").arg((round * kLines + i) % kItems + 1);
+        const QString item = itemOf(round, i);
         db().execute(
             "INSERT INTO tbInvStockCard (SummaryCode, IdNum, HospNum, ItemID, LocationID, TransDate, RefNum, "
             "Quantity, Balance) VALUES ('PH', 'P1', 'H1', ?, '20', '2026-12-12 10:00:00', ?, 1, 0)",
             {item, slip});
+        clock.to(steps.stockCard);
         db().execute(
             "INSERT INTO tbPharmaChargePrint (UserID, RefNum, Idnum, ItemID, Quantity) "
             "VALUES ('WS-BENCH', ?, 'P1', ?, 1)",
             {slip, item});
+        clock.to(steps.print);
     }
     work.commit();
-    return t.nsecsElapsed() / 1e6;
+    clock.to(steps.commit);
+    return steps;
+}
+
+double median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    const size_t n = values.size();
+    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+// The medians of each step over the rounds.
+Steps medians(const std::vector<Steps>& rounds) {
+    std::vector<double> number, stockCard, print, commit;
+    for (const Steps& r : rounds) {
+        number.push_back(r.number);
+        stockCard.push_back(r.stockCard);
+        print.push_back(r.print);
+        commit.push_back(r.commit);
+    }
+    return {median(number), median(stockCard), median(print), median(commit)};
 }
 
 }  // namespace
@@ -107,16 +159,27 @@ int main(int argc, char** argv) {
     fillStockCard(db());
     std::printf("stock card of %d lines filled in %.1f s\n", kCardLines, fill.elapsed() / 1000.0);
 
-    double posting = 0, bare = 0;
+    // The posting's and the bare inserts' rounds alternate, after one each to
+    // warm the statement caches: a busy machine slows both alike.
+    posting(kRounds);
+    bare(kRounds);
+    std::vector<Steps> postings, bares;
+    std::vector<double> ratios;
     for (int r = 0; r < kRounds; ++r) {
-        posting += postingMs(r);
-        bare += bareMs(r);
+        postings.push_back(posting(r));
+        bares.push_back(bare(r));
+        ratios.push_back(postings.back().total() / bares.back().total());
     }
-    posting /= kRounds;
-    bare /= kRounds;
-    std::printf("one %d-line posting: %.2f ms (mean of %d)\n", kLines, posting, kRounds);
-    std::printf("same rows inserted bare: %.2f ms\n", bare);
-    std::printf("ratio posting / bare: %.2f\n", posting / bare);
+    const Steps p = medians(postings), b = medians(bares);
+    std::printf("one %d-line posting against the same rows inserted bare (processor time, median of %d rounds):\n",
+                kLines, kRounds);
+    std::printf("  number and print buffer cleared %6.2f ms   counter raised   %6.2f ms\n", p.number, b.number);
+    std::printf("  %d stock-card lines             %6.2f ms   bare inserts     %6.2f ms\n", kLines, p.stockCard,
+                b.stockCard);
+    std::printf("  %d print lines                  %6.2f ms   bare inserts     %6.2f ms\n", kLines, p.print, b.print);
+    std::printf("  commit                          %6.2f ms   commit           %6.2f ms\n", p.commit, b.commit);
+    std::printf("  posting %.2f ms, bare %.2f ms\n", p.total(), b.total());
+    std::printf("ratio posting / bare: %.2f (at most 1.25)\n", median(ratios));
     releaseComponents();
     return 0;
 }

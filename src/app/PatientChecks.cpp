@@ -63,6 +63,34 @@ bool IsBilledToday(const QString& admissionNumber) {
            rs.text(QStringLiteral("BillingDate")) == today;
 }
 
+bool IsBillClosed(const QString& admissionNumber) {
+    Recordset rs = db().open(QStringLiteral("SELECT BillingDate FROM Patient_Data..tbPatient WHERE IDNum = ?"),
+                             {admissionNumber});
+    if (rs.eof()) return false;
+    const QVariant billed = rs.value(QStringLiteral("BillingDate"));
+    if (billed.isNull() || billed.toString().trimmed().isEmpty()) return false;
+    return toDateTime(billed).date() != QDate(1900, 1, 1);
+}
+
+QString ChargeRefusal(const QString& admissionNumber, const ChargeAcceptance& accepted) {
+    const QString id = admissionNumber.trimmed();
+    if (IsBilledToday(id))
+        return QStringLiteral("Patient's bill has been closed today.  Please verify with Billing section.");
+    if (accepted.fullChecks && !IsOpenForLateCharges(id))
+        return QStringLiteral(
+            "The Patient's account is not open for Late Charges. Kindly coordinate with the PARS "
+            "Section!");
+    if (IsBillClosed(id)) {
+        if (accepted.closedBillApproved) return {};
+        return QStringLiteral("Patient bill is closed.  You are not allowed to enter charges.");
+    }
+    if (!accepted.fullChecks) return {};
+    if (IsCleared(id)) return QStringLiteral("The Patient is already cleared.  Please verify with Billing section.");
+    if (accepted.cashBasisAccepted || IsChargeOkay(id)) return {};
+    return accepted.patientName + QStringLiteral(" ( with Admission # ") + id +
+           QStringLiteral(" ) is for cash basis only. Please verify with the billing section.");
+}
+
 bool IsCleared(const QString& admissionNumber) {
     return procedureHasRow(QStringLiteral("Pharma_CheckClearance"), admissionNumber);
 }

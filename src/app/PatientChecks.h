@@ -16,6 +16,8 @@ bool IsIssuedToday(const QString& admissionNumber, const QString& drugCode);
 bool IsChargeOkay(const QString& admissionNumber);
 // The bill was closed on the server's today.
 bool IsBilledToday(const QString& admissionNumber);
+// The admission's bill has a billing date (it is closed).
+bool IsBillClosed(const QString& admissionNumber);
 // Billing cleared the admission.
 bool IsCleared(const QString& admissionNumber);
 // The out-patient visit was registered today.
@@ -30,6 +32,19 @@ bool IsDischarged(const QString& admissionNumber);
 bool IsOPDChargeOkay(const QString& visitNumber);
 // The visit came through the emergency room.
 bool IsERPatient(const QString& visitNumber);
+
+// What a window accepted of an admission when it loaded it, for its save to check again.
+struct ChargeAcceptance {
+    QString patientName;
+    // The window also checked late charges, clearance and cash basis at load.
+    bool fullChecks = false;
+    bool closedBillApproved = false;  // the supervisor let a closed bill be charged
+    bool cashBasisAccepted = false;   // the pharmacist went on with a cash-basis admission
+};
+// Why the admission may no longer be charged as the window accepted it at
+// load (billed, late charges, closed bill, cleared, cash basis), in the
+// window's own words; empty when it still may.
+QString ChargeRefusal(const QString& admissionNumber, const ChargeAcceptance& accepted);
 
 // Withdraws a pending ward-request line (mode 0) or take-home line (mode 1);
 // the mode is sent only where the Keelmar switch is on.

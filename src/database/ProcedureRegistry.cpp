@@ -22,23 +22,35 @@ QString ProcArgs::key(const QString& name) {
     return *keys.insert(name, k.toString().toUpper());
 }
 
-void ProcArgs::set(const QString& name, const QVariant& value) { m_values.insert(key(name), value); }
-bool ProcArgs::has(const QString& name) const { return m_values.contains(key(name)); }
-QVariant ProcArgs::value(const QString& name) const { return m_values.value(key(name)); }
-
-QString ProcArgs::text(const QString& name) const {
-    const QVariant v = value(name);
-    return v.isNull() ? QString() : v.toString();
+QString ProcArgs::key(const char* name) {
+    constexpr qsizetype kKeptNames = 4096;
+    static thread_local QHash<QByteArray, QString> keys;
+    const QByteArray text = QByteArray::fromRawData(name, qstrlen(name));
+    if (const auto kept = keys.constFind(text); kept != keys.constEnd()) return *kept;
+    if (keys.size() >= kKeptNames) keys.clear();
+    return *keys.insert(QByteArray(name), key(QString::fromUtf8(name)));
 }
 
-double ProcArgs::number(const QString& name) const {
-    const QVariant v = value(name);
+namespace {
+QString textOf(const QVariant& v) { return v.isNull() ? QString() : v.toString(); }
+
+double numberOf(const QVariant& v) {
     if (v.isNull()) return 0.0;
     if (v.typeId() == QMetaType::QString) return numericValue(v.toString());
     return v.toDouble();
 }
+}  // namespace
 
+void ProcArgs::set(const QString& name, const QVariant& value) { m_values.insert(key(name), value); }
+bool ProcArgs::has(const QString& name) const { return m_values.contains(key(name)); }
+QVariant ProcArgs::value(const QString& name) const { return m_values.value(key(name)); }
+QString ProcArgs::text(const QString& name) const { return textOf(value(name)); }
+double ProcArgs::number(const QString& name) const { return numberOf(value(name)); }
 bool ProcArgs::flag(const QString& name) const { return toBool(value(name)); }
+QVariant ProcArgs::value(const char* name) const { return m_values.value(key(name)); }
+QString ProcArgs::text(const char* name) const { return textOf(value(name)); }
+double ProcArgs::number(const char* name) const { return numberOf(value(name)); }
+bool ProcArgs::flag(const char* name) const { return toBool(value(name)); }
 
 namespace {
 QString upperParameterName(const QString& name) {
@@ -150,12 +162,14 @@ ProcArgs bindPositional(const ProcedureDef& def, const QVariantList& values) {
         throw AppError(-2147217900, QStringLiteral("Microsoft OLE DB Provider for SQL Server"),
                        QStringLiteral("Procedure or function %1 has too many arguments specified.").arg(def.name));
     ProcArgs args;
+    args.m_values.reserve(values.size());
     for (int i = 0; i < values.size(); ++i) args.set(def.params[i].name, coerce(def.params[i], values[i]));
     return args;
 }
 
 ProcArgs bindNamed(const ProcedureDef& def, const QVariantMap& values) {
     ProcArgs args;
+    args.m_values.reserve(values.size());
     for (auto it = values.constBegin(); it != values.constEnd(); ++it) {
         const int i = def.indexOf(it.key());
         if (i >= 0) args.set(def.params[i].name, coerce(def.params[i], it.value()));

@@ -21,7 +21,11 @@ struct ProcParam {
     int size = 0;  // texts are cut to it; 0 = no limit
 };
 
-// The values a procedure receives, by upper-cased name without "@".
+struct ProcedureDef;
+
+// The values a procedure receives, by upper-cased name without "@". A body
+// reads each of its values by a name written in its code, on every call: the
+// overloads taking one read it without making a QString of it.
 class ProcArgs {
 public:
     void set(const QString& name, const QVariant& value);
@@ -30,9 +34,16 @@ public:
     QString text(const QString& name) const;
     double number(const QString& name) const;
     bool flag(const QString& name) const;
+    QVariant value(const char* name) const;
+    QString text(const char* name) const;
+    double number(const char* name) const;
+    bool flag(const char* name) const;
 
 private:
+    friend ProcArgs bindPositional(const ProcedureDef& def, const QVariantList& values);
+    friend ProcArgs bindNamed(const ProcedureDef& def, const QVariantMap& values);
     static QString key(const QString& name);
+    static QString key(const char* name);
     QHash<QString, QVariant> m_values;
 };
 

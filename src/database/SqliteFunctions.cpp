@@ -57,11 +57,14 @@ void fnIsNumeric(sqlite3_context* ctx, int, sqlite3_value** argv) {
     sqlite3_result_int(ctx, type != SQLITE_NULL && isNumericText(argText(argv[0])) ? 1 : 0);
 }
 
-// The server's CONCAT: a null part adds nothing.
+// The server's CONCAT: a null part adds nothing. Lists join names with it on
+// every row, so the parts' UTF-8 is joined as it is, never read into a QString.
 void fnConcat(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
-    QString out;
-    for (int i = 0; i < argc; ++i) out += argText(argv[i]);
-    resultText(ctx, out);
+    QByteArray out;
+    for (int i = 0; i < argc; ++i)
+        if (const unsigned char* t = sqlite3_value_text(argv[i]))
+            out.append(reinterpret_cast<const char*>(t), sqlite3_value_bytes(argv[i]));
+    sqlite3_result_text(ctx, out.constData(), int(out.size()), SQLITE_TRANSIENT);
 }
 
 void fnSpace(sqlite3_context* ctx, int, sqlite3_value** argv) {

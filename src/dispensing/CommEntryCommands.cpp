@@ -21,7 +21,7 @@ void frmCommEntry::withdrawLine(const QString& question, LineMark mark, const QS
         // The line's own request, by its number; never every request of the item.
         if (revoke) gDrug->Drug.RevokePendingRequest(line.requestNumber, gCurrentUser->EmployeeCode);
         SaveUserLog(auditPrefix + line.itemCode.trimmed() + QStringLiteral(" | Under Patient : ") +
-                    lblPatInfo[2]->text().trimmed());
+                    m_patient.name.trimmed());
     });
     if (withdrawn) lblPatInfo[6]->setText(lines->headerTotalText());
 }

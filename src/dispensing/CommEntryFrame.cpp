@@ -238,7 +238,16 @@ QString CommEntryFrame::where(const QString& procedure) const {
     return QStringLiteral("prjTablora.") + m_shape.window + u'.' + procedure;
 }
 
-QString CommEntryFrame::admission() const { return lblPatInfo[7]->text().trimmed(); }
+void CommEntryFrame::showDoctor(const QString& doctor) {
+    m_patient.doctor = doctor;
+    lblPatInfo[3]->setText(doctor);
+}
+
+QString CommEntryFrame::roomText() const {
+    return RequestedStationID + QStringLiteral(" (") + m_patient.roomNumber + QStringLiteral(")");
+}
+
+QString CommEntryFrame::admission() const { return m_patient.patientId.trimmed(); }
 
 void CommEntryFrame::cellEntered() {
     reportAndEnd(where(m_shape.gridName + QStringLiteral("_EnterCell")), [this](ErrorScope& s) {
@@ -300,7 +309,7 @@ void CommEntryFrame::cmdDocCode_Click() {
         s.line(104);
         if (gDoctor->Search(code)) {
             txtDocCode->setText(gDoctor->DoctorCode);
-            lblPatInfo[3]->setText(QStringLiteral(" DR. ") + gDoctor->DoctorName);
+            showDoctor(QStringLiteral(" DR. ") + gDoctor->DoctorName);
             m_grid->setFocus();
             return;
         }
@@ -325,6 +334,7 @@ bool CommEntryFrame::withdrawCurrentLine(const QString& question, LineMark mark,
 }
 
 void CommEntryFrame::clearFrame() {
+    m_patient = WindowPatient();
     for (QLabel* l : lblPatInfo) l->clear();
     txtDocCode->clear();
     for (QLabel* l : {lblTargetLocationID, lblRoomClass, lblMarkUp}) l->clear();
@@ -351,13 +361,21 @@ void CommEntryFrame::fillPatientHeader(const QString& id, const QString& doctorP
     lblExecPackage->setVisible(!package.isEmpty());
     if (gVarneloEnabled) lblVarnelo->setVisible(IsVarneloPatient(id));
 
+    m_patient = {patient.AdmissionNumber,
+                 patient.HospitalNumber,
+                 patient.PatientName,
+                 patient.RoomNumber,
+                 QString(),
+                 QString(),
+                 patient.Age,
+                 patient.Sex.left(1)};
     lblPatInfo[7]->setText(patient.AdmissionNumber);
     lblPatInfo[0]->setText(patient.HospitalNumber);
     lblPatInfo[2]->setText(patient.PatientName);
     txtDocCode->setText(patient.DoctorID);
-    lblPatInfo[3]->setText(doctorPrefix + patient.Doctor);
+    showDoctor(doctorPrefix + patient.Doctor);
     lblPatInfo[1]->setText(patient.StationID + QStringLiteral(" - ") + patient.Station);
-    lblPatInfo[4]->setText(RequestedStationID + QStringLiteral(" (") + patient.RoomNumber + QStringLiteral(")"));
+    lblPatInfo[4]->setText(roomText());
     lblPatInfo[8]->setText(patient.Company);
     lblPatInfo[9]->setText(patient.Age);
     lblPatInfo[10]->setText(patient.Sex.left(1));
@@ -393,20 +411,20 @@ ChargeSlipFields CommEntryFrame::slipFields(const QString& number, const QString
     const QString nurse = lines->isLine(1) ? lines->line(1).nurse.trimmed() : QString();
     const QString admissionNumber = admission();
     ChargeSlipFields fields;
-    fields.name = lblPatInfo[2]->text().trimmed();
+    fields.name = m_patient.name.trimmed();
     fields.admNum = admissionNumber;
-    fields.hospNum = lblPatInfo[0]->text().trimmed();
-    fields.room = lblPatInfo[4]->text().trimmed();
+    fields.hospNum = m_patient.hospitalNumber.trimmed();
+    fields.room = roomText().trimmed();
     fields.encoder = gUserName;
     // The slip names the nurse who filed the request, not her employee number.
     fields.issuedBy = EmployeeName(nurse);
     fields.transType = QStringLiteral("CF");
     fields.inputUserId = owner;
     fields.refNum = number.trimmed();
-    fields.doctor = lblPatInfo[3]->text().trimmed();
+    fields.doctor = m_patient.doctor.trimmed();
     fields.company = SearchAccount(admissionNumber);
-    fields.age = lblPatInfo[9]->text().trimmed();
-    fields.sex = lblPatInfo[10]->text().trimmed();
+    fields.age = m_patient.age.trimmed();
+    fields.sex = m_patient.sex.trimmed();
     fields.dateRequest = formatDate(GetServerDate(), QStringLiteral("MM/dd/yyyy hh:mm AMPM"));
     fields.package = GetExecutivePackage(admissionNumber);
     fields.position = gUserPosition;
@@ -439,17 +457,6 @@ bool CommEntryFrame::largeAmountsConfirmed(double limit, const QString& title, c
                                    .arg(limit, 0, 'f', 2),
                                title, Prompt::Icon::None, Prompt::Buttons::YesNo) != Prompt::Answer::No;
     }
-    return true;
-}
-
-bool CommEntryFrame::stockFills(const EntryLine& line) {
-    const double stock = line.stock.value_or(0);
-    if (stock <= 0)
-        return refuse(line.description + QStringLiteral(" has no stocks left. The system can't process the specified "
-                                                        "item. Please Cancel / Delay Item."));
-    if (stock < line.issuedQuantity())
-        return refuse(line.description + QStringLiteral(" ==> Stock is not available to fill Prescription. Please "
-                                                        "enter quantity not greater than the stock onhand."));
     return true;
 }
 

@@ -3,6 +3,7 @@
 #include "platform/Prompt.h"
 #include "shared/entry/EntryLine.h"
 #include "shared/entry/EntryLines.h"
+#include "shared/entry/WindowPatient.h"
 
 #include <QDialog>
 #include <QList>
@@ -126,6 +127,10 @@ protected:
     QVBoxLayout* lineBox() const { return m_lineBox; }
     QString where(const QString& procedure) const;
     QString admission() const;
+    // The requesting doctor's name in the header and in the patient the window keeps.
+    void showDoctor(const QString& doctor);
+    // The room as the header and the slip show it: "station (room)".
+    QString roomText() const;
     // The command row: the left group, a gap, the right group.
     void addCommandRow(const QList<QPushButton*>& left, const QList<QPushButton*>& right);
     // Tab walks the buttons in this order.
@@ -153,8 +158,6 @@ protected:
     bool stocksCover(const LineFilter& counts) const;
     // Lines counted above the limit are posted only when the pharmacist confirms them.
     bool largeAmountsConfirmed(double limit, const QString& title, const LineFilter& counts) const;
-    // Where stock may not go below zero: the line's stock fills its quantity.
-    static bool stockFills(const EntryLine& line);
     // Tells why a save may not go on; always false.
     static bool refuse(const QString& text, const QString& title = QStringLiteral("Tablora"),
                        Prompt::Icon icon = Prompt::Icon::Information);
@@ -169,6 +172,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
     QString m_locationID;
+    // The patient loaded; the save, slip and audit line read it.
+    WindowPatient m_patient;
     // The supervisor who gave the access code at the last check.
     QString m_approverId;
     // The previous orders shown, kept until the next refresh.

@@ -36,7 +36,7 @@ void frmCommEntry::loadPendingLines() {
     const QString doctor = rs.text(QStringLiteral("DoctorID")).trimmed();
     if (!doctor.isEmpty()) {
         txtDocCode->setText(doctor);
-        lblPatInfo[3]->setText(QStringLiteral(" DR. ") + rs.text(QStringLiteral("Doctor")));
+        showDoctor(QStringLiteral(" DR. ") + rs.text(QStringLiteral("Doctor")));
     }
     // Only the first line's doctor's lines load.
     auto skipped = [&rs, &doctor] {

@@ -2,6 +2,7 @@
 #include "app/ChargeSlipNumbering.h"
 #include "app/ItemLookups.h"
 #include "app/Messages.h"
+#include "app/PatientChecks.h"
 #include "app/SaveFailure.h"
 #include "app/clsPharmaSwitches.h"
 #include "app/frmDeletePassword.h"
@@ -16,6 +17,7 @@
 #include "platform/Prompt.h"
 #include "shared/entry/EntryLines.h"
 #include "shared/entry/GridCellEditor.h"
+#include "shared/entry/PostingSequence.h"
 #include "shared/entry/SaveChecks.h"
 #include "suite/DoctorService.h"
 #include "suite/OutpatientService.h"
@@ -60,7 +62,7 @@ bool frmCommEntry::Validate() {
             !CheckDangerousDrugs(txtDocCode->text().trimmed(), lines->Rows(), [this](int row) {
                 return lines->isLine(row) ? lines->line(row).itemCode : QString();
             }))
-            return refuse(QStringLiteral("Please check S2Number and S2 Expiry of doctor: ") + lblPatInfo[3]->text() +
+            return refuse(QStringLiteral("Please check S2Number and S2 Expiry of doctor: ") + m_patient.doctor +
                           QStringLiteral(" on build file module. "));
         scope.line(120);
         if (const int line = InactiveDrugs())
@@ -79,7 +81,7 @@ bool frmCommEntry::resolveDoctor() {
     // The posted line and the slip name the doctor the code finds, whatever the label shows.
     if (gDoctor->Search(txtDocCode->text().trimmed())) {
         txtDocCode->setText(gDoctor->DoctorCode);
-        lblPatInfo[3]->setText(QStringLiteral(" DR. ") + gDoctor->DoctorName);
+        showDoctor(QStringLiteral(" DR. ") + gDoctor->DoctorName);
         return true;
     }
     refuse(QStringLiteral("Doctor's code is not found."), kTitle, Prompt::Icon::Exclamation);
@@ -92,7 +94,7 @@ bool frmCommEntry::checkStocks() {
         const EntryLine& l = lines->line(row);
         if (l.isWithdrawn() || l.itemCode.isEmpty()) continue;
         if (gAllowZeroOnHand) {
-            if (!stockFills(l)) return false;
+            if (!stockFills(l, l.stock.value_or(0))) return false;
             continue;
         }
         // A quantity over the stock that nobody has decided on yet is asked about now.
@@ -109,48 +111,52 @@ void frmCommEntry::RecomputeItemStock() { tablora::RecomputeItemStock(*lines, m_
 
 int frmCommEntry::InactiveDrugs() { return InactiveDrugLine(*lines, m_locationID, admission(), gCheckBarcode); }
 
+bool frmCommEntry::stillChargeable() const {
+    // The out-patient visit was not checked for a bill when it was opened.
+    if (m_variant.outpatient()) return true;
+    const QString refusal = ChargeRefusal(admission(), {m_patient.name});
+    if (refusal.isEmpty()) return true;
+    return refuse(refusal, QStringLiteral("MESSAGE"));
+}
+
 frmCommEntry::SaveOutcome frmCommEntry::Save(QString& chargeSlip, const QString& auditPrefix, bool fillChargePrint) {
     ErrorScope scope(where("Save"));
-    RequestPostingHeader header{QString(),
-                                QString(),
-                                QString(),
-                                txtDocCode->text().trimmed(),
-                                lblTargetLocationID->text().trimmed(),
-                                m_locationID,
-                                lblPatInfo[5]->text().trimmed(),
-                                gHasValidation ? m_approverId : QString(),
-                                &m_variant};
-    if (m_variant.outpatient()) {
-        header.hospitalNumber = gOutpatient->HospitalNumber;
-        header.admissionNumber = gOutpatient->OPDNumber;
-    } else {
-        header.hospitalNumber = gPatient->HospitalNumber;
-        header.admissionNumber = gPatient->AdmissionNumber;
-        header.roomNumber = gPatient->RoomNumber;
-    }
+    const RequestPostingHeader header{m_patient.hospitalNumber,
+                                      m_patient.patientId,
+                                      m_patient.roomNumber,
+                                      txtDocCode->text().trimmed(),
+                                      lblTargetLocationID->text().trimmed(),
+                                      m_locationID,
+                                      lblPatInfo[5]->text().trimmed(),
+                                      gHasValidation ? m_approverId : QString(),
+                                      &m_variant};
     RequestPosting posting(*lines, header, gCheckBarcode);
+    PostingSteps steps;
+    steps.rechecks.push_back([this] { return stillChargeable(); });
+    if (gAllowZeroOnHand)
+        steps.rechecks.push_back([this] {
+            return stockStillCovers(*lines, m_locationID, [](const EntryLine& l) {
+                return l.canSave(gCheckBarcode) && !l.isWithdrawn() && !l.posted && !l.generic;
+            });
+        });
+    steps.post = [&posting] { return posting.post(); };
+    steps.postedAny = [&posting] { return !posting.postedRows().isEmpty(); };
+    steps.record = [&] {
+        if (fillChargePrint) posting.fillChargePrint(slipOwner());
+        SaveUserLog(auditPrefix + m_patient.name.trimmed() + QStringLiteral(" |  ChargeSlip# : ") + posting.number());
+    };
+    steps.undoMarks = [&posting] { posting.undoMarks(); };
+    // Cancelled lines are revoked even when no line is issued.
+    steps.commitWithoutLines = true;
     try {
         scope.line(100);
-        UnitOfWork work(db());
-        if (!posting.post()) {
-            posting.undoMarks();
-            return SaveOutcome::Refused;
-        }
-        chargeSlip = posting.number();
+        const PostingResult result = runPosting(steps);
+        if (result == PostingResult::Refused) return result;
         scope.line(102);
-        const bool posted = !posting.postedRows().isEmpty();
-        if (posted) {
-            if (fillChargePrint) posting.fillChargePrint(slipOwner());
-            scope.line(104);
-            SaveUserLog(auditPrefix + lblPatInfo[2]->text().trimmed() + QStringLiteral(" |  ChargeSlip# : ") +
-                        chargeSlip);
-        }
-        scope.line(106);
-        work.commit();
+        chargeSlip = posting.number();
         lblPatInfo[5]->setText(chargeSlip);
-        return posted ? SaveOutcome::Posted : SaveOutcome::NothingPosted;
+        return result;
     } catch (...) {
-        posting.undoMarks();
         scope.raise();
     }
 }
@@ -184,8 +190,8 @@ void frmCommEntry::saveCommand(bool print) {
         s.line(106);
         if (print) printPostedSlip(number, [&] { PrintChargeSlip(number, slipOwner()); });
         s.line(108);
-        Prompt::message(prefix + lblPatInfo[2]->text().trimmed() + QStringLiteral(" |  ChargeSlip# : ") + number,
-                        kTitle, print ? Prompt::Icon::None : Prompt::Icon::Information);
+        Prompt::message(prefix + m_patient.name.trimmed() + QStringLiteral(" |  ChargeSlip# : ") + number, kTitle,
+                        print ? Prompt::Icon::None : Prompt::Icon::Information);
         closeAfterSave();
     });
 }

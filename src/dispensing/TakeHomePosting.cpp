@@ -34,6 +34,11 @@ QString homeMedKey(const EntryLine& line, QVariantList& values) {
     return QStringLiteral("ItemID = ?");
 }
 
+// The key of a home-medicine row among the references read at load.
+QString referenceKey(const QString& requestNumber, const QString& itemId) {
+    return requestNumber.trimmed().isEmpty() ? QStringLiteral("item ") + itemId.trimmed() : requestNumber.trimmed();
+}
+
 qint16 dispenserCode(const QString& userCode) {
     bool ok = false;
     const int code = userCode.trimmed().toInt(&ok);
@@ -41,6 +46,19 @@ qint16 dispenserCode(const QString& userCode) {
 }
 
 }  // namespace
+
+QHash<QString, QString> pendingReferences(const QString& admissionNumber) {
+    QHash<QString, QString> references;
+    Recordset rs = db().open(QStringLiteral("SELECT ISNULL(RequestNumber, '') AS RequestNumber, ISNULL(ItemID, '') AS "
+                                            "ItemID, ISNULL(ReferenceNum, '') AS ReferenceNum FROM "
+                                            "STATION..tbNurseHomeMeds WHERE IdNum = ? AND "
+                                            "ISNULL(LTRIM(RTRIM(RecordStatus)), '') = ''"),
+                             {admissionNumber.trimmed()});
+    for (; !rs.eof(); rs.MoveNext())
+        references.insert(referenceKey(rs.text(QStringLiteral("RequestNumber")), rs.text(QStringLiteral("ItemID"))),
+                          rs.text(QStringLiteral("ReferenceNum")));
+    return references;
+}
 
 TakeHomePosting::TakeHomePosting(EntryLines& lines, TakeHomeHeader header, bool checkBarcode)
     : m_lines(lines), m_header(std::move(header)), m_checkBarcode(checkBarcode) {}
@@ -69,11 +87,19 @@ bool TakeHomePosting::post() {
             const QList<int> rows = planPass(waiting);
             if (rows.isEmpty()) break;
             scope.line(104);
-            const QString number = passNumber(rows);
+            DocumentNumber slip(DocumentKind::ChargeSlip, m_header.admissionNumber);
+            const QString number = slip.take();
             if (number.isEmpty()) return false;
             m_passes << TakeHomePass{number, {}};
-            for (int row : rows)
-                if (writeLine(row, number)) m_passes.last().rows << row;
+            for (int row : rows) {
+                if (!drug().SearchDrug(m_lines.line(row).itemCode.trimmed(), m_header.locationId)) {
+                    m_notFound << row;
+                    continue;
+                }
+                if (!markHomeMed(m_lines.line(row), number)) return false;
+                writeLine(row, number);
+                m_passes.last().rows << row;
+            }
         }
         return true;
     } catch (...) {
@@ -93,23 +119,6 @@ QList<int> TakeHomePosting::planPass(QList<int>& left) {
     return rows;
 }
 
-QString TakeHomePosting::passNumber(const QList<int>& rows) {
-    QStringList used;
-    for (const TakeHomePass& p : m_passes) used << p.number;
-    for (int row : rows) {
-        QVariantList values{m_header.admissionNumber};
-        const QString key = homeMedKey(m_lines.line(row), values);
-        Recordset rs = db().open(QStringLiteral("SELECT TOP 1 ISNULL(ReferenceNum, '') AS ReferenceNum FROM "
-                                                "STATION..tbNurseHomeMeds WHERE IdNum = ? AND ") +
-                                     key + QStringLiteral(" AND ISNULL(ReferenceNum, '') <> ''"),
-                                 values);
-        const QString stored = rs.eof() ? QString() : rs.text(QStringLiteral("ReferenceNum")).trimmed();
-        if (!stored.isEmpty() && !used.contains(stored)) return stored;
-    }
-    DocumentNumber slip(DocumentKind::ChargeSlip, m_header.admissionNumber);
-    return slip.take();
-}
-
 void TakeHomePosting::revokeCancelled() {
     for (int row = 1; row < m_lines.Rows(); ++row) {
         const EntryLine& l = m_lines.line(row);
@@ -118,13 +127,9 @@ void TakeHomePosting::revokeCancelled() {
     }
 }
 
-bool TakeHomePosting::writeLine(int row, const QString& number) {
+void TakeHomePosting::writeLine(int row, const QString& number) {
     const EntryLine& l = m_lines.line(row);
     const QString code = l.itemCode.trimmed();
-    if (!drug().SearchDrug(code, m_header.locationId)) {
-        m_notFound << row;
-        return false;
-    }
     double amount = l.amountValue().toDouble();
     if (amount <= 0) amount = drug().Invent.SellingPriceIn * l.issuedQuantity();
     const IssuedTo to{m_header.hospitalNumber, m_header.admissionNumber, m_header.roomNumber,
@@ -141,16 +146,27 @@ bool TakeHomePosting::writeLine(int row, const QString& number) {
     if (!m_header.approverId.isEmpty())
         db().execute(QStringLiteral("UPDATE tbInvStockcard SET VerifyID = ? WHERE Refnum = ? AND ItemID = ?"),
                      {m_header.approverId, number, code});
+    m_lines.setPosted(row, true);
+}
+
+bool TakeHomePosting::markHomeMed(const EntryLine& l, const QString& number) const {
     QVariantList values{number, m_header.admissionNumber};
     const QString key = homeMedKey(l, values);
+    values << m_header.loadedReferences.value(referenceKey(l.requestNumber, l.requestedCode));
     // Issued in full, the take-home line is done; in part, it keeps waiting with its slip noted.
     const bool full = l.requested && *l.requested == l.issuedQuantity();
-    db().execute(QStringLiteral("UPDATE STATION..tbNurseHomeMeds SET ReferenceNum = ?") +
-                     (full ? QStringLiteral(", RecordStatus = 'P'") : QString()) +
-                     QStringLiteral(" WHERE IdNum = ? AND ") + key,
-                 values);
-    m_lines.setPosted(row, true);
-    return true;
+    if (db().execute(QStringLiteral("UPDATE STATION..tbNurseHomeMeds SET ReferenceNum = ?") +
+                         (full ? QStringLiteral(", RecordStatus = 'P'") : QString()) +
+                         QStringLiteral(" WHERE IdNum = ? AND ") + key +
+                         QStringLiteral(" AND ISNULL(LTRIM(RTRIM(RecordStatus)), '') = '' AND "
+                                        "ISNULL(ReferenceNum, '') = ?"),
+                     values) > 0)
+        return true;
+    Prompt::message(QStringLiteral("The take-home request for ") + l.description.trimmed() +
+                        QStringLiteral(" was already processed at another workstation. Nothing was saved; please "
+                                       "close the window and open the request again."),
+                    QStringLiteral("MESSAGE"), Prompt::Icon::Exclamation);
+    return false;
 }
 
 void TakeHomePosting::fillChargePrint(const QString& owner) const {

@@ -1,4 +1,5 @@
 #pragma once
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -6,6 +7,7 @@
 namespace tablora {
 
 class EntryLines;
+struct EntryLine;
 
 // What the posting of a take-home prescription reads of the window's header.
 struct TakeHomeHeader {
@@ -17,7 +19,14 @@ struct TakeHomeHeader {
     QString locationId;
     QString approverId;     // the supervisor who gave the access code, or empty
     int linesPerSlip = 20;  // MaximumReceiptEntry
+    // The slip each pending home-medicine row carried when the window loaded
+    // it (pendingReferences): a row since posted elsewhere carries another.
+    QHash<QString, QString> loadedReferences;
 };
+
+// The slip each pending home-medicine row of the admission carries now, by
+// its request number (or item, for a row without one).
+QHash<QString, QString> pendingReferences(const QString& admissionNumber);
 
 // One charge slip of a save: its number and the grid rows posted under it.
 struct TakeHomePass {
@@ -26,11 +35,11 @@ struct TakeHomePass {
 };
 
 // Posts the issuable lines of a take-home prescription in passes of at most
-// linesPerSlip lines, each under one charge slip number, inside the caller's
-// unit of work. A pass reuses a number only when the home-medicine rows of
-// its own lines already carry it (and no earlier pass of the save used it);
-// otherwise it takes a fresh one. Cancelled lines are revoked; a line whose
-// drug is not found at the location is left for the user, never retried.
+// linesPerSlip lines, each under a charge slip number it takes inside the
+// caller's unit of work. Each line's home-medicine row is marked first, only
+// while still pending as loaded: when another workstation posted or withdrew
+// one since, the whole posting is refused. Cancelled lines are revoked; a line
+// whose drug is not found at the location is left for the user, never retried.
 class TakeHomePosting {
 public:
     TakeHomePosting(EntryLines& lines, TakeHomeHeader header, bool checkBarcode);
@@ -52,9 +61,11 @@ public:
 private:
     // Takes the next lines of a pass off the waiting list.
     QList<int> planPass(QList<int>& waiting);
-    QString passNumber(const QList<int>& rows);
-    // False when the line's drug is no longer found (it joins notFound).
-    bool writeLine(int row, const QString& number);
+    // The line's stock-card line, with the drug just found at the location.
+    void writeLine(int row, const QString& number);
+    // Marks the line's home-medicine row posted under the number; false when
+    // it is no longer pending as loaded (the user has been told).
+    bool markHomeMed(const EntryLine& line, const QString& number) const;
     void revokeCancelled();
     EntryLines& m_lines;
     TakeHomeHeader m_header;

@@ -13,7 +13,7 @@
 #include "platform/Prompt.h"
 #include "shared/entry/EntryLines.h"
 #include "shared/entry/GridCellEditor.h"
-#include "suite/PatientService.h"
+#include "shared/entry/PostingSequence.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -36,7 +36,8 @@ bool frmCommEntryPres::checksBeforeSave() {
         return false;
     if (gAllowZeroOnHand)
         for (int row = 1; row < lines->Rows(); ++row)
-            if (checked(lines->line(row)) && !stockFills(lines->line(row))) return false;
+            if (checked(lines->line(row)) && !stockFills(lines->line(row), lines->line(row).stock.value_or(0)))
+                return false;
     if (!checkZeroValues(*lines, kTakeHomeSaveChecks)) return false;
     if (!approveSave(this, kTakeHomeSaveChecks.approvalTitle, m_approverId)) return false;
     cmdSave->setEnabled(false);
@@ -59,22 +60,27 @@ bool frmCommEntryPres::checksBeforeSave() {
 frmCommEntryPres::SaveOutcome frmCommEntryPres::Save(bool print) {
     ErrorScope scope(where("Save"));
     if (!checksBeforeSave()) return SaveOutcome::Refused;
-    PatientService& patient = *gPatient;
-    TakeHomePosting posting(*lines,
-                            {patient.HospitalNumber, admission(), patient.RoomNumber, txtDocCode->text().trimmed(),
-                             lblTargetLocationID->text().trimmed(), m_locationID, m_approverId, gMaxReceiptEntry},
-                            gCheckBarcode);
-    try {
-        scope.line(100);
-        UnitOfWork work(db());
-        if (!posting.post()) {
-            posting.undoMarks();
-            return SaveOutcome::Refused;
-        }
-        scope.line(102);
+    TakeHomePosting posting(
+        *lines,
+        {m_patient.hospitalNumber, admission(), m_patient.roomNumber, txtDocCode->text().trimmed(),
+         lblTargetLocationID->text().trimmed(), m_locationID, m_approverId, gMaxReceiptEntry, m_loadedReferences},
+        gCheckBarcode);
+    PostingSteps steps;
+    if (gAllowZeroOnHand)
+        steps.rechecks.push_back([this] {
+            return stockStillCovers(*lines, m_locationID, [](const EntryLine& l) {
+                return checked(l) && l.canSave(gCheckBarcode) && !l.isWithdrawn() && !l.posted;
+            });
+        });
+    steps.post = [&posting] { return posting.post(); };
+    steps.record = [&] {
         if (print) posting.fillChargePrint(gHostID);
         posting.repairBalances();
-        work.commit();
+    };
+    steps.undoMarks = [&posting] { posting.undoMarks(); };
+    try {
+        scope.line(100);
+        if (runPosting(steps) == PostingResult::Refused) return SaveOutcome::Refused;
         m_saved = true;
         lblPatInfo[5]->setText(posting.lastNumber());
         scope.line(104);
@@ -87,7 +93,6 @@ frmCommEntryPres::SaveOutcome frmCommEntryPres::Save(bool print) {
         if (print) printSlips(numbers);
         return SaveOutcome::Posted;
     } catch (...) {
-        posting.undoMarks();
         scope.raise();
     }
 }

@@ -17,12 +17,12 @@
 #include "shared/entry/EntryLines.h"
 #include "shared/entry/EntryLookup.h"
 #include "shared/entry/GridCellEditor.h"
+#include "shared/entry/PostingSequence.h"
 #include "shared/frmOverQty.h"
 #include "shared/frmOverStock.h"
 #include "suite/DosageService.h"
 #include "suite/DrugPicker.h"
 #include "suite/DrugService.h"
-#include "suite/PatientService.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -194,21 +194,20 @@ frmUDEntry::SaveOutcome frmUDEntry::Save(bool print, QString& number, bool& post
                         Prompt::Icon::Exclamation);
         return SaveOutcome::Refused;
     }
-    PatientService& patient = *gPatient;
-    UnitDosePosting posting(
-        *lines, {patient.HospitalNumber, patient.AdmissionNumber.trimmed(), patient.RoomNumber, gLocationID});
+    UnitDosePosting posting(*lines, {m_patient.hospitalNumber, admission(), m_patient.roomNumber, gLocationID});
+    PostingSteps steps;
+    steps.post = [&posting] { return posting.post(); };
+    steps.postedAny = [&posting] { return !posting.postedRows().isEmpty(); };
+    steps.record = [&] {
+        if (print) posting.fillChargePrint(gHostID);
+    };
+    steps.undoMarks = [&posting] { posting.undoMarks(); };
+    // Discontinued orders are ended even when no line is issued.
+    steps.commitWithoutLines = true;
     try {
         scope.line(100);
-        UnitOfWork work(db());
-        if (!posting.post()) {
-            posting.undoMarks();
-            return SaveOutcome::Refused;
-        }
-        scope.line(102);
-        if (print) posting.fillChargePrint(gHostID);
-        work.commit();
+        if (runPosting(steps) == PostingResult::Refused) return SaveOutcome::Refused;
     } catch (...) {
-        posting.undoMarks();
         scope.raise();
     }
     isSaved = isSaveDone = true;
@@ -275,19 +274,19 @@ void frmUDEntry::cmdPrintBarcode_Click() {
 void frmUDEntry::PrintChargeSlip() {
     ChargeSlipFields fields;
     const QString admissionNumber = admission();
-    fields.name = lblPatInfo[2]->text().trimmed();
+    fields.name = m_patient.name.trimmed();
     fields.admNum = admissionNumber;
-    fields.hospNum = lblPatInfo[0]->text().trimmed();
+    fields.hospNum = m_patient.hospitalNumber.trimmed();
     fields.room = lblPatInfo[4]->text().trimmed();
     fields.encoder = gUserName;
     fields.transType = QStringLiteral("UD");
     fields.inputUserId = gHostID.trimmed();
     fields.refNum = lblPatInfo[5]->text().trimmed();
-    fields.doctor = lblPatInfo[3]->text().trimmed();
+    fields.doctor = m_patient.doctor.trimmed();
     fields.company = SearchAccount(admissionNumber);
     fields.station = lblPatInfo[1]->text();
-    fields.age = lblPatInfo[8]->text().trimmed();
-    fields.sex = lblPatInfo[9]->text().trimmed();
+    fields.age = m_patient.age.trimmed();
+    fields.sex = m_patient.sex.trimmed();
     fields.package = GetExecutivePackage(admissionNumber);
     fields.position = gUserPosition;
     SetChargeSlipReport(gCurrentReport, QStringLiteral("ChargeSlip.rpt"), fields);

@@ -2,6 +2,7 @@
 #include "app/LinePricing.h"
 #include "dispensing/CommEntryFrame.h"
 #include "dispensing/RequestVariant.h"
+#include "shared/entry/PostingSequence.h"
 
 #include <QHash>
 #include <QMap>
@@ -74,10 +75,12 @@ public:
     void RecomputeItemStock();
     // The first line whose drug is inactive; 0 when none.
     int InactiveDrugs();
-    enum class SaveOutcome { Refused, NothingPosted, Posted };
+    using SaveOutcome = PostingResult;
     // Posts the lines in one unit of work with the audit line (and the
     // charge-print buffer); chargeSlip is the number used.
     SaveOutcome Save(QString& chargeSlip, const QString& auditPrefix, bool fillChargePrint);
+    // The bill is still as open as it was when the window loaded; false after saying why not.
+    bool stillChargeable() const;
     // Prints the slip of the buffer rows that stand under the owner.
     void PrintChargeSlip(const QString& chargeSlip, const QString& owner);
     // Whom the slip's buffer rows stand under: the workstation, or for out-patients the user.

@@ -8,6 +8,7 @@
 #include "app/mdlMain.h"
 #include "database/Database.h"
 #include "dispensing/TakeHomeGrid.h"
+#include "dispensing/TakeHomePosting.h"
 #include "platform/AppError.h"
 #include "platform/FlexGrid.h"
 #include "platform/Geometry.h"
@@ -117,6 +118,7 @@ void frmCommEntryPres::Form_Load() {
     clearHeader();
     m_patientLoaded = m_senior = m_saved = m_closing = false;
     m_approverId.clear();
+    m_loadedReferences.clear();
     m_locationID = gLocationID;
     showTargetLocation(gClientCode == QLatin1String("QVX"));
     if (!PatientID.isEmpty() && gPatient->LoadInfo(PatientID)) {
@@ -144,6 +146,7 @@ void frmCommEntryPres::loadPatientHeader() {
 }
 
 void frmCommEntryPres::loadPendingLines() {
+    m_loadedReferences = pendingReferences(PatientID);
     Recordset rs = db().call(QStringLiteral("Drug_ListPendingPrescription"), {PatientID, isHomeMed ? 1 : 0});
     lblTargetLocationID->setText(
         gClientCode == QLatin1String("QVX") && !rs.eof() ? rs.text(QStringLiteral("TargetLocationID")) : QString());

@@ -85,6 +85,8 @@ private:
     void printPrescriptions();
 
     bool m_saved = false;
+    // The slip each pending home-medicine row carried at the load.
+    QHash<QString, QString> m_loadedReferences;
     bool m_closing = false;
 };
 

@@ -179,7 +179,7 @@ void frmUDEntry::connectSignals() {
             s.line(100);
             const int row = flexMSEntry->Row();
             if (!lines->isLine(row)) return;
-            LoadListProfile(lblPatInfo[7]->text(), lines->line(row).itemCode, row);
+            LoadListProfile(admission(), lines->line(row).itemCode, row);
             refreshButtons();
         });
     });
@@ -196,7 +196,7 @@ void frmUDEntry::refreshButtons() {
     cmdDiscontinue->setEnabled(mark != LineMark::Discontinued);
 }
 
-QString frmUDEntry::admission() const { return lblPatInfo[7]->text().trimmed(); }
+QString frmUDEntry::admission() const { return m_patient.patientId.trimmed(); }
 
 void frmUDEntry::Form_Load() {
     isSaved = isPrintRequested = isSaveDone = isPrinted = false;
@@ -209,10 +209,19 @@ void frmUDEntry::Form_Load() {
                        {udcol::Remarks, GridCellEditor::Plain, 0}},
                       udcol::Code, udcol::Remarks, 5);
     for (QLabel* l : lblPatInfo) l->clear();
+    m_patient = WindowPatient();
     lblVarnelo->hide();
     PatientService& patient = *gPatient;
     if (!PatientID.isEmpty() && patient.LoadInfo(PatientID)) {
         const QString blank = QStringLiteral(" ");
+        m_patient = {patient.AdmissionNumber,
+                     patient.HospitalNumber,
+                     patient.PatientName,
+                     patient.RoomNumber,
+                     QString(),
+                     patient.Doctor,
+                     patient.Age,
+                     patient.Sex.left(1)};
         lblPatInfo[7]->setText(blank + patient.AdmissionNumber);
         lblPatInfo[0]->setText(blank + patient.HospitalNumber);
         lblPatInfo[5]->setText(blank + DocumentNumber(DocumentKind::ChargeSlip, {}, true).forecast());
@@ -264,7 +273,7 @@ void frmUDEntry::LoadUnitDoseList(const QString& filter) {
         lblPatInfo[6]->setText(TotalCharges());
         flexMSEntry->setCurrentCell(0, udcol::Code);
     }
-    if (anyLine) LoadListProfile(lblPatInfo[7]->text(), lines->line(1).itemCode, 1);
+    if (anyLine) LoadListProfile(admission(), lines->line(1).itemCode, 1);
     flexMSEntry->setRedraw(true);
     flexMSEntry->setEnabled(anyLine);
     if (anyLine) txtEntry->setText(flexMSEntry->Text());

@@ -1,5 +1,6 @@
 #pragma once
 #include "database/Recordset.h"
+#include "shared/entry/WindowPatient.h"
 
 #include <QDialog>
 #include <QMap>
@@ -98,6 +99,8 @@ private:
     bool closeGuard();
 
     Recordset m_previous;
+    // The patient loaded; the save and the slip read it.
+    WindowPatient m_patient;
 };
 
 }  // namespace tablora

@@ -129,6 +129,19 @@ QDateTime toDateTime(const QVariant& value) {
     return {};
 }
 
-QString dbDateText(const QDateTime& value) { return value.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")); }
+QString dbDateText(const QDateTime& value) {
+    // A posting writes the same dates on each of its lines: the last text is kept.
+    thread_local QDate lastDate;
+    thread_local QTime lastTime;
+    thread_local QString lastText;
+    const QDate date = value.date();
+    const QTime time = value.time();
+    if (lastText.isNull() || date != lastDate || time != lastTime) {
+        lastText = value.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+        lastDate = date;
+        lastTime = time;
+    }
+    return lastText;
+}
 
 }  // namespace tablora

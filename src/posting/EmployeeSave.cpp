@@ -12,6 +12,7 @@
 #include "posting/frmEmployee.h"
 #include "reports/ReportService.h"
 #include "shared/entry/EntryLines.h"
+#include "shared/entry/PostingSequence.h"
 #include "shared/entry/SaveChecks.h"
 #include "shared/frmChargeSlipCopies.h"
 #include "suite/DrugService.h"
@@ -80,9 +81,9 @@ frmEmployee::SaveOutcome frmEmployee::IsSaved(bool print) {
         cmdSave->setEnabled(false);
         const EmployeeRules r = rules();
         EmployeePostingHeader header;
-        header.hospitalNumber = lblPatInfo[1]->text().trimmed();
+        header.hospitalNumber = m_patient.hospitalNumber.trimmed();
         header.visitNumber = isNewOPD ? QStringLiteral("NEWOPD") : m_visit;
-        header.patientKey = txtIDNum->text().trimmed();
+        header.patientKey = m_patient.patientId.trimmed();
         header.accountNumber = txtAcctNum->text().trimmed();
         header.locationId = m_locationID;
         header.approverId = approver;
@@ -91,20 +92,27 @@ frmEmployee::SaveOutcome frmEmployee::IsSaved(bool print) {
         header.outPrice = gEmpOutPrice;
         header.zeroStays = r.qvx() || r.raqu();
         EmployeePosting posting(*lines, header);
+        PostingSteps steps;
+        if (r.qvx() && gAllowZeroOnHand)
+            steps.rechecks.push_back([this] {
+                return stockStillCovers(*lines, m_locationID,
+                                        [](const EntryLine& l) { return !l.isBlank() && canSaveEmployeeLine(l); });
+            });
+        steps.post = [&posting] { return posting.post(); };
+        steps.postedAny = [&posting] { return !posting.postedRows().isEmpty(); };
+        steps.record = [&] {
+            if (print) posting.fillChargePrint(gUserCode);
+            // One audit line per save, naming the print where the slip is printed too.
+            const QString name = m_patient.name.trimmed();
+            SaveUserLog(print ? QStringLiteral("Saved and Print Request under Patient : ") + name +
+                                    QStringLiteral("  | Reference# : ") + posting.number()
+                              : QStringLiteral("Saved Request under Patient : ") + name +
+                                    QStringLiteral(" |  Reference# : ") + posting.number());
+        };
         scope.line(104);
-        UnitOfWork work(db());
-        if (!posting.post()) return SaveOutcome::Refused;
-        if (posting.postedRows().isEmpty()) return SaveOutcome::NothingPosted;
-        scope.line(106);
-        if (print) posting.fillChargePrint(gUserCode);
-        // One audit line per save, naming the print where the slip is printed too.
-        const QString name = lblPatInfo[0]->text().trimmed();
-        SaveUserLog(print ? QStringLiteral("Saved and Print Request under Patient : ") + name +
-                                QStringLiteral("  | Reference# : ") + posting.number()
-                          : QStringLiteral("Saved Request under Patient : ") + name +
-                                QStringLiteral(" |  Reference# : ") + posting.number());
+        const PostingResult result = runPosting(steps);
+        if (result != PostingResult::Posted) return result;
         scope.line(108);
-        work.commit();
         m_slip = posting.number();
         m_visit = posting.visitNumber();
         lblAccount[2]->setText(m_slip + u' ');
@@ -146,13 +154,13 @@ void frmEmployee::cmdPrintSave_Click() { saveCommand(true); }
 void frmEmployee::PrintSave() {
     cmdPrintSave->setEnabled(false);
     if (txtIDNum->text().trimmed() == QLatin1String("NEW")) txtIDNum->setText(m_visit);
-    const QString name = lblPatInfo[0]->text().trimmed();
+    const QString name = m_patient.name.trimmed();
     // The entry has landed: a printer fault must not end the program or hide the saved slip.
     try {
         ChargeSlipFields fields;
         fields.name = name;
         fields.admNum = m_visit;
-        fields.hospNum = lblPatInfo[1]->text().trimmed();
+        fields.hospNum = m_patient.hospitalNumber.trimmed();
         fields.encoder = gUserName;
         fields.issuedBy = gUserName;
         fields.transType = QStringLiteral("MP");
@@ -160,8 +168,8 @@ void frmEmployee::PrintSave() {
                          lblAccount[0]->text().trimmed();
         fields.inputUserId = gUserCode;
         fields.refNum = m_slip;
-        fields.age = lblPatInfo[3]->text().trimmed();
-        fields.sex = lblPatInfo[2]->text().trimmed();
+        fields.age = m_patient.age.trimmed();
+        fields.sex = m_patient.sex.trimmed();
         fields.position = gUserPosition;
         SetChargeSlipReport(gCurrentReport, QStringLiteral("OPDChargeSlip_Emp.rpt"), fields);
         int copies = GetChargeSlipCopies(false);

@@ -100,7 +100,8 @@ bool frmEntryMarkup::findAdmission() {
     }
     bool cashBasis = false;
     const QString billed = patient.BilledDate.trimmed();
-    if (!billed.isEmpty() && billed != QLatin1String("01/01/1900")) {
+    const bool closed = !billed.isEmpty() && billed != QLatin1String("01/01/1900");
+    if (closed) {
         if (!approvedBySupervisor()) {
             inform(QStringLiteral("Patient bill is closed.  You are not allowed to enter charges."));
             return false;
@@ -140,6 +141,7 @@ bool frmEntryMarkup::findAdmission() {
                  false,
                  QString(),
                  false,
+                 closed,
                  {patient.StationID.trimmed(), patient.Station.trimmed(), patient.Age.trimmed(), patient.Sex.left(1)}};
     return true;
 }
@@ -216,6 +218,7 @@ bool frmEntryMarkup::loadVisit(const QString& id) {
                  false,
                  QString(),
                  false,
+                 false,
                  {}};
     takeAccount(visit.AccountNumber.trimmed(), visit.AccountName);
     return true;
@@ -242,6 +245,7 @@ bool frmEntryMarkup::loadRecordsPatient(const QString& id) {
                  QString(),
                  true,
                  QString(),
+                 false,
                  false,
                  {}};
     txtAcctNum->setText(account);

@@ -2,6 +2,7 @@
 #include "app/AccountChecks.h"
 #include "app/ChargeSlipNumbering.h"
 #include "app/GridUtils.h"
+#include "app/PatientChecks.h"
 #include "app/SaveFailure.h"
 #include "app/mdlMain.h"
 #include "database/Database.h"
@@ -14,6 +15,7 @@
 #include "reports/ReportService.h"
 #include "shared/entry/EntryLines.h"
 #include "shared/entry/GridCellEditor.h"
+#include "shared/entry/PostingSequence.h"
 #include "shared/entry/SaveChecks.h"
 
 #include <QHash>
@@ -54,6 +56,16 @@ bool frmEntryMarkup::checkLines() {
     return true;
 }
 
+bool frmEntryMarkup::stillChargeable() const {
+    // The out-patient's visit and a walk-in are not checked for a bill again.
+    if (m_variant.outpatient()) return true;
+    const QString refusal = ChargeRefusal(m_patient.patientId,
+                                          {m_patient.name, true, m_patient.closedBillApproved, false});
+    if (refusal.isEmpty()) return true;
+    Prompt::message(refusal, QStringLiteral("MESSAGE"), Prompt::Icon::Information);
+    return false;
+}
+
 frmEntryMarkup::SaveOutcome frmEntryMarkup::Save(QString& number, QString& patientId) {
     ErrorScope scope(where("cmdSave_Click"));
     try {
@@ -69,13 +81,21 @@ frmEntryMarkup::SaveOutcome frmEntryMarkup::Save(QString& number, QString& patie
         header.approverId = m_approverId;
         header.variant = &m_variant;
         CompanyPosting posting(*lines, header);
+        PostingSteps steps;
+        steps.rechecks.push_back([this] { return stillChargeable(); });
+        if (gClientCode == QLatin1String("QVX") && gAllowZeroOnHand)
+            steps.rechecks.push_back([this] {
+                return stockStillCovers(*lines, gLocationID, [](const EntryLine& l) { return !l.isBlank(); });
+            });
+        steps.post = [&posting] { return posting.post(); };
+        steps.postedAny = [&posting] { return !posting.postedRows().isEmpty(); };
+        steps.record = [&] {
+            if (blnPrinting) posting.fillChargePrint(m_variant.outpatient() ? gUserCode : gHostID);
+        };
         scope.line(102);
-        UnitOfWork work(db());
-        if (!posting.post()) return SaveOutcome::Refused;
-        if (posting.postedRows().isEmpty()) return SaveOutcome::NothingPosted;
+        const PostingResult result = runPosting(steps);
+        if (result != PostingResult::Posted) return result;
         scope.line(104);
-        if (blnPrinting) posting.fillChargePrint(m_variant.outpatient() ? gUserCode : gHostID);
-        work.commit();
         number = posting.number();
         patientId = posting.postedPatientId();
         m_posted = posting.postedRows();
@@ -183,8 +203,8 @@ void frmEntryMarkup::fillSlipFields(ChargeSlipFields& f, const QString& number, 
     f.admNum = patientId;
     f.position = gUserPosition;
     if (!m_variant.outpatient()) {
-        f.name = lblPatInfo[2]->text().trimmed();
-        f.hospNum = lblPatInfo[0]->text().trimmed();
+        f.name = m_patient.name;
+        f.hospNum = m_patient.hospitalNumber;
         f.transType = m_variant.slipTransType;
         f.inputUserId = gHostID;
         f.doctor = lblPatInfo[3]->text().trimmed();
@@ -199,8 +219,8 @@ void frmEntryMarkup::fillSlipFields(ChargeSlipFields& f, const QString& number, 
         f.sex = ward.sex;
         return;
     }
-    f.name = lblPatInfo[0]->text().trimmed();
-    f.hospNum = lblPatInfo[1]->text().trimmed();
+    f.name = m_patient.name;
+    f.hospNum = m_patient.hospitalNumber;
     f.sex = lblPatInfo[2]->text().trimmed();
     f.age = lblPatInfo[3]->text().trimmed();
     f.room = lblDoctor->text().trimmed();

@@ -123,6 +123,10 @@ protected:
     virtual QString doctorLabel() const = 0;
     virtual PricingContext priceContext() const = 0;
     virtual ManualPostingHeader postingHeader() const = 0;
+    // The patient may still be charged as the window accepted it; false after saying why not.
+    virtual bool stillChargeable() const = 0;
+    // The charge-print buffer of the posted lines, as the posting stored them.
+    void fillChargePrint(const ManualPosting& posting) const;
     virtual void showTotal() = 0;
     virtual void loadHeader() = 0;
     virtual void PrintChargeSlip(const QString& number, const QString& postedId) = 0;

@@ -13,6 +13,7 @@
 #include "platform/Numbers.h"
 #include "shared/PostedCharge.h"
 #include "shared/entry/GridCellEditor.h"
+#include "shared/entry/PostingSequence.h"
 #include "suite/DrugService.h"
 
 #include <QLineEdit>
@@ -68,6 +69,30 @@ bool ManualEntry::Validate() {
     }
 }
 
+void ManualEntry::fillChargePrint(const ManualPosting& posting) const {
+    const QString owner = m_variant.outPatient ? gUserCode : gHostID;
+    const QString number = posting.number();
+    const QString postedId = posting.postedPatientId();
+    ClearChargePrint(owner, postedId, number, false);
+    Recordset rs = db().call(QStringLiteral("Pharma_GetChargePrint"), {postedId, number});
+    for (; !rs.eof(); rs.MoveNext()) {
+        const QString itemId = rs.text(QStringLiteral("ItemID"));
+        ChargeLine line;
+        line.owner = owner;
+        line.refNum = number;
+        line.idNum = postedId;
+        line.itemId = itemId;
+        const int row = lines->findItem(itemId);
+        line.description = slipText(m_variant.outPatient, itemId, row ? lines->line(row).description : itemId);
+        line.quantity = rs.text(QStringLiteral("Quantity"));
+        line.amount = rs.value(QStringLiteral("Amount")).toDouble();
+        const double quantity = rs.value(QStringLiteral("Quantity")).toDouble();
+        line.unitPrice = quantity != 0 ? roundHalfAway(line.amount / quantity, 2) : 0;
+        if (row) line.dosage = lines->line(row).dosage;
+        AppendCharge(line);
+    }
+}
+
 ManualEntry::SaveOutcome ManualEntry::Save(bool print, QString& number, QString& postedId) {
     ErrorScope scope(handlerName("Save"));
     ManualPostingHeader header = postingHeader();
@@ -76,42 +101,28 @@ ManualEntry::SaveOutcome ManualEntry::Save(bool print, QString& number, QString&
     header.approverId = gHasValidation ? m_approverId : QString();
     header.markDirect = gClientCode == QLatin1String("NAZET");
     ManualPosting posting(*lines, header);
+    PostingSteps steps;
+    steps.rechecks.push_back([this] { return stillChargeable(); });
+    if (gAllowZeroOnHand)
+        steps.rechecks.push_back([this] {
+            return stockStillCovers(*lines, LocationID(),
+                                    [](const EntryLine& l) { return !l.posted && l.isComplete(false); });
+        });
+    steps.post = [&posting] { return posting.post(); };
+    steps.postedAny = [&posting] { return !posting.postedRows().isEmpty(); };
+    steps.record = [&] {
+        fillChargePrint(posting);
+        SaveUserLog((print ? m_variant.auditPrint : m_variant.auditSave) + patientName() + m_variant.auditNumber +
+                    posting.number());
+    };
+    steps.undoMarks = [&posting] { posting.undoMarks(); };
     try {
         scope.line(100);
-        UnitOfWork work(db());
-        if (!posting.post() || posting.postedRows().isEmpty()) {
-            posting.undoMarks();
-            return SaveOutcome::Refused;
-        }
+        if (runPosting(steps) != PostingResult::Posted) return SaveOutcome::Refused;
         number = posting.number();
         postedId = posting.postedPatientId();
-        scope.line(102);
-        const QString owner = m_variant.outPatient ? gUserCode : gHostID;
-        ClearChargePrint(owner, postedId, number, false);
-        Recordset rs = db().call(QStringLiteral("Pharma_GetChargePrint"), {postedId, number});
-        for (; !rs.eof(); rs.MoveNext()) {
-            const QString itemId = rs.text(QStringLiteral("ItemID"));
-            ChargeLine line;
-            line.owner = owner;
-            line.refNum = number;
-            line.idNum = postedId;
-            line.itemId = itemId;
-            const int row = lines->findItem(itemId);
-            line.description = slipText(m_variant.outPatient, itemId, row ? lines->line(row).description : itemId);
-            line.quantity = rs.text(QStringLiteral("Quantity"));
-            line.amount = rs.value(QStringLiteral("Amount")).toDouble();
-            const double quantity = rs.value(QStringLiteral("Quantity")).toDouble();
-            line.unitPrice = quantity != 0 ? roundHalfAway(line.amount / quantity, 2) : 0;
-            if (row) line.dosage = lines->line(row).dosage;
-            AppendCharge(line);
-        }
-        scope.line(104);
-        SaveUserLog((print ? m_variant.auditPrint : m_variant.auditSave) + patientName() + m_variant.auditNumber +
-                    number);
-        work.commit();
         return SaveOutcome::Posted;
     } catch (...) {
-        posting.undoMarks();
         scope.raise();
     }
 }

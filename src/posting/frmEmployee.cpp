@@ -330,6 +330,8 @@ void frmEmployee::takeMasterPatient(const QString& hospitalNumber) {
     txtIDNum->setText(QStringLiteral("NEW"));
     txtIDNum->setEnabled(false);
     m_visit.clear();
+    m_patient = {QStringLiteral("NEW"), patient.HospitalNumber, patient.PatientName, QString(), QString(), QString(),
+                 patient.Age,           patient.Sex.left(1)};
     lblPatInfo[0]->setText(QStringLiteral(" ") + patient.PatientName);
     lblPatInfo[1]->setText(QStringLiteral(" ") + patient.HospitalNumber);
     lblPatInfo[2]->setText(QStringLiteral(" ") + patient.Sex.left(1));
@@ -353,6 +355,9 @@ void frmEmployee::takeVisit(const QString& opdNumber) {
     }
     txtIDNum->setText(gOutpatient->OPDNumber);
     m_visit = gOutpatient->OPDNumber;
+    const OutpatientService& visit = *gOutpatient;
+    m_patient = {visit.OPDNumber, visit.HospitalNumber, visit.PatientName, QString(), visit.AccountNumber, QString(),
+                 visit.Age,       visit.Sex.left(1)};
     lblPatInfo[0]->setText(QStringLiteral(" ") + gOutpatient->PatientName);
     lblPatInfo[1]->setText(QStringLiteral(" ") + gOutpatient->HospitalNumber);
     lblPatInfo[2]->setText(QStringLiteral(" ") + gOutpatient->Sex.left(1));
@@ -494,6 +499,7 @@ void frmEmployee::ClearAll() {
     isNewOPD = false;
     m_patientTaken = false;
     m_visit.clear();
+    m_patient = WindowPatient();
     loadCredit(QString());
 }
 

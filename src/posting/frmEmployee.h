@@ -1,6 +1,8 @@
 #pragma once
 #include "platform/Currency.h"
 #include "posting/EmployeePricing.h"
+#include "shared/entry/PostingSequence.h"
+#include "shared/entry/WindowPatient.h"
 
 #include <QDialog>
 #include <QVector>
@@ -138,7 +140,7 @@ private:
     void refreshTotals();
     void refreshButtons();
     void loadDiscountList();
-    enum class SaveOutcome { Refused, NothingPosted, Posted };
+    using SaveOutcome = PostingResult;
     SaveOutcome IsSaved(bool print);
     void saveCommand(bool print);
     void PrintSave();
@@ -149,6 +151,8 @@ private:
     QString m_visit;
     QString m_locationID;  // the run's location at load, or the one chosen for this window's lines
     QString m_slipPatient;
+    // The patient taken; the save, slip and audit line read it.
+    WindowPatient m_patient;
     std::optional<Currency> m_creditLimit;
     std::optional<Currency> m_yearCharges;
     // Programmatic changes of the fringe box run its handler once, like a click.

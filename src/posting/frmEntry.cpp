@@ -199,6 +199,7 @@ void frmEntry::forgetPatient() {
     m_admission.clear();
     m_hospitalNumber.clear();
     m_roomNumber.clear();
+    m_acceptance = ChargeAcceptance();
     ManualEntry::ClearAll();
     for (QLabel* l : lblPatInfo) l->clear();
     for (QLabel* l : {lblRoomClass, lblMarkUp}) {
@@ -250,6 +251,7 @@ void frmEntry::cmdFind_Click() {
 bool frmEntry::admissionAccepted() {
     PatientService& patient = *gPatient;
     const QString admission = patient.AdmissionNumber.trimmed();
+    m_acceptance = {patient.PatientName, true, false, false};
     if (IsBilledToday(admission)) {
         inform(QStringLiteral("Patient's bill has been closed today.  Please verify with Billing section."));
         return false;
@@ -263,6 +265,7 @@ bool frmEntry::admissionAccepted() {
     if (patient.BilledDate != QLatin1String("01/01/1900")) {
         frmDeletePassword access(this);
         Prompt::exec(&access);
+        m_acceptance.closedBillApproved = true;
         if (access.OKCharge) return true;
         if (!GetPharmaSwitch(QStringLiteral("1"))) {
             inform(QStringLiteral("Patient bill is closed.  You are not allowed to enter charges."));
@@ -279,7 +282,8 @@ bool frmEntry::admissionAccepted() {
         return false;
     }
     if (IsChargeOkay(txtFind->text().trimmed())) return true;
-    return cashBasisAccepted(admission);
+    m_acceptance.cashBasisAccepted = cashBasisAccepted(admission);
+    return m_acceptance.cashBasisAccepted;
 }
 
 bool frmEntry::cashBasisAccepted(const QString& admission) {
@@ -349,7 +353,14 @@ void frmEntry::fillHeader() {
     if (gVarneloEnabled) lblVarnelo->setVisible(IsVarneloPatient(txtFind->text()));
 }
 
-QString frmEntry::patientName() const { return lblPatInfo[2]->text().trimmed(); }
+QString frmEntry::patientName() const { return m_acceptance.patientName.trimmed(); }
+
+bool frmEntry::stillChargeable() const {
+    const QString refusal = ChargeRefusal(m_admission, m_acceptance);
+    if (refusal.isEmpty()) return true;
+    inform(refusal);
+    return false;
+}
 
 void frmEntry::setDoctorLabel(const QString& text) { lblPatInfo[3]->setText(text); }
 

@@ -1,4 +1,5 @@
 #pragma once
+#include "app/PatientChecks.h"
 #include "database/Recordset.h"
 #include "posting/ManualEntry.h"
 
@@ -54,6 +55,7 @@ protected:
     QString doctorLabel() const override;
     PricingContext priceContext() const override;
     ManualPostingHeader postingHeader() const override;
+    bool stillChargeable() const override;
     void showTotal() override;
     void loadHeader() override;
     void PrintChargeSlip(const QString& number, const QString& postedId) override;
@@ -75,6 +77,8 @@ private:
 
     QString m_admission;  // the accepted admission; empty while none
     QString m_hospitalNumber, m_roomNumber;
+    // What the admission's checks let through, for the save to check again.
+    ChargeAcceptance m_acceptance;
     Recordset m_previous;
 };
 

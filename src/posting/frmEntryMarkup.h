@@ -2,6 +2,7 @@
 #include "database/Recordset.h"
 #include "posting/CompanyMarkupVariant.h"
 #include "shared/entry/EntryLine.h"
+#include "shared/entry/PostingSequence.h"
 
 #include <QDialog>
 #include <QMap>
@@ -153,7 +154,7 @@ private:
 
     // Save and print (EntryMarkupSave.cpp).
     bool checkLines();
-    enum class SaveOutcome { Refused, NothingPosted, Posted };
+    using SaveOutcome = PostingResult;
     // One unit of work: the lines, their records and (printing) the slip's buffer.
     SaveOutcome Save(QString& number, QString& patientId);
     // Posts once per find; false when nothing was posted (the user has been told why).
@@ -163,6 +164,8 @@ private:
     // A save that did not land leaves the window ready for Save again.
     void keepAfterFailedSave();
     void printSlip(const QString& number, const QString& patientId, const QString& area);
+    // The admission may still be charged as the find accepted it; false after saying why not.
+    bool stillChargeable() const;
     void fillSlipFields(ChargeSlipFields& fields, const QString& number, const QString& patientId,
                         const QString& area) const;
 
@@ -172,8 +175,9 @@ private:
         bool valid = false;
         QString patientId, hospitalNumber, name, roomNumber;
         bool walkIn = false;
-        QString account;        // the accepted charge account (out-patients)
-        bool outPrice = false;  // that account takes out-patient selling prices
+        QString account;                  // the accepted charge account (out-patients)
+        bool outPrice = false;            // that account takes out-patient selling prices
+        bool closedBillApproved = false;  // the supervisor let the admission's closed bill be charged
         struct Ward {
             QString stationId, station, age, sex;
         } ward;  // an admitted patient's, for the slip

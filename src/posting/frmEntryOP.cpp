@@ -154,6 +154,7 @@ void frmEntryOP::loadHeader() {
 
 void frmEntryOP::forgetPatient() {
     m_key.clear();
+    m_patientName.clear();
     m_hospitalNumber.clear();
     ManualEntry::ClearAll();
     for (QLabel* l : lblPatInfo) l->clear();
@@ -223,7 +224,7 @@ void frmEntryOP::loadVisit(const QString& id) {
     txtAcctNum->setText(op.AccountNumber);
     OPDAccountNumber = op.AccountNumber;
     lblAccount->setText(op.AccountName);
-    accept(op.OPDNumber.trimmed(), op.HospitalNumber);
+    accept(op.OPDNumber.trimmed(), op.HospitalNumber, op.PatientName);
     showPriceIndicator();
 }
 
@@ -247,12 +248,13 @@ void frmEntryOP::loadMasterPatient(const QString& hospitalNumber) {
         txtIDNum->clear();
         return;
     }
-    accept(kWalkIn, patient.HospitalNumber);
+    accept(kWalkIn, patient.HospitalNumber, patient.PatientName);
     IsNewOPD = true;
 }
 
-void frmEntryOP::accept(const QString& key, const QString& hospitalNumber) {
+void frmEntryOP::accept(const QString& key, const QString& hospitalNumber, const QString& name) {
     m_key = key;
+    m_patientName = name;
     m_hospitalNumber = hospitalNumber;
     setLocation(gLocationID);
     lblChargeSlip->setText(DocumentNumber(DocumentKind::ChargeSlip, key).forecast());
@@ -301,7 +303,15 @@ void frmEntryOP::showPriceIndicator() {
 
 void frmEntryOP::tmrPrice_Timer() { lblPrice->setVisible(!lblPrice->isVisible()); }
 
-QString frmEntryOP::patientName() const { return lblPatInfo[0]->text().trimmed(); }
+QString frmEntryOP::patientName() const { return m_patientName.trimmed(); }
+
+bool frmEntryOP::stillChargeable() const {
+    if (m_key == kWalkIn || IsOPDChargeOkay(m_key) || HasOPDLateCharges(m_key)) return true;
+    Prompt::message(QStringLiteral("The Patient's account is not open for Late Charges. Kindly coordinate with the "
+                                   "PARS Section!"),
+                    QStringLiteral("MESSAGE"), Prompt::Icon::Information);
+    return false;
+}
 
 void frmEntryOP::setDoctorLabel(const QString& text) { lblDoctor->setText(text); }
 

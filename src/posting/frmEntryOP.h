@@ -53,6 +53,7 @@ protected:
     QString doctorLabel() const override;
     PricingContext priceContext() const override;
     ManualPostingHeader postingHeader() const override;
+    bool stillChargeable() const override;
     void showTotal() override;
     void loadHeader() override;
     void PrintChargeSlip(const QString& number, const QString& postedId) override;
@@ -66,8 +67,9 @@ private:
     // The account lookup; false when the account belongs to the employee window.
     bool lookUpAccount();
     void showPriceIndicator();
-    void accept(const QString& key, const QString& hospitalNumber);
+    void accept(const QString& key, const QString& hospitalNumber, const QString& name);
 
+    QString m_patientName;
     QString m_key;  // the accepted visit number, or "NEW" for a walk-in; empty while none
     QString m_hospitalNumber;
 };

@@ -14,6 +14,11 @@
 #include <QFile>
 #include <QProcess>
 #include <QTest>
+#include <QThread>
+
+#include <memory>
+#include <utility>
+#include <vector>
 
 using namespace tablora;
 
@@ -94,18 +99,24 @@ void copyFolder(const QString& from, const QString& to) {
     for (const QString& name : QDir(from).entryList(QDir::Files)) QFile::copy(from + '/' + name, to + '/' + name);
 }
 
-// Posts the request in a process of its own; a positive dieAt ends that
-// process at its dieAt-th change of a database file. Returns its exit code.
-int runPostingProcess(QObject* parent, const QString& folder, int dieAt) {
-    QProcess p(parent);
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("TABLORA_POSTING_FOLDER", folder);
-    env.insert("TABLORA_DIE_AT", QString::number(dieAt));
-    p.setProcessEnvironment(env);
-    p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    p.start(QCoreApplication::applicationFilePath(), {"KilledPostingWorker"});
-    if (!p.waitForFinished(60000) || p.exitStatus() != QProcess::NormalExit) return -1;
-    return p.exitCode();
+// Posts the request once in each folder given, each in a process of its own,
+// side by side; a positive dieAt ends that process at its dieAt-th change of a
+// database file. Returns their exit codes in the same order (-1: crashed or hung).
+QList<int> runPostingProcesses(QObject* parent, const QList<std::pair<QString, int>>& runs) {
+    std::vector<std::unique_ptr<QProcess>> processes;
+    for (const auto& [folder, dieAt] : runs) {
+        auto& p = processes.emplace_back(std::make_unique<QProcess>(parent));
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("TABLORA_POSTING_FOLDER", folder);
+        env.insert("TABLORA_DIE_AT", QString::number(dieAt));
+        p->setProcessEnvironment(env);
+        p->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        p->start(QCoreApplication::applicationFilePath(), {"KilledPostingWorker"});
+    }
+    QList<int> exitCodes;
+    for (auto& p : processes)
+        exitCodes << (p->waitForFinished(60000) && p->exitStatus() == QProcess::NormalExit ? p->exitCode() : -1);
+    return exitCodes;
 }
 
 }  // namespace
@@ -155,24 +166,36 @@ private slots:
                 "INSERT INTO tbPharmaChargeSlipCounter (Kind, PatientKey, LastNumber) VALUES ('CHARGESLIP', '', 500)");
             QCOMPARE(postingState(*setup), kNothingPosted);
         }
+        // The deaths are tried a batch at a time, each in a copy of the start.
+        const int batch = qMax(2, QThread::idealThreadCount());
         int killedBeforeTheEnd = 0, killedAfterThePosting = 0;
-        for (int dieAt = 1;; ++dieAt) {
-            const QString folder = test::tempFolder();
-            copyFolder(start, folder);
-            const int exitCode = runPostingProcess(this, folder, dieAt);
-            if (exitCode == 0) break;
-            QCOMPARE(exitCode, kDiedAtTheSeam);
-            QVERIFY2(dieAt < 1000, "the posting never ends");
-            {
+        bool postedWhole = false;
+        for (int first = 1; !postedWhole; first += batch) {
+            QList<std::pair<QString, int>> deaths;
+            for (int dieAt = first; dieAt < first + batch; ++dieAt) {
+                deaths.append({test::tempFolder(), dieAt});
+                copyFolder(start, deaths.last().first);
+            }
+            const QList<int> exitCodes = runPostingProcesses(this, deaths);
+            QList<std::pair<QString, int>> resumes;
+            for (int i = 0; i < deaths.size(); ++i) {
+                const auto& [folder, dieAt] = deaths[i];
+                postedWhole = exitCodes[i] == 0;
+                if (postedWhole) break;
+                QCOMPARE(exitCodes[i], kDiedAtTheSeam);
+                QVERIFY2(dieAt < 1000, "the posting never ends");
                 auto after = Database::openEmbedded(folder, false);
                 const QString state = postingState(*after);
                 QVERIFY2(state == kNothingPosted || state == kPostedOnce,
                          qPrintable(QString("died at change %1: %2").arg(dieAt).arg(state)));
                 (state == kPostedOnce ? killedAfterThePosting : killedBeforeTheEnd) += 1;
+                resumes.append({folder, 0});
             }
-            QCOMPARE(runPostingProcess(this, folder, 0), 0);
-            auto again = Database::openEmbedded(folder, false);
-            QCOMPARE(postingState(*again), kPostedOnce);
+            QCOMPARE(runPostingProcesses(this, resumes), QList<int>(resumes.size(), 0));
+            for (const auto& [folder, dieAt] : resumes) {
+                auto again = Database::openEmbedded(folder, false);
+                QCOMPARE(postingState(*again), kPostedOnce);
+            }
         }
         // The seam was reached both before the commit point and after it.
         QVERIFY(killedBeforeTheEnd > 0);

@@ -79,6 +79,11 @@ private slots:
         QTest::newRow("concat skips nulls") << "CONCAT('a', NULL, ', ', 'b')" << QVariant("a, b");
         QTest::newRow("concat of numbers") << "CONCAT(1, '-', 2)" << QVariant("1-2");
         QTest::newRow("concat of nulls") << "CONCAT(NULL, NULL)" << QVariant("");
+        QTest::newRow("concat of accented names") << QString::fromUtf8(
+                                                         "CONCAT('PE\xc3\x91"
+                                                         "A', ', ', 'JOS\xc3\x89')")
+                                                  << QVariant(QString::fromUtf8("PE\xc3\x91"
+                                                                                "A, JOS\xc3\x89"));
         QTest::newRow("substring") << "SUBSTRING('abcdef', 2, 3)" << QVariant("bcd");
         QTest::newRow("right") << "RIGHT('A123', 1)" << QVariant("3");
         QTest::newRow("right of null") << "RIGHT(NULL, 1)" << QVariant();

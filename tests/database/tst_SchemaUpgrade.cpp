@@ -41,19 +41,24 @@ private slots:
         const QString inventory =
             "'ixInvStockCard_IdNum', 'ixInvStockCard_ItemLocDate', 'ixInvStockCard_PatientItem', "
             "'ixInvent_Location', 'ixInvent_LocationExpiry'";
-        const QString station = "'ixNurseCommunicationFile_Status', 'ixNurseCommunicationFile_Pending'";
+        const QString station =
+            "'ixNurseCommunicationFile_Status', 'ixNurseCommunicationFile_Pending', "
+            "'ixNurseCommunicationFile_PendingPatients'";
         {
             auto db = Database::openEmbedded(folder.path(), false);
             // The indexes an earlier version made, and not yet the ones that replace them.
             db->execute("DROP INDEX ixInvStockCard_PatientItem");
             db->execute("DROP INDEX ixInvent_LocationExpiry");
-            db->execute("DROP INDEX STATION.ixNurseCommunicationFile_Pending");
+            db->execute("DROP INDEX STATION.ixNurseCommunicationFile_PendingPatients");
             db->execute("CREATE INDEX ixInvStockCard_IdNum ON tbInvStockCard(IdNum)");
             db->execute("CREATE INDEX ixInvStockCard_ItemLocDate ON tbInvStockCard(ItemID, LocationID, TransDate)");
             db->execute("CREATE INDEX ixInvent_Location ON tbInvent(LocationID, ItemStatus)");
             db->execute(
                 "CREATE INDEX STATION.ixNurseCommunicationFile_Status "
                 "ON tbNurseCommunicationFile(RecordStatus, RevenueID, InOut)");
+            db->execute(
+                "CREATE INDEX STATION.ixNurseCommunicationFile_Pending ON tbNurseCommunicationFile(RevenueID, InOut, "
+                "IDNum, RecordStatus) WHERE RecordStatus IS NULL OR RecordStatus = '' OR RecordStatus = ' '");
             db->execute("INSERT INTO tbInvStockCard (IdNum, ItemID) VALUES ('2026000101', '100001')");
             Database::EmbeddedOnly pragma(*db);
             db->execute("PRAGMA main.user_version = 0");
@@ -62,7 +67,8 @@ private slots:
         Database::EmbeddedOnly sqliteCatalogue(*db);
         QCOMPARE(db->scalar(indexes.arg("main", inventory)).toString(),
                  QString("ixInvStockCard_PatientItem,ixInvent_LocationExpiry"));
-        QCOMPARE(db->scalar(indexes.arg("STATION", station)).toString(), QString("ixNurseCommunicationFile_Pending"));
+        QCOMPARE(db->scalar(indexes.arg("STATION", station)).toString(),
+                 QString("ixNurseCommunicationFile_PendingPatients"));
         QCOMPARE(db->scalar("SELECT ItemID FROM tbInvStockCard WHERE IdNum = '2026000101'").toString(),
                  QString("100001"));
     }

@@ -86,7 +86,8 @@ private slots:
         QCOMPARE(f.scalar("SELECT Balance FROM tbInvStockCard WHERE ItemID = 'I01'").toDouble(), 47.0);
     }
 
-    void aPassReusesOnlyANumberStoredOnItsOwnLines() {
+    // A slip noted on a partly issued line is never passed on: each pass takes its own number.
+    void aPassTakesItsOwnNumberOverOneStoredOnItsLines() {
         test::TakeHomeFixture f;
         LinesPerSlip one(1);
         f.homeMed("H0", "I02", 9, "FOREIGN");  // another line of the patient, not posted now
@@ -96,8 +97,9 @@ private slots:
         test::openTakeHome(w);
         w.lines->edit(1, [](EntryLine& l) { l.mark = LineMark::Cancelled; });  // H0 stays as it is
         w.cmdSave_Click();
-        QCOMPARE(stockCard(f), (QStringList{"00000900 I01 3 30", "00000001 00077 1 100.5"}));
+        QCOMPARE(stockCard(f), (QStringList{"00000001 I01 3 30", "00000002 00077 1 100.5"}));
         QCOMPARE(f.homeMedValue("ReferenceNum", "H0"), QString("FOREIGN"));
+        QCOMPARE(f.homeMedValue("ReferenceNum", "H1"), QString("00000001"));
     }
 
     void unfoundDrugsEndTheSaveAndAreNamed() {

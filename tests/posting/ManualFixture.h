@@ -94,17 +94,6 @@ public:
             {id, onHand, price, price * 1.2});
     }
 
-    double onHand(const QString& item) {
-        return scalar("SELECT OnHand FROM tbInvent WHERE ItemID = ? AND LocationID = '20'", {item}).toDouble();
-    }
-
-    QStringList auditLines() {
-        QStringList lines;
-        Recordset rs = db().open("SELECT LogText FROM tbInvUserLog ORDER BY LogID");
-        for (; !rs.eof(); rs.MoveNext()) lines << rs.text("LogText");
-        return lines;
-    }
-
     // Texts of the slips printed since the fixture started.
     QStringList printed;
 };

@@ -92,9 +92,6 @@ public:
             {patient, item, slip, quantity, quantity * unitPrice});
     }
 
-    double onHand(const QString& item) {
-        return scalar("SELECT OnHand FROM tbInvent WHERE ItemID = ? AND LocationID = '20'", {item}).toDouble();
-    }
     QString creditMemoCounter() { return gDrug->Drug.Chargeslip.CurrentCreditMemo(); }
 };
 

@@ -30,6 +30,18 @@ Fixture::~Fixture() {
 Database& Fixture::db() { return *gCurrentUser->SQLConnection(); }
 
 // The tests' own statements are written for the embedded files.
+double Fixture::onHand(const QString& item) {
+    return scalar(QStringLiteral("SELECT OnHand FROM tbInvent WHERE ItemID = ? AND LocationID = '20'"), {item})
+        .toDouble();
+}
+
+QStringList Fixture::auditLines() {
+    QStringList lines;
+    Recordset rs = db().open(QStringLiteral("SELECT LogText FROM tbInvUserLog ORDER BY LogID"));
+    for (; !rs.eof(); rs.MoveNext()) lines << rs.text(QStringLiteral("LogText"));
+    return lines;
+}
+
 int Fixture::count(const QString& table, const QString& where, const QVariantList& params) {
     Database::EmbeddedOnly testSql(db());
     return db()

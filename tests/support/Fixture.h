@@ -3,6 +3,7 @@
 
 #include <QDateTime>
 #include <QString>
+#include <QStringList>
 #include <QVariantList>
 #include <initializer_list>
 #include <memory>
@@ -25,6 +26,10 @@ public:
     int count(const QString& table, const QString& where = {}, const QVariantList& params = {});
     QVariant scalar(const QString& sql, const QVariantList& params = {});
     void exec(const QString& sql, const QVariantList& params = {});
+    // The item's on-hand at the counter's location "20".
+    double onHand(const QString& item);
+    // The audit log's lines, oldest first.
+    QStringList auditLines();
     // The posting windows' common ground: workstation "WS-TEST", the clock at
     // 12 December 2026 10:00, scripted prompts, dispensing location "20".
     void atTheCounter();

@@ -58,7 +58,8 @@ QString dateCondition(const QString& column, bool current) {
 
 Recordset pendingRequestPatients(Database& db, const QString& station, const QString& search, int option, int sorted,
                                  const QString& inOut, bool emergencyRoomOnly) {
-    // Pending lines are grouped first, so the patient look-ups run once per patient.
+    // Pending lines are grouped first, so the patient look-ups run once per patient;
+    // the pending index holds every column read here.
     QString inner = QStringLiteral(
                         "SELECT IDNum, StationID, MAX(HospNum) AS HospNum, MAX(RoomID) AS RoomID, "
                         "MIN(RequestDate) AS FirstRequest, MAX(ISNULL(isStat, 0)) AS Stat, COUNT(*) AS Lines "

@@ -1,0 +1,88 @@
+#include "shared/entry/PostingSequence.h"
+#include "app/mdlMain.h"
+#include "database/Database.h"
+#include "database/Dialect.h"
+#include "platform/Prompt.h"
+#include "shared/entry/EntryLines.h"
+
+#include <QHash>
+
+namespace tablora {
+
+namespace {
+PostingResult refused(const PostingSteps& steps) {
+    if (steps.undoMarks) steps.undoMarks();
+    return PostingResult::Refused;
+}
+
+// The on-hand of the items at the location, as stored now.
+QHash<QString, double> onHandNow(const QStringList& codes, const QString& locationId) {
+    QHash<QString, double> onHand;
+    if (codes.isEmpty()) return onHand;
+    QVariantList values{locationId};
+    for (const QString& code : codes) values << code;
+    Recordset rs = db().open(QStringLiteral("SELECT ItemID, ISNULL(OnHand, 0) AS OnHand FROM tbInvent WHERE "
+                                            "LocationID = ? AND ItemID IN (") +
+                                 sqlPlaceholders(codes.size()) + QStringLiteral(")"),
+                             values);
+    for (; !rs.eof(); rs.MoveNext())
+        onHand.insert(rs.text(QStringLiteral("ItemID")).trimmed(), rs.value(QStringLiteral("OnHand")).toDouble());
+    return onHand;
+}
+}  // namespace
+
+PostingResult runPosting(const PostingSteps& steps) {
+    try {
+        UnitOfWork work(db());
+        for (const PostingStep& recheck : steps.rechecks)
+            if (!recheck()) return refused(steps);
+        if (!steps.post()) return refused(steps);
+        const bool posted = !steps.postedAny || steps.postedAny();
+        if (!posted && !steps.commitWithoutLines) {
+            refused(steps);
+            return PostingResult::NothingPosted;
+        }
+        if (posted && steps.record) steps.record();
+        work.commit();
+        return posted ? PostingResult::Posted : PostingResult::NothingPosted;
+    } catch (...) {
+        if (steps.undoMarks) steps.undoMarks();
+        throw;
+    }
+}
+
+bool stockFills(const EntryLine& line, double onHand) {
+    QString text;
+    if (onHand <= 0)
+        text = line.description + QStringLiteral(
+                                      " has no stocks left. The system can't process the specified item. "
+                                      "Please Cancel / Delay Item.");
+    else if (onHand < line.issuedQuantity())
+        text = line.description + QStringLiteral(
+                                      " ==> Stock is not available to fill Prescription. Please enter "
+                                      "quantity not greater than the stock onhand.");
+    if (text.isEmpty()) return true;
+    Prompt::message(text, QStringLiteral("Tablora"), Prompt::Icon::Information);
+    return false;
+}
+
+bool stockStillCovers(const EntryLines& lines, const QString& locationId,
+                      const std::function<bool(const EntryLine&)>& counts) {
+    QStringList codes;
+    for (int row = 1; row < lines.Rows(); ++row) {
+        const EntryLine& l = lines.line(row);
+        if (counts(l) && !l.itemCode.trimmed().isEmpty() && !codes.contains(l.itemCode.trimmed()))
+            codes << l.itemCode.trimmed();
+    }
+    QHash<QString, double> left = onHandNow(codes, locationId.trimmed());
+    for (int row = 1; row < lines.Rows(); ++row) {
+        const EntryLine& l = lines.line(row);
+        if (!counts(l) || l.itemCode.trimmed().isEmpty()) continue;
+        double& onHand = left[l.itemCode.trimmed()];
+        if (!stockFills(l, onHand)) return false;
+        onHand -= l.issuedQuantity();
+    }
+    return true;
+}
+
+}  // namespace tablora
