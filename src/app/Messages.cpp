@@ -21,4 +21,6 @@ void SaveUserLog(const QString& text) {
     db().call(QStringLiteral("sp_Inv_SaveUserLog"), {gUserCode, QStringLiteral("Pharmacy"), text});
 }
 
+void SaveLoginLog() { SaveUserLog(QStringLiteral("Login User : ") + gUserName); }
+
 }  // namespace tablora

@@ -14,5 +14,7 @@ void ShowError(const QString& text);
 bool confirmExitUnsaved(Prompt::Icon icon = Prompt::Icon::Information);
 // One audit-log line for the signed-in user under the module "Pharmacy".
 void SaveUserLog(const QString& text);
+// The audit-log line of a sign-in, at start-up or at the lock screen: "Login User : " and the user's name.
+void SaveLoginLog();
 
 }  // namespace tablora

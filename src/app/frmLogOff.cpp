@@ -1,5 +1,6 @@
 #include "app/frmLogOff.h"
 #include "app/GridUtils.h"
+#include "app/Messages.h"
 #include "app/UserRights.h"
 #include "app/mdlMain.h"
 #include "database/Database.h"
@@ -127,6 +128,9 @@ bool frmLogOff::AllowEntry() {
             PasswordCipher(QStringLiteral("D"), kPasswordKey, rs.text(QStringLiteral("Password"))).toUpper() !=
                 password.toUpper()) {
             Prompt::message(QStringLiteral("Invalid identification entry!"), kMessage, Prompt::Icon::Exclamation);
+            // The refused password is typed again, not left in the box.
+            txtPassword->clear();
+            txtPassword->setFocus();
             return false;
         }
         takeOver(employeeNo, rs);
@@ -154,6 +158,7 @@ void frmLogOff::takeOver(const QString& employeeNo, const Recordset& row) {
     gUserPosition = position;
     if (gCurrentUser) gCurrentUser->takeOver(employeeNo, name, position, rights);
     Rights = rights;
+    SaveLoginLog();
     emit userChanged();
 }
 

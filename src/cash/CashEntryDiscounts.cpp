@@ -82,7 +82,8 @@ void frmCashEntry::chkTypeA_Click() {
         if (senior >= 0) cboClass->setCurrentIndex(senior);
         cmbA->setEditText(QStringLiteral("20.00"));
     } else {
-        cmbA->setEditText(QStringLiteral("10.00"));
+        // The percent shown is the class's own, the one the computation takes.
+        cboClass_Click();
     }
     if (on && ValidateQuantity()) ComputeAllDiscounts();
 }

@@ -3,6 +3,8 @@
 #include "shared/clsDrugInfo.h"
 #include "shared/entry/EntryLines.h"
 
+#include <QStringList>
+
 namespace tablora {
 
 namespace {
@@ -38,6 +40,17 @@ void forEachLine(EntryLines& lines, const std::function<void(EntryLine&)>& chang
     for (int r = 1; r < lines.Rows(); ++r) lines.edit(r, change);
 }
 }  // namespace
+
+QString receiptRemark(const std::optional<SaleDiscount>& applied) {
+    if (!applied) return {};
+    const auto percent = [](int rate) { return QString::number(rate) + u'%'; };
+    if (applied->typeA)
+        return applied->rateA ? QStringLiteral("Discount Type A (") + percent(applied->rateA) + u')' : QString();
+    if (!applied->rateB1 && !applied->rateB2) return {};
+    QStringList rates{percent(applied->rateB1)};
+    if (applied->rateB2) rates << percent(applied->rateB2);
+    return QStringLiteral("Discount Type B (") + rates.join(QStringLiteral(" + ")) + u')';
+}
 
 int discountRate(const QString& text) {
     return static_cast<int>(roundHalfEven(leadingNumber(QString(text).remove(QLatin1Char('%'))), 0));

@@ -19,6 +19,8 @@ struct SaleDiscount {
     int rateB2 = 0;
 };
 
+// What the receipt says of the discount given: its type at its rate(s); empty without one.
+QString receiptRemark(const std::optional<SaleDiscount>& applied);
 // A rate as the discount lists show it ("10%"), to the nearest whole number.
 int discountRate(const QString& text);
 // The discount of one amount, unrounded.

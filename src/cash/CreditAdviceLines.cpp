@@ -81,6 +81,15 @@ QString enterReturnedQuantity(EntryLine& line, const QString& typed) {
     return QString();
 }
 
+QString refundText(const EntryLines& lines) {
+    Currency refund;
+    for (int row = 1; row < lines.Rows(); ++row) {
+        const EntryLine& l = lines.line(row);
+        refund += l.amountValue() - cents(l.sale.discount.value_or(0));
+    }
+    return formatNumber(refund.toDouble(), QStringLiteral("###0.00"));
+}
+
 QVector<CreditAdviceLine> adviceLines(const EntryLines& lines) {
     QVector<CreditAdviceLine> out;
     for (int row = 1; row < lines.Rows(); ++row) {

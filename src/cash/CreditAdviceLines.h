@@ -51,6 +51,8 @@ int adviceLineOf(const EntryLines& lines, const QString& orNumber, const QString
 // Takes a typed returned quantity with its amount, discount and VAT; the
 // message refusing it (the line unchanged), or empty when it was taken.
 QString enterReturnedQuantity(EntryLine& line, const QString& typed);
+// What the advice refunds: the lines' amounts less the sale's discount on them, as the window shows it.
+QString refundText(const EntryLines& lines);
 // The lines with an item, numbered by their row.
 QVector<CreditAdviceLine> adviceLines(const EntryLines& lines);
 

@@ -23,7 +23,8 @@ ReceiptLookup findReceiptToReplace(const QString& orNumber, ReplacementReceipt& 
     found.orNumber = rs.text(QStringLiteral("refnum"));
     found.payer = rs.text(QStringLiteral("PaymentFrom"));
     const int quantityField = rs.fieldIndex(QStringLiteral("Quantity")),
-              amountField = rs.fieldIndex(QStringLiteral("Amount"));
+              amountField = rs.fieldIndex(QStringLiteral("Amount")),
+              discountField = rs.fieldIndex(QStringLiteral("Discount"));
     QVector<QVariantList> listed;
     for (; !rs.eof(); rs.MoveNext()) {
         ReplacedItem item;
@@ -33,16 +34,19 @@ ReceiptLookup findReceiptToReplace(const QString& orNumber, ReplacementReceipt& 
         item.doctorId = rs.text(QStringLiteral("DoctorID"));
         item.hospNum = rs.text(QStringLiteral("HospNum"));
         item.idNum = rs.text(QStringLiteral("IDNum"));
+        double discount = rs.value(discountField).toDouble();
         const double taken = CheckReturnedQty(found.orNumber, item.code);
         if (taken > 0) {
             item.quantity = item.sold - taken;
             if (item.quantity <= 0) continue;
             item.amount = roundHalfAway(item.amount * item.quantity / item.sold, 2);
+            discount = roundHalfAway(discount * item.quantity / item.sold, 2);
         }
         found.items.append(item);
         QVariantList row = rs.rows()[rs.position()];
         row[quantityField] = item.quantity;
         row[amountField] = item.amount;
+        row[discountField] = discount;
         listed << row;
     }
     if (found.items.isEmpty()) return ReceiptLookup::TakenBack;

@@ -35,7 +35,7 @@ struct ReplacementReceipt {
 enum class ReceiptLookup { Found, NotFound, TakenBack };
 // The receipt of that number with what its items may still give back: an item
 // refunded or replaced before is listed with the quantity left of what was
-// sold (its amount in proportion), or not at all when nothing is left.
+// sold (its amount and discount in proportion), or not at all when nothing is left.
 // TakenBack when the receipt has items but none has anything left.
 ReceiptLookup findReceiptToReplace(const QString& orNumber, ReplacementReceipt& receipt);
 

@@ -70,15 +70,13 @@ QVariantList stockCardValues(const CashSaleHeader& h, const EntryLine& line, con
             drug ? h.doctor.trimmed() : h.doctor};
 }
 
-ReportPtr openReceipt(double seniorRate) {
+ReportPtr openReceipt(const QString& remark) {
     ReportPtr report = Report::open(ResolveReportPath(QStringLiteral("ORPrint.rpt")));
-    const QList<std::pair<QString, QString>> fields{
-        {QStringLiteral("@STRUSERID"), gHostID},
-        {QStringLiteral("REMARKS"),
-         QStringLiteral("Senior Citizen Discount (") + plainNumber(seniorRate) + QStringLiteral("%)")},
-        {QStringLiteral("POSITION"), gUserPosition},
-        {QStringLiteral("HOSPITALNAME"), gHospitalName},
-        {QStringLiteral("HOSPITALADDRESS"), gHospitalAddress}};
+    const QList<std::pair<QString, QString>> fields{{QStringLiteral("@STRUSERID"), gHostID},
+                                                    {QStringLiteral("REMARKS"), remark},
+                                                    {QStringLiteral("POSITION"), gUserPosition},
+                                                    {QStringLiteral("HOSPITALNAME"), gHospitalName},
+                                                    {QStringLiteral("HOSPITALADDRESS"), gHospitalAddress}};
     for (int i = 0; i < report->parameterCount(); ++i) {
         const QString name = report->parameter(i).name.trimmed().toUpper();
         for (const auto& [field, value] : fields)
@@ -214,9 +212,9 @@ QString changeText(const QString& tendered, const QString& total) {
     return roundHalfAway(change, 2) < 0 ? QString() : formatNumber(change, QStringLiteral("##,###,###0.00"));
 }
 
-void PrintCashReceipt(const QStringList& slips, double seniorRate) {
+void PrintCashReceipt(const QStringList& slips, const QString& remark) {
     try {
-        ReportPtr receipt = openReceipt(seniorRate);
+        ReportPtr receipt = openReceipt(remark);
         PrintOut(*receipt);
     } catch (const AppError& e) {
         Prompt::message(QStringLiteral("The sale was saved under ") + slips.join(QStringLiteral(", ")) +

@@ -43,9 +43,9 @@ QString changeText(const QString& tendered, const QString& total);
 // was told, nothing was saved).
 QStringList PostCashSale(const CashSaleHeader& header, const EntryLines& lines);
 
-// Prints the official receipt of the workstation's cash print buffer, its
-// remark naming the senior citizen's rate (percent); a receipt that cannot
-// be printed is reported, the sale stays saved.
-void PrintCashReceipt(const QStringList& slips, double seniorRate);
+// Prints the official receipt of the workstation's cash print buffer under
+// the remark naming the discount given; a receipt that cannot be printed is
+// reported, the sale stays saved.
+void PrintCashReceipt(const QStringList& slips, const QString& remark);
 
 }  // namespace tablora

@@ -549,6 +549,8 @@ void frmCashEntry::ClearAll(bool clearTotals) {
 
 // A customer starts without the last one's discount, only with the site's own.
 void frmCashEntry::siteDiscount() {
+    cboClass->setCurrentIndex(0);
+    cmbA->setEditText(QString());
     chkTypeA->setChecked(site("ZATER"));
     if (!site("ZATER")) return;
     const int cz = cboClass->findText(QStringLiteral("CZ-CASH DISCOUNT"));

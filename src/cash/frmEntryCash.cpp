@@ -1,5 +1,4 @@
 #include "cash/frmEntryCash.h"
-#include "app/HospitalSettings.h"
 #include "app/Messages.h"
 #include "app/SaveFailure.h"
 #include "app/frmShift.h"
@@ -228,7 +227,6 @@ void frmEntryCash::Form_Load() {
                            Col{salecol::Quantity, GridCellEditor::Spinner, 5, GridCellEditor::Typing::Number}},
                           salecol::Code, salecol::Quantity);
         m_reportDate = CashReportDate();
-        m_seniorRate = GetDiscountRate(1);
         m_view->setUpColumns(salecol::Description);
         for (int c : {salecol::Dosage, salecol::Remarks}) flexMSEntry->setColAlignment(c, Qt::AlignLeft);
         s.line(102);
@@ -441,7 +439,7 @@ void frmEntryCash::cmdPrintSave_Click() {
         {lblPatName->text(), lblDoctor->text(), lblDiscount->text(), frmShift::Shift, m_reportDate}, *lines);
     if (slips.isEmpty()) return;
     EntrySaved = true;
-    PrintCashReceipt(slips, m_seniorRate);
+    PrintCashReceipt(slips, receiptRemark(m_applied));
     accept();
 }
 

@@ -92,8 +92,7 @@ private:
 
     EntryGrid* m_view = nullptr;
     std::optional<SaleDiscount> m_applied;
-    QDate m_reportDate;       // read at load
-    double m_seniorRate = 0;  // the cash senior citizen rate, read at load
+    QDate m_reportDate;  // read at load
 };
 
 }  // namespace tablora

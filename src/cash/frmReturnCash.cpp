@@ -134,7 +134,7 @@ void frmReturnCash::linesChanged() {
     cmdPrintSave->setEnabled(ok);
 }
 
-QString frmReturnCash::TotalCharges() const { return lines->totalText(); }
+QString frmReturnCash::TotalCharges() const { return refundText(*lines); }
 
 bool frmReturnCash::GetItemToReplace(const QString& orNumber) {
     Recordset rs = db().call(QStringLiteral("Pharma_GetProductToReplace"), {orNumber});

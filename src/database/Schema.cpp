@@ -171,14 +171,37 @@ void upgradeSchema(Database& db) {
     stampSchema(db);
 }
 
+QDate demoDay() {
+    const QDate named = QDate::fromString(qEnvironmentVariable("TABLORA_DEMO_DAY"), Qt::ISODate);
+    return named.isValid() ? named : QDate::currentDate();
+}
+
+QString shiftDemoDates(const QString& script, qint64 days) {
+    if (days == 0) return script;
+    static const QRegularExpression date(QStringLiteral("'(\\d{4}-\\d{2}-\\d{2}|\\d{2}/\\d{2}/\\d{4})"));
+    QString shifted;
+    qsizetype from = 0;
+    for (auto it = date.globalMatch(script); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        const QString text = m.captured(1);
+        const QString format = text.contains(u'/') ? QStringLiteral("MM/dd/yyyy") : QStringLiteral("yyyy-MM-dd");
+        const QDate day = QDate::fromString(text, format);
+        shifted += script.mid(from, m.capturedStart(1) - from);
+        shifted += day.isValid() ? day.addDays(days).toString(format) : text;
+        from = m.capturedEnd(1);
+    }
+    return shifted + script.mid(from);
+}
+
 void createSchema(Database& db, bool withDemoData) {
     UnitOfWork work(db);
     for (const QString& name : databaseNames())
         db.runScript(resourceText(QStringLiteral(":/db/schema/%1.sql").arg(name)), name);
     if (withDemoData) {
+        const qint64 days = kDemoWrittenOn.daysTo(demoDay());
         for (const QString& name : databaseNames()) {
             const QString path = QStringLiteral(":/db/demo/%1.sql").arg(name);
-            if (QFile::exists(path)) db.runScript(resourceText(path));
+            if (QFile::exists(path)) db.runScript(shiftDemoDates(resourceText(path), days));
         }
     }
     work.commit();

@@ -1,4 +1,5 @@
 #pragma once
+#include <QDate>
 #include <QString>
 #include <QStringList>
 
@@ -14,7 +15,15 @@ bool schemaExists(Database& db);
 // versions are in WAL mode), so that a commit spanning several files is all or
 // nothing; raises an error when a file stays in another mode.
 void useRollbackJournals(Database& db);
-// Creates every table of db/schema, and adds db/demo when asked, in one transaction.
+// The day db/demo's rows are written as of.
+inline const QDate kDemoWrittenOn{2026, 12, 12};
+// The day a new demo database is dated from: today, or the day the environment
+// variable TABLORA_DEMO_DAY names (yyyy-MM-dd).
+QDate demoDay();
+// The script with every date in it ('yyyy-MM-dd...' or 'MM/dd/yyyy...') moved by the days.
+QString shiftDemoDates(const QString& script, qint64 days);
+// Creates every table of db/schema, and adds db/demo when asked, in one
+// transaction: its dates moved so that the demo's day is demoDay().
 void createSchema(Database& db, bool withDemoData);
 // Whether the folder was made or last brought up to date from this db/schema.
 bool schemaIsCurrent(Database& db);

@@ -131,7 +131,7 @@ void frmPharma::Form_Load() {
         scope.line(100);
         applySiteSetup();
         scope.line(102);
-        SaveUserLog(QStringLiteral("Login User : ") + gUserName);
+        SaveLoginLog();
         scope.line(104);
         intListRow = 1;
         m_reloadWorkList = false;

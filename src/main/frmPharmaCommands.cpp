@@ -506,8 +506,10 @@ void frmPharma::RevokeAssessment(const QString& strRefNum) {
         scope.line(1);
         if (strRefNum.isEmpty()) return;
         scope.line(2);
-        if (Prompt::message(QStringLiteral("Are you sure to revoke this request?"), QStringLiteral("Message"),
-                            Prompt::Icon::Question, Prompt::Buttons::YesNo) == Prompt::Answer::Yes) {
+        // The question names the assessment, so that the one revoked is the one meant.
+        if (Prompt::message(QStringLiteral("Are you sure to revoke this request?\r\n\r\nAssessment No.: ") + strRefNum,
+                            QStringLiteral("Message"), Prompt::Icon::Question,
+                            Prompt::Buttons::YesNo) == Prompt::Answer::Yes) {
             scope.line(3);
             if (clsCashInfo::shared().Revoke_Assessment(strRefNum))
                 SaveUserLog(QStringLiteral("Revoked Assessment. AssessSlip# : ") + strRefNum);

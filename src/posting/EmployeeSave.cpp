@@ -103,8 +103,12 @@ frmEmployee::SaveOutcome frmEmployee::IsSaved(bool print) {
         steps.postedAny = [&posting] { return !posting.postedRows().isEmpty(); };
         steps.record = [&] {
             if (print) posting.fillChargePrint(gUserCode);
-            SaveUserLog(QStringLiteral("Saved Request under Patient : ") + m_patient.name.trimmed() +
-                        QStringLiteral(" |  Reference# : ") + posting.number());
+            // One audit line per save, naming the print where the slip is printed too.
+            const QString name = m_patient.name.trimmed();
+            SaveUserLog(print ? QStringLiteral("Saved and Print Request under Patient : ") + name +
+                                    QStringLiteral("  | Reference# : ") + posting.number()
+                              : QStringLiteral("Saved Request under Patient : ") + name +
+                                    QStringLiteral(" |  Reference# : ") + posting.number());
         };
         scope.line(104);
         const PostingResult result = runPosting(steps);
@@ -159,7 +163,7 @@ void frmEmployee::PrintSave() {
         fields.admNum = m_visit;
         fields.hospNum = m_patient.hospitalNumber.trimmed();
         fields.encoder = gUserName;
-        fields.issuedBy = gUserCode.trimmed();
+        fields.issuedBy = gUserName;
         fields.transType = QStringLiteral("MP");
         fields.account = QStringLiteral("(") + txtAcctNum->text().trimmed() + QStringLiteral(")") +
                          lblAccount[0]->text().trimmed();
@@ -181,8 +185,6 @@ void frmEmployee::PrintSave() {
                             QStringLiteral(", but its slip could not be printed:\r\n") + e.description(),
                         kTitle, Prompt::Icon::Exclamation);
     }
-    SaveUserLog(QStringLiteral("Saved and Print Request under Patient : ") + name +
-                QStringLiteral("  | Reference# : ") + m_slip);
 }
 
 }  // namespace tablora

@@ -141,7 +141,8 @@ bool frmEntryMarkup::findAdmission() {
                  false,
                  QString(),
                  false,
-                 closed};
+                 closed,
+                 {patient.StationID.trimmed(), patient.Station.trimmed(), patient.Age.trimmed(), patient.Sex.left(1)}};
     return true;
 }
 
@@ -217,7 +218,8 @@ bool frmEntryMarkup::loadVisit(const QString& id) {
                  false,
                  QString(),
                  false,
-                 false};
+                 false,
+                 {}};
     takeAccount(visit.AccountNumber.trimmed(), visit.AccountName);
     return true;
 }
@@ -244,7 +246,8 @@ bool frmEntryMarkup::loadRecordsPatient(const QString& id) {
                  true,
                  QString(),
                  false,
-                 false};
+                 false,
+                 {}};
     txtAcctNum->setText(account);
     lookUpAccount();
     return true;

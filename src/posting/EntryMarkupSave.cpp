@@ -212,6 +212,12 @@ void frmEntryMarkup::fillSlipFields(ChargeSlipFields& f, const QString& number, 
         f.company = SearchAccount(patientId);
         f.dateRequest = formatDate(GetServerDate(), QStringLiteral("MM/dd/yyyy hh:mm AMPM"));
         f.package = GetExecutivePackage(patientId);
+        // Room, station, age and sex as the manual posting's slip prints them.
+        const Loaded::Ward& ward = m_patient.ward;
+        f.room = m_patient.roomNumber + QStringLiteral(" (") + ward.stationId + u')';
+        f.station = ward.stationId + QStringLiteral(" - ") + ward.station;
+        f.age = ward.age;
+        f.sex = ward.sex;
         return;
     }
     f.name = m_patient.name;

@@ -153,7 +153,8 @@ QWidget* frmEntry::buildBelow() {
     auto* below = new QWidget(this);
     auto* row = new QHBoxLayout(below);
     row->setContentsMargins(0, 0, 0, 0);
-    auto* previous = new QGroupBox(QStringLiteral("&Previous Orders"), below);
+    // Alt+P is "Print & Save"'s.
+    auto* previous = new QGroupBox(QStringLiteral("Previous Orders"), below);
     previous->setObjectName(QStringLiteral("fraPrevious"));
     auto* box = new QVBoxLayout(previous);
     flexMSHPrevious = new FlexGrid(previous);

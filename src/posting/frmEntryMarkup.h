@@ -178,6 +178,9 @@ private:
         QString account;                  // the accepted charge account (out-patients)
         bool outPrice = false;            // that account takes out-patient selling prices
         bool closedBillApproved = false;  // the supervisor let the admission's closed bill be charged
+        struct Ward {
+            QString stationId, station, age, sex;
+        } ward;  // an admitted patient's, for the slip
     } m_patient;
     // The rows the last save posted, and those it left: their items left the location.
     QList<int> m_posted, m_notPosted;

@@ -62,7 +62,8 @@ bool frmEntryOP::open(const QMap<QString, QString>&) {
 }
 
 QWidget* frmEntryOP::buildHeader() {
-    auto* frame = new QGroupBox(QStringLiteral("&Patient Information"), this);
+    // Alt+P is "Print & Save"'s; the OPD box has its own key.
+    auto* frame = new QGroupBox(QStringLiteral("Patient Information"), this);
     frame->setObjectName(QStringLiteral("fraPatInfo"));
     auto* grid = new QGridLayout(frame);
     const char* names[] = {"lblPatInfo_0", "lblPatInfo_1", "lblPatInfo_2", "lblPatInfo_3"};

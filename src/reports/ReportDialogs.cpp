@@ -29,6 +29,13 @@ QDateEdit* reportDatePicker(QWidget* parent, const QString& name, const QDate& d
     return picker;
 }
 
+bool checkReportPeriod(QDateEdit* start, QDateEdit* end) {
+    if (start->date() <= end->date()) return true;
+    Prompt::message(QStringLiteral("Invalid report period..."), QStringLiteral("Tablora"));
+    start->setFocus();
+    return false;
+}
+
 QLabel* reportCaption(QWidget* parent, const QString& text, QWidget* buddy) {
     auto* label = new QLabel(text, parent);
     label->setBuddy(buddy);

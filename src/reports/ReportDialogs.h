@@ -19,6 +19,9 @@ class Recordset;
 
 // A date picker on a day; a capped one allows no later day.
 QDateEdit* reportDatePicker(QWidget* parent, const QString& name, const QDate& day, bool capped);
+// A period that starts after it ends is refused with "Invalid report period...",
+// its start box focused; a report of it would print nothing.
+bool checkReportPeriod(QDateEdit* start, QDateEdit* end);
 // A caption whose access key leads to its box ("&Shift"; "Name && Desc." shows one ampersand).
 QLabel* reportCaption(QWidget* parent, const QString& text, QWidget* buddy);
 // "MM/dd/yyyy", the text form the report window takes its periods in.

@@ -151,6 +151,7 @@ void PrintCashCMSlip(const QString& orNumber, const QString& adviseNo, const QSt
         const QVariantMap values{{QStringLiteral("@ORNumber"), orNumber},
                                  {QStringLiteral("@AdviseNo"), adviseNo},
                                  {QStringLiteral("HOSPNAME"), gHospitalName},
+                                 {QStringLiteral("HOSPADDRESS"), gHospitalAddress},
                                  {QStringLiteral("REMARKS"), remarks}};
         scope.line(102);
         const QString path = ResolveReportPath(QStringLiteral("CashCM_Slip.rpt"));

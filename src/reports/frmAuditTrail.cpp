@@ -63,10 +63,7 @@ void frmAuditTrail::cmdShow_Click() {
     }
     const QString user = txtUserID->text().trimmed();
     if (user.isEmpty()) return;
-    if (txtEndDate->date() < txtStartDate->date()) {
-        Prompt::message(QStringLiteral("Invalid report period..."), kTitle);
-        return;
-    }
+    if (!checkReportPeriod(txtStartDate, txtEndDate)) return;
     try {
         Recordset rows = db().call(
             QStringLiteral("sp_Inv_AuditTrailLogs"),

@@ -120,6 +120,7 @@ void frmPostedDrugs::cmdFind_Click() {
 }
 
 void frmPostedDrugs::cmdGenerate_Click() {
+    if (!checkReportPeriod(dpStart, dpEnd)) return;
     frmView& view = frmView::instance();
     view.WhatReport = 7;
     view.DrugCode = txtFind->text().trimmed();

@@ -283,10 +283,7 @@ void frmStockCard::clearGrid() {
 
 void frmStockCard::cmdOK_Click() {
     if (txtProdCode->text().trimmed().isEmpty()) return;
-    if (txtEndDate->date() < txtStartDate->date()) {
-        Prompt::message(QStringLiteral("Invalid report period..."), kTitle);
-        return;
-    }
+    if (!checkReportPeriod(txtStartDate, txtEndDate)) return;
     runShowingError([this] {
         QApplication::setOverrideCursor(Qt::WaitCursor);
         loadHeader();

@@ -38,19 +38,23 @@ public:
     QString ShowList(const QString& search = {}, const QString& locationId = {}) override {
         const std::optional<QString> like = searchPrefixPattern(search);
         if (!like) return {};
-        QString sql = QStringLiteral("SELECT TOP 200 m.ItemID, m.ItemName, m.ItemDesc FROM tbInvMaster m ");
+        // At a location the list says what it holds of each drug.
+        const bool located = !locationId.trimmed().isEmpty();
+        QString sql = QStringLiteral("SELECT TOP 200 m.ItemID, m.ItemName, m.ItemDesc") +
+                      (located ? QStringLiteral(", i.OnHand") : QString()) + QStringLiteral(" FROM tbInvMaster m ");
+        QStringList shown{QStringLiteral("ItemID"), QStringLiteral("ItemName"), QStringLiteral("ItemDesc")};
         QVariantList params;
-        if (!locationId.trimmed().isEmpty()) {
+        if (located) {
             sql += QStringLiteral("JOIN tbInvent i ON i.ItemID = m.ItemID AND i.LocationID = ? ");
             params << locationId.trimmed();
+            shown << QStringLiteral("OnHand");
         }
         sql += QStringLiteral(
             "WHERE ISNULL(m.ItemStatus, 0) = 0 AND (m.ItemName LIKE ? OR m.ItemID LIKE ?) ORDER BY m.ItemName, "
             "m.ItemDesc");
         params << *like << *like;
         return pickFromList(QStringLiteral("frmDrugList"), QStringLiteral("Drugs"), db().open(sql, params),
-                            QStringLiteral("ItemID"),
-                            {QStringLiteral("ItemID"), QStringLiteral("ItemName"), QStringLiteral("ItemDesc")});
+                            QStringLiteral("ItemID"), shown);
     }
 
 protected:

@@ -22,7 +22,8 @@ QString pickFromList(const QString& objectName, const QString& title, Recordset 
         auto* item = new QListWidgetItem(texts.join(QStringLiteral("  ")), list);
         item->setData(Qt::UserRole, rows.text(codeField));
     }
-    if (start == PickStart::FirstRow && list->count() > 0) list->setCurrentRow(0);
+    // A single row is the only choice there is: the list starts on it.
+    if (list->count() == 1 || (start == PickStart::FirstRow && list->count() > 0)) list->setCurrentRow(0);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
     QPushButton* ok = buttons->button(QDialogButtonBox::Ok);
     const auto chosen = [list] { return list->selectedItems().value(0); };

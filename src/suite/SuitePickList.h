@@ -7,7 +7,8 @@
 namespace tablora {
 
 // Whether a pick-list opens on its first row, or with nothing chosen: then
-// only a row the user chose is taken (Enter alone takes nothing).
+// only a row the user chose is taken (Enter alone takes nothing). A list of
+// one row always opens on it.
 enum class PickStart { FirstRow, NothingChosen };
 
 // The modal pick-list of the suite's pickers: one row per record, showing the

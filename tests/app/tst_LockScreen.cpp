@@ -89,6 +89,9 @@ private slots:
         QCOMPARE(int(lastShown().icon), icon);
         QCOMPARE(gUserCode, QString("1001"));
         QCOMPARE(window.txtEmplNo->text(), number);
+        // A refused identification leaves no password in the box.
+        if (message == QLatin1String("Invalid identification entry!")) QCOMPARE(window.txtPassword->text(), QString());
+        QCOMPARE(f.count("tbInvUserLog"), 0);
     }
 
     void anotherPharmacistTakesOver() {
@@ -108,6 +111,8 @@ private slots:
         QVERIFY(gCanProcessRequest);
         QVERIFY(!gCanUnitDose);
         QCOMPARE(changed.count(), 1);
+        // The unlock is a sign-in: it writes the user's audit line.
+        QCOMPARE(f.count("tbInvUserLog", "UserID = '1002' AND LogText = 'Login User : PASCUAL, ANGELICA'"), 1);
         // The sign-in component answers for the employee who unlocked.
         QCOMPARE(gCurrentUser->EmployeeCode, QString("1002"));
         QCOMPARE(gCurrentUser->EmployeeName, QString("PASCUAL, ANGELICA"));

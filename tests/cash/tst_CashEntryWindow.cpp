@@ -373,7 +373,9 @@ private slots:
         test::enterLine(w, 1, "100001", "10");
         w.chkTypeA->setChecked(true);
         QVERIFY(w.TypeA->isEnabled());
-        QCOMPARE(w.cmbA->currentText(), QString("10.00"));
+        // Without a class no percent is taken, and none is shown.
+        QCOMPARE(w.cmbA->currentText(), QString());
+        QCOMPARE(w.txtDiscount->text(), QString("0"));
         w.cboClass->setCurrentIndex(w.cboClass->findText("OD-OTHER DISCOUNT"));
         QCOMPARE(w.cmbA->currentText(), QString("5"));
         QCOMPARE(w.txtTotal->text(), QString("50"));  // nothing recomputed before Apply
@@ -411,12 +413,22 @@ private slots:
         QVERIFY(!w.mSCPWDMode);
         QCOMPARE(w.grdItemList->ColWidth(cashcol::VAT), 0);
         QCOMPARE(w.grdItemList->ColWidth(cashcol::Taxable), 0);
+        QCOMPARE(w.cboClass->currentText(), QString());
+        QCOMPARE(w.cmbA->currentText(), QString());
         test::enterLine(w, 1, "100001", "10");
         QCOMPARE(cell(w, 1, cashcol::Discount), QString("0.00"));
         QCOMPARE(cell(w, 1, cashcol::Amount), QString("50.00"));
+        // Ticking the box takes the percent it shows: none without a class.
         w.chkTypeA->setChecked(true);
         w.cmdApplyA->click();
+        QVERIFY(!w.mSCPWDMode);
+        QCOMPARE(w.cmbA->currentText(), QString());
+        QCOMPARE(w.txtDiscount->text(), QString("0"));
+        w.cboClass->setCurrentIndex(w.cboClass->findText("CF-SENIOR CITIZENS DISCOUNT"));
+        QCOMPARE(w.cmbA->currentText(), QString("20"));
+        w.cmdApplyA->click();
         QVERIFY(w.mSCPWDMode);
+        QCOMPARE(w.txtDiscount->text(), QString("10"));
         w.cmdClearAll->click();
         QVERIFY(!w.chkTypeA->isChecked());
         QVERIFY(!w.mSCPWDMode);

@@ -25,13 +25,14 @@ using namespace tablora::replacement;
 namespace {
 
 // A paid receipt of 50.00: 5 paracetamol for 30.00 and 2 ascorbic acid for 20.00.
+// The paracetamol took a discount of 2.50 on the five.
 void paidReceipt(test::CashFixture& f) {
     f.item("100010", "CEFUROXIME", "500 MG TABLET", 12.5, 12.10, 50);
     f.exec(
         "INSERT INTO BILLING..tbCashAssessment (RefNum, Name, ItemID, RevenueID, Quantity, Amount, UnitPrice, HospNum, "
-        "IDNum, DoctorID, ORNumber) VALUES "
-        "('PH000001', 'SANTOS, ANA', '100001', 'PH', 5, 30, 6, 'H7', '2026000777B', 'D2', 'OR-88'), "
-        "('PH000001', 'SANTOS, ANA', '100003', 'PH', 2, 20, 10, 'H7', '2026000777B', 'D2', 'OR-88')");
+        "IDNum, DoctorID, ORNumber, Discount) VALUES "
+        "('PH000001', 'SANTOS, ANA', '100001', 'PH', 5, 30, 6, 'H7', '2026000777B', 'D2', 'OR-88', 2.5), "
+        "('PH000001', 'SANTOS, ANA', '100003', 'PH', 2, 20, 10, 'H7', '2026000777B', 'D2', 'OR-88', 0)");
 }
 
 void openWindow(frmCashReplace& w) {
@@ -142,7 +143,10 @@ private slots:
         // Of five paracetamol at 30.00 three are left; the ascorbic acid came back whole.
         QCOMPARE(w.flexGrdReplace->Rows(), 2);
         QCOMPARE(w.flexGrdReplace->TextMatrix(1, 1), QString("100001"));
+        QCOMPARE(w.flexGrdReplace->TextMatrix(0, 5), QString("Discount"));
         QCOMPARE(w.flexGrdReplace->TextMatrix(1, 4), QString("3"));
+        // The discount follows the quantity left, as the amount does.
+        QCOMPARE(w.flexGrdReplace->TextMatrix(1, 5), QString("1.5"));
         QCOMPARE(w.flexGrdReplace->TextMatrix(1, 6), QString("18"));
         QCOMPARE(w.lblTotalReplace->text(), QString("18.00"));
         enterLine(w, 1, "100001", "3");

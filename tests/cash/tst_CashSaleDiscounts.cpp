@@ -97,6 +97,24 @@ private slots:
         QFETCH(int, rate);
         QCOMPARE(discountRate(text), rate);
     }
+
+    // The receipt names the discount that was given, at its rate.
+    void receiptRemarks_data() {
+        QTest::addColumn<bool>("applied");
+        QTest::addColumn<SaleDiscount>("discount");
+        QTest::addColumn<QString>("remark");
+        QTest::newRow("none") << false << typeA(10) << QString();
+        QTest::newRow("type A") << true << typeA(5) << "Discount Type A (5%)";
+        QTest::newRow("type A at nothing") << true << typeA(0) << QString();
+        QTest::newRow("type B") << true << typeB(10, 5) << "Discount Type B (10% + 5%)";
+        QTest::newRow("type B, one rate") << true << typeB(15, 0) << "Discount Type B (15%)";
+    }
+    void receiptRemarks() {
+        QFETCH(bool, applied);
+        QFETCH(SaleDiscount, discount);
+        QFETCH(QString, remark);
+        QCOMPARE(receiptRemark(applied ? std::optional(discount) : std::nullopt), remark);
+    }
 };
 
 TABLORA_TEST(CashSaleDiscounts)

@@ -136,12 +136,14 @@ private slots:
         typeQuantity(w, "2");
         QCOMPARE(w.flexMSEntry->TextMatrix(1, acol::Amount), QString("12.00"));
         QCOMPARE(w.flexMSEntry->TextMatrix(1, acol::DiscountAmount), QString("2.00"));
-        QCOMPARE(w.lblTotal->text(), QString("12.00 "));
+        // The window shows what is refunded: the amount less the sale's discount on it.
+        QCOMPARE(w.lblTotal->text(), QString("10.00 "));
         // The cursor went on to the next line's code.
         QCOMPARE(w.flexMSEntry->Row(), 2);
         QCOMPARE(w.flexMSEntry->Col(), int(acol::Code));
         QVERIFY(w.cmdPrintSave->isEnabled());
         // The slip is shown, and printed from its window.
+        gHospitalAddress = "12 RIZAL AVENUE, MANILA";
         QString slip;
         setPrintSink([&](Report& r) { slip = r.document().text(); });
         Prompt::queueDialog([](QDialog* d) { d->findChild<QToolButton*>("cmdPrintReport")->click(); });
@@ -152,8 +154,11 @@ private slots:
                          "AdviseNo = 'PH41' AND ItemID = '100001' AND Quantity = 2 "
                          "AND Amount = 12 AND Discount = 2 AND Payee = 'SANTOS, ANA'"),
                  1);
-        // What the customer paid for the two: 12.00 less their 2.00 discount.
-        QVERIFY2(slip.contains("100001"), qPrintable(slip));
+        // What the customer paid for the two: 12.00 less their 2.00 discount, the line adding up to the total.
+        QVERIFY2(slip.contains("12 RIZAL AVENUE, MANILA"), qPrintable(slip));
+        QVERIFY2(slip.contains(
+                     QRegularExpression("100001\\s+PARACETAMOL 500 MG TABLET\\s+2\\s+6.00\\s+12.00\\s+2.00\\s+10.00")),
+                 qPrintable(slip));
         QVERIFY2(slip.contains(QRegularExpression("TOTAL\\s+10.00")), qPrintable(slip));
         QVERIFY2(slip.contains("Payee: SANTOS, ANA") && slip.contains("Date: 12/12/2026"), qPrintable(slip));
         QVERIFY(w.txtORNumber->text().isEmpty() && w.txtORNumber->isEnabled());
@@ -177,7 +182,7 @@ private slots:
         frmReturnCash w;
         openOnReceipt(w);
         enterLine(w, 1, "100001", "3");
-        QCOMPARE(w.lblTotal->text(), QString("18.00 "));
+        QCOMPARE(w.lblTotal->text(), QString("15.00 "));
         pickItem(w, 1, "100002");
         for (int c : {acol::Quantity, acol::Amount, acol::DiscountAmount, acol::VATAmount})
             QCOMPARE(w.flexMSEntry->TextMatrix(1, c), QString());
@@ -193,7 +198,7 @@ private slots:
         openOnReceipt(w);
         enterLine(w, 1, "100001", "1");
         enterLine(w, 2, "100002", "2");
-        QCOMPARE(w.lblTotal->text(), QString("16.00 "));
+        QCOMPARE(w.lblTotal->text(), QString("15.00 "));
         w.flexMSEntry->setCurrentCell(0, acol::Code);
         w.cmdRemoveLine->click();
         QCOMPARE(w.lblTotal->text(), QString("10.00 "));

@@ -101,7 +101,11 @@ private slots:
         seedNote(f);
         frmShift::Shift = 2;
         int receipts = 0;
-        setPrintSink([&](Report&) { ++receipts; });
+        QString receipt;
+        setPrintSink([&](Report& r) {
+            ++receipts;
+            receipt = r.document().text();
+        });
         frmEntryCash w;
         openNote(w);
         QCOMPARE(w.windowTitle(), QString("Pharmacy Cash Sales (Second Shift)"));
@@ -152,6 +156,8 @@ private slots:
         QVERIFY(w.EntrySaved);
         QVERIFY(!w.isVisible());
         QCOMPARE(receipts, 1);
+        // The receipt names the discount given, at its rate.
+        QVERIFY2(receipt.contains("Discount Type A (10%)") && !receipt.contains("Senior"), qPrintable(receipt));
         QCOMPARE(f.count("tbInvStockCard",
                          "HospNum = 'CASH' AND CashName = 'REYES, ANA' AND DispenserCode = 1 AND "
                          "Shift = 2 AND RefNum = 'PH00000123' AND RequestNumber IN ('R1', 'R2')"),
@@ -308,6 +314,30 @@ private slots:
         typeAndEnter(w, QString());
         QCOMPARE(cell(w, 1, salecol::Code), QString("100001"));
         QCOMPARE(cell(w, 1, salecol::Mark), QString());
+    }
+
+    // A generic of one product offers that product only: the list starts on it and Enter takes it.
+    void aListOfOneProductStartsOnIt() {
+        test::CashFixture f;
+        seedNote(f);
+        frmEntryCash w;
+        openNote(w);
+        int rows = 0;
+        bool chosen = false;
+        Prompt::queueDialog([&](QDialog* d) {
+            auto* list = d->findChild<QListWidget*>("lstItems");
+            rows = list->count();
+            chosen = list->currentRow() == 0 && list->item(0)->isSelected();
+            list->setFocus();
+            QTest::keyClick(list, Qt::Key_Return);
+        });
+        clickCell(w, 2, salecol::Code);
+        QTest::keyClick(w.txtEntry, Qt::Key_Return);
+        test::reactivate(&w);
+        QCOMPARE(rows, 1);
+        QVERIFY(chosen);
+        QCOMPARE(test::messages(), QStringList());
+        QCOMPARE(cell(w, 2, salecol::Code), QString("100002"));
     }
 
     // A resolved line is corrected by choosing again among its generic's products; the quantity stays.

@@ -94,7 +94,7 @@ private slots:
             receipt = r.document().text();
             ++copies;
         });
-        PrintCashReceipt(slips, 0);
+        PrintCashReceipt(slips, QString());
         QCOMPARE(copies, 1);
         QVERIFY2(receipt.contains("PH00000008") && receipt.contains("PH00000006"), qPrintable(receipt));
         QCOMPARE(f.count("tbPharmaCashPrint", "UserID = 'WS-TEST'"), 9);
@@ -112,12 +112,12 @@ private slots:
         PostCashSale({"LIM, ANA", "", "", 1, {}}, *sale({line("100001", 2, 12, "A")}));
         ReportDocument receipt;
         setPrintSink([&](Report& r) { receipt = r.document(); });
-        PrintCashReceipt({"PH00000001"}, 20);
+        PrintCashReceipt({"PH00000001"}, "Discount Type A (5%)");
         setPrintSink({});
         QVERIFY(!receipt.pages.isEmpty());
         const QString text = receipt.text();
         QVERIFY2(text.contains("ST. JUDE HOSPITAL") && text.contains("Date: 12/12/2026"), qPrintable(text));
-        QVERIFY2(text.contains("Senior Citizen Discount (20%)"), qPrintable(text));
+        QVERIFY2(text.contains("Discount Type A (5%)"), qPrintable(text));
         const auto lineOf = [&receipt](const QString& part) {
             for (const PageItem& item : receipt.pages.first().items)
                 if (item.text.contains(part)) return item.rect.top();

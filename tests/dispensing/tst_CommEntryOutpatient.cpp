@@ -22,6 +22,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -244,6 +245,10 @@ private slots:
         QVERIFY(slip.contains("ER (OP)"));
         QVERIFY(slip.contains("00000001"));
         QVERIFY(slip.contains("CEFUROXIME"));
+        // The request's lines carry no unit price: none is printed, never a zero.
+        for (const QString& line : slip.split(u'\n'))
+            if (line.contains("CEFUROXIME"))
+                QVERIFY2(!line.contains(QRegularExpression("\\b0\\.00\\b")), qPrintable(line));
     }
 
     void theSlipNamesEachDrugTheOutPatientWay_data() {

@@ -17,6 +17,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTest>
 
 using namespace tablora;
@@ -60,6 +61,23 @@ QStringList auditLines(test::Fixture& f) {
 class CommEntryWindow : public QObject {
     Q_OBJECT
 private slots:
+    // The window is kept between patients: each opening starts at the first column.
+    void aSecondOpeningStartsAtTheFirstColumn() {
+        test::RequestFixture f;
+        f.request("R1", "I01", 3);
+        frmCommEntry w;
+        w.resize(900, 700);
+        open(w);
+        QScrollBar* across = w.grdItemList->horizontalScrollBar();
+        const QModelIndex last = w.grdItemList->model()->index(0, w.grdItemList->Cols() - 1);
+        w.grdItemList->scrollTo(last);
+        across->setValue(across->maximum());
+        QVERIFY(across->value() > 0);
+        w.hide();
+        open(w);
+        QCOMPARE(across->value(), 0);
+    }
+
     void headerAndPricedLines() {
         test::RequestFixture f;
         f.request("R1", "I01", 3);

@@ -1,6 +1,7 @@
 #include "MainWindowDriver.h"
 #include "app/mdlMain.h"
 #include "database/Database.h"
+#include "main/WorkQueue.h"
 #include "main/frmPharma.h"
 #include "support/Fixture.h"
 #include "support/SourcePaths.h"
@@ -58,6 +59,23 @@ private slots:
             frmPharma w;
             test::openMainWindow(w);
             QVERIFY2(w.menuAction("mnuStockCard")->isVisible() == named.contains(QString::fromLatin1(site)), site);
+        }
+    }
+
+    void theUnitDoseSitesAreNamed() {
+        static const QRegularExpression sentence(
+            QStringLiteral("\"Unit-Dose\" in the category tree, which\\s+shows only at sites ([A-Z0-9, and]+):"));
+        const auto found = sentence.match(guide());
+        QVERIFY(found.hasMatch());
+        const QStringList named = found.captured(1).split(QRegularExpression(QStringLiteral(",\\s*|\\s+and\\s+")));
+        for (const char* site : {"", "TEZOL", "HOQ", "BOLVY", "ZOB", "VOPA"}) {
+            workqueue::TreeOptions options;
+            options.clientCode = QString::fromLatin1(site);
+            Recordset noStations;
+            bool unitDose = false;
+            for (const workqueue::TreeNode& node : workqueue::treeNodes(options, noStations))
+                unitDose |= node.text == "Unit-Dose";
+            QVERIFY2(unitDose == named.contains(options.clientCode), site);
         }
     }
 };

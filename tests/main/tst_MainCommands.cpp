@@ -453,8 +453,8 @@ private slots:
         allRights(f);
         f.exec("UPDATE tbPharmaUserSettings SET canDrugInquiry = ?", {right ? 1 : 0});
         f.exec(
-            "INSERT INTO tbInvMaster (ItemID, ItemName, ItemDesc) VALUES ('100001', 'BIOGESIC', '500MG TAB'), "
-            "('100002', 'AMOXIL', '500MG CAP')");
+            "INSERT INTO tbInvMaster (ItemID, ItemName, ItemDesc) VALUES ('100001', 'BIOGESIC', "
+            "'500MG FILM-COATED TABLET IN BLISTER PACKS OF TEN'), ('100002', 'AMOXIL', '500MG CAP')");
         f.exec("INSERT INTO tbInvent (ItemID, LocationID, OnHand) VALUES ('100001', '20', 10), ('100002', '21', 5)");
         gDrugList = new DrugPicker;
         f.connect({gDrugList});
@@ -471,8 +471,9 @@ private slots:
         } else {
             win.w->toolButton(11)->trigger();
         }
-        // The drugs stocked at the pharmacy's own location.
-        QCOMPARE(listed, right ? QStringList{"100001  BIOGESIC  500MG TAB"} : QStringList());
+        // The drugs stocked at the pharmacy's own location, with their stock there.
+        QCOMPARE(listed, right ? QStringList{"100001  BIOGESIC  500MG FILM-COATED TABLET IN BLISTER PACKS OF TEN  10"}
+                               : QStringList());
         Prompt::reset();
     }
 
@@ -822,7 +823,8 @@ private slots:
         if (!meanwhile.isEmpty()) f.exec(meanwhile);
         Prompt::queueAnswer(yes ? Prompt::Answer::Yes : Prompt::Answer::No);
         win.w->toolButton(18)->trigger();
-        QCOMPARE(Prompt::shown().first().text, QString("Are you sure to revoke this request?"));
+        QCOMPARE(Prompt::shown().first().text,
+                 QString("Are you sure to revoke this request?\r\n\r\nAssessment No.: PH000125"));
         QTEST(f.scalar("SELECT ifnull(max(RecordStatus), '') FROM BILLING..tbCashAssessment").toString(), "status");
         QTEST(auditLines(f, "Revoked Assessment. AssessSlip# : PH000125"), "logged");
         QTEST(Prompt::shown().last().text, "told");

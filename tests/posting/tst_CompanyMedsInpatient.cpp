@@ -9,6 +9,7 @@
 
 #include <QLabel>
 #include <QPushButton>
+#include <QRegularExpression>
 
 using namespace tablora;
 
@@ -89,6 +90,10 @@ private slots:
                                  "CEFUROXIME 750 MG", "270.00", "315.00", "DR. SANTOS, ANA"})
             QVERIFY2(text.contains(QLatin1String(part)), part);
         QVERIFY(text.contains(slip));
+        // The slip says where the patient lies, and the patient's age and sex.
+        QVERIFY2(text.contains(QRegularExpression("Room: 101 \\(NS1\\)\\s+Station: NS1 - NURSE STATION 1")),
+                 qPrintable(text));
+        QVERIFY2(text.contains(QRegularExpression("Age/Sex: \\d+ M")), qPrintable(text));
         // The window is emptied and waits for the next find.
         QVERIFY(w.lines->allBlank());
         QVERIFY(!w.flexMSEntry->isEnabled());

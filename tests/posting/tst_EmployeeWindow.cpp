@@ -208,10 +208,14 @@ private slots:
         QVERIFY(text.contains(QStringLiteral("PARACETAMOL 500 MG  4  12.50  50.00")));
         QVERIFY(text.contains(QStringLiteral("EMPLOYEE DISCOUNT  1  -7.00  -7.00")));
         QVERIFY(text.contains(QStringLiteral("TOTAL  63.00")));
+        // The pharmacist who issued it is named, not numbered.
+        QVERIFY2(text.contains(QStringLiteral("Issued by: ") + gUserName) && !gUserName.isEmpty(), qPrintable(text));
         QCOMPARE(
             f.count("tbInvUserLog", "LogText = ?",
                     {QStringLiteral("Saved and Print Request under Patient : LUNA, ROSA M  | Reference# : ") + slip}),
             1);
+        // One Save-and-Print is one audit line.
+        QCOMPARE(f.count("tbInvUserLog", "LogText LIKE 'Saved%'"), 1);
         QVERIFY(w.lblPatInfo[0]->text().isEmpty());
     }
 

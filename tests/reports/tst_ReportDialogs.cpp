@@ -361,6 +361,13 @@ private slots:
         // The stock on hand of the outlet the report covers, not another location's.
         QCOMPARE(dialog.lblDrugName[3]->text(), QString("5"));
         QVERIFY(dialog.cmdGenerate->isEnabled());
+        // A period that starts after it ends prints no report.
+        dialog.dpEnd->setDate(dialog.dpStart->date().addDays(-1));
+        const int shown = Prompt::shown().size();
+        QTest::mouseClick(dialog.cmdGenerate, Qt::LeftButton);
+        QCOMPARE(Prompt::shown().size(), shown + 1);
+        QCOMPARE(Prompt::shown().last().text, QString("Invalid report period..."));
+        dialog.dpEnd->setDate(dialog.dpStart->date());
         const frmViewInputs sent = generate(dialog.cmdGenerate);
         QCOMPARE(int(sent.WhatReport), 7);
         QCOMPARE(sent.DrugCode, QString("900001"));

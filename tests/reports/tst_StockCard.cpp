@@ -14,6 +14,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QTest>
 
 using namespace tablora;
@@ -123,6 +125,12 @@ private slots:
         QVERIFY2(tabular.contains(QRegularExpression("CS0001\\s+2026000901\\s+ISSUED\\s+0\\s+3\\s+2")),
                  qPrintable(tabular));
         QVERIFY(tabular.contains("Received: 1   Issued: 6"));
+        // On paper the balance stands apart from the clerk's code.
+        QTemporaryDir dir;
+        Prompt::queueDialog([&](QDialog*) { writeReportPdf(*gCurrentReport, dir.filePath("card.pdf")); });
+        QTest::mouseClick(w.window.cmdPrint, Qt::LeftButton);
+        const QString paper = pdfText(dir.filePath("card.pdf"));
+        QVERIFY2(paper.contains(QRegularExpression("ISSUED\\s+0\\s+3\\s+2\\s+1001")), qPrintable(paper));
         w.window.chkTabular->setChecked(false);
         const QString plain = printed(w.window.cmdPrint);
         QVERIFY2(plain.contains(QRegularExpression("CS0001 / CM0001\\s+1\\s+1")), qPrintable(plain));

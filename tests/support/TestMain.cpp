@@ -24,6 +24,8 @@ int main(int argc, char** argv) {
     // so parallel runs and earlier runs never meet, and the user's folders stay untouched.
     using tablora::test::processFolder;
     qputenv("TABLORA_DATA", processFolder(QStringLiteral("data")).toLocal8Bit());
+    // The demo databases the tests open are dated as written, whatever the day.
+    qputenv("TABLORA_DEMO_DAY", "2026-12-12");
     qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("TabloraTests"));

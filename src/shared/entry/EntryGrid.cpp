@@ -5,6 +5,7 @@
 #include <QIcon>
 #include <QPainter>
 #include <QPixmap>
+#include <QScrollBar>
 
 namespace tablora {
 
@@ -96,6 +97,8 @@ void EntryGrid::setUpColumns(int lastLeftAligned) {
         m_grid->setShownWhole(c, readWhole(columns[c].field));
     }
     refresh();
+    // A window shown again loads its lines from the first column, not where the last patient's were left.
+    m_grid->horizontalScrollBar()->setValue(0);
 }
 
 void EntryGrid::syncRows() {
