@@ -192,7 +192,10 @@ void frmCashEntry::commitQuantity(const QString& typed) {
     if (!readQuantity(typed.trimmed(), &q) || q <= 0) return tell(QStringLiteral("Quantity is invalid."));
     if (HasFraction(typed.trimmed())) return tell(QStringLiteral("Invalid quantity because of the decimal."));
     EntryLine line = lines->line(row);
-    if (!quantityStands(lineStep(row).quantityChanged(line, q))) {
+    const StockAnswer answer = lineStep(row).quantityChanged(line, q);
+    // A refusal was told and leaves the line as it was.
+    if (answer == StockAnswer::Refused) return;
+    if (!quantityStands(answer)) {
         // Nothing is committed: the box keeps the typed quantity.
         txtEntry->setFocus();
         return ComputeAllDiscounts();

@@ -17,7 +17,6 @@
 #include "shared/entry/GridCellEditor.h"
 
 #include <QAction>
-#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
@@ -392,12 +391,7 @@ void frmCashEntry::connectHandlers() {
     connect(editor, &GridCellEditor::cellEntered, this, refresh);
     connect(editor, &GridCellEditor::focusHandled, this, refresh);
     connect(txtTotal, &QLineEdit::textChanged, this, &frmCashEntry::RecomputeAmountNetRefund);
-    connect(txtRefund, &QLineEdit::editingFinished, this, [this] {
-        // Left for a save button: the save checks the refund itself and tells a refusal once.
-        const QWidget* next = QApplication::focusWidget();
-        if (next == cmdSave || next == cmdPrintSave) return;
-        txtRefund_Validate();
-    });
+    connect(txtRefund, &QLineEdit::editingFinished, this, [this] { txtRefund_Validate(); });
     txtIdNumber->installEventFilter(this);
     txtPatName->installEventFilter(this);
     connect(txtIdNumber, &QLineEdit::textEdited, this, [this] {

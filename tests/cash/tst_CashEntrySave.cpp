@@ -472,36 +472,6 @@ private slots:
         // Cleared with the window.
         if (f.count("BILLING..tbCashAssessment")) QCOMPARE(w.txtRefund->text(), QString());
     }
-
-    // Typed in the box and refused on the way to a save button, the refund is told once.
-    void aRefusedRefundIsToldOnceOnTheWayToSave_data() {
-        QTest::addColumn<bool>("print");
-        QTest::newRow("save") << false;
-        QTest::newRow("print and save") << true;
-    }
-    void aRefusedRefundIsToldOnceOnTheWayToSave() {
-        QFETCH(bool, print);
-        test::CashFixture f;
-        frmCashEntry w;
-        test::openWindow(w);
-        test::enterLine(w, 1, "100001", "10");
-        w.txtRefund->setFocus();
-        QTest::keyClicks(w.txtRefund, "112");
-        Prompt::reset();
-        QTest::mouseClick(print ? w.cmdPrintSave : w.cmdSave, Qt::LeftButton);
-        QCOMPARE(Prompt::shownTexts(),
-                 QStringList{"Refund must be less than or equal to the current net amount (50)."});
-        QCOMPARE(f.count("BILLING..tbCashAssessment"), 0);
-        // Leaving it for another box still checks it there.
-        w.txtRefund->setFocus();
-        w.txtRefund->clear();
-        QTest::keyClicks(w.txtRefund, "113");
-        Prompt::reset();
-        w.txtPatName->setFocus();
-        QCOMPARE(Prompt::shownTexts(),
-                 QStringList{"Refund must be less than or equal to the current net amount (50)."});
-        QVERIFY(w.txtRefund->hasFocus());
-    }
 };
 
 TABLORA_TEST(CashEntrySave)

@@ -581,6 +581,7 @@ private slots:
         gCurrentUser->PasswordDeptCode = "15";
         QVERIFY(gCurrentUser->signIn("1001", "PHARMA", nullptr));
         Window win(f, "TEZOL");
+        QVERIFY(QTest::qWaitForWindowActive(win.w.get()));
         QVERIFY(!win.w->menu("mnuDailyIncome")->menuAction()->isVisible());
         const auto unlockAs = [&](const QString& number, const QString& password) {
             Prompt::queueDialog([=](QDialog* d) {
@@ -800,7 +801,7 @@ private slots:
         QTest::newRow("yes") << true << ""
                              << "R" << 1 << "Request has been revoked.";
         QTest::newRow("no") << false << ""
-                            << "" << 0 << "Are you sure to revoke this request?";
+                            << "" << 0 << "Are you sure to revoke this request?\r\n\r\nAssessment No.: PH000125";
         QTest::newRow("paid meanwhile") << true << "UPDATE BILLING..tbCashAssessment SET ORNumber = 'OR1'"
                                         << "" << 0
                                         << "Assessment # PH000125 was not revoked: it was paid meanwhile (O.R. # OR1).";

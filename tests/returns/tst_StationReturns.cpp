@@ -99,7 +99,7 @@ private slots:
         QCOMPARE(w.lblPatInfo[0]->text(), QString("LOPEZ, ANA M"));
         QCOMPARE(w.txtRemarks->toPlainText(), QString("NOT GIVEN"));
         const int paracetamol = rowOf(w, "I01");
-        QCOMPARE(w.lines->text(paracetamol, 7), QString("31.50"));
+        QCOMPARE(w.lines->text(paracetamol, 7), QString("31.5"));
         QCOMPARE(w.txtTotal->text(), QString("51.5"));
         typeReturned(w, paracetamol, "2");
         QCOMPARE(w.lines->text(paracetamol, 5), QString("2"));

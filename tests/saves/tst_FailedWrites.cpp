@@ -82,6 +82,7 @@ private slots:
         std::unique_ptr<Database> other;
         if (locked) {
             other = Database::openEmbedded(folder, false);
+            Database::EmbeddedOnly writeLock(*other);
             other->execute("BEGIN IMMEDIATE");
             f.db().setBusyTimeout(100);
         } else {

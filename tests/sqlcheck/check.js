@@ -112,7 +112,7 @@ const name = (f) => (f.name && f.name.name
 const argsOf = (f) => (f.args ? (f.args.type === 'expr_list' ? f.args.value : [f.args.expr || f.args]) : []);
 const isPredicate = (e) => e && ((e.type === 'binary_expr' && predicates.has(e.operator)) ||
   (e.type === 'unary_expr' && /NOT|EXISTS/i.test(e.operator)) ||
-  (e.type === 'function' && /^(NOT )?EXISTS$/i.test(name(e).join('.'))));
+  (e.type === 'function' && /^(NOT|(NOT )?EXISTS)$/i.test(name(e).join('.'))));
 
 function typeOf(e) {
   if (!e) return null;
@@ -255,6 +255,8 @@ class Checker {
     const f = parts[parts.length - 1].toUpperCase();
     const args = argsOf(e);
     if (/^(NOT )?EXISTS$/.test(parts.join('.').toUpperCase())) return args.forEach((a) => this.select(a.ast || a, true));
+    // The parser reads NOT (a OR b) as a call of NOT.
+    if (parts.length === 1 && f === 'NOT') return args.forEach((a) => this.condition(a));
     // A function named with its schema is one of the suite's own.
     if (parts.length === 1) {
       const counts = functions[f];
@@ -308,7 +310,9 @@ class Checker {
     const loose = (e) => {
       if (!e || typeof e !== 'object' || e.ast) return false;
       if (grouped.has(text(e)) || this.isAggregate(e)) return false;
-      if (e.type === 'column_ref') return e.column !== '*' && !groups.some((g) => g.type === 'column_ref' && sameColumn(g, e));
+      // A bound value (@p1) reads as a column to the parser: it is neither.
+      if (e.type === 'column_ref') return e.column !== '*' && !String(e.column).startsWith('@') &&
+        !groups.some((g) => g.type === 'column_ref' && sameColumn(g, e));
       if (e.type === 'function' && typeOrPartFirst.has(name(e).slice(-1)[0].toUpperCase()))
         return argsOf(e).slice(1).some(loose);
       return Object.entries(e).some(([k, v]) => k !== 'over' && (Array.isArray(v) ? v.some(loose) : loose(v)));
