@@ -113,7 +113,7 @@ bool CheckPendingCreditAdvise(const QString& orNumber, const QString& itemId) {
 QString SaveCreditAdvice(const QString& payee, const QString& userCode, const QVector<CreditAdviceLine>& lines) {
     UnitOfWork work(db());
     // The number first: on the server its counter row then stays locked while the quantities are read.
-    const QString adviseNo = takeCashNumber(QStringLiteral("CMAdviseNum"), QStringLiteral("PH"), adviceStored);
+    QString adviseNo = takeCashNumber(QStringLiteral("CMAdviseNum"), QStringLiteral("PH"), adviceStored);
     if (adviseNo.isEmpty() || !stillReturnable(lines)) return {};
     const bool stockCard = GetPharmaSwitch(QStringLiteral("23"));
     for (const CreditAdviceLine& l : lines) {

@@ -11,7 +11,7 @@ double surchargeAmount(double itemsPrice, double percent) { return roundHalfAway
 
 QString SaveSurcharge(double itemsPrice, double percent) {
     UnitOfWork work(db());
-    const QString number = TakeAssessmentCounterNumber(QStringLiteral("SU"), 0);
+    QString number = TakeAssessmentCounterNumber(QStringLiteral("SU"), 0);
     if (number.isEmpty()) return {};
     db().call(QStringLiteral("sp_Pharma_SaveSurcharge"),
               {number, plainNumber(itemsPrice), plainNumber(percent), plainNumber(surchargeAmount(itemsPrice, percent)),
