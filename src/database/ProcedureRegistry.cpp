@@ -12,15 +12,15 @@
 namespace tablora {
 
 QString ProcArgs::key(const QString& name) {
-    // Every value of every call passes here, under the few names the procedures declare:
-    // each name is made a key once.
+    // Every value a body reads passes here, under the few names the procedures declare:
+    // each name is made a key (the declared index's form, "@NAME") once.
     constexpr qsizetype kKeptNames = 4096;
     static thread_local QHash<QString, QString> keys;
     if (const auto kept = keys.constFind(name); kept != keys.constEnd()) return *kept;
     if (keys.size() >= kKeptNames) keys.clear();
     QStringView k = QStringView(name).trimmed();
     if (k.startsWith(u'@')) k = k.sliced(1);
-    return *keys.insert(name, k.toString().toUpper());
+    return *keys.insert(name, u'@' + k.toString().toUpper());
 }
 
 QString ProcArgs::key(const char* name) {
@@ -42,13 +42,25 @@ double numberOf(const QVariant& v) {
 }
 }  // namespace
 
-void ProcArgs::set(const QString& name, const QVariant& value) { m_values.insert(key(name), value); }
-bool ProcArgs::has(const QString& name) const { return m_values.contains(key(name)); }
-QVariant ProcArgs::value(const QString& name) const { return m_values.value(key(name)); }
+ProcArgs::ProcArgs(const ProcedureDef& def)
+    : m_def(&def), m_values(def.params.size()), m_given(def.params.size(), false) {}
+
+void ProcArgs::set(int position, const QVariant& value) {
+    m_values[position] = value;
+    m_given[position] = true;
+}
+
+QVariant ProcArgs::at(int position) const { return position >= 0 ? m_values[position] : QVariant(); }
+
+bool ProcArgs::has(const QString& name) const {
+    const int i = m_def->indexOf(key(name));
+    return i >= 0 && m_given[i];
+}
+QVariant ProcArgs::value(const QString& name) const { return at(m_def->indexOf(key(name))); }
 QString ProcArgs::text(const QString& name) const { return textOf(value(name)); }
 double ProcArgs::number(const QString& name) const { return numberOf(value(name)); }
 bool ProcArgs::flag(const QString& name) const { return toBool(value(name)); }
-QVariant ProcArgs::value(const char* name) const { return m_values.value(key(name)); }
+QVariant ProcArgs::value(const char* name) const { return at(m_def->indexOf(key(name))); }
 QString ProcArgs::text(const char* name) const { return textOf(value(name)); }
 double ProcArgs::number(const char* name) const { return numberOf(value(name)); }
 bool ProcArgs::flag(const char* name) const { return toBool(value(name)); }
@@ -85,7 +97,7 @@ ProcedureRegistry& ProcedureRegistry::instance() {
 void ProcedureRegistry::add(ProcedureDef def) {
     const QString key = def.name.toUpper();
     if (m_defs.contains(key)) m_duplicates << def.name;
-    m_defs.insert(key, std::move(def));
+    m_defs.emplace(key, std::move(def));
 }
 
 const ProcedureDef* ProcedureRegistry::find(const QString& name) const {
@@ -110,7 +122,7 @@ int digits(QStringView t, qsizetype from, qsizetype n) {
 // Every stock-card line passes two, so it is read by position.
 QString storedDateText(const QVariant& v) {
     if (v.typeId() != QMetaType::QString) return {};
-    const QString t = v.toString().trimmed();
+    QString t = v.toString().trimmed();
     if (t.size() != 19 || t[10] != u' ' || t[13] != u':' || t[16] != u':') return {};
     const bool windows = t[2] == u'/' && t[5] == u'/';
     if (!windows && (t[4] != u'-' || t[7] != u'-')) return {};
@@ -162,19 +174,15 @@ ProcArgs bindPositional(const ProcedureDef& def, const QVariantList& values) {
     if (values.size() > def.params.size())
         throw AppError(-2147217900, QStringLiteral("Microsoft OLE DB Provider for SQL Server"),
                        QStringLiteral("Procedure or function %1 has too many arguments specified.").arg(def.name));
-    ProcArgs args;
-    args.m_values.reserve(values.size());
-    for (int i = 0; i < values.size(); ++i) args.set(def.params[i].name, coerce(def.params[i], values[i]));
+    ProcArgs args(def);
+    for (int i = 0; i < values.size(); ++i) args.set(i, coerce(def.params[i], values[i]));
     return args;
 }
 
 ProcArgs bindNamed(const ProcedureDef& def, const QVariantMap& values) {
-    ProcArgs args;
-    args.m_values.reserve(values.size());
-    for (auto it = values.constBegin(); it != values.constEnd(); ++it) {
-        const int i = def.indexOf(it.key());
-        if (i >= 0) args.set(def.params[i].name, coerce(def.params[i], it.value()));
-    }
+    ProcArgs args(def);
+    for (auto it = values.constBegin(); it != values.constEnd(); ++it)
+        if (const int i = def.indexOf(it.key()); i >= 0) args.set(i, coerce(def.params[i], it.value()));
     return args;
 }
 
@@ -249,6 +257,9 @@ NamedValues serverNamedValues(const ProcedureDef& def, const QVariantMap& values
         const ProcParam& p = def.params[it.key()];
         QVariant v = it.value();
         if (p.type == ParamType::Text && p.size > 0 && v.typeId() == QMetaType::QString) v = v.toString().left(p.size);
+        // A date given as text goes as a date value, never in the login's date format.
+        if (p.type == ParamType::Date && v.typeId() == QMetaType::QString)
+            if (const QDateTime when = toDateTime(v); when.isValid()) v = when;
         call.names << p.name;
         call.values << v;
     }

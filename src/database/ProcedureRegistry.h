@@ -23,12 +23,12 @@ struct ProcParam {
 
 struct ProcedureDef;
 
-// The values a procedure receives, by upper-cased name without "@". A body
-// reads each of its values by a name written in its code, on every call: the
-// overloads taking one read it without making a QString of it.
+// The values a procedure receives, kept by declared position and read by name
+// (any case, with or without "@"). A body reads each of its values by a name
+// written in its code, on every call: the overloads taking one read it without
+// making a QString of it.
 class ProcArgs {
 public:
-    void set(const QString& name, const QVariant& value);
     bool has(const QString& name) const;
     QVariant value(const QString& name) const;
     QString text(const QString& name) const;
@@ -42,9 +42,14 @@ public:
 private:
     friend ProcArgs bindPositional(const ProcedureDef& def, const QVariantList& values);
     friend ProcArgs bindNamed(const ProcedureDef& def, const QVariantMap& values);
+    explicit ProcArgs(const ProcedureDef& def);
+    void set(int position, const QVariant& value);
+    QVariant at(int position) const;
     static QString key(const QString& name);
     static QString key(const char* name);
-    QHash<QString, QVariant> m_values;
+    const ProcedureDef* m_def;
+    QVector<QVariant> m_values;  // by declared position
+    QVector<bool> m_given;
 };
 
 using ProcBody = std::function<Recordset(Database&, const ProcArgs&)>;

@@ -4,20 +4,14 @@
 
 namespace tablora {
 
-namespace {
-// A date value when the text reads as one; any other text goes as it is.
-QVariant dateValue(const QString& text) {
-    const QVariant when = dateOrNull(toDateTime(text));
-    return when.isNull() ? QVariant(text) : when;
-}
-}  // namespace
-
 QVariantMap StockCardLine::arguments() const {
     return {{QStringLiteral("@STRSUMMARYCODE"), summaryCode},
             {QStringLiteral("@STRHOSPNUM"), hospNum},
             {QStringLiteral("@STRIDNUM"), idNum},
             {QStringLiteral("@STRITEMID"), itemId},
-            {QStringLiteral("@TRANSDATE"), dateValue(transDate)},
+            // As written: the server's call binds it as a date (serverNamedValues), and
+            // the embedded files keep its text without a reading through the clock.
+            {QStringLiteral("@TRANSDATE"), transDate},
             {QStringLiteral("@STRREVENUEID"), revenueId},
             {QStringLiteral("@STRREFNUM"), refNum},
             {QStringLiteral("@FLTQUANTITY"), quantity},

@@ -10,6 +10,7 @@
 #include "support/TestRegistry.h"
 
 #include <QTest>
+#include <optional>
 
 using namespace tablora;
 
@@ -213,7 +214,7 @@ private slots:
 
     void aProcedureWithFewerParametersIsCalledWithoutThem() {
         test::Fixture f;
-        ProcArgs seen;
+        std::optional<ProcArgs> seen;
         ProcedureOverride lean(
             {"Drug_AddStockCard",
              {{"@strItemID", ParamType::Text, 15}, {"@strRemark", ParamType::Text, 5}, {"@Extra", ParamType::Text, 5}},
@@ -224,10 +225,11 @@ private slots:
         StockCardLine l = issue("100001", 1);
         l.remark = "a long remark";
         Drug_AddStockCard(l);
-        QCOMPARE(seen.text("strItemID"), QString("100001"));
-        QCOMPARE(seen.text("strRemark"), QString("a lon"));
-        QVERIFY(!seen.has("PackageID"));
-        QVERIFY(!seen.has("Extra"));
+        QVERIFY(seen);
+        QCOMPARE(seen->text("strItemID"), QString("100001"));
+        QCOMPARE(seen->text("strRemark"), QString("a lon"));
+        QVERIFY(!seen->has("PackageID"));
+        QVERIFY(!seen->has("Extra"));
     }
 
     void aLineBeyondTheColumnsRangeIsRefusedAndNothingWritten_data() {

@@ -118,6 +118,25 @@ private slots:
         QCOMPARE(call.values[3].toDouble(), 12.5);
     }
 
+    void aDateGivenAsTextGoesToTheServerAsADate_data() {
+        QTest::addColumn<QString>("given");
+        QTest::addColumn<QVariant>("sent");
+        QTest::newRow("window's form") << "12/13/2026 10:05:00"
+                                       << QVariant(QDateTime(QDate(2026, 12, 13), QTime(10, 5)));
+        QTest::newRow("stored form") << "2026-12-13 10:05:00" << QVariant(QDateTime(QDate(2026, 12, 13), QTime(10, 5)));
+        QTest::newRow("no date") << "" << QVariant(QString());
+    }
+
+    void aDateGivenAsTextGoesToTheServerAsADate() {
+        QFETCH(QString, given);
+        QFETCH(QVariant, sent);
+        const ProcedureDef def = serverProcedure("Drug_AddStockCard", serverParameterRows());
+        const NamedValues call = serverNamedValues(def, {{"@TransDate", given}, {"@strRemark", "12/13/2026 10:05:00"}});
+        QCOMPARE(call.names, (QStringList{"@strRemark", "@TransDate"}));
+        QCOMPARE(call.values[0], QVariant(QString("12/13/2026 10:05:00")));
+        QCOMPARE(call.values[1], sent);
+    }
+
     // An embedded procedure runs on the server's side: its call is one statement.
     void aProcedureCallCountsAsOneStatement() {
         test::Fixture f;
