@@ -9,7 +9,6 @@
 #include "app/mdlMain.h"
 #include "cash/frmCashEntry.h"
 #include "cash/frmChangeInvoiceNumber.h"
-#include "cash/frmSISequence.h"
 #include "database/Database.h"
 #include "platform/AppError.h"
 #include "platform/FlexGrid.h"
@@ -142,7 +141,7 @@ bool frmCashEntry::SaveAssessment(bool print, bool preview, const QString& audit
         if (preview)
             mRefNum = QStringLiteral("PREVIEW");
         else if (standAlone)
-            mRefNum = salesInvoiceNumber(frmSISequence::SISequenceNumber);
+            mRefNum = salesInvoiceNumber(m_siSequenceNumber);
         else
             mRefNum = TakeAssessmentNumber(gPreNumberAssessment);
         if (mRefNum.isEmpty()) return false;
@@ -160,8 +159,7 @@ bool frmCashEntry::SaveAssessment(bool print, bool preview, const QString& audit
     if (numberTaken) {
         // Another cashier sold under it meanwhile: nothing was written; the next free number is offered.
         Prompt::message(QStringLiteral("SI Sequence Number already used."), QStringLiteral("Tablora"));
-        frmSISequence::SISequenceNumber = nextFreeSISequence(frmSISequence::SISequenceNumber);
-        setSISequenceNumber();
+        setSISequenceNumber(nextFreeSISequence(m_siSequenceNumber));
         return false;
     }
     if (preview) return true;
@@ -344,10 +342,7 @@ void frmCashEntry::PrintAssessSlip(bool inPatient) {
 
 void frmCashEntry::mnuEditSequenceNumbers_Click() {
     if (!gPreNumberAssessment) return;
-    frmChangeInvoiceNumber dialog(this);
-    dialog.SlipNumber = txtRefNum->text().trimmed();
-    Prompt::exec(&dialog);
-    txtRefNum->setText(dialog.SlipNumber);
+    txtRefNum->setText(frmChangeInvoiceNumber::ask(this, txtRefNum->text().trimmed()));
 }
 
 }  // namespace tablora

@@ -9,6 +9,7 @@
 #include "platform/Numbers.h"
 #include "platform/Prompt.h"
 #include "suite/DrugService.h"
+#include "suite/StockCardLine.h"
 
 namespace tablora {
 
@@ -33,31 +34,24 @@ bool adviceStored(const QString& adviseNo) {
 
 void postReturn(const CreditAdviceLine& l, const QString& userCode, const QString& creditMemo) {
     const QString now = GetServerDate().toString(QStringLiteral("MM/dd/yyyy hh:mm:ss"));
-    gDrug->Drug.AppendStockCard(QVariantList{QString(),
-                                             QStringLiteral("CASH"),
-                                             l.itemId,
-                                             now,
-                                             l.orNumber,
-                                             l.quantity,
-                                             0,
-                                             l.amount,
-                                             userCode,
-                                             QString(),
-                                             QString(),
-                                             gLocationID,
-                                             QString(),
-                                             QStringLiteral("OPD"),
-                                             frmShift::Shift,
-                                             QStringLiteral("PC"),
-                                             QStringLiteral("PC"),
-                                             QString(),
-                                             QStringLiteral("D"),
-                                             QString(),
-                                             QString(),
-                                             QStringLiteral("O"),
-                                             0,
-                                             2,
-                                             creditMemo});
+    StockCardLine line;
+    line.idNum = QStringLiteral("CASH");
+    line.itemId = l.itemId;
+    line.transDate = now;
+    line.refNum = l.orNumber;
+    line.quantity = l.quantity;
+    line.amount = l.amount;
+    line.userId = userCode;
+    line.locationId = gLocationID;
+    line.roomId = QStringLiteral("OPD");
+    line.shift = frmShift::Shift;
+    line.revenueId = QStringLiteral("PC");
+    line.summaryCode = QStringLiteral("PC");
+    line.itemType = QStringLiteral("D");
+    line.inOut = QStringLiteral("O");
+    line.postOrReturn = 2;
+    line.creditMemoNum = creditMemo;
+    gDrug->Drug.AppendStockCard(line);
 }
 
 void saveAdviceLine(const QString& adviseNo, const QString& payee, const QString& userCode, const CreditAdviceLine& l) {

@@ -66,12 +66,11 @@ bool PostReplacement(const ReplacementReceipt& receipt, const EntryLines& lines)
 }
 
 void PrintReplacementOR(const QString& orNumber) {
-    OpenReportWithNamedParameters(ResolveReportPath(QStringLiteral("ReplacementOR.rpt")), QStringLiteral("Inventory"),
-                                  {{QStringLiteral("HOSPITALNAME"), gHospitalName},
-                                   {QStringLiteral("HOSPITALADDRESS"), gHospitalAddress},
-                                   {QStringLiteral("@REFNUM"), orNumber}});
-    ReportPtr receipt = gCurrentReport;
-    gCurrentReport.reset();
+    const ReportPtr receipt = OpenReportWithNamedParameters(ResolveReportPath(QStringLiteral("ReplacementOR.rpt")),
+                                                            QStringLiteral("Inventory"),
+                                                            {{QStringLiteral("HOSPITALNAME"), gHospitalName},
+                                                             {QStringLiteral("HOSPITALADDRESS"), gHospitalAddress},
+                                                             {QStringLiteral("@REFNUM"), orNumber}});
     PrintOut(*receipt);
 }
 

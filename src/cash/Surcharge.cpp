@@ -33,10 +33,10 @@ void PrintSurChargeslip(const QString& number, const QString& reprint) {
                              {QStringLiteral("ENCODER"), gUserName},
                              {QStringLiteral("REPRINT"), reprint},
                              {QStringLiteral("HOSPNAME"), gHospitalName}};
-    OpenReportWithNamedParameters(ResolveReportPath(QStringLiteral("surchargeSlip.rpt")), QStringLiteral("BILLING"),
-                                  values);
+    const ReportPtr slip = OpenReportWithNamedParameters(ResolveReportPath(QStringLiteral("surchargeSlip.rpt")),
+                                                         QStringLiteral("BILLING"), values);
     // Once on the default printer, with no preview: a PDF in the printouts folder where there is none.
-    ShowReport(false, QString(), true, false);
+    ShowReport(slip, false, QString(), true, false);
 }
 
 }  // namespace tablora

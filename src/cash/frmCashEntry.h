@@ -42,6 +42,10 @@ public:
 
     bool isTransNote = false;
 
+    // Stand-alone cash mode: the number of the next sale, without "SI", shown in the caption.
+    void setSISequenceNumber(const QString& number);
+    const QString& siSequenceNumber() const { return m_siSequenceNumber; }
+
     // 1. Transaction Information.
     QGroupBox* Frame4 = nullptr;
     QLabel* lblCaption = nullptr;
@@ -211,7 +215,6 @@ public:
     void mnuEditSequenceNumbers_Click();
 
     // Stand-alone cash mode: the sale is a sales invoice under the cashier's number.
-    void setSISequenceNumber();
     void mnuChangeSISequenceNum_Click();
     // The header of the sale in hand under the number.
     SalesInvoice salesInvoice(const QString& number, const QString& discountType) const;
@@ -252,6 +255,7 @@ private:
     bool mLoading = false;
     bool mLookingUp = false;
     QMenuBar* mMenus = nullptr;
+    QString m_siSequenceNumber;
 };
 
 }  // namespace tablora

@@ -23,9 +23,10 @@ void frmCommEntry::PrintChargeSlip(const QString& chargeSlip, const QString& own
             fields.station = lblPatInfo[1]->text().trimmed();
         else
             fields.postedDate = lblPatInfo[8]->text().trimmed();
-        SetChargeSlipReport(gCurrentReport, m_variant.slipTemplate, fields);
+        ReportPtr slip;
+        SetChargeSlipReport(slip, m_variant.slipTemplate, fields);
         scope.line(104);
-        PrintSlipWithPreview(gCurrentReport, GetChargeSlipCopies(false));
+        PrintSlipWithPreview(slip, GetChargeSlipCopies(false));
         scope.line(106);
         CancelledForm = false;
     } catch (...) {

@@ -2,6 +2,7 @@
 #include "app/AccountChecks.h"
 #include "app/ItemLookups.h"
 #include "app/SaveFailure.h"
+#include "app/frmShift.h"
 #include "app/mdlMain.h"
 #include "database/Database.h"
 #include "dispensing/UnitDoseGrid.h"
@@ -186,7 +187,8 @@ frmUDEntry::SaveOutcome frmUDEntry::Save(bool print, QString& number, bool& post
                         Prompt::Icon::Exclamation);
         return SaveOutcome::Refused;
     }
-    UnitDosePosting posting(*lines, {m_patient.hospitalNumber, admission(), m_patient.roomNumber, gLocationID});
+    UnitDosePosting posting(
+        *lines, {m_patient.hospitalNumber, admission(), m_patient.roomNumber, gLocationID, frmShift::Shift});
     PostingSteps steps;
     steps.post = [&posting] { return posting.post(); };
     steps.postedAny = [&posting] { return !posting.postedRows().isEmpty(); };
@@ -281,8 +283,9 @@ void frmUDEntry::PrintChargeSlip() {
     fields.sex = m_patient.sex.trimmed();
     fields.package = GetExecutivePackage(admissionNumber);
     fields.position = gUserPosition;
-    SetChargeSlipReport(gCurrentReport, QStringLiteral("ChargeSlip.rpt"), fields);
-    PrintCopies(*gCurrentReport, 1);
+    ReportPtr slip;
+    SetChargeSlipReport(slip, QStringLiteral("ChargeSlip.rpt"), fields);
+    PrintCopies(*slip, 1);
 }
 
 void frmUDEntry::cmdDrugProfile_Click() {

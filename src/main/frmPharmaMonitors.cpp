@@ -552,12 +552,11 @@ void frmPharma::Load_Discharge_Notice() {
         const NoticeAnnouncer announcer{Agent1, timer(QStringLiteral("tmrNotice")), timer(QStringLiteral("tmrMerlin"))};
         setOn(announcer.notice, false);
         scope.line(102);
-        frmDischargeNotice notices(announcer, this);
-        Prompt::exec(&notices);
+        const std::optional<QString> admission = frmDischargeNotice::ask(announcer, this);
         scope.line(104);
-        if (notices.Valid) {
+        if (admission) {
             frmClearPatient clearance(announcer, this);
-            clearance.IDNum = notices.IDNum;
+            clearance.IDNum = *admission;
             Prompt::exec(&clearance);
         }
         scope.line(106);

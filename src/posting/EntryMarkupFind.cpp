@@ -69,10 +69,9 @@ bool frmEntryMarkup::keepOrClearLines() {
 }
 
 bool frmEntryMarkup::approvedBySupervisor() {
-    frmDeletePassword access(this);
-    Prompt::exec(&access);
-    if (!access.OKCharge) return false;
-    m_approverId = access.VerifyID;
+    const std::optional<QString> supervisor = frmDeletePassword::ask(this);
+    if (!supervisor) return false;
+    m_approverId = *supervisor;
     return true;
 }
 

@@ -4,6 +4,7 @@
 #include "app/GridUtils.h"
 #include "app/PatientChecks.h"
 #include "app/SaveFailure.h"
+#include "app/frmShift.h"
 #include "app/mdlMain.h"
 #include "database/Database.h"
 #include "platform/AppError.h"
@@ -81,6 +82,7 @@ frmEntryMarkup::SaveOutcome frmEntryMarkup::Save(QString& number, QString& patie
         header.accountNumber = m_patient.account;
         header.approverId = m_approverId;
         header.variant = &m_variant;
+        header.shift = frmShift::Shift;
         CompanyPosting posting(*lines, header);
         PostingSteps steps;
         steps.rechecks.push_back([this] { return stillChargeable(); });

@@ -263,10 +263,9 @@ bool frmEntry::admissionAccepted() {
         return false;
     }
     if (patient.BilledDate != QLatin1String("01/01/1900")) {
-        frmDeletePassword access(this);
-        Prompt::exec(&access);
+        const bool approved = frmDeletePassword::ask(this).has_value();
         m_acceptance.closedBillApproved = true;
-        if (access.OKCharge) return true;
+        if (approved) return true;
         if (!GetPharmaSwitch(QStringLiteral("1"))) {
             inform(QStringLiteral("Patient bill is closed.  You are not allowed to enter charges."));
             return false;
@@ -414,9 +413,10 @@ void frmEntry::PrintChargeSlip(const QString& number, const QString&) {
         fields.dateRequest = formatDate(GetServerDate(), QStringLiteral("MM/dd/yyyy hh:mm AMPM"));
         fields.package = GetExecutivePackage(admission);
         fields.position = gUserPosition;
-        SetChargeSlipReport(gCurrentReport, QStringLiteral("ChargeSlip.rpt"), fields);
+        ReportPtr slip;
+        SetChargeSlipReport(slip, QStringLiteral("ChargeSlip.rpt"), fields);
         scope.line(102);
-        PrintSlipWithPreview(gCurrentReport, slipCopies());
+        PrintSlipWithPreview(slip, slipCopies());
     } catch (...) {
         scope.raise();
     }

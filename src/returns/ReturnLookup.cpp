@@ -84,14 +84,13 @@ bool frmReturn::findInPatient(const QString& typed) {
     }
     QString approver;
     if (p.BilledDate.trimmed() != QLatin1String("01/01/1900") && !p.BilledDate.trimmed().isEmpty()) {
-        frmDeletePassword access(this);
-        Prompt::exec(&access);
-        if (!access.OKCharge) {
+        const std::optional<QString> supervisor = frmDeletePassword::ask(this);
+        if (!supervisor) {
             inform(QStringLiteral("Patient bill is closed.  You are not allowed to enter charges."),
                    QStringLiteral("MESSAGE"));
             return false;
         }
-        approver = access.VerifyID;
+        approver = *supervisor;
     } else if (IsCleared(p.AdmissionNumber)) {
         inform(QStringLiteral("The Patient is already cleared.  Please verify with Billing section."),
                QStringLiteral("MESSAGE"));

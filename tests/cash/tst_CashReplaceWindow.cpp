@@ -15,6 +15,7 @@
 
 #include <QDate>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTest>
@@ -418,9 +419,8 @@ private slots:
         Prompt::queueDialog([](QDialog* d) {
             auto* dialog = static_cast<frmPriceInOut*>(d);
             QCOMPARE(dialog->NewItemPrice, 12.10);
-            dialog->ItemPrice = 13.01;
-            dialog->TotalAmount = 39.03;
-            d->accept();
+            dialog->txtNewPrice->setText("13.01");
+            dialog->imgProceed_Click();
         });
         const QModelIndex price = w.flexMSEntry->model()->index(0, repcol::UnitPrice);
         QTest::mouseDClick(w.flexMSEntry->viewport(), Qt::LeftButton, {}, w.flexMSEntry->visualRect(price).center());

@@ -315,7 +315,7 @@ private slots:
             listed << n->lvwRequest->topLevelItem(0)->text(0) << n->lvwRequest->topLevelItem(0)->text(4)
                    << n->lvwRequest->topLevelItem(0)->data(0, Qt::UserRole).toString();
             selectNotice(n, "2026000101");
-            QVERIFY(n->isVisible() && !n->Valid);
+            QVERIFY(n->isVisible() && !n->selected());
         });
         win.w.Agent1_DblClick();
         QCOMPARE(listed, (QStringList{"DELA CRUZ, JUAN SANTOS", "12/12/2026 6:30:00 AM", "open"}));
