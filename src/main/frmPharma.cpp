@@ -7,6 +7,7 @@
 #include "app/mdlMain.h"
 #include "database/Database.h"
 #include "main/IdleTime.h"
+#include "main/PharmaMonitors.h"
 #include "platform/AppError.h"
 #include "platform/FlexGrid.h"
 #include "platform/Prompt.h"
@@ -48,8 +49,7 @@ frmPharma::frmPharma(QWidget* parent) : QMainWindow(parent) {
     buildToolbar();
     buildStatusBar();
     buildPanes();
-    buildTimers();
-    wireMonitors();
+    m_monitors = new PharmaMonitors(*this);
     wireCommands();
     auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
     escape->setContext(Qt::WindowShortcut);
@@ -135,7 +135,7 @@ void frmPharma::Form_Load() {
         scope.line(104);
         intListRow = 1;
         m_reloadWorkList = false;
-        m_idleLimit = workqueue::IdleTime();
+        m_monitors->setIdleLimit(workqueue::IdleTime());
         scope.line(106);
         LoadTreeView();
         LogOff().Entered = true;
@@ -156,8 +156,8 @@ void frmPharma::Form_Load() {
         if (!gShowAntibioticColor) setVisibleNamed(QStringLiteral("mnuAntibiotic"), false);
         scope.line(112);
         if (!gSeparateER) {
-            setTimerOn(timer(QStringLiteral("TimerER")), false);
-            setTimerOn(timer(QStringLiteral("TimerERB")), false);
+            setTimerOn(m_monitors->timer(QStringLiteral("TimerER")), false);
+            setTimerOn(m_monitors->timer(QStringLiteral("TimerERB")), false);
             for (const char* n : {"lblPendingBlackER", "lblPendingBlueER", "Picture3"})
                 setVisibleNamed(QString::fromLatin1(n), false);
         }
@@ -172,8 +172,8 @@ void frmPharma::Form_Load() {
             menuAction(QStringLiteral("mnuDischarge"))->setText(QStringLiteral("Discharge List Report"));
         }
         if (!gPackageRequest) {
-            setTimerOn(timer(QStringLiteral("tmrDetectVantel")), false);
-            setTimerOn(timer(QStringLiteral("tmrVantelB")), false);
+            setTimerOn(m_monitors->timer(QStringLiteral("tmrDetectVantel")), false);
+            setTimerOn(m_monitors->timer(QStringLiteral("tmrVantelB")), false);
             for (const char* n : {"lblVantel", "lblVantelBlue", "picVantel"})
                 setVisibleNamed(QString::fromLatin1(n), false);
         }
@@ -189,7 +189,7 @@ void frmPharma::Form_Load() {
         setVisibleNamed(QStringLiteral("mnuDIRCashSalesSIRange"), PharmaSwitches().PharmacyCashStandAlone());
         mnuPopUp2->menuAction()->setVisible(false);
         scope.line(114);
-        startMonitors();
+        m_monitors->startMonitors();
         m_loaded = true;
     });
 }
@@ -219,11 +219,11 @@ void frmPharma::applySiteSetup() {
     setVisibleNamed(QStringLiteral("mnuBarcodeSettings"), true);
     setVisibleNamed(QStringLiteral("mnuSurcharge"), site == QLatin1String("ZOB"));
     statusPanel(2)->setText(serverPanelText(gCurrentUser ? gCurrentUser->ServerName : QString(), site, gUserCode));
-    setTimerOn(timer(QStringLiteral("TimerAutoLock")), site != QLatin1String("BOLVY"));
+    setTimerOn(m_monitors->timer(QStringLiteral("TimerAutoLock")), site != QLatin1String("BOLVY"));
     setVisibleNamed(QStringLiteral("mnuChargeSlip"), site == QLatin1String("BOLVY") || site == QLatin1String("ZOB"));
     if (site == QLatin1String("TEZOL")) {
         setVisibleNamed(QStringLiteral("pctCash"), true);
-        setTimerOn(timer(QStringLiteral("tmrCash")), true);
+        setTimerOn(m_monitors->timer(QStringLiteral("tmrCash")), true);
     }
     setVisibleNamed(QStringLiteral("mnuStockCard"), site == QLatin1String("TEZOL") || site == QLatin1String("BOLVY") ||
                                                         site == QLatin1String("ZOB") || site == QLatin1String("VOPA"));
@@ -233,9 +233,9 @@ void frmPharma::applySiteSetup() {
             setVisibleNamed(QString::fromLatin1(n), false);
     const bool critical = GetPharmaSwitch(QStringLiteral("7")), expiring = GetPharmaSwitch(QStringLiteral("8"));
     setVisibleNamed(QStringLiteral("lblCriticalStocks"), critical);
-    setTimerOn(timer(QStringLiteral("tmrCriticalStocks")), critical);
+    setTimerOn(m_monitors->timer(QStringLiteral("tmrCriticalStocks")), critical);
     setVisibleNamed(QStringLiteral("lblExpiringDrugs"), expiring);
-    setTimerOn(timer(QStringLiteral("tmrExpiringDrugs")), expiring);
+    setTimerOn(m_monitors->timer(QStringLiteral("tmrExpiringDrugs")), expiring);
 }
 
 void frmPharma::setLocation() {
@@ -308,8 +308,8 @@ void frmPharma::Form_Activate() {
         reloadWorkList();
         statusPanel(1)->setText(gUserName);
         scope.line(106);
-        tmrNotice_Timer();
-        tmrPeedyNotice_Timer();
+        m_monitors->tmrNotice_Timer();
+        m_monitors->tmrPeedyNotice_Timer();
     });
 }
 

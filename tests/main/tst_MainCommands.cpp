@@ -3,6 +3,7 @@
 #include "app/frmOptions.h"
 #include "app/frmShift.h"
 #include "app/mdlMain.h"
+#include "main/PharmaMonitors.h"
 #include "main/PrinterSetup.h"
 #include "main/ProcessingWindows.h"
 #include "main/frmPharma.h"
@@ -591,9 +592,9 @@ private slots:
                 QTest::mouseClick(lock->Image1[0], Qt::LeftButton);
             });
             if (!idle) return win.run("mnuLogOff");
-            const qint64 idleFor = qint64(win.w->IdleLimit() + 5) * 1000;
+            const qint64 idleFor = qint64(win.w->monitors().IdleLimit() + 5) * 1000;
             setIdleSource([idleFor] { return idleFor; });
-            win.w->TimerAutoLock_Timer();
+            win.w->monitors().TimerAutoLock_Timer();
             setIdleSource({});
         };
         unlockAs("1002", "DISPENSE");
