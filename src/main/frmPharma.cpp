@@ -7,6 +7,7 @@
 #include "app/mdlMain.h"
 #include "database/Database.h"
 #include "main/IdleTime.h"
+#include "main/PharmaCommands.h"
 #include "main/PharmaMonitors.h"
 #include "platform/AppError.h"
 #include "platform/FlexGrid.h"
@@ -31,8 +32,6 @@ namespace tablora {
 
 namespace {
 
-const char* const kWired = "wired";
-
 void setTimerOn(QTimer* t, bool on) { t->setProperty("Enabled", on); }
 
 }  // namespace
@@ -50,7 +49,7 @@ frmPharma::frmPharma(QWidget* parent) : QMainWindow(parent) {
     buildStatusBar();
     buildPanes();
     m_monitors = new PharmaMonitors(*this);
-    wireCommands();
+    m_commands = new PharmaCommands(*this);
     auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
     escape->setContext(Qt::WindowShortcut);
     connect(escape, &QShortcut::activated, this, [this] {
@@ -66,58 +65,6 @@ frmPharma::frmPharma(QWidget* parent) : QMainWindow(parent) {
 }
 
 frmPharma::~frmPharma() = default;
-
-void frmPharma::wireCommands() {
-    wireMenuCommands();
-    const auto wire = [this](QAction* action, void (frmPharma::*slot)()) {
-        action->setProperty(kWired, true);
-        connect(action, &QAction::triggered, this, slot);
-    };
-    wire(mnuPending, &frmPharma::mnuPending_Click);
-    wire(toolButton(1), &frmPharma::mnuPending_Click);
-    wire(mnuAutoDispense, &frmPharma::mnuAutoDispense_Click);
-    wire(toolButton(2), &frmPharma::mnuAutoDispense_Click);
-    wire(mnuProcessTranscription, &frmPharma::mnuProcessTranscription_Click);
-    wire(toolButton(14), &frmPharma::mnuProcessTranscription_Click);
-    mnuSorted->setProperty(kWired, true);
-    connect(mnuSorted, &QAction::triggered, this, [this] {
-        reportAndEnd(QStringLiteral("prjTablora.frmPharma.mnuSorted_Click"), [this](ErrorScope& scope) {
-            scope.line(100);
-            mnuFIFO->setChecked(!mnuSorted->isChecked());
-            ClickTreeView();
-        });
-    });
-    mnuFIFO->setProperty(kWired, true);
-    connect(mnuFIFO, &QAction::triggered, this, [this] {
-        reportAndEnd(QStringLiteral("prjTablora.frmPharma.mnuFIFO_Click"), [this](ErrorScope& scope) {
-            scope.line(100);
-            mnuSorted->setChecked(!mnuFIFO->isChecked());
-            ClickTreeView();
-        });
-    });
-    mnuRefresh->setProperty(kWired, true);
-    connect(mnuRefresh, &QAction::triggered, this, &frmPharma::ClickTreeView);
-    mnuHelpSearch->setProperty(kWired, true);
-    connect(mnuHelpSearch, &QAction::triggered, this, [this] {
-        pictSearch->setVisible(true);
-        txtSearch->setFocus();
-    });
-    // Entries whose windows are not part of the program yet stay disabled.
-    for (QAction* a : findChildren<QAction*>()) {
-        if (a->isSeparator() || (a->menu() && !m_buttons.contains(a)) || a->objectName().isEmpty() ||
-            a->property(kWired).toBool())
-            continue;
-        if (a->objectName().startsWith(QLatin1String("mnu")) || a->objectName().startsWith(QLatin1String("tbrPharma_")))
-            a->setEnabled(false);
-    }
-    mirrorToolbarEntries();
-}
-
-// A submenu opens whenever allowed; a toolbar button only when a command behind it works.
-void frmPharma::setCommandEnabled(QAction* action, bool enabled) {
-    const bool submenu = action->menu() != nullptr && !m_buttons.contains(action);
-    action->setEnabled(enabled && (submenu || action->property(kWired).toBool()));
-}
 
 void frmPharma::setVisibleNamed(const QString& name, bool visible) {
     if (QAction* a = menuAction(name))
@@ -140,7 +87,7 @@ void frmPharma::Form_Load() {
         LoadTreeView();
         LogOff().Entered = true;
         scope.line(108);
-        LoadUserSettings(gUserCode);
+        m_commands->LoadUserSettings(gUserCode);
         scope.line(110);
         setLocation();
         const bool kovira = gClientCode == QLatin1String("KOVIRA");
@@ -286,7 +233,7 @@ frmLogOff& frmPharma::LogOff() {
     if (!m_logOff) {
         m_logOff = new frmLogOff(this);
         // Whoever unlocks works with their own rights from then on.
-        connect(m_logOff, &frmLogOff::userChanged, this, [this] { LoadUserSettings(gUserCode); });
+        connect(m_logOff, &frmLogOff::userChanged, this, [this] { m_commands->LoadUserSettings(gUserCode); });
     }
     return *m_logOff;
 }

@@ -4,7 +4,6 @@
 
 #include <QMainWindow>
 #include <QVector>
-#include <array>
 
 class QAction;
 class QFrame;
@@ -19,6 +18,7 @@ class QTreeWidgetItem;
 namespace tablora {
 
 class FlexGrid;
+class PharmaCommands;
 class PharmaMonitors;
 class frmLogOff;
 
@@ -93,30 +93,8 @@ public:
     // The right-click pop-ups of the unit-dose and assessment lists.
     void showListPopup(const QPoint& at);
 
-    // Menu and toolbar commands; the drop-down buttons' remembered choices (1 in-patient, 2 out-patient).
-    void tbrPharma_ButtonClick(int index);
-    void tbrPharma_ButtonMenuClick(int button, int item);
-    void mnuChangeShift_Click();
-    void mnuLogOff_Click();
-    void mnuUserSetting_Click();
-    void mnuChargeSlip_Click();
-    // The drug pick-list of the location, to look drugs up (also F5).
-    void mnuDrugsInquiry_Click();
-    void mnuBarcodeSettings_Click();
-    void mnuOptions_Click();
-    void mnuPrinterSetup_Click();
-    void mnuReprintAssess_Click();
-    void mnuRevokeAssess_Click();
-    void RevokeAssessment(const QString& strRefNum);
-    void mnuRxOn_Click();
-    void mnuRxOff_Click();
-    // The Delete key of the list: switches the Rx mark of a unit-dose row.
-    void flexMSHList_KeyDelete();
-    // Button 18 only while an unpaid-assessment list shows rows.
-    void updateRevokeButton();
-    quint8 ManualPostingChoice = 1, PostReturnsChoice = 1, CorrectionChoice = 1, PostedListChoice = 1;
-    // The signed-in user's nine rights, in the order of the rights table.
-    std::array<bool, 9> userRights{};
+    // Menu and toolbar commands.
+    PharmaCommands& commands() const { return *m_commands; }
 
     // Splitter.
     void AdjustControls();
@@ -140,22 +118,15 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The commands drive the window's lists and routing as its own handlers do.
+    friend class PharmaCommands;
+
     void buildMenus();
     void buildToolbar();
     void buildStatusBar();
     void buildPanes();
-    void wireCommands();
-    void wireMenuCommands();
-    void mirrorToolbarEntries();
-    bool unitDoseListShown() const;
-    void setRxMark(bool on);
-    void ReprintPrintAssessSlip(const QString& name, const QString& userId, const QString& refNum, int slipKind,
-                                const QString& doctor);
     void applySiteSetup();
-    void LoadUserSettings(const QString& userCode);
     void setLocation();
-    // Enables a command only when its window is part of the program.
-    void setCommandEnabled(QAction* action, bool enabled);
     void updateProcessingCommands();
     // "&Process Transcription Note" and its toolbar button, only while the notes' list shows rows.
     void enableTranscriptionCommand(bool enabled);
@@ -174,6 +145,7 @@ private:
     bool m_reloadWorkList = false;
     frmLogOff* m_logOff = nullptr;
     PharmaMonitors* m_monitors = nullptr;
+    PharmaCommands* m_commands = nullptr;
     int m_dragStartX = 0;
     bool m_dragging = false;
     bool m_loaded = false;

@@ -3,6 +3,7 @@
 #include "app/clsPharmaSwitches.h"
 #include "app/mdlMain.h"
 #include "database/Database.h"
+#include "main/PharmaCommands.h"
 #include "main/PharmaMonitors.h"
 #include "platform/AppError.h"
 #include "platform/FlexGrid.h"
@@ -127,7 +128,7 @@ void frmPharma::ClickTreeView() {
             break;
         }
         if (r.kind != workqueue::ListKind::Transcription) enableTranscriptionCommand(false);
-        updateRevokeButton();
+        m_commands->updateRevokeButton();
         updateProcessingCommands();
     });
 }

@@ -3,6 +3,7 @@
 #include "app/frmOptions.h"
 #include "app/frmShift.h"
 #include "app/mdlMain.h"
+#include "main/PharmaCommands.h"
 #include "main/PharmaMonitors.h"
 #include "main/PrinterSetup.h"
 #include "main/ProcessingWindows.h"
@@ -136,8 +137,8 @@ private slots:
             got << o.window + ":" + o.properties.value("ReturnOrAdjustment") + o.properties.value("IDNum");
         QCOMPARE(got, (QStringList{"frmReturn:2", "frmReturnOP:2", "frmReturnOP:2", "frmListPosted:", "frmReturnOP:1",
                                    "frmReturnOP:1"}));
-        QCOMPARE(int(win.w->CorrectionChoice), 2);
-        QCOMPARE(int(win.w->PostedListChoice), 1);
+        QCOMPARE(int(win.w->commands().CorrectionChoice), 2);
+        QCOMPARE(int(win.w->commands().PostedListChoice), 1);
         QVERIFY(win.opened[3].properties.contains("IDNum"));
     }
 
