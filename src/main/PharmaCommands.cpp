@@ -26,6 +26,8 @@
 
 #include <QAction>
 #include <QCoreApplication>
+#include <QFrame>
+#include <QLineEdit>
 #include <QMenu>
 #include <QTreeWidget>
 
@@ -313,7 +315,7 @@ void PharmaCommands::wireMenuCommands() {
             view.raise();
         });
     }
-    const auto site = [&](const char* name, std::function<WindowRoute()> route, const QStringList& windows) {
+    const auto site = [&](const char* name, const std::function<WindowRoute()>& route, const QStringList& windows) {
         if (anyWindow(windows))
             wire(QString::fromLatin1(name), handler(QString::fromLatin1(name)), [open, route] { open(route()); });
     };

@@ -183,8 +183,8 @@ void PharmaMonitors::wireMonitors() {
     connect(timer(QStringLiteral("tmrBlinkExpire")), &QTimer::timeout, this,
             [this] { ignoreErrors([this] { blinkStock(QStringLiteral("lblExpiringDrugs")); }); });
 
-    const auto handler = [this](const char* location, std::function<void()> body) {
-        return [this, location = QString::fromLatin1(location), body = std::move(body)] {
+    const auto handler = [](const char* location, std::function<void()> body) {
+        return [location = QString::fromLatin1(location), body = std::move(body)] {
             reportAndEnd(QStringLiteral("prjTablora.frmPharma.") + location, [&](ErrorScope& scope) {
                 scope.line(100);
                 body();
