@@ -75,6 +75,18 @@ void enterLine(frmCashReplace& w, int row, const QString& code, const QString& q
     type(w, quantity);
 }
 
+// Another workstation's credit advice line: one paracetamol of the receipt taken back.
+CreditAdviceLine oneParacetamolRefunded() {
+    CreditAdviceLine refund;
+    refund.orNumber = "OR-88";
+    refund.itemId = "100001";
+    refund.quantity = 1;
+    refund.sold = 5;
+    refund.amount = 5.5;
+    refund.row = 1;
+    return refund;
+}
+
 using test::messages;
 
 const QString kTakenBack = QStringLiteral(
@@ -184,14 +196,7 @@ private slots:
             second.cmdSave->click();
             QCOMPARE(f.count("tbInvStockCard", "RefNum = 'OR-88'"), 3);
         } else {
-            CreditAdviceLine refund;
-            refund.orNumber = "OR-88";
-            refund.itemId = "100001";
-            refund.quantity = 1;
-            refund.sold = 5;
-            refund.amount = 5.5;
-            refund.row = 1;
-            QVERIFY(!SaveCreditAdvice("SANTOS, ANA", "1001", {refund}).isEmpty());
+            QVERIFY(!SaveCreditAdvice("SANTOS, ANA", "1001", {oneParacetamolRefunded()}).isEmpty());
             QCOMPARE(f.count("BILLING..tbCashCreditAdvise", "ORNumber = 'OR-88'"), 1);
         }
         const int cardLines = f.count("tbInvStockCard");
@@ -229,13 +234,7 @@ private slots:
             clearReplacementLines(none);
             QVERIFY(PostReplacement(receipt, none));
         } else {
-            CreditAdviceLine refund;
-            refund.orNumber = "OR-88";
-            refund.itemId = "100001";
-            refund.quantity = 1;
-            refund.sold = 5;
-            refund.amount = 5.5;
-            QVERIFY(!SaveCreditAdvice("SANTOS, ANA", "1001", {refund}).isEmpty());
+            QVERIFY(!SaveCreditAdvice("SANTOS, ANA", "1001", {oneParacetamolRefunded()}).isEmpty());
         }
         f.db().setStatementObserver({});
         const auto first = [&seen](const QString& start) {
