@@ -13,6 +13,7 @@
 #include "reports/Report.h"
 #include "reports/ReportPainter.h"
 #include "reports/ReportService.h"
+#include "shared/entry/PostingSequence.h"
 
 #include <QDateTime>
 #include <QVariantList>
@@ -229,16 +230,17 @@ QStringList PostCashSale(const CashSaleHeader& header, const EntryLines& lines) 
         (isDrugLine(line) ? drugs : others) << &line;
     }
     QStringList slips;
-    UnitOfWork work(db());
-    if (!markNoteSold(drugs + others)) return {};
-    DeleteCashPrint(gHostID);
-    if (!drugs.isEmpty()) {
-        if (!postGroup(header, drugs, true, slips)) return {};
-        AdvanceGroupNumber(true);
-    }
-    if (!others.isEmpty() && !postGroup(header, others, false, slips)) return {};
-    work.commit();
-    return slips;
+    PostingSteps steps;
+    steps.rechecks = {[&] { return markNoteSold(drugs + others); }};
+    steps.post = [&] {
+        DeleteCashPrint(gHostID);
+        if (!drugs.isEmpty()) {
+            if (!postGroup(header, drugs, true, slips)) return false;
+            AdvanceGroupNumber(true);
+        }
+        return others.isEmpty() || postGroup(header, others, false, slips);
+    };
+    return runPosting(steps) == PostingResult::Posted ? slips : QStringList();
 }
 
 }  // namespace tablora

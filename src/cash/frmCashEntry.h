@@ -210,6 +210,8 @@ public:
     // The audit line (prefix, name and number) is written with the lines.
     bool SaveAssessment(bool print, bool preview, const QString& auditPrefix);
     bool SaveAssessmentPreNum(bool print, const QString& auditPrefix);
+    // The audit line of a saved assessment; none without a prefix (a preview, the slip command at TRUV).
+    void auditAssessment(const QString& auditPrefix) const;
     // The walk-in and out-patient slip, or the in-patient's; then the window is cleared.
     void PrintAssessSlip(bool inPatient);
     void mnuEditSequenceNumbers_Click();

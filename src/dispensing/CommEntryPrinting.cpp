@@ -20,9 +20,9 @@ void frmCommEntry::PrintChargeSlip(const QString& chargeSlip, const QString& own
         scope.line(102);
         ChargeSlipFields fields = slipFields(chargeSlip, owner);
         if (m_variant.slipShowsStation)
-            fields.station = lblPatInfo[1]->text().trimmed();
+            fields.station = m_patient.station.trimmed();
         else
-            fields.postedDate = lblPatInfo[8]->text().trimmed();
+            fields.postedDate = m_patient.accountName.trimmed();
         ReportPtr slip;
         SetChargeSlipReport(slip, m_variant.slipTemplate, fields);
         scope.line(104);

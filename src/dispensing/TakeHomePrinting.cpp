@@ -111,7 +111,7 @@ void frmCommEntryPres::PrintPrescription(const QHash<QString, QString>& fields) 
 void frmCommEntryPres::cmdPosted_Click() {
     reportAndEnd(where("cmdPosted_Click"), [this](ErrorScope& s) {
         s.line(100);
-        frmListPosted::ShowFor(lblPatInfo[7]->text());
+        frmListPosted::ShowFor(admission());
     });
 }
 

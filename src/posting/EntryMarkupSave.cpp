@@ -210,7 +210,7 @@ void frmEntryMarkup::fillSlipFields(ChargeSlipFields& f, const QString& number, 
         f.hospNum = m_patient.hospitalNumber;
         f.transType = m_variant.slipTransType;
         f.inputUserId = gHostID;
-        f.doctor = lblPatInfo[3]->text().trimmed();
+        f.doctor = m_patient.doctor;
         f.company = SearchAccount(patientId);
         f.dateRequest = formatDate(GetServerDate(), QStringLiteral("MM/dd/yyyy hh:mm AMPM"));
         f.package = GetExecutivePackage(patientId);
@@ -224,12 +224,12 @@ void frmEntryMarkup::fillSlipFields(ChargeSlipFields& f, const QString& number, 
     }
     f.name = m_patient.name;
     f.hospNum = m_patient.hospitalNumber;
-    f.sex = lblPatInfo[2]->text().trimmed();
-    f.age = lblPatInfo[3]->text().trimmed();
-    f.room = lblDoctor->text().trimmed();
+    f.sex = m_patient.ward.sex;
+    f.age = m_patient.ward.age;
+    f.room = m_patient.doctor;
     f.transType = m_variant.slipTransType;
     f.inputUserId = gUserCode;
-    f.account = u'(' + txtAcctNum->text().trimmed() + u')' + lblAccount->text().trimmed();
+    f.account = u'(' + m_patient.account + u')' + m_patient.accountName;
     f.station = area;
 }
 
