@@ -10,6 +10,8 @@
 #include "shared/entry/EntryLines.h"
 #include "shared/entry/GridCellEditor.h"
 
+#include <QApplication>
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
@@ -166,6 +168,19 @@ bool frmCashEntry::txtRefund_Validate() {
     txtRefund->setText(plainNumber(refund));
     RecomputeAmountNetRefund();
     return true;
+}
+
+void frmCashEntry::txtRefund_LostFocus() {
+    const QWidget* next = QApplication::focusWidget();
+    const bool toSave = next == cmdSave || next == cmdPrintSave;
+    m_refundRefused = !txtRefund_Validate() && toSave ? txtRefund->text() : QString();
+}
+
+bool frmCashEntry::refundChecksAtSave() {
+    // A click on Save leaves the box first: its refusal there was this Save's.
+    const bool toldOnLeaving = !m_refundRefused.isEmpty() && m_refundRefused == txtRefund->text();
+    m_refundRefused.clear();
+    return !toldOnLeaving && txtRefund_Validate();
 }
 
 void frmCashEntry::RecomputeAmountNetRefund() {

@@ -240,7 +240,7 @@ bool frmCashEntry::entryChecks(bool printing) {
         return false;
     }
     // A refund is part of the sale: it is checked once more before it is kept.
-    return txtRefund_Validate();
+    return refundChecksAtSave();
 }
 
 void frmCashEntry::cmdSave_Click() {

@@ -195,6 +195,10 @@ public:
     void cboOthers_Click();
     bool checkDiscountType();
     bool txtRefund_Validate();
+    // Leaving the box checks the refund; a refusal told as a click on Save left the box is not told again by
+    // that Save.
+    void txtRefund_LostFocus();
+    bool refundChecksAtSave();
     void RecomputeAmountNetRefund();
 
     // Save, print, preview.
@@ -250,7 +254,8 @@ private:
     QString slipPlan() const;
     QString seniorMark() const;
     QString discountName() const;
-    QString m_user;  // who the last validation fixed as the saving user
+    QString m_user;           // who the last validation fixed as the saving user
+    QString m_refundRefused;  // the refund text the box refused as it was left
     // The counter sells from the main pharmacy's stock; the program's location stays.
     const QString m_locationID = QStringLiteral("20");
     bool leavesTheBox(const QFocusEvent* event) const;

@@ -116,7 +116,7 @@ void frmSICancellation::FillItemGrid() {
     QVector<QStringList> rows;
     for (const InvoiceLine& l : mLines)
         rows << QStringList{l.item, l.description, plainNumber(l.quantity), Money2(l.amount), Money2(l.discount)};
-    showInvoiceRows(*grdItemList, QStringLiteral(">Item ID|Item Description|>Quantity|>Amount|"),
+    showInvoiceRows(*grdItemList, QStringLiteral(">Item ID|Item Description|>Quantity|>Amount|>Discount"),
                     {1500, 3500, 1500, 1500, 1500}, rows);
 }
 

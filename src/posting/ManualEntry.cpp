@@ -105,8 +105,8 @@ const ManualVariant& outpatientManualVariant() {
                      {"", 0, F::Amount},
                      {"", 0, F::ActualPrice},
                      {"", 0, F::OverStockChoice},
-                     {"", 500, F::FixedCharge},
-                     {"", 500, F::Posted}};
+                     {"Fixed Charge", 500, F::FixedCharge},
+                     {"Posted Mark", 500, F::Posted}};
         m.exempt = {2, 7, 8, 16, 17, 3, 4, 0, 0, 0, 0, 0, 0, 0, 0, 0};
         m.exemptSlots = 15;
         m.noPatientMessage = QStringLiteral("Please enter patient's ID number.");

@@ -109,6 +109,7 @@ void frmStockCard::buildLayout() {
     grdStock = new FlexGrid(this);
     grdStock->setObjectName(QStringLiteral("grdStock"));
     grdStock->setMouseTracking(true);
+    grdStock->setFiguresShownWhole();
     auto* order = new QGroupBox(QStringLiteral("Order by Transaction Date"), this);
     optDESC = new QRadioButton(QStringLiteral("Descending"), order);
     optDESC->setObjectName(QStringLiteral("optDESC"));

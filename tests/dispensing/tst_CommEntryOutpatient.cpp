@@ -15,6 +15,7 @@
 #include "shared/entry/GridCellEditor.h"
 #include "shared/frmMessageBoxBarCode.h"
 #include "suite/OutpatientService.h"
+#include "support/ShownWhole.h"
 #include "support/SourcePaths.h"
 #include "support/TestRegistry.h"
 
@@ -118,7 +119,12 @@ private slots:
         QVERIFY(w.cmdPrintPrescription->isHidden());
 
         QCOMPARE(w.grdItemList->Cols(), 31);
-        QCOMPARE(cell(w, 0, opcol::UnitPrice), QString());
+        QCOMPARE(cell(w, 0, opcol::UnitPrice), QString("Unit Price"));
+        QCOMPARE(cell(w, 0, opcol::FixedCharge), QString("Fixed Charge"));
+        QCOMPARE(cell(w, 0, opcol::Posted), QString("Posted Mark"));
+        QCOMPARE(test::unheaded(*w.grdItemList), QList<int>());
+        QVERIFY(!cell(w, 1, col::RequestDate).isEmpty());
+        QCOMPARE(test::cutShort(*w.grdItemList, 1, col::RequestDate), QString());
         QCOMPARE(cell(w, 0, opcol::SellPriceIn), QString("SellPriceIn"));
         QCOMPARE(cell(w, 0, opcol::BarCode), QString("BarCode"));
         QVERIFY(!w.grdItemList->isColumnHidden(opcol::UnitPrice));

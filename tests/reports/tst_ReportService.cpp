@@ -13,7 +13,11 @@
 #include "support/TestRegistry.h"
 
 #include <QAbstractButton>
+#include <QGraphicsItem>
+#include <QGraphicsScene>
+#include <QGraphicsView>
 #include <QLineEdit>
+#include <QPrintPreviewWidget>
 #include <QPrinterInfo>
 #include <QPushButton>
 #include <QTest>
@@ -420,6 +424,43 @@ private slots:
         QVERIFY(!text.contains("ITM2"));
         QVERIFY(text.contains("DAMAGED"));
         QVERIFY(text.contains(QRegularExpression("TOTAL\\s+25.00")));
+    }
+
+    // The viewer opens on the first page's top-left corner, where the slip begins, at any window size.
+    void theViewerOpensAtTheTopLeftOfTheFirstPage_data() {
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("1366x800") << QSize(1366, 800);
+        QTest::newRow("narrow") << QSize(640, 480);
+    }
+
+    void theViewerOpensAtTheTopLeftOfTheFirstPage() {
+        QFETCH(QSize, size);
+        Fixture f;
+        f.exec(
+            "INSERT INTO BILLING..tbCashCreditAdvise (ORNumber, AdviseNo, ItemID, UnitPrice, Quantity, Amount) "
+            "VALUES ('OR-9', 'CA-1', 'ITM1', 12.5, 2, 25)");
+        bool cornerShown = false;
+        QString shownArea;
+        Prompt::queueDialog([&](QDialog* d) {
+            auto* viewer = static_cast<frmReportViewer*>(d);
+            viewer->setWindowState(Qt::WindowNoState);
+            viewer->resize(size);
+            viewer->show();
+            QVERIFY(QTest::qWaitForWindowExposed(viewer));
+            QTest::qWait(50);
+            auto* view = viewer->CRViewer1->pages()->findChild<QGraphicsView*>();
+            QRectF firstPage;
+            for (QGraphicsItem* page : view->scene()->items())
+                if (firstPage.isNull() || page->sceneBoundingRect().top() < firstPage.top())
+                    firstPage = page->sceneBoundingRect();
+            const QRectF shown = view->mapToScene(view->viewport()->rect()).boundingRect();
+            // The page's edge is drawn within a pixel of its corner.
+            cornerShown = shown.adjusted(-2, -2, 0, 0).contains(firstPage.topLeft());
+            QDebug(&shownArea) << shown << firstPage;
+            viewer->hide();
+        });
+        PrintCashCMSlip("OR-9", "CA-1", "DAMAGED");
+        QVERIFY2(cornerShown, qPrintable(shownArea));
     }
 };
 

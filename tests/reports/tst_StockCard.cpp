@@ -5,6 +5,7 @@
 #include "reports/ReportService.h"
 #include "reports/ReportTestSupport.h"
 #include "reports/frmStockCard.h"
+#include "support/ShownWhole.h"
 #include "support/TestRegistry.h"
 
 #include <QCheckBox>
@@ -84,12 +85,12 @@ private slots:
         QCOMPARE(grid->Rows(), 5);
         QCOMPARE(grid->TextMatrix(0, 0), QString("Date          "));
         QCOMPARE(grid->TextMatrix(0, 7).trimmed(), QString("Quantity"));
-        // Every heading shows whole.
+        // Every heading shows whole, and so do the dates, numbers and codes under them.
         for (int c = 0; c < grid->Cols(); ++c) {
-            const QString heading = grid->TextMatrix(0, c).trimmed();
-            if (grid->isColumnHidden(c) || heading.isEmpty()) continue;
-            QVERIFY2(grid->columnWidth(c) > grid->horizontalHeader()->fontMetrics().horizontalAdvance(heading),
-                     qPrintable(heading));
+            if (grid->isColumnHidden(c) || grid->TextMatrix(0, c).trimmed().isEmpty()) continue;
+            QCOMPARE(cutShort(*grid, 0, c), QString());
+            if (FlexGrid::headingNamesFigure(grid->TextMatrix(0, c)))
+                for (int r = 1; r < grid->Rows(); ++r) QCOMPARE(cutShort(*grid, r, c), QString());
         }
         QCOMPARE(grid->TextMatrix(1, 5), QString("SI0001"));  // newest first: the cash sale
         QCOMPARE(grid->TextMatrix(1, 11), QString("0"));
