@@ -45,7 +45,7 @@ ChargeLine chargeLine(const Recordset& rs, const QString& refNum) {
 
 // The discount the slip names, as the assessment window named it.
 QString slipDiscountName(const QString& refNum) {
-    const QString stored =
+    QString stored =
         db().scalar(
                 QStringLiteral("SELECT TOP 1 ISNULL(DiscountName, '') FROM BILLING..tbCashAssessment WHERE RefNum = ? "
                                "ORDER BY AssessmentID"),
