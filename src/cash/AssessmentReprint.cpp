@@ -123,11 +123,8 @@ ReportPtr openAssessSlip(const SlipValues& v) {
 
 void printAssessSlip(const ReportPtr& report) {
     if (GetPharmaSwitch(QStringLiteral("16"))) {
-        frmView& view = frmView::instance();
-        view.LoadReport(report);
-        Prompt::exec(&view);
         // The preview's own print is the slip: a second one would be a duplicate.
-        if (view.clickedPrint) return;
+        if (frmView::previewPrinted(report)) return;
     }
     PrintOut(*report);
 }
