@@ -123,6 +123,8 @@ private:
     QLineEdit* patientBox() const;
     QLabel* slipLabel() const;
     QLabel* doctorLabel() const;
+    // The doctor the doctor component found goes into the box and its label.
+    void showFoundDoctor();
     void resetLines();
     void refreshButtons();
     // When the out-patient header amounts are written; each moment has its formats.
