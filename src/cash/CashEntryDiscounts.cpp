@@ -10,6 +10,8 @@
 #include "shared/entry/EntryLines.h"
 #include "shared/entry/GridCellEditor.h"
 
+#include <QApplication>
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
@@ -43,7 +45,7 @@ DiscountChoice frmCashEntry::discountChoice() const {
 
 void frmCashEntry::ComputeAllDiscounts() {
     const DiscountChoice choice = discountChoice();
-    mSCPWDMode = tablora::ComputeAllDiscounts(*lines, choice);
+    mSCPWDMode = ComputeAllAssessmentDiscounts(*lines, choice);
     showVatColumns(choice.regularVat || mSCPWDMode);
     showTotals();
 }
@@ -51,7 +53,7 @@ void frmCashEntry::ComputeAllDiscounts() {
 // Without a discount no line is in senior-citizen pricing: its VAT split shows only with the regular deduction.
 void frmCashEntry::RemoveDiscounts() {
     const bool regularVat = discountChoice().regularVat;
-    tablora::RemoveDiscounts(*lines, regularVat);
+    RemoveAssessmentDiscounts(*lines, regularVat);
     mSCPWDMode = false;
     showVatColumns(regularVat);
     showTotals();
@@ -166,6 +168,19 @@ bool frmCashEntry::txtRefund_Validate() {
     txtRefund->setText(plainNumber(refund));
     RecomputeAmountNetRefund();
     return true;
+}
+
+void frmCashEntry::txtRefund_LostFocus() {
+    const QWidget* next = QApplication::focusWidget();
+    const bool toSave = next == cmdSave || next == cmdPrintSave;
+    m_refundRefused = !txtRefund_Validate() && toSave ? txtRefund->text() : QString();
+}
+
+bool frmCashEntry::refundChecksAtSave() {
+    // A click on Save leaves the box first: its refusal there was this Save's.
+    const bool toldOnLeaving = !m_refundRefused.isEmpty() && m_refundRefused == txtRefund->text();
+    m_refundRefused.clear();
+    return !toldOnLeaving && txtRefund_Validate();
 }
 
 void frmCashEntry::RecomputeAmountNetRefund() {

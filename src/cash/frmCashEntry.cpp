@@ -391,7 +391,7 @@ void frmCashEntry::connectHandlers() {
     connect(editor, &GridCellEditor::cellEntered, this, refresh);
     connect(editor, &GridCellEditor::focusHandled, this, refresh);
     connect(txtTotal, &QLineEdit::textChanged, this, &frmCashEntry::RecomputeAmountNetRefund);
-    connect(txtRefund, &QLineEdit::editingFinished, this, [this] { txtRefund_Validate(); });
+    connect(txtRefund, &QLineEdit::editingFinished, this, &frmCashEntry::txtRefund_LostFocus);
     txtIdNumber->installEventFilter(this);
     txtPatName->installEventFilter(this);
     connect(txtIdNumber, &QLineEdit::textEdited, this, [this] {
@@ -458,7 +458,7 @@ void frmCashEntry::Form_Load() {
         chkInPatient->setVisible(!standAlone);
         mMenus->setVisible(standAlone);
         if (standAlone)
-            setSISequenceNumber();
+            setSISequenceNumber(m_siSequenceNumber);
         else
             setWindowTitle(QStringLiteral("Assessment Entry"));
         for (QWidget* w : std::initializer_list<QWidget*>{lblRefund, txtRefund, lblNetOfRefund, txtAmountNetRefund})

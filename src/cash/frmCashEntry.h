@@ -42,6 +42,10 @@ public:
 
     bool isTransNote = false;
 
+    // Stand-alone cash mode: the number of the next sale, without "SI", shown in the caption.
+    void setSISequenceNumber(const QString& number);
+    const QString& siSequenceNumber() const { return m_siSequenceNumber; }
+
     // 1. Transaction Information.
     QGroupBox* Frame4 = nullptr;
     QLabel* lblCaption = nullptr;
@@ -191,6 +195,10 @@ public:
     void cboOthers_Click();
     bool checkDiscountType();
     bool txtRefund_Validate();
+    // Leaving the box checks the refund; a refusal told as a click on Save left the box is not told again by
+    // that Save.
+    void txtRefund_LostFocus();
+    bool refundChecksAtSave();
     void RecomputeAmountNetRefund();
 
     // Save, print, preview.
@@ -206,12 +214,13 @@ public:
     // The audit line (prefix, name and number) is written with the lines.
     bool SaveAssessment(bool print, bool preview, const QString& auditPrefix);
     bool SaveAssessmentPreNum(bool print, const QString& auditPrefix);
+    // The audit line of a saved assessment; none without a prefix (a preview, the slip command at TRUV).
+    void auditAssessment(const QString& auditPrefix) const;
     // The walk-in and out-patient slip, or the in-patient's; then the window is cleared.
     void PrintAssessSlip(bool inPatient);
     void mnuEditSequenceNumbers_Click();
 
     // Stand-alone cash mode: the sale is a sales invoice under the cashier's number.
-    void setSISequenceNumber();
     void mnuChangeSISequenceNum_Click();
     // The header of the sale in hand under the number.
     SalesInvoice salesInvoice(const QString& number, const QString& discountType) const;
@@ -245,13 +254,15 @@ private:
     QString slipPlan() const;
     QString seniorMark() const;
     QString discountName() const;
-    QString m_user;  // who the last validation fixed as the saving user
+    QString m_user;           // who the last validation fixed as the saving user
+    QString m_refundRefused;  // the refund text the box refused as it was left
     // The counter sells from the main pharmacy's stock; the program's location stays.
     const QString m_locationID = QStringLiteral("20");
     bool leavesTheBox(const QFocusEvent* event) const;
     bool mLoading = false;
     bool mLookingUp = false;
     QMenuBar* mMenus = nullptr;
+    QString m_siSequenceNumber;
 };
 
 }  // namespace tablora

@@ -116,7 +116,7 @@ void frmSICancellation::FillItemGrid() {
     QVector<QStringList> rows;
     for (const InvoiceLine& l : mLines)
         rows << QStringList{l.item, l.description, plainNumber(l.quantity), Money2(l.amount), Money2(l.discount)};
-    showInvoiceRows(*grdItemList, QStringLiteral(">Item ID|Item Description|>Quantity|>Amount|"),
+    showInvoiceRows(*grdItemList, QStringLiteral(">Item ID|Item Description|>Quantity|>Amount|>Discount"),
                     {1500, 3500, 1500, 1500, 1500}, rows);
 }
 
@@ -127,11 +127,9 @@ QString frmSICancellation::computeTotal(int column) const {
 }
 
 void frmSICancellation::cmdFind_Click() {
-    frmSIList list(this);
-    list.Form_Load();
-    Prompt::exec(&list);
-    txtSINumber->setText(list.refnum);
-    lblPayeeName->setText(list.Payee);
+    const frmSIList::Row chosen = frmSIList::ask(this);
+    txtSINumber->setText(chosen.refnum);
+    lblPayeeName->setText(chosen.payee);
     mLoadedNumber = txtSINumber->text().trimmed();
     mLines = mLoadedNumber.isEmpty() ? QVector<InvoiceLine>() : invoiceLines(mLoadedNumber);
     FillItemGrid();

@@ -33,8 +33,8 @@ const EntryColumns& requestColumns() {
                                       {"", 0, F::LastUnitPrice},
                                       {"", 0, F::None},
                                       {"", 0, F::OverStockChoice},
-                                      {"", 504, F::FixedCharge},
-                                      {"", 504, F::Posted},
+                                      {"Fixed Charge", 504, F::FixedCharge},
+                                      {"Posted Mark", 504, F::Posted},
                                       {"BarCode", 984, F::BarCode},
                                       {"", 0, F::BarcodeVerified}};
     return columns;
@@ -44,11 +44,11 @@ const EntryColumns& outpatientRequestColumns() {
     using F = EntryField;
     static const EntryColumns columns = [] {
         EntryColumns c = requestColumns().mid(0, opcol::UnitPrice);
-        c << EntryColumn{"", 960, F::UnitPrice};
+        c << EntryColumn{"Unit Price", 960, F::UnitPrice};
         c += requestColumns().mid(col::RequestNumber, col::SellPriceOut - col::RequestNumber);
         c << EntryColumn{"", 0, F::SellPriceOut} << EntryColumn{"SellPriceIn", 0, F::SellPriceIn}
-          << EntryColumn{"", 0, F::OverStockChoice} << EntryColumn{"", 504, F::FixedCharge}
-          << EntryColumn{"", 504, F::Posted} << EntryColumn{"BarCode", 984, F::BarCode}
+          << EntryColumn{"", 0, F::OverStockChoice} << EntryColumn{"Fixed Charge", 504, F::FixedCharge}
+          << EntryColumn{"Posted Mark", 504, F::Posted} << EntryColumn{"BarCode", 984, F::BarCode}
           << EntryColumn{"", 0, F::BarcodeVerified};
         return c;
     }();

@@ -29,8 +29,8 @@ const EntryColumns& takeHomeColumns() {
                                       {"", 0, F::LastUnitPrice},
                                       {"", 0, F::None},
                                       {"", 0, F::OverStockChoice},
-                                      {"", 500, F::FixedCharge},
-                                      {"", 500, F::Posted},
+                                      {"Fixed Charge", 500, F::FixedCharge},
+                                      {"Posted Mark", 500, F::Posted},
                                       {"BarCode", 984, F::BarCode},
                                       {"", 0, F::BarcodeVerified}};
     return columns;

@@ -102,6 +102,8 @@ void FlexGrid::setColWidth(int col, int widthTwips) {
 
 void FlexGrid::fitHeading(int col) {
     if (isColumnHidden(col)) return;
+    // A heading padded with blanks starts at the column's left edge, so only its blanks are cut.
+    if (TextMatrix(0, col).endsWith(u' ')) ensureCell(0, col)->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     // The header's own margins on both sides of the text.
     const int margins = 2 * style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, horizontalHeader()) + 4;
     const int needed = horizontalHeader()->fontMetrics().horizontalAdvance(TextMatrix(0, col).trimmed()) + margins;

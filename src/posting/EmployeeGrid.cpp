@@ -8,7 +8,7 @@ EntryColumns employeeColumns(int gridWidthTwips) {
     const auto r = [](double v) { return int(roundHalfEven(v, 0)); };
     const int u = r(gridWidthTwips / 23.0);
     const int description = r(5.0 * u), quantity = r(2.0 * u);
-    // The row numbers up to 30 must be readable.
+    // The row numbers up to 30 must be readable; the columns past Remarks are headed by their values' names.
     return {{"#", 450, F::Number},
             {"Code", r(gridWidthTwips / 20.0 + 300), F::Code},
             {"Product Description", description, F::Description},
@@ -19,18 +19,18 @@ EntryColumns employeeColumns(int gridWidthTwips) {
             {"Stock", quantity, F::Stock},
             {"Amount", quantity, F::Amount},
             {"Remarks", description, F::Remarks},
-            {"", 2000, F::UnitPrice},
-            {"", 2000, F::DiscountMark},
-            {"", 2000, F::LineDiscount},
-            {"", 2000, F::GrossAmount},
-            {"", 500, F::MarkupIn},
-            {"", 500, F::MarkupOut},
+            {"UnitPrice", 2000, F::UnitPrice},
+            {"DiscountMark", 2000, F::DiscountMark},
+            {"DiscountAmount", 2000, F::LineDiscount},
+            {"GrossAmount", 2000, F::GrossAmount},
+            {"MarkupIn", 500, F::MarkupIn},
+            {"MarkupOut", 500, F::MarkupOut},
             {"", 0, F::OverStockChoice},
-            {"", 500, F::FixedCharge},
-            {"", 1000, F::RateA},
-            {"", 1000, F::RateB},
-            {"", 1000, F::OutPatientPrice},
-            {"", 1000, F::OutPatientAmount},
+            {"FixedEmployeePrice", 500, F::FixedCharge},
+            {"RateA", 1000, F::RateA},
+            {"RateB", 1000, F::RateB},
+            {"OutPatientPrice", 1000, F::OutPatientPrice},
+            {"OutPatientAmount", 1000, F::OutPatientAmount},
             {"", 0, F::MDRP}};
 }
 

@@ -105,8 +105,8 @@ const ManualVariant& outpatientManualVariant() {
                      {"", 0, F::Amount},
                      {"", 0, F::ActualPrice},
                      {"", 0, F::OverStockChoice},
-                     {"", 500, F::FixedCharge},
-                     {"", 500, F::Posted}};
+                     {"Fixed Charge", 500, F::FixedCharge},
+                     {"Posted Mark", 500, F::Posted}};
         m.exempt = {2, 7, 8, 16, 17, 3, 4, 0, 0, 0, 0, 0, 0, 0, 0, 0};
         m.exemptSlots = 15;
         m.noPatientMessage = QStringLiteral("Please enter patient's ID number.");
@@ -238,9 +238,7 @@ void ManualEntry::loadLegend() {
 
 int ManualEntry::slipCopies() {
     if (gClientCode != QLatin1String("ZOB")) return GetChargeSlipCopies(false);
-    frmChargeSlipCopies dialog(this);
-    Prompt::exec(&dialog);
-    return qMax<int>(1, dialog.NumCopies);
+    return qMax(1, frmChargeSlipCopies::askCopies(this));
 }
 
 bool ManualEntry::confirmPatientSwitch() {

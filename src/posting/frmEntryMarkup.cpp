@@ -259,7 +259,10 @@ void frmEntryMarkup::connectEditor() {
 
 QLineEdit* frmEntryMarkup::patientBox() const { return m_variant.outpatient() ? txtHospNum : txtFind; }
 QLabel* frmEntryMarkup::slipLabel() const { return m_variant.outpatient() ? lblChargeSlip : lblPatInfo[5]; }
-QLabel* frmEntryMarkup::doctorLabel() const { return m_variant.outpatient() ? lblDoctor : lblPatInfo[3]; }
+void frmEntryMarkup::showDoctor(const QString& doctor) {
+    m_patient.doctor = doctor.trimmed();
+    (m_variant.outpatient() ? lblDoctor : lblPatInfo[3])->setText(doctor);
+}
 
 void frmEntryMarkup::resetLines() {
     QVector<EntryLine> blank(kMarkupLines);
@@ -378,8 +381,7 @@ void frmEntryMarkup::LoadListProfile(const QString& itemCode) {
 
 void frmEntryMarkup::showFoundDoctor() {
     txtDocCode->setText(gDoctor->DoctorCode);
-    doctorLabel()->setText((m_variant.outpatient() ? QStringLiteral(" ") : QStringLiteral(" DR. ")) +
-                           gDoctor->DoctorName);
+    showDoctor((m_variant.outpatient() ? QStringLiteral(" ") : QStringLiteral(" DR. ")) + gDoctor->DoctorName);
 }
 
 void frmEntryMarkup::cmdDocCode_Click() {

@@ -68,9 +68,18 @@ std::shared_ptr<Report> Report::open(const QString& path) {
 }
 
 int Report::parameterIndex(const QString& name) const {
-    for (int i = 0; i < m_template.parameters.size(); ++i)
-        if (m_template.parameters[i].name.trimmed().compare(name.trimmed(), Qt::CaseInsensitive) == 0) return i;
-    return -1;
+    // A field stored under the very name wins over one that only matches without its case or blanks.
+    const auto find = [this](const auto& same) {
+        for (int i = 0; i < m_template.parameters.size(); ++i)
+            if (same(m_template.parameters[i].name)) return i;
+        return -1;
+    };
+    int i = find([&](const QString& field) { return field == name; });
+    if (i < 0) i = find([&](const QString& field) { return field.compare(name, Qt::CaseInsensitive) == 0; });
+    if (i < 0)
+        i = find(
+            [&](const QString& field) { return field.trimmed().compare(name.trimmed(), Qt::CaseInsensitive) == 0; });
+    return i;
 }
 
 void Report::setValue(int index, const QVariant& value) {

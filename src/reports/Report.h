@@ -59,7 +59,8 @@ public:
     // Parameter fields, in the template's order.
     int parameterCount() const { return m_template.parameters.size(); }
     const ParamField& parameter(int index) const { return m_template.parameters.at(index); }
-    // The field a placeholder or query names: without regard to case or surrounding blanks; -1 when none.
+    // The field a placeholder or query names: the one stored under that very name, else the first that matches
+    // without regard to case, then to surrounding blanks; -1 when none.
     int parameterIndex(const QString& name) const;
     bool hasValue(int index) const { return !m_values.at(index).isNull(); }
     QVariant value(int index) const { return m_values.at(index); }

@@ -3,13 +3,19 @@
 #include "platform/Prompt.h"
 #include "reports/ReportPainter.h"
 
+#include <QEvent>
+#include <QGraphicsItem>
+#include <QGraphicsScene>
+#include <QGraphicsView>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QIcon>
 #include <QPrintPreviewWidget>
+#include <QScrollBar>
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace tablora {
 
@@ -46,6 +52,7 @@ ReportPreview::ReportPreview(QWidget* parent) : QWidget(parent) {
             if (m_report) paintReport(m_report->document(), *printer);
         });
     });
+    if (auto* view = m_preview->findChild<QGraphicsView*>()) view->installEventFilter(this);
     connect(m_tree, &QTreeWidget::itemActivated, this,
             [this](QTreeWidgetItem* item) { m_preview->setCurrentPage(item->data(0, Qt::UserRole).toInt()); });
 }
@@ -54,6 +61,28 @@ void ReportPreview::setReport(ReportPtr report) {
     m_report = std::move(report);
     m_preview->updatePreview();
     fillGroupTree();
+    showPageTopLeft();
+}
+
+bool ReportPreview::eventFilter(QObject* watched, QEvent* event) {
+    // The view fits its page in its own resize, after this filter: the corner is shown after that.
+    if (event->type() == QEvent::Resize)
+        QMetaObject::invokeMethod(this, &ReportPreview::showPageTopLeft, Qt::QueuedConnection);
+    return QWidget::eventFilter(watched, event);
+}
+
+void ReportPreview::showPageTopLeft() {
+    auto* view = m_preview->findChild<QGraphicsView*>();
+    if (!view || !view->scene()) return;
+    QList<QGraphicsItem*> pages = view->scene()->items();
+    if (pages.isEmpty()) return;
+    std::sort(pages.begin(), pages.end(),
+              [](const QGraphicsItem* a, const QGraphicsItem* b) { return a->scenePos().y() < b->scenePos().y(); });
+    const int current = std::clamp(m_preview->currentPage(), 1, int(pages.size()));
+    const QPoint corner = view->mapFromScene(pages.at(current - 1)->sceneBoundingRect().topLeft());
+    const int margin = 10;
+    view->horizontalScrollBar()->setValue(view->horizontalScrollBar()->value() + corner.x() - margin);
+    view->verticalScrollBar()->setValue(view->verticalScrollBar()->value() + corner.y() - margin);
 }
 
 void ReportPreview::setGroupTreeVisible(bool visible) { m_tree->setVisible(visible); }

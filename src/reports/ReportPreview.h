@@ -31,8 +31,13 @@ public:
     void setPrintButtonVisible(bool visible);
     QToolButton* printButton() const { return m_print; }
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void fillGroupTree();
+    // Fitting a page scales it about its middle: the view goes back to the current page's top-left corner.
+    void showPageTopLeft();
     void printButton_Click();
 
     ReportPtr m_report;

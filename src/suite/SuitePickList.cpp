@@ -5,9 +5,25 @@
 #include <QDialogButtonBox>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScreen>
+#include <QStyle>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace tablora {
+
+namespace {
+
+// The list is as wide as its longest row, so that codes, names and stock read whole, within the screen.
+void fitRowsWhole(QListWidget* list) {
+    const int rows = list->sizeHintForColumn(0) + 2 * list->frameWidth() +
+                     list->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, list);
+    const QScreen* screen = list->screen();
+    const int most = screen ? screen->availableGeometry().width() * 9 / 10 : rows;
+    list->setMinimumWidth(std::min(rows, most));
+}
+
+}  // namespace
 
 QString pickFromList(const QString& objectName, const QString& title, Recordset rows, const QString& codeField,
                      const QStringList& shownFields, PickStart start) {
@@ -38,6 +54,7 @@ QString pickFromList(const QString& objectName, const QString& title, Recordset 
     });
     auto* layout = new QVBoxLayout(&dialog);
     layout->addWidget(list);
+    fitRowsWhole(list);
     layout->addWidget(buttons);
     if (Prompt::exec(&dialog) != QDialog::Accepted || !chosen()) return {};
     return chosen()->data(Qt::UserRole).toString();

@@ -1,6 +1,8 @@
 #include "CashFixture.h"
+#include "app/clsPharmaSwitches.h"
 #include "cash/AssessmentReprint.h"
 #include "cash/frmChangeInvoiceNumber.h"
+#include "cash/frmSISequence.h"
 #include "platform/AppError.h"
 #include "reports/Report.h"
 #include "reports/ReportPainter.h"
@@ -8,6 +10,7 @@
 #include "support/SourcePaths.h"
 #include "support/TestRegistry.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFileInfo>
@@ -368,6 +371,27 @@ private slots:
         setPrintSink({});
     }
 
+    // Two cashiers save at once: each assessment is stored once, under a number of its own.
+    void twoCashiersEachSaveTheirAssessmentOnce() {
+        test::CashFixture f;
+        frmCashEntry first;
+        test::openWindow(first);
+        test::enterLine(first, 1, "100001", "2");
+        frmCashEntry second;
+        test::openWindow(second);
+        test::enterLine(second, 1, "100002", "1");
+        first.cmdSave->click();
+        QApplication::setActiveWindow(&second);
+        second.cmdSave->click();
+        QCOMPARE(test::messages(), QStringList());
+        QCOMPARE(f.count("BILLING..tbCashAssessment"), 2);
+        QCOMPARE(f.count("BILLING..tbCashAssessment", "RefNum = 'PH000005' AND ItemID = '100001' AND Quantity = 2"), 1);
+        QCOMPARE(f.count("BILLING..tbCashAssessment", "RefNum = 'PH000006' AND ItemID = '100002' AND Quantity = 1"), 1);
+        QCOMPARE(counter(f, "assessmentnum"), 7);
+        QCOMPARE(auditLines(f, "Saved Assessment under Patient : CASH | Assessment# : PH000005"), 1);
+        QCOMPARE(auditLines(f, "Saved Assessment under Patient : CASH | Assessment# : PH000006"), 1);
+    }
+
     void preNumberedSavesUnderTheBoxNumberOnce() {
         test::CashFixture f;
         gPreNumberAssessment = true;
@@ -471,6 +495,48 @@ private slots:
         QTEST(f.count("BILLING..tbCashAssessment"), "saved");
         // Cleared with the window.
         if (f.count("BILLING..tbCashAssessment")) QCOMPARE(w.txtRefund->text(), QString());
+    }
+
+    // A refund above the net is told once whichever way the cashier leaves the box.
+    void refundAboveTheNetIsToldOnce_data() {
+        QTest::addColumn<bool>("bySave");
+        QTest::newRow("a click on Save") << true;
+        QTest::newRow("Tab to the next box") << false;
+    }
+
+    void refundAboveTheNetIsToldOnce() {
+        QFETCH(bool, bySave);
+        test::CashFixture f;
+        // The refund box shows in stand-alone cash mode.
+        f.exec("INSERT INTO tbPharmaSwitch (IDKey, KeyValue) VALUES ('24', 1)");
+        LoadSwitches();
+        f.exec("INSERT INTO tbInvSISequence (UserID, SequenceNumber) VALUES (?, 40)", {gUserCode});
+        frmSISequence::SISequenceNumber = QStringLiteral("41");
+        frmCashEntry w;
+        test::openWindow(w);
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        test::enterLine(w, 1, "100001", "10");
+        w.txtRefund->setFocus();
+        QVERIFY(w.txtRefund->hasFocus());
+        QTest::keyClicks(w.txtRefund, "60");
+        if (bySave)
+            QTest::mouseClick(w.cmdSave, Qt::LeftButton);
+        else
+            QTest::keyClick(w.txtRefund, Qt::Key_Tab);
+        const QString told = QStringLiteral("Refund must be less than or equal to the current net amount (50).");
+        QCOMPARE(test::messages().count(told), 1);
+        QCOMPARE(f.count("tbInvSalesInvoice") + f.count("tbInvStockCard"), 0);
+        // Another Save is another attempt: it is refused and told once more.
+        QTest::mouseClick(w.cmdSave, Qt::LeftButton);
+        QCOMPARE(test::messages().count(told), 2);
+        QCOMPARE(f.count("tbInvSalesInvoice") + f.count("tbInvStockCard"), 0);
+        // A refund within the net is taken.
+        w.txtRefund->setFocus();
+        w.txtRefund->selectAll();
+        QTest::keyClicks(w.txtRefund, "20");
+        QTest::mouseClick(w.cmdSave, Qt::LeftButton);
+        QCOMPARE(test::messages().count(told), 2);
+        QCOMPARE(f.count("tbInvSalesInvoice"), 1);
     }
 };
 

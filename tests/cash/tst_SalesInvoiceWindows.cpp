@@ -8,6 +8,7 @@
 #include "cash/frmSIRange.h"
 #include "database/PostedLines.h"
 #include "reports/frmView.h"
+#include "support/ShownWhole.h"
 #include "support/SourcePaths.h"
 #include "support/TestRegistry.h"
 
@@ -89,9 +90,9 @@ private slots:
         frmSIList list;
         list.Form_Load();
         list.reject();
-        QCOMPARE(list.refnum, QString("SI000010"));
-        QCOMPARE(list.Payee, QString("SANTOS, ANA"));
-        QCOMPARE(list.TotalAmount, 10.0);
+        QCOMPARE(list.chosen().refnum, QString("SI000010"));
+        QCOMPARE(list.chosen().payee, QString("SANTOS, ANA"));
+        QCOMPARE(list.chosen().totalAmount, 10.0);
     }
 
     void cancellationReversesTheLinesAtTheMainPharmacy() {
@@ -105,6 +106,8 @@ private slots:
         QCOMPARE(w.lblTotalAmount->text(), QString("127.75"));
         QCOMPARE(w.lblTotalDiscount->text(), QString("3.00"));
         QCOMPARE(column(*w.grdItemList, 0), (QStringList{"100001", "100002", "100003"}));
+        QCOMPARE(w.grdItemList->TextMatrix(0, 4), QString("Discount"));
+        QCOMPARE(test::unheaded(*w.grdItemList), QList<int>());
         Prompt::reset();
         w.cmdCancelSI->click();
         QCOMPARE(Prompt::shownTexts(), QStringList{"Sales invoice cancelled."});

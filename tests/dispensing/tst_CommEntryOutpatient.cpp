@@ -5,6 +5,7 @@
 #include "platform/FlexGrid.h"
 #include "platform/Prompt.h"
 #include "posting/frmListPostedOP.h"
+#include "reports/PostedListWindow.h"
 #include "reports/Report.h"
 #include "reports/ReportPainter.h"
 #include "reports/ReportService.h"
@@ -14,6 +15,7 @@
 #include "shared/entry/GridCellEditor.h"
 #include "shared/frmMessageBoxBarCode.h"
 #include "suite/OutpatientService.h"
+#include "support/ShownWhole.h"
 #include "support/SourcePaths.h"
 #include "support/TestRegistry.h"
 
@@ -117,7 +119,12 @@ private slots:
         QVERIFY(w.cmdPrintPrescription->isHidden());
 
         QCOMPARE(w.grdItemList->Cols(), 31);
-        QCOMPARE(cell(w, 0, opcol::UnitPrice), QString());
+        QCOMPARE(cell(w, 0, opcol::UnitPrice), QString("Unit Price"));
+        QCOMPARE(cell(w, 0, opcol::FixedCharge), QString("Fixed Charge"));
+        QCOMPARE(cell(w, 0, opcol::Posted), QString("Posted Mark"));
+        QCOMPARE(test::unheaded(*w.grdItemList), QList<int>());
+        QVERIFY(!cell(w, 1, col::RequestDate).isEmpty());
+        QCOMPARE(test::cutShort(*w.grdItemList, 1, col::RequestDate), QString());
         QCOMPARE(cell(w, 0, opcol::SellPriceIn), QString("SellPriceIn"));
         QCOMPARE(cell(w, 0, opcol::BarCode), QString("BarCode"));
         QVERIFY(!w.grdItemList->isColumnHidden(opcol::UnitPrice));
@@ -136,11 +143,14 @@ private slots:
         QVERIFY(w.lblPrice->isHidden());
         QVERIFY(!w.TimerPrice->isActive());
         // The posted medicines are the visit's, in the out-patient list.
-        QString shown;
-        Prompt::queueDialog([&](QDialog* d) { shown = d->objectName(); });
+        QString shown, listed;
+        Prompt::queueDialog([&](QDialog* d) {
+            shown = d->objectName();
+            listed = static_cast<PostedListWindow*>(d)->txtFind->text();
+        });
         QTest::mouseClick(w.cmdPosted, Qt::LeftButton);
         QCOMPARE(shown, QString("frmListPostedOP"));
-        QCOMPARE(frmListPostedOP::IDNum, kVisit);
+        QCOMPARE(listed, kVisit);
     }
 
     void outPriceAccountBlinks() {

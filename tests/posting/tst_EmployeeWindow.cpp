@@ -25,6 +25,7 @@
 #include "suite/OutpatientPickerNoPrevious.h"
 #include "suite/OutpatientService.h"
 #include "support/Fixture.h"
+#include "support/ShownWhole.h"
 #include "support/SourcePaths.h"
 #include "support/TestRegistry.h"
 
@@ -125,6 +126,9 @@ private slots:
         QCOMPARE(w.lines->text(1, empcol::Amount), QStringLiteral("50.00"));
         QCOMPARE(w.lblNet->text(), QStringLiteral(" 50.00"));
         QVERIFY(w.cmdSave->isEnabled());
+        // The columns past Remarks are headed by the names of what they hold.
+        QCOMPARE(w.flexMSEntry->TextMatrix(0, empcol::UnitPrice), QStringLiteral("UnitPrice"));
+        QCOMPARE(test::unheaded(*w.flexMSEntry), QList<int>());
         // The same item on another line is refused.
         commitCell(w, 2, empcol::Code, QStringLiteral("100001"));
         QVERIFY(Prompt::shownTexts().contains(QStringLiteral("The same medicine was already requested")));

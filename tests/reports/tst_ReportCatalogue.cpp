@@ -259,18 +259,26 @@ private slots:
         Fixture f;
         QTemporaryDir dir;
         setReportFolders(dir.path(), dir.path());
+        // The page and the query read a field by the name they write: the one stored so comes first.
         const QString params =
             "[parameters]\n\" @StartDate\" = text before\n\"@REPORTDATE \" = date 01/02/2026\n"
-            "@StartDate = text\n[columns]\nX | X | 100 | left\n";
+            "@StartDate = text\n[query]\nSELECT @StartDate AS Bound, @REPORTDATE AS Day\n"
+            "[pageheader]\nleft | From {@StartDate} as of {@REPORTDATE}\n"
+            "[columns]\nBound | Bound | 50 | left\nDay | Day | 50 | left\n";
         for (const char* file : {"MonthlyCashReport.rpt", "CensusByStationWithAge.rpt"})
             writeFile(dir.filePath(file), "[report]\ntitle = T\n" + params);
         Shown shown = showCode(31, [](frmView& v) { v.StartDate = QStringLiteral("03/01/2026"); });
         QCOMPARE(shown.report->parameter(0).name, QString(" @StartDate"));
         QCOMPARE(shown.report->value(0), QVariant("before"));
         QCOMPARE(shown.report->value(2), QVariant("03/01/2026"));
+        QString page = shown.report->document().pageText(0);
+        QVERIFY2(page.contains("From 03/01/2026 as of 01/02/2026"), qPrintable(page));
+        QVERIFY2(page.contains("\n03/01/2026  2026-01-02"), qPrintable(page));
         shown = showCode(32, [](frmView& v) { v.StartDate = QStringLiteral("03/10/2026"); });
         QCOMPARE(shown.report->parameter(1).name, QString("@REPORTDATE "));
         QCOMPARE(shown.report->value(1), QVariant(QDate(2026, 1, 2)));
+        page = shown.report->document().pageText(0);
+        QVERIFY2(page.contains("as of 01/02/2026"), qPrintable(page));
     }
 
     // The drug profile asked from a request or unit-dose window carries the admission's own age and sex.

@@ -5,6 +5,7 @@
 #include "reports/ReportService.h"
 #include "reports/ReportTestSupport.h"
 #include "reports/frmStockCard.h"
+#include "support/ShownWhole.h"
 #include "support/TestRegistry.h"
 
 #include <QCheckBox>
@@ -37,7 +38,10 @@ struct StockCardWindow {
 // The text of the report the viewer showed when Print was pressed.
 QString printed(QPushButton* print) {
     QString text;
-    Prompt::queueDialog([&](QDialog*) { text = gCurrentReport ? gCurrentReport->document().text() : QString(); });
+    Prompt::queueDialog([&](QDialog* d) {
+        const ReportPtr shown = viewerReport(d);
+        text = shown ? shown->document().text() : QString();
+    });
     QTest::mouseClick(print, Qt::LeftButton);
     return text;
 }
@@ -81,12 +85,12 @@ private slots:
         QCOMPARE(grid->Rows(), 5);
         QCOMPARE(grid->TextMatrix(0, 0), QString("Date          "));
         QCOMPARE(grid->TextMatrix(0, 7).trimmed(), QString("Quantity"));
-        // Every heading shows whole.
+        // Every heading shows whole, and so do the dates, numbers and codes under them.
         for (int c = 0; c < grid->Cols(); ++c) {
-            const QString heading = grid->TextMatrix(0, c).trimmed();
-            if (grid->isColumnHidden(c) || heading.isEmpty()) continue;
-            QVERIFY2(grid->columnWidth(c) > grid->horizontalHeader()->fontMetrics().horizontalAdvance(heading),
-                     qPrintable(heading));
+            if (grid->isColumnHidden(c) || grid->TextMatrix(0, c).trimmed().isEmpty()) continue;
+            QCOMPARE(cutShort(*grid, 0, c), QString());
+            if (FlexGrid::headingNamesFigure(grid->TextMatrix(0, c)))
+                for (int r = 1; r < grid->Rows(); ++r) QCOMPARE(cutShort(*grid, r, c), QString());
         }
         QCOMPARE(grid->TextMatrix(1, 5), QString("SI0001"));  // newest first: the cash sale
         QCOMPARE(grid->TextMatrix(1, 11), QString("0"));
@@ -127,7 +131,7 @@ private slots:
         QVERIFY(tabular.contains("Received: 1   Issued: 6"));
         // On paper the balance stands apart from the clerk's code.
         QTemporaryDir dir;
-        Prompt::queueDialog([&](QDialog*) { writeReportPdf(*gCurrentReport, dir.filePath("card.pdf")); });
+        Prompt::queueDialog([&](QDialog* d) { writeReportPdf(*viewerReport(d), dir.filePath("card.pdf")); });
         QTest::mouseClick(w.window.cmdPrint, Qt::LeftButton);
         const QString paper = pdfText(dir.filePath("card.pdf"));
         QVERIFY2(paper.contains(QRegularExpression("ISSUED\\s+0\\s+3\\s+2\\s+1001")), qPrintable(paper));

@@ -8,7 +8,6 @@
 #include "cash/frmCashEntry.h"
 #include "cash/frmCashReplace.h"
 #include "cash/frmEntryCash.h"
-#include "cash/frmSISequence.h"
 #include "dispensing/frmCommEntryOP.h"
 #include "suite/OutpatientService.h"
 #include "suite/PatientService.h"
@@ -56,12 +55,12 @@ inline std::shared_ptr<frmCommEntryOP> openVisitRequest(RequestFixture& f, const
 // The cash window for a patient's name; a stand-alone sale posts its own
 // invoice (pharmacy switch 24).
 inline std::shared_ptr<frmCashEntry> openCashEntry(CashFixture& f, bool standAlone) {
+    auto w = std::make_shared<frmCashEntry>();
     if (standAlone) {
         f.exec("INSERT INTO tbPharmaSwitch (IDKey, KeyValue) VALUES ('24', 1)");
         LoadSwitches();
-        frmSISequence::SISequenceNumber = QStringLiteral("123");
+        w->setSISequenceNumber(QStringLiteral("123"));
     }
-    auto w = std::make_shared<frmCashEntry>();
     openWindow(*w);
     w->txtPatName->setText("SANTOS, ANA");
     return w;

@@ -12,7 +12,6 @@
 #include "cash/frmCashEntry.h"
 #include "cash/frmCashReplace.h"
 #include "cash/frmEntryCash.h"
-#include "cash/frmSISequence.h"
 #include "dispensing/RequestGrid.h"
 #include "dispensing/UnitDoseGrid.h"
 #include "dispensing/frmCommEntry.h"

@@ -16,7 +16,6 @@
 #include "cash/frmReturnCash.h"
 #include "cash/frmSICancellation.h"
 #include "cash/frmSIList.h"
-#include "cash/frmSISequence.h"
 #include "cash/frmSurcharge.h"
 #include "dispensing/UnitDoseGrid.h"
 #include "dispensing/frmCommEntryOP.h"

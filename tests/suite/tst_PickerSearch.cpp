@@ -8,6 +8,7 @@
 #include "support/TestRegistry.h"
 
 #include <QDialog>
+#include <QListWidget>
 #include <QTest>
 
 using namespace tablora;
@@ -57,6 +58,38 @@ private slots:
         QCOMPARE(pickWith(f, picker, QString(length, 'A') + "  "), QString());
         QCOMPARE(listShown, !refused);
         QCOMPARE(Prompt::shownTexts().contains("The search text is too long."), refused);
+    }
+
+    // The drug pick-list at a location shows each row whole: code, name, form and the stock there.
+    void theDrugListAtALocationShowsItsRowsWhole() {
+        test::Fixture f;
+        f.exec(
+            "INSERT INTO tbInvMaster (ItemID, ItemName, ItemDesc, ItemStatus) VALUES "
+            "('100004', 'CO-AMOXICLAV (AMOXICILLIN + POTASSIUM CLAVULANATE)', '625 MG FILM-COATED TABLET', 0), "
+            "('100011', 'OMEPRAZOLE', '20 MG CAPSULE', 0)");
+        f.exec("INSERT INTO tbInvent (ItemID, LocationID, OnHand) VALUES ('100004', '20', 400), ('100011', '20', 9)");
+        QStringList rows, cut;
+        int width = 0;
+        Prompt::queueDialog([&](QDialog* d) {
+            d->show();
+            QVERIFY(QTest::qWaitForWindowExposed(d));
+            auto* list = d->findChild<QListWidget*>("lstItems");
+            width = d->width();
+            for (int i = 0; i < list->count(); ++i) {
+                const QString text = list->item(i)->text();
+                rows << text;
+                if (list->visualItemRect(list->item(i)).left() + list->fontMetrics().horizontalAdvance(text) >
+                    list->viewport()->width())
+                    cut << text;
+            }
+            d->hide();
+        });
+        QCOMPARE(pick<DrugPicker>(f, QString(), QStringLiteral("20")), QString());
+        QCOMPARE(rows, QStringList({"100004  CO-AMOXICLAV (AMOXICILLIN + POTASSIUM CLAVULANATE)  625 MG FILM-COATED "
+                                    "TABLET  400",
+                                    "100011  OMEPRAZOLE  20 MG CAPSULE  9"}));
+        QVERIFY2(cut.isEmpty(), qPrintable(cut.join("; ")));
+        QVERIFY2(width > 278, qPrintable(QString::number(width)));
     }
 };
 

@@ -34,10 +34,12 @@ QIcon pictureIcon(CellPicture picture) {
 
 bool showsPicture(EntryField field) { return field == EntryField::Number || field == EntryField::SCDiscount; }
 
-// Texts misread when cut short: codes, units and figures. Their columns widen to the widest line.
+// Texts misread when cut short: codes, units, dates and figures. Their columns widen to the widest line.
 bool readWhole(EntryField field) {
     switch (field) {
     case EntryField::Code:
+    case EntryField::RequestDate:
+    case EntryField::FixedCharge:
     case EntryField::RequestedCode:
     case EntryField::ChargeSlip:
     case EntryField::UOM:
