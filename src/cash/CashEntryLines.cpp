@@ -14,6 +14,7 @@
 #include "shared/clsAssessInfo.h"
 #include "shared/entry/EntryLines.h"
 #include "shared/entry/GridCellEditor.h"
+#include "shared/entry/LineStep.h"
 #include "shared/frmPriceInOut.h"
 #include "suite/DrugPicker.h"
 #include "suite/DrugService.h"
@@ -94,8 +95,7 @@ bool frmCashEntry::SetRow2(const QString& code) {
     line.sale.fixedPrice = GetFixedPrice(code, m_locationID);
     line.mdrp = IsMDRPItem(code) == 1;
     const LinePrices prices = SetRowSellingPrice(code, line);
-    if (gAllowZeroOnHand && drug.Invent.StockOnHand <= 0) {
-        tell(drug.DrugName + QStringLiteral(" has no stocks left. The system can't process the specified item."));
+    if (!itemHasStock(StockWindow::CashEntry, drug.DrugName, drug.Invent.StockOnHand)) {
         clearFields(row);
         return false;
     }

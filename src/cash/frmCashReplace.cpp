@@ -287,8 +287,15 @@ void frmCashReplace::cmdEntry_Click() {
         txtEntry->setFocus();
         return;
     }
-    lines->edit(row, [&code](EntryLine& l) { takeItem(l, code); });
-    if (lines->line(row).issuedQuantity() > 0) lblTotal->setText(replacement::TotalCharges(*lines));
+    EntryLine line = lines->line(row);
+    takeItem(line, code);
+    // A quantity already committed is checked again against the new item's stock.
+    if (!quantityStands(lineStep().itemChanged(line))) {
+        txtEntry->setFocus();
+        return;
+    }
+    lines->setLine(row, line);
+    if (line.issuedQuantity() > 0) lblTotal->setText(replacement::TotalCharges(*lines));
     editor->acceptAndMoveRight();
 }
 

@@ -348,7 +348,11 @@ void frmEntryCash::cmdEntry_Click() {
         txtEntry->clear();
         return txtEntry->setFocus();
     }
-    lines->edit(row, [&](EntryLine& line) { takeItem(line, code, drug, m_applied); });
+    EntryLine line = lines->line(row);
+    takeItem(line, code, drug, m_applied);
+    // A quantity already committed is checked again against the new item's stock.
+    if (!quantityStands(lineStep().itemChanged(line))) return txtEntry->setFocus();
+    lines->setLine(row, line);
     showTotals();
     editor->acceptAndMoveRight();
 }

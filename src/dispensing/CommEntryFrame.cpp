@@ -434,10 +434,11 @@ ChargeSlipFields CommEntryFrame::slipFields(const QString& number, const QString
 }
 
 bool CommEntryFrame::doctorGiven() {
-    if (!txtDocCode->text().isEmpty()) return true;
-    refuse(QStringLiteral("pls add requesting doctor.."), QStringLiteral("Message"));
-    txtDocCode->setFocus();
-    return false;
+    // The posted line and the slip name the doctor the code finds, whatever the label shows.
+    QString label;
+    if (!requestingDoctor(*txtDocCode, label)) return false;
+    showDoctor(label);
+    return true;
 }
 
 bool CommEntryFrame::stocksCover(const LineFilter& counts) const {

@@ -153,7 +153,8 @@ protected:
     ChargeSlipFields slipFields(const QString& number, const QString& owner) const;
     // The checks before a save that the windows share; counts says which lines a check reads.
     using LineFilter = std::function<bool(const EntryLine&)>;
-    // A requesting doctor was given; without one the doctor's box takes the focus.
+    // A requesting doctor was given and its code, typed with Enter or not, is
+    // found; without one the doctor's box takes the focus.
     bool doctorGiven();
     // With pharmacy switch 9, no line counted issues more than its stock.
     bool stocksCover(const LineFilter& counts) const;

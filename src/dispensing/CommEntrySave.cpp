@@ -43,7 +43,7 @@ bool frmCommEntry::Validate() {
             return refuse(QStringLiteral("Entries has incomplete information.  Please check."), kTitle,
                           Prompt::Icon::Exclamation);
         scope.line(102);
-        if (!doctorGiven() || !resolveDoctor()) return false;
+        if (!doctorGiven()) return false;
         scope.line(104);
         if (!stocksCover([](const EntryLine& l) { return !l.isWithdrawn() && !l.generic; })) return false;
         scope.line(106);
@@ -78,14 +78,6 @@ bool frmCommEntry::Validate() {
     } catch (...) {
         scope.raise();
     }
-}
-
-bool frmCommEntry::resolveDoctor() {
-    // The posted line and the slip name the doctor the code finds, whatever the label shows.
-    QString label;
-    if (!tablora::resolveDoctor(*txtDocCode, label)) return false;
-    showDoctor(label);
-    return true;
 }
 
 bool frmCommEntry::checkStocks() {

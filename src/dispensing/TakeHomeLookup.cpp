@@ -12,6 +12,7 @@
 #include "shared/entry/EntryLines.h"
 #include "shared/entry/EntryLookup.h"
 #include "shared/entry/GridCellEditor.h"
+#include "shared/entry/LineStep.h"
 #include "shared/entry/ScanCheck.h"
 #include "shared/frmListDrugs.h"
 #include "suite/DosageService.h"
@@ -66,10 +67,11 @@ bool frmCommEntryPres::substituteFromEditor(int row) {
                         QStringLiteral("Tablora"));
         return false;
     }
-    lines->edit(row, [this](EntryLine& line) {
-        takeDrug(line);
-        if (line.issuedQuantity() > 0) writeAmount(line);
-    });
+    EntryLine line = lines->line(row);
+    takeDrug(line);
+    // A quantity already committed is checked again against the new item's stock.
+    if (!quantityStands(lineStep().itemChanged(line))) return false;
+    lines->setLine(row, line);
     lblPatInfo[6]->setText(TotalCharges());
     // The box takes the found item's own code, also when a barcode was scanned.
     txtEntry->setText(gDrug->Drug.DrugCode);

@@ -14,6 +14,7 @@
 #include "platform/Prompt.h"
 #include "shared/entry/EntryLines.h"
 #include "shared/entry/GridCellEditor.h"
+#include "shared/entry/LineStep.h"
 #include "shared/entry/PostingSequence.h"
 
 #include <QLabel>
@@ -35,7 +36,7 @@ bool frmCommEntryPres::checksBeforeSave() {
     if (!doctorGiven() || !stocksCover(checked)) return false;
     if (!largeAmountsConfirmed(5000, QStringLiteral("MESSAGE"), [](const EntryLine& l) { return !l.isCancelled(); }))
         return false;
-    if (gAllowZeroOnHand)
+    if (forbidsBelowZero(StockWindow::TakeHome))
         for (int row = 1; row < lines->Rows(); ++row)
             if (checked(lines->line(row)) && !stockFills(lines->line(row), lines->line(row).stock.value_or(0)))
                 return false;
@@ -67,7 +68,7 @@ frmCommEntryPres::SaveOutcome frmCommEntryPres::Save(bool print) {
                              m_loadedReferences, frmShift::Shift},
                             gCheckBarcode);
     PostingSteps steps;
-    if (gAllowZeroOnHand)
+    if (forbidsBelowZero(StockWindow::TakeHome))
         steps.rechecks.push_back([this] {
             return stockStillCovers(*lines, m_locationID, [](const EntryLine& l) {
                 return checked(l) && l.canSave(gCheckBarcode) && !l.isWithdrawn() && !l.posted;

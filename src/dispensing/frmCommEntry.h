@@ -129,7 +129,6 @@ private:
     void lookupDosage(bool& accepted) override;
 
     void keepLoadedEntries();
-    bool resolveDoctor();
     bool checkStocks();
     void saveCommand(bool print);
     void closeAfterSave();

@@ -14,6 +14,7 @@
 #include "shared/entry/EntryLines.h"
 #include "shared/entry/EntryLookup.h"
 #include "shared/entry/GridCellEditor.h"
+#include "shared/entry/LineStep.h"
 #include "suite/DosageService.h"
 #include "suite/DrugPicker.h"
 #include "suite/DrugService.h"
@@ -100,10 +101,7 @@ bool frmEmployee::takeDrug(int row) {
 bool frmEmployee::fillDrug(EntryLine& line) {
     const DrugService::DrugObject& drug = gDrug->Drug;
     const QString code = drug.DrugCode;
-    if (gAllowZeroOnHand && drug.Invent.StockOnHand <= 0) {
-        ShowInfo(drug.DrugName + QStringLiteral(" has no stocks left. The system can't process the specified item."));
-        return false;
-    }
+    if (!itemHasStock(StockWindow::Employee, drug.DrugName, drug.Invent.StockOnHand)) return false;
     const EmployeeRules r = rules();
     line.itemCode = code;
     line.description = drug.DrugName + u' ' + drug.Description;

@@ -10,6 +10,7 @@
 #include "posting/frmEntryMarkup.h"
 #include "shared/entry/EntryLines.h"
 #include "shared/entry/GridCellEditor.h"
+#include "shared/entry/LineStep.h"
 #include "shared/frmPriceInOut.h"
 #include "suite/DosagePicker.h"
 #include "suite/DosageService.h"
@@ -43,13 +44,7 @@ bool drugAcceptable(const EntryLines& lines, int row, const QString& code, bool 
                         Prompt::Icon::Information);
         return false;
     }
-    if (gAllowZeroOnHand && drug.Invent.StockOnHand <= 0) {
-        Prompt::message(
-            drug.DrugName + QStringLiteral(" has no stocks left. The system can't process the specified item."), kTitle,
-            Prompt::Icon::Information);
-        return false;
-    }
-    return true;
+    return itemHasStock(StockWindow::CompanyMarkup, drug.DrugName, drug.Invent.StockOnHand);
 }
 }  // namespace
 

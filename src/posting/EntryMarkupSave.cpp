@@ -15,6 +15,7 @@
 #include "posting/frmEntryMarkup.h"
 #include "reports/ReportService.h"
 #include "shared/entry/EntryLines.h"
+#include "shared/entry/EntryLookup.h"
 #include "shared/entry/GridCellEditor.h"
 #include "shared/entry/LineStep.h"
 #include "shared/entry/PostingSequence.h"
@@ -112,6 +113,12 @@ frmEntryMarkup::SaveOutcome frmEntryMarkup::Save(QString& number, QString& patie
 
 bool frmEntryMarkup::post(QString& number, QString& patientId) {
     if (blnSaved) return false;
+    // A code typed without Enter is posted only as a doctor found.
+    QString label;
+    if (!txtDocCode->text().trimmed().isEmpty()) {
+        if (!resolveDoctor(*txtDocCode, label)) return false;
+        showFoundDoctor();
+    }
     cmdSave->setEnabled(false);
     const SaveOutcome outcome = Save(number, patientId);
     if (outcome == SaveOutcome::Posted) {

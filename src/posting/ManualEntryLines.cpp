@@ -10,6 +10,7 @@
 #include "platform/Numbers.h"
 #include "shared/entry/EntryLookup.h"
 #include "shared/entry/GridCellEditor.h"
+#include "shared/entry/LineStep.h"
 #include "suite/DosageService.h"
 #include "suite/DrugPicker.h"
 #include "suite/DrugService.h"
@@ -105,12 +106,7 @@ void ManualEntry::lookupDrug(bool& accepted) {
         Prompt::message(m_variant.inactiveMessage, m_variant.inactiveTitle, Prompt::Icon::Information);
         return;
     }
-    if (gAllowZeroOnHand && drug.Invent.StockOnHand <= 0) {
-        Prompt::message(
-            drug.DrugName + QStringLiteral(" has no stocks left. The system can't process the specified item."),
-            QStringLiteral("Tablora"), Prompt::Icon::Information);
-        return;
-    }
+    if (!itemHasStock(StockWindow::Manual, drug.DrugName, drug.Invent.StockOnHand)) return;
     // A quantity already committed is checked again against the new item's stock.
     EntryLine line = lines->line(row);
     fillFoundDrug(line, drug, line.issuedQuantity());

@@ -379,6 +379,11 @@ void frmEntryMarkup::LoadListProfile(const QString& itemCode) {
     }
 }
 
+void frmEntryMarkup::showFoundDoctor() {
+    txtDocCode->setText(gDoctor->DoctorCode);
+    showDoctor((m_variant.outpatient() ? QStringLiteral(" ") : QStringLiteral(" DR. ")) + gDoctor->DoctorName);
+}
+
 void frmEntryMarkup::cmdDocCode_Click() {
     reportAndEnd(where("cmdDocCode_Click"), [this](ErrorScope& s) {
         s.line(100);
@@ -388,9 +393,7 @@ void frmEntryMarkup::cmdDocCode_Click() {
         s.line(102);
         if (!code.isEmpty()) {
             if (gDoctor->Search(code)) {
-                txtDocCode->setText(gDoctor->DoctorCode);
-                showDoctor((m_variant.outpatient() ? QStringLiteral(" ") : QStringLiteral(" DR. ")) +
-                           gDoctor->DoctorName);
+                showFoundDoctor();
                 if (flexMSEntry->isEnabled()) flexMSEntry->setFocus();
                 return;
             }

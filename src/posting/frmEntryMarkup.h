@@ -124,6 +124,8 @@ private:
     QLabel* slipLabel() const;
     // Shows the doctor in the header and keeps it for the slip.
     void showDoctor(const QString& doctor);
+    // The doctor the doctor component found goes into the box and its label.
+    void showFoundDoctor();
     void resetLines();
     void refreshButtons();
     // When the out-patient header amounts are written; each moment has its formats.

@@ -46,14 +46,9 @@ bool frmReturn::checkEntry() {
         return false;
     };
     auto doctor = [&] {
-        if (txtDocCode->text().trimmed().isEmpty()) {
-            refuse(QStringLiteral("pls add requesting doctor.."), QStringLiteral("Message"));
-            txtDocCode->setFocus();
-            return false;
-        }
         // A code typed without Enter is posted only as a doctor found, whom the slip then names.
         QString label;
-        if (!resolveDoctor(*txtDocCode, label)) return false;
+        if (!requestingDoctor(*txtDocCode, label)) return false;
         setLabel(m_twin.labels.doctor, label);
         return true;
     };

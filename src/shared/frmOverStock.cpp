@@ -12,8 +12,14 @@ namespace tablora {
 namespace {
 
 constexpr int kProceed = 1;
-constexpr int kSubstitute = 2;
 constexpr int kCancel = 3;
+
+// The choice of a picture, counted from 1; none lit cancels.
+OverStockChoice pictureChoice(int picture) {
+    if (picture == kProceed) return OverStockChoice::Proceed;
+    if (picture == kProceed + 1) return OverStockChoice::Substitute;
+    return OverStockChoice::Cancel;
+}
 
 QLabel* backgroundLabel(QWidget* parent, const QString& text, const QRect& rect, int pointSize) {
     auto* label = new QLabel(text, parent);
@@ -65,21 +71,15 @@ void frmOverStock::UpDown(bool up) {
     for (int i = 0; i < int(pictures.size()); ++i) pictures[i].setLit(i + 1 == m_highlighted);
 }
 
-void frmOverStock::answer(int choice, bool clicked) {
+void frmOverStock::answer(OverStockChoice choice, bool clicked) {
+    m_choice = choice;
     switch (choice) {
-    case kProceed:
-        Choice = QStringLiteral("1");
+    case OverStockChoice::Proceed:
         // The log tells a click from Enter by the letter case of "With".
         LogChoice = clicked ? QStringLiteral("Proceed With Transaction") : QStringLiteral("Proceed with Transaction");
         break;
-    case kSubstitute:
-        Choice = QStringLiteral("2");
-        LogChoice = QStringLiteral("Find Substitute Drug");
-        break;
-    default:
-        Choice = QStringLiteral("X");
-        LogChoice = QStringLiteral("Cancel");
-        break;
+    case OverStockChoice::Substitute: LogChoice = QStringLiteral("Find Substitute Drug"); break;
+    case OverStockChoice::Cancel: LogChoice = QStringLiteral("Cancel"); break;
     }
     done(QDialog::Accepted);
 }
@@ -104,9 +104,9 @@ void frmOverStock::keyPressEvent(QKeyEvent* event) {
     switch (event->key()) {
     case Qt::Key_Up: UpDown(true); break;
     case Qt::Key_Down: UpDown(false); break;
-    case Qt::Key_Escape: answer(kCancel, true); break;
+    case Qt::Key_Escape: answer(OverStockChoice::Cancel, true); break;
     case Qt::Key_Return:
-    case Qt::Key_Enter: answer(m_highlighted, false); break;
+    case Qt::Key_Enter: answer(pictureChoice(m_highlighted), false); break;
     default: break;
     }
 }
@@ -119,7 +119,7 @@ void frmOverStock::showEvent(QShowEvent* event) {
 void frmOverStock::done(int result) {
     // The window has no close box; closed any other way, the entry is dropped.
     if (result == QDialog::Rejected) {
-        Choice = QStringLiteral("X");
+        m_choice = OverStockChoice::Cancel;
         LogChoice = QStringLiteral("Cancel");
     }
     QDialog::done(result);
@@ -140,7 +140,7 @@ bool frmOverStock::eventFilter(QObject* watched, QEvent* event) {
         }
         if (event->type() == QEvent::MouseButtonRelease &&
             static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
-            answer(i + 1, true);
+            answer(pictureChoice(i + 1), true);
             return true;
         }
     }
@@ -151,9 +151,7 @@ OverStockChoice askOverStock(QWidget* parent, QString* log) {
     frmOverStock question(parent);
     Prompt::exec(&question);
     if (log) *log = question.LogChoice;
-    if (question.Choice == QLatin1String("X")) return OverStockChoice::Cancel;
-    if (question.Choice == QLatin1String("2")) return OverStockChoice::Substitute;
-    return OverStockChoice::Proceed;
+    return question.choice();
 }
 
 }  // namespace tablora

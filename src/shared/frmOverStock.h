@@ -16,8 +16,12 @@ public:
     explicit frmOverStock(QWidget* parent = nullptr);
     void done(int result) override;
 
+    // The words of the answer for the choice log.
     QString LogChoice;
-    QString Choice;
+    // The answer of the last showing; Cancel before the first.
+    OverStockChoice choice() const { return m_choice; }
+    // Answers and closes; the log tells a click from Enter.
+    void answer(OverStockChoice choice, bool clicked);
     // Moves the highlighted choice one up or down, wrapping round.
     void UpDown(bool up);
 
@@ -35,10 +39,10 @@ protected:
 
 private:
     void Form_Load();
-    void answer(int choice, bool clicked);
     void showPlainPictures();
 
     int m_highlighted = 0;
+    OverStockChoice m_choice = OverStockChoice::Cancel;
 };
 
 // Asks the question; the words of the choice go to log when given.

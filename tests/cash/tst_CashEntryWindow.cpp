@@ -15,6 +15,8 @@
 #include <QTest>
 #include <QToolButton>
 
+Q_DECLARE_METATYPE(tablora::OverStockChoice)
+
 using namespace tablora;
 
 namespace {
@@ -209,50 +211,42 @@ private slots:
     }
 
     void overStockChoices_data() {
-        QTest::addColumn<QString>("choice");
+        QTest::addColumn<OverStockChoice>("choice");
         QTest::addColumn<QString>("substitute");
         QTest::addColumn<QString>("code");
         QTest::addColumn<QString>("quantity");
         QTest::addColumn<QString>("message");
-        QTest::newRow("cancel") << "X"
-                                << ""
+        QTest::newRow("cancel") << OverStockChoice::Cancel << ""
                                 << "100002"
                                 << ""
                                 << "";
-        QTest::newRow("proceed") << "1"
-                                 << ""
+        QTest::newRow("proceed") << OverStockChoice::Proceed << ""
                                  << "100002"
                                  << "5"
                                  << "";
-        QTest::newRow("substitute") << "2"
-                                    << "100003"
+        QTest::newRow("substitute") << OverStockChoice::Substitute << "100003"
                                     << "100003"
                                     << "5"
                                     << "";
-        QTest::newRow("no substitute chosen") << "2"
-                                              << "-"
+        QTest::newRow("no substitute chosen") << OverStockChoice::Substitute << "-"
                                               << "100002"
                                               << ""
                                               << "";
-        QTest::newRow("substitute on another line") << "2"
-                                                    << "100001"
+        QTest::newRow("substitute on another line") << OverStockChoice::Substitute << "100001"
                                                     << "100002"
                                                     << ""
                                                     << "The same item was already requested";
     }
 
     void overStockChoices() {
-        QFETCH(QString, choice);
+        QFETCH(OverStockChoice, choice);
         QFETCH(QString, substitute);
         test::CashFixture f;
         frmCashEntry w;
         test::openWindow(w);
         test::enterLine(w, 1, "100001", "1");
         test::typeInCell(w, 2, cashcol::Code, "100002");
-        Prompt::queueDialog([choice](QDialog* d) {
-            static_cast<frmOverStock*>(d)->Choice = choice;
-            d->accept();
-        });
+        Prompt::queueDialog([choice](QDialog* d) { static_cast<frmOverStock*>(d)->answer(choice, true); });
         if (substitute == "-")
             Prompt::queueDialog([](QDialog* d) { d->reject(); });
         else if (!substitute.isEmpty())

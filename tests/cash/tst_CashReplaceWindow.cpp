@@ -450,10 +450,8 @@ private slots:
         frmCashReplace w;
         openWindow(w);
         enterLine(w, 1, "100002", QString());
-        Prompt::queueDialog([](QDialog* d) {
-            static_cast<frmOverStock*>(d)->Choice = "2";
-            d->accept();
-        });
+        Prompt::queueDialog(
+            [](QDialog* d) { static_cast<frmOverStock*>(d)->answer(OverStockChoice::Substitute, true); });
         Prompt::queueDialog([](QDialog* d) { test::pickItem(d, "100004"); });
         type(w, "5");
         QCOMPARE(w.flexMSEntry->TextMatrix(1, 1), QString("100004"));

@@ -16,6 +16,8 @@
 #include <QScrollBar>
 #include <QTest>
 
+Q_DECLARE_METATYPE(tablora::OverStockChoice)
+
 using namespace tablora;
 
 namespace {
@@ -80,11 +82,8 @@ void resolve(frmEntryCash& w, int row, const QString& item, const QString& quant
     typeAndEnter(w, quantity);
 }
 
-void answerOverStock(const QString& choice) {
-    Prompt::queueDialog([choice](QDialog* d) {
-        static_cast<frmOverStock*>(d)->Choice = choice;
-        d->accept();
-    });
+void answerOverStock(OverStockChoice choice) {
+    Prompt::queueDialog([choice](QDialog* d) { static_cast<frmOverStock*>(d)->answer(choice, true); });
 }
 
 }  // namespace
@@ -212,35 +211,29 @@ private slots:
 
     void quantityRefusals_data() {
         QTest::addColumn<QString>("typed");
-        QTest::addColumn<QString>("choice");  // the over-stock answer, if asked
+        QTest::addColumn<bool>("asked");
+        QTest::addColumn<OverStockChoice>("choice");  // the over-stock answer, when asked
         QTest::addColumn<QString>("message");
         QTest::addColumn<QString>("quantity");
-        QTest::newRow("zero") << "0"
-                              << ""
-                              << "Quantity is invalid."
+        QTest::newRow("zero") << "0" << false << OverStockChoice::Cancel << "Quantity is invalid."
                               << "10";
-        QTest::newRow("over stock, cancelled") << "200"
-                                               << "X"
-                                               << ""
+        QTest::newRow("over stock, cancelled") << "200" << true << OverStockChoice::Cancel << ""
                                                << "10";
-        QTest::newRow("over stock, proceed") << "200"
-                                             << "1"
-                                             << ""
+        QTest::newRow("over stock, proceed") << "200" << true << OverStockChoice::Proceed << ""
                                              << "200";
-        QTest::newRow("equal to stock") << "100"
-                                        << ""
-                                        << ""
+        QTest::newRow("equal to stock") << "100" << false << OverStockChoice::Cancel << ""
                                         << "100";
     }
     void quantityRefusals() {
         QFETCH(QString, typed);
-        QFETCH(QString, choice);
+        QFETCH(bool, asked);
+        QFETCH(OverStockChoice, choice);
         test::CashFixture f;
         seedNote(f);
         frmEntryCash w;
         openNote(w);
         resolve(w, 1, "100001", "10");
-        if (!choice.isEmpty()) answerOverStock(choice);
+        if (asked) answerOverStock(choice);
         clickCell(w, 1, salecol::Quantity);
         typeAndEnter(w, typed);
         QFETCH(QString, message);
@@ -254,7 +247,7 @@ private slots:
         frmEntryCash w;
         openNote(w);
         resolve(w, 2, "100002", "2");
-        answerOverStock("2");
+        answerOverStock(OverStockChoice::Substitute);
         Prompt::queueDialog([](QDialog* d) { test::pickItem(d, "100003"); });
         clickCell(w, 2, salecol::Quantity);
         typeAndEnter(w, "5");

@@ -287,12 +287,8 @@ private slots:
         test::showWindow(w);
         find(w, kAdmission);
         test::typeLine(w, 1, "00077", "OD", "1");
-        Prompt::queueDialog([](QDialog* d) {
-            auto* over = static_cast<frmOverStock*>(d);
-            over->Choice = "2";
-            over->LogChoice = "Find Substitute Drug";
-            d->accept();
-        });
+        Prompt::queueDialog(
+            [](QDialog* d) { static_cast<frmOverStock*>(d)->answer(OverStockChoice::Substitute, true); });
         test::pickNext("10002");
         test::typeCell(w, 1, mcol::Quantity, "30");
         QCOMPARE(Prompt::shownTexts().last(),
@@ -310,12 +306,7 @@ private slots:
         find(w, kAdmission);
         test::typeLine(w, 1, "00077", "OD", "1");
         Prompt::reset();
-        Prompt::queueDialog([](QDialog* d) {
-            auto* over = static_cast<frmOverStock*>(d);
-            over->Choice = "1";
-            over->LogChoice = "Proceed With Transaction";
-            d->accept();
-        });
+        Prompt::queueDialog([](QDialog* d) { static_cast<frmOverStock*>(d)->answer(OverStockChoice::Proceed, true); });
         Prompt::queueDialog([](QDialog* d) {
             auto* qty = static_cast<frmOverQty*>(d);
             QCOMPARE(qty->Quantity, 60.0);

@@ -39,13 +39,8 @@ std::unique_ptr<ManualEntry> openWindow(bool outPatient) {
     return w;
 }
 
-void answerOverStock(const QString& choice, const QString& log) {
-    Prompt::queueDialog([choice, log](QDialog* d) {
-        auto* question = static_cast<frmOverStock*>(d);
-        question->Choice = choice;
-        question->LogChoice = log;
-        d->accept();
-    });
+void answerOverStock(OverStockChoice choice) {
+    Prompt::queueDialog([choice](QDialog* d) { static_cast<frmOverStock*>(d)->answer(choice, true); });
 }
 
 }  // namespace
@@ -107,7 +102,7 @@ private slots:
         gAllowZeroOnHand = zeroOnHand;
         auto w = openWindow(outPatient);
         test::typeLine(*w, 1, "10001", "OD", "5");
-        if (!zeroOnHand) answerOverStock("1", "Proceed With Transaction");
+        if (!zeroOnHand) answerOverStock(OverStockChoice::Proceed);
         test::typeCell(*w, 1, mcol::Code, "10003");
         w->cmdSave_Click();
         gAllowZeroOnHand = false;

@@ -4,6 +4,7 @@
 #include "posting/EmployeeFixture.h"
 #include "posting/ManualFixture.h"
 #include "returns/ReturnFixture.h"
+#include "saves/SavingWindows.h"
 
 #include "app/clsPharmaSwitches.h"
 #include "cash/CashSaleGrid.h"
@@ -85,16 +86,8 @@ Scene scene(std::shared_ptr<F> f, std::shared_ptr<W> w, std::function<void()> sa
     return {f, w, std::move(save), [lines] { return entryOf(*lines); }};
 }
 
-void showAndWait(QDialog& w) {
-    w.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&w));
-    QApplication::setActiveWindow(&w);
-}
-
-void click(QPushButton* button) {
-    QVERIFY2(button->isEnabled(), qPrintable(button->objectName()));
-    QTest::mouseClick(button, Qt::LeftButton);
-}
+using test::click;
+using test::showAndWait;
 
 const QString kSlipCounters = QStringLiteral("SELECT ISNULL(SUM(LastNumber), 0) FROM tbPharmaChargeSlipCounter");
 const QString kStockCard = QStringLiteral("SELECT count(*) FROM tbInvStockCard");
@@ -119,21 +112,7 @@ Scene wardRequest(bool print) {
 
 Scene visitRequest() {
     auto f = std::make_shared<test::RequestFixture>();
-    gOutpatient = new OutpatientService;
-    f->connect({gOutpatient});
-    f->exec(
-        "INSERT INTO PATIENT_DATA..tbOutPatient (IDNum, HospNum, AccountNum, DoctorID, ERNum) "
-        "VALUES ('2026000301B', 'H1', 'H1', 'D2', 1021)");
-    f->exec(
-        "INSERT INTO STATION..tbNurseCommunicationFile (RequestNumber, IDNum, HospNum, InOut, RevenueID, ItemID, "
-        "IsGeneric, Quantity, DosageID, DoctorID, Amount, StationID, RoomID, UserID, RequestDate, RecordStatus) "
-        "VALUES ('Q1', '2026000301B', 'H1', 'O', 'PH', 'I02', 0, 5, 'TID', 'D1', 0, 'ER', 'OP', '2002', "
-        "'2026-12-12 07:00:00', '')");
-    auto w = std::make_shared<frmCommEntryOP>();
-    w->RequestedStationID = QStringLiteral("ER");
-    w->PatientID = QStringLiteral("2026000301B");
-    w->Form_Load();
-    showAndWait(*w);
+    auto w = test::openVisitRequest(*f, "I02", 5);
     w->refreshSaveButtons();
     return scene(f, w, [w] { click(w->cmdSave); });
 }
@@ -297,14 +276,7 @@ Scene stationReturn() {
 Scene assessment(bool print, bool standAlone) {
     auto f = std::make_shared<test::CashFixture>();
     test::useSourceReports();
-    auto w = std::make_shared<frmCashEntry>();
-    if (standAlone) {
-        f->exec("INSERT INTO tbPharmaSwitch (IDKey, KeyValue) VALUES ('24', 1)");
-        LoadSwitches();
-        w->setSISequenceNumber(QStringLiteral("123"));
-    }
-    test::openWindow(*w);
-    w->txtPatName->setText("SANTOS, ANA");
+    auto w = test::openCashEntry(*f, standAlone);
     test::enterLine(*w, 1, "100001", "10");
     test::enterLine(*w, 2, "100002", "2");
     QPushButton* button = print ? w->cmdPrintSave : w->cmdSave;
@@ -335,23 +307,7 @@ Scene invoiceCancellation() {
 
 Scene noteSale() {
     auto f = std::make_shared<test::CashFixture>();
-    gPatient = new PatientService;
-    f->connect({gPatient});
-    f->exec("INSERT INTO PATIENT_DATA..tbMaster (HospNum, LastName, FirstName) VALUES ('H1', 'REYES', 'ANA')");
-    f->exec("INSERT INTO PATIENT_DATA..tbPatient (IDNum, HospNum, RoomID) VALUES ('2026000900', 'H1', '301')");
-    f->exec("INSERT INTO tbForGeneric (GenericID, GenericName) VALUES ('G01', 'PARACETAMOL')");
-    f->exec("UPDATE tbInvMaster SET GenericID = 'G01', ItemClassificationID = 'A' WHERE ItemID = '100001'");
-    f->exec(
-        "INSERT INTO STATION..tbNurseTranscription (RequestNum, IDNum, RoomID, RevenueID, ItemID, Quantity, DosageID) "
-        "VALUES ('R1', '2026000900', '301', 'PH', 'G01', 10, 'TID')");
-    f->exec(
-        "INSERT INTO tbPharmaCashNumber (CashNumber, DrugNumber, NonDrugNumber, ReportDate) "
-        "VALUES (123, 45, 7, '2026-12-11 00:00:00')");
-    auto w = std::make_shared<frmEntryCash>();
-    w->IDNum = "2026000900";
-    w->RoomID = "301";
-    w->Form_Load();
-    showAndWait(*w);
+    auto w = test::openNoteSale(*f, {"100001"}, 10);
     Prompt::queueDialog([](QDialog* d) { test::pickItem(d, "100001"); });
     w->flexMSEntry->setCurrentCell(0, salecol::Code);
     w->editor->openOn(1, salecol::Code);
@@ -365,15 +321,7 @@ Scene noteSale() {
 
 Scene cashReplacement() {
     auto f = std::make_shared<test::CashFixture>();
-    f->exec(
-        "INSERT INTO BILLING..tbCashAssessment (RefNum, Name, ItemID, RevenueID, Quantity, Amount, UnitPrice, "
-        "ORNumber) "
-        "VALUES ('PH000001', 'SANTOS, ANA', '100001', 'PH', 5, 30, 6, 'OR-88')");
-    auto w = std::make_shared<frmCashReplace>();
-    w->Form_Load();
-    showAndWait(*w);
-    w->txtORNumber->setText("OR-88");
-    QTest::keyClick(w->txtORNumber, Qt::Key_Return);
+    auto w = test::openReplacement(*f, 30);
     w->flexMSEntry->setCurrentCell(0, repcol::Code);
     w->editor->openOn(1, repcol::Code);
     w->txtEntry->setText("100003");

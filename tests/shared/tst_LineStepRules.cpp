@@ -14,19 +14,15 @@ using namespace tablora;
 
 Q_DECLARE_METATYPE(tablora::StockWindow)
 Q_DECLARE_METATYPE(tablora::StockAnswer)
+Q_DECLARE_METATYPE(tablora::OverStockChoice)
 
 namespace {
 
 const QString kPrescription = QStringLiteral(
     "Stock is not available to fill Prescription. Please enter quantity not greater than the stock onhand.");
 
-void answerOverStock(const QString& choice, const QString& log) {
-    Prompt::queueDialog([choice, log](QDialog* d) {
-        auto* question = static_cast<frmOverStock*>(d);
-        question->Choice = choice;
-        question->LogChoice = log;
-        d->accept();
-    });
+void answerOverStock(OverStockChoice choice) {
+    Prompt::queueDialog([choice](QDialog* d) { static_cast<frmOverStock*>(d)->answer(choice, true); });
 }
 
 EntryLine stocked(const QString& code, double stock, double price) {
@@ -94,12 +90,13 @@ private slots:
         test::Fixture f;
         gAllowZeroOnHand = true;
         gClientCode = client;
-        // The save's re-check of the on-hand under its lock follows the same rule.
-        QCOMPARE(forbidsBelowZero(window), !refusal.isEmpty());
+        // The save's re-check of the on-hand under its lock follows the same
+        // rule; the take-home's Save refuses at every site.
+        QCOMPARE(forbidsBelowZero(window), !refusal.isEmpty() || window == StockWindow::TakeHome);
         EntryLine line = stocked("1001", 3, 10);
         line.issued = 2;
         line.amount = Currency::fromDouble(20);
-        if (refusal.isEmpty()) answerOverStock("1", "Proceed With Transaction");
+        if (refusal.isEmpty()) answerOverStock(OverStockChoice::Proceed);
         const StockAnswer answer = stepOf(window).quantityChanged(line, 5);
         if (refusal.isEmpty()) {
             QCOMPARE(answer, StockAnswer::Proceed);
@@ -118,29 +115,35 @@ private slots:
     // Each answer to the question comes back as a value, the choice kept where the window logs it.
     void theAnswerIsAValue_data() {
         QTest::addColumn<StockWindow>("window");
-        QTest::addColumn<QString>("choice");
+        QTest::addColumn<OverStockChoice>("choice");
         QTest::addColumn<StockAnswer>("answer");
         QTest::addColumn<QString>("logged");
-        QTest::newRow("manual proceed") << StockWindow::Manual << "1" << StockAnswer::Proceed << "Proceed";
-        QTest::newRow("manual cancel") << StockWindow::Manual << "X" << StockAnswer::Cancelled << "Cancel";
-        QTest::newRow("request proceed") << StockWindow::Request << "1" << StockAnswer::Proceed << "Proceed";
+        QTest::newRow("manual proceed") << StockWindow::Manual << OverStockChoice::Proceed << StockAnswer::Proceed
+                                        << "Proceed With Transaction";
+        QTest::newRow("manual cancel") << StockWindow::Manual << OverStockChoice::Cancel << StockAnswer::Cancelled
+                                       << "Cancel";
+        QTest::newRow("request proceed") << StockWindow::Request << OverStockChoice::Proceed << StockAnswer::Proceed
+                                         << "Proceed With Transaction";
         QTest::newRow("cash sale proceed: nothing logged")
-            << StockWindow::EntryCash << "1" << StockAnswer::Proceed << "";
-        QTest::newRow("unit dose cancel") << StockWindow::UnitDose << "X" << StockAnswer::Cancelled << "";
+            << StockWindow::EntryCash << OverStockChoice::Proceed << StockAnswer::Proceed << "";
+        QTest::newRow("unit dose cancel")
+            << StockWindow::UnitDose << OverStockChoice::Cancel << StockAnswer::Cancelled << "";
         // The cash sale goes on with its own item when no substitute is taken; the others stop.
-        QTest::newRow("cash sale, no substitute") << StockWindow::EntryCash << "2" << StockAnswer::Proceed << "";
-        QTest::newRow("manual, no substitute") << StockWindow::Manual << "2" << StockAnswer::Cancelled << "Find";
+        QTest::newRow("cash sale, no substitute")
+            << StockWindow::EntryCash << OverStockChoice::Substitute << StockAnswer::Proceed << "";
+        QTest::newRow("manual, no substitute")
+            << StockWindow::Manual << OverStockChoice::Substitute << StockAnswer::Cancelled << "Find Substitute Drug";
     }
     void theAnswerIsAValue() {
         QFETCH(StockWindow, window);
-        QFETCH(QString, choice);
+        QFETCH(OverStockChoice, choice);
         QFETCH(StockAnswer, answer);
         QFETCH(QString, logged);
         test::Fixture f;
         gAllowZeroOnHand = false;
         EntryLine line = stocked("1001", 3, 10);
         line.overStockChoice = "Proceed With Transaction";
-        answerOverStock(choice, choice == "1" ? "Proceed" : choice == "2" ? "Find" : "Cancel");
+        answerOverStock(choice);
         QCOMPARE(resolveOverStock(nullptr, overStockRule(window), line, 5, [](EntryLine&) { return false; }), answer);
         QCOMPARE(line.overStockChoice, logged);
     }
@@ -170,8 +173,8 @@ private slots:
         QFETCH(StockWindow, window);
         QFETCH(int, questions);
         test::Fixture f;
-        answerOverStock("2", "Find Substitute Drug");
-        if (questions == 2) answerOverStock("1", "Proceed With Transaction");
+        answerOverStock(OverStockChoice::Substitute);
+        if (questions == 2) answerOverStock(OverStockChoice::Proceed);
         EntryLine line = stocked("1001", 3, 10);
         const StockAnswer answer = stepOf(window, [](EntryLine& l) {
                                        l = stocked("1003", 2, 7);
@@ -187,7 +190,7 @@ private slots:
     // The employee's substitute takes its quantity afresh.
     void theEmployeeSubstituteStartsWithoutAQuantity() {
         test::Fixture f;
-        answerOverStock("2", "Find Substitute Drug");
+        answerOverStock(OverStockChoice::Substitute);
         EntryLine line = stocked("1001", 3, 10);
         const StockAnswer answer = stepOf(StockWindow::Employee, [](EntryLine& l) {
                                        l = stocked("1003", 2, 7);
@@ -228,7 +231,7 @@ private slots:
         QCOMPARE(Prompt::shownTexts(), QStringList{kPrescription});
         gAllowZeroOnHand = false;
         Prompt::reset();
-        answerOverStock("1", "Proceed With Transaction");
+        answerOverStock(OverStockChoice::Proceed);
         QCOMPARE(stepOf(StockWindow::Manual).itemChanged(line), StockAnswer::Proceed);
         QCOMPARE(line.overStockChoice, QString("Proceed With Transaction"));
         QCOMPARE(line.amountValue().toDouble(), 50.0);

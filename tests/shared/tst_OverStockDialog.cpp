@@ -8,6 +8,8 @@
 #include <QMouseEvent>
 #include <QTest>
 
+Q_DECLARE_METATYPE(tablora::OverStockChoice)
+
 using namespace tablora;
 
 namespace {
@@ -50,51 +52,26 @@ class OverStockDialog : public QObject {
 private slots:
     void everyWayOutGivesItsAnswer_data() {
         QTest::addColumn<QString>("script");
-        QTest::addColumn<QString>("choice");
+        QTest::addColumn<OverStockChoice>("choice");
         QTest::addColumn<QString>("logChoice");
-        QTest::newRow("enter at once") << "E"
-                                       << "1"
-                                       << "Proceed with Transaction";
-        QTest::newRow("click proceed") << "1"
-                                       << "1"
-                                       << "Proceed With Transaction";
-        QTest::newRow("down enter") << "D E"
-                                    << "2"
-                                    << "Find Substitute Drug";
-        QTest::newRow("tab moves like down") << "T E"
-                                             << "2"
-                                             << "Find Substitute Drug";
-        QTest::newRow("click substitute") << "2"
-                                          << "2"
-                                          << "Find Substitute Drug";
-        QTest::newRow("up wraps to cancel") << "U E"
-                                            << "X"
-                                            << "Cancel";
-        QTest::newRow("down three times wraps") << "D D D E"
-                                                << "1"
-                                                << "Proceed with Transaction";
-        QTest::newRow("up up enter") << "U U E"
-                                     << "2"
-                                     << "Find Substitute Drug";
-        QTest::newRow("click cancel") << "3"
-                                      << "X"
-                                      << "Cancel";
-        QTest::newRow("escape whatever is lit") << "D Q"
-                                                << "X"
-                                                << "Cancel";
-        QTest::newRow("hover does not move the keys") << "M2 E"
-                                                      << "1"
-                                                      << "Proceed with Transaction";
-        QTest::newRow("hover cancel then enter") << "D M3 E"
-                                                 << "2"
-                                                 << "Find Substitute Drug";
-        QTest::newRow("closed otherwise") << "X"
-                                          << "X"
-                                          << "Cancel";
+        QTest::newRow("enter at once") << "E" << OverStockChoice::Proceed << "Proceed with Transaction";
+        QTest::newRow("click proceed") << "1" << OverStockChoice::Proceed << "Proceed With Transaction";
+        QTest::newRow("down enter") << "D E" << OverStockChoice::Substitute << "Find Substitute Drug";
+        QTest::newRow("tab moves like down") << "T E" << OverStockChoice::Substitute << "Find Substitute Drug";
+        QTest::newRow("click substitute") << "2" << OverStockChoice::Substitute << "Find Substitute Drug";
+        QTest::newRow("up wraps to cancel") << "U E" << OverStockChoice::Cancel << "Cancel";
+        QTest::newRow("down three times wraps") << "D D D E" << OverStockChoice::Proceed << "Proceed with Transaction";
+        QTest::newRow("up up enter") << "U U E" << OverStockChoice::Substitute << "Find Substitute Drug";
+        QTest::newRow("click cancel") << "3" << OverStockChoice::Cancel << "Cancel";
+        QTest::newRow("escape whatever is lit") << "D Q" << OverStockChoice::Cancel << "Cancel";
+        QTest::newRow("hover does not move the keys")
+            << "M2 E" << OverStockChoice::Proceed << "Proceed with Transaction";
+        QTest::newRow("hover cancel then enter") << "D M3 E" << OverStockChoice::Substitute << "Find Substitute Drug";
+        QTest::newRow("closed otherwise") << "X" << OverStockChoice::Cancel << "Cancel";
     }
     void everyWayOutGivesItsAnswer() {
         QFETCH(QString, script);
-        QFETCH(QString, choice);
+        QFETCH(OverStockChoice, choice);
         QFETCH(QString, logChoice);
         test::Fixture f;
         frmOverStock dlg;
@@ -109,7 +86,7 @@ private slots:
         });
         Prompt::exec(&dlg);
         QVERIFY(closed);
-        QCOMPARE(dlg.Choice, choice);
+        QCOMPARE(dlg.choice(), choice);
         QCOMPARE(dlg.LogChoice, logChoice);
     }
 
@@ -141,28 +118,29 @@ private slots:
             QTest::keyClick(w, Qt::Key_Return);
         });
         Prompt::exec(&dlg);
-        QCOMPARE(dlg.Choice, QString("1"));
+        QCOMPARE(dlg.choice(), OverStockChoice::Proceed);
     }
 
     void answersOutliveTheWindowAndEachShowingStartsOnProceed() {
         test::Fixture f;
         frmOverStock dlg;
-        QCOMPARE(dlg.Choice, QString());
+        // Never answered, the question cancels.
+        QCOMPARE(dlg.choice(), OverStockChoice::Cancel);
         QCOMPARE(dlg.LogChoice, QString());
         Prompt::queueDialog([](QDialog* d) {
             QTest::keyClick(d, Qt::Key_Up);
             QTest::keyClick(d, Qt::Key_Return);
         });
         Prompt::exec(&dlg);
-        QCOMPARE(dlg.Choice, QString("X"));
+        QCOMPARE(dlg.choice(), OverStockChoice::Cancel);
         Prompt::queueDialog([](QDialog* d) {
             auto* w = static_cast<frmOverStock*>(d);
-            QCOMPARE(w->Choice, QString("X"));  // opening does not clear the last answer
+            QCOMPARE(w->choice(), OverStockChoice::Cancel);  // opening does not clear the last answer
             QCOMPARE(w->highlighted(), 1);
             QTest::keyClick(w, Qt::Key_Return);
         });
         Prompt::exec(&dlg);
-        QCOMPARE(dlg.Choice, QString("1"));
+        QCOMPARE(dlg.choice(), OverStockChoice::Proceed);
         QCOMPARE(dlg.LogChoice, QString("Proceed with Transaction"));
     }
 

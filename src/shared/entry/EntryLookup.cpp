@@ -62,4 +62,12 @@ bool resolveDoctor(QLineEdit& box, QString& label) {
     return false;
 }
 
+bool requestingDoctor(QLineEdit& box, QString& label) {
+    if (!box.text().trimmed().isEmpty()) return resolveDoctor(box, label);
+    Prompt::message(QStringLiteral("pls add requesting doctor.."), QStringLiteral("Message"),
+                    Prompt::Icon::Information);
+    box.setFocus();
+    return false;
+}
+
 }  // namespace tablora

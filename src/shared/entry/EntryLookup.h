@@ -30,5 +30,8 @@ QString pickItemCode(QLineEdit& box, QString& location, DrugPickList& list, cons
 // posts it: the box shows the code as filed and label the name the slip
 // prints. False, told, when no doctor has the code (the box takes the focus).
 bool resolveDoctor(QLineEdit& box, QString& label);
+// The requesting doctor a save needs: an empty box is refused and takes the
+// focus, a code is resolved as above.
+bool requestingDoctor(QLineEdit& box, QString& label);
 
 }  // namespace tablora

@@ -22,50 +22,56 @@ const QString kMessage = QStringLiteral("MESSAGE");
 const std::array<OverStockRule, 9>& rules() {
     static const std::array<OverStockRule, 9> table{{
         // EntryCash: proceed and substitute both go on.
-        {Zero::Ignored, {}, {}, false, false, false, false},
+        {Zero::Ignored, Zero::Ignored, false, {}, {}, false, false, false, false},
         // CashReplace
-        {Zero::Ignored, {}, {}, false, false, true, false},
+        {Zero::Ignored, Zero::Ignored, false, {}, {}, false, false, true, false},
         // CashEntry
-        {Zero::Refuses,
+        {Zero::Refuses, Zero::Refuses, true,
          QStringLiteral("Stock is not available to fill Prescription. Please enter quantity not greater than the "
                         "stock on hand."),
          QStringLiteral("Tablora"), false, false, true, false},
         // Employee
-        {Zero::RefusesAtQvx, kPrescription, kMessage, true, false, true, true},
+        {Zero::RefusesAtQvx, Zero::RefusesAtQvx, true, kPrescription, kMessage, true, false, true, true},
         // Manual
-        {Zero::Refuses, kPrescription, kMessage, true, false, true, false},
+        {Zero::Refuses, Zero::Refuses, true, kPrescription, kMessage, true, false, true, false},
         // CompanyMarkup
-        {Zero::RefusesAtQvx, kPrescription, kMessage, true, true, true, false},
+        {Zero::RefusesAtQvx, Zero::RefusesAtQvx, true, kPrescription, kMessage, true, true, true, false},
         // UnitDose
-        {Zero::Ignored, {}, {}, false, false, true, false},
+        {Zero::Ignored, Zero::Ignored, false, {}, {}, false, false, true, false},
         // Request
-        {Zero::Refuses, kPrescription, kMessage, true, true, true, false},
-        // TakeHome
-        {Zero::RefusesAtQvx,
+        {Zero::Refuses, Zero::Refuses, false, kPrescription, kMessage, true, true, true, false},
+        // TakeHome: asked at entry but at QVX, refused at Save everywhere.
+        {Zero::RefusesAtQvx, Zero::Refuses, false,
          QStringLiteral("Stock is not available to fill  . Please enter quantity not greater than the stock onhand."),
          kMessage, true, false, true, false},
     }};
     return table;
 }
 
-bool refusesBelowZero(const OverStockRule& rule) {
+bool refuses(Zero zeroOnHand) {
     if (!gAllowZeroOnHand) return false;
-    return rule.zeroOnHand == Zero::Refuses ||
-           (rule.zeroOnHand == Zero::RefusesAtQvx && gClientCode == QLatin1String("QVX"));
+    return zeroOnHand == Zero::Refuses || (zeroOnHand == Zero::RefusesAtQvx && gClientCode == QLatin1String("QVX"));
 }
 
 }  // namespace
 
 const OverStockRule& overStockRule(StockWindow window) { return rules().at(std::size_t(window)); }
 
-bool forbidsBelowZero(StockWindow window) { return refusesBelowZero(overStockRule(window)); }
+bool forbidsBelowZero(StockWindow window) { return refuses(overStockRule(window).zeroOnHandAtSave); }
+
+bool itemHasStock(StockWindow window, const QString& drugName, double stockOnHand) {
+    if (!gAllowZeroOnHand || !overStockRule(window).refusesEmptyItem || stockOnHand > 0) return true;
+    Prompt::message(drugName + QStringLiteral(" has no stocks left. The system can't process the specified item."),
+                    QStringLiteral("Tablora"), Prompt::Icon::Information);
+    return false;
+}
 
 StockAnswer resolveOverStock(QWidget* parent, const OverStockRule& rule, EntryLine& line, double quantity,
                              const TakeSubstitute& substitute, bool silent) {
     line.overStockChoice.clear();
     StockAnswer answer = StockAnswer::Enough;
     while (line.stock.value_or(0) < quantity) {
-        if (refusesBelowZero(rule)) {
+        if (refuses(rule.zeroOnHand)) {
             if (!silent) Prompt::message(rule.refusal, rule.refusalTitle, Prompt::Icon::Information);
             return StockAnswer::Refused;
         }

@@ -28,6 +28,10 @@ struct OverStockRule {
     // When "allow zero on hand" refuses such a quantity outright.
     enum class ZeroOnHand { Ignored, Refuses, RefusesAtQvx };
     ZeroOnHand zeroOnHand = ZeroOnHand::Ignored;
+    // When Save refuses them again, reading the stock anew.
+    ZeroOnHand zeroOnHandAtSave = ZeroOnHand::Ignored;
+    // "Allow zero on hand" refuses an item with no stock left as it is taken.
+    bool refusesEmptyItem = false;
     QString refusal;
     QString refusalTitle;
     // The choice made is kept on the line for the choice log.
@@ -41,8 +45,11 @@ struct OverStockRule {
 };
 
 const OverStockRule& overStockRule(StockWindow window);
-// Whether the site's "allow zero on hand" forbids the window to issue beyond the stock.
+// Whether the site's "allow zero on hand" forbids the window's Save to issue beyond the stock.
 bool forbidsBelowZero(StockWindow window);
+// Whether the item, with this stock on hand, may be taken on a line of the
+// window; false after telling that it has no stock left.
+bool itemHasStock(StockWindow window, const QString& drugName, double stockOnHand);
 
 // What the over-stock step answered for a quantity.
 enum class StockAnswer {
