@@ -1,8 +1,11 @@
 #!/usr/bin/env bash
 # Runs clang-tidy (.clang-tidy) on the C++ files changed against main, committed or not:
 # each changed .cpp and the .cpp beside each changed header, showing findings in those
-# files only. Reads build/compile_commands.json (scripts/test.sh makes it). Arguments go to
-# clang-tidy (--fix applies its fixes). Fails on any finding.
+# files only. --all runs it on every .cpp of src/, tests/ and bench/ instead, showing
+# findings in their headers too (CI). Reads build/compile_commands.json (scripts/test.sh
+# makes it). Other arguments go to clang-tidy (--fix applies its fixes). Fails on any finding.
+# A file that passed is not read again while what it compiles is the same: its
+# preprocessed text, flags, clang-tidy and .clang-tidy key a stamp in TABLORA_TIDY_CACHE.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 tidy=$(command -v clang-tidy-14 || command -v clang-tidy || true)
@@ -14,43 +17,72 @@ if [ ! -f build/compile_commands.json ]; then
   echo "build/compile_commands.json is missing: run scripts/test.sh first" >&2
   exit 2
 fi
-base=$(git merge-base "${TIDY_BASE:-main}" HEAD)
-mapfile -t changed < <({
-  git diff --name-only --diff-filter=d "$base" -- '*.cpp' '*.h'
-  git ls-files --others --exclude-standard -- '*.cpp' '*.h'
-} | sort -u)
+all=false
+if [ "${1:-}" = --all ]; then
+  all=true
+  shift
+fi
 sources=()
 headers=()
-for file in "${changed[@]}"; do
-  case "$file" in
-    *.cpp) sources+=("$file") ;;
-    *.h)
-      headers+=("$(sed 's/[.]/[.]/g' <<<"$file")")
-      [ -f "${file%.h}.cpp" ] && sources+=("${file%.h}.cpp") ;;
-  esac
-done
-if [ ${#sources[@]} -eq 0 ]; then
-  echo "No changed .cpp or .h files against ${TIDY_BASE:-main}."
-  exit 0
+if $all; then
+  mapfile -t sources < <(git ls-files -- 'src/*.cpp' 'tests/*.cpp' 'bench/*.cpp')
+else
+  base=$(git merge-base "${TIDY_BASE:-main}" HEAD)
+  mapfile -t changed < <({
+    git diff --name-only --diff-filter=d "$base" -- '*.cpp' '*.h'
+    git ls-files --others --exclude-standard -- '*.cpp' '*.h'
+  } | sort -u)
+  for file in "${changed[@]}"; do
+    case "$file" in
+      *.cpp) sources+=("$file") ;;
+      *.h)
+        headers+=("$(sed 's/[.]/[.]/g' <<<"$file")")
+        [ -f "${file%.h}.cpp" ] && sources+=("${file%.h}.cpp") ;;
+    esac
+  done
+  if [ ${#sources[@]} -eq 0 ]; then
+    echo "No changed .cpp or .h files against ${TIDY_BASE:-main}."
+    exit 0
+  fi
 fi
 # A layer reaches its headers through build/layers/<layer>/, so a header is matched by its
-# path from src/ or tests/ on.
-header_filter='^$'
-if [ ${#headers[@]} -gt 0 ]; then
-  header_filter="($(IFS='|'; echo "${headers[*]#*/}"))\$"
+# path from src/ or tests/ on. --all keeps the filter of .clang-tidy: every header of ours.
+header_filter=()
+if ! $all; then
+  filter='^$'
+  [ ${#headers[@]} -gt 0 ] && filter="($(IFS='|'; echo "${headers[*]#*/}"))\$"
+  header_filter=(--header-filter="$filter")
 fi
 # clang cannot read gcc's precompiled header: the files are read without it, as with TABLORA_PCH=OFF.
 commands=$(mktemp -d)
 trap 'rm -rf "$commands"' EXIT
 sed -E 's/ -Winvalid-pch//g; s/ -include [^ ]*cmake_pch[.]hxx//g' build/compile_commands.json \
   >"$commands/compile_commands.json"
+# Each file's compile command ("file<TAB>command", JSON escapes undone), for its preprocessed text.
+awk -F'"(command|file)": "' '/"command": "/ { c = $2; sub(/",$/, "", c) }
+  /"file": "/ { f = $2; sub(/",?$/, "", f); print f "\t" c }' "$commands/compile_commands.json" |
+  sed 's/\\\\/\x01/g; s/\\"/"/g; s/\x01/\\/g' >"$commands/by-file"
+cache=${TABLORA_TIDY_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/tablora-tidy}
+mkdir -p "$cache"
+settings=$({ "$tidy" --version; cat .clang-tidy; echo "${header_filter[@]}" "$@"; } | sha256sum | cut -c1-64)
 # One file per process (as many at once as the build runs); each prints its findings at once,
 # so files do not interleave.
-export tidy commands header_filter
+export tidy commands cache settings root="$PWD"
 printf '%s\0' "${sources[@]}" | sort -zu | xargs -0 -n 1 -P "${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}" bash -c '
+  file=${*: -1}
+  set -- "${@:1:$#-1}"
+  command=$(grep -F "$root/$file	" "$commands/by-file" | head -1 | cut -f2-)
+  stamp=
+  if [ -n "$command" ]; then
+    preprocess=$(sed -E "s/ -o [^ ]+ -c / -E -P /" <<<"$command")
+    stamp=$cache/$( { echo "$settings"; sed "s#$root#.#g" <<<"$preprocess"; (cd "$root/build" && eval "$preprocess" 2>/dev/null); } |
+      sha256sum | cut -c1-64)
+    [ -f "$stamp" ] && exit 0
+  fi
   status=0
-  out=$("$tidy" -p "$commands" --quiet --warnings-as-errors="*" --header-filter="$header_filter" \
-        --extra-arg=-Wno-unknown-warning-option "$@" 2>&1) || status=$?
+  out=$("$tidy" -p "$commands" --quiet --warnings-as-errors="*" --extra-arg=-Wno-unknown-warning-option "$@" "$root/$file" 2>&1) ||
+    status=$?
   out=$(grep -vE "^[0-9]+ warnings? (and [0-9]+ errors? )?generated[.]$" <<<"$out" || true)
   [ -z "$out" ] || printf "%s\n" "$out"
-  exit $((status == 0 ? 0 : 1))' _ "$@"
+  [ $status -ne 0 ] || [ -z "$stamp" ] || touch "$stamp"
+  exit $((status == 0 ? 0 : 1))' _ "${header_filter[@]}" "$@"

@@ -69,16 +69,14 @@ qint16 GetChargeSlipCopies(bool twoAtZob) {
 }
 
 DocumentNumber::DocumentNumber(DocumentKind kind, QString patientKey, bool unitDose)
-    : m_patientKey(patientKey.trimmed()) {
+    : m_patientKey(std::move(patientKey).trimmed()) {
     if (kind == DocumentKind::CreditMemo)
         m_source = Source::CreditMemo;
     else if (kind == DocumentKind::AdjustmentSlip)
         m_source = Source::AdjustmentSlip;
-    else if (unitDose)
-        m_source = Source::Common;
-    else if (gClientCode == QLatin1String("QVX"))
+    else if (!unitDose && gClientCode == QLatin1String("QVX"))
         m_source = Source::PerUser;
-    else if (GetPharmaSwitch(QStringLiteral("22")))
+    else if (!unitDose && GetPharmaSwitch(QStringLiteral("22")))
         m_source = Source::PerPatient;
     else
         m_source = Source::Common;

@@ -11,7 +11,7 @@ namespace tablora {
 namespace {
 // The record must carry these; a null one cannot start the program.
 QVariant required(const Recordset& rs, const QString& field, const QString& setting) {
-    const QVariant v = rs.value(field);
+    QVariant v = rs.value(field);
     if (v.isNull())
         throw AppError(
             94, QStringLiteral("prjTablora.mdlMain.LoadHospitalInfo"),

@@ -46,7 +46,7 @@ void LoadUserRightGlobals(const QString& userCode) {
 }
 
 QString EmployeeName(const QString& employeeId) {
-    const QString id = employeeId.trimmed();
+    QString id = employeeId.trimmed();
     Recordset rs = db().open(
         QStringLiteral("SELECT LastName, FirstName FROM PASSWORD..tbPasswordMaster WHERE EmployeeID = ?"), {id});
     if (rs.eof()) return id;

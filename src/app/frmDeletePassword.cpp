@@ -93,8 +93,7 @@ void frmDeletePassword::cmdEnter_Click() {
     runUnhandled([this] {
         const QString id = txtUserID->text().trimmed();
         if (GetPassword(id, txtPassword->text().trimmed())) {
-            OKCharge = true;
-            VerifyID = id;
+            m_approver = id;
             done(QDialog::Accepted);
             return;
         }
@@ -104,8 +103,7 @@ void frmDeletePassword::cmdEnter_Click() {
 }
 
 void frmDeletePassword::showEvent(QShowEvent* event) {
-    OKCharge = false;
-    VerifyID.clear();
+    m_approver.reset();
     QDialog::showEvent(event);
     txtUserID->setFocus();
 }
@@ -128,17 +126,22 @@ bool frmDeletePassword::eventFilter(QObject* watched, QEvent* event) {
     return QDialog::eventFilter(watched, event);
 }
 
+std::optional<QString> frmDeletePassword::ask(QWidget* parent, int heightTwips) {
+    frmDeletePassword dialog(parent);
+    if (heightTwips > 0) dialog.setHeightTwips(heightTwips);
+    Prompt::exec(&dialog);
+    return dialog.approver();
+}
+
 bool approveSave(QWidget* parent, const QString& refusalTitle, QString& approver) {
     approver.clear();
     if (!gHasValidation) return true;
-    frmDeletePassword dialog(parent);
-    dialog.setHeightTwips(2400);
-    Prompt::exec(&dialog);
-    if (!dialog.OKCharge) {
+    const std::optional<QString> supervisor = frmDeletePassword::ask(parent, 2400);
+    if (!supervisor) {
         Prompt::message(QStringLiteral("Invalid Password."), refusalTitle, Prompt::Icon::Information);
         return false;
     }
-    approver = dialog.VerifyID;
+    approver = *supervisor;
     return true;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 #include <QDialog>
+#include <optional>
 
 class QFrame;
 class QLineEdit;
@@ -13,9 +14,11 @@ class frmDeletePassword : public QDialog {
     Q_OBJECT
 public:
     explicit frmDeletePassword(QWidget* parent = nullptr);
+    // Shows the window; the ID of the supervisor who approved, none when it was closed.
+    static std::optional<QString> ask(QWidget* parent, int heightTwips = 0);
+    // The supervisor who approved at the last showing; none until one did.
+    const std::optional<QString>& approver() const { return m_approver; }
 
-    bool OKCharge = false;
-    QString VerifyID;
     // The supervisor's log-in with this password exists.
     bool GetPassword(const QString& employeeId, const QString& password);
 
@@ -33,6 +36,9 @@ public:
 protected:
     void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    std::optional<QString> m_approver;
 };
 
 // The one approval question of a save. Where the site validates saves

@@ -45,7 +45,7 @@ ChargeLine chargeLine(const Recordset& rs, const QString& refNum) {
 
 // The discount the slip names, as the assessment window named it.
 QString slipDiscountName(const QString& refNum) {
-    const QString stored =
+    QString stored =
         db().scalar(
                 QStringLiteral("SELECT TOP 1 ISNULL(DiscountName, '') FROM BILLING..tbCashAssessment WHERE RefNum = ? "
                                "ORDER BY AssessmentID"),
@@ -123,11 +123,8 @@ ReportPtr openAssessSlip(const SlipValues& v) {
 
 void printAssessSlip(const ReportPtr& report) {
     if (GetPharmaSwitch(QStringLiteral("16"))) {
-        frmView& view = frmView::instance();
-        view.LoadReport(report);
-        Prompt::exec(&view);
         // The preview's own print is the slip: a second one would be a duplicate.
-        if (view.clickedPrint) return;
+        if (frmView::previewPrinted(report)) return;
     }
     PrintOut(*report);
 }

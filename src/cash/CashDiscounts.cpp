@@ -35,13 +35,13 @@ void computeLine(EntryLine& line, const DiscountChoice& choice, bool scPwd) {
             discount = s.seniorDiscountable ? Round2(taxable * 0.2, regular) : 0;
             amount = Round2(taxable - discount, regular);
         } else {
-            discount = Round2(ComputeDiscount(choice, taxable, costTotal), regular);
+            discount = Round2(ComputeAssessmentDiscount(choice, taxable, costTotal), regular);
             amount = Round2(gross - discount, regular);
         }
     } else {
         // Without the split the unit price is what is saved.
         s.sellingPrice = Currency::fromDouble(line.unitPrice.value_or(0));
-        if (!choice.none()) discount = Round2(ComputeDiscount(choice, gross, costTotal), regular);
+        if (!choice.none()) discount = Round2(ComputeAssessmentDiscount(choice, gross, costTotal), regular);
         amount = Round2(gross - discount, regular);
     }
     s.vat = vat;
@@ -66,7 +66,7 @@ QString FormatNumber2(double amount, bool regularVat) {
     return regularVat ? plainNumber(amount) : twoDecimalText(amount);
 }
 
-double ComputeDiscount(const DiscountChoice& choice, double base, Currency costTotal) {
+double ComputeAssessmentDiscount(const DiscountChoice& choice, double base, Currency costTotal) {
     const double rate = percentOf(choice.classText.isEmpty() ? choice.rateText : choice.percentText);
     if (choice.none()) return 0;
     if (choice.chargeAtCost) return costTotal.toDouble() < base ? base - costTotal.toDouble() : 0;
@@ -77,14 +77,14 @@ double ComputeDiscount(const DiscountChoice& choice, double base, Currency costT
 
 bool isSaleLine(const EntryLine& line) { return !line.itemCode.isEmpty(); }
 
-bool ComputeAllDiscounts(EntryLines& lines, const DiscountChoice& choice) {
+bool ComputeAllAssessmentDiscounts(EntryLines& lines, const DiscountChoice& choice) {
     const bool scPwd = choice.scPwd();
     for (int row = 1; row < lines.Rows(); ++row)
         if (isSaleLine(lines.line(row))) lines.edit(row, [&](EntryLine& line) { computeLine(line, choice, scPwd); });
     return scPwd;
 }
 
-void RemoveDiscounts(EntryLines& lines, bool regularVat) {
+void RemoveAssessmentDiscounts(EntryLines& lines, bool regularVat) {
     for (int row = 1; row < lines.Rows(); ++row) {
         if (!isSaleLine(lines.line(row))) continue;
         lines.edit(row, [&](EntryLine& line) {

@@ -38,12 +38,12 @@ double Round2(double amount, bool regularVat);
 QString FormatNumber2(double amount, bool regularVat);
 
 // The discount of one line outside senior-citizen pricing, unrounded.
-double ComputeDiscount(const DiscountChoice& choice, double base, Currency costTotal);
+double ComputeAssessmentDiscount(const DiscountChoice& choice, double base, Currency costTotal);
 // Recomputes VAT, taxable amount, discount and amount of every filled line
 // from its gross. Answers whether senior-citizen pricing is in force.
-bool ComputeAllDiscounts(EntryLines& lines, const DiscountChoice& choice);
+bool ComputeAllAssessmentDiscounts(EntryLines& lines, const DiscountChoice& choice);
 // Every filled line back to its gross, with no discount and no VAT split.
-void RemoveDiscounts(EntryLines& lines, bool regularVat);
+void RemoveAssessmentDiscounts(EntryLines& lines, bool regularVat);
 // Sum of the amounts, two decimals.
 Currency GetTotalCharges(const EntryLines& lines);
 // Sum of the discounts, two decimals; 0 while None is chosen in the option layout.

@@ -106,12 +106,9 @@ bool frmCashEntry::ValidateIDNum(bool& notFound, int mode) {
             notFound = true;
             return false;
         }
-        frmPatientList list(this);
-        list.ListOption = kind;
-        list.SearchString = txtIdNumber->text();
-        Prompt::exec(&list);
-        txtIdNumber->setText(list.HospNumber);
-        if (list.isCancel) {
+        const std::optional<frmPatientList::Picked> picked = frmPatientList::ask(this, kind, txtIdNumber->text());
+        txtIdNumber->setText(picked ? picked->hospNumber : QString());
+        if (!picked) {
             txtHospNum->clear();
             txtIdNumber->clear();
             txtPatName->clear();

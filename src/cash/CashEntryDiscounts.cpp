@@ -45,7 +45,7 @@ DiscountChoice frmCashEntry::discountChoice() const {
 
 void frmCashEntry::ComputeAllDiscounts() {
     const DiscountChoice choice = discountChoice();
-    mSCPWDMode = tablora::ComputeAllDiscounts(*lines, choice);
+    mSCPWDMode = ComputeAllAssessmentDiscounts(*lines, choice);
     showVatColumns(choice.regularVat || mSCPWDMode);
     showTotals();
 }
@@ -53,7 +53,7 @@ void frmCashEntry::ComputeAllDiscounts() {
 // Without a discount no line is in senior-citizen pricing: its VAT split shows only with the regular deduction.
 void frmCashEntry::RemoveDiscounts() {
     const bool regularVat = discountChoice().regularVat;
-    tablora::RemoveDiscounts(*lines, regularVat);
+    RemoveAssessmentDiscounts(*lines, regularVat);
     mSCPWDMode = false;
     showVatColumns(regularVat);
     showTotals();

@@ -9,7 +9,6 @@
 #include "app/mdlMain.h"
 #include "cash/frmCashEntry.h"
 #include "cash/frmChangeInvoiceNumber.h"
-#include "cash/frmSISequence.h"
 #include "database/Database.h"
 #include "platform/AppError.h"
 #include "platform/FlexGrid.h"
@@ -19,6 +18,7 @@
 #include "reports/ReportService.h"
 #include "reports/frmView.h"
 #include "shared/entry/EntryLines.h"
+#include "shared/entry/PostingSequence.h"
 #include "shared/entry/SaveChecks.h"
 #include "shared/frmChargeslip.h"
 
@@ -117,6 +117,11 @@ AssessmentRules frmCashEntry::rules() const {
     return r;
 }
 
+void frmCashEntry::auditAssessment(const QString& auditPrefix) const {
+    if (!auditPrefix.isEmpty())
+        SaveUserLog(auditPrefix + txtPatName->text().trimmed() + QStringLiteral(" | Assessment# : ") + mRefNum);
+}
+
 bool frmCashEntry::SaveAssessment(bool print, bool preview, const QString& auditPrefix) {
     if (!Validated()) return false;
     if (gOptDiscountType || chkTypeA->isChecked()) ComputeAllDiscounts();
@@ -137,12 +142,12 @@ bool frmCashEntry::SaveAssessment(bool print, bool preview, const QString& audit
         if (!lines->line(row).itemCode.isEmpty()) saved << assessmentLine(lines->line(row), choice, r);
     const bool standAlone = !preview && PharmaSwitches().PharmacyCashStandAlone();
     bool numberTaken = false;
-    {
-        UnitOfWork work(db());
+    PostingSteps steps;
+    steps.post = [&] {
         if (preview)
             mRefNum = QStringLiteral("PREVIEW");
         else if (standAlone)
-            mRefNum = salesInvoiceNumber(frmSISequence::SISequenceNumber);
+            mRefNum = salesInvoiceNumber(m_siSequenceNumber);
         else
             mRefNum = TakeAssessmentNumber(gPreNumberAssessment);
         if (mRefNum.isEmpty()) return false;
@@ -151,19 +156,17 @@ bool frmCashEntry::SaveAssessment(bool print, bool preview, const QString& audit
         if (standAlone)
             numberTaken = !PostSalesInvoice(
                 salesInvoice(mRefNum, GetRowDiscountInfo(lines->line(lines->Rows() - 1), choice, r).type), h, saved);
-        if (!numberTaken) {
-            if (!auditPrefix.isEmpty())
-                SaveUserLog(auditPrefix + txtPatName->text().trimmed() + QStringLiteral(" | Assessment# : ") + mRefNum);
-            work.commit();
-        }
-    }
+        return !numberTaken;
+    };
+    steps.record = [&] { auditAssessment(auditPrefix); };
+    const bool posted = runPosting(steps) == PostingResult::Posted;
     if (numberTaken) {
         // Another cashier sold under it meanwhile: nothing was written; the next free number is offered.
         Prompt::message(QStringLiteral("SI Sequence Number already used."), QStringLiteral("Tablora"));
-        frmSISequence::SISequenceNumber = nextFreeSISequence(frmSISequence::SISequenceNumber);
-        setSISequenceNumber();
+        setSISequenceNumber(nextFreeSISequence(m_siSequenceNumber));
         return false;
     }
+    if (!posted) return false;
     if (preview) return true;
     if (gPreNumberAssessment) txtRefNum->setText(preNumberText(currentPreNumber()));
     frmChargeslip number(this);
@@ -192,15 +195,15 @@ bool frmCashEntry::SaveAssessmentPreNum(bool print, const QString& auditPrefix) 
     QVector<AssessmentLine> saved;
     for (int row = 1; row < lines->Rows(); ++row)
         if (!lines->line(row).itemCode.isEmpty()) saved << preNumberedLine(lines->line(row), choice, gSeniorRate);
-    {
-        UnitOfWork work(db());
+    PostingSteps steps;
+    steps.post = [&] {
         mRefNum = TakeBoxNumber(txtRefNum->text().trimmed());
         if (mRefNum.isEmpty()) return false;
         StoreAssessment(mRefNum, header(m_user), saved, true, false, print);
-        if (!auditPrefix.isEmpty())
-            SaveUserLog(auditPrefix + txtPatName->text().trimmed() + QStringLiteral(" | Assessment# : ") + mRefNum);
-        work.commit();
-    }
+        return true;
+    };
+    steps.record = [&] { auditAssessment(auditPrefix); };
+    if (runPosting(steps) != PostingResult::Posted) return false;
     txtRefNum->setText(preNumberText(currentPreNumber()));
     return true;
 }
@@ -344,10 +347,7 @@ void frmCashEntry::PrintAssessSlip(bool inPatient) {
 
 void frmCashEntry::mnuEditSequenceNumbers_Click() {
     if (!gPreNumberAssessment) return;
-    frmChangeInvoiceNumber dialog(this);
-    dialog.SlipNumber = txtRefNum->text().trimmed();
-    Prompt::exec(&dialog);
-    txtRefNum->setText(dialog.SlipNumber);
+    txtRefNum->setText(frmChangeInvoiceNumber::ask(this, txtRefNum->text().trimmed()));
 }
 
 }  // namespace tablora

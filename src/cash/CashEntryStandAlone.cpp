@@ -2,21 +2,18 @@
 #include "cash/frmCashEntry.h"
 #include "cash/frmSISequence.h"
 #include "platform/Numbers.h"
-#include "platform/Prompt.h"
 
 #include <QLineEdit>
 
 namespace tablora {
 
-void frmCashEntry::setSISequenceNumber() {
-    setWindowTitle(QStringLiteral("Assessment Entry - SI") + frmSISequence::SISequenceNumber);
+void frmCashEntry::setSISequenceNumber(const QString& number) {
+    m_siSequenceNumber = number;
+    setWindowTitle(QStringLiteral("Assessment Entry - SI") + number);
 }
 
 void frmCashEntry::mnuChangeSISequenceNum_Click() {
-    frmSISequence dialog(this);
-    dialog.Form_Load();
-    Prompt::exec(&dialog);
-    setSISequenceNumber();
+    setSISequenceNumber(frmSISequence::ask(this).value_or(m_siSequenceNumber));
 }
 
 SalesInvoice frmCashEntry::salesInvoice(const QString& number, const QString& discountType) const {
@@ -31,9 +28,6 @@ SalesInvoice frmCashEntry::salesInvoice(const QString& number, const QString& di
     return invoice;
 }
 
-void frmCashEntry::SaveSI() {
-    frmSISequence::SISequenceNumber = nextFreeSISequence(getSISequence());
-    setSISequenceNumber();
-}
+void frmCashEntry::SaveSI() { setSISequenceNumber(nextFreeSISequence(getSISequence())); }
 
 }  // namespace tablora

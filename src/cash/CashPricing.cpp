@@ -19,11 +19,9 @@ LinePrices chooseLinePrices(const PriceRuleInputs& in) {
         if (in.varneloCustomer) p.price = in.varneloPrice;
     } else if (in.hmoEnabled) {
         if (in.hmoCustomer) p.price = in.hmoPrice;
-    } else if (in.dialysis) {
-        p.price = in.sellIn;
-    } else if (in.markUpGroup) {
+    } else if (in.markUpGroup && !in.dialysis) {
         p = {withMarkUp(in.rateA, in.markupOut), withMarkUp(in.rateA, in.markupIn), withMarkUp(in.rateA, in.markupOut)};
-    } else if (in.inPatient || in.vatExemptAtInPatientPrice) {
+    } else if (in.dialysis || in.inPatient || in.vatExemptAtInPatientPrice) {
         p.price = in.sellIn;
     }
     return p;

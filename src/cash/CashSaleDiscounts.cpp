@@ -14,7 +14,7 @@ double grossOf(const EntryLine& line) { return line.sale.gross.value_or(0); }
 
 void applyTo(EntryLine& line, const SaleDiscount& discount) {
     const double gross = grossOf(line);
-    const double d = ComputeDiscount(gross, discount);
+    const double d = ComputeSaleDiscount(gross, discount);
     line.amount = cents(gross - d);
     line.sale.discount = cents(d).toDouble();
     line.discounted = true;
@@ -56,19 +56,19 @@ int discountRate(const QString& text) {
     return static_cast<int>(roundHalfEven(leadingNumber(QString(text).remove(QLatin1Char('%'))), 0));
 }
 
-double ComputeDiscount(double amount, const SaleDiscount& discount) {
+double ComputeSaleDiscount(double amount, const SaleDiscount& discount) {
     if (discount.typeA) return discount.rateA / 100.0 * amount;
     const double first = discount.rateB1 / 100.0 * amount;
     return first + (amount - first) * discount.rateB2 / 100.0;
 }
 
-void ComputeAllDiscounts(EntryLines& lines, const SaleDiscount& discount) {
+void ComputeAllSaleDiscounts(EntryLines& lines, const SaleDiscount& discount) {
     forEachLine(lines, [&](EntryLine& line) {
         if (grossOf(line) > 0) applyTo(line, discount);
     });
 }
 
-void RemoveDiscounts(EntryLines& lines) {
+void RemoveSaleDiscounts(EntryLines& lines) {
     forEachLine(lines, [](EntryLine& line) {
         if (line.sale.discount.value_or(0) > 0) clearDiscount(line);
     });

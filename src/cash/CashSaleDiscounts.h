@@ -24,11 +24,11 @@ QString receiptRemark(const std::optional<SaleDiscount>& applied);
 // A rate as the discount lists show it ("10%"), to the nearest whole number.
 int discountRate(const QString& text);
 // The discount of one amount, unrounded.
-double ComputeDiscount(double amount, const SaleDiscount& discount);
+double ComputeSaleDiscount(double amount, const SaleDiscount& discount);
 // Every line with an amount before discounts gets the discount anew.
-void ComputeAllDiscounts(EntryLines& lines, const SaleDiscount& discount);
+void ComputeAllSaleDiscounts(EntryLines& lines, const SaleDiscount& discount);
 // Every line with a discount back to its amount before discounts.
-void RemoveDiscounts(EntryLines& lines);
+void RemoveSaleDiscounts(EntryLines& lines);
 // Prices the line at its out-patient price; a discounted line takes the
 // applied discount again, or loses it when none is applied any more.
 void priceLine(EntryLine& line, double quantity, const std::optional<SaleDiscount>& applied);

@@ -8,7 +8,9 @@
 #include "database/Database.h"
 #include "platform/Numbers.h"
 #include "platform/Prompt.h"
+#include "shared/entry/PostingSequence.h"
 #include "suite/DrugService.h"
+#include "suite/StockCardLine.h"
 
 namespace tablora {
 
@@ -33,31 +35,24 @@ bool adviceStored(const QString& adviseNo) {
 
 void postReturn(const CreditAdviceLine& l, const QString& userCode, const QString& creditMemo) {
     const QString now = GetServerDate().toString(QStringLiteral("MM/dd/yyyy hh:mm:ss"));
-    gDrug->Drug.AppendStockCard(QVariantList{QString(),
-                                             QStringLiteral("CASH"),
-                                             l.itemId,
-                                             now,
-                                             l.orNumber,
-                                             l.quantity,
-                                             0,
-                                             l.amount,
-                                             userCode,
-                                             QString(),
-                                             QString(),
-                                             gLocationID,
-                                             QString(),
-                                             QStringLiteral("OPD"),
-                                             frmShift::Shift,
-                                             QStringLiteral("PC"),
-                                             QStringLiteral("PC"),
-                                             QString(),
-                                             QStringLiteral("D"),
-                                             QString(),
-                                             QString(),
-                                             QStringLiteral("O"),
-                                             0,
-                                             2,
-                                             creditMemo});
+    StockCardLine line;
+    line.idNum = QStringLiteral("CASH");
+    line.itemId = l.itemId;
+    line.transDate = now;
+    line.refNum = l.orNumber;
+    line.quantity = l.quantity;
+    line.amount = l.amount;
+    line.userId = userCode;
+    line.locationId = gLocationID;
+    line.roomId = QStringLiteral("OPD");
+    line.shift = frmShift::Shift;
+    line.revenueId = QStringLiteral("PC");
+    line.summaryCode = QStringLiteral("PC");
+    line.itemType = QStringLiteral("D");
+    line.inOut = QStringLiteral("O");
+    line.postOrReturn = 2;
+    line.creditMemoNum = creditMemo;
+    gDrug->Drug.AppendStockCard(line);
 }
 
 void saveAdviceLine(const QString& adviseNo, const QString& payee, const QString& userCode, const CreditAdviceLine& l) {
@@ -93,6 +88,32 @@ bool stillReturnable(const QVector<CreditAdviceLine>& lines) {
     return true;
 }
 
+bool lockAdvisedReceipts(const QVector<CreditAdviceLine>& lines) {
+    QStringList receipts;
+    for (const CreditAdviceLine& l : lines)
+        if (!l.itemId.isEmpty()) receipts << l.orNumber.trimmed();
+    lockReceipts(receipts);
+    return true;
+}
+
+// The advice's lines under its number; empty when a number could not be taken.
+QString postAdvice(const QString& payee, const QString& userCode, const QVector<CreditAdviceLine>& lines) {
+    const QString adviseNo = takeCashNumber(QStringLiteral("CMAdviseNum"), QStringLiteral("PH"), adviceStored);
+    if (adviseNo.isEmpty()) return {};
+    const bool stockCard = GetPharmaSwitch(QStringLiteral("23"));
+    for (const CreditAdviceLine& l : lines) {
+        if (l.itemId.isEmpty()) continue;
+        if (stockCard) {
+            const QString creditMemo = takeCashNumber(QStringLiteral("CMNumber"), QStringLiteral("CM"),
+                                                      IsCreditMemoUsed);
+            if (creditMemo.isEmpty()) return {};
+            postReturn(l, userCode, creditMemo);
+        }
+        saveAdviceLine(adviseNo, payee, userCode, l);
+    }
+    return adviseNo;
+}
+
 }  // namespace
 
 double CheckReturnedQty(const QString& orNumber, const QString& itemId) {
@@ -110,24 +131,26 @@ bool CheckPendingCreditAdvise(const QString& orNumber, const QString& itemId) {
                .toInt() > 0;
 }
 
-QString SaveCreditAdvice(const QString& payee, const QString& userCode, const QVector<CreditAdviceLine>& lines) {
-    UnitOfWork work(db());
-    // The number first: on the server its counter row then stays locked while the quantities are read.
-    const QString adviseNo = takeCashNumber(QStringLiteral("CMAdviseNum"), QStringLiteral("PH"), adviceStored);
-    if (adviseNo.isEmpty() || !stillReturnable(lines)) return {};
-    const bool stockCard = GetPharmaSwitch(QStringLiteral("23"));
-    for (const CreditAdviceLine& l : lines) {
-        if (l.itemId.isEmpty()) continue;
-        if (stockCard) {
-            const QString creditMemo = takeCashNumber(QStringLiteral("CMNumber"), QStringLiteral("CM"),
-                                                      IsCreditMemoUsed);
-            if (creditMemo.isEmpty()) return {};
-            postReturn(l, userCode, creditMemo);
-        }
-        saveAdviceLine(adviseNo, payee, userCode, l);
+void lockReceipts(QStringList orNumbers) {
+    orNumbers.removeAll(QString());
+    orNumbers.sort();
+    orNumbers.removeDuplicates();
+    for (const QString& orNumber : orNumbers) {
+        db().execute(QStringLiteral("UPDATE BILLING..tbCashAssessment SET ORNumber = ORNumber WHERE ORNumber = ?"),
+                     {orNumber});
+        db().execute(QStringLiteral("UPDATE tbPharmaCashStockCard SET CISlip = CISlip WHERE CISlip = ?"), {orNumber});
     }
-    work.commit();
-    return adviseNo;
+}
+
+QString SaveCreditAdvice(const QString& payee, const QString& userCode, const QVector<CreditAdviceLine>& lines) {
+    QString adviseNo;
+    PostingSteps steps;
+    steps.rechecks = {[&] { return lockAdvisedReceipts(lines); }, [&] { return stillReturnable(lines); }};
+    steps.post = [&] {
+        adviseNo = postAdvice(payee, userCode, lines);
+        return !adviseNo.isEmpty();
+    };
+    return runPosting(steps) == PostingResult::Posted ? adviseNo : QString();
 }
 
 }  // namespace tablora

@@ -1,5 +1,6 @@
 #pragma once
 #include <QString>
+#include <QStringList>
 #include <QVector>
 
 namespace tablora {
@@ -24,6 +25,11 @@ struct CreditAdviceLine {
 // receipt, whatever their status, and by a replacement under it. Refunds and
 // replacements take from the same quantity sold.
 double CheckReturnedQty(const QString& orNumber, const QString& itemId);
+// Takes the receipts' lock inside the open unit of work: an update of each
+// receipt's own rows, so on the server a credit advice and a replacement of
+// the same receipt wait for each other and the second reads what the first
+// took back. Receipts are taken in one order, so two saves never wait in a ring.
+void lockReceipts(QStringList orNumbers);
 // Whether an advice line of the receipt and item is still open (blank status).
 bool CheckPendingCreditAdvise(const QString& orNumber, const QString& itemId);
 

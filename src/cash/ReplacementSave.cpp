@@ -8,6 +8,7 @@
 #include "reports/Report.h"
 #include "reports/ReportPainter.h"
 #include "reports/ReportService.h"
+#include "shared/entry/PostingSequence.h"
 #include "suite/DrugService.h"
 #include "suite/SessionLogin.h"
 #include "suite/StockCardLine.h"
@@ -31,15 +32,18 @@ StockCardLine replacementLine(const ReplacedItem& patient, const QString& orNumb
     line.sequence = gHostID;
     return line;
 }
-}  // namespace
 
-bool PostReplacement(const ReplacementReceipt& receipt, const EntryLines& lines) {
-    const QString now = GetServerDate().toString(QStringLiteral("MM/dd/yyyy hh:mm:ss"));
-    UnitOfWork work(db());
-    // Checked inside the write lock: another window may have taken the items back since the lookup.
-    // Quantities carry four decimals at most; the margin only absorbs the binary error of their sum.
+// Checked under the receipt's lock: another window may have taken the items back since the lookup.
+// Quantities carry four decimals at most; the margin only absorbs the binary error of their sum.
+bool stillReplaceable(const ReplacementReceipt& receipt) {
+    lockReceipts({receipt.orNumber.trimmed()});
     for (const ReplacedItem& item : receipt.items)
         if (CheckReturnedQty(receipt.orNumber, item.code) + item.quantity > item.sold + 1e-6) return false;
+    return true;
+}
+
+void postReplacementLines(const ReplacementReceipt& receipt, const EntryLines& lines) {
+    const QString now = GetServerDate().toString(QStringLiteral("MM/dd/yyyy hh:mm:ss"));
     for (const ReplacedItem& item : receipt.items) {
         StockCardLine line = replacementLine(item, receipt.orNumber, now);
         line.itemId = item.code;
@@ -61,17 +65,25 @@ bool PostReplacement(const ReplacementReceipt& receipt, const EntryLines& lines)
         line.summaryCode = QStringLiteral("PH");
         gDrug->Drug.AppendStockCard(line);
     }
-    work.commit();
-    return true;
+}
+}  // namespace
+
+bool PostReplacement(const ReplacementReceipt& receipt, const EntryLines& lines) {
+    PostingSteps steps;
+    steps.rechecks = {[&] { return stillReplaceable(receipt); }};
+    steps.post = [&] {
+        postReplacementLines(receipt, lines);
+        return true;
+    };
+    return runPosting(steps) == PostingResult::Posted;
 }
 
 void PrintReplacementOR(const QString& orNumber) {
-    OpenReportWithNamedParameters(ResolveReportPath(QStringLiteral("ReplacementOR.rpt")), QStringLiteral("Inventory"),
-                                  {{QStringLiteral("HOSPITALNAME"), gHospitalName},
-                                   {QStringLiteral("HOSPITALADDRESS"), gHospitalAddress},
-                                   {QStringLiteral("@REFNUM"), orNumber}});
-    ReportPtr receipt = gCurrentReport;
-    gCurrentReport.reset();
+    const ReportPtr receipt = OpenReportWithNamedParameters(ResolveReportPath(QStringLiteral("ReplacementOR.rpt")),
+                                                            QStringLiteral("Inventory"),
+                                                            {{QStringLiteral("HOSPITALNAME"), gHospitalName},
+                                                             {QStringLiteral("HOSPITALADDRESS"), gHospitalAddress},
+                                                             {QStringLiteral("@REFNUM"), orNumber}});
     PrintOut(*receipt);
 }
 

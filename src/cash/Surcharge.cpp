@@ -4,20 +4,24 @@
 #include "database/Database.h"
 #include "platform/Numbers.h"
 #include "reports/ReportService.h"
+#include "shared/entry/PostingSequence.h"
 
 namespace tablora {
 
 double surchargeAmount(double itemsPrice, double percent) { return roundHalfAway(itemsPrice * (percent / 100), 2); }
 
 QString SaveSurcharge(double itemsPrice, double percent) {
-    UnitOfWork work(db());
-    const QString number = TakeAssessmentCounterNumber(QStringLiteral("SU"), 0);
-    if (number.isEmpty()) return {};
-    db().call(QStringLiteral("sp_Pharma_SaveSurcharge"),
-              {number, plainNumber(itemsPrice), plainNumber(percent), plainNumber(surchargeAmount(itemsPrice, percent)),
-               gUserCode});
-    work.commit();
-    return number;
+    QString number;
+    PostingSteps steps;
+    steps.post = [&] {
+        number = TakeAssessmentCounterNumber(QStringLiteral("SU"), 0);
+        if (number.isEmpty()) return false;
+        db().call(QStringLiteral("sp_Pharma_SaveSurcharge"),
+                  {number, plainNumber(itemsPrice), plainNumber(percent),
+                   plainNumber(surchargeAmount(itemsPrice, percent)), gUserCode});
+        return true;
+    };
+    return runPosting(steps) == PostingResult::Posted ? number : QString();
 }
 
 bool RevokeSurcharge(const QString& number) {
@@ -33,10 +37,10 @@ void PrintSurChargeslip(const QString& number, const QString& reprint) {
                              {QStringLiteral("ENCODER"), gUserName},
                              {QStringLiteral("REPRINT"), reprint},
                              {QStringLiteral("HOSPNAME"), gHospitalName}};
-    OpenReportWithNamedParameters(ResolveReportPath(QStringLiteral("surchargeSlip.rpt")), QStringLiteral("BILLING"),
-                                  values);
+    const ReportPtr slip = OpenReportWithNamedParameters(ResolveReportPath(QStringLiteral("surchargeSlip.rpt")),
+                                                         QStringLiteral("BILLING"), values);
     // Once on the default printer, with no preview: a PDF in the printouts folder where there is none.
-    ShowReport(false, QString(), true, false);
+    ShowReport(slip, false, QString(), true, false);
 }
 
 }  // namespace tablora

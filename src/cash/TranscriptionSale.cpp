@@ -13,6 +13,7 @@
 #include "reports/Report.h"
 #include "reports/ReportPainter.h"
 #include "reports/ReportService.h"
+#include "shared/entry/PostingSequence.h"
 
 #include <QDateTime>
 #include <QVariantList>
@@ -33,41 +34,39 @@ struct GroupNumbers {
     int lines = 0;
 };
 
-QVariantList stockCardValues(const CashSaleHeader& h, const EntryLine& line, const GroupNumbers& g, bool drug) {
+StockCardLine saleStockCardLine(const CashSaleHeader& h, const EntryLine& line, const GroupNumbers& g, bool drug) {
     const QString name = h.patientName.trimmed();
-    return {QStringLiteral("CASH"),
-            name == QLatin1String("CASH") ? name : g.slip,
-            line.itemCode.trimmed(),
-            dbDateText(GetServerDate()),
-            g.slip,
-            line.issuedQuantity(),
-            0,
-            line.amountValue().toDouble(),
-            gUserCode,
-            line.remarks,
-            gUserCode,
-            drug ? QStringLiteral("20") : gLocationID,
-            QString(),
-            QString(),
-            QStringLiteral("PH"),
-            QStringLiteral("PH"),
-            QStringLiteral("*"),
-            QStringLiteral("D"),
-            QString(),
-            line.requestNumber,
-            QStringLiteral("O"),
-            0,
-            1,
-            drug ? h.discountLabel : QString(),
-            line.discounted ? 1 : 0,
-            name,
-            g.sequence,
-            h.reportDate,
-            h.shift,
-            0,
-            QString::number(discountOf(line), 'f', 2),
-            QString(),
-            drug ? h.doctor.trimmed() : h.doctor};
+    StockCardLine card;
+    card.hospNum = QStringLiteral("CASH");
+    card.idNum = name == QLatin1String("CASH") ? name : g.slip;
+    card.itemId = line.itemCode.trimmed();
+    card.transDate = dbDateText(GetServerDate());
+    card.refNum = g.slip;
+    card.quantity = line.issuedQuantity();
+    card.amount = line.amountValue().toDouble();
+    card.userId = gUserCode;
+    card.dosageId = line.remarks;
+    card.requestById = gUserCode;
+    card.locationId = drug ? QStringLiteral("20") : gLocationID;
+    card.roomId = QStringLiteral("OP");
+    card.revenueId = QStringLiteral("PH");
+    card.summaryCode = QStringLiteral("PH");
+    card.clinicId = QStringLiteral("*");
+    card.itemType = QStringLiteral("D");
+    card.requestNumber = line.requestNumber;
+    card.inOut = QStringLiteral("O");
+    card.postOrReturn = 1;
+    // The credit-memo and dispenser columns carry the sale's discount label and the line's discount mark.
+    card.creditMemoNum = drug ? h.discountLabel : QString();
+    card.dispenserCode = line.discounted ? 1 : 0;
+    card.cashName = name;
+    card.sequence = g.sequence;
+    card.reportDate = toDateTime(h.reportDate);
+    card.shift = qint16(h.shift);
+    // The account column carries the line's discount.
+    card.acctNum = QString::number(discountOf(line), 'f', 2);
+    card.cashDoctor = drug ? h.doctor.trimmed() : h.doctor;
+    return card;
 }
 
 ReportPtr openReceipt(const QString& remark) {
@@ -124,7 +123,7 @@ bool postGroup(const CashSaleHeader& h, const QVector<const EntryLine*>& group, 
             if (!g) return false;
         }
         if (g->lines == 0) slips << g->slip;
-        AppendStockCard(stockCardValues(h, *line, *g, drug));
+        Drug_AddStockCard(saleStockCardLine(h, *line, *g, drug));
         recordCashLine(h, *line, g->slip);
         ++g->lines;
     }
@@ -231,16 +230,17 @@ QStringList PostCashSale(const CashSaleHeader& header, const EntryLines& lines) 
         (isDrugLine(line) ? drugs : others) << &line;
     }
     QStringList slips;
-    UnitOfWork work(db());
-    if (!markNoteSold(drugs + others)) return {};
-    DeleteCashPrint(gHostID);
-    if (!drugs.isEmpty()) {
-        if (!postGroup(header, drugs, true, slips)) return {};
-        AdvanceGroupNumber(true);
-    }
-    if (!others.isEmpty() && !postGroup(header, others, false, slips)) return {};
-    work.commit();
-    return slips;
+    PostingSteps steps;
+    steps.rechecks = {[&] { return markNoteSold(drugs + others); }};
+    steps.post = [&] {
+        DeleteCashPrint(gHostID);
+        if (!drugs.isEmpty()) {
+            if (!postGroup(header, drugs, true, slips)) return false;
+            AdvanceGroupNumber(true);
+        }
+        return others.isEmpty() || postGroup(header, others, false, slips);
+    };
+    return runPosting(steps) == PostingResult::Posted ? slips : QStringList();
 }
 
 }  // namespace tablora

@@ -458,7 +458,7 @@ void frmCashEntry::Form_Load() {
         chkInPatient->setVisible(!standAlone);
         mMenus->setVisible(standAlone);
         if (standAlone)
-            setSISequenceNumber();
+            setSISequenceNumber(m_siSequenceNumber);
         else
             setWindowTitle(QStringLiteral("Assessment Entry"));
         for (QWidget* w : std::initializer_list<QWidget*>{lblRefund, txtRefund, lblNetOfRefund, txtAmountNetRefund})

@@ -42,6 +42,10 @@ public:
 
     bool isTransNote = false;
 
+    // Stand-alone cash mode: the number of the next sale, without "SI", shown in the caption.
+    void setSISequenceNumber(const QString& number);
+    const QString& siSequenceNumber() const { return m_siSequenceNumber; }
+
     // 1. Transaction Information.
     QGroupBox* Frame4 = nullptr;
     QLabel* lblCaption = nullptr;
@@ -210,12 +214,13 @@ public:
     // The audit line (prefix, name and number) is written with the lines.
     bool SaveAssessment(bool print, bool preview, const QString& auditPrefix);
     bool SaveAssessmentPreNum(bool print, const QString& auditPrefix);
+    // The audit line of a saved assessment; none without a prefix (a preview, the slip command at TRUV).
+    void auditAssessment(const QString& auditPrefix) const;
     // The walk-in and out-patient slip, or the in-patient's; then the window is cleared.
     void PrintAssessSlip(bool inPatient);
     void mnuEditSequenceNumbers_Click();
 
     // Stand-alone cash mode: the sale is a sales invoice under the cashier's number.
-    void setSISequenceNumber();
     void mnuChangeSISequenceNum_Click();
     // The header of the sale in hand under the number.
     SalesInvoice salesInvoice(const QString& number, const QString& discountType) const;
@@ -257,6 +262,7 @@ private:
     bool mLoading = false;
     bool mLookingUp = false;
     QMenuBar* mMenus = nullptr;
+    QString m_siSequenceNumber;
 };
 
 }  // namespace tablora

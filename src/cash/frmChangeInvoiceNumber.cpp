@@ -25,7 +25,8 @@ bool numberOf(const QString& text, qint64* number) {
 }
 }  // namespace
 
-frmChangeInvoiceNumber::frmChangeInvoiceNumber(QWidget* parent) : QDialog(parent) {
+frmChangeInvoiceNumber::frmChangeInvoiceNumber(const QString& current, QWidget* parent)
+    : QDialog(parent), m_number(current) {
     setObjectName(QStringLiteral("frmChangeInvoiceNumber"));
     setWindowTitle(QStringLiteral("Change Slip Number"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
@@ -51,9 +52,15 @@ frmChangeInvoiceNumber::frmChangeInvoiceNumber(QWidget* parent) : QDialog(parent
     connect(cmdOK, &QPushButton::clicked, this, &frmChangeInvoiceNumber::cmdOK_Click);
 }
 
+QString frmChangeInvoiceNumber::ask(QWidget* parent, const QString& current) {
+    frmChangeInvoiceNumber dialog(current, parent);
+    Prompt::exec(&dialog);
+    return dialog.number();
+}
+
 void frmChangeInvoiceNumber::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
-    txtCashNumber->setText(SlipNumber.trimmed());
+    txtCashNumber->setText(m_number.trimmed());
     txtCashNumber->selectAll();
     txtCashNumber->setFocus();
 }
@@ -104,9 +111,9 @@ void frmChangeInvoiceNumber::cmdOK_Click() {
     reportAndEnd(QStringLiteral("prjTablora.frmChangeInvoiceNumber.cmdOK_Click"), [this](ErrorScope& s) {
         s.line(100);
         if (!txtCashNumber_Validate()) return;
-        SlipNumber = txtCashNumber->text().trimmed();
+        m_number = txtCashNumber->text().trimmed();
         qint64 number = 0;
-        numberOf(SlipNumber, &number);
+        numberOf(m_number, &number);
         UpdateRefNum(QString::number(number).right(8));
         accept();
     });

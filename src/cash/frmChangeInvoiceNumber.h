@@ -12,9 +12,12 @@ namespace tablora {
 class frmChangeInvoiceNumber : public QDialog {
     Q_OBJECT
 public:
-    explicit frmChangeInvoiceNumber(QWidget* parent = nullptr);
+    // current: the number the window opens with.
+    explicit frmChangeInvoiceNumber(const QString& current, QWidget* parent = nullptr);
+    // The number the cashier confirmed; the current one when the window closed otherwise.
+    static QString ask(QWidget* parent, const QString& current);
+    const QString& number() const { return m_number; }
 
-    QString SlipNumber;
     QLineEdit* txtCashNumber = nullptr;
     QPushButton* cmdOK = nullptr;
 
@@ -28,6 +31,9 @@ protected:
     void showEvent(QShowEvent* event) override;
     void reject() override {}
     bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QString m_number;
 };
 
 }  // namespace tablora

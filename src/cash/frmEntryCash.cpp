@@ -399,7 +399,7 @@ SaleDiscount frmEntryCash::chosenDiscount() const {
 
 void frmEntryCash::applyDiscount() {
     m_applied = chosenDiscount();
-    ComputeAllDiscounts(*lines, *m_applied);
+    ComputeAllSaleDiscounts(*lines, *m_applied);
     showTotals();
 }
 
@@ -412,7 +412,7 @@ void frmEntryCash::chooseType(bool typeA, bool on) {
     for (QComboBox* list : typeA ? QVector<QComboBox*>{cmbA} : QVector<QComboBox*>{cmbB1, cmbB2})
         list->setCurrentIndex(list->count() ? 0 : -1);
     m_applied.reset();
-    RemoveDiscounts(*lines);
+    RemoveSaleDiscounts(*lines);
     showTotals();
 }
 

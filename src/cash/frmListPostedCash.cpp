@@ -5,6 +5,7 @@
 #include "platform/AppError.h"
 #include "platform/FlexGrid.h"
 #include "platform/Prompt.h"
+#include "platform/RunState.h"
 #include "reports/ReportPainter.h"
 #include "shared/PostedListLogic.h"
 #include "suite/OutpatientService.h"
@@ -21,10 +22,11 @@
 
 namespace tablora {
 
-QString frmListPostedCash::ReprintRemarks;
-
 namespace {
 const int kRefCol = 1, kKindCol = 5;
+// Asked once per run at the sites that want remarks on reprints.
+QString g_reprintRemarks;
+const ClearedWithRun g_remarksCleared([] { g_reprintRemarks.clear(); });
 }  // namespace
 
 frmListPostedCash::frmListPostedCash(QWidget* parent) : PostedListWindow(PostedListVariant::cash(), parent) {
@@ -101,7 +103,7 @@ void frmListPostedCash::showTotals(const Recordset& list) {
 
 void frmListPostedCash::reprint() {
     if (flexMSHList->TextMatrix(flexMSHList->Row(), kKindCol).trimmed() != QLatin1String("Issued")) return;
-    if (ReprintRemarks.isEmpty()) ReprintRemarks = assessment::askRemarks(gClientCode);
+    if (g_reprintRemarks.isEmpty()) g_reprintRemarks = assessment::askRemarks(gClientCode);
     GetChargeRecords1();
 }
 
@@ -115,7 +117,8 @@ void frmListPostedCash::GetChargeRecords1() {
             return;
         }
         const ReportPtr slip = assessment::openAssessSlip({lblPatInfo[1]->text().trimmed(), lines.userId, refNum,
-                                                           lines.doctor, ReprintRemarks, assessment::SlipKind::WalkIn});
+                                                           lines.doctor, g_reprintRemarks,
+                                                           assessment::SlipKind::WalkIn});
         PrintOut(*slip);
     } catch (const ProgramEnded&) {
         throw;

@@ -15,9 +15,6 @@ public:
     explicit frmListPostedCash(QWidget* parent = nullptr);
     static bool open(const QMap<QString, QString>& properties);
 
-    // Asked once per run at the sites that want remarks on reprints.
-    static QString ReprintRemarks;
-
     QRadioButton* optInPatient = nullptr;
     QRadioButton* optOutPatient = nullptr;
 

@@ -134,15 +134,23 @@ void frmPostedOR::cmdSelect_Click() {
             QStringLiteral("MESSAGE"), Prompt::Icon::Critical);
         return;
     }
-    result = receiptLine(refnum, code, toInt16(ValOrZero(cell(cQty))), ValOrZero(cell(cDisc)), ValOrZero(cell(cVat)));
-    result.description = cell(cDesc).trimmed();
-    result.unitPrice = ValOrZero(cell(cPrice));
-    result.stock = ValOrZero(cell(cBalance));
-    result.returnedBefore = returned;
-    result.discountType = cell(cDiscType);
-    result.sale.vatExempt = cell(cExempt) == QLatin1String("Y");
-    result.discountRate = ValOrZero(cell(cRate));
+    EntryLine line = receiptLine(refnum, code, toInt16(ValOrZero(cell(cQty))), ValOrZero(cell(cDisc)),
+                                 ValOrZero(cell(cVat)));
+    line.description = cell(cDesc).trimmed();
+    line.unitPrice = ValOrZero(cell(cPrice));
+    line.stock = ValOrZero(cell(cBalance));
+    line.returnedBefore = returned;
+    line.discountType = cell(cDiscType);
+    line.sale.vatExempt = cell(cExempt) == QLatin1String("Y");
+    line.discountRate = ValOrZero(cell(cRate));
+    m_taken = line;
     accept();
+}
+
+std::optional<EntryLine> frmPostedOR::ask(const QString& orNumber, QWidget* parent) {
+    frmPostedOR picker(orNumber, parent);
+    Prompt::exec(&picker);
+    return picker.taken();
 }
 
 }  // namespace tablora

@@ -2,6 +2,7 @@
 #include "shared/entry/EntryLine.h"
 
 #include <QDialog>
+#include <optional>
 
 class QLabel;
 class QPushButton;
@@ -11,13 +12,15 @@ namespace tablora {
 class FlexGrid;
 
 // "Posted Medicines": the pharmacy lines of one paid receipt, one of which is
-// taken for return. An empty item code in the result means nothing was taken.
+// taken for return.
 class frmPostedOR : public QDialog {
     Q_OBJECT
 public:
     explicit frmPostedOR(const QString& orNumber, QWidget* parent = nullptr);
-
-    EntryLine result;
+    // Shows the receipt's lines; the line taken for return, none when nothing was taken.
+    static std::optional<EntryLine> ask(const QString& orNumber, QWidget* parent);
+    // The line taken at the last Select; none until one was.
+    const std::optional<EntryLine>& taken() const { return m_taken; }
 
     FlexGrid* flexORDetails = nullptr;
     QLabel* lblTotal = nullptr;
@@ -30,6 +33,7 @@ public:
 private:
     void showAdvices(const QString& orNumber, const QString& itemId);
     QString m_orNumber;
+    std::optional<EntryLine> m_taken;
 };
 
 }  // namespace tablora

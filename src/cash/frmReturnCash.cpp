@@ -170,15 +170,13 @@ void frmReturnCash::cmdEntry_Click() {
     const int row = flexMSEntry->Row();
     if (!lines->isLine(row) || flexMSEntry->Col() != acol::Code || !GetItemToReplace(txtORNumber->text().trimmed()))
         return;
-    frmPostedOR picker(txtORNumber->text(), this);
-    Prompt::exec(&picker);
-    const EntryLine& picked = picker.result;
-    if (picked.itemCode.isEmpty() || isItemExists(picked.chargeSlip, picked.itemCode)) {
+    const std::optional<EntryLine> picked = frmPostedOR::ask(txtORNumber->text(), this);
+    if (!picked || picked->itemCode.isEmpty() || isItemExists(picked->chargeSlip, picked->itemCode)) {
         if (txtEntry->isVisible()) txtEntry->setFocus();
         return;
     }
     // A new pick replaces the whole line, so nothing of the old item's return is kept.
-    lines->setLine(row, picked);
+    lines->setLine(row, *picked);
     editor->acceptAndMoveRight();
 }
 

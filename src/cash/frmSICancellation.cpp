@@ -127,11 +127,9 @@ QString frmSICancellation::computeTotal(int column) const {
 }
 
 void frmSICancellation::cmdFind_Click() {
-    frmSIList list(this);
-    list.Form_Load();
-    Prompt::exec(&list);
-    txtSINumber->setText(list.refnum);
-    lblPayeeName->setText(list.Payee);
+    const frmSIList::Row chosen = frmSIList::ask(this);
+    txtSINumber->setText(chosen.refnum);
+    lblPayeeName->setText(chosen.payee);
     mLoadedNumber = txtSINumber->text().trimmed();
     mLines = mLoadedNumber.isEmpty() ? QVector<InvoiceLine>() : invoiceLines(mLoadedNumber);
     FillItemGrid();

@@ -5,6 +5,7 @@
 #include "platform/AppError.h"
 #include "platform/FlexGrid.h"
 #include "platform/Numbers.h"
+#include "platform/Prompt.h"
 
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -83,11 +84,15 @@ void frmSIList::FillSIGrid(Recordset rows) {
 
 void frmSIList::takeCurrentRow() {
     const int row = grdSIList->Row() >= 1 ? grdSIList->Row() : 1;
-    refnum = grdSIList->TextMatrix(row, 0).trimmed();
-    TotalAmount = ValOrZero(grdSIList->TextMatrix(row, 2).trimmed());
-    TotalDiscount = ValOrZero(grdSIList->TextMatrix(row, 3).trimmed());
-    TransDate = grdSIList->TextMatrix(row, 4).trimmed();
-    Payee = grdSIList->TextMatrix(row, 1).trimmed();
+    const auto cell = [this, row](int column) { return grdSIList->TextMatrix(row, column).trimmed(); };
+    m_chosen = {cell(0), ValOrZero(cell(2)), ValOrZero(cell(3)), cell(4), cell(1)};
+}
+
+frmSIList::Row frmSIList::ask(QWidget* parent) {
+    frmSIList list(parent);
+    list.Form_Load();
+    Prompt::exec(&list);
+    return list.chosen();
 }
 
 void frmSIList::cmdSelect_Click() { accept(); }

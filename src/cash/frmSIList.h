@@ -15,13 +15,19 @@ class Recordset;
 class frmSIList : public QDialog {
     Q_OBJECT
 public:
-    explicit frmSIList(QWidget* parent = nullptr);
+    // The row the window closed on.
+    struct Row {
+        QString refnum;
+        double totalAmount = 0;
+        double totalDiscount = 0;
+        QString transDate;
+        QString payee;
+    };
 
-    QString refnum;
-    double TotalAmount = 0;
-    double TotalDiscount = 0;
-    QString TransDate;
-    QString Payee;
+    explicit frmSIList(QWidget* parent = nullptr);
+    // Shows the cashier's invoices; the row current when the window closed.
+    static Row ask(QWidget* parent);
+    const Row& chosen() const { return m_chosen; }
 
     QLineEdit* txtSearch = nullptr;
     QPushButton* cmdFind = nullptr;
@@ -39,6 +45,7 @@ protected:
 private:
     void FillSIGrid(Recordset rows);
     void takeCurrentRow();
+    Row m_chosen;
 };
 
 }  // namespace tablora

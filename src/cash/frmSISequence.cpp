@@ -6,7 +6,6 @@
 #include "platform/AppError.h"
 #include "platform/Numbers.h"
 #include "platform/Prompt.h"
-#include "platform/RunState.h"
 #include "shared/CommandButton.h"
 
 #include <QDialogButtonBox>
@@ -15,9 +14,6 @@
 #include <QPushButton>
 
 namespace tablora {
-
-QString frmSISequence::SISequenceNumber;
-const ClearedWithRun g_numberCleared([] { frmSISequence::SISequenceNumber.clear(); });
 
 namespace {
 const QString kOnlyNumbers = QStringLiteral("This entry can only contain numbers.");
@@ -51,12 +47,19 @@ frmSISequence::frmSISequence(QWidget* parent) : QDialog(parent) {
 }
 
 bool frmSISequence::open(const QMap<QString, QString>&) {
-    frmSISequence dialog(gMainForm);
-    dialog.Form_Load();
-    if (Prompt::exec(&dialog) != QDialog::Accepted) return false;
-    if (!frmCashEntry::instance().isVisible())
-        frmCashEntry::open({{QStringLiteral("isTransNote"), QStringLiteral("False")}});
+    const std::optional<QString> number = ask(gMainForm);
+    if (!number) return false;
+    frmCashEntry& window = frmCashEntry::instance();
+    window.setSISequenceNumber(*number);
+    if (!window.isVisible()) frmCashEntry::open({{QStringLiteral("isTransNote"), QStringLiteral("False")}});
     return false;
+}
+
+std::optional<QString> frmSISequence::ask(QWidget* parent) {
+    frmSISequence dialog(parent);
+    dialog.Form_Load();
+    if (Prompt::exec(&dialog) != QDialog::Accepted) return std::nullopt;
+    return dialog.number();
 }
 
 void frmSISequence::Form_Load() {
@@ -84,7 +87,7 @@ void frmSISequence::cmdOK_Click() {
         txtORNumber->setFocus();
         return;
     }
-    SISequenceNumber = typed;
+    m_number = typed;
     accept();
 }
 

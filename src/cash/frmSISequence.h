@@ -2,6 +2,7 @@
 #include <QDialog>
 #include <QMap>
 #include <QString>
+#include <optional>
 
 class QLineEdit;
 class QPushButton;
@@ -16,9 +17,11 @@ public:
     explicit frmSISequence(QWidget* parent = nullptr);
     // The main window's opener: the dialog, then the assessment window when confirmed.
     static bool open(const QMap<QString, QString>& properties);
-
-    // The number of the next sale, without "SI", as last confirmed or advanced; kept for the run.
-    static QString SISequenceNumber;
+    // Shows the dialog loaded; the number of the next sale the cashier
+    // confirmed, without "SI", or none when cancelled.
+    static std::optional<QString> ask(QWidget* parent);
+    // The number confirmed at the last OK.
+    const QString& number() const { return m_number; }
 
     QLineEdit* txtCashier = nullptr;
     QLineEdit* txtORNumber = nullptr;
@@ -30,6 +33,7 @@ public:
 
 private:
     void txtORNumber_Change();
+    QString m_number;
 };
 
 }  // namespace tablora

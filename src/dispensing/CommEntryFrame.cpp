@@ -261,7 +261,7 @@ void CommEntryFrame::cellEntered() {
         }
         explainSaveButtons();
         s.line(102);
-        if (lines->isLine(row)) LoadListProfile(lblPatInfo[7]->text(), lines->line(row).itemCode, qint16(row));
+        if (lines->isLine(row)) LoadListProfile(admission(), lines->line(row).itemCode, qint16(row));
     });
 }
 
@@ -370,22 +370,15 @@ void CommEntryFrame::fillPatientHeader(const QString& id, const QString& doctorP
     lblExecPackage->setVisible(!package.isEmpty());
     if (gVarneloEnabled) lblVarnelo->setVisible(IsVarneloPatient(id));
 
-    m_patient = {patient.AdmissionNumber,
-                 patient.HospitalNumber,
-                 patient.PatientName,
-                 patient.RoomNumber,
-                 QString(),
-                 QString(),
-                 patient.Age,
-                 patient.Sex.left(1)};
+    m_patient = admittedPatient(patient, QString());
     lblPatInfo[7]->setText(patient.AdmissionNumber);
     lblPatInfo[0]->setText(patient.HospitalNumber);
     lblPatInfo[2]->setText(patient.PatientName);
     txtDocCode->setText(patient.DoctorID);
     showDoctor(doctorPrefix + patient.Doctor);
-    lblPatInfo[1]->setText(patient.StationID + QStringLiteral(" - ") + patient.Station);
+    lblPatInfo[1]->setText(m_patient.station);
     lblPatInfo[4]->setText(roomText());
-    lblPatInfo[8]->setText(patient.Company);
+    lblPatInfo[8]->setText(m_patient.accountName);
     lblPatInfo[9]->setText(patient.Age);
     lblPatInfo[10]->setText(patient.Sex.left(1));
     if (!gSocializePricing) return;
@@ -399,7 +392,7 @@ void CommEntryFrame::fillPatientHeader(const QString& id, const QString& doctorP
 
 void CommEntryFrame::showVipBadge() {
     Recordset vip = db().open(QStringLiteral("SELECT VIP FROM PATIENT_DATA..tbPatient2 WHERE IDNum = ?"),
-                              {gPatient->AdmissionNumber});
+                              {admission()});
     if (!vip.eof() && toBool(vip.value(QStringLiteral("VIP")))) lblVIP->show();
 }
 

@@ -14,8 +14,8 @@ void frmCommEntry::cmdPrintBarcode_Click() {
     ErrorScope scope(where("cmdPrintBarcode_Click"));
     try {
         scope.line(100);
-        const QList<Label> labels = RequestLabels(
-            *lines, {lblPatInfo[2]->text(), lblPatInfo[9]->text(), lblPatInfo[4]->text()}, BarcodeLabelSetup::load());
+        const QList<Label> labels = RequestLabels(*lines, {m_patient.name, m_patient.age, roomText()},
+                                                  BarcodeLabelSetup::load());
         scope.line(102);
         QString error;
         if (!PrintLabels(labels, error)) throw AppError(kPassedOnErrorCode, scope.location(), error);

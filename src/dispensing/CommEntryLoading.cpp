@@ -82,7 +82,7 @@ void frmCommEntry::loadPendingLines() {
     lblPatInfo[6]->setText(lines->headerTotalText());
     // A grid without a current cell stands on its first line.
     const int current = qMax(1, grdItemList->Row());
-    LoadListProfile(lblPatInfo[7]->text(), lines->line(current).itemCode, qint16(current));
+    LoadListProfile(admission(), lines->line(current).itemCode, qint16(current));
 }
 
 EntryLine frmCommEntry::genericLine(const Recordset& rs, const QString& genericName) const {

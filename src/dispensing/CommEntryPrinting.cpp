@@ -20,12 +20,13 @@ void frmCommEntry::PrintChargeSlip(const QString& chargeSlip, const QString& own
         scope.line(102);
         ChargeSlipFields fields = slipFields(chargeSlip, owner);
         if (m_variant.slipShowsStation)
-            fields.station = lblPatInfo[1]->text().trimmed();
+            fields.station = m_patient.station.trimmed();
         else
-            fields.postedDate = lblPatInfo[8]->text().trimmed();
-        SetChargeSlipReport(gCurrentReport, m_variant.slipTemplate, fields);
+            fields.postedDate = m_patient.accountName.trimmed();
+        ReportPtr slip;
+        SetChargeSlipReport(slip, m_variant.slipTemplate, fields);
         scope.line(104);
-        PrintSlipWithPreview(gCurrentReport, GetChargeSlipCopies(false));
+        PrintSlipWithPreview(slip, GetChargeSlipCopies(false));
         scope.line(106);
         CancelledForm = false;
     } catch (...) {

@@ -6,6 +6,7 @@
 #include "app/SaveFailure.h"
 #include "app/clsPharmaSwitches.h"
 #include "app/frmDeletePassword.h"
+#include "app/frmShift.h"
 #include "app/mdlMain.h"
 #include "database/Database.h"
 #include "dispensing/RequestGrid.h"
@@ -127,7 +128,8 @@ frmCommEntry::SaveOutcome frmCommEntry::Save(QString& chargeSlip, const QString&
                                       m_locationID,
                                       lblPatInfo[5]->text().trimmed(),
                                       gHasValidation ? m_approverId : QString(),
-                                      &m_variant};
+                                      &m_variant,
+                                      frmShift::Shift};
     RequestPosting posting(*lines, header, gCheckBarcode);
     PostingSteps steps;
     steps.rechecks.push_back([this] { return stillChargeable(); });

@@ -63,17 +63,15 @@ QHash<QString, QString> prescriptionFields(const Recordset& row, bool signature)
 }
 
 void printPrescription(const QHash<QString, QString>& fields) {
-    gCurrentReport = Report::open(ResolveReportPath(QStringLiteral("DocPrescription.rpt")));
-    gCurrentReport->setHeaderText(1, gHospitalName);
-    gCurrentReport->setHeaderText(2, gHospitalAddress);
-    logOnTables(*gCurrentReport, QStringLiteral("INVENTORY"));
+    const ReportPtr prescription = openUnderHospital(ResolveReportPath(QStringLiteral("DocPrescription.rpt")));
+    logOnTables(*prescription, QStringLiteral("INVENTORY"));
     // A site's own template may spell a field in another case or pad it with blanks.
-    for (int i = 0; i < gCurrentReport->parameterCount(); ++i) {
-        const QString name = gCurrentReport->parameter(i).name.trimmed();
+    for (int i = 0; i < prescription->parameterCount(); ++i) {
+        const QString name = prescription->parameter(i).name.trimmed();
         for (auto it = fields.cbegin(); it != fields.cend(); ++it)
-            if (name.compare(it.key(), Qt::CaseInsensitive) == 0) gCurrentReport->setValue(i, it.value());
+            if (name.compare(it.key(), Qt::CaseInsensitive) == 0) prescription->setValue(i, it.value());
     }
-    PrintOut(*gCurrentReport);
+    PrintOut(*prescription);
 }
 
 }  // namespace tablora

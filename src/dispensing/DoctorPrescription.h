@@ -29,7 +29,7 @@ bool writeDoctorSignature(const QString& doctorCode);
 // requesting doctor's own signature may print), "S2" from its STwo, the others
 // by their own names.
 QHash<QString, QString> prescriptionFields(const Recordset& row, bool signature);
-// Opens the template into gCurrentReport under the hospital's name and address, gives
+// Opens the template under the hospital's name and address, gives
 // every field whose trimmed name is one of the given names (case aside) its value,
 // and prints one copy. Errors pass on.
 void printPrescription(const QHash<QString, QString>& fields);

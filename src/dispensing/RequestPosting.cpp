@@ -5,7 +5,6 @@
 #include "app/PrintBuffers.h"
 #include "app/StockCardWriter.h"
 #include "app/clsPharmaSwitches.h"
-#include "app/frmShift.h"
 #include "app/mdlMain.h"
 #include "database/Database.h"
 #include "platform/AppError.h"
@@ -140,7 +139,8 @@ StockCardLine RequestPosting::stockCardLine(const EntryLine& l, double amount) c
     const StockCardValues& values = m_header.variant->stockCard;
     const IssuedTo to{
         m_header.hospitalNumber, m_header.admissionNumber, values.room.isEmpty() ? m_header.roomNumber : values.room,
-        m_header.doctorCode,     m_header.targetLocation,  m_header.locationId};
+        m_header.doctorCode,     m_header.targetLocation,  m_header.locationId,
+        m_header.shift};
     StockCardLine card = issueStockCardLine(to, l, m_number, amount);
     card.inOut = values.inOut;
     card.communication = 1;

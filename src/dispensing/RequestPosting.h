@@ -21,6 +21,7 @@ struct RequestPostingHeader {
     QString forecast;        // the number the header showed
     QString approverId;      // the supervisor who gave the access code, or empty
     const RequestVariant* variant = &RequestVariant::inpatient();
+    qint16 shift = 0;  // the working shift the lines are posted in
 };
 
 // Posts the savable lines of a request under one charge slip number: issued

@@ -3,7 +3,6 @@
 #include "app/ChargeSlipNumbering.h"
 #include "app/GridUtils.h"
 #include "app/PrintBuffers.h"
-#include "app/frmShift.h"
 #include "app/mdlMain.h"
 #include "database/Database.h"
 #include "platform/AppError.h"
@@ -132,8 +131,8 @@ void TakeHomePosting::writeLine(int row, const QString& number) {
     const QString code = l.itemCode.trimmed();
     double amount = l.amountValue().toDouble();
     if (amount <= 0) amount = drug().Invent.SellingPriceIn * l.issuedQuantity();
-    const IssuedTo to{m_header.hospitalNumber, m_header.admissionNumber, m_header.roomNumber,
-                      m_header.doctorCode,     m_header.targetLocation,  m_header.locationId};
+    const IssuedTo to{m_header.hospitalNumber, m_header.admissionNumber, m_header.roomNumber, m_header.doctorCode,
+                      m_header.targetLocation, m_header.locationId,      m_header.shift};
     StockCardLine card = issueStockCardLine(to, l, number, amount);
     card.communication = 1;
     card.creditMemoNum = l.requestedCode;

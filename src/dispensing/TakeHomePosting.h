@@ -22,6 +22,7 @@ struct TakeHomeHeader {
     // The slip each pending home-medicine row carried when the window loaded
     // it (pendingReferences): a row since posted elsewhere carries another.
     QHash<QString, QString> loadedReferences;
+    qint16 shift = 0;  // the working shift the lines are posted in
 };
 
 // The slip each pending home-medicine row of the admission carries now, by

@@ -58,11 +58,11 @@ void frmCommEntryPres::PrintChargeSlip(const QString& number) {
         if (!m_saved) return;
         scope.line(102);
         const ChargeSlipFields fields = slipFields(number, gHostID);
-        SetChargeSlipReport(gCurrentReport,
-                            gBarcodeSlip ? QStringLiteral("ChargeSlip_BarCode.rpt") : QStringLiteral("ChargeSlip.rpt"),
-                            fields);
+        ReportPtr slip;
+        SetChargeSlipReport(
+            slip, gBarcodeSlip ? QStringLiteral("ChargeSlip_BarCode.rpt") : QStringLiteral("ChargeSlip.rpt"), fields);
         scope.line(104);
-        PrintCopies(*gCurrentReport, GetChargeSlipCopies(false));
+        PrintCopies(*slip, GetChargeSlipCopies(false));
         CancelledForm = false;
     } catch (...) {
         scope.raise();
@@ -111,7 +111,7 @@ void frmCommEntryPres::PrintPrescription(const QHash<QString, QString>& fields) 
 void frmCommEntryPres::cmdPosted_Click() {
     reportAndEnd(where("cmdPosted_Click"), [this](ErrorScope& s) {
         s.line(100);
-        frmListPosted::ShowFor(lblPatInfo[7]->text());
+        frmListPosted::ShowFor(admission());
     });
 }
 

@@ -2,6 +2,7 @@
 #include "app/SaveFailure.h"
 #include "app/clsPharmaSwitches.h"
 #include "app/frmDeletePassword.h"
+#include "app/frmShift.h"
 #include "app/mdlMain.h"
 #include "database/Database.h"
 #include "dispensing/RequestPosting.h"
@@ -60,11 +61,11 @@ bool frmCommEntryPres::checksBeforeSave() {
 frmCommEntryPres::SaveOutcome frmCommEntryPres::Save(bool print) {
     ErrorScope scope(where("Save"));
     if (!checksBeforeSave()) return SaveOutcome::Refused;
-    TakeHomePosting posting(
-        *lines,
-        {m_patient.hospitalNumber, admission(), m_patient.roomNumber, txtDocCode->text().trimmed(),
-         lblTargetLocationID->text().trimmed(), m_locationID, m_approverId, gMaxReceiptEntry, m_loadedReferences},
-        gCheckBarcode);
+    TakeHomePosting posting(*lines,
+                            {m_patient.hospitalNumber, admission(), m_patient.roomNumber, txtDocCode->text().trimmed(),
+                             lblTargetLocationID->text().trimmed(), m_locationID, m_approverId, gMaxReceiptEntry,
+                             m_loadedReferences, frmShift::Shift},
+                            gCheckBarcode);
     PostingSteps steps;
     if (gAllowZeroOnHand)
         steps.rechecks.push_back([this] {

@@ -2,6 +2,7 @@
 #include "app/AccountChecks.h"
 #include "app/ItemLookups.h"
 #include "app/SaveFailure.h"
+#include "app/frmShift.h"
 #include "app/mdlMain.h"
 #include "database/Database.h"
 #include "dispensing/UnitDoseGrid.h"
@@ -186,7 +187,8 @@ frmUDEntry::SaveOutcome frmUDEntry::Save(bool print, QString& number, bool& post
                         Prompt::Icon::Exclamation);
         return SaveOutcome::Refused;
     }
-    UnitDosePosting posting(*lines, {m_patient.hospitalNumber, admission(), m_patient.roomNumber, gLocationID});
+    UnitDosePosting posting(
+        *lines, {m_patient.hospitalNumber, admission(), m_patient.roomNumber, gLocationID, frmShift::Shift});
     PostingSteps steps;
     steps.post = [&posting] { return posting.post(); };
     steps.postedAny = [&posting] { return !posting.postedRows().isEmpty(); };
@@ -269,20 +271,21 @@ void frmUDEntry::PrintChargeSlip() {
     fields.name = m_patient.name.trimmed();
     fields.admNum = admissionNumber;
     fields.hospNum = m_patient.hospitalNumber.trimmed();
-    fields.room = lblPatInfo[4]->text().trimmed();
+    fields.room = m_patient.roomShown.trimmed();
     fields.encoder = gUserName;
     fields.transType = QStringLiteral("UD");
     fields.inputUserId = gHostID.trimmed();
     fields.refNum = lblPatInfo[5]->text().trimmed();
     fields.doctor = m_patient.doctor.trimmed();
     fields.company = SearchAccount(admissionNumber);
-    fields.station = lblPatInfo[1]->text();
+    fields.station = m_patient.station;
     fields.age = m_patient.age.trimmed();
     fields.sex = m_patient.sex.trimmed();
     fields.package = GetExecutivePackage(admissionNumber);
     fields.position = gUserPosition;
-    SetChargeSlipReport(gCurrentReport, QStringLiteral("ChargeSlip.rpt"), fields);
-    PrintCopies(*gCurrentReport, 1);
+    ReportPtr slip;
+    SetChargeSlipReport(slip, QStringLiteral("ChargeSlip.rpt"), fields);
+    PrintCopies(*slip, 1);
 }
 
 void frmUDEntry::cmdDrugProfile_Click() {
@@ -290,12 +293,12 @@ void frmUDEntry::cmdDrugProfile_Click() {
         s.line(100);
         frmView& view = frmView::instance();
         view.WhatReport = 16;
-        view.PatientName = lblPatInfo[2]->text().trimmed();
-        view.Doctor = lblPatInfo[3]->text().trimmed();
+        view.PatientName = m_patient.name.trimmed();
+        view.Doctor = m_patient.doctor.trimmed();
         view.AdmNum = admission();
-        view.Room = lblPatInfo[4]->text().trimmed();
-        view.HospNum = lblPatInfo[0]->text().trimmed();
-        view.Station = lblPatInfo[1]->text().trimmed();
+        view.Room = m_patient.roomShown.trimmed();
+        view.HospNum = m_patient.hospitalNumber.trimmed();
+        view.Station = m_patient.station.trimmed();
         Prompt::exec(&view);
     });
 }

@@ -2,7 +2,6 @@
 #include "app/ChargeSlipNumbering.h"
 #include "app/GridUtils.h"
 #include "app/PrintBuffers.h"
-#include "app/frmShift.h"
 #include "app/mdlMain.h"
 #include "database/Database.h"
 #include "platform/Numbers.h"
@@ -74,8 +73,9 @@ bool UnitDosePosting::postLine(int row, double sellingPriceIn) {
         m_number = slip.take();
         if (m_number.isEmpty()) return false;
     }
-    const IssuedTo to{m_header.hospitalNumber, m_header.admissionNumber, m_header.roomNumber, {}, {},
-                      m_header.locationId};
+    const IssuedTo to{
+        m_header.hospitalNumber, m_header.admissionNumber, m_header.roomNumber, {}, {}, m_header.locationId,
+        m_header.shift};
     StockCardLine card = issueStockCardLine(to, l, m_number, amount);
     card.clinicId = QStringLiteral("UD");
     card.communication = 2;

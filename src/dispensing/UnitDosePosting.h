@@ -22,6 +22,7 @@ struct UnitDoseHeader {
     QString admissionNumber;  // trimmed
     QString roomNumber;
     QString locationId;
+    qint16 shift = 0;  // the working shift the lines are posted in
 };
 
 // Saves the unit-dose lines inside the caller's unit of work: each savable

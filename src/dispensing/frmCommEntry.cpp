@@ -308,17 +308,25 @@ bool frmCommEntry::loadVisitHeader() {
     lblPrice->hide();
     OutpatientService& visit = *gOutpatient;
     if (PatientID.trimmed().isEmpty() || !visit.Search(PatientID)) return false;
-    m_patient = {
-        visit.OPDNumber, visit.HospitalNumber, visit.PatientName, QStringLiteral("OP"), visit.AccountNumber, QString(),
-        visit.Age,       visit.Sex.left(1)};
+    m_patient = {visit.OPDNumber,
+                 visit.HospitalNumber,
+                 visit.PatientName,
+                 QStringLiteral("OP"),
+                 visit.AccountNumber,
+                 QString(),
+                 visit.Age,
+                 visit.Sex.left(1),
+                 StationName,
+                 visit.AccountName,
+                 QString()};
     lblPatInfo[7]->setText(visit.OPDNumber);
     lblPatInfo[0]->setText(visit.HospitalNumber);
-    lblPatInfo[1]->setText(StationName);
+    lblPatInfo[1]->setText(m_patient.station);
     lblPatInfo[2]->setText(visit.PatientName);
     txtDocCode->setText(visit.DoctorCode);
     showDoctor(QStringLiteral(" DR. ") + visit.Doctor);
     lblPatInfo[4]->setText(roomText());
-    lblPatInfo[8]->setText(visit.AccountName);
+    lblPatInfo[8]->setText(m_patient.accountName);
     lblPatInfo[9]->setText(visit.Age);
     lblPatInfo[10]->setText(visit.Sex.left(1));
     m_account = visit.AccountNumber;

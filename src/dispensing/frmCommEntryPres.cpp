@@ -180,7 +180,7 @@ void frmCommEntryPres::loadPendingLines() {
     Mark_FixedPrice();
     lblPatInfo[6]->setText(lines->headerTotalText());
     flexMSEntry->setCurrentCell(0, thcol::Code);
-    LoadListProfile(lblPatInfo[7]->text(), lines->line(1).itemCode, 1);
+    LoadListProfile(admission(), lines->line(1).itemCode, 1);
 }
 
 void frmCommEntryPres::takeDrug(EntryLine& line) const {

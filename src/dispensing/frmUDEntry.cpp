@@ -214,21 +214,14 @@ void frmUDEntry::Form_Load() {
     PatientService& patient = *gPatient;
     if (!PatientID.isEmpty() && patient.LoadInfo(PatientID)) {
         const QString blank = QStringLiteral(" ");
-        m_patient = {patient.AdmissionNumber,
-                     patient.HospitalNumber,
-                     patient.PatientName,
-                     patient.RoomNumber,
-                     QString(),
-                     patient.Doctor,
-                     patient.Age,
-                     patient.Sex.left(1)};
+        m_patient = admittedPatient(patient, patient.RoomNumber + QStringLiteral(" - ") + patient.Room);
         lblPatInfo[7]->setText(blank + patient.AdmissionNumber);
         lblPatInfo[0]->setText(blank + patient.HospitalNumber);
         lblPatInfo[5]->setText(blank + DocumentNumber(DocumentKind::ChargeSlip, {}, true).forecast());
         lblPatInfo[2]->setText(blank + patient.PatientName);
         lblPatInfo[3]->setText(blank + patient.Doctor);
-        lblPatInfo[1]->setText(blank + patient.StationID + QStringLiteral(" - ") + patient.Station);
-        lblPatInfo[4]->setText(blank + patient.RoomNumber + QStringLiteral(" - ") + patient.Room);
+        lblPatInfo[1]->setText(blank + m_patient.station);
+        lblPatInfo[4]->setText(blank + m_patient.roomShown);
         lblPatInfo[8]->setText(blank + patient.Age);
         lblPatInfo[9]->setText(blank + patient.Sex.left(1));
         if (gVarneloEnabled) lblVarnelo->setVisible(IsVarneloPatient(patient.AdmissionNumber));

@@ -116,8 +116,7 @@ void frmDischargeNotice::Form_Load() {
         if (m_announcer.merlin) m_announcer.merlin->Hide();
         if (m_announcer.merlinRepeat) m_announcer.merlinRepeat->stop();
         if (m_announcer.notice) m_announcer.notice->stop();
-        IDNum.clear();
-        Valid = false;
+        m_selected.reset();
         scope.line(102);
         QApplication::setOverrideCursor(Qt::WaitCursor);
         struct Restore {
@@ -145,6 +144,12 @@ void frmDischargeNotice::Form_Load() {
     });
 }
 
+std::optional<QString> frmDischargeNotice::ask(const NoticeAnnouncer& announcer, QWidget* parent) {
+    frmDischargeNotice notices(announcer, parent);
+    Prompt::exec(&notices);
+    return notices.selected();
+}
+
 bool frmDischargeNotice::CheckPending(const QString& admission) {
     Recordset rs = db().call(QStringLiteral("Pharma_CheckWithPending"), {admission.trimmed(), QStringLiteral("PH")});
     return !rs.eof() && rs.valueOr(QStringLiteral("total"), 0).toDouble() > 0;
@@ -155,16 +160,16 @@ void frmDischargeNotice::cmdSelect_Click() {
         scope.line(100);
         QTreeWidgetItem* item = lvwRequest->currentItem();
         if (!item || !item->isSelected()) return;
-        IDNum = item->text(2);
+        const QString admission = item->text(2);
         scope.line(102);
-        if (CheckPending(IDNum)) {
+        if (CheckPending(admission)) {
             Prompt::message(QStringLiteral("Sorry, but you cannot clear patient with pending requests.\r\n"
                                            "Please process the request/s first."),
                             QStringLiteral("With Pending"), Prompt::Icon::Information);
-            Valid = false;
+            m_selected.reset();
             return;
         }
-        Valid = true;
+        m_selected = admission;
         accept();
     });
 }
@@ -182,8 +187,7 @@ void frmDischargeNotice::cmdClose_Click() { reject(); }
 
 // "&Close", Escape and the close box.
 void frmDischargeNotice::reject() {
-    IDNum.clear();
-    Valid = false;
+    m_selected.reset();
     QDialog::reject();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 #include <QDialog>
 #include <QVariant>
+#include <optional>
 
 class QPushButton;
 class QTimer;
@@ -21,14 +22,16 @@ struct NoticeAnnouncer {
 QString generalDate(const QVariant& value);
 
 // "Discharge Notice": the notices addressed to the pharmacy; selecting one of a
-// patient without pending requests closes the window with Valid and IDNum set.
+// patient without pending requests closes the window with that admission.
 class frmDischargeNotice : public QDialog {
     Q_OBJECT
 public:
     explicit frmDischargeNotice(const NoticeAnnouncer& announcer, QWidget* parent = nullptr);
+    // Shows the notices; the admission selected to be cleared, none when closed without one.
+    static std::optional<QString> ask(const NoticeAnnouncer& announcer, QWidget* parent);
+    // The admission selected at the last showing; none until one without pending requests was.
+    const std::optional<QString>& selected() const { return m_selected; }
 
-    QString IDNum;
-    bool Valid = false;
     bool CheckPending(const QString& admission);
 
     QTreeWidget* lvwRequest = nullptr;
@@ -46,6 +49,7 @@ protected:
 
 private:
     NoticeAnnouncer m_announcer;
+    std::optional<QString> m_selected;
 };
 
 }  // namespace tablora

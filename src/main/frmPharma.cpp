@@ -7,6 +7,8 @@
 #include "app/mdlMain.h"
 #include "database/Database.h"
 #include "main/IdleTime.h"
+#include "main/PharmaCommands.h"
+#include "main/PharmaMonitors.h"
 #include "platform/AppError.h"
 #include "platform/FlexGrid.h"
 #include "platform/Prompt.h"
@@ -30,8 +32,6 @@ namespace tablora {
 
 namespace {
 
-const char* const kWired = "wired";
-
 void setTimerOn(QTimer* t, bool on) { t->setProperty("Enabled", on); }
 
 }  // namespace
@@ -48,9 +48,8 @@ frmPharma::frmPharma(QWidget* parent) : QMainWindow(parent) {
     buildToolbar();
     buildStatusBar();
     buildPanes();
-    buildTimers();
-    wireMonitors();
-    wireCommands();
+    m_monitors = new PharmaMonitors(*this);
+    m_commands = new PharmaCommands(*this);
     auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
     escape->setContext(Qt::WindowShortcut);
     connect(escape, &QShortcut::activated, this, [this] {
@@ -66,58 +65,6 @@ frmPharma::frmPharma(QWidget* parent) : QMainWindow(parent) {
 }
 
 frmPharma::~frmPharma() = default;
-
-void frmPharma::wireCommands() {
-    wireMenuCommands();
-    const auto wire = [this](QAction* action, void (frmPharma::*slot)()) {
-        action->setProperty(kWired, true);
-        connect(action, &QAction::triggered, this, slot);
-    };
-    wire(mnuPending, &frmPharma::mnuPending_Click);
-    wire(toolButton(1), &frmPharma::mnuPending_Click);
-    wire(mnuAutoDispense, &frmPharma::mnuAutoDispense_Click);
-    wire(toolButton(2), &frmPharma::mnuAutoDispense_Click);
-    wire(mnuProcessTranscription, &frmPharma::mnuProcessTranscription_Click);
-    wire(toolButton(14), &frmPharma::mnuProcessTranscription_Click);
-    mnuSorted->setProperty(kWired, true);
-    connect(mnuSorted, &QAction::triggered, this, [this] {
-        reportAndEnd(QStringLiteral("prjTablora.frmPharma.mnuSorted_Click"), [this](ErrorScope& scope) {
-            scope.line(100);
-            mnuFIFO->setChecked(!mnuSorted->isChecked());
-            ClickTreeView();
-        });
-    });
-    mnuFIFO->setProperty(kWired, true);
-    connect(mnuFIFO, &QAction::triggered, this, [this] {
-        reportAndEnd(QStringLiteral("prjTablora.frmPharma.mnuFIFO_Click"), [this](ErrorScope& scope) {
-            scope.line(100);
-            mnuSorted->setChecked(!mnuFIFO->isChecked());
-            ClickTreeView();
-        });
-    });
-    mnuRefresh->setProperty(kWired, true);
-    connect(mnuRefresh, &QAction::triggered, this, &frmPharma::ClickTreeView);
-    mnuHelpSearch->setProperty(kWired, true);
-    connect(mnuHelpSearch, &QAction::triggered, this, [this] {
-        pictSearch->setVisible(true);
-        txtSearch->setFocus();
-    });
-    // Entries whose windows are not part of the program yet stay disabled.
-    for (QAction* a : findChildren<QAction*>()) {
-        if (a->isSeparator() || (a->menu() && !m_buttons.contains(a)) || a->objectName().isEmpty() ||
-            a->property(kWired).toBool())
-            continue;
-        if (a->objectName().startsWith(QLatin1String("mnu")) || a->objectName().startsWith(QLatin1String("tbrPharma_")))
-            a->setEnabled(false);
-    }
-    mirrorToolbarEntries();
-}
-
-// A submenu opens whenever allowed; a toolbar button only when a command behind it works.
-void frmPharma::setCommandEnabled(QAction* action, bool enabled) {
-    const bool submenu = action->menu() != nullptr && !m_buttons.contains(action);
-    action->setEnabled(enabled && (submenu || action->property(kWired).toBool()));
-}
 
 void frmPharma::setVisibleNamed(const QString& name, bool visible) {
     if (QAction* a = menuAction(name))
@@ -135,12 +82,12 @@ void frmPharma::Form_Load() {
         scope.line(104);
         intListRow = 1;
         m_reloadWorkList = false;
-        m_idleLimit = workqueue::IdleTime();
+        m_monitors->setIdleLimit(workqueue::IdleTime());
         scope.line(106);
         LoadTreeView();
         LogOff().Entered = true;
         scope.line(108);
-        LoadUserSettings(gUserCode);
+        m_commands->LoadUserSettings(gUserCode);
         scope.line(110);
         setLocation();
         const bool kovira = gClientCode == QLatin1String("KOVIRA");
@@ -156,8 +103,8 @@ void frmPharma::Form_Load() {
         if (!gShowAntibioticColor) setVisibleNamed(QStringLiteral("mnuAntibiotic"), false);
         scope.line(112);
         if (!gSeparateER) {
-            setTimerOn(timer(QStringLiteral("TimerER")), false);
-            setTimerOn(timer(QStringLiteral("TimerERB")), false);
+            setTimerOn(m_monitors->timer(QStringLiteral("TimerER")), false);
+            setTimerOn(m_monitors->timer(QStringLiteral("TimerERB")), false);
             for (const char* n : {"lblPendingBlackER", "lblPendingBlueER", "Picture3"})
                 setVisibleNamed(QString::fromLatin1(n), false);
         }
@@ -172,8 +119,8 @@ void frmPharma::Form_Load() {
             menuAction(QStringLiteral("mnuDischarge"))->setText(QStringLiteral("Discharge List Report"));
         }
         if (!gPackageRequest) {
-            setTimerOn(timer(QStringLiteral("tmrDetectVantel")), false);
-            setTimerOn(timer(QStringLiteral("tmrVantelB")), false);
+            setTimerOn(m_monitors->timer(QStringLiteral("tmrDetectVantel")), false);
+            setTimerOn(m_monitors->timer(QStringLiteral("tmrVantelB")), false);
             for (const char* n : {"lblVantel", "lblVantelBlue", "picVantel"})
                 setVisibleNamed(QString::fromLatin1(n), false);
         }
@@ -189,7 +136,7 @@ void frmPharma::Form_Load() {
         setVisibleNamed(QStringLiteral("mnuDIRCashSalesSIRange"), PharmaSwitches().PharmacyCashStandAlone());
         mnuPopUp2->menuAction()->setVisible(false);
         scope.line(114);
-        startMonitors();
+        m_monitors->startMonitors();
         m_loaded = true;
     });
 }
@@ -219,11 +166,11 @@ void frmPharma::applySiteSetup() {
     setVisibleNamed(QStringLiteral("mnuBarcodeSettings"), true);
     setVisibleNamed(QStringLiteral("mnuSurcharge"), site == QLatin1String("ZOB"));
     statusPanel(2)->setText(serverPanelText(gCurrentUser ? gCurrentUser->ServerName : QString(), site, gUserCode));
-    setTimerOn(timer(QStringLiteral("TimerAutoLock")), site != QLatin1String("BOLVY"));
+    setTimerOn(m_monitors->timer(QStringLiteral("TimerAutoLock")), site != QLatin1String("BOLVY"));
     setVisibleNamed(QStringLiteral("mnuChargeSlip"), site == QLatin1String("BOLVY") || site == QLatin1String("ZOB"));
     if (site == QLatin1String("TEZOL")) {
         setVisibleNamed(QStringLiteral("pctCash"), true);
-        setTimerOn(timer(QStringLiteral("tmrCash")), true);
+        setTimerOn(m_monitors->timer(QStringLiteral("tmrCash")), true);
     }
     setVisibleNamed(QStringLiteral("mnuStockCard"), site == QLatin1String("TEZOL") || site == QLatin1String("BOLVY") ||
                                                         site == QLatin1String("ZOB") || site == QLatin1String("VOPA"));
@@ -233,9 +180,9 @@ void frmPharma::applySiteSetup() {
             setVisibleNamed(QString::fromLatin1(n), false);
     const bool critical = GetPharmaSwitch(QStringLiteral("7")), expiring = GetPharmaSwitch(QStringLiteral("8"));
     setVisibleNamed(QStringLiteral("lblCriticalStocks"), critical);
-    setTimerOn(timer(QStringLiteral("tmrCriticalStocks")), critical);
+    setTimerOn(m_monitors->timer(QStringLiteral("tmrCriticalStocks")), critical);
     setVisibleNamed(QStringLiteral("lblExpiringDrugs"), expiring);
-    setTimerOn(timer(QStringLiteral("tmrExpiringDrugs")), expiring);
+    setTimerOn(m_monitors->timer(QStringLiteral("tmrExpiringDrugs")), expiring);
 }
 
 void frmPharma::setLocation() {
@@ -286,7 +233,7 @@ frmLogOff& frmPharma::LogOff() {
     if (!m_logOff) {
         m_logOff = new frmLogOff(this);
         // Whoever unlocks works with their own rights from then on.
-        connect(m_logOff, &frmLogOff::userChanged, this, [this] { LoadUserSettings(gUserCode); });
+        connect(m_logOff, &frmLogOff::userChanged, this, [this] { m_commands->LoadUserSettings(gUserCode); });
     }
     return *m_logOff;
 }
@@ -308,8 +255,8 @@ void frmPharma::Form_Activate() {
         reloadWorkList();
         statusPanel(1)->setText(gUserName);
         scope.line(106);
-        tmrNotice_Timer();
-        tmrPeedyNotice_Timer();
+        m_monitors->tmrNotice_Timer();
+        m_monitors->tmrPeedyNotice_Timer();
     });
 }
 

@@ -2,6 +2,7 @@
 #include "app/GridUtils.h"
 #include "app/mdlMain.h"
 #include "database/Database.h"
+#include "main/PharmaCommands.h"
 #include "platform/AppError.h"
 #include "platform/FlexGrid.h"
 #include "shared/clsCashInfo.h"
@@ -195,8 +196,8 @@ bool frmPharma::LoadTranscription(const QString& RevenueID, int intOption) {
 }
 
 void frmPharma::enableTranscriptionCommand(bool enabled) {
-    setCommandEnabled(mnuProcessTranscription, enabled);
-    setCommandEnabled(toolButton(14), enabled);
+    m_commands->setCommandEnabled(mnuProcessTranscription, enabled);
+    m_commands->setCommandEnabled(toolButton(14), enabled);
 }
 
 void frmPharma::LoadPostReturns(const QString& key) {
@@ -221,7 +222,7 @@ void frmPharma::LoadPatientSearch(const QString& strSearchPatient) {
         const auto list = workqueue::searchList(nodeKey(treCategory->currentItem()));
         if (!list) return;
         if (!LoadListAssessment(list->first, list->second, strSearchPatient)) ClearGrid();
-        updateRevokeButton();
+        m_commands->updateRevokeButton();
     } catch (...) {
         scope.raise();
     }

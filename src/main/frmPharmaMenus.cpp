@@ -1,12 +1,10 @@
 #include "main/frmPharma.h"
-#include "main/MonitorTimer.h"
 
 #include <QAction>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QStatusBar>
-#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 
@@ -328,46 +326,6 @@ void frmPharma::buildStatusBar() {
         m_panels.push_back(panel);
     }
 }
-
-void frmPharma::buildTimers() {
-    struct Spec {
-        const char* name;
-        int interval;
-        bool on;
-    };
-    static const Spec specs[] = {{"timerDetect", 10000, true},
-                                 {"timerB", 250, false},
-                                 {"TimerOut", 10000, true},
-                                 {"TimerOutB", 250, true},
-                                 {"TimerER", 1000, true},
-                                 {"TimerERB", 250, true},
-                                 {"tmrDetectVantel", 10000, true},
-                                 {"tmrVantelB", 250, true},
-                                 {"tmrCash", 5000, false},
-                                 {"tmrCashBlink", 1000, false},
-                                 {"tmrCriticalStocks", 60000, true},
-                                 {"tmrBlinkCritical", 100, false},
-                                 {"tmrExpiringDrugs", 60000, true},
-                                 {"tmrBlinkExpire", 100, false},
-                                 {"tmrNotice", 60000, true},
-                                 {"tmrMerlin", 20000, false},
-                                 {"tmrPeedyNotice", 10000, true},
-                                 {"tmrPeedy", 20000, false},
-                                 {"TimerColor", 1000, true},
-                                 {"TimerAutoLock", 1000, false},
-                                 {"Timer1", 60000, true},
-                                 {"Timer2", 50, false},
-                                 {"timerComm", 500, false}};
-    for (const Spec& s : specs) {
-        auto* t = new MonitorTimer(this);
-        t->setObjectName(QString::fromLatin1(s.name));
-        t->setInterval(s.interval);
-        t->setProperty("Enabled", s.on);
-        m_timers.insert(t->objectName(), t);
-    }
-}
-
-QTimer* frmPharma::timer(const QString& name) const { return m_timers.value(name); }
 
 QAction* frmPharma::menuAction(const QString& name) const {
     for (QAction* a : findChildren<QAction*>(name))

@@ -1,6 +1,7 @@
 #include "main/frmPharma.h"
 #include "app/GridUtils.h"
 #include "app/PatientChecks.h"
+#include "main/PharmaCommands.h"
 #include "main/WorkQueue.h"
 #include "platform/AppError.h"
 #include "platform/FlexGrid.h"
@@ -299,7 +300,7 @@ bool frmPharma::eventFilter(QObject* watched, QEvent* event) {
             return true;
         }
         if (key == Qt::Key_Delete) {
-            flexMSHList_KeyDelete();
+            m_commands->flexMSHList_KeyDelete();
             return true;
         }
         if (key == Qt::Key_Left && treCategory->isEnabled()) {

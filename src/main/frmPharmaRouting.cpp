@@ -1,6 +1,7 @@
 #include "main/frmPharma.h"
 #include "app/PatientChecks.h"
 #include "app/mdlMain.h"
+#include "main/PharmaMonitors.h"
 #include "main/ProcessingWindows.h"
 #include "platform/AppError.h"
 #include "platform/FlexGrid.h"
@@ -92,7 +93,8 @@ void frmPharma::mnuPending_Click() {
         m_reloadWorkList = !cancelled;
         reloadWorkList();
         scope.line(104);
-        if (route.window == QLatin1String("frmCommEntryOP")) CheckPendingRequestCountOutER(QStringLiteral("PH"));
+        if (route.window == QLatin1String("frmCommEntryOP"))
+            m_monitors->CheckPendingRequestCountOutER(QStringLiteral("PH"));
     });
 }
 
@@ -135,7 +137,7 @@ void frmPharma::mnuAutoDispense_Click() {
                             QStringLiteral("WARNING"), Prompt::Icon::Critical);
             return;
         }
-        if (WarningNotice(number)) {
+        if (m_monitors->WarningNotice(number)) {
             Prompt::message(who + QStringLiteral(" is with discharge notice. Please verify with the billing section."),
                             QStringLiteral("WARNING"), Prompt::Icon::Critical);
             return;

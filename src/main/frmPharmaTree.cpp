@@ -3,6 +3,8 @@
 #include "app/clsPharmaSwitches.h"
 #include "app/mdlMain.h"
 #include "database/Database.h"
+#include "main/PharmaCommands.h"
+#include "main/PharmaMonitors.h"
 #include "platform/AppError.h"
 #include "platform/FlexGrid.h"
 #include "platform/Prompt.h"
@@ -11,9 +13,7 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QLabel>
 #include <QSignalBlocker>
-#include <QTimer>
 #include <QTreeWidget>
 
 namespace tablora {
@@ -89,15 +89,7 @@ void frmPharma::updateProcessingCommands() {
 void frmPharma::treCategory_NodeClick(QTreeWidgetItem*) {
     reportAndEnd(QStringLiteral("prjTablora.frmPharma.treCategory_NodeClick"), [&](ErrorScope& scope) {
         scope.line(100);
-        // Acknowledge the in-patient and out-patient badges; their detection starts again.
-        timer(QStringLiteral("timerB"))->setProperty("Enabled", false);
-        timer(QStringLiteral("timerDetect"))->setProperty("Enabled", true);
-        timer(QStringLiteral("TimerOutB"))->setProperty("Enabled", false);
-        timer(QStringLiteral("TimerOut"))->setProperty("Enabled", true);
-        for (const char* shown : {"lblPendingBlue", "lblPendingBlueIn", "lblPendingBlueOut"})
-            findChild<QLabel*>(QString::fromLatin1(shown))->setVisible(true);
-        for (const char* hidden : {"lblPendingRed", "lblPendingBlackIn", "lblPendingBlackOut"})
-            findChild<QLabel*>(QString::fromLatin1(hidden))->setVisible(false);
+        m_monitors->acknowledgePendingBadges();
         scope.line(102);
         ClickTreeView();
     });
@@ -136,7 +128,7 @@ void frmPharma::ClickTreeView() {
             break;
         }
         if (r.kind != workqueue::ListKind::Transcription) enableTranscriptionCommand(false);
-        updateRevokeButton();
+        m_commands->updateRevokeButton();
         updateProcessingCommands();
     });
 }

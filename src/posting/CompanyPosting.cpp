@@ -3,7 +3,6 @@
 #include "app/GridUtils.h"
 #include "app/PrintBuffers.h"
 #include "app/StockCardWriter.h"
-#include "app/frmShift.h"
 #include "app/mdlMain.h"
 #include "database/Database.h"
 #include "platform/AppError.h"
@@ -61,7 +60,8 @@ void CompanyPosting::writeRecords(const EntryLine& line) {
                       m_header.variant->room.isEmpty() ? m_header.roomNumber : m_header.variant->room,
                       m_header.doctorCode,
                       {},
-                      gLocationID};
+                      gLocationID,
+                      m_header.shift};
     StockCardLine card = issueStockCardLine(to, line, m_number, amount);
     // Company lines have carried no item type.
     card.itemType.clear();

@@ -20,6 +20,7 @@ struct CompanyPostingHeader {
     QString accountNumber;
     QString approverId;  // the supervisor who approved this find, or empty
     const MarkupVariant* variant = &MarkupVariant::inpatient();
+    qint16 shift = 0;  // the working shift the lines are posted in
 };
 
 // Posts the complete lines of a company-medicine slip under one charge-slip

@@ -265,7 +265,7 @@ void frmEmployee::cmdClearRow_Click() {
                             Prompt::Buttons::YesNo) == Prompt::Answer::Yes) {
             s.line(102);
             SaveUserLog(QStringLiteral("Cancelled Request ItemID# : ") + lines->line(row).itemCode.trimmed() +
-                        QStringLiteral(" |  under Patient : ") + lblPatInfo[0]->text().trimmed());
+                        QStringLiteral(" |  under Patient : ") + m_patient.name.trimmed());
             // The lines below move up one place; the last line becomes blank.
             lines->removeLine(row);
             EntryLine blank;

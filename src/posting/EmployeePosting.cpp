@@ -5,7 +5,6 @@
 #include "app/PrintBuffers.h"
 #include "app/StockCardWriter.h"
 #include "app/clsPharmaSwitches.h"
-#include "app/frmShift.h"
 #include "app/mdlMain.h"
 #include "database/Database.h"
 #include "platform/AppError.h"
@@ -69,7 +68,7 @@ bool EmployeePosting::saveRow(int row) {
         // The employee's account stands where a doctor would.
         const IssuedTo to{
             m_header.hospitalNumber, m_header.visitNumber, QStringLiteral("OPD"), m_header.accountNumber, {},
-            m_header.locationId};
+            m_header.locationId,     m_header.shift};
         StockCardLine card = issueStockCardLine(to, l, m_number, amount);
         card.remark.clear();
         card.inOut = QStringLiteral("O");

@@ -20,6 +20,7 @@ struct EmployeePostingHeader {
     Currency discount;       // the entry's discount total
     bool outPrice = false;   // a zero gross is priced at the out-patient selling price
     bool zeroStays = false;  // RAQU and QVX post a zero gross as it is
+    qint16 shift = 0;        // the working shift the lines are posted in
 };
 
 // Posts the savable lines of an employee entry under one charge slip number,

@@ -3,6 +3,7 @@
 #include "app/Messages.h"
 #include "app/SaveFailure.h"
 #include "app/frmDeletePassword.h"
+#include "app/frmShift.h"
 #include "app/mdlMain.h"
 #include "database/Database.h"
 #include "platform/AppError.h"
@@ -92,6 +93,7 @@ frmEmployee::SaveOutcome frmEmployee::IsSaved(bool print) {
         header.discount = totals().discount;
         header.outPrice = gEmpOutPrice;
         header.zeroStays = r.qvx() || r.raqu();
+        header.shift = frmShift::Shift;
         EmployeePosting posting(*lines, header);
         PostingSteps steps;
         if (forbidsBelowZero(StockWindow::Employee))
@@ -172,14 +174,11 @@ void frmEmployee::PrintSave() {
         fields.age = m_patient.age.trimmed();
         fields.sex = m_patient.sex.trimmed();
         fields.position = gUserPosition;
-        SetChargeSlipReport(gCurrentReport, QStringLiteral("OPDChargeSlip_Emp.rpt"), fields);
+        ReportPtr slip;
+        SetChargeSlipReport(slip, QStringLiteral("OPDChargeSlip_Emp.rpt"), fields);
         int copies = GetChargeSlipCopies(false);
-        if (gClientCode == QLatin1String("ZOB")) {
-            frmChargeSlipCopies dialog(this);
-            Prompt::exec(&dialog);
-            copies = qMax<int>(1, dialog.NumCopies);
-        }
-        PrintSlipWithPreview(gCurrentReport, copies);
+        if (gClientCode == QLatin1String("ZOB")) copies = qMax(1, frmChargeSlipCopies::askCopies(this));
+        PrintSlipWithPreview(slip, copies);
     } catch (const AppError& e) {
         Prompt::message(QStringLiteral("The entry was saved under charge slip ") + m_slip +
                             QStringLiteral(", but its slip could not be printed:\r\n") + e.description(),

@@ -69,10 +69,9 @@ bool frmEntryMarkup::keepOrClearLines() {
 }
 
 bool frmEntryMarkup::approvedBySupervisor() {
-    frmDeletePassword access(this);
-    Prompt::exec(&access);
-    if (!access.OKCharge) return false;
-    m_approverId = access.VerifyID;
+    const std::optional<QString> supervisor = frmDeletePassword::ask(this);
+    if (!supervisor) return false;
+    m_approverId = *supervisor;
     return true;
 }
 
@@ -130,7 +129,6 @@ bool frmEntryMarkup::findAdmission() {
     lblPatInfo[0]->setText(u' ' + patient.HospitalNumber);
     lblPatInfo[2]->setText(u' ' + patient.PatientName);
     txtDocCode->setText(patient.DoctorID);
-    lblPatInfo[3]->setText(patient.Doctor.trimmed().isEmpty() ? QString() : QStringLiteral(" DR. ") + patient.Doctor);
     lblPatInfo[5]->setText(chargeSlipShown(admission));
     lblPatInfo[7]->setText(patient.Company);
     m_patient = {true,
@@ -142,7 +140,10 @@ bool frmEntryMarkup::findAdmission() {
                  QString(),
                  false,
                  closed,
-                 {patient.StationID.trimmed(), patient.Station.trimmed(), patient.Age.trimmed(), patient.Sex.left(1)}};
+                 {patient.StationID.trimmed(), patient.Station.trimmed(), patient.Age.trimmed(), patient.Sex.left(1)},
+                 QString(),
+                 QString()};
+    showDoctor(patient.Doctor.trimmed().isEmpty() ? QString() : QStringLiteral(" DR. ") + patient.Doctor);
     return true;
 }
 
@@ -209,7 +210,6 @@ bool frmEntryMarkup::loadVisit(const QString& id) {
     }
     showVisit();
     txtDocCode->setText(u' ' + visit.DoctorCode);
-    lblDoctor->setText(visit.Doctor.trimmed().isEmpty() ? QString() : u' ' + visit.Doctor);
     m_patient = {true,
                  visit.OPDNumber.trimmed(),
                  visit.HospitalNumber.trimmed(),
@@ -219,7 +219,10 @@ bool frmEntryMarkup::loadVisit(const QString& id) {
                  QString(),
                  false,
                  false,
-                 {}};
+                 {QString(), QString(), visit.Age.trimmed(), visit.Sex.left(1)},
+                 QString(),
+                 QString()};
+    showDoctor(visit.Doctor.trimmed().isEmpty() ? QString() : u' ' + visit.Doctor);
     takeAccount(visit.AccountNumber.trimmed(), visit.AccountName);
     return true;
 }
@@ -247,7 +250,9 @@ bool frmEntryMarkup::loadRecordsPatient(const QString& id) {
                  QString(),
                  false,
                  false,
-                 {}};
+                 {QString(), QString(), records.Age.trimmed(), records.Sex.left(1)},
+                 QString(),
+                 QString()};
     txtAcctNum->setText(account);
     lookUpAccount();
     return true;
@@ -260,6 +265,7 @@ void frmEntryMarkup::refuseEmployeeAccount() {
 
 void frmEntryMarkup::takeAccount(const QString& code, const QString& name) {
     m_patient.account = code;
+    m_patient.accountName = name.trimmed();
     m_patient.outPrice = IsForOutPrice(code);
     txtAcctNum->setText(code);
     lblAccount->setText(name.trimmed().isEmpty() ? QString() : u' ' + name.trimmed());

@@ -4,6 +4,7 @@
 #include "app/GridUtils.h"
 #include "app/PatientChecks.h"
 #include "app/SaveFailure.h"
+#include "app/frmShift.h"
 #include "app/mdlMain.h"
 #include "database/Database.h"
 #include "platform/AppError.h"
@@ -81,6 +82,7 @@ frmEntryMarkup::SaveOutcome frmEntryMarkup::Save(QString& number, QString& patie
         header.accountNumber = m_patient.account;
         header.approverId = m_approverId;
         header.variant = &m_variant;
+        header.shift = frmShift::Shift;
         CompanyPosting posting(*lines, header);
         PostingSteps steps;
         steps.rechecks.push_back([this] { return stillChargeable(); });
@@ -208,7 +210,7 @@ void frmEntryMarkup::fillSlipFields(ChargeSlipFields& f, const QString& number, 
         f.hospNum = m_patient.hospitalNumber;
         f.transType = m_variant.slipTransType;
         f.inputUserId = gHostID;
-        f.doctor = lblPatInfo[3]->text().trimmed();
+        f.doctor = m_patient.doctor;
         f.company = SearchAccount(patientId);
         f.dateRequest = formatDate(GetServerDate(), QStringLiteral("MM/dd/yyyy hh:mm AMPM"));
         f.package = GetExecutivePackage(patientId);
@@ -222,12 +224,12 @@ void frmEntryMarkup::fillSlipFields(ChargeSlipFields& f, const QString& number, 
     }
     f.name = m_patient.name;
     f.hospNum = m_patient.hospitalNumber;
-    f.sex = lblPatInfo[2]->text().trimmed();
-    f.age = lblPatInfo[3]->text().trimmed();
-    f.room = lblDoctor->text().trimmed();
+    f.sex = m_patient.ward.sex;
+    f.age = m_patient.ward.age;
+    f.room = m_patient.doctor;
     f.transType = m_variant.slipTransType;
     f.inputUserId = gUserCode;
-    f.account = u'(' + txtAcctNum->text().trimmed() + u')' + lblAccount->text().trimmed();
+    f.account = u'(' + m_patient.account + u')' + m_patient.accountName;
     f.station = area;
 }
 

@@ -238,9 +238,7 @@ void ManualEntry::loadLegend() {
 
 int ManualEntry::slipCopies() {
     if (gClientCode != QLatin1String("ZOB")) return GetChargeSlipCopies(false);
-    frmChargeSlipCopies dialog(this);
-    Prompt::exec(&dialog);
-    return qMax<int>(1, dialog.NumCopies);
+    return qMax(1, frmChargeSlipCopies::askCopies(this));
 }
 
 bool ManualEntry::confirmPatientSwitch() {

@@ -6,6 +6,7 @@
 #include "app/SaveFailure.h"
 #include "app/clsPharmaSwitches.h"
 #include "app/frmDeletePassword.h"
+#include "app/frmShift.h"
 #include "app/mdlMain.h"
 #include "database/Database.h"
 #include "platform/AppError.h"
@@ -113,6 +114,7 @@ ManualEntry::SaveOutcome ManualEntry::Save(bool print, QString& number, QString&
     header.inOut = m_variant.inOut;
     header.approverId = gHasValidation ? m_approverId : QString();
     header.markDirect = gClientCode == QLatin1String("NAZET");
+    header.shift = frmShift::Shift;
     ManualPosting posting(*lines, header);
     PostingSteps steps;
     steps.rechecks.push_back([this] { return stillChargeable(); });

@@ -2,7 +2,6 @@
 #include "app/ChargeSlipNumbering.h"
 #include "app/GridUtils.h"
 #include "app/clsPharmaSwitches.h"
-#include "app/frmShift.h"
 #include "app/mdlMain.h"
 #include "database/Database.h"
 #include "platform/AppError.h"
@@ -53,7 +52,8 @@ bool ManualPosting::saveRow(int row) {
                           m_header.roomNumber,
                           m_header.doctorCode,
                           {},
-                          m_header.locationId};
+                          m_header.locationId,
+                          m_header.shift};
         StockCardLine card = issueStockCardLine(to, l, m_number, l.amountValue().toDouble());
         card.inOut = m_header.inOut;
         card.creditMemoNum = QStringLiteral("0");

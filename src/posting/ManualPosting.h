@@ -19,6 +19,7 @@ struct ManualPostingHeader {
     QString inOut;            // "I" in-patient, "O" out-patient
     QString approverId;       // the supervisor who gave the access code, or empty
     bool markDirect = false;  // write the direct-transaction mark (NAZET)
+    qint16 shift = 0;         // the working shift the lines are posted in
 };
 
 // Posts the complete, unposted lines of a manual posting under one charge

@@ -3,6 +3,7 @@
 #include "app/mdlMain.h"
 #include "platform/FlexGrid.h"
 #include "platform/Prompt.h"
+#include "platform/RunState.h"
 #include "posting/PostedReprint.h"
 
 #include <QLabel>
@@ -11,12 +12,20 @@ namespace tablora {
 
 namespace {
 const int kKindCol = 5, kRefCol = 1, kDateCol = 0, kRoomPrefixCol = 11;
-}
+
+// The remarks printed on each list's reprints: asked once per run at the sites that want them.
+struct ReprintRemarks {
+    QString inPatient, outPatient;
+};
+ReprintRemarks g_remarks;
+const ClearedWithRun g_remarksCleared([] { g_remarks = {}; });
+}  // namespace
 
 void PatientPostedList::reprint() {
+    QString& remarks = m_outPatient ? g_remarks.outPatient : g_remarks.inPatient;
     if (gClientCode == QLatin1String("LOBIX"))
-        while (remarks().trimmed().isEmpty())
-            remarks() = Prompt::input(QStringLiteral("Enter Remarks: "), QStringLiteral("Remarks"));
+        while (remarks.trimmed().isEmpty())
+            remarks = Prompt::input(QStringLiteral("Enter Remarks: "), QStringLiteral("Remarks"));
     const int row = flexMSHList->Row();
     const QString kind = flexMSHList->TextMatrix(row, kKindCol).trimmed();
     ReprintRequest rq;
@@ -29,7 +38,7 @@ void PatientPostedList::reprint() {
     rq.doctor = lblPatInfo.at(2)->text();
     rq.age = lblPatInfo.at(m_outPatient ? 3 : 5)->text();
     rq.sex = lblPatInfo.at(m_outPatient ? 4 : 6)->text();
-    rq.remarks = remarks();
+    rq.remarks = remarks;
     ReprintOutcome outcome;
     // A print buffer that cannot be refilled is told; the list stays for another try.
     keepWorkOnFailure([&] {

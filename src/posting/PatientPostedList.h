@@ -8,11 +8,15 @@ namespace tablora {
 class PatientPostedList : public PostedListWindow {
     Q_OBJECT
 protected:
-    using PostedListWindow::PostedListWindow;
+    // openingId: the patient to list; "" opens the window for a search.
+    PatientPostedList(const PostedListVariant& variant, const QString& openingId, QWidget* parent)
+        : PostedListWindow(variant, parent), m_openingId(openingId) {}
+    QString openingId() const override { return m_openingId; }
     void reprint() override;
-    // The remarks printed on the window's reprints, kept for the run.
-    virtual QString& remarks() const = 0;
     virtual void afterReprint() {}
+
+private:
+    QString m_openingId;
 };
 
 }  // namespace tablora

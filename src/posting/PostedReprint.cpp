@@ -26,12 +26,7 @@ namespace {
 
 // 0 when the user gives up the print.
 int wantedCopies() {
-    if (gClientCode == QLatin1String("ZOB")) {
-        frmChargeSlipCopies copies;
-        copies.fromMain = false;
-        Prompt::exec(&copies);
-        return copies.NumCopies;
-    }
+    if (gClientCode == QLatin1String("ZOB")) return frmChargeSlipCopies::askCopies(nullptr);
     return GetChargeSlipCopies(false);
 }
 

@@ -331,7 +331,7 @@ void frmEmployee::takeMasterPatient(const QString& hospitalNumber) {
     txtIDNum->setEnabled(false);
     m_visit.clear();
     m_patient = {QStringLiteral("NEW"), patient.HospitalNumber, patient.PatientName, QString(), QString(), QString(),
-                 patient.Age,           patient.Sex.left(1)};
+                 patient.Age,           patient.Sex.left(1),    QString(),           QString(), QString()};
     lblPatInfo[0]->setText(QStringLiteral(" ") + patient.PatientName);
     lblPatInfo[1]->setText(QStringLiteral(" ") + patient.HospitalNumber);
     lblPatInfo[2]->setText(QStringLiteral(" ") + patient.Sex.left(1));
@@ -356,8 +356,17 @@ void frmEmployee::takeVisit(const QString& opdNumber) {
     txtIDNum->setText(gOutpatient->OPDNumber);
     m_visit = gOutpatient->OPDNumber;
     const OutpatientService& visit = *gOutpatient;
-    m_patient = {visit.OPDNumber, visit.HospitalNumber, visit.PatientName, QString(), visit.AccountNumber, QString(),
-                 visit.Age,       visit.Sex.left(1)};
+    m_patient = {visit.OPDNumber,
+                 visit.HospitalNumber,
+                 visit.PatientName,
+                 QString(),
+                 visit.AccountNumber,
+                 QString(),
+                 visit.Age,
+                 visit.Sex.left(1),
+                 QString(),
+                 visit.AccountName,
+                 QString()};
     lblPatInfo[0]->setText(QStringLiteral(" ") + gOutpatient->PatientName);
     lblPatInfo[1]->setText(QStringLiteral(" ") + gOutpatient->HospitalNumber);
     lblPatInfo[2]->setText(QStringLiteral(" ") + gOutpatient->Sex.left(1));
@@ -449,8 +458,8 @@ void frmEmployee::cmdPosted_Click() {
 void frmEmployee::cmdPostedEM_Click() {
     reportAndEnd(where("cmdPostedEM_Click"), [this](ErrorScope&) {
         frmListPostedEM list(this);
-        list.HospNum = lblPatInfo[1]->text().trimmed();
-        list.PatientName = lblPatInfo[0]->text().trimmed();
+        list.HospNum = m_patient.hospitalNumber.trimmed();
+        list.PatientName = m_patient.name.trimmed();
         list.Form_Load();
         Prompt::exec(&list);
     });

@@ -135,7 +135,7 @@ QWidget* frmEntry::buildHeader() {
     connect(txtFind, &QLineEdit::textEdited, this, [this](const QString& text) {
         cmdFind->setEnabled(true);
         idBoxEdited(text);
-        cmdFind->setEnabled(m_admission.isEmpty());
+        cmdFind->setEnabled(m_patient.patientId.isEmpty());
     });
     connect(txtFind, &QLineEdit::returnPressed, this, [this] {
         cmdFind_Click();
@@ -196,9 +196,7 @@ void frmEntry::showEvent(QShowEvent* event) {
 }
 
 void frmEntry::forgetPatient() {
-    m_admission.clear();
-    m_hospitalNumber.clear();
-    m_roomNumber.clear();
+    m_patient = WindowPatient();
     m_acceptance = ChargeAcceptance();
     ManualEntry::ClearAll();
     for (QLabel* l : lblPatInfo) l->clear();
@@ -263,10 +261,9 @@ bool frmEntry::admissionAccepted() {
         return false;
     }
     if (patient.BilledDate != QLatin1String("01/01/1900")) {
-        frmDeletePassword access(this);
-        Prompt::exec(&access);
+        const bool approved = frmDeletePassword::ask(this).has_value();
         m_acceptance.closedBillApproved = true;
-        if (access.OKCharge) return true;
+        if (approved) return true;
         if (!GetPharmaSwitch(QStringLiteral("1"))) {
             inform(QStringLiteral("Patient bill is closed.  You are not allowed to enter charges."));
             return false;
@@ -318,18 +315,17 @@ void frmEntry::showPatientsMedTag(const QString& admission) {
 void frmEntry::fillHeader() {
     PatientService& patient = *gPatient;
     const QString admission = patient.AdmissionNumber.trimmed();
-    m_admission = admission;
-    m_hospitalNumber = patient.HospitalNumber;
-    m_roomNumber = patient.RoomNumber;
+    m_patient = admittedPatient(patient, patient.RoomNumber + QStringLiteral(" (") + patient.StationID + u')');
+    m_patient.patientId = admission;
     setLocation(UseECartLocation ? gECartLocationID : gLocationID);
     txtFind->setText(patient.AdmissionNumber);
     lblPatInfo[0]->setText(patient.HospitalNumber);
-    lblPatInfo[1]->setText(patient.StationID + QStringLiteral(" - ") + patient.Station);
+    lblPatInfo[1]->setText(m_patient.station);
     lblPatInfo[2]->setText(patient.PatientName);
     lblPatInfo[3]->setText(patient.Doctor);
-    lblPatInfo[4]->setText(patient.RoomNumber + QStringLiteral(" (") + patient.StationID + QStringLiteral(")"));
+    lblPatInfo[4]->setText(m_patient.roomShown);
     lblPatInfo[5]->setText(DocumentNumber(DocumentKind::ChargeSlip, admission).forecast());
-    lblPatInfo[7]->setText(patient.Company);
+    lblPatInfo[7]->setText(m_patient.accountName);
     lblPatInfo[8]->setText(patient.Age);
     lblPatInfo[9]->setText(patient.Sex.left(1));
     txtDocCode->setText(patient.DoctorID);
@@ -356,27 +352,30 @@ void frmEntry::fillHeader() {
 QString frmEntry::patientName() const { return m_acceptance.patientName.trimmed(); }
 
 bool frmEntry::stillChargeable() const {
-    const QString refusal = ChargeRefusal(m_admission, m_acceptance);
+    const QString refusal = ChargeRefusal(m_patient.patientId, m_acceptance);
     if (refusal.isEmpty()) return true;
     inform(refusal);
     return false;
 }
 
-void frmEntry::setDoctorLabel(const QString& text) { lblPatInfo[3]->setText(text); }
+void frmEntry::setDoctorLabel(const QString& text) {
+    m_patient.doctor = text;
+    lblPatInfo[3]->setText(text);
+}
 
-QString frmEntry::doctorLabel() const { return lblPatInfo[3]->text(); }
+QString frmEntry::doctorLabel() const { return m_patient.doctor; }
 
 PricingContext frmEntry::priceContext() const {
-    return PricingContext::forAdmission(PricedEntry::ManualPosting, m_admission, leadingNumber(lblMarkUp->text()),
-                                        LocationID());
+    return PricingContext::forAdmission(PricedEntry::ManualPosting, m_patient.patientId,
+                                        leadingNumber(lblMarkUp->text()), LocationID());
 }
 
 ManualPostingHeader frmEntry::postingHeader() const {
     ManualPostingHeader h;
-    h.hospitalNumber = m_hospitalNumber;
-    h.patientId = m_admission;
-    h.numberKey = m_admission;
-    h.roomNumber = m_roomNumber;
+    h.hospitalNumber = m_patient.hospitalNumber;
+    h.patientId = m_patient.patientId;
+    h.numberKey = m_patient.patientId;
+    h.roomNumber = m_patient.roomNumber;
     h.doctorCode = txtDocCode->text().trimmed();
     h.locationId = LocationID();
     return h;
@@ -396,27 +395,28 @@ void frmEntry::PrintChargeSlip(const QString& number, const QString&) {
     ErrorScope scope(handlerName("PrintChargeSlip"));
     try {
         scope.line(100);
-        const QString admission = txtFind->text().trimmed();
+        const QString admission = m_patient.patientId.trimmed();
         ChargeSlipFields fields;
-        fields.name = lblPatInfo[2]->text().trimmed();
+        fields.name = m_patient.name.trimmed();
         fields.admNum = admission;
-        fields.hospNum = lblPatInfo[0]->text().trimmed();
-        fields.room = lblPatInfo[4]->text().trimmed();
+        fields.hospNum = m_patient.hospitalNumber.trimmed();
+        fields.room = m_patient.roomShown.trimmed();
         fields.encoder = gUserName;
         fields.transType = QStringLiteral("Original Copy");
         fields.inputUserId = gHostID;
         fields.refNum = number;
-        fields.doctor = lblPatInfo[3]->text().trimmed();
+        fields.doctor = m_patient.doctor.trimmed();
         fields.company = SearchAccount(admission);
-        fields.station = lblPatInfo[1]->text();
-        fields.age = lblPatInfo[8]->text().trimmed();
-        fields.sex = lblPatInfo[9]->text().trimmed();
+        fields.station = m_patient.station;
+        fields.age = m_patient.age.trimmed();
+        fields.sex = m_patient.sex.trimmed();
         fields.dateRequest = formatDate(GetServerDate(), QStringLiteral("MM/dd/yyyy hh:mm AMPM"));
         fields.package = GetExecutivePackage(admission);
         fields.position = gUserPosition;
-        SetChargeSlipReport(gCurrentReport, QStringLiteral("ChargeSlip.rpt"), fields);
+        ReportPtr slip;
+        SetChargeSlipReport(slip, QStringLiteral("ChargeSlip.rpt"), fields);
         scope.line(102);
-        PrintSlipWithPreview(gCurrentReport, slipCopies());
+        PrintSlipWithPreview(slip, slipCopies());
     } catch (...) {
         scope.raise();
     }
@@ -440,7 +440,7 @@ void frmEntry::LoadListProfile(const QString& itemCode, int) {
         scope.line(100);
         p.setRedraw(false);
         scope.line(102);
-        p.setEnabled(showPreviousOrders(p, m_previous, m_admission, itemCode));
+        p.setEnabled(showPreviousOrders(p, m_previous, m_patient.patientId, itemCode));
         scope.line(104);
         ColorGrid(p, true);
         p.setRedraw(true);

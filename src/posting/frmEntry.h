@@ -2,6 +2,7 @@
 #include "app/PatientChecks.h"
 #include "database/Recordset.h"
 #include "posting/ManualEntry.h"
+#include "shared/entry/WindowPatient.h"
 
 #include <QMap>
 #include <QVector>
@@ -48,7 +49,7 @@ public:
     void ClearAll() override;
 
 protected:
-    QString patientKey() const override { return m_admission; }
+    QString patientKey() const override { return m_patient.patientId; }
     QString patientName() const override;
     QLineEdit* idBox() const override { return txtFind; }
     void setDoctorLabel(const QString& text) override;
@@ -75,8 +76,7 @@ private:
     void showPatientsMedTag(const QString& admission);
     void fillHeader();
 
-    QString m_admission;  // the accepted admission; empty while none
-    QString m_hospitalNumber, m_roomNumber;
+    WindowPatient m_patient;  // the accepted admission; empty while none
     // What the admission's checks let through, for the save to check again.
     ChargeAcceptance m_acceptance;
     Recordset m_previous;

@@ -259,7 +259,10 @@ void frmEntryMarkup::connectEditor() {
 
 QLineEdit* frmEntryMarkup::patientBox() const { return m_variant.outpatient() ? txtHospNum : txtFind; }
 QLabel* frmEntryMarkup::slipLabel() const { return m_variant.outpatient() ? lblChargeSlip : lblPatInfo[5]; }
-QLabel* frmEntryMarkup::doctorLabel() const { return m_variant.outpatient() ? lblDoctor : lblPatInfo[3]; }
+void frmEntryMarkup::showDoctor(const QString& doctor) {
+    m_patient.doctor = doctor.trimmed();
+    (m_variant.outpatient() ? lblDoctor : lblPatInfo[3])->setText(doctor);
+}
 
 void frmEntryMarkup::resetLines() {
     QVector<EntryLine> blank(kMarkupLines);
@@ -386,8 +389,8 @@ void frmEntryMarkup::cmdDocCode_Click() {
         if (!code.isEmpty()) {
             if (gDoctor->Search(code)) {
                 txtDocCode->setText(gDoctor->DoctorCode);
-                doctorLabel()->setText((m_variant.outpatient() ? QStringLiteral(" ") : QStringLiteral(" DR. ")) +
-                                       gDoctor->DoctorName);
+                showDoctor((m_variant.outpatient() ? QStringLiteral(" ") : QStringLiteral(" DR. ")) +
+                           gDoctor->DoctorName);
                 if (flexMSEntry->isEnabled()) flexMSEntry->setFocus();
                 return;
             }

@@ -122,7 +122,8 @@ private:
     void connectEditor();
     QLineEdit* patientBox() const;
     QLabel* slipLabel() const;
-    QLabel* doctorLabel() const;
+    // Shows the doctor in the header and keeps it for the slip.
+    void showDoctor(const QString& doctor);
     void resetLines();
     void refreshButtons();
     // When the out-patient header amounts are written; each moment has its formats.
@@ -180,7 +181,9 @@ private:
         bool closedBillApproved = false;  // the supervisor let the admission's closed bill be charged
         struct Ward {
             QString stationId, station, age, sex;
-        } ward;  // an admitted patient's, for the slip
+        } ward;               // an admitted patient's station and room; age and sex of every patient, for the slip
+        QString doctor;       // as the header shows it
+        QString accountName;  // the accepted account's name as the header shows it
     } m_patient;
     // The rows the last save posted, and those it left: their items left the location.
     QList<int> m_posted, m_notPosted;

@@ -153,9 +153,7 @@ void frmEntryOP::loadHeader() {
 }
 
 void frmEntryOP::forgetPatient() {
-    m_key.clear();
-    m_patientName.clear();
-    m_hospitalNumber.clear();
+    m_patient = WindowPatient();
     ManualEntry::ClearAll();
     for (QLabel* l : lblPatInfo) l->clear();
     txtAcctNum->clear();
@@ -224,7 +222,8 @@ void frmEntryOP::loadVisit(const QString& id) {
     txtAcctNum->setText(op.AccountNumber);
     OPDAccountNumber = op.AccountNumber;
     lblAccount->setText(op.AccountName);
-    accept(op.OPDNumber.trimmed(), op.HospitalNumber, op.PatientName);
+    accept({op.OPDNumber.trimmed(), op.HospitalNumber, op.PatientName, QStringLiteral("OPD"), op.AccountNumber,
+            op.Doctor, op.Age, op.Sex.left(1), QString(), op.AccountName, QString()});
     showPriceIndicator();
 }
 
@@ -242,22 +241,21 @@ void frmEntryOP::loadMasterPatient(const QString& hospitalNumber) {
     lblPatInfo[2]->setText(patient.Sex.left(1));
     lblPatInfo[3]->setText(patient.Age);
     txtAcctNum->setText(patient.MasterAccountCode);
+    accept({kWalkIn, patient.HospitalNumber, patient.PatientName, QStringLiteral("OPD"), patient.MasterAccountCode,
+            QString(), patient.Age, patient.Sex.left(1), QString(), QString(), QString()});
     // An employee account found by the account lookup refuses the patient too.
     if (!txtAcctNum->text().trimmed().isEmpty() && !lookUpAccount()) {
         forgetPatient();
         txtIDNum->clear();
         return;
     }
-    accept(kWalkIn, patient.HospitalNumber, patient.PatientName);
     IsNewOPD = true;
 }
 
-void frmEntryOP::accept(const QString& key, const QString& hospitalNumber, const QString& name) {
-    m_key = key;
-    m_patientName = name;
-    m_hospitalNumber = hospitalNumber;
+void frmEntryOP::accept(const WindowPatient& patient) {
+    m_patient = patient;
     setLocation(gLocationID);
-    lblChargeSlip->setText(DocumentNumber(DocumentKind::ChargeSlip, key).forecast());
+    lblChargeSlip->setText(DocumentNumber(DocumentKind::ChargeSlip, patient.patientId).forecast());
     grdItemList->setEnabled(true);
     grdItemList->setCurrentCell(0, mcol::Code);
     grdItemList->setFocus();
@@ -287,6 +285,8 @@ bool frmEntryOP::lookUpAccount() {
     }
     txtAcctNum->setText(gCompany->CompanyCode);
     lblAccount->setText(gCompany->CompanyName);
+    m_patient.account = gCompany->CompanyCode;
+    m_patient.accountName = gCompany->CompanyName;
     showPriceIndicator();
     if (grdItemList->isEnabled()) grdItemList->setFocus();
     return true;
@@ -303,30 +303,36 @@ void frmEntryOP::showPriceIndicator() {
 
 void frmEntryOP::tmrPrice_Timer() { lblPrice->setVisible(!lblPrice->isVisible()); }
 
-QString frmEntryOP::patientName() const { return m_patientName.trimmed(); }
+QString frmEntryOP::patientName() const { return m_patient.name.trimmed(); }
 
 bool frmEntryOP::stillChargeable() const {
-    if (m_key == kWalkIn || IsOPDChargeOkay(m_key) || HasOPDLateCharges(m_key)) return true;
+    if (m_patient.patientId == kWalkIn || IsOPDChargeOkay(m_patient.patientId) ||
+        HasOPDLateCharges(m_patient.patientId))
+        return true;
     Prompt::message(QStringLiteral("The Patient's account is not open for Late Charges. Kindly coordinate with the "
                                    "PARS Section!"),
                     QStringLiteral("MESSAGE"), Prompt::Icon::Information);
     return false;
 }
 
-void frmEntryOP::setDoctorLabel(const QString& text) { lblDoctor->setText(text); }
+void frmEntryOP::setDoctorLabel(const QString& text) {
+    m_patient.doctor = text;
+    lblDoctor->setText(text);
+}
 
-QString frmEntryOP::doctorLabel() const { return lblDoctor->text(); }
+QString frmEntryOP::doctorLabel() const { return m_patient.doctor; }
 
 PricingContext frmEntryOP::priceContext() const {
-    return PricingContext::forVisit(PricedEntry::ManualPosting, m_key, IsForOutPrice(txtAcctNum->text()), LocationID());
+    return PricingContext::forVisit(PricedEntry::ManualPosting, m_patient.patientId, IsForOutPrice(txtAcctNum->text()),
+                                    LocationID());
 }
 
 ManualPostingHeader frmEntryOP::postingHeader() const {
     ManualPostingHeader h;
-    h.hospitalNumber = m_hospitalNumber.trimmed();
+    h.hospitalNumber = m_patient.hospitalNumber.trimmed();
     // A walk-in is given its visit id by the stock card at the first line; every line follows it.
-    h.patientId = m_key == kWalkIn ? QStringLiteral("NEWOPD") : m_key;
-    h.numberKey = m_key;
+    h.patientId = m_patient.patientId == kWalkIn ? QStringLiteral("NEWOPD") : m_patient.patientId;
+    h.numberKey = m_patient.patientId;
     h.roomNumber = QStringLiteral("OPD");
     h.doctorCode = txtDocCode->text().trimmed();
     h.locationId = LocationID();
@@ -341,23 +347,23 @@ void frmEntryOP::PrintChargeSlip(const QString& number, const QString& postedId)
         scope.line(100);
         ReportPtr report = Report::open(ResolveReportPath(QStringLiteral("OPDChargeSlip.rpt")));
         const QHash<QString, QString> values{
-            {QStringLiteral("NAME"), lblPatInfo[0]->text().trimmed()},
+            {QStringLiteral("NAME"), m_patient.name.trimmed()},
             {QStringLiteral("ADMNUM"), postedId},
-            {QStringLiteral("HOSPNUM"), lblPatInfo[1]->text().trimmed()},
-            {QStringLiteral("ROOM"), lblDoctor->text().trimmed()},
+            {QStringLiteral("HOSPNUM"), m_patient.hospitalNumber.trimmed()},
+            {QStringLiteral("ROOM"), m_patient.doctor.trimmed()},
             {QStringLiteral("ENCODER"), gUserName},
             {QStringLiteral("ISSUEDBY"), QString()},
             {QStringLiteral("TRANSTYPE"), QStringLiteral("MP")},
             {QStringLiteral("ACCOUNT"),
-             QStringLiteral("(") + txtAcctNum->text().trimmed() + QStringLiteral(")") + lblAccount->text().trimmed()},
+             QStringLiteral("(") + m_patient.account.trimmed() + QStringLiteral(")") + m_patient.accountName.trimmed()},
             {QStringLiteral("INPUTUSERID"), gUserCode},
             {QStringLiteral("REFNUM"), number},
             {QStringLiteral("@REFNUMBER"), number},
             {QStringLiteral("@IDNUM"), postedId},
             {QStringLiteral("@VARUSERID"), gUserCode},
             {QStringLiteral("STATION"), QString()},
-            {QStringLiteral("AGE"), lblPatInfo[3]->text().trimmed()},
-            {QStringLiteral("SEX"), lblPatInfo[2]->text().trimmed()},
+            {QStringLiteral("AGE"), m_patient.age.trimmed()},
+            {QStringLiteral("SEX"), m_patient.sex.trimmed()},
             {QStringLiteral("HOSPITALNAME"), gHospitalName},
             {QStringLiteral("HOSPITALADDRESS"), gHospitalAddress},
             {QStringLiteral("POSITION"), gUserPosition}};

@@ -1,5 +1,6 @@
 #pragma once
 #include "posting/ManualEntry.h"
+#include "shared/entry/WindowPatient.h"
 
 #include <QMap>
 #include <QVector>
@@ -46,7 +47,7 @@ public:
     void ClearAll() override;
 
 protected:
-    QString patientKey() const override { return m_key; }
+    QString patientKey() const override { return m_patient.patientId; }
     QString patientName() const override;
     QLineEdit* idBox() const override { return txtIDNum; }
     void setDoctorLabel(const QString& text) override;
@@ -67,11 +68,10 @@ private:
     // The account lookup; false when the account belongs to the employee window.
     bool lookUpAccount();
     void showPriceIndicator();
-    void accept(const QString& key, const QString& hospitalNumber, const QString& name);
+    void accept(const WindowPatient& patient);
 
-    QString m_patientName;
-    QString m_key;  // the accepted visit number, or "NEW" for a walk-in; empty while none
-    QString m_hospitalNumber;
+    // The accepted visit (its number, or "NEW" for a walk-in); empty while none.
+    WindowPatient m_patient;
 };
 
 }  // namespace tablora

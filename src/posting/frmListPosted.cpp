@@ -16,10 +16,8 @@
 
 namespace tablora {
 
-QString frmListPosted::IDNum;
-QString frmListPosted::ReprintRemarks;
-
-frmListPosted::frmListPosted(QWidget* parent) : PatientPostedList(PostedListVariant::inPatient(), parent) {
+frmListPosted::frmListPosted(const QString& admissionNumber, QWidget* parent)
+    : PatientPostedList(PostedListVariant::inPatient(), admissionNumber, parent) {
     auto* header = new QGridLayout(fraPatInfo);
     const QStringList captions{QStringLiteral("Hospital No."), QStringLiteral("Name"),     QStringLiteral("Doctor"),
                                QStringLiteral("Station"),      QStringLiteral("Room No."), QStringLiteral("Age"),
@@ -51,8 +49,7 @@ frmListPosted::frmListPosted(QWidget* parent) : PatientPostedList(PostedListVari
 }
 
 void frmListPosted::ShowFor(const QString& admissionNumber) {
-    IDNum = admissionNumber;
-    frmListPosted window;
+    frmListPosted window(admissionNumber);
     Prompt::exec(&window);
 }
 

@@ -8,19 +8,14 @@ namespace tablora {
 class frmListPosted : public PatientPostedList {
     Q_OBJECT
 public:
-    explicit frmListPosted(QWidget* parent = nullptr);
-
-    // Set by the opener: the admission to list; "" opens the window for a search.
-    static QString IDNum;
-    static QString ReprintRemarks;
-    // Sets IDNum and shows the window modally.
+    // The admission to list; "" opens the window for a search.
+    explicit frmListPosted(const QString& admissionNumber = QString(), QWidget* parent = nullptr);
+    // Shows the window modally for the admission.
     static void ShowFor(const QString& admissionNumber);
 
     QCheckBox* chkPatientsMed = nullptr;
 
 protected:
-    QString openingId() const override { return IDNum; }
-    QString& remarks() const override { return ReprintRemarks; }
     bool loadPatient() override;
     void afterPrintList() override;
     void afterReprint() override;

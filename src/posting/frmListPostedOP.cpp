@@ -10,10 +10,8 @@
 
 namespace tablora {
 
-QString frmListPostedOP::IDNum;
-QString frmListPostedOP::ReprintRemarks;
-
-frmListPostedOP::frmListPostedOP(QWidget* parent) : PatientPostedList(PostedListVariant::outPatientVisit(), parent) {
+frmListPostedOP::frmListPostedOP(const QString& opdNumber, QWidget* parent)
+    : PatientPostedList(PostedListVariant::outPatientVisit(), opdNumber, parent) {
     auto* header = new QGridLayout(fraPatInfo);
     auto* caption = new QLabel(QStringLiteral("&OPD No."), fraPatInfo);
     caption->setBuddy(txtFind);
@@ -36,8 +34,7 @@ frmListPostedOP::frmListPostedOP(QWidget* parent) : PatientPostedList(PostedList
 }
 
 void frmListPostedOP::ShowFor(const QString& opdNumber) {
-    IDNum = opdNumber;
-    frmListPostedOP window;
+    frmListPostedOP window(opdNumber);
     Prompt::exec(&window);
 }
 

@@ -8,17 +8,12 @@ namespace tablora {
 class frmListPostedOP : public PatientPostedList {
     Q_OBJECT
 public:
-    explicit frmListPostedOP(QWidget* parent = nullptr);
-
-    // Set by the opener: the visit to list; "" opens the window for a search.
-    static QString IDNum;
-    static QString ReprintRemarks;
-    // Sets IDNum and shows the window modally.
+    // The visit to list; "" opens the window for a search.
+    explicit frmListPostedOP(const QString& opdNumber = QString(), QWidget* parent = nullptr);
+    // Shows the window modally for the visit.
     static void ShowFor(const QString& opdNumber);
 
 protected:
-    QString openingId() const override { return IDNum; }
-    QString& remarks() const override { return ReprintRemarks; }
     bool loadPatient() override;
 };
 

@@ -5,7 +5,6 @@
 #include "platform/AppError.h"
 #include "platform/Numbers.h"
 #include "platform/Prompt.h"
-#include "platform/RunState.h"
 #include "reports/ReportPainter.h"
 #include "reports/frmReportViewer.h"
 #include "reports/frmReportViewervbModal.h"
@@ -16,13 +15,10 @@
 
 namespace tablora {
 
-ReportPtr gCurrentReport;
-
 namespace {
 
 QString g_reportsFolder;
 QString g_programFolder;
-const ClearedWithRun g_cleared([] { gCurrentReport.reset(); });
 
 }  // namespace
 
@@ -77,60 +73,59 @@ void logOnTables(Report& report, const QString& defaultDatabase) {
     }
 }
 
-namespace {
-// The templates' page headers name the hospital, whichever opener filled them.
-void openUnderHospital(const QString& path) {
-    gCurrentReport = Report::open(path);
-    gCurrentReport->setHeaderText(1, gHospitalName);
-    gCurrentReport->setHeaderText(2, gHospitalAddress);
+ReportPtr openUnderHospital(const QString& path) {
+    ReportPtr report = Report::open(path);
+    report->setHeaderText(1, gHospitalName);
+    report->setHeaderText(2, gHospitalAddress);
+    return report;
 }
-}  // namespace
 
-void OpenReportWithParameters(const QString& path, const QVariantList& values) {
+ReportPtr OpenReportWithParameters(const QString& path, const QVariantList& values) {
     try {
-        gCurrentReport.reset();
-        openUnderHospital(path);
-        logOnTables(*gCurrentReport, QStringLiteral("INVENTORY"));
-        for (int i = 0; i < gCurrentReport->parameterCount() && i < values.size(); ++i)
-            gCurrentReport->setValue(i, values[i]);
+        ReportPtr report = openUnderHospital(path);
+        logOnTables(*report, QStringLiteral("INVENTORY"));
+        for (int i = 0; i < report->parameterCount() && i < values.size(); ++i) report->setValue(i, values[i]);
+        return report;
     } catch (...) {
         Prompt::message(describeCurrentException(), QStringLiteral("Tablora"), Prompt::Icon::None);
+        return {};
     }
 }
 
-void OpenReportWithNamedParameters(const QString& path, const QString& databaseName, const QVariantMap& values) {
+ReportPtr OpenReportWithNamedParameters(const QString& path, const QString& databaseName, const QVariantMap& values) {
     if (!QFileInfo::exists(path))
         throw AppError(kFileNotFoundCode, QStringLiteral("Tablora"),
                        QStringLiteral("File not found: ") + path +
                            QStringLiteral(". Contact EDP/IT/Helpdesk to install this file."));
-    openUnderHospital(path);
-    logOnTables(*gCurrentReport, databaseName);
-    for (int i = 0; i < gCurrentReport->parameterCount() && i < values.size(); ++i) {
-        const ParamField& field = gCurrentReport->parameter(i);
+    ReportPtr report = openUnderHospital(path);
+    logOnTables(*report, databaseName);
+    for (int i = 0; i < report->parameterCount() && i < values.size(); ++i) {
+        const ParamField& field = report->parameter(i);
         const QVariant value = values.value(field.name, QString());
         if (field.kind == ParamKind::Number || field.kind == ParamKind::Integer)
-            gCurrentReport->setValue(i, leadingNumber(value.toString()));
+            report->setValue(i, leadingNumber(value.toString()));
         else
-            gCurrentReport->setValue(i, value);
+            report->setValue(i, value);
     }
+    return report;
 }
 
-void ShowReport(bool showGroupTree, const QString& caption, bool directPrint, bool viewerChoice) {
+void ShowReport(const ReportPtr& report, bool showGroupTree, const QString& caption, bool directPrint,
+                bool viewerChoice) {
     try {
         if (directPrint) {
-            if (gCurrentReport) PrintOut(*gCurrentReport);
-            gCurrentReport.reset();
+            if (report) PrintOut(*report);
             return;
         }
         // The report is read before its window opens, so a failing query shows no empty window.
-        if (gCurrentReport) gCurrentReport->document();
+        if (report) report->document();
         if (viewerChoice) {
-            frmReportViewervbModal viewer;
+            frmReportViewervbModal viewer(report);
             viewer.ShowGroupTree = showGroupTree;
             viewer.setWindowTitle(caption);
             Prompt::exec(&viewer);
         } else {
-            frmReportViewer viewer;
+            frmReportViewer viewer(report);
             viewer.ShowGroupTree = showGroupTree;
             viewer.setWindowTitle(caption);
             Prompt::exec(&viewer);
@@ -139,7 +134,6 @@ void ShowReport(bool showGroupTree, const QString& caption, bool directPrint, bo
         throw;
     } catch (...) {
         // Only this report closes; the program goes on.
-        gCurrentReport.reset();
         Prompt::message(describeCurrentException(), QStringLiteral("Tablora"), Prompt::Icon::Exclamation);
     }
 }
@@ -156,9 +150,9 @@ void PrintCashCMSlip(const QString& orNumber, const QString& adviseNo, const QSt
         scope.line(102);
         const QString path = ResolveReportPath(QStringLiteral("CashCM_Slip.rpt"));
         scope.line(104);
-        OpenReportWithNamedParameters(path, QStringLiteral("INVENTORY"), values);
+        const ReportPtr slip = OpenReportWithNamedParameters(path, QStringLiteral("INVENTORY"), values);
         scope.line(106);
-        ShowReport(false, QString(), false, false);
+        ShowReport(slip, false, QString(), false, false);
     } catch (...) {
         scope.raise();
     }
@@ -223,10 +217,7 @@ void PrintSlipWithPreview(const ReportPtr& report, int copies) {
     bool printedFromPreview = false;
     if (GetPharmaSwitch(QStringLiteral("16"))) {
         if (GetPharmaSwitch(QStringLiteral("28"))) PrintOut(*report);
-        frmView& view = frmView::instance();
-        view.LoadReport(report);
-        Prompt::exec(&view);
-        printedFromPreview = view.clickedPrint;
+        printedFromPreview = frmView::previewPrinted(report);
     }
     if (!printedFromPreview) PrintCopies(*report, copies);
 }

@@ -10,9 +10,6 @@ namespace tablora {
 // Error code of a template found nowhere (application base + 1).
 constexpr qint64 kFileNotFoundCode = -2147221503;  // 0x80040001
 
-// The report the shared report operations open and the viewer windows show.
-extern ReportPtr gCurrentReport;
-
 // Where templates are looked for: the program folder's "Reports" folder
 // (tests point it at the source tree's reports folder) and the program folder.
 void setReportFolders(const QString& reportsFolder, const QString& programFolder);
@@ -32,16 +29,19 @@ QString logOnDatabase(const QString& location, const QString& defaultDatabase);
 // Points every table of the report at its database (location "db.owner.table").
 void logOnTables(Report& report, const QString& defaultDatabase);
 
-// Opens a template into gCurrentReport and fills its fields by position;
-// an error is shown with its description and the caller goes on.
-void OpenReportWithParameters(const QString& path, const QVariantList& values);
-// Opens a template into gCurrentReport and fills its fields by their exact
-// names; numeric fields take the number their text starts with. Errors pass on.
-void OpenReportWithNamedParameters(const QString& path, const QString& databaseName, const QVariantMap& values);
-// Shows gCurrentReport in a viewer window (frmReportViewervbModal when
-// viewerChoice, else frmReportViewer), or prints it at once. An error (a
-// failing query, a failed print) is shown and releases the report; the caller goes on.
-void ShowReport(bool showGroupTree, const QString& caption, bool directPrint = false, bool viewerChoice = false);
+// Opens a template with the hospital's name and address in its page headers.
+ReportPtr openUnderHospital(const QString& path);
+// Opens a template and fills its fields by position; an error is shown with
+// its description and gives no report, and the caller goes on.
+ReportPtr OpenReportWithParameters(const QString& path, const QVariantList& values);
+// Opens a template and fills its fields by their exact names; numeric fields
+// take the number their text starts with. Errors pass on.
+ReportPtr OpenReportWithNamedParameters(const QString& path, const QString& databaseName, const QVariantMap& values);
+// Shows the report in a viewer window (frmReportViewervbModal when
+// viewerChoice, else frmReportViewer), or prints it at once. An error (a failing query, a failed print) is shown and
+// releases the report; the caller goes on.
+void ShowReport(const ReportPtr& report, bool showGroupTree, const QString& caption, bool directPrint = false,
+                bool viewerChoice = false);
 // Fills and shows the cash credit-advice slip.
 void PrintCashCMSlip(const QString& orNumber, const QString& adviseNo, const QString& remarks);
 

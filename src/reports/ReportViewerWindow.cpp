@@ -1,14 +1,14 @@
 #include "reports/ReportViewerWindow.h"
 #include "platform/WindowFont.h"
 #include "reports/ReportPreview.h"
-#include "reports/ReportService.h"
 
 #include <QFont>
 #include <QVBoxLayout>
 
 namespace tablora {
 
-ReportViewerWindow::ReportViewerWindow(const QString& name, bool fitToWidth, QWidget* parent) : QDialog(parent) {
+ReportViewerWindow::ReportViewerWindow(const QString& name, ReportPtr report, bool fitToWidth, QWidget* parent)
+    : QDialog(parent), m_report(std::move(report)) {
     setObjectName(name);
     setWindowTitle(QStringLiteral("Form1"));
     setFont(windowFont());
@@ -23,13 +23,13 @@ ReportViewerWindow::ReportViewerWindow(const QString& name, bool fitToWidth, QWi
 ReportViewerWindow::~ReportViewerWindow() = default;
 
 void ReportViewerWindow::showEvent(QShowEvent* event) {
-    CRViewer1->setReport(gCurrentReport);
+    CRViewer1->setReport(m_report);
     CRViewer1->setGroupTreeVisible(ShowGroupTree);
     QDialog::showEvent(event);
 }
 
 void ReportViewerWindow::done(int result) {
-    gCurrentReport.reset();
+    m_report.reset();
     QDialog::done(result);
 }
 

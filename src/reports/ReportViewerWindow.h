@@ -1,11 +1,13 @@
 #pragma once
+#include "reports/Report.h"
+
 #include <QDialog>
 
 namespace tablora {
 
 class ReportPreview;
 
-// A maximised window showing the shared report gCurrentReport; closing it
+// A maximised window showing the report it was made with; closing it
 // releases that report. The two viewer windows differ only in the zoom.
 class ReportViewerWindow : public QDialog {
     Q_OBJECT
@@ -15,9 +17,12 @@ public:
     ReportPreview* CRViewer1 = nullptr;
 
 protected:
-    ReportViewerWindow(const QString& name, bool fitToWidth, QWidget* parent);
+    ReportViewerWindow(const QString& name, ReportPtr report, bool fitToWidth, QWidget* parent);
     void showEvent(QShowEvent* event) override;
     void done(int result) override;
+
+private:
+    ReportPtr m_report;
 };
 
 }  // namespace tablora

@@ -83,11 +83,12 @@ void frmAuditTrail::cmdShow_Click() {
 void frmAuditTrail::cmdPrint_Click() {
     runShowingError([this] {
         QApplication::setOverrideCursor(Qt::WaitCursor);
-        OpenReportWithParameters(ResolveReportPath(QStringLiteral("rptAuditTrail.rpt")),
-                                 {gHospitalName.trimmed(), gHospitalAddress.trimmed(), txtUserID->text().trimmed(),
-                                  reportDateText(txtStartDate->date()), reportDateText(txtEndDate->date()), kModule});
+        const ReportPtr logs = OpenReportWithParameters(
+            ResolveReportPath(QStringLiteral("rptAuditTrail.rpt")),
+            {gHospitalName.trimmed(), gHospitalAddress.trimmed(), txtUserID->text().trimmed(),
+             reportDateText(txtStartDate->date()), reportDateText(txtEndDate->date()), kModule});
         QApplication::restoreOverrideCursor();
-        ShowReport(false, QStringLiteral("Audit Trail Logs"), false, false);
+        ShowReport(logs, false, QStringLiteral("Audit Trail Logs"), false, false);
     });
 }
 

@@ -173,8 +173,8 @@ void frmEmployeeReport::optOptions_Click(int index) {
     runShowingError([this] {
         const QString file = chkBC->isChecked() ? QStringLiteral("EmployeeMedBC_Summary.rpt")
                                                 : QStringLiteral("EmployeeMed_Summary.rpt");
-        OpenReportWithParameters(ResolveReportPath(file), reportValues());
-        ShowReport(true, QStringLiteral("Employee Medicines"), false, true);
+        ShowReport(OpenReportWithParameters(ResolveReportPath(file), reportValues()), true,
+                   QStringLiteral("Employee Medicines"), false, true);
     });
 }
 

@@ -67,11 +67,11 @@ void frmReportFilter::cmdItemSearch_Click() {
     frmItemLookup& lookup = frmItemLookup::instance();
     lookup.setLocationCode(gLocationID);
     lookup.SearchString = txtItemCode->text();
-    const QString code = lookup.Show();
-    if (code.isEmpty()) return;
-    m_resolvedCode = code;
-    txtItemCode->setText(code);
-    txtItemName->setText(lookup.ItemName);
+    const frmItemLookup::Item item = lookup.Show();
+    if (item.code.isEmpty()) return;
+    m_resolvedCode = item.code;
+    txtItemCode->setText(item.code);
+    txtItemName->setText(item.name);
 }
 
 void frmReportFilter::cmdOK_Click() {

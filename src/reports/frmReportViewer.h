@@ -6,8 +6,8 @@ namespace tablora {
 class frmReportViewer : public ReportViewerWindow {
     Q_OBJECT
 public:
-    explicit frmReportViewer(QWidget* parent = nullptr)
-        : ReportViewerWindow(QStringLiteral("frmReportViewer"), true, parent) {}
+    explicit frmReportViewer(ReportPtr report, QWidget* parent = nullptr)
+        : ReportViewerWindow(QStringLiteral("frmReportViewer"), std::move(report), true, parent) {}
 };
 
 }  // namespace tablora

@@ -6,8 +6,8 @@ namespace tablora {
 class frmReportViewervbModal : public ReportViewerWindow {
     Q_OBJECT
 public:
-    explicit frmReportViewervbModal(QWidget* parent = nullptr)
-        : ReportViewerWindow(QStringLiteral("frmReportViewervbModal"), false, parent) {}
+    explicit frmReportViewervbModal(ReportPtr report, QWidget* parent = nullptr)
+        : ReportViewerWindow(QStringLiteral("frmReportViewervbModal"), std::move(report), false, parent) {}
 };
 
 }  // namespace tablora

@@ -272,7 +272,7 @@ void frmStockCard::txtProdCode_Validate() {
     lookup.setLocationName(cboLocation->currentText());
     lookup.setLocationCode(locationTag);
     lookup.SearchString = txtProdCode->text();
-    txtProdCode->setText(lookup.Show());
+    txtProdCode->setText(lookup.Show().code);
     // The chosen item fills the header as the window comes back.
     if (!txtProdCode->text().isEmpty()) loadHeader();
 }
@@ -315,14 +315,14 @@ void frmStockCard::cmdPrint_Click() {
         const QString item = txtProdCode->text().trimmed();
         const QString start = reportDateText(txtStartDate->date());
         const QString end = reportDateText(txtEndDate->date());
-        if (chkTabular->isChecked())
-            OpenReportWithParameters(ResolveReportPath(QStringLiteral("StockCardReport.rpt")),
-                                     {location, item, start, end});
-        else
-            OpenReportWithParameters(ResolveReportPath(QStringLiteral("rptStockCard.rpt")),
-                                     {location, txtStartDate->date(), txtEndDate->date(), item});
+        const ReportPtr card = chkTabular->isChecked()
+                                   ? OpenReportWithParameters(ResolveReportPath(QStringLiteral("StockCardReport.rpt")),
+                                                              {location, item, start, end})
+                                   : OpenReportWithParameters(
+                                         ResolveReportPath(QStringLiteral("rptStockCard.rpt")),
+                                         {location, txtStartDate->date(), txtEndDate->date(), item});
         QApplication::restoreOverrideCursor();
-        ShowReport(false, QStringLiteral("Stock Card"), false, false);
+        ShowReport(card, false, QStringLiteral("Stock Card"), false, false);
     });
 }
 

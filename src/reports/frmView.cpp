@@ -102,6 +102,13 @@ frmView::frmView(QWidget* parent) : QDialog(parent) {
 
 frmView::~frmView() = default;
 
+bool frmView::previewPrinted(const ReportPtr& slip) {
+    frmView& view = instance();
+    view.LoadReport(slip);
+    Prompt::exec(&view);
+    return view.clickedPrint();
+}
+
 void frmView::LoadReport(ReportPtr report) {
     m_handedOver = std::move(report);
     WhatReport = 999;
@@ -131,7 +138,7 @@ void frmView::showEvent(QShowEvent* event) {
 
 bool frmView::Form_Load() {
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    clickedPrint = false;
+    m_clickedPrint = false;
     m_exportFlag = false;
     m_templatePath.clear();
     const CatalogueEntry* entry = findCatalogueEntry(WhatReport);
@@ -228,7 +235,7 @@ void frmView::cmdPrint_Click() {
         CRViewer1->PrintReport();
     });
     if (!printed) return;
-    clickedPrint = true;
+    m_clickedPrint = true;
     accept();
 }
 

@@ -53,8 +53,10 @@ public:
 
     // Keeps a report the caller built; the next showing previews it.
     void LoadReport(ReportPtr report);
+    // Previews a slip the caller built in the shared window; whether the user printed it there.
+    static bool previewPrinted(const ReportPtr& slip);
     // True once the user printed with the Print button; kept after closing.
-    bool clickedPrint = false;
+    bool clickedPrint() const { return m_clickedPrint; }
 
     ReportPreview* CRViewer1 = nullptr;
     QPushButton* cmdPrint = nullptr;
@@ -76,6 +78,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    bool m_clickedPrint = false;
     bool Form_Load();
     void OpenReport();
     void OpenCatalogueEntry(qint16 code);

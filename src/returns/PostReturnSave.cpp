@@ -12,6 +12,7 @@
 #include "returns/frmPostReturn.h"
 #include "shared/entry/EntryLines.h"
 #include "shared/entry/GridCellEditor.h"
+#include "shared/entry/PostingSequence.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -78,22 +79,27 @@ bool frmPostReturn::SaveSuccessfull(bool print) {
         if (!checkLines()) return false;
         scope.line(102);
         StationReturnPosting posting(*lines, {IDNum.trimmed(), HospNum.trimmed(), txtCMSlip->text().trimmed(),
-                                              m_doctorCode, m_roomNumber, txtRemarks->toPlainText()});
+                                              m_doctorCode, m_patient.roomNumber, txtRemarks->toPlainText()});
         const bool someReturned = posting.markReturned();
         if (Prompt::message(QStringLiteral("Save Entries?"), QStringLiteral("Tablora"), Prompt::Icon::Question,
                             Prompt::Buttons::OkCancel) != Prompt::Answer::Ok)
             return false;
         scope.line(104);
-        StationReturnPosting::Outcome outcome;
-        {
-            UnitOfWork work(db());
+        StationReturnPosting::Outcome outcome = StationReturnPosting::Outcome::Refused;
+        PostingSteps steps;
+        steps.post = [&] {
             outcome = posting.post(m_removed);
-            if (outcome == StationReturnPosting::Outcome::Refused) return refuse(posting);
-            if (print && outcome == StationReturnPosting::Outcome::Posted)
+            return outcome != StationReturnPosting::Outcome::Refused;
+        };
+        steps.postedAny = [&] { return outcome == StationReturnPosting::Outcome::Posted; };
+        // Lines removed from the request are kept removed even when nothing else was returned.
+        steps.commitWithoutLines = true;
+        if (print)
+            steps.record = [&] {
                 fillCreditMemoPrint(gUserCode, IDNum.trimmed(), posting.number(), *lines, posting.postedRows(),
                                     txtRemarks->toPlainText());
-            work.commit();
-        }
+            };
+        if (runPosting(steps) == PostingResult::Refused) return refuse(posting);
         scope.line(106);
         if (outcome == StationReturnPosting::Outcome::Posted) txtCMSlip->setText(posting.number() + u' ');
         if (someReturned) inform(QStringLiteral("Some items are already returned."));
@@ -123,10 +129,10 @@ bool frmPostReturn::refuse(const StationReturnPosting& posting) {
 }
 
 void frmPostReturn::printSlip(const QString& number) {
-    const QList<QPair<QString, QString>> values{{QStringLiteral("NAME"), txtPatientName->text().trimmed()},
-                                                {QStringLiteral("ADMNUM"), IDNum.trimmed()},
-                                                {QStringLiteral("ROOM"), lblPatInfo[4]->text().trimmed()},
-                                                {QStringLiteral("HOSPNUM"), txtHospnum->text().trimmed()},
+    const QList<QPair<QString, QString>> values{{QStringLiteral("NAME"), m_patient.name},
+                                                {QStringLiteral("ADMNUM"), m_patient.patientId},
+                                                {QStringLiteral("ROOM"), m_patient.roomShown.trimmed()},
+                                                {QStringLiteral("HOSPNUM"), m_patient.hospitalNumber},
                                                 {QStringLiteral("RECEIVED"), gUserName.trimmed()},
                                                 {QStringLiteral("ENCODER"), gUserName.trimmed()},
                                                 {QStringLiteral("INPUTUSERID"), gUserCode.trimmed()},

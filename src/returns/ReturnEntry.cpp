@@ -27,7 +27,7 @@ namespace tablora {
 void frmReturn::cmdEntry_Click() {
     reportAndEnd(handler("cmdEntry_Click"), [this](ErrorScope& s) {
         s.line(100);
-        if (m_patient.id.isEmpty() || !lines->isLine(flexMSEntry->Row())) return;
+        if (m_patient.patientId.isEmpty() || !lines->isLine(flexMSEntry->Row())) return;
         const int column = flexMSEntry->Col();
         if (column == rcol::ChargeSlip)
             lookupChargeSlip();
@@ -39,7 +39,7 @@ void frmReturn::cmdEntry_Click() {
 }
 
 void frmReturn::lookupChargeSlip() {
-    const QString slip = gChargeSlipList->ShowList(m_patient.id, labelText(m_twin.labels.name)).trimmed();
+    const QString slip = gChargeSlipList->ShowList(m_patient.patientId, m_patient.name).trimmed();
     EntryLine fresh;
     fresh.chargeSlip = slip;
     lines->setLine(flexMSEntry->Row(), fresh);
@@ -53,16 +53,16 @@ void frmReturn::lookupItem() {
     QString code = txtEntry->text().trimmed();
     QString slip = line.chargeSlip.trimmed();
     double issued = line.requested.value_or(0);
-    if (gDrug->Drug.QuantityIssued(m_patient.id, code) == 0) {
+    if (gDrug->Drug.QuantityIssued(m_patient.patientId, code) == 0) {
         if (!code.isEmpty())
             Prompt::message(QStringLiteral("That medicine was not posted to the patient."), QStringLiteral("Tablora"),
                             Prompt::Icon::Information);
         IssuedMedsService& issuedMeds = *gIssuedMeds;
         if (slip.isEmpty()) {
-            code = issuedMeds.ListIssuedbyDrugs(m_patient.id);
+            code = issuedMeds.ListIssuedbyDrugs(m_patient.patientId);
             slip = issuedMeds.Chargeslip.trimmed();
         } else {
-            code = issuedMeds.ShowList(m_patient.id, slip, labelText(m_twin.labels.name));
+            code = issuedMeds.ShowList(m_patient.patientId, slip, m_patient.name);
         }
         issued = issuedMeds.IssuedQuantity;
         txtEntry->setText(code);
@@ -98,7 +98,7 @@ void frmReturn::fillItem(int row, const QString& slip, double issued) {
     const QString code = drug.DrugCode.trimmed();
     const double unitPrice = issued > 0 ? leadingNumber(GetActualAmount(slip, code))
                                         : lines->line(row).unitPrice.value_or(0);
-    const double returnable = returnableQuantity(m_patient.id, slip, code);
+    const double returnable = returnableQuantity(m_patient.patientId, slip, code);
     const QString brand = m_twin.inPatient ? GetBrandName(code) : QString();
     lines->edit(row, [&](EntryLine& l) {
         l.chargeSlip = slip;
@@ -130,11 +130,11 @@ void frmReturn::commitQuantity(const QString& typed) {
     reportAndEnd(handler("txtEntry_DblClick"), [&](ErrorScope& s) {
         s.line(100);
         const int row = flexMSEntry->Row();
-        if (m_patient.id.isEmpty() || !lines->isLine(row)) return;
+        if (m_patient.patientId.isEmpty() || !lines->isLine(row)) return;
         const EntryLine& line = lines->line(row);
         double quantity = 0;
         const ReturnQuantity check = checkReturnQuantity(
-            typed, returnableQuantity(m_patient.id, line.chargeSlip, line.itemCode), &quantity);
+            typed, returnableQuantity(m_patient.patientId, line.chargeSlip, line.itemCode), &quantity);
         s.line(102);
         if (check != ReturnQuantity::Accepted) {
             ShowInfo(returnQuantityMessage(check));

@@ -84,14 +84,13 @@ bool frmReturn::findInPatient(const QString& typed) {
     }
     QString approver;
     if (p.BilledDate.trimmed() != QLatin1String("01/01/1900") && !p.BilledDate.trimmed().isEmpty()) {
-        frmDeletePassword access(this);
-        Prompt::exec(&access);
-        if (!access.OKCharge) {
+        const std::optional<QString> supervisor = frmDeletePassword::ask(this);
+        if (!supervisor) {
             inform(QStringLiteral("Patient bill is closed.  You are not allowed to enter charges."),
                    QStringLiteral("MESSAGE"));
             return false;
         }
-        approver = access.VerifyID;
+        approver = *supervisor;
     } else if (IsCleared(p.AdmissionNumber)) {
         inform(QStringLiteral("The Patient is already cleared.  Please verify with Billing section."),
                QStringLiteral("MESSAGE"));
@@ -110,7 +109,9 @@ bool frmReturn::findInPatient(const QString& typed) {
     setLabel(at.room, blank(p.RoomNumber + QStringLiteral(" - ") + p.Room));
     setLabel(at.age, blank(p.Age));
     setLabel(at.sex, blank(p.Sex.left(1)));
-    m_patient = {p.AdmissionNumber.trimmed(), p.HospitalNumber.trimmed(), p.RoomNumber.trimmed()};
+    m_patient = admittedPatient(p, p.RoomNumber + QStringLiteral(" - ") + p.Room);
+    for (QString* value : {&m_patient.patientId, &m_patient.hospitalNumber, &m_patient.name, &m_patient.roomNumber})
+        *value = value->trimmed();
     m_verifierId = approver;
     return true;
 }
@@ -141,7 +142,17 @@ bool frmReturn::findOutPatient(const QString& typed) {
     setLabel(at.doctor, blank(op.Doctor));
     setLabel(at.age, blank(op.Age));
     setLabel(at.sex, blank(op.Sex.left(1)));
-    m_patient = {op.OPDNumber.trimmed(), op.HospitalNumber.trimmed(), QStringLiteral("OPD")};
+    m_patient = {op.OPDNumber.trimmed(),
+                 op.HospitalNumber.trimmed(),
+                 op.PatientName.trimmed(),
+                 QStringLiteral("OPD"),
+                 op.AccountNumber,
+                 op.Doctor,
+                 op.Age,
+                 op.Sex.left(1),
+                 QString(),
+                 op.AccountName,
+                 QString()};
     m_verifierId.clear();
     return true;
 }

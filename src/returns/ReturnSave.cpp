@@ -16,6 +16,7 @@
 #include "shared/entry/EntryLines.h"
 #include "shared/entry/EntryLookup.h"
 #include "shared/entry/GridCellEditor.h"
+#include "shared/entry/PostingSequence.h"
 #include "shared/entry/SaveChecks.h"
 #include "suite/DrugService.h"
 
@@ -63,12 +64,15 @@ bool frmReturn::checkEntry() {
 }
 
 ReturnPosting::Outcome frmReturn::postLines(ReturnPosting& posting, bool print) {
-    UnitOfWork work(db());
-    const ReturnPosting::Outcome outcome = posting.post();
     // Anything short of a posting leaves nothing behind.
-    if (outcome != ReturnPosting::Outcome::Posted) return outcome;
-    if (print) posting.fillCreditMemoPrint(gHostID);
-    work.commit();
+    ReturnPosting::Outcome outcome = ReturnPosting::Outcome::Refused;
+    PostingSteps steps;
+    steps.post = [&] {
+        outcome = posting.post();
+        return outcome == ReturnPosting::Outcome::Posted;
+    };
+    if (print) steps.record = [&] { posting.fillCreditMemoPrint(gHostID); };
+    runPosting(steps);
     return outcome;
 }
 
@@ -94,9 +98,9 @@ void frmReturn::afterSave(const ReturnPosting& posting) {
 }
 
 void frmReturn::printSlip(const QString& number) {
-    QList<QPair<QString, QString>> values{{QStringLiteral("NAME"), labelText(m_twin.labels.name)},
-                                          {QStringLiteral("ADMNUM"), m_patient.id},
-                                          {QStringLiteral("HOSPNUM"), labelText(m_twin.labels.hospitalNumber)},
+    QList<QPair<QString, QString>> values{{QStringLiteral("NAME"), m_patient.name},
+                                          {QStringLiteral("ADMNUM"), m_patient.patientId},
+                                          {QStringLiteral("HOSPNUM"), m_patient.hospitalNumber},
                                           {QStringLiteral("RECEIVED"), gUserName.trimmed()},
                                           {QStringLiteral("ENCODER"), gUserName.trimmed()},
                                           {QStringLiteral("INPUTUSERID"), gHostID.trimmed()},
@@ -104,7 +108,7 @@ void frmReturn::printSlip(const QString& number) {
                                           {QStringLiteral("HOSPITALNAME"), gHospitalName},
                                           {QStringLiteral("HOSPITALADDRESS"), gHospitalAddress},
                                           {QStringLiteral("POSITION"), gUserPosition}};
-    if (m_twin.roomOnSlip) values.append({QStringLiteral("ROOM"), labelText(m_twin.labels.room)});
+    if (m_twin.roomOnSlip) values.append({QStringLiteral("ROOM"), m_patient.roomShown.trimmed()});
     printReturnSlip(ReturnOrAdjustment == 2 ? m_twin.adjustmentSlip : m_twin.creditMemoSlip, values, number);
 }
 
@@ -117,7 +121,7 @@ void frmReturn::saveCommand(bool print) {
         handler(print ? "cmdPrintSave_Click" : "cmdSave_Click"),
         [&](ErrorScope& s) {
             s.line(100);
-            if (m_patient.id.isEmpty() || !canSave()) return;
+            if (m_patient.patientId.isEmpty() || !canSave()) return;
             QString approver;
             if (!approveSave(this, m_twin.saveChecks.approvalTitle, approver) || !checkEntry()) return;
             // The supervisor of this save approves its lines; without one, whoever opened a closed bill does.
@@ -125,7 +129,7 @@ void frmReturn::saveCommand(bool print) {
             s.line(102);
             ReturnHeader header;
             header.correction = ReturnOrAdjustment == 2;
-            header.patientId = m_patient.id;
+            header.patientId = m_patient.patientId;
             header.hospitalNumber = m_patient.hospitalNumber;
             header.roomNumber = m_patient.roomNumber;
             header.doctorCode = txtDocCode->text().trimmed();

@@ -191,26 +191,32 @@ void frmPostReturn::Form_Load() {
 
 void frmPostReturn::loadPatient() {
     const QString blank = QStringLiteral(" ");
+    m_patient = WindowPatient();
+    m_patient.patientId = IDNum.trimmed();
+    m_patient.hospitalNumber = HospNum.trimmed();
+    m_patient.name = PatientName.trimmed();
     if (isInPatient()) {
         PatientService& p = *gPatient;
         if (!p.LoadInfo(IDNum)) return;
-        lblPatInfo[1]->setText(blank + p.StationID + QStringLiteral(" - ") + p.Station);
+        m_patient.station = p.StationID + QStringLiteral(" - ") + p.Station;
+        m_patient.roomNumber = p.RoomNumber.trimmed();
+        m_patient.roomShown = p.RoomNumber + QStringLiteral(" - ") + p.Room;
+        lblPatInfo[1]->setText(blank + m_patient.station);
         lblPatInfo[3]->setText(blank + p.Doctor);
-        lblPatInfo[4]->setText(blank + p.RoomNumber + QStringLiteral(" - ") + p.Room);
+        lblPatInfo[4]->setText(blank + m_patient.roomShown);
         lblPatInfo[7]->setText(blank + p.Age);
         lblPatInfo[8]->setText(blank + p.Sex.left(1));
         m_doctorCode = p.DoctorID.trimmed();
-        m_roomNumber = p.RoomNumber.trimmed();
         return;
     }
     OutpatientService& op = *gOutpatient;
     if (!op.Search(IDNum)) return;
+    m_patient.roomNumber = m_patient.roomShown = QStringLiteral("OP");
     lblPatInfo[3]->setText(blank + op.Doctor);
-    lblPatInfo[4]->setText(QStringLiteral("OP"));
+    lblPatInfo[4]->setText(m_patient.roomShown);
     lblPatInfo[7]->setText(blank + op.Age);
     lblPatInfo[8]->setText(blank + op.Sex.left(1));
     m_doctorCode = op.DoctorCode.trimmed();
-    m_roomNumber = QStringLiteral("OP");
 }
 
 void frmPostReturn::loadDetails() {

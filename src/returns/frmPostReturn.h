@@ -4,6 +4,7 @@
 #include <QMap>
 #include <QString>
 #include <QVector>
+#include "shared/entry/WindowPatient.h"
 
 class QGroupBox;
 class QLabel;
@@ -79,7 +80,8 @@ private:
     void printSlip(const QString& number);
 
     QString m_doctorCode;
-    QString m_roomNumber;
+    // The patient the opener named, with the room its header shows.
+    WindowPatient m_patient;
     // Request rows of lines the pharmacist removed.
     QList<qint64> m_removed;
 };

@@ -173,7 +173,7 @@ void frmReturn::buildLayout() {
         if (upper != text) txtFind->setText(upper);
         cmdFind->setEnabled(true);
         // Lines chosen for one patient never post under another.
-        if (!m_patient.id.isEmpty()) forgetPatient();
+        if (!m_patient.patientId.isEmpty()) forgetPatient();
     });
     connect(cmdDocCode, &QPushButton::clicked, this, &frmReturn::cmdDocCode_Click);
     connect(txtDocCode, &QLineEdit::returnPressed, this, &frmReturn::cmdDocCode_Click);
@@ -182,11 +182,6 @@ void frmReturn::buildLayout() {
     connect(cmdSave, &QPushButton::clicked, this, &frmReturn::cmdSave_Click);
     connect(cmdPrintSave, &QPushButton::clicked, this, &frmReturn::cmdPrintSave_Click);
     connect(cmdClose, &QPushButton::clicked, this, &frmReturn::cmdClose_Click);
-}
-
-QString frmReturn::labelText(int index) const {
-    const QLabel* l = label(index);
-    return l ? l->text().trimmed() : QString();
 }
 
 void frmReturn::setLabel(int index, const QString& text) {
@@ -240,7 +235,7 @@ void frmReturn::ClearAll() {
 }
 
 void frmReturn::forgetPatient() {
-    m_patient = Patient();
+    m_patient = WindowPatient();
     m_verifierId.clear();
     lines->reset(kReturnLines);
     editor->hideEditors();
@@ -260,7 +255,7 @@ void frmReturn::readyGrid() {
 }
 
 void frmReturn::refreshButtons() {
-    const bool savable = !m_patient.id.isEmpty() && canSave();
+    const bool savable = !m_patient.patientId.isEmpty() && canSave();
     cmdSave->setEnabled(savable);
     cmdPrintSave->setEnabled(savable);
     const int row = flexMSEntry->Row();

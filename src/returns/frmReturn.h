@@ -1,6 +1,7 @@
 #pragma once
 #include "returns/ReturnPosting.h"
 #include "returns/ReturnTwin.h"
+#include "shared/entry/WindowPatient.h"
 
 #include <QDialog>
 #include <QMap>
@@ -64,9 +65,8 @@ public:
 
     // A header label by its meaning; null where the twin has none.
     QLabel* label(int index) const { return index >= 0 ? lblPatInfo.value(index) : nullptr; }
-    QString labelText(int index) const;
     // The patient the lines belong to; empty until a look-up succeeds.
-    QString patientId() const { return m_patient.id; }
+    QString patientId() const { return m_patient.patientId; }
 
     void Form_Load();
     void ClearAll();
@@ -90,9 +90,6 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    struct Patient {
-        QString id, hospitalNumber, roomNumber;
-    };
     QString handler(const char* name) const;
     void buildLayout();
     QWidget* buildHeader();
@@ -116,7 +113,7 @@ private:
     void printSlip(const QString& number);
 
     const ReturnTwin& m_twin;
-    Patient m_patient;
+    WindowPatient m_patient;
     QString m_verifierId;
 };
 

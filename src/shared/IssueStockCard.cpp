@@ -1,6 +1,5 @@
 #include "shared/IssueStockCard.h"
 #include "app/GridUtils.h"
-#include "app/frmShift.h"
 #include "app/mdlMain.h"
 #include "platform/VbDate.h"
 #include "shared/entry/EntryLine.h"
@@ -22,7 +21,7 @@ StockCardLine issueStockCardLine(const IssuedTo& to, const EntryLine& line, cons
     card.locationId = to.locationId;
     card.targetLocationId = to.targetLocation;
     card.roomId = to.roomNumber;
-    card.shift = frmShift::Shift;
+    card.shift = to.shift;
     card.revenueId = QStringLiteral("PH");
     card.summaryCode = QStringLiteral("PH");
     card.itemType = QStringLiteral("D");

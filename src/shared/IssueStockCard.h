@@ -13,6 +13,7 @@ struct IssuedTo {
     QString doctorCode;
     QString targetLocation;
     QString locationId;
+    qint16 shift;  // the working shift the user chose at "Shift Entry"
 };
 
 // The stock-card line of a drug issued to a patient: revenue and summary "PH",

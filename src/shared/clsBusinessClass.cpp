@@ -30,7 +30,7 @@ bool clsBusinessClass::LoadBusinessClass(const QString& code) {
 }
 
 bool clsBusinessClass::SearchBusinessClass(const QString& searchText) {
-    const QString code = frmLookup::Find(3, searchText);
+    const QString code = frmLookup::Find(3, searchText).code;
     if (code.isEmpty()) return false;
     return LoadBusinessClass(code);
 }

@@ -32,9 +32,9 @@ bool clsCardNumber::LoadCardNum(const QString& cardNumber, const QString& cardTy
 }
 
 bool clsCardNumber::SearchCardType(const QString& searchText) {
-    const QString code = frmLookup::Find(2, searchText);
-    if (code.isEmpty()) return false;
-    return LoadCardNum(code, frmLookup::instance().CardTypeID);
+    const frmLookup::Found card = frmLookup::Find(2, searchText);
+    if (card.code.isEmpty()) return false;
+    return LoadCardNum(card.code, card.cardTypeId);
 }
 
 }  // namespace tablora

@@ -31,7 +31,7 @@ bool clsCardType::LoadCardType(qint16 code) {
 }
 
 bool clsCardType::SearchCardType(const QString& searchText) {
-    const QString code = frmLookup::Find(1, searchText);
+    const QString code = frmLookup::Find(1, searchText).code;
     if (code.isEmpty()) return false;
     return LoadCardType(toInt16(leadingNumber(code)));
 }

@@ -3,6 +3,7 @@
 #include "platform/AppError.h"
 #include "platform/Geometry.h"
 #include "platform/Numbers.h"
+#include "platform/Prompt.h"
 #include "platform/Settings.h"
 #include "platform/WindowFont.h"
 
@@ -58,8 +59,14 @@ void frmChargeSlipCopies::showEvent(QShowEvent* event) {
     if (!event->spontaneous()) runUnhandled([this] { Form_Load(); });
 }
 
+int frmChargeSlipCopies::askCopies(QWidget* parent) {
+    frmChargeSlipCopies dialog(parent);
+    Prompt::exec(&dialog);
+    return dialog.copies();
+}
+
 void frmChargeSlipCopies::Form_Load() {
-    NumCopies = 0;
+    m_copies = 0;
     const int copies = fromMain ? GetChargeSlipCopies() : 1;
     txtCopies->setText(QString::number(copies));
     UpDown->setValue(copies);
@@ -70,13 +77,13 @@ void frmChargeSlipCopies::cmdOK_Click() {
         if (fromMain)
             SaveSetting(kApplication, kSection, kKey, txtCopies->text());
         else
-            NumCopies = toInt16(numericValue(txtCopies->text()));
+            m_copies = toInt16(numericValue(txtCopies->text()));
         accept();
     });
 }
 
 void frmChargeSlipCopies::done(int result) {
-    if (result == QDialog::Rejected) NumCopies = 0;
+    if (result == QDialog::Rejected) m_copies = 0;
     fromMain = false;
     QDialog::done(result);
 }

@@ -9,15 +9,18 @@ class QScrollBar;
 namespace tablora {
 
 // Number of charge slip copies: from the main menu (`fromMain`) it edits the
-// workstation's stored number; from a printing window it returns the copies
-// of one print in `NumCopies` (0 when closed without OK).
+// workstation's stored number; from a printing window it gives the copies of
+// one print.
 class frmChargeSlipCopies : public QDialog {
     Q_OBJECT
 public:
     explicit frmChargeSlipCopies(QWidget* parent = nullptr);
+    // The copies of one print the user chose; 0 when closed without OK.
+    static int askCopies(QWidget* parent);
 
-    qint16 NumCopies = 0;
     bool fromMain = false;
+    // The copies of one print given at the last showing; 0 when closed without OK.
+    int copies() const { return m_copies; }
 
     QLabel* Label1 = nullptr;
     QLineEdit* txtCopies = nullptr;
@@ -32,6 +35,7 @@ protected:
 
 private:
     void Form_Load();
+    int m_copies = 0;
 };
 
 }  // namespace tablora

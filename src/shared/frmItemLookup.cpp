@@ -32,10 +32,11 @@ frmItemLookup::frmItemLookup(QWidget* parent)
     m_layout->addWidget(txtLocation, 0, 1, 1, 2);
 }
 
-QString frmItemLookup::Show() {
+frmItemLookup::Item frmItemLookup::Show() {
+    m_chosenName.clear();
     Form_Load();
     Prompt::exec(this);
-    return m_chosen;
+    return {m_chosen, m_chosen.isEmpty() ? QString() : m_chosenName};
 }
 
 void frmItemLookup::Form_Load() {
@@ -87,6 +88,6 @@ void frmItemLookup::listed(int rows) {
     for (int c = 0; c < 6; ++c) grdLookup->setColWidth(c, widths[c]);
 }
 
-void frmItemLookup::chosen(int row) { ItemName = grdLookup->TextMatrix(row, 1); }
+void frmItemLookup::chosen(int row) { m_chosenName = grdLookup->TextMatrix(row, 1); }
 
 }  // namespace tablora

@@ -44,7 +44,7 @@ QString frmListDrugs::ChooseLocation(QWidget* parent) {
     if (!PharmaSwitches().IsKeelmarHospital()) return QString();
     frmListDrugs chooser(parent);
     Prompt::exec(&chooser);
-    return chooser.LocationID;
+    return chooser.locationId();
 }
 
 void frmListDrugs::showEvent(QShowEvent* event) {
@@ -54,7 +54,7 @@ void frmListDrugs::showEvent(QShowEvent* event) {
 }
 
 void frmListDrugs::Command1_Click() {
-    LocationID = Option1_0->isChecked() ? QStringLiteral("20") : QStringLiteral("109");
+    m_locationId = Option1_0->isChecked() ? QStringLiteral("20") : QStringLiteral("109");
     accept();
 }
 

@@ -17,8 +17,8 @@ public:
     // Where a drug look-up takes its stock from: at the site with two
     // pharmacies the pharmacist picks one; "" elsewhere.
     static QString ChooseLocation(QWidget* parent);
-
-    QString LocationID;
+    // The pharmacy chosen at the last confirmation.
+    const QString& locationId() const { return m_locationId; }
 
     QGroupBox* Frame = nullptr;
     QRadioButton* Option1_0 = nullptr;
@@ -30,6 +30,9 @@ public:
 protected:
     void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QString m_locationId;
 };
 
 }  // namespace tablora

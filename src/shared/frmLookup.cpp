@@ -14,14 +14,15 @@ frmLookup& frmLookup::instance() {
     return dialog.get();
 }
 
-QString frmLookup::Find(int lookupType, const QString& searchText) {
+frmLookup::Found frmLookup::Find(int lookupType, const QString& searchText) {
     frmLookup& dialog = instance();
     dialog.SearchString = searchText;
     dialog.setLookupType(lookupType);
+    dialog.m_cardTypeId.clear();
     dialog.Form_Load();
-    if (dialog.blnExactMatch) return dialog.SearchString;
+    if (dialog.blnExactMatch) return {dialog.SearchString, dialog.m_cardTypeId};
     Prompt::exec(&dialog);
-    return dialog.m_chosen;
+    return {dialog.m_chosen, dialog.m_cardTypeId};
 }
 
 frmLookup::frmLookup(QWidget* parent)
@@ -96,12 +97,12 @@ PagedList::Fetch frmLookup::matches(const QString& text, const QString&) {
 }
 
 void frmLookup::listed(int rows) {
-    if (rows == 1 && m_lookupType == 2) CardTypeID = m_list->rows().rows().first().value(2).toString();
+    if (rows == 1 && m_lookupType == 2) m_cardTypeId = m_list->rows().rows().first().value(2).toString();
     grdLookup->setColWidth(0, 4200);
 }
 
 void frmLookup::chosen(int row) {
-    if (m_lookupType == 2) CardTypeID = grdLookup->TextMatrix(row, 2);
+    if (m_lookupType == 2) m_cardTypeId = grdLookup->TextMatrix(row, 2);
 }
 
 }  // namespace tablora

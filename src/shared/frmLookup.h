@@ -12,11 +12,16 @@ class frmLookup : public SearchDialog {
 public:
     // The one dialog of the process; its values outlive each showing.
     static frmLookup& instance();
+    // What a search answers: the chosen code (empty: nothing chosen) and, for
+    // a registered card, its card type.
+    struct Found {
+        QString code;
+        QString cardTypeId;
+    };
     // The openers' protocol: a single match is taken unseen, otherwise the
-    // user picks. Answers the chosen code (empty: nothing chosen).
-    static QString Find(int lookupType, const QString& searchText);
+    // user picks.
+    static Found Find(int lookupType, const QString& searchText);
 
-    QString CardTypeID;
     void setLookupType(qint32 type) { m_lookupType = qint16(type); }
 
     // The load step: clears the result, shows the search text and searches it.
@@ -34,6 +39,7 @@ private:
     QString query(const QString& text, QVariantList& params) const;
 
     qint16 m_lookupType = 0;
+    QString m_cardTypeId;
 };
 
 }  // namespace tablora

@@ -12,9 +12,6 @@
 namespace tablora {
 namespace {
 
-constexpr qint16 kYes = 1;
-constexpr qint16 kNo = 2;
-
 QLabel* textLabel(QWidget* parent, const QString& name, const QString& text, const QRect& twipsRect) {
     auto* label = new QLabel(text, parent);
     label->setObjectName(name);
@@ -31,7 +28,7 @@ bool frmOverQty::Confirm(QWidget* parent, const QString& drugName, double quanti
     overQty.Quantity = quantity;
     overQty.UnitPrice = unitPrice;
     Prompt::exec(&overQty);
-    return overQty.Choice != 2;
+    return overQty.answer() != Answer::No;
 }
 
 frmOverQty::frmOverQty(QWidget* parent) : QDialog(parent) {
@@ -87,14 +84,14 @@ void frmOverQty::Form_Load() {
     Label1[6]->setText(amountText(Quantity * UnitPrice));
 }
 
-void frmOverQty::answer(qint16 choice) {
-    Choice = choice;
+void frmOverQty::choose(Answer answer) {
+    m_answer = answer;
     done(QDialog::Accepted);
 }
 
 void frmOverQty::keyPressEvent(QKeyEvent* event) {
     // Only "NO" has a key; "YES" takes the mouse.
-    if (event->key() == Qt::Key_Escape) answer(kNo);
+    if (event->key() == Qt::Key_Escape) choose(Answer::No);
 }
 
 void frmOverQty::showEvent(QShowEvent* event) {
@@ -104,7 +101,7 @@ void frmOverQty::showEvent(QShowEvent* event) {
 
 void frmOverQty::done(int result) {
     // No close box: closed any other way, the entry is rejected.
-    if (result == QDialog::Rejected) Choice = kNo;
+    if (result == QDialog::Rejected) m_answer = Answer::No;
     QDialog::done(result);
 }
 
@@ -122,7 +119,7 @@ bool frmOverQty::eventFilter(QObject* watched, QEvent* event) {
         }
         if (event->type() == QEvent::MouseButtonRelease &&
             static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
-            answer(i == 0 ? kYes : kNo);
+            choose(i == 0 ? Answer::Yes : Answer::No);
             return true;
         }
     }

@@ -9,15 +9,19 @@ class QLabel;
 
 namespace tablora {
 
-// Makes the pharmacist confirm an unusually large entry with the mouse:
-// `Choice` 1 yes, 2 no, 0 before the first answer.
+// Makes the pharmacist confirm an unusually large entry with the mouse.
 class frmOverQty : public QDialog {
     Q_OBJECT
 public:
+    enum class Answer { None, Yes, No };
+    Q_ENUM(Answer)
+
     explicit frmOverQty(QWidget* parent = nullptr);
     void done(int result) override;
 
-    qint16 Choice = 0;
+    // The last answer; None before the first.
+    Answer answer() const { return m_answer; }
+
     QString DrugName;
     double Quantity = 0;
     double UnitPrice = 0;
@@ -43,7 +47,8 @@ protected:
 
 private:
     void Form_Load();
-    void answer(qint16 choice);
+    void choose(Answer answer);
+    Answer m_answer = Answer::None;
 };
 
 }  // namespace tablora

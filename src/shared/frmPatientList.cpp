@@ -3,6 +3,7 @@
 #include "app/mdlMain.h"
 #include "platform/AppError.h"
 #include "platform/FlexGrid.h"
+#include "platform/Prompt.h"
 #include "platform/VbDate.h"
 #include "platform/WindowFont.h"
 #include "shared/PagedList.h"
@@ -109,9 +110,17 @@ void frmPatientList::showEvent(QShowEvent* event) {
     if (!m_loaded) runUnhandled([this] { Form_Load(); });
 }
 
+std::optional<frmPatientList::Picked> frmPatientList::ask(QWidget* parent, qint16 listOption, const QString& search) {
+    frmPatientList list(parent);
+    list.ListOption = listOption;
+    list.SearchString = search;
+    Prompt::exec(&list);
+    return list.picked();
+}
+
 void frmPatientList::Form_Load() {
     m_loaded = false;
-    isCancel = true;
+    m_picked.reset();
     txtSearch->clear();
     optCurrent->setChecked(true);
     chkAuto->setChecked(true);
@@ -179,7 +188,7 @@ void frmPatientList::PatientListCashReturn(const QString& text) {
 }
 
 void frmPatientList::cmdOK_Click() {
-    isCancel = false;
+    Picked picked;
     const int row = flexMSHList->Row();
     const auto cell = [this, row](int col) {
         return row >= 1 && row < flexMSHList->Rows() && col < flexMSHList->Cols() ? flexMSHList->TextMatrix(row, col)
@@ -187,16 +196,16 @@ void frmPatientList::cmdOK_Click() {
     };
     if (ListOption == 5) {
         if (cell(0).isEmpty()) {
-            TransDate = GetServerDate();
-            ORNumber.clear();
+            picked.transDate = GetServerDate();
         } else {
-            TransDate = QDateTime(toDateTime(cell(4)).date(), QTime());
-            ORNumber = cell(0);
-            PatientsName = cell(1);
+            picked.transDate = QDateTime(toDateTime(cell(4)).date(), QTime());
+            picked.orNumber = cell(0);
+            picked.patientsName = cell(1);
         }
     } else {
-        HospNumber = cell(0);
+        picked.hospNumber = cell(0);
     }
+    m_picked = picked;
     m_loaded = false;
     accept();
 }
@@ -206,7 +215,7 @@ void frmPatientList::cmdCancel_Click() { reject(); }
 // Exit, Escape and the title-bar close all leave the pick cancelled.
 void frmPatientList::reject() {
     m_drugId.clear();
-    isCancel = true;
+    m_picked.reset();
     m_loaded = false;
     QDialog::reject();
 }

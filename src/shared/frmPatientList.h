@@ -2,6 +2,7 @@
 #include <QDateTime>
 #include <QDialog>
 #include <QString>
+#include <optional>
 
 class QCheckBox;
 class QGroupBox;
@@ -19,16 +20,23 @@ class PagedList;
 class frmPatientList : public QDialog {
     Q_OBJECT
 public:
+    // The row taken: a patient's number, or a cash transaction's receipt, day and name.
+    struct Picked {
+        QString hospNumber;
+        QString orNumber;
+        QDateTime transDate;
+        QString patientsName;
+    };
+
     explicit frmPatientList(QWidget* parent = nullptr);
+    // Shows the list for the option and text; the row taken, none when cancelled.
+    static std::optional<Picked> ask(QWidget* parent, qint16 listOption, const QString& search);
 
     QString SearchString;
     qint16 ListOption = 0;
-    QString HospNumber;
-    bool isCancel = true;
-    QString ORNumber;
-    QDateTime TransDate;
-    QString PatientsName;
     QString DrugID() const { return m_drugId; }
+    // The row taken at the last showing; none when it was cancelled.
+    const std::optional<Picked>& picked() const { return m_picked; }
 
     QGroupBox* fraSearch0 = nullptr;
     QLineEdit* txtSearch = nullptr;
@@ -58,6 +66,7 @@ private:
     void gridKey(int key);
 
     QString m_drugId;
+    std::optional<Picked> m_picked;
     PagedList* m_list = nullptr;
     qint16 m_upCount = 0;
     bool m_loaded = false;

@@ -97,7 +97,7 @@ std::optional<double> frmPriceInOut::typedPrice() const {
 }
 
 void frmPriceInOut::Form_Load() {
-    m_accepted = false;
+    m_given.reset();
     lblCaption->setText(QStringLiteral("Change In-Patient Price"));
     lblDesc->setText(ItemDesc);
     lblOldPrice->setText(formatNumber(ItemPrice, QStringLiteral("######00.00")));
@@ -136,9 +136,7 @@ void frmPriceInOut::imgProceed_Click() {
     // 0.1 x 3 returns 0.3 and not its binary neighbour.
     const QString total = QString::number(price * ItemQuantity, 'g', 15);
     txtTotalAmount->setText(total);
-    ItemPrice = price;
-    TotalAmount = total.toDouble();
-    m_accepted = true;
+    m_given = PriceGiven{price, total.toDouble()};
     done(QDialog::Accepted);
 }
 
@@ -166,7 +164,7 @@ void frmPriceInOut::showEvent(QShowEvent* event) {
 }
 
 void frmPriceInOut::closeEvent(QCloseEvent* event) {
-    if (m_accepted) {
+    if (m_given) {
         QDialog::closeEvent(event);
         return;
     }
@@ -183,7 +181,7 @@ bool frmPriceInOut::eventFilter(QObject* watched, QEvent* event) {
     if (watched == txtNewPrice) {
         if (type == QEvent::KeyPress && txtNewPrice_KeyPress(static_cast<QKeyEvent*>(event)->key())) return true;
         if (type == QEvent::FocusIn) txtNewPrice->selectAll();
-        if (type == QEvent::FocusOut && !m_moving && isVisible() && !m_accepted) {
+        if (type == QEvent::FocusOut && !m_moving && isVisible() && !m_given) {
             // A message box or menu taking the focus is not the user leaving the box.
             const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
             if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) checkPrice();
@@ -218,8 +216,8 @@ std::optional<PriceGiven> askPrice(QWidget* parent, const QString& description, 
     dialog.ItemPrice = actualPrice;
     dialog.NewItemPrice = currentPrice;
     dialog.TotalAmount = amount;
-    if (Prompt::exec(&dialog) != QDialog::Accepted || dialog.ItemPrice <= 0) return std::nullopt;
-    return PriceGiven{dialog.ItemPrice, dialog.TotalAmount};
+    if (Prompt::exec(&dialog) != QDialog::Accepted) return std::nullopt;
+    return dialog.given();
 }
 
 std::optional<PriceGiven> askLinePrice(QWidget* parent, const EntryLine& line) {

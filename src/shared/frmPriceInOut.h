@@ -12,15 +12,23 @@ class QLineEdit;
 
 namespace tablora {
 
-// Changes the unit price of one line; the only way out is a price above 0.
 struct EntryLine;
 
+// The unit price and amount given for one line.
+struct PriceGiven {
+    double unitPrice = 0;
+    double amount = 0;
+};
+
+// Changes the unit price of one line; the only way out is a price above 0.
 class frmPriceInOut : public QDialog {
     Q_OBJECT
 public:
     explicit frmPriceInOut(QWidget* parent = nullptr);
     ~frmPriceInOut() override;
 
+    // What the window shows: the item's own price (ItemPrice), the line's
+    // price now (NewItemPrice), its quantity and amount.
     double NewItemPrice = 0;
     double ItemPrice = 0;
     // Any issued quantity; a ward may be issued more than 32767 units.
@@ -40,6 +48,8 @@ public:
 
     // Takes the price in the box and closes, or refuses it.
     void imgProceed_Click();
+    // The price and amount given at the last showing; none until Proceed took one.
+    const std::optional<PriceGiven>& given() const { return m_given; }
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -57,14 +67,9 @@ private:
     bool txtNewPrice_KeyPress(int key);
 
     bool m_moving = false;
-    bool m_accepted = false;
+    std::optional<PriceGiven> m_given;
 };
 
-// The unit price and amount given for one line.
-struct PriceGiven {
-    double unitPrice = 0;
-    double amount = 0;
-};
 // Asks a new unit price for one line: the item's own price, the price it has
 // now and its amount are shown. None unless a price above 0 was given.
 std::optional<PriceGiven> askPrice(QWidget* parent, const QString& description, double quantity, double actualPrice,

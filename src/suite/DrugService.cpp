@@ -2,8 +2,6 @@
 #include "database/Database.h"
 #include "database/Dialect.h"
 #include "platform/AppError.h"
-#include "platform/Numbers.h"
-#include "platform/VbDate.h"
 #include "suite/CounterRow.h"
 #include "suite/StockCardLine.h"
 
@@ -77,61 +75,12 @@ QString DrugService::ChargeslipCounters::CurrentAdjustmentSlip() const { return 
 void DrugService::ChargeslipCounters::UpdateAdjustmentSlip() const { update(kAdjustment, {}); }
 QString DrugService::ChargeslipCounters::TakeAdjustmentSlip() const { return take(kAdjustment, {}); }
 
-void DrugService::DrugObject::AppendStockCard(const QVariantList& values) const {
-    constexpr int kPositions = 31;
-    if (values.size() > kPositions)
-        throw AppError(kPassedOnErrorCode, QStringLiteral("DrugService.AppendStockCard"),
-                       QStringLiteral("Too many arguments for a stock-card line."));
-    auto at = [&values](int position) {
-        const QVariant v = position <= values.size() ? values[position - 1] : QVariant();
-        return v.isValid() && !v.isNull() ? v : QVariant();
-    };
-    StockCardLine line;
-    line.hospNum = at(1).toString();
-    line.idNum = at(2).toString();
-    line.itemId = at(3).toString();
-    line.transDate = at(4).toString();
-    line.refNum = at(5).toString();
-    line.quantity = at(6).toDouble();
-    line.quantityRec = at(7).toDouble();
-    line.amount = at(8).toDouble();
-    line.userId = at(9).toString();
-    line.dosageId = at(10).toString();
-    line.requestById = at(11).toString();
-    line.locationId = at(12).toString();
-    line.targetLocationId = at(13).toString();
-    line.roomId = at(14).toString();
-    line.shift = qint16(at(15).toInt());
-    line.revenueId = at(16).toString();
-    // A line without a summary code is an issue: it lowers the stock.
-    line.summaryCode = at(17).toString().trimmed().isEmpty() ? QStringLiteral("PH") : at(17).toString();
-    line.clinicId = at(18).toString();
-    line.itemType = at(19).toString();
-    line.remark = at(20).toString();
-    line.requestNumber = at(21).toString();
-    line.inOut = at(22).toString();
-    line.communication = qint16(at(23).toInt());
-    line.postOrReturn = qint16(at(24).toInt());
-    line.creditMemoNum = at(25).toString();
-    line.dispenserCode = qint16(at(26).toInt());
-    line.cashName = at(27).toString();
-    line.sequence = at(28).toString();
-    const QDateTime reportDate = toDateTime(at(29));
-    line.reportDate = reportDate.isValid() ? reportDate : zeroDate();
-    line.senior = at(30).toDouble() == 1.0;
-    line.acctNum = at(31).toString();
-    AppendStockCard(line);
-}
-
 bool DrugService::DrugObject::AppendStockCard(const StockCardLine& line) const {
     WriteStockCard(line);
     return MarkRequestServed(line);
 }
 
-void DrugService::DrugObject::WriteStockCard(const StockCardLine& line) const {
-    line.requireInRange();
-    m_owner.db().callNamed(QStringLiteral("Drug_AddStockCard"), line.arguments());
-}
+void DrugService::DrugObject::WriteStockCard(const StockCardLine& line) const { line.write(m_owner.db()); }
 
 bool DrugService::DrugObject::MarkRequestServed(const StockCardLine& line) const {
     const QString requestNumber = line.requestNumber.trimmed();

@@ -45,15 +45,7 @@ public:
     public:
         explicit DrugObject(const DrugService& owner) : Chargeslip(owner), Generic(owner), m_owner(owner) {}
         ChargeslipCounters Chargeslip;
-        // One stock-card line from up to 31 positional values (hospital number,
-        // patient id, item, time, reference, quantity, quantity received,
-        // amount, user, dosage, doctor, location, target location, room, shift,
-        // revenue code, summary code, clinic, item type, remark, request
-        // number, in/out, origin, post or return, credit memo, dispenser, cash
-        // name, sequence, report date, senior flag, account number). A missing
-        // or invalid QVariant takes the default: empty text, 0, the zero date.
-        void AppendStockCard(const QVariantList& values) const;
-        // The same line by name; false when the ward request it serves was no
+        // Writes the line; false when the ward request it serves was no
         // longer pending (MarkRequestServed).
         bool AppendStockCard(const StockCardLine& line) const;
         // The line alone: the ward request it serves is left as it is.

@@ -15,7 +15,7 @@ public:
         const std::optional<QString> like = searchPrefixPattern(text);
         if (!like) return {};
         const QString today = db().serverNow().date().toString(Qt::ISODate);
-        const QString id = pickFromList(
+        QString id = pickFromList(
             QStringLiteral("frmOutpatientListNoPrevious"), QStringLiteral("Out-Patients"),
             db().open(
                 QStringLiteral("SELECT IDNum, LastName, FirstName, 'Visit' AS Kind FROM PATIENT_DATA..tbOutPatient "

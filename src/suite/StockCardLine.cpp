@@ -1,4 +1,5 @@
 #include "suite/StockCardLine.h"
+#include "database/Database.h"
 #include "platform/Numbers.h"
 #include "platform/VbDate.h"
 
@@ -57,6 +58,11 @@ QVariantMap StockCardLine::arguments() const {
 void StockCardLine::requireInRange() const {
     for (double q : {quantity, quantityRec}) requireQuantityInRange(q);
     for (double a : {amount, discount, vatAmount, netAmount}) requireAmountInRange(a);
+}
+
+void StockCardLine::write(Database& db) const {
+    requireInRange();
+    db.callNamed(QStringLiteral("Drug_AddStockCard"), arguments());
 }
 
 }  // namespace tablora

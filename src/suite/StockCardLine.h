@@ -5,6 +5,8 @@
 
 namespace tablora {
 
+class Database;
+
 // One stock-card line: the 39 values of the stock-card procedure, in its order.
 struct StockCardLine {
     QString summaryCode;  // "PH" issue (lowers the balance), "PC" return (raises it)
@@ -51,6 +53,9 @@ struct StockCardLine {
     QVariantMap arguments() const;
     // The last guard: a line beyond what the columns hold raises an error before anything is written.
     void requireInRange() const;
+    // The one writer of a line: the range guard, then the stock-card procedure with the values bound
+    // by name. It joins the connection's open posting; an error passes to the caller.
+    void write(Database& db) const;
 };
 
 }  // namespace tablora

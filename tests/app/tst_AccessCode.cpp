@@ -84,8 +84,7 @@ private slots:
             QTest::mouseClick(window.cmdEnter, Qt::LeftButton);
         });
         QCOMPARE(Prompt::exec(&window), int(QDialog::Accepted));
-        QVERIFY(window.OKCharge);
-        QCOMPARE(window.VerifyID, QString("S01"));
+        QCOMPARE(window.approver(), std::optional<QString>("S01"));
         QVERIFY(Prompt::shownTexts().filter("Password not valid!").isEmpty());
     }
 
@@ -113,19 +112,23 @@ private slots:
             QTest::keyClick(window.txtPassword, Qt::Key_Escape);
         });
         QCOMPARE(Prompt::exec(&window), int(QDialog::Rejected));
-        QVERIFY(!window.OKCharge);
+        QVERIFY(!window.approver());
     }
 
     void escapeClearsThePreviousApproval() {
         test::Fixture f;
         supervisors(f);
         frmDeletePassword window;
-        window.OKCharge = true;
-        window.VerifyID = "S01";
+        Prompt::queueDialog([&](QDialog*) {
+            window.txtUserID->setText("S01");
+            window.txtPassword->setText("Secret1");
+            QTest::mouseClick(window.cmdEnter, Qt::LeftButton);
+        });
+        Prompt::exec(&window);
+        QVERIFY(window.approver());
         Prompt::queueDialog([&](QDialog*) { QTest::keyClick(window.txtUserID, Qt::Key_Escape); });
         Prompt::exec(&window);
-        QVERIFY(!window.OKCharge);
-        QVERIFY(window.VerifyID.isEmpty());
+        QVERIFY(!window.approver());
     }
 };
 

@@ -5,6 +5,7 @@
 #include "platform/AppError.h"
 #include "suite/DrugService.h"
 #include "suite/SessionLogin.h"
+#include "suite/StockCardLine.h"
 #include "support/DyingFiles.h"
 #include "support/Fixture.h"
 #include "support/TestRegistry.h"
@@ -48,18 +49,19 @@ void postPendingRequest() {
     ClearChargePrint("WS-A", kPatient, slip);
     for (int i = 0; i < kLines; ++i) {
         const QString item = QStringLiteral("10000%1").arg(i);
-        QVariantList line(31);
-        line[1] = kPatient;
-        line[2] = item;
-        line[4] = slip;
-        line[5] = 2.0;
-        line[7] = 20.0;
-        line[8] = gUserCode;
-        line[11] = "20";
-        line[15] = "PH";
-        line[20] = kRequest;
-        line[21] = "I";
-        line[22] = 1;
+        StockCardLine line;
+        line.idNum = kPatient;
+        line.itemId = item;
+        line.refNum = slip;
+        line.quantity = 2.0;
+        line.amount = 20.0;
+        line.userId = gUserCode;
+        line.locationId = "20";
+        line.revenueId = "PH";
+        line.summaryCode = "PH";
+        line.requestNumber = kRequest;
+        line.inOut = "I";
+        line.communication = 1;
         gDrug->Drug.AppendStockCard(line);
         ChargeLine print;
         print.owner = "WS-A";

@@ -37,27 +37,6 @@ StockCardLine issue(const QString& item, double quantity, const QString& ref = "
     return l;
 }
 
-// The 33 values of the out-patient wrapper, as its caller passes them.
-QVariantList outpatientValues(const QString& reportDate, int senior) {
-    return {"000458",   "2026000045B",
-            "100001",   "12/12/2026 09:30:00",
-            "00001001", 4,
-            0,          9.12,
-            "1002",     "TID",
-            "D001",     "20",
-            "",         "WARD 3",
-            2,          "PH",
-            "PH",       "OPD",
-            "D",        "remark",
-            "R1",       "O",
-            1,          1,
-            "",         1002,
-            "",         "WS-TEST",
-            reportDate, senior,
-            "000458",   "",
-            ""};
-}
-
 struct ProcedureOverride {
     explicit ProcedureOverride(ProcedureDef def) : saved(*ProcedureRegistry::instance().find(def.name)) {
         ProcedureRegistry::instance().add(std::move(def));
@@ -170,40 +149,46 @@ private slots:
         QVERIFY(isSaveInStockcard("OR'1", "A1"));
     }
 
-    void wrappersMapTheirPositions_data() {
-        QTest::addColumn<QString>("reportDate");
-        QTest::addColumn<int>("senior");
+    // The run's writer and the component's write one line the same way: a missing report date
+    // as the zero date, the senior flag as it is.
+    void bothEntriesWriteTheLineAlike_data() {
+        QTest::addColumn<QDateTime>("reportDate");
+        QTest::addColumn<bool>("senior");
         QTest::addColumn<QString>("storedDate");
-        QTest::addColumn<int>("storedSenior");
-        QTest::newRow("date, senior") << "12/31/2024" << 1 << "2024-12-31 00:00:00" << 1;
-        QTest::newRow("empty date") << "" << 0 << "1899-12-30 00:00:00" << 0;
-        QTest::newRow("no date, -1") << "n/a" << -1 << "1899-12-30 00:00:00" << 0;
-        QTest::newRow("two") << "12/31/2024" << 2 << "2024-12-31 00:00:00" << 0;
+        QTest::newRow("date, senior") << QDateTime(QDate(2024, 12, 31), QTime(0, 0)) << true << "2024-12-31 00:00:00";
+        QTest::newRow("no date") << QDateTime() << false << "1899-12-30 00:00:00";
     }
-    void wrappersMapTheirPositions() {
-        QFETCH(QString, reportDate);
-        QFETCH(int, senior);
+    void bothEntriesWriteTheLineAlike() {
+        QFETCH(QDateTime, reportDate);
+        QFETCH(bool, senior);
         QFETCH(QString, storedDate);
-        QFETCH(int, storedSenior);
         test::Fixture f;
-        Drug_AppendStockCard(outpatientValues(reportDate, senior));
-        QVariantList cash = outpatientValues(reportDate, senior);
-        // The cash order: revenue code at 15 ... report date at 28, shift at 29.
-        cash.removeAt(14);
-        cash.insert(27, reportDate);
-        cash[28] = 3;
-        cash[4] = "00001002";
-        AppendStockCard(cash);
+        DrugService drug;
+        QVERIFY(drug.InitConnection(f.db().connectionString()));
+        StockCardLine l = issue("100001", 4);
+        l.roomId = "OP";
+        l.shift = 2;
+        l.clinicId = "OPD";
+        l.sequence = "WS-TEST";
+        l.reportDate = reportDate;
+        l.senior = senior;
+        l.dispenserCode = 1002;
+        l.acctNum = "000458";
+        Drug_AddStockCard(l);
+        l.refNum = "00001002";
+        QVERIFY(drug.Drug.AppendStockCard(l));
         Recordset rs = f.db().open("SELECT * FROM tbInvStockCard ORDER BY StockCardID");
-        for (int shift : {2, 3}) {
+        QCOMPARE(rs.RecordCount(), 2);
+        for (const QString ref : {"00001001", "00001002"}) {
+            QCOMPARE(rs.text("RefNum"), ref);
             QCOMPARE(rs.text("RoomID"), QString("OP"));
-            QCOMPARE(rs.value("Shift").toInt(), shift);
+            QCOMPARE(rs.value("Shift").toInt(), 2);
             QCOMPARE(rs.text("RevenueID"), QString("PH"));
             QCOMPARE(rs.text("SummaryCode"), QString("PH"));
             QCOMPARE(rs.text("ClinicID"), QString("OPD"));
             QCOMPARE(rs.text("Sequence"), QString("WS-TEST"));
             QCOMPARE(rs.text("ReportDate"), storedDate);
-            QCOMPARE(rs.value("Senior").toInt(), storedSenior);
+            QCOMPARE(rs.value("Senior").toBool(), senior);
             QCOMPARE(rs.value("DispenserCode").toInt(), 1002);
             QCOMPARE(rs.text("AcctNum"), QString("000458"));
             QCOMPARE(rs.value("Quantity").toDouble(), 4.0);
@@ -251,14 +236,12 @@ private slots:
         DrugService drug;
         QVERIFY(drug.InitConnection(f.db().connectionString()));
         try {
-            if (throughSuite) {
-                drug.Drug.AppendStockCard(
-                    {"000458", "2026000101", "100001", "12/12/2026 09:30:00", "00001001", quantity, 0, amount, "1001"});
-            } else {
-                StockCardLine l = issue("100001", quantity);
-                l.amount = amount;
+            StockCardLine l = issue("100001", quantity);
+            l.amount = amount;
+            if (throughSuite)
+                drug.Drug.AppendStockCard(l);
+            else
                 Drug_AddStockCard(l);
-            }
             QFAIL("no error");
         } catch (const AppError& e) {
             QVERIFY2(e.description().contains("is out of range."), qPrintable(e.description()));
@@ -278,15 +261,14 @@ private slots:
         QCOMPARE(f.scalar("SELECT OnHand FROM tbInvent").toDouble(), 0.0);
     }
 
-    void errorsAreWrappedWithTheWrappersLine() {
+    void errorsAreWrappedWithTheWritersName() {
         test::Fixture f;
         f.exec("DROP TABLE tbInvStockCard");
         try {
-            Drug_AppendStockCard(outpatientValues("", 0));
+            Drug_AddStockCard(issue("100001", 4));
             QFAIL("no error");
         } catch (const AppError& e) {
             QVERIFY(e.description().contains("in prjTablora.mdlMain.Drug_AddStockCard at line 0"));
-            QVERIFY(e.description().contains("in prjTablora.mdlMain.Drug_AppendStockCard at line 108"));
         }
     }
 

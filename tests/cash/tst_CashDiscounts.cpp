@@ -159,7 +159,7 @@ private slots:
         l.sale.vatExempt = line.contains("exempt");
         if (line.startsWith("cost=")) l.sale.atCost = Currency::fromDouble(line.mid(5).toDouble());
         lines.setLine(1, l);
-        const bool scPwd = ComputeAllDiscounts(lines, choiceOf(choice));
+        const bool scPwd = ComputeAllAssessmentDiscounts(lines, choiceOf(choice));
         QTEST(scPwd, "scPwd");
         QTEST(lines.text(1, cashcol::Taxable), "taxable");
         QTEST(lines.text(1, cashcol::VAT), "vat");
@@ -173,7 +173,7 @@ private slots:
         lines.append(saleLine(10, 5.5, 55));
         lines.append(EntryLine());
         const DiscountChoice senior = choiceOf("options senior vat");
-        ComputeAllDiscounts(lines, senior);
+        ComputeAllAssessmentDiscounts(lines, senior);
         QCOMPARE(GetTotalCharges(lines).toDouble(), 80.0 + 39.29);  // 55 / 1.12 = 49.11, less 9.82
         QCOMPARE(GetTotalDiscount(lines, senior).toDouble(), 20.0 + 9.82);
         // None in the option layout shows no discount total.
@@ -186,9 +186,9 @@ private slots:
     void sellingPriceFollowsTheSplit() {
         EntryLines lines(cashColumns());
         lines.setLine(1, saleLine(100, 1, 100));
-        ComputeAllDiscounts(lines, choiceOf("options senior vat"));
+        ComputeAllAssessmentDiscounts(lines, choiceOf("options senior vat"));
         QCOMPARE(lines.line(1).sale.sellingPrice.toString(), QString("89.2857"));
-        ComputeAllDiscounts(lines, choiceOf("options vat"));
+        ComputeAllAssessmentDiscounts(lines, choiceOf("options vat"));
         QCOMPARE(lines.line(1).sale.sellingPrice.toString(), QString("100"));
     }
 
@@ -199,8 +199,8 @@ private slots:
         fixed.sale.outPatientAmount = Currency::fromDouble(80);  // the out-patient price is not the line's price
         lines.setLine(1, fixed);
         lines.append(saleLine(10, 3, 30));
-        ComputeAllDiscounts(lines, choiceOf("options senior vat"));
-        RemoveDiscounts(lines, false);
+        ComputeAllAssessmentDiscounts(lines, choiceOf("options senior vat"));
+        RemoveAssessmentDiscounts(lines, false);
         QCOMPARE(lines.text(1, cashcol::Amount), QString("50.00"));
         QCOMPARE(lines.text(1, cashcol::Discount), QString());
         QCOMPARE(lines.text(1, cashcol::VAT), QString());

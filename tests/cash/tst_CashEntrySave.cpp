@@ -10,6 +10,7 @@
 #include "support/SourcePaths.h"
 #include "support/TestRegistry.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFileInfo>
@@ -368,6 +369,27 @@ private slots:
         QCOMPARE(counter(f, "PreNumberAssessment"), 124);
         QCOMPARE(w.lines->text(1, cashcol::Code), QString("100001"));
         setPrintSink({});
+    }
+
+    // Two cashiers save at once: each assessment is stored once, under a number of its own.
+    void twoCashiersEachSaveTheirAssessmentOnce() {
+        test::CashFixture f;
+        frmCashEntry first;
+        test::openWindow(first);
+        test::enterLine(first, 1, "100001", "2");
+        frmCashEntry second;
+        test::openWindow(second);
+        test::enterLine(second, 1, "100002", "1");
+        first.cmdSave->click();
+        QApplication::setActiveWindow(&second);
+        second.cmdSave->click();
+        QCOMPARE(test::messages(), QStringList());
+        QCOMPARE(f.count("BILLING..tbCashAssessment"), 2);
+        QCOMPARE(f.count("BILLING..tbCashAssessment", "RefNum = 'PH000005' AND ItemID = '100001' AND Quantity = 2"), 1);
+        QCOMPARE(f.count("BILLING..tbCashAssessment", "RefNum = 'PH000006' AND ItemID = '100002' AND Quantity = 1"), 1);
+        QCOMPARE(counter(f, "assessmentnum"), 7);
+        QCOMPARE(auditLines(f, "Saved Assessment under Patient : CASH | Assessment# : PH000005"), 1);
+        QCOMPARE(auditLines(f, "Saved Assessment under Patient : CASH | Assessment# : PH000006"), 1);
     }
 
     void preNumberedSavesUnderTheBoxNumberOnce() {

@@ -1,7 +1,10 @@
 #include "CashFixture.h"
 #include "app/frmShift.h"
 #include "cash/CashSaleGrid.h"
+#include "cash/CreditAdvice.h"
 #include "cash/ReplacementLines.h"
+#include "cash/ReplacementReceipt.h"
+#include "cash/ReplacementSave.h"
 #include "cash/TranscriptionSale.h"
 #include "cash/frmCashReplace.h"
 #include "platform/AppError.h"
@@ -15,6 +18,7 @@
 
 #include <QDate>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTest>
@@ -70,6 +74,18 @@ void enterLine(frmCashReplace& w, int row, const QString& code, const QString& q
     if (quantity.isEmpty()) return;
     QCOMPARE(w.flexMSEntry->Col(), int(repcol::Quantity));
     type(w, quantity);
+}
+
+// Another workstation's credit advice line: one paracetamol of the receipt taken back.
+CreditAdviceLine oneParacetamolRefunded() {
+    CreditAdviceLine refund;
+    refund.orNumber = "OR-88";
+    refund.itemId = "100001";
+    refund.quantity = 1;
+    refund.sold = 5;
+    refund.amount = 5.5;
+    refund.row = 1;
+    return refund;
 }
 
 using test::messages;
@@ -159,25 +175,80 @@ private slots:
                  1);
     }
 
-    // A window that listed the receipt before another one replaced it posts nothing.
+    // A window that listed the receipt before another workstation replaced it, or refunded one of its
+    // items, posts nothing.
+    void aReceiptReplacedMeanwhileIsRefused_data() {
+        QTest::addColumn<QString>("there");
+        QTest::newRow("a replacement") << "replacement";
+        QTest::newRow("a credit advice") << "advice";
+    }
     void aReceiptReplacedMeanwhileIsRefused() {
+        QFETCH(QString, there);
         test::CashFixture f;
         paidReceipt(f);
-        frmCashReplace first, second;
+        frmCashReplace first;
         openWindow(first);
         lookUp(first, "OR-88");
-        openWindow(second);
-        lookUp(second, "OR-88");
-        enterLine(second, 1, "100001", "1");
-        second.cmdSave->click();
-        QCOMPARE(f.count("tbInvStockCard", "RefNum = 'OR-88'"), 3);
+        if (there == "replacement") {
+            frmCashReplace second;
+            openWindow(second);
+            lookUp(second, "OR-88");
+            enterLine(second, 1, "100001", "1");
+            second.cmdSave->click();
+            QCOMPARE(f.count("tbInvStockCard", "RefNum = 'OR-88'"), 3);
+        } else {
+            QVERIFY(!SaveCreditAdvice("SANTOS, ANA", "1001", {oneParacetamolRefunded()}).isEmpty());
+            QCOMPARE(f.count("BILLING..tbCashCreditAdvise", "ORNumber = 'OR-88'"), 1);
+        }
+        const int cardLines = f.count("tbInvStockCard");
+        const int advised = f.count("BILLING..tbCashCreditAdvise");
         QApplication::setActiveWindow(&first);
         enterLine(first, 1, "100003", "1");
         Prompt::reset();
         first.cmdSave->click();
         QCOMPARE(messages(), QStringList{kTakenBack});
-        QCOMPARE(f.count("tbInvStockCard", "RefNum = 'OR-88'"), 3);
+        QCOMPARE(f.count("tbInvStockCard"), cardLines);
+        QCOMPARE(f.count("BILLING..tbCashCreditAdvise"), advised);
         QVERIFY(first.isVisible());
+    }
+
+    // A replacement and a credit advice of one receipt both lock the receipt's own rows before they
+    // read what it still has, so on the hospital's server the second waits for the first and then
+    // reads what the first took back.
+    void bothSavesLockTheReceiptBeforeReadingWhatIsLeft_data() {
+        QTest::addColumn<QString>("save");
+        QTest::newRow("replacement") << "replacement";
+        QTest::newRow("credit advice") << "advice";
+    }
+    void bothSavesLockTheReceiptBeforeReadingWhatIsLeft() {
+        QFETCH(QString, save);
+        test::CashFixture f;
+        paidReceipt(f);
+        ReplacementReceipt receipt;
+        QCOMPARE(findReceiptToReplace("OR-88", receipt), ReceiptLookup::Found);
+        QStringList seen;
+        f.db().setStatementObserver([&](const QString& sql, const QVariantList& values) {
+            seen << sql + " | " + (values.isEmpty() ? QString() : values.first().toString());
+        });
+        if (save == "replacement") {
+            EntryLines none(replacementColumns());
+            clearReplacementLines(none);
+            QVERIFY(PostReplacement(receipt, none));
+        } else {
+            QVERIFY(!SaveCreditAdvice("SANTOS, ANA", "1001", {oneParacetamolRefunded()}).isEmpty());
+        }
+        f.db().setStatementObserver({});
+        const auto first = [&seen](const QString& start) {
+            for (int i = 0; i < seen.size(); ++i)
+                if (seen[i].startsWith(start)) return i;
+            return -1;
+        };
+        const int assessmentLock = first(
+            "UPDATE BILLING..tbCashAssessment SET ORNumber = ORNumber WHERE ORNumber = ? | OR-88");
+        const int saleLock = first("UPDATE tbPharmaCashStockCard SET CISlip = CISlip WHERE CISlip = ? | OR-88");
+        const int read = first("SELECT ISNULL(SUM(ISNULL(Quantity, 0)), 0) FROM BILLING..tbCashCreditAdvise");
+        QVERIFY(assessmentLock >= 0 && saleLock >= 0);
+        QVERIFY2(read > assessmentLock && read > saleLock, qPrintable(seen.join('\n')));
     }
 
     void replacingItemsOfAReceipt() {
@@ -418,9 +489,8 @@ private slots:
         Prompt::queueDialog([](QDialog* d) {
             auto* dialog = static_cast<frmPriceInOut*>(d);
             QCOMPARE(dialog->NewItemPrice, 12.10);
-            dialog->ItemPrice = 13.01;
-            dialog->TotalAmount = 39.03;
-            d->accept();
+            dialog->txtNewPrice->setText("13.01");
+            dialog->imgProceed_Click();
         });
         const QModelIndex price = w.flexMSEntry->model()->index(0, repcol::UnitPrice);
         QTest::mouseDClick(w.flexMSEntry->viewport(), Qt::LeftButton, {}, w.flexMSEntry->visualRect(price).center());

@@ -50,7 +50,7 @@ private slots:
         QFETCH(double, amount);
         QFETCH(double, cut);
         const auto lines = sale({priced(1, gross), EntryLine{}});
-        ComputeAllDiscounts(*lines, discount);
+        ComputeAllSaleDiscounts(*lines, discount);
         QCOMPARE(amountOf(*lines, 1), amount);
         QCOMPARE(discountOf(*lines, 1), cut);
         QVERIFY(lines->line(1).discounted);
@@ -61,10 +61,10 @@ private slots:
 
     void applyingAgainStartsFromTheGross() {
         const auto lines = sale({priced(2, 125)});
-        ComputeAllDiscounts(*lines, typeA(10));
-        ComputeAllDiscounts(*lines, typeA(20));
+        ComputeAllSaleDiscounts(*lines, typeA(10));
+        ComputeAllSaleDiscounts(*lines, typeA(20));
         QCOMPARE(amountOf(*lines, 1), 200.0);
-        RemoveDiscounts(*lines);
+        RemoveSaleDiscounts(*lines);
         QCOMPARE(amountOf(*lines, 1), 250.0);
         QCOMPARE(discountOf(*lines, 1), 0.0);
         QVERIFY(!lines->line(1).discounted);
@@ -72,7 +72,7 @@ private slots:
 
     void repricingADiscountedLine() {
         const auto lines = sale({priced(1, 100), priced(3, 10), EntryLine{}});
-        ComputeAllDiscounts(*lines, typeA(10));
+        ComputeAllSaleDiscounts(*lines, typeA(10));
         // A new quantity keeps the applied discount on the new amount...
         lines->edit(1, [](EntryLine& l) { priceLine(l, 2, typeA(10)); });
         QCOMPARE(amountOf(*lines, 1), 180.0);

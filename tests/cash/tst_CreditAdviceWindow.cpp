@@ -11,6 +11,7 @@
 #include "reports/Report.h"
 #include "reports/ReportPainter.h"
 #include "reports/ReportService.h"
+#include "reports/ReportTestSupport.h"
 #include "shared/entry/EntryLines.h"
 #include "shared/entry/GridCellEditor.h"
 #include "support/SourcePaths.h"
@@ -165,7 +166,7 @@ private slots:
         QVERIFY(w.lines->allBlank());
         QVERIFY(!w.cmdReprint->isHidden());
         QString again;
-        Prompt::queueDialog([&](QDialog*) { again = gCurrentReport->document().text(); });
+        Prompt::queueDialog([&](QDialog* d) { again = test::viewerReport(d)->document().text(); });
         w.cmdReprint->click();
         QVERIFY2(again.contains("100001") && again.contains("Date: 12/12/2026"), qPrintable(again));
         // The next receipt starts on the first line's code, ready for the picker.
@@ -321,7 +322,7 @@ private slots:
         picker.flexORDetails->setRow(1);
         picker.cmdSelect->click();
         QCOMPARE(Prompt::shownTexts().last(), QString("All quantities have been returned!"));
-        QVERIFY(picker.result.itemCode.isEmpty());
+        QVERIFY(!picker.taken());
     }
 
     void fullyReturnedLineCannotBeTaken() {
@@ -334,7 +335,7 @@ private slots:
         picker.flexORDetails->setRow(2);
         picker.cmdSelect->click();
         QCOMPARE(Prompt::shownTexts().last(), QString("All quantities have been returned!"));
-        QVERIFY(picker.result.itemCode.isEmpty());
+        QVERIFY(!picker.taken());
         QCOMPARE(picker.lblTotal->text(), QString("40.00 "));
     }
 };

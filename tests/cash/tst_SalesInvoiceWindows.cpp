@@ -90,9 +90,9 @@ private slots:
         frmSIList list;
         list.Form_Load();
         list.reject();
-        QCOMPARE(list.refnum, QString("SI000010"));
-        QCOMPARE(list.Payee, QString("SANTOS, ANA"));
-        QCOMPARE(list.TotalAmount, 10.0);
+        QCOMPARE(list.chosen().refnum, QString("SI000010"));
+        QCOMPARE(list.chosen().payee, QString("SANTOS, ANA"));
+        QCOMPARE(list.chosen().totalAmount, 10.0);
     }
 
     void cancellationReversesTheLinesAtTheMainPharmacy() {

@@ -11,12 +11,17 @@
 using namespace tablora;
 
 namespace {
-// Stand-alone cash mode, the cashier's stored number and the number held for the next sale.
-void standAlone(test::Fixture& f, qint64 stored, const QString& held) {
+// Stand-alone cash mode and the cashier's stored number.
+void standAlone(test::Fixture& f, qint64 stored) {
     f.exec("INSERT INTO tbPharmaSwitch (IDKey, KeyValue) VALUES ('24', 1)");
     LoadSwitches();
     if (stored > 0) f.exec("INSERT INTO tbInvSISequence (UserID, SequenceNumber) VALUES (?, ?)", {gUserCode, stored});
-    frmSISequence::SISequenceNumber = held;
+}
+
+// The assessment window opened holding the number of its next sale.
+void openHolding(frmCashEntry& w, const QString& held) {
+    w.setSISequenceNumber(held);
+    test::openWindow(w);
 }
 
 void takenBy(test::Fixture& f, const QString& refNum) {
@@ -36,11 +41,11 @@ private slots:
 
     void saleIsPostedUnderTheInvoiceNumberAndTheNumberMovesOn() {
         test::CashFixture f;
-        standAlone(f, 122, "123");
+        standAlone(f, 122);
         takenBy(f, "SI000124");
         gLocationID = "17";
         frmCashEntry w;
-        test::openWindow(w);
+        openHolding(w, "123");
         QCOMPARE(w.windowTitle(), QString("Assessment Entry - SI123"));
         QVERIFY(w.mnuChangeSISequenceNum->isVisible());
         w.txtPatName->setText("SANTOS, ANA");
@@ -71,7 +76,7 @@ private slots:
         QCOMPARE(f.count("BILLING..tbCashAssessment"), 0);
         QCOMPARE(f.scalar("SELECT assessmentnum FROM BILLING..tbAssessmentNum").toLongLong(), 5);
         // SI000124 stands on the stock card already.
-        QCOMPARE(frmSISequence::SISequenceNumber, QString("125"));
+        QCOMPARE(w.siSequenceNumber(), QString("125"));
         QCOMPARE(w.windowTitle(), QString("Assessment Entry - SI125"));
         QVERIFY(w.lines->allBlank());
     }
@@ -79,9 +84,9 @@ private slots:
     // The refund is the sale's: the next customer starts with nothing left of it.
     void aRefundStaysWithItsSale() {
         test::CashFixture f;
-        standAlone(f, 0, "40");
+        standAlone(f, 0);
         frmCashEntry w;
-        test::openWindow(w);
+        openHolding(w, "40");
         test::enterLine(w, 1, "100001", "10");  // 50.00, no discount
         w.txtRefund->setText("12");
         QVERIFY(w.txtRefund_Validate());
@@ -96,13 +101,13 @@ private slots:
     // The counter sells the main pharmacy's stock at its prices; the program's location stays the workstation's.
     void aSaleWithARefundIsPostedAtTheCounterLocation() {
         test::CashFixture f;
-        standAlone(f, 0, "40");
+        standAlone(f, 0);
         f.exec(
             "INSERT INTO tbInvent (ItemID, LocationID, OnHand, SellingPriceIn, SellingPriceOut) "
             "VALUES ('100001', '17', 30, 8, 7)");
         gLocationID = "17";
         frmCashEntry w;
-        test::openWindow(w);
+        openHolding(w, "40");
         QCOMPARE(gLocationID, QString("17"));
         test::enterLine(w, 1, "100001", "10");
         QCOMPARE(w.lines->text(1, cashcol::Amount), QString("50.00"));
@@ -124,9 +129,9 @@ private slots:
 
     void previewPostsNothing() {
         test::CashFixture f;
-        standAlone(f, 0, "7");
+        standAlone(f, 0);
         frmCashEntry w;
-        test::openWindow(w);
+        openHolding(w, "7");
         test::enterLine(w, 1, "100001", "2");
         Prompt::queueDialog([](QDialog* d) { d->reject(); });
         w.cmdPrintPreview->click();
@@ -138,17 +143,16 @@ private slots:
     // Both confirmed number 7 while it was free; the first sale takes it, the second is refused whole.
     void twoCashiersNeverShareANumber() {
         test::CashFixture f;
-        standAlone(f, 0, "7");
+        standAlone(f, 0);
         frmCashEntry first;
-        test::openWindow(first);
+        openHolding(first, "7");
         test::enterLine(first, 1, "100001", "1");
         frmCashEntry second;
-        test::openWindow(second);
+        openHolding(second, "7");
         test::enterLine(second, 1, "100002", "1");
         first.cmdSave->click();
         QCOMPARE(first.mRefNum, QString("SI000007"));
 
-        frmSISequence::SISequenceNumber = "7";
         gUserCode = "1002";
         Prompt::reset();
         second.cmdSave->click();
@@ -171,7 +175,7 @@ private slots:
     // A header that reached the table without lines still holds its number.
     void anInvoiceHeaderAloneHoldsItsNumber() {
         test::CashFixture f;
-        standAlone(f, 0, "9");
+        standAlone(f, 0);
         f.exec("INSERT INTO tbInvSalesInvoice (SINumber, Total, CashierID) VALUES ('SI000009', 1, '1002')");
         UnitOfWork work(f.db());
         SalesInvoice invoice;
@@ -182,7 +186,7 @@ private slots:
     void sequenceDialog_data() {
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("message");
-        QTest::addColumn<QString>("held");
+        QTest::addColumn<QString>("confirmed");
         QTest::newRow("proposed number") << ""
                                          << ""
                                          << "000123";
@@ -191,20 +195,20 @@ private slots:
                                       << "5";
         QTest::newRow("used number") << "124"
                                      << "SI Sequence Number already used."
-                                     << "old";
+                                     << "";
         QTest::newRow("letters") << "12A"
                                  << "This entry can only contain numbers."
-                                 << "old";
+                                 << "";
         QTest::newRow("cleared") << "-"
                                  << "This entry can only contain numbers."
-                                 << "old";
+                                 << "";
     }
 
     void sequenceDialog() {
         QFETCH(QString, typed);
         QFETCH(QString, message);
         test::CashFixture f;
-        standAlone(f, 123, "old");
+        standAlone(f, 123);
         takenBy(f, "SI000124");
         frmSISequence d;
         d.Form_Load();
@@ -221,7 +225,7 @@ private slots:
         Prompt::reset();
         d.cmdOK->click();
         QCOMPARE(Prompt::shownTexts(), message.isEmpty() ? QStringList() : QStringList{message});
-        QTEST(frmSISequence::SISequenceNumber, "held");
+        QTEST(d.number(), "confirmed");
         QCOMPARE(d.result(), message.isEmpty() ? int(QDialog::Accepted) : int(QDialog::Rejected));
     }
 
@@ -235,10 +239,10 @@ private slots:
     void vatExemptLinesAreMarkedWithSwitch106() {
         QFETCH(bool, switch106);
         test::CashFixture f;
-        standAlone(f, 0, "3");
+        standAlone(f, 0);
         gInvSwitch106 = switch106;
         frmCashEntry w;
-        test::openWindow(w);
+        openHolding(w, "3");
         test::enterLine(w, 1, "100007", "1");
         test::enterLine(w, 2, "100001", "1");
         w.cmdSave->click();
@@ -263,9 +267,9 @@ private slots:
     void changeSequenceNumberFromTheWindow() {
         QFETCH(bool, confirm);
         test::CashFixture f;
-        standAlone(f, 11, "12");
+        standAlone(f, 11);
         frmCashEntry w;
-        test::openWindow(w);
+        openHolding(w, "12");
         QString proposed;
         Prompt::queueDialog([&](QDialog* d) {
             auto* dialog = static_cast<frmSISequence*>(d);
@@ -288,7 +292,7 @@ private slots:
     void theMainWindowAsksForTheNumberFirst() {
         QFETCH(bool, confirm);
         test::CashFixture f;
-        standAlone(f, 20, "old");
+        standAlone(f, 20);
         QString caption;
         Prompt::queueDialog([&](QDialog* d) {
             auto* dialog = static_cast<frmSISequence*>(d);
@@ -297,7 +301,7 @@ private slots:
         Prompt::queueDialog([&](QDialog* d) { caption = d->windowTitle(); });
         frmSISequence::open({});
         QCOMPARE(caption, confirm ? QString("Assessment Entry - SI000020") : QString());
-        QCOMPARE(frmSISequence::SISequenceNumber, confirm ? QString("000020") : QString("old"));
+        QCOMPARE(frmCashEntry::instance().siSequenceNumber(), confirm ? QString("000020") : QString());
     }
 
     void numbering_data() {

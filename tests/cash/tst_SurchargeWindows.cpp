@@ -168,6 +168,43 @@ private slots:
         QCOMPARE(list.fgSurchargeList->TextMatrix(1, 1), QString("SU10"));
     }
 
+    // Two windows save a surcharge each, under numbers of their own; two lists revoke one surcharge once.
+    void twoWindowsSaveAndRevokeEachSurchargeOnce() {
+        test::CashFixture f;
+        counter(f, 57);
+        const auto fill = [](frmSurcharge& w, const char* price) {
+            w.cmdNew->click();
+            QTest::keyClicks(w.txtAmount, price);
+            w.cbPercent->setCurrentText("10");
+        };
+        frmSurcharge first, second;
+        fill(first, "100");
+        fill(second, "50");
+        setPrintSink([](Report&) {});
+        first.cmdSave->click();
+        second.cmdSave->click();
+        setPrintSink({});
+        QCOMPARE(f.count("BILLING..tbCashAssessment"), 2);
+        QCOMPARE(f.count("BILLING..tbCashAssessment", "RefNum = 'SU57' AND UnitPrice = 100 AND Amount = 10"), 1);
+        QCOMPARE(f.count("BILLING..tbCashAssessment", "RefNum = 'SU58' AND UnitPrice = 50 AND Amount = 5"), 1);
+        QCOMPARE(f.scalar("SELECT assessmentnum FROM BILLING..tbAssessmentNum").toInt(), 59);
+
+        frmSurchargeList here, there;
+        here.optSurcharge[0]->click();
+        there.optSurcharge[0]->click();
+        QCOMPARE(here.fgSurchargeList->TextMatrix(1, 1), QString("SU57"));
+        QCOMPARE(there.fgSurchargeList->TextMatrix(1, 1), QString("SU57"));
+        Prompt::queueAnswer(Prompt::Answer::Ok);
+        there.cmdRevoke->click();
+        QCOMPARE(Prompt::shownTexts().last(), QString("Surcharge revoked."));
+        Prompt::queueAnswer(Prompt::Answer::Ok);
+        here.cmdRevoke->click();
+        QCOMPARE(Prompt::shownTexts().last(),
+                 QString("Surcharge SU57 was not revoked: it was revoked at another workstation."));
+        QCOMPARE(f.count("BILLING..tbCashAssessment", "RecordStatus = 'R'"), 1);
+        QCOMPARE(f.count("BILLING..tbCashAssessment", "RecordStatus = 'R' AND RefNum = 'SU57'"), 1);
+    }
+
     void aRevokeThatRevokesNothingSaysWhy_data() {
         QTest::addColumn<QString>("there");
         QTest::addColumn<QString>("message");

@@ -5,6 +5,7 @@
 #include "platform/FlexGrid.h"
 #include "platform/Prompt.h"
 #include "posting/frmListPostedOP.h"
+#include "reports/PostedListWindow.h"
 #include "reports/Report.h"
 #include "reports/ReportPainter.h"
 #include "reports/ReportService.h"
@@ -142,11 +143,14 @@ private slots:
         QVERIFY(w.lblPrice->isHidden());
         QVERIFY(!w.TimerPrice->isActive());
         // The posted medicines are the visit's, in the out-patient list.
-        QString shown;
-        Prompt::queueDialog([&](QDialog* d) { shown = d->objectName(); });
+        QString shown, listed;
+        Prompt::queueDialog([&](QDialog* d) {
+            shown = d->objectName();
+            listed = static_cast<PostedListWindow*>(d)->txtFind->text();
+        });
         QTest::mouseClick(w.cmdPosted, Qt::LeftButton);
         QCOMPARE(shown, QString("frmListPostedOP"));
-        QCOMPARE(frmListPostedOP::IDNum, kVisit);
+        QCOMPARE(listed, kVisit);
     }
 
     void outPriceAccountBlinks() {

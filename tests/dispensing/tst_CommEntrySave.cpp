@@ -7,11 +7,13 @@
 #include "platform/FlexGrid.h"
 #include "platform/Prompt.h"
 #include "posting/frmListPosted.h"
+#include "reports/PostedListWindow.h"
 #include "reports/ReportPainter.h"
 #include "reports/ReportService.h"
 #include "reports/frmView.h"
 #include "shared/entry/EntryGrid.h"
 #include "shared/entry/EntryLines.h"
+#include "support/Approval.h"
 #include "support/SourcePaths.h"
 #include "support/TestRegistry.h"
 
@@ -376,12 +378,8 @@ private slots:
         gHasValidation = true;
         frmCommEntry w;
         open(w);
-        Prompt::queueDialog([](QDialog* d) {
-            auto* access = static_cast<frmDeletePassword*>(d);
-            access->OKCharge = true;
-            access->VerifyID = "S01";
-            d->accept();
-        });
+        test::addSupervisor(f, "S01");
+        test::approveNextAs("S01");
         w.cmdSave_Click();
         QCOMPARE(f.count("tbInvStockCard", "VerifyID = 'S01'"), 2);
     }
@@ -502,7 +500,7 @@ private slots:
         open(w);
         QString shownFor;
         Prompt::queueDialog([&shownFor](QDialog* d) {
-            shownFor = frmListPosted::IDNum;
+            shownFor = static_cast<PostedListWindow*>(d)->txtFind->text();
             QCOMPARE(d->objectName(), QString("frmListPosted"));
             d->reject();
         });

@@ -140,7 +140,7 @@ private slots:
         // The next entry's proceed is its own answer: the over-quantity question comes, and No refuses.
         Prompt::reset();
         answerOverStock(1);
-        Prompt::queueDialog([](QDialog* d) { static_cast<frmOverQty*>(d)->Choice = 2; });
+        Prompt::queueDialog([](QDialog* d) { QTest::keyClick(d, Qt::Key_Escape); });
         typeInto(w, 1, thcol::Issued, "120");
         QVERIFY(dialogShown("frmOverQty"));
         QCOMPARE(cell(w, 1, thcol::Issued), QString("200"));

@@ -3,7 +3,6 @@
 #include "cash/frmCashEntry.h"
 #include "cash/frmCashReport.h"
 #include "cash/frmReturnCash.h"
-#include "cash/frmSISequence.h"
 #include "dispensing/frmCommEntry.h"
 #include "dispensing/frmCommEntryOP.h"
 #include "dispensing/frmCommEntryPres.h"
@@ -69,12 +68,12 @@ private slots:
     void theWindowsValuesGoWithTheRun() {
         test::Fixture f;
         frmShift::Shift = 2;
-        frmSISequence::SISequenceNumber = "000123";
+        frmCashEntry::instance().setSISequenceNumber("000123");
         frmReturnCash::strAdviseNo = "CA0001";
         frmCashReport::ReportType = 1;
         resetRunState();
         QCOMPARE(frmShift::Shift, qint16(0));
-        QVERIFY(frmSISequence::SISequenceNumber.isEmpty());
+        QVERIFY(frmCashEntry::instance().siSequenceNumber().isEmpty());
         QVERIFY(frmReturnCash::strAdviseNo.isEmpty());
         QCOMPARE(frmCashReport::ReportType, qint16(0));
     }

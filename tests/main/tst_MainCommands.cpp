@@ -3,6 +3,8 @@
 #include "app/frmOptions.h"
 #include "app/frmShift.h"
 #include "app/mdlMain.h"
+#include "main/PharmaCommands.h"
+#include "main/PharmaMonitors.h"
 #include "main/PrinterSetup.h"
 #include "main/ProcessingWindows.h"
 #include "main/frmPharma.h"
@@ -135,8 +137,8 @@ private slots:
             got << o.window + ":" + o.properties.value("ReturnOrAdjustment") + o.properties.value("IDNum");
         QCOMPARE(got, (QStringList{"frmReturn:2", "frmReturnOP:2", "frmReturnOP:2", "frmListPosted:", "frmReturnOP:1",
                                    "frmReturnOP:1"}));
-        QCOMPARE(int(win.w->CorrectionChoice), 2);
-        QCOMPARE(int(win.w->PostedListChoice), 1);
+        QCOMPARE(int(win.w->commands().CorrectionChoice), 2);
+        QCOMPARE(int(win.w->commands().PostedListChoice), 1);
         QVERIFY(win.opened[3].properties.contains("IDNum"));
     }
 
@@ -591,9 +593,9 @@ private slots:
                 QTest::mouseClick(lock->Image1[0], Qt::LeftButton);
             });
             if (!idle) return win.run("mnuLogOff");
-            const qint64 idleFor = qint64(win.w->IdleLimit() + 5) * 1000;
+            const qint64 idleFor = qint64(win.w->monitors().IdleLimit() + 5) * 1000;
             setIdleSource([idleFor] { return idleFor; });
-            win.w->TimerAutoLock_Timer();
+            win.w->monitors().TimerAutoLock_Timer();
             setIdleSource({});
         };
         unlockAs("1002", "DISPENSE");

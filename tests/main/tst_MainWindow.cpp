@@ -2,6 +2,7 @@
 #include "app/frmLogOff.h"
 #include "app/frmShift.h"
 #include "app/mdlMain.h"
+#include "main/PharmaCommands.h"
 #include "main/ProcessingWindows.h"
 #include "main/frmPharma.h"
 #include "platform/AppError.h"
@@ -339,7 +340,7 @@ private slots:
         QVERIFY(!win.w.mnuPending->isEnabled());
         // The command checks the right itself, whoever calls it.
         win.w.flexMSHList->setRow(2);
-        win.w.tbrPharma_ButtonClick(1);
+        win.w.commands().tbrPharma_ButtonClick(1);
         win.w.mnuPending_Click();
         QCOMPARE(opened, 0);
     }

@@ -1,6 +1,7 @@
 #include "app/mdlMain.h"
 #include "main/AlertColours.h"
 #include "main/Assistant.h"
+#include "main/PharmaMonitors.h"
 #include "main/frmClearPatient.h"
 #include "main/frmDischargeNotice.h"
 #include "main/frmPharma.h"
@@ -71,9 +72,9 @@ struct Window {
         gClientCode.clear();
         setIdleSource({});
     }
-    QLabel* label(const char* name) const { return w.alertLabel(QString::fromLatin1(name)); }
+    QLabel* label(const char* name) const { return w.monitors().alertLabel(QString::fromLatin1(name)); }
     bool shown(const char* name) const { return !w.findChild<QWidget*>(QString::fromLatin1(name))->isHidden(); }
-    bool on(const char* timer) const { return w.timer(QString::fromLatin1(timer))->isActive(); }
+    bool on(const char* timer) const { return w.monitors().timer(QString::fromLatin1(timer))->isActive(); }
     frmPharma w;
 };
 
@@ -127,15 +128,15 @@ private slots:
         request(f, "2026000103", "I", "P");
         Window win(f);
         QVERIFY(win.shown("Picture4") && win.label("lblCountInReq")->text().isEmpty());
-        win.w.timerDetect_Timer();
+        win.w.monitors().timerDetect_Timer();
         QVERIFY(win.shown("lblPendingBlackIn") && !win.shown("lblPendingBlueIn"));
         QCOMPARE(win.label("lblCountInReq")->text(), QString("2"));
         QVERIFY(!win.on("timerDetect") && win.on("timerB"));
         // Nothing out-patient: quiet, the count box hidden.
-        win.w.TimerOut_Timer();
+        win.w.monitors().TimerOut_Timer();
         QVERIFY(!win.shown("lblPendingBlackOut") && win.shown("lblPendingBlueOut") && !win.shown("Picture5"));
-        win.w.TimerColor_Timer();
-        win.w.copyAlertColour("lblPendingBlackIn");
+        win.w.monitors().TimerColor_Timer();
+        win.w.monitors().copyAlertColour("lblPendingBlackIn");
         QCOMPARE(win.label("lblPendingBlackIn")->property("BackColor").toUInt(), alerts::kPaleRed);
         win.w.treCategory_NodeClick(win.w.node("_1"));
         QVERIFY(!win.shown("lblPendingBlackIn") && win.on("timerDetect") && !win.on("timerB"));
@@ -149,15 +150,15 @@ private slots:
             "'001', 'CRUZ', 'ANA', 1)");
         request(f, "ER-77", "O");
         Window win(f);
-        win.w.TimerER_Timer();
+        win.w.monitors().TimerER_Timer();
         QVERIFY(win.shown("lblPendingBlackER") && win.shown("lblCountOutReqER"));
         QCOMPARE(win.label("lblCountOutReqER")->text(), QString("1"));
         f.exec("UPDATE STATION..tbNurseCommunicationFile SET RecordStatus = 'P'");
-        win.w.TimerER_Timer();
+        win.w.monitors().TimerER_Timer();
         QVERIFY(!win.shown("lblPendingBlackER") && win.shown("lblPendingBlueER") && !win.shown("lblCountOutReqER"));
         gSeparateER = false;
         request(f, "ER-77", "O");
-        QVERIFY(!win.w.CheckPendingRequest3("PH"));
+        QVERIFY(!win.w.monitors().CheckPendingRequest3("PH"));
     }
 
     void theCountsShowFourDigitsWhole() {
@@ -176,9 +177,9 @@ private slots:
         win.w.resize(1366, 800);
         win.w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&win.w));
-        win.w.timerDetect_Timer();
-        win.w.TimerOut_Timer();
-        win.w.TimerER_Timer();
+        win.w.monitors().timerDetect_Timer();
+        win.w.monitors().TimerOut_Timer();
+        win.w.monitors().TimerER_Timer();
         QCoreApplication::processEvents();
         for (const char* name : {"lblCountInReq", "lblCountOutReq", "lblCountOutReqER"}) {
             const QLabel* count = win.label(name);
@@ -196,14 +197,14 @@ private slots:
         test::Fixture f;
         request(f, "2026000101", "I");
         Window win(f);
-        win.w.timerDetect_Timer();
+        win.w.monitors().timerDetect_Timer();
         win.w.treCategory_NodeClick(win.w.node("_2"));
         f.exec("DROP TABLE STATION.tbNurseCommunicationFile");
-        win.w.timerDetect_Timer();
+        win.w.monitors().timerDetect_Timer();
         QVERIFY(!win.shown("lblPendingBlackIn") && win.on("timerDetect"));
         QVERIFY(!programEndRequested());
         try {
-            win.w.CheckPendingRequest("PH");
+            win.w.monitors().CheckPendingRequest("PH");
             QFAIL("the check passed its error on");
         } catch (const AppError& e) {
             QCOMPARE(e.source(), QString("prjTablora.frmPharma.CheckPendingRequest"));
@@ -215,15 +216,15 @@ private slots:
         test::Fixture f;
         request(f, "2026000045B", "O");
         Window win(f);
-        win.w.agtPeedy->clearSpoken();
-        win.w.tmrPeedyNotice_Timer();
-        QCOMPARE(win.w.agtPeedy->spoken(), kPeedyLines);
-        QVERIFY(!win.w.agtPeedy->isHidden() && win.on("tmrPeedy") && win.on("tmrPeedyNotice"));
+        win.w.monitors().agtPeedy->clearSpoken();
+        win.w.monitors().tmrPeedyNotice_Timer();
+        QCOMPARE(win.w.monitors().agtPeedy->spoken(), kPeedyLines);
+        QVERIFY(!win.w.monitors().agtPeedy->isHidden() && win.on("tmrPeedy") && win.on("tmrPeedyNotice"));
         QCOMPARE(win.label("lblCountOutReq")->text(), QString("1"));
         f.exec("UPDATE STATION..tbNurseCommunicationFile SET RecordStatus = 'P'");
-        win.w.tmrPeedyNotice_Timer();
-        QVERIFY(win.w.agtPeedy->isHidden() && !win.on("tmrPeedy"));
-        QCOMPARE(win.w.agtPeedy->spoken().size(), 2);
+        win.w.monitors().tmrPeedyNotice_Timer();
+        QVERIFY(win.w.monitors().agtPeedy->isHidden() && !win.on("tmrPeedy"));
+        QCOMPARE(win.w.monitors().agtPeedy->spoken().size(), 2);
     }
 
     void switch14SilencesPeedy() {
@@ -231,10 +232,10 @@ private slots:
         request(f, "2026000101", "I");
         f.exec("INSERT INTO tbPharmaSwitch (IDKey, KeyValue) VALUES ('14', 1)");
         Window win(f);
-        win.w.agtPeedy->clearSpoken();
-        win.w.tmrPeedyNotice_Timer();
-        QVERIFY(win.w.agtPeedy->spoken().isEmpty());
-        QVERIFY(win.w.agtPeedy->isHidden());
+        win.w.monitors().agtPeedy->clearSpoken();
+        win.w.monitors().tmrPeedyNotice_Timer();
+        QVERIFY(win.w.monitors().agtPeedy->spoken().isEmpty());
+        QVERIFY(win.w.monitors().agtPeedy->isHidden());
     }
 
     void peedyDoubleClickOpensTheInPatientBranch() {
@@ -242,12 +243,12 @@ private slots:
         request(f, "2026000101", "I");
         request(f, "2026000045B", "O");
         Window win(f);
-        win.w.agtPeedy->clearSpoken();
-        win.w.agtPeedy_DblClick();
+        win.w.monitors().agtPeedy->clearSpoken();
+        win.w.monitors().agtPeedy_DblClick();
         QCOMPARE(win.w.nodeKey(win.w.treCategory->currentItem()), QString("_1.1"));
         QVERIFY(win.w.node("_1")->isExpanded());
         QCOMPARE(win.w.flexMSHList->TextMatrix(1, 1), QString("2026000101"));
-        QCOMPARE(win.w.agtPeedy->spoken(), kPeedyLines);
+        QCOMPARE(win.w.monitors().agtPeedy->spoken(), kPeedyLines);
     }
 
     void merlinAnnouncesDischargeNotices() {
@@ -255,12 +256,12 @@ private slots:
         patient(f, "2026000106", "REYES");
         notice(f, "2026000106");
         Window win(f);
-        win.w.Agent1->clearSpoken();
-        win.w.tmrNotice_Timer();
-        QCOMPARE(win.w.Agent1->spoken(), kMerlinLines);
-        QVERIFY(!win.w.Agent1->isHidden() && win.on("tmrMerlin") && win.on("tmrNotice"));
-        QVERIFY(win.w.WarningNotice("2026000106"));
-        QVERIFY(!win.w.WarningNotice("2026000999"));
+        win.w.monitors().Agent1->clearSpoken();
+        win.w.monitors().tmrNotice_Timer();
+        QCOMPARE(win.w.monitors().Agent1->spoken(), kMerlinLines);
+        QVERIFY(!win.w.monitors().Agent1->isHidden() && win.on("tmrMerlin") && win.on("tmrNotice"));
+        QVERIFY(win.w.monitors().WarningNotice("2026000106"));
+        QVERIFY(!win.w.monitors().WarningNotice("2026000999"));
     }
 
     void idleLimit_data() {
@@ -274,14 +275,14 @@ private slots:
         QFETCH(int, limit);
         test::Fixture f;
         Window win(f, QString(), stored);
-        QCOMPARE(win.w.IdleLimit(), limit);
+        QCOMPARE(win.w.monitors().IdleLimit(), limit);
         QVERIFY(win.on("TimerAutoLock"));
         setIdleSource([limit] { return qint64(limit) * 1000 + 400; });
-        win.w.TimerAutoLock_Timer();
+        win.w.monitors().TimerAutoLock_Timer();
         QVERIFY(!dialogShown("frmLogOff"));
         QCOMPARE(win.w.findChild<QLabel*>("Label2")->text(), QString::number(limit));
         setIdleSource([limit] { return qint64(limit) * 1000 + 600; });
-        win.w.TimerAutoLock_Timer();
+        win.w.monitors().TimerAutoLock_Timer();
         QVERIFY(dialogShown("frmLogOff"));
     }
 
@@ -315,9 +316,9 @@ private slots:
             listed << n->lvwRequest->topLevelItem(0)->text(0) << n->lvwRequest->topLevelItem(0)->text(4)
                    << n->lvwRequest->topLevelItem(0)->data(0, Qt::UserRole).toString();
             selectNotice(n, "2026000101");
-            QVERIFY(n->isVisible() && !n->Valid);
+            QVERIFY(n->isVisible() && !n->selected());
         });
-        win.w.Agent1_DblClick();
+        win.w.monitors().Agent1_DblClick();
         QCOMPARE(listed, (QStringList{"DELA CRUZ, JUAN SANTOS", "12/12/2026 6:30:00 AM", "open"}));
         QVERIFY(std::any_of(Prompt::shown().begin(), Prompt::shown().end(), [](const Prompt::Shown& s) {
             return s.title == "With Pending" && s.text ==
@@ -339,18 +340,18 @@ private slots:
             auto* c = static_cast<frmClearPatient*>(d);
             clearedBy = c->txtClearedBy->text();
             clearDate = c->txtClearDate->text();
-            QVERIFY(!win.w.timer("tmrNotice")->isActive() && win.w.Agent1->isHidden());
+            QVERIFY(!win.w.monitors().timer("tmrNotice")->isActive() && win.w.monitors().Agent1->isHidden());
             QTest::keyClicks(c->txtClearRemarks, "Mother's O'Brien signed");
             QTest::mouseClick(c->cmdSave, Qt::LeftButton);
         });
-        win.w.Load_Discharge_Notice();
+        win.w.monitors().Load_Discharge_Notice();
         QCOMPARE(clearedBy, QString("(1001) DELA CRUZ, JUAN"));
         QCOMPARE(clearDate, QString("For clearing"));
         QCOMPARE(Prompt::shown().last().text, QString("Patient has been cleared for discharge."));
         QCOMPARE(f.scalar("SELECT ClearRemarks FROM STATION..tbNurseDischargeNotice").toString(),
                  QString("Mother's O'Brien signed"));
         QCOMPARE(f.scalar("SELECT UserID FROM STATION..tbNurseDischargeNotice").toString(), QString("1001"));
-        QVERIFY(win.w.Agent1->isHidden() && win.on("tmrNotice"));
+        QVERIFY(win.w.monitors().Agent1->isHidden() && win.on("tmrNotice"));
         // Opened again, the notice shows its clearance and cannot be saved twice.
         const NoticeAnnouncer none;
         frmClearPatient again(none);
@@ -443,7 +444,7 @@ private slots:
                 "VALUES ('PKG-1', '000458', '2026000101', ?, 1, 50, ?)",
                 {item, today + " 08:00:00"});
         Window win(f);
-        win.w.tmrDetectVantel_Timer();
+        win.w.monitors().tmrDetectVantel_Timer();
         QVERIFY(win.shown("picVantel") && win.shown("lblVantel") && !win.shown("lblVantelBlue"));
         QString slip, header, lines;
         Prompt::queueDialog([&](QDialog* d) {
@@ -457,14 +458,14 @@ private slots:
             QVERIFY(v->grdList->TextMatrix(1, 4).isEmpty());
             QVERIFY(!v->SavePackage("PKG-1") && !v->lastError.isEmpty());
         });
-        win.w.lblVantel_Click();
+        win.w.monitors().lblVantel_Click();
         QCOMPARE(slip, QString("PKG-1"));
         QCOMPARE(header, QString("Patient Name"));
         QCOMPARE(lines, QString("100002"));
         QVERIFY(Prompt::shownTexts().contains("frmView"));
         QVERIFY(!programEndRequested());
         QCOMPARE(f.count("tbPharmaPackageRequest", "Status = 'P' AND ProcessBy = '1001'"), 2);
-        win.w.tmrDetectVantel_Timer();
+        win.w.monitors().tmrDetectVantel_Timer();
         QVERIFY(!win.shown("picVantel"));
     }
 
@@ -497,12 +498,12 @@ private slots:
         Window win(f);
         QVERIFY(win.shown("lblCriticalStocks") && win.on("tmrBlinkCritical") && !win.shown("lblExpiringDrugs"));
         QVERIFY(win.on("Timer2"));
-        win.w.Timer2_Timer();
+        win.w.monitors().Timer2_Timer();
         QCOMPARE(win.w.findChild<QWidget*>("cmdCommunication")->property("BackColor").toUInt(), 12648447u);
         f.exec("UPDATE tbInvent SET OnHand = 9");
         f.exec("UPDATE tbPharmaCommunication SET isPosted = 1");
-        win.w.tmrCriticalStocks_Timer();
-        win.w.Timer1_Timer();
+        win.w.monitors().tmrCriticalStocks_Timer();
+        win.w.monitors().Timer1_Timer();
         QVERIFY(!win.on("tmrBlinkCritical") && !win.on("Timer2"));
         QCOMPARE(win.label("lblCriticalStocks")->property("BackColor").toUInt(), alerts::kNavy);
     }
@@ -513,7 +514,7 @@ private slots:
         f.exec("INSERT INTO tbPharmaSwitch (IDKey, KeyValue) VALUES ('7', 1)");
         Window win(f);
         win.w.show();
-        win.w.timerDetect_Timer();
+        win.w.monitors().timerDetect_Timer();
         QTest::mouseClick(win.label("lblPendingBlackIn"), Qt::LeftButton);
         QCOMPARE(win.w.nodeKey(win.w.treCategory->currentItem()), QString("_1.1"));
         QVERIFY(!win.shown("lblPendingBlackIn") && win.on("timerDetect"));
@@ -536,13 +537,13 @@ private slots:
                 {ref});
         Window win(f, "TEZOL");
         QVERIFY(win.shown("pctCash") && win.on("tmrCash"));
-        win.w.tmrCash_Timer();
+        win.w.monitors().tmrCash_Timer();
         QVERIFY(win.on("tmrCashBlink") && win.shown("lblCashNum"));
         QCOMPARE(win.label("lblCashNum")->text(), QString("2"));
-        win.w.tmrCashBlink_Timer();
+        win.w.monitors().tmrCashBlink_Timer();
         QCOMPARE(win.label("lblCashPatient")->property("BackColor").toUInt(), alerts::kDarkRed);
         f.exec("UPDATE BILLING..tbCashAssessment SET ORNumber = 'OR1'");
-        win.w.tmrCash_Timer();
+        win.w.monitors().tmrCash_Timer();
         QVERIFY(!win.on("tmrCashBlink") && !win.shown("lblCashNum"));
         QCOMPARE(win.label("lblCashPatient")->property("BackColor").toUInt(), alerts::kNavy);
     }

@@ -5,6 +5,7 @@
 #include "posting/frmEntryMarkup.h"
 #include "shared/entry/EntryLines.h"
 #include "shared/frmOverQty.h"
+#include "support/Approval.h"
 #include "support/TestRegistry.h"
 
 #include <QLabel>
@@ -26,13 +27,9 @@ void find(frmEntryMarkup& w, const QString& id = kAdmission) {
 QString currentSlip() { return gDrug->Drug.Chargeslip.CurrentDispensingChargeSlip(); }
 
 // A billed admission needs the supervisor's approval to be found.
-void approveNext(const QString& supervisor) {
-    Prompt::queueDialog([supervisor](QDialog* d) {
-        auto* access = static_cast<frmDeletePassword*>(d);
-        access->OKCharge = true;
-        access->VerifyID = supervisor;
-        d->accept();
-    });
+void approveNext(test::Fixture& f, const QString& supervisor) {
+    test::addSupervisor(f, supervisor);
+    test::approveNextAs(supervisor);
 }
 }  // namespace
 
@@ -196,10 +193,7 @@ private slots:
         w.txtMarkUp->setText("0");
         for (int i = 0; i < steps.size(); ++i) {
             if (largeRefused && i == steps.size() - 1)
-                Prompt::queueDialog([](QDialog* d) {
-                    static_cast<frmOverQty*>(d)->Choice = 2;
-                    d->accept();
-                });
+                Prompt::queueDialog([](QDialog* d) { QTest::keyClick(d, Qt::Key_Escape); });
             test::commitCell(w, 1, steps[i].section(':', 0, 0).toInt(), steps[i].section(':', 1));
         }
         QCOMPARE(w.lines->line(1).issuedQuantity(), quantity);
@@ -473,11 +467,11 @@ private slots:
         } else {
             // Another window's approval, given earlier in the run.
             frmDeletePassword elsewhere;
-            approveNext("9002");
+            approveNext(f, "9002");
             Prompt::exec(&elsewhere);
         }
         frmEntryMarkup w;
-        if (billed) approveNext("9001");
+        if (billed) approveNext(f, "9001");
         find(w);
         QVERIFY(w.flexMSEntry->isEnabled());
         w.txtMarkUp->setText("5");

@@ -6,6 +6,7 @@
 #include "shared/frmOverQty.h"
 #include "shared/frmOverStock.h"
 #include "shared/frmPriceInOut.h"
+#include "support/Approval.h"
 #include "support/TestRegistry.h"
 
 #include <QLabel>
@@ -57,12 +58,8 @@ private slots:
         QCOMPARE(w.lines->line(1).remarks, QString("AFTER MEALS"));
         QCOMPARE(w.lblPatInfo[6]->text(), QString("241.00"));
         QVERIFY(w.cmdPrintSave->isEnabled());
-        Prompt::queueDialog([](QDialog* d) {
-            auto* access = static_cast<frmDeletePassword*>(d);
-            access->OKCharge = true;
-            access->VerifyID = "S01";
-            d->accept();
-        });
+        test::addSupervisor(f, "S01");
+        test::approveNextAs("S01");
         QTest::mouseClick(w.cmdPrintSave, Qt::LeftButton);
 
         Recordset rs = f.db().open("SELECT * FROM tbInvStockCard ORDER BY StockCardID");
@@ -322,8 +319,7 @@ private slots:
         Prompt::queueDialog([](QDialog* d) {
             auto* qty = static_cast<frmOverQty*>(d);
             QCOMPARE(qty->Quantity, 60.0);
-            qty->Choice = 1;
-            d->accept();
+            QTest::mouseClick(qty->pictures[0].plain, Qt::LeftButton);
         });
         test::typeCell(w, 1, mcol::Quantity, "60");
         QCOMPARE(Prompt::shownTexts(), (QStringList{"frmOverStock", "frmOverQty"}));
@@ -344,8 +340,7 @@ private slots:
         find(w, kAdmission);
         test::typeLine(w, 1, "10002", "OD", "1");
         Prompt::queueDialog([](QDialog* d) {  // over-quantity: yes
-            static_cast<frmOverQty*>(d)->Choice = 1;
-            d->accept();
+            QTest::mouseClick(static_cast<frmOverQty*>(d)->pictures[0].plain, Qt::LeftButton);
         });
         test::typeCell(w, 1, mcol::Quantity, "40000");
         Prompt::queueDialog([](QDialog* d) {

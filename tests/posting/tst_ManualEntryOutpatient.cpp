@@ -6,6 +6,7 @@
 
 #include <QDate>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 
 using namespace tablora;
@@ -194,9 +195,8 @@ private slots:
             auto* price = static_cast<frmPriceInOut*>(d);
             QCOMPARE(price->ItemPrice, 10.0);  // the in-patient price, before any change
             QCOMPARE(price->NewItemPrice, 12.0);
-            price->ItemPrice = 11;
-            price->TotalAmount = 44;
-            d->accept();
+            price->txtNewPrice->setText("11");
+            price->imgProceed_Click();
         });
         w.grdItemList->setCurrentCell(0, mcol::Amount);
         w.grdItemList_DblClick();

@@ -133,11 +133,9 @@ private slots:
         postExample(f, outPatient ? kOpd : kAdm);
         std::unique_ptr<PostedListWindow> w;
         if (outPatient) {
-            frmListPostedOP::IDNum = QStringLiteral(" ") + kOpd + QStringLiteral(" ");
-            w = std::make_unique<frmListPostedOP>();
+            w = std::make_unique<frmListPostedOP>(QStringLiteral(" ") + kOpd + QStringLiteral(" "));
         } else {
-            frmListPosted::IDNum = QStringLiteral(" ") + kAdm;
-            w = std::make_unique<frmListPosted>();
+            w = std::make_unique<frmListPosted>(QStringLiteral(" ") + kAdm);
         }
         w->show();
         QCOMPARE(w->txtFind->text(), outPatient ? kOpd : kAdm);
@@ -160,7 +158,6 @@ private slots:
         Fixture f;
         seed(f);
         postExample(f, kAdm);
-        frmListPosted::IDNum.clear();
         frmListPosted w;
         w.show();
         QVERIFY(w.txtFind->isEnabled());
@@ -196,8 +193,6 @@ private slots:
         QFETCH(QString, caption);
         Fixture f;
         seed(f);
-        frmListPosted::IDNum.clear();
-        frmListPostedOP::IDNum.clear();
         std::unique_ptr<PostedListWindow> w;
         if (outPatient)
             w = std::make_unique<frmListPostedOP>();
@@ -228,8 +223,6 @@ private slots:
             "UPDATE PATIENT_DATA..tbMaster SET SeniorCitizenID = 'OSCA-2026-004512', SCBookletNumber = 'BK-0099123'");
         f.exec("UPDATE PATIENT_DATA..tbPatient SET PharmaSeniorDiscounted = 1");
         f.exec("UPDATE PATIENT_DATA..tbOutPatient SET PharmaSeniorDiscounted = 1");
-        frmListPosted::IDNum.clear();
-        frmListPostedOP::IDNum.clear();
         std::unique_ptr<PostedListWindow> w;
         if (outPatient)
             w = std::make_unique<frmListPostedOP>();
@@ -270,8 +263,6 @@ private slots:
         Fixture f;
         seed(f);
         if (senior) f.exec("UPDATE PATIENT_DATA..tbOutPatient SET PharmaSeniorDiscounted = 1");
-        frmListPosted::IDNum.clear();
-        frmListPostedOP::IDNum.clear();
         std::unique_ptr<PostedListWindow> w;
         if (outPatient)
             w = std::make_unique<frmListPostedOP>();
@@ -310,8 +301,7 @@ private slots:
             "'TERESA')");
         post(f, kAdm, "I1", "I", "CS-1", 100);
         f.exec("UPDATE tbInvStockCard SET DispenserCode = ?", {code});
-        frmListPosted::IDNum = kAdm;
-        frmListPosted w;
+        frmListPosted w(kAdm);
         w.show();
         QCOMPARE(w.flexMSHList->TextMatrix(0, 2).trimmed(), QStringLiteral("Issued by"));
         QCOMPARE(w.flexMSHList->TextMatrix(1, 2), shown);
@@ -340,11 +330,9 @@ private slots:
             {id, id});
         std::unique_ptr<PostedListWindow> w;
         if (outPatient) {
-            frmListPostedOP::IDNum = kOpd;
-            w = std::make_unique<frmListPostedOP>();
+            w = std::make_unique<frmListPostedOP>(kOpd);
         } else {
-            frmListPosted::IDNum = kAdm;
-            w = std::make_unique<frmListPosted>();
+            w = std::make_unique<frmListPosted>(kAdm);
         }
         w->show();
         const FlexGrid& g = *w->flexMSHList;
@@ -366,8 +354,7 @@ private slots:
         post(f, kAdm, "I1", "I", "CS-1", 1000);
         post(f, kAdm, "I1", "R", "CM-1", 1000);
         post(f, kAdm, "I2", "I", "CS-2", 333.33);
-        frmListPosted::IDNum = kAdm;
-        frmListPosted w;
+        frmListPosted w(kAdm);
         w.show();
         QVERIFY(w.fraSC->isHidden());
         w.chkSenior->click();
@@ -394,7 +381,6 @@ private slots:
         post(f, kAdm, "I1", "I", "CS-1", 1000);
         post(f, kAdm2, "I1", "I", "CS-9", 500);
         f.exec("UPDATE PATIENT_DATA..tbPatient SET PharmaSeniorDiscounted = 1");
-        frmListPosted::IDNum.clear();
         frmListPosted w;
         w.show();
         w.txtFind->setText(kAdm);
@@ -417,7 +403,6 @@ private slots:
     void flagsGoToTheShownPatient() {
         Fixture f;
         seed(f);
-        frmListPosted::IDNum.clear();
         frmListPosted w;
         w.show();
         w.txtFind->setText(kAdm);
@@ -454,8 +439,6 @@ private slots:
         seed(f);
         f.exec("UPDATE PATIENT_DATA..tbPatient SET PharmaSeniorDiscounted = 1");
         f.exec("UPDATE PATIENT_DATA..tbOutPatient SET PharmaSeniorDiscounted = 1");
-        frmListPosted::IDNum.clear();
-        frmListPostedOP::IDNum.clear();
         std::unique_ptr<PostedListWindow> w;
         if (outPatient)
             w = std::make_unique<frmListPostedOP>();
@@ -481,8 +464,7 @@ private slots:
         seed(f);
         frmListPosted::Age = "OLD";
         frmListPosted::Sex = "X";
-        frmListPosted::IDNum = kAdm;
-        frmListPosted w;
+        frmListPosted w(kAdm);
         w.show();
         w.GetParameters(kAdm);
         QCOMPARE(frmListPosted::Sex, QStringLiteral("FEMALE"));
@@ -495,8 +477,7 @@ private slots:
         Fixture f;
         seed(f);
         postExample(f, kAdm);
-        frmListPosted::IDNum = kAdm;
-        frmListPosted w;
+        frmListPosted w(kAdm);
         w.show();
         QString shownText;
         Prompt::queueDialog([&](QDialog* d) {
@@ -538,11 +519,9 @@ private slots:
             Prompt::queueDialog([&](QDialog* d) { previewed = static_cast<frmView*>(d)->report()->document().text(); });
         std::unique_ptr<PostedListWindow> w;
         if (outPatient) {
-            frmListPostedOP::IDNum = id;
-            w = std::make_unique<frmListPostedOP>();
+            w = std::make_unique<frmListPostedOP>(id);
         } else {
-            frmListPosted::IDNum = id;
-            w = std::make_unique<frmListPosted>();
+            w = std::make_unique<frmListPosted>(id);
         }
         w->show();
         w->flexMSHList->setRow(1);
@@ -579,8 +558,7 @@ private slots:
             "CREATE TRIGGER failPrint BEFORE INSERT ON tbPharmaChargePrint "
             "BEGIN SELECT RAISE(ABORT, 'the print buffer is full'); END");
         Printed printed;
-        frmListPosted::IDNum = kAdm;
-        frmListPosted w;
+        frmListPosted w(kAdm);
         w.show();
         w.flexMSHList->setRow(1);
         QTest::mouseClick(w.cmdPrint, Qt::LeftButton);
@@ -618,11 +596,9 @@ private slots:
         Printed printed;
         std::unique_ptr<PostedListWindow> w;
         if (outPatient) {
-            frmListPostedOP::IDNum = id;
-            w = std::make_unique<frmListPostedOP>();
+            w = std::make_unique<frmListPostedOP>(id);
         } else {
-            frmListPosted::IDNum = id;
-            w = std::make_unique<frmListPosted>();
+            w = std::make_unique<frmListPosted>(id);
         }
         w->show();
         w->flexMSHList->setRow(gridRowOf(*w->flexMSHList, ref));
@@ -643,8 +619,7 @@ private slots:
         postExample(f, kAdm);
         gClientCode = "ZOB";
         Printed printed;
-        frmListPosted::IDNum = kAdm;
-        frmListPosted w;
+        frmListPosted w(kAdm);
         w.show();
         w.flexMSHList->setRow(1);
         QTest::mouseClick(w.cmdPrint, Qt::LeftButton);  // the copies dialog is closed without OK
@@ -654,28 +629,28 @@ private slots:
         QCOMPARE(f.count("tbInvUserLog", "LogText LIKE 'Re-Printed%'"), 0);
     }
 
+    // Once per run: the next run asks again.
     void remarksAskedOnceAtLobix() {
-        Fixture f;
-        seed(f);
-        postExample(f, kAdm);
-        gClientCode = "LOBIX";
-        frmListPosted::ReprintRemarks.clear();
-        Printed printed;
-        Prompt::queueInput("  ");
-        Prompt::queueInput("LOST SLIP");
-        frmListPosted::IDNum = kAdm;
-        frmListPosted w;
-        w.show();
-        w.flexMSHList->setRow(gridRowOf(*w.flexMSHList, "CM-1"));
-        QTest::mouseClick(w.cmdPrint, Qt::LeftButton);
-        QTest::mouseClick(w.cmdPrint, Qt::LeftButton);
-        gClientCode.clear();
-        int asked = 0;
-        for (const auto& s : Prompt::shown()) asked += s.kind == QLatin1String("input");
-        QCOMPARE(asked, 2);
-        QCOMPARE(printed.texts.size(), 2);
-        QVERIFY(printed.texts.last().contains("LOST SLIP"));
-        frmListPosted::ReprintRemarks.clear();
+        for (const QString remarks : {"LOST SLIP", "TORN SLIP"}) {
+            Fixture f;
+            seed(f);
+            postExample(f, kAdm);
+            gClientCode = "LOBIX";
+            Printed printed;
+            Prompt::queueInput("  ");
+            Prompt::queueInput(remarks);
+            frmListPosted w(kAdm);
+            w.show();
+            w.flexMSHList->setRow(gridRowOf(*w.flexMSHList, "CM-1"));
+            QTest::mouseClick(w.cmdPrint, Qt::LeftButton);
+            QTest::mouseClick(w.cmdPrint, Qt::LeftButton);
+            gClientCode.clear();
+            int asked = 0;
+            for (const auto& s : Prompt::shown()) asked += s.kind == QLatin1String("input");
+            QCOMPARE(asked, 2);
+            QCOMPARE(printed.texts.size(), 2);
+            QVERIFY(printed.texts.last().contains(remarks));
+        }
     }
 };
 

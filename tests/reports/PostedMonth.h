@@ -307,7 +307,8 @@ inline void postIssue(const MonthLine& l) {
     EntryLine line;
     line.itemCode = l.item;
     line.issued = l.qty;
-    StockCardLine card = issueStockCardLine({p.hospNum, p.id, p.room, p.doctor, {}, l.location}, line, l.slip, l.gross);
+    StockCardLine card = issueStockCardLine({p.hospNum, p.id, p.room, p.doctor, {}, l.location, qint16(l.shift)}, line,
+                                            l.slip, l.gross);
     card.inOut = p.inPatient ? QStringLiteral("I") : QStringLiteral("O");
     card.dispenserCode = qint16(l.dispenser);
     gDrug->Drug.AppendStockCard(card);
@@ -396,6 +397,7 @@ inline QString postEmployeeMedicines(const MonthLine& l, double discount) {
     header.locationId = l.location;
     header.discountCode = QStringLiteral("ED");
     header.discount = Currency::fromDouble(discount);
+    header.shift = qint16(l.shift);
     EmployeePosting posting(lines, header);
     if (!posting.post()) throw std::runtime_error("employee medicines of the month were refused");
     return posting.number();

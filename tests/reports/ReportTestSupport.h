@@ -1,6 +1,8 @@
 #pragma once
 #include "reports/ReportPainter.h"
+#include "reports/ReportPreview.h"
 #include "reports/ReportService.h"
+#include "reports/ReportViewerWindow.h"
 #include "support/Fixture.h"
 #include "support/SourcePaths.h"
 
@@ -22,6 +24,9 @@ inline void writeFile(const QString& path, const QString& text) {
     f.open(QIODevice::WriteOnly | QIODevice::Truncate);
     f.write(text.toUtf8());
 }
+
+// The report a viewer window shows.
+inline ReportPtr viewerReport(QDialog* viewer) { return static_cast<ReportViewerWindow*>(viewer)->CRViewer1->report(); }
 
 inline QString pdfText(const QString& pdf) {
     QProcess p;

@@ -40,7 +40,7 @@ private slots:
         QVERIFY(window.cmdPrint->isEnabled());
 
         QString text;
-        Prompt::queueDialog([&](QDialog*) { text = gCurrentReport->document().text(); });
+        Prompt::queueDialog([&](QDialog* d) { text = viewerReport(d)->document().text(); });
         QTest::mouseClick(window.cmdPrint, Qt::LeftButton);
         QCOMPARE(Prompt::shown().last().title, QString("Audit Trail Logs"));
         QVERIFY2(text.contains("FIXTURE HOSPITAL") && text.contains("AUDIT TRAIL LOGS"), qPrintable(text));

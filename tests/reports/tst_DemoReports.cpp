@@ -99,7 +99,7 @@ private slots:
         QTest::mouseClick(window.cmdShow, Qt::LeftButton);
         QCOMPARE(window.grdList->Rows(), 3);
         QString text;
-        Prompt::queueDialog([&](QDialog*) { text = gCurrentReport->document().text(); });
+        Prompt::queueDialog([&](QDialog* d) { text = viewerReport(d)->document().text(); });
         QTest::mouseClick(window.cmdPrint, Qt::LeftButton);
         QVERIFY2(text.contains("Login User : PASCUAL, ANGELICA R.") && text.contains("Total lines: 2"),
                  qPrintable(text));

@@ -126,8 +126,8 @@ QString reportOf(QPushButton* button) {
     Prompt::queueDialog([&text](QDialog* d) {
         if (auto* view = qobject_cast<frmView*>(d); view && view->report())
             text = view->report()->document().text();
-        else if (gCurrentReport)
-            text = gCurrentReport->document().text();
+        else if (qobject_cast<ReportViewerWindow*>(d) && viewerReport(d))
+            text = viewerReport(d)->document().text();
     });
     QTest::mouseClick(button, Qt::LeftButton);
     return text;

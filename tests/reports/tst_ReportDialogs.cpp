@@ -401,7 +401,7 @@ private slots:
         QString text;
         Prompt::queueDialog([&](QDialog* d) {
             QCOMPARE(d->windowTitle(), QString("Employee Medicines"));
-            text = gCurrentReport->document().text();
+            text = viewerReport(d)->document().text();
         });
         QTest::mouseClick(dialog.optOptions[0], Qt::LeftButton);
         QVERIFY2(text.contains("FIXTURE COMPANY") && text.contains("FIXTUREMOL"), qPrintable(text));
@@ -414,7 +414,7 @@ private slots:
         QCOMPARE(dialog.txtAccount[2]->text(), QString("FIXTURE EMPLOYEES"));
         dialog.optInPatient->setChecked(true);
         QCOMPARE(dialog.reportValues(), QVariantList({"", "MAIN ROAD", "", "", "03/01/2026", kToday, "I", "01"}));
-        Prompt::queueDialog([&](QDialog*) { text = gCurrentReport->document().text(); });
+        Prompt::queueDialog([&](QDialog* d) { text = viewerReport(d)->document().text(); });
         QTest::mouseClick(dialog.optOptions[0], Qt::LeftButton);
         QVERIFY2(text.contains("PATIENTIN") && !text.contains("PATIENTOUT"), qPrintable(text));
         dialog.txtAccount[3]->setText("NOPE");

@@ -130,10 +130,9 @@ private slots:
         r->setValue(0, "AMOXICILLIN");
         r->setValue(2, "P");
         QVERIFY2(r->document().text().contains("[AMOXICILLIN] [P]"), qPrintable(r->document().text()));
-        OpenReportWithNamedParameters(dir.filePath("B.rpt"), "INVENTORY",
-                                      {{"ItemName", "EXACT ONLY"}, {" ItemName ", "AS WRITTEN"}});
-        QCOMPARE(gCurrentReport->value(0).toString(), QString("AS WRITTEN"));
-        gCurrentReport.reset();
+        const ReportPtr named = OpenReportWithNamedParameters(
+            dir.filePath("B.rpt"), "INVENTORY", {{"ItemName", "EXACT ONLY"}, {" ItemName ", "AS WRITTEN"}});
+        QCOMPARE(named->value(0).toString(), QString("AS WRITTEN"));
     }
 
     void chargeSlipErrorsNameTheProcedure() {
@@ -183,9 +182,8 @@ private slots:
         QTemporaryDir dir;
         writeFile(dir.filePath("N.rpt"), oneFieldTemplate(field, kind));
         const QString key = field.compare("@ornumber") == 0 ? "@ORNumber" : field;
-        OpenReportWithNamedParameters(dir.filePath("N.rpt"), "INVENTORY", {{key, given}});
-        QCOMPARE(fieldValue(*gCurrentReport), printed);
-        gCurrentReport.reset();
+        QCOMPARE(fieldValue(*OpenReportWithNamedParameters(dir.filePath("N.rpt"), "INVENTORY", {{key, given}})),
+                 printed);
     }
 
     void positionalValuesFillTheFirstFields() {
@@ -193,26 +191,24 @@ private slots:
         QTemporaryDir dir;
         writeFile(dir.filePath("P.rpt"),
                   "[parameters]\nA = text\nB = text\nC = text x\n[reportfooter]\nleft | {A}-{B}-{C}\n");
-        OpenReportWithParameters(dir.filePath("P.rpt"), {"1", "2"});
-        QVERIFY(gCurrentReport->document().text().contains("1-2-x"));
-        OpenReportWithParameters(dir.filePath("P.rpt"), {"1", "2", "3", "4"});
-        QVERIFY(gCurrentReport->document().text().contains("1-2-3"));
-        OpenReportWithParameters(dir.filePath("Missing.rpt"), {});
+        QVERIFY(OpenReportWithParameters(dir.filePath("P.rpt"), {"1", "2"})->document().text().contains("1-2-x"));
+        QVERIFY(
+            OpenReportWithParameters(dir.filePath("P.rpt"), {"1", "2", "3", "4"})->document().text().contains("1-2-3"));
+        QVERIFY(!OpenReportWithParameters(dir.filePath("Missing.rpt"), {}));
         QCOMPARE(Prompt::shown().last().title, QString("Tablora"));
-        gCurrentReport.reset();
     }
 
     void withoutAPrinterTheCopyIsAPdfFile() {
         Fixture f;
         QTemporaryDir dir;
         writeFile(dir.filePath("S.rpt"), "[report]\ntitle = Slip: 1/2\n[reportfooter]\nleft | PRINTED COPY\n");
-        OpenReportWithParameters(dir.filePath("S.rpt"), {});
+        const ReportPtr slip = OpenReportWithParameters(dir.filePath("S.rpt"), {});
         setPrintSink({});
         if (!QPrinterInfo::defaultPrinter().isNull()) QSKIP("this workstation has a printer");
         QTemporaryDir documents;
         const QString before = documentsFolder();
         setDocumentsFolder(documents.path());
-        PrintOut(*gCurrentReport);
+        PrintOut(*slip);
         const QDir out(documents.filePath("Tablora printouts"));
         const QStringList files = out.entryList({"*.pdf"}, QDir::Files);
         QCOMPARE(files.size(), 1);
@@ -222,10 +218,9 @@ private slots:
         QCOMPARE(Prompt::shown().size(), 1);
         QVERIFY2(Prompt::shown().last().text.contains(QDir::toNativeSeparators(out.absolutePath())),
                  qPrintable(Prompt::shown().last().text));
-        PrintOut(*gCurrentReport);
+        PrintOut(*slip);
         QCOMPARE(Prompt::shown().size(), 1);
         setDocumentsFolder(before);
-        gCurrentReport.reset();
     }
 
     void tablesRouteToTheirOwnDatabase_data() {
@@ -277,9 +272,14 @@ private slots:
         fields.inputUserId = "WS-TEST";
         fields.refNum = "C1";
         SetChargeSlipReport(slip, "ChargeSlip.rpt", fields);
-        PrintCounter counter;
         // A print from an earlier preview must not stop this slip's copies.
-        frmView::instance().clickedPrint = true;
+        {
+            PrintCounter earlier;
+            Prompt::queueDialog(
+                [](QDialog* d) { QTest::mouseClick(static_cast<frmView*>(d)->cmdPrint, Qt::LeftButton); });
+            QVERIFY(frmView::previewPrinted(slip));
+        }
+        PrintCounter counter;
         if (switch16)
             Prompt::queueDialog([userPrints](QDialog* d) {
                 auto* view = static_cast<frmView*>(d);
@@ -291,11 +291,11 @@ private slots:
         QCOMPARE(frmView::instance().WhatReport, qint16(0));
     }
 
-    void viewerShowsAndReleasesTheSharedReport() {
+    void viewerShowsAndReleasesItsReport() {
         Fixture f;
         QTemporaryDir dir;
         writeFile(dir.filePath("V.rpt"), "[report]\ntitle = Stock Card\n[reportfooter]\nleft | shown\n");
-        OpenReportWithParameters(dir.filePath("V.rpt"), {});
+        std::weak_ptr<Report> released;
         int pages = -1;
         QString caption;
         Prompt::queueDialog([&](QDialog* d) {
@@ -303,13 +303,17 @@ private slots:
             pages = viewer->CRViewer1->pageCount();
             caption = viewer->windowTitle();
         });
-        ShowReport(false, "Stock Card", false, false);
+        {
+            const ReportPtr card = OpenReportWithParameters(dir.filePath("V.rpt"), {});
+            released = card;
+            ShowReport(card, false, "Stock Card", false, false);
+        }
         QCOMPARE(pages, 1);
         QCOMPARE(caption, QString("Stock Card"));
-        QVERIFY(!gCurrentReport);
-        // Shown again without a report: an empty viewer.
+        QVERIFY(released.expired());
+        // Shown without a report: an empty viewer.
         Prompt::queueDialog([&](QDialog* d) { pages = static_cast<frmReportViewer*>(d)->CRViewer1->pageCount(); });
-        ShowReport(false, "Stock Card");
+        ShowReport(nullptr, false, "Stock Card");
         QCOMPARE(pages, 0);
     }
 
@@ -325,17 +329,16 @@ private slots:
         writeFile(dir.filePath("Q.rpt"),
                   "[report]\ntitle = Broken\n[tables]\nt = INVENTORY.dbo.tbNoSuchTable\n"
                   "[query]\nSELECT ItemID FROM {t}\n[columns]\nItemID | Item | 100 | left\n");
-        OpenReportWithParameters(dir.filePath("Q.rpt"), {});
-        QVERIFY(gCurrentReport);
+        const ReportPtr broken = OpenReportWithParameters(dir.filePath("Q.rpt"), {});
+        QVERIFY(broken);
         setPrintSink([](Report& r) { r.document(); });  // a printer lays the report out as the viewer does
         bool viewerShown = false;
         Prompt::queueDialog([&](QDialog*) { viewerShown = true; });
-        ShowReport(false, "Broken", directPrint, false);
+        ShowReport(broken, false, "Broken", directPrint, false);
         setPrintSink({});
         QVERIFY(!viewerShown);
         QVERIFY2(Prompt::shown().last().text.contains("tbNoSuchTable"), qPrintable(Prompt::shown().last().text));
         QCOMPARE(Prompt::shown().last().title, QString("Tablora"));
-        QVERIFY(!gCurrentReport);
         QVERIFY(!programEndRequested());
         Prompt::reset();
     }
@@ -392,14 +395,14 @@ private slots:
         Fixture f;
         QTemporaryDir dir;
         writeFile(dir.filePath("V.rpt"), "[report]\ntitle = Stock Card\n[reportfooter]\nleft | shown\n");
-        OpenReportWithParameters(dir.filePath("V.rpt"), {});
+        const ReportPtr card = OpenReportWithParameters(dir.filePath("V.rpt"), {});
         setPrintSink([](Report&) { throw AppError(kPassedOnErrorCode, "Printer", "The printer is out of paper."); });
         bool stayedOpen = false;
         Prompt::queueDialog([&](QDialog* d) {
             QTest::mouseClick(d->findChild<QAbstractButton*>("cmdPrintReport"), Qt::LeftButton);
             stayedOpen = d->isVisible();
         });
-        ShowReport(false, "Stock Card", false, false);
+        ShowReport(card, false, "Stock Card", false, false);
         setPrintSink({});
         QCOMPARE(Prompt::shown().last().text, QString("The printer is out of paper."));
         QVERIFY(stayedOpen);
@@ -414,7 +417,7 @@ private slots:
             "VALUES (?, ?, ?, ?, ?, ?), (?, ?, ?, ?, ?, ?)",
             {"OR-9", "CA-1", "ITM1", 12.5, 2, 25, "OR-9", "CA-2", "ITM2", 1, 1, 1});
         QString text;
-        Prompt::queueDialog([&](QDialog*) { text = gCurrentReport->document().text(); });
+        Prompt::queueDialog([&](QDialog* d) { text = viewerReport(d)->document().text(); });
         PrintCashCMSlip("OR-9", "CA-1", "DAMAGED");
         QVERIFY2(text.contains("GENERAL HOSPITAL"), qPrintable(text));
         QVERIFY(text.contains("ITM1"));

@@ -46,7 +46,7 @@ private slots:
         QVERIFY2(text.contains("REYES, ANA") && text.contains("DR. LIM") && text.contains("Original Copy"),
                  qPrintable(text));
         QVERIFY(text.contains(QRegularExpression("IBUPROFEN 400MG TAB\\s+4\\s+3.25\\s+13.00")));
-        QVERIFY(!view.clickedPrint);
+        QVERIFY(!view.clickedPrint());
         QVERIFY(!view.isVisible());
         // The next showing carries nothing of this document.
         QVERIFY(view.AdmNum.isEmpty() && view.PatientName.isEmpty() && view.vlRefnum.isEmpty() &&
@@ -116,12 +116,12 @@ private slots:
             QTest::mouseClick(v->imgRTF, Qt::LeftButton);
             QTest::mouseClick(v->imgPrint, Qt::LeftButton);
             QVERIFY(v->isVisible());
-            QVERIFY(!v->clickedPrint);
+            QVERIFY(!v->clickedPrint());
             QTest::mouseClick(v->cmdPrint, Qt::LeftButton);
         });
         Prompt::exec(&view);
         QCOMPARE(counter.copies, 2);
-        QVERIFY(view.clickedPrint);
+        QVERIFY(view.clickedPrint());
         // The workbook is saved under the extension of its content.
         QVERIFY(QFileInfo(dir.filePath("out.xlsx")).size() > 0);
         QVERIFY(!QFileInfo::exists(dir.filePath("out.xls")));

@@ -86,13 +86,11 @@ private slots:
         QVERIFY(!again);
     }
 
-    void aResetClearsTheShiftRecordsPrinterReportAndProgramEnd() {
+    void aResetClearsTheShiftRecordsPrinterAndProgramEnd() {
         test::Fixture f;
         ShiftTimes().FirstHour = 7;
         LabelPrinter::current().setPdfFile(test::tempFolder() + "/labels.pdf");
         clsPatient::shared().HospitalNumber = "H1";
-        gCurrentReport = Report::open(test::reportsFolder() + "/ChargeSlip.rpt");
-        const std::weak_ptr<Report> report = gCurrentReport;
         QVERIFY_THROWS_EXCEPTION(ProgramEnded, endProgram());
         QVERIFY(programEndRequested());
 
@@ -100,7 +98,6 @@ private slots:
         QCOMPARE(ShiftTimes().FirstHour, qint16(0));
         QVERIFY(LabelPrinter::current().pdfFile().isEmpty());
         QVERIFY(clsPatient::shared().HospitalNumber.isEmpty());
-        QVERIFY(!gCurrentReport && report.expired());
         QVERIFY(!programEndRequested());
     }
 };

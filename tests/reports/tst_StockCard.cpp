@@ -38,7 +38,10 @@ struct StockCardWindow {
 // The text of the report the viewer showed when Print was pressed.
 QString printed(QPushButton* print) {
     QString text;
-    Prompt::queueDialog([&](QDialog*) { text = gCurrentReport ? gCurrentReport->document().text() : QString(); });
+    Prompt::queueDialog([&](QDialog* d) {
+        const ReportPtr shown = viewerReport(d);
+        text = shown ? shown->document().text() : QString();
+    });
     QTest::mouseClick(print, Qt::LeftButton);
     return text;
 }
@@ -128,7 +131,7 @@ private slots:
         QVERIFY(tabular.contains("Received: 1   Issued: 6"));
         // On paper the balance stands apart from the clerk's code.
         QTemporaryDir dir;
-        Prompt::queueDialog([&](QDialog*) { writeReportPdf(*gCurrentReport, dir.filePath("card.pdf")); });
+        Prompt::queueDialog([&](QDialog* d) { writeReportPdf(*viewerReport(d), dir.filePath("card.pdf")); });
         QTest::mouseClick(w.window.cmdPrint, Qt::LeftButton);
         const QString paper = pdfText(dir.filePath("card.pdf"));
         QVERIFY2(paper.contains(QRegularExpression("ISSUED\\s+0\\s+3\\s+2\\s+1001")), qPrintable(paper));

@@ -15,7 +15,6 @@
 #include "cash/frmReturnCash.h"
 #include "cash/frmSICancellation.h"
 #include "cash/frmSIList.h"
-#include "cash/frmSISequence.h"
 #include "cash/frmSurcharge.h"
 #include "dispensing/UnitDoseGrid.h"
 #include "dispensing/frmCommEntryOP.h"
@@ -298,12 +297,12 @@ Scene stationReturn() {
 Scene assessment(bool print, bool standAlone) {
     auto f = std::make_shared<test::CashFixture>();
     test::useSourceReports();
+    auto w = std::make_shared<frmCashEntry>();
     if (standAlone) {
         f->exec("INSERT INTO tbPharmaSwitch (IDKey, KeyValue) VALUES ('24', 1)");
         LoadSwitches();
-        frmSISequence::SISequenceNumber = QStringLiteral("123");
+        w->setSISequenceNumber(QStringLiteral("123"));
     }
-    auto w = std::make_shared<frmCashEntry>();
     test::openWindow(*w);
     w->txtPatName->setText("SANTOS, ANA");
     test::enterLine(*w, 1, "100001", "10");

@@ -146,8 +146,19 @@ std::shared_ptr<W> openManual(QLineEdit* W::*box, const QString& patient, const 
     return w;
 }
 
-void openEmployee(frmEmployee& w, const QString& code, const QString& quantity) {
-    test::openOnVisit(w);
+// Opens the employee window on the fixture's visit, or on a master-file patient whose save registers a visit.
+void openEmployee(frmEmployee& w, bool walkIn, const QString& code, const QString& quantity) {
+    if (walkIn) {
+        w.Form_Load();
+        showAndWait(w);
+        w.txtIDNum->setText(QStringLiteral("LUMBAO"));
+        w.txtAcctNum->setText(QStringLiteral("E100"));
+        Prompt::queueDialog([](QDialog* d) { d->accept(); });
+        Prompt::queueAnswer(Prompt::Answer::No);
+        w.cmdHospNum_Click();
+    } else {
+        test::openOnVisit(w);
+    }
     QApplication::setActiveWindow(&w);
     test::commitCell(w, 1, empcol::Code, code);
     test::commitCell(w, 1, empcol::Dosage, QStringLiteral("TID"));
@@ -239,6 +250,25 @@ private slots:
         QVERIFY(!second.lines->line(1).posted);
     }
 
+    // A unit dose issued today may be issued again: two windows on one patient each post theirs, under
+    // numbers of their own, and the lines land once per save.
+    void unitDosesPostedByTwoWindowsTakeANumberEach() {
+        test::RequestFixture f;
+        f.exec("UPDATE tbInvMaster SET OralOrInjectible = 'O'");
+        f.exec(
+            "INSERT INTO STATION..tbNurseUnitDose (IdNum, ItemID, DosageID, Quantity, Amount, StationID) "
+            "VALUES (?, 'I01', 'OD', 3, 30, 'NS1')",
+            {test::RequestFixture::kPatient});
+        const OpenWindow first = unitDose();
+        const OpenWindow second = unitDose();
+        first.save();
+        second.save();
+        QCOMPARE(Prompt::shownTexts(), QStringList());
+        QCOMPARE(stockCard(f), (QStringList{"00000001 2026000201 H1 I01 3", "00000002 2026000201 H1 I01 3"}));
+        QCOMPARE(f.onHand("I01"), 44.0);
+        QCOMPARE(gDrug->Drug.Chargeslip.CurrentDispensingChargeSlip(), QString("00000003"));
+    }
+
     // Another window looks up a second patient between this window's load and its save.
     void aLookUpElsewhereChangesNothingOfWhatAWindowPosts_data() {
         QTest::addColumn<std::function<OpenWindow()>>("open");
@@ -314,13 +344,23 @@ private slots:
         QVERIFY2(audit[1].contains("LIM"), qPrintable(audit[1]));
     }
 
-    // Employee medicines: each save posts its own lines under a number of its own.
+    // Employee medicines: each save posts its own lines under a number of its own; a walk-in's saves
+    // each register a visit of their own.
+    void employeeSavesEachPostTheirOwnLines_data() {
+        QTest::addColumn<bool>("walkIn");
+        QTest::addColumn<QString>("patient");
+        QTest::newRow("visit") << false << "H7";
+        QTest::newRow("walk-in") << true << "H8";
+    }
+
     void employeeSavesEachPostTheirOwnLines() {
+        QFETCH(bool, walkIn);
+        QFETCH(QString, patient);
         test::EmployeeFixture f;
         frmEmployee first;
-        openEmployee(first, "100001", "4");
+        openEmployee(first, walkIn, "100001", "4");
         frmEmployee second;
-        openEmployee(second, "100002", "2");
+        openEmployee(second, walkIn, "100002", "2");
         f.exec(
             "INSERT INTO PATIENT_DATA..tbOutPatient (IDNum, HospNum, AccountNum, AdmDate) "
             "VALUES ('5002B', 'H8', 'E100', '2026-12-12')");
@@ -329,10 +369,18 @@ private slots:
         second.cmdSave_Click();
         const QStringList card = stockCard(f);
         QCOMPARE(card.size(), 2);
-        QVERIFY2(card[0].endsWith("5001B H7 100001 4"), qPrintable(card[0]));
-        QVERIFY2(card[1].endsWith("5001B H7 100002 2"), qPrintable(card[1]));
+        QVERIFY2(card[0].endsWith(patient + " 100001 4"), qPrintable(card[0]));
+        QVERIFY2(card[1].endsWith(patient + " 100002 2"), qPrintable(card[1]));
         QVERIFY(card[0].section(u' ', 0, 0) != card[1].section(u' ', 0, 0));
-        QCOMPARE(f.auditLines().filter("LUNA, ROSA").size(), 2);
+        const QString firstVisit = card[0].section(u' ', 1, 1), secondVisit = card[1].section(u' ', 1, 1);
+        if (walkIn) {
+            QVERIFY(firstVisit != secondVisit);
+            QVERIFY(firstVisit != "5002B" && secondVisit != "5002B");
+        } else {
+            QCOMPARE(firstVisit, QString("5001B"));
+            QCOMPARE(secondVisit, QString("5001B"));
+            QCOMPARE(f.auditLines().filter("LUNA, ROSA").size(), 2);
+        }
     }
 
     // Company medicines: each save posts its own lines to the patient its window found.

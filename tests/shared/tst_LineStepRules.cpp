@@ -210,10 +210,7 @@ private slots:
         QCOMPARE(changed.issuedQuantity(), 3.0);
         QCOMPARE(changed.amountValue().toDouble(), 30.0);
         // A large quantity the pharmacist does not confirm leaves quantity and amount as they were.
-        Prompt::queueDialog([](QDialog* d) {
-            static_cast<frmOverQty*>(d)->Choice = 2;
-            d->accept();
-        });
+        Prompt::queueDialog([](QDialog* d) { QTest::keyClick(d, Qt::Key_Escape); });
         EntryLine refused = step.dosageChosen(stocked("1001", 500, 10), 200);
         QCOMPARE(refused.issued, std::optional<double>());
         QVERIFY(refused.amountValue() == Currency());

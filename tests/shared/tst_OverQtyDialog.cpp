@@ -54,7 +54,7 @@ private slots:
         Prompt::exec(&dlg);
         QCOMPARE(seen, QStringList({"PARACETAMOL 500MG TAB", "Quantity       :", "Unit Price    :", "Total values:",
                                     quantityText, priceText, totalText}));
-        QCOMPARE(dlg.Choice, qint16(1));
+        QCOMPARE(dlg.answer(), frmOverQty::Answer::Yes);
     }
 
     void everyWayOutGivesItsAnswer_data() {
@@ -70,7 +70,7 @@ private slots:
         QFETCH(int, choice);
         test::Fixture f;
         frmOverQty dlg;
-        QCOMPARE(dlg.Choice, qint16(0));
+        QCOMPARE(dlg.answer(), frmOverQty::Answer::None);
         bool closed = false;
         Prompt::queueDialog([&](QDialog* d) {
             auto* w = static_cast<frmOverQty*>(d);
@@ -78,7 +78,7 @@ private slots:
             QTest::keyClick(w, Qt::Key_Return);
             QTest::keyClick(w, Qt::Key_Y);
             QVERIFY(w->isVisible());
-            QCOMPARE(w->Choice, qint16(0));
+            QCOMPARE(w->answer(), frmOverQty::Answer::None);
             if (way == "yes") QTest::mouseClick(shownPicture(w->pictures[0]), Qt::LeftButton);
             if (way == "no") QTest::mouseClick(shownPicture(w->pictures[1]), Qt::LeftButton);
             if (way == "escape") QTest::keyClick(w, Qt::Key_Escape);
@@ -87,7 +87,7 @@ private slots:
         });
         Prompt::exec(&dlg);
         QVERIFY(closed);
-        QCOMPARE(int(dlg.Choice), choice);
+        QCOMPARE(int(dlg.answer()), choice);
     }
 
     void hoverLightsAnAnswerAndTheLastAnswerStays() {
@@ -106,13 +106,13 @@ private slots:
             QTest::keyClick(w, Qt::Key_Escape);
         });
         Prompt::exec(&dlg);
-        QCOMPARE(dlg.Choice, qint16(2));
+        QCOMPARE(dlg.answer(), frmOverQty::Answer::No);
         Prompt::queueDialog([](QDialog* d) {
-            QCOMPARE(static_cast<frmOverQty*>(d)->Choice, qint16(2));  // not cleared by opening
+            QCOMPARE(static_cast<frmOverQty*>(d)->answer(), frmOverQty::Answer::No);  // not cleared by opening
             QTest::mouseClick(static_cast<frmOverQty*>(d)->pictures[0].plain, Qt::LeftButton);
         });
         Prompt::exec(&dlg);
-        QCOMPARE(dlg.Choice, qint16(1));
+        QCOMPARE(dlg.answer(), frmOverQty::Answer::Yes);
     }
 };
 

@@ -54,8 +54,8 @@ private slots:
         QCOMPARE(seen, QStringList({"Change In-Patient Price", "AMOXICILLIN 500MG CAP", "05.00", "3", "5.00", "15.00",
                                     "5.00"}));
         QCOMPARE(amountAfterEnter, QString("37.50"));
-        QCOMPARE(dlg.ItemPrice, 12.5);
-        QCOMPARE(dlg.TotalAmount, 37.5);
+        QCOMPARE(dlg.given()->unitPrice, 12.5);
+        QCOMPARE(dlg.given()->amount, 37.5);
         QCOMPARE(dlg.NewItemPrice, 5.0);
         QCOMPARE(dlg.ItemQuantity, 3.0);
         QCOMPARE(dlg.ItemDesc, QString("AMOXICILLIN 500MG CAP"));
@@ -76,7 +76,7 @@ private slots:
         });
         QCOMPARE(Prompt::exec(&dlg), int(QDialog::Accepted));
         QCOMPARE(shownQuantity, QString("40000"));
-        QCOMPARE(dlg.TotalAmount, 100000.0);
+        QCOMPARE(dlg.given()->amount, 100000.0);
         QVERIFY(!programEndRequested());
     }
 
@@ -86,9 +86,9 @@ private slots:
         setLine(dlg, 0.25, 3, 0.1, 0.3);
         Prompt::queueDialog([](QDialog* d) { clickProceed(static_cast<frmPriceInOut*>(d)); });
         QCOMPARE(Prompt::exec(&dlg), int(QDialog::Accepted));
-        QCOMPARE(dlg.ItemPrice, 0.1);
+        QCOMPARE(dlg.given()->unitPrice, 0.1);
         // The amount is the total as the box shows it: 0.3, not 0.30000000000000004.
-        QVERIFY(dlg.TotalAmount == 0.3);
+        QVERIFY(dlg.given()->amount == 0.3);
     }
 
     void refusesWhatIsNotAPriceInRange_data() {
@@ -148,8 +148,7 @@ private slots:
         QCOMPARE(boxAfter, QString("05.00"));
         QVERIFY(stillOpen);
         QVERIFY(focusBack);
-        QCOMPARE(dlg.ItemPrice, 5.0);
-        QCOMPARE(dlg.TotalAmount, 15.0);
+        QVERIFY(!dlg.given());
     }
 
     void escapeAndTheCloseBoxDoNotLeave() {
@@ -167,8 +166,8 @@ private slots:
             QVERIFY(!w->isVisible());
         });
         Prompt::exec(&dlg);
-        QCOMPARE(dlg.ItemPrice, 7.0);
-        QCOMPARE(dlg.TotalAmount, 14.0);
+        QCOMPARE(dlg.given()->unitPrice, 7.0);
+        QCOMPARE(dlg.given()->amount, 14.0);
         QCOMPARE(Prompt::shown().size(), 1);
     }
 };

@@ -171,8 +171,8 @@ private slots:
             QTest::keyClick(picker.flexMSHList, Qt::Key_Return);
         });
         Prompt::exec(&picker);
-        QVERIFY(!picker.isCancel);
-        QCOMPARE(picker.HospNumber, QString("A2"));
+        QVERIFY(picker.picked());
+        QCOMPARE(picker.picked()->hospNumber, QString("A2"));
 
         picker.ListOption = 4;
         picker.SearchString.clear();
@@ -182,8 +182,7 @@ private slots:
             QTest::keyClick(&picker, Qt::Key_Escape);
         });
         Prompt::exec(&picker);
-        QVERIFY(picker.isCancel);
-        QCOMPARE(picker.HospNumber, QString("A2"));
+        QVERIFY(!picker.picked());
     }
 
     void itemLookupSearchesTheLocationsStock() {
@@ -200,14 +199,16 @@ private slots:
             QCOMPARE(lookup.grdLookup->TextMatrix(1, 3), QString("LUZON"));
             QTest::mouseClick(lookup.cmdSelect, Qt::LeftButton);
         });
-        QCOMPARE(lookup.Show(), QString("100"));
-        QCOMPARE(lookup.ItemName, QString("PARACETAMOL"));
+        const frmItemLookup::Item chosen = lookup.Show();
+        QCOMPARE(chosen.code, QString("100"));
+        QCOMPARE(chosen.name, QString("PARACETAMOL"));
 
         lookup.setLocationCode("");
         lookup.SearchString = "102";
         Prompt::queueDialog([&](QDialog*) { QTest::keyClick(&lookup, Qt::Key_Escape); });
-        QCOMPARE(lookup.Show(), QString());
-        QCOMPARE(lookup.ItemName, QString("PARACETAMOL"));
+        const frmItemLookup::Item none = lookup.Show();
+        QCOMPARE(none.code, QString());
+        QCOMPARE(none.name, QString());
     }
 
     void aSearchTextBeyondTheLongestIsRefused_data() {
@@ -293,14 +294,14 @@ private slots:
         frmListDrugs list;
         Prompt::queueDialog([&](QDialog*) { QTest::mouseClick(list.Command1, Qt::LeftButton); });
         Prompt::exec(&list);
-        QCOMPARE(list.LocationID, QString("20"));
+        QCOMPARE(list.locationId(), QString("20"));
         Prompt::queueDialog([&](QDialog*) {
             list.Option1_1->setChecked(true);
             list.Option1_1->setFocus();
             QTest::keyClick(list.Option1_1, Qt::Key_Return);
         });
         Prompt::exec(&list);
-        QCOMPARE(list.LocationID, QString("109"));
+        QCOMPARE(list.locationId(), QString("109"));
     }
 };
 

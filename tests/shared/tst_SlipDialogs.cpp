@@ -124,11 +124,9 @@ private slots:
         test::ScopedSettings settings;
         SaveSetting("Rizira Vovude", "Settings", "ChargeSlipCopies", "5");
         frmChargeSlipCopies dlg;
-        dlg.NumCopies = 9;
         QString box;
         Prompt::queueDialog([&](QDialog* d) {
             auto* w = static_cast<frmChargeSlipCopies*>(d);
-            QCOMPARE(w->NumCopies, qint16(0));
             QCOMPARE(w->txtCopies->text(), QString("1"));  // per print, the stored number plays no part
             QVERIFY(w->txtCopies->isReadOnly());
             for (int i = 0; i < steps; ++i) w->UpDown->triggerAction(QAbstractSlider::SliderSingleStepAdd);
@@ -140,7 +138,7 @@ private slots:
         });
         Prompt::exec(&dlg);
         QCOMPARE(box, QString::number(1 + steps));
-        QCOMPARE(int(dlg.NumCopies), copies);
+        QCOMPARE(dlg.copies(), copies);
         QCOMPARE(storedCopies(), QString("5"));
         QCOMPARE(Prompt::shown().first().title, QString("ChargeslipCopies"));
     }
@@ -176,7 +174,7 @@ private slots:
         Prompt::exec(&dlg);
         QCOMPARE(box, shown);
         QCOMPARE(storedCopies(), shown);
-        QCOMPARE(dlg.NumCopies, qint16(0));
+        QCOMPARE(dlg.copies(), 0);
         QVERIFY(!dlg.fromMain);
     }
 
@@ -200,7 +198,7 @@ private slots:
         });
         Prompt::exec(&dlg);
         QCOMPARE(box, QString("1"));
-        QCOMPARE(dlg.NumCopies, qint16(0));
+        QCOMPARE(dlg.copies(), 0);
         QCOMPARE(storedCopies(), QString("2"));
     }
 };

@@ -35,74 +35,21 @@ private slots:
         QCOMPARE(c.CurrentAdjustmentSlip(), QString("AS0000001"));
     }
 
-    // The component's line and the shared module's wrapper take the same positions.
-    void appendStockCardWritesTheWrappersLine() {
+    void omittedValuesTakeDefaults() {
         test::Fixture f;
         DrugService drug;
         QVERIFY(drug.InitConnection(f.db().connectionString()));
-        QVariantList values{"000458",
-                            "2026000101",
-                            "100001",
-                            "12/12/2026 09:30:00",
-                            "00001001",
-                            4,
-                            0,
-                            9.12,
-                            "1002",
-                            "TID",
-                            "D001",
-                            "20",
-                            "NS2",
-                            "201",
-                            2,
-                            "PH",
-                            "PH",
-                            "",
-                            "",
-                            "remark",
-                            "R1",
-                            "I",
-                            1,
-                            1,
-                            "",
-                            1002,
-                            "",
-                            "WS-TEST",
-                            "12/31/2024",
-                            1,
-                            "000458"};
-        drug.Drug.AppendStockCard(values);
-        Drug_AppendStockCard(values);
-        Recordset rs = f.db().open("SELECT * FROM tbInvStockCard ORDER BY StockCardID");
-        QCOMPARE(rs.RecordCount(), 2);
-        QCOMPARE(rs.text("RoomID"), QString("201"));
-        const QStringList same{"HospNum",          "IdNum",      "ItemID",        "TransDate",    "RefNum",
-                               "Quantity",         "Amount",     "UserID",        "RequestByID",  "LocationID",
-                               "TargetLocationID", "Shift",      "RevenueID",     "SummaryCode",  "Remark",
-                               "RequestNumber",    "InOut",      "Communication", "PostOrReturn", "DispenserCode",
-                               "Sequence",         "ReportDate", "Senior",        "AcctNum"};
-        const QVariantList first = rs.rows().at(0);
-        const QVariantList second = rs.rows().at(1);
-        for (const QString& column : same) {
-            const int i = rs.fieldIndex(column);
-            QVERIFY2(first.at(i) == second.at(i), qPrintable(column));
-        }
-        QCOMPARE(rs.text("ReportDate"), QString("2024-12-31 00:00:00"));
-        QCOMPARE(rs.value("Senior").toInt(), 1);
-        rs.MoveNext();
-        QCOMPARE(rs.text("RoomID"), QString("OP"));
-    }
-
-    void omittedPositionsTakeDefaults() {
-        test::Fixture f;
-        DrugService drug;
-        QVERIFY(drug.InitConnection(f.db().connectionString()));
-        drug.Drug.AppendStockCard({"000458", "2026000101", "100001", QVariant(), "00001001", 2});
+        StockCardLine line;
+        line.hospNum = "000458";
+        line.idNum = "2026000101";
+        line.itemId = "100001";
+        line.refNum = "00001001";
+        line.quantity = 2;
+        QVERIFY(drug.Drug.AppendStockCard(line));
         Recordset rs = f.db().open("SELECT * FROM tbInvStockCard");
         QCOMPARE(rs.text("ReportDate"), QString("1899-12-30 00:00:00"));
         QVERIFY(!rs.text("TransDate").isEmpty());
         QCOMPARE(rs.value("Senior").toInt(), 0);
-        QVERIFY_THROWS_EXCEPTION(AppError, drug.Drug.AppendStockCard(QVariantList(32, 0)));
     }
 };
 

@@ -1,4 +1,4 @@
-#include "main/frmPharma.h"
+#include "main/PharmaCommands.h"
 #include "app/Messages.h"
 #include "app/clsPharmaSwitches.h"
 #include "app/frmLogOff.h"
@@ -11,6 +11,7 @@
 #include "main/MenuRights.h"
 #include "main/PrinterSetup.h"
 #include "main/ProcessingWindows.h"
+#include "main/frmPharma.h"
 #include "platform/AppError.h"
 #include "platform/FlexGrid.h"
 #include "platform/Prompt.h"
@@ -25,6 +26,8 @@
 
 #include <QAction>
 #include <QCoreApplication>
+#include <QFrame>
+#include <QLineEdit>
 #include <QMenu>
 #include <QTreeWidget>
 
@@ -208,21 +211,75 @@ const QMap<int, QStringList>& toolbarCommands() {
 
 }  // namespace
 
+PharmaCommands::PharmaCommands(frmPharma& window) : QObject(&window), m_window(window) { wireCommands(); }
+
+void PharmaCommands::wireCommands() {
+    wireMenuCommands();
+    const auto wire = [this](QAction* action, void (frmPharma::*slot)()) {
+        action->setProperty(kWired, true);
+        connect(action, &QAction::triggered, &m_window, slot);
+    };
+    wire(m_window.mnuPending, &frmPharma::mnuPending_Click);
+    wire(m_window.toolButton(1), &frmPharma::mnuPending_Click);
+    wire(m_window.mnuAutoDispense, &frmPharma::mnuAutoDispense_Click);
+    wire(m_window.toolButton(2), &frmPharma::mnuAutoDispense_Click);
+    wire(m_window.mnuProcessTranscription, &frmPharma::mnuProcessTranscription_Click);
+    wire(m_window.toolButton(14), &frmPharma::mnuProcessTranscription_Click);
+    m_window.mnuSorted->setProperty(kWired, true);
+    connect(m_window.mnuSorted, &QAction::triggered, this, [this] {
+        reportAndEnd(QStringLiteral("prjTablora.frmPharma.mnuSorted_Click"), [this](ErrorScope& scope) {
+            scope.line(100);
+            m_window.mnuFIFO->setChecked(!m_window.mnuSorted->isChecked());
+            m_window.ClickTreeView();
+        });
+    });
+    m_window.mnuFIFO->setProperty(kWired, true);
+    connect(m_window.mnuFIFO, &QAction::triggered, this, [this] {
+        reportAndEnd(QStringLiteral("prjTablora.frmPharma.mnuFIFO_Click"), [this](ErrorScope& scope) {
+            scope.line(100);
+            m_window.mnuSorted->setChecked(!m_window.mnuFIFO->isChecked());
+            m_window.ClickTreeView();
+        });
+    });
+    m_window.mnuRefresh->setProperty(kWired, true);
+    connect(m_window.mnuRefresh, &QAction::triggered, &m_window, &frmPharma::ClickTreeView);
+    m_window.mnuHelpSearch->setProperty(kWired, true);
+    connect(m_window.mnuHelpSearch, &QAction::triggered, this, [this] {
+        m_window.pictSearch->setVisible(true);
+        m_window.txtSearch->setFocus();
+    });
+    // Entries whose windows are not part of the program yet stay disabled.
+    for (QAction* a : m_window.findChildren<QAction*>()) {
+        if (a->isSeparator() || (a->menu() && !m_window.m_buttons.contains(a)) || a->objectName().isEmpty() ||
+            a->property(kWired).toBool())
+            continue;
+        if (a->objectName().startsWith(QLatin1String("mnu")) || a->objectName().startsWith(QLatin1String("tbrPharma_")))
+            a->setEnabled(false);
+    }
+    mirrorToolbarEntries();
+}
+
+// A submenu opens whenever allowed; a toolbar button only when a command behind it works.
+void PharmaCommands::setCommandEnabled(QAction* action, bool enabled) {
+    const bool submenu = action->menu() != nullptr && !m_window.m_buttons.contains(action);
+    action->setEnabled(enabled && (submenu || action->property(kWired).toBool()));
+}
+
 // A drop-down entry is usable exactly when its menu entry is.
-void frmPharma::mirrorToolbarEntries() {
+void PharmaCommands::mirrorToolbarEntries() {
     const QMap<int, QStringList>& buttonCommands = toolbarCommands();
     for (auto it = buttonCommands.begin(); it != buttonCommands.end(); ++it) {
-        QMenu* drop = toolButton(it.key())->menu();
+        QMenu* drop = m_window.toolButton(it.key())->menu();
         if (!drop) continue;
         const auto entries = drop->actions();
         for (int i = 0; i < entries.size() && i < it.value().size(); ++i)
-            entries[i]->setEnabled(menuAction(it.value().at(i))->isEnabled());
+            entries[i]->setEnabled(m_window.menuAction(it.value().at(i))->isEnabled());
     }
 }
 
-void frmPharma::wireMenuCommands() {
+void PharmaCommands::wireMenuCommands() {
     const auto wire = [this](const QString& name, const QString& location, std::function<void()> body) {
-        QAction* action = menuAction(name);
+        QAction* action = m_window.menuAction(name);
         action->setProperty(kWired, true);
         connect(action, &QAction::triggered, this, [location, body] {
             reportAndEnd(location, [&](ErrorScope& scope) {
@@ -231,7 +288,7 @@ void frmPharma::wireMenuCommands() {
             });
         });
     };
-    const auto open = [this](const WindowRoute& route) { openProcessingWindow(route, nullptr); };
+    const auto open = [this](const WindowRoute& route) { m_window.openProcessingWindow(route, nullptr); };
     const auto handler = [](const QString& name) {
         return QStringLiteral("prjTablora.frmPharma.") + name + QStringLiteral("_Click");
     };
@@ -258,7 +315,7 @@ void frmPharma::wireMenuCommands() {
             view.raise();
         });
     }
-    const auto site = [&](const char* name, std::function<WindowRoute()> route, const QStringList& windows) {
+    const auto site = [&](const char* name, const std::function<WindowRoute()>& route, const QStringList& windows) {
         if (anyWindow(windows))
             wire(QString::fromLatin1(name), handler(QString::fromLatin1(name)), [open, route] { open(route()); });
     };
@@ -285,37 +342,38 @@ void frmPharma::wireMenuCommands() {
         });
     if (findCatalogueEntry(32))
         wire(QStringLiteral("mnuCensusStation"), handler(QStringLiteral("mnuCensusStation")), [this] {
-            frmStationDate dialog(this);
+            frmStationDate dialog(&m_window);
             Prompt::exec(&dialog);
         });
 
     // Commands of the main window itself; each reports its own errors.
-    const auto own = [this](const char* name, void (frmPharma::*slot)()) {
-        QAction* action = menuAction(QString::fromLatin1(name));
+    const auto own = [this](const char* name, void (PharmaCommands::*slot)()) {
+        QAction* action = m_window.menuAction(QString::fromLatin1(name));
         action->setProperty(kWired, true);
         connect(action, &QAction::triggered, this, slot);
     };
-    own("mnuChangeShift", &frmPharma::mnuChangeShift_Click);
-    own("mnuLogOff", &frmPharma::mnuLogOff_Click);
-    own("mnuUserSetting", &frmPharma::mnuUserSetting_Click);
-    own("mnuChargeSlip", &frmPharma::mnuChargeSlip_Click);
-    own("mnuBarcodeSettings", &frmPharma::mnuBarcodeSettings_Click);
-    own("mnuOptions", &frmPharma::mnuOptions_Click);
-    own("mnuPrinterSetup", &frmPharma::mnuPrinterSetup_Click);
-    own("mnuReprintAssess", &frmPharma::mnuReprintAssess_Click);
-    own("mnuRevokeAssess", &frmPharma::mnuRevokeAssess_Click);
-    own("mnuRxOn", &frmPharma::mnuRxOn_Click);
-    own("mnuRxOFF", &frmPharma::mnuRxOff_Click);
-    own("mnuDrugsInquiry", &frmPharma::mnuDrugsInquiry_Click);
+    own("mnuChangeShift", &PharmaCommands::mnuChangeShift_Click);
+    own("mnuLogOff", &PharmaCommands::mnuLogOff_Click);
+    own("mnuUserSetting", &PharmaCommands::mnuUserSetting_Click);
+    own("mnuChargeSlip", &PharmaCommands::mnuChargeSlip_Click);
+    own("mnuBarcodeSettings", &PharmaCommands::mnuBarcodeSettings_Click);
+    own("mnuOptions", &PharmaCommands::mnuOptions_Click);
+    own("mnuPrinterSetup", &PharmaCommands::mnuPrinterSetup_Click);
+    own("mnuReprintAssess", &PharmaCommands::mnuReprintAssess_Click);
+    own("mnuRevokeAssess", &PharmaCommands::mnuRevokeAssess_Click);
+    own("mnuRxOn", &PharmaCommands::mnuRxOn_Click);
+    own("mnuRxOFF", &PharmaCommands::mnuRxOff_Click);
+    own("mnuDrugsInquiry", &PharmaCommands::mnuDrugsInquiry_Click);
 
     // Toolbar: a button is usable when a command it runs is.
     const QMap<int, QStringList>& buttonCommands = toolbarCommands();
     for (auto it = buttonCommands.begin(); it != buttonCommands.end(); ++it) {
         const int index = it.key();
         bool usable = false;
-        for (const QString& command : it.value()) usable = usable || menuAction(command)->property(kWired).toBool();
+        for (const QString& command : it.value())
+            usable = usable || m_window.menuAction(command)->property(kWired).toBool();
         if (!usable) continue;
-        QAction* button = toolButton(index);
+        QAction* button = m_window.toolButton(index);
         button->setProperty(kWired, true);
         connect(button, &QAction::triggered, this, [this, index] {
             reportAndEnd(QStringLiteral("prjTablora.frmPharma.tbrPharma_ButtonClick"), [&](ErrorScope& scope) {
@@ -337,12 +395,14 @@ void frmPharma::wireMenuCommands() {
     }
 }
 
-void frmPharma::tbrPharma_ButtonClick(int index) {
-    const auto run = [this](const char* name) { Q_EMIT menuAction(QString::fromLatin1(name))->triggered(false); };
+void PharmaCommands::tbrPharma_ButtonClick(int index) {
+    const auto run = [this](const char* name) {
+        Q_EMIT m_window.menuAction(QString::fromLatin1(name))->triggered(false);
+    };
     const auto choice = [&](quint8 chosen, const char* in, const char* out) { run(chosen == 2 ? out : in); };
     switch (index) {
-    case 1: mnuPending_Click(); break;
-    case 2: mnuAutoDispense_Click(); break;
+    case 1: m_window.mnuPending_Click(); break;
+    case 2: m_window.mnuAutoDispense_Click(); break;
     case 4: choice(ManualPostingChoice, "mnuManualInPatient", "mnuManualOutPatient"); break;
     case 5: run("mnuEmployeesMeds"); break;
     case 7: choice(PostReturnsChoice, "mnuPostInPatient", "mnuPostOutPatient"); break;
@@ -350,17 +410,17 @@ void frmPharma::tbrPharma_ButtonClick(int index) {
     case 10: choice(PostedListChoice, "mnuListInPatient", "mnuListOutPatient"); break;
     case 11: run("mnuDrugsInquiry"); break;
     case 12: mnuLogOff_Click(); break;
-    case 14: mnuProcessTranscription_Click(); break;
+    case 14: m_window.mnuProcessTranscription_Click(); break;
     case 16: run("mnuAssessment"); break;
     case 18:
         // Only an unpaid assessment can be revoked.
-        if (toolButton(18)->isEnabled()) RevokeAssessment(currentRow()(0).trimmed());
+        if (m_window.toolButton(18)->isEnabled()) RevokeAssessment(m_window.currentRow()(0).trimmed());
         break;
     default: break;
     }
 }
 
-void frmPharma::tbrPharma_ButtonMenuClick(int button, int item) {
+void PharmaCommands::tbrPharma_ButtonMenuClick(int button, int item) {
     quint8* remembered = button == 4    ? &ManualPostingChoice
                          : button == 7  ? &PostReturnsChoice
                          : button == 8  ? &CorrectionChoice
@@ -371,37 +431,37 @@ void frmPharma::tbrPharma_ButtonMenuClick(int button, int item) {
     tbrPharma_ButtonClick(button);
 }
 
-void frmPharma::mnuChangeShift_Click() {
+void PharmaCommands::mnuChangeShift_Click() {
     reportAndEnd(QStringLiteral("prjTablora.frmPharma.mnuChangeShift_Click"), [this](ErrorScope& scope) {
         scope.line(100);
         const qint16 before = frmShift::Shift;
         scope.line(102);
         {
-            frmShift dialog(this);
+            frmShift dialog(&m_window);
             Prompt::exec(&dialog);
         }
         scope.line(104);
         const QString caption = shiftCaption(frmShift::Shift, workqueue::programVersion());
-        if (!caption.isEmpty()) setWindowTitle(caption);
+        if (!caption.isEmpty()) m_window.setWindowTitle(caption);
         if (frmShift::Shift != before) gShiftChanged = true;
     });
 }
 
-void frmPharma::mnuLogOff_Click() {
+void PharmaCommands::mnuLogOff_Click() {
     reportAndEnd(QStringLiteral("prjTablora.frmPharma.mnuLogOff_Click"), [this](ErrorScope& scope) {
         scope.line(100);
-        LogOff().Entered = false;
-        showLockScreen();
+        m_window.LogOff().Entered = false;
+        m_window.showLockScreen();
     });
 }
 
-void frmPharma::mnuUserSetting_Click() {
+void PharmaCommands::mnuUserSetting_Click() {
     reportAndEnd(QStringLiteral("prjTablora.frmPharma.mnuUserSetting_Click"), [this](ErrorScope& scope) {
         scope.line(100);
         if (!checkUserSettings()) return;
         scope.line(102);
         {
-            frmUserSetting editor(this);
+            frmUserSetting editor(&m_window);
             Prompt::exec(&editor);
         }
         scope.line(104);
@@ -409,7 +469,7 @@ void frmPharma::mnuUserSetting_Click() {
     });
 }
 
-void frmPharma::mnuDrugsInquiry_Click() {
+void PharmaCommands::mnuDrugsInquiry_Click() {
     reportAndEnd(QStringLiteral("prjTablora.frmPharma.mnuDrugsInquiry_Click"), [](ErrorScope& scope) {
         scope.line(100);
         // The pick-list is the inquiry: what the pharmacist picks there is not used.
@@ -417,27 +477,27 @@ void frmPharma::mnuDrugsInquiry_Click() {
     });
 }
 
-void frmPharma::mnuChargeSlip_Click() {
+void PharmaCommands::mnuChargeSlip_Click() {
     reportAndEnd(QStringLiteral("prjTablora.frmPharma.mnuChargeSlip_Click"), [this](ErrorScope& scope) {
         scope.line(100);
-        frmChargeSlipCopies dialog(this);
+        frmChargeSlipCopies dialog(&m_window);
         dialog.fromMain = true;
         Prompt::exec(&dialog);
     });
 }
 
-void frmPharma::mnuBarcodeSettings_Click() {
+void PharmaCommands::mnuBarcodeSettings_Click() {
     reportAndEnd(QStringLiteral("prjTablora.frmPharma.mnuBarcodeSettings_Click"), [this](ErrorScope& scope) {
         scope.line(100);
-        frmBarcodeSettings dialog(this);
+        frmBarcodeSettings dialog(&m_window);
         Prompt::exec(&dialog);
     });
 }
 
-void frmPharma::mnuOptions_Click() {
+void PharmaCommands::mnuOptions_Click() {
     reportAndEnd(QStringLiteral("prjTablora.frmPharma.mnuOptions_Click"), [this](ErrorScope& scope) {
         scope.line(100);
-        frmOptions& options = instanceOf<frmOptions>(this);
+        frmOptions& options = instanceOf<frmOptions>(&m_window);
         options.setWindowFlag(Qt::Window);
         options.show();
         options.raise();
@@ -445,19 +505,19 @@ void frmPharma::mnuOptions_Click() {
     });
 }
 
-void frmPharma::mnuPrinterSetup_Click() {
+void PharmaCommands::mnuPrinterSetup_Click() {
     reportAndEnd(QStringLiteral("prjTablora.frmPharma.mnuPrinterSetup_Click"), [this](ErrorScope& scope) {
         scope.line(100);
-        PrinterSetup dialog(this);
+        PrinterSetup dialog(&m_window);
         Prompt::exec(&dialog);
     });
 }
 
-void frmPharma::mnuReprintAssess_Click() {
+void PharmaCommands::mnuReprintAssess_Click() {
     try {
-        QTreeWidgetItem* item = treCategory->currentItem();
-        const bool paid = item && item->parent() && nodeKey(item->parent()).left(4) == QLatin1String("_4.1");
-        const RowCell cell = currentRow();
+        QTreeWidgetItem* item = m_window.treCategory->currentItem();
+        const bool paid = item && item->parent() && m_window.nodeKey(item->parent()).left(4) == QLatin1String("_4.1");
+        const RowCell cell = m_window.currentRow();
         const QString refNum = cell(paid ? 7 : 0), name = cell(paid ? 2 : 1);
         const assessment::SlipKind kind = assessment::slipKindOf(refNum);
         const assessment::ReprintLines lines = assessment::fillReprintBuffer(refNum);
@@ -476,8 +536,8 @@ void frmPharma::mnuReprintAssess_Click() {
     }
 }
 
-void frmPharma::ReprintPrintAssessSlip(const QString& name, const QString& userId, const QString& refNum, int slipKind,
-                                       const QString& doctor) {
+void PharmaCommands::ReprintPrintAssessSlip(const QString& name, const QString& userId, const QString& refNum,
+                                            int slipKind, const QString& doctor) {
     ErrorScope scope(QStringLiteral("prjTablora.frmPharma.ReprintPrintAssessSlip"));
     try {
         scope.line(1);
@@ -492,15 +552,15 @@ void frmPharma::ReprintPrintAssessSlip(const QString& name, const QString& userI
     }
 }
 
-void frmPharma::mnuRevokeAssess_Click() {
+void PharmaCommands::mnuRevokeAssess_Click() {
     reportAndEnd(QStringLiteral("prjTablora.frmPharma.mnuRevokeAssess_Click"), [this](ErrorScope& scope) {
         scope.line(100);
-        if (!toolButton(18)->isEnabled()) return;
-        RevokeAssessment(currentRow()(0).trimmed());
+        if (!m_window.toolButton(18)->isEnabled()) return;
+        RevokeAssessment(m_window.currentRow()(0).trimmed());
     });
 }
 
-void frmPharma::RevokeAssessment(const QString& strRefNum) {
+void PharmaCommands::RevokeAssessment(const QString& strRefNum) {
     ErrorScope scope(QStringLiteral("prjTablora.frmPharma.RevokeAssessment"));
     try {
         scope.line(1);
@@ -515,7 +575,7 @@ void frmPharma::RevokeAssessment(const QString& strRefNum) {
                 SaveUserLog(QStringLiteral("Revoked Assessment. AssessSlip# : ") + strRefNum);
         }
         scope.line(4);
-        ClickTreeView();
+        m_window.ClickTreeView();
     } catch (const ProgramEnded&) {
         throw;
     } catch (...) {
@@ -523,18 +583,19 @@ void frmPharma::RevokeAssessment(const QString& strRefNum) {
     }
 }
 
-bool frmPharma::unitDoseListShown() const {
-    QTreeWidgetItem* item = treCategory->currentItem();
+bool PharmaCommands::unitDoseListShown() const {
+    QTreeWidgetItem* item = m_window.treCategory->currentItem();
     if (!item || !item->parent()) return false;
-    const QString p = nodeKey(item->parent());
+    const QString p = m_window.nodeKey(item->parent());
     return p == QLatin1String("_3") || p.startsWith(QLatin1String("_3."));
 }
 
-void frmPharma::setRxMark(bool on) {
+void PharmaCommands::setRxMark(bool on) {
     // Only a unit-dose list holds admissions to mark; the other lists hold request and slip numbers.
-    const int row = flexMSHList->Row();
-    if (!unitDoseListShown() || !flexMSHList->isEnabled() || row < 1 || row >= flexMSHList->Rows()) return;
-    const QString admission = flexMSHList->TextMatrix(row, 1).trimmed();
+    const int row = m_window.flexMSHList->Row();
+    if (!unitDoseListShown() || !m_window.flexMSHList->isEnabled() || row < 1 || row >= m_window.flexMSHList->Rows())
+        return;
+    const QString admission = m_window.flexMSHList->TextMatrix(row, 1).trimmed();
     if (admission.size() > kMaxRxAdmissionLength) {
         Prompt::message(QStringLiteral("The admission number ") + admission + QStringLiteral(" is longer than ") +
                             QString::number(kMaxRxAdmissionLength) +
@@ -544,39 +605,40 @@ void frmPharma::setRxMark(bool on) {
     }
     db().callNamed(on ? QStringLiteral("Pharma_RxOn") : QStringLiteral("Pharma_RxOff"),
                    {{QStringLiteral("@strIdNum"), admission}});
-    const QString plain = flexMSHList->TextMatrix(row, 4).trimmed();
-    flexMSHList->setTextMatrix(row, 3, on ? QStringLiteral("(RX)-") + plain : plain);
+    const QString plain = m_window.flexMSHList->TextMatrix(row, 4).trimmed();
+    m_window.flexMSHList->setTextMatrix(row, 3, on ? QStringLiteral("(RX)-") + plain : plain);
 }
 
-void frmPharma::mnuRxOn_Click() {
+void PharmaCommands::mnuRxOn_Click() {
     reportAndEnd(QStringLiteral("prjTablora.frmPharma.mnuRxOn_Click"), [this](ErrorScope& scope) {
         scope.line(100);
         setRxMark(true);
     });
 }
 
-void frmPharma::mnuRxOff_Click() {
+void PharmaCommands::mnuRxOff_Click() {
     reportAndEnd(QStringLiteral("prjTablora.frmPharma.mnuRxOff_Click"), [this](ErrorScope& scope) {
         scope.line(100);
         setRxMark(false);
     });
 }
 
-void frmPharma::flexMSHList_KeyDelete() {
-    if (!unitDoseListShown() || !flexMSHList->isEnabled() || flexMSHList->Row() < 1) return;
-    if (flexMSHList->TextMatrix(flexMSHList->Row(), 3).trimmed().startsWith(QLatin1String("(RX)")))
+void PharmaCommands::flexMSHList_KeyDelete() {
+    if (!unitDoseListShown() || !m_window.flexMSHList->isEnabled() || m_window.flexMSHList->Row() < 1) return;
+    if (m_window.flexMSHList->TextMatrix(m_window.flexMSHList->Row(), 3).trimmed().startsWith(QLatin1String("(RX)")))
         mnuRxOff_Click();
     else
         mnuRxOn_Click();
 }
 
-void frmPharma::updateRevokeButton() {
-    QTreeWidgetItem* item = treCategory->currentItem();
-    const bool unpaid = item && item->parent() && nodeKey(item->parent()) == QLatin1String("_4.2");
-    setCommandEnabled(toolButton(18), unpaid && flexMSHList->isEnabled() && flexMSHList->Rows() > 1);
+void PharmaCommands::updateRevokeButton() {
+    QTreeWidgetItem* item = m_window.treCategory->currentItem();
+    const bool unpaid = item && item->parent() && m_window.nodeKey(item->parent()) == QLatin1String("_4.2");
+    setCommandEnabled(m_window.toolButton(18),
+                      unpaid && m_window.flexMSHList->isEnabled() && m_window.flexMSHList->Rows() > 1);
 }
 
-void frmPharma::LoadUserSettings(const QString& strUserID) {
+void PharmaCommands::LoadUserSettings(const QString& strUserID) {
     reportAndEnd(QStringLiteral("prjTablora.frmPharma.LoadUserSettings"), [&](ErrorScope& scope) {
         scope.line(100);
         const MenuRights r = readMenuRights(strUserID, gClientCode);
@@ -599,23 +661,23 @@ void frmPharma::LoadUserSettings(const QString& strUserID) {
             {"canViewReport", {"mnuReport"}, {}}};
         for (const Governed& g : governed) {
             const bool on = r.found && r.right(QString::fromLatin1(g.right));
-            for (const char* menu : g.menus) setCommandEnabled(menuAction(QString::fromLatin1(menu)), on);
-            for (int button : g.buttons) setCommandEnabled(toolButton(button), on);
+            for (const char* menu : g.menus) setCommandEnabled(m_window.menuAction(QString::fromLatin1(menu)), on);
+            for (int button : g.buttons) setCommandEnabled(m_window.toolButton(button), on);
         }
         // Only a supervisor gets past the check these two make first.
         for (const char* supervised : {"mnuUserSetting", "mnuAuditTrail"})
-            setCommandEnabled(menuAction(QString::fromLatin1(supervised)), checkUserSettings());
+            setCommandEnabled(m_window.menuAction(QString::fromLatin1(supervised)), checkUserSettings());
         scope.line(104);
         userRights = r.rights;
         gCanProcessRequest = r.right(QStringLiteral("canProcessRequest"));
         gCanUnitDose = r.right(QStringLiteral("canUnitDose"));
-        updateProcessingCommands();
+        m_window.updateProcessingCommands();
         scope.line(106);
         if (r.incomeMenus) {
-            setVisibleNamed(QStringLiteral("mnuDailyIncome"), *r.incomeMenus);
-            setVisibleNamed(QStringLiteral("mnuMonthlyCash"), *r.incomeMenus);
+            m_window.setVisibleNamed(QStringLiteral("mnuDailyIncome"), *r.incomeMenus);
+            m_window.setVisibleNamed(QStringLiteral("mnuMonthlyCash"), *r.incomeMenus);
         }
-        if (r.correctedItems) setVisibleNamed(QStringLiteral("mnuListOfCorrectedItems"), *r.correctedItems);
+        if (r.correctedItems) m_window.setVisibleNamed(QStringLiteral("mnuListOfCorrectedItems"), *r.correctedItems);
     });
 }
 

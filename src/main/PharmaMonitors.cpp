@@ -1,4 +1,4 @@
-#include "main/frmPharma.h"
+#include "main/PharmaMonitors.h"
 #include "app/GridUtils.h"
 #include "app/clsPharmaSwitches.h"
 #include "app/frmLogOff.h"
@@ -6,8 +6,10 @@
 #include "database/Database.h"
 #include "main/AlertColours.h"
 #include "main/Assistant.h"
+#include "main/MonitorTimer.h"
 #include "main/frmClearPatient.h"
 #include "main/frmDischargeNotice.h"
+#include "main/frmPharma.h"
 #include "main/frmRequestVantel.h"
 #include "platform/AppError.h"
 #include "platform/Geometry.h"
@@ -84,9 +86,54 @@ private:
 
 }  // namespace
 
-QLabel* frmPharma::alertLabel(const QString& name) const { return findChild<QLabel*>(name); }
+PharmaMonitors::PharmaMonitors(frmPharma& window) : QObject(&window), m_window(window) {
+    buildTimers();
+    wireMonitors();
+}
 
-void frmPharma::wireMonitors() {
+void PharmaMonitors::buildTimers() {
+    struct Spec {
+        const char* name;
+        int interval;
+        bool on;
+    };
+    static const Spec specs[] = {{"timerDetect", 10000, true},
+                                 {"timerB", 250, false},
+                                 {"TimerOut", 10000, true},
+                                 {"TimerOutB", 250, true},
+                                 {"TimerER", 1000, true},
+                                 {"TimerERB", 250, true},
+                                 {"tmrDetectVantel", 10000, true},
+                                 {"tmrVantelB", 250, true},
+                                 {"tmrCash", 5000, false},
+                                 {"tmrCashBlink", 1000, false},
+                                 {"tmrCriticalStocks", 60000, true},
+                                 {"tmrBlinkCritical", 100, false},
+                                 {"tmrExpiringDrugs", 60000, true},
+                                 {"tmrBlinkExpire", 100, false},
+                                 {"tmrNotice", 60000, true},
+                                 {"tmrMerlin", 20000, false},
+                                 {"tmrPeedyNotice", 10000, true},
+                                 {"tmrPeedy", 20000, false},
+                                 {"TimerColor", 1000, true},
+                                 {"TimerAutoLock", 1000, false},
+                                 {"Timer1", 60000, true},
+                                 {"Timer2", 50, false},
+                                 {"timerComm", 500, false}};
+    for (const Spec& s : specs) {
+        auto* t = new MonitorTimer(this);
+        t->setObjectName(QString::fromLatin1(s.name));
+        t->setInterval(s.interval);
+        t->setProperty("Enabled", s.on);
+        m_timers.insert(t->objectName(), t);
+    }
+}
+
+QTimer* PharmaMonitors::timer(const QString& name) const { return m_timers.value(name); }
+
+QLabel* PharmaMonitors::alertLabel(const QString& name) const { return m_window.findChild<QLabel*>(name); }
+
+void PharmaMonitors::wireMonitors() {
     for (const char* name : {"lblPendingBlue", "lblPendingBlueIn", "lblPendingBlueOut", "lblPendingBlueER",
                              "lblVantelBlue", "lblCashPatient", "lblCriticalStocks", "lblExpiringDrugs"})
         setBackColour(alertLabel(QString::fromLatin1(name)), kNavy);
@@ -99,28 +146,28 @@ void frmPharma::wireMonitors() {
     }
     setBackColour(alertLabel(QStringLiteral("lblCountOutReqER")), kRed);
 
-    Agent1 = new Assistant(QStringLiteral("merlin"), this);
-    agtPeedy = new Assistant(QStringLiteral("peedy"), this);
-    connect(Agent1, &Assistant::DblClick, this, &frmPharma::Agent1_DblClick);
-    connect(agtPeedy, &Assistant::DblClick, this, &frmPharma::agtPeedy_DblClick);
+    Agent1 = new Assistant(QStringLiteral("merlin"), &m_window);
+    agtPeedy = new Assistant(QStringLiteral("peedy"), &m_window);
+    connect(Agent1, &Assistant::DblClick, this, &PharmaMonitors::Agent1_DblClick);
+    connect(agtPeedy, &Assistant::DblClick, this, &PharmaMonitors::agtPeedy_DblClick);
 
-    const QList<std::pair<const char*, void (frmPharma::*)()>> ticks{
-        {"timerDetect", &frmPharma::timerDetect_Timer},
-        {"TimerOut", &frmPharma::TimerOut_Timer},
-        {"TimerER", &frmPharma::TimerER_Timer},
-        {"TimerColor", &frmPharma::TimerColor_Timer},
-        {"tmrDetectVantel", &frmPharma::tmrDetectVantel_Timer},
-        {"tmrPeedyNotice", &frmPharma::tmrPeedyNotice_Timer},
-        {"tmrPeedy", &frmPharma::AnnouncePendingRequests},
-        {"tmrNotice", &frmPharma::tmrNotice_Timer},
-        {"tmrMerlin", &frmPharma::AnnounceDischargeNotice},
-        {"tmrCash", &frmPharma::tmrCash_Timer},
-        {"tmrCashBlink", &frmPharma::tmrCashBlink_Timer},
-        {"tmrCriticalStocks", &frmPharma::tmrCriticalStocks_Timer},
-        {"tmrExpiringDrugs", &frmPharma::tmrExpiringDrugs_Timer},
-        {"Timer1", &frmPharma::Timer1_Timer},
-        {"Timer2", &frmPharma::Timer2_Timer},
-        {"TimerAutoLock", &frmPharma::TimerAutoLock_Timer}};
+    const QList<std::pair<const char*, void (PharmaMonitors::*)()>> ticks{
+        {"timerDetect", &PharmaMonitors::timerDetect_Timer},
+        {"TimerOut", &PharmaMonitors::TimerOut_Timer},
+        {"TimerER", &PharmaMonitors::TimerER_Timer},
+        {"TimerColor", &PharmaMonitors::TimerColor_Timer},
+        {"tmrDetectVantel", &PharmaMonitors::tmrDetectVantel_Timer},
+        {"tmrPeedyNotice", &PharmaMonitors::tmrPeedyNotice_Timer},
+        {"tmrPeedy", &PharmaMonitors::AnnouncePendingRequests},
+        {"tmrNotice", &PharmaMonitors::tmrNotice_Timer},
+        {"tmrMerlin", &PharmaMonitors::AnnounceDischargeNotice},
+        {"tmrCash", &PharmaMonitors::tmrCash_Timer},
+        {"tmrCashBlink", &PharmaMonitors::tmrCashBlink_Timer},
+        {"tmrCriticalStocks", &PharmaMonitors::tmrCriticalStocks_Timer},
+        {"tmrExpiringDrugs", &PharmaMonitors::tmrExpiringDrugs_Timer},
+        {"Timer1", &PharmaMonitors::Timer1_Timer},
+        {"Timer2", &PharmaMonitors::Timer2_Timer},
+        {"TimerAutoLock", &PharmaMonitors::TimerAutoLock_Timer}};
     for (const auto& [name, handler] : ticks)
         connect(timer(QString::fromLatin1(name)), &QTimer::timeout, this,
                 [this, handler = handler] { ignoreErrors([&] { (this->*handler)(); }); });
@@ -136,8 +183,8 @@ void frmPharma::wireMonitors() {
     connect(timer(QStringLiteral("tmrBlinkExpire")), &QTimer::timeout, this,
             [this] { ignoreErrors([this] { blinkStock(QStringLiteral("lblExpiringDrugs")); }); });
 
-    const auto handler = [this](const char* location, std::function<void()> body) {
-        return [this, location = QString::fromLatin1(location), body = std::move(body)] {
+    const auto handler = [](const char* location, std::function<void()> body) {
+        return [location = QString::fromLatin1(location), body = std::move(body)] {
             reportAndEnd(QStringLiteral("prjTablora.frmPharma.") + location, [&](ErrorScope& scope) {
                 scope.line(100);
                 body();
@@ -156,19 +203,19 @@ void frmPharma::wireMonitors() {
                             handler("lblCriticalStocks_Click", [this] { openStockReport(81); })},
                            {alertLabel(QStringLiteral("lblExpiringDrugs")),
                             handler("lblExpiringDrugs_Click", [this] { openStockReport(82); })}});
-    const QList<std::pair<const char*, void (frmPharma::*)()>> shortcuts{
-        {"mnuInpatient", &frmPharma::mnuInpatient_Click},
-        {"mnuOutPatient", &frmPharma::mnuOutPatient_Click},
-        {"mnuERpatient", &frmPharma::mnuERPatient_Click}};
+    const QList<std::pair<const char*, void (PharmaMonitors::*)()>> shortcuts{
+        {"mnuInpatient", &PharmaMonitors::mnuInpatient_Click},
+        {"mnuOutPatient", &PharmaMonitors::mnuOutPatient_Click},
+        {"mnuERpatient", &PharmaMonitors::mnuERPatient_Click}};
     for (const auto& [name, slot] : shortcuts) {
-        QAction* a = menuAction(QString::fromLatin1(name));
+        QAction* a = m_window.menuAction(QString::fromLatin1(name));
         a->setProperty("wired", true);
         connect(a, &QAction::triggered, this, slot);
     }
 }
 
 // The load step's own ticks: stock checks where their switch is on, then the station returns.
-void frmPharma::startMonitors() {
+void PharmaMonitors::startMonitors() {
     if (timer(QStringLiteral("tmrCriticalStocks"))->isActive()) tmrCriticalStocks_Timer();
     if (timer(QStringLiteral("tmrExpiringDrugs"))->isActive()) tmrExpiringDrugs_Timer();
     Timer1_Timer();
@@ -177,7 +224,7 @@ void frmPharma::startMonitors() {
 
 // ---- Pending checks ------------------------------------------------------
 
-bool frmPharma::CheckPendingRequest(const QString& revenue) {
+bool PharmaMonitors::CheckPendingRequest(const QString& revenue) {
     ErrorScope scope(QStringLiteral("prjTablora.frmPharma.CheckPendingRequest"));
     try {
         scope.line(100);
@@ -190,7 +237,7 @@ bool frmPharma::CheckPendingRequest(const QString& revenue) {
     }
 }
 
-bool frmPharma::CheckPendingRequest2(const QString& revenue) {
+bool PharmaMonitors::CheckPendingRequest2(const QString& revenue) {
     ErrorScope scope(QStringLiteral("prjTablora.frmPharma.CheckPendingRequest2"));
     try {
         scope.line(100);
@@ -203,7 +250,7 @@ bool frmPharma::CheckPendingRequest2(const QString& revenue) {
     }
 }
 
-bool frmPharma::CheckPendingRequest3(const QString& revenue) {
+bool PharmaMonitors::CheckPendingRequest3(const QString& revenue) {
     ErrorScope scope(QStringLiteral("prjTablora.frmPharma.CheckPendingRequest3"));
     try {
         scope.line(100);
@@ -227,31 +274,31 @@ bool refreshCount(const char* procedure, const QString& revenue, QLabel* label, 
 }
 }  // namespace
 
-bool frmPharma::CheckPendingRequestCount(const QString& revenue) {
+bool PharmaMonitors::CheckPendingRequestCount(const QString& revenue) {
     ErrorScope scope(QStringLiteral("prjTablora.frmPharma.CheckPendingRequestCount"));
     try {
         scope.line(100);
         return refreshCount("PharmaCsr_Check_Communication_In_Count", revenue,
                             alertLabel(QStringLiteral("lblCountInReq")),
-                            findChild<QWidget*>(QStringLiteral("Picture4")));
+                            m_window.findChild<QWidget*>(QStringLiteral("Picture4")));
     } catch (...) {
         scope.raise();
     }
 }
 
-bool frmPharma::CheckPendingRequestCountOut(const QString& revenue) {
+bool PharmaMonitors::CheckPendingRequestCountOut(const QString& revenue) {
     ErrorScope scope(QStringLiteral("prjTablora.frmPharma.CheckPendingRequestCountOut"));
     try {
         scope.line(100);
         return refreshCount("PharmaCsr_Check_Communication_Out_Count", revenue,
                             alertLabel(QStringLiteral("lblCountOutReq")),
-                            findChild<QWidget*>(QStringLiteral("Picture5")));
+                            m_window.findChild<QWidget*>(QStringLiteral("Picture5")));
     } catch (...) {
         scope.raise();
     }
 }
 
-void frmPharma::CheckPendingRequestCountOutER(const QString& revenue) {
+void PharmaMonitors::CheckPendingRequestCountOutER(const QString& revenue) {
     ErrorScope scope(QStringLiteral("prjTablora.frmPharma.CheckPendingRequestCountOutER"));
     try {
         scope.line(100);
@@ -262,7 +309,7 @@ void frmPharma::CheckPendingRequestCountOutER(const QString& revenue) {
     }
 }
 
-bool frmPharma::WarningNotice(const QString& admission) {
+bool PharmaMonitors::WarningNotice(const QString& admission) {
     ErrorScope scope(QStringLiteral("prjTablora.frmPharma.WarningNotice"));
     try {
         scope.line(100);
@@ -272,7 +319,7 @@ bool frmPharma::WarningNotice(const QString& admission) {
     }
 }
 
-bool frmPharma::CheckVantel_Request(const QString& date) {
+bool PharmaMonitors::CheckVantel_Request(const QString& date) {
     ErrorScope scope(QStringLiteral("prjTablora.frmPharma.CheckVantel_Request"));
     try {
         scope.line(100);
@@ -281,6 +328,18 @@ bool frmPharma::CheckVantel_Request(const QString& date) {
     } catch (...) {
         scope.raise();
     }
+}
+
+// Their detection starts again.
+void PharmaMonitors::acknowledgePendingBadges() {
+    timer(QStringLiteral("timerB"))->setProperty("Enabled", false);
+    timer(QStringLiteral("timerDetect"))->setProperty("Enabled", true);
+    timer(QStringLiteral("TimerOutB"))->setProperty("Enabled", false);
+    timer(QStringLiteral("TimerOut"))->setProperty("Enabled", true);
+    for (const char* shown : {"lblPendingBlue", "lblPendingBlueIn", "lblPendingBlueOut"})
+        alertLabel(QString::fromLatin1(shown))->setVisible(true);
+    for (const char* hidden : {"lblPendingRed", "lblPendingBlackIn", "lblPendingBlackOut"})
+        alertLabel(QString::fromLatin1(hidden))->setVisible(false);
 }
 
 // ---- Detectors and colour cycles -----------------------------------------
@@ -292,7 +351,7 @@ void showAlert(QLabel* alert, QLabel* quiet, bool on) {
 }
 }  // namespace
 
-void frmPharma::timerDetect_Timer() {
+void PharmaMonitors::timerDetect_Timer() {
     const auto hit = tryCheck<bool>([this] { return CheckPendingRequest(kPH); });
     if (!hit) return;
     showAlert(alertLabel(QStringLiteral("lblPendingBlackIn")), alertLabel(QStringLiteral("lblPendingBlueIn")), *hit);
@@ -302,7 +361,7 @@ void frmPharma::timerDetect_Timer() {
     }
 }
 
-void frmPharma::TimerOut_Timer() {
+void PharmaMonitors::TimerOut_Timer() {
     const auto hit = tryCheck<bool>([this] { return CheckPendingRequest2(kPH); });
     if (!hit) return;
     showAlert(alertLabel(QStringLiteral("lblPendingBlackOut")), alertLabel(QStringLiteral("lblPendingBlueOut")), *hit);
@@ -313,7 +372,7 @@ void frmPharma::TimerOut_Timer() {
 }
 
 // Keeps watching after a hit, so the badge returns to quiet once the requests are done.
-void frmPharma::TimerER_Timer() {
+void PharmaMonitors::TimerER_Timer() {
     const auto hit = tryCheck<bool>([this] { return CheckPendingRequest3(kPH); });
     if (!hit) return;
     showAlert(alertLabel(QStringLiteral("lblPendingBlackER")), alertLabel(QStringLiteral("lblPendingBlueER")), *hit);
@@ -324,26 +383,26 @@ void frmPharma::TimerER_Timer() {
     }
 }
 
-void frmPharma::TimerColor_Timer() {
+void PharmaMonitors::TimerColor_Timer() {
     QLabel* red = alertLabel(QStringLiteral("lblPendingRed"));
     setBackColour(red, nextAlertColour(backColour(red)));
 }
 
-void frmPharma::copyAlertColour(const QString& name) {
+void PharmaMonitors::copyAlertColour(const QString& name) {
     setBackColour(alertLabel(name), backColour(alertLabel(QStringLiteral("lblPendingRed"))));
 }
 
 // Keeps watching after a hit, so the badge hides again once no package request waits.
-void frmPharma::tmrDetectVantel_Timer() {
+void PharmaMonitors::tmrDetectVantel_Timer() {
     const auto hit = tryCheck<bool>(
         [this] { return CheckVantel_Request(GetServerDate().toString(QStringLiteral("MM/dd/yyyy"))); });
     if (!hit) return;
-    findChild<QWidget*>(QStringLiteral("picVantel"))->setVisible(*hit);
+    m_window.findChild<QWidget*>(QStringLiteral("picVantel"))->setVisible(*hit);
     showAlert(alertLabel(QStringLiteral("lblVantel")), alertLabel(QStringLiteral("lblVantelBlue")), *hit);
     if (*hit) setOn(timer(QStringLiteral("tmrVantelB")), true);
 }
 
-void frmPharma::tmrCash_Timer() {
+void PharmaMonitors::tmrCash_Timer() {
     const auto rows = tryCheck<int>([] { return call("Pharma_AssessmentList", {QStringLiteral("1")}).RecordCount(); });
     if (!rows) return;
     QLabel* count = alertLabel(QStringLiteral("lblCashNum"));
@@ -357,13 +416,13 @@ void frmPharma::tmrCash_Timer() {
     }
 }
 
-void frmPharma::tmrCashBlink_Timer() {
+void PharmaMonitors::tmrCashBlink_Timer() {
     QLabel* cash = alertLabel(QStringLiteral("lblCashPatient"));
     setBackColour(cash, toggleColour(backColour(cash), kDarkRed, kNavy));
 }
 
 namespace {
-void stockCheck(frmPharma& w, const std::function<bool()>& check, const char* blinkTimer, const char* label) {
+void stockCheck(PharmaMonitors& w, const std::function<bool()>& check, const char* blinkTimer, const char* label) {
     const auto hit = tryCheck<bool>(check);
     if (!hit) return;
     setOn(w.timer(QString::fromLatin1(blinkTimer)), *hit);
@@ -371,7 +430,7 @@ void stockCheck(frmPharma& w, const std::function<bool()>& check, const char* bl
 }
 }  // namespace
 
-void frmPharma::tmrCriticalStocks_Timer() {
+void PharmaMonitors::tmrCriticalStocks_Timer() {
     stockCheck(
         *this,
         [] {
@@ -382,29 +441,29 @@ void frmPharma::tmrCriticalStocks_Timer() {
         "tmrBlinkCritical", "lblCriticalStocks");
 }
 
-void frmPharma::tmrExpiringDrugs_Timer() {
+void PharmaMonitors::tmrExpiringDrugs_Timer() {
     stockCheck(
         *this, [] { return !call("sp_inv_PharmaExpiringDrugs").eof(); }, "tmrBlinkExpire", "lblExpiringDrugs");
 }
 
-void frmPharma::blinkStock(const QString& name) {
+void PharmaMonitors::blinkStock(const QString& name) {
     QLabel* label = alertLabel(name);
     setBackColour(label, toggleColour(backColour(label), kDeepRed, kNavy));
 }
 
-void frmPharma::Timer1_Timer() {
+void PharmaMonitors::Timer1_Timer() {
     const auto waiting = tryCheck<bool>([] { return call("Pharma_ConfirmReturnMeds").RecordCount() > 0; });
     if (!waiting) return;
     setOn(timer(QStringLiteral("Timer2")), *waiting);
     if (!*waiting) {
-        QWidget* button = findChild<QWidget*>(QStringLiteral("cmdCommunication"));
+        QWidget* button = m_window.findChild<QWidget*>(QStringLiteral("cmdCommunication"));
         button->setProperty("BackColor", QVariant());
         button->setStyleSheet(QString());
     }
 }
 
-void frmPharma::Timer2_Timer() {
-    QWidget* button = findChild<QWidget*>(QStringLiteral("cmdCommunication"));
+void PharmaMonitors::Timer2_Timer() {
+    QWidget* button = m_window.findChild<QWidget*>(QStringLiteral("cmdCommunication"));
     button->setProperty("BackColor", communicationPulse(m_blinkStep));
     button->setStyleSheet(QStringLiteral("background-color: %1;").arg(rgb(communicationPulse(m_blinkStep))));
     m_blinkStep = (m_blinkStep + 1) % 12;
@@ -412,7 +471,7 @@ void frmPharma::Timer2_Timer() {
 
 // ---- Announcers ----------------------------------------------------------
 
-void frmPharma::AnnouncePendingRequests() {
+void PharmaMonitors::AnnouncePendingRequests() {
     agtPeedy->StopAll();
     agtPeedy->Show();
     agtPeedy->Play(QStringLiteral("announce"));
@@ -421,7 +480,7 @@ void frmPharma::AnnouncePendingRequests() {
     agtPeedy->Play(QStringLiteral("idle1_1"));
 }
 
-void frmPharma::AnnounceDischargeNotice() {
+void PharmaMonitors::AnnounceDischargeNotice() {
     Agent1->StopAll();
     Agent1->Show();
     Agent1->Play(QStringLiteral("announce"));
@@ -430,7 +489,7 @@ void frmPharma::AnnounceDischargeNotice() {
     Agent1->Play(QStringLiteral("idle1_1"));
 }
 
-void frmPharma::tmrPeedyNotice_Timer() {
+void PharmaMonitors::tmrPeedyNotice_Timer() {
     const auto silenced = tryCheck<bool>([] { return GetPharmaSwitch(QStringLiteral("14")); });
     if (silenced.value_or(false)) return;
     QTimer* notice = timer(QStringLiteral("tmrPeedyNotice"));
@@ -455,7 +514,7 @@ void frmPharma::tmrPeedyNotice_Timer() {
     setOn(notice, true);
 }
 
-void frmPharma::tmrNotice_Timer() {
+void PharmaMonitors::tmrNotice_Timer() {
     QTimer* notice = timer(QStringLiteral("tmrNotice"));
     setOn(notice, false);
     const auto count = tryCheck<int>([] {
@@ -476,88 +535,88 @@ void frmPharma::tmrNotice_Timer() {
 
 // ---- Idle lock -----------------------------------------------------------
 
-void frmPharma::TimerAutoLock_Timer() {
+void PharmaMonitors::TimerAutoLock_Timer() {
     const qint64 seconds = idleSeconds(desktopIdleMilliseconds());
-    if (QLabel* counter = findChild<QLabel*>(QStringLiteral("Label2"))) counter->setText(QString::number(seconds));
+    if (QLabel* counter = m_window.findChild<QLabel*>(QStringLiteral("Label2")))
+        counter->setText(QString::number(seconds));
     if (seconds <= m_idleLimit) return;
-    frmLogOff& lock = LogOff();
+    frmLogOff& lock = m_window.LogOff();
     // A lock screen already open is not opened again.
     if (lock.isVisible() || lock.property("Locking").toBool()) return;
     lock.setProperty("Locking", true);
-    ignoreErrors([&] { showLockScreen(); });
+    ignoreErrors([&] { m_window.showLockScreen(); });
     lock.setProperty("Locking", false);
 }
 
 // ---- Shortcuts, badge clicks and the assistants ----------------------------
 
-void frmPharma::branchShortcut(const QString& key) {
-    QTreeWidgetItem* branch = node(key);
+void PharmaMonitors::branchShortcut(const QString& key) {
+    QTreeWidgetItem* branch = m_window.node(key);
     if (!branch) return;
     branch->setExpanded(true);
     if (branch->childCount() > 0) {
         // The branch's own click below loads the list once.
-        const QSignalBlocker quiet(treCategory);
-        treCategory->setCurrentItem(branch->child(0));
+        const QSignalBlocker quiet(m_window.treCategory);
+        m_window.treCategory->setCurrentItem(branch->child(0));
     }
-    treCategory->setFocus();
-    treCategory_NodeClick(branch);
+    m_window.treCategory->setFocus();
+    m_window.treCategory_NodeClick(branch);
 }
 
-void frmPharma::mnuInpatient_Click() {
+void PharmaMonitors::mnuInpatient_Click() {
     reportAndEnd(QStringLiteral("prjTablora.frmPharma.mnuInpatient_Click"), [this](ErrorScope& scope) {
         scope.line(100);
         branchShortcut(QStringLiteral("_1"));
     });
 }
 
-void frmPharma::mnuOutPatient_Click() {
+void PharmaMonitors::mnuOutPatient_Click() {
     reportAndEnd(QStringLiteral("prjTablora.frmPharma.mnuOutPatient_Click"), [this](ErrorScope& scope) {
         scope.line(100);
         branchShortcut(QStringLiteral("_2"));
     });
 }
 
-void frmPharma::mnuERPatient_Click() {
+void PharmaMonitors::mnuERPatient_Click() {
     reportAndEnd(QStringLiteral("prjTablora.frmPharma.mnuERPatient_Click"), [this](ErrorScope& scope) {
         scope.line(100);
         branchShortcut(QStringLiteral("_8"));
     });
 }
 
-void frmPharma::lblCashPatient_Click() {
+void PharmaMonitors::lblCashPatient_Click() {
     reportAndEnd(QStringLiteral("prjTablora.frmPharma.lblCashPatient_Click"), [this](ErrorScope& scope) {
         scope.line(100);
         branchShortcut(QStringLiteral("_4"));
     });
 }
 
-void frmPharma::lblVantel_Click() {
+void PharmaMonitors::lblVantel_Click() {
     reportAndEnd(QStringLiteral("prjTablora.frmPharma.lblVantel_Click"), [this](ErrorScope& scope) {
         scope.line(100);
-        frmRequestVantel window(this);
+        frmRequestVantel window(&m_window);
         Prompt::exec(&window);
     });
 }
 
-void frmPharma::openStockReport(int report) {
+void PharmaMonitors::openStockReport(int report) {
     frmView& view = frmView::instance();
     view.WhatReport = qint16(report);
     Prompt::exec(&view);
 }
 
-void frmPharma::Load_Discharge_Notice() {
+void PharmaMonitors::Load_Discharge_Notice() {
     ErrorScope scope(QStringLiteral("prjTablora.frmPharma.Load_Discharge_Notice"));
     try {
         scope.line(100);
         const NoticeAnnouncer announcer{Agent1, timer(QStringLiteral("tmrNotice")), timer(QStringLiteral("tmrMerlin"))};
         setOn(announcer.notice, false);
         scope.line(102);
-        frmDischargeNotice notices(announcer, this);
-        Prompt::exec(&notices);
+        const std::optional<QString> admission = frmDischargeNotice::ask(announcer, &m_window);
         scope.line(104);
-        if (notices.Valid) {
-            frmClearPatient clearance(announcer, this);
-            clearance.IDNum = notices.IDNum;
+        if (admission) {
+            frmClearPatient clearance(announcer, &m_window);
+            clearance.IDNum = *admission;
             Prompt::exec(&clearance);
         }
         scope.line(106);
@@ -567,14 +626,14 @@ void frmPharma::Load_Discharge_Notice() {
     }
 }
 
-void frmPharma::Agent1_DblClick() {
+void PharmaMonitors::Agent1_DblClick() {
     reportAndEnd(QStringLiteral("prjTablora.frmPharma.Agent1_DblClick"), [this](ErrorScope& scope) {
         scope.line(100);
         Load_Discharge_Notice();
     });
 }
 
-void frmPharma::agtPeedy_DblClick() {
+void PharmaMonitors::agtPeedy_DblClick() {
     reportAndEnd(QStringLiteral("prjTablora.frmPharma.agtPeedy_DblClick"), [this](ErrorScope& scope) {
         scope.line(100);
         if (CheckPendingRequest(kPH))
