@@ -304,7 +304,10 @@ void PostedListWindow::ClearGridList() {
         const QVector<int> out{u, u + 100,     3 * u - 100, 3 * u - 100, u, u + 100, u,
                                u, 3 * u - 100, 3 * u - 100, u,           0, 0};
         const QVector<int>& widths = m_variant.has(PostedListVariant::OutPatient) ? out : in;
-        for (int c = 0; c < widths.size(); ++c) flexMSHList->setColWidth(c, widths[c]);
+        for (int c = 0; c < widths.size(); ++c) {
+            flexMSHList->setColWidth(c, widths[c]);
+            flexMSHList->fitHeading(c);
+        }
     } catch (...) {
         scope.raise();
     }

@@ -342,6 +342,10 @@ private slots:
         for (int row : {0, 1, 2})
             for (int col : {0, 1, 4, 6, 7})
                 QVERIFY2(test::cutShort(g, row, col).isEmpty(), qPrintable(test::cutShort(g, row, col)));
+        // Every heading reads whole ("Transaction" among them).
+        for (int col = 0; col < g.Cols(); ++col)
+            if (!g.isColumnHidden(col))
+                QVERIFY2(test::cutShort(g, 0, col).isEmpty(), qPrintable(test::cutShort(g, 0, col)));
     }
 
     void seniorDiscountAndReversal() {
