@@ -98,7 +98,7 @@ bool lockAdvisedReceipts(const QVector<CreditAdviceLine>& lines) {
 
 // The advice's lines under its number; empty when a number could not be taken.
 QString postAdvice(const QString& payee, const QString& userCode, const QVector<CreditAdviceLine>& lines) {
-    const QString adviseNo = takeCashNumber(QStringLiteral("CMAdviseNum"), QStringLiteral("PH"), adviceStored);
+    QString adviseNo = takeCashNumber(QStringLiteral("CMAdviseNum"), QStringLiteral("PH"), adviceStored);
     if (adviseNo.isEmpty()) return {};
     const bool stockCard = GetPharmaSwitch(QStringLiteral("23"));
     for (const CreditAdviceLine& l : lines) {

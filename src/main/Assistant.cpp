@@ -61,12 +61,12 @@ void Assistant::redraw() {
     update();
 }
 
-void Assistant::Show() { enqueue({Action::Show, {}}); }
-void Assistant::Play(const QString& animation) { enqueue({Action::Play, animation}); }
+void Assistant::Show() { enqueue({Action::Showing, {}}); }
+void Assistant::Play(const QString& animation) { enqueue({Action::Playing, animation}); }
 
 void Assistant::Speak(const QString& text) {
     m_spoken << text;
-    enqueue({Action::Speak, text});
+    enqueue({Action::Speaking, text});
 }
 
 void Assistant::Hide() {
@@ -84,8 +84,8 @@ void Assistant::StopAll() {
     redraw();
 }
 
-void Assistant::enqueue(Action action) {
-    m_queue.enqueue(std::move(action));
+void Assistant::enqueue(const Action& action) {
+    m_queue.enqueue(action);
     if (!m_busy) next();
 }
 
@@ -101,18 +101,18 @@ void Assistant::next() {
     m_busy = true;
     const Action action = m_queue.dequeue();
     switch (action.kind) {
-    case Action::Show:
+    case Action::Showing:
         show();
         raise();
         next();
         return;
-    case Action::Play:
+    case Action::Playing:
         m_animation = action.text.toLower();
         m_phase = 0;
         m_frame->start();
         m_step->start(1600);
         break;
-    case Action::Speak:
+    case Action::Speaking:
         m_balloon = action.text;
         m_frame->start();
         m_step->start(speechMs(action.text));

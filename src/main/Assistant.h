@@ -43,10 +43,10 @@ protected:
 
 private:
     struct Action {
-        enum Kind { Show, Play, Speak } kind;
+        enum Kind { Showing, Playing, Speaking } kind;
         QString text;
     };
-    void enqueue(Action action);
+    void enqueue(const Action& action);
     void next();
     void redraw();
     void render(QPainter& p) const;

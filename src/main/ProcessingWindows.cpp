@@ -82,9 +82,9 @@ QMap<QString, ProcessingOpener>& openers() {
 }
 }  // namespace
 
-void setProcessingWindow(const QString& window, ProcessingOpener opener) {
+void setProcessingWindow(const QString& window, const ProcessingOpener& opener) {
     if (opener)
-        openers().insert(window, std::move(opener));
+        openers().insert(window, opener);
     else
         openers().remove(window);
 }

@@ -11,7 +11,7 @@ namespace tablora {
 // left without processing (CancelledForm; for frmEntryCash, not EntrySaved).
 using ProcessingOpener = std::function<bool(const QMap<QString, QString>& properties)>;
 
-void setProcessingWindow(const QString& window, ProcessingOpener opener);
+void setProcessingWindow(const QString& window, const ProcessingOpener& opener);
 // Empty while the window is not part of the program.
 ProcessingOpener processingWindow(const QString& window);
 

@@ -130,7 +130,7 @@ bool Prompt::scripted() { return script().scripted; }
 void Prompt::queueAnswer(Answer answer) { script().answers.enqueue(answer); }
 void Prompt::queueInput(const QString& text) { script().inputs.enqueue(text); }
 void Prompt::queueFile(const QString& path) { script().files.enqueue(path); }
-void Prompt::queueDialog(DialogHandler handler) { script().dialogs.enqueue(std::move(handler)); }
+void Prompt::queueDialog(const DialogHandler& handler) { script().dialogs.enqueue(handler); }
 const QList<Prompt::Shown>& Prompt::shown() { return script().shown; }
 
 QStringList Prompt::shownTexts() {

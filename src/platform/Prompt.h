@@ -43,7 +43,7 @@ public:
     static void queueFile(const QString& path);
     // The next modal window is shown, handed to the handler (which fills it
     // and presses a button), and closed with Rejected if still open.
-    static void queueDialog(DialogHandler handler);
+    static void queueDialog(const DialogHandler& handler);
     static const QList<Shown>& shown();
     static QStringList shownTexts();
     static void reset();

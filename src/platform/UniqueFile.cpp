@@ -10,7 +10,7 @@ QString createUniqueFile(const QString& folder, const QString& prefix, const QSt
     const QString stem = QDir(folder).filePath(
         prefix + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-hhmmsszzz")));
     for (int n = 1;; ++n) {
-        const QString path = n == 1 ? stem + suffix : QStringLiteral("%1-%2%3").arg(stem).arg(n).arg(suffix);
+        QString path = n == 1 ? stem + suffix : QStringLiteral("%1-%2%3").arg(stem).arg(n).arg(suffix);
         QFile file(path);
         if (file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) return path;
         if (!file.exists()) return QString();

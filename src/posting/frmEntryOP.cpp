@@ -222,8 +222,8 @@ void frmEntryOP::loadVisit(const QString& id) {
     txtAcctNum->setText(op.AccountNumber);
     OPDAccountNumber = op.AccountNumber;
     lblAccount->setText(op.AccountName);
-    accept({op.OPDNumber.trimmed(), op.HospitalNumber, op.PatientName, QStringLiteral("OPD"), op.AccountNumber,
-            op.Doctor, op.Age, op.Sex.left(1), QString(), op.AccountName, QString()});
+    takePatient({op.OPDNumber.trimmed(), op.HospitalNumber, op.PatientName, QStringLiteral("OPD"), op.AccountNumber,
+                 op.Doctor, op.Age, op.Sex.left(1), QString(), op.AccountName, QString()});
     showPriceIndicator();
 }
 
@@ -241,8 +241,8 @@ void frmEntryOP::loadMasterPatient(const QString& hospitalNumber) {
     lblPatInfo[2]->setText(patient.Sex.left(1));
     lblPatInfo[3]->setText(patient.Age);
     txtAcctNum->setText(patient.MasterAccountCode);
-    accept({kWalkIn, patient.HospitalNumber, patient.PatientName, QStringLiteral("OPD"), patient.MasterAccountCode,
-            QString(), patient.Age, patient.Sex.left(1), QString(), QString(), QString()});
+    takePatient({kWalkIn, patient.HospitalNumber, patient.PatientName, QStringLiteral("OPD"), patient.MasterAccountCode,
+                 QString(), patient.Age, patient.Sex.left(1), QString(), QString(), QString()});
     // An employee account found by the account lookup refuses the patient too.
     if (!txtAcctNum->text().trimmed().isEmpty() && !lookUpAccount()) {
         forgetPatient();
@@ -252,7 +252,7 @@ void frmEntryOP::loadMasterPatient(const QString& hospitalNumber) {
     IsNewOPD = true;
 }
 
-void frmEntryOP::accept(const WindowPatient& patient) {
+void frmEntryOP::takePatient(const WindowPatient& patient) {
     m_patient = patient;
     setLocation(gLocationID);
     lblChargeSlip->setText(DocumentNumber(DocumentKind::ChargeSlip, patient.patientId).forecast());

@@ -68,7 +68,7 @@ private:
     // The account lookup; false when the account belongs to the employee window.
     bool lookUpAccount();
     void showPriceIndicator();
-    void accept(const WindowPatient& patient);
+    void takePatient(const WindowPatient& patient);
 
     // The accepted visit (its number, or "NEW" for a walk-in); empty while none.
     WindowPatient m_patient;

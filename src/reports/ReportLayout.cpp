@@ -459,7 +459,7 @@ QString reportValueText(const QVariant& value, const QString& mask) {
     case QMetaType::LongLong:
         return mask.isEmpty() ? Currency::fromVariant(value).toString() : formatNumber(value.toDouble(), mask);
     default: {
-        const QString text = value.toString();
+        QString text = value.toString();
         if (!mask.isEmpty() && isNumericText(text)) return formatNumber(numericValue(text), mask);
         return text;
     }

@@ -37,14 +37,14 @@ QString reportsFolder() {
 
 QString findReportFile(const QString& fileName) {
     for (const QString& folder : {reportsFolder() + u'/' + gClientCode, reportsFolder(), reportProgramFolder()}) {
-        const QString path = folder + u'/' + fileName;
+        QString path = folder + u'/' + fileName;
         if (QFileInfo::exists(path)) return path;
     }
     return {};
 }
 
 QString ResolveReportPath(const QString& fileName) {
-    const QString path = findReportFile(fileName);
+    QString path = findReportFile(fileName);
     if (!path.isEmpty()) return path;
     throw AppError(
         kFileNotFoundCode, QStringLiteral("prjTablora.mdlMain.ResolveReportPath"),

@@ -132,7 +132,7 @@ ReportTemplate parseReportTemplate(const QString& text, const QString& fileName)
     const QStringList lines = text.split(u'\n');
     for (int i = 0; i < lines.size(); ++i) {
         const int n = i + 1;
-        const QString raw = lines[i];
+        const QString& raw = lines[i];
         const QString line = raw.trimmed();
         if (section == QLatin1String("query") && !line.startsWith(u'[')) {
             queryLines << raw;

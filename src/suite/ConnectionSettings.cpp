@@ -6,7 +6,7 @@
 namespace tablora {
 
 QString ConnectionSettings::defaultFolder() {
-    const QString env = qEnvironmentVariable("TABLORA_DATA");
+    QString env = qEnvironmentVariable("TABLORA_DATA");
     if (!env.isEmpty()) return env;
     return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/Tablora/data");
 }

@@ -11,7 +11,7 @@ namespace tablora {
 namespace {
 // The dispenser's name: from the dispenser list, else the employee master, else the stored code.
 QString issuedBy(const Recordset& rs) {
-    const QString listed = rs.text(QStringLiteral("DispenserName")).trimmed();
+    QString listed = rs.text(QStringLiteral("DispenserName")).trimmed();
     if (!listed.isEmpty()) return listed;
     const QString last = rs.text(QStringLiteral("DispenserLast")).trimmed();
     if (!last.isEmpty()) return last + QStringLiteral(", ") + rs.text(QStringLiteral("DispenserFirst")).trimmed();

@@ -511,8 +511,8 @@ private slots:
         f.exec("INSERT INTO tbPharmaSwitch (IDKey, KeyValue) VALUES ('24', 1)");
         LoadSwitches();
         f.exec("INSERT INTO tbInvSISequence (UserID, SequenceNumber) VALUES (?, 40)", {gUserCode});
-        frmSISequence::SISequenceNumber = QStringLiteral("41");
         frmCashEntry w;
+        w.setSISequenceNumber(QStringLiteral("41"));
         test::openWindow(w);
         QVERIFY(QTest::qWaitForWindowActive(&w));
         test::enterLine(w, 1, "100001", "10");

@@ -11,7 +11,7 @@ constexpr int kAdmissionSize = 10;
 
 // A number longer than the parameter is refused: cut, it would mark another admission.
 QString admissionNumber(const ProcArgs& a) {
-    const QString id = a.text(QStringLiteral("STRIDNUM"));
+    QString id = a.text(QStringLiteral("STRIDNUM"));
     if (id.size() > kAdmissionSize)
         throw AppError(-2147217833, QStringLiteral("Microsoft OLE DB Provider for SQL Server"),
                        QStringLiteral("String or binary data would be truncated."));
