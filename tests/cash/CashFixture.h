@@ -27,6 +27,17 @@
 
 namespace tablora::test {
 
+// The drug, doctor and dispenser services and pick-lists a cashier looks up in, on the fixture's database.
+inline void openCounterLookups(Fixture& f) {
+    gDrug = new DrugService;
+    gDrugList = new DrugPicker;
+    gDoctor = new DoctorService;
+    gDoctorList = new DoctorPicker;
+    gDispenser = new DispenserService;
+    gDispenserList = new DispenserPicker;
+    f.connect({gDrug, gDrugList, gDoctor, gDoctorList, gDispenser, gDispenserList});
+}
+
 class CashFixture : public Fixture {
 public:
     CashFixture() {
@@ -36,13 +47,7 @@ public:
         gCheckerID = QStringLiteral("C1");
         gCheckerName = QStringLiteral("REYES, LINA");
         gHospitalName = QStringLiteral("ST. JUDE HOSPITAL");
-        gDrug = new DrugService;
-        gDrugList = new DrugPicker;
-        gDoctor = new DoctorService;
-        gDoctorList = new DoctorPicker;
-        gDispenser = new DispenserService;
-        gDispenserList = new DispenserPicker;
-        connect({gDrug, gDrugList, gDoctor, gDoctorList, gDispenser, gDispenserList});
+        openCounterLookups(*this);
         exec("INSERT INTO BILLING..tbAssessmentNum (assessmentnum, PreNumberAssessment) VALUES (5, 123)");
         exec(
             "INSERT INTO BUILD_FILE..tbCoRevenueCode (RevenueID, ItemName, LGRP, CashierActive, PHActive, "

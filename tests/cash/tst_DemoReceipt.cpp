@@ -26,13 +26,7 @@ struct DemoCounter : test::Fixture {
         LoadHospitalFlags();
         LoadDiscountTypes();
         gLocationID = QStringLiteral("20");
-        gDrug = new DrugService;
-        gDrugList = new DrugPicker;
-        gDoctor = new DoctorService;
-        gDoctorList = new DoctorPicker;
-        gDispenser = new DispenserService;
-        gDispenserList = new DispenserPicker;
-        connect({gDrug, gDrugList, gDoctor, gDoctorList, gDispenser, gDispenserList});
+        test::openCounterLookups(*this);
     }
 
     // The figures of an assessment's lines, item by item.

@@ -31,6 +31,19 @@ inline void click(QPushButton* button) {
     QTest::mouseClick(button, Qt::LeftButton);
 }
 
+// A manual posting window shown, its patient's number typed into its box and entered.
+template <class W>
+std::shared_ptr<W> openManualWindow(QLineEdit* (*idBox)(W&), const QString& id) {
+    auto w = std::make_shared<W>();
+    w->Form_Load();
+    showAndWait(*w);
+    QLineEdit* box = idBox(*w);
+    box->setFocus();
+    QTest::keyClicks(box, id);
+    QTest::keyClick(box, Qt::Key_Return);
+    return w;
+}
+
 // An out-patient visit of the fixture's patient with one pending request of the item.
 inline std::shared_ptr<frmCommEntryOP> openVisitRequest(RequestFixture& f, const QString& item, double quantity) {
     gOutpatient = new OutpatientService;

@@ -145,13 +145,7 @@ template <class W>
 EntryWindow manual(QLineEdit* (*idBox)(W&), const QString& id, const Stocks& stocks) {
     auto f = std::make_shared<test::ManualFixture>();
     stockUp(*f, "10001", "10002", stocks);
-    auto w = std::make_shared<W>();
-    w->Form_Load();
-    showAndWait(*w);
-    QLineEdit* box = idBox(*w);
-    box->setFocus();
-    QTest::keyClicks(box, id);
-    QTest::keyClick(box, Qt::Key_Return);
+    auto w = test::openManualWindow(idBox, id);
     EntryWindow e{f, w, w->lines, StockWindow::Manual, "10001", "10002", mcol::Code, mcol::Dosage, mcol::Quantity};
     e.type = [w](int row, int column, const QString& text) {
         QApplication::setActiveWindow(w.get());

@@ -149,13 +149,7 @@ Scene unitDose() {
 template <class W>
 Scene manual(QLineEdit* (*idBox)(W&), const QString& id) {
     auto f = std::make_shared<test::ManualFixture>();
-    auto w = std::make_shared<W>();
-    w->Form_Load();
-    showAndWait(*w);
-    QLineEdit* box = idBox(*w);
-    box->setFocus();
-    QTest::keyClicks(box, id);
-    QTest::keyClick(box, Qt::Key_Return);
+    auto w = test::openManualWindow(idBox, id);
     const auto type = [w](int row, int column, const QString& text) {
         w->grdItemList->setCurrentCell(row - 1, column);
         if (!w->txtEntry->isVisible()) w->editor->openOn(row, column);
