@@ -80,7 +80,8 @@ private slots:
     void serverDateIsTheDatabaseClock() {
         test::Fixture f;
         const QDateTime when(QDate(2026, 1, 2), QTime(2, 30, 0));
-        f.db().setClock([when] { return when; });
+        f.db().setClock(
+            [when] { return when; });  // NOLINT(performance-no-automatic-move): every call tells the same moment
         QCOMPARE(GetServerDate(), when);
     }
 };

@@ -16,7 +16,7 @@ const QString kSlipExists = QStringLiteral("Cash slip number already exists! Ple
 
 QString inOneSave(const std::function<QString()>& take) {
     UnitOfWork work(db());
-    const QString number = take();
+    QString number = take();
     if (!number.isEmpty()) work.commit();
     return number;
 }

@@ -418,7 +418,8 @@ inline void postMonth(Fixture& f, PostedMonth& month) {
     for (int i = 0; i < month.lines.size(); ++i) {
         MonthLine& l = month.lines[i];
         const QDateTime at(l.day, QTime(7 + 8 * (l.shift - 1) + 1, 30));
-        f.db().setClock([at] { return at; });
+        f.db().setClock(
+            [at] { return at; });  // NOLINT(performance-no-automatic-move): every call tells the same moment
         frmShift::Shift = qint16(l.shift);
         UnitOfWork work(f.db());
         if (l.cancels) {

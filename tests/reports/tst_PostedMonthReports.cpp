@@ -38,7 +38,7 @@ Which all() {
 Which of(char patientClass) {
     return [patientClass](const Line& l) { return l.patientClass == patientClass; };
 }
-Which operator&&(Which a, Which b) {
+Which operator&&(const Which& a, const Which& b) {
     return [a, b](const Line& l) { return a(l) && b(l); };
 }
 Which on(const QDate& day) {

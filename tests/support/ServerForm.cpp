@@ -100,7 +100,7 @@ QList<QStringList> parsedFaults(const QStringList& statements) {
     const QJsonArray lists = QJsonDocument::fromJson(node.readAllStandardOutput()).array();
     if (lists.size() != statements.size()) cannotParse(QStringLiteral("an answer of another length"));
     QList<QStringList> faults;
-    for (const QJsonValue& list : lists) faults << list.toVariant().toStringList();
+    for (const auto& list : lists) faults << list.toVariant().toStringList();
     return faults;
 }
 }  // namespace
@@ -136,7 +136,7 @@ QStringList statementsOfTheSuite() {
     for (const QString& name : folder.entryList({QStringLiteral("*.json")}, QDir::Files)) {
         QFile file(folder.filePath(name));
         if (!file.open(QIODevice::ReadOnly)) continue;
-        for (const QJsonValue& v : QJsonDocument::fromJson(file.readAll()).array()) all.insert(v.toString());
+        for (const auto& v : QJsonDocument::fromJson(file.readAll()).array()) all.insert(v.toString());
     }
     return all.values();
 }

@@ -89,7 +89,7 @@ QString walkInId(Database& db, const ProcArgs& a) {
     const qlonglong n = db.scalar(QStringLiteral("SELECT LastNumber - 1 FROM tbPharmaChargeSlipCounter "
                                                  "WHERE Kind = 'WALKIN' AND PatientKey = ''"))
                             .toLongLong();
-    const QString id = QStringLiteral("%1%2W").arg(db.serverNow().date().year()).arg(n, 6, 10, QLatin1Char('0'));
+    QString id = QStringLiteral("%1%2W").arg(db.serverNow().date().year()).arg(n, 6, 10, QLatin1Char('0'));
     registerWalkInVisit(db, id, a);
     return id;
 }
