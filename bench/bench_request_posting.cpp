@@ -11,7 +11,7 @@
 #include "QueryPlans.h"
 #include "app/mdlMain.h"
 #include "database/Database.h"
-#include "dispensing/frmCommEntry.h"
+#include "dispensing/request/frmCommEntry.h"
 #include "platform/Prompt.h"
 #include "suite/DoctorPicker.h"
 #include "suite/DoctorService.h"

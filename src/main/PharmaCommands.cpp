@@ -6,7 +6,7 @@
 #include "app/frmShift.h"
 #include "app/frmUserSetting.h"
 #include "app/mdlMain.h"
-#include "cash/AssessmentReprint.h"
+#include "cash/assessment/AssessmentReprint.h"
 #include "database/Database.h"
 #include "main/MenuRights.h"
 #include "main/PrinterSetup.h"

@@ -2,8 +2,8 @@
 // A signed-in run with the suite's components and a few items for the
 // assessment window's tests, and the moves a cashier makes in it.
 #include "app/mdlMain.h"
-#include "cash/CashGrid.h"
-#include "cash/frmCashEntry.h"
+#include "cash/assessment/CashGrid.h"
+#include "cash/assessment/frmCashEntry.h"
 #include "platform/FlexGrid.h"
 #include "platform/Prompt.h"
 #include "shared/entry/EntryLines.h"

@@ -1,6 +1,6 @@
-#include "cash/AssessmentSave.h"
-#include "cash/CashDiscounts.h"
-#include "cash/CashGrid.h"
+#include "cash/assessment/AssessmentSave.h"
+#include "cash/assessment/CashDiscounts.h"
+#include "cash/assessment/CashGrid.h"
 #include "shared/entry/EntryLines.h"
 #include "support/TestRegistry.h"
 

@@ -1,8 +1,8 @@
 #include "CashFixture.h"
 #include "app/clsPharmaSwitches.h"
-#include "cash/AssessmentSave.h"
-#include "cash/CreditAdvice.h"
-#include "cash/Surcharge.h"
+#include "cash/assessment/AssessmentSave.h"
+#include "cash/creditadvice/CreditAdvice.h"
+#include "cash/surcharge/Surcharge.h"
 #include "support/TestRegistry.h"
 
 #include <QTest>

@@ -1,4 +1,4 @@
-#include "cash/CashPricing.h"
+#include "cash/assessment/CashPricing.h"
 #include "support/TestRegistry.h"
 
 #include <QTest>

@@ -1,5 +1,5 @@
-#include "cash/ReplacementLines.h"
-#include "cash/ReplacementReceipt.h"
+#include "cash/replacement/ReplacementLines.h"
+#include "cash/replacement/ReplacementReceipt.h"
 #include "support/TestRegistry.h"
 
 #include <QTest>

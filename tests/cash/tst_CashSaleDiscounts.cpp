@@ -1,5 +1,5 @@
-#include "cash/CashSaleDiscounts.h"
-#include "cash/CashSaleGrid.h"
+#include "cash/sales/CashSaleDiscounts.h"
+#include "cash/sales/CashSaleGrid.h"
 #include "support/TestRegistry.h"
 
 #include <QTest>

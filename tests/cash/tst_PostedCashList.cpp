@@ -1,6 +1,6 @@
 #include "app/mdlMain.h"
-#include "cash/PostedCashList.h"
-#include "cash/frmListPostedCash.h"
+#include "cash/posted/PostedCashList.h"
+#include "cash/posted/frmListPostedCash.h"
 #include "platform/FlexGrid.h"
 #include "platform/Prompt.h"
 #include "reports/Report.h"

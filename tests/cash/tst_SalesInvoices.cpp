@@ -1,7 +1,7 @@
 #include "CashFixture.h"
 #include "app/clsPharmaSwitches.h"
-#include "cash/SalesInvoices.h"
-#include "cash/frmSISequence.h"
+#include "cash/invoices/SalesInvoices.h"
+#include "cash/invoices/frmSISequence.h"
 #include "support/SourcePaths.h"
 #include "support/TestRegistry.h"
 

@@ -3,7 +3,7 @@
 // ward requests, for the request window's tests.
 #include "app/mdlMain.h"
 #include "database/Database.h"
-#include "dispensing/frmCommEntry.h"
+#include "dispensing/request/frmCommEntry.h"
 #include "platform/FlexGrid.h"
 #include "platform/Prompt.h"
 #include "shared/entry/GridCellEditor.h"

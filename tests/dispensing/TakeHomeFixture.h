@@ -2,8 +2,8 @@
 // The request fixture's patient with take-home lines, and the user's moves on
 // the take-home window.
 #include "RequestFixture.h"
-#include "dispensing/TakeHomeGrid.h"
-#include "dispensing/frmCommEntryPres.h"
+#include "dispensing/takehome/TakeHomeGrid.h"
+#include "dispensing/takehome/frmCommEntryPres.h"
 #include "platform/FlexGrid.h"
 #include "shared/entry/GridCellEditor.h"
 

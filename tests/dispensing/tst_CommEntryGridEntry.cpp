@@ -1,6 +1,6 @@
 #include "RequestFixture.h"
-#include "dispensing/RequestGrid.h"
-#include "dispensing/frmCommEntry.h"
+#include "dispensing/request/RequestGrid.h"
+#include "dispensing/request/frmCommEntry.h"
 #include "platform/AppError.h"
 #include "platform/FlexGrid.h"
 #include "platform/Prompt.h"

@@ -2,7 +2,7 @@
 #include "app/clsPharmaSwitches.h"
 #include "app/mdlMain.h"
 #include "database/Database.h"
-#include "dispensing/TakeHomePosting.h"
+#include "dispensing/takehome/TakeHomePosting.h"
 #include "platform/Prompt.h"
 #include "reports/ReportPainter.h"
 #include "reports/ReportService.h"

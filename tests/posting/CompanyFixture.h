@@ -6,7 +6,7 @@
 #include "database/Database.h"
 #include "platform/FlexGrid.h"
 #include "platform/Prompt.h"
-#include "posting/frmEntryMarkup.h"
+#include "posting/company/frmEntryMarkup.h"
 #include "reports/Report.h"
 #include "reports/ReportPainter.h"
 #include "shared/entry/GridCellEditor.h"

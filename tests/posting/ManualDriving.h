@@ -2,7 +2,7 @@
 // Driving a manual posting window as a user would.
 #include "platform/FlexGrid.h"
 #include "platform/Prompt.h"
-#include "posting/ManualEntry.h"
+#include "posting/manual/ManualEntry.h"
 #include "shared/entry/GridCellEditor.h"
 
 #include <QApplication>

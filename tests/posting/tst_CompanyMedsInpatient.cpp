@@ -2,7 +2,7 @@
 #include "app/frmDeletePassword.h"
 #include "platform/AppError.h"
 #include "platform/Prompt.h"
-#include "posting/frmEntryMarkup.h"
+#include "posting/company/frmEntryMarkup.h"
 #include "shared/entry/EntryLines.h"
 #include "shared/frmOverQty.h"
 #include "support/Approval.h"

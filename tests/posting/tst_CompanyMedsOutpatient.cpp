@@ -1,6 +1,6 @@
 #include "CompanyFixture.h"
 #include "platform/Prompt.h"
-#include "posting/frmEntryOPMarkUp.h"
+#include "posting/company/frmEntryOPMarkUp.h"
 #include "shared/entry/EntryLines.h"
 #include "support/TestRegistry.h"
 

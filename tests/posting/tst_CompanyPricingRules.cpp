@@ -1,6 +1,6 @@
 #include "CompanyFixture.h"
 #include "platform/Numbers.h"
-#include "posting/CompanyPricing.h"
+#include "posting/company/CompanyPricing.h"
 #include "shared/entry/EntryLine.h"
 #include "support/TestRegistry.h"
 

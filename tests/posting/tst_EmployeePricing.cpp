@@ -1,5 +1,5 @@
-#include "posting/EmployeeGrid.h"
-#include "posting/EmployeePricing.h"
+#include "posting/employee/EmployeeGrid.h"
+#include "posting/employee/EmployeePricing.h"
 #include "support/TestRegistry.h"
 
 #include <QTest>

@@ -2,7 +2,7 @@
 #include "ManualFixture.h"
 #include "app/frmDeletePassword.h"
 #include "platform/AppError.h"
-#include "posting/frmEntry.h"
+#include "posting/manual/frmEntry.h"
 #include "shared/frmOverQty.h"
 #include "shared/frmOverStock.h"
 #include "shared/frmPriceInOut.h"

@@ -1,6 +1,6 @@
 #include "ManualDriving.h"
 #include "ManualFixture.h"
-#include "posting/frmEntryOP.h"
+#include "posting/manual/frmEntryOP.h"
 #include "shared/frmPriceInOut.h"
 #include "support/TestRegistry.h"
 

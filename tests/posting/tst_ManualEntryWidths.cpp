@@ -1,7 +1,7 @@
 #include "ManualDriving.h"
 #include "ManualFixture.h"
-#include "posting/frmEntry.h"
-#include "posting/frmEntryOP.h"
+#include "posting/manual/frmEntry.h"
+#include "posting/manual/frmEntryOP.h"
 #include "support/ShownWhole.h"
 #include "support/TestRegistry.h"
 

@@ -1,7 +1,7 @@
 #include "posting/ManualDriving.h"
 #include "posting/ManualFixture.h"
-#include "posting/frmEntry.h"
-#include "posting/frmEntryOP.h"
+#include "posting/manual/frmEntry.h"
+#include "posting/manual/frmEntryOP.h"
 #include "shared/frmOverStock.h"
 #include "support/TestRegistry.h"
 

@@ -5,10 +5,10 @@
 #include "dispensing/RequestFixture.h"
 
 #include "app/clsPharmaSwitches.h"
-#include "cash/frmCashEntry.h"
-#include "cash/frmCashReplace.h"
-#include "cash/frmEntryCash.h"
-#include "dispensing/frmCommEntryOP.h"
+#include "cash/assessment/frmCashEntry.h"
+#include "cash/replacement/frmCashReplace.h"
+#include "cash/sales/frmEntryCash.h"
+#include "dispensing/request/frmCommEntryOP.h"
 #include "suite/OutpatientService.h"
 #include "suite/PatientService.h"
 

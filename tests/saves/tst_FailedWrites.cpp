@@ -2,8 +2,8 @@
 #include "dispensing/TakeHomeFixture.h"
 #include "posting/EmployeeFixture.h"
 
-#include "dispensing/RequestGrid.h"
-#include "posting/frmEmployeeList.h"
+#include "dispensing/request/RequestGrid.h"
+#include "posting/employee/frmEmployeeList.h"
 #include "shared/clsEmployeeReg.h"
 #include "support/TestRegistry.h"
 

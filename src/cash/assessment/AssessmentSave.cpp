@@ -1,0 +1,278 @@
+#include "cash/assessment/AssessmentSave.h"
+#include "app/PrintBuffers.h"
+#include "app/mdlMain.h"
+#include "database/Database.h"
+#include "platform/Numbers.h"
+#include "platform/Prompt.h"
+#include "shared/entry/EntryLine.h"
+
+namespace tablora {
+
+namespace {
+using Option = DiscountChoice::Option;
+const QString kSeniorName = QStringLiteral("CF-SENIOR CITIZENS DISCOUNT");
+const QString kCash = QStringLiteral("CASH");
+
+const QString kSlipExists = QStringLiteral("Cash slip number already exists! Please check your series number.");
+
+bool assessmentStored(const QString& refNum) {
+    return db().scalar(QStringLiteral("SELECT COUNT(*) FROM BILLING..tbCashAssessment WHERE RefNum = ?"), {refNum})
+               .toInt() > 0;
+}
+
+// The highest numeric suffix of the stored numbers plus one; 1 when none is numeric.
+qint64 nextFromStoredNumbers() {
+    Recordset rs = db().open(QStringLiteral("SELECT RefNum FROM BILLING..tbCashAssessment WHERE LEN(RefNum) > 2"));
+    qint64 highest = 0;
+    for (; !rs.eof(); rs.MoveNext()) {
+        bool ok = false;
+        const qint64 n = rs.text(QStringLiteral("RefNum")).mid(2).toLongLong(&ok);
+        if (ok && n > highest) highest = n;
+    }
+    return highest + 1;
+}
+
+ChargeLine chargeLine(const QString& refNum, const AssessmentHeader& header, const AssessmentLine& l) {
+    ChargeLine c;
+    // One key for the buffer: the signed-in user, the customer "CASH" and the number.
+    c.owner = gUserCode;
+    c.refNum = refNum;
+    c.description = l.description + u' ' + l.generic;
+    c.quantity = plainNumber(ValOrZero(l.quantityText));
+    // The slips read the buffer's amount as the gross and its net amount as what is due.
+    c.amount = l.gross;
+    c.idNum = kCash;
+    c.itemId = l.item;
+    c.unitPrice = l.unitPrice.toDouble();
+    c.discount = l.discount;
+    c.discountType = l.discountType;
+    c.discountPercentage = l.discountRate;
+    c.vatExempt = l.vatExempt;
+    c.mdrp = l.mdrp;
+    c.scPwdId = header.scPwdId;
+    c.s2Id = header.s2Id;
+    c.taxableAmount = l.taxable;
+    c.vatAmount = l.vat;
+    c.origUnitPrice = l.shownUnitPrice.toDouble();
+    c.netAmount = l.netAmount;
+    return c;
+}
+
+void globalAssess(const QString& refNum, const AssessmentHeader& h, const AssessmentLine& l) {
+    db().callNamed(QStringLiteral("Pharma_GlobalAssess"),
+                   {{QStringLiteral("@REFNUM"), refNum},
+                    {QStringLiteral("@NAME"), h.name},
+                    {QStringLiteral("@ITEMID"), l.item},
+                    {QStringLiteral("@REVENUEID"), QStringLiteral("PH")},
+                    {QStringLiteral("@QUANTITY"), ValOrZero(l.quantityText)},
+                    {QStringLiteral("@AMOUNT"), l.amount},
+                    {QStringLiteral("@DEPARTMENTID"), QString()},
+                    {QStringLiteral("@USERID"), h.userId},
+                    {QStringLiteral("@IDNUM"), h.idNum},
+                    {QStringLiteral("@HOSPNUM"), h.hospNum},
+                    {QStringLiteral("@DOCTORID"), h.doctorId},
+                    {QStringLiteral("@UNITPRICE"), l.unitPrice.toDouble()},
+                    {QStringLiteral("@DISCOUNT"), l.discount},
+                    {QStringLiteral("@DISCOUNTTYPE"), l.discountType},
+                    {QStringLiteral("@DISCOUNTNAME"), l.discountName},
+                    {QStringLiteral("@CHECKERID"), h.checkerId},
+                    {QStringLiteral("@SCNUMBER"), h.scNumber},
+                    {QStringLiteral("@CARDNUM"), l.cardDiscount != 0 ? h.cardNum : QString()},
+                    {QStringLiteral("@SHIFT"), h.shift},
+                    {QStringLiteral("@CARDTYPEID"), l.cardDiscount != 0 ? h.cardTypeId : QString()},
+                    {QStringLiteral("@CARDDISCOUNT"), l.cardDiscount},
+                    {QStringLiteral("@CASHPRICE"), 0},
+                    {QStringLiteral("@MDRP"), l.fixedPrice.toDouble()},
+                    {QStringLiteral("@VARNELO"), h.varnelo},
+                    {QStringLiteral("@GSISNUMBER"), h.gsisNumber},
+                    {QStringLiteral("@LOCATIONID"), QString()},
+                    {QStringLiteral("@DISCOUNTRATE"), l.storedRate}});
+}
+
+// The values every save takes from the line the same way.
+AssessmentLine commonValues(const EntryLine& line) {
+    AssessmentLine l;
+    l.item = line.itemCode;
+    l.quantityText = line.issued ? plainNumber(*line.issued) : QString();
+    l.description = line.itemCode.trimmed() + QStringLiteral(" - ") + line.description;
+    l.generic = line.genericName;
+    l.cardDiscount = GetCardInfo(line);
+    l.fixedPrice = line.sale.fixedPrice;
+    l.gross = line.sale.gross.value_or(0);
+    l.netAmount = line.sale.amount.value_or(0);
+    return l;
+}
+}  // namespace
+
+RowDiscount GetRowDiscountInfo(const EntryLine& line, const DiscountChoice& choice, const AssessmentRules& rules) {
+    RowDiscount d;
+    const double rateBox = numericValue(choice.rateText.trimmed());
+    if (rules.employeeDiscount) {
+        d.amount = line.markupOut.value_or(0);
+        d.name = rules.employeeClass;
+    } else {
+        d.amount = line.sale.discount.value_or(0);
+    }
+    if (choice.optionLayout) {
+        if (choice.option == Option::SeniorCitizen) {
+            d.name = kSeniorName;
+            d.rate = rules.seniorRate;
+        } else if (choice.option == Option::Others) {
+            d.name = choice.othersText.trimmed();
+            d.rate = rateBox;
+        } else if (rules.site == QLatin1String("KEJ")) {
+            d.name.clear();
+        }
+    } else {
+        d.rate = choice.typeA ? numericValue(choice.percentText) : 0;
+        d.name = choice.typeA ? choice.classText : QString();
+    }
+    const bool senior = choice.optionLayout && choice.option == Option::SeniorCitizen;
+    if (rules.site == QLatin1String("KEJ") && !line.sale.fixedPrice.isZero() && !senior) d.rate = 0;
+    d.type = d.name.left(2);
+    if (rules.site == QLatin1String("NUGE")) d.type = plainNumber(d.rate);
+    if (rules.switch13) {
+        if (!choice.optionLayout)
+            d.type = choice.classText.trimmed().left(2);
+        else if (senior)
+            d.type = QStringLiteral("CF");
+        else if (choice.option == Option::Others)
+            d.type = choice.othersText.trimmed().left(2);
+        else
+            d.type.clear();
+    }
+    return d;
+}
+
+double GetCardInfo(const EntryLine& line) {
+    if (line.sale.macDiscPercent != 0) return line.sale.macDiscPercent;
+    return line.sale.macDiscAmount;
+}
+
+AssessmentLine assessmentLine(const EntryLine& line, const DiscountChoice& choice, const AssessmentRules& rules) {
+    AssessmentLine l = commonValues(line);
+    const SaleValues& s = line.sale;
+    l.amount = Round2(rules.amountIsGross ? s.gross.value_or(0) : s.amount.value_or(0), choice.regularVat);
+    l.unitPrice = rules.site == QLatin1String("KEJ") && s.fixedPrice > Currency() ? s.fixedPrice : s.sellingPrice;
+    const RowDiscount d = GetRowDiscountInfo(line, choice, rules);
+    l.discount = d.amount;
+    l.discountName = d.name;
+    l.discountType = d.type;
+    l.discountRate = d.rate;
+    l.storedRate = toInt16(d.rate);
+    l.vatExempt = s.vatExempt;
+    l.mdrp = line.mdrp ? 1 : 0;
+    l.vat = rules.scPwd ? s.vat.value_or(0) : 0;
+    l.taxable = s.taxable.value_or(0);
+    l.shownUnitPrice = Currency::fromDouble(line.unitPrice.value_or(0));
+    return l;
+}
+
+AssessmentLine preNumberedLine(const EntryLine& line, const DiscountChoice& choice, double seniorRate) {
+    AssessmentLine l = commonValues(line);
+    l.amount = roundHalfEven(line.sale.amount.value_or(0), 2);
+    l.unitPrice = Currency::fromDouble(roundHalfEven(line.sale.sellingPrice.toDouble(), 2));
+    l.discount = line.sale.discount.value_or(0);
+    if (choice.optionLayout && choice.option == Option::SeniorCitizen) {
+        l.discountName = kSeniorName;
+        l.discountType = plainNumber(seniorRate);
+    } else if (!choice.optionLayout && choice.typeA) {
+        l.discountName = choice.classText;
+        l.discountType = choice.percentText;
+    }
+    return l;
+}
+
+QString preNumberText(qint64 number) {
+    return QStringLiteral("PH") + (QStringLiteral("00000000") + QString::number(number)).right(8);
+}
+
+qint64 currentPreNumber() {
+    return db()
+        .scalar(QStringLiteral("SELECT ISNULL(MAX(PreNumberAssessment), 0) FROM BILLING..tbAssessmentNum"))
+        .toLongLong();
+}
+
+Counter assessmentCounter(const QString& column) {
+    return {QStringLiteral("BILLING..tbAssessmentNum"),
+            column,
+            {},
+            {},
+            QStringLiteral("INSERT INTO BILLING..tbAssessmentNum (assessmentnum, PreNumberAssessment, CMAdviseNum, "
+                           "CMNumber) SELECT 0, 0, 0, 0 WHERE NOT EXISTS (SELECT 1 FROM BILLING..tbAssessmentNum)"),
+            {}};
+}
+
+QString TakeAssessmentCounterNumber(const QString& prefix, int digits) {
+    NumberSeries series;
+    series.reserve = [&]() -> std::optional<QString> {
+        std::optional<qint64> n = raiseCounter(assessmentCounter(QStringLiteral("assessmentnum")));
+        if (*n < 1) {
+            // A counter never set goes on after the numbers already stored; its row is locked by the raise.
+            n = nextFromStoredNumbers();
+            db().execute(QStringLiteral("UPDATE BILLING..tbAssessmentNum SET assessmentnum = ?"), {*n + 1});
+        }
+        return prefix + QString::number(*n).rightJustified(digits, u'0');
+    };
+    series.used = assessmentStored;
+    return takeNumber(series);
+}
+
+QString TakeAssessmentNumber(bool preNumbered) {
+    if (!preNumbered) return TakeAssessmentCounterNumber(QStringLiteral("PH"), 6);
+    // The pre-printed forms carry the number: a used one is refused, never skipped.
+    NumberSeries series;
+    series.reserve = []() -> std::optional<QString> {
+        const qint64 n = *raiseCounter(assessmentCounter(QStringLiteral("PreNumberAssessment")));
+        return n < 1 ? QString() : preNumberText(n);
+    };
+    series.used = assessmentStored;
+    series.usedText = kSlipExists;
+    series.title = QStringLiteral("Message");
+    return takeNumber(series);
+}
+
+QString TakeBoxNumber(const QString& boxNumber) {
+    // Raised first: on the server the counter row then stays locked, so two workstations check and store
+    // one box number in turn.
+    raiseCounter(assessmentCounter(QStringLiteral("PreNumberAssessment")));
+    if (boxNumber.isEmpty()) {
+        Prompt::message(QStringLiteral("The assessment number box is empty. Nothing was saved; press F1 to set the "
+                                       "series number."),
+                        QStringLiteral("Message"), Prompt::Icon::Information);
+        return {};
+    }
+    if (!CheckSlipExists(boxNumber)) return boxNumber;
+    Prompt::message(kSlipExists, QStringLiteral("Message"), Prompt::Icon::Information);
+    return {};
+}
+
+bool CheckSlipExists(const QString& refNum) {
+    return db().scalar(QStringLiteral(
+                           "SELECT COUNT(*) FROM BILLING..tbCashAssessment WHERE RefNum = ? AND RevenueID = 'PH'"),
+                       {refNum})
+               .toInt() > 0;
+}
+
+void StoreAssessment(const QString& refNum, const AssessmentHeader& header, const QVector<AssessmentLine>& lines,
+                     bool store, bool followUps, bool buffer) {
+    if (buffer) ClearChargePrint(gUserCode, kCash, refNum, false);
+    for (const AssessmentLine& l : lines) {
+        if (store) {
+            globalAssess(refNum, header, l);
+            if (followUps) {
+                db().execute(QStringLiteral("UPDATE BILLING..tbCashAssessment SET DiscountType = ?, DiscountRate = ?, "
+                                            "TaxableAmount = ?, VatAmount = ? WHERE RefNum = ? AND ItemID = ?"),
+                             {l.discountType, l.discountRate, l.taxable, l.vat, refNum, l.item});
+                if (l.vatExempt)
+                    db().execute(
+                        QStringLiteral(
+                            "UPDATE BILLING..tbCashAssessment SET VATExempt = 1 WHERE RefNum = ? AND ItemID = ?"),
+                        {refNum, l.item});
+            }
+        }
+        if (buffer) AppendCharge(chargeLine(refNum, header, l));
+    }
+}
+
+}  // namespace tablora

@@ -1,0 +1,353 @@
+// frmCashEntry: Save, Save and Print, Preview, the assessment slip and the pre-number (F1).
+#include "app/ChargeSlipNumbering.h"
+#include "app/ItemLookups.h"
+#include "app/Messages.h"
+#include "app/PrintBuffers.h"
+#include "app/clsPharmaSwitches.h"
+#include "app/frmDeletePassword.h"
+#include "app/frmShift.h"
+#include "app/mdlMain.h"
+#include "cash/assessment/frmCashEntry.h"
+#include "cash/invoices/frmChangeInvoiceNumber.h"
+#include "database/Database.h"
+#include "platform/AppError.h"
+#include "platform/FlexGrid.h"
+#include "platform/Numbers.h"
+#include "platform/Prompt.h"
+#include "reports/Report.h"
+#include "reports/ReportService.h"
+#include "reports/frmView.h"
+#include "shared/entry/EntryLines.h"
+#include "shared/entry/PostingSequence.h"
+#include "shared/entry/SaveChecks.h"
+#include "shared/frmChargeslip.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+
+namespace tablora {
+
+namespace {
+// The assessment's row of the save checks: its own words for a zero entry.
+const SaveChecks kSaveChecks{
+    CheckedLines::WithItem, QStringLiteral("Tablora"),
+    QStringLiteral("Please check the quantity or amount of the assessed items. Some entries have zero value!")};
+
+bool site(const char* code) { return gClientCode == QLatin1String(code); }
+
+QString trimmedRight(const QString& text) {
+    int end = text.size();
+    while (end > 0 && text.at(end - 1).isSpace()) --end;
+    return text.left(end);
+}
+
+}  // namespace
+
+bool frmCashEntry::CanSaveRow(int row) const {
+    const EntryLine& line = lines->line(row);
+    return !line.isBlank() && line.issuedQuantity() > 0 && !line.itemCode.trimmed().isEmpty();
+}
+
+bool frmCashEntry::canSave() const {
+    for (int row = 1; row < lines->Rows(); ++row)
+        if (CanSaveRow(row)) return true;
+    return false;
+}
+
+QString frmCashEntry::NoSaveRows() const {
+    QStringList rows;
+    for (int row = 1; row < lines->Rows(); ++row)
+        if (!lines->line(row).isBlank() && !CanSaveRow(row)) rows << u' ' + QString::number(row);
+    return rows.join(QStringLiteral(", "));
+}
+
+bool frmCashEntry::approved(const QString& refusalTitle) {
+    if (!approveSave(this, refusalTitle, m_user)) return false;
+    if (m_user.isEmpty()) m_user = gUserCode;
+    return true;
+}
+
+bool frmCashEntry::Validated() {
+    if (!ValidateQuantity()) return false;
+    if (!approved(kSaveChecks.approvalTitle)) return false;
+    if (lines->allBlank()) {
+        ShowInfo(QStringLiteral("Item list empty."));
+        grdItemList->setFocus();
+        return false;
+    }
+    if (!canSave()) {
+        ShowInfo(QStringLiteral("Incomplete entry in line # ") + NoSaveRows());
+        grdItemList->setFocus();
+        return false;
+    }
+    return checkZeroValues(*lines, kSaveChecks);
+}
+
+AssessmentHeader frmCashEntry::header(const QString& userId) const {
+    AssessmentHeader h;
+    h.name = trimmedRight(txtPatName->text());
+    h.idNum = txtIdNumber->text().trimmed();
+    h.hospNum = txtHospNum->text().trimmed();
+    h.doctorId = txtDoctorID->text();
+    h.checkerId = txtCheckerID->text().trimmed();
+    h.scNumber = txtSCNumber->text().trimmed();
+    h.gsisNumber = txtGSISNumber->text();
+    h.userId = userId;
+    h.shift = QString::number(frmShift::Shift);
+    h.varnelo = chkVarnelo->isChecked();
+    h.cardNum = txtTovanCard->text().trimmed();
+    h.cardTypeId = lblCardTypeID->text().trimmed();
+    return h;
+}
+
+AssessmentRules frmCashEntry::rules() const {
+    AssessmentRules r;
+    r.site = gClientCode;
+    r.amountIsGross = AssessmentAmountIsGross();
+    r.switch13 = GetPharmaSwitch(QStringLiteral("13"));
+    r.seniorRate = gSeniorRate;
+    r.scPwd = mSCPWDMode;
+    r.employeeDiscount = gEmployeeDiscountPH;
+    r.employeeClass = cboClassEmployee->currentText();
+    return r;
+}
+
+void frmCashEntry::auditAssessment(const QString& auditPrefix) const {
+    if (!auditPrefix.isEmpty())
+        SaveUserLog(auditPrefix + txtPatName->text().trimmed() + QStringLiteral(" | Assessment# : ") + mRefNum);
+}
+
+bool frmCashEntry::SaveAssessment(bool print, bool preview, const QString& auditPrefix) {
+    if (!Validated()) return false;
+    if (gOptDiscountType || chkTypeA->isChecked()) ComputeAllDiscounts();
+    mSaveValidated = true;
+    AssessmentHeader h = header(m_user);
+    if (print || preview) {
+        if (!txtSCPWDID->text().isEmpty() && GetPharmaSwitch(QStringLiteral("200")) &&
+            ColumnExists(QStringLiteral("tbPharmaChargePrint"), QStringLiteral("SCPWDID")))
+            h.scPwdId = txtSCPWDID->text();
+        if (!txtS2Number->text().isEmpty() && GetPharmaSwitch(QStringLiteral("201")) &&
+            ColumnExists(QStringLiteral("tbPharmaChargePrint"), QStringLiteral("S2ID")))
+            h.s2Id = txtS2Number->text();
+    }
+    const DiscountChoice choice = discountChoice();
+    const AssessmentRules r = rules();
+    QVector<AssessmentLine> saved;
+    for (int row = 1; row < lines->Rows(); ++row)
+        if (!lines->line(row).itemCode.isEmpty()) saved << assessmentLine(lines->line(row), choice, r);
+    const bool standAlone = !preview && PharmaSwitches().PharmacyCashStandAlone();
+    bool numberTaken = false;
+    PostingSteps steps;
+    steps.post = [&] {
+        if (preview)
+            mRefNum = QStringLiteral("PREVIEW");
+        else if (standAlone)
+            mRefNum = salesInvoiceNumber(m_siSequenceNumber);
+        else
+            mRefNum = TakeAssessmentNumber(gPreNumberAssessment);
+        if (mRefNum.isEmpty()) return false;
+        StoreAssessment(mRefNum, h, saved, !preview && !standAlone, true, true);
+        // The header carries the discount type the last grid row gives.
+        if (standAlone)
+            numberTaken = !PostSalesInvoice(
+                salesInvoice(mRefNum, GetRowDiscountInfo(lines->line(lines->Rows() - 1), choice, r).type), h, saved);
+        return !numberTaken;
+    };
+    steps.record = [&] { auditAssessment(auditPrefix); };
+    const bool posted = runPosting(steps) == PostingResult::Posted;
+    if (numberTaken) {
+        // Another cashier sold under it meanwhile: nothing was written; the next free number is offered.
+        Prompt::message(QStringLiteral("SI Sequence Number already used."), QStringLiteral("Tablora"));
+        setSISequenceNumber(nextFreeSISequence(m_siSequenceNumber));
+        return false;
+    }
+    if (!posted) return false;
+    if (preview) return true;
+    if (gPreNumberAssessment) txtRefNum->setText(preNumberText(currentPreNumber()));
+    frmChargeslip number(this);
+    number.Chargeslip = mRefNum;
+    Prompt::exec(&number);
+    if (standAlone) SaveSI();
+    return true;
+}
+
+bool frmCashEntry::SaveAssessmentPreNum(bool print, const QString& auditPrefix) {
+    if (!approved(QStringLiteral("MESSAGE"))) return false;
+    bool refused = false;
+    if (lines->allBlank()) {
+        Prompt::message(QStringLiteral("You have no entries yet."), QStringLiteral("MESSAGE"),
+                        Prompt::Icon::Exclamation);
+        refused = true;
+    } else if (!canSave()) {
+        Prompt::message(QStringLiteral("You have incomplete entry in line # ") + NoSaveRows(),
+                        QStringLiteral("WARNING"), Prompt::Icon::Critical);
+        refused = true;
+    }
+    if (refused) grdItemList->setFocus();
+    if (!checkZeroValues(*lines, kSaveChecks)) refused = true;
+    if (refused) return false;
+    const DiscountChoice choice = discountChoice();
+    QVector<AssessmentLine> saved;
+    for (int row = 1; row < lines->Rows(); ++row)
+        if (!lines->line(row).itemCode.isEmpty()) saved << preNumberedLine(lines->line(row), choice, gSeniorRate);
+    PostingSteps steps;
+    steps.post = [&] {
+        mRefNum = TakeBoxNumber(txtRefNum->text().trimmed());
+        if (mRefNum.isEmpty()) return false;
+        StoreAssessment(mRefNum, header(m_user), saved, true, false, print);
+        return true;
+    };
+    steps.record = [&] { auditAssessment(auditPrefix); };
+    if (runPosting(steps) != PostingResult::Posted) return false;
+    txtRefNum->setText(preNumberText(currentPreNumber()));
+    return true;
+}
+
+// The command checks before a save; true when the save may go on.
+bool frmCashEntry::entryChecks(bool printing) {
+    if (!checkDiscountType()) return false;
+    const QString name = txtPatName->text().trimmed();
+    if (printing && site("YUBE") && (name.isEmpty() || name == QLatin1String("CASH"))) {
+        Prompt::message(QStringLiteral("Enter Patient's Name"), QStringLiteral("Tablora"));
+        txtPatName->setFocus();
+        return false;
+    }
+    if (txtPatName->text().isEmpty() && (chkOutPatient->isChecked() || chkInPatient->isChecked())) {
+        Prompt::message(QStringLiteral("Incomplete Data. Please search registered patient."), QStringLiteral("Message"),
+                        Prompt::Icon::Information);
+        txtIdNumber->setFocus();
+        return false;
+    }
+    if (printing && !checkZeroValues(*lines, kSaveChecks)) return false;
+    if (!printing && site("KOVIRA") && txtPatName->text().isEmpty()) {
+        Prompt::message(QStringLiteral("Please inser value for Patient/Business Name before saving."),
+                        QStringLiteral("MESSAGE"), Prompt::Icon::Information);
+        txtPatName->setFocus();
+        return false;
+    }
+    const bool checkDoctor = printing ? GetPharmaSwitch(QStringLiteral("93")) : GetInvSwitch(QStringLiteral("93"));
+    if (checkDoctor && !CheckDangerousDrugs(txtDoctorID->text().trimmed(), lines->Rows(), [this](int row) {
+            return lines->isLine(row) ? lines->line(row).itemCode : QString();
+        })) {
+        Prompt::message(QStringLiteral("Please check S2Number and S2 Expiry of doctor: ") + txtDoctor->text() +
+                            QStringLiteral(" on build file module. "),
+                        QStringLiteral("Tablora"), Prompt::Icon::Information);
+        return false;
+    }
+    // A refund is part of the sale: it is checked once more before it is kept.
+    return refundChecksAtSave();
+}
+
+void frmCashEntry::cmdSave_Click() {
+    if (!entryChecks(false)) return;
+    const QString audit = QStringLiteral("Saved Assessment under Patient : ");
+    const bool saved = gPreNumberAssessment ? SaveAssessmentPreNum(false, audit) : SaveAssessment(false, false, audit);
+    if (saved) ClearAll(true);
+}
+
+void frmCashEntry::cmdPrintSave_Click() {
+    if (!entryChecks(true)) return;
+    const bool inPatient = chkInPatient->isChecked();
+    if (site("TRUV")) {
+        if (!SaveAssessmentPreNum(true, QString())) return;
+    } else if (!SaveAssessment(true, false, QStringLiteral("Saved and Print Assessment under Patient : "))) {
+        return;
+    }
+    PrintAssessSlip(inPatient);
+    ClearAll(true);
+}
+
+void frmCashEntry::cmdPrintPreview_Click() {
+    if (!checkDiscountType()) return;
+    mSaveValidated = false;
+    SaveAssessment(false, true, QString());
+    if (!mSaveValidated) return;
+    frmView& view = frmView::instance();
+    view.PatientName = txtPatName->text().trimmed() + (slipPlan().isEmpty() ? QString() : QStringLiteral(" / Varnelo"));
+    view.HospNum = seniorMark();
+    mDiscountName = discountName();
+    view.AdmNum = QStringLiteral("CASH");
+    view.vlRefnum = mRefNum;
+    view.Doctor = txtDoctor->text().trimmed();
+    view.DiscNameAssess = mDiscountName;
+    view.WhatReport = 74;
+    Prompt::exec(&view);
+    QApplication::restoreOverrideCursor();
+}
+
+QString frmCashEntry::slipPlan() const {
+    if (!gVarneloEnabled) return {};
+    return chkVarnelo->isChecked() ? QStringLiteral("Varnelo") : GetHospitalPlan(txtIdNumber->text().trimmed());
+}
+
+QString frmCashEntry::seniorMark() const {
+    const bool senior = (cboClass->currentText().left(2) == QLatin1String("CF") && chkTypeA->isChecked()) ||
+                        optSeniorCitizen->isChecked();
+    return senior ? QStringLiteral("CF") : QString();
+}
+
+QString frmCashEntry::discountName() const {
+    // The class layout names its class: its options stay on None.
+    if (!gOptDiscountType) return chkTypeA->isChecked() ? cboClass->currentText() : QStringLiteral("None");
+    if (optNone->isChecked()) return QStringLiteral("None");
+    if (optSeniorCitizen->isChecked()) return optSeniorCitizen->text();
+    if (optManual->isChecked()) return cboOthers->currentText();
+    return mDiscountName;
+}
+
+void frmCashEntry::PrintAssessSlip(bool inPatient) {
+    cmdPrintSave->setEnabled(false);
+    mDiscountName = discountName();
+    // The assessment is stored: a printer fault must not end the program or hide the number.
+    try {
+        ErrorScope scope(inPatient ? QStringLiteral("prjTablora.frmCashEntry.PrintAssessSlipInPatient")
+                                   : QStringLiteral("prjTablora.frmCashEntry.PrintAssessSlip"));
+        try {
+            scope.line(100);
+            const QString plan = inPatient ? QString() : slipPlan();
+            ChargeSlipFields fields;
+            fields.name = txtPatName->text().trimmed() + (plan.isEmpty() ? QString() : QStringLiteral(" / Varnelo"));
+            fields.admNum = QStringLiteral("CASH");
+            fields.hospNum = inPatient ? QString() : seniorMark();
+            fields.room = inPatient ? mRoomID : QString();
+            fields.encoder = gUserName;
+            fields.inputUserId = gUserCode;
+            fields.refNum = mRefNum;
+            fields.doctor = txtDoctor->text().trimmed();
+            if (!inPatient) fields.position = gUserPosition;
+            ReportPtr report;
+            SetChargeSlipReport(
+                report, inPatient ? QStringLiteral("AssessSlipInPatient.rpt") : QStringLiteral("AssessSlip.rpt"),
+                fields);
+            scope.line(102);
+            for (int i = 0; i < report->parameterCount(); ++i) {
+                const QString name = report->parameter(i).name.trimmed().toUpper();
+                if (name == QLatin1String("DISCOUNTNAME"))
+                    report->setValue(i, mDiscountName);
+                else if (name == QLatin1String("@REFNUM"))
+                    report->setValue(i, mRefNum);
+            }
+            PrintSlipWithPreview(report, GetChargeSlipCopies(false));
+        } catch (...) {
+            scope.raise();
+        }
+    } catch (const AppError& e) {
+        Prompt::message(QStringLiteral("The assessment was saved under ") + mRefNum +
+                            QStringLiteral(", but its slip could not be printed:\r\n") + e.description() +
+                            QStringLiteral("\r\nReprint it from the list of assessments."),
+                        QStringLiteral("Tablora"), Prompt::Icon::Exclamation);
+    }
+    ClearAll(true);
+}
+
+void frmCashEntry::mnuEditSequenceNumbers_Click() {
+    if (!gPreNumberAssessment) return;
+    txtRefNum->setText(frmChangeInvoiceNumber::ask(this, txtRefNum->text().trimmed()));
+}
+
+}  // namespace tablora

@@ -1,0 +1,268 @@
+#pragma once
+#include "cash/assessment/AssessmentSave.h"
+#include "cash/assessment/CashDiscounts.h"
+#include "cash/assessment/CashPricing.h"
+#include "cash/invoices/SalesInvoices.h"
+#include "shared/entry/LineStep.h"
+
+#include <QDialog>
+#include <QMap>
+#include <QString>
+
+class QAction;
+class QCheckBox;
+class QComboBox;
+class QFocusEvent;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QMenuBar;
+class QPushButton;
+class QRadioButton;
+
+namespace tablora {
+
+class EntryGrid;
+class EntryLines;
+class FlexGrid;
+class GridCellEditor;
+class UpDownControl;
+
+// "Assessment Entry": the items a cash customer (walk-in, out-patient or
+// in-patient paying cash) takes, priced, discounted and saved as one
+// assessment that the cashier collects. One instance for the run.
+class frmCashEntry : public QDialog {
+    Q_OBJECT
+public:
+    explicit frmCashEntry(QWidget* parent = nullptr);
+    static frmCashEntry& instance();
+    // The main window's opener: shows the window modally; always "saved"
+    // so the assessment lists are reloaded.
+    static bool open(const QMap<QString, QString>& properties);
+
+    bool isTransNote = false;
+
+    // Stand-alone cash mode: the number of the next sale, without "SI", shown in the caption.
+    void setSISequenceNumber(const QString& number);
+    const QString& siSequenceNumber() const { return m_siSequenceNumber; }
+
+    // 1. Transaction Information.
+    QGroupBox* Frame4 = nullptr;
+    QLabel* lblCaption = nullptr;
+    QCheckBox* chkInPatient = nullptr;
+    QCheckBox* chkOutPatient = nullptr;
+    QCheckBox* chkDialysis = nullptr;
+    QCheckBox* chkVarnelo = nullptr;
+    QGroupBox* fraMasterInfo = nullptr;
+    QLineEdit* txtIdNumber = nullptr;
+    QLineEdit* txtHospNum = nullptr;
+    QLineEdit* txtRoom = nullptr;
+    QLabel* lblHospitalPlan = nullptr;
+    QLabel* lblMarkUp = nullptr;
+    QLineEdit* txtPatName = nullptr;
+    QLabel* lblAge = nullptr;
+    QLabel* lblRefNum = nullptr;
+    QLineEdit* txtRefNum = nullptr;
+    QLineEdit* txtDoctorID = nullptr;
+    QPushButton* cmdDocCode = nullptr;
+    QLineEdit* txtDoctor = nullptr;
+    QLabel* lblS2Number = nullptr;
+    QLineEdit* txtS2Number = nullptr;
+    QLineEdit* txtSCNumber = nullptr;
+    QLineEdit* txtGSISNumber = nullptr;
+    QLabel* lblSCPWDID = nullptr;
+    // CARD INFO: shown with card validation, its inputs never enabled here.
+    QGroupBox* Frame5 = nullptr;
+    QLineEdit* txtTovanCard = nullptr;
+    QPushButton* cmdSearchCard = nullptr;
+    QLineEdit* txtCardHolder = nullptr;
+    QPushButton* cmdCard = nullptr;
+    QLabel* lblCardType = nullptr;
+    QLabel* lblCardTypeID = nullptr;
+    QLineEdit* txtSCPWDID = nullptr;
+    // "Employee Discount Type": never shown; with the hospital's employee
+    // discount its choice names each line's discount.
+    QGroupBox* fraClass = nullptr;
+    QComboBox* cboClassEmployee = nullptr;
+
+    // 2. Drug List.
+    QGroupBox* Frame1 = nullptr;
+    FlexGrid* grdItemList = nullptr;
+    EntryLines* lines = nullptr;
+    EntryGrid* linesView = nullptr;
+    GridCellEditor* editor = nullptr;
+    QLineEdit* txtEntry = nullptr;
+    QPushButton* cmdEntry = nullptr;
+    UpDownControl* UpDown = nullptr;
+    QLabel* lblLegend = nullptr;
+    QLabel* lblRegular = nullptr;
+    QLabel* lblFixed = nullptr;
+    QLabel* lblMDRP = nullptr;
+    QLabel* lblVATExempt = nullptr;
+
+    // 3. Amount.
+    QLineEdit* txtDiscount = nullptr;
+    QLineEdit* txtTotal = nullptr;
+    QLabel* lblRefund = nullptr;
+    QLineEdit* txtRefund = nullptr;
+    QLabel* lblNetOfRefund = nullptr;
+    QLineEdit* txtAmountNetRefund = nullptr;
+
+    // 4. Discounts, class layout.
+    QCheckBox* chkTypeA = nullptr;
+    QGroupBox* TypeA = nullptr;
+    QComboBox* cboClass = nullptr;
+    QComboBox* cmbA = nullptr;
+    QPushButton* cmdApplyA = nullptr;
+    // Discount types, option layout.
+    QGroupBox* TypeB = nullptr;
+    QRadioButton* optNone = nullptr;
+    QRadioButton* optSeniorCitizen = nullptr;
+    QRadioButton* optManual = nullptr;
+    QGroupBox* fraOthers = nullptr;
+    QComboBox* cboOthers = nullptr;
+    QLineEdit* txtDscRate = nullptr;
+    QPushButton* cmdComputeDisc = nullptr;
+
+    // Checker.
+    QGroupBox* Frame2 = nullptr;
+    QLineEdit* txtCheckerID = nullptr;
+    QPushButton* cmdSearch = nullptr;
+    QLineEdit* txtCheckerName = nullptr;
+
+    QPushButton* cmdClearRow = nullptr;
+    QPushButton* cmdClearAll = nullptr;
+    QPushButton* cmdPrintPreview = nullptr;
+    QPushButton* cmdPrintSave = nullptr;
+    QPushButton* cmdSave = nullptr;
+    QPushButton* cmdClose = nullptr;
+    // "Menu" > "Edit Sequence Numbers" (F1).
+    QAction* mnuEditSequenceNumbers = nullptr;
+    // "Change SI Sequence Number": shown in stand-alone cash mode only.
+    QAction* mnuChangeSISequenceNum = nullptr;
+
+    // State kept between openings.
+    QString mRefNum;
+    bool mSaveValidated = false;
+    QString mDiscountName;
+    QString mRoomID;
+    bool mChargeAtCost = false;
+    bool mSCPWDMode = false;
+
+    // Frame and clearing.
+    void Form_Load();
+    void setGrid();
+    void SetGenericNameColWidth();
+    void ClearAll(bool clearTotals);
+    void ClearInfo();
+    void clearFields(int row);
+    void UpdateSCPPWDIDVisibility();
+    void cmdClose_Click();
+    void cmdClearAll_Click();
+
+    // Customer types, customer, checker, doctor.
+    void chkInPatient_Click();
+    void chkOutPatient_Click();
+    void chkDialysis_Click();
+    void chkVarnelo_Click();
+    void cboClass_Click();
+    bool ValidateIDNum(bool& notFound, int mode);
+    void cmdSearch_Click();
+    void cmdDocCode_Click();
+
+    // Lines.
+    void cmdEntry_Click();
+    void commitQuantity(const QString& typed);
+    bool SetRow();
+    bool SetRow2(const QString& code);
+    LinePrices SetRowSellingPrice(const QString& code, const EntryLine& line);
+    void ComputeDialysisPatient();
+    void grdItemList_DblClick();
+    void cmdClearRow_Click();
+    bool ValidateQuantity();
+
+    // Discounts and totals.
+    DiscountChoice discountChoice() const;
+    void ComputeAllDiscounts();
+    void RemoveDiscounts();
+    void showVatColumns(bool shown);
+    void showTotals();
+    void chkTypeA_Click();
+    void cmdApply_Click();
+    void optNone_Click();
+    void optSeniorCitizen_Click();
+    void optManual_Click();
+    void cboOthers_Click();
+    bool checkDiscountType();
+    bool txtRefund_Validate();
+    // Leaving the box checks the refund; a refusal told as a click on Save left the box is not told again by
+    // that Save.
+    void txtRefund_LostFocus();
+    bool refundChecksAtSave();
+    void RecomputeAmountNetRefund();
+
+    // Save, print, preview.
+    void cmdSave_Click();
+    void cmdPrintSave_Click();
+    void cmdPrintPreview_Click();
+    bool Validated();
+    bool canSave() const;
+    bool CanSaveRow(int row) const;
+    QString NoSaveRows() const;
+    // The supervisor's approval; the user becomes the approver, else the signed-in user.
+    bool approved(const QString& refusalTitle);
+    // The audit line (prefix, name and number) is written with the lines.
+    bool SaveAssessment(bool print, bool preview, const QString& auditPrefix);
+    bool SaveAssessmentPreNum(bool print, const QString& auditPrefix);
+    // The audit line of a saved assessment; none without a prefix (a preview, the slip command at TRUV).
+    void auditAssessment(const QString& auditPrefix) const;
+    // The walk-in and out-patient slip, or the in-patient's; then the window is cleared.
+    void PrintAssessSlip(bool inPatient);
+    void mnuEditSequenceNumbers_Click();
+
+    // Stand-alone cash mode: the sale is a sales invoice under the cashier's number.
+    void mnuChangeSISequenceNum_Click();
+    // The header of the sale in hand under the number.
+    SalesInvoice salesInvoice(const QString& number, const QString& discountType) const;
+    // After a sale: the number is the cashier's last used one, the next free one follows.
+    void SaveSI();
+
+protected:
+    void reject() override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void buildLayout();
+    QWidget* buildCustomer();
+    QWidget* buildCard();
+    QWidget* buildLines();
+    QWidget* buildAmounts();
+    QWidget* buildDiscounts();
+    void connectHandlers();
+    void fillDiscountLists();
+    bool lookupCode(QString& code);
+    // The substitute the cashier picks fills the line; false when none was taken.
+    bool takeSubstitute();
+    LineStep lineStep(int row);
+    AssessmentHeader header(const QString& userId) const;
+    AssessmentRules rules() const;
+    bool entryChecks(bool printing);
+    bool mayClose();
+    void selectNone();
+    void siteDiscount();
+    void showAmountInBox();
+    QString slipPlan() const;
+    QString seniorMark() const;
+    QString discountName() const;
+    QString m_user;           // who the last validation fixed as the saving user
+    QString m_refundRefused;  // the refund text the box refused as it was left
+    // The counter sells from the main pharmacy's stock; the program's location stays.
+    const QString m_locationID = QStringLiteral("20");
+    bool leavesTheBox(const QFocusEvent* event) const;
+    bool mLoading = false;
+    bool mLookingUp = false;
+    QMenuBar* mMenus = nullptr;
+    QString m_siSequenceNumber;
+};
+
+}  // namespace tablora

@@ -1,0 +1,156 @@
+#include "cash/creditadvice/CreditAdvice.h"
+#include "app/ChargeSlipNumbering.h"
+#include "app/GridUtils.h"
+#include "app/clsPharmaSwitches.h"
+#include "app/frmShift.h"
+#include "app/mdlMain.h"
+#include "cash/assessment/AssessmentSave.h"
+#include "database/Database.h"
+#include "platform/Numbers.h"
+#include "platform/Prompt.h"
+#include "shared/entry/PostingSequence.h"
+#include "suite/DrugService.h"
+#include "suite/StockCardLine.h"
+
+namespace tablora {
+
+namespace {
+
+// "PH" + n and "CM" + n off their counters; numbers already on an advice or a return line are skipped.
+QString takeCashNumber(const QString& column, const QString& prefix, const std::function<bool(const QString&)>& used) {
+    NumberSeries series;
+    series.reserve = [&]() -> std::optional<QString> {
+        const qint64 n = *raiseCounter(assessmentCounter(column));
+        return n < 1 ? QString() : prefix + QString::number(n);
+    };
+    series.used = used;
+    return takeNumber(series);
+}
+
+bool adviceStored(const QString& adviseNo) {
+    return db().scalar(QStringLiteral("SELECT COUNT(*) FROM BILLING..tbCashCreditAdvise WHERE AdviseNo = ?"),
+                       {adviseNo})
+               .toInt() > 0;
+}
+
+void postReturn(const CreditAdviceLine& l, const QString& userCode, const QString& creditMemo) {
+    const QString now = GetServerDate().toString(QStringLiteral("MM/dd/yyyy hh:mm:ss"));
+    StockCardLine line;
+    line.idNum = QStringLiteral("CASH");
+    line.itemId = l.itemId;
+    line.transDate = now;
+    line.refNum = l.orNumber;
+    line.quantity = l.quantity;
+    line.amount = l.amount;
+    line.userId = userCode;
+    line.locationId = gLocationID;
+    line.roomId = QStringLiteral("OPD");
+    line.shift = frmShift::Shift;
+    line.revenueId = QStringLiteral("PC");
+    line.summaryCode = QStringLiteral("PC");
+    line.itemType = QStringLiteral("D");
+    line.inOut = QStringLiteral("O");
+    line.postOrReturn = 2;
+    line.creditMemoNum = creditMemo;
+    gDrug->Drug.AppendStockCard(line);
+}
+
+void saveAdviceLine(const QString& adviseNo, const QString& payee, const QString& userCode, const CreditAdviceLine& l) {
+    db().call(QStringLiteral("spCash_SaveCMAdvise"),
+              {QStringLiteral("PH"), adviseNo, l.orNumber, payee, l.itemId, l.unitPrice, l.quantity, l.amount, userCode,
+               l.discountType, l.discountAmount, l.vatAmount, l.vatExempt ? 1 : 0, l.discountRate, l.row});
+}
+
+// A replacement takes the receipt's items back under its number, as pharmacy returns.
+double replacedQuantity(const QString& orNumber, const QString& itemId) {
+    return db()
+        .scalar(QStringLiteral("SELECT ISNULL(SUM(Quantity), 0) FROM tbInvStockCard WHERE RefNum = ? AND ItemID = ? "
+                               "AND SummaryCode = 'PC' AND RevenueID = 'PH'"),
+                {orNumber, itemId})
+        .toDouble();
+}
+
+// False (the user told) when a line asks back more than its receipt still has: another workstation's
+// advice or replacement may have taken some since the line was listed.
+bool stillReturnable(const QVector<CreditAdviceLine>& lines) {
+    for (const CreditAdviceLine& l : lines) {
+        if (l.itemId.isEmpty()) continue;
+        const double left = l.sold - CheckReturnedQty(l.orNumber, l.itemId);
+        // Quantities carry four decimals at most; the margin only absorbs the binary error of their sum.
+        if (l.quantity <= left + 1e-6) continue;
+        Prompt::message(QStringLiteral("Only ") + plainNumber(qMax(0.0, left)) + QStringLiteral(" of item ") +
+                            l.itemId + QStringLiteral(" on O.R. # ") + l.orNumber +
+                            QStringLiteral(" can still be returned: another workstation returned or replaced some "
+                                           "since it was listed. Nothing was saved."),
+                        QStringLiteral("Tablora"), Prompt::Icon::Exclamation);
+        return false;
+    }
+    return true;
+}
+
+bool lockAdvisedReceipts(const QVector<CreditAdviceLine>& lines) {
+    QStringList receipts;
+    for (const CreditAdviceLine& l : lines)
+        if (!l.itemId.isEmpty()) receipts << l.orNumber.trimmed();
+    lockReceipts(receipts);
+    return true;
+}
+
+// The advice's lines under its number; empty when a number could not be taken.
+QString postAdvice(const QString& payee, const QString& userCode, const QVector<CreditAdviceLine>& lines) {
+    QString adviseNo = takeCashNumber(QStringLiteral("CMAdviseNum"), QStringLiteral("PH"), adviceStored);
+    if (adviseNo.isEmpty()) return {};
+    const bool stockCard = GetPharmaSwitch(QStringLiteral("23"));
+    for (const CreditAdviceLine& l : lines) {
+        if (l.itemId.isEmpty()) continue;
+        if (stockCard) {
+            const QString creditMemo = takeCashNumber(QStringLiteral("CMNumber"), QStringLiteral("CM"),
+                                                      IsCreditMemoUsed);
+            if (creditMemo.isEmpty()) return {};
+            postReturn(l, userCode, creditMemo);
+        }
+        saveAdviceLine(adviseNo, payee, userCode, l);
+    }
+    return adviseNo;
+}
+
+}  // namespace
+
+double CheckReturnedQty(const QString& orNumber, const QString& itemId) {
+    return db().scalar(QStringLiteral("SELECT ISNULL(SUM(ISNULL(Quantity, 0)), 0) FROM BILLING..tbCashCreditAdvise "
+                                      "WHERE ORNumber = ? AND ItemID = ?"),
+                       {orNumber, itemId})
+               .toDouble() +
+           replacedQuantity(orNumber, itemId);
+}
+
+bool CheckPendingCreditAdvise(const QString& orNumber, const QString& itemId) {
+    return db().scalar(QStringLiteral("SELECT COUNT(*) FROM BILLING..tbCashCreditAdvise "
+                                      "WHERE ISNULL(RecordStatus, '') = '' AND ORNumber = ? AND ItemID = ?"),
+                       {orNumber, itemId})
+               .toInt() > 0;
+}
+
+void lockReceipts(QStringList orNumbers) {
+    orNumbers.removeAll(QString());
+    orNumbers.sort();
+    orNumbers.removeDuplicates();
+    for (const QString& orNumber : orNumbers) {
+        db().execute(QStringLiteral("UPDATE BILLING..tbCashAssessment SET ORNumber = ORNumber WHERE ORNumber = ?"),
+                     {orNumber});
+        db().execute(QStringLiteral("UPDATE tbPharmaCashStockCard SET CISlip = CISlip WHERE CISlip = ?"), {orNumber});
+    }
+}
+
+QString SaveCreditAdvice(const QString& payee, const QString& userCode, const QVector<CreditAdviceLine>& lines) {
+    QString adviseNo;
+    PostingSteps steps;
+    steps.rechecks = {[&] { return lockAdvisedReceipts(lines); }, [&] { return stillReturnable(lines); }};
+    steps.post = [&] {
+        adviseNo = postAdvice(payee, userCode, lines);
+        return !adviseNo.isEmpty();
+    };
+    return runPosting(steps) == PostingResult::Posted ? adviseNo : QString();
+}
+
+}  // namespace tablora

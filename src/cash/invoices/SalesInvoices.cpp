@@ -1,0 +1,161 @@
+#include "cash/invoices/SalesInvoices.h"
+#include "app/GridUtils.h"
+#include "app/PriceLookups.h"
+#include "app/StockCardWriter.h"
+#include "app/clsPharmaSwitches.h"
+#include "app/frmShift.h"
+#include "app/mdlMain.h"
+#include "database/Database.h"
+#include "platform/Numbers.h"
+#include "platform/VbDate.h"
+#include "suite/DrugService.h"
+
+namespace tablora {
+
+namespace {
+const QString kStamp = QStringLiteral("MM/dd/yyyy hh:mm:ss");
+
+bool invoiceStored(const QString& refNum) {
+    return db().scalar(QStringLiteral("SELECT COUNT(*) FROM tbInvSalesInvoice WHERE SINumber = ?"), {refNum}).toInt() >
+           0;
+}
+
+StockCardLine saleLine(const SalesInvoice& invoice, const AssessmentHeader& h, const AssessmentLine& l,
+                       const QDateTime& now) {
+    StockCardLine s;
+    s.summaryCode = QStringLiteral("PH");
+    s.hospNum = h.hospNum;
+    s.idNum = h.idNum;
+    s.itemId = l.item;
+    s.transDate = now.toString(kStamp);
+    s.revenueId = QStringLiteral("PH");
+    s.refNum = invoice.number;
+    s.quantity = ValOrZero(l.quantityText);
+    s.quantityRec = s.quantity;
+    s.amount = l.amount;
+    s.userId = h.userId;
+    s.requestById = h.doctorId.trimmed();
+    // A sale is booked at the main pharmacy whatever the workstation's location.
+    s.locationId = QStringLiteral("20");
+    s.remark = l.discountName.left(2);
+    s.inOut = QStringLiteral("O");
+    s.postOrReturn = 1;
+    s.reportDate = now;
+    s.shift = qint16(frmShift::Shift);
+    s.discountRevenueId = l.discountType;
+    s.discount = l.discount;
+    s.vatAmount = invoice.scPwd ? l.vat : 0;
+    s.netAmount = l.netAmount;
+    return s;
+}
+// Takes a sold line back: the reversal goes back to the main pharmacy, where
+// the sale took the stock from.
+StockCardLine reversalLine(const QString& number, const InvoiceLine& l, const QString& now) {
+    StockCardLine s;
+    s.summaryCode = s.revenueId = QStringLiteral("PH");
+    s.idNum = QStringLiteral("CASH");
+    s.itemId = l.item;
+    s.transDate = now;
+    s.refNum = number;
+    s.quantity = s.quantityRec = -toInt16(l.quantity);
+    s.amount = -l.amount;
+    s.discount = -l.discount;
+    s.netAmount = -l.netAmount;
+    s.vatAmount = -l.vat;
+    s.remark = l.discountMark;
+    s.discountRevenueId = l.discountType;
+    s.senior = l.senior;
+    s.userId = gUserCode;
+    s.locationId = QStringLiteral("20");
+    s.roomId = QStringLiteral("OPD");
+    s.shift = frmShift::Shift;
+    s.itemType = QStringLiteral("D");
+    s.inOut = QStringLiteral("O");
+    s.postOrReturn = 1;
+    s.reportDate = zeroDate();
+    return s;
+}
+}  // namespace
+
+QString salesInvoiceNumber(const QString& number) {
+    return QStringLiteral("SI") + QString::number(qint64(numericValue(number))).rightJustified(6, u'0');
+}
+
+QString getSISequence() {
+    Recordset rs = db().call(QStringLiteral("sp_Inv_Get_Sequence_Num"), {gUserCode});
+    const qint64 n = rs.eof() ? 1 : rs.value(QStringLiteral("SequenceNumber")).toLongLong();
+    return QString::number(n).rightJustified(6, u'0');
+}
+
+bool checkSISequence(const QString& number) {
+    return !db().open(QStringLiteral("SELECT RefNum FROM tbInvStockcard WHERE RefNum = ?"),
+                      {salesInvoiceNumber(number)})
+                .eof();
+}
+
+void saveOrUpdateSISequence(const QString& number) {
+    db().call(QStringLiteral("sp_Inv_Save_Update_Sequence_Num"), {gUserCode, number.trimmed()});
+}
+
+QString nextFreeSISequence(const QString& number) {
+    qint64 n = qint64(numericValue(number));
+    do ++n;
+    while (checkSISequence(QString::number(n)));
+    return QString::number(n);
+}
+
+bool PostSalesInvoice(const SalesInvoice& invoice, const AssessmentHeader& header,
+                      const QVector<AssessmentLine>& lines) {
+    // The header claims the number before any line is written (its key refuses
+    // a second claim, and on the server another cashier's insert waits for
+    // this one); a number already sold under is refused first.
+    if (checkSISequence(invoice.number.mid(2)) || invoiceStored(invoice.number)) return false;
+    const QDateTime now = GetServerDate();
+    // A sale without a discount stores an empty discount type, not NULL.
+    db().call(QStringLiteral("sp_Inv_SI_Save"),
+              {invoice.number, invoice.total, invoice.discount, invoice.payee, gUserCode, now.toString(kStamp),
+               invoice.discountType.isNull() ? QStringLiteral("") : invoice.discountType, invoice.refund});
+    for (const AssessmentLine& l : lines) {
+        Drug_AddStockCard(saleLine(invoice, header, l, now));
+        if (gInvSwitch106 && IsVATExempt(l.item))
+            db().execute(QStringLiteral("UPDATE tbInvStockcard SET VATExempt = 1 WHERE RefNum = ? AND ItemID = ?"),
+                         {invoice.number, l.item});
+    }
+    saveOrUpdateSISequence(invoice.number.mid(2));
+    return true;
+}
+
+QVector<InvoiceLine> invoiceLines(const QString& number) {
+    QVector<InvoiceLine> lines;
+    for (Recordset rs = db().call(QStringLiteral("sp_Inv_SI_Get_Details"), {number.trimmed()}); !rs.eof();
+         rs.MoveNext()) {
+        InvoiceLine l;
+        l.item = rs.text(QStringLiteral("ItemID"));
+        l.description = rs.text(QStringLiteral("Description"));
+        l.quantity = rs.value(QStringLiteral("Quantity")).toDouble();
+        l.amount = rs.value(QStringLiteral("Amount")).toDouble();
+        l.discount = rs.value(QStringLiteral("Discount")).toDouble();
+        l.netAmount = rs.value(QStringLiteral("NetAmount")).toDouble();
+        l.vat = rs.value(QStringLiteral("VATAmount")).toDouble();
+        l.discountMark = rs.text(QStringLiteral("Remark"));
+        l.discountType = rs.text(QStringLiteral("DiscountRevenueID"));
+        l.senior = rs.value(QStringLiteral("Senior")).toInt() != 0;
+        lines << l;
+    }
+    return lines;
+}
+
+CancelResult CancelSalesInvoice(const QString& number, const QVector<InvoiceLine>& lines) {
+    UnitOfWork work(db());
+    const QVariant cancelled = db().scalar(
+        QStringLiteral("SELECT ISNULL(isCancelled, 0) FROM tbInvSalesInvoice WHERE SINumber = ?"), {number});
+    if (cancelled.isNull()) return CancelResult::NotFound;
+    if (cancelled.toInt() != 0) return CancelResult::AlreadyCancelled;
+    const QString now = GetServerDate().toString(kStamp);
+    for (const InvoiceLine& l : lines) gDrug->Drug.AppendStockCard(reversalLine(number, l, now));
+    db().call(QStringLiteral("sp_Inv_SI_Cancel"), {number, gUserCode});
+    work.commit();
+    return CancelResult::Cancelled;
+}
+
+}  // namespace tablora

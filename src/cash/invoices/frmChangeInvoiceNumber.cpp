@@ -1,0 +1,122 @@
+#include "cash/invoices/frmChangeInvoiceNumber.h"
+#include "app/mdlMain.h"
+#include "cash/assessment/AssessmentSave.h"
+#include "database/Database.h"
+#include "platform/AppError.h"
+#include "platform/Prompt.h"
+
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace tablora {
+
+namespace {
+// The number a text names once "PH" is taken out; false when it names none.
+bool numberOf(const QString& text, qint64* number) {
+    QString t = text.trimmed();
+    t.remove(QStringLiteral("PH"));
+    bool ok = false;
+    *number = t.toLongLong(&ok);
+    return ok && *number >= 0;
+}
+}  // namespace
+
+frmChangeInvoiceNumber::frmChangeInvoiceNumber(const QString& current, QWidget* parent)
+    : QDialog(parent), m_number(current) {
+    setObjectName(QStringLiteral("frmChangeInvoiceNumber"));
+    setWindowTitle(QStringLiteral("Change Slip Number"));
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    auto* layout = new QVBoxLayout(this);
+    auto* frame = new QGroupBox(this);
+    auto* inner = new QVBoxLayout(frame);
+    auto* caption = new QLabel(QStringLiteral("Cash Slip Number:"), frame);
+    caption->setStyleSheet(QStringLiteral("color: red;"));
+    txtCashNumber = new QLineEdit(frame);
+    txtCashNumber->setObjectName(QStringLiteral("txtCashNumber"));
+    txtCashNumber->setAlignment(Qt::AlignCenter);
+    QFont big = font();
+    big.setPointSize(18);
+    txtCashNumber->setFont(big);
+    inner->addWidget(caption);
+    inner->addWidget(txtCashNumber);
+    layout->addWidget(frame);
+    cmdOK = new QPushButton(QStringLiteral("OK"), this);
+    cmdOK->setObjectName(QStringLiteral("cmdOK"));
+    cmdOK->setAutoDefault(false);
+    layout->addWidget(cmdOK);
+    txtCashNumber->installEventFilter(this);
+    connect(cmdOK, &QPushButton::clicked, this, &frmChangeInvoiceNumber::cmdOK_Click);
+}
+
+QString frmChangeInvoiceNumber::ask(QWidget* parent, const QString& current) {
+    frmChangeInvoiceNumber dialog(current, parent);
+    Prompt::exec(&dialog);
+    return dialog.number();
+}
+
+void frmChangeInvoiceNumber::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    txtCashNumber->setText(m_number.trimmed());
+    txtCashNumber->selectAll();
+    txtCashNumber->setFocus();
+}
+
+bool frmChangeInvoiceNumber::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == txtCashNumber && event->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+            if (txtCashNumber_Validate()) cmdOK->setFocus();
+            return true;
+        }
+        const QString text = key->text();
+        if (!text.isEmpty() && text.at(0).isLower()) {
+            txtCashNumber->insert(text.toUpper());
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+bool frmChangeInvoiceNumber::CheckSlipExists(const QString& number) { return tablora::CheckSlipExists(number); }
+
+void frmChangeInvoiceNumber::UpdateRefNum(const QString& number) {
+    db().execute(QStringLiteral("UPDATE BILLING..tbAssessmentNum SET PreNumberAssessment = ?"), {number.toLongLong()});
+}
+
+bool frmChangeInvoiceNumber::txtCashNumber_Validate() {
+    qint64 number = 0;
+    const bool numeric = numberOf(txtCashNumber->text(), &number);
+    if (numeric) txtCashNumber->setText(preNumberText(number));
+    txtCashNumber->selectAll();
+    if (!numeric) {
+        Prompt::message(QStringLiteral("Cash slip number is not valid. Pls Check!"), QStringLiteral("Tablora"),
+                        Prompt::Icon::Information);
+        txtCashNumber->setFocus();
+        return false;
+    }
+    if (CheckSlipExists(txtCashNumber->text())) {
+        Prompt::message(QStringLiteral("Cash slip number already exists! Please check your series number."),
+                        QStringLiteral("Message"), Prompt::Icon::Information);
+        txtCashNumber->setFocus();
+        return false;
+    }
+    return true;
+}
+
+void frmChangeInvoiceNumber::cmdOK_Click() {
+    reportAndEnd(QStringLiteral("prjTablora.frmChangeInvoiceNumber.cmdOK_Click"), [this](ErrorScope& s) {
+        s.line(100);
+        if (!txtCashNumber_Validate()) return;
+        m_number = txtCashNumber->text().trimmed();
+        qint64 number = 0;
+        numberOf(m_number, &number);
+        UpdateRefNum(QString::number(number).right(8));
+        accept();
+    });
+}
+
+}  // namespace tablora

@@ -1,0 +1,94 @@
+#include "cash/invoices/frmSISequence.h"
+#include "app/Messages.h"
+#include "app/mdlMain.h"
+#include "cash/assessment/frmCashEntry.h"
+#include "cash/invoices/SalesInvoices.h"
+#include "platform/AppError.h"
+#include "platform/Numbers.h"
+#include "platform/Prompt.h"
+#include "shared/CommandButton.h"
+
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace tablora {
+
+namespace {
+const QString kOnlyNumbers = QStringLiteral("This entry can only contain numbers.");
+}
+
+frmSISequence::frmSISequence(QWidget* parent) : QDialog(parent) {
+    setObjectName(QStringLiteral("frmSISequence"));
+    setWindowTitle(QStringLiteral("OR Sequence"));
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    auto* form = new QFormLayout(this);
+    txtCashier = new QLineEdit(this);
+    txtCashier->setObjectName(QStringLiteral("txtCashier"));
+    txtCashier->setReadOnly(true);
+    txtCashier->setEnabled(false);
+    txtORNumber = new QLineEdit(this);
+    txtORNumber->setObjectName(QStringLiteral("txtORNumber"));
+    txtCashier->setMinimumWidth(220);
+    form->addRow(QStringLiteral("Cashier"), txtCashier);
+    form->addRow(QStringLiteral("OR Number"), txtORNumber);
+    const OkCancelButtons buttons = okCancelButtons(this);
+    cmdOK = buttons.ok;
+    cmdCancel = buttons.cancel;
+    form->addRow(buttons.box);
+    connect(txtORNumber, &QLineEdit::textEdited, this, &frmSISequence::txtORNumber_Change);
+    connect(cmdOK, &QPushButton::clicked, this, [this] {
+        reportAndEnd(QStringLiteral("prjTablora.frmSISequence.cmdOK_Click"), [this](ErrorScope& s) {
+            s.line(100);
+            cmdOK_Click();
+        });
+    });
+}
+
+bool frmSISequence::open(const QMap<QString, QString>&) {
+    const std::optional<QString> number = ask(gMainForm);
+    if (!number) return false;
+    frmCashEntry& window = frmCashEntry::instance();
+    window.setSISequenceNumber(*number);
+    if (!window.isVisible()) frmCashEntry::open({{QStringLiteral("isTransNote"), QStringLiteral("False")}});
+    return false;
+}
+
+std::optional<QString> frmSISequence::ask(QWidget* parent) {
+    frmSISequence dialog(parent);
+    dialog.Form_Load();
+    if (Prompt::exec(&dialog) != QDialog::Accepted) return std::nullopt;
+    return dialog.number();
+}
+
+void frmSISequence::Form_Load() {
+    reportAndEnd(QStringLiteral("prjTablora.frmSISequence.Form_Load"), [this](ErrorScope& s) {
+        s.line(100);
+        txtCashier->setText(gUserName);
+        txtORNumber->setText(getSISequence());
+    });
+}
+
+void frmSISequence::txtORNumber_Change() {
+    if (!isNumericText(txtORNumber->text())) ShowInfo(kOnlyNumbers);
+}
+
+void frmSISequence::cmdOK_Click() {
+    const QString typed = txtORNumber->text();
+    if (!isNumericText(typed)) {
+        ShowInfo(kOnlyNumbers);
+        txtORNumber->setFocus();
+        return;
+    }
+    if (checkSISequence(typed)) {
+        Prompt::message(QStringLiteral("SI Sequence Number already used."), QStringLiteral("Tablora"),
+                        Prompt::Icon::None);
+        txtORNumber->setFocus();
+        return;
+    }
+    m_number = typed;
+    accept();
+}
+
+}  // namespace tablora

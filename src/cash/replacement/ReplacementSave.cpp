@@ -1,0 +1,90 @@
+#include "cash/replacement/ReplacementSave.h"
+#include "app/GridUtils.h"
+#include "app/frmShift.h"
+#include "app/mdlMain.h"
+#include "cash/creditadvice/CreditAdvice.h"
+#include "cash/replacement/ReplacementLines.h"
+#include "database/Database.h"
+#include "reports/Report.h"
+#include "reports/ReportPainter.h"
+#include "reports/ReportService.h"
+#include "shared/entry/PostingSequence.h"
+#include "suite/DrugService.h"
+#include "suite/SessionLogin.h"
+#include "suite/StockCardLine.h"
+
+namespace tablora {
+
+namespace {
+// The values both passes share; the patient and doctor are the receipt's.
+StockCardLine replacementLine(const ReplacedItem& patient, const QString& orNumber, const QString& now) {
+    StockCardLine line;
+    line.hospNum = patient.hospNum;
+    line.idNum = patient.idNum;
+    line.requestById = patient.doctorId;
+    line.transDate = now;
+    line.refNum = orNumber.trimmed();
+    line.userId = gCurrentUser->EmployeeCode;
+    line.locationId = QStringLiteral("20");
+    line.roomId = QStringLiteral("OPD");
+    line.shift = frmShift::Shift;
+    line.inOut = QStringLiteral("O");
+    line.sequence = gHostID;
+    return line;
+}
+
+// Checked under the receipt's lock: another window may have taken the items back since the lookup.
+// Quantities carry four decimals at most; the margin only absorbs the binary error of their sum.
+bool stillReplaceable(const ReplacementReceipt& receipt) {
+    lockReceipts({receipt.orNumber.trimmed()});
+    for (const ReplacedItem& item : receipt.items)
+        if (CheckReturnedQty(receipt.orNumber, item.code) + item.quantity > item.sold + 1e-6) return false;
+    return true;
+}
+
+void postReplacementLines(const ReplacementReceipt& receipt, const EntryLines& lines) {
+    const QString now = GetServerDate().toString(QStringLiteral("MM/dd/yyyy hh:mm:ss"));
+    for (const ReplacedItem& item : receipt.items) {
+        StockCardLine line = replacementLine(item, receipt.orNumber, now);
+        line.itemId = item.code;
+        line.quantity = line.quantityRec = item.quantity;
+        // The items come back as a return does: the stock rises and the
+        // income reports take the amount off.
+        line.amount = item.amount;
+        line.revenueId = QStringLiteral("PH");
+        line.summaryCode = QStringLiteral("PC");
+        gDrug->Drug.AppendStockCard(line);
+    }
+    for (int row = 1; row < lines.Rows(); ++row) {
+        const EntryLine& l = lines.line(row);
+        if (!replacement::CanSaveRow(l)) continue;
+        StockCardLine line = replacementLine(receipt.items.value(0), receipt.orNumber, now);
+        line.itemId = l.itemCode.trimmed();
+        line.quantity = line.quantityRec = l.issuedQuantity();
+        line.amount = l.amountValue().toDouble();
+        line.summaryCode = QStringLiteral("PH");
+        gDrug->Drug.AppendStockCard(line);
+    }
+}
+}  // namespace
+
+bool PostReplacement(const ReplacementReceipt& receipt, const EntryLines& lines) {
+    PostingSteps steps;
+    steps.rechecks = {[&] { return stillReplaceable(receipt); }};
+    steps.post = [&] {
+        postReplacementLines(receipt, lines);
+        return true;
+    };
+    return runPosting(steps) == PostingResult::Posted;
+}
+
+void PrintReplacementOR(const QString& orNumber) {
+    const ReportPtr receipt = OpenReportWithNamedParameters(ResolveReportPath(QStringLiteral("ReplacementOR.rpt")),
+                                                            QStringLiteral("Inventory"),
+                                                            {{QStringLiteral("HOSPITALNAME"), gHospitalName},
+                                                             {QStringLiteral("HOSPITALADDRESS"), gHospitalAddress},
+                                                             {QStringLiteral("@REFNUM"), orNumber}});
+    PrintOut(*receipt);
+}
+
+}  // namespace tablora

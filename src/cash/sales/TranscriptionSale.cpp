@@ -1,0 +1,246 @@
+#include "cash/sales/TranscriptionSale.h"
+#include "app/GridUtils.h"
+#include "app/PrintBuffers.h"
+#include "app/StockCardWriter.h"
+#include "app/mdlMain.h"
+#include "cash/sales/CashSaleNumbers.h"
+#include "database/Database.h"
+#include "database/Dialect.h"
+#include "platform/AppError.h"
+#include "platform/Numbers.h"
+#include "platform/Prompt.h"
+#include "platform/VbDate.h"
+#include "reports/Report.h"
+#include "reports/ReportPainter.h"
+#include "reports/ReportService.h"
+#include "shared/entry/PostingSequence.h"
+
+#include <QDateTime>
+#include <QVariantList>
+
+namespace tablora {
+
+namespace {
+
+// The receipt template has room for six lines under one cash slip number.
+constexpr int kLinesPerSlip = 6;
+
+double discountOf(const EntryLine& line) { return line.sale.discount.value_or(0); }
+
+// The slip numbers of one group as the posting moves through its lines.
+struct GroupNumbers {
+    QString slip;
+    QString sequence;
+    int lines = 0;
+};
+
+StockCardLine saleStockCardLine(const CashSaleHeader& h, const EntryLine& line, const GroupNumbers& g, bool drug) {
+    const QString name = h.patientName.trimmed();
+    StockCardLine card;
+    card.hospNum = QStringLiteral("CASH");
+    card.idNum = name == QLatin1String("CASH") ? name : g.slip;
+    card.itemId = line.itemCode.trimmed();
+    card.transDate = dbDateText(GetServerDate());
+    card.refNum = g.slip;
+    card.quantity = line.issuedQuantity();
+    card.amount = line.amountValue().toDouble();
+    card.userId = gUserCode;
+    card.dosageId = line.remarks;
+    card.requestById = gUserCode;
+    card.locationId = drug ? QStringLiteral("20") : gLocationID;
+    card.roomId = QStringLiteral("OP");
+    card.revenueId = QStringLiteral("PH");
+    card.summaryCode = QStringLiteral("PH");
+    card.clinicId = QStringLiteral("*");
+    card.itemType = QStringLiteral("D");
+    card.requestNumber = line.requestNumber;
+    card.inOut = QStringLiteral("O");
+    card.postOrReturn = 1;
+    // The credit-memo and dispenser columns carry the sale's discount label and the line's discount mark.
+    card.creditMemoNum = drug ? h.discountLabel : QString();
+    card.dispenserCode = line.discounted ? 1 : 0;
+    card.cashName = name;
+    card.sequence = g.sequence;
+    card.reportDate = toDateTime(h.reportDate);
+    card.shift = qint16(h.shift);
+    // The account column carries the line's discount.
+    card.acctNum = QString::number(discountOf(line), 'f', 2);
+    card.cashDoctor = drug ? h.doctor.trimmed() : h.doctor;
+    return card;
+}
+
+ReportPtr openReceipt(const QString& remark) {
+    ReportPtr report = Report::open(ResolveReportPath(QStringLiteral("ORPrint.rpt")));
+    const QList<std::pair<QString, QString>> fields{{QStringLiteral("@STRUSERID"), gHostID},
+                                                    {QStringLiteral("REMARKS"), remark},
+                                                    {QStringLiteral("POSITION"), gUserPosition},
+                                                    {QStringLiteral("HOSPITALNAME"), gHospitalName},
+                                                    {QStringLiteral("HOSPITALADDRESS"), gHospitalAddress}};
+    for (int i = 0; i < report->parameterCount(); ++i) {
+        const QString name = report->parameter(i).name.trimmed().toUpper();
+        for (const auto& [field, value] : fields)
+            if (field == name) report->setValue(i, value);
+    }
+    logOnTables(*report, QStringLiteral("Inventory"));
+    return report;
+}
+
+// The cash-sale ledger the slip-number check reads, and the receipt's buffer.
+void recordCashLine(const CashSaleHeader& h, const EntryLine& line, const QString& slip) {
+    db().execute(
+        QStringLiteral("INSERT INTO tbPharmaCashStockCard (CISlip, RefNum, ItemID, Quantity, Amount, Discount, "
+                       "CashName, UserID, LocationID, Shift, Senior, TransDate, ReportDate) "
+                       "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, GETDATE(), ?)"),
+        {slip, slip, line.itemCode.trimmed(), line.issuedQuantity(), line.amountValue().toDouble(), discountOf(line),
+         h.patientName.trimmed(), gUserCode, gLocationID, h.shift, dateOrNull(h.reportDate)});
+    // The receipt is dated by the hospital's clock.
+    db().execute(QStringLiteral("INSERT INTO tbPharmaCashPrint (UserID, CISlip, RefNum, Idnum, ItemID, Description, "
+                                "Quantity, UnitPrice, Amount, Discount, NetAmount, CashName, CashDoctor, TransDate) "
+                                "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, GETDATE())"),
+                 {gHostID, slip, slip, slip, line.itemCode.trimmed(), line.description.trimmed(), line.issuedQuantity(),
+                  line.unitPrice.value_or(0), line.sale.gross.value_or(0), discountOf(line),
+                  line.amountValue().toDouble(), h.patientName.trimmed(), h.doctor.trimmed()});
+}
+
+// The numbers of a group's next slip; nullopt when none could be taken.
+std::optional<GroupNumbers> nextSlip(bool drug) {
+    const std::optional<CashNumbers> n = TakeCashSlip();
+    if (!n) return std::nullopt;
+    return GroupNumbers{cashSlipNumber(n->cash),
+                        drug ? QStringLiteral("PH%1").arg(n->drug) : QStringLiteral("SC%1").arg(n->nonDrug), 0};
+}
+
+// Posts one group's lines, opening a new slip number when one is full (a
+// non-drug group also moves its group number on). False when no slip number
+// could be taken.
+bool postGroup(const CashSaleHeader& h, const QVector<const EntryLine*>& group, bool drug, QStringList& slips) {
+    std::optional<GroupNumbers> g = nextSlip(drug);
+    for (const EntryLine* line : group) {
+        if (!g) return false;
+        if (g->lines == kLinesPerSlip) {
+            if (!drug) AdvanceGroupNumber(false);
+            g = nextSlip(drug);
+            if (!g) return false;
+        }
+        if (g->lines == 0) slips << g->slip;
+        Drug_AddStockCard(saleStockCardLine(h, *line, *g, drug));
+        recordCashLine(h, *line, g->slip);
+        ++g->lines;
+    }
+    return true;
+}
+
+// Marks the note's lines of the sale sold, each only while still open. False (the user told) when
+// another workstation sold or revoked one since the load: nothing of the sale may land then.
+bool markNoteSold(const QVector<const EntryLine*>& lines) {
+    QStringList requests;
+    for (const EntryLine* line : lines)
+        if (!line->requestNumber.trimmed().isEmpty()) requests << line->requestNumber.trimmed();
+    requests.removeDuplicates();
+    if (requests.isEmpty()) return true;
+    const QString among = QStringLiteral(" FROM STATION..tbNurseTranscription WHERE RequestNum IN (") +
+                          sqlPlaceholders(requests.size()) + u')';
+    const QVariantList values(requests.cbegin(), requests.cend());
+    // A request no note holds any more was open nowhere: its line is sold all the same.
+    const int onNotes = db().scalar(QStringLiteral("SELECT COUNT(DISTINCT RequestNum)") + among, values).toInt();
+    const int marked = db().execute(
+        QStringLiteral("UPDATE STATION..tbNurseTranscription SET RecordStatus = 'P' WHERE RequestNum IN (") +
+            sqlPlaceholders(requests.size()) + QStringLiteral(") AND ISNULL(RecordStatus, '') NOT IN ('R', 'P')"),
+        values);
+    if (marked >= onNotes) return true;
+    Prompt::message(QStringLiteral("This transcription note was already sold or revoked at another workstation. "
+                                   "Nothing was saved; please close the window and open the note again."),
+                    QStringLiteral("Tablora"), Prompt::Icon::Exclamation);
+    return false;
+}
+
+}  // namespace
+
+bool canSaveSaleLine(const EntryLine& line) {
+    return !line.isBlank() && line.issuedQuantity() > 0 && !line.generic && !line.itemCode.trimmed().isEmpty();
+}
+
+bool isDrugLine(const EntryLine& line) {
+    const QString c = line.classification.trimmed();
+    return c == QLatin1String("A") || c == QLatin1String("B") || c == QLatin1String("C");
+}
+
+QString unsaveableSaleRows(const EntryLines& lines) {
+    QStringList rows;
+    for (int r = 1; r < lines.Rows(); ++r)
+        if (!lines.line(r).isBlank() && !canSaveSaleLine(lines.line(r))) rows << QString::number(r);
+    return rows.join(QStringLiteral(", "));
+}
+
+bool canSaveSale(const EntryLines& lines) {
+    if (lines.Rows() < 2) return false;
+    for (int r = 1; r < lines.Rows(); ++r)
+        if (!canSaveSaleLine(lines.line(r))) return false;
+    return true;
+}
+
+QVector<EntryLine> ListTranscription(const QString& idNum, const QString& roomId) {
+    QVector<EntryLine> lines;
+    Recordset rs = db().call(QStringLiteral("Drug_ListTranscription"), {idNum, roomId, QStringLiteral("PH")});
+    for (; !rs.eof(); rs.MoveNext()) {
+        EntryLine l;
+        l.number = QString::number(lines.size() + 1);
+        l.itemCode = l.requestedCode = rs.text(QStringLiteral("Generic Code"));
+        l.description = rs.text(QStringLiteral("Generic Name"));
+        l.issued = rs.value(QStringLiteral("Quantity")).toDouble();
+        l.dosage = rs.text(QStringLiteral("Dosage"));
+        l.remarks = rs.text(QStringLiteral("Remarks"));
+        l.requestNumber = rs.text(QStringLiteral("RequestNum"));
+        l.generic = true;
+        lines << l;
+    }
+    return lines;
+}
+
+QString TranscriptionOrders(const QString& idNum) {
+    Recordset rs = db().open(
+        QStringLiteral("SELECT ISNULL(Orders, '') AS Orders FROM tbInvPrescriptionOrders WHERE IdNum = ?"), {idNum});
+    return rs.eof() ? QString() : rs.text(QStringLiteral("Orders"));
+}
+
+QString changeText(const QString& tendered, const QString& total) {
+    const auto amount = [](const QString& text) {
+        return leadingNumber(QString(text).remove(QLatin1Char(',')).trimmed());
+    };
+    const double change = amount(tendered) - amount(total);
+    return roundHalfAway(change, 2) < 0 ? QString() : formatNumber(change, QStringLiteral("##,###,###0.00"));
+}
+
+void PrintCashReceipt(const QStringList& slips, const QString& remark) {
+    try {
+        ReportPtr receipt = openReceipt(remark);
+        PrintOut(*receipt);
+    } catch (const AppError& e) {
+        Prompt::message(QStringLiteral("The sale was saved under ") + slips.join(QStringLiteral(", ")) +
+                            QStringLiteral(", but its receipt could not be printed:\r\n") + e.description(),
+                        QStringLiteral("Tablora"), Prompt::Icon::Exclamation);
+    }
+}
+
+QStringList PostCashSale(const CashSaleHeader& header, const EntryLines& lines) {
+    QVector<const EntryLine*> drugs, others;
+    for (int r = 1; r < lines.Rows(); ++r) {
+        const EntryLine& line = lines.line(r);
+        if (!canSaveSaleLine(line)) continue;
+        (isDrugLine(line) ? drugs : others) << &line;
+    }
+    QStringList slips;
+    PostingSteps steps;
+    steps.rechecks = {[&] { return markNoteSold(drugs + others); }};
+    steps.post = [&] {
+        DeleteCashPrint(gHostID);
+        if (!drugs.isEmpty()) {
+            if (!postGroup(header, drugs, true, slips)) return false;
+            AdvanceGroupNumber(true);
+        }
+        return others.isEmpty() || postGroup(header, others, false, slips);
+    };
+    return runPosting(steps) == PostingResult::Posted ? slips : QStringList();
+}
+
+}  // namespace tablora

@@ -1,0 +1,55 @@
+// frmCommEntry: cancelling and delaying lines and the discount box.
+#include "app/Messages.h"
+#include "app/mdlMain.h"
+#include "dispensing/request/frmCommEntry.h"
+#include "platform/AppError.h"
+#include "platform/FlexGrid.h"
+#include "platform/Prompt.h"
+#include "shared/entry/EntryLines.h"
+#include "shared/entry/GridCellEditor.h"
+#include "suite/DrugService.h"
+#include "suite/SessionLogin.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace tablora {
+
+void frmCommEntry::withdrawLine(const QString& question, LineMark mark, const QString& auditPrefix, bool revoke) {
+    const bool withdrawn = withdrawCurrentLine(question, mark, [&](const EntryLine& line) {
+        // The line's own request, by its number; never every request of the item.
+        if (revoke) gDrug->Drug.RevokePendingRequest(line.requestNumber, gCurrentUser->EmployeeCode);
+        SaveUserLog(auditPrefix + line.itemCode.trimmed() + QStringLiteral(" | Under Patient : ") +
+                    m_patient.name.trimmed());
+    });
+    if (withdrawn) lblPatInfo[6]->setText(lines->headerTotalText());
+}
+
+void frmCommEntry::cmdCancel_Click() {
+    reportAndEnd(where("cmdCancel_Click"), [this](ErrorScope& s) {
+        s.line(100);
+        withdrawLine(QStringLiteral("Are you sure to cancel the request?"), LineMark::Cancelled,
+                     QStringLiteral("Cancelled Request ItemID# : "), true);
+    });
+}
+
+void frmCommEntry::cmdDelay_Click() {
+    reportAndEnd(where("cmdDelay_Click"), [this](ErrorScope& s) {
+        s.line(100);
+        withdrawLine(QStringLiteral("Are you sure to delay this item?"), LineMark::Delayed,
+                     QStringLiteral("Delayed Request ItemID# : "), false);
+    });
+}
+
+void frmCommEntry::txtDiscount_DblClick() {
+    reportAndEnd(where("txtDiscount_DblClick"), [this](ErrorScope& s) {
+        s.line(100);
+        grdItemList->setEnabled(true);
+        cmdCancel->setEnabled(true);
+        txtDiscount->setEnabled(false);
+        grdItemList->setFocus();
+    });
+}
+
+}  // namespace tablora

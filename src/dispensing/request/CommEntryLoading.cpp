@@ -1,0 +1,188 @@
+// frmCommEntry: the pending lines, their prices and their colours.
+#include "app/ItemLookups.h"
+#include "app/PriceLookups.h"
+#include "app/clsPharmaSwitches.h"
+#include "app/mdlMain.h"
+#include "database/Database.h"
+#include "dispensing/request/RequestGrid.h"
+#include "dispensing/request/frmCommEntry.h"
+#include "platform/AppError.h"
+#include "platform/FlexGrid.h"
+#include "platform/Geometry.h"
+#include "platform/Numbers.h"
+#include "shared/clsInvGeneric.h"
+#include "shared/clsInvMaster.h"
+#include "shared/clsInvSupplier.h"
+#include "shared/entry/EntryLines.h"
+#include "shared/entry/EntryMarks.h"
+#include "shared/entry/GridCellEditor.h"
+#include "shared/entry/LineStep.h"
+#include "suite/DrugService.h"
+
+#include <QLabel>
+#include <QLineEdit>
+
+namespace tablora {
+
+bool frmCommEntry::searchDrug(const QString& code) {
+    const QString patient = GetInvSwitch(QStringLiteral("89")) ? admission() : QString();
+    return gDrug->Drug.SearchDrug(code, m_locationID, patient);
+}
+
+void frmCommEntry::loadPendingLines() {
+    Recordset rs = gDrug->Drug.ListPendingRequests(PatientID, RequestedStationID, m_variant.pendingInOut);
+    const bool target = gClientCode == QLatin1String("QVX") && !m_variant.outpatient() && !rs.eof();
+    lblTargetLocationID->setText(target ? rs.text(QStringLiteral("TargetLocationID")) : QString());
+    if (rs.eof()) return;
+    const QString doctor = rs.text(QStringLiteral("DoctorID")).trimmed();
+    if (!doctor.isEmpty()) {
+        txtDocCode->setText(doctor);
+        showDoctor(QStringLiteral(" DR. ") + rs.text(QStringLiteral("Doctor")));
+    }
+    // Only the first line's doctor's lines load.
+    auto skipped = [&rs, &doctor] {
+        return !doctor.isEmpty() && rs.text(QStringLiteral("DoctorID")).trimmed() != doctor;
+    };
+    QStringList codes;
+    for (; !rs.eof(); rs.MoveNext())
+        if (!skipped() && !toBool(rs.value(QStringLiteral("IsGeneric")))) codes << rs.text(QStringLiteral("Drug Code"));
+    gDrug->Drug.ReadDrugs(codes, m_locationID);
+    QVector<EntryLine> loaded;
+    bool lastGeneric = false;
+    for (rs.MoveFirst(); !rs.eof(); rs.MoveNext()) {
+        if (skipped()) continue;
+        const QString code = rs.text(QStringLiteral("Drug Code"));
+        const bool generic = toBool(rs.value(QStringLiteral("IsGeneric")));
+        EntryLine line;
+        if (generic) {
+            if (!gDrug->Drug.Generic.Search(code)) continue;
+            line = genericLine(rs, gDrug->Drug.Generic.GenericName);
+        } else {
+            if (!searchDrug(code)) continue;
+            line = drugLine(rs);
+            const double q = rs.value(QStringLiteral("Quantity")).toDouble();
+            applyPrice(line, pricing().price(gDrug->Drug.DrugCode, ItemPrices::of(gDrug->Drug), q));
+        }
+        if (!generic || m_variant.numberGenericLines)
+            line.number = QString::number(loaded.size() + 1) + (generic ? QStringLiteral("+") : QString());
+        lastGeneric = generic;
+        loaded.append(line);
+    }
+    if (gCheckBarcode)
+        for (EntryLine& line : loaded)
+            line.numberPicture = lastGeneric ? CellPicture::DiscountOn : CellPicture::Uncheck;
+    if (loaded.isEmpty()) return;
+    const int keepRow = grdItemList->Row();
+    const int keepCol = grdItemList->Col();
+    lines->setLines(loaded);
+    if (keepRow >= 1 && keepRow < lines->Rows()) grdItemList->setCurrentCell(keepRow - 1, keepCol);
+    Mark_FixedPrice();
+    for (int row = 1; row < lines->Rows(); ++row)
+        if (lines->line(row).mdrp) grdItemList->setCellBackColor(row, col::Code, mdrpColor());
+    lblPatInfo[6]->setText(lines->headerTotalText());
+    // A grid without a current cell stands on its first line.
+    const int current = qMax(1, grdItemList->Row());
+    LoadListProfile(admission(), lines->line(current).itemCode, qint16(current));
+}
+
+EntryLine frmCommEntry::genericLine(const Recordset& rs, const QString& genericName) const {
+    EntryLine line;
+    const QString code = rs.text(QStringLiteral("Drug Code"));
+    line.generic = true;
+    line.itemCode = code;
+    line.genericName = genericName;
+    line.description = QStringLiteral("G: ") + genericName;
+    line.brandName = GetBrandName(code);
+    line.uom = GetUnitOfMeasure(code);
+    requestValues(line, rs);
+    line.nurse = rs.text(m_variant.nurseOfGenericLine);
+    line.requestedCode = code;
+    line.fixedCharge = GetFixedCharge(code, m_locationID).toDouble();
+    line.fixedPrice = *line.fixedCharge != 0;
+    return line;
+}
+
+EntryLine frmCommEntry::drugLine(const Recordset& rs) const {
+    EntryLine line;
+    fillDrugColumns(line, true);
+    requestValues(line, rs);
+    line.requestedCode = gDrug->Drug.DrugCode;
+    line.oldAmount = Currency::fromVariant(rs.value(QStringLiteral("Amount")));
+    return line;
+}
+
+void frmCommEntry::requestValues(EntryLine& line, const Recordset& rs) const {
+    line.dosage = rs.text(QStringLiteral("Dosage"));
+    line.requested = rs.value(QStringLiteral("Quantity")).toDouble();
+    line.issued = line.requested;
+    line.remarks = rs.text(QStringLiteral("Remarks"));
+    line.requestNumber = rs.text(QStringLiteral("RequestNumber"));
+    line.nurse = rs.text(QStringLiteral("user"));
+    line.requestDate = rs.text(QStringLiteral("Request Date"));
+    if (gCheckBarcode) {
+        line.barcode = rs.text(QStringLiteral("Barcode"));
+        line.barcodeCheck = BarcodeCheck::Open;
+    }
+}
+
+void frmCommEntry::fillDrugColumns(EntryLine& line, bool descriptiveColumns) const {
+    const DrugService::DrugObject& drug = gDrug->Drug;
+    line.description = drug.DrugName + u' ' + drug.Description;
+    if (descriptiveColumns) {
+        clsInvMaster master;
+        master.Init(db(), drug.DrugCode);
+        line.itemCode = drug.DrugCode;
+        line.genericName = master.Generic().GenericName;
+        line.brandName = GetBrandName(drug.DrugCode);
+        line.supplier = master.Supplier().SupplierName;
+        line.pnf = master.IsPNF ? QStringLiteral("PNF") : QString();
+        line.uom = GetUnitOfMeasure(drug.DrugCode);
+    }
+    line.stock = drug.Invent.StockOnHand;
+}
+
+void frmCommEntry::applyPrice(EntryLine& line, const LinePrice& price) const {
+    // A discounted line that takes another drug is discounted afresh on that drug's amount.
+    putPrice(line, price, leadingNumber(txtDiscount->text()));
+}
+
+void frmCommEntry::Mark_FixedPrice() {
+    ErrorScope scope(where("Mark_FixedPrice"));
+    try {
+        scope.line(100);
+        markFixedPrice(*grdItemList, *lines, m_variant.lastFixedPriceColumn);
+    } catch (...) {
+        scope.raise();
+    }
+}
+
+void frmCommEntry::MarkAntiBiotic() {
+    ErrorScope scope(where("MarkAntiBiotic"));
+    try {
+        scope.line(100);
+        markAntibiotics(*grdItemList, *lines, 3);
+    } catch (...) {
+        scope.raise();
+    }
+}
+
+bool frmCommEntry::IsMedicareItem(const QString& itemCode) {
+    ErrorScope scope(where("IsMedicareItem"));
+    try {
+        scope.line(100);
+        return isMedicareItem(itemCode);
+    } catch (...) {
+        scope.raise();
+    }
+}
+
+void frmCommEntry::colourNonMedicare() {
+    FlexGrid& g = *grdItemList;
+    for (int r = 1; r < lines->Rows(); ++r) {
+        if (IsMedicareItem(lines->line(r).itemCode)) continue;
+        g.setCellBackColor(r, col::Code, nonMedicareColor());
+        g.setCellBackColor(r, col::GenericName, nonMedicareColor());
+    }
+}
+
+}  // namespace tablora

@@ -1,0 +1,136 @@
+// frmCommEntry: the "..." look-up of a line's drug or dosage, and the barcode check.
+#include "app/ItemLookups.h"
+#include "app/clsPharmaSwitches.h"
+#include "app/mdlMain.h"
+#include "dispensing/request/RequestGrid.h"
+#include "dispensing/request/frmCommEntry.h"
+#include "platform/AppError.h"
+#include "platform/FlexGrid.h"
+#include "platform/Geometry.h"
+#include "platform/Numbers.h"
+#include "platform/Prompt.h"
+#include "shared/entry/EntryLines.h"
+#include "shared/entry/EntryLookup.h"
+#include "shared/entry/GridCellEditor.h"
+#include "shared/entry/ScanCheck.h"
+#include "shared/frmListDrugs.h"
+#include "suite/DosageService.h"
+#include "suite/DrugPicker.h"
+#include "suite/DrugService.h"
+
+#include <QLabel>
+#include <QLineEdit>
+
+namespace tablora {
+
+namespace {
+DrugPickList& drugList() { return drugPickList(QStringLiteral("frmCommEntry")); }
+
+void showDuplicate() {
+    Prompt::message(QStringLiteral("The same medicine was already requested"), QStringLiteral("Tablora"),
+                    Prompt::Icon::Exclamation);
+}
+
+void showInactive() {
+    Prompt::message(QStringLiteral("The drug was set to inactive.  Please refer to pharmacy warehouse staff."),
+                    QStringLiteral("Tablora"));
+}
+}  // namespace
+
+void frmCommEntry::takeFoundDrug(int row, bool descriptiveColumns) {
+    const DrugService::DrugObject& drug = gDrug->Drug;
+    lines->edit(row, [&](EntryLine& line) {
+        fillDrugColumns(line, descriptiveColumns);
+        line.itemCode = drug.DrugCode;
+        // Another drug starts without the over-stock choice made for the last one.
+        line.overStockChoice.clear();
+        applyPrice(line, pricing().price(drug.DrugCode, ItemPrices::of(drug), line.issuedQuantity()));
+        if (line.generic) {
+            line.number.remove(u'+');
+            line.generic = false;
+        }
+        line.barcode = drug.Invent.Barcode;
+    });
+    lblPatInfo[6]->setText(lines->totalText());
+    // The box takes the found item's own code, also when a barcode was scanned.
+    txtEntry->setText(drug.DrugCode);
+}
+
+void frmCommEntry::lookupDrug(bool& accepted) {
+    const int row = grdItemList->Row();
+    // This window's lines only; the program's location stays.
+    const QString location = frmListDrugs::ChooseLocation(this);
+    if (!location.isEmpty()) m_locationID = location;
+    bool proceed = true;
+    const QString text = txtEntry->text();
+    const bool generic = lines->line(row).generic;
+    if (!isNumericText(text) && !generic) {
+        txtEntry->setText(gByGeneric ? drugList().ShowList() : drugList().ShowList(text, m_locationID));
+    } else {
+        // A line requested by generic name offers that generic's products, whatever its id looks like.
+        const QString code = !generic     ? text
+                             : gByGeneric ? drugList().ShowList()
+                                          : drugList().ShowGenericList(lines->line(row).itemCode, m_locationID);
+        if (code.isEmpty())
+            proceed = false;
+        else
+            txtEntry->setText(code);
+    }
+    if (gCheckBarcode) {
+        ScanCheckActions actions;
+        actions.cancelLine = [this](int r) {
+            cmdCancel_Click();
+            return lines->line(r).isCancelled();
+        };
+        actions.changeLine = [this, proceed](int r, const QString& scanned) {
+            return changeToScanned(r, scanned, proceed);
+        };
+        // The out-patient window marks a line cancelled from the scan as wrong.
+        actions.cancelledPicture = m_variant.outpatient() ? CellPicture::Wrong : CellPicture::Check;
+        accepted = ScanCheck(this, *lines, *grdItemList, *editor, col::Code).run(actions);
+        return;
+    }
+
+    if (lines->findItem(txtEntry->text(), row)) return showDuplicate();
+    if (gByGeneric) txtEntry->setText(GetItemByGeneric(txtEntry->text().trimmed()));
+    if (!searchDrug(txtEntry->text()) || !proceed) {
+        txtEntry->setFocus();
+        return;
+    }
+    if (gDrug->Drug.Status) return showInactive();
+    takeFoundDrug(row, true);
+    grdItemList->setCellBackColor(
+        row, col::Code, IsMDRPItem(gDrug->Drug.DrugCode) == 1 ? mdrpColor() : systemColor(SystemColor::InfoBackground));
+    accepted = true;
+}
+
+bool frmCommEntry::changeToScanned(int row, const QString& scanned, bool proceed) {
+    // A scanned barcode is compared by the item it names.
+    if (lines->findItem(GetItemByBarcode(scanned), row)) {
+        showDuplicate();
+        return false;
+    }
+    if (!searchDrug(scanned) || !proceed) {
+        txtEntry->setFocus();
+        return false;
+    }
+    if (gDrug->Drug.Status) {
+        showInactive();
+        return false;
+    }
+    takeFoundDrug(row, false);
+    return true;
+}
+
+void frmCommEntry::lookupDosage(bool& accepted) {
+    const int row = grdItemList->Row();
+    accepted = lookUpDosage(*txtEntry);
+    if (!accepted) return;
+    const double frequency = gDosage->Frequency;
+    lines->edit(row, [&](EntryLine& line) {
+        line.dosage = gDosage->DosageID;
+        if (line.requested.value_or(0) <= 0) line.requested = frequency;
+    });
+}
+
+}  // namespace tablora

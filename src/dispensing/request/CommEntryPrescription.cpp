@@ -1,0 +1,59 @@
+// frmCommEntry, out-patients: the requesting doctor's prescription.
+#include "app/mdlMain.h"
+#include "database/Database.h"
+#include "dispensing/request/DoctorPrescription.h"
+#include "dispensing/request/frmCommEntry.h"
+#include "platform/AppError.h"
+
+#include <QLineEdit>
+
+namespace tablora {
+
+void frmCommEntry::UpdateNurseRequestQuantity() {
+    ErrorScope scope(where("UpdateNurseRequestQuantity"));
+    try {
+        scope.line(100);
+        writeIssuedQuantitiesToRequest(*lines, admission(), true);
+    } catch (...) {
+        scope.raise();
+    }
+}
+
+bool frmCommEntry::LoadPatientPicture() {
+    ErrorScope scope(where("LoadPatientPicture"));
+    try {
+        scope.line(100);
+        return writeDoctorSignature(txtDocCode->text());
+    } catch (...) {
+        scope.raise();
+    }
+}
+
+void frmCommEntry::PrintPrescription(const QHash<QString, QString>& fields) {
+    ErrorScope scope(where("PrintPrescription"));
+    try {
+        scope.line(100);
+        printPrescription(fields);
+        CancelledForm = false;
+    } catch (...) {
+        scope.raise();
+    }
+}
+
+void frmCommEntry::cmdPrintPrescription_Click() {
+    reportAndEnd(where("cmdPrintPrescription_Click"), [this](ErrorScope& s) {
+        s.line(100);
+        UpdateNurseRequestQuantity();
+        s.line(102);
+        const bool signature = LoadPatientPicture();
+        s.line(104);
+        Recordset rs = db().call(QStringLiteral("Pharma_GetPrescription"),
+                                 {admission(), txtDocCode->text(), QStringLiteral("0")});
+        for (; !rs.eof(); rs.MoveNext()) {
+            s.line(106);
+            PrintPrescription(prescriptionFields(rs, signature));
+        }
+    });
+}
+
+}  // namespace tablora

@@ -1,0 +1,81 @@
+// frmCommEntry: the previous orders of the current line and the drug profile.
+#include "app/GridUtils.h"
+#include "app/mdlMain.h"
+#include "dispensing/request/frmCommEntry.h"
+#include "platform/AppError.h"
+#include "platform/FlexGrid.h"
+#include "platform/Numbers.h"
+#include "platform/Prompt.h"
+#include "reports/frmView.h"
+#include "shared/entry/EntryLines.h"
+#include "suite/DrugService.h"
+
+#include <QLabel>
+#include <QStringList>
+
+namespace tablora {
+
+void frmCommEntry::LoadListProfile(const QString& admissionNumber, const QString& itemCode, qint16 row) {
+    ErrorScope scope(where("LoadListProfile"));
+    FlexGrid& p = *flexMSHPrevious;
+    try {
+        scope.line(100);
+        p.setRedraw(false);
+        p.Clear();
+        p.setRows(2);
+        const EntryLine& line = lines->isLine(row) ? lines->line(row) : EntryLine();
+        const bool generic = line.generic;
+        scope.line(102);
+        if (generic) {
+            p.setCols(6);
+            p.setFormatString(QStringLiteral("<Trans. Date |<Product Name |<Frequency |<Quantity |<Dosage |<Remark"));
+            p.setColumnShares({1, 2, 1, 1, 1, 2}, 6);
+        } else {
+            p.setCols(5);
+            p.setFormatString(QStringLiteral("<Trans. Date |<Frequency |<Quantity |<Dosage |<Remark"));
+            p.setColumnShares({1, 1, 1, 1, 2}, 6);
+        }
+        scope.line(104);
+        m_previous = Recordset();
+        m_previous = generic ? gDrug->Drug.ListProfileGeneric(admissionNumber, numericValue(itemCode))
+                             : gDrug->Drug.ListProfile(admissionNumber, itemCode);
+        scope.line(106);
+        if (!m_previous.isEmpty()) {
+            p.setRows(1);
+            for (const QVariantList& values : m_previous.rows()) {
+                QStringList cells;
+                for (const QVariant& v : values) cells << v.toString();
+                p.AddItem(cells.join(u'\t'));
+            }
+            if (line.text(EntryField::Remarks).trimmed() == QLatin1String("--Issued---") &&
+                line.text(EntryField::Dosage) == QLatin1String("XXX"))
+                p.AddItem(QStringLiteral("Discontinued"));
+        }
+        scope.line(108);
+        ColorGrid(p, true);
+        p.setRedraw(true);
+    } catch (...) {
+        p.setRedraw(true);
+        scope.raise();
+    }
+}
+
+void frmCommEntry::cmdDrugProfile_Click() {
+    reportAndEnd(where("cmdDrugProfile_Click"), [this](ErrorScope& s) {
+        s.line(100);
+        frmView& view = frmView::instance();
+        view.WhatReport = 16;
+        view.PatientName = m_patient.name.trimmed();
+        view.Doctor = m_patient.doctor.trimmed();
+        view.AdmNum = admission();
+        view.Room = roomText().trimmed();
+        view.HospNum = m_patient.hospitalNumber.trimmed();
+        view.Station = m_patient.station.trimmed();
+        view.Age = m_patient.age.trimmed();
+        view.Sex = m_patient.sex.trimmed();
+        s.line(102);
+        Prompt::exec(&view);
+    });
+}
+
+}  // namespace tablora

@@ -1,0 +1,195 @@
+// frmCommEntry: the checks before a save and the posting of the request.
+#include "app/ChargeSlipNumbering.h"
+#include "app/ItemLookups.h"
+#include "app/Messages.h"
+#include "app/PatientChecks.h"
+#include "app/SaveFailure.h"
+#include "app/clsPharmaSwitches.h"
+#include "app/frmDeletePassword.h"
+#include "app/frmShift.h"
+#include "app/mdlMain.h"
+#include "database/Database.h"
+#include "dispensing/request/RequestGrid.h"
+#include "dispensing/request/RequestPosting.h"
+#include "dispensing/request/frmCommEntry.h"
+#include "platform/AppError.h"
+#include "platform/FlexGrid.h"
+#include "platform/Numbers.h"
+#include "platform/Prompt.h"
+#include "shared/entry/EntryLines.h"
+#include "shared/entry/EntryLookup.h"
+#include "shared/entry/GridCellEditor.h"
+#include "shared/entry/LineStep.h"
+#include "shared/entry/PostingSequence.h"
+#include "shared/entry/SaveChecks.h"
+#include "suite/DoctorService.h"
+#include "suite/OutpatientService.h"
+#include "suite/PatientService.h"
+
+#include <QLabel>
+#include <QLineEdit>
+
+namespace tablora {
+
+namespace {
+const QString kTitle = QStringLiteral("Tablora");
+}  // namespace
+
+bool frmCommEntry::Validate() {
+    ErrorScope scope(where("Validate"));
+    try {
+        scope.line(100);
+        if (!lines->canSave(gCheckBarcode))
+            return refuse(QStringLiteral("Entries has incomplete information.  Please check."), kTitle,
+                          Prompt::Icon::Exclamation);
+        scope.line(102);
+        if (!doctorGiven()) return false;
+        scope.line(104);
+        if (!stocksCover([](const EntryLine& l) { return !l.isWithdrawn() && !l.generic; })) return false;
+        scope.line(106);
+        if (!largeAmountsConfirmed(30000, kTitle, [](const EntryLine& l) { return !l.isWithdrawn(); })) return false;
+        scope.line(108);
+        RecomputeItemStock();
+        scope.line(110);
+        if (!checkStocks()) return false;
+        scope.line(112);
+        if (!checkZeroValues(*lines, m_variant.saveChecks)) return false;
+        scope.line(114);
+        if (lines->hasDuplicateItems())
+            return refuse(QStringLiteral("There are duplicate items. Please review the list"), kTitle,
+                          Prompt::Icon::None);
+        scope.line(116);
+        if (!approveSave(this, m_variant.saveChecks.approvalTitle, m_approverId)) return false;
+        scope.line(118);
+        if (GetPharmaSwitch(QStringLiteral("93")) &&
+            !CheckDangerousDrugs(txtDocCode->text().trimmed(), lines->Rows(), [this](int row) {
+                return lines->isLine(row) ? lines->line(row).itemCode : QString();
+            }))
+            return refuse(QStringLiteral("Please check S2Number and S2 Expiry of doctor: ") + m_patient.doctor +
+                          QStringLiteral(" on build file module. "));
+        scope.line(120);
+        if (const int line = InactiveDrugs())
+            return refuse(
+                QStringLiteral("Drug in line  %1 was set to inactive.\r\nPlease refer to pharmacy warehouse staff "
+                               "or choose another drug.")
+                    .arg(line),
+                kTitle, Prompt::Icon::Exclamation);
+        return true;
+    } catch (...) {
+        scope.raise();
+    }
+}
+
+bool frmCommEntry::checkStocks() {
+    for (int row = 1; row < lines->Rows(); ++row) {
+        const EntryLine& l = lines->line(row);
+        if (l.isWithdrawn() || l.itemCode.isEmpty()) continue;
+        if (forbidsBelowZero(StockWindow::Request)) {
+            if (!stockFills(l, l.stock.value_or(0))) return false;
+            continue;
+        }
+        // A quantity over the stock that nobody has decided on yet is asked about now.
+        if (l.stock.value_or(0) >= l.issuedQuantity() || !l.overStockChoice.isEmpty()) continue;
+        grdItemList->setCurrentCell(row - 1, col::Issued);
+        EntryLine decided = l;
+        if (!resolveOverStock(decided, l.issuedQuantity(), false) || decided.overStockChoice.isEmpty()) return false;
+        lines->setLine(row, decided);
+    }
+    return true;
+}
+
+void frmCommEntry::RecomputeItemStock() { tablora::RecomputeItemStock(*lines, m_locationID, admission()); }
+
+int frmCommEntry::InactiveDrugs() { return InactiveDrugLine(*lines, m_locationID, admission(), gCheckBarcode); }
+
+bool frmCommEntry::stillChargeable() const {
+    // The out-patient visit was not checked for a bill when it was opened.
+    if (m_variant.outpatient()) return true;
+    const QString refusal = ChargeRefusal(admission(), {m_patient.name});
+    if (refusal.isEmpty()) return true;
+    return refuse(refusal, QStringLiteral("MESSAGE"));
+}
+
+frmCommEntry::SaveOutcome frmCommEntry::Save(QString& chargeSlip, const QString& auditPrefix, bool fillChargePrint) {
+    ErrorScope scope(where("Save"));
+    const RequestPostingHeader header{m_patient.hospitalNumber,
+                                      m_patient.patientId,
+                                      m_patient.roomNumber,
+                                      txtDocCode->text().trimmed(),
+                                      lblTargetLocationID->text().trimmed(),
+                                      m_locationID,
+                                      lblPatInfo[5]->text().trimmed(),
+                                      gHasValidation ? m_approverId : QString(),
+                                      &m_variant,
+                                      frmShift::Shift};
+    RequestPosting posting(*lines, header, gCheckBarcode);
+    PostingSteps steps;
+    steps.rechecks.push_back([this] { return stillChargeable(); });
+    if (forbidsBelowZero(StockWindow::Request))
+        steps.rechecks.push_back([this] {
+            return stockStillCovers(*lines, m_locationID, [](const EntryLine& l) {
+                return l.canSave(gCheckBarcode) && !l.isWithdrawn() && !l.posted && !l.generic;
+            });
+        });
+    steps.post = [&posting] { return posting.post(); };
+    steps.postedAny = [&posting] { return !posting.postedRows().isEmpty(); };
+    steps.record = [&] {
+        if (fillChargePrint) posting.fillChargePrint(slipOwner());
+        SaveUserLog(auditPrefix + m_patient.name.trimmed() + QStringLiteral(" |  ChargeSlip# : ") + posting.number());
+    };
+    steps.undoMarks = [&posting] { posting.undoMarks(); };
+    // Cancelled lines are revoked even when no line is issued.
+    steps.commitWithoutLines = true;
+    try {
+        scope.line(100);
+        const PostingResult result = runPosting(steps);
+        if (result == PostingResult::Refused) return result;
+        scope.line(102);
+        chargeSlip = posting.number();
+        lblPatInfo[5]->setText(chargeSlip);
+        return result;
+    } catch (...) {
+        scope.raise();
+    }
+}
+
+void frmCommEntry::closeAfterSave() {
+    CancelledForm = false;
+    editor->hideEditors();
+    done(QDialog::Accepted);
+}
+
+void frmCommEntry::saveCommand(bool print) {
+    const QString prefix = print ? QStringLiteral("Saved and Print Request Under Patient : ")
+                                 : QStringLiteral("Saved Request Under Patient : ");
+    runSave(where(print ? "cmdPrintSave_Click" : "cmdSave_Click"), [&](ErrorScope& s) {
+        // The checks and the posting read each switch, drug and the time once.
+        const ReadOnce reads(db());
+        s.line(100);
+        if (!Validate()) return;
+        s.line(102);
+        QString number;
+        const SaveOutcome outcome = Save(number, prefix, print);
+        if (outcome == SaveOutcome::Refused) return;
+        s.line(104);
+        if (outcome == SaveOutcome::NothingPosted) {
+            Prompt::message(QStringLiteral("No line of the request was posted: every line is cancelled or "
+                                           "delayed. Nothing was saved and no charge slip was used."),
+                            kTitle, Prompt::Icon::Information);
+            closeAfterSave();
+            return;
+        }
+        s.line(106);
+        if (print) printPostedSlip(number, [&] { PrintChargeSlip(number, slipOwner()); });
+        s.line(108);
+        Prompt::message(prefix + m_patient.name.trimmed() + QStringLiteral(" |  ChargeSlip# : ") + number, kTitle,
+                        print ? Prompt::Icon::None : Prompt::Icon::Information);
+        closeAfterSave();
+    });
+}
+
+void frmCommEntry::cmdSave_Click() { saveCommand(false); }
+
+void frmCommEntry::cmdPrintSave_Click() { saveCommand(true); }
+
+}  // namespace tablora

@@ -1,0 +1,235 @@
+#include "dispensing/request/RequestPosting.h"
+#include "app/ChargeSlipNumbering.h"
+#include "app/GridUtils.h"
+#include "app/LinePricing.h"
+#include "app/PrintBuffers.h"
+#include "app/StockCardWriter.h"
+#include "app/clsPharmaSwitches.h"
+#include "app/mdlMain.h"
+#include "database/Database.h"
+#include "platform/AppError.h"
+#include "platform/Numbers.h"
+#include "platform/Prompt.h"
+#include "platform/VbDate.h"
+#include "shared/IssueStockCard.h"
+#include "shared/PostedCharge.h"
+#include "shared/entry/EntryLines.h"
+#include "suite/DrugService.h"
+#include "suite/StockCardLine.h"
+
+#include <QSet>
+
+namespace tablora {
+
+namespace {
+
+DrugService::DrugObject& drug() { return gDrug->Drug; }
+
+// With inventory switch 89 the component looks the drug up for the admission.
+bool searchDrug(const QString& code, const QString& locationId, const QString& admissionNumber) {
+    const QString patient = GetInvSwitch(QStringLiteral("89")) ? admissionNumber.trimmed() : QString();
+    return drug().SearchDrug(code, locationId, patient);
+}
+
+}  // namespace
+
+RequestPosting::RequestPosting(EntryLines& lines, RequestPostingHeader header, bool checkBarcode)
+    : m_lines(lines), m_header(std::move(header)), m_checkBarcode(checkBarcode) {}
+
+bool RequestPosting::post() {
+    for (int row = 1; row < m_lines.Rows(); ++row)
+        if (m_lines.line(row).canSave(m_checkBarcode) && !saveRow(row)) return false;
+    return markServed();
+}
+
+bool RequestPosting::markServed() const {
+    QStringList requests;
+    for (int row : m_posted) requests << m_lines.line(row).requestNumber.trimmed();
+    requests.removeAll(QString());
+    // Marked only while pending: a request another workstation posted or withdrew since the
+    // load is left out, and the caller's rollback takes the whole posting back.
+    if (requests.isEmpty() || drug().MarkRequestsServed(m_number, gUserCode, requests) == requests.size()) return true;
+    const int row = rowServedElsewhere();
+    if (row == 0) return true;
+    Prompt::message(QStringLiteral("The request for ") + m_lines.line(row).description.trimmed() +
+                        QStringLiteral(" was already processed at another workstation. Nothing was saved; please "
+                                       "close the window and open the request again."),
+                    QStringLiteral("Tablora"), Prompt::Icon::Exclamation);
+    return false;
+}
+
+int RequestPosting::rowServedElsewhere() const {
+    QSet<QString> seen;
+    for (int row : m_posted) {
+        const QString request = m_lines.line(row).requestNumber.trimmed();
+        if (request.isEmpty()) continue;
+        Recordset rs = db().open(QStringLiteral("SELECT ISNULL(LTRIM(RTRIM(RecordStatus)), '') AS Status, "
+                                                "ISNULL(LTRIM(RTRIM(RefNum)), '') AS RefNum FROM "
+                                                "STATION..tbNurseCommunicationFile WHERE RequestNumber = ?"),
+                                 {request});
+        // A request whose row is gone was pending nowhere: its line is posted all the same.
+        if (rs.eof()) continue;
+        const bool markedHere = rs.text(QStringLiteral("Status")) == QLatin1String("P") &&
+                                rs.text(QStringLiteral("RefNum")) == m_number.trimmed();
+        // Each request serves one line: a second line of the same request finds it taken.
+        if (!markedHere || seen.contains(request)) return row;
+        seen.insert(request);
+    }
+    return 0;
+}
+
+double RequestPosting::lineAmount(int row) const {
+    const EntryLine& line = m_lines.line(row);
+    const double amount = line.amountValue().toDouble();
+    if (amount > 0) return amount;
+    // The line's own drug prices it, never whichever drug was searched last.
+    if (!searchDrug(line.itemCode, m_header.locationId, m_header.admissionNumber)) return 0;
+    return drug().Invent.SellingPriceIn * line.issuedQuantity();
+}
+
+// Dispensers are stored by their employee number.
+static qint16 dispenserCode(const QString& userCode) {
+    bool ok = false;
+    const int code = userCode.trimmed().toInt(&ok);
+    return ok && code > 0 && code <= 32767 ? qint16(code) : qint16(0);
+}
+
+bool RequestPosting::saveRow(int row) {
+    ErrorScope scope(m_header.variant->where("SaveRow"));
+    try {
+        const EntryLine& l = m_lines.line(row);
+        scope.line(100);
+        if (l.isCancelled()) {
+            const QString request = l.requestNumber.trimmed();
+            if (!request.isEmpty()) drug().RevokePendingRequest(request, gUserCode);
+            return true;
+        }
+        scope.line(102);
+        if (l.isDelayed() || l.posted || l.itemCode.isEmpty() || !l.issued) return true;
+        scope.line(104);
+        const double amount = lineAmount(row);
+        scope.line(106);
+        if (m_number.isEmpty()) {
+            DocumentNumber slip(DocumentKind::ChargeSlip, m_header.admissionNumber);
+            m_number = slip.take();
+            if (m_number.isEmpty()) return false;
+        }
+        scope.line(108);
+        const QString code = l.itemCode.trimmed();
+        writeStockCard(stockCardLine(l, amount));
+        scope.line(110);
+        if (!l.overStockChoice.isEmpty())
+            db().call(
+                QStringLiteral("sp_Pharma_LogChoice"),
+                {l.overStockChoice, l.itemCode, plainNumber(l.issuedQuantity()), l.text(EntryField::Stock), gUserCode});
+        scope.line(112);
+        m_lines.setPosted(row, true);
+        m_posted.append(row);
+        scope.line(114);
+        if (!m_header.approverId.isEmpty())
+            db().execute(QStringLiteral("UPDATE tbInvStockcard SET VerifyID = ? WHERE Refnum = ? AND ItemID = ?"),
+                         {m_header.approverId, m_number, code});
+        return true;
+    } catch (...) {
+        scope.raise();
+    }
+}
+
+StockCardLine RequestPosting::stockCardLine(const EntryLine& l, double amount) const {
+    const StockCardValues& values = m_header.variant->stockCard;
+    const IssuedTo to{
+        m_header.hospitalNumber, m_header.admissionNumber, values.room.isEmpty() ? m_header.roomNumber : values.room,
+        m_header.doctorCode,     m_header.targetLocation,  m_header.locationId,
+        m_header.shift};
+    StockCardLine card = issueStockCardLine(to, l, m_number, amount);
+    card.inOut = values.inOut;
+    card.communication = 1;
+    card.creditMemoNum = values.requestCodeAsMemo ? l.requestedCode : QStringLiteral("0");
+    card.dispenserCode = values.userAsDispenser ? dispenserCode(gUserCode) : qint16(0);
+    return card;
+}
+
+void RequestPosting::writeStockCard(const StockCardLine& card) const {
+    if (m_header.variant->writeBackQuantity && !card.requestNumber.isEmpty())
+        // The ward's request row keeps what was really issued, for the doctor's prescription.
+        db().execute(QStringLiteral("UPDATE STATION..tbNurseCommunicationFile SET Quantity = ? WHERE RequestNumber = ? "
+                                    "AND ISNULL(LTRIM(RTRIM(RecordStatus)), '') = ''"),
+                     {card.quantity, card.requestNumber});
+    if (m_header.variant->stockCard.throughProcedure)
+        Drug_AddStockCard(card);
+    else
+        drug().WriteStockCard(card);
+}
+
+void RequestPosting::fillChargePrint(const QString& owner) const {
+    ErrorScope scope(m_header.variant->where("FillChargePrint"));
+    try {
+        scope.line(100);
+        const QString ref = number();
+        ClearChargePrint(owner, m_header.admissionNumber, ref, false);
+        for (int row : m_posted) {
+            scope.line(102);
+            ChargeLine line = postedChargeLine(owner, ref, m_header.admissionNumber, m_lines.line(row));
+            const bool found = drug().SearchDrug(line.itemId);
+            if (m_header.variant->outpatient()) {
+                // The out-patient slip names the drug its own way and prints no price, discount type, dosage or nurse.
+                if (found)
+                    line.description = OutpatientSlipText(drug().DrugName, drug().Description, drug().GenericName);
+                line.unitPrice = 0;
+                line.discountType.clear();
+                line.dosage.clear();
+                line.nurse.clear();
+            } else if (found) {
+                line.description = InpatientChargeText(drug().DrugName, drug().Description, drug().GenericName);
+            }
+            AppendCharge(line);
+        }
+    } catch (...) {
+        scope.raise();
+    }
+}
+
+void RequestPosting::undoMarks() const {
+    for (int row : m_posted) m_lines.setPosted(row, false);
+}
+
+void RecomputeItemStock(EntryLines& lines, const QString& locationId, const QString& admissionNumber) {
+    ErrorScope scope(QStringLiteral("prjTablora.frmCommEntry.RecomputeItemStock"));
+    try {
+        QStringList codes;
+        for (int row = 1; row < lines.Rows(); ++row) codes << lines.line(row).itemCode;
+        // Every line's stock in one read; a code found only by its barcode is searched on its own.
+        drug().ReadDrugs(codes, locationId);
+        for (int row = 1; row < lines.Rows(); ++row) {
+            scope.line(100);
+            if (lines.line(row).itemCode.isEmpty()) continue;
+            searchDrug(lines.line(row).itemCode, locationId, admissionNumber);
+            const double onHand = drug().Invent.StockOnHand;
+            lines.edit(row, [onHand](EntryLine& line) { line.stock = onHand; });
+        }
+    } catch (...) {
+        scope.raise();
+    }
+}
+
+int InactiveDrugLine(const EntryLines& lines, const QString& locationId, const QString& admissionNumber,
+                     bool checkBarcode) {
+    ErrorScope scope(QStringLiteral("prjTablora.frmCommEntry.InactiveDrugs"));
+    try {
+        const bool byPatient = GetInvSwitch(QStringLiteral("89"));
+        for (int row = 1; row < lines.Rows(); ++row) {
+            scope.line(100);
+            const EntryLine& line = lines.line(row);
+            if (line.isCancelled() || !line.canSave(checkBarcode)) continue;
+            const QString code = line.itemCode.trimmed();
+            const bool found = byPatient ? drug().SearchDrug(code, locationId, admissionNumber.trimmed())
+                                         : drug().SearchDrug(code);
+            if (found && drug().Status) return row;
+        }
+        return 0;
+    } catch (...) {
+        scope.raise();
+    }
+}
+
+}  // namespace tablora

@@ -1,0 +1,70 @@
+#pragma once
+#include "dispensing/request/RequestVariant.h"
+
+#include <QList>
+#include <QString>
+
+namespace tablora {
+
+class EntryLines;
+struct EntryLine;
+struct StockCardLine;
+
+// What the posting of a ward request reads of the window's header.
+struct RequestPostingHeader {
+    QString hospitalNumber;
+    QString admissionNumber;
+    QString roomNumber;
+    QString doctorCode;      // trimmed requesting doctor
+    QString targetLocation;  // trimmed; empty outside the QVX site
+    QString locationId;      // where the lines are stocked
+    QString forecast;        // the number the header showed
+    QString approverId;      // the supervisor who gave the access code, or empty
+    const RequestVariant* variant = &RequestVariant::inpatient();
+    qint16 shift = 0;  // the working shift the lines are posted in
+};
+
+// Posts the savable lines of a request under one charge slip number: issued
+// lines become stock-card lines, cancelled lines are revoked, delayed and
+// already posted lines are passed over. Runs inside the caller's unit of
+// work; the lines' posted marks are put back when the caller rolls back.
+class RequestPosting {
+public:
+    RequestPosting(EntryLines& lines, RequestPostingHeader header, bool checkBarcode);
+
+    // False when no number could be given (the user has been told why).
+    bool post();
+    // The number of the posted lines; the forecast when none was posted.
+    QString number() const { return m_number.isEmpty() ? m_header.forecast : m_number; }
+    const QList<int>& postedRows() const { return m_posted; }
+    // Empties the owner's charge-print rows of the slip and fills them with
+    // the posted lines.
+    void fillChargePrint(const QString& owner) const;
+    // Takes back the posted marks of a save that did not commit.
+    void undoMarks() const;
+
+private:
+    bool saveRow(int row);
+    double lineAmount(int row) const;
+    // The posted lines' ward requests leave the work queue; false (the user
+    // has been told) when another workstation took one since the load.
+    bool markServed() const;
+    // The first posted line whose ward request this posting could not mark
+    // because it was no longer pending; 0 when there is none.
+    int rowServedElsewhere() const;
+    StockCardLine stockCardLine(const EntryLine& line, double amount) const;
+    void writeStockCard(const StockCardLine& card) const;
+    EntryLines& m_lines;
+    RequestPostingHeader m_header;
+    bool m_checkBarcode;
+    QString m_number;
+    QList<int> m_posted;
+};
+
+// Refreshes the stock of every line from the drug component.
+void RecomputeItemStock(EntryLines& lines, const QString& locationId, const QString& admissionNumber);
+// The first line (not cancelled, savable) whose drug is inactive; 0 when none.
+int InactiveDrugLine(const EntryLines& lines, const QString& locationId, const QString& admissionNumber,
+                     bool checkBarcode);
+
+}  // namespace tablora

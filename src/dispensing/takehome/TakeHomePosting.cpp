@@ -1,0 +1,193 @@
+#include "dispensing/takehome/TakeHomePosting.h"
+#include "app/BalanceRepair.h"
+#include "app/ChargeSlipNumbering.h"
+#include "app/GridUtils.h"
+#include "app/PrintBuffers.h"
+#include "app/mdlMain.h"
+#include "database/Database.h"
+#include "platform/AppError.h"
+#include "platform/Numbers.h"
+#include "platform/Prompt.h"
+#include "platform/VbDate.h"
+#include "shared/IssueStockCard.h"
+#include "shared/PostedCharge.h"
+#include "shared/entry/EntryLines.h"
+#include "suite/DrugService.h"
+#include "suite/StockCardLine.h"
+
+namespace tablora {
+
+namespace {
+
+DrugService::DrugObject& drug() { return gDrug->Drug; }
+
+// The home-medicine row of a line: by its request, or by the item requested
+// when it has no request number (never by a substitute's code).
+QString homeMedKey(const EntryLine& line, QVariantList& values) {
+    const QString request = line.requestNumber.trimmed();
+    if (!request.isEmpty()) {
+        values << request;
+        return QStringLiteral("RequestNumber = ?");
+    }
+    values << line.requestedCode.trimmed();
+    return QStringLiteral("ItemID = ?");
+}
+
+// The key of a home-medicine row among the references read at load.
+QString referenceKey(const QString& requestNumber, const QString& itemId) {
+    return requestNumber.trimmed().isEmpty() ? QStringLiteral("item ") + itemId.trimmed() : requestNumber.trimmed();
+}
+
+qint16 dispenserCode(const QString& userCode) {
+    bool ok = false;
+    const int code = userCode.trimmed().toInt(&ok);
+    return ok && code > 0 && code <= 32767 ? qint16(code) : qint16(0);
+}
+
+}  // namespace
+
+QHash<QString, QString> pendingReferences(const QString& admissionNumber) {
+    QHash<QString, QString> references;
+    Recordset rs = db().open(QStringLiteral("SELECT ISNULL(RequestNumber, '') AS RequestNumber, ISNULL(ItemID, '') AS "
+                                            "ItemID, ISNULL(ReferenceNum, '') AS ReferenceNum FROM "
+                                            "STATION..tbNurseHomeMeds WHERE IdNum = ? AND "
+                                            "ISNULL(LTRIM(RTRIM(RecordStatus)), '') = ''"),
+                             {admissionNumber.trimmed()});
+    for (; !rs.eof(); rs.MoveNext())
+        references.insert(referenceKey(rs.text(QStringLiteral("RequestNumber")), rs.text(QStringLiteral("ItemID"))),
+                          rs.text(QStringLiteral("ReferenceNum")));
+    return references;
+}
+
+TakeHomePosting::TakeHomePosting(EntryLines& lines, TakeHomeHeader header, bool checkBarcode)
+    : m_lines(lines), m_header(std::move(header)), m_checkBarcode(checkBarcode) {}
+
+bool TakeHomePosting::post() {
+    ErrorScope scope(QStringLiteral("prjTablora.frmCommEntryPres.Save"));
+    try {
+        QList<int> waiting;
+        for (int row = 1; row < m_lines.Rows(); ++row) {
+            const EntryLine& l = m_lines.line(row);
+            if (l.canSave(m_checkBarcode) && !l.isWithdrawn() && !l.posted && !l.itemCode.trimmed().isEmpty())
+                waiting << row;
+        }
+        scope.line(100);
+        if (m_header.linesPerSlip < 1 && !waiting.isEmpty()) {
+            Prompt::message(QStringLiteral("The number of lines per charge slip (MaximumReceiptEntry) is below 1. "
+                                           "Nothing was saved; lines ") +
+                                lineList(waiting) + QStringLiteral(" were not posted."),
+                            QStringLiteral("MESSAGE"), Prompt::Icon::Exclamation);
+            return false;
+        }
+        revokeCancelled();
+        scope.line(102);
+        // Each pass takes at least one line off the waiting list, so the passes end.
+        while (!waiting.isEmpty()) {
+            const QList<int> rows = planPass(waiting);
+            if (rows.isEmpty()) break;
+            scope.line(104);
+            DocumentNumber slip(DocumentKind::ChargeSlip, m_header.admissionNumber);
+            const QString number = slip.take();
+            if (number.isEmpty()) return false;
+            m_passes << TakeHomePass{number, {}};
+            for (int row : rows) {
+                if (!drug().SearchDrug(m_lines.line(row).itemCode.trimmed(), m_header.locationId)) {
+                    m_notFound << row;
+                    continue;
+                }
+                if (!markHomeMed(m_lines.line(row), number)) return false;
+                writeLine(row, number);
+                m_passes.last().rows << row;
+            }
+        }
+        return true;
+    } catch (...) {
+        scope.raise();
+    }
+}
+
+QList<int> TakeHomePosting::planPass(QList<int>& left) {
+    QList<int> rows;
+    while (!left.isEmpty() && rows.size() < m_header.linesPerSlip) {
+        const int row = left.takeFirst();
+        if (drug().SearchDrug(m_lines.line(row).itemCode.trimmed(), m_header.locationId))
+            rows << row;
+        else
+            m_notFound << row;
+    }
+    return rows;
+}
+
+void TakeHomePosting::revokeCancelled() {
+    for (int row = 1; row < m_lines.Rows(); ++row) {
+        const EntryLine& l = m_lines.line(row);
+        if (l.isCancelled() && !l.requestNumber.trimmed().isEmpty())
+            drug().RevokePendingRequest(l.requestNumber.trimmed(), gUserCode);
+    }
+}
+
+void TakeHomePosting::writeLine(int row, const QString& number) {
+    const EntryLine& l = m_lines.line(row);
+    const QString code = l.itemCode.trimmed();
+    double amount = l.amountValue().toDouble();
+    if (amount <= 0) amount = drug().Invent.SellingPriceIn * l.issuedQuantity();
+    const IssuedTo to{m_header.hospitalNumber, m_header.admissionNumber, m_header.roomNumber, m_header.doctorCode,
+                      m_header.targetLocation, m_header.locationId,      m_header.shift};
+    StockCardLine card = issueStockCardLine(to, l, number, amount);
+    card.communication = 1;
+    card.creditMemoNum = l.requestedCode;
+    card.dispenserCode = dispenserCode(gUserCode);
+    drug().AppendStockCard(card);
+    if (!l.overStockChoice.isEmpty())
+        db().call(
+            QStringLiteral("sp_Pharma_LogChoice"),
+            {l.overStockChoice, l.itemCode, plainNumber(l.issuedQuantity()), l.text(EntryField::Stock), gUserCode});
+    if (!m_header.approverId.isEmpty())
+        db().execute(QStringLiteral("UPDATE tbInvStockcard SET VerifyID = ? WHERE Refnum = ? AND ItemID = ?"),
+                     {m_header.approverId, number, code});
+    m_lines.setPosted(row, true);
+}
+
+bool TakeHomePosting::markHomeMed(const EntryLine& l, const QString& number) const {
+    QVariantList values{number, m_header.admissionNumber};
+    const QString key = homeMedKey(l, values);
+    values << m_header.loadedReferences.value(referenceKey(l.requestNumber, l.requestedCode));
+    // Issued in full, the take-home line is done; in part, it keeps waiting with its slip noted.
+    const bool full = l.requested && *l.requested == l.issuedQuantity();
+    if (db().execute(QStringLiteral("UPDATE STATION..tbNurseHomeMeds SET ReferenceNum = ?") +
+                         (full ? QStringLiteral(", RecordStatus = 'P'") : QString()) +
+                         QStringLiteral(" WHERE IdNum = ? AND ") + key +
+                         QStringLiteral(" AND ISNULL(LTRIM(RTRIM(RecordStatus)), '') = '' AND "
+                                        "ISNULL(ReferenceNum, '') = ?"),
+                     values) > 0)
+        return true;
+    Prompt::message(QStringLiteral("The take-home request for ") + l.description.trimmed() +
+                        QStringLiteral(" was already processed at another workstation. Nothing was saved; please "
+                                       "close the window and open the request again."),
+                    QStringLiteral("MESSAGE"), Prompt::Icon::Exclamation);
+    return false;
+}
+
+void TakeHomePosting::fillChargePrint(const QString& owner) const {
+    for (const TakeHomePass& pass : m_passes) {
+        ClearChargePrint(owner, m_header.admissionNumber, pass.number, false);
+        for (int row : pass.rows) {
+            AppendCharge(postedChargeLine(owner, pass.number, m_header.admissionNumber, m_lines.line(row)));
+        }
+    }
+}
+
+void TakeHomePosting::repairBalances() const {
+    if (gClientCode == QLatin1String("GUFA")) return;
+    for (const TakeHomePass& pass : m_passes)
+        for (int row : pass.rows)
+            RepairStockCardBalance(m_lines.line(row).itemCode.trimmed(), m_header.locationId, pass.number,
+                                   m_header.hospitalNumber, m_header.admissionNumber);
+}
+
+void TakeHomePosting::undoMarks() const {
+    for (const TakeHomePass& pass : m_passes)
+        for (int row : pass.rows) m_lines.setPosted(row, false);
+}
+
+}  // namespace tablora

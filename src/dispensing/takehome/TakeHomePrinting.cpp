@@ -1,0 +1,118 @@
+// frmCommEntryPres: Print/Save, the charge slips, the doctor's prescriptions and the posted list.
+#include "app/ChargeSlipNumbering.h"
+#include "app/GridUtils.h"
+#include "app/SaveFailure.h"
+#include "app/clsPharmaSwitches.h"
+#include "app/mdlMain.h"
+#include "database/Database.h"
+#include "dispensing/request/DoctorPrescription.h"
+#include "dispensing/takehome/TakeHomeGrid.h"
+#include "dispensing/takehome/frmCommEntryPres.h"
+#include "platform/AppError.h"
+#include "platform/Prompt.h"
+#include "posting/posted/frmListPosted.h"
+#include "reports/Report.h"
+#include "reports/ReportService.h"
+#include "shared/entry/EntryLines.h"
+#include "shared/entry/GridCellEditor.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace tablora {
+
+namespace {
+bool gBarcodeSlip = false;
+}  // namespace
+
+void frmCommEntryPres::cmdPrintSave_Click() {
+    runSave(
+        where("cmdPrintSave_Click"),
+        [this](ErrorScope& s) {
+            s.line(100);
+            if (!doctorGiven() || !checkZeroValues(*lines, kTakeHomeSaveChecks)) return;
+            s.line(102);
+            cmdPrintSave->setEnabled(false);
+            // A refused save leaves the window open with its lines, and prints nothing.
+            if (Save(true) != SaveOutcome::Posted) return;
+            s.line(104);
+            if (PharmaSwitches().IsKeelmarHospital()) printPrescriptions();
+            editor->hideEditors();
+            done(QDialog::Accepted);
+        },
+        [this] { refreshSaveButtons(); });
+}
+
+void frmCommEntryPres::printSlips(const QStringList& numbers) {
+    for (const QString& number : numbers) {
+        gBarcodeSlip = false;
+        printPostedSlip(number, [&] { PrintChargeSlip(number); });
+    }
+}
+
+void frmCommEntryPres::PrintChargeSlip(const QString& number) {
+    ErrorScope scope(where("PrintChargeSlip"));
+    try {
+        scope.line(100);
+        if (!m_saved) return;
+        scope.line(102);
+        const ChargeSlipFields fields = slipFields(number, gHostID);
+        ReportPtr slip;
+        SetChargeSlipReport(
+            slip, gBarcodeSlip ? QStringLiteral("ChargeSlip_BarCode.rpt") : QStringLiteral("ChargeSlip.rpt"), fields);
+        scope.line(104);
+        PrintCopies(*slip, GetChargeSlipCopies(false));
+        CancelledForm = false;
+    } catch (...) {
+        scope.raise();
+    }
+}
+
+void frmCommEntryPres::cmdPrintBarCode_Click() {
+    reportAndEnd(where("cmdPrintBarCode_Click"), [this](ErrorScope& s) {
+        s.line(100);
+        gBarcodeSlip = true;
+        PrintChargeSlip(lblPatInfo[5]->text());
+        gBarcodeSlip = false;
+    });
+}
+
+void frmCommEntryPres::cmdPrintPrescription_Click() {
+    reportAndEnd(where("cmdPrintPrescription_Click"), [this](ErrorScope& s) {
+        s.line(100);
+        printPrescriptions();
+    });
+}
+
+void frmCommEntryPres::printPrescriptions() {
+    UpdateNurseRequestQuantity();
+    const bool signature = LoadPatientPicture();
+    Recordset rs = db().call(QStringLiteral("Pharma_GetPrescription"),
+                             {admission(), txtDocCode->text(), QStringLiteral("1")});
+    for (; !rs.eof(); rs.MoveNext()) PrintPrescription(prescriptionFields(rs, signature));
+}
+
+void frmCommEntryPres::UpdateNurseRequestQuantity() { writeIssuedQuantitiesToRequest(*lines, admission(), false); }
+
+bool frmCommEntryPres::LoadPatientPicture() {
+    try {
+        return writeDoctorSignature(txtDocCode->text());
+    } catch (...) {
+        return false;
+    }
+}
+
+void frmCommEntryPres::PrintPrescription(const QHash<QString, QString>& fields) {
+    printPrescription(fields);
+    CancelledForm = false;
+}
+
+void frmCommEntryPres::cmdPosted_Click() {
+    reportAndEnd(where("cmdPosted_Click"), [this](ErrorScope& s) {
+        s.line(100);
+        frmListPosted::ShowFor(admission());
+    });
+}
+
+}  // namespace tablora

@@ -1,0 +1,115 @@
+// frmCommEntryPres: the checks before a save and the posting of the prescription.
+#include "app/SaveFailure.h"
+#include "app/clsPharmaSwitches.h"
+#include "app/frmDeletePassword.h"
+#include "app/frmShift.h"
+#include "app/mdlMain.h"
+#include "database/Database.h"
+#include "dispensing/request/RequestPosting.h"
+#include "dispensing/takehome/TakeHomeGrid.h"
+#include "dispensing/takehome/TakeHomePosting.h"
+#include "dispensing/takehome/frmCommEntryPres.h"
+#include "platform/AppError.h"
+#include "platform/FlexGrid.h"
+#include "platform/Prompt.h"
+#include "shared/entry/EntryLines.h"
+#include "shared/entry/GridCellEditor.h"
+#include "shared/entry/LineStep.h"
+#include "shared/entry/PostingSequence.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace tablora {
+
+namespace {
+const QString kTitle = QStringLiteral("Tablora");
+
+// A line that counts in the checks: not cancelled and with an item.
+bool checked(const EntryLine& l) { return !l.isCancelled() && !l.itemCode.isEmpty(); }
+}  // namespace
+
+int frmCommEntryPres::InactiveDrugs() { return InactiveDrugLine(*lines, QString(), admission(), gCheckBarcode); }
+
+bool frmCommEntryPres::checksBeforeSave() {
+    if (!doctorGiven() || !stocksCover(checked)) return false;
+    if (!largeAmountsConfirmed(5000, QStringLiteral("MESSAGE"), [](const EntryLine& l) { return !l.isCancelled(); }))
+        return false;
+    if (forbidsBelowZero(StockWindow::TakeHome))
+        for (int row = 1; row < lines->Rows(); ++row)
+            if (checked(lines->line(row)) && !stockFills(lines->line(row), lines->line(row).stock.value_or(0)))
+                return false;
+    if (!checkZeroValues(*lines, kTakeHomeSaveChecks)) return false;
+    if (!approveSave(this, kTakeHomeSaveChecks.approvalTitle, m_approverId)) return false;
+    cmdSave->setEnabled(false);
+    if (!canSave())
+        return refuse(QStringLiteral("Entries has incomplete information.  Please check."), kTitle,
+                      Prompt::Icon::Exclamation);
+    if (const int line = InactiveDrugs()) {
+        refuse(
+            QStringLiteral("Drug in line %1 was set to inactive.\r\nPlease refer to pharmacy warehouse staff or choose "
+                           "another drug.")
+                .arg(line),
+            kTitle, Prompt::Icon::Exclamation);
+        flexMSEntry->setCol(thcol::Code);
+        flexMSEntry->setFocus();
+        return false;
+    }
+    return true;
+}
+
+frmCommEntryPres::SaveOutcome frmCommEntryPres::Save(bool print) {
+    ErrorScope scope(where("Save"));
+    if (!checksBeforeSave()) return SaveOutcome::Refused;
+    TakeHomePosting posting(*lines,
+                            {m_patient.hospitalNumber, admission(), m_patient.roomNumber, txtDocCode->text().trimmed(),
+                             lblTargetLocationID->text().trimmed(), m_locationID, m_approverId, gMaxReceiptEntry,
+                             m_loadedReferences, frmShift::Shift},
+                            gCheckBarcode);
+    PostingSteps steps;
+    if (forbidsBelowZero(StockWindow::TakeHome))
+        steps.rechecks.push_back([this] {
+            return stockStillCovers(*lines, m_locationID, [](const EntryLine& l) {
+                return checked(l) && l.canSave(gCheckBarcode) && !l.isWithdrawn() && !l.posted;
+            });
+        });
+    steps.post = [&posting] { return posting.post(); };
+    steps.record = [&] {
+        if (print) posting.fillChargePrint(gHostID);
+        posting.repairBalances();
+    };
+    steps.undoMarks = [&posting] { posting.undoMarks(); };
+    try {
+        scope.line(100);
+        if (runPosting(steps) == PostingResult::Refused) return SaveOutcome::Refused;
+        m_saved = true;
+        lblPatInfo[5]->setText(posting.lastNumber());
+        scope.line(104);
+        if (!posting.notFound().isEmpty())
+            Prompt::message(QStringLiteral("Lines ") + lineList(posting.notFound()) +
+                                QStringLiteral(" were not posted: their drug is no longer found at this location."),
+                            QStringLiteral("MESSAGE"), Prompt::Icon::Exclamation);
+        QStringList numbers;
+        for (const TakeHomePass& pass : posting.passes()) numbers << pass.number;
+        if (print) printSlips(numbers);
+        return SaveOutcome::Posted;
+    } catch (...) {
+        scope.raise();
+    }
+}
+
+void frmCommEntryPres::cmdSave_Click() {
+    runSave(
+        where("cmdSave_Click"),
+        [this](ErrorScope& s) {
+            s.line(100);
+            if (Save(false) == SaveOutcome::Posted) {
+                editor->hideEditors();
+                done(QDialog::Accepted);
+            }
+        },
+        [this] { refreshSaveButtons(); });
+}
+
+}  // namespace tablora

@@ -1,0 +1,267 @@
+#include "dispensing/takehome/frmCommEntryPres.h"
+#include "app/GridUtils.h"
+#include "app/ItemLookups.h"
+#include "app/Messages.h"
+#include "app/PatientChecks.h"
+#include "app/PriceLookups.h"
+#include "app/clsPharmaSwitches.h"
+#include "app/mdlMain.h"
+#include "database/Database.h"
+#include "dispensing/takehome/TakeHomeGrid.h"
+#include "dispensing/takehome/TakeHomePosting.h"
+#include "platform/AppError.h"
+#include "platform/FlexGrid.h"
+#include "platform/Geometry.h"
+#include "platform/Numbers.h"
+#include "platform/Prompt.h"
+#include "platform/RunState.h"
+#include "shared/CommandButton.h"
+#include "shared/entry/EntryGrid.h"
+#include "shared/entry/EntryLines.h"
+#include "shared/entry/EntryMarks.h"
+#include "shared/entry/GridCellEditor.h"
+#include "suite/DrugService.h"
+#include "suite/PatientService.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace tablora {
+
+namespace {
+const CommEntryShape kTakeHomeShape{QStringLiteral("frmCommEntryPres"),
+                                    QStringLiteral("Communication File Entry"),
+                                    QStringLiteral("flexMSEntry"),
+                                    &takeHomeColumns(),
+                                    thcol::Code,
+                                    thcol::Dosage,
+                                    thcol::Issued,
+                                    thcol::SCDiscount,
+                                    QStringLiteral("&Print"),
+                                    11000,
+                                    true,
+                                    false,
+                                    QStringLiteral("prescription")};
+}  // namespace
+
+frmCommEntryPres::frmCommEntryPres(QWidget* parent) : CommEntryFrame(kTakeHomeShape, parent), flexMSEntry(lineGrid()) {
+    // Out of sight, the posted-list button still answers its access key; Tab reaches it after the header.
+    cmdPosted->setFixedSize(0, 0);
+    setTabOrder(txtDiscount, cmdPosted);
+    buildCommandRow();
+    connect(txtDocCode, &QLineEdit::returnPressed, this, &frmCommEntryPres::cmdDocCode_Click);
+    connect(flexMSEntry, &FlexGrid::DblClick, this, &frmCommEntryPres::flexMSEntry_DblClick);
+    connect(editor, &GridCellEditor::spacePressed, this, &frmCommEntryPres::flexMSEntry_DblClick);
+    resize(twips(11250), twips(6090));
+}
+
+frmCommEntryPres& frmCommEntryPres::instance() {
+    static RunInstance<frmCommEntryPres> window([] { return new frmCommEntryPres(gMainForm); });
+    return window.get();
+}
+
+bool frmCommEntryPres::open(const QMap<QString, QString>& properties) {
+    frmCommEntryPres& w = instance();
+    w.isHomeMed = properties.value(QStringLiteral("isHomeMed")) == QLatin1String("True");
+    w.RequestedStationID = properties.value(QStringLiteral("RequestedStationID")).trimmed();
+    w.PatientID = properties.value(QStringLiteral("PatientID")).trimmed();
+    w.Form_Load();
+    Prompt::exec(&w);
+    return w.CancelledForm;
+}
+
+void frmCommEntryPres::buildCommandRow() {
+    cmdPinrtPresSave = commandButton(QStringLiteral("cmdPinrtPresSave"), QStringLiteral("Print/Save"),
+                                     QStringLiteral("Save Entry"), this);
+    cmdPrintBarCode = commandButton(QStringLiteral("cmdPrintBarCode"), QStringLiteral("Print &Barcode"), {}, this);
+    cmdPrintSave->hide();
+    cmdPrintBarCode->hide();
+    addCommandRow({cmdCancel},
+                  {cmdPrintBarCode, cmdPrintSave, cmdPrintPrescription, cmdPinrtPresSave, cmdSave, cmdClose});
+    chainTab({cmdCancel, cmdPrintPrescription, cmdPinrtPresSave, cmdSave, cmdClose, cmdPrintSave, cmdPrintBarCode});
+    connect(cmdPinrtPresSave, &QPushButton::clicked, this, &frmCommEntryPres::cmdPrintSave_Click);
+    connect(cmdPrintBarCode, &QPushButton::clicked, this, &frmCommEntryPres::cmdPrintBarCode_Click);
+}
+
+LinePricing frmCommEntryPres::pricing() const {
+    return LinePricing(PricingContext::forAdmission(PricedEntry::WardRequest, admission(),
+                                                    leadingNumber(lblMarkUp->text()), m_locationID));
+}
+
+void frmCommEntryPres::clearHeader() {
+    clearFrame();
+    txtDiscount->setEnabled(true);
+    for (QLabel* l : lblColorCoding) l->clear();
+    flexMSHPrevious->Clear();
+    m_previous = Recordset();
+}
+
+void frmCommEntryPres::Form_Load() {
+    editor->hideEditors();
+    editor->restart();
+    lines->reset();
+    linesView->setUpColumns(thcol::Remarks);
+    setTakeHomeHeaders(*flexMSEntry, gClientCode == QLatin1String("KOVIRA"));
+    QVector<int> exempt{0, 2, 4, 6, 7, 8, 9, 10, 12, 13, 14, 15, 16, 17, 18, 19, 20, 25};
+    exempt.resize(26);
+    editor->configure(exempt,
+                      {{thcol::Code, GridCellEditor::LookupButton, 0},
+                       {thcol::Dosage, GridCellEditor::LookupButton, 8},
+                       {thcol::Issued, GridCellEditor::Spinner, 0},
+                       {thcol::FixedCharge, GridCellEditor::Plain, 0}},
+                      thcol::Code, thcol::Issued, 25);
+    editor->barcodeMode = gCheckBarcode;
+    clearHeader();
+    m_patientLoaded = m_senior = m_saved = m_closing = false;
+    m_approverId.clear();
+    m_loadedReferences.clear();
+    m_locationID = gLocationID;
+    showTargetLocation(gClientCode == QLatin1String("QVX"));
+    if (!PatientID.isEmpty() && gPatient->LoadInfo(PatientID)) {
+        m_patientLoaded = true;
+        loadPatientHeader();
+        loadPendingLines();
+    }
+    if (!m_senior) flexMSEntry->setColWidth(thcol::SCDiscount, 0);
+    if (loadAntibioticLegend(Frame4, lblColorCoding)) MarkAntiBiotic();
+    settleCommands();
+    showVipBadge();
+    if (gCheckBarcode && lines->isLine(1)) {
+        flexMSEntry->setCurrentCell(0, thcol::Code);
+        editor->openOn(1, thcol::Code);
+    }
+}
+
+void frmCommEntryPres::loadPatientHeader() {
+    const PatientService& patient = *gPatient;
+    fillPatientHeader(patient.AdmissionNumber.trimmed(), QString());
+    cmdPrintBarCode->setVisible(GetPharmaSwitch(QStringLiteral("18")));
+    m_senior = patient.SeniorCitizen;
+    chkSenior->setChecked(m_senior);
+    if (m_senior) txtDiscount->setText(QString::number(gSeniorDiscountPercent));
+}
+
+void frmCommEntryPres::loadPendingLines() {
+    m_loadedReferences = pendingReferences(PatientID);
+    Recordset rs = db().call(QStringLiteral("Drug_ListPendingPrescription"), {PatientID, isHomeMed ? 1 : 0});
+    lblTargetLocationID->setText(
+        gClientCode == QLatin1String("QVX") && !rs.eof() ? rs.text(QStringLiteral("TargetLocationID")) : QString());
+    QVector<EntryLine> loaded;
+    for (; !rs.eof(); rs.MoveNext()) {
+        if (!gDrug->Drug.SearchDrug(rs.text(QStringLiteral("Drug Code")), m_locationID)) continue;
+        EntryLine line;
+        const double q = rs.value(QStringLiteral("Quantity")).toDouble();
+        line.number = QString::number(loaded.size() + 1);
+        line.dosage = rs.text(QStringLiteral("Dosage"));
+        line.requested = q;
+        line.issued = q;
+        line.remarks = rs.text(QStringLiteral("Remarks"));
+        line.requestNumber = rs.text(QStringLiteral("RequestNumber"));
+        line.nurse = rs.text(QStringLiteral("clsCurrentUser"));
+        line.requestDate = rs.text(QStringLiteral("Request Date"));
+        line.oldAmount = Currency::fromVariant(rs.value(QStringLiteral("Amount")));
+        takeDrug(line);
+        line.requestedCode = line.itemCode;
+        line.barcode.clear();
+        if (gCheckBarcode) {
+            line.barcode = rs.text(QStringLiteral("Barcode"));
+            line.barcodeCheck = BarcodeCheck::Open;
+            line.numberPicture = CellPicture::Uncheck;
+        }
+        writeAmount(line);
+        loaded.append(line);
+    }
+    if (loaded.isEmpty()) return;
+    lines->setLines(loaded);
+    Mark_FixedPrice();
+    lblPatInfo[6]->setText(lines->headerTotalText());
+    flexMSEntry->setCurrentCell(0, thcol::Code);
+    LoadListProfile(admission(), lines->line(1).itemCode, 1);
+}
+
+void frmCommEntryPres::takeDrug(EntryLine& line) const {
+    const DrugService::DrugObject& drug = gDrug->Drug;
+    line.itemCode = drug.DrugCode;
+    line.description = drug.DrugName + u' ' + drug.Description;
+    line.stock = drug.Invent.StockOnHand;
+    const double unitPrice = pricing().baseUnitPrice(drug.DrugCode, ItemPrices::of(drug));
+    line.unitPrice = unitPrice;
+    line.lastUnitPrice = unitPrice;
+    line.priceInCents = pricing().baseInCents();
+    line.sellPriceOut = drug.Invent.SellingPriceOut;
+    line.fixedCharge = GetFixedCharge(drug.DrugCode, m_locationID).toDouble();
+    line.fixedPrice = *line.fixedCharge != 0;
+    line.barcode = drug.Invent.Barcode;
+}
+
+void frmCommEntryPres::writeAmount(EntryLine& line) const {
+    const double q = line.issuedQuantity();
+    const double price = line.fixedCharge.value_or(0) != 0 ? *line.fixedCharge : line.unitPrice.value_or(0);
+    const Currency amount = Currency::fromDouble(roundProductHalfAway(price, q, 2));
+    // A discounted line takes its discount again on the new amount.
+    putAmount(line, amount, leadingNumber(txtDiscount->text()));
+}
+
+void frmCommEntryPres::Mark_FixedPrice() {
+    QApplication::restoreOverrideCursor();
+    markFixedPrice(*flexMSEntry, *lines, 23);
+}
+
+void frmCommEntryPres::MarkAntiBiotic() { markAntibiotics(*flexMSEntry, *lines, 2); }
+
+bool frmCommEntryPres::IsMedicareItem(const QString& itemCode) { return isMedicareItem(itemCode); }
+
+void frmCommEntryPres::LoadListProfile(const QString& admissionNumber, const QString& itemCode, qint16) {
+    ErrorScope scope(where("LoadListProfile"));
+    try {
+        scope.line(100);
+        flexMSHPrevious->setRedraw(false);
+        showPreviousOrders(*flexMSHPrevious, m_previous, admissionNumber, itemCode);
+        ColorGrid(*flexMSHPrevious, true);
+        flexMSHPrevious->setRedraw(true);
+    } catch (...) {
+        flexMSHPrevious->setRedraw(true);
+        scope.raise();
+    }
+}
+
+QString frmCommEntryPres::TotalCharges() const { return lines->totalText(); }
+
+bool frmCommEntryPres::canSave() const { return lines->canSave(gCheckBarcode); }
+
+bool frmCommEntryPres::checkUnPrinted() const {
+    for (int row = 1; row < lines->Rows(); ++row) {
+        const EntryLine& l = lines->line(row);
+        if (!l.isCancelled() && !l.posted && !l.itemCode.trimmed().isEmpty()) return true;
+    }
+    return false;
+}
+
+bool frmCommEntryPres::closeGuard() {
+    if (m_saved || !canSave()) return true;
+    return confirmExitUnsaved(Prompt::Icon::Question);
+}
+
+void frmCommEntryPres::cmdClose_Click() {
+    reportAndEnd(where("cmdClose_Click"), [this](ErrorScope& s) {
+        s.line(100);
+        CancelledForm = true;
+        if (!closeGuard()) return;
+        editor->hideEditors();
+        done(QDialog::Rejected);
+    });
+}
+
+void frmCommEntryPres::Form_Activate() {
+    QApplication::restoreOverrideCursor();
+    for (int r = 1; r < lines->Rows(); ++r) {
+        if (lines->line(r).itemCode.isEmpty() || IsMedicareItem(lines->line(r).itemCode)) continue;
+        for (int c = 1; c <= 19; ++c) flexMSEntry->setCellBackColor(r, c, bgr(0xC0E0FF));
+    }
+}
+
+}  // namespace tablora

@@ -1,0 +1,313 @@
+// frmUDEntry: the cell look-ups and entries, by-pass and discontinue, the save and the slip.
+#include "app/AccountChecks.h"
+#include "app/ItemLookups.h"
+#include "app/SaveFailure.h"
+#include "app/frmShift.h"
+#include "app/mdlMain.h"
+#include "database/Database.h"
+#include "dispensing/unitdose/UnitDoseGrid.h"
+#include "dispensing/unitdose/UnitDosePosting.h"
+#include "dispensing/unitdose/frmUDEntry.h"
+#include "platform/AppError.h"
+#include "platform/FlexGrid.h"
+#include "platform/Numbers.h"
+#include "platform/Prompt.h"
+#include "posting/posted/frmListPosted.h"
+#include "reports/ReportService.h"
+#include "reports/frmView.h"
+#include "shared/entry/EntryLines.h"
+#include "shared/entry/EntryLookup.h"
+#include "shared/entry/GridCellEditor.h"
+#include "shared/entry/PostingSequence.h"
+#include "suite/DosageService.h"
+#include "suite/DrugPicker.h"
+#include "suite/DrugService.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace tablora {
+
+namespace {
+QString handlerName(const char* name) { return QStringLiteral("prjTablora.frmUDEntry.") + QLatin1String(name); }
+const QString kTitle = QStringLiteral("Tablora");
+
+DrugPickList& drugList() { return drugPickList(QStringLiteral("frmUDEntry")); }
+
+void takeDrug(EntryLine& line) {
+    const DrugService::DrugObject& drug = gDrug->Drug;
+    line.itemCode = drug.DrugCode;
+    line.description = drug.DrugName + u' ' + drug.Description;
+    line.stock = drug.Invent.StockOnHand;
+    line.unitPrice = drug.Invent.SellingPriceIn;
+}
+
+Currency amountOf(const EntryLine& line) {
+    return Currency::fromDouble(roundProductHalfAway(line.unitPrice.value_or(0), line.issuedQuantity(), 2));
+}
+}  // namespace
+
+void frmUDEntry::cmdEntry_Click() {
+    reportAndEnd(handlerName("cmdEntry_Click"), [this](ErrorScope& s) {
+        s.line(100);
+        if (!lines->isLine(flexMSEntry->Row())) return;
+        const QString before = txtEntry->text();
+        bool accepted = false;
+        if (flexMSEntry->Col() == udcol::Code)
+            lookupDrug(accepted);
+        else if (flexMSEntry->Col() == udcol::Dosage)
+            lookupDosage(accepted);
+        s.line(102);
+        if (accepted) {
+            lblPatInfo[6]->setText(QStringLiteral(" ") + TotalCharges());
+            editor->acceptAndMoveRight();
+            return;
+        }
+        if (!txtEntry->text().isEmpty()) txtEntry->setText(before);
+        if (txtEntry->isVisible()) txtEntry->setFocus();
+    });
+}
+
+void frmUDEntry::lookupDrug(bool& accepted) {
+    const int row = flexMSEntry->Row();
+    if (!isNumericText(txtEntry->text())) txtEntry->setText(drugList().ShowList(txtEntry->text(), gLocationID));
+    const QString code = txtEntry->text().trimmed();
+    if (lines->findItem(code, row)) {
+        Prompt::message(QStringLiteral("The same medicine was already requested"), kTitle, Prompt::Icon::Exclamation);
+        return;
+    }
+    if (!gDrug->Drug.SearchDrug(code, gLocationID)) {
+        if (!code.isEmpty()) Prompt::message(QStringLiteral("Drug code not found."), kTitle, Prompt::Icon::Information);
+        return;
+    }
+    if (gDrug->Drug.Status) {
+        Prompt::message(QStringLiteral("Drug was set to inactive."), QStringLiteral("MESSAGE"),
+                        Prompt::Icon::Information);
+        return;
+    }
+    // A quantity already committed is checked again against the new item's stock.
+    EntryLine line = lines->line(row);
+    takeDrug(line);
+    if (!quantityStands(lineStep().itemChanged(line))) return;
+    lines->setLine(row, line);
+    accepted = true;
+}
+
+void frmUDEntry::lookupDosage(bool& accepted) {
+    accepted = lookUpDosage(*txtEntry);
+    if (!accepted) return;
+    const double frequency = gDosage->Frequency;
+    lines->edit(flexMSEntry->Row(), [frequency](EntryLine& line) {
+        line.dosage = gDosage->DosageID;
+        line.requested = frequency;
+    });
+}
+
+LineStep frmUDEntry::lineStep() {
+    return {this, StockWindow::UnitDose,
+            [](EntryLine& line) {
+                const QString code = drugList().ShowList();
+                if (code.trimmed().isEmpty()) return false;
+                if (!gDrug->Drug.SearchDrug(code, gLocationID)) {
+                    Prompt::message(QStringLiteral("Drug not found!"), kTitle, Prompt::Icon::Information);
+                    return false;
+                }
+                takeDrug(line);
+                return true;
+            },
+            [](EntryLine& line, double) { line.amount = amountOf(line); }};
+}
+
+void frmUDEntry::commitQuantity(const QString& typed) {
+    reportAndEnd(handlerName("txtEntry_DblClick"), [this, &typed](ErrorScope& s) {
+        s.line(100);
+        const int row = flexMSEntry->Row();
+        double q = 0;
+        if (!lines->isLine(row) || !readQuantity(typed, &q)) return;
+        EntryLine line = lines->line(row);
+        s.line(102);
+        const bool accepted = quantityStands(lineStep().quantityChanged(line, q));
+        // A substitute chosen before a refusal stays on the line.
+        lines->setLine(row, line);
+        if (!accepted) {
+            if (txtEntry->isEnabled()) txtEntry->setFocus();
+            return;
+        }
+        lblPatInfo[6]->setText(QStringLiteral(" ") + TotalCharges());
+        editor->acceptAndMoveRight();
+    });
+}
+
+void frmUDEntry::commitRemark(const QString& typed) {
+    lines->edit(flexMSEntry->Row(), [&typed](EntryLine& line) { line.remarks = typed; });
+    editor->acceptAndMoveRight();
+}
+
+void frmUDEntry::markLine(const QString& question, LineMark mark, QPushButton* button) {
+    const int row = flexMSEntry->Row();
+    if (!lines->isLine(row) || lines->line(row).isBlank()) return;
+    if (Prompt::message(question, kTitle, Prompt::Icon::Question, Prompt::Buttons::YesNo) != Prompt::Answer::Yes)
+        return;
+    lines->edit(row, [mark](EntryLine& line) { line.mark = mark; });
+    editor->hideEditors();
+    if (flexMSEntry->isEnabled()) flexMSEntry->setFocus();
+    lblPatInfo[6]->setText(TotalCharges());
+    button->setEnabled(false);
+}
+
+void frmUDEntry::cmdCancel_Click() {
+    reportAndEnd(handlerName("cmdCancel_Click"), [this](ErrorScope& s) {
+        s.line(100);
+        markLine(QStringLiteral("Are you sure to by pass the request?"), LineMark::ByPassed, cmdCancel);
+    });
+}
+
+void frmUDEntry::cmdDiscontinue_Click() {
+    reportAndEnd(handlerName("cmdDiscontinue_Click"), [this](ErrorScope& s) {
+        s.line(100);
+        // Both sides of the discontinue are written by the save, together.
+        markLine(QStringLiteral("Are you sure to discontinue the drug?"), LineMark::Discontinued, cmdDiscontinue);
+    });
+}
+
+frmUDEntry::SaveOutcome frmUDEntry::Save(bool print, QString& number, bool& posted) {
+    ErrorScope scope(QStringLiteral("prjTablora.frmUDEntry.cmdSave_Click"));
+    posted = false;
+    if (const int row = EntryCheck()) {
+        Prompt::message(QStringLiteral("There is incomplete entry in line # %1. Please the following information:  "
+                                       "Dosage, Quantity, Amount.")
+                            .arg(row),
+                        QStringLiteral("OOOPS!"), Prompt::Icon::Information);
+        return SaveOutcome::Refused;
+    }
+    if (isSaveDone) return SaveOutcome::Done;
+    if (!canSave()) {
+        Prompt::message(QStringLiteral("Entries has incomplete information.  Please check."), kTitle,
+                        Prompt::Icon::Exclamation);
+        return SaveOutcome::Refused;
+    }
+    UnitDosePosting posting(
+        *lines, {m_patient.hospitalNumber, admission(), m_patient.roomNumber, gLocationID, frmShift::Shift});
+    PostingSteps steps;
+    steps.post = [&posting] { return posting.post(); };
+    steps.postedAny = [&posting] { return !posting.postedRows().isEmpty(); };
+    steps.record = [&] {
+        if (print) posting.fillChargePrint(gHostID);
+    };
+    steps.undoMarks = [&posting] { posting.undoMarks(); };
+    // Discontinued orders are ended even when no line is issued.
+    steps.commitWithoutLines = true;
+    try {
+        scope.line(100);
+        if (runPosting(steps) == PostingResult::Refused) return SaveOutcome::Refused;
+    } catch (...) {
+        scope.raise();
+    }
+    isSaved = isSaveDone = true;
+    posted = !posting.postedRows().isEmpty();
+    number = posting.number();
+    if (posted) lblPatInfo[5]->setText(QStringLiteral(" ") + number);
+    return SaveOutcome::Done;
+}
+
+void frmUDEntry::cmdSave_Click() {
+    runSave(
+        handlerName("cmdSave_Click"),
+        [this](ErrorScope& s) {
+            s.line(100);
+            QString number;
+            bool posted = false;
+            if (Save(false, number, posted) == SaveOutcome::Refused) return;
+            editor->hideEditors();
+            done(QDialog::Accepted);
+        },
+        [this] { refreshButtons(); });
+}
+
+void frmUDEntry::cmdPrintSave_Click() {
+    runSave(
+        handlerName("cmdPrintSave_Click"),
+        [this](ErrorScope& s) {
+            s.line(100);
+            if (!isPrinted) {
+                isPrintRequested = true;
+                QString number;
+                bool posted = false;
+                if (Save(true, number, posted) == SaveOutcome::Refused) return;
+                s.line(102);
+                // The posting has landed: a printer fault is told, and the window closes as saved.
+                if (posted) {
+                    try {
+                        PrintChargeSlip();
+                    } catch (const AppError& e) {
+                        Prompt::message(QStringLiteral("The unit doses were saved under charge slip ") + number +
+                                            QStringLiteral(", but its slip could not be printed:\r\n") +
+                                            e.description() +
+                                            QStringLiteral("\r\nReprint it from the list of posted medicines."),
+                                        kTitle, Prompt::Icon::Exclamation);
+                    }
+                }
+                isPrinted = true;
+            }
+            s.line(104);
+            cmdClose_Click();
+        },
+        [this] { refreshButtons(); });
+}
+
+void frmUDEntry::cmdPrintBarcode_Click() {
+    reportAndEnd(handlerName("cmdPrintBarcode_Click"), [this](ErrorScope& s) {
+        s.line(100);
+        PrintChargeSlip();
+        s.line(102);
+        cmdClose_Click();
+    });
+}
+
+void frmUDEntry::PrintChargeSlip() {
+    ChargeSlipFields fields;
+    const QString admissionNumber = admission();
+    fields.name = m_patient.name.trimmed();
+    fields.admNum = admissionNumber;
+    fields.hospNum = m_patient.hospitalNumber.trimmed();
+    fields.room = m_patient.roomShown.trimmed();
+    fields.encoder = gUserName;
+    fields.transType = QStringLiteral("UD");
+    fields.inputUserId = gHostID.trimmed();
+    fields.refNum = lblPatInfo[5]->text().trimmed();
+    fields.doctor = m_patient.doctor.trimmed();
+    fields.company = SearchAccount(admissionNumber);
+    fields.station = m_patient.station;
+    fields.age = m_patient.age.trimmed();
+    fields.sex = m_patient.sex.trimmed();
+    fields.package = GetExecutivePackage(admissionNumber);
+    fields.position = gUserPosition;
+    ReportPtr slip;
+    SetChargeSlipReport(slip, QStringLiteral("ChargeSlip.rpt"), fields);
+    PrintCopies(*slip, 1);
+}
+
+void frmUDEntry::cmdDrugProfile_Click() {
+    reportAndEnd(handlerName("cmdDrugProfile_Click"), [this](ErrorScope& s) {
+        s.line(100);
+        frmView& view = frmView::instance();
+        view.WhatReport = 16;
+        view.PatientName = m_patient.name.trimmed();
+        view.Doctor = m_patient.doctor.trimmed();
+        view.AdmNum = admission();
+        view.Room = m_patient.roomShown.trimmed();
+        view.HospNum = m_patient.hospitalNumber.trimmed();
+        view.Station = m_patient.station.trimmed();
+        Prompt::exec(&view);
+    });
+}
+
+void frmUDEntry::cmdPosted_Click() {
+    reportAndEnd(handlerName("cmdPosted_Click"), [this](ErrorScope& s) {
+        s.line(100);
+        frmListPosted::ShowFor(admission());
+    });
+}
+
+}  // namespace tablora

@@ -1,0 +1,309 @@
+// frmEntryMarkup: the patient finds and the charge-account look-up.
+#include "app/AccountChecks.h"
+#include "app/PatientChecks.h"
+#include "app/frmDeletePassword.h"
+#include "app/mdlMain.h"
+#include "database/Database.h"
+#include "platform/AppError.h"
+#include "platform/FlexGrid.h"
+#include "platform/Numbers.h"
+#include "platform/Prompt.h"
+#include "posting/company/frmEntryMarkup.h"
+#include "shared/clsPatient.h"
+#include "shared/entry/EntryLines.h"
+#include "shared/entry/GridCellEditor.h"
+#include "suite/CompanyPicker.h"
+#include "suite/CompanyService.h"
+#include "suite/InpatientPicker.h"
+#include "suite/OutpatientPickerNoPrevious.h"
+#include "suite/OutpatientService.h"
+#include "suite/PatientService.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+
+namespace tablora {
+
+namespace {
+const QString kMessage = QStringLiteral("MESSAGE");
+
+void inform(const QString& text, const QString& title = kMessage) {
+    Prompt::message(text, title, Prompt::Icon::Information);
+}
+
+void focusIfEnabled(QWidget* w) {
+    if (w->isEnabled()) w->setFocus();
+}
+}  // namespace
+
+void frmEntryMarkup::cmdFind_Click() {
+    reportAndEnd(where("cmdFind_Click"), [this](ErrorScope& s) {
+        s.line(100);
+        if (!keepOrClearLines()) return;
+        m_approverId.clear();
+        s.line(102);
+        const bool found = m_variant.outpatient() ? findVisit() : findAdmission();
+        s.line(104);
+        if (!found) return;
+        blnSaved = blnPrinted = false;
+        setLoaded(true);
+        (m_variant.outpatient() ? cmdHospNum : cmdFind)->setEnabled(false);
+        flexMSEntry->setCurrentCell(0, cmcol::Code);
+        flexMSEntry->setFocus();
+    });
+}
+
+bool frmEntryMarkup::keepOrClearLines() {
+    if (lines->allBlank()) return true;
+    // Lines entered for one patient are never posted to the next one found.
+    if (Prompt::message(QStringLiteral("The lines entered will be cleared before another patient is found. Continue?"),
+                        QStringLiteral("Tablora"), Prompt::Icon::Question,
+                        Prompt::Buttons::YesNo) == Prompt::Answer::No)
+        return false;
+    resetLines();
+    editor->hideEditors();
+    refreshTotals();
+    return true;
+}
+
+bool frmEntryMarkup::approvedBySupervisor() {
+    const std::optional<QString> supervisor = frmDeletePassword::ask(this);
+    if (!supervisor) return false;
+    m_approverId = *supervisor;
+    return true;
+}
+
+bool frmEntryMarkup::findAdmission() {
+    QString id = txtFind->text().trimmed();
+    if (!isNumericText(id)) txtFind->setText(id = gInpatientList->ShowList(id, 1));
+    if (id.isEmpty()) return false;
+    PatientService& patient = *gPatient;
+    if (!patient.LoadInfo(id)) {
+        Prompt::message(QStringLiteral("Patient number not found!"), QStringLiteral("Tablora"),
+                        Prompt::Icon::Information);
+        focusIfEnabled(txtFind);
+        return false;
+    }
+    const QString admission = patient.AdmissionNumber.trimmed();
+    if (IsBilledToday(admission)) {
+        inform(QStringLiteral("Patient's bill has been closed today.  Please verify with Billing section."));
+        return false;
+    }
+    if (!IsOpenForLateCharges(admission)) {
+        inform(
+            QStringLiteral("The Patient's account is not open for Late Charges. Kindly coordinate with the PARS "
+                           "Section!"));
+        return false;
+    }
+    bool cashBasis = false;
+    const QString billed = patient.BilledDate.trimmed();
+    const bool closed = !billed.isEmpty() && billed != QLatin1String("01/01/1900");
+    if (closed) {
+        if (!approvedBySupervisor()) {
+            inform(QStringLiteral("Patient bill is closed.  You are not allowed to enter charges."));
+            return false;
+        }
+    } else {
+        if (IsCleared(admission)) {
+            inform(QStringLiteral("The Patient is already cleared.  Please verify with Billing section."));
+            return false;
+        }
+        cashBasis = !IsChargeOkay(admission);
+        if (cashBasis)
+            Prompt::message(patient.PatientName + QStringLiteral(" ( with Admission # ") + patient.AdmissionNumber +
+                                QStringLiteral(" ) is for cash basis only. Please verify with the billing section."),
+                            QStringLiteral("WARNING"), Prompt::Icon::Critical);
+    }
+    Recordset tag = db().open(QStringLiteral("SELECT PatientsMed, VIP FROM PATIENT_DATA..tbPatient2 WHERE IdNum = ?"),
+                              {admission});
+    if (!tag.eof() && toBool(tag.value(QStringLiteral("PatientsMed"))))
+        inform(QStringLiteral("This patient is tagged under patients med."), QStringLiteral("Message"));
+    if (cashBasis) {
+        txtFind->clear();
+        focusIfEnabled(txtFind);
+        return false;
+    }
+    txtFind->setText(patient.AdmissionNumber);
+    lblPatInfo[0]->setText(u' ' + patient.HospitalNumber);
+    lblPatInfo[2]->setText(u' ' + patient.PatientName);
+    txtDocCode->setText(patient.DoctorID);
+    lblPatInfo[5]->setText(chargeSlipShown(admission));
+    lblPatInfo[7]->setText(patient.Company);
+    m_patient = {true,
+                 admission,
+                 patient.HospitalNumber.trimmed(),
+                 patient.PatientName.trimmed(),
+                 patient.RoomNumber.trimmed(),
+                 false,
+                 QString(),
+                 false,
+                 closed,
+                 {patient.StationID.trimmed(), patient.Station.trimmed(), patient.Age.trimmed(), patient.Sex.left(1)},
+                 QString(),
+                 QString()};
+    showDoctor(patient.Doctor.trimmed().isEmpty() ? QString() : QStringLiteral(" DR. ") + patient.Doctor);
+    return true;
+}
+
+bool frmEntryMarkup::findVisit() {
+    const QString typed = txtHospNum->text().trimmed();
+    bool records = false;
+    QString id = typed;
+    // A typed visit that exists is that visit, whatever the pick-list last chose.
+    if (typed.isEmpty() || !gOutpatient->Search(typed)) {
+        id = gOutpatientListNoPrevious->ShowList(typed);
+        records = gOutpatientListNoPrevious->MasterOrRegistered;
+    }
+    if (id.trimmed().isEmpty()) return false;
+    return records ? loadRecordsPatient(id.trimmed()) : loadVisit(id.trimmed());
+}
+
+void frmEntryMarkup::showVisit() {
+    const OutpatientService& visit = *gOutpatient;
+    txtHospNum->setText(visit.OPDNumber);
+    lblPatInfo[0]->setText(u' ' + visit.PatientName);
+    lblPatInfo[1]->setText(u' ' + visit.HospitalNumber);
+    lblPatInfo[2]->setText(u' ' + visit.Sex.left(1));
+    lblPatInfo[3]->setText(u' ' + visit.Age);
+    lblChargeSlip->setText(chargeSlipShown(visit.OPDNumber));
+}
+
+void frmEntryMarkup::showOpeningVisit() {
+    // An opener's visit is shown only: the find, with its checks, loads it.
+    if (gOutpatient->Search(PatientID)) showVisit();
+}
+
+bool frmEntryMarkup::loadVisit(const QString& id) {
+    OutpatientService& visit = *gOutpatient;
+    if (!visit.Search(id)) {
+        Prompt::message(QStringLiteral("Hospital Number not found."), QStringLiteral("Tablora"),
+                        Prompt::Icon::Exclamation);
+        setLoaded(false);
+        focusIfEnabled(txtHospNum);
+        return false;
+    }
+    if (!IsOPDChargeOkay(id)) {
+        const bool closed = visit.HospitalNumber.trimmed() != visit.AccountNumber.trimmed() && !IsAdmittedToday(id);
+        if (closed && !HasOPDLateCharges(id)) {
+            inform(
+                QStringLiteral("The Patient's account is not open for Late Charges. Kindly coordinate with the PARS "
+                               "Section!"));
+            return false;
+        }
+        if (closed && !approvedBySupervisor()) {
+            inform(QStringLiteral("Patient bill is closed.  You are not allowed to enter charges."));
+            txtHospNum->clear();
+            for (QLabel* l : lblPatInfo) l->clear();
+            txtAcctNum->clear();
+            lblAccount->clear();
+            lblChargeSlip->clear();
+            focusIfEnabled(txtHospNum);
+            return false;
+        }
+    }
+    // A visit charged to an employee account belongs to the employee-medicine window.
+    if (!visit.AccountNumber.trimmed().isEmpty() && IsCompanyClassS(visit.AccountNumber.trimmed())) {
+        refuseEmployeeAccount();
+        return false;
+    }
+    showVisit();
+    txtDocCode->setText(u' ' + visit.DoctorCode);
+    m_patient = {true,
+                 visit.OPDNumber.trimmed(),
+                 visit.HospitalNumber.trimmed(),
+                 visit.PatientName.trimmed(),
+                 QString(),
+                 false,
+                 QString(),
+                 false,
+                 false,
+                 {QString(), QString(), visit.Age.trimmed(), visit.Sex.left(1)},
+                 QString(),
+                 QString()};
+    showDoctor(visit.Doctor.trimmed().isEmpty() ? QString() : u' ' + visit.Doctor);
+    takeAccount(visit.AccountNumber.trimmed(), visit.AccountName);
+    return true;
+}
+
+bool frmEntryMarkup::loadRecordsPatient(const QString& id) {
+    clsPatient records;
+    if (!records.Search(id)) return false;
+    const QString account = records.MasterAccountCode.trimmed();
+    if (!account.isEmpty() && IsCompanyClassS(account)) {
+        refuseEmployeeAccount();
+        return false;
+    }
+    txtHospNum->setText(QStringLiteral("NEW"));
+    lblPatInfo[0]->setText(u' ' + records.PatientName);
+    lblPatInfo[1]->setText(u' ' + records.HospitalNumber);
+    lblPatInfo[2]->setText(u' ' + records.Sex.left(1));
+    lblPatInfo[3]->setText(u' ' + records.Age);
+    lblChargeSlip->setText(chargeSlipShown(QStringLiteral("NEW")));
+    m_patient = {true,
+                 QStringLiteral("NEWOPD"),
+                 records.HospitalNumber.trimmed(),
+                 records.PatientName.trimmed(),
+                 QString(),
+                 true,
+                 QString(),
+                 false,
+                 false,
+                 {QString(), QString(), records.Age.trimmed(), records.Sex.left(1)},
+                 QString(),
+                 QString()};
+    txtAcctNum->setText(account);
+    lookUpAccount();
+    return true;
+}
+
+void frmEntryMarkup::refuseEmployeeAccount() {
+    inform(QStringLiteral("Pls. post medicine to employee`s entry."), QStringLiteral("Message"));
+    focusIfEnabled(txtHospNum);
+}
+
+void frmEntryMarkup::takeAccount(const QString& code, const QString& name) {
+    m_patient.account = code;
+    m_patient.accountName = name.trimmed();
+    m_patient.outPrice = IsForOutPrice(code);
+    txtAcctNum->setText(code);
+    lblAccount->setText(name.trimmed().isEmpty() ? QString() : u' ' + name.trimmed());
+    if (m_patient.outPrice) {
+        TimerPrice->start();
+    } else {
+        TimerPrice->stop();
+        lblPrice->hide();
+    }
+}
+
+bool frmEntryMarkup::lookUpAccount() {
+    const QString typed = txtAcctNum->text().trimmed();
+    const QString code = gCompany->Search(typed) ? typed : gCompanyList->ShowList(typed);
+    if (code.trimmed().isEmpty()) {
+        focusIfEnabled(txtAcctNum);
+        return false;
+    }
+    if (!gCompany->Search(code)) {
+        Prompt::message(QStringLiteral("Account code does not exist."), QStringLiteral("Tablora"),
+                        Prompt::Icon::Exclamation);
+        focusIfEnabled(txtAcctNum);
+        return false;
+    }
+    if (IsCompanyClassS(code.trimmed())) {
+        refuseEmployeeAccount();
+        return false;
+    }
+    takeAccount(gCompany->CompanyCode, gCompany->CompanyName);
+    return true;
+}
+
+void frmEntryMarkup::cmdAcctNum_Click() {
+    reportAndEnd(where("cmdAcctNum_Click"), [this](ErrorScope& s) {
+        s.line(100);
+        editor->hideEditors();
+        if (lookUpAccount() && flexMSEntry->isEnabled()) flexMSEntry->setFocus();
+    });
+}
+
+}  // namespace tablora

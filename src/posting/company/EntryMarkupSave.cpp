@@ -1,0 +1,259 @@
+// frmEntryMarkup: the checks before a save, the posting and the charge slip.
+#include "app/AccountChecks.h"
+#include "app/ChargeSlipNumbering.h"
+#include "app/GridUtils.h"
+#include "app/PatientChecks.h"
+#include "app/SaveFailure.h"
+#include "app/frmShift.h"
+#include "app/mdlMain.h"
+#include "database/Database.h"
+#include "platform/AppError.h"
+#include "platform/FlexGrid.h"
+#include "platform/Prompt.h"
+#include "platform/VbDate.h"
+#include "posting/company/CompanyPosting.h"
+#include "posting/company/frmEntryMarkup.h"
+#include "reports/ReportService.h"
+#include "shared/entry/EntryLines.h"
+#include "shared/entry/EntryLookup.h"
+#include "shared/entry/GridCellEditor.h"
+#include "shared/entry/LineStep.h"
+#include "shared/entry/PostingSequence.h"
+#include "shared/entry/SaveChecks.h"
+
+#include <QHash>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace tablora {
+
+namespace {
+const QString kTitle = QStringLiteral("Tablora");
+
+QString areaName(const QString& stationId) {
+    static const QHash<QString, QString> names{{QStringLiteral("OR"), QStringLiteral("Operating Room")},
+                                               {QStringLiteral("ER"), QStringLiteral("Emergency Room")},
+                                               {QStringLiteral("DR"), QStringLiteral("Delivery Room")},
+                                               {QStringLiteral("RR"), QStringLiteral("Recovery Room")}};
+    return names.value(stationId, stationId);
+}
+}  // namespace
+
+bool frmEntryMarkup::checkLines() {
+    if (!checkZeroValues(*lines, m_variant.saveChecks)) return false;
+    // Every line entered is posted, or none: an incomplete one is never left behind unnoticed.
+    bool incomplete = !canSave();
+    for (int row = 1; row < lines->Rows(); ++row)
+        if (!BlankRow(row) && !CanSaveRow(row)) incomplete = true;
+    if (incomplete) {
+        Prompt::message(QStringLiteral("Entries has incomplete information.  Please check."), kTitle,
+                        Prompt::Icon::Exclamation);
+        return false;
+    }
+    if (m_variant.outpatient() && m_patient.account.isEmpty()) {
+        Prompt::message(QStringLiteral("Account code does not exist."), kTitle, Prompt::Icon::Exclamation);
+        if (txtAcctNum->isEnabled()) txtAcctNum->setFocus();
+        return false;
+    }
+    return true;
+}
+
+bool frmEntryMarkup::stillChargeable() const {
+    // The out-patient's visit and a walk-in are not checked for a bill again.
+    if (m_variant.outpatient()) return true;
+    const QString refusal = ChargeRefusal(m_patient.patientId,
+                                          {m_patient.name, true, m_patient.closedBillApproved, false});
+    if (refusal.isEmpty()) return true;
+    Prompt::message(refusal, QStringLiteral("MESSAGE"), Prompt::Icon::Information);
+    return false;
+}
+
+frmEntryMarkup::SaveOutcome frmEntryMarkup::Save(QString& number, QString& patientId) {
+    ErrorScope scope(where("cmdSave_Click"));
+    try {
+        scope.line(100);
+        CompanyPostingHeader header;
+        header.hospitalNumber = m_patient.hospitalNumber;
+        header.patientId = m_patient.patientId;
+        header.patientKey = m_patient.walkIn ? QStringLiteral("NEW") : m_patient.patientId;
+        header.roomNumber = m_patient.roomNumber;
+        header.doctorCode = txtDocCode->text().trimmed();
+        header.markUp = txtMarkUp->text().trimmed();
+        header.accountNumber = m_patient.account;
+        header.approverId = m_approverId;
+        header.variant = &m_variant;
+        header.shift = frmShift::Shift;
+        CompanyPosting posting(*lines, header);
+        PostingSteps steps;
+        steps.rechecks.push_back([this] { return stillChargeable(); });
+        if (forbidsBelowZero(StockWindow::CompanyMarkup))
+            steps.rechecks.push_back([this] {
+                return stockStillCovers(*lines, gLocationID, [](const EntryLine& l) { return !l.isBlank(); });
+            });
+        steps.post = [&posting] { return posting.post(); };
+        steps.postedAny = [&posting] { return !posting.postedRows().isEmpty(); };
+        steps.record = [&] {
+            if (blnPrinting) posting.fillChargePrint(m_variant.outpatient() ? gUserCode : gHostID);
+        };
+        scope.line(102);
+        const PostingResult result = runPosting(steps);
+        if (result != PostingResult::Posted) return result;
+        scope.line(104);
+        number = posting.number();
+        patientId = posting.postedPatientId();
+        m_posted = posting.postedRows();
+        m_notPosted = posting.notKeptRows();
+        slipLabel()->setText(u' ' + number);
+        return SaveOutcome::Posted;
+    } catch (...) {
+        scope.raise();
+    }
+}
+
+bool frmEntryMarkup::post(QString& number, QString& patientId) {
+    if (blnSaved) return false;
+    // A code typed without Enter is posted only as a doctor found.
+    QString label;
+    if (!txtDocCode->text().trimmed().isEmpty()) {
+        if (!resolveDoctor(*txtDocCode, label)) return false;
+        showFoundDoctor();
+    }
+    cmdSave->setEnabled(false);
+    const SaveOutcome outcome = Save(number, patientId);
+    if (outcome == SaveOutcome::Posted) {
+        blnSaved = true;
+        return true;
+    }
+    // No line could post: their items are no longer kept at this location.
+    if (outcome == SaveOutcome::NothingPosted)
+        Prompt::message(QStringLiteral("Entries has incomplete information.  Please check."), kTitle,
+                        Prompt::Icon::Exclamation);
+    refreshButtons();
+    return false;
+}
+
+void frmEntryMarkup::afterPosting(const QString& number, const QString& patientId) {
+    if (m_notPosted.isEmpty()) {
+        ClearAll();
+        setLoaded(false);
+        if (patientBox()->isEnabled()) patientBox()->setFocus();
+        return;
+    }
+    // The lines not posted stay, under the patient the posted ones went to, for another save.
+    for (int row : m_posted) {
+        EntryLine blank;
+        blank.number = lines->line(row).number;
+        lines->setLine(row, blank);
+    }
+    m_patient.patientId = patientId;
+    m_patient.walkIn = false;
+    blnSaved = blnPrinted = false;
+    editor->hideEditors();
+    refreshTotals(TotalsMoment::LineCleared);
+    refreshButtons();
+    Prompt::message(QStringLiteral("Saved under charge slip ") + number + QStringLiteral(". Lines ") +
+                        lineList(m_notPosted) +
+                        QStringLiteral(" were not posted: their items are no longer kept at this location. They stay "
+                                       "in the list."),
+                    kTitle, Prompt::Icon::Exclamation);
+}
+
+void frmEntryMarkup::cmdSave_Click() {
+    runSave(
+        where("cmdSave_Click"),
+        [this](ErrorScope& s) {
+            s.line(100);
+            if (!m_patient.valid || !checkLines()) return;
+            s.line(102);
+            QString number, patientId;
+            if (post(number, patientId)) afterPosting(number, patientId);
+        },
+        [this] { keepAfterFailedSave(); });
+}
+
+void frmEntryMarkup::keepAfterFailedSave() {
+    blnPrinting = false;
+    refreshButtons();
+}
+
+void frmEntryMarkup::cmdPrintSave_Click() {
+    runSave(
+        where("cmdPrintSave_Click"),
+        [this](ErrorScope& s) {
+            s.line(100);
+            if (txtDocCode->text().trimmed().isEmpty()) {
+                Prompt::message(QStringLiteral("pls add requesting doctor.."), QStringLiteral("Message"),
+                                Prompt::Icon::Information);
+                if (txtDocCode->isEnabled()) txtDocCode->setFocus();
+                return;
+            }
+            if (!m_patient.valid || !checkLines() || blnPrinted) return;
+            s.line(102);
+            const QString area = m_variant.outpatient() ? areaName(GetStationID(txtHospNum->text().trimmed(), {}))
+                                                        : QString();
+            cmdPrintSave->setEnabled(false);
+            blnPrinting = true;
+            QString number, patientId;
+            const bool posted = post(number, patientId);
+            blnPrinting = false;
+            if (!posted) return;
+            s.line(104);
+            printSlip(number, patientId, area);
+            blnPrinted = true;
+            afterPosting(number, patientId);
+        },
+        [this] { keepAfterFailedSave(); });
+}
+
+void frmEntryMarkup::fillSlipFields(ChargeSlipFields& f, const QString& number, const QString& patientId,
+                                    const QString& area) const {
+    f.encoder = gUserName;
+    f.refNum = number;
+    f.admNum = patientId;
+    f.position = gUserPosition;
+    if (!m_variant.outpatient()) {
+        f.name = m_patient.name;
+        f.hospNum = m_patient.hospitalNumber;
+        f.transType = m_variant.slipTransType;
+        f.inputUserId = gHostID;
+        f.doctor = m_patient.doctor;
+        f.company = SearchAccount(patientId);
+        f.dateRequest = formatDate(GetServerDate(), QStringLiteral("MM/dd/yyyy hh:mm AMPM"));
+        f.package = GetExecutivePackage(patientId);
+        // Room, station, age and sex as the manual posting's slip prints them.
+        const Loaded::Ward& ward = m_patient.ward;
+        f.room = m_patient.roomNumber + QStringLiteral(" (") + ward.stationId + u')';
+        f.station = ward.stationId + QStringLiteral(" - ") + ward.station;
+        f.age = ward.age;
+        f.sex = ward.sex;
+        return;
+    }
+    f.name = m_patient.name;
+    f.hospNum = m_patient.hospitalNumber;
+    f.sex = m_patient.ward.sex;
+    f.age = m_patient.ward.age;
+    f.room = m_patient.doctor;
+    f.transType = m_variant.slipTransType;
+    f.inputUserId = gUserCode;
+    f.account = u'(' + m_patient.account + u')' + m_patient.accountName;
+    f.station = area;
+}
+
+void frmEntryMarkup::printSlip(const QString& number, const QString& patientId, const QString& area) {
+    // The posting has landed: a printer fault must not end the program or hide the saved slip.
+    try {
+        ChargeSlipFields fields;
+        fillSlipFields(fields, number, patientId, area);
+        ReportPtr report;
+        SetChargeSlipReport(report, m_variant.slipTemplate, fields);
+        PrintCopies(*report, m_variant.twoCopiesAtZob ? GetChargeSlipCopies(true) : 1);
+    } catch (const AppError& e) {
+        Prompt::message(QStringLiteral("The medicines were saved under charge slip ") + number +
+                            QStringLiteral(", but its slip could not be printed:\r\n") + e.description() +
+                            QStringLiteral("\r\nReprint it from the list of posted medicines."),
+                        kTitle, Prompt::Icon::Exclamation);
+    }
+}
+
+}  // namespace tablora

@@ -1,0 +1,287 @@
+// frmEmployee: the line entry (item, dosage, quantity, remarks), discounts, price basis and cancelling a line.
+#include "app/ItemLookups.h"
+#include "app/Messages.h"
+#include "app/PriceLookups.h"
+#include "app/clsPharmaSwitches.h"
+#include "app/mdlMain.h"
+#include "platform/AppError.h"
+#include "platform/FlexGrid.h"
+#include "platform/Geometry.h"
+#include "platform/Numbers.h"
+#include "platform/Prompt.h"
+#include "posting/employee/EmployeeGrid.h"
+#include "posting/employee/frmEmployee.h"
+#include "shared/entry/EntryLines.h"
+#include "shared/entry/EntryLookup.h"
+#include "shared/entry/GridCellEditor.h"
+#include "shared/entry/LineStep.h"
+#include "suite/DosageService.h"
+#include "suite/DrugPicker.h"
+#include "suite/DrugService.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+
+namespace tablora {
+
+namespace {
+const QString kTitle = QStringLiteral("Tablora");
+
+QString where(const char* procedure) { return QStringLiteral("prjTablora.frmEmployee.") + QLatin1String(procedure); }
+
+DrugPickList& drugList() { return drugPickList(QStringLiteral("frmEmployee")); }
+
+EmployeeItemPrices itemPrices(const DrugService::DrugObject& drug) {
+    return {ItemPrices::of(drug), IsSeniorDiscounted(drug.DrugCode)};
+}
+
+}  // namespace
+
+bool frmEmployee::findDrug(const QString& code) {
+    // Prices and stock are the location's; switch 89 adds the patient.
+    return gDrug->Drug.SearchDrug(code, m_locationID,
+                                  GetInvSwitch(QStringLiteral("89")) ? txtIDNum->text().trimmed() : QString());
+}
+
+void frmEmployee::cmdEntry_Click() {
+    reportAndEnd(where("cmdEntry_Click"), [this](ErrorScope& s) {
+        s.line(100);
+        const int row = flexMSEntry->Row();
+        if (!lines->isLine(row)) return;
+        bool accepted = false;
+        const int c = flexMSEntry->Col();
+        if (c == empcol::Code)
+            lookupDrug(accepted);
+        else if (c == empcol::Dosage)
+            lookupDosage(accepted);
+        s.line(102);
+        // An emptied box keeps the focus too.
+        if (!finishLookup(*editor, accepted) && txtEntry->isVisible()) txtEntry->setFocus();
+        if (accepted) refreshButtons();
+    });
+}
+
+void frmEmployee::lookupDrug(bool& accepted) {
+    const int row = flexMSEntry->Row();
+    if (txtIDNum->text().trimmed().isEmpty()) {
+        ShowInfo(QStringLiteral("Please enter patient's ID number."));
+        txtIDNum->setFocus();
+        return;
+    }
+    const QString code = pickItemCode(*txtEntry, m_locationID, drugList(), *lines, row);
+    if (code.isEmpty() || !findDrug(code.trimmed())) return;
+    if (gDrug->Drug.Status) {
+        Prompt::message(QStringLiteral("The drug was set to inactive."), QStringLiteral("MESSAGE"),
+                        Prompt::Icon::Information);
+        return;
+    }
+    accepted = takeDrug(row);
+}
+
+bool frmEmployee::takeDrug(int row) {
+    EntryLine line = lines->line(row);
+    if (!fillDrug(line)) return false;
+    // A quantity already committed is checked again against the new item's stock.
+    if (!quantityStands(lineStep(row).itemChanged(line))) return false;
+    lines->setLine(row, line);
+    const QColor back = line.mdrp                           ? bgr(0xFF80FF)
+                        : line.fixedCharge.value_or(0) != 0 ? bgr(0xC0FFC0)
+                                                            : systemColor(SystemColor::InfoBackground);
+    flexMSEntry->setCellBackColor(row, empcol::Code, back);
+    txtEntry->setText(line.itemCode);
+    refreshTotals();
+    return true;
+}
+
+bool frmEmployee::fillDrug(EntryLine& line) {
+    const DrugService::DrugObject& drug = gDrug->Drug;
+    const QString code = drug.DrugCode;
+    if (!itemHasStock(StockWindow::Employee, drug.DrugName, drug.Invent.StockOnHand)) return false;
+    const EmployeeRules r = rules();
+    line.itemCode = code;
+    line.description = drug.DrugName + u' ' + drug.Description;
+    line.brandName = GetBrandName(code);
+    line.uom = GetUnitOfMeasure(code);
+    line.mdrp = IsMDRPItem(code) == 1;
+    line.stock = drug.Invent.StockOnHand;
+    line.markupIn = drug.Invent.MarkupIn;
+    line.markupOut = drug.Invent.MarkupOut;
+    // The discount shown was applied to the lines then entered; a new line waits for "Apply".
+    const double percent = line.discounted ? leadingNumber(txtDiscount->text().trimmed()) : 0;
+    priceEmployeeItem(line, itemPrices(drug), r, percent);
+    line.fixedCharge = GetFixedEmployeePrice(code).toDouble();
+    if (line.mdrp) line.unitPrice = GetMDRPDrugPrice(code);
+    priceQuantity(line, r);
+    return true;
+}
+
+// The substitute goes through the whole item entry, its checks included.
+bool frmEmployee::takeSubstitute(int row, EntryLine& line) {
+    const QString code = drugList().ShowList().trimmed();
+    if (code.isEmpty()) return false;
+    if (!findDrug(code)) {
+        Prompt::message(QStringLiteral("Drug code not found!"), kTitle, Prompt::Icon::Exclamation);
+        return false;
+    }
+    if (lines->findItem(gDrug->Drug.DrugCode, row)) {
+        Prompt::message(QStringLiteral("The same medicine was already requested"), kTitle, Prompt::Icon::Exclamation);
+        return false;
+    }
+    if (gDrug->Drug.Status) {
+        Prompt::message(QStringLiteral("The drug was set to inactive."), QStringLiteral("MESSAGE"),
+                        Prompt::Icon::Information);
+        return false;
+    }
+    return fillDrug(line);
+}
+
+LineStep frmEmployee::lineStep(int row) {
+    return {this, StockWindow::Employee, [this, row](EntryLine& line) { return takeSubstitute(row, line); },
+            [this](EntryLine& line, double) { priceQuantity(line, rules()); }};
+}
+
+void frmEmployee::priceQuantity(EntryLine& line, const EmployeeRules& rules) const {
+    // A line "Apply" discounted keeps its rate; a new line waits for "Apply".
+    const bool applied = line.discounted;
+    priceEmployeeQuantity(line, rules);
+    const double shownRate = leadingNumber(txtDiscount->text());
+    if (applied && chkTypeA->isChecked() && !rules.qvx() && shownRate > 0) applyTypeADiscount(line, rules, shownRate);
+}
+
+void frmEmployee::lookupDosage(bool& accepted) {
+    const int row = flexMSEntry->Row();
+    accepted = lookUpDosage(*txtEntry);
+    if (!accepted) return;
+    if (gShowAntibioticColor) {
+        const QString colour = GetAntibioticClassColor(lines->line(row).itemCode);
+        if (!colour.isEmpty())
+            for (int c : {int(empcol::Code), int(empcol::Description)})
+                flexMSEntry->setCellForeColor(row, c, QColor(colour));
+    }
+    EntryLine line = lines->line(row);
+    line.dosage = gDosage->DosageID;
+    lines->setLine(row, lineStep(row).dosageChosen(line, gDosage->Frequency));
+    if (rules().qvx()) applyEmployeeDiscountQVX(*lines, rules());
+    refreshTotals();
+}
+
+void frmEmployee::commitQuantity(const QString& typed) {
+    reportAndEnd(where("txtEntry_DblClick"), [this, &typed](ErrorScope& s) {
+        s.line(100);
+        const int row = flexMSEntry->Row();
+        if (!lines->isLine(row)) return;
+        double q = 0;
+        if (!readQuantity(typed, &q) || q <= 0) return ShowInfo(QStringLiteral("Quantity is invalid."));
+        s.line(102);
+        // The line changes on a copy: a refused quantity leaves it as it was.
+        EntryLine line = lines->line(row);
+        const StockAnswer answer = lineStep(row).quantityChanged(line, q);
+        const bool accepted = quantityStands(answer);
+        if (accepted) lines->setLine(row, line);
+        s.line(106);
+        const EmployeeRules r = rules();
+        if (r.qvx()) applyEmployeeDiscountQVX(*lines, r);
+        refreshTotals();
+        s.line(108);
+        if (!accepted) {
+            txtEntry->setFocus();
+            return;
+        }
+        if (answer == StockAnswer::Substituted) txtEntry->clear();
+        editor->acceptAndMoveRight();
+        refreshButtons();
+    });
+}
+
+void frmEmployee::commitRemarks(const QString& typed) {
+    reportAndEnd(where("txtEntry_DblClick"), [this, &typed](ErrorScope&) {
+        const int row = flexMSEntry->Row();
+        if (!lines->isLine(row)) return;
+        lines->edit(row, [&](EntryLine& line) {
+            line.remarks = typed.toUpper();
+            line.overStockChoice.clear();
+        });
+        editor->acceptAndMoveRight();
+    });
+}
+
+void frmEmployee::chkTypeA_Click() {
+    reportAndEnd(where("chkTypeA_Click"), [this](ErrorScope&) {
+        const bool on = chkTypeA->isChecked();
+        TypeA->setEnabled(on);
+        cmdApplyA->setEnabled(on);
+        if (on) return;
+        repriceEmployeeLines(*lines, rules());
+        refreshTotals();
+        cmbA->setCurrentIndex(0);
+        txtDiscount->setText(QStringLiteral("0"));
+    });
+}
+
+void frmEmployee::cmdApplyA_Click() {
+    reportAndEnd(where("cmdApplyA_Click"), [this](ErrorScope&) {
+        const TypeADiscount choice = TypeADiscount::parse(cmbA->currentText());
+        applyTypeADiscount(*lines, rules(), choice.rate);
+        refreshTotals();
+        txtDiscount->setText(plainNumber(choice.rate));
+    });
+}
+
+void frmEmployee::optUnitCost_Click() {
+    reportAndEnd(where("optUnitCost_Click"), [this](ErrorScope&) {
+        TypeA->hide();
+        chkTypeA->setChecked(false);
+        chkTypeA->hide();
+        txtDiscount->setText(QStringLiteral("0"));
+        repriceEmployeeLines(*lines, rules());
+        refreshTotals();
+    });
+}
+
+void frmEmployee::optIN_Click() {
+    reportAndEnd(where("optIN_Click"), [this](ErrorScope&) {
+        TypeA->show();
+        chkTypeA->setChecked(false);
+        chkTypeA->show();
+        txtDiscount->setText(QStringLiteral("0"));
+        repriceEmployeeLines(*lines, rules());
+        refreshTotals();
+    });
+}
+
+void frmEmployee::cmdClearRow_Click() {
+    reportAndEnd(where("cmdClearRow_Click"), [this](ErrorScope& s) {
+        s.line(100);
+        const int row = flexMSEntry->Row();
+        if (lines->isLine(row) && !lines->line(row).isBlank() &&
+            Prompt::message(QStringLiteral("Are you sure to delete the request?"), kTitle, Prompt::Icon::Question,
+                            Prompt::Buttons::YesNo) == Prompt::Answer::Yes) {
+            s.line(102);
+            SaveUserLog(QStringLiteral("Cancelled Request ItemID# : ") + lines->line(row).itemCode.trimmed() +
+                        QStringLiteral(" |  under Patient : ") + m_patient.name.trimmed());
+            // The lines below move up one place; the last line becomes blank.
+            lines->removeLine(row);
+            EntryLine blank;
+            lines->append(blank);
+            for (int r = row; r < lines->Rows(); ++r) {
+                lines->edit(r, [r](EntryLine& l) { l.number = QStringLiteral(" %1").arg(r); });
+                flexMSEntry->setCellBackColor(r, empcol::Code, systemColor(SystemColor::InfoBackground));
+            }
+            editor->hideEditors();
+            txtEntry->clear();
+            if (rules().qvx()) applyEmployeeDiscountQVX(*lines, rules());
+            refreshTotals();
+        }
+        s.line(104);
+        cmdClearRow->setEnabled(false);
+        flexMSEntry->setRow(1);
+        refreshButtons();
+    });
+}
+
+}  // namespace tablora

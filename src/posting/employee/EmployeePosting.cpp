@@ -1,0 +1,149 @@
+#include "posting/employee/EmployeePosting.h"
+#include "app/BillingDiscount.h"
+#include "app/ChargeSlipNumbering.h"
+#include "app/GridUtils.h"
+#include "app/PrintBuffers.h"
+#include "app/StockCardWriter.h"
+#include "app/clsPharmaSwitches.h"
+#include "app/mdlMain.h"
+#include "database/Database.h"
+#include "platform/AppError.h"
+#include "platform/Numbers.h"
+#include "platform/VbDate.h"
+#include "posting/employee/EmployeePricing.h"
+#include "shared/IssueStockCard.h"
+#include "shared/PostedCharge.h"
+#include "shared/entry/EntryLines.h"
+#include "suite/DrugService.h"
+#include "suite/StockCardLine.h"
+
+namespace tablora {
+
+namespace {
+const QString kWhere = QStringLiteral("prjTablora.frmEmployee.IsSaved");
+const QString kNewVisit = QStringLiteral("NEWOPD");
+
+DrugService::DrugObject& drug() { return gDrug->Drug; }
+
+bool findDrug(const QString& code, const QString& locationId, const QString& patientKey) {
+    // Prices are the location's; switch 89 adds the patient.
+    return drug().SearchDrug(code, locationId, GetInvSwitch(QStringLiteral("89")) ? patientKey : QString());
+}
+}  // namespace
+
+EmployeePosting::EmployeePosting(const EntryLines& lines, EmployeePostingHeader header)
+    : m_lines(lines), m_header(std::move(header)), m_visit(m_header.visitNumber) {}
+
+bool EmployeePosting::post() {
+    for (int row = 1; row < m_lines.Rows(); ++row)
+        if (!saveRow(row)) return false;
+    if (!m_posted.isEmpty()) postDiscount();
+    return true;
+}
+
+double EmployeePosting::lineAmount(int row) const {
+    const EntryLine& l = m_lines.line(row);
+    const double gross = l.grossAmount.value_or(Currency()).toDouble();
+    if (gross > 0 || m_header.zeroStays) return gross;
+    const double price = m_header.outPrice ? drug().Invent.SellingPriceOut : drug().Invent.SellingPriceIn;
+    return roundProductHalfAway(l.issuedQuantity(), price, 2);
+}
+
+bool EmployeePosting::saveRow(int row) {
+    ErrorScope scope(kWhere);
+    try {
+        const EntryLine& l = m_lines.line(row);
+        scope.line(100);
+        if (!canSaveEmployeeLine(l)) return true;
+        const QString code = l.itemCode.trimmed();
+        if (!findDrug(code, m_header.locationId, m_header.patientKey)) return true;
+        scope.line(102);
+        const double amount = lineAmount(row);
+        if (m_number.isEmpty()) {
+            DocumentNumber slip(DocumentKind::ChargeSlip, m_header.patientKey);
+            m_number = slip.take();
+            if (m_number.isEmpty()) return false;
+        }
+        scope.line(104);
+        // The employee's account stands where a doctor would.
+        const IssuedTo to{
+            m_header.hospitalNumber, m_header.visitNumber, QStringLiteral("OPD"), m_header.accountNumber, {},
+            m_header.locationId,     m_header.shift};
+        StockCardLine card = issueStockCardLine(to, l, m_number, amount);
+        card.remark.clear();
+        card.inOut = QStringLiteral("O");
+        card.creditMemoNum = QStringLiteral("0");
+        card.acctNum = m_header.accountNumber;
+        drug().AppendStockCard(card);
+        scope.line(106);
+        if (!l.overStockChoice.isEmpty())
+            db().call(QStringLiteral("sp_Pharma_LogChoice"),
+                      {l.overStockChoice, code, plainNumber(l.issuedQuantity()), l.text(EntryField::Stock), gUserCode});
+        scope.line(108);
+        if (!m_header.approverId.isEmpty())
+            db().execute(QStringLiteral("UPDATE tbInvStockcard SET VerifyID = ? WHERE Refnum = ? AND ItemID = ?"),
+                         {m_header.approverId, m_number, code});
+        m_posted.append(row);
+        return true;
+    } catch (...) {
+        scope.raise();
+    }
+}
+
+void EmployeePosting::postDiscount() {
+    ErrorScope scope(kWhere);
+    try {
+        scope.line(110);
+        if (m_visit == kNewVisit) m_visit = GetStockCardIdNumOn(db(), m_number).toString();
+        if (m_header.discount.isZero()) return;
+        scope.line(112);
+        PostDiscountToBilling(m_visit, m_header.hospitalNumber, m_number, m_header.discountCode,
+                              m_header.discount.toDouble(), gUserCode, QStringLiteral("OPD"));
+    } catch (...) {
+        scope.raise();
+    }
+}
+
+void EmployeePosting::fillChargePrint(const QString& owner) const {
+    ErrorScope scope(QStringLiteral("prjTablora.frmEmployee.PrintSave"));
+    try {
+        scope.line(100);
+        ClearChargePrint(owner, m_visit, m_number, false);
+        const auto append = [&](const QString& itemId, const QString& description, double quantity, double amount) {
+            ChargeLine line;
+            line.owner = owner;
+            line.refNum = m_number;
+            line.description = description;
+            line.quantity = plainNumber(quantity);
+            line.amount = amount;
+            line.idNum = m_visit;
+            line.itemId = itemId;
+            line.unitPrice = quantity != 0 ? roundHalfAway(amount / quantity, 2) : 0;
+            line.discountType = QStringLiteral("0");
+            line.dosage = m_header.accountNumber;
+            AppendCharge(line);
+        };
+        for (int row : m_posted) {
+            scope.line(102);
+            const EntryLine& l = m_lines.line(row);
+            const QString code = l.itemCode.trimmed();
+            const QString text = findDrug(code, m_header.locationId, m_header.patientKey)
+                                     ? OutpatientSlipText(drug().DrugName, drug().Description, drug().GenericName)
+                                     : l.description.trimmed();
+            append(code, text, l.issuedQuantity(), lineAmount(row));
+        }
+        scope.line(104);
+        if (!m_header.discount.isZero())
+            append(m_header.discountCode, GetDiscountName(m_header.discountCode), 1, -m_header.discount.toDouble());
+    } catch (...) {
+        scope.raise();
+    }
+}
+
+QString GetDiscountName(const QString& revenueId) {
+    Recordset rs = db().open(QStringLiteral("SELECT ItemName FROM BUILD_FILE..tbCoRevenueCode WHERE RevenueID = ?"),
+                             {revenueId});
+    return rs.eof() ? QString() : rs.text(QStringLiteral("ItemName"));
+}
+
+}  // namespace tablora

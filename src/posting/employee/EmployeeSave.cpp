@@ -1,0 +1,189 @@
+// frmEmployee: the check before a save, the posting and the printed slip.
+#include "app/ChargeSlipNumbering.h"
+#include "app/Messages.h"
+#include "app/SaveFailure.h"
+#include "app/frmDeletePassword.h"
+#include "app/frmShift.h"
+#include "app/mdlMain.h"
+#include "database/Database.h"
+#include "platform/AppError.h"
+#include "platform/FlexGrid.h"
+#include "platform/Prompt.h"
+#include "posting/employee/EmployeePosting.h"
+#include "posting/employee/frmEmployee.h"
+#include "reports/ReportService.h"
+#include "shared/entry/EntryLines.h"
+#include "shared/entry/LineStep.h"
+#include "shared/entry/PostingSequence.h"
+#include "shared/entry/SaveChecks.h"
+#include "shared/frmChargeSlipCopies.h"
+#include "suite/DrugService.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace tablora {
+
+namespace {
+const QString kTitle = QStringLiteral("Tablora");
+const QString kIncomplete = QStringLiteral("Entries has incomplete information.  Please check.");
+const SaveChecks kSaveChecks{CheckedLines::WithItem};
+
+QString where(const char* procedure) { return QStringLiteral("prjTablora.frmEmployee.") + QLatin1String(procedure); }
+
+bool refuse(const QString& text, const QString& title, Prompt::Icon icon) {
+    Prompt::message(text, title, icon);
+    return false;
+}
+}  // namespace
+
+bool frmEmployee::IsValidated() {
+    ErrorScope scope(where("IsValidated"));
+    try {
+        scope.line(100);
+        if (txtAcctNum->text().trimmed().isEmpty()) {
+            ShowInfo(QStringLiteral("Invalid Account Number."));
+            txtAcctNum->setFocus();
+            return false;
+        }
+        scope.line(102);
+        if (!canSave()) return refuse(kIncomplete, kTitle, Prompt::Icon::Exclamation);
+        for (int row = 1; row < lines->Rows(); ++row) {
+            const EntryLine& l = lines->line(row);
+            if (l.isBlank()) continue;
+            if (!canSaveEmployeeLine(l) || !findDrug(l.itemCode.trimmed()))
+                return refuse(kIncomplete, kTitle, Prompt::Icon::Exclamation);
+        }
+        scope.line(104);
+        const bool qvx = rules().qvx();
+        if (qvx)
+            for (QWidget* w : {lblCreditLimit, lblCredit, lblCreditTotal, lblTotalCredit}) w->show();
+        if ((qvx || gEmpCreditLimit) &&
+            !withinCreditLimit(m_creditLimit.value_or(Currency()), m_yearCharges.value_or(Currency()), totals().net))
+            return refuse(QStringLiteral("The Total Medicine Charges (incurred for the current year) + Total Amount of "
+                                         "Current Transaction already exceeds the Total Credit Limit of the Employee "
+                                         "Account."),
+                          QStringLiteral("MESSAGE"), Prompt::Icon::None);
+        scope.line(106);
+        return checkZeroValues(*lines, kSaveChecks);
+    } catch (...) {
+        scope.raise();
+    }
+}
+
+frmEmployee::SaveOutcome frmEmployee::IsSaved(bool print) {
+    ErrorScope scope(where("IsSaved"));
+    try {
+        scope.line(100);
+        QString approver;
+        if (!approveSave(this, kSaveChecks.approvalTitle, approver)) return SaveOutcome::Refused;
+        scope.line(102);
+        cmdSave->setEnabled(false);
+        const EmployeeRules r = rules();
+        EmployeePostingHeader header;
+        header.hospitalNumber = m_patient.hospitalNumber.trimmed();
+        header.visitNumber = isNewOPD ? QStringLiteral("NEWOPD") : m_visit;
+        header.patientKey = m_patient.patientId.trimmed();
+        header.accountNumber = txtAcctNum->text().trimmed();
+        header.locationId = m_locationID;
+        header.approverId = approver;
+        header.discountCode = TypeADiscount::parse(cmbA->currentText()).code;
+        header.discount = totals().discount;
+        header.outPrice = gEmpOutPrice;
+        header.zeroStays = r.qvx() || r.raqu();
+        header.shift = frmShift::Shift;
+        EmployeePosting posting(*lines, header);
+        PostingSteps steps;
+        if (forbidsBelowZero(StockWindow::Employee))
+            steps.rechecks.push_back([this] {
+                return stockStillCovers(*lines, m_locationID,
+                                        [](const EntryLine& l) { return !l.isBlank() && canSaveEmployeeLine(l); });
+            });
+        steps.post = [&posting] { return posting.post(); };
+        steps.postedAny = [&posting] { return !posting.postedRows().isEmpty(); };
+        steps.record = [&] {
+            if (print) posting.fillChargePrint(gUserCode);
+            // One audit line per save, naming the print where the slip is printed too.
+            const QString name = m_patient.name.trimmed();
+            SaveUserLog(print ? QStringLiteral("Saved and Print Request under Patient : ") + name +
+                                    QStringLiteral("  | Reference# : ") + posting.number()
+                              : QStringLiteral("Saved Request under Patient : ") + name +
+                                    QStringLiteral(" |  Reference# : ") + posting.number());
+        };
+        scope.line(104);
+        const PostingResult result = runPosting(steps);
+        if (result != PostingResult::Posted) return result;
+        scope.line(108);
+        m_slip = posting.number();
+        m_visit = posting.visitNumber();
+        lblAccount[2]->setText(m_slip + u' ');
+        return SaveOutcome::Posted;
+    } catch (...) {
+        scope.raise();
+    }
+}
+
+void frmEmployee::saveCommand(bool print) {
+    runSave(
+        where(print ? "cmdPrintSave_Click" : "cmdSave_Click"),
+        [this, print](ErrorScope& s) {
+            s.line(100);
+            if (!IsValidated()) return;
+            s.line(102);
+            const SaveOutcome outcome = IsSaved(print);
+            if (outcome == SaveOutcome::Refused) {
+                Prompt::message(QStringLiteral("Saving failed. Please try again"), QString(),
+                                Prompt::Icon::Information);
+                refreshButtons();
+                return;
+            }
+            if (outcome == SaveOutcome::NothingPosted) return;
+            s.line(104);
+            Prompt::message(QStringLiteral("Saving completed successfully."), QString(), Prompt::Icon::Information);
+            if (print) PrintSave();
+            s.line(106);
+            ClearAll();
+            if (txtIDNum->isEnabled()) txtIDNum->setFocus();
+        },
+        [this] { refreshButtons(); });
+}
+
+void frmEmployee::cmdSave_Click() { saveCommand(false); }
+
+void frmEmployee::cmdPrintSave_Click() { saveCommand(true); }
+
+void frmEmployee::PrintSave() {
+    cmdPrintSave->setEnabled(false);
+    if (txtIDNum->text().trimmed() == QLatin1String("NEW")) txtIDNum->setText(m_visit);
+    const QString name = m_patient.name.trimmed();
+    // The entry has landed: a printer fault must not end the program or hide the saved slip.
+    try {
+        ChargeSlipFields fields;
+        fields.name = name;
+        fields.admNum = m_visit;
+        fields.hospNum = m_patient.hospitalNumber.trimmed();
+        fields.encoder = gUserName;
+        fields.issuedBy = gUserName;
+        fields.transType = QStringLiteral("MP");
+        fields.account = QStringLiteral("(") + txtAcctNum->text().trimmed() + QStringLiteral(")") +
+                         lblAccount[0]->text().trimmed();
+        fields.inputUserId = gUserCode;
+        fields.refNum = m_slip;
+        fields.age = m_patient.age.trimmed();
+        fields.sex = m_patient.sex.trimmed();
+        fields.position = gUserPosition;
+        ReportPtr slip;
+        SetChargeSlipReport(slip, QStringLiteral("OPDChargeSlip_Emp.rpt"), fields);
+        int copies = GetChargeSlipCopies(false);
+        if (gClientCode == QLatin1String("ZOB")) copies = qMax(1, frmChargeSlipCopies::askCopies(this));
+        PrintSlipWithPreview(slip, copies);
+    } catch (const AppError& e) {
+        Prompt::message(QStringLiteral("The entry was saved under charge slip ") + m_slip +
+                            QStringLiteral(", but its slip could not be printed:\r\n") + e.description(),
+                        kTitle, Prompt::Icon::Exclamation);
+    }
+}
+
+}  // namespace tablora

@@ -1,0 +1,455 @@
+#include "posting/manual/frmEntry.h"
+#include "app/AccountChecks.h"
+#include "app/ChargeSlipNumbering.h"
+#include "app/GridUtils.h"
+#include "app/PatientChecks.h"
+#include "app/PrintBuffers.h"
+#include "app/clsPharmaSwitches.h"
+#include "app/frmDeletePassword.h"
+#include "app/mdlMain.h"
+#include "database/Database.h"
+#include "platform/AppError.h"
+#include "platform/FlexGrid.h"
+#include "platform/Geometry.h"
+#include "platform/Numbers.h"
+#include "platform/RunState.h"
+#include "platform/VbDate.h"
+#include "posting/posted/frmListPosted.h"
+#include "reports/ReportService.h"
+#include "shared/entry/EntryMarks.h"
+#include "shared/entry/GridCellEditor.h"
+#include "suite/DrugService.h"
+#include "suite/InpatientPicker.h"
+#include "suite/PatientService.h"
+
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStringList>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+namespace tablora {
+
+namespace {
+const QString kTitle = QStringLiteral("Tablora");
+const QString kMessage = QStringLiteral("MESSAGE");
+
+void inform(const QString& text, const QString& title = kMessage, Prompt::Icon icon = Prompt::Icon::Information) {
+    Prompt::message(text, title, icon);
+}
+}  // namespace
+
+frmEntry::frmEntry(QWidget* parent) : ManualEntry(inpatientManualVariant(), parent) {
+    buildWindow(buildHeader(), buildBelow());
+    timerB = new QTimer(this);
+    timerB->setObjectName(QStringLiteral("timerB"));
+    timerB->setInterval(250);
+    connect(timerB, &QTimer::timeout, this, [this] { ignoreErrors([this] { timerB_Timer(); }); });
+    timerB->start();
+}
+
+frmEntry& frmEntry::instance() {
+    static RunInstance<frmEntry> window([] { return new frmEntry(gMainForm); });
+    return window.get();
+}
+
+bool frmEntry::open(const QMap<QString, QString>&) {
+    frmEntry& w = instance();
+    w.Form_Load();
+    Prompt::exec(&w);
+    return false;
+}
+
+QWidget* frmEntry::buildHeader() {
+    auto* frame = new QGroupBox(QStringLiteral("1. Patient Information"), this);
+    frame->setObjectName(QStringLiteral("fraPatInfo"));
+    auto* grid = new QGridLayout(frame);
+    for (int i = 0; i <= 9; ++i) lblPatInfo << boxLabel(QStringLiteral("lblPatInfo_%1").arg(i), frame);
+    txtFind = new QLineEdit(frame);
+    txtFind->setObjectName(QStringLiteral("txtFind"));
+    txtFind->setMaximumWidth(120);
+    cmdFind = new QPushButton(QStringLiteral("..."), frame);
+    cmdFind->setObjectName(QStringLiteral("cmdFind"));
+    cmdFind->setFixedWidth(24);
+    cmdFind->setAutoDefault(false);
+    auto* find = new QWidget(frame);
+    auto* findRow = new QHBoxLayout(find);
+    findRow->setContentsMargins(0, 0, 0, 0);
+    findRow->addWidget(txtFind);
+    findRow->addWidget(cmdFind);
+    auto* admission = new QLabel(QStringLiteral("&Admission No."), frame);
+    admission->setBuddy(txtFind);
+    grid->addWidget(admission, 0, 0);
+    grid->addWidget(find, 0, 1);
+    auto place = [&](int r, int c, const QString& caption, QWidget* field, int span = 1) {
+        grid->addWidget(new QLabel(caption, frame), r, c);
+        grid->addWidget(field, r, c + 1, 1, span);
+    };
+    place(0, 2, QStringLiteral("Hospital No."), lblPatInfo[0]);
+    place(0, 4, QStringLiteral("Charge Slip"), lblPatInfo[5]);
+    place(0, 6, QStringLiteral("Total Charges"), lblPatInfo[6]);
+    place(1, 0, QStringLiteral("Name"), lblPatInfo[2], 3);
+    place(1, 4, QStringLiteral("Station"), lblPatInfo[1], 3);
+    auto* doctor = new QWidget(frame);
+    auto* doctorRow = new QHBoxLayout(doctor);
+    doctorRow->setContentsMargins(0, 0, 0, 0);
+    txtDocCode->setParent(doctor);
+    cmdDocCode->setParent(doctor);
+    doctorRow->addWidget(txtDocCode);
+    doctorRow->addWidget(cmdDocCode);
+    doctorRow->addWidget(lblPatInfo[3], 1);
+    place(2, 0, QStringLiteral("Doctor"), doctor, 3);
+    place(2, 4, QStringLiteral("Room No."), lblPatInfo[4]);
+    place(2, 6, QStringLiteral("C/O"), lblPatInfo[7]);
+    place(3, 0, QStringLiteral("Age"), lblPatInfo[8]);
+    place(3, 2, QStringLiteral("Sex"), lblPatInfo[9]);
+    lblRoomClass = new QLabel(frame);
+    lblRoomClass->setObjectName(QStringLiteral("lblRoomClass"));
+    lblMarkUp = new QLabel(frame);
+    lblMarkUp->setObjectName(QStringLiteral("lblMarkUp"));
+    for (QLabel* l : {lblRoomClass, lblMarkUp}) {
+        l->setStyleSheet(QStringLiteral("color: red;"));
+        l->hide();
+    }
+    grid->addWidget(lblRoomClass, 3, 4);
+    grid->addWidget(lblMarkUp, 3, 5);
+    lblExecPackage = new QLabel(QStringLiteral("EXECUTIVE PACKAGE"), frame);
+    lblExecPackage->setObjectName(QStringLiteral("lblExecPackage"));
+    lblExecPackage->setStyleSheet(QStringLiteral("color: red; font-weight: bold;"));
+    lblExecPackage->hide();
+    grid->addWidget(lblExecPackage, 3, 6, 1, 2);
+    lblSC = new QLabel(frame);
+    lblSC->setObjectName(QStringLiteral("lblSC"));
+    lblSC->hide();
+    chkDirectTransaction = new QCheckBox(QStringLiteral("Direct Transaction"), frame);
+    chkDirectTransaction->setObjectName(QStringLiteral("chkDirectTransaction"));
+    chkDirectTransaction->hide();
+
+    connect(txtFind, &QLineEdit::textEdited, this, [this](const QString& text) {
+        cmdFind->setEnabled(true);
+        idBoxEdited(text);
+        cmdFind->setEnabled(m_patient.patientId.isEmpty());
+    });
+    connect(txtFind, &QLineEdit::returnPressed, this, [this] {
+        cmdFind_Click();
+        // The look-up has opened the cell editor in the grid: the typing goes there.
+        if (grdItemList->isEnabled() && !txtEntry->hasFocus()) grdItemList->setFocus();
+    });
+    connect(cmdFind, &QPushButton::clicked, this, &frmEntry::cmdFind_Click);
+    setTabOrder(txtFind, cmdFind);
+    setTabOrder(cmdFind, txtDocCode);
+    setTabOrder(txtDocCode, cmdDocCode);
+    return frame;
+}
+
+QWidget* frmEntry::buildBelow() {
+    auto* below = new QWidget(this);
+    auto* row = new QHBoxLayout(below);
+    row->setContentsMargins(0, 0, 0, 0);
+    // Alt+P is "Print & Save"'s.
+    auto* previous = new QGroupBox(QStringLiteral("Previous Orders"), below);
+    previous->setObjectName(QStringLiteral("fraPrevious"));
+    auto* box = new QVBoxLayout(previous);
+    flexMSHPrevious = new FlexGrid(previous);
+    flexMSHPrevious->setObjectName(QStringLiteral("flexMSHPrevious"));
+    flexMSHPrevious->setMaximumHeight(110);
+    box->addWidget(flexMSHPrevious);
+    row->addWidget(previous, 1);
+    auto* side = new QVBoxLayout;
+    lblVarnelo = new QLabel(QStringLiteral("VARNELO  PATIENT"), below);
+    lblVarnelo->setObjectName(QStringLiteral("lblVarnelo"));
+    lblVarnelo->hide();
+    lblVIP = new QLabel(QStringLiteral("VIP"), below);
+    lblVIP->setObjectName(QStringLiteral("lblVIP"));
+    lblVIP->setAutoFillBackground(true);
+    lblVIP->hide();
+    QGroupBox* legend = buildLegend(QStringLiteral("LEGEND: Grid Font Color"), true);
+    side->addWidget(lblVarnelo);
+    side->addWidget(lblVIP);
+    side->addWidget(legend);
+    row->addLayout(side);
+    return below;
+}
+
+void frmEntry::loadHeader() {
+    UseECartLocation = false;
+    UnrestrictedOnly = false;
+    forgetPatient();
+    loadLegend();
+    cmdFind->setEnabled(true);
+    HasUnrestrictedColumn = ColumnExists(QStringLiteral("tbInvMaster"), QStringLiteral("Unrestricted"));
+}
+
+void frmEntry::showEvent(QShowEvent* event) {
+    ManualEntry::showEvent(event);
+    reportAndEnd(handlerName("Form_Activate"), [this](ErrorScope& s) {
+        s.line(100);
+        lineVisited(grdItemList->Row());
+    });
+}
+
+void frmEntry::forgetPatient() {
+    m_patient = WindowPatient();
+    m_acceptance = ChargeAcceptance();
+    ManualEntry::ClearAll();
+    for (QLabel* l : lblPatInfo) l->clear();
+    for (QLabel* l : {lblRoomClass, lblMarkUp}) {
+        l->clear();
+        l->hide();
+    }
+    lblSC->clear();
+    lblExecPackage->hide();
+    lblVarnelo->hide();
+    cmdClearRow->setEnabled(false);
+}
+
+void frmEntry::ClearAll() {
+    forgetPatient();
+    txtFind->clear();
+    cmdFind->setEnabled(true);
+}
+
+void frmEntry::cmdFind_Click() {
+    reportAndEnd(handlerName("cmdFind_Click"), [this](ErrorScope& s) {
+        s.line(100);
+        if (!confirmPatientSwitch()) return;
+        if (!isNumericText(txtFind->text())) txtFind->setText(gInpatientList->ShowList(txtFind->text(), 0));
+        if (txtFind->text().trimmed().isEmpty()) return;
+        s.line(102);
+        const QString typed = txtFind->text().trimmed();
+        forgetPatient();
+        UseECartLocation = false;
+        if (!gPatient->LoadInfo(typed)) {
+            inform(QStringLiteral("Patient number not found!"), kTitle);
+            txtFind->setFocus();
+            return;
+        }
+        s.line(104);
+        UnrestrictedOnly = false;
+        const bool accepted = admissionAccepted();
+        s.line(106);
+        showPatientsMedTag(gPatient->AdmissionNumber.trimmed());
+        if (!accepted) {
+            txtFind->clear();
+            if (txtFind->isEnabled()) txtFind->setFocus();
+            return;
+        }
+        s.line(108);
+        fillHeader();
+    });
+}
+
+bool frmEntry::admissionAccepted() {
+    PatientService& patient = *gPatient;
+    const QString admission = patient.AdmissionNumber.trimmed();
+    m_acceptance = {patient.PatientName, true, false, false};
+    if (IsBilledToday(admission)) {
+        inform(QStringLiteral("Patient's bill has been closed today.  Please verify with Billing section."));
+        return false;
+    }
+    if (!IsOpenForLateCharges(txtFind->text().trimmed())) {
+        inform(
+            QStringLiteral("The Patient's account is not open for Late Charges. Kindly coordinate with the PARS "
+                           "Section!"));
+        return false;
+    }
+    if (patient.BilledDate != QLatin1String("01/01/1900")) {
+        const bool approved = frmDeletePassword::ask(this).has_value();
+        m_acceptance.closedBillApproved = true;
+        if (approved) return true;
+        if (!GetPharmaSwitch(QStringLiteral("1"))) {
+            inform(QStringLiteral("Patient bill is closed.  You are not allowed to enter charges."));
+            return false;
+        }
+        if (Prompt::message(QStringLiteral("Patient bill is closed. Would you like to proceed?"), kMessage,
+                            Prompt::Icon::None, Prompt::Buttons::YesNo) != Prompt::Answer::Yes)
+            return false;
+        UseECartLocation = true;
+        return true;
+    }
+    if (IsCleared(admission)) {
+        inform(QStringLiteral("The Patient is already cleared.  Please verify with Billing section."));
+        return false;
+    }
+    if (IsChargeOkay(txtFind->text().trimmed())) return true;
+    m_acceptance.cashBasisAccepted = cashBasisAccepted(admission);
+    return m_acceptance.cashBasisAccepted;
+}
+
+bool frmEntry::cashBasisAccepted(const QString& admission) {
+    const QString who = gPatient->PatientName + QStringLiteral(" ( with Admission # ") + admission +
+                        QStringLiteral(" ) ");
+    if (GetPharmaSwitch(QStringLiteral("1"))) {
+        if (Prompt::message(who + QStringLiteral("is for cash basis only. Would you like to proceed?"), kMessage,
+                            Prompt::Icon::None, Prompt::Buttons::YesNo) != Prompt::Answer::Yes)
+            return false;
+        UseECartLocation = true;
+        return true;
+    }
+    if (HasUnrestrictedColumn) {
+        inform(who + QStringLiteral("is for cash basis only. Only non-restricted items are available for charging."),
+               kTitle);
+        UnrestrictedOnly = true;
+        return true;
+    }
+    inform(who + QStringLiteral("is for cash basis only. Please verify with the billing section."),
+           QStringLiteral("WARNING"), Prompt::Icon::Critical);
+    return false;
+}
+
+void frmEntry::showPatientsMedTag(const QString& admission) {
+    Recordset rs = db().open(QStringLiteral("SELECT PatientsMed, VIP FROM PATIENT_DATA..tbPatient2 WHERE IdNum = ?"),
+                             {admission});
+    if (!rs.eof() && !rs.value(QStringLiteral("PatientsMed")).isNull() &&
+        toBool(rs.value(QStringLiteral("PatientsMed"))))
+        inform(QStringLiteral("This patient is tagged under patients med."), QStringLiteral("Message"));
+}
+
+void frmEntry::fillHeader() {
+    PatientService& patient = *gPatient;
+    const QString admission = patient.AdmissionNumber.trimmed();
+    m_patient = admittedPatient(patient, patient.RoomNumber + QStringLiteral(" (") + patient.StationID + u')');
+    m_patient.patientId = admission;
+    setLocation(UseECartLocation ? gECartLocationID : gLocationID);
+    txtFind->setText(patient.AdmissionNumber);
+    lblPatInfo[0]->setText(patient.HospitalNumber);
+    lblPatInfo[1]->setText(m_patient.station);
+    lblPatInfo[2]->setText(patient.PatientName);
+    lblPatInfo[3]->setText(patient.Doctor);
+    lblPatInfo[4]->setText(m_patient.roomShown);
+    lblPatInfo[5]->setText(DocumentNumber(DocumentKind::ChargeSlip, admission).forecast());
+    lblPatInfo[7]->setText(m_patient.accountName);
+    lblPatInfo[8]->setText(patient.Age);
+    lblPatInfo[9]->setText(patient.Sex.left(1));
+    txtDocCode->setText(patient.DoctorID);
+    const QString package = GetExecutivePackage(admission);
+    lblExecPackage->setText(package);
+    lblExecPackage->setVisible(!package.isEmpty());
+    if (gSocializePricing) {
+        Recordset room = db().call(QStringLiteral("Pharma_GetRoomClassAndMarkUp"), {admission});
+        if (!room.eof()) {
+            lblMarkUp->setText(room.text(QStringLiteral("MarkUp")));
+            lblRoomClass->setText(room.text(QStringLiteral("RoomClass")));
+            lblMarkUp->show();
+            lblRoomClass->show();
+        }
+    }
+    editor->hideEditors();
+    cmdFind->setEnabled(false);
+    grdItemList->setEnabled(true);
+    grdItemList->setCurrentCell(0, mcol::Code);
+    grdItemList->setFocus();
+    if (gVarneloEnabled) lblVarnelo->setVisible(IsVarneloPatient(txtFind->text()));
+}
+
+QString frmEntry::patientName() const { return m_acceptance.patientName.trimmed(); }
+
+bool frmEntry::stillChargeable() const {
+    const QString refusal = ChargeRefusal(m_patient.patientId, m_acceptance);
+    if (refusal.isEmpty()) return true;
+    inform(refusal);
+    return false;
+}
+
+void frmEntry::setDoctorLabel(const QString& text) {
+    m_patient.doctor = text;
+    lblPatInfo[3]->setText(text);
+}
+
+QString frmEntry::doctorLabel() const { return m_patient.doctor; }
+
+PricingContext frmEntry::priceContext() const {
+    return PricingContext::forAdmission(PricedEntry::ManualPosting, m_patient.patientId,
+                                        leadingNumber(lblMarkUp->text()), LocationID());
+}
+
+ManualPostingHeader frmEntry::postingHeader() const {
+    ManualPostingHeader h;
+    h.hospitalNumber = m_patient.hospitalNumber;
+    h.patientId = m_patient.patientId;
+    h.numberKey = m_patient.patientId;
+    h.roomNumber = m_patient.roomNumber;
+    h.doctorCode = txtDocCode->text().trimmed();
+    h.locationId = LocationID();
+    return h;
+}
+
+void frmEntry::showTotal() { lblPatInfo[6]->setText(TotalCharges()); }
+
+bool frmEntry::ProceedCharge(const DrugService::DrugObject& drug) {
+    if (!UnrestrictedOnly || !HasUnrestrictedColumn || drug.Unrestricted) return true;
+    Prompt::message(QStringLiteral("Charging ") + drug.DrugName + QStringLiteral(" (") + drug.DrugCode +
+                        QStringLiteral(") is restricted for cash-basis patients."),
+                    kTitle, Prompt::Icon::Exclamation);
+    return false;
+}
+
+void frmEntry::PrintChargeSlip(const QString& number, const QString&) {
+    ErrorScope scope(handlerName("PrintChargeSlip"));
+    try {
+        scope.line(100);
+        const QString admission = m_patient.patientId.trimmed();
+        ChargeSlipFields fields;
+        fields.name = m_patient.name.trimmed();
+        fields.admNum = admission;
+        fields.hospNum = m_patient.hospitalNumber.trimmed();
+        fields.room = m_patient.roomShown.trimmed();
+        fields.encoder = gUserName;
+        fields.transType = QStringLiteral("Original Copy");
+        fields.inputUserId = gHostID;
+        fields.refNum = number;
+        fields.doctor = m_patient.doctor.trimmed();
+        fields.company = SearchAccount(admission);
+        fields.station = m_patient.station;
+        fields.age = m_patient.age.trimmed();
+        fields.sex = m_patient.sex.trimmed();
+        fields.dateRequest = formatDate(GetServerDate(), QStringLiteral("MM/dd/yyyy hh:mm AMPM"));
+        fields.package = GetExecutivePackage(admission);
+        fields.position = gUserPosition;
+        ReportPtr slip;
+        SetChargeSlipReport(slip, QStringLiteral("ChargeSlip.rpt"), fields);
+        scope.line(102);
+        PrintSlipWithPreview(slip, slipCopies());
+    } catch (...) {
+        scope.raise();
+    }
+}
+
+void frmEntry::cmdPosted_Click() {
+    reportAndEnd(handlerName("cmdPosted_Click"), [this](ErrorScope& s) {
+        s.line(100);
+        frmListPosted::ShowFor(txtFind->text().trimmed());
+    });
+}
+
+void frmEntry::lineVisited(int row) {
+    if (lines->isLine(row)) LoadListProfile(lines->line(row).itemCode, row);
+}
+
+void frmEntry::LoadListProfile(const QString& itemCode, int) {
+    ErrorScope scope(handlerName("LoadListProfile"));
+    FlexGrid& p = *flexMSHPrevious;
+    try {
+        scope.line(100);
+        p.setRedraw(false);
+        scope.line(102);
+        p.setEnabled(showPreviousOrders(p, m_previous, m_patient.patientId, itemCode));
+        scope.line(104);
+        ColorGrid(p, true);
+        p.setRedraw(true);
+    } catch (...) {
+        p.setRedraw(true);
+        scope.raise();
+    }
+}
+
+void frmEntry::timerB_Timer() { blinkVipBadge(*lblVIP); }
+
+}  // namespace tablora

@@ -1,0 +1,264 @@
+#include "posting/posted/PostedReprint.h"
+#include "app/AccountChecks.h"
+#include "app/ChargeSlipNumbering.h"
+#include "app/PrintBuffers.h"
+#include "app/clsPharmaSwitches.h"
+#include "app/mdlMain.h"
+#include "database/Database.h"
+#include "platform/AppError.h"
+#include "platform/Prompt.h"
+#include "platform/VbDate.h"
+#include "reports/ReportService.h"
+#include "reports/frmView.h"
+#include "shared/PostedCharge.h"
+#include "shared/frmChargeSlipCopies.h"
+#include "suite/DrugService.h"
+#include "suite/OutpatientService.h"
+#include "suite/PatientService.h"
+
+#include <QHash>
+#include <cmath>
+#include <optional>
+
+namespace tablora {
+
+namespace {
+
+// 0 when the user gives up the print.
+int wantedCopies() {
+    if (gClientCode == QLatin1String("ZOB")) return frmChargeSlipCopies::askCopies(nullptr);
+    return GetChargeSlipCopies(false);
+}
+
+// Prints the copies the user wants; none when they give up the print.
+void printWantedCopies(Report& report, ReprintOutcome& outcome) {
+    const int copies = wantedCopies();
+    PrintCopies(report, copies);
+    outcome.printed = copies > 0;
+}
+
+// The posted rows of the request's reference as the procedure lists them,
+// with the workstation whose buffer reprints them and who dispensed and
+// encoded them; none when it lists none.
+struct PostedRows {
+    QString id, ref, owner, dispenser, encoder;
+    Recordset rows;
+};
+std::optional<PostedRows> postedRows(const QString& procedure, const ReprintRequest& rq, ErrorScope& scope) {
+    PostedRows p;
+    p.id = rq.patientId.trimmed();
+    p.ref = rq.reference.trimmed();
+    p.rows = db().call(procedure, {p.id, p.ref});
+    if (p.rows.eof()) return std::nullopt;
+    scope.line(102);
+    // The workstation owns its reprint buffer, so no other workstation's slip is touched.
+    p.owner = gHostID.trimmed();
+    p.dispenser = p.rows.text(QStringLiteral("DispenserName"));
+    p.encoder = p.rows.text(QStringLiteral("Encoder"));
+    return p;
+}
+
+// The drug's line text, or its item code when the drug master no longer has it.
+QString lineText(const QString& itemId, bool outPatient, QStringList& unknown) {
+    DrugService::DrugObject& drug = gDrug->Drug;
+    if (!drug.SearchDrug(itemId)) {
+        unknown.append(itemId.trimmed());
+        return itemId.trimmed();
+    }
+    return outPatient ? OutpatientLineText(drug.DrugName, drug.Description, drug.GenericName)
+                      : InpatientChargeText(drug.DrugName, drug.Description, drug.GenericName);
+}
+
+void fill(Report& report, const QHash<QString, QString>& values) {
+    for (int i = 0; i < report.parameterCount(); ++i) {
+        const auto it = values.find(report.parameter(i).name.trimmed().toUpper());
+        if (it != values.end()) report.setValue(i, it.value());
+    }
+}
+
+ReprintOutcome printOutpatientSlip(const ReprintRequest& rq, const QString& owner, const QString& issuedBy,
+                                   const QString& encoder, const QString& transDate, ReprintOutcome outcome) {
+    OutpatientService& op = *gOutpatient;
+    if (!op.Search(rq.patientId)) return outcome;
+    const QString station = GetStationID(rq.patientId.trimmed(), rq.reference);
+    ReportPtr report = Report::open(ResolveReportPath(QStringLiteral("OPDChargeSlipReprint.rpt")));
+    const QString ref = rq.reference.trimmed();
+    fill(*report, {{QStringLiteral("NAME"), op.PatientName.trimmed()},
+                   {QStringLiteral("ADMNUM"), op.OPDNumber.trimmed()},
+                   {QStringLiteral("HOSPNUM"), op.HospitalNumber.trimmed()},
+                   {QStringLiteral("ROOM"), op.Doctor.trimmed()},
+                   {QStringLiteral("ENCODER"), encoder.trimmed()},
+                   {QStringLiteral("ISSUEDBY"), issuedBy.trimmed()},
+                   {QStringLiteral("TRANSTYPE"), QStringLiteral("Reprint")},
+                   {QStringLiteral("ACCOUNT"),
+                    QStringLiteral("(") + op.AccountNumber.trimmed() + QStringLiteral(") ") + op.AccountName.trimmed()},
+                   {QStringLiteral("INPUTUSERID"), owner},
+                   {QStringLiteral("REFNUM"), ref},
+                   {QStringLiteral("TRANSDATE"), transDate.trimmed()},
+                   {QStringLiteral("@REFNUMBER"), ref},
+                   {QStringLiteral("@IDNUM"), op.OPDNumber.trimmed()},
+                   {QStringLiteral("@VARUSERID"), owner},
+                   {QStringLiteral("STATION"), ReprintStationText(station, station)},
+                   {QStringLiteral("AGE"), rq.age.trimmed()},
+                   {QStringLiteral("SEX"), rq.sex.trimmed()},
+                   {QStringLiteral("HOSPITALNAME"), gHospitalName},
+                   {QStringLiteral("HOSPITALADDRESS"), gHospitalAddress},
+                   {QStringLiteral("POSITION"), gUserPosition},
+                   {QStringLiteral("DOCTOR"), rq.doctor.trimmed()},
+                   {QStringLiteral("REMARKS"), rq.remarks}});
+    logOnTables(*report, QStringLiteral("INVENTORY"));
+    if (PharmaSwitches().Switch(28)) {
+        printWantedCopies(*report, outcome);
+    } else {
+        frmView& view = frmView::instance();
+        view.LoadReport(report);
+        Prompt::exec(&view);
+        outcome.printed = true;
+    }
+    return outcome;
+}
+
+}  // namespace
+
+QString ReprintStationText(const QString& stationId, const QString& fallback) {
+    static const QHash<QString, QString> names{{QStringLiteral("OR"), QStringLiteral("Operating Room")},
+                                               {QStringLiteral("ER"), QStringLiteral("Emergency Room")},
+                                               {QStringLiteral("DR"), QStringLiteral("Delivery Room")},
+                                               {QStringLiteral("ICU"), QStringLiteral("Intensive Care Unit")},
+                                               {QStringLiteral("NIC"), QStringLiteral("Neunatal ICU")},
+                                               {QStringLiteral("RR"), QStringLiteral("Recovery Room")}};
+    return names.value(stationId, fallback);
+}
+
+ReprintOutcome ReprintChargeSlip(const ReprintRequest& rq) {
+    const QString location = rq.outPatient ? QStringLiteral("prjTablora.frmListPostedOP.GetChargeRecords")
+                                           : QStringLiteral("prjTablora.frmListPosted.GetChargeRecords1");
+    ErrorScope scope(location);
+    ReprintOutcome outcome;
+    try {
+        scope.line(100);
+        std::optional<PostedRows> posted = postedRows(QStringLiteral("Pharma_GetChargePrint"), rq, scope);
+        if (!posted) return outcome;
+        auto& [id, ref, owner, issuedBy, encoder, rs] = *posted;
+        const QString transDate = rs.text(QStringLiteral("DateTrans"));
+        // The buffer is emptied and refilled as a whole, so a failure never prints half a slip.
+        UnitOfWork buffer(db());
+        ClearChargePrint(owner, id, ref, false);
+        scope.line(104);
+        for (; !rs.eof(); rs.MoveNext()) {
+            ChargeLine line;
+            line.owner = owner;
+            line.refNum = rs.text(QStringLiteral("refnum"));
+            line.itemId = rs.text(QStringLiteral("ItemID"));
+            line.description = lineText(line.itemId, rq.outPatient, outcome.unknownItems);
+            line.quantity = rs.text(QStringLiteral("Quantity"));
+            line.amount = rs.value(QStringLiteral("Amount")).toDouble();
+            line.idNum = id;
+            if (rq.outPatient) {
+                line.unitPrice = rs.value(QStringLiteral("UnitPrice")).toDouble();
+                line.discount = rs.value(QStringLiteral("Discount")).toDouble();
+                line.discountType = rs.text(QStringLiteral("DiscountType"));
+            } else {
+                line.discountType = QStringLiteral("0");
+                line.dosage = rs.text(QStringLiteral("DosageID")).trimmed();
+            }
+            AppendCharge(line);
+        }
+        buffer.commit();
+        scope.line(106);
+        if (rq.outPatient) return printOutpatientSlip(rq, owner, issuedBy, encoder, transDate, outcome);
+        PatientService& patient = *gPatient;
+        if (!patient.LoadInfo(id)) return outcome;
+        scope.line(108);
+        const QString requested = formatDate(toDateTime(rq.postedDate), QStringLiteral("MM/dd/yyyy hh:mm AMPM"));
+        ReportPtr report;
+        ChargeSlipFields fields;
+        fields.name = patient.PatientName.trimmed();
+        fields.admNum = patient.AdmissionNumber.trimmed();
+        fields.hospNum = patient.HospitalNumber.trimmed();
+        fields.room = rq.roomPrefix + u' ' + patient.RoomNumber.trimmed();
+        fields.encoder = encoder.trimmed();
+        fields.issuedBy = issuedBy.trimmed();
+        fields.transType = QStringLiteral("Reprint");
+        fields.inputUserId = owner;
+        fields.refNum = ref;
+        fields.transDate = transDate.trimmed();
+        fields.doctor = rq.doctor.trimmed();
+        fields.company = SearchAccount(id);
+        fields.station = ReprintStationText(GetStationID(id, rq.reference), rq.headerStation);
+        fields.age = rq.age.trimmed();
+        fields.sex = rq.sex.trimmed();
+        fields.dateRequest = requested;
+        fields.package = GetExecutivePackage(id);
+        fields.remarks = rq.remarks;
+        SetChargeSlipReport(report, QStringLiteral("ChargeSlip1.rpt"), fields);
+        scope.line(110);
+        printWantedCopies(*report, outcome);
+        return outcome;
+    } catch (...) {
+        scope.raise();
+    }
+}
+
+ReprintOutcome ReprintCreditMemo(const ReprintRequest& rq, qint16 kind) {
+    const QString location = rq.outPatient ? QStringLiteral("prjTablora.frmListPostedOP.GetCreditMemo")
+                                           : QStringLiteral("prjTablora.frmListPosted.GetCreditMemo");
+    ErrorScope scope(location);
+    ReprintOutcome outcome;
+    try {
+        scope.line(100);
+        std::optional<PostedRows> posted = postedRows(QStringLiteral("Pharma_GetCMPrint"), rq, scope);
+        if (!posted) return outcome;
+        auto& [id, ref, owner, received, encoder, rs] = *posted;
+        UnitOfWork buffer(db());
+        EraseCMPrint(owner, id, ref);
+        scope.line(104);
+        for (; !rs.eof(); rs.MoveNext()) {
+            const QString item = rs.text(QStringLiteral("ItemID"));
+            AppendCM(owner, ref, lineText(item, true, outcome.unknownItems),
+                     std::abs(rs.value(QStringLiteral("Quantity")).toDouble()),
+                     rs.value(QStringLiteral("Amount")).toDouble(), rs.text(QStringLiteral("refnum")), 0, id);
+        }
+        buffer.commit();
+        scope.line(106);
+        QString name, admNum, room, hospNum;
+        if (rq.outPatient) {
+            if (!gOutpatient->Search(id)) return outcome;
+            name = gOutpatient->PatientName;
+            admNum = id;
+            hospNum = gOutpatient->HospitalNumber;
+        } else {
+            if (!gPatient->LoadInfo(id)) return outcome;
+            name = gPatient->PatientName;
+            admNum = gPatient->AdmissionNumber;
+            room = gPatient->RoomNumber;
+            hospNum = gPatient->HospitalNumber;
+        }
+        scope.line(108);
+        const QString file = kind == 1
+                                 ? (rq.outPatient ? QStringLiteral("OPDCMSlip_2.rpt") : QStringLiteral("CMSlip_2.rpt"))
+                                 : (rq.outPatient ? QStringLiteral("OPDAdjustSlip_2.rpt")
+                                                  : QStringLiteral("AdjustSlip_2.rpt"));
+        ReportPtr report = Report::open(ResolveReportPath(file));
+        QHash<QString, QString> values{{QStringLiteral("NAME"), name.trimmed()},
+                                       {QStringLiteral("ADMNUM"), admNum.trimmed()},
+                                       {QStringLiteral("HOSPNUM"), hospNum.trimmed()},
+                                       {QStringLiteral("RECEIVED"), received.trimmed()},
+                                       {QStringLiteral("ENCODER"), encoder.trimmed()},
+                                       {QStringLiteral("INPUTUSERID"), owner},
+                                       {QStringLiteral("REFNUM"), ref},
+                                       {QStringLiteral("HOSPITALNAME"), gHospitalName},
+                                       {QStringLiteral("HOSPITALADDRESS"), gHospitalAddress},
+                                       {QStringLiteral("REMARKS"), rq.remarks}};
+        if (!rq.outPatient) values.insert(QStringLiteral("ROOM"), room.trimmed());
+        fill(*report, values);
+        logOnTables(*report, QStringLiteral("INVENTORY"));
+        scope.line(110);
+        printWantedCopies(*report, outcome);
+        return outcome;
+    } catch (...) {
+        scope.raise();
+    }
+}
+
+}  // namespace tablora

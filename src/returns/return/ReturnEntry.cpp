@@ -1,0 +1,173 @@
+// frmReturn: choosing charge slips and items, the quantity, cancelling a line.
+#include "app/AccountChecks.h"
+#include "app/ItemLookups.h"
+#include "app/Messages.h"
+#include "app/clsPharmaSwitches.h"
+#include "app/mdlMain.h"
+#include "platform/AppError.h"
+#include "platform/FlexGrid.h"
+#include "platform/Numbers.h"
+#include "platform/Prompt.h"
+#include "returns/return/ReturnGrid.h"
+#include "returns/return/ReturnRules.h"
+#include "returns/return/frmReturn.h"
+#include "shared/entry/EntryLines.h"
+#include "shared/entry/GridCellEditor.h"
+#include "shared/frmListDrugs.h"
+#include "suite/ChargeSlipPicker.h"
+#include "suite/DrugService.h"
+#include "suite/IssuedMedsService.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace tablora {
+
+void frmReturn::cmdEntry_Click() {
+    reportAndEnd(handler("cmdEntry_Click"), [this](ErrorScope& s) {
+        s.line(100);
+        if (m_patient.patientId.isEmpty() || !lines->isLine(flexMSEntry->Row())) return;
+        const int column = flexMSEntry->Col();
+        if (column == rcol::ChargeSlip)
+            lookupChargeSlip();
+        else if (column == rcol::Code)
+            lookupItem();
+        else
+            endLookup(false);
+    });
+}
+
+void frmReturn::lookupChargeSlip() {
+    const QString slip = gChargeSlipList->ShowList(m_patient.patientId, m_patient.name).trimmed();
+    EntryLine fresh;
+    fresh.chargeSlip = slip;
+    lines->setLine(flexMSEntry->Row(), fresh);
+    txtEntry->setText(slip);
+    endLookup(true);
+}
+
+void frmReturn::lookupItem() {
+    const int row = flexMSEntry->Row();
+    const EntryLine line = lines->line(row);
+    QString code = txtEntry->text().trimmed();
+    QString slip = line.chargeSlip.trimmed();
+    double issued = line.requested.value_or(0);
+    if (gDrug->Drug.QuantityIssued(m_patient.patientId, code) == 0) {
+        if (!code.isEmpty())
+            Prompt::message(QStringLiteral("That medicine was not posted to the patient."), QStringLiteral("Tablora"),
+                            Prompt::Icon::Information);
+        IssuedMedsService& issuedMeds = *gIssuedMeds;
+        if (slip.isEmpty()) {
+            code = issuedMeds.ListIssuedbyDrugs(m_patient.patientId);
+            slip = issuedMeds.Chargeslip.trimmed();
+        } else {
+            code = issuedMeds.ShowList(m_patient.patientId, slip, m_patient.name);
+        }
+        issued = issuedMeds.IssuedQuantity;
+        txtEntry->setText(code);
+    }
+    // A code confirmed again keeps the line's own slip and issued quantity.
+    if (code.isEmpty()) return endLookup(false);
+    const int at = returnLinePosition(*lines, code, slip);
+    if (at == row) return endLookup(true);
+    if (at != 0) {
+        if (m_twin.inPatient) {
+            Prompt::message(QStringLiteral("Item already on the list"), QStringLiteral("Tablora"));
+            lines->setLine(row, EntryLine());
+            txtEntry->setFocus();
+            return;
+        }
+        Prompt::message(QStringLiteral("Drug code is already in line  %1.").arg(at), QStringLiteral("Tablora"));
+        return endLookup(false);
+    }
+    // The chooser names this line's pharmacy; the workstation's location stays.
+    const QString location = frmListDrugs::ChooseLocation(this);
+    if (!isKeptAt(code, location.isEmpty() ? gLocationID : location)) return endLookup(false);
+    fillItem(row, slip, issued);
+    lines->edit(row, [&](EntryLine& l) {
+        l.itemCode = code;
+        l.locationId = location;
+    });
+    if (m_twin.inPatient) refreshTotal();
+    endLookup(true);
+}
+
+void frmReturn::fillItem(int row, const QString& slip, double issued) {
+    const DrugService::DrugObject& drug = gDrug->Drug;
+    const QString code = drug.DrugCode.trimmed();
+    const double unitPrice = issued > 0 ? leadingNumber(GetActualAmount(slip, code))
+                                        : lines->line(row).unitPrice.value_or(0);
+    const double returnable = returnableQuantity(m_patient.patientId, slip, code);
+    const QString brand = m_twin.inPatient ? GetBrandName(code) : QString();
+    lines->edit(row, [&](EntryLine& l) {
+        l.chargeSlip = slip;
+        l.description = drug.DrugName + u' ' + drug.Description;
+        l.stock = drug.Invent.StockOnHand;
+        l.requested = issued;
+        l.unitPrice = unitPrice;
+        if (m_twin.presetsQuantity) {
+            // What is left to take back, never more than the slip issued.
+            l.brandName = brand;
+            l.issued = returnable;
+            l.amount = returnAmount(returnable, unitPrice);
+        } else {
+            l.amount.reset();
+        }
+    });
+}
+
+void frmReturn::endLookup(bool accepted) {
+    refreshButtons();
+    if (txtEntry->text().trimmed().isEmpty() || !accepted) {
+        if (txtEntry->isVisible()) txtEntry->setFocus();
+        return;
+    }
+    editor->acceptAndMoveRight();
+}
+
+void frmReturn::commitQuantity(const QString& typed) {
+    reportAndEnd(handler("txtEntry_DblClick"), [&](ErrorScope& s) {
+        s.line(100);
+        const int row = flexMSEntry->Row();
+        if (m_patient.patientId.isEmpty() || !lines->isLine(row)) return;
+        const EntryLine& line = lines->line(row);
+        double quantity = 0;
+        const ReturnQuantity check = checkReturnQuantity(
+            typed, returnableQuantity(m_patient.patientId, line.chargeSlip, line.itemCode), &quantity);
+        s.line(102);
+        if (check != ReturnQuantity::Accepted) {
+            ShowInfo(returnQuantityMessage(check));
+            txtEntry->setFocus();
+            return;
+        }
+        lines->edit(row, [quantity](EntryLine& l) {
+            l.issued = quantity;
+            l.amount = returnAmount(quantity, l.unitPrice.value_or(0));
+        });
+        refreshTotal();
+        refreshButtons();
+        editor->acceptAndMoveRight();
+    });
+}
+
+void frmReturn::cmdClearRow_Click() {
+    reportAndEnd(handler("cmdClearRow_Click"), [this](ErrorScope& s) {
+        s.line(100);
+        const int row = flexMSEntry->Row();
+        if (!lines->isLine(row) || lines->line(row).isBlank()) return;
+        if (Prompt::message(QStringLiteral("Are you sure to delete the request?"), QStringLiteral("Tablora"),
+                            Prompt::Icon::Question, Prompt::Buttons::YesNo) != Prompt::Answer::Yes)
+            return;
+        s.line(102);
+        lines->setLine(row, EntryLine());
+        refreshTotal();
+        cmdClearRow->setEnabled(false);
+        editor->hideEditors();
+        txtEntry->clear();
+        if (flexMSEntry->isEnabled()) flexMSEntry->setFocus();
+        refreshButtons();
+    });
+}
+
+}  // namespace tablora

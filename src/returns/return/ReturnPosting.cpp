@@ -1,0 +1,113 @@
+#include "returns/return/ReturnPosting.h"
+#include "app/ChargeSlipNumbering.h"
+#include "app/GridUtils.h"
+#include "app/PatientChecks.h"
+#include "app/frmShift.h"
+#include "app/mdlMain.h"
+#include "database/Database.h"
+#include "platform/AppError.h"
+#include "platform/Numbers.h"
+#include "platform/VbDate.h"
+#include "returns/return/ReturnRules.h"
+#include "returns/return/ReturnSlip.h"
+#include "returns/return/ReturnTwin.h"
+#include "shared/entry/EntryLines.h"
+#include "suite/DrugService.h"
+#include "suite/StockCardLine.h"
+
+namespace tablora {
+
+ReturnPosting::ReturnPosting(const EntryLines& lines, const ReturnTwin& twin, ReturnHeader header)
+    : m_lines(lines), m_twin(twin), m_header(std::move(header)) {}
+
+ReturnPosting::Outcome ReturnPosting::post() {
+    ErrorScope scope(QStringLiteral("prjTablora.") + m_twin.windowName + QStringLiteral(".cmdSave_Click"));
+    try {
+        for (int row = 1; row < m_lines.Rows(); ++row) {
+            scope.line(100);
+            if (!postRow(row)) return Outcome::Refused;
+        }
+        scope.line(102);
+        if (m_posted.isEmpty()) return Outcome::NothingPosted;
+        if (!m_header.remarks.isEmpty())
+            db().execute(QStringLiteral("UPDATE tbInvStockcard SET Remarks = ? WHERE CreditMemoNum = ?"),
+                         {m_header.remarks, m_number});
+        return Outcome::Posted;
+    } catch (...) {
+        scope.raise();
+    }
+}
+
+bool ReturnPosting::postRow(int row) {
+    const EntryLine& l = m_lines.line(row);
+    if (!canSaveReturnLine(l)) return true;
+    const QString code = l.itemCode.trimmed();
+    const QString slip = l.chargeSlip.trimmed();
+    const QString location = l.locationId.isEmpty() ? m_header.locationId : l.locationId;
+    if (!isKeptAt(code, location)) {
+        m_missing.append(row);
+        return true;
+    }
+    // The number is taken first: on the server its counter row then stays locked, so the quantity read
+    // next is read by one save at a time and two saves cannot both take back the same quantity.
+    if (m_number.isEmpty()) {
+        DocumentNumber number(m_header.correction ? DocumentKind::AdjustmentSlip : DocumentKind::CreditMemo);
+        m_number = number.take();
+        if (m_number.isEmpty()) return false;
+        closeLateCharges();
+    }
+    if (l.issuedQuantity() > returnableQuantity(m_header.patientId, slip, code)) {
+        m_overLimitRow = row;
+        return false;
+    }
+    StockCardLine card;
+    card.hospNum = m_header.hospitalNumber;
+    card.idNum = m_header.patientId;
+    card.itemId = code;
+    card.transDate = formatDate(GetServerDate(), QStringLiteral("mm/dd/yyyy hh:mm:ss"));
+    card.refNum = slip;
+    card.quantity = l.issuedQuantity();
+    card.quantityRec = l.requested.value_or(0);
+    card.amount = l.amountValue().toDouble();
+    card.userId = gUserCode;
+    card.requestById = m_header.doctorCode;
+    card.locationId = location;
+    card.roomId = m_header.roomNumber;
+    card.shift = frmShift::Shift;
+    // A correction adjusts what was charged and names no revenue or summary code:
+    // it moves no stock, where a return brings the quantity back.
+    if (!m_header.correction) {
+        card.revenueId = QStringLiteral("PC");
+        card.summaryCode = QStringLiteral("PC");
+        card.itemType = QStringLiteral("C");
+    }
+    card.inOut = m_twin.inOut;
+    card.postOrReturn = m_header.correction ? 3 : 2;
+    card.creditMemoNum = m_number;
+    card.sequence = gHostID;
+    card.acctNum = chargedAccount(m_header.patientId, slip, code);
+    card.reportDate = zeroDate();
+    gDrug->Drug.AppendStockCard(card);
+    if (!m_header.verifierId.isEmpty())
+        db().execute(QStringLiteral("UPDATE tbInvStockcard SET VerifyID = ? WHERE Refnum = ? AND ItemID = ? "
+                                    "AND CreditMemoNum = ?"),
+                     {m_header.verifierId, slip, code, m_number});
+    m_posted.append(row);
+    return true;
+}
+
+void ReturnPosting::closeLateCharges() const {
+    const QString id = m_header.patientId;
+    if (m_twin.inPatient) {
+        if (IsDischarged(id) && IsOpenForLateCharges(id))
+            db().execute(QStringLiteral("UPDATE PATIENT_DATA..tbPatient SET LateCharges = 0 WHERE IDNum = ?"), {id});
+    } else if (HasOPDLateCharges(id)) {
+        db().execute(QStringLiteral("UPDATE PATIENT_DATA..tbOutPatient SET LateCharges = 0 WHERE IDNum = ?"), {id});
+    }
+}
+
+void ReturnPosting::fillCreditMemoPrint(const QString& owner) const {
+    tablora::fillCreditMemoPrint(owner, m_header.patientId, m_number, m_lines, m_posted, m_header.remarks);
+}
+
+}  // namespace tablora

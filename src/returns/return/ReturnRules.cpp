@@ -1,0 +1,100 @@
+#include "returns/return/ReturnRules.h"
+#include "app/mdlMain.h"
+#include "database/Database.h"
+#include "database/PostedLines.h"
+#include "platform/Numbers.h"
+#include "shared/entry/EntryLines.h"
+#include "suite/DrugService.h"
+
+namespace tablora {
+
+bool isKeptAt(const QString& itemCode, const QString& locationId) {
+    return gDrug->Drug.SearchDrug(itemCode, locationId);
+}
+
+namespace {
+// What one slip charged the patient for one item (patient, slip and item bound
+// in that order): its issue lines, never a cash sale's.
+QString slipIssues(const char* what) {
+    return QStringLiteral(
+               "SELECT %1 FROM tbInvStockCard s WHERE s.IdNum = ? AND s.RefNum = ? AND s.ItemID = ? "
+               "AND s.SummaryCode = 'PH' AND ISNULL(s.PostOrReturn, 0) <> 3 AND NOT ")
+               .arg(QLatin1String(what)) +
+           cashLineCondition(QStringLiteral("s"));
+}
+
+QVariantList slipKey(const QString& patientId, const QString& chargeSlip, const QString& itemCode) {
+    return {patientId.trimmed(), chargeSlip.trimmed(), itemCode.trimmed()};
+}
+}  // namespace
+
+double returnableQuantity(const QString& patientId, const QString& chargeSlip, const QString& itemCode) {
+    const QVariantList key = slipKey(patientId, chargeSlip, itemCode);
+    const double issued = db().scalar(slipIssues("ISNULL(SUM(s.Quantity), 0)"), key).toDouble();
+    const double takenBack = db().scalar(QStringLiteral("SELECT ISNULL(SUM(Quantity), 0) FROM tbInvStockCard "
+                                                        "WHERE IdNum = ? AND RefNum = ? AND ItemID = ? "
+                                                        "AND PostOrReturn IN (2, 3)"),
+                                         key)
+                                 .toDouble();
+    return qMax(0.0, issued - takenBack);
+}
+
+QString chargedAccount(const QString& patientId, const QString& chargeSlip, const QString& itemCode) {
+    return db().scalar(slipIssues("MAX(s.AcctNum)"), slipKey(patientId, chargeSlip, itemCode)).toString();
+}
+
+bool canSaveReturnLine(const EntryLine& line) {
+    return !line.isBlank() && line.issuedQuantity() > 0 && !line.itemCode.trimmed().isEmpty() &&
+           !line.chargeSlip.trimmed().isEmpty();
+}
+
+bool canSaveReturn(const EntryLines& lines) {
+    for (int row = 1; row < lines.Rows(); ++row)
+        if (canSaveReturnLine(lines.line(row))) return true;
+    return false;
+}
+
+int invalidReturnRow(const EntryLines& lines) {
+    for (int row = 1; row < lines.Rows(); ++row) {
+        const EntryLine& l = lines.line(row);
+        if (l.issuedQuantity() == 0 && l.amountValue().isZero() && !l.itemCode.trimmed().isEmpty() &&
+            !l.chargeSlip.trimmed().isEmpty())
+            return row;
+    }
+    return 0;
+}
+
+int returnLinePosition(const EntryLines& lines, const QString& itemCode, const QString& chargeSlip) {
+    for (int row = 1; row < lines.Rows(); ++row) {
+        const EntryLine& l = lines.line(row);
+        if (l.chargeSlip.trimmed() == chargeSlip.trimmed() && l.itemCode.trimmed() == itemCode.trimmed()) return row;
+    }
+    return 0;
+}
+
+ReturnQuantity checkReturnQuantity(const QString& typed, double returnable, double* value) {
+    *value = 0;
+    if (HasFraction(typed.trimmed())) return ReturnQuantity::Fraction;
+    double q = 0;
+    if (!readQuantity(typed, &q)) return ReturnQuantity::Invalid;
+    if (q > returnable) return ReturnQuantity::AboveIssued;
+    if (q <= 0) return ReturnQuantity::Invalid;
+    *value = q;
+    return ReturnQuantity::Accepted;
+}
+
+QString returnQuantityMessage(ReturnQuantity check) {
+    switch (check) {
+    case ReturnQuantity::Fraction: return QStringLiteral("Invalid quantity because of the decimal.");
+    case ReturnQuantity::AboveIssued: return QStringLiteral("Quantity returned is greater than quantity issued.");
+    case ReturnQuantity::Invalid: return QStringLiteral("Quantity is invalid.");
+    case ReturnQuantity::Accepted: break;
+    }
+    return {};
+}
+
+Currency returnAmount(double quantity, double unitPrice) {
+    return Currency::fromDouble(roundProductHalfAway(quantity, unitPrice, 2));
+}
+
+}  // namespace tablora

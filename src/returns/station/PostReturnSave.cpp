@@ -1,0 +1,161 @@
+// frmPostReturn: the checks, the posting and the credit memo slip of a station return.
+#include "app/SaveFailure.h"
+#include "app/TypedText.h"
+#include "app/mdlMain.h"
+#include "database/Database.h"
+#include "platform/AppError.h"
+#include "platform/FlexGrid.h"
+#include "platform/Numbers.h"
+#include "platform/Prompt.h"
+#include "returns/return/ReturnSlip.h"
+#include "returns/station/StationReturnPosting.h"
+#include "returns/station/frmPostReturn.h"
+#include "shared/entry/EntryLines.h"
+#include "shared/entry/GridCellEditor.h"
+#include "shared/entry/PostingSequence.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+
+namespace tablora {
+
+namespace {
+void inform(const QString& text) { Prompt::message(text, QStringLiteral("Tablora"), Prompt::Icon::Information); }
+}  // namespace
+
+bool frmPostReturn::checkLateCharge() const {
+    const QString table = isNumericText(IDNum.trimmed()) ? QStringLiteral("PATIENT_DATA..tbPatient")
+                                                         : QStringLiteral("PATIENT_DATA..tbOutPatient");
+    Recordset rs = db().open(
+        QStringLiteral("SELECT TOP 1 LateCharges, dcrdate FROM ") + table + QStringLiteral(" WHERE IDNum = ?"),
+        {IDNum.trimmed()});
+    if (rs.eof() || rs.text(QStringLiteral("dcrdate")).trimmed().isEmpty()) return true;
+    return toBool(rs.value(QStringLiteral("LateCharges")));
+}
+
+bool frmPostReturn::checkLines() {
+    for (int row = 1; row < lines->Rows(); ++row) {
+        const EntryLine& l = lines->line(row);
+        const bool zeroQuantity = l.issuedQuantity() <= 0;
+        // A line that cannot be posted stops the save; it is never dropped.
+        if (!zeroQuantity && CanSaveRow(row)) continue;
+        flexMSEntry->setCurrentCell(row - 1, flexMSEntry->Col());
+        if (zeroQuantity) {
+            inform(QStringLiteral("Invalid quantity!"));
+            openEditorOn(row);
+        } else {
+            Prompt::message(
+                QStringLiteral("Please check the quantity or amount of the entered items. Some entries have "
+                               "zero value!"),
+                QStringLiteral("WARNING"), Prompt::Icon::Critical);
+        }
+        return false;
+    }
+    return true;
+}
+
+bool frmPostReturn::SaveSuccessfull(bool print) {
+    ErrorScope scope(QStringLiteral("prjTablora.frmPostReturn.SaveSuccessfull"));
+    try {
+        scope.line(100);
+        if (txtCMSlip->text().trimmed().isEmpty()) {
+            inform(QStringLiteral("The request has no credit memo number. Nothing was saved."));
+            return false;
+        }
+        if (!checkLateCharge()) {
+            inform(QStringLiteral("Account is not available for late charges. Contact PARS section!"));
+            return false;
+        }
+        if (txtRemarks->toPlainText().trimmed().isEmpty()) {
+            inform(QStringLiteral("Input remarks!"));
+            txtRemarks->setFocus();
+            return false;
+        }
+        if (!acceptTypedText(txtRemarks->toPlainText(), QStringLiteral("remarks"), kRemarksLength)) {
+            txtRemarks->setFocus();
+            return false;
+        }
+        if (!checkLines()) return false;
+        scope.line(102);
+        StationReturnPosting posting(*lines, {IDNum.trimmed(), HospNum.trimmed(), txtCMSlip->text().trimmed(),
+                                              m_doctorCode, m_patient.roomNumber, txtRemarks->toPlainText()});
+        const bool someReturned = posting.markReturned();
+        if (Prompt::message(QStringLiteral("Save Entries?"), QStringLiteral("Tablora"), Prompt::Icon::Question,
+                            Prompt::Buttons::OkCancel) != Prompt::Answer::Ok)
+            return false;
+        scope.line(104);
+        StationReturnPosting::Outcome outcome = StationReturnPosting::Outcome::Refused;
+        PostingSteps steps;
+        steps.post = [&] {
+            outcome = posting.post(m_removed);
+            return outcome != StationReturnPosting::Outcome::Refused;
+        };
+        steps.postedAny = [&] { return outcome == StationReturnPosting::Outcome::Posted; };
+        // Lines removed from the request are kept removed even when nothing else was returned.
+        steps.commitWithoutLines = true;
+        if (print)
+            steps.record = [&] {
+                fillCreditMemoPrint(gUserCode, IDNum.trimmed(), posting.number(), *lines, posting.postedRows(),
+                                    txtRemarks->toPlainText());
+            };
+        if (runPosting(steps) == PostingResult::Refused) return refuse(posting);
+        scope.line(106);
+        if (outcome == StationReturnPosting::Outcome::Posted) txtCMSlip->setText(posting.number() + u' ');
+        if (someReturned) inform(QStringLiteral("Some items are already returned."));
+        if (print && outcome == StationReturnPosting::Outcome::Posted) printSlip(posting.number());
+        return true;
+    } catch (...) {
+        scope.raise();
+    }
+}
+
+bool frmPostReturn::refuse(const StationReturnPosting& posting) {
+    if (const int notKept = posting.notKeptRow()) {
+        flexMSEntry->setCurrentCell(notKept - 1, flexMSEntry->Col());
+        inform(lines->line(notKept).description.trimmed() +
+               QStringLiteral(" is not kept at this pharmacy and cannot be returned to it. Nothing was saved; remove "
+                              "the line to post the others."));
+    } else if (const int closed = posting.closedRow()) {
+        flexMSEntry->setCurrentCell(closed - 1, flexMSEntry->Col());
+        inform(QStringLiteral("The return of ") + lines->line(closed).description.trimmed() +
+               QStringLiteral(" was already posted or cancelled at another workstation. Nothing was saved; please "
+                              "close the window and open the request again."));
+    } else if (const int overLimit = posting.overLimitRow()) {
+        flexMSEntry->setCurrentCell(overLimit - 1, flexMSEntry->Col());
+        inform(QStringLiteral("Invalid Qty"));
+    }
+    return false;
+}
+
+void frmPostReturn::printSlip(const QString& number) {
+    const QList<QPair<QString, QString>> values{{QStringLiteral("NAME"), m_patient.name},
+                                                {QStringLiteral("ADMNUM"), m_patient.patientId},
+                                                {QStringLiteral("ROOM"), m_patient.roomShown.trimmed()},
+                                                {QStringLiteral("HOSPNUM"), m_patient.hospitalNumber},
+                                                {QStringLiteral("RECEIVED"), gUserName.trimmed()},
+                                                {QStringLiteral("ENCODER"), gUserName.trimmed()},
+                                                {QStringLiteral("INPUTUSERID"), gUserCode.trimmed()},
+                                                {QStringLiteral("REFNUM"), number},
+                                                {QStringLiteral("HOSPITALNAME"), gHospitalName},
+                                                {QStringLiteral("HOSPITALADDRESS"), gHospitalAddress},
+                                                {QStringLiteral("POSITION"), gUserPosition}};
+    printReturnSlip(isNumericText(IDNum.trimmed()) ? QStringLiteral("CMSlip.rpt") : QStringLiteral("OPDCMSlip.rpt"),
+                    values, number);
+}
+
+void frmPostReturn::cmdSave_Click() {
+    runSave(QStringLiteral("prjTablora.frmPostReturn.cmdSave_Click"), [this](ErrorScope& s) {
+        s.line(100);
+        if (SaveSuccessfull(false)) accept();
+    });
+}
+
+void frmPostReturn::cmdPrintSave_Click() {
+    runSave(QStringLiteral("prjTablora.frmPostReturn.cmdPrintSave_Click"), [this](ErrorScope& s) {
+        s.line(100);
+        if (SaveSuccessfull(true)) accept();
+    });
+}
+
+}  // namespace tablora

@@ -1,0 +1,138 @@
+#include "returns/station/StationReturnPosting.h"
+#include "app/ChargeSlipNumbering.h"
+#include "app/GridUtils.h"
+#include "app/frmShift.h"
+#include "app/mdlMain.h"
+#include "database/Database.h"
+#include "platform/AppError.h"
+#include "platform/VbDate.h"
+#include "returns/return/ReturnRules.h"
+#include "shared/entry/EntryLines.h"
+#include "suite/DrugService.h"
+#include "suite/StockCardLine.h"
+
+namespace tablora {
+
+namespace {
+// Open rows of the request on screen only: never another patient's, never a posted one.
+const QString kRequestRow = QStringLiteral(
+    " WHERE CommunicationID = ? AND HospNum = ? AND IDNum = ? AND RevenueID = 'PC' "
+    "AND ISNULL(isPosted, 0) = 0 AND ISNULL(RecordStatus, '') <> 'R'");
+}  // namespace
+
+bool isReturned(const QString& patientId, const QString& chargeSlip, const QString& itemCode) {
+    return !db().open(QStringLiteral("SELECT TOP 1 StockCardID FROM tbInvStockCard WHERE IdNum = ? AND RefNum = ? "
+                                     "AND ItemID = ? AND SummaryCode = 'PC'"),
+                      {patientId.trimmed(), chargeSlip.trimmed(), itemCode.trimmed()})
+                .eof();
+}
+
+StationReturnPosting::StationReturnPosting(EntryLines& lines, StationReturnHeader header)
+    : m_lines(lines), m_header(std::move(header)) {}
+
+bool StationReturnPosting::markReturned() {
+    bool some = false;
+    for (int row = 1; row < m_lines.Rows(); ++row) {
+        const EntryLine& l = m_lines.line(row);
+        if (l.itemCode.trimmed().isEmpty() || !isReturned(m_header.patientId, l.chargeSlip, l.itemCode)) continue;
+        m_lines.edit(row, [](EntryLine& line) { line.remarks = QString::fromLatin1(kReturnedStatus); });
+        some = true;
+    }
+    return some;
+}
+
+StationReturnPosting::Outcome StationReturnPosting::post(const QList<qint64>& removedRows) {
+    ErrorScope scope(QStringLiteral("prjTablora.frmPostReturn.SaveSuccessfull"));
+    try {
+        for (int row = 1; row < m_lines.Rows(); ++row) {
+            scope.line(100);
+            if (!postRow(row)) return Outcome::Refused;
+        }
+        scope.line(102);
+        for (qint64 id : removedRows) deleteRequestRow(id);
+        if (m_posted.isEmpty()) return Outcome::NothingPosted;
+        scope.line(104);
+        if (!m_header.remarks.isEmpty())
+            db().execute(QStringLiteral("UPDATE tbInvStockcard SET Remarks = ? WHERE CreditMemoNum = ?"),
+                         {m_header.remarks, m_number});
+        return Outcome::Posted;
+    } catch (...) {
+        scope.raise();
+    }
+}
+
+bool StationReturnPosting::takeNumber() {
+    const QString station = m_header.creditMemo.trimmed();
+    if (!IsCreditMemoUsed(station)) {
+        // The station's own number; the counter still moves on once for the save.
+        m_number = station;
+        gDrug->Drug.Chargeslip.UpdateCreditMemo();
+        return true;
+    }
+    m_number = DocumentNumber(DocumentKind::CreditMemo).take();
+    return !m_number.isEmpty();
+}
+
+void StationReturnPosting::deleteRequestRow(qint64 id) const {
+    db().execute(QStringLiteral("DELETE FROM tbPharmaCommunication") + kRequestRow,
+                 {id, m_header.hospitalNumber, m_header.patientId});
+}
+
+bool StationReturnPosting::postRow(int row) {
+    const EntryLine& l = m_lines.line(row);
+    const qint64 id = l.requestNumber.toLongLong();
+    if (l.remarks == QLatin1String(kReturnedStatus)) {
+        deleteRequestRow(id);
+        return true;
+    }
+    if (l.isBlank()) return true;
+    const QString code = l.itemCode.trimmed();
+    const QString slip = l.chargeSlip.trimmed();
+    const double quantity = l.issuedQuantity();
+    if (!isKeptAt(code, QLatin1String(kStationReturnLocation))) {
+        m_notKeptRow = row;
+        return false;
+    }
+    // The number first: on the server its counter row then stays locked while the request and quantity are read.
+    if (m_number.isEmpty() && !takeNumber()) return false;
+    // The request row is marked before anything is written, and only while still open: another workstation
+    // may have posted or cancelled it since the load, and then nothing of this save may land.
+    if (db().execute(QStringLiteral("UPDATE tbPharmaCommunication SET CreditMemo = ?, isPosted = 1, RecordStatus = "
+                                    "'C', ProcessDate = GETDATE(), ProcessBy = ?") +
+                         kRequestRow,
+                     {m_number, gUserCode, id, m_header.hospitalNumber, m_header.patientId}) == 0) {
+        m_closedRow = row;
+        return false;
+    }
+    if (quantity > l.requested.value_or(0) || quantity > returnableQuantity(m_header.patientId, slip, code)) {
+        m_overLimitRow = row;
+        return false;
+    }
+    StockCardLine card;
+    card.hospNum = m_header.hospitalNumber;
+    card.idNum = m_header.patientId;
+    card.itemId = code;
+    card.transDate = formatDate(GetServerDate(), QStringLiteral("mm/dd/yyyy hh:mm:ss"));
+    card.refNum = slip;
+    card.quantity = quantity;
+    card.quantityRec = l.requested.value_or(0);
+    card.amount = l.amountValue().toDouble();
+    card.userId = gUserCode;
+    card.requestById = m_header.doctorCode;
+    card.locationId = QLatin1String(kStationReturnLocation);
+    card.roomId = m_header.roomNumber;
+    card.shift = frmShift::Shift;
+    card.revenueId = QStringLiteral("PC");
+    card.summaryCode = QStringLiteral("PC");
+    card.itemType = QStringLiteral("C");
+    card.postOrReturn = 2;
+    card.creditMemoNum = m_number;
+    card.sequence = gUserCode;
+    card.acctNum = chargedAccount(m_header.patientId, slip, code);
+    card.reportDate = zeroDate();
+    gDrug->Drug.AppendStockCard(card);
+    m_posted.append(row);
+    return true;
+}
+
+}  // namespace tablora

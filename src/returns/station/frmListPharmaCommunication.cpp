@@ -1,0 +1,210 @@
+#include "returns/station/frmListPharmaCommunication.h"
+#include "app/GridUtils.h"
+#include "app/mdlMain.h"
+#include "database/Database.h"
+#include "platform/AppError.h"
+#include "platform/FlexGrid.h"
+#include "platform/Prompt.h"
+#include "reports/frmView.h"
+
+#include <QDateEdit>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+namespace tablora {
+
+namespace {
+QString handler(const char* name) {
+    return QStringLiteral("prjTablora.frmListPharmaCommunication.") + QLatin1String(name);
+}
+
+const QString kFormat = QStringLiteral(
+    "<Adm #     |<Patients               |<ChargeSlip |<CreditMemo|<Code  |<Description"
+    "               |<Issued|<Returned|<Amount  |<Status|<Returned Date|<ReturnedBy|"
+    "<ConfirmedDate|<Confirmed By");
+
+QRadioButton* option(const QString& name, const QString& caption, QWidget* parent) {
+    auto* o = new QRadioButton(caption, parent);
+    o->setObjectName(name);
+    return o;
+}
+}  // namespace
+
+frmListPharmaCommunication::frmListPharmaCommunication(QWidget* parent) : QDialog(parent) {
+    setObjectName(QStringLiteral("frmListPharmaCommunication"));
+    setWindowTitle(QStringLiteral("List Credit Memo Communication"));
+    auto* layout = new QVBoxLayout(this);
+    auto* top = new QHBoxLayout;
+    optUnRet = option(QStringLiteral("optUnRet"), QStringLiteral("UnConfirmed"), this);
+    optRet = option(QStringLiteral("optRet"), QStringLiteral("Confirmed"), this);
+    optAll = option(QStringLiteral("optAll"), QStringLiteral("ALL"), this);
+    dtDate = new QDateEdit(this);
+    dtDate->setObjectName(QStringLiteral("dtDate"));
+    dtDate->setCalendarPopup(true);
+    dtDate->setDisplayFormat(QStringLiteral("MM/dd/yyyy"));
+    txtSearch = new QLineEdit(this);
+    txtSearch->setObjectName(QStringLiteral("txtSearch"));
+    cmdSearch = new QPushButton(QStringLiteral("..."), this);
+    cmdSearch->setObjectName(QStringLiteral("cmdSearch"));
+    for (QWidget* w : {static_cast<QWidget*>(optUnRet), static_cast<QWidget*>(optRet), static_cast<QWidget*>(optAll),
+                       static_cast<QWidget*>(dtDate)})
+        top->addWidget(w);
+    auto* search = new QLabel(QStringLiteral("Search"), this);
+    search->setBuddy(txtSearch);
+    top->addWidget(search);
+    top->addWidget(txtSearch, 1);
+    top->addWidget(cmdSearch);
+    layout->addLayout(top);
+    gdList = new FlexGrid(this);
+    gdList->setObjectName(QStringLiteral("gdList"));
+    gdList->setFiguresShownWhole();
+    gdList->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    gdList->setMinimumSize(900, 320);
+    layout->addWidget(gdList, 1);
+    auto* bottom = new QHBoxLayout;
+    cmdPrint = new QPushButton(QStringLiteral("&Print List"), this);
+    cmdPrint->setObjectName(QStringLiteral("cmdPrint"));
+    cmdConfirm = new QPushButton(QStringLiteral("&Confirm"), this);
+    cmdConfirm->setObjectName(QStringLiteral("cmdConfirm"));
+    cmdExit = new QPushButton(QStringLiteral("Exit"), this);
+    cmdExit->setObjectName(QStringLiteral("cmdExit"));
+    bottom->addStretch();
+    for (QPushButton* b : {cmdPrint, cmdConfirm, cmdExit}) {
+        b->setAutoDefault(false);
+        bottom->addWidget(b);
+    }
+    layout->addLayout(bottom);
+    for (QRadioButton* o : {optUnRet, optRet, optAll})
+        connect(o, &QRadioButton::clicked, this, &frmListPharmaCommunication::cmdSearch_Click);
+    connect(cmdSearch, &QPushButton::clicked, this, &frmListPharmaCommunication::cmdSearch_Click);
+    connect(txtSearch, &QLineEdit::returnPressed, this, &frmListPharmaCommunication::cmdSearch_Click);
+    connect(cmdConfirm, &QPushButton::clicked, this, &frmListPharmaCommunication::cmdConfirm_Click);
+    connect(gdList, &FlexGrid::DblClick, this, &frmListPharmaCommunication::cmdConfirm_Click);
+    connect(cmdPrint, &QPushButton::clicked, this, &frmListPharmaCommunication::cmdPrint_Click);
+    connect(cmdExit, &QPushButton::clicked, this, &QDialog::reject);
+    Form_Load();
+}
+
+bool frmListPharmaCommunication::open(const QMap<QString, QString>&) {
+    frmListPharmaCommunication w(gMainForm);
+    Prompt::exec(&w);
+    return false;
+}
+
+void frmListPharmaCommunication::Form_Load() {
+    reportAndEnd(handler("Form_Load"), [this](ErrorScope& s) {
+        s.line(100);
+        optUnRet->setChecked(true);
+        dtDate->setDate(GetServerDate().date());
+    });
+}
+
+void frmListPharmaCommunication::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    cmdSearch_Click();
+}
+
+int frmListPharmaCommunication::listType() const { return optUnRet->isChecked() ? 1 : optRet->isChecked() ? 2 : 3; }
+
+Recordset frmListPharmaCommunication::ShowDetails(int type, const QString& date, const QString& search) const {
+    return db().call(QStringLiteral("Pharma_CreditMemoCommunication"), {QString::number(type), search, date, date});
+}
+
+void frmListPharmaCommunication::cmdSearch_Click() {
+    reportAndEnd(handler("cmdSearch_Click"), [this](ErrorScope& s) {
+        s.line(100);
+        showList(ShowDetails(listType(), dtDate->date().toString(QStringLiteral("MM/dd/yyyy")), txtSearch->text()));
+    });
+}
+
+void frmListPharmaCommunication::showList(const Recordset& rows) {
+    gdList->setRowCount(0);
+    gdList->setCols(14);
+    gdList->setRows(qMax(2, rows.RecordCount() + 1));
+    for (int r = 0; r < rows.RecordCount(); ++r)
+        for (int c = 0; c < 14 && c < rows.fieldCount(); ++c)
+            gdList->setTextMatrix(r + 1, c, rows.rows()[r][c].toString());
+    gdList->setFormatString(kFormat);
+    if (gdList->Rows() > 1) gdList->setCurrentCell(0, 0);
+}
+
+bool frmListPharmaCommunication::isValid(const QString& creditMemo, const QString& itemCode,
+                                         const QString& patientId) const {
+    return !db().open(QStringLiteral(
+                          "SELECT TOP 1 CommunicationID FROM tbPharmaCommunication WHERE CreditMemo = ? "
+                          "AND ItemID = ? AND IDNum = ? AND RevenueID = 'PC' AND ISNULL(RecordStatus, '') = ''"),
+                      {creditMemo, itemCode, patientId})
+                .eof();
+}
+
+bool frmListPharmaCommunication::Confirm_ReturnMeds(const QString& creditMemo, const QString& patientId) {
+    try {
+        db().execute(QStringLiteral("UPDATE tbPharmaCommunication SET RecordStatus = 'C', ProcessDate = GETDATE(), "
+                                    "ProcessBy = ? WHERE CreditMemo = ? AND IDNum = ? AND RevenueID = 'PC' "
+                                    "AND ISNULL(RecordStatus, '') = ''"),
+                     {gUserCode, creditMemo, patientId});
+        return true;
+    } catch (const AppError&) {
+        return false;
+    }
+}
+
+void frmListPharmaCommunication::cmdConfirm_Click() {
+    reportAndEnd(handler("cmdConfirm_Click"), [this](ErrorScope& s) {
+        s.line(100);
+        const int row = gdList->Row();
+        const QString patient = gdList->TextMatrix(row, 0).trimmed();
+        const QString memo = gdList->TextMatrix(row, 3).trimmed();
+        const QString code = gdList->TextMatrix(row, 4).trimmed();
+        const QString description = gdList->TextMatrix(row, 5);
+        // A line without a credit memo names nothing to confirm.
+        if (memo.isEmpty()) return;
+        if (!isValid(memo, code, patient)) {
+            Prompt::message(QStringLiteral("(") + memo + QStringLiteral(") ") + code + u'-' + description +
+                                QStringLiteral(" \r\nis already confirmed."),
+                            QStringLiteral("Message"), Prompt::Icon::Information);
+            return;
+        }
+        s.line(102);
+        if (Prompt::message(QStringLiteral("Are you sure you want to confirm this transaction?"),
+                            QStringLiteral("Message"), Prompt::Icon::Question,
+                            Prompt::Buttons::YesNo) != Prompt::Answer::Yes)
+            return;
+        if (!Confirm_ReturnMeds(memo, patient)) {
+            Prompt::message(QStringLiteral("Can't save."), QStringLiteral("Message"), Prompt::Icon::Information);
+            return;
+        }
+        s.line(104);
+        Prompt::message(QStringLiteral("Transaction successfully confirmed."), QStringLiteral("MESSAGE"),
+                        Prompt::Icon::Information);
+        frmView& view = frmView::instance();
+        view.WhatReport = 57;
+        view.CreditMemo = memo;
+        Prompt::exec(&view);
+        cmdSearch_Click();
+    });
+}
+
+void frmListPharmaCommunication::cmdPrint_Click() {
+    reportAndEnd(handler("cmdPrint_Click"), [this](ErrorScope& s) {
+        s.line(100);
+        const int type = listType();
+        ReportType = QString::number(type);
+        ReportTitle = type == 1   ? QStringLiteral("List of Unreturned Credit Memo by Station")
+                      : type == 2 ? QStringLiteral("List of Returned Credit Memo by Station")
+                                  : QStringLiteral("Daily List of Credit Memo by Station");
+        frmView& view = frmView::instance();
+        view.WhatReport = 56;
+        view.ReportType = qint16(type);
+        view.ReportTitle = ReportTitle;
+        view.ReportDate = dtDate->date();
+        Prompt::exec(&view);
+    });
+}
+
+}  // namespace tablora
