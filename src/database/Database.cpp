@@ -14,6 +14,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QSqlResult>
 #include <atomic>
 #include <exception>
 
@@ -238,11 +239,22 @@ QSqlQuery& Database::statement(const QString& sql) {
     return *m_statements.emplace(sql, std::move(query));
 }
 
+namespace {
+// The values a prepared statement runs with, as its driver reads them: the
+// drivers' own list (protected for them), reached through a member pointer.
+struct BoundValues : QSqlResult {
+    static QVariantList& of(const QSqlQuery& query) {
+        constexpr auto values = &BoundValues::boundValues;
+        return (query.result()->*values)();
+    }
+};
+}  // namespace
+
 QSqlQuery& Database::prepare(const QString& sql, const QVariantList& params) {
     if (m_procedureDepth == 0) ++m_statementCount;
     if (m_observer) m_observer(sql, params);
     QSqlQuery& query = statement(sql);
-    for (int i = 0; i < params.size(); ++i) query.bindValue(i, bound(params[i]));
+    bind(query, params);
     if (!query.exec()) {
         const QSqlError error = query.lastError();
         const QString text = query.lastQuery();
@@ -253,11 +265,22 @@ QSqlQuery& Database::prepare(const QString& sql, const QVariantList& params) {
 }
 
 // A date goes to the server as a date value; the embedded files keep it as
-// their text, which SQLite's driver would write in another form.
-QVariant Database::bound(const QVariant& value) const {
-    if (!isEmbedded() || value.typeId() != QMetaType::QDateTime) return value;
-    const QDateTime when = value.toDateTime();
-    return when.isValid() ? QVariant(dbDateText(when)) : QVariant();
+// their text, which SQLite's driver would write in another form. A kept
+// embedded statement (only "?" placeholders) takes its values as one list:
+// QSqlQuery::bindValue names each position anew, a text formatted and hashed
+// per value, which cost a stock-card line more than its insert.
+void Database::bind(QSqlQuery& query, const QVariantList& params) const {
+    if (!isEmbedded()) {
+        for (int i = 0; i < params.size(); ++i) query.bindValue(i, params[i]);
+        return;
+    }
+    QVariantList& values = BoundValues::of(query);
+    values = params;
+    for (qsizetype i = 0; i < params.size(); ++i) {
+        if (params[i].typeId() != QMetaType::QDateTime) continue;
+        const QDateTime when = params[i].toDateTime();
+        values[i] = when.isValid() ? QVariant(dbDateText(when)) : QVariant();
+    }
 }
 
 Recordset Database::readAll(QSqlQuery& query) {
@@ -321,7 +344,7 @@ Recordset Database::call(const QString& procedure, const QVariantList& args) {
     return runProcedure(def, bindPositional(def, args));
 }
 
-Recordset Database::callNamed(const QString& procedure, const QVariantMap& args) {
+Recordset Database::callNamed(const QString& procedure, const NamedValues& args) {
     const ProcedureDef& def = this->procedure(procedure);
     if (!isEmbedded() || statementWatcher()) {
         const NamedValues call = serverNamedValues(def, args);

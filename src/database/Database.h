@@ -1,5 +1,6 @@
 #pragma once
 #include "database/Dialect.h"
+#include "database/ProcedureRegistry.h"
 #include "database/Recordset.h"
 #include "platform/AppError.h"
 
@@ -14,10 +15,6 @@
 #include <optional>
 
 namespace tablora {
-
-struct ProcedureDef;
-class ParameterLists;
-class ProcArgs;
 
 // Code of a failed statement, as the server's provider reports it (0x80040E14).
 constexpr qint64 kDatabaseErrorCode = -2147217900;
@@ -77,7 +74,7 @@ public:
     int execute(const QString& sql, const QVariantList& params = {});
     // Stored procedures: positional values, or values by name (unknown names skipped).
     Recordset call(const QString& procedure, const QVariantList& args = {});
-    Recordset callNamed(const QString& procedure, const QVariantMap& args);
+    Recordset callNamed(const QString& procedure, const NamedValues& args);
     // A procedure's declared parameters: the embedded one's, or the server's
     // list, asked for once per procedure and connection.
     const ProcedureDef& procedure(const QString& name);
@@ -153,7 +150,7 @@ private:
     void keepStatistics();
     QSqlQuery& statement(const QString& sql);
     QSqlQuery& prepare(const QString& sql, const QVariantList& params);
-    QVariant bound(const QVariant& value) const;
+    void bind(QSqlQuery& query, const QVariantList& params) const;
     void waitForLocks(bool save);
     Recordset readAll(QSqlQuery& query);
     Recordset runProcedure(const ProcedureDef& def, const ProcArgs& args);

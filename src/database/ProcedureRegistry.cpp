@@ -65,6 +65,22 @@ QString ProcArgs::text(const char* name) const { return textOf(value(name)); }
 double ProcArgs::number(const char* name) const { return numberOf(value(name)); }
 bool ProcArgs::flag(const char* name) const { return toBool(value(name)); }
 
+QVariantList ProcArgs::row() const {
+    QVariantList row;
+    row.reserve(m_values.size());
+    for (int i = 0; i < m_values.size(); ++i) {
+        switch (m_def->params[i].type) {
+        case ParamType::Text: row << textOf(m_values[i]); break;
+        case ParamType::Double:
+        case ParamType::Money: row << numberOf(m_values[i]); break;
+        case ParamType::Bool: row << (toBool(m_values[i]) ? 1 : 0); break;
+        case ParamType::Int:
+        case ParamType::Date: row << m_values[i]; break;
+        }
+    }
+    return row;
+}
+
 namespace {
 QString upperParameterName(const QString& name) {
     QString k = name.trimmed().toUpper();
@@ -179,10 +195,10 @@ ProcArgs bindPositional(const ProcedureDef& def, const QVariantList& values) {
     return args;
 }
 
-ProcArgs bindNamed(const ProcedureDef& def, const QVariantMap& values) {
+ProcArgs bindNamed(const ProcedureDef& def, const NamedValues& given) {
     ProcArgs args(def);
-    for (auto it = values.constBegin(); it != values.constEnd(); ++it)
-        if (const int i = def.indexOf(it.key()); i >= 0) args.set(i, coerce(def.params[i], it.value()));
+    for (qsizetype n = 0; n < given.names.size(); ++n)
+        if (const int i = def.indexOf(given.names[n]); i >= 0) args.set(i, coerce(def.params[i], given.values[n]));
     return args;
 }
 
@@ -248,10 +264,21 @@ const ProcedureDef& ParameterLists::of(const QString& procedure) {
     return *m_lists.insert(key, serverProcedure(procedure, m_fetch(parameterLookUp(procedure))));
 }
 
-NamedValues serverNamedValues(const ProcedureDef& def, const QVariantMap& values) {
+NamedValues::NamedValues(std::initializer_list<std::pair<QString, QVariant>> given) {
+    names.reserve(qsizetype(given.size()));
+    values.reserve(qsizetype(given.size()));
+    for (const auto& [name, value] : given) append(name, value);
+}
+
+void NamedValues::append(const QString& name, const QVariant& value) {
+    names << name;
+    values << value;
+}
+
+NamedValues serverNamedValues(const ProcedureDef& def, const NamedValues& values) {
     QMap<int, QVariant> given;  // by declared position
-    for (auto it = values.constBegin(); it != values.constEnd(); ++it)
-        if (const int i = def.indexOf(it.key()); i >= 0) given.insert(i, it.value());
+    for (qsizetype n = 0; n < values.names.size(); ++n)
+        if (const int i = def.indexOf(values.names[n]); i >= 0) given.insert(i, values.values[n]);
     NamedValues call;
     for (auto it = given.constBegin(); it != given.constEnd(); ++it) {
         const ProcParam& p = def.params[it.key()];

@@ -7,6 +7,8 @@
 #include <QVariant>
 #include <QVector>
 #include <functional>
+#include <initializer_list>
+#include <utility>
 
 namespace tablora {
 
@@ -22,6 +24,7 @@ struct ProcParam {
 };
 
 struct ProcedureDef;
+struct NamedValues;
 
 // The values a procedure receives, kept by declared position and read by name
 // (any case, with or without "@"). A body reads each of its values by a name
@@ -38,10 +41,14 @@ public:
     QString text(const char* name) const;
     double number(const char* name) const;
     bool flag(const char* name) const;
+    // Every declared value in declared order, as a body writes it to a row: a
+    // text (null for none), a number (0 for none), a flag as 1 or 0, any other
+    // as given. A body whose columns follow its parameters reads no name.
+    QVariantList row() const;
 
 private:
     friend ProcArgs bindPositional(const ProcedureDef& def, const QVariantList& values);
-    friend ProcArgs bindNamed(const ProcedureDef& def, const QVariantMap& values);
+    friend ProcArgs bindNamed(const ProcedureDef& def, const NamedValues& given);
     explicit ProcArgs(const ProcedureDef& def);
     void set(int position, const QVariant& value);
     QVariant at(int position) const;
@@ -89,7 +96,7 @@ private:
 // Binds values to a declared list: positional (in order) or by upper-cased
 // name (unknown names skipped); texts cut to their declared size.
 ProcArgs bindPositional(const ProcedureDef& def, const QVariantList& values);
-ProcArgs bindNamed(const ProcedureDef& def, const QVariantMap& values);
+ProcArgs bindNamed(const ProcedureDef& def, const NamedValues& given);
 
 // ---- The hospital's server ----
 
@@ -123,12 +130,18 @@ private:
     QHash<QString, ProcedureDef> m_lists;
 };
 
-// What a call by name sends the server: the declared names the values match
-// (unknown names skipped) in declared order, texts cut to their size.
+// Values by parameter name, in the order given; a name given twice keeps its
+// last value. Two lists side by side: a call per stock-card line builds no map.
 struct NamedValues {
+    NamedValues() = default;
+    NamedValues(std::initializer_list<std::pair<QString, QVariant>> given);
+    void append(const QString& name, const QVariant& value);
     QStringList names;
     QVariantList values;
 };
-NamedValues serverNamedValues(const ProcedureDef& def, const QVariantMap& values);
+
+// What a call by name sends the server: the declared names the values match
+// (unknown names skipped) in declared order, texts cut to their size.
+NamedValues serverNamedValues(const ProcedureDef& def, const NamedValues& given);
 
 }  // namespace tablora

@@ -104,10 +104,10 @@ void Report::setTableLocation(int index, const QString& location) {
 
 Recordset Report::fetch() const {
     if (!m_template.procedure.isEmpty()) {
-        QVariantMap args;
+        NamedValues args;
         for (const auto& [arg, field] : m_template.procedureArgs) {
             const int p = parameterIndex(field);
-            args.insert(arg, p >= 0 ? m_values.at(p) : QVariant());
+            args.append(arg, p >= 0 ? m_values.at(p) : QVariant());
         }
         return db().callNamed(m_template.procedure, args);
     }

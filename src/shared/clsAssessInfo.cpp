@@ -41,11 +41,11 @@ void clsAssessInfo::clearPatient() {
 Recordset clsAssessInfo::PatientList(qint16 listOption, qint16 option2, const QString& search,
                                      const QString& confinement, int maxRows) {
     return located("PatientList", [&] {
-        QVariantMap args{{QStringLiteral("@OPTION"), QString::number(listOption)},
+        NamedValues args{{QStringLiteral("@OPTION"), QString::number(listOption)},
                          {QStringLiteral("@OPTION2"), QString::number(option2)},
                          {QStringLiteral("@SEARCH"), search},
                          {QStringLiteral("@ISCURRENT"), confinement}};
-        if (maxRows > 0) args.insert(QStringLiteral("@MAXROWS"), maxRows);
+        if (maxRows > 0) args.append(QStringLiteral("@MAXROWS"), maxRows);
         return db().callNamed(QStringLiteral("Pharma_CashAssessmentInfo"), args);
     });
 }

@@ -5,7 +5,7 @@
 
 namespace tablora {
 
-QVariantMap StockCardLine::arguments() const {
+NamedValues StockCardLine::arguments() const {
     return {{QStringLiteral("@STRSUMMARYCODE"), summaryCode},
             {QStringLiteral("@STRHOSPNUM"), hospNum},
             {QStringLiteral("@STRIDNUM"), idNum},

@@ -1,7 +1,7 @@
 #pragma once
 #include <QDateTime>
 #include <QString>
-#include <QVariantMap>
+#include "database/ProcedureRegistry.h"
 
 namespace tablora {
 
@@ -50,7 +50,7 @@ struct StockCardLine {
     double netAmount = 0;
 
     // The values bound by name to the stock-card procedure.
-    QVariantMap arguments() const;
+    NamedValues arguments() const;
     // The last guard: a line beyond what the columns hold raises an error before anything is written.
     void requireInRange() const;
     // The one writer of a line: the range guard, then the stock-card procedure with the values bound

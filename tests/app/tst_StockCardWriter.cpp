@@ -197,6 +197,85 @@ private slots:
         }
     }
 
+    // The writer binds the procedure's values in their declared order: each field lands in its own column.
+    void everyFieldReachesItsColumn() {
+        test::Fixture f;
+        StockCardLine l = issue("100001", 3);
+        l.summaryCode = "ph ";
+        l.quantityRec = 1.5;
+        l.dosageId = "D1";
+        l.clinicId = "C1";
+        l.itemType = "T";
+        l.requestById = "R1";
+        l.targetLocationId = "21";
+        l.roomId = "RM1";
+        l.remark = "remark";
+        l.requestNumber = "RQ1";
+        l.inOut = "I";
+        l.communication = 1;
+        l.postOrReturn = 2;
+        l.creditMemoNum = "CM1";
+        l.dispenserCode = 3;
+        l.cashName = "CASH NAME";
+        l.sequence = "SEQ";
+        l.reportDate = QDateTime(QDate(2026, 12, 11), QTime(8, 0));
+        l.shift = 4;
+        l.senior = true;
+        l.acctNum = "AC1";
+        l.cashAddress = "ADDRESS";
+        l.cashDoctor = "DOCTOR";
+        l.disCompute = true;
+        l.packageId = "PK1";
+        l.discountRevenueId = "DR";
+        l.discount = 0.25;
+        l.vatAmount = 0.5;
+        l.netAmount = 6.09;
+        Drug_AddStockCard(l);
+        Recordset rs = f.db().open("SELECT * FROM tbInvStockCard");
+        const QList<std::pair<const char*, QVariant>> columns{{"SummaryCode", "PH"},
+                                                              {"HospNum", "000458"},
+                                                              {"IdNum", "2026000101"},
+                                                              {"ItemID", "100001"},
+                                                              {"TransDate", "2026-12-12 09:30:00"},
+                                                              {"RevenueID", "PH"},
+                                                              {"RefNum", "00001001"},
+                                                              {"Quantity", 3.0},
+                                                              {"QuantityRec", 1.5},
+                                                              {"Amount", 3 * 2.28},
+                                                              {"UserID", "1001"},
+                                                              {"DosageID", "D1"},
+                                                              {"ClinicID", "C1"},
+                                                              {"ItemType", "T"},
+                                                              {"RequestByID", "R1"},
+                                                              {"LocationID", "20"},
+                                                              {"TargetLocationID", "21"},
+                                                              {"RoomID", "RM1"},
+                                                              {"Remark", "remark"},
+                                                              {"RequestNumber", "RQ1"},
+                                                              {"InOut", "I"},
+                                                              {"Communication", 1},
+                                                              {"PostOrReturn", 2},
+                                                              {"CreditMemoNum", "CM1"},
+                                                              {"DispenserCode", 3},
+                                                              {"CashName", "CASH NAME"},
+                                                              {"Sequence", "SEQ"},
+                                                              {"ReportDate", "2026-12-11 08:00:00"},
+                                                              {"Shift", 4},
+                                                              {"Senior", 1},
+                                                              {"AcctNum", "AC1"},
+                                                              {"CashAddress", "ADDRESS"},
+                                                              {"CashDoctor", "DOCTOR"},
+                                                              {"DisCompute", 1},
+                                                              {"PackageID", "PK1"},
+                                                              {"DiscountRevenueID", "DR"},
+                                                              {"Discount", 0.25},
+                                                              {"VATAmount", 0.5},
+                                                              {"NetAmount", 6.09},
+                                                              {"Balance", -3.0}};
+        for (const auto& [column, expected] : columns)
+            QVERIFY2(rs.value(column).toString() == expected.toString(), column);
+    }
+
     void aProcedureWithFewerParametersIsCalledWithoutThem() {
         test::Fixture f;
         std::optional<ProcArgs> seen;

@@ -180,6 +180,16 @@ private slots:
         QCOMPARE(f.scalar("SELECT UserID || LogText FROM tbInvUserLog").toString(), QString("dfourth"));
     }
 
+    // A kept statement takes no value from its last run: one given too few values is refused.
+    void aStatementUsedAgainWithTooFewValuesIsRefused() {
+        test::Fixture f;
+        const QString insert = "INSERT INTO tbInvUserLog (UserID, LogText) VALUES (?, ?)";
+        f.exec(insert, {"a", "first"});
+        QVERIFY_THROWS_EXCEPTION(AppError, f.exec(insert, {"b"}));
+        QCOMPARE(f.scalar("SELECT group_concat(UserID || LogText, ',') FROM tbInvUserLog").toString(),
+                 QString("afirst"));
+    }
+
     void unitOfWorkRollsBackUnlessCommitted() {
         test::Fixture f;
         {

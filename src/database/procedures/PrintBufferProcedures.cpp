@@ -63,29 +63,24 @@ void registerPrintBufferProcedures(ProcedureRegistry& registry) {
           number("@OrigUnitPrice"),
           number("@NetAmount")},
          [](Database& db, const ProcArgs& a) {
+             // The columns follow the declared parameters.
              db.execute(
                  QStringLiteral("INSERT INTO tbPharmaChargePrint (UserID, RefNum, Description, Quantity, Amount, "
                                 "Idnum, ItemID, UnitPrice, Discount, DiscountType, Dosage, Nurse, SCNumber, "
                                 "DiscountPercentage, IsVATExempt, TaxableAmount, VATAmount, OrigUnitPrice, NetAmount) "
                                 "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                 {a.text("strUserID"), a.text("strRefNum"), a.text("strDescription"), a.number("intQuantity"),
-                  a.number("monAmount"), a.text("strIdNum"), a.text("strItemID"), a.number("monUnitPrice"),
-                  a.number("monDiscount"), a.text("DiscountType"), a.text("Dosage"), a.text("Nurse"),
-                  a.text("SCNumber"), a.number("DiscountPercentage"), a.flag("isVATExempt") ? 1 : 0,
-                  a.number("TaxableAmount"), a.number("VATAmount"), a.number("OrigUnitPrice"), a.number("NetAmount")});
+                 a.row());
              return Recordset();
          }});
 
     registry.add(
         {QStringLiteral("Pharma_AppendCharge_dump"), dumpParams(), [](Database& db, const ProcArgs& a) {
+             // The columns follow the declared parameters.
              db.execute(
                  QStringLiteral("INSERT INTO tbPharmaChargePrint_Dump (UserID, RefNum, Description, Quantity, "
                                 "Amount, Idnum, ItemID, UnitPrice, Discount, DiscountType, Dosage, Nurse, SCNumber) "
                                 "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                 {a.text("strUserID"), a.text("strRefNum"), a.text("strDescription"), a.number("intQuantity"),
-                  a.number("monAmount"), a.text("strIdNum"), a.text("strItemID"), a.number("monUnitPrice"),
-                  a.number("monDiscount"), a.text("DiscountType"), a.text("Dosage"), a.text("Nurse"),
-                  a.text("SCNumber")});
+                 a.row());
              return Recordset();
          }});
 

@@ -15,6 +15,9 @@ ProcParam whole(const char* name) { return {QLatin1String(name), ParamType::Int,
 ProcParam flag(const char* name) { return {QLatin1String(name), ParamType::Bool, 0}; }
 ProcParam date(const char* name) { return {QLatin1String(name), ParamType::Date, 0}; }
 
+// Where stockCardParams() declares the values the body changes before it writes them.
+enum StockCardPosition { kSummaryCode = 0, kIdNum = 2, kTransDate = 4 };
+
 QVector<ProcParam> stockCardParams() {
     return {text("@strSummaryCode", 5),
             text("@strHospNum", 15),
@@ -123,8 +126,12 @@ Recordset addStockCard(Database& db, const ProcArgs& a) {
     const double change = summary == QLatin1String("PH") ? -quantity : summary == QLatin1String("PC") ? quantity : 0.0;
     const double balance = balanceAfter(db, item, location, change);
 
-    QVariant transDate = a.value("TransDate");
-    if (transDate.toString().trimmed().isEmpty()) transDate = dbDateText(db.serverNow());
+    // The columns follow the declared parameters; the body changes three of them.
+    QVariantList values = a.row();
+    values[kSummaryCode] = summary;
+    values[kIdNum] = idNum;
+    if (values[kTransDate].toString().trimmed().isEmpty()) values[kTransDate] = dbDateText(db.serverNow());
+    values << balance;
     db.execute(
         QStringLiteral(
             "INSERT INTO tbInvStockCard (SummaryCode, HospNum, IdNum, ItemID, TransDate, RevenueID, RefNum, Quantity, "
@@ -135,46 +142,7 @@ Recordset addStockCard(Database& db, const ProcArgs& a) {
             "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
             "?, ?, "
             "?, ?, ?, ?, ?, ?, (SELECT IFNULL(MAX(StockCardID), 0) + 1 FROM tbInvStockCard))"),
-        {summary,
-         a.text("strHospNum"),
-         idNum,
-         item,
-         transDate,
-         a.text("strRevenueID"),
-         refNum,
-         quantity,
-         a.number("fltQuantityRec"),
-         a.number("fltAmount"),
-         a.text("strUserID"),
-         a.text("strDosageID"),
-         a.text("strClinicID"),
-         a.text("strItemType"),
-         a.text("strRequestByID"),
-         location,
-         a.text("strTargetLocationID"),
-         a.text("strRoomID"),
-         a.text("strRemark"),
-         a.text("strRequestNumber"),
-         a.text("strInOut"),
-         a.value("intCommunication"),
-         a.value("intPostOrReturn"),
-         a.text("strCreditMemoNum"),
-         a.value("intDispenserCode"),
-         a.text("strCashName"),
-         a.text("strSequence"),
-         a.value("datReportDate"),
-         a.value("intShift"),
-         a.flag("bitSenior") ? 1 : 0,
-         a.text("strAcctNum"),
-         a.text("strCashAddress"),
-         a.text("strCashDoctor"),
-         a.flag("disCompute") ? 1 : 0,
-         a.text("PackageID"),
-         a.text("strDiscountRevenueID"),
-         a.number("fltDiscount"),
-         a.number("fltVATAmount"),
-         a.number("fltNetAmount"),
-         balance});
+        values);
     line.commit();
     return Recordset();
 }
