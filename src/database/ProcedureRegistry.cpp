@@ -92,7 +92,15 @@ QString upperParameterName(const QString& name) {
 ProcedureDef::ProcedureDef(QString name_, QVector<ProcParam> params_, ProcBody body_)
     : name(std::move(name_)), params(std::move(params_)), body(std::move(body_)) {
     m_index.reserve(params.size());
-    for (int i = 0; i < params.size(); ++i) m_index.insert(upperParameterName(params[i].name), i);
+    for (int i = 0; i < params.size(); ++i) {
+        m_upperNames << upperParameterName(params[i].name);
+        m_index.insert(m_upperNames.last(), i);
+    }
+}
+
+int ProcedureDef::indexOf(const QString& parameter, qsizetype given) const {
+    if (given < m_upperNames.size() && m_upperNames[given] == parameter) return int(given);
+    return indexOf(parameter);
 }
 
 int ProcedureDef::indexOf(const QString& parameter) const {
@@ -198,7 +206,7 @@ ProcArgs bindPositional(const ProcedureDef& def, const QVariantList& values) {
 ProcArgs bindNamed(const ProcedureDef& def, const NamedValues& given) {
     ProcArgs args(def);
     for (qsizetype n = 0; n < given.names.size(); ++n)
-        if (const int i = def.indexOf(given.names[n]); i >= 0) args.set(i, coerce(def.params[i], given.values[n]));
+        if (const int i = def.indexOf(given.names[n], n); i >= 0) args.set(i, coerce(def.params[i], given.values[n]));
     return args;
 }
 

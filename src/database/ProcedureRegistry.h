@@ -66,12 +66,16 @@ struct ProcedureDef {
     // The declared parameter of that name, found without regard to case and
     // with or without its "@"; -1 when the procedure declares none such.
     int indexOf(const QString& parameter) const;
+    // The same, for a name given at a position: a caller naming the values in
+    // declared order, upper-cased, needs no look-up.
+    int indexOf(const QString& parameter, qsizetype given) const;
 
     QString name;
     QVector<ProcParam> params;
     ProcBody body;
 
 private:
+    QStringList m_upperNames;     // by declared position, with "@"
     QHash<QString, int> m_index;  // upper-cased names with "@"
 };
 
