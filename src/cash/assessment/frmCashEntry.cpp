@@ -344,12 +344,14 @@ void frmCashEntry::connectModel() {
     for (QCheckBox* box : {chkInPatient, chkOutPatient, chkDialysis, chkVarnelo})
         connect(box, &QCheckBox::toggled, this, &frmCashEntry::readCustomer);
     connect(txtIdNumber, &QLineEdit::textChanged, this, &frmCashEntry::readCustomer);
-    connect(cboClassEmployee, &QComboBox::currentTextChanged, this, &frmCashEntry::readCustomer);
+    // A list tells its new index before its new text; its handler, and so the model, follow the index.
+    const auto chosen = qOverload<int>(&QComboBox::currentIndexChanged);
+    connect(cboClassEmployee, chosen, this, &frmCashEntry::readCustomer);
     connect(chkTypeA, &QCheckBox::toggled, this, &frmCashEntry::readDiscountControls);
     for (QRadioButton* option : {optNone, optSeniorCitizen, optManual})
         connect(option, &QRadioButton::toggled, this, &frmCashEntry::readDiscountControls);
-    for (QComboBox* list : {cboClass, cmbA, cboOthers})
-        connect(list, &QComboBox::currentTextChanged, this, &frmCashEntry::readDiscountControls);
+    for (QComboBox* list : {cboClass, cboOthers}) connect(list, chosen, this, &frmCashEntry::readDiscountControls);
+    connect(cmbA, &QComboBox::currentTextChanged, this, &frmCashEntry::readDiscountControls);
     connect(txtDscRate, &QLineEdit::textChanged, this, &frmCashEntry::readDiscountControls);
     readCustomer();
     readDiscountControls();
