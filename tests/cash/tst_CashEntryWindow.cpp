@@ -448,6 +448,19 @@ private slots:
         QCOMPARE(cell(w, 1, cashcol::Amount), QString("47.50"));
     }
 
+    // At KEJ the other discounts come from the pharmacy's own list, in the order it gives.
+    void othersAtKejComeFromThePharmacysList() {
+        test::CashFixture f;
+        gOptDiscountType = true;
+        gClientCode = "KEJ";
+        frmCashEntry w;
+        test::openWindow(w);
+        QStringList others;
+        for (int i = 0; i < w.cboOthers->count(); ++i) others << w.cboOthers->itemText(i);
+        QCOMPARE(others.value(0), QString());
+        QVERIFY2(others.contains("OD-OTHER DISCOUNT"), qPrintable(others.join(" | ")));
+    }
+
     void dialysisBoxAtGufa() {
         test::CashFixture f;
         gClientCode = "GUFA";
