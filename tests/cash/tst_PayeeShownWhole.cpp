@@ -46,8 +46,9 @@ Shown open(Window window, test::CashFixture& f) {
     }
     case Window::NoteSale: {
         auto w = test::openNoteSale(f, {QStringLiteral("100001")}, 2);
-        f.exec("UPDATE PATIENT_DATA..tbMaster SET LastName = 'DELA CRUZ-VILLANUEVA', FirstName = 'MARIA CONCEPCION S.' "
-               "WHERE HospNum = 'H1'");
+        f.exec(
+            "UPDATE PATIENT_DATA..tbMaster SET LastName = 'DELA CRUZ-VILLANUEVA', FirstName = 'MARIA CONCEPCION S.' "
+            "WHERE HospNum = 'H1'");
         w->Form_Load();
         return {w, w->lblPatName};
     }
