@@ -2,27 +2,22 @@
 # Builds Tablora and runs every test offscreen.
 # TABLORA_ASAN=ON builds and runs them with the address and undefined-behaviour
 # sanitizers instead, in build-asan (scripts/test-asan.sh).
-# TABLORA_PCH=OFF bash scripts/test.sh --build-only checks instead that every file
-# compiles without the precompiled header (in build-nopch: each file includes
-# what it uses); it makes no code, links nothing and runs nothing.
+# TABLORA_PCH=OFF builds without the precompiled header (each file includes what it
+# uses) and compiles every header on its own; scripts/test-asan.sh does so.
 # TABLORA_JOBS=N builds and tests N at a time (default: every core).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=build
-options=(-DCMAKE_BUILD_TYPE=RelWithDebInfo)
+options=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DTABLORA_PCH="${TABLORA_PCH:-ON}")
+if [[ "${TABLORA_PCH:-ON}" == OFF ]]; then
+  build=build-nopch
+fi
 if [[ "${TABLORA_ASAN:-OFF}" == ON ]]; then
   build=build-asan
   options+=(-DTABLORA_ASAN=ON)
 fi
-syntaxOnly=false
-if [[ "${TABLORA_PCH:-ON}" == OFF ]]; then
-  build=build-nopch
-  options=(-DCMAKE_BUILD_TYPE= -DTABLORA_PCH=OFF -DTABLORA_SYNTAX_ONLY=ON)
-  syntaxOnly=true
-fi
 launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=)
-# A check that makes no object has nothing to keep in the compiler cache.
-if ! $syntaxOnly && command -v ccache >/dev/null; then
+if command -v ccache >/dev/null; then
   # ccache caches compiles that use the precompiled Qt headers only with this sloppiness;
   # without the folder in the hash, another checkout (CI's clean clone) reuses them.
   launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
@@ -31,7 +26,7 @@ fi
 cmake -S . -B "$build" -G Ninja "${options[@]}" -DTABLORA_WERROR="${TABLORA_WERROR:-OFF}" \
   "${launcher[@]}" >/dev/null
 cmake --build "$build" -j"${TABLORA_JOBS:-$(nproc)}"
-if [[ "${1:-}" == --build-only ]] || $syntaxOnly; then
+if [[ "${1:-}" == --build-only ]]; then
   exit 0
 fi
 export QT_QPA_PLATFORM=offscreen

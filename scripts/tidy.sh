@@ -6,6 +6,8 @@
 # makes it). Other arguments go to clang-tidy (--fix applies its fixes). Fails on any finding.
 # A file that passed is not read again while what it compiles is the same: its
 # preprocessed text, flags, clang-tidy and .clang-tidy key a stamp in TABLORA_TIDY_CACHE.
+# The checkout's folder is taken out of the key (a test's __FILE__ holds it), so CI's
+# clean clone finds the stamps a developer's run left.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 tidy=$(command -v clang-tidy-14 || command -v clang-tidy || true)
@@ -75,7 +77,7 @@ printf '%s\0' "${sources[@]}" | sort -zu | xargs -0 -n 1 -P "${CMAKE_BUILD_PARAL
   stamp=
   if [ -n "$command" ]; then
     preprocess=$(sed -E "s/ -o [^ ]+ -c / -E -P /" <<<"$command")
-    stamp=$cache/$( { echo "$settings"; sed "s#$root#.#g" <<<"$preprocess"; (cd "$root/build" && eval "$preprocess" 2>/dev/null); } |
+    stamp=$cache/$( { echo "$settings"; sed "s#$root#.#g" <<<"$preprocess"; (cd "$root/build" && eval "$preprocess" 2>/dev/null) | sed "s#$root#.#g"; } |
       sha256sum | cut -c1-64)
     [ -f "$stamp" ] && exit 0
   fi

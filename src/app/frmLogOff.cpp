@@ -157,7 +157,7 @@ void frmLogOff::takeOver(const QString& employeeNo, const Recordset& row) {
     gUserName = name;
     gUserPosition = position;
     if (gCurrentUser) gCurrentUser->takeOver(employeeNo, name, position, rights);
-    Rights = rights;
+    m_rights = rights;
     SaveLoginLog();
     emit userChanged();
 }
@@ -166,7 +166,7 @@ void frmLogOff::Image1_Click() {
     runUnhandled([this] {
         highlightOk(false);
         if (AllowEntry()) {
-            Entered = true;
+            m_entered = true;
             done(QDialog::Accepted);
         }
     });
@@ -178,7 +178,7 @@ void frmLogOff::AskExit() {
                             Prompt::Buttons::YesNo) != Prompt::Answer::Yes)
             return;
         gExitRequested = true;
-        Entered = false;
+        m_entered = false;
         done(QDialog::Rejected);
         // The main window closes without asking and ends the run.
         if (gMainForm)

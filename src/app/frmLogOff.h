@@ -14,10 +14,13 @@ class frmLogOff : public QDialog {
 public:
     explicit frmLogOff(QWidget* parent = nullptr);
 
-    bool Entered = false;
     // Checks the two boxes and makes that employee the signed-in user.
     bool AllowEntry();
-    QString Rights;
+    // Whether the workstation is open: signed in, or unlocked since it was last locked.
+    bool isUnlocked() const { return m_entered; }
+    void setUnlocked(bool unlocked) { m_entered = unlocked; }
+    // The right letters of the employee who last unlocked ("AS" for a supervisor).
+    const QString& rights() const { return m_rights; }
 
     QLineEdit* txtEmplNo = nullptr;
     QLineEdit* txtPassword = nullptr;
@@ -41,6 +44,8 @@ protected:
 private:
     void highlightOk(bool on);
     void takeOver(const QString& employeeNo, const class Recordset& row);
+    bool m_entered = false;
+    QString m_rights;
 };
 
 }  // namespace tablora

@@ -450,7 +450,7 @@ void PharmaCommands::mnuChangeShift_Click() {
 void PharmaCommands::mnuLogOff_Click() {
     reportAndEnd(QStringLiteral("prjTablora.frmPharma.mnuLogOff_Click"), [this](ErrorScope& scope) {
         scope.line(100);
-        m_window.LogOff().Entered = false;
+        m_window.LogOff().setUnlocked(false);
         m_window.showLockScreen();
     });
 }

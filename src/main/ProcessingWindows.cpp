@@ -91,4 +91,6 @@ void setProcessingWindow(const QString& window, const ProcessingOpener& opener) 
 
 ProcessingOpener processingWindow(const QString& window) { return openers().value(window); }
 
+QStringList processingWindowNames() { return programOpeners().keys(); }
+
 }  // namespace tablora

@@ -1,6 +1,7 @@
 #pragma once
 #include <QMap>
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 namespace tablora {
@@ -14,5 +15,7 @@ using ProcessingOpener = std::function<bool(const QMap<QString, QString>& proper
 void setProcessingWindow(const QString& window, const ProcessingOpener& opener);
 // Empty while the window is not part of the program.
 ProcessingOpener processingWindow(const QString& window);
+// The names the program's own openers answer to, the report dialogs' among them.
+QStringList processingWindowNames();
 
 }  // namespace tablora

@@ -85,7 +85,7 @@ void frmPharma::Form_Load() {
         m_monitors->setIdleLimit(workqueue::IdleTime());
         scope.line(106);
         LoadTreeView();
-        LogOff().Entered = true;
+        LogOff().setUnlocked(true);
         scope.line(108);
         m_commands->LoadUserSettings(gUserCode);
         scope.line(110);
@@ -214,7 +214,7 @@ void frmPharma::reloadWorkList() {
     if (flexMSHList->isEnabled()) flexMSHList->setFocus();
 }
 
-bool frmPharma::passLockGate() { return LogOff().Entered; }
+bool frmPharma::passLockGate() { return LogOff().isUnlocked(); }
 
 void frmPharma::showLockScreen() {
     frmLogOff& lock = LogOff();
@@ -226,7 +226,7 @@ void frmPharma::showLockScreen() {
         ~Reveal() { panes->show(); }
     } reveal{panes};
     Prompt::exec(&lock);
-    setVisibleNamed(QStringLiteral("mnuIncomeSummary"), lock.Rights.contains(u'S', Qt::CaseSensitive));
+    setVisibleNamed(QStringLiteral("mnuIncomeSummary"), lock.rights().contains(u'S', Qt::CaseSensitive));
 }
 
 frmLogOff& frmPharma::LogOff() {

@@ -107,7 +107,7 @@ public:
     bool passLockGate();
     // A processing window saved: the list loses what it took, without waiting for an activation.
     void reloadWorkList();
-    // The run's lock screen; its Entered stays true unless the user leaves there.
+    // The run's lock screen; it stays unlocked unless the user leaves there.
     frmLogOff& LogOff();
     void showLockScreen();
 

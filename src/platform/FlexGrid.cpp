@@ -1,5 +1,6 @@
 #include "platform/FlexGrid.h"
 #include "platform/Geometry.h"
+#include "platform/Numbers.h"
 
 #include <QAbstractItemDelegate>
 #include <QHeaderView>
@@ -82,7 +83,14 @@ QString FlexGrid::TextMatrix(int row, int col) const {
     return it ? it->text() : QString();
 }
 
-void FlexGrid::setTextMatrix(int row, int col, const QString& text) { ensureCell(row, col)->setText(text); }
+void FlexGrid::setTextMatrix(int row, int col, const QString& text) {
+    QTableWidgetItem* it = ensureCell(row, col);
+    it->setText(text);
+    // A column of the grid's general alignment shows a figure to the right and text to the left.
+    const bool general = col >= m_alignment.size() || !(m_alignment[col] & Qt::AlignHorizontal_Mask);
+    if (row > 0 && general)
+        it->setTextAlignment((isNumericText(text) ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
+}
 
 int FlexGrid::ColWidth(int col) const { return isColumnHidden(col) ? 0 : columnWidth(col) * 15; }
 

@@ -5,7 +5,6 @@
 #include "database/Database.h"
 #include "platform/AppError.h"
 #include "platform/Numbers.h"
-#include "platform/RunState.h"
 #include "platform/VbDate.h"
 #include "suite/SessionLogin.h"
 
@@ -21,11 +20,6 @@ struct WaitCursor {
     ~WaitCursor() { QApplication::restoreOverrideCursor(); }
 };
 }  // namespace
-
-clsEmployeeReg& clsEmployeeReg::shared() {
-    static RunInstance<clsEmployeeReg> instance;
-    return instance.get();
-}
 
 bool clsEmployeeReg::GetNewOPDID() {
     Database& d = db();

@@ -8,7 +8,7 @@ namespace tablora {
 // account ("<digits>B"), and checks an account's company class.
 class clsEmployeeReg {
 public:
-    // The visit number of the last registration of the run.
+    // The visit number of this record's last registration.
     QString OPD_ID;
 
     // Takes the visit number (the series' next unused one) and records the
@@ -17,8 +17,6 @@ public:
     bool GetNewOPDID();
     static QString ToString(const QVariant& value);
     bool isValidAccount(const QString& accountNumber, const QString& companyClass);
-
-    static clsEmployeeReg& shared();
 
 private:
     QString takeVisitNumber();

@@ -107,7 +107,7 @@ private slots:
         QCOMPARE(gUserCode, QString("1002"));
         QCOMPARE(gUserName, QString("PASCUAL, ANGELICA"));
         QCOMPARE(gUserPosition, QString("PHARMACIST"));
-        QCOMPARE(window.Rights, QString("UU"));
+        QCOMPARE(window.rights(), QString("UU"));
         QVERIFY(gCanProcessRequest);
         QVERIFY(!gCanUnitDose);
         QCOMPARE(changed.count(), 1);
@@ -123,7 +123,7 @@ private slots:
         window.txtPassword->setText("pharma");
         QVERIFY(window.AllowEntry());
         QCOMPARE(gUserName, QString("SANTIAGO, ROBERTO"));
-        QCOMPARE(window.Rights, QString("AS"));
+        QCOMPARE(window.rights(), QString("AS"));
         QVERIFY(gCanUnitDose);
         QCOMPARE(gCurrentUser->EmployeeCode, QString("1001"));
         QVERIFY(gCurrentUser->checkusersettings());
@@ -133,7 +133,7 @@ private slots:
         test::Fixture f;
         employees(f);
         frmLogOff window;
-        window.Entered = false;
+        window.setUnlocked(false);
         Prompt::queueDialog([&](QDialog*) {
             activate(&window);
             window.txtEmplNo->setFocus();
@@ -145,7 +145,7 @@ private slots:
             QTest::keyClick(window.txtPassword, Qt::Key_Return);
         });
         QCOMPARE(Prompt::exec(&window), int(QDialog::Accepted));
-        QVERIFY(window.Entered);
+        QVERIFY(window.isUnlocked());
         QCOMPARE(gUserCode, QString("1002"));
         QVERIFY(!gExitRequested);
     }
@@ -188,21 +188,21 @@ private slots:
             QTest::mouseClick(window.Image1[0], Qt::LeftButton);
         });
         QCOMPARE(Prompt::exec(&window), int(QDialog::Accepted));
-        QVERIFY(window.Entered);
+        QVERIFY(window.isUnlocked());
     }
 
     void escapeAsksBeforeExiting() {
         test::Fixture f;
         employees(f);
         frmLogOff window;
-        window.Entered = true;
+        window.setUnlocked(true);
         Prompt::queueDialog([&](QDialog*) {
             activate(&window);
             window.txtEmplNo->setFocus();
             Prompt::queueAnswer(Prompt::Answer::No);
             QTest::keyClick(window.txtEmplNo, Qt::Key_Escape);
             QVERIFY(window.isVisible());
-            QVERIFY(window.Entered);
+            QVERIFY(window.isUnlocked());
             QCOMPARE(lastShown().text, QString("Are you sure to exit this program?"));
             QCOMPARE(lastShown().buttons, Prompt::Buttons::YesNo);
             QCOMPARE(lastShown().icon, Prompt::Icon::Question);
@@ -211,7 +211,7 @@ private slots:
         });
         Prompt::exec(&window);
         QVERIFY(!window.isVisible());
-        QVERIFY(!window.Entered);
+        QVERIFY(!window.isUnlocked());
         QVERIFY(gExitRequested);
         QVERIFY(programEndRequested());
     }
@@ -219,14 +219,14 @@ private slots:
     void animationOffersTheExit() {
         test::Fixture f;
         frmLogOff window;
-        window.Entered = true;
+        window.setUnlocked(true);
         Prompt::queueDialog([&](QDialog*) {
             Prompt::queueAnswer(Prompt::Answer::No);
             QTest::mouseClick(window.Animation1, Qt::LeftButton);
         });
         Prompt::exec(&window);
         QCOMPARE(lastShown().text, QString("Are you sure to exit this program?"));
-        QVERIFY(window.Entered);
+        QVERIFY(window.isUnlocked());
         QVERIFY(!gExitRequested);
         QVERIFY(!programEndRequested());
     }

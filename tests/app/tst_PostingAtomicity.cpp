@@ -117,7 +117,9 @@ QList<int> runPostingProcesses(QObject* parent, const QList<std::pair<QString, i
     }
     QList<int> exitCodes;
     for (auto& p : processes)
-        exitCodes << (p->waitForFinished(60000) && p->exitStatus() == QProcess::NormalExit ? p->exitCode() : -1);
+        exitCodes << (p->waitForFinished(test::workerWaitMs()) && p->exitStatus() == QProcess::NormalExit
+                          ? p->exitCode()
+                          : -1);
     return exitCodes;
 }
 

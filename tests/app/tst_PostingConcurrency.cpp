@@ -119,7 +119,7 @@ private slots:
             workers << p;
         }
         for (QProcess* p : workers) {
-            QVERIFY(p->waitForFinished(120000));
+            QVERIFY(p->waitForFinished(test::workerWaitMs()));
             QCOMPARE(p->exitStatus(), QProcess::NormalExit);
             QCOMPARE(p->exitCode(), 0);
         }

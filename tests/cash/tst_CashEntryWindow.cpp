@@ -378,7 +378,7 @@ private slots:
         QCOMPARE(w.txtTotal->text(), QString("47.5"));
         w.cboClass->setCurrentIndex(w.cboClass->findText("CF-SENIOR CITIZENS DISCOUNT"));
         w.cmdApplyA->click();
-        QVERIFY(w.mSCPWDMode);
+        QVERIFY(w.assessment->scPwd());
         QCOMPARE(cell(w, 1, cashcol::Discount), QString("10.00"));
         QCOMPARE(w.txtDiscount->text(), QString("10"));
         QVERIFY(w.grdItemList->ColWidth(cashcol::VAT) > 0);
@@ -387,7 +387,7 @@ private slots:
         w.chkTypeA->setChecked(false);
         QCOMPARE(cell(w, 1, cashcol::Amount), QString("50.00"));
         QCOMPARE(cell(w, 1, cashcol::Discount), QString());
-        QVERIFY(!w.mSCPWDMode);
+        QVERIFY(!w.assessment->scPwd());
         QCOMPARE(w.grdItemList->ColWidth(cashcol::VAT), 0);
         QCOMPARE(w.grdItemList->ColWidth(cashcol::Taxable), 0);
     }
@@ -404,7 +404,7 @@ private slots:
         QCOMPARE(f.count("BILLING..tbCashAssessment", "Discount = 10"), 1);
         QVERIFY(!w.chkTypeA->isChecked());
         QVERIFY(!w.TypeA->isEnabled());
-        QVERIFY(!w.mSCPWDMode);
+        QVERIFY(!w.assessment->scPwd());
         QCOMPARE(w.grdItemList->ColWidth(cashcol::VAT), 0);
         QCOMPARE(w.grdItemList->ColWidth(cashcol::Taxable), 0);
         QCOMPARE(w.cboClass->currentText(), QString());
@@ -415,17 +415,17 @@ private slots:
         // Ticking the box takes the percent it shows: none without a class.
         w.chkTypeA->setChecked(true);
         w.cmdApplyA->click();
-        QVERIFY(!w.mSCPWDMode);
+        QVERIFY(!w.assessment->scPwd());
         QCOMPARE(w.cmbA->currentText(), QString());
         QCOMPARE(w.txtDiscount->text(), QString("0"));
         w.cboClass->setCurrentIndex(w.cboClass->findText("CF-SENIOR CITIZENS DISCOUNT"));
         QCOMPARE(w.cmbA->currentText(), QString("20"));
         w.cmdApplyA->click();
-        QVERIFY(w.mSCPWDMode);
+        QVERIFY(w.assessment->scPwd());
         QCOMPARE(w.txtDiscount->text(), QString("10"));
         w.cmdClearAll->click();
         QVERIFY(!w.chkTypeA->isChecked());
-        QVERIFY(!w.mSCPWDMode);
+        QVERIFY(!w.assessment->scPwd());
         QCOMPARE(w.grdItemList->ColWidth(cashcol::VAT), 0);
         test::enterLine(w, 1, "100002", "1");
         QCOMPARE(cell(w, 1, cashcol::Amount), QString("10.00"));
@@ -446,6 +446,19 @@ private slots:
         QCOMPARE(w.txtDscRate->text(), QString("5"));
         w.cmdComputeDisc->click();
         QCOMPARE(cell(w, 1, cashcol::Amount), QString("47.50"));
+    }
+
+    // At KEJ the other discounts come from the pharmacy's own list, in the order it gives.
+    void othersAtKejComeFromThePharmacysList() {
+        test::CashFixture f;
+        gOptDiscountType = true;
+        gClientCode = "KEJ";
+        frmCashEntry w;
+        test::openWindow(w);
+        QStringList others;
+        for (int i = 0; i < w.cboOthers->count(); ++i) others << w.cboOthers->itemText(i);
+        QCOMPARE(others.value(0), QString());
+        QVERIFY2(others.contains("OD-OTHER DISCOUNT"), qPrintable(others.join(" | ")));
     }
 
     void dialysisBoxAtGufa() {

@@ -503,26 +503,40 @@ private slots:
     }
 
     void logOffSetsTheIncomeSummary_data() {
-        QTest::addColumn<QString>("rights");
+        QTest::addColumn<QString>("first");
+        QTest::addColumn<QString>("second");
         QTest::addColumn<bool>("visible");
-        QTest::newRow("capital S among others") << "ARSW" << true;
-        QTest::newRow("small s") << "ars" << false;
+        QTest::newRow("capital S") << "A"
+                                   << "S" << true;
+        QTest::newRow("small s") << "a"
+                                 << "s" << false;
     }
     void logOffSetsTheIncomeSummary() {
-        QFETCH(QString, rights);
+        QFETCH(QString, first);
+        QFETCH(QString, second);
         test::Fixture f;
         allRights(f);
+        f.exec(
+            "INSERT INTO PASSWORD..tbPasswordMain (EmployeeId, Password, DepartmentID, Right_Code1, Right_Code2) "
+            "VALUES ('1002', ?, '15', ?, ?)",
+            {PasswordCipher("E", kPasswordKey, "DISPENSE"), first, second});
+        f.exec(
+            "INSERT INTO PASSWORD..tbPasswordMaster (EmployeeID, LastName, FirstName, Position) "
+            "VALUES ('1002', 'PASCUAL', 'ANGELICA', 'PHARMACIST')");
+        gCurrentUser->PasswordDeptCode = "15";
         Window win(f);
-        bool enteredAtShowing = true;
+        QVERIFY(QTest::qWaitForWindowActive(win.w.get()));
+        bool unlockedAtShowing = true;
         Prompt::queueDialog([&](QDialog* d) {
             auto* lock = qobject_cast<frmLogOff*>(d);
-            enteredAtShowing = lock->Entered;
-            lock->Rights = rights;
-            lock->Entered = true;
-            lock->done(QDialog::Accepted);
+            unlockedAtShowing = lock->isUnlocked();
+            lock->txtEmplNo->setText("1002");
+            lock->txtPassword->setText("DISPENSE");
+            QTest::mouseClick(lock->Image1[0], Qt::LeftButton);
         });
         win.w->toolButton(12)->trigger();
-        QVERIFY(!enteredAtShowing);
+        QVERIFY(!unlockedAtShowing);
+        QCOMPARE(gUserCode, QString("1002"));
         QTEST(win.w->menuAction("mnuIncomeSummary")->isVisible(), "visible");
     }
 

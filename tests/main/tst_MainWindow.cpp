@@ -488,13 +488,13 @@ private slots:
         const QString folder = test::tempFolder();
         gCurrentUser->useDatabase(Database::openEmbedded(folder, false));
         Window win(f);
-        QVERIFY(win.w.LogOff().Entered);
+        QVERIFY(win.w.LogOff().isUnlocked());
         Prompt::queueDialog([&](QDialog*) {
             Prompt::queueAnswer(Prompt::Answer::Yes);
             QTest::keyClick(win.w.LogOff().txtEmplNo, Qt::Key_Escape);
         });
         Prompt::exec(&win.w.LogOff());
-        QVERIFY(!win.w.LogOff().Entered);
+        QVERIFY(!win.w.LogOff().isUnlocked());
         win.w.Form_Activate();
         QVERIFY(!win.w.isVisible());
         QVERIFY(!Prompt::shownTexts().contains("Are you sure to close this program?"));

@@ -26,6 +26,34 @@ private slots:
         QCOMPARE(grid.Rows(), 1);
     }
 
+    // A column without a sign of its own puts figures right and text left; a sign holds for both.
+    void generalAlignmentFollowsTheCell_data() {
+        QTest::addColumn<QString>("format");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("alignment");
+        QTest::newRow("general figure") << "Qty"
+                                        << "418.2" << int(Qt::AlignRight);
+        QTest::newRow("general negative figure") << "Qty"
+                                                 << "-4" << int(Qt::AlignRight);
+        QTest::newRow("general text") << "Qty"
+                                      << "TABLET" << int(Qt::AlignLeft);
+        QTest::newRow("left figure") << "<Qty"
+                                     << "418.2" << int(Qt::AlignLeft);
+        QTest::newRow("right text") << ">Qty"
+                                    << "TABLET" << int(Qt::AlignRight);
+    }
+    void generalAlignmentFollowsTheCell() {
+        QFETCH(QString, format);
+        QFETCH(QString, text);
+        QFETCH(int, alignment);
+        FlexGrid grid;
+        grid.setCols(1);
+        grid.setTextMatrix(0, 0, format);
+        if (format.startsWith(u'<') || format.startsWith(u'>')) grid.setFormatString(format);
+        grid.setTextMatrix(1, 0, text);
+        QCOMPARE(grid.item(0, 0)->textAlignment() & Qt::AlignHorizontal_Mask, alignment);
+    }
+
     void widthsInTwipsAndZeroHides() {
         FlexGrid grid;
         grid.setCols(3);

@@ -3,14 +3,18 @@
 #include "platform/AppError.h"
 #include "platform/Prompt.h"
 #include "posting/company/frmEntryMarkup.h"
+#include "posting/company/frmEntryOPMarkUp.h"
 #include "shared/entry/EntryLines.h"
 #include "shared/frmOverQty.h"
 #include "support/Approval.h"
+#include "support/ShownWhole.h"
 #include "support/TestRegistry.h"
 
 #include <QLabel>
 #include <QPushButton>
 #include <QRegularExpression>
+
+#include <memory>
 
 using namespace tablora;
 
@@ -135,6 +139,25 @@ private slots:
         QTEST(w.lines->text(1, cmcol::Amount), "amount");
         QCOMPARE(w.lines->text(1, 10), markUp);
         QCOMPARE(w.lines->text(1, 11), markUp);
+    }
+
+    void everyVisibleColumnHasItsHeadingWhole_data() {
+        QTest::addColumn<bool>("visit");
+        QTest::newRow("in-patient") << false;
+        QTest::newRow("out-patient") << true;
+    }
+
+    void everyVisibleColumnHasItsHeadingWhole() {
+        QFETCH(bool, visit);
+        test::CompanyFixture f;
+        std::unique_ptr<frmEntryMarkup> w(visit ? new frmEntryOPMarkUp : new frmEntryMarkup);
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+        QCOMPARE(test::unheaded(*w->flexMSEntry), QList<int>());
+        for (int c = 0; c < w->flexMSEntry->Cols(); ++c)
+            if (!w->flexMSEntry->isColumnHidden(c))
+                QVERIFY2(test::cutShort(*w->flexMSEntry, 0, c).isEmpty(),
+                         qPrintable(test::cutShort(*w->flexMSEntry, 0, c)));
     }
 
     void everyQuantityChangeRecomputesTheAmount() {

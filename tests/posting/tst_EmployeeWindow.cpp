@@ -11,7 +11,6 @@
 #include "reports/Report.h"
 #include "reports/ReportPainter.h"
 #include "reports/frmView.h"
-#include "shared/clsEmployeeReg.h"
 #include "shared/entry/EntryLines.h"
 #include "shared/entry/GridCellEditor.h"
 #include "shared/frmListDrugs.h"
@@ -495,20 +494,18 @@ private slots:
         // A visit number of ten digits keeps its series letter.
         f.exec("INSERT OR REPLACE INTO PATIENT_DATA..tbPatientIDCounter (Kind, LastNumber) VALUES ('OPD', 2026000048)");
         frmEmployeeList list;
-        list.Search = QStringLiteral("LU");
-        list.Form_Load();
+        list.Form_Load(QStringLiteral("LU"));
         QCOMPARE(list.flexMSHList->Rows(), 3);
         QCOMPARE(list.flexMSHList->TextMatrix(1, 0), QStringLiteral("H8"));
         // An employee whose account is not an advances account is not registered.
         list.flexMSHList->setRow(1);
-        const QString before = clsEmployeeReg::shared().OPD_ID;
         list.cmdRegister_Click();
         QVERIFY(
             Prompt::shownTexts().contains(QStringLiteral("Account Not Valid, Employee doesnt have Advances Account")));
-        QCOMPARE(clsEmployeeReg::shared().OPD_ID, before);
+        QCOMPARE(list.registeredVisit(), QString());
         list.flexMSHList->setRow(2);
         list.cmdRegister_Click();
-        const QString visit = clsEmployeeReg::shared().OPD_ID;
+        const QString visit = list.registeredVisit();
         QCOMPARE(visit, QStringLiteral("2026000049B"));
         QCOMPARE(f.count("PATIENT_DATA..tbOutPatient", "IDNum = ? AND HospNum = 'H7' AND AccountNum = 'S100'", {visit}),
                  1);

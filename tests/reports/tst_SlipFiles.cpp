@@ -1,6 +1,7 @@
 #include "platform/UserFolders.h"
 #include "reports/ReportPainter.h"
 #include "reports/ReportTestSupport.h"
+#include "support/Fixture.h"
 #include "support/TestRegistry.h"
 
 #include <QPrinterInfo>
@@ -63,7 +64,7 @@ private slots:
             workers << p;
         }
         for (QProcess* p : workers) {
-            QVERIFY(p->waitForFinished(120000));
+            QVERIFY(p->waitForFinished(test::workerWaitMs()));
             QCOMPARE(p->exitStatus(), QProcess::NormalExit);
             QCOMPARE(p->exitCode(), 0);
         }

@@ -4,7 +4,6 @@
 
 #include "dispensing/request/RequestGrid.h"
 #include "posting/employee/frmEmployeeList.h"
-#include "shared/clsEmployeeReg.h"
 #include "support/TestRegistry.h"
 
 #include <QPushButton>
@@ -39,18 +38,16 @@ private slots:
             "CREATE TRIGGER PATIENT_DATA.usedVisit BEFORE INSERT ON tbOutPatient "
             "BEGIN SELECT RAISE(ABORT, 'the visit number is used'); END");
         frmEmployeeList list;
-        list.Search = QStringLiteral("LU");
-        list.Form_Load();
+        list.Form_Load(QStringLiteral("LU"));
         list.show();
         list.flexMSHList->setRow(2);
-        const QString before = clsEmployeeReg::shared().OPD_ID;
         const int visits = f.count("PATIENT_DATA..tbOutPatient");
         Prompt::reset();
         list.cmdRegister_Click();
         QVERIFY(!programEndRequested());
         QCOMPARE(Prompt::shownTexts(), QStringList{failedText("the visit number is used")});
         QVERIFY(list.isVisible());
-        QCOMPARE(clsEmployeeReg::shared().OPD_ID, before);
+        QCOMPARE(list.registeredVisit(), QString());
         QCOMPARE(f.count("PATIENT_DATA..tbOutPatient"), visits);
         QCOMPARE(f.scalar("SELECT LastNumber FROM PATIENT_DATA..tbPatientIDCounter WHERE Kind = 'OPD'").toLongLong(),
                  2026000048LL);
@@ -58,7 +55,7 @@ private slots:
 
         f.exec("DROP TRIGGER PATIENT_DATA.usedVisit");
         list.cmdRegister_Click();
-        QCOMPARE(clsEmployeeReg::shared().OPD_ID, QStringLiteral("2026000049B"));
+        QCOMPARE(list.registeredVisit(), QStringLiteral("2026000049B"));
     }
 
     // Cancel takes the ward's request back and logs it; Delay logs it. Under another workstation's lock,

@@ -74,6 +74,11 @@ QString tempFolder() {
     return dir.filePath(QString::number(++n));
 }
 
+int workerWaitMs() {
+    const int limit = qEnvironmentVariableIntValue("QTEST_FUNCTION_TIMEOUT");
+    return limit > 0 ? limit : 300000;
+}
+
 void Fixture::atTheCounter() {
     db().setHostId(QStringLiteral("WS-TEST"));
     db().setClock(counterNow);

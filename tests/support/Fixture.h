@@ -45,5 +45,8 @@ QString tempFolder();
 // This test process's own folders, removed when it ends: settings, documents, data.
 QString settingsFolder();
 QString processFolder(const QString& name);
+// How long a test waits for a process of its own to end: as long as a test function may
+// run (QTEST_FUNCTION_TIMEOUT, longer under the sanitizers), or five minutes.
+int workerWaitMs();
 
 }  // namespace tablora::test

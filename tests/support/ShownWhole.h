@@ -3,6 +3,8 @@
 #include "platform/FlexGrid.h"
 
 #include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
 #include <QStyle>
 #include <QTableWidgetItem>
 
@@ -33,6 +35,25 @@ inline QString cutShort(const FlexGrid& grid, int row, int col) {
     }
     if (grid.columnWidth(col) >= needed) return QString();
     return QStringLiteral("\"%1\" needs %2 pixels, its column has %3").arg(text).arg(needed).arg(grid.columnWidth(col));
+}
+
+// "" when a one-line box or label shows its whole text, else what is cut short.
+inline QString cutShort(const QWidget& field) {
+    int room = 0;
+    QString text;
+    if (const auto* box = qobject_cast<const QLineEdit*>(&field)) {
+        // The box's frame and the line edit's own margin of 2 pixels a side.
+        const int frame = box->hasFrame() ? box->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, box) : 0;
+        const QMargins margins = box->textMargins();
+        room = box->width() - 2 * frame - 4 - margins.left() - margins.right();
+        text = box->text();
+    } else if (const auto* label = qobject_cast<const QLabel*>(&field)) {
+        room = label->contentsRect().width() - 2 * label->margin();
+        text = label->text();
+    }
+    const int needed = field.fontMetrics().horizontalAdvance(text);
+    if (room >= needed) return QString();
+    return QStringLiteral("%1 \"%2\" needs %3 pixels, it has %4").arg(field.objectName(), text).arg(needed).arg(room);
 }
 
 // The visible columns that have no heading.

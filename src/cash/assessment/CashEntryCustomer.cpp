@@ -1,9 +1,8 @@
-// frmCashEntry: customer types, the customer look-up, the checker and the doctor.
+// frmCashEntry: the customer as the assessment takes it, its look-up, the checker and the doctor.
 #include "app/AccountChecks.h"
 #include "app/mdlMain.h"
 #include "cash/assessment/CashGrid.h"
 #include "cash/assessment/frmCashEntry.h"
-#include "database/Database.h"
 #include "platform/AppError.h"
 #include "platform/FlexGrid.h"
 #include "platform/Numbers.h"
@@ -40,6 +39,16 @@ bool typeUpperCase(QLineEdit* box, QKeyEvent* key) {
     return true;
 }
 }  // namespace
+
+void frmCashEntry::readCustomer() {
+    CashCustomer& c = assessment->customer;
+    using Kind = CashCustomer::Kind;
+    c.kind = chkInPatient->isChecked() ? Kind::InPatient : chkOutPatient->isChecked() ? Kind::OutPatient : Kind::WalkIn;
+    c.dialysis = chkDialysis->isChecked();
+    c.varnelo = chkVarnelo->isChecked();
+    c.patientId = txtIdNumber->text().trimmed();
+    c.employeeClass = cboClassEmployee->currentText();
+}
 
 void frmCashEntry::chkInPatient_Click() {
     if (!isKej() && chkInPatient->isChecked()) {
@@ -89,17 +98,16 @@ void frmCashEntry::chkVarnelo_Click() {
 }
 
 void frmCashEntry::cboClass_Click() {
-    const QString code = cboClass->currentText().left(2);
     cmbA->setEditText(QString());
-    Recordset rs = db().open(QStringLiteral("SELECT ISNULL(Rate, 0) AS Rate FROM Build_File..tbCoDiscountRates "
-                                            "WHERE DiscountCode = ? AND RevenueID = 'PH'"),
-                             {code});
-    if (!rs.eof()) cmbA->setEditText(plainNumber(rs.value(QStringLiteral("Rate")).toDouble()));
+    if (const std::optional<double> rate = CashAssessment::classRate(cboClass->currentText()))
+        cmbA->setEditText(plainNumber(*rate));
 }
 
 bool frmCashEntry::ValidateIDNum(bool& notFound, int mode) {
-    const qint16 kind = chkInPatient->isChecked() ? 3 : chkOutPatient->isChecked() ? 4 : 0;
-    mRoomID.clear();
+    using Kind = CashCustomer::Kind;
+    CashCustomer& customer = assessment->customer;
+    const qint16 kind = customer.kind == Kind::InPatient ? 3 : customer.kind == Kind::OutPatient ? 4 : 0;
+    customer.roomId.clear();
     clsAssessInfo& info = clsAssessInfo::shared();
     if (!info.PatientInformationFound(kind, 2, txtIdNumber->text())) {
         if (mode == 2) {
@@ -119,11 +127,12 @@ bool frmCashEntry::ValidateIDNum(bool& notFound, int mode) {
     txtIdNumber->setText(info.IDnumber);
     txtPatName->setText(info.LastName + QStringLiteral(", ") + info.FirstName + u' ' + info.MiddleName);
     txtHospNum->setText(info.HospNumber);
-    mRoomID = info.RoomID;
+    customer.roomId = info.RoomID;
     grdItemList->setRow(1);
     grdItemList->setCol(cashcol::Code);
     grdItemList->setFocus();
     if (gSocializePricing) {
+        customer.markUp = info.MarkUp;
         lblMarkUp->setText(plainNumber(info.MarkUp));
         lblMarkUp->show();
     } else if (gVarneloEnabled) {
@@ -135,7 +144,7 @@ bool frmCashEntry::ValidateIDNum(bool& notFound, int mode) {
         lblHospitalPlan->setText(QStringLiteral("HMO Patient"));
         lblHospitalPlan->show();
     }
-    txtRoom->setText(mRoomID + QStringLiteral(" - ") + info.RoomClass);
+    txtRoom->setText(customer.roomId + QStringLiteral(" - ") + info.RoomClass);
     lblAge->setText(info.Age);
     return true;
 }

@@ -1,9 +1,7 @@
 // frmCashEntry: the discount controls, the totals and the refund.
-#include "app/clsPharmaSwitches.h"
 #include "app/mdlMain.h"
 #include "cash/assessment/CashGrid.h"
 #include "cash/assessment/frmCashEntry.h"
-#include "database/Database.h"
 #include "platform/FlexGrid.h"
 #include "platform/Numbers.h"
 #include "platform/Prompt.h"
@@ -26,9 +24,8 @@ namespace {
 const QString kSenior = QStringLiteral("CF-SENIOR CITIZENS DISCOUNT");
 }
 
-DiscountChoice frmCashEntry::discountChoice() const {
+void frmCashEntry::readDiscountControls() {
     DiscountChoice c;
-    c.optionLayout = gOptDiscountType;
     c.option = optSeniorCitizen->isChecked() ? DiscountChoice::Option::SeniorCitizen
                : optManual->isChecked()      ? DiscountChoice::Option::Others
                                              : DiscountChoice::Option::None;
@@ -37,25 +34,18 @@ DiscountChoice frmCashEntry::discountChoice() const {
     c.percentText = cmbA->currentText();
     c.othersText = cboOthers->currentText();
     c.rateText = txtDscRate->text();
-    c.chargeAtCost = mChargeAtCost;
-    c.regularVat = PharmaSwitches().ActivateCashierRegularVATDeduction(gClientCode);
-    c.vatInPrices = gInvSwitch106;
-    return c;
+    assessment->chooseDiscount(c);
 }
 
 void frmCashEntry::ComputeAllDiscounts() {
-    const DiscountChoice choice = discountChoice();
-    mSCPWDMode = ComputeAllAssessmentDiscounts(*lines, choice);
-    showVatColumns(choice.regularVat || mSCPWDMode);
+    assessment->computeDiscounts();
+    showVatColumns(assessment->showsVatSplit());
     showTotals();
 }
 
-// Without a discount no line is in senior-citizen pricing: its VAT split shows only with the regular deduction.
 void frmCashEntry::RemoveDiscounts() {
-    const bool regularVat = discountChoice().regularVat;
-    RemoveAssessmentDiscounts(*lines, regularVat);
-    mSCPWDMode = false;
-    showVatColumns(regularVat);
+    assessment->removeDiscounts();
+    showVatColumns(assessment->showsVatSplit());
     showTotals();
 }
 
@@ -69,8 +59,8 @@ void frmCashEntry::showVatColumns(bool shown) {
 }
 
 void frmCashEntry::showTotals() {
-    txtTotal->setText(plainNumber(GetTotalCharges(*lines).toDouble()));
-    txtDiscount->setText(plainNumber(GetTotalDiscount(*lines, discountChoice()).toDouble()));
+    txtTotal->setText(plainNumber(assessment->totalCharges().toDouble()));
+    txtDiscount->setText(plainNumber(assessment->totalDiscount().toDouble()));
     showAmountInBox();
 }
 
@@ -126,22 +116,10 @@ void frmCashEntry::optSeniorCitizen_Click() {
     UpdateSCPPWDIDVisibility();
 }
 
-void frmCashEntry::cboOthers_Click() {
-    const QString code = cboOthers->currentText().left(2);
-    txtDscRate->setText(QStringLiteral(" "));
-    mChargeAtCost = false;
-    Recordset rs = db().open(
-        QStringLiteral("SELECT ISNULL(Rate, 0) AS Rate, ISNULL(ChargeAtCost, 0) AS ChargeAtCost "
-                       "FROM Build_File..tbCoDiscountRates WHERE DiscountCode = ? AND RevenueID = 'PH'"),
-        {code});
-    if (rs.eof()) return;
-    txtDscRate->setText(plainNumber(rs.value(QStringLiteral("Rate")).toDouble()));
-    mChargeAtCost = toBool(rs.value(QStringLiteral("ChargeAtCost")));
-    if (mChargeAtCost) txtDscRate->setText(QStringLiteral("At Cost"));
-}
+void frmCashEntry::cboOthers_Click() { txtDscRate->setText(assessment->chooseDiscountType(cboOthers->currentText())); }
 
 bool frmCashEntry::checkDiscountType() {
-    if (!optManual->isChecked() || !cboOthers->currentText().trimmed().isEmpty()) return true;
+    if (!assessment->discountTypeMissing()) return true;
     Prompt::message(QStringLiteral("Please select discount type!"), QStringLiteral("Discount Type"),
                     Prompt::Icon::Information);
     cboOthers->setFocus();

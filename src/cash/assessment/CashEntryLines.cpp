@@ -1,9 +1,6 @@
 // frmCashEntry: line entry, filling a line from an item, its price, and the grid's line commands.
-#include "app/AccountChecks.h"
 #include "app/ItemLookups.h"
 #include "app/Messages.h"
-#include "app/PriceLookups.h"
-#include "app/clsPharmaSwitches.h"
 #include "app/mdlMain.h"
 #include "cash/assessment/CashGrid.h"
 #include "cash/assessment/frmCashEntry.h"
@@ -11,7 +8,6 @@
 #include "platform/FlexGrid.h"
 #include "platform/Numbers.h"
 #include "platform/Prompt.h"
-#include "shared/clsAssessInfo.h"
 #include "shared/entry/EntryLines.h"
 #include "shared/entry/GridCellEditor.h"
 #include "shared/entry/LineStep.h"
@@ -20,7 +16,6 @@
 #include "suite/DrugService.h"
 
 #include <QCheckBox>
-#include <QLabel>
 #include <QLineEdit>
 
 namespace tablora {
@@ -57,7 +52,7 @@ bool frmCashEntry::lookupCode(QString& code) {
 
 void frmCashEntry::cmdEntry_Click() {
     if (grdItemList->Col() != cashcol::Code || !lines->isLine(grdItemList->Row())) return;
-    if (txtIdNumber->text().trimmed().isEmpty() && (chkOutPatient->isChecked() || chkInPatient->isChecked())) {
+    if (assessment->customer.patientId.isEmpty() && assessment->customer.isPatient()) {
         tell(QStringLiteral("Please enter patient's ID number."));
         txtIdNumber->setFocus();
         return;
@@ -86,68 +81,13 @@ bool frmCashEntry::SetRow() {
 bool frmCashEntry::SetRow2(const QString& code) {
     const int row = grdItemList->Row();
     const DrugService::DrugObject& drug = gDrug->Drug;
-    EntryLine line;
-    line.itemCode = code;
-    line.description = drugText();
-    line.brandName = GetBrandName(code);
-    line.genericName = clsAssessInfo::shared().GetGeneric(code);
-    line.uom = GetUnitOfMeasure(code);
-    line.sale.fixedPrice = GetFixedPrice(code, m_locationID);
-    line.mdrp = IsMDRPItem(code) == 1;
-    const LinePrices prices = SetRowSellingPrice(code, line);
+    const EntryLine line = assessment->itemLine(code, drug);
     if (!itemHasStock(StockWindow::CashEntry, drug.DrugName, drug.Invent.StockOnHand)) {
         clearFields(row);
         return false;
     }
-    line.unitPrice = prices.price;
-    line.sale.sellingPrice = Currency::fromDouble(prices.price);
-    line.sale.inPatientPrice = prices.inPrice;
-    line.sale.outPatientPrice = prices.outPrice;
-    line.stock = drug.Invent.StockOnHand;
-    line.markupIn = drug.Invent.MarkupIn;
-    line.markupOut = drug.Invent.MarkupOut;
-    line.sale.atCost = Currency::fromDouble(drug.Invent.AverageCost);
-    line.sale.seniorDiscountable = IsSeniorDiscounted(code);
-    if (gMarkUpGroup) line.sale.vat = Round2(GetMarkUp(code.trimmed()).vat, discountChoice().regularVat);
-    line.sale.macDiscPercent = drug.Invent.MacDiscPercent;
-    line.sale.macDiscAmount = drug.Invent.MacDiscAmount;
-    line.sale.vatExempt = gInvSwitch106 && IsVATExempt(code);
     lines->setLine(row, line);
     return true;
-}
-
-LinePrices frmCashEntry::SetRowSellingPrice(const QString& code, const EntryLine& line) {
-    const DrugService::DrugObject::InventInfo& invent = gDrug->Drug.Invent;
-    const QString patient = txtIdNumber->text().trimmed();
-    PriceRuleInputs in;
-    in.fixedPrice = line.sale.fixedPrice;
-    in.mdrp = line.mdrp;
-    if (in.mdrp) in.mdrpPrice = GetMDRPDrugPrice(code);
-    in.sellIn = invent.SellingPriceIn;
-    in.sellOut = invent.SellingPriceOut;
-    in.averageCost = invent.AverageCost;
-    in.socialize = gSocializePricing;
-    in.markUp = leadingNumber(lblMarkUp->text());
-    in.costBased = gClientCode == QLatin1String("ZOB");
-    in.varneloEnabled = gVarneloEnabled;
-    if (in.varneloEnabled) {
-        in.varneloCustomer = chkVarnelo->isChecked() || GetHospitalPlan(patient) == QLatin1String("VARNELO");
-        if (in.varneloCustomer) in.varneloPrice = GetVarneloPrice(code, QStringLiteral("20"));
-    }
-    in.hmoEnabled = gHMOMarkup;
-    if (in.hmoEnabled) {
-        in.hmoCustomer = GetHMOClass(patient) == QLatin1String("HMO");
-        if (in.hmoCustomer)
-            in.hmoPrice = GetHMOPrice(code, patient, QStringLiteral("20"), invent.SellingPriceOut, gInvSwitch104);
-    }
-    in.dialysis = chkDialysis->isChecked();
-    in.markUpGroup = gMarkUpGroup;
-    in.rateA = invent.RateA;
-    in.markupIn = invent.MarkupIn;
-    in.markupOut = invent.MarkupOut;
-    in.inPatient = chkInPatient->isChecked();
-    in.vatExemptAtInPatientPrice = gInvSwitch106 && GetPharmaSwitch(QStringLiteral("25")) && IsVATExempt(code);
-    return chooseLinePrices(in);
 }
 
 // A substitute passes the checks of a typed item: found, active, not on another line.
@@ -177,11 +117,7 @@ LineStep frmCashEntry::lineStep(int row) {
                       line = lines->line(row);
                       return true;
                   },
-                  [this](EntryLine& line, double q) {
-                      line.sale.gross = Round2(line.unitPrice.value_or(0) * q, discountChoice().regularVat);
-                      line.sale.inPatientAmount = Currency::fromDouble(line.sale.inPatientPrice) * q;
-                      line.sale.outPatientAmount = Currency::fromDouble(line.sale.outPatientPrice) * q;
-                  }};
+                  [this](EntryLine& line, double q) { assessment->priceQuantity(line, q); }};
     step.confirmsLargeQuantity = false;
     return step;
 }
@@ -207,31 +143,14 @@ void frmCashEntry::commitQuantity(const QString& typed) {
 }
 
 bool frmCashEntry::ValidateQuantity() {
-    for (int row = 1; row < lines->Rows(); ++row) {
-        const EntryLine& line = lines->line(row);
-        if (!line.itemCode.isEmpty() && line.issuedQuantity() == 0) {
-            tell(QStringLiteral("Enter quantity for ") + line.description + u'.');
-            return false;
-        }
-    }
-    return true;
+    const std::optional<QString> item = assessment->lineWithoutQuantity();
+    if (item) tell(QStringLiteral("Enter quantity for ") + *item + u'.');
+    return !item;
 }
 
 void frmCashEntry::ComputeDialysisPatient() {
     if (!ValidateQuantity()) return;
-    const bool inPrice = chkDialysis->isChecked() ||
-                         (gClientCode == QLatin1String("GUFA") && chkInPatient->isChecked());
-    const bool regular = discountChoice().regularVat;
-    for (int row = 1; row < lines->Rows(); ++row) {
-        if (lines->line(row).itemCode.isEmpty()) continue;
-        lines->edit(row, [&](EntryLine& line) {
-            const double price = inPrice ? line.sale.inPatientPrice : line.sale.outPatientPrice;
-            line.unitPrice = price;
-            line.sale.sellingPrice = Currency::fromDouble(price);
-            line.sale.amount = Round2(price * line.issuedQuantity(), regular);
-            line.sale.gross = line.sale.amount;
-        });
-    }
+    assessment->applyPatientPrices();
     if (chkTypeA->isChecked())
         ComputeAllDiscounts();
     else
@@ -244,19 +163,10 @@ void frmCashEntry::grdItemList_DblClick() {
         lines->line(row).isBlank())
         return;
     const EntryLine& line = lines->line(row);
-    const double quantity = line.issuedQuantity();
-    const auto given = askPrice(this, line.description, quantity, line.unitPrice.value_or(0),
+    const auto given = askPrice(this, line.description, line.issuedQuantity(), line.unitPrice.value_or(0),
                                 line.sale.sellingPrice.toDouble(), line.sale.amount.value_or(0));
     if (!given) return;
-    const bool regular = discountChoice().regularVat;
-    const double amount = gClientCode == QLatin1String("ZATER") ? given->unitPrice * quantity * (1 + gVATRate / 100)
-                                                                : given->amount;
-    lines->edit(row, [&](EntryLine& l) {
-        l.sale.sellingPrice = Currency::fromDouble(given->unitPrice);
-        l.sale.amount = Round2(amount, regular);
-        l.sale.gross = l.sale.amount;
-        l.sale.outPatientAmount = Currency::fromDouble(given->unitPrice * quantity);
-    });
+    assessment->changePrice(row, given->unitPrice, given->amount);
     if (chkTypeA->isChecked() && ValidateQuantity()) ComputeAllDiscounts();
     showTotals();
 }

@@ -24,11 +24,9 @@
 
 #include <QApplication>
 #include <QCheckBox>
-#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QRadioButton>
 
 namespace tablora {
 
@@ -48,24 +46,6 @@ QString trimmedRight(const QString& text) {
 
 }  // namespace
 
-bool frmCashEntry::CanSaveRow(int row) const {
-    const EntryLine& line = lines->line(row);
-    return !line.isBlank() && line.issuedQuantity() > 0 && !line.itemCode.trimmed().isEmpty();
-}
-
-bool frmCashEntry::canSave() const {
-    for (int row = 1; row < lines->Rows(); ++row)
-        if (CanSaveRow(row)) return true;
-    return false;
-}
-
-QString frmCashEntry::NoSaveRows() const {
-    QStringList rows;
-    for (int row = 1; row < lines->Rows(); ++row)
-        if (!lines->line(row).isBlank() && !CanSaveRow(row)) rows << u' ' + QString::number(row);
-    return rows.join(QStringLiteral(", "));
-}
-
 bool frmCashEntry::approved(const QString& refusalTitle) {
     if (!approveSave(this, refusalTitle, m_user)) return false;
     if (m_user.isEmpty()) m_user = gUserCode;
@@ -80,8 +60,8 @@ bool frmCashEntry::Validated() {
         grdItemList->setFocus();
         return false;
     }
-    if (!canSave()) {
-        ShowInfo(QStringLiteral("Incomplete entry in line # ") + NoSaveRows());
+    if (!assessment->canSave()) {
+        ShowInfo(QStringLiteral("Incomplete entry in line # ") + assessment->incompleteRows());
         grdItemList->setFocus();
         return false;
     }
@@ -99,22 +79,10 @@ AssessmentHeader frmCashEntry::header(const QString& userId) const {
     h.gsisNumber = txtGSISNumber->text();
     h.userId = userId;
     h.shift = QString::number(frmShift::Shift);
-    h.varnelo = chkVarnelo->isChecked();
+    h.varnelo = assessment->customer.varnelo;
     h.cardNum = txtTovanCard->text().trimmed();
     h.cardTypeId = lblCardTypeID->text().trimmed();
     return h;
-}
-
-AssessmentRules frmCashEntry::rules() const {
-    AssessmentRules r;
-    r.site = gClientCode;
-    r.amountIsGross = AssessmentAmountIsGross();
-    r.switch13 = GetPharmaSwitch(QStringLiteral("13"));
-    r.seniorRate = gSeniorRate;
-    r.scPwd = mSCPWDMode;
-    r.employeeDiscount = gEmployeeDiscountPH;
-    r.employeeClass = cboClassEmployee->currentText();
-    return r;
 }
 
 void frmCashEntry::auditAssessment(const QString& auditPrefix) const {
@@ -135,11 +103,7 @@ bool frmCashEntry::SaveAssessment(bool print, bool preview, const QString& audit
             ColumnExists(QStringLiteral("tbPharmaChargePrint"), QStringLiteral("S2ID")))
             h.s2Id = txtS2Number->text();
     }
-    const DiscountChoice choice = discountChoice();
-    const AssessmentRules r = rules();
-    QVector<AssessmentLine> saved;
-    for (int row = 1; row < lines->Rows(); ++row)
-        if (!lines->line(row).itemCode.isEmpty()) saved << assessmentLine(lines->line(row), choice, r);
+    const QVector<AssessmentLine> saved = assessment->savedLines();
     const bool standAlone = !preview && PharmaSwitches().PharmacyCashStandAlone();
     bool numberTaken = false;
     PostingSteps steps;
@@ -152,10 +116,10 @@ bool frmCashEntry::SaveAssessment(bool print, bool preview, const QString& audit
             mRefNum = TakeAssessmentNumber(gPreNumberAssessment);
         if (mRefNum.isEmpty()) return false;
         StoreAssessment(mRefNum, h, saved, !preview && !standAlone, true, true);
-        // The header carries the discount type the last grid row gives.
         if (standAlone)
             numberTaken = !PostSalesInvoice(
-                salesInvoice(mRefNum, GetRowDiscountInfo(lines->line(lines->Rows() - 1), choice, r).type), h, saved);
+                assessment->salesInvoice(mRefNum, txtPatName->text().trimmed(), ValOrZero(txtRefund->text())), h,
+                saved);
         return !numberTaken;
     };
     steps.record = [&] { auditAssessment(auditPrefix); };
@@ -183,18 +147,15 @@ bool frmCashEntry::SaveAssessmentPreNum(bool print, const QString& auditPrefix) 
         Prompt::message(QStringLiteral("You have no entries yet."), QStringLiteral("MESSAGE"),
                         Prompt::Icon::Exclamation);
         refused = true;
-    } else if (!canSave()) {
-        Prompt::message(QStringLiteral("You have incomplete entry in line # ") + NoSaveRows(),
+    } else if (!assessment->canSave()) {
+        Prompt::message(QStringLiteral("You have incomplete entry in line # ") + assessment->incompleteRows(),
                         QStringLiteral("WARNING"), Prompt::Icon::Critical);
         refused = true;
     }
     if (refused) grdItemList->setFocus();
     if (!checkZeroValues(*lines, kSaveChecks)) refused = true;
     if (refused) return false;
-    const DiscountChoice choice = discountChoice();
-    QVector<AssessmentLine> saved;
-    for (int row = 1; row < lines->Rows(); ++row)
-        if (!lines->line(row).itemCode.isEmpty()) saved << preNumberedLine(lines->line(row), choice, gSeniorRate);
+    const QVector<AssessmentLine> saved = assessment->preNumberedLines();
     PostingSteps steps;
     steps.post = [&] {
         mRefNum = TakeBoxNumber(txtRefNum->text().trimmed());
@@ -217,7 +178,7 @@ bool frmCashEntry::entryChecks(bool printing) {
         txtPatName->setFocus();
         return false;
     }
-    if (txtPatName->text().isEmpty() && (chkOutPatient->isChecked() || chkInPatient->isChecked())) {
+    if (txtPatName->text().isEmpty() && assessment->customer.isPatient()) {
         Prompt::message(QStringLiteral("Incomplete Data. Please search registered patient."), QStringLiteral("Message"),
                         Prompt::Icon::Information);
         txtIdNumber->setFocus();
@@ -252,7 +213,7 @@ void frmCashEntry::cmdSave_Click() {
 
 void frmCashEntry::cmdPrintSave_Click() {
     if (!entryChecks(true)) return;
-    const bool inPatient = chkInPatient->isChecked();
+    const bool inPatient = assessment->customer.kind == CashCustomer::Kind::InPatient;
     if (site("TRUV")) {
         if (!SaveAssessmentPreNum(true, QString())) return;
     } else if (!SaveAssessment(true, false, QStringLiteral("Saved and Print Assessment under Patient : "))) {
@@ -268,53 +229,35 @@ void frmCashEntry::cmdPrintPreview_Click() {
     SaveAssessment(false, true, QString());
     if (!mSaveValidated) return;
     frmView& view = frmView::instance();
-    view.PatientName = txtPatName->text().trimmed() + (slipPlan().isEmpty() ? QString() : QStringLiteral(" / Varnelo"));
-    view.HospNum = seniorMark();
-    mDiscountName = discountName();
+    view.PatientName = slipName(assessment->slipPlan());
+    view.HospNum = assessment->seniorMark();
     view.AdmNum = QStringLiteral("CASH");
     view.vlRefnum = mRefNum;
     view.Doctor = txtDoctor->text().trimmed();
-    view.DiscNameAssess = mDiscountName;
+    view.DiscNameAssess = assessment->discountName();
     view.WhatReport = 74;
     Prompt::exec(&view);
     QApplication::restoreOverrideCursor();
 }
 
-QString frmCashEntry::slipPlan() const {
-    if (!gVarneloEnabled) return {};
-    return chkVarnelo->isChecked() ? QStringLiteral("Varnelo") : GetHospitalPlan(txtIdNumber->text().trimmed());
-}
-
-QString frmCashEntry::seniorMark() const {
-    const bool senior = (cboClass->currentText().left(2) == QLatin1String("CF") && chkTypeA->isChecked()) ||
-                        optSeniorCitizen->isChecked();
-    return senior ? QStringLiteral("CF") : QString();
-}
-
-QString frmCashEntry::discountName() const {
-    // The class layout names its class: its options stay on None.
-    if (!gOptDiscountType) return chkTypeA->isChecked() ? cboClass->currentText() : QStringLiteral("None");
-    if (optNone->isChecked()) return QStringLiteral("None");
-    if (optSeniorCitizen->isChecked()) return optSeniorCitizen->text();
-    if (optManual->isChecked()) return cboOthers->currentText();
-    return mDiscountName;
+QString frmCashEntry::slipName(const QString& plan) const {
+    return txtPatName->text().trimmed() + (plan.isEmpty() ? QString() : QStringLiteral(" / Varnelo"));
 }
 
 void frmCashEntry::PrintAssessSlip(bool inPatient) {
     cmdPrintSave->setEnabled(false);
-    mDiscountName = discountName();
+    const QString discountName = assessment->discountName();
     // The assessment is stored: a printer fault must not end the program or hide the number.
     try {
         ErrorScope scope(inPatient ? QStringLiteral("prjTablora.frmCashEntry.PrintAssessSlipInPatient")
                                    : QStringLiteral("prjTablora.frmCashEntry.PrintAssessSlip"));
         try {
             scope.line(100);
-            const QString plan = inPatient ? QString() : slipPlan();
             ChargeSlipFields fields;
-            fields.name = txtPatName->text().trimmed() + (plan.isEmpty() ? QString() : QStringLiteral(" / Varnelo"));
+            fields.name = slipName(inPatient ? QString() : assessment->slipPlan());
             fields.admNum = QStringLiteral("CASH");
-            fields.hospNum = inPatient ? QString() : seniorMark();
-            fields.room = inPatient ? mRoomID : QString();
+            fields.hospNum = inPatient ? QString() : assessment->seniorMark();
+            fields.room = inPatient ? assessment->customer.roomId : QString();
             fields.encoder = gUserName;
             fields.inputUserId = gUserCode;
             fields.refNum = mRefNum;
@@ -328,7 +271,7 @@ void frmCashEntry::PrintAssessSlip(bool inPatient) {
             for (int i = 0; i < report->parameterCount(); ++i) {
                 const QString name = report->parameter(i).name.trimmed().toUpper();
                 if (name == QLatin1String("DISCOUNTNAME"))
-                    report->setValue(i, mDiscountName);
+                    report->setValue(i, discountName);
                 else if (name == QLatin1String("@REFNUM"))
                     report->setValue(i, mRefNum);
             }

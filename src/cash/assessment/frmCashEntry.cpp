@@ -207,6 +207,7 @@ QWidget* frmCashEntry::buildLines() {
     grdItemList = named(new FlexGrid(Frame1), "grdItemList");
     box->addWidget(grdItemList);
     lines = new EntryLines(cashColumns(), this);
+    assessment = std::make_unique<CashAssessment>(*lines, m_locationID);
     linesView = new EntryGrid(grdItemList, lines, this);
     editor = new GridCellEditor(grdItemList, kWindow, this);
     editor->halfEvenSpin = true;
@@ -339,7 +340,25 @@ void frmCashEntry::buildLayout() {
     setMinimumSize(twips(17430), twips(9900));
 }
 
+void frmCashEntry::connectModel() {
+    for (QCheckBox* box : {chkInPatient, chkOutPatient, chkDialysis, chkVarnelo})
+        connect(box, &QCheckBox::toggled, this, &frmCashEntry::readCustomer);
+    connect(txtIdNumber, &QLineEdit::textChanged, this, &frmCashEntry::readCustomer);
+    // A list tells its new index before its new text; its handler, and so the model, follow the index.
+    const auto chosen = qOverload<int>(&QComboBox::currentIndexChanged);
+    connect(cboClassEmployee, chosen, this, &frmCashEntry::readCustomer);
+    connect(chkTypeA, &QCheckBox::toggled, this, &frmCashEntry::readDiscountControls);
+    for (QRadioButton* option : {optNone, optSeniorCitizen, optManual})
+        connect(option, &QRadioButton::toggled, this, &frmCashEntry::readDiscountControls);
+    for (QComboBox* list : {cboClass, cboOthers}) connect(list, chosen, this, &frmCashEntry::readDiscountControls);
+    connect(cmbA, &QComboBox::currentTextChanged, this, &frmCashEntry::readDiscountControls);
+    connect(txtDscRate, &QLineEdit::textChanged, this, &frmCashEntry::readDiscountControls);
+    readCustomer();
+    readDiscountControls();
+}
+
 void frmCashEntry::connectHandlers() {
+    connectModel();
     // The commands that store the assessment (save) keep the cashier's lines when the store fails.
     const auto on = [this](auto* sender, auto signal, const char* name, void (frmCashEntry::*slot)(),
                            bool save = false) {
@@ -485,14 +504,15 @@ void frmCashEntry::fillDiscountLists() {
     entries(db().open(QStringLiteral("SELECT RevenueID, ItemName FROM BUILD_FILE..tbCoRevenueCode "
                                      "WHERE LGRP = 'D' AND CashierActive = 'Y' ORDER BY ItemName")),
             cboClass, QString());
-    if (!gOptDiscountType) return;
-    if (site("KEJ"))
+    if (gOptDiscountType && site("KEJ"))
         entries(db().call(QStringLiteral("Pharma_LoadDiscount")), cboOthers, QStringLiteral("Revenue"));
-    else
+    else if (gOptDiscountType)
         entries(
             db().open(QStringLiteral("SELECT RevenueID, ItemName FROM BUILD_FILE..tbCoRevenueCode "
                                      "WHERE LGRP = 'D' AND PHActive = 'Y' AND RecordStatus = 'A' ORDER BY ItemName")),
             cboOthers, QString());
+    // The lists were filled without their handlers: the model takes what they show now.
+    readDiscountControls();
 }
 
 void frmCashEntry::setGrid() {
@@ -533,12 +553,11 @@ void frmCashEntry::ClearAll(bool clearTotals) {
     ClearInfo();
     if (cboOthers->count() > 0) cboOthers->setCurrentIndex(0);
     txtDscRate->setText(QStringLiteral("0"));
-    mChargeAtCost = false;
+    assessment->newCustomer();
     selectNone();
     siteDiscount();
     // The grid was set up anew: the next customer shows the VAT split only with the regular deduction.
-    mSCPWDMode = false;
-    showVatColumns(discountChoice().regularVat);
+    showVatColumns(assessment->showsVatSplit());
 }
 
 // A customer starts without the last one's discount, only with the site's own.
@@ -566,7 +585,7 @@ void frmCashEntry::ClearInfo() {
     cmdPrintSave->setEnabled(true);
     txtIdNumber->clear();
     txtHospNum->clear();
-    if (chkInPatient->isChecked() || chkOutPatient->isChecked()) {
+    if (assessment->customer.isPatient()) {
         txtPatName->clear();
         fraMasterInfo->setEnabled(true);
         txtPatName->setEnabled(false);
@@ -624,7 +643,7 @@ void frmCashEntry::reject() {
 }
 
 bool frmCashEntry::mayClose() {
-    if (gExitRequested || !canSave()) return true;
+    if (gExitRequested || !assessment->canSave()) return true;
     return confirmExitUnsaved();
 }
 

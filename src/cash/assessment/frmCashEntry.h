@@ -1,13 +1,12 @@
 #pragma once
 #include "cash/assessment/AssessmentSave.h"
-#include "cash/assessment/CashDiscounts.h"
-#include "cash/assessment/CashPricing.h"
-#include "cash/invoices/SalesInvoices.h"
+#include "cash/assessment/CashAssessment.h"
 #include "shared/entry/LineStep.h"
 
 #include <QDialog>
 #include <QMap>
 #include <QString>
+#include <memory>
 
 class QAction;
 class QCheckBox;
@@ -89,6 +88,8 @@ public:
     QGroupBox* Frame1 = nullptr;
     FlexGrid* grdItemList = nullptr;
     EntryLines* lines = nullptr;
+    // The customer, the discount, the prices and the totals of the lines.
+    std::unique_ptr<CashAssessment> assessment;
     EntryGrid* linesView = nullptr;
     GridCellEditor* editor = nullptr;
     QLineEdit* txtEntry = nullptr;
@@ -144,10 +145,6 @@ public:
     // State kept between openings.
     QString mRefNum;
     bool mSaveValidated = false;
-    QString mDiscountName;
-    QString mRoomID;
-    bool mChargeAtCost = false;
-    bool mSCPWDMode = false;
 
     // Frame and clearing.
     void Form_Load();
@@ -175,14 +172,12 @@ public:
     void commitQuantity(const QString& typed);
     bool SetRow();
     bool SetRow2(const QString& code);
-    LinePrices SetRowSellingPrice(const QString& code, const EntryLine& line);
     void ComputeDialysisPatient();
     void grdItemList_DblClick();
     void cmdClearRow_Click();
     bool ValidateQuantity();
 
     // Discounts and totals.
-    DiscountChoice discountChoice() const;
     void ComputeAllDiscounts();
     void RemoveDiscounts();
     void showVatColumns(bool shown);
@@ -206,9 +201,6 @@ public:
     void cmdPrintSave_Click();
     void cmdPrintPreview_Click();
     bool Validated();
-    bool canSave() const;
-    bool CanSaveRow(int row) const;
-    QString NoSaveRows() const;
     // The supervisor's approval; the user becomes the approver, else the signed-in user.
     bool approved(const QString& refusalTitle);
     // The audit line (prefix, name and number) is written with the lines.
@@ -222,8 +214,6 @@ public:
 
     // Stand-alone cash mode: the sale is a sales invoice under the cashier's number.
     void mnuChangeSISequenceNum_Click();
-    // The header of the sale in hand under the number.
-    SalesInvoice salesInvoice(const QString& number, const QString& discountType) const;
     // After a sale: the number is the cashier's last used one, the next free one follows.
     void SaveSI();
 
@@ -239,21 +229,24 @@ private:
     QWidget* buildAmounts();
     QWidget* buildDiscounts();
     void connectHandlers();
+    // The customer and discount controls as the cashier sets them: the model follows each change
+    // before the control's own handler runs.
+    void connectModel();
+    void readCustomer();
+    void readDiscountControls();
     void fillDiscountLists();
     bool lookupCode(QString& code);
     // The substitute the cashier picks fills the line; false when none was taken.
     bool takeSubstitute();
     LineStep lineStep(int row);
     AssessmentHeader header(const QString& userId) const;
-    AssessmentRules rules() const;
     bool entryChecks(bool printing);
     bool mayClose();
     void selectNone();
     void siteDiscount();
     void showAmountInBox();
-    QString slipPlan() const;
-    QString seniorMark() const;
-    QString discountName() const;
+    // The slip's name: the customer's, with the plan.
+    QString slipName(const QString& plan) const;
     QString m_user;           // who the last validation fixed as the saving user
     QString m_refundRefused;  // the refund text the box refused as it was left
     // The counter sells from the main pharmacy's stock; the program's location stays.

@@ -19,6 +19,7 @@
 #include "shared/entry/EntryLines.h"
 #include "shared/entry/GridCellEditor.h"
 
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -42,19 +43,21 @@ frmReturnCash::frmReturnCash(QWidget* parent) : QDialog(parent) {
 void frmReturnCash::buildLayout() {
     auto* layout = new QVBoxLayout(this);
     auto* info = new QGroupBox(QStringLiteral("Patient Information"), this);
-    auto* row = new QHBoxLayout(info);
-    row->addWidget(new QLabel(QStringLiteral("OR Number:"), info));
+    // The payee has a row of its own, so a long name shows whole.
+    auto* rows = new QGridLayout(info);
+    rows->addWidget(new QLabel(QStringLiteral("OR Number:"), info), 0, 0);
     txtORNumber = new QLineEdit(info);
     txtORNumber->setObjectName(QStringLiteral("txtORNumber"));
-    row->addWidget(txtORNumber);
+    rows->addWidget(txtORNumber, 0, 1);
     cmdORNumber = commandButton(QStringLiteral("cmdORNumber"), QStringLiteral("..."), info);
-    row->addWidget(cmdORNumber);
-    row->addWidget(new QLabel(QStringLiteral("Payee Name:"), info));
-    lblPayee = valueLabel(QStringLiteral("lblPayee"), info, 140);
-    row->addWidget(lblPayee, 1);
-    row->addWidget(new QLabel(QStringLiteral("Total Charges:"), info));
+    rows->addWidget(cmdORNumber, 0, 2);
+    rows->setColumnStretch(3, 1);
+    rows->addWidget(new QLabel(QStringLiteral("Total Charges:"), info), 0, 4);
     lblTotal = valueLabel(QStringLiteral("lblTotal"), info, 140);
-    row->addWidget(lblTotal);
+    rows->addWidget(lblTotal, 0, 5);
+    rows->addWidget(new QLabel(QStringLiteral("Payee Name:"), info), 1, 0);
+    lblPayee = valueLabel(QStringLiteral("lblPayee"), info);
+    rows->addWidget(lblPayee, 1, 1, 1, 5);
     layout->addWidget(info);
     auto* frame = new QGroupBox(QStringLiteral("List Of Posted Medicines for CM"), this);
     auto* inner = new QVBoxLayout(frame);

@@ -86,9 +86,13 @@ void frmCashReplace::buildLayout() {
     numberRow->addWidget(new QLabel(QStringLiteral("OR NUMBER"), Frame4));
     numberRow->addWidget(txtORNumber);
     numberRow->addWidget(cmdORNumber);
-    numberRow->addWidget(new QLabel(QStringLiteral("Patient/Business Name"), Frame4));
-    numberRow->addWidget(txtPatName, 1);
+    numberRow->addStretch(1);
     receiptBox->addLayout(numberRow);
+    // The payee has a row of its own, so a long name shows whole.
+    auto* payeeRow = new QHBoxLayout;
+    payeeRow->addWidget(new QLabel(QStringLiteral("Patient/Business Name"), Frame4));
+    payeeRow->addWidget(txtPatName, 1);
+    receiptBox->addLayout(payeeRow);
     flexGrdReplace = new FlexGrid(Frame4);
     flexGrdReplace->setObjectName(QStringLiteral("flexGrdReplace"));
     flexGrdReplace->setMinimumSize(twips(10155), twips(1875));

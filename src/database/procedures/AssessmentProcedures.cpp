@@ -93,6 +93,12 @@ void registerAssessmentProcedures(ProcedureRegistry& registry) {
           text("@GSISNUMBER", 50),   text("@LOCATIONID", 10),   {QStringLiteral("@DISCOUNTRATE"), ParamType::Int, 0}},
          globalAssess});
     registry.add({QStringLiteral("Pharma_GetMarkUp"), {text("@ITEMID", 20)}, getMarkUp});
+    // The discounts the pharmacy gives, each as its code and name in one column.
+    registry.add({QStringLiteral("Pharma_LoadDiscount"), {}, [](Database& db, const ProcArgs&) {
+                      return db.open(QStringLiteral(
+                          "SELECT RevenueID || '-' || ItemName AS Revenue FROM BUILD_FILE..tbCoRevenueCode "
+                          "WHERE LGRP = 'D' AND PHActive = 'Y' AND RecordStatus = 'A' ORDER BY ItemName"));
+                  }});
 }
 
 }  // namespace tablora

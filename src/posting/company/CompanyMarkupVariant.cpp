@@ -23,8 +23,8 @@ const EntryColumns& admittedColumns() {
     static const EntryColumns columns = [] {
         EntryColumns c = sharedColumns();
         c << EntryColumn{" MarkUpIn", 0, F::UnitPrice} << EntryColumn{" MarkUpOut", 0, F::ActualPrice}
-          << EntryColumn{"", 500, F::MarkUp} << EntryColumn{"", 500, F::MarkUp}
-          << EntryColumn{"", 0, F::OverStockChoice} << EntryColumn{"", 1000, F::ListCost};
+          << EntryColumn{"Mark-Up", 500, F::MarkUp} << EntryColumn{"Mark-Up Copy", 500, F::MarkUp}
+          << EntryColumn{"", 0, F::OverStockChoice} << EntryColumn{"List Cost", 1000, F::ListCost};
         return c;
     }();
     return columns;
@@ -35,10 +35,11 @@ const EntryColumns& visitColumns() {
     static const EntryColumns columns = [] {
         EntryColumns c = sharedColumns();
         // Column 10 is the line's discount, which no company line carries.
-        c << EntryColumn{"", 1000, F::UnitPrice} << EntryColumn{"", 1000, F::GSISAmount}
-          << EntryColumn{"", 1000, F::None} << EntryColumn{"", 1000, F::Amount} << EntryColumn{"", 1000, F::ActualPrice}
-          << EntryColumn{"", 1000, F::OverStockChoice} << EntryColumn{"", 1000, F::ListCost}
-          << EntryColumn{"", 1000, F::MarkUp};
+        c << EntryColumn{"Unit Price", 1000, F::UnitPrice} << EntryColumn{"GSIS Amount", 1000, F::GSISAmount}
+          << EntryColumn{"Discount", 1000, F::None} << EntryColumn{"Amount Copy", 1000, F::Amount}
+          << EntryColumn{"Unit Price at Choice", 1000, F::ActualPrice}
+          << EntryColumn{"Over-Stock Note", 1000, F::OverStockChoice} << EntryColumn{"List Cost", 1000, F::ListCost}
+          << EntryColumn{"Mark-Up", 1000, F::MarkUp};
         return c;
     }();
     return columns;

@@ -15,7 +15,6 @@
 #include "posting/posted/frmListPostedEM.h"
 #include "posting/posted/frmListPostedOP.h"
 #include "shared/ValueLabel.h"
-#include "shared/clsEmployeeReg.h"
 #include "shared/clsPatient.h"
 #include "shared/entry/EntryGrid.h"
 #include "shared/entry/EntryLines.h"
@@ -307,13 +306,7 @@ void frmEmployee::cmdHospNum_Click() {
         }
         if (id.isEmpty()) {
             s.line(102);
-            // Only a visit registered in this visit of the list counts.
-            clsEmployeeReg::shared().OPD_ID.clear();
-            frmEmployeeList& list = frmEmployeeList::instance();
-            list.Search = txtIDNum->text().trimmed();
-            list.Form_Load();
-            Prompt::exec(&list);
-            id = clsEmployeeReg::shared().OPD_ID;
+            id = frmEmployeeList::registerVisit(txtIDNum->text().trimmed());
         }
         if (id.isEmpty()) return;
         s.line(104);

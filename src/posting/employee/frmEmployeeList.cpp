@@ -73,16 +73,23 @@ frmEmployeeList& frmEmployeeList::instance() {
     return window.get();
 }
 
-void frmEmployeeList::Form_Load() {
-    CompanyID.clear();
+QString frmEmployeeList::registerVisit(const QString& search) {
+    frmEmployeeList& list = instance();
+    list.Form_Load(search);
+    Prompt::exec(&list);
+    return list.m_registered;
+}
+
+void frmEmployeeList::Form_Load(const QString& search) {
+    m_registered.clear();
     m_upPresses = 0;
-    if (Search.isEmpty()) {
+    if (search.isEmpty()) {
         txtSearch->blockSignals(true);
         txtSearch->clear();
         txtSearch->blockSignals(false);
         LoadEmployee(QString());
     } else {
-        txtSearch->setText(Search);
+        txtSearch->setText(search);
     }
 }
 
@@ -114,7 +121,7 @@ void frmEmployeeList::cmdRegister_Click() {
         const QString hospitalNumber = cell(0);
         const QString account = cell(4);
         if (hospitalNumber.isEmpty()) return;
-        clsEmployeeReg& registration = clsEmployeeReg::shared();
+        clsEmployeeReg registration;
         s.line(102);
         if (!registration.isValidAccount(account, QStringLiteral("S"))) {
             Prompt::message(QStringLiteral("Account Not Valid, Employee doesnt have Advances Account"),
@@ -123,14 +130,13 @@ void frmEmployeeList::cmdRegister_Click() {
             return;
         }
         s.line(104);
-        if (registration.SaveData(hospitalNumber, account, QStringLiteral("C"))) accept();
+        if (!registration.SaveData(hospitalNumber, account, QStringLiteral("C"))) return;
+        m_registered = registration.OPD_ID;
+        accept();
     });
 }
 
-void frmEmployeeList::cmdOK_Click() {
-    CompanyID = cell(4);
-    accept();
-}
+void frmEmployeeList::cmdOK_Click() { accept(); }
 
 bool frmEmployeeList::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() != QEvent::KeyPress) return QDialog::eventFilter(watched, event);

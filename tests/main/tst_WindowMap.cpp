@@ -1,0 +1,201 @@
+#include "app/mdlMain.h"
+#include "database/ProcedureRegistry.h"
+#include "main/ProcessingWindows.h"
+#include "reports/ReportCatalogue.h"
+#include "reports/frmView.h"
+#include "support/SourcePaths.h"
+#include "support/TestRegistry.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QRegularExpression>
+#include <QTest>
+
+using namespace tablora;
+
+namespace {
+
+QString readText(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+}
+
+QString fromRoot(const QString& path) { return test::sourceFolder() + QLatin1Char('/') + path; }
+
+// The rows of the table under a "## " heading of docs/WINDOWS.md: trimmed cells without backquotes.
+QVector<QStringList> tableRows(const QString& heading) {
+    QVector<QStringList> rows;
+    QString section;
+    for (const QString& line : readText(fromRoot(QStringLiteral("docs/WINDOWS.md"))).split(QLatin1Char('\n'))) {
+        if (line.startsWith(QLatin1String("## "))) section = line.mid(3).trimmed();
+        if (section != heading || !line.startsWith(QLatin1Char('|'))) continue;
+        QStringList cells = line.split(QLatin1Char('|'));
+        cells = cells.mid(1, cells.size() - 2);
+        for (QString& cell : cells) cell = cell.trimmed().remove(QLatin1Char('`'));
+        rows.append(cells);
+    }
+    return rows.mid(2);  // past the header and its rule
+}
+
+QStringList listed(const QString& cell) {
+    return cell == QLatin1String("-") ? QStringList() : cell.split(QStringLiteral(", "));
+}
+
+QString quoted(const QString& text) { return QLatin1Char('"') + text + QLatin1Char('"'); }
+
+bool namesWord(const QString& text, const QString& word) {
+    return text.contains(QRegularExpression(QStringLiteral("\\b%1\\b").arg(word)));
+}
+
+struct WindowRow {
+    QString caption, window, cls, folder;
+    QStringList tests, templates, procedures;
+};
+
+const int kWindowCells = 7;
+const int kReportCells = 3;
+
+// The rows of a table that lack cells, for the message.
+QStringList malformed(const QString& heading, int cells) {
+    QStringList found;
+    for (const QStringList& row : tableRows(heading))
+        if (row.size() != cells) found << heading + QStringLiteral(": ") + row.join(QLatin1Char('|'));
+    return found;
+}
+
+QVector<WindowRow> windowRows() {
+    QVector<WindowRow> rows;
+    for (const QStringList& c : tableRows(QStringLiteral("Windows")))
+        if (c.size() == kWindowCells) rows.append({c[0], c[1], c[2], c[3], listed(c[4]), listed(c[5]), listed(c[6])});
+    return rows;
+}
+
+// The window's code: every file of a folder of its own, or the files named after it in its layer's folder.
+QString folderText(const WindowRow& row) {
+    const bool ownFolder = row.folder.contains(QLatin1Char('/'));
+    QString text;
+    const QDir folder(fromRoot(QStringLiteral("src/") + row.folder));
+    for (const QFileInfo& file : folder.entryInfoList({QStringLiteral("*.cpp"), QStringLiteral("*.h")}, QDir::Files))
+        if (ownFolder || file.baseName().startsWith(row.cls)) text += readText(file.filePath());
+    return text;
+}
+
+// A shared table of differences gives the caption on the line that names the window.
+bool tableGivesCaption(const WindowRow& row) {
+    QDirIterator it(fromRoot(QStringLiteral("src")), {QStringLiteral("*.cpp")}, QDir::Files,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext())
+        for (const QString& line : readText(it.next()).split(QLatin1Char('\n')))
+            if (line.contains(quoted(row.window)) && line.contains(quoted(row.caption))) return true;
+    return false;
+}
+
+QString problems(const WindowRow& row) {
+    const QString text = folderText(row);
+    QStringList found;
+    if (!text.contains(QRegularExpression(QStringLiteral("\\bclass %1\\b[^;]*\\{").arg(row.cls))))
+        found << QStringLiteral("no class %1 in src/%2").arg(row.cls, row.folder);
+    if (row.caption != QLatin1String("-") && !text.contains(quoted(row.caption)) && !tableGivesCaption(row))
+        found << QStringLiteral("caption \"%1\" is not in its code").arg(row.caption);
+    for (const QString& test : row.tests)
+        if (!namesWord(readText(fromRoot(QStringLiteral("tests/") + test)), row.cls))
+            found << QStringLiteral("tests/%1 is missing or does not name %2").arg(test, row.cls);
+    for (const QString& file : row.templates)
+        if (!QFile::exists(fromRoot(QStringLiteral("reports/") + file)) || !text.contains(quoted(file)))
+            found << QStringLiteral("template %1 is not in reports/ or not named in its folder").arg(file);
+    for (const QString& procedure : row.procedures)
+        if (!ProcedureRegistry::instance().contains(procedure) || !text.contains(quoted(procedure)))
+            found << QStringLiteral("procedure %1 is not registered or not named in its folder").arg(procedure);
+    return found.join(QStringLiteral("; "));
+}
+
+// What a table's first cells lack and hold besides the names the program has.
+QString differences(QStringList mapped, const QStringList& actual, const QString& what) {
+    QStringList missing;
+    for (const QString& name : actual)
+        if (!mapped.removeOne(name)) missing << name;
+    QStringList found;
+    if (!missing.isEmpty())
+        found << QStringLiteral("%1 without a row: %2").arg(what, missing.join(QStringLiteral(", ")));
+    if (!mapped.isEmpty()) found << QStringLiteral("rows of no %1: %2").arg(what, mapped.join(QStringLiteral(", ")));
+    return found.join(QStringLiteral("; "));
+}
+
+// The dialog choices and the site a chosen template depends on.
+QVector<frmViewInputs> templateChoices() {
+    frmViewInputs plain;
+    frmViewInputs chosen;
+    chosen.ReportType = 1;
+    chosen.DispenserCode = QStringLiteral("1001");
+    chosen.Shift = QStringLiteral("1");
+    return {plain, chosen};
+}
+
+}  // namespace
+
+// docs/WINDOWS.md says where each window lives and what tests, prints and calls it.
+class WindowMap : public QObject {
+    Q_OBJECT
+private slots:
+    void cleanup() { resetRunState(); }
+
+    void tablesHaveTheirRows() {
+        QVERIFY2(!tableRows(QStringLiteral("Windows")).isEmpty(), "docs/WINDOWS.md has no windows table");
+        QVERIFY2(!tableRows(QStringLiteral("Reports")).isEmpty(), "docs/WINDOWS.md has no reports table");
+        const QStringList found = malformed(QStringLiteral("Windows"), kWindowCells) +
+                                  malformed(QStringLiteral("Reports"), kReportCells);
+        QVERIFY2(found.isEmpty(),
+                 qPrintable(QStringLiteral("rows with too few or too many cells:\n") + found.join(QLatin1Char('\n'))));
+    }
+
+    void everyOpenedWindowHasOneRow() {
+        QStringList mapped;
+        for (const WindowRow& row : windowRows()) mapped << row.window;
+        QVERIFY(!mapped.isEmpty());
+        const QString found = differences(mapped, processingWindowNames(), QStringLiteral("windows"));
+        QVERIFY2(found.isEmpty(), qPrintable(found));
+    }
+
+    void eachRowSaysWhereItsWindowIs() {
+        QStringList found;
+        for (const WindowRow& row : windowRows())
+            if (const QString p = problems(row); !p.isEmpty()) found << row.window + QStringLiteral(": ") + p;
+        QVERIFY2(found.isEmpty(), qPrintable(found.join(QLatin1Char('\n'))));
+    }
+
+    void everyCatalogueReportHasItsRow() {
+        QStringList mapped;
+        for (const QStringList& cells : tableRows(QStringLiteral("Reports"))) mapped << cells.value(0);
+        QStringList codes;
+        for (qint16 code : catalogueCodes()) codes << QString::number(code);
+        const QString found = differences(mapped, codes, QStringLiteral("codes"));
+        QVERIFY2(found.isEmpty(), qPrintable(found));
+    }
+
+    void eachReportRowAgreesWithTheCatalogue() {
+        QStringList found;
+        for (const QStringList& cells : tableRows(QStringLiteral("Reports"))) {
+            const CatalogueEntry* entry = findCatalogueEntry(cells.value(0).toShort());
+            if (!entry || cells.size() != kReportCells) continue;
+            const QString caption = cells.value(1) == QLatin1String("-") ? QString() : cells.value(1);
+            if (caption != entry->caption)
+                found << QStringLiteral("%1: the catalogue's caption is \"%2\"").arg(cells[0], entry->caption);
+            const QStringList templates = listed(cells.value(2));
+            for (const QString& file : templates)
+                if (!QFile::exists(fromRoot(QStringLiteral("reports/") + file)))
+                    found << QStringLiteral("%1: no reports/%2").arg(cells[0], file);
+            for (const QString& site : {QString(), QStringLiteral("KEJ")}) {
+                gClientCode = site;
+                for (const frmViewInputs& inputs : templateChoices())
+                    if (const QString file = entry->templateFile(inputs); !templates.contains(file))
+                        found << QStringLiteral("%1: the catalogue gives %2").arg(cells[0], file);
+            }
+        }
+        found.removeDuplicates();
+        QVERIFY2(found.isEmpty(), qPrintable(found.join(QLatin1Char('\n'))));
+    }
+};
+
+TABLORA_TEST(WindowMap)
+#include "tst_WindowMap.moc"
