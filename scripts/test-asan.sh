@@ -9,4 +9,27 @@ export ASAN_OPTIONS="check_initialization_order=1:strict_init_order=1:detect_sta
 export UBSAN_OPTIONS="print_stacktrace=1"
 # Leaks inside the libraries Qt draws with; never a frame of ours (scripts/lsan.supp).
 export LSAN_OPTIONS="suppressions=$PWD/scripts/lsan.supp:print_suppressions=0"
-TABLORA_ASAN=ON TABLORA_PCH=OFF bash scripts/test.sh "$@"
+results=build-asan/Testing/Temporary
+rm -rf "$results"
+if TABLORA_ASAN=ON TABLORA_PCH=OFF bash scripts/test.sh "$@"; then
+  exit 0
+fi
+
+# The leak checker's own thread now and then crashes at exit on a loaded machine ("Tracer
+# caught signal 11"), after every check of the test passed and before any leak is looked at.
+# Such a test runs once more; any other failure, or a finding beside the crash, stands.
+onlyTheCheckerCrashed() {
+  awk -v name="$1" '
+    $0 ~ ("Testing: " name "$") { inside = 1 }
+    inside && /LeakSanitizer has encountered a fatal error/ { crashed = 1 }
+    inside && /Totals: .* 0 failed/ { passed = 1 }
+    inside && /ERROR: (Address|Leak)Sanitizer|runtime error:|^FAIL!/ { finding = 1 }
+    inside && $0 ~ ("\"" name "\" end time") { inside = 0 }
+    END { exit !(crashed && passed && !finding) }' "$results/LastTest.log"
+}
+[[ -s $results/LastTestsFailed.log ]] || exit 1
+while IFS=: read -r _ name; do
+  onlyTheCheckerCrashed "$name" || exit 1
+done <"$results/LastTestsFailed.log"
+echo "== the leak checker crashed in: $(cut -d: -f2 "$results/LastTestsFailed.log" | paste -sd' '); running them again"
+QT_QPA_PLATFORM=offscreen ctest --test-dir build-asan --output-on-failure --rerun-failed
