@@ -100,6 +100,71 @@ Steps posting(int round) {
     return steps;
 }
 
+// The two rows a posting line writes, with the values it writes, each inserted
+// by one statement: what the writer costs beyond this is its own work.
+const QString kBareStockCard = QStringLiteral(
+    "INSERT INTO tbInvStockCard (SummaryCode, HospNum, IdNum, ItemID, TransDate, RevenueID, RefNum, Quantity, "
+    "QuantityRec, Amount, UserID, DosageID, ClinicID, ItemType, RequestByID, LocationID, TargetLocationID, "
+    "RoomID, Remark, RequestNumber, InOut, Communication, PostOrReturn, CreditMemoNum, DispenserCode, "
+    "CashName, Sequence, ReportDate, Shift, Senior, AcctNum, CashAddress, CashDoctor, DisCompute, PackageID, "
+    "DiscountRevenueID, Discount, VATAmount, NetAmount, Balance, SequenceNumber) "
+    "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
+    "?, ?, ?, ?, ?, ?, ?, ?, ?)");
+const QString kBarePrint = QStringLiteral(
+    "INSERT INTO tbPharmaChargePrint (UserID, RefNum, Description, Quantity, Amount, Idnum, ItemID, UnitPrice, "
+    "Discount, DiscountType, Dosage, Nurse, SCNumber, DiscountPercentage, IsVATExempt, TaxableAmount, VATAmount, "
+    "OrigUnitPrice, NetAmount) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+
+QVariantList bareStockCardRow(const QString& item, const QString& slip, qlonglong sequence) {
+    const QString none;
+    return {"PH",
+            "H1",
+            "P1",
+            item,
+            "2026-12-12 10:00:00",
+            "PH",
+            slip,
+            1.0,
+            0.0,
+            0.0,
+            none,
+            none,
+            none,
+            none,
+            none,
+            "20",
+            none,
+            none,
+            none,
+            none,
+            none,
+            0,
+            0,
+            none,
+            0,
+            none,
+            none,
+            "1899-12-30 00:00:00",
+            0,
+            0,
+            none,
+            none,
+            none,
+            0,
+            none,
+            none,
+            0.0,
+            0.0,
+            0.0,
+            999999.0,
+            sequence};
+}
+
+QVariantList barePrintRow(const QString& item, const QString& slip) {
+    const QString none;
+    return {"WS-BENCH", slip, none, 1.0, 0.0, "P1", item, 0.0, 0.0, none, none, none, none, 0.0, 0, 0.0, 0.0, 0.0, 0.0};
+}
+
 Steps bare(int round) {
     Steps steps;
     StepClock clock;
@@ -109,15 +174,9 @@ Steps bare(int round) {
     clock.to(steps.number);
     for (int i = 0; i < kLines; ++i) {
         const QString item = itemOf(round, i);
-        db().execute(
-            "INSERT INTO tbInvStockCard (SummaryCode, IdNum, HospNum, ItemID, LocationID, TransDate, RefNum, "
-            "Quantity, Balance) VALUES ('PH', 'P1', 'H1', ?, '20', '2026-12-12 10:00:00', ?, 1, 0)",
-            {item, slip});
+        db().execute(kBareStockCard, bareStockCardRow(item, slip, qlonglong(kCardLines) + round * kLines + i));
         clock.to(steps.stockCard);
-        db().execute(
-            "INSERT INTO tbPharmaChargePrint (UserID, RefNum, Idnum, ItemID, Quantity) "
-            "VALUES ('WS-BENCH', ?, 'P1', ?, 1)",
-            {slip, item});
+        db().execute(kBarePrint, barePrintRow(item, slip));
         clock.to(steps.print);
     }
     work.commit();

@@ -16,8 +16,6 @@ bool declaresText(const QString& procedure, const QString& parameter) {
     return i >= 0 && def.params[i].type == ParamType::Text;
 }
 
-double numberOrZero(const QString& text) { return isNumericText(text) ? numericValue(text) : 0.0; }
-
 }  // namespace
 
 void ClearChargePrint(const QString& owner, const QString& idNum, const QString& refNum, bool dump) {
@@ -41,14 +39,14 @@ void AppendCharge(const ChargeLine& line) {
         UnitOfWork work(db());
         const QString procedure = QStringLiteral("Pharma_AppendCharge");
         scope.line(110);
-        const QVariant discountType = declaresText(procedure, QStringLiteral("@DiscountType"))
+        const QVariant discountType = declaresText(procedure, QStringLiteral("@DISCOUNTTYPE"))
                                           ? QVariant(line.discountType)
-                                          : QVariant(numberOrZero(line.discountType));
+                                          : QVariant(numericValue(line.discountType));
         scope.line(120);
         db().callNamed(procedure, {{QStringLiteral("@STRUSERID"), line.owner},
                                    {QStringLiteral("@STRREFNUM"), line.refNum},
                                    {QStringLiteral("@STRDESCRIPTION"), line.description.left(200)},
-                                   {QStringLiteral("@INTQUANTITY"), numberOrZero(line.quantity)},
+                                   {QStringLiteral("@INTQUANTITY"), numericValue(line.quantity)},
                                    {QStringLiteral("@MONAMOUNT"), line.amount},
                                    {QStringLiteral("@STRIDNUM"), line.idNum},
                                    {QStringLiteral("@STRITEMID"), line.itemId},
@@ -92,8 +90,8 @@ void AppendCharge(const ChargeLine& line) {
 
 void AppendChargeDump(const ChargeLine& line) {
     db().call(QStringLiteral("Pharma_AppendCharge_dump"),
-              {line.owner, line.refNum, line.description.left(200), numberOrZero(line.quantity), line.amount,
-               line.idNum, line.itemId, line.unitPrice, line.discount, numberOrZero(line.discountType), line.dosage,
+              {line.owner, line.refNum, line.description.left(200), numericValue(line.quantity), line.amount,
+               line.idNum, line.itemId, line.unitPrice, line.discount, numericValue(line.discountType), line.dosage,
                line.nurse.left(100), line.scNumber.left(20)});
 }
 

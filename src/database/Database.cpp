@@ -297,12 +297,17 @@ Recordset Database::readAll(QSqlQuery& query) {
     return Recordset(fields, rows);
 }
 
-Recordset Database::open(const QString& sql, const QVariantList& params) {
+QSqlQuery& Database::read(const QString& sql, const QVariantList& params) {
     waitForLocks(m_depth > 0);
     QSqlQuery& query = prepare(sql, params);
     // A procedure on the server may answer with row counts before its rows.
     while (!isEmbedded() && !query.isSelect() && query.nextResult()) {
     }
+    return query;
+}
+
+Recordset Database::open(const QString& sql, const QVariantList& params) {
+    QSqlQuery& query = read(sql, params);
     Recordset rows = readAll(query);
     // A kept statement must not hold its read open until its next use.
     query.finish();
@@ -318,8 +323,11 @@ int Database::execute(const QString& sql, const QVariantList& params) {
 }
 
 QVariant Database::scalar(const QString& sql, const QVariantList& params) {
-    Recordset rs = open(sql, params);
-    return rs.eof() || rs.fieldCount() == 0 ? QVariant() : rs.value(0);
+    // One value: no recordset is built for it.
+    QSqlQuery& query = read(sql, params);
+    const QVariant value = query.next() ? query.value(0) : QVariant();
+    query.finish();
+    return value;
 }
 
 // One call sent to the server; what the procedure runs stays on the server.

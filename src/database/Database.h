@@ -152,6 +152,8 @@ private:
     QSqlQuery& prepare(const QString& sql, const QVariantList& params);
     void bind(QSqlQuery& query, const QVariantList& params) const;
     void waitForLocks(bool save);
+    // The statement run and ready to read its rows.
+    QSqlQuery& read(const QString& sql, const QVariantList& params);
     Recordset readAll(QSqlQuery& query);
     Recordset runProcedure(const ProcedureDef& def, const ProcArgs& args);
     Recordset callOdbc(const QString& procedure, const QVariantList& args, const QStringList& names);

@@ -121,11 +121,14 @@ ProcedureRegistry& ProcedureRegistry::instance() {
 void ProcedureRegistry::add(ProcedureDef def) {
     const QString key = def.name.toUpper();
     if (m_defs.contains(key)) m_duplicates << def.name;
+    m_spellings.insert(def.name, key);
     m_defs.emplace(key, std::move(def));
 }
 
 const ProcedureDef* ProcedureRegistry::find(const QString& name) const {
-    auto it = m_defs.constFind(name.trimmed().toUpper());
+    // Callers mostly spell the name as it was registered: found without upper-casing it.
+    const auto spelled = m_spellings.constFind(name);
+    auto it = m_defs.constFind(spelled != m_spellings.constEnd() ? *spelled : name.trimmed().toUpper());
     return it == m_defs.constEnd() ? nullptr : &it.value();
 }
 

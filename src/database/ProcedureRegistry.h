@@ -93,7 +93,8 @@ public:
     const QStringList& duplicates() const { return m_duplicates; }
 
 private:
-    QHash<QString, ProcedureDef> m_defs;
+    QHash<QString, ProcedureDef> m_defs;  // by upper-cased name
+    QHash<QString, QString> m_spellings;  // each name as registered, to its key
     QStringList m_duplicates;
 };
 

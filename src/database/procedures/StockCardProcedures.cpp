@@ -97,13 +97,14 @@ QString walkInId(Database& db, const ProcArgs& a) {
     return id;
 }
 
-// Moves the item's on-hand at the location by the line's change and gives the balance
-// after it; an item without a stock record there moves the newest line's balance.
-double balanceAfter(Database& db, const QString& item, const QString& location, double change) {
-    Recordset onHand = db.open(QStringLiteral("UPDATE tbInvent SET OnHand = IFNULL(OnHand, 0) + ? "
-                                              "WHERE ItemID = ? AND LocationID = ? RETURNING OnHand"),
-                               {change, item, location});
-    if (!onHand.eof()) return onHand.value(0).toDouble();
+// Moves the item's on-hand at the location by the line's change. Without a stock record
+// there, the balance after the line is the newest line's moved by the change; null with
+// one, as the line then reads the on-hand it left.
+QVariant balanceWithoutStock(Database& db, const QString& item, const QString& location, double change) {
+    if (db.execute(
+            QStringLiteral("UPDATE tbInvent SET OnHand = IFNULL(OnHand, 0) + ? WHERE ItemID = ? AND LocationID = ?"),
+            {change, item, location}) > 0)
+        return QVariant();
     return db.scalar(QStringLiteral("SELECT TOP 1 Balance FROM tbInvStockCard WHERE ItemID = ? AND LocationID = ? "
                                     "ORDER BY TransDate DESC, SequenceNumber DESC"),
                      {item, location})
@@ -124,14 +125,14 @@ Recordset addStockCard(Database& db, const ProcArgs& a) {
 
     const double quantity = a.number("fltQuantity");
     const double change = summary == QLatin1String("PH") ? -quantity : summary == QLatin1String("PC") ? quantity : 0.0;
-    const double balance = balanceAfter(db, item, location, change);
+    const QVariant balance = balanceWithoutStock(db, item, location, change);
 
     // The columns follow the declared parameters; the body changes three of them.
     QVariantList values = a.row();
     values[kSummaryCode] = summary;
     values[kIdNum] = idNum;
     if (values[kTransDate].toString().trimmed().isEmpty()) values[kTransDate] = dbDateText(db.serverNow());
-    values << balance;
+    values << item << location << balance;
     db.execute(
         QStringLiteral(
             "INSERT INTO tbInvStockCard (SummaryCode, HospNum, IdNum, ItemID, TransDate, RevenueID, RefNum, Quantity, "
@@ -141,7 +142,8 @@ Recordset addStockCard(Database& db, const ProcArgs& a) {
             "DiscountRevenueID, Discount, VATAmount, NetAmount, Balance, SequenceNumber) "
             "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
             "?, ?, "
-            "?, ?, ?, ?, ?, ?, (SELECT IFNULL(MAX(StockCardID), 0) + 1 FROM tbInvStockCard))"),
+            "?, ?, ?, ?, ?, COALESCE((SELECT OnHand FROM tbInvent WHERE ItemID = ? AND LocationID = ?), ?), "
+            "(SELECT IFNULL(MAX(StockCardID), 0) + 1 FROM tbInvStockCard))"),
         values);
     line.commit();
     return Recordset();
