@@ -204,6 +204,20 @@ private slots:
         QCOMPARE(win.column(1), QStringList{"2026000045B"});
     }
 
+    void theHospitalNumberIsThePatientsOwnElseTheRequests() {
+        test::Fixture f;
+        seed(f);
+        request(f, "2026000101", "000999", "I", "NS2", "2026-12-12 07:20:00");
+        request(f, "2026000199", "009999", "I", "NS2", "2026-12-12 07:40:00");
+        Window win(f);
+        win.click("_1.1");
+        // Sorted by name: the patient without a record has none and comes first.
+        QCOMPARE(win.column(1), (QStringList{"2026000199", "2026000102", "2026000101", "2026000107"}));
+        QCOMPARE(win.column(0), (QStringList{"009999", "000731", "000458", "001533"}));
+        win.click("_2.1");
+        QCOMPARE(win.column(0), QStringList{"001701"});
+    }
+
     void aNodeWithoutListShowsTheEmptyLayoutAndRoutesNothing() {
         test::Fixture f;
         seed(f);

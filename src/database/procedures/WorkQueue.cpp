@@ -59,9 +59,11 @@ QString dateCondition(const QString& column, bool current) {
 Recordset pendingRequestPatients(Database& db, const QString& station, const QString& search, int option, int sorted,
                                  const QString& inOut, bool emergencyRoomOnly) {
     // Pending lines are grouped first, so the patient look-ups run once per patient;
-    // the pending index holds every column read here.
+    // the pending index holds every column read here. The hospital number is the
+    // patient's own, read once per patient; a request line's only for a patient
+    // without a record.
     QString inner = QStringLiteral(
-                        "SELECT IDNum, StationID, MAX(HospNum) AS HospNum, MAX(RoomID) AS RoomID, "
+                        "SELECT IDNum, StationID, MAX(RoomID) AS RoomID, "
                         "MIN(RequestDate) AS FirstRequest, MAX(ISNULL(isStat, 0)) AS Stat, COUNT(*) AS Lines "
                         "FROM STATION..tbNurseCommunicationFile WHERE ") +
                     openStatus(QStringLiteral("RecordStatus")) + QStringLiteral(" AND RevenueID = 'PH' AND InOut = ?");
@@ -75,7 +77,11 @@ Recordset pendingRequestPatients(Database& db, const QString& station, const QSt
     inner += QStringLiteral(" GROUP BY IDNum, StationID");
     const QString name = sqlConcat({QStringLiteral("COALESCE(p.LastName, o.LastName, '')"), QStringLiteral("', '"),
                                     QStringLiteral("COALESCE(p.FirstName, o.FirstName, '')")});
-    QString sql = QStringLiteral("SELECT q.HospNum AS [Hospital #], q.IDNum AS [Admission #], ") + name +
+    QString sql = QStringLiteral(
+                      "SELECT COALESCE(p.HospNum, o.HospNum, (SELECT MAX(n.HospNum) FROM "
+                      "STATION..tbNurseCommunicationFile n WHERE n.IDNum = q.IDNum)) AS [Hospital #], "
+                      "q.IDNum AS [Admission #], ") +
+                  name +
                   QStringLiteral(
                       " AS [Patient Name], q.RoomID AS Room, ISNULL(s.Station, '') AS Station, "
                       "q.StationID AS StationID, q.FirstRequest AS Requested, "
