@@ -15,8 +15,8 @@ ProcParam whole(const char* name) { return {QLatin1String(name), ParamType::Int,
 ProcParam flag(const char* name) { return {QLatin1String(name), ParamType::Bool, 0}; }
 ProcParam date(const char* name) { return {QLatin1String(name), ParamType::Date, 0}; }
 
-// Where stockCardParams() declares the values the body changes before it writes them.
-enum StockCardPosition { kSummaryCode = 0, kIdNum = 2, kTransDate = 4 };
+// Where stockCardParams() declares the values the body reads or changes before it writes them.
+enum StockCardPosition { kSummaryCode = 0, kIdNum = 2, kItemId = 3, kTransDate = 4, kQuantity = 7, kLocationId = 15 };
 
 QVector<ProcParam> stockCardParams() {
     return {text("@strSummaryCode", 5),
@@ -115,22 +115,19 @@ QVariant balanceWithoutStock(Database& db, const QString& item, const QString& l
 Recordset addStockCard(Database& db, const ProcArgs& a) {
     // The on-hand moves before the line is written; both land or neither.
     UnitOfWork line(db);
-    const QString summary = a.text("strSummaryCode").trimmed().toUpper();
-    const QString item = a.text("strItemID");
-    const QString location = a.text("strLocationID");
-    const QString refNum = a.text("strRefNum");
-    QString idNum = a.text("strIDNum");
-    const QString walkIn = idNum.trimmed().toUpper();
-    if (walkIn == QLatin1String("NEW") || walkIn == QLatin1String("NEWOPD")) idNum = walkInId(db, a);
+    // The columns follow the declared parameters; the body changes three of them.
+    QVariantList values = a.row();
+    const QString summary = values[kSummaryCode].toString().trimmed().toUpper();
+    const QString item = values[kItemId].toString();
+    const QString location = values[kLocationId].toString();
+    const QString walkIn = values[kIdNum].toString().trimmed().toUpper();
+    if (walkIn == QLatin1String("NEW") || walkIn == QLatin1String("NEWOPD")) values[kIdNum] = walkInId(db, a);
 
-    const double quantity = a.number("fltQuantity");
+    const double quantity = values[kQuantity].toDouble();
     const double change = summary == QLatin1String("PH") ? -quantity : summary == QLatin1String("PC") ? quantity : 0.0;
     const QVariant balance = balanceWithoutStock(db, item, location, change);
 
-    // The columns follow the declared parameters; the body changes three of them.
-    QVariantList values = a.row();
     values[kSummaryCode] = summary;
-    values[kIdNum] = idNum;
     if (values[kTransDate].toString().trimmed().isEmpty()) values[kTransDate] = dbDateText(db.serverNow());
     values << item << location << balance;
     db.execute(
