@@ -115,7 +115,7 @@ const QString kBarePrint = QStringLiteral(
     "Discount, DiscountType, Dosage, Nurse, SCNumber, DiscountPercentage, IsVATExempt, TaxableAmount, VATAmount, "
     "OrigUnitPrice, NetAmount) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
 
-QVariantList bareStockCardRow(const QString& item, const QString& slip, qlonglong sequence) {
+QVariantList bareStockCardRow(const QString& item, const QString& slip, int sequence) {
     const QString none;
     return {"PH",
             "H1",
@@ -174,7 +174,7 @@ Steps bare(int round) {
     clock.to(steps.number);
     for (int i = 0; i < kLines; ++i) {
         const QString item = itemOf(round, i);
-        db().execute(kBareStockCard, bareStockCardRow(item, slip, qlonglong(kCardLines) + round * kLines + i));
+        db().execute(kBareStockCard, bareStockCardRow(item, slip, kCardLines + round * kLines + i));
         clock.to(steps.stockCard);
         db().execute(kBarePrint, barePrintRow(item, slip));
         clock.to(steps.print);

@@ -325,7 +325,7 @@ int Database::execute(const QString& sql, const QVariantList& params) {
 QVariant Database::scalar(const QString& sql, const QVariantList& params) {
     // One value: no recordset is built for it.
     QSqlQuery& query = read(sql, params);
-    const QVariant value = query.next() ? query.value(0) : QVariant();
+    QVariant value = query.next() ? query.value(0) : QVariant();
     query.finish();
     return value;
 }
