@@ -10,7 +10,8 @@ export UBSAN_OPTIONS="print_stacktrace=1"
 # Leaks inside the libraries Qt draws with; never a frame of ours (scripts/lsan.supp).
 export LSAN_OPTIONS="suppressions=$PWD/scripts/lsan.supp:print_suppressions=0"
 results=build-asan/Testing/Temporary
-rm -rf "$results"
+# A build that fails leaves no test results of this run to be read below.
+rm -f "$results/LastTest.log" "$results/LastTestsFailed.log"
 if TABLORA_ASAN=ON TABLORA_PCH=OFF bash scripts/test.sh "$@"; then
   exit 0
 fi
