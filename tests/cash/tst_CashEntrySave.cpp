@@ -392,6 +392,41 @@ private slots:
         QCOMPARE(auditLines(f, "Saved Assessment under Patient : CASH | Assessment# : PH000006"), 1);
     }
 
+    // Each counter keeps its own customer and discount: a senior's window saved after a plain
+    // walk-in's stores the senior's name and discount on its lines only.
+    void twoCountersSaveEachTheirOwnCustomer() {
+        test::CashFixture f;
+        gOptDiscountType = true;
+        gInvSwitch106 = true;
+        gSeniorRate = 20;
+        frmCashEntry senior;
+        test::openWindow(senior);
+        senior.txtPatName->setText("SANTOS, ANA");
+        test::enterLine(senior, 1, "100001", "28");
+        senior.optSeniorCitizen->setChecked(true);
+        frmCashEntry walkIn;
+        test::openWindow(walkIn);
+        walkIn.txtPatName->setText("REYES, PEDRO");
+        test::enterLine(walkIn, 1, "100002", "2");
+        walkIn.cmdSave->click();
+        QApplication::setActiveWindow(&senior);
+        senior.cmdSave->click();
+        QCOMPARE(test::messages(), QStringList());
+        const auto row = [&](const char* column, const char* refNum) {
+            return f.scalar(
+                QStringLiteral("SELECT %1 FROM BILLING..tbCashAssessment WHERE RefNum = ?").arg(QLatin1String(column)),
+                {QString::fromLatin1(refNum)});
+        };
+        QCOMPARE(f.count("BILLING..tbCashAssessment"), 2);
+        QCOMPARE(row("Name", "PH000005").toString(), QString("REYES, PEDRO"));
+        QCOMPARE(row("ItemID", "PH000005").toString(), QString("100002"));
+        QCOMPARE(row("DiscountRate", "PH000005").toDouble(), 0.0);
+        QCOMPARE(row("Name", "PH000006").toString(), QString("SANTOS, ANA"));
+        QCOMPARE(row("ItemID", "PH000006").toString(), QString("100001"));
+        QCOMPARE(row("DiscountType", "PH000006").toString(), QString("CF"));
+        QCOMPARE(row("DiscountRate", "PH000006").toDouble(), 20.0);
+    }
+
     void preNumberedSavesUnderTheBoxNumberOnce() {
         test::CashFixture f;
         gPreNumberAssessment = true;
