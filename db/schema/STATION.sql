@@ -41,9 +41,10 @@ CREATE INDEX IF NOT EXISTS ixNurseCommunicationFile_Patient ON tbNurseCommunicat
 CREATE INDEX IF NOT EXISTS ixNurseCommunicationFile_Item ON tbNurseCommunicationFile(IDNum, ItemID);
 -- Only the pending rows, written as the pending rule above: the monitors count them and the work queue lists
 -- them without reading the posted ones. A statement uses it when it states the rule in these same words.
--- It holds every column the work queue lists, so the list reads the index alone, a patient and station at a time.
-CREATE INDEX IF NOT EXISTS ixNurseCommunicationFile_PendingPatients ON tbNurseCommunicationFile(RevenueID, InOut,
-    IDNum, StationID, RecordStatus, HospNum, RoomID, RequestDate, isStat)
+-- It holds every column the work queue reads of the lines, so the list reads the index alone, a patient and
+-- station at a time.
+CREATE INDEX IF NOT EXISTS ixNurseCommunicationFile_PendingQueue ON tbNurseCommunicationFile(RevenueID, InOut,
+    IDNum, StationID, RecordStatus, RequestDate, isStat, RoomID)
     WHERE RecordStatus IS NULL OR RecordStatus = '' OR RecordStatus = ' ';
 CREATE INDEX IF NOT EXISTS ixNurseCommunicationFile_RequestNumber ON tbNurseCommunicationFile(RequestNumber);
 
@@ -139,3 +140,4 @@ CREATE INDEX IF NOT EXISTS ixNurseDischargeNotice_Open ON tbNurseDischargeNotice
 -- Indexes a later one above serves as well: dropped from folders made before it.
 DROP INDEX IF EXISTS ixNurseCommunicationFile_Status;
 DROP INDEX IF EXISTS ixNurseCommunicationFile_Pending;
+DROP INDEX IF EXISTS ixNurseCommunicationFile_PendingPatients;

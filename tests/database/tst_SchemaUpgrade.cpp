@@ -47,14 +47,14 @@ private slots:
             "'ixInvent_Location', 'ixInvent_LocationExpiry'";
         const QString station =
             "'ixNurseCommunicationFile_Status', 'ixNurseCommunicationFile_Pending', "
-            "'ixNurseCommunicationFile_PendingPatients'";
+            "'ixNurseCommunicationFile_PendingPatients', 'ixNurseCommunicationFile_PendingQueue'";
         {
             auto db = Database::openEmbedded(folder.path(), false);
             // The indexes an earlier version made, and not yet the ones that replace them.
             Database::EmbeddedOnly earlier(*db);
             db->execute("DROP INDEX ixInvStockCard_PatientItem");
             db->execute("DROP INDEX ixInvent_LocationExpiry");
-            db->execute("DROP INDEX STATION.ixNurseCommunicationFile_PendingPatients");
+            db->execute("DROP INDEX STATION.ixNurseCommunicationFile_PendingQueue");
             db->execute("CREATE INDEX ixInvStockCard_IdNum ON tbInvStockCard(IdNum)");
             db->execute("CREATE INDEX ixInvStockCard_ItemLocDate ON tbInvStockCard(ItemID, LocationID, TransDate)");
             db->execute("CREATE INDEX ixInvent_Location ON tbInvent(LocationID, ItemStatus)");
@@ -64,6 +64,10 @@ private slots:
             db->execute(
                 "CREATE INDEX STATION.ixNurseCommunicationFile_Pending ON tbNurseCommunicationFile(RevenueID, InOut, "
                 "IDNum, RecordStatus) WHERE RecordStatus IS NULL OR RecordStatus = '' OR RecordStatus = ' '");
+            db->execute(
+                "CREATE INDEX STATION.ixNurseCommunicationFile_PendingPatients ON tbNurseCommunicationFile(RevenueID, "
+                "InOut, IDNum, StationID, RecordStatus, HospNum, RoomID, RequestDate, isStat) "
+                "WHERE RecordStatus IS NULL OR RecordStatus = '' OR RecordStatus = ' '");
             db->execute("INSERT INTO tbInvStockCard (IdNum, ItemID) VALUES ('2026000101', '100001')");
             db->execute("PRAGMA main.user_version = 0");
         }
@@ -72,7 +76,7 @@ private slots:
         QCOMPARE(db->scalar(indexes.arg("main", inventory)).toString(),
                  QString("ixInvStockCard_PatientItem,ixInvent_LocationExpiry"));
         QCOMPARE(db->scalar(indexes.arg("STATION", station)).toString(),
-                 QString("ixNurseCommunicationFile_PendingPatients"));
+                 QString("ixNurseCommunicationFile_PendingQueue"));
         QCOMPARE(db->scalar("SELECT ItemID FROM tbInvStockCard WHERE IdNum = '2026000101'").toString(),
                  QString("100001"));
     }

@@ -218,6 +218,19 @@ private slots:
         QCOMPARE(win.column(0), QStringList{"001701"});
     }
 
+    // The room the request window shows: the patient's record's, else the one the request came from.
+    void theRoomIsThePatientsOwnElseTheRequests() {
+        test::Fixture f;
+        seed(f);
+        f.exec("UPDATE PATIENT_DATA..tbPatient SET RoomID = '305' WHERE IDNum = '2026000101'");
+        Window win(f);
+        win.click("_1.1");
+        QCOMPARE(win.column(1), (QStringList{"2026000102", "2026000101", "2026000107"}));
+        QCOMPARE(win.column(3), (QStringList{"201", "305", "201"}));
+        win.click("_2.1");
+        QCOMPARE(win.column(3), QStringList{"201"});
+    }
+
     void aNodeWithoutListShowsTheEmptyLayoutAndRoutesNothing() {
         test::Fixture f;
         seed(f);

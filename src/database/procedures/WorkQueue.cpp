@@ -37,6 +37,32 @@ Recordset postReturns(Database& db, const QString& revenue, const QString& nodeK
         {revenue.trimmed(), serverToday(db)});
 }
 
+QString pendingPatientName() {
+    return sqlConcat({QStringLiteral("COALESCE(p.LastName, o.LastName, '')"), QStringLiteral("', '"),
+                      QStringLiteral("COALESCE(p.FirstName, o.FirstName, '')")});
+}
+
+// A patient's own record, read once per patient, gives the hospital number and
+// the room, as the request window shows them; the request lines give them only
+// where the record has none (no record, or an out-patient's without a room).
+QString pendingPatientColumns() {
+    const QString requestsRoom = QStringLiteral(
+                                     "(SELECT MAX(n.RoomID) FROM STATION..tbNurseCommunicationFile n WHERE ") +
+                                 openStatus(QStringLiteral("n.RecordStatus")) +
+                                 QStringLiteral(
+                                     " AND n.RevenueID = 'PH' AND n.InOut = ? AND n.IDNum = q.IDNum "
+                                     "AND n.StationID = q.StationID)");
+    return QStringLiteral(
+               "SELECT COALESCE(p.HospNum, o.HospNum, (SELECT MAX(n.HospNum) FROM "
+               "STATION..tbNurseCommunicationFile n WHERE n.IDNum = q.IDNum)) AS [Hospital #], "
+               "q.IDNum AS [Admission #], ") +
+           pendingPatientName() +
+           QStringLiteral(" AS [Patient Name], COALESCE(p.RoomID, ") + requestsRoom +
+           QStringLiteral(
+               ") AS Room, ISNULL(s.Station, '') AS Station, q.StationID AS StationID, q.FirstRequest AS Requested, "
+               "CASE WHEN q.Stat = 1 THEN '*' ELSE '' END AS Stat, q.Lines AS Lines");
+}
+
 }  // namespace
 
 QString openStatus(const QString& column) { return QStringLiteral("(%1 IS NULL OR %1 = '' OR %1 = ' ')").arg(column); }
@@ -59,15 +85,14 @@ QString dateCondition(const QString& column, bool current) {
 Recordset pendingRequestPatients(Database& db, const QString& station, const QString& search, int option, int sorted,
                                  const QString& inOut, bool emergencyRoomOnly) {
     // Pending lines are grouped first, so the patient look-ups run once per patient;
-    // the pending index holds every column read here. The hospital number is the
-    // patient's own, read once per patient; a request line's only for a patient
-    // without a record.
+    // the pending index holds every column read here.
     QString inner = QStringLiteral(
-                        "SELECT IDNum, StationID, MAX(RoomID) AS RoomID, "
-                        "MIN(RequestDate) AS FirstRequest, MAX(ISNULL(isStat, 0)) AS Stat, COUNT(*) AS Lines "
-                        "FROM STATION..tbNurseCommunicationFile WHERE ") +
+                        "SELECT IDNum, StationID, MIN(RequestDate) AS FirstRequest, MAX(isStat) AS Stat, "
+                        "COUNT(*) AS Lines FROM STATION..tbNurseCommunicationFile WHERE ") +
                     openStatus(QStringLiteral("RecordStatus")) + QStringLiteral(" AND RevenueID = 'PH' AND InOut = ?");
-    QVariantList params{inOut.trimmed().toUpper()};
+    const QString kind = inOut.trimmed().toUpper();
+    // The room's look-up comes first in the statement, the lines' filter after it.
+    QVariantList params{kind, kind};
     if (option == 1) {
         inner += QStringLiteral(" AND StationID = ?");
         params << station.trimmed();
@@ -75,24 +100,13 @@ Recordset pendingRequestPatients(Database& db, const QString& station, const QSt
     if (emergencyRoomOnly)
         inner += QStringLiteral(" AND ") + emergencyRoomVisit(QStringLiteral("tbNurseCommunicationFile"));
     inner += QStringLiteral(" GROUP BY IDNum, StationID");
-    const QString name = sqlConcat({QStringLiteral("COALESCE(p.LastName, o.LastName, '')"), QStringLiteral("', '"),
-                                    QStringLiteral("COALESCE(p.FirstName, o.FirstName, '')")});
-    QString sql = QStringLiteral(
-                      "SELECT COALESCE(p.HospNum, o.HospNum, (SELECT MAX(n.HospNum) FROM "
-                      "STATION..tbNurseCommunicationFile n WHERE n.IDNum = q.IDNum)) AS [Hospital #], "
-                      "q.IDNum AS [Admission #], ") +
-                  name +
-                  QStringLiteral(
-                      " AS [Patient Name], q.RoomID AS Room, ISNULL(s.Station, '') AS Station, "
-                      "q.StationID AS StationID, q.FirstRequest AS Requested, "
-                      "CASE WHEN q.Stat = 1 THEN '*' ELSE '' END AS Stat, q.Lines AS Lines FROM (") +
-                  inner +
+    QString sql = pendingPatientColumns() + QStringLiteral(" FROM (") + inner +
                   QStringLiteral(
                       ") q LEFT JOIN PATIENT_DATA..tbPatient p ON p.IDNum = q.IDNum "
                       "LEFT JOIN PATIENT_DATA..tbOutPatient o ON o.IDNum = q.IDNum "
                       "LEFT JOIN BUILD_FILE..tbCoStation s ON s.StationID = q.StationID");
     if (!search.trimmed().isEmpty()) {
-        sql += QStringLiteral(" WHERE ") + name + QStringLiteral(" LIKE ? OR q.IDNum LIKE ?");
+        sql += QStringLiteral(" WHERE ") + pendingPatientName() + QStringLiteral(" LIKE ? OR q.IDNum LIKE ?");
         params << likePrefix(search) << likePrefix(search);
     }
     sql += sorted == 2   ? QStringLiteral(" ORDER BY 3, 2")
