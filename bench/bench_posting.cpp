@@ -24,7 +24,7 @@ namespace {
 constexpr int kCardLines = 1000000;
 constexpr int kItems = 500;
 constexpr int kLines = 30;
-constexpr int kRounds = 20;
+constexpr int kRounds = 100;
 
 void fillStockCard(Database& d) {
     UnitOfWork work(d);
@@ -64,7 +64,13 @@ private:
     double m_last = cpuMs();
 };
 
-QString itemOf(int round, int line) { return QStringLiteral("I%1").arg((round * kLines + line) % kItems + 1); }
+// A round's posting and bare rows name items of their own: neither finds the
+// stock card's pages of its items read in just before by the other.
+enum class Side { Posting, Bare };
+QString itemOf(int round, Side side, int line) {
+    const int set = 2 * round + (side == Side::Bare ? 1 : 0);
+    return QStringLiteral("I%1").arg((set * kLines + line) % kItems + 1);
+}
 
 Steps posting(int round) {
     Steps steps;
@@ -79,7 +85,7 @@ Steps posting(int round) {
         line.revenueId = "PH";
         line.idNum = "P1";
         line.hospNum = "H1";
-        line.itemId = itemOf(round, i);
+        line.itemId = itemOf(round, Side::Posting, i);
         line.transDate = "12/12/2026 10:00:00";
         line.locationId = "20";
         line.refNum = slip;
@@ -173,7 +179,7 @@ Steps bare(int round) {
     const QString slip = QStringLiteral("B%1").arg(round);
     clock.to(steps.number);
     for (int i = 0; i < kLines; ++i) {
-        const QString item = itemOf(round, i);
+        const QString item = itemOf(round, Side::Bare, i);
         db().execute(kBareStockCard, bareStockCardRow(item, slip, kCardLines + round * kLines + i));
         clock.to(steps.stockCard);
         db().execute(kBarePrint, barePrintRow(item, slip));

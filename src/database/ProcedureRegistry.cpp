@@ -70,9 +70,14 @@ QVariantList ProcArgs::row() const {
     row.reserve(m_values.size());
     for (int i = 0; i < m_values.size(); ++i) {
         switch (m_def->params[i].type) {
-        case ParamType::Text: row << textOf(m_values[i]); break;
+        // Bound values are already texts; only a value not given needs one.
+        case ParamType::Text:
+            row << (m_values[i].typeId() == QMetaType::QString ? m_values[i] : QVariant(textOf(m_values[i])));
+            break;
         case ParamType::Double:
-        case ParamType::Money: row << numberOf(m_values[i]); break;
+        case ParamType::Money:
+            row << (m_values[i].typeId() == QMetaType::Double ? m_values[i] : QVariant(numberOf(m_values[i])));
+            break;
         case ParamType::Bool: row << (toBool(m_values[i]) ? 1 : 0); break;
         case ParamType::Int:
         case ParamType::Date: row << m_values[i]; break;
@@ -169,6 +174,11 @@ QVariant coerce(const ProcParam& p, const QVariant& v) {
     if (v.isNull() || !v.isValid()) return QVariant();
     switch (p.type) {
     case ParamType::Text: {
+        if (v.typeId() == QMetaType::QString) {
+            // A text within its size is bound as it came.
+            const QString t = v.toString();
+            return p.size > 0 && t.size() > p.size ? QVariant(t.left(p.size)) : v;
+        }
         QString t = v.typeId() == QMetaType::Bool ? QString::number(v.toBool() ? 1 : 0) : v.toString();
         return p.size > 0 ? t.left(p.size) : t;
     }

@@ -37,7 +37,19 @@ double leadingNumber(const QString& text) {
 namespace {
 
 // Parses the whole text as the workstation's conversion does; nullopt when it cannot.
+// A count typed as plain digits, the common case, read without building a copy.
+std::optional<double> plainDigits(const QString& raw) {
+    if (raw.isEmpty() || raw.size() > 15) return std::nullopt;
+    qint64 n = 0;
+    for (const QChar c : raw) {
+        if (c < u'0' || c > u'9') return std::nullopt;
+        n = n * 10 + (c.unicode() - u'0');
+    }
+    return double(n);
+}
+
 std::optional<double> parseWhole(const QString& raw) {
+    if (const auto digits = plainDigits(raw)) return digits;
     QString t = raw.trimmed();
     if (t.isEmpty()) return std::nullopt;
     bool negative = false;

@@ -39,6 +39,10 @@ private slots:
         QTest::newRow("letters") << "abc" << false << 0.0;
         QTest::newRow("trailing letters") << "12abc" << false << 0.0;
         QTest::newRow("exponent") << "1e3" << true << 1000.0;
+        QTest::newRow("plain digits") << "0012" << true << 12.0;
+        QTest::newRow("fifteen digits") << "999999999999999" << true << 999999999999999.0;
+        QTest::newRow("sixteen digits") << "1234567890123456" << true << 1234567890123456.0;
+        QTest::newRow("digits then a blank") << "7 " << true << 7.0;
     }
     void wholeTextConversion() {
         QFETCH(QString, text);
