@@ -56,8 +56,7 @@ QString pendingPatientColumns() {
                "SELECT COALESCE(p.HospNum, o.HospNum, (SELECT MAX(n.HospNum) FROM "
                "STATION..tbNurseCommunicationFile n WHERE n.IDNum = q.IDNum)) AS [Hospital #], "
                "q.IDNum AS [Admission #], ") +
-           pendingPatientName() +
-           QStringLiteral(" AS [Patient Name], COALESCE(p.RoomID, ") + requestsRoom +
+           pendingPatientName() + QStringLiteral(" AS [Patient Name], COALESCE(p.RoomID, ") + requestsRoom +
            QStringLiteral(
                ") AS Room, ISNULL(s.Station, '') AS Station, q.StationID AS StationID, q.FirstRequest AS Requested, "
                "CASE WHEN q.Stat = 1 THEN '*' ELSE '' END AS Stat, q.Lines AS Lines");
