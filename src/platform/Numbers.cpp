@@ -36,7 +36,6 @@ double leadingNumber(const QString& text) {
 
 namespace {
 
-// Parses the whole text as the workstation's conversion does; nullopt when it cannot.
 // A count typed as plain digits, the common case, read without building a copy.
 std::optional<double> plainDigits(const QString& raw) {
     if (raw.isEmpty() || raw.size() > 15) return std::nullopt;
@@ -48,6 +47,7 @@ std::optional<double> plainDigits(const QString& raw) {
     return double(n);
 }
 
+// Parses the whole text as the workstation's conversion does; nullopt when it cannot.
 std::optional<double> parseWhole(const QString& raw) {
     if (const auto digits = plainDigits(raw)) return digits;
     QString t = raw.trimmed();
