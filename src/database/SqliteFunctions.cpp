@@ -7,6 +7,7 @@
 #include <sqlite3.h>
 #include <QRegularExpression>
 #include <QSqlDriver>
+#include <algorithm>
 #include <cmath>
 
 namespace tablora {
@@ -69,13 +70,18 @@ void fnTryDecimal(sqlite3_context* ctx, int, sqlite3_value** argv) {
 }
 
 // The server's CONCAT: a null part adds nothing. Lists join names with it on
-// every row, so the parts' UTF-8 is joined as it is, never read into a QString.
+// every row, so the parts' UTF-8 is copied once into the buffer SQLite keeps,
+// never read into a QString.
 void fnConcat(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
-    QByteArray out;
+    qint64 size = 0;
+    for (int i = 0; i < argc; ++i) size += sqlite3_value_bytes(argv[i]);
+    auto* out = static_cast<char*>(sqlite3_malloc64(quint64(size) + 1));
+    if (!out) return sqlite3_result_error_nomem(ctx);
+    char* end = out;
     for (int i = 0; i < argc; ++i)
-        if (const unsigned char* t = sqlite3_value_text(argv[i]))
-            out.append(reinterpret_cast<const char*>(t), sqlite3_value_bytes(argv[i]));
-    sqlite3_result_text(ctx, out.constData(), int(out.size()), SQLITE_TRANSIENT);
+        if (const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(argv[i])))
+            end = std::copy_n(text, sqlite3_value_bytes(argv[i]), end);
+    sqlite3_result_text64(ctx, out, quint64(end - out), sqlite3_free, SQLITE_UTF8);
 }
 
 void fnSpace(sqlite3_context* ctx, int, sqlite3_value** argv) {
