@@ -26,6 +26,12 @@ int auditLines(test::Fixture& f, const QString& text) { return f.count("tbInvUse
 qint64 counter(test::Fixture& f, const char* column) {
     return f.scalar(QStringLiteral("SELECT %1 FROM BILLING..tbAssessmentNum").arg(QLatin1String(column))).toLongLong();
 }
+// A site that gives seniors 20 % and names the discount's type on each line.
+void useSeniorDiscounts() {
+    gOptDiscountType = true;
+    gInvSwitch106 = true;
+    gSeniorRate = 20;
+}
 }  // namespace
 
 // Saving an assessment: its number, its lines for the cashier, the print buffer and the slip.
@@ -91,9 +97,7 @@ private slots:
 
     void seniorCitizenSaveAndPrint() {
         test::CashFixture f;
-        gOptDiscountType = true;
-        gInvSwitch106 = true;
-        gSeniorRate = 20;
+        useSeniorDiscounts();
         gUserPosition = "PHARMACIST";
         QStringList printed;
         QString slip;
@@ -136,9 +140,7 @@ private slots:
     // A reprint reads as the slip printed at the save: gross, discount, amount due and the discount's name.
     void aReprintReadsAsTheOriginal() {
         test::CashFixture f;
-        gOptDiscountType = true;
-        gInvSwitch106 = true;
-        gSeniorRate = 20;
+        useSeniorDiscounts();
         QString slip;
         setPrintSink([&](Report& r) { slip = r.document().text(); });
         frmCashEntry w;
@@ -396,9 +398,7 @@ private slots:
     // walk-in's stores the senior's name and discount on its lines only.
     void twoCountersSaveEachTheirOwnCustomer() {
         test::CashFixture f;
-        gOptDiscountType = true;
-        gInvSwitch106 = true;
-        gSeniorRate = 20;
+        useSeniorDiscounts();
         frmCashEntry senior;
         test::openWindow(senior);
         senior.txtPatName->setText("SANTOS, ANA");
