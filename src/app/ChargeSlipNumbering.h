@@ -31,8 +31,7 @@ public:
     // slip counter of switch "22"; unitDose: always the common counter.
     explicit DocumentNumber(DocumentKind kind, QString patientKey = {}, bool unitDose = false);
     QString forecast() const;
-    // The reserved number; empty after telling the user why none can be
-    // given, in which case the caller abandons the save.
+    // The reserved number; a Refusal is thrown when none can be given.
     QString take();
 
 private:

@@ -1,4 +1,5 @@
 #include "app/Messages.h"
+#include "app/SaveFailure.h"
 #include "app/mdlMain.h"
 #include "database/Database.h"
 #include "platform/Prompt.h"
@@ -21,6 +22,12 @@ void SaveUserLog(const QString& text) {
     db().call(QStringLiteral("sp_Inv_SaveUserLog"), {gUserCode, QStringLiteral("Pharmacy"), text});
 }
 
-void SaveLoginLog() { SaveUserLog(QStringLiteral("Login User : ") + gUserName); }
+bool SaveUserLogAlone(const QString& text) {
+    // A folder that cannot be written is only looked at.
+    if (gDataReadOnly) return true;
+    return runWrite(QStringLiteral("prjTablora.mdlMain.SaveUserLog"), [&text] { SaveUserLog(text); });
+}
+
+void SaveLoginLog() { SaveUserLogAlone(QStringLiteral("Login User : ") + gUserName); }
 
 }  // namespace tablora

@@ -12,8 +12,13 @@ void ShowError(const QString& text);
 // "You have unsaved entry.  Do you wish to exit?" under the product's title;
 // true when the user answers Yes.
 bool confirmExitUnsaved(Prompt::Icon icon = Prompt::Icon::Information);
-// One audit-log line for the signed-in user under the module "Pharmacy".
+// One audit-log line for the signed-in user under the module "Pharmacy",
+// written by the save it belongs to.
 void SaveUserLog(const QString& text);
+// An audit-log line of its own (a sign-in, a sign-out, a print): one unit of
+// work, told like a failed save when it fails; none on a folder that cannot
+// be written. False when it failed (the user was told).
+bool SaveUserLogAlone(const QString& text);
 // The audit-log line of a sign-in, at start-up or at the lock screen: "Login User : " and the user's name.
 void SaveLoginLog();
 

@@ -2,7 +2,7 @@
 #include "app/mdlMain.h"
 #include "database/Database.h"
 #include "platform/AppError.h"
-#include "platform/Prompt.h"
+#include "platform/Refusal.h"
 #include "suite/CounterRow.h"
 
 namespace tablora {
@@ -26,22 +26,15 @@ QString takeNumber(const NumberSeries& series) {
                        QStringLiteral("A document number can only be taken inside a posting."));
     for (int tries = 0; tries < kMaxNumberTries; ++tries) {
         const std::optional<QString> number = series.reserve();
-        if (!number) {
-            Prompt::message(series.missingText, series.title, Prompt::Icon::Information);
-            return {};
-        }
+        if (!number) throw Refusal(series.missingText, series.title);
         if (number->isEmpty()) continue;
         if (!series.used(*number)) return *number;
-        if (!series.usedText.isEmpty()) {
-            Prompt::message(series.usedText, series.title, Prompt::Icon::Information);
-            return {};
-        }
+        if (!series.usedText.isEmpty()) throw Refusal(series.usedText, series.title);
     }
-    Prompt::message(QStringLiteral("No unused number was found after %1 tries. Nothing was saved; please ask the "
-                                   "system administrator to check the counter.")
-                        .arg(kMaxNumberTries),
-                    series.title, Prompt::Icon::Information);
-    return {};
+    throw Refusal(QStringLiteral("No unused number was found after %1 tries. Nothing was saved; please ask the "
+                                 "system administrator to check the counter.")
+                      .arg(kMaxNumberTries),
+                  series.title);
 }
 
 }  // namespace tablora

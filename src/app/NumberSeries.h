@@ -39,8 +39,8 @@ constexpr int kMaxNumberTries = 1000;
 
 // Reserves the series' next unused number inside the save's unit of work, so
 // two workstations never share one and a rolled-back save leaves the counter
-// as it was. Empty after telling the user why none can be given; the caller
-// then abandons the save.
+// as it was. When none can be given it throws the Refusal that says why: the
+// save rolls back and tells it.
 QString takeNumber(const NumberSeries& series);
 
 }  // namespace tablora

@@ -5,6 +5,8 @@
 #include "platform/AppError.h"
 #include "platform/Numbers.h"
 
+#include <functional>
+
 namespace tablora {
 
 namespace {
@@ -88,34 +90,51 @@ void AppendCharge(const ChargeLine& line) {
     }
 }
 
+namespace {
+// A buffer's rows are written in the caller's unit of work, or in one of their own.
+void inUnitOfWork(const std::function<void()>& write) {
+    UnitOfWork work(db());
+    write();
+    work.commit();
+}
+}  // namespace
+
 void AppendChargeDump(const ChargeLine& line) {
-    db().call(QStringLiteral("Pharma_AppendCharge_dump"),
-              {line.owner, line.refNum, line.description.left(200), numericValue(line.quantity), line.amount,
-               line.idNum, line.itemId, line.unitPrice, line.discount, numericValue(line.discountType), line.dosage,
-               line.nurse.left(100), line.scNumber.left(20)});
+    inUnitOfWork([&] {
+        db().call(QStringLiteral("Pharma_AppendCharge_dump"),
+                  {line.owner, line.refNum, line.description.left(200), numericValue(line.quantity), line.amount,
+                   line.idNum, line.itemId, line.unitPrice, line.discount, numericValue(line.discountType), line.dosage,
+                   line.nurse.left(100), line.scNumber.left(20)});
+    });
 }
 
 void EraseCMPrint(const QString& owner, const QString& idNum, const QString& refNum) {
-    db().callNamed(QStringLiteral("Pharma_EraseCM"), {{QStringLiteral("@strID"), owner},
-                                                      {QStringLiteral("@strIdNum"), idNum},
-                                                      {QStringLiteral("@strRefNum"), refNum}});
+    inUnitOfWork([&] {
+        db().callNamed(QStringLiteral("Pharma_EraseCM"), {{QStringLiteral("@strID"), owner},
+                                                          {QStringLiteral("@strIdNum"), idNum},
+                                                          {QStringLiteral("@strRefNum"), refNum}});
+    });
 }
 
 void AppendCM(const QString& owner, const QString& refNum, const QString& description, double quantity, double amount,
               const QString& chargeSlip, qint16 quantityIssued, const QString& idNum) {
-    db().callNamed(QStringLiteral("Pharma_AppendCM"), {{QStringLiteral("@strUserID"), owner},
-                                                       {QStringLiteral("@strRefNum"), refNum},
-                                                       {QStringLiteral("@strDescription"), description.left(90)},
-                                                       {QStringLiteral("@intQuantity"), quantity},
-                                                       {QStringLiteral("@monQuantity"), amount},
-                                                       {QStringLiteral("@strChargeSlip"), chargeSlip},
-                                                       {QStringLiteral("@intQtyIssued"), qint32(quantityIssued)},
-                                                       {QStringLiteral("@strIdNum"), idNum}});
+    inUnitOfWork([&] {
+        db().callNamed(QStringLiteral("Pharma_AppendCM"), {{QStringLiteral("@strUserID"), owner},
+                                                           {QStringLiteral("@strRefNum"), refNum},
+                                                           {QStringLiteral("@strDescription"), description.left(90)},
+                                                           {QStringLiteral("@intQuantity"), quantity},
+                                                           {QStringLiteral("@monQuantity"), amount},
+                                                           {QStringLiteral("@strChargeSlip"), chargeSlip},
+                                                           {QStringLiteral("@intQtyIssued"), qint32(quantityIssued)},
+                                                           {QStringLiteral("@strIdNum"), idNum}});
+    });
 }
 
 void DeleteCashPrint(const QString& owner) {
     try {
-        db().callNamed(QStringLiteral("Pharma_DeleteCashPrint"), {{QStringLiteral("@strUserID"), owner}});
+        inUnitOfWork([&] {
+            db().callNamed(QStringLiteral("Pharma_DeleteCashPrint"), {{QStringLiteral("@strUserID"), owner}});
+        });
     } catch (const AppError& e) {
         throw AppError(e.code(), QStringLiteral("mdlMain.DeleteCashPrint"), e.description());
     }

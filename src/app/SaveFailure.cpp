@@ -1,6 +1,8 @@
 #include "app/SaveFailure.h"
+#include "app/mdlMain.h"
 #include "database/Database.h"
 #include "platform/Prompt.h"
+#include "platform/Refusal.h"
 
 namespace tablora {
 
@@ -45,6 +47,9 @@ void keepWorkOnFailure(const std::function<void()>& save, const std::function<vo
         save();
     } catch (const ProgramEnded&) {
         throw;
+    } catch (const Refusal& refusal) {
+        refusal.tell();
+        if (keep) keep();
     } catch (...) {
         if (UnitOfWork::failedCount() == failedBefore) throw;
         Prompt::message(failedSaveText(UnitOfWork::lastFailed(), describeCurrentException()), QStringLiteral("Tablora"),
@@ -55,6 +60,20 @@ void keepWorkOnFailure(const std::function<void()>& save, const std::function<vo
 
 void runSave(const QString& location, const std::function<void(ErrorScope&)>& body, const std::function<void()>& keep) {
     reportAndEnd(location, [&](ErrorScope& scope) { keepWorkOnFailure([&] { body(scope); }, keep); });
+}
+
+bool runWrite(const QString& location, const std::function<void()>& write, const std::function<void()>& keep) {
+    bool landed = false;
+    runSave(
+        location,
+        [&](ErrorScope&) {
+            UnitOfWork work(db());
+            write();
+            work.commit();
+            landed = true;
+        },
+        keep);
+    return landed;
 }
 
 }  // namespace tablora

@@ -14,11 +14,17 @@ QString failedSaveText(const RolledBackWork& work, const QString& description);
 
 // Runs a save. An error that rolled back its unit of work is told
 // (failedSaveText), keep() puts the window back ready for Save again, and the
-// program runs on. Any other error passes on to the handler around it.
+// program runs on; so is a Refusal thrown out of it. Any other error passes
+// on to the handler around it.
 void keepWorkOnFailure(const std::function<void()>& save, const std::function<void()>& keep = {});
 
 // A save command's handler: reportAndEnd around keepWorkOnFailure.
 void runSave(const QString& location, const std::function<void(ErrorScope&)>& body,
              const std::function<void()>& keep = {});
+
+// A write a user starts outside the save commands (a mark, a setting, a log
+// line): a handler whose body is one unit of work, and whose failure ends as
+// a failed save's does. False when it did not land.
+bool runWrite(const QString& location, const std::function<void()>& write, const std::function<void()>& keep = {});
 
 }  // namespace tablora

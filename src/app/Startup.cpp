@@ -120,7 +120,8 @@ void Main() {
     // A save waits up to four minutes behind another workstation's posting; a look-up only briefly.
     connection.setCommandTimeout(240);
     connection.setDefaultDatabase(QStringLiteral("INVENTORY"));
-    if (connection.isReadOnly())
+    gDataReadOnly = connection.isReadOnly();
+    if (gDataReadOnly)
         Prompt::message(QStringLiteral("The data folder %1 cannot be written to. Records can be looked at, but "
                                        "nothing can be saved; call IT support.")
                             .arg(QDir::toNativeSeparators(connection.folder())),

@@ -1,6 +1,7 @@
 #include "app/frmShift.h"
 #include "app/AccountChecks.h"
 #include "app/ChargeSlipNumbering.h"
+#include "app/SaveFailure.h"
 #include "app/clsShift.h"
 #include "app/mdlMain.h"
 #include "database/Database.h"
@@ -230,13 +231,14 @@ void frmShift::cmdOk_Click() {
 }
 
 void frmShift::Form_Unload() {
-    runUnhandled([this] {
-        const bool satellite = !optMain[0]->isChecked();
-        gLocationID = !satellite                               ? QStringLiteral("20")
-                      : gClientCode == QLatin1String("KOVIRA") ? QStringLiteral("256")
-                                                               : QStringLiteral("186");
-        db().call(QStringLiteral("Pharma_SaveComputerLocation"), {satellite ? 1 : 0});
-    });
+    const bool satellite = !optMain[0]->isChecked();
+    gLocationID = !satellite                               ? QStringLiteral("20")
+                  : gClientCode == QLatin1String("KOVIRA") ? QStringLiteral("256")
+                                                           : QStringLiteral("186");
+    // A folder that cannot be written is only looked at: signing in writes nothing there.
+    if (gDataReadOnly) return;
+    runWrite(QStringLiteral("prjTablora.frmShift.Form_Unload"),
+             [satellite] { db().call(QStringLiteral("Pharma_SaveComputerLocation"), {satellite ? 1 : 0}); });
 }
 
 void frmShift::done(int result) {

@@ -52,6 +52,8 @@ struct RunValues {
     // Run flags.
     bool gFirstShiftPrompt = false;
     bool gShiftChanged = false;
+    // The data folder cannot be written: records are looked at, nothing is written at sign-in.
+    bool gDataReadOnly = false;
     bool gExitRequested = false;
     QString gStockCardInventoryTypes;
     QString gStockCardLocationID;
@@ -135,6 +137,7 @@ inline bool& gCanProcessRequest = gRunValues.gCanProcessRequest;
 inline bool& gCanUnitDose = gRunValues.gCanUnitDose;
 inline bool& gFirstShiftPrompt = gRunValues.gFirstShiftPrompt;
 inline bool& gShiftChanged = gRunValues.gShiftChanged;
+inline bool& gDataReadOnly = gRunValues.gDataReadOnly;
 inline bool& gExitRequested = gRunValues.gExitRequested;
 inline QString& gStockCardInventoryTypes = gRunValues.gStockCardInventoryTypes;
 inline QString& gStockCardLocationID = gRunValues.gStockCardLocationID;

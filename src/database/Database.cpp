@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLockFile>
+#include <QRegularExpression>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -18,6 +19,7 @@
 #include <QSqlResult>
 #include <atomic>
 #include <exception>
+#include <utility>
 
 namespace tablora {
 
@@ -60,6 +62,34 @@ std::optional<QString>& defaultHostId() {
 }  // namespace
 
 void Database::setDefaultHostId(std::optional<QString> id) { defaultHostId() = std::move(id); }
+
+namespace {
+Database::WriteGuard& writeGuard() {
+    static Database::WriteGuard guard = [](const QString& what) {
+        qCWarning(lcDatabase).noquote() << "Written outside a unit of work:" << what;
+    };
+    return guard;
+}
+
+// INSERT, UPDATE, DELETE, MERGE or REPLACE first, on a table of the files
+// (a temporary table's rows are the connection's own).
+bool writesToFiles(const QString& sql) {
+    static const QRegularExpression write(
+        QStringLiteral(R"(^\s*(INSERT|UPDATE|DELETE|MERGE|REPLACE)\b(?!\s+(INTO\s+)?(temp\.|#)))"),
+        QRegularExpression::CaseInsensitiveOption);
+    return write.match(sql).hasMatch();
+}
+}  // namespace
+
+Database::WriteGuard Database::setWriteGuard(WriteGuard guard) { return std::exchange(writeGuard(), std::move(guard)); }
+
+void Database::guardWrite(const QString& sql) const {
+    if (m_depth > 0 || m_settingUp > 0 || !writeGuard() || !writesToFiles(sql)) return;
+    QString what = sql.simplified();
+    if (m_runningProcedure) what = m_runningProcedure->name + QStringLiteral(": ") + what;
+    const QString where = openScopes();
+    writeGuard()(where.isEmpty() ? what : what + QStringLiteral(" in ") + where);
+}
 
 void Database::watchStatements(std::function<void(const QString&)> watcher) { statementWatcher() = std::move(watcher); }
 
@@ -126,6 +156,7 @@ std::unique_ptr<Database> Database::openEmbedded(const QString& folder, bool wit
     db->m_saveWait = db->m_lockWait = 15000;
     if (!db->m_db.open()) db->fail(db->m_db.lastError(), QStringLiteral("open"));
     EmbeddedOnly schema(*db);
+    SettingUp tables(*db);
     // A file that is no database is refused before the attach creates the other files beside it.
     db->scalar(QStringLiteral("SELECT count(*) FROM main.sqlite_master"));
     db->m_connectionString = QStringLiteral("Provider=Tablora.Embedded;Data Source=%1")
@@ -263,6 +294,7 @@ struct BoundValues : QSqlResult {
 QSqlQuery& Database::prepare(const QString& sql, const QVariantList& params) {
     if (m_procedureDepth == 0) ++m_statementCount;
     if (m_observer) m_observer(sql, params);
+    if (m_depth == 0) guardWrite(sql);
     QSqlQuery& query = statement(sql);
     bind(query, params);
     if (!query.exec()) {
@@ -344,13 +376,16 @@ QVariant Database::scalar(const QString& sql, const QVariantList& params) {
 Recordset Database::runProcedure(const ProcedureDef& def, const ProcArgs& args) {
     if (m_procedureDepth == 0) ++m_statementCount;
     ++m_procedureDepth;
+    const ProcedureDef* caller = std::exchange(m_runningProcedure, &def);
     try {
         EmbeddedOnly body(*this);
         Recordset rows = def.body(*this, args);
         --m_procedureDepth;
+        m_runningProcedure = caller;
         return rows;
     } catch (...) {
         --m_procedureDepth;
+        m_runningProcedure = caller;
         throw;
     }
 }
@@ -528,6 +563,7 @@ UnitOfWork::~UnitOfWork() {
 void UnitOfWork::commit() {
     m_db.commitTransaction();
     m_done = true;
+    m_open.reset();
 }
 
 void UnitOfWork::noteFailure() const {

@@ -133,6 +133,25 @@ public:
     private:
         Database& m_db;
     };
+    // Statements that make the files or bring their tables up to date, and a
+    // test's own rows, write outside a unit of work; every other write runs in one.
+    class SettingUp {
+    public:
+        explicit SettingUp(Database& db) : m_db(db) { ++m_db.m_settingUp; }
+        ~SettingUp() { --m_db.m_settingUp; }
+        SettingUp(const SettingUp&) = delete;
+        SettingUp& operator=(const SettingUp&) = delete;
+
+    private:
+        Database& m_db;
+    };
+    // A write (INSERT, UPDATE, DELETE, or one inside a procedure's body) sent
+    // outside a unit of work would end half-done or end the program when it
+    // fails. The guard hears of it (the statement and where it ran): the
+    // program logs it, the tests fail the test that sent it. Returns the guard
+    // it replaces.
+    using WriteGuard = std::function<void(const QString& what)>;
+    static WriteGuard setWriteGuard(WriteGuard guard);
     // Sees the text of every statement in the server's form, before rewriting (the tests' check).
     static void watchStatements(std::function<void(const QString&)> watcher);
     // A statement's text on the hospital's server where the embedded files
@@ -180,6 +199,10 @@ private:
     std::unique_ptr<ParameterLists> m_parameterLists;
     friend class ReadOnce;
     int m_embeddedOnly = 0;
+    int m_settingUp = 0;
+    // The procedure whose body runs, for the write guard's words.
+    const ProcedureDef* m_runningProcedure = nullptr;
+    void guardWrite(const QString& sql) const;
     bool m_rollbackOnly = false;
     mutable std::optional<StatementFailure> m_lastFailure;
     std::function<QDateTime()> m_clock;
@@ -230,7 +253,8 @@ public:
 
 private:
     void noteFailure() const;
-    OpenWork m_open;
+    // Open from the start until the commit or the rollback.
+    std::optional<OpenWork> m_open{std::in_place};
     Database& m_db;
     bool m_outermost = false;
     int m_uncaught = 0;

@@ -1,5 +1,6 @@
 #include "main/PharmaCommands.h"
 #include "app/Messages.h"
+#include "app/SaveFailure.h"
 #include "app/clsPharmaSwitches.h"
 #include "app/frmLogOff.h"
 #include "app/frmOptions.h"
@@ -527,8 +528,8 @@ void PharmaCommands::mnuReprintAssess_Click() {
             return;
         }
         ReprintPrintAssessSlip(name, lines.userId, refNum, int(kind), lines.doctor);
-        SaveUserLog(QStringLiteral("Reprint Assessment under Patient : ") + name + QStringLiteral(" | Reference# : ") +
-                    refNum);
+        SaveUserLogAlone(QStringLiteral("Reprint Assessment under Patient : ") + name +
+                         QStringLiteral(" | Reference# : ") + refNum);
     } catch (const ProgramEnded&) {
         throw;
     } catch (...) {
@@ -571,8 +572,8 @@ void PharmaCommands::RevokeAssessment(const QString& strRefNum) {
                             QStringLiteral("Message"), Prompt::Icon::Question,
                             Prompt::Buttons::YesNo) == Prompt::Answer::Yes) {
             scope.line(3);
-            if (clsCashInfo::shared().Revoke_Assessment(strRefNum))
-                SaveUserLog(QStringLiteral("Revoked Assessment. AssessSlip# : ") + strRefNum);
+            clsCashInfo::shared().Revoke_Assessment(strRefNum,
+                                                    QStringLiteral("Revoked Assessment. AssessSlip# : ") + strRefNum);
         }
         scope.line(4);
         m_window.ClickTreeView();
@@ -603,25 +604,20 @@ void PharmaCommands::setRxMark(bool on) {
                         QStringLiteral("MESSAGE"), Prompt::Icon::Exclamation);
         return;
     }
-    db().callNamed(on ? QStringLiteral("Pharma_RxOn") : QStringLiteral("Pharma_RxOff"),
-                   {{QStringLiteral("@strIdNum"), admission}});
+    if (!runWrite(on ? QStringLiteral("prjTablora.frmPharma.mnuRxOn_Click")
+                     : QStringLiteral("prjTablora.frmPharma.mnuRxOff_Click"),
+                  [&] {
+                      db().callNamed(on ? QStringLiteral("Pharma_RxOn") : QStringLiteral("Pharma_RxOff"),
+                                     {{QStringLiteral("@strIdNum"), admission}});
+                  }))
+        return;
     const QString plain = m_window.flexMSHList->TextMatrix(row, 4).trimmed();
     m_window.flexMSHList->setTextMatrix(row, 3, on ? QStringLiteral("(RX)-") + plain : plain);
 }
 
-void PharmaCommands::mnuRxOn_Click() {
-    reportAndEnd(QStringLiteral("prjTablora.frmPharma.mnuRxOn_Click"), [this](ErrorScope& scope) {
-        scope.line(100);
-        setRxMark(true);
-    });
-}
+void PharmaCommands::mnuRxOn_Click() { setRxMark(true); }
 
-void PharmaCommands::mnuRxOff_Click() {
-    reportAndEnd(QStringLiteral("prjTablora.frmPharma.mnuRxOff_Click"), [this](ErrorScope& scope) {
-        scope.line(100);
-        setRxMark(false);
-    });
-}
+void PharmaCommands::mnuRxOff_Click() { setRxMark(false); }
 
 void PharmaCommands::flexMSHList_KeyDelete() {
     if (!unitDoseListShown() || !m_window.flexMSHList->isEnabled() || m_window.flexMSHList->Row() < 1) return;

@@ -1,4 +1,5 @@
 #include "main/frmClearPatient.h"
+#include "app/SaveFailure.h"
 #include "app/TypedText.h"
 #include "app/mdlMain.h"
 #include "database/Database.h"
@@ -174,14 +175,15 @@ void frmClearPatient::cmdSave_Click() {
             txtClearRemarks->setFocus();
             return;
         }
-        {
+        const bool cleared = runWrite(QStringLiteral("prjTablora.frmClearPatient.cmdSave_Click"), [this] {
             QApplication::setOverrideCursor(Qt::WaitCursor);
             struct Restore {
                 ~Restore() { QApplication::restoreOverrideCursor(); }
             } restore;
             db().call(QStringLiteral("Pharma_ClearPatientForDischarge"),
                       {txtAdmNo->text(), QStringLiteral("PH"), gUserCode, txtClearRemarks->toPlainText()});
-        }
+        });
+        if (!cleared) return;
         scope.line(104);
         Prompt::message(QStringLiteral("Patient has been cleared for discharge."), QStringLiteral("Tablora"),
                         Prompt::Icon::Information);

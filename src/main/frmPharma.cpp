@@ -269,7 +269,7 @@ bool frmPharma::Form_QueryUnload() {
 void frmPharma::Form_Unload() {
     reportAndEnd(QStringLiteral("prjTablora.frmPharma.Form_Unload"), [this](ErrorScope& scope) {
         scope.line(100);
-        SaveUserLog(QStringLiteral("Logout User : ") + gUserName);
+        SaveUserLogAlone(QStringLiteral("Logout User : ") + gUserName);
         scope.line(102);
         rsList = Recordset();
         rsUnitDose = Recordset();

@@ -1,6 +1,7 @@
 #include "platform/AppError.h"
 #include "platform/Logging.h"
 #include "platform/Prompt.h"
+#include "platform/Refusal.h"
 #include "platform/RunState.h"
 
 #include <QStringList>
@@ -83,6 +84,13 @@ QString describeCurrentException() {
 }
 
 void ErrorScope::raise() const {
+    // A refusal passes on as it is, to be told after the rollback.
+    try {
+        throw;
+    } catch (const Refusal&) {
+        throw;
+    } catch (...) {
+    }
     QString description = describeCurrentException();
     throw AppError(kPassedOnErrorCode, m_location, reportText(description));
 }
@@ -94,6 +102,9 @@ void reportAndEnd(const QString& location, const std::function<void(ErrorScope&)
         return;
     } catch (const ProgramEnded&) {
         return;
+    } catch (const Refusal& refusal) {
+        if (OpenWork::any()) throw;
+        refusal.tell();
     } catch (...) {
         if (OpenWork::any()) scope.raise();
         QString text = scope.reportText(describeCurrentException());

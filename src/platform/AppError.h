@@ -78,7 +78,8 @@ public:
 };
 
 // Handler of a user action: an error shows the "Application Error" box,
-// then the program ends. Inside a unit of work the error passes on.
+// then the program ends. Inside a unit of work the error passes on. A
+// Refusal thrown out of the body is told, the unit of work it left gone.
 void reportAndEnd(const QString& location, const std::function<void(ErrorScope&)>& body);
 // Handler that traps nothing: an error ends the program after a plain box
 // with the error's code and description.

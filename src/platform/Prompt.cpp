@@ -1,4 +1,6 @@
 #include "platform/Prompt.h"
+#include "platform/AppError.h"
+#include "platform/Logging.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -6,6 +8,7 @@
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QQueue>
+#include <utility>
 
 namespace tablora {
 namespace {
@@ -22,6 +25,21 @@ struct Script {
 Script& script() {
     static Script s;
     return s;
+}
+
+Prompt::OpenWorkGuard& openWorkGuard() {
+    static Prompt::OpenWorkGuard guard = [](const QString& what) {
+        qCWarning(lcErrors).noquote() << "Shown inside a unit of work:" << what;
+    };
+    return guard;
+}
+
+// Records what is shown; a unit of work open around it is told to the guard.
+void show(Prompt::Shown shown) {
+    shown.insideWork = OpenWork::any();
+    script().shown.append(shown);
+    if (shown.insideWork && openWorkGuard())
+        openWorkGuard()(shown.kind + QStringLiteral(" \"") + shown.text + QStringLiteral("\" in ") + openScopes());
 }
 
 QMessageBox::Icon toQt(Prompt::Icon icon) {
@@ -66,7 +84,7 @@ QMessageBox::StandardButton toQt(Prompt::Answer a) {
 Prompt::Answer Prompt::message(const QString& text, const QString& title, Icon icon, Buttons buttons,
                                int defaultButton) {
     Script& s = script();
-    s.shown.append({QStringLiteral("message"), text, title, icon, buttons});
+    show({QStringLiteral("message"), text, title, icon, buttons});
     const QList<Answer> allowed = answersOf(buttons);
     if (s.scripted) {
         if (!s.answers.isEmpty()) return s.answers.dequeue();
@@ -84,7 +102,7 @@ Prompt::Answer Prompt::message(const QString& text, const QString& title, Icon i
 
 QString Prompt::input(const QString& prompt, const QString& title, const QString& defaultText) {
     Script& s = script();
-    s.shown.append({QStringLiteral("input"), prompt, title, Icon::None, Buttons::OkCancel});
+    show({QStringLiteral("input"), prompt, title, Icon::None, Buttons::OkCancel});
     if (s.scripted) return s.inputs.isEmpty() ? QString() : s.inputs.dequeue();
     bool ok = false;
     QString text = QInputDialog::getText(QApplication::activeWindow(), title, prompt, QLineEdit::Normal, defaultText,
@@ -94,21 +112,21 @@ QString Prompt::input(const QString& prompt, const QString& title, const QString
 
 QString Prompt::saveFileName(QWidget* parent, const QString& caption, const QString& dir, const QString& filter) {
     Script& s = script();
-    s.shown.append({QStringLiteral("file"), caption, caption, Icon::None, Buttons::OkCancel});
+    show({QStringLiteral("file"), caption, caption, Icon::None, Buttons::OkCancel});
     if (s.scripted) return s.files.isEmpty() ? QString() : s.files.dequeue();
     return QFileDialog::getSaveFileName(parent, caption, dir, filter);
 }
 
 QString Prompt::openFileName(QWidget* parent, const QString& caption, const QString& dir, const QString& filter) {
     Script& s = script();
-    s.shown.append({QStringLiteral("file"), caption, caption, Icon::None, Buttons::OkCancel});
+    show({QStringLiteral("file"), caption, caption, Icon::None, Buttons::OkCancel});
     if (s.scripted) return s.files.isEmpty() ? QString() : s.files.dequeue();
     return QFileDialog::getOpenFileName(parent, caption, dir, filter);
 }
 
 int Prompt::exec(QDialog* dialog) {
     Script& s = script();
-    s.shown.append({QStringLiteral("dialog"), dialog->objectName(), dialog->windowTitle(), Icon::None, Buttons::Ok});
+    show({QStringLiteral("dialog"), dialog->objectName(), dialog->windowTitle(), Icon::None, Buttons::Ok});
     if (!s.scripted) return dialog->exec();
     if (s.dialogs.isEmpty()) {
         // Nobody in the test answers this window: it is closed as with Escape.
@@ -123,6 +141,10 @@ int Prompt::exec(QDialog* dialog) {
     handler(dialog);
     if (dialog->isVisible()) dialog->done(QDialog::Rejected);
     return dialog->result();
+}
+
+Prompt::OpenWorkGuard Prompt::setOpenWorkGuard(OpenWorkGuard guard) {
+    return std::exchange(openWorkGuard(), std::move(guard));
 }
 
 void Prompt::setScripted(bool scripted) { script().scripted = scripted; }

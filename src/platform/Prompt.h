@@ -23,6 +23,8 @@ public:
         QString title;
         Icon icon = Icon::None;
         Buttons buttons = Buttons::Ok;
+        // Shown while a unit of work held its locks (the guard was told).
+        bool insideWork = false;
     };
 
     static Answer message(const QString& text, const QString& title, Icon icon = Icon::None,
@@ -33,6 +35,12 @@ public:
     static QString openFileName(QWidget* parent, const QString& caption, const QString& dir, const QString& filter);
     // Shows a window modally and returns its QDialog result.
     static int exec(QDialog* dialog);
+
+    // Something shown while a unit of work is open keeps the save's locks while
+    // a person reads it. The guard hears of it (what and where): the program
+    // logs it, the tests fail the test that did it. Returns the guard it replaces.
+    using OpenWorkGuard = std::function<void(const QString& what)>;
+    static OpenWorkGuard setOpenWorkGuard(OpenWorkGuard guard);
 
     // --- scripting, for tests ---
     using DialogHandler = std::function<void(QDialog*)>;

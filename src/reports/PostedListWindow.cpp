@@ -1,6 +1,7 @@
 #include "reports/PostedListWindow.h"
 #include "app/GridUtils.h"
 #include "app/Messages.h"
+#include "app/SaveFailure.h"
 #include "app/clsPharmaSwitches.h"
 #include "app/mdlMain.h"
 #include "database/Database.h"
@@ -28,6 +29,7 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QVBoxLayout>
 #include <cmath>
 
@@ -399,12 +401,8 @@ void PostedListWindow::cmdFind_Click() {
         s.line(104);
         if (m_variant.has(PostedListVariant::SeniorCard)) {
             const bool flag = ReadSeniorMark(m_outPatient, m_patientId).value_or(false);
-            {
-                // The stored mark is shown, not stored again; the list is discounted below.
-                m_loadingSenior = true;
-                chkSenior->setChecked(flag);
-                m_loadingSenior = false;
-            }
+            // The stored mark is shown, not stored again; the list is discounted below.
+            setQuietly(chkSenior, flag);
             if (m_variant.has(PostedListVariant::SeniorMark)) SCDiscounter(flag);
             showSenior(flag);
             s.line(106);
@@ -453,21 +451,33 @@ void PostedListWindow::showSenior(bool checked) {
 }
 
 void PostedListWindow::chkSenior_Click(bool checked) {
-    if (m_loadingSenior) return;
+    // The mark is stored first: one that cannot be stored leaves the box and the list as they were.
+    if (!m_patientId.isEmpty() &&
+        !runWrite(
+            location(QStringLiteral("chkSenior_Click")), [&] { StoreSeniorMark(m_outPatient, m_patientId, checked); },
+            [&] { setQuietly(chkSenior, !checked); }))
+        return;
     reportAndEnd(location(QStringLiteral("chkSenior_Click")), [&](ErrorScope& s) {
         s.line(100);
         SCDiscounter(checked);
-        s.line(102);
-        if (!m_patientId.isEmpty()) StoreSeniorMark(m_outPatient, m_patientId, checked);
         s.line(104);
         showSenior(checked);
     });
 }
 
+void PostedListWindow::setQuietly(QCheckBox* box, bool checked) {
+    const QSignalBlocker quiet(box);
+    box->setChecked(checked);
+}
+
 void PostedListWindow::cmdUpdateSC_Click() {
-    reportAndEnd(location(QStringLiteral("cmdUpdateSC_Click")), [this](ErrorScope& s) {
+    SeniorCardUpdate update = SeniorCardUpdate::NoPatient;
+    if (!runWrite(location(QStringLiteral("cmdUpdateSC_Click")),
+                  [&] { update = UpdateSeniorCard(m_hospNum, txtSCID->text(), txtBookletNumber->text()); }))
+        return;
+    reportAndEnd(location(QStringLiteral("cmdUpdateSC_Click")), [&](ErrorScope& s) {
         s.line(100);
-        switch (UpdateSeniorCard(m_hospNum, txtSCID->text(), txtBookletNumber->text())) {
+        switch (update) {
         case SeniorCardUpdate::NoPatient:
             Prompt::message(QStringLiteral("No patient record matched hospital no. ") + m_hospNum +
                                 QStringLiteral("; nothing was updated."),

@@ -152,6 +152,8 @@ protected:
     QHBoxLayout* m_top = nullptr;
     // Under the buttons: what a window adds.
     QHBoxLayout* m_extra = nullptr;
+    // Shows a stored mark without storing it again.
+    static void setQuietly(QCheckBox* box, bool checked);
 
 private:
     void buildTotals();
@@ -162,7 +164,6 @@ private:
     QLabel* amountLabel(bool alignRight);
 
     bool m_loaded = false;
-    bool m_loadingSenior = false;
 };
 
 }  // namespace tablora

@@ -1,8 +1,10 @@
 #include "shared/clsCashInfo.h"
+#include "app/Messages.h"
 #include "app/mdlMain.h"
 #include "database/Database.h"
 #include "platform/AppError.h"
 #include "platform/Prompt.h"
+#include "platform/Refusal.h"
 #include "platform/RunState.h"
 #include "platform/VbDate.h"
 
@@ -87,21 +89,27 @@ QString notRevokedReason(const QString& reference) {
            QStringLiteral(").");
 }
 
-bool clsCashInfo::Revoke_Assessment(const QString& reference) {
+bool clsCashInfo::Revoke_Assessment(const QString& reference, const QString& auditLine) {
+    Refusal refusal;
     try {
         UnitOfWork work(db());
         Recordset answer = db().call(QStringLiteral("Pharma_CashRevokeAssessment"), {reference});
         if (revokedLines(answer, reference) == 0) {
-            Prompt::message(QStringLiteral("Assessment # ") + reference + QStringLiteral(" was not revoked: ") +
-                                notRevokedReason(reference),
-                            QStringLiteral("Message"), Prompt::Icon::Exclamation);
-            return false;
+            refusal = Refusal(QStringLiteral("Assessment # ") + reference + QStringLiteral(" was not revoked: ") +
+                                  notRevokedReason(reference),
+                              QStringLiteral("Message"), Prompt::Icon::Exclamation);
+        } else {
+            if (!auditLine.isEmpty()) SaveUserLog(auditLine);
+            work.commit();
         }
-        work.commit();
     } catch (const ProgramEnded&) {
         throw;
     } catch (...) {
         Prompt::message(QStringLiteral("Error in Saving. "), QStringLiteral("Message"), Prompt::Icon::Critical);
+        return false;
+    }
+    if (refusal) {
+        refusal.tell();
         return false;
     }
     Prompt::message(QStringLiteral("Request has been revoked."), QStringLiteral("Message"), Prompt::Icon::Information);

@@ -27,8 +27,9 @@ public:
     Recordset& LoadPharmaPrescription(qint16 option, qint16 takeHome);
 
     // True only when the assessment is revoked (the procedure's count of
-    // lines it revoked); the caller logs it then. Otherwise the user is told why.
-    bool Revoke_Assessment(const QString& reference);
+    // lines it revoked), with the audit line in the same unit of work.
+    // Otherwise the user is told why, once nothing is held.
+    bool Revoke_Assessment(const QString& reference, const QString& auditLine = {});
     bool GetHospitalInfo();
     void Update_CashCommunication(const QString& reference);
     QString GetCashAdmNum(const QString& reference);

@@ -5,6 +5,7 @@
 #include "app/mdlMain.h"
 #include "platform/AppError.h"
 #include "platform/Prompt.h"
+#include "platform/Refusal.h"
 #include "platform/Settings.h"
 #include "suite/DrugService.h"
 #include "support/Fixture.h"
@@ -16,6 +17,15 @@
 using namespace tablora;
 
 namespace {
+// Why no number could be taken: the refusal the save rolls back and then tells.
+QString refusalOf(DocumentNumber number) {
+    try {
+        number.take();
+    } catch (const Refusal& refusal) {
+        return refusal.text();
+    }
+    return {};
+}
 
 void withDrugComponent(test::Fixture& f) {
     gDrug = new DrugService;
@@ -65,7 +75,9 @@ private slots:
         f.exec("INSERT INTO tbChargeSlipTerminal (UserID, ChargeSlip) VALUES ('O''HARA', ?)", {stored});
         QCOMPARE(GetUserChargeSlip(), slip);
         QCOMPARE(GetNextChargeSlipNumber(), next);
+        UnitOfWork work(f.db());
         AdvanceUserChargeSlip();
+        work.commit();
         QCOMPARE(f.scalar("SELECT ChargeSlip FROM tbChargeSlipTerminal").toLongLong(), next.toLongLong() + 1);
     }
 
@@ -220,9 +232,8 @@ private slots:
         withDrugComponent(f);
         gClientCode = "QVX";
         UnitOfWork work(f.db());
-        QCOMPARE(DocumentNumber(DocumentKind::ChargeSlip).take(), QString());
-        QCOMPARE(Prompt::shown().size(), 1);
-        QVERIFY(Prompt::shown().first().text.startsWith("No charge slip counter is set up for user 1001."));
+        QVERIFY(refusalOf(DocumentNumber(DocumentKind::ChargeSlip))
+                    .startsWith("No charge slip counter is set up for user 1001."));
         QCOMPARE(f.count("tbChargeSlipTerminal"), 0);
     }
 
@@ -236,8 +247,8 @@ private slots:
             "INSERT INTO tbInvStockCard (RefNum, IdNum) SELECT 'C' || substr('000000' || i, -6) || 'M', 'X' FROM n",
             {kMaxNumberTries + 5});
         UnitOfWork work(f.db());
-        QCOMPARE(DocumentNumber(DocumentKind::ChargeSlip).take(), QString());
-        QVERIFY(Prompt::shown().last().text.startsWith("No unused number was found after 1000 tries."));
+        QVERIFY(refusalOf(DocumentNumber(DocumentKind::ChargeSlip))
+                    .startsWith("No unused number was found after 1000 tries."));
     }
 
     void returnsAndCorrectionsUseTheirCounters_data() {

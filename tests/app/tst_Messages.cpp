@@ -13,6 +13,8 @@ namespace {
 void failingWriter() {
     ErrorScope scope("prjTablora.mdlMain.Drug_AddStockCard");
     try {
+        // Outside a unit of work the error keeps the handler's convention.
+        const Database::SettingUp failing(db());
         db().execute("INSERT INTO tbNoSuchStockCard (x) VALUES (?)", {1});
     } catch (...) {
         scope.raise();
@@ -52,8 +54,8 @@ private slots:
 
     void auditLinesKeepApostrophes() {
         test::Fixture f("1'03", "D'ANGELO, MARIA");
-        SaveUserLog("Login User : " + gUserName);
-        SaveUserLog("");
+        SaveUserLogAlone("Login User : " + gUserName);
+        SaveUserLogAlone("");
         Recordset rs = f.db().open("SELECT UserID, Module, LogText, LogDate FROM tbInvUserLog ORDER BY LogID");
         QCOMPARE(rs.RecordCount(), 2);
         QCOMPARE(rs.text("UserID"), QString("1'03"));

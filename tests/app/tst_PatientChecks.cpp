@@ -202,7 +202,11 @@ private slots:
             "('2026000101', 'PH', '100001', NULL)");
         f.exec(
             "INSERT INTO STATION..tbNurseHomeMeds (IdNum, ItemID, RecordStatus) VALUES ('2026000101', '100001', '')");
-        CancelNursingRequest("2026000101", "PH", "100001", "1001", 1);
+        {
+            UnitOfWork withdrawal(f.db());
+            CancelNursingRequest("2026000101", "PH", "100001", "1001", 1);
+            withdrawal.commit();
+        }
         QTEST(f.count("STATION..tbNurseCommunicationFile", "RecordStatus IS NULL"), "wardOpen");
         QTEST(f.count("STATION..tbNurseHomeMeds", "RecordStatus = ''"), "homeOpen");
     }
@@ -215,8 +219,12 @@ private slots:
         f.exec(
             "INSERT INTO STATION..tbNurseCommunicationFile (IDNum, RevenueID, ItemID, RecordStatus) VALUES "
             "('2026000101', 'PH', '100002', '')");
-        CancelNursingRequest("2026000101", "PH", "100001", "1001", 0);
-        CancelNursingRequest("O'BRIEN", "PH", "100002", "1001", 0);
+        {
+            UnitOfWork withdrawal(f.db());
+            CancelNursingRequest("2026000101", "PH", "100001", "1001", 0);
+            CancelNursingRequest("O'BRIEN", "PH", "100002", "1001", 0);
+            withdrawal.commit();
+        }
         QCOMPARE(
             f.scalar("SELECT RecordStatus || ProcessBy FROM STATION..tbNurseCommunicationFile WHERE ItemID = '100001'")
                 .toString(),

@@ -158,6 +158,7 @@ private slots:
         const QString start = test::tempFolder();
         {
             auto setup = Database::openEmbedded(start, false);
+            const Database::SettingUp testRows(*setup);
             for (int i = 0; i < kLines; ++i) {
                 const QString item = QStringLiteral("10000%1").arg(i);
                 setup->execute("INSERT INTO tbInvent (ItemID, LocationID, OnHand) VALUES (?, '20', 100)", {item});

@@ -103,6 +103,7 @@ private slots:
         const QString folder = test::tempFolder();
         {
             auto setup = Database::openEmbedded(folder, false);
+            const Database::SettingUp testRows(*setup);
             setup->execute("INSERT INTO tbInvent (ItemID, LocationID, OnHand) VALUES ('100001', '20', 1000)");
             setup->execute(
                 "INSERT INTO tbPharmaChargeSlipCounter (Kind, PatientKey, LastNumber) VALUES ('CHARGESLIP', '', 500)");

@@ -65,7 +65,9 @@ private slots:
         Recordset open = f.db().call("Pharma_AssessmentList", {"1"});
         QCOMPARE(open.text("Assessment #"), QString("PH000005"));
         QCOMPARE(open.value("Amount").toDouble(), 70.0);
+        UnitOfWork revoke(f.db());
         QCOMPARE(f.db().call("Pharma_CashRevokeAssessment", {"PH000005"}).value("Revoked").toInt(), 2);
+        revoke.commit();
     }
 
     void numbering_data() {

@@ -3,6 +3,7 @@
 #include "cash/assessment/AssessmentSave.h"
 #include "cash/creditadvice/CreditAdvice.h"
 #include "cash/surcharge/Surcharge.h"
+#include "platform/Refusal.h"
 #include "support/TestRegistry.h"
 
 #include <QTest>
@@ -14,11 +15,17 @@ namespace {
 
 const QString kSlipExists = QStringLiteral("Cash slip number already exists! Please check your series number.");
 
+// A number taken as a save takes it; a refusal is told once the save rolled back.
 QString inOneSave(const std::function<QString()>& take) {
-    UnitOfWork work(db());
-    QString number = take();
-    if (!number.isEmpty()) work.commit();
-    return number;
+    try {
+        UnitOfWork work(db());
+        QString number = take();
+        work.commit();
+        return number;
+    } catch (const Refusal& refusal) {
+        refusal.tell();
+        return {};
+    }
 }
 
 QString assessment() {

@@ -150,7 +150,11 @@ private slots:
             lines[i].discountName = "CF-SENIOR CITIZENS DISCOUNT";
             lines[i].discountType = "CF";
         }
-        QVERIFY(PostSalesInvoice(invoice, header, lines));
+        {
+            UnitOfWork sale(f.db());
+            QVERIFY(PostSalesInvoice(invoice, header, lines));
+            sale.commit();
+        }
         frmSICancellation w;
         find(w, "SI000020");
         w.cmdCancelSI->click();

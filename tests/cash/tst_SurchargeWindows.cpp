@@ -160,7 +160,10 @@ private slots:
         QCOMPARE(f.count("BILLING..tbCashAssessment", "RecordStatus = 'R' AND RefNum = 'SU10'"), 1);
         QCOMPARE(list.fgSurchargeList->Rows(), 1);
         QVERIFY(!list.cmdRevoke->isEnabled() && !list.cmdReprint->isEnabled());
-        QVERIFY(!RevokeSurcharge("SU11"));
+        {
+            UnitOfWork revoke(f.db());
+            QVERIFY(!RevokeSurcharge("SU11"));
+        }
         list.optSurcharge[1]->click();
         QCOMPARE(list.fgSurchargeList->TextMatrix(1, 1), QString("SU11"));
         QVERIFY(list.cmdRevoke->isHidden());

@@ -237,6 +237,7 @@ private slots:
         test::CashFixture f;
         setNumbers(f, 123, 45, 7);
         const CashNumbers n = GetCashNumbers();
+        UnitOfWork registering(f.db());
         for (int i = 0; i < 2; ++i)
             UpdateNumberGroup(cashSlipNumber(n.cash), QStringLiteral("PH%1").arg(n.drug),
                               QStringLiteral("SC%1").arg(n.nonDrug), QDate(2026, 12, 12));

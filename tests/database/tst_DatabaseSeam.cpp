@@ -140,7 +140,10 @@ private slots:
         QFETCH(QVariant, value);
         QFETCH(QVariant, stored);
         test::Fixture f;
-        f.db().execute("INSERT INTO tbPharmaCashNumberGroup (CashSlip, ReportDate) VALUES ('PH1', ?)", {value});
+        {
+            const Database::SettingUp testRows(f.db());
+            f.db().execute("INSERT INTO tbPharmaCashNumberGroup (CashSlip, ReportDate) VALUES ('PH1', ?)", {value});
+        }
         const QVariant read = f.scalar("SELECT ReportDate FROM tbPharmaCashNumberGroup");
         QCOMPARE(read.isNull(), stored.isNull());
         QCOMPARE(read.toString(), stored.toString());
@@ -266,7 +269,10 @@ private slots:
             QCOMPARE(waitInForce(), 15000);
         }
         QCOMPARE(waitInForce(), Database::kLookUpLockWait);
-        db->execute("DELETE FROM tbInvUserLog");
+        {
+            const Database::SettingUp write(*db);
+            db->execute("DELETE FROM tbInvUserLog");
+        }
         QCOMPARE(db->lockWait(), 15000);
         db->setBusyTimeout(500);
         QCOMPARE(waitInForce(), 500);
@@ -323,6 +329,7 @@ private slots:
     void proceduresBindByNameAndCutTexts() {
         test::Fixture f;
         const QString longText(600, 'x');
+        const Database::SettingUp testRows(f.db());
         f.db().callNamed("sp_Inv_SaveUserLog",
                          {{"@remarks", longText}, {"USERID", "1001"}, {"@Unknown", 5}, {"@Module", "Pharmacy"}});
         QCOMPARE(f.scalar("SELECT length(LogText) FROM tbInvUserLog").toInt(), 500);
@@ -424,6 +431,7 @@ private slots:
             auto db = Database::openEmbedded(folder, true);
             QVERIFY(db->scalar("SELECT count(*) FROM PASSWORD..tbPasswordMain").toInt() >= 3);
             QVERIFY(db->scalar("SELECT count(*) FROM tbInvMaster").toInt() >= 20);
+            const Database::SettingUp testRows(*db);
             db->execute("UPDATE tbInvMaster SET ItemName = 'KEPT'");
         }
         auto again = Database::openEmbedded(folder, true);

@@ -51,6 +51,7 @@ private slots:
             ErrorScope scope("prjTablora.mdlTest.SaveLines");
             try {
                 scope.line(102);
+                const Database::SettingUp failing(f.db());
                 f.db().execute(sql, {1});
             } catch (...) {
                 scope.raise();

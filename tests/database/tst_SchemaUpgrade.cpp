@@ -18,6 +18,7 @@ private slots:
         QTemporaryDir folder;
         {
             auto db = Database::openEmbedded(folder.path(), false);
+            const Database::SettingUp testRows(*db);
             db->execute(
                 "INSERT INTO tbPharmaChargePrint (UserID, RefNum, IdNum, Description, Amount) "
                 "VALUES ('WS1', 'C1', 'P1', 'KEPT LINE', 12.5)");
@@ -29,6 +30,7 @@ private slots:
             db->execute("PRAGMA main.user_version = 0");
         }
         auto db = Database::openEmbedded(folder.path(), false);
+        const Database::SettingUp testRows(*db);
         db->execute("UPDATE tbPharmaChargePrint SET Station = 'NS1', DispenserID = '1002'");
         QCOMPARE(db->scalar("SELECT CONCAT(Description, ' ', Station, ' ', DispenserID) FROM tbPharmaChargePrint")
                      .toString(),
@@ -50,6 +52,7 @@ private slots:
             "'ixNurseCommunicationFile_PendingPatients', 'ixNurseCommunicationFile_PendingQueue'";
         {
             auto db = Database::openEmbedded(folder.path(), false);
+            const Database::SettingUp testRows(*db);
             // The indexes an earlier version made, and not yet the ones that replace them.
             Database::EmbeddedOnly earlier(*db);
             db->execute("DROP INDEX ixInvStockCard_PatientItem");
@@ -72,6 +75,7 @@ private slots:
             db->execute("PRAGMA main.user_version = 0");
         }
         auto db = Database::openEmbedded(folder.path(), false);
+        const Database::SettingUp testRows(*db);
         Database::EmbeddedOnly sqliteCatalogue(*db);
         QCOMPARE(db->scalar(indexes.arg("main", inventory)).toString(),
                  QString("ixInvStockCard_PatientItem,ixInvent_LocationExpiry"));
@@ -89,16 +93,19 @@ private slots:
         const QString statisticsTable = "SELECT count(*) FROM sqlite_master WHERE name = 'sqlite_stat1'";
         {
             auto db = Database::openEmbedded(folder.path(), false);
+            const Database::SettingUp testRows(*db);
             db->execute("INSERT INTO tbInvStockCard (RefNum, ItemID, IdNum) VALUES ('C0', 'I0', 'P0')");
             QCOMPARE(db->open("SELECT ItemID FROM tbInvStockCard WHERE RefNum = ?", {"C0"}).RecordCount(), 1);
         }
         {
             auto db = Database::openEmbedded(folder.path(), false);
+            const Database::SettingUp testRows(*db);
             Database::EmbeddedOnly sqliteCatalogue(*db);
             QCOMPARE(db->scalar(statisticsTable).toInt(), 0);
         }
         {
             auto db = Database::openEmbedded(folder.path(), false);
+            const Database::SettingUp testRows(*db);
             UnitOfWork work(*db);
             for (int i = 0; i < 1200; ++i)
                 db->execute("INSERT INTO tbInvStockCard (RefNum, ItemID, IdNum) VALUES (?, ?, ?)",

@@ -255,7 +255,10 @@ private slots:
         Fixture f;
         QStringList seen;
         Database::watchStatements([&](const QString& sql) { seen << sql; });
-        f.db().callNamed("sp_Inv_SaveUserLog", {{"@UserID", "1001"}, {"@Remarks", "in"}});
+        {
+            const Database::SettingUp testRows(f.db());
+            f.db().callNamed("sp_Inv_SaveUserLog", {{"@UserID", "1001"}, {"@Remarks", "in"}});
+        }
         const QString server = f.db().forServer(QStringLiteral("SELECT 1 FROM INFORMATION_SCHEMA.COLUMNS"));
         {
             Database::EmbeddedOnly embedded(f.db());

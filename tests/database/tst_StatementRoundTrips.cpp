@@ -140,6 +140,7 @@ private slots:
     // An embedded procedure runs on the server's side: its call is one statement.
     void aProcedureCallCountsAsOneStatement() {
         test::Fixture f;
+        const Database::SettingUp testRows(f.db());
         const qint64 before = f.db().statementCount();
         f.db().callNamed("sp_Inv_SaveUserLog", {{"@UserID", "1001"}, {"@Remarks", "in"}, {"@Module", "Pharmacy"}});
         f.db().open("SELECT count(*) FROM tbInvUserLog");

@@ -399,7 +399,7 @@ inline QString postEmployeeMedicines(const MonthLine& l, double discount) {
     header.discount = Currency::fromDouble(discount);
     header.shift = qint16(l.shift);
     EmployeePosting posting(lines, header);
-    if (!posting.post()) throw std::runtime_error("employee medicines of the month were refused");
+    if (posting.post()) throw std::runtime_error("employee medicines of the month were refused");
     return posting.number();
 }
 

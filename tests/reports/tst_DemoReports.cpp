@@ -89,7 +89,7 @@ private slots:
         Fixture f;
         openDemo(f);
         gUserCode = QStringLiteral("1002");
-        SaveUserLog(QStringLiteral("Login User : PASCUAL, ANGELICA R."));
+        SaveUserLogAlone(QStringLiteral("Login User : PASCUAL, ANGELICA R."));
         frmAuditTrail window;
         window.txtStartDate->setMaximumDate(kToday);
         window.txtEndDate->setMaximumDate(kToday);

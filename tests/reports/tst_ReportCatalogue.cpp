@@ -78,7 +78,11 @@ private slots:
         Fixture f;
         addReportFixture(f);
         gLocationID = QStringLiteral("20");
-        f.db().call("PharmaIncomeSummary_Load", {"03/01/2026", "03/31/2026"});
+        {
+            UnitOfWork load(f.db());
+            f.db().call("PharmaIncomeSummary_Load", {"03/01/2026", "03/31/2026"});
+            load.commit();
+        }
         // The census is of one day.
         const Shown shown = showCode(qint16(code), [code](frmView& v) {
             if (code == 32) v.StartDate = kReportDay.toString("MM/dd/yyyy");

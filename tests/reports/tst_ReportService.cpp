@@ -370,7 +370,7 @@ private slots:
             stayedOpen = d->isVisible();
         });
         if (report == "audit trail") {
-            SaveUserLog(QStringLiteral("Saved Request Under Patient : FIXTURE, PATIENTIN"));
+            SaveUserLogAlone(QStringLiteral("Saved Request Under Patient : FIXTURE, PATIENTIN"));
             frmAuditTrail window;
             QTest::keyClicks(window.txtUserID, gUserCode);
             QTest::mouseClick(window.cmdShow, Qt::LeftButton);

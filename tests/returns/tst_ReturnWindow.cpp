@@ -110,7 +110,7 @@ QString chargeToAccount(test::Fixture& f, const QString& account, double quantit
     header.locationId = QStringLiteral("20");
     UnitOfWork work(f.db());
     EmployeePosting posting(lines, header);
-    if (!posting.post()) return {};
+    if (posting.post()) return {};
     work.commit();
     return posting.number();
 }

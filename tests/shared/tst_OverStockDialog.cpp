@@ -158,7 +158,11 @@ private slots:
         QFETCH(QString, stock);
         QFETCH(QVariant, loggedStock);
         test::Fixture f;
-        f.db().call("sp_Pharma_LogChoice", {"Proceed With Transaction", "O'NEIL-01 ", quantity, stock, "1001"});
+        {
+            UnitOfWork save(f.db());
+            f.db().call("sp_Pharma_LogChoice", {"Proceed With Transaction", "O'NEIL-01 ", quantity, stock, "1001"});
+            save.commit();
+        }
         QCOMPARE(f.count("tbPharmaChoiceLog"), 1);
         QCOMPARE(f.scalar("SELECT Choice FROM tbPharmaChoiceLog").toString(), QString("Proceed With Transaction"));
         QCOMPARE(f.scalar("SELECT ItemID FROM tbPharmaChoiceLog").toString(), QString("O'NEIL-01 "));

@@ -18,14 +18,22 @@ private slots:
         QVERIFY(drug.InitConnection(f.db().connectionString()));
         auto& c = drug.Drug.Chargeslip;
         QCOMPARE(c.CurrentDispensingChargeSlip(), QString("00000001"));
-        c.UpdateDispensingChargeSlip();
-        c.UpdateDispensingChargeSlip();
+        // The counters move inside a save, as every posting moves them.
+        const auto inSave = [&f](const std::function<void()>& move) {
+            UnitOfWork save(f.db());
+            move();
+            save.commit();
+        };
+        inSave([&] {
+            c.UpdateDispensingChargeSlip();
+            c.UpdateDispensingChargeSlip();
+        });
         QCOMPARE(c.CurrentDispensingChargeSlip(), QString("00000003"));
         QCOMPARE(c.CurrentDispensingChargeSlip("2026000101"), QString("2026000101-001"));
-        c.UpdateDispensingChargeSlip("2026000101");
+        inSave([&] { c.UpdateDispensingChargeSlip("2026000101"); });
         QCOMPARE(c.CurrentDispensingChargeSlip(" 2026000101 "), QString("2026000101-002"));
         QCOMPARE(c.CurrentDispensingChargeSlip(), QString("00000003"));
-        c.UpdateCreditMemo();
+        inSave([&] { c.UpdateCreditMemo(); });
         QCOMPARE(c.CurrentCreditMemo(), QString("CM0000002"));
         QCOMPARE(c.CurrentAdjustmentSlip(), QString("AS0000001"));
         {

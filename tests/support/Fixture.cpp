@@ -58,6 +58,7 @@ QVariant Fixture::scalar(const QString& sql, const QVariantList& params) {
 
 void Fixture::exec(const QString& sql, const QVariantList& params) {
     Database::EmbeddedOnly testSql(db());
+    Database::SettingUp testRows(db());
     db().execute(sql, params);
 }
 

@@ -41,6 +41,7 @@ StartupFixture::~StartupFixture() {
 
 void StartupFixture::prepare(const QStringList& statements) {
     auto db = Database::openEmbedded(m_folder, true);
+    const Database::SettingUp testRows(*db);
     for (const QString& s : statements) db->execute(s);
 }
 

@@ -2,6 +2,7 @@
 #include "platform/Prompt.h"
 #include "platform/UserFolders.h"
 #include "support/Fixture.h"
+#include "support/Guards.h"
 #include "support/ServerForm.h"
 #include "support/TestRegistry.h"
 
@@ -36,6 +37,7 @@ int main(int argc, char** argv) {
     tablora::Prompt::setScripted(true);
     tablora::setEndProgramObserved(true);
     tablora::test::recordStatements();
+    tablora::test::failOnGuards();
     auto& registry = tablora::test::testRegistry();
     std::vector<std::string> names;
     QStringList rest;

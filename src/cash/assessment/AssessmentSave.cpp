@@ -3,7 +3,7 @@
 #include "app/mdlMain.h"
 #include "database/Database.h"
 #include "platform/Numbers.h"
-#include "platform/Prompt.h"
+#include "platform/Refusal.h"
 #include "shared/entry/EntryLine.h"
 
 namespace tablora {
@@ -236,15 +236,12 @@ QString TakeBoxNumber(const QString& boxNumber) {
     // Raised first: on the server the counter row then stays locked, so two workstations check and store
     // one box number in turn.
     raiseCounter(assessmentCounter(QStringLiteral("PreNumberAssessment")));
-    if (boxNumber.isEmpty()) {
-        Prompt::message(QStringLiteral("The assessment number box is empty. Nothing was saved; press F1 to set the "
-                                       "series number."),
-                        QStringLiteral("Message"), Prompt::Icon::Information);
-        return {};
-    }
-    if (!CheckSlipExists(boxNumber)) return boxNumber;
-    Prompt::message(kSlipExists, QStringLiteral("Message"), Prompt::Icon::Information);
-    return {};
+    if (boxNumber.isEmpty())
+        throw Refusal(QStringLiteral("The assessment number box is empty. Nothing was saved; press F1 to set the "
+                                     "series number."),
+                      QStringLiteral("Message"));
+    if (CheckSlipExists(boxNumber)) throw Refusal(kSlipExists, QStringLiteral("Message"));
+    return boxNumber;
 }
 
 bool CheckSlipExists(const QString& refNum) {

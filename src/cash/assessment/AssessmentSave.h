@@ -77,11 +77,11 @@ Counter assessmentCounter(const QString& column);
 QString TakeAssessmentCounterNumber(const QString& prefix, int digits);
 // Takes the next assessment number inside the open unit of work: the
 // pre-numbered series (a used number is refused: the forms carry it), or the
-// regular one. Empty when refused (the user was told).
+// regular one. A refused number throws its Refusal.
 QString TakeAssessmentNumber(bool preNumbered);
 // The number of a pre-numbered assessment: the one its box shows, checked
 // unused inside the open unit of work, the series' counter moved on by one.
-// Empty when refused (the user was told).
+// A refused number throws its Refusal.
 QString TakeBoxNumber(const QString& boxNumber);
 // A pharmacy assessment line carries exactly this number.
 bool CheckSlipExists(const QString& refNum);

@@ -114,13 +114,13 @@ bool frmCashEntry::SaveAssessment(bool print, bool preview, const QString& audit
             mRefNum = salesInvoiceNumber(m_siSequenceNumber);
         else
             mRefNum = TakeAssessmentNumber(gPreNumberAssessment);
-        if (mRefNum.isEmpty()) return false;
         StoreAssessment(mRefNum, h, saved, !preview && !standAlone, true, true);
         if (standAlone)
             numberTaken = !PostSalesInvoice(
                 assessment->salesInvoice(mRefNum, txtPatName->text().trimmed(), ValOrZero(txtRefund->text())), h,
                 saved);
-        return !numberTaken;
+        // The window says so once the save has rolled back.
+        return numberTaken ? Refusal(QString()) : Refusal();
     };
     steps.record = [&] { auditAssessment(auditPrefix); };
     const bool posted = runPosting(steps) == PostingResult::Posted;
@@ -159,9 +159,8 @@ bool frmCashEntry::SaveAssessmentPreNum(bool print, const QString& auditPrefix) 
     PostingSteps steps;
     steps.post = [&] {
         mRefNum = TakeBoxNumber(txtRefNum->text().trimmed());
-        if (mRefNum.isEmpty()) return false;
         StoreAssessment(mRefNum, header(m_user), saved, true, false, print);
-        return true;
+        return Refusal();
     };
     steps.record = [&] { auditAssessment(auditPrefix); };
     if (runPosting(steps) != PostingResult::Posted) return false;

@@ -70,43 +70,40 @@ double replacedQuantity(const QString& orNumber, const QString& itemId) {
         .toDouble();
 }
 
-// False (the user told) when a line asks back more than its receipt still has: another workstation's
-// advice or replacement may have taken some since the line was listed.
-bool stillReturnable(const QVector<CreditAdviceLine>& lines) {
+// Refused when a line asks back more than its receipt still has: another workstation's advice or
+// replacement may have taken some since the line was listed.
+Refusal stillReturnable(const QVector<CreditAdviceLine>& lines) {
     for (const CreditAdviceLine& l : lines) {
         if (l.itemId.isEmpty()) continue;
         const double left = l.sold - CheckReturnedQty(l.orNumber, l.itemId);
         // Quantities carry four decimals at most; the margin only absorbs the binary error of their sum.
         if (l.quantity <= left + 1e-6) continue;
-        Prompt::message(QStringLiteral("Only ") + plainNumber(qMax(0.0, left)) + QStringLiteral(" of item ") +
-                            l.itemId + QStringLiteral(" on O.R. # ") + l.orNumber +
-                            QStringLiteral(" can still be returned: another workstation returned or replaced some "
-                                           "since it was listed. Nothing was saved."),
-                        QStringLiteral("Tablora"), Prompt::Icon::Exclamation);
-        return false;
+        return Refusal(QStringLiteral("Only ") + plainNumber(qMax(0.0, left)) + QStringLiteral(" of item ") + l.itemId +
+                           QStringLiteral(" on O.R. # ") + l.orNumber +
+                           QStringLiteral(" can still be returned: another workstation returned or replaced some "
+                                          "since it was listed. Nothing was saved."),
+                       QStringLiteral("Tablora"), Prompt::Icon::Exclamation);
     }
-    return true;
+    return {};
 }
 
-bool lockAdvisedReceipts(const QVector<CreditAdviceLine>& lines) {
+Refusal lockAdvisedReceipts(const QVector<CreditAdviceLine>& lines) {
     QStringList receipts;
     for (const CreditAdviceLine& l : lines)
         if (!l.itemId.isEmpty()) receipts << l.orNumber.trimmed();
     lockReceipts(receipts);
-    return true;
+    return {};
 }
 
-// The advice's lines under its number; empty when a number could not be taken.
+// The advice's lines under its number.
 QString postAdvice(const QString& payee, const QString& userCode, const QVector<CreditAdviceLine>& lines) {
     QString adviseNo = takeCashNumber(QStringLiteral("CMAdviseNum"), QStringLiteral("PH"), adviceStored);
-    if (adviseNo.isEmpty()) return {};
     const bool stockCard = GetPharmaSwitch(QStringLiteral("23"));
     for (const CreditAdviceLine& l : lines) {
         if (l.itemId.isEmpty()) continue;
         if (stockCard) {
             const QString creditMemo = takeCashNumber(QStringLiteral("CMNumber"), QStringLiteral("CM"),
                                                       IsCreditMemoUsed);
-            if (creditMemo.isEmpty()) return {};
             postReturn(l, userCode, creditMemo);
         }
         saveAdviceLine(adviseNo, payee, userCode, l);
@@ -148,7 +145,7 @@ QString SaveCreditAdvice(const QString& payee, const QString& userCode, const QV
     steps.rechecks = {[&] { return lockAdvisedReceipts(lines); }, [&] { return stillReturnable(lines); }};
     steps.post = [&] {
         adviseNo = postAdvice(payee, userCode, lines);
-        return !adviseNo.isEmpty();
+        return Refusal();
     };
     return runPosting(steps) == PostingResult::Posted ? adviseNo : QString();
 }

@@ -1,4 +1,5 @@
 #include "cash/invoices/frmChangeInvoiceNumber.h"
+#include "app/SaveFailure.h"
 #include "app/mdlMain.h"
 #include "cash/assessment/AssessmentSave.h"
 #include "database/Database.h"
@@ -108,15 +109,18 @@ bool frmChangeInvoiceNumber::txtCashNumber_Validate() {
 }
 
 void frmChangeInvoiceNumber::cmdOK_Click() {
-    reportAndEnd(QStringLiteral("prjTablora.frmChangeInvoiceNumber.cmdOK_Click"), [this](ErrorScope& s) {
-        s.line(100);
-        if (!txtCashNumber_Validate()) return;
-        m_number = txtCashNumber->text().trimmed();
-        qint64 number = 0;
-        numberOf(m_number, &number);
-        UpdateRefNum(QString::number(number).right(8));
-        accept();
-    });
+    bool valid = false;
+    reportAndEnd(QStringLiteral("prjTablora.frmChangeInvoiceNumber.cmdOK_Click"),
+                 [&](ErrorScope&) { valid = txtCashNumber_Validate(); });
+    if (!valid) return;
+    const QString typed = txtCashNumber->text().trimmed();
+    qint64 number = 0;
+    numberOf(typed, &number);
+    if (!runWrite(QStringLiteral("prjTablora.frmChangeInvoiceNumber.cmdOK_Click"),
+                  [&] { UpdateRefNum(QString::number(number).right(8)); }))
+        return;
+    m_number = typed;
+    accept();
 }
 
 }  // namespace tablora

@@ -35,11 +35,11 @@ StockCardLine replacementLine(const ReplacedItem& patient, const QString& orNumb
 
 // Checked under the receipt's lock: another window may have taken the items back since the lookup.
 // Quantities carry four decimals at most; the margin only absorbs the binary error of their sum.
-bool stillReplaceable(const ReplacementReceipt& receipt) {
+Refusal stillReplaceable(const ReplacementReceipt& receipt) {
     lockReceipts({receipt.orNumber.trimmed()});
     for (const ReplacedItem& item : receipt.items)
-        if (CheckReturnedQty(receipt.orNumber, item.code) + item.quantity > item.sold + 1e-6) return false;
-    return true;
+        if (CheckReturnedQty(receipt.orNumber, item.code) + item.quantity > item.sold + 1e-6) return Refusal(QString());
+    return {};
 }
 
 void postReplacementLines(const ReplacementReceipt& receipt, const EntryLines& lines) {
@@ -73,7 +73,7 @@ bool PostReplacement(const ReplacementReceipt& receipt, const EntryLines& lines)
     steps.rechecks = {[&] { return stillReplaceable(receipt); }};
     steps.post = [&] {
         postReplacementLines(receipt, lines);
-        return true;
+        return Refusal();
     };
     return runPosting(steps) == PostingResult::Posted;
 }

@@ -15,7 +15,7 @@ CashNumbers GetCashNumbers() {
             rs.value(QStringLiteral("NonDrugNumber")).toLongLong()};
 }
 
-std::optional<CashNumbers> TakeCashSlip() {
+CashNumbers TakeCashSlip() {
     qint64 cash = 0;
     NumberSeries series;
     series.reserve = [&cash]() -> std::optional<QString> {
@@ -28,7 +28,7 @@ std::optional<CashNumbers> TakeCashSlip() {
     series.used = FoundCISlip;
     series.missingText = QStringLiteral(
         "No cash slip counter is set up. Nothing was saved; please ask the system administrator to add one.");
-    if (takeNumber(series).isEmpty()) return std::nullopt;
+    takeNumber(series);
     CashNumbers n = GetCashNumbers();
     n.cash = cash;
     return n;

@@ -1,7 +1,6 @@
 #pragma once
 #include <QDate>
 #include <QString>
-#include <optional>
 
 namespace tablora {
 
@@ -15,9 +14,9 @@ struct CashNumbers {
 CashNumbers GetCashNumbers();
 // Takes the next cash slip inside the open unit of work: the cash number is
 // raised first and read back with the group numbers; slip numbers a sale
-// already used are skipped, moving the cash number alone. nullopt when the
-// pharmacy has no cash counter row (the user was told).
-std::optional<CashNumbers> TakeCashSlip();
+// already used are skipped, moving the cash number alone. Without the
+// pharmacy's cash counter row it throws the Refusal that says so.
+CashNumbers TakeCashSlip();
 // Moves the drug or the non-drug group number on.
 void AdvanceGroupNumber(bool drug);
 // Remembers which drug and non-drug sequences went out under a cash slip.

@@ -102,42 +102,37 @@ void recordCashLine(const CashSaleHeader& h, const EntryLine& line, const QStrin
                   line.amountValue().toDouble(), h.patientName.trimmed(), h.doctor.trimmed()});
 }
 
-// The numbers of a group's next slip; nullopt when none could be taken.
-std::optional<GroupNumbers> nextSlip(bool drug) {
-    const std::optional<CashNumbers> n = TakeCashSlip();
-    if (!n) return std::nullopt;
-    return GroupNumbers{cashSlipNumber(n->cash),
-                        drug ? QStringLiteral("PH%1").arg(n->drug) : QStringLiteral("SC%1").arg(n->nonDrug), 0};
+// The numbers of a group's next slip.
+GroupNumbers nextSlip(bool drug) {
+    const CashNumbers n = TakeCashSlip();
+    return GroupNumbers{cashSlipNumber(n.cash),
+                        drug ? QStringLiteral("PH%1").arg(n.drug) : QStringLiteral("SC%1").arg(n.nonDrug), 0};
 }
 
 // Posts one group's lines, opening a new slip number when one is full (a
-// non-drug group also moves its group number on). False when no slip number
-// could be taken.
-bool postGroup(const CashSaleHeader& h, const QVector<const EntryLine*>& group, bool drug, QStringList& slips) {
-    std::optional<GroupNumbers> g = nextSlip(drug);
+// non-drug group also moves its group number on).
+void postGroup(const CashSaleHeader& h, const QVector<const EntryLine*>& group, bool drug, QStringList& slips) {
+    GroupNumbers g = nextSlip(drug);
     for (const EntryLine* line : group) {
-        if (!g) return false;
-        if (g->lines == kLinesPerSlip) {
+        if (g.lines == kLinesPerSlip) {
             if (!drug) AdvanceGroupNumber(false);
             g = nextSlip(drug);
-            if (!g) return false;
         }
-        if (g->lines == 0) slips << g->slip;
-        Drug_AddStockCard(saleStockCardLine(h, *line, *g, drug));
-        recordCashLine(h, *line, g->slip);
-        ++g->lines;
+        if (g.lines == 0) slips << g.slip;
+        Drug_AddStockCard(saleStockCardLine(h, *line, g, drug));
+        recordCashLine(h, *line, g.slip);
+        ++g.lines;
     }
-    return true;
 }
 
-// Marks the note's lines of the sale sold, each only while still open. False (the user told) when
-// another workstation sold or revoked one since the load: nothing of the sale may land then.
-bool markNoteSold(const QVector<const EntryLine*>& lines) {
+// Marks the note's lines of the sale sold, each only while still open. Refused when another
+// workstation sold or revoked one since the load: nothing of the sale may land then.
+Refusal markNoteSold(const QVector<const EntryLine*>& lines) {
     QStringList requests;
     for (const EntryLine* line : lines)
         if (!line->requestNumber.trimmed().isEmpty()) requests << line->requestNumber.trimmed();
     requests.removeDuplicates();
-    if (requests.isEmpty()) return true;
+    if (requests.isEmpty()) return {};
     const QString among = QStringLiteral(" FROM STATION..tbNurseTranscription WHERE RequestNum IN (") +
                           sqlPlaceholders(requests.size()) + u')';
     const QVariantList values(requests.cbegin(), requests.cend());
@@ -147,11 +142,10 @@ bool markNoteSold(const QVector<const EntryLine*>& lines) {
         QStringLiteral("UPDATE STATION..tbNurseTranscription SET RecordStatus = 'P' WHERE RequestNum IN (") +
             sqlPlaceholders(requests.size()) + QStringLiteral(") AND ISNULL(RecordStatus, '') NOT IN ('R', 'P')"),
         values);
-    if (marked >= onNotes) return true;
-    Prompt::message(QStringLiteral("This transcription note was already sold or revoked at another workstation. "
-                                   "Nothing was saved; please close the window and open the note again."),
-                    QStringLiteral("Tablora"), Prompt::Icon::Exclamation);
-    return false;
+    if (marked >= onNotes) return {};
+    return Refusal(QStringLiteral("This transcription note was already sold or revoked at another workstation. "
+                                  "Nothing was saved; please close the window and open the note again."),
+                   QStringLiteral("Tablora"), Prompt::Icon::Exclamation);
 }
 
 }  // namespace
@@ -235,10 +229,11 @@ QStringList PostCashSale(const CashSaleHeader& header, const EntryLines& lines) 
     steps.post = [&] {
         DeleteCashPrint(gHostID);
         if (!drugs.isEmpty()) {
-            if (!postGroup(header, drugs, true, slips)) return false;
+            postGroup(header, drugs, true, slips);
             AdvanceGroupNumber(true);
         }
-        return others.isEmpty() || postGroup(header, others, false, slips);
+        if (!others.isEmpty()) postGroup(header, others, false, slips);
+        return Refusal();
     };
     return runPosting(steps) == PostingResult::Posted ? slips : QStringList();
 }

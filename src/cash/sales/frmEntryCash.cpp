@@ -269,9 +269,11 @@ void frmEntryCash::showCaption() {
 }
 
 void frmEntryCash::showNumbers() {
-    const CashNumbers n = GetCashNumbers();
-    const QString slip = cashSlipNumber(n.cash);
-    UpdateNumberGroup(slip, QStringLiteral("PH%1").arg(n.drug), QStringLiteral("SC%1").arg(n.nonDrug), m_reportDate);
+    runWrite(handler("showNumbers"), [this] {
+        const CashNumbers n = GetCashNumbers();
+        UpdateNumberGroup(cashSlipNumber(n.cash), QStringLiteral("PH%1").arg(n.drug),
+                          QStringLiteral("SC%1").arg(n.nonDrug), m_reportDate);
+    });
     lblCSSlip->setText(QLatin1Char(' ') + cashSlipNumber(GetCashNumbers().cash));
 }
 

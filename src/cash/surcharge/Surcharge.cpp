@@ -15,11 +15,10 @@ QString SaveSurcharge(double itemsPrice, double percent) {
     PostingSteps steps;
     steps.post = [&] {
         number = TakeAssessmentCounterNumber(QStringLiteral("SU"), 0);
-        if (number.isEmpty()) return false;
         db().call(QStringLiteral("sp_Pharma_SaveSurcharge"),
                   {number, plainNumber(itemsPrice), plainNumber(percent),
                    plainNumber(surchargeAmount(itemsPrice, percent)), gUserCode});
-        return true;
+        return Refusal();
     };
     return runPosting(steps) == PostingResult::Posted ? number : QString();
 }

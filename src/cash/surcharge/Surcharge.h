@@ -7,9 +7,10 @@ namespace tablora {
 double surchargeAmount(double itemsPrice, double percent);
 // Takes the next "SU" number from the assessment counter and stores the
 // surcharge under it, in one unit of work; answers the number, empty when
-// none could be taken (the user was told).
+// none could be taken (the user was told, once nothing was held).
 QString SaveSurcharge(double itemsPrice, double percent);
-// Revokes the unpaid lines of the surcharge; answers whether any was.
+// Revokes the unpaid lines of the surcharge inside the caller's unit of work;
+// answers whether any was.
 bool RevokeSurcharge(const QString& number);
 // Prints the surcharge slip once; reprint is the text the slip carries ("Reprint" or empty).
 void PrintSurChargeslip(const QString& number, const QString& reprint);

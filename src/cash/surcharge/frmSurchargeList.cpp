@@ -1,4 +1,5 @@
 #include "cash/surcharge/frmSurchargeList.h"
+#include "app/SaveFailure.h"
 #include "app/mdlMain.h"
 #include "cash/surcharge/Surcharge.h"
 #include "database/Database.h"
@@ -112,7 +113,11 @@ void frmSurchargeList::cmdRevoke_Click() {
     if (Prompt::message(QStringLiteral("Revoke Chargeslip #: ") + number, QStringLiteral("Tablora"),
                         Prompt::Icon::Question, Prompt::Buttons::OkCancel) != Prompt::Answer::Ok)
         return;
-    if (RevokeSurcharge(number))
+    bool revoked = false;
+    if (!runWrite(QStringLiteral("prjTablora.frmSurchargeList.cmdRevoke_Click"),
+                  [&] { revoked = RevokeSurcharge(number); }))
+        return;
+    if (revoked)
         Prompt::message(QStringLiteral("Surcharge revoked."), QStringLiteral("Tablora"), Prompt::Icon::Information);
     else
         Prompt::message(

@@ -1,4 +1,5 @@
 // frmCommEntry, out-patients: the requesting doctor's prescription.
+#include "app/SaveFailure.h"
 #include "app/mdlMain.h"
 #include "database/Database.h"
 #include "dispensing/request/DoctorPrescription.h"
@@ -41,9 +42,9 @@ void frmCommEntry::PrintPrescription(const QHash<QString, QString>& fields) {
 }
 
 void frmCommEntry::cmdPrintPrescription_Click() {
+    // The ward's rows take the issued quantities first; the prescription prints only when they did.
+    if (!runWrite(where("cmdPrintPrescription_Click"), [this] { UpdateNurseRequestQuantity(); })) return;
     reportAndEnd(where("cmdPrintPrescription_Click"), [this](ErrorScope& s) {
-        s.line(100);
-        UpdateNurseRequestQuantity();
         s.line(102);
         const bool signature = LoadPatientPicture();
         s.line(104);

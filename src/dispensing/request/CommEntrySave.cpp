@@ -85,7 +85,10 @@ bool frmCommEntry::checkStocks() {
         const EntryLine& l = lines->line(row);
         if (l.isWithdrawn() || l.itemCode.isEmpty()) continue;
         if (forbidsBelowZero(StockWindow::Request)) {
-            if (!stockFills(l, l.stock.value_or(0))) return false;
+            if (const Refusal shortOf = stockShortOf(l, l.stock.value_or(0))) {
+                shortOf.tell();
+                return false;
+            }
             continue;
         }
         // A quantity over the stock that nobody has decided on yet is asked about now.
@@ -102,12 +105,12 @@ void frmCommEntry::RecomputeItemStock() { tablora::RecomputeItemStock(*lines, m_
 
 int frmCommEntry::InactiveDrugs() { return InactiveDrugLine(*lines, m_locationID, admission(), gCheckBarcode); }
 
-bool frmCommEntry::stillChargeable() const {
+Refusal frmCommEntry::stillChargeable() const {
     // The out-patient visit was not checked for a bill when it was opened.
-    if (m_variant.outpatient()) return true;
+    if (m_variant.outpatient()) return {};
     const QString refusal = ChargeRefusal(admission(), {m_patient.name});
-    if (refusal.isEmpty()) return true;
-    return refuse(refusal, QStringLiteral("MESSAGE"));
+    if (refusal.isEmpty()) return {};
+    return Refusal(refusal, QStringLiteral("MESSAGE"));
 }
 
 frmCommEntry::SaveOutcome frmCommEntry::Save(QString& chargeSlip, const QString& auditPrefix, bool fillChargePrint) {

@@ -9,7 +9,7 @@
 #include "database/Database.h"
 #include "platform/AppError.h"
 #include "platform/Numbers.h"
-#include "platform/Prompt.h"
+#include "platform/Refusal.h"
 #include "platform/VbDate.h"
 #include "shared/IssueStockCard.h"
 #include "shared/PostedCharge.h"
@@ -36,26 +36,25 @@ bool searchDrug(const QString& code, const QString& locationId, const QString& a
 RequestPosting::RequestPosting(EntryLines& lines, RequestPostingHeader header, bool checkBarcode)
     : m_lines(lines), m_header(std::move(header)), m_checkBarcode(checkBarcode) {}
 
-bool RequestPosting::post() {
+Refusal RequestPosting::post() {
     for (int row = 1; row < m_lines.Rows(); ++row)
-        if (m_lines.line(row).canSave(m_checkBarcode) && !saveRow(row)) return false;
+        if (m_lines.line(row).canSave(m_checkBarcode)) saveRow(row);
     return markServed();
 }
 
-bool RequestPosting::markServed() const {
+Refusal RequestPosting::markServed() const {
     QStringList requests;
     for (int row : m_posted) requests << m_lines.line(row).requestNumber.trimmed();
     requests.removeAll(QString());
     // Marked only while pending: a request another workstation posted or withdrew since the
     // load is left out, and the caller's rollback takes the whole posting back.
-    if (requests.isEmpty() || drug().MarkRequestsServed(m_number, gUserCode, requests) == requests.size()) return true;
+    if (requests.isEmpty() || drug().MarkRequestsServed(m_number, gUserCode, requests) == requests.size()) return {};
     const int row = rowServedElsewhere();
-    if (row == 0) return true;
-    Prompt::message(QStringLiteral("The request for ") + m_lines.line(row).description.trimmed() +
-                        QStringLiteral(" was already processed at another workstation. Nothing was saved; please "
-                                       "close the window and open the request again."),
-                    QStringLiteral("Tablora"), Prompt::Icon::Exclamation);
-    return false;
+    if (row == 0) return {};
+    return Refusal(QStringLiteral("The request for ") + m_lines.line(row).description.trimmed() +
+                       QStringLiteral(" was already processed at another workstation. Nothing was saved; please "
+                                      "close the window and open the request again."),
+                   QStringLiteral("Tablora"), Prompt::Icon::Exclamation);
 }
 
 int RequestPosting::rowServedElsewhere() const {
@@ -94,7 +93,7 @@ static qint16 dispenserCode(const QString& userCode) {
     return ok && code > 0 && code <= 32767 ? qint16(code) : qint16(0);
 }
 
-bool RequestPosting::saveRow(int row) {
+void RequestPosting::saveRow(int row) {
     ErrorScope scope(m_header.variant->where("SaveRow"));
     try {
         const EntryLine& l = m_lines.line(row);
@@ -102,17 +101,16 @@ bool RequestPosting::saveRow(int row) {
         if (l.isCancelled()) {
             const QString request = l.requestNumber.trimmed();
             if (!request.isEmpty()) drug().RevokePendingRequest(request, gUserCode);
-            return true;
+            return;
         }
         scope.line(102);
-        if (l.isDelayed() || l.posted || l.itemCode.isEmpty() || !l.issued) return true;
+        if (l.isDelayed() || l.posted || l.itemCode.isEmpty() || !l.issued) return;
         scope.line(104);
         const double amount = lineAmount(row);
         scope.line(106);
         if (m_number.isEmpty()) {
             DocumentNumber slip(DocumentKind::ChargeSlip, m_header.admissionNumber);
             m_number = slip.take();
-            if (m_number.isEmpty()) return false;
         }
         scope.line(108);
         const QString code = l.itemCode.trimmed();
@@ -129,7 +127,6 @@ bool RequestPosting::saveRow(int row) {
         if (!m_header.approverId.isEmpty())
             db().execute(QStringLiteral("UPDATE tbInvStockcard SET VerifyID = ? WHERE Refnum = ? AND ItemID = ?"),
                          {m_header.approverId, m_number, code});
-        return true;
     } catch (...) {
         scope.raise();
     }

@@ -1,5 +1,6 @@
 #pragma once
 #include "dispensing/request/RequestVariant.h"
+#include "platform/Refusal.h"
 
 #include <QList>
 #include <QString>
@@ -32,8 +33,9 @@ class RequestPosting {
 public:
     RequestPosting(EntryLines& lines, RequestPostingHeader header, bool checkBarcode);
 
-    // False when no number could be given (the user has been told why).
-    bool post();
+    // Why the posting cannot land (a request taken elsewhere since the load);
+    // empty when it may. A number that cannot be given throws its Refusal.
+    Refusal post();
     // The number of the posted lines; the forecast when none was posted.
     QString number() const { return m_number.isEmpty() ? m_header.forecast : m_number; }
     const QList<int>& postedRows() const { return m_posted; }
@@ -44,11 +46,11 @@ public:
     void undoMarks() const;
 
 private:
-    bool saveRow(int row);
+    void saveRow(int row);
     double lineAmount(int row) const;
-    // The posted lines' ward requests leave the work queue; false (the user
-    // has been told) when another workstation took one since the load.
-    bool markServed() const;
+    // The posted lines' ward requests leave the work queue; refused when
+    // another workstation took one since the load.
+    Refusal markServed() const;
     // The first posted line whose ward request this posting could not mark
     // because it was no longer pending; 0 when there is none.
     int rowServedElsewhere() const;

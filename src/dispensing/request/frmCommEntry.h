@@ -81,7 +81,7 @@ public:
     // charge-print buffer); chargeSlip is the number used.
     SaveOutcome Save(QString& chargeSlip, const QString& auditPrefix, bool fillChargePrint);
     // The bill is still as open as it was when the window loaded; false after saying why not.
-    bool stillChargeable() const;
+    Refusal stillChargeable() const;
     // Prints the slip of the buffer rows that stand under the owner.
     void PrintChargeSlip(const QString& chargeSlip, const QString& owner);
     // Whom the slip's buffer rows stand under: the workstation, or for out-patients the user.

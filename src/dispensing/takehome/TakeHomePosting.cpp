@@ -7,7 +7,7 @@
 #include "database/Database.h"
 #include "platform/AppError.h"
 #include "platform/Numbers.h"
-#include "platform/Prompt.h"
+#include "platform/Refusal.h"
 #include "platform/VbDate.h"
 #include "shared/IssueStockCard.h"
 #include "shared/PostedCharge.h"
@@ -62,7 +62,7 @@ QHash<QString, QString> pendingReferences(const QString& admissionNumber) {
 TakeHomePosting::TakeHomePosting(EntryLines& lines, TakeHomeHeader header, bool checkBarcode)
     : m_lines(lines), m_header(std::move(header)), m_checkBarcode(checkBarcode) {}
 
-bool TakeHomePosting::post() {
+Refusal TakeHomePosting::post() {
     ErrorScope scope(QStringLiteral("prjTablora.frmCommEntryPres.Save"));
     try {
         QList<int> waiting;
@@ -72,13 +72,11 @@ bool TakeHomePosting::post() {
                 waiting << row;
         }
         scope.line(100);
-        if (m_header.linesPerSlip < 1 && !waiting.isEmpty()) {
-            Prompt::message(QStringLiteral("The number of lines per charge slip (MaximumReceiptEntry) is below 1. "
-                                           "Nothing was saved; lines ") +
-                                lineList(waiting) + QStringLiteral(" were not posted."),
-                            QStringLiteral("MESSAGE"), Prompt::Icon::Exclamation);
-            return false;
-        }
+        if (m_header.linesPerSlip < 1 && !waiting.isEmpty())
+            return Refusal(QStringLiteral("The number of lines per charge slip (MaximumReceiptEntry) is below 1. "
+                                          "Nothing was saved; lines ") +
+                               lineList(waiting) + QStringLiteral(" were not posted."),
+                           QStringLiteral("MESSAGE"), Prompt::Icon::Exclamation);
         revokeCancelled();
         scope.line(102);
         // Each pass takes at least one line off the waiting list, so the passes end.
@@ -88,19 +86,18 @@ bool TakeHomePosting::post() {
             scope.line(104);
             DocumentNumber slip(DocumentKind::ChargeSlip, m_header.admissionNumber);
             const QString number = slip.take();
-            if (number.isEmpty()) return false;
             m_passes << TakeHomePass{number, {}};
             for (int row : rows) {
                 if (!drug().SearchDrug(m_lines.line(row).itemCode.trimmed(), m_header.locationId)) {
                     m_notFound << row;
                     continue;
                 }
-                if (!markHomeMed(m_lines.line(row), number)) return false;
+                if (Refusal taken = markHomeMed(m_lines.line(row), number)) return taken;
                 writeLine(row, number);
                 m_passes.last().rows << row;
             }
         }
-        return true;
+        return {};
     } catch (...) {
         scope.raise();
     }
@@ -148,7 +145,7 @@ void TakeHomePosting::writeLine(int row, const QString& number) {
     m_lines.setPosted(row, true);
 }
 
-bool TakeHomePosting::markHomeMed(const EntryLine& l, const QString& number) const {
+Refusal TakeHomePosting::markHomeMed(const EntryLine& l, const QString& number) const {
     QVariantList values{number, m_header.admissionNumber};
     const QString key = homeMedKey(l, values);
     values << m_header.loadedReferences.value(referenceKey(l.requestNumber, l.requestedCode));
@@ -160,12 +157,11 @@ bool TakeHomePosting::markHomeMed(const EntryLine& l, const QString& number) con
                          QStringLiteral(" AND ISNULL(LTRIM(RTRIM(RecordStatus)), '') = '' AND "
                                         "ISNULL(ReferenceNum, '') = ?"),
                      values) > 0)
-        return true;
-    Prompt::message(QStringLiteral("The take-home request for ") + l.description.trimmed() +
-                        QStringLiteral(" was already processed at another workstation. Nothing was saved; please "
-                                       "close the window and open the request again."),
-                    QStringLiteral("MESSAGE"), Prompt::Icon::Exclamation);
-    return false;
+        return {};
+    return Refusal(QStringLiteral("The take-home request for ") + l.description.trimmed() +
+                       QStringLiteral(" was already processed at another workstation. Nothing was saved; please "
+                                      "close the window and open the request again."),
+                   QStringLiteral("MESSAGE"), Prompt::Icon::Exclamation);
 }
 
 void TakeHomePosting::fillChargePrint(const QString& owner) const {

@@ -1,4 +1,6 @@
 #pragma once
+#include "platform/Refusal.h"
+
 #include <QHash>
 #include <QList>
 #include <QString>
@@ -45,8 +47,8 @@ class TakeHomePosting {
 public:
     TakeHomePosting(EntryLines& lines, TakeHomeHeader header, bool checkBarcode);
 
-    // False when nothing may be posted (the user has been told why).
-    bool post();
+    // Why nothing may be posted; empty when the lines were posted.
+    Refusal post();
     const QList<TakeHomePass>& passes() const { return m_passes; }
     // Rows left unposted because their drug was not found.
     const QList<int>& notFound() const { return m_notFound; }
@@ -64,9 +66,9 @@ private:
     QList<int> planPass(QList<int>& waiting);
     // The line's stock-card line, with the drug just found at the location.
     void writeLine(int row, const QString& number);
-    // Marks the line's home-medicine row posted under the number; false when
-    // it is no longer pending as loaded (the user has been told).
-    bool markHomeMed(const EntryLine& line, const QString& number) const;
+    // Marks the line's home-medicine row posted under the number; refused
+    // when it is no longer pending as loaded.
+    Refusal markHomeMed(const EntryLine& line, const QString& number) const;
     void revokeCancelled();
     EntryLines& m_lines;
     TakeHomeHeader m_header;

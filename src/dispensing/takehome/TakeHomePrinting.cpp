@@ -86,7 +86,8 @@ void frmCommEntryPres::cmdPrintPrescription_Click() {
 }
 
 void frmCommEntryPres::printPrescriptions() {
-    UpdateNurseRequestQuantity();
+    // The ward's rows take the issued quantities first; the prescription prints only when they did.
+    if (!runWrite(where("cmdPrintPrescription_Click"), [this] { UpdateNurseRequestQuantity(); })) return;
     const bool signature = LoadPatientPicture();
     Recordset rs = db().call(QStringLiteral("Pharma_GetPrescription"),
                              {admission(), txtDocCode->text(), QStringLiteral("1")});

@@ -38,8 +38,12 @@ bool frmCommEntryPres::checksBeforeSave() {
         return false;
     if (forbidsBelowZero(StockWindow::TakeHome))
         for (int row = 1; row < lines->Rows(); ++row)
-            if (checked(lines->line(row)) && !stockFills(lines->line(row), lines->line(row).stock.value_or(0)))
+            if (const Refusal shortOf = checked(lines->line(row))
+                                            ? stockShortOf(lines->line(row), lines->line(row).stock.value_or(0))
+                                            : Refusal()) {
+                shortOf.tell();
                 return false;
+            }
     if (!checkZeroValues(*lines, kTakeHomeSaveChecks)) return false;
     if (!approveSave(this, kTakeHomeSaveChecks.approvalTitle, m_approverId)) return false;
     cmdSave->setEnabled(false);

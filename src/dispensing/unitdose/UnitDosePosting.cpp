@@ -47,7 +47,7 @@ int entryCheck(const EntryLines& lines) {
 UnitDosePosting::UnitDosePosting(EntryLines& lines, UnitDoseHeader header)
     : m_lines(lines), m_header(std::move(header)) {}
 
-bool UnitDosePosting::post() {
+Refusal UnitDosePosting::post() {
     for (int row = 1; row < m_lines.Rows(); ++row) {
         const EntryLine& l = m_lines.line(row);
         if (!unitDoseCanSaveRow(l)) continue;
@@ -59,19 +59,18 @@ bool UnitDosePosting::post() {
                       {m_header.admissionNumber, code, QStringLiteral("R"), gCurrentUser->EmployeeCode});
             continue;
         }
-        if (!postLine(row, gDrug->Drug.Invent.SellingPriceIn)) return false;
+        postLine(row, gDrug->Drug.Invent.SellingPriceIn);
     }
-    return true;
+    return {};
 }
 
-bool UnitDosePosting::postLine(int row, double sellingPriceIn) {
+void UnitDosePosting::postLine(int row, double sellingPriceIn) {
     const EntryLine& l = m_lines.line(row);
     double amount = l.amountValue().toDouble();
     if (amount <= 0) amount = l.issuedQuantity() * sellingPriceIn;
     if (m_number.isEmpty()) {
         DocumentNumber slip(DocumentKind::ChargeSlip, {}, true);
         m_number = slip.take();
-        if (m_number.isEmpty()) return false;
     }
     const IssuedTo to{
         m_header.hospitalNumber, m_header.admissionNumber, m_header.roomNumber, {}, {}, m_header.locationId,
@@ -82,7 +81,6 @@ bool UnitDosePosting::postLine(int row, double sellingPriceIn) {
     gDrug->Drug.AppendStockCard(card);
     m_lines.setPosted(row, true);
     m_posted << row;
-    return true;
 }
 
 void UnitDosePosting::undoMarks() const {

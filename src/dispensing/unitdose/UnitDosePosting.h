@@ -1,6 +1,7 @@
 #pragma once
 #include <QList>
 #include <QString>
+#include "platform/Refusal.h"
 
 namespace tablora {
 
@@ -32,8 +33,8 @@ struct UnitDoseHeader {
 class UnitDosePosting {
 public:
     UnitDosePosting(EntryLines& lines, UnitDoseHeader header);
-    // False when no number could be given (the user has been told why).
-    bool post();
+    // Posts the lines; a number that cannot be given throws its Refusal.
+    Refusal post();
     QString number() const { return m_number; }
     const QList<int>& postedRows() const { return m_posted; }
     // Takes the posted marks back off the lines (the save did not land).
@@ -43,7 +44,7 @@ public:
 
 private:
     // sellingPriceIn: the item's, charged when the line has no amount.
-    bool postLine(int row, double sellingPriceIn);
+    void postLine(int row, double sellingPriceIn);
     EntryLines& m_lines;
     UnitDoseHeader m_header;
     QString m_number;

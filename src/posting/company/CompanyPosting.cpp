@@ -23,30 +23,26 @@ DrugService::DrugObject& drug() { return gDrug->Drug; }
 CompanyPosting::CompanyPosting(const EntryLines& lines, CompanyPostingHeader header)
     : m_lines(lines), m_header(std::move(header)), m_patientId(m_header.patientId) {}
 
-bool CompanyPosting::post() {
+Refusal CompanyPosting::post() {
     for (int row = 1; row < m_lines.Rows(); ++row)
-        if (m_lines.line(row).isComplete(false) && !postRow(row)) return false;
-    return true;
+        if (m_lines.line(row).isComplete(false)) postRow(row);
+    return {};
 }
 
-bool CompanyPosting::postRow(int row) {
+void CompanyPosting::postRow(int row) {
     ErrorScope scope(m_header.variant->where("SaveRow"));
     try {
         const EntryLine& line = m_lines.line(row);
         scope.line(100);
         if (!drug().SearchDrug(line.itemCode.trimmed(), gLocationID)) {
             m_notKept.append(row);
-            return true;
+            return;
         }
         scope.line(102);
-        if (m_number.isEmpty()) {
-            m_number = DocumentNumber(DocumentKind::ChargeSlip, m_header.patientKey).take();
-            if (m_number.isEmpty()) return false;
-        }
+        if (m_number.isEmpty()) m_number = DocumentNumber(DocumentKind::ChargeSlip, m_header.patientKey).take();
         scope.line(104);
         writeRecords(line);
         m_posted.append(row);
-        return true;
     } catch (...) {
         scope.raise();
     }

@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/Refusal.h"
 #include "posting/company/CompanyMarkupVariant.h"
 
 #include <QList>
@@ -32,8 +33,8 @@ class CompanyPosting {
 public:
     CompanyPosting(const EntryLines& lines, CompanyPostingHeader header);
 
-    // False when no number could be given (the user has been told why).
-    bool post();
+    // Posts the lines; a number that cannot be given throws its Refusal.
+    Refusal post();
     const QString& number() const { return m_number; }
     // The patient id the stock card gave the lines (a walk-in's new id).
     const QString& postedPatientId() const { return m_patientId; }
@@ -44,7 +45,7 @@ public:
     void fillChargePrint(const QString& owner) const;
 
 private:
-    bool postRow(int row);
+    void postRow(int row);
     void writeRecords(const EntryLine& line);
     const EntryLines& m_lines;
     CompanyPostingHeader m_header;

@@ -59,14 +59,13 @@ bool frmEntryMarkup::checkLines() {
     return true;
 }
 
-bool frmEntryMarkup::stillChargeable() const {
+Refusal frmEntryMarkup::stillChargeable() const {
     // The out-patient's visit and a walk-in are not checked for a bill again.
-    if (m_variant.outpatient()) return true;
+    if (m_variant.outpatient()) return {};
     const QString refusal = ChargeRefusal(m_patient.patientId,
                                           {m_patient.name, true, m_patient.closedBillApproved, false});
-    if (refusal.isEmpty()) return true;
-    Prompt::message(refusal, QStringLiteral("MESSAGE"), Prompt::Icon::Information);
-    return false;
+    if (refusal.isEmpty()) return {};
+    return Refusal(refusal, QStringLiteral("MESSAGE"));
 }
 
 frmEntryMarkup::SaveOutcome frmEntryMarkup::Save(QString& number, QString& patientId) {

@@ -168,7 +168,7 @@ private:
     void keepAfterFailedSave();
     void printSlip(const QString& number, const QString& patientId, const QString& area);
     // The admission may still be charged as the find accepted it; false after saying why not.
-    bool stillChargeable() const;
+    Refusal stillChargeable() const;
     void fillSlipFields(ChargeSlipFields& fields, const QString& number, const QString& patientId,
                         const QString& area) const;
 

@@ -262,8 +262,9 @@ void frmEmployee::cmdClearRow_Click() {
             Prompt::message(QStringLiteral("Are you sure to delete the request?"), kTitle, Prompt::Icon::Question,
                             Prompt::Buttons::YesNo) == Prompt::Answer::Yes) {
             s.line(102);
-            SaveUserLog(QStringLiteral("Cancelled Request ItemID# : ") + lines->line(row).itemCode.trimmed() +
-                        QStringLiteral(" |  under Patient : ") + m_patient.name.trimmed());
+            if (!SaveUserLogAlone(QStringLiteral("Cancelled Request ItemID# : ") + lines->line(row).itemCode.trimmed() +
+                                  QStringLiteral(" |  under Patient : ") + m_patient.name.trimmed()))
+                return;
             // The lines below move up one place; the last line becomes blank.
             lines->removeLine(row);
             EntryLine blank;

@@ -34,11 +34,10 @@ bool findDrug(const QString& code, const QString& locationId, const QString& pat
 EmployeePosting::EmployeePosting(const EntryLines& lines, EmployeePostingHeader header)
     : m_lines(lines), m_header(std::move(header)), m_visit(m_header.visitNumber) {}
 
-bool EmployeePosting::post() {
-    for (int row = 1; row < m_lines.Rows(); ++row)
-        if (!saveRow(row)) return false;
+Refusal EmployeePosting::post() {
+    for (int row = 1; row < m_lines.Rows(); ++row) saveRow(row);
     if (!m_posted.isEmpty()) postDiscount();
-    return true;
+    return {};
 }
 
 double EmployeePosting::lineAmount(int row) const {
@@ -49,20 +48,19 @@ double EmployeePosting::lineAmount(int row) const {
     return roundProductHalfAway(l.issuedQuantity(), price, 2);
 }
 
-bool EmployeePosting::saveRow(int row) {
+void EmployeePosting::saveRow(int row) {
     ErrorScope scope(kWhere);
     try {
         const EntryLine& l = m_lines.line(row);
         scope.line(100);
-        if (!canSaveEmployeeLine(l)) return true;
+        if (!canSaveEmployeeLine(l)) return;
         const QString code = l.itemCode.trimmed();
-        if (!findDrug(code, m_header.locationId, m_header.patientKey)) return true;
+        if (!findDrug(code, m_header.locationId, m_header.patientKey)) return;
         scope.line(102);
         const double amount = lineAmount(row);
         if (m_number.isEmpty()) {
             DocumentNumber slip(DocumentKind::ChargeSlip, m_header.patientKey);
             m_number = slip.take();
-            if (m_number.isEmpty()) return false;
         }
         scope.line(104);
         // The employee's account stands where a doctor would.
@@ -84,7 +82,6 @@ bool EmployeePosting::saveRow(int row) {
             db().execute(QStringLiteral("UPDATE tbInvStockcard SET VerifyID = ? WHERE Refnum = ? AND ItemID = ?"),
                          {m_header.approverId, m_number, code});
         m_posted.append(row);
-        return true;
     } catch (...) {
         scope.raise();
     }

@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/Currency.h"
+#include "platform/Refusal.h"
 
 #include <QList>
 #include <QString>
@@ -30,8 +31,8 @@ class EmployeePosting {
 public:
     EmployeePosting(const EntryLines& lines, EmployeePostingHeader header);
 
-    // False when no number could be given (the user has been told why).
-    bool post();
+    // Posts the lines; a number that cannot be given throws its Refusal.
+    Refusal post();
     const QString& number() const { return m_number; }
     // The visit the lines stand under (a walk-in's new visit read back from the stock card).
     const QString& visitNumber() const { return m_visit; }
@@ -41,7 +42,7 @@ public:
     void fillChargePrint(const QString& owner) const;
 
 private:
-    bool saveRow(int row);
+    void saveRow(int row);
     double lineAmount(int row) const;
     void postDiscount();
     const EntryLines& m_lines;

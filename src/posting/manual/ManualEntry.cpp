@@ -359,8 +359,9 @@ void ManualEntry::cmdClearRow_Click() {
                             Prompt::Buttons::YesNo) != Prompt::Answer::Yes)
             return;
         s.line(102);
-        SaveUserLog(QStringLiteral("Cancelled Request ItemID# : ") + lines->line(row).itemCode.trimmed() +
-                    QStringLiteral(" | Under Patient : ") + patientName());
+        if (!SaveUserLogAlone(QStringLiteral("Cancelled Request ItemID# : ") + lines->line(row).itemCode.trimmed() +
+                              QStringLiteral(" | Under Patient : ") + patientName()))
+            return;
         EntryLine blank;
         blank.number = lines->line(row).number;
         lines->setLine(row, blank);

@@ -1,6 +1,7 @@
 #pragma once
 #include "app/LinePricing.h"
 #include "platform/Prompt.h"
+#include "platform/Refusal.h"
 #include "posting/manual/ManualPosting.h"
 #include "shared/entry/EntryLines.h"
 #include "shared/entry/LineStep.h"
@@ -124,8 +125,8 @@ protected:
     virtual QString doctorLabel() const = 0;
     virtual PricingContext priceContext() const = 0;
     virtual ManualPostingHeader postingHeader() const = 0;
-    // The patient may still be charged as the window accepted it; false after saying why not.
-    virtual bool stillChargeable() const = 0;
+    // The patient may still be charged as the window accepted it; else why not.
+    virtual Refusal stillChargeable() const = 0;
     // The charge-print buffer of the posted lines, as the posting stored them.
     void fillChargePrint(const ManualPosting& posting) const;
     virtual void showTotal() = 0;

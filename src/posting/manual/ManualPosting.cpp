@@ -6,7 +6,6 @@
 #include "database/Database.h"
 #include "platform/AppError.h"
 #include "platform/Numbers.h"
-#include "platform/Prompt.h"
 #include "platform/VbDate.h"
 #include "shared/IssueStockCard.h"
 #include "shared/entry/EntryLines.h"
@@ -18,16 +17,16 @@ namespace tablora {
 ManualPosting::ManualPosting(EntryLines& lines, ManualPostingHeader header)
     : m_lines(lines), m_header(std::move(header)) {}
 
-bool ManualPosting::post() {
+Refusal ManualPosting::post() {
     for (int row = 1; row < m_lines.Rows(); ++row) {
         const EntryLine& line = m_lines.line(row);
         if (line.posted || !line.isComplete(false)) continue;
-        if (!saveRow(row)) return false;
+        if (Refusal refusal = saveRow(row)) return refusal;
     }
-    return true;
+    return {};
 }
 
-bool ManualPosting::saveRow(int row) {
+Refusal ManualPosting::saveRow(int row) {
     ErrorScope scope(QStringLiteral("prjTablora.") + m_header.windowName + QStringLiteral(".SaveRow"));
     try {
         scope.line(100);
@@ -36,15 +35,13 @@ bool ManualPosting::saveRow(int row) {
         const QString patient = GetInvSwitch(QStringLiteral("89")) ? m_header.patientId : QString();
         if (!gDrug->Drug.SearchDrug(code, m_header.locationId, patient)) {
             // The drug left the location since the line was entered: nothing of the save may stand.
-            Prompt::message(QStringLiteral("Entries has incomplete information.  Please check."),
-                            QStringLiteral("Tablora"), Prompt::Icon::Exclamation);
-            return false;
+            return Refusal(QStringLiteral("Entries has incomplete information.  Please check."),
+                           QStringLiteral("Tablora"), Prompt::Icon::Exclamation);
         }
         scope.line(102);
         if (m_number.isEmpty()) {
             DocumentNumber slip(DocumentKind::ChargeSlip, m_header.numberKey);
             m_number = slip.take();
-            if (m_number.isEmpty()) return false;
         }
         scope.line(104);
         const IssuedTo to{m_header.hospitalNumber,
@@ -77,7 +74,7 @@ bool ManualPosting::saveRow(int row) {
                 {l.overStockChoice, l.itemCode, plainNumber(l.issuedQuantity()), l.text(EntryField::Stock), gUserCode});
         m_lines.setPosted(row, true);
         m_posted.append(row);
-        return true;
+        return {};
     } catch (...) {
         scope.raise();
     }

@@ -1,6 +1,7 @@
 #pragma once
 #include <QList>
 #include <QString>
+#include "platform/Refusal.h"
 
 namespace tablora {
 
@@ -30,8 +31,8 @@ class ManualPosting {
 public:
     ManualPosting(EntryLines& lines, ManualPostingHeader header);
 
-    // False when the save must stop (the user has been told why).
-    bool post();
+    // Why the save must stop (a drug gone from the location); empty when the lines were posted.
+    Refusal post();
     // The number the lines were posted under; empty when none was.
     QString number() const { return m_number; }
     // The patient id the stock card holds: a walk-in's id is given at its first line.
@@ -40,7 +41,7 @@ public:
     void undoMarks() const;
 
 private:
-    bool saveRow(int row);
+    Refusal saveRow(int row);
     EntryLines& m_lines;
     ManualPostingHeader m_header;
     QString m_number;

@@ -351,11 +351,10 @@ void frmEntry::fillHeader() {
 
 QString frmEntry::patientName() const { return m_acceptance.patientName.trimmed(); }
 
-bool frmEntry::stillChargeable() const {
+Refusal frmEntry::stillChargeable() const {
     const QString refusal = ChargeRefusal(m_patient.patientId, m_acceptance);
-    if (refusal.isEmpty()) return true;
-    inform(refusal);
-    return false;
+    if (refusal.isEmpty()) return {};
+    return Refusal(refusal, QStringLiteral("MESSAGE"));
 }
 
 void frmEntry::setDoctorLabel(const QString& text) {

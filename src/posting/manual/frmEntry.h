@@ -56,7 +56,7 @@ protected:
     QString doctorLabel() const override;
     PricingContext priceContext() const override;
     ManualPostingHeader postingHeader() const override;
-    bool stillChargeable() const override;
+    Refusal stillChargeable() const override;
     void showTotal() override;
     void loadHeader() override;
     void PrintChargeSlip(const QString& number, const QString& postedId) override;

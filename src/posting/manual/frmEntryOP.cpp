@@ -305,14 +305,13 @@ void frmEntryOP::tmrPrice_Timer() { lblPrice->setVisible(!lblPrice->isVisible())
 
 QString frmEntryOP::patientName() const { return m_patient.name.trimmed(); }
 
-bool frmEntryOP::stillChargeable() const {
+Refusal frmEntryOP::stillChargeable() const {
     if (m_patient.patientId == kWalkIn || IsOPDChargeOkay(m_patient.patientId) ||
         HasOPDLateCharges(m_patient.patientId))
-        return true;
-    Prompt::message(QStringLiteral("The Patient's account is not open for Late Charges. Kindly coordinate with the "
-                                   "PARS Section!"),
-                    QStringLiteral("MESSAGE"), Prompt::Icon::Information);
-    return false;
+        return {};
+    return Refusal(QStringLiteral("The Patient's account is not open for Late Charges. Kindly coordinate with the "
+                                  "PARS Section!"),
+                   QStringLiteral("MESSAGE"));
 }
 
 void frmEntryOP::setDoctorLabel(const QString& text) {

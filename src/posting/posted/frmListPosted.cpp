@@ -1,5 +1,6 @@
 #include "posting/posted/frmListPosted.h"
 #include "app/Messages.h"
+#include "app/SaveFailure.h"
 #include "app/mdlMain.h"
 #include "platform/AppError.h"
 #include "platform/Prompt.h"
@@ -41,10 +42,10 @@ frmListPosted::frmListPosted(const QString& admissionNumber, QWidget* parent)
     m_extra->insertWidget(m_extra->indexOf(cmdDrugProfile), chkPatientsMed);
 
     connect(chkPatientsMed, &QCheckBox::toggled, this, [this](bool checked) {
-        reportAndEnd(location(QStringLiteral("chkPatientsMed_Click")), [&](ErrorScope& s) {
-            s.line(100);
-            if (!m_patientId.isEmpty()) StorePatientsMed(m_patientId, checked);
-        });
+        if (m_patientId.isEmpty()) return;
+        runWrite(
+            location(QStringLiteral("chkPatientsMed_Click")), [&] { StorePatientsMed(m_patientId, checked); },
+            [&] { setQuietly(chkPatientsMed, !checked); });
     });
 }
 
@@ -63,11 +64,11 @@ bool frmListPosted::loadPatient() {
 }
 
 void frmListPosted::afterPrintList() {
-    SaveUserLog(QStringLiteral("Printed List Posted Medicines under Patient : ") + patientName());
+    SaveUserLogAlone(QStringLiteral("Printed List Posted Medicines under Patient : ") + patientName());
 }
 
 void frmListPosted::afterReprint() {
-    SaveUserLog(QStringLiteral("Re-Printed List Posted Medicines under Patient : ") + patientName());
+    SaveUserLogAlone(QStringLiteral("Re-Printed List Posted Medicines under Patient : ") + patientName());
 }
 
 }  // namespace tablora

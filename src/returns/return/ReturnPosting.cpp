@@ -53,7 +53,6 @@ bool ReturnPosting::postRow(int row) {
     if (m_number.isEmpty()) {
         DocumentNumber number(m_header.correction ? DocumentKind::AdjustmentSlip : DocumentKind::CreditMemo);
         m_number = number.take();
-        if (m_number.isEmpty()) return false;
         closeLateCharges();
     }
     if (l.issuedQuantity() > returnableQuantity(m_header.patientId, slip, code)) {

@@ -62,9 +62,9 @@ ReturnPosting::Outcome frmReturn::postLines(ReturnPosting& posting, bool print) 
     // Anything short of a posting leaves nothing behind.
     ReturnPosting::Outcome outcome = ReturnPosting::Outcome::Refused;
     PostingSteps steps;
+    // The window says why a return did not post.
     steps.post = [&] {
-        outcome = posting.post();
-        return outcome == ReturnPosting::Outcome::Posted;
+        return (outcome = posting.post()) == ReturnPosting::Outcome::Posted ? Refusal() : Refusal(QString());
     };
     if (print) steps.record = [&] { posting.fillCreditMemoPrint(gHostID); };
     runPosting(steps);

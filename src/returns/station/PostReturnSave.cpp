@@ -87,9 +87,10 @@ bool frmPostReturn::SaveSuccessfull(bool print) {
         scope.line(104);
         StationReturnPosting::Outcome outcome = StationReturnPosting::Outcome::Refused;
         PostingSteps steps;
+        // The window says why a return was refused (refuse(posting)).
         steps.post = [&] {
             outcome = posting.post(m_removed);
-            return outcome != StationReturnPosting::Outcome::Refused;
+            return outcome == StationReturnPosting::Outcome::Refused ? Refusal(QString()) : Refusal();
         };
         steps.postedAny = [&] { return outcome == StationReturnPosting::Outcome::Posted; };
         // Lines removed from the request are kept removed even when nothing else was returned.

@@ -61,16 +61,15 @@ StationReturnPosting::Outcome StationReturnPosting::post(const QList<qint64>& re
     }
 }
 
-bool StationReturnPosting::takeNumber() {
+void StationReturnPosting::takeNumber() {
     const QString station = m_header.creditMemo.trimmed();
     if (!IsCreditMemoUsed(station)) {
         // The station's own number; the counter still moves on once for the save.
         m_number = station;
         gDrug->Drug.Chargeslip.UpdateCreditMemo();
-        return true;
+        return;
     }
     m_number = DocumentNumber(DocumentKind::CreditMemo).take();
-    return !m_number.isEmpty();
 }
 
 void StationReturnPosting::deleteRequestRow(qint64 id) const {
@@ -94,7 +93,7 @@ bool StationReturnPosting::postRow(int row) {
         return false;
     }
     // The number first: on the server its counter row then stays locked while the request and quantity are read.
-    if (m_number.isEmpty() && !takeNumber()) return false;
+    if (m_number.isEmpty()) takeNumber();
     // The request row is marked before anything is written, and only while still open: another workstation
     // may have posted or cancelled it since the load, and then nothing of this save may land.
     if (db().execute(QStringLiteral("UPDATE tbPharmaCommunication SET CreditMemo = ?, isPosted = 1, RecordStatus = "

@@ -48,7 +48,7 @@ public:
 
 private:
     bool postRow(int row);
-    bool takeNumber();
+    void takeNumber();
     void deleteRequestRow(qint64 id) const;
     EntryLines& m_lines;
     StationReturnHeader m_header;

@@ -144,10 +144,12 @@ bool frmListPharmaCommunication::isValid(const QString& creditMemo, const QStrin
 
 bool frmListPharmaCommunication::Confirm_ReturnMeds(const QString& creditMemo, const QString& patientId) {
     try {
+        UnitOfWork work(db());
         db().execute(QStringLiteral("UPDATE tbPharmaCommunication SET RecordStatus = 'C', ProcessDate = GETDATE(), "
                                     "ProcessBy = ? WHERE CreditMemo = ? AND IDNum = ? AND RevenueID = 'PC' "
                                     "AND ISNULL(RecordStatus, '') = ''"),
                      {gUserCode, creditMemo, patientId});
+        work.commit();
         return true;
     } catch (const AppError&) {
         return false;

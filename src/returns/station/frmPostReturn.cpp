@@ -2,6 +2,7 @@
 #include "app/AccountChecks.h"
 #include "app/GridUtils.h"
 #include "app/Messages.h"
+#include "app/SaveFailure.h"
 #include "app/clsPharmaSwitches.h"
 #include "app/mdlMain.h"
 #include "database/Database.h"
@@ -340,11 +341,14 @@ void frmPostReturn::cmdClearRow_Click() {
         s.line(102);
         const QString memo = txtCMSlip->text().trimmed();
         if (memo.isEmpty()) return;
-        db().execute(
-            QStringLiteral("DELETE FROM tbPharmaCommunication WHERE LTRIM(RTRIM(CreditMemo)) = ? AND HospNum = ? "
-                           "AND IDNum = ? AND RevenueID = 'PC' AND ISNULL(isPosted, 0) = 0 "
-                           "AND ISNULL(RecordStatus, '') IN ('', ' ')"),
-            {memo, HospNum.trimmed(), IDNum.trimmed()});
+        if (!runWrite(handler("cmdClearRow_Click"), [&] {
+                db().execute(QStringLiteral(
+                                 "DELETE FROM tbPharmaCommunication WHERE LTRIM(RTRIM(CreditMemo)) = ? AND HospNum = ? "
+                                 "AND IDNum = ? AND RevenueID = 'PC' AND ISNULL(isPosted, 0) = 0 "
+                                 "AND ISNULL(RecordStatus, '') IN ('', ' ')"),
+                             {memo, HospNum.trimmed(), IDNum.trimmed()});
+            }))
+            return;
         accept();
     });
 }

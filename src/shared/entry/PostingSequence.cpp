@@ -2,7 +2,6 @@
 #include "app/mdlMain.h"
 #include "database/Database.h"
 #include "database/Dialect.h"
-#include "platform/Prompt.h"
 #include "shared/entry/EntryLines.h"
 
 #include <QHash>
@@ -10,9 +9,23 @@
 namespace tablora {
 
 namespace {
-PostingResult refused(const PostingSteps& steps) {
+PostingResult refused(const PostingSteps& steps, const Refusal& refusal) {
     if (steps.undoMarks) steps.undoMarks();
+    refusal.tell();
     return PostingResult::Refused;
+}
+
+// The steps under the lock; the unit of work rolls back unless they commit.
+PostingResult postUnderLock(const PostingSteps& steps, Refusal& refusal) {
+    UnitOfWork work(db());
+    for (const PostingStep& recheck : steps.rechecks)
+        if ((refusal = recheck())) return PostingResult::Refused;
+    if ((refusal = steps.post())) return PostingResult::Refused;
+    const bool posted = !steps.postedAny || steps.postedAny();
+    if (!posted && !steps.commitWithoutLines) return PostingResult::NothingPosted;
+    if (posted && steps.record) steps.record();
+    work.commit();
+    return posted ? PostingResult::Posted : PostingResult::NothingPosted;
 }
 
 // The on-hand of the items at the location, as stored now.
@@ -32,26 +45,23 @@ QHash<QString, double> onHandNow(const QStringList& codes, const QString& locati
 }  // namespace
 
 PostingResult runPosting(const PostingSteps& steps) {
+    Refusal refusal;
+    PostingResult result = PostingResult::Refused;
     try {
-        UnitOfWork work(db());
-        for (const PostingStep& recheck : steps.rechecks)
-            if (!recheck()) return refused(steps);
-        if (!steps.post()) return refused(steps);
-        const bool posted = !steps.postedAny || steps.postedAny();
-        if (!posted && !steps.commitWithoutLines) {
-            refused(steps);
-            return PostingResult::NothingPosted;
-        }
-        if (posted && steps.record) steps.record();
-        work.commit();
-        return posted ? PostingResult::Posted : PostingResult::NothingPosted;
+        result = postUnderLock(steps, refusal);
+    } catch (const Refusal& thrown) {
+        refusal = thrown;
     } catch (...) {
         if (steps.undoMarks) steps.undoMarks();
         throw;
     }
+    if (result == PostingResult::Refused) return refused(steps, refusal);
+    // A save that committed nothing takes its marks back.
+    if (result == PostingResult::NothingPosted && !steps.commitWithoutLines && steps.undoMarks) steps.undoMarks();
+    return result;
 }
 
-bool stockFills(const EntryLine& line, double onHand) {
+Refusal stockShortOf(const EntryLine& line, double onHand) {
     QString text;
     if (onHand <= 0)
         text = line.description + QStringLiteral(
@@ -61,13 +71,12 @@ bool stockFills(const EntryLine& line, double onHand) {
         text = line.description + QStringLiteral(
                                       " ==> Stock is not available to fill Prescription. Please enter "
                                       "quantity not greater than the stock onhand.");
-    if (text.isEmpty()) return true;
-    Prompt::message(text, QStringLiteral("Tablora"), Prompt::Icon::Information);
-    return false;
+    if (text.isEmpty()) return {};
+    return Refusal(text);
 }
 
-bool stockStillCovers(const EntryLines& lines, const QString& locationId,
-                      const std::function<bool(const EntryLine&)>& counts) {
+Refusal stockStillCovers(const EntryLines& lines, const QString& locationId,
+                         const std::function<bool(const EntryLine&)>& counts) {
     QStringList codes;
     for (int row = 1; row < lines.Rows(); ++row) {
         const EntryLine& l = lines.line(row);
@@ -79,10 +88,10 @@ bool stockStillCovers(const EntryLines& lines, const QString& locationId,
         const EntryLine& l = lines.line(row);
         if (!counts(l) || l.itemCode.trimmed().isEmpty()) continue;
         double& onHand = left[l.itemCode.trimmed()];
-        if (!stockFills(l, onHand)) return false;
+        if (Refusal shortOf = stockShortOf(l, onHand)) return shortOf;
         onHand -= l.issuedQuantity();
     }
-    return true;
+    return {};
 }
 
 }  // namespace tablora

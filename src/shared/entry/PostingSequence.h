@@ -1,4 +1,6 @@
 #pragma once
+#include "platform/Refusal.h"
+
 #include <QString>
 
 #include <functional>
@@ -9,8 +11,9 @@ namespace tablora {
 class EntryLines;
 struct EntryLine;
 
-// A step that may stop a save; false when it must not go on (the user has been told why).
-using PostingStep = std::function<bool()>;
+// A step that may stop a save: it returns why (or throws it), and the save
+// sequence tells it after the rollback. An empty Refusal lets the save go on.
+using PostingStep = std::function<Refusal()>;
 
 // What one kind of document does inside the save every posting window runs.
 struct PostingSteps {
@@ -33,17 +36,17 @@ struct PostingSteps {
 enum class PostingResult { Refused, NothingPosted, Posted };
 
 // The one save sequence: opens the unit of work, runs the re-checks, posts,
-// records and commits. A refusal rolls back and takes the marks back; an
-// error does the same and passes on to runSave / keepWorkOnFailure.
+// records and commits. A refusal rolls back, takes the marks back and only
+// then is told; an error rolls back, takes the marks back and passes on to
+// runSave / keepWorkOnFailure.
 PostingResult runPosting(const PostingSteps& steps);
 
 // Where the site forbids issuing beyond the stock: the on-hand of every
 // counted line's item, read again under the lock at the location, covers the
-// quantities of its lines together. False after saying which line it no
-// longer covers.
-bool stockStillCovers(const EntryLines& lines, const QString& locationId,
-                      const std::function<bool(const EntryLine&)>& counts);
-// The line's quantity fits the on-hand; false after saying why not.
-bool stockFills(const EntryLine& line, double onHand);
+// quantities of its lines together; else which line it no longer covers.
+Refusal stockStillCovers(const EntryLines& lines, const QString& locationId,
+                         const std::function<bool(const EntryLine&)>& counts);
+// Why the line's quantity does not fit the on-hand; empty when it does.
+Refusal stockShortOf(const EntryLine& line, double onHand);
 
 }  // namespace tablora

@@ -1,0 +1,33 @@
+#include "support/Guards.h"
+#include "database/Database.h"
+#include "platform/Prompt.h"
+
+#include <QTest>
+
+namespace tablora::test {
+
+namespace {
+void fail(const QString& what) { QTest::qFail(qPrintable(what), __FILE__, __LINE__); }
+}  // namespace
+
+void failOnGuards() {
+    Prompt::setOpenWorkGuard([](const QString& what) { fail(QStringLiteral("Shown inside a unit of work: ") + what); });
+    Database::setWriteGuard(
+        [](const QString& what) { fail(QStringLiteral("Written outside a unit of work: ") + what); });
+}
+
+QStringList shownTexts() {
+    QStringList texts;
+    for (const Prompt::Shown& shown : Prompt::shown())
+        texts << (shown.insideWork ? QStringLiteral("[inside a unit of work] ") + shown.text : shown.text);
+    return texts;
+}
+
+GuardsHeard::GuardsHeard() {
+    Prompt::setOpenWorkGuard([this](const QString& what) { m_prompts << what; });
+    Database::setWriteGuard([this](const QString& what) { m_writes << what; });
+}
+
+GuardsHeard::~GuardsHeard() { failOnGuards(); }
+
+}  // namespace tablora::test

@@ -1,0 +1,32 @@
+#pragma once
+#include <QString>
+#include <QStringList>
+
+namespace tablora::test {
+
+// A prompt shown inside a unit of work, or a write sent outside one, fails the
+// test that did it, naming what and where.
+void failOnGuards();
+
+// The texts shown so far, as Prompt::shownTexts() gives them, but for one
+// shown while a unit of work was open, which is marked as such: a test that
+// compares them checks that each was told once nothing was held.
+QStringList shownTexts();
+
+// While one lives, the guards record what they hear instead of failing: a
+// test that shows a guard at work makes its offence inside one.
+class GuardsHeard {
+public:
+    GuardsHeard();
+    ~GuardsHeard();
+    GuardsHeard(const GuardsHeard&) = delete;
+    GuardsHeard& operator=(const GuardsHeard&) = delete;
+    const QStringList& prompts() const { return m_prompts; }
+    const QStringList& writes() const { return m_writes; }
+
+private:
+    QStringList m_prompts;
+    QStringList m_writes;
+};
+
+}  // namespace tablora::test
