@@ -76,6 +76,17 @@ void enterLine(frmCashReplace& w, int row, const QString& code, const QString& q
     type(w, quantity);
 }
 
+// The receipt "OR-88" replaced by three cefuroxime with Print/Save: the replacement receipt printed.
+QString printReplacementOfOR88(frmCashReplace& w) {
+    QString printed;
+    setPrintSink([&](Report& r) { printed = r.document().text(); });
+    openWindow(w);
+    lookUp(w, "OR-88");
+    enterLine(w, 1, "100010", "3");
+    w.cmdPrintSave->click();
+    return printed;
+}
+
 // Another workstation's credit advice line: one paracetamol of the receipt taken back.
 CreditAdviceLine oneParacetamolRefunded() {
     CreditAdviceLine refund;
@@ -502,13 +513,8 @@ private slots:
         test::CashFixture f;
         paidReceipt(f);
         gHospitalName = "ST. JUDE HOSPITAL";
-        QString printed;
-        setPrintSink([&](Report& r) { printed = r.document().text(); });
         frmCashReplace w;
-        openWindow(w);
-        lookUp(w, "OR-88");
-        enterLine(w, 1, "100010", "3");
-        w.cmdPrintSave->click();
+        const QString printed = printReplacementOfOR88(w);
         QVERIFY2(printed.contains("OR-88") && printed.contains("ST. JUDE HOSPITAL"), qPrintable(printed));
         QVERIFY(printed.contains("RETURNED") && printed.contains("REPLACED BY") && printed.contains("CEFUROXIME"));
         QVERIFY(printed.contains("-13.50"));
@@ -545,13 +551,8 @@ private slots:
             "'20', 'OPD', 'O'), "
             "('PH', 'H7', '2026000777B', '100003', '2026-12-11 09:00:00', 'PH', 'OR-88', 2, 20, 0, 20, '1002', "
             "'20', 'OPD', 'O')");
-        QString printed;
-        setPrintSink([&](Report& r) { printed = r.document().text(); });
         frmCashReplace w;
-        openWindow(w);
-        lookUp(w, "OR-88");
-        enterLine(w, 1, "100010", "3");
-        w.cmdPrintSave->click();
+        const QString printed = printReplacementOfOR88(w);
         QVERIFY2(messages().isEmpty(), qPrintable(messages().join('|')));
 
         QCOMPARE(f.count("tbInvStockCard",
