@@ -20,6 +20,8 @@ namespace tablora {
 //                 discount and the discount as its account number, a sales
 //                 invoice its net amount and discount; other lines carry
 //                 their amount and, rarely, a discount.
+//   CancelledSale 1 on the lines of a sales invoice that was cancelled, its
+//                 reversal's included: a count of sales leaves them out.
 //   PatientName   the patient; for a cash line the customer or payee first;
 //   DoctorName    the cash buyer's doctor, else the requesting or attending one;
 //   EncoderName   who posted the line.

@@ -76,6 +76,17 @@ void enterLine(frmCashReplace& w, int row, const QString& code, const QString& q
     type(w, quantity);
 }
 
+// The receipt "OR-88" replaced by three cefuroxime with Print/Save: the replacement receipt printed.
+QString printReplacementOfOR88(frmCashReplace& w) {
+    QString printed;
+    setPrintSink([&](Report& r) { printed = r.document().text(); });
+    openWindow(w);
+    lookUp(w, "OR-88");
+    enterLine(w, 1, "100010", "3");
+    w.cmdPrintSave->click();
+    return printed;
+}
+
 // Another workstation's credit advice line: one paracetamol of the receipt taken back.
 CreditAdviceLine oneParacetamolRefunded() {
     CreditAdviceLine refund;
@@ -169,9 +180,10 @@ private slots:
         w.cmdSave->click();
         QVERIFY2(messages().isEmpty(), qPrintable(messages().join('|')));
         QCOMPARE(f.count("tbInvStockCard", "RefNum = 'OR-88' AND SummaryCode = 'PC'"), 1);
+        // The three come back as they were charged: 18.00 after their share of the discount.
         QCOMPARE(f.count("tbInvStockCard",
                          "RefNum = 'OR-88' AND SummaryCode = 'PC' AND ItemID = '100001' AND "
-                         "Quantity = 3 AND Amount = 18"),
+                         "Quantity = 3 AND Amount = 19.5 AND Discount = 1.5 AND NetAmount = 18"),
                  1);
     }
 
@@ -296,8 +308,8 @@ private slots:
             "AND Sequence = 'WS7' AND UserID = '1001' AND ";
         QCOMPARE(f.count("tbInvStockCard", "RefNum = 'OR-88'"), 4);
         QCOMPARE(f.count("tbInvStockCard",
-                         common + "ItemID = '100001' AND Quantity = 5 AND Amount = 30 AND RevenueID = 'PH' "
-                                  "AND SummaryCode = 'PC' AND Balance = 105"),
+                         common + "ItemID = '100001' AND Quantity = 5 AND Amount = 32.5 AND Discount = 2.5 AND "
+                                  "NetAmount = 30 AND RevenueID = 'PH' AND SummaryCode = 'PC' AND Balance = 105"),
                  1);
         QCOMPARE(f.count("tbInvStockCard",
                          common + "ItemID = '100003' AND Quantity = 2 AND Amount = 20 AND SummaryCode = 'PC'"),
@@ -501,18 +513,61 @@ private slots:
         test::CashFixture f;
         paidReceipt(f);
         gHospitalName = "ST. JUDE HOSPITAL";
-        QString printed;
-        setPrintSink([&](Report& r) { printed = r.document().text(); });
         frmCashReplace w;
-        openWindow(w);
-        lookUp(w, "OR-88");
-        enterLine(w, 1, "100010", "3");
-        w.cmdPrintSave->click();
+        const QString printed = printReplacementOfOR88(w);
         QVERIFY2(printed.contains("OR-88") && printed.contains("ST. JUDE HOSPITAL"), qPrintable(printed));
         QVERIFY(printed.contains("RETURNED") && printed.contains("REPLACED BY") && printed.contains("CEFUROXIME"));
         QVERIFY(printed.contains("-13.50"));
         QVERIFY(printed.contains("Date: " + test::counterNow().toString("MM/dd/yyyy")));
         QVERIFY(!w.isVisible());
+    }
+
+    // The receipt lists what the replacement took back, as it was charged, and only what it gave,
+    // not the sale's own lines under the receipt; the items come back to the stock card at their
+    // gross with the sale's discount, whether the site stores the receipt's amounts net or gross.
+    void aDiscountedReceiptIsTakenBackAsCharged_data() {
+        QTest::addColumn<bool>("grossStored");
+        QTest::addColumn<double>("paracetamolNet");
+        QTest::addColumn<QString>("returned");
+        QTest::addColumn<QString>("difference");
+        QTest::newRow("amounts stored net") << false << 30.0 << "-50.00"
+                                            << "-13.50";
+        QTest::newRow("amounts stored gross") << true << 27.5 << "-47.50"
+                                              << "-11.00";
+    }
+    void aDiscountedReceiptIsTakenBackAsCharged() {
+        QFETCH(bool, grossStored);
+        QFETCH(double, paracetamolNet);
+        QFETCH(QString, returned);
+        QFETCH(QString, difference);
+        test::CashFixture f;
+        paidReceipt(f);
+        if (grossStored) f.exec("INSERT INTO tbPharmaSwitch (IDKey, KeyValue) VALUES ('17', 1)");
+        // The sale left the shelf under the receipt the day before, as the cashier's posting writes it.
+        f.exec(
+            "INSERT INTO tbInvStockCard (SummaryCode, HospNum, IdNum, ItemID, TransDate, RevenueID, RefNum, Quantity, "
+            "Amount, Discount, NetAmount, UserID, LocationID, RoomID, InOut) VALUES "
+            "('PH', 'H7', '2026000777B', '100001', '2026-12-11 09:00:00', 'PH', 'OR-88', 5, 32.5, 2.5, 30, '1002', "
+            "'20', 'OPD', 'O'), "
+            "('PH', 'H7', '2026000777B', '100003', '2026-12-11 09:00:00', 'PH', 'OR-88', 2, 20, 0, 20, '1002', "
+            "'20', 'OPD', 'O')");
+        frmCashReplace w;
+        const QString printed = printReplacementOfOR88(w);
+        QVERIFY2(messages().isEmpty(), qPrintable(messages().join('|')));
+
+        QCOMPARE(f.count("tbInvStockCard",
+                         "RefNum = 'OR-88' AND SummaryCode = 'PC' AND ItemID = '100001' AND Amount = ? AND "
+                         "Discount = 2.5 AND NetAmount = ?",
+                         {paracetamolNet + 2.5, paracetamolNet}),
+                 1);
+        QCOMPARE(printed.count("PARACETAMOL"), 1);
+        QCOMPARE(printed.count("ASCORBIC ACID"), 1);
+        QCOMPARE(printed.count("CEFUROXIME"), 1);
+        const int replacedBy = printed.indexOf("REPLACED BY");
+        QVERIFY2(printed.indexOf("PARACETAMOL") < replacedBy && printed.indexOf(returned) < replacedBy &&
+                     printed.indexOf("CEFUROXIME") > replacedBy,
+                 qPrintable(printed));
+        QVERIFY2(printed.contains("DIFFERENCE  " + difference), qPrintable(printed));
     }
 
     void aFailedPrintKeepsTheSave() {

@@ -4,6 +4,7 @@
 #include "cash/replacement/ReplacementLines.h"
 #include "cash/replacement/frmCashReplace.h"
 #include "reports/Report.h"
+#include "reports/ReportPainter.h"
 #include "suite/SessionLogin.h"
 #include "support/SourcePaths.h"
 #include "support/TestRegistry.h"
@@ -55,6 +56,23 @@ struct DemoCounter : test::Fixture {
     }
 };
 
+// The replacement window on the demo's receipt, the receipt's items listed
+// and one line of the given item and quantity entered in their place.
+void replaceDemoReceipt(frmCashReplace& w, const char* code, const char* quantity) {
+    w.Form_Load();
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    w.txtORNumber->setText("OR0045120");
+    QTest::keyClick(w.txtORNumber, Qt::Key_Return);
+    const QModelIndex cell = w.flexMSEntry->model()->index(0, repcol::Code);
+    QTest::mouseClick(w.flexMSEntry->viewport(), Qt::LeftButton, {}, w.flexMSEntry->visualRect(cell).center());
+    for (const char* typed : {code, quantity}) {
+        QApplication::setActiveWindow(&w);
+        w.txtEntry->setText(typed);
+        QTest::keyClick(w.txtEntry, Qt::Key_Return);
+    }
+}
+
 }  // namespace
 
 // The demo's paid receipt OR0045120 (assessment PH900001) is a sale as the counter makes it.
@@ -62,6 +80,7 @@ class DemoReceipt : public QObject {
     Q_OBJECT
 private slots:
     void init() { test::useSourceReports(); }
+    void cleanup() { setPrintSink({}); }
 
     // Its rows are what the assessment window saves for the same customer, items and discount.
     void theReceiptIsWhatTheCounterSaves() {
@@ -90,28 +109,49 @@ private slots:
         QCOMPARE(f.movedUnder("OR0045120", "100004"), -6.0);
         QCOMPARE(f.movedUnder("OR0045120", "100011"), -10.0);
         const double coAmoxiclav = f.onHand("100004");
+        // One paracetamol takes the place of the receipt's items.
         frmCashReplace w;
-        w.Form_Load();
-        w.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&w));
-        w.txtORNumber->setText("OR0045120");
-        QTest::keyClick(w.txtORNumber, Qt::Key_Return);
+        replaceDemoReceipt(w, "100001", "1");
         QCOMPARE(w.lblTotalReplace->text(), f.scalar("SELECT printf('%.2f', SUM(Amount)) FROM "
                                                      "BILLING..tbCashAssessment WHERE ORNumber = 'OR0045120'")
                                                 .toString());
-        // One paracetamol takes the place of the receipt's items.
-        const QModelIndex code = w.flexMSEntry->model()->index(0, repcol::Code);
-        QTest::mouseClick(w.flexMSEntry->viewport(), Qt::LeftButton, {}, w.flexMSEntry->visualRect(code).center());
-        for (const char* typed : {"100001", "1"}) {
-            QApplication::setActiveWindow(&w);
-            w.txtEntry->setText(typed);
-            QTest::keyClick(w.txtEntry, Qt::Key_Return);
-        }
         w.cmdSave->click();
         QCOMPARE(test::messages(), QStringList());
         QCOMPARE(f.movedUnder("OR0045120", "100004"), 0.0);
         QCOMPARE(f.movedUnder("OR0045120", "100011"), 0.0);
         QCOMPARE(f.onHand("100004"), coAmoxiclav + 6);
+    }
+
+    // Twenty paracetamol for the receipt: the replacement receipt lists the
+    // items taken back as they were charged and only the paracetamol given,
+    // as the stock card and the cash daily report count them.
+    void theReplacementReceiptListsOnlyTheReplacement() {
+        DemoCounter f;
+        QString printed;
+        setPrintSink([&](Report& r) { printed = r.document().text(); });
+        frmCashReplace w;
+        replaceDemoReceipt(w, "100001", "20");
+        w.cmdPrintSave->click();
+        QCOMPARE(test::messages(), QStringList());
+        const QStringList lines = printed.split('\n');
+        const auto listed = [&lines](const QString& item) {
+            QStringList found;
+            for (const QString& line : lines)
+                if (line.startsWith(item)) found << line.simplified();
+            return found;
+        };
+        QCOMPARE(listed("100004"), QStringList{"100004 CO-AMOXICLAV 625 MG TABLET 6 -240.24"});
+        QCOMPARE(listed("100011"), QStringList{"100011 OMEPRAZOLE 20 MG CAPSULE 10 -75.44"});
+        QCOMPARE(listed("100001"), QStringList{"100001 PARACETAMOL 500 MG TABLET 20 42.00"});
+        QVERIFY2(printed.indexOf("RETURNED") < printed.indexOf("-315.68") &&
+                     printed.indexOf("-315.68") < printed.indexOf("REPLACED BY"),
+                 qPrintable(printed));
+        QVERIFY2(printed.contains("DIFFERENCE  -273.68"), qPrintable(printed));
+        // The items came back at their gross with the sale's discount: the day's cash sales less them.
+        QCOMPARE(f.scalar("SELECT printf('%.2f|%.2f|%.2f', SUM(Amount), SUM(Discount), SUM(NetAmount)) FROM "
+                          "tbInvStockCard WHERE RefNum = 'OR0045120' AND SummaryCode = 'PC'")
+                     .toString(),
+                 QString("394.60|78.92|315.68"));
     }
 
     // The reprint's gross, discount and net are those posted.

@@ -2,13 +2,16 @@
 // One month of a pharmacy's work, posted through the postings themselves:
 // in-patient and out-patient issues at two locations over three shifts by two
 // dispensers, returns and corrections, cash sales with their discounts,
-// senior-citizen sales invoices (one cancelled) and employee medicines with
-// the discount that goes to billing, one of them returned and one corrected. The plan is kept as plain lines, so a test
+// senior-citizen sales invoices (one cancelled), a discounted cash sale replaced
+// by another cashier, and employee medicines with the discount that goes to
+// billing, one of them returned and one corrected. The plan is kept as plain lines, so a test
 // computes what every report must print from what it posted, never from a report's query.
 #include "app/frmShift.h"
 #include "app/mdlMain.h"
 #include "cash/assessment/AssessmentSave.h"
 #include "cash/invoices/SalesInvoices.h"
+#include "cash/replacement/ReplacementLines.h"
+#include "cash/replacement/ReplacementSave.h"
 #include "cash/sales/CashSaleGrid.h"
 #include "cash/sales/TranscriptionSale.h"
 #include "database/Database.h"
@@ -21,6 +24,7 @@
 #include "shared/IssueStockCard.h"
 #include "shared/entry/EntryLines.h"
 #include "suite/DrugService.h"
+#include "suite/SessionLogin.h"
 #include "support/Fixture.h"
 
 #include <QDate>
@@ -68,6 +72,8 @@ struct MonthLine {
     bool employee = false;  // charged to the employee account
     int takesBack = 0;      // a return's or correction's: the posting it takes back from
     bool cancels = false;   // the reversal of a cancelled sales invoice: the sale negated
+    int replaces = 0;       // a replacement's line: the posting of the cash sale it replaces
+    QString cashier = QStringLiteral("1001");
 
     int sign() const { return kind == Issue ? 1 : -1; }
     double net() const { return sign() * (gross - discount); }
@@ -134,10 +140,12 @@ inline const MonthItem& monthItem(int i) { return kMonthItems[i % 4]; }
 // in-patient and an out-patient issue (every third day at the satellite),
 // on the 5th, 10th, ... a return (on the 30th of most of a large order), on the 7th, 14th, ... a correction of an
 // out-patient's issue (on the 16th of an in-patient's too), every third day
-// a cash sale of two lines, one of them with a 10% discount, on the 2nd,
-// 8th, ... a senior-citizen sales invoice (the 14th's cancelled the same
-// day), on the 4th, 11th, ... employee medicines with a 10% discount sent to
-// billing (on the 11th partly returned, on the 18th partly corrected).
+// a cash sale of two lines, one of them with a 10% discount (the 7th's
+// replaced on the 10th by another cashier), on the 2nd, 8th, ... a
+// senior-citizen sales invoice (the 14th's cancelled the next day), on the
+// 4th, 11th, ... employee medicines with a 10% discount sent to billing (on
+// the 11th partly returned, on the 18th partly corrected, each taking back
+// its share of the discount).
 inline PostedMonth planMonth() {
     PostedMonth month;
     int posting = 0;
@@ -164,6 +172,8 @@ inline PostedMonth planMonth() {
             l.kind = kind;
             l.qty = 1;
             l.gross = price;
+            // The employee's slip sent 10% of its charges to billing; a unit taken back takes its share.
+            l.discount = issued.employee ? cents(cents(issued.gross * 0.10) * price / issued.gross) : 0;
             l.dispenser = 0;
             l.takesBack = issued.posting;
             l.posting = ++posting;
@@ -218,6 +228,30 @@ inline PostedMonth planMonth() {
                  {},
                  posting});
         }
+        if (d == 10) {
+            // The 7th's sale comes back whole, its discount included, for three amoxicillin.
+            const MonthLine replaced = *std::find_if(month.lines.begin(), month.lines.end(), [](const MonthLine& l) {
+                return l.day.day() == 7 && l.patientClass == 'C';
+            });
+            const int sale = replaced.posting;
+            ++posting;
+            const QVector<MonthLine> sold = month.lines;
+            for (MonthLine back : sold) {
+                if (back.posting != sale) continue;
+                back.kind = MonthLine::Return;
+                back.day = day;
+                back.shift = shift;
+                back.takesBack = back.replaces = sale;
+                back.posting = posting;
+                back.cashier = QStringLiteral("1002");
+                add(back);
+            }
+            MonthLine given{day,   shift, QStringLiteral("20"), 'C', MonthLine::Issue, kMonthItems[1].id, 3,
+                            27.00, 0,     replaced.patient,     {},  posting};
+            given.replaces = sale;
+            given.cashier = QStringLiteral("1002");
+            add(given);
+        }
         if (d % 6 == 2) {
             const MonthItem& a = kMonthItems[3];
             const double gross = cents(3 * a.priceOut);
@@ -236,8 +270,9 @@ inline PostedMonth planMonth() {
             l.senior = true;
             add(l);
             if (d == 14) {
-                // Cancelled the same day.
+                // Cancelled the next day.
                 MonthLine back = l;
+                back.day = day.addDays(1);
                 back.qty = -l.qty;
                 back.gross = -l.gross;
                 back.discount = -l.discount;
@@ -281,6 +316,9 @@ inline void monthMasterFiles(Fixture& f) {
                 "VALUES (?, ?, 1000, ?, ?, '2029-12-31 00:00:00')",
                 {i.id, location, i.priceIn, i.priceOut});
     }
+    f.exec(
+        "INSERT INTO PASSWORD..tbPasswordMaster (EmployeeID, LastName, FirstName) VALUES ('1001', 'DELA CRUZ', "
+        "'JUAN'), ('1002', 'REYES', 'LIZA')");
     f.exec(
         "INSERT INTO tbPharmaDispenser (Code, DispenserName, EmployeeID, Status) VALUES "
         "('7', 'SANTOS, MARIA', '1007', 'A'), ('8', 'REYES, JOSE', '1008', 'A')");
@@ -403,6 +441,35 @@ inline QString postEmployeeMedicines(const MonthLine& l, double discount) {
     return posting.number();
 }
 
+// The replacement at the counter, by its own cashier: every item of the
+// replaced sale back, the posting's issues given in their place.
+inline void postReplacement(const PostedMonth& month, const QVector<MonthLine*>& lines) {
+    const int sale = lines.first()->replaces;
+    const QString slip = std::find_if(month.lines.begin(), month.lines.end(), [sale](const MonthLine& l) {
+                             return l.posting == sale;
+                         })->slip;
+    ReplacementReceipt receipt;
+    if (findReceiptToReplace(slip, receipt) != ReceiptLookup::Found)
+        throw std::runtime_error("the replaced sale of the month was not found");
+    QVector<EntryLine> entries;
+    for (MonthLine* l : lines) {
+        l->slip = slip;
+        if (l->kind != MonthLine::Issue) continue;
+        EntryLine e;
+        e.itemCode = l->item;
+        e.issued = l->qty;
+        e.amount = Currency::fromDouble(l->gross);
+        entries << e;
+    }
+    EntryLines given(replacementColumns());
+    given.setLines(entries);
+    const QString signedIn = gCurrentUser->EmployeeCode;
+    gCurrentUser->EmployeeCode = lines.first()->cashier;
+    const bool posted = PostReplacement(receipt, given);
+    gCurrentUser->EmployeeCode = signedIn;
+    if (!posted) throw std::runtime_error("the replacement of the month was refused");
+}
+
 inline void cancelSalesInvoice(const MonthLine& l) {
     if (CancelSalesInvoice(l.slip, invoiceLines(l.slip)) != CancelResult::Cancelled)
         throw std::runtime_error("a sales invoice of the month was not cancelled");
@@ -424,6 +491,11 @@ inline void postMonth(Fixture& f, PostedMonth& month) {
         UnitOfWork work(f.db());
         if (l.cancels) {
             cancelSalesInvoice(l);
+        } else if (l.replaces) {
+            QVector<MonthLine*> replacement{&l};
+            while (i + 1 < month.lines.size() && month.lines[i + 1].posting == l.posting)
+                replacement << &month.lines[++i];
+            postReplacement(month, replacement);
         } else if (l.kind != MonthLine::Issue) {
             const auto issued = std::find_if(month.lines.begin(), month.lines.end(),
                                              [&l](const MonthLine& o) { return o.posting == l.takesBack; });

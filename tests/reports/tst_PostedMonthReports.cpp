@@ -71,20 +71,25 @@ Which senior() {
 Which discounted() {
     return [](const Line& l) { return l.discount != 0; };
 }
+Which postedBy(const QString& cashier) {
+    return [cashier](const Line& l) { return l.cashier == cashier; };
+}
 Which inOrOut() {
     return [](const Line& l) { return l.patientClass != 'C'; };
 }
 
 QString money(double v) { return formatNumber(v, QStringLiteral("#,##0.00")); }
 
-// Prescriptions of the census: the slips issued, per day and patient type,
-// less those a cancelled invoice's reversal took back.
-double prescriptions(const PostedMonth& m) {
-    QSet<QString> sold, reversed;
+// Prescriptions of the census: the slips issued, per day and patient type; a
+// cancelled sale counts on neither the day it was sold nor the day it was cancelled.
+double prescriptions(const PostedMonth& m, const Which& which) {
+    QSet<QString> cancelled, issued;
     for (const Line& l : m.lines)
-        if (l.kind == Line::Issue)
-            (l.qty < 0 ? reversed : sold).insert(l.day.toString(Qt::ISODate) + QLatin1Char(l.patientClass) + l.slip);
-    return sold.size() - reversed.size();
+        if (l.cancels) cancelled.insert(l.slip);
+    for (const Line& l : m.lines)
+        if (which(l) && l.kind == Line::Issue && !cancelled.contains(l.slip))
+            issued.insert(l.day.toString(Qt::ISODate) + QLatin1Char(l.patientClass) + l.slip);
+    return issued.size();
 }
 
 // The report window's inputs for the month, as the report dialogs hand them over.
@@ -238,7 +243,9 @@ QVector<Expected> expectations(const PostedMonth& m) {
         {"50 cash sales by date", in(50, main), "Net:", m.sum(cash, net)},
         {"51 cash sales by date, summary", in(51, main), "Discount:", m.sum(cash, &Line::signedDiscount)},
         {"31 monthly cash", in(31, main), "Net:", m.sum(cash, net)},
-        {"30 cash day of the user", in(30), "Net:", m.sum(cash && on(kDay), net)},
+        // The signed-in cashier's own lines: another cashier's replacement that day is not theirs.
+        {"30 cash day of the user, gross", in(30), "Gross:", m.sum(cash && on(kDay) && postedBy("1001"), gross)},
+        {"30 cash day of the user, net", in(30), "Net:", m.sum(cash && on(kDay) && postedBy("1001"), net)},
         {"33 discounted cash sales", in(33), "Discount:", m.sum(cash && discounted(), &Line::signedDiscount)},
         {"62 senior-citizen logbook", in(62), "Net:", m.sum(senior(), net)},
         // A cancelled invoice is taken back whole: gross, discount, net and its senior mark.
@@ -258,7 +265,7 @@ QVector<Expected> expectations(const PostedMonth& m) {
         {"33 discounted cash sales, net", in(33), "Net:", m.sum(cash && discounted(), net)},
         {"62 senior-citizen logbook, gross", in(62), "Gross:", m.sum(senior(), gross)},
         {"62 senior-citizen logbook, discount", in(62), "Discount:", m.sum(senior(), discount)},
-        {"47 prescription census", in(47), "Prescriptions:", prescriptions(m)},
+        {"47 prescription census", in(47), "Prescriptions:", prescriptions(m, all())},
         // Accounts: the employee charges, never a cash sale's discount.
         {"73 credit sales", in(73), "Total:", m.sum(employee(), net)},
         {"60 statement of account", in(60, [](frmViewInputs& i) { i.ReportDate = QDate(2026, 3, 4); }),
@@ -391,11 +398,113 @@ private slots:
             QVERIFY2(nets.size() == 4, qPrintable(summary));  // three patient types, then the grand total
             QCOMPARE(nets.at(codes.group), posted);
             QCOMPARE(nets.last(), month.sum(at(location), &Line::net));
+            QCOMPARE(figures(summary, QStringLiteral("Gross:")).value(0), month.sum(at(location), &Line::signedGross));
+            QCOMPARE(figures(summary, QStringLiteral("Discount:")).value(0),
+                     month.sum(at(location), &Line::signedDiscount));
             QCOMPARE(figures(summary, QStringLiteral("Cost:")).value(0), month.sum(at(location), &Line::cost));
             QVERIFY2(summary.contains(location.isEmpty() ? QStringLiteral("Location: ALL LOCATIONS")
                                                          : QStringLiteral("Location: MAIN PHARMACY")),
                      qPrintable(summary));
         }
+    }
+
+    // A sales invoice sold on the 14th and cancelled on the 15th counts on neither day.
+    void theCensusCountsACancelledSaleAsNothing_data() {
+        QTest::addColumn<QDate>("day");
+        QTest::newRow("the day it was sold") << QDate(2026, 3, 14);
+        QTest::newRow("the day it was cancelled") << QDate(2026, 3, 15);
+    }
+    void theCensusCountsACancelledSaleAsNothing() {
+        QFETCH(QDate, day);
+        QVERIFY(std::any_of(month.lines.begin(), month.lines.end(),
+                            [&day](const Line& l) { return l.day == day && l.senior; }));
+        frmViewInputs in = monthInputs(47);
+        in.StartDate = in.EndDate = day.toString(QStringLiteral("MM/dd/yyyy"));
+        const QString text = reportText(in);
+        QCOMPARE(figures(text, QStringLiteral("Prescriptions:")).value(0), prescriptions(month, on(day)));
+        QVERIFY2(!text.contains(QStringLiteral("CASH")), qPrintable(text));
+    }
+
+    // The cashier's own report lists that cashier's lines of the day, whoever else sold or replaced.
+    void theUsersReportListsTheirLinesOnly_data() {
+        QTest::addColumn<QString>("cashier");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("the day's seller") << "1001"
+                                          << "DELA CRUZ, JUAN";
+        QTest::newRow("the replacing cashier") << "1002"
+                                               << "REYES, LIZA";
+    }
+    void theUsersReportListsTheirLinesOnly() {
+        QFETCH(QString, cashier);
+        QFETCH(QString, name);
+        const QString signedIn = gCurrentUser->EmployeeName;
+        gCurrentUser->EmployeeName = name;
+        const QString text = reportText(monthInputs(30));
+        gCurrentUser->EmployeeName = signedIn;
+        const Which sold = of('C') && on(kDay) && postedBy(cashier);
+        QVERIFY(month.sum(sold, &Line::net) != 0);
+        QCOMPARE(figures(text, QStringLiteral("Gross:")).value(0), month.sum(sold, &Line::signedGross));
+        QCOMPARE(figures(text, QStringLiteral("Net:")).value(0), month.sum(sold, &Line::net));
+        QVERIFY2(text.contains(QStringLiteral("Prepared by: ") + name), qPrintable(text));
+    }
+
+    // The replaced sale's discount comes back with its gross: the month's discounted cash sales
+    // print the sale less what came back, not its discount again as gross.
+    void aReplacedDiscountedSaleComesBackWhole() {
+        const Which replaced = [](const Line& l) { return l.replaces != 0 && l.kind == Line::Return; };
+        const double discount = month.sum(replaced, &Line::signedDiscount);
+        QVERIFY(discount < 0);
+        const QString text = reportText(monthInputs(33));
+        const Which kept = of('C') && discounted();
+        QCOMPARE(figures(text, QStringLiteral("Gross:")).last(), month.sum(kept, &Line::signedGross));
+        QCOMPARE(figures(text, QStringLiteral("Discount:")).last(), month.sum(kept, &Line::signedDiscount));
+        QCOMPARE(figures(text, QStringLiteral("Net:")).last(), month.sum(kept, &Line::net));
+        QCOMPARE(f->scalar("SELECT SUM(Discount) FROM tbInvStockCard WHERE SummaryCode = 'PC' AND RevenueID = 'PH'")
+                     .toDouble(),
+                 -discount);
+    }
+
+    // An employee return takes back what was charged: its line carries the slip's discount share,
+    // and billing's discount is taken down by as much under the return's credit memo.
+    void employeeReturnsTakeBackTheirShareOfTheDiscount() {
+        int checked = 0;
+        for (const Line& l : month.lines) {
+            if (!l.employee || l.kind == Line::Issue) continue;
+            Recordset card = f->db().open(
+                "SELECT CreditMemoNum, Amount, Discount FROM tbInvStockCard WHERE RefNum = ? AND PostOrReturn = ?",
+                {l.slip, l.kind == Line::Return ? 2 : 3});
+            QCOMPARE(card.RecordCount(), 1);
+            QCOMPARE(card.value("Amount").toDouble(), l.gross);
+            QCOMPARE(card.value("Discount").toDouble(), l.discount);
+            QVERIFY(l.discount > 0);
+            QCOMPARE(f->scalar("SELECT Amount FROM BILLING..tbBillCharges WHERE RefNum = ? AND DrCr = 'C' AND "
+                               "RevenueID = 'ED'",
+                               {card.text("CreditMemoNum")})
+                         .toDouble(),
+                     -l.discount);
+            ++checked;
+        }
+        QCOMPARE(checked, 2);
+        double billed = 0;
+        for (const BilledDiscount& b : month.billed) billed += b.amount;
+        QCOMPARE(f->scalar("SELECT SUM(Amount) FROM BILLING..tbBillCharges WHERE DrCr = 'C'").toDouble(),
+                 cents(billed + month.sum(employee() && notKind(Line::Issue), &Line::signedDiscount)));
+    }
+
+    // A revoked assessment never became a sale: its card discount is not listed.
+    void cardDiscountsLeaveRevokedAssessmentsOut() {
+        const char* sql =
+            "INSERT INTO BILLING..tbCashAssessment (RefNum, Name, ItemID, Description, RevenueID, Quantity, Amount, "
+            "CardNum, CardTypeID, CardDiscount, RecordStatus, TransDate) VALUES (?, 'GARCIA, ROSA', '100001', "
+            "'PARACETAMOL', 'PH', 2, 5.04, 'C-77', 3, ?, ?, ?)";
+        f->exec(sql, {"PH000501", 12.50, "", "2026-03-01 08:00:00"});
+        f->exec(sql, {"PH000502", 30.00, "R", "2026-03-05 10:00:00"});
+        f->exec(sql, {"PH000503", 7.25, QVariant(), "2026-03-31 22:00:00"});
+        const QString text = reportText(monthInputs(59));
+        f->exec("DELETE FROM BILLING..tbCashAssessment WHERE CardNum = 'C-77'");
+        QCOMPARE(figures(text, QStringLiteral("Card discounts:")).value(0), 19.75);
+        QVERIFY2(text.contains("PH000501") && !text.contains("PH000502") && text.contains("PH000503"),
+                 qPrintable(text));
     }
 
     void consumptionIsIssuesLessReturns() {
@@ -472,7 +581,7 @@ private slots:
 
     // A cash sale has no dispenser: its discount mark is not one.
     void cashSalesStandUnderNoDispenser() {
-        QVERIFY(month.sum(of('C') && on(kDay) && discounted(), &Line::net) > 0);
+        QVERIFY(month.sum(of('C') && on(kDay) && discounted() && kind(Line::Issue), &Line::net) > 0);
         const QString text = reportText(monthInputs(11));
         QVERIFY2(text.contains(QStringLiteral("Dispenser: (NONE)")) &&
                      text.contains(QStringLiteral("Dispenser: SANTOS, MARIA")),
@@ -527,7 +636,9 @@ private slots:
         if (shift) in.Shift = QString::number(shift);
         const QString text = reportText(in);
         QVERIFY2(text.contains(QStringLiteral("Net:")), qPrintable(text));
-        const Which sold = of('C') && Which([shift](const Line& l) { return shift == 0 || l.shift == shift; });
+        const Which sold = of('C') && Which([shift, cashier](const Line& l) {
+                               return (shift == 0 || l.shift == shift) && (cashier.isEmpty() || l.cashier == cashier);
+                           });
         QCOMPARE(figures(text, QStringLiteral("Gross:")).last(), month.sum(sold, &Line::signedGross));
         QCOMPARE(figures(text, QStringLiteral("Discount:")).last(), month.sum(sold, &Line::signedDiscount));
         QCOMPARE(figures(text, QStringLiteral("Net:")).last(), month.sum(sold, &Line::net));

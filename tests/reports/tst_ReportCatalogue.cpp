@@ -77,6 +77,10 @@ private slots:
         QFETCH(QString, heading);
         Fixture f;
         addReportFixture(f);
+        // Code 30 lists the signed-in user's lines: the fixture's poster is that user.
+        if (code == 30)
+            f.exec("INSERT INTO PASSWORD..tbPasswordMaster (EmployeeID, LastName, FirstName) VALUES ('1001', ?, ?)",
+                   {"DELA CRUZ", "JUAN"});
         gLocationID = QStringLiteral("20");
         {
             UnitOfWork load(f.db());

@@ -242,6 +242,14 @@ private slots:
         f.exec(
             "INSERT INTO tbPharmaCommunication (CreditMemo, IDNum, ItemID, qtyr, Amount, isPosted, ProcessDate) "
             "VALUES ('S1', 'P1', 'PARACE', 1, 1.5, 1, '2026-03-10 10:00:00')");
+        // A replacement under the number: the receipt is dated by what it took back.
+        if (slip == "ReplacementOR")
+            f.exec(
+                "INSERT INTO tbInvStockCard (SummaryCode, RevenueID, HospNum, IdNum, ItemID, TransDate, RefNum, "
+                "RoomID, "
+                "Quantity, Amount) VALUES ('PC', 'PH', 'CASH', 'CASH', 'PARACE', '2026-03-10 09:30:00', 'S1', 'OPD', "
+                "2, "
+                "3)");
         if (assessed)
             f.exec(
                 "INSERT INTO BILLING..tbCashAssessment (RefNum, ItemID, Description, Quantity, UnitPrice, Amount, "

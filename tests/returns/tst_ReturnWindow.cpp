@@ -3,6 +3,7 @@
 #include "app/clsPharmaSwitches.h"
 #include "platform/AppError.h"
 #include "platform/FlexGrid.h"
+#include "platform/Numbers.h"
 #include "posting/employee/EmployeeGrid.h"
 #include "posting/employee/EmployeePosting.h"
 #include "reports/Report.h"
@@ -93,8 +94,9 @@ void fillReturn(frmReturn& w, bool inPatient) {
 int stockCardLines(test::Fixture& f) { return f.count("tbInvStockCard"); }
 
 // Employee medicines charged to the account through the employee window's
-// posting: the quantity of I01 for the amount; gives the slip's number.
-QString chargeToAccount(test::Fixture& f, const QString& account, double quantity, double amount) {
+// posting: the quantity of I01 for the amount, the discount sent to billing;
+// gives the slip's number.
+QString chargeToAccount(test::Fixture& f, const QString& account, double quantity, double amount, double discount) {
     f.exec("INSERT INTO tbChargeSlipTerminal (UserID, ChargeSlip) VALUES (?, 41)", {gUserCode});
     EntryLines lines(employeeColumns(11400));
     EntryLine line;
@@ -108,6 +110,8 @@ QString chargeToAccount(test::Fixture& f, const QString& account, double quantit
     header.visitNumber = header.patientKey = kOutPatient;
     header.accountNumber = account;
     header.locationId = QStringLiteral("20");
+    header.discountCode = QStringLiteral("ED");
+    header.discount = Currency::fromDouble(discount);
     UnitOfWork work(f.db());
     EmployeePosting posting(lines, header);
     if (posting.post()) return {};
@@ -196,9 +200,12 @@ private slots:
         }
     }
 
-    // Medicines an employee's account was charged come back through the
-    // out-patient window: the return or correction carries the account, and
-    // the account's used credit for the year goes down by it.
+    // Medicines an employee's account was charged, a tenth of them sent to
+    // billing as the employee's discount, come back through the out-patient
+    // window: the return or correction carries the account, the account's used
+    // credit for the year goes down by it, and it takes its share of the
+    // discount back, on its line (the account is credited what was charged)
+    // and on billing's side, under its own number.
     void anEmployeesUsedCreditGoesDownByWhatComesBack_data() {
         QTest::addColumn<int>("mode");
         QTest::newRow("return") << 1;
@@ -210,7 +217,7 @@ private slots:
         f.exec(
             "INSERT INTO BUILD_FILE..tbCoCompany (AccountNum, Company, Class, CreditLimit) VALUES ('QVX', "
             "'HOSPITAL EMPLOYEES', 'Y', 1000)");
-        const QString slip = chargeToAccount(f, "QVX", 30, 750);
+        const QString slip = chargeToAccount(f, "QVX", 30, 750, 75);
         QVERIFY(!slip.isEmpty());
         QCOMPARE(GetChargesAccount("QVX").toDouble(), 750.0);
 
@@ -224,9 +231,22 @@ private slots:
         w.txtRemarks->setPlainText("NOT TAKEN");
         QTest::mouseClick(w.cmdSave, Qt::LeftButton);
 
-        QCOMPARE(f.scalar("SELECT AcctNum FROM tbInvStockCard WHERE PostOrReturn = ?", {mode + 1}).toString(),
-                 QString("QVX"));
+        Recordset line = f.db().open(
+            "SELECT AcctNum, CreditMemoNum, Amount, Discount FROM tbInvStockCard WHERE PostOrReturn = ?", {mode + 1});
+        QCOMPARE(line.RecordCount(), 1);
+        QCOMPARE(line.text("AcctNum"), QString("QVX"));
         QCOMPARE(GetChargesAccount("QVX").toDouble(), 250.0);
+        QCOMPARE(line.value("Amount").toDouble(), 500.0);
+        QCOMPARE(line.value("Discount").toDouble(), 50.0);
+        QStringList billed;
+        for (Recordset rs = f.db().open("SELECT RefNum, RevenueID, Amount, DrCr, IDNum FROM BILLING..tbBillCharges "
+                                        "ORDER BY BillChargeID");
+             !rs.eof(); rs.MoveNext())
+            billed << QStringList{rs.text("RefNum"), rs.text("RevenueID"), plainNumber(rs.value("Amount").toDouble()),
+                                  rs.text("DrCr"), rs.text("IDNum")}
+                          .join(' ');
+        QCOMPARE(billed, (QStringList{slip + " ED 75 C " + kOutPatient,
+                                      line.text("CreditMemoNum") + " ED -50 C " + kOutPatient}));
     }
 
     void whatIsTypedFirstGoesToTheNumberBox_data() {

@@ -5,9 +5,9 @@
 #include "app/clsPharmaSwitches.h"
 #include "app/frmShift.h"
 #include "app/mdlMain.h"
+#include "cash/SaleTakeBack.h"
 #include "database/Database.h"
 #include "platform/Numbers.h"
-#include "platform/VbDate.h"
 #include "suite/DrugService.h"
 
 namespace tablora {
@@ -48,31 +48,15 @@ StockCardLine saleLine(const SalesInvoice& invoice, const AssessmentHeader& h, c
     s.netAmount = l.netAmount;
     return s;
 }
-// Takes a sold line back: the reversal goes back to the main pharmacy, where
-// the sale took the stock from.
+// Takes a sold line back at the counter, where the sale took the stock from.
 StockCardLine reversalLine(const QString& number, const InvoiceLine& l, const QString& now) {
-    StockCardLine s;
-    s.summaryCode = s.revenueId = QStringLiteral("PH");
+    StockCardLine s = takeBackLine(TakeBack::Cancellation, l);
+    // The quantity goes back whole, a half to the even number.
+    s.quantity = s.quantityRec = -toInt16(l.quantity);
     s.idNum = QStringLiteral("CASH");
-    s.itemId = l.item;
     s.transDate = now;
     s.refNum = number;
-    s.quantity = s.quantityRec = -toInt16(l.quantity);
-    s.amount = -l.amount;
-    s.discount = -l.discount;
-    s.netAmount = -l.netAmount;
-    s.vatAmount = -l.vat;
-    s.remark = l.discountMark;
-    s.discountRevenueId = l.discountType;
-    s.senior = l.senior;
     s.userId = gUserCode;
-    s.locationId = QStringLiteral("20");
-    s.roomId = QStringLiteral("OPD");
-    s.shift = frmShift::Shift;
-    s.itemType = QStringLiteral("D");
-    s.inOut = QStringLiteral("O");
-    s.postOrReturn = 1;
-    s.reportDate = zeroDate();
     return s;
 }
 }  // namespace

@@ -1,4 +1,5 @@
 #pragma once
+#include "cash/SaleTakeBack.h"
 #include "cash/assessment/AssessmentSave.h"
 
 #include <QString>
@@ -32,14 +33,10 @@ struct SalesInvoice {
 bool PostSalesInvoice(const SalesInvoice& invoice, const AssessmentHeader& header,
                       const QVector<AssessmentLine>& lines);
 
-// One line of an invoice as the cancellation lists it.
-struct InvoiceLine {
-    QString item, description;
-    double quantity = 0, amount = 0, discount = 0;
-    // What the sale wrote besides, for its reversal to take back whole.
-    double netAmount = 0, vat = 0;
-    QString discountMark, discountType;
-    bool senior = false;
+// One line of an invoice as the cancellation lists it, with what the sale
+// charged for its reversal to take back whole.
+struct InvoiceLine : SoldCharge {
+    QString description;
 };
 QVector<InvoiceLine> invoiceLines(const QString& number);
 

@@ -1,4 +1,5 @@
 #include "cash/replacement/ReplacementReceipt.h"
+#include "app/clsPharmaSwitches.h"
 #include "app/mdlMain.h"
 #include "cash/creditadvice/CreditAdvice.h"
 #include "database/Database.h"
@@ -16,6 +17,17 @@ QString ReplacementReceipt::totalText() const {
     return formatNumber(total().toDouble(), QStringLiteral("#########.00"));
 }
 
+SoldCharge ReplacedItem::takenBack() const {
+    SoldCharge charge;
+    charge.item = code;
+    charge.quantity = quantity;
+    charge.amount = roundHalfAway(net + discount + vat, 2);
+    charge.discount = discount;
+    charge.netAmount = net;
+    charge.vat = vat;
+    return charge;
+}
+
 ReceiptLookup findReceiptToReplace(const QString& orNumber, ReplacementReceipt& receipt) {
     Recordset rs = db().call(QStringLiteral("Pharma_GetProductToReplace"), {orNumber});
     if (rs.eof()) return ReceiptLookup::NotFound;
@@ -24,7 +36,10 @@ ReceiptLookup findReceiptToReplace(const QString& orNumber, ReplacementReceipt& 
     found.payer = rs.text(QStringLiteral("PaymentFrom"));
     const int quantityField = rs.fieldIndex(QStringLiteral("Quantity")),
               amountField = rs.fieldIndex(QStringLiteral("Amount")),
-              discountField = rs.fieldIndex(QStringLiteral("Discount"));
+              discountField = rs.fieldIndex(QStringLiteral("Discount")),
+              vatField = rs.fieldIndex(QStringLiteral("VatAmount"));
+    // A site may store an assessment's gross as its amount; a cash slip's amount is always net.
+    const bool assessedGross = AssessmentAmountIsGross();
     QVector<QVariantList> listed;
     for (; !rs.eof(); rs.MoveNext()) {
         ReplacedItem item;
@@ -34,19 +49,25 @@ ReceiptLookup findReceiptToReplace(const QString& orNumber, ReplacementReceipt& 
         item.doctorId = rs.text(QStringLiteral("DoctorID"));
         item.hospNum = rs.text(QStringLiteral("HospNum"));
         item.idNum = rs.text(QStringLiteral("IDNum"));
-        double discount = rs.value(discountField).toDouble();
+        item.discount = rs.value(discountField).toDouble();
+        item.vat = rs.value(vatField).toDouble();
+        const bool gross = assessedGross && rs.value(QStringLiteral("CashSlip")).toInt() == 0;
         const double taken = CheckReturnedQty(found.orNumber, item.code);
         if (taken > 0) {
             item.quantity = item.sold - taken;
             if (item.quantity <= 0) continue;
-            item.amount = roundHalfAway(item.amount * item.quantity / item.sold, 2);
-            discount = roundHalfAway(discount * item.quantity / item.sold, 2);
+            const auto left = [&item](double value) { return roundHalfAway(value * item.quantity / item.sold, 2); };
+            item.amount = left(item.amount);
+            item.discount = left(item.discount);
+            item.vat = left(item.vat);
         }
+        item.net = gross ? roundHalfAway(item.amount - item.discount - item.vat, 2) : item.amount;
         found.items.append(item);
         QVariantList row = rs.rows()[rs.position()];
         row[quantityField] = item.quantity;
         row[amountField] = item.amount;
-        row[discountField] = discount;
+        row[discountField] = item.discount;
+        row[vatField] = item.vat;
         listed << row;
     }
     if (found.items.isEmpty()) return ReceiptLookup::TakenBack;

@@ -1,4 +1,5 @@
 #pragma once
+#include "cash/SaleTakeBack.h"
 #include "database/Recordset.h"
 #include "platform/Currency.h"
 
@@ -11,11 +12,16 @@ namespace tablora {
 struct ReplacedItem {
     QString code;
     double quantity = 0;  // what is taken back: what was sold less what came back before
-    double amount = 0;
+    double amount = 0;    // as listed: the receipt's amount, gross or net as the site stores it
     double sold = 0;
     QString doctorId;
     QString hospNum;
     QString idNum;
+    // What the quantity taken back was charged: the net paid, its discount and the VAT taken off.
+    double net = 0, discount = 0, vat = 0;
+
+    // The quantity taken back as the sale charged it.
+    SoldCharge takenBack() const;
 };
 
 // The paid receipt whose items are replaced: its own number, its payer, its
@@ -35,7 +41,7 @@ struct ReplacementReceipt {
 enum class ReceiptLookup { Found, NotFound, TakenBack };
 // The receipt of that number with what its items may still give back: an item
 // refunded or replaced before is listed with the quantity left of what was
-// sold (its amount and discount in proportion), or not at all when nothing is left.
+// sold (its amount, discount and VAT in proportion), or not at all when nothing is left.
 // TakenBack when the receipt has items but none has anything left.
 ReceiptLookup findReceiptToReplace(const QString& orNumber, ReplacementReceipt& receipt);
 

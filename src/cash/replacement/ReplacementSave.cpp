@@ -1,7 +1,7 @@
 #include "cash/replacement/ReplacementSave.h"
 #include "app/GridUtils.h"
-#include "app/frmShift.h"
 #include "app/mdlMain.h"
+#include "cash/SaleTakeBack.h"
 #include "cash/creditadvice/CreditAdvice.h"
 #include "cash/replacement/ReplacementLines.h"
 #include "database/Database.h"
@@ -16,21 +16,15 @@
 namespace tablora {
 
 namespace {
-// The values both passes share; the patient and doctor are the receipt's.
-StockCardLine replacementLine(const ReplacedItem& patient, const QString& orNumber, const QString& now) {
-    StockCardLine line;
+// Who, when and under which number both passes write; the patient and doctor are the receipt's.
+void underReceipt(StockCardLine& line, const ReplacedItem& patient, const QString& orNumber, const QString& now) {
     line.hospNum = patient.hospNum;
     line.idNum = patient.idNum;
     line.requestById = patient.doctorId;
     line.transDate = now;
     line.refNum = orNumber.trimmed();
     line.userId = gCurrentUser->EmployeeCode;
-    line.locationId = QStringLiteral("20");
-    line.roomId = QStringLiteral("OPD");
-    line.shift = frmShift::Shift;
-    line.inOut = QStringLiteral("O");
     line.sequence = gHostID;
-    return line;
 }
 
 // Checked under the receipt's lock: another window may have taken the items back since the lookup.
@@ -44,21 +38,18 @@ Refusal stillReplaceable(const ReplacementReceipt& receipt) {
 
 void postReplacementLines(const ReplacementReceipt& receipt, const EntryLines& lines) {
     const QString now = GetServerDate().toString(QStringLiteral("MM/dd/yyyy hh:mm:ss"));
+    // The items come back as the sale charged them, discount included, as a
+    // cancelled invoice's do: every report takes the sale back whole.
     for (const ReplacedItem& item : receipt.items) {
-        StockCardLine line = replacementLine(item, receipt.orNumber, now);
-        line.itemId = item.code;
-        line.quantity = line.quantityRec = item.quantity;
-        // The items come back as a return does: the stock rises and the
-        // income reports take the amount off.
-        line.amount = item.amount;
-        line.revenueId = QStringLiteral("PH");
-        line.summaryCode = QStringLiteral("PC");
+        StockCardLine line = takeBackLine(TakeBack::Replacement, item.takenBack());
+        underReceipt(line, item, receipt.orNumber, now);
         gDrug->Drug.AppendStockCard(line);
     }
     for (int row = 1; row < lines.Rows(); ++row) {
         const EntryLine& l = lines.line(row);
         if (!replacement::CanSaveRow(l)) continue;
-        StockCardLine line = replacementLine(receipt.items.value(0), receipt.orNumber, now);
+        StockCardLine line = counterLine();
+        underReceipt(line, receipt.items.value(0), receipt.orNumber, now);
         line.itemId = l.itemCode.trimmed();
         line.quantity = line.quantityRec = l.issuedQuantity();
         line.amount = l.amountValue().toDouble();

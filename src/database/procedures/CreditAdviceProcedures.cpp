@@ -26,20 +26,22 @@ Recordset saveCMAdvise(Database& db, const ProcArgs& a) {
     return Recordset();
 }
 
-// The items of a paid pharmacy receipt, with its number and payer on every
-// row; no row when there is no such receipt.
-// The items of a receipt: a paid assessment's, or a cash sale's under its cash slip
-// (the sale's own ledger, so a replacement posted under the slip is not listed again).
+// The items of a receipt, with its number and payer on every row; no row when
+// there is no such receipt: a paid assessment's, or a cash sale's under its cash
+// slip (the sale's own ledger, so a replacement posted under the slip is not
+// listed again). Last the VAT taken off and whether the row is the cash slip's,
+// whose amount is always net of the discount.
 Recordset productToReplace(Database& db, const ProcArgs& a) {
     const QString number = a.text(QStringLiteral("ORNUMBER"));
     return db.open(
         QStringLiteral(
             "SELECT Code, [Product Description], [Unit Price], Quantity, Discount, Amount, TransDate, Doctor, "
-            "DoctorID, HospNum, IDNum, refnum, PaymentFrom FROM ("
+            "DoctorID, HospNum, IDNum, refnum, PaymentFrom, VatAmount, Ledger AS CashSlip FROM ("
             "SELECT a.ItemID AS Code, TRIM(IFNULL(i.ItemName, '') || ' ' || IFNULL(i.ItemDesc, '')) "
             "AS [Product Description], a.UnitPrice AS [Unit Price], a.Quantity, a.Discount, "
             "a.Amount, a.TransDate, a.Doctor, a.DoctorID, a.HospNum, a.IDNum, a.ORNumber AS refnum, "
-            "a.Name AS PaymentFrom, 0 AS Ledger, a.AssessmentID AS LineID FROM BILLING..tbCashAssessment a "
+            "a.Name AS PaymentFrom, IFNULL(a.VatAmount, 0) AS VatAmount, 0 AS Ledger, a.AssessmentID AS LineID "
+            "FROM BILLING..tbCashAssessment a "
             "LEFT JOIN tbInvMaster i ON i.ItemID = a.ItemID "
             "WHERE a.ORNumber = ? AND a.RevenueID = 'PH' "
             "UNION ALL "
@@ -47,7 +49,7 @@ Recordset productToReplace(Database& db, const ProcArgs& a) {
             "CASE WHEN c.Quantity = 0 THEN 0 ELSE ROUND((c.Amount + c.Discount) / c.Quantity, 2) END, "
             "c.Quantity, c.Discount, c.Amount, c.TransDate, '', '', 'CASH', "
             "CASE WHEN TRIM(c.CashName) = 'CASH' THEN 'CASH' ELSE c.CISlip END, c.CISlip, c.CashName, "
-            "1, c.CashStockCardID FROM tbPharmaCashStockCard c "
+            "0, 1, c.CashStockCardID FROM tbPharmaCashStockCard c "
             "LEFT JOIN tbInvMaster i ON i.ItemID = c.ItemID WHERE c.CISlip = ?"
             ") r ORDER BY Ledger, LineID"),
         {number, number});

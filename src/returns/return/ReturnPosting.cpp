@@ -86,6 +86,7 @@ bool ReturnPosting::postRow(int row) {
     card.sequence = gHostID;
     card.acctNum = chargedAccount(m_header.patientId, slip, code);
     card.reportDate = zeroDate();
+    takeBackSlipDiscount(card);
     gDrug->Drug.AppendStockCard(card);
     if (!m_header.verifierId.isEmpty())
         db().execute(QStringLiteral("UPDATE tbInvStockcard SET VerifyID = ? WHERE Refnum = ? AND ItemID = ? "

@@ -1,10 +1,12 @@
 #include "returns/return/ReturnRules.h"
+#include "app/BillingDiscount.h"
 #include "app/mdlMain.h"
 #include "database/Database.h"
 #include "database/PostedLines.h"
 #include "platform/Numbers.h"
 #include "shared/entry/EntryLines.h"
 #include "suite/DrugService.h"
+#include "suite/StockCardLine.h"
 
 namespace tablora {
 
@@ -13,13 +15,13 @@ bool isKeptAt(const QString& itemCode, const QString& locationId) {
 }
 
 namespace {
-// What one slip charged the patient for one item (patient, slip and item bound
-// in that order): its issue lines, never a cash sale's.
-QString slipIssues(const char* what) {
+// What one slip charged the patient (patient and slip bound in that order,
+// then the item unless the whole slip is asked): its issue lines, never a cash sale's.
+QString slipIssues(const char* what, bool wholeSlip = false) {
     return QStringLiteral(
-               "SELECT %1 FROM tbInvStockCard s WHERE s.IdNum = ? AND s.RefNum = ? AND s.ItemID = ? "
+               "SELECT %1 FROM tbInvStockCard s WHERE s.IdNum = ? AND s.RefNum = ? %2"
                "AND s.SummaryCode = 'PH' AND ISNULL(s.PostOrReturn, 0) <> 3 AND NOT ")
-               .arg(QLatin1String(what)) +
+               .arg(QLatin1String(what), wholeSlip ? QString() : QStringLiteral("AND s.ItemID = ? ")) +
            cashLineCondition(QStringLiteral("s"));
 }
 
@@ -41,6 +43,25 @@ double returnableQuantity(const QString& patientId, const QString& chargeSlip, c
 
 QString chargedAccount(const QString& patientId, const QString& chargeSlip, const QString& itemCode) {
     return db().scalar(slipIssues("MAX(s.AcctNum)"), slipKey(patientId, chargeSlip, itemCode)).toString();
+}
+
+void takeBackSlipDiscount(StockCardLine& card) {
+    // The discount the slip's posting sent: credit lines of no item under its number.
+    Recordset billed = db().open(
+        QStringLiteral(
+            "SELECT ISNULL(SUM(b.Amount), 0) AS Discount, MAX(b.RevenueID) AS RevenueID "
+            "FROM BILLING..tbBillCharges b WHERE b.RefNum = ? AND b.DrCr = 'C' AND ISNULL(b.ItemID, '') = ''"),
+        {card.refNum.trimmed()});
+    const double discount = billed.value(QStringLiteral("Discount")).toDouble();
+    if (discount == 0) return;
+    const double charged = db().scalar(slipIssues("ISNULL(SUM(s.Amount), 0)", true),
+                                       {card.idNum.trimmed(), card.refNum.trimmed()})
+                               .toDouble();
+    if (charged == 0) return;
+    card.discount = roundHalfAway(discount * card.amount / charged, 2);
+    if (card.discount == 0) return;
+    PostDiscountToBilling(card.idNum, card.hospNum, card.creditMemoNum, billed.text(QStringLiteral("RevenueID")),
+                          -card.discount, card.userId, card.roomId);
 }
 
 bool canSaveReturnLine(const EntryLine& line) {

@@ -7,6 +7,7 @@ namespace tablora {
 
 class EntryLines;
 struct EntryLine;
+struct StockCardLine;
 
 // What of an item the patient can still give back under a charge slip: what
 // the slip issued less what returns and corrections already took back.
@@ -16,6 +17,14 @@ double returnableQuantity(const QString& patientId, const QString& chargeSlip, c
 // empty when the patient pays. A return or correction carries it, so the
 // account's figures take it off.
 QString chargedAccount(const QString& patientId, const QString& chargeSlip, const QString& itemCode);
+
+// A return or correction takes back what its slip charged, discount included.
+// When the slip's posting sent a discount to billing (employee medicines), the
+// line carries its share of it, in proportion to the slip's charges, and
+// billing's discount is taken down by as much under the line's own number
+// (credit memo or adjustment slip). Runs inside the posting, before the line
+// is written.
+void takeBackSlipDiscount(StockCardLine& card);
 
 // A return brings an item back only to a location that keeps it; the drug
 // found is then loaded.

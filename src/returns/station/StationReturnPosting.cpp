@@ -129,6 +129,7 @@ bool StationReturnPosting::postRow(int row) {
     card.sequence = gUserCode;
     card.acctNum = chargedAccount(m_header.patientId, slip, code);
     card.reportDate = zeroDate();
+    takeBackSlipDiscount(card);
     gDrug->Drug.AppendStockCard(card);
     m_posted.append(row);
     return true;
