@@ -1,12 +1,16 @@
 #include "TakeHomeFixture.h"
 #include "app/mdlMain.h"
+#include "dispensing/request/RequestGrid.h"
 #include "dispensing/request/frmCommEntry.h"
 #include "dispensing/request/frmCommEntryOP.h"
 #include "dispensing/takehome/frmCommEntryPres.h"
+#include "platform/FlexGrid.h"
 #include "platform/Prompt.h"
 #include "saves/SavingWindows.h"
+#include "shared/entry/GridCellEditor.h"
 #include "support/TestRegistry.h"
 
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 #include <functional>
@@ -25,6 +29,8 @@ struct KeptWindow {
     std::function<void(const QString& number, const QString& item, const QString& dosage)> request;
     // Loads the patient's pending requests again and shows the window.
     std::function<void()> reopen;
+    int dosageColumn = col::Dosage;
+    QString grid = QStringLiteral("grdItemList");
 };
 
 using Opener = std::function<KeptWindow()>;
@@ -68,12 +74,15 @@ KeptWindow takeHome() {
     f->homeMed("H1", "I01", 3);
     auto w = std::make_shared<frmCommEntryPres>();
     test::openTakeHome(*w);
-    return {f, w,
+    return {f,
+            w,
             [f](const QString& number, const QString& item, const QString& dosage) {
                 f->homeMed(number, item, 2);
                 f->exec("UPDATE STATION..tbNurseHomeMeds SET DosageID = ? WHERE RequestNumber = ?", {dosage, number});
             },
-            [w] { test::openTakeHome(*w); }};
+            [w] { test::openTakeHome(*w); },
+            thcol::Dosage,
+            QStringLiteral("flexMSEntry")};
 }
 
 double issuedOf(test::Fixture& f, const QString& item) {
@@ -127,6 +136,34 @@ private slots:
         if (!ready) return;
         test::click(w.cmdSave);
         QCOMPARE(issuedOf(*k.fixture, "I02"), 2.0);
+    }
+
+    // With every request served, the window opens on one empty line: a
+    // dosage chosen there is kept, with no quantity, as no item can take one.
+    void aDosageOnTheEmptyLineTakesNoQuantity_data() {
+        QTest::addColumn<Opener>("open");
+        QTest::newRow("in-patient") << Opener(inPatient);
+        QTest::newRow("out-patient") << Opener(outPatient);
+        QTest::newRow("take-home") << Opener(takeHome);
+    }
+    void aDosageOnTheEmptyLineTakesNoQuantity() {
+        QFETCH(Opener, open);
+        const KeptWindow k = open();
+        CommEntryFrame& w = *k.window;
+        test::click(w.cmdSave);
+        k.reopen();
+        QCOMPARE(w.lines->Rows(), 2);
+        QVERIFY(w.lines->line(1).isBlank());
+        auto* grid = w.findChild<FlexGrid*>(k.grid);
+        grid->setCurrentCell(0, k.dosageColumn);
+        w.editor->openOn(1, k.dosageColumn);
+        QTest::keyClicks(w.txtEntry, "TID");
+        QTest::keyClick(w.txtEntry, Qt::Key_Return);
+        const EntryLine& line = w.lines->line(1);
+        QCOMPARE(line.dosage, QString("TID"));
+        QVERIFY(!line.requested);
+        QVERIFY(!line.issued);
+        QCOMPARE(line.text(EntryField::Amount), QString());
     }
 };
 
