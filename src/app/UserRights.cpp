@@ -45,14 +45,17 @@ void LoadUserRightGlobals(const QString& userCode) {
     gCanUnitDose = rights.right(QStringLiteral("canUnitDose"));
 }
 
-QString EmployeeName(const QString& employeeId) {
-    QString id = employeeId.trimmed();
+EmployeeTitle employeeTitle(const QString& employeeId) {
+    const QString id = employeeId.trimmed();
     Recordset rs = db().open(
-        QStringLiteral("SELECT LastName, FirstName FROM PASSWORD..tbPasswordMaster WHERE EmployeeID = ?"), {id});
-    if (rs.eof()) return id;
+        QStringLiteral("SELECT LastName, FirstName, Position FROM PASSWORD..tbPasswordMaster WHERE EmployeeID = ?"),
+        {id});
+    if (rs.eof()) return {id, {}};
     const QString last = rs.text(QStringLiteral("LastName")).trimmed();
     const QString first = rs.text(QStringLiteral("FirstName")).trimmed();
-    return first.isEmpty() ? last : last + QStringLiteral(", ") + first;
+    return {first.isEmpty() ? last : last + QStringLiteral(", ") + first, rs.text(QStringLiteral("Position"))};
 }
+
+QString EmployeeName(const QString& employeeId) { return employeeTitle(employeeId).name; }
 
 }  // namespace tablora

@@ -22,7 +22,13 @@ UserRights ReadUserRights(const QString& employeeId);
 void SaveUserRights(const QString& employeeId, const UserRights& rights);
 // Sets gCanProcessRequest and gCanUnitDose from the user's row.
 void LoadUserRightGlobals(const QString& userCode);
-// "LASTNAME, FIRSTNAME" of an employee number; the number itself when nobody has it.
+// An employee as a printout names them: "LASTNAME, FIRSTNAME" (the number
+// itself when nobody has it) and the position held.
+struct EmployeeTitle {
+    QString name, position;
+};
+EmployeeTitle employeeTitle(const QString& employeeId);
+// The name of employeeTitle.
 QString EmployeeName(const QString& employeeId);
 
 }  // namespace tablora

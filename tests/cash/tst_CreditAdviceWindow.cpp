@@ -14,6 +14,7 @@
 #include "reports/ReportTestSupport.h"
 #include "shared/entry/EntryLines.h"
 #include "shared/entry/GridCellEditor.h"
+#include "support/EscapeKey.h"
 #include "support/SourcePaths.h"
 #include "support/TestRegistry.h"
 
@@ -312,31 +313,91 @@ private slots:
         QCOMPARE(here.lines->line(1).issuedQuantity(), 5.0);
     }
 
-    // A replacement under the receipt took its items back: they are not refunded as well.
-    void aReplacedItemCannotBeRefunded() {
+    // The picker offers each sold line with what is left of it, and no line given back in full.
+    void thePickerOffersOnlyWhatIsLeft_data() {
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<QStringList>("offered");  // code and balance of each row
+        QTest::newRow("nothing returned") << "" << QStringList{"100001 5", "100002 2"};
+        QTest::newRow("part refunded") << "advice 100001 2" << QStringList{"100001 3", "100002 2"};
+        QTest::newRow("one refunded in full") << "advice 100002 2" << QStringList{"100001 5"};
+        QTest::newRow("replaced") << "replacement" << QStringList{};
+    }
+    void thePickerOffersOnlyWhatIsLeft() {
+        QFETCH(QString, before);
+        QFETCH(QStringList, offered);
         test::CashFixture f;
         paidReceipt(f);
-        replaceReceipt();
-        frmPostedOR picker("OR-77");
-        QCOMPARE(picker.flexORDetails->TextMatrix(1, 6), QString("0"));
-        picker.flexORDetails->setRow(1);
-        picker.cmdSelect->click();
-        QCOMPARE(Prompt::shownTexts().last(), QString("All quantities have been returned!"));
-        QVERIFY(!picker.taken());
+        const QStringList advice = before.split(' ');
+        if (advice.first() == "advice")
+            f.exec(
+                "INSERT INTO BILLING..tbCashCreditAdvise (ORNumber, ItemID, Quantity, RecordStatus) "
+                "VALUES ('OR-77', ?, ?, 'P')",
+                {advice.at(1), advice.at(2).toDouble()});
+        if (before == "replacement") replaceReceipt();
+        frmReturnCash w;
+        openOnReceipt(w);
+        QStringList rows;
+        QString total;
+        Prompt::queueDialog([&](QDialog* d) {
+            auto* picker = static_cast<frmPostedOR*>(d);
+            const FlexGrid& g = *picker->flexORDetails;
+            for (int r = 1; r < g.Rows(); ++r)
+                if (!g.TextMatrix(r, 2).isEmpty()) rows << g.TextMatrix(r, 2) + ' ' + g.TextMatrix(r, 6);
+            total = picker->lblTotal->text();
+            picker->cmdCancel->click();
+        });
+        w.flexMSEntry->setCurrentCell(0, acol::Code);
+        QTest::keyClick(w.txtEntry, Qt::Key_Return);
+        QCOMPARE(rows, offered);
+        // The total is the receipt's.
+        QCOMPARE(total, QString("40.00 "));
+        QVERIFY(w.lines->line(1).isBlank());
     }
 
-    void fullyReturnedLineCannotBeTaken() {
+    // A line another workstation gave back while the picker was open is not taken.
+    void aLineGivenBackMeanwhileIsNotTaken() {
         test::CashFixture f;
         paidReceipt(f);
-        f.exec(
-            "INSERT INTO BILLING..tbCashCreditAdvise (ORNumber, ItemID, Quantity, RecordStatus) "
-            "VALUES ('OR-77', '100002', 2, 'P')");
-        frmPostedOR picker("OR-77");
-        picker.flexORDetails->setRow(2);
-        picker.cmdSelect->click();
-        QCOMPARE(Prompt::shownTexts().last(), QString("All quantities have been returned!"));
-        QVERIFY(!picker.taken());
-        QCOMPARE(picker.lblTotal->text(), QString("40.00 "));
+        frmReturnCash w;
+        openOnReceipt(w);
+        Prompt::queueDialog([&f](QDialog* d) {
+            auto* picker = static_cast<frmPostedOR*>(d);
+            QCOMPARE(picker->flexORDetails->TextMatrix(2, 2), QString("100002"));
+            f.exec(
+                "INSERT INTO BILLING..tbCashCreditAdvise (ORNumber, ItemID, Quantity, RecordStatus) "
+                "VALUES ('OR-77', '100002', 2, 'P')");
+            picker->flexORDetails->setRow(2);
+            picker->cmdSelect->click();
+            QCOMPARE(Prompt::shownTexts().last(), QString("All quantities have been returned!"));
+            QVERIFY(!picker->taken());
+            picker->cmdCancel->click();
+        });
+        w.flexMSEntry->setCurrentCell(0, acol::Code);
+        QTest::keyClick(w.txtEntry, Qt::Key_Return);
+        QVERIFY(w.lines->line(1).isBlank());
+    }
+
+    // Esc leads to Close: the window stays open with its lines, the box with what was typed.
+    void escapeGivesTheFocusToClose() {
+        test::CashFixture f;
+        paidReceipt(f);
+        frmReturnCash w;
+        openOnReceipt(w);
+        enterLine(w, 1, "100001", "2");
+        pickItem(w, 2, "100002");
+        QTest::keyClicks(w.txtEntry, "1");
+        test::escapeLeadsToClose(w.txtEntry, w.cmdClose);
+        QCOMPARE(w.txtEntry->text(), QString("1"));
+        // On the grid, and on any other control, Esc does the same.
+        test::escapeLeadsToClose(w.flexMSEntry, w.cmdClose);
+        test::escapeLeadsToClose(w.cmdSave, w.cmdClose);
+        QCOMPARE(w.lines->line(1).issuedQuantity(), 2.0);
+        QCOMPARE(w.lines->line(2).itemCode, QString("100002"));
+        QCOMPARE(w.lblTotal->text(), QString("10.00 "));
+        // Close itself drops the lines, as chosen.
+        QTest::keyClick(w.cmdClose, Qt::Key_Space);
+        QVERIFY(!w.isVisible());
+        QCOMPARE(f.count("BILLING..tbCashCreditAdvise"), 0);
     }
 };
 

@@ -1,3 +1,4 @@
+#include "CashFixture.h"
 #include "app/mdlMain.h"
 #include "cash/posted/PostedCashList.h"
 #include "cash/posted/frmListPostedCash.h"
@@ -14,11 +15,13 @@
 #include "support/SourcePaths.h"
 #include "support/TestRegistry.h"
 
+#include <QCheckBox>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QTest>
 
 using namespace tablora;
@@ -277,6 +280,48 @@ private slots:
         QVERIFY2(slip.contains("SANTOS, ANA") && slip.contains("A-1"), qPrintable(slip));
         QVERIFY2(slip.contains("I1 DESC") && slip.contains("I2 DESC"), qPrintable(slip));
         QVERIFY(w.cmdPrint->isEnabled());
+    }
+
+    // Reprinted while another user is signed in, an in-patient's slip names who assessed it and
+    // the patient's number, as its first print did.
+    void aReprintNamesWhoAssessedItAndThePatient() {
+        test::CashFixture f;
+        seed(f);
+        f.exec("UPDATE PASSWORD..tbPasswordMaster SET Position = 'PHARMACIST' WHERE EmployeeID = '1001'");
+        gUserPosition = "PHARMACIST";
+        Printed printed;
+        frmCashEntry cash;
+        test::openWindow(cash);
+        cash.chkInPatient->setChecked(true);
+        cash.txtIdNumber->setText(kAdm);
+        bool notFound = false;
+        QVERIFY(cash.ValidateIDNum(notFound, 1));
+        test::enterLine(cash, 1, "100001", "10");
+        cash.cmdPrintSave->click();
+        QCOMPARE(printed.texts.size(), 1);
+        cash.close();
+        // The cashier collects it; another pharmacist signs in.
+        f.exec("UPDATE BILLING..tbCashAssessment SET ORNumber = 'OR-9'");
+        gUserCode = "1002";
+        gUserName = "PASCUAL, ANGELICA";
+        gUserPosition = "CASHIER";
+        frmListPostedCash w;
+        w.show();
+        find(w, kAdm);
+        QCOMPARE(w.flexMSHList->TextMatrix(1, 5), QStringLiteral("Issued"));
+        w.flexMSHList->setRow(1);
+        QTest::mouseClick(w.cmdPrint, Qt::LeftButton);
+        QCOMPARE(printed.texts.size(), 2);
+        const auto names = [](const QString& slip) {
+            QStringList found;
+            for (const char* pattern : {R"(Patient No\.: *\S*)", R"(Assessed by: [^\n]*)"})
+                found << QRegularExpression(QString::fromLatin1(pattern)).match(slip).captured().trimmed();
+            return found;
+        };
+        const QStringList first = names(printed.texts.at(0));
+        QCOMPARE(first, (QStringList{"Patient No.: " + kAdm, "Assessed by: DELA CRUZ, JUAN"}));
+        QCOMPARE(names(printed.texts.at(1)), first);
+        QVERIFY2(printed.texts.at(1).contains("AMOUNT DUE"), qPrintable(printed.texts.at(1)));
     }
 
     void aReprintOfAVanishedAssessmentSaysSo() {

@@ -63,7 +63,8 @@ private slots:
         QCOMPARE(w.lblPatInfo[4]->text(), QString("NS1 (101)"));
         QCOMPARE(w.flexMSEntry->TextMatrix(0, thcol::Requested), QString("Requested"));
         QCOMPARE(w.flexMSEntry->ColWidth(thcol::SCDiscount), 0);  // not a senior citizen
-        QVERIFY(!w.cmdSave->isEnabled());
+        // The lines found are complete: the window opens ready to save them.
+        QVERIFY(w.cmdSave->isEnabled());
     }
 
     void aTypedQuantityIsCheckedThenPriced_data() {

@@ -712,18 +712,29 @@ private slots:
         QTest::addColumn<bool>("printInPreview");
         QTest::addColumn<QString>("slip");
         QTest::addColumn<int>("printed");
+        // Who assessed it and the patient, as the first print named them.
+        QTest::addColumn<QString>("assessedBy");
+        QTest::addColumn<QString>("patientNo");
         QTest::newRow("unpaid walk-in") << "_4.2.1"
                                         << ""
-                                        << "" << false << false << "AssessSlip.rpt" << 1;
+                                        << "" << false << false << "AssessSlip.rpt" << 1
+                                        << "Assessed by: LIM, ROSA  PHARMACIST"
+                                        << "Patient No.: CASH";
         QTest::newRow("paid in-patient") << "_4.1.1"
                                          << "OR5501"
-                                         << "2026000101" << false << false << "AssessSlipInPatient.rpt" << 1;
+                                         << "2026000101" << false << false << "AssessSlipInPatient.rpt" << 1
+                                         << "Assessed by: LIM, ROSA"
+                                         << "Patient No.: 2026000101";
         QTest::newRow("preview printed") << "_4.2.1"
                                          << ""
-                                         << "" << true << true << "AssessSlip.rpt" << 1;
+                                         << "" << true << true << "AssessSlip.rpt" << 1
+                                         << "Assessed by: LIM, ROSA  PHARMACIST"
+                                         << "Patient No.: CASH";
         QTest::newRow("preview closed") << "_4.2.1"
                                         << ""
-                                        << "" << true << false << "AssessSlip.rpt" << 1;
+                                        << "" << true << false << "AssessSlip.rpt" << 1
+                                        << "Assessed by: LIM, ROSA  PHARMACIST"
+                                        << "Patient No.: CASH";
     }
     void reprintFillsTheBufferAndPrintsOnce() {
         QFETCH(QString, node);
@@ -735,6 +746,10 @@ private slots:
         allRights(f);
         gHospitalName = "ST. JUDE HOSPITAL";
         assessment(f, "PH000123", idNum, orNumber, "DR. REYES");
+        f.exec(
+            "INSERT INTO PASSWORD..tbPasswordMaster (EmployeeID, LastName, FirstName, Position) "
+            "VALUES ('U77', 'LIM', 'ROSA', 'PHARMACIST')");
+        gUserPosition = "CASHIER";
         f.exec("INSERT INTO tbPharmaSwitch (IDKey, KeyValue) VALUES ('16', ?)", {preview ? 1 : 0});
         // The stored amounts are the gross.
         f.exec("INSERT INTO tbPharmaSwitch (IDKey, KeyValue) VALUES ('17', 1)");
@@ -765,6 +780,15 @@ private slots:
         QVERIFY(printedText.contains("AMOXICILLIN"));
         // 170.00 gross less the 12.00 discount and the 5.36 VAT that senior-citizen pricing drops.
         QVERIFY2(printedText.contains("AMOUNT DUE  152.64"), qPrintable(printedText));
+        QFETCH(QString, assessedBy);
+        QFETCH(QString, patientNo);
+        const auto lineOf = [&printedText](const QString& start) {
+            for (const QString& line : printedText.split(u'\n'))
+                if (line.trimmed().startsWith(start)) return line.trimmed();
+            return QString();
+        };
+        QCOMPARE(lineOf("Assessed by:"), assessedBy);
+        QCOMPARE(lineOf("Patient No.:").left(patientNo.size() + 1).trimmed(), patientNo);
         QCOMPARE(auditLines(f, "Reprint Assessment under Patient : SANTOS, ANA | Reference# : PH000123"), 1);
     }
 

@@ -9,6 +9,7 @@
 #include "returns/station/frmPostReturn.h"
 #include "shared/entry/EntryLines.h"
 #include "shared/entry/GridCellEditor.h"
+#include "support/EscapeKey.h"
 #include "support/SourcePaths.h"
 #include "support/TestRegistry.h"
 
@@ -76,6 +77,14 @@ void typeReturned(frmPostReturn& w, int row, const QString& quantity) {
     QTest::keyClick(w.txtEntry, Qt::Key_Return);
 }
 
+// Five each of two items issued on one slip; the station sends three of each back.
+void twoItemsBack(test::ReturnFixture& f) {
+    f.issue("CS0001", "I01", 5, 10);
+    f.issue("CS0001", "I02", 5, 10);
+    request(f, "NCM1", "CS0001", "I01", 5, 3);
+    request(f, "NCM1", "CS0001", "I02", 5, 3);
+}
+
 int requestRows(test::Fixture& f, const QString& where = "1 = 1") { return f.count("tbPharmaCommunication", where); }
 }  // namespace
 
@@ -133,10 +142,7 @@ private slots:
 
     void aFailureMidSaveLeavesNothing() {
         test::ReturnFixture f;
-        f.issue("CS0001", "I01", 5, 10);
-        f.issue("CS0001", "I02", 5, 10);
-        request(f, "NCM1", "CS0001", "I01", 5, 3);
-        request(f, "NCM1", "CS0001", "I02", 5, 3);
+        twoItemsBack(f);
         frmPostReturn w;
         open(w);
         f.exec(
@@ -370,6 +376,26 @@ private slots:
         QCOMPARE(w.lines->text(1, 7), QString("40"));
         QCOMPARE(w.txtTotal->text(), QString("40"));
         QVERIFY(!w.txtEntry->isVisible());
+    }
+
+    // Esc leads to Close: the window stays open with the quantities changed and the one being typed.
+    void escapeGivesTheFocusToClose() {
+        test::ReturnFixture f;
+        twoItemsBack(f);
+        frmPostReturn w;
+        open(w);
+        const int paracetamol = rowOf(w, "I01");
+        typeReturned(w, paracetamol, "2");
+        QTest::mouseClick(w.flexMSEntry->viewport(), Qt::LeftButton, {},
+                          w.flexMSEntry->visualRect(w.flexMSEntry->model()->index(rowOf(w, "I02") - 1, 2)).center());
+        w.txtEntry->clear();
+        QTest::keyClicks(w.txtEntry, "4");
+        test::escapeLeadsToClose(w.txtEntry, w.cmdClose);
+        QCOMPARE(w.txtEntry->text(), QString("4"));
+        test::escapeLeadsToClose(w.flexMSEntry, w.cmdClose);
+        QCOMPARE(w.lines->text(paracetamol, 5), QString("2"));
+        QCOMPARE(w.txtTotal->text(), QString("50"));
+        QCOMPARE(requestRows(f, "isPosted = 1"), 0);
     }
 
     void confirmingACreditMemoAndPrintingTheList() {

@@ -403,6 +403,8 @@ enum class Sequence {
     OverStockThenAnotherItem,
     PriceOnDiscountedLine,
     DoctorWithoutEnter,
+    DosageOnAnEmptyLine,
+    EscapeInTheBox,
 };
 
 struct Row {
@@ -411,23 +413,27 @@ struct Row {
     QList<Sequence> sequences;
 };
 
-const QList<Sequence> kDosed{Sequence::QuantityThenDosage, Sequence::DosageThenQuantity, Sequence::ItemAfterQuantity,
-                             Sequence::ItemAfterQuantityBelowZeroForbidden, Sequence::OverStockThenAnotherItem};
+const QList<Sequence> kDosed{Sequence::QuantityThenDosage,       Sequence::DosageThenQuantity,
+                             Sequence::ItemAfterQuantity,        Sequence::ItemAfterQuantityBelowZeroForbidden,
+                             Sequence::OverStockThenAnotherItem, Sequence::EscapeInTheBox};
 
-const QList<Sequence> kRequested{Sequence::ItemAfterQuantity, Sequence::ItemAfterQuantityBelowZeroForbidden,
+const QList<Sequence> kRequested{Sequence::ItemAfterQuantity,        Sequence::ItemAfterQuantityBelowZeroForbidden,
                                  Sequence::OverStockThenAnotherItem, Sequence::PriceOnDiscountedLine,
-                                 Sequence::DoctorWithoutEnter};
+                                 Sequence::DoctorWithoutEnter,       Sequence::EscapeInTheBox};
 
 const QList<Sequence> kUndosed{Sequence::ItemAfterQuantity, Sequence::ItemAfterQuantityBelowZeroForbidden,
-                               Sequence::OverStockThenAnotherItem};
+                               Sequence::OverStockThenAnotherItem, Sequence::EscapeInTheBox};
+
+// A window of free lines: the pharmacist may start on any of them.
+const QList<Sequence> kFreeLines{Sequence::DoctorWithoutEnter, Sequence::DosageOnAnEmptyLine};
 
 QList<Row> windows() {
     return {
-        {"manual in-patient", manualInpatient, kDosed + QList{Sequence::DoctorWithoutEnter}},
-        {"manual out-patient", manualOutpatient, kDosed + QList{Sequence::DoctorWithoutEnter}},
-        {"company in-patient", companyInpatient, kDosed + QList{Sequence::DoctorWithoutEnter}},
-        {"company out-patient", companyOutpatient, kDosed + QList{Sequence::DoctorWithoutEnter}},
-        {"employee", employee, kDosed},
+        {"manual in-patient", manualInpatient, kDosed + kFreeLines},
+        {"manual out-patient", manualOutpatient, kDosed + kFreeLines},
+        {"company in-patient", companyInpatient, kDosed + kFreeLines},
+        {"company out-patient", companyOutpatient, kDosed + kFreeLines},
+        {"employee", employee, kDosed + QList{Sequence::DosageOnAnEmptyLine}},
         {"ward request in-patient", wardRequest, kRequested},
         {"ward request out-patient", visitRequest, kRequested},
         {"take-home", takeHome, kRequested},
@@ -448,6 +454,8 @@ const char* sequenceName(Sequence s) {
     case Sequence::OverStockThenAnotherItem: return "over-stock choice then another item";
     case Sequence::PriceOnDiscountedLine: return "price change on a discounted line";
     case Sequence::DoctorWithoutEnter: return "doctor typed without Enter";
+    case Sequence::DosageOnAnEmptyLine: return "dosage on an empty line, then its item and quantity";
+    case Sequence::EscapeInTheBox: return "Esc in the entry box";
     }
     return "";
 }
@@ -493,6 +501,58 @@ void takeAQuantity(const EntryWindow& w) {
     if (w.line().issuedQuantity() > 0) return;
     w.quantity("5");
     if (w.line().issuedQuantity() <= 0) w.quantity("2");
+}
+
+// A dosage chosen on the line after a complete one, before its item: the line
+// takes no quantity; its item and a typed quantity make it a line like any other.
+void dosageOnAnEmptyLine(const EntryWindow& w) {
+    w.item(w.first);
+    w.quantity("2");
+    const QString firstAmount = w.line().text(w.amountField);
+    w.type(2, w.dosageColumn, "TID");
+    const EntryLine& empty = w.lines->line(2);
+    QCOMPARE(empty.dosage, QString("TID"));
+    QVERIFY(!empty.issued);
+    QCOMPARE(empty.text(w.amountField), QString());
+    QCOMPARE(w.line().text(w.amountField), firstAmount);
+    w.type(2, w.codeColumn, w.second);
+    QCOMPARE(w.lines->line(2).itemCode.trimmed(), w.second);
+    QVERIFY(!w.lines->line(2).issued);
+    w.type(2, w.quantityColumn, "4");
+    const EntryLine& second = w.lines->line(2);
+    QCOMPARE(second.issuedQuantity(), 4.0);
+    QCOMPARE(second.text(w.amountField).remove(u',').toDouble(),
+             roundProductHalfAway(4, second.unitPrice.value_or(0), 2));
+    const double secondAmount = second.text(w.amountField).remove(u',').toDouble();
+    w.save();
+    QCOMPARE(w.postedOf(w.first), qMakePair(2.0, QString(firstAmount).remove(u',').toDouble()));
+    QCOMPARE(w.postedOf(w.second), qMakePair(4.0, secondAmount));
+}
+
+// Esc in the entry box with a line entered asks before the window closes;
+// No keeps the window, its line and the text being typed.
+void escapeAsksFirst(const EntryWindow& w) {
+    w.item(w.first);
+    w.quantity("2");
+    const QString amount = w.line().text(w.amountField);
+    auto* box = w.widget->findChild<QLineEdit*>(QStringLiteral("txtEntry"));
+    QVERIFY(box->isVisible());
+    QApplication::setActiveWindow(w.widget.get());
+    box->setFocus();
+    QTest::keyClicks(box, "7");
+    const QString typed = box->text();
+    Prompt::queueAnswer(Prompt::Answer::No);
+    const int shown = Prompt::shown().size();
+    QTest::keyClick(box, Qt::Key_Escape);
+    // The window's own question ("You have unsaved entry.  Do you wish to exit?" or the unit dose's).
+    QCOMPARE(Prompt::shown().size(), shown + 1);
+    QVERIFY2(Prompt::shownTexts().last().endsWith("do you wish to exit?", Qt::CaseInsensitive),
+             qPrintable(Prompt::shownTexts().last()));
+    QVERIFY(w.widget->isVisible());
+    QCOMPARE(w.line().issuedQuantity(), 2.0);
+    QCOMPARE(w.line().text(w.amountField), amount);
+    QCOMPARE(box->text(), typed);
+    QCOMPARE(w.fixture->count(w.posted), 0);
 }
 
 }  // namespace
@@ -578,10 +638,43 @@ private slots:
             QCOMPARE(Prompt::shownTexts().value(0), QString("Doctor's code is not found."));
             QCOMPARE(w.fixture->count(w.posted), 0);
             return;
+        case Sequence::DosageOnAnEmptyLine: dosageOnAnEmptyLine(w); return;
+        case Sequence::EscapeInTheBox: escapeAsksFirst(w); return;
         }
         checkLineAgrees(w);
         checkSavedAsShown(w);
         QCOMPARE(questionsAsked(), questions);
+    }
+
+    // A substitute taken at the over-stock question is priced as the same item
+    // taken with the look-up, and posts as shown.
+    void aSubstituteIsPricedAsTheItemItself_data() {
+        QTest::addColumn<Opener>("open");
+        for (const Row& r : windows()) QTest::newRow(r.name) << r.open;
+    }
+    void aSubstituteIsPricedAsTheItemItself() {
+        QFETCH(Opener, open);
+        const Stocks stocks{3, 100};
+        double unitPrice = 0, amount = 0;
+        {
+            const EntryWindow looked = open(stocks);
+            looked.item(looked.second);
+            looked.quantity("5");
+            unitPrice = looked.line().unitPrice.value_or(0);
+            amount = shownAmount(looked);
+        }
+        QVERIFY(unitPrice > 0);
+        init();
+        const EntryWindow w = open(stocks);
+        w.item(w.first);
+        answerOverStock(OverStockChoice::Substitute);
+        pickNext(w.second);
+        w.quantity("5");
+        takeAQuantity(w);
+        QCOMPARE(w.line().itemCode.trimmed(), w.second);
+        QCOMPARE(w.line().unitPrice.value_or(0), unitPrice);
+        QCOMPARE(shownAmount(w), amount);
+        checkSavedAsShown(w);
     }
 };
 

@@ -1,5 +1,6 @@
 #include "cash/assessment/AssessmentReprint.h"
 #include "app/PrintBuffers.h"
+#include "app/UserRights.h"
 #include "app/clsPharmaSwitches.h"
 #include "app/mdlMain.h"
 #include "database/Database.h"
@@ -90,13 +91,16 @@ ReprintLines fillReprintBuffer(const QString& refNum) {
 
 ReportPtr openAssessSlip(const SlipValues& v) {
     ReportPtr report = Report::open(ResolveReportPath(slipTemplate(v.kind)));
+    // Who assessed it, as the first print named them; the in-patient slip names no position.
+    const EmployeeTitle assessor = employeeTitle(v.userId);
+    const QString position = v.kind == SlipKind::InPatient ? QString() : assessor.position;
     const QList<std::pair<QString, QString>> fields{{QStringLiteral("NAME"), v.name.trimmed()},
                                                     {QStringLiteral("ADMNUM"), kCash},
                                                     {QStringLiteral("HOSPNUM"), QString()},
                                                     {QStringLiteral("ROOM"), QString()},
                                                     {QStringLiteral("ISSUEDBY"), QString()},
                                                     {QStringLiteral("TRANSTYPE"), QString()},
-                                                    {QStringLiteral("ENCODER"), gUserName},
+                                                    {QStringLiteral("ENCODER"), assessor.name},
                                                     {QStringLiteral("INPUTUSERID"), v.userId},
                                                     {QStringLiteral("REFNUM"), v.refNum},
                                                     {QStringLiteral("STRREFNUM"), v.refNum},
@@ -105,7 +109,7 @@ ReportPtr openAssessSlip(const SlipValues& v) {
                                                     {QStringLiteral("HOSPITALNAME"), gHospitalName},
                                                     {QStringLiteral("HOSPITALADDRESS"), gHospitalAddress},
                                                     {QStringLiteral("DOCTOR"), v.doctor},
-                                                    {QStringLiteral("POSITION"), gUserPosition},
+                                                    {QStringLiteral("POSITION"), position},
                                                     {QStringLiteral("REMARKS"), v.remarks},
                                                     {QStringLiteral("DISCOUNTNAME"), slipDiscountName(v.refNum)}};
     for (int i = 0; i < report->parameterCount(); ++i) {

@@ -26,7 +26,8 @@ struct SlipValues {
     SlipKind kind = SlipKind::WalkIn;
 };
 // Opens the slip's template, fills its fields by their trimmed upper-case
-// names and points its tables at the inventory database.
+// names and points its tables at the inventory database. The slip names the
+// assessment's user (userId) as who assessed it, whoever is signed in.
 ReportPtr openAssessSlip(const SlipValues& values);
 // Previews first with switch 16; prints once unless the user printed from the preview.
 void printAssessSlip(const ReportPtr& report);

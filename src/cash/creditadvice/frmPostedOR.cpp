@@ -77,14 +77,21 @@ void frmPostedOR::Form_Load() {
     for (int c = 0; c < kCols; ++c) flexORDetails->setColWidth(c, widths[c]);
     Recordset rs = db().call(QStringLiteral("Pharma_LoadORDetails"), {m_orNumber, QStringLiteral("PH")});
     double total = 0;
-    for (int row = 1; !rs.eof(); rs.MoveNext(), ++row) {
-        if (row >= flexORDetails->Rows()) flexORDetails->setRows(row + 1);
+    for (int row = 1; !rs.eof(); rs.MoveNext()) {
         const auto num = [&rs](const char* name) { return rs.value(QString::fromLatin1(name)).toDouble(); };
         const QString refnum = rs.text(QStringLiteral("refnum")), code = rs.text(QStringLiteral("Code"));
+        // The total is the receipt's, lines given back in full included.
+        total += ValOrZero(Money2(num("Amount")));
+        const bool creditMemo = refnum.trimmed().startsWith(QLatin1String("CM"));
         // What a sold line has left once refunds and replacements under the receipt took theirs.
-        const double balance = refnum.trimmed().startsWith(QLatin1String("CM"))
+        // Quantities carry four decimals: the rounding drops the binary error of their difference.
+        const double balance = creditMemo
                                    ? num("Balance")
-                                   : qMax(0.0, num("Quantity") - CheckReturnedQty(refnum.trimmed(), code.trimmed()));
+                                   : roundHalfAway(num("Quantity") - CheckReturnedQty(refnum.trimmed(), code.trimmed()),
+                                                   4);
+        // Only what can still be returned is offered.
+        if (!creditMemo && balance <= 0) continue;
+        if (row >= flexORDetails->Rows()) flexORDetails->setRows(row + 1);
         const QStringList cells{rs.text(QStringLiteral("TransDate")),
                                 refnum,
                                 code,
@@ -99,7 +106,7 @@ void frmPostedOR::Form_Load() {
                                 toBool(rs.value(QStringLiteral("VatExempt"))) ? QStringLiteral("Y") : QString(),
                                 plainNumber(num("DiscountRate"))};
         for (int c = 0; c < kCols; ++c) flexORDetails->setTextMatrix(row, c, cells[c]);
-        total += ValOrZero(cells[cAmount]);
+        ++row;
     }
     flexORDetails->setRow(1);
     lblTotal->setText(Money2(total) + u' ');

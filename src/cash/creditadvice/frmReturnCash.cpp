@@ -86,6 +86,8 @@ void frmReturnCash::buildLayout() {
     cmdEntry = editor->cmdEntry;
     UpDown = editor->UpDown;
     editor->setCommit(acol::Quantity, [this](const QString& typed) { commitQuantity(typed); });
+    // Close drops the lines unasked: Esc only leads to it.
+    editor->escapeFocuses(cmdClose);
     connect(editor, &GridCellEditor::lookupRequested, this, handled("cmdEntry_Click", &frmReturnCash::cmdEntry_Click));
     // The total and the save buttons follow every change of the lines.
     connect(lines, &EntryLines::modelReset, this, &frmReturnCash::linesChanged);

@@ -116,9 +116,10 @@ void frmListPostedCash::GetChargeRecords1() {
                             QStringLiteral("Tablora"), Prompt::Icon::Information);
             return;
         }
+        // An in-patient's assessment reprints on the slip it was first printed on.
         const ReportPtr slip = assessment::openAssessSlip({lblPatInfo[1]->text().trimmed(), lines.userId, refNum,
                                                            lines.doctor, g_reprintRemarks,
-                                                           assessment::SlipKind::WalkIn});
+                                                           assessment::slipKindOf(refNum)});
         PrintOut(*slip);
     } catch (const ProgramEnded&) {
         throw;

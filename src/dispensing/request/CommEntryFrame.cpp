@@ -404,9 +404,9 @@ void CommEntryFrame::settleCommands() {
         cmdCancel->setEnabled(true);
         txtDiscount->setEnabled(false);
     }
-    cmdPrintSave->setEnabled(false);
-    cmdSave->setEnabled(false);
-    explainSaveButtons();
+    // By the rule the grid's focus applies: a kept window shown again may not
+    // give the grid the focus, and lines loaded complete are ready to save.
+    refreshSaveButtons();
 }
 
 ChargeSlipFields CommEntryFrame::slipFields(const QString& number, const QString& owner) const {

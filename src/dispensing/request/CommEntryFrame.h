@@ -147,7 +147,8 @@ protected:
     // The patient's header from the admission loaded in the patient component.
     void fillPatientHeader(const QString& id, const QString& doctorPrefix);
     void showVipBadge();
-    // After a load: the senior block decides what may be edited; the saves wait for a line.
+    // After a load: the senior block decides what may be edited; the save
+    // buttons follow the lines loaded, or name the line that keeps them back.
     void settleCommands();
     // The charge slip's fields of this patient under the number, its rows standing under owner.
     ChargeSlipFields slipFields(const QString& number, const QString& owner) const;

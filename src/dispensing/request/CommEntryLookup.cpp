@@ -129,7 +129,8 @@ void frmCommEntry::lookupDosage(bool& accepted) {
     const double frequency = gDosage->Frequency;
     lines->edit(row, [&](EntryLine& line) {
         line.dosage = gDosage->DosageID;
-        if (line.requested.value_or(0) <= 0) line.requested = frequency;
+        // A line without an item takes no quantity.
+        if (line.hasItem() && line.requested.value_or(0) <= 0) line.requested = frequency;
     });
 }
 

@@ -268,11 +268,9 @@ void frmCommEntry::Form_Load() {
             grdItemList->setCurrentCell(0, col::Code);
             editor->openOn(1, col::Code);
         }
-        if (m_variant.outpatient()) {
+        if (m_variant.outpatient())
             cmdPrintPrescription->setVisible(gClientCode == QLatin1String("ZIRE") ||
                                              PharmaSwitches().IsKeelmarHospital());
-            refreshSaveButtons();
-        }
         s.line(114);
         setColumnWidths();
         keepLoadedEntries();

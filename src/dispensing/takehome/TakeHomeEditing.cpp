@@ -59,9 +59,10 @@ void frmCommEntryPres::commitQuantity(const QString& typed) {
 LineStep frmCommEntryPres::lineStep() {
     return {this, StockWindow::TakeHome,
             [this](EntryLine& line) {
-                const QString code = drugPickList(QStringLiteral("frmCommEntryPres")).ShowList();
+                const QString code = drugPickList(QStringLiteral("frmCommEntryPres")).ShowList({}, m_locationID);
                 if (code.trimmed().isEmpty()) return false;
-                if (gDrug->Drug.SearchDrug(code)) {
+                // Found where the window issues from, the substitute has that location's stock and prices.
+                if (gDrug->Drug.SearchDrug(code, m_locationID)) {
                     const QString barcode = line.barcode;
                     takeDrug(line);
                     line.barcode = barcode;

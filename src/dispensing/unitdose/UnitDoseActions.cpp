@@ -100,7 +100,8 @@ void frmUDEntry::lookupDosage(bool& accepted) {
     const double frequency = gDosage->Frequency;
     lines->edit(flexMSEntry->Row(), [frequency](EntryLine& line) {
         line.dosage = gDosage->DosageID;
-        line.requested = frequency;
+        // A line without an item takes no quantity.
+        if (line.hasItem()) line.requested = frequency;
     });
 }
 

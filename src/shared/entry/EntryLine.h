@@ -154,6 +154,7 @@ struct EntryLine {
     std::optional<Currency> inPatientAmount;
 
     bool isBlank() const;
+    bool hasItem() const { return !itemCode.trimmed().isEmpty(); }
     bool isCancelled() const { return mark == LineMark::Cancelled; }
     bool isDelayed() const { return mark == LineMark::Delayed; }
     bool isWithdrawn() const { return mark != LineMark::None; }

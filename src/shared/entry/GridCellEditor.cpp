@@ -4,6 +4,7 @@
 #include "platform/Geometry.h"
 #include "platform/Numbers.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
 #include <QKeyEvent>
@@ -352,8 +353,20 @@ void GridCellEditor::commit() {
         emit lookupRequested();
 }
 
+void GridCellEditor::escapeFocuses(QAbstractButton* closeButton) {
+    m_closeButton = closeButton;
+    // Esc pressed anywhere in the window reaches it unless a control took it.
+    closeButton->window()->installEventFilter(this);
+}
+
+void GridCellEditor::focusCloseButton() {
+    if (m_closeButton->isEnabled()) m_closeButton->setFocus();
+}
+
 void GridCellEditor::gridKeyDown(int key) {
     if (key == Qt::Key_Space) return emit spacePressed();
+    // The window's filter gives the focus to Close; the box stays shut.
+    if (key == Qt::Key_Escape && m_closeButton) return;
     // Shift, Ctrl and their kin start no edit; the next key does.
     if (isModifierKey(key)) return;
     clickBehaviour();
@@ -367,6 +380,11 @@ bool GridCellEditor::eventFilter(QObject* watched, QEvent* event) {
             focusBehaviour();
         });
         return false;
+    }
+    if (m_closeButton && watched == m_closeButton->window() && event->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
+        focusCloseButton();
+        return true;
     }
     if (watched != txtEntry) return false;
     if (event->type() == QEvent::FocusIn) {
@@ -397,9 +415,11 @@ bool GridCellEditor::refusesCharacter(const QKeyEvent* key) const {
 }
 
 bool GridCellEditor::boxKeyPress(QKeyEvent* key) {
-    // Esc anywhere closes the window as its Exit would, also from the box.
     if (key->key() == Qt::Key_Escape) {
-        if (auto* dialog = qobject_cast<QDialog*>(txtEntry->window())) dialog->reject();
+        if (m_closeButton)
+            focusCloseButton();
+        else if (auto* dialog = qobject_cast<QDialog*>(txtEntry->window()))
+            dialog->reject();
         return true;
     }
     if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {

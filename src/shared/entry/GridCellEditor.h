@@ -7,6 +7,7 @@
 
 #include <functional>
 
+class QAbstractButton;
 class QKeyEvent;
 class QLineEdit;
 class QPushButton;
@@ -67,6 +68,11 @@ public:
     int switchColumn = -1;
     // Rows on which the editor stays closed (a cancelled line).
     std::function<bool(int row)> rowLocked;
+    // For a window whose Close drops its lines without asking: Esc anywhere in
+    // it, the box and the grid included, only gives the focus to that button.
+    // Otherwise Esc in the box closes the window as its own Esc does, and the
+    // window's guard asks about unsaved lines.
+    void escapeFocuses(QAbstractButton* closeButton);
     // The up arrow rounds halves to even before adding one; the down arrow
     // takes one only from 1 or more.
     bool halfEvenSpin = false;
@@ -120,6 +126,7 @@ private:
     void gridKeyDown(int key);
     bool boxKeyPress(QKeyEvent* key);
     bool refusesCharacter(const QKeyEvent* key) const;
+    void focusCloseButton();
     void moveRight();
     void moveLeft();
     // Widens the columns typed into beside a "..." button, so their box shows a whole item code.
@@ -133,6 +140,7 @@ private:
     int m_firstColumn = 1;
     int m_lastColumn = 1;
     bool m_handingBack = false;
+    QAbstractButton* m_closeButton = nullptr;
 };
 
 }  // namespace tablora

@@ -115,12 +115,8 @@ StockAnswer LineStep::quantityChanged(EntryLine& line, double quantity) const {
 }
 
 EntryLine LineStep::dosageChosen(const EntryLine& line, double frequency) const {
-    if (frequency <= 0) return line;
+    if (frequency <= 0 || !line.hasItem()) return line;
     EntryLine changed = line;
-    if (line.itemCode.isEmpty()) {
-        changed.issued = frequency;
-        return changed;
-    }
     return quantityStands(quantityChanged(changed, frequency)) ? changed : line;
 }
 

@@ -93,6 +93,7 @@ struct LineStep {
     StockAnswer quantityChanged(EntryLine& line, double quantity) const;
     // A dosage writes its frequency as the quantity, through the same checks
     // and pricing as a typed one; refused, the line keeps its quantity and amount.
+    // A line without an item takes no quantity: nothing could price or post it.
     EntryLine dosageChosen(const EntryLine& line, double frequency) const;
     // Another item took a line: a committed quantity is checked again for it,
     // else the item starts without a quantity's choice.
