@@ -235,7 +235,7 @@ private slots:
     void theSeamShowsEachStatementAsWritten() {
         Fixture f;
         QStringList seen;
-        Database::watchStatements([&](const QString& sql) { seen << sql; });
+        Database::watchStatements([&](const QString& sql, const QVariantList&) { seen << sql; });
         const QString server = QStringLiteral("SELECT TOP 1 ISNULL(NULL, 'x') FROM INVENTORY..tbInvMaster");
         const QString planted = QStringLiteral("SELECT IFNULL(NULL, 'x') || 'y' LIMIT 1");
         f.db().open(server);
@@ -249,21 +249,32 @@ private slots:
         QCOMPARE(sqliteOnlyForms(seen[1]), (QStringList{"IFNULL", "||", "LIMIT"}));
     }
 
-    // An embedded procedure's call, and a branch the embedded files replace,
-    // hand over what the server would be sent.
+    // An embedded procedure's call, by name or by position, and a branch the
+    // embedded files replace, hand over what the server would be sent, with
+    // the values bound as the server's call binds them.
     void theSeamShowsWhatTheServerWouldBeSent() {
         Fixture f;
-        QStringList seen;
-        Database::watchStatements([&](const QString& sql) { seen << sql; });
+        QList<ServerStatement> seen;
+        Database::watchStatements([&](const QString& sql, const QVariantList& values) { seen.append({sql, values}); });
         f.db().callNamed("sp_Inv_SaveUserLog", {{"@UserID", "1001"}, {"@Remarks", "in"}});
-        const QString server = f.db().forServer(QStringLiteral("SELECT 1 FROM INFORMATION_SCHEMA.COLUMNS"));
+        f.db().call("Pharma_CheckVantelRequest", {"PH", "12/12/2026"});
+        const QString server = f.db().forServer(QStringLiteral("SELECT 1 FROM INFORMATION_SCHEMA.COLUMNS"), {7});
         {
             Database::EmbeddedOnly embedded(f.db());
             f.db().forServer(QStringLiteral("SELECT 2"));
         }
         recordStatements();
-        QCOMPARE(seen, (QStringList{parameterLookUp("sp_Inv_SaveUserLog").sql,
-                                    "EXEC sp_Inv_SaveUserLog @UserID = ?, @Remarks = ?", server}));
+        const QList<ServerStatement> expected{
+            parameterLookUp("sp_Inv_SaveUserLog"),
+            {"EXEC sp_Inv_SaveUserLog @UserID = ?, @Remarks = ?", {"1001", "in"}},
+            parameterLookUp("Pharma_CheckVantelRequest"),
+            {"EXEC Pharma_CheckVantelRequest ?, ?", {"PH", QDateTime(QDate(2026, 12, 12), QTime(0, 0))}},
+            {server, {7}}};
+        QCOMPARE(seen.size(), expected.size());
+        for (qsizetype i = 0; i < seen.size(); ++i) {
+            QCOMPARE(seen[i].sql, expected[i].sql);
+            QCOMPARE(seen[i].values, expected[i].values);
+        }
     }
 
     void everyTemplatesQueryIsInTheServersForm() {
