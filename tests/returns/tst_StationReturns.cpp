@@ -9,6 +9,7 @@
 #include "returns/station/frmPostReturn.h"
 #include "shared/entry/EntryLines.h"
 #include "shared/entry/GridCellEditor.h"
+#include "support/ServerForm.h"
 #include "support/SourcePaths.h"
 #include "support/TestRegistry.h"
 
@@ -370,6 +371,26 @@ private slots:
         QCOMPARE(w.lines->text(1, 7), QString("40"));
         QCOMPARE(w.txtTotal->text(), QString("40"));
         QVERIFY(!w.txtEntry->isVisible());
+    }
+
+    // The list asks for the chosen day as a date, which the server reads in no login's format.
+    void theListAsksForItsDayAsADate() {
+        test::ReturnFixture f;
+        request(f, "NCM1", "CS0001", "I01", 5, 3);
+        request(f, "NCM2", "CS0002", "I02", 4, 1);
+        f.exec("UPDATE tbPharmaCommunication SET TransDate = '2026-12-11 17:30:00' WHERE CreditMemo = 'NCM2'");
+        frmListPharmaCommunication w;
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QCOMPARE(w.gdList->Rows() - 1, 1);
+        QCOMPARE(w.gdList->TextMatrix(1, 3), QString("NCM1"));
+        test::SentToServer sent;
+        w.dtDate->setDate(QDate(2026, 12, 11));
+        w.cmdSearch_Click();
+        QCOMPARE(w.gdList->Rows() - 1, 1);
+        QCOMPARE(w.gdList->TextMatrix(1, 3), QString("NCM2"));
+        const QVariantList values = sent.valuesOf("EXEC Pharma_CreditMemoCommunication ?, ?, ?, ?");
+        QCOMPARE(values, (QVariantList{"1", "", QDate(2026, 12, 11), QDate(2026, 12, 11)}));
     }
 
     void confirmingACreditMemoAndPrintingTheList() {
