@@ -373,6 +373,27 @@ private slots:
         QVERIFY(!w.txtEntry->isVisible());
     }
 
+    // A request's lines may carry different nurses and remarks: the window
+    // shows the line the station filed last, on the server as here.
+    void theNurseAndRemarksAreThoseOfTheLatestLine() {
+        test::ReturnFixture f;
+        nurse(f);
+        f.exec(
+            "INSERT INTO PASSWORD..tbPasswordMaster (EmployeeID, LastName, FirstName, MiddleName) "
+            "VALUES ('N02', 'CRUZ', 'BEA', 'L')");
+        request(f, "NCM1", "CS0001", "I01", 5, 3);
+        request(f, "NCM1", "CS0001", "I02", 4, 1);
+        f.exec("UPDATE tbPharmaCommunication SET userid = 'N02', Remarks = 'WRONG DOSE' WHERE ItemID = 'I02'");
+        frmPostReturn w;
+        test::SentToServer sent;
+        open(w);
+        QCOMPARE(w.lblPatInfo[0]->text(), QString("CRUZ, BEA L"));
+        QCOMPARE(w.txtRemarks->toPlainText(), QString("WRONG DOSE"));
+        const QStringList lookUps = sent.texts().filter("a.Remarks FROM tbPharmaCommunication");
+        QCOMPARE(lookUps.size(), 1);
+        QVERIFY2(lookUps.first().endsWith("ORDER BY a.CommunicationID DESC"), qPrintable(lookUps.first()));
+    }
+
     // The list asks for the chosen day as a date, which the server reads in no login's format.
     void theListAsksForItsDayAsADate() {
         test::ReturnFixture f;
