@@ -497,8 +497,10 @@ CREATE TABLE IF NOT EXISTS tbInvPrescriptionOrders (
 );
 CREATE INDEX IF NOT EXISTS ixInvPrescriptionOrders_IdNum ON tbInvPrescriptionOrders(IdNum);
 
--- Work table of the cash daily report, rebuilt by every run; each
--- workstation (HostID) keeps its own rows.
+-- Work table of the cash daily report: the hospital's, one for all
+-- workstations, emptied whole and refilled by every run. HostID is no
+-- longer written (the hospital's table has no such column); it stays so
+-- that folders made by earlier versions still open.
 CREATE TABLE IF NOT EXISTS Pharma_IncomeCash (
     IncomeCashID INTEGER PRIMARY KEY AUTOINCREMENT,
     HostID TEXT,

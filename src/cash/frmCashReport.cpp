@@ -61,17 +61,20 @@ void frmCashReport::cmdGenerate_Click() {
         s.line(100);
         if (ReportType != 1) return;
         const QDate day = dpReportDate->date();
-        const QString dayText = day.toString(QStringLiteral("MM/dd/yyyy"));
         const bool all = optAll->isChecked();
         if (!all) QApplication::setOverrideCursor(Qt::WaitCursor);
-        // Only this workstation's rows are replaced; another's run is left alone.
+        // The table is the hospital's, one for all workstations. Emptied and
+        // refilled in one unit of work: on the server the rows this run removes
+        // and adds stay locked until it ends, so another workstation's run
+        // waits and then replaces them whole. The report itself reads the
+        // posted lines, never this table.
         {
             UnitOfWork work(db());
-            db().execute(QStringLiteral("DELETE FROM Pharma_IncomeCash WHERE HostID = Host_ID()"));
+            db().execute(QStringLiteral("DELETE FROM Pharma_IncomeCash"));
             if (all)
-                db().call(QStringLiteral("Pharma_CashDailyReportLoad"), {dayText});
+                db().call(QStringLiteral("Pharma_CashDailyReportLoad"), {day});
             else
-                db().call(QStringLiteral("Pharma_CashDailyReportLoadUserid"), {dayText, gCurrentUser->EmployeeCode});
+                db().call(QStringLiteral("Pharma_CashDailyReportLoadUserid"), {day, gCurrentUser->EmployeeCode});
             work.commit();
         }
         s.line(102);

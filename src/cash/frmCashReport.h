@@ -8,8 +8,8 @@ class QRadioButton;
 
 namespace tablora {
 
-// Rebuilds the cash daily income work table of this workstation for one day,
-// for all encoders or the signed-in one, and opens the report on it.
+// Rebuilds the hospital's cash daily income work table for one day, for all
+// encoders or the signed-in one, and opens the day's cash income report.
 class frmCashReport : public QDialog {
     Q_OBJECT
 public:

@@ -34,8 +34,8 @@ void skipAllocationCounts() {
     (void)done;
 }
 
-std::function<void(const QString&)>& statementWatcher() {
-    static std::function<void(const QString&)> watcher;
+Database::StatementWatcher& statementWatcher() {
+    static Database::StatementWatcher watcher;
     return watcher;
 }
 
@@ -91,7 +91,7 @@ void Database::guardWrite(const QString& sql) const {
     writeGuard()(where.isEmpty() ? what : what + QStringLiteral(" in ") + where);
 }
 
-void Database::watchStatements(std::function<void(const QString&)> watcher) { statementWatcher() = std::move(watcher); }
+void Database::watchStatements(StatementWatcher watcher) { statementWatcher() = std::move(watcher); }
 
 const QStringList& databaseNames() {
     static const QStringList names{QStringLiteral("INVENTORY"), QStringLiteral("PATIENT_DATA"),
@@ -201,8 +201,8 @@ std::unique_ptr<Database> Database::openOdbc(const QString& connectionString) {
     return db;
 }
 
-QString Database::forServer(const QString& sql) const {
-    if (isEmbedded() && m_embeddedOnly == 0 && statementWatcher()) statementWatcher()(sql);
+QString Database::forServer(const QString& sql, const QVariantList& values) const {
+    if (isEmbedded() && m_embeddedOnly == 0 && statementWatcher()) statementWatcher()(sql, values);
     return sql;
 }
 
@@ -260,7 +260,6 @@ void Database::fail(const QString& text, const QString& sql, bool busy) const {
 // An embedded statement is prepared once and kept: preparing costs a short statement more than running it.
 // The query returned lives until the next statement is asked for.
 QSqlQuery& Database::statement(const QString& sql) {
-    if (m_embeddedOnly == 0 && statementWatcher()) statementWatcher()(sql);
     if (isEmbedded())
         if (const auto kept = m_statements.find(sql); kept != m_statements.end()) return *kept;
     QSqlQuery query(m_db);
@@ -295,6 +294,7 @@ QSqlQuery& Database::prepare(const QString& sql, const QVariantList& params) {
     if (m_procedureDepth == 0) ++m_statementCount;
     if (m_observer) m_observer(sql, params);
     if (m_depth == 0) guardWrite(sql);
+    if (m_embeddedOnly == 0 && statementWatcher()) statementWatcher()(sql, params);
     QSqlQuery& query = statement(sql);
     bind(query, params);
     if (!query.exec()) {
@@ -390,10 +390,15 @@ Recordset Database::runProcedure(const ProcedureDef& def, const ProcArgs& args) 
     }
 }
 
+// Both calls bind through the procedure's declared list on the server, so a
+// value is sent one way whether it is given by position or by name.
 Recordset Database::call(const QString& procedure, const QVariantList& args) {
-    if (!isEmbedded()) return callOdbc(procedure, args, {});
     const ProcedureDef& def = this->procedure(procedure);
-    if (statementWatcher()) forServer(execStatement(procedure, {}, int(args.size())));
+    if (!isEmbedded() || statementWatcher()) {
+        const QVariantList values = serverPositionalValues(def, args);
+        if (!isEmbedded()) return callOdbc(procedure, values, {});
+        showServerCall(procedure, {}, values);
+    }
     return runProcedure(def, bindPositional(def, args));
 }
 
@@ -402,10 +407,15 @@ Recordset Database::callNamed(const QString& procedure, const NamedValues& args)
     if (!isEmbedded() || statementWatcher()) {
         const NamedValues call = serverNamedValues(def, args);
         if (!isEmbedded()) return callOdbc(procedure, call.values, call.names);
-        forServer(parameterLookUp(procedure).sql);
-        forServer(execStatement(procedure, call.names, int(call.values.size())));
+        showServerCall(procedure, call.names, call.values);
     }
     return runProcedure(def, bindNamed(def, args));
+}
+
+void Database::showServerCall(const QString& procedure, const QStringList& names, const QVariantList& values) const {
+    const ServerStatement lookUp = parameterLookUp(procedure);
+    forServer(lookUp.sql, lookUp.values);
+    forServer(execStatement(procedure, names, int(values.size())), values);
 }
 
 const ProcedureDef& Database::procedure(const QString& name) {

@@ -152,12 +152,14 @@ public:
     // it replaces.
     using WriteGuard = std::function<void(const QString& what)>;
     static WriteGuard setWriteGuard(WriteGuard guard);
-    // Sees the text of every statement in the server's form, before rewriting (the tests' check).
-    static void watchStatements(std::function<void(const QString&)> watcher);
+    // Sees every statement in the server's form, before rewriting, with the
+    // values the server would be sent (the tests' check).
+    using StatementWatcher = std::function<void(const QString& sql, const QVariantList& values)>;
+    static void watchStatements(StatementWatcher watcher);
     // A statement's text on the hospital's server where the embedded files
     // are sent another (a procedure's call, an embedded branch): the watcher
-    // sees it all the same.
-    QString forServer(const QString& sql) const;
+    // sees it all the same, with the values given.
+    QString forServer(const QString& sql, const QVariantList& values = {}) const;
 
     // Runs a script of statements separated by ";" at line ends.
     void runScript(const QString& script, const QString& databaseName = {});
@@ -176,6 +178,8 @@ private:
     Recordset readAll(QSqlQuery& query);
     Recordset runProcedure(const ProcedureDef& def, const ProcArgs& args);
     Recordset callOdbc(const QString& procedure, const QVariantList& args, const QStringList& names);
+    // An embedded procedure's call as the server would be sent it: its parameter look-up and its EXEC.
+    void showServerCall(const QString& procedure, const QStringList& names, const QVariantList& values) const;
     // Logs the statement and where it ran, then raises the server's error.
     [[noreturn]] void fail(const QSqlError& error, const QString& sql) const;
     [[noreturn]] void fail(const QString& text, const QString& sql, bool busy = false) const;

@@ -64,6 +64,7 @@ QVariant ProcArgs::value(const char* name) const { return at(m_def->indexOf(key(
 QString ProcArgs::text(const char* name) const { return textOf(value(name)); }
 double ProcArgs::number(const char* name) const { return numberOf(value(name)); }
 bool ProcArgs::flag(const char* name) const { return toBool(value(name)); }
+QDate ProcArgs::day(const char* name) const { return toDateTime(value(name)).date(); }
 
 QVariantList ProcArgs::row() const {
     QVariantList row;
@@ -296,6 +297,23 @@ void NamedValues::append(const QString& name, const QVariant& value) {
     values << value;
 }
 
+QVariant serverValue(const ProcParam& p, const QVariant& v) {
+    const int type = v.typeId();
+    if (p.type == ParamType::Date && type == QMetaType::QString)
+        if (const QDateTime when = toDateTime(v); when.isValid()) return when;
+    if (p.type != ParamType::Text) return v;
+    if (type == QMetaType::QDate) return v.toDate().toString(QStringLiteral("MM/dd/yyyy"));
+    if (type == QMetaType::QDateTime) return v.toDateTime().toString(QStringLiteral("MM/dd/yyyy HH:mm:ss"));
+    if (p.size > 0 && type == QMetaType::QString) return v.toString().left(p.size);
+    return v;
+}
+
+QVariantList serverPositionalValues(const ProcedureDef& def, const QVariantList& values) {
+    QVariantList sent = values;
+    for (qsizetype i = 0; i < sent.size() && i < def.params.size(); ++i) sent[i] = serverValue(def.params[i], sent[i]);
+    return sent;
+}
+
 NamedValues serverNamedValues(const ProcedureDef& def, const NamedValues& values) {
     QMap<int, QVariant> given;  // by declared position
     for (qsizetype n = 0; n < values.names.size(); ++n)
@@ -303,13 +321,8 @@ NamedValues serverNamedValues(const ProcedureDef& def, const NamedValues& values
     NamedValues call;
     for (auto it = given.constBegin(); it != given.constEnd(); ++it) {
         const ProcParam& p = def.params[it.key()];
-        QVariant v = it.value();
-        if (p.type == ParamType::Text && p.size > 0 && v.typeId() == QMetaType::QString) v = v.toString().left(p.size);
-        // A date given as text goes as a date value, never in the login's date format.
-        if (p.type == ParamType::Date && v.typeId() == QMetaType::QString)
-            if (const QDateTime when = toDateTime(v); when.isValid()) v = when;
         call.names << p.name;
-        call.values << v;
+        call.values << serverValue(p, it.value());
     }
     return call;
 }

@@ -1,6 +1,7 @@
 #pragma once
 #include "database/Recordset.h"
 
+#include <QDate>
 #include <QHash>
 #include <QString>
 #include <QStringList>
@@ -23,6 +24,10 @@ struct ProcParam {
     int size = 0;  // texts are cut to it; 0 = no limit
 };
 
+// A declared date: the server's call sends it a date value; an embedded body
+// reads it as a day (ProcArgs::day), whatever form the caller gave it in.
+inline ProcParam dateParam(const char* name) { return {QLatin1String(name), ParamType::Date, 0}; }
+
 struct ProcedureDef;
 struct NamedValues;
 
@@ -41,6 +46,8 @@ public:
     QString text(const char* name) const;
     double number(const char* name) const;
     bool flag(const char* name) const;
+    // The day a date value holds; invalid for none.
+    QDate day(const char* name) const;
     // Every declared value in declared order, as a body writes it to a row: a
     // text (null for none), a number (0 for none), a flag as 1 or 0, any other
     // as given. A body whose columns follow its parameters reads no name.
@@ -145,8 +152,16 @@ struct NamedValues {
     QVariantList values;
 };
 
+// A value as the server's parameter receives it, whatever the call: a text cut
+// to its size; a date given as text a date value, never read in the login's
+// date format; a date given to a parameter declared as text the windows' text
+// ("mm/dd/yyyy", with the time when it has one), which such a procedure reads.
+QVariant serverValue(const ProcParam& p, const QVariant& v);
+// What a call by position sends the server: each value as its declared
+// parameter receives it; values beyond the list go as given.
+QVariantList serverPositionalValues(const ProcedureDef& def, const QVariantList& values);
 // What a call by name sends the server: the declared names the values match
-// (unknown names skipped) in declared order, texts cut to their size.
+// (unknown names skipped) in declared order, each value as above.
 NamedValues serverNamedValues(const ProcedureDef& def, const NamedValues& given);
 
 }  // namespace tablora

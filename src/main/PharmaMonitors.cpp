@@ -319,12 +319,12 @@ bool PharmaMonitors::WarningNotice(const QString& admission) {
     }
 }
 
-bool PharmaMonitors::CheckVantel_Request(const QString& date) {
+bool PharmaMonitors::CheckVantel_Request(const QDate& day) {
     ErrorScope scope(QStringLiteral("prjTablora.frmPharma.CheckVantel_Request"));
     try {
         scope.line(100);
         if (!gPackageRequest) return false;
-        return call("Pharma_CheckVantelRequest", {kPH, date}).RecordCount() > 0;
+        return call("Pharma_CheckVantelRequest", {kPH, day}).RecordCount() > 0;
     } catch (...) {
         scope.raise();
     }
@@ -394,8 +394,7 @@ void PharmaMonitors::copyAlertColour(const QString& name) {
 
 // Keeps watching after a hit, so the badge hides again once no package request waits.
 void PharmaMonitors::tmrDetectVantel_Timer() {
-    const auto hit = tryCheck<bool>(
-        [this] { return CheckVantel_Request(GetServerDate().toString(QStringLiteral("MM/dd/yyyy"))); });
+    const auto hit = tryCheck<bool>([this] { return CheckVantel_Request(GetServerDate().date()); });
     if (!hit) return;
     m_window.findChild<QWidget*>(QStringLiteral("picVantel"))->setVisible(*hit);
     showAlert(alertLabel(QStringLiteral("lblVantel")), alertLabel(QStringLiteral("lblVantelBlue")), *hit);

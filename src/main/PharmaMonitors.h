@@ -1,4 +1,5 @@
 #pragma once
+#include <QDate>
 #include <QMap>
 #include <QObject>
 #include <QString>
@@ -34,7 +35,7 @@ public:
     bool CheckPendingRequestCountOut(const QString& revenue);
     void CheckPendingRequestCountOutER(const QString& revenue);
     bool WarningNotice(const QString& admission);
-    bool CheckVantel_Request(const QString& date);
+    bool CheckVantel_Request(const QDate& day);
     void timerDetect_Timer();
     void TimerOut_Timer();
     void TimerER_Timer();

@@ -161,8 +161,7 @@ void frmRequestVantel::reloadBoth() {
 
 void frmRequestVantel::Load_VantelRequest() {
     Recordset rs = db().call(QStringLiteral("Pharma_GetVantelRequest_Header"),
-                             {QStringLiteral("PH"), dtTransDate.toString(QStringLiteral("MM/dd/yyyy")), viewOption(),
-                              txtSearchPackage->text()});
+                             {QStringLiteral("PH"), dtTransDate, viewOption(), txtSearchPackage->text()});
     QSignalBlocker quiet(grdList);
     bind(*grdList, rs, 0);
     applyFormat(*grdList, kHeaderFormat);

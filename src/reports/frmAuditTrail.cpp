@@ -65,9 +65,8 @@ void frmAuditTrail::cmdShow_Click() {
     if (user.isEmpty()) return;
     if (!checkReportPeriod(txtStartDate, txtEndDate)) return;
     try {
-        Recordset rows = db().call(
-            QStringLiteral("sp_Inv_AuditTrailLogs"),
-            {user, reportDateText(txtStartDate->date()), reportDateText(txtEndDate->date()), kModule});
+        Recordset rows = db().call(QStringLiteral("sp_Inv_AuditTrailLogs"),
+                                   {user, txtStartDate->date(), txtEndDate->date(), kModule});
         cmdPrint->setEnabled(!rows.isEmpty());
         showResultInGrid(grdList, rows);
         if (rows.isEmpty()) return;

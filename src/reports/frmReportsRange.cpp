@@ -23,7 +23,7 @@ namespace tablora {
 namespace {
 
 // The income-summary work table is rebuilt by site: procedures run in order,
-// those marked with the period take it as two "mm/dd/yyyy" texts.
+// those marked with the period take its first and last day.
 struct SummaryStep {
     const char* procedure;
     bool withPeriod;
@@ -268,7 +268,7 @@ void frmReportsRange::ViewReport(int code) {
 
 void frmReportsRange::ViewReportType1() {
     const SiteSummary& site = siteSummary(gClientCode);
-    const QVariantList period{reportDateText(dpStartDate->date()), reportDateText(dpEndDate->date())};
+    const QVariantList period{dpStartDate->date(), dpEndDate->date()};
     QApplication::setOverrideCursor(Qt::WaitCursor);
     {
         UnitOfWork work(db());

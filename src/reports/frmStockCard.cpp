@@ -290,11 +290,10 @@ void frmStockCard::cmdOK_Click() {
         loadHeader();
         const QString procedure = optASC->isChecked() ? QStringLiteral("sp_Inv_StockCardList_ASC")
                                                       : QStringLiteral("sp_Inv_StockCardList");
-        const QVariantList args{locationTag.trimmed(), txtProdCode->text(), reportDateText(txtStartDate->date()),
-                                reportDateText(txtEndDate->date())};
+        const QVariantList args{locationTag.trimmed(), txtProdCode->text(), txtStartDate->date(), txtEndDate->date()};
         m_lastStatement = procedure + QStringLiteral(" '") + args[0].toString() + QStringLiteral("','") +
-                          args[1].toString() + QStringLiteral("','") + args[2].toString() + QStringLiteral("','") +
-                          args[3].toString() + u'\'';
+                          args[1].toString() + QStringLiteral("','") + reportDateText(txtStartDate->date()) +
+                          QStringLiteral("','") + reportDateText(txtEndDate->date()) + u'\'';
         Recordset rows = db().call(procedure, args);
         cmdPrint->setEnabled(!rows.isEmpty());
         showResultInGrid(grdStock, rows);

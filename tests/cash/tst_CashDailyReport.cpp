@@ -1,8 +1,11 @@
 #include "cash/frmCashReport.h"
+#include "database/ProcedureRegistry.h"
+#include "platform/AppError.h"
 #include "platform/Prompt.h"
 #include "reports/Report.h"
 #include "reports/frmView.h"
 #include "support/Fixture.h"
+#include "support/ServerForm.h"
 #include "support/SourcePaths.h"
 #include "support/TestRegistry.h"
 
@@ -26,8 +29,21 @@ void seed(Fixture& f) {
     f.exec(sql, {"CASH", "WALK IN", "A-2", 40, "OR-2", "2002", "2026-12-11 15:00:00"});
     f.exec(sql, {"CASH", "WALK IN", "A-3", 70, QVariant(), "1001", "2026-12-11 16:00:00"});
     f.exec(sql, {"CASH", "WALK IN", "A-4", 60, "OR-4", "1001", "2026-12-10 09:00:00"});
-    // Another workstation's report of the same moment.
-    f.exec("INSERT INTO Pharma_IncomeCash (HostID, RefNum) VALUES ('WS-OTHER', 'X-1')");
+    // An earlier run's rows, this workstation's and another's: the table is one for all.
+    f.exec("INSERT INTO Pharma_IncomeCash (HostID, RefNum) VALUES ('WS-OTHER', 'X-1'), ('WS-TEST', 'OLD')");
+}
+
+QStringList workRows(Fixture& f) {
+    QStringList refs;
+    const Recordset rows = f.db().open("SELECT RefNum FROM Pharma_IncomeCash ORDER BY RefNum");
+    for (const QVariantList& row : rows.rows()) refs << row.value(0).toString();
+    return refs;
+}
+
+// The window on 11 December with the encoders chosen.
+void chooseDay(frmCashReport& w, bool all) {
+    w.dpReportDate->setDate(QDate(2026, 12, 11));
+    (all ? w.optAll : w.optCurrent)->setChecked(true);
 }
 
 }  // namespace
@@ -40,28 +56,38 @@ private slots:
     void generates_data() {
         QTest::addColumn<bool>("all");
         QTest::addColumn<int>("code");
+        QTest::addColumn<QString>("procedure");
+        QTest::addColumn<QVariantList>("values");
         QTest::addColumn<QStringList>("refs");
-        QTest::newRow("all encoders") << true << 29 << QStringList{"A-1", "A-2"};
-        QTest::newRow("current encoder") << false << 30 << QStringList{"A-1"};
+        QTest::newRow("all encoders") << true << 29 << "Pharma_CashDailyReportLoad" << QVariantList{QDate(2026, 12, 11)}
+                                      << QStringList{"A-1", "A-2"};
+        QTest::newRow("current encoder") << false << 30 << "Pharma_CashDailyReportLoadUserid"
+                                         << QVariantList{QDate(2026, 12, 11), "1001"} << QStringList{"A-1"};
     }
+    // The whole table is emptied and refilled for the day in one unit of work;
+    // the server is sent the delete, naming no column, and the load with the
+    // day as a date, then the report's own query.
     void generates() {
         QFETCH(bool, all);
         QFETCH(int, code);
+        QFETCH(QString, procedure);
+        QFETCH(QVariantList, values);
         QFETCH(QStringList, refs);
         Fixture f;
         seed(f);
-        f.exec("INSERT INTO Pharma_IncomeCash (HostID, RefNum) VALUES ('WS-TEST', 'OLD')");
         frmCashReport::ReportType = 1;
         frmCashReport w;
         QCOMPARE(w.windowTitle(), QStringLiteral("Daily Income Report"));
         QCOMPARE(w.dpReportDate->maximumDate(), QDate(2026, 12, 12));
         QVERIFY(w.optCurrent->isChecked());
-        w.dpReportDate->setDate(QDate(2026, 12, 11));
-        (all ? w.optAll : w.optCurrent)->setChecked(true);
+        chooseDay(w, all);
         qint16 shownCode = 0;
         QStringList dates;
         QString shownText;
+        QStringList sentBeforeTheReport;
+        test::SentToServer sent;
         Prompt::queueDialog([&](QDialog* d) {
+            sentBeforeTheReport = sent.texts();
             auto* view = static_cast<frmView*>(d);
             shownCode = view->WhatReport;
             dates = {view->ReportDate.toString(Qt::ISODate), view->StartDate, view->EndDate};
@@ -71,12 +97,32 @@ private slots:
         QCOMPARE(shownCode, qint16(code));
         QCOMPARE(dates, (QStringList{"2026-12-11", "12/11/2026", "12/11/2026"}));
         QVERIFY(!shownText.isEmpty());
-        const Recordset rs = f.db().open(
-            "SELECT RefNum FROM Pharma_IncomeCash WHERE HostID = 'WS-TEST' ORDER BY RefNum");
-        QStringList mine;
-        for (const QVariantList& row : rs.rows()) mine << row.value(0).toString();
-        QCOMPARE(mine, refs);
-        QCOMPARE(f.count("Pharma_IncomeCash", "HostID = 'WS-OTHER'"), 1);
+        QCOMPARE(workRows(f), refs);
+
+        const QString load = execStatement(procedure, {}, int(values.size()));
+        QCOMPARE(sentBeforeTheReport.mid(0, 4),
+                 (QStringList{"DELETE FROM Pharma_IncomeCash", parameterLookUp(procedure).sql, load, "COMMIT"}));
+        QCOMPARE(sent.valuesOf("DELETE FROM Pharma_IncomeCash"), QVariantList());
+        QCOMPARE(sent.valuesOf(load), values);
+        for (const QStringList& faults : test::serverFormFaults(sentBeforeTheReport))
+            QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u'\n')));
+    }
+
+    // The delete and the load are one unit of work: a load that fails leaves
+    // the earlier rows as they were.
+    void aFailedLoadKeepsTheEarlierRows() {
+        Fixture f;
+        seed(f);
+        f.exec("DROP TABLE BILLING.tbCashAssessment");
+        frmCashReport::ReportType = 1;
+        frmCashReport w;
+        chooseDay(w, true);
+        w.cmdGenerate_Click();
+        QVERIFY(programEndRequested());
+        QCOMPARE(Prompt::shown().last().title, QString("Application Error"));
+        QCOMPARE(workRows(f), (QStringList{"OLD", "X-1"}));
+        QCOMPARE(f.db().transactionDepth(), 0);
+        QVERIFY(!Prompt::shownTexts().contains("frmView"));
     }
 
     void withoutReportTypeNothingIsGenerated() {
@@ -87,7 +133,7 @@ private slots:
         QCOMPARE(w.windowTitle(), QStringLiteral("Cash Daily Income Report"));
         QTest::mouseClick(w.cmdGenerate, Qt::LeftButton);
         QVERIFY(Prompt::shown().isEmpty());
-        QCOMPARE(f.count("Pharma_IncomeCash"), 1);
+        QCOMPARE(f.count("Pharma_IncomeCash"), 2);
     }
 };
 

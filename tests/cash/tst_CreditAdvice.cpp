@@ -9,6 +9,7 @@
 #include "support/ShownWhole.h"
 #include "support/TestRegistry.h"
 
+#include <QMap>
 #include <QTest>
 
 using namespace tablora;
@@ -188,6 +189,25 @@ private slots:
             QVERIFY2(test::cutShort(g, 0, col).isEmpty(), qPrintable(test::cutShort(g, 0, col)));
             QVERIFY2(test::cutShort(g, 1, col).isEmpty(), qPrintable(test::cutShort(g, 1, col)));
         }
+    }
+
+    // Price and amount read as the hospital's server writes money as text, whatever the files hold.
+    void theAdviceListWritesMoneyWithTwoDecimals() {
+        test::CashFixture f;
+        f.exec(
+            "INSERT INTO BILLING..tbCashCreditAdvise (AdviseNo, ORNumber, ItemID, UnitPrice, Quantity, Amount, "
+            "TransDate) VALUES ('PH0000001', 'OR-9', '100001', 20, 1, 20, '2026-12-11 10:15:00'), "
+            "('PH0000002', 'OR-9', '100002', 1234.5, 2, 2469.005, '2026-12-11 10:16:00'), "
+            "('PH0000003', 'OR-9', '100003', NULL, 1, NULL, '2026-12-11 10:17:00')");
+        frmUnpostedCreditAdvise w("OR-9", QString());
+        const FlexGrid& g = *w.fgList;
+        QCOMPARE(g.Rows(), 4);
+        QMap<QString, QStringList> figures;
+        for (int row = 1; row < g.Rows(); ++row)
+            figures[g.TextMatrix(row, 2)] = {g.TextMatrix(row, 5), g.TextMatrix(row, 7)};
+        QCOMPARE(figures.value("PH0000001"), (QStringList{"20.00", "20.00"}));
+        QCOMPARE(figures.value("PH0000002"), (QStringList{"1234.50", "2469.01"}));
+        QCOMPARE(figures.value("PH0000003"), (QStringList{"", ""}));
     }
 };
 

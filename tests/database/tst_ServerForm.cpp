@@ -55,6 +55,31 @@ const QList<Form>& forms() {
         {"CASE of a text column and a number",
          "SELECT CASE WHEN PatientClass = 'C' THEN AcctNum ELSE 0 END FROM tbInvStockCard",
          "a CASE of text and numbers"},
+        {"quoted date part", "SELECT DATEADD('day', 1, TransDate) FROM tbInvStockCard",
+         "a quoted date part in DATEADD()"},
+        {"aggregate of a sub-query", "SELECT SUM((SELECT COUNT(*) FROM u)) FROM t",
+         "an aggregate of a sub-query or an aggregate"},
+        {"DISTINCT ordered outside its list", "SELECT DISTINCT a FROM t ORDER BY b",
+         "ORDER BY outside the select list of SELECT DISTINCT"},
+        {"UPDATE t AS s", "UPDATE t AS s SET a = 1 WHERE s.b = 2", "an alias on the table UPDATE names"},
+        {"DELETE FROM t AS s", "DELETE FROM t AS s WHERE s.b = 2", "an alias on the table DELETE FROM names"},
+        {"number compared with a word", "SELECT ItemID FROM tbInvStockCard WHERE Quantity = 'ALL'",
+         "a number compared with a word"},
+        {"word in a number's list", "SELECT ItemID FROM tbInvStockCard WHERE Quantity IN (1, 'ONE')",
+         "a number compared with a word"},
+        {"ISNULL of a number with a word", "SELECT ISNULL(Quantity, 'NONE') FROM tbInvStockCard",
+         "a number replaced by a word in ISNULL()"},
+        {"alias in WHERE", "SELECT a + 1 AS lineSum FROM t WHERE lineSum > 2", "a select-list alias used in WHERE"},
+        {"ROW_NUMBER without order", "SELECT ROW_NUMBER() OVER () AS n, a FROM t",
+         "ROW_NUMBER() without ORDER BY in OVER"},
+        {"JOIN USING", "SELECT a FROM t JOIN u USING (a)", "JOIN ... USING"},
+        {"rowid", "SELECT rowid, a FROM t", "rowid"},
+        {"WITH RECURSIVE",
+         "WITH RECURSIVE r(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM r WHERE n < 3) SELECT n FROM r",
+         "WITH RECURSIVE"},
+        {"blob literal", "SELECT x'41' FROM t", "a blob literal"},
+        {"ORDER BY neither grouped nor aggregated", "SELECT a, COUNT(*) FROM t GROUP BY a ORDER BY b",
+         "ORDER BY a column neither grouped nor aggregated"},
         {"BEGIN IMMEDIATE", "BEGIN IMMEDIATE", "BEGIN IMMEDIATE"},
         {"LIMIT", "SELECT a FROM t ORDER BY a LIMIT 1", "LIMIT"},
         {"server form",
@@ -66,6 +91,14 @@ const QList<Form>& forms() {
          "GROUP BY k.a HAVING COUNT(*) > 1 ORDER BY k.a",
          ""},
         {"delete without FROM", "DELETE t WHERE a = ? AND NOT EXISTS (SELECT 1 FROM u WHERE u.a = t.a)", ""},
+        {"what the new rules let through",
+         "SELECT DISTINCT s.ItemID AS Item, COUNT(*) OVER (PARTITION BY s.ItemID) AS n, "
+         "ROW_NUMBER() OVER (ORDER BY s.ItemID) AS r, DATEADD(day, 1, MAX(s.TransDate)) AS d, "
+         "ISNULL(s.Quantity, 0) AS q, ISNULL(s.Quantity, '') AS e FROM tbInvStockCard s "
+         "WHERE s.Quantity IN (1, '2') AND s.RefNum = 'ALL' GROUP BY s.ItemID, s.Quantity ORDER BY Item, s.ItemID",
+         ""},
+        {"grouped and ordered by an aggregate", "SELECT a, COUNT(*) AS n FROM t GROUP BY a ORDER BY n DESC, a", ""},
+        {"update through a FROM alias", "UPDATE s SET a = 1 FROM t s WHERE s.b = 2", ""},
         {"positional call", "EXEC PATIENT_DATA..sp_X ?, ?", ""},
         {"the number batch",
          "DECLARE @IdNum varchar(10); SET @IdNum = ''; EXEC Patient_Data..sp_aopd_GetNewOPDID @IdNum = @IdNum "
@@ -235,7 +268,7 @@ private slots:
     void theSeamShowsEachStatementAsWritten() {
         Fixture f;
         QStringList seen;
-        Database::watchStatements([&](const QString& sql) { seen << sql; });
+        Database::watchStatements([&](const QString& sql, const QVariantList&) { seen << sql; });
         const QString server = QStringLiteral("SELECT TOP 1 ISNULL(NULL, 'x') FROM INVENTORY..tbInvMaster");
         const QString planted = QStringLiteral("SELECT IFNULL(NULL, 'x') || 'y' LIMIT 1");
         f.db().open(server);
@@ -249,24 +282,35 @@ private slots:
         QCOMPARE(sqliteOnlyForms(seen[1]), (QStringList{"IFNULL", "||", "LIMIT"}));
     }
 
-    // An embedded procedure's call, and a branch the embedded files replace,
-    // hand over what the server would be sent.
+    // An embedded procedure's call, by name or by position, and a branch the
+    // embedded files replace, hand over what the server would be sent, with
+    // the values bound as the server's call binds them.
     void theSeamShowsWhatTheServerWouldBeSent() {
         Fixture f;
-        QStringList seen;
-        Database::watchStatements([&](const QString& sql) { seen << sql; });
+        QList<ServerStatement> seen;
+        Database::watchStatements([&](const QString& sql, const QVariantList& values) { seen.append({sql, values}); });
         {
             const Database::SettingUp testRows(f.db());
             f.db().callNamed("sp_Inv_SaveUserLog", {{"@UserID", "1001"}, {"@Remarks", "in"}});
         }
-        const QString server = f.db().forServer(QStringLiteral("SELECT 1 FROM INFORMATION_SCHEMA.COLUMNS"));
+        f.db().call("Pharma_CheckVantelRequest", {"PH", "12/12/2026"});
+        const QString server = f.db().forServer(QStringLiteral("SELECT 1 FROM INFORMATION_SCHEMA.COLUMNS"), {7});
         {
             Database::EmbeddedOnly embedded(f.db());
             f.db().forServer(QStringLiteral("SELECT 2"));
         }
         recordStatements();
-        QCOMPARE(seen, (QStringList{parameterLookUp("sp_Inv_SaveUserLog").sql,
-                                    "EXEC sp_Inv_SaveUserLog @UserID = ?, @Remarks = ?", server}));
+        const QList<ServerStatement> expected{
+            parameterLookUp("sp_Inv_SaveUserLog"),
+            {"EXEC sp_Inv_SaveUserLog @UserID = ?, @Remarks = ?", {"1001", "in"}},
+            parameterLookUp("Pharma_CheckVantelRequest"),
+            {"EXEC Pharma_CheckVantelRequest ?, ?", {"PH", QDateTime(QDate(2026, 12, 12), QTime(0, 0))}},
+            {server, {7}}};
+        QCOMPARE(seen.size(), expected.size());
+        for (qsizetype i = 0; i < seen.size(); ++i) {
+            QCOMPARE(seen[i].sql, expected[i].sql);
+            QCOMPARE(seen[i].values, expected[i].values);
+        }
     }
 
     void everyTemplatesQueryIsInTheServersForm() {

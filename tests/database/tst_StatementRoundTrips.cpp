@@ -1,5 +1,5 @@
 // What the connection sends the server: statement counts, parameter lists asked
-// once, named values bound to a server's list, look-ups read once per step.
+// once, values bound to a server's list by name or position, look-ups read once per step.
 #include "database/Database.h"
 #include "database/ProcedureRegistry.h"
 #include "platform/AppError.h"
@@ -118,23 +118,46 @@ private slots:
         QCOMPARE(call.values[3].toDouble(), 12.5);
     }
 
-    void aDateGivenAsTextGoesToTheServerAsADate_data() {
-        QTest::addColumn<QString>("given");
+    // A value reaches the server one way, given by position or by name.
+    void eachValueIsSentAsItsParameterTakesIt_data() {
+        QTest::addColumn<QString>("parameter");
+        QTest::addColumn<QVariant>("given");
         QTest::addColumn<QVariant>("sent");
-        QTest::newRow("window's form") << "12/13/2026 10:05:00"
-                                       << QVariant(QDateTime(QDate(2026, 12, 13), QTime(10, 5)));
-        QTest::newRow("stored form") << "2026-12-13 10:05:00" << QVariant(QDateTime(QDate(2026, 12, 13), QTime(10, 5)));
-        QTest::newRow("no date") << "" << QVariant(QString());
+        const QDateTime fiveAfterTen(QDate(2026, 12, 13), QTime(10, 5));
+        QTest::newRow("a date as the windows' text")
+            << "@TransDate" << QVariant("12/13/2026 10:05:00") << QVariant(fiveAfterTen);
+        QTest::newRow("a date as stored") << "@TransDate" << QVariant("2026-12-13 10:05:00") << QVariant(fiveAfterTen);
+        QTest::newRow("a day as the windows' text")
+            << "@TransDate" << QVariant("12/13/2026") << QVariant(QDateTime(QDate(2026, 12, 13), QTime(0, 0)));
+        QTest::newRow("a day") << "@TransDate" << QVariant(QDate(2026, 12, 13)) << QVariant(QDate(2026, 12, 13));
+        QTest::newRow("a time") << "@TransDate" << QVariant(fiveAfterTen) << QVariant(fiveAfterTen);
+        QTest::newRow("no date") << "@TransDate" << QVariant(QString("")) << QVariant(QString(""));
+        QTest::newRow("a text that reads as a date")
+            << "@strRemark" << QVariant("12/13/2026 10:05:00") << QVariant(QString("12/13/2026 10:05:00"));
+        QTest::newRow("a day to a text") << "@strRemark" << QVariant(QDate(2026, 12, 13))
+                                         << QVariant(QString("12/13/2026"));
+        QTest::newRow("a time to a text")
+            << "@strRemark" << QVariant(fiveAfterTen) << QVariant(QString("12/13/2026 10:05:00"));
+        QTest::newRow("a text cut to its size")
+            << "@strItemID" << QVariant("100001-LONGER-THAN-FIFTEEN") << QVariant(QString("100001-LONGER-T"));
+        QTest::newRow("a number") << "@fltAmount" << QVariant(12.5) << QVariant(12.5);
     }
-
-    void aDateGivenAsTextGoesToTheServerAsADate() {
-        QFETCH(QString, given);
+    void eachValueIsSentAsItsParameterTakesIt() {
+        QFETCH(QString, parameter);
+        QFETCH(QVariant, given);
         QFETCH(QVariant, sent);
         const ProcedureDef def = serverProcedure("Drug_AddStockCard", serverParameterRows());
-        const NamedValues call = serverNamedValues(def, {{"@TransDate", given}, {"@strRemark", "12/13/2026 10:05:00"}});
-        QCOMPARE(call.names, (QStringList{"@strRemark", "@TransDate"}));
-        QCOMPARE(call.values[0], QVariant(QString("12/13/2026 10:05:00")));
-        QCOMPARE(call.values[1], sent);
+        const int position = def.indexOf(parameter);
+        QVariantList byPosition(position + 1);
+        byPosition[position] = given;
+        QCOMPARE(serverPositionalValues(def, byPosition).value(position), sent);
+        QCOMPARE(serverNamedValues(def, {{parameter, given}}).values, QVariantList{sent});
+    }
+
+    // Values beyond the list are the server's to refuse: they go as given.
+    void valuesBeyondTheListGoAsGiven() {
+        const ProcedureDef def = serverProcedure("Pharma_GetShift", Recordset({"name", "type_name", "max_length"}, {}));
+        QCOMPARE(serverPositionalValues(def, {"12/13/2026", 3}), (QVariantList{"12/13/2026", 3}));
     }
 
     // An embedded procedure runs on the server's side: its call is one statement.

@@ -14,6 +14,7 @@
 #include "suite/PatientService.h"
 #include "suite/SessionLogin.h"
 #include "support/Fixture.h"
+#include "support/ServerForm.h"
 #include "support/SourcePaths.h"
 #include "support/TestRegistry.h"
 
@@ -54,6 +55,16 @@ void notice(test::Fixture& f, const QString& id) {
         "Remarks) "
         "VALUES (?, 'PH', '2026-12-12 06:30:00', NULL, 'BERNARDO, JOY P.', 'MAY GO HOME')",
         {id});
+}
+
+// A package request waiting on 12 December 2026, the clock's day, with package requests on.
+void onePackageRequest(test::Fixture& f, const QString& slip) {
+    gPackageRequest = true;
+    f.db().setClock([] { return QDateTime(QDate(2026, 12, 12), QTime(9, 0)); });
+    f.exec(
+        "INSERT INTO tbPharmaPackageRequest (ChargeSlip, HospNum, IDNum, ItemID, Quantity, Amount, RequestDate) "
+        "VALUES (?, '000458', '2026000101', '100001', 1, 50, '2026-12-12 08:00:00')",
+        {slip});
 }
 
 struct Window {
@@ -469,13 +480,27 @@ private slots:
         QVERIFY(!win.shown("picVantel"));
     }
 
+    // The badge's check and the request window send the server's day as a date.
+    void packageLookUpsSendTheDayAsADate() {
+        test::Fixture f;
+        onePackageRequest(f, "PKG-3");
+        Window win(f);
+        test::SentToServer sent;
+        win.w.monitors().tmrDetectVantel_Timer();
+        QVERIFY(win.shown("picVantel"));
+        QCOMPARE(sent.valuesOf("EXEC Pharma_CheckVantelRequest ?, ?"), (QVariantList{"PH", QDate(2026, 12, 12)}));
+        frmRequestVantel v;
+        QString slip;
+        Prompt::queueDialog([&](QDialog*) { slip = v.grdList->TextMatrix(1, 4); });
+        Prompt::exec(&v);
+        QCOMPARE(slip, QString("PKG-3"));
+        QCOMPARE(sent.valuesOf("EXEC Pharma_GetVantelRequest_Header ?, ?, ?, ?"),
+                 (QVariantList{"PH", QDate(2026, 12, 12), "1", ""}));
+    }
+
     void aFailedPackageProcessingShowsItsError() {
         test::Fixture f;
-        gPackageRequest = true;
-        f.db().setClock([] { return QDateTime(QDate(2026, 12, 12), QTime(9, 0)); });
-        f.exec(
-            "INSERT INTO tbPharmaPackageRequest (ChargeSlip, HospNum, IDNum, ItemID, Quantity, Amount, RequestDate) "
-            "VALUES ('PKG-2', '000458', '2026000101', '100001', 1, 50, '2026-12-12 08:00:00')");
+        onePackageRequest(f, "PKG-2");
         frmRequestVantel v;
         Prompt::queueDialog([&](QDialog*) {
             f.exec("UPDATE tbPharmaPackageRequest SET Status = 'P'");

@@ -10,6 +10,7 @@
 #include "shared/entry/EntryLines.h"
 #include "shared/entry/GridCellEditor.h"
 #include "support/EscapeKey.h"
+#include "support/ServerForm.h"
 #include "support/SourcePaths.h"
 #include "support/TestRegistry.h"
 
@@ -396,6 +397,47 @@ private slots:
         QCOMPARE(w.lines->text(paracetamol, 5), QString("2"));
         QCOMPARE(w.txtTotal->text(), QString("50"));
         QCOMPARE(requestRows(f, "isPosted = 1"), 0);
+    }
+
+    // A request's lines may carry different nurses and remarks: the window
+    // shows the line the station filed last, on the server as here.
+    void theNurseAndRemarksAreThoseOfTheLatestLine() {
+        test::ReturnFixture f;
+        nurse(f);
+        f.exec(
+            "INSERT INTO PASSWORD..tbPasswordMaster (EmployeeID, LastName, FirstName, MiddleName) "
+            "VALUES ('N02', 'CRUZ', 'BEA', 'L')");
+        request(f, "NCM1", "CS0001", "I01", 5, 3);
+        request(f, "NCM1", "CS0001", "I02", 4, 1);
+        f.exec("UPDATE tbPharmaCommunication SET userid = 'N02', Remarks = 'WRONG DOSE' WHERE ItemID = 'I02'");
+        frmPostReturn w;
+        test::SentToServer sent;
+        open(w);
+        QCOMPARE(w.lblPatInfo[0]->text(), QString("CRUZ, BEA L"));
+        QCOMPARE(w.txtRemarks->toPlainText(), QString("WRONG DOSE"));
+        const QStringList lookUps = sent.texts().filter("a.Remarks FROM tbPharmaCommunication");
+        QCOMPARE(lookUps.size(), 1);
+        QVERIFY2(lookUps.first().endsWith("ORDER BY a.CommunicationID DESC"), qPrintable(lookUps.first()));
+    }
+
+    // The list asks for the chosen day as a date, which the server reads in no login's format.
+    void theListAsksForItsDayAsADate() {
+        test::ReturnFixture f;
+        request(f, "NCM1", "CS0001", "I01", 5, 3);
+        request(f, "NCM2", "CS0002", "I02", 4, 1);
+        f.exec("UPDATE tbPharmaCommunication SET TransDate = '2026-12-11 17:30:00' WHERE CreditMemo = 'NCM2'");
+        frmListPharmaCommunication w;
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QCOMPARE(w.gdList->Rows() - 1, 1);
+        QCOMPARE(w.gdList->TextMatrix(1, 3), QString("NCM1"));
+        test::SentToServer sent;
+        w.dtDate->setDate(QDate(2026, 12, 11));
+        w.cmdSearch_Click();
+        QCOMPARE(w.gdList->Rows() - 1, 1);
+        QCOMPARE(w.gdList->TextMatrix(1, 3), QString("NCM2"));
+        const QVariantList values = sent.valuesOf("EXEC Pharma_CreditMemoCommunication ?, ?, ?, ?");
+        QCOMPARE(values, (QVariantList{"1", "", QDate(2026, 12, 11), QDate(2026, 12, 11)}));
     }
 
     void confirmingACreditMemoAndPrintingTheList() {

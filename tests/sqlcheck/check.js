@@ -2,9 +2,13 @@
 // Parses statements as the hospital's server reads them (T-SQL) and names
 // what that server refuses or reads otherwise. The parser is lenient where
 // the server is not; the rules below cover that: functions by name and
-// argument count, comparisons as values and values as conditions, ORDER BY in
-// derived tables, GROUP BY, and CASE results of text and numbers (column
-// types read from the schema scripts).
+// argument count, quoted date parts, comparisons as values and values as
+// conditions, ORDER BY in derived tables, after DISTINCT and with GROUP BY,
+// GROUP BY, select-list aliases in WHERE, aggregates of sub-queries, window
+// order, aliases on the table an UPDATE or DELETE names, JOIN USING, SQLite's
+// rowid, WITH RECURSIVE and blob literals, and numbers met with words in
+// comparisons, ISNULL and CASE results (column types read from the schema
+// scripts).
 //
 // node check.js <statements.json> [schema.sql ...]
 // The input is a JSON array of texts; the output, one line of JSON: for each
@@ -30,6 +34,8 @@ const functions = {
 const aggregates = new Set(['COUNT', 'SUM', 'AVG', 'MIN', 'MAX']);
 // Their first argument is a type or a date part, not a value.
 const typeOrPartFirst = new Set(['CONVERT', 'TRY_CONVERT', 'DATEADD', 'DATEDIFF', 'DATEPART']);
+const datePartFirst = new Set(['DATEADD', 'DATEDIFF', 'DATEPART']);
+const comparisons = new Set(['=', '<>', '!=', '<', '>', '<=', '>=', 'IN', 'NOT IN', 'BETWEEN', 'NOT BETWEEN']);
 const predicates = new Set(['=', '<>', '!=', '<', '>', '<=', '>=', 'AND', 'OR', 'NOT', 'IN', 'NOT IN', 'LIKE',
   'NOT LIKE', 'IS', 'IS NOT', 'BETWEEN', 'NOT BETWEEN', 'EXISTS', 'NOT EXISTS']);
 const statementTypes = new Set(['select', 'insert', 'update', 'delete', 'exec', 'declare', 'use', 'transaction', 'set', 'if', 'create',
@@ -137,6 +143,22 @@ function typeOf(e) {
   }
 }
 
+// A text literal the server cannot read as a number ('' and '12' it can).
+const isWord = (e) => e && (e.type === 'single_quote_string' || e.type === 'string') &&
+  String(e.value).trim() !== '' && !/^\s*[-+]?(\d+\.?\d*|\.\d+)([eE][-+]?\d+)?\s*$/.test(e.value);
+const isQuoted = (e) => e && (e.type === 'single_quote_string' || e.type === 'string');
+
+// Each column named in an expression, sub-queries left out (they name their own).
+function columnsIn(e, found = []) {
+  if (!e || typeof e !== 'object' || e.ast) return found;
+  if (Array.isArray(e)) { e.forEach((x) => columnsIn(x, found)); return found; }
+  if (e.type === 'column_ref') found.push(e);
+  else Object.values(e).forEach((v) => columnsIn(v, found));
+  return found;
+}
+const hasSubquery = (e) => !!e && typeof e === 'object' &&
+  (!!e.ast || Object.values(e).some((v) => (Array.isArray(v) ? v.some(hasSubquery) : hasSubquery(v))));
+
 const text = (e) => JSON.stringify(e, (k, v) => (k === 'loc' || k === 'collate' ? undefined : v));
 const sameColumn = (a, b) => String(a.column).toUpperCase() === String(b.column).toUpperCase() &&
   (!a.table || !b.table || String(a.table).toUpperCase() === String(b.table).toUpperCase());
@@ -155,11 +177,17 @@ class Checker {
       if (s.select) this.select(s.select);
     }
     if (s.type === 'update') {
+      if ((s.table || []).some((t) => t.as)) this.fault('an alias on the table UPDATE names (UPDATE s ... FROM t s)');
       for (const set of s.set || []) this.value(set.value);
       this.from(s.from);
       this.condition(s.where);
     }
-    if (s.type === 'delete') { this.from(s.from); this.condition(s.where); }
+    if (s.type === 'delete') {
+      if ((s.table || []).some((t) => t.addition && t.as))
+        this.fault('an alias on the table DELETE FROM names (DELETE s FROM t s)');
+      this.from(s.from);
+      this.condition(s.where);
+    }
     if (s.type === 'exec') for (const p of (s.parameters && s.parameters.value) || s.parameters || []) this.value(p.right || p);
     if (s.type === 'declare') for (const d of s.declare || []) if (d.definition) this.value(d.definition);
     if (s.limit && s.limit.value && s.limit.value.length) this.fault('LIMIT');
@@ -169,7 +197,10 @@ class Checker {
     if (!s) return;
     if (Array.isArray(s)) return s.forEach((x) => this.select(x, derived));
     if (s.ast) return this.select(s.ast, derived);
-    if (s.with) for (const w of s.with) this.select(w.stmt && (w.stmt.ast || w.stmt), true);
+    if (s.with) for (const w of s.with) {
+      if (w.recursive) this.fault('WITH RECURSIVE');
+      this.select(w.stmt && (w.stmt.ast || w.stmt), true);
+    }
     if (s.limit && s.limit.value && s.limit.value.length) this.fault('LIMIT');
     if (derived && s.orderby && !s.top) this.fault('ORDER BY in a derived table or sub-query without TOP');
     for (const c of s.columns || []) if (c.expr) this.value(c.expr);
@@ -179,7 +210,48 @@ class Checker {
     for (const o of s.orderby || []) this.value(o.expr);
     for (const g of (s.groupby && s.groupby.columns) || []) this.value(g);
     this.grouping(s);
+    this.aliasesInWhere(s);
+    this.distinctOrder(s);
     if (s._next) this.select(s._next, derived);
+  }
+
+  // The select list's names, each to what it shows.
+  static aliases(s) {
+    return new Map((s.columns || []).filter((c) => c.as).map((c) => [String(c.as).toUpperCase(), c.expr]));
+  }
+
+  // A name the select list gives, which ORDER BY may use.
+  static isShownName(aliases, e) {
+    return e.type === 'column_ref' && !e.table && aliases.has(String(e.column).toUpperCase());
+  }
+
+  // A name the select list gives to something other than that column, where
+  // the server knows only the tables' columns.
+  static isAlias(aliases, e) {
+    if (!Checker.isShownName(aliases, e)) return false;
+    const shown = aliases.get(String(e.column).toUpperCase());
+    return !(shown.type === 'column_ref' && sameColumn(shown, e));
+  }
+
+  aliasesInWhere(s) {
+    const aliases = Checker.aliases(s);
+    for (const c of columnsIn(s.where))
+      if (Checker.isAlias(aliases, c) && !columnTypes.has(String(c.column).toUpperCase()))
+        this.fault('a select-list alias used in WHERE');
+  }
+
+  // With DISTINCT the server sorts only by what the list shows.
+  distinctOrder(s) {
+    if (!s.distinct || !s.orderby) return;
+    const aliases = Checker.aliases(s);
+    const shown = (s.columns || []).map((c) => c.expr);
+    for (const o of s.orderby) {
+      const e = o.expr;
+      if (e.type === 'number' || Checker.isShownName(aliases, e)) continue;
+      const same = (c) => text(c) === text(e) || (c.type === 'column_ref' && e.type === 'column_ref' && sameColumn(c, e));
+      if (!shown.some(same))
+        this.fault('ORDER BY outside the select list of SELECT DISTINCT');
+    }
   }
 
   from(items) {
@@ -191,6 +263,7 @@ class Checker {
         this.fault('a function in FROM: ' + name(f.expr).join('.'));
       }
       if (f.on) this.condition(f.on);
+      if (f.using) this.fault('JOIN ... USING');
     }
   }
 
@@ -224,6 +297,10 @@ class Checker {
       case 'aggr_func': return this.aggregate(e);
       case 'cast': return this.value(e.expr);
       case 'case': return this.caseOf(e);
+      case 'column_ref':
+        if (/^_?rowid_?$/i.test(String(e.column)) && !columnTypes.has(String(e.column).toUpperCase()))
+          this.fault('rowid, SQLite\'s own row number');
+        return undefined;
       case 'expr_list': return (e.value || []).forEach((x) => (x && x.ast ? this.select(x.ast, true) : this.value(x)));
       default:
     }
@@ -245,9 +322,18 @@ class Checker {
       this.value(e.left);
       return;
     }
+    if (comparisons.has(op)) this.numberAndWord(e.left, e.right);
     this.value(e.left);
     if (e.right && e.right.type === 'expr_list') this.expression(e.right, false);
     else this.value(e.right);
+  }
+
+  // The server converts the word to the number's type and fails.
+  numberAndWord(left, right) {
+    const others = right && right.type === 'expr_list' ? right.value : [right];
+    const isNumber = (x) => typeOf(x) === 'number';
+    if ((isNumber(left) && others.some(isWord)) || (isWord(left) && others.some(isNumber)))
+      this.fault('a number compared with a word');
   }
 
   call(e) {
@@ -264,13 +350,30 @@ class Checker {
       else if (args.length < counts[0] || args.length > counts[1])
         this.fault(parts[0] + '() with ' + args.length + ' argument' + (args.length === 1 ? '' : 's'));
     }
+    if (datePartFirst.has(f) && isQuoted(args[0])) this.fault('a quoted date part in ' + parts[0] + '()');
+    if ((f === 'ISNULL' || f === 'COALESCE') && typeOf(args[0]) === 'number' && args.slice(1).some(isWord))
+      this.fault('a number replaced by a word in ' + parts[0] + '()');
+    if (f === 'ROW_NUMBER' && e.over && !this.ordered(e.over)) this.fault('ROW_NUMBER() without ORDER BY in OVER');
+    if (parts.length === 1 && aggregates.has(f)) this.aggregateOf(e, args);
     args.forEach((a, i) => (i === 0 && typeOrPartFirst.has(f) ? null : this.value(a)));
     if (e.over) this.over(e.over);
+  }
+
+  ordered(o) {
+    const spec = o.as_window_specification && o.as_window_specification.window_specification;
+    return !!(spec && spec.orderby && spec.orderby.length);
+  }
+
+  // The server aggregates neither a sub-query nor another aggregate.
+  aggregateOf(e, args) {
+    if (!e.over && args.some((a) => hasSubquery(a) || this.hasAggregate(a)))
+      this.fault('an aggregate of a sub-query or an aggregate');
   }
 
   aggregate(e) {
     const f = String(e.name).toUpperCase();
     if (!functions[f]) this.fault('unknown function ' + e.name + '()');
+    if (e.args && e.args.expr) this.aggregateOf(e, [e.args.expr]);
     if (e.args && e.args.expr && e.args.expr.type !== 'star') this.value(e.args.expr);
     if (e.over) this.over(e.over);
   }
@@ -296,7 +399,7 @@ class Checker {
   // With GROUP BY or an aggregate, every column shown is grouped or aggregated.
   grouping(s) {
     const groups = (s.groupby && s.groupby.columns) || [];
-    const aliases = new Map((s.columns || []).filter((c) => c.as).map((c) => [String(c.as).toUpperCase(), c.expr]));
+    const aliases = Checker.aliases(s);
     for (const g of groups)
       // A name the schema has is its column, whatever a shown column is called.
       if (g.type === 'column_ref' && !g.table && aliases.has(String(g.column).toUpperCase()) &&
@@ -318,6 +421,9 @@ class Checker {
       return Object.entries(e).some(([k, v]) => k !== 'over' && (Array.isArray(v) ? v.some(loose) : loose(v)));
     };
     for (const c of s.columns || []) if (loose(c.expr)) this.fault('a column neither grouped nor aggregated');
+    for (const o of s.orderby || [])
+      if (!Checker.isShownName(aliases, o.expr) && loose(o.expr))
+        this.fault('ORDER BY a column neither grouped nor aggregated');
   }
 
   isAggregate(e) {
@@ -338,6 +444,7 @@ function textFaults(sql) {
   const found = [];
   if (/^\s*BEGIN\s+(IMMEDIATE|DEFERRED|EXCLUSIVE)\b/i.test(bare)) found.push('BEGIN ' + RegExp.$1.toUpperCase());
   if (/^\s*BEGIN\s*;?\s*$/i.test(bare)) found.push('BEGIN without TRANSACTION');
+  if (/(^|[^\w.\]])[xX]''/.test(bare)) found.push("a blob literal x'..'");
   return found;
 }
 

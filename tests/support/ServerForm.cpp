@@ -62,6 +62,11 @@ QSet<QString>& recorded() {
     static QSet<QString> statements;
     return statements;
 }
+
+SentToServer*& listening() {
+    static SentToServer* sent = nullptr;
+    return sent;
+}
 }  // namespace
 
 QStringList sqliteOnlyForms(const QString& sql) {
@@ -112,7 +117,29 @@ QList<QStringList> serverFormFaults(const QStringList& statements) {
 }
 
 void recordStatements() {
-    Database::watchStatements([](const QString& sql) { recorded().insert(sql); });
+    Database::watchStatements([](const QString& sql, const QVariantList& values) {
+        recorded().insert(sql);
+        if (listening()) listening()->m_statements.append({sql, values});
+    });
+}
+
+SentToServer::SentToServer() {
+    Q_ASSERT(!listening());
+    listening() = this;
+}
+
+SentToServer::~SentToServer() { listening() = nullptr; }
+
+QStringList SentToServer::texts() const {
+    QStringList sql;
+    for (const ServerStatement& s : m_statements) sql << s.sql;
+    return sql;
+}
+
+QVariantList SentToServer::valuesOf(const QString& sql) const {
+    for (const ServerStatement& s : m_statements)
+        if (s.sql == sql) return s.values;
+    return {};
 }
 
 QStringList recordedStatements() { return recorded().values(); }

@@ -1,4 +1,7 @@
 #pragma once
+#include "database/ProcedureRegistry.h"
+
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -18,6 +21,25 @@ QList<QStringList> serverFormFaults(const QStringList& statements);
 // Keeps the text of every statement the program sends through the database
 // seam in the server's form (not procedure bodies nor the tests' own SQL).
 void recordStatements();
+
+// While one lives, what the server would be sent: each statement in the
+// server's form with its values, in order (a procedure's call as its EXEC
+// with the values bound as the server's call binds them).
+class SentToServer {
+public:
+    SentToServer();
+    ~SentToServer();
+    SentToServer(const SentToServer&) = delete;
+    SentToServer& operator=(const SentToServer&) = delete;
+    const QList<ServerStatement>& statements() const { return m_statements; }
+    QStringList texts() const;
+    // The values of the first statement sent with that text; empty when none was.
+    QVariantList valuesOf(const QString& sql) const;
+
+private:
+    friend void recordStatements();
+    QList<ServerStatement> m_statements;
+};
 QStringList recordedStatements();
 // Where each test process leaves what it recorded (TABLORA_STATEMENTS_DIR,
 // set by CTest); empty when the process runs on its own.

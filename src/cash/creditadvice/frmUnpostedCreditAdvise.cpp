@@ -4,6 +4,7 @@
 #include "database/Database.h"
 #include "platform/AppError.h"
 #include "platform/FlexGrid.h"
+#include "platform/Numbers.h"
 #include "platform/Prompt.h"
 #include "reports/ReportService.h"
 
@@ -70,9 +71,8 @@ void frmUnpostedCreditAdvise::Form_Load() {
     QString sql = QStringLiteral(
                       "SELECT DISTINCT a.TransDate AS transdate, a.ORNumber AS ornumber, a.AdviseNo AS adviseno, "
                       "a.ItemID AS itemid, "
-                      "ISNULL(b.ItemName, '') AS itemname, CAST(a.UnitPrice AS VARCHAR(20)) AS UnitPrice, a.Quantity "
-                      "AS quantity, "
-                      "CAST(a.Amount AS VARCHAR(20)) AS Amount, CASE WHEN c.EmployeeID IS NULL THEN '' ELSE ") +
+                      "ISNULL(b.ItemName, '') AS itemname, a.UnitPrice, a.Quantity AS quantity, a.Amount, "
+                      "CASE WHEN c.EmployeeID IS NULL THEN '' ELSE ") +
                   user +
                   QStringLiteral(
                       " END AS clsCurrentUser "
@@ -89,9 +89,14 @@ void frmUnpostedCreditAdvise::Form_Load() {
     fgList->setCols(names.size());
     fgList->setRows(1);
     fgList->setFormatString(names.join(QStringLiteral("|")));
+    // The price and amount as the server writes money as text: two decimals, whatever the files hold.
+    const QStringList money{"UnitPrice", "Amount"};
     for (; !rs.eof(); rs.MoveNext()) {
         QStringList cells;
-        for (const QString& n : names) cells << rs.text(n);
+        for (const QString& n : names) {
+            const QVariant v = rs.value(n);
+            cells << (money.contains(n) && !v.isNull() ? twoDecimalText(v.toDouble()) : rs.text(n));
+        }
         fgList->AddItem(cells.join(u'\t'));
     }
     if (fgList->Rows() > 1) fgList->setRow(1);

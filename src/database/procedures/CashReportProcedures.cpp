@@ -8,19 +8,20 @@
 namespace tablora {
 
 namespace {
-const ProcParam kReportDate{QStringLiteral("@ReportDate"), ParamType::Text, 10};
+const ProcParam kReportDate = dateParam("@ReportDate");
 const ProcParam kUserId{QStringLiteral("@UserID"), ParamType::Text, 20};
 
-// Adds the paid pharmacy lines of one day (of one encoder when given) as this workstation's rows.
+// Adds the paid pharmacy lines of one day (of one encoder when given); the
+// caller has emptied the table, which all workstations share.
 // No net is worked out: a site's assessment amount is either the gross or
 // already net of the discount, so amount less discount would be wrong at one.
 Recordset loadDay(Database& db, const ProcArgs& a, bool byUser) {
-    const QDate day = QDate::fromString(a.text(QStringLiteral("ReportDate")).trimmed(), QStringLiteral("MM/dd/yyyy"));
+    const QDate day = a.day("ReportDate");
     if (!day.isValid()) return Recordset();
     QString sql = QStringLiteral(
-        "INSERT INTO Pharma_IncomeCash (HostID, ReportDate, TransDate, RefNum, ORNumber, IDNum, Name, ItemID, "
+        "INSERT INTO Pharma_IncomeCash (ReportDate, TransDate, RefNum, ORNumber, IDNum, Name, ItemID, "
         "ItemName, Quantity, Amount, Discount, VATAmount, DiscountType, UserID, Shift) "
-        "SELECT Host_ID(), ?, a.TransDate, a.RefNum, a.ORNumber, a.IDNum, a.Name, a.ItemID, a.Description, a.Quantity, "
+        "SELECT ?, a.TransDate, a.RefNum, a.ORNumber, a.IDNum, a.Name, a.ItemID, a.Description, a.Quantity, "
         "a.Amount, ISNULL(a.Discount, 0), ISNULL(a.VatAmount, 0), a.DiscountType, "
         "a.userid, a.Shift FROM BILLING..tbCashAssessment a WHERE a.ORNumber IS NOT NULL AND a.RevenueID = 'PH' "
         "AND a.TransDate >= ? AND a.TransDate < ? AND ISNULL(a.RecordStatus, '') <> 'R'");

@@ -15,9 +15,9 @@ QString arg(const ProcArgs& a, const char* name) { return a.text(QString::fromLa
 
 const QString kPending = QStringLiteral("(r.Status IS NULL OR r.Status = '')");
 
-// The day's requests: from the given day ("MM/dd/yyyy") up to the next.
+// The day's requests: from the given day up to the next.
 QVariantList dayRange(const ProcArgs& a) {
-    const QDate day = QDate::fromString(arg(a, "DATE"), QStringLiteral("MM/dd/yyyy"));
+    const QDate day = a.day("DATE");
     if (!day.isValid())
         throw AppError(kPassedOnErrorCode, QStringLiteral("Pharma_GetVantelRequest"),
                        QStringLiteral("Invalid date: ") + arg(a, "DATE"));
@@ -89,9 +89,9 @@ Recordset process(Database& db, const ProcArgs& a) {
 
 void registerPackageProcedures(ProcedureRegistry& registry) {
     registry.add(
-        {QStringLiteral("Pharma_CheckVantelRequest"), {text("@REVENUEID", 5), text("@DATE", 10)}, checkRequest});
+        {QStringLiteral("Pharma_CheckVantelRequest"), {text("@REVENUEID", 5), dateParam("@DATE")}, checkRequest});
     registry.add({QStringLiteral("Pharma_GetVantelRequest_Header"),
-                  {text("@REVENUEID", 5), text("@DATE", 10), text("@VIEW", 1), text("@SEARCH", 50)},
+                  {text("@REVENUEID", 5), dateParam("@DATE"), text("@VIEW", 1), text("@SEARCH", 50)},
                   header});
     registry.add(
         {QStringLiteral("Pharma_GetVantelRequest_Details"), {text("@CHARGESLIP", 20), text("@VIEW", 1)}, details});

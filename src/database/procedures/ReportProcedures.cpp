@@ -5,7 +5,6 @@
 #include "database/PostedLines.h"
 #include "database/ProcedureRegistry.h"
 #include "database/procedures/Procedures.h"
-#include "platform/VbDate.h"
 
 namespace tablora {
 
@@ -15,9 +14,7 @@ ProcParam text(const char* name, int size) { return {QLatin1String(name), ParamT
 
 // A period's first day and the day after its last, as the stored dates sort.
 QVariantList period(const ProcArgs& a, const char* start, const char* end) {
-    const QDate first = toDateTime(a.value(QLatin1String(start))).date();
-    const QDate last = toDateTime(a.value(QLatin1String(end))).date();
-    return {first.toString(Qt::ISODate), last.addDays(1).toString(Qt::ISODate)};
+    return {a.day(start).toString(Qt::ISODate), a.day(end).addDays(1).toString(Qt::ISODate)};
 }
 
 Recordset stockCardList(Database& db, const ProcArgs& a, bool ascending) {
@@ -83,7 +80,7 @@ void clearIncome(Database& db, bool cashOnly) {
 }
 
 void addIncomeProcedures(ProcedureRegistry& registry) {
-    const QVector<ProcParam> days{text("@StartDate", 10), text("@EndDate", 10)};
+    const QVector<ProcParam> days{dateParam("@StartDate"), dateParam("@EndDate")};
     const auto clear = [&](const char* name, bool cashOnly) {
         registry.add({QLatin1String(name), {}, [cashOnly](Database& db, const ProcArgs&) {
                           clearIncome(db, cashOnly);
@@ -112,14 +109,14 @@ void addIncomeProcedures(ProcedureRegistry& registry) {
 }  // namespace
 
 void registerReportProcedures(ProcedureRegistry& registry) {
-    const QVector<ProcParam> stockCard{text("@LocationID", 10), text("@ItemID", 15), text("@StartDate", 10),
-                                       text("@EndDate", 10)};
+    const QVector<ProcParam> stockCard{text("@LocationID", 10), text("@ItemID", 15), dateParam("@StartDate"),
+                                       dateParam("@EndDate")};
     registry.add({QStringLiteral("sp_Inv_StockCardList"), stockCard,
                   [](Database& db, const ProcArgs& a) { return stockCardList(db, a, false); }});
     registry.add({QStringLiteral("sp_Inv_StockCardList_ASC"), stockCard,
                   [](Database& db, const ProcArgs& a) { return stockCardList(db, a, true); }});
     registry.add({QStringLiteral("sp_Inv_AuditTrailLogs"),
-                  {text("@UserID", 20), text("@StartDate", 10), text("@EndDate", 10), text("@Module", 50)},
+                  {text("@UserID", 20), dateParam("@StartDate"), dateParam("@EndDate"), text("@Module", 50)},
                   [](Database& db, const ProcArgs& a) {
                       QVariantList params{a.text(QStringLiteral("UserID")), a.text(QStringLiteral("Module"))};
                       return db.open(

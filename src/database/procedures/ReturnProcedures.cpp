@@ -10,11 +10,8 @@ namespace {
 
 ProcParam text(const char* name, int size) { return {QString::fromLatin1(name), ParamType::Text, size}; }
 
-// "MM/dd/yyyy" as the stored dates begin; an unreadable day matches nothing.
-QString storedDay(const QString& text) {
-    const QDate day = QDate::fromString(text.trimmed(), QStringLiteral("MM/dd/yyyy"));
-    return day.isValid() ? day.toString(QStringLiteral("yyyy-MM-dd")) : QStringLiteral("-");
-}
+// The day as the stored dates begin; none matches nothing.
+QString storedDay(const QDate& day) { return day.isValid() ? day.toString(Qt::ISODate) : QStringLiteral("-"); }
 
 // The station return requests of a span of days: type 1 those not yet
 // confirmed, 2 the confirmed ones, 3 both; the search narrows to a patient
@@ -46,15 +43,14 @@ Recordset creditMemoCommunication(Database& db, const ProcArgs& a) {
             QStringLiteral("AND substr(c.TransDate, 1, 10) BETWEEN ? AND ? "
                            "AND (c.IDNum LIKE ? OR c.CreditMemo LIKE ? OR m.LastName LIKE ?) "
                            "ORDER BY c.CreditMemo, c.IDNum, c.ItemID"),
-        {storedDay(a.text(QStringLiteral("STARTDATE"))), storedDay(a.text(QStringLiteral("ENDDATE"))), like, like,
-         like});
+        {storedDay(a.day("STARTDATE")), storedDay(a.day("ENDDATE")), like, like, like});
 }
 
 }  // namespace
 
 void registerReturnProcedures(ProcedureRegistry& registry) {
     registry.add({QStringLiteral("Pharma_CreditMemoCommunication"),
-                  {text("@TYPE", 5), text("@SEARCH", 50), text("@STARTDATE", 20), text("@ENDDATE", 20)},
+                  {text("@TYPE", 5), text("@SEARCH", 50), dateParam("@STARTDATE"), dateParam("@ENDDATE")},
                   creditMemoCommunication});
 }
 

@@ -13,7 +13,6 @@ ProcParam text(const char* name, int size) { return {QLatin1String(name), ParamT
 ProcParam number(const char* name) { return {QLatin1String(name), ParamType::Double, 0}; }
 ProcParam whole(const char* name) { return {QLatin1String(name), ParamType::Int, 0}; }
 ProcParam flag(const char* name) { return {QLatin1String(name), ParamType::Bool, 0}; }
-ProcParam date(const char* name) { return {QLatin1String(name), ParamType::Date, 0}; }
 
 // Where stockCardParams() declares the values the body reads or changes before it writes them.
 enum StockCardPosition { kSummaryCode = 0, kIdNum = 2, kItemId = 3, kTransDate = 4, kQuantity = 7, kLocationId = 15 };
@@ -23,7 +22,7 @@ QVector<ProcParam> stockCardParams() {
             text("@strHospNum", 15),
             text("@strIDNum", 15),
             text("@strItemID", 15),
-            date("@TransDate"),
+            dateParam("@TransDate"),
             text("@strRevenueID", 5),
             text("@strRefNum", 30),
             number("@fltQuantity"),
@@ -46,7 +45,7 @@ QVector<ProcParam> stockCardParams() {
             whole("@intDispenserCode"),
             text("@strCashName", 100),
             text("@strSequence", 30),
-            date("@datReportDate"),
+            dateParam("@datReportDate"),
             whole("@intShift"),
             flag("@bitSenior"),
             text("@strAcctNum", 20),

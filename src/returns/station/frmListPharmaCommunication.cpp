@@ -111,14 +111,14 @@ void frmListPharmaCommunication::showEvent(QShowEvent* event) {
 
 int frmListPharmaCommunication::listType() const { return optUnRet->isChecked() ? 1 : optRet->isChecked() ? 2 : 3; }
 
-Recordset frmListPharmaCommunication::ShowDetails(int type, const QString& date, const QString& search) const {
-    return db().call(QStringLiteral("Pharma_CreditMemoCommunication"), {QString::number(type), search, date, date});
+Recordset frmListPharmaCommunication::ShowDetails(int type, const QDate& day, const QString& search) const {
+    return db().call(QStringLiteral("Pharma_CreditMemoCommunication"), {QString::number(type), search, day, day});
 }
 
 void frmListPharmaCommunication::cmdSearch_Click() {
     reportAndEnd(handler("cmdSearch_Click"), [this](ErrorScope& s) {
         s.line(100);
-        showList(ShowDetails(listType(), dtDate->date().toString(QStringLiteral("MM/dd/yyyy")), txtSearch->text()));
+        showList(ShowDetails(listType(), dtDate->date(), txtSearch->text()));
     });
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 #include "database/Recordset.h"
 
+#include <QDate>
 #include <QDialog>
 #include <QString>
 
@@ -39,7 +40,7 @@ public:
 
     void Form_Load();
     void cmdSearch_Click();
-    Recordset ShowDetails(int listType, const QString& date, const QString& search) const;
+    Recordset ShowDetails(int listType, const QDate& day, const QString& search) const;
     void cmdConfirm_Click();
     bool isValid(const QString& creditMemo, const QString& itemCode, const QString& patientId) const;
     bool Confirm_ReturnMeds(const QString& creditMemo, const QString& patientId);

@@ -262,12 +262,14 @@ void frmPostReturn::loadDetails() {
     }
 }
 
+// The nurse and remarks of the request's latest line, the one the station filed last.
 void frmPostReturn::getOtherDetails() {
     Recordset rs = db().open(
         QStringLiteral("SELECT TOP 1 ISNULL(b.LastName, '') AS LastName, ISNULL(b.FirstName, '') AS "
                        "FirstName, ISNULL(b.MiddleName, '') AS MiddleName, a.Remarks "
                        "FROM tbPharmaCommunication a LEFT JOIN PASSWORD..tbPasswordMaster b "
-                       "ON a.userid = b.EmployeeID WHERE a.CreditMemo = ? AND a.IDNum = ?"),
+                       "ON a.userid = b.EmployeeID WHERE a.CreditMemo = ? AND a.IDNum = ? "
+                       "ORDER BY a.CommunicationID DESC"),
         {CMSlip.trimmed(), IDNum.trimmed()});
     if (rs.eof()) return;
     lblPatInfo[0]->setText(rs.text(QStringLiteral("LastName")) + QStringLiteral(", ") +
