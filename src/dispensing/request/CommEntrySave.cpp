@@ -105,6 +105,10 @@ void frmCommEntry::RecomputeItemStock() { tablora::RecomputeItemStock(*lines, m_
 
 int frmCommEntry::InactiveDrugs() { return InactiveDrugLine(*lines, m_locationID, admission(), gCheckBarcode); }
 
+DocumentChecks frmCommEntry::loadChecks() const {
+    return {[this] { return stillChargeable(); }};
+}
+
 Refusal frmCommEntry::stillChargeable() const {
     // The out-patient visit was not checked for a bill when it was opened.
     if (m_variant.outpatient()) return {};
@@ -127,7 +131,7 @@ frmCommEntry::SaveOutcome frmCommEntry::Save(QString& chargeSlip, const QString&
                                       frmShift::Shift};
     RequestPosting posting(*lines, header, gCheckBarcode);
     PostingSteps steps;
-    steps.rechecks.push_back([this] { return stillChargeable(); });
+    steps.loadChecks = loadChecks();
     if (forbidsBelowZero(StockWindow::Request))
         steps.rechecks.push_back([this] {
             return stockStillCovers(*lines, m_locationID, [](const EntryLine& l) {

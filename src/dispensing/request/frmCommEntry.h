@@ -81,6 +81,8 @@ public:
     // charge-print buffer); chargeSlip is the number used.
     SaveOutcome Save(QString& chargeSlip, const QString& auditPrefix, bool fillChargePrint);
     // The bill is still as open as it was when the window loaded; false after saying why not.
+    // What the opening checked, declared once: the save checks it again under its lock.
+    DocumentChecks loadChecks() const;
     Refusal stillChargeable() const;
     // Prints the slip of the buffer rows that stand under the owner.
     void PrintChargeSlip(const QString& chargeSlip, const QString& owner);

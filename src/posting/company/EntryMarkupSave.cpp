@@ -59,6 +59,10 @@ bool frmEntryMarkup::checkLines() {
     return true;
 }
 
+DocumentChecks frmEntryMarkup::loadChecks() const {
+    return {[this] { return stillChargeable(); }};
+}
+
 Refusal frmEntryMarkup::stillChargeable() const {
     // The out-patient's visit and a walk-in are not checked for a bill again.
     if (m_variant.outpatient()) return {};
@@ -85,7 +89,7 @@ frmEntryMarkup::SaveOutcome frmEntryMarkup::Save(QString& number, QString& patie
         header.shift = frmShift::Shift;
         CompanyPosting posting(*lines, header);
         PostingSteps steps;
-        steps.rechecks.push_back([this] { return stillChargeable(); });
+        steps.loadChecks = loadChecks();
         if (forbidsBelowZero(StockWindow::CompanyMarkup))
             steps.rechecks.push_back([this] {
                 return stockStillCovers(*lines, gLocationID, [](const EntryLine& l) { return !l.isBlank(); });

@@ -168,6 +168,8 @@ private:
     void keepAfterFailedSave();
     void printSlip(const QString& number, const QString& patientId, const QString& area);
     // The admission may still be charged as the find accepted it; false after saying why not.
+    // What the find checked, declared once: the save checks it again under its lock.
+    DocumentChecks loadChecks() const;
     Refusal stillChargeable() const;
     void fillSlipFields(ChargeSlipFields& fields, const QString& number, const QString& patientId,
                         const QString& area) const;

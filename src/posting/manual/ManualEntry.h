@@ -5,6 +5,7 @@
 #include "posting/manual/ManualPosting.h"
 #include "shared/entry/EntryLines.h"
 #include "shared/entry/LineStep.h"
+#include "shared/entry/PostingSequence.h"
 #include "shared/entry/SaveChecks.h"
 
 #include <QDialog>
@@ -127,6 +128,8 @@ protected:
     virtual ManualPostingHeader postingHeader() const = 0;
     // The patient may still be charged as the window accepted it; else why not.
     virtual Refusal stillChargeable() const = 0;
+    // What the find checked, declared once: the save checks it again under its lock.
+    DocumentChecks loadChecks() const;
     // The charge-print buffer of the posted lines, as the posting stored them.
     void fillChargePrint(const ManualPosting& posting) const;
     virtual void showTotal() = 0;

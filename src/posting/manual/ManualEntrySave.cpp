@@ -107,6 +107,10 @@ bool ManualEntry::doctorResolved() {
     return true;
 }
 
+DocumentChecks ManualEntry::loadChecks() const {
+    return {[this] { return stillChargeable(); }};
+}
+
 ManualEntry::SaveOutcome ManualEntry::Save(bool print, QString& number, QString& postedId) {
     ErrorScope scope(handlerName("Save"));
     ManualPostingHeader header = postingHeader();
@@ -117,7 +121,7 @@ ManualEntry::SaveOutcome ManualEntry::Save(bool print, QString& number, QString&
     header.shift = frmShift::Shift;
     ManualPosting posting(*lines, header);
     PostingSteps steps;
-    steps.rechecks.push_back([this] { return stillChargeable(); });
+    steps.loadChecks = loadChecks();
     if (forbidsBelowZero(StockWindow::Manual))
         steps.rechecks.push_back([this] {
             return stockStillCovers(*lines, LocationID(),

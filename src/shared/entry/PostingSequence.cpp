@@ -18,8 +18,8 @@ PostingResult refused(const PostingSteps& steps, const Refusal& refusal) {
 // The steps under the lock; the unit of work rolls back unless they commit.
 PostingResult postUnderLock(const PostingSteps& steps, Refusal& refusal) {
     UnitOfWork work(db());
-    for (const PostingStep& recheck : steps.rechecks)
-        if ((refusal = recheck())) return PostingResult::Refused;
+    if ((refusal = firstRefusal(steps.loadChecks))) return PostingResult::Refused;
+    if ((refusal = firstRefusal(steps.rechecks))) return PostingResult::Refused;
     if ((refusal = steps.post())) return PostingResult::Refused;
     const bool posted = !steps.postedAny || steps.postedAny();
     if (!posted && !steps.commitWithoutLines) return PostingResult::NothingPosted;
@@ -43,6 +43,12 @@ QHash<QString, double> onHandNow(const QStringList& codes, const QString& locati
     return onHand;
 }
 }  // namespace
+
+Refusal firstRefusal(const DocumentChecks& checks) {
+    for (const PostingStep& check : checks)
+        if (Refusal refusal = check()) return refusal;
+    return {};
+}
 
 PostingResult runPosting(const PostingSteps& steps) {
     Refusal refusal;

@@ -15,10 +15,21 @@ struct EntryLine;
 // sequence tells it after the rollback. An empty Refusal lets the save go on.
 using PostingStep = std::function<Refusal()>;
 
+// What a window checks when it loads its document (the patient still
+// chargeable, the bill open, the account found, the credit limit, the request
+// still pending), declared once as one list: the load runs it and tells the
+// first refusal, and the save runs the same list again under its lock.
+using DocumentChecks = std::vector<PostingStep>;
+// The first refusal of the checks, in their order; empty when all pass.
+Refusal firstRefusal(const DocumentChecks& checks);
+
 // What one kind of document does inside the save every posting window runs.
 struct PostingSteps {
-    // What the window checked at load, checked again under the unit of work's
-    // lock: another workstation may have posted, closed or sold it since.
+    // The window's load checks, run again under the unit of work's lock:
+    // another workstation may have posted, closed or sold it since the load.
+    DocumentChecks loadChecks;
+    // What only the save checks under the lock, after them (the stock where
+    // the site forbids issuing beyond it, the rows a quantity check locks).
     std::vector<PostingStep> rechecks;
     // Writes the lines (stock card, numbers, state changes).
     PostingStep post;
@@ -35,7 +46,8 @@ struct PostingSteps {
 
 enum class PostingResult { Refused, NothingPosted, Posted };
 
-// The one save sequence: opens the unit of work, runs the re-checks, posts,
+// The one save sequence: opens the unit of work, runs the load checks and the
+// re-checks, posts,
 // records and commits. A refusal rolls back, takes the marks back and only
 // then is told; an error rolls back, takes the marks back and passes on to
 // runSave / keepWorkOnFailure.
