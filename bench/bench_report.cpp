@@ -3,8 +3,8 @@
 #include "ProcessorClock.h"
 #include "app/mdlMain.h"
 #include "database/Database.h"
-#include "reports/ReportPainter.h"
-#include "reports/ReportService.h"
+#include "reports/engine/ReportPainter.h"
+#include "reports/engine/ReportService.h"
 #include "suite/SessionLogin.h"
 
 #include <QApplication>

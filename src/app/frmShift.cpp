@@ -8,7 +8,6 @@
 #include "platform/AppError.h"
 #include "platform/Geometry.h"
 #include "platform/Prompt.h"
-#include "platform/RunState.h"
 #include "platform/WindowFont.h"
 #include "suite/DispenserPicker.h"
 #include "suite/DispenserService.h"
@@ -28,9 +27,7 @@
 
 namespace tablora {
 
-qint16 frmShift::Shift = 0;
 // A new run starts with no shift chosen.
-const ClearedWithRun g_shiftCleared([] { frmShift::Shift = 0; });
 
 namespace {
 
@@ -146,12 +143,20 @@ void frmShift::loadShiftNames() {
     lblThird->setText(QStringLiteral("( ") + rs.text(QStringLiteral("ThirdShift")) + QStringLiteral(" )"));
 }
 
+void keepShiftAnswer(const ShiftAnswer& answer) {
+    gShift = answer.shift;
+    if (answer.changed) gShiftChanged = true;
+    gCheckerID = answer.checkerId;
+    gCheckerName = answer.checkerName;
+    gLocationID = answer.locationId;
+}
+
 void frmShift::Form_Load() {
-    m_shiftAtOpening = Shift;
+    m_answer.shift = gShift;
     optFirst->setChecked(true);
     loadShiftNames();
     if (gShiftChanged) {
-        if (Shift >= 1 && Shift <= 3) chooseShift(Shift);
+        if (gShift >= 1 && gShift <= 3) chooseShift(gShift);
     } else if (!ShiftTimes().GetShiftTime()) {
         chooseShift(1);
     } else {
@@ -211,12 +216,12 @@ void frmShift::cmdSearch_Click() {
 void frmShift::cmdOk_Click() {
     const qint16 chosen = optThird->isChecked() ? 3 : optSecond->isChecked() ? 2 : optFirst->isChecked() ? 1 : 0;
     if (m_firstChoice) {
-        Shift = chosen;
-    } else if (chosen != m_shiftAtOpening) {
+        m_answer.shift = chosen;
+    } else if (chosen != gShift) {
         if (Prompt::message(QStringLiteral("Are you sure to change the shift?"), QStringLiteral("Tablora"),
                             Prompt::Icon::Question, Prompt::Buttons::YesNo) == Prompt::Answer::Yes) {
-            gShiftChanged = true;
-            Shift = chosen;
+            m_answer.changed = true;
+            m_answer.shift = chosen;
         }
     }
     if (gClientCode == QLatin1String("QVX") && txtCheckerID->text().trimmed().isEmpty()) {
@@ -225,16 +230,16 @@ void frmShift::cmdOk_Click() {
         txtCheckerID->setFocus();
         return;
     }
-    gCheckerID = txtCheckerID->text().trimmed();
-    gCheckerName = txtCheckerName->text();
+    m_answer.checkerId = txtCheckerID->text().trimmed();
+    m_answer.checkerName = txtCheckerName->text();
     QDialog::accept();
 }
 
 void frmShift::Form_Unload() {
     const bool satellite = !optMain[0]->isChecked();
-    gLocationID = !satellite                               ? QStringLiteral("20")
-                  : gClientCode == QLatin1String("KOVIRA") ? QStringLiteral("256")
-                                                           : QStringLiteral("186");
+    m_answer.locationId = !satellite                               ? QStringLiteral("20")
+                          : gClientCode == QLatin1String("KOVIRA") ? QStringLiteral("256")
+                                                                   : QStringLiteral("186");
     // A folder that cannot be written is only looked at: signing in writes nothing there.
     if (gDataReadOnly) return;
     runWrite(QStringLiteral("prjTablora.frmShift.Form_Unload"),

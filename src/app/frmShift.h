@@ -1,5 +1,6 @@
 #pragma once
 #include <QDialog>
+#include <QString>
 #include <array>
 
 class QGroupBox;
@@ -10,9 +11,22 @@ class QRadioButton;
 
 namespace tablora {
 
-// "Shift Entry": asks for the working shift, the checker, and sets the
-// workstation's dispensing location when it closes. The opener sets Shift
-// (0 before the first showing), shows it modally and reads Shift afterwards.
+// What the shift window answers as it closes: the working shift (1 to 3),
+// whether a later change was confirmed, the checker and the dispensing location.
+struct ShiftAnswer {
+    qint16 shift = 0;
+    bool changed = false;
+    QString checkerId;
+    QString checkerName;
+    QString locationId;
+};
+
+// Keeps the answer as the run's shift, checker and dispensing location.
+void keepShiftAnswer(const ShiftAnswer& answer);
+
+// "Shift Entry": asks for the working shift, the checker, and saves the
+// workstation's location when it closes. It opens on the run's shift (0 before
+// the first choice); the opener shows it modally and keeps its answer().
 // The run's first choice is taken as chosen; a later change is confirmed.
 // Loading errors pass to the opener.
 class frmShift : public QDialog {
@@ -20,8 +34,7 @@ class frmShift : public QDialog {
 public:
     explicit frmShift(QWidget* parent = nullptr, bool firstChoice = false);
 
-    // The run's current shift: 0 until the first choice, then 1 to 3.
-    static qint16 Shift;
+    const ShiftAnswer& answer() const { return m_answer; }
 
     QGroupBox* fraShift = nullptr;
     QRadioButton* optFirst = nullptr;
@@ -57,7 +70,7 @@ private:
     void markShift(int shift);
     void loadShiftNames();
 
-    qint16 m_shiftAtOpening = 0;
+    ShiftAnswer m_answer;
     bool m_firstChoice;
     bool m_closing = false;
 };

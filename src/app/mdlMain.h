@@ -43,6 +43,8 @@ struct RunValues {
     QString gUserName;
     QString gUserPosition;
     QString gHostID;
+    // The working shift the shift window answered (0 before its first answer).
+    qint16 gShift = 0;
     QString gCheckerID;
     QString gCheckerName;
     QString gLocationID;
@@ -130,6 +132,7 @@ inline QString& gUserCode = gRunValues.gUserCode;
 inline QString& gUserName = gRunValues.gUserName;
 inline QString& gUserPosition = gRunValues.gUserPosition;
 inline QString& gHostID = gRunValues.gHostID;
+inline qint16& gShift = gRunValues.gShift;
 inline QString& gCheckerID = gRunValues.gCheckerID;
 inline QString& gCheckerName = gRunValues.gCheckerName;
 inline QString& gLocationID = gRunValues.gLocationID;

@@ -1,5 +1,5 @@
 #include "cash/SaleTakeBack.h"
-#include "app/frmShift.h"
+#include "app/mdlMain.h"
 
 namespace tablora {
 
@@ -25,7 +25,7 @@ StockCardLine counterLine() {
     line.locationId = QStringLiteral("20");
     line.roomId = QStringLiteral("OPD");
     line.inOut = QStringLiteral("O");
-    line.shift = frmShift::Shift;
+    line.shift = gShift;
     return line;
 }
 

@@ -10,15 +10,15 @@
 #include "cash/assessment/AssessmentReprint.h"
 #include "database/Database.h"
 #include "main/MenuRights.h"
-#include "main/PrinterSetup.h"
 #include "main/ProcessingWindows.h"
+#include "main/dialogs/PrinterSetup.h"
 #include "main/frmPharma.h"
 #include "platform/AppError.h"
 #include "platform/FlexGrid.h"
 #include "platform/Prompt.h"
-#include "reports/ReportCatalogue.h"
-#include "reports/frmStationDate.h"
-#include "reports/frmView.h"
+#include "reports/dialogs/frmStationDate.h"
+#include "reports/engine/ReportCatalogue.h"
+#include "reports/engine/frmView.h"
 #include "shared/clsCashInfo.h"
 #include "shared/frmBarcodeSettings.h"
 #include "shared/frmChargeSlipCopies.h"
@@ -434,17 +434,15 @@ void PharmaCommands::tbrPharma_ButtonMenuClick(int button, int item) {
 
 void PharmaCommands::mnuChangeShift_Click() {
     reportAndEnd(QStringLiteral("prjTablora.frmPharma.mnuChangeShift_Click"), [this](ErrorScope& scope) {
-        scope.line(100);
-        const qint16 before = frmShift::Shift;
         scope.line(102);
         {
             frmShift dialog(&m_window);
             Prompt::exec(&dialog);
+            keepShiftAnswer(dialog.answer());
         }
         scope.line(104);
-        const QString caption = shiftCaption(frmShift::Shift, workqueue::programVersion());
+        const QString caption = shiftCaption(gShift, workqueue::programVersion());
         if (!caption.isEmpty()) m_window.setWindowTitle(caption);
-        if (frmShift::Shift != before) gShiftChanged = true;
     });
 }
 

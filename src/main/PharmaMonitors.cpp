@@ -7,15 +7,15 @@
 #include "main/AlertColours.h"
 #include "main/Assistant.h"
 #include "main/MonitorTimer.h"
-#include "main/frmClearPatient.h"
-#include "main/frmDischargeNotice.h"
+#include "main/dialogs/frmClearPatient.h"
+#include "main/dialogs/frmDischargeNotice.h"
+#include "main/dialogs/frmRequestVantel.h"
 #include "main/frmPharma.h"
-#include "main/frmRequestVantel.h"
 #include "platform/AppError.h"
 #include "platform/Geometry.h"
 #include "platform/IdleTime.h"
 #include "platform/Prompt.h"
-#include "reports/frmView.h"
+#include "reports/engine/frmView.h"
 
 #include <QAction>
 #include <QLabel>

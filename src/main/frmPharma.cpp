@@ -194,7 +194,7 @@ void frmPharma::setLocation() {
 
 void frmPharma::promptFirstShift() {
     repaint();
-    frmShift::Shift = 0;
+    gShift = 0;
     frmShift dialog(this, true);
     // The dialog's closing activates this window again inside this very activation.
     m_processing = true;
@@ -203,7 +203,8 @@ void frmPharma::promptFirstShift() {
         ~Done() { w->m_processing = w->m_activationPending = false; }
     } done{this};
     Prompt::exec(&dialog);
-    const QString caption = workqueue::shiftCaption(frmShift::Shift, workqueue::programVersion());
+    keepShiftAnswer(dialog.answer());
+    const QString caption = workqueue::shiftCaption(gShift, workqueue::programVersion());
     if (!caption.isEmpty()) setWindowTitle(caption);
 }
 

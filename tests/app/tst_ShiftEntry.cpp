@@ -35,7 +35,8 @@ void site(test::Fixture& f, int first, int second, int third, const QTime& now) 
     f.exec("INSERT INTO tbPharmaDispenser (Code, DispenserName, Status) VALUES ('1002', 'PASCUAL, ANGELICA', 'A')");
 }
 
-// Shows the window as the main window does and presses "Select" without changing anything.
+// Shows the window as the main window does, presses "Select" without changing anything
+// and keeps its answer as the main window does.
 void showAndSelect(const std::function<void(frmShift&)>& before = {}, bool firstChoice = true) {
     frmShift window(nullptr, firstChoice);
     Prompt::queueDialog([&](QDialog*) {
@@ -43,6 +44,7 @@ void showAndSelect(const std::function<void(frmShift&)>& before = {}, bool first
         QTest::mouseClick(window.cmdOk, Qt::LeftButton);
     });
     Prompt::exec(&window);
+    keepShiftAnswer(window.answer());
 }
 
 QString savedLocationFlag(test::Fixture& f) {
@@ -76,7 +78,7 @@ private slots:
         test::Fixture f;
         site(f, 7, 15, 23, now);
         gAutoDetectShift = autoDetect;
-        frmShift::Shift = 0;
+        gShift = 0;
         int seenEnabled = 0;
         showAndSelect([&](frmShift& w) {
             QCOMPARE(w.windowTitle(), QString("Shift Entry"));
@@ -85,7 +87,7 @@ private slots:
                           (w.optThird->isEnabled() ? 4 : 0);
         });
         QCOMPARE(seenEnabled, enabled);
-        QCOMPARE(int(frmShift::Shift), chosen);
+        QCOMPARE(int(gShift), chosen);
         QVERIFY(Prompt::shownTexts().size() == 1);
     }
 
@@ -121,12 +123,12 @@ private slots:
         QFETCH(bool, yes);
         test::Fixture f;
         site(f, 7, 15, 23, QTime(16, 40));
-        frmShift::Shift = 2;
+        gShift = 2;
         Prompt::queueAnswer(yes ? Prompt::Answer::Yes : Prompt::Answer::No);
         showAndSelect([](frmShift& w) { QTest::mouseClick(w.optThird, Qt::LeftButton); }, false);
         QCOMPARE(Prompt::shown().at(1).text, QString("Are you sure to change the shift?"));
         QCOMPARE(Prompt::shown().at(1).icon, Prompt::Icon::Question);
-        QCOMPARE(int(frmShift::Shift), yes ? 3 : 2);
+        QCOMPARE(int(gShift), yes ? 3 : 2);
         QCOMPARE(gShiftChanged, yes);
         QCOMPARE(gLocationID, QString("20"));
         QCOMPARE(savedLocationFlag(f), QString("0"));
@@ -159,8 +161,8 @@ private slots:
         QVERIFY(stayedOpen);
         QCOMPARE(Prompt::shown().at(1).text, QString("Please enter the Checker's UserID."));
         QCOMPARE(Prompt::shown().at(1).title, QString("MESSAGE"));
-        QCOMPARE(gCheckerID, QString("1002"));
-        QCOMPARE(gCheckerName, QString("PASCUAL, ANGELICA"));
+        QCOMPARE(window.answer().checkerId, QString("1002"));
+        QCOMPARE(window.answer().checkerName, QString("PASCUAL, ANGELICA"));
     }
 
     void otherSitesAcceptAnEmptyChecker() {
@@ -190,8 +192,8 @@ private slots:
             list->accept();
         });
         Prompt::exec(&window);
-        QCOMPARE(gCheckerID, QString("1002"));
-        QCOMPARE(gCheckerName, QString(" PASCUAL, ANGELICA"));
+        QCOMPARE(window.answer().checkerId, QString("1002"));
+        QCOMPARE(window.answer().checkerName, QString(" PASCUAL, ANGELICA"));
     }
 
     void satelliteWorkstationsSetTheirLocation_data() {
@@ -217,7 +219,7 @@ private slots:
     void spaceKeepsTheShiftAndEnterSelects() {
         test::Fixture f;
         site(f, 7, 15, 23, QTime(16, 40));
-        frmShift::Shift = 0;
+        gShift = 0;
         frmShift window(nullptr, true);
         Prompt::queueDialog([&](QDialog*) {
             window.optSecond->setFocus();
@@ -226,9 +228,9 @@ private slots:
             QTest::keyClick(window.optSecond, Qt::Key_Return);
         });
         QCOMPARE(Prompt::exec(&window), int(QDialog::Accepted));
-        QCOMPARE(int(frmShift::Shift), 2);
+        QCOMPARE(int(window.answer().shift), 2);
         QVERIFY(window.optMain[0]->isChecked());
-        QCOMPARE(gLocationID, QString("20"));
+        QCOMPARE(window.answer().locationId, QString("20"));
     }
 
     void escapeDoesNotCloseTheWindow() {

@@ -8,8 +8,8 @@
 #include "cash/sales/CashSaleGrid.h"
 #include "cash/sales/TranscriptionSale.h"
 #include "platform/AppError.h"
-#include "reports/Report.h"
-#include "reports/ReportPainter.h"
+#include "reports/engine/Report.h"
+#include "reports/engine/ReportPainter.h"
 #include "shared/frmOverStock.h"
 #include "shared/frmPriceInOut.h"
 #include "suite/IssuedMedsService.h"
@@ -267,7 +267,7 @@ private slots:
     void replacingItemsOfAReceipt() {
         test::CashFixture f;
         paidReceipt(f);
-        frmShift::Shift = 2;
+        gShift = 2;
         gHostID = "WS7";
         frmCashReplace w;
         openWindow(w);

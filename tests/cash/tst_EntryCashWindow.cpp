@@ -2,8 +2,8 @@
 #include "app/frmShift.h"
 #include "cash/sales/CashSaleGrid.h"
 #include "cash/sales/frmEntryCash.h"
-#include "reports/Report.h"
-#include "reports/ReportPainter.h"
+#include "reports/engine/Report.h"
+#include "reports/engine/ReportPainter.h"
 #include "shared/frmOverStock.h"
 #include "suite/PatientService.h"
 #include "support/Guards.h"
@@ -99,7 +99,7 @@ private slots:
     void sellingTheNoteWithADiscount() {
         test::CashFixture f;
         seedNote(f);
-        frmShift::Shift = 2;
+        gShift = 2;
         int receipts = 0;
         QString receipt;
         setPrintSink([&](Report& r) {

@@ -4,9 +4,9 @@
 #include "cash/posted/frmListPostedCash.h"
 #include "platform/FlexGrid.h"
 #include "platform/Prompt.h"
-#include "reports/Report.h"
-#include "reports/ReportPainter.h"
-#include "reports/frmView.h"
+#include "reports/engine/Report.h"
+#include "reports/engine/ReportPainter.h"
+#include "reports/engine/frmView.h"
 #include "suite/InpatientPicker.h"
 #include "suite/OutpatientPicker.h"
 #include "suite/OutpatientService.h"
@@ -258,10 +258,8 @@ private slots:
         });
         QTest::mouseClick(w.cmdDrugProfile, Qt::LeftButton);
         QCOMPARE(handed, (QStringList{"16", kAdm, "SANTOS, ANA", "H1"}));
-        QCOMPARE(frmListPostedCash::Sex, QStringLiteral("FEMALE"));
-        QCOMPARE(frmListPostedCash::SR, QStringLiteral("N"));
-        QCOMPARE(frmListPostedCash::CASH, QStringLiteral("Y"));
-        QVERIFY2(shownText.contains("SANTOS, ANA"), qPrintable(shownText));
+        // The admission's own sex, which the list does not show.
+        QVERIFY2(shownText.contains("SANTOS, ANA") && shownText.contains("FEMALE"), qPrintable(shownText));
     }
 
     void reprintsTheAssessmentSlip() {

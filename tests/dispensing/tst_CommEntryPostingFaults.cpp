@@ -5,7 +5,7 @@
 #include "platform/AppError.h"
 #include "platform/FlexGrid.h"
 #include "platform/Prompt.h"
-#include "reports/ReportService.h"
+#include "reports/engine/ReportService.h"
 #include "shared/entry/EntryLines.h"
 #include "shared/entry/GridCellEditor.h"
 #include "support/TestRegistry.h"

@@ -1,8 +1,8 @@
 #include "app/frmShift.h"
 #include "app/mdlMain.h"
 #include "cash/assessment/frmCashEntry.h"
+#include "cash/cashreport/frmCashReport.h"
 #include "cash/creditadvice/frmReturnCash.h"
-#include "cash/frmCashReport.h"
 #include "dispensing/request/frmCommEntry.h"
 #include "dispensing/request/frmCommEntryOP.h"
 #include "dispensing/takehome/frmCommEntryPres.h"
@@ -67,12 +67,12 @@ private slots:
     // What the windows keep between openings goes with the run too.
     void theWindowsValuesGoWithTheRun() {
         test::Fixture f;
-        frmShift::Shift = 2;
+        gShift = 2;
         frmCashEntry::instance().setSISequenceNumber("000123");
         frmReturnCash::strAdviseNo = "CA0001";
         frmCashReport::ReportType = 1;
         resetRunState();
-        QCOMPARE(frmShift::Shift, qint16(0));
+        QCOMPARE(gShift, qint16(0));
         QVERIFY(frmCashEntry::instance().siSequenceNumber().isEmpty());
         QVERIFY(frmReturnCash::strAdviseNo.isEmpty());
         QCOMPARE(frmCashReport::ReportType, qint16(0));

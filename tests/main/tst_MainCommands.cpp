@@ -5,8 +5,8 @@
 #include "app/mdlMain.h"
 #include "main/PharmaCommands.h"
 #include "main/PharmaMonitors.h"
-#include "main/PrinterSetup.h"
 #include "main/ProcessingWindows.h"
+#include "main/dialogs/PrinterSetup.h"
 #include "main/frmPharma.h"
 #include "platform/FlexGrid.h"
 #include "platform/IdleTime.h"
@@ -14,10 +14,10 @@
 #include "platform/PasswordCipher.h"
 #include "platform/Prompt.h"
 #include "platform/Settings.h"
-#include "reports/ReportPainter.h"
-#include "reports/ReportService.h"
-#include "reports/frmStockCard.h"
-#include "reports/frmView.h"
+#include "reports/dialogs/frmStockCard.h"
+#include "reports/engine/ReportPainter.h"
+#include "reports/engine/ReportService.h"
+#include "reports/engine/frmView.h"
 #include "shared/ScopedSettings.h"
 #include "shared/frmChargeSlipCopies.h"
 #include "suite/DrugPicker.h"
@@ -652,7 +652,7 @@ private slots:
             "INSERT INTO tbShiftDesc (FirstShift, SecondShift, ThirdShift, FirstHr, FirstMin, SecondHr, SecondMin, "
             "ThirdHr, "
             "ThirdMin) VALUES ('MORNING', 'AFTERNOON', 'NIGHT', 7, 0, 15, 0, 23, 0)");
-        frmShift::Shift = 1;
+        gShift = 1;
         gFirstShiftPrompt = false;
         gShiftChanged = false;
         Prompt::queueDialog([&](QDialog* d) {

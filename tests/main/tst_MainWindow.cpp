@@ -499,7 +499,7 @@ private slots:
             QTest::mouseClick(shift->cmdOk, Qt::LeftButton);
         });
         win.w.Form_Activate();
-        QCOMPARE(int(frmShift::Shift), 2);
+        QCOMPARE(int(gShift), 2);
         QVERIFY(win.w.windowTitle().startsWith("Tablora (Second Shift) v."));
         QVERIFY(!gFirstShiftPrompt);
         QVERIFY(win.w.isVisible());

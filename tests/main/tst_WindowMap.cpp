@@ -1,15 +1,17 @@
 #include "app/mdlMain.h"
 #include "database/ProcedureRegistry.h"
 #include "main/ProcessingWindows.h"
-#include "reports/ReportCatalogue.h"
-#include "reports/frmView.h"
+#include "reports/engine/ReportCatalogue.h"
+#include "reports/engine/frmView.h"
 #include "support/SourcePaths.h"
 #include "support/TestRegistry.h"
 
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QHash>
 #include <QRegularExpression>
+#include <QSet>
 #include <QTest>
 
 using namespace tablora;
@@ -71,14 +73,28 @@ QVector<WindowRow> windowRows() {
     return rows;
 }
 
-// The window's code: every file of a folder of its own, or the files named after it in its layer's folder.
-QString folderText(const WindowRow& row) {
-    const bool ownFolder = row.folder.contains(QLatin1Char('/'));
+// The code in a Folder cell: every file of a folder, or with "folder/Class*" the files named after the class.
+QString folderText(const QString& cell) {
+    const bool shared = cell.endsWith(QLatin1Char('*'));
+    const QString folderPath = shared ? cell.section(QLatin1Char('/'), 0, -2) : cell;
+    const QString prefix = shared ? cell.section(QLatin1Char('/'), -1).chopped(1) : QString();
     QString text;
-    const QDir folder(fromRoot(QStringLiteral("src/") + row.folder));
+    const QDir folder(fromRoot(QStringLiteral("src/") + folderPath));
     for (const QFileInfo& file : folder.entryInfoList({QStringLiteral("*.cpp"), QStringLiteral("*.h")}, QDir::Files))
-        if (ownFolder || file.baseName().startsWith(row.cls)) text += readText(file.filePath());
+        if (file.baseName().startsWith(prefix)) text += readText(file.filePath());
     return text;
+}
+
+bool declaresClass(const QString& text, const QString& cls) {
+    return text.contains(QRegularExpression(QStringLiteral("\\bclass %1\\b[^;]*\\{").arg(cls)));
+}
+
+QStringList testsNotNaming(const QStringList& tests, const QString& cls) {
+    QStringList found;
+    for (const QString& test : tests)
+        if (!namesWord(readText(fromRoot(QStringLiteral("tests/") + test)), cls))
+            found << QStringLiteral("tests/%1 is missing or does not name %2").arg(test, cls);
+    return found;
 }
 
 // A shared table of differences gives the caption on the line that names the window.
@@ -92,21 +108,80 @@ bool tableGivesCaption(const WindowRow& row) {
 }
 
 QString problems(const WindowRow& row) {
-    const QString text = folderText(row);
+    const QString text = folderText(row.folder);
     QStringList found;
-    if (!text.contains(QRegularExpression(QStringLiteral("\\bclass %1\\b[^;]*\\{").arg(row.cls))))
-        found << QStringLiteral("no class %1 in src/%2").arg(row.cls, row.folder);
+    if (!declaresClass(text, row.cls)) found << QStringLiteral("no class %1 in src/%2").arg(row.cls, row.folder);
     if (row.caption != QLatin1String("-") && !text.contains(quoted(row.caption)) && !tableGivesCaption(row))
         found << QStringLiteral("caption \"%1\" is not in its code").arg(row.caption);
-    for (const QString& test : row.tests)
-        if (!namesWord(readText(fromRoot(QStringLiteral("tests/") + test)), row.cls))
-            found << QStringLiteral("tests/%1 is missing or does not name %2").arg(test, row.cls);
+    found += testsNotNaming(row.tests, row.cls);
     for (const QString& file : row.templates)
         if (!QFile::exists(fromRoot(QStringLiteral("reports/") + file)) || !text.contains(quoted(file)))
             found << QStringLiteral("template %1 is not in reports/ or not named in its folder").arg(file);
     for (const QString& procedure : row.procedures)
         if (!ProcedureRegistry::instance().contains(procedure) || !text.contains(quoted(procedure)))
             found << QStringLiteral("procedure %1 is not registered or not named in its folder").arg(procedure);
+    return found.join(QStringLiteral("; "));
+}
+
+const int kOtherCells = 5;
+const QString kBodyOf = QStringLiteral("the body of ");
+
+// Each class declared in src/'s headers, with the classes it derives from.
+QHash<QString, QStringList> declaredClasses() {
+    static const QRegularExpression declaration(QStringLiteral("\\bclass\\s+(\\w+)\\s*(?:final\\s*)?:\\s*([^{;]*)\\{"));
+    static const QRegularExpression base(QStringLiteral("(?:public|protected|private)\\s+([\\w:]+)"));
+    QHash<QString, QStringList> classes;
+    QDirIterator it(fromRoot(QStringLiteral("src")), {QStringLiteral("*.h")}, QDir::Files,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext())
+        for (const QRegularExpressionMatch& m : declaration.globalMatch(readText(it.next()))) {
+            QStringList bases;
+            for (const QRegularExpressionMatch& b : base.globalMatch(m.captured(2))) bases << b.captured(1);
+            classes.insert(m.captured(1), bases);
+        }
+    return classes;
+}
+
+// The classes of src/ that derive from QDialog or QMainWindow, however far down.
+QStringList windowClasses() {
+    const QHash<QString, QStringList> classes = declaredClasses();
+    QSet<QString> windows{QStringLiteral("QDialog"), QStringLiteral("QMainWindow")};
+    for (qsizetype before = -1; before != windows.size();) {
+        before = windows.size();
+        for (auto it = classes.begin(); it != classes.end(); ++it)
+            for (const QString& b : it.value())
+                if (windows.contains(b)) windows.insert(it.key());
+    }
+    windows.remove(QStringLiteral("QDialog"));
+    windows.remove(QStringLiteral("QMainWindow"));
+    return QStringList(windows.begin(), windows.end());
+}
+
+QString srcFileText(const QString& baseName) {
+    QString text;
+    QDirIterator it(fromRoot(QStringLiteral("src")),
+                    {baseName + QStringLiteral(".cpp"), baseName + QStringLiteral(".h")}, QDir::Files,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) text += readText(it.next());
+    return text;
+}
+
+// An "Other windows" row: the class in its folder, its caption, its openers or the windows built on it, its tests.
+QString otherProblems(const QStringList& c) {
+    const QString &caption = c[0], &cls = c[1], &folder = c[2], &openedBy = c[3];
+    const QString text = folderText(folder);
+    QStringList found;
+    if (!declaresClass(text, cls)) found << QStringLiteral("no class %1 in src/%2").arg(cls, folder);
+    if (caption != QLatin1String("-") && !text.contains(quoted(caption)))
+        found << QStringLiteral("caption \"%1\" is not in its code").arg(caption);
+    const QHash<QString, QStringList> classes = declaredClasses();
+    const bool body = openedBy.startsWith(kBodyOf);
+    for (const QString& name : listed(body ? openedBy.mid(kBodyOf.size()) : openedBy)) {
+        if (body && !classes.value(name).contains(cls)) found << QStringLiteral("%1 is not built on %2").arg(name, cls);
+        if (!body && !namesWord(srcFileText(name), cls))
+            found << QStringLiteral("no file %1 in src/ names %2").arg(name, cls);
+    }
+    found += testsNotNaming(listed(c[4]), cls);
     return found.join(QStringLiteral("; "));
 }
 
@@ -144,6 +219,7 @@ private slots:
         QVERIFY2(!tableRows(QStringLiteral("Windows")).isEmpty(), "docs/WINDOWS.md has no windows table");
         QVERIFY2(!tableRows(QStringLiteral("Reports")).isEmpty(), "docs/WINDOWS.md has no reports table");
         const QStringList found = malformed(QStringLiteral("Windows"), kWindowCells) +
+                                  malformed(QStringLiteral("Other windows"), kOtherCells) +
                                   malformed(QStringLiteral("Reports"), kReportCells);
         QVERIFY2(found.isEmpty(),
                  qPrintable(QStringLiteral("rows with too few or too many cells:\n") + found.join(QLatin1Char('\n'))));
@@ -155,6 +231,23 @@ private slots:
         QVERIFY(!mapped.isEmpty());
         const QString found = differences(mapped, processingWindowNames(), QStringLiteral("windows"));
         QVERIFY2(found.isEmpty(), qPrintable(found));
+    }
+
+    void everyWindowClassHasOneRow() {
+        QStringList mapped;
+        for (const WindowRow& row : windowRows())
+            if (!mapped.contains(row.cls)) mapped << row.cls;
+        for (const QStringList& cells : tableRows(QStringLiteral("Other windows"))) mapped << cells.value(1);
+        const QString found = differences(mapped, windowClasses(), QStringLiteral("window classes"));
+        QVERIFY2(found.isEmpty(), qPrintable(found));
+    }
+
+    void eachOtherRowSaysWhereItsWindowIs() {
+        QStringList found;
+        for (const QStringList& cells : tableRows(QStringLiteral("Other windows")))
+            if (cells.size() == kOtherCells)
+                if (const QString p = otherProblems(cells); !p.isEmpty()) found << cells[1] + QStringLiteral(": ") + p;
+        QVERIFY2(found.isEmpty(), qPrintable(found.join(QLatin1Char('\n'))));
     }
 
     void eachRowSaysWhereItsWindowIs() {

@@ -4,9 +4,9 @@
 #include "platform/Prompt.h"
 #include "posting/posted/frmListPosted.h"
 #include "posting/posted/frmListPostedOP.h"
-#include "reports/ReportPainter.h"
-#include "reports/ReportService.h"
-#include "reports/frmView.h"
+#include "reports/engine/ReportPainter.h"
+#include "reports/engine/ReportService.h"
+#include "reports/engine/frmView.h"
 #include "suite/DrugService.h"
 #include "suite/InpatientPicker.h"
 #include "suite/OutpatientPicker.h"
@@ -459,18 +459,24 @@ private slots:
             QStringLiteral("/"));
     }
 
-    void drugProfileAgeAndSex() {
+    // The profile names the admission's own sex, which the posted list does not show.
+    void theDrugProfileShowsTheAdmissionsSex() {
         Fixture f;
         seed(f);
-        frmListPosted::Age = "OLD";
-        frmListPosted::Sex = "X";
         frmListPosted w(kAdm);
         w.show();
-        w.GetParameters(kAdm);
-        QCOMPARE(frmListPosted::Sex, QStringLiteral("FEMALE"));
-        QCOMPARE(frmListPosted::Age, QString());  // no birth date
-        w.GetParameters("NOSUCH");
-        QCOMPARE(frmListPosted::Sex, QString());
+        qint16 report = 0;
+        QString admission, shownText;
+        Prompt::queueDialog([&](QDialog* d) {
+            auto* view = static_cast<frmView*>(d);
+            report = view->WhatReport;
+            admission = view->AdmNum;
+            shownText = view->report()->document().text();
+        });
+        QTest::mouseClick(w.cmdDrugProfile, Qt::LeftButton);
+        QCOMPARE(report, qint16(16));
+        QCOMPARE(admission, kAdm);
+        QVERIFY2(shownText.contains("FEMALE") && shownText.contains("SANTOS, ANA"), qPrintable(shownText));
     }
 
     void printListHandsTotalsAndLogs() {

@@ -471,7 +471,7 @@ inline void postReplacement(const PostedMonth& month, const QVector<MonthLine*>&
 }
 
 inline void cancelSalesInvoice(const MonthLine& l) {
-    if (CancelSalesInvoice(l.slip, invoiceLines(l.slip)) != CancelResult::Cancelled)
+    if (!CancelSalesInvoice(l.slip, invoiceLines(l.slip)))
         throw std::runtime_error("a sales invoice of the month was not cancelled");
 }
 
@@ -487,7 +487,7 @@ inline void postMonth(Fixture& f, PostedMonth& month) {
         const QDateTime at(l.day, QTime(7 + 8 * (l.shift - 1) + 1, 30));
         f.db().setClock(
             [at] { return at; });  // NOLINT(performance-no-automatic-move): every call tells the same moment
-        frmShift::Shift = qint16(l.shift);
+        gShift = qint16(l.shift);
         UnitOfWork work(f.db());
         if (l.cancels) {
             cancelSalesInvoice(l);

@@ -1,5 +1,5 @@
 #pragma once
-#include "reports/frmView.h"
+#include "reports/engine/frmView.h"
 #include "support/Fixture.h"
 
 #include <QDate>

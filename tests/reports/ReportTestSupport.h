@@ -1,8 +1,8 @@
 #pragma once
-#include "reports/ReportPainter.h"
-#include "reports/ReportPreview.h"
-#include "reports/ReportService.h"
-#include "reports/ReportViewerWindow.h"
+#include "reports/engine/ReportPainter.h"
+#include "reports/engine/ReportPreview.h"
+#include "reports/engine/ReportService.h"
+#include "reports/engine/ReportViewerWindow.h"
 #include "support/Fixture.h"
 #include "support/SourcePaths.h"
 

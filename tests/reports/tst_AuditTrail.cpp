@@ -2,9 +2,9 @@
 #include "app/mdlMain.h"
 #include "platform/FlexGrid.h"
 #include "platform/Prompt.h"
-#include "reports/ReportService.h"
 #include "reports/ReportTestSupport.h"
-#include "reports/frmAuditTrail.h"
+#include "reports/dialogs/frmAuditTrail.h"
+#include "reports/engine/ReportService.h"
 #include "support/TestRegistry.h"
 
 #include <QDateEdit>

@@ -3,11 +3,11 @@
 #include "database/Database.h"
 #include "platform/AppError.h"
 #include "platform/Prompt.h"
-#include "reports/ReportCatalogue.h"
-#include "reports/ReportExport.h"
 #include "reports/ReportFixture.h"
 #include "reports/ReportTestSupport.h"
-#include "reports/frmView.h"
+#include "reports/engine/ReportCatalogue.h"
+#include "reports/engine/ReportExport.h"
+#include "reports/engine/frmView.h"
 #include "support/TestRegistry.h"
 
 #include <QTest>

@@ -1,10 +1,10 @@
 #include "app/mdlMain.h"
 #include "platform/AppError.h"
-#include "reports/ReportExport.h"
-#include "reports/ReportLayout.h"
-#include "reports/ReportPainter.h"
-#include "reports/ReportService.h"
 #include "reports/ReportTestSupport.h"
+#include "reports/engine/ReportExport.h"
+#include "reports/engine/ReportLayout.h"
+#include "reports/engine/ReportPainter.h"
+#include "reports/engine/ReportService.h"
 #include "support/TestRegistry.h"
 
 #include <QDate>

@@ -2,10 +2,10 @@
 #include "app/mdlMain.h"
 #include "platform/AppError.h"
 #include "platform/Prompt.h"
-#include "reports/ReportPreview.h"
 #include "reports/ReportTestSupport.h"
-#include "reports/frmStationDate.h"
-#include "reports/frmView.h"
+#include "reports/dialogs/frmStationDate.h"
+#include "reports/engine/ReportPreview.h"
+#include "reports/engine/frmView.h"
 #include "support/TestRegistry.h"
 
 #include <QComboBox>

@@ -1,6 +1,6 @@
 #include "platform/UserFolders.h"
-#include "reports/ReportPainter.h"
 #include "reports/ReportTestSupport.h"
+#include "reports/engine/ReportPainter.h"
 #include "support/Fixture.h"
 #include "support/TestRegistry.h"
 

@@ -2,9 +2,9 @@
 #include "platform/FlexGrid.h"
 #include "platform/Prompt.h"
 #include "reports/ReportFixture.h"
-#include "reports/ReportService.h"
 #include "reports/ReportTestSupport.h"
-#include "reports/frmStockCard.h"
+#include "reports/dialogs/frmStockCard.h"
+#include "reports/engine/ReportService.h"
 #include "support/ShownWhole.h"
 #include "support/TestRegistry.h"
 

@@ -2,9 +2,9 @@
 #include "app/frmShift.h"
 #include "platform/AppError.h"
 #include "platform/FlexGrid.h"
-#include "reports/Report.h"
-#include "reports/ReportPainter.h"
-#include "reports/frmView.h"
+#include "reports/engine/Report.h"
+#include "reports/engine/ReportPainter.h"
+#include "reports/engine/frmView.h"
 #include "returns/station/frmListPharmaCommunication.h"
 #include "returns/station/frmPostReturn.h"
 #include "shared/entry/EntryLines.h"
@@ -98,7 +98,7 @@ private slots:
     void aStationReturnPostsEndToEnd() {
         test::ReturnFixture f;
         nurse(f);
-        frmShift::Shift = 2;
+        gShift = 2;
         f.issue("CS0001", "I01", 5, 10.5);
         f.issue("CS0001", "I02", 4, 20);
         request(f, "NCM1", "CS0001", "I01", 5, 3);
@@ -139,7 +139,7 @@ private slots:
         QVERIFY2(printed.texts.first().contains("NCM1"), qPrintable(printed.texts.first()));
         QVERIFY(printed.texts.first().contains("PARACETAMOL 500 MG"));
         QVERIFY(printed.texts.first().contains("NOT GIVEN"));
-        frmShift::Shift = 0;
+        gShift = 0;
     }
 
     void aFailureMidSaveLeavesNothing() {

@@ -1,5 +1,5 @@
 #include "support/SourcePaths.h"
-#include "reports/ReportService.h"
+#include "reports/engine/ReportService.h"
 
 #include <QCoreApplication>
 

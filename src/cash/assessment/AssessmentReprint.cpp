@@ -6,9 +6,9 @@
 #include "database/Database.h"
 #include "platform/Numbers.h"
 #include "platform/Prompt.h"
-#include "reports/ReportPainter.h"
-#include "reports/ReportService.h"
-#include "reports/frmView.h"
+#include "reports/engine/ReportPainter.h"
+#include "reports/engine/ReportService.h"
+#include "reports/engine/frmView.h"
 
 namespace tablora::assessment {
 

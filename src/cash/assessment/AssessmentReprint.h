@@ -1,5 +1,5 @@
 #pragma once
-#include "reports/Report.h"
+#include "reports/engine/Report.h"
 
 #include <QString>
 

@@ -5,7 +5,6 @@
 #include "app/PrintBuffers.h"
 #include "app/clsPharmaSwitches.h"
 #include "app/frmDeletePassword.h"
-#include "app/frmShift.h"
 #include "app/mdlMain.h"
 #include "cash/assessment/frmCashEntry.h"
 #include "cash/invoices/frmChangeInvoiceNumber.h"
@@ -14,9 +13,9 @@
 #include "platform/FlexGrid.h"
 #include "platform/Numbers.h"
 #include "platform/Prompt.h"
-#include "reports/Report.h"
-#include "reports/ReportService.h"
-#include "reports/frmView.h"
+#include "reports/engine/Report.h"
+#include "reports/engine/ReportService.h"
+#include "reports/engine/frmView.h"
 #include "shared/entry/EntryLines.h"
 #include "shared/entry/PostingSequence.h"
 #include "shared/entry/SaveChecks.h"
@@ -78,7 +77,7 @@ AssessmentHeader frmCashEntry::header(const QString& userId) const {
     h.scNumber = txtSCNumber->text().trimmed();
     h.gsisNumber = txtGSISNumber->text();
     h.userId = userId;
-    h.shift = QString::number(frmShift::Shift);
+    h.shift = QString::number(gShift);
     h.varnelo = assessment->customer.varnelo;
     h.cardNum = txtTovanCard->text().trimmed();
     h.cardTypeId = lblCardTypeID->text().trimmed();

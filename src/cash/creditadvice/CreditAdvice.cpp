@@ -2,7 +2,6 @@
 #include "app/ChargeSlipNumbering.h"
 #include "app/GridUtils.h"
 #include "app/clsPharmaSwitches.h"
-#include "app/frmShift.h"
 #include "app/mdlMain.h"
 #include "cash/assessment/AssessmentSave.h"
 #include "database/Database.h"
@@ -45,7 +44,7 @@ void postReturn(const CreditAdviceLine& l, const QString& userCode, const QStrin
     line.userId = userCode;
     line.locationId = gLocationID;
     line.roomId = QStringLiteral("OPD");
-    line.shift = frmShift::Shift;
+    line.shift = gShift;
     line.revenueId = QStringLiteral("PC");
     line.summaryCode = QStringLiteral("PC");
     line.itemType = QStringLiteral("D");

@@ -6,7 +6,7 @@
 #include "platform/FlexGrid.h"
 #include "platform/Numbers.h"
 #include "platform/Prompt.h"
-#include "reports/ReportService.h"
+#include "reports/engine/ReportService.h"
 
 #include <QPushButton>
 #include <QVBoxLayout>

@@ -3,11 +3,11 @@
 #include "app/PriceLookups.h"
 #include "app/StockCardWriter.h"
 #include "app/clsPharmaSwitches.h"
-#include "app/frmShift.h"
 #include "app/mdlMain.h"
 #include "cash/SaleTakeBack.h"
 #include "database/Database.h"
 #include "platform/Numbers.h"
+#include "shared/entry/PostingSequence.h"
 #include "suite/DrugService.h"
 
 namespace tablora {
@@ -41,7 +41,7 @@ StockCardLine saleLine(const SalesInvoice& invoice, const AssessmentHeader& h, c
     s.inOut = QStringLiteral("O");
     s.postOrReturn = 1;
     s.reportDate = now;
-    s.shift = qint16(frmShift::Shift);
+    s.shift = qint16(gShift);
     s.discountRevenueId = l.discountType;
     s.discount = l.discount;
     s.vatAmount = invoice.scPwd ? l.vat : 0;
@@ -129,17 +129,24 @@ QVector<InvoiceLine> invoiceLines(const QString& number) {
     return lines;
 }
 
-CancelResult CancelSalesInvoice(const QString& number, const QVector<InvoiceLine>& lines) {
-    UnitOfWork work(db());
+Refusal invoiceStillCancellable(const QString& number) {
     const QVariant cancelled = db().scalar(
         QStringLiteral("SELECT ISNULL(isCancelled, 0) FROM tbInvSalesInvoice WHERE SINumber = ?"), {number});
-    if (cancelled.isNull()) return CancelResult::NotFound;
-    if (cancelled.toInt() != 0) return CancelResult::AlreadyCancelled;
-    const QString now = GetServerDate().toString(kStamp);
-    for (const InvoiceLine& l : lines) gDrug->Drug.AppendStockCard(reversalLine(number, l, now));
-    db().call(QStringLiteral("sp_Inv_SI_Cancel"), {number, gUserCode});
-    work.commit();
-    return CancelResult::Cancelled;
+    if (cancelled.isNull()) return Refusal(QStringLiteral("Sales invoice not found."));
+    if (cancelled.toInt() != 0) return Refusal(QStringLiteral("Sales invoice already cancelled."));
+    return {};
+}
+
+bool CancelSalesInvoice(const QString& number, const QVector<InvoiceLine>& lines) {
+    PostingSteps steps;
+    steps.loadChecks = {[&] { return invoiceStillCancellable(number); }};
+    steps.post = [&] {
+        const QString now = GetServerDate().toString(kStamp);
+        for (const InvoiceLine& l : lines) gDrug->Drug.AppendStockCard(reversalLine(number, l, now));
+        db().call(QStringLiteral("sp_Inv_SI_Cancel"), {number, gUserCode});
+        return Refusal();
+    };
+    return runPosting(steps) == PostingResult::Posted;
 }
 
 }  // namespace tablora

@@ -1,6 +1,7 @@
 #pragma once
 #include "cash/SaleTakeBack.h"
 #include "cash/assessment/AssessmentSave.h"
+#include "platform/Refusal.h"
 
 #include <QString>
 #include <QVector>
@@ -40,11 +41,12 @@ struct InvoiceLine : SoldCharge {
 };
 QVector<InvoiceLine> invoiceLines(const QString& number);
 
-enum class CancelResult { Cancelled, AlreadyCancelled, NotFound };
-// One unit of work: a reversing stock-card line for each given line (its
+// Why the invoice can no longer be cancelled (not found, or cancelled already); empty while it can.
+Refusal invoiceStillCancellable(const QString& number);
+// The save sequence: a reversing stock-card line for each given line (its
 // gross, discount, net, VAT and discount marks negated, so every report
-// reads the sale as not made), then the invoice is marked cancelled;
-// refused when it is cancelled already.
-CancelResult CancelSalesInvoice(const QString& number, const QVector<InvoiceLine>& lines);
+// reads the sale as not made), then the invoice is marked cancelled; refused,
+// and told, when it can no longer be cancelled. True when it was cancelled.
+bool CancelSalesInvoice(const QString& number, const QVector<InvoiceLine>& lines);
 
 }  // namespace tablora

@@ -147,17 +147,11 @@ void frmSICancellation::cmdCancelSI_Click() {
             "The SI number was changed after its lines were loaded. Please find the sales invoice again."));
         return;
     }
-    const CancelResult result = CancelSalesInvoice(mLoadedNumber, mLines);
-    if (result == CancelResult::AlreadyCancelled) {
-        ShowInfo(QStringLiteral("Sales invoice already cancelled."));
-        return;
-    }
-    if (result == CancelResult::NotFound) {
-        ShowInfo(QStringLiteral("Sales invoice not found."));
-        return;
-    }
-    ShowInfo(QStringLiteral("Sales invoice cancelled."));
-    ClearCancellation();
+    runSave(QStringLiteral("prjTablora.frmSICancellation.cmdCancelSI_Click"), [this](ErrorScope&) {
+        if (!CancelSalesInvoice(mLoadedNumber, mLines)) return;
+        ShowInfo(QStringLiteral("Sales invoice cancelled."));
+        ClearCancellation();
+    });
 }
 
 bool frmSICancellation::eventFilter(QObject* watched, QEvent* event) {

@@ -2,8 +2,8 @@
 #include "app/mdlMain.h"
 #include "platform/AppError.h"
 #include "platform/Prompt.h"
-#include "reports/ReportDialogs.h"
-#include "reports/frmView.h"
+#include "reports/dialogs/ReportDialogs.h"
+#include "reports/engine/frmView.h"
 
 #include <QCheckBox>
 #include <QDialogButtonBox>

@@ -6,7 +6,7 @@
 #include "platform/FlexGrid.h"
 #include "platform/Prompt.h"
 #include "platform/RunState.h"
-#include "reports/ReportPainter.h"
+#include "reports/engine/ReportPainter.h"
 #include "shared/PostedListLogic.h"
 #include "suite/OutpatientService.h"
 #include "suite/PatientService.h"
@@ -90,10 +90,11 @@ bool frmListPostedCash::loadPatient() {
     return true;
 }
 
-Recordset frmListPostedCash::postedList() const { return LoadPostedCashItems(m_patientId, lblPatInfo[1]->text()); }
+Recordset frmListPostedCash::postedList() const { return LoadPostedCashItems(m_patientId, patientName()); }
 
 void frmListPostedCash::showTotals(const Recordset& list) {
     const PostedCashTotals t = SumPostedCash(list);
+    m_shown = {t.posted, t.returned, t.adjusted, t.discount};
     lblDiscount->setText(formatPostedAmount(t.discount));
     lblTotalPosted->setText(formatPostedAmount(t.posted));
     lblTotalReturn->setText(formatPostedAmount(t.returned));
@@ -117,9 +118,8 @@ void frmListPostedCash::GetChargeRecords1() {
             return;
         }
         // An in-patient's assessment reprints on the slip it was first printed on.
-        const ReportPtr slip = assessment::openAssessSlip({lblPatInfo[1]->text().trimmed(), lines.userId, refNum,
-                                                           lines.doctor, g_reprintRemarks,
-                                                           assessment::slipKindOf(refNum)});
+        const ReportPtr slip = assessment::openAssessSlip(
+            {patientName(), lines.userId, refNum, lines.doctor, g_reprintRemarks, assessment::slipKindOf(refNum)});
         PrintOut(*slip);
     } catch (const ProgramEnded&) {
         throw;

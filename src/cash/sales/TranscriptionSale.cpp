@@ -10,9 +10,9 @@
 #include "platform/Numbers.h"
 #include "platform/Prompt.h"
 #include "platform/VbDate.h"
-#include "reports/Report.h"
-#include "reports/ReportPainter.h"
-#include "reports/ReportService.h"
+#include "reports/engine/Report.h"
+#include "reports/engine/ReportPainter.h"
+#include "reports/engine/ReportService.h"
 #include "shared/entry/PostingSequence.h"
 
 #include <QDateTime>

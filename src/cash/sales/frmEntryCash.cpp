@@ -1,7 +1,6 @@
 #include "cash/sales/frmEntryCash.h"
 #include "app/Messages.h"
 #include "app/SaveFailure.h"
-#include "app/frmShift.h"
 #include "app/mdlMain.h"
 #include "cash/sales/CashSaleGrid.h"
 #include "cash/sales/CashSaleNumbers.h"
@@ -264,7 +263,7 @@ void frmEntryCash::ClearAll(bool clearTotals) {
 void frmEntryCash::showCaption() {
     static const QStringList shifts{QStringLiteral(" (First Shift)"), QStringLiteral(" (Second Shift)"),
                                     QStringLiteral(" (Third Shift)")};
-    const int shift = frmShift::Shift;
+    const int shift = gShift;
     setWindowTitle(QStringLiteral("Pharmacy Cash Sales") + (shift >= 1 && shift <= 3 ? shifts[shift - 1] : QString()));
 }
 
@@ -442,7 +441,7 @@ void frmEntryCash::cmdPrintSave_Click() {
     }
     editor->hideEditors();
     const QStringList slips = PostCashSale(
-        {lblPatName->text(), lblDoctor->text(), lblDiscount->text(), frmShift::Shift, m_reportDate}, *lines);
+        {lblPatName->text(), lblDoctor->text(), lblDiscount->text(), gShift, m_reportDate}, *lines);
     if (slips.isEmpty()) return;
     EntrySaved = true;
     PrintCashReceipt(slips, receiptRemark(m_applied));

@@ -3,7 +3,7 @@
 #include "cash/assessment/AssessmentSave.h"
 #include "database/Database.h"
 #include "platform/Numbers.h"
-#include "reports/ReportService.h"
+#include "reports/engine/ReportService.h"
 #include "shared/entry/PostingSequence.h"
 
 namespace tablora {

@@ -13,7 +13,7 @@
 #include "platform/Prompt.h"
 #include "platform/VbDate.h"
 #include "platform/WindowFont.h"
-#include "reports/ReportService.h"
+#include "reports/engine/ReportService.h"
 #include "shared/CommandButton.h"
 #include "shared/entry/EntryGrid.h"
 #include "shared/entry/EntryLookup.h"

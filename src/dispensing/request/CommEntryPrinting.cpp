@@ -5,7 +5,7 @@
 #include "platform/AppError.h"
 #include "posting/posted/frmListPosted.h"
 #include "posting/posted/frmListPostedOP.h"
-#include "reports/ReportService.h"
+#include "reports/engine/ReportService.h"
 #include "shared/entry/EntryLines.h"
 
 #include <QLabel>

@@ -6,7 +6,7 @@
 #include "platform/FlexGrid.h"
 #include "platform/Numbers.h"
 #include "platform/Prompt.h"
-#include "reports/frmView.h"
+#include "reports/engine/frmView.h"
 #include "shared/entry/EntryLines.h"
 #include "suite/DrugService.h"
 
@@ -63,18 +63,8 @@ void frmCommEntry::LoadListProfile(const QString& admissionNumber, const QString
 void frmCommEntry::cmdDrugProfile_Click() {
     reportAndEnd(where("cmdDrugProfile_Click"), [this](ErrorScope& s) {
         s.line(100);
-        frmView& view = frmView::instance();
-        view.WhatReport = 16;
-        view.PatientName = m_patient.name.trimmed();
-        view.Doctor = m_patient.doctor.trimmed();
-        view.AdmNum = admission();
-        view.Room = roomText().trimmed();
-        view.HospNum = m_patient.hospitalNumber.trimmed();
-        view.Station = m_patient.station.trimmed();
-        view.Age = m_patient.age.trimmed();
-        view.Sex = m_patient.sex.trimmed();
-        s.line(102);
-        Prompt::exec(&view);
+        frmView::showDrugProfile({m_patient.name, m_patient.doctor, admission(), roomText(), m_patient.hospitalNumber,
+                                  m_patient.station, m_patient.age, m_patient.sex});
     });
 }
 

@@ -6,7 +6,6 @@
 #include "app/SaveFailure.h"
 #include "app/clsPharmaSwitches.h"
 #include "app/frmDeletePassword.h"
-#include "app/frmShift.h"
 #include "app/mdlMain.h"
 #include "database/Database.h"
 #include "dispensing/request/RequestGrid.h"
@@ -128,7 +127,7 @@ frmCommEntry::SaveOutcome frmCommEntry::Save(QString& chargeSlip, const QString&
                                       lblPatInfo[5]->text().trimmed(),
                                       gHasValidation ? m_approverId : QString(),
                                       &m_variant,
-                                      frmShift::Shift};
+                                      gShift};
     RequestPosting posting(*lines, header, gCheckBarcode);
     PostingSteps steps;
     steps.loadChecks = loadChecks();

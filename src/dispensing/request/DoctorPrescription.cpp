@@ -2,9 +2,9 @@
 #include "app/mdlMain.h"
 #include "database/Database.h"
 #include "platform/AppError.h"
-#include "reports/Report.h"
-#include "reports/ReportPainter.h"
-#include "reports/ReportService.h"
+#include "reports/engine/Report.h"
+#include "reports/engine/ReportPainter.h"
+#include "reports/engine/ReportService.h"
 #include "shared/entry/EntryLines.h"
 
 #include <QDir>

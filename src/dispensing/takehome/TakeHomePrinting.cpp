@@ -11,8 +11,8 @@
 #include "platform/AppError.h"
 #include "platform/Prompt.h"
 #include "posting/posted/frmListPosted.h"
-#include "reports/Report.h"
-#include "reports/ReportService.h"
+#include "reports/engine/Report.h"
+#include "reports/engine/ReportService.h"
 #include "shared/entry/EntryLines.h"
 #include "shared/entry/GridCellEditor.h"
 
@@ -21,10 +21,6 @@
 #include <QPushButton>
 
 namespace tablora {
-
-namespace {
-bool gBarcodeSlip = false;
-}  // namespace
 
 void frmCommEntryPres::cmdPrintSave_Click() {
     runSave(
@@ -45,13 +41,10 @@ void frmCommEntryPres::cmdPrintSave_Click() {
 }
 
 void frmCommEntryPres::printSlips(const QStringList& numbers) {
-    for (const QString& number : numbers) {
-        gBarcodeSlip = false;
-        printPostedSlip(number, [&] { PrintChargeSlip(number); });
-    }
+    for (const QString& number : numbers) printPostedSlip(number, [&] { PrintChargeSlip(number); });
 }
 
-void frmCommEntryPres::PrintChargeSlip(const QString& number) {
+void frmCommEntryPres::PrintChargeSlip(const QString& number, bool barcode) {
     ErrorScope scope(where("PrintChargeSlip"));
     try {
         scope.line(100);
@@ -59,8 +52,8 @@ void frmCommEntryPres::PrintChargeSlip(const QString& number) {
         scope.line(102);
         const ChargeSlipFields fields = slipFields(number, gHostID);
         ReportPtr slip;
-        SetChargeSlipReport(
-            slip, gBarcodeSlip ? QStringLiteral("ChargeSlip_BarCode.rpt") : QStringLiteral("ChargeSlip.rpt"), fields);
+        SetChargeSlipReport(slip, barcode ? QStringLiteral("ChargeSlip_BarCode.rpt") : QStringLiteral("ChargeSlip.rpt"),
+                            fields);
         scope.line(104);
         PrintCopies(*slip, GetChargeSlipCopies(false));
         CancelledForm = false;
@@ -72,9 +65,7 @@ void frmCommEntryPres::PrintChargeSlip(const QString& number) {
 void frmCommEntryPres::cmdPrintBarCode_Click() {
     reportAndEnd(where("cmdPrintBarCode_Click"), [this](ErrorScope& s) {
         s.line(100);
-        gBarcodeSlip = true;
-        PrintChargeSlip(lblPatInfo[5]->text());
-        gBarcodeSlip = false;
+        PrintChargeSlip(m_lastSlip, true);
     });
 }
 

@@ -2,7 +2,6 @@
 #include "app/SaveFailure.h"
 #include "app/clsPharmaSwitches.h"
 #include "app/frmDeletePassword.h"
-#include "app/frmShift.h"
 #include "app/mdlMain.h"
 #include "database/Database.h"
 #include "dispensing/request/RequestPosting.h"
@@ -69,7 +68,7 @@ frmCommEntryPres::SaveOutcome frmCommEntryPres::Save(bool print) {
     TakeHomePosting posting(*lines,
                             {m_patient.hospitalNumber, admission(), m_patient.roomNumber, txtDocCode->text().trimmed(),
                              lblTargetLocationID->text().trimmed(), m_locationID, m_approverId, gMaxReceiptEntry,
-                             m_loadedReferences, frmShift::Shift},
+                             m_loadedReferences, gShift},
                             gCheckBarcode);
     PostingSteps steps;
     if (forbidsBelowZero(StockWindow::TakeHome))
@@ -88,7 +87,8 @@ frmCommEntryPres::SaveOutcome frmCommEntryPres::Save(bool print) {
         scope.line(100);
         if (runPosting(steps) == PostingResult::Refused) return SaveOutcome::Refused;
         m_saved = true;
-        lblPatInfo[5]->setText(posting.lastNumber());
+        m_lastSlip = posting.lastNumber();
+        lblPatInfo[5]->setText(m_lastSlip);
         scope.line(104);
         if (!posting.notFound().isEmpty())
             Prompt::message(QStringLiteral("Lines ") + lineList(posting.notFound()) +

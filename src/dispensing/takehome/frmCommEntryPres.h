@@ -54,8 +54,8 @@ public:
     int InactiveDrugs();
     // A line not cancelled, with an item, still waits for its posting.
     bool checkUnPrinted() const;
-    // Prints the charge slip of one pass; errors pass on.
-    void PrintChargeSlip(const QString& number);
+    // Prints the charge slip of one pass (with its barcode when asked); errors pass on.
+    void PrintChargeSlip(const QString& number, bool barcode = false);
     // One prescription with the template's fields of a row of the prescription query.
     void PrintPrescription(const QHash<QString, QString>& fields);
     void UpdateNurseRequestQuantity();
@@ -85,6 +85,8 @@ private:
     void printPrescriptions();
 
     bool m_saved = false;
+    // The charge slip the last save took, which the barcode button prints.
+    QString m_lastSlip;
     // The slip each pending home-medicine row carried at the load.
     QHash<QString, QString> m_loadedReferences;
     bool m_closing = false;

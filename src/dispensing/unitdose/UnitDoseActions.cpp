@@ -2,7 +2,6 @@
 #include "app/AccountChecks.h"
 #include "app/ItemLookups.h"
 #include "app/SaveFailure.h"
-#include "app/frmShift.h"
 #include "app/mdlMain.h"
 #include "database/Database.h"
 #include "dispensing/unitdose/UnitDoseGrid.h"
@@ -13,8 +12,8 @@
 #include "platform/Numbers.h"
 #include "platform/Prompt.h"
 #include "posting/posted/frmListPosted.h"
-#include "reports/ReportService.h"
-#include "reports/frmView.h"
+#include "reports/engine/ReportService.h"
+#include "reports/engine/frmView.h"
 #include "shared/entry/EntryLines.h"
 #include "shared/entry/EntryLookup.h"
 #include "shared/entry/GridCellEditor.h"
@@ -188,8 +187,7 @@ frmUDEntry::SaveOutcome frmUDEntry::Save(bool print, QString& number, bool& post
                         Prompt::Icon::Exclamation);
         return SaveOutcome::Refused;
     }
-    UnitDosePosting posting(
-        *lines, {m_patient.hospitalNumber, admission(), m_patient.roomNumber, gLocationID, frmShift::Shift});
+    UnitDosePosting posting(*lines, {m_patient.hospitalNumber, admission(), m_patient.roomNumber, gLocationID, gShift});
     PostingSteps steps;
     steps.post = [&posting] { return posting.post(); };
     steps.postedAny = [&posting] { return !posting.postedRows().isEmpty(); };
@@ -292,15 +290,8 @@ void frmUDEntry::PrintChargeSlip() {
 void frmUDEntry::cmdDrugProfile_Click() {
     reportAndEnd(handlerName("cmdDrugProfile_Click"), [this](ErrorScope& s) {
         s.line(100);
-        frmView& view = frmView::instance();
-        view.WhatReport = 16;
-        view.PatientName = m_patient.name.trimmed();
-        view.Doctor = m_patient.doctor.trimmed();
-        view.AdmNum = admission();
-        view.Room = m_patient.roomShown.trimmed();
-        view.HospNum = m_patient.hospitalNumber.trimmed();
-        view.Station = m_patient.station.trimmed();
-        Prompt::exec(&view);
+        frmView::showDrugProfile({m_patient.name, m_patient.doctor, admission(), m_patient.roomShown,
+                                  m_patient.hospitalNumber, m_patient.station});
     });
 }
 

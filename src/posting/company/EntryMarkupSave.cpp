@@ -4,7 +4,6 @@
 #include "app/GridUtils.h"
 #include "app/PatientChecks.h"
 #include "app/SaveFailure.h"
-#include "app/frmShift.h"
 #include "app/mdlMain.h"
 #include "database/Database.h"
 #include "platform/AppError.h"
@@ -13,7 +12,7 @@
 #include "platform/VbDate.h"
 #include "posting/company/CompanyPosting.h"
 #include "posting/company/frmEntryMarkup.h"
-#include "reports/ReportService.h"
+#include "reports/engine/ReportService.h"
 #include "shared/entry/EntryLines.h"
 #include "shared/entry/EntryLookup.h"
 #include "shared/entry/GridCellEditor.h"
@@ -86,7 +85,7 @@ frmEntryMarkup::SaveOutcome frmEntryMarkup::Save(QString& number, QString& patie
         header.accountNumber = m_patient.account;
         header.approverId = m_approverId;
         header.variant = &m_variant;
-        header.shift = frmShift::Shift;
+        header.shift = gShift;
         CompanyPosting posting(*lines, header);
         PostingSteps steps;
         steps.loadChecks = loadChecks();

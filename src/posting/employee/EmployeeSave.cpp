@@ -3,7 +3,6 @@
 #include "app/Messages.h"
 #include "app/SaveFailure.h"
 #include "app/frmDeletePassword.h"
-#include "app/frmShift.h"
 #include "app/mdlMain.h"
 #include "database/Database.h"
 #include "platform/AppError.h"
@@ -11,7 +10,7 @@
 #include "platform/Prompt.h"
 #include "posting/employee/EmployeePosting.h"
 #include "posting/employee/frmEmployee.h"
-#include "reports/ReportService.h"
+#include "reports/engine/ReportService.h"
 #include "shared/entry/EntryLines.h"
 #include "shared/entry/LineStep.h"
 #include "shared/entry/PostingSequence.h"
@@ -93,7 +92,7 @@ frmEmployee::SaveOutcome frmEmployee::IsSaved(bool print) {
         header.discount = totals().discount;
         header.outPrice = gEmpOutPrice;
         header.zeroStays = r.qvx() || r.raqu();
-        header.shift = frmShift::Shift;
+        header.shift = gShift;
         EmployeePosting posting(*lines, header);
         PostingSteps steps;
         if (forbidsBelowZero(StockWindow::Employee))

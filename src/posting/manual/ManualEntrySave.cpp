@@ -6,7 +6,6 @@
 #include "app/SaveFailure.h"
 #include "app/clsPharmaSwitches.h"
 #include "app/frmDeletePassword.h"
-#include "app/frmShift.h"
 #include "app/mdlMain.h"
 #include "database/Database.h"
 #include "platform/AppError.h"
@@ -118,7 +117,7 @@ ManualEntry::SaveOutcome ManualEntry::Save(bool print, QString& number, QString&
     header.inOut = m_variant.inOut;
     header.approverId = gHasValidation ? m_approverId : QString();
     header.markDirect = gClientCode == QLatin1String("NAZET");
-    header.shift = frmShift::Shift;
+    header.shift = gShift;
     ManualPosting posting(*lines, header);
     PostingSteps steps;
     steps.loadChecks = loadChecks();

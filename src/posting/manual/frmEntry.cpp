@@ -15,7 +15,7 @@
 #include "platform/RunState.h"
 #include "platform/VbDate.h"
 #include "posting/posted/frmListPosted.h"
-#include "reports/ReportService.h"
+#include "reports/engine/ReportService.h"
 #include "shared/entry/EntryMarks.h"
 #include "shared/entry/GridCellEditor.h"
 #include "suite/DrugService.h"

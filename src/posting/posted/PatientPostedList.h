@@ -1,5 +1,5 @@
 #pragma once
-#include "reports/PostedListWindow.h"
+#include "posting/posted/PostedListWindow.h"
 
 namespace tablora {
 

@@ -8,8 +8,8 @@
 #include "platform/AppError.h"
 #include "platform/Prompt.h"
 #include "platform/VbDate.h"
-#include "reports/ReportService.h"
-#include "reports/frmView.h"
+#include "reports/engine/ReportService.h"
+#include "reports/engine/frmView.h"
 #include "shared/PostedCharge.h"
 #include "shared/frmChargeSlipCopies.h"
 #include "suite/DrugService.h"
@@ -18,6 +18,7 @@
 
 #include <QHash>
 #include <cmath>
+#include <functional>
 #include <optional>
 
 namespace tablora {
@@ -73,6 +74,31 @@ void fill(Report& report, const QHash<QString, QString>& values) {
     for (int i = 0; i < report.parameterCount(); ++i) {
         const auto it = values.find(report.parameter(i).name.trimmed().toUpper());
         if (it != values.end()) report.setValue(i, it.value());
+    }
+}
+
+// What both reprints do: list the reference's posted rows (none: nothing is printed), empty the
+// workstation's print buffer and refill it as a whole, so a failure never prints half a slip,
+// then print the slip from it.
+using RefillBuffer = std::function<void(PostedRows&, ReprintOutcome&)>;
+using PrintSlip = std::function<void(const PostedRows&, ReprintOutcome&, ErrorScope&)>;
+ReprintOutcome reprintFrom(const QString& procedure, const QString& location, const ReprintRequest& rq,
+                           const RefillBuffer& refill, const PrintSlip& print) {
+    ErrorScope scope(location);
+    ReprintOutcome outcome;
+    try {
+        scope.line(100);
+        std::optional<PostedRows> posted = postedRows(procedure, rq, scope);
+        if (!posted) return outcome;
+        UnitOfWork buffer(db());
+        scope.line(104);
+        refill(*posted, outcome);
+        buffer.commit();
+        scope.line(106);
+        print(*posted, outcome, scope);
+        return outcome;
+    } catch (...) {
+        scope.raise();
     }
 }
 
@@ -133,27 +159,19 @@ QString ReprintStationText(const QString& stationId, const QString& fallback) {
 ReprintOutcome ReprintChargeSlip(const ReprintRequest& rq) {
     const QString location = rq.outPatient ? QStringLiteral("prjTablora.frmListPostedOP.GetChargeRecords")
                                            : QStringLiteral("prjTablora.frmListPosted.GetChargeRecords1");
-    ErrorScope scope(location);
-    ReprintOutcome outcome;
-    try {
-        scope.line(100);
-        std::optional<PostedRows> posted = postedRows(QStringLiteral("Pharma_GetChargePrint"), rq, scope);
-        if (!posted) return outcome;
-        auto& [id, ref, owner, issuedBy, encoder, rs] = *posted;
-        const QString transDate = rs.text(QStringLiteral("DateTrans"));
-        // The buffer is emptied and refilled as a whole, so a failure never prints half a slip.
-        UnitOfWork buffer(db());
-        ClearChargePrint(owner, id, ref, false);
-        scope.line(104);
-        for (; !rs.eof(); rs.MoveNext()) {
+    QString transDate;
+    const auto refill = [&](PostedRows& p, ReprintOutcome& outcome) {
+        transDate = p.rows.text(QStringLiteral("DateTrans"));
+        ClearChargePrint(p.owner, p.id, p.ref, false);
+        for (Recordset& rs = p.rows; !rs.eof(); rs.MoveNext()) {
             ChargeLine line;
-            line.owner = owner;
+            line.owner = p.owner;
             line.refNum = rs.text(QStringLiteral("refnum"));
             line.itemId = rs.text(QStringLiteral("ItemID"));
             line.description = lineText(line.itemId, rq.outPatient, outcome.unknownItems);
             line.quantity = rs.text(QStringLiteral("Quantity"));
             line.amount = rs.value(QStringLiteral("Amount")).toDouble();
-            line.idNum = id;
+            line.idNum = p.id;
             if (rq.outPatient) {
                 line.unitPrice = rs.value(QStringLiteral("UnitPrice")).toDouble();
                 line.discount = rs.value(QStringLiteral("Discount")).toDouble();
@@ -164,71 +182,63 @@ ReprintOutcome ReprintChargeSlip(const ReprintRequest& rq) {
             }
             AppendCharge(line);
         }
-        buffer.commit();
-        scope.line(106);
-        if (rq.outPatient) return printOutpatientSlip(rq, owner, issuedBy, encoder, transDate, outcome);
+    };
+    const auto print = [&](const PostedRows& p, ReprintOutcome& outcome, ErrorScope& scope) {
+        if (rq.outPatient) {
+            outcome = printOutpatientSlip(rq, p.owner, p.dispenser, p.encoder, transDate, outcome);
+            return;
+        }
         PatientService& patient = *gPatient;
-        if (!patient.LoadInfo(id)) return outcome;
+        if (!patient.LoadInfo(p.id)) return;
         scope.line(108);
-        const QString requested = formatDate(toDateTime(rq.postedDate), QStringLiteral("MM/dd/yyyy hh:mm AMPM"));
-        ReportPtr report;
         ChargeSlipFields fields;
         fields.name = patient.PatientName.trimmed();
         fields.admNum = patient.AdmissionNumber.trimmed();
         fields.hospNum = patient.HospitalNumber.trimmed();
         fields.room = rq.roomPrefix + u' ' + patient.RoomNumber.trimmed();
-        fields.encoder = encoder.trimmed();
-        fields.issuedBy = issuedBy.trimmed();
+        fields.encoder = p.encoder.trimmed();
+        fields.issuedBy = p.dispenser.trimmed();
         fields.transType = QStringLiteral("Reprint");
-        fields.inputUserId = owner;
-        fields.refNum = ref;
+        fields.inputUserId = p.owner;
+        fields.refNum = p.ref;
         fields.transDate = transDate.trimmed();
         fields.doctor = rq.doctor.trimmed();
-        fields.company = SearchAccount(id);
-        fields.station = ReprintStationText(GetStationID(id, rq.reference), rq.headerStation);
+        fields.company = SearchAccount(p.id);
+        fields.station = ReprintStationText(GetStationID(p.id, rq.reference), rq.headerStation);
         fields.age = rq.age.trimmed();
         fields.sex = rq.sex.trimmed();
-        fields.dateRequest = requested;
-        fields.package = GetExecutivePackage(id);
+        fields.dateRequest = formatDate(toDateTime(rq.postedDate), QStringLiteral("MM/dd/yyyy hh:mm AMPM"));
+        fields.package = GetExecutivePackage(p.id);
         fields.remarks = rq.remarks;
+        ReportPtr report;
         SetChargeSlipReport(report, QStringLiteral("ChargeSlip1.rpt"), fields);
         scope.line(110);
         printWantedCopies(*report, outcome);
-        return outcome;
-    } catch (...) {
-        scope.raise();
-    }
+    };
+    return reprintFrom(QStringLiteral("Pharma_GetChargePrint"), location, rq, refill, print);
 }
 
 ReprintOutcome ReprintCreditMemo(const ReprintRequest& rq, qint16 kind) {
     const QString location = rq.outPatient ? QStringLiteral("prjTablora.frmListPostedOP.GetCreditMemo")
                                            : QStringLiteral("prjTablora.frmListPosted.GetCreditMemo");
-    ErrorScope scope(location);
-    ReprintOutcome outcome;
-    try {
-        scope.line(100);
-        std::optional<PostedRows> posted = postedRows(QStringLiteral("Pharma_GetCMPrint"), rq, scope);
-        if (!posted) return outcome;
-        auto& [id, ref, owner, received, encoder, rs] = *posted;
-        UnitOfWork buffer(db());
-        EraseCMPrint(owner, id, ref);
-        scope.line(104);
-        for (; !rs.eof(); rs.MoveNext()) {
+    const auto refill = [&](PostedRows& p, ReprintOutcome& outcome) {
+        EraseCMPrint(p.owner, p.id, p.ref);
+        for (Recordset& rs = p.rows; !rs.eof(); rs.MoveNext()) {
             const QString item = rs.text(QStringLiteral("ItemID"));
-            AppendCM(owner, ref, lineText(item, true, outcome.unknownItems),
+            AppendCM(p.owner, p.ref, lineText(item, true, outcome.unknownItems),
                      std::abs(rs.value(QStringLiteral("Quantity")).toDouble()),
-                     rs.value(QStringLiteral("Amount")).toDouble(), rs.text(QStringLiteral("refnum")), 0, id);
+                     rs.value(QStringLiteral("Amount")).toDouble(), rs.text(QStringLiteral("refnum")), 0, p.id);
         }
-        buffer.commit();
-        scope.line(106);
+    };
+    const auto print = [&](const PostedRows& p, ReprintOutcome& outcome, ErrorScope& scope) {
         QString name, admNum, room, hospNum;
         if (rq.outPatient) {
-            if (!gOutpatient->Search(id)) return outcome;
+            if (!gOutpatient->Search(p.id)) return;
             name = gOutpatient->PatientName;
-            admNum = id;
+            admNum = p.id;
             hospNum = gOutpatient->HospitalNumber;
         } else {
-            if (!gPatient->LoadInfo(id)) return outcome;
+            if (!gPatient->LoadInfo(p.id)) return;
             name = gPatient->PatientName;
             admNum = gPatient->AdmissionNumber;
             room = gPatient->RoomNumber;
@@ -243,10 +253,10 @@ ReprintOutcome ReprintCreditMemo(const ReprintRequest& rq, qint16 kind) {
         QHash<QString, QString> values{{QStringLiteral("NAME"), name.trimmed()},
                                        {QStringLiteral("ADMNUM"), admNum.trimmed()},
                                        {QStringLiteral("HOSPNUM"), hospNum.trimmed()},
-                                       {QStringLiteral("RECEIVED"), received.trimmed()},
-                                       {QStringLiteral("ENCODER"), encoder.trimmed()},
-                                       {QStringLiteral("INPUTUSERID"), owner},
-                                       {QStringLiteral("REFNUM"), ref},
+                                       {QStringLiteral("RECEIVED"), p.dispenser.trimmed()},
+                                       {QStringLiteral("ENCODER"), p.encoder.trimmed()},
+                                       {QStringLiteral("INPUTUSERID"), p.owner},
+                                       {QStringLiteral("REFNUM"), p.ref},
                                        {QStringLiteral("HOSPITALNAME"), gHospitalName},
                                        {QStringLiteral("HOSPITALADDRESS"), gHospitalAddress},
                                        {QStringLiteral("REMARKS"), rq.remarks}};
@@ -255,10 +265,8 @@ ReprintOutcome ReprintCreditMemo(const ReprintRequest& rq, qint16 kind) {
         logOnTables(*report, QStringLiteral("INVENTORY"));
         scope.line(110);
         printWantedCopies(*report, outcome);
-        return outcome;
-    } catch (...) {
-        scope.raise();
-    }
+    };
+    return reprintFrom(QStringLiteral("Pharma_GetCMPrint"), location, rq, refill, print);
 }
 
 }  // namespace tablora

@@ -2,7 +2,6 @@
 #include "app/ChargeSlipNumbering.h"
 #include "app/GridUtils.h"
 #include "app/PatientChecks.h"
-#include "app/frmShift.h"
 #include "app/mdlMain.h"
 #include "database/Database.h"
 #include "platform/AppError.h"
@@ -72,7 +71,7 @@ bool ReturnPosting::postRow(int row) {
     card.requestById = m_header.doctorCode;
     card.locationId = location;
     card.roomId = m_header.roomNumber;
-    card.shift = frmShift::Shift;
+    card.shift = gShift;
     // A correction adjusts what was charged and names no revenue or summary code:
     // it moves no stock, where a return brings the quantity back.
     if (!m_header.correction) {

@@ -5,8 +5,8 @@
 #include "platform/AppError.h"
 #include "platform/Numbers.h"
 #include "platform/Prompt.h"
-#include "reports/Report.h"
-#include "reports/ReportService.h"
+#include "reports/engine/Report.h"
+#include "reports/engine/ReportService.h"
 #include "shared/entry/EntryLines.h"
 
 namespace tablora {

@@ -1,7 +1,6 @@
 #include "returns/station/StationReturnPosting.h"
 #include "app/ChargeSlipNumbering.h"
 #include "app/GridUtils.h"
-#include "app/frmShift.h"
 #include "app/mdlMain.h"
 #include "database/Database.h"
 #include "platform/AppError.h"
@@ -120,7 +119,7 @@ bool StationReturnPosting::postRow(int row) {
     card.requestById = m_header.doctorCode;
     card.locationId = QLatin1String(kStationReturnLocation);
     card.roomId = m_header.roomNumber;
-    card.shift = frmShift::Shift;
+    card.shift = gShift;
     card.revenueId = QStringLiteral("PC");
     card.summaryCode = QStringLiteral("PC");
     card.itemType = QStringLiteral("C");

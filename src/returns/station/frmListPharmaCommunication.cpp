@@ -5,7 +5,7 @@
 #include "platform/AppError.h"
 #include "platform/FlexGrid.h"
 #include "platform/Prompt.h"
-#include "reports/frmView.h"
+#include "reports/engine/frmView.h"
 
 #include <QDateEdit>
 #include <QGroupBox>

@@ -7,6 +7,7 @@
 #include "shared/frmOverStock.h"
 
 #include <array>
+#include <initializer_list>
 
 namespace tablora {
 
@@ -18,32 +19,56 @@ const QString kPrescription = QStringLiteral(
     "Stock is not available to fill Prescription. Please enter quantity not greater than the stock onhand.");
 const QString kMessage = QStringLiteral("MESSAGE");
 
+using Rule = OverStockRule;
+
+// A row of the table: when a quantity above the stock is refused at entry and at Save, the flags
+// that are on (every other is off), and the refusal's text and title.
+Rule row(Zero atEntry, Zero atSave, std::initializer_list<bool Rule::*> on, const QString& refusal = {},
+         const QString& refusalTitle = {}) {
+    Rule rule;
+    rule.zeroOnHand = atEntry;
+    rule.zeroOnHandAtSave = atSave;
+    rule.missingSubstituteCancels = false;
+    for (bool Rule::*flag : on) rule.*flag = true;
+    rule.refusal = refusal;
+    rule.refusalTitle = refusalTitle;
+    return rule;
+}
+
 // One row per window, in the order of StockWindow.
-const std::array<OverStockRule, 9>& rules() {
-    static const std::array<OverStockRule, 9> table{{
+const std::array<Rule, 9>& rules() {
+    static const std::array<Rule, 9> table{{
         // EntryCash: proceed and substitute both go on.
-        {Zero::Ignored, Zero::Ignored, false, {}, {}, false, false, false, false},
+        row(Zero::Ignored, Zero::Ignored, {}),
         // CashReplace
-        {Zero::Ignored, Zero::Ignored, false, {}, {}, false, false, true, false},
+        row(Zero::Ignored, Zero::Ignored, {&Rule::missingSubstituteCancels}),
         // CashEntry
-        {Zero::Refuses, Zero::Refuses, true,
-         QStringLiteral("Stock is not available to fill Prescription. Please enter quantity not greater than the "
-                        "stock on hand."),
-         QStringLiteral("Tablora"), false, false, true, false},
+        row(Zero::Refuses, Zero::Refuses, {&Rule::refusesEmptyItem, &Rule::missingSubstituteCancels},
+            QStringLiteral("Stock is not available to fill Prescription. Please enter quantity not greater than the "
+                           "stock on hand."),
+            QStringLiteral("Tablora")),
         // Employee
-        {Zero::RefusesAtQvx, Zero::RefusesAtQvx, true, kPrescription, kMessage, true, false, true, true},
+        row(Zero::RefusesAtQvx, Zero::RefusesAtQvx,
+            {&Rule::refusesEmptyItem, &Rule::logsChoice, &Rule::missingSubstituteCancels,
+             &Rule::substituteClearsQuantity},
+            kPrescription, kMessage),
         // Manual
-        {Zero::Refuses, Zero::Refuses, true, kPrescription, kMessage, true, false, true, false},
+        row(Zero::Refuses, Zero::Refuses, {&Rule::refusesEmptyItem, &Rule::logsChoice, &Rule::missingSubstituteCancels},
+            kPrescription, kMessage),
         // CompanyMarkup
-        {Zero::RefusesAtQvx, Zero::RefusesAtQvx, true, kPrescription, kMessage, true, true, true, false},
+        row(Zero::RefusesAtQvx, Zero::RefusesAtQvx,
+            {&Rule::refusesEmptyItem, &Rule::logsChoice, &Rule::rechecksSubstitute, &Rule::missingSubstituteCancels},
+            kPrescription, kMessage),
         // UnitDose
-        {Zero::Ignored, Zero::Ignored, false, {}, {}, false, false, true, false},
+        row(Zero::Ignored, Zero::Ignored, {&Rule::missingSubstituteCancels}),
         // Request
-        {Zero::Refuses, Zero::Refuses, false, kPrescription, kMessage, true, true, true, false},
+        row(Zero::Refuses, Zero::Refuses,
+            {&Rule::logsChoice, &Rule::rechecksSubstitute, &Rule::missingSubstituteCancels}, kPrescription, kMessage),
         // TakeHome: asked at entry but at QVX, refused at Save everywhere.
-        {Zero::RefusesAtQvx, Zero::Refuses, false,
-         QStringLiteral("Stock is not available to fill  . Please enter quantity not greater than the stock onhand."),
-         kMessage, true, false, true, false},
+        row(Zero::RefusesAtQvx, Zero::Refuses, {&Rule::logsChoice, &Rule::missingSubstituteCancels},
+            QStringLiteral(
+                "Stock is not available to fill  . Please enter quantity not greater than the stock onhand."),
+            kMessage),
     }};
     return table;
 }

@@ -1,0 +1,37 @@
+#include "main/dialogs/PrinterSetup.h"
+#include "platform/LabelPrinter.h"
+#include "shared/CommandButton.h"
+
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace tablora {
+
+PrinterSetup::PrinterSetup(QWidget* parent) : QDialog(parent) {
+    setObjectName(QStringLiteral("PrinterSetup"));
+    setWindowTitle(QStringLiteral("Print Setup"));
+    auto* layout = new QVBoxLayout(this);
+    auto* caption = new QLabel(QStringLiteral("&Name:"), this);
+    layout->addWidget(caption);
+    cboPrinter = new QComboBox(this);
+    cboPrinter->setObjectName(QStringLiteral("cboPrinter"));
+    caption->setBuddy(cboPrinter);
+    cboPrinter->addItems(LabelPrinter::installedPrinters());
+    cboPrinter->setCurrentIndex(cboPrinter->findText(LabelPrinter::current().DeviceName()));
+    layout->addWidget(cboPrinter);
+    const OkCancelButtons buttons = okCancelButtons(this);
+    cmdOK = buttons.ok;
+    cmdCancel = buttons.cancel;
+    layout->addWidget(buttons.box);
+    connect(cmdOK, &QPushButton::clicked, this, &PrinterSetup::cmdOK_Click);
+}
+
+void PrinterSetup::cmdOK_Click() {
+    if (cboPrinter->currentIndex() >= 0) LabelPrinter::current().selectPrinter(cboPrinter->currentText());
+    accept();
+}
+
+}  // namespace tablora

@@ -1,0 +1,153 @@
+#include "reports/engine/Report.h"
+#include "app/mdlMain.h"
+#include "database/Database.h"
+#include "database/PostedLines.h"
+#include "platform/AppError.h"
+#include "platform/Numbers.h"
+#include "reports/engine/ReportLayout.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QRegularExpression>
+
+namespace tablora {
+
+namespace {
+
+constexpr qint64 kValueRefused = -2147221501;  // application base + 3
+
+[[noreturn]] void refuse(const ParamField& field, const QVariant& value) {
+    throw AppError(
+        kValueRefused, QStringLiteral("Report"),
+        QStringLiteral("The value \"%1\" is not valid for the parameter field %2.").arg(value.toString(), field.name));
+}
+
+QDate readDate(const QVariant& value) {
+    if (value.typeId() == QMetaType::QDate) return value.toDate();
+    if (value.typeId() == QMetaType::QDateTime) return value.toDateTime().date();
+    const QString text = value.toString().trimmed();
+    const QString day = text.section(u' ', 0, 0);
+    for (const char* format : {"MM/dd/yyyy", "M/d/yyyy", "yyyy-MM-dd"}) {
+        const QDate d = QDate::fromString(day, QLatin1String(format));
+        if (d.isValid()) return d;
+    }
+    return QDateTime::fromString(text, Qt::ISODate).date();
+}
+
+QVariant convert(const ParamField& field, const QVariant& value) {
+    const bool isText = value.typeId() == QMetaType::QString;
+    switch (field.kind) {
+    case ParamKind::Text: return value.typeId() == QMetaType::Double ? reportValueText(value) : value.toString();
+    case ParamKind::Number:
+        if (isText && !isNumericText(value.toString())) refuse(field, value);
+        return isText ? numericValue(value.toString()) : value.toDouble();
+    case ParamKind::Integer: {
+        if (isText && !isNumericText(value.toString())) refuse(field, value);
+        return toInt32(isText ? numericValue(value.toString()) : value.toDouble());
+    }
+    case ParamKind::Boolean: return toBool(value);
+    case ParamKind::Date: {
+        const QDate d = readDate(value);
+        if (!d.isValid()) refuse(field, value);
+        return d;
+    }
+    }
+    return value;
+}
+
+}  // namespace
+
+std::shared_ptr<Report> Report::open(const QString& path) {
+    std::shared_ptr<Report> report(new Report);
+    report->m_template = loadReportTemplate(path);
+    report->m_path = path;
+    for (const ParamField& f : report->m_template.parameters)
+        report->m_values << (f.defaultValue.isNull() ? QVariant() : convert(f, f.defaultValue));
+    for (const TableDef& t : report->m_template.tables) report->m_locations << t.location;
+    return report;
+}
+
+int Report::parameterIndex(const QString& name) const {
+    // A field stored under the very name wins over one that only matches without its case or blanks.
+    const auto find = [this](const auto& same) {
+        for (int i = 0; i < m_template.parameters.size(); ++i)
+            if (same(m_template.parameters[i].name)) return i;
+        return -1;
+    };
+    int i = find([&](const QString& field) { return field == name; });
+    if (i < 0) i = find([&](const QString& field) { return field.compare(name, Qt::CaseInsensitive) == 0; });
+    if (i < 0)
+        i = find(
+            [&](const QString& field) { return field.trimmed().compare(name.trimmed(), Qt::CaseInsensitive) == 0; });
+    return i;
+}
+
+void Report::setValue(int index, const QVariant& value) {
+    m_values[index] = convert(m_template.parameters.at(index), value);
+    invalidate();
+}
+
+void Report::clearValue(int index) {
+    m_values[index] = QVariant();
+    invalidate();
+}
+
+void Report::setHeaderText(int which, const QString& text) {
+    (which == 1 ? m_header1 : m_header2) = text;
+    invalidate();
+}
+
+void Report::setTableLocation(int index, const QString& location) {
+    m_locations[index] = location;
+    invalidate();
+}
+
+Recordset Report::fetch() const {
+    if (!m_template.procedure.isEmpty()) {
+        NamedValues args;
+        for (const auto& [arg, field] : m_template.procedureArgs) {
+            const int p = parameterIndex(field);
+            args.append(arg, p >= 0 ? m_values.at(p) : QVariant());
+        }
+        return db().callNamed(m_template.procedure, args);
+    }
+    if (m_template.query.isEmpty()) return Recordset({}, {QVariantList()});
+    const QString sql = serverQuery(m_template, m_locations);
+    // @NAME names the parameter field "@NAME", else "NAME"; each becomes a bound value.
+    static const QRegularExpression named(QStringLiteral("@([A-Za-z_][A-Za-z0-9_]*)"));
+    QVariantList params;
+    QString bound;
+    qsizetype last = 0;
+    auto it = named.globalMatch(sql);
+    while (it.hasNext()) {
+        const auto m = it.next();
+        int p = parameterIndex(m.captured(0));
+        if (p < 0) p = parameterIndex(m.captured(1));
+        if (p < 0)
+            throw AppError(
+                kValueRefused, QStringLiteral("Report"),
+                QStringLiteral("The report %1 names no parameter field %2.").arg(m_template.fileName, m.captured(0)));
+        bound += sql.mid(last, m.capturedStart() - last) + u'?';
+        params << m_values.at(p);
+        last = m.capturedEnd();
+    }
+    bound += sql.mid(last);
+    return db().open(bound, params);
+}
+
+QString serverQuery(const ReportTemplate& t, const QStringList& locations) {
+    QString sql = t.query;
+    for (int i = 0; i < locations.size(); ++i)
+        sql.replace(u'{' + t.tables[i].name + u'}', locations[i], Qt::CaseInsensitive);
+    sql.replace(u'{' + QLatin1String(kPostedLinesSource) + u'}', u'(' + postedLinesQuery() + u')', Qt::CaseInsensitive);
+    return sql;
+}
+
+const ReportDocument& Report::document() {
+    if (!m_document) m_document = std::make_unique<ReportDocument>(layOutReport(*this, fetch()));
+    return *m_document;
+}
+
+QVector<ExportRow> Report::exportRows() { return exportRowsOf(*this, fetch()); }
+
+}  // namespace tablora

@@ -1,0 +1,106 @@
+#pragma once
+#include "database/Recordset.h"
+#include "reports/engine/ReportTemplate.h"
+
+#include <QImage>
+#include <QRectF>
+#include <QSizeF>
+#include <QString>
+#include <QVariant>
+#include <QVector>
+#include <memory>
+
+namespace tablora {
+
+// One laid-out text or rule, in points from the page's top-left corner.
+struct PageItem {
+    QRectF rect;
+    QString text;
+    Qt::Alignment align = Qt::AlignLeft;
+    bool bold = false;
+    double size = 9;
+    bool rule = false;
+    bool groupHeader = false;  // a line of a group's header, listed in the group tree
+    bool wrap = false;         // a detail cell too long for one line: wraps within its rect instead of being cut
+    bool oneLine = false;      // a detail cell measured to fit its width on one line
+    QImage picture;            // a picture cell: drawn filling its rect
+};
+
+struct ReportPage {
+    QVector<PageItem> items;
+};
+
+// A report laid out on pages of one size (points).
+struct ReportDocument {
+    QSizeF pageSize;
+    QVector<ReportPage> pages;
+    // The texts of a page, line by line from the top, cells of a line split by blanks.
+    QString pageText(int index) const;
+    QString text() const;
+};
+
+// One row of an export: cells typed as the report holds them.
+struct ExportRow {
+    QVariantList cells;
+    QStringList formats;  // number mask per cell, empty for none
+    bool bold = false;
+};
+
+// An opened report: the template, its parameter values, the two header texts
+// and where its tables live. Data is read and laid out on demand.
+class Report {
+public:
+    // Opens a template; a missing or broken file raises its error.
+    static std::shared_ptr<Report> open(const QString& path);
+
+    const ReportTemplate& definition() const { return m_template; }
+    QString path() const { return m_path; }
+
+    // Parameter fields, in the template's order.
+    int parameterCount() const { return m_template.parameters.size(); }
+    const ParamField& parameter(int index) const { return m_template.parameters.at(index); }
+    // The field a placeholder or query names: the one stored under that very name, else the first that matches
+    // without regard to case, then to surrounding blanks; -1 when none.
+    int parameterIndex(const QString& name) const;
+    bool hasValue(int index) const { return !m_values.at(index).isNull(); }
+    QVariant value(int index) const { return m_values.at(index); }
+    // Converts the value to the field's kind; a value the kind refuses raises an error.
+    void setValue(int index, const QVariant& value);
+    void clearValue(int index);
+
+    // The report-level header texts a template prints as {HEADER1} and {HEADER2}.
+    QString headerText(int which) const { return which == 1 ? m_header1 : m_header2; }
+    void setHeaderText(int which, const QString& text);
+
+    int tableCount() const { return m_locations.size(); }
+    QString tableName(int index) const { return m_template.tables.at(index).name; }
+    QString tableLocation(int index) const { return m_locations.at(index); }
+    void setTableLocation(int index, const QString& location);
+
+    // Reads the data source with the current values.
+    Recordset fetch() const;
+    // Reads the data and lays it out; the result is kept until a value changes.
+    const ReportDocument& document();
+    // The same content as rows for the Excel and Rich Text exports.
+    QVector<ExportRow> exportRows();
+
+private:
+    Report() = default;
+    void invalidate() { m_document.reset(); }
+
+    ReportTemplate m_template;
+    QString m_path;
+    QVariantList m_values;
+    QStringList m_locations;
+    QString m_header1, m_header2;
+    std::unique_ptr<ReportDocument> m_document;
+};
+
+using ReportPtr = std::shared_ptr<Report>;
+
+// A template's query as the server is sent it, before its @names are bound:
+// each {table} at its location (one per table of the template, in order) and
+// {PostedLines} as the shared reading of posted lines.
+QString serverQuery(const ReportTemplate& t, const QStringList& locations);
+
+}  // namespace tablora

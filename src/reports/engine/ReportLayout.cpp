@@ -1,0 +1,517 @@
+#include "reports/engine/ReportLayout.h"
+#include "platform/Currency.h"
+#include "platform/Numbers.h"
+#include "reports/engine/ReportService.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QFileInfo>
+#include <QFont>
+#include <QFontMetricsF>
+#include <QHash>
+#include <QImage>
+#include <QPageSize>
+#include <QRegularExpression>
+#include <QSet>
+#include <algorithm>
+#include <cstring>
+#include <map>
+#include <utility>
+
+namespace tablora {
+
+namespace {
+
+constexpr double kPointsPerMm = 72.0 / 25.4;
+const QString kPageToken = QStringLiteral("\x01PAGE\x01");
+const QString kPagesToken = QStringLiteral("\x01PAGES\x01");
+
+const QRegularExpression& placeholder() {
+    static const QRegularExpression re(QStringLiteral("\\{([^{}:]+)(?::([^{}:]*))?(?::([^{}]*))?\\}"));
+    return re;
+}
+
+// The fields a footer sums that the rows have: upper-cased name and position.
+using SummedFields = QVector<std::pair<QString, int>>;
+
+// Running sums of the fields a footer names, for one group or the whole report.
+struct Totals {
+    QHash<QString, Currency> sums;
+    int count = 0;
+    void add(const Recordset& rows, const SummedFields& fields) {
+        ++count;
+        for (const auto& [name, index] : fields) sums[name] += Currency::fromVariant(rows.value(index));
+    }
+};
+
+class Resolver {
+public:
+    Resolver(const Report& report, const Recordset& rows) : m_report(report), m_rows(rows) {}
+
+    QString resolve(const QString& text, bool withRow, const Totals* totals) const {
+        QString out;
+        qsizetype last = 0;
+        auto it = placeholder().globalMatch(text);
+        while (it.hasNext()) {
+            const auto m = it.next();
+            out += text.mid(last, m.capturedStart() - last);
+            out += one(m.captured(1).trimmed(), m.captured(2).trimmed(), m.captured(3).trimmed(), withRow, totals);
+            last = m.capturedEnd();
+        }
+        return out + text.mid(last);
+    }
+
+private:
+    QString one(const QString& name, const QString& arg, const QString& mask, bool withRow,
+                const Totals* totals) const {
+        const QString upper = name.toUpper();
+        if (upper == QLatin1String("SUM") && totals)
+            return formatNumber(totals->sums.value(arg.toUpper()).toDouble(),
+                                mask.isEmpty() ? QStringLiteral("#,##0.00") : mask);
+        if (upper == QLatin1String("COUNT") && totals) return QString::number(totals->count);
+        if (upper == QLatin1String("PAGE")) return kPageToken;
+        if (upper == QLatin1String("PAGES")) return kPagesToken;
+        if (upper == QLatin1String("HEADER1")) return m_report.headerText(1);
+        if (upper == QLatin1String("HEADER2")) return m_report.headerText(2);
+        if (withRow && !m_rows.eof() && m_rows.hasField(name)) return reportValueText(m_rows.value(name), arg);
+        const int p = m_report.parameterIndex(name);
+        const QString given = p >= 0 ? reportValueText(m_report.value(p), arg) : QString();
+        return given.isEmpty() ? listed(name, arg) : given;
+    }
+
+    // A value the caller left empty comes from the data rows (a slip's buffer carries its station and dispenser):
+    // the current row, or the last one once the rows are done.
+    QString listed(const QString& name, const QString& mask) const {
+        const int field = m_rows.fieldIndex(name);
+        if (field < 0 || m_rows.isEmpty()) return {};
+        const int row = qBound(0, m_rows.position(), m_rows.RecordCount() - 1);
+        return reportValueText(m_rows.rows().at(row).value(field), mask);
+    }
+
+    const Report& m_report;
+    const Recordset& m_rows;
+};
+
+QSet<QString> summedFields(const ReportTemplate& t) {
+    QSet<QString> fields;
+    for (const Band* band : {&t.groupFooter, &t.reportFooter})
+        for (const BandLine& line : *band)
+            for (const BandCell& cell : line.cells) {
+                auto it = placeholder().globalMatch(cell.text);
+                while (it.hasNext()) {
+                    const auto m = it.next();
+                    if (m.captured(1).trimmed().compare(QLatin1String("sum"), Qt::CaseInsensitive) == 0)
+                        fields.insert(m.captured(2).trimmed());
+                }
+            }
+    return fields;
+}
+
+QPageSize::PageSizeId pageSizeId(const QString& name) {
+    static const QHash<QString, QPageSize::PageSizeId> ids{{QStringLiteral("A4"), QPageSize::A4},
+                                                           {QStringLiteral("A5"), QPageSize::A5},
+                                                           {QStringLiteral("LETTER"), QPageSize::Letter},
+                                                           {QStringLiteral("LEGAL"), QPageSize::Legal}};
+    return ids.value(name.toUpper(), QPageSize::A4);
+}
+
+// A picture file: a relative name is looked for where the templates are.
+QImage reportPicture(const QString& file) {
+    if (file.trimmed().isEmpty()) return {};
+    const QString path = QFileInfo(file).isAbsolute() ? file : findReportFile(file);
+    return path.isEmpty() ? QImage() : QImage(path);
+}
+
+// Walks the rows once, giving each band line and row in print order.
+template <typename Sink>
+void walk(const Report& report, Recordset& rows, Sink& sink) {
+    const ReportTemplate& t = report.definition();
+    const Resolver resolver(report, rows);
+    SummedFields sumFields;
+    for (const QString& f : summedFields(t))
+        if (const int index = rows.fieldIndex(f); index >= 0) sumFields.append({f.toUpper(), index});
+    Totals reportTotals, groupTotals;
+    auto band = [&](const Band& b, bool withRow, const Totals* totals, bool groupHeader = false) {
+        for (const BandLine& line : b) sink.line(line, resolver, withRow, totals, groupHeader);
+    };
+    QString currentGroup;
+    bool inGroup = false;
+    rows.MoveFirst();
+    for (; !rows.eof(); rows.MoveNext()) {
+        if (!t.groupBy.isEmpty()) {
+            const QString key = reportValueText(rows.valueOr(t.groupBy, QVariant()));
+            if (!inGroup || key != currentGroup) {
+                if (inGroup) {
+                    rows.MovePrevious();
+                    band(t.groupFooter, true, &groupTotals);
+                    rows.MoveNext();
+                }
+                groupTotals = Totals();
+                currentGroup = key;
+                inGroup = true;
+                band(t.groupHeader, true, nullptr, true);
+            }
+        }
+        sink.row(rows);
+        reportTotals.add(rows, sumFields);
+        groupTotals.add(rows, sumFields);
+    }
+    if (inGroup) {
+        rows.MoveLast();
+        band(t.groupFooter, true, &groupTotals);
+        rows.setPosition(rows.RecordCount());
+    }
+    band(t.reportFooter, false, &reportTotals);
+}
+
+// The texts of the detail cells. Numbers repeat down a column: each distinct
+// value of a mask is formatted once.
+class CellTexts {
+public:
+    QString text(const Recordset& rows, const ColumnDef& column) {
+        const int field = rows.fieldIndex(column.field);
+        const QVariant value = field < 0 ? QVariant() : rows.value(field);
+        if (column.format.isEmpty() || !isNumber(value)) return reportValueText(value, column.format);
+        QHash<quint64, QString>& known = m_formatted[column.format];
+        const double number = value.toDouble();
+        quint64 bits = 0;
+        std::memcpy(&bits, &number, sizeof bits);
+        auto it = known.constFind(bits);
+        if (it == known.constEnd()) it = known.insert(bits, reportValueText(value, column.format));
+        return *it;
+    }
+
+private:
+    static bool isNumber(const QVariant& v) {
+        const int type = v.typeId();
+        return !v.isNull() && (type == QMetaType::Double || type == QMetaType::Float || type == QMetaType::Int ||
+                               type == QMetaType::LongLong);
+    }
+    QHash<QString, QHash<quint64, QString>> m_formatted;  // by mask
+};
+
+// Whether texts fit a width on one line. A text of the first 256 characters
+// no longer than the width over its widest character fits without measuring;
+// any other is measured once per distinct text and font.
+class LineFit {
+public:
+    bool fits(const QString& text, double size, bool bold, double width) {
+        if (text.contains(u'\n')) return false;
+        Font& font = fontOf(size, bold);
+        if (text.size() * font.widestLatin1 <= width && isLatin1(text)) return true;
+        auto known = font.widths.constFind(text);
+        if (known == font.widths.constEnd()) known = font.widths.insert(text, font.metrics.horizontalAdvance(text));
+        return *known <= width;
+    }
+
+private:
+    struct Font {
+        QFontMetricsF metrics;
+        double widestLatin1 = 0;
+        QHash<QString, double> widths;
+    };
+
+    static bool isLatin1(const QString& text) {
+        return std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x100; });
+    }
+
+    Font& fontOf(double size, bool bold) {
+        auto it = m_fonts.find({size, bold});
+        if (it == m_fonts.end()) {
+            Font font{reportFontMetrics(size, bold), 0, {}};
+            for (char16_t c = 0x20; c < 0x100; ++c)
+                font.widestLatin1 = std::max(font.widestLatin1, font.metrics.horizontalAdvance(QChar(c)));
+            it = m_fonts.emplace(std::pair{size, bold}, std::move(font)).first;
+        }
+        return it->second;
+    }
+
+    std::map<std::pair<double, bool>, Font> m_fonts;
+};
+
+class Paginator {
+public:
+    Paginator(const Report& report, const Recordset& rows) : m_t(report.definition()), m_resolver(report, rows) {
+        const QSizeF mm = QPageSize(pageSizeId(m_t.pageSize)).size(QPageSize::Millimeter);
+        m_doc.pageSize = m_t.landscape ? QSizeF(mm.height(), mm.width()) * kPointsPerMm : mm * kPointsPerMm;
+        m_margin = m_t.marginMm * kPointsPerMm;
+        m_width = m_doc.pageSize.width() - 2 * m_margin;
+        m_footerHeight = bandHeight(m_t.pageFooter);
+    }
+
+    void line(const BandLine& line, const Resolver& resolver, bool withRow, const Totals* totals, bool groupHeader) {
+        ensureRoom(lineHeight(line));
+        place(line, resolver, withRow, totals, groupHeader);
+    }
+
+    // A text longer than its column wraps onto more lines; the row grows to the tallest cell.
+    void row(const Recordset& rows) {
+        QVector<PageItem> cells;
+        double height = rowHeight(), x = m_margin;
+        for (const ColumnDef& c : m_t.columns) {
+            const double w = m_width * c.widthPercent / 100.0;
+            PageItem item;
+            item.text = m_cells.text(rows, c);
+            item.align = c.align;
+            item.size = m_t.fontSize;
+            item.oneLine = m_fit.fits(item.text, item.size, false, w);
+            item.wrap = !item.oneLine;
+            item.rect = QRectF(x, 0, w, rowHeight());
+            if (item.wrap) height = std::max(height, wrappedHeight(item));
+            cells.append(std::move(item));
+            x += w;
+        }
+        ensureRoom(height);
+        for (PageItem& item : cells) {
+            item.rect = QRectF(item.rect.x(), m_y, item.rect.width(), height);
+            page().items.append(std::move(item));
+        }
+        m_y += height;
+    }
+
+    ReportDocument finish() {
+        if (m_doc.pages.isEmpty()) startPage();
+        closePage();
+        const QString total = QString::number(m_doc.pages.size());
+        for (int p = 0; p < m_doc.pages.size(); ++p)
+            for (PageItem& item : m_doc.pages[p].items)
+                item.text.replace(kPageToken, QString::number(p + 1)).replace(kPagesToken, total);
+        return std::move(m_doc);
+    }
+
+private:
+    // A picture keeps its height on the line whether it is drawn or not, so the page does not shift.
+    double lineHeight(const BandLine& line) const {
+        if (line.kind == BandLine::Kind::Rule) return m_t.fontSize * 0.8;
+        double size = m_t.fontSize, picture = 0;
+        for (const BandCell& c : line.cells) {
+            if (c.isPicture())
+                picture = std::max(picture, c.pictureMm.height() * kPointsPerMm);
+            else
+                size = std::max(size, c.size > 0 ? c.size : m_t.fontSize);
+        }
+        return std::max(size * 1.45, picture);
+    }
+    double rowHeight() const { return m_t.fontSize * 1.45; }
+    // The lines the text needs, with the padding of a one-line row.
+    double wrappedHeight(const PageItem& item) const {
+        const QFontMetricsF metrics = reportFontMetrics(item.size, item.bold);
+        const QRectF needed = metrics.boundingRect(QRectF(0, 0, item.rect.width(), 1e6), Qt::TextWordWrap, item.text);
+        return needed.height() + rowHeight() - metrics.height();
+    }
+    double bandHeight(const Band& band) const {
+        double h = 0;
+        for (const BandLine& l : band) h += lineHeight(l);
+        return h;
+    }
+    ReportPage& page() { return m_doc.pages.last(); }
+
+    void place(const BandLine& line, const Resolver& resolver, bool withRow, const Totals* totals,
+               bool groupHeader = false) {
+        const double h = lineHeight(line);
+        if (line.kind == BandLine::Kind::Rule) {
+            PageItem item;
+            item.rule = true;
+            item.rect = QRectF(m_margin, m_y + h / 2, m_width, 0);
+            page().items.append(item);
+        }
+        for (const BandCell& c : line.cells) {
+            if (c.isPicture()) {
+                placePicture(c, resolver, withRow, totals);
+                continue;
+            }
+            PageItem item;
+            item.rect = QRectF(m_margin, m_y, m_width, h);
+            item.text = resolver.resolve(c.text, withRow, totals);
+            item.align = c.align;
+            item.bold = c.bold;
+            item.size = c.size > 0 ? c.size : m_t.fontSize;
+            item.groupHeader = groupHeader;
+            if (!item.text.isEmpty()) page().items.append(std::move(item));
+        }
+        m_y += h;
+    }
+
+    // Drawn within its size at the cell's alignment, when its field holds and its file reads as a picture.
+    void placePicture(const BandCell& c, const Resolver& resolver, bool withRow, const Totals* totals) {
+        if (!c.shownIf.isEmpty() && !toBool(resolver.resolve(u'{' + c.shownIf + u'}', withRow, totals))) return;
+        const QImage image = reportPicture(resolver.resolve(c.text, withRow, totals));
+        if (image.isNull()) return;
+        const QSizeF box = c.pictureMm * kPointsPerMm;
+        const QSizeF size = QSizeF(image.size()).scaled(box, Qt::KeepAspectRatio);
+        double x = m_margin;
+        if (c.align & Qt::AlignRight)
+            x += m_width - size.width();
+        else if (c.align & Qt::AlignHCenter)
+            x += (m_width - size.width()) / 2;
+        PageItem item;
+        item.rect = QRectF(QPointF(x, m_y + (box.height() - size.height()) / 2), size);
+        item.picture = image;
+        page().items.append(std::move(item));
+    }
+
+    void startPage() {
+        m_doc.pages.append(ReportPage());
+        m_y = m_margin;
+        for (const BandLine& l : m_t.pageHeader) place(l, m_resolver, false, nullptr);
+        if (m_t.columns.isEmpty()) return;
+        double x = m_margin;
+        for (const ColumnDef& c : m_t.columns) {
+            const double w = m_width * c.widthPercent / 100.0;
+            PageItem item;
+            item.rect = QRectF(x, m_y, w, rowHeight());
+            item.text = c.caption;
+            item.align = c.align;
+            item.bold = true;
+            item.size = m_t.fontSize;
+            page().items.append(item);
+            x += w;
+        }
+        m_y += rowHeight();
+        BandLine rule;
+        rule.kind = BandLine::Kind::Rule;
+        place(rule, m_resolver, false, nullptr);
+    }
+
+    void closePage() {
+        m_y = m_doc.pageSize.height() - m_margin - m_footerHeight;
+        for (const BandLine& l : m_t.pageFooter) place(l, m_resolver, false, nullptr);
+    }
+
+    void ensureRoom(double height) {
+        if (m_doc.pages.isEmpty()) {
+            startPage();
+            return;
+        }
+        if (m_y + height <= m_doc.pageSize.height() - m_margin - m_footerHeight) return;
+        closePage();
+        startPage();
+    }
+
+    const ReportTemplate& m_t;
+    Resolver m_resolver;
+    CellTexts m_cells;
+    // Most cells need no wrapping layout: their text is one line narrower than the column.
+    LineFit m_fit;
+    ReportDocument m_doc;
+    double m_margin = 0, m_width = 0, m_footerHeight = 0, m_y = 0;
+};
+
+class ExportCollector {
+public:
+    explicit ExportCollector(const ReportTemplate& t) : m_t(t) {}
+    // Pictures are not exported; a line of pictures only gives no row.
+    void line(const BandLine& line, const Resolver& resolver, bool withRow, const Totals* totals, bool) {
+        if (line.kind != BandLine::Kind::Cells) return;
+        ExportRow row;
+        for (const BandCell& c : line.cells) {
+            if (c.isPicture()) continue;
+            row.cells << resolver.resolve(c.text, withRow, totals);
+            row.formats << QString();
+            row.bold = row.bold || c.bold;
+        }
+        if (!row.cells.isEmpty()) rows.append(row);
+    }
+    void row(const Recordset& data) {
+        ExportRow row;
+        for (const ColumnDef& c : m_t.columns) {
+            row.cells << data.valueOr(c.field, QVariant());
+            row.formats << c.format;
+        }
+        rows.append(row);
+    }
+    QVector<ExportRow> rows;
+
+private:
+    const ReportTemplate& m_t;
+};
+
+}  // namespace
+
+QFontMetricsF reportFontMetrics(double size, bool bold) {
+    // A device of 72 dots per inch: one point of the layout is one unit of the measure.
+    static const QImage device = [] {
+        QImage image(1, 1, QImage::Format_RGB32);
+        image.setDotsPerMeterX(qRound(72 / 0.0254));
+        image.setDotsPerMeterY(qRound(72 / 0.0254));
+        return image;
+    }();
+    return QFontMetricsF(reportFont(size, bold), &device);
+}
+
+QFont reportFont(double points, bool bold) {
+    QFont font(QStringLiteral("Segoe UI"));
+    font.setStyleHint(QFont::SansSerif);
+    font.setPointSizeF(points);
+    font.setBold(bold);
+    return font;
+}
+
+QString reportValueText(const QVariant& value, const QString& mask) {
+    if (value.isNull() || !value.isValid()) return {};
+    switch (value.typeId()) {
+    case QMetaType::QDate: return value.toDate().toString(QStringLiteral("MM/dd/yyyy"));
+    case QMetaType::QDateTime: return value.toDateTime().toString(QStringLiteral("MM/dd/yyyy hh:mm AP"));
+    case QMetaType::Bool: return value.toBool() ? QStringLiteral("True") : QStringLiteral("False");
+    case QMetaType::Double:
+    case QMetaType::Float:
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+        return mask.isEmpty() ? Currency::fromVariant(value).toString() : formatNumber(value.toDouble(), mask);
+    default: {
+        QString text = value.toString();
+        if (!mask.isEmpty() && isNumericText(text)) return formatNumber(numericValue(text), mask);
+        return text;
+    }
+    }
+}
+
+QString ReportDocument::pageText(int index) const {
+    std::map<int, std::map<int, QString>> lines;  // top -> left -> text
+    for (const PageItem& item : pages.at(index).items) {
+        if (item.rule || item.text.isEmpty()) continue;
+        QString& cell = lines[qRound(item.rect.top())][qRound(item.rect.left())];
+        cell += cell.isEmpty() ? item.text : QStringLiteral("  ") + item.text;
+    }
+    QStringList out;
+    for (const auto& [top, cells] : lines) {
+        QStringList parts;
+        for (const auto& [left, text] : cells) parts << text;
+        out << parts.join(QStringLiteral("  "));
+    }
+    return out.join(u'\n');
+}
+
+QString ReportDocument::text() const {
+    QStringList out;
+    for (int i = 0; i < pages.size(); ++i) out << pageText(i);
+    return out.join(QStringLiteral("\n\f"));
+}
+
+ReportDocument layOutReport(const Report& report, Recordset rows) {
+    Paginator paginator(report, rows);
+    walk(report, rows, paginator);
+    return paginator.finish();
+}
+
+QVector<ExportRow> exportRowsOf(const Report& report, Recordset rows) {
+    const ReportTemplate& t = report.definition();
+    ExportCollector collector(t);
+    const Resolver resolver(report, rows);
+    for (const BandLine& l : t.pageHeader) collector.line(l, resolver, false, nullptr, false);
+    ExportRow captions;
+    captions.bold = true;
+    for (const ColumnDef& c : t.columns) {
+        captions.cells << c.caption;
+        captions.formats << QString();
+    }
+    if (!t.columns.isEmpty()) collector.rows.append(captions);
+    walk(report, rows, collector);
+    for (ExportRow& r : collector.rows)
+        for (QVariant& v : r.cells)
+            if (v.typeId() == QMetaType::QString)
+                v = v.toString().replace(kPageToken, QStringLiteral("1")).replace(kPagesToken, QStringLiteral("1"));
+    return collector.rows;
+}
+
+}  // namespace tablora

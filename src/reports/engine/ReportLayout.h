@@ -1,0 +1,22 @@
+#pragma once
+#include "reports/engine/Report.h"
+
+#include <QFont>
+#include <QFontMetricsF>
+
+namespace tablora {
+
+// Pages of the report with the rows read: page header, column captions,
+// groups with their headers and footers, the report footer, page footers.
+ReportDocument layOutReport(const Report& report, Recordset rows);
+// The same bands and rows, unpaged, for the exports.
+QVector<ExportRow> exportRowsOf(const Report& report, Recordset rows);
+
+// The font of report texts, and its measures in layout points.
+QFont reportFont(double points, bool bold);
+QFontMetricsF reportFontMetrics(double points, bool bold);
+
+// A value as a report prints it: numbers through the mask, dates as MM/dd/yyyy.
+QString reportValueText(const QVariant& value, const QString& mask = {});
+
+}  // namespace tablora

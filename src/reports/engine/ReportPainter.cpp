@@ -1,0 +1,199 @@
+#include "reports/engine/ReportPainter.h"
+#include "platform/AppError.h"
+#include "platform/HeapReuse.h"
+#include "platform/LabelPrinter.h"
+#include "platform/PrintoutNotice.h"
+#include "platform/UniqueFile.h"
+#include "platform/UserFolders.h"
+#include "reports/engine/ReportLayout.h"
+
+#include <QDir>
+#include <QFont>
+#include <QFontMetricsF>
+#include <QGlyphRun>
+#include <QHash>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QRegularExpression>
+#include <QTextLayout>
+#include <map>
+
+namespace tablora {
+
+namespace {
+
+constexpr qint64 kPrintFault = -2147221500;  // application base + 4
+
+PrintSink& sink() {
+    static PrintSink s;
+    return s;
+}
+
+// A workstation without any printer still gets its slip: a PDF in the documents folder.
+void printToPdfFile(Report& report) {
+    const QString folder = printoutsFolder();
+    QString name = report.definition().title.isEmpty() ? QStringLiteral("Report") : report.definition().title;
+    name.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9 _.-]")), QStringLiteral("_"));
+    // Workstations printing at the same moment each get their own file.
+    const QString path = QDir().mkpath(folder) ? createUniqueFile(folder, name + u' ', QStringLiteral(".pdf"))
+                                               : QString();
+    if (path.isEmpty())
+        throw AppError(kPrintFault, QStringLiteral("Report"), QStringLiteral("No default printer is installed."));
+    {
+        QPdfWriter writer(path);
+        writer.setTitle(report.definition().title);
+        paintReport(report.document(), writer);
+    }
+    notePdfPrintout(path);
+}
+
+void printOnDefaultPrinter(Report& report) {
+    // The printer chosen in "Printer Setup" is the program's default.
+    const QString chosen = LabelPrinter::current().DeviceName();
+    QPrinterInfo target = chosen.isEmpty() ? QPrinterInfo::defaultPrinter() : QPrinterInfo::printerInfo(chosen);
+    if (target.isNull()) target = QPrinterInfo::defaultPrinter();
+    if (target.isNull()) return printToPdfFile(report);
+    QPrinter printer(target, QPrinter::HighResolution);
+    printer.setDocName(report.definition().title);
+    paintReport(report.document(), printer);
+}
+
+// The fonts of one device and their texts. A text placed by its width (a
+// number at the right of its column, a caption in the middle) is shaped once
+// per font and drawn from its glyphs: a report repeats few fonts and many such
+// texts (quantities, prices).
+class DeviceText {
+public:
+    explicit DeviceText(QPaintDevice* device) : m_device(device) {}
+
+    void draw(QPainter& painter, const PageItem& item) {
+        Font& font = fontOf(item.size, item.bold);
+        if (item.wrap || item.text.contains(u'\n')) return drawInRect(painter, font, item, item.text, Qt::TextWordWrap);
+        if (item.oneLine && (item.align & Qt::AlignLeft)) {
+            // A cell the layout found to fit, at its left edge: drawn as it is, its text shaped once there.
+            if (painter.font() != font.font) painter.setFont(font.font);
+            const double top = item.rect.top() + (item.rect.height() - font.metrics.height()) / 2;
+            painter.drawText(QPointF(item.rect.left(), top + font.metrics.ascent()), item.text);
+            return;
+        }
+        const Shaped& text = shaped(font, item.text);
+        // A text the layout did not measure is cut to its width.
+        if (!item.oneLine && text.width > item.rect.width())
+            return drawInRect(painter, font, item,
+                              font.metrics.elidedText(item.text, Qt::ElideRight, item.rect.width()), 0);
+        // One line: placed by its shaped width, drawn from its shaped glyphs.
+        double x = item.rect.left();
+        if (item.align & Qt::AlignRight)
+            x = item.rect.right() - text.width;
+        else if (item.align & Qt::AlignHCenter)
+            x += (item.rect.width() - text.width) / 2;
+        const QPointF topLeft(x, item.rect.top() + (item.rect.height() - text.height) / 2);
+        for (const QGlyphRun& run : text.runs) painter.drawGlyphRun(topLeft, run);
+    }
+
+private:
+    struct Shaped {
+        QList<QGlyphRun> runs;
+        double width = 0, height = 0;
+    };
+    struct Font {
+        QFont font;
+        QFontMetricsF metrics;
+        QHash<QString, Shaped> texts;
+    };
+
+    void drawInRect(QPainter& painter, const Font& font, const PageItem& item, const QString& text, int flags) {
+        if (painter.font() != font.font) painter.setFont(font.font);
+        painter.drawText(item.rect, int(item.align | Qt::AlignVCenter) | flags, text);
+    }
+
+    Font& fontOf(double size, bool bold) {
+        const std::pair key{size, bold};
+        auto it = m_fonts.find(key);
+        if (it == m_fonts.end()) {
+            // One window unit is one point: the font is sized in those units.
+            const QFont font = reportFont(size * 72.0 / m_device->logicalDpiY(), bold);
+            it = m_fonts.emplace(key, Font{font, QFontMetricsF(font, m_device), {}}).first;
+        }
+        return it->second;
+    }
+
+    const Shaped& shaped(Font& font, const QString& text) {
+        if (const auto known = font.texts.constFind(text); known != font.texts.constEnd()) return *known;
+        QTextLayout layout(text, font.font, m_device);
+        layout.beginLayout();
+        QTextLine line = layout.createLine();
+        line.setLineWidth(1e6);  // no text of a report is that long: one line
+        layout.endLayout();
+        return *font.texts.insert(text, Shaped{layout.glyphRuns(), line.naturalTextWidth(), line.height()});
+    }
+
+    QPaintDevice* m_device;
+    std::map<std::pair<double, bool>, Font> m_fonts;
+};
+
+void paintItems(QPainter& painter, const ReportPage& page, DeviceText& texts) {
+    painter.setPen(Qt::black);
+    for (const PageItem& item : page.items) {
+        if (item.rule) {
+            painter.setPen(QPen(Qt::black, 0.5));
+            painter.drawLine(item.rect.topLeft(), item.rect.topRight());
+            painter.setPen(Qt::black);
+            continue;
+        }
+        if (!item.picture.isNull()) {
+            painter.drawImage(item.rect, item.picture);
+            continue;
+        }
+        texts.draw(painter, item);
+    }
+}
+
+}  // namespace
+
+void paintPage(QPainter& painter, const ReportPage& page) {
+    DeviceText texts(painter.device());
+    paintItems(painter, page, texts);
+}
+
+void paintReport(const ReportDocument& document, QPagedPaintDevice& device) {
+    device.setPageLayout(QPageLayout(
+        QPageSize(document.pageSize, QPageSize::Point),
+        document.pageSize.width() > document.pageSize.height() ? QPageLayout::Landscape : QPageLayout::Portrait,
+        QMarginsF()));
+    QPainter painter;
+    if (!painter.begin(&device))
+        throw AppError(kPrintFault, QStringLiteral("Report"), QStringLiteral("The printer could not be started."));
+    const QRect full = painter.viewport();
+    reuseFreedHeapMemory();
+    DeviceText texts(painter.device());
+    for (int i = 0; i < document.pages.size(); ++i) {
+        if (i > 0) device.newPage();
+        painter.setViewport(full);
+        painter.setWindow(QRectF(QPointF(0, 0), document.pageSize).toRect());
+        paintItems(painter, document.pages[i], texts);
+    }
+    painter.end();
+}
+
+void writeReportPdf(Report& report, const QString& path) {
+    QPdfWriter writer(path);
+    writer.setResolution(300);
+    writer.setTitle(report.definition().title);
+    paintReport(report.document(), writer);
+}
+
+void PrintOut(Report& report) {
+    if (sink())
+        sink()(report);
+    else
+        printOnDefaultPrinter(report);
+}
+
+void setPrintSink(PrintSink s) { sink() = std::move(s); }
+
+}  // namespace tablora

@@ -1,0 +1,27 @@
+#pragma once
+#include "reports/engine/Report.h"
+
+#include <functional>
+
+class QPainter;
+class QPagedPaintDevice;
+class QPrinter;
+
+namespace tablora {
+
+// Paints every page of a laid-out report on a paged device (preview, printer
+// or PDF): one code path for all three.
+void paintReport(const ReportDocument& document, QPagedPaintDevice& device);
+// Paints one page on a painter whose window is the page in points.
+void paintPage(QPainter& painter, const ReportPage& page);
+
+// Writes the report as a PDF file.
+void writeReportPdf(Report& report, const QString& path);
+
+// Prints one copy on the default printer without asking the user.
+void PrintOut(Report& report);
+// Where PrintOut sends a copy; tests count copies through it.
+using PrintSink = std::function<void(Report&)>;
+void setPrintSink(PrintSink sink);
+
+}  // namespace tablora

@@ -1,0 +1,28 @@
+#pragma once
+#include "reports/engine/Report.h"
+
+#include <QDialog>
+
+namespace tablora {
+
+class ReportPreview;
+
+// A maximised window showing the report it was made with; closing it
+// releases that report. The two viewer windows differ only in the zoom.
+class ReportViewerWindow : public QDialog {
+    Q_OBJECT
+public:
+    ~ReportViewerWindow() override;
+    bool ShowGroupTree = false;
+    ReportPreview* CRViewer1 = nullptr;
+
+protected:
+    ReportViewerWindow(const QString& name, ReportPtr report, bool fitToWidth, QWidget* parent);
+    void showEvent(QShowEvent* event) override;
+    void done(int result) override;
+
+private:
+    ReportPtr m_report;
+};
+
+}  // namespace tablora
