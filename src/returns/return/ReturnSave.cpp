@@ -62,6 +62,7 @@ ReturnPosting::Outcome frmReturn::postLines(ReturnPosting& posting, bool print) 
     // Anything short of a posting leaves nothing behind.
     ReturnPosting::Outcome outcome = ReturnPosting::Outcome::Refused;
     PostingSteps steps;
+    steps.loadChecks = loadChecks();
     // The window says why a return did not post.
     steps.post = [&] {
         return (outcome = posting.post()) == ReturnPosting::Outcome::Posted ? Refusal() : Refusal(QString());

@@ -34,6 +34,14 @@ bool frmPostReturn::checkLateCharge() const {
     return toBool(rs.value(QStringLiteral("LateCharges")));
 }
 
+DocumentChecks frmPostReturn::loadChecks() const {
+    return {[this] {
+        return checkLateCharge()
+                   ? Refusal()
+                   : Refusal(QStringLiteral("Account is not available for late charges. Contact PARS section!"));
+    }};
+}
+
 bool frmPostReturn::checkLines() {
     for (int row = 1; row < lines->Rows(); ++row) {
         const EntryLine& l = lines->line(row);
@@ -63,8 +71,8 @@ bool frmPostReturn::SaveSuccessfull(bool print) {
             inform(QStringLiteral("The request has no credit memo number. Nothing was saved."));
             return false;
         }
-        if (!checkLateCharge()) {
-            inform(QStringLiteral("Account is not available for late charges. Contact PARS section!"));
+        if (const Refusal refusal = firstRefusal(loadChecks())) {
+            refusal.tell();
             return false;
         }
         if (txtRemarks->toPlainText().trimmed().isEmpty()) {
@@ -87,6 +95,7 @@ bool frmPostReturn::SaveSuccessfull(bool print) {
         scope.line(104);
         StationReturnPosting::Outcome outcome = StationReturnPosting::Outcome::Refused;
         PostingSteps steps;
+        steps.loadChecks = loadChecks();
         // The window says why a return was refused (refuse(posting)).
         steps.post = [&] {
             outcome = posting.post(m_removed);
