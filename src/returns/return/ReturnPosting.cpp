@@ -23,6 +23,7 @@ ReturnPosting::ReturnPosting(const EntryLines& lines, const ReturnTwin& twin, Re
 ReturnPosting::Outcome ReturnPosting::post() {
     ErrorScope scope(QStringLiteral("prjTablora.") + m_twin.windowName + QStringLiteral(".cmdSave_Click"));
     try {
+        lockIssuedLines(m_header.patientId, m_lines);
         for (int row = 1; row < m_lines.Rows(); ++row) {
             scope.line(100);
             if (!postRow(row)) return Outcome::Refused;
@@ -48,13 +49,12 @@ bool ReturnPosting::postRow(int row) {
         m_missing.append(row);
         return true;
     }
-    // The number is taken first: on the server its counter row then stays locked, so the quantity read
-    // next is read by one save at a time and two saves cannot both take back the same quantity.
     if (m_number.isEmpty()) {
         DocumentNumber number(m_header.correction ? DocumentKind::AdjustmentSlip : DocumentKind::CreditMemo);
         m_number = number.take();
         closeLateCharges();
     }
+    // Read under the issued lines' lock: another save of this line has committed or waits.
     if (l.issuedQuantity() > returnableQuantity(m_header.patientId, slip, code)) {
         m_overLimitRow = row;
         return false;

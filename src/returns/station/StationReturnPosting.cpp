@@ -44,6 +44,7 @@ bool StationReturnPosting::markReturned() {
 StationReturnPosting::Outcome StationReturnPosting::post(const QList<qint64>& removedRows) {
     ErrorScope scope(QStringLiteral("prjTablora.frmPostReturn.SaveSuccessfull"));
     try {
+        lockIssuedLines(m_header.patientId, m_lines);
         for (int row = 1; row < m_lines.Rows(); ++row) {
             scope.line(100);
             if (!postRow(row)) return Outcome::Refused;
@@ -92,7 +93,6 @@ bool StationReturnPosting::postRow(int row) {
         m_notKeptRow = row;
         return false;
     }
-    // The number first: on the server its counter row then stays locked while the request and quantity are read.
     if (m_number.isEmpty()) takeNumber();
     // The request row is marked before anything is written, and only while still open: another workstation
     // may have posted or cancelled it since the load, and then nothing of this save may land.
