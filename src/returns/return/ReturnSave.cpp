@@ -7,6 +7,7 @@
 #include "database/Database.h"
 #include "platform/AppError.h"
 #include "platform/FlexGrid.h"
+#include "platform/Numbers.h"
 #include "platform/Prompt.h"
 #include "returns/return/ReturnGrid.h"
 #include "returns/return/ReturnPosting.h"
@@ -93,6 +94,28 @@ void frmReturn::afterSave(const ReturnPosting& posting) {
                     QStringLiteral("Message"), Prompt::Icon::Exclamation);
 }
 
+void frmReturn::showWhatIsLeft() {
+    QStringList left;
+    for (int row = 1; row < lines->Rows(); ++row) {
+        const EntryLine& l = lines->line(row);
+        if (!canSaveReturnLine(l)) continue;
+        const double returnable = returnableQuantity(m_patient.patientId, l.chargeSlip, l.itemCode);
+        if (l.issuedQuantity() <= returnable) continue;
+        left << l.description.trimmed() + QStringLiteral(" (") + l.chargeSlip.trimmed() + QStringLiteral(") ") +
+                    plainNumber(returnable);
+        lines->edit(row, [returnable](EntryLine& line) {
+            line.issued = returnable;
+            line.amount = returnAmount(returnable, line.unitPrice.value_or(0));
+        });
+    }
+    refreshTotal();
+    refreshButtons();
+    ShowInfo(returnQuantityMessage(ReturnQuantity::AboveIssued) +
+             QStringLiteral("\r\nAnother workstation returned or corrected some since the list was read. Left to "
+                            "take back, as the window now shows: ") +
+             left.join(QStringLiteral("; ")) + QStringLiteral(". Nothing was saved."));
+}
+
 void frmReturn::printSlip(const QString& number) {
     QList<QPair<QString, QString>> values{{QStringLiteral("NAME"), m_patient.name},
                                           {QStringLiteral("ADMNUM"), m_patient.patientId},
@@ -140,7 +163,7 @@ void frmReturn::saveCommand(bool print) {
             if (outcome != ReturnPosting::Outcome::Posted) {
                 if (const int row = posting.overLimitRow()) {
                     flexMSEntry->setCurrentCell(row - 1, rcol::Quantity);
-                    ShowInfo(returnQuantityMessage(ReturnQuantity::AboveIssued));
+                    showWhatIsLeft();
                 } else if (outcome == ReturnPosting::Outcome::NothingPosted) {
                     Prompt::message(QStringLiteral("Not successfully saved. pls check the encoded data."),
                                     QStringLiteral("Message"), Prompt::Icon::Critical);

@@ -115,6 +115,8 @@ private:
     // Posts in one unit of work; nothing lands unless the lines were posted.
     ReturnPosting::Outcome postLines(ReturnPosting& posting, bool print);
     void afterSave(const ReturnPosting& posting);
+    // Lines asking back more than is left now show what is left; says why.
+    void showWhatIsLeft();
     void printSlip(const QString& number);
 
     const ReturnTwin& m_twin;
