@@ -200,7 +200,7 @@ private slots:
         Prompt::queueAnswer(Prompt::Answer::Ok);
         here.cmdSave_Click();
         QFETCH(QString, message);
-        QCOMPARE(Prompt::shownTexts().last(), message);
+        QCOMPARE(test::shownTexts().last(), message);
         QCOMPARE(here.isVisible(), first != "save");
         QCOMPARE(f.count("tbInvStockCard"), cardLines);
         QCOMPARE(f.onHand("I01") + f.onHand("I02"), onHand);
