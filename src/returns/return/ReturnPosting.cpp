@@ -23,7 +23,6 @@ ReturnPosting::ReturnPosting(const EntryLines& lines, const ReturnTwin& twin, Re
 ReturnPosting::Outcome ReturnPosting::post() {
     ErrorScope scope(QStringLiteral("prjTablora.") + m_twin.windowName + QStringLiteral(".cmdSave_Click"));
     try {
-        lockIssuedLines(m_header.patientId, m_lines);
         for (int row = 1; row < m_lines.Rows(); ++row) {
             scope.line(100);
             if (!postRow(row)) return Outcome::Refused;
@@ -54,7 +53,7 @@ bool ReturnPosting::postRow(int row) {
         m_number = number.take();
         closeLateCharges();
     }
-    // Read under the issued lines' lock: another save of this line has committed or waits.
+    // Read under the issued lines' lock (the save's re-check): another save of this line has committed or waits.
     if (l.issuedQuantity() > returnableQuantity(m_header.patientId, slip, code)) {
         m_overLimitRow = row;
         return false;

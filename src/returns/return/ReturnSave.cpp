@@ -64,6 +64,10 @@ ReturnPosting::Outcome frmReturn::postLines(ReturnPosting& posting, bool print) 
     ReturnPosting::Outcome outcome = ReturnPosting::Outcome::Refused;
     PostingSteps steps;
     steps.loadChecks = loadChecks();
+    steps.rechecks = {[this] {
+        lockIssuedLines(m_patient.patientId, *lines);
+        return Refusal();
+    }};
     // The window says why a return did not post.
     steps.post = [&] {
         return (outcome = posting.post()) == ReturnPosting::Outcome::Posted ? Refusal() : Refusal(QString());

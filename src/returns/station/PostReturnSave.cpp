@@ -7,6 +7,7 @@
 #include "platform/FlexGrid.h"
 #include "platform/Numbers.h"
 #include "platform/Prompt.h"
+#include "returns/return/ReturnRules.h"
 #include "returns/return/ReturnSlip.h"
 #include "returns/station/StationReturnPosting.h"
 #include "returns/station/frmPostReturn.h"
@@ -96,6 +97,10 @@ bool frmPostReturn::SaveSuccessfull(bool print) {
         StationReturnPosting::Outcome outcome = StationReturnPosting::Outcome::Refused;
         PostingSteps steps;
         steps.loadChecks = loadChecks();
+        steps.rechecks = {[this] {
+            lockIssuedLines(IDNum.trimmed(), *lines);
+            return Refusal();
+        }};
         // The window says why a return was refused (refuse(posting)).
         steps.post = [&] {
             outcome = posting.post(m_removed);

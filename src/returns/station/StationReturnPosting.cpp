@@ -44,7 +44,6 @@ bool StationReturnPosting::markReturned() {
 StationReturnPosting::Outcome StationReturnPosting::post(const QList<qint64>& removedRows) {
     ErrorScope scope(QStringLiteral("prjTablora.frmPostReturn.SaveSuccessfull"));
     try {
-        lockIssuedLines(m_header.patientId, m_lines);
         for (int row = 1; row < m_lines.Rows(); ++row) {
             scope.line(100);
             if (!postRow(row)) return Outcome::Refused;
