@@ -26,6 +26,8 @@
 #include <QRegularExpression>
 #include <QTest>
 
+#include <functional>
+
 namespace tablora::test {
 
 class ReturnFixture : public Fixture {
