@@ -16,12 +16,17 @@
 #include "suite/PatientService.h"
 #include "suite/SessionLogin.h"
 #include "support/Fixture.h"
+#include "support/ServerForm.h"
 
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QTest>
+
+#include <functional>
 
 namespace tablora::test {
 
@@ -93,6 +98,41 @@ public:
     }
 
     QString creditMemoCounter() { return gDrug->Drug.Chargeslip.CurrentCreditMemo(); }
+};
+
+// What was sent to the server for a save of the patient's line CS0001 I01:
+// the lock of the issued line's rows, and after it the read of what is left.
+inline void issuedLineLockedBeforeRead(const SentToServer& sent, const QString& patient) {
+    const QStringList texts = sent.texts();
+    const qsizetype lock = texts.indexOf(
+        "UPDATE tbInvStockCard SET RefNum = RefNum WHERE IdNum = ? AND RefNum = ? AND ItemID = ? AND "
+        "SummaryCode = 'PH'");
+    QVERIFY2(lock >= 0, qPrintable(texts.join('\n')));
+    QCOMPARE(sent.statements().at(lock).values, (QVariantList{patient, "CS0001", "I01"}));
+    const qsizetype read = texts.indexOf(QRegularExpression(
+        "^SELECT ISNULL\\(SUM\\(Quantity\\), 0\\) FROM tbInvStockCard .*PostOrReturn IN \\(2, 3\\)"));
+    QVERIFY2(read > lock, qPrintable(texts.join('\n')));
+}
+
+// What another workstation commits between a save's own checks and its lock,
+// run once as the save's unit of work sends its first statement (inside it:
+// the embedded files take one writer at a time).
+class AtTheLock {
+public:
+    AtTheLock(Fixture& f, std::function<void()> meanwhile) : m_f(f) {
+        m_f.db().setStatementObserver([this, meanwhile = std::move(meanwhile)](const QString&, const QVariantList&) {
+            if (m_done || m_f.db().transactionDepth() == 0) return;
+            m_done = true;
+            meanwhile();
+        });
+    }
+    ~AtTheLock() { m_f.db().setStatementObserver({}); }
+    AtTheLock(const AtTheLock&) = delete;
+    AtTheLock& operator=(const AtTheLock&) = delete;
+
+private:
+    Fixture& m_f;
+    bool m_done = false;
 };
 
 // The next pick-list chooses the row whose text holds the words, or is cancelled.

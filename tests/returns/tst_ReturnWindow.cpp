@@ -12,6 +12,8 @@
 #include "returns/return/frmReturn.h"
 #include "shared/entry/EntryLines.h"
 #include "shared/entry/GridCellEditor.h"
+#include "support/Guards.h"
+#include "support/ServerForm.h"
 #include "support/SourcePaths.h"
 #include "support/TestRegistry.h"
 
@@ -92,6 +94,17 @@ void fillReturn(frmReturn& w, bool inPatient) {
 }
 
 int stockCardLines(test::Fixture& f) { return f.count("tbInvStockCard"); }
+
+// What a save says when another workstation took back some of its lines since they were read.
+QString takenBackMeanwhile(const QString& left) {
+    return "Quantity returned is greater than quantity issued.\r\nAnother workstation returned or corrected some "
+           "since the list was read. Left to take back, as the window now shows: " +
+           left + ". Nothing was saved.";
+}
+
+QString currentNumber(int mode) {
+    return mode == 1 ? gDrug->Drug.Chargeslip.CurrentCreditMemo() : gDrug->Drug.Chargeslip.CurrentAdjustmentSlip();
+}
 
 // Employee medicines charged to the account through the employee window's
 // posting: the quantity of I01 for the amount, the discount sent to billing;
@@ -308,20 +321,23 @@ private slots:
         const QString counter = f.creditMemoCounter();
         w.txtRemarks->setPlainText("EXTRA");
         w.cmdSave_Click();
-        QCOMPARE(Prompt::shownTexts().last(), QString("Quantity returned is greater than quantity issued."));
+        QCOMPARE(Prompt::shownTexts().last(), takenBackMeanwhile("PARACETAMOL 500 MG (CS0001) 1"));
         QCOMPARE(stockCardLines(f), before);
         QCOMPARE(f.creditMemoCounter(), counter);
         QCOMPARE(w.flexMSEntry->Row(), 1);
+        QCOMPARE(w.lines->text(1, rcol::Quantity), QString("1"));
+        QCOMPARE(w.lines->text(2, rcol::Quantity), QString("4"));
         QVERIFY(w.cmdSave->isEnabled());
     }
 
-    // Two workstations hold the same slip's whole quantity; the first save takes it back, the second none.
-    void aSlipIsTakenBackOnceFromTwoWindows_data() { returnsAndCorrectionsPostEndToEnd_data(); }
-    void aSlipIsTakenBackOnceFromTwoWindows() {
+    // Two workstations return the same line of a slip that issued 3, 2 each: the first save takes 2
+    // back; the second is refused after its rollback, its window shows the 1 left, and a save then posts it.
+    void theSecondOfTwoWindowsOnOneLineShowsWhatIsLeft_data() { returnsAndCorrectionsPostEndToEnd_data(); }
+    void theSecondOfTwoWindowsOnOneLineShowsWhatIsLeft() {
         QFETCH(bool, inPatient);
         QFETCH(int, mode);
         test::ReturnFixture f;
-        f.issue("CS0001", "I01", 2, 10.5, inPatient ? kInPatient : kOutPatient);
+        f.issue("CS0001", "I01", 3, 10.5, inPatient ? kInPatient : kOutPatient);
         frmReturn here(twinOf(inPatient));
         open(here, mode);
         fillReturn(here, inPatient);
@@ -333,20 +349,94 @@ private slots:
         }
         const int before = stockCardLines(f);
         const double onHand = f.onHand("I01");
-        const QString number = mode == 1 ? gDrug->Drug.Chargeslip.CurrentCreditMemo()
-                                         : gDrug->Drug.Chargeslip.CurrentAdjustmentSlip();
-        QCOMPARE(number, QString(mode == 1 ? "CM0000002" : "AS0000002"));
+        QCOMPARE(currentNumber(mode), QString(mode == 1 ? "CM0000002" : "AS0000002"));
 
         QApplication::setActiveWindow(&here);
         Prompt::reset();
         QTest::mouseClick(here.cmdSave, Qt::LeftButton);
-        QCOMPARE(Prompt::shownTexts(), QStringList{"Quantity returned is greater than quantity issued."});
+        QCOMPARE(test::shownTexts(), QStringList{takenBackMeanwhile("PARACETAMOL 500 MG (CS0001) 1")});
         QCOMPARE(stockCardLines(f), before);
         QCOMPARE(f.onHand("I01"), onHand);
-        QCOMPARE(
-            mode == 1 ? gDrug->Drug.Chargeslip.CurrentCreditMemo() : gDrug->Drug.Chargeslip.CurrentAdjustmentSlip(),
-            number);
-        QVERIFY(!here.lines->allBlank());
+        QCOMPARE(currentNumber(mode), QString(mode == 1 ? "CM0000002" : "AS0000002"));
+        QCOMPARE(here.lines->text(1, rcol::Quantity), QString("1"));
+        QCOMPARE(here.lines->text(1, rcol::Amount), QString("10.50"));
+        QVERIFY(here.cmdSave->isEnabled());
+
+        QTest::mouseClick(here.cmdSave, Qt::LeftButton);
+        QCOMPARE(f.scalar("SELECT SUM(Quantity) FROM tbInvStockCard WHERE PostOrReturn = ?", {mode + 1}).toDouble(),
+                 3.0);
+        QCOMPARE(f.onHand("I01"), mode == 1 ? 53.0 : 50.0);
+        QVERIFY(here.lines->allBlank());
+    }
+
+    // What the find checked of the account is checked again under the save's lock: billing
+    // discharged, billed or cleared the patient after the find, and the save posts nothing.
+    void theAccountChangedAfterTheFindRefusesTheSave_data() {
+        QTest::addColumn<bool>("inPatient");
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<QString>("meanwhile");
+        QTest::addColumn<QString>("message");
+        const QString notOpen =
+            "The Patient's account is not open for Late Charges. Kindly coordinate with the PARS Section!";
+        for (int mode : {1, 2}) {
+            const char* kind = mode == 1 ? "return" : "correction";
+            QTest::addRow("in-patient %s, discharged", kind)
+                << true << mode << "UPDATE PATIENT_DATA..tbPatient SET DCRDate = '2026-12-12', LateCharges = 0"
+                << notOpen;
+            QTest::addRow("in-patient %s, billed today", kind)
+                << true << mode << "UPDATE PATIENT_DATA..tbPatient SET BillingDate = '2026-12-12 08:00:00'"
+                << "Patient's bill has been closed today.  Please verify with Billing section.";
+            QTest::addRow("in-patient %s, billed before today", kind)
+                << true << mode << "UPDATE PATIENT_DATA..tbPatient SET BillingDate = '2026-12-11 08:00:00'"
+                << "Patient bill is closed.  You are not allowed to enter charges.";
+            QTest::addRow("in-patient %s, cleared", kind)
+                << true << mode
+                << "INSERT INTO BILLING..tbBillPatientStatus (IDNum, ClearanceDate) VALUES ('2026000201', "
+                   "'2026-12-12')"
+                << "The Patient is already cleared.  Please verify with Billing section.";
+            QTest::addRow("out-patient %s, discharged", kind)
+                << false << mode << "UPDATE PATIENT_DATA..tbOutPatient SET dcrdate = '2026-12-12', LateCharges = 0"
+                << notOpen;
+        }
+    }
+    void theAccountChangedAfterTheFindRefusesTheSave() {
+        QFETCH(bool, inPatient);
+        QFETCH(int, mode);
+        QFETCH(QString, meanwhile);
+        QFETCH(QString, message);
+        test::ReturnFixture f;
+        f.issue("CS0001", "I01", 5, 10.5, inPatient ? kInPatient : kOutPatient);
+        frmReturn w(twinOf(inPatient));
+        open(w, mode);
+        fillReturn(w, inPatient);
+        f.exec(meanwhile);
+        Prompt::reset();
+        QTest::mouseClick(w.cmdSave, Qt::LeftButton);
+        QCOMPARE(test::shownTexts(), QStringList{message});
+        QCOMPARE(stockCardLines(f), 1);
+        QCOMPARE(f.onHand("I01"), 50.0);
+        QCOMPARE(currentNumber(mode), QString(mode == 1 ? "CM0000001" : "AS0000001"));
+        QCOMPARE(w.lines->line(1).itemCode, QString("I01"));
+        QVERIFY(w.cmdSave->isEnabled());
+    }
+
+    // On the hospital's server a return, a correction and a station return of one issued line take
+    // different counters: the save locks the issued line's rows before it reads what is left of it,
+    // so the second save waits for the first and then reads what the first took back.
+    void theSaveLocksTheIssuedLineBeforeReadingWhatIsLeft_data() { returnsAndCorrectionsPostEndToEnd_data(); }
+    void theSaveLocksTheIssuedLineBeforeReadingWhatIsLeft() {
+        QFETCH(bool, inPatient);
+        QFETCH(int, mode);
+        test::ReturnFixture f;
+        const QString id = inPatient ? kInPatient : kOutPatient;
+        f.issue("CS0001", "I01", 5, 10.5, id);
+        frmReturn w(twinOf(inPatient));
+        open(w, mode);
+        fillReturn(w, inPatient);
+        test::SentToServer sent;
+        QTest::mouseClick(w.cmdSave, Qt::LeftButton);
+        QCOMPARE(f.count("tbInvStockCard", "PostOrReturn = ?", {mode + 1}), 1);
+        test::issuedLineLockedBeforeRead(sent, id);
     }
 
     void refusalsWriteNothing_data() {

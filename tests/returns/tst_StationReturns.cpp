@@ -283,6 +283,52 @@ private slots:
         QVERIFY(w.isVisible());
     }
 
+    // Billing closes the account for late charges after the save's own check, before its lock: the
+    // save checks it again under the lock and posts nothing.
+    void lateChargesClosedBeforeTheLockRefuseTheSave_data() {
+        QTest::addColumn<bool>("inPatient");
+        QTest::newRow("in-patient") << true;
+        QTest::newRow("out-patient") << false;
+    }
+    void lateChargesClosedBeforeTheLockRefuseTheSave() {
+        QFETCH(bool, inPatient);
+        test::ReturnFixture f;
+        const QString id = inPatient ? kInPatient : kOutPatient;
+        const QString table = inPatient ? "PATIENT_DATA..tbPatient" : "PATIENT_DATA..tbOutPatient";
+        f.issue("CS0001", "I01", 5, 10, id);
+        request(f, "NCM1", "CS0001", "I01", 5, 3, id);
+        f.exec("UPDATE " + table + " SET DCRDate = '2026-12-11', LateCharges = 1 WHERE IDNum = ?", {id});
+        frmPostReturn w;
+        open(w, "NCM1", id);
+        Prompt::reset();
+        Prompt::queueAnswer(Prompt::Answer::Ok);
+        const test::AtTheLock closed(f,
+                                     [&] { f.exec("UPDATE " + table + " SET LateCharges = 0 WHERE IDNum = ?", {id}); });
+        w.cmdSave_Click();
+        QCOMPARE(test::shownTexts(),
+                 (QStringList{"Save Entries?", "Account is not available for late charges. Contact PARS section!"}));
+        QCOMPARE(f.count("tbInvStockCard"), 1);
+        QCOMPARE(requestRows(f, "ISNULL(isPosted, 0) = 0"), 1);
+        QCOMPARE(f.creditMemoCounter(), QString("CM0000001"));
+        QCOMPARE(f.onHand("I01"), 50.0);
+        QVERIFY(w.isVisible());
+    }
+
+    // As the return window's save does, the station return locks the issued line's rows before it
+    // reads what is left of it: on the server a return of the same line waits for it.
+    void theSaveLocksTheIssuedLineBeforeReadingWhatIsLeft() {
+        test::ReturnFixture f;
+        f.issue("CS0001", "I01", 5, 10);
+        request(f, "NCM1", "CS0001", "I01", 5, 3);
+        frmPostReturn w;
+        open(w);
+        test::SentToServer sent;
+        Prompt::queueAnswer(Prompt::Answer::Ok);
+        w.cmdSave_Click();
+        QCOMPARE(f.count("tbInvStockCard", "PostOrReturn = 2"), 1);
+        test::issuedLineLockedBeforeRead(sent, kInPatient);
+    }
+
     void linesReturnedAlreadyAreNotPostedTwice() {
         test::ReturnFixture f;
         f.issue("CS0001", "I01", 5, 10);

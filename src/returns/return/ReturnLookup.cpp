@@ -10,6 +10,7 @@
 #include "posting/posted/frmListPosted.h"
 #include "posting/posted/frmListPostedOP.h"
 #include "returns/return/frmReturn.h"
+#include "shared/entry/PostingSequence.h"
 #include "suite/DoctorPicker.h"
 #include "suite/DoctorService.h"
 #include "suite/DrugService.h"
@@ -28,10 +29,17 @@ namespace {
 const QString kNotOpen = QStringLiteral(
     "The Patient's account is not open for Late Charges. Kindly coordinate with the "
     "PARS Section!");
-
-void inform(const QString& text, const QString& title) { Prompt::message(text, title, Prompt::Icon::Information); }
+const QString kBilledToday = QStringLiteral(
+    "Patient's bill has been closed today.  Please verify with Billing section.");
+// The one refusal a supervisor may lift at the find.
+const QString kBillClosed = QStringLiteral("Patient bill is closed.  You are not allowed to enter charges.");
+const QString kCleared = QStringLiteral("The Patient is already cleared.  Please verify with Billing section.");
 
 QString blank(const QString& value) { return QStringLiteral(" ") + value; }
+
+Refusal refuseWhen(bool refused, const QString& text) {
+    return refused ? Refusal(text, QStringLiteral("MESSAGE")) : Refusal();
+}
 
 // The visit has a discharge date.
 bool isDischarged(const QString& visitNumber) {
@@ -41,6 +49,17 @@ bool isDischarged(const QString& visitNumber) {
     return !date.toString().trimmed().isEmpty();
 }
 }  // namespace
+
+DocumentChecks frmReturn::loadChecks() const {
+    const QString id = m_patient.patientId;
+    if (!m_twin.inPatient) return {[id] { return refuseWhen(isDischarged(id) && !HasOPDLateCharges(id), kNotOpen); }};
+    const bool approved = m_closedBillApproved;
+    return {[id] { return refuseWhen(IsDischarged(id) && !IsOpenForLateCharges(id), kNotOpen); },
+            [id] { return refuseWhen(IsBilledToday(id), kBilledToday); },
+            [id, approved] { return refuseWhen(!approved && IsBillClosed(id), kBillClosed); },
+            // Clearance is looked at only while the bill is open.
+            [id] { return refuseWhen(!IsBillClosed(id) && IsCleared(id), kCleared); }};
+}
 
 void frmReturn::cmdFind_Click() {
     reportAndEnd(handler("cmdFind_Click"), [this](ErrorScope& s) {
@@ -73,30 +92,26 @@ bool frmReturn::findInPatient(const QString& typed) {
         txtFind->setFocus();
         return false;
     }
-    if (IsDischarged(id) && !IsOpenForLateCharges(id)) {
-        inform(kNotOpen, QStringLiteral("MESSAGE"));
-        return false;
-    }
-    if (IsBilledToday(p.AdmissionNumber)) {
-        inform(QStringLiteral("Patient's bill has been closed today.  Please verify with Billing section."),
-               QStringLiteral("MESSAGE"));
-        return false;
-    }
+    m_patient = admittedPatient(p, p.RoomNumber + QStringLiteral(" - ") + p.Room);
+    for (QString* value : {&m_patient.patientId, &m_patient.hospitalNumber, &m_patient.name, &m_patient.roomNumber})
+        *value = value->trimmed();
+    m_closedBillApproved = false;
     QString approver;
-    if (p.BilledDate.trimmed() != QLatin1String("01/01/1900") && !p.BilledDate.trimmed().isEmpty()) {
-        const std::optional<QString> supervisor = frmDeletePassword::ask(this);
-        if (!supervisor) {
-            inform(QStringLiteral("Patient bill is closed.  You are not allowed to enter charges."),
-                   QStringLiteral("MESSAGE"));
-            return false;
+    Refusal refusal = firstRefusal(loadChecks());
+    if (refusal.text() == kBillClosed) {
+        if (const std::optional<QString> supervisor = frmDeletePassword::ask(this)) {
+            approver = *supervisor;
+            m_closedBillApproved = true;
+            refusal = firstRefusal(loadChecks());
         }
-        approver = *supervisor;
-    } else if (IsCleared(p.AdmissionNumber)) {
-        inform(QStringLiteral("The Patient is already cleared.  Please verify with Billing section."),
-               QStringLiteral("MESSAGE"));
-        txtEntry->clear();
-        for (int i = 0; i < lblPatInfo.size(); ++i)
-            if (i != m_twin.labels.total) setLabel(i, QString());
+    }
+    if (refusal) {
+        refusal.tell();
+        if (refusal.text() == kCleared) {
+            txtEntry->clear();
+            for (int i = 0; i < lblPatInfo.size(); ++i)
+                if (i != m_twin.labels.total) setLabel(i, QString());
+        }
         return false;
     }
     const ReturnLabels& at = m_twin.labels;
@@ -109,9 +124,6 @@ bool frmReturn::findInPatient(const QString& typed) {
     setLabel(at.room, blank(p.RoomNumber + QStringLiteral(" - ") + p.Room));
     setLabel(at.age, blank(p.Age));
     setLabel(at.sex, blank(p.Sex.left(1)));
-    m_patient = admittedPatient(p, p.RoomNumber + QStringLiteral(" - ") + p.Room);
-    for (QString* value : {&m_patient.patientId, &m_patient.hospitalNumber, &m_patient.name, &m_patient.roomNumber})
-        *value = value->trimmed();
     m_verifierId = approver;
     return true;
 }
@@ -126,9 +138,21 @@ bool frmReturn::findOutPatient(const QString& typed) {
         if (txtFind->isEnabled()) txtFind->setFocus();
         return false;
     }
+    m_patient = {op.OPDNumber.trimmed(),
+                 op.HospitalNumber.trimmed(),
+                 op.PatientName.trimmed(),
+                 QStringLiteral("OPD"),
+                 op.AccountNumber,
+                 op.Doctor,
+                 op.Age,
+                 op.Sex.left(1),
+                 QString(),
+                 op.AccountName,
+                 QString()};
+    m_closedBillApproved = false;
     const ReturnLabels& at = m_twin.labels;
-    if (isDischarged(id) && !HasOPDLateCharges(id)) {
-        inform(kNotOpen, QStringLiteral("MESSAGE"));
+    if (const Refusal refusal = firstRefusal(loadChecks())) {
+        refusal.tell();
         txtFind->clear();
         txtDocCode->clear();
         for (int index : {at.hospitalNumber, at.name, at.doctor, at.age, at.sex}) setLabel(index, QString());
@@ -142,17 +166,6 @@ bool frmReturn::findOutPatient(const QString& typed) {
     setLabel(at.doctor, blank(op.Doctor));
     setLabel(at.age, blank(op.Age));
     setLabel(at.sex, blank(op.Sex.left(1)));
-    m_patient = {op.OPDNumber.trimmed(),
-                 op.HospitalNumber.trimmed(),
-                 op.PatientName.trimmed(),
-                 QStringLiteral("OPD"),
-                 op.AccountNumber,
-                 op.Doctor,
-                 op.Age,
-                 op.Sex.left(1),
-                 QString(),
-                 op.AccountName,
-                 QString()};
     m_verifierId.clear();
     return true;
 }

@@ -47,13 +47,12 @@ bool ReturnPosting::postRow(int row) {
         m_missing.append(row);
         return true;
     }
-    // The number is taken first: on the server its counter row then stays locked, so the quantity read
-    // next is read by one save at a time and two saves cannot both take back the same quantity.
     if (m_number.isEmpty()) {
         DocumentNumber number(m_header.correction ? DocumentKind::AdjustmentSlip : DocumentKind::CreditMemo);
         m_number = number.take();
         closeLateCharges();
     }
+    // Read under the issued lines' lock (the save's re-check): another save of this line has committed or waits.
     if (l.issuedQuantity() > returnableQuantity(m_header.patientId, slip, code)) {
         m_overLimitRow = row;
         return false;

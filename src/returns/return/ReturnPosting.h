@@ -20,8 +20,9 @@ struct ReturnHeader {
 };
 
 // Posts the savable lines of a return or correction under one number, inside
-// the caller's unit of work: a stock-card line each, the account closed again
-// for late charges, the supervisor and the remarks on the new lines.
+// the caller's unit of work, whose re-checks locked the issued lines
+// (`lockIssuedLines`): a stock-card line each, the account closed again for
+// late charges, the supervisor and the remarks on the new lines.
 class ReturnPosting {
 public:
     ReturnPosting(const EntryLines& lines, const ReturnTwin& twin, ReturnHeader header);

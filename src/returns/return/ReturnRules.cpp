@@ -8,6 +8,8 @@
 #include "suite/DrugService.h"
 #include "suite/StockCardLine.h"
 
+#include <algorithm>
+
 namespace tablora {
 
 bool isKeptAt(const QString& itemCode, const QString& locationId) {
@@ -39,6 +41,21 @@ double returnableQuantity(const QString& patientId, const QString& chargeSlip, c
                                          key)
                                  .toDouble();
     return qMax(0.0, issued - takenBack);
+}
+
+void lockIssuedLines(const QString& patientId, const EntryLines& lines) {
+    QList<QPair<QString, QString>> issued;
+    for (int row = 1; row < lines.Rows(); ++row) {
+        const EntryLine& l = lines.line(row);
+        if (!l.itemCode.trimmed().isEmpty() && !l.chargeSlip.trimmed().isEmpty())
+            issued.append({l.chargeSlip.trimmed(), l.itemCode.trimmed()});
+    }
+    std::sort(issued.begin(), issued.end());
+    issued.erase(std::unique(issued.begin(), issued.end()), issued.end());
+    for (const auto& [slip, item] : issued)
+        db().execute(QStringLiteral("UPDATE tbInvStockCard SET RefNum = RefNum WHERE IdNum = ? AND RefNum = ? "
+                                    "AND ItemID = ? AND SummaryCode = 'PH'"),
+                     slipKey(patientId, slip, item));
 }
 
 QString chargedAccount(const QString& patientId, const QString& chargeSlip, const QString& itemCode) {

@@ -7,6 +7,7 @@
 #include "database/Database.h"
 #include "platform/AppError.h"
 #include "platform/FlexGrid.h"
+#include "platform/Numbers.h"
 #include "platform/Prompt.h"
 #include "returns/return/ReturnGrid.h"
 #include "returns/return/ReturnPosting.h"
@@ -62,6 +63,11 @@ ReturnPosting::Outcome frmReturn::postLines(ReturnPosting& posting, bool print) 
     // Anything short of a posting leaves nothing behind.
     ReturnPosting::Outcome outcome = ReturnPosting::Outcome::Refused;
     PostingSteps steps;
+    steps.loadChecks = loadChecks();
+    steps.rechecks = {[this] {
+        lockIssuedLines(m_patient.patientId, *lines);
+        return Refusal();
+    }};
     // The window says why a return did not post.
     steps.post = [&] {
         return (outcome = posting.post()) == ReturnPosting::Outcome::Posted ? Refusal() : Refusal(QString());
@@ -90,6 +96,28 @@ void frmReturn::afterSave(const ReturnPosting& posting) {
                         QStringLiteral(". These items are not kept at the location and were not saved: ") +
                         codes.join(QStringLiteral(", ")) + QStringLiteral("."),
                     QStringLiteral("Message"), Prompt::Icon::Exclamation);
+}
+
+void frmReturn::showWhatIsLeft() {
+    QStringList left;
+    for (int row = 1; row < lines->Rows(); ++row) {
+        const EntryLine& l = lines->line(row);
+        if (!canSaveReturnLine(l)) continue;
+        const double returnable = returnableQuantity(m_patient.patientId, l.chargeSlip, l.itemCode);
+        if (l.issuedQuantity() <= returnable) continue;
+        left << l.description.trimmed() + QStringLiteral(" (") + l.chargeSlip.trimmed() + QStringLiteral(") ") +
+                    plainNumber(returnable);
+        lines->edit(row, [returnable](EntryLine& line) {
+            line.issued = returnable;
+            line.amount = returnAmount(returnable, line.unitPrice.value_or(0));
+        });
+    }
+    refreshTotal();
+    refreshButtons();
+    ShowInfo(returnQuantityMessage(ReturnQuantity::AboveIssued) +
+             QStringLiteral("\r\nAnother workstation returned or corrected some since the list was read. Left to "
+                            "take back, as the window now shows: ") +
+             left.join(QStringLiteral("; ")) + QStringLiteral(". Nothing was saved."));
 }
 
 void frmReturn::printSlip(const QString& number) {
@@ -139,7 +167,7 @@ void frmReturn::saveCommand(bool print) {
             if (outcome != ReturnPosting::Outcome::Posted) {
                 if (const int row = posting.overLimitRow()) {
                     flexMSEntry->setCurrentCell(row - 1, rcol::Quantity);
-                    ShowInfo(returnQuantityMessage(ReturnQuantity::AboveIssued));
+                    showWhatIsLeft();
                 } else if (outcome == ReturnPosting::Outcome::NothingPosted) {
                     Prompt::message(QStringLiteral("Not successfully saved. pls check the encoded data."),
                                     QStringLiteral("Message"), Prompt::Icon::Critical);

@@ -237,6 +237,7 @@ void frmReturn::ClearAll() {
 void frmReturn::forgetPatient() {
     m_patient = WindowPatient();
     m_verifierId.clear();
+    m_closedBillApproved = false;
     lines->reset(kReturnLines);
     editor->hideEditors();
     flexMSEntry->setEnabled(false);

@@ -1,6 +1,7 @@
 #pragma once
 #include "returns/return/ReturnPosting.h"
 #include "returns/return/ReturnTwin.h"
+#include "shared/entry/PostingSequence.h"
 #include "shared/entry/WindowPatient.h"
 
 #include <QDialog>
@@ -67,6 +68,10 @@ public:
     QLabel* label(int index) const { return index >= 0 ? lblPatInfo.value(index) : nullptr; }
     // The patient the lines belong to; empty until a look-up succeeds.
     QString patientId() const { return m_patient.patientId; }
+    // What the find checks of the account (discharged and closed for late
+    // charges, billed today, billed without the supervisor, cleared), declared
+    // once: the find runs it and the save runs it again under its lock.
+    DocumentChecks loadChecks() const;
 
     void Form_Load();
     void ClearAll();
@@ -110,11 +115,15 @@ private:
     // Posts in one unit of work; nothing lands unless the lines were posted.
     ReturnPosting::Outcome postLines(ReturnPosting& posting, bool print);
     void afterSave(const ReturnPosting& posting);
+    // Lines asking back more than is left now show what is left; says why.
+    void showWhatIsLeft();
     void printSlip(const QString& number);
 
     const ReturnTwin& m_twin;
     WindowPatient m_patient;
     QString m_verifierId;
+    // The supervisor let this look-up's closed bill be charged.
+    bool m_closedBillApproved = false;
 };
 
 }  // namespace tablora

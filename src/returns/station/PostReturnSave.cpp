@@ -7,6 +7,7 @@
 #include "platform/FlexGrid.h"
 #include "platform/Numbers.h"
 #include "platform/Prompt.h"
+#include "returns/return/ReturnRules.h"
 #include "returns/return/ReturnSlip.h"
 #include "returns/station/StationReturnPosting.h"
 #include "returns/station/frmPostReturn.h"
@@ -32,6 +33,14 @@ bool frmPostReturn::checkLateCharge() const {
         {IDNum.trimmed()});
     if (rs.eof() || rs.text(QStringLiteral("dcrdate")).trimmed().isEmpty()) return true;
     return toBool(rs.value(QStringLiteral("LateCharges")));
+}
+
+DocumentChecks frmPostReturn::loadChecks() const {
+    return {[this] {
+        return checkLateCharge()
+                   ? Refusal()
+                   : Refusal(QStringLiteral("Account is not available for late charges. Contact PARS section!"));
+    }};
 }
 
 bool frmPostReturn::checkLines() {
@@ -63,8 +72,8 @@ bool frmPostReturn::SaveSuccessfull(bool print) {
             inform(QStringLiteral("The request has no credit memo number. Nothing was saved."));
             return false;
         }
-        if (!checkLateCharge()) {
-            inform(QStringLiteral("Account is not available for late charges. Contact PARS section!"));
+        if (const Refusal refusal = firstRefusal(loadChecks())) {
+            refusal.tell();
             return false;
         }
         if (txtRemarks->toPlainText().trimmed().isEmpty()) {
@@ -87,6 +96,11 @@ bool frmPostReturn::SaveSuccessfull(bool print) {
         scope.line(104);
         StationReturnPosting::Outcome outcome = StationReturnPosting::Outcome::Refused;
         PostingSteps steps;
+        steps.loadChecks = loadChecks();
+        steps.rechecks = {[this] {
+            lockIssuedLines(IDNum.trimmed(), *lines);
+            return Refusal();
+        }};
         // The window says why a return was refused (refuse(posting)).
         steps.post = [&] {
             outcome = posting.post(m_removed);

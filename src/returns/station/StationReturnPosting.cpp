@@ -91,7 +91,6 @@ bool StationReturnPosting::postRow(int row) {
         m_notKeptRow = row;
         return false;
     }
-    // The number first: on the server its counter row then stays locked while the request and quantity are read.
     if (m_number.isEmpty()) takeNumber();
     // The request row is marked before anything is written, and only while still open: another workstation
     // may have posted or cancelled it since the load, and then nothing of this save may land.

@@ -23,9 +23,10 @@ inline const char* const kStationReturnLocation = "20";
 inline const char* const kReturnedStatus = "RETURNED";
 
 // Posts a station's return request from the lines of the posting window,
-// inside the caller's unit of work: a stock-card return line each, the
-// request rows marked processed, rows already returned and rows the
-// pharmacist removed deleted. Each line's request row id is its request number.
+// inside the caller's unit of work, whose re-checks locked the issued lines
+// (`lockIssuedLines`): a stock-card return line each, the request rows marked
+// processed, rows already returned and rows the pharmacist removed deleted.
+// Each line's request row id is its request number.
 class StationReturnPosting {
 public:
     StationReturnPosting(EntryLines& lines, StationReturnHeader header);

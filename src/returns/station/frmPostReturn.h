@@ -4,6 +4,7 @@
 #include <QMap>
 #include <QString>
 #include <QVector>
+#include "shared/entry/PostingSequence.h"
 #include "shared/entry/WindowPatient.h"
 
 class QGroupBox;
@@ -67,6 +68,9 @@ public:
     // The checks and the posting; true when the request was saved.
     bool SaveSuccessfull(bool print);
     bool checkLateCharge() const;
+    // What the save checks before it asks (the account still open for late
+    // charges), declared once: runPosting checks it again under its lock.
+    DocumentChecks loadChecks() const;
 
 private:
     void buildLayout();
