@@ -7,6 +7,7 @@
 #include "app/frmDeletePassword.h"
 #include "app/frmShift.h"
 #include "app/mdlMain.h"
+#include "cash/assessment/CashDiscounts.h"
 #include "cash/assessment/frmCashEntry.h"
 #include "cash/invoices/frmChangeInvoiceNumber.h"
 #include "database/Database.h"
@@ -18,6 +19,7 @@
 #include "reports/ReportService.h"
 #include "reports/frmView.h"
 #include "shared/entry/EntryLines.h"
+#include "shared/entry/LineStep.h"
 #include "shared/entry/PostingSequence.h"
 #include "shared/entry/SaveChecks.h"
 #include "shared/frmChargeslip.h"
@@ -90,6 +92,11 @@ void frmCashEntry::auditAssessment(const QString& auditPrefix) const {
         SaveUserLog(auditPrefix + txtPatName->text().trimmed() + QStringLiteral(" | Assessment# : ") + mRefNum);
 }
 
+std::vector<PostingStep> frmCashEntry::stockRechecks() const {
+    if (!forbidsBelowZero(StockWindow::CashEntry)) return {};
+    return {[this] { return stockStillCovers(*lines, m_locationID, isSaleLine); }};
+}
+
 bool frmCashEntry::SaveAssessment(bool print, bool preview, const QString& auditPrefix) {
     if (!Validated()) return false;
     if (gOptDiscountType || chkTypeA->isChecked()) ComputeAllDiscounts();
@@ -107,6 +114,7 @@ bool frmCashEntry::SaveAssessment(bool print, bool preview, const QString& audit
     const bool standAlone = !preview && PharmaSwitches().PharmacyCashStandAlone();
     bool numberTaken = false;
     PostingSteps steps;
+    if (!preview) steps.rechecks = stockRechecks();
     steps.post = [&] {
         if (preview)
             mRefNum = QStringLiteral("PREVIEW");
@@ -157,6 +165,7 @@ bool frmCashEntry::SaveAssessmentPreNum(bool print, const QString& auditPrefix) 
     if (refused) return false;
     const QVector<AssessmentLine> saved = assessment->preNumberedLines();
     PostingSteps steps;
+    steps.rechecks = stockRechecks();
     steps.post = [&] {
         mRefNum = TakeBoxNumber(txtRefNum->text().trimmed());
         StoreAssessment(mRefNum, header(m_user), saved, true, false, print);
