@@ -466,6 +466,43 @@ private slots:
         QCOMPARE(here.txtRefNum->text(), QString("PH00000201"));
     }
 
+    // Stock another workstation took since the quantity was entered: where the site forbids stock
+    // below zero the assessment stores nothing, keeps its number and lines, and says why after the
+    // rollback; elsewhere it is stored as entered.
+    void stockTakenSinceEntry_data() {
+        QTest::addColumn<bool>("preNumbered");
+        QTest::addColumn<bool>("forbidsBelowZero");
+        QTest::newRow("numbered") << false << true;
+        QTest::newRow("pre-numbered") << true << true;
+        QTest::newRow("below zero allowed") << false << false;
+    }
+    void stockTakenSinceEntry() {
+        QFETCH(bool, preNumbered);
+        QFETCH(bool, forbidsBelowZero);
+        test::CashFixture f;
+        gPreNumberAssessment = preNumbered;
+        gAllowZeroOnHand = forbidsBelowZero;
+        frmCashEntry w;
+        test::openWindow(w);
+        test::enterLine(w, 1, "100002", "2");
+        f.exec("UPDATE tbInvent SET OnHand = 1 WHERE ItemID = '100002' AND LocationID = '20'");
+        w.cmdSave->click();
+        if (!forbidsBelowZero) {
+            QCOMPARE(f.count("BILLING..tbCashAssessment", "ItemID = '100002' AND Quantity = 2"), 1);
+            return;
+        }
+        QCOMPARE(test::shownTexts(),
+                 QStringList{"AMOXICILLIN 500 MG CAPSULE ==> Stock is not available to fill Prescription. Please "
+                             "enter quantity not greater than the stock onhand."});
+        QCOMPARE(f.count("BILLING..tbCashAssessment"), 0);
+        QCOMPARE(counter(f, "assessmentnum"), 5);
+        QCOMPARE(counter(f, "PreNumberAssessment"), 123);
+        QVERIFY(!test::dialogShown("frmChargeslip"));
+        QCOMPARE(w.txtRefNum->text(), preNumbered ? QString("PH00000123") : QString());
+        QCOMPARE(w.lines->text(1, cashcol::Code), QString("100002"));
+        QCOMPARE(w.lines->line(1).issuedQuantity(), 2.0);
+    }
+
     void f1EditsTheNumber_data() {
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("box");

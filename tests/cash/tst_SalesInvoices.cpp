@@ -173,6 +173,60 @@ private slots:
                  QString("1002"));
     }
 
+    // 3 of 3 on hand were accepted; another workstation then sold some. Where
+    // the site forbids stock below zero the sale posts nothing, says why once
+    // nothing is held, and keeps its lines and its number for another try.
+    void stockSoldElsewhereSinceEntry_data() {
+        QTest::addColumn<bool>("forbidsBelowZero");
+        QTest::addColumn<double>("leftOnHand");
+        QTest::addColumn<QString>("refusal");
+        const QString shortOf = QStringLiteral(
+            "AMOXICILLIN 500 MG CAPSULE ==> Stock is not available to fill Prescription. Please enter quantity not "
+            "greater than the stock onhand.");
+        const QString noneLeft = QStringLiteral(
+            "AMOXICILLIN 500 MG CAPSULE has no stocks left. The system can't process the specified item. Please "
+            "Cancel / Delay Item.");
+        QTest::newRow("one left") << true << 1.0 << shortOf;
+        QTest::newRow("none left") << true << 0.0 << noneLeft;
+        QTest::newRow("still covered") << true << 3.0 << "";
+        QTest::newRow("below zero allowed") << false << 1.0 << "";
+    }
+
+    void stockSoldElsewhereSinceEntry() {
+        QFETCH(bool, forbidsBelowZero);
+        QFETCH(double, leftOnHand);
+        QFETCH(QString, refusal);
+        test::CashFixture f;
+        standAlone(f, 122);
+        gAllowZeroOnHand = forbidsBelowZero;
+        frmCashEntry w;
+        openHolding(w, "123");
+        test::enterLine(w, 1, "100001", "2");
+        test::enterLine(w, 2, "100002", "3");  // all 3 on hand
+        QCOMPARE(test::messages(), QStringList());
+        f.exec("UPDATE tbInvent SET OnHand = ? WHERE ItemID = '100002' AND LocationID = '20'", {leftOnHand});
+        w.cmdSave->click();
+        if (refusal.isEmpty()) {
+            QVERIFY2(!test::shownTexts().join('|').contains("Stock"), qPrintable(test::shownTexts().join('|')));
+            QCOMPARE(f.count("tbInvStockCard", "RefNum = 'SI000123'"), 2);
+            QCOMPARE(f.scalar("SELECT OnHand FROM tbInvent WHERE ItemID = '100002'").toDouble(), leftOnHand - 3);
+            QVERIFY(w.lines->allBlank());
+            return;
+        }
+        QCOMPARE(test::shownTexts(), QStringList{refusal});
+        QCOMPARE(f.count("tbInvStockCard"), 0);
+        QCOMPARE(f.count("tbInvSalesInvoice"), 0);
+        QCOMPARE(f.scalar("SELECT SequenceNumber FROM tbInvSISequence WHERE UserID = ?", {gUserCode}).toLongLong(),
+                 122);
+        QCOMPARE(f.scalar("SELECT OnHand FROM tbInvent WHERE ItemID = '100002'").toDouble(), leftOnHand);
+        QCOMPARE(f.scalar("SELECT OnHand FROM tbInvent WHERE ItemID = '100001'").toDouble(), 100.0);
+        QVERIFY(!test::dialogShown("frmChargeslip"));
+        QCOMPARE(w.windowTitle(), QString("Assessment Entry - SI123"));
+        QCOMPARE(w.lines->line(1).itemCode, QString("100001"));
+        QCOMPARE(w.lines->line(2).itemCode, QString("100002"));
+        QCOMPARE(w.lines->line(2).issuedQuantity(), 3.0);
+    }
+
     // A header that reached the table without lines still holds its number.
     void anInvoiceHeaderAloneHoldsItsNumber() {
         test::CashFixture f;

@@ -22,6 +22,7 @@
 #include "suite/DrugService.h"
 #include "support/TestRegistry.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
@@ -46,6 +47,25 @@ frmViewInputs generate(QPushButton* button) {
 }
 
 const QString kToday = QDate::currentDate().toString("MM/dd/yyyy");
+
+// The employee-medicines dialog on the fixture's company and class, shown and active.
+struct EmployeeReportDialog {
+    frmEmployeeReport dialog;
+    explicit EmployeeReportDialog(Fixture& f) {
+        f.exec("UPDATE BUILD_FILE..tbCoCompany SET BusinessClass = '01' WHERE AccountNum = 'AC1'");
+        f.exec(
+            "INSERT INTO BUILD_FILE..tbCoBusinessClass (Code, Description, isMedicine) VALUES ('01', 'FIXTURE "
+            "EMPLOYEES', 1)");
+        gHospitalAddress = QStringLiteral("MAIN ROAD");
+        gCompany = new CompanyService;
+        gCompanyList = new CompanyPicker;
+        gCompany->InitConnection(f.db().connectionString());
+        gCompanyList->InitConnection(f.db().connectionString());
+        dialog.dtpBeginningDate->setDate(QDate(2026, 3, 1));
+        dialog.show();
+        QApplication::setActiveWindow(&dialog);
+    }
+};
 
 }  // namespace
 
@@ -376,6 +396,76 @@ private slots:
         QVERIFY(!sent.Checked);
         QTest::keyClicks(dialog.txtFind, "9");
         QVERIFY(!dialog.cmdGenerate->isEnabled());  // edited after the find
+    }
+
+    // Alt+O runs the report with the focus still in the box just typed in: the
+    // box is checked first, as leaving it would, and the report follows it.
+    void employeeMedicinesByAccessKey_data() {
+        QTest::addColumn<bool>("byClass");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("pickList");  // what the check's pick-list is answered: "" when none opens
+        QTest::addColumn<QString>("shownName");
+        QTest::addColumn<QStringList>("told");
+        QTest::addColumn<QString>("reported");  // the code the report was given; "-": no report
+        QTest::newRow("company code") << false << "AC1"
+                                      << ""
+                                      << " FIXTURE COMPANY" << QStringList() << "AC1";
+        QTest::newRow("company name, its one account taken") << false << "FIXTURE"
+                                                             << "accepted"
+                                                             << " FIXTURE COMPANY" << QStringList() << "AC1";
+        QTest::newRow("unknown company") << false << "ZZ9"
+                                         << "closed"
+                                         << "" << QStringList() << "-";
+        QTest::newRow("business class") << true << "01"
+                                        << ""
+                                        << "FIXTURE EMPLOYEES" << QStringList() << "01";
+        QTest::newRow("unknown business class") << true << "NOPE"
+                                                << "closed"
+                                                << "" << QStringList{"Business Class doesn't exists."} << "NOPE";
+    }
+    void employeeMedicinesByAccessKey() {
+        QFETCH(bool, byClass);
+        QFETCH(QString, typed);
+        QFETCH(QString, pickList);
+        QFETCH(QString, shownName);
+        QFETCH(QStringList, told);
+        QFETCH(QString, reported);
+        Fixture f;
+        addReportFixture(f);
+        EmployeeReportDialog d(f);
+        QVERIFY(QTest::qWaitForWindowActive(&d.dialog));
+        if (byClass) QTest::mouseClick(d.dialog.chkBC, Qt::LeftButton);
+        QLineEdit* box = d.dialog.txtAccount[byClass ? 3 : 0];
+        box->setFocus();
+        QTest::keyClicks(box, typed);
+        QString listShown;
+        if (!pickList.isEmpty())
+            Prompt::queueDialog([&](QDialog* list) {
+                listShown = list->objectName();
+                if (pickList == "accepted")
+                    list->accept();
+                else
+                    list->reject();
+            });
+        bool reportShown = false;
+        Prompt::queueDialog([&](QDialog*) { reportShown = true; });
+        QTest::keyClick(box, Qt::Key_O, Qt::AltModifier);
+        if (reported == "-") {
+            QTRY_VERIFY(!listShown.isEmpty());
+            // The focus the dialog gets back as the list closes.
+            QCOMPARE(d.dialog.focusWidget(), box);
+            QVERIFY(!reportShown);
+            QCOMPARE(box->text(), QString());
+        } else {
+            QTRY_VERIFY(reportShown);
+            QCOMPARE(!listShown.isEmpty(), !pickList.isEmpty());
+            QCOMPARE(d.dialog.reportValues().value(byClass ? 7 : 0).toString(), reported);
+        }
+        QCOMPARE(d.dialog.txtAccount[byClass ? 2 : 1]->text(), shownName);
+        QStringList messages;
+        for (const Prompt::Shown& shown : Prompt::shown())
+            if (shown.kind == "message") messages << shown.text;
+        QCOMPARE(messages, told);
     }
 
     void employeeMedicinesByCompanyOrBusinessClass() {

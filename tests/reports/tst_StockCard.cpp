@@ -8,6 +8,7 @@
 #include "support/ShownWhole.h"
 #include "support/TestRegistry.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
@@ -34,6 +35,43 @@ struct StockCardWindow {
         window.txtEndDate->setDate(QDate(2026, 3, 31));
     }
 };
+
+// A ward's stock of the item, with one movement of its own in the period.
+void addWardStock(Fixture& f) {
+    f.exec(
+        "INSERT INTO tbInvLocation (LocationID, Location, inventorytype, IsWareHouse, IsDispensingArea, Status) "
+        "VALUES ('22', 'WARD STOCK', 'W', 1, 1, 'A')");
+    f.exec("INSERT INTO tbInvent (ItemID, LocationID, OnHand, LastInventoryCount) VALUES ('900001', '22', 9, 4)");
+    f.exec(
+        "INSERT INTO tbInvStockCard (SummaryCode, HospNum, IdNum, ItemID, TransDate, RefNum, Quantity, Amount, "
+        "UserID, LocationID, Shift, Balance) VALUES ('PH', 'H1', '2026000901', '900001', '2026-03-12 09:00:00', "
+        "'WS0001', 4, 28, '1001', '22', 1, 9)");
+}
+
+// Shows the window, active, as the user has it.
+void showActive(QWidget& window) {
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QApplication::setActiveWindow(&window);
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+}
+
+// Types another location over the box's text, the focus staying in the box.
+void typeLocation(frmStockCard& window, const QString& location) {
+    window.cboLocation->setFocus();
+    window.cboLocation->lineEdit()->selectAll();
+    QTest::keyClicks(window.cboLocation->lineEdit(), location);
+    QCOMPARE(window.cboLocation->currentText(), location);
+    QVERIFY(window.cboLocation->hasFocus());
+}
+
+// The message boxes shown so far.
+QStringList messages() {
+    QStringList texts;
+    for (const Prompt::Shown& s : Prompt::shown())
+        if (s.kind == QLatin1String("message")) texts << s.text;
+    return texts;
+}
 
 // The text of the report the viewer showed when Print was pressed.
 QString printed(QPushButton* print) {
@@ -140,6 +178,64 @@ private slots:
         QVERIFY2(plain.contains(QRegularExpression("CS0001 / CM0001\\s+1\\s+1")), qPrintable(plain));
         QVERIFY(plain.contains("Net movement: -5"));
         QCOMPARE(Prompt::shown().last().title, QString("Stock Card"));
+    }
+
+    // An access key runs the command with the focus still in the location box:
+    // the command checks the typed location first, and lists or prints that one.
+    void accessKeyTakesTheTypedLocation_data() {
+        QTest::addColumn<char>("key");
+        QTest::addColumn<QString>("types");
+        QTest::newRow("Alt+O, location allowed") << 'O' << "A";
+        QTest::newRow("Alt+O, location refused") << 'O' << "P";
+        QTest::newRow("Alt+P, location allowed") << 'P' << "A";
+        QTest::newRow("Alt+P, location refused") << 'P' << "P";
+    }
+    void accessKeyTakesTheTypedLocation() {
+        QFETCH(char, key);
+        QFETCH(QString, types);
+        const bool allowed = types == "A";
+        Fixture f;
+        addReportFixture(f);
+        addWardStock(f);
+        gStockCardLocationID = QStringLiteral("20");
+        gStockCardInventoryTypes = types;
+        StockCardWindow w;
+        showActive(w.window);
+        QTest::mouseClick(w.window.cmdOK, Qt::LeftButton);
+        QVERIFY(w.window.lastStatement().startsWith("sp_Inv_StockCardList '20'"));
+        Prompt::reset();
+
+        typeLocation(w.window, "WARD STOCK");
+        QString text;
+        bool printed = false;
+        if (key == 'P')
+            Prompt::queueDialog([&](QDialog* d) {
+                printed = true;
+                text = viewerReport(d)->document().text();
+            });
+        QTest::keyClick(QApplication::focusWidget(), key, Qt::AltModifier);
+        if (!allowed) {
+            // The refusal is told; nothing of the other location is listed or printed.
+            QTRY_COMPARE(messages(), QStringList{"Unauthorized Access..."});
+            QVERIFY(!printed);
+            QVERIFY(w.window.lastStatement().startsWith("sp_Inv_StockCardList '20'"));
+            QVERIFY(w.window.locationTag.isEmpty());
+            QVERIFY(!w.window.cmdOK->isEnabled());
+            QVERIFY(w.window.cboLocation->hasFocus());
+            return;
+        }
+        if (key == 'O') {
+            QTRY_VERIFY(w.window.lastStatement().startsWith("sp_Inv_StockCardList '22','900001'"));
+            QCOMPARE(w.window.grdStock->Rows(), 2);
+            QCOMPARE(w.window.grdStock->TextMatrix(1, 5), QString("WS0001"));
+            QCOMPARE(w.window.txtOnHand->text(), QString("9"));
+        } else {
+            QTRY_VERIFY(printed);
+            QVERIFY2(text.contains("WARD STOCK") && text.contains("WS0001") && !text.contains("CS0001"),
+                     qPrintable(text));
+        }
+        QCOMPARE(w.window.locationTag, QString("22"));
+        QCOMPARE(messages(), QStringList());
     }
 
     void locationRightsAndUnknownLocations_data() {

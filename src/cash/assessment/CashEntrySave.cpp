@@ -6,6 +6,7 @@
 #include "app/clsPharmaSwitches.h"
 #include "app/frmDeletePassword.h"
 #include "app/mdlMain.h"
+#include "cash/assessment/CashDiscounts.h"
 #include "cash/assessment/frmCashEntry.h"
 #include "cash/invoices/frmChangeInvoiceNumber.h"
 #include "database/Database.h"
@@ -17,6 +18,7 @@
 #include "reports/engine/ReportService.h"
 #include "reports/engine/frmView.h"
 #include "shared/entry/EntryLines.h"
+#include "shared/entry/LineStep.h"
 #include "shared/entry/PostingSequence.h"
 #include "shared/entry/SaveChecks.h"
 #include "shared/frmChargeslip.h"
@@ -89,6 +91,11 @@ void frmCashEntry::auditAssessment(const QString& auditPrefix) const {
         SaveUserLog(auditPrefix + txtPatName->text().trimmed() + QStringLiteral(" | Assessment# : ") + mRefNum);
 }
 
+std::vector<PostingStep> frmCashEntry::stockRechecks() const {
+    if (!forbidsBelowZero(StockWindow::CashEntry)) return {};
+    return {[this] { return stockStillCovers(*lines, m_locationID, isSaleLine); }};
+}
+
 bool frmCashEntry::SaveAssessment(bool print, bool preview, const QString& auditPrefix) {
     if (!Validated()) return false;
     if (gOptDiscountType || chkTypeA->isChecked()) ComputeAllDiscounts();
@@ -106,6 +113,7 @@ bool frmCashEntry::SaveAssessment(bool print, bool preview, const QString& audit
     const bool standAlone = !preview && PharmaSwitches().PharmacyCashStandAlone();
     bool numberTaken = false;
     PostingSteps steps;
+    if (!preview) steps.rechecks = stockRechecks();
     steps.post = [&] {
         if (preview)
             mRefNum = QStringLiteral("PREVIEW");
@@ -156,6 +164,7 @@ bool frmCashEntry::SaveAssessmentPreNum(bool print, const QString& auditPrefix) 
     if (refused) return false;
     const QVector<AssessmentLine> saved = assessment->preNumberedLines();
     PostingSteps steps;
+    steps.rechecks = stockRechecks();
     steps.post = [&] {
         mRefNum = TakeBoxNumber(txtRefNum->text().trimmed());
         StoreAssessment(mRefNum, header(m_user), saved, true, false, print);

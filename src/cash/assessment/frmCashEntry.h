@@ -2,6 +2,7 @@
 #include "cash/assessment/AssessmentSave.h"
 #include "cash/assessment/CashAssessment.h"
 #include "shared/entry/LineStep.h"
+#include "shared/entry/PostingSequence.h"
 
 #include <QDialog>
 #include <QMap>
@@ -240,6 +241,9 @@ private:
     bool takeSubstitute();
     LineStep lineStep(int row);
     AssessmentHeader header(const QString& userId) const;
+    // Where the site forbids stock below zero, the lines' stock read again under the save's lock:
+    // another workstation may have sold it since the quantities were entered.
+    std::vector<PostingStep> stockRechecks() const;
     bool entryChecks(bool printing);
     bool mayClose();
     void selectNone();

@@ -11,11 +11,14 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QFocusEvent>
 #include <QGridLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QWidget>
+
+#include <algorithm>
 
 namespace tablora {
 
@@ -144,6 +147,36 @@ protected:
 void installReportKeys(QWidget* window) {
     auto* keys = new ReportKeys(window);
     for (QWidget* child : window->findChildren<QWidget*>()) child->installEventFilter(keys);
+}
+
+BoxCheck::BoxCheck(QWidget* box, std::function<bool()> check, QWidget* exempt)
+    : QObject(box), m_box(box), m_check(std::move(check)), m_exempt(exempt) {
+    box->installEventFilter(this);
+}
+
+bool BoxCheck::passes() { return !m_box->hasFocus() || run(); }
+
+bool BoxCheck::allPass(const std::vector<BoxCheck*>& checks) {
+    return std::all_of(checks.begin(), checks.end(), [](BoxCheck* check) { return check->passes(); });
+}
+
+bool BoxCheck::run() {
+    // The check's own message or pick-list takes the focus from the box too.
+    if (m_running) return true;
+    m_running = true;
+    const bool passed = m_check();
+    m_running = false;
+    return passed;
+}
+
+bool BoxCheck::eventFilter(QObject* watched, QEvent* event) {
+    if (watched != m_box || event->type() != QEvent::FocusOut) return false;
+    // Another window taking the focus is not the user leaving the box.
+    const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+    if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason) return false;
+    if (m_exempt && QApplication::focusWidget() == m_exempt) return false;
+    if (!run()) QMetaObject::invokeMethod(m_box, qOverload<>(&QWidget::setFocus), Qt::QueuedConnection);
+    return false;
 }
 
 void runShowingError(const std::function<void()>& command) {

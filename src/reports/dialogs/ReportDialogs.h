@@ -1,8 +1,10 @@
 #pragma once
 #include <QDate>
 #include <QMap>
+#include <QObject>
 #include <QString>
 #include <functional>
+#include <vector>
 
 class QComboBox;
 class QDateEdit;
@@ -49,6 +51,28 @@ void showResultInGrid(FlexGrid* grid, Recordset& rows);
 // Enter moves to the next control, an apostrophe is dropped and letters are
 // upper-cased; buttons keep their keys.
 void installReportKeys(QWidget* window);
+// A box checked as the focus leaves it: a refusal puts the focus back. An
+// access key fires its button with the focus still in the box, so a command
+// asks passes() first, which runs the same check then; a command whose box
+// was left already goes on.
+class BoxCheck : public QObject {
+public:
+    // check answers false to refuse; the focus may go to exempt (Cancel) unchecked.
+    BoxCheck(QWidget* box, std::function<bool()> check, QWidget* exempt = nullptr);
+    bool passes();
+    // Whether every box passes, in their order; the first refusal stops.
+    static bool allPass(const std::vector<BoxCheck*>& checks);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    bool run();
+    QWidget* m_box;
+    std::function<bool()> m_check;
+    QWidget* m_exempt;
+    bool m_running = false;
+};
 // Runs a command whose failure the user reads in a box while the window stays usable.
 void runShowingError(const std::function<void()>& command);
 

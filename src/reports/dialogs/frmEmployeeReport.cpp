@@ -8,10 +8,8 @@
 #include "suite/CompanyPicker.h"
 #include "suite/CompanyService.h"
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QDateEdit>
-#include <QEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -31,8 +29,15 @@ frmEmployeeReport::frmEmployeeReport(QWidget* parent) : QDialog(parent) {
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint);
     buildLayout();
     installReportKeys(this);
-    txtAccount[0]->installEventFilter(this);
-    txtAccount[3]->installEventFilter(this);
+    m_boxChecks = {new BoxCheck(
+                       txtAccount[0], [this] { return companyValidate(); }, optOptions[1]),
+                   new BoxCheck(
+                       txtAccount[3],
+                       [this] {
+                           businessClassValidate();
+                           return true;
+                       },
+                       optOptions[1])};
 }
 
 void frmEmployeeReport::buildLayout() {
@@ -170,21 +175,13 @@ void frmEmployeeReport::optOptions_Click(int index) {
         close();
         return;
     }
+    if (!BoxCheck::allPass(m_boxChecks)) return;
     runShowingError([this] {
         const QString file = chkBC->isChecked() ? QStringLiteral("EmployeeMedBC_Summary.rpt")
                                                 : QStringLiteral("EmployeeMed_Summary.rpt");
         ShowReport(OpenReportWithParameters(ResolveReportPath(file), reportValues()), true,
                    QStringLiteral("Employee Medicines"), false, true);
     });
-}
-
-bool frmEmployeeReport::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::FocusOut && QApplication::focusWidget() != optOptions[1]) {
-        if (watched == txtAccount[0] && !companyValidate())
-            QMetaObject::invokeMethod(txtAccount[0], qOverload<>(&QWidget::setFocus), Qt::QueuedConnection);
-        if (watched == txtAccount[3]) businessClassValidate();
-    }
-    return QDialog::eventFilter(watched, event);
 }
 
 }  // namespace tablora

@@ -1,6 +1,7 @@
 #pragma once
 #include <QDialog>
 #include <QMap>
+#include <vector>
 
 class QCheckBox;
 class QDateEdit;
@@ -9,6 +10,8 @@ class QPushButton;
 class QRadioButton;
 
 namespace tablora {
+
+class BoxCheck;
 
 // The employee-medicines summary: a period, one company account (or none) or
 // one business class, and the patient type.
@@ -37,11 +40,10 @@ public:
     QVariantList reportValues();
     void optOptions_Click(int index);
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
 private:
     void buildLayout();
+    // The company and business-class boxes, checked again by OK run from within them.
+    std::vector<BoxCheck*> m_boxChecks;
 };
 
 }  // namespace tablora

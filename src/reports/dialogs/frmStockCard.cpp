@@ -16,7 +16,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
-#include <QEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -81,8 +80,11 @@ frmStockCard::frmStockCard(QWidget* parent) : QDialog(parent) {
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint);
     buildLayout();
     installReportKeys(this);
-    for (QWidget* w : {static_cast<QWidget*>(cboLocation), static_cast<QWidget*>(txtProdCode)})
-        w->installEventFilter(this);
+    m_boxChecks = {new BoxCheck(cboLocation, [this] { return cboLocation_Validate(); }),
+                   new BoxCheck(txtProdCode, [this] {
+                       txtProdCode_Validate();
+                       return true;
+                   })};
     Form_Load();
 }
 
@@ -283,7 +285,7 @@ void frmStockCard::clearGrid() {
 }
 
 void frmStockCard::cmdOK_Click() {
-    if (txtProdCode->text().trimmed().isEmpty()) return;
+    if (!BoxCheck::allPass(m_boxChecks) || txtProdCode->text().trimmed().isEmpty()) return;
     if (!checkReportPeriod(txtStartDate, txtEndDate)) return;
     runShowingError([this] {
         QApplication::setOverrideCursor(Qt::WaitCursor);
@@ -308,6 +310,7 @@ void frmStockCard::cmdOK_Click() {
 }
 
 void frmStockCard::cmdPrint_Click() {
+    if (!BoxCheck::allPass(m_boxChecks)) return;
     runShowingError([this] {
         QApplication::setOverrideCursor(Qt::WaitCursor);
         const QString location = locationTag.trimmed();
@@ -323,13 +326,6 @@ void frmStockCard::cmdPrint_Click() {
         QApplication::restoreOverrideCursor();
         ShowReport(card, false, QStringLiteral("Stock Card"), false, false);
     });
-}
-
-bool frmStockCard::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::FocusOut && watched == txtProdCode) txtProdCode_Validate();
-    if (event->type() == QEvent::FocusOut && watched == cboLocation && !cboLocation_Validate())
-        QMetaObject::invokeMethod(cboLocation, qOverload<>(&QWidget::setFocus), Qt::QueuedConnection);
-    return QDialog::eventFilter(watched, event);
 }
 
 }  // namespace tablora

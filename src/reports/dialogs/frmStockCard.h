@@ -1,6 +1,7 @@
 #pragma once
 #include <QDialog>
 #include <QString>
+#include <vector>
 
 class QCheckBox;
 class QComboBox;
@@ -11,6 +12,7 @@ class QRadioButton;
 
 namespace tablora {
 
+class BoxCheck;
 class FlexGrid;
 
 // "Stock Card": the header of one item at one location and its movements
@@ -54,14 +56,13 @@ public:
     // The statement of the last listing.
     QString lastStatement() const { return m_lastStatement; }
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
 private:
     void buildLayout();
     void Form_Load();
     bool loadHeader();
     void clearGrid();
+    // The location and product boxes, checked again by a command run from within them.
+    std::vector<BoxCheck*> m_boxChecks;
     QString m_lastStatement;
 };
 
