@@ -26,6 +26,10 @@ fi
 cmake -S . -B "$build" -G Ninja "${options[@]}" -DTABLORA_WERROR="${TABLORA_WERROR:-OFF}" \
   "${launcher[@]}" >/dev/null
 cmake --build "$build" -j"${TABLORA_JOBS:-$(nproc)}"
+# The headers changed against main, each compiled on its own (CI's sanitizer build checks them all).
+if [[ "$build" == build ]]; then
+  bash scripts/check-headers.sh
+fi
 if [[ "${1:-}" == --build-only ]]; then
   exit 0
 fi
