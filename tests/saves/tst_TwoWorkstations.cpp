@@ -415,10 +415,11 @@ private slots:
         });
         gUserCode = "1002";
         second.cmdSave_Click();
+        const QString overLimit = QStringLiteral(
+            "The Total Medicine Charges (incurred for the current year) + Total Amount of Current Transaction already "
+            "exceeds the Total Credit Limit of the Employee Account.");
         QCOMPARE(test::shownTexts().mid(shown),
-                 (QStringList{"frmDeletePassword", "frmDeletePassword", "Saving completed successfully.",
-                              "The Total Medicine Charges (incurred for the current year) + Total Amount of Current "
-                              "Transaction already exceeds the Total Credit Limit of the Employee Account.",
+                 (QStringList{"frmDeletePassword", "frmDeletePassword", "Saving completed successfully.", overLimit,
                               "Saving failed. Please try again"}));
         QCOMPARE(stockCard(f).size(), 1);
         QVERIFY2(stockCard(f).first().endsWith("H7 100001 60"), qPrintable(stockCard(f).first()));
