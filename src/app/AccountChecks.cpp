@@ -34,12 +34,7 @@ QString GetExecutivePackage(const QString& admissionNumber) {
                   QStringLiteral("Package"), QString());
 }
 
-bool IsCompanyClassS(const QString& accountNumber) {
-    Recordset rs = db().open(
-        QStringLiteral("SELECT ISNULL(Class, 0) AS Class FROM Build_File..tbCoCompany WHERE AccountNum = ?"),
-        {accountNumber});
-    return !rs.eof() && rs.text(QStringLiteral("Class")) == QLatin1String("S");
-}
+bool IsCompanyClassS(const QString& accountNumber) { return GetAccountClass(accountNumber) == QStringLiteral("S"); }
 
 QString SearchAccount(const QString& patientNumber) {
     Recordset rs = db().call(QStringLiteral("Pharma_SearchAccount"), {patientNumber});
@@ -73,6 +68,19 @@ Currency GetCreditLimit(const QString& accountNumber) {
 
 Currency GetChargesAccount(const QString& accountNumber, const QString&) {
     return moneyOr0(db().call(QStringLiteral("Pharma_GetChargesAccount"), {accountNumber}), QStringLiteral("Amount"));
+}
+
+std::optional<QString> GetAccountClass(const QString& accountNumber) {
+    Recordset rs = db().open(
+        QStringLiteral("SELECT ISNULL(Class, '') AS Class FROM Build_File..tbCoCompany WHERE AccountNum = ?"),
+        {accountNumber.trimmed()});
+    if (rs.eof()) return std::nullopt;
+    return rs.text(QStringLiteral("Class")).trimmed();
+}
+
+void lockAccount(const QString& accountNumber) {
+    db().execute(QStringLiteral("UPDATE Build_File..tbCoCompany SET CreditLimit = CreditLimit WHERE AccountNum = ?"),
+                 {accountNumber.trimmed()});
 }
 
 bool IsSatelliteLocation() {

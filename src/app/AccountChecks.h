@@ -4,6 +4,8 @@
 #include <QDate>
 #include <QString>
 
+#include <optional>
+
 namespace tablora {
 
 // The account, company and coverage of a patient, one query each. A failed
@@ -23,6 +25,13 @@ QString GetActualAmount(const QString& chargeSlip, const QString& itemCode);
 Currency GetGSISAmount(const QString& itemCode);
 Currency GetCreditLimit(const QString& accountNumber);
 Currency GetChargesAccount(const QString& accountNumber, const QString& unused = {});
+// The class of the charge account ("Y", "FB", "S", ...); nullopt when no
+// account has the number.
+std::optional<QString> GetAccountClass(const QString& accountNumber);
+// Locks the account's row inside the open unit of work, before a save reads
+// its credit: on the server a second save charging the account waits for
+// this one to end, then reads what it charged.
+void lockAccount(const QString& accountNumber);
 // The workstation dispenses at a satellite.
 bool IsSatelliteLocation();
 // At the TRUV site only: the patient's company is blank.

@@ -7,6 +7,7 @@
 #include "shared/entry/EntryLines.h"
 #include "shared/frmOverQty.h"
 #include "support/Approval.h"
+#include "support/Guards.h"
 #include "support/ShownWhole.h"
 #include "support/TestRegistry.h"
 
@@ -292,26 +293,9 @@ private slots:
         QCOMPARE(w.lines->line(1).itemCode, QString("101"));
     }
 
-    void aSaveThatPostsNothingRefusesAndKeepsTheLines() {
-        test::CompanyFixture f;
-        test::PrintedSlips printed;
-        frmEntryMarkup w;
-        find(w);
-        w.txtMarkUp->setText("5");
-        test::enterLine(w, 1, "101", "2");
-        // The item left the location after it was entered.
-        f.exec("DELETE FROM tbInvent WHERE ItemID = '101'");
-        const QString slip = currentSlip();
-        w.cmdPrintSave_Click();
-        QCOMPARE(Prompt::shownTexts(), QStringList{"Entries has incomplete information.  Please check."});
-        QCOMPARE(f.count("tbInvStockCard"), 0);
-        QCOMPARE(currentSlip(), slip);
-        QVERIFY(printed.texts.isEmpty());
-        QCOMPARE(w.lines->line(1).itemCode, QString("101"));
-        QVERIFY(!w.blnSaved);
-    }
-
-    void linesWhoseItemLeftTheLocationAreNamedAndKept() {
+    // Lines whose items left the location since they were entered: the whole save stops, naming the
+    // first, and every line waits for another save.
+    void aLineThatCannotBePostedStopsTheSave() {
         test::CompanyFixture f;
         test::PrintedSlips printed;
         frmEntryMarkup w;
@@ -320,29 +304,47 @@ private slots:
         test::enterLine(w, 1, "101", "2");
         test::enterLine(w, 2, "103", "1");
         test::enterLine(w, 3, "102", "1");
-        // Two of the items left the location after they were entered.
         f.exec("DELETE FROM tbInvent WHERE ItemID IN ('103', '102')");
         const QString slip = currentSlip();
         w.cmdPrintSave_Click();
-        QCOMPARE(Prompt::shownTexts(),
-                 QStringList{"Saved under charge slip " + slip +
-                             ". Lines 2 and 3 were not posted: their items are no longer kept at this location. They "
-                             "stay in the list."});
-        QCOMPARE(f.count("tbInvStockCard"), 1);
-        QCOMPARE(f.count("tbInvStockCard", "ItemID = '101' AND RefNum = ?", {slip}), 1);
-        QCOMPARE(printed.texts.size(), 1);
-        // The posted line is gone from the list; the others wait, with the patient, for another save.
-        QVERIFY(w.lines->line(1).isBlank());
+        QCOMPARE(test::shownTexts(),
+                 QStringList{"Line 2 (CEFUROXIME 750 MG) cannot be posted: its item is no longer kept at this "
+                             "location. Nothing was saved; the lines stay in the list."});
+        QCOMPARE(f.count("tbInvStockCard"), 0);
+        QCOMPARE(f.count("tbPharmaCompanyMeds"), 0);
+        QCOMPARE(currentSlip(), slip);
+        QVERIFY(printed.texts.isEmpty());
+        QCOMPARE(w.lines->line(1).itemCode, QString("101"));
         QCOMPARE(w.lines->line(2).itemCode, QString("103"));
         QCOMPARE(w.lines->line(3).itemCode, QString("102"));
-        QCOMPARE(w.lblPatInfo[0]->text().trimmed(), QString("H1"));
+        QVERIFY(!w.blnSaved);
+        QVERIFY(w.cmdSave->isEnabled());
         f.exec(
             "INSERT INTO tbInvent (ItemID, LocationID, OnHand, SellingPriceIn, SellingPriceOut) VALUES "
             "('103', '20', 100, 99, 12.5), ('102', '20', 4, 99, 12.5)");
         w.cmdSave_Click();
-        QCOMPARE(f.count("tbInvStockCard"), 3);
-        QCOMPARE(f.count("tbInvStockCard", "ItemID = '101'"), 1);
+        QCOMPARE(f.count("tbInvStockCard", "RefNum = ?", {slip}), 3);
         QVERIFY(w.lines->allBlank());
+    }
+
+    // A find the bill refuses, after another patient was shown, leaves no patient: Save posts nothing.
+    void aRefusedFindLeavesNoPatientToPostTo() {
+        test::CompanyFixture f;
+        f.exec(
+            "INSERT INTO PATIENT_DATA..tbPatient (IDNum, HospNum, AccountNum, DoctorID, RoomID, BillingDate) "
+            "VALUES ('2026000302', 'H2', 'C01', 'D1', '101', '2026-11-30 10:00:00')");
+        frmEntryMarkup w;
+        find(w);
+        Prompt::queueDialog([](QDialog* d) { d->reject(); });  // no supervisor lets the closed bill be charged
+        find(w, "2026000302");
+        QCOMPARE(Prompt::shownTexts(),
+                 (QStringList{"frmDeletePassword", "Patient bill is closed.  You are not allowed to enter charges."}));
+        QVERIFY(!w.flexMSEntry->isEnabled());
+        w.txtMarkUp->setText("5");
+        test::enterLine(w, 1, "101", "2");
+        w.cmdSave_Click();
+        QCOMPARE(f.count("tbInvStockCard"), 0);
+        QCOMPARE(f.count("tbPharmaCompanyMeds"), 0);
     }
 
     void aFailingSaveLeavesNothingBehind() {

@@ -112,11 +112,64 @@ private slots:
         QVERIFY(w.flexMSEntry->isEnabled());
         lookUpAccount(w, "S01");
         QCOMPARE(Prompt::shownTexts().last(), QString("Pls. post medicine to employee`s entry."));
+        QCOMPARE(w.txtAcctNum->text(), QString("S01"));
+    }
+
+    // A code typed over the account without Enter is looked up at the save, as Enter would: the save
+    // posts to the account the box shows, or to none.
+    void anAccountTypedOverWithoutEnterIsLookedUpAtTheSave_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("refusal");
+        QTest::newRow("an unknown code") << "ZZZ9"
+                                         << "Account code does not exist.";
+        QTest::newRow("an employee's account") << "S01"
+                                               << "Pls. post medicine to employee`s entry.";
+        QTest::newRow("an emptied box") << ""
+                                        << "Account code does not exist.";
+        QTest::newRow("another company") << "C02"
+                                         << "";
+    }
+    void anAccountTypedOverWithoutEnterIsLookedUpAtTheSave() {
+        QFETCH(QString, typed);
+        QFETCH(QString, refusal);
+        test::CompanyFixture f;
+        frmEntryOPMarkUp w;
+        find(w);
+        w.txtMarkUp->setText("15");
+        test::enterLine(w, 1, "101", "1");
+        w.txtAcctNum->setText(typed);
+        w.cmdSave_Click();
+        if (refusal.isEmpty()) {
+            QCOMPARE(Prompt::shownTexts(), QStringList());
+            QCOMPARE(f.scalar("SELECT AcctNum FROM tbInvStockCard").toString(), typed);
+            return;
+        }
+        QCOMPARE(Prompt::shownTexts(), QStringList{refusal});
+        QCOMPARE(f.count("tbInvStockCard"), 0);
+        QCOMPARE(w.lines->line(1).itemCode, QString("101"));
+        QVERIFY(w.cmdSave->isEnabled());
+    }
+
+    // A find the closed bill refuses empties the header, and leaves no patient: Save posts nothing.
+    void aRefusedFindLeavesNoPatientToPostTo() {
+        test::CompanyFixture f;
+        f.exec(
+            "INSERT INTO PATIENT_DATA..tbOutPatient (IDNum, HospNum, AccountNum, AdmDate, dcrdate, LateCharges, "
+            "DoctorID) VALUES ('2026000312B', 'H1', 'C01', '2026-12-01 08:00:00', '2026-12-02 08:00:00', 1, 'D1')");
+        frmEntryOPMarkUp w;
+        find(w);
+        Prompt::queueDialog([](QDialog* d) { d->reject(); });  // no supervisor lets the closed bill be charged
+        find(w, "2026000312B");
+        QCOMPARE(Prompt::shownTexts(),
+                 (QStringList{"frmDeletePassword", "Patient bill is closed.  You are not allowed to enter charges."}));
+        QVERIFY(w.lblPatInfo[0]->text().isEmpty());
+        QVERIFY(!w.flexMSEntry->isEnabled());
+        w.txtAcctNum->setText("C01");
         w.txtMarkUp->setText("15");
         test::enterLine(w, 1, "101", "1");
         w.cmdSave_Click();
-        // The lines go to the account last accepted.
-        QCOMPARE(f.scalar("SELECT AcctNum FROM tbInvStockCard").toString(), QString("C01"));
+        QCOMPARE(f.count("tbInvStockCard"), 0);
+        QCOMPARE(f.count("tbPharmaCompanyMeds"), 0);
     }
 
     void headerAmountsTakeTheFormatsOfTheirMoment() {

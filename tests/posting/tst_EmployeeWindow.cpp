@@ -1,5 +1,6 @@
 #include "EmployeeFixture.h"
 #include "app/clsPharmaSwitches.h"
+#include "app/frmDeletePassword.h"
 #include "app/mdlMain.h"
 #include "database/Database.h"
 #include "platform/FlexGrid.h"
@@ -23,7 +24,9 @@
 #include "suite/DrugService.h"
 #include "suite/OutpatientPickerNoPrevious.h"
 #include "suite/OutpatientService.h"
+#include "support/Approval.h"
 #include "support/Fixture.h"
+#include "support/Guards.h"
 #include "support/ShownWhole.h"
 #include "support/SourcePaths.h"
 #include "support/TestRegistry.h"
@@ -441,6 +444,121 @@ private slots:
                            "Transaction already exceeds the Total Credit Limit of the Employee Account."));
         QCOMPARE(shown, refused);
         QCOMPARE(f.count("tbInvStockCard") == 0, refused);
+    }
+
+    // A code typed over the account without Enter is the account the save posts to, looked up and
+    // held to its own limit like one entered.
+    void anAccountTypedOverWithoutEnterIsLookedUpAtTheSave_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<int>("limit");  // of E200
+        QTest::addColumn<QString>("refusal");
+        const QString noAccount = QStringLiteral("Account code doesn't exists.");
+        const QString overLimit = QStringLiteral(
+            "The Total Medicine Charges (incurred for the current year) + Total Amount of Current Transaction already "
+            "exceeds the Total Credit Limit of the Employee Account.");
+        QTest::newRow("an unknown code") << "ZZZ9" << 1000 << noAccount;
+        QTest::newRow("another employee's account over its own limit") << "E200" << 40 << overLimit;
+        QTest::newRow("a fringe account, the fringe box unticked") << "F100" << 1000 << noAccount;
+        QTest::newRow("another employee's account within its limit") << "E200" << 1000 << QString();
+    }
+    void anAccountTypedOverWithoutEnterIsLookedUpAtTheSave() {
+        QFETCH(QString, typed);
+        QFETCH(int, limit);
+        QFETCH(QString, refusal);
+        EmployeeFixture f;
+        gEmpCreditLimit = true;
+        f.exec(
+            "INSERT INTO BUILD_FILE..tbCoCompany (AccountNum, Company, Class, CreditLimit) VALUES "
+            "('E200', 'MEDICAL STAFF', 'Y', ?)",
+            {limit});
+        frmEmployee w;
+        openOnVisit(w);
+        enterLine(w, 1, QStringLiteral("100001"), QStringLiteral("4"));  // 50.00
+        w.txtAcctNum->setText(typed);
+        const int shown = Prompt::shownTexts().size();
+        QTest::mouseClick(w.cmdSave, Qt::LeftButton);
+        if (refusal.isEmpty()) {
+            QCOMPARE(Prompt::shownTexts().mid(shown), QStringList{"Saving completed successfully."});
+            QCOMPARE(f.scalar("SELECT AcctNum FROM tbInvStockCard").toString(), typed);
+            return;
+        }
+        QCOMPARE(Prompt::shownTexts().mid(shown), QStringList{refusal});
+        QCOMPARE(f.count("tbInvStockCard"), 0);
+        QCOMPARE(w.txtAcctNum->text(), typed);
+        QCOMPARE(w.lines->line(1).itemCode, QStringLiteral("100001"));
+    }
+
+    // An account already at its limit is refused at its look-up, by the check the save makes again.
+    void anAccountAtItsLimitIsRefusedAtTheLookUp() {
+        EmployeeFixture f;
+        gClientCode = QStringLiteral("QVX");
+        f.exec("UPDATE BUILD_FILE..tbCoCompany SET CreditLimit = 40 WHERE AccountNum = 'E100'");
+        f.exec(
+            "INSERT INTO tbInvStockCard (HospNum, IdNum, ItemID, RefNum, Quantity, Amount, SummaryCode, RevenueID, "
+            "AcctNum, TransDate) VALUES ('H7', '5001B', '100001', 'C1', 4, 50, 'PH', 'PH', 'E100', "
+            "'2026-12-01 09:00:00')");
+        frmEmployee w;
+        openOnVisit(w);
+        QCOMPARE(Prompt::shownTexts(),
+                 (QStringList{"Is this a fringe benefit?",
+                              "The Total Medicine Charges (incurred for the current year) + Total Amount of Current "
+                              "Transaction already exceeds the Total Credit Limit of the Employee Account."}));
+        QVERIFY(w.txtAcctNum->text().isEmpty());
+        QVERIFY(w.lblAccount[0]->text().isEmpty());
+        QVERIFY(!w.creditLimit());
+    }
+
+    // A line whose drug left the location between the check and the posting stops the whole save, named.
+    void aLineThatCannotBePostedStopsTheSave() {
+        EmployeeFixture f;
+        gHasValidation = true;
+        test::addSupervisor(f, QStringLiteral("S1"));
+        frmEmployee w;
+        openOnVisit(w);
+        enterLine(w, 1, QStringLiteral("100001"), QStringLiteral("4"));
+        enterLine(w, 2, QStringLiteral("100002"), QStringLiteral("1"));
+        // Another workstation takes the item off the location while the supervisor approves.
+        Prompt::queueDialog([&f](QDialog* d) {
+            f.exec("DELETE FROM tbInvent WHERE ItemID = '100002'");
+            auto* access = static_cast<frmDeletePassword*>(d);
+            access->txtUserID->setText(QStringLiteral("S1"));
+            access->txtPassword->setText(QStringLiteral("Secret1"));
+            QTest::mouseClick(access->cmdEnter, Qt::LeftButton);
+        });
+        const int shown = Prompt::shownTexts().size();
+        QTest::mouseClick(w.cmdSave, Qt::LeftButton);
+        QCOMPARE(test::shownTexts().mid(shown),
+                 (QStringList{"frmDeletePassword",
+                              "Line 2 (AMOXICILLIN 500 MG) cannot be posted: its item is no longer kept at this "
+                              "location. Nothing was saved; the lines stay in the list.",
+                              "Saving failed. Please try again"}));
+        QCOMPARE(f.count("tbInvStockCard"), 0);
+        QCOMPARE(f.count("BILLING..tbBillCharges"), 0);
+        QCOMPARE(f.count("tbInvUserLog"), 0);
+        QCOMPARE(w.lines->line(1).itemCode, QStringLiteral("100001"));
+        QCOMPARE(w.lines->line(2).itemCode, QStringLiteral("100002"));
+        QVERIFY(w.isVisible());
+    }
+
+    // A visit not found leaves no patient: Save posts nothing, whatever stands in the lines and the account.
+    void aSaveWithNoPatientPostsNothing() {
+        EmployeeFixture f;
+        frmEmployee w;
+        w.Form_Load();
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        w.txtIDNum->setText(QStringLiteral("9999B"));
+        Prompt::queueDialog([](QDialog* d) { d->reject(); });  // no visit picked from the list
+        Prompt::queueDialog([](QDialog* d) { d->reject(); });  // none registered
+        w.cmdHospNum_Click();
+        w.txtAcctNum->setText(QStringLiteral("E100"));
+        enterLine(w, 1, QStringLiteral("100001"), QStringLiteral("4"));
+        QCOMPARE(w.lines->line(1).itemCode, QStringLiteral("100001"));
+        const int shown = Prompt::shownTexts().size();
+        w.cmdSave_Click();
+        QCOMPARE(Prompt::shownTexts().mid(shown), QStringList());
+        QCOMPARE(f.count("tbInvStockCard"), 0);
+        QCOMPARE(f.count("tbInvUserLog"), 0);
     }
 
     void aVisitPickedFromTheListIsTaken() {

@@ -117,7 +117,8 @@ private slots:
                                      << "Please check the quantity or amount of the entered items. Some entries have "
                                         "zero value!";
         QTest::newRow("drug gone") << "drug gone"
-                                   << "Entries has incomplete information.  Please check.";
+                                   << "Line 1 (PARACETAMOL 500 MG) cannot be posted: its item is no longer kept at "
+                                      "this location. Nothing was saved; the lines stay in the list.";
         QTest::newRow("a dosage but no quantity committed") << "dosage only"
                                                             << "Please check the quantity or amount of the entered "
                                                                "items. Some entries have zero value!";

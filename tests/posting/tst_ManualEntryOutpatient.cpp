@@ -128,7 +128,8 @@ private slots:
         QTest::newRow("no dosage") << "no dosage"
                                    << "Entries has incomplete information.  Please check.";
         QTest::newRow("drug gone") << "drug gone"
-                                   << "Entries has incomplete information.  Please check.";
+                                   << "Line 1 (PARACETAMOL 500 MG) cannot be posted: its item is no longer kept at "
+                                      "this location. Nothing was saved; the lines stay in the list.";
     }
 
     void refusedEntriesAreKept() {

@@ -14,7 +14,9 @@
 #include "posting/manual/frmEntryOP.h"
 #include "suite/OutpatientService.h"
 #include "suite/PatientService.h"
+#include "support/Approval.h"
 #include "support/Guards.h"
+#include "support/ServerForm.h"
 #include "support/TestRegistry.h"
 
 #include <QApplication>
@@ -382,6 +384,77 @@ private slots:
             QCOMPARE(secondVisit, QString("5001B"));
             QCOMPARE(f.auditLines().filter("LUNA, ROSA").size(), 2);
         }
+    }
+
+    // Employee medicines: two windows on one visit, each within the account's limit of 1,000.00 alone,
+    // 750.00 and 375.00 together over it. The first lands while the second, checked already, waits for its
+    // supervisor; the second then reads the first one's charge under its lock and posts nothing.
+    void twoWindowsOnOneAccountStayWithinItsCreditLimit() {
+        test::EmployeeFixture f;
+        gClientCode = "QVX";
+        gHasValidation = true;
+        test::addSupervisor(f, "S1");
+        f.exec("INSERT INTO tbChargeSlipTerminal (UserID, ChargeSlip) VALUES ('1002', 7)");
+        const QString firstCounter = gUserCode;
+        frmEmployee first;
+        openEmployee(first, false, "100001", "60");
+        frmEmployee second;
+        openEmployee(second, false, "100001", "30");
+        QCOMPARE(first.lblNet->text(), QString(" 750.00"));
+        QCOMPARE(second.lblNet->text(), QString(" 375.00"));
+        const int shown = Prompt::shownTexts().size();
+        Prompt::queueDialog([&](QDialog* d) {
+            gUserCode = firstCounter;
+            test::approveNextAs("S1");
+            first.cmdSave_Click();
+            gUserCode = "1002";
+            auto* access = static_cast<frmDeletePassword*>(d);
+            access->txtUserID->setText("S1");
+            access->txtPassword->setText("Secret1");
+            QTest::mouseClick(access->cmdEnter, Qt::LeftButton);
+        });
+        gUserCode = "1002";
+        second.cmdSave_Click();
+        const QString overLimit = QStringLiteral(
+            "The Total Medicine Charges (incurred for the current year) + Total Amount of Current Transaction already "
+            "exceeds the Total Credit Limit of the Employee Account.");
+        QCOMPARE(test::shownTexts().mid(shown),
+                 (QStringList{"frmDeletePassword", "frmDeletePassword", "Saving completed successfully.", overLimit,
+                              "Saving failed. Please try again"}));
+        QCOMPARE(stockCard(f).size(), 1);
+        QVERIFY2(stockCard(f).first().endsWith("H7 100001 60"), qPrintable(stockCard(f).first()));
+        QCOMPARE(f.scalar("SELECT sum(Amount) FROM tbInvStockCard WHERE AcctNum = 'E100'").toDouble(), 750.0);
+        // The second window keeps its line and shows the charges the first one made.
+        QCOMPARE(second.lines->line(1).issuedQuantity(), 30.0);
+        QCOMPARE(second.lblTotalCredit->text(), QString("750.00"));
+    }
+
+    // On the hospital's server the second save waits on the account's row, taken inside its unit of work
+    // before it reads the credit limit and the year's charges, and reads them afresh once the first ends.
+    void theEmployeeSaveLocksTheAccountBeforeReadingItsCredit() {
+        test::EmployeeFixture f;
+        gClientCode = "QVX";
+        frmEmployee w;
+        openEmployee(w, false, "100001", "4");
+        test::SentToServer sent;
+        w.cmdSave_Click();
+        const QStringList texts = sent.texts();
+        const auto after = [&texts](qsizetype from, const QString& start) {
+            for (qsizetype i = from; i < texts.size(); ++i)
+                if (texts[i].startsWith(start)) return i;
+            return qsizetype(-1);
+        };
+        const qsizetype lock = after(
+            0, "UPDATE Build_File..tbCoCompany SET CreditLimit = CreditLimit WHERE AccountNum = ?");
+        QVERIFY2(lock >= 0, qPrintable(texts.join(u'\n')));
+        QCOMPARE(sent.statements()[lock].values, QVariantList{"E100"});
+        const qsizetype limit = after(lock,
+                                      "SELECT ISNULL(CreditLimit, 0) AS CreditLimit FROM Build_File..tbCoCompany");
+        const qsizetype charges = after(lock, "EXEC Pharma_GetChargesAccount");
+        const qsizetype posting = after(lock, "EXEC Drug_AddStockCard");
+        QVERIFY2(limit > lock && charges > lock, qPrintable(texts.join(u'\n')));
+        QVERIFY2(posting > limit && posting > charges, qPrintable(texts.join(u'\n')));
+        QCOMPARE(f.count("tbInvStockCard", "AcctNum = 'E100'"), 1);
     }
 
     // Company medicines: each save posts its own lines to the patient its window found.

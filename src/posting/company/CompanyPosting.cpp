@@ -11,6 +11,7 @@
 #include "shared/IssueStockCard.h"
 #include "shared/PostedCharge.h"
 #include "shared/entry/EntryLines.h"
+#include "shared/entry/PostingSequence.h"
 #include "suite/DrugService.h"
 #include "suite/StockCardLine.h"
 
@@ -25,24 +26,23 @@ CompanyPosting::CompanyPosting(const EntryLines& lines, CompanyPostingHeader hea
 
 Refusal CompanyPosting::post() {
     for (int row = 1; row < m_lines.Rows(); ++row)
-        if (m_lines.line(row).isComplete(false)) postRow(row);
+        if (m_lines.line(row).isComplete(false))
+            if (Refusal refusal = postRow(row)) return refusal;
     return {};
 }
 
-void CompanyPosting::postRow(int row) {
+Refusal CompanyPosting::postRow(int row) {
     ErrorScope scope(m_header.variant->where("SaveRow"));
     try {
         const EntryLine& line = m_lines.line(row);
         scope.line(100);
-        if (!drug().SearchDrug(line.itemCode.trimmed(), gLocationID)) {
-            m_notKept.append(row);
-            return;
-        }
+        if (!drug().SearchDrug(line.itemCode.trimmed(), gLocationID)) return lineNotKept(row, line);
         scope.line(102);
         if (m_number.isEmpty()) m_number = DocumentNumber(DocumentKind::ChargeSlip, m_header.patientKey).take();
         scope.line(104);
         writeRecords(line);
         m_posted.append(row);
+        return {};
     } catch (...) {
         scope.raise();
     }

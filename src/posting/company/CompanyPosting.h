@@ -27,7 +27,7 @@ struct CompanyPostingHeader {
 // Posts the complete lines of a company-medicine slip under one charge-slip
 // number: a stock-card line, a company-medicine record, the supervisor stamp
 // and the over-stock note for each; a line whose item the location no longer
-// keeps is left for the window. Runs inside the caller's unit of work, which
+// keeps refuses the whole slip. Runs inside the caller's unit of work, which
 // reserves the number at the first posted line.
 class CompanyPosting {
 public:
@@ -39,20 +39,17 @@ public:
     // The patient id the stock card gave the lines (a walk-in's new id).
     const QString& postedPatientId() const { return m_patientId; }
     const QList<int>& postedRows() const { return m_posted; }
-    // The complete lines not posted: their item is no longer kept at the location.
-    const QList<int>& notKeptRows() const { return m_notKept; }
     // Empties the owner's charge-print rows of the slip and fills them with the posted lines.
     void fillChargePrint(const QString& owner) const;
 
 private:
-    void postRow(int row);
+    Refusal postRow(int row);
     void writeRecords(const EntryLine& line);
     const EntryLines& m_lines;
     CompanyPostingHeader m_header;
     QString m_number;
     QString m_patientId;
     QList<int> m_posted;
-    QList<int> m_notKept;
 };
 
 }  // namespace tablora

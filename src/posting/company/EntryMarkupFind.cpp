@@ -11,6 +11,7 @@
 #include "posting/company/frmEntryMarkup.h"
 #include "shared/clsPatient.h"
 #include "shared/entry/EntryLines.h"
+#include "shared/entry/EntryLookup.h"
 #include "shared/entry/GridCellEditor.h"
 #include "suite/CompanyPicker.h"
 #include "suite/CompanyService.h"
@@ -36,6 +37,16 @@ void inform(const QString& text, const QString& title = kMessage) {
 void focusIfEnabled(QWidget* w) {
     if (w->isEnabled()) w->setFocus();
 }
+
+Refusal noAccount() {
+    return Refusal(QStringLiteral("Account code does not exist."), QStringLiteral("Tablora"),
+                   Prompt::Icon::Exclamation);
+}
+
+// Such accounts are charged in the employee-medicine window.
+Refusal employeeAccount() {
+    return Refusal(QStringLiteral("Pls. post medicine to employee`s entry."), QStringLiteral("Message"));
+}
 }  // namespace
 
 void frmEntryMarkup::cmdFind_Click() {
@@ -43,10 +54,17 @@ void frmEntryMarkup::cmdFind_Click() {
         s.line(100);
         if (!keepOrClearLines()) return;
         m_approverId.clear();
+        // Nothing is posted to the patient shown before, whatever this find ends in.
+        m_patient = Loaded();
+        setLoaded(false);
         s.line(102);
         const bool found = m_variant.outpatient() ? findVisit() : findAdmission();
         s.line(104);
         if (!found) return;
+        if (!loadPasses(loadChecks())) {
+            m_patient = Loaded();
+            return;
+        }
         blnSaved = blnPrinted = false;
         setLoaded(true);
         (m_variant.outpatient() ? cmdHospNum : cmdFind)->setEnabled(false);
@@ -259,7 +277,7 @@ bool frmEntryMarkup::loadRecordsPatient(const QString& id) {
 }
 
 void frmEntryMarkup::refuseEmployeeAccount() {
-    inform(QStringLiteral("Pls. post medicine to employee`s entry."), QStringLiteral("Message"));
+    employeeAccount().tell();
     focusIfEnabled(txtHospNum);
 }
 
@@ -277,6 +295,26 @@ void frmEntryMarkup::takeAccount(const QString& code, const QString& name) {
     }
 }
 
+bool frmEntryMarkup::accountResolved() {
+    // The account the find or a look-up accepted stands; a code typed over it is looked up as Enter would.
+    if (!m_patient.account.isEmpty() && txtAcctNum->text().trimmed() == m_patient.account) return true;
+    return resolveAccount(*txtAcctNum, {}, noAccount()) && takeFoundAccount();
+}
+
+bool frmEntryMarkup::takeFoundAccount() {
+    if (IsCompanyClassS(gCompany->CompanyCode.trimmed())) {
+        refuseEmployeeAccount();
+        return false;
+    }
+    takeAccount(gCompany->CompanyCode, gCompany->CompanyName);
+    return true;
+}
+
+Refusal frmEntryMarkup::accountRefusal() const {
+    if (!m_variant.outpatient() || !IsCompanyClassS(m_patient.account)) return {};
+    return employeeAccount();
+}
+
 bool frmEntryMarkup::lookUpAccount() {
     const QString typed = txtAcctNum->text().trimmed();
     const QString code = gCompany->Search(typed) ? typed : gCompanyList->ShowList(typed);
@@ -285,17 +323,11 @@ bool frmEntryMarkup::lookUpAccount() {
         return false;
     }
     if (!gCompany->Search(code)) {
-        Prompt::message(QStringLiteral("Account code does not exist."), QStringLiteral("Tablora"),
-                        Prompt::Icon::Exclamation);
+        noAccount().tell();
         focusIfEnabled(txtAcctNum);
         return false;
     }
-    if (IsCompanyClassS(code.trimmed())) {
-        refuseEmployeeAccount();
-        return false;
-    }
-    takeAccount(gCompany->CompanyCode, gCompany->CompanyName);
-    return true;
+    return takeFoundAccount();
 }
 
 void frmEntryMarkup::cmdAcctNum_Click() {

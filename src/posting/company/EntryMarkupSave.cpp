@@ -50,16 +50,11 @@ bool frmEntryMarkup::checkLines() {
                         Prompt::Icon::Exclamation);
         return false;
     }
-    if (m_variant.outpatient() && m_patient.account.isEmpty()) {
-        Prompt::message(QStringLiteral("Account code does not exist."), kTitle, Prompt::Icon::Exclamation);
-        if (txtAcctNum->isEnabled()) txtAcctNum->setFocus();
-        return false;
-    }
-    return true;
+    return !m_variant.outpatient() || accountResolved();
 }
 
 DocumentChecks frmEntryMarkup::loadChecks() const {
-    return {[this] { return stillChargeable(); }};
+    return {[this] { return stillChargeable(); }, [this] { return accountRefusal(); }};
 }
 
 Refusal frmEntryMarkup::stillChargeable() const {
@@ -104,8 +99,6 @@ frmEntryMarkup::SaveOutcome frmEntryMarkup::Save(QString& number, QString& patie
         scope.line(104);
         number = posting.number();
         patientId = posting.postedPatientId();
-        m_posted = posting.postedRows();
-        m_notPosted = posting.notKeptRows();
         slipLabel()->setText(u' ' + number);
         return SaveOutcome::Posted;
     } catch (...) {
@@ -122,43 +115,18 @@ bool frmEntryMarkup::post(QString& number, QString& patientId) {
         showFoundDoctor();
     }
     cmdSave->setEnabled(false);
-    const SaveOutcome outcome = Save(number, patientId);
-    if (outcome == SaveOutcome::Posted) {
+    if (Save(number, patientId) == SaveOutcome::Posted) {
         blnSaved = true;
         return true;
     }
-    // No line could post: their items are no longer kept at this location.
-    if (outcome == SaveOutcome::NothingPosted)
-        Prompt::message(QStringLiteral("Entries has incomplete information.  Please check."), kTitle,
-                        Prompt::Icon::Exclamation);
     refreshButtons();
     return false;
 }
 
-void frmEntryMarkup::afterPosting(const QString& number, const QString& patientId) {
-    if (m_notPosted.isEmpty()) {
-        ClearAll();
-        setLoaded(false);
-        if (patientBox()->isEnabled()) patientBox()->setFocus();
-        return;
-    }
-    // The lines not posted stay, under the patient the posted ones went to, for another save.
-    for (int row : m_posted) {
-        EntryLine blank;
-        blank.number = lines->line(row).number;
-        lines->setLine(row, blank);
-    }
-    m_patient.patientId = patientId;
-    m_patient.walkIn = false;
-    blnSaved = blnPrinted = false;
-    editor->hideEditors();
-    refreshTotals(TotalsMoment::LineCleared);
-    refreshButtons();
-    Prompt::message(QStringLiteral("Saved under charge slip ") + number + QStringLiteral(". Lines ") +
-                        lineList(m_notPosted) +
-                        QStringLiteral(" were not posted: their items are no longer kept at this location. They stay "
-                                       "in the list."),
-                    kTitle, Prompt::Icon::Exclamation);
+void frmEntryMarkup::afterPosting() {
+    ClearAll();
+    setLoaded(false);
+    if (patientBox()->isEnabled()) patientBox()->setFocus();
 }
 
 void frmEntryMarkup::cmdSave_Click() {
@@ -169,7 +137,7 @@ void frmEntryMarkup::cmdSave_Click() {
             if (!m_patient.valid || !checkLines()) return;
             s.line(102);
             QString number, patientId;
-            if (post(number, patientId)) afterPosting(number, patientId);
+            if (post(number, patientId)) afterPosting();
         },
         [this] { keepAfterFailedSave(); });
 }
@@ -203,7 +171,7 @@ void frmEntryMarkup::cmdPrintSave_Click() {
             s.line(104);
             printSlip(number, patientId, area);
             blnPrinted = true;
-            afterPosting(number, patientId);
+            afterPosting();
         },
         [this] { keepAfterFailedSave(); });
 }

@@ -146,6 +146,13 @@ private:
     void refuseEmployeeAccount();
     bool lookUpAccount();
     void takeAccount(const QString& code, const QString& name);
+    // The account box as it stands at the save, typed with or without Enter;
+    // false after saying why it cannot be charged.
+    bool accountResolved();
+    // The account the company component found is taken, unless it is an employee's.
+    bool takeFoundAccount();
+    // The accepted account may be charged here (an employee's may not).
+    Refusal accountRefusal() const;
 
     // Line entry (EntryMarkupLines.cpp).
     bool markUpGiven();
@@ -156,20 +163,22 @@ private:
     void fillItem(EntryLine& line);
 
     // Save and print (EntryMarkupSave.cpp).
+    // The lines, and an out-patient's account box, may be saved; false after saying why not.
     bool checkLines();
     using SaveOutcome = PostingResult;
     // One unit of work: the lines, their records and (printing) the slip's buffer.
     SaveOutcome Save(QString& number, QString& patientId);
     // Posts once per find; false when nothing was posted (the user has been told why).
     bool post(QString& number, QString& patientId);
-    // Clears the window for the next patient, or keeps the lines not posted.
-    void afterPosting(const QString& number, const QString& patientId);
+    // Clears the window for the next patient.
+    void afterPosting();
     // A save that did not land leaves the window ready for Save again.
     void keepAfterFailedSave();
     void printSlip(const QString& number, const QString& patientId, const QString& area);
-    // The admission may still be charged as the find accepted it; false after saying why not.
-    // What the find checked, declared once: the save checks it again under its lock.
+    // What the find checked, declared once: the find runs it and the save
+    // checks it again under its lock.
     DocumentChecks loadChecks() const;
+    // The admission may still be charged as the find accepted it; else why not.
     Refusal stillChargeable() const;
     void fillSlipFields(ChargeSlipFields& fields, const QString& number, const QString& patientId,
                         const QString& area) const;
@@ -189,8 +198,6 @@ private:
         QString doctor;       // as the header shows it
         QString accountName;  // the accepted account's name as the header shows it
     } m_patient;
-    // The rows the last save posted, and those it left: their items left the location.
-    QList<int> m_posted, m_notPosted;
     // The supervisor who approved this find; stamped on its posted lines.
     QString m_approverId;
     Recordset m_previous;

@@ -14,6 +14,7 @@
 #include "shared/IssueStockCard.h"
 #include "shared/PostedCharge.h"
 #include "shared/entry/EntryLines.h"
+#include "shared/entry/PostingSequence.h"
 #include "suite/DrugService.h"
 #include "suite/StockCardLine.h"
 
@@ -35,7 +36,8 @@ EmployeePosting::EmployeePosting(const EntryLines& lines, EmployeePostingHeader 
     : m_lines(lines), m_header(std::move(header)), m_visit(m_header.visitNumber) {}
 
 Refusal EmployeePosting::post() {
-    for (int row = 1; row < m_lines.Rows(); ++row) saveRow(row);
+    for (int row = 1; row < m_lines.Rows(); ++row)
+        if (Refusal refusal = saveRow(row)) return refusal;
     if (!m_posted.isEmpty()) postDiscount();
     return {};
 }
@@ -48,14 +50,14 @@ double EmployeePosting::lineAmount(int row) const {
     return roundProductHalfAway(l.issuedQuantity(), price, 2);
 }
 
-void EmployeePosting::saveRow(int row) {
+Refusal EmployeePosting::saveRow(int row) {
     ErrorScope scope(kWhere);
     try {
         const EntryLine& l = m_lines.line(row);
         scope.line(100);
-        if (!canSaveEmployeeLine(l)) return;
+        if (!canSaveEmployeeLine(l)) return {};
         const QString code = l.itemCode.trimmed();
-        if (!findDrug(code, m_header.locationId, m_header.patientKey)) return;
+        if (!findDrug(code, m_header.locationId, m_header.patientKey)) return lineNotKept(row, l);
         scope.line(102);
         const double amount = lineAmount(row);
         if (m_number.isEmpty()) {
@@ -82,6 +84,7 @@ void EmployeePosting::saveRow(int row) {
             db().execute(QStringLiteral("UPDATE tbInvStockcard SET VerifyID = ? WHERE Refnum = ? AND ItemID = ?"),
                          {m_header.approverId, m_number, code});
         m_posted.append(row);
+        return {};
     } catch (...) {
         scope.raise();
     }

@@ -25,7 +25,8 @@ struct EmployeePostingHeader {
 };
 
 // Posts the savable lines of an employee entry under one charge slip number,
-// then the entry's discount to billing as one credit line under the visit.
+// then the entry's discount to billing as one credit line under the visit; a
+// line that cannot be posted refuses the whole entry.
 // Runs inside the caller's unit of work.
 class EmployeePosting {
 public:
@@ -42,7 +43,9 @@ public:
     void fillChargePrint(const QString& owner) const;
 
 private:
-    void saveRow(int row);
+    // Posts the line when it can be saved; a line whose drug is no longer
+    // found at the location stops the whole posting.
+    Refusal saveRow(int row);
     double lineAmount(int row) const;
     void postDiscount();
     const EntryLines& m_lines;

@@ -1,4 +1,5 @@
 // frmEmployee: the check before a save, the posting and the printed slip.
+#include "app/AccountChecks.h"
 #include "app/ChargeSlipNumbering.h"
 #include "app/Messages.h"
 #include "app/SaveFailure.h"
@@ -47,6 +48,7 @@ bool frmEmployee::IsValidated() {
             txtAcctNum->setFocus();
             return false;
         }
+        if (!accountResolved()) return false;
         scope.line(102);
         if (!canSave()) return refuse(kIncomplete, kTitle, Prompt::Icon::Exclamation);
         for (int row = 1; row < lines->Rows(); ++row) {
@@ -56,20 +58,30 @@ bool frmEmployee::IsValidated() {
                 return refuse(kIncomplete, kTitle, Prompt::Icon::Exclamation);
         }
         scope.line(104);
-        const bool qvx = rules().qvx();
-        if (qvx)
+        if (rules().qvx())
             for (QWidget* w : {lblCreditLimit, lblCredit, lblCreditTotal, lblTotalCredit}) w->show();
-        if ((qvx || gEmpCreditLimit) &&
-            !withinCreditLimit(m_creditLimit.value_or(Currency()), m_yearCharges.value_or(Currency()), totals().net))
-            return refuse(QStringLiteral("The Total Medicine Charges (incurred for the current year) + Total Amount of "
-                                         "Current Transaction already exceeds the Total Credit Limit of the Employee "
-                                         "Account."),
-                          QStringLiteral("MESSAGE"), Prompt::Icon::None);
+        if (!loadPasses(loadChecks())) return false;
         scope.line(106);
         return checkZeroValues(*lines, kSaveChecks);
     } catch (...) {
         scope.raise();
     }
+}
+
+DocumentChecks frmEmployee::loadChecks() const {
+    return {[this] { return accountRefusal(); }, [this] { return creditRefusal(); }};
+}
+
+bool frmEmployee::creditLimitApplies() const { return rules().qvx() || gEmpCreditLimit; }
+
+Refusal frmEmployee::creditRefusal() const {
+    if (!creditLimitApplies() ||
+        withinCreditLimit(GetCreditLimit(m_account), GetChargesAccount(m_account), totals().net))
+        return {};
+    return Refusal(QStringLiteral("The Total Medicine Charges (incurred for the current year) + Total Amount of "
+                                  "Current Transaction already exceeds the Total Credit Limit of the Employee "
+                                  "Account."),
+                   QStringLiteral("MESSAGE"), Prompt::Icon::None);
 }
 
 frmEmployee::SaveOutcome frmEmployee::IsSaved(bool print) {
@@ -85,7 +97,7 @@ frmEmployee::SaveOutcome frmEmployee::IsSaved(bool print) {
         header.hospitalNumber = m_patient.hospitalNumber.trimmed();
         header.visitNumber = isNewOPD ? QStringLiteral("NEWOPD") : m_visit;
         header.patientKey = m_patient.patientId.trimmed();
-        header.accountNumber = txtAcctNum->text().trimmed();
+        header.accountNumber = m_account;
         header.locationId = m_locationID;
         header.approverId = approver;
         header.discountCode = TypeADiscount::parse(cmbA->currentText()).code;
@@ -95,6 +107,8 @@ frmEmployee::SaveOutcome frmEmployee::IsSaved(bool print) {
         header.shift = gShift;
         EmployeePosting posting(*lines, header);
         PostingSteps steps;
+        steps.lock = [this] { lockAccount(m_account); };
+        steps.loadChecks = loadChecks();
         if (forbidsBelowZero(StockWindow::Employee))
             steps.rechecks.push_back([this] {
                 return stockStillCovers(*lines, m_locationID,
@@ -129,10 +143,13 @@ void frmEmployee::saveCommand(bool print) {
         where(print ? "cmdPrintSave_Click" : "cmdSave_Click"),
         [this, print](ErrorScope& s) {
             s.line(100);
-            if (!IsValidated()) return;
+            // Without a patient taken there is no one to post to.
+            if (!m_patientTaken || !IsValidated()) return;
             s.line(102);
             const SaveOutcome outcome = IsSaved(print);
             if (outcome == SaveOutcome::Refused) {
+                // The account's figures as the refused save read them.
+                loadCredit(m_account);
                 Prompt::message(QStringLiteral("Saving failed. Please try again"), QString(),
                                 Prompt::Icon::Information);
                 refreshButtons();

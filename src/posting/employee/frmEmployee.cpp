@@ -18,6 +18,7 @@
 #include "shared/clsPatient.h"
 #include "shared/entry/EntryGrid.h"
 #include "shared/entry/EntryLines.h"
+#include "shared/entry/EntryLookup.h"
 #include "shared/entry/EntryMarks.h"
 #include "shared/entry/GridCellEditor.h"
 #include "suite/CompanyPicker.h"
@@ -40,6 +41,7 @@ namespace tablora {
 
 namespace {
 const QString kWindow = QStringLiteral("frmEmployee");
+const QString kNoAccount = QStringLiteral("Account code doesn't exists.");
 constexpr int kGridWidthTwips = 10230;
 
 QString where(const char* procedure) { return QStringLiteral("prjTablora.frmEmployee.") + QLatin1String(procedure); }
@@ -389,38 +391,69 @@ bool frmEmployee::askFringe() {
 void frmEmployee::chkFringe_Click() {
     if (m_settingFringe) return;
     reportAndEnd(where("chkFringe_Click"), [this](ErrorScope&) {
-        txtAcctNum->clear();
-        lblAccount[0]->clear();
+        dropAccount();
         cmdAcctNum_Click();
     });
+}
+
+QString frmEmployee::accountClass() const {
+    return chkFringe->isChecked() ? QStringLiteral("FB") : QStringLiteral("Y");
 }
 
 void frmEmployee::cmdAcctNum_Click() {
     reportAndEnd(where("cmdAcctNum_Click"), [this](ErrorScope& s) {
         s.line(100);
-        const QString cls = chkFringe->isChecked() ? QStringLiteral("FB") : QStringLiteral("Y");
+        const QString cls = accountClass();
         QString code = txtAcctNum->text().trimmed();
         if (chkFringe->isChecked() || !gCompany->Search(code, cls)) code = gCompanyList->ShowList(code, cls);
         s.line(102);
         if (code.trimmed().isEmpty()) {
-            txtAcctNum->clear();
-            lblAccount[0]->clear();
-            loadCredit(QString());
+            dropAccount();
             if (txtAcctNum->isEnabled()) txtAcctNum->setFocus();
             return;
         }
         if (!gCompany->Search(code, cls)) {
-            ShowInfo(QStringLiteral("Account code doesn't exists."));
+            ShowInfo(kNoAccount);
             if (txtAcctNum->isEnabled()) txtAcctNum->setFocus();
             return;
         }
         s.line(104);
-        txtAcctNum->setText(gCompany->CompanyCode);
-        lblAccount[0]->setText(QStringLiteral(" ") + gCompany->CompanyName);
-        lblAccount[1]->setText(QStringLiteral(" ") + gCompany->DateEmployed);
-        loadCredit(gCompany->CompanyCode);
+        takeAccount();
+        if (!loadPasses(loadChecks())) {
+            dropAccount();
+            if (txtAcctNum->isEnabled()) txtAcctNum->setFocus();
+            return;
+        }
         if (flexMSEntry->isEnabled()) flexMSEntry->setFocus();
     });
+}
+
+void frmEmployee::takeAccount() {
+    m_account = gCompany->CompanyCode.trimmed();
+    txtAcctNum->setText(gCompany->CompanyCode);
+    lblAccount[0]->setText(QStringLiteral(" ") + gCompany->CompanyName);
+    lblAccount[1]->setText(QStringLiteral(" ") + gCompany->DateEmployed);
+    loadCredit(m_account);
+}
+
+bool frmEmployee::accountResolved() {
+    if (!resolveAccount(*txtAcctNum, accountClass(), Refusal(kNoAccount))) return false;
+    // Typed over without Enter: the entry is the typed account's, its credit included.
+    if (gCompany->CompanyCode.trimmed() != m_account) takeAccount();
+    return true;
+}
+
+Refusal frmEmployee::accountRefusal() const {
+    if (!m_account.isEmpty() && GetAccountClass(m_account) == accountClass()) return {};
+    return Refusal(kNoAccount);
+}
+
+void frmEmployee::dropAccount() {
+    m_account.clear();
+    txtAcctNum->clear();
+    lblAccount[0]->clear();
+    lblAccount[1]->clear();
+    loadCredit(QString());
 }
 
 void frmEmployee::loadCredit(const QString& account) {
@@ -428,7 +461,7 @@ void frmEmployee::loadCredit(const QString& account) {
     // applies is checked against them at the save.
     m_creditLimit.reset();
     m_yearCharges.reset();
-    if (!account.isEmpty() && (rules().qvx() || gEmpCreditLimit || chkFringe->isChecked())) {
+    if (!account.isEmpty() && (creditLimitApplies() || chkFringe->isChecked())) {
         m_creditLimit = GetCreditLimit(account);
         m_yearCharges = GetChargesAccount(account);
     }
@@ -487,7 +520,6 @@ void frmEmployee::ClearAll() {
     flexMSEntry->setCurrentCell(0, empcol::Code);
     flexMSEntry->setEnabled(false);
     txtIDNum->clear();
-    txtAcctNum->clear();
     txtDiscount->setText(QStringLiteral("0"));
     for (QLabel* l : lblAccount) l->clear();
     // Clearing the discount reprices the emptied lines; the totals are then emptied.
@@ -502,7 +534,7 @@ void frmEmployee::ClearAll() {
     m_patientTaken = false;
     m_visit.clear();
     m_patient = WindowPatient();
-    loadCredit(QString());
+    dropAccount();
 }
 
 void frmEmployee::reject() {

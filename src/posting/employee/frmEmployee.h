@@ -126,6 +126,21 @@ private:
     void takeMasterPatient(const QString& hospitalNumber);
     // Asks whether the entry is a fringe benefit and ticks the box by the answer.
     bool askFringe();
+    // The class of account the fringe box asks for: "FB" or "Y".
+    QString accountClass() const;
+    // The account the company component found becomes the entry's.
+    void takeAccount();
+    void dropAccount();
+    // The account box as it stands at the save, typed with or without Enter;
+    // false after saying why it cannot be charged.
+    bool accountResolved();
+    // What the account's look-up checked, declared once: the save checks it
+    // again under its lock.
+    DocumentChecks loadChecks() const;
+    Refusal accountRefusal() const;
+    // The credit limit, read afresh, against the year's charges and this entry.
+    Refusal creditRefusal() const;
+    bool creditLimitApplies() const;
     void loadCredit(const QString& account);
     void showCredit();
     void lookupDrug(bool& accepted);
@@ -156,6 +171,8 @@ private:
     QString m_slipPatient;
     // The patient taken; the save, slip and audit line read it.
     WindowPatient m_patient;
+    // The account taken, as filed; the save posts to it.
+    QString m_account;
     std::optional<Currency> m_creditLimit;
     std::optional<Currency> m_yearCharges;
     // Programmatic changes of the fringe box run its handler once, like a click.

@@ -130,6 +130,9 @@ protected:
     virtual Refusal stillChargeable() const = 0;
     // What the find checked, declared once: the save checks it again under its lock.
     DocumentChecks loadChecks() const;
+    // The end of a find: the checks run on the patient taken; when one refuses
+    // it is told and the patient forgotten.
+    bool loadedPatientPasses();
     // The charge-print buffer of the posted lines, as the posting stored them.
     void fillChargePrint(const ManualPosting& posting) const;
     virtual void showTotal() = 0;

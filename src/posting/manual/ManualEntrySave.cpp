@@ -110,6 +110,14 @@ DocumentChecks ManualEntry::loadChecks() const {
     return {[this] { return stillChargeable(); }};
 }
 
+bool ManualEntry::loadedPatientPasses() {
+    if (loadPasses(loadChecks())) return true;
+    forgetPatient();
+    idBox()->clear();
+    if (idBox()->isEnabled()) idBox()->setFocus();
+    return false;
+}
+
 ManualEntry::SaveOutcome ManualEntry::Save(bool print, QString& number, QString& postedId) {
     ErrorScope scope(handlerName("Save"));
     ManualPostingHeader header = postingHeader();

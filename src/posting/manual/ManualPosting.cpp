@@ -9,6 +9,7 @@
 #include "platform/VbDate.h"
 #include "shared/IssueStockCard.h"
 #include "shared/entry/EntryLines.h"
+#include "shared/entry/PostingSequence.h"
 #include "suite/DrugService.h"
 #include "suite/StockCardLine.h"
 
@@ -33,11 +34,8 @@ Refusal ManualPosting::saveRow(int row) {
         const EntryLine& l = m_lines.line(row);
         const QString code = l.itemCode.trimmed();
         const QString patient = GetInvSwitch(QStringLiteral("89")) ? m_header.patientId : QString();
-        if (!gDrug->Drug.SearchDrug(code, m_header.locationId, patient)) {
-            // The drug left the location since the line was entered: nothing of the save may stand.
-            return Refusal(QStringLiteral("Entries has incomplete information.  Please check."),
-                           QStringLiteral("Tablora"), Prompt::Icon::Exclamation);
-        }
+        // The drug left the location since the line was entered: nothing of the save may stand.
+        if (!gDrug->Drug.SearchDrug(code, m_header.locationId, patient)) return lineNotKept(row, l);
         scope.line(102);
         if (m_number.isEmpty()) {
             DocumentNumber slip(DocumentKind::ChargeSlip, m_header.numberKey);

@@ -243,6 +243,7 @@ void frmEntry::cmdFind_Click() {
         }
         s.line(108);
         fillHeader();
+        loadedPatientPasses();
     });
 }
 

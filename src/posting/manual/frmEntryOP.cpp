@@ -193,6 +193,7 @@ void frmEntryOP::cmdHospNum_Click() {
             loadMasterPatient(id.trimmed());
         else
             loadVisit(id.trimmed());
+        if (!patientKey().isEmpty()) loadedPatientPasses();
     });
 }
 

@@ -3,9 +3,11 @@
 #include "app/mdlMain.h"
 #include "platform/Numbers.h"
 #include "platform/Prompt.h"
+#include "platform/Refusal.h"
 #include "shared/entry/EntryLines.h"
 #include "shared/entry/GridCellEditor.h"
 #include "shared/frmListDrugs.h"
+#include "suite/CompanyService.h"
 #include "suite/DoctorService.h"
 #include "suite/DosagePicker.h"
 #include "suite/DosageService.h"
@@ -58,6 +60,17 @@ bool resolveDoctor(QLineEdit& box, QString& label) {
     }
     Prompt::message(QStringLiteral("Doctor's code is not found."), QStringLiteral("Tablora"),
                     Prompt::Icon::Exclamation);
+    if (box.isEnabled()) box.setFocus();
+    return false;
+}
+
+bool resolveAccount(QLineEdit& box, const QString& accountClass, const Refusal& notFound) {
+    const QString typed = box.text().trimmed();
+    if (accountClass.isEmpty() ? gCompany->Search(typed) : gCompany->Search(typed, accountClass)) {
+        box.setText(gCompany->CompanyCode);
+        return true;
+    }
+    notFound.tell();
     if (box.isEnabled()) box.setFocus();
     return false;
 }

@@ -9,6 +9,7 @@ namespace tablora {
 class DrugPickList;
 class EntryLines;
 class GridCellEditor;
+class Refusal;
 
 // The end of a "..." look-up in an entry window: a value taken closes the
 // editor and moves on, otherwise the box keeps the focus. False when the
@@ -30,6 +31,11 @@ QString pickItemCode(QLineEdit& box, QString& location, DrugPickList& list, cons
 // posts it: the box shows the code as filed and label the name the slip
 // prints. False, told, when no doctor has the code (the box takes the focus).
 bool resolveDoctor(QLineEdit& box, QString& label);
+// The charge account of the code in box, typed with or without Enter, for a
+// save that posts to it: of accountClass when one is given. The box shows the
+// code as filed and the company component holds the account. False, after
+// telling notFound, when no such account is filed (the box takes the focus).
+bool resolveAccount(QLineEdit& box, const QString& accountClass, const Refusal& notFound);
 // The requesting doctor a save needs: an empty box is refused and takes the
 // focus, a code is resolved as above.
 bool requestingDoctor(QLineEdit& box, QString& label);

@@ -18,6 +18,7 @@ PostingResult refused(const PostingSteps& steps, const Refusal& refusal) {
 // The steps under the lock; the unit of work rolls back unless they commit.
 PostingResult postUnderLock(const PostingSteps& steps, Refusal& refusal) {
     UnitOfWork work(db());
+    if (steps.lock) steps.lock();
     if ((refusal = firstRefusal(steps.loadChecks))) return PostingResult::Refused;
     if ((refusal = firstRefusal(steps.rechecks))) return PostingResult::Refused;
     if ((refusal = steps.post())) return PostingResult::Refused;
@@ -50,6 +51,12 @@ Refusal firstRefusal(const DocumentChecks& checks) {
     return {};
 }
 
+bool loadPasses(const DocumentChecks& checks) {
+    const Refusal refusal = firstRefusal(checks);
+    refusal.tell();
+    return !refusal;
+}
+
 PostingResult runPosting(const PostingSteps& steps) {
     Refusal refusal;
     PostingResult result = PostingResult::Refused;
@@ -79,6 +86,13 @@ Refusal stockShortOf(const EntryLine& line, double onHand) {
                                       "quantity not greater than the stock onhand.");
     if (text.isEmpty()) return {};
     return Refusal(text);
+}
+
+Refusal lineNotKept(int row, const EntryLine& line) {
+    return Refusal(QStringLiteral("Line ") + QString::number(row) + QStringLiteral(" (") + line.description.trimmed() +
+                       QStringLiteral(") cannot be posted: its item is no longer kept at this location. Nothing was "
+                                      "saved; the lines stay in the list."),
+                   QStringLiteral("Tablora"), Prompt::Icon::Exclamation);
 }
 
 Refusal stockStillCovers(const EntryLines& lines, const QString& locationId,

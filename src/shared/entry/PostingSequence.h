@@ -22,9 +22,16 @@ using PostingStep = std::function<Refusal()>;
 using DocumentChecks = std::vector<PostingStep>;
 // The first refusal of the checks, in their order; empty when all pass.
 Refusal firstRefusal(const DocumentChecks& checks);
+// A window's load runs its checks: false, after telling the first refusal,
+// when one refuses the load.
+bool loadPasses(const DocumentChecks& checks);
 
 // What one kind of document does inside the save every posting window runs.
 struct PostingSteps {
+    // Takes, first under the lock, the rows other saves post against too (an
+    // account whose credit the checks read): on the server a second save of
+    // the same rows waits here until this one ends, and then reads afresh.
+    std::function<void()> lock;
     // The window's load checks, run again under the unit of work's lock:
     // another workstation may have posted, closed or sold it since the load.
     DocumentChecks loadChecks;
@@ -46,9 +53,8 @@ struct PostingSteps {
 
 enum class PostingResult { Refused, NothingPosted, Posted };
 
-// The one save sequence: opens the unit of work, runs the load checks and the
-// re-checks, posts,
-// records and commits. A refusal rolls back, takes the marks back and only
+// The one save sequence: opens the unit of work, takes its lock, runs the
+// load checks and the re-checks, posts, records and commits. A refusal rolls back, takes the marks back and only
 // then is told; an error rolls back, takes the marks back and passes on to
 // runSave / keepWorkOnFailure.
 PostingResult runPosting(const PostingSteps& steps);
@@ -60,5 +66,8 @@ Refusal stockStillCovers(const EntryLines& lines, const QString& locationId,
                          const std::function<bool(const EntryLine&)>& counts);
 // Why the line's quantity does not fit the on-hand; empty when it does.
 Refusal stockShortOf(const EntryLine& line, double onHand);
+// A complete line a posting cannot post, its item no longer kept at the
+// location: the whole save stops and names the line, which stays in the list.
+Refusal lineNotKept(int row, const EntryLine& line);
 
 }  // namespace tablora
