@@ -172,6 +172,10 @@ void frmUDEntry::cmdDiscontinue_Click() {
     });
 }
 
+DocumentChecks frmUDEntry::loadChecks() const {
+    return {[this] { return endedOrders(*lines, admission()); }};
+}
+
 frmUDEntry::SaveOutcome frmUDEntry::Save(bool print, QString& number, bool& posted) {
     ErrorScope scope(QStringLiteral("prjTablora.frmUDEntry.cmdSave_Click"));
     posted = false;
@@ -191,6 +195,7 @@ frmUDEntry::SaveOutcome frmUDEntry::Save(bool print, QString& number, bool& post
     UnitDosePosting posting(
         *lines, {m_patient.hospitalNumber, admission(), m_patient.roomNumber, gLocationID, frmShift::Shift});
     PostingSteps steps;
+    steps.loadChecks = loadChecks();
     steps.post = [&posting] { return posting.post(); };
     steps.postedAny = [&posting] { return !posting.postedRows().isEmpty(); };
     steps.record = [&] {
