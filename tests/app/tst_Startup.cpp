@@ -5,8 +5,10 @@
 #include "database/Database.h"
 #include "main/frmPharma.h"
 #include "platform/AppError.h"
+#include "platform/FlexGrid.h"
 #include "platform/Prompt.h"
 #include "platform/SingleInstance.h"
+#include "posting/posted/frmListPosted.h"
 #include "suite/ConnectionSettings.h"
 #include "suite/DrugPicker.h"
 #include "suite/GenericDrugPicker.h"
@@ -174,6 +176,18 @@ private slots:
                                                  "but nothing can be saved; call IT support.")
                                              .arg(QDir::toNativeSeparators(db().folder()))});
         QVERIFY(gMainForm);
+        QVERIFY(!programEndRequested());
+        // Records are looked at: a patient's posted list shows the demo's slip.
+        {
+            frmListPosted posted;
+            posted.show();
+            posted.txtFind->setText("2026000101");
+            posted.cmdFind_Click();
+            QStringList slips;
+            for (int row = 1; row < posted.flexMSHList->Rows(); ++row) slips << posted.flexMSHList->TextMatrix(row, 1);
+            QVERIFY2(slips.contains("00001000"), qPrintable(slips.join(' ')));
+        }
+        QCOMPARE(messages().size(), 1);
         Prompt::reset();
         keepWorkOnFailure([] {
             UnitOfWork work(db());

@@ -7,6 +7,7 @@
 #include "reports/Report.h"
 #include "reports/ReportPainter.h"
 #include "reports/frmView.h"
+#include "support/Guards.h"
 #include "support/SourcePaths.h"
 #include "support/TestRegistry.h"
 
@@ -448,8 +449,7 @@ private slots:
         // The box still shows the number the other workstation used: refused, the window keeps its lines.
         Prompt::reset();
         here.cmdSave->click();
-        QCOMPARE(Prompt::shownTexts(),
-                 QStringList{"Cash slip number already exists! Please check your series number."});
+        QCOMPARE(test::shownTexts(), QStringList{"Cash slip number already exists! Please check your series number."});
         QCOMPARE(f.count("BILLING..tbCashAssessment"), 1);
         QCOMPARE(counter(f, "PreNumberAssessment"), 124);
         QCOMPARE(here.txtRefNum->text(), QString("PH00000123"));

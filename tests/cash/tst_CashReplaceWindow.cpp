@@ -13,6 +13,7 @@
 #include "shared/frmOverStock.h"
 #include "shared/frmPriceInOut.h"
 #include "suite/IssuedMedsService.h"
+#include "support/Guards.h"
 #include "support/SourcePaths.h"
 #include "support/TestRegistry.h"
 
@@ -218,7 +219,7 @@ private slots:
         enterLine(first, 1, "100003", "1");
         Prompt::reset();
         first.cmdSave->click();
-        QCOMPARE(messages(), QStringList{kTakenBack});
+        QCOMPARE(test::shownTexts(), QStringList{kTakenBack});
         QCOMPARE(f.count("tbInvStockCard"), cardLines);
         QCOMPARE(f.count("BILLING..tbCashCreditAdvise"), advised);
         QVERIFY(first.isVisible());

@@ -15,6 +15,7 @@
 #include "shared/entry/EntryLines.h"
 #include "shared/entry/GridCellEditor.h"
 #include "support/EscapeKey.h"
+#include "support/Guards.h"
 #include "support/SourcePaths.h"
 #include "support/TestRegistry.h"
 
@@ -303,7 +304,7 @@ private slots:
         Prompt::reset();
         QApplication::setActiveWindow(&here);
         here.cmdSave->click();
-        QCOMPARE(Prompt::shownTexts().last(),
+        QCOMPARE(test::shownTexts().last(),
                  QString("Only 0 of item 100001 on O.R. # OR-77 can still be returned: another workstation returned "
                          "or replaced some since it was listed. Nothing was saved."));
         QCOMPARE(f.count("BILLING..tbCashCreditAdvise"), advised);

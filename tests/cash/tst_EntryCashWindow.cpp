@@ -6,6 +6,7 @@
 #include "reports/ReportPainter.h"
 #include "shared/frmOverStock.h"
 #include "suite/PatientService.h"
+#include "support/Guards.h"
 #include "support/SourcePaths.h"
 #include "support/TestRegistry.h"
 
@@ -197,7 +198,7 @@ private slots:
 
         Prompt::reset();
         QTest::mouseClick(here.cmdPrintSave, Qt::LeftButton);
-        QCOMPARE(Prompt::shownTexts(),
+        QCOMPARE(test::shownTexts(),
                  QStringList{"This transcription note was already sold or revoked at another workstation. Nothing "
                              "was saved; please close the window and open the note again."});
         QVERIFY(!here.EntrySaved);

@@ -2,6 +2,7 @@
 #include "app/clsPharmaSwitches.h"
 #include "cash/invoices/SalesInvoices.h"
 #include "cash/invoices/frmSISequence.h"
+#include "support/Guards.h"
 #include "support/SourcePaths.h"
 #include "support/TestRegistry.h"
 
@@ -156,8 +157,8 @@ private slots:
         gUserCode = "1002";
         Prompt::reset();
         second.cmdSave->click();
-        QVERIFY2(Prompt::shownTexts().contains("SI Sequence Number already used."),
-                 qPrintable(Prompt::shownTexts().join('|')));
+        QVERIFY2(test::shownTexts().contains("SI Sequence Number already used."),
+                 qPrintable(test::shownTexts().join('|')));
         QCOMPARE(f.count("tbInvStockCard", "RefNum = 'SI000007'"), 1);
         QCOMPARE(f.count("tbInvStockCard", "ItemID = '100002'"), 0);
         QCOMPARE(f.scalar("SELECT CashierID FROM tbInvSalesInvoice WHERE SINumber = 'SI000007'").toString(),

@@ -9,6 +9,7 @@
 #include "reports/ReportPainter.h"
 #include "reports/ReportService.h"
 #include "shared/frmChargeslip.h"
+#include "support/Guards.h"
 #include "support/SourcePaths.h"
 #include "support/TestRegistry.h"
 
@@ -202,7 +203,7 @@ private slots:
         QCOMPARE(Prompt::shownTexts().last(), QString("Surcharge revoked."));
         Prompt::queueAnswer(Prompt::Answer::Ok);
         here.cmdRevoke->click();
-        QCOMPARE(Prompt::shownTexts().last(),
+        QCOMPARE(test::shownTexts().last(),
                  QString("Surcharge SU57 was not revoked: it was revoked at another workstation."));
         QCOMPARE(f.count("BILLING..tbCashAssessment", "RecordStatus = 'R'"), 1);
         QCOMPARE(f.count("BILLING..tbCashAssessment", "RecordStatus = 'R' AND RefNum = 'SU57'"), 1);

@@ -14,6 +14,7 @@
 #include "shared/entry/EntryGrid.h"
 #include "shared/entry/EntryLines.h"
 #include "support/Approval.h"
+#include "support/Guards.h"
 #include "support/SourcePaths.h"
 #include "support/TestRegistry.h"
 
@@ -425,10 +426,9 @@ private slots:
         Prompt::reset();
         Prompt::setScripted(true);
         second.cmdSave_Click();
-        QCOMPARE(Prompt::shownTexts(),
-                 QStringList{"The request for PARACETAMOL 500 MG was already processed at another "
-                             "workstation. Nothing was saved; please close the window and open "
-                             "the request again."});
+        QCOMPARE(test::shownTexts(), QStringList{"The request for PARACETAMOL 500 MG was already processed at another "
+                                                 "workstation. Nothing was saved; please close the window and open "
+                                                 "the request again."});
         QCOMPARE(f.count("tbInvStockCard"), 2);
         QCOMPARE(onHand(f, "I01"), 47.0);
         QCOMPARE(counterNow(), QString("00000002"));

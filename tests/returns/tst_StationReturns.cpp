@@ -10,6 +10,7 @@
 #include "shared/entry/EntryLines.h"
 #include "shared/entry/GridCellEditor.h"
 #include "support/EscapeKey.h"
+#include "support/Guards.h"
 #include "support/ServerForm.h"
 #include "support/SourcePaths.h"
 #include "support/TestRegistry.h"
@@ -199,7 +200,7 @@ private slots:
         Prompt::queueAnswer(Prompt::Answer::Ok);
         here.cmdSave_Click();
         QFETCH(QString, message);
-        QCOMPARE(Prompt::shownTexts().last(), message);
+        QCOMPARE(test::shownTexts().last(), message);
         QCOMPARE(here.isVisible(), first != "save");
         QCOMPARE(f.count("tbInvStockCard"), cardLines);
         QCOMPARE(f.onHand("I01") + f.onHand("I02"), onHand);

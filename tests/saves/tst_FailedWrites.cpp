@@ -2,10 +2,17 @@
 #include "dispensing/TakeHomeFixture.h"
 #include "posting/EmployeeFixture.h"
 
+#include "app/frmShift.h"
+#include "cash/invoices/frmChangeInvoiceNumber.h"
 #include "dispensing/request/RequestGrid.h"
 #include "posting/employee/frmEmployeeList.h"
+#include "posting/posted/frmListPosted.h"
+#include "suite/InpatientPicker.h"
+#include "support/Guards.h"
 #include "support/TestRegistry.h"
 
+#include <QCheckBox>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 
@@ -22,7 +29,93 @@ QString failedText(const QString& cause) {
                "if this message comes back.");
 }
 
+const QString kDiskFull = QStringLiteral(
+    "The save failed: The database's disk is full.\r\nNothing was saved. Your entries are kept on this window; "
+    "press Save again, and call IT support if this message comes back.");
+
+enum class Failure { LockHeld, TriggerRefuses, DiskFull };
+
+// A write a user starts outside the save commands: where it lands (the trigger's
+// table), the value it would change, and the user's action, which answers what
+// the window shows afterwards.
+struct UserWrite {
+    QString table;
+    QString stored;  // a query of the value the write would change
+    std::function<QString()> act;
+};
+
+// An in-patient with a senior card, on files of a folder so that another connection can hold their lock.
+void postedListPatient(test::Fixture& f, const QString& folder) {
+    gCurrentUser->useDatabase(Database::openEmbedded(folder, false));
+    f.atTheCounter();
+    gPatient = new PatientService;
+    gInpatientList = new InpatientPicker;
+    gDrug = new DrugService;
+    f.connect({gPatient, gInpatientList, gDrug});
+    f.exec(
+        "INSERT INTO PATIENT_DATA..tbMaster (HospNum, LastName, FirstName, Sex, SeniorCitizenID, SCBookletNumber) "
+        "VALUES ('H1', 'SANTOS', 'ANA', 'FEMALE', 'SC-77', 'B-9')");
+    f.exec("INSERT INTO PATIENT_DATA..tbPatient (IDNum, HospNum, AccountNum) VALUES ('2026000101', 'H1', 'H1')");
+    f.exec("INSERT INTO PATIENT_DATA..tbPatient2 (IdNum, PatientsMed) VALUES ('2026000101', 0)");
+    f.exec(
+        "INSERT INTO BILLING..tbAssessmentNum (assessmentnum, PreNumberAssessment, CMAdviseNum, CMNumber) "
+        "VALUES (0, 5, 0, 0)");
+}
+
+// The posted list of the patient, its box clicked; answers the box's state after.
+QString clickPostedListBox(QCheckBox* frmListPosted::*box) {
+    frmListPosted w;
+    w.show();
+    w.txtFind->setText("2026000101");
+    w.cmdFind_Click();
+    (w.*box)->click();
+    return QString::number(w.isVisible()) + ((w.*box)->isChecked() ? " ticked" : " clear");
+}
+
+const QList<std::pair<const char*, UserWrite>>& userWrites() {
+    static const QList<std::pair<const char*, UserWrite>> writes{
+        {"senior card",
+         {"PATIENT_DATA.tbMaster", "SELECT SeniorCitizenID FROM PATIENT_DATA..tbMaster",
+          [] {
+              frmListPosted w;
+              w.show();
+              w.txtFind->setText("2026000101");
+              w.cmdFind_Click();
+              w.txtSCID->setText("SC-99");
+              w.cmdUpdateSC->click();
+              return QString::number(w.isVisible()) + ' ' + w.txtSCID->text();
+          }}},
+        {"senior mark",
+         {"PATIENT_DATA.tbPatient", "SELECT ifnull(PharmaSeniorDiscounted, 0) FROM PATIENT_DATA..tbPatient",
+          [] { return clickPostedListBox(&frmListPosted::chkSenior); }}},
+        {"patients med",
+         {"PATIENT_DATA.tbPatient2", "SELECT PatientsMed FROM PATIENT_DATA..tbPatient2",
+          [] { return clickPostedListBox(&frmListPosted::chkPatientsMed); }}},
+        {"computer location",
+         {"tbPharmaComputerLocation", "SELECT count(*) FROM tbPharmaComputerLocation",
+          [] {
+              frmShift w(nullptr, true);
+              Prompt::queueDialog([&](QDialog*) { QTest::mouseClick(w.cmdOk, Qt::LeftButton); });
+              Prompt::exec(&w);
+              return QString::number(w.isVisible()) + ' ' + gLocationID;
+          }}},
+        {"invoice number",
+         {"BILLING.tbAssessmentNum", "SELECT PreNumberAssessment FROM BILLING..tbAssessmentNum",
+          [] {
+              frmChangeInvoiceNumber w(QStringLiteral("PH00000005"));
+              w.show();
+              w.txtCashNumber->clear();
+              QTest::keyClicks(w.txtCashNumber, "9");
+              QTest::mouseClick(w.cmdOK, Qt::LeftButton);
+              return QString::number(w.isVisible()) + ' ' + w.number();
+          }}},
+    };
+    return writes;
+}
+
 }  // namespace
+
+Q_DECLARE_METATYPE(Failure)
 
 // Writes a user starts outside the save commands: a failure rolls back, is told
 // in plain words and leaves the window as it was, and the program runs on.
@@ -100,6 +193,56 @@ private slots:
         QCOMPARE(f.status("R1"), QString());
         QCOMPARE(f.count("tbInvUserLog"), audits);
         QCOMPARE(f.db().transactionDepth(), 0);
+    }
+
+    // The posted lists' senior card, senior mark and "Patients Med", the shift window's computer
+    // location and the invoice number change: a write that fails leaves nothing half-written, says
+    // why, keeps the window as it was, and the program runs on.
+    void aMarkOrSettingThatCannotBeWrittenKeepsTheProgram_data() {
+        QTest::addColumn<int>("write");
+        QTest::addColumn<Failure>("failure");
+        QTest::addColumn<QString>("shown");
+        const QList<std::pair<Failure, const char*>> failures{{Failure::LockHeld, "another workstation's lock"},
+                                                              {Failure::TriggerRefuses, "a trigger refuses"},
+                                                              {Failure::DiskFull, "the disk is full"}};
+        const QStringList shown{"1 SC-99", "1 clear", "1 clear", "0 20", "1 PH00000005"};
+        for (int w = 0; w < userWrites().size(); ++w)
+            for (const auto& [failure, name] : failures)
+                QTest::newRow(qPrintable(QString("%1, %2").arg(userWrites()[w].first, name)))
+                    << w << failure << shown[w];
+    }
+    void aMarkOrSettingThatCannotBeWrittenKeepsTheProgram() {
+        QFETCH(int, write);
+        QFETCH(Failure, failure);
+        const UserWrite& w = userWrites()[write].second;
+        const QString folder = test::tempFolder();
+        test::Fixture f;
+        postedListPatient(f, folder);
+        const QString before = f.scalar(w.stored).toString();
+        std::unique_ptr<Database> other;
+        if (failure == Failure::LockHeld) {
+            other = Database::openEmbedded(folder, false);
+            Database::EmbeddedOnly writeLock(*other);
+            other->execute("BEGIN IMMEDIATE");
+            f.db().setBusyTimeout(100);
+        } else {
+            const QString words = failure == Failure::DiskFull ? "database or disk is full" : "the row is refused";
+            for (const char* event : {"INSERT", "UPDATE"})
+                f.exec(QString("CREATE TRIGGER %1refuse%2 BEFORE %2 ON %3 BEGIN SELECT RAISE(ABORT, '%4'); END")
+                           .arg(w.table.contains('.') ? w.table.section('.', 0, 0) + '.' : QString(), event,
+                                w.table.section('.', -1), words));
+        }
+        Prompt::reset();
+        QTEST(w.act(), "shown");
+        QVERIFY(!programEndRequested());
+        const QString told = failure == Failure::LockHeld   ? kBusy
+                             : failure == Failure::DiskFull ? kDiskFull
+                                                            : failedText("the row is refused");
+        QCOMPARE(test::shownTexts().filter("The save failed: ") + test::shownTexts().filter("Another workstation"),
+                 QStringList{told});
+        QCOMPARE(f.db().transactionDepth(), 0);
+        if (other) other->execute("ROLLBACK");
+        QCOMPARE(f.scalar(w.stored).toString(), before);
     }
 
     // The take-home window withdraws its lines the same way.

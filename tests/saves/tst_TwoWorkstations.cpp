@@ -14,6 +14,7 @@
 #include "posting/manual/frmEntryOP.h"
 #include "suite/OutpatientService.h"
 #include "suite/PatientService.h"
+#include "support/Guards.h"
 #include "support/TestRegistry.h"
 
 #include <QApplication>
@@ -204,7 +205,7 @@ private slots:
         first.cmdSave_Click();
         const qsizetype before = Prompt::shownTexts().size();
         second.cmdSave_Click();
-        QCOMPARE(Prompt::shownTexts().mid(before),
+        QCOMPARE(test::shownTexts().mid(before),
                  QStringList{"The request for AMOXICILLIN 500 MG was already processed at another workstation. "
                              "Nothing was saved; please close the window and open the request again."});
         QCOMPARE(stockCard(f), QStringList{"00000001 2026000301B H1 I02 5"});
@@ -239,7 +240,7 @@ private slots:
         QCOMPARE(f.homeMedValue("RecordStatus", "H1"), noted);
         const qsizetype before = Prompt::shownTexts().size();
         second.cmdSave_Click();
-        QCOMPARE(Prompt::shownTexts().mid(before),
+        QCOMPARE(test::shownTexts().mid(before),
                  QStringList{"The take-home request for PARACETAMOL 500 MG was already processed at another "
                              "workstation. Nothing was saved; please close the window and open the request again."});
         QCOMPARE(stockCard(f), QStringList{"00000001 2026000201 H1 I01 " + firstIssues});
@@ -452,7 +453,7 @@ private slots:
         fixture->exec("UPDATE PATIENT_DATA..tbPatient SET BillingDate = '2026-11-30 10:00:00' WHERE IDNum = ?",
                       {admission});
         save();
-        QCOMPARE(Prompt::shownTexts(), QStringList{"Patient bill is closed.  You are not allowed to enter charges."});
+        QCOMPARE(test::shownTexts(), QStringList{"Patient bill is closed.  You are not allowed to enter charges."});
         QCOMPARE(fixture->count("tbInvStockCard"), 0);
         QCOMPARE(fixture->count("tbInvUserLog"), 0);
         QVERIFY(w->isVisible());
@@ -466,6 +467,7 @@ private slots:
         f.exec("UPDATE tbInvent SET OnHand = 3 WHERE ItemID = '10001'");
         w->cmdSave_Click();
         QCOMPARE(Prompt::shownTexts().size(), 1);
+        QVERIFY(!Prompt::shown().first().insideWork);
         QVERIFY2(Prompt::shownTexts().first().contains(
                      "==> Stock is not available to fill Prescription. Please enter quantity not greater than the "
                      "stock onhand."),
