@@ -12,8 +12,8 @@ double number(const Recordset& rs, const QString& field) { return rs.value(field
 // A line stays pending while its status is null, '' or ' '.
 const QString kPending = QStringLiteral("ISNULL(LTRIM(RTRIM(c.RecordStatus)), '') = ''");
 // One request line, while it is pending.
-const QString kPendingRequest =
-    QStringLiteral(" WHERE RequestNumber = ? AND ISNULL(LTRIM(RTRIM(RecordStatus)), '') = ''");
+const QString kPendingRequest = QStringLiteral(
+    " WHERE RequestNumber = ? AND ISNULL(LTRIM(RTRIM(RecordStatus)), '') = ''");
 
 // What a search reads of an item and of its stock record at a location.
 const QString kDrugColumns = QStringLiteral(

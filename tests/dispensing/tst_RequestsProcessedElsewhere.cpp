@@ -105,11 +105,15 @@ private slots:
         const QString cancel = "Are you sure to cancel the request?";
         const QString delay = "Are you sure to delay this item?";
         const QString saved = "Saved Request Under Patient : O'BRIEN, MARK T |  ChargeSlip# : 00000001";
-        QTest::newRow("in-patient, cancel") << Opener(wardRequest) << true << cancel << "ward R1" << saved << kProcessed;
+        QTest::newRow("in-patient, cancel")
+            << Opener(wardRequest) << true << cancel << "ward R1" << saved << kProcessed;
         QTest::newRow("in-patient, delay") << Opener(wardRequest) << false << delay << "ward R1" << saved << kProcessed;
-        QTest::newRow("emergency room, cancel") << Opener(visitRequest) << true << cancel << "ward Q1" << saved << kProcessed;
-        QTest::newRow("emergency room, delay") << Opener(visitRequest) << false << delay << "ward Q1" << saved << kProcessed;
-        QTest::newRow("take-home, cancel") << Opener(takeHome) << true << cancel << "home H1" << "" << kHomeProcessed;
+        QTest::newRow("emergency room, cancel")
+            << Opener(visitRequest) << true << cancel << "ward Q1" << saved << kProcessed;
+        QTest::newRow("emergency room, delay")
+            << Opener(visitRequest) << false << delay << "ward Q1" << saved << kProcessed;
+        QTest::newRow("take-home, cancel") << Opener(takeHome) << true << cancel << "home H1"
+                                           << "" << kHomeProcessed;
     }
 
     void aLinePostedElsewhereIsNeitherCancelledNorDelayed() {
@@ -152,8 +156,10 @@ private slots:
         QTest::addColumn<bool>("cancel");
         QTest::addColumn<QString>("status");
         QTest::addColumn<QString>("audit");
-        QTest::newRow("cancel") << true << "R" << "Cancelled Request ItemID# : I01 | Under Patient : O'BRIEN, MARK T";
-        QTest::newRow("delay") << false << "" << "Delayed Request ItemID# : I01 | Under Patient : O'BRIEN, MARK T";
+        QTest::newRow("cancel") << true << "R"
+                                << "Cancelled Request ItemID# : I01 | Under Patient : O'BRIEN, MARK T";
+        QTest::newRow("delay") << false << ""
+                               << "Delayed Request ItemID# : I01 | Under Patient : O'BRIEN, MARK T";
     }
 
     void aPendingLineIsStillWithdrawn() {

@@ -134,8 +134,7 @@ Refusal frmCommEntry::stillPending() const {
     for (int row = 1; row < lines->Rows(); ++row) {
         const EntryLine& l = lines->line(row);
         const QString request = l.requestNumber.trimmed();
-        if (postsLine(l, gCheckBarcode) && !request.isEmpty() && !pending.contains(request))
-            return takenElsewhere(l);
+        if (postsLine(l, gCheckBarcode) && !request.isEmpty() && !pending.contains(request)) return takenElsewhere(l);
     }
     return {};
 }
@@ -204,10 +203,10 @@ void frmCommEntry::saveCommand(bool print) {
         s.line(104);
         if (outcome == SaveOutcome::NothingPosted) {
             // A window that loaded no line opened on a request another workstation had processed.
-            const QString why = lines->allBlank()
-                                    ? QStringLiteral("another workstation processed its lines before this window "
-                                                     "opened")
-                                    : QStringLiteral("every line is cancelled or delayed");
+            const QString why = lines->allBlank() ? QStringLiteral(
+                                                        "another workstation processed its lines before this window "
+                                                        "opened")
+                                                  : QStringLiteral("every line is cancelled or delayed");
             Prompt::message(QStringLiteral("No line of the request was posted: ") + why +
                                 QStringLiteral(". Nothing was saved and no charge slip was used."),
                             kTitle, Prompt::Icon::Information);

@@ -55,8 +55,7 @@ Refusal RequestPosting::markServed() const {
 }
 
 bool postsLine(const EntryLine& line, bool checkBarcode) {
-    return line.canSave(checkBarcode) && !line.isWithdrawn() && !line.posted && !line.itemCode.isEmpty() &&
-           line.issued;
+    return line.canSave(checkBarcode) && !line.isWithdrawn() && !line.posted && !line.itemCode.isEmpty() && line.issued;
 }
 
 Refusal takenElsewhere(const EntryLine& line) {
