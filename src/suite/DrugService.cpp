@@ -113,16 +113,16 @@ int DrugService::DrugObject::MarkRequestsServed(const QString& refNum, const QSt
     return marked;
 }
 
-QSet<QString> DrugService::DrugObject::PendingAmong(const QStringList& requestNumbers) const {
-    QSet<QString> pending;
+QSet<QString> DrugService::DrugObject::ProcessedAmong(const QStringList& requestNumbers) const {
+    QSet<QString> processed;
     inParts(requestNumbers, [&](const QStringList& part) {
         Recordset rs = m_owner.db().open(
             QStringLiteral("SELECT RequestNumber FROM STATION..tbNurseCommunicationFile WHERE RequestNumber IN (") +
-                sqlPlaceholders(part.size()) + QStringLiteral(") AND ISNULL(LTRIM(RTRIM(RecordStatus)), '') = ''"),
+                sqlPlaceholders(part.size()) + QStringLiteral(") AND ISNULL(LTRIM(RTRIM(RecordStatus)), '') <> ''"),
             QVariantList(part.begin(), part.end()));
-        for (; !rs.eof(); rs.MoveNext()) pending.insert(rs.text(QStringLiteral("RequestNumber")).trimmed());
+        for (; !rs.eof(); rs.MoveNext()) processed.insert(rs.text(QStringLiteral("RequestNumber")).trimmed());
     });
-    return pending;
+    return processed;
 }
 
 }  // namespace tablora

@@ -58,8 +58,9 @@ public:
         // The ward requests of a document's lines leave the work queue, each
         // only while it is still pending; gives how many were marked.
         int MarkRequestsServed(const QString& refNum, const QString& userId, const QStringList& requestNumbers) const;
-        // Those of the request lines that are still pending.
-        QSet<QString> PendingAmong(const QStringList& requestNumbers) const;
+        // Those of the request lines another workstation processed: no longer
+        // pending (a row that is gone was pending nowhere, and is not among them).
+        QSet<QString> ProcessedAmong(const QStringList& requestNumbers) const;
 
         // ---- Ward requests (DrugServiceRequests.cpp) ----
         // Stock and prices of the found drug at the searched location.

@@ -130,11 +130,10 @@ Refusal frmCommEntry::stillPending() const {
     for (int row = 1; row < lines->Rows(); ++row)
         if (postsLine(lines->line(row), gCheckBarcode)) requests << lines->line(row).requestNumber.trimmed();
     requests.removeAll(QString());
-    const QSet<QString> pending = gDrug->Drug.PendingAmong(requests);
+    const QSet<QString> processed = gDrug->Drug.ProcessedAmong(requests);
     for (int row = 1; row < lines->Rows(); ++row) {
         const EntryLine& l = lines->line(row);
-        const QString request = l.requestNumber.trimmed();
-        if (postsLine(l, gCheckBarcode) && !request.isEmpty() && !pending.contains(request)) return takenElsewhere(l);
+        if (postsLine(l, gCheckBarcode) && processed.contains(l.requestNumber.trimmed())) return takenElsewhere(l);
     }
     return {};
 }
