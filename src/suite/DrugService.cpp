@@ -5,6 +5,8 @@
 #include "suite/CounterRow.h"
 #include "suite/StockCardLine.h"
 
+#include <functional>
+
 namespace tablora {
 
 namespace {
@@ -23,6 +25,14 @@ QString documentNumber(const QString& kind, const QString& key, qlonglong n) {
 
 // The common counter's key is an empty text, never null.
 QString keyOf(const QString& key) { return key.isNull() ? QString::fromLatin1("") : key; }
+
+// Runs a statement on each part of a list of request numbers: the server takes
+// at most 2,100 values in one statement.
+void inParts(const QStringList& requestNumbers, const std::function<void(const QStringList&)>& statement) {
+    constexpr qsizetype kRequestsPerStatement = 500;
+    for (qsizetype from = 0; from < requestNumbers.size(); from += kRequestsPerStatement)
+        statement(requestNumbers.mid(from, kRequestsPerStatement));
+}
 
 }  // namespace
 
@@ -90,11 +100,8 @@ bool DrugService::DrugObject::MarkRequestServed(const StockCardLine& line) const
 
 int DrugService::DrugObject::MarkRequestsServed(const QString& refNum, const QString& userId,
                                                 const QStringList& requestNumbers) const {
-    // The server takes at most 2,100 values in one statement.
-    constexpr qsizetype kRequestsPerStatement = 500;
     int marked = 0;
-    for (qsizetype from = 0; from < requestNumbers.size(); from += kRequestsPerStatement) {
-        const QStringList part = requestNumbers.mid(from, kRequestsPerStatement);
+    inParts(requestNumbers, [&](const QStringList& part) {
         QVariantList values{refNum.trimmed(), userId};
         for (const QString& request : part) values << request;
         marked += m_owner.db().execute(
@@ -102,8 +109,20 @@ int DrugService::DrugObject::MarkRequestsServed(const QString& refNum, const QSt
                            "ProcessBy = ?, ProcessDate = getdate() WHERE RequestNumber IN (") +
                 sqlPlaceholders(part.size()) + QStringLiteral(") AND ISNULL(LTRIM(RTRIM(RecordStatus)), '') = ''"),
             values);
-    }
+    });
     return marked;
+}
+
+QSet<QString> DrugService::DrugObject::ProcessedAmong(const QStringList& requestNumbers) const {
+    QSet<QString> processed;
+    inParts(requestNumbers, [&](const QStringList& part) {
+        Recordset rs = m_owner.db().open(
+            QStringLiteral("SELECT RequestNumber FROM STATION..tbNurseCommunicationFile WHERE RequestNumber IN (") +
+                sqlPlaceholders(part.size()) + QStringLiteral(") AND ISNULL(LTRIM(RTRIM(RecordStatus)), '') <> ''"),
+            QVariantList(part.begin(), part.end()));
+        for (; !rs.eof(); rs.MoveNext()) processed.insert(rs.text(QStringLiteral("RequestNumber")).trimmed());
+    });
+    return processed;
 }
 
 }  // namespace tablora

@@ -3,6 +3,7 @@
 #include "suite/SuiteComponent.h"
 
 #include <QHash>
+#include <QSet>
 #include <QString>
 #include <QVariantList>
 
@@ -57,6 +58,9 @@ public:
         // The ward requests of a document's lines leave the work queue, each
         // only while it is still pending; gives how many were marked.
         int MarkRequestsServed(const QString& refNum, const QString& userId, const QStringList& requestNumbers) const;
+        // Those of the request lines another workstation processed: no longer
+        // pending (a row that is gone was pending nowhere, and is not among them).
+        QSet<QString> ProcessedAmong(const QStringList& requestNumbers) const;
 
         // ---- Ward requests (DrugServiceRequests.cpp) ----
         // Stock and prices of the found drug at the searched location.
@@ -110,6 +114,10 @@ public:
         Recordset ListProfileGeneric(const QString& admissionNumber, double genericId) const;
         // Withdraws that one pending request line; false when it was no longer pending.
         bool RevokePendingRequest(const QString& requestNumber, const QString& userCode) const;
+        // Holds that one pending request line for the caller's unit of work
+        // (an update that changes nothing), so no other workstation posts or
+        // withdraws it meanwhile; false when it was no longer pending.
+        bool HoldPendingRequest(const QString& requestNumber) const;
 
         // --- lists of posted medicines (DrugServicePosted.cpp) ---
         // Every pharmacy posting of a patient, oldest first: 0 date, 1 slip,

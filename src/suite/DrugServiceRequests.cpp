@@ -11,6 +11,9 @@ double number(const Recordset& rs, const QString& field) { return rs.value(field
 
 // A line stays pending while its status is null, '' or ' '.
 const QString kPending = QStringLiteral("ISNULL(LTRIM(RTRIM(c.RecordStatus)), '') = ''");
+// One request line, while it is pending.
+const QString kPendingRequest = QStringLiteral(
+    " WHERE RequestNumber = ? AND ISNULL(LTRIM(RTRIM(RecordStatus)), '') = ''");
 
 // What a search reads of an item and of its stock record at a location.
 const QString kDrugColumns = QStringLiteral(
@@ -212,9 +215,16 @@ Recordset DrugService::DrugObject::ListProfileGeneric(const QString& admissionNu
 bool DrugService::DrugObject::RevokePendingRequest(const QString& requestNumber, const QString& userCode) const {
     if (requestNumber.trimmed().isEmpty()) return false;
     return m_owner.db().execute(QStringLiteral("UPDATE STATION..tbNurseCommunicationFile SET RecordStatus = 'R', "
-                                               "ProcessBy = ?, ProcessDate = getdate() WHERE RequestNumber = ? "
-                                               "AND ISNULL(LTRIM(RTRIM(RecordStatus)), '') = ''"),
+                                               "ProcessBy = ?, ProcessDate = getdate()") +
+                                    kPendingRequest,
                                 {userCode, requestNumber.trimmed()}) > 0;
+}
+
+bool DrugService::DrugObject::HoldPendingRequest(const QString& requestNumber) const {
+    return m_owner.db().execute(
+               QStringLiteral("UPDATE STATION..tbNurseCommunicationFile SET RecordStatus = RecordStatus") +
+                   kPendingRequest,
+               {requestNumber.trimmed()}) > 0;
 }
 
 }  // namespace tablora

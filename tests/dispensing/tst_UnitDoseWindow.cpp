@@ -9,6 +9,7 @@
 #include "reports/engine/ReportService.h"
 #include "shared/entry/EntryLines.h"
 #include "shared/entry/GridCellEditor.h"
+#include "support/Guards.h"
 #include "support/ShownWhole.h"
 #include "support/SourcePaths.h"
 #include "support/TestRegistry.h"
@@ -250,6 +251,40 @@ private slots:
         w.cmdPrintBarcode_Click();
         QCOMPARE(printed.texts.size(), 1);
         QCOMPARE(f.count("tbInvStockCard", "RefNum <> 'OLD'"), 0);
+    }
+
+    // The ward ended an order after the list was loaded: the save issues and charges nothing, names the
+    // line, and keeps the lines; by-passed, the other orders are issued.
+    void anOrderEndedSinceTheLoadRefusesTheSave() {
+        UnitDoseFixture f;
+        f.order("I02", "BID", 2, 8, "");
+        frmUDEntry w;
+        open(w);
+        QCOMPARE(w.lines->Rows(), 3);
+        const QStringList first = row(w, 1), second = row(w, 2);
+        f.exec("UPDATE STATION..tbNurseUnitDose SET RecordStatus = 'R' WHERE ItemID = 'I01'");
+        pick(w, 1);
+        QTest::mouseClick(w.cmdSave, Qt::LeftButton);
+        QCOMPARE(test::shownTexts(),
+                 QStringList{"The ward has ended these orders since the list was loaded:\r\nline 1: PARACETAMOL 500 "
+                             "MG\r\nNothing was saved. By-pass them and save again, or close the window and open it "
+                             "again."});
+        QCOMPARE(f.count("tbInvStockCard", "RefNum <> 'OLD'"), 0);
+        QCOMPARE(f.onHand("I01"), 50.0);
+        QCOMPARE(gDrug->Drug.Chargeslip.CurrentDispensingChargeSlip(), QString("00000001"));
+        QVERIFY(w.isVisible());
+        QVERIFY(!w.isSaveDone);
+        QCOMPARE(row(w, 1), first);
+        QCOMPARE(row(w, 2), second);
+        QVERIFY(!w.lines->line(1).posted && !w.lines->line(2).posted);
+
+        Prompt::queueAnswer(Prompt::Answer::Yes);
+        w.cmdCancel_Click();
+        pick(w, 2);
+        QTest::mouseClick(w.cmdSave, Qt::LeftButton);
+        QVERIFY(!w.isVisible());
+        QCOMPARE(f.count("tbInvStockCard", "RefNum = '00000001' AND ItemID = 'I02'"), 1);
+        QCOMPARE(f.count("tbInvStockCard", "RefNum <> 'OLD'"), 1);
     }
 
     void aTypedQuantityPricesTheLine() {

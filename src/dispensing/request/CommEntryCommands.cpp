@@ -1,6 +1,7 @@
 // frmCommEntry: cancelling and delaying lines and the discount box.
 #include "app/Messages.h"
 #include "app/mdlMain.h"
+#include "dispensing/request/RequestPosting.h"
 #include "dispensing/request/frmCommEntry.h"
 #include "platform/AppError.h"
 #include "platform/FlexGrid.h"
@@ -16,12 +17,24 @@
 
 namespace tablora {
 
+Refusal frmCommEntry::takeBackRequest(const EntryLine& line, bool revoke) const {
+    const QString request = line.requestNumber.trimmed();
+    // A line this window cancelled has its request withdrawn already.
+    if (request.isEmpty() || line.isCancelled()) return {};
+    // The line's own request, by its number (never every request of the item), and only while
+    // it is pending; a delay holds it until its audit line lands.
+    DrugService::DrugObject& drug = gDrug->Drug;
+    const bool pending = revoke ? drug.RevokePendingRequest(request, gCurrentUser->EmployeeCode)
+                                : drug.HoldPendingRequest(request);
+    return pending ? Refusal() : takenElsewhere(line);
+}
+
 void frmCommEntry::withdrawLine(const QString& question, LineMark mark, const QString& auditPrefix, bool revoke) {
     const bool withdrawn = withdrawCurrentLine(question, mark, [&](const EntryLine& line) {
-        // The line's own request, by its number; never every request of the item.
-        if (revoke) gDrug->Drug.RevokePendingRequest(line.requestNumber, gCurrentUser->EmployeeCode);
+        if (Refusal taken = takeBackRequest(line, revoke)) return taken;
         SaveUserLog(auditPrefix + line.itemCode.trimmed() + QStringLiteral(" | Under Patient : ") +
                     m_patient.name.trimmed());
+        return Refusal();
     });
     if (withdrawn) lblPatInfo[6]->setText(lines->headerTotalText());
 }

@@ -321,7 +321,7 @@ void CommEntryFrame::cmdDocCode_Click() {
 }
 
 bool CommEntryFrame::withdrawCurrentLine(const QString& question, LineMark mark,
-                                         const std::function<void(const EntryLine&)>& takeBack) {
+                                         const std::function<Refusal(const EntryLine&)>& takeBack) {
     const int row = m_grid->Row();
     if (!lines->isLine(row) || lines->line(row).isBlank() || lines->line(row).posted) return false;
     if (Prompt::message(question, QStringLiteral("Tablora"), Prompt::Icon::Question, Prompt::Buttons::YesNo) !=
@@ -329,12 +329,14 @@ bool CommEntryFrame::withdrawCurrentLine(const QString& question, LineMark mark,
         return false;
     // The request's change and its audit line land together or not at all; a failure leaves the line as it was.
     bool withdrawn = false;
+    Refusal refusal;
     keepWorkOnFailure([&] {
         UnitOfWork work(db());
-        takeBack(lines->line(row));
+        if ((refusal = takeBack(lines->line(row)))) return;
         work.commit();
         withdrawn = true;
     });
+    refusal.tell();
     if (!withdrawn) return false;
     lines->edit(row, [mark](EntryLine& line) { line.mark = mark; });
     editor->hideEditors();

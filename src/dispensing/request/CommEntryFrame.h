@@ -1,6 +1,7 @@
 #pragma once
 #include "database/Recordset.h"
 #include "platform/Prompt.h"
+#include "platform/Refusal.h"
 #include "shared/entry/EntryLine.h"
 #include "shared/entry/EntryLines.h"
 #include "shared/entry/WindowPatient.h"
@@ -137,10 +138,11 @@ protected:
     static void chainTab(const QList<QPushButton*>& buttons);
 
     // After the pharmacist confirms the question, marks the current line withdrawn;
-    // takeBack first takes the line's request back, in one unit of work. False when nothing was withdrawn
-    // (a failed takeBack is told and rolled back).
+    // takeBack first takes the line's request back, in one unit of work, and refuses when
+    // another workstation processed the request since the load. False when nothing was
+    // withdrawn: the unit of work is rolled back, and only then is told why.
     bool withdrawCurrentLine(const QString& question, LineMark mark,
-                             const std::function<void(const EntryLine&)>& takeBack);
+                             const std::function<Refusal(const EntryLine&)>& takeBack);
     // Empties the header and hides the badges for the next patient.
     void clearFrame();
     void showTargetLocation(bool shown);

@@ -22,6 +22,7 @@
 #include "shared/entry/PostingSequence.h"
 #include "shared/entry/SaveChecks.h"
 #include "suite/DoctorService.h"
+#include "suite/DrugService.h"
 #include "suite/OutpatientService.h"
 #include "suite/PatientService.h"
 
@@ -105,15 +106,35 @@ void frmCommEntry::RecomputeItemStock() { tablora::RecomputeItemStock(*lines, m_
 int frmCommEntry::InactiveDrugs() { return InactiveDrugLine(*lines, m_locationID, admission(), gCheckBarcode); }
 
 DocumentChecks frmCommEntry::loadChecks() const {
-    return {[this] { return stillChargeable(); }};
+    return {[this] { return stillChargeable(); }, [this] { return stillPending(); }};
+}
+
+bool frmCommEntry::loadRefused() const {
+    const Refusal refusal = firstRefusal(loadChecks());
+    refusal.tell();
+    return bool(refusal);
 }
 
 Refusal frmCommEntry::stillChargeable() const {
     // The out-patient visit was not checked for a bill when it was opened.
     if (m_variant.outpatient()) return {};
-    const QString refusal = ChargeRefusal(admission(), {m_patient.name});
+    // The admission the window opens: the header is filled only once the checks pass.
+    const QString refusal = ChargeRefusal(PatientID.trimmed(), {m_patient.name});
     if (refusal.isEmpty()) return {};
     return Refusal(refusal, QStringLiteral("MESSAGE"));
+}
+
+Refusal frmCommEntry::stillPending() const {
+    QStringList requests;
+    for (int row = 1; row < lines->Rows(); ++row)
+        if (postsLine(lines->line(row), gCheckBarcode)) requests << lines->line(row).requestNumber.trimmed();
+    requests.removeAll(QString());
+    const QSet<QString> processed = gDrug->Drug.ProcessedAmong(requests);
+    for (int row = 1; row < lines->Rows(); ++row) {
+        const EntryLine& l = lines->line(row);
+        if (postsLine(l, gCheckBarcode) && processed.contains(l.requestNumber.trimmed())) return takenElsewhere(l);
+    }
+    return {};
 }
 
 frmCommEntry::SaveOutcome frmCommEntry::Save(QString& chargeSlip, const QString& auditPrefix, bool fillChargePrint) {
@@ -179,8 +200,13 @@ void frmCommEntry::saveCommand(bool print) {
         if (outcome == SaveOutcome::Refused) return;
         s.line(104);
         if (outcome == SaveOutcome::NothingPosted) {
-            Prompt::message(QStringLiteral("No line of the request was posted: every line is cancelled or "
-                                           "delayed. Nothing was saved and no charge slip was used."),
+            // A window that loaded no line opened on a request another workstation had processed.
+            const QString why = lines->allBlank() ? QStringLiteral(
+                                                        "another workstation processed its lines before this window "
+                                                        "opened")
+                                                  : QStringLiteral("every line is cancelled or delayed");
+            Prompt::message(QStringLiteral("No line of the request was posted: ") + why +
+                                QStringLiteral(". Nothing was saved and no charge slip was used."),
                             kTitle, Prompt::Icon::Information);
             closeAfterSave();
             return;

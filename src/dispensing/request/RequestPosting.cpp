@@ -51,7 +51,15 @@ Refusal RequestPosting::markServed() const {
     if (requests.isEmpty() || drug().MarkRequestsServed(m_number, gUserCode, requests) == requests.size()) return {};
     const int row = rowServedElsewhere();
     if (row == 0) return {};
-    return Refusal(QStringLiteral("The request for ") + m_lines.line(row).description.trimmed() +
+    return takenElsewhere(m_lines.line(row));
+}
+
+bool postsLine(const EntryLine& line, bool checkBarcode) {
+    return line.canSave(checkBarcode) && !line.isWithdrawn() && !line.posted && !line.itemCode.isEmpty() && line.issued;
+}
+
+Refusal takenElsewhere(const EntryLine& line) {
+    return Refusal(QStringLiteral("The request for ") + line.description.trimmed() +
                        QStringLiteral(" was already processed at another workstation. Nothing was saved; please "
                                       "close the window and open the request again."),
                    QStringLiteral("Tablora"), Prompt::Icon::Exclamation);
@@ -104,7 +112,7 @@ void RequestPosting::saveRow(int row) {
             return;
         }
         scope.line(102);
-        if (l.isDelayed() || l.posted || l.itemCode.isEmpty() || !l.issued) return;
+        if (!postsLine(l, m_checkBarcode)) return;
         scope.line(104);
         const double amount = lineAmount(row);
         scope.line(106);

@@ -63,6 +63,13 @@ private:
     QList<int> m_posted;
 };
 
+// The line becomes a stock-card line when its request is saved: issued,
+// neither cancelled, delayed nor posted already.
+bool postsLine(const EntryLine& line, bool checkBarcode);
+// Why the line's ward request may no longer be posted or withdrawn: another
+// workstation processed it since the load.
+Refusal takenElsewhere(const EntryLine& line);
+
 // Refreshes the stock of every line from the drug component.
 void RecomputeItemStock(EntryLines& lines, const QString& locationId, const QString& admissionNumber);
 // The first line (not cancelled, savable) whose drug is inactive; 0 when none.

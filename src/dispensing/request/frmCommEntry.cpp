@@ -2,7 +2,6 @@
 #include "app/AccountChecks.h"
 #include "app/ChargeSlipNumbering.h"
 #include "app/Messages.h"
-#include "app/PatientChecks.h"
 #include "app/clsPharmaSwitches.h"
 #include "app/mdlMain.h"
 #include "database/Database.h"
@@ -280,16 +279,7 @@ void frmCommEntry::Form_Load() {
 bool frmCommEntry::loadPatientHeader() {
     PatientService& patient = *gPatient;
     const QString id = PatientID.trimmed();
-    if (IsBilledToday(id)) {
-        Prompt::message(QStringLiteral("Patient's bill has been closed today.  Please verify with Billing section."),
-                        QStringLiteral("MESSAGE"), Prompt::Icon::Information);
-        return false;
-    }
-    if (patient.BilledDate != QLatin1String("01/01/1900")) {
-        Prompt::message(QStringLiteral("Patient bill is closed.  You are not allowed to enter charges."),
-                        QStringLiteral("MESSAGE"), Prompt::Icon::Information);
-        return false;
-    }
+    if (loadRefused()) return false;
     fillPatientHeader(id, QStringLiteral(" DR. "));
     if (GetPharmaSwitch(QStringLiteral("18"))) cmdPrintBarcode->setVisible(true);
     showForecast(id);
@@ -305,7 +295,7 @@ bool frmCommEntry::loadVisitHeader() {
     TimerPrice->stop();
     lblPrice->hide();
     OutpatientService& visit = *gOutpatient;
-    if (PatientID.trimmed().isEmpty() || !visit.Search(PatientID)) return false;
+    if (PatientID.trimmed().isEmpty() || !visit.Search(PatientID) || loadRefused()) return false;
     m_patient = {visit.OPDNumber,
                  visit.HospitalNumber,
                  visit.PatientName,

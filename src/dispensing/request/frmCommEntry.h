@@ -80,10 +80,12 @@ public:
     // Posts the lines in one unit of work with the audit line (and the
     // charge-print buffer); chargeSlip is the number used.
     SaveOutcome Save(QString& chargeSlip, const QString& auditPrefix, bool fillChargePrint);
-    // The bill is still as open as it was when the window loaded; false after saying why not.
-    // What the opening checked, declared once: the save checks it again under its lock.
+    // What the opening checks, declared once: the save checks it again under its lock.
     DocumentChecks loadChecks() const;
+    // The bill is still as open as it was when the window loaded.
     Refusal stillChargeable() const;
+    // Every line the save would post is still pending: another workstation may have processed it.
+    Refusal stillPending() const;
     // Prints the slip of the buffer rows that stand under the owner.
     void PrintChargeSlip(const QString& chargeSlip, const QString& owner);
     // Whom the slip's buffer rows stand under: the workstation, or for out-patients the user.
@@ -102,6 +104,8 @@ private:
     void buildCommandRow();
     void applyVariantLayout();
     void clearHeader();
+    // Tells the first load check that refuses; the window then loads nothing.
+    bool loadRefused() const;
     bool loadPatientHeader();
     bool loadVisitHeader();
     void showForecast(const QString& patientKey);
@@ -124,6 +128,9 @@ private:
     LineStep lineStep();
     void writeAmount(EntryLine& line, Currency amount) const;
     void withdrawLine(const QString& question, LineMark mark, const QString& auditPrefix, bool revoke);
+    // Withdraws (revoke) or holds the line's pending request inside the caller's unit of work;
+    // refuses when another workstation processed it since the load.
+    Refusal takeBackRequest(const EntryLine& line, bool revoke) const;
     void takeFoundDrug(int row, bool descriptiveColumns);
     void lookupDrug(bool& accepted) override;
     // The scan check's change of a line to the scanned item.

@@ -4,6 +4,7 @@
 #include "app/clsPharmaSwitches.h"
 #include "app/mdlMain.h"
 #include "dispensing/takehome/TakeHomeGrid.h"
+#include "dispensing/takehome/TakeHomePosting.h"
 #include "dispensing/takehome/frmCommEntryPres.h"
 #include "platform/AppError.h"
 #include "platform/FlexGrid.h"
@@ -88,9 +89,13 @@ void frmCommEntryPres::lookupDosage(bool& accepted) {
 bool frmCommEntryPres::cancelCurrentLine() {
     const bool cancelled = withdrawCurrentLine(
         QStringLiteral("Are you sure to cancel the request?"), LineMark::Cancelled, [this](const EntryLine& line) {
+            // A line this window cancelled has its row withdrawn already.
+            if (!line.isCancelled())
+                if (Refusal taken = holdHomeMed(line, admission(), m_loadedReferences)) return taken;
             // The request is the item the ward asked for, whatever was substituted since.
             const QString requested = line.requestedCode.trimmed().isEmpty() ? line.itemCode : line.requestedCode;
             CancelNursingRequest(admission(), QStringLiteral("PH"), requested.trimmed(), gCurrentUser->EmployeeCode, 1);
+            return Refusal();
         });
     if (cancelled) lblPatInfo[6]->setText(plainNumber(lines->total().toDouble()));
     return cancelled;

@@ -38,6 +38,25 @@ QString referenceKey(const QString& requestNumber, const QString& itemId) {
     return requestNumber.trimmed().isEmpty() ? QStringLiteral("item ") + itemId.trimmed() : requestNumber.trimmed();
 }
 
+// The line's home-medicine row while it is still pending as the window loaded it: no
+// workstation has posted, withdrawn or noted another slip on it since.
+QString pendingAsLoaded(const EntryLine& line, const QString& admissionNumber,
+                        const QHash<QString, QString>& loadedReferences, QVariantList& values) {
+    values << admissionNumber;
+    const QString key = homeMedKey(line, values);
+    values << loadedReferences.value(referenceKey(line.requestNumber, line.requestedCode));
+    return QStringLiteral(" WHERE IdNum = ? AND ") + key +
+           QStringLiteral(" AND ISNULL(LTRIM(RTRIM(RecordStatus)), '') = '' AND ISNULL(ReferenceNum, '') = ?");
+}
+
+// Why the line's home-medicine row may no longer be posted or withdrawn.
+Refusal homeMedTakenElsewhere(const EntryLine& line) {
+    return Refusal(QStringLiteral("The take-home request for ") + line.description.trimmed() +
+                       QStringLiteral(" was already processed at another workstation. Nothing was saved; please "
+                                      "close the window and open the request again."),
+                   QStringLiteral("MESSAGE"), Prompt::Icon::Exclamation);
+}
+
 qint16 dispenserCode(const QString& userCode) {
     bool ok = false;
     const int code = userCode.trimmed().toInt(&ok);
@@ -59,6 +78,33 @@ QHash<QString, QString> pendingReferences(const QString& admissionNumber) {
     return references;
 }
 
+bool postsHomeMed(const EntryLine& line, bool checkBarcode) {
+    return line.canSave(checkBarcode) && !line.isWithdrawn() && !line.posted && !line.itemCode.trimmed().isEmpty();
+}
+
+Refusal homeMedsPending(const EntryLines& lines, const QString& admissionNumber,
+                        const QHash<QString, QString>& loadedReferences, bool checkBarcode) {
+    for (int row = 1; row < lines.Rows(); ++row) {
+        const EntryLine& l = lines.line(row);
+        if (!postsHomeMed(l, checkBarcode)) continue;
+        QVariantList values;
+        const QString where = pendingAsLoaded(l, admissionNumber, loadedReferences, values);
+        if (db().open(QStringLiteral("SELECT IdNum FROM STATION..tbNurseHomeMeds") + where, values).eof())
+            return homeMedTakenElsewhere(l);
+    }
+    return {};
+}
+
+Refusal holdHomeMed(const EntryLine& line, const QString& admissionNumber,
+                    const QHash<QString, QString>& loadedReferences) {
+    QVariantList values;
+    const QString where = pendingAsLoaded(line, admissionNumber, loadedReferences, values);
+    if (db().execute(QStringLiteral("UPDATE STATION..tbNurseHomeMeds SET RecordStatus = RecordStatus") + where,
+                     values) > 0)
+        return {};
+    return homeMedTakenElsewhere(line);
+}
+
 TakeHomePosting::TakeHomePosting(EntryLines& lines, TakeHomeHeader header, bool checkBarcode)
     : m_lines(lines), m_header(std::move(header)), m_checkBarcode(checkBarcode) {}
 
@@ -66,11 +112,8 @@ Refusal TakeHomePosting::post() {
     ErrorScope scope(QStringLiteral("prjTablora.frmCommEntryPres.Save"));
     try {
         QList<int> waiting;
-        for (int row = 1; row < m_lines.Rows(); ++row) {
-            const EntryLine& l = m_lines.line(row);
-            if (l.canSave(m_checkBarcode) && !l.isWithdrawn() && !l.posted && !l.itemCode.trimmed().isEmpty())
-                waiting << row;
-        }
+        for (int row = 1; row < m_lines.Rows(); ++row)
+            if (postsHomeMed(m_lines.line(row), m_checkBarcode)) waiting << row;
         scope.line(100);
         if (m_header.linesPerSlip < 1 && !waiting.isEmpty())
             return Refusal(QStringLiteral("The number of lines per charge slip (MaximumReceiptEntry) is below 1. "
@@ -146,22 +189,15 @@ void TakeHomePosting::writeLine(int row, const QString& number) {
 }
 
 Refusal TakeHomePosting::markHomeMed(const EntryLine& l, const QString& number) const {
-    QVariantList values{number, m_header.admissionNumber};
-    const QString key = homeMedKey(l, values);
-    values << m_header.loadedReferences.value(referenceKey(l.requestNumber, l.requestedCode));
+    QVariantList values{number};
+    const QString where = pendingAsLoaded(l, m_header.admissionNumber, m_header.loadedReferences, values);
     // Issued in full, the take-home line is done; in part, it keeps waiting with its slip noted.
     const bool full = l.requested && *l.requested == l.issuedQuantity();
     if (db().execute(QStringLiteral("UPDATE STATION..tbNurseHomeMeds SET ReferenceNum = ?") +
-                         (full ? QStringLiteral(", RecordStatus = 'P'") : QString()) +
-                         QStringLiteral(" WHERE IdNum = ? AND ") + key +
-                         QStringLiteral(" AND ISNULL(LTRIM(RTRIM(RecordStatus)), '') = '' AND "
-                                        "ISNULL(ReferenceNum, '') = ?"),
+                         (full ? QStringLiteral(", RecordStatus = 'P'") : QString()) + where,
                      values) > 0)
         return {};
-    return Refusal(QStringLiteral("The take-home request for ") + l.description.trimmed() +
-                       QStringLiteral(" was already processed at another workstation. Nothing was saved; please "
-                                      "close the window and open the request again."),
-                   QStringLiteral("MESSAGE"), Prompt::Icon::Exclamation);
+    return homeMedTakenElsewhere(l);
 }
 
 void TakeHomePosting::fillChargePrint(const QString& owner) const {

@@ -31,6 +31,18 @@ struct TakeHomeHeader {
 // its request number (or item, for a row without one).
 QHash<QString, QString> pendingReferences(const QString& admissionNumber);
 
+// The save posts the line: savable, with an item, neither withdrawn nor posted.
+bool postsHomeMed(const EntryLine& line, bool checkBarcode);
+// Every line the save posts still has its home-medicine row pending as the
+// window loaded it; else why not, naming the first that has not.
+Refusal homeMedsPending(const EntryLines& lines, const QString& admissionNumber,
+                        const QHash<QString, QString>& loadedReferences, bool checkBarcode);
+// Holds the line's home-medicine row for the caller's unit of work (an update
+// that changes nothing) while it is still pending as the window loaded it;
+// refuses when another workstation posted or withdrew it since.
+Refusal holdHomeMed(const EntryLine& line, const QString& admissionNumber,
+                    const QHash<QString, QString>& loadedReferences);
+
 // One charge slip of a save: its number and the grid rows posted under it.
 struct TakeHomePass {
     QString number;

@@ -29,6 +29,10 @@ const QString kTitle = QStringLiteral("Tablora");
 bool checked(const EntryLine& l) { return !l.isCancelled() && !l.itemCode.isEmpty(); }
 }  // namespace
 
+DocumentChecks frmCommEntryPres::loadChecks() const {
+    return {[this] { return homeMedsPending(*lines, admission(), m_loadedReferences, gCheckBarcode); }};
+}
+
 int frmCommEntryPres::InactiveDrugs() { return InactiveDrugLine(*lines, QString(), admission(), gCheckBarcode); }
 
 bool frmCommEntryPres::checksBeforeSave() {
@@ -71,6 +75,7 @@ frmCommEntryPres::SaveOutcome frmCommEntryPres::Save(bool print) {
                              m_loadedReferences, gShift},
                             gCheckBarcode);
     PostingSteps steps;
+    steps.loadChecks = loadChecks();
     if (forbidsBelowZero(StockWindow::TakeHome))
         steps.rechecks.push_back([this] {
             return stockStillCovers(*lines, m_locationID, [](const EntryLine& l) {

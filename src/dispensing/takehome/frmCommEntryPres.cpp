@@ -125,6 +125,10 @@ void frmCommEntryPres::Form_Load() {
         m_patientLoaded = true;
         loadPatientHeader();
         loadPendingLines();
+        if (const Refusal refused = firstRefusal(loadChecks())) {
+            refused.tell();
+            lines->reset();
+        }
     }
     if (!m_senior) flexMSEntry->setColWidth(thcol::SCDiscount, 0);
     if (loadAntibioticLegend(Frame4, lblColorCoding)) MarkAntiBiotic();

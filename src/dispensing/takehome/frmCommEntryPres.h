@@ -2,6 +2,7 @@
 #include "app/LinePricing.h"
 #include "dispensing/request/CommEntryFrame.h"
 #include "shared/entry/LineStep.h"
+#include "shared/entry/PostingSequence.h"
 
 #include <QHash>
 #include <QMap>
@@ -54,6 +55,9 @@ public:
     int InactiveDrugs();
     // A line not cancelled, with an item, still waits for its posting.
     bool checkUnPrinted() const;
+    // What the opening checks, declared once: every line to post is still pending as
+    // loaded. The save checks it again under its lock.
+    DocumentChecks loadChecks() const;
     // Prints the charge slip of one pass (with its barcode when asked); errors pass on.
     void PrintChargeSlip(const QString& number, bool barcode = false);
     // One prescription with the template's fields of a row of the prescription query.

@@ -171,6 +171,10 @@ void frmUDEntry::cmdDiscontinue_Click() {
     });
 }
 
+DocumentChecks frmUDEntry::loadChecks() const {
+    return {[this] { return endedOrders(*lines, admission()); }};
+}
+
 frmUDEntry::SaveOutcome frmUDEntry::Save(bool print, QString& number, bool& posted) {
     ErrorScope scope(QStringLiteral("prjTablora.frmUDEntry.cmdSave_Click"));
     posted = false;
@@ -189,6 +193,7 @@ frmUDEntry::SaveOutcome frmUDEntry::Save(bool print, QString& number, bool& post
     }
     UnitDosePosting posting(*lines, {m_patient.hospitalNumber, admission(), m_patient.roomNumber, gLocationID, gShift});
     PostingSteps steps;
+    steps.loadChecks = loadChecks();
     steps.post = [&posting] { return posting.post(); };
     steps.postedAny = [&posting] { return !posting.postedRows().isEmpty(); };
     steps.record = [&] {

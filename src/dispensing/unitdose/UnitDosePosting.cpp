@@ -4,6 +4,7 @@
 #include "app/PrintBuffers.h"
 #include "app/mdlMain.h"
 #include "database/Database.h"
+#include "database/Dialect.h"
 #include "platform/Numbers.h"
 #include "platform/VbDate.h"
 #include "shared/IssueStockCard.h"
@@ -12,6 +13,8 @@
 #include "suite/DrugService.h"
 #include "suite/SessionLogin.h"
 #include "suite/StockCardLine.h"
+
+#include <QSet>
 
 namespace tablora {
 
@@ -42,6 +45,49 @@ int entryCheck(const EntryLines& lines) {
         if (l.issuedQuantity() == 0 || l.amountValue().isZero() || l.dosage.isEmpty()) return row;
     }
     return 0;
+}
+
+namespace {
+// The save issues the line against the ward's order of its requested item.
+bool issuesOrder(const EntryLine& line) {
+    return unitDoseCanSaveRow(line) && line.mark != LineMark::Discontinued && !line.requestedCode.trimmed().isEmpty();
+}
+
+// The items of these that the admission has an order of that neither the ward nor the pharmacy ended.
+QSet<QString> standingOrders(const QString& admissionNumber, const QStringList& items) {
+    QSet<QString> standing;
+    if (items.isEmpty()) return standing;
+    QVariantList values{admissionNumber};
+    for (const QString& item : items) values << item;
+    Recordset rs = db().open(QStringLiteral("SELECT DISTINCT ItemID FROM STATION..tbNurseUnitDose WHERE IdNum = ? "
+                                            "AND ItemID IN (") +
+                                 sqlPlaceholders(items.size()) +
+                                 QStringLiteral(") AND ISNULL(LTRIM(RTRIM(RecordStatus)), '') <> 'R' AND "
+                                                "ISNULL(PharmaStatus, '') <> 'R'"),
+                             values);
+    for (; !rs.eof(); rs.MoveNext()) standing.insert(rs.text(QStringLiteral("ItemID")).trimmed());
+    return standing;
+}
+}  // namespace
+
+Refusal endedOrders(const EntryLines& lines, const QString& admissionNumber) {
+    QStringList items;
+    for (int row = 1; row < lines.Rows(); ++row)
+        if (issuesOrder(lines.line(row))) items << lines.line(row).requestedCode.trimmed();
+    items.removeDuplicates();
+    const QSet<QString> standing = standingOrders(admissionNumber.trimmed(), items);
+    QStringList ended;
+    for (int row = 1; row < lines.Rows(); ++row) {
+        const EntryLine& l = lines.line(row);
+        if (issuesOrder(l) && !standing.contains(l.requestedCode.trimmed()))
+            ended << QStringLiteral("line %1: %2").arg(row).arg(l.description.trimmed());
+    }
+    if (ended.isEmpty()) return {};
+    return Refusal(QStringLiteral("The ward has ended these orders since the list was loaded:\r\n") +
+                       ended.join(QStringLiteral("\r\n")) +
+                       QStringLiteral("\r\nNothing was saved. By-pass them and save again, or close the window "
+                                      "and open it again."),
+                   QStringLiteral("Tablora"), Prompt::Icon::Exclamation);
 }
 
 UnitDosePosting::UnitDosePosting(EntryLines& lines, UnitDoseHeader header)

@@ -18,6 +18,12 @@ bool allByPassed(const EntryLines& lines);
 // The first line still to be issued without a quantity, an amount or a dosage; 0 when none.
 int entryCheck(const EntryLines& lines);
 
+// Why the save may not issue the lines: the ward ended the order of a line it
+// issues since the list was loaded (a line loaded from an order keeps the
+// order's item in requestedCode, whatever was substituted since). Empty when
+// every order stands.
+Refusal endedOrders(const EntryLines& lines, const QString& admissionNumber);
+
 struct UnitDoseHeader {
     QString hospitalNumber;
     QString admissionNumber;  // trimmed

@@ -228,6 +228,10 @@ void frmUDEntry::Form_Load() {
     }
     Option2->setChecked(true);
     LoadUnitDoseList(QStringLiteral("O"));
+    if (const Refusal refused = firstRefusal(loadChecks())) {
+        refused.tell();
+        lines->reset();
+    }
     cmdPrintSave->setEnabled(false);
     cmdSave->setEnabled(false);
     if (gClientCode == QLatin1String("KOVIRA")) lblVarnelo->show();
@@ -251,6 +255,8 @@ void frmUDEntry::LoadUnitDoseList(const QString& filter) {
         EntryLine line;
         line.number = QString::number(loaded.size() + 1);
         line.itemCode = drug.DrugCode;
+        // The order is the item the ward asked for, whatever is substituted on the line.
+        line.requestedCode = rs.text(QStringLiteral("DrugCode"));
         line.description = drug.DrugName + u' ' + drug.Description;
         line.dosage = rs.text(QStringLiteral("DosageID"));
         line.issued = rs.value(QStringLiteral("Quantity")).toDouble();

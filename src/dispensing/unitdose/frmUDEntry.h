@@ -9,6 +9,7 @@
 
 #include "shared/entry/EntryLine.h"
 #include "shared/entry/LineStep.h"
+#include "shared/entry/PostingSequence.h"
 
 class QGroupBox;
 class QLabel;
@@ -82,6 +83,9 @@ public:
     void cmdDrugProfile_Click();
     void cmdPosted_Click();
     void refreshButtons();
+    // What the list stands on, declared once: the ward has ended no order a line issues.
+    // The load runs it, and the save again under its lock.
+    DocumentChecks loadChecks() const;
 
 protected:
     void reject() override;
