@@ -1,6 +1,7 @@
 #include "cash/assessment/frmCashEntry.h"
 #include "app/Messages.h"
 #include "app/SaveFailure.h"
+#include "shared/entry/EntrySave.h"
 #include "app/clsPharmaSwitches.h"
 #include "app/mdlMain.h"
 #include "cash/assessment/CashGrid.h"
@@ -367,7 +368,7 @@ void frmCashEntry::connectHandlers() {
                 s.line(100);
                 (this->*slot)();
             };
-            save ? runSave(handlerName(name), body) : reportAndEnd(handlerName(name), body);
+            save ? runEntrySave(*editor, handlerName(name), body) : reportAndEnd(handlerName(name), body);
         });
     };
     on(cmdClose, &QPushButton::clicked, "cmdClose_Click", &frmCashEntry::cmdClose_Click);

@@ -1,6 +1,7 @@
 #include "cash/creditadvice/frmReturnCash.h"
 #include "app/Messages.h"
 #include "app/SaveFailure.h"
+#include "shared/entry/EntrySave.h"
 #include "app/frmDeletePassword.h"
 #include "app/mdlMain.h"
 #include "cash/creditadvice/CreditAdvice.h"
@@ -112,7 +113,7 @@ std::function<void()> frmReturnCash::handled(const char* name, void (frmReturnCa
             s.line(100);
             (this->*slot)();
         };
-        save ? runSave(where, body) : reportAndEnd(where, body);
+        save ? runEntrySave(*editor, where, body) : reportAndEnd(where, body);
     };
 }
 

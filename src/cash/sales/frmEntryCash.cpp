@@ -1,6 +1,7 @@
 #include "cash/sales/frmEntryCash.h"
 #include "app/Messages.h"
 #include "app/SaveFailure.h"
+#include "shared/entry/EntrySave.h"
 #include "app/frmShift.h"
 #include "app/mdlMain.h"
 #include "cash/sales/CashSaleGrid.h"
@@ -149,7 +150,7 @@ void frmEntryCash::buildLayout() {
         showTotals();
     });
     connect(cmdPrintSave, &QPushButton::clicked, this, [this] {
-        runSave(handler("cmdPrintSave_Click"), [this](ErrorScope& s) {
+        runEntrySave(*editor, handler("cmdPrintSave_Click"), [this](ErrorScope& s) {
             s.line(100);
             cmdPrintSave_Click();
         });

@@ -4,6 +4,7 @@
 #include "app/Messages.h"
 #include "app/PatientChecks.h"
 #include "app/SaveFailure.h"
+#include "shared/entry/EntrySave.h"
 #include "app/clsPharmaSwitches.h"
 #include "app/frmDeletePassword.h"
 #include "app/frmShift.h"
@@ -169,7 +170,7 @@ void frmCommEntry::closeAfterSave() {
 void frmCommEntry::saveCommand(bool print) {
     const QString prefix = print ? QStringLiteral("Saved and Print Request Under Patient : ")
                                  : QStringLiteral("Saved Request Under Patient : ");
-    runSave(where(print ? "cmdPrintSave_Click" : "cmdSave_Click"), [&](ErrorScope& s) {
+    runEntrySave(*editor, where(print ? "cmdPrintSave_Click" : "cmdSave_Click"), [&](ErrorScope& s) {
         // The checks and the posting read each switch, drug and the time once.
         const ReadOnce reads(db());
         s.line(100);

@@ -2,6 +2,7 @@
 #include "app/ChargeSlipNumbering.h"
 #include "app/GridUtils.h"
 #include "app/SaveFailure.h"
+#include "shared/entry/EntrySave.h"
 #include "app/clsPharmaSwitches.h"
 #include "app/mdlMain.h"
 #include "database/Database.h"
@@ -27,8 +28,8 @@ bool gBarcodeSlip = false;
 }  // namespace
 
 void frmCommEntryPres::cmdPrintSave_Click() {
-    runSave(
-        where("cmdPrintSave_Click"),
+    runEntrySave(
+        *editor, where("cmdPrintSave_Click"),
         [this](ErrorScope& s) {
             s.line(100);
             if (!doctorGiven() || !checkZeroValues(*lines, kTakeHomeSaveChecks)) return;

@@ -1,5 +1,6 @@
 // frmCommEntryPres: the checks before a save and the posting of the prescription.
 #include "app/SaveFailure.h"
+#include "shared/entry/EntrySave.h"
 #include "app/clsPharmaSwitches.h"
 #include "app/frmDeletePassword.h"
 #include "app/frmShift.h"
@@ -104,8 +105,8 @@ frmCommEntryPres::SaveOutcome frmCommEntryPres::Save(bool print) {
 }
 
 void frmCommEntryPres::cmdSave_Click() {
-    runSave(
-        where("cmdSave_Click"),
+    runEntrySave(
+        *editor, where("cmdSave_Click"),
         [this](ErrorScope& s) {
             s.line(100);
             if (Save(false) == SaveOutcome::Posted) {

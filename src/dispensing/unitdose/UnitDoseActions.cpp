@@ -2,6 +2,7 @@
 #include "app/AccountChecks.h"
 #include "app/ItemLookups.h"
 #include "app/SaveFailure.h"
+#include "shared/entry/EntrySave.h"
 #include "app/frmShift.h"
 #include "app/mdlMain.h"
 #include "database/Database.h"
@@ -213,8 +214,8 @@ frmUDEntry::SaveOutcome frmUDEntry::Save(bool print, QString& number, bool& post
 }
 
 void frmUDEntry::cmdSave_Click() {
-    runSave(
-        handlerName("cmdSave_Click"),
+    runEntrySave(
+        *editor, handlerName("cmdSave_Click"),
         [this](ErrorScope& s) {
             s.line(100);
             QString number;
@@ -227,8 +228,8 @@ void frmUDEntry::cmdSave_Click() {
 }
 
 void frmUDEntry::cmdPrintSave_Click() {
-    runSave(
-        handlerName("cmdPrintSave_Click"),
+    runEntrySave(
+        *editor, handlerName("cmdPrintSave_Click"),
         [this](ErrorScope& s) {
             s.line(100);
             if (!isPrinted) {

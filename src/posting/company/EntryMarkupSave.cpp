@@ -4,6 +4,7 @@
 #include "app/GridUtils.h"
 #include "app/PatientChecks.h"
 #include "app/SaveFailure.h"
+#include "shared/entry/EntrySave.h"
 #include "app/frmShift.h"
 #include "app/mdlMain.h"
 #include "database/Database.h"
@@ -163,8 +164,8 @@ void frmEntryMarkup::afterPosting(const QString& number, const QString& patientI
 }
 
 void frmEntryMarkup::cmdSave_Click() {
-    runSave(
-        where("cmdSave_Click"),
+    runEntrySave(
+        *editor, where("cmdSave_Click"),
         [this](ErrorScope& s) {
             s.line(100);
             if (!m_patient.valid || !checkLines()) return;
@@ -181,8 +182,8 @@ void frmEntryMarkup::keepAfterFailedSave() {
 }
 
 void frmEntryMarkup::cmdPrintSave_Click() {
-    runSave(
-        where("cmdPrintSave_Click"),
+    runEntrySave(
+        *editor, where("cmdPrintSave_Click"),
         [this](ErrorScope& s) {
             s.line(100);
             if (txtDocCode->text().trimmed().isEmpty()) {

@@ -2,6 +2,7 @@
 #include "app/ChargeSlipNumbering.h"
 #include "app/Messages.h"
 #include "app/SaveFailure.h"
+#include "shared/entry/EntrySave.h"
 #include "app/frmDeletePassword.h"
 #include "app/frmShift.h"
 #include "app/mdlMain.h"
@@ -126,8 +127,8 @@ frmEmployee::SaveOutcome frmEmployee::IsSaved(bool print) {
 }
 
 void frmEmployee::saveCommand(bool print) {
-    runSave(
-        where(print ? "cmdPrintSave_Click" : "cmdSave_Click"),
+    runEntrySave(
+        *editor, where(print ? "cmdPrintSave_Click" : "cmdSave_Click"),
         [this, print](ErrorScope& s) {
             s.line(100);
             if (!IsValidated()) return;

@@ -4,6 +4,7 @@
 #include "app/Messages.h"
 #include "app/PrintBuffers.h"
 #include "app/SaveFailure.h"
+#include "shared/entry/EntrySave.h"
 #include "app/clsPharmaSwitches.h"
 #include "app/frmDeletePassword.h"
 #include "app/frmShift.h"
@@ -159,8 +160,8 @@ void ManualEntry::printAfterSave(const QString& number, const QString& postedId)
 }
 
 void ManualEntry::saveCommand(bool print) {
-    runSave(
-        handlerName(print ? "cmdPrintSave_Click" : "cmdSave_Click"),
+    runEntrySave(
+        *editor, handlerName(print ? "cmdPrintSave_Click" : "cmdSave_Click"),
         [&](ErrorScope& s) {
             s.line(100);
             if (patientKey().isEmpty() || !Validate()) return;

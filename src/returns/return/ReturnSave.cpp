@@ -1,6 +1,7 @@
 // frmReturn: the checks, the posting and the credit memo or adjustment slip.
 #include "app/Messages.h"
 #include "app/SaveFailure.h"
+#include "shared/entry/EntrySave.h"
 #include "app/TypedText.h"
 #include "app/frmDeletePassword.h"
 #include "app/mdlMain.h"
@@ -112,8 +113,8 @@ void frmReturn::cmdSave_Click() { saveCommand(false); }
 void frmReturn::cmdPrintSave_Click() { saveCommand(true); }
 
 void frmReturn::saveCommand(bool print) {
-    runSave(
-        handler(print ? "cmdPrintSave_Click" : "cmdSave_Click"),
+    runEntrySave(
+        *editor, handler(print ? "cmdPrintSave_Click" : "cmdSave_Click"),
         [&](ErrorScope& s) {
             s.line(100);
             if (m_patient.patientId.isEmpty() || !canSave()) return;

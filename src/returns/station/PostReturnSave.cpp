@@ -1,5 +1,6 @@
 // frmPostReturn: the checks, the posting and the credit memo slip of a station return.
 #include "app/SaveFailure.h"
+#include "shared/entry/EntrySave.h"
 #include "app/TypedText.h"
 #include "app/mdlMain.h"
 #include "database/Database.h"
@@ -146,14 +147,14 @@ void frmPostReturn::printSlip(const QString& number) {
 }
 
 void frmPostReturn::cmdSave_Click() {
-    runSave(QStringLiteral("prjTablora.frmPostReturn.cmdSave_Click"), [this](ErrorScope& s) {
+    runEntrySave(*editor, QStringLiteral("prjTablora.frmPostReturn.cmdSave_Click"), [this](ErrorScope& s) {
         s.line(100);
         if (SaveSuccessfull(false)) accept();
     });
 }
 
 void frmPostReturn::cmdPrintSave_Click() {
-    runSave(QStringLiteral("prjTablora.frmPostReturn.cmdPrintSave_Click"), [this](ErrorScope& s) {
+    runEntrySave(*editor, QStringLiteral("prjTablora.frmPostReturn.cmdPrintSave_Click"), [this](ErrorScope& s) {
         s.line(100);
         if (SaveSuccessfull(true)) accept();
     });
