@@ -55,7 +55,8 @@ void EmployeePosting::saveRow(int row) {
         scope.line(100);
         if (!canSaveEmployeeLine(l)) return;
         const QString code = l.itemCode.trimmed();
-        if (!findDrug(code, m_header.locationId, m_header.patientKey)) return;
+        const QString location = l.stockedAt(m_header.locationId);
+        if (!findDrug(code, location, m_header.patientKey)) return;
         scope.line(102);
         const double amount = lineAmount(row);
         if (m_number.isEmpty()) {
@@ -66,7 +67,7 @@ void EmployeePosting::saveRow(int row) {
         // The employee's account stands where a doctor would.
         const IssuedTo to{
             m_header.hospitalNumber, m_header.visitNumber, QStringLiteral("OPD"), m_header.accountNumber, {},
-            m_header.locationId,     m_header.shift};
+            location,                m_header.shift};
         StockCardLine card = issueStockCardLine(to, l, m_number, amount);
         card.remark.clear();
         card.inOut = QStringLiteral("O");
@@ -124,7 +125,7 @@ void EmployeePosting::fillChargePrint(const QString& owner) const {
             scope.line(102);
             const EntryLine& l = m_lines.line(row);
             const QString code = l.itemCode.trimmed();
-            const QString text = findDrug(code, m_header.locationId, m_header.patientKey)
+            const QString text = findDrug(code, l.stockedAt(m_header.locationId), m_header.patientKey)
                                      ? OutpatientSlipText(drug().DrugName, drug().Description, drug().GenericName)
                                      : l.description.trimmed();
             append(code, text, l.issuedQuantity(), lineAmount(row));

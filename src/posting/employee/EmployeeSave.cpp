@@ -54,7 +54,7 @@ bool frmEmployee::IsValidated() {
         for (int row = 1; row < lines->Rows(); ++row) {
             const EntryLine& l = lines->line(row);
             if (l.isBlank()) continue;
-            if (!canSaveEmployeeLine(l) || !findDrug(l.itemCode.trimmed()))
+            if (!canSaveEmployeeLine(l) || !findDrug(l.itemCode.trimmed(), l.stockedAt(m_locationID)))
                 return refuse(kIncomplete, kTitle, Prompt::Icon::Exclamation);
         }
         scope.line(104);

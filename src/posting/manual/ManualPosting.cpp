@@ -32,8 +32,9 @@ Refusal ManualPosting::saveRow(int row) {
         scope.line(100);
         const EntryLine& l = m_lines.line(row);
         const QString code = l.itemCode.trimmed();
+        const QString location = l.stockedAt(m_header.locationId);
         const QString patient = GetInvSwitch(QStringLiteral("89")) ? m_header.patientId : QString();
-        if (!gDrug->Drug.SearchDrug(code, m_header.locationId, patient)) {
+        if (!gDrug->Drug.SearchDrug(code, location, patient)) {
             // The drug left the location since the line was entered: nothing of the save may stand.
             return Refusal(QStringLiteral("Entries has incomplete information.  Please check."),
                            QStringLiteral("Tablora"), Prompt::Icon::Exclamation);
@@ -49,7 +50,7 @@ Refusal ManualPosting::saveRow(int row) {
                           m_header.roomNumber,
                           m_header.doctorCode,
                           {},
-                          m_header.locationId,
+                          location,
                           m_header.shift};
         StockCardLine card = issueStockCardLine(to, l, m_number, l.amountValue().toDouble());
         card.inOut = m_header.inOut;
