@@ -1,7 +1,6 @@
 #include "cash/assessment/frmCashEntry.h"
 #include "app/Messages.h"
 #include "app/SaveFailure.h"
-#include "shared/entry/EntrySave.h"
 #include "app/clsPharmaSwitches.h"
 #include "app/mdlMain.h"
 #include "cash/assessment/CashGrid.h"
@@ -15,6 +14,7 @@
 #include "platform/WindowFont.h"
 #include "shared/entry/EntryGrid.h"
 #include "shared/entry/EntryLines.h"
+#include "shared/entry/EntrySave.h"
 #include "shared/entry/GridCellEditor.h"
 
 #include <QAction>

@@ -1,7 +1,6 @@
 #include "cash/creditadvice/frmReturnCash.h"
 #include "app/Messages.h"
 #include "app/SaveFailure.h"
-#include "shared/entry/EntrySave.h"
 #include "app/frmDeletePassword.h"
 #include "app/mdlMain.h"
 #include "cash/creditadvice/CreditAdvice.h"
@@ -18,6 +17,7 @@
 #include "shared/ValueLabel.h"
 #include "shared/entry/EntryGrid.h"
 #include "shared/entry/EntryLines.h"
+#include "shared/entry/EntrySave.h"
 #include "shared/entry/GridCellEditor.h"
 
 #include <QGridLayout>

@@ -153,8 +153,7 @@ void frmCashReplace::connectHandlers() {
             runUnhandled([this, slot, save] {
                 if (save) {
                     if (editor->commitTypedEntry()) keepWorkOnFailure([this, slot] { (this->*slot)(); });
-                }
-                else
+                } else
                     (this->*slot)();
             });
         });

@@ -84,14 +84,14 @@ void frmCommEntry::commitQuantity(const QString& typed) {
 }
 
 LineStep frmCommEntry::lineStep() {
-    return {
-        this, StockWindow::Request, [this](EntryLine& line) { return substituteDrug(line, line.issuedQuantity()); },
-        [this](EntryLine& line, double q) {
-            const double unitPrice = line.unitPrice.value_or(0);
-            writeAmount(
-                line,
-                pricing(line).quantityAmount(line.itemCode.trimmed(), unitPrice, line.fixedCharge.value_or(0), q).amount);
-        }};
+    return {this, StockWindow::Request, [this](EntryLine& line) { return substituteDrug(line, line.issuedQuantity()); },
+            [this](EntryLine& line, double q) {
+                const double unitPrice = line.unitPrice.value_or(0);
+                writeAmount(line,
+                            pricing(line)
+                                .quantityAmount(line.itemCode.trimmed(), unitPrice, line.fixedCharge.value_or(0), q)
+                                .amount);
+            }};
 }
 
 bool frmCommEntry::resolveOverStock(EntryLine& line, double q, bool typed) {

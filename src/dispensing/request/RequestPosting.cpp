@@ -220,8 +220,9 @@ int InactiveDrugLine(const EntryLines& lines, const QString& locationId, const Q
             const EntryLine& line = lines.line(row);
             if (line.isCancelled() || !line.canSave(checkBarcode)) continue;
             const QString code = line.itemCode.trimmed();
-            const bool found = byPatient ? drug().SearchDrug(code, line.stockedAt(locationId), admissionNumber.trimmed())
-                                         : drug().SearchDrug(code);
+            const bool found = byPatient
+                                   ? drug().SearchDrug(code, line.stockedAt(locationId), admissionNumber.trimmed())
+                                   : drug().SearchDrug(code);
             if (found && drug().Status) return row;
         }
         return 0;

@@ -199,8 +199,7 @@ bool frmCommEntry::hasUnsavedEdits() const {
 LinePricing frmCommEntry::pricing(const EntryLine& line) const {
     constexpr PricedEntry entry = PricedEntry::WardRequest;
     const QString location = line.stockedAt(m_locationID);
-    if (m_variant.outpatient())
-        return LinePricing(PricingContext::forVisit(entry, admission(), m_outPrice, location));
+    if (m_variant.outpatient()) return LinePricing(PricingContext::forVisit(entry, admission(), m_outPrice, location));
     return LinePricing(PricingContext::forAdmission(entry, admission(), leadingNumber(lblMarkUp->text()), location));
 }
 

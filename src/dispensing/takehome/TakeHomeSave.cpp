@@ -1,6 +1,5 @@
 // frmCommEntryPres: the checks before a save and the posting of the prescription.
 #include "app/SaveFailure.h"
-#include "shared/entry/EntrySave.h"
 #include "app/clsPharmaSwitches.h"
 #include "app/frmDeletePassword.h"
 #include "app/frmShift.h"
@@ -14,6 +13,7 @@
 #include "platform/FlexGrid.h"
 #include "platform/Prompt.h"
 #include "shared/entry/EntryLines.h"
+#include "shared/entry/EntrySave.h"
 #include "shared/entry/GridCellEditor.h"
 #include "shared/entry/LineStep.h"
 #include "shared/entry/PostingSequence.h"

@@ -66,8 +66,8 @@ void EmployeePosting::saveRow(int row) {
         scope.line(104);
         // The employee's account stands where a doctor would.
         const IssuedTo to{
-            m_header.hospitalNumber, m_header.visitNumber, QStringLiteral("OPD"), m_header.accountNumber, {},
-            location,                m_header.shift};
+            m_header.hospitalNumber, m_header.visitNumber, QStringLiteral("OPD"), m_header.accountNumber, {}, location,
+            m_header.shift};
         StockCardLine card = issueStockCardLine(to, l, m_number, amount);
         card.remark.clear();
         card.inOut = QStringLiteral("O");

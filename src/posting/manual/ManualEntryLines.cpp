@@ -67,7 +67,7 @@ void ManualEntry::fillFoundDrug(EntryLine& line, const DrugService::DrugObject& 
 
 void ManualEntry::priceQuantity(EntryLine& line, double q) const {
     const LinePrice price = pricing(line).quantityAmount(line.itemCode, line.unitPrice.value_or(0),
-                                                     line.fixedCharge.value_or(0), q, line.priceInCents);
+                                                         line.fixedCharge.value_or(0), q, line.priceInCents);
     line.unitPrice = price.unitPrice;
     line.priceInCents = price.inCents;
     line.amount = price.amount;

@@ -1,7 +1,6 @@
 // frmReturn: the checks, the posting and the credit memo or adjustment slip.
 #include "app/Messages.h"
 #include "app/SaveFailure.h"
-#include "shared/entry/EntrySave.h"
 #include "app/TypedText.h"
 #include "app/frmDeletePassword.h"
 #include "app/mdlMain.h"
@@ -16,6 +15,7 @@
 #include "returns/return/frmReturn.h"
 #include "shared/entry/EntryLines.h"
 #include "shared/entry/EntryLookup.h"
+#include "shared/entry/EntrySave.h"
 #include "shared/entry/GridCellEditor.h"
 #include "shared/entry/PostingSequence.h"
 #include "shared/entry/SaveChecks.h"

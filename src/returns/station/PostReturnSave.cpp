@@ -1,6 +1,5 @@
 // frmPostReturn: the checks, the posting and the credit memo slip of a station return.
 #include "app/SaveFailure.h"
-#include "shared/entry/EntrySave.h"
 #include "app/TypedText.h"
 #include "app/mdlMain.h"
 #include "database/Database.h"
@@ -12,6 +11,7 @@
 #include "returns/station/StationReturnPosting.h"
 #include "returns/station/frmPostReturn.h"
 #include "shared/entry/EntryLines.h"
+#include "shared/entry/EntrySave.h"
 #include "shared/entry/GridCellEditor.h"
 #include "shared/entry/PostingSequence.h"
 
