@@ -476,6 +476,18 @@ std::function<void(int, int, const QString&)> typingOnTakenItem(W* w, FlexGrid* 
 // The windows that take medicines back issue nothing: no stock rule applies to them.
 constexpr StockWindow kTakesBack = StockWindow::Manual;
 
+// A window that takes medicines back, the item taken on its first line; it posts returns.
+template <class W>
+EntryWindow takingBack(std::shared_ptr<test::Fixture> f, std::shared_ptr<W> w, const QString& item, int code,
+                       int quantity) {
+    EntryWindow e{f, w, w->lines, kTakesBack, item, QString(), code, -1, quantity};
+    e.grid = w->flexMSEntry;
+    e.type = typingOnTakenItem(w.get(), w->flexMSEntry, code);
+    e.save = [w] { click(w->cmdSave); };
+    e.postedRows = QStringLiteral("PostOrReturn = 2");
+    return e;
+}
+
 // A return of 5 of I01 issued on slip CS0001, the item taken on the first line.
 EntryWindow takeBack(bool inPatient) {
     auto f = std::make_shared<test::ReturnFixture>();
@@ -497,12 +509,7 @@ EntryWindow takeBack(bool inPatient) {
     if (!inPatient) pick(rcol::ChargeSlip, "CS0001");
     pick(rcol::Code, inPatient ? "CS0001  I01" : "I01");
     w->txtRemarks->setPlainText("WRONG STRENGTH");
-    EntryWindow e{f, w, w->lines, kTakesBack, "I01", "I02", rcol::Code, -1, rcol::Quantity};
-    e.grid = w->flexMSEntry;
-    e.type = typingOnTakenItem(w.get(), w->flexMSEntry, rcol::Code);
-    e.save = [w] { click(w->cmdSave); };
-    e.postedRows = QStringLiteral("PostOrReturn = 2");
-    return e;
+    return takingBack(f, w, "I01", rcol::Code, rcol::Quantity);
 }
 
 EntryWindow returnInpatient(const Stocks&) { return takeBack(true); }
@@ -526,14 +533,11 @@ EntryWindow stationReturn(const Stocks&) {
     w->Form_Load();
     showAndWait(*w);
     constexpr int code = 1, returned = 5;
-    EntryWindow e{f, w, w->lines, kTakesBack, "I01", "I02", code, -1, returned};
-    e.grid = w->flexMSEntry;
-    e.type = typingOnTakenItem(w.get(), w->flexMSEntry, code);
+    EntryWindow e = takingBack(f, w, "I01", code, returned);
     e.save = [w] {
         Prompt::queueAnswer(Prompt::Answer::Ok);
         click(w->cmdSave);
     };
-    e.postedRows = QStringLiteral("PostOrReturn = 2");
     return e;
 }
 
@@ -556,11 +560,9 @@ EntryWindow creditAdvice(const Stocks&) {
         QApplication::setActiveWindow(d->parentWidget()->window());
     });
     QTest::keyClick(w->txtEntry, Qt::Key_Return);
-    EntryWindow e{f, w, w->lines, kTakesBack, "100001", "100002", acol::Code, -1, acol::Quantity};
-    e.grid = w->flexMSEntry;
-    e.type = typingOnTakenItem(w.get(), w->flexMSEntry, acol::Code);
-    e.save = [w] { click(w->cmdSave); };
+    EntryWindow e = takingBack(f, w, "100001", acol::Code, acol::Quantity);
     e.posted = QStringLiteral("BILLING..tbCashCreditAdvise");
+    e.postedRows = QStringLiteral("1 = 1");
     return e;
 }
 
