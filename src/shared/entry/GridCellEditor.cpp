@@ -182,8 +182,8 @@ void GridCellEditor::hideEditors() {
         m_grid->setFocus();
         m_handingBack = false;
     }
-    // Also while the window is closed: a reopened window must not show the box on the last patient's cell.
     if (!txtEntry->isHidden()) ++m_closings;
+    // Also while the window is closed: a reopened window must not show the box on the last patient's cell.
     for (QWidget* w : {static_cast<QWidget*>(txtEntry), static_cast<QWidget*>(cmdEntry), static_cast<QWidget*>(UpDown)})
         if (!w->isHidden()) w->hide();
 }
