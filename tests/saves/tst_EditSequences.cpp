@@ -3,11 +3,15 @@
 #include "posting/CompanyFixture.h"
 #include "posting/EmployeeFixture.h"
 #include "posting/ManualFixture.h"
+#include "returns/ReturnFixture.h"
 #include "saves/SavingWindows.h"
 
 #include "app/clsPharmaSwitches.h"
 #include "cash/assessment/CashGrid.h"
 #include "cash/assessment/frmCashEntry.h"
+#include "cash/creditadvice/CreditAdviceLines.h"
+#include "cash/creditadvice/frmPostedOR.h"
+#include "cash/creditadvice/frmReturnCash.h"
 #include "cash/replacement/ReplacementLines.h"
 #include "cash/replacement/frmCashReplace.h"
 #include "cash/sales/CashSaleGrid.h"
@@ -26,7 +30,12 @@
 #include "posting/manual/ManualEntry.h"
 #include "posting/manual/frmEntry.h"
 #include "posting/manual/frmEntryOP.h"
+#include "returns/return/ReturnGrid.h"
+#include "returns/return/frmReturn.h"
+#include "returns/station/frmPostReturn.h"
+#include "shared/entry/GridCellEditor.h"
 #include "shared/entry/LineStep.h"
+#include "shared/frmListDrugs.h"
 #include "shared/frmOverStock.h"
 #include "shared/frmPriceInOut.h"
 #include "suite/OutpatientService.h"
@@ -35,7 +44,9 @@
 
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTest>
 #include <memory>
 
@@ -67,6 +78,22 @@ void pickNext(const QString& item) {
     Prompt::queueDialog(respond);
 }
 
+void resetAnswers() {
+    Prompt::reset();
+    overStockAnswers.clear();
+    itemsToPick.clear();
+}
+
+// The drug searcher's choice of pharmacy at the next look-up: the regular (20) or the special (109).
+void choosePharmacy(bool special) {
+    Prompt::queueDialog([special](QDialog* d) {
+        auto* chooser = qobject_cast<frmListDrugs*>(d);
+        QVERIFY(chooser);
+        (special ? chooser->Option1_1 : chooser->Option1_0)->setChecked(true);
+        chooser->Command1->click();
+    });
+}
+
 // An entry window as the sequences drive it: how its cells are typed and how
 // it saves. A sequence the window has no control for is not run on it.
 struct EntryWindow {
@@ -85,6 +112,7 @@ struct EntryWindow {
     std::shared_ptr<test::Fixture> fixture;
     std::shared_ptr<QWidget> widget;
     EntryLines* lines = nullptr;
+    FlexGrid* grid = nullptr;
     StockWindow rule = StockWindow::Manual;
     // Two items of the fixture, stocked as the sequence asks.
     QString first, second;
@@ -100,8 +128,9 @@ struct EntryWindow {
     std::function<void()> save;
     // The field the window shows as the line's amount.
     EntryField amountField = EntryField::Amount;
-    // What a posting writes: the stock card, or the cash assessment.
+    // What a posting writes: the stock card, or the cash assessment; which of its rows.
     QString posted = QStringLiteral("tbInvStockCard");
+    QString postedRows = QStringLiteral("1 = 1");
 
     // The item, with a dosage where the window needs one for a complete line.
     void item(const QString& code) const {
@@ -109,6 +138,20 @@ struct EntryWindow {
         if (dosageColumn >= 0 && line().dosage.isEmpty()) dosage("TID");
     }
     void quantity(const QString& typed) const { type(1, quantityColumn, typed); }
+    // Types into the cell's box and leaves it open: the pharmacist clicks Save next.
+    void typeWithoutEnter(int row, int column, const QString& typed) const {
+        QApplication::setActiveWindow(widget.get());
+        auto* editor = widget->findChild<GridCellEditor*>();
+        grid->setCurrentCell(row - 1, column);
+        editor->openOn(row, column);
+        QVERIFY(editor->txtEntry->isVisible());
+        editor->txtEntry->selectAll();
+        QTest::keyClicks(editor->txtEntry, typed);
+    }
+    QString openBox() const {
+        const QLineEdit* box = widget->findChild<GridCellEditor*>()->txtEntry;
+        return box->isVisible() ? box->text() : QStringLiteral("(closed)");
+    }
     void dosage(const QString& code) const { type(1, dosageColumn, code); }
     const EntryLine& line() const { return lines->line(1); }
     double onHand(const QString& code) const {
@@ -118,7 +161,8 @@ struct EntryWindow {
     QPair<double, double> postedOf(const QString& code) const {
         const auto sum = [&](const QString& column) {
             return fixture
-                ->scalar(QStringLiteral("SELECT ISNULL(SUM(%1), 0) FROM %2 WHERE ItemID = ?").arg(column, posted),
+                ->scalar(QStringLiteral("SELECT ISNULL(SUM(%1), 0) FROM %2 WHERE %3 AND ItemID = ?")
+                             .arg(column, posted, postedRows),
                          {code})
                 .toDouble();
         };
@@ -129,6 +173,8 @@ struct EntryWindow {
 // The stock on hand of the window's two items as it opens.
 struct Stocks {
     double first = 100, second = 100;
+    // The request windows load a second request too, of an item neither of the two.
+    bool secondRequest = false;
 };
 
 using Opener = std::function<EntryWindow(const Stocks&)>;
@@ -147,6 +193,7 @@ EntryWindow manual(QLineEdit* (*idBox)(W&), const QString& id, const Stocks& sto
     stockUp(*f, "10001", "10002", stocks);
     auto w = test::openManualWindow(idBox, id);
     EntryWindow e{f, w, w->lines, StockWindow::Manual, "10001", "10002", mcol::Code, mcol::Dosage, mcol::Quantity};
+    e.grid = w->grdItemList;
     e.type = [w](int row, int column, const QString& text) {
         QApplication::setActiveWindow(w.get());
         w->grdItemList->setCurrentCell(row - 1, column);
@@ -176,6 +223,7 @@ EntryWindow employee(const Stocks& stocks) {
     QApplication::setActiveWindow(w.get());
     EntryWindow e{
         f, w, w->lines, StockWindow::Employee, "100001", "100002", empcol::Code, empcol::Dosage, empcol::Quantity};
+    e.grid = w->flexMSEntry;
     e.type = [w](int row, int column, const QString& text) {
         QApplication::setActiveWindow(w.get());
         test::commitCell(*w, row, column, text);
@@ -193,6 +241,7 @@ EntryWindow company(const std::function<void(W&)>& find, const Stocks& stocks) {
     find(*w);
     w->txtMarkUp->setText("10");
     EntryWindow e{f, w, w->lines, StockWindow::CompanyMarkup, "101", "103", 1, 3, 4};
+    e.grid = w->flexMSEntry;
     e.type = [w](int row, int column, const QString& text) {
         QApplication::setActiveWindow(w.get());
         test::commitCell(*w, row, column, text);
@@ -225,6 +274,7 @@ EntryWindow cashSale(bool standAlone, const Stocks& stocks) {
     stockUp(*f, "100001", "100003", stocks);
     auto w = test::openCashEntry(*f, standAlone);
     EntryWindow e{f, w, w->lines, StockWindow::CashEntry, "100001", "100003", cashcol::Code, -1, cashcol::Quantity};
+    e.grid = w->grdItemList;
     e.type = [w](int row, int column, const QString& text) {
         QApplication::setActiveWindow(w.get());
         test::typeInCell(*w, row, column, text);
@@ -245,6 +295,7 @@ EntryWindow noteSale(const Stocks& stocks) {
     test::useSourceReports();
     auto w = test::openNoteSale(*f, {"100001", "100003"}, 1);
     EntryWindow e{f, w, w->lines, StockWindow::EntryCash, "100001", "100003", salecol::Code, -1, salecol::Quantity};
+    e.grid = w->flexMSEntry;
     e.type = [w](int row, int column, const QString& text) {
         QApplication::setActiveWindow(w.get());
         if (column == salecol::Code) pickNext(text);
@@ -263,6 +314,7 @@ EntryWindow replacement(const Stocks& stocks) {
     stockUp(*f, "100003", "100004", stocks);
     auto w = test::openReplacement(*f, 1000);
     EntryWindow e{f, w, w->lines, StockWindow::CashReplace, "100003", "100004", repcol::Code, -1, repcol::Quantity};
+    e.grid = w->flexMSEntry;
     e.type = [w](int row, int column, const QString& text) {
         QApplication::setActiveWindow(w.get());
         w->flexMSEntry->setCurrentCell(row - 1, column);
@@ -318,6 +370,7 @@ template <class W>
 EntryWindow requestLike(std::shared_ptr<test::Fixture> f, std::shared_ptr<W> w, FlexGrid* grid, StockWindow rule,
                         const RequestColumns& c) {
     EntryWindow e{f, w, w->lines, rule, "I01", "I02", c.code, c.dosage, c.issued};
+    e.grid = grid;
     e.type = typingWithLookUp(w.get(), grid, c.code);
     e.doctor = w->txtDocCode;
     e.switchDiscount = [grid, c] { doubleClick(grid, 1, c.discount); };
@@ -346,6 +399,7 @@ EntryWindow wardRequest(const Stocks& stocks) {
     stockUp(*f, "I01", "I02", stocks);
     seniorWithRequest(*f);
     f->request("R1", "I01", 1);
+    if (stocks.secondRequest) f->request("R2", "00077", 1);
     auto w = std::make_shared<frmCommEntry>();
     test::openRequest(*w);
     return requestLike(f, w, w->grdItemList, StockWindow::Request, kRequestColumns);
@@ -355,6 +409,12 @@ EntryWindow visitRequest(const Stocks& stocks) {
     auto f = std::make_shared<test::RequestFixture>();
     stockUp(*f, "I01", "I02", stocks);
     seniorWithRequest(*f);
+    if (stocks.secondRequest)
+        f->exec(
+            "INSERT INTO STATION..tbNurseCommunicationFile (RequestNumber, IDNum, HospNum, InOut, RevenueID, ItemID, "
+            "IsGeneric, Quantity, DosageID, DoctorID, Amount, StationID, RoomID, UserID, RequestDate, RecordStatus) "
+            "VALUES ('Q2', '2026000301B', 'H1', 'O', 'PH', '00077', 0, 1, 'TID', 'D1', 0, 'ER', 'OP', '2002', "
+            "'2026-12-12 07:00:00', '')");
     auto w = test::openVisitRequest(*f, "I01", 1);
     return requestLike(f, w, w->grdItemList, StockWindow::Request, kRequestColumns);
 }
@@ -365,6 +425,7 @@ EntryWindow takeHome(const Stocks& stocks) {
     seniorWithRequest(*f);
     gMaxReceiptEntry = 20;
     f->homeMed("H1", "I01", 5);
+    if (stocks.secondRequest) f->homeMed("H2", "00077", 1);
     auto w = std::make_shared<frmCommEntryPres>();
     test::openTakeHome(*w);
     w->txtDiscount->setText("20");
@@ -385,6 +446,7 @@ EntryWindow unitDose(const Stocks& stocks) {
     w->Form_Load();
     showAndWait(*w);
     EntryWindow e{f, w, w->lines, StockWindow::UnitDose, "I01", "I02", udcol::Code, udcol::Dosage, udcol::Issued};
+    e.grid = w->flexMSEntry;
     e.type = typingWithLookUp(w.get(), w->flexMSEntry, udcol::Code);
     // The unit dose's dosage is what the ward asked for, not what is issued.
     e.dosageWritesQuantity = false;
@@ -392,6 +454,115 @@ EntryWindow unitDose(const Stocks& stocks) {
         w->refreshButtons();
         click(w->cmdSave);
     };
+    return e;
+}
+
+// Types into a cell and presses Enter; the window put its item on the line as it opened.
+template <class W>
+std::function<void(int, int, const QString&)> typingOnTakenItem(W* w, FlexGrid* grid, int code) {
+    return [w, grid, code](int row, int column, const QString& text) {
+        QApplication::setActiveWindow(w);
+        if (column == code) {
+            QCOMPARE(w->lines->line(row).itemCode.trimmed(), text);
+            return;
+        }
+        grid->setCurrentCell(row - 1, column);
+        w->editor->openOn(row, column);
+        w->txtEntry->setText(text);
+        QTest::keyClick(w->txtEntry, Qt::Key_Return);
+    };
+}
+
+// The windows that take medicines back issue nothing: no stock rule applies to them.
+constexpr StockWindow kTakesBack = StockWindow::Manual;
+
+// A window that takes medicines back, the item taken on its first line; it posts returns.
+template <class W>
+EntryWindow takingBack(std::shared_ptr<test::Fixture> f, std::shared_ptr<W> w, const QString& item, int code,
+                       int quantity) {
+    EntryWindow e{f, w, w->lines, kTakesBack, item, QString(), code, -1, quantity};
+    e.grid = w->flexMSEntry;
+    e.type = typingOnTakenItem(w.get(), w->flexMSEntry, code);
+    e.save = [w] { click(w->cmdSave); };
+    e.postedRows = QStringLiteral("PostOrReturn = 2");
+    return e;
+}
+
+// A return of 5 of I01 issued on slip CS0001, the item taken on the first line.
+EntryWindow takeBack(bool inPatient) {
+    auto f = std::make_shared<test::ReturnFixture>();
+    const QString patient = QString::fromLatin1(inPatient ? test::ReturnFixture::kInPatient
+                                                          : test::ReturnFixture::kOutPatient);
+    f->issue("CS0001", "I01", 5, 10.5, patient);
+    auto w = std::make_shared<frmReturn>(inPatient ? ReturnTwin::inPatientWindow() : ReturnTwin::outPatientWindow());
+    w->ReturnOrAdjustment = 1;
+    w->Form_Load();
+    showAndWait(*w);
+    w->txtFind->setFocus();
+    QTest::keyClicks(w->txtFind, patient);
+    QTest::keyClick(w->txtFind, Qt::Key_Return);
+    const auto pick = [&w](int column, const QString& words) {
+        w->flexMSEntry->setCurrentCell(0, column);
+        test::pickRow(words);
+        w->cmdEntry->click();
+    };
+    if (!inPatient) pick(rcol::ChargeSlip, "CS0001");
+    pick(rcol::Code, inPatient ? "CS0001  I01" : "I01");
+    w->txtRemarks->setPlainText("WRONG STRENGTH");
+    return takingBack(f, w, "I01", rcol::Code, rcol::Quantity);
+}
+
+EntryWindow returnInpatient(const Stocks&) { return takeBack(true); }
+EntryWindow returnOutpatient(const Stocks&) { return takeBack(false); }
+
+// A ward's return of I01 (5 issued on slip CS0001, all 5 sent back), on its first line.
+EntryWindow stationReturn(const Stocks&) {
+    auto f = std::make_shared<test::ReturnFixture>();
+    const QString patient = QString::fromLatin1(test::ReturnFixture::kInPatient);
+    f->issue("CS0001", "I01", 5, 10.5);
+    f->exec(
+        "INSERT INTO tbPharmaCommunication (CreditMemo, ChargeSlip, ItemID, HospNum, IDNum, RevenueID, qtyi, qtyr, "
+        "Amount, userid, Remarks, isPosted, RecordStatus, StationID, TransDate) VALUES ('NCM1', 'CS0001', 'I01', "
+        "'H1', ?, 'PC', 5, 5, 99, 'N01', 'NOT GIVEN', 0, '', 'NS1', '2026-12-12 06:40:00')",
+        {patient});
+    auto w = std::make_shared<frmPostReturn>();
+    w->IDNum = patient;
+    w->HospNum = "H1";
+    w->CMSlip = "NCM1";
+    w->PatientName = "O'BRIEN, MARK";
+    w->Form_Load();
+    showAndWait(*w);
+    constexpr int code = 1, returned = 5;
+    EntryWindow e = takingBack(f, w, "I01", code, returned);
+    e.save = [w] {
+        Prompt::queueAnswer(Prompt::Answer::Ok);
+        click(w->cmdSave);
+    };
+    return e;
+}
+
+// A credit advice on a receipt that paid for 5 of 100001, the item picked on the first line.
+EntryWindow creditAdvice(const Stocks&) {
+    auto f = std::make_shared<test::CashFixture>();
+    f->exec(
+        "INSERT INTO BILLING..tbCashAssessment (RefNum, Name, ItemID, RevenueID, Quantity, Amount, UnitPrice, "
+        "Discount, VatAmount, ORNumber) VALUES ('PH000001', 'SANTOS, ANA', '100001', 'PH', 5, 30, 6, 0, 0, 'OR-77')");
+    auto w = std::make_shared<frmReturnCash>();
+    showAndWait(*w);
+    w->txtORNumber->setFocus();
+    QTest::keyClicks(w->txtORNumber, "OR-77");
+    QTest::keyClick(w->txtORNumber, Qt::Key_Return);
+    w->flexMSEntry->setCurrentCell(0, acol::Code);
+    Prompt::queueDialog([](QDialog* d) {
+        auto* picker = static_cast<frmPostedOR*>(d);
+        picker->flexORDetails->setRow(1);
+        picker->cmdSelect->click();
+        QApplication::setActiveWindow(d->parentWidget()->window());
+    });
+    QTest::keyClick(w->txtEntry, Qt::Key_Return);
+    EntryWindow e = takingBack(f, w, "100001", acol::Code, acol::Quantity);
+    e.posted = QStringLiteral("BILLING..tbCashCreditAdvise");
+    e.postedRows = QStringLiteral("1 = 1");
     return e;
 }
 
@@ -405,6 +576,8 @@ enum class Sequence {
     DoctorWithoutEnter,
     DosageOnAnEmptyLine,
     EscapeInTheBox,
+    QuantityInTheBoxAtSave,
+    RefusedQuantityInTheBoxAtSave,
 };
 
 struct Row {
@@ -427,21 +600,41 @@ const QList<Sequence> kUndosed{Sequence::ItemAfterQuantity, Sequence::ItemAfterQ
 // A window of free lines: the pharmacist may start on any of them.
 const QList<Sequence> kFreeLines{Sequence::DoctorWithoutEnter, Sequence::DosageOnAnEmptyLine};
 
+// Save clicked while the entry box still holds a typed quantity: every entry window.
+const QList<Sequence> kBoxAtSave{Sequence::QuantityInTheBoxAtSave, Sequence::RefusedQuantityInTheBoxAtSave};
+
 QList<Row> windows() {
     return {
-        {"manual in-patient", manualInpatient, kDosed + kFreeLines},
-        {"manual out-patient", manualOutpatient, kDosed + kFreeLines},
-        {"company in-patient", companyInpatient, kDosed + kFreeLines},
-        {"company out-patient", companyOutpatient, kDosed + kFreeLines},
-        {"employee", employee, kDosed + QList{Sequence::DosageOnAnEmptyLine}},
-        {"ward request in-patient", wardRequest, kRequested},
-        {"ward request out-patient", visitRequest, kRequested},
-        {"take-home", takeHome, kRequested},
-        {"unit dose", unitDose, kDosed},
-        {"cash assessment", cashAssessment, kUndosed},
-        {"stand-alone sale", standAloneSale, kUndosed},
-        {"note sale", noteSale, kUndosed},
-        {"replacement", replacement, kUndosed},
+        {"manual in-patient", manualInpatient, kDosed + kFreeLines + kBoxAtSave},
+        {"manual out-patient", manualOutpatient, kDosed + kFreeLines + kBoxAtSave},
+        {"company in-patient", companyInpatient, kDosed + kFreeLines + kBoxAtSave},
+        {"company out-patient", companyOutpatient, kDosed + kFreeLines + kBoxAtSave},
+        {"employee", employee, kDosed + QList{Sequence::DosageOnAnEmptyLine} + kBoxAtSave},
+        {"ward request in-patient", wardRequest, kRequested + kBoxAtSave},
+        {"ward request out-patient (E.R.)", visitRequest, kRequested + kBoxAtSave},
+        {"take-home", takeHome, kRequested + kBoxAtSave},
+        // The unit dose takes a dose of 0 as typed: no typed quantity of it is refused.
+        {"unit dose", unitDose, kDosed + QList{Sequence::QuantityInTheBoxAtSave}},
+        {"cash assessment", cashAssessment, kUndosed + kBoxAtSave},
+        {"stand-alone sale", standAloneSale, kUndosed + kBoxAtSave},
+        {"note sale", noteSale, kUndosed + kBoxAtSave},
+        {"replacement", replacement, kUndosed + kBoxAtSave},
+        {"return in-patient", returnInpatient, kBoxAtSave},
+        {"return out-patient", returnOutpatient, kBoxAtSave},
+        {"station return", stationReturn, kBoxAtSave},
+        {"credit advice", creditAdvice, kBoxAtSave},
+    };
+}
+
+// The windows whose look-up asks the drug searcher for a pharmacy (the site's switch on).
+QList<Row> pharmacyWindows() {
+    return {
+        {"manual in-patient", manualInpatient, {}},
+        {"manual out-patient", manualOutpatient, {}},
+        {"employee", employee, {}},
+        {"ward request in-patient", wardRequest, {}},
+        {"ward request out-patient (E.R.)", visitRequest, {}},
+        {"take-home", takeHome, {}},
     };
 }
 
@@ -456,6 +649,8 @@ const char* sequenceName(Sequence s) {
     case Sequence::DoctorWithoutEnter: return "doctor typed without Enter";
     case Sequence::DosageOnAnEmptyLine: return "dosage on an empty line, then its item and quantity";
     case Sequence::EscapeInTheBox: return "Esc in the entry box";
+    case Sequence::QuantityInTheBoxAtSave: return "a quantity typed over and Save clicked without Enter";
+    case Sequence::RefusedQuantityInTheBoxAtSave: return "a refused quantity typed over and Save clicked";
     }
     return "";
 }
@@ -555,6 +750,65 @@ void escapeAsksFirst(const EntryWindow& w) {
     QCOMPARE(w.fixture->count(w.posted), 0);
 }
 
+// What stands typed in the open box when Save is clicked posts as Enter would have posted it.
+void quantityInTheBoxAtSave(const Opener& open) {
+    QPair<double, double> entered;
+    {
+        const EntryWindow w = open({});
+        w.item(w.first);
+        w.quantity("4");
+        w.save();
+        entered = w.postedOf(w.first);
+    }
+    QCOMPARE(entered.first, 4.0);
+    resetAnswers();
+    const EntryWindow w = open({});
+    w.item(w.first);
+    w.quantity("3");
+    w.typeWithoutEnter(1, w.quantityColumn, "4");
+    w.save();
+    QCOMPARE(w.postedOf(w.first), entered);
+}
+
+// A quantity the window refuses is told, the box keeps it, and the save posts nothing.
+void refusedQuantityInTheBoxAtSave(const EntryWindow& w) {
+    w.item(w.first);
+    w.quantity("3");
+    w.typeWithoutEnter(1, w.quantityColumn, "0");
+    const qsizetype told = Prompt::shown().size();
+    w.save();
+    QVERIFY(Prompt::shown().size() > told);
+    QCOMPARE(w.openBox(), QString("0"));
+    QCOMPARE(w.line().issuedQuantity(), 3.0);
+    QCOMPARE(w.postedOf(w.first).first, 0.0);
+}
+
+// A row's stock-card locations and the item's on-hand at the two pharmacies.
+struct PostedAt {
+    QStringList locations;
+    double regular = 0, special = 0;
+    bool operator==(const PostedAt& o) const {
+        return locations == o.locations && regular == o.regular && special == o.special;
+    }
+};
+
+PostedAt postedAt(test::Fixture& f, const QString& item) {
+    PostedAt at;
+    Recordset rs = f.db().open("SELECT LocationID FROM tbInvStockCard WHERE ItemID = ? ORDER BY StockCardID", {item});
+    for (; !rs.eof(); rs.MoveNext()) at.locations << rs.text("LocationID");
+    const auto onHand = [&](const char* location) {
+        return f.scalar("SELECT OnHand FROM tbInvent WHERE ItemID = ? AND LocationID = ?", {item, location}).toDouble();
+    };
+    at.regular = onHand("20");
+    at.special = onHand("109");
+    return at;
+}
+
+char* toString(const PostedAt& at) {
+    return qstrdup(qPrintable(
+        QStringLiteral("[%1] regular %2, special %3").arg(at.locations.join(u' ')).arg(at.regular).arg(at.special)));
+}
+
 }  // namespace
 
 Q_DECLARE_METATYPE(Opener)
@@ -565,11 +819,7 @@ Q_DECLARE_METATYPE(Sequence)
 class EditSequences : public QObject {
     Q_OBJECT
 private slots:
-    void init() {
-        Prompt::reset();
-        overStockAnswers.clear();
-        itemsToPick.clear();
-    }
+    void init() { resetAnswers(); }
 
     void everyWindowKeepsItsLineTrue_data() {
         QTest::addColumn<Opener>("open");
@@ -581,6 +831,7 @@ private slots:
     void everyWindowKeepsItsLineTrue() {
         QFETCH(Opener, open);
         QFETCH(Sequence, sequence);
+        if (sequence == Sequence::QuantityInTheBoxAtSave) return quantityInTheBoxAtSave(open);
         Stocks stocks;
         if (sequence == Sequence::ItemAfterQuantity || sequence == Sequence::ItemAfterQuantityBelowZeroForbidden)
             stocks.second = 2;
@@ -640,6 +891,8 @@ private slots:
             return;
         case Sequence::DosageOnAnEmptyLine: dosageOnAnEmptyLine(w); return;
         case Sequence::EscapeInTheBox: escapeAsksFirst(w); return;
+        case Sequence::QuantityInTheBoxAtSave: break;
+        case Sequence::RefusedQuantityInTheBoxAtSave: refusedQuantityInTheBoxAtSave(w); return;
         }
         checkLineAgrees(w);
         checkSavedAsShown(w);
@@ -650,7 +903,8 @@ private slots:
     // taken with the look-up, and posts as shown.
     void aSubstituteIsPricedAsTheItemItself_data() {
         QTest::addColumn<Opener>("open");
-        for (const Row& r : windows()) QTest::newRow(r.name) << r.open;
+        for (const Row& r : windows())
+            if (r.sequences.contains(Sequence::OverStockThenAnotherItem)) QTest::newRow(r.name) << r.open;
     }
     void aSubstituteIsPricedAsTheItemItself() {
         QFETCH(Opener, open);
@@ -675,6 +929,45 @@ private slots:
         QCOMPARE(w.line().unitPrice.value_or(0), unitPrice);
         QCOMPARE(shownAmount(w), amount);
         checkSavedAsShown(w);
+    }
+
+    // Where the site asks the drug searcher for a pharmacy, a line checked and
+    // priced at the regular pharmacy is issued from it, though a later line
+    // was taken from the special one.
+    void eachLineIsIssuedWhereItWasChecked_data() {
+        QTest::addColumn<Opener>("open");
+        for (const Row& r : pharmacyWindows()) QTest::newRow(r.name) << r.open;
+    }
+    void eachLineIsIssuedWhereItWasChecked() {
+        QFETCH(Opener, open);
+        Stocks stocks;
+        stocks.secondRequest = true;
+        const EntryWindow w = open(stocks);
+        test::Fixture& f = *w.fixture;
+        f.exec("INSERT INTO PATIENT_DATA..tbHospitalInfo (Seafarer) VALUES (1)");
+        PharmaSwitches().Load(f.db(), QString());
+        f.exec(
+            "INSERT INTO tbInvent (ItemID, LocationID, OnHand, SellingPriceIn, SellingPriceOut, UnitCost) "
+            "SELECT ItemID, '109', 100, SellingPriceIn, SellingPriceOut, UnitCost FROM tbInvent "
+            "WHERE LocationID = '20' AND ItemID IN (?, ?)",
+            {w.first, w.second});
+        const auto enter = [&w](int row, const QString& item, bool special, const QString& quantity) {
+            choosePharmacy(special);
+            w.type(row, w.codeColumn, item);
+            if (w.dosageColumn >= 0 && w.lines->line(row).dosage.isEmpty()) w.type(row, w.dosageColumn, "TID");
+            w.type(row, w.quantityColumn, quantity);
+        };
+        // A request window loaded its first line at the run's pharmacy, the regular one.
+        int firstRow = w.lines->findItem(w.first);
+        if (firstRow)
+            w.type(firstRow, w.quantityColumn, "2");
+        else
+            enter(firstRow = 1, w.first, false, "2");
+        enter(firstRow == 1 ? 2 : 1, w.second, true, "3");
+        QCOMPARE(gLocationID, QString("20"));
+        w.save();
+        QCOMPARE(postedAt(f, w.first), (PostedAt{{"20"}, 98, 100}));
+        QCOMPARE(postedAt(f, w.second), (PostedAt{{"109"}, 100, 97}));
     }
 };
 

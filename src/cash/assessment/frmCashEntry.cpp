@@ -14,6 +14,7 @@
 #include "platform/WindowFont.h"
 #include "shared/entry/EntryGrid.h"
 #include "shared/entry/EntryLines.h"
+#include "shared/entry/EntrySave.h"
 #include "shared/entry/GridCellEditor.h"
 
 #include <QAction>
@@ -367,7 +368,7 @@ void frmCashEntry::connectHandlers() {
                 s.line(100);
                 (this->*slot)();
             };
-            save ? runSave(handlerName(name), body) : reportAndEnd(handlerName(name), body);
+            save ? runEntrySave(*editor, handlerName(name), body) : reportAndEnd(handlerName(name), body);
         });
     };
     on(cmdClose, &QPushButton::clicked, "cmdClose_Click", &frmCashEntry::cmdClose_Click);

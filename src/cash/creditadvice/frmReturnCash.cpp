@@ -17,6 +17,7 @@
 #include "shared/ValueLabel.h"
 #include "shared/entry/EntryGrid.h"
 #include "shared/entry/EntryLines.h"
+#include "shared/entry/EntrySave.h"
 #include "shared/entry/GridCellEditor.h"
 
 #include <QGridLayout>
@@ -112,7 +113,7 @@ std::function<void()> frmReturnCash::handled(const char* name, void (frmReturnCa
             s.line(100);
             (this->*slot)();
         };
-        save ? runSave(where, body) : reportAndEnd(where, body);
+        save ? runEntrySave(*editor, where, body) : reportAndEnd(where, body);
     };
 }
 

@@ -151,9 +151,9 @@ void frmCashReplace::connectHandlers() {
     const auto on = [this](QPushButton* button, void (frmCashReplace::*slot)(), bool save = false) {
         connect(button, &QPushButton::clicked, this, [this, slot, save] {
             runUnhandled([this, slot, save] {
-                if (save)
-                    keepWorkOnFailure([this, slot] { (this->*slot)(); });
-                else
+                if (save) {
+                    if (editor->commitTypedEntry()) keepWorkOnFailure([this, slot] { (this->*slot)(); });
+                } else
                     (this->*slot)();
             });
         });

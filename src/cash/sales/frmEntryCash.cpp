@@ -16,6 +16,7 @@
 #include "shared/clsDrugInfo.h"
 #include "shared/entry/EntryGrid.h"
 #include "shared/entry/EntryLines.h"
+#include "shared/entry/EntrySave.h"
 #include "shared/entry/GridCellEditor.h"
 #include "suite/DrugPicker.h"
 #include "suite/PatientService.h"
@@ -148,7 +149,7 @@ void frmEntryCash::buildLayout() {
         showTotals();
     });
     connect(cmdPrintSave, &QPushButton::clicked, this, [this] {
-        runSave(handler("cmdPrintSave_Click"), [this](ErrorScope& s) {
+        runEntrySave(*editor, handler("cmdPrintSave_Click"), [this](ErrorScope& s) {
             s.line(100);
             cmdPrintSave_Click();
         });

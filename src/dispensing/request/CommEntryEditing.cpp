@@ -84,14 +84,14 @@ void frmCommEntry::commitQuantity(const QString& typed) {
 }
 
 LineStep frmCommEntry::lineStep() {
-    return {
-        this, StockWindow::Request, [this](EntryLine& line) { return substituteDrug(line, line.issuedQuantity()); },
-        [this](EntryLine& line, double q) {
-            const double unitPrice = line.unitPrice.value_or(0);
-            writeAmount(
-                line,
-                pricing().quantityAmount(line.itemCode.trimmed(), unitPrice, line.fixedCharge.value_or(0), q).amount);
-        }};
+    return {this, StockWindow::Request, [this](EntryLine& line) { return substituteDrug(line, line.issuedQuantity()); },
+            [this](EntryLine& line, double q) {
+                const double unitPrice = line.unitPrice.value_or(0);
+                writeAmount(line,
+                            pricing(line)
+                                .quantityAmount(line.itemCode.trimmed(), unitPrice, line.fixedCharge.value_or(0), q)
+                                .amount);
+            }};
 }
 
 bool frmCommEntry::resolveOverStock(EntryLine& line, double q, bool typed) {
@@ -102,9 +102,9 @@ bool frmCommEntry::resolveOverStock(EntryLine& line, double q, bool typed) {
 
 bool frmCommEntry::substituteDrug(EntryLine& line, double q) {
     const QString code = drugPickList(QStringLiteral("frmCommEntry")).ShowList();
-    if (code.trimmed().isEmpty() || !searchDrug(code)) return false;
+    if (code.trimmed().isEmpty() || !searchDrug(code, line.stockedAt(m_locationID))) return false;
     fillDrugColumns(line, true);
-    applyPrice(line, pricing().price(gDrug->Drug.DrugCode, ItemPrices::of(gDrug->Drug), q));
+    applyPrice(line, pricing(line).price(gDrug->Drug.DrugCode, ItemPrices::of(gDrug->Drug), q));
     return true;
 }
 

@@ -24,9 +24,9 @@
 
 namespace tablora {
 
-bool frmCommEntry::searchDrug(const QString& code) {
+bool frmCommEntry::searchDrug(const QString& code, const QString& locationId) {
     const QString patient = GetInvSwitch(QStringLiteral("89")) ? admission() : QString();
-    return gDrug->Drug.SearchDrug(code, m_locationID, patient);
+    return gDrug->Drug.SearchDrug(code, locationId, patient);
 }
 
 void frmCommEntry::loadPendingLines() {
@@ -58,10 +58,10 @@ void frmCommEntry::loadPendingLines() {
             if (!gDrug->Drug.Generic.Search(code)) continue;
             line = genericLine(rs, gDrug->Drug.Generic.GenericName);
         } else {
-            if (!searchDrug(code)) continue;
+            if (!searchDrug(code, m_locationID)) continue;
             line = drugLine(rs);
             const double q = rs.value(QStringLiteral("Quantity")).toDouble();
-            applyPrice(line, pricing().price(gDrug->Drug.DrugCode, ItemPrices::of(gDrug->Drug), q));
+            applyPrice(line, pricing(line).price(gDrug->Drug.DrugCode, ItemPrices::of(gDrug->Drug), q));
         }
         if (!generic || m_variant.numberGenericLines)
             line.number = QString::number(loaded.size() + 1) + (generic ? QStringLiteral("+") : QString());

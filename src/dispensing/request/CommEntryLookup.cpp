@@ -37,14 +37,15 @@ void showInactive() {
 }
 }  // namespace
 
-void frmCommEntry::takeFoundDrug(int row, bool descriptiveColumns) {
+void frmCommEntry::takeFoundDrug(int row, bool descriptiveColumns, const QString& locationId) {
     const DrugService::DrugObject& drug = gDrug->Drug;
     lines->edit(row, [&](EntryLine& line) {
+        line.locationId = locationId;
         fillDrugColumns(line, descriptiveColumns);
         line.itemCode = drug.DrugCode;
         // Another drug starts without the over-stock choice made for the last one.
         line.overStockChoice.clear();
-        applyPrice(line, pricing().price(drug.DrugCode, ItemPrices::of(drug), line.issuedQuantity()));
+        applyPrice(line, pricing(line).price(drug.DrugCode, ItemPrices::of(drug), line.issuedQuantity()));
         if (line.generic) {
             line.number.remove(u'+');
             line.generic = false;
@@ -58,19 +59,19 @@ void frmCommEntry::takeFoundDrug(int row, bool descriptiveColumns) {
 
 void frmCommEntry::lookupDrug(bool& accepted) {
     const int row = grdItemList->Row();
-    // This window's lines only; the program's location stays.
-    const QString location = frmListDrugs::ChooseLocation(this);
-    if (!location.isEmpty()) m_locationID = location;
+    // The pharmacy chosen is this line's: the window's other lines stay where they were checked.
+    const QString chosen = frmListDrugs::ChooseLocation(this);
+    const QString location = chosen.isEmpty() ? m_locationID : chosen;
     bool proceed = true;
     const QString text = txtEntry->text();
     const bool generic = lines->line(row).generic;
     if (!isNumericText(text) && !generic) {
-        txtEntry->setText(gByGeneric ? drugList().ShowList() : drugList().ShowList(text, m_locationID));
+        txtEntry->setText(gByGeneric ? drugList().ShowList() : drugList().ShowList(text, location));
     } else {
         // A line requested by generic name offers that generic's products, whatever its id looks like.
         const QString code = !generic     ? text
                              : gByGeneric ? drugList().ShowList()
-                                          : drugList().ShowGenericList(lines->line(row).itemCode, m_locationID);
+                                          : drugList().ShowGenericList(lines->line(row).itemCode, location);
         if (code.isEmpty())
             proceed = false;
         else
@@ -82,8 +83,8 @@ void frmCommEntry::lookupDrug(bool& accepted) {
             cmdCancel_Click();
             return lines->line(r).isCancelled();
         };
-        actions.changeLine = [this, proceed](int r, const QString& scanned) {
-            return changeToScanned(r, scanned, proceed);
+        actions.changeLine = [this, proceed, location](int r, const QString& scanned) {
+            return changeToScanned(r, scanned, proceed, location);
         };
         // The out-patient window marks a line cancelled from the scan as wrong.
         actions.cancelledPicture = m_variant.outpatient() ? CellPicture::Wrong : CellPicture::Check;
@@ -93,24 +94,24 @@ void frmCommEntry::lookupDrug(bool& accepted) {
 
     if (lines->findItem(txtEntry->text(), row)) return showDuplicate();
     if (gByGeneric) txtEntry->setText(GetItemByGeneric(txtEntry->text().trimmed()));
-    if (!searchDrug(txtEntry->text()) || !proceed) {
+    if (!searchDrug(txtEntry->text(), location) || !proceed) {
         txtEntry->setFocus();
         return;
     }
     if (gDrug->Drug.Status) return showInactive();
-    takeFoundDrug(row, true);
+    takeFoundDrug(row, true, location);
     grdItemList->setCellBackColor(
         row, col::Code, IsMDRPItem(gDrug->Drug.DrugCode) == 1 ? mdrpColor() : systemColor(SystemColor::InfoBackground));
     accepted = true;
 }
 
-bool frmCommEntry::changeToScanned(int row, const QString& scanned, bool proceed) {
+bool frmCommEntry::changeToScanned(int row, const QString& scanned, bool proceed, const QString& locationId) {
     // A scanned barcode is compared by the item it names.
     if (lines->findItem(GetItemByBarcode(scanned), row)) {
         showDuplicate();
         return false;
     }
-    if (!searchDrug(scanned) || !proceed) {
+    if (!searchDrug(scanned, locationId) || !proceed) {
         txtEntry->setFocus();
         return false;
     }
@@ -118,7 +119,7 @@ bool frmCommEntry::changeToScanned(int row, const QString& scanned, bool proceed
         showInactive();
         return false;
     }
-    takeFoundDrug(row, false);
+    takeFoundDrug(row, false, locationId);
     return true;
 }
 

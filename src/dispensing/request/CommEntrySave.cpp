@@ -17,6 +17,7 @@
 #include "platform/Prompt.h"
 #include "shared/entry/EntryLines.h"
 #include "shared/entry/EntryLookup.h"
+#include "shared/entry/EntrySave.h"
 #include "shared/entry/GridCellEditor.h"
 #include "shared/entry/LineStep.h"
 #include "shared/entry/PostingSequence.h"
@@ -189,7 +190,7 @@ void frmCommEntry::closeAfterSave() {
 void frmCommEntry::saveCommand(bool print) {
     const QString prefix = print ? QStringLiteral("Saved and Print Request Under Patient : ")
                                  : QStringLiteral("Saved Request Under Patient : ");
-    runSave(where(print ? "cmdPrintSave_Click" : "cmdSave_Click"), [&](ErrorScope& s) {
+    runEntrySave(*editor, where(print ? "cmdPrintSave_Click" : "cmdSave_Click"), [&](ErrorScope& s) {
         // The checks and the posting read each switch, drug and the time once.
         const ReadOnce reads(db());
         s.line(100);

@@ -90,7 +90,7 @@ double RequestPosting::lineAmount(int row) const {
     const double amount = line.amountValue().toDouble();
     if (amount > 0) return amount;
     // The line's own drug prices it, never whichever drug was searched last.
-    if (!searchDrug(line.itemCode, m_header.locationId, m_header.admissionNumber)) return 0;
+    if (!searchDrug(line.itemCode, line.stockedAt(m_header.locationId), m_header.admissionNumber)) return 0;
     return drug().Invent.SellingPriceIn * line.issuedQuantity();
 }
 
@@ -144,7 +144,7 @@ StockCardLine RequestPosting::stockCardLine(const EntryLine& l, double amount) c
     const StockCardValues& values = m_header.variant->stockCard;
     const IssuedTo to{
         m_header.hospitalNumber, m_header.admissionNumber, values.room.isEmpty() ? m_header.roomNumber : values.room,
-        m_header.doctorCode,     m_header.targetLocation,  m_header.locationId,
+        m_header.doctorCode,     m_header.targetLocation,  l.stockedAt(m_header.locationId),
         m_header.shift};
     StockCardLine card = issueStockCardLine(to, l, m_number, amount);
     card.inOut = values.inOut;
@@ -207,8 +207,9 @@ void RecomputeItemStock(EntryLines& lines, const QString& locationId, const QStr
         drug().ReadDrugs(codes, locationId);
         for (int row = 1; row < lines.Rows(); ++row) {
             scope.line(100);
-            if (lines.line(row).itemCode.isEmpty()) continue;
-            searchDrug(lines.line(row).itemCode, locationId, admissionNumber);
+            const EntryLine& l = lines.line(row);
+            if (l.itemCode.isEmpty()) continue;
+            searchDrug(l.itemCode, l.stockedAt(locationId), admissionNumber);
             const double onHand = drug().Invent.StockOnHand;
             lines.edit(row, [onHand](EntryLine& line) { line.stock = onHand; });
         }
@@ -227,8 +228,9 @@ int InactiveDrugLine(const EntryLines& lines, const QString& locationId, const Q
             const EntryLine& line = lines.line(row);
             if (line.isCancelled() || !line.canSave(checkBarcode)) continue;
             const QString code = line.itemCode.trimmed();
-            const bool found = byPatient ? drug().SearchDrug(code, locationId, admissionNumber.trimmed())
-                                         : drug().SearchDrug(code);
+            const bool found = byPatient
+                                   ? drug().SearchDrug(code, line.stockedAt(locationId), admissionNumber.trimmed())
+                                   : drug().SearchDrug(code);
             if (found && drug().Status) return row;
         }
         return 0;

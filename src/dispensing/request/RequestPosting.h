@@ -18,7 +18,7 @@ struct RequestPostingHeader {
     QString roomNumber;
     QString doctorCode;      // trimmed requesting doctor
     QString targetLocation;  // trimmed; empty outside the QVX site
-    QString locationId;      // where the lines are stocked
+    QString locationId;      // the window's location; a line may name its own
     QString forecast;        // the number the header showed
     QString approverId;      // the supervisor who gave the access code, or empty
     const RequestVariant* variant = &RequestVariant::inpatient();
@@ -70,7 +70,7 @@ bool postsLine(const EntryLine& line, bool checkBarcode);
 // workstation processed it since the load.
 Refusal takenElsewhere(const EntryLine& line);
 
-// Refreshes the stock of every line from the drug component.
+// Refreshes the stock of every line from the drug component, where the line is stocked.
 void RecomputeItemStock(EntryLines& lines, const QString& locationId, const QString& admissionNumber);
 // The first line (not cancelled, savable) whose drug is inactive; 0 when none.
 int InactiveDrugLine(const EntryLines& lines, const QString& locationId, const QString& admissionNumber,

@@ -195,12 +195,11 @@ bool frmCommEntry::hasUnsavedEdits() const {
     return false;
 }
 
-LinePricing frmCommEntry::pricing() const {
+LinePricing frmCommEntry::pricing(const EntryLine& line) const {
     constexpr PricedEntry entry = PricedEntry::WardRequest;
-    if (m_variant.outpatient())
-        return LinePricing(PricingContext::forVisit(entry, admission(), m_outPrice, m_locationID));
-    return LinePricing(
-        PricingContext::forAdmission(entry, admission(), leadingNumber(lblMarkUp->text()), m_locationID));
+    const QString location = line.stockedAt(m_locationID);
+    if (m_variant.outpatient()) return LinePricing(PricingContext::forVisit(entry, admission(), m_outPrice, location));
+    return LinePricing(PricingContext::forAdmission(entry, admission(), leadingNumber(lblMarkUp->text()), location));
 }
 
 void frmCommEntry::clearHeader() {

@@ -118,8 +118,9 @@ private:
     void colourNonMedicare();
     void setColumnWidths();
     void setReadOnly();
-    LinePricing pricing() const;
-    bool searchDrug(const QString& code);
+    // A line is priced where it is stocked.
+    LinePricing pricing(const EntryLine& line) const;
+    bool searchDrug(const QString& code, const QString& locationId);
     void fillDrugColumns(EntryLine& line, bool descriptiveColumns) const;
     bool substituteDrug(EntryLine& line, double q);
     // The over-stock question for a quantity above the line's stock; false when
@@ -131,10 +132,11 @@ private:
     // Withdraws (revoke) or holds the line's pending request inside the caller's unit of work;
     // refuses when another workstation processed it since the load.
     Refusal takeBackRequest(const EntryLine& line, bool revoke) const;
-    void takeFoundDrug(int row, bool descriptiveColumns);
+    // The drug found at the location goes on the row, which keeps that location.
+    void takeFoundDrug(int row, bool descriptiveColumns, const QString& locationId);
     void lookupDrug(bool& accepted) override;
     // The scan check's change of a line to the scanned item.
-    bool changeToScanned(int row, const QString& scanned, bool proceed);
+    bool changeToScanned(int row, const QString& scanned, bool proceed, const QString& locationId);
     void lookupDosage(bool& accepted) override;
 
     void keepLoadedEntries();

@@ -59,10 +59,11 @@ void frmCommEntryPres::commitQuantity(const QString& typed) {
 LineStep frmCommEntryPres::lineStep() {
     return {this, StockWindow::TakeHome,
             [this](EntryLine& line) {
-                const QString code = drugPickList(QStringLiteral("frmCommEntryPres")).ShowList({}, m_locationID);
+                const QString location = line.stockedAt(m_locationID);
+                const QString code = drugPickList(QStringLiteral("frmCommEntryPres")).ShowList({}, location);
                 if (code.trimmed().isEmpty()) return false;
-                // Found where the window issues from, the substitute has that location's stock and prices.
-                if (gDrug->Drug.SearchDrug(code, m_locationID)) {
+                // Found where the line issues from, the substitute has that location's stock and prices.
+                if (gDrug->Drug.SearchDrug(code, location)) {
                     const QString barcode = line.barcode;
                     takeDrug(line);
                     line.barcode = barcode;

@@ -32,26 +32,26 @@ DrugPickList& drugList() { return drugPickList(QStringLiteral("frmCommEntryPres"
 }  // namespace
 
 void frmCommEntryPres::lookupDrug(bool& accepted) {
-    // This window's lines only; the program's location stays.
-    const QString location = frmListDrugs::ChooseLocation(this);
-    if (!location.isEmpty()) m_locationID = location;
+    // The pharmacy chosen is this line's: the window's other lines stay where they were checked.
+    const QString chosen = frmListDrugs::ChooseLocation(this);
+    const QString location = chosen.isEmpty() ? m_locationID : chosen;
     const QString text = txtEntry->text();
     if (!isNumericText(text))
-        txtEntry->setText(gByGeneric ? drugList().ShowList() : drugList().ShowList(text, m_locationID));
+        txtEntry->setText(gByGeneric ? drugList().ShowList() : drugList().ShowList(text, location));
     if (gCheckBarcode) {
         ScanCheckActions actions;
         actions.cancelLine = [this](int) { return cancelCurrentLine(); };
-        actions.changeLine = [this](int r, const QString&) { return substituteFromEditor(r); };
+        actions.changeLine = [this, location](int r, const QString&) { return substituteFromEditor(r, location); };
         accepted = ScanCheck(this, *lines, *flexMSEntry, *editor, thcol::Code).run(actions);
         return;
     }
     const int row = flexMSEntry->Row();
     if (gByGeneric) txtEntry->setText(GetItemByGeneric(txtEntry->text().trimmed()));
     // Compared after the generic name became its item: two lines never post one item.
-    accepted = substituteFromEditor(row);
+    accepted = substituteFromEditor(row, location);
 }
 
-bool frmCommEntryPres::substituteFromEditor(int row) {
+bool frmCommEntryPres::substituteFromEditor(int row, const QString& locationId) {
     const QString code = txtEntry->text().trimmed();
     if (lines->findItem(code, row) ||
         (gCheckBarcode && !code.isEmpty() && lines->findItem(GetItemByBarcode(code), row))) {
@@ -59,7 +59,7 @@ bool frmCommEntryPres::substituteFromEditor(int row) {
                         Prompt::Icon::Exclamation);
         return false;
     }
-    if (!gDrug->Drug.SearchDrug(code, m_locationID)) {
+    if (!gDrug->Drug.SearchDrug(code, locationId)) {
         txtEntry->setFocus();
         return false;
     }
@@ -69,6 +69,7 @@ bool frmCommEntryPres::substituteFromEditor(int row) {
         return false;
     }
     EntryLine line = lines->line(row);
+    line.locationId = locationId;
     takeDrug(line);
     // A quantity already committed is checked again against the new item's stock.
     if (!quantityStands(lineStep().itemChanged(line))) return false;

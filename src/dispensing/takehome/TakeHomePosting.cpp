@@ -131,7 +131,7 @@ Refusal TakeHomePosting::post() {
             const QString number = slip.take();
             m_passes << TakeHomePass{number, {}};
             for (int row : rows) {
-                if (!drug().SearchDrug(m_lines.line(row).itemCode.trimmed(), m_header.locationId)) {
+                if (!drug().SearchDrug(m_lines.line(row).itemCode.trimmed(), locationOf(row))) {
                     m_notFound << row;
                     continue;
                 }
@@ -146,11 +146,13 @@ Refusal TakeHomePosting::post() {
     }
 }
 
+QString TakeHomePosting::locationOf(int row) const { return m_lines.line(row).stockedAt(m_header.locationId); }
+
 QList<int> TakeHomePosting::planPass(QList<int>& left) {
     QList<int> rows;
     while (!left.isEmpty() && rows.size() < m_header.linesPerSlip) {
         const int row = left.takeFirst();
-        if (drug().SearchDrug(m_lines.line(row).itemCode.trimmed(), m_header.locationId))
+        if (drug().SearchDrug(m_lines.line(row).itemCode.trimmed(), locationOf(row)))
             rows << row;
         else
             m_notFound << row;
@@ -172,7 +174,7 @@ void TakeHomePosting::writeLine(int row, const QString& number) {
     double amount = l.amountValue().toDouble();
     if (amount <= 0) amount = drug().Invent.SellingPriceIn * l.issuedQuantity();
     const IssuedTo to{m_header.hospitalNumber, m_header.admissionNumber, m_header.roomNumber, m_header.doctorCode,
-                      m_header.targetLocation, m_header.locationId,      m_header.shift};
+                      m_header.targetLocation, locationOf(row),          m_header.shift};
     StockCardLine card = issueStockCardLine(to, l, number, amount);
     card.communication = 1;
     card.creditMemoNum = l.requestedCode;
@@ -213,7 +215,7 @@ void TakeHomePosting::repairBalances() const {
     if (gClientCode == QLatin1String("GUFA")) return;
     for (const TakeHomePass& pass : m_passes)
         for (int row : pass.rows)
-            RepairStockCardBalance(m_lines.line(row).itemCode.trimmed(), m_header.locationId, pass.number,
+            RepairStockCardBalance(m_lines.line(row).itemCode.trimmed(), locationOf(row), pass.number,
                                    m_header.hospitalNumber, m_header.admissionNumber);
 }
 

@@ -74,6 +74,8 @@ public:
     void undoMarks() const;
 
 private:
+    // Where the line was checked: its own pharmacy, else the window's location.
+    QString locationOf(int row) const;
     // Takes the next lines of a pass off the waiting list.
     QList<int> planPass(QList<int>& waiting);
     // The line's stock-card line, with the drug just found at the location.

@@ -14,6 +14,7 @@
 #include "reports/engine/Report.h"
 #include "reports/engine/ReportService.h"
 #include "shared/entry/EntryLines.h"
+#include "shared/entry/EntrySave.h"
 #include "shared/entry/GridCellEditor.h"
 
 #include <QLabel>
@@ -23,8 +24,8 @@
 namespace tablora {
 
 void frmCommEntryPres::cmdPrintSave_Click() {
-    runSave(
-        where("cmdPrintSave_Click"),
+    runEntrySave(
+        *editor, where("cmdPrintSave_Click"),
         [this](ErrorScope& s) {
             s.line(100);
             if (!doctorGiven() || !checkZeroValues(*lines, kTakeHomeSaveChecks)) return;

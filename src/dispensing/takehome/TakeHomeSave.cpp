@@ -12,6 +12,7 @@
 #include "platform/FlexGrid.h"
 #include "platform/Prompt.h"
 #include "shared/entry/EntryLines.h"
+#include "shared/entry/EntrySave.h"
 #include "shared/entry/GridCellEditor.h"
 #include "shared/entry/LineStep.h"
 #include "shared/entry/PostingSequence.h"
@@ -109,8 +110,8 @@ frmCommEntryPres::SaveOutcome frmCommEntryPres::Save(bool print) {
 }
 
 void frmCommEntryPres::cmdSave_Click() {
-    runSave(
-        where("cmdSave_Click"),
+    runEntrySave(
+        *editor, where("cmdSave_Click"),
         [this](ErrorScope& s) {
             s.line(100);
             if (Save(false) == SaveOutcome::Posted) {

@@ -77,7 +77,8 @@ private:
     void writeAmount(EntryLine& line) const;
     LineStep lineStep();
     void lookupDrug(bool& accepted) override;
-    bool substituteFromEditor(int row);
+    // The drug typed or chosen in the box, found at the location, goes on the row.
+    bool substituteFromEditor(int row, const QString& locationId);
     void lookupDosage(bool& accepted) override;
     bool cancelCurrentLine();
     bool closeGuard();

@@ -16,6 +16,7 @@
 #include "reports/engine/frmView.h"
 #include "shared/entry/EntryLines.h"
 #include "shared/entry/EntryLookup.h"
+#include "shared/entry/EntrySave.h"
 #include "shared/entry/GridCellEditor.h"
 #include "shared/entry/PostingSequence.h"
 #include "suite/DosageService.h"
@@ -216,8 +217,8 @@ frmUDEntry::SaveOutcome frmUDEntry::Save(bool print, QString& number, bool& post
 }
 
 void frmUDEntry::cmdSave_Click() {
-    runSave(
-        handlerName("cmdSave_Click"),
+    runEntrySave(
+        *editor, handlerName("cmdSave_Click"),
         [this](ErrorScope& s) {
             s.line(100);
             QString number;
@@ -230,8 +231,8 @@ void frmUDEntry::cmdSave_Click() {
 }
 
 void frmUDEntry::cmdPrintSave_Click() {
-    runSave(
-        handlerName("cmdPrintSave_Click"),
+    runEntrySave(
+        *editor, handlerName("cmdPrintSave_Click"),
         [this](ErrorScope& s) {
             s.line(100);
             if (!isPrinted) {

@@ -15,6 +15,7 @@
 #include "reports/engine/ReportService.h"
 #include "shared/entry/EntryLines.h"
 #include "shared/entry/EntryLookup.h"
+#include "shared/entry/EntrySave.h"
 #include "shared/entry/GridCellEditor.h"
 #include "shared/entry/LineStep.h"
 #include "shared/entry/PostingSequence.h"
@@ -130,8 +131,8 @@ void frmEntryMarkup::afterPosting() {
 }
 
 void frmEntryMarkup::cmdSave_Click() {
-    runSave(
-        where("cmdSave_Click"),
+    runEntrySave(
+        *editor, where("cmdSave_Click"),
         [this](ErrorScope& s) {
             s.line(100);
             if (!m_patient.valid || !checkLines()) return;
@@ -148,8 +149,8 @@ void frmEntryMarkup::keepAfterFailedSave() {
 }
 
 void frmEntryMarkup::cmdPrintSave_Click() {
-    runSave(
-        where("cmdPrintSave_Click"),
+    runEntrySave(
+        *editor, where("cmdPrintSave_Click"),
         [this](ErrorScope& s) {
             s.line(100);
             if (txtDocCode->text().trimmed().isEmpty()) {

@@ -42,9 +42,9 @@ EmployeeItemPrices itemPrices(const DrugService::DrugObject& drug) {
 
 }  // namespace
 
-bool frmEmployee::findDrug(const QString& code) {
+bool frmEmployee::findDrug(const QString& code, const QString& locationId) {
     // Prices and stock are the location's; switch 89 adds the patient.
-    return gDrug->Drug.SearchDrug(code, m_locationID,
+    return gDrug->Drug.SearchDrug(code, locationId,
                                   GetInvSwitch(QStringLiteral("89")) ? txtIDNum->text().trimmed() : QString());
 }
 
@@ -73,18 +73,21 @@ void frmEmployee::lookupDrug(bool& accepted) {
         txtIDNum->setFocus();
         return;
     }
-    const QString code = pickItemCode(*txtEntry, m_locationID, drugList(), *lines, row);
-    if (code.isEmpty() || !findDrug(code.trimmed())) return;
+    // The pharmacy chosen is this line's: the window's other lines stay where they were checked.
+    QString location = m_locationID;
+    const QString code = pickItemCode(*txtEntry, location, drugList(), *lines, row);
+    if (code.isEmpty() || !findDrug(code.trimmed(), location)) return;
     if (gDrug->Drug.Status) {
         Prompt::message(QStringLiteral("The drug was set to inactive."), QStringLiteral("MESSAGE"),
                         Prompt::Icon::Information);
         return;
     }
-    accepted = takeDrug(row);
+    accepted = takeDrug(row, location);
 }
 
-bool frmEmployee::takeDrug(int row) {
+bool frmEmployee::takeDrug(int row, const QString& locationId) {
     EntryLine line = lines->line(row);
+    line.locationId = locationId;
     if (!fillDrug(line)) return false;
     // A quantity already committed is checked again against the new item's stock.
     if (!quantityStands(lineStep(row).itemChanged(line))) return false;
@@ -124,7 +127,7 @@ bool frmEmployee::fillDrug(EntryLine& line) {
 bool frmEmployee::takeSubstitute(int row, EntryLine& line) {
     const QString code = drugList().ShowList().trimmed();
     if (code.isEmpty()) return false;
-    if (!findDrug(code)) {
+    if (!findDrug(code, line.stockedAt(m_locationID))) {
         Prompt::message(QStringLiteral("Drug code not found!"), kTitle, Prompt::Icon::Exclamation);
         return false;
     }

@@ -57,7 +57,8 @@ Refusal EmployeePosting::saveRow(int row) {
         scope.line(100);
         if (!canSaveEmployeeLine(l)) return {};
         const QString code = l.itemCode.trimmed();
-        if (!findDrug(code, m_header.locationId, m_header.patientKey)) return lineNotKept(row, l);
+        const QString location = l.stockedAt(m_header.locationId);
+        if (!findDrug(code, location, m_header.patientKey)) return lineNotKept(row, l);
         scope.line(102);
         const double amount = lineAmount(row);
         if (m_number.isEmpty()) {
@@ -67,8 +68,8 @@ Refusal EmployeePosting::saveRow(int row) {
         scope.line(104);
         // The employee's account stands where a doctor would.
         const IssuedTo to{
-            m_header.hospitalNumber, m_header.visitNumber, QStringLiteral("OPD"), m_header.accountNumber, {},
-            m_header.locationId,     m_header.shift};
+            m_header.hospitalNumber, m_header.visitNumber, QStringLiteral("OPD"), m_header.accountNumber, {}, location,
+            m_header.shift};
         StockCardLine card = issueStockCardLine(to, l, m_number, amount);
         card.remark.clear();
         card.inOut = QStringLiteral("O");
@@ -127,7 +128,7 @@ void EmployeePosting::fillChargePrint(const QString& owner) const {
             scope.line(102);
             const EntryLine& l = m_lines.line(row);
             const QString code = l.itemCode.trimmed();
-            const QString text = findDrug(code, m_header.locationId, m_header.patientKey)
+            const QString text = findDrug(code, l.stockedAt(m_header.locationId), m_header.patientKey)
                                      ? OutpatientSlipText(drug().DrugName, drug().Description, drug().GenericName)
                                      : l.description.trimmed();
             append(code, text, l.issuedQuantity(), lineAmount(row));

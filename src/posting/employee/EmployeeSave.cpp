@@ -13,6 +13,7 @@
 #include "posting/employee/frmEmployee.h"
 #include "reports/engine/ReportService.h"
 #include "shared/entry/EntryLines.h"
+#include "shared/entry/EntrySave.h"
 #include "shared/entry/LineStep.h"
 #include "shared/entry/PostingSequence.h"
 #include "shared/entry/SaveChecks.h"
@@ -54,7 +55,7 @@ bool frmEmployee::IsValidated() {
         for (int row = 1; row < lines->Rows(); ++row) {
             const EntryLine& l = lines->line(row);
             if (l.isBlank()) continue;
-            if (!canSaveEmployeeLine(l) || !findDrug(l.itemCode.trimmed()))
+            if (!canSaveEmployeeLine(l) || !findDrug(l.itemCode.trimmed(), l.stockedAt(m_locationID)))
                 return refuse(kIncomplete, kTitle, Prompt::Icon::Exclamation);
         }
         scope.line(104);
@@ -139,8 +140,8 @@ frmEmployee::SaveOutcome frmEmployee::IsSaved(bool print) {
 }
 
 void frmEmployee::saveCommand(bool print) {
-    runSave(
-        where(print ? "cmdPrintSave_Click" : "cmdSave_Click"),
+    runEntrySave(
+        *editor, where(print ? "cmdPrintSave_Click" : "cmdSave_Click"),
         [this, print](ErrorScope& s) {
             s.line(100);
             // Without a patient taken there is no one to post to.

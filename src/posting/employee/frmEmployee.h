@@ -145,9 +145,9 @@ private:
     void showCredit();
     void lookupDrug(bool& accepted);
     void lookupDosage(bool& accepted);
-    // Fills the line from the found drug and prices it; false when it has no stock to give.
-    bool takeDrug(int row);
-    bool findDrug(const QString& code);
+    // Fills the line from the drug found at the location and prices it; false when it has no stock to give.
+    bool takeDrug(int row, const QString& locationId);
+    bool findDrug(const QString& code, const QString& locationId);
     // A quantity above the stock: proceed, cancel or take a substitute, whose
     // quantity is then entered afresh.
     bool fillDrug(EntryLine& line);
@@ -167,7 +167,7 @@ private:
     bool m_patientTaken = false;
     QString m_slip;
     QString m_visit;
-    QString m_locationID;  // the run's location at load, or the one chosen for this window's lines
+    QString m_locationID;  // the run's location at load; a line taken from another pharmacy keeps its own
     QString m_slipPatient;
     // The patient taken; the save, slip and audit line read it.
     WindowPatient m_patient;

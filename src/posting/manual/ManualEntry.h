@@ -159,14 +159,15 @@ protected:
     int slipCopies();
     static QLabel* boxLabel(const QString& name, QWidget* parent);
     void setLocation(const QString& locationId) { m_locationID = locationId; }
-    LinePricing pricing() const { return LinePricing(priceContext()); }
+    // A line is priced where it is stocked.
+    LinePricing pricing(const EntryLine& line) const;
     QString handlerName(const char* name) const;
 
 private:
     void lookupDrug(bool& accepted);
     void lookupDosage(bool& accepted);
-    // The drug at the window's location; null when it is not there.
-    const DrugService::DrugObject* searchDrug(const QString& code);
+    // The drug at the location; null when it is not there.
+    const DrugService::DrugObject* searchDrug(const QString& code, const QString& locationId);
     void fillFoundDrug(EntryLine& line, const DrugService::DrugObject& drug, double q) const;
     void colourLine(int row);
     void markAntibiotic(int row);

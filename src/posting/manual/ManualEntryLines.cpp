@@ -24,9 +24,15 @@ namespace {
 DrugPickList& drugList() { return drugPickList(QStringLiteral("ManualEntry")); }
 }  // namespace
 
-const DrugService::DrugObject* ManualEntry::searchDrug(const QString& code) {
+const DrugService::DrugObject* ManualEntry::searchDrug(const QString& code, const QString& locationId) {
     const QString patient = GetInvSwitch(QStringLiteral("89")) ? patientKey() : QString();
-    return gDrug->Drug.SearchDrug(code.trimmed(), m_locationID, patient) ? &gDrug->Drug : nullptr;
+    return gDrug->Drug.SearchDrug(code.trimmed(), locationId, patient) ? &gDrug->Drug : nullptr;
+}
+
+LinePricing ManualEntry::pricing(const EntryLine& line) const {
+    PricingContext context = priceContext();
+    context.locationId = line.stockedAt(m_locationID);
+    return LinePricing(context);
 }
 
 void ManualEntry::colourLine(int row) {
@@ -56,12 +62,12 @@ void ManualEntry::fillFoundDrug(EntryLine& line, const DrugService::DrugObject& 
     line.brandName = GetBrandName(drug.DrugCode);
     line.uom = GetUnitOfMeasure(drug.DrugCode);
     line.stock = drug.Invent.StockOnHand;
-    putPrice(line, pricing().price(drug.DrugCode, ItemPrices::of(drug), q));
+    putPrice(line, pricing(line).price(drug.DrugCode, ItemPrices::of(drug), q));
 }
 
 void ManualEntry::priceQuantity(EntryLine& line, double q) const {
-    const LinePrice price = pricing().quantityAmount(line.itemCode, line.unitPrice.value_or(0),
-                                                     line.fixedCharge.value_or(0), q, line.priceInCents);
+    const LinePrice price = pricing(line).quantityAmount(line.itemCode, line.unitPrice.value_or(0),
+                                                         line.fixedCharge.value_or(0), q, line.priceInCents);
     line.unitPrice = price.unitPrice;
     line.priceInCents = price.inCents;
     line.amount = price.amount;
@@ -97,9 +103,11 @@ void ManualEntry::cmdEntry_Click() {
 
 void ManualEntry::lookupDrug(bool& accepted) {
     const int row = grdItemList->Row();
-    const QString code = pickItemCode(*txtEntry, m_locationID, drugList(), *lines, row);
+    // The pharmacy chosen is this line's: the window's other lines stay where they were checked.
+    QString location = m_locationID;
+    const QString code = pickItemCode(*txtEntry, location, drugList(), *lines, row);
     if (code.trimmed().isEmpty()) return;
-    const DrugService::DrugObject* found = searchDrug(code);
+    const DrugService::DrugObject* found = searchDrug(code, location);
     if (!found || !ProceedCharge(*found)) return;
     const DrugService::DrugObject& drug = *found;
     if (drug.Status) {
@@ -109,6 +117,7 @@ void ManualEntry::lookupDrug(bool& accepted) {
     if (!itemHasStock(StockWindow::Manual, drug.DrugName, drug.Invent.StockOnHand)) return;
     // A quantity already committed is checked again against the new item's stock.
     EntryLine line = lines->line(row);
+    line.locationId = location;
     fillFoundDrug(line, drug, line.issuedQuantity());
     if (!quantityStands(lineStep().itemChanged(line))) return;
     lines->setLine(row, line);
@@ -144,7 +153,7 @@ void ManualEntry::commitRemarks(const QString& typed) {
 bool ManualEntry::substitute(EntryLine& line) {
     const QString code = drugList().ShowList();
     if (code.trimmed().isEmpty()) return false;
-    const DrugService::DrugObject* drug = searchDrug(code);
+    const DrugService::DrugObject* drug = searchDrug(code, line.stockedAt(m_locationID));
     if (!drug) {
         Prompt::message(m_variant.substituteNotFound, m_variant.substituteNotFoundTitle,
                         m_variant.substituteNotFoundIcon);

@@ -13,6 +13,7 @@
 #include "platform/Numbers.h"
 #include "shared/PostedCharge.h"
 #include "shared/entry/EntryLookup.h"
+#include "shared/entry/EntrySave.h"
 #include "shared/entry/GridCellEditor.h"
 #include "shared/entry/LineStep.h"
 #include "shared/entry/PostingSequence.h"
@@ -166,8 +167,8 @@ void ManualEntry::printAfterSave(const QString& number, const QString& postedId)
 }
 
 void ManualEntry::saveCommand(bool print) {
-    runSave(
-        handlerName(print ? "cmdPrintSave_Click" : "cmdSave_Click"),
+    runEntrySave(
+        *editor, handlerName(print ? "cmdPrintSave_Click" : "cmdSave_Click"),
         [&](ErrorScope& s) {
             s.line(100);
             if (patientKey().isEmpty() || !Validate()) return;

@@ -33,9 +33,10 @@ Refusal ManualPosting::saveRow(int row) {
         scope.line(100);
         const EntryLine& l = m_lines.line(row);
         const QString code = l.itemCode.trimmed();
+        const QString location = l.stockedAt(m_header.locationId);
         const QString patient = GetInvSwitch(QStringLiteral("89")) ? m_header.patientId : QString();
         // The drug left the location since the line was entered: nothing of the save may stand.
-        if (!gDrug->Drug.SearchDrug(code, m_header.locationId, patient)) return lineNotKept(row, l);
+        if (!gDrug->Drug.SearchDrug(code, location, patient)) return lineNotKept(row, l);
         scope.line(102);
         if (m_number.isEmpty()) {
             DocumentNumber slip(DocumentKind::ChargeSlip, m_header.numberKey);
@@ -47,7 +48,7 @@ Refusal ManualPosting::saveRow(int row) {
                           m_header.roomNumber,
                           m_header.doctorCode,
                           {},
-                          m_header.locationId,
+                          location,
                           m_header.shift};
         StockCardLine card = issueStockCardLine(to, l, m_number, l.amountValue().toDouble());
         card.inOut = m_header.inOut;

@@ -16,7 +16,7 @@ struct ManualPostingHeader {
     QString numberKey;        // the per-patient charge slip series ("NEW" for a walk-in)
     QString roomNumber;       // the admission's room; "OPD" for out-patients
     QString doctorCode;       // trimmed requesting doctor
-    QString locationId;       // where the lines are stocked
+    QString locationId;       // the window's location; a line may name its own
     QString inOut;            // "I" in-patient, "O" out-patient
     QString approverId;       // the supervisor who gave the access code, or empty
     bool markDirect = false;  // write the direct-transaction mark (NAZET)

@@ -42,7 +42,7 @@ bool ReturnPosting::postRow(int row) {
     if (!canSaveReturnLine(l)) return true;
     const QString code = l.itemCode.trimmed();
     const QString slip = l.chargeSlip.trimmed();
-    const QString location = l.locationId.isEmpty() ? m_header.locationId : l.locationId;
+    const QString location = l.stockedAt(m_header.locationId);
     if (!isKeptAt(code, location)) {
         m_missing.append(row);
         return true;

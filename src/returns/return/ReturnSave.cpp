@@ -16,6 +16,7 @@
 #include "returns/return/frmReturn.h"
 #include "shared/entry/EntryLines.h"
 #include "shared/entry/EntryLookup.h"
+#include "shared/entry/EntrySave.h"
 #include "shared/entry/GridCellEditor.h"
 #include "shared/entry/PostingSequence.h"
 #include "shared/entry/SaveChecks.h"
@@ -140,8 +141,8 @@ void frmReturn::cmdSave_Click() { saveCommand(false); }
 void frmReturn::cmdPrintSave_Click() { saveCommand(true); }
 
 void frmReturn::saveCommand(bool print) {
-    runSave(
-        handler(print ? "cmdPrintSave_Click" : "cmdSave_Click"),
+    runEntrySave(
+        *editor, handler(print ? "cmdPrintSave_Click" : "cmdSave_Click"),
         [&](ErrorScope& s) {
             s.line(100);
             if (m_patient.patientId.isEmpty() || !canSave()) return;

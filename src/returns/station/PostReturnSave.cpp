@@ -12,6 +12,7 @@
 #include "returns/station/StationReturnPosting.h"
 #include "returns/station/frmPostReturn.h"
 #include "shared/entry/EntryLines.h"
+#include "shared/entry/EntrySave.h"
 #include "shared/entry/GridCellEditor.h"
 #include "shared/entry/PostingSequence.h"
 
@@ -160,14 +161,14 @@ void frmPostReturn::printSlip(const QString& number) {
 }
 
 void frmPostReturn::cmdSave_Click() {
-    runSave(QStringLiteral("prjTablora.frmPostReturn.cmdSave_Click"), [this](ErrorScope& s) {
+    runEntrySave(*editor, QStringLiteral("prjTablora.frmPostReturn.cmdSave_Click"), [this](ErrorScope& s) {
         s.line(100);
         if (SaveSuccessfull(false)) accept();
     });
 }
 
 void frmPostReturn::cmdPrintSave_Click() {
-    runSave(QStringLiteral("prjTablora.frmPostReturn.cmdPrintSave_Click"), [this](ErrorScope& s) {
+    runEntrySave(*editor, QStringLiteral("prjTablora.frmPostReturn.cmdPrintSave_Click"), [this](ErrorScope& s) {
         s.line(100);
         if (SaveSuccessfull(true)) accept();
     });

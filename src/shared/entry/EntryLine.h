@@ -127,7 +127,7 @@ struct EntryLine {
     // The charge slip a return or correction line takes back from; a line
     // holding only its slip is still blank.
     QString chargeSlip;
-    // Where the line's stock is kept, when not the window's location.
+    // The pharmacy chosen for the line's item, when not the window's location.
     QString locationId;
     // The item's classification; a cash sale posts "A", "B" and "C" as drugs.
     QString classification;
@@ -167,6 +167,11 @@ struct EntryLine {
     // An amount of its own that the discount or a price change may replace.
     bool isPriced() const;
     double issuedQuantity() const { return issued.value_or(0); }
+    // Where the line was checked and priced, so where it is issued from: the
+    // pharmacy chosen for its item, else the window's location.
+    QString stockedAt(const QString& windowLocation) const {
+        return locationId.isEmpty() ? windowLocation : locationId;
+    }
     Currency amountValue() const { return amount.value_or(Currency()); }
 
     // The text a grid shows for a field.

@@ -182,6 +182,7 @@ void GridCellEditor::hideEditors() {
         m_grid->setFocus();
         m_handingBack = false;
     }
+    if (!txtEntry->isHidden()) ++m_closings;
     // Also while the window is closed: a reopened window must not show the box on the last patient's cell.
     for (QWidget* w : {static_cast<QWidget*>(txtEntry), static_cast<QWidget*>(cmdEntry), static_cast<QWidget*>(UpDown)})
         if (!w->isHidden()) w->hide();
@@ -335,13 +336,19 @@ void GridCellEditor::spinUp() {
     const double number = leadingNumber(txtEntry->text());
     const double whole = halfEvenSpin ? roundHalfEven(number, 0) : std::floor(number);
     const QString next = plainNumber(whole + 1);
-    if (whole + 1 <= kMaxQuantity && next.size() <= txtEntry->maxLength()) txtEntry->setText(next);
+    if (whole + 1 <= kMaxQuantity && next.size() <= txtEntry->maxLength()) spunTo(next);
 }
 
 void GridCellEditor::spinDown() {
     const double number = leadingNumber(txtEntry->text());
     const bool lowers = halfEvenSpin ? number >= 1 : roundHalfEven(number, 0) > 0;
-    if (lowers) txtEntry->setText(plainNumber(number - 1));
+    if (lowers) spunTo(plainNumber(number - 1));
+}
+
+void GridCellEditor::spunTo(const QString& number) {
+    txtEntry->setText(number);
+    // A number spun to is the pharmacist's own, as one typed.
+    txtEntry->setModified(true);
 }
 
 void GridCellEditor::commit() {
@@ -351,6 +358,14 @@ void GridCellEditor::commit() {
         (*found)(txtEntry->text());
     else
         emit lookupRequested();
+}
+
+bool GridCellEditor::commitTypedEntry() {
+    // The box as it was opened, or as a look-up filled it, holds nothing the pharmacist typed.
+    if (!txtEntry->isVisible() || !txtEntry->isModified()) return true;
+    const quint64 closings = m_closings;
+    commit();
+    return m_closings != closings;
 }
 
 void GridCellEditor::escapeFocuses(QAbstractButton* closeButton) {

@@ -95,6 +95,10 @@ public:
     void hideEditors();
     // The commit or look-up wrote a value: close the editor and move on.
     void acceptAndMoveRight();
+    // A save was asked for: what the pharmacist typed into the open box goes
+    // through its column's commit, as Enter would take it. False when the
+    // commit kept the box open (it refused the value): the save stops there.
+    bool commitTypedEntry();
     // Clears the navigation state for a fresh load.
     void restart();
 
@@ -127,6 +131,7 @@ private:
     bool boxKeyPress(QKeyEvent* key);
     bool refusesCharacter(const QKeyEvent* key) const;
     void focusCloseButton();
+    void spunTo(const QString& number);
     void moveRight();
     void moveLeft();
     // Widens the columns typed into beside a "..." button, so their box shows a whole item code.
@@ -140,6 +145,8 @@ private:
     int m_firstColumn = 1;
     int m_lastColumn = 1;
     bool m_handingBack = false;
+    // How often the open box was closed: a commit that closed it took its value.
+    quint64 m_closings = 0;
     QAbstractButton* m_closeButton = nullptr;
 };
 

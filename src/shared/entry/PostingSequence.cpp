@@ -97,17 +97,21 @@ Refusal lineNotKept(int row, const EntryLine& line) {
 
 Refusal stockStillCovers(const EntryLines& lines, const QString& locationId,
                          const std::function<bool(const EntryLine&)>& counts) {
-    QStringList codes;
+    // Each line draws on the stock where it was checked: the items are read per location.
+    QHash<QString, QStringList> codesAt;
+    const auto counted = [&](const EntryLine& l) { return counts(l) && !l.itemCode.trimmed().isEmpty(); };
     for (int row = 1; row < lines.Rows(); ++row) {
         const EntryLine& l = lines.line(row);
-        if (counts(l) && !l.itemCode.trimmed().isEmpty() && !codes.contains(l.itemCode.trimmed()))
-            codes << l.itemCode.trimmed();
+        if (!counted(l)) continue;
+        QStringList& codes = codesAt[l.stockedAt(locationId).trimmed()];
+        if (!codes.contains(l.itemCode.trimmed())) codes << l.itemCode.trimmed();
     }
-    QHash<QString, double> left = onHandNow(codes, locationId.trimmed());
+    QHash<QString, QHash<QString, double>> left;
+    for (auto it = codesAt.cbegin(); it != codesAt.cend(); ++it) left.insert(it.key(), onHandNow(it.value(), it.key()));
     for (int row = 1; row < lines.Rows(); ++row) {
         const EntryLine& l = lines.line(row);
-        if (!counts(l) || l.itemCode.trimmed().isEmpty()) continue;
-        double& onHand = left[l.itemCode.trimmed()];
+        if (!counted(l)) continue;
+        double& onHand = left[l.stockedAt(locationId).trimmed()][l.itemCode.trimmed()];
         if (Refusal shortOf = stockShortOf(l, onHand)) return shortOf;
         onHand -= l.issuedQuantity();
     }

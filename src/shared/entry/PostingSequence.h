@@ -60,8 +60,9 @@ enum class PostingResult { Refused, NothingPosted, Posted };
 PostingResult runPosting(const PostingSteps& steps);
 
 // Where the site forbids issuing beyond the stock: the on-hand of every
-// counted line's item, read again under the lock at the location, covers the
-// quantities of its lines together; else which line it no longer covers.
+// counted line's item, read again under the lock where the line is stocked
+// (its own pharmacy, else locationId), covers the quantities of its lines
+// there together; else which line it no longer covers.
 Refusal stockStillCovers(const EntryLines& lines, const QString& locationId,
                          const std::function<bool(const EntryLine&)>& counts);
 // Why the line's quantity does not fit the on-hand; empty when it does.
