@@ -353,7 +353,7 @@ private slots:
         w.chkInPatient->setChecked(true);
         w.txtIdNumber->setText("2026000201");
         bool notFound = false;
-        QVERIFY(w.ValidateIDNum(notFound, 1));
+        QVERIFY(w.presenter->ValidateIDNum(notFound, 1));
         QCOMPARE(w.txtPatName->text(), QString("O'BRIEN, MARK T"));
         test::enterLine(w, 1, "100001", "10");
         QCOMPARE(cell(w, 1, cashcol::UnitPrice), QString("6"));

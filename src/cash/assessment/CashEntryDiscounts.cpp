@@ -75,7 +75,7 @@ void frmCashEntry::chkTypeA_Click() {
         cmbA->setEditText(QStringLiteral("20.00"));
     } else {
         // The percent shown is the class's own, the one the computation takes.
-        cboClass_Click();
+        presenter->cboClass_Click();
     }
     if (on && ValidateQuantity()) ComputeAllDiscounts();
 }

@@ -19,6 +19,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFocusEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -28,6 +29,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopedValueRollback>
 #include <QVBoxLayout>
 
 namespace tablora {
@@ -63,6 +65,14 @@ QLineEdit* amountBox(const char* name, QWidget* parent, bool locked) {
 }
 
 bool site(const char* code) { return gClientCode == QLatin1String(code); }
+
+// Letters typed into a box appear in upper case.
+bool typeUpperCase(QLineEdit* box, QKeyEvent* key) {
+    const QString text = key->text();
+    if (text.isEmpty() || !text.at(0).isLower()) return false;
+    box->insert(text.toUpper());
+    return true;
+}
 }  // namespace
 
 frmCashEntry::frmCashEntry(QWidget* parent) : QDialog(parent) {
@@ -208,6 +218,7 @@ QWidget* frmCashEntry::buildLines() {
     box->addWidget(grdItemList);
     lines = new EntryLines(cashColumns(), this);
     assessment = std::make_unique<CashAssessment>(*lines, m_locationID);
+    presenter = std::make_unique<CashEntryPresenter>(*this, *assessment);
     linesView = new EntryGrid(grdItemList, lines, this);
     editor = new GridCellEditor(grdItemList, kWindow, this);
     editor->halfEvenSpin = true;
@@ -341,12 +352,13 @@ void frmCashEntry::buildLayout() {
 }
 
 void frmCashEntry::connectModel() {
+    const auto readCustomer = [this] { presenter->readCustomer(); };
     for (QCheckBox* box : {chkInPatient, chkOutPatient, chkDialysis, chkVarnelo})
-        connect(box, &QCheckBox::toggled, this, &frmCashEntry::readCustomer);
-    connect(txtIdNumber, &QLineEdit::textChanged, this, &frmCashEntry::readCustomer);
+        connect(box, &QCheckBox::toggled, this, readCustomer);
+    connect(txtIdNumber, &QLineEdit::textChanged, this, readCustomer);
     // A list tells its new index before its new text; its handler, and so the model, follow the index.
     const auto chosen = qOverload<int>(&QComboBox::currentIndexChanged);
-    connect(cboClassEmployee, chosen, this, &frmCashEntry::readCustomer);
+    connect(cboClassEmployee, chosen, this, readCustomer);
     connect(chkTypeA, &QCheckBox::toggled, this, &frmCashEntry::readDiscountControls);
     for (QRadioButton* option : {optNone, optSeniorCitizen, optManual})
         connect(option, &QRadioButton::toggled, this, &frmCashEntry::readDiscountControls);
@@ -360,33 +372,37 @@ void frmCashEntry::connectModel() {
 void frmCashEntry::connectHandlers() {
     connectModel();
     // The commands that store the assessment (save) keep the cashier's lines when the store fails.
-    const auto on = [this](auto* sender, auto signal, const char* name, void (frmCashEntry::*slot)(),
-                           bool save = false) {
-        connect(sender, signal, this, [this, name, slot, save] {
-            const auto body = [this, slot](ErrorScope& s) {
+    const auto handle = [this](auto* sender, auto signal, const char* name, auto* target, auto slot,
+                               bool save = false) {
+        connect(sender, signal, this, [name, target, slot, save] {
+            const auto body = [target, slot](ErrorScope& s) {
                 s.line(100);
-                (this->*slot)();
+                (target->*slot)();
             };
             save ? runSave(handlerName(name), body) : reportAndEnd(handlerName(name), body);
         });
     };
+    const auto on = [this, handle](auto* sender, auto signal, const char* name, void (frmCashEntry::*slot)(),
+                                   bool save = false) { handle(sender, signal, name, this, slot, save); };
+    CashEntryPresenter* p = presenter.get();
+    using P = CashEntryPresenter;
     on(cmdClose, &QPushButton::clicked, "cmdClose_Click", &frmCashEntry::cmdClose_Click);
     on(cmdClearAll, &QPushButton::clicked, "cmdClearAll_Click", &frmCashEntry::cmdClearAll_Click);
     on(cmdClearRow, &QPushButton::clicked, "cmdClearRow_Click", &frmCashEntry::cmdClearRow_Click);
     on(cmdSave, &QPushButton::clicked, "cmdSave_Click", &frmCashEntry::cmdSave_Click, true);
     on(cmdPrintSave, &QPushButton::clicked, "cmdPrintSave_Click", &frmCashEntry::cmdPrintSave_Click, true);
     on(cmdPrintPreview, &QPushButton::clicked, "cmdPrintPreview_Click", &frmCashEntry::cmdPrintPreview_Click, true);
-    on(chkInPatient, &QCheckBox::toggled, "chkInPatient_Click", &frmCashEntry::chkInPatient_Click);
-    on(chkOutPatient, &QCheckBox::toggled, "chkOutPatient_Click", &frmCashEntry::chkOutPatient_Click);
-    on(chkDialysis, &QCheckBox::toggled, "chkDialysis_Click", &frmCashEntry::chkDialysis_Click);
-    on(chkVarnelo, &QCheckBox::toggled, "chkVarnelo_Click", &frmCashEntry::chkVarnelo_Click);
+    handle(chkInPatient, &QCheckBox::toggled, "chkInPatient_Click", p, &P::chkInPatient_Click);
+    handle(chkOutPatient, &QCheckBox::toggled, "chkOutPatient_Click", p, &P::chkOutPatient_Click);
+    handle(chkDialysis, &QCheckBox::toggled, "chkDialysis_Click", p, &P::chkDialysis_Click);
+    handle(chkVarnelo, &QCheckBox::toggled, "chkVarnelo_Click", p, &P::chkVarnelo_Click);
     on(chkTypeA, &QCheckBox::toggled, "chkTypeA_Click", &frmCashEntry::chkTypeA_Click);
-    on(cboClass, qOverload<int>(&QComboBox::currentIndexChanged), "cboClass_Click", &frmCashEntry::cboClass_Click);
+    handle(cboClass, qOverload<int>(&QComboBox::currentIndexChanged), "cboClass_Click", p, &P::cboClass_Click);
     on(cboOthers, qOverload<int>(&QComboBox::currentIndexChanged), "cboOthers_Click", &frmCashEntry::cboOthers_Click);
     on(cmdApplyA, &QPushButton::clicked, "cmdApplyA_Click", &frmCashEntry::cmdApply_Click);
     on(cmdComputeDisc, &QPushButton::clicked, "cmdComputeDisc_Click", &frmCashEntry::cmdApply_Click);
-    on(cmdSearch, &QPushButton::clicked, "cmdSearch_Click", &frmCashEntry::cmdSearch_Click);
-    on(cmdDocCode, &QPushButton::clicked, "cmdDocCode_Click", &frmCashEntry::cmdDocCode_Click);
+    handle(cmdSearch, &QPushButton::clicked, "cmdSearch_Click", p, &P::cmdSearch_Click);
+    handle(cmdDocCode, &QPushButton::clicked, "cmdDocCode_Click", p, &P::cmdDocCode_Click);
     on(grdItemList, &FlexGrid::DblClick, "grdItemList_DblClick", &frmCashEntry::grdItemList_DblClick);
     on(editor, &GridCellEditor::lookupRequested, "cmdEntry_Click", &frmCashEntry::cmdEntry_Click);
     const auto option = [this](QRadioButton* b, const char* name, void (frmCashEntry::*slot)()) {
@@ -431,6 +447,54 @@ void frmCashEntry::connectHandlers() {
     layout()->setMenuBar(mMenus);
     on(mnuChangeSISequenceNum, &QAction::triggered, "mnuChangeSISequenceNum_Click",
        &frmCashEntry::mnuChangeSISequenceNum_Click);
+}
+
+// The focus leaves the enabled id box for another control of this window.
+bool frmCashEntry::leavesTheBox(const QFocusEvent* event) const {
+    const Qt::FocusReason reason = event->reason();
+    return fraMasterInfo->isEnabled() && isVisible() && !mLookingUp && reason != Qt::ActiveWindowFocusReason &&
+           reason != Qt::PopupFocusReason;
+}
+
+bool frmCashEntry::eventFilter(QObject* watched, QEvent* event) {
+    const QEvent::Type type = event->type();
+    if (watched == txtEntry && type == QEvent::FocusIn) {
+        const int c = grdItemList->Col();
+        txtEntry->setReadOnly(c == cashcol::Amount || c == cashcol::CardDiscount);
+    } else if (watched == txtEntry && type == QEvent::KeyPress) {
+        // A quantity is read whole when committed: what is not a plain quantity is refused then.
+        if (grdItemList->Col() == cashcol::Code) return typeUpperCase(txtEntry, static_cast<QKeyEvent*>(event));
+    } else if (watched == txtIdNumber && type == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+            focusNextChild();
+            return true;
+        }
+        return typeUpperCase(txtIdNumber, key);
+    } else if (watched == txtIdNumber && type == QEvent::FocusOut && leavesTheBox(static_cast<QFocusEvent*>(event))) {
+        reportAndEnd(QStringLiteral("prjTablora.frmCashEntry.txtIdNumber_Validate"), [this](ErrorScope& s) {
+            s.line(100);
+            // The pick-list the look-up opens takes the focus too: one look-up at a time.
+            const QScopedValueRollback<bool> busy(mLookingUp, true);
+            bool notFound = false;
+            presenter->ValidateIDNum(notFound, 1);
+            if (notFound) txtIdNumber->setFocus();
+        });
+    } else if (watched == txtPatName && type == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+            grdItemList->setRow(1);
+            grdItemList->setCol(cashcol::Code);
+            grdItemList->setFocus();
+            return true;
+        }
+        return typeUpperCase(txtPatName, key);
+    } else if (watched == txtPatName && type == QEvent::FocusOut && txtPatName->text().isEmpty()) {
+        txtPatName->setText(QStringLiteral("CASH"));
+    } else if (type == QEvent::FocusIn && qobject_cast<QRadioButton*>(watched)) {
+        txtEntry->hide();
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 void frmCashEntry::Form_Load() {

@@ -1,6 +1,8 @@
 #pragma once
 #include "cash/assessment/AssessmentSave.h"
 #include "cash/assessment/CashAssessment.h"
+#include "cash/assessment/CashEntryPresenter.h"
+#include "cash/assessment/CashEntryView.h"
 #include "shared/entry/LineStep.h"
 #include "shared/entry/PostingSequence.h"
 
@@ -9,29 +11,15 @@
 #include <QString>
 #include <memory>
 
-class QAction;
-class QCheckBox;
-class QComboBox;
 class QFocusEvent;
-class QGroupBox;
-class QLabel;
-class QLineEdit;
 class QMenuBar;
-class QPushButton;
-class QRadioButton;
 
 namespace tablora {
-
-class EntryGrid;
-class EntryLines;
-class FlexGrid;
-class GridCellEditor;
-class UpDownControl;
 
 // "Assessment Entry": the items a cash customer (walk-in, out-patient or
 // in-patient paying cash) takes, priced, discounted and saved as one
 // assessment that the cashier collects. One instance for the run.
-class frmCashEntry : public QDialog {
+class frmCashEntry : public QDialog, public CashEntryView {
     Q_OBJECT
 public:
     explicit frmCashEntry(QWidget* parent = nullptr);
@@ -46,102 +34,10 @@ public:
     void setSISequenceNumber(const QString& number);
     const QString& siSequenceNumber() const { return m_siSequenceNumber; }
 
-    // 1. Transaction Information.
-    QGroupBox* Frame4 = nullptr;
-    QLabel* lblCaption = nullptr;
-    QCheckBox* chkInPatient = nullptr;
-    QCheckBox* chkOutPatient = nullptr;
-    QCheckBox* chkDialysis = nullptr;
-    QCheckBox* chkVarnelo = nullptr;
-    QGroupBox* fraMasterInfo = nullptr;
-    QLineEdit* txtIdNumber = nullptr;
-    QLineEdit* txtHospNum = nullptr;
-    QLineEdit* txtRoom = nullptr;
-    QLabel* lblHospitalPlan = nullptr;
-    QLabel* lblMarkUp = nullptr;
-    QLineEdit* txtPatName = nullptr;
-    QLabel* lblAge = nullptr;
-    QLabel* lblRefNum = nullptr;
-    QLineEdit* txtRefNum = nullptr;
-    QLineEdit* txtDoctorID = nullptr;
-    QPushButton* cmdDocCode = nullptr;
-    QLineEdit* txtDoctor = nullptr;
-    QLabel* lblS2Number = nullptr;
-    QLineEdit* txtS2Number = nullptr;
-    QLineEdit* txtSCNumber = nullptr;
-    QLineEdit* txtGSISNumber = nullptr;
-    QLabel* lblSCPWDID = nullptr;
-    // CARD INFO: shown with card validation, its inputs never enabled here.
-    QGroupBox* Frame5 = nullptr;
-    QLineEdit* txtTovanCard = nullptr;
-    QPushButton* cmdSearchCard = nullptr;
-    QLineEdit* txtCardHolder = nullptr;
-    QPushButton* cmdCard = nullptr;
-    QLabel* lblCardType = nullptr;
-    QLabel* lblCardTypeID = nullptr;
-    QLineEdit* txtSCPWDID = nullptr;
-    // "Employee Discount Type": never shown; with the hospital's employee
-    // discount its choice names each line's discount.
-    QGroupBox* fraClass = nullptr;
-    QComboBox* cboClassEmployee = nullptr;
-
-    // 2. Drug List.
-    QGroupBox* Frame1 = nullptr;
-    FlexGrid* grdItemList = nullptr;
-    EntryLines* lines = nullptr;
     // The customer, the discount, the prices and the totals of the lines.
     std::unique_ptr<CashAssessment> assessment;
-    EntryGrid* linesView = nullptr;
-    GridCellEditor* editor = nullptr;
-    QLineEdit* txtEntry = nullptr;
-    QPushButton* cmdEntry = nullptr;
-    UpDownControl* UpDown = nullptr;
-    QLabel* lblLegend = nullptr;
-    QLabel* lblRegular = nullptr;
-    QLabel* lblFixed = nullptr;
-    QLabel* lblMDRP = nullptr;
-    QLabel* lblVATExempt = nullptr;
-
-    // 3. Amount.
-    QLineEdit* txtDiscount = nullptr;
-    QLineEdit* txtTotal = nullptr;
-    QLabel* lblRefund = nullptr;
-    QLineEdit* txtRefund = nullptr;
-    QLabel* lblNetOfRefund = nullptr;
-    QLineEdit* txtAmountNetRefund = nullptr;
-
-    // 4. Discounts, class layout.
-    QCheckBox* chkTypeA = nullptr;
-    QGroupBox* TypeA = nullptr;
-    QComboBox* cboClass = nullptr;
-    QComboBox* cmbA = nullptr;
-    QPushButton* cmdApplyA = nullptr;
-    // Discount types, option layout.
-    QGroupBox* TypeB = nullptr;
-    QRadioButton* optNone = nullptr;
-    QRadioButton* optSeniorCitizen = nullptr;
-    QRadioButton* optManual = nullptr;
-    QGroupBox* fraOthers = nullptr;
-    QComboBox* cboOthers = nullptr;
-    QLineEdit* txtDscRate = nullptr;
-    QPushButton* cmdComputeDisc = nullptr;
-
-    // Checker.
-    QGroupBox* Frame2 = nullptr;
-    QLineEdit* txtCheckerID = nullptr;
-    QPushButton* cmdSearch = nullptr;
-    QLineEdit* txtCheckerName = nullptr;
-
-    QPushButton* cmdClearRow = nullptr;
-    QPushButton* cmdClearAll = nullptr;
-    QPushButton* cmdPrintPreview = nullptr;
-    QPushButton* cmdPrintSave = nullptr;
-    QPushButton* cmdSave = nullptr;
-    QPushButton* cmdClose = nullptr;
-    // "Menu" > "Edit Sequence Numbers" (F1).
-    QAction* mnuEditSequenceNumbers = nullptr;
-    // "Change SI Sequence Number": shown in stand-alone cash mode only.
-    QAction* mnuChangeSISequenceNum = nullptr;
+    // The decisions on the customer, the discounts and the lines.
+    std::unique_ptr<CashEntryPresenter> presenter;
 
     // State kept between openings.
     QString mRefNum;
@@ -149,31 +45,22 @@ public:
 
     // Frame and clearing.
     void Form_Load();
-    void setGrid();
+    QWidget* asWidget() override { return this; }
+    void setGrid() override;
     void SetGenericNameColWidth();
     void ClearAll(bool clearTotals);
-    void ClearInfo();
+    void ClearInfo() override;
     void clearFields(int row);
     void UpdateSCPPWDIDVisibility();
     void cmdClose_Click();
     void cmdClearAll_Click();
-
-    // Customer types, customer, checker, doctor.
-    void chkInPatient_Click();
-    void chkOutPatient_Click();
-    void chkDialysis_Click();
-    void chkVarnelo_Click();
-    void cboClass_Click();
-    bool ValidateIDNum(bool& notFound, int mode);
-    void cmdSearch_Click();
-    void cmdDocCode_Click();
 
     // Lines.
     void cmdEntry_Click();
     void commitQuantity(const QString& typed);
     bool SetRow();
     bool SetRow2(const QString& code);
-    void ComputeDialysisPatient();
+    void ComputeDialysisPatient() override;
     void grdItemList_DblClick();
     void cmdClearRow_Click();
     bool ValidateQuantity();
@@ -233,7 +120,6 @@ private:
     // The customer and discount controls as the cashier sets them: the model follows each change
     // before the control's own handler runs.
     void connectModel();
-    void readCustomer();
     void readDiscountControls();
     void fillDiscountLists();
     bool lookupCode(QString& code);
@@ -246,7 +132,7 @@ private:
     std::vector<PostingStep> stockRechecks() const;
     bool entryChecks(bool printing);
     bool mayClose();
-    void selectNone();
+    void selectNone() override;
     void siteDiscount();
     void showAmountInBox();
     // The slip's name: the customer's, with the plan.
