@@ -45,11 +45,11 @@ void CashEntryPresenter::chkInPatient_Click() {
         v.lblCaption->setText(QStringLiteral("IN-PATIENT"));
         v.chkDialysis->setChecked(false);
     }
-    if (gOptDiscountType) v.selectNone();
+    if (gOptDiscountType) selectNone();
     if (gVarneloEnabled) v.chkVarnelo->hide();
     v.ClearInfo();
     v.setGrid();
-    v.selectNone();
+    selectNone();
     v.txtTotal->clear();
 }
 
@@ -62,7 +62,7 @@ void CashEntryPresenter::chkOutPatient_Click() {
     if (gVarneloEnabled) v.chkVarnelo->hide();
     v.ClearInfo();
     v.setGrid();
-    v.selectNone();
+    selectNone();
     v.txtTotal->clear();
 }
 
@@ -75,7 +75,7 @@ void CashEntryPresenter::chkDialysis_Click() {
     }
     v.ComputeDialysisPatient();
     v.setGrid();
-    v.selectNone();
+    selectNone();
     v.txtTotal->clear();
 }
 

@@ -134,12 +134,12 @@ void frmCashEntry::commitQuantity(const QString& typed) {
     if (!quantityStands(answer)) {
         // Nothing is committed: the box keeps the typed quantity.
         txtEntry->setFocus();
-        return ComputeAllDiscounts();
+        return presenter->ComputeAllDiscounts();
     }
     lines->setLine(row, line);
     editor->acceptAndMoveRight();
     if (gOptDiscountType || chkTypeA->isChecked()) ValidateQuantity();
-    ComputeAllDiscounts();
+    presenter->ComputeAllDiscounts();
 }
 
 bool frmCashEntry::ValidateQuantity() {
@@ -152,9 +152,9 @@ void frmCashEntry::ComputeDialysisPatient() {
     if (!ValidateQuantity()) return;
     assessment->applyPatientPrices();
     if (chkTypeA->isChecked())
-        ComputeAllDiscounts();
+        presenter->ComputeAllDiscounts();
     else
-        RemoveDiscounts();
+        presenter->RemoveDiscounts();
 }
 
 void frmCashEntry::grdItemList_DblClick() {
@@ -167,8 +167,8 @@ void frmCashEntry::grdItemList_DblClick() {
                                 line.sale.sellingPrice.toDouble(), line.sale.amount.value_or(0));
     if (!given) return;
     assessment->changePrice(row, given->unitPrice, given->amount);
-    if (chkTypeA->isChecked() && ValidateQuantity()) ComputeAllDiscounts();
-    showTotals();
+    if (chkTypeA->isChecked() && ValidateQuantity()) presenter->ComputeAllDiscounts();
+    presenter->showTotals();
 }
 
 void frmCashEntry::cmdClearRow_Click() {

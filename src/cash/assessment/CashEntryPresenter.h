@@ -1,4 +1,5 @@
 #pragma once
+#include <QString>
 
 namespace tablora {
 
@@ -25,9 +26,41 @@ public:
     void cmdSearch_Click();
     void cmdDocCode_Click();
 
+    // Discounts and totals.
+    // The discount controls as the cashier set them, into the model.
+    void readDiscountControls();
+    // The discount lists from the revenue codes, without their handlers.
+    void fillDiscountLists();
+    // A customer starts without the last one's discount, only with the site's own.
+    void siteDiscount();
+    // The option "None" chosen.
+    void selectNone();
+    void UpdateSCPPWDIDVisibility();
+    void ComputeAllDiscounts();
+    void RemoveDiscounts();
+    void showVatColumns(bool shown);
+    void showTotals();
+    void chkTypeA_Click();
+    void cmdApply_Click();
+    void optNone_Click();
+    void optSeniorCitizen_Click();
+    void optManual_Click();
+    void cboOthers_Click();
+    bool checkDiscountType();
+    bool txtRefund_Validate();
+    // Leaving the box checks the refund; a refusal told as a click on Save left the box is not told again by
+    // that Save.
+    void txtRefund_LostFocus();
+    bool refundChecksAtSave();
+    void RecomputeAmountNetRefund();
+
+    // The locked box over the amount shows the amount.
+    void showAmountInBox();
+
 private:
     CashEntryView& v;
     CashAssessment& m_model;
+    QString m_refundRefused;  // the refund text the box refused as it was left
 };
 
 }  // namespace tablora

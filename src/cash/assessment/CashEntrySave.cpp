@@ -98,7 +98,7 @@ std::vector<PostingStep> frmCashEntry::stockRechecks() const {
 
 bool frmCashEntry::SaveAssessment(bool print, bool preview, const QString& auditPrefix) {
     if (!Validated()) return false;
-    if (gOptDiscountType || chkTypeA->isChecked()) ComputeAllDiscounts();
+    if (gOptDiscountType || chkTypeA->isChecked()) presenter->ComputeAllDiscounts();
     mSaveValidated = true;
     AssessmentHeader h = header(m_user);
     if (print || preview) {
@@ -178,7 +178,7 @@ bool frmCashEntry::SaveAssessmentPreNum(bool print, const QString& auditPrefix) 
 
 // The command checks before a save; true when the save may go on.
 bool frmCashEntry::entryChecks(bool printing) {
-    if (!checkDiscountType()) return false;
+    if (!presenter->checkDiscountType()) return false;
     const QString name = txtPatName->text().trimmed();
     if (printing && site("YUBE") && (name.isEmpty() || name == QLatin1String("CASH"))) {
         Prompt::message(QStringLiteral("Enter Patient's Name"), QStringLiteral("Tablora"));
@@ -208,7 +208,7 @@ bool frmCashEntry::entryChecks(bool printing) {
         return false;
     }
     // A refund is part of the sale: it is checked once more before it is kept.
-    return refundChecksAtSave();
+    return presenter->refundChecksAtSave();
 }
 
 void frmCashEntry::cmdSave_Click() {
@@ -231,7 +231,7 @@ void frmCashEntry::cmdPrintSave_Click() {
 }
 
 void frmCashEntry::cmdPrintPreview_Click() {
-    if (!checkDiscountType()) return;
+    if (!presenter->checkDiscountType()) return;
     mSaveValidated = false;
     SaveAssessment(false, true, QString());
     if (!mSaveValidated) return;

@@ -4,7 +4,6 @@
 #include "app/clsPharmaSwitches.h"
 #include "app/mdlMain.h"
 #include "cash/assessment/CashGrid.h"
-#include "database/Database.h"
 #include "platform/AppError.h"
 #include "platform/FlexGrid.h"
 #include "platform/Geometry.h"
@@ -229,7 +228,7 @@ QWidget* frmCashEntry::buildLines() {
     editor->setCommit(cashcol::Quantity, [this](const QString& typed) { commitQuantity(typed); });
     editor->setCommit(cashcol::Amount, [this](const QString&) {
         editor->acceptAndMoveRight();
-        ComputeAllDiscounts();
+        presenter->ComputeAllDiscounts();
     });
     auto* legend = new QHBoxLayout;
     lblLegend = named(new QLabel(QStringLiteral("LEGEND:"), Frame1), "lblLegend");
@@ -359,14 +358,15 @@ void frmCashEntry::connectModel() {
     // A list tells its new index before its new text; its handler, and so the model, follow the index.
     const auto chosen = qOverload<int>(&QComboBox::currentIndexChanged);
     connect(cboClassEmployee, chosen, this, readCustomer);
-    connect(chkTypeA, &QCheckBox::toggled, this, &frmCashEntry::readDiscountControls);
+    const auto readDiscount = [this] { presenter->readDiscountControls(); };
+    connect(chkTypeA, &QCheckBox::toggled, this, readDiscount);
     for (QRadioButton* option : {optNone, optSeniorCitizen, optManual})
-        connect(option, &QRadioButton::toggled, this, &frmCashEntry::readDiscountControls);
-    for (QComboBox* list : {cboClass, cboOthers}) connect(list, chosen, this, &frmCashEntry::readDiscountControls);
-    connect(cmbA, &QComboBox::currentTextChanged, this, &frmCashEntry::readDiscountControls);
-    connect(txtDscRate, &QLineEdit::textChanged, this, &frmCashEntry::readDiscountControls);
+        connect(option, &QRadioButton::toggled, this, readDiscount);
+    for (QComboBox* list : {cboClass, cboOthers}) connect(list, chosen, this, readDiscount);
+    connect(cmbA, &QComboBox::currentTextChanged, this, readDiscount);
+    connect(txtDscRate, &QLineEdit::textChanged, this, readDiscount);
     readCustomer();
-    readDiscountControls();
+    presenter->readDiscountControls();
 }
 
 void frmCashEntry::connectHandlers() {
@@ -396,37 +396,37 @@ void frmCashEntry::connectHandlers() {
     handle(chkOutPatient, &QCheckBox::toggled, "chkOutPatient_Click", p, &P::chkOutPatient_Click);
     handle(chkDialysis, &QCheckBox::toggled, "chkDialysis_Click", p, &P::chkDialysis_Click);
     handle(chkVarnelo, &QCheckBox::toggled, "chkVarnelo_Click", p, &P::chkVarnelo_Click);
-    on(chkTypeA, &QCheckBox::toggled, "chkTypeA_Click", &frmCashEntry::chkTypeA_Click);
+    handle(chkTypeA, &QCheckBox::toggled, "chkTypeA_Click", p, &P::chkTypeA_Click);
     handle(cboClass, qOverload<int>(&QComboBox::currentIndexChanged), "cboClass_Click", p, &P::cboClass_Click);
-    on(cboOthers, qOverload<int>(&QComboBox::currentIndexChanged), "cboOthers_Click", &frmCashEntry::cboOthers_Click);
-    on(cmdApplyA, &QPushButton::clicked, "cmdApplyA_Click", &frmCashEntry::cmdApply_Click);
-    on(cmdComputeDisc, &QPushButton::clicked, "cmdComputeDisc_Click", &frmCashEntry::cmdApply_Click);
+    handle(cboOthers, qOverload<int>(&QComboBox::currentIndexChanged), "cboOthers_Click", p, &P::cboOthers_Click);
+    handle(cmdApplyA, &QPushButton::clicked, "cmdApplyA_Click", p, &P::cmdApply_Click);
+    handle(cmdComputeDisc, &QPushButton::clicked, "cmdComputeDisc_Click", p, &P::cmdApply_Click);
     handle(cmdSearch, &QPushButton::clicked, "cmdSearch_Click", p, &P::cmdSearch_Click);
     handle(cmdDocCode, &QPushButton::clicked, "cmdDocCode_Click", p, &P::cmdDocCode_Click);
     on(grdItemList, &FlexGrid::DblClick, "grdItemList_DblClick", &frmCashEntry::grdItemList_DblClick);
     on(editor, &GridCellEditor::lookupRequested, "cmdEntry_Click", &frmCashEntry::cmdEntry_Click);
-    const auto option = [this](QRadioButton* b, const char* name, void (frmCashEntry::*slot)()) {
-        connect(b, &QRadioButton::toggled, this, [this, name, slot](bool checked) {
+    const auto option = [this, p](QRadioButton* b, const char* name, void (CashEntryPresenter::*slot)()) {
+        connect(b, &QRadioButton::toggled, this, [p, name, slot](bool checked) {
             if (!checked) return;
-            reportAndEnd(handlerName(name), [this, slot](ErrorScope& s) {
+            reportAndEnd(handlerName(name), [p, slot](ErrorScope& s) {
                 s.line(100);
-                (this->*slot)();
+                (p->*slot)();
             });
         });
     };
-    option(optNone, "optNone_Click", &frmCashEntry::optNone_Click);
-    option(optSeniorCitizen, "optSeniorCitizen_Click", &frmCashEntry::optSeniorCitizen_Click);
-    option(optManual, "optManual_Click", &frmCashEntry::optManual_Click);
+    option(optNone, "optNone_Click", &P::optNone_Click);
+    option(optSeniorCitizen, "optSeniorCitizen_Click", &P::optSeniorCitizen_Click);
+    option(optManual, "optManual_Click", &P::optManual_Click);
     for (QRadioButton* b : {optNone, optSeniorCitizen, optManual}) b->installEventFilter(this);
     const auto refresh = [this] {
         const int row = grdItemList->Row();
         cmdClearRow->setEnabled(lines->isLine(row) && !lines->line(row).isBlank());
-        showAmountInBox();
+        presenter->showAmountInBox();
     };
     connect(editor, &GridCellEditor::cellEntered, this, refresh);
     connect(editor, &GridCellEditor::focusHandled, this, refresh);
-    connect(txtTotal, &QLineEdit::textChanged, this, &frmCashEntry::RecomputeAmountNetRefund);
-    connect(txtRefund, &QLineEdit::editingFinished, this, &frmCashEntry::txtRefund_LostFocus);
+    connect(txtTotal, &QLineEdit::textChanged, this, [p] { p->RecomputeAmountNetRefund(); });
+    connect(txtRefund, &QLineEdit::editingFinished, this, [p] { p->txtRefund_LostFocus(); });
     txtIdNumber->installEventFilter(this);
     txtPatName->installEventFilter(this);
     connect(txtIdNumber, &QLineEdit::textEdited, this, [this] {
@@ -507,7 +507,7 @@ void frmCashEntry::Form_Load() {
                            {cashcol::Amount, GridCellEditor::Plain, 0}},
                           cashcol::Code, cashcol::Amount, 25);
         s.line(102);
-        fillDiscountLists();
+        presenter->fillDiscountLists();
         ClearAll(true);
         txtSCPWDID->hide();
         const bool s2 = GetPharmaSwitch(QStringLiteral("201"));
@@ -550,35 +550,6 @@ void frmCashEntry::Form_Load() {
     });
 }
 
-void frmCashEntry::fillDiscountLists() {
-    const QSignalBlocker classBlock(cboClass), othersBlock(cboOthers);
-    cmbA->clear();
-    Recordset rates = db().open(
-        QStringLiteral("SELECT DISTINCT CAST(ISNULL(CAST(Discount AS MONEY), 0) AS VARCHAR(5)) "
-                       "AS DiscountRate FROM tbPharmaDiscounts WHERE TypeA = 1"));
-    for (; !rates.eof(); rates.MoveNext()) cmbA->addItem(rates.text(QStringLiteral("DiscountRate")));
-    const auto entries = [](Recordset rs, QComboBox* list, const QString& column) {
-        list->clear();
-        list->addItem(QString());
-        for (; !rs.eof(); rs.MoveNext())
-            list->addItem(column.isEmpty()
-                              ? rs.text(QStringLiteral("RevenueID")) + u'-' + rs.text(QStringLiteral("ItemName"))
-                              : rs.text(column));
-    };
-    entries(db().open(QStringLiteral("SELECT RevenueID, ItemName FROM BUILD_FILE..tbCoRevenueCode "
-                                     "WHERE LGRP = 'D' AND CashierActive = 'Y' ORDER BY ItemName")),
-            cboClass, QString());
-    if (gOptDiscountType && site("KEJ"))
-        entries(db().call(QStringLiteral("Pharma_LoadDiscount")), cboOthers, QStringLiteral("Revenue"));
-    else if (gOptDiscountType)
-        entries(
-            db().open(QStringLiteral("SELECT RevenueID, ItemName FROM BUILD_FILE..tbCoRevenueCode "
-                                     "WHERE LGRP = 'D' AND PHActive = 'Y' AND RecordStatus = 'A' ORDER BY ItemName")),
-            cboOthers, QString());
-    // The lists were filled without their handlers: the model takes what they show now.
-    readDiscountControls();
-}
-
 void frmCashEntry::setGrid() {
     editor->hideEditors();
     lines->reset(39);
@@ -601,7 +572,7 @@ void frmCashEntry::ClearAll(bool clearTotals) {
     }
     // The refund belongs to the customer being cleared, and so does what is left of the total.
     txtRefund->clear();
-    RecomputeAmountNetRefund();
+    presenter->RecomputeAmountNetRefund();
     grdItemList->setRow(1);
     grdItemList->setCol(cashcol::Code);
     txtIdNumber->setText(QStringLiteral("ASSESS"));
@@ -618,31 +589,10 @@ void frmCashEntry::ClearAll(bool clearTotals) {
     if (cboOthers->count() > 0) cboOthers->setCurrentIndex(0);
     txtDscRate->setText(QStringLiteral("0"));
     assessment->newCustomer();
-    selectNone();
-    siteDiscount();
+    presenter->selectNone();
+    presenter->siteDiscount();
     // The grid was set up anew: the next customer shows the VAT split only with the regular deduction.
-    showVatColumns(assessment->showsVatSplit());
-}
-
-// A customer starts without the last one's discount, only with the site's own.
-void frmCashEntry::siteDiscount() {
-    cboClass->setCurrentIndex(0);
-    cmbA->setEditText(QString());
-    chkTypeA->setChecked(site("ZATER"));
-    if (!site("ZATER")) return;
-    const int cz = cboClass->findText(QStringLiteral("CZ-CASH DISCOUNT"));
-    if (cz >= 0) cboClass->setCurrentIndex(cz);
-    cmbA->setEditText(QStringLiteral("10.00"));
-}
-
-void frmCashEntry::showAmountInBox() {
-    // The locked box over the amount shows the amount.
-    if (grdItemList->Col() == cashcol::Amount && txtEntry->isVisible())
-        txtEntry->setText(lines->text(grdItemList->Row(), cashcol::Amount));
-}
-
-void frmCashEntry::selectNone() {
-    if (!optNone->isChecked()) optNone->setChecked(true);
+    presenter->showVatColumns(assessment->showsVatSplit());
 }
 
 void frmCashEntry::ClearInfo() {
@@ -682,17 +632,10 @@ void frmCashEntry::clearFields(int row) {
     for (int r = 1; r < grdItemList->Rows(); ++r)
         grdItemList->setCellBackColor(r, cashcol::Code,
                                       lines->line(r).mdrp ? cashMdrpColor() : systemColor(SystemColor::InfoBackground));
-    showTotals();
+    presenter->showTotals();
     grdItemList->setRow(row);
     grdItemList->setCol(cashcol::Code);
     if (grdItemList->isEnabled()) grdItemList->setFocus();
-}
-
-void frmCashEntry::UpdateSCPPWDIDVisibility() {
-    if (!GetPharmaSwitch(QStringLiteral("200"))) return;
-    const bool senior = optSeniorCitizen->isChecked();
-    txtSCPWDID->setVisible(senior);
-    lblSCPWDID->setVisible(senior);
 }
 
 void frmCashEntry::cmdClose_Click() {

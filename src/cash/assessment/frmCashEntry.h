@@ -51,7 +51,6 @@ public:
     void ClearAll(bool clearTotals);
     void ClearInfo() override;
     void clearFields(int row);
-    void UpdateSCPPWDIDVisibility();
     void cmdClose_Click();
     void cmdClearAll_Click();
 
@@ -63,26 +62,7 @@ public:
     void ComputeDialysisPatient() override;
     void grdItemList_DblClick();
     void cmdClearRow_Click();
-    bool ValidateQuantity();
-
-    // Discounts and totals.
-    void ComputeAllDiscounts();
-    void RemoveDiscounts();
-    void showVatColumns(bool shown);
-    void showTotals();
-    void chkTypeA_Click();
-    void cmdApply_Click();
-    void optNone_Click();
-    void optSeniorCitizen_Click();
-    void optManual_Click();
-    void cboOthers_Click();
-    bool checkDiscountType();
-    bool txtRefund_Validate();
-    // Leaving the box checks the refund; a refusal told as a click on Save left the box is not told again by
-    // that Save.
-    void txtRefund_LostFocus();
-    bool refundChecksAtSave();
-    void RecomputeAmountNetRefund();
+    bool ValidateQuantity() override;
 
     // Save, print, preview.
     void cmdSave_Click();
@@ -120,8 +100,6 @@ private:
     // The customer and discount controls as the cashier sets them: the model follows each change
     // before the control's own handler runs.
     void connectModel();
-    void readDiscountControls();
-    void fillDiscountLists();
     bool lookupCode(QString& code);
     // The substitute the cashier picks fills the line; false when none was taken.
     bool takeSubstitute();
@@ -132,13 +110,9 @@ private:
     std::vector<PostingStep> stockRechecks() const;
     bool entryChecks(bool printing);
     bool mayClose();
-    void selectNone() override;
-    void siteDiscount();
-    void showAmountInBox();
     // The slip's name: the customer's, with the plan.
     QString slipName(const QString& plan) const;
-    QString m_user;           // who the last validation fixed as the saving user
-    QString m_refundRefused;  // the refund text the box refused as it was left
+    QString m_user;  // who the last validation fixed as the saving user
     // The counter sells from the main pharmacy's stock; the program's location stays.
     const QString m_locationID = QStringLiteral("20");
     bool leavesTheBox(const QFocusEvent* event) const;
