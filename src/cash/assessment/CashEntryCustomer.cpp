@@ -73,7 +73,7 @@ void CashEntryPresenter::chkDialysis_Click() {
                                                                    : QStringLiteral("WALK-IN"));
         v.chkInPatient->setChecked(false);
     }
-    v.ComputeDialysisPatient();
+    ComputeDialysisPatient();
     v.setGrid();
     selectNone();
     v.txtTotal->clear();

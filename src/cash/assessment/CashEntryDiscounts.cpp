@@ -82,11 +82,11 @@ void CashEntryPresenter::chkTypeA_Click() {
         // The percent shown is the class's own, the one the computation takes.
         cboClass_Click();
     }
-    if (on && v.ValidateQuantity()) ComputeAllDiscounts();
+    if (on && ValidateQuantity()) ComputeAllDiscounts();
 }
 
 void CashEntryPresenter::cmdApply_Click() {
-    if (v.ValidateQuantity()) ComputeAllDiscounts();
+    if (ValidateQuantity()) ComputeAllDiscounts();
 }
 
 void CashEntryPresenter::optManual_Click() {
@@ -98,7 +98,7 @@ void CashEntryPresenter::optManual_Click() {
 }
 
 void CashEntryPresenter::optNone_Click() {
-    if (!v.ValidateQuantity()) return;
+    if (!ValidateQuantity()) return;
     if (gClientCode == QLatin1String("SOVI")) v.chkDialysis->setChecked(false);
     v.fraOthers->setEnabled(false);
     v.txtDscRate->hide();
@@ -111,7 +111,7 @@ void CashEntryPresenter::optNone_Click() {
 }
 
 void CashEntryPresenter::optSeniorCitizen_Click() {
-    if (!v.ValidateQuantity()) return;
+    if (!ValidateQuantity()) return;
     UpdateSCPPWDIDVisibility();
     v.fraOthers->setEnabled(false);
     v.txtDscRate->hide();

@@ -1,4 +1,6 @@
 #pragma once
+#include "shared/entry/LineStep.h"
+
 #include <QString>
 
 namespace tablora {
@@ -11,7 +13,8 @@ class CashEntryView;
 // window keeps its widgets and hands each click here.
 class CashEntryPresenter {
 public:
-    CashEntryPresenter(CashEntryView& view, CashAssessment& model) : v(view), m_model(model) {}
+    CashEntryPresenter(CashEntryView& view, CashAssessment& model, const QString& locationId)
+        : v(view), m_model(model), m_locationId(locationId) {}
 
     // Customer types, customer, checker, doctor.
     // The customer controls as the cashier set them, into the model.
@@ -25,6 +28,19 @@ public:
     bool ValidateIDNum(bool& notFound, int mode);
     void cmdSearch_Click();
     void cmdDocCode_Click();
+
+    // Lines.
+    // The row emptied: its line goes, an empty one is added at the end.
+    void clearFields(int row);
+    void cmdEntry_Click();
+    void commitQuantity(const QString& typed);
+    bool SetRow();
+    bool SetRow2(const QString& code);
+    void ComputeDialysisPatient();
+    void grdItemList_DblClick();
+    void cmdClearRow_Click();
+    // False, told, when a line has no quantity.
+    bool ValidateQuantity();
 
     // Discounts and totals.
     // The discount controls as the cashier set them, into the model.
@@ -58,8 +74,15 @@ public:
     void showAmountInBox();
 
 private:
+    bool lookupCode(QString& code);
+    // The substitute the cashier picks fills the line; false when none was taken.
+    bool takeSubstitute();
+    LineStep lineStep(int row);
+
     CashEntryView& v;
     CashAssessment& m_model;
+    // The counter sells from the main pharmacy's stock.
+    const QString m_locationId;
     QString m_refundRefused;  // the refund text the box refused as it was left
 };
 

@@ -54,7 +54,7 @@ bool frmCashEntry::approved(const QString& refusalTitle) {
 }
 
 bool frmCashEntry::Validated() {
-    if (!ValidateQuantity()) return false;
+    if (!presenter->ValidateQuantity()) return false;
     if (!approved(kSaveChecks.approvalTitle)) return false;
     if (lines->allBlank()) {
         ShowInfo(QStringLiteral("Item list empty."));

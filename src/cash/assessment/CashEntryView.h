@@ -34,9 +34,6 @@ public:
     virtual void ClearInfo() = 0;
     // An empty grid of lines.
     virtual void setGrid() = 0;
-    // False, told, when a line has no quantity.
-    virtual bool ValidateQuantity() = 0;
-    virtual void ComputeDialysisPatient() = 0;
 
     // 1. Transaction Information.
     QGroupBox* Frame4 = nullptr;

@@ -217,7 +217,7 @@ QWidget* frmCashEntry::buildLines() {
     box->addWidget(grdItemList);
     lines = new EntryLines(cashColumns(), this);
     assessment = std::make_unique<CashAssessment>(*lines, m_locationID);
-    presenter = std::make_unique<CashEntryPresenter>(*this, *assessment);
+    presenter = std::make_unique<CashEntryPresenter>(*this, *assessment, m_locationID);
     linesView = new EntryGrid(grdItemList, lines, this);
     editor = new GridCellEditor(grdItemList, kWindow, this);
     editor->halfEvenSpin = true;
@@ -225,7 +225,7 @@ QWidget* frmCashEntry::buildLines() {
     cmdEntry = editor->cmdEntry;
     UpDown = editor->UpDown;
     txtEntry->installEventFilter(this);
-    editor->setCommit(cashcol::Quantity, [this](const QString& typed) { commitQuantity(typed); });
+    editor->setCommit(cashcol::Quantity, [this](const QString& typed) { presenter->commitQuantity(typed); });
     editor->setCommit(cashcol::Amount, [this](const QString&) {
         editor->acceptAndMoveRight();
         presenter->ComputeAllDiscounts();
@@ -388,7 +388,7 @@ void frmCashEntry::connectHandlers() {
     using P = CashEntryPresenter;
     on(cmdClose, &QPushButton::clicked, "cmdClose_Click", &frmCashEntry::cmdClose_Click);
     on(cmdClearAll, &QPushButton::clicked, "cmdClearAll_Click", &frmCashEntry::cmdClearAll_Click);
-    on(cmdClearRow, &QPushButton::clicked, "cmdClearRow_Click", &frmCashEntry::cmdClearRow_Click);
+    handle(cmdClearRow, &QPushButton::clicked, "cmdClearRow_Click", p, &P::cmdClearRow_Click);
     on(cmdSave, &QPushButton::clicked, "cmdSave_Click", &frmCashEntry::cmdSave_Click, true);
     on(cmdPrintSave, &QPushButton::clicked, "cmdPrintSave_Click", &frmCashEntry::cmdPrintSave_Click, true);
     on(cmdPrintPreview, &QPushButton::clicked, "cmdPrintPreview_Click", &frmCashEntry::cmdPrintPreview_Click, true);
@@ -403,8 +403,8 @@ void frmCashEntry::connectHandlers() {
     handle(cmdComputeDisc, &QPushButton::clicked, "cmdComputeDisc_Click", p, &P::cmdApply_Click);
     handle(cmdSearch, &QPushButton::clicked, "cmdSearch_Click", p, &P::cmdSearch_Click);
     handle(cmdDocCode, &QPushButton::clicked, "cmdDocCode_Click", p, &P::cmdDocCode_Click);
-    on(grdItemList, &FlexGrid::DblClick, "grdItemList_DblClick", &frmCashEntry::grdItemList_DblClick);
-    on(editor, &GridCellEditor::lookupRequested, "cmdEntry_Click", &frmCashEntry::cmdEntry_Click);
+    handle(grdItemList, &FlexGrid::DblClick, "grdItemList_DblClick", p, &P::grdItemList_DblClick);
+    handle(editor, &GridCellEditor::lookupRequested, "cmdEntry_Click", p, &P::cmdEntry_Click);
     const auto option = [this, p](QRadioButton* b, const char* name, void (CashEntryPresenter::*slot)()) {
         connect(b, &QRadioButton::toggled, this, [p, name, slot](bool checked) {
             if (!checked) return;
@@ -622,20 +622,6 @@ void frmCashEntry::ClearInfo() {
         chkVarnelo->show();
         if (!mLoading && txtPatName->isVisible()) txtPatName->setFocus();
     }
-}
-
-void frmCashEntry::clearFields(int row) {
-    if (lines->isLine(row)) lines->removeLine(row);
-    lines->append(EntryLine());
-    cmdClearRow->setEnabled(false);
-    editor->hideEditors();
-    for (int r = 1; r < grdItemList->Rows(); ++r)
-        grdItemList->setCellBackColor(r, cashcol::Code,
-                                      lines->line(r).mdrp ? cashMdrpColor() : systemColor(SystemColor::InfoBackground));
-    presenter->showTotals();
-    grdItemList->setRow(row);
-    grdItemList->setCol(cashcol::Code);
-    if (grdItemList->isEnabled()) grdItemList->setFocus();
 }
 
 void frmCashEntry::cmdClose_Click() {

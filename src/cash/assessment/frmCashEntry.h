@@ -3,7 +3,6 @@
 #include "cash/assessment/CashAssessment.h"
 #include "cash/assessment/CashEntryPresenter.h"
 #include "cash/assessment/CashEntryView.h"
-#include "shared/entry/LineStep.h"
 #include "shared/entry/PostingSequence.h"
 
 #include <QDialog>
@@ -50,19 +49,8 @@ public:
     void SetGenericNameColWidth();
     void ClearAll(bool clearTotals);
     void ClearInfo() override;
-    void clearFields(int row);
     void cmdClose_Click();
     void cmdClearAll_Click();
-
-    // Lines.
-    void cmdEntry_Click();
-    void commitQuantity(const QString& typed);
-    bool SetRow();
-    bool SetRow2(const QString& code);
-    void ComputeDialysisPatient() override;
-    void grdItemList_DblClick();
-    void cmdClearRow_Click();
-    bool ValidateQuantity() override;
 
     // Save, print, preview.
     void cmdSave_Click();
@@ -100,10 +88,6 @@ private:
     // The customer and discount controls as the cashier sets them: the model follows each change
     // before the control's own handler runs.
     void connectModel();
-    bool lookupCode(QString& code);
-    // The substitute the cashier picks fills the line; false when none was taken.
-    bool takeSubstitute();
-    LineStep lineStep(int row);
     AssessmentHeader header(const QString& userId) const;
     // Where the site forbids stock below zero, the lines' stock read again under the save's lock:
     // another workstation may have sold it since the quantities were entered.
