@@ -1,7 +1,9 @@
 #pragma once
+#include "cash/assessment/AssessmentSave.h"
 #include "shared/entry/LineStep.h"
 
 #include <QString>
+#include <QVector>
 
 namespace tablora {
 
@@ -72,6 +74,17 @@ public:
 
     // The locked box over the amount shows the amount.
     void showAmountInBox();
+
+    // Stand-alone cash mode: the sale is a sales invoice under the cashier's number.
+    void mnuChangeSISequenceNum_Click();
+    // The sales-invoice number the sale is stored under.
+    QString saleNumber() const;
+    // The sales invoice of the stored sale; false when another cashier sold under its number meanwhile.
+    bool postSale(const QString& number, const AssessmentHeader& header, const QVector<AssessmentLine>& saved);
+    // Told once the save has rolled back: the next free number is offered.
+    void saleNumberTaken();
+    // After a sale: the number is the cashier's last used one, the next free one follows.
+    void SaveSI();
 
 private:
     bool lookupCode(QString& code);

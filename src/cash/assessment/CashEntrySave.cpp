@@ -118,23 +118,18 @@ bool frmCashEntry::SaveAssessment(bool print, bool preview, const QString& audit
         if (preview)
             mRefNum = QStringLiteral("PREVIEW");
         else if (standAlone)
-            mRefNum = salesInvoiceNumber(m_siSequenceNumber);
+            mRefNum = presenter->saleNumber();
         else
             mRefNum = TakeAssessmentNumber(gPreNumberAssessment);
         StoreAssessment(mRefNum, h, saved, !preview && !standAlone, true, true);
-        if (standAlone)
-            numberTaken = !PostSalesInvoice(
-                assessment->salesInvoice(mRefNum, txtPatName->text().trimmed(), ValOrZero(txtRefund->text())), h,
-                saved);
+        if (standAlone) numberTaken = !presenter->postSale(mRefNum, h, saved);
         // The window says so once the save has rolled back.
         return numberTaken ? Refusal(QString()) : Refusal();
     };
     steps.record = [&] { auditAssessment(auditPrefix); };
     const bool posted = runPosting(steps) == PostingResult::Posted;
     if (numberTaken) {
-        // Another cashier sold under it meanwhile: nothing was written; the next free number is offered.
-        Prompt::message(QStringLiteral("SI Sequence Number already used."), QStringLiteral("Tablora"));
-        setSISequenceNumber(nextFreeSISequence(m_siSequenceNumber));
+        presenter->saleNumberTaken();
         return false;
     }
     if (!posted) return false;
@@ -143,7 +138,7 @@ bool frmCashEntry::SaveAssessment(bool print, bool preview, const QString& audit
     frmChargeslip number(this);
     number.Chargeslip = mRefNum;
     Prompt::exec(&number);
-    if (standAlone) SaveSI();
+    if (standAlone) presenter->SaveSI();
     return true;
 }
 

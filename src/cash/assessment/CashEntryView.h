@@ -34,6 +34,9 @@ public:
     virtual void ClearInfo() = 0;
     // An empty grid of lines.
     virtual void setGrid() = 0;
+    // Stand-alone cash mode: the number of the next sale, without "SI", shown in the caption.
+    virtual void setSISequenceNumber(const QString& number) = 0;
+    virtual const QString& siSequenceNumber() const = 0;
 
     // 1. Transaction Information.
     QGroupBox* Frame4 = nullptr;

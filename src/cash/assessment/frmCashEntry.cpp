@@ -445,8 +445,8 @@ void frmCashEntry::connectHandlers() {
     mMenus->addAction(mnuChangeSISequenceNum);
     mMenus->hide();
     layout()->setMenuBar(mMenus);
-    on(mnuChangeSISequenceNum, &QAction::triggered, "mnuChangeSISequenceNum_Click",
-       &frmCashEntry::mnuChangeSISequenceNum_Click);
+    handle(mnuChangeSISequenceNum, &QAction::triggered, "mnuChangeSISequenceNum_Click", p,
+           &P::mnuChangeSISequenceNum_Click);
 }
 
 // The focus leaves the enabled id box for another control of this window.
@@ -495,6 +495,11 @@ bool frmCashEntry::eventFilter(QObject* watched, QEvent* event) {
         txtEntry->hide();
     }
     return QDialog::eventFilter(watched, event);
+}
+
+void frmCashEntry::setSISequenceNumber(const QString& number) {
+    m_siSequenceNumber = number;
+    setWindowTitle(QStringLiteral("Assessment Entry - SI") + number);
 }
 
 void frmCashEntry::Form_Load() {

@@ -30,8 +30,8 @@ public:
     bool isTransNote = false;
 
     // Stand-alone cash mode: the number of the next sale, without "SI", shown in the caption.
-    void setSISequenceNumber(const QString& number);
-    const QString& siSequenceNumber() const { return m_siSequenceNumber; }
+    void setSISequenceNumber(const QString& number) override;
+    const QString& siSequenceNumber() const override { return m_siSequenceNumber; }
 
     // The customer, the discount, the prices and the totals of the lines.
     std::unique_ptr<CashAssessment> assessment;
@@ -67,11 +67,6 @@ public:
     // The walk-in and out-patient slip, or the in-patient's; then the window is cleared.
     void PrintAssessSlip(bool inPatient);
     void mnuEditSequenceNumbers_Click();
-
-    // Stand-alone cash mode: the sale is a sales invoice under the cashier's number.
-    void mnuChangeSISequenceNum_Click();
-    // After a sale: the number is the cashier's last used one, the next free one follows.
-    void SaveSI();
 
 protected:
     void reject() override;
