@@ -123,7 +123,7 @@ private slots:
         double shown = 0;
         test::answerPrice("2", &shown);
         w.grdItemList->setCurrentCell(0, cashcol::SellingPrice);
-        w.grdItemList_DblClick();
+        w.presenter->grdItemList_DblClick();
         gAllowPriceChange = false;
         QVERIFY(!programEndRequested());
         QCOMPARE(shown, 40000.0);
@@ -308,10 +308,10 @@ private slots:
         test::enterLine(w, 2, "100004", "1");
         w.grdItemList->setRow(1);
         Prompt::queueAnswer(Prompt::Answer::No);
-        w.cmdClearRow_Click();
+        w.presenter->cmdClearRow_Click();
         QCOMPARE(cell(w, 1, cashcol::Code), QString("100001"));
         Prompt::queueAnswer(Prompt::Answer::Yes);
-        w.cmdClearRow_Click();
+        w.presenter->cmdClearRow_Click();
         QCOMPARE(Prompt::shownTexts().last(), QString("Are you sure to delete the request?"));
         QCOMPARE(cell(w, 1, cashcol::Code), QString("100004"));
         QCOMPARE(w.grdItemList->cellBackColor(1, cashcol::Code), cashMdrpColor());
@@ -353,7 +353,7 @@ private slots:
         w.chkInPatient->setChecked(true);
         w.txtIdNumber->setText("2026000201");
         bool notFound = false;
-        QVERIFY(w.ValidateIDNum(notFound, 1));
+        QVERIFY(w.presenter->ValidateIDNum(notFound, 1));
         QCOMPARE(w.txtPatName->text(), QString("O'BRIEN, MARK T"));
         test::enterLine(w, 1, "100001", "10");
         QCOMPARE(cell(w, 1, cashcol::UnitPrice), QString("6"));

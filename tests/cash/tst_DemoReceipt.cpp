@@ -90,7 +90,7 @@ private slots:
         w.chkInPatient->setChecked(true);
         w.txtIdNumber->setText("2026000101");
         bool notFound = false;
-        QVERIFY(w.ValidateIDNum(notFound, 1));
+        QVERIFY(w.presenter->ValidateIDNum(notFound, 1));
         test::enterLine(w, 1, "100004", "6");
         test::enterLine(w, 2, "100011", "10");
         test::applyClassDiscount(w, "CF-SENIOR CITIZEN DISCOUNT");

@@ -293,7 +293,7 @@ private slots:
         cash.chkInPatient->setChecked(true);
         cash.txtIdNumber->setText(kAdm);
         bool notFound = false;
-        QVERIFY(cash.ValidateIDNum(notFound, 1));
+        QVERIFY(cash.presenter->ValidateIDNum(notFound, 1));
         test::enterLine(cash, 1, "100001", "10");
         cash.cmdPrintSave->click();
         QCOMPARE(printed.texts.size(), 1);

@@ -90,7 +90,7 @@ private slots:
         openHolding(w, "40");
         test::enterLine(w, 1, "100001", "10");  // 50.00, no discount
         w.txtRefund->setText("12");
-        QVERIFY(w.txtRefund_Validate());
+        QVERIFY(w.presenter->txtRefund_Validate());
         QCOMPARE(w.txtAmountNetRefund->text(), QString("38.00"));
         w.cmdSave->click();
         QCOMPARE(f.scalar("SELECT Refund FROM tbInvSalesInvoice WHERE SINumber = 'SI000040'").toDouble(), 12.0);

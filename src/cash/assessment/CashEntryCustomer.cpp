@@ -1,14 +1,14 @@
-// frmCashEntry: the customer as the assessment takes it, its look-up, the checker and the doctor.
+// CashEntryPresenter: the customer as the assessment takes it, its look-up, the checker and the doctor.
 #include "app/AccountChecks.h"
 #include "app/mdlMain.h"
+#include "cash/assessment/CashAssessment.h"
+#include "cash/assessment/CashEntryPresenter.h"
+#include "cash/assessment/CashEntryView.h"
 #include "cash/assessment/CashGrid.h"
-#include "cash/assessment/frmCashEntry.h"
-#include "platform/AppError.h"
 #include "platform/FlexGrid.h"
 #include "platform/Numbers.h"
 #include "platform/Prompt.h"
 #include "shared/clsAssessInfo.h"
-#include "shared/entry/GridCellEditor.h"
 #include "shared/frmPatientList.h"
 #include "suite/DispenserPicker.h"
 #include "suite/DispenserService.h"
@@ -17,214 +17,156 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QEvent>
-#include <QFocusEvent>
 #include <QGroupBox>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QRadioButton>
-#include <QScopedValueRollback>
 
 namespace tablora {
 
 namespace {
 bool isKej() { return gClientCode == QLatin1String("KEJ"); }
-
-// Letters typed into a box appear in upper case.
-bool typeUpperCase(QLineEdit* box, QKeyEvent* key) {
-    const QString text = key->text();
-    if (text.isEmpty() || !text.at(0).isLower()) return false;
-    box->insert(text.toUpper());
-    return true;
-}
 }  // namespace
 
-void frmCashEntry::readCustomer() {
-    CashCustomer& c = assessment->customer;
+void CashEntryPresenter::readCustomer() {
+    CashCustomer& c = m_model.customer;
     using Kind = CashCustomer::Kind;
-    c.kind = chkInPatient->isChecked() ? Kind::InPatient : chkOutPatient->isChecked() ? Kind::OutPatient : Kind::WalkIn;
-    c.dialysis = chkDialysis->isChecked();
-    c.varnelo = chkVarnelo->isChecked();
-    c.patientId = txtIdNumber->text().trimmed();
-    c.employeeClass = cboClassEmployee->currentText();
+    c.kind = v.chkInPatient->isChecked()    ? Kind::InPatient
+             : v.chkOutPatient->isChecked() ? Kind::OutPatient
+                                            : Kind::WalkIn;
+    c.dialysis = v.chkDialysis->isChecked();
+    c.varnelo = v.chkVarnelo->isChecked();
+    c.patientId = v.txtIdNumber->text().trimmed();
+    c.employeeClass = v.cboClassEmployee->currentText();
 }
 
-void frmCashEntry::chkInPatient_Click() {
-    if (!isKej() && chkInPatient->isChecked()) {
-        chkOutPatient->setChecked(false);
-        lblCaption->setText(QStringLiteral("IN-PATIENT"));
-        chkDialysis->setChecked(false);
+void CashEntryPresenter::chkInPatient_Click() {
+    if (!isKej() && v.chkInPatient->isChecked()) {
+        v.chkOutPatient->setChecked(false);
+        v.lblCaption->setText(QStringLiteral("IN-PATIENT"));
+        v.chkDialysis->setChecked(false);
     }
     if (gOptDiscountType) selectNone();
-    if (gVarneloEnabled) chkVarnelo->hide();
-    ClearInfo();
-    setGrid();
+    if (gVarneloEnabled) v.chkVarnelo->hide();
+    v.ClearInfo();
+    v.setGrid();
     selectNone();
-    txtTotal->clear();
+    v.txtTotal->clear();
 }
 
-void frmCashEntry::chkOutPatient_Click() {
-    if (chkOutPatient->isChecked()) {
-        chkInPatient->setChecked(false);
-        lblCaption->setText(QStringLiteral("OUT-PATIENT"));
-        chkDialysis->setChecked(false);
+void CashEntryPresenter::chkOutPatient_Click() {
+    if (v.chkOutPatient->isChecked()) {
+        v.chkInPatient->setChecked(false);
+        v.lblCaption->setText(QStringLiteral("OUT-PATIENT"));
+        v.chkDialysis->setChecked(false);
     }
-    if (gVarneloEnabled) chkVarnelo->hide();
-    ClearInfo();
-    setGrid();
+    if (gVarneloEnabled) v.chkVarnelo->hide();
+    v.ClearInfo();
+    v.setGrid();
     selectNone();
-    txtTotal->clear();
+    v.txtTotal->clear();
 }
 
-void frmCashEntry::chkDialysis_Click() {
-    if (chkDialysis->isChecked()) {
-        chkOutPatient->setChecked(false);
-        lblCaption->setText(gClientCode == QLatin1String("GUFA") ? QStringLiteral("IN-PATIENT")
-                                                                 : QStringLiteral("WALK-IN"));
-        chkInPatient->setChecked(false);
+void CashEntryPresenter::chkDialysis_Click() {
+    if (v.chkDialysis->isChecked()) {
+        v.chkOutPatient->setChecked(false);
+        v.lblCaption->setText(gClientCode == QLatin1String("GUFA") ? QStringLiteral("IN-PATIENT")
+                                                                   : QStringLiteral("WALK-IN"));
+        v.chkInPatient->setChecked(false);
     }
     ComputeDialysisPatient();
-    setGrid();
+    v.setGrid();
     selectNone();
-    txtTotal->clear();
+    v.txtTotal->clear();
 }
 
-void frmCashEntry::chkVarnelo_Click() {
-    const bool plan = chkVarnelo->isChecked();
-    lblHospitalPlan->setText(QStringLiteral("VARNELO PATIENT"));
-    lblHospitalPlan->setVisible(plan);
-    chkTypeA->setEnabled(!plan);
+void CashEntryPresenter::chkVarnelo_Click() {
+    const bool plan = v.chkVarnelo->isChecked();
+    v.lblHospitalPlan->setText(QStringLiteral("VARNELO PATIENT"));
+    v.lblHospitalPlan->setVisible(plan);
+    v.chkTypeA->setEnabled(!plan);
 }
 
-void frmCashEntry::cboClass_Click() {
-    cmbA->setEditText(QString());
-    if (const std::optional<double> rate = CashAssessment::classRate(cboClass->currentText()))
-        cmbA->setEditText(plainNumber(*rate));
+void CashEntryPresenter::cboClass_Click() {
+    v.cmbA->setEditText(QString());
+    if (const std::optional<double> rate = CashAssessment::classRate(v.cboClass->currentText()))
+        v.cmbA->setEditText(plainNumber(*rate));
 }
 
-bool frmCashEntry::ValidateIDNum(bool& notFound, int mode) {
+bool CashEntryPresenter::ValidateIDNum(bool& notFound, int mode) {
     using Kind = CashCustomer::Kind;
-    CashCustomer& customer = assessment->customer;
+    CashCustomer& customer = m_model.customer;
     const qint16 kind = customer.kind == Kind::InPatient ? 3 : customer.kind == Kind::OutPatient ? 4 : 0;
     customer.roomId.clear();
     clsAssessInfo& info = clsAssessInfo::shared();
-    if (!info.PatientInformationFound(kind, 2, txtIdNumber->text())) {
+    if (!info.PatientInformationFound(kind, 2, v.txtIdNumber->text())) {
         if (mode == 2) {
             notFound = true;
             return false;
         }
-        const std::optional<frmPatientList::Picked> picked = frmPatientList::ask(this, kind, txtIdNumber->text());
-        txtIdNumber->setText(picked ? picked->hospNumber : QString());
+        const std::optional<frmPatientList::Picked> picked = frmPatientList::ask(v.asWidget(), kind,
+                                                                                 v.txtIdNumber->text());
+        v.txtIdNumber->setText(picked ? picked->hospNumber : QString());
         if (!picked) {
-            txtHospNum->clear();
-            txtIdNumber->clear();
-            txtPatName->clear();
+            v.txtHospNum->clear();
+            v.txtIdNumber->clear();
+            v.txtPatName->clear();
             return false;
         }
         return ValidateIDNum(notFound, 2);
     }
-    txtIdNumber->setText(info.IDnumber);
-    txtPatName->setText(info.LastName + QStringLiteral(", ") + info.FirstName + u' ' + info.MiddleName);
-    txtHospNum->setText(info.HospNumber);
+    v.txtIdNumber->setText(info.IDnumber);
+    v.txtPatName->setText(info.LastName + QStringLiteral(", ") + info.FirstName + u' ' + info.MiddleName);
+    v.txtHospNum->setText(info.HospNumber);
     customer.roomId = info.RoomID;
-    grdItemList->setRow(1);
-    grdItemList->setCol(cashcol::Code);
-    grdItemList->setFocus();
+    v.grdItemList->setRow(1);
+    v.grdItemList->setCol(cashcol::Code);
+    v.grdItemList->setFocus();
     if (gSocializePricing) {
         customer.markUp = info.MarkUp;
-        lblMarkUp->setText(plainNumber(info.MarkUp));
-        lblMarkUp->show();
+        v.lblMarkUp->setText(plainNumber(info.MarkUp));
+        v.lblMarkUp->show();
     } else if (gVarneloEnabled) {
         const QString plan = GetHospitalPlan(info.IDnumber);
-        lblHospitalPlan->setText(plan + QStringLiteral(" Patient"));
-        lblHospitalPlan->setVisible(!plan.isEmpty());
-        chkTypeA->setEnabled(plan.isEmpty());
+        v.lblHospitalPlan->setText(plan + QStringLiteral(" Patient"));
+        v.lblHospitalPlan->setVisible(!plan.isEmpty());
+        v.chkTypeA->setEnabled(plan.isEmpty());
     } else if ((gHMOMarkup || gInvSwitch104) && GetHMOClass(info.IDnumber) == QLatin1String("HMO")) {
-        lblHospitalPlan->setText(QStringLiteral("HMO Patient"));
-        lblHospitalPlan->show();
+        v.lblHospitalPlan->setText(QStringLiteral("HMO Patient"));
+        v.lblHospitalPlan->show();
     }
-    txtRoom->setText(customer.roomId + QStringLiteral(" - ") + info.RoomClass);
-    lblAge->setText(info.Age);
+    v.txtRoom->setText(customer.roomId + QStringLiteral(" - ") + info.RoomClass);
+    v.lblAge->setText(info.Age);
     return true;
 }
 
-void frmCashEntry::cmdSearch_Click() {
-    const QString code = txtCheckerID->text().trimmed();
+void CashEntryPresenter::cmdSearch_Click() {
+    const QString code = v.txtCheckerID->text().trimmed();
     if (gDispenser->Search(code)) {
-        txtCheckerName->setText(gDispenser->DispenserName);
+        v.txtCheckerName->setText(gDispenser->DispenserName);
         return;
     }
     const QString chosen = gDispenserList->ShowList(code).trimmed();
     if (chosen.isEmpty() || !gDispenser->Search(chosen)) return;
-    txtCheckerID->setText(gDispenser->Code);
-    txtCheckerName->setText(gDispenser->DispenserName);
+    v.txtCheckerID->setText(gDispenser->Code);
+    v.txtCheckerName->setText(gDispenser->DispenserName);
 }
 
-void frmCashEntry::cmdDocCode_Click() {
-    const QString chosen = gDoctor->Search(txtDoctorID->text()) ? txtDoctorID->text()
-                                                                : gDoctorList->ShowList(txtDoctorID->text());
+void CashEntryPresenter::cmdDocCode_Click() {
+    const QString chosen = gDoctor->Search(v.txtDoctorID->text()) ? v.txtDoctorID->text()
+                                                                  : gDoctorList->ShowList(v.txtDoctorID->text());
     if (chosen.isEmpty()) {
-        if (txtDoctorID->isEnabled()) txtDoctorID->setFocus();
+        if (v.txtDoctorID->isEnabled()) v.txtDoctorID->setFocus();
         return;
     }
     if (gDoctor->Search(chosen)) {
-        txtDoctorID->setText(gDoctor->DoctorCode);
-        txtDoctor->setText(QStringLiteral(" DR. ") + gDoctor->DoctorName);
-        grdItemList->setFocus();
+        v.txtDoctorID->setText(gDoctor->DoctorCode);
+        v.txtDoctor->setText(QStringLiteral(" DR. ") + gDoctor->DoctorName);
+        v.grdItemList->setFocus();
         return;
     }
     Prompt::message(QStringLiteral("Doctor's code is not found."), QStringLiteral("Tablora"),
                     Prompt::Icon::Exclamation);
-    if (txtDoctorID->isEnabled()) txtDoctorID->setFocus();
-}
-
-// The focus leaves the enabled id box for another control of this window.
-bool frmCashEntry::leavesTheBox(const QFocusEvent* event) const {
-    const Qt::FocusReason reason = event->reason();
-    return fraMasterInfo->isEnabled() && isVisible() && !mLookingUp && reason != Qt::ActiveWindowFocusReason &&
-           reason != Qt::PopupFocusReason;
-}
-
-bool frmCashEntry::eventFilter(QObject* watched, QEvent* event) {
-    const QEvent::Type type = event->type();
-    if (watched == txtEntry && type == QEvent::FocusIn) {
-        const int c = grdItemList->Col();
-        txtEntry->setReadOnly(c == cashcol::Amount || c == cashcol::CardDiscount);
-    } else if (watched == txtEntry && type == QEvent::KeyPress) {
-        // A quantity is read whole when committed: what is not a plain quantity is refused then.
-        if (grdItemList->Col() == cashcol::Code) return typeUpperCase(txtEntry, static_cast<QKeyEvent*>(event));
-    } else if (watched == txtIdNumber && type == QEvent::KeyPress) {
-        auto* key = static_cast<QKeyEvent*>(event);
-        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
-            focusNextChild();
-            return true;
-        }
-        return typeUpperCase(txtIdNumber, key);
-    } else if (watched == txtIdNumber && type == QEvent::FocusOut && leavesTheBox(static_cast<QFocusEvent*>(event))) {
-        reportAndEnd(QStringLiteral("prjTablora.frmCashEntry.txtIdNumber_Validate"), [this](ErrorScope& s) {
-            s.line(100);
-            // The pick-list the look-up opens takes the focus too: one look-up at a time.
-            const QScopedValueRollback<bool> busy(mLookingUp, true);
-            bool notFound = false;
-            ValidateIDNum(notFound, 1);
-            if (notFound) txtIdNumber->setFocus();
-        });
-    } else if (watched == txtPatName && type == QEvent::KeyPress) {
-        auto* key = static_cast<QKeyEvent*>(event);
-        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
-            grdItemList->setRow(1);
-            grdItemList->setCol(cashcol::Code);
-            grdItemList->setFocus();
-            return true;
-        }
-        return typeUpperCase(txtPatName, key);
-    } else if (watched == txtPatName && type == QEvent::FocusOut && txtPatName->text().isEmpty()) {
-        txtPatName->setText(QStringLiteral("CASH"));
-    } else if (type == QEvent::FocusIn && qobject_cast<QRadioButton*>(watched)) {
-        txtEntry->hide();
-    }
-    return QDialog::eventFilter(watched, event);
+    if (v.txtDoctorID->isEnabled()) v.txtDoctorID->setFocus();
 }
 
 }  // namespace tablora

@@ -1,11 +1,14 @@
-// frmCashEntry: line entry, filling a line from an item, its price, and the grid's line commands.
+// CashEntryPresenter: line entry, filling a line from an item, its price, and the grid's line commands.
 #include "app/ItemLookups.h"
 #include "app/Messages.h"
 #include "app/mdlMain.h"
+#include "cash/assessment/CashAssessment.h"
+#include "cash/assessment/CashEntryPresenter.h"
+#include "cash/assessment/CashEntryView.h"
 #include "cash/assessment/CashGrid.h"
-#include "cash/assessment/frmCashEntry.h"
 #include "platform/AppError.h"
 #include "platform/FlexGrid.h"
+#include "platform/Geometry.h"
 #include "platform/Numbers.h"
 #include "platform/Prompt.h"
 #include "shared/entry/EntryLines.h"
@@ -17,6 +20,7 @@
 
 #include <QCheckBox>
 #include <QLineEdit>
+#include <QPushButton>
 
 namespace tablora {
 
@@ -32,73 +36,73 @@ void tellDuplicate() { tell(QStringLiteral("The same item was already requested"
 QString drugText() { return gDrug->Drug.DrugName + u' ' + gDrug->Drug.Description; }
 }  // namespace
 
-bool frmCashEntry::lookupCode(QString& code) {
-    const int row = grdItemList->Row();
-    code = GetItemByBarcode(txtEntry->text().trimmed());
+bool CashEntryPresenter::lookupCode(QString& code) {
+    const int row = v.grdItemList->Row();
+    code = GetItemByBarcode(v.txtEntry->text().trimmed());
     if (!isNumericText(code)) code = gByGeneric ? drugList().ShowList() : drugList().ShowList(code);
-    txtEntry->setText(code);
+    v.txtEntry->setText(code);
     if (code.isEmpty()) return false;
-    if (lines->findItem(code, row)) {
+    if (v.lines->findItem(code, row)) {
         tellDuplicate();
         return false;
     }
     if (gByGeneric) code = GetItemByGeneric(code.trimmed());
-    if (!gDrug->Drug.SearchDrug(code, m_locationID)) {
+    if (!gDrug->Drug.SearchDrug(code, m_locationId)) {
         tell(QStringLiteral("Item code not found."));
         return false;
     }
     return true;
 }
 
-void frmCashEntry::cmdEntry_Click() {
-    if (grdItemList->Col() != cashcol::Code || !lines->isLine(grdItemList->Row())) return;
-    if (assessment->customer.patientId.isEmpty() && assessment->customer.isPatient()) {
+void CashEntryPresenter::cmdEntry_Click() {
+    if (v.grdItemList->Col() != cashcol::Code || !v.lines->isLine(v.grdItemList->Row())) return;
+    if (m_model.customer.patientId.isEmpty() && m_model.customer.isPatient()) {
         tell(QStringLiteral("Please enter patient's ID number."));
-        txtIdNumber->setFocus();
+        v.txtIdNumber->setFocus();
         return;
     }
     QString code;
     if (!lookupCode(code) || !SetRow()) {
-        if (txtEntry->isVisible()) txtEntry->setFocus();
+        if (v.txtEntry->isVisible()) v.txtEntry->setFocus();
         return;
     }
-    txtEntry->setText(code);
-    editor->acceptAndMoveRight();
+    v.txtEntry->setText(code);
+    v.editor->acceptAndMoveRight();
 }
 
-bool frmCashEntry::SetRow() {
+bool CashEntryPresenter::SetRow() {
     if (gDrug->Drug.Status) {
         tell(drugText() + QStringLiteral(" was set to inactive."));
-        txtEntry->clear();
+        v.txtEntry->clear();
         return false;
     }
     if (!SetRow2(gDrug->Drug.DrugCode)) return false;
-    const int row = grdItemList->Row();
-    grdItemList->setCellBackColor(row, cashcol::Code, codeCellColor(lines->line(row)));
+    const int row = v.grdItemList->Row();
+    v.grdItemList->setCellBackColor(row, cashcol::Code, codeCellColor(v.lines->line(row)));
     return true;
 }
 
-bool frmCashEntry::SetRow2(const QString& code) {
-    const int row = grdItemList->Row();
+bool CashEntryPresenter::SetRow2(const QString& code) {
+    const int row = v.grdItemList->Row();
     const DrugService::DrugObject& drug = gDrug->Drug;
-    const EntryLine line = assessment->itemLine(code, drug);
+    const EntryLine line = m_model.itemLine(code, drug);
     if (!itemHasStock(StockWindow::CashEntry, drug.DrugName, drug.Invent.StockOnHand)) {
         clearFields(row);
         return false;
     }
-    lines->setLine(row, line);
+    v.lines->setLine(row, line);
     return true;
 }
 
 // A substitute passes the checks of a typed item: found, active, not on another line.
-bool frmCashEntry::takeSubstitute() {
+bool CashEntryPresenter::takeSubstitute() {
     const QString code = drugList().ShowList();
     if (code.isEmpty()) return false;
-    if (lines->findItem(code, grdItemList->Row())) {
+    if (v.lines->findItem(code, v.grdItemList->Row())) {
         tellDuplicate();
         return false;
     }
-    if (!gDrug->Drug.SearchDrug(code, m_locationID)) {
+    if (!gDrug->Drug.SearchDrug(code, m_locationId)) {
         tell(QStringLiteral("Drug code not found!"), Prompt::Icon::Exclamation);
         return false;
     }
@@ -109,75 +113,89 @@ bool frmCashEntry::takeSubstitute() {
     return SetRow2(gDrug->Drug.DrugCode);
 }
 
-LineStep frmCashEntry::lineStep(int row) {
+LineStep CashEntryPresenter::lineStep(int row) {
     // The substitute goes through the item's own entry, which fills the row.
-    LineStep step{this, StockWindow::CashEntry,
+    LineStep step{v.asWidget(), StockWindow::CashEntry,
                   [this, row](EntryLine& line) {
                       if (!takeSubstitute()) return false;
-                      line = lines->line(row);
+                      line = v.lines->line(row);
                       return true;
                   },
-                  [this](EntryLine& line, double q) { assessment->priceQuantity(line, q); }};
+                  [this](EntryLine& line, double q) { m_model.priceQuantity(line, q); }};
     step.confirmsLargeQuantity = false;
     return step;
 }
 
-void frmCashEntry::commitQuantity(const QString& typed) {
-    const int row = grdItemList->Row();
+void CashEntryPresenter::commitQuantity(const QString& typed) {
+    const int row = v.grdItemList->Row();
     double q = 0;
     if (!readQuantity(typed.trimmed(), &q) || q <= 0) return tell(QStringLiteral("Quantity is invalid."));
     if (HasFraction(typed.trimmed())) return tell(QStringLiteral("Invalid quantity because of the decimal."));
-    EntryLine line = lines->line(row);
+    EntryLine line = v.lines->line(row);
     const StockAnswer answer = lineStep(row).quantityChanged(line, q);
     // A refusal was told and leaves the line as it was.
     if (answer == StockAnswer::Refused) return;
     if (!quantityStands(answer)) {
         // Nothing is committed: the box keeps the typed quantity.
-        txtEntry->setFocus();
+        v.txtEntry->setFocus();
         return ComputeAllDiscounts();
     }
-    lines->setLine(row, line);
-    editor->acceptAndMoveRight();
-    if (gOptDiscountType || chkTypeA->isChecked()) ValidateQuantity();
+    v.lines->setLine(row, line);
+    v.editor->acceptAndMoveRight();
+    if (gOptDiscountType || v.chkTypeA->isChecked()) ValidateQuantity();
     ComputeAllDiscounts();
 }
 
-bool frmCashEntry::ValidateQuantity() {
-    const std::optional<QString> item = assessment->lineWithoutQuantity();
+bool CashEntryPresenter::ValidateQuantity() {
+    const std::optional<QString> item = m_model.lineWithoutQuantity();
     if (item) tell(QStringLiteral("Enter quantity for ") + *item + u'.');
     return !item;
 }
 
-void frmCashEntry::ComputeDialysisPatient() {
+void CashEntryPresenter::ComputeDialysisPatient() {
     if (!ValidateQuantity()) return;
-    assessment->applyPatientPrices();
-    if (chkTypeA->isChecked())
+    m_model.applyPatientPrices();
+    if (v.chkTypeA->isChecked())
         ComputeAllDiscounts();
     else
         RemoveDiscounts();
 }
 
-void frmCashEntry::grdItemList_DblClick() {
-    const int row = grdItemList->Row();
-    if (!gAllowPriceChange || grdItemList->Col() != cashcol::SellingPrice || !lines->isLine(row) ||
-        lines->line(row).isBlank())
+void CashEntryPresenter::grdItemList_DblClick() {
+    const int row = v.grdItemList->Row();
+    if (!gAllowPriceChange || v.grdItemList->Col() != cashcol::SellingPrice || !v.lines->isLine(row) ||
+        v.lines->line(row).isBlank())
         return;
-    const EntryLine& line = lines->line(row);
-    const auto given = askPrice(this, line.description, line.issuedQuantity(), line.unitPrice.value_or(0),
+    const EntryLine& line = v.lines->line(row);
+    const auto given = askPrice(v.asWidget(), line.description, line.issuedQuantity(), line.unitPrice.value_or(0),
                                 line.sale.sellingPrice.toDouble(), line.sale.amount.value_or(0));
     if (!given) return;
-    assessment->changePrice(row, given->unitPrice, given->amount);
-    if (chkTypeA->isChecked() && ValidateQuantity()) ComputeAllDiscounts();
+    m_model.changePrice(row, given->unitPrice, given->amount);
+    if (v.chkTypeA->isChecked() && ValidateQuantity()) ComputeAllDiscounts();
     showTotals();
 }
 
-void frmCashEntry::cmdClearRow_Click() {
-    const int row = grdItemList->Row();
-    if (!lines->isLine(row) || lines->line(row).isBlank()) return;
+void CashEntryPresenter::cmdClearRow_Click() {
+    const int row = v.grdItemList->Row();
+    if (!v.lines->isLine(row) || v.lines->line(row).isBlank()) return;
     if (Prompt::message(QStringLiteral("Are you sure to delete the request?"), QStringLiteral("Tablora"),
                         Prompt::Icon::Question, Prompt::Buttons::YesNo) != Prompt::Answer::Yes)
         return;
     clearFields(row);
+}
+
+void CashEntryPresenter::clearFields(int row) {
+    if (v.lines->isLine(row)) v.lines->removeLine(row);
+    v.lines->append(EntryLine());
+    v.cmdClearRow->setEnabled(false);
+    v.editor->hideEditors();
+    for (int r = 1; r < v.grdItemList->Rows(); ++r)
+        v.grdItemList->setCellBackColor(
+            r, cashcol::Code, v.lines->line(r).mdrp ? cashMdrpColor() : systemColor(SystemColor::InfoBackground));
+    showTotals();
+    v.grdItemList->setRow(row);
+    v.grdItemList->setCol(cashcol::Code);
+    if (v.grdItemList->isEnabled()) v.grdItemList->setFocus();
 }
 
 }  // namespace tablora

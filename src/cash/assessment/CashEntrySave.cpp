@@ -54,7 +54,7 @@ bool frmCashEntry::approved(const QString& refusalTitle) {
 }
 
 bool frmCashEntry::Validated() {
-    if (!ValidateQuantity()) return false;
+    if (!presenter->ValidateQuantity()) return false;
     if (!approved(kSaveChecks.approvalTitle)) return false;
     if (lines->allBlank()) {
         ShowInfo(QStringLiteral("Item list empty."));
@@ -98,7 +98,7 @@ std::vector<PostingStep> frmCashEntry::stockRechecks() const {
 
 bool frmCashEntry::SaveAssessment(bool print, bool preview, const QString& auditPrefix) {
     if (!Validated()) return false;
-    if (gOptDiscountType || chkTypeA->isChecked()) ComputeAllDiscounts();
+    if (gOptDiscountType || chkTypeA->isChecked()) presenter->ComputeAllDiscounts();
     mSaveValidated = true;
     AssessmentHeader h = header(m_user);
     if (print || preview) {
@@ -118,23 +118,18 @@ bool frmCashEntry::SaveAssessment(bool print, bool preview, const QString& audit
         if (preview)
             mRefNum = QStringLiteral("PREVIEW");
         else if (standAlone)
-            mRefNum = salesInvoiceNumber(m_siSequenceNumber);
+            mRefNum = presenter->saleNumber();
         else
             mRefNum = TakeAssessmentNumber(gPreNumberAssessment);
         StoreAssessment(mRefNum, h, saved, !preview && !standAlone, true, true);
-        if (standAlone)
-            numberTaken = !PostSalesInvoice(
-                assessment->salesInvoice(mRefNum, txtPatName->text().trimmed(), ValOrZero(txtRefund->text())), h,
-                saved);
+        if (standAlone) numberTaken = !presenter->postSale(mRefNum, h, saved);
         // The window says so once the save has rolled back.
         return numberTaken ? Refusal(QString()) : Refusal();
     };
     steps.record = [&] { auditAssessment(auditPrefix); };
     const bool posted = runPosting(steps) == PostingResult::Posted;
     if (numberTaken) {
-        // Another cashier sold under it meanwhile: nothing was written; the next free number is offered.
-        Prompt::message(QStringLiteral("SI Sequence Number already used."), QStringLiteral("Tablora"));
-        setSISequenceNumber(nextFreeSISequence(m_siSequenceNumber));
+        presenter->saleNumberTaken();
         return false;
     }
     if (!posted) return false;
@@ -143,7 +138,7 @@ bool frmCashEntry::SaveAssessment(bool print, bool preview, const QString& audit
     frmChargeslip number(this);
     number.Chargeslip = mRefNum;
     Prompt::exec(&number);
-    if (standAlone) SaveSI();
+    if (standAlone) presenter->SaveSI();
     return true;
 }
 
@@ -178,7 +173,7 @@ bool frmCashEntry::SaveAssessmentPreNum(bool print, const QString& auditPrefix) 
 
 // The command checks before a save; true when the save may go on.
 bool frmCashEntry::entryChecks(bool printing) {
-    if (!checkDiscountType()) return false;
+    if (!presenter->checkDiscountType()) return false;
     const QString name = txtPatName->text().trimmed();
     if (printing && site("YUBE") && (name.isEmpty() || name == QLatin1String("CASH"))) {
         Prompt::message(QStringLiteral("Enter Patient's Name"), QStringLiteral("Tablora"));
@@ -208,7 +203,7 @@ bool frmCashEntry::entryChecks(bool printing) {
         return false;
     }
     // A refund is part of the sale: it is checked once more before it is kept.
-    return refundChecksAtSave();
+    return presenter->refundChecksAtSave();
 }
 
 void frmCashEntry::cmdSave_Click() {
@@ -231,7 +226,7 @@ void frmCashEntry::cmdPrintSave_Click() {
 }
 
 void frmCashEntry::cmdPrintPreview_Click() {
-    if (!checkDiscountType()) return;
+    if (!presenter->checkDiscountType()) return;
     mSaveValidated = false;
     SaveAssessment(false, true, QString());
     if (!mSaveValidated) return;

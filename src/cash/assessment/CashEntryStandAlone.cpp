@@ -1,18 +1,36 @@
-// frmCashEntry in stand-alone cash mode: the sales-invoice number in the caption and its advance.
-#include "cash/assessment/frmCashEntry.h"
+// CashEntryPresenter in stand-alone cash mode: the sale as a sales invoice, its number and its advance.
+#include "app/mdlMain.h"
+#include "cash/assessment/CashAssessment.h"
+#include "cash/assessment/CashEntryPresenter.h"
+#include "cash/assessment/CashEntryView.h"
+#include "cash/invoices/SalesInvoices.h"
 #include "cash/invoices/frmSISequence.h"
+#include "platform/Numbers.h"
+#include "platform/Prompt.h"
+
+#include <QLineEdit>
 
 namespace tablora {
 
-void frmCashEntry::setSISequenceNumber(const QString& number) {
-    m_siSequenceNumber = number;
-    setWindowTitle(QStringLiteral("Assessment Entry - SI") + number);
+void CashEntryPresenter::mnuChangeSISequenceNum_Click() {
+    v.setSISequenceNumber(frmSISequence::ask(v.asWidget()).value_or(v.siSequenceNumber()));
 }
 
-void frmCashEntry::mnuChangeSISequenceNum_Click() {
-    setSISequenceNumber(frmSISequence::ask(this).value_or(m_siSequenceNumber));
+QString CashEntryPresenter::saleNumber() const { return salesInvoiceNumber(v.siSequenceNumber()); }
+
+bool CashEntryPresenter::postSale(const QString& number, const AssessmentHeader& header,
+                                  const QVector<AssessmentLine>& saved) {
+    const SalesInvoice sale = m_model.salesInvoice(number, v.txtPatName->text().trimmed(),
+                                                   ValOrZero(v.txtRefund->text()));
+    return PostSalesInvoice(sale, header, saved);
 }
 
-void frmCashEntry::SaveSI() { setSISequenceNumber(nextFreeSISequence(getSISequence())); }
+void CashEntryPresenter::saleNumberTaken() {
+    // Another cashier sold under it meanwhile: nothing was written.
+    Prompt::message(QStringLiteral("SI Sequence Number already used."), QStringLiteral("Tablora"));
+    v.setSISequenceNumber(nextFreeSISequence(v.siSequenceNumber()));
+}
+
+void CashEntryPresenter::SaveSI() { v.setSISequenceNumber(nextFreeSISequence(getSISequence())); }
 
 }  // namespace tablora

@@ -4,7 +4,6 @@
 #include "app/clsPharmaSwitches.h"
 #include "app/mdlMain.h"
 #include "cash/assessment/CashGrid.h"
-#include "database/Database.h"
 #include "platform/AppError.h"
 #include "platform/FlexGrid.h"
 #include "platform/Geometry.h"
@@ -20,6 +19,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFocusEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -29,6 +29,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopedValueRollback>
 #include <QVBoxLayout>
 
 namespace tablora {
@@ -64,6 +65,14 @@ QLineEdit* amountBox(const char* name, QWidget* parent, bool locked) {
 }
 
 bool site(const char* code) { return gClientCode == QLatin1String(code); }
+
+// Letters typed into a box appear in upper case.
+bool typeUpperCase(QLineEdit* box, QKeyEvent* key) {
+    const QString text = key->text();
+    if (text.isEmpty() || !text.at(0).isLower()) return false;
+    box->insert(text.toUpper());
+    return true;
+}
 }  // namespace
 
 frmCashEntry::frmCashEntry(QWidget* parent) : QDialog(parent) {
@@ -209,6 +218,7 @@ QWidget* frmCashEntry::buildLines() {
     box->addWidget(grdItemList);
     lines = new EntryLines(cashColumns(), this);
     assessment = std::make_unique<CashAssessment>(*lines, m_locationID);
+    presenter = std::make_unique<CashEntryPresenter>(*this, *assessment, m_locationID);
     linesView = new EntryGrid(grdItemList, lines, this);
     editor = new GridCellEditor(grdItemList, kWindow, this);
     editor->halfEvenSpin = true;
@@ -216,10 +226,10 @@ QWidget* frmCashEntry::buildLines() {
     cmdEntry = editor->cmdEntry;
     UpDown = editor->UpDown;
     txtEntry->installEventFilter(this);
-    editor->setCommit(cashcol::Quantity, [this](const QString& typed) { commitQuantity(typed); });
+    editor->setCommit(cashcol::Quantity, [this](const QString& typed) { presenter->commitQuantity(typed); });
     editor->setCommit(cashcol::Amount, [this](const QString&) {
         editor->acceptAndMoveRight();
-        ComputeAllDiscounts();
+        presenter->ComputeAllDiscounts();
     });
     auto* legend = new QHBoxLayout;
     lblLegend = named(new QLabel(QStringLiteral("LEGEND:"), Frame1), "lblLegend");
@@ -342,76 +352,82 @@ void frmCashEntry::buildLayout() {
 }
 
 void frmCashEntry::connectModel() {
+    const auto readCustomer = [this] { presenter->readCustomer(); };
     for (QCheckBox* box : {chkInPatient, chkOutPatient, chkDialysis, chkVarnelo})
-        connect(box, &QCheckBox::toggled, this, &frmCashEntry::readCustomer);
-    connect(txtIdNumber, &QLineEdit::textChanged, this, &frmCashEntry::readCustomer);
+        connect(box, &QCheckBox::toggled, this, readCustomer);
+    connect(txtIdNumber, &QLineEdit::textChanged, this, readCustomer);
     // A list tells its new index before its new text; its handler, and so the model, follow the index.
     const auto chosen = qOverload<int>(&QComboBox::currentIndexChanged);
-    connect(cboClassEmployee, chosen, this, &frmCashEntry::readCustomer);
-    connect(chkTypeA, &QCheckBox::toggled, this, &frmCashEntry::readDiscountControls);
+    connect(cboClassEmployee, chosen, this, readCustomer);
+    const auto readDiscount = [this] { presenter->readDiscountControls(); };
+    connect(chkTypeA, &QCheckBox::toggled, this, readDiscount);
     for (QRadioButton* option : {optNone, optSeniorCitizen, optManual})
-        connect(option, &QRadioButton::toggled, this, &frmCashEntry::readDiscountControls);
-    for (QComboBox* list : {cboClass, cboOthers}) connect(list, chosen, this, &frmCashEntry::readDiscountControls);
-    connect(cmbA, &QComboBox::currentTextChanged, this, &frmCashEntry::readDiscountControls);
-    connect(txtDscRate, &QLineEdit::textChanged, this, &frmCashEntry::readDiscountControls);
+        connect(option, &QRadioButton::toggled, this, readDiscount);
+    for (QComboBox* list : {cboClass, cboOthers}) connect(list, chosen, this, readDiscount);
+    connect(cmbA, &QComboBox::currentTextChanged, this, readDiscount);
+    connect(txtDscRate, &QLineEdit::textChanged, this, readDiscount);
     readCustomer();
-    readDiscountControls();
+    presenter->readDiscountControls();
 }
 
 void frmCashEntry::connectHandlers() {
     connectModel();
     // The commands that store the assessment (save) keep the cashier's lines when the store fails.
-    const auto on = [this](auto* sender, auto signal, const char* name, void (frmCashEntry::*slot)(),
-                           bool save = false) {
-        connect(sender, signal, this, [this, name, slot, save] {
-            const auto body = [this, slot](ErrorScope& s) {
+    const auto handle = [this](auto* sender, auto signal, const char* name, auto* target, auto slot,
+                               bool save = false) {
+        connect(sender, signal, this, [name, target, slot, save] {
+            const auto body = [target, slot](ErrorScope& s) {
                 s.line(100);
-                (this->*slot)();
+                (target->*slot)();
             };
             save ? runEntrySave(*editor, handlerName(name), body) : reportAndEnd(handlerName(name), body);
         });
     };
+    const auto on = [this, handle](auto* sender, auto signal, const char* name, void (frmCashEntry::*slot)(),
+                                   bool save = false) { handle(sender, signal, name, this, slot, save); };
+    CashEntryPresenter* p = presenter.get();
+    using P = CashEntryPresenter;
     on(cmdClose, &QPushButton::clicked, "cmdClose_Click", &frmCashEntry::cmdClose_Click);
     on(cmdClearAll, &QPushButton::clicked, "cmdClearAll_Click", &frmCashEntry::cmdClearAll_Click);
-    on(cmdClearRow, &QPushButton::clicked, "cmdClearRow_Click", &frmCashEntry::cmdClearRow_Click);
+    handle(cmdClearRow, &QPushButton::clicked, "cmdClearRow_Click", p, &P::cmdClearRow_Click);
     on(cmdSave, &QPushButton::clicked, "cmdSave_Click", &frmCashEntry::cmdSave_Click, true);
     on(cmdPrintSave, &QPushButton::clicked, "cmdPrintSave_Click", &frmCashEntry::cmdPrintSave_Click, true);
     on(cmdPrintPreview, &QPushButton::clicked, "cmdPrintPreview_Click", &frmCashEntry::cmdPrintPreview_Click, true);
-    on(chkInPatient, &QCheckBox::toggled, "chkInPatient_Click", &frmCashEntry::chkInPatient_Click);
-    on(chkOutPatient, &QCheckBox::toggled, "chkOutPatient_Click", &frmCashEntry::chkOutPatient_Click);
-    on(chkDialysis, &QCheckBox::toggled, "chkDialysis_Click", &frmCashEntry::chkDialysis_Click);
-    on(chkVarnelo, &QCheckBox::toggled, "chkVarnelo_Click", &frmCashEntry::chkVarnelo_Click);
-    on(chkTypeA, &QCheckBox::toggled, "chkTypeA_Click", &frmCashEntry::chkTypeA_Click);
-    on(cboClass, qOverload<int>(&QComboBox::currentIndexChanged), "cboClass_Click", &frmCashEntry::cboClass_Click);
-    on(cboOthers, qOverload<int>(&QComboBox::currentIndexChanged), "cboOthers_Click", &frmCashEntry::cboOthers_Click);
-    on(cmdApplyA, &QPushButton::clicked, "cmdApplyA_Click", &frmCashEntry::cmdApply_Click);
-    on(cmdComputeDisc, &QPushButton::clicked, "cmdComputeDisc_Click", &frmCashEntry::cmdApply_Click);
-    on(cmdSearch, &QPushButton::clicked, "cmdSearch_Click", &frmCashEntry::cmdSearch_Click);
-    on(cmdDocCode, &QPushButton::clicked, "cmdDocCode_Click", &frmCashEntry::cmdDocCode_Click);
-    on(grdItemList, &FlexGrid::DblClick, "grdItemList_DblClick", &frmCashEntry::grdItemList_DblClick);
-    on(editor, &GridCellEditor::lookupRequested, "cmdEntry_Click", &frmCashEntry::cmdEntry_Click);
-    const auto option = [this](QRadioButton* b, const char* name, void (frmCashEntry::*slot)()) {
-        connect(b, &QRadioButton::toggled, this, [this, name, slot](bool checked) {
+    handle(chkInPatient, &QCheckBox::toggled, "chkInPatient_Click", p, &P::chkInPatient_Click);
+    handle(chkOutPatient, &QCheckBox::toggled, "chkOutPatient_Click", p, &P::chkOutPatient_Click);
+    handle(chkDialysis, &QCheckBox::toggled, "chkDialysis_Click", p, &P::chkDialysis_Click);
+    handle(chkVarnelo, &QCheckBox::toggled, "chkVarnelo_Click", p, &P::chkVarnelo_Click);
+    handle(chkTypeA, &QCheckBox::toggled, "chkTypeA_Click", p, &P::chkTypeA_Click);
+    handle(cboClass, qOverload<int>(&QComboBox::currentIndexChanged), "cboClass_Click", p, &P::cboClass_Click);
+    handle(cboOthers, qOverload<int>(&QComboBox::currentIndexChanged), "cboOthers_Click", p, &P::cboOthers_Click);
+    handle(cmdApplyA, &QPushButton::clicked, "cmdApplyA_Click", p, &P::cmdApply_Click);
+    handle(cmdComputeDisc, &QPushButton::clicked, "cmdComputeDisc_Click", p, &P::cmdApply_Click);
+    handle(cmdSearch, &QPushButton::clicked, "cmdSearch_Click", p, &P::cmdSearch_Click);
+    handle(cmdDocCode, &QPushButton::clicked, "cmdDocCode_Click", p, &P::cmdDocCode_Click);
+    handle(grdItemList, &FlexGrid::DblClick, "grdItemList_DblClick", p, &P::grdItemList_DblClick);
+    handle(editor, &GridCellEditor::lookupRequested, "cmdEntry_Click", p, &P::cmdEntry_Click);
+    const auto option = [this, p](QRadioButton* b, const char* name, void (CashEntryPresenter::*slot)()) {
+        connect(b, &QRadioButton::toggled, this, [p, name, slot](bool checked) {
             if (!checked) return;
-            reportAndEnd(handlerName(name), [this, slot](ErrorScope& s) {
+            reportAndEnd(handlerName(name), [p, slot](ErrorScope& s) {
                 s.line(100);
-                (this->*slot)();
+                (p->*slot)();
             });
         });
     };
-    option(optNone, "optNone_Click", &frmCashEntry::optNone_Click);
-    option(optSeniorCitizen, "optSeniorCitizen_Click", &frmCashEntry::optSeniorCitizen_Click);
-    option(optManual, "optManual_Click", &frmCashEntry::optManual_Click);
+    option(optNone, "optNone_Click", &P::optNone_Click);
+    option(optSeniorCitizen, "optSeniorCitizen_Click", &P::optSeniorCitizen_Click);
+    option(optManual, "optManual_Click", &P::optManual_Click);
     for (QRadioButton* b : {optNone, optSeniorCitizen, optManual}) b->installEventFilter(this);
     const auto refresh = [this] {
         const int row = grdItemList->Row();
         cmdClearRow->setEnabled(lines->isLine(row) && !lines->line(row).isBlank());
-        showAmountInBox();
+        presenter->showAmountInBox();
     };
     connect(editor, &GridCellEditor::cellEntered, this, refresh);
     connect(editor, &GridCellEditor::focusHandled, this, refresh);
-    connect(txtTotal, &QLineEdit::textChanged, this, &frmCashEntry::RecomputeAmountNetRefund);
-    connect(txtRefund, &QLineEdit::editingFinished, this, &frmCashEntry::txtRefund_LostFocus);
+    connect(txtTotal, &QLineEdit::textChanged, this, [p] { p->RecomputeAmountNetRefund(); });
+    connect(txtRefund, &QLineEdit::editingFinished, this, [p] { p->txtRefund_LostFocus(); });
     txtIdNumber->installEventFilter(this);
     txtPatName->installEventFilter(this);
     connect(txtIdNumber, &QLineEdit::textEdited, this, [this] {
@@ -430,8 +446,61 @@ void frmCashEntry::connectHandlers() {
     mMenus->addAction(mnuChangeSISequenceNum);
     mMenus->hide();
     layout()->setMenuBar(mMenus);
-    on(mnuChangeSISequenceNum, &QAction::triggered, "mnuChangeSISequenceNum_Click",
-       &frmCashEntry::mnuChangeSISequenceNum_Click);
+    handle(mnuChangeSISequenceNum, &QAction::triggered, "mnuChangeSISequenceNum_Click", p,
+           &P::mnuChangeSISequenceNum_Click);
+}
+
+// The focus leaves the enabled id box for another control of this window.
+bool frmCashEntry::leavesTheBox(const QFocusEvent* event) const {
+    const Qt::FocusReason reason = event->reason();
+    return fraMasterInfo->isEnabled() && isVisible() && !mLookingUp && reason != Qt::ActiveWindowFocusReason &&
+           reason != Qt::PopupFocusReason;
+}
+
+bool frmCashEntry::eventFilter(QObject* watched, QEvent* event) {
+    const QEvent::Type type = event->type();
+    if (watched == txtEntry && type == QEvent::FocusIn) {
+        const int c = grdItemList->Col();
+        txtEntry->setReadOnly(c == cashcol::Amount || c == cashcol::CardDiscount);
+    } else if (watched == txtEntry && type == QEvent::KeyPress) {
+        // A quantity is read whole when committed: what is not a plain quantity is refused then.
+        if (grdItemList->Col() == cashcol::Code) return typeUpperCase(txtEntry, static_cast<QKeyEvent*>(event));
+    } else if (watched == txtIdNumber && type == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+            focusNextChild();
+            return true;
+        }
+        return typeUpperCase(txtIdNumber, key);
+    } else if (watched == txtIdNumber && type == QEvent::FocusOut && leavesTheBox(static_cast<QFocusEvent*>(event))) {
+        reportAndEnd(QStringLiteral("prjTablora.frmCashEntry.txtIdNumber_Validate"), [this](ErrorScope& s) {
+            s.line(100);
+            // The pick-list the look-up opens takes the focus too: one look-up at a time.
+            const QScopedValueRollback<bool> busy(mLookingUp, true);
+            bool notFound = false;
+            presenter->ValidateIDNum(notFound, 1);
+            if (notFound) txtIdNumber->setFocus();
+        });
+    } else if (watched == txtPatName && type == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+            grdItemList->setRow(1);
+            grdItemList->setCol(cashcol::Code);
+            grdItemList->setFocus();
+            return true;
+        }
+        return typeUpperCase(txtPatName, key);
+    } else if (watched == txtPatName && type == QEvent::FocusOut && txtPatName->text().isEmpty()) {
+        txtPatName->setText(QStringLiteral("CASH"));
+    } else if (type == QEvent::FocusIn && qobject_cast<QRadioButton*>(watched)) {
+        txtEntry->hide();
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void frmCashEntry::setSISequenceNumber(const QString& number) {
+    m_siSequenceNumber = number;
+    setWindowTitle(QStringLiteral("Assessment Entry - SI") + number);
 }
 
 void frmCashEntry::Form_Load() {
@@ -444,7 +513,7 @@ void frmCashEntry::Form_Load() {
                            {cashcol::Amount, GridCellEditor::Plain, 0}},
                           cashcol::Code, cashcol::Amount, 25);
         s.line(102);
-        fillDiscountLists();
+        presenter->fillDiscountLists();
         ClearAll(true);
         txtSCPWDID->hide();
         const bool s2 = GetPharmaSwitch(QStringLiteral("201"));
@@ -487,35 +556,6 @@ void frmCashEntry::Form_Load() {
     });
 }
 
-void frmCashEntry::fillDiscountLists() {
-    const QSignalBlocker classBlock(cboClass), othersBlock(cboOthers);
-    cmbA->clear();
-    Recordset rates = db().open(
-        QStringLiteral("SELECT DISTINCT CAST(ISNULL(CAST(Discount AS MONEY), 0) AS VARCHAR(5)) "
-                       "AS DiscountRate FROM tbPharmaDiscounts WHERE TypeA = 1"));
-    for (; !rates.eof(); rates.MoveNext()) cmbA->addItem(rates.text(QStringLiteral("DiscountRate")));
-    const auto entries = [](Recordset rs, QComboBox* list, const QString& column) {
-        list->clear();
-        list->addItem(QString());
-        for (; !rs.eof(); rs.MoveNext())
-            list->addItem(column.isEmpty()
-                              ? rs.text(QStringLiteral("RevenueID")) + u'-' + rs.text(QStringLiteral("ItemName"))
-                              : rs.text(column));
-    };
-    entries(db().open(QStringLiteral("SELECT RevenueID, ItemName FROM BUILD_FILE..tbCoRevenueCode "
-                                     "WHERE LGRP = 'D' AND CashierActive = 'Y' ORDER BY ItemName")),
-            cboClass, QString());
-    if (gOptDiscountType && site("KEJ"))
-        entries(db().call(QStringLiteral("Pharma_LoadDiscount")), cboOthers, QStringLiteral("Revenue"));
-    else if (gOptDiscountType)
-        entries(
-            db().open(QStringLiteral("SELECT RevenueID, ItemName FROM BUILD_FILE..tbCoRevenueCode "
-                                     "WHERE LGRP = 'D' AND PHActive = 'Y' AND RecordStatus = 'A' ORDER BY ItemName")),
-            cboOthers, QString());
-    // The lists were filled without their handlers: the model takes what they show now.
-    readDiscountControls();
-}
-
 void frmCashEntry::setGrid() {
     editor->hideEditors();
     lines->reset(39);
@@ -538,7 +578,7 @@ void frmCashEntry::ClearAll(bool clearTotals) {
     }
     // The refund belongs to the customer being cleared, and so does what is left of the total.
     txtRefund->clear();
-    RecomputeAmountNetRefund();
+    presenter->RecomputeAmountNetRefund();
     grdItemList->setRow(1);
     grdItemList->setCol(cashcol::Code);
     txtIdNumber->setText(QStringLiteral("ASSESS"));
@@ -555,31 +595,10 @@ void frmCashEntry::ClearAll(bool clearTotals) {
     if (cboOthers->count() > 0) cboOthers->setCurrentIndex(0);
     txtDscRate->setText(QStringLiteral("0"));
     assessment->newCustomer();
-    selectNone();
-    siteDiscount();
+    presenter->selectNone();
+    presenter->siteDiscount();
     // The grid was set up anew: the next customer shows the VAT split only with the regular deduction.
-    showVatColumns(assessment->showsVatSplit());
-}
-
-// A customer starts without the last one's discount, only with the site's own.
-void frmCashEntry::siteDiscount() {
-    cboClass->setCurrentIndex(0);
-    cmbA->setEditText(QString());
-    chkTypeA->setChecked(site("ZATER"));
-    if (!site("ZATER")) return;
-    const int cz = cboClass->findText(QStringLiteral("CZ-CASH DISCOUNT"));
-    if (cz >= 0) cboClass->setCurrentIndex(cz);
-    cmbA->setEditText(QStringLiteral("10.00"));
-}
-
-void frmCashEntry::showAmountInBox() {
-    // The locked box over the amount shows the amount.
-    if (grdItemList->Col() == cashcol::Amount && txtEntry->isVisible())
-        txtEntry->setText(lines->text(grdItemList->Row(), cashcol::Amount));
-}
-
-void frmCashEntry::selectNone() {
-    if (!optNone->isChecked()) optNone->setChecked(true);
+    presenter->showVatColumns(assessment->showsVatSplit());
 }
 
 void frmCashEntry::ClearInfo() {
@@ -609,27 +628,6 @@ void frmCashEntry::ClearInfo() {
         chkVarnelo->show();
         if (!mLoading && txtPatName->isVisible()) txtPatName->setFocus();
     }
-}
-
-void frmCashEntry::clearFields(int row) {
-    if (lines->isLine(row)) lines->removeLine(row);
-    lines->append(EntryLine());
-    cmdClearRow->setEnabled(false);
-    editor->hideEditors();
-    for (int r = 1; r < grdItemList->Rows(); ++r)
-        grdItemList->setCellBackColor(r, cashcol::Code,
-                                      lines->line(r).mdrp ? cashMdrpColor() : systemColor(SystemColor::InfoBackground));
-    showTotals();
-    grdItemList->setRow(row);
-    grdItemList->setCol(cashcol::Code);
-    if (grdItemList->isEnabled()) grdItemList->setFocus();
-}
-
-void frmCashEntry::UpdateSCPPWDIDVisibility() {
-    if (!GetPharmaSwitch(QStringLiteral("200"))) return;
-    const bool senior = optSeniorCitizen->isChecked();
-    txtSCPWDID->setVisible(senior);
-    lblSCPWDID->setVisible(senior);
 }
 
 void frmCashEntry::cmdClose_Click() {

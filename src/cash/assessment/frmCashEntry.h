@@ -1,7 +1,8 @@
 #pragma once
 #include "cash/assessment/AssessmentSave.h"
 #include "cash/assessment/CashAssessment.h"
-#include "shared/entry/LineStep.h"
+#include "cash/assessment/CashEntryPresenter.h"
+#include "cash/assessment/CashEntryView.h"
 #include "shared/entry/PostingSequence.h"
 
 #include <QDialog>
@@ -9,29 +10,15 @@
 #include <QString>
 #include <memory>
 
-class QAction;
-class QCheckBox;
-class QComboBox;
 class QFocusEvent;
-class QGroupBox;
-class QLabel;
-class QLineEdit;
 class QMenuBar;
-class QPushButton;
-class QRadioButton;
 
 namespace tablora {
-
-class EntryGrid;
-class EntryLines;
-class FlexGrid;
-class GridCellEditor;
-class UpDownControl;
 
 // "Assessment Entry": the items a cash customer (walk-in, out-patient or
 // in-patient paying cash) takes, priced, discounted and saved as one
 // assessment that the cashier collects. One instance for the run.
-class frmCashEntry : public QDialog {
+class frmCashEntry : public QDialog, public CashEntryView {
     Q_OBJECT
 public:
     explicit frmCashEntry(QWidget* parent = nullptr);
@@ -43,105 +30,13 @@ public:
     bool isTransNote = false;
 
     // Stand-alone cash mode: the number of the next sale, without "SI", shown in the caption.
-    void setSISequenceNumber(const QString& number);
-    const QString& siSequenceNumber() const { return m_siSequenceNumber; }
+    void setSISequenceNumber(const QString& number) override;
+    const QString& siSequenceNumber() const override { return m_siSequenceNumber; }
 
-    // 1. Transaction Information.
-    QGroupBox* Frame4 = nullptr;
-    QLabel* lblCaption = nullptr;
-    QCheckBox* chkInPatient = nullptr;
-    QCheckBox* chkOutPatient = nullptr;
-    QCheckBox* chkDialysis = nullptr;
-    QCheckBox* chkVarnelo = nullptr;
-    QGroupBox* fraMasterInfo = nullptr;
-    QLineEdit* txtIdNumber = nullptr;
-    QLineEdit* txtHospNum = nullptr;
-    QLineEdit* txtRoom = nullptr;
-    QLabel* lblHospitalPlan = nullptr;
-    QLabel* lblMarkUp = nullptr;
-    QLineEdit* txtPatName = nullptr;
-    QLabel* lblAge = nullptr;
-    QLabel* lblRefNum = nullptr;
-    QLineEdit* txtRefNum = nullptr;
-    QLineEdit* txtDoctorID = nullptr;
-    QPushButton* cmdDocCode = nullptr;
-    QLineEdit* txtDoctor = nullptr;
-    QLabel* lblS2Number = nullptr;
-    QLineEdit* txtS2Number = nullptr;
-    QLineEdit* txtSCNumber = nullptr;
-    QLineEdit* txtGSISNumber = nullptr;
-    QLabel* lblSCPWDID = nullptr;
-    // CARD INFO: shown with card validation, its inputs never enabled here.
-    QGroupBox* Frame5 = nullptr;
-    QLineEdit* txtTovanCard = nullptr;
-    QPushButton* cmdSearchCard = nullptr;
-    QLineEdit* txtCardHolder = nullptr;
-    QPushButton* cmdCard = nullptr;
-    QLabel* lblCardType = nullptr;
-    QLabel* lblCardTypeID = nullptr;
-    QLineEdit* txtSCPWDID = nullptr;
-    // "Employee Discount Type": never shown; with the hospital's employee
-    // discount its choice names each line's discount.
-    QGroupBox* fraClass = nullptr;
-    QComboBox* cboClassEmployee = nullptr;
-
-    // 2. Drug List.
-    QGroupBox* Frame1 = nullptr;
-    FlexGrid* grdItemList = nullptr;
-    EntryLines* lines = nullptr;
     // The customer, the discount, the prices and the totals of the lines.
     std::unique_ptr<CashAssessment> assessment;
-    EntryGrid* linesView = nullptr;
-    GridCellEditor* editor = nullptr;
-    QLineEdit* txtEntry = nullptr;
-    QPushButton* cmdEntry = nullptr;
-    UpDownControl* UpDown = nullptr;
-    QLabel* lblLegend = nullptr;
-    QLabel* lblRegular = nullptr;
-    QLabel* lblFixed = nullptr;
-    QLabel* lblMDRP = nullptr;
-    QLabel* lblVATExempt = nullptr;
-
-    // 3. Amount.
-    QLineEdit* txtDiscount = nullptr;
-    QLineEdit* txtTotal = nullptr;
-    QLabel* lblRefund = nullptr;
-    QLineEdit* txtRefund = nullptr;
-    QLabel* lblNetOfRefund = nullptr;
-    QLineEdit* txtAmountNetRefund = nullptr;
-
-    // 4. Discounts, class layout.
-    QCheckBox* chkTypeA = nullptr;
-    QGroupBox* TypeA = nullptr;
-    QComboBox* cboClass = nullptr;
-    QComboBox* cmbA = nullptr;
-    QPushButton* cmdApplyA = nullptr;
-    // Discount types, option layout.
-    QGroupBox* TypeB = nullptr;
-    QRadioButton* optNone = nullptr;
-    QRadioButton* optSeniorCitizen = nullptr;
-    QRadioButton* optManual = nullptr;
-    QGroupBox* fraOthers = nullptr;
-    QComboBox* cboOthers = nullptr;
-    QLineEdit* txtDscRate = nullptr;
-    QPushButton* cmdComputeDisc = nullptr;
-
-    // Checker.
-    QGroupBox* Frame2 = nullptr;
-    QLineEdit* txtCheckerID = nullptr;
-    QPushButton* cmdSearch = nullptr;
-    QLineEdit* txtCheckerName = nullptr;
-
-    QPushButton* cmdClearRow = nullptr;
-    QPushButton* cmdClearAll = nullptr;
-    QPushButton* cmdPrintPreview = nullptr;
-    QPushButton* cmdPrintSave = nullptr;
-    QPushButton* cmdSave = nullptr;
-    QPushButton* cmdClose = nullptr;
-    // "Menu" > "Edit Sequence Numbers" (F1).
-    QAction* mnuEditSequenceNumbers = nullptr;
-    // "Change SI Sequence Number": shown in stand-alone cash mode only.
-    QAction* mnuChangeSISequenceNum = nullptr;
+    // The decisions on the customer, the discounts and the lines.
+    std::unique_ptr<CashEntryPresenter> presenter;
 
     // State kept between openings.
     QString mRefNum;
@@ -149,53 +44,13 @@ public:
 
     // Frame and clearing.
     void Form_Load();
-    void setGrid();
+    QWidget* asWidget() override { return this; }
+    void setGrid() override;
     void SetGenericNameColWidth();
     void ClearAll(bool clearTotals);
-    void ClearInfo();
-    void clearFields(int row);
-    void UpdateSCPPWDIDVisibility();
+    void ClearInfo() override;
     void cmdClose_Click();
     void cmdClearAll_Click();
-
-    // Customer types, customer, checker, doctor.
-    void chkInPatient_Click();
-    void chkOutPatient_Click();
-    void chkDialysis_Click();
-    void chkVarnelo_Click();
-    void cboClass_Click();
-    bool ValidateIDNum(bool& notFound, int mode);
-    void cmdSearch_Click();
-    void cmdDocCode_Click();
-
-    // Lines.
-    void cmdEntry_Click();
-    void commitQuantity(const QString& typed);
-    bool SetRow();
-    bool SetRow2(const QString& code);
-    void ComputeDialysisPatient();
-    void grdItemList_DblClick();
-    void cmdClearRow_Click();
-    bool ValidateQuantity();
-
-    // Discounts and totals.
-    void ComputeAllDiscounts();
-    void RemoveDiscounts();
-    void showVatColumns(bool shown);
-    void showTotals();
-    void chkTypeA_Click();
-    void cmdApply_Click();
-    void optNone_Click();
-    void optSeniorCitizen_Click();
-    void optManual_Click();
-    void cboOthers_Click();
-    bool checkDiscountType();
-    bool txtRefund_Validate();
-    // Leaving the box checks the refund; a refusal told as a click on Save left the box is not told again by
-    // that Save.
-    void txtRefund_LostFocus();
-    bool refundChecksAtSave();
-    void RecomputeAmountNetRefund();
 
     // Save, print, preview.
     void cmdSave_Click();
@@ -213,11 +68,6 @@ public:
     void PrintAssessSlip(bool inPatient);
     void mnuEditSequenceNumbers_Click();
 
-    // Stand-alone cash mode: the sale is a sales invoice under the cashier's number.
-    void mnuChangeSISequenceNum_Click();
-    // After a sale: the number is the cashier's last used one, the next free one follows.
-    void SaveSI();
-
 protected:
     void reject() override;
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -233,26 +83,15 @@ private:
     // The customer and discount controls as the cashier sets them: the model follows each change
     // before the control's own handler runs.
     void connectModel();
-    void readCustomer();
-    void readDiscountControls();
-    void fillDiscountLists();
-    bool lookupCode(QString& code);
-    // The substitute the cashier picks fills the line; false when none was taken.
-    bool takeSubstitute();
-    LineStep lineStep(int row);
     AssessmentHeader header(const QString& userId) const;
     // Where the site forbids stock below zero, the lines' stock read again under the save's lock:
     // another workstation may have sold it since the quantities were entered.
     std::vector<PostingStep> stockRechecks() const;
     bool entryChecks(bool printing);
     bool mayClose();
-    void selectNone();
-    void siteDiscount();
-    void showAmountInBox();
     // The slip's name: the customer's, with the plan.
     QString slipName(const QString& plan) const;
-    QString m_user;           // who the last validation fixed as the saving user
-    QString m_refundRefused;  // the refund text the box refused as it was left
+    QString m_user;  // who the last validation fixed as the saving user
     // The counter sells from the main pharmacy's stock; the program's location stays.
     const QString m_locationID = QStringLiteral("20");
     bool leavesTheBox(const QFocusEvent* event) const;
