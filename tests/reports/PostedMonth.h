@@ -364,8 +364,8 @@ inline void postTakeBack(const MonthLine& l, const MonthLine& issued) {
     line.amount = Currency::fromDouble(l.gross);
     line.locationId = l.location;
     lines.setLines({line});
-    ReturnPosting posting(lines, twin,
-                          {l.kind == MonthLine::Correction, p.id, p.hospNum, p.room, p.doctor, l.location, {}, {}});
+    ReturnPosting posting(
+        lines, twin, {l.kind == MonthLine::Correction, p.id, p.hospNum, p.room, p.doctor, l.location, {}, {}, gShift});
     if (posting.post() != ReturnPosting::Outcome::Posted) throw std::runtime_error("a return of the month was refused");
 }
 

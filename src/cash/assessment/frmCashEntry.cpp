@@ -375,7 +375,7 @@ void frmCashEntry::connectHandlers() {
     // The commands that store the assessment (save) keep the cashier's lines when the store fails.
     const auto handle = [this](auto* sender, auto signal, const char* name, auto* target, auto slot,
                                bool save = false) {
-        connect(sender, signal, this, [name, target, slot, save] {
+        connect(sender, signal, this, [this, name, target, slot, save] {
             const auto body = [target, slot](ErrorScope& s) {
                 s.line(100);
                 (target->*slot)();

@@ -413,25 +413,11 @@ void CommEntryFrame::settleCommands() {
 
 ChargeSlipFields CommEntryFrame::slipFields(const QString& number, const QString& owner) const {
     const QString nurse = lines->isLine(1) ? lines->line(1).nurse.trimmed() : QString();
-    const QString admissionNumber = admission();
-    ChargeSlipFields fields;
-    fields.name = m_patient.name.trimmed();
-    fields.admNum = admissionNumber;
-    fields.hospNum = m_patient.hospitalNumber.trimmed();
-    fields.room = roomText().trimmed();
-    fields.encoder = gUserName;
+    ChargeSlipFields fields = patientSlipFields(m_patient, roomText(), number, QStringLiteral("CF"), owner);
     // The slip names the nurse who filed the request, not her employee number.
     fields.issuedBy = EmployeeName(nurse);
-    fields.transType = QStringLiteral("CF");
-    fields.inputUserId = owner;
-    fields.refNum = number.trimmed();
-    fields.doctor = m_patient.doctor.trimmed();
-    fields.company = SearchAccount(admissionNumber);
-    fields.age = m_patient.age.trimmed();
-    fields.sex = m_patient.sex.trimmed();
-    fields.dateRequest = formatDate(GetServerDate(), QStringLiteral("MM/dd/yyyy hh:mm AMPM"));
-    fields.package = GetExecutivePackage(admissionNumber);
-    fields.position = gUserPosition;
+    // The ward that filed the request is the buffer's station.
+    fields.station.clear();
     return fields;
 }
 

@@ -146,7 +146,7 @@ frmCommEntry::SaveOutcome frmCommEntry::Save(QString& chargeSlip, const QString&
                                       txtDocCode->text().trimmed(),
                                       lblTargetLocationID->text().trimmed(),
                                       m_locationID,
-                                      lblPatInfo[5]->text().trimmed(),
+                                      m_forecastSlip.trimmed(),
                                       gHasValidation ? m_approverId : QString(),
                                       &m_variant,
                                       gShift};

@@ -329,11 +329,12 @@ bool frmCommEntry::loadVisitHeader() {
 void frmCommEntry::showForecast(const QString& patientKey) {
     const QString key = patientKey.trimmed();
     if (gClientCode == QLatin1String("QVX"))
-        lblPatInfo[5]->setText(GetUserChargeSlip());
+        m_forecastSlip = GetUserChargeSlip();
     else if (GetPharmaSwitch(QStringLiteral("22")))
-        lblPatInfo[5]->setText(gDrug->Drug.Chargeslip.CurrentDispensingChargeSlip(key));
+        m_forecastSlip = gDrug->Drug.Chargeslip.CurrentDispensingChargeSlip(key);
     else
-        lblPatInfo[5]->setText(gDrug->Drug.Chargeslip.CurrentDispensingChargeSlip());
+        m_forecastSlip = gDrug->Drug.Chargeslip.CurrentDispensingChargeSlip();
+    lblPatInfo[5]->setText(m_forecastSlip);
 }
 
 void frmCommEntry::applySeniorFlag(bool senior) {

@@ -151,6 +151,8 @@ private:
     // The lines and doctor as loaded, to tell the pharmacist's unsaved edits on exit.
     QVector<EntryLine> m_loadedLines;
     QString m_loadedDoctor;
+    // The charge slip the header shows before the save: the number the save expects to take.
+    QString m_forecastSlip;
 };
 
 }  // namespace tablora

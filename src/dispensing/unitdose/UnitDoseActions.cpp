@@ -212,7 +212,10 @@ frmUDEntry::SaveOutcome frmUDEntry::Save(bool print, QString& number, bool& post
     isSaved = isSaveDone = true;
     posted = !posting.postedRows().isEmpty();
     number = posting.number();
-    if (posted) lblPatInfo[5]->setText(QStringLiteral(" ") + number);
+    if (posted) {
+        m_slipShown = number;
+        lblPatInfo[5]->setText(QStringLiteral(" ") + m_slipShown);
+    }
     return SaveOutcome::Done;
 }
 
@@ -271,23 +274,10 @@ void frmUDEntry::cmdPrintBarcode_Click() {
 }
 
 void frmUDEntry::PrintChargeSlip() {
-    ChargeSlipFields fields;
-    const QString admissionNumber = admission();
-    fields.name = m_patient.name.trimmed();
-    fields.admNum = admissionNumber;
-    fields.hospNum = m_patient.hospitalNumber.trimmed();
-    fields.room = m_patient.roomShown.trimmed();
-    fields.encoder = gUserName;
-    fields.transType = QStringLiteral("UD");
-    fields.inputUserId = gHostID.trimmed();
-    fields.refNum = lblPatInfo[5]->text().trimmed();
-    fields.doctor = m_patient.doctor.trimmed();
-    fields.company = SearchAccount(admissionNumber);
-    fields.station = m_patient.station;
-    fields.age = m_patient.age.trimmed();
-    fields.sex = m_patient.sex.trimmed();
-    fields.package = GetExecutivePackage(admissionNumber);
-    fields.position = gUserPosition;
+    ChargeSlipFields fields = patientSlipFields(m_patient, m_patient.roomShown, m_slipShown, QStringLiteral("UD"),
+                                                gHostID.trimmed());
+    // The slip then prints the day its lines reached the stock card.
+    fields.dateRequest.clear();
     ReportPtr slip;
     SetChargeSlipReport(slip, QStringLiteral("ChargeSlip.rpt"), fields);
     PrintCopies(*slip, 1);
@@ -296,8 +286,14 @@ void frmUDEntry::PrintChargeSlip() {
 void frmUDEntry::cmdDrugProfile_Click() {
     reportAndEnd(handlerName("cmdDrugProfile_Click"), [this](ErrorScope& s) {
         s.line(100);
-        frmView::showDrugProfile({m_patient.name, m_patient.doctor, admission(), m_patient.roomShown,
-                                  m_patient.hospitalNumber, m_patient.station});
+        frmView::showDrugProfile({m_patient.name,
+                                  m_patient.doctor,
+                                  admission(),
+                                  m_patient.roomShown,
+                                  m_patient.hospitalNumber,
+                                  m_patient.station,
+                                  {},
+                                  {}});
     });
 }
 

@@ -217,7 +217,8 @@ void frmUDEntry::Form_Load() {
         m_patient = admittedPatient(patient, patient.RoomNumber + QStringLiteral(" - ") + patient.Room);
         lblPatInfo[7]->setText(blank + patient.AdmissionNumber);
         lblPatInfo[0]->setText(blank + patient.HospitalNumber);
-        lblPatInfo[5]->setText(blank + DocumentNumber(DocumentKind::ChargeSlip, {}, true).forecast());
+        m_slipShown = DocumentNumber(DocumentKind::ChargeSlip, {}, true).forecast();
+        lblPatInfo[5]->setText(blank + m_slipShown);
         lblPatInfo[2]->setText(blank + patient.PatientName);
         lblPatInfo[3]->setText(blank + patient.Doctor);
         lblPatInfo[1]->setText(blank + m_patient.station);

@@ -107,6 +107,8 @@ private:
     Recordset m_previous;
     // The patient loaded; the save and the slip read it.
     WindowPatient m_patient;
+    // The charge slip the header shows: the forecast, then the number the save took.
+    QString m_slipShown;
 };
 
 }  // namespace tablora

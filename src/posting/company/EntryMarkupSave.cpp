@@ -20,6 +20,7 @@
 #include "shared/entry/LineStep.h"
 #include "shared/entry/PostingSequence.h"
 #include "shared/entry/SaveChecks.h"
+#include "shared/entry/WindowPatient.h"
 
 #include <QHash>
 #include <QLabel>
@@ -179,27 +180,25 @@ void frmEntryMarkup::cmdPrintSave_Click() {
 
 void frmEntryMarkup::fillSlipFields(ChargeSlipFields& f, const QString& number, const QString& patientId,
                                     const QString& area) const {
+    if (!m_variant.outpatient()) {
+        // Room, station, age and sex as the manual posting's slip prints them.
+        const Loaded::Ward& ward = m_patient.ward;
+        WindowPatient patient;
+        patient.patientId = patientId;
+        patient.hospitalNumber = m_patient.hospitalNumber;
+        patient.name = m_patient.name;
+        patient.doctor = m_patient.doctor;
+        patient.station = ward.stationId + QStringLiteral(" - ") + ward.station;
+        patient.age = ward.age;
+        patient.sex = ward.sex;
+        f = patientSlipFields(patient, m_patient.roomNumber + QStringLiteral(" (") + ward.stationId + u')', number,
+                              m_variant.slipTransType, gHostID);
+        return;
+    }
     f.encoder = gUserName;
     f.refNum = number;
     f.admNum = patientId;
     f.position = gUserPosition;
-    if (!m_variant.outpatient()) {
-        f.name = m_patient.name;
-        f.hospNum = m_patient.hospitalNumber;
-        f.transType = m_variant.slipTransType;
-        f.inputUserId = gHostID;
-        f.doctor = m_patient.doctor;
-        f.company = SearchAccount(patientId);
-        f.dateRequest = formatDate(GetServerDate(), QStringLiteral("MM/dd/yyyy hh:mm AMPM"));
-        f.package = GetExecutivePackage(patientId);
-        // Room, station, age and sex as the manual posting's slip prints them.
-        const Loaded::Ward& ward = m_patient.ward;
-        f.room = m_patient.roomNumber + QStringLiteral(" (") + ward.stationId + u')';
-        f.station = ward.stationId + QStringLiteral(" - ") + ward.station;
-        f.age = ward.age;
-        f.sex = ward.sex;
-        return;
-    }
     f.name = m_patient.name;
     f.hospNum = m_patient.hospitalNumber;
     f.sex = m_patient.ward.sex;

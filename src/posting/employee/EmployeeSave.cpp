@@ -174,23 +174,13 @@ void frmEmployee::cmdPrintSave_Click() { saveCommand(true); }
 void frmEmployee::PrintSave() {
     cmdPrintSave->setEnabled(false);
     if (txtIDNum->text().trimmed() == QLatin1String("NEW")) txtIDNum->setText(m_visit);
-    const QString name = m_patient.name.trimmed();
     // The entry has landed: a printer fault must not end the program or hide the saved slip.
     try {
-        ChargeSlipFields fields;
-        fields.name = name;
-        fields.admNum = m_visit;
-        fields.hospNum = m_patient.hospitalNumber.trimmed();
-        fields.encoder = gUserName;
+        ChargeSlipFields fields = patientSlipFields(m_patient, QString(), m_slip, QStringLiteral("MP"), gUserCode);
+        fields.admNum = m_visit;  // a new visit is numbered by this save
         fields.issuedBy = gUserName;
-        fields.transType = QStringLiteral("MP");
         fields.account = QStringLiteral("(") + txtAcctNum->text().trimmed() + QStringLiteral(")") +
                          lblAccount[0]->text().trimmed();
-        fields.inputUserId = gUserCode;
-        fields.refNum = m_slip;
-        fields.age = m_patient.age.trimmed();
-        fields.sex = m_patient.sex.trimmed();
-        fields.position = gUserPosition;
         ReportPtr slip;
         SetChargeSlipReport(slip, QStringLiteral("OPDChargeSlip_Emp.rpt"), fields);
         int copies = GetChargeSlipCopies(false);

@@ -395,24 +395,8 @@ void frmEntry::PrintChargeSlip(const QString& number, const QString&) {
     ErrorScope scope(handlerName("PrintChargeSlip"));
     try {
         scope.line(100);
-        const QString admission = m_patient.patientId.trimmed();
-        ChargeSlipFields fields;
-        fields.name = m_patient.name.trimmed();
-        fields.admNum = admission;
-        fields.hospNum = m_patient.hospitalNumber.trimmed();
-        fields.room = m_patient.roomShown.trimmed();
-        fields.encoder = gUserName;
-        fields.transType = QStringLiteral("Original Copy");
-        fields.inputUserId = gHostID;
-        fields.refNum = number;
-        fields.doctor = m_patient.doctor.trimmed();
-        fields.company = SearchAccount(admission);
-        fields.station = m_patient.station;
-        fields.age = m_patient.age.trimmed();
-        fields.sex = m_patient.sex.trimmed();
-        fields.dateRequest = formatDate(GetServerDate(), QStringLiteral("MM/dd/yyyy hh:mm AMPM"));
-        fields.package = GetExecutivePackage(admission);
-        fields.position = gUserPosition;
+        const ChargeSlipFields fields = patientSlipFields(m_patient, m_patient.roomShown, number,
+                                                          QStringLiteral("Original Copy"), gHostID);
         ReportPtr slip;
         SetChargeSlipReport(slip, QStringLiteral("ChargeSlip.rpt"), fields);
         scope.line(102);

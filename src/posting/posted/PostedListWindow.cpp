@@ -527,7 +527,7 @@ void PostedListWindow::cmdDrugProfile_Click() {
     reportAndEnd(location(QStringLiteral("cmdDrugProfile_Click")), [this](ErrorScope& s) {
         s.line(100);
         frmView::showDrugProfile(
-            {headerText(1), headerText(2), m_patientId, headerText(4), headerText(0), headerText(3)});
+            {headerText(1), headerText(2), m_patientId, headerText(4), headerText(0), headerText(3), {}, {}});
     });
 }
 

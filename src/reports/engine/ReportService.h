@@ -7,6 +7,8 @@
 
 namespace tablora {
 
+struct WindowPatient;
+
 // Error code of a template found nowhere (application base + 1).
 constexpr qint64 kFileNotFoundCode = -2147221503;  // 0x80040001
 
@@ -52,6 +54,11 @@ struct ChargeSlipFields {
         station, age, sex, dateRequest, package, position, remarks, postedDate, account;
 };
 void SetChargeSlipReport(ReportPtr& report, const QString& fileName, const ChargeSlipFields& fields);
+// The fields a charge slip takes from the window's patient: name, numbers, the
+// room as the window words it, doctor, the account billed, station, age, sex
+// and package; encoded by the signed-in user and requested now.
+ChargeSlipFields patientSlipFields(const WindowPatient& patient, const QString& room, const QString& number,
+                                   const QString& transType, const QString& owner);
 
 // The slip printers' preview protocol: with switch 16 the slip is previewed
 // (printed once before with switch 28); unless the user printed from the

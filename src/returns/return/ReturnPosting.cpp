@@ -57,35 +57,9 @@ bool ReturnPosting::postRow(int row) {
         m_overLimitRow = row;
         return false;
     }
-    StockCardLine card;
-    card.hospNum = m_header.hospitalNumber;
-    card.idNum = m_header.patientId;
-    card.itemId = code;
-    card.transDate = formatDate(GetServerDate(), QStringLiteral("mm/dd/yyyy hh:mm:ss"));
-    card.refNum = slip;
-    card.quantity = l.issuedQuantity();
-    card.quantityRec = l.requested.value_or(0);
-    card.amount = l.amountValue().toDouble();
-    card.userId = gUserCode;
-    card.requestById = m_header.doctorCode;
-    card.locationId = location;
-    card.roomId = m_header.roomNumber;
-    card.shift = gShift;
-    // A correction adjusts what was charged and names no revenue or summary code:
-    // it moves no stock, where a return brings the quantity back.
-    if (!m_header.correction) {
-        card.revenueId = QStringLiteral("PC");
-        card.summaryCode = QStringLiteral("PC");
-        card.itemType = QStringLiteral("C");
-    }
-    card.inOut = m_twin.inOut;
-    card.postOrReturn = m_header.correction ? 3 : 2;
-    card.creditMemoNum = m_number;
-    card.sequence = gHostID;
-    card.acctNum = chargedAccount(m_header.patientId, slip, code);
-    card.reportDate = zeroDate();
-    takeBackSlipDiscount(card);
-    gDrug->Drug.AppendStockCard(card);
+    appendReturnLine({m_header.patientId, m_header.hospitalNumber, m_header.doctorCode, m_header.roomNumber,
+                      m_header.shift, code, slip, location, l.issuedQuantity(), l.requested.value_or(0),
+                      l.amountValue().toDouble(), m_header.correction, m_twin.inOut, m_number, gHostID});
     if (!m_header.verifierId.isEmpty())
         db().execute(QStringLiteral("UPDATE tbInvStockcard SET VerifyID = ? WHERE Refnum = ? AND ItemID = ? "
                                     "AND CreditMemoNum = ?"),

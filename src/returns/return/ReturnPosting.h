@@ -17,6 +17,7 @@ struct ReturnHeader {
     QString locationId;  // the window's; a line may name its own
     QString remarks;     // as typed
     QString verifierId;  // the supervisor of this look-up or save, or empty
+    qint16 shift = 0;    // the working shift the window saves in
 };
 
 // Posts the savable lines of a return or correction under one number, inside

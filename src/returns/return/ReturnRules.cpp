@@ -1,9 +1,11 @@
 #include "returns/return/ReturnRules.h"
 #include "app/BillingDiscount.h"
+#include "app/GridUtils.h"
 #include "app/mdlMain.h"
 #include "database/Database.h"
 #include "database/PostedLines.h"
 #include "platform/Numbers.h"
+#include "platform/VbDate.h"
 #include "shared/entry/EntryLines.h"
 #include "suite/DrugService.h"
 #include "suite/StockCardLine.h"
@@ -79,6 +81,38 @@ void takeBackSlipDiscount(StockCardLine& card) {
     if (card.discount == 0) return;
     PostDiscountToBilling(card.idNum, card.hospNum, card.creditMemoNum, billed.text(QStringLiteral("RevenueID")),
                           -card.discount, card.userId, card.roomId);
+}
+
+void appendReturnLine(const ReturnedLine& r) {
+    StockCardLine card;
+    card.hospNum = r.hospitalNumber;
+    card.idNum = r.patientId;
+    card.itemId = r.itemId;
+    card.transDate = formatDate(GetServerDate(), QStringLiteral("mm/dd/yyyy hh:mm:ss"));
+    card.refNum = r.chargeSlip;
+    card.quantity = r.quantity;
+    card.quantityRec = r.requested;
+    card.amount = r.amount;
+    card.userId = gUserCode;
+    card.requestById = r.doctorCode;
+    card.locationId = r.locationId;
+    card.roomId = r.roomNumber;
+    card.shift = r.shift;
+    // A correction adjusts what was charged and names no revenue or summary code:
+    // it moves no stock, where a return brings the quantity back.
+    if (!r.correction) {
+        card.revenueId = QStringLiteral("PC");
+        card.summaryCode = QStringLiteral("PC");
+        card.itemType = QStringLiteral("C");
+    }
+    card.inOut = r.inOut;
+    card.postOrReturn = r.correction ? 3 : 2;
+    card.creditMemoNum = r.number;
+    card.sequence = r.sequence;
+    card.acctNum = chargedAccount(r.patientId, r.chargeSlip, r.itemId);
+    card.reportDate = zeroDate();
+    takeBackSlipDiscount(card);
+    gDrug->Drug.AppendStockCard(card);
 }
 
 bool canSaveReturnLine(const EntryLine& line) {

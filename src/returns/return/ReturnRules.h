@@ -33,6 +33,24 @@ QString chargedAccount(const QString& patientId, const QString& chargeSlip, cons
 // is written.
 void takeBackSlipDiscount(StockCardLine& card);
 
+// One issued line taken back, as a return window posts it.
+struct ReturnedLine {
+    QString patientId, hospitalNumber, doctorCode, roomNumber;
+    qint16 shift = 0;
+    QString itemId, chargeSlip, locationId;
+    double quantity = 0;
+    double requested = 0;
+    double amount = 0;
+    bool correction = false;  // corrects the charge and moves no stock
+    QString inOut;            // the patient's side, where the window names it
+    QString number;           // the credit memo's or adjustment slip's
+    QString sequence;         // the workstation or user it is posted under
+};
+
+// Writes the stock-card line that takes the issued line back, to the account the
+// slip charged and with its share of the slip's discount.
+void appendReturnLine(const ReturnedLine& returned);
+
 // A return brings an item back only to a location that keeps it; the drug
 // found is then loaded.
 bool isKeptAt(const QString& itemCode, const QString& locationId);

@@ -160,6 +160,7 @@ void frmReturn::saveCommand(bool print) {
             header.locationId = gLocationID;
             header.remarks = txtRemarks->toPlainText();
             header.verifierId = m_verifierId;
+            header.shift = gShift;
             ReturnPosting posting(*lines, m_twin, header);
             cmdSave->setEnabled(false);
             cmdPrintSave->setEnabled(false);

@@ -89,7 +89,7 @@ bool frmPostReturn::SaveSuccessfull(bool print) {
         if (!checkLines()) return false;
         scope.line(102);
         StationReturnPosting posting(*lines, {IDNum.trimmed(), HospNum.trimmed(), txtCMSlip->text().trimmed(),
-                                              m_doctorCode, m_patient.roomNumber, txtRemarks->toPlainText()});
+                                              m_doctorCode, m_patient.roomNumber, txtRemarks->toPlainText(), gShift});
         const bool someReturned = posting.markReturned();
         if (Prompt::message(QStringLiteral("Save Entries?"), QStringLiteral("Tablora"), Prompt::Icon::Question,
                             Prompt::Buttons::OkCancel) != Prompt::Answer::Ok)

@@ -105,30 +105,9 @@ bool StationReturnPosting::postRow(int row) {
         m_overLimitRow = row;
         return false;
     }
-    StockCardLine card;
-    card.hospNum = m_header.hospitalNumber;
-    card.idNum = m_header.patientId;
-    card.itemId = code;
-    card.transDate = formatDate(GetServerDate(), QStringLiteral("mm/dd/yyyy hh:mm:ss"));
-    card.refNum = slip;
-    card.quantity = quantity;
-    card.quantityRec = l.requested.value_or(0);
-    card.amount = l.amountValue().toDouble();
-    card.userId = gUserCode;
-    card.requestById = m_header.doctorCode;
-    card.locationId = QLatin1String(kStationReturnLocation);
-    card.roomId = m_header.roomNumber;
-    card.shift = gShift;
-    card.revenueId = QStringLiteral("PC");
-    card.summaryCode = QStringLiteral("PC");
-    card.itemType = QStringLiteral("C");
-    card.postOrReturn = 2;
-    card.creditMemoNum = m_number;
-    card.sequence = gUserCode;
-    card.acctNum = chargedAccount(m_header.patientId, slip, code);
-    card.reportDate = zeroDate();
-    takeBackSlipDiscount(card);
-    gDrug->Drug.AppendStockCard(card);
+    appendReturnLine({m_header.patientId, m_header.hospitalNumber, m_header.doctorCode, m_header.roomNumber,
+                      m_header.shift, code, slip, QLatin1String(kStationReturnLocation), quantity,
+                      l.requested.value_or(0), l.amountValue().toDouble(), false, QString(), m_number, gUserCode});
     m_posted.append(row);
     return true;
 }

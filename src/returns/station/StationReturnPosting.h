@@ -14,6 +14,7 @@ struct StationReturnHeader {
     QString doctorCode;
     QString roomNumber;  // "OP" for an out-patient
     QString remarks;     // as typed
+    qint16 shift = 0;    // the working shift the window saves in
 };
 
 // Where station returns bring their items back: the main pharmacy.
