@@ -29,6 +29,17 @@ bool lateChargesFlag(const QString& sql, const QString& id, bool withoutRow) {
     Recordset rs = db().open(sql, {id});
     return rs.eof() ? withoutRow : toBool(rs.value(QStringLiteral("LateCharges")));
 }
+
+const QString kBilledToday = QStringLiteral(
+    "Patient's bill has been closed today.  Please verify with Billing section.");
+const QString kNotOpenForLateCharges = QStringLiteral(
+    "The Patient's account is not open for Late Charges. Kindly coordinate with the PARS Section!");
+const QString kCleared = QStringLiteral("The Patient is already cleared.  Please verify with Billing section.");
+
+AdmissionAtLoad refusedAtLoad(const QString& text) {
+    Prompt::message(text, QStringLiteral("MESSAGE"), Prompt::Icon::Information);
+    return AdmissionAtLoad::Refused;
+}
 }  // namespace
 
 bool IsNoDirectReturnSupplies() {
@@ -72,23 +83,32 @@ bool IsBillClosed(const QString& admissionNumber) {
     return toDateTime(billed).date() != QDate(1900, 1, 1);
 }
 
+QString BillClosedText() { return QStringLiteral("Patient bill is closed.  You are not allowed to enter charges."); }
+
+QString CashBasisOnlyText(const QString& patientName, const QString& admissionNumber) {
+    return patientName + QStringLiteral(" ( with Admission # ") + admissionNumber +
+           QStringLiteral(" ) is for cash basis only. Please verify with the billing section.");
+}
+
+AdmissionAtLoad CheckAdmissionAtLoad(const QString& admissionNumber, const QString& billedDate) {
+    const QString id = admissionNumber.trimmed();
+    if (IsBilledToday(id)) return refusedAtLoad(kBilledToday);
+    if (!IsOpenForLateCharges(id)) return refusedAtLoad(kNotOpenForLateCharges);
+    const QString billed = billedDate.trimmed();
+    if (!billed.isEmpty() && billed != QLatin1String("01/01/1900")) return AdmissionAtLoad::BillClosed;
+    if (IsCleared(id)) return refusedAtLoad(kCleared);
+    return IsChargeOkay(id) ? AdmissionAtLoad::Chargeable : AdmissionAtLoad::CashBasisOnly;
+}
+
 QString ChargeRefusal(const QString& admissionNumber, const ChargeAcceptance& accepted) {
     const QString id = admissionNumber.trimmed();
-    if (IsBilledToday(id))
-        return QStringLiteral("Patient's bill has been closed today.  Please verify with Billing section.");
-    if (accepted.fullChecks && !IsOpenForLateCharges(id))
-        return QStringLiteral(
-            "The Patient's account is not open for Late Charges. Kindly coordinate with the PARS "
-            "Section!");
-    if (IsBillClosed(id)) {
-        if (accepted.closedBillApproved) return {};
-        return QStringLiteral("Patient bill is closed.  You are not allowed to enter charges.");
-    }
+    if (IsBilledToday(id)) return kBilledToday;
+    if (accepted.fullChecks && !IsOpenForLateCharges(id)) return kNotOpenForLateCharges;
+    if (IsBillClosed(id)) return accepted.closedBillApproved ? QString() : BillClosedText();
     if (!accepted.fullChecks) return {};
-    if (IsCleared(id)) return QStringLiteral("The Patient is already cleared.  Please verify with Billing section.");
+    if (IsCleared(id)) return kCleared;
     if (accepted.cashBasisAccepted || IsChargeOkay(id)) return {};
-    return accepted.patientName + QStringLiteral(" ( with Admission # ") + id +
-           QStringLiteral(" ) is for cash basis only. Please verify with the billing section.");
+    return CashBasisOnlyText(accepted.patientName, id);
 }
 
 bool IsCleared(const QString& admissionNumber) {

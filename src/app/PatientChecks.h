@@ -33,6 +33,18 @@ bool IsOPDChargeOkay(const QString& visitNumber);
 // The visit came through the emergency room.
 bool IsERPatient(const QString& visitNumber);
 
+// What the load of a found admission left to its window once the refusals
+// every window tells alike were told.
+enum class AdmissionAtLoad { Refused, Chargeable, BillClosed, CashBasisOnly };
+// Checks a found admission at load in the order billing expects: billed
+// today, late charges, closed bill, cleared, cash basis. A refusal is told
+// here; a closed bill and a cash-basis admission are the window's to ask about.
+AdmissionAtLoad CheckAdmissionAtLoad(const QString& admissionNumber, const QString& billedDate);
+// The refusal of a closed bill no supervisor opened.
+QString BillClosedText();
+// The warning that an admission may be charged on cash basis only.
+QString CashBasisOnlyText(const QString& patientName, const QString& admissionNumber);
+
 // What a window accepted of an admission when it loaded it, for its save to check again.
 struct ChargeAcceptance {
     QString patientName;

@@ -1,6 +1,6 @@
 #include "RequestFixture.h"
-#include "dispensing/request/RequestGrid.h"
-#include "dispensing/request/RequestLabels.h"
+#include "dispensing/request/CommEntryGrid.h"
+#include "dispensing/request/CommEntryLabels.h"
 #include "dispensing/request/frmCommEntry.h"
 #include "platform/FlexGrid.h"
 #include "platform/LabelPrinter.h"

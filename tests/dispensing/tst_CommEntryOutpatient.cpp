@@ -1,5 +1,5 @@
 #include "RequestFixture.h"
-#include "dispensing/request/RequestGrid.h"
+#include "dispensing/request/CommEntryGrid.h"
 #include "dispensing/request/frmCommEntryOP.h"
 #include "main/ProcessingWindows.h"
 #include "platform/FlexGrid.h"

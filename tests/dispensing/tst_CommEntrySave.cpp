@@ -1,6 +1,6 @@
 #include "RequestFixture.h"
 #include "app/frmDeletePassword.h"
-#include "dispensing/request/RequestGrid.h"
+#include "dispensing/request/CommEntryGrid.h"
 #include "dispensing/request/frmCommEntry.h"
 #include "main/ProcessingWindows.h"
 #include "platform/AppError.h"

@@ -1,6 +1,6 @@
 #include "RequestFixture.h"
 #include "app/LinePricing.h"
-#include "dispensing/request/RequestGrid.h"
+#include "dispensing/request/CommEntryGrid.h"
 #include "dispensing/request/frmCommEntry.h"
 #include "main/ProcessingWindows.h"
 #include "platform/FlexGrid.h"

@@ -1,5 +1,5 @@
 #include "TakeHomeFixture.h"
-#include "dispensing/request/RequestGrid.h"
+#include "dispensing/request/CommEntryGrid.h"
 #include "dispensing/request/frmCommEntryOP.h"
 #include "dispensing/takehome/frmCommEntryPres.h"
 #include "platform/FlexGrid.h"

@@ -6,6 +6,7 @@
 
 #include <QLabel>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTimer>
 
 using namespace tablora;
@@ -75,6 +76,8 @@ private slots:
         for (const char* part :
              {"OUT-PATIENT CHARGE SLIP", "MP", "CRUZ, LINA M", "(C01)O'HARA SHIPPING", "AMOXICILLIN 500 MG", "23.85"})
             QVERIFY2(text.contains(QLatin1String(part)), part);
+        // The slip is dated when it is printed, as every other charge slip is.
+        QVERIFY2(text.contains(QRegularExpression("Date: \\d\\d/\\d\\d/\\d{4} ")), qPrintable(text));
         QVERIFY(w.lines->allBlank());
         QVERIFY(w.txtHospNum->text().isEmpty());
         QVERIFY(!w.flexMSEntry->isEnabled());

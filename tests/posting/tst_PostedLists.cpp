@@ -518,6 +518,8 @@ private slots:
             "INSERT INTO tbPharmaChargePrint (UserID, Idnum, RefNum, Description) VALUES ('OTHER-WS', ?, 'CS-5', "
             "'kept')",
             {id});
+        // A reprint names who encoded the slip, not the position of who reprints it.
+        gUserPosition = "CHIEF PHARMACIST";
         Printed printed;
         // Without switch 28 the out-patient slip opens in the report window.
         QString previewed;
@@ -553,6 +555,7 @@ private slots:
         if (!outPatient)
             QVERIFY2(slip.contains("Date: 03/04/2026 02:05 PM\n") && !slip.contains("2026-03-04"), qPrintable(slip));
         QVERIFY2(!slip.contains("H1 -"), qPrintable(slip));
+        QVERIFY2(!slip.contains("CHIEF PHARMACIST"), qPrintable(slip));
     }
 
     // A slip buffer that cannot be refilled is told; nothing prints, the list stays and the program runs on.

@@ -16,7 +16,7 @@
 #include "cash/replacement/frmCashReplace.h"
 #include "cash/sales/CashSaleGrid.h"
 #include "cash/sales/frmEntryCash.h"
-#include "dispensing/request/RequestGrid.h"
+#include "dispensing/request/CommEntryGrid.h"
 #include "dispensing/request/frmCommEntry.h"
 #include "dispensing/request/frmCommEntryOP.h"
 #include "dispensing/takehome/frmCommEntryPres.h"

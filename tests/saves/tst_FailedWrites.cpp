@@ -4,7 +4,7 @@
 
 #include "app/frmShift.h"
 #include "cash/invoices/frmChangeInvoiceNumber.h"
-#include "dispensing/request/RequestGrid.h"
+#include "dispensing/request/CommEntryGrid.h"
 #include "posting/employee/frmEmployeeList.h"
 #include "posting/posted/frmListPosted.h"
 #include "suite/InpatientPicker.h"

@@ -255,16 +255,14 @@ void frmCashEntry::PrintAssessSlip(bool inPatient) {
                                    : QStringLiteral("prjTablora.frmCashEntry.PrintAssessSlip"));
         try {
             scope.line(100);
-            ChargeSlipFields fields;
+            ChargeSlipFields fields = userSlipFields(mRefNum, QString(), gUserCode);
             fields.name = slipName(inPatient ? QString() : assessment->slipPlan());
             fields.admNum = QStringLiteral("CASH");
             fields.hospNum = inPatient ? QString() : assessment->seniorMark();
             fields.room = inPatient ? assessment->customer.roomId : QString();
-            fields.encoder = gUserName;
-            fields.inputUserId = gUserCode;
-            fields.refNum = mRefNum;
             fields.doctor = txtDoctor->text().trimmed();
-            if (!inPatient) fields.position = gUserPosition;
+            // The in-patient's assessment slip leaves the position blank.
+            if (inPatient) fields.position.clear();
             ReportPtr report;
             SetChargeSlipReport(
                 report, inPatient ? QStringLiteral("AssessSlipInPatient.rpt") : QStringLiteral("AssessSlip.rpt"),

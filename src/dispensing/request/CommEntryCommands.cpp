@@ -1,7 +1,7 @@
 // frmCommEntry: cancelling and delaying lines and the discount box.
 #include "app/Messages.h"
 #include "app/mdlMain.h"
-#include "dispensing/request/RequestPosting.h"
+#include "dispensing/request/CommEntryPosting.h"
 #include "dispensing/request/frmCommEntry.h"
 #include "platform/AppError.h"
 #include "platform/FlexGrid.h"

@@ -1,14 +1,108 @@
-// frmCommEntry: barcode labels of the request's lines.
-#include "dispensing/request/RequestLabels.h"
+// The barcode labels of a request's lines, and frmCommEntry's command that prints them.
+#include "dispensing/request/CommEntryLabels.h"
+#include "app/ItemLookups.h"
+#include "app/Messages.h"
+#include "app/mdlMain.h"
+#include "database/Database.h"
+#include "dispensing/request/CommEntryGrid.h"
 #include "dispensing/request/frmCommEntry.h"
 #include "platform/AppError.h"
+#include "platform/LabelPrinter.h"
+#include "platform/Numbers.h"
 #include "platform/Prompt.h"
 #include "shared/entry/EntryLines.h"
 #include "shared/frmBarcodeSettings.h"
+#include "suite/DrugService.h"
 
 #include <QLabel>
 
 namespace tablora {
+
+namespace {
+
+bool isCode39Font(const QString& font) {
+    const QString name = font.toUpper();
+    return name == QLatin1String("FREE 3 OF 9") || name == QLatin1String("IDAUTOMATIONHC39M");
+}
+
+Label oneLabel(const EntryLine& l, const QString& barcode, const LabelPatient& patient, const BarcodeLabelSetup& setup,
+               const QString& quantityLine) {
+    Label label;
+    label.top = setup.top;
+    label.left = setup.left;
+    auto text = [&](const QString& t) { label.lines.append({t, setup.textFont, setup.textSize, true}); };
+    text((patient.name + QStringLiteral("(") + patient.age.trimmed() + QStringLiteral(")")).toUpper());
+    text(QStringLiteral(" Room: ") + patient.room.trimmed());
+    // The printer reports the font it took; a Code 39 font needs its start and stop characters.
+    LabelPrinter::current().setFontName(setup.font);
+    const bool code39 = isCode39Font(LabelPrinter::current().FontName());
+    label.lines.append(
+        {code39 ? QStringLiteral("*") + barcode + QStringLiteral("*") : barcode, setup.font, setup.fontSize, true});
+    if (gDrug->Drug.SearchDrug(l.text(EntryField::Code))) text(gDrug->Drug.GenericName.toUpper());
+    text(l.text(EntryField::Description).toLower());
+    text(quantityLine);
+    text(l.text(EntryField::RequestDate));
+    const QString remarks = l.text(EntryField::Remarks);
+    if (!remarks.trimmed().isEmpty()) label.lines.append({remarks, setup.textFont, setup.textSize, false});
+    return label;
+}
+
+}  // namespace
+
+QList<Label> RequestLabels(const EntryLines& lines, const LabelPatient& patient, const BarcodeLabelSetup& setup) {
+    QList<Label> labels;
+    for (int row = 1; row < lines.Rows(); ++row) {
+        const EntryLine& l = lines.line(row);
+        if (l.isCancelled()) continue;
+        const QString code = l.text(EntryField::Code);
+        Recordset rs = db().open(
+            QStringLiteral("SELECT ISNULL(BarCode, '') AS BarCode, ISNULL(ItemName, '') AS ItemName, "
+                           "ISNULL(ItemDesc, '') AS ItemDesc FROM INVENTORY..tbInvMaster WHERE ItemID = ?"),
+            {code});
+        if (rs.eof()) continue;
+        const QString barcode = rs.text(QStringLiteral("BarCode"));
+        const QString name = rs.text(QStringLiteral("ItemName"));
+        const QString desc = rs.text(QStringLiteral("ItemDesc"));
+        if (barcode.isEmpty()) {
+            ShowInfo(name + u' ' + desc + QStringLiteral(" barcode doesn't exists."));
+            continue;
+        }
+        const QString issued = l.text(EntryField::Issued);
+        const QString dosage = l.text(EntryField::Dosage);
+        if (IsDuplicateBarcode(code, name + desc)) {
+            const int units = int(roundHalfEven(numericValue(issued), 0));
+            for (int k = 1; k <= units; ++k)
+                labels.append(
+                    oneLabel(l, barcode, patient, setup,
+                             QStringLiteral("Qty.: %1 of ").arg(k) + issued + QStringLiteral(" Dosage ") + dosage));
+        } else {
+            labels.append(oneLabel(l, barcode, patient, setup,
+                                   QStringLiteral("Qty.: ") + issued + QStringLiteral(" Dosage ") + dosage));
+        }
+    }
+    return labels;
+}
+
+bool PrintLabels(const QList<Label>& labels, QString& error) {
+    LabelPrinter& printer = LabelPrinter::current();
+    for (const Label& label : labels) {
+        printer.setCurrentY(label.top);
+        for (const LabelLine& line : label.lines) {
+            printer.setFontName(line.font);
+            printer.setFontSize(line.size);
+            printer.setCurrentX(line.atLeft ? label.left : 0);
+            if (!printer.Print(line.text)) {
+                error = printer.lastError();
+                return false;
+            }
+        }
+        if (!printer.EndDoc()) {
+            error = printer.lastError();
+            return false;
+        }
+    }
+    return true;
+}
 
 void frmCommEntry::cmdPrintBarcode_Click() {
     ErrorScope scope(where("cmdPrintBarcode_Click"));

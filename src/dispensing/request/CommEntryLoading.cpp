@@ -4,7 +4,7 @@
 #include "app/clsPharmaSwitches.h"
 #include "app/mdlMain.h"
 #include "database/Database.h"
-#include "dispensing/request/RequestGrid.h"
+#include "dispensing/request/CommEntryGrid.h"
 #include "dispensing/request/frmCommEntry.h"
 #include "platform/AppError.h"
 #include "platform/FlexGrid.h"

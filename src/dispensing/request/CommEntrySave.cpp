@@ -8,8 +8,8 @@
 #include "app/frmDeletePassword.h"
 #include "app/mdlMain.h"
 #include "database/Database.h"
-#include "dispensing/request/RequestGrid.h"
-#include "dispensing/request/RequestPosting.h"
+#include "dispensing/request/CommEntryGrid.h"
+#include "dispensing/request/CommEntryPosting.h"
 #include "dispensing/request/frmCommEntry.h"
 #include "platform/AppError.h"
 #include "platform/FlexGrid.h"
@@ -140,17 +140,17 @@ Refusal frmCommEntry::stillPending() const {
 
 frmCommEntry::SaveOutcome frmCommEntry::Save(QString& chargeSlip, const QString& auditPrefix, bool fillChargePrint) {
     ErrorScope scope(where("Save"));
-    const RequestPostingHeader header{m_patient.hospitalNumber,
-                                      m_patient.patientId,
-                                      m_patient.roomNumber,
-                                      txtDocCode->text().trimmed(),
-                                      lblTargetLocationID->text().trimmed(),
-                                      m_locationID,
-                                      m_forecastSlip.trimmed(),
-                                      gHasValidation ? m_approverId : QString(),
-                                      &m_variant,
-                                      gShift};
-    RequestPosting posting(*lines, header, gCheckBarcode);
+    const CommEntryPostingHeader header{m_patient.hospitalNumber,
+                                        m_patient.patientId,
+                                        m_patient.roomNumber,
+                                        txtDocCode->text().trimmed(),
+                                        lblTargetLocationID->text().trimmed(),
+                                        m_locationID,
+                                        m_forecastSlip.trimmed(),
+                                        gHasValidation ? m_approverId : QString(),
+                                        &m_variant,
+                                        gShift};
+    CommEntryPosting posting(*lines, header, gCheckBarcode);
     PostingSteps steps;
     steps.loadChecks = loadChecks();
     if (forbidsBelowZero(StockWindow::Request))

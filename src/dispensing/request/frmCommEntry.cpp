@@ -5,7 +5,7 @@
 #include "app/clsPharmaSwitches.h"
 #include "app/mdlMain.h"
 #include "database/Database.h"
-#include "dispensing/request/RequestGrid.h"
+#include "dispensing/request/CommEntryGrid.h"
 #include "platform/AppError.h"
 #include "platform/FlexGrid.h"
 #include "platform/Geometry.h"
@@ -40,7 +40,7 @@ QLabel* named(QLabel* label, const QString& name) {
     return label;
 }
 
-CommEntryShape requestShape(const RequestVariant& variant) {
+CommEntryShape requestShape(const CommEntryVariant& variant) {
     return {variant.window, variant.caption, QStringLiteral("grdItemList"), variant.columns, col::Code, col::Dosage,
             col::Issued, col::SCDiscount, QStringLiteral("&Print / Save"), 13800,
             // The out-patient window follows the lines alone, whatever the current line's scan.
@@ -48,9 +48,9 @@ CommEntryShape requestShape(const RequestVariant& variant) {
 }
 }  // namespace
 
-frmCommEntry::frmCommEntry(QWidget* parent) : frmCommEntry(RequestVariant::inpatient(), parent) {}
+frmCommEntry::frmCommEntry(QWidget* parent) : frmCommEntry(CommEntryVariant::inpatient(), parent) {}
 
-frmCommEntry::frmCommEntry(const RequestVariant& variant, QWidget* parent)
+frmCommEntry::frmCommEntry(const CommEntryVariant& variant, QWidget* parent)
     : CommEntryFrame(requestShape(variant), parent), grdItemList(lineGrid()), m_variant(variant) {
     buildLegends();
     buildPriceLegend();

@@ -1,7 +1,7 @@
 #pragma once
 #include "app/LinePricing.h"
 #include "dispensing/request/CommEntryFrame.h"
-#include "dispensing/request/RequestVariant.h"
+#include "dispensing/request/CommEntryVariant.h"
 #include "shared/entry/LineStep.h"
 #include "shared/entry/PostingSequence.h"
 
@@ -20,8 +20,8 @@ class frmCommEntry : public CommEntryFrame {
     Q_OBJECT
 public:
     explicit frmCommEntry(QWidget* parent = nullptr);
-    frmCommEntry(const RequestVariant& variant, QWidget* parent);
-    const RequestVariant& variant() const { return m_variant; }
+    frmCommEntry(const CommEntryVariant& variant, QWidget* parent);
+    const CommEntryVariant& variant() const { return m_variant; }
     static frmCommEntry& instance();
     // The work queue's opener: loads the window for the patient and station,
     // shows it modally and answers CancelledForm.
@@ -144,7 +144,7 @@ private:
     void saveCommand(bool print);
     void closeAfterSave();
 
-    const RequestVariant& m_variant;
+    const CommEntryVariant& m_variant;
     // The out-patient visit's charge account and whether it takes out-patient prices.
     QString m_account;
     bool m_outPrice = false;

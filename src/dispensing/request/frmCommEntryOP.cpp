@@ -5,7 +5,7 @@
 
 namespace tablora {
 
-frmCommEntryOP::frmCommEntryOP(QWidget* parent) : frmCommEntry(RequestVariant::outpatientVisit(), parent) {}
+frmCommEntryOP::frmCommEntryOP(QWidget* parent) : frmCommEntry(CommEntryVariant::outpatientVisit(), parent) {}
 
 frmCommEntryOP& frmCommEntryOP::instance() {
     static RunInstance<frmCommEntryOP> window([] { return new frmCommEntryOP(gMainForm); });

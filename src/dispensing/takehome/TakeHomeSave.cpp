@@ -4,7 +4,7 @@
 #include "app/frmDeletePassword.h"
 #include "app/mdlMain.h"
 #include "database/Database.h"
-#include "dispensing/request/RequestPosting.h"
+#include "dispensing/request/CommEntryPosting.h"
 #include "dispensing/takehome/TakeHomeGrid.h"
 #include "dispensing/takehome/TakeHomePosting.h"
 #include "dispensing/takehome/frmCommEntryPres.h"

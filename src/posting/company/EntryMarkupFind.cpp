@@ -105,35 +105,17 @@ bool frmEntryMarkup::findAdmission() {
         return false;
     }
     const QString admission = patient.AdmissionNumber.trimmed();
-    if (IsBilledToday(admission)) {
-        inform(QStringLiteral("Patient's bill has been closed today.  Please verify with Billing section."));
+    const AdmissionAtLoad found = CheckAdmissionAtLoad(admission, patient.BilledDate);
+    if (found == AdmissionAtLoad::Refused) return false;
+    const bool closed = found == AdmissionAtLoad::BillClosed;
+    if (closed && !approvedBySupervisor()) {
+        inform(BillClosedText());
         return false;
     }
-    if (!IsOpenForLateCharges(admission)) {
-        inform(
-            QStringLiteral("The Patient's account is not open for Late Charges. Kindly coordinate with the PARS "
-                           "Section!"));
-        return false;
-    }
-    bool cashBasis = false;
-    const QString billed = patient.BilledDate.trimmed();
-    const bool closed = !billed.isEmpty() && billed != QLatin1String("01/01/1900");
-    if (closed) {
-        if (!approvedBySupervisor()) {
-            inform(QStringLiteral("Patient bill is closed.  You are not allowed to enter charges."));
-            return false;
-        }
-    } else {
-        if (IsCleared(admission)) {
-            inform(QStringLiteral("The Patient is already cleared.  Please verify with Billing section."));
-            return false;
-        }
-        cashBasis = !IsChargeOkay(admission);
-        if (cashBasis)
-            Prompt::message(patient.PatientName + QStringLiteral(" ( with Admission # ") + patient.AdmissionNumber +
-                                QStringLiteral(" ) is for cash basis only. Please verify with the billing section."),
-                            QStringLiteral("WARNING"), Prompt::Icon::Critical);
-    }
+    const bool cashBasis = found == AdmissionAtLoad::CashBasisOnly;
+    if (cashBasis)
+        Prompt::message(CashBasisOnlyText(patient.PatientName, patient.AdmissionNumber), QStringLiteral("WARNING"),
+                        Prompt::Icon::Critical);
     Recordset tag = db().open(QStringLiteral("SELECT PatientsMed, VIP FROM PATIENT_DATA..tbPatient2 WHERE IdNum = ?"),
                               {admission});
     if (!tag.eof() && toBool(tag.value(QStringLiteral("PatientsMed"))))

@@ -180,32 +180,25 @@ void frmEntryMarkup::cmdPrintSave_Click() {
 
 void frmEntryMarkup::fillSlipFields(ChargeSlipFields& f, const QString& number, const QString& patientId,
                                     const QString& area) const {
+    const Loaded::Ward& ward = m_patient.ward;
+    WindowPatient patient;
+    patient.patientId = patientId;
+    patient.hospitalNumber = m_patient.hospitalNumber;
+    patient.name = m_patient.name;
+    patient.age = ward.age;
+    patient.sex = ward.sex;
     if (!m_variant.outpatient()) {
-        // Room, station, age and sex as the manual posting's slip prints them.
-        const Loaded::Ward& ward = m_patient.ward;
-        WindowPatient patient;
-        patient.patientId = patientId;
-        patient.hospitalNumber = m_patient.hospitalNumber;
-        patient.name = m_patient.name;
+        // Room and station as the manual posting's slip prints them.
         patient.doctor = m_patient.doctor;
         patient.station = ward.stationId + QStringLiteral(" - ") + ward.station;
-        patient.age = ward.age;
-        patient.sex = ward.sex;
         f = patientSlipFields(patient, m_patient.roomNumber + QStringLiteral(" (") + ward.stationId + u')', number,
                               m_variant.slipTransType, gHostID);
         return;
     }
-    f.encoder = gUserName;
-    f.refNum = number;
-    f.admNum = patientId;
-    f.position = gUserPosition;
-    f.name = m_patient.name;
-    f.hospNum = m_patient.hospitalNumber;
-    f.sex = m_patient.ward.sex;
-    f.age = m_patient.ward.age;
-    f.room = m_patient.doctor;
-    f.transType = m_variant.slipTransType;
-    f.inputUserId = gUserCode;
+    // The out-patient slip prints the doctor where the room stands and the
+    // company's account, with the area instead of a station.
+    f = patientSlipFields(patient, m_patient.doctor, number, m_variant.slipTransType, gUserCode);
+    f.company.clear();
     f.account = u'(' + m_patient.account + u')' + m_patient.accountName;
     f.station = area;
 }

@@ -248,40 +248,32 @@ void frmEntry::cmdFind_Click() {
 }
 
 bool frmEntry::admissionAccepted() {
-    PatientService& patient = *gPatient;
-    const QString admission = patient.AdmissionNumber.trimmed();
-    m_acceptance = {patient.PatientName, true, false, false};
-    if (IsBilledToday(admission)) {
-        inform(QStringLiteral("Patient's bill has been closed today.  Please verify with Billing section."));
+    const QString admission = gPatient->AdmissionNumber.trimmed();
+    m_acceptance = {gPatient->PatientName, true, false, false};
+    switch (CheckAdmissionAtLoad(admission, gPatient->BilledDate)) {
+    case AdmissionAtLoad::Refused: return false;
+    case AdmissionAtLoad::Chargeable: return true;
+    case AdmissionAtLoad::BillClosed: return closedBillAccepted();
+    case AdmissionAtLoad::CashBasisOnly:
+        m_acceptance.cashBasisAccepted = cashBasisAccepted(admission);
+        return m_acceptance.cashBasisAccepted;
+    }
+    return false;
+}
+
+bool frmEntry::closedBillAccepted() {
+    const bool approved = frmDeletePassword::ask(this).has_value();
+    m_acceptance.closedBillApproved = true;
+    if (approved) return true;
+    if (!GetPharmaSwitch(QStringLiteral("1"))) {
+        inform(BillClosedText());
         return false;
     }
-    if (!IsOpenForLateCharges(txtFind->text().trimmed())) {
-        inform(
-            QStringLiteral("The Patient's account is not open for Late Charges. Kindly coordinate with the PARS "
-                           "Section!"));
+    if (Prompt::message(QStringLiteral("Patient bill is closed. Would you like to proceed?"), kMessage,
+                        Prompt::Icon::None, Prompt::Buttons::YesNo) != Prompt::Answer::Yes)
         return false;
-    }
-    if (patient.BilledDate != QLatin1String("01/01/1900")) {
-        const bool approved = frmDeletePassword::ask(this).has_value();
-        m_acceptance.closedBillApproved = true;
-        if (approved) return true;
-        if (!GetPharmaSwitch(QStringLiteral("1"))) {
-            inform(QStringLiteral("Patient bill is closed.  You are not allowed to enter charges."));
-            return false;
-        }
-        if (Prompt::message(QStringLiteral("Patient bill is closed. Would you like to proceed?"), kMessage,
-                            Prompt::Icon::None, Prompt::Buttons::YesNo) != Prompt::Answer::Yes)
-            return false;
-        UseECartLocation = true;
-        return true;
-    }
-    if (IsCleared(admission)) {
-        inform(QStringLiteral("The Patient is already cleared.  Please verify with Billing section."));
-        return false;
-    }
-    if (IsChargeOkay(txtFind->text().trimmed())) return true;
-    m_acceptance.cashBasisAccepted = cashBasisAccepted(admission);
-    return m_acceptance.cashBasisAccepted;
+    UseECartLocation = true;
+    return true;
 }
 
 bool frmEntry::cashBasisAccepted(const QString& admission) {

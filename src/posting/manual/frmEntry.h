@@ -72,6 +72,7 @@ private:
     void forgetPatient() override;
     // The admission checks; true when charges may be posted to the loaded patient.
     bool admissionAccepted();
+    bool closedBillAccepted();
     bool cashBasisAccepted(const QString& admission);
     void showPatientsMedTag(const QString& admission);
     void fillHeader();

@@ -11,6 +11,7 @@
 #include "reports/engine/ReportService.h"
 #include "reports/engine/frmView.h"
 #include "shared/PostedCharge.h"
+#include "shared/entry/WindowPatient.h"
 #include "shared/frmChargeSlipCopies.h"
 #include "suite/DrugService.h"
 #include "suite/OutpatientService.h"
@@ -102,37 +103,40 @@ ReprintOutcome reprintFrom(const QString& procedure, const QString& location, co
     }
 }
 
-ReprintOutcome printOutpatientSlip(const ReprintRequest& rq, const QString& owner, const QString& issuedBy,
-                                   const QString& encoder, const QString& transDate, ReprintOutcome outcome) {
+// A reprint names who encoded and issued the slip when it was posted, and
+// its posted day, not who reprints it.
+ChargeSlipFields reprintedSlip(const WindowPatient& patient, const QString& room, const PostedRows& p,
+                               const QString& transDate, const QString& remarks) {
+    ChargeSlipFields fields = patientSlipFields(patient, room, p.ref, QStringLiteral("Reprint"), p.owner);
+    fields.encoder = p.encoder.trimmed();
+    fields.issuedBy = p.dispenser.trimmed();
+    fields.transDate = transDate.trimmed();
+    fields.position.clear();
+    fields.remarks = remarks;
+    return fields;
+}
+
+ReprintOutcome printOutpatientSlip(const ReprintRequest& rq, const PostedRows& p, const QString& transDate,
+                                   ReprintOutcome outcome) {
     OutpatientService& op = *gOutpatient;
     if (!op.Search(rq.patientId)) return outcome;
-    const QString station = GetStationID(rq.patientId.trimmed(), rq.reference);
-    ReportPtr report = Report::open(ResolveReportPath(QStringLiteral("OPDChargeSlipReprint.rpt")));
-    const QString ref = rq.reference.trimmed();
-    fill(*report, {{QStringLiteral("NAME"), op.PatientName.trimmed()},
-                   {QStringLiteral("ADMNUM"), op.OPDNumber.trimmed()},
-                   {QStringLiteral("HOSPNUM"), op.HospitalNumber.trimmed()},
-                   {QStringLiteral("ROOM"), op.Doctor.trimmed()},
-                   {QStringLiteral("ENCODER"), encoder.trimmed()},
-                   {QStringLiteral("ISSUEDBY"), issuedBy.trimmed()},
-                   {QStringLiteral("TRANSTYPE"), QStringLiteral("Reprint")},
-                   {QStringLiteral("ACCOUNT"),
-                    QStringLiteral("(") + op.AccountNumber.trimmed() + QStringLiteral(") ") + op.AccountName.trimmed()},
-                   {QStringLiteral("INPUTUSERID"), owner},
-                   {QStringLiteral("REFNUM"), ref},
-                   {QStringLiteral("TRANSDATE"), transDate.trimmed()},
-                   {QStringLiteral("@REFNUMBER"), ref},
-                   {QStringLiteral("@IDNUM"), op.OPDNumber.trimmed()},
-                   {QStringLiteral("@VARUSERID"), owner},
-                   {QStringLiteral("STATION"), ReprintStationText(station, station)},
-                   {QStringLiteral("AGE"), rq.age.trimmed()},
-                   {QStringLiteral("SEX"), rq.sex.trimmed()},
-                   {QStringLiteral("HOSPITALNAME"), gHospitalName},
-                   {QStringLiteral("HOSPITALADDRESS"), gHospitalAddress},
-                   {QStringLiteral("POSITION"), gUserPosition},
-                   {QStringLiteral("DOCTOR"), rq.doctor.trimmed()},
-                   {QStringLiteral("REMARKS"), rq.remarks}});
-    logOnTables(*report, QStringLiteral("INVENTORY"));
+    const QString station = GetStationID(p.id, p.ref);
+    WindowPatient patient;
+    patient.patientId = op.OPDNumber;
+    patient.hospitalNumber = op.HospitalNumber;
+    patient.name = op.PatientName;
+    patient.doctor = rq.doctor;
+    patient.station = ReprintStationText(station, station);
+    patient.age = rq.age;
+    patient.sex = rq.sex;
+    // The visit's slip prints its doctor where the room stands, the account
+    // instead of the company, and the posted day alone.
+    ChargeSlipFields fields = reprintedSlip(patient, op.Doctor, p, transDate, rq.remarks);
+    fields.company.clear();
+    fields.dateRequest.clear();
+    fields.account = QStringLiteral("(") + op.AccountNumber.trimmed() + QStringLiteral(") ") + op.AccountName.trimmed();
+    ReportPtr report;
+    SetChargeSlipReport(report, QStringLiteral("OPDChargeSlipReprint.rpt"), fields);
     if (PharmaSwitches().Switch(28)) {
         printWantedCopies(*report, outcome);
     } else {
@@ -185,31 +189,23 @@ ReprintOutcome ReprintChargeSlip(const ReprintRequest& rq) {
     };
     const auto print = [&](const PostedRows& p, ReprintOutcome& outcome, ErrorScope& scope) {
         if (rq.outPatient) {
-            outcome = printOutpatientSlip(rq, p.owner, p.dispenser, p.encoder, transDate, outcome);
+            outcome = printOutpatientSlip(rq, p, transDate, outcome);
             return;
         }
         PatientService& patient = *gPatient;
         if (!patient.LoadInfo(p.id)) return;
         scope.line(108);
-        ChargeSlipFields fields;
-        fields.name = patient.PatientName.trimmed();
-        fields.admNum = patient.AdmissionNumber.trimmed();
-        fields.hospNum = patient.HospitalNumber.trimmed();
-        fields.room = rq.roomPrefix + u' ' + patient.RoomNumber.trimmed();
-        fields.encoder = p.encoder.trimmed();
-        fields.issuedBy = p.dispenser.trimmed();
-        fields.transType = QStringLiteral("Reprint");
-        fields.inputUserId = p.owner;
-        fields.refNum = p.ref;
-        fields.transDate = transDate.trimmed();
-        fields.doctor = rq.doctor.trimmed();
-        fields.company = SearchAccount(p.id);
-        fields.station = ReprintStationText(GetStationID(p.id, rq.reference), rq.headerStation);
-        fields.age = rq.age.trimmed();
-        fields.sex = rq.sex.trimmed();
+        WindowPatient admitted;
+        admitted.patientId = patient.AdmissionNumber;
+        admitted.hospitalNumber = patient.HospitalNumber;
+        admitted.name = patient.PatientName;
+        admitted.doctor = rq.doctor;
+        admitted.station = ReprintStationText(GetStationID(p.id, rq.reference), rq.headerStation);
+        admitted.age = rq.age;
+        admitted.sex = rq.sex;
+        ChargeSlipFields fields = reprintedSlip(admitted, rq.roomPrefix + u' ' + patient.RoomNumber.trimmed(), p,
+                                                transDate, rq.remarks);
         fields.dateRequest = formatDate(toDateTime(rq.postedDate), QStringLiteral("MM/dd/yyyy hh:mm AMPM"));
-        fields.package = GetExecutivePackage(p.id);
-        fields.remarks = rq.remarks;
         ReportPtr report;
         SetChargeSlipReport(report, QStringLiteral("ChargeSlip1.rpt"), fields);
         scope.line(110);

@@ -162,26 +162,31 @@ void PrintCashCMSlip(const QString& orNumber, const QString& adviseNo, const QSt
     }
 }
 
-ChargeSlipFields patientSlipFields(const WindowPatient& patient, const QString& room, const QString& number,
-                                   const QString& transType, const QString& owner) {
-    const QString id = patient.patientId.trimmed();
+ChargeSlipFields userSlipFields(const QString& number, const QString& transType, const QString& owner) {
     ChargeSlipFields fields;
-    fields.name = patient.name.trimmed();
-    fields.admNum = id;
-    fields.hospNum = patient.hospitalNumber.trimmed();
-    fields.room = room.trimmed();
     fields.encoder = gUserName;
     fields.transType = transType;
     fields.inputUserId = owner;
     fields.refNum = number.trimmed();
+    fields.dateRequest = formatDate(GetServerDate(), QStringLiteral("MM/dd/yyyy hh:mm AMPM"));
+    fields.position = gUserPosition;
+    return fields;
+}
+
+ChargeSlipFields patientSlipFields(const WindowPatient& patient, const QString& room, const QString& number,
+                                   const QString& transType, const QString& owner) {
+    const QString id = patient.patientId.trimmed();
+    ChargeSlipFields fields = userSlipFields(number, transType, owner);
+    fields.name = patient.name.trimmed();
+    fields.admNum = id;
+    fields.hospNum = patient.hospitalNumber.trimmed();
+    fields.room = room.trimmed();
     fields.doctor = patient.doctor.trimmed();
     fields.company = SearchAccount(id);
     fields.station = patient.station;
     fields.age = patient.age.trimmed();
     fields.sex = patient.sex.trimmed();
-    fields.dateRequest = formatDate(GetServerDate(), QStringLiteral("MM/dd/yyyy hh:mm AMPM"));
     fields.package = GetExecutivePackage(id);
-    fields.position = gUserPosition;
     return fields;
 }
 

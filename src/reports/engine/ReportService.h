@@ -54,6 +54,9 @@ struct ChargeSlipFields {
         station, age, sex, dateRequest, package, position, remarks, postedDate, account;
 };
 void SetChargeSlipReport(ReportPtr& report, const QString& fileName, const ChargeSlipFields& fields);
+// The fields every slip takes from who prints it: the signed-in user's name
+// and position, the slip's number and kind, the buffer's owner, requested now.
+ChargeSlipFields userSlipFields(const QString& number, const QString& transType, const QString& owner);
 // The fields a charge slip takes from the window's patient: name, numbers, the
 // room as the window words it, doctor, the account billed, station, age, sex
 // and package; encoded by the signed-in user and requested now.

@@ -1,6 +1,6 @@
 #include "TakeHomeFixture.h"
 #include "app/mdlMain.h"
-#include "dispensing/request/RequestGrid.h"
+#include "dispensing/request/CommEntryGrid.h"
 #include "dispensing/request/frmCommEntry.h"
 #include "dispensing/request/frmCommEntryOP.h"
 #include "dispensing/takehome/frmCommEntryPres.h"
@@ -95,7 +95,7 @@ Q_DECLARE_METATYPE(Opener)
 
 // The frame the in-patient, out-patient and take-home request windows share,
 // as the pharmacist meets it on a patient's next request.
-class RequestFrame : public QObject {
+class CommEntryFrames : public QObject {
     Q_OBJECT
 private slots:
     // A complete request opens ready to save, also in a window shown before;
@@ -167,5 +167,5 @@ private slots:
     }
 };
 
-TABLORA_TEST(RequestFrame)
-#include "tst_RequestFrame.moc"
+TABLORA_TEST(CommEntryFrames)
+#include "tst_CommEntryFrames.moc"

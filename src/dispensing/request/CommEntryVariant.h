@@ -23,7 +23,7 @@ struct StockCardValues {
 
 // The differences between the in-patient request window and its out-patient
 // and emergency-room variant; everything else is one implementation.
-struct RequestVariant {
+struct CommEntryVariant {
     QString window;  // the name in error locations: "frmCommEntry", "frmCommEntryOP"
     QString caption;
     RequestPatient patient;
@@ -45,8 +45,8 @@ struct RequestVariant {
         return QStringLiteral("prjTablora.") + window + u'.' + QLatin1String(procedure);
     }
 
-    static const RequestVariant& inpatient();
-    static const RequestVariant& outpatientVisit();
+    static const CommEntryVariant& inpatient();
+    static const CommEntryVariant& outpatientVisit();
 };
 
 }  // namespace tablora

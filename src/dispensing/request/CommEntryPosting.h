@@ -1,5 +1,5 @@
 #pragma once
-#include "dispensing/request/RequestVariant.h"
+#include "dispensing/request/CommEntryVariant.h"
 #include "platform/Refusal.h"
 
 #include <QList>
@@ -12,7 +12,7 @@ struct EntryLine;
 struct StockCardLine;
 
 // What the posting of a ward request reads of the window's header.
-struct RequestPostingHeader {
+struct CommEntryPostingHeader {
     QString hospitalNumber;
     QString admissionNumber;
     QString roomNumber;
@@ -21,7 +21,7 @@ struct RequestPostingHeader {
     QString locationId;      // the window's location; a line may name its own
     QString forecast;        // the number the header showed
     QString approverId;      // the supervisor who gave the access code, or empty
-    const RequestVariant* variant = &RequestVariant::inpatient();
+    const CommEntryVariant* variant = &CommEntryVariant::inpatient();
     qint16 shift = 0;  // the working shift the lines are posted in
 };
 
@@ -29,9 +29,9 @@ struct RequestPostingHeader {
 // lines become stock-card lines, cancelled lines are revoked, delayed and
 // already posted lines are passed over. Runs inside the caller's unit of
 // work; the lines' posted marks are put back when the caller rolls back.
-class RequestPosting {
+class CommEntryPosting {
 public:
-    RequestPosting(EntryLines& lines, RequestPostingHeader header, bool checkBarcode);
+    CommEntryPosting(EntryLines& lines, CommEntryPostingHeader header, bool checkBarcode);
 
     // Why the posting cannot land (a request taken elsewhere since the load);
     // empty when it may. A number that cannot be given throws its Refusal.
@@ -57,7 +57,7 @@ private:
     StockCardLine stockCardLine(const EntryLine& line, double amount) const;
     void writeStockCard(const StockCardLine& card) const;
     EntryLines& m_lines;
-    RequestPostingHeader m_header;
+    CommEntryPostingHeader m_header;
     bool m_checkBarcode;
     QString m_number;
     QList<int> m_posted;

@@ -1,4 +1,4 @@
-#include "dispensing/request/RequestPosting.h"
+#include "dispensing/request/CommEntryPosting.h"
 #include "app/ChargeSlipNumbering.h"
 #include "app/GridUtils.h"
 #include "app/LinePricing.h"
@@ -33,16 +33,16 @@ bool searchDrug(const QString& code, const QString& locationId, const QString& a
 
 }  // namespace
 
-RequestPosting::RequestPosting(EntryLines& lines, RequestPostingHeader header, bool checkBarcode)
+CommEntryPosting::CommEntryPosting(EntryLines& lines, CommEntryPostingHeader header, bool checkBarcode)
     : m_lines(lines), m_header(std::move(header)), m_checkBarcode(checkBarcode) {}
 
-Refusal RequestPosting::post() {
+Refusal CommEntryPosting::post() {
     for (int row = 1; row < m_lines.Rows(); ++row)
         if (m_lines.line(row).canSave(m_checkBarcode)) saveRow(row);
     return markServed();
 }
 
-Refusal RequestPosting::markServed() const {
+Refusal CommEntryPosting::markServed() const {
     QStringList requests;
     for (int row : m_posted) requests << m_lines.line(row).requestNumber.trimmed();
     requests.removeAll(QString());
@@ -65,7 +65,7 @@ Refusal takenElsewhere(const EntryLine& line) {
                    QStringLiteral("Tablora"), Prompt::Icon::Exclamation);
 }
 
-int RequestPosting::rowServedElsewhere() const {
+int CommEntryPosting::rowServedElsewhere() const {
     QSet<QString> seen;
     for (int row : m_posted) {
         const QString request = m_lines.line(row).requestNumber.trimmed();
@@ -85,7 +85,7 @@ int RequestPosting::rowServedElsewhere() const {
     return 0;
 }
 
-double RequestPosting::lineAmount(int row) const {
+double CommEntryPosting::lineAmount(int row) const {
     const EntryLine& line = m_lines.line(row);
     const double amount = line.amountValue().toDouble();
     if (amount > 0) return amount;
@@ -101,7 +101,7 @@ static qint16 dispenserCode(const QString& userCode) {
     return ok && code > 0 && code <= 32767 ? qint16(code) : qint16(0);
 }
 
-void RequestPosting::saveRow(int row) {
+void CommEntryPosting::saveRow(int row) {
     ErrorScope scope(m_header.variant->where("SaveRow"));
     try {
         const EntryLine& l = m_lines.line(row);
@@ -140,7 +140,7 @@ void RequestPosting::saveRow(int row) {
     }
 }
 
-StockCardLine RequestPosting::stockCardLine(const EntryLine& l, double amount) const {
+StockCardLine CommEntryPosting::stockCardLine(const EntryLine& l, double amount) const {
     const StockCardValues& values = m_header.variant->stockCard;
     const IssuedTo to{
         m_header.hospitalNumber, m_header.admissionNumber, values.room.isEmpty() ? m_header.roomNumber : values.room,
@@ -154,7 +154,7 @@ StockCardLine RequestPosting::stockCardLine(const EntryLine& l, double amount) c
     return card;
 }
 
-void RequestPosting::writeStockCard(const StockCardLine& card) const {
+void CommEntryPosting::writeStockCard(const StockCardLine& card) const {
     if (m_header.variant->writeBackQuantity && !card.requestNumber.isEmpty())
         // The ward's request row keeps what was really issued, for the doctor's prescription.
         db().execute(QStringLiteral("UPDATE STATION..tbNurseCommunicationFile SET Quantity = ? WHERE RequestNumber = ? "
@@ -166,7 +166,7 @@ void RequestPosting::writeStockCard(const StockCardLine& card) const {
         drug().WriteStockCard(card);
 }
 
-void RequestPosting::fillChargePrint(const QString& owner) const {
+void CommEntryPosting::fillChargePrint(const QString& owner) const {
     ErrorScope scope(m_header.variant->where("FillChargePrint"));
     try {
         scope.line(100);
@@ -194,7 +194,7 @@ void RequestPosting::fillChargePrint(const QString& owner) const {
     }
 }
 
-void RequestPosting::undoMarks() const {
+void CommEntryPosting::undoMarks() const {
     for (int row : m_posted) m_lines.setPosted(row, false);
 }
 

@@ -1,4 +1,4 @@
-#include "dispensing/request/RequestGrid.h"
+#include "dispensing/request/CommEntryGrid.h"
 #include "platform/Geometry.h"
 
 namespace tablora {

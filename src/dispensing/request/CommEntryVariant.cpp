@@ -1,10 +1,10 @@
-#include "dispensing/request/RequestVariant.h"
-#include "dispensing/request/RequestGrid.h"
+#include "dispensing/request/CommEntryVariant.h"
+#include "dispensing/request/CommEntryGrid.h"
 
 namespace tablora {
 
-const RequestVariant& RequestVariant::inpatient() {
-    static const RequestVariant v{
+const CommEntryVariant& CommEntryVariant::inpatient() {
+    static const CommEntryVariant v{
         QStringLiteral("frmCommEntry"),
         QStringLiteral("Communication File Entry ( IN-PATIENT )"),
         RequestPatient::Inpatient,
@@ -23,8 +23,8 @@ const RequestVariant& RequestVariant::inpatient() {
     return v;
 }
 
-const RequestVariant& RequestVariant::outpatientVisit() {
-    static const RequestVariant v{
+const CommEntryVariant& CommEntryVariant::outpatientVisit() {
+    static const CommEntryVariant v{
         QStringLiteral("frmCommEntryOP"),
         QStringLiteral("Communication File Entry ( OUT-PATIENT )"),
         RequestPatient::Outpatient,
