@@ -39,12 +39,6 @@ void SaveUserRights(const QString& employeeId, const UserRights& rights) {
     work.commit();
 }
 
-void LoadUserRightGlobals(const QString& userCode) {
-    const UserRights rights = ReadUserRights(userCode);
-    gCanProcessRequest = rights.right(QStringLiteral("canProcessRequest"));
-    gCanUnitDose = rights.right(QStringLiteral("canUnitDose"));
-}
-
 EmployeeTitle employeeTitle(const QString& employeeId) {
     const QString id = employeeId.trimmed();
     Recordset rs = db().open(

@@ -20,8 +20,6 @@ struct UserRights {
 UserRights ReadUserRights(const QString& employeeId);
 // The nine rights, and the site's own right at TEZOL and GUFA, in one unit of work.
 void SaveUserRights(const QString& employeeId, const UserRights& rights);
-// Sets gCanProcessRequest and gCanUnitDose from the user's row.
-void LoadUserRightGlobals(const QString& userCode);
 // An employee as a printout names them: "LASTNAME, FIRSTNAME" (the number
 // itself when nobody has it) and the position held.
 struct EmployeeTitle {

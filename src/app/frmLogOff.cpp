@@ -1,7 +1,6 @@
 #include "app/frmLogOff.h"
 #include "app/GridUtils.h"
 #include "app/Messages.h"
-#include "app/UserRights.h"
 #include "app/mdlMain.h"
 #include "database/Database.h"
 #include "platform/AppError.h"
@@ -152,7 +151,6 @@ void frmLogOff::takeOver(const QString& employeeNo, const Recordset& row) {
             QStringLiteral("SELECT Position FROM PASSWORD..tbPasswordMaster WHERE EmployeeID = ?"), {employeeNo});
         position = master.eof() ? QString() : master.text(QStringLiteral("Position"));
     }
-    LoadUserRightGlobals(employeeNo);
     gUserCode = employeeNo;
     gUserName = name;
     gUserPosition = position;

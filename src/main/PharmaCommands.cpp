@@ -662,7 +662,6 @@ void PharmaCommands::LoadUserSettings(const QString& strUserID) {
         for (const char* supervised : {"mnuUserSetting", "mnuAuditTrail"})
             setCommandEnabled(m_window.menuAction(QString::fromLatin1(supervised)), checkUserSettings());
         scope.line(104);
-        userRights = r.rights;
         gCanProcessRequest = r.right(QStringLiteral("canProcessRequest"));
         gCanUnitDose = r.right(QStringLiteral("canUnitDose"));
         m_window.updateProcessingCommands();

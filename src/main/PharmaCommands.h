@@ -1,7 +1,6 @@
 #pragma once
 #include <QObject>
 #include <QString>
-#include <array>
 
 class QAction;
 
@@ -40,8 +39,6 @@ public:
     // Enables a command only when its window is part of the program.
     void setCommandEnabled(QAction* action, bool enabled);
     quint8 ManualPostingChoice = 1, PostReturnsChoice = 1, CorrectionChoice = 1, PostedListChoice = 1;
-    // The signed-in user's nine rights, in the order of the rights table.
-    std::array<bool, 9> userRights{};
 
 private:
     void wireCommands();

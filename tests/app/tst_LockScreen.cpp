@@ -98,7 +98,6 @@ private slots:
         test::Fixture f("1001", "SANTIAGO, ROBERTO");
         employees(f);
         gUserPosition = "CHIEF PHARMACIST";
-        gCanUnitDose = true;
         frmLogOff window;
         QSignalSpy changed(&window, &frmLogOff::userChanged);
         window.txtEmplNo->setText("  1002 ");
@@ -108,8 +107,6 @@ private slots:
         QCOMPARE(gUserName, QString("PASCUAL, ANGELICA"));
         QCOMPARE(gUserPosition, QString("PHARMACIST"));
         QCOMPARE(window.rights(), QString("UU"));
-        QVERIFY(gCanProcessRequest);
-        QVERIFY(!gCanUnitDose);
         QCOMPARE(changed.count(), 1);
         // The unlock is a sign-in: it writes the user's audit line.
         QCOMPARE(f.count("tbInvUserLog", "UserID = '1002' AND LogText = 'Login User : PASCUAL, ANGELICA'"), 1);
@@ -124,7 +121,6 @@ private slots:
         QVERIFY(window.AllowEntry());
         QCOMPARE(gUserName, QString("SANTIAGO, ROBERTO"));
         QCOMPARE(window.rights(), QString("AS"));
-        QVERIFY(gCanUnitDose);
         QCOMPARE(gCurrentUser->EmployeeCode, QString("1001"));
         QVERIFY(gCurrentUser->checkusersettings());
     }

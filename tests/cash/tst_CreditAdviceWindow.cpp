@@ -113,10 +113,7 @@ void replaceReceipt() {
 class CreditAdviceWindow : public QObject {
     Q_OBJECT
 private slots:
-    void init() {
-        test::useSourceReports();
-        frmReturnCash::strAdviseNo.clear();
-    }
+    void init() { test::useSourceReports(); }
 
     void printSaveWritesTheAdviceAndPrintsItsSlip() {
         test::CashFixture f;
@@ -152,7 +149,6 @@ private slots:
         Prompt::queueDialog([](QDialog* d) { d->findChild<QToolButton*>("cmdPrintReport")->click(); });
         w.cmdPrintSave->click();
         setPrintSink({});
-        QCOMPARE(frmReturnCash::strAdviseNo, QString("PH41"));
         QCOMPARE(f.count("BILLING..tbCashCreditAdvise",
                          "AdviseNo = 'PH41' AND ItemID = '100001' AND Quantity = 2 "
                          "AND Amount = 12 AND Discount = 2 AND Payee = 'SANTOS, ANA'"),
@@ -177,6 +173,17 @@ private slots:
         QVERIFY(w.txtEntry->hasFocus() && w.cmdEntry->isVisible());
         QCOMPARE(w.flexMSEntry->Row(), 1);
         QCOMPARE(w.flexMSEntry->Col(), int(acol::Code));
+        // The advice outlives its window: the next one reprints it; a new run's offers no reprint.
+        frmReturnCash next;
+        open(next);
+        QString reprinted;
+        Prompt::queueDialog([&](QDialog* d) { reprinted = test::viewerReport(d)->document().text(); });
+        next.cmdReprint->click();
+        QVERIFY2(reprinted.contains("PH41"), qPrintable(reprinted));
+        resetRunState();
+        frmReturnCash fresh;
+        open(fresh);
+        QVERIFY(fresh.cmdReprint->isHidden());
     }
 
     void repickingAnItemClearsTheOldReturn() {

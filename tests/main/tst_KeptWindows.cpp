@@ -2,7 +2,6 @@
 #include "app/mdlMain.h"
 #include "cash/assessment/frmCashEntry.h"
 #include "cash/cashreport/frmCashReport.h"
-#include "cash/creditadvice/frmReturnCash.h"
 #include "dispensing/request/frmCommEntry.h"
 #include "dispensing/request/frmCommEntryOP.h"
 #include "dispensing/takehome/frmCommEntryPres.h"
@@ -69,12 +68,10 @@ private slots:
         test::Fixture f;
         gShift = 2;
         frmCashEntry::instance().setSISequenceNumber("000123");
-        frmReturnCash::strAdviseNo = "CA0001";
         frmCashReport::ReportType = 1;
         resetRunState();
         QCOMPARE(gShift, qint16(0));
         QVERIFY(frmCashEntry::instance().siSequenceNumber().isEmpty());
-        QVERIFY(frmReturnCash::strAdviseNo.isEmpty());
         QCOMPARE(frmCashReport::ReportType, qint16(0));
     }
 };

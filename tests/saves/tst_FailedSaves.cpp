@@ -332,7 +332,6 @@ Scene creditAdvice() {
         "ORNumber) "
         "VALUES ('PH000001', 'SANTOS, ANA', '100001', 'PH', 5, 30, 6, 'OR-77')");
     f->exec("UPDATE BILLING..tbAssessmentNum SET CMAdviseNum = 41, CMNumber = 0");
-    frmReturnCash::strAdviseNo.clear();
     auto w = std::make_shared<frmReturnCash>();
     showAndWait(*w);
     w->txtORNumber->setText("OR-77");

@@ -30,8 +30,12 @@
 
 namespace tablora {
 
-QString frmReturnCash::strAdviseNo;
-const ClearedWithRun g_adviceCleared([] { frmReturnCash::strAdviseNo.clear(); });
+namespace {
+// The advice number of the last completed save of this run: it outlives the
+// window, so "Reprint CM" reprints it from the next one.
+QString strAdviseNo;
+const ClearedWithRun g_adviceCleared([] { strAdviseNo.clear(); });
+}  // namespace
 
 frmReturnCash::frmReturnCash(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("frmReturnCash"));

@@ -41,9 +41,6 @@ public:
     QPushButton* cmdSave = nullptr;
     QPushButton* cmdClose = nullptr;
 
-    // The advice number of the last completed save of this run.
-    static QString strAdviseNo;
-
     QString TotalCharges() const;
     void cmdORNumber_Click();
     // The receipt item picker on the Code column.
