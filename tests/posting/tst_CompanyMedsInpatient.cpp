@@ -293,6 +293,48 @@ private slots:
         QCOMPARE(w.lines->line(1).itemCode, QString("101"));
     }
 
+    // The find refuses an admission billing has closed to charges in the manual posting's words,
+    // and leaves no patient to post to.
+    void refusedAdmissions_data() {
+        QTest::addColumn<QString>("setup");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("billed today") << "UPDATE PATIENT_DATA..tbPatient SET BillingDate = '2026-12-12 08:00:00'"
+                                      << "Patient's bill has been closed today.  Please verify with Billing section.";
+        QTest::newRow("discharged") << "UPDATE PATIENT_DATA..tbPatient SET DCRDate = '2026-12-11 08:00:00'"
+                                    << "The Patient's account is not open for Late Charges. Kindly coordinate with "
+                                       "the PARS Section!";
+        QTest::newRow("bill closed, no supervisor")
+            << "UPDATE PATIENT_DATA..tbPatient SET BillingDate = '2026-12-10 08:00:00'"
+            << "Patient bill is closed.  You are not allowed to enter charges.";
+        QTest::newRow("cleared")
+            << "INSERT INTO BILLING..tbBillPatientStatus (IDNum, ClearanceDate) VALUES ('2026000301', '2026-12-11')"
+            << "The Patient is already cleared.  Please verify with Billing section.";
+        QTest::newRow("cash basis")
+            << "INSERT INTO BILLING..tbBillPatientStatus (IDNum, OkeyCharge) VALUES ('2026000301', 0)"
+            << "O'BRIEN, MARK T ( with Admission # 2026000301 ) is for cash basis only. Please verify with the "
+               "billing section.";
+    }
+
+    void refusedAdmissions() {
+        QFETCH(QString, setup);
+        QFETCH(QString, message);
+        test::CompanyFixture f;
+        f.exec(setup);
+        frmEntryMarkup w;
+        Prompt::reset();
+        QStringList shown{message};
+        // The supervisor asked for a closed bill does not approve it.
+        if (QByteArray(QTest::currentDataTag()).startsWith("bill closed")) {
+            Prompt::queueDialog([](QDialog* d) { d->reject(); });
+            shown.prepend("frmDeletePassword");
+        }
+        find(w);
+        QCOMPARE(Prompt::shownTexts(), shown);
+        QVERIFY(!w.flexMSEntry->isEnabled());
+        QVERIFY(w.cmdFind->isEnabled());
+        QVERIFY(!w.cmdPrintSave->isEnabled());
+    }
+
     // Lines whose items left the location since they were entered: the whole save stops, naming the
     // first, and every line waits for another save.
     void aLineThatCannotBePostedStopsTheSave() {
