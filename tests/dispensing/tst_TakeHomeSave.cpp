@@ -102,6 +102,34 @@ private slots:
         QCOMPARE(f.homeMedValue("ReferenceNum", "H1"), QString("00000001"));
     }
 
+    // The nursing stations number ward and take-home requests each their own way, so a ward request may
+    // carry a take-home line's number: the take-home save marks, and takes back, only its own rows.
+    void aWardRequestOfTheSameNumberStaysPending_data() {
+        QTest::addColumn<bool>("cancelled");
+        QTest::newRow("line issued") << false;
+        QTest::newRow("line cancelled") << true;
+    }
+    void aWardRequestOfTheSameNumberStaysPending() {
+        QFETCH(bool, cancelled);
+        test::TakeHomeFixture f;
+        LinesPerSlip twenty(20);
+        f.homeMed("H1", "I01", 3);
+        f.homeMed("H2", "I02", 4);
+        f.request("H1", "00077", 2);
+        frmCommEntryPres w;
+        test::openTakeHome(w);
+        if (cancelled) {
+            w.flexMSEntry->setCurrentCell(0, thcol::Code);
+            Prompt::queueAnswer(Prompt::Answer::Yes);
+            w.cmdCancel_Click();
+        }
+        QTest::mouseClick(w.cmdSave, Qt::LeftButton);
+        QCOMPARE(stockCard(f), (cancelled ? QStringList{"00000001 I02 4 16"}
+                                          : QStringList{"00000001 I01 3 30", "00000001 I02 4 16"}));
+        QCOMPARE(f.status("H1"), QString());
+        QCOMPARE(f.scalar("SELECT ISNULL(RefNum, '') FROM STATION..tbNurseCommunicationFile").toString(), QString());
+    }
+
     void unfoundDrugsEndTheSaveAndAreNamed() {
         test::TakeHomeFixture f;
         LinesPerSlip twenty(20);

@@ -14,6 +14,7 @@
 #include "suite/PatientService.h"
 #include "suite/SessionLogin.h"
 #include "support/Fixture.h"
+#include "support/Guards.h"
 #include "support/ServerForm.h"
 #include "support/SourcePaths.h"
 #include "support/TestRegistry.h"
@@ -402,28 +403,60 @@ private slots:
         QVERIFY(f.scalar("SELECT ClearDate FROM STATION..tbNurseDischargeNotice").isNull());
     }
 
-    void aNoticeClearedElsewhereIsShownAndNotClearedAgain() {
+    // Two workstations clear one notice: the first clearance stands, the second is told after its rollback
+    // and shows the clearance that stands.
+    void twoWorkstationsClearingOneNotice() {
         test::Fixture f;
         patient(f, "2026000106", "REYES");
         notice(f, "2026000106");
         const NoticeAnnouncer none;
-        frmClearPatient w(none);
-        w.IDNum = "2026000106";
-        w.show();
-        QVERIFY(w.cmdSave->isEnabled());
-        // Another workstation clears the notice while this window is open.
-        f.exec(
-            "UPDATE STATION..tbNurseDischargeNotice SET UserID = '2002', ClearDate = '2026-12-12 07:00:00', "
-            "ClearRemarks = 'DONE AT WARD'");
-        QTest::keyClicks(w.txtClearRemarks, "second try");
-        QTest::mouseClick(w.cmdSave, Qt::LeftButton);
+        frmClearPatient first(none), second(none);
+        for (frmClearPatient* w : {&first, &second}) {
+            w->IDNum = "2026000106";
+            w->show();
+        }
+        QTest::keyClicks(first.txtClearRemarks, "SIGNED AT THE WARD");
+        QTest::keyClicks(second.txtClearRemarks, "SECOND TRY");
+        QTest::mouseClick(first.cmdSave, Qt::LeftButton);
+        QTest::mouseClick(second.cmdSave, Qt::LeftButton);
         QVERIFY(!programEndRequested());
-        QCOMPARE(Prompt::shown().last().text, QString("This patient has already been cleared for discharge."));
-        QCOMPARE(w.txtClearedBy->text(), QString("2002"));
-        QCOMPARE(w.txtClearRemarks->toPlainText(), QString("DONE AT WARD"));
-        QVERIFY(!w.cmdSave->isEnabled());
+        QCOMPARE(test::shownTexts(),
+                 (QStringList{"Patient has been cleared for discharge.",
+                              "This patient has already been cleared for discharge at another workstation. Your "
+                              "clearance was not saved."}));
+        QVERIFY(!first.isVisible() && second.isVisible());
+        QCOMPARE(second.txtClearRemarks->toPlainText(), QString("SIGNED AT THE WARD"));
+        QVERIFY(second.txtClearRemarks->isReadOnly() && !second.cmdSave->isEnabled());
         QCOMPARE(f.scalar("SELECT UserID || '|' || ClearRemarks FROM STATION..tbNurseDischargeNotice").toString(),
-                 QString("2002|DONE AT WARD"));
+                 QString("1001|SIGNED AT THE WARD"));
+    }
+
+    // The notice was selected without pending requests; the save finds the ward request sent since.
+    void aWardRequestSentAfterTheSelectionBlocksTheClearance() {
+        test::Fixture f;
+        patient(f, "2026000106", "REYES");
+        notice(f, "2026000106");
+        Window win(f);
+        bool keptOpen = false;
+        QString remarks;
+        Prompt::queueDialog([](QDialog* d) { selectNotice(static_cast<frmDischargeNotice*>(d), "2026000106"); });
+        Prompt::queueDialog([&](QDialog* d) {
+            auto* c = static_cast<frmClearPatient*>(d);
+            request(f, "2026000106", "I");
+            QTest::keyClicks(c->txtClearRemarks, "SIGNED OUT");
+            QTest::mouseClick(c->cmdSave, Qt::LeftButton);
+            keptOpen = c->isVisible();
+            remarks = c->txtClearRemarks->toPlainText();
+        });
+        win.w.monitors().Load_Discharge_Notice();
+        QCOMPARE(test::shownTexts(),
+                 (QStringList{"frmDischargeNotice", "frmClearPatient",
+                              "Sorry, but you cannot clear patient with pending requests.\r\n"
+                              "Please process the request/s first."}));
+        QCOMPARE(Prompt::shown().last().title, QString("With Pending"));
+        QVERIFY(keptOpen);
+        QCOMPARE(remarks, QString("SIGNED OUT"));
+        QVERIFY(f.scalar("SELECT ClearDate FROM STATION..tbNurseDischargeNotice").isNull());
     }
 
     void clearanceRemarksWithAControlCharacterAreRefused() {

@@ -15,6 +15,7 @@
 #include "suite/OutpatientService.h"
 #include "suite/PatientService.h"
 #include "suite/SessionLogin.h"
+#include "support/AtTheLock.h"
 #include "support/Fixture.h"
 #include "support/ServerForm.h"
 
@@ -25,8 +26,6 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTest>
-
-#include <functional>
 
 namespace tablora::test {
 
@@ -113,27 +112,6 @@ inline void issuedLineLockedBeforeRead(const SentToServer& sent, const QString& 
         "^SELECT ISNULL\\(SUM\\(Quantity\\), 0\\) FROM tbInvStockCard .*PostOrReturn IN \\(2, 3\\)"));
     QVERIFY2(read > lock, qPrintable(texts.join('\n')));
 }
-
-// What another workstation commits between a save's own checks and its lock,
-// run once as the save's unit of work sends its first statement (inside it:
-// the embedded files take one writer at a time).
-class AtTheLock {
-public:
-    AtTheLock(Fixture& f, std::function<void()> meanwhile) : m_f(f) {
-        m_f.db().setStatementObserver([this, meanwhile = std::move(meanwhile)](const QString&, const QVariantList&) {
-            if (m_done || m_f.db().transactionDepth() == 0) return;
-            m_done = true;
-            meanwhile();
-        });
-    }
-    ~AtTheLock() { m_f.db().setStatementObserver({}); }
-    AtTheLock(const AtTheLock&) = delete;
-    AtTheLock& operator=(const AtTheLock&) = delete;
-
-private:
-    Fixture& m_f;
-    bool m_done = false;
-};
 
 // The next pick-list chooses the row whose text holds the words, or is cancelled.
 inline void pickRow(const QString& words) {

@@ -5,6 +5,7 @@
 #include "database/Database.h"
 #include "platform/AppError.h"
 #include "platform/Prompt.h"
+#include "platform/Refusal.h"
 
 #include <QGroupBox>
 #include <QKeyEvent>
@@ -23,6 +24,13 @@ bool numberOf(const QString& text, qint64* number) {
     bool ok = false;
     *number = t.toLongLong(&ok);
     return ok && *number >= 0;
+}
+
+// The check the box makes as it is left, made again as the number is stored.
+Refusal slipNumberUsed(const QString& number) {
+    if (!frmChangeInvoiceNumber::CheckSlipExists(number)) return {};
+    return Refusal(QStringLiteral("Cash slip number already exists! Please check your series number."),
+                   QStringLiteral("Message"));
 }
 }  // namespace
 
@@ -99,9 +107,8 @@ bool frmChangeInvoiceNumber::txtCashNumber_Validate() {
         txtCashNumber->setFocus();
         return false;
     }
-    if (CheckSlipExists(txtCashNumber->text())) {
-        Prompt::message(QStringLiteral("Cash slip number already exists! Please check your series number."),
-                        QStringLiteral("Message"), Prompt::Icon::Information);
+    if (const Refusal used = slipNumberUsed(txtCashNumber->text())) {
+        used.tell();
         txtCashNumber->setFocus();
         return false;
     }
@@ -116,8 +123,15 @@ void frmChangeInvoiceNumber::cmdOK_Click() {
     const QString typed = txtCashNumber->text().trimmed();
     qint64 number = 0;
     numberOf(typed, &number);
-    if (!runWrite(QStringLiteral("prjTablora.frmChangeInvoiceNumber.cmdOK_Click"),
-                  [&] { UpdateRefNum(QString::number(number).right(8)); }))
+    // The counter's row, changed first, keeps the assessments from taking a number until this ends;
+    // one saved since the box was left refuses the change.
+    if (!runWrite(
+            QStringLiteral("prjTablora.frmChangeInvoiceNumber.cmdOK_Click"),
+            [&] {
+                UpdateRefNum(QString::number(number).right(8));
+                if (const Refusal used = slipNumberUsed(typed)) throw used;
+            },
+            [this] { txtCashNumber->setFocus(); }))
         return;
     m_number = typed;
     accept();

@@ -120,7 +120,6 @@ Refusal TakeHomePosting::post() {
                                           "Nothing was saved; lines ") +
                                lineList(waiting) + QStringLiteral(" were not posted."),
                            QStringLiteral("MESSAGE"), Prompt::Icon::Exclamation);
-        revokeCancelled();
         scope.line(102);
         // Each pass takes at least one line off the waiting list, so the passes end.
         while (!waiting.isEmpty()) {
@@ -160,14 +159,6 @@ QList<int> TakeHomePosting::planPass(QList<int>& left) {
     return rows;
 }
 
-void TakeHomePosting::revokeCancelled() {
-    for (int row = 1; row < m_lines.Rows(); ++row) {
-        const EntryLine& l = m_lines.line(row);
-        if (l.isCancelled() && !l.requestNumber.trimmed().isEmpty())
-            drug().RevokePendingRequest(l.requestNumber.trimmed(), gUserCode);
-    }
-}
-
 void TakeHomePosting::writeLine(int row, const QString& number) {
     const EntryLine& l = m_lines.line(row);
     const QString code = l.itemCode.trimmed();
@@ -179,7 +170,8 @@ void TakeHomePosting::writeLine(int row, const QString& number) {
     card.communication = 1;
     card.creditMemoNum = l.requestedCode;
     card.dispenserCode = dispenserCode(gUserCode);
-    drug().AppendStockCard(card);
+    // A ward request may carry the home-medicine request's number: only the line's own row is marked (markHomeMed).
+    drug().WriteStockCard(card);
     if (!l.overStockChoice.isEmpty())
         db().call(
             QStringLiteral("sp_Pharma_LogChoice"),

@@ -83,7 +83,6 @@ private:
     // Marks the line's home-medicine row posted under the number; refused
     // when it is no longer pending as loaded.
     Refusal markHomeMed(const EntryLine& line, const QString& number) const;
-    void revokeCancelled();
     EntryLines& m_lines;
     TakeHomeHeader m_header;
     bool m_checkBarcode;

@@ -149,41 +149,65 @@ void frmClearPatient::Form_Load() {
 }
 
 // Another workstation may have cleared the notice while this window was open.
-bool frmClearPatient::clearedElsewhere() {
+bool frmClearPatient::clearedElsewhere() const {
     Recordset rs = db().call(QStringLiteral("Pharma_LoadDischargeNoticePatient"), {IDNum, QStringLiteral("PH")});
     return !rs.eof() && !rs.value(QStringLiteral("ClearDate")).isNull();
 }
 
+namespace {
+Refusal alreadyCleared() {
+    return Refusal(QStringLiteral("This patient has already been cleared for discharge at another workstation. "
+                                  "Your clearance was not saved."));
+}
+}  // namespace
+
+DocumentChecks frmClearPatient::loadChecks() const {
+    const QString admission = txtAdmNo->text();
+    return {[this] { return clearedElsewhere() ? alreadyCleared() : Refusal(); },
+            [admission] {
+                return clsPatient().checkPatientCMPendingRequest(admission)
+                           ? Refusal(QStringLiteral("Patient has pending credit memo request."))
+                           : Refusal();
+            },
+            [admission] { return withPendingRequests(admission); }};
+}
+
+// The checks again under the unit of work; the notice's row count decides,
+// as two workstations may clear it at once.
+PostingSteps frmClearPatient::clearance() const {
+    PostingSteps steps;
+    steps.loadChecks = loadChecks();
+    steps.post = [this] {
+        Recordset answer = db().call(QStringLiteral("Pharma_ClearPatientForDischarge"),
+                                     {txtAdmNo->text(), QStringLiteral("PH"), gUserCode, txtClearRemarks->toPlainText()});
+        const bool cleared = !answer.hasField(QStringLiteral("Cleared")) || answer.value(QStringLiteral("Cleared")).toInt() > 0;
+        return cleared ? Refusal() : alreadyCleared();
+    };
+    return steps;
+}
+
 void frmClearPatient::cmdSave_Click() {
-    reportAndEnd(QStringLiteral("prjTablora.frmClearPatient.cmdSave_Click"), [this](ErrorScope& scope) {
+    runSave(QStringLiteral("prjTablora.frmClearPatient.cmdSave_Click"), [this](ErrorScope& scope) {
         scope.line(100);
         if (!cmdSave->isEnabled()) return;
-        clsPatient patient;
-        if (patient.checkPatientCMPendingRequest(txtAdmNo->text())) {
-            Prompt::message(QStringLiteral("Patient has pending credit memo request."), QStringLiteral("Tablora"),
-                            Prompt::Icon::Information);
-            return;
-        }
-        scope.line(102);
-        if (clearedElsewhere()) {
-            Prompt::message(QStringLiteral("This patient has already been cleared for discharge."),
-                            QStringLiteral("Tablora"), Prompt::Icon::Information);
-            Form_Load();
-            return;
-        }
         if (!acceptTypedText(txtClearRemarks->toPlainText(), QStringLiteral("remarks"))) {
             txtClearRemarks->setFocus();
             return;
         }
-        const bool cleared = runWrite(QStringLiteral("prjTablora.frmClearPatient.cmdSave_Click"), [this] {
+        scope.line(102);
+        PostingResult result = PostingResult::Refused;
+        {
             QApplication::setOverrideCursor(Qt::WaitCursor);
             struct Restore {
                 ~Restore() { QApplication::restoreOverrideCursor(); }
             } restore;
-            db().call(QStringLiteral("Pharma_ClearPatientForDischarge"),
-                      {txtAdmNo->text(), QStringLiteral("PH"), gUserCode, txtClearRemarks->toPlainText()});
-        });
-        if (!cleared) return;
+            result = runPosting(clearance());
+        }
+        // A refused clearance shows the notice as it stands now, cleared elsewhere or still open.
+        if (result == PostingResult::Refused) {
+            Form_Load();
+            return;
+        }
         scope.line(104);
         Prompt::message(QStringLiteral("Patient has been cleared for discharge."), QStringLiteral("Tablora"),
                         Prompt::Icon::Information);

@@ -1,5 +1,6 @@
 #pragma once
 #include "main/dialogs/frmDischargeNotice.h"
+#include "shared/entry/PostingSequence.h"
 
 #include <QDialog>
 
@@ -28,13 +29,18 @@ public:
 
     void Form_Load();
     void cmdSave_Click();
+    // What the clearance relies on, checked again by its save under its unit
+    // of work: the notice not cleared yet, no station return and no ward
+    // request pending.
+    DocumentChecks loadChecks() const;
 
 protected:
     void showEvent(QShowEvent* event) override;
     void done(int result) override;
 
 private:
-    bool clearedElsewhere();
+    bool clearedElsewhere() const;
+    PostingSteps clearance() const;
 
     NoticeAnnouncer m_announcer;
 };

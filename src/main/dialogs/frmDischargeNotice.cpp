@@ -155,6 +155,13 @@ bool frmDischargeNotice::CheckPending(const QString& admission) {
     return !rs.eof() && rs.valueOr(QStringLiteral("total"), 0).toDouble() > 0;
 }
 
+Refusal withPendingRequests(const QString& admission) {
+    if (!frmDischargeNotice::CheckPending(admission)) return {};
+    return Refusal(QStringLiteral("Sorry, but you cannot clear patient with pending requests.\r\n"
+                                  "Please process the request/s first."),
+                   QStringLiteral("With Pending"));
+}
+
 void frmDischargeNotice::cmdSelect_Click() {
     reportAndEnd(QStringLiteral("prjTablora.frmDischargeNotice.cmdSelect_Click"), [this](ErrorScope& scope) {
         scope.line(100);
@@ -162,10 +169,8 @@ void frmDischargeNotice::cmdSelect_Click() {
         if (!item || !item->isSelected()) return;
         const QString admission = item->text(2);
         scope.line(102);
-        if (CheckPending(admission)) {
-            Prompt::message(QStringLiteral("Sorry, but you cannot clear patient with pending requests.\r\n"
-                                           "Please process the request/s first."),
-                            QStringLiteral("With Pending"), Prompt::Icon::Information);
+        if (const Refusal pending = withPendingRequests(admission)) {
+            pending.tell();
             m_selected.reset();
             return;
         }

@@ -1,4 +1,6 @@
 #pragma once
+#include "platform/Refusal.h"
+
 #include <QDialog>
 #include <QVariant>
 #include <optional>
@@ -21,6 +23,10 @@ struct NoticeAnnouncer {
 // A date as the system's general format shows it: short date and long time, each only when present.
 QString generalDate(const QVariant& value);
 
+// A patient whose ward requests still wait is not cleared for discharge: the
+// notice's selection checks it, and the clearance's save again under its unit of work.
+Refusal withPendingRequests(const QString& admission);
+
 // "Discharge Notice": the notices addressed to the pharmacy; selecting one of a
 // patient without pending requests closes the window with that admission.
 class frmDischargeNotice : public QDialog {
@@ -32,7 +38,7 @@ public:
     // The admission selected at the last showing; none until one without pending requests was.
     const std::optional<QString>& selected() const { return m_selected; }
 
-    bool CheckPending(const QString& admission);
+    static bool CheckPending(const QString& admission);
 
     QTreeWidget* lvwRequest = nullptr;
     QPushButton *cmdSelect = nullptr, *cmdPrint = nullptr, *cmdClose = nullptr;

@@ -6,6 +6,7 @@
 #include "platform/FlexGrid.h"
 #include "platform/Prompt.h"
 #include "reports/engine/frmView.h"
+#include "shared/entry/PostingSequence.h"
 
 #include <QDateEdit>
 #include <QGroupBox>
@@ -143,17 +144,10 @@ bool frmListPharmaCommunication::isValid(const QString& creditMemo, const QStrin
 }
 
 bool frmListPharmaCommunication::Confirm_ReturnMeds(const QString& creditMemo, const QString& patientId) {
-    try {
-        UnitOfWork work(db());
-        db().execute(QStringLiteral("UPDATE tbPharmaCommunication SET RecordStatus = 'C', ProcessDate = GETDATE(), "
-                                    "ProcessBy = ? WHERE CreditMemo = ? AND IDNum = ? AND RevenueID = 'PC' "
-                                    "AND ISNULL(RecordStatus, '') = ''"),
-                     {gUserCode, creditMemo, patientId});
-        work.commit();
-        return true;
-    } catch (const AppError&) {
-        return false;
-    }
+    return db().execute(QStringLiteral("UPDATE tbPharmaCommunication SET RecordStatus = 'C', ProcessDate = GETDATE(), "
+                                       "ProcessBy = ? WHERE CreditMemo = ? AND IDNum = ? AND RevenueID = 'PC' "
+                                       "AND ISNULL(RecordStatus, '') = ''"),
+                        {gUserCode, creditMemo, patientId}) > 0;
 }
 
 void frmListPharmaCommunication::cmdConfirm_Click() {
@@ -166,28 +160,36 @@ void frmListPharmaCommunication::cmdConfirm_Click() {
         const QString description = gdList->TextMatrix(row, 5);
         // A line without a credit memo names nothing to confirm.
         if (memo.isEmpty()) return;
-        if (!isValid(memo, code, patient)) {
-            Prompt::message(QStringLiteral("(") + memo + QStringLiteral(") ") + code + u'-' + description +
-                                QStringLiteral(" \r\nis already confirmed."),
-                            QStringLiteral("Message"), Prompt::Icon::Information);
-            return;
-        }
+        const Refusal confirmed(QStringLiteral("(") + memo + QStringLiteral(") ") + code + u'-' + description +
+                                    QStringLiteral(" \r\nis already confirmed."),
+                                QStringLiteral("Message"));
+        const DocumentChecks stillOpen{[=] { return isValid(memo, code, patient) ? Refusal() : confirmed; }};
+        if (!loadPasses(stillOpen)) return;
         s.line(102);
         if (Prompt::message(QStringLiteral("Are you sure you want to confirm this transaction?"),
                             QStringLiteral("Message"), Prompt::Icon::Question,
                             Prompt::Buttons::YesNo) != Prompt::Answer::Yes)
             return;
-        if (!Confirm_ReturnMeds(memo, patient)) {
+        // Another workstation may confirm it meanwhile: the rows marked decide.
+        PostingSteps steps;
+        steps.loadChecks = stillOpen;
+        steps.post = [&] { return Confirm_ReturnMeds(memo, patient) ? Refusal() : confirmed; };
+        PostingResult result = PostingResult::Refused;
+        try {
+            result = runPosting(steps);
+        } catch (const AppError&) {
             Prompt::message(QStringLiteral("Can't save."), QStringLiteral("Message"), Prompt::Icon::Information);
             return;
         }
         s.line(104);
-        Prompt::message(QStringLiteral("Transaction successfully confirmed."), QStringLiteral("MESSAGE"),
-                        Prompt::Icon::Information);
-        frmView& view = frmView::instance();
-        view.WhatReport = 57;
-        view.CreditMemo = memo;
-        Prompt::exec(&view);
+        if (result == PostingResult::Posted) {
+            Prompt::message(QStringLiteral("Transaction successfully confirmed."), QStringLiteral("MESSAGE"),
+                            Prompt::Icon::Information);
+            frmView& view = frmView::instance();
+            view.WhatReport = 57;
+            view.CreditMemo = memo;
+            Prompt::exec(&view);
+        }
         cmdSearch_Click();
     });
 }

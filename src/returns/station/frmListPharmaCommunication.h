@@ -43,6 +43,7 @@ public:
     Recordset ShowDetails(int listType, const QDate& day, const QString& search) const;
     void cmdConfirm_Click();
     bool isValid(const QString& creditMemo, const QString& itemCode, const QString& patientId) const;
+    // Marks the credit memo's rows still open processed; false when none was left.
     bool Confirm_ReturnMeds(const QString& creditMemo, const QString& patientId);
     void cmdPrint_Click();
 

@@ -11,6 +11,7 @@
 #include "platform/Geometry.h"
 #include "platform/Numbers.h"
 #include "platform/Prompt.h"
+#include "platform/Refusal.h"
 #include "platform/WindowFont.h"
 #include "returns/return/ReturnCommands.h"
 #include "returns/return/ReturnRules.h"
@@ -345,12 +346,15 @@ void frmPostReturn::cmdClearRow_Click() {
         s.line(102);
         const QString memo = txtCMSlip->text().trimmed();
         if (memo.isEmpty()) return;
+        // Only the rows still waiting go; none left means another workstation posted or cancelled it first.
         if (!runWrite(handler("cmdClearRow_Click"), [&] {
-                db().execute(QStringLiteral(
-                                 "DELETE FROM tbPharmaCommunication WHERE LTRIM(RTRIM(CreditMemo)) = ? AND HospNum = ? "
-                                 "AND IDNum = ? AND RevenueID = 'PC' AND ISNULL(isPosted, 0) = 0 "
-                                 "AND ISNULL(RecordStatus, '') IN ('', ' ')"),
-                             {memo, HospNum.trimmed(), IDNum.trimmed()});
+                if (db().execute(QStringLiteral("DELETE FROM tbPharmaCommunication WHERE LTRIM(RTRIM(CreditMemo)) = ? "
+                                                "AND HospNum = ? AND IDNum = ? AND RevenueID = 'PC' "
+                                                "AND ISNULL(isPosted, 0) = 0 AND ISNULL(RecordStatus, '') IN ('', ' ')"),
+                                 {memo, HospNum.trimmed(), IDNum.trimmed()}) == 0)
+                    throw Refusal(QStringLiteral("The request was already posted or cancelled at another workstation. "
+                                                 "Nothing was cancelled; please close the window and open the "
+                                                 "request again."));
             }))
             return;
         accept();
