@@ -449,10 +449,9 @@ private slots:
             remarks = c->txtClearRemarks->toPlainText();
         });
         win.w.monitors().Load_Discharge_Notice();
-        QCOMPARE(test::shownTexts(),
-                 (QStringList{"frmDischargeNotice", "frmClearPatient",
-                              "Sorry, but you cannot clear patient with pending requests.\r\n"
-                              "Please process the request/s first."}));
+        QCOMPARE(test::shownTexts(), (QStringList{"frmDischargeNotice", "frmClearPatient",
+                                                  "Sorry, but you cannot clear patient with pending requests.\r\n"
+                                                  "Please process the request/s first."}));
         QCOMPARE(Prompt::shown().last().title, QString("With Pending"));
         QVERIFY(keptOpen);
         QCOMPARE(remarks, QString("SIGNED OUT"));

@@ -156,8 +156,9 @@ bool frmClearPatient::clearedElsewhere() const {
 
 namespace {
 Refusal alreadyCleared() {
-    return Refusal(QStringLiteral("This patient has already been cleared for discharge at another workstation. "
-                                  "Your clearance was not saved."));
+    return Refusal(
+        QStringLiteral("This patient has already been cleared for discharge at another workstation. "
+                       "Your clearance was not saved."));
 }
 }  // namespace
 
@@ -178,9 +179,11 @@ PostingSteps frmClearPatient::clearance() const {
     PostingSteps steps;
     steps.loadChecks = loadChecks();
     steps.post = [this] {
-        Recordset answer = db().call(QStringLiteral("Pharma_ClearPatientForDischarge"),
-                                     {txtAdmNo->text(), QStringLiteral("PH"), gUserCode, txtClearRemarks->toPlainText()});
-        const bool cleared = !answer.hasField(QStringLiteral("Cleared")) || answer.value(QStringLiteral("Cleared")).toInt() > 0;
+        Recordset answer = db().call(
+            QStringLiteral("Pharma_ClearPatientForDischarge"),
+            {txtAdmNo->text(), QStringLiteral("PH"), gUserCode, txtClearRemarks->toPlainText()});
+        const bool cleared = !answer.hasField(QStringLiteral("Cleared")) ||
+                             answer.value(QStringLiteral("Cleared")).toInt() > 0;
         return cleared ? Refusal() : alreadyCleared();
     };
     return steps;

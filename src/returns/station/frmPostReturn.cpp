@@ -348,13 +348,15 @@ void frmPostReturn::cmdClearRow_Click() {
         if (memo.isEmpty()) return;
         // Only the rows still waiting go; none left means another workstation posted or cancelled it first.
         if (!runWrite(handler("cmdClearRow_Click"), [&] {
-                if (db().execute(QStringLiteral("DELETE FROM tbPharmaCommunication WHERE LTRIM(RTRIM(CreditMemo)) = ? "
-                                                "AND HospNum = ? AND IDNum = ? AND RevenueID = 'PC' "
-                                                "AND ISNULL(isPosted, 0) = 0 AND ISNULL(RecordStatus, '') IN ('', ' ')"),
-                                 {memo, HospNum.trimmed(), IDNum.trimmed()}) == 0)
-                    throw Refusal(QStringLiteral("The request was already posted or cancelled at another workstation. "
-                                                 "Nothing was cancelled; please close the window and open the "
-                                                 "request again."));
+                if (db().execute(
+                        QStringLiteral("DELETE FROM tbPharmaCommunication WHERE LTRIM(RTRIM(CreditMemo)) = ? "
+                                       "AND HospNum = ? AND IDNum = ? AND RevenueID = 'PC' "
+                                       "AND ISNULL(isPosted, 0) = 0 AND ISNULL(RecordStatus, '') IN ('', ' ')"),
+                        {memo, HospNum.trimmed(), IDNum.trimmed()}) == 0)
+                    throw Refusal(
+                        QStringLiteral("The request was already posted or cancelled at another workstation. "
+                                       "Nothing was cancelled; please close the window and open the "
+                                       "request again."));
             }))
             return;
         accept();
