@@ -3,6 +3,7 @@
 #include "app/TypedText.h"
 #include "app/mdlMain.h"
 #include "database/Database.h"
+#include "database/Dialect.h"
 #include "main/Assistant.h"
 #include "platform/AppError.h"
 #include "platform/Geometry.h"
@@ -177,6 +178,13 @@ DocumentChecks frmClearPatient::loadChecks() const {
 // as two workstations may clear it at once.
 PostingSteps frmClearPatient::clearance() const {
     PostingSteps steps;
+    // On the server a second clearance of the notice waits here, then finds it cleared.
+    steps.lock = [this] {
+        db().openHeld(QStringLiteral("SELECT NoticeID FROM ") +
+                          heldTable(QStringLiteral("STATION..tbNurseDischargeNotice")) +
+                          QStringLiteral(" WHERE IDNum = ? AND RevenueID = 'PH'"),
+                      {txtAdmNo->text()});
+    };
     steps.loadChecks = loadChecks();
     steps.post = [this] {
         Recordset answer = db().call(

@@ -144,10 +144,11 @@ bool frmListPharmaCommunication::isValid(const QString& creditMemo, const QStrin
 }
 
 bool frmListPharmaCommunication::Confirm_ReturnMeds(const QString& creditMemo, const QString& patientId) {
-    return db().execute(QStringLiteral("UPDATE tbPharmaCommunication SET RecordStatus = 'C', ProcessDate = GETDATE(), "
-                                       "ProcessBy = ? WHERE CreditMemo = ? AND IDNum = ? AND RevenueID = 'PC' "
-                                       "AND ISNULL(RecordStatus, '') = ''"),
-                        {gUserCode, creditMemo, patientId}) > 0;
+    return db().executeGuarded(
+               QStringLiteral("UPDATE tbPharmaCommunication SET RecordStatus = 'C', ProcessDate = GETDATE(), "
+                              "ProcessBy = ? WHERE CreditMemo = ? AND IDNum = ? AND RevenueID = 'PC' "
+                              "AND ISNULL(RecordStatus, '') = ''"),
+               {gUserCode, creditMemo, patientId}) > 0;
 }
 
 void frmListPharmaCommunication::cmdConfirm_Click() {

@@ -348,7 +348,7 @@ void frmPostReturn::cmdClearRow_Click() {
         if (memo.isEmpty()) return;
         // Only the rows still waiting go; none left means another workstation posted or cancelled it first.
         if (!runWrite(handler("cmdClearRow_Click"), [&] {
-                if (db().execute(
+                if (db().executeGuarded(
                         QStringLiteral("DELETE FROM tbPharmaCommunication WHERE LTRIM(RTRIM(CreditMemo)) = ? "
                                        "AND HospNum = ? AND IDNum = ? AND RevenueID = 'PC' "
                                        "AND ISNULL(isPosted, 0) = 0 AND ISNULL(RecordStatus, '') IN ('', ' ')"),
