@@ -474,6 +474,23 @@ bool keyBefore(const QVariantList& a, const QVariantList& b) {
     }
     return a.size() < b.size();
 }
+
+// The statement that reads and holds the rows of these keys.
+QString heldRowsStatement(const HeldRows& rows, qsizetype keyCount) {
+    QString match;
+    if (rows.keyColumns.size() == 1) {
+        match = rows.keyColumns.first() + QStringLiteral(" IN (") + sqlPlaceholders(keyCount) + u')';
+    } else {
+        QStringList each;
+        for (const QString& column : rows.keyColumns) each << column + QStringLiteral(" = ?");
+        const QString one = u'(' + each.join(QStringLiteral(" AND ")) + u')';
+        match = QStringList(keyCount, one).join(QStringLiteral(" OR "));
+        if (keyCount > 1) match = u'(' + match + u')';
+    }
+    if (!rows.condition.isEmpty()) match = rows.condition + QStringLiteral(" AND ") + match;
+    return QStringLiteral("SELECT ") + rows.columns + QStringLiteral(" FROM ") + heldTable(rows.table) +
+           QStringLiteral(" WHERE ") + match;
+}
 }  // namespace
 
 Recordset Database::holdRows(const HeldRows& rows) {
@@ -483,24 +500,19 @@ Recordset Database::holdRows(const HeldRows& rows) {
         std::unique(keys.begin(), keys.end(),
                     [](const QVariantList& a, const QVariantList& b) { return !keyBefore(a, b) && !keyBefore(b, a); }),
         keys.end());
-    if (keys.isEmpty()) return {};
-    QVariantList values;
-    QString match;
-    if (rows.keyColumns.size() == 1) {
-        for (const QVariantList& key : keys) values << key.first();
-        match = rows.keyColumns.first() + QStringLiteral(" IN (") + sqlPlaceholders(keys.size()) + u')';
-    } else {
-        QStringList each;
-        for (const QString& column : rows.keyColumns) each << column + QStringLiteral(" = ?");
-        const QString one = u'(' + each.join(QStringLiteral(" AND ")) + u')';
-        match = QStringList(keys.size(), one).join(QStringLiteral(" OR "));
-        if (keys.size() > 1) match = u'(' + match + u')';
-        for (const QVariantList& key : keys) values << key;
+    // The server takes at most 2,100 values in one statement; the parts keep the keys' order.
+    constexpr qsizetype kKeysPerStatement = 500;
+    QStringList fields;
+    QVector<QVariantList> held;
+    for (qsizetype from = 0; from < keys.size(); from += kKeysPerStatement) {
+        const QList<QVariantList> part = keys.mid(from, kKeysPerStatement);
+        QVariantList values;
+        for (const QVariantList& key : part) values << key;
+        const Recordset read = openHeld(heldRowsStatement(rows, part.size()), values);
+        fields = read.fieldNames();
+        held << read.rows();
     }
-    if (!rows.condition.isEmpty()) match = rows.condition + QStringLiteral(" AND ") + match;
-    return openHeld(QStringLiteral("SELECT ") + rows.columns + QStringLiteral(" FROM ") + heldTable(rows.table) +
-                        QStringLiteral(" WHERE ") + match,
-                    values);
+    return Recordset(fields, held);
 }
 
 int Database::executeGuarded(const QString& sql, const QVariantList& params) {

@@ -384,6 +384,33 @@ private slots:
         QCOMPARE(sql, QString("SELECT OnHand FROM tbInvent WHERE ItemID = 'B2'"));
     }
 
+    // The server takes at most 2,100 values a statement: many keys are held in parts, in one order.
+    void manyHeldRowsAreReadInParts() {
+        test::Fixture f;
+        QList<QVariantList> keys;
+        for (int i = 1100; i >= 1; --i) {
+            const QString item = QStringLiteral("K%1").arg(i, 4, 10, QLatin1Char('0'));
+            f.exec("INSERT INTO tbInvent (ItemID, LocationID, OnHand) VALUES (?, '20', 1)", {item});
+            keys.append({item, "20"});
+        }
+        QList<QVariantList> sent;
+        f.db().setStatementObserver([&](const QString& sql, const QVariantList& v) {
+            if (sql.contains("UPDLOCK")) sent << v;
+        });
+        Recordset rows;
+        {
+            UnitOfWork work(f.db());
+            rows = f.db().holdRows({"ItemID", "tbInvent", {"ItemID", "LocationID"}, keys, {}});
+        }
+        f.db().setStatementObserver({});
+        QCOMPARE(rows.RecordCount(), 1100);
+        QCOMPARE(sent.size(), 3);
+        QCOMPARE(sent[0].size(), 1000);
+        QCOMPARE(sent[0].first().toString(), QString("K0001"));
+        QCOMPARE(sent[1].first().toString(), QString("K0501"));
+        QCOMPARE(sent[2].size(), 200);
+    }
+
     // What a unit of work that an error rolled back leaves to tell: the failed
     // statement's words, or nothing when the error was not a statement's.
     void aRolledBackUnitOfWorkNamesTheFailedStatement() {
