@@ -486,12 +486,15 @@ private slots:
         QVERIFY(card[0].section(u' ', 0, 0) != card[1].section(u' ', 0, 0));
     }
 
-    // Billing closed the bill while the window was open: its save posts nothing and says why.
+    // Billing closed the bill while the window was open: its save posts nothing and says why. The
+    // company window asks the supervisor first, as its find does, before the save takes its lock.
     void aBillClosedSinceTheLoadRefusesTheSave_data() {
         QTest::addColumn<int>("window");
-        QTest::newRow("ward request") << 0;
-        QTest::newRow("manual posting") << 1;
-        QTest::newRow("company medicines") << 2;
+        QTest::addColumn<QStringList>("shown");
+        const QString closed = "Patient bill is closed.  You are not allowed to enter charges.";
+        QTest::newRow("ward request") << 0 << QStringList{closed};
+        QTest::newRow("manual posting") << 1 << QStringList{closed};
+        QTest::newRow("company medicines") << 2 << QStringList{"frmDeletePassword", closed};
     }
 
     void aBillClosedSinceTheLoadRefusesTheSave() {
@@ -526,7 +529,7 @@ private slots:
         fixture->exec("UPDATE PATIENT_DATA..tbPatient SET BillingDate = '2026-11-30 10:00:00' WHERE IDNum = ?",
                       {admission});
         save();
-        QCOMPARE(test::shownTexts(), QStringList{"Patient bill is closed.  You are not allowed to enter charges."});
+        QTEST(test::shownTexts(), "shown");
         QCOMPARE(fixture->count("tbInvStockCard"), 0);
         QCOMPARE(fixture->count("tbInvUserLog"), 0);
         QVERIFY(w->isVisible());
