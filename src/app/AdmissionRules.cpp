@@ -19,12 +19,22 @@ const QString kCleared = QStringLiteral("The Patient is already cleared.  Please
 class Facts {
 public:
     explicit Facts(const QString& patientId) : m_id(patientId) {}
-    const AdmissionBilling& admission() { return once(m_admission, [this] { return ReadAdmissionBilling(m_id); }); }
+    const AdmissionBilling& admission() {
+        return once(m_admission, [this] { return ReadAdmissionBilling(m_id); });
+    }
     bool billOpen() { return !admission().billClosed(); }
-    bool cleared() { return once(m_cleared, [this] { return IsCleared(m_id); }); }
-    bool chargeOkay() { return once(m_chargeOkay, [this] { return IsChargeOkay(m_id); }); }
-    const VisitBilling& visit() { return once(m_visit, [this] { return ReadVisitBilling(m_id); }); }
-    bool visitChargeOkay() { return once(m_visitChargeOkay, [this] { return IsOPDChargeOkay(m_id); }); }
+    bool cleared() {
+        return once(m_cleared, [this] { return IsCleared(m_id); });
+    }
+    bool chargeOkay() {
+        return once(m_chargeOkay, [this] { return IsChargeOkay(m_id); });
+    }
+    const VisitBilling& visit() {
+        return once(m_visit, [this] { return ReadVisitBilling(m_id); });
+    }
+    bool visitChargeOkay() {
+        return once(m_visitChargeOkay, [this] { return IsOPDChargeOkay(m_id); });
+    }
     // Stopped by billing, charged to another account and not registered today.
     bool visitClosed() {
         return !visitChargeOkay() && visit().chargedToAnother() &&
@@ -77,7 +87,8 @@ const RuleRow kRules[] = {
     {AdmissionRule::ClosedVisitLateCharges,
      [](Facts& f, const AdmissionAcceptance&) { return f.visitClosed() && !f.visit().lateCharges; },
      [](const QString&, const QString&) { return refusalOf(kNotOpenForLateCharges); }},
-    {AdmissionRule::ClosedVisit, [](Facts& f, const AdmissionAcceptance& a) { return !a.closedBill && f.visitClosed(); },
+    {AdmissionRule::ClosedVisit,
+     [](Facts& f, const AdmissionAcceptance& a) { return !a.closedBill && f.visitClosed(); },
      [](const QString&, const QString&) { return refusalOf(kBillClosed); }},
     {AdmissionRule::VisitDischarged,
      [](Facts& f, const AdmissionAcceptance&) { return !f.visit().openForLateCharges(); },
@@ -123,6 +134,11 @@ const AdmissionRules& visitReturnRules() {
 
 bool supervisorMayLift(AdmissionRule rule) {
     return rule == AdmissionRule::BillClosed || rule == AdmissionRule::ClosedVisit;
+}
+
+AdmissionRules rulesBeforeApproval(const AdmissionRules& rules) {
+    const auto last = std::find_if(rules.crbegin(), rules.crend(), supervisorMayLift);
+    return AdmissionRules(rules.cbegin(), last.base());
 }
 
 Refusal admissionRefusal(const QString& patientId, const QString& patientName, const AdmissionRules& rules,

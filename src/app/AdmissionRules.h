@@ -19,9 +19,10 @@ enum class AdmissionRule {
     BillClosed,   // its bill is closed: the supervisor may let it be charged
     Cleared,      // billing cleared it (asked while its bill is open)
     CashBasis,    // for cash basis only (asked while its bill is open)
-    // An out-patient visit.
+    // An out-patient visit. Closed: billing stopped its charges, it is charged
+    // to another account than the patient's own and was not registered today.
     VisitLateCharges,        // billing stopped its charges, and not open for late charges
-    ClosedVisitLateCharges,  // closed (stopped, charged to another account, not registered today), not open for late charges
+    ClosedVisitLateCharges,  // closed, and not open for late charges
     ClosedVisit,             // closed and open for late charges: the supervisor may let it be charged
     VisitDischarged,         // discharged, and not open for late charges
 };
@@ -43,6 +44,10 @@ const AdmissionRules& visitReturnRules();
 
 // A closed bill or visit: the supervisor's to let through.
 bool supervisorMayLift(AdmissionRule rule);
+// What a save asks before its lock to know whether the supervisor must approve
+// a bill closed since the find: the rules up to the last one the supervisor
+// may lift; none when no rule is one.
+AdmissionRules rulesBeforeApproval(const AdmissionRules& rules);
 
 // What a person let through at the find, for the save to read again.
 struct AdmissionAcceptance {

@@ -68,9 +68,10 @@ bool AdmissionBilling::billedToday() const {
 }
 
 VisitBilling ReadVisitBilling(const QString& visitNumber) {
-    Recordset rs = db().open(QStringLiteral("SELECT HospNum, AccountNum, dcrdate, ISNULL(LateCharges, 0) AS LateCharges "
-                                            "FROM Patient_Data..tbOutPatient WHERE IDNum = ?"),
-                             {visitNumber});
+    Recordset rs = db().open(
+        QStringLiteral("SELECT HospNum, AccountNum, dcrdate, ISNULL(LateCharges, 0) AS LateCharges "
+                       "FROM Patient_Data..tbOutPatient WHERE IDNum = ?"),
+        {visitNumber});
     if (rs.eof()) return {};
     return {rs.text(QStringLiteral("HospNum")), rs.text(QStringLiteral("AccountNum")),
             rs.value(QStringLiteral("dcrdate")), toBool(rs.value(QStringLiteral("LateCharges")))};

@@ -6,23 +6,25 @@
 
 #include <QTest>
 
+#include <algorithm>
+
 using namespace tablora;
 
 namespace {
 const QDateTime kNow(QDate(2026, 12, 12), QTime(10, 30));
 const QString kAdmission = QStringLiteral("2026000101");
 const QString kVisit = QStringLiteral("2026000046B");
-const QString kNotOpen =
-    QStringLiteral("The Patient's account is not open for Late Charges. Kindly coordinate with the PARS Section!");
-const QString kBilledToday =
-    QStringLiteral("Patient's bill has been closed today.  Please verify with Billing section.");
+const QString kNotOpen = QStringLiteral(
+    "The Patient's account is not open for Late Charges. Kindly coordinate with the PARS Section!");
+const QString kBilledToday = QStringLiteral(
+    "Patient's bill has been closed today.  Please verify with Billing section.");
 const QString kBillClosed = QStringLiteral("Patient bill is closed.  You are not allowed to enter charges.");
 const QString kCleared = QStringLiteral("The Patient is already cleared.  Please verify with Billing section.");
 const QString kCashBasis = QStringLiteral(
     "O'BRIEN, MARK ( with Admission # 2026000101 ) is for cash basis only. Please verify with the billing section.");
 
 // Which window's rules a row asks.
-const AdmissionRules& rulesOf(const QString& window) {
+const tablora::AdmissionRules& rulesOf(const QString& window) {
     if (window == "charge") return admissionChargeRules();
     if (window == "request") return admissionRequestRules();
     if (window == "return") return admissionReturnRules();
@@ -56,8 +58,9 @@ private slots:
         };
         const QString billedToday = admission("'2026-12-12 08:00:00'", "'2026-12-12 07:00:00'", 0);
         const QString billedBefore = admission("'2026-12-10 08:00:00'", "NULL", 0);
-        const QString status = "; INSERT INTO BILLING..tbBillPatientStatus (IDNum, OkeyCharge, ClearanceDate) VALUES "
-                               "('2026000101', %1, %2)";
+        const QString status =
+            "; INSERT INTO BILLING..tbBillPatientStatus (IDNum, OkeyCharge, ClearanceDate) VALUES "
+            "('2026000101', %1, %2)";
         QTest::newRow("open admission") << "charge" << open << false << "-";
         QTest::newRow("billed today and discharged: the charge's first rule")
             << "charge" << billedToday << false << kBilledToday;
@@ -65,11 +68,11 @@ private slots:
             << "return" << billedToday << false << kNotOpen;
         QTest::newRow("discharged, open for late charges")
             << "charge" << admission("NULL", "'2026-12-11 09:00:00'", 1) << false << "-";
-        QTest::newRow("discharged in 1900") << "charge" << admission("NULL", "'1900-01-01 00:00:00'", 0) << false
-                                            << kNotOpen;
+        QTest::newRow("discharged in 1900")
+            << "charge" << admission("NULL", "'1900-01-01 00:00:00'", 0) << false << kNotOpen;
         QTest::newRow("bill closed") << "charge" << billedBefore << false << kBillClosed;
-        QTest::newRow("bill of 1900 is open") << "charge" << admission("'1900-01-01 00:00:00'", "NULL", 0) << false
-                                              << "-";
+        QTest::newRow("bill of 1900 is open")
+            << "charge" << admission("'1900-01-01 00:00:00'", "NULL", 0) << false << "-";
         QTest::newRow("bill closed, let through: cleared and cash basis are not asked")
             << "charge" << billedBefore + QString(status).arg("0", "'2026-12-11'") << true << "-";
         QTest::newRow("request: bill closed") << "request" << billedBefore << false << kBillClosed;
@@ -92,10 +95,10 @@ private slots:
         const QString discharged = "'2026-12-12 09:00:00'";
         QTest::newRow("open visit") << "visit charge" << visit("H2", yesterday, "NULL", 0) << false << "-";
         QTest::newRow("stopped visit") << "visit charge" << visit("H2", yesterday, discharged, 0) << false << kNotOpen;
-        QTest::newRow("stopped visit, late charges") << "visit charge" << visit("H2", yesterday, discharged, 1)
-                                                     << false << "-";
-        QTest::newRow("company: closed visit") << "company visit" << visit("C01", yesterday, discharged, 0) << false
-                                               << kNotOpen;
+        QTest::newRow("stopped visit, late charges")
+            << "visit charge" << visit("H2", yesterday, discharged, 1) << false << "-";
+        QTest::newRow("company: closed visit")
+            << "company visit" << visit("C01", yesterday, discharged, 0) << false << kNotOpen;
         QTest::newRow("company: closed visit, late charges")
             << "company visit" << visit("C01", yesterday, discharged, 1) << false << kBillClosed;
         QTest::newRow("company: closed visit, late charges, let through")
@@ -104,8 +107,8 @@ private slots:
             << "company visit" << visit("H2", yesterday, discharged, 0) << false << "-";
         QTest::newRow("company: stopped, registered today")
             << "company visit" << visit("C01", today, discharged, 0) << false << "-";
-        QTest::newRow("return: discharged visit") << "visit return" << visit("H2", yesterday, discharged, 0) << false
-                                                  << kNotOpen;
+        QTest::newRow("return: discharged visit")
+            << "visit return" << visit("H2", yesterday, discharged, 0) << false << kNotOpen;
         QTest::newRow("return: discharged visit, late charges")
             << "visit return" << visit("H2", yesterday, discharged, 1) << false << "-";
         QTest::newRow("unknown admission") << "charge"
@@ -170,6 +173,24 @@ private slots:
         QTEST(lifted, "lifted");
     }
 
+    // What a save asks before its lock to know whether the supervisor must approve: the rules up to
+    // the last one the supervisor may lift (a cash-basis read, say, waits for the lock).
+    void rulesBeforeApproval_data() {
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<int>("asked");
+        QTest::newRow("admission charged") << "charge" << 3;
+        QTest::newRow("company visit") << "company visit" << 2;
+        QTest::newRow("visit charged: nobody approves") << "visit charge" << 0;
+    }
+    void rulesBeforeApproval() {
+        QFETCH(QString, window);
+        QFETCH(int, asked);
+        const tablora::AdmissionRules rules = tablora::rulesBeforeApproval(rulesOf(window));
+        QCOMPARE(int(rules.size()), asked);
+        QVERIFY(std::equal(rules.cbegin(), rules.cend(), rulesOf(window).cbegin()));
+        if (asked > 0) QVERIFY(supervisorMayLift(rules.back()));
+    }
+
     // Each look-up is sent once, however many rules read it: the admission's row answers the bill's
     // and the late charges' rules, and a visit's row its own.
     void eachLookUpIsSentOnce_data() {
@@ -178,8 +199,8 @@ private slots:
         QTest::newRow("admission charged")
             << "charge"
             << QStringList{"SELECT BillingDate, DcrDate", "EXEC Pharma_CheckClearance", "EXEC Pharma_OkeyCharge"};
-        QTest::newRow("admission returned") << "return"
-                                            << QStringList{"SELECT BillingDate, DcrDate", "EXEC Pharma_CheckClearance"};
+        QTest::newRow("admission returned")
+            << "return" << QStringList{"SELECT BillingDate, DcrDate", "EXEC Pharma_CheckClearance"};
         QTest::newRow("company visit") << "company visit"
                                        << QStringList{"EXEC Pharma_OkeyChargeOPD", "SELECT HospNum, AccountNum",
                                                       "EXEC Pharma_GetOpdAdmissionDate"};

@@ -54,10 +54,10 @@ private slots:
                                       << true << true << false;
         QTest::newRow("billed yesterday, late charges")
             << QVariant("2026-12-11 23:59:00") << QVariant("2026-12-11 09:00:00") << 1 << false << true << true << true;
-        QTest::newRow("discharge of 1900") << null << QVariant("1900-01-01 00:00:00") << 0 << false << false << true
-                                           << false;
-        QTest::newRow("billing date of 1900: open") << QVariant("1900-01-01 00:00:00") << null << 0 << false << false
-                                                    << false << true;
+        QTest::newRow("discharge of 1900")
+            << null << QVariant("1900-01-01 00:00:00") << 0 << false << false << true << false;
+        QTest::newRow("billing date of 1900: open")
+            << QVariant("1900-01-01 00:00:00") << null << 0 << false << false << false << true;
     }
     void admissionChecks() {
         QFETCH(QVariant, billed);

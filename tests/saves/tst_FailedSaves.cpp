@@ -32,6 +32,7 @@
 #include "returns/station/frmPostReturn.h"
 #include "suite/OutpatientService.h"
 #include "suite/PatientService.h"
+#include "support/Guards.h"
 #include "support/SourcePaths.h"
 #include "support/TestRegistry.h"
 
@@ -492,8 +493,8 @@ private slots:
         QTest::addColumn<SaveCase>("c");
         const QStringList posted{kStockCard, kOnHand, kChargePrint};
         QTest::newRow("manual posting, in-patient") << SaveCase{manualInpatient, {}, kSlipCounters, posted};
-        QTest::newRow("company medicines, in-patient")
-            << SaveCase{companyInpatient, {}, kSlipCounters, {kStockCard, kOnHand, "SELECT count(*) FROM tbPharmaCompanyMeds"}};
+        QTest::newRow("company medicines, in-patient") << SaveCase{
+            companyInpatient, {}, kSlipCounters, {kStockCard, kOnHand, "SELECT count(*) FROM tbPharmaCompanyMeds"}};
     }
     void aCheckFailingInsideTheSaveIsAFailedSave() {
         QFETCH(SaveCase, c);

@@ -1,8 +1,8 @@
 // frmCommEntry: the checks before a save and the posting of the request.
+#include "app/AdmissionRules.h"
 #include "app/ChargeSlipNumbering.h"
 #include "app/ItemLookups.h"
 #include "app/Messages.h"
-#include "app/AdmissionRules.h"
 #include "app/SaveFailure.h"
 #include "app/clsPharmaSwitches.h"
 #include "app/frmDeletePassword.h"

@@ -150,9 +150,8 @@ bool frmEntryMarkup::findAdmission() {
                  {patient.StationID.trimmed(), patient.Station.trimmed(), patient.Age.trimmed(), patient.Sex.left(1)},
                  QString(),
                  QString()};
-    if (!loadPasses(loadChecks([this](AdmissionRule rule, const Refusal& refusal) {
-            return liftAtFind(rule, refusal);
-        })))
+    if (!loadPasses(
+            loadChecks([this](AdmissionRule rule, const Refusal& refusal) { return liftAtFind(rule, refusal); })))
         return false;
     showPatientsMedTag(admission);
     txtFind->setText(patient.AdmissionNumber);
@@ -215,9 +214,8 @@ bool frmEntryMarkup::loadVisit(const QString& id) {
                  {QString(), QString(), visit.Age.trimmed(), visit.Sex.left(1)},
                  QString(),
                  QString()};
-    if (!loadPasses(loadChecks([this](AdmissionRule rule, const Refusal& refusal) {
-            return liftAtFind(rule, refusal);
-        }))) {
+    if (!loadPasses(
+            loadChecks([this](AdmissionRule rule, const Refusal& refusal) { return liftAtFind(rule, refusal); }))) {
         focusIfEnabled(txtHospNum);
         return false;
     }

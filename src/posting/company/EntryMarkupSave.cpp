@@ -26,8 +26,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include <algorithm>
-
 namespace tablora {
 
 namespace {
@@ -58,7 +56,8 @@ bool frmEntryMarkup::checkLines() {
 
 DocumentChecks frmEntryMarkup::loadChecks(const RuleLift& lift) const {
     return {[this, lift] {
-                return admissionRefusal(m_patient.patientId, m_patient.name, admissionRules(), m_patient.accepted, lift);
+                return admissionRefusal(m_patient.patientId, m_patient.name, admissionRules(), m_patient.accepted,
+                                        lift);
             },
             [this] { return accountRefusal(); }};
 }
@@ -68,10 +67,12 @@ AdmissionRules frmEntryMarkup::admissionRules() const {
 }
 
 bool frmEntryMarkup::closedSinceFindApproved() {
-    const AdmissionRules rules = admissionRules();
-    if (m_patient.accepted.closedBill || std::none_of(rules.cbegin(), rules.cend(), supervisorMayLift)) return true;
-    return loadPasses(
-        loadChecks([this](AdmissionRule rule, const Refusal& refusal) { return approvedClosedBill(rule, refusal); }));
+    if (m_patient.accepted.closedBill) return true;
+    const Refusal refusal = admissionRefusal(
+        m_patient.patientId, m_patient.name, rulesBeforeApproval(admissionRules()), m_patient.accepted,
+        [this](AdmissionRule rule, const Refusal& stands) { return approvedClosedBill(rule, stands); });
+    refusal.tell();
+    return !refusal;
 }
 
 frmEntryMarkup::SaveOutcome frmEntryMarkup::Save(QString& number, QString& patientId) {

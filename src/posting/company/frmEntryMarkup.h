@@ -196,9 +196,9 @@ private:
         bool valid = false;
         QString patientId, hospitalNumber, name, roomNumber;
         bool walkIn = false;
-        QString account;                  // the accepted charge account (out-patients)
-        bool outPrice = false;            // that account takes out-patient selling prices
-        AdmissionAcceptance accepted;     // what the supervisor let through
+        QString account;               // the accepted charge account (out-patients)
+        bool outPrice = false;         // that account takes out-patient selling prices
+        AdmissionAcceptance accepted;  // what the supervisor let through
         struct Ward {
             QString stationId, station, age, sex;
         } ward;               // an admitted patient's station and room; age and sex of every patient, for the slip

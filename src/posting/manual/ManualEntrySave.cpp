@@ -108,7 +108,8 @@ bool ManualEntry::doctorResolved() {
 }
 
 DocumentChecks ManualEntry::loadChecks(const RuleLift& lift) const {
-    return {[this, lift] { return admissionRefusal(patientKey(), patientName(), admissionRules(), m_acceptance, lift); }};
+    return {
+        [this, lift] { return admissionRefusal(patientKey(), patientName(), admissionRules(), m_acceptance, lift); }};
 }
 
 bool ManualEntry::loadedPatientPasses(const RuleLift& lift) {

@@ -232,10 +232,11 @@ void frmEntry::cmdFind_Click() {
         s.line(104);
         UnrestrictedOnly = false;
         // The admission is taken for its checks; the header shows it only once they pass.
-        m_patient = admittedPatient(*gPatient, gPatient->RoomNumber + QStringLiteral(" (") + gPatient->StationID + u')');
+        m_patient = admittedPatient(*gPatient,
+                                    gPatient->RoomNumber + QStringLiteral(" (") + gPatient->StationID + u')');
         m_patient.patientId = gPatient->AdmissionNumber.trimmed();
-        const bool accepted =
-            loadedPatientPasses([this](AdmissionRule rule, const Refusal& refusal) { return liftAtFind(rule, refusal); });
+        const bool accepted = loadedPatientPasses(
+            [this](AdmissionRule rule, const Refusal& refusal) { return liftAtFind(rule, refusal); });
         s.line(106);
         showPatientsMedTag(gPatient->AdmissionNumber.trimmed());
         if (!accepted) return;
