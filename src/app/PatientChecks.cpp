@@ -2,6 +2,7 @@
 #include "app/clsPharmaSwitches.h"
 #include "app/mdlMain.h"
 #include "database/Database.h"
+#include "database/Dialect.h"
 #include "platform/AppError.h"
 #include "platform/Numbers.h"
 #include "platform/VbDate.h"
@@ -51,9 +52,11 @@ bool IsChargeOkay(const QString& admissionNumber) {
 }
 
 AdmissionBilling ReadAdmissionBilling(const QString& admissionNumber) {
-    Recordset rs = db().open(QStringLiteral("SELECT BillingDate, DcrDate, ISNULL(LateCharges, 0) AS LateCharges, "
-                                            "GETDATE() AS Today FROM Patient_Data..tbPatient WHERE IDNum = ?"),
-                             {admissionNumber});
+    Recordset rs = db().openHeld(QStringLiteral("SELECT BillingDate, DcrDate, ISNULL(LateCharges, 0) AS LateCharges, "
+                                                "GETDATE() AS Today FROM ") +
+                                     heldTable(QStringLiteral("Patient_Data..tbPatient")) +
+                                     QStringLiteral(" WHERE IDNum = ?"),
+                                 {admissionNumber});
     if (rs.eof()) return {};
     return {rs.value(QStringLiteral("BillingDate")), rs.value(QStringLiteral("DcrDate")),
             toBool(rs.value(QStringLiteral("LateCharges"))), toDateTime(rs.value(QStringLiteral("Today"))).date()};
@@ -68,10 +71,11 @@ bool AdmissionBilling::billedToday() const {
 }
 
 VisitBilling ReadVisitBilling(const QString& visitNumber) {
-    Recordset rs = db().open(
-        QStringLiteral("SELECT HospNum, AccountNum, dcrdate, ISNULL(LateCharges, 0) AS LateCharges "
-                       "FROM Patient_Data..tbOutPatient WHERE IDNum = ?"),
-        {visitNumber});
+    Recordset rs = db().openHeld(QStringLiteral("SELECT HospNum, AccountNum, dcrdate, ISNULL(LateCharges, 0) AS "
+                                                "LateCharges FROM ") +
+                                     heldTable(QStringLiteral("Patient_Data..tbOutPatient")) +
+                                     QStringLiteral(" WHERE IDNum = ?"),
+                                 {visitNumber});
     if (rs.eof()) return {};
     return {rs.text(QStringLiteral("HospNum")), rs.text(QStringLiteral("AccountNum")),
             rs.value(QStringLiteral("dcrdate")), toBool(rs.value(QStringLiteral("LateCharges")))};

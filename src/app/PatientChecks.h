@@ -10,7 +10,8 @@ namespace tablora {
 // passes to the caller, except in IsChargeOkay at a window's load.
 
 // An admission's billing row, read in one statement: the bill's and the
-// late charges' state as billing keeps them, and the server's day.
+// late charges' state as billing keeps them, and the server's day. Inside a
+// save the row is held until the save ends (Database::openHeld).
 struct AdmissionBilling {
     QVariant billingDate, dischargeDate;
     bool lateCharges = false;
@@ -24,7 +25,8 @@ struct AdmissionBilling {
 };
 AdmissionBilling ReadAdmissionBilling(const QString& admissionNumber);
 
-// An out-patient visit's row as billing keeps it, read in one statement.
+// An out-patient visit's row as billing keeps it, read in one statement; held
+// inside a save.
 struct VisitBilling {
     QString hospitalNumber, accountNumber;
     QVariant dischargeDate;
