@@ -15,7 +15,8 @@ const QString kBillClosed = QStringLiteral("Patient bill is closed.  You are not
 const QString kCleared = QStringLiteral("The Patient is already cleared.  Please verify with Billing section.");
 
 // What billing says of one patient, each look-up sent at most once however
-// many rules read it.
+// many rules read it. Every rule reads the patient's own row first: inside a
+// save it is held, so billing's closing of the account waits for the save.
 class Facts {
 public:
     explicit Facts(const QString& patientId) : m_id(patientId) {}
@@ -37,7 +38,7 @@ public:
     }
     // Stopped by billing, charged to another account and not registered today.
     bool visitClosed() {
-        return !visitChargeOkay() && visit().chargedToAnother() &&
+        return visit().chargedToAnother() && !visitChargeOkay() &&
                !once(m_admittedToday, [this] { return IsAdmittedToday(m_id); });
     }
 
@@ -82,10 +83,10 @@ const RuleRow kRules[] = {
                         QStringLiteral("WARNING"), Prompt::Icon::Critical);
      }},
     {AdmissionRule::VisitLateCharges,
-     [](Facts& f, const AdmissionAcceptance&) { return !f.visitChargeOkay() && !f.visit().lateCharges; },
+     [](Facts& f, const AdmissionAcceptance&) { return !f.visit().lateCharges && !f.visitChargeOkay(); },
      [](const QString&, const QString&) { return refusalOf(kNotOpenForLateCharges); }},
     {AdmissionRule::ClosedVisitLateCharges,
-     [](Facts& f, const AdmissionAcceptance&) { return f.visitClosed() && !f.visit().lateCharges; },
+     [](Facts& f, const AdmissionAcceptance&) { return !f.visit().lateCharges && f.visitClosed(); },
      [](const QString&, const QString&) { return refusalOf(kNotOpenForLateCharges); }},
     {AdmissionRule::ClosedVisit,
      [](Facts& f, const AdmissionAcceptance& a) { return !a.closedBill && f.visitClosed(); },

@@ -191,8 +191,8 @@ private slots:
         if (asked > 0) QVERIFY(supervisorMayLift(rules.back()));
     }
 
-    // Each look-up is sent once, however many rules read it: the admission's row answers the bill's
-    // and the late charges' rules, and a visit's row its own.
+    // Each look-up is sent once, however many rules read it, the patient's own row first (a save
+    // holds it): the admission's row answers the bill's and the late charges' rules.
     void eachLookUpIsSentOnce_data() {
         QTest::addColumn<QString>("window");
         QTest::addColumn<QStringList>("sent");
@@ -202,7 +202,7 @@ private slots:
         QTest::newRow("admission returned")
             << "return" << QStringList{"SELECT BillingDate, DcrDate", "EXEC Pharma_CheckClearance"};
         QTest::newRow("company visit") << "company visit"
-                                       << QStringList{"EXEC Pharma_OkeyChargeOPD", "SELECT HospNum, AccountNum",
+                                       << QStringList{"SELECT HospNum, AccountNum", "EXEC Pharma_OkeyChargeOPD",
                                                       "EXEC Pharma_GetOpdAdmissionDate"};
     }
     void eachLookUpIsSentOnce() {

@@ -28,7 +28,7 @@ const QString kVisitOpen = QStringLiteral("EXEC Pharma_OkeyChargeOPD ");
 const QString kRegisteredToday = QStringLiteral("EXEC Pharma_GetOpdAdmissionDate ");
 
 // A visit billing stopped after a day, charged to another account and open for late charges:
-// every visit check is asked of it.
+// every check of the company window is asked of it.
 const QString kClosedVisit = QStringLiteral(
     "UPDATE PATIENT_DATA..tbOutPatient SET AccountNum = 'C01', AdmDate = '2026-12-11 08:00:00', dcrdate = "
     "'2026-12-12 09:00:00', LateCharges = 1 WHERE IDNum = ?");
@@ -97,8 +97,8 @@ private slots:
         QTest::newRow("manual posting, in-patient")
             << manual<frmEntry>(&frmEntry::txtFind, test::ManualFixture::kAdmission) << admission;
         QTest::newRow("manual posting, out-patient")
-            << manual<frmEntryOP>(&frmEntryOP::txtIDNum, test::ManualFixture::kVisit, kClosedVisit)
-            << QStringList{kVisitOpen, kVisitRow};
+            << manual<frmEntryOP>(&frmEntryOP::txtIDNum, test::ManualFixture::kVisit)
+            << QStringList{kVisitRow, kVisitOpen};
         QTest::newRow("company medicines, in-patient")
             << company<frmEntryMarkup>(&frmEntryMarkup::txtFind, &frmEntryMarkup::cmdFind,
                                        test::CompanyFixture::kAdmission)
