@@ -203,17 +203,7 @@ void frmEntryOP::loadVisit(const QString& id) {
         return;
     }
     // The visit is taken for its checks; the header shows it only once they pass.
-    m_patient = {op.OPDNumber.trimmed(),
-                 op.HospitalNumber,
-                 op.PatientName,
-                 QStringLiteral("OPD"),
-                 op.AccountNumber,
-                 op.Doctor,
-                 op.Age,
-                 op.Sex.left(1),
-                 QString(),
-                 op.AccountName,
-                 QString()};
+    m_patient = visitPatient(op);
     if (!loadedPatientPasses()) return;
     txtIDNum->setText(op.OPDNumber);
     if (gVarneloEnabled) lblVarnelo->setVisible(IsVarneloPatient(op.OPDNumber));

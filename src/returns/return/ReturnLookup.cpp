@@ -111,17 +111,7 @@ bool frmReturn::findOutPatient(const QString& typed) {
         if (txtFind->isEnabled()) txtFind->setFocus();
         return false;
     }
-    m_patient = {op.OPDNumber.trimmed(),
-                 op.HospitalNumber.trimmed(),
-                 op.PatientName.trimmed(),
-                 QStringLiteral("OPD"),
-                 op.AccountNumber,
-                 op.Doctor,
-                 op.Age,
-                 op.Sex.left(1),
-                 QString(),
-                 op.AccountName,
-                 QString()};
+    m_patient = visitPatient(op);
     m_acceptance = AdmissionAcceptance();
     const ReturnLabels& at = m_twin.labels;
     if (const Refusal refusal = firstRefusal(loadChecks())) {
