@@ -105,7 +105,7 @@ Refusal frmEntryMarkup::liftAtFind(AdmissionRule rule, const Refusal& refusal) {
         focusIfEnabled(txtFind);
         return Refusal(QString());
     }
-    const Refusal stands = approvedClosedBill(rule, refusal);
+    Refusal stands = approvedClosedBill(rule, refusal);
     if (!stands || rule != AdmissionRule::ClosedVisit) return stands;
     // A closed visit nobody approved leaves an empty header.
     stands.tell();
