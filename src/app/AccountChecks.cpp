@@ -3,7 +3,6 @@
 #include "database/Database.h"
 #include "platform/AppError.h"
 #include "platform/Numbers.h"
-#include "platform/Prompt.h"
 #include "platform/VbDate.h"
 
 namespace tablora {
@@ -123,7 +122,7 @@ bool IsVAAccount(const QString& patientNumber) {
                                  {patientNumber});
         return !rs.eof() && rs.text(QStringLiteral("AccountNum")) == QLatin1String("VA");
     } catch (...) {
-        Prompt::message(describeCurrentException(), QStringLiteral("Tablora"));
+        showLookUpError();
         return false;
     }
 }

@@ -42,7 +42,7 @@ bool IsForOutPrice(const QString& accountNumber);
 bool IsVarneloPatient(const QString& patientNumber);
 // "HMO" when the radiology class is "P".
 QString GetHMOClass(const QString& patientNumber);
-// The patient's account is "VA"; an error is shown and answers no.
+// The patient's account is "VA"; outside a unit of work an error is shown and answers no.
 bool IsVAAccount(const QString& patientNumber);
 // Room class of a room, "A" for "OP" and unknown rooms; an error ends the program.
 QString GetRoomClassID(const QString& roomCode);

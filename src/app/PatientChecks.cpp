@@ -1,11 +1,10 @@
 #include "app/PatientChecks.h"
-#include "app/GridUtils.h"
 #include "app/clsPharmaSwitches.h"
 #include "app/mdlMain.h"
 #include "database/Database.h"
+#include "database/Dialect.h"
 #include "platform/AppError.h"
 #include "platform/Numbers.h"
-#include "platform/Prompt.h"
 #include "platform/VbDate.h"
 
 namespace tablora {
@@ -25,21 +24,8 @@ bool sameDates(const Recordset& rs, const QString& first, const QString& second)
     return !a.isNull() && !b.isNull() && a.toString() == b.toString();
 }
 
-bool lateChargesFlag(const QString& sql, const QString& id, bool withoutRow) {
-    Recordset rs = db().open(sql, {id});
-    return rs.eof() ? withoutRow : toBool(rs.value(QStringLiteral("LateCharges")));
-}
-
-const QString kBilledToday = QStringLiteral(
-    "Patient's bill has been closed today.  Please verify with Billing section.");
-const QString kNotOpenForLateCharges = QStringLiteral(
-    "The Patient's account is not open for Late Charges. Kindly coordinate with the PARS Section!");
-const QString kCleared = QStringLiteral("The Patient is already cleared.  Please verify with Billing section.");
-
-AdmissionAtLoad refusedAtLoad(const QString& text) {
-    Prompt::message(text, QStringLiteral("MESSAGE"), Prompt::Icon::Information);
-    return AdmissionAtLoad::Refused;
-}
+// A date is stored: any, 1 January 1900 included.
+bool dateStored(const QVariant& date) { return !date.isNull() && !date.toString().trimmed().isEmpty(); }
 }  // namespace
 
 bool IsNoDirectReturnSupplies() {
@@ -60,56 +46,44 @@ bool IsChargeOkay(const QString& admissionNumber) {
         const QVariant ok = rs.value(QStringLiteral("OK"));
         return ok.isNull() || numericValue(ok.toString()) != 0;
     } catch (...) {
-        Prompt::message(describeCurrentException(), QStringLiteral("Tablora"));
+        showLookUpError();
         return false;
     }
 }
 
-bool IsBilledToday(const QString& admissionNumber) {
-    const QString today = formatDate(GetServerDate(), QStringLiteral("MM/dd/yyyy"));
-    Recordset rs = db().open(QStringLiteral("SELECT CONVERT(VARCHAR(10), BillingDate, 101) AS BillingDate "
-                                            "FROM Patient_Data..tbPatient WHERE IDNum = ?"),
-                             {admissionNumber});
-    return !rs.eof() && !rs.value(QStringLiteral("BillingDate")).isNull() &&
-           rs.text(QStringLiteral("BillingDate")) == today;
+AdmissionBilling ReadAdmissionBilling(const QString& admissionNumber) {
+    Recordset rs = db().openHeld(QStringLiteral("SELECT BillingDate, DcrDate, ISNULL(LateCharges, 0) AS LateCharges, "
+                                                "GETDATE() AS Today FROM ") +
+                                     heldTable(QStringLiteral("Patient_Data..tbPatient")) +
+                                     QStringLiteral(" WHERE IDNum = ?"),
+                                 {admissionNumber});
+    if (rs.eof()) return {};
+    return {rs.value(QStringLiteral("BillingDate")), rs.value(QStringLiteral("DcrDate")),
+            toBool(rs.value(QStringLiteral("LateCharges"))), toDateTime(rs.value(QStringLiteral("Today"))).date()};
 }
 
-bool IsBillClosed(const QString& admissionNumber) {
-    Recordset rs = db().open(QStringLiteral("SELECT BillingDate FROM Patient_Data..tbPatient WHERE IDNum = ?"),
-                             {admissionNumber});
-    if (rs.eof()) return false;
-    const QVariant billed = rs.value(QStringLiteral("BillingDate"));
-    if (billed.isNull() || billed.toString().trimmed().isEmpty()) return false;
-    return toDateTime(billed).date() != QDate(1900, 1, 1);
+bool AdmissionBilling::billClosed() const {
+    return dateStored(billingDate) && toDateTime(billingDate).date() != QDate(1900, 1, 1);
 }
 
-QString BillClosedText() { return QStringLiteral("Patient bill is closed.  You are not allowed to enter charges."); }
-
-QString CashBasisOnlyText(const QString& patientName, const QString& admissionNumber) {
-    return patientName + QStringLiteral(" ( with Admission # ") + admissionNumber +
-           QStringLiteral(" ) is for cash basis only. Please verify with the billing section.");
+bool AdmissionBilling::billedToday() const {
+    return dateStored(billingDate) && today.isValid() && toDateTime(billingDate).date() == today;
 }
 
-AdmissionAtLoad CheckAdmissionAtLoad(const QString& admissionNumber, const QString& billedDate) {
-    const QString id = admissionNumber.trimmed();
-    if (IsBilledToday(id)) return refusedAtLoad(kBilledToday);
-    if (!IsOpenForLateCharges(id)) return refusedAtLoad(kNotOpenForLateCharges);
-    const QString billed = billedDate.trimmed();
-    if (!billed.isEmpty() && billed != QLatin1String("01/01/1900")) return AdmissionAtLoad::BillClosed;
-    if (IsCleared(id)) return refusedAtLoad(kCleared);
-    return IsChargeOkay(id) ? AdmissionAtLoad::Chargeable : AdmissionAtLoad::CashBasisOnly;
+VisitBilling ReadVisitBilling(const QString& visitNumber) {
+    Recordset rs = db().openHeld(QStringLiteral("SELECT HospNum, AccountNum, dcrdate, ISNULL(LateCharges, 0) AS "
+                                                "LateCharges FROM ") +
+                                     heldTable(QStringLiteral("Patient_Data..tbOutPatient")) +
+                                     QStringLiteral(" WHERE IDNum = ?"),
+                                 {visitNumber});
+    if (rs.eof()) return {};
+    return {rs.text(QStringLiteral("HospNum")), rs.text(QStringLiteral("AccountNum")),
+            rs.value(QStringLiteral("dcrdate")), toBool(rs.value(QStringLiteral("LateCharges")))};
 }
 
-QString ChargeRefusal(const QString& admissionNumber, const ChargeAcceptance& accepted) {
-    const QString id = admissionNumber.trimmed();
-    if (IsBilledToday(id)) return kBilledToday;
-    if (accepted.fullChecks && !IsOpenForLateCharges(id)) return kNotOpenForLateCharges;
-    if (IsBillClosed(id)) return accepted.closedBillApproved ? QString() : BillClosedText();
-    if (!accepted.fullChecks) return {};
-    if (IsCleared(id)) return kCleared;
-    if (accepted.cashBasisAccepted || IsChargeOkay(id)) return {};
-    return CashBasisOnlyText(accepted.patientName, id);
-}
+bool AdmissionBilling::discharged() const { return dateStored(dischargeDate); }
+
+bool VisitBilling::discharged() const { return dateStored(dischargeDate); }
 
 bool IsCleared(const QString& admissionNumber) {
     return procedureHasRow(QStringLiteral("Pharma_CheckClearance"), admissionNumber);
@@ -120,25 +94,13 @@ bool IsAdmittedToday(const QString& visitNumber) {
                      QStringLiteral("DateToday"));
 }
 
-bool HasOPDLateCharges(const QString& visitNumber) {
-    return lateChargesFlag(
-        QStringLiteral("SELECT ISNULL(LateCharges, 0) AS LateCharges FROM Patient_Data..tbOutPatient "
-                       "WHERE IDNum = ?"),
-        visitNumber, false);
-}
+bool HasOPDLateCharges(const QString& visitNumber) { return ReadVisitBilling(visitNumber).lateCharges; }
 
 bool IsOpenForLateCharges(const QString& admissionNumber) {
-    return lateChargesFlag(QStringLiteral("SELECT ISNULL(LateCharges, 0) AS LateCharges FROM Patient_Data..tbPatient "
-                                          "WHERE IDNum = ? AND DcrDate IS NOT NULL"),
-                           admissionNumber, true);
+    return ReadAdmissionBilling(admissionNumber).openForLateCharges();
 }
 
-bool IsDischarged(const QString& admissionNumber) {
-    Recordset rs = db().open(QStringLiteral("SELECT CONVERT(VARCHAR(10), DCRDate, 101) AS DCRDate "
-                                            "FROM Patient_Data..tbPatient WHERE IDNum = ?"),
-                             {admissionNumber});
-    return !rs.eof() && !rs.value(QStringLiteral("DCRDate")).isNull();
-}
+bool IsDischarged(const QString& admissionNumber) { return ReadAdmissionBilling(admissionNumber).discharged(); }
 
 bool IsOPDChargeOkay(const QString& visitNumber) {
     return procedureHasRow(QStringLiteral("Pharma_OkeyChargeOPD"), visitNumber);

@@ -1,23 +1,51 @@
 #pragma once
+#include <QDate>
 #include <QString>
+#include <QVariant>
 #include <QtGlobal>
 
 namespace tablora {
 
 // Whether a patient may still be charged, one query each. A failed query
-// passes to the caller, except in IsChargeOkay.
+// passes to the caller, except in IsChargeOkay at a window's load.
+
+// An admission's billing row, read in one statement: the bill's and the
+// late charges' state as billing keeps them, and the server's day. Inside a
+// save the row is held until the save ends (Database::openHeld).
+struct AdmissionBilling {
+    QVariant billingDate, dischargeDate;
+    bool lateCharges = false;
+    QDate today;
+    // A billing date other than none and 1 January 1900.
+    bool billClosed() const;
+    bool billedToday() const;
+    bool discharged() const;
+    // Not discharged, or discharged and open for late charges.
+    bool openForLateCharges() const { return !discharged() || lateCharges; }
+};
+AdmissionBilling ReadAdmissionBilling(const QString& admissionNumber);
+
+// An out-patient visit's row as billing keeps it, read in one statement; held
+// inside a save.
+struct VisitBilling {
+    QString hospitalNumber, accountNumber;
+    QVariant dischargeDate;
+    bool lateCharges = false;
+    bool discharged() const;
+    // Not discharged, or discharged and open for late charges.
+    bool openForLateCharges() const { return !discharged() || lateCharges; }
+    // Charged to an account other than the patient's own.
+    bool chargedToAnother() const { return hospitalNumber.trimmed() != accountNumber.trimmed(); }
+};
+VisitBilling ReadVisitBilling(const QString& visitNumber);
 
 // The nursing set-up routes station returns through "Post Returns from Stations".
 bool IsNoDirectReturnSupplies();
 // The drug was already issued to the admission today.
 bool IsIssuedToday(const QString& admissionNumber, const QString& drugCode);
-// The in-patient may be charged (no: cash basis only). No row answers yes; an
-// error is shown and answers no.
+// The in-patient may be charged (no: cash basis only). No row answers yes;
+// outside a unit of work an error is shown and answers no.
 bool IsChargeOkay(const QString& admissionNumber);
-// The bill was closed on the server's today.
-bool IsBilledToday(const QString& admissionNumber);
-// The admission's bill has a billing date (it is closed).
-bool IsBillClosed(const QString& admissionNumber);
 // Billing cleared the admission.
 bool IsCleared(const QString& admissionNumber);
 // The out-patient visit was registered today.
@@ -32,31 +60,6 @@ bool IsDischarged(const QString& admissionNumber);
 bool IsOPDChargeOkay(const QString& visitNumber);
 // The visit came through the emergency room.
 bool IsERPatient(const QString& visitNumber);
-
-// What the load of a found admission left to its window once the refusals
-// every window tells alike were told.
-enum class AdmissionAtLoad { Refused, Chargeable, BillClosed, CashBasisOnly };
-// Checks a found admission at load in the order billing expects: billed
-// today, late charges, closed bill, cleared, cash basis. A refusal is told
-// here; a closed bill and a cash-basis admission are the window's to ask about.
-AdmissionAtLoad CheckAdmissionAtLoad(const QString& admissionNumber, const QString& billedDate);
-// The refusal of a closed bill no supervisor opened.
-QString BillClosedText();
-// The warning that an admission may be charged on cash basis only.
-QString CashBasisOnlyText(const QString& patientName, const QString& admissionNumber);
-
-// What a window accepted of an admission when it loaded it, for its save to check again.
-struct ChargeAcceptance {
-    QString patientName;
-    // The window also checked late charges, clearance and cash basis at load.
-    bool fullChecks = false;
-    bool closedBillApproved = false;  // the supervisor let a closed bill be charged
-    bool cashBasisAccepted = false;   // the pharmacist went on with a cash-basis admission
-};
-// Why the admission may no longer be charged as the window accepted it at
-// load (billed, late charges, closed bill, cleared, cash basis), in the
-// window's own words; empty when it still may.
-QString ChargeRefusal(const QString& admissionNumber, const ChargeAcceptance& accepted);
 
 // Withdraws a pending ward-request line (mode 0) or take-home line (mode 1);
 // the mode is sent only where the Keelmar switch is on.

@@ -3,7 +3,6 @@
 #include "database/Database.h"
 #include "platform/AppError.h"
 #include "platform/Numbers.h"
-#include "platform/Prompt.h"
 
 #include <functional>
 
@@ -29,12 +28,12 @@ double twoDecimals(const Recordset& rs, const QString& column) {
     return numericValue(formatNumber(numberOf(rs.value(column)), QStringLiteral("#####00.00")));
 }
 
-// Runs a special-payer look-up; its error is shown and the regular price kept.
+// Runs a special-payer look-up; outside a unit of work its error is shown and the regular price kept.
 double specialPrice(const std::function<double()>& lookup, double regularPrice) {
     try {
         return lookup();
     } catch (...) {
-        Prompt::message(describeCurrentException(), QStringLiteral("Tablora"));
+        showLookUpError();
         return regularPrice;
     }
 }

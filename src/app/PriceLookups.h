@@ -11,7 +11,7 @@ inline constexpr double kVatRate = 0.12;
 inline constexpr double kVatFactor = 1 + kVatRate;
 
 // Prices and discounts of one item, one query each. Errors pass to the caller
-// except in GetHMOPrice and GetVAPrice.
+// except in GetHMOPrice and GetVAPrice outside a unit of work.
 
 double GetMDRPDrugPrice(const QString& itemId);
 bool IsSeniorDiscounted(const QString& itemId);
@@ -23,8 +23,9 @@ double GetDiscountInfo(const QString& cardNumber, const QString& itemId, const Q
 double GetVarneloPrice(const QString& itemId, const QString& locationId);
 // HMO price rounded to two decimals, 0 without a row: with markupPrices
 // (switch 104) the stock row's HMO mark-up price for an in-patient or an
-// out-patient, otherwise the HMO price list's. A failed look-up shows its error
-// and answers the line's regular price, so the line is never priced at 0 by an error.
+// out-patient, otherwise the HMO price list's. Outside a unit of work a failed
+// look-up shows its error and answers the line's regular price, so the line is
+// never priced at 0 by an error.
 double GetHMOPrice(const QString& itemId, const QString& patientId, const QString& locationId, double regularPrice,
                    bool markupPrices);
 // VA price, as GetHMOPrice.

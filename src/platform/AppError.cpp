@@ -95,6 +95,11 @@ void ErrorScope::raise() const {
     throw AppError(kPassedOnErrorCode, m_location, reportText(description));
 }
 
+void showLookUpError() {
+    if (OpenWork::any()) throw;
+    Prompt::message(describeCurrentException(), QStringLiteral("Tablora"));
+}
+
 void reportAndEnd(const QString& location, const std::function<void(ErrorScope&)>& body) {
     ErrorScope scope(location);
     try {

@@ -77,6 +77,11 @@ public:
     static bool any();
 };
 
+// Called in a catch block of a look-up that answers for itself when it fails
+// (a window's load goes on): the error is shown in a plain box. Inside a unit
+// of work the error belongs to the save and passes on instead.
+void showLookUpError();
+
 // Handler of a user action: an error shows the "Application Error" box,
 // then the program ends. Inside a unit of work the error passes on. A
 // Refusal thrown out of the body is told, the unit of work it left gone.

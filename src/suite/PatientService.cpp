@@ -41,17 +41,7 @@ void PatientService::clearInfo() {
     AdmissionNumber = HospitalNumber = PatientName = StationID = Station = RoomNumber = Room = QString();
     DoctorID = Doctor = Company = Age = Sex = QString();
     SeniorCitizen = false;
-    BilledDate = QStringLiteral("01/01/1900");
 }
-
-namespace {
-
-bool isBillingDate(const QVariant& value) {
-    if (value.isNull() || value.toString().trimmed().isEmpty()) return false;
-    return toDateTime(value).date() != QDate(1900, 1, 1);
-}
-
-}  // namespace
 
 bool PatientService::LoadInfo(const QString& patientId) {
     clearInfo();
@@ -60,11 +50,9 @@ bool PatientService::LoadInfo(const QString& patientId) {
     const QString table = admitted ? QStringLiteral("PATIENT_DATA..tbPatient")
                                    : QStringLiteral("PATIENT_DATA..tbOutPatient");
     const QString room = admitted ? QStringLiteral("v.RoomID") : QStringLiteral("''");
-    const QString billing = admitted ? QStringLiteral("v.BillingDate") : QStringLiteral("NULL");
     Recordset rs = db().open(
         QStringLiteral("SELECT v.IDNum, v.HospNum, v.AccountNum, v.DoctorID, ") + room +
-            QStringLiteral(" AS RoomID, ") + billing +
-            QStringLiteral(" AS BillingDate, m.LastName, m.FirstName, m.MiddleName, m.Sex, m.BirthDate, "
+            QStringLiteral(" AS RoomID, m.LastName, m.FirstName, m.MiddleName, m.Sex, m.BirthDate, "
                            "m.SeniorCitizenID, r.Description AS Room, r.StationID, s.Station, "
                            "d.LastName AS DocLast, d.FirstName AS DocFirst, c.Company FROM ") +
             table +
@@ -99,8 +87,6 @@ bool PatientService::LoadInfo(const QString& patientId) {
         Age = QString::number(years);
     }
     SeniorCitizen = !rs.text(QStringLiteral("SeniorCitizenID")).trimmed().isEmpty() || years >= 60;
-    const QVariant billed = rs.value(QStringLiteral("BillingDate"));
-    if (isBillingDate(billed)) BilledDate = toDateTime(billed).toString(QStringLiteral("MM/dd/yyyy"));
     return true;
 }
 

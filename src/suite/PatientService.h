@@ -28,8 +28,6 @@ public:
     QString AdmissionNumber, HospitalNumber, PatientName, StationID, Station, RoomNumber, Room;
     QString DoctorID, Doctor, Company, Age, Sex;
     bool SeniorCitizen = false;
-    // Billing date, "01/01/1900" while the bill is open.
-    QString BilledDate;
 
 protected:
     QString requiredTable() const override { return QStringLiteral("PATIENT_DATA..tbPatient"); }

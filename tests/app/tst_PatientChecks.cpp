@@ -45,15 +45,19 @@ private slots:
         QTest::addColumn<QVariant>("discharged");
         QTest::addColumn<int>("late");
         QTest::addColumn<bool>("billedToday");
+        QTest::addColumn<bool>("billClosed");
         QTest::addColumn<bool>("isDischarged");
         QTest::addColumn<bool>("openForLate");
         const QVariant null;
-        QTest::newRow("admitted, late flag ignored") << null << null << 1 << false << false << true;
+        QTest::newRow("admitted, late flag ignored") << null << null << 1 << false << false << false << true;
         QTest::newRow("billed today") << QVariant("2026-12-12 08:00:00") << QVariant("2026-12-12 09:00:00") << 0 << true
-                                      << true << false;
+                                      << true << true << false;
         QTest::newRow("billed yesterday, late charges")
-            << QVariant("2026-12-11 23:59:00") << QVariant("2026-12-11 09:00:00") << 1 << false << true << true;
-        QTest::newRow("discharge of 1900") << null << QVariant("1900-01-01 00:00:00") << 0 << false << true << false;
+            << QVariant("2026-12-11 23:59:00") << QVariant("2026-12-11 09:00:00") << 1 << false << true << true << true;
+        QTest::newRow("discharge of 1900")
+            << null << QVariant("1900-01-01 00:00:00") << 0 << false << false << true << false;
+        QTest::newRow("billing date of 1900: open")
+            << QVariant("1900-01-01 00:00:00") << null << 0 << false << false << false << true;
     }
     void admissionChecks() {
         QFETCH(QVariant, billed);
@@ -65,14 +69,17 @@ private slots:
         test::Fixture f;
         f.db().setClock([] { return kNow; });
         admission(f, "2026000101", billed, discharged, late);
-        QCOMPARE(IsBilledToday("2026000101"), billedToday);
+        const AdmissionBilling billing = ReadAdmissionBilling("2026000101");
+        QCOMPARE(billing.billedToday(), billedToday);
+        QTEST(billing.billClosed(), "billClosed");
         QCOMPARE(IsDischarged("2026000101"), isDischarged);
         QCOMPARE(IsOpenForLateCharges("2026000101"), openForLate);
     }
 
     void unknownAdmissionAndVisit() {
         test::Fixture f;
-        QVERIFY(!IsBilledToday("9"));
+        QVERIFY(!ReadAdmissionBilling("9").billedToday());
+        QVERIFY(!ReadAdmissionBilling("9").billClosed());
         QVERIFY(!IsDischarged("9"));
         QVERIFY(IsOpenForLateCharges("9"));
         QVERIFY(IsChargeOkay("9"));

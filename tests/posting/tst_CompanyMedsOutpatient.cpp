@@ -2,6 +2,8 @@
 #include "platform/Prompt.h"
 #include "posting/company/frmEntryOPMarkUp.h"
 #include "shared/entry/EntryLines.h"
+#include "support/Approval.h"
+#include "support/Guards.h"
 #include "support/TestRegistry.h"
 
 #include <QLabel>
@@ -173,6 +175,58 @@ private slots:
         w.cmdSave_Click();
         QCOMPARE(f.count("tbInvStockCard"), 0);
         QCOMPARE(f.count("tbPharmaCompanyMeds"), 0);
+    }
+
+    // Billing stops the visit after the find: the save asks the find's checks again. Not open for
+    // late charges, it is refused; open, the supervisor is asked before the save takes its lock and is
+    // stamped on what it posts.
+    void aVisitClosedSinceTheFindIsCheckedAgainAtTheSave_data() {
+        QTest::addColumn<int>("lateCharges");
+        QTest::addColumn<QString>("supervisor");  // empty: nobody approves
+        QTest::addColumn<QStringList>("shown");
+        QTest::addColumn<QString>("stamp");  // the approver on the posted line; "-": nothing posted
+        QTest::newRow("not open for late charges")
+            << 0 << ""
+            << QStringList{"The Patient's account is not open for Late Charges. Kindly coordinate with the PARS "
+                           "Section!"}
+            << "-";
+        QTest::newRow("late charges, approved") << 1 << "9001" << QStringList{"frmDeletePassword"} << "9001";
+        QTest::newRow("late charges, not approved")
+            << 1 << ""
+            << QStringList{"frmDeletePassword", "Patient bill is closed.  You are not allowed to enter charges."}
+            << "-";
+    }
+    void aVisitClosedSinceTheFindIsCheckedAgainAtTheSave() {
+        QFETCH(int, lateCharges);
+        QFETCH(QString, supervisor);
+        QFETCH(QString, stamp);
+        test::CompanyFixture f;
+        // Registered yesterday: once billing stops it, the visit charged to the company is closed.
+        f.exec("UPDATE PATIENT_DATA..tbOutPatient SET AdmDate = '2026-12-11 08:00:00' WHERE IDNum = ?", {kVisit});
+        frmEntryOPMarkUp w;
+        find(w);
+        w.txtMarkUp->setText("15");
+        test::enterLine(w, 1, "102", "2");
+        QCOMPARE(Prompt::shownTexts(), QStringList());
+        f.exec("UPDATE PATIENT_DATA..tbOutPatient SET dcrdate = '2026-12-12 09:00:00', LateCharges = ? WHERE IDNum = ?",
+               {lateCharges, kVisit});
+        if (!supervisor.isEmpty()) {
+            test::addSupervisor(f, supervisor);
+            test::approveNextAs(supervisor);
+        }
+        w.cmdSave_Click();
+        QTEST(test::shownTexts(), "shown");
+        if (stamp == "-") {
+            QCOMPARE(f.count("tbInvStockCard"), 0);
+            QCOMPARE(f.count("tbPharmaCompanyMeds"), 0);
+            QCOMPARE(f.onHand("102"), 4.0);
+            QCOMPARE(w.lines->line(1).itemCode, QString("102"));
+            QVERIFY(w.cmdSave->isEnabled());
+            return;
+        }
+        QCOMPARE(f.count("tbPharmaCompanyMeds"), 1);
+        QCOMPARE(f.onHand("102"), 2.0);
+        QCOMPARE(f.scalar("SELECT VerifyID FROM tbInvStockCard").toString(), stamp);
     }
 
     void headerAmountsTakeTheFormatsOfTheirMoment() {

@@ -32,6 +32,7 @@
 #include "returns/station/frmPostReturn.h"
 #include "suite/OutpatientService.h"
 #include "suite/PatientService.h"
+#include "support/Guards.h"
 #include "support/SourcePaths.h"
 #include "support/TestRegistry.h"
 
@@ -483,6 +484,38 @@ private slots:
         QVERIFY(!programEndRequested());
         QVERIFY(!Prompt::shownTexts().contains(kFailedSave));
         QVERIFY2(values(f, c.observed) != before, qPrintable(Prompt::shownTexts().join(" | ")));
+    }
+
+    // The cash-basis read fails inside the save (on the server: a lock time-out, a lost link, a
+    // refused permission): nothing is shown while the save holds its lock, and the save is told as
+    // failed once it has rolled back, not as a cash-basis patient.
+    void aCheckFailingInsideTheSaveIsAFailedSave_data() {
+        QTest::addColumn<SaveCase>("c");
+        const QStringList posted{kStockCard, kOnHand, kChargePrint};
+        QTest::newRow("manual posting, in-patient") << SaveCase{manualInpatient, {}, kSlipCounters, posted};
+        QTest::newRow("company medicines, in-patient") << SaveCase{
+            companyInpatient, {}, kSlipCounters, {kStockCard, kOnHand, "SELECT count(*) FROM tbPharmaCompanyMeds"}};
+    }
+    void aCheckFailingInsideTheSaveIsAFailedSave() {
+        QFETCH(SaveCase, c);
+        Scene s = c.open();
+        test::Fixture& f = *s.fixture;
+        const QStringList entry = s.shown();
+        const QVariant counter = f.scalar(c.counter);
+        const QVariantList before = values(f, c.observed);
+        f.exec("ALTER TABLE BILLING.tbBillPatientStatus DROP COLUMN OkeyCharge");
+        Prompt::reset();
+        s.save();
+        const QStringList shown = test::shownTexts();
+        QCOMPARE(shown.size(), 1);
+        QVERIFY2(shown.first().startsWith("The save failed: ") && shown.first().contains("OkeyCharge") &&
+                     shown.first().contains("Nothing was saved"),
+                 qPrintable(shown.first()));
+        QVERIFY(s.window->isVisible());
+        QCOMPARE(s.shown(), entry);
+        QCOMPARE(f.scalar(c.counter), counter);
+        QCOMPARE(values(f, c.observed), before);
+        QCOMPARE(f.db().transactionDepth(), 0);
     }
 
     // Another workstation holds the write lock past the wait: the pharmacist

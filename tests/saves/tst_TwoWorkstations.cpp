@@ -23,6 +23,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
+#include <algorithm>
 #include <memory>
 
 using namespace tablora;
@@ -487,12 +488,15 @@ private slots:
         QVERIFY(card[0].section(u' ', 0, 0) != card[1].section(u' ', 0, 0));
     }
 
-    // Billing closed the bill while the window was open: its save posts nothing and says why.
+    // Billing closed the bill while the window was open: its save posts nothing and says why. The
+    // company window asks the supervisor first, as its find does, before the save takes its lock.
     void aBillClosedSinceTheLoadRefusesTheSave_data() {
         QTest::addColumn<int>("window");
-        QTest::newRow("ward request") << 0;
-        QTest::newRow("manual posting") << 1;
-        QTest::newRow("company medicines") << 2;
+        QTest::addColumn<QStringList>("shown");
+        const QString closed = "Patient bill is closed.  You are not allowed to enter charges.";
+        QTest::newRow("ward request") << 0 << QStringList{closed};
+        QTest::newRow("manual posting") << 1 << QStringList{closed};
+        QTest::newRow("company medicines") << 2 << QStringList{"frmDeletePassword", closed};
     }
 
     void aBillClosedSinceTheLoadRefusesTheSave() {
@@ -527,10 +531,44 @@ private slots:
         fixture->exec("UPDATE PATIENT_DATA..tbPatient SET BillingDate = '2026-11-30 10:00:00' WHERE IDNum = ?",
                       {admission});
         save();
-        QCOMPARE(test::shownTexts(), QStringList{"Patient bill is closed.  You are not allowed to enter charges."});
+        QTEST(test::shownTexts(), "shown");
         QCOMPARE(fixture->count("tbInvStockCard"), 0);
         QCOMPARE(fixture->count("tbInvUserLog"), 0);
         QVERIFY(w->isVisible());
+    }
+
+    // On the hospital's server the save holds the patient's row it asks billing's rules on, before it
+    // posts: billing's closing of the account waits for the save, or the save waits and reads it closed.
+    void theSaveHoldsThePatientsRowItChecks_data() {
+        QTest::addColumn<bool>("company");
+        QTest::addColumn<QString>("row");
+        QTest::newRow("manual posting, admission") << false << "SELECT BillingDate, DcrDate";
+        QTest::newRow("company medicines, visit") << true << "SELECT HospNum, AccountNum, dcrdate";
+    }
+    void theSaveHoldsThePatientsRowItChecks() {
+        QFETCH(bool, company);
+        QFETCH(QString, row);
+        std::shared_ptr<test::Fixture> fixture;
+        std::function<void()> save;
+        if (company) {
+            fixture = std::make_shared<test::CompanyFixture>();
+            auto w = openCompany<frmEntryOPMarkUp>(findVisit, "101");
+            save = [w] { w->cmdSave_Click(); };
+        } else {
+            fixture = std::make_shared<test::ManualFixture>();
+            auto w = openManual<frmEntry>(&frmEntry::txtFind, test::ManualFixture::kAdmission, "10001");
+            save = [w] { w->cmdSave_Click(); };
+        }
+        test::SentToServer sent;
+        save();
+        QCOMPARE(fixture->count("tbInvStockCard"), 1);
+        const QStringList texts = sent.texts();
+        const auto held = std::find_if(texts.cbegin(), texts.cend(), [&row](const QString& sql) {
+            return sql.startsWith(row) && sql.contains("WITH (UPDLOCK, HOLDLOCK, ROWLOCK)");
+        });
+        const auto posted = std::find_if(texts.cbegin(), texts.cend(),
+                                         [](const QString& sql) { return sql.startsWith("EXEC Drug_AddStockCard"); });
+        QVERIFY2(held != texts.cend() && held < posted, qPrintable(texts.join(u'\n')));
     }
 
     // Where stock may not go below zero, another workstation's issue since the load stops the save.

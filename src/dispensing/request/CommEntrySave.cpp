@@ -1,8 +1,8 @@
 // frmCommEntry: the checks before a save and the posting of the request.
+#include "app/AdmissionRules.h"
 #include "app/ChargeSlipNumbering.h"
 #include "app/ItemLookups.h"
 #include "app/Messages.h"
-#include "app/PatientChecks.h"
 #include "app/SaveFailure.h"
 #include "app/clsPharmaSwitches.h"
 #include "app/frmDeletePassword.h"
@@ -120,9 +120,7 @@ Refusal frmCommEntry::stillChargeable() const {
     // The out-patient visit was not checked for a bill when it was opened.
     if (m_variant.outpatient()) return {};
     // The admission the window opens: the header is filled only once the checks pass.
-    const QString refusal = ChargeRefusal(PatientID.trimmed(), {m_patient.name});
-    if (refusal.isEmpty()) return {};
-    return Refusal(refusal, QStringLiteral("MESSAGE"));
+    return admissionRefusal(PatientID.trimmed(), m_patient.name, admissionRequestRules(), {});
 }
 
 Refusal frmCommEntry::stillPending() const {

@@ -55,7 +55,8 @@ const MarkupVariant& MarkupVariant::inpatient() {
                                  QStringLiteral("ChargeSlip.rpt"),
                                  QStringLiteral("Original Copy"),
                                  false,
-                                 {CheckedLines::WithItem}};
+                                 {CheckedLines::WithItem},
+                                 &admissionChargeRules()};
     return v;
 }
 
@@ -68,7 +69,8 @@ const MarkupVariant& MarkupVariant::outpatientVisit() {
                                  QStringLiteral("OPDChargeSlip.rpt"),
                                  QStringLiteral("MP"),
                                  true,
-                                 {CheckedLines::WithItem}};
+                                 {CheckedLines::WithItem},
+                                 &companyVisitRules()};
     return v;
 }
 

@@ -1,4 +1,5 @@
 #pragma once
+#include "app/AdmissionRules.h"
 #include "shared/entry/EntryLines.h"
 #include "shared/entry/SaveChecks.h"
 
@@ -27,6 +28,7 @@ struct MarkupVariant {
     QString slipTransType;
     bool twoCopiesAtZob;  // the slip's copies follow the ZOB rule
     SaveChecks saveChecks;
+    const AdmissionRules* admissionRules;  // billing's rules on charging the patient found (none for a walk-in)
 
     bool outpatient() const { return patient == MarkupPatient::Visit; }
     QString where(const char* procedure) const {

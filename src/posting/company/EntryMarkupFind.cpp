@@ -1,6 +1,5 @@
 // frmEntryMarkup: the patient finds and the charge-account look-up.
 #include "app/AccountChecks.h"
-#include "app/PatientChecks.h"
 #include "app/frmDeletePassword.h"
 #include "app/mdlMain.h"
 #include "database/Database.h"
@@ -60,8 +59,7 @@ void frmEntryMarkup::cmdFind_Click() {
         s.line(102);
         const bool found = m_variant.outpatient() ? findVisit() : findAdmission();
         s.line(104);
-        if (!found) return;
-        if (!loadPasses(loadChecks())) {
+        if (!found) {
             m_patient = Loaded();
             return;
         }
@@ -93,6 +91,40 @@ bool frmEntryMarkup::approvedBySupervisor() {
     return true;
 }
 
+Refusal frmEntryMarkup::approvedClosedBill(AdmissionRule rule, const Refusal& refusal) {
+    if (!supervisorMayLift(rule) || !approvedBySupervisor()) return refusal;
+    m_patient.accepted.closedBill = true;
+    return {};
+}
+
+Refusal frmEntryMarkup::liftAtFind(AdmissionRule rule, const Refusal& refusal) {
+    if (rule == AdmissionRule::CashBasis) {
+        refusal.tell();
+        showPatientsMedTag(m_patient.patientId);
+        txtFind->clear();
+        focusIfEnabled(txtFind);
+        return Refusal(QString());
+    }
+    Refusal stands = approvedClosedBill(rule, refusal);
+    if (!stands || rule != AdmissionRule::ClosedVisit) return stands;
+    // A closed visit nobody approved leaves an empty header.
+    stands.tell();
+    txtHospNum->clear();
+    for (QLabel* l : lblPatInfo) l->clear();
+    txtAcctNum->clear();
+    lblAccount->clear();
+    lblChargeSlip->clear();
+    focusIfEnabled(txtHospNum);
+    return Refusal(QString());
+}
+
+void frmEntryMarkup::showPatientsMedTag(const QString& admission) {
+    Recordset tag = db().open(QStringLiteral("SELECT PatientsMed, VIP FROM PATIENT_DATA..tbPatient2 WHERE IdNum = ?"),
+                              {admission});
+    if (!tag.eof() && toBool(tag.value(QStringLiteral("PatientsMed"))))
+        inform(QStringLiteral("This patient is tagged under patients med."), QStringLiteral("Message"));
+}
+
 bool frmEntryMarkup::findAdmission() {
     QString id = txtFind->text().trimmed();
     if (!isNumericText(id)) txtFind->setText(id = gInpatientList->ShowList(id, 1));
@@ -105,32 +137,7 @@ bool frmEntryMarkup::findAdmission() {
         return false;
     }
     const QString admission = patient.AdmissionNumber.trimmed();
-    const AdmissionAtLoad found = CheckAdmissionAtLoad(admission, patient.BilledDate);
-    if (found == AdmissionAtLoad::Refused) return false;
-    const bool closed = found == AdmissionAtLoad::BillClosed;
-    if (closed && !approvedBySupervisor()) {
-        inform(BillClosedText());
-        return false;
-    }
-    const bool cashBasis = found == AdmissionAtLoad::CashBasisOnly;
-    if (cashBasis)
-        Prompt::message(CashBasisOnlyText(patient.PatientName, patient.AdmissionNumber), QStringLiteral("WARNING"),
-                        Prompt::Icon::Critical);
-    Recordset tag = db().open(QStringLiteral("SELECT PatientsMed, VIP FROM PATIENT_DATA..tbPatient2 WHERE IdNum = ?"),
-                              {admission});
-    if (!tag.eof() && toBool(tag.value(QStringLiteral("PatientsMed"))))
-        inform(QStringLiteral("This patient is tagged under patients med."), QStringLiteral("Message"));
-    if (cashBasis) {
-        txtFind->clear();
-        focusIfEnabled(txtFind);
-        return false;
-    }
-    txtFind->setText(patient.AdmissionNumber);
-    lblPatInfo[0]->setText(u' ' + patient.HospitalNumber);
-    lblPatInfo[2]->setText(u' ' + patient.PatientName);
-    txtDocCode->setText(patient.DoctorID);
-    lblPatInfo[5]->setText(chargeSlipShown(admission));
-    lblPatInfo[7]->setText(patient.Company);
+    // The admission is taken for its checks; the header shows it only once they pass.
     m_patient = {true,
                  admission,
                  patient.HospitalNumber.trimmed(),
@@ -139,10 +146,20 @@ bool frmEntryMarkup::findAdmission() {
                  false,
                  QString(),
                  false,
-                 closed,
+                 {},
                  {patient.StationID.trimmed(), patient.Station.trimmed(), patient.Age.trimmed(), patient.Sex.left(1)},
                  QString(),
                  QString()};
+    if (!loadPasses(
+            loadChecks([this](AdmissionRule rule, const Refusal& refusal) { return liftAtFind(rule, refusal); })))
+        return false;
+    showPatientsMedTag(admission);
+    txtFind->setText(patient.AdmissionNumber);
+    lblPatInfo[0]->setText(u' ' + patient.HospitalNumber);
+    lblPatInfo[2]->setText(u' ' + patient.PatientName);
+    txtDocCode->setText(patient.DoctorID);
+    lblPatInfo[5]->setText(chargeSlipShown(admission));
+    lblPatInfo[7]->setText(patient.Company);
     showDoctor(patient.Doctor.trimmed().isEmpty() ? QString() : QStringLiteral(" DR. ") + patient.Doctor);
     return true;
 }
@@ -184,44 +201,26 @@ bool frmEntryMarkup::loadVisit(const QString& id) {
         focusIfEnabled(txtHospNum);
         return false;
     }
-    if (!IsOPDChargeOkay(id)) {
-        const bool closed = visit.HospitalNumber.trimmed() != visit.AccountNumber.trimmed() && !IsAdmittedToday(id);
-        if (closed && !HasOPDLateCharges(id)) {
-            inform(
-                QStringLiteral("The Patient's account is not open for Late Charges. Kindly coordinate with the PARS "
-                               "Section!"));
-            return false;
-        }
-        if (closed && !approvedBySupervisor()) {
-            inform(QStringLiteral("Patient bill is closed.  You are not allowed to enter charges."));
-            txtHospNum->clear();
-            for (QLabel* l : lblPatInfo) l->clear();
-            txtAcctNum->clear();
-            lblAccount->clear();
-            lblChargeSlip->clear();
-            focusIfEnabled(txtHospNum);
-            return false;
-        }
-    }
-    // A visit charged to an employee account belongs to the employee-medicine window.
-    if (!visit.AccountNumber.trimmed().isEmpty() && IsCompanyClassS(visit.AccountNumber.trimmed())) {
-        refuseEmployeeAccount();
-        return false;
-    }
-    showVisit();
-    txtDocCode->setText(u' ' + visit.DoctorCode);
+    // The visit is taken for its checks; the header shows it only once they pass.
     m_patient = {true,
                  visit.OPDNumber.trimmed(),
                  visit.HospitalNumber.trimmed(),
                  visit.PatientName.trimmed(),
                  QString(),
                  false,
-                 QString(),
+                 visit.AccountNumber.trimmed(),
                  false,
-                 false,
+                 {},
                  {QString(), QString(), visit.Age.trimmed(), visit.Sex.left(1)},
                  QString(),
                  QString()};
+    if (!loadPasses(
+            loadChecks([this](AdmissionRule rule, const Refusal& refusal) { return liftAtFind(rule, refusal); }))) {
+        focusIfEnabled(txtHospNum);
+        return false;
+    }
+    showVisit();
+    txtDocCode->setText(u' ' + visit.DoctorCode);
     showDoctor(visit.Doctor.trimmed().isEmpty() ? QString() : u' ' + visit.Doctor);
     takeAccount(visit.AccountNumber.trimmed(), visit.AccountName);
     return true;
@@ -249,13 +248,13 @@ bool frmEntryMarkup::loadRecordsPatient(const QString& id) {
                  true,
                  QString(),
                  false,
-                 false,
+                 {},
                  {QString(), QString(), records.Age.trimmed(), records.Sex.left(1)},
                  QString(),
                  QString()};
     txtAcctNum->setText(account);
     lookUpAccount();
-    return true;
+    return loadPasses(loadChecks());
 }
 
 void frmEntryMarkup::refuseEmployeeAccount() {
@@ -293,7 +292,7 @@ bool frmEntryMarkup::takeFoundAccount() {
 }
 
 Refusal frmEntryMarkup::accountRefusal() const {
-    if (!m_variant.outpatient() || !IsCompanyClassS(m_patient.account)) return {};
+    if (!m_variant.outpatient() || m_patient.account.isEmpty() || !IsCompanyClassS(m_patient.account)) return {};
     return employeeAccount();
 }
 

@@ -2,7 +2,6 @@
 #include "app/AccountChecks.h"
 #include "app/ChargeSlipNumbering.h"
 #include "app/GridUtils.h"
-#include "app/PatientChecks.h"
 #include "app/SaveFailure.h"
 #include "app/mdlMain.h"
 #include "database/Database.h"
@@ -55,17 +54,25 @@ bool frmEntryMarkup::checkLines() {
     return !m_variant.outpatient() || accountResolved();
 }
 
-DocumentChecks frmEntryMarkup::loadChecks() const {
-    return {[this] { return stillChargeable(); }, [this] { return accountRefusal(); }};
+DocumentChecks frmEntryMarkup::loadChecks(const RuleLift& lift) const {
+    return {[this, lift] {
+                return admissionRefusal(m_patient.patientId, m_patient.name, admissionRules(), m_patient.accepted,
+                                        lift);
+            },
+            [this] { return accountRefusal(); }};
 }
 
-Refusal frmEntryMarkup::stillChargeable() const {
-    // The out-patient's visit and a walk-in are not checked for a bill again.
-    if (m_variant.outpatient()) return {};
-    const QString refusal = ChargeRefusal(m_patient.patientId,
-                                          {m_patient.name, true, m_patient.closedBillApproved, false});
-    if (refusal.isEmpty()) return {};
-    return Refusal(refusal, QStringLiteral("MESSAGE"));
+AdmissionRules frmEntryMarkup::admissionRules() const {
+    return m_patient.walkIn ? AdmissionRules() : *m_variant.admissionRules;
+}
+
+bool frmEntryMarkup::closedSinceFindApproved() {
+    if (m_patient.accepted.closedBill) return true;
+    const Refusal refusal = admissionRefusal(
+        m_patient.patientId, m_patient.name, rulesBeforeApproval(admissionRules()), m_patient.accepted,
+        [this](AdmissionRule rule, const Refusal& stands) { return approvedClosedBill(rule, stands); });
+    refusal.tell();
+    return !refusal;
 }
 
 frmEntryMarkup::SaveOutcome frmEntryMarkup::Save(QString& number, QString& patientId) {
@@ -114,10 +121,12 @@ bool frmEntryMarkup::post(QString& number, QString& patientId) {
         if (!resolveDoctor(*txtDocCode, label)) return false;
         showFoundDoctor();
     }
-    cmdSave->setEnabled(false);
-    if (Save(number, patientId) == SaveOutcome::Posted) {
-        blnSaved = true;
-        return true;
+    if (closedSinceFindApproved()) {
+        cmdSave->setEnabled(false);
+        if (Save(number, patientId) == SaveOutcome::Posted) {
+            blnSaved = true;
+            return true;
+        }
     }
     refreshButtons();
     return false;

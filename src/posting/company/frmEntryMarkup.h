@@ -143,6 +143,13 @@ private:
     void showOpeningVisit();
     bool loadRecordsPatient(const QString& id);
     bool approvedBySupervisor();
+    // A closed bill or visit the supervisor lets through; else its refusal stands.
+    Refusal approvedClosedBill(AdmissionRule rule, const Refusal& refusal);
+    // At the find: the supervisor's approval of a closed bill, the end of a cash-basis admission.
+    Refusal liftAtFind(AdmissionRule rule, const Refusal& refusal);
+    // A bill or visit closed since the find is the supervisor's to let through, asked before the lock.
+    bool closedSinceFindApproved();
+    void showPatientsMedTag(const QString& admission);
     void refuseEmployeeAccount();
     bool lookUpAccount();
     void takeAccount(const QString& code, const QString& name);
@@ -175,11 +182,11 @@ private:
     // A save that did not land leaves the window ready for Save again.
     void keepAfterFailedSave();
     void printSlip(const QString& number, const QString& patientId, const QString& area);
-    // What the find checked, declared once: the find runs it and the save
-    // checks it again under its lock.
-    DocumentChecks loadChecks() const;
-    // The admission may still be charged as the find accepted it; else why not.
-    Refusal stillChargeable() const;
+    // What the find checks, declared once: the find runs it, letting a broken
+    // rule through by `lift`, and the save runs it again under its lock.
+    DocumentChecks loadChecks(const RuleLift& lift = {}) const;
+    // Billing's rules on charging the patient found.
+    AdmissionRules admissionRules() const;
     void fillSlipFields(ChargeSlipFields& fields, const QString& number, const QString& patientId,
                         const QString& area) const;
 
@@ -189,9 +196,9 @@ private:
         bool valid = false;
         QString patientId, hospitalNumber, name, roomNumber;
         bool walkIn = false;
-        QString account;                  // the accepted charge account (out-patients)
-        bool outPrice = false;            // that account takes out-patient selling prices
-        bool closedBillApproved = false;  // the supervisor let the admission's closed bill be charged
+        QString account;               // the accepted charge account (out-patients)
+        bool outPrice = false;         // that account takes out-patient selling prices
+        AdmissionAcceptance accepted;  // what the supervisor let through
         struct Ward {
             QString stationId, station, age, sex;
         } ward;               // an admitted patient's station and room; age and sex of every patient, for the slip

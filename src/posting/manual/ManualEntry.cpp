@@ -270,6 +270,7 @@ void ManualEntry::clearLines() {
 }
 
 void ManualEntry::ClearAll() {
+    m_acceptance = AdmissionAcceptance();
     editor->hideEditors();
     txtEntry->clear();
     clearLines();

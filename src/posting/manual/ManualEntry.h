@@ -1,4 +1,5 @@
 #pragma once
+#include "app/AdmissionRules.h"
 #include "app/LinePricing.h"
 #include "platform/Prompt.h"
 #include "platform/Refusal.h"
@@ -126,13 +127,14 @@ protected:
     virtual QString doctorLabel() const = 0;
     virtual PricingContext priceContext() const = 0;
     virtual ManualPostingHeader postingHeader() const = 0;
-    // The patient may still be charged as the window accepted it; else why not.
-    virtual Refusal stillChargeable() const = 0;
-    // What the find checked, declared once: the save checks it again under its lock.
-    DocumentChecks loadChecks() const;
+    // Billing's rules on charging the patient taken (none for a walk-in).
+    virtual AdmissionRules admissionRules() const = 0;
+    // What the find checks, declared once: the find runs it, letting a broken
+    // rule through by `lift`, and the save runs it again under its lock.
+    DocumentChecks loadChecks(const RuleLift& lift = {}) const;
     // The end of a find: the checks run on the patient taken; when one refuses
     // it is told and the patient forgotten.
-    bool loadedPatientPasses();
+    bool loadedPatientPasses(const RuleLift& lift = {});
     // The charge-print buffer of the posted lines, as the posting stored them.
     void fillChargePrint(const ManualPosting& posting) const;
     virtual void showTotal() = 0;
@@ -159,6 +161,8 @@ protected:
     int slipCopies();
     static QLabel* boxLabel(const QString& name, QWidget* parent);
     void setLocation(const QString& locationId) { m_locationID = locationId; }
+    // What was let through at the find, for the save to read again.
+    AdmissionAcceptance m_acceptance;
     // A line is priced where it is stocked.
     LinePricing pricing(const EntryLine& line) const;
     QString handlerName(const char* name) const;

@@ -107,12 +107,13 @@ bool ManualEntry::doctorResolved() {
     return true;
 }
 
-DocumentChecks ManualEntry::loadChecks() const {
-    return {[this] { return stillChargeable(); }};
+DocumentChecks ManualEntry::loadChecks(const RuleLift& lift) const {
+    return {
+        [this, lift] { return admissionRefusal(patientKey(), patientName(), admissionRules(), m_acceptance, lift); }};
 }
 
-bool ManualEntry::loadedPatientPasses() {
-    if (loadPasses(loadChecks())) return true;
+bool ManualEntry::loadedPatientPasses(const RuleLift& lift) {
+    if (loadPasses(loadChecks(lift))) return true;
     forgetPatient();
     idBox()->clear();
     if (idBox()->isEnabled()) idBox()->setFocus();

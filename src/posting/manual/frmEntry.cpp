@@ -2,7 +2,6 @@
 #include "app/AccountChecks.h"
 #include "app/ChargeSlipNumbering.h"
 #include "app/GridUtils.h"
-#include "app/PatientChecks.h"
 #include "app/PrintBuffers.h"
 #include "app/clsPharmaSwitches.h"
 #include "app/frmDeletePassword.h"
@@ -197,7 +196,6 @@ void frmEntry::showEvent(QShowEvent* event) {
 
 void frmEntry::forgetPatient() {
     m_patient = WindowPatient();
-    m_acceptance = ChargeAcceptance();
     ManualEntry::ClearAll();
     for (QLabel* l : lblPatInfo) l->clear();
     for (QLabel* l : {lblRoomClass, lblMarkUp}) {
@@ -233,68 +231,55 @@ void frmEntry::cmdFind_Click() {
         }
         s.line(104);
         UnrestrictedOnly = false;
-        const bool accepted = admissionAccepted();
+        // The admission is taken for its checks; the header shows it only once they pass.
+        m_patient = admittedPatient(*gPatient,
+                                    gPatient->RoomNumber + QStringLiteral(" (") + gPatient->StationID + u')');
+        m_patient.patientId = gPatient->AdmissionNumber.trimmed();
+        const bool accepted = loadedPatientPasses(
+            [this](AdmissionRule rule, const Refusal& refusal) { return liftAtFind(rule, refusal); });
         s.line(106);
         showPatientsMedTag(gPatient->AdmissionNumber.trimmed());
-        if (!accepted) {
-            txtFind->clear();
-            if (txtFind->isEnabled()) txtFind->setFocus();
-            return;
-        }
+        if (!accepted) return;
         s.line(108);
         fillHeader();
-        loadedPatientPasses();
     });
 }
 
-bool frmEntry::admissionAccepted() {
-    const QString admission = gPatient->AdmissionNumber.trimmed();
-    m_acceptance = {gPatient->PatientName, true, false, false};
-    switch (CheckAdmissionAtLoad(admission, gPatient->BilledDate)) {
-    case AdmissionAtLoad::Refused: return false;
-    case AdmissionAtLoad::Chargeable: return true;
-    case AdmissionAtLoad::BillClosed: return closedBillAccepted();
-    case AdmissionAtLoad::CashBasisOnly:
-        m_acceptance.cashBasisAccepted = cashBasisAccepted(admission);
-        return m_acceptance.cashBasisAccepted;
-    }
-    return false;
+Refusal frmEntry::liftAtFind(AdmissionRule rule, const Refusal& refusal) {
+    if (rule == AdmissionRule::BillClosed) return closedBillLifted(refusal);
+    if (rule == AdmissionRule::CashBasis) return cashBasisLifted(refusal);
+    return refusal;
 }
 
-bool frmEntry::closedBillAccepted() {
-    const bool approved = frmDeletePassword::ask(this).has_value();
-    m_acceptance.closedBillApproved = true;
-    if (approved) return true;
-    if (!GetPharmaSwitch(QStringLiteral("1"))) {
-        inform(BillClosedText());
-        return false;
+Refusal frmEntry::closedBillLifted(const Refusal& refusal) {
+    if (!frmDeletePassword::ask(this)) {
+        if (!GetPharmaSwitch(QStringLiteral("1"))) return refusal;
+        if (Prompt::message(QStringLiteral("Patient bill is closed. Would you like to proceed?"), kMessage,
+                            Prompt::Icon::None, Prompt::Buttons::YesNo) != Prompt::Answer::Yes)
+            return Refusal(QString());
+        UseECartLocation = true;
     }
-    if (Prompt::message(QStringLiteral("Patient bill is closed. Would you like to proceed?"), kMessage,
-                        Prompt::Icon::None, Prompt::Buttons::YesNo) != Prompt::Answer::Yes)
-        return false;
-    UseECartLocation = true;
-    return true;
+    m_acceptance.closedBill = true;
+    return {};
 }
 
-bool frmEntry::cashBasisAccepted(const QString& admission) {
-    const QString who = gPatient->PatientName + QStringLiteral(" ( with Admission # ") + admission +
+Refusal frmEntry::cashBasisLifted(const Refusal& refusal) {
+    const QString who = gPatient->PatientName + QStringLiteral(" ( with Admission # ") + m_patient.patientId +
                         QStringLiteral(" ) ");
     if (GetPharmaSwitch(QStringLiteral("1"))) {
         if (Prompt::message(who + QStringLiteral("is for cash basis only. Would you like to proceed?"), kMessage,
                             Prompt::Icon::None, Prompt::Buttons::YesNo) != Prompt::Answer::Yes)
-            return false;
+            return Refusal(QString());
         UseECartLocation = true;
-        return true;
-    }
-    if (HasUnrestrictedColumn) {
+    } else if (HasUnrestrictedColumn) {
         inform(who + QStringLiteral("is for cash basis only. Only non-restricted items are available for charging."),
                kTitle);
         UnrestrictedOnly = true;
-        return true;
+    } else {
+        return refusal;
     }
-    inform(who + QStringLiteral("is for cash basis only. Please verify with the billing section."),
-           QStringLiteral("WARNING"), Prompt::Icon::Critical);
-    return false;
+    m_acceptance.cashBasis = true;
+    return {};
 }
 
 void frmEntry::showPatientsMedTag(const QString& admission) {
@@ -307,9 +292,7 @@ void frmEntry::showPatientsMedTag(const QString& admission) {
 
 void frmEntry::fillHeader() {
     PatientService& patient = *gPatient;
-    const QString admission = patient.AdmissionNumber.trimmed();
-    m_patient = admittedPatient(patient, patient.RoomNumber + QStringLiteral(" (") + patient.StationID + u')');
-    m_patient.patientId = admission;
+    const QString admission = m_patient.patientId;
     setLocation(UseECartLocation ? gECartLocationID : gLocationID);
     txtFind->setText(patient.AdmissionNumber);
     lblPatInfo[0]->setText(patient.HospitalNumber);
@@ -342,13 +325,9 @@ void frmEntry::fillHeader() {
     if (gVarneloEnabled) lblVarnelo->setVisible(IsVarneloPatient(txtFind->text()));
 }
 
-QString frmEntry::patientName() const { return m_acceptance.patientName.trimmed(); }
+QString frmEntry::patientName() const { return m_patient.name.trimmed(); }
 
-Refusal frmEntry::stillChargeable() const {
-    const QString refusal = ChargeRefusal(m_patient.patientId, m_acceptance);
-    if (refusal.isEmpty()) return {};
-    return Refusal(refusal, QStringLiteral("MESSAGE"));
-}
+AdmissionRules frmEntry::admissionRules() const { return admissionChargeRules(); }
 
 void frmEntry::setDoctorLabel(const QString& text) {
     m_patient.doctor = text;

@@ -1,5 +1,4 @@
 #pragma once
-#include "app/PatientChecks.h"
 #include "database/Recordset.h"
 #include "posting/manual/ManualEntry.h"
 #include "shared/entry/WindowPatient.h"
@@ -56,7 +55,7 @@ protected:
     QString doctorLabel() const override;
     PricingContext priceContext() const override;
     ManualPostingHeader postingHeader() const override;
-    Refusal stillChargeable() const override;
+    AdmissionRules admissionRules() const override;
     void showTotal() override;
     void loadHeader() override;
     void PrintChargeSlip(const QString& number, const QString& postedId) override;
@@ -70,16 +69,14 @@ private:
     QWidget* buildHeader();
     QWidget* buildBelow();
     void forgetPatient() override;
-    // The admission checks; true when charges may be posted to the loaded patient.
-    bool admissionAccepted();
-    bool closedBillAccepted();
-    bool cashBasisAccepted(const QString& admission);
+    // At the find: a closed bill or a cash-basis admission the pharmacist may still charge.
+    Refusal liftAtFind(AdmissionRule rule, const Refusal& refusal);
+    Refusal closedBillLifted(const Refusal& refusal);
+    Refusal cashBasisLifted(const Refusal& refusal);
     void showPatientsMedTag(const QString& admission);
     void fillHeader();
 
     WindowPatient m_patient;  // the accepted admission; empty while none
-    // What the admission's checks let through, for the save to check again.
-    ChargeAcceptance m_acceptance;
     Recordset m_previous;
 };
 

@@ -1,7 +1,6 @@
 #include "posting/manual/frmEntryOP.h"
 #include "app/AccountChecks.h"
 #include "app/ChargeSlipNumbering.h"
-#include "app/PatientChecks.h"
 #include "app/clsPharmaSwitches.h"
 #include "app/mdlMain.h"
 #include "database/Database.h"
@@ -193,7 +192,6 @@ void frmEntryOP::cmdHospNum_Click() {
             loadMasterPatient(id.trimmed());
         else
             loadVisit(id.trimmed());
-        if (!patientKey().isEmpty()) loadedPatientPasses();
     });
 }
 
@@ -204,14 +202,9 @@ void frmEntryOP::loadVisit(const QString& id) {
         if (txtIDNum->isEnabled()) txtIDNum->setFocus();
         return;
     }
-    if (!IsOPDChargeOkay(id) && !HasOPDLateCharges(id)) {
-        Prompt::message(QStringLiteral("The Patient's account is not open for Late Charges. Kindly coordinate with the "
-                                       "PARS Section!"),
-                        QStringLiteral("MESSAGE"), Prompt::Icon::Information);
-        txtIDNum->clear();
-        txtIDNum->setFocus();
-        return;
-    }
+    // The visit is taken for its checks; the header shows it only once they pass.
+    m_patient = visitPatient(op);
+    if (!loadedPatientPasses()) return;
     txtIDNum->setText(op.OPDNumber);
     if (gVarneloEnabled) lblVarnelo->setVisible(IsVarneloPatient(op.OPDNumber));
     lblPatInfo[0]->setText(op.PatientName);
@@ -223,8 +216,7 @@ void frmEntryOP::loadVisit(const QString& id) {
     txtAcctNum->setText(op.AccountNumber);
     OPDAccountNumber = op.AccountNumber;
     lblAccount->setText(op.AccountName);
-    takePatient({op.OPDNumber.trimmed(), op.HospitalNumber, op.PatientName, QStringLiteral("OPD"), op.AccountNumber,
-                 op.Doctor, op.Age, op.Sex.left(1), QString(), op.AccountName, QString()});
+    takePatient(m_patient);
     showPriceIndicator();
 }
 
@@ -306,13 +298,8 @@ void frmEntryOP::tmrPrice_Timer() { lblPrice->setVisible(!lblPrice->isVisible())
 
 QString frmEntryOP::patientName() const { return m_patient.name.trimmed(); }
 
-Refusal frmEntryOP::stillChargeable() const {
-    if (m_patient.patientId == kWalkIn || IsOPDChargeOkay(m_patient.patientId) ||
-        HasOPDLateCharges(m_patient.patientId))
-        return {};
-    return Refusal(QStringLiteral("The Patient's account is not open for Late Charges. Kindly coordinate with the "
-                                  "PARS Section!"),
-                   QStringLiteral("MESSAGE"));
+AdmissionRules frmEntryOP::admissionRules() const {
+    return m_patient.patientId == kWalkIn ? AdmissionRules() : visitChargeRules();
 }
 
 void frmEntryOP::setDoctorLabel(const QString& text) {

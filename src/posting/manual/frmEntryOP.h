@@ -54,7 +54,7 @@ protected:
     QString doctorLabel() const override;
     PricingContext priceContext() const override;
     ManualPostingHeader postingHeader() const override;
-    Refusal stillChargeable() const override;
+    AdmissionRules admissionRules() const override;
     void showTotal() override;
     void loadHeader() override;
     void PrintChargeSlip(const QString& number, const QString& postedId) override;

@@ -1,5 +1,4 @@
 // frmReturn: the patient, the doctor and the list of posted medicines.
-#include "app/PatientChecks.h"
 #include "app/frmDeletePassword.h"
 #include "app/mdlMain.h"
 #include "database/Database.h"
@@ -26,39 +25,29 @@
 namespace tablora {
 
 namespace {
-const QString kNotOpen = QStringLiteral(
-    "The Patient's account is not open for Late Charges. Kindly coordinate with the "
-    "PARS Section!");
-const QString kBilledToday = QStringLiteral(
-    "Patient's bill has been closed today.  Please verify with Billing section.");
-// The one refusal a supervisor may lift at the find.
-const QString kBillClosed = QStringLiteral("Patient bill is closed.  You are not allowed to enter charges.");
-const QString kCleared = QStringLiteral("The Patient is already cleared.  Please verify with Billing section.");
-
 QString blank(const QString& value) { return QStringLiteral(" ") + value; }
-
-Refusal refuseWhen(bool refused, const QString& text) {
-    return refused ? Refusal(text, QStringLiteral("MESSAGE")) : Refusal();
-}
-
-// The visit has a discharge date.
-bool isDischarged(const QString& visitNumber) {
-    const QVariant date = db().scalar(QStringLiteral("SELECT ISNULL(CONVERT(VARCHAR(19), dcrdate, 120), '') FROM "
-                                                     "PATIENT_DATA..tbOutPatient WHERE IDNum = ?"),
-                                      {visitNumber.trimmed()});
-    return !date.toString().trimmed().isEmpty();
-}
 }  // namespace
 
-DocumentChecks frmReturn::loadChecks() const {
-    const QString id = m_patient.patientId;
-    if (!m_twin.inPatient) return {[id] { return refuseWhen(isDischarged(id) && !HasOPDLateCharges(id), kNotOpen); }};
-    const bool approved = m_closedBillApproved;
-    return {[id] { return refuseWhen(IsDischarged(id) && !IsOpenForLateCharges(id), kNotOpen); },
-            [id] { return refuseWhen(IsBilledToday(id), kBilledToday); },
-            [id, approved] { return refuseWhen(!approved && IsBillClosed(id), kBillClosed); },
-            // Clearance is looked at only while the bill is open.
-            [id] { return refuseWhen(!IsBillClosed(id) && IsCleared(id), kCleared); }};
+DocumentChecks frmReturn::loadChecks(const RuleLift& lift) const {
+    return {[this, lift] {
+        return admissionRefusal(m_patient.patientId, m_patient.name, *m_twin.admissionRules, m_acceptance, lift);
+    }};
+}
+
+Refusal frmReturn::liftAtFind(AdmissionRule rule, const Refusal& refusal) {
+    if (rule == AdmissionRule::BillClosed) {
+        const std::optional<QString> supervisor = frmDeletePassword::ask(this);
+        if (!supervisor) return refusal;
+        m_verifierId = *supervisor;
+        m_acceptance.closedBill = true;
+        return {};
+    }
+    if (rule != AdmissionRule::Cleared) return refusal;
+    refusal.tell();
+    txtEntry->clear();
+    for (int i = 0; i < lblPatInfo.size(); ++i)
+        if (i != m_twin.labels.total) setLabel(i, QString());
+    return Refusal(QString());
 }
 
 void frmReturn::cmdFind_Click() {
@@ -95,25 +84,10 @@ bool frmReturn::findInPatient(const QString& typed) {
     m_patient = admittedPatient(p, p.RoomNumber + QStringLiteral(" - ") + p.Room);
     for (QString* value : {&m_patient.patientId, &m_patient.hospitalNumber, &m_patient.name, &m_patient.roomNumber})
         *value = value->trimmed();
-    m_closedBillApproved = false;
-    QString approver;
-    Refusal refusal = firstRefusal(loadChecks());
-    if (refusal.text() == kBillClosed) {
-        if (const std::optional<QString> supervisor = frmDeletePassword::ask(this)) {
-            approver = *supervisor;
-            m_closedBillApproved = true;
-            refusal = firstRefusal(loadChecks());
-        }
-    }
-    if (refusal) {
-        refusal.tell();
-        if (refusal.text() == kCleared) {
-            txtEntry->clear();
-            for (int i = 0; i < lblPatInfo.size(); ++i)
-                if (i != m_twin.labels.total) setLabel(i, QString());
-        }
+    m_acceptance = AdmissionAcceptance();
+    m_verifierId.clear();
+    if (!loadPasses(loadChecks([this](AdmissionRule rule, const Refusal& r) { return liftAtFind(rule, r); })))
         return false;
-    }
     const ReturnLabels& at = m_twin.labels;
     txtFind->setText(blank(p.AdmissionNumber));
     setLabel(at.hospitalNumber, blank(p.HospitalNumber));
@@ -124,7 +98,6 @@ bool frmReturn::findInPatient(const QString& typed) {
     setLabel(at.room, blank(p.RoomNumber + QStringLiteral(" - ") + p.Room));
     setLabel(at.age, blank(p.Age));
     setLabel(at.sex, blank(p.Sex.left(1)));
-    m_verifierId = approver;
     return true;
 }
 
@@ -138,18 +111,8 @@ bool frmReturn::findOutPatient(const QString& typed) {
         if (txtFind->isEnabled()) txtFind->setFocus();
         return false;
     }
-    m_patient = {op.OPDNumber.trimmed(),
-                 op.HospitalNumber.trimmed(),
-                 op.PatientName.trimmed(),
-                 QStringLiteral("OPD"),
-                 op.AccountNumber,
-                 op.Doctor,
-                 op.Age,
-                 op.Sex.left(1),
-                 QString(),
-                 op.AccountName,
-                 QString()};
-    m_closedBillApproved = false;
+    m_patient = visitPatient(op);
+    m_acceptance = AdmissionAcceptance();
     const ReturnLabels& at = m_twin.labels;
     if (const Refusal refusal = firstRefusal(loadChecks())) {
         refusal.tell();

@@ -1,4 +1,5 @@
 #pragma once
+#include "app/AdmissionRules.h"
 #include "shared/entry/GridCellEditor.h"
 #include "shared/entry/SaveChecks.h"
 
@@ -23,8 +24,8 @@ struct ReturnTwin {
     int brandNameWidth;         // at the Keelmar site; hidden elsewhere
     GridCellEditor::Typing chargeSlipTyping;
     int codeMaxLength;
-    // Billed today, billed with the supervisor's override, cleared.
-    bool checksBilling;
+    // Billing's rules on taking back from the patient found.
+    const AdmissionRules* admissionRules;
     // The remarks are asked before the doctor; and waived at the KEJ site.
     bool remarksFirst, remarksWaivedAtKej;
     // A line without quantity and amount is refused on its own.

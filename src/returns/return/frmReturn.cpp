@@ -237,7 +237,7 @@ void frmReturn::ClearAll() {
 void frmReturn::forgetPatient() {
     m_patient = WindowPatient();
     m_verifierId.clear();
-    m_closedBillApproved = false;
+    m_acceptance = AdmissionAcceptance();
     lines->reset(kReturnLines);
     editor->hideEditors();
     flexMSEntry->setEnabled(false);

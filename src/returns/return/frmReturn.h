@@ -68,10 +68,11 @@ public:
     QLabel* label(int index) const { return index >= 0 ? lblPatInfo.value(index) : nullptr; }
     // The patient the lines belong to; empty until a look-up succeeds.
     QString patientId() const { return m_patient.patientId; }
-    // What the find checks of the account (discharged and closed for late
-    // charges, billed today, billed without the supervisor, cleared), declared
-    // once: the find runs it and the save runs it again under its lock.
-    DocumentChecks loadChecks() const;
+    // What the find checks of the account (billing's rules: discharged and
+    // closed for late charges, billed today, billed without the supervisor,
+    // cleared), declared once: the find runs it, letting a closed bill through
+    // by `lift`, and the save runs it again under its lock.
+    DocumentChecks loadChecks(const RuleLift& lift = {}) const;
 
     void Form_Load();
     void ClearAll();
@@ -105,6 +106,8 @@ private:
     void readyGrid();
     void forgetPatient();
     bool findInPatient(const QString& id);
+    // At the find: a closed bill the supervisor lets through; a cleared patient's header emptied.
+    Refusal liftAtFind(AdmissionRule rule, const Refusal& refusal);
     bool findOutPatient(const QString& typed);
     void lookupChargeSlip();
     void lookupItem();
@@ -122,8 +125,8 @@ private:
     const ReturnTwin& m_twin;
     WindowPatient m_patient;
     QString m_verifierId;
-    // The supervisor let this look-up's closed bill be charged.
-    bool m_closedBillApproved = false;
+    // What the supervisor let through at this look-up.
+    AdmissionAcceptance m_acceptance;
 };
 
 }  // namespace tablora

@@ -1,4 +1,5 @@
 // frmPostReturn: the checks, the posting and the credit memo slip of a station return.
+#include "app/PatientChecks.h"
 #include "app/SaveFailure.h"
 #include "app/TypedText.h"
 #include "app/mdlMain.h"
@@ -27,13 +28,9 @@ void inform(const QString& text) { Prompt::message(text, QStringLiteral("Tablora
 }  // namespace
 
 bool frmPostReturn::checkLateCharge() const {
-    const QString table = isNumericText(IDNum.trimmed()) ? QStringLiteral("PATIENT_DATA..tbPatient")
-                                                         : QStringLiteral("PATIENT_DATA..tbOutPatient");
-    Recordset rs = db().open(
-        QStringLiteral("SELECT TOP 1 LateCharges, dcrdate FROM ") + table + QStringLiteral(" WHERE IDNum = ?"),
-        {IDNum.trimmed()});
-    if (rs.eof() || rs.text(QStringLiteral("dcrdate")).trimmed().isEmpty()) return true;
-    return toBool(rs.value(QStringLiteral("LateCharges")));
+    const QString id = IDNum.trimmed();
+    return isNumericText(id) ? ReadAdmissionBilling(id).openForLateCharges()
+                             : ReadVisitBilling(id).openForLateCharges();
 }
 
 DocumentChecks frmPostReturn::loadChecks() const {

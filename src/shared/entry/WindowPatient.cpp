@@ -1,4 +1,5 @@
 #include "shared/entry/WindowPatient.h"
+#include "suite/OutpatientService.h"
 #include "suite/PatientService.h"
 
 namespace tablora {
@@ -15,6 +16,20 @@ WindowPatient admittedPatient(const PatientService& patient, const QString& room
             patient.StationID + QStringLiteral(" - ") + patient.Station,
             patient.Company,
             roomShown};
+}
+
+WindowPatient visitPatient(const OutpatientService& visit) {
+    return {visit.OPDNumber.trimmed(),
+            visit.HospitalNumber.trimmed(),
+            visit.PatientName.trimmed(),
+            QStringLiteral("OPD"),
+            visit.AccountNumber,
+            visit.Doctor,
+            visit.Age,
+            visit.Sex.left(1),
+            QString(),
+            visit.AccountName,
+            QString()};
 }
 
 }  // namespace tablora

@@ -3,6 +3,7 @@
 
 namespace tablora {
 
+class OutpatientService;
 class PatientService;
 
 // The patient a window loaded, kept as values: its save, slip and audit line
@@ -25,5 +26,7 @@ struct WindowPatient {
 // The admission the patient record holds now, as a window keeps it; the room
 // as the window's header words it.
 WindowPatient admittedPatient(const PatientService& patient, const QString& roomShown);
+// The out-patient visit the visit record holds now, as a window keeps it.
+WindowPatient visitPatient(const OutpatientService& visit);
 
 }  // namespace tablora
