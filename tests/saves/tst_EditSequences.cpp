@@ -683,16 +683,8 @@ QList<Row> pharmacyWindows() {
 
 // The windows that mark a fixed-price line: its code cell's colour, or the request windows' red text.
 QList<Row> fixedPriceWindows() {
-    return {
-        {"manual in-patient", manualInpatient, {}},
-        {"manual out-patient", manualOutpatient, {}},
-        {"employee", employee, {}},
-        {"ward request in-patient", wardRequest, {}},
-        {"ward request out-patient (E.R.)", visitRequest, {}},
-        {"take-home", takeHome, {}},
-        {"cash assessment", cashAssessment, {}},
-        {"stand-alone sale", standAloneSale, {}},
-    };
+    return pharmacyWindows() + QList<Row>{{"cash assessment", cashAssessment, {}},
+                                          {"stand-alone sale", standAloneSale, {}}};
 }
 
 // The first line's colours as painted, cell by cell: background and text.
