@@ -2,6 +2,7 @@
 #include "app/clsPharmaSwitches.h"
 #include "platform/AppError.h"
 #include "platform/Geometry.h"
+#include "shared/entry/EntryMarks.h"
 #include "shared/frmOverStock.h"
 #include "support/TestRegistry.h"
 
@@ -109,7 +110,7 @@ private slots:
         QCOMPARE(w.txtEntry->text(), QString("25.00"));
         QVERIFY(w.txtEntry->isReadOnly());
         QCOMPARE(w.txtDiscount->text(), QString("0"));
-        QCOMPARE(w.grdItemList->cellBackColor(3, cashcol::Code), cashFixedPriceColor());
+        QCOMPARE(w.grdItemList->cellBackColor(3, cashcol::Code), fixedPriceMark());
         QCOMPARE(w.grdItemList->cellBackColor(1, cashcol::Code), systemColor(SystemColor::InfoBackground));
     }
 
@@ -135,7 +136,7 @@ private slots:
         test::openWindow(w);
         test::enterLine(w, 1, "100004", "2");
         QCOMPARE(cell(w, 1, cashcol::UnitPrice), QString("8"));
-        QCOMPARE(w.grdItemList->cellBackColor(1, cashcol::Code), cashMdrpColor());
+        QCOMPARE(w.grdItemList->cellBackColor(1, cashcol::Code), mdrpMark());
     }
 
     void refusedItems_data() {
@@ -314,7 +315,7 @@ private slots:
         w.presenter->cmdClearRow_Click();
         QCOMPARE(Prompt::shownTexts().last(), QString("Are you sure to delete the request?"));
         QCOMPARE(cell(w, 1, cashcol::Code), QString("100004"));
-        QCOMPARE(w.grdItemList->cellBackColor(1, cashcol::Code), cashMdrpColor());
+        QCOMPARE(w.grdItemList->cellBackColor(1, cashcol::Code), mdrpMark());
         QVERIFY(w.lines->line(2).isBlank());
         QCOMPARE(w.txtTotal->text(), QString("8"));
     }

@@ -530,14 +530,29 @@ private slots:
         QCOMPARE(test::shownTexts().mid(shown),
                  (QStringList{"frmDeletePassword",
                               "Line 2 (AMOXICILLIN 500 MG) cannot be posted: its item is no longer kept at this "
-                              "location. Nothing was saved; the lines stay in the list.",
-                              "Saving failed. Please try again"}));
+                              "location. Nothing was saved; the lines stay in the list."}));
         QCOMPARE(f.count("tbInvStockCard"), 0);
         QCOMPARE(f.count("BILLING..tbBillCharges"), 0);
         QCOMPARE(f.count("tbInvUserLog"), 0);
         QCOMPARE(w.lines->line(1).itemCode, QStringLiteral("100001"));
         QCOMPARE(w.lines->line(2).itemCode, QStringLiteral("100002"));
         QVERIFY(w.isVisible());
+    }
+
+    // A supervisor who does not approve: the access code's refusal, then the window's failed save.
+    void aRefusedAccessCodeIsToldAsAFailedSave() {
+        EmployeeFixture f;
+        gHasValidation = true;
+        frmEmployee w;
+        openOnVisit(w);
+        enterLine(w, 1, QStringLiteral("100001"), QStringLiteral("4"));
+        Prompt::queueDialog([](QDialog* d) { d->reject(); });
+        const int shown = Prompt::shownTexts().size();
+        QTest::mouseClick(w.cmdSave, Qt::LeftButton);
+        QCOMPARE(test::shownTexts().mid(shown),
+                 (QStringList{"frmDeletePassword", "Invalid Password.", "Saving failed. Please try again"}));
+        QCOMPARE(f.count("tbInvStockCard"), 0);
+        QCOMPARE(w.lines->line(1).itemCode, QStringLiteral("100001"));
     }
 
     // A visit not found leaves no patient: Save posts nothing, whatever stands in the lines and the account.

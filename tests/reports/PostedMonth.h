@@ -4,8 +4,8 @@
 // dispensers, returns and corrections, cash sales with their discounts,
 // senior-citizen sales invoices (one cancelled), a discounted cash sale replaced
 // by another cashier, and employee medicines with the discount that goes to
-// billing, one of them returned and one corrected. The plan is kept as plain lines, so a test
-// computes what every report must print from what it posted, never from a report's query.
+// billing, one of them partly returned, one corrected and one returned whole. The plan is kept as plain lines, so a
+// test computes what every report must print from what it posted, never from a report's query.
 #include "app/frmShift.h"
 #include "app/mdlMain.h"
 #include "cash/assessment/AssessmentSave.h"
@@ -64,13 +64,14 @@ struct MonthLine {
     QString item;
     double qty = 0;
     double gross = 0;
-    double discount = 0;
-    QString patient;  // admission, visit or the cash customer
-    QString slip;     // the charge slip or sales document (a cash sale's is given when it posts)
-    int posting = 0;  // lines of one posting share its number
+    double discount = 0;  // on the stock card
+    QString patient;      // admission, visit or the cash customer
+    QString slip;         // the charge slip or sales document (a cash sale's is given when it posts)
+    int posting = 0;      // lines of one posting share its number
     int dispenser = 0;
     bool senior = false;
     bool employee = false;  // charged to the employee account
+    double billed = 0;      // the employee's discount its posting sent to billing; a take-back's gives back
     int takesBack = 0;      // a return's or correction's: the posting it takes back from
     bool cancels = false;   // the reversal of a cancelled sales invoice: the sale negated
     int replaces = 0;       // a replacement's line: the posting of the cash sale it replaces
@@ -92,16 +93,8 @@ inline double MonthLine::cost() const {
     return 0;
 }
 
-// A discount an employee posting sent to billing under its charge slip.
-struct BilledDiscount {
-    QDate day;
-    QString slip;
-    double amount;
-};
-
 struct PostedMonth {
     QVector<MonthLine> lines;
-    QVector<BilledDiscount> billed;
 
     double sum(const std::function<bool(const MonthLine&)>& which, double (MonthLine::*value)() const) const {
         double total = 0;
@@ -145,8 +138,10 @@ inline const MonthItem& monthItem(int i) { return kMonthItems[i % 4]; }
 // replaced on the 10th by another cashier), on the 2nd, 8th, ... a
 // senior-citizen sales invoice (the 14th's cancelled the next day), on the
 // 4th, 11th, ... employee medicines with a 10% discount sent to billing (on
-// the 11th partly returned, on the 18th partly corrected, each taking back
-// its share of the discount).
+// the 11th partly returned, on the 18th partly corrected), and on the 20th 10
+// amoxicillin at 7.80 with 5% returned whole on the 22nd: the stock card holds
+// employee lines undiscounted, and each take-back gives its share of the
+// discount back on billing's side.
 inline PostedMonth planMonth() {
     PostedMonth month;
     int posting = 0;
@@ -168,13 +163,15 @@ inline PostedMonth planMonth() {
         const MonthLine outIssue = add({day, shift, location, 'O', MonthLine::Issue, out.id, outQty,
                                         cents(outQty * out.priceOut), 0, kMonthPatients[2 + d % 2].id,
                                         QStringLiteral("OP%1").arg(d, 4, 10, QLatin1Char('0')), ++posting, 8 - d % 2});
-        auto takeBack = [&](const MonthLine& issued, MonthLine::Kind kind, double price) {
+        auto takeBack = [&](const MonthLine& issued, MonthLine::Kind kind, double price, double qty = 1) {
             MonthLine l = issued;
+            l.day = day;
+            l.shift = shift;
             l.kind = kind;
-            l.qty = 1;
-            l.gross = price;
-            // The employee's slip sent 10% of its charges to billing; a unit taken back takes its share.
-            l.discount = issued.employee ? cents(cents(issued.gross * 0.10) * price / issued.gross) : 0;
+            l.qty = qty;
+            l.gross = cents(qty * price);
+            // One take-back of a slip: its share of what the slip sent to billing.
+            l.billed = -cents(issued.billed * l.gross / issued.gross);
             l.dispenser = 0;
             l.takesBack = issued.posting;
             l.posting = ++posting;
@@ -282,15 +279,24 @@ inline PostedMonth planMonth() {
                 add(back);
             }
         }
-        if (d % 7 == 4) {
-            const MonthItem& a = kMonthItems[0];
-            MonthLine l{day, shift,          location, 'O',      MonthLine::Issue, a.id, 10, cents(10 * a.priceOut),
+        auto employeeSlip = [&](const MonthItem& a, double price, double rate) {
+            MonthLine l{day, shift,          location, 'O',      MonthLine::Issue, a.id, 10, cents(10 * price),
                         0,   kEmployeeVisit, {},       ++posting};
             l.employee = true;
-            add(l);
-            month.billed.append({day, {}, cents(l.gross * 0.10)});
+            l.billed = cents(l.gross * rate);
+            return add(l);
+        };
+        if (d % 7 == 4) {
+            const MonthItem& a = kMonthItems[0];
+            const MonthLine l = employeeSlip(a, a.priceOut, 0.10);
             if (d == 11) takeBack(l, MonthLine::Return, a.priceOut);
             if (d == 18) takeBack(l, MonthLine::Correction, a.priceOut);
+        }
+        if (d == 20) employeeSlip(kMonthItems[1], 7.80, 0.05);
+        if (d == 22) {
+            const MonthLine issued = *std::find_if(month.lines.begin(), month.lines.end(),
+                                                   [](const MonthLine& l) { return l.employee && l.day.day() == 20; });
+            takeBack(issued, MonthLine::Return, 7.80, issued.qty);
         }
     }
     return month;
@@ -491,7 +497,6 @@ inline void postMonth(Fixture& f, PostedMonth& month) {
     gDrug = new DrugService;
     f.connect({gDrug});
     gUserCode = QStringLiteral("1001");
-    int billed = 0;
     for (int i = 0; i < month.lines.size(); ++i) {
         MonthLine& l = month.lines[i];
         const QDateTime at(l.day, QTime(7 + 8 * (l.shift - 1) + 1, 30));
@@ -519,8 +524,7 @@ inline void postMonth(Fixture& f, PostedMonth& month) {
         } else if (l.senior) {
             postSalesInvoice(l);
         } else if (l.employee) {
-            BilledDiscount& discount = month.billed[billed++];
-            l.slip = discount.slip = postEmployeeMedicines(l, discount.amount);
+            l.slip = postEmployeeMedicines(l, l.billed);
         } else {
             postIssue(l);
         }

@@ -1,5 +1,7 @@
+#include "app/AccountChecks.h"
 #include "app/clsPharmaSwitches.h"
 #include "app/mdlMain.h"
+#include "database/PostedLines.h"
 #include "platform/AppError.h"
 #include "platform/Prompt.h"
 #include "reports/PostedMonth.h"
@@ -31,6 +33,8 @@ using Which = std::function<bool(const Line&)>;
 
 const QDate kDay(2026, 3, 10);  // a day at the main pharmacy, shift 2, with a return and a cash sale
 const QString kMain = QStringLiteral("20");
+// An employee slip issued on the 20th comes back whole on the 22nd.
+const QDate kWholeIssue(2026, 3, 20), kWholeReturn(2026, 3, 22);
 
 Which all() {
     return [](const Line&) { return true; };
@@ -158,6 +162,26 @@ QString incomeSummary(const QString& location) {
     return reportOf(dialog.cmdGenerate);
 }
 
+// What the employee postings sent to billing as discounts, less what their take-backs gave back.
+double billedDiscounts(const PostedMonth& m, const Which& which) {
+    double billed = 0;
+    for (const Line& l : m.lines)
+        if (l.employee && which(l)) billed += l.billed;
+    return cents(billed);
+}
+
+// The employee medicines summary of the account over the days, as its dialog shows it.
+QString employeeMedicines(const QDate& from, const QDate& to) {
+    frmEmployeeReport dialog;
+    for (QDateEdit* picker : {dialog.dtpBeginningDate, dialog.dtpEndDate}) picker->setMaximumDate(kMonthEnd);
+    dialog.dtpBeginningDate->setDate(from);
+    dialog.dtpEndDate->setDate(to);
+    dialog.txtAccount[0]->setText(QLatin1String(kEmployeeAccount));
+    if (!dialog.companyValidate()) return {};
+    dialog.optAll->setChecked(true);
+    return reportOf(dialog.optOptions[0]);
+}
+
 // One printed total and what the month's postings make it.
 struct Expected {
     QString name;
@@ -275,6 +299,9 @@ QVector<Expected> expectations(const PostedMonth& m) {
         {"60 statement of account, a correction's day",
          in(60, [](frmViewInputs& i) { i.ReportDate = QDate(2026, 3, 18); }),
          "Total:", m.sum(employee() && on(QDate(2026, 3, 18)), net)},
+        {"60 statement of account, a whole slip's return day",
+         in(60, [](frmViewInputs& i) { i.ReportDate = kWholeReturn; }),
+         "Total:", m.sum(employee() && on(kWholeReturn), net)},
         // Dispensers: a cash sale has none.
         {"11 postings of the day", in(11), "Total:", m.sum(on(kDay), net)},
         {"11 one dispenser's postings", in(11, [](frmViewInputs& i) { i.DispenserCode = QStringLiteral("7"); }),
@@ -464,31 +491,60 @@ private slots:
                  -discount);
     }
 
-    // An employee return takes back what was charged: its line carries the slip's discount share,
-    // and billing's discount is taken down by as much under the return's credit memo.
-    void employeeReturnsTakeBackTheirShareOfTheDiscount() {
+    // An employee take-back stands on the stock card as its slip's issue does, undiscounted, and gives
+    // its share of the slip's discount back on billing's side, under its own credit memo.
+    void employeeTakeBacksGiveTheirShareBackOnTheBill() {
         int checked = 0;
         for (const Line& l : month.lines) {
             if (!l.employee || l.kind == Line::Issue) continue;
             Recordset card = f->db().open(
-                "SELECT CreditMemoNum, Amount, Discount FROM tbInvStockCard WHERE RefNum = ? AND PostOrReturn = ?",
+                "SELECT CreditMemoNum, Amount, ISNULL(Discount, 0) AS Discount FROM tbInvStockCard "
+                "WHERE RefNum = ? AND PostOrReturn = ?",
                 {l.slip, l.kind == Line::Return ? 2 : 3});
             QCOMPARE(card.RecordCount(), 1);
             QCOMPARE(card.value("Amount").toDouble(), l.gross);
-            QCOMPARE(card.value("Discount").toDouble(), l.discount);
-            QVERIFY(l.discount > 0);
+            QCOMPARE(card.value("Discount").toDouble(), 0.0);
+            QVERIFY(l.billed < 0);
             QCOMPARE(f->scalar("SELECT Amount FROM BILLING..tbBillCharges WHERE RefNum = ? AND DrCr = 'C' AND "
                                "RevenueID = 'ED'",
                                {card.text("CreditMemoNum")})
                          .toDouble(),
-                     -l.discount);
+                     l.billed);
             ++checked;
         }
-        QCOMPARE(checked, 2);
-        double billed = 0;
-        for (const BilledDiscount& b : month.billed) billed += b.amount;
+        QCOMPARE(checked, 3);
         QCOMPARE(f->scalar("SELECT SUM(Amount) FROM BILLING..tbBillCharges WHERE DrCr = 'C'").toDouble(),
-                 cents(billed + month.sum(employee() && notKind(Line::Issue), &Line::signedDiscount)));
+                 billedDiscounts(month, all()));
+    }
+
+    // The slip of 10 x 7.80 with 5 % (3.90) sent to billing, all of it returned two days later, leaves
+    // nothing: on the posted lines every report reads, on the bill, in the employee medicines summary
+    // and on the account.
+    void aWholeEmployeeSlipReturnedNetsToNothing() {
+        const Line issue = *std::find_if(month.lines.begin(), month.lines.end(),
+                                         [](const Line& l) { return l.employee && l.day == kWholeIssue; });
+        QCOMPARE(issue.gross, 78.00);
+        QCOMPARE(issue.billed, 3.90);
+        Recordset posted = f->db().open(
+            QStringLiteral("SELECT COUNT(*) AS Lines, SUM(Qty) AS Qty, SUM(Gross) AS Gross, "
+                           "SUM(Discount) AS Discount, SUM(Net) AS Net FROM (") +
+                postedLinesQuery() + QStringLiteral(") p WHERE p.RefNum = ?"),
+            {issue.slip});
+        QCOMPARE(posted.value("Lines").toInt(), 2);
+        for (const char* figure : {"Qty", "Gross", "Discount", "Net"})
+            QVERIFY2(posted.value(figure).toDouble() == 0, figure);
+        const QString memo = f->scalar("SELECT CreditMemoNum FROM tbInvStockCard WHERE RefNum = ? AND PostOrReturn = 2",
+                                       {issue.slip})
+                                 .toString();
+        QCOMPARE(f->scalar("SELECT SUM(Amount) FROM BILLING..tbBillCharges WHERE RefNum IN (?, ?) AND DrCr = 'C'",
+                           {issue.slip, memo})
+                     .toDouble(),
+                 0.0);
+        const QString summary = employeeMedicines(kWholeIssue, kWholeReturn);
+        QVERIFY2(summary.contains(issue.slip) && summary.contains(QStringLiteral("DISCOUNT")), qPrintable(summary));
+        QCOMPARE(figures(summary, QStringLiteral("Total:")), QList<double>{0.0});
+        QCOMPARE(GetChargesAccount(QLatin1String(kEmployeeAccount)).toDouble(),
+                 month.sum(employee(), &Line::signedGross));
     }
 
     // A revoked assessment never became a sale: its card discount is not listed.
@@ -644,16 +700,11 @@ private slots:
         QCOMPARE(figures(text, QStringLiteral("Net:")).last(), month.sum(sold, &Line::net));
     }
 
-    // The employee was charged the gross less the discount the posting sent to billing.
+    // The employee was charged the gross less the discount the posting sent to billing, and credited
+    // a take-back's gross less the share of that discount it gave back.
     void employeeMedicinesAreWhatWasCharged() {
-        frmEmployeeReport dialog;
-        chooseMonth(dialog.dtpBeginningDate, dialog.dtpEndDate);
-        dialog.txtAccount[0]->setText(QLatin1String(kEmployeeAccount));
-        QVERIFY(dialog.companyValidate());
-        dialog.optAll->setChecked(true);
-        const QString text = reportOf(dialog.optOptions[0]);
-        double billed = 0;
-        for (const BilledDiscount& b : month.billed) billed += b.amount;
+        const QString text = employeeMedicines(kMonthStart, kMonthEnd);
+        const double billed = billedDiscounts(month, all());
         QVERIFY(billed > 0);
         QCOMPARE(figures(text, QStringLiteral("Total:")).value(0), cents(month.sum(employee(), &Line::net) - billed));
     }

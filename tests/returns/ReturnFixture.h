@@ -96,6 +96,16 @@ public:
             {patient, item, slip, quantity, quantity * unitPrice});
     }
 
+    // An issue line charged to an employee's account, whose slip sent the discount to billing as
+    // one credit line of no item, as the employee posting writes them.
+    void issueToEmployee(const QString& slip, const QString& item, double quantity, double unitPrice, double discount,
+                         const QString& patient = QString::fromLatin1(kInPatient)) {
+        issue(slip, item, quantity, unitPrice, patient);
+        exec("UPDATE tbInvStockCard SET AcctNum = 'E100' WHERE RefNum = ?", {slip});
+        exec("INSERT INTO BILLING..tbBillCharges (IDNum, RefNum, RevenueID, Amount, DrCr) VALUES (?, ?, 'ED', ?, 'C')",
+             {patient, slip, discount});
+    }
+
     QString creditMemoCounter() { return gDrug->Drug.Chargeslip.CurrentCreditMemo(); }
 };
 

@@ -1,4 +1,5 @@
 #include "ReturnFixture.h"
+#include "database/Database.h"
 #include "returns/return/ReturnGrid.h"
 #include "returns/return/ReturnRules.h"
 #include "returns/return/ReturnTwin.h"
@@ -51,6 +52,37 @@ private slots:
         QCOMPARE(returnableQuantity(id, " CS0001 ", "I01"), 3.0);
         QCOMPARE(returnableQuantity(id, "CS0002", "I01"), 9.0);
         QCOMPARE(returnableQuantity(id, "CS0003", "I01"), 0.0);
+    }
+
+    // An employee slip of 3 x 1.00 that sent 0.10 to billing as its discount, taken back in parts:
+    // each take-back's line stands undiscounted, as the issue does, and the parts give back the
+    // whole discount under their own numbers, to the centavo.
+    void aSlipTakenBackInPartsGivesBackItsWholeDiscount_data() {
+        QTest::addColumn<QList<double>>("parts");
+        QTest::addColumn<QList<double>>("given");
+        QTest::newRow("all at once") << QList<double>{3} << QList<double>{-0.10};
+        QTest::newRow("one at a time") << QList<double>{1, 1, 1} << QList<double>{-0.03, -0.04, -0.03};
+        QTest::newRow("one, then two") << QList<double>{1, 2} << QList<double>{-0.03, -0.07};
+    }
+    void aSlipTakenBackInPartsGivesBackItsWholeDiscount() {
+        QFETCH(QList<double>, parts);
+        QFETCH(QList<double>, given);
+        test::ReturnFixture f;
+        const QString id = QString::fromLatin1(test::ReturnFixture::kInPatient);
+        f.issueToEmployee("CS0001", "I01", 3, 1, 0.10);
+        QList<double> billed;
+        for (int i = 0; i < parts.size(); ++i) {
+            const QString memo = QStringLiteral("CM%1").arg(i + 1);
+            UnitOfWork work(f.db());
+            appendReturnLine(
+                {id, "H1", "D1", "101", 1, "I01", "CS0001", "20", parts[i], 3, parts[i], false, "I", memo, "WS-TEST"});
+            work.commit();
+            billed << f.scalar("SELECT Amount FROM BILLING..tbBillCharges WHERE RefNum = ? AND DrCr = 'C'", {memo})
+                          .toDouble();
+        }
+        QCOMPARE(billed, given);
+        QCOMPARE(f.count("tbInvStockCard", "PostOrReturn = 2 AND AcctNum = 'E100' AND ifnull(Discount, 0) = 0"),
+                 int(parts.size()));
     }
 
     void whichLinesTheSavePosts() {

@@ -218,9 +218,9 @@ private slots:
     // Medicines an employee's account was charged, a tenth of them sent to
     // billing as the employee's discount, come back through the out-patient
     // window: the return or correction carries the account, the account's used
-    // credit for the year goes down by it, and it takes its share of the
-    // discount back, on its line (the account is credited what was charged)
-    // and on billing's side, under its own number.
+    // credit for the year goes down by it, its line stands undiscounted as the
+    // issue does, and it gives its share of the discount back on billing's
+    // side, under its own number.
     void anEmployeesUsedCreditGoesDownByWhatComesBack_data() {
         QTest::addColumn<int>("mode");
         QTest::newRow("return") << 1;
@@ -252,7 +252,7 @@ private slots:
         QCOMPARE(line.text("AcctNum"), QString("QVX"));
         QCOMPARE(GetChargesAccount("QVX").toDouble(), 250.0);
         QCOMPARE(line.value("Amount").toDouble(), 500.0);
-        QCOMPARE(line.value("Discount").toDouble(), 50.0);
+        QCOMPARE(line.value("Discount").toDouble(), 0.0);
         QStringList billed;
         for (Recordset rs = f.db().open("SELECT RefNum, RevenueID, Amount, DrCr, IDNum FROM BILLING..tbBillCharges "
                                         "ORDER BY BillChargeID");

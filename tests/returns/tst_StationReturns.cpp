@@ -142,6 +142,28 @@ private slots:
         gShift = 0;
     }
 
+    // The station sends back 3 of an employee's slip of 5 x 10.00 that sent 5.00 to billing as its
+    // discount: the return stands undiscounted, as the issue does, on the account, and gives its share
+    // back on the bill under the credit memo.
+    void anEmployeeSlipsReturnGivesItsShareOfTheDiscountBackOnTheBill() {
+        test::ReturnFixture f;
+        nurse(f);
+        f.issueToEmployee("CS0001", "I01", 5, 10, 5);
+        request(f, "NCM1", "CS0001", "I01", 5, 3);
+        frmPostReturn w;
+        open(w);
+        Prompt::queueAnswer(Prompt::Answer::Ok);
+        QTest::mouseClick(w.cmdSave, Qt::LeftButton);
+        Recordset rs = f.db().open(
+            "SELECT Amount, AcctNum, ISNULL(Discount, 0) AS Discount FROM tbInvStockCard WHERE PostOrReturn = 2");
+        QCOMPARE(rs.RecordCount(), 1);
+        QCOMPARE(rs.value("Amount").toDouble(), 30.0);
+        QCOMPARE(rs.value("Discount").toDouble(), 0.0);
+        QCOMPARE(rs.text("AcctNum"), QString("E100"));
+        QCOMPARE(f.scalar("SELECT Amount FROM BILLING..tbBillCharges WHERE RefNum = 'NCM1' AND DrCr = 'C'").toDouble(),
+                 -3.0);
+    }
+
     void aFailureMidSaveLeavesNothing() {
         test::ReturnFixture f;
         twoItemsBack(f);

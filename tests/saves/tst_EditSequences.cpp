@@ -22,6 +22,7 @@
 #include "dispensing/takehome/frmCommEntryPres.h"
 #include "dispensing/unitdose/UnitDoseGrid.h"
 #include "dispensing/unitdose/frmUDEntry.h"
+#include "platform/Geometry.h"
 #include "platform/Numbers.h"
 #include "posting/company/frmEntryMarkup.h"
 #include "posting/company/frmEntryOPMarkUp.h"
@@ -179,6 +180,9 @@ struct Stocks {
     // The request windows load a second request too, of an item neither of the two (the unit
     // dose an order of the second item).
     bool secondRequest = false;
+    // Which of the two has a fixed price, whichever the window charges (the employee's, the location's
+    // fixed charge or the cash sale's fixed price); the fixture's own prices by default.
+    enum class Fixed { AsTheFixture, Neither, First } fixed = Fixed::AsTheFixture;
 };
 
 using Opener = std::function<EntryWindow(const Stocks&)>;
@@ -186,6 +190,12 @@ using Opener = std::function<EntryWindow(const Stocks&)>;
 void stockUp(test::Fixture& f, const QString& first, const QString& second, const Stocks& stocks) {
     for (const auto& [code, onHand] : {std::pair{first, stocks.first}, std::pair{second, stocks.second}})
         f.exec("UPDATE tbInvent SET OnHand = ? WHERE ItemID = ?", {onHand, code});
+    if (stocks.fixed == Stocks::Fixed::AsTheFixture) return;
+    const double price = stocks.fixed == Stocks::Fixed::First ? 9 : 0;
+    f.exec("UPDATE tbInvent SET FixedCharge = ?, FixedPrice = ? WHERE ItemID = ?", {price, price, first});
+    f.exec("UPDATE tbInvMaster SET FixedEmp = ? WHERE ItemID = ?", {price, first});
+    f.exec("UPDATE tbInvent SET FixedCharge = 0, FixedPrice = 0 WHERE ItemID = ?", {second});
+    f.exec("UPDATE tbInvMaster SET FixedEmp = 0 WHERE ItemID = ?", {second});
 }
 
 using test::click;
@@ -671,6 +681,24 @@ QList<Row> pharmacyWindows() {
     };
 }
 
+// The windows that mark a fixed-price line: its code cell's colour, or the request windows' red text.
+QList<Row> fixedPriceWindows() {
+    return pharmacyWindows() + QList<Row>{{"cash assessment", cashAssessment, {}},
+                                          {"stand-alone sale", standAloneSale, {}}};
+}
+
+// The first line's colours as painted, cell by cell: background and text.
+QStringList lineColours(const EntryWindow& w) {
+    QStringList colours;
+    for (int c = 0; c < w.grid->columnCount(); ++c) {
+        const QTableWidgetItem* it = w.grid->item(0, c);
+        const QColor text = it && it->foreground().style() != Qt::NoBrush ? it->foreground().color()
+                                                                          : systemColor(SystemColor::WindowText);
+        colours << w.grid->cellBackColor(1, c).name() + u'/' + text.name();
+    }
+    return colours;
+}
+
 const char* sequenceName(Sequence s) {
     switch (s) {
     case Sequence::QuantityThenDosage: return "quantity then dosage";
@@ -1064,6 +1092,35 @@ private slots:
         QCOMPARE(w.line().unitPrice.value_or(0), unitPrice);
         QCOMPARE(shownAmount(w), amount);
         checkSavedAsShown(w);
+    }
+
+    // A substitute taken at the over-stock question shows its own item's marks, as the same item taken
+    // with the look-up does: nothing of the fixed price of the item it replaced.
+    void aSubstituteIsMarkedAsTheItemItself_data() {
+        QTest::addColumn<Opener>("open");
+        for (const Row& r : fixedPriceWindows()) QTest::newRow(r.name) << r.open;
+    }
+    void aSubstituteIsMarkedAsTheItemItself() {
+        QFETCH(Opener, open);
+        Stocks stocks{3, 100};
+        stocks.fixed = Stocks::Fixed::Neither;
+        QStringList lookedUp;
+        {
+            const EntryWindow looked = open(stocks);
+            looked.item(looked.second);
+            looked.quantity("5");
+            lookedUp = lineColours(looked);
+        }
+        init();
+        stocks.fixed = Stocks::Fixed::First;
+        const EntryWindow w = open(stocks);
+        w.item(w.first);
+        QVERIFY2(lineColours(w) != lookedUp, "the first item's fixed price is marked");
+        answerOverStock(OverStockChoice::Substitute);
+        pickNext(w.second);
+        w.quantity("5");
+        QCOMPARE(w.line().itemCode.trimmed(), w.second);
+        QCOMPARE(lineColours(w), lookedUp);
     }
 
     // On the hospital's server a save holds each row it re-checks before anything reads it, and takes

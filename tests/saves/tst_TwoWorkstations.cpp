@@ -420,8 +420,7 @@ private slots:
             "The Total Medicine Charges (incurred for the current year) + Total Amount of Current Transaction already "
             "exceeds the Total Credit Limit of the Employee Account.");
         QCOMPARE(test::shownTexts().mid(shown),
-                 (QStringList{"frmDeletePassword", "frmDeletePassword", "Saving completed successfully.", overLimit,
-                              "Saving failed. Please try again"}));
+                 (QStringList{"frmDeletePassword", "frmDeletePassword", "Saving completed successfully.", overLimit}));
         QCOMPARE(stockCard(f).size(), 1);
         QVERIFY2(stockCard(f).first().endsWith("H7 100001 60"), qPrintable(stockCard(f).first()));
         QCOMPARE(f.scalar("SELECT sum(Amount) FROM tbInvStockCard WHERE AcctNum = 'E100'").toDouble(), 750.0);

@@ -76,10 +76,7 @@ bool CashEntryPresenter::SetRow() {
         v.txtEntry->clear();
         return false;
     }
-    if (!SetRow2(gDrug->Drug.DrugCode)) return false;
-    const int row = v.grdItemList->Row();
-    v.grdItemList->setCellBackColor(row, cashcol::Code, codeCellColor(v.lines->line(row)));
-    return true;
+    return SetRow2(gDrug->Drug.DrugCode);
 }
 
 bool CashEntryPresenter::SetRow2(const QString& code) {
@@ -189,9 +186,6 @@ void CashEntryPresenter::clearFields(int row) {
     v.lines->append(EntryLine());
     v.cmdClearRow->setEnabled(false);
     v.editor->hideEditors();
-    for (int r = 1; r < v.grdItemList->Rows(); ++r)
-        v.grdItemList->setCellBackColor(
-            r, cashcol::Code, v.lines->line(r).mdrp ? cashMdrpColor() : systemColor(SystemColor::InfoBackground));
     showTotals();
     v.grdItemList->setRow(row);
     v.grdItemList->setCol(cashcol::Code);

@@ -30,15 +30,4 @@ const EntryColumns& cashColumns() {
     return columns;
 }
 
-QColor cashMdrpColor() { return bgr(0xFF80FF); }
-QColor cashFixedPriceColor() { return bgr(0xC0FFC0); }
-QColor cashVatExemptColor() { return bgr(0xFFC0C0); }
-
-QColor codeCellColor(const EntryLine& line) {
-    if (line.mdrp) return cashMdrpColor();
-    if (!line.sale.fixedPrice.isZero()) return cashFixedPriceColor();
-    if (line.sale.vatExempt) return cashVatExemptColor();
-    return systemColor(SystemColor::InfoBackground);
-}
-
 }  // namespace tablora

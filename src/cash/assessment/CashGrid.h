@@ -32,11 +32,4 @@ enum : int {
 
 const EntryColumns& cashColumns();
 
-// Legend colours of the Code cell.
-QColor cashMdrpColor();        // &HFF80FF
-QColor cashFixedPriceColor();  // &HC0FFC0
-QColor cashVatExemptColor();   // &HFFC0C0
-// The colour of a filled line's Code cell: MDRP, fixed price, VAT exempt, else regular.
-QColor codeCellColor(const EntryLine& line);
-
 }  // namespace tablora

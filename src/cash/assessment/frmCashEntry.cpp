@@ -13,6 +13,7 @@
 #include "platform/WindowFont.h"
 #include "shared/entry/EntryGrid.h"
 #include "shared/entry/EntryLines.h"
+#include "shared/entry/EntryMarks.h"
 #include "shared/entry/EntrySave.h"
 #include "shared/entry/GridCellEditor.h"
 
@@ -220,6 +221,7 @@ QWidget* frmCashEntry::buildLines() {
     assessment = std::make_unique<CashAssessment>(*lines, m_locationID);
     presenter = std::make_unique<CashEntryPresenter>(*this, *assessment, m_locationID);
     linesView = new EntryGrid(grdItemList, lines, this);
+    linesView->setItemMarks(colourCodeCell(cashcol::Code));
     editor = new GridCellEditor(grdItemList, kWindow, this);
     editor->halfEvenSpin = true;
     txtEntry = editor->txtEntry;
@@ -241,9 +243,9 @@ QWidget* frmCashEntry::buildLines() {
         l->setStyleSheet(QStringLiteral("background-color: %1; padding: 2px;").arg(c.name()));
     };
     paint(lblRegular, systemColor(SystemColor::InfoBackground));
-    paint(lblFixed, cashFixedPriceColor());
-    paint(lblMDRP, cashMdrpColor());
-    paint(lblVATExempt, cashVatExemptColor());
+    paint(lblFixed, fixedPriceMark());
+    paint(lblMDRP, mdrpMark());
+    paint(lblVATExempt, vatExemptMark());
     lblVATExempt->hide();
     for (QLabel* l : {lblLegend, lblRegular, lblFixed, lblMDRP, lblVATExempt}) legend->addWidget(l);
     legend->addStretch();
@@ -561,8 +563,6 @@ void frmCashEntry::setGrid() {
     lines->reset(39);
     linesView->setUpColumns(cashcol::UOM);
     grdItemList->setColWidth(cashcol::GenericName, 2500);
-    for (int r = 1; r < grdItemList->Rows(); ++r)
-        grdItemList->setCellBackColor(r, cashcol::Code, systemColor(SystemColor::InfoBackground));
 }
 
 void frmCashEntry::SetGenericNameColWidth() {

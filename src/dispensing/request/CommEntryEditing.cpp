@@ -74,9 +74,7 @@ void frmCommEntry::commitQuantity(const QString& typed) {
         EntryLine line = lines->line(row);
         if (!quantityStands(lineStep().quantityChanged(line, q))) return;
         s.line(106);
-        const bool substituted = line.itemCode != lines->line(row).itemCode;
         lines->setLine(row, line);
-        if (substituted) grdItemList->setCellBackColor(row, col::Code, systemColor(SystemColor::InfoBackground));
         lblPatInfo[6]->setText(lines->totalText());
         editor->acceptAndMoveRight();
         refreshSaveButtons();

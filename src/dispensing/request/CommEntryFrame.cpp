@@ -189,6 +189,7 @@ void CommEntryFrame::buildLineBox() {
     m_lineBox->addWidget(m_grid);
     lines = new EntryLines(*m_shape.columns, this);
     linesView = new EntryGrid(m_grid, lines, this);
+    linesView->setItemMarks(fixedPriceText(m_shape.lastFixedPriceColumn, m_shape.mdrpColumn));
     editor = new GridCellEditor(m_grid, m_shape.window, this);
     txtEntry = editor->txtEntry;
     cmdEntry = editor->cmdEntry;

@@ -41,10 +41,12 @@ struct CommEntryShape {
     int issuedColumn;
     int discountColumn;  // the senior-citizen discount switch
     QString printSaveCaption;
-    int previousWidth;   // the previous-orders grid, in twips
-    bool scanGatesSave;  // the save buttons wait for the current line's scan
-    bool tipShowsMark;   // the remarks tip names a withdrawn line's mark instead
-    QString postedWhat;  // what a save posts, in the slip-fault message: "request"
+    int previousWidth;         // the previous-orders grid, in twips
+    bool scanGatesSave;        // the save buttons wait for the current line's scan
+    bool tipShowsMark;         // the remarks tip names a withdrawn line's mark instead
+    QString postedWhat;        // what a save posts, in the slip-fault message: "request"
+    int lastFixedPriceColumn;  // a fixed-price line's text is red from column 1 to this one
+    int mdrpColumn;            // the code cell an MDRP line is coloured in; -1 for none
 };
 
 // The frame of the request windows: the patient's header with its badges,

@@ -56,7 +56,5 @@ const EntryColumns& outpatientRequestColumns() {
 }
 
 QColor nonMedicareColor() { return bgr(0xC0E0FF); }
-QColor mdrpColor() { return bgr(0xFF80FF); }
-QColor fixedPriceColor() { return bgr(0xFF); }
 
 }  // namespace tablora

@@ -63,7 +63,5 @@ const EntryColumns& outpatientRequestColumns();
 
 // Colours of the grid's legends.
 QColor nonMedicareColor();  // &HC0E0FF
-QColor mdrpColor();         // &HFF80FF
-QColor fixedPriceColor();   // &HFF
 
 }  // namespace tablora

@@ -76,9 +76,6 @@ void frmCommEntry::loadPendingLines() {
     const int keepCol = grdItemList->Col();
     lines->setLines(loaded);
     if (keepRow >= 1 && keepRow < lines->Rows()) grdItemList->setCurrentCell(keepRow - 1, keepCol);
-    Mark_FixedPrice();
-    for (int row = 1; row < lines->Rows(); ++row)
-        if (lines->line(row).mdrp) grdItemList->setCellBackColor(row, col::Code, mdrpColor());
     lblPatInfo[6]->setText(lines->headerTotalText());
     // A grid without a current cell stands on its first line.
     const int current = qMax(1, grdItemList->Row());
@@ -144,16 +141,6 @@ void frmCommEntry::fillDrugColumns(EntryLine& line, bool descriptiveColumns) con
 void frmCommEntry::applyPrice(EntryLine& line, const LinePrice& price) const {
     // A discounted line that takes another drug is discounted afresh on that drug's amount.
     putPrice(line, price, leadingNumber(txtDiscount->text()));
-}
-
-void frmCommEntry::Mark_FixedPrice() {
-    ErrorScope scope(where("Mark_FixedPrice"));
-    try {
-        scope.line(100);
-        markFixedPrice(*grdItemList, *lines, m_variant.lastFixedPriceColumn);
-    } catch (...) {
-        scope.raise();
-    }
 }
 
 void frmCommEntry::MarkAntiBiotic() {

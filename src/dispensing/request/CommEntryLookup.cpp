@@ -100,8 +100,6 @@ void frmCommEntry::lookupDrug(bool& accepted) {
     }
     if (gDrug->Drug.Status) return showInactive();
     takeFoundDrug(row, true, location);
-    grdItemList->setCellBackColor(
-        row, col::Code, IsMDRPItem(gDrug->Drug.DrugCode) == 1 ? mdrpColor() : systemColor(SystemColor::InfoBackground));
     accepted = true;
 }
 

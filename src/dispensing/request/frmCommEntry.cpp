@@ -44,7 +44,7 @@ CommEntryShape requestShape(const CommEntryVariant& variant) {
     return {variant.window, variant.caption, QStringLiteral("grdItemList"), variant.columns, col::Code, col::Dosage,
             col::Issued, col::SCDiscount, QStringLiteral("&Print / Save"), 13800,
             // The out-patient window follows the lines alone, whatever the current line's scan.
-            !variant.outpatient(), true, QStringLiteral("request")};
+            !variant.outpatient(), true, QStringLiteral("request"), variant.lastFixedPriceColumn, col::Code};
 }
 }  // namespace
 
@@ -141,7 +141,7 @@ void frmCommEntry::buildLegends() {
 void frmCommEntry::buildPriceLegend() {
     auto* legend = new QHBoxLayout;
     auto* mdrp = new QLabel(QStringLiteral("MDRP"), Frame1);
-    mdrp->setStyleSheet(QStringLiteral("background-color: %1;").arg(mdrpColor().name()));
+    mdrp->setStyleSheet(QStringLiteral("background-color: %1;").arg(mdrpMark().name()));
     auto* regular = new QLabel(QStringLiteral("Regular Price"), Frame1);
     auto* fixed = new QLabel(QStringLiteral("Fixed Price"), Frame1);
     fixed->setStyleSheet(QStringLiteral("color: red;"));

@@ -67,7 +67,6 @@ public:
 
     // Inner procedures.
     bool IsMedicareItem(const QString& itemCode);
-    void Mark_FixedPrice();
     void MarkAntiBiotic();
     // A line, the doctor or the editor was changed since the lines were loaded.
     bool hasUnsavedEdits() const;

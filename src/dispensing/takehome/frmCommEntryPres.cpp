@@ -45,7 +45,9 @@ const CommEntryShape kTakeHomeShape{QStringLiteral("frmCommEntryPres"),
                                     11000,
                                     true,
                                     false,
-                                    QStringLiteral("prescription")};
+                                    QStringLiteral("prescription"),
+                                    23,
+                                    -1};
 }  // namespace
 
 frmCommEntryPres::frmCommEntryPres(QWidget* parent) : CommEntryFrame(kTakeHomeShape, parent), flexMSEntry(lineGrid()) {
@@ -181,7 +183,7 @@ void frmCommEntryPres::loadPendingLines() {
     }
     if (loaded.isEmpty()) return;
     lines->setLines(loaded);
-    Mark_FixedPrice();
+    QApplication::restoreOverrideCursor();
     lblPatInfo[6]->setText(lines->headerTotalText());
     flexMSEntry->setCurrentCell(0, thcol::Code);
     LoadListProfile(admission(), lines->line(1).itemCode, 1);
@@ -208,11 +210,6 @@ void frmCommEntryPres::writeAmount(EntryLine& line) const {
     const Currency amount = Currency::fromDouble(roundProductHalfAway(price, q, 2));
     // A discounted line takes its discount again on the new amount.
     putAmount(line, amount, leadingNumber(txtDiscount->text()));
-}
-
-void frmCommEntryPres::Mark_FixedPrice() {
-    QApplication::restoreOverrideCursor();
-    markFixedPrice(*flexMSEntry, *lines, 23);
 }
 
 void frmCommEntryPres::MarkAntiBiotic() { markAntibiotics(*flexMSEntry, *lines, 2); }

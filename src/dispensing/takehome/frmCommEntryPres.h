@@ -47,7 +47,6 @@ public:
 
     // Members.
     bool IsMedicareItem(const QString& itemCode);
-    void Mark_FixedPrice();
     void MarkAntiBiotic();
     void LoadListProfile(const QString& admissionNumber, const QString& itemCode, qint16 row) override;
     QString TotalCharges() const;

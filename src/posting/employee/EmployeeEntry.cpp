@@ -92,10 +92,6 @@ bool frmEmployee::takeDrug(int row, const QString& locationId) {
     // A quantity already committed is checked again against the new item's stock.
     if (!quantityStands(lineStep(row).itemChanged(line))) return false;
     lines->setLine(row, line);
-    const QColor back = line.mdrp                           ? bgr(0xFF80FF)
-                        : line.fixedCharge.value_or(0) != 0 ? bgr(0xC0FFC0)
-                                                            : systemColor(SystemColor::InfoBackground);
-    flexMSEntry->setCellBackColor(row, empcol::Code, back);
     txtEntry->setText(line.itemCode);
     refreshTotals();
     return true;
@@ -272,10 +268,8 @@ void frmEmployee::cmdClearRow_Click() {
             lines->removeLine(row);
             EntryLine blank;
             lines->append(blank);
-            for (int r = row; r < lines->Rows(); ++r) {
+            for (int r = row; r < lines->Rows(); ++r)
                 lines->edit(r, [r](EntryLine& l) { l.number = QStringLiteral(" %1").arg(r); });
-                flexMSEntry->setCellBackColor(r, empcol::Code, systemColor(SystemColor::InfoBackground));
-            }
             editor->hideEditors();
             txtEntry->clear();
             if (rules().qvx()) applyEmployeeDiscountQVX(*lines, rules());

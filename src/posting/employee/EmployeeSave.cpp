@@ -90,7 +90,7 @@ frmEmployee::SaveOutcome frmEmployee::IsSaved(bool print) {
     try {
         scope.line(100);
         QString approver;
-        if (!approveSave(this, kSaveChecks.approvalTitle, approver)) return SaveOutcome::Refused;
+        if (!approveSave(this, kSaveChecks.approvalTitle, approver)) return SaveOutcome::NotApproved;
         scope.line(102);
         cmdSave->setEnabled(false);
         const EmployeeRules r = rules();
@@ -125,7 +125,8 @@ frmEmployee::SaveOutcome frmEmployee::IsSaved(bool print) {
         };
         scope.line(104);
         const PostingResult result = runPosting(steps);
-        if (result != PostingResult::Posted) return result;
+        if (result == PostingResult::Refused) return SaveOutcome::Refused;
+        if (result == PostingResult::NothingPosted) return SaveOutcome::NothingPosted;
         scope.line(108);
         m_slip = posting.number();
         m_visit = posting.visitNumber();
@@ -145,11 +146,12 @@ void frmEmployee::saveCommand(bool print) {
             if (!m_patientTaken || !IsValidated()) return;
             s.line(102);
             const SaveOutcome outcome = IsSaved(print);
-            if (outcome == SaveOutcome::Refused) {
-                // The account's figures as the refused save read them.
-                loadCredit(m_account);
+            if (outcome == SaveOutcome::NotApproved)
                 Prompt::message(QStringLiteral("Saving failed. Please try again"), QString(),
                                 Prompt::Icon::Information);
+            if (outcome == SaveOutcome::NotApproved || outcome == SaveOutcome::Refused) {
+                // The account's figures as the refused save read them.
+                loadCredit(m_account);
                 refreshButtons();
                 return;
             }

@@ -91,6 +91,7 @@ void frmEmployee::buildLayout() {
     layout->addWidget(frame);
     lines = new EntryLines(employeeColumns(kGridWidthTwips), this);
     linesView = new EntryGrid(flexMSEntry, lines, this);
+    linesView->setItemMarks(colourCodeCell(empcol::Code));
     editor = new GridCellEditor(flexMSEntry, kWindow, this);
     txtEntry = editor->txtEntry;
     cmdEntry = editor->cmdEntry;

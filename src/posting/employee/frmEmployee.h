@@ -158,7 +158,8 @@ private:
     void refreshTotals();
     void refreshButtons();
     void loadDiscountList();
-    using SaveOutcome = PostingResult;
+    // The supervisor's refusal is told as a failed save; the posting tells its own refusals.
+    enum class SaveOutcome { NotApproved, Refused, NothingPosted, Posted };
     SaveOutcome IsSaved(bool print);
     void saveCommand(bool print);
     void PrintSave();

@@ -162,6 +162,7 @@ void ManualEntry::buildWindow(QWidget* header, QWidget* below) {
     layout->addWidget(frame, 1);
     lines = new EntryLines(m_variant.columns, this);
     linesView = new EntryGrid(grdItemList, lines, this);
+    linesView->setItemMarks(colourCodeCell(mcol::Code));
     editor = new GridCellEditor(grdItemList, m_variant.window, this);
     txtEntry = editor->txtEntry;
     cmdEntry = editor->cmdEntry;
@@ -266,7 +267,6 @@ void ManualEntry::clearLines() {
     QVector<EntryLine> blank(30);
     for (int i = 0; i < blank.size(); ++i) blank[i].number = u' ' + QString::number(i + 1);
     lines->setLines(blank);
-    for (int row = 1; row < lines->Rows(); ++row) colourLine(row);
 }
 
 void ManualEntry::ClearAll() {
@@ -366,7 +366,6 @@ void ManualEntry::cmdClearRow_Click() {
         EntryLine blank;
         blank.number = lines->line(row).number;
         lines->setLine(row, blank);
-        colourLine(row);
         if (grdItemList->isEnabled()) grdItemList->setFocus();
         cmdClearRow->setEnabled(false);
         editor->hideEditors();

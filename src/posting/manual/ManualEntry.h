@@ -173,7 +173,6 @@ private:
     // The drug at the location; null when it is not there.
     const DrugService::DrugObject* searchDrug(const QString& code, const QString& locationId);
     void fillFoundDrug(EntryLine& line, const DrugService::DrugObject& drug, double q) const;
-    void colourLine(int row);
     void markAntibiotic(int row);
     bool substitute(EntryLine& line);
     void priceQuantity(EntryLine& line, double q) const;

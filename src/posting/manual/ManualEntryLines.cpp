@@ -35,14 +35,6 @@ LinePricing ManualEntry::pricing(const EntryLine& line) const {
     return LinePricing(context);
 }
 
-void ManualEntry::colourLine(int row) {
-    const EntryLine& line = lines->line(row);
-    const QColor colour = line.mdrp                           ? bgr(0xFF80FF)
-                          : line.fixedCharge.value_or(0) != 0 ? bgr(0xC0FFC0)
-                                                              : systemColor(SystemColor::InfoBackground);
-    grdItemList->setCellBackColor(row, mcol::Code, colour);
-}
-
 void ManualEntry::markAntibiotic(int row) {
     const QString colour = GetAntibioticClassColor(lines->line(row).itemCode);
     if (colour.isEmpty()) return;
@@ -121,7 +113,6 @@ void ManualEntry::lookupDrug(bool& accepted) {
     fillFoundDrug(line, drug, line.issuedQuantity());
     if (!quantityStands(lineStep().itemChanged(line))) return;
     lines->setLine(row, line);
-    colourLine(row);
     showTotal();
     // The box takes the found item's own code, also when a barcode was scanned.
     txtEntry->setText(drug.DrugCode);
@@ -135,7 +126,6 @@ void ManualEntry::lookupDosage(bool& accepted) {
     EntryLine line = lines->line(row);
     line.dosage = gDosage->DosageID;
     lines->setLine(row, lineStep().dosageChosen(line, gDosage->Frequency));
-    colourLine(row);
     showTotal();
     if (gShowAntibioticColor) markAntibiotic(row);
 }
@@ -182,7 +172,6 @@ void ManualEntry::commitQuantity(const QString& typed) {
         }
         s.line(106);
         lines->setLine(row, line);
-        colourLine(row);
         showTotal();
         editor->acceptAndMoveRight();
     });

@@ -28,6 +28,17 @@ QString slipIssues(const char* what, bool wholeSlip = false) {
            cashLineCondition(QStringLiteral("s"));
 }
 
+// What returns and corrections took back of one slip (patient and slip bound in that order, then
+// the item unless the whole slip is asked): quantities, or amounts for the whole slip.
+QString slipTakeBacks(bool wholeSlip) {
+    return wholeSlip ? QStringLiteral(
+                           "SELECT ISNULL(SUM(Amount), 0) FROM tbInvStockCard WHERE IdNum = ? AND RefNum = ? "
+                           "AND PostOrReturn IN (2, 3)")
+                     : QStringLiteral(
+                           "SELECT ISNULL(SUM(Quantity), 0) FROM tbInvStockCard WHERE IdNum = ? AND RefNum = ? "
+                           "AND ItemID = ? AND PostOrReturn IN (2, 3)");
+}
+
 QVariantList slipKey(const QString& patientId, const QString& chargeSlip, const QString& itemCode) {
     return {patientId.trimmed(), chargeSlip.trimmed(), itemCode.trimmed()};
 }
@@ -36,11 +47,7 @@ QVariantList slipKey(const QString& patientId, const QString& chargeSlip, const 
 double returnableQuantity(const QString& patientId, const QString& chargeSlip, const QString& itemCode) {
     const QVariantList key = slipKey(patientId, chargeSlip, itemCode);
     const double issued = db().scalar(slipIssues("ISNULL(SUM(s.Quantity), 0)"), key).toDouble();
-    const double takenBack = db().scalar(QStringLiteral("SELECT ISNULL(SUM(Quantity), 0) FROM tbInvStockCard "
-                                                        "WHERE IdNum = ? AND RefNum = ? AND ItemID = ? "
-                                                        "AND PostOrReturn IN (2, 3)"),
-                                         key)
-                                 .toDouble();
+    const double takenBack = db().scalar(slipTakeBacks(false), key).toDouble();
     return qMax(0.0, issued - takenBack);
 }
 
@@ -70,7 +77,9 @@ QString chargedAccount(const QString& patientId, const QString& chargeSlip, cons
     return db().scalar(slipIssues("MAX(s.AcctNum)"), slipKey(patientId, chargeSlip, itemCode)).toString();
 }
 
-void takeBackSlipDiscount(StockCardLine& card) {
+namespace {
+// Runs inside the posting, before the take-back's line is written.
+void takeBackBilledDiscount(const StockCardLine& card) {
     // The discount the slip's posting sent: credit lines of no item under its number.
     // Held: the save takes some of it back.
     Recordset billed = db().openHeld(
@@ -80,15 +89,19 @@ void takeBackSlipDiscount(StockCardLine& card) {
         {card.refNum.trimmed()});
     const double discount = billed.value(QStringLiteral("Discount")).toDouble();
     if (discount == 0) return;
-    const double charged = db().scalar(slipIssues("ISNULL(SUM(s.Amount), 0)", true),
-                                       {card.idNum.trimmed(), card.refNum.trimmed()})
-                               .toDouble();
+    const QVariantList slip{card.idNum.trimmed(), card.refNum.trimmed()};
+    const double charged = db().scalar(slipIssues("ISNULL(SUM(s.Amount), 0)", true), slip).toDouble();
     if (charged == 0) return;
-    card.discount = roundHalfAway(discount * card.amount / charged, 2);
-    if (card.discount == 0) return;
+    // Each take-back gives what the slip's returns so far come to less what those before it gave,
+    // so the returns of a whole slip give back its whole discount, to the centavo.
+    const double before = db().scalar(slipTakeBacks(true), slip).toDouble();
+    const auto upTo = [&](double takenBack) { return roundHalfAway(discount * takenBack / charged, 2); };
+    const double share = roundHalfAway(upTo(before + card.amount) - upTo(before), 2);
+    if (share == 0) return;
     PostDiscountToBilling(card.idNum, card.hospNum, card.creditMemoNum, billed.text(QStringLiteral("RevenueID")),
-                          -card.discount, card.userId, card.roomId);
+                          -share, card.userId, card.roomId);
 }
+}  // namespace
 
 void appendReturnLine(const ReturnedLine& r) {
     StockCardLine card;
@@ -118,7 +131,7 @@ void appendReturnLine(const ReturnedLine& r) {
     card.sequence = r.sequence;
     card.acctNum = chargedAccount(r.patientId, r.chargeSlip, r.itemId);
     card.reportDate = zeroDate();
-    takeBackSlipDiscount(card);
+    takeBackBilledDiscount(card);
     gDrug->Drug.AppendStockCard(card);
 }
 

@@ -7,7 +7,6 @@ namespace tablora {
 
 class EntryLines;
 struct EntryLine;
-struct StockCardLine;
 
 // What of an item the patient can still give back under a charge slip: what
 // the slip issued less what returns and corrections already took back.
@@ -27,14 +26,6 @@ void holdAdmission(const QString& patientId, bool inPatient);
 // account's figures take it off.
 QString chargedAccount(const QString& patientId, const QString& chargeSlip, const QString& itemCode);
 
-// A return or correction takes back what its slip charged, discount included.
-// When the slip's posting sent a discount to billing (employee medicines), the
-// line carries its share of it, in proportion to the slip's charges, and
-// billing's discount is taken down by as much under the line's own number
-// (credit memo or adjustment slip). Runs inside the posting, before the line
-// is written.
-void takeBackSlipDiscount(StockCardLine& card);
-
 // One issued line taken back, as a return window posts it.
 struct ReturnedLine {
     QString patientId, hospitalNumber, doctorCode, roomNumber;
@@ -50,7 +41,11 @@ struct ReturnedLine {
 };
 
 // Writes the stock-card line that takes the issued line back, to the account the
-// slip charged and with its share of the slip's discount.
+// slip charged and on the basis its issue had: where the slip's posting sent a
+// discount to billing (employee medicines) the stock card holds undiscounted
+// amounts, and the line's share of that discount is given back on billing's
+// side under the line's own number (credit memo or adjustment slip). The
+// shares of a slip's take-backs add up to the whole slip's discount.
 void appendReturnLine(const ReturnedLine& returned);
 
 // A return brings an item back only to a location that keeps it; the drug

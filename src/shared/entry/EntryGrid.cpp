@@ -11,6 +11,8 @@ namespace tablora {
 
 namespace {
 constexpr int kPictureRole = Qt::UserRole + 7;
+// The item and location a row's item marks were painted for, kept on its first cell.
+constexpr int kMarkedItemRole = Qt::UserRole + 8;
 
 QIcon pictureIcon(CellPicture picture) {
     QPixmap pixmap(21, 17);
@@ -87,6 +89,11 @@ EntryGrid::EntryGrid(FlexGrid* grid, EntryLines* lines, QObject* parent)
             [this](const QModelIndex&, int first, int) { m_grid->RemoveItem(first + 1); });
 }
 
+void EntryGrid::setItemMarks(ItemMarks marks) {
+    m_marks = std::move(marks);
+    refresh();
+}
+
 void EntryGrid::setUpColumns(int lastLeftAligned) {
     const EntryColumns& columns = m_lines->columns();
     m_grid->setRows(1);
@@ -123,6 +130,18 @@ void EntryGrid::writeCells(int row, int first, int last) {
         if (m_grid->TextMatrix(row, c) != text) m_grid->setTextMatrix(row, c, text);
         if (showsPicture(columns[c].field)) setCellPicture(*m_grid, row, c, m_lines->picture(row, c));
     }
+    markItem(row);
+}
+
+void EntryGrid::markItem(int row) {
+    if (!m_marks || row < 1 || row >= m_grid->Rows()) return;
+    const EntryLine& line = m_lines->line(row);
+    const QString item = line.itemCode.trimmed() + u'\n' + line.locationId;
+    if (!m_grid->item(row - 1, 0)) m_grid->setTextMatrix(row, 0, m_grid->TextMatrix(row, 0));
+    QTableWidgetItem* first = m_grid->item(row - 1, 0);
+    if (first->data(kMarkedItemRole).toString() == item) return;
+    first->setData(kMarkedItemRole, item);
+    m_marks(*m_grid, row, line);
 }
 
 }  // namespace tablora

@@ -15,10 +15,30 @@
 
 namespace tablora {
 
-void markFixedPrice(FlexGrid& grid, const EntryLines& lines, int lastColumn) {
-    for (int r = 1; r < lines.Rows(); ++r)
-        if (lines.line(r).fixedCharge.value_or(0) != 0)
-            for (int c = 1; c <= lastColumn; ++c) grid.setCellForeColor(r, c, bgr(0xFF));
+QColor mdrpMark() { return bgr(0xFF80FF); }
+QColor fixedPriceMark() { return bgr(0xC0FFC0); }
+QColor vatExemptMark() { return bgr(0xFFC0C0); }
+
+QColor codeCellColour(const EntryLine& line) {
+    if (line.mdrp) return mdrpMark();
+    if (line.fixedCharge.value_or(0) != 0 || !line.sale.fixedPrice.isZero()) return fixedPriceMark();
+    if (line.sale.vatExempt) return vatExemptMark();
+    return systemColor(SystemColor::InfoBackground);
+}
+
+EntryGrid::ItemMarks colourCodeCell(int column) {
+    return [column](FlexGrid& grid, int row, const EntryLine& line) {
+        grid.setCellBackColor(row, column, codeCellColour(line));
+    };
+}
+
+EntryGrid::ItemMarks fixedPriceText(int lastColumn, int mdrpColumn) {
+    return [lastColumn, mdrpColumn](FlexGrid& grid, int row, const EntryLine& line) {
+        const QColor text = line.fixedCharge.value_or(0) != 0 ? bgr(0xFF) : systemColor(SystemColor::WindowText);
+        for (int c = 1; c <= lastColumn; ++c) grid.setCellForeColor(row, c, text);
+        if (mdrpColumn >= 0)
+            grid.setCellBackColor(row, mdrpColumn, line.mdrp ? mdrpMark() : systemColor(SystemColor::InfoBackground));
+    };
 }
 
 QGroupBox* buildAntibioticLegend(QWidget* parent, const QString& title, bool vertical, QVector<QLabel*>& meanings) {

@@ -1,5 +1,6 @@
 #pragma once
 #include "database/Recordset.h"
+#include "shared/entry/EntryGrid.h"
 
 #include <QString>
 #include <QVector>
@@ -12,11 +13,23 @@ namespace tablora {
 
 class EntryLines;
 class FlexGrid;
+struct EntryLine;
 
 // Marks the entry windows share on their line grids and badges.
 
-// Red text in columns 1 to lastColumn of every line with a fixed charge.
-void markFixedPrice(FlexGrid& grid, const EntryLines& lines, int lastColumn);
+// The code cell's colours of an item: MDRP, a fixed price, VAT-exempt.
+QColor mdrpMark();
+QColor fixedPriceMark();
+QColor vatExemptMark();
+// A line's code cell: MDRP first, then a fixed price (the employee's, a
+// location's fixed charge or a cash sale's fixed price), then VAT-exempt; else plain.
+QColor codeCellColour(const EntryLine& line);
+// The item marks of the posting and cash windows: the code cell in its colour.
+EntryGrid::ItemMarks colourCodeCell(int column);
+// The item marks of the request windows: red text in columns 1 to lastColumn
+// of a line with a fixed charge; with mdrpColumn >= 0, that code cell in the
+// MDRP colour or plain.
+EntryGrid::ItemMarks fixedPriceText(int lastColumn, int mdrpColumn);
 // Bold text in the antibiotic class's colour in columns 1 to lastColumn.
 void markAntibiotics(FlexGrid& grid, const EntryLines& lines, int lastColumn);
 // The item is covered by Medicare (Pharma_IsMedicareItem answers a type other than "N").
