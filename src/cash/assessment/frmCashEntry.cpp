@@ -84,6 +84,10 @@ frmCashEntry::frmCashEntry(QWidget* parent) : QDialog(parent) {
     connectHandlers();
 }
 
+frmCashEntry::~frmCashEntry() {
+    for (QObject* control : findChildren<QObject*>()) control->disconnect(this);
+}
+
 frmCashEntry& frmCashEntry::instance() {
     static RunInstance<frmCashEntry> window([] { return new frmCashEntry(gMainForm); });
     return window.get();

@@ -22,6 +22,9 @@ class frmCashEntry : public QDialog, public CashEntryView {
     Q_OBJECT
 public:
     explicit frmCashEntry(QWidget* parent = nullptr);
+    // A window closed while still shown (the program ends with it open) hides after this destructor: the focus
+    // then leaving a box must not reach the presenter, which has gone.
+    ~frmCashEntry() override;
     static frmCashEntry& instance();
     // The main window's opener: shows the window modally; always "saved"
     // so the assessment lists are reloaded.
