@@ -86,17 +86,29 @@ public:
     void clearTotal() override { total.clear(); }
     QString totalText() const override { return total; }
     void showVatColumns(bool shown) override { vatShown = shown; }
-    void chooseNoDiscount() override { choose([this] { controls.option = Option::None; }); }
-    void tickClassDiscount(bool ticked) override { choose([&] { controls.typeA = ticked; }); }
+    void chooseNoDiscount() override {
+        choose([this] { controls.option = Option::None; });
+    }
+    void tickClassDiscount(bool ticked) override {
+        choose([&] { controls.typeA = ticked; });
+    }
     void allowClassDiscount(bool allowed) override { classAllowed = allowed; }
     void enableClassDiscount(bool enabled) override { classEnabled = enabled; }
-    void clearClassDiscount() override { choose([this] { controls.classText.clear(), controls.percentText.clear(); }); }
-    void chooseClass(const QString& entry) override { choose([&] { controls.classText = entry; }); }
-    void showClassPercent(const QString& percent) override { choose([&] { controls.percentText = percent; }); }
+    void clearClassDiscount() override {
+        choose([this] { controls.classText.clear(), controls.percentText.clear(); });
+    }
+    void chooseClass(const QString& entry) override {
+        choose([&] { controls.classText = entry; });
+    }
+    void showClassPercent(const QString& percent) override {
+        choose([&] { controls.percentText = percent; });
+    }
     void showOthers(bool shown) override { othersShown = shown; }
     void allowSeniorNumber(bool allowed) override { seniorNumberAllowed = allowed; }
     void showSeniorId(bool shown) override { seniorIdShown = shown; }
-    void showDiscountRate(const QString& text) override { choose([&] { controls.rateText = text; }); }
+    void showDiscountRate(const QString& text) override {
+        choose([&] { controls.rateText = text; });
+    }
     void focusDiscountType() override { focus << "discount type"; }
     QString refundText() const override { return refund; }
     void showRefund(const QString& text) override { refund = text; }
@@ -164,16 +176,26 @@ private slots:
         QTest::addColumn<QString>("boxes");  // in, out, dialysis after the click
         QTest::addColumn<int>("kind");
         QTest::addColumn<int>("customersCleared");
-        QTest::newRow("in-patient") << "" << "out in" << "IN-PATIENT" << "in" << int(CashCustomer::Kind::InPatient)
-                                    << 1;
-        QTest::newRow("in-patient beside out-patient at KEJ")
-            << "KEJ" << "out in" << "WALK-IN" << "in out" << int(CashCustomer::Kind::InPatient) << 1;
-        QTest::newRow("out-patient") << "" << "dialysis in out" << "OUT-PATIENT" << "out"
-                                     << int(CashCustomer::Kind::OutPatient) << 1;
-        QTest::newRow("dialysis at GUFA") << "GUFA" << "in dialysis" << "IN-PATIENT" << "dialysis"
-                                          << int(CashCustomer::Kind::WalkIn) << 0;
-        QTest::newRow("dialysis at SOVI") << "SOVI" << "out dialysis" << "WALK-IN" << "dialysis"
-                                          << int(CashCustomer::Kind::WalkIn) << 0;
+        QTest::newRow("in-patient") << ""
+                                    << "out in"
+                                    << "IN-PATIENT"
+                                    << "in" << int(CashCustomer::Kind::InPatient) << 1;
+        QTest::newRow("in-patient beside out-patient at KEJ") << "KEJ"
+                                                              << "out in"
+                                                              << "WALK-IN"
+                                                              << "in out" << int(CashCustomer::Kind::InPatient) << 1;
+        QTest::newRow("out-patient") << ""
+                                     << "dialysis in out"
+                                     << "OUT-PATIENT"
+                                     << "out" << int(CashCustomer::Kind::OutPatient) << 1;
+        QTest::newRow("dialysis at GUFA") << "GUFA"
+                                          << "in dialysis"
+                                          << "IN-PATIENT"
+                                          << "dialysis" << int(CashCustomer::Kind::WalkIn) << 0;
+        QTest::newRow("dialysis at SOVI") << "SOVI"
+                                          << "out dialysis"
+                                          << "WALK-IN"
+                                          << "dialysis" << int(CashCustomer::Kind::WalkIn) << 0;
     }
 
     // A customer type ticked unticks the others (not at KEJ), names the customer and starts the lines anew.
@@ -243,22 +265,39 @@ private slots:
         QTest::addColumn<bool>("vatShown");
         QTest::addColumn<QString>("percent");
         // Ten paracetamol (50.00) and one amoxicillin (10.00): 60.00 before any discount.
-        QTest::newRow("none") << true << "none" << "60" << "0" << false << "";
-        QTest::newRow("senior citizen") << true << "senior" << "48" << "12" << true << "";
-        QTest::newRow("senior, then none") << true << "senior none" << "60" << "0" << false << "";
-        QTest::newRow("others without apply") << true << "others:OD-OTHER DISCOUNT" << "60" << "0" << false << "";
-        QTest::newRow("others applied") << true << "others:OD-OTHER DISCOUNT apply" << "57" << "3" << false << "";
-        QTest::newRow("class ticked without a class") << false << "class" << "60" << "0" << false << "";
-        QTest::newRow("class chosen, not applied")
-            << false << "class class:OD-OTHER DISCOUNT" << "60" << "0" << false << "5";
-        QTest::newRow("class applied") << false << "class class:OD-OTHER DISCOUNT apply" << "57" << "3" << false
-                                       << "5";
-        QTest::newRow("senior class applied")
-            << false << "class class:CF-SENIOR CITIZENS DISCOUNT apply" << "48" << "12" << true << "20";
-        QTest::newRow("senior class, box cleared")
-            << false << "class class:CF-SENIOR CITIZENS DISCOUNT apply unclass" << "60" << "0" << false << "20";
-        QTest::newRow("ZOB's class is the senior one at 20.00")
-            << false << "site:ZOB class" << "48" << "12" << true << "20.00";
+        QTest::newRow("none") << true << "none"
+                              << "60"
+                              << "0" << false << "";
+        QTest::newRow("senior citizen") << true << "senior"
+                                        << "48"
+                                        << "12" << true << "";
+        QTest::newRow("senior, then none") << true << "senior none"
+                                           << "60"
+                                           << "0" << false << "";
+        QTest::newRow("others without apply") << true << "others:OD-OTHER DISCOUNT"
+                                              << "60"
+                                              << "0" << false << "";
+        QTest::newRow("others applied") << true << "others:OD-OTHER DISCOUNT apply"
+                                        << "57"
+                                        << "3" << false << "";
+        QTest::newRow("class ticked without a class") << false << "class"
+                                                      << "60"
+                                                      << "0" << false << "";
+        QTest::newRow("class chosen, not applied") << false << "class class:OD-OTHER DISCOUNT"
+                                                   << "60"
+                                                   << "0" << false << "5";
+        QTest::newRow("class applied") << false << "class class:OD-OTHER DISCOUNT apply"
+                                       << "57"
+                                       << "3" << false << "5";
+        QTest::newRow("senior class applied") << false << "class class:CF-SENIOR CITIZENS DISCOUNT apply"
+                                              << "48"
+                                              << "12" << true << "20";
+        QTest::newRow("senior class, box cleared") << false << "class class:CF-SENIOR CITIZENS DISCOUNT apply unclass"
+                                                   << "60"
+                                                   << "0" << false << "20";
+        QTest::newRow("ZOB's class is the senior one at 20.00") << false << "site:ZOB class"
+                                                                << "48"
+                                                                << "12" << true << "20.00";
     }
 
     // Each click recomputes in its own order; the totals and the VAT columns follow what is in force.
@@ -281,8 +320,10 @@ private slots:
             if (what == "apply") c.presenter.cmdApply_Click();
             if (what == "class" || what == "unclass") {
                 c.view.tickClassDiscount(what == "class");
-                if (!entry.isEmpty()) c.view.chooseClass(entry), c.presenter.cboClass_Click();
-                else c.presenter.chkTypeA_Click();
+                if (!entry.isEmpty())
+                    c.view.chooseClass(entry), c.presenter.cboClass_Click();
+                else
+                    c.presenter.chkTypeA_Click();
             }
         }
         QTEST(c.view.total, "total");
@@ -339,12 +380,20 @@ private slots:
         QTest::addColumn<QString>("customer");
         QTest::addColumn<QString>("message");
         QTest::addColumn<QColor>("painted");
-        QTest::newRow("regular") << "100001" << "walk-in" << "" << systemColor(SystemColor::InfoBackground);
-        QTest::newRow("fixed price") << "100003" << "walk-in" << "" << cashFixedPriceColor();
-        QTest::newRow("MDRP") << "100004" << "walk-in" << "" << cashMdrpColor();
-        QTest::newRow("inactive") << "100005" << "walk-in" << "RANITIDINE 150 MG TABLET was set to inactive."
-                                  << QColor();
-        QTest::newRow("a patient without a number") << "100001" << "in-patient"
+        QTest::newRow("regular") << "100001"
+                                 << "walk-in"
+                                 << "" << systemColor(SystemColor::InfoBackground);
+        QTest::newRow("fixed price") << "100003"
+                                     << "walk-in"
+                                     << "" << cashFixedPriceColor();
+        QTest::newRow("MDRP") << "100004"
+                              << "walk-in"
+                              << "" << cashMdrpColor();
+        QTest::newRow("inactive") << "100005"
+                                  << "walk-in"
+                                  << "RANITIDINE 150 MG TABLET was set to inactive." << QColor();
+        QTest::newRow("a patient without a number") << "100001"
+                                                    << "in-patient"
                                                     << "Please enter patient's ID number." << QColor();
     }
 
@@ -372,16 +421,25 @@ private slots:
         QTest::addColumn<bool>("saves");
         QTest::addColumn<int>("toldTimes");
         const QString tooMuch = "Refund must be less than or equal to the current net amount (60).";
-        QTest::newRow("none") << "" << false << "" << "" << "" << true << 0;
-        QTest::newRow("part") << "20.50" << false << "" << "20.5" << "39.50" << true << 0;
-        QTest::newRow("all") << "60" << true << "" << "60" << "0.00" << true << 0;
-        QTest::newRow("not a number") << "12a" << false << "<12a> is not a valid number." << "12a" << "" << false
-                                      << 2;
-        QTest::newRow("negative") << "-1" << false << tooMuch << "-1" << "" << false << 2;
-        QTest::newRow("above the total, leaving for another box") << "61" << false << tooMuch << "61" << "" << false
-                                                                  << 2;
+        QTest::newRow("none") << "" << false << ""
+                              << ""
+                              << "" << true << 0;
+        QTest::newRow("part") << "20.50" << false << ""
+                              << "20.5"
+                              << "39.50" << true << 0;
+        QTest::newRow("all") << "60" << true << ""
+                             << "60"
+                             << "0.00" << true << 0;
+        QTest::newRow("not a number") << "12a" << false << "<12a> is not a valid number."
+                                      << "12a"
+                                      << "" << false << 2;
+        QTest::newRow("negative") << "-1" << false << tooMuch << "-1"
+                                  << "" << false << 2;
+        QTest::newRow("above the total, leaving for another box") << "61" << false << tooMuch << "61"
+                                                                  << "" << false << 2;
         // The click on Save left the box: its Save does not tell the same refusal again.
-        QTest::newRow("above the total, leaving for Save") << "61" << true << tooMuch << "61" << "" << false << 1;
+        QTest::newRow("above the total, leaving for Save") << "61" << true << tooMuch << "61"
+                                                           << "" << false << 1;
     }
 
     // The refund is checked as the box is left and again at the save; the net of it follows.

@@ -1,7 +1,7 @@
 // frmCashEntry as the presenter's view: what the cashier set, and what the window shows, asks and moves.
+#include "cash/assessment/frmCashEntry.h"
 #include "cash/assessment/CashGrid.h"
 #include "cash/assessment/DiscountTables.h"
-#include "cash/assessment/frmCashEntry.h"
 #include "platform/FlexGrid.h"
 #include "shared/entry/EntryLines.h"
 #include "shared/entry/GridCellEditor.h"
@@ -32,8 +32,8 @@ void fill(QComboBox* list, const QStringList& entries) {
 }  // namespace
 
 CustomerBoxes frmCashEntry::customerBoxes() const {
-    return {chkInPatient->isChecked(),  chkOutPatient->isChecked(), chkDialysis->isChecked(),
-            chkVarnelo->isChecked(),    txtIdNumber->text(),        cboClassEmployee->currentText()};
+    return {chkInPatient->isChecked(), chkOutPatient->isChecked(), chkDialysis->isChecked(),
+            chkVarnelo->isChecked(),   txtIdNumber->text(),        cboClassEmployee->currentText()};
 }
 
 void frmCashEntry::tick(Box box, bool ticked) {
