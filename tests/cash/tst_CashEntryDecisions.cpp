@@ -209,7 +209,7 @@ private slots:
         const QStringList order = ticked.split(' ');
         for (const QString& box : order)
             c.view.tick(box == "in" ? Box::InPatient : box == "out" ? Box::OutPatient : Box::Dialysis, true);
-        const QString last = order.last();
+        const QString& last = order.last();
         if (last == "in") c.presenter.chkInPatient_Click();
         if (last == "out") c.presenter.chkOutPatient_Click();
         if (last == "dialysis") c.presenter.chkDialysis_Click();
