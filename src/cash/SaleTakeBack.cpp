@@ -1,5 +1,6 @@
 #include "cash/SaleTakeBack.h"
 #include "app/mdlMain.h"
+#include "platform/Numbers.h"
 
 namespace tablora {
 
@@ -19,6 +20,15 @@ TakeBackKind kindOf(TakeBack how) {
     return {"PC", 1, 0, nullptr};
 }
 }  // namespace
+
+double paidFor(double amount, double discount, double vat, bool amountIsGross) {
+    return amountIsGross ? roundHalfAway(amount - discount - vat, 2) : amount;
+}
+
+double takenBackPart(double perUnit, double before, double quantity) {
+    const double upToNow = roundHalfAway(perUnit * (before + quantity), 2);
+    return roundHalfAway(upToNow - roundHalfAway(perUnit * before, 2), 2);
+}
 
 StockCardLine counterLine() {
     StockCardLine line;

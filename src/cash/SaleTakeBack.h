@@ -17,6 +17,15 @@ struct SoldCharge {
     bool senior = false;
 };
 
+// What the customer paid for a line of a paid receipt: its amount, or, where the site stores an
+// assessment's gross as its amount, that amount less the discount and the VAT the sale took off.
+double paidFor(double amount, double discount, double vat, bool amountIsGross);
+
+// The part of a sold line's figure (kept per unit sold) that `quantity` units taken back now carry,
+// `before` units having come back earlier: the centavos of all units taken back so far less those of
+// the units before, so a line taken back in several goes gives back exactly its figure, never more.
+double takenBackPart(double perUnit, double before, double quantity);
+
 // The ways the counter takes a cash sale back. They differ only in the line's
 // kind: a cancelled invoice's reversal is the sale again with every figure
 // negated; a replacement returns the items ("PC") with the sale's figures.

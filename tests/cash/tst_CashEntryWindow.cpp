@@ -480,6 +480,22 @@ private slots:
         QCOMPARE(cell(w, 1, cashcol::UnitPrice), QString("6"));
     }
 
+    // The window goes while still shown when the program ends with it open: the refund box loses the focus
+    // then, and nothing of the window answers it (a refund above the total would be told if anything did).
+    void destroyedWhileShownWithARefundTyped() {
+        test::CashFixture f;
+        f.exec("INSERT INTO tbPharmaSwitch (IDKey, KeyValue) VALUES ('24', 1)");
+        LoadSwitches();
+        auto* w = new frmCashEntry;
+        test::openWindow(*w);
+        test::enterLine(*w, 1, "100001", "10");
+        w->txtRefund->setFocus();
+        QTest::keyClicks(w->txtRefund, "500");
+        QVERIFY(w->txtRefund->hasFocus());
+        delete w;
+        QCOMPARE(messages(), QStringList());
+    }
+
     void closingWithUnsavedLinesAsks() {
         test::CashFixture f;
         frmCashEntry w;

@@ -29,9 +29,10 @@ CreditAdviceLine line(const QString& item, double quantity, double amount, int r
     return l;
 }
 
-// Sold, already returned, unit price and the sale line's discount and VAT.
+// Sold, already returned, unit price and the sale line's discount and VAT; the customer paid the price less
+// the discount.
 EntryLine sold(double quantity, double returned, double price, double discount, double vat) {
-    EntryLine l = receiptLine("OR-77", "100001", quantity, discount, vat);
+    EntryLine l = receiptLine("OR-77", "100001", quantity, quantity * price - discount, discount, vat);
     l.returnedBefore = returned;
     l.unitPrice = price;
     return l;
@@ -144,11 +145,11 @@ private slots:
         EntryLine complete = sold(5, 0, 6, 0, 0);
         QCOMPARE(enterReturnedQuantity(complete, "1"), QString());
         lines.setLine(1, complete);
-        lines.setLine(2, receiptLine("OR-77", "100002", 2, 0, 0));
+        lines.setLine(2, receiptLine("OR-77", "100002", 2, 0, 0, 0));
         EntryLine slipOnly;
         slipOnly.chargeSlip = "OR-77";
         lines.setLine(3, slipOnly);
-        lines.setLine(5, receiptLine("OR-77", "100003", 2, 0, 0));
+        lines.setLine(5, receiptLine("OR-77", "100003", 2, 0, 0, 0));
         QCOMPARE(NoSaveRows(lines), QString(" 2,  5"));
         QVERIFY(canSave(lines));
         QCOMPARE(adviceLineOf(lines, " OR-77 ", "100002 ", 0), 2);

@@ -5,7 +5,9 @@
 #include "cash/creditadvice/frmPostedOR.h"
 #include "cash/creditadvice/frmReturnCash.h"
 #include "cash/replacement/ReplacementLines.h"
+#include "cash/replacement/ReplacementReceipt.h"
 #include "cash/replacement/ReplacementSave.h"
+#include "database/PostedLines.h"
 #include "platform/FlexGrid.h"
 #include "platform/Prompt.h"
 #include "reports/ReportTestSupport.h"
@@ -31,12 +33,12 @@ using namespace tablora;
 
 namespace {
 
-// A paid receipt: 5 of 100001 at 6.00 (discount 5.00 on the five), 2 of 100002 at 5.00.
+// A paid receipt: 5 of 100001 at 6.00 (25.00 paid after a discount of 5.00 on the five), 2 of 100002 at 5.00.
 void paidReceipt(test::Fixture& f) {
     f.exec(
         "INSERT INTO BILLING..tbCashAssessment (RefNum, Name, ItemID, RevenueID, Quantity, Amount, UnitPrice, "
         "Discount, VatAmount, ORNumber) VALUES "
-        "('PH000001', 'SANTOS, ANA', '100001', 'PH', 5, 30, 6, 5, 0, 'OR-77'), "
+        "('PH000001', 'SANTOS, ANA', '100001', 'PH', 5, 25, 6, 5, 0, 'OR-77'), "
         "('PH000001', 'SANTOS, ANA', '100002', 'PH', 2, 10, 5, 0, 0, 'OR-77')");
 }
 
@@ -105,6 +107,27 @@ void replaceReceipt() {
         l.amount = Currency::fromDouble(8);
     });
     QVERIFY(PostReplacement(receipt, replacing));
+}
+
+// An assessment of the item sold to a walk-in at the counter, with the class discount when one is named,
+// saved and paid at the cashier under OR-1.
+void soldAndPaid(test::CashFixture& f, const QString& item, const QString& quantity, const QString& discount) {
+    frmCashEntry sale;
+    test::openWindow(sale);
+    test::enterLine(sale, 1, item, quantity);
+    if (!discount.isEmpty()) test::applyClassDiscount(sale, discount);
+    sale.cmdSave->click();
+    QCOMPARE(f.count("BILLING..tbCashAssessment", "ItemID = ?", {item}), 1);
+    f.exec("UPDATE BILLING..tbCashAssessment SET ORNumber = 'OR-1'");
+    f.exec("UPDATE BILLING..tbAssessmentNum SET CMAdviseNum = 41, CMNumber = 1");
+}
+
+// What the stock card gives back under the receipt, as every report reads it.
+QString stockCardRefund(test::CashFixture& f) {
+    return f
+        .scalar(QStringLiteral("SELECT printf('%.2f', -SUM(p.Net)) FROM (") + postedLinesQuery() +
+                QStringLiteral(") p WHERE p.RefNum = 'OR-1' AND p.LineKind = 'RETURN'"))
+        .toString();
 }
 
 }  // namespace
@@ -184,6 +207,94 @@ private slots:
         frmReturnCash fresh;
         open(fresh);
         QVERIFY(fresh.cmdReprint->isHidden());
+    }
+
+    void aReturnRefundsWhatWasPaid_data() {
+        QTest::addColumn<QString>("site");
+        QTest::addColumn<bool>("vatInPrices");
+        QTest::addColumn<QString>("item");
+        QTest::addColumn<QString>("sold");
+        QTest::addColumn<QString>("discount");
+        QTest::addColumn<QString>("paid");
+        QTest::addColumn<QStringList>("returns");  // each advice: the quantity returned and its refund
+        const QString senior = "CF-SENIOR CITIZENS DISCOUNT";
+        QTest::newRow("ordinary") << "" << false << "100001"
+                                  << "10"
+                                  << ""
+                                  << "50.00" << QStringList{"4 20.00", "6 30.00"};
+        // 30.00 less its VAT (3.21) and 20 percent of the rest (5.36): the unit price shown is without VAT.
+        QTest::newRow("senior, VAT in prices, one by one")
+            << "" << true << "100002"
+            << "3" << senior << "21.43" << QStringList{"1 7.14", "1 7.15", "1 7.14"};
+        // A fixed price is stored with its VAT: 75.00 less 8.04 and 13.39.
+        QTest::newRow("senior at a fixed price") << "KEJ" << true << "100003"
+                                                 << "3" << senior << "53.57" << QStringList{"2 35.71", "1 17.86"};
+        QTest::newRow("senior, VAT exempt") << "" << true << "100007"
+                                            << "3" << senior << "1344.00" << QStringList{"2 896.00", "1 448.00"};
+    }
+
+    // A senior, a VAT-exempt and an ordinary line sold through the assessment, paid and returned in parts:
+    // the window, the slip, the advice and the stock card give back what the customer paid for the units,
+    // and returning all of them gives back exactly what was paid.
+    void aReturnRefundsWhatWasPaid() {
+        QFETCH(QString, item);
+        QFETCH(QString, paid);
+        QFETCH(QStringList, returns);
+        test::CashFixture f;
+        QFETCH(QString, site);
+        gClientCode = site;
+        QFETCH(bool, vatInPrices);
+        f.exec("INSERT INTO tbInvSwitch (IDKey, KeyValue) VALUES ('106', ?)", {vatInPrices ? 1 : 0});
+        f.exec("INSERT INTO tbPharmaSwitch (IDKey, KeyValue) VALUES ('23', 1)");
+        LoadSwitches();
+        QFETCH(QString, sold);
+        QFETCH(QString, discount);
+        soldAndPaid(f, item, sold, discount);
+        Currency refunded;
+        for (const QString& advice : returns) {
+            const QString quantity = advice.section(' ', 0, 0), refund = advice.section(' ', 1);
+            frmReturnCash w;
+            open(w);
+            lookUp(w, "OR-1");
+            enterLine(w, 1, item, quantity);
+            QCOMPARE(w.lblTotal->text(), refund + ' ');
+            QString slip;
+            setPrintSink([&](Report& r) { slip = r.document().text(); });
+            Prompt::queueDialog([](QDialog* d) { d->findChild<QToolButton*>("cmdPrintReport")->click(); });
+            w.cmdPrintSave->click();
+            setPrintSink({});
+            QVERIFY2(slip.contains(QRegularExpression("TOTAL\\s+" + QRegularExpression::escape(refund))),
+                     qPrintable(slip));
+            QCOMPARE(f.scalar("SELECT printf('%.2f', Amount - Discount) FROM BILLING..tbCashCreditAdvise "
+                              "WHERE AdviseNo = (SELECT MAX(AdviseNo) FROM BILLING..tbCashCreditAdvise)")
+                         .toString(),
+                     refund);
+            refunded += Currency::fromDouble(refund.toDouble());
+            QCOMPARE(stockCardRefund(f), QString::number(refunded.toDouble(), 'f', 2));
+        }
+        QCOMPARE(QString::number(refunded.toDouble(), 'f', 2), paid);
+        // Each later pick is told of the advices still open for the cashier, and nothing else is told.
+        QCOMPARE(test::messages(), QStringList(returns.size() - 1, "There are pending Credit Advises."));
+    }
+
+    // A replacement after a part refund takes back what is left of what was paid, to the centavo: the two
+    // units of 12.25 came back as 6.13 and 6.12, not twice 6.13.
+    void aReplacementTakesWhatIsLeftOfThePaid() {
+        test::CashFixture f;
+        f.exec(
+            "INSERT INTO BILLING..tbCashAssessment (RefNum, Name, ItemID, RevenueID, Quantity, Amount, UnitPrice, "
+            "Discount, VatAmount, ORNumber) VALUES ('PH000001', 'SANTOS, ANA', '100001', 'PH', 2, 12.25, 6.125, 0, 0, "
+            "'OR-77')");
+        EntryLine line = receiptLine("OR-77", "100001", 2, 12.25, 0, 0);
+        QCOMPARE(enterReturnedQuantity(line, "1"), QString());
+        QCOMPARE(line.text(EntryField::Amount), QString("6.13"));
+        f.exec(
+            "INSERT INTO BILLING..tbCashCreditAdvise (ORNumber, ItemID, Quantity, Amount, Discount, RecordStatus) "
+            "VALUES ('OR-77', '100001', 1, 6.13, 0, '')");
+        ReplacementReceipt receipt;
+        QCOMPARE(findReceiptToReplace("OR-77", receipt), ReceiptLookup::Found);
+        QCOMPARE(receipt.items.value(0).quantity, 1.0);
+        QCOMPARE(receipt.items.value(0).takenBack().netAmount, 6.12);
     }
 
     void repickingAnItemClearsTheOldReturn() {
@@ -358,7 +469,7 @@ private slots:
         QTest::keyClick(w.txtEntry, Qt::Key_Return);
         QCOMPARE(rows, offered);
         // The total is the receipt's.
-        QCOMPARE(total, QString("40.00 "));
+        QCOMPARE(total, QString("35.00 "));
         QVERIFY(w.lines->line(1).isBlank());
     }
 

@@ -4,7 +4,7 @@
 #include "app/PriceLookups.h"
 #include "app/clsPharmaSwitches.h"
 #include "app/mdlMain.h"
-#include "database/Database.h"
+#include "cash/assessment/DiscountTables.h"
 #include "platform/Numbers.h"
 #include "shared/clsAssessInfo.h"
 #include "shared/entry/EntryLines.h"
@@ -15,13 +15,6 @@ namespace {
 using Option = DiscountChoice::Option;
 
 bool site(const char* code) { return gClientCode == QLatin1String(code); }
-
-// The discount rate row of a class or type entry ("CF-..."): its first two letters are its code.
-Recordset discountRate(const QString& entry) {
-    return db().open(QStringLiteral("SELECT ISNULL(Rate, 0) AS Rate, ISNULL(ChargeAtCost, 0) AS ChargeAtCost "
-                                    "FROM Build_File..tbCoDiscountRates WHERE DiscountCode = ? AND RevenueID = 'PH'"),
-                     {entry.left(2)});
-}
 }  // namespace
 
 CashAssessment::CashAssessment(EntryLines& lines, const QString& locationId)
@@ -45,17 +38,16 @@ DiscountChoice CashAssessment::discount() const {
 }
 
 std::optional<double> CashAssessment::classRate(const QString& classEntry) {
-    Recordset rs = discountRate(classEntry);
-    if (rs.eof()) return std::nullopt;
-    return rs.value(QStringLiteral("Rate")).toDouble();
+    const std::optional<DiscountRate> row = discountRateOf(classEntry);
+    if (!row) return std::nullopt;
+    return row->rate;
 }
 
 QString CashAssessment::chooseDiscountType(const QString& typeEntry) {
-    m_chargeAtCost = false;
-    Recordset rs = discountRate(typeEntry);
-    if (rs.eof()) return QStringLiteral(" ");
-    m_chargeAtCost = toBool(rs.value(QStringLiteral("ChargeAtCost")));
-    return m_chargeAtCost ? QStringLiteral("At Cost") : plainNumber(rs.value(QStringLiteral("Rate")).toDouble());
+    const std::optional<DiscountRate> row = discountRateOf(typeEntry);
+    m_chargeAtCost = row && row->chargeAtCost;
+    if (!row) return QStringLiteral(" ");
+    return m_chargeAtCost ? QStringLiteral("At Cost") : plainNumber(row->rate);
 }
 
 bool CashAssessment::discountTypeMissing() const {

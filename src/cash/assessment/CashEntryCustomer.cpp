@@ -4,8 +4,6 @@
 #include "cash/assessment/CashAssessment.h"
 #include "cash/assessment/CashEntryPresenter.h"
 #include "cash/assessment/CashEntryView.h"
-#include "cash/assessment/CashGrid.h"
-#include "platform/FlexGrid.h"
 #include "platform/Numbers.h"
 #include "platform/Prompt.h"
 #include "shared/clsAssessInfo.h"
@@ -15,81 +13,74 @@
 #include "suite/DoctorPicker.h"
 #include "suite/DoctorService.h"
 
-#include <QCheckBox>
-#include <QComboBox>
-#include <QGroupBox>
-#include <QLabel>
-#include <QLineEdit>
-
 namespace tablora {
 
 namespace {
+using Box = CashEntryView::Box;
+
 bool isKej() { return gClientCode == QLatin1String("KEJ"); }
 }  // namespace
 
 void CashEntryPresenter::readCustomer() {
+    const CustomerBoxes boxes = v.customerBoxes();
     CashCustomer& c = m_model.customer;
     using Kind = CashCustomer::Kind;
-    c.kind = v.chkInPatient->isChecked()    ? Kind::InPatient
-             : v.chkOutPatient->isChecked() ? Kind::OutPatient
-                                            : Kind::WalkIn;
-    c.dialysis = v.chkDialysis->isChecked();
-    c.varnelo = v.chkVarnelo->isChecked();
-    c.patientId = v.txtIdNumber->text().trimmed();
-    c.employeeClass = v.cboClassEmployee->currentText();
+    c.kind = boxes.inPatient ? Kind::InPatient : boxes.outPatient ? Kind::OutPatient : Kind::WalkIn;
+    c.dialysis = boxes.dialysis;
+    c.varnelo = boxes.varnelo;
+    c.patientId = boxes.idNumber.trimmed();
+    c.employeeClass = boxes.employeeClass;
+}
+
+void CashEntryPresenter::startCustomerType() {
+    v.setGrid();
+    selectNone();
+    v.clearTotal();
 }
 
 void CashEntryPresenter::chkInPatient_Click() {
-    if (!isKej() && v.chkInPatient->isChecked()) {
-        v.chkOutPatient->setChecked(false);
-        v.lblCaption->setText(QStringLiteral("IN-PATIENT"));
-        v.chkDialysis->setChecked(false);
+    if (!isKej() && v.customerBoxes().inPatient) {
+        v.tick(Box::OutPatient, false);
+        v.showCaption(QStringLiteral("IN-PATIENT"));
+        v.tick(Box::Dialysis, false);
     }
     if (gOptDiscountType) selectNone();
-    if (gVarneloEnabled) v.chkVarnelo->hide();
+    if (gVarneloEnabled) v.showVarneloBox(false);
     v.ClearInfo();
-    v.setGrid();
-    selectNone();
-    v.txtTotal->clear();
+    startCustomerType();
 }
 
 void CashEntryPresenter::chkOutPatient_Click() {
-    if (v.chkOutPatient->isChecked()) {
-        v.chkInPatient->setChecked(false);
-        v.lblCaption->setText(QStringLiteral("OUT-PATIENT"));
-        v.chkDialysis->setChecked(false);
+    if (v.customerBoxes().outPatient) {
+        v.tick(Box::InPatient, false);
+        v.showCaption(QStringLiteral("OUT-PATIENT"));
+        v.tick(Box::Dialysis, false);
     }
-    if (gVarneloEnabled) v.chkVarnelo->hide();
+    if (gVarneloEnabled) v.showVarneloBox(false);
     v.ClearInfo();
-    v.setGrid();
-    selectNone();
-    v.txtTotal->clear();
+    startCustomerType();
 }
 
 void CashEntryPresenter::chkDialysis_Click() {
-    if (v.chkDialysis->isChecked()) {
-        v.chkOutPatient->setChecked(false);
-        v.lblCaption->setText(gClientCode == QLatin1String("GUFA") ? QStringLiteral("IN-PATIENT")
-                                                                   : QStringLiteral("WALK-IN"));
-        v.chkInPatient->setChecked(false);
+    if (v.customerBoxes().dialysis) {
+        v.tick(Box::OutPatient, false);
+        v.showCaption(gClientCode == QLatin1String("GUFA") ? QStringLiteral("IN-PATIENT") : QStringLiteral("WALK-IN"));
+        v.tick(Box::InPatient, false);
     }
     ComputeDialysisPatient();
-    v.setGrid();
-    selectNone();
-    v.txtTotal->clear();
+    startCustomerType();
 }
 
 void CashEntryPresenter::chkVarnelo_Click() {
-    const bool plan = v.chkVarnelo->isChecked();
-    v.lblHospitalPlan->setText(QStringLiteral("VARNELO PATIENT"));
-    v.lblHospitalPlan->setVisible(plan);
-    v.chkTypeA->setEnabled(!plan);
+    const bool plan = m_model.customer.varnelo;
+    v.showHospitalPlan(QStringLiteral("VARNELO PATIENT"), plan);
+    v.allowClassDiscount(!plan);
 }
 
 void CashEntryPresenter::cboClass_Click() {
-    v.cmbA->setEditText(QString());
-    if (const std::optional<double> rate = CashAssessment::classRate(v.cboClass->currentText()))
-        v.cmbA->setEditText(plainNumber(*rate));
+    v.showClassPercent(QString());
+    if (const std::optional<double> rate = CashAssessment::classRate(m_model.discount().classText))
+        v.showClassPercent(plainNumber(*rate));
 }
 
 bool CashEntryPresenter::ValidateIDNum(bool& notFound, int mode) {
@@ -98,75 +89,69 @@ bool CashEntryPresenter::ValidateIDNum(bool& notFound, int mode) {
     const qint16 kind = customer.kind == Kind::InPatient ? 3 : customer.kind == Kind::OutPatient ? 4 : 0;
     customer.roomId.clear();
     clsAssessInfo& info = clsAssessInfo::shared();
-    if (!info.PatientInformationFound(kind, 2, v.txtIdNumber->text())) {
+    const QString typed = v.customerBoxes().idNumber;
+    if (!info.PatientInformationFound(kind, 2, typed)) {
         if (mode == 2) {
             notFound = true;
             return false;
         }
-        const std::optional<frmPatientList::Picked> picked = frmPatientList::ask(v.asWidget(), kind,
-                                                                                 v.txtIdNumber->text());
-        v.txtIdNumber->setText(picked ? picked->hospNumber : QString());
+        const std::optional<frmPatientList::Picked> picked = frmPatientList::ask(v.asWidget(), kind, typed);
         if (!picked) {
-            v.txtHospNum->clear();
-            v.txtIdNumber->clear();
-            v.txtPatName->clear();
+            v.clearPatient();
             return false;
         }
+        v.showIdNumber(picked->hospNumber);
         return ValidateIDNum(notFound, 2);
     }
-    v.txtIdNumber->setText(info.IDnumber);
-    v.txtPatName->setText(info.LastName + QStringLiteral(", ") + info.FirstName + u' ' + info.MiddleName);
-    v.txtHospNum->setText(info.HospNumber);
+    v.showPatient({info.IDnumber, info.LastName + QStringLiteral(", ") + info.FirstName + u' ' + info.MiddleName,
+                   info.HospNumber, info.RoomID + QStringLiteral(" - ") + info.RoomClass, info.Age});
     customer.roomId = info.RoomID;
-    v.grdItemList->setRow(1);
-    v.grdItemList->setCol(cashcol::Code);
-    v.grdItemList->setFocus();
+    v.goToCode(1);
     if (gSocializePricing) {
         customer.markUp = info.MarkUp;
-        v.lblMarkUp->setText(plainNumber(info.MarkUp));
-        v.lblMarkUp->show();
+        v.showMarkUp(plainNumber(info.MarkUp));
     } else if (gVarneloEnabled) {
         const QString plan = GetHospitalPlan(info.IDnumber);
-        v.lblHospitalPlan->setText(plan + QStringLiteral(" Patient"));
-        v.lblHospitalPlan->setVisible(!plan.isEmpty());
-        v.chkTypeA->setEnabled(plan.isEmpty());
+        v.showHospitalPlan(plan + QStringLiteral(" Patient"), !plan.isEmpty());
+        v.allowClassDiscount(plan.isEmpty());
     } else if ((gHMOMarkup || gInvSwitch104) && GetHMOClass(info.IDnumber) == QLatin1String("HMO")) {
-        v.lblHospitalPlan->setText(QStringLiteral("HMO Patient"));
-        v.lblHospitalPlan->show();
+        v.showHospitalPlan(QStringLiteral("HMO Patient"), true);
     }
-    v.txtRoom->setText(customer.roomId + QStringLiteral(" - ") + info.RoomClass);
-    v.lblAge->setText(info.Age);
     return true;
 }
 
 void CashEntryPresenter::cmdSearch_Click() {
-    const QString code = v.txtCheckerID->text().trimmed();
+    const QString code = v.checkerCode().trimmed();
     if (gDispenser->Search(code)) {
-        v.txtCheckerName->setText(gDispenser->DispenserName);
+        v.showCheckerName(gDispenser->DispenserName);
         return;
     }
     const QString chosen = gDispenserList->ShowList(code).trimmed();
     if (chosen.isEmpty() || !gDispenser->Search(chosen)) return;
-    v.txtCheckerID->setText(gDispenser->Code);
-    v.txtCheckerName->setText(gDispenser->DispenserName);
+    v.showCheckerCode(gDispenser->Code);
+    v.showCheckerName(gDispenser->DispenserName);
 }
 
 void CashEntryPresenter::cmdDocCode_Click() {
-    const QString chosen = gDoctor->Search(v.txtDoctorID->text()) ? v.txtDoctorID->text()
-                                                                  : gDoctorList->ShowList(v.txtDoctorID->text());
-    if (chosen.isEmpty()) {
-        if (v.txtDoctorID->isEnabled()) v.txtDoctorID->setFocus();
-        return;
-    }
+    const QString typed = v.doctorCode();
+    const QString chosen = gDoctor->Search(typed) ? typed : gDoctorList->ShowList(typed);
+    if (chosen.isEmpty()) return v.focusDoctorCode();
     if (gDoctor->Search(chosen)) {
-        v.txtDoctorID->setText(gDoctor->DoctorCode);
-        v.txtDoctor->setText(QStringLiteral(" DR. ") + gDoctor->DoctorName);
-        v.grdItemList->setFocus();
+        v.showDoctor(gDoctor->DoctorCode, QStringLiteral(" DR. ") + gDoctor->DoctorName);
+        v.focusLines();
         return;
     }
     Prompt::message(QStringLiteral("Doctor's code is not found."), QStringLiteral("Tablora"),
                     Prompt::Icon::Exclamation);
-    if (v.txtDoctorID->isEnabled()) v.txtDoctorID->setFocus();
+    v.focusDoctorCode();
+}
+
+void CashEntryPresenter::newCustomer() {
+    m_model.newCustomer();
+    selectNone();
+    siteDiscount();
+    // The grid was set up anew: the next customer shows the VAT split only with the regular deduction.
+    v.showVatColumns(m_model.showsVatSplit());
 }
 
 }  // namespace tablora

@@ -6,21 +6,14 @@
 #include "cash/assessment/CashEntryPresenter.h"
 #include "cash/assessment/CashEntryView.h"
 #include "cash/assessment/CashGrid.h"
-#include "platform/AppError.h"
-#include "platform/FlexGrid.h"
 #include "platform/Geometry.h"
 #include "platform/Numbers.h"
 #include "platform/Prompt.h"
 #include "shared/entry/EntryLines.h"
-#include "shared/entry/GridCellEditor.h"
 #include "shared/entry/LineStep.h"
 #include "shared/frmPriceInOut.h"
 #include "suite/DrugPicker.h"
 #include "suite/DrugService.h"
-
-#include <QCheckBox>
-#include <QLineEdit>
-#include <QPushButton>
 
 namespace tablora {
 
@@ -37,12 +30,12 @@ QString drugText() { return gDrug->Drug.DrugName + u' ' + gDrug->Drug.Descriptio
 }  // namespace
 
 bool CashEntryPresenter::lookupCode(QString& code) {
-    const int row = v.grdItemList->Row();
-    code = GetItemByBarcode(v.txtEntry->text().trimmed());
+    const int row = v.currentRow();
+    code = GetItemByBarcode(v.typedEntry().trimmed());
     if (!isNumericText(code)) code = gByGeneric ? drugList().ShowList() : drugList().ShowList(code);
-    v.txtEntry->setText(code);
+    v.showTyped(code);
     if (code.isEmpty()) return false;
-    if (v.lines->findItem(code, row)) {
+    if (m_lines.findItem(code, row)) {
         tellDuplicate();
         return false;
     }
@@ -55,39 +48,36 @@ bool CashEntryPresenter::lookupCode(QString& code) {
 }
 
 void CashEntryPresenter::cmdEntry_Click() {
-    if (v.grdItemList->Col() != cashcol::Code || !v.lines->isLine(v.grdItemList->Row())) return;
+    if (v.currentColumn() != cashcol::Code || !m_lines.isLine(v.currentRow())) return;
     if (m_model.customer.patientId.isEmpty() && m_model.customer.isPatient()) {
         tell(QStringLiteral("Please enter patient's ID number."));
-        v.txtIdNumber->setFocus();
+        v.focusIdNumber();
         return;
     }
     QString code;
-    if (!lookupCode(code) || !SetRow()) {
-        if (v.txtEntry->isVisible()) v.txtEntry->setFocus();
-        return;
-    }
-    v.txtEntry->setText(code);
-    v.editor->acceptAndMoveRight();
+    if (!lookupCode(code) || !SetRow()) return v.keepTyping();
+    v.showTyped(code);
+    v.acceptTyped();
 }
 
 bool CashEntryPresenter::SetRow() {
     if (gDrug->Drug.Status) {
         tell(drugText() + QStringLiteral(" was set to inactive."));
-        v.txtEntry->clear();
+        v.showTyped(QString());
         return false;
     }
     return SetRow2(gDrug->Drug.DrugCode);
 }
 
 bool CashEntryPresenter::SetRow2(const QString& code) {
-    const int row = v.grdItemList->Row();
+    const int row = v.currentRow();
     const DrugService::DrugObject& drug = gDrug->Drug;
     const EntryLine line = m_model.itemLine(code, drug);
     if (!itemHasStock(StockWindow::CashEntry, drug.DrugName, drug.Invent.StockOnHand)) {
         clearFields(row);
         return false;
     }
-    v.lines->setLine(row, line);
+    m_lines.setLine(row, line);
     return true;
 }
 
@@ -95,7 +85,7 @@ bool CashEntryPresenter::SetRow2(const QString& code) {
 bool CashEntryPresenter::takeSubstitute() {
     const QString code = drugList().ShowList();
     if (code.isEmpty()) return false;
-    if (v.lines->findItem(code, v.grdItemList->Row())) {
+    if (m_lines.findItem(code, v.currentRow())) {
         tellDuplicate();
         return false;
     }
@@ -115,7 +105,7 @@ LineStep CashEntryPresenter::lineStep(int row) {
     LineStep step{v.asWidget(), StockWindow::CashEntry,
                   [this, row](EntryLine& line) {
                       if (!takeSubstitute()) return false;
-                      line = v.lines->line(row);
+                      line = m_lines.line(row);
                       return true;
                   },
                   [this](EntryLine& line, double q) { m_model.priceQuantity(line, q); }};
@@ -124,22 +114,22 @@ LineStep CashEntryPresenter::lineStep(int row) {
 }
 
 void CashEntryPresenter::commitQuantity(const QString& typed) {
-    const int row = v.grdItemList->Row();
+    const int row = v.currentRow();
     double q = 0;
     if (!readQuantity(typed.trimmed(), &q) || q <= 0) return tell(QStringLiteral("Quantity is invalid."));
     if (HasFraction(typed.trimmed())) return tell(QStringLiteral("Invalid quantity because of the decimal."));
-    EntryLine line = v.lines->line(row);
+    EntryLine line = m_lines.line(row);
     const StockAnswer answer = lineStep(row).quantityChanged(line, q);
     // A refusal was told and leaves the line as it was.
     if (answer == StockAnswer::Refused) return;
     if (!quantityStands(answer)) {
         // Nothing is committed: the box keeps the typed quantity.
-        v.txtEntry->setFocus();
+        v.keepTyping();
         return ComputeAllDiscounts();
     }
-    v.lines->setLine(row, line);
-    v.editor->acceptAndMoveRight();
-    if (gOptDiscountType || v.chkTypeA->isChecked()) ValidateQuantity();
+    m_lines.setLine(row, line);
+    v.acceptTyped();
+    if (gOptDiscountType || m_model.discount().typeA) ValidateQuantity();
     ComputeAllDiscounts();
 }
 
@@ -152,29 +142,29 @@ bool CashEntryPresenter::ValidateQuantity() {
 void CashEntryPresenter::ComputeDialysisPatient() {
     if (!ValidateQuantity()) return;
     m_model.applyPatientPrices();
-    if (v.chkTypeA->isChecked())
+    if (m_model.discount().typeA)
         ComputeAllDiscounts();
     else
         RemoveDiscounts();
 }
 
 void CashEntryPresenter::grdItemList_DblClick() {
-    const int row = v.grdItemList->Row();
-    if (!gAllowPriceChange || v.grdItemList->Col() != cashcol::SellingPrice || !v.lines->isLine(row) ||
-        v.lines->line(row).isBlank())
+    const int row = v.currentRow();
+    if (!gAllowPriceChange || v.currentColumn() != cashcol::SellingPrice || !m_lines.isLine(row) ||
+        m_lines.line(row).isBlank())
         return;
-    const EntryLine& line = v.lines->line(row);
+    const EntryLine& line = m_lines.line(row);
     const auto given = askPrice(v.asWidget(), line.description, line.issuedQuantity(), line.unitPrice.value_or(0),
                                 line.sale.sellingPrice.toDouble(), line.sale.amount.value_or(0));
     if (!given) return;
     m_model.changePrice(row, given->unitPrice, given->amount);
-    if (v.chkTypeA->isChecked() && ValidateQuantity()) ComputeAllDiscounts();
+    if (m_model.discount().typeA && ValidateQuantity()) ComputeAllDiscounts();
     showTotals();
 }
 
 void CashEntryPresenter::cmdClearRow_Click() {
-    const int row = v.grdItemList->Row();
-    if (!v.lines->isLine(row) || v.lines->line(row).isBlank()) return;
+    const int row = v.currentRow();
+    if (!m_lines.isLine(row) || m_lines.line(row).isBlank()) return;
     if (Prompt::message(QStringLiteral("Are you sure to delete the request?"), QStringLiteral("Tablora"),
                         Prompt::Icon::Question, Prompt::Buttons::YesNo) != Prompt::Answer::Yes)
         return;
@@ -182,14 +172,12 @@ void CashEntryPresenter::cmdClearRow_Click() {
 }
 
 void CashEntryPresenter::clearFields(int row) {
-    if (v.lines->isLine(row)) v.lines->removeLine(row);
-    v.lines->append(EntryLine());
-    v.cmdClearRow->setEnabled(false);
-    v.editor->hideEditors();
+    if (m_lines.isLine(row)) m_lines.removeLine(row);
+    m_lines.append(EntryLine());
+    v.allowClearRow(false);
+    v.closeTyping();
     showTotals();
-    v.grdItemList->setRow(row);
-    v.grdItemList->setCol(cashcol::Code);
-    if (v.grdItemList->isEnabled()) v.grdItemList->setFocus();
+    v.goToCode(row);
 }
 
 }  // namespace tablora

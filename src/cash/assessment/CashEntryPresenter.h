@@ -9,17 +9,19 @@ namespace tablora {
 
 class CashAssessment;
 class CashEntryView;
+class EntryLines;
 
 // The assessment window's decisions: what a cashier's click on the customer,
-// the discounts and the lines does to the model and to the controls. The
-// window keeps its widgets and hands each click here.
+// the discounts and the lines does to the model and what the window shows
+// then. It sees the window only through its view and reads through the
+// services, so a test drives it without the window.
 class CashEntryPresenter {
 public:
-    CashEntryPresenter(CashEntryView& view, CashAssessment& model, const QString& locationId)
-        : v(view), m_model(model), m_locationId(locationId) {}
+    CashEntryPresenter(CashEntryView& view, CashAssessment& model, EntryLines& lines, const QString& locationId)
+        : v(view), m_model(model), m_lines(lines), m_locationId(locationId) {}
 
     // Customer types, customer, checker, doctor.
-    // The customer controls as the cashier set them, into the model.
+    // The customer boxes as the cashier set them, into the model.
     void readCustomer();
     void chkInPatient_Click();
     void chkOutPatient_Click();
@@ -30,6 +32,8 @@ public:
     bool ValidateIDNum(bool& notFound, int mode);
     void cmdSearch_Click();
     void cmdDocCode_Click();
+    // The next customer: no mark-up, the discount option None and only the site's own discount.
+    void newCustomer();
 
     // Lines.
     // The row emptied: its line goes, an empty one is added at the end.
@@ -49,14 +53,11 @@ public:
     void readDiscountControls();
     // The discount lists from the revenue codes, without their handlers.
     void fillDiscountLists();
-    // A customer starts without the last one's discount, only with the site's own.
-    void siteDiscount();
     // The option "None" chosen.
     void selectNone();
     void UpdateSCPPWDIDVisibility();
     void ComputeAllDiscounts();
     void RemoveDiscounts();
-    void showVatColumns(bool shown);
     void showTotals();
     void chkTypeA_Click();
     void cmdApply_Click();
@@ -68,12 +69,9 @@ public:
     bool txtRefund_Validate();
     // Leaving the box checks the refund; a refusal told as a click on Save left the box is not told again by
     // that Save.
-    void txtRefund_LostFocus();
+    void txtRefund_LostFocus(bool toSave);
     bool refundChecksAtSave();
     void RecomputeAmountNetRefund();
-
-    // The locked box over the amount shows the amount.
-    void showAmountInBox();
 
     // Stand-alone cash mode: the sale is a sales invoice under the cashier's number.
     void mnuChangeSISequenceNum_Click();
@@ -87,6 +85,10 @@ public:
     void SaveSI();
 
 private:
+    // A customer starts without the last one's discount, only with the site's own.
+    void siteDiscount();
+    // A customer type ticked or unticked: the customer and the lines start anew.
+    void startCustomerType();
     bool lookupCode(QString& code);
     // The substitute the cashier picks fills the line; false when none was taken.
     bool takeSubstitute();
@@ -94,6 +96,7 @@ private:
 
     CashEntryView& v;
     CashAssessment& m_model;
+    EntryLines& m_lines;
     // The counter sells from the main pharmacy's stock.
     const QString m_locationId;
     QString m_refundRefused;  // the refund text the box refused as it was left

@@ -8,8 +8,6 @@
 #include "platform/Numbers.h"
 #include "platform/Prompt.h"
 
-#include <QLineEdit>
-
 namespace tablora {
 
 void CashEntryPresenter::mnuChangeSISequenceNum_Click() {
@@ -20,8 +18,7 @@ QString CashEntryPresenter::saleNumber() const { return salesInvoiceNumber(v.siS
 
 bool CashEntryPresenter::postSale(const QString& number, const AssessmentHeader& header,
                                   const QVector<AssessmentLine>& saved) {
-    const SalesInvoice sale = m_model.salesInvoice(number, v.txtPatName->text().trimmed(),
-                                                   ValOrZero(v.txtRefund->text()));
+    const SalesInvoice sale = m_model.salesInvoice(number, v.payee(), ValOrZero(v.refundText()));
     return PostSalesInvoice(sale, header, saved);
 }
 

@@ -18,6 +18,7 @@
 #include "shared/entry/GridCellEditor.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFocusEvent>
@@ -83,6 +84,10 @@ frmCashEntry::frmCashEntry(QWidget* parent) : QDialog(parent) {
     setFont(windowFont());
     buildLayout();
     connectHandlers();
+}
+
+frmCashEntry::~frmCashEntry() {
+    for (QObject* control : findChildren<QObject*>()) control->disconnect(this);
 }
 
 frmCashEntry& frmCashEntry::instance() {
@@ -219,7 +224,7 @@ QWidget* frmCashEntry::buildLines() {
     box->addWidget(grdItemList);
     lines = new EntryLines(cashColumns(), this);
     assessment = std::make_unique<CashAssessment>(*lines, m_locationID);
-    presenter = std::make_unique<CashEntryPresenter>(*this, *assessment, m_locationID);
+    presenter = std::make_unique<CashEntryPresenter>(*this, *assessment, *lines, m_locationID);
     linesView = new EntryGrid(grdItemList, lines, this);
     linesView->setItemMarks(colourCodeCell(cashcol::Code));
     editor = new GridCellEditor(grdItemList, kWindow, this);
@@ -424,12 +429,15 @@ void frmCashEntry::connectHandlers() {
     const auto refresh = [this] {
         const int row = grdItemList->Row();
         cmdClearRow->setEnabled(lines->isLine(row) && !lines->line(row).isBlank());
-        presenter->showAmountInBox();
+        showAmountInBox();
     };
     connect(editor, &GridCellEditor::cellEntered, this, refresh);
     connect(editor, &GridCellEditor::focusHandled, this, refresh);
     connect(txtTotal, &QLineEdit::textChanged, this, [p] { p->RecomputeAmountNetRefund(); });
-    connect(txtRefund, &QLineEdit::editingFinished, this, [p] { p->txtRefund_LostFocus(); });
+    connect(txtRefund, &QLineEdit::editingFinished, this, [this, p] {
+        const QWidget* next = QApplication::focusWidget();
+        p->txtRefund_LostFocus(next == cmdSave || next == cmdPrintSave);
+    });
     txtIdNumber->installEventFilter(this);
     txtPatName->installEventFilter(this);
     connect(txtIdNumber, &QLineEdit::textEdited, this, [this] {
@@ -594,11 +602,7 @@ void frmCashEntry::ClearAll(bool clearTotals) {
     ClearInfo();
     if (cboOthers->count() > 0) cboOthers->setCurrentIndex(0);
     txtDscRate->setText(QStringLiteral("0"));
-    assessment->newCustomer();
-    presenter->selectNone();
-    presenter->siteDiscount();
-    // The grid was set up anew: the next customer shows the VAT split only with the regular deduction.
-    presenter->showVatColumns(assessment->showsVatSplit());
+    presenter->newCustomer();
 }
 
 void frmCashEntry::ClearInfo() {

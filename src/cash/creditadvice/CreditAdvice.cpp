@@ -44,7 +44,11 @@ void postReturn(const CreditAdviceLine& l, const QString& userCode, const QStrin
     line.transDate = now;
     line.refNum = l.orNumber;
     line.quantity = l.quantity;
+    // What the customer paid for the units is what comes back, as the sale's own line took it.
     line.amount = l.amount;
+    line.discount = l.discountAmount;
+    line.netAmount = roundHalfAway(l.amount - l.discountAmount, 2);
+    line.vatAmount = l.vatAmount;
     line.userId = userCode;
     line.locationId = gLocationID;
     line.roomId = QStringLiteral("OPD");

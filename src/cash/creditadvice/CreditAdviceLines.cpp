@@ -1,4 +1,5 @@
 #include "cash/creditadvice/CreditAdviceLines.h"
+#include "cash/SaleTakeBack.h"
 #include "platform/Numbers.h"
 
 #include <QStringList>
@@ -29,12 +30,14 @@ EntryColumns creditAdviceColumns() {
             {"", 0, F::UnitVAT}};
 }
 
-EntryLine receiptLine(const QString& orNumber, const QString& itemId, double sold, double discount, double vat) {
+EntryLine receiptLine(const QString& orNumber, const QString& itemId, double sold, double paid, double discount,
+                      double vat) {
     EntryLine line;
     line.chargeSlip = orNumber;
     line.itemCode = itemId;
     line.requested = sold;
     const double units = sold > 0 ? sold : 1;
+    line.unitPaid = paid / units;
     line.unitDiscount = discount / units;
     line.unitVat = vat / units;
     return line;
@@ -74,10 +77,14 @@ QString enterReturnedQuantity(EntryLine& line, const QString& typed) {
     if (q > returnable)
         return QStringLiteral("Qty returned should be less than or equal to ") + plainNumber(returnable);
     if (q <= 0) return QStringLiteral("Quantity is invalid.");
+    const double before = line.returnedBefore.value_or(0);
+    const auto part = [&](const std::optional<double>& perUnit) {
+        return takenBackPart(perUnit.value_or(0), before, q);
+    };
     line.issued = q;
-    line.amount = cents(q * line.unitPrice.value_or(0));
-    line.sale.discount = roundHalfEven(q * line.unitDiscount.value_or(0), 2);
-    line.sale.vat = roundHalfEven(q * line.unitVat.value_or(0), 2);
+    line.sale.discount = part(line.unitDiscount);
+    line.sale.vat = part(line.unitVat);
+    line.amount = cents(part(line.unitPaid) + *line.sale.discount);
     return QString();
 }
 

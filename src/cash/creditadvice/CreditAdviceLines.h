@@ -36,9 +36,10 @@ constexpr int kAdviceLines = 30;
 // the quantity returned now its issued quantity.
 EntryColumns creditAdviceColumns();
 
-// A receipt line as the picker hands it over: the discount and VAT of the
-// whole sold quantity are kept per unit sold.
-EntryLine receiptLine(const QString& orNumber, const QString& itemId, double sold, double discount, double vat);
+// A receipt line as the picker hands it over: what the customer paid for the
+// whole sold quantity, its discount and its VAT are kept per unit sold.
+EntryLine receiptLine(const QString& orNumber, const QString& itemId, double sold, double paid, double discount,
+                      double vat);
 
 // Receipt, item and a returned quantity above 0.
 bool CanSaveRow(const EntryLine& line);
@@ -48,8 +49,10 @@ QString NoSaveRows(const EntryLines& lines);
 bool canSave(const EntryLines& lines);
 // The row holding the receipt's item, other than exceptRow; 0 when none.
 int adviceLineOf(const EntryLines& lines, const QString& orNumber, const QString& itemId, int exceptRow);
-// Takes a typed returned quantity with its amount, discount and VAT; the
-// message refusing it (the line unchanged), or empty when it was taken.
+// Takes a typed returned quantity with its part of what the sale charged:
+// its refund (what the customer paid for it), discount and VAT, the amount
+// being the refund with its discount. The message refusing it (the line
+// unchanged), or empty when it was taken.
 QString enterReturnedQuantity(EntryLine& line, const QString& typed);
 // What the advice refunds: the lines' amounts less the sale's discount on them, as the window shows it.
 QString refundText(const EntryLines& lines);

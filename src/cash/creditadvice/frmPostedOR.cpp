@@ -2,6 +2,7 @@
 #include "app/Messages.h"
 #include "app/clsPharmaSwitches.h"
 #include "app/mdlMain.h"
+#include "cash/SaleTakeBack.h"
 #include "cash/creditadvice/CreditAdvice.h"
 #include "cash/creditadvice/CreditAdviceLines.h"
 #include "cash/creditadvice/frmUnpostedCreditAdvise.h"
@@ -141,8 +142,9 @@ void frmPostedOR::cmdSelect_Click() {
             QStringLiteral("MESSAGE"), Prompt::Icon::Critical);
         return;
     }
-    EntryLine line = receiptLine(refnum, code, toInt16(ValOrZero(cell(cQty))), ValOrZero(cell(cDisc)),
-                                 ValOrZero(cell(cVat)));
+    const double discount = ValOrZero(cell(cDisc)), vat = ValOrZero(cell(cVat));
+    const double paid = paidFor(ValOrZero(cell(cAmount)), discount, vat, AssessmentAmountIsGross());
+    EntryLine line = receiptLine(refnum, code, toInt16(ValOrZero(cell(cQty))), paid, discount, vat);
     line.description = cell(cDesc).trimmed();
     line.unitPrice = ValOrZero(cell(cPrice));
     line.stock = ValOrZero(cell(cBalance));

@@ -52,16 +52,20 @@ ReceiptLookup findReceiptToReplace(const QString& orNumber, ReplacementReceipt& 
         item.discount = rs.value(discountField).toDouble();
         item.vat = rs.value(vatField).toDouble();
         const bool gross = assessedGross && rs.value(QStringLiteral("CashSlip")).toInt() == 0;
+        item.net = paidFor(item.amount, item.discount, item.vat, gross);
         const double taken = CheckReturnedQty(found.orNumber, item.code);
         if (taken > 0) {
             item.quantity = item.sold - taken;
             if (item.quantity <= 0) continue;
-            const auto left = [&item](double value) { return roundHalfAway(value * item.quantity / item.sold, 2); };
+            // What is left of each figure once the refunds and replacements before took their parts.
+            const auto left = [&item, taken](double figure) {
+                return takenBackPart(figure / item.sold, taken, item.quantity);
+            };
             item.amount = left(item.amount);
             item.discount = left(item.discount);
             item.vat = left(item.vat);
+            item.net = left(item.net);
         }
-        item.net = gross ? roundHalfAway(item.amount - item.discount - item.vat, 2) : item.amount;
         found.items.append(item);
         QVariantList row = rs.rows()[rs.position()];
         row[quantityField] = item.quantity;

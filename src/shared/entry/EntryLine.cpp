@@ -49,7 +49,7 @@ bool EntryLine::isBlank() const {
                          !sellPriceIn && !lastUnitPrice && !fixedCharge && !actualPrice && !listCost && !markUp &&
                          !gsisAmount && !grossAmount && !lineDiscount && !outPatientAmount && !unitCost &&
                          !unitDiscount && !markupIn && !markupOut && !rateA && !rateB && !outPatientPrice &&
-                         !returnedBefore && !discountRate && !unitVat && !inPatientAmount;
+                         !returnedBefore && !discountRate && !unitVat && !unitPaid && !inPatientAmount;
     return noText && noValue && !discounted && !generic && !posted && mark == LineMark::None &&
            barcodeCheck == BarcodeCheck::NotAsked;
 }

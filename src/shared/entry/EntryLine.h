@@ -146,10 +146,11 @@ struct EntryLine {
     CellPicture numberPicture = CellPicture::None;
     SaleValues sale;
     // A line taken back from a paid sale: what earlier returns already took
-    // of it, the sale's discount type and rate, and the VAT of one unit sold.
+    // of it, the sale's discount type and rate, and the VAT and what the
+    // customer paid of one unit sold.
     std::optional<double> returnedBefore;
     QString discountType;
-    std::optional<double> discountRate, unitVat;
+    std::optional<double> discountRate, unitVat, unitPaid;
     // The amount at the in-patient price, beside outPatientAmount.
     std::optional<Currency> inPatientAmount;
 
