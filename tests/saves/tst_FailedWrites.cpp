@@ -331,7 +331,8 @@ private slots:
         Prompt::reset();
         w.act();
         QVERIFY(!programEndRequested());
-        QCOMPARE(test::shownTexts(), QStringList{told});
+        QCOMPARE(test::shownTexts().filter(w.notDone), QStringList{told});
+        QCOMPARE(test::shownTexts().filter("press Save again"), QStringList());
         QCOMPARE(f.db().transactionDepth(), 0);
         if (other) other->execute("ROLLBACK");
         QCOMPARE(f.count(w.table), before);

@@ -9,6 +9,7 @@
 #include "shared/frmPatientList.h"
 #include "support/TestRegistry.h"
 
+#include <QCheckBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -57,7 +58,7 @@ void unitDoseKind(test::Fixture& f) {
     window.Form_Load();
     window.show();
     f.exec("DROP TABLE STATION.tbNurseUnitDose");
-    QTest::mouseClick(window.Option1, Qt::LeftButton);
+    window.Option1->click();
 }
 
 void invoiceNumberEnter(test::Fixture& f) {
