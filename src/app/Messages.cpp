@@ -6,6 +6,17 @@
 
 namespace tablora {
 
+namespace {
+const QString kLogLocation = QStringLiteral("prjTablora.mdlMain.SaveUserLog");
+
+// A sign-in's or sign-out's line, of the user signed in.
+void logSession(const QString& words, const QString& notDone) {
+    // A folder that cannot be written is only looked at.
+    if (gDataReadOnly) return;
+    runOwnWrite(kLogLocation, notDone, [&words] { SaveUserLog(words + gUserName); });
+}
+}  // namespace
+
 void ShowInfo(const QString& text) { Prompt::message(text, QStringLiteral("Tablora"), Prompt::Icon::Information); }
 
 void ShowError(const QString& text) {
@@ -25,9 +36,15 @@ void SaveUserLog(const QString& text) {
 bool SaveUserLogAlone(const QString& text) {
     // A folder that cannot be written is only looked at.
     if (gDataReadOnly) return true;
-    return runWrite(QStringLiteral("prjTablora.mdlMain.SaveUserLog"), [&text] { SaveUserLog(text); });
+    return runWrite(kLogLocation, [&text] { SaveUserLog(text); });
 }
 
-void SaveLoginLog() { SaveUserLogAlone(QStringLiteral("Login User : ") + gUserName); }
+void SaveLoginLog() {
+    logSession(QStringLiteral("Login User : "), QStringLiteral("The sign-in was not written to the audit log."));
+}
+
+void SaveLogoutLog() {
+    logSession(QStringLiteral("Logout User : "), QStringLiteral("The sign-out was not written to the audit log."));
+}
 
 }  // namespace tablora

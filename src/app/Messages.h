@@ -15,11 +15,14 @@ bool confirmExitUnsaved(Prompt::Icon icon = Prompt::Icon::Information);
 // One audit-log line for the signed-in user under the module "Pharmacy",
 // written by the save it belongs to.
 void SaveUserLog(const QString& text);
-// An audit-log line of its own (a sign-in, a sign-out, a print): one unit of
+// An audit-log line of its own (a print, a cancelled request): one unit of
 // work, told like a failed save when it fails; none on a folder that cannot
 // be written. False when it failed (the user was told).
 bool SaveUserLogAlone(const QString& text);
-// The audit-log line of a sign-in, at start-up or at the lock screen: "Login User : " and the user's name.
+// The audit-log line of a sign-in, at start-up or at the lock screen ("Login
+// User : " and the user's name), and of a sign-out ("Logout User : "): written
+// on the program's own, so a failure tells that the line was not written.
 void SaveLoginLog();
+void SaveLogoutLog();
 
 }  // namespace tablora

@@ -41,7 +41,10 @@ QString failedSaveText(const RolledBackWork& work, const QString& description) {
                "IT support if this message comes back.");
 }
 
-void keepWorkOnFailure(const std::function<void()>& save, const std::function<void()>& keep) {
+namespace {
+using FailureText = std::function<QString(const RolledBackWork&, const QString& description)>;
+
+void keepOnFailure(const std::function<void()>& save, const std::function<void()>& keep, const FailureText& told) {
     const int failedBefore = UnitOfWork::failedCount();
     try {
         save();
@@ -52,10 +55,36 @@ void keepWorkOnFailure(const std::function<void()>& save, const std::function<vo
         if (keep) keep();
     } catch (...) {
         if (UnitOfWork::failedCount() == failedBefore) throw;
-        Prompt::message(failedSaveText(UnitOfWork::lastFailed(), describeCurrentException()), QStringLiteral("Tablora"),
+        Prompt::message(told(UnitOfWork::lastFailed(), describeCurrentException()), QStringLiteral("Tablora"),
                         Prompt::Icon::Exclamation);
         if (keep) keep();
     }
+}
+
+QString notDoneText(const RolledBackWork& work, const QString& description, const QString& notDone) {
+    if (work.busy) return QStringLiteral("Another workstation is saving. ") + notDone;
+    return notDone + u' ' + plainCause(work.cause.isEmpty() ? firstCause(description) : work.cause);
+}
+
+bool runUnitOfWork(const QString& location, const std::function<void()>& write, const std::function<void()>& keep,
+                   const FailureText& told) {
+    bool landed = false;
+    reportAndEnd(location, [&](ErrorScope&) {
+        keepOnFailure(
+            [&] {
+                UnitOfWork work(db());
+                write();
+                work.commit();
+                landed = true;
+            },
+            keep, told);
+    });
+    return landed;
+}
+}  // namespace
+
+void keepWorkOnFailure(const std::function<void()>& save, const std::function<void()>& keep) {
+    keepOnFailure(save, keep, failedSaveText);
 }
 
 void runSave(const QString& location, const std::function<void(ErrorScope&)>& body, const std::function<void()>& keep) {
@@ -63,17 +92,13 @@ void runSave(const QString& location, const std::function<void(ErrorScope&)>& bo
 }
 
 bool runWrite(const QString& location, const std::function<void()>& write, const std::function<void()>& keep) {
-    bool landed = false;
-    runSave(
-        location,
-        [&](ErrorScope&) {
-            UnitOfWork work(db());
-            write();
-            work.commit();
-            landed = true;
-        },
-        keep);
-    return landed;
+    return runUnitOfWork(location, write, keep, failedSaveText);
+}
+
+bool runOwnWrite(const QString& location, const QString& notDone, const std::function<void()>& write) {
+    return runUnitOfWork(location, write, {}, [&notDone](const RolledBackWork& work, const QString& description) {
+        return notDoneText(work, description, notDone);
+    });
 }
 
 }  // namespace tablora

@@ -215,6 +215,9 @@ void frmShift::cmdSearch_Click() {
 
 void frmShift::cmdOk_Click() {
     const qint16 chosen = optThird->isChecked() ? 3 : optSecond->isChecked() ? 2 : optFirst->isChecked() ? 1 : 0;
+    // Each try answers afresh: an earlier try the window stayed open after leaves nothing behind.
+    m_answer.shift = gShift;
+    m_answer.changed = false;
     if (m_firstChoice) {
         m_answer.shift = chosen;
     } else if (chosen != gShift) {
@@ -242,8 +245,9 @@ void frmShift::Form_Unload() {
                                                                    : QStringLiteral("186");
     // A folder that cannot be written is only looked at: signing in writes nothing there.
     if (gDataReadOnly) return;
-    runWrite(QStringLiteral("prjTablora.frmShift.Form_Unload"),
-             [satellite] { db().call(QStringLiteral("Pharma_SaveComputerLocation"), {satellite ? 1 : 0}); });
+    runOwnWrite(QStringLiteral("prjTablora.frmShift.Form_Unload"),
+                QStringLiteral("This workstation's location was not recorded."),
+                [satellite] { db().call(QStringLiteral("Pharma_SaveComputerLocation"), {satellite ? 1 : 0}); });
 }
 
 void frmShift::done(int result) {

@@ -225,6 +225,7 @@ std::unique_ptr<Database> Database::openEmbedded(const QString& folder, bool wit
     if (!inMemory) {
         opening = std::make_unique<QLockFile>(QDir(folder).filePath(QStringLiteral("opening.lock")));
         opening->lock();
+        refuseFolderWithoutInventory(folder);
     }
     auto fileOf = [&](const QString& name) {
         return inMemory ? QStringLiteral(":memory:") : QDir(folder).filePath(name + QStringLiteral(".db"));
@@ -238,6 +239,7 @@ std::unique_ptr<Database> Database::openEmbedded(const QString& folder, bool wit
     SettingUp tables(*db);
     // A file that is no database is refused before the attach creates the other files beside it.
     db->scalar(QStringLiteral("SELECT count(*) FROM main.sqlite_master"));
+    if (!inMemory) refuseForeignInventory(*db, folder);
     db->m_connectionString = QStringLiteral("Provider=Tablora.Embedded;Data Source=%1")
                                  .arg(inMemory ? QStringLiteral(":memory:") : QDir(folder).absolutePath());
     if (!inMemory) db->m_folder = QDir(folder).absolutePath();

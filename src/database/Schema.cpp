@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 
 namespace tablora {
@@ -158,6 +159,41 @@ void refuseNewerSchema(Database& db, const QString& folder) {
                                   "version does not know. The folder was left as it is; open it with the version "
                                   "that made it.")
                        .arg(QDir::toNativeSeparators(folder), unknown.join(QStringLiteral(", "))));
+}
+
+namespace {
+QString databaseFile(const QString& folder, const QString& name) {
+    return QDir(folder).filePath(name + QStringLiteral(".db"));
+}
+
+bool holdsSomething(const QString& file) {
+    const QFileInfo info(file);
+    return info.exists() && info.size() > 0;
+}
+
+[[noreturn]] void refuseFolder(const QString& folder, const QString& why) {
+    throw AppError(kPassedOnErrorCode, QStringLiteral("prjTablora.Schema"),
+                   QStringLiteral("The data folder %1 %2 Nothing was made or changed in it; choose the folder that "
+                                  "holds all of Tablora's database files, or an empty folder for a new database.")
+                       .arg(QDir::toNativeSeparators(folder), why));
+}
+}  // namespace
+
+void refuseFolderWithoutInventory(const QString& folder) {
+    if (holdsSomething(databaseFile(folder, databaseNames().first()))) return;
+    QStringList held;
+    for (const QString& name : databaseNames().mid(1))
+        if (holdsSomething(databaseFile(folder, name))) held << name + QStringLiteral(".db");
+    if (held.isEmpty()) return;
+    refuseFolder(folder, QStringLiteral("holds %1 but its INVENTORY.db is missing or empty.")
+                             .arg(held.join(QStringLiteral(", "))));
+}
+
+void refuseForeignInventory(Database& db, const QString& folder) {
+    const int tables =
+        db.scalar(QStringLiteral("SELECT count(*) FROM main.sqlite_master WHERE type = 'table'")).toInt();
+    if (tables == 0 || schemaExists(db)) return;
+    refuseFolder(folder, QStringLiteral("holds an INVENTORY.db that is not a Tablora database."));
 }
 
 void upgradeSchema(Database& db) {

@@ -30,6 +30,13 @@ bool schemaIsCurrent(Database& db);
 // Raises an error, changing nothing, when the folder holds tables or columns
 // db/schema does not know: another (newer) version made it.
 void refuseNewerSchema(Database& db, const QString& folder);
+// The schema and the demo are made only in a folder whose every database file is
+// new. Raises an error, before any file is opened or made, when INVENTORY.db is
+// missing or empty beside database files that hold something.
+void refuseFolderWithoutInventory(const QString& folder);
+// Raises an error, changing nothing, when the open INVENTORY file holds tables
+// but not this program's.
+void refuseForeignInventory(Database& db, const QString& folder);
 // Brings a folder made by an earlier version up to db/schema: the tables,
 // columns and indexes it lacks are added, and the indexes the scripts drop
 // (a newer one serves for them) are dropped; no table or column is removed.

@@ -270,7 +270,7 @@ bool frmPharma::Form_QueryUnload() {
 void frmPharma::Form_Unload() {
     reportAndEnd(QStringLiteral("prjTablora.frmPharma.Form_Unload"), [this](ErrorScope& scope) {
         scope.line(100);
-        SaveUserLogAlone(QStringLiteral("Logout User : ") + gUserName);
+        SaveLogoutLog();
         scope.line(102);
         rsList = Recordset();
         rsUnitDose = Recordset();

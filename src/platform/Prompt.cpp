@@ -34,10 +34,11 @@ Prompt::OpenWorkGuard& openWorkGuard() {
     return guard;
 }
 
-// Records what is shown; a unit of work open around it is told to the guard.
+// A unit of work open around what is shown is told to the guard. Only a scripted
+// run (a test) keeps what was shown: the program would keep every text all shift.
 void show(Prompt::Shown shown) {
     shown.insideWork = OpenWork::any();
-    script().shown.append(shown);
+    if (script().scripted) script().shown.append(shown);
     if (shown.insideWork && openWorkGuard())
         openWorkGuard()(shown.kind + QStringLiteral(" \"") + shown.text + QStringLiteral("\" in ") + openScopes());
 }

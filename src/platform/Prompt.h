@@ -52,6 +52,7 @@ public:
     // The next modal window is shown, handed to the handler (which fills it
     // and presses a button), and closed with Rejected if still open.
     static void queueDialog(const DialogHandler& handler);
+    // What was shown while scripted, oldest first; an unscripted run keeps nothing.
     static const QList<Shown>& shown();
     static QStringList shownTexts();
     static void reset();

@@ -143,10 +143,13 @@ void frmPatientList::Form_Load() {
 }
 
 void frmPatientList::search() {
-    if (ListOption == 5)
-        PatientListCashReturn(txtSearch->text());
-    else
-        PatientList(txtSearch->text(), ListOption);
+    // Every way to search (Enter, the button, typing, an option) traps nothing: a failed list ends the program.
+    runUnhandled([this] {
+        if (ListOption == 5)
+            PatientListCashReturn(txtSearch->text());
+        else
+            PatientList(txtSearch->text(), ListOption);
+    });
 }
 
 void frmPatientList::PatientList(const QString& text, qint16 listOption) {
@@ -188,26 +191,29 @@ void frmPatientList::PatientListCashReturn(const QString& text) {
 }
 
 void frmPatientList::cmdOK_Click() {
-    Picked picked;
-    const int row = flexMSHList->Row();
-    const auto cell = [this, row](int col) {
-        return row >= 1 && row < flexMSHList->Rows() && col < flexMSHList->Cols() ? flexMSHList->TextMatrix(row, col)
-                                                                                  : QString();
-    };
-    if (ListOption == 5) {
-        if (cell(0).isEmpty()) {
-            picked.transDate = GetServerDate();
+    // GetServerDate may fail: the handler traps nothing.
+    runUnhandled([this] {
+        Picked picked;
+        const int row = flexMSHList->Row();
+        const auto cell = [this, row](int col) {
+            return row >= 1 && row < flexMSHList->Rows() && col < flexMSHList->Cols() ? flexMSHList->TextMatrix(row, col)
+                                                                                      : QString();
+        };
+        if (ListOption == 5) {
+            if (cell(0).isEmpty()) {
+                picked.transDate = GetServerDate();
+            } else {
+                picked.transDate = QDateTime(toDateTime(cell(4)).date(), QTime());
+                picked.orNumber = cell(0);
+                picked.patientsName = cell(1);
+            }
         } else {
-            picked.transDate = QDateTime(toDateTime(cell(4)).date(), QTime());
-            picked.orNumber = cell(0);
-            picked.patientsName = cell(1);
+            picked.hospNumber = cell(0);
         }
-    } else {
-        picked.hospNumber = cell(0);
-    }
-    m_picked = picked;
-    m_loaded = false;
-    accept();
+        m_picked = picked;
+        m_loaded = false;
+        accept();
+    });
 }
 
 void frmPatientList::cmdCancel_Click() { reject(); }
@@ -230,7 +236,7 @@ bool frmPatientList::eventFilter(QObject* watched, QEvent* event) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter;
         if (watched == txtSearch && enter) {
-            runUnhandled([this] { search(); });
+            search();
             return true;
         }
         if (watched == txtSearch && key == Qt::Key_Down && flexMSHList->isEnabled()) {

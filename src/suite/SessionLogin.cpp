@@ -53,6 +53,18 @@ bool SessionLogin::signIn(const QString& employeeCode, const QString& password, 
         if (error) *error = QStringLiteral("There is no connection to the server.");
         return false;
     }
+    // A database that cannot answer (a damaged file, a lost link, a refused login) is a reason, told on the window.
+    try {
+        if (checkPassword(employeeCode, password)) return true;
+    } catch (const AppError& e) {
+        if (error) *error = QStringLiteral("Unable to sign in: the database could not be read.\r\n") + e.description();
+        return false;
+    }
+    if (error) *error = QStringLiteral("Invalid employee code or password. Please try again.");
+    return false;
+}
+
+bool SessionLogin::checkPassword(const QString& employeeCode, const QString& password) {
     Recordset rs = m_db->open(
         QStringLiteral(
             "SELECT m.EmployeeId, m.Password, m.Right_Code1, m.Right_Code2, e.LastName, e.FirstName, e.Position "
@@ -72,7 +84,6 @@ bool SessionLogin::signIn(const QString& employeeCode, const QString& password, 
         m_connected = true;
         return true;
     }
-    if (error) *error = QStringLiteral("Invalid employee code or password. Please try again.");
     return false;
 }
 

@@ -30,6 +30,7 @@ public:
     // Uses an open connection (tests and the benchmark).
     void useDatabase(std::unique_ptr<Database> db);
     // Checks the employee code and password in the department; fills the employee.
+    // False with the reason: a wrong code or password, or a database that could not answer.
     bool signIn(const QString& employeeCode, const QString& password, QString* error);
     // An employee whose password was checked elsewhere (the lock screen) becomes the
     // signed-in employee; rightCodes are the two right letters, "AS" for a supervisor.
@@ -39,6 +40,9 @@ public:
     static Database* activeDatabase();
 
 private:
+    // Fills the employee whose code and password match; database errors pass on.
+    bool checkPassword(const QString& employeeCode, const QString& password);
+
     std::unique_ptr<Database> m_db;
     bool m_connected = false;
     bool m_supervisor = false;

@@ -165,6 +165,34 @@ private slots:
         QCOMPARE(window.answer().checkerName, QString("PASCUAL, ANGELICA"));
     }
 
+    // A change confirmed on a try the window stayed open after is not kept when the
+    // shift is set back before the window closes: the shift kept is the one on screen.
+    void theShiftKeptIsTheOneShownAsTheWindowCloses() {
+        test::Fixture f;
+        site(f, 7, 15, 23, QTime(9, 0));
+        gClientCode = "QVX";
+        gShift = 1;
+        gShiftChanged = true;
+        Prompt::queueAnswer(Prompt::Answer::Yes);
+        bool closedOnFirstShift = false;
+        showAndSelect(
+            [&](frmShift& w) {
+                QTest::mouseClick(w.optSecond, Qt::LeftButton);
+                QTest::mouseClick(w.cmdOk, Qt::LeftButton);
+                QVERIFY(w.isVisible());
+                QTest::mouseClick(w.optFirst, Qt::LeftButton);
+                QTest::keyClicks(w.txtCheckerID, "C01");
+                closedOnFirstShift = w.optFirst->isChecked();
+            },
+            false);
+        QVERIFY(closedOnFirstShift);
+        QCOMPARE(Prompt::shownTexts().mid(1), QStringList({"Are you sure to change the shift?",
+                                                            "Please enter the Checker's UserID."}));
+        QCOMPARE(int(gShift), 1);
+        QVERIFY(gShiftChanged);
+        QCOMPARE(gCheckerID, QString("C01"));
+    }
+
     void otherSitesAcceptAnEmptyChecker() {
         test::Fixture f;
         site(f, 7, 15, 23, QTime(9, 0));

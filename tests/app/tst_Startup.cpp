@@ -18,6 +18,7 @@
 #include "support/StartupFixture.h"
 #include "support/TestRegistry.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -26,6 +27,8 @@
 #include <QProcess>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -56,6 +59,39 @@ struct ReadOnlyFolder {
     bool immutable = false;
     bool made = false;
 };
+
+// Each database file of the folder by name, with the hash of its bytes.
+QMap<QString, QByteArray> fileHashes(const QString& folder) {
+    QMap<QString, QByteArray> hashes;
+    for (const QFileInfo& file : QDir(folder).entryInfoList({"*.db"}, QDir::Files)) {
+        QFile f(file.filePath());
+        if (!f.open(QIODevice::ReadOnly)) return {};
+        hashes.insert(file.fileName(), QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256));
+    }
+    return hashes;
+}
+
+// Overwrites every page of the file but its first (the schema) with a damaged one.
+void damagePages(const QString& file) {
+    QFile f(file);
+    QVERIFY(f.open(QIODevice::ReadWrite));
+    constexpr qint64 kPage = 4096;
+    QVERIFY(f.size() > kPage);
+    f.seek(kPage);
+    f.write(QByteArray(f.size() - kPage, '\xA5'));
+}
+
+// The sign-in window filled and confirmed; it must stay open (the cause shown), and is then cancelled.
+void signInStaysOpen(bool* stayed) {
+    Prompt::queueDialog([stayed](QDialog* dialog) {
+        auto* window = qobject_cast<frmSessionLogin*>(dialog);
+        QTest::keyClicks(window->txtEmployeeCode, "1003");
+        QTest::keyClicks(window->txtPassword, "maria");
+        QTest::mouseClick(window->findChild<QPushButton*>("cmdOK"), Qt::LeftButton);
+        *stayed = window->isVisible();
+        QTest::mouseClick(window->findChild<QPushButton*>("cmdCancel"), Qt::LeftButton);
+    });
+}
 
 int logLines(const QString& folder, const QString& text) {
     auto db = Database::openEmbedded(folder, false);
@@ -197,6 +233,71 @@ private slots:
         });
         QCOMPARE(messages(), QStringList{"The save failed: The database cannot be written to.\r\nNothing was saved. "
                                          "Your entries are kept on this window; call IT support."});
+    }
+
+    // A database that cannot answer the sign-in (here a damaged page of PASSWORD.db) is told on the
+    // sign-in window, which stays; the program goes on to its end only when the user cancels.
+    void aFailingSignInQueryStaysOnTheSignInWindow() {
+        StartupFixture f;
+        f.prepare({});
+        damagePages(QDir(f.folder()).filePath("PASSWORD.db"));
+        bool stayed = false;
+        signInStaysOpen(&stayed);
+        QVERIFY(!StartupFixture::runMain());
+        QVERIFY(stayed);
+        const QStringList told = messages();
+        QCOMPARE(told.size(), 2);
+        QVERIFY2(told.first().startsWith("Unable to sign in: the database could not be read.\r\n") &&
+                     told.first().contains("malformed"),
+                 qPrintable(told.first()));
+        QCOMPARE(told.last(), QString("Unable to connect to server. Please contance EDP personell for assistance."));
+        QVERIFY(!gMainForm);
+    }
+
+    // A folder of real files whose INVENTORY.db is empty, missing or another program's is refused
+    // as the sign-in opens it: no schema, no demo rows, every file as it was.
+    void aFolderWithoutItsInventoryIsRefusedUnchanged_data() {
+        QTest::addColumn<QString>("inventory");
+        QTest::addColumn<QString>("refusal");
+        const QString missing = "holds PATIENT_DATA.db, BILLING.db, BUILD_FILE.db, PASSWORD.db, STATION.db, "
+                                "RADIOLOGY.db but its INVENTORY.db is missing or empty.";
+        QTest::newRow("empty") << "empty" << missing;
+        QTest::newRow("missing") << "missing" << missing;
+        QTest::newRow("another program's") << "foreign"
+                                           << "holds an INVENTORY.db that is not a Tablora database.";
+    }
+    void aFolderWithoutItsInventoryIsRefusedUnchanged() {
+        QFETCH(QString, inventory);
+        QFETCH(QString, refusal);
+        StartupFixture f;
+        f.prepare({"INSERT INTO PATIENT_DATA..tbMaster (HospNum, LastName) VALUES ('H-REAL', 'KEPT')"});
+        const QString file = QDir(f.folder()).filePath("INVENTORY.db");
+        QVERIFY(QFile::remove(file));
+        if (inventory == "empty") {
+            QFile empty(file);
+            QVERIFY(empty.open(QIODevice::WriteOnly));
+        } else if (inventory == "foreign") {
+            QSqlDatabase other = QSqlDatabase::addDatabase("QSQLITE", "foreignInventory");
+            other.setDatabaseName(file);
+            QVERIFY(other.open());
+            QVERIFY(other.exec("CREATE TABLE Orders (Id INTEGER)").isActive());
+            other.close();
+            other = QSqlDatabase();
+            QSqlDatabase::removeDatabase("foreignInventory");
+        }
+        const QMap<QString, QByteArray> before = fileHashes(f.folder());
+        QVERIFY(!before.isEmpty());
+        bool stayed = false;
+        signInStaysOpen(&stayed);
+        QVERIFY(!StartupFixture::runMain());
+        QVERIFY(stayed);
+        QCOMPARE(messages().first(),
+                 "Unable to open the database.\r\nThe data folder " + QDir::toNativeSeparators(f.folder()) + ' ' +
+                     refusal +
+                     " Nothing was made or changed in it; choose the folder that holds all of Tablora's database "
+                     "files, or an empty folder for a new database.");
+        QCOMPARE(fileHashes(f.folder()), before);
+        QVERIFY(!gMainForm);
     }
 
     void missingHostIdConnectsNoComponent() {

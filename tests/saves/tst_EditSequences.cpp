@@ -177,6 +177,8 @@ struct EntryWindow {
 // The stock on hand of the window's two items as it opens.
 struct Stocks {
     double first = 100, second = 100;
+    // A unit price of the first item, where given.
+    double firstPrice = 0;
     // The request windows load a second request too, of an item neither of the two (the unit
     // dose an order of the second item).
     bool secondRequest = false;
@@ -190,6 +192,9 @@ using Opener = std::function<EntryWindow(const Stocks&)>;
 void stockUp(test::Fixture& f, const QString& first, const QString& second, const Stocks& stocks) {
     for (const auto& [code, onHand] : {std::pair{first, stocks.first}, std::pair{second, stocks.second}})
         f.exec("UPDATE tbInvent SET OnHand = ? WHERE ItemID = ?", {onHand, code});
+    if (stocks.firstPrice > 0)
+        f.exec("UPDATE tbInvent SET SellingPriceIn = ?, SellingPriceOut = ?, UnitCost = ? WHERE ItemID = ?",
+               {stocks.firstPrice, stocks.firstPrice, stocks.firstPrice, first});
     if (stocks.fixed == Stocks::Fixed::AsTheFixture) return;
     const double price = stocks.fixed == Stocks::Fixed::First ? 9 : 0;
     f.exec("UPDATE tbInvent SET FixedCharge = ?, FixedPrice = ? WHERE ItemID = ?", {price, price, first});
@@ -621,6 +626,7 @@ enum class Sequence {
     EscapeInTheBox,
     QuantityInTheBoxAtSave,
     RefusedQuantityInTheBoxAtSave,
+    AmountBeyondAPosting,
 };
 
 struct Row {
@@ -631,14 +637,17 @@ struct Row {
 
 const QList<Sequence> kDosed{Sequence::QuantityThenDosage,       Sequence::DosageThenQuantity,
                              Sequence::ItemAfterQuantity,        Sequence::ItemAfterQuantityBelowZeroForbidden,
-                             Sequence::OverStockThenAnotherItem, Sequence::EscapeInTheBox};
+                             Sequence::OverStockThenAnotherItem, Sequence::EscapeInTheBox,
+                             Sequence::AmountBeyondAPosting};
 
 const QList<Sequence> kRequested{Sequence::ItemAfterQuantity,        Sequence::ItemAfterQuantityBelowZeroForbidden,
                                  Sequence::OverStockThenAnotherItem, Sequence::PriceOnDiscountedLine,
-                                 Sequence::DoctorWithoutEnter,       Sequence::EscapeInTheBox};
+                                 Sequence::DoctorWithoutEnter,       Sequence::EscapeInTheBox,
+                                 Sequence::AmountBeyondAPosting};
 
 const QList<Sequence> kUndosed{Sequence::ItemAfterQuantity, Sequence::ItemAfterQuantityBelowZeroForbidden,
-                               Sequence::OverStockThenAnotherItem, Sequence::EscapeInTheBox};
+                               Sequence::OverStockThenAnotherItem, Sequence::EscapeInTheBox,
+                               Sequence::AmountBeyondAPosting};
 
 // A window of free lines: the pharmacist may start on any of them.
 const QList<Sequence> kFreeLines{Sequence::DoctorWithoutEnter, Sequence::DosageOnAnEmptyLine};
@@ -712,6 +721,7 @@ const char* sequenceName(Sequence s) {
     case Sequence::EscapeInTheBox: return "Esc in the entry box";
     case Sequence::QuantityInTheBoxAtSave: return "a quantity typed over and Save clicked without Enter";
     case Sequence::RefusedQuantityInTheBoxAtSave: return "a refused quantity typed over and Save clicked";
+    case Sequence::AmountBeyondAPosting: return "a quantity whose amount no posting holds";
     }
     return "";
 }
@@ -842,6 +852,20 @@ void refusedQuantityInTheBoxAtSave(const EntryWindow& w) {
     QCOMPARE(w.openBox(), QString("0"));
     QCOMPARE(w.line().issuedQuantity(), 3.0);
     QCOMPARE(w.postedOf(w.first).first, 0.0);
+}
+
+// 9,999,999 of an item at 200,000.00 comes to more than a posting holds: the
+// quantity is refused as it is typed, so Save never fails on it.
+void amountBeyondAPosting(const EntryWindow& w) {
+    w.item(w.first);
+    w.quantity("9999999");
+    QCOMPARE(Prompt::shownTexts().filter("posting can hold"),
+             QStringList{"The amount of this line is more than a posting can hold (999,999,999,999.99). Please "
+                         "enter a smaller quantity."});
+    QVERIFY(w.line().issuedQuantity() < 9999999);
+    w.save();
+    QCOMPARE(Prompt::shownTexts().filter("press Save again"), QStringList());
+    QVERIFY(w.postedOf(w.first).first < 9999999);
 }
 
 // A row's stock-card locations and the item's on-hand at the two pharmacies.
@@ -999,6 +1023,7 @@ private slots:
         if (sequence == Sequence::ItemAfterQuantity || sequence == Sequence::ItemAfterQuantityBelowZeroForbidden)
             stocks.second = 2;
         if (sequence == Sequence::OverStockThenAnotherItem) stocks = {3, 2};
+        if (sequence == Sequence::AmountBeyondAPosting) stocks = {10000000, 100, 200000};
         EntryWindow w = open(stocks);
         int questions = 0;  // over-stock questions asked by the time Save is done
         switch (sequence) {
@@ -1056,6 +1081,7 @@ private slots:
         case Sequence::EscapeInTheBox: escapeAsksFirst(w); return;
         case Sequence::QuantityInTheBoxAtSave: break;
         case Sequence::RefusedQuantityInTheBoxAtSave: refusedQuantityInTheBoxAtSave(w); return;
+        case Sequence::AmountBeyondAPosting: amountBeyondAPosting(w); return;
         }
         checkLineAgrees(w);
         checkSavedAsShown(w);

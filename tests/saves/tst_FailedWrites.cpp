@@ -2,11 +2,14 @@
 #include "dispensing/TakeHomeFixture.h"
 #include "posting/EmployeeFixture.h"
 
+#include "app/frmLogOff.h"
 #include "app/frmShift.h"
+#include "cash/sales/frmEntryCash.h"
 #include "cash/invoices/frmChangeInvoiceNumber.h"
 #include "dispensing/request/CommEntryGrid.h"
 #include "posting/employee/frmEmployeeList.h"
 #include "posting/posted/frmListPosted.h"
+#include "platform/PasswordCipher.h"
 #include "suite/InpatientPicker.h"
 #include "support/Guards.h"
 #include "support/TestRegistry.h"
@@ -91,14 +94,6 @@ const QList<std::pair<const char*, UserWrite>>& userWrites() {
         {"patients med",
          {"PATIENT_DATA.tbPatient2", "SELECT PatientsMed FROM PATIENT_DATA..tbPatient2",
           [] { return clickPostedListBox(&frmListPosted::chkPatientsMed); }}},
-        {"computer location",
-         {"tbPharmaComputerLocation", "SELECT count(*) FROM tbPharmaComputerLocation",
-          [] {
-              frmShift w(nullptr, true);
-              Prompt::queueDialog([&](QDialog*) { QTest::mouseClick(w.cmdOk, Qt::LeftButton); });
-              Prompt::exec(&w);
-              return QString::number(w.isVisible()) + ' ' + gLocationID;
-          }}},
         {"invoice number",
          {"BILLING.tbAssessmentNum", "SELECT PreNumberAssessment FROM BILLING..tbAssessmentNum",
           [] {
@@ -108,6 +103,67 @@ const QList<std::pair<const char*, UserWrite>>& userWrites() {
               QTest::keyClicks(w.txtCashNumber, "9");
               QTest::mouseClick(w.cmdOK, Qt::LeftButton);
               return QString::number(w.isVisible()) + ' ' + w.number();
+          }}},
+    };
+    return writes;
+}
+
+// Another workstation's connection to the folder, holding its write lock past the fixture's wait.
+std::unique_ptr<Database> holdWriteLock(test::Fixture& f, const QString& folder) {
+    auto other = Database::openEmbedded(folder, false);
+    Database::EmbeddedOnly writeLock(*other);
+    other->execute("BEGIN IMMEDIATE");
+    f.db().setBusyTimeout(100);
+    return other;
+}
+
+// A write the program makes on its own, which nobody saves again: the table it
+// writes, its rows made before, and what starts it.
+struct OwnWrite {
+    QString table;
+    QString notDone;
+    std::function<void(test::Fixture&)> prepare;
+    std::function<void()> act;
+};
+
+const QList<std::pair<const char*, OwnWrite>>& ownWrites() {
+    static const QList<std::pair<const char*, OwnWrite>> writes{
+        {"the sign-in's audit line at the lock screen",
+         {"tbInvUserLog", "The sign-in was not written to the audit log.",
+          [](test::Fixture& f) {
+              f.exec(
+                  "INSERT INTO PASSWORD..tbPasswordMain (EmployeeId, Password, DepartmentID, Right_Code1, "
+                  "Right_Code2) VALUES ('1002', ?, '15', 'U', 'U')",
+                  {PasswordCipher("E", kPasswordKey, "DISPENSE")});
+          },
+          [] {
+              frmLogOff w;
+              w.txtEmplNo->setText("1002");
+              w.txtPassword->setText("dispense");
+              QVERIFY(w.AllowEntry());
+          }}},
+        {"the workstation's location as the shift window closes",
+         {"tbPharmaComputerLocation", "This workstation's location was not recorded.", [](test::Fixture&) {},
+          [] {
+              frmShift w(nullptr, true);
+              Prompt::queueDialog([&](QDialog*) { QTest::mouseClick(w.cmdOk, Qt::LeftButton); });
+              Prompt::exec(&w);
+              QVERIFY(!w.isVisible());
+              QCOMPARE(gLocationID, QString("20"));
+          }}},
+        {"the cash sale's number group as its window opens",
+         {"tbPharmaCashNumberGroup", "The cash slip's number group was not registered.",
+          [](test::Fixture& f) {
+              gPatient = new PatientService;
+              f.connect({gPatient});
+              f.exec(
+                  "INSERT INTO tbPharmaCashNumber (CashNumber, DrugNumber, NonDrugNumber, ReportDate) "
+                  "VALUES (123, 45, 7, '2026-12-11 00:00:00')");
+          },
+          [] {
+              frmEntryCash w;
+              w.Form_Load();
+              QCOMPARE(w.lblCSSlip->text(), QString(" PH00000123"));
           }}},
     };
     return writes;
@@ -171,10 +227,7 @@ private slots:
         test::openRequest(w);
         std::unique_ptr<Database> other;
         if (locked) {
-            other = Database::openEmbedded(folder, false);
-            Database::EmbeddedOnly writeLock(*other);
-            other->execute("BEGIN IMMEDIATE");
-            f.db().setBusyTimeout(100);
+            other = holdWriteLock(f, folder);
         } else {
             f.exec(
                 "CREATE TRIGGER failAudit BEFORE INSERT ON tbInvUserLog "
@@ -205,7 +258,7 @@ private slots:
         const QList<std::pair<Failure, const char*>> failures{{Failure::LockHeld, "another workstation's lock"},
                                                               {Failure::TriggerRefuses, "a trigger refuses"},
                                                               {Failure::DiskFull, "the disk is full"}};
-        const QStringList shown{"1 SC-99", "1 clear", "1 clear", "0 20", "1 PH00000005"};
+        const QStringList shown{"1 SC-99", "1 clear", "1 clear", "1 PH00000005"};
         for (int w = 0; w < userWrites().size(); ++w)
             for (const auto& [failure, name] : failures)
                 QTest::newRow(qPrintable(QString("%1, %2").arg(userWrites()[w].first, name)))
@@ -221,10 +274,7 @@ private slots:
         const QString before = f.scalar(w.stored).toString();
         std::unique_ptr<Database> other;
         if (failure == Failure::LockHeld) {
-            other = Database::openEmbedded(folder, false);
-            Database::EmbeddedOnly writeLock(*other);
-            other->execute("BEGIN IMMEDIATE");
-            f.db().setBusyTimeout(100);
+            other = holdWriteLock(f, folder);
         } else {
             const QString words = failure == Failure::DiskFull ? "database or disk is full" : "the row is refused";
             for (const char* event : {"INSERT", "UPDATE"})
@@ -243,6 +293,49 @@ private slots:
         QCOMPARE(f.db().transactionDepth(), 0);
         if (other) other->execute("ROLLBACK");
         QCOMPARE(f.scalar(w.stored).toString(), before);
+    }
+
+    // What the program writes on its own (no Save asked for it) tells what was not done, after
+    // another workstation's lock as after any other failure, and asks nobody to save again.
+    void aWriteOfTheProgramsOwnSaysWhatWasNotDone_data() {
+        QTest::addColumn<int>("write");
+        QTest::addColumn<Failure>("failure");
+        QTest::addColumn<QString>("told");
+        for (int w = 0; w < ownWrites().size(); ++w) {
+            const auto& [name, write] = ownWrites()[w];
+            QTest::newRow(qPrintable(QString("%1, another workstation's lock").arg(name)))
+                << w << Failure::LockHeld << "Another workstation is saving. " + write.notDone;
+            QTest::newRow(qPrintable(QString("%1, the disk is full").arg(name)))
+                << w << Failure::DiskFull << write.notDone + " The database's disk is full.";
+        }
+    }
+    void aWriteOfTheProgramsOwnSaysWhatWasNotDone() {
+        QFETCH(int, write);
+        QFETCH(Failure, failure);
+        QFETCH(QString, told);
+        const OwnWrite& w = ownWrites()[write].second;
+        const QString folder = test::tempFolder();
+        test::Fixture f;
+        gCurrentUser->useDatabase(Database::openEmbedded(folder, false));
+        f.atTheCounter();
+        w.prepare(f);
+        const int before = f.count(w.table);
+        std::unique_ptr<Database> other;
+        if (failure == Failure::LockHeld) {
+            other = holdWriteLock(f, folder);
+        } else {
+            f.exec(QString("CREATE TRIGGER refuse BEFORE INSERT ON %1 BEGIN SELECT RAISE(ABORT, 'database or disk "
+                           "is full'); END")
+                       .arg(w.table));
+        }
+        Prompt::reset();
+        w.act();
+        QVERIFY(!programEndRequested());
+        QCOMPARE(test::shownTexts().filter(w.notDone), QStringList{told});
+        QCOMPARE(test::shownTexts().filter("press Save again"), QStringList());
+        QCOMPARE(f.db().transactionDepth(), 0);
+        if (other) other->execute("ROLLBACK");
+        QCOMPARE(f.count(w.table), before);
     }
 
     // The take-home window withdraws its lines the same way.

@@ -78,7 +78,10 @@ bool frmChangeInvoiceNumber::eventFilter(QObject* watched, QEvent* event) {
     if (watched == txtCashNumber && event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
         if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
-            if (txtCashNumber_Validate()) cmdOK->setFocus();
+            // The check reads the assessments: a failure ends the program after its message.
+            runUnhandled([this] {
+                if (txtCashNumber_Validate()) cmdOK->setFocus();
+            });
             return true;
         }
         const QString text = key->text();

@@ -269,7 +269,7 @@ void frmEntryCash::showCaption() {
 }
 
 void frmEntryCash::showNumbers() {
-    runWrite(handler("showNumbers"), [this] {
+    runOwnWrite(handler("showNumbers"), QStringLiteral("The cash slip's number group was not registered."), [this] {
         const CashNumbers n = GetCashNumbers();
         UpdateNumberGroup(cashSlipNumber(n.cash), QStringLiteral("PH%1").arg(n.drug),
                           QStringLiteral("SC%1").arg(n.nonDrug), m_reportDate);

@@ -2,6 +2,7 @@
 #include "app/SaveFailure.h"
 #include "cash/surcharge/Surcharge.h"
 #include "cash/surcharge/frmSurchargeList.h"
+#include "platform/AppError.h"
 #include "platform/Numbers.h"
 #include "platform/Prompt.h"
 #include "shared/frmChargeslip.h"
@@ -69,8 +70,9 @@ frmSurcharge::frmSurcharge(QWidget* parent) : QDialog(parent) {
             cmdSave_Click();
         });
     });
-    connect(cmdRevoke, &QPushButton::clicked, this, &frmSurcharge::cmdRevoke_Click);
-    connect(cmdBrowse, &QPushButton::clicked, this, &frmSurcharge::mnuBrowse_Click);
+    // Opening the list reads it; like the list's own handlers, these trap nothing.
+    connect(cmdRevoke, &QPushButton::clicked, this, [this] { runUnhandled([this] { cmdRevoke_Click(); }); });
+    connect(cmdBrowse, &QPushButton::clicked, this, [this] { runUnhandled([this] { mnuBrowse_Click(); }); });
     connect(txtAmount, &QLineEdit::textChanged, this, &frmSurcharge::ComputeSurcharge);
     connect(cbPercent, &QComboBox::currentIndexChanged, this, [this] {
         if (!txtAmount->text().isEmpty()) ComputeSurcharge();

@@ -3,6 +3,7 @@
 #include "app/mdlMain.h"
 #include "cash/surcharge/Surcharge.h"
 #include "database/Database.h"
+#include "platform/AppError.h"
 #include "platform/FlexGrid.h"
 #include "platform/Prompt.h"
 #include "shared/clsCashInfo.h"
@@ -30,7 +31,8 @@ frmSurchargeList::frmSurchargeList(QWidget* parent) : QDialog(parent) {
         optSurcharge[i] = new QRadioButton(QString::fromLatin1(captions[i]), this);
         optSurcharge[i]->setObjectName(QStringLiteral("optSurcharge%1").arg(i));
         options->addWidget(optSurcharge[i]);
-        connect(optSurcharge[i], &QRadioButton::clicked, this, [this, i] { optSurcharge_Click(i); });
+        connect(optSurcharge[i], &QRadioButton::clicked, this,
+                [this, i] { runUnhandled([this, i] { optSurcharge_Click(i); }); });
     }
     optSurcharge[0]->setChecked(true);
     layout->addLayout(options);
@@ -53,9 +55,13 @@ frmSurchargeList::frmSurchargeList(QWidget* parent) : QDialog(parent) {
     }
     layout->addLayout(buttons);
     resize(396, 511);
-    connect(txtSearch, &QLineEdit::textChanged, this, &frmSurchargeList::fillGrid);
-    connect(cmdRevoke, &QPushButton::clicked, this, &frmSurchargeList::cmdRevoke_Click);
-    connect(cmdReprint, &QPushButton::clicked, this, &frmSurchargeList::cmdReprint_Click);
+    // The list's handlers trap nothing: a failure ends the program after its message.
+    const auto unhandled = [this](void (frmSurchargeList::*handler)()) {
+        return [this, handler] { runUnhandled([this, handler] { (this->*handler)(); }); };
+    };
+    connect(txtSearch, &QLineEdit::textChanged, this, unhandled(&frmSurchargeList::fillGrid));
+    connect(cmdRevoke, &QPushButton::clicked, this, unhandled(&frmSurchargeList::cmdRevoke_Click));
+    connect(cmdReprint, &QPushButton::clicked, this, unhandled(&frmSurchargeList::cmdReprint_Click));
     connect(fgSurchargeList, &FlexGrid::RowColChange, this, [this] {
         const bool row = !selectedNumber().isEmpty();
         cmdRevoke->setEnabled(row);

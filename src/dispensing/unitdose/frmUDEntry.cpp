@@ -170,8 +170,19 @@ void frmUDEntry::connectSignals() {
     connect(cmdPrintBarcode, &QPushButton::clicked, this, &frmUDEntry::cmdPrintBarcode_Click);
     connect(cmdDrugProfile, &QPushButton::clicked, this, &frmUDEntry::cmdDrugProfile_Click);
     connect(cmdPosted, &QPushButton::clicked, this, &frmUDEntry::cmdPosted_Click);
-    connect(Option1, &QRadioButton::clicked, this, [this] { LoadUnitDoseList(QString()); });
-    connect(Option2, &QRadioButton::clicked, this, [this] { LoadUnitDoseList(QStringLiteral("O")); });
+    // Choosing a drug kind reloads the lines from the database: a failure is reported as every handler's.
+    connect(Option1, &QRadioButton::clicked, this, [this] {
+        reportAndEnd(handlerName("Option1_Click"), [this](ErrorScope& s) {
+            s.line(100);
+            LoadUnitDoseList(QString());
+        });
+    });
+    connect(Option2, &QRadioButton::clicked, this, [this] {
+        reportAndEnd(handlerName("Option2_Click"), [this](ErrorScope& s) {
+            s.line(100);
+            LoadUnitDoseList(QStringLiteral("O"));
+        });
+    });
     connect(editor, &GridCellEditor::lookupRequested, this, &frmUDEntry::cmdEntry_Click);
     connect(editor, &GridCellEditor::focusHandled, this, &frmUDEntry::refreshButtons);
     connect(editor, &GridCellEditor::cellEntered, this, [this] {

@@ -1,6 +1,8 @@
 #include "shared/entry/EntryLine.h"
 #include "platform/Numbers.h"
 
+#include <cmath>
+
 namespace tablora {
 
 namespace {
@@ -186,6 +188,17 @@ void putAmount(EntryLine& line, Currency amount, double percent) {
     }
     line.discounted = false;
     line.amount = amount;
+}
+
+bool amountsInRange(const EntryLine& line) {
+    const auto fits = [](double value) { return std::abs(value) <= kMaxAmount; };
+    const auto fitsCurrency = [&](const std::optional<Currency>& value) { return !value || fits(value->toDouble()); };
+    const auto fitsDouble = [&](const std::optional<double>& value) { return !value || fits(*value); };
+    const SaleValues& sale = line.sale;
+    return fitsCurrency(line.amount) && fitsCurrency(line.oldAmount) && fitsCurrency(line.grossAmount) &&
+           fitsCurrency(line.outPatientAmount) && fitsCurrency(line.inPatientAmount) && fitsDouble(sale.gross) &&
+           fitsDouble(sale.taxable) && fitsDouble(sale.amount) && fits(sale.inPatientAmount.toDouble()) &&
+           fits(sale.outPatientAmount.toDouble());
 }
 
 }  // namespace tablora

@@ -188,5 +188,7 @@ void switchDiscount(EntryLine& line, double percent);
 // Puts a new undiscounted amount on the line; a discounted line keeps its
 // discount of percent on it.
 void putAmount(EntryLine& line, Currency amount, double percent);
+// Every amount the line carries is one a posting holds (kMaxAmount at most).
+bool amountsInRange(const EntryLine& line);
 
 }  // namespace tablora

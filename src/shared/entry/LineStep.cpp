@@ -1,6 +1,7 @@
 #include "shared/entry/LineStep.h"
 #include "app/LinePricing.h"
 #include "app/mdlMain.h"
+#include "platform/Numbers.h"
 #include "platform/Prompt.h"
 #include "shared/entry/EntryLine.h"
 #include "shared/frmOverQty.h"
@@ -134,8 +135,18 @@ StockAnswer LineStep::quantityChanged(EntryLine& line, double quantity) const {
     }
     if (confirmsLargeQuantity && !frmOverQty::Confirm(parent, line.description, quantity, line.unitPrice.value_or(0)))
         return StockAnswer::Cancelled;
-    line.issued = quantity;
-    price(line, quantity);
+    EntryLine priced = line;
+    priced.issued = quantity;
+    price(priced, quantity);
+    // Refused here, as it is typed: a posting cannot hold the amount, and every Save would fail.
+    if (!amountsInRange(priced)) {
+        Prompt::message(QStringLiteral("The amount of this line is more than a posting can hold (%1). Please enter a "
+                                       "smaller quantity.")
+                            .arg(formatNumber(kMaxAmount, QStringLiteral("#,##0.00"))),
+                        QStringLiteral("Tablora"), Prompt::Icon::Exclamation);
+        return StockAnswer::Refused;
+    }
+    line = priced;
     return answer;
 }
 

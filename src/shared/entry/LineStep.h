@@ -90,6 +90,7 @@ struct LineStep {
     bool confirmsLargeQuantity = true;
 
     // The quantity typed or written by a dosage; the line is changed only when it stands.
+    // One whose amount no posting holds is refused (told): every Save would fail on it.
     StockAnswer quantityChanged(EntryLine& line, double quantity) const;
     // A dosage writes its frequency as the quantity, through the same checks
     // and pricing as a typed one; refused, the line keeps its quantity and amount.
