@@ -328,16 +328,10 @@ bool CommEntryFrame::withdrawCurrentLine(const QString& question, LineMark mark,
         Prompt::Answer::Yes)
         return false;
     // The request's change and its audit line land together or not at all; a failure leaves the line as it was.
-    bool withdrawn = false;
-    Refusal refusal;
-    keepWorkOnFailure([&] {
-        UnitOfWork work(db());
-        if ((refusal = takeBack(lines->line(row)))) return;
-        work.commit();
-        withdrawn = true;
-    });
-    refusal.tell();
-    if (!withdrawn) return false;
+    if (!runWrite(where(QStringLiteral("withdrawCurrentLine")), [&] {
+            if (Refusal refusal = takeBack(lines->line(row))) throw refusal;
+        }))
+        return false;
     lines->edit(row, [mark](EntryLine& line) { line.mark = mark; });
     editor->hideEditors();
     if (m_grid->isEnabled()) m_grid->setFocus();
