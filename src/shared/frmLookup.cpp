@@ -27,7 +27,8 @@ frmLookup::Found frmLookup::Find(int lookupType, const QString& searchText) {
 
 frmLookup::frmLookup(QWidget* parent)
     : SearchDialog(
-          {QStringLiteral("frmLookup"), 5340, 5580, QStringLiteral("Search"), QStringLiteral("&Cancel"), true, 1},
+          {QStringLiteral("frmLookup"), 5340, 5580, QStringLiteral("Search"), QStringLiteral("&Cancel"),
+           /*downMovesToList*/ true, 1},
           parent) {
     setWindowFlags(windowFlags() & ~Qt::WindowMaximizeButtonHint);
 }

@@ -14,7 +14,9 @@ const CommEntryVariant& CommEntryVariant::inpatient() {
         true,                                                 // generic lines numbered "n+"
         QStringLiteral("user"),                               // nurse of a generic line
         QStringLiteral("I"),                                  // pending list
-        {QStringLiteral("I"), QString(), true, true, false},  // stock card: the patient's room, via the drug component
+        // Stock card: the patient's room, via the drug component.
+        {QStringLiteral("I"), QString(), /*requestCodeAsMemo*/ true, /*userAsDispenser*/ true,
+         /*throughProcedure*/ false},
         false,                                                // no quantity write-back
         QStringLiteral("ChargeSlip.rpt"),
         false,  // slip rows under the workstation
@@ -34,7 +36,9 @@ const CommEntryVariant& CommEntryVariant::outpatientVisit() {
         false,                                                            // generic lines carry no number
         QStringLiteral("clsCurrentUser"),                                 // nurse of a generic line
         QStringLiteral("O"),                                              // pending list
-        {QStringLiteral("O"), QStringLiteral("OP"), false, false, true},  // stock card: room "OP", via the procedure
+        // Stock card: room "OP", via the procedure.
+        {QStringLiteral("O"), QStringLiteral("OP"), /*requestCodeAsMemo*/ false, /*userAsDispenser*/ false,
+         /*throughProcedure*/ true},
         true,                                                             // issued quantity back to the ward's row
         QStringLiteral("OPDChargeSlip.rpt"),
         true,   // slip rows under the user

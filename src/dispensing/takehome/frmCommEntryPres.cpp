@@ -43,8 +43,8 @@ const CommEntryShape kTakeHomeShape{QStringLiteral("frmCommEntryPres"),
                                     thcol::SCDiscount,
                                     QStringLiteral("&Print"),
                                     11000,
-                                    true,
-                                    false,
+                                    /*scanGatesSave*/ true,
+                                    /*tipShowsMark*/ false,
                                     QStringLiteral("prescription")};
 }  // namespace
 

@@ -131,18 +131,15 @@ bool frmEntryMarkup::findAdmission() {
     txtDocCode->setText(patient.DoctorID);
     lblPatInfo[5]->setText(chargeSlipShown(admission));
     lblPatInfo[7]->setText(patient.Company);
-    m_patient = {true,
-                 admission,
-                 patient.HospitalNumber.trimmed(),
-                 patient.PatientName.trimmed(),
-                 patient.RoomNumber.trimmed(),
-                 false,
-                 QString(),
-                 false,
-                 closed,
-                 {patient.StationID.trimmed(), patient.Station.trimmed(), patient.Age.trimmed(), patient.Sex.left(1)},
-                 QString(),
-                 QString()};
+    m_patient = Loaded();
+    m_patient.valid = true;
+    m_patient.patientId = admission;
+    m_patient.hospitalNumber = patient.HospitalNumber.trimmed();
+    m_patient.name = patient.PatientName.trimmed();
+    m_patient.roomNumber = patient.RoomNumber.trimmed();
+    m_patient.closedBillApproved = closed;
+    m_patient.ward = {patient.StationID.trimmed(), patient.Station.trimmed(), patient.Age.trimmed(),
+                      patient.Sex.left(1)};
     showDoctor(patient.Doctor.trimmed().isEmpty() ? QString() : QStringLiteral(" DR. ") + patient.Doctor);
     return true;
 }
@@ -210,18 +207,13 @@ bool frmEntryMarkup::loadVisit(const QString& id) {
     }
     showVisit();
     txtDocCode->setText(u' ' + visit.DoctorCode);
-    m_patient = {true,
-                 visit.OPDNumber.trimmed(),
-                 visit.HospitalNumber.trimmed(),
-                 visit.PatientName.trimmed(),
-                 QString(),
-                 false,
-                 QString(),
-                 false,
-                 false,
-                 {QString(), QString(), visit.Age.trimmed(), visit.Sex.left(1)},
-                 QString(),
-                 QString()};
+    m_patient = Loaded();
+    m_patient.valid = true;
+    m_patient.patientId = visit.OPDNumber.trimmed();
+    m_patient.hospitalNumber = visit.HospitalNumber.trimmed();
+    m_patient.name = visit.PatientName.trimmed();
+    m_patient.ward.age = visit.Age.trimmed();
+    m_patient.ward.sex = visit.Sex.left(1);
     showDoctor(visit.Doctor.trimmed().isEmpty() ? QString() : u' ' + visit.Doctor);
     takeAccount(visit.AccountNumber.trimmed(), visit.AccountName);
     return true;
@@ -241,18 +233,14 @@ bool frmEntryMarkup::loadRecordsPatient(const QString& id) {
     lblPatInfo[2]->setText(u' ' + records.Sex.left(1));
     lblPatInfo[3]->setText(u' ' + records.Age);
     lblChargeSlip->setText(chargeSlipShown(QStringLiteral("NEW")));
-    m_patient = {true,
-                 QStringLiteral("NEWOPD"),
-                 records.HospitalNumber.trimmed(),
-                 records.PatientName.trimmed(),
-                 QString(),
-                 true,
-                 QString(),
-                 false,
-                 false,
-                 {QString(), QString(), records.Age.trimmed(), records.Sex.left(1)},
-                 QString(),
-                 QString()};
+    m_patient = Loaded();
+    m_patient.valid = true;
+    m_patient.patientId = QStringLiteral("NEWOPD");
+    m_patient.hospitalNumber = records.HospitalNumber.trimmed();
+    m_patient.name = records.PatientName.trimmed();
+    m_patient.walkIn = true;
+    m_patient.ward.age = records.Age.trimmed();
+    m_patient.ward.sex = records.Sex.left(1);
     txtAcctNum->setText(account);
     lookUpAccount();
     return true;

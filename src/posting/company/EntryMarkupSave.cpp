@@ -62,8 +62,11 @@ DocumentChecks frmEntryMarkup::loadChecks() const {
 Refusal frmEntryMarkup::stillChargeable() const {
     // The out-patient's visit and a walk-in are not checked for a bill again.
     if (m_variant.outpatient()) return {};
-    const QString refusal = ChargeRefusal(m_patient.patientId,
-                                          {m_patient.name, true, m_patient.closedBillApproved, false});
+    ChargeAcceptance accepted;
+    accepted.patientName = m_patient.name;
+    accepted.fullChecks = true;
+    accepted.closedBillApproved = m_patient.closedBillApproved;
+    const QString refusal = ChargeRefusal(m_patient.patientId, accepted);
     if (refusal.isEmpty()) return {};
     return Refusal(refusal, QStringLiteral("MESSAGE"));
 }

@@ -249,7 +249,9 @@ void frmEntry::cmdFind_Click() {
 
 bool frmEntry::admissionAccepted() {
     const QString admission = gPatient->AdmissionNumber.trimmed();
-    m_acceptance = {gPatient->PatientName, true, false, false};
+    m_acceptance = ChargeAcceptance();
+    m_acceptance.patientName = gPatient->PatientName;
+    m_acceptance.fullChecks = true;
     switch (CheckAdmissionAtLoad(admission, gPatient->BilledDate)) {
     case AdmissionAtLoad::Refused: return false;
     case AdmissionAtLoad::Chargeable: return true;
