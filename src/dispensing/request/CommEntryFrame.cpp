@@ -13,6 +13,7 @@
 #include "platform/Prompt.h"
 #include "platform/VbDate.h"
 #include "platform/WindowFont.h"
+#include "posting/slip/SlipFields.h"
 #include "reports/engine/ReportService.h"
 #include "shared/CommandButton.h"
 #include "shared/entry/EntryGrid.h"
@@ -407,7 +408,11 @@ void CommEntryFrame::settleCommands() {
 
 ChargeSlipFields CommEntryFrame::slipFields(const QString& number, const QString& owner) const {
     const QString nurse = lines->isLine(1) ? lines->line(1).nurse.trimmed() : QString();
-    ChargeSlipFields fields = patientSlipFields(m_patient, roomText(), number, QStringLiteral("CF"), owner);
+    ChargeSlipFields fields = patientSlipFields(m_patient, slipAccount(m_patient.patientId), issuedNow());
+    fields.room = roomText().trimmed();
+    fields.refNum = number.trimmed();
+    fields.transType = QStringLiteral("CF");
+    fields.inputUserId = owner;
     // The slip names the nurse who filed the request, not her employee number.
     fields.issuedBy = EmployeeName(nurse);
     // The ward that filed the request is the buffer's station.
