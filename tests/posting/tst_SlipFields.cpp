@@ -53,8 +53,8 @@ private slots:
         account.company = "C01 - O'HARA SHIPPING";
         account.package = "EXECUTIVE A";
         const qint64 before = f.db().statementCount();
-        const ChargeSlipFields s =
-            visit ? visitSlipFields(paddedPatient(), issue()) : patientSlipFields(paddedPatient(), account, issue());
+        const ChargeSlipFields s = visit ? visitSlipFields(paddedPatient(), issue())
+                                         : patientSlipFields(paddedPatient(), account, issue());
         QCOMPARE(f.db().statementCount(), before);
         QCOMPARE((QStringList{s.room, s.doctor, s.company, s.account, s.package}), roomDoctorCompanyAccountPackage);
         QCOMPARE((QStringList{s.name, s.admNum, s.hospNum, s.station, s.age, s.sex}),

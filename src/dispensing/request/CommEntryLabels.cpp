@@ -36,8 +36,8 @@ Label oneLabel(const EntryLine& l, const QString& barcode, const LabelPatient& p
     // The printer reports the font it took; a Code 39 font needs its start and stop characters.
     LabelPrinter::current().setFontName(setup.font);
     const bool code39 = isCode39Font(LabelPrinter::current().FontName());
-    label.lines.append(
-        {code39 ? QStringLiteral("*") + barcode + QStringLiteral("*") : barcode, setup.font, setup.fontSize, /*atLeft*/ true});
+    label.lines.append({code39 ? QStringLiteral("*") + barcode + QStringLiteral("*") : barcode, setup.font,
+                        setup.fontSize, /*atLeft*/ true});
     if (gDrug->Drug.SearchDrug(l.text(EntryField::Code))) text(gDrug->Drug.GenericName.toUpper());
     text(l.text(EntryField::Description).toLower());
     text(quantityLine);

@@ -208,8 +208,8 @@ ReprintOutcome ReprintChargeSlip(const ReprintRequest& rq) {
         admitted.age = rq.age;
         admitted.sex = rq.sex;
         const QString requested = formatDate(toDateTime(rq.postedDate), QStringLiteral("MM/dd/yyyy hh:mm AMPM"));
-        ChargeSlipFields fields =
-            reprintedSlip(admitted, slipAccount(admitted.patientId), p, requested, transDate, rq.remarks);
+        ChargeSlipFields fields = reprintedSlip(admitted, slipAccount(admitted.patientId), p, requested, transDate,
+                                                rq.remarks);
         fields.room = (rq.roomPrefix + u' ' + patient.RoomNumber.trimmed()).trimmed();
         ReportPtr report;
         SetChargeSlipReport(report, QStringLiteral("ChargeSlip1.rpt"), fields);
