@@ -79,8 +79,11 @@ std::optional<QString> GetAccountClass(const QString& accountNumber) {
 }
 
 void lockAccount(const QString& accountNumber) {
-    db().execute(QStringLiteral("UPDATE Build_File..tbCoCompany SET CreditLimit = CreditLimit WHERE AccountNum = ?"),
-                 {accountNumber.trimmed()});
+    db().holdRows({QStringLiteral("AccountNum"),
+                   QStringLiteral("Build_File..tbCoCompany"),
+                   {QStringLiteral("AccountNum")},
+                   {{accountNumber.trimmed()}},
+                   {}});
 }
 
 bool IsSatelliteLocation() {

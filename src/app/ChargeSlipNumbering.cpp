@@ -3,6 +3,7 @@
 #include "app/clsPharmaSwitches.h"
 #include "app/mdlMain.h"
 #include "database/Database.h"
+#include "database/Dialect.h"
 #include "platform/AppError.h"
 #include "platform/Numbers.h"
 #include "platform/Prompt.h"
@@ -24,7 +25,15 @@ QString sixDigits(const QVariant& counter) {
     return QStringLiteral("%1").arg(counter.toString().trimmed().toLongLong(), 6, 10, QLatin1Char('0'));
 }
 
-bool anyRow(const QString& sql, const QString& number) { return !db().open(sql, {number.trimmed()}).eof(); }
+// Whether the number stands on the stock card; under a save the rows (or the
+// gap where the number would go) stay held until it ends.
+bool onStockCard(const QString& column, const QString& number) {
+    return !db().openHeld(QStringLiteral("SELECT TOP 1 StockCardID FROM ") +
+                              heldTable(QStringLiteral("tbInvStockCard")) + QStringLiteral(" WHERE ") + column +
+                              QStringLiteral(" = ?"),
+                          {number.trimmed()})
+                .eof();
+}
 
 DrugService& drug() {
     if (!gDrug)
@@ -50,12 +59,10 @@ QString GetNextChargeSlipNumber() {
 bool IsChargeSlipUsed(const QString& number) {
     if (gClientCode == QLatin1String("QVX"))
         return !db().call(QStringLiteral("sp_Pharma_Validate_Chargeslip"), {number.trimmed()}).eof();
-    return anyRow(QStringLiteral("SELECT ISNULL(IdNum, 0) AS IDNum FROM tbInvStockCard WHERE RefNum = ?"), number);
+    return onStockCard(QStringLiteral("RefNum"), number);
 }
 
-bool IsCreditMemoUsed(const QString& number) {
-    return anyRow(QStringLiteral("SELECT ISNULL(IdNum, 0) FROM tbInvStockCard WHERE CreditMemoNum = ?"), number);
-}
+bool IsCreditMemoUsed(const QString& number) { return onStockCard(QStringLiteral("CreditMemoNum"), number); }
 
 qint16 GetChargeSlipCopies(bool twoAtZob) {
     if (gClientCode == QLatin1String("ZOB") && twoAtZob) return 2;
@@ -96,10 +103,10 @@ QString DocumentNumber::forecast() const {
 std::optional<QString> DocumentNumber::reserve() const {
     switch (m_source) {
     case Source::PerUser: {
-        if (userCounter().isNull()) return std::nullopt;
         // The update locks the user's row; the number read back is the one it passed.
         AdvanceUserChargeSlip();
         const QVariant counter = userCounter();
+        if (counter.isNull()) return std::nullopt;
         return QStringLiteral("C") + sixDigits(counter.toLongLong() - 1) + QStringLiteral("M");
     }
     case Source::PerPatient: return drug().Drug.Chargeslip.TakeDispensingChargeSlip(m_patientKey);

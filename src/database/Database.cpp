@@ -17,6 +17,7 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QSqlResult>
+#include <algorithm>
 #include <atomic>
 #include <exception>
 #include <utility>
@@ -39,22 +40,21 @@ Database::StatementWatcher& statementWatcher() {
     return watcher;
 }
 
-// A wait for another workstation's lock that ran out: SQLite's busy or locked
-// (primary codes 5 and 6), the server's lock time-out (1222), deadlock
-// victim (1205) or query time-out (HYT00).
-bool isLockWait(const QSqlError& error, const QString& text) {
-    bool numeric = false;
-    const int code = error.nativeErrorCode().toInt(&numeric);
-    if (numeric && ((code & 0xff) == 5 || (code & 0xff) == 6 || code == 1222 || code == 1205)) return true;
-    const QString native = error.nativeErrorCode();
-    if (native.contains(QLatin1String("HYT00")) || native.contains(QLatin1String("1222")) ||
-        native.contains(QLatin1String("1205")))
-        return true;
-    return text.contains(QLatin1String("database is locked"), Qt::CaseInsensitive) ||
-           text.contains(QLatin1String("Lock request time out"), Qt::CaseInsensitive) ||
-           text.contains(QLatin1String("deadlocked"), Qt::CaseInsensitive);
+}  // namespace
+
+bool isLockWait(SqlDialect dialect, const QString& nativeCodes, const QString& text) {
+    for (const QString& part : nativeCodes.split(u';', Qt::SkipEmptyParts)) {
+        bool numeric = false;
+        const int code = part.trimmed().toInt(&numeric);
+        if (!numeric) continue;
+        // SQLite's extended codes keep the primary one in their low byte.
+        if (dialect == SqlDialect::Sqlite ? (code & 0xff) == 5 || (code & 0xff) == 6 : code == 1222 || code == 1205)
+            return true;
+    }
+    return dialect == SqlDialect::Sqlite && text.contains(QLatin1String("database is locked"), Qt::CaseInsensitive);
 }
 
+namespace {
 std::optional<QString>& defaultHostId() {
     static std::optional<QString> id = QSysInfo::machineHostName().toUpper();
     return id;
@@ -82,6 +82,85 @@ bool writesToFiles(const QString& sql) {
 }  // namespace
 
 Database::WriteGuard Database::setWriteGuard(WriteGuard guard) { return std::exchange(writeGuard(), std::move(guard)); }
+
+namespace {
+Database::HoldGuard& holdGuard() {
+    static Database::HoldGuard guard;
+    return guard;
+}
+
+QString withoutLiterals(const QString& sql) {
+    static const QRegularExpression literal(QStringLiteral("'(?:[^']|'')*'"));
+    return QString(sql).replace(literal, QStringLiteral("''"));
+}
+
+// One name for a table however a statement names it ("BILLING..tbX",
+// "billing.dbo.tbX", an embedded body's "BILLING.tbX"); empty for the
+// connection's own temporary tables.
+QString tableKey(QString name) {
+    name = name.toLower().remove(u'[').remove(u']');
+    if (name.startsWith(u'#') || name.startsWith(QLatin1String("temp."))) return {};
+    const QStringList parts = name.split(u'.');
+    QString database = parts.size() > 1 ? parts.first() : QString();
+    if (database.isEmpty() || database == QLatin1String("main") || database == QLatin1String("dbo"))
+        database = QStringLiteral("inventory");
+    return database + u'.' + parts.last();
+}
+
+// A table's name, with its database's if given.
+QString tableName() { return QStringLiteral("([#\\w\\[\\]]+(?:\\.{1,2}[\\w\\[\\]]+)*)"); }
+
+QString writtenTable(const QString& sql) {
+    static const QRegularExpression write(
+        QStringLiteral(
+            "^\\s*(?:INSERT\\s+(?:OR\\s+\\w+\\s+)?INTO|UPDATE|DELETE\\s+(?:FROM\\s+)?|MERGE\\s+(?:INTO\\s+)?|"
+            "REPLACE\\s+INTO)\\s*") +
+            tableName(),
+        QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch m = write.match(sql);
+    return m.hasMatch() ? tableKey(m.captured(1)) : QString();
+}
+
+QStringList readTables(const QString& sql) {
+    static const QRegularExpression select(QStringLiteral("^\\s*(SELECT|WITH)\\b"),
+                                           QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression from(QStringLiteral("\\b(?:FROM|JOIN)\\s+") + tableName(),
+                                         QRegularExpression::CaseInsensitiveOption);
+    QStringList tables;
+    if (!select.match(sql).hasMatch()) return tables;
+    for (auto it = from.globalMatch(withoutLiterals(sql)); it.hasNext();)
+        if (const QString table = tableKey(it.next().captured(1)); !table.isEmpty()) tables << table;
+    return tables;
+}
+}  // namespace
+
+Database::HoldGuard Database::setHoldGuard(HoldGuard guard) { return std::exchange(holdGuard(), std::move(guard)); }
+
+void Database::followForHolds(const QString& sql) {
+    if (!holdGuard() || m_depth == 0 || m_settingUp > 0) return;
+    const QString written = writtenTable(sql);
+    if (!written.isEmpty()) {
+        const auto unheld = m_readUnheld.constFind(written);
+        if (unheld != m_readUnheld.constEnd() && m_access != Access::Guarded) {
+            QString what = sql.simplified();
+            if (m_runningProcedure) what = m_runningProcedure->name + QStringLiteral(": ") + what;
+            const QString where = openScopes();
+            holdGuard()(QStringLiteral("read without holding its rows: ") + *unheld +
+                        QStringLiteral(" | then written: ") + what +
+                        (where.isEmpty() ? QString() : QStringLiteral(" in ") + where));
+        }
+        m_heldOrWritten.insert(written);
+        return;
+    }
+    // A procedure's own reads stand for the suite's, which hold what they need.
+    if (m_procedureDepth > 0 || m_embeddedOnly > 0) return;
+    for (const QString& table : readTables(sql)) {
+        if (m_access == Access::Held)
+            m_heldOrWritten.insert(table);
+        else if (!m_heldOrWritten.contains(table) && !m_readUnheld.contains(table))
+            m_readUnheld.insert(table, sql.simplified());
+    }
+}
 
 void Database::guardWrite(const QString& sql) const {
     if (m_depth > 0 || m_settingUp > 0 || !writeGuard() || !writesToFiles(sql)) return;
@@ -248,7 +327,7 @@ void Database::fail(const QSqlError& error, const QString& sql) const {
     if (text.isEmpty()) text = QStringLiteral("Database error");
     // The only LIKE pattern long enough for SQLite to refuse is a typed search text.
     if (text.contains(QLatin1String("LIKE or GLOB pattern too complex"))) text = searchTooLongText();
-    fail(text, sql, isLockWait(error, text));
+    fail(text, sql, isLockWait(m_dialect, error.nativeErrorCode(), text));
 }
 
 void Database::fail(const QString& text, const QString& sql, bool busy) const {
@@ -294,6 +373,7 @@ QSqlQuery& Database::prepare(const QString& sql, const QVariantList& params) {
     if (m_procedureDepth == 0) ++m_statementCount;
     if (m_observer) m_observer(sql, params);
     if (m_depth == 0) guardWrite(sql);
+    followForHolds(sql);
     if (m_embeddedOnly == 0 && statementWatcher()) statementWatcher()(sql, params);
     QSqlQuery& query = statement(sql);
     bind(query, params);
@@ -370,6 +450,81 @@ QVariant Database::scalar(const QString& sql, const QVariantList& params) {
     QVariant value = query.next() ? query.value(0) : QVariant();
     query.finish();
     return value;
+}
+
+Recordset Database::openHeld(const QString& sql, const QVariantList& params) {
+    // A window's load runs the same check: no save is running, nothing to hold.
+    if (m_depth == 0) return open(withoutHold(sql), params);
+    const Access before = std::exchange(m_access, Access::Held);
+    try {
+        Recordset rows = open(sql, params);
+        m_access = before;
+        return rows;
+    } catch (...) {
+        m_access = before;
+        throw;
+    }
+}
+
+namespace {
+bool keyBefore(const QVariantList& a, const QVariantList& b) {
+    for (qsizetype i = 0; i < qMin(a.size(), b.size()); ++i) {
+        const int order = QString::compare(a[i].toString(), b[i].toString());
+        if (order != 0) return order < 0;
+    }
+    return a.size() < b.size();
+}
+
+// The statement that reads and holds the rows of these keys.
+QString heldRowsStatement(const HeldRows& rows, qsizetype keyCount) {
+    QString match;
+    if (rows.keyColumns.size() == 1) {
+        match = rows.keyColumns.first() + QStringLiteral(" IN (") + sqlPlaceholders(keyCount) + u')';
+    } else {
+        QStringList each;
+        for (const QString& column : rows.keyColumns) each << column + QStringLiteral(" = ?");
+        const QString one = u'(' + each.join(QStringLiteral(" AND ")) + u')';
+        match = QStringList(keyCount, one).join(QStringLiteral(" OR "));
+        if (keyCount > 1) match = u'(' + match + u')';
+    }
+    if (!rows.condition.isEmpty()) match = rows.condition + QStringLiteral(" AND ") + match;
+    return QStringLiteral("SELECT ") + rows.columns + QStringLiteral(" FROM ") + heldTable(rows.table) +
+           QStringLiteral(" WHERE ") + match;
+}
+}  // namespace
+
+Recordset Database::holdRows(const HeldRows& rows) {
+    QList<QVariantList> keys = rows.keys;
+    std::sort(keys.begin(), keys.end(), keyBefore);
+    keys.erase(
+        std::unique(keys.begin(), keys.end(),
+                    [](const QVariantList& a, const QVariantList& b) { return !keyBefore(a, b) && !keyBefore(b, a); }),
+        keys.end());
+    // The server takes at most 2,100 values in one statement; the parts keep the keys' order.
+    constexpr qsizetype kKeysPerStatement = 500;
+    QStringList fields;
+    QVector<QVariantList> held;
+    for (qsizetype from = 0; from < keys.size(); from += kKeysPerStatement) {
+        const QList<QVariantList> part = keys.mid(from, kKeysPerStatement);
+        QVariantList values;
+        for (const QVariantList& key : part) values << key;
+        const Recordset read = openHeld(heldRowsStatement(rows, part.size()), values);
+        fields = read.fieldNames();
+        held << read.rows();
+    }
+    return Recordset(fields, held);
+}
+
+int Database::executeGuarded(const QString& sql, const QVariantList& params) {
+    const Access before = std::exchange(m_access, Access::Guarded);
+    try {
+        const int affected = execute(sql, params);
+        m_access = before;
+        return affected;
+    } catch (...) {
+        m_access = before;
+        throw;
+    }
 }
 
 // One call sent to the server; what the procedure runs stays on the server.
@@ -467,6 +622,8 @@ void Database::beginTransaction() {
     if (m_depth++ > 0) return;
     m_rollbackOnly = false;
     m_lastFailure.reset();
+    m_readUnheld.clear();
+    m_heldOrWritten.clear();
     if (isEmbedded()) {
         // Take the write lock now, so a second workstation waits instead of failing later.
         EmbeddedOnly sqliteCommand(*this);

@@ -6,6 +6,7 @@
 
 #include <QDateTime>
 #include <QHash>
+#include <QSet>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QString>
@@ -24,6 +25,22 @@ constexpr qint64 kDatabaseErrorCode = -2147217900;
 struct StatementFailure {
     QString text;
     bool busy = false;
+};
+
+// Whether a failed statement gave up waiting for another workstation's lock:
+// SQLite's busy or locked (primary codes 5 and 6), the server's lock time-out
+// (1222) or deadlock victim (1205). Any other error cannot be helped by
+// asking again. `nativeCodes` as the driver reports them, ";" between several.
+bool isLockWait(SqlDialect dialect, const QString& nativeCodes, const QString& text);
+
+// Rows a save holds (Database::holdRows): those of `table` whose key columns
+// take one of the keys, and of which `condition` (if any) is true.
+struct HeldRows {
+    QString columns;         // what is read: "ItemID, ISNULL(OnHand, 0) AS OnHand"
+    QString table;           // as heldTable() takes it
+    QStringList keyColumns;  // the keys sort by these, in this order
+    QList<QVariantList> keys;
+    QString condition;
 };
 
 // The names of the hospital's databases; INVENTORY is the default one.
@@ -78,6 +95,21 @@ public:
     // A procedure's declared parameters: the embedded one's, or the server's
     // list, asked for once per procedure and connection.
     const ProcedureDef& procedure(const QString& name);
+    // Reads what a save re-checks and then relies on (the stock it issues,
+    // the account it charges, the lines it takes back, the request it fills)
+    // and holds those rows until the unit of work ends: on the server a second
+    // save of them waits here and then reads them afresh. `sql` names each
+    // held table by heldTable(). Outside a unit of work (the same check run
+    // as a window loads) it is a plain read, which holds nothing.
+    Recordset openHeld(const QString& sql, const QVariantList& params = {});
+    // The rows, read and held by one openHeld: the keys sorted and each once,
+    // so two saves holding some of the same rows take them in one order
+    // whatever order their lines are in. No keys, no statement.
+    Recordset holdRows(const HeldRows& rows);
+    // A write whose WHERE states what the save found (a request still pending
+    // as loaded): its count of rows changed decides whether the save goes on,
+    // so what it checks needed no holding.
+    int executeGuarded(const QString& sql, const QVariantList& params = {});
     // The value of the first column of the first row; null when there is none.
     QVariant scalar(const QString& sql, const QVariantList& params = {});
 
@@ -152,6 +184,13 @@ public:
     // it replaces.
     using WriteGuard = std::function<void(const QString& what)>;
     static WriteGuard setWriteGuard(WriteGuard guard);
+    // Inside a unit of work, a plain read of a table that the same unit of
+    // work then writes (itself or in a procedure's body) other than by a
+    // guarded write: on the server nothing held the rows read, and another
+    // workstation may have changed them before the write. The guard hears the
+    // read and the write; none is set in the program. Returns the guard it replaces.
+    using HoldGuard = std::function<void(const QString& what)>;
+    static HoldGuard setHoldGuard(HoldGuard guard);
     // Sees every statement in the server's form, before rewriting, with the
     // values the server would be sent (the tests' check).
     using StatementWatcher = std::function<void(const QString& sql, const QVariantList& values)>;
@@ -207,6 +246,13 @@ private:
     // The procedure whose body runs, for the write guard's words.
     const ProcedureDef* m_runningProcedure = nullptr;
     void guardWrite(const QString& sql) const;
+    // What the hold guard follows in the open unit of work: the tables read
+    // without holding (with the first such read), and those held or written.
+    enum class Access { Plain, Held, Guarded };
+    void followForHolds(const QString& sql);
+    Access m_access = Access::Plain;
+    QHash<QString, QString> m_readUnheld;
+    QSet<QString> m_heldOrWritten;
     bool m_rollbackOnly = false;
     mutable std::optional<StatementFailure> m_lastFailure;
     std::function<QDateTime()> m_clock;

@@ -158,6 +158,8 @@ QString toSqlite(const QString& sql) {
 
     QStringList literals;
     QString out = maskLiterals(sql, literals);
+    // The embedded unit of work holds the whole file from its start: a held read needs no hint.
+    out = withoutHold(out);
     out.replace(isNull, QStringLiteral("ifnull("));
     out.replace(dbo, QStringLiteral("\\1.\\2"));
     out.replace(twoDots, QStringLiteral("\\1.\\2"));
@@ -181,6 +183,13 @@ QString toSqlite(const QString& sql) {
 
 QString sqlConcat(const QStringList& parts) {
     return parts.size() == 1 ? parts.first() : QStringLiteral("CONCAT(") + parts.join(QStringLiteral(", ")) + u')';
+}
+
+QString heldTable(const QString& table) { return table + QStringLiteral(" WITH (UPDLOCK, HOLDLOCK, ROWLOCK)"); }
+
+QString withoutHold(const QString& sql) {
+    static const QRegularExpression held(QStringLiteral("\\s+WITH \\(UPDLOCK, HOLDLOCK, ROWLOCK\\)"));
+    return QString(sql).remove(held);
 }
 
 QString sqlPlaceholders(qsizetype count) { return QStringList(count, QStringLiteral("?")).join(QStringLiteral(", ")); }

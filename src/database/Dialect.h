@@ -19,6 +19,14 @@ enum class SqlDialect { Sqlite, SqlServer };
 // Text concatenation in the server's form, CONCAT(...): a null part adds nothing.
 QString sqlConcat(const QStringList& parts);
 
+// The table as a read that holds its rows names it: on the hospital's server
+// an update lock on each row read, kept until the unit of work ends (it needs
+// read permission only and fires no trigger); the embedded dialect drops the
+// hint, as its unit of work holds the whole file. "tbInvent" or "tbInvent i".
+QString heldTable(const QString& table);
+// The statement with its held tables named plainly.
+QString withoutHold(const QString& sql);
+
 // The marks of an IN list of that many bound values: "?, ?, ?".
 QString sqlPlaceholders(qsizetype count);
 

@@ -1,6 +1,7 @@
 #include "shared/clsCardType.h"
 #include "app/mdlMain.h"
 #include "database/Database.h"
+#include "database/Dialect.h"
 #include "platform/AppError.h"
 #include "platform/Numbers.h"
 #include "shared/frmLookup.h"
@@ -57,7 +58,10 @@ bool clsCardType::Update() {
     try {
         Database& conn = *m_connection;
         UnitOfWork work(conn);
-        if (!conn.open(QStringLiteral("Select CardTypeID From tbPharmaCardType Where CardTypeID = ?"), {Code}).eof()) {
+        if (!conn.openHeld(QStringLiteral("Select CardTypeID From ") + heldTable(QStringLiteral("tbPharmaCardType")) +
+                               QStringLiteral(" Where CardTypeID = ?"),
+                           {Code})
+                 .eof()) {
             conn.execute(
                 QStringLiteral("Update tbPharmaCardType Set CardTypeName = ?, Status = ? Where CardTypeID = ?"),
                 {Description, Status, Code});

@@ -3,6 +3,7 @@
 #include "app/NumberSeries.h"
 #include "app/mdlMain.h"
 #include "database/Database.h"
+#include "database/Dialect.h"
 #include "platform/AppError.h"
 #include "platform/Numbers.h"
 #include "platform/VbDate.h"
@@ -42,7 +43,10 @@ QString clsEmployeeReg::takeVisitNumber() {
     };
     // A visit registered under the number already (by hand, or another series) is passed over.
     series.used = [](const QString& visit) {
-        return !db().open(QStringLiteral("SELECT TOP 1 IDNum FROM PATIENT_DATA..tbOutPatient WHERE IDNum = ?"), {visit})
+        return !db().openHeld(QStringLiteral("SELECT TOP 1 IDNum FROM ") +
+                                  heldTable(QStringLiteral("PATIENT_DATA..tbOutPatient")) +
+                                  QStringLiteral(" WHERE IDNum = ?"),
+                              {visit})
                     .eof();
     };
     return takeNumber(series);

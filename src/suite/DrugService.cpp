@@ -104,7 +104,7 @@ int DrugService::DrugObject::MarkRequestsServed(const QString& refNum, const QSt
     inParts(requestNumbers, [&](const QStringList& part) {
         QVariantList values{refNum.trimmed(), userId};
         for (const QString& request : part) values << request;
-        marked += m_owner.db().execute(
+        marked += m_owner.db().executeGuarded(
             QStringLiteral("UPDATE STATION..tbNurseCommunicationFile SET RecordStatus = 'P', RefNum = ?, "
                            "ProcessBy = ?, ProcessDate = getdate() WHERE RequestNumber IN (") +
                 sqlPlaceholders(part.size()) + QStringLiteral(") AND ISNULL(LTRIM(RTRIM(RecordStatus)), '') = ''"),

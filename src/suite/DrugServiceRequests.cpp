@@ -214,17 +214,19 @@ Recordset DrugService::DrugObject::ListProfileGeneric(const QString& admissionNu
 
 bool DrugService::DrugObject::RevokePendingRequest(const QString& requestNumber, const QString& userCode) const {
     if (requestNumber.trimmed().isEmpty()) return false;
-    return m_owner.db().execute(QStringLiteral("UPDATE STATION..tbNurseCommunicationFile SET RecordStatus = 'R', "
-                                               "ProcessBy = ?, ProcessDate = getdate()") +
-                                    kPendingRequest,
-                                {userCode, requestNumber.trimmed()}) > 0;
+    return m_owner.db().executeGuarded(
+               QStringLiteral("UPDATE STATION..tbNurseCommunicationFile SET RecordStatus = 'R', "
+                              "ProcessBy = ?, ProcessDate = getdate()") +
+                   kPendingRequest,
+               {userCode, requestNumber.trimmed()}) > 0;
 }
 
 bool DrugService::DrugObject::HoldPendingRequest(const QString& requestNumber) const {
-    return m_owner.db().execute(
-               QStringLiteral("UPDATE STATION..tbNurseCommunicationFile SET RecordStatus = RecordStatus") +
-                   kPendingRequest,
-               {requestNumber.trimmed()}) > 0;
+    return !m_owner.db()
+                .openHeld(QStringLiteral("SELECT RequestNumber FROM ") +
+                              heldTable(QStringLiteral("STATION..tbNurseCommunicationFile")) + kPendingRequest,
+                          {requestNumber.trimmed()})
+                .eof();
 }
 
 }  // namespace tablora

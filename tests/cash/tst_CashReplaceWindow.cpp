@@ -257,8 +257,10 @@ private slots:
             return -1;
         };
         const int assessmentLock = first(
-            "UPDATE BILLING..tbCashAssessment SET ORNumber = ORNumber WHERE ORNumber = ? | OR-88");
-        const int saleLock = first("UPDATE tbPharmaCashStockCard SET CISlip = CISlip WHERE CISlip = ? | OR-88");
+            "SELECT ORNumber FROM BILLING..tbCashAssessment WITH (UPDLOCK, HOLDLOCK, ROWLOCK) WHERE ORNumber IN (?) | "
+            "OR-88");
+        const int saleLock = first(
+            "SELECT CISlip FROM tbPharmaCashStockCard WITH (UPDLOCK, HOLDLOCK, ROWLOCK) WHERE CISlip IN (?) | OR-88");
         const int read = first("SELECT ISNULL(SUM(ISNULL(Quantity, 0)), 0) FROM BILLING..tbCashCreditAdvise");
         QVERIFY(assessmentLock >= 0 && saleLock >= 0);
         QVERIFY2(read > assessmentLock && read > saleLock, qPrintable(seen.join('\n')));

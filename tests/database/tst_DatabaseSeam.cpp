@@ -301,6 +301,116 @@ private slots:
         work.commit();
     }
 
+    // Only a wait for another workstation's lock is worth asking again; a
+    // server error whose low byte is SQLite's busy or locked is not one.
+    void lockWaitsByErrorNumber_data() {
+        QTest::addColumn<int>("dialect");
+        QTest::addColumn<QString>("codes");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("lockWait");
+        const int server = int(SqlDialect::SqlServer), sqlite = int(SqlDialect::Sqlite);
+        QTest::newRow("server: lock request time-out") << server << "1222"
+                                                       << "Lock request time out period exceeded." << true;
+        QTest::newRow("server: deadlock victim") << server << "1205"
+                                                 << "was deadlocked on lock resources" << true;
+        QTest::newRow("server: time-out among other records") << server << "0;1222"
+                                                              << "" << true;
+        QTest::newRow("server: permission denied (262)") << server << "262"
+                                                         << "CREATE TABLE permission denied" << false;
+        QTest::newRow("server: SELECT permission denied (229)") << server << "229"
+                                                                << "permission was denied" << false;
+        QTest::newRow("server: date out of range (517)") << server << "517"
+                                                         << "Adding a value to a 'datetime'" << false;
+        QTest::newRow("server: conversion out of range (518)") << server << "518"
+                                                               << "Cannot convert" << false;
+        QTest::newRow("server: 261, SQLite's busy in its low byte") << server << "261"
+                                                                    << "" << false;
+        QTest::newRow("server: words alone") << server << ""
+                                             << "database is locked" << false;
+        QTest::newRow("embedded: busy") << sqlite << "5"
+                                        << "database is locked" << true;
+        QTest::newRow("embedded: busy recovery (261)") << sqlite << "261"
+                                                       << "" << true;
+        QTest::newRow("embedded: locked shared cache (262)") << sqlite << "262"
+                                                             << "" << true;
+        QTest::newRow("embedded: words alone") << sqlite << ""
+                                               << "database is locked" << true;
+        QTest::newRow("embedded: constraint (19)") << sqlite << "19"
+                                                   << "UNIQUE constraint failed" << false;
+        QTest::newRow("embedded: read-only (8)") << sqlite << "8"
+                                                 << "attempt to write a readonly database" << false;
+    }
+    void lockWaitsByErrorNumber() {
+        QFETCH(int, dialect);
+        QFETCH(QString, codes);
+        QFETCH(QString, text);
+        QFETCH(bool, lockWait);
+        QCOMPARE(isLockWait(SqlDialect(dialect), codes, text), lockWait);
+    }
+
+    // Rows held by one read, keys sorted and each once, whatever order they come in; on the
+    // embedded files the hint is dropped and the read gives the rows.
+    void heldRowsAreReadInKeyOrder() {
+        test::Fixture f;
+        f.exec(
+            "INSERT INTO tbInvent (ItemID, LocationID, OnHand) VALUES ('B2', '20', 4), ('A1', '21', 3), "
+            "('A1', '20', 2)");
+        Recordset rows;
+        QVariantList values;
+        QString sql;
+        f.db().setStatementObserver([&](const QString& s, const QVariantList& v) {
+            sql = s;
+            values = v;
+        });
+        {
+            UnitOfWork work(f.db());
+            rows = f.db().holdRows({"ItemID, LocationID, OnHand",
+                                    "tbInvent",
+                                    {"ItemID", "LocationID"},
+                                    {{"B2", "20"}, {"A1", "21"}, {"A1", "20"}, {"B2", "20"}},
+                                    "OnHand > 0"});
+        }
+        f.db().setStatementObserver({});
+        QCOMPARE(sql, QString("SELECT ItemID, LocationID, OnHand FROM tbInvent WITH (UPDLOCK, HOLDLOCK, ROWLOCK) "
+                              "WHERE OnHand > 0 AND ((ItemID = ? AND LocationID = ?) OR (ItemID = ? AND LocationID = "
+                              "?) OR (ItemID = ? AND LocationID = ?))"));
+        QCOMPARE(values, (QVariantList{"A1", "20", "A1", "21", "B2", "20"}));
+        QCOMPARE(rows.RecordCount(), 3);
+        // The same check as a window loads: a plain read.
+        f.db().setStatementObserver([&](const QString& s, const QVariantList&) { sql = s; });
+        QCOMPARE(f.db().openHeld("SELECT OnHand FROM " + heldTable("tbInvent") + " WHERE ItemID = 'B2'").RecordCount(),
+                 1);
+        f.db().setStatementObserver({});
+        QCOMPARE(sql, QString("SELECT OnHand FROM tbInvent WHERE ItemID = 'B2'"));
+    }
+
+    // The server takes at most 2,100 values a statement: many keys are held in parts, in one order.
+    void manyHeldRowsAreReadInParts() {
+        test::Fixture f;
+        QList<QVariantList> keys;
+        for (int i = 1100; i >= 1; --i) {
+            const QString item = QStringLiteral("K%1").arg(i, 4, 10, QLatin1Char('0'));
+            f.exec("INSERT INTO tbInvent (ItemID, LocationID, OnHand) VALUES (?, '20', 1)", {item});
+            keys.append({item, "20"});
+        }
+        QList<QVariantList> sent;
+        f.db().setStatementObserver([&](const QString& sql, const QVariantList& v) {
+            if (sql.contains("UPDLOCK")) sent << v;
+        });
+        Recordset rows;
+        {
+            UnitOfWork work(f.db());
+            rows = f.db().holdRows({"ItemID", "tbInvent", {"ItemID", "LocationID"}, keys, {}});
+        }
+        f.db().setStatementObserver({});
+        QCOMPARE(rows.RecordCount(), 1100);
+        QCOMPARE(sent.size(), 3);
+        QCOMPARE(sent[0].size(), 1000);
+        QCOMPARE(sent[0].first().toString(), QString("K0001"));
+        QCOMPARE(sent[1].first().toString(), QString("K0501"));
+        QCOMPARE(sent[2].size(), 200);
+    }
+
     // What a unit of work that an error rolled back leaves to tell: the failed
     // statement's words, or nothing when the error was not a statement's.
     void aRolledBackUnitOfWorkNamesTheFailedStatement() {

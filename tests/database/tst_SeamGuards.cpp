@@ -17,10 +17,14 @@ const QString kWhere = QStringLiteral("prjTablora.frmTest.cmdSave_Click");
 
 using Show = std::function<void()>;
 using Write = std::function<void(test::Fixture&)>;
+using Work = std::function<void(Database&)>;
+
+const QString kRead = QStringLiteral("SELECT ISNULL(OnHand, 0) FROM tbInvent WHERE ItemID = ? AND LocationID = '20'");
 }  // namespace
 
-// The two guards every test runs under: nothing is shown while a unit of work
-// holds its locks, and nothing is written outside one. Each offence here is
+// The three guards every test runs under: nothing is shown while a unit of
+// work holds its locks, nothing is written outside one, and what a unit of
+// work reads and then writes it holds first. Each offence here is
 // made inside GuardsHeard, which records it instead of failing the test.
 class SeamGuards : public QObject {
     Q_OBJECT
@@ -109,6 +113,93 @@ private slots:
         }
         f.exec("INSERT INTO tbInvent (ItemID, LocationID, OnHand) VALUES ('I1', '20', 5)");
         QCOMPARE(heard.writes(), QStringList());
+    }
+
+    // The deliberate offender: the on-hand read plainly, then the stock card's writer lowers it.
+    void aReadTheUnitOfWorkThenWritesUnheldIsHeard_data() {
+        QTest::addColumn<Work>("work");
+        QTest::addColumn<QString>("read");
+        QTest::addColumn<QString>("written");
+        QTest::newRow("written by the statement") << Work([](Database& d) {
+            d.scalar(kRead, {"I1"});
+            d.execute("UPDATE tbInvent SET OnHand = OnHand - 1 WHERE ItemID = ?", {"I1"});
+        }) << kRead << "UPDATE tbInvent SET OnHand = OnHand - 1";
+        QTest::newRow("named another way, written in a procedure's body") << Work([](Database& d) {
+            d.open("SELECT i.OnHand FROM INVENTORY.dbo.tbInvent i WHERE i.ItemID = ?", {"I1"});
+            d.callNamed("Drug_AddStockCard", {{"@strSummaryCode", "PH"},
+                                              {"@strItemID", "I1"},
+                                              {"@strLocationID", "20"},
+                                              {"@fltQuantity", 1},
+                                              {"@intPostOrReturn", 1}});
+        }) << "SELECT i.OnHand FROM INVENTORY.dbo.tbInvent i"
+                                                                          << "Drug_AddStockCard: ";
+    }
+    void aReadTheUnitOfWorkThenWritesUnheldIsHeard() {
+        QFETCH(Work, work);
+        QFETCH(QString, read);
+        QFETCH(QString, written);
+        test::Fixture f;
+        f.exec("INSERT INTO tbInvent (ItemID, LocationID, OnHand) VALUES ('I1', '20', 5)");
+        test::GuardsHeard heard;
+        {
+            ErrorScope scope(kWhere);
+            scope.line(106);
+            UnitOfWork unit(f.db());
+            work(f.db());
+        }
+        QCOMPARE(heard.holds().size(), 1);
+        const QString& what = heard.holds().first();
+        QVERIFY2(what.startsWith("read without holding its rows: " + read), qPrintable(what));
+        QVERIFY2(what.contains(" | then written: " + written), qPrintable(what));
+        QVERIFY2(what.endsWith(" in " + kWhere + " at line 106"), qPrintable(what));
+    }
+
+    // Held first, or checked by the write's own count, or read outside the unit of work: nothing is heard.
+    void heldGuardedOrEarlierReadsAreNotHeard_data() {
+        QTest::addColumn<Work>("work");
+        QTest::newRow("held") << Work([](Database& d) {
+            UnitOfWork work(d);
+            d.holdRows({"OnHand", "tbInvent", {"ItemID", "LocationID"}, {{"I1", "20"}}, {}});
+            d.scalar(kRead, {"I1"});
+            d.execute("UPDATE tbInvent SET OnHand = OnHand - 1 WHERE ItemID = ?", {"I1"});
+        });
+        QTest::newRow("guarded write") << Work([](Database& d) {
+            UnitOfWork work(d);
+            d.scalar(kRead, {"I1"});
+            d.executeGuarded("UPDATE tbInvent SET OnHand = OnHand - 1 WHERE ItemID = ? AND OnHand >= 1", {"I1"});
+        });
+        QTest::newRow("written first") << Work([](Database& d) {
+            UnitOfWork work(d);
+            d.execute("UPDATE tbInvent SET OnHand = OnHand - 1 WHERE ItemID = ?", {"I1"});
+            d.scalar(kRead, {"I1"});
+            d.execute("UPDATE tbInvent SET OnHand = OnHand - 1 WHERE ItemID = ?", {"I1"});
+        });
+        QTest::newRow("read at the load") << Work([](Database& d) {
+            d.scalar(kRead, {"I1"});
+            UnitOfWork work(d);
+            d.execute("UPDATE tbInvent SET OnHand = OnHand - 1 WHERE ItemID = ?", {"I1"});
+        });
+        QTest::newRow("another table") << Work([](Database& d) {
+            UnitOfWork work(d);
+            d.scalar("SELECT ItemName FROM tbInvMaster WHERE ItemID = ?", {"I1"});
+            d.execute("UPDATE tbInvent SET OnHand = OnHand - 1 WHERE ItemID = ?", {"I1"});
+        });
+        QTest::newRow("an earlier unit of work's read") << Work([](Database& d) {
+            {
+                UnitOfWork work(d);
+                d.scalar(kRead, {"I1"});
+            }
+            UnitOfWork work(d);
+            d.execute("UPDATE tbInvent SET OnHand = OnHand - 1 WHERE ItemID = ?", {"I1"});
+        });
+    }
+    void heldGuardedOrEarlierReadsAreNotHeard() {
+        QFETCH(Work, work);
+        test::Fixture f;
+        f.exec("INSERT INTO tbInvent (ItemID, LocationID, OnHand) VALUES ('I1', '20', 5)");
+        test::GuardsHeard heard;
+        work(f.db());
+        QCOMPARE(heard.holds(), QStringList());
     }
 };
 

@@ -32,6 +32,7 @@ struct Form {
 const QList<Form>& forms() {
     static const QList<Form> list{
         {"pragma_table_info", "SELECT 1 FROM pragma_table_info(?) WHERE name = ?", "a function in FROM"},
+        {"column set to itself", "UPDATE t SET b = 2, a = a WHERE c = ?", "a column set to itself"},
         {"time()", "SELECT time()", "unknown function time()"},
         {"IS a value", "SELECT a FROM t WHERE x IS 'PH'", "IS with a value other than NULL"},
         {"row values", "SELECT a FROM t WHERE (a, b) IN (SELECT a, b FROM u)", "a row value (a, b) IN"},

@@ -23,6 +23,7 @@
 #include "returns/return/ReturnTwin.h"
 #include "shared/IssueStockCard.h"
 #include "shared/entry/EntryLines.h"
+#include "shared/entry/PostingSequence.h"
 #include "suite/DrugService.h"
 #include "suite/SessionLogin.h"
 #include "support/Fixture.h"
@@ -475,6 +476,15 @@ inline void cancelSalesInvoice(const MonthLine& l) {
         throw std::runtime_error("a sales invoice of the month was not cancelled");
 }
 
+// The month's stock, held first as every save holds what it posts.
+inline void holdMonthStock() {
+    QList<QVariantList> itemsAt;
+    for (const MonthItem& item : kMonthItems)
+        for (const char* location : {"20", "186"})
+            itemsAt.append({QString::fromLatin1(item.id), QString::fromLatin1(location)});
+    holdStock(itemsAt);
+}
+
 // Posts the plan day by day, each posting on its own shift's hour.
 inline void postMonth(Fixture& f, PostedMonth& month) {
     monthMasterFiles(f);
@@ -489,6 +499,7 @@ inline void postMonth(Fixture& f, PostedMonth& month) {
             [at] { return at; });  // NOLINT(performance-no-automatic-move): every call tells the same moment
         gShift = qint16(l.shift);
         UnitOfWork work(f.db());
+        holdMonthStock();
         if (l.cancels) {
             cancelSalesInvoice(l);
         } else if (l.replaces) {

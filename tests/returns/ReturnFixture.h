@@ -101,12 +101,12 @@ public:
 };
 
 // What was sent to the server for a save of the patient's line CS0001 I01:
-// the lock of the issued line's rows, and after it the read of what is left.
+// the issued line's rows held, and after it the read of what is left.
 inline void issuedLineLockedBeforeRead(const SentToServer& sent, const QString& patient) {
     const QStringList texts = sent.texts();
     const qsizetype lock = texts.indexOf(
-        "UPDATE tbInvStockCard SET RefNum = RefNum WHERE IdNum = ? AND RefNum = ? AND ItemID = ? AND "
-        "SummaryCode = 'PH'");
+        "SELECT StockCardID FROM tbInvStockCard WITH (UPDLOCK, HOLDLOCK, ROWLOCK) WHERE SummaryCode = 'PH' AND "
+        "(IdNum = ? AND RefNum = ? AND ItemID = ?)");
     QVERIFY2(lock >= 0, qPrintable(texts.join('\n')));
     QCOMPARE(sent.statements().at(lock).values, (QVariantList{patient, "CS0001", "I01"}));
     const qsizetype read = texts.indexOf(QRegularExpression(

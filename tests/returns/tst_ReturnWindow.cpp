@@ -12,6 +12,7 @@
 #include "returns/return/frmReturn.h"
 #include "shared/entry/EntryLines.h"
 #include "shared/entry/GridCellEditor.h"
+#include "shared/entry/PostingSequence.h"
 #include "support/Guards.h"
 #include "support/ServerForm.h"
 #include "support/SourcePaths.h"
@@ -126,6 +127,7 @@ QString chargeToAccount(test::Fixture& f, const QString& account, double quantit
     header.discountCode = QStringLiteral("ED");
     header.discount = Currency::fromDouble(discount);
     UnitOfWork work(f.db());
+    holdStock({{QStringLiteral("I01"), header.locationId}});
     EmployeePosting posting(lines, header);
     if (posting.post()) return {};
     work.commit();

@@ -47,6 +47,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QTest>
 #include <memory>
 
@@ -118,6 +119,8 @@ struct EntryWindow {
     QString first, second;
     int codeColumn = 0, dosageColumn = -1, quantityColumn = 0;
     bool dosageWritesQuantity = true;
+    // A loaded line names a generic; its product is chosen on the line.
+    bool choosesProduct = false;
     std::function<void(int row, int column, const QString& text)> type;
     QLineEdit* doctor = nullptr;
     // Switches the senior-citizen discount of the line, and asks a new unit
@@ -173,7 +176,8 @@ struct EntryWindow {
 // The stock on hand of the window's two items as it opens.
 struct Stocks {
     double first = 100, second = 100;
-    // The request windows load a second request too, of an item neither of the two.
+    // The request windows load a second request too, of an item neither of the two (the unit
+    // dose an order of the second item).
     bool secondRequest = false;
 };
 
@@ -269,9 +273,10 @@ EntryWindow companyOutpatient(const Stocks& stocks) {
         stocks);
 }
 
-EntryWindow cashSale(bool standAlone, const Stocks& stocks) {
+EntryWindow cashSale(bool standAlone, const Stocks& stocks, bool preNumbered = false) {
     auto f = std::make_shared<test::CashFixture>();
     stockUp(*f, "100001", "100003", stocks);
+    gPreNumberAssessment = preNumbered;
     auto w = test::openCashEntry(*f, standAlone);
     EntryWindow e{f, w, w->lines, StockWindow::CashEntry, "100001", "100003", cashcol::Code, -1, cashcol::Quantity};
     e.grid = w->grdItemList;
@@ -287,15 +292,25 @@ EntryWindow cashSale(bool standAlone, const Stocks& stocks) {
 
 EntryWindow cashAssessment(const Stocks& stocks) { return cashSale(false, stocks); }
 EntryWindow standAloneSale(const Stocks& stocks) { return cashSale(true, stocks); }
+EntryWindow preNumberedAssessment(const Stocks& stocks) { return cashSale(false, stocks, true); }
 
 // A note of one generic, sold for cash as one of its products.
 EntryWindow noteSale(const Stocks& stocks) {
     auto f = std::make_shared<test::CashFixture>();
     stockUp(*f, "100001", "100003", stocks);
     test::useSourceReports();
-    auto w = test::openNoteSale(*f, {"100001", "100003"}, 1);
+    // A second note line, of another generic, sold as the second item.
+    if (stocks.secondRequest) {
+        f->exec("INSERT INTO tbForGeneric (GenericID, GenericName) VALUES ('G02', 'ASCORBIC ACID')");
+        f->exec("UPDATE tbInvMaster SET GenericID = 'G02', ItemClassificationID = 'A' WHERE ItemID = '100003'");
+        f->exec(
+            "INSERT INTO STATION..tbNurseTranscription (RequestNum, IDNum, RoomID, RevenueID, ItemID, Quantity, "
+            "DosageID) VALUES ('R2', '2026000900', '301', 'PH', 'G02', 1, 'TID')");
+    }
+    auto w = test::openNoteSale(*f, stocks.secondRequest ? QStringList{"100001"} : QStringList{"100001", "100003"}, 1);
     EntryWindow e{f, w, w->lines, StockWindow::EntryCash, "100001", "100003", salecol::Code, -1, salecol::Quantity};
     e.grid = w->flexMSEntry;
+    e.choosesProduct = true;
     e.type = [w](int row, int column, const QString& text) {
         QApplication::setActiveWindow(w.get());
         if (column == salecol::Code) pickNext(text);
@@ -437,10 +452,11 @@ EntryWindow unitDose(const Stocks& stocks) {
     stockUp(*f, "I01", "I02", stocks);
     namesFromA(*f);
     f->exec("UPDATE tbInvMaster SET OralOrInjectible = 'O'");
-    f->exec(
-        "INSERT INTO STATION..tbNurseUnitDose (IdNum, ItemID, DosageID, Quantity, Amount, StationID) "
-        "VALUES (?, 'I01', 'OD', 1, 10, 'NS1')",
-        {test::RequestFixture::kPatient});
+    for (const QString& item : stocks.secondRequest ? QStringList{"I01", "I02"} : QStringList{"I01"})
+        f->exec(
+            "INSERT INTO STATION..tbNurseUnitDose (IdNum, ItemID, DosageID, Quantity, Amount, StationID) "
+            "VALUES (?, ?, 'OD', 1, 10, 'NS1')",
+            {test::RequestFixture::kPatient, item});
     auto w = std::make_shared<frmUDEntry>();
     w->PatientID = QString::fromLatin1(test::RequestFixture::kPatient);
     w->Form_Load();
@@ -488,12 +504,12 @@ EntryWindow takingBack(std::shared_ptr<test::Fixture> f, std::shared_ptr<W> w, c
     return e;
 }
 
-// A return of 5 of I01 issued on slip CS0001, the item taken on the first line.
-EntryWindow takeBack(bool inPatient) {
+// A return of 5 of each item issued on slip CS0001, the items taken on the first lines.
+EntryWindow takeBack(bool inPatient, const QStringList& items = {"I01"}) {
     auto f = std::make_shared<test::ReturnFixture>();
     const QString patient = QString::fromLatin1(inPatient ? test::ReturnFixture::kInPatient
                                                           : test::ReturnFixture::kOutPatient);
-    f->issue("CS0001", "I01", 5, 10.5, patient);
+    for (const QString& item : items) f->issue("CS0001", item, 5, 10.5, patient);
     auto w = std::make_shared<frmReturn>(inPatient ? ReturnTwin::inPatientWindow() : ReturnTwin::outPatientWindow());
     w->ReturnOrAdjustment = 1;
     w->Form_Load();
@@ -501,30 +517,36 @@ EntryWindow takeBack(bool inPatient) {
     w->txtFind->setFocus();
     QTest::keyClicks(w->txtFind, patient);
     QTest::keyClick(w->txtFind, Qt::Key_Return);
-    const auto pick = [&w](int column, const QString& words) {
-        w->flexMSEntry->setCurrentCell(0, column);
+    const auto pick = [&w](int row, int column, const QString& words) {
+        w->flexMSEntry->setCurrentCell(row - 1, column);
         test::pickRow(words);
         w->cmdEntry->click();
     };
-    if (!inPatient) pick(rcol::ChargeSlip, "CS0001");
-    pick(rcol::Code, inPatient ? "CS0001  I01" : "I01");
+    for (int row = 1; row <= items.size(); ++row) {
+        if (!inPatient) pick(row, rcol::ChargeSlip, "CS0001");
+        pick(row, rcol::Code, inPatient ? "CS0001  " + items[row - 1] : items[row - 1]);
+    }
     w->txtRemarks->setPlainText("WRONG STRENGTH");
-    return takingBack(f, w, "I01", rcol::Code, rcol::Quantity);
+    EntryWindow e = takingBack(f, w, items.first(), rcol::Code, rcol::Quantity);
+    e.second = items.value(1);
+    return e;
 }
 
 EntryWindow returnInpatient(const Stocks&) { return takeBack(true); }
 EntryWindow returnOutpatient(const Stocks&) { return takeBack(false); }
 
-// A ward's return of I01 (5 issued on slip CS0001, all 5 sent back), on its first line.
-EntryWindow stationReturn(const Stocks&) {
+// A ward's return of each item (5 issued on slip CS0001, all 5 sent back), on the first lines.
+EntryWindow stationReturnOf(const QStringList& items) {
     auto f = std::make_shared<test::ReturnFixture>();
     const QString patient = QString::fromLatin1(test::ReturnFixture::kInPatient);
-    f->issue("CS0001", "I01", 5, 10.5);
-    f->exec(
-        "INSERT INTO tbPharmaCommunication (CreditMemo, ChargeSlip, ItemID, HospNum, IDNum, RevenueID, qtyi, qtyr, "
-        "Amount, userid, Remarks, isPosted, RecordStatus, StationID, TransDate) VALUES ('NCM1', 'CS0001', 'I01', "
-        "'H1', ?, 'PC', 5, 5, 99, 'N01', 'NOT GIVEN', 0, '', 'NS1', '2026-12-12 06:40:00')",
-        {patient});
+    for (const QString& item : items) {
+        f->issue("CS0001", item, 5, 10.5);
+        f->exec(
+            "INSERT INTO tbPharmaCommunication (CreditMemo, ChargeSlip, ItemID, HospNum, IDNum, RevenueID, qtyi, qtyr, "
+            "Amount, userid, Remarks, isPosted, RecordStatus, StationID, TransDate) VALUES ('NCM1', 'CS0001', ?, "
+            "'H1', ?, 'PC', 5, 5, 99, 'N01', 'NOT GIVEN', 0, '', 'NS1', '2026-12-12 06:40:00')",
+            {item, patient});
+    }
     auto w = std::make_shared<frmPostReturn>();
     w->IDNum = patient;
     w->HospNum = "H1";
@@ -533,7 +555,9 @@ EntryWindow stationReturn(const Stocks&) {
     w->Form_Load();
     showAndWait(*w);
     constexpr int code = 1, returned = 5;
-    EntryWindow e = takingBack(f, w, "I01", code, returned);
+    // The window lists the request's lines in its own order.
+    EntryWindow e = takingBack(f, w, w->lines->line(1).itemCode.trimmed(), code, returned);
+    if (items.size() > 1) e.second = w->lines->line(2).itemCode.trimmed();
     e.save = [w] {
         Prompt::queueAnswer(Prompt::Answer::Ok);
         click(w->cmdSave);
@@ -541,30 +565,39 @@ EntryWindow stationReturn(const Stocks&) {
     return e;
 }
 
-// A credit advice on a receipt that paid for 5 of 100001, the item picked on the first line.
-EntryWindow creditAdvice(const Stocks&) {
+EntryWindow stationReturn(const Stocks&) { return stationReturnOf({"I01"}); }
+
+// A credit advice on a receipt that paid for 5 of each item, the items picked on the first lines.
+EntryWindow creditAdviceOf(const QStringList& items) {
     auto f = std::make_shared<test::CashFixture>();
-    f->exec(
-        "INSERT INTO BILLING..tbCashAssessment (RefNum, Name, ItemID, RevenueID, Quantity, Amount, UnitPrice, "
-        "Discount, VatAmount, ORNumber) VALUES ('PH000001', 'SANTOS, ANA', '100001', 'PH', 5, 30, 6, 0, 0, 'OR-77')");
+    for (const QString& item : items)
+        f->exec(
+            "INSERT INTO BILLING..tbCashAssessment (RefNum, Name, ItemID, RevenueID, Quantity, Amount, UnitPrice, "
+            "Discount, VatAmount, ORNumber) VALUES ('PH000001', 'SANTOS, ANA', ?, 'PH', 5, 30, 6, 0, 0, 'OR-77')",
+            {item});
     auto w = std::make_shared<frmReturnCash>();
     showAndWait(*w);
     w->txtORNumber->setFocus();
     QTest::keyClicks(w->txtORNumber, "OR-77");
     QTest::keyClick(w->txtORNumber, Qt::Key_Return);
-    w->flexMSEntry->setCurrentCell(0, acol::Code);
-    Prompt::queueDialog([](QDialog* d) {
-        auto* picker = static_cast<frmPostedOR*>(d);
-        picker->flexORDetails->setRow(1);
-        picker->cmdSelect->click();
-        QApplication::setActiveWindow(d->parentWidget()->window());
-    });
-    QTest::keyClick(w->txtEntry, Qt::Key_Return);
-    EntryWindow e = takingBack(f, w, "100001", acol::Code, acol::Quantity);
+    for (int row = 1; row <= items.size(); ++row) {
+        w->flexMSEntry->setCurrentCell(row - 1, acol::Code);
+        Prompt::queueDialog([row](QDialog* d) {
+            auto* picker = static_cast<frmPostedOR*>(d);
+            picker->flexORDetails->setRow(row);
+            picker->cmdSelect->click();
+            QApplication::setActiveWindow(d->parentWidget()->window());
+        });
+        QTest::keyClick(w->txtEntry, Qt::Key_Return);
+    }
+    EntryWindow e = takingBack(f, w, items.first(), acol::Code, acol::Quantity);
+    e.second = items.value(1);
     e.posted = QStringLiteral("BILLING..tbCashCreditAdvise");
     e.postedRows = QStringLiteral("1 = 1");
     return e;
 }
+
+EntryWindow creditAdvice(const Stocks&) { return creditAdviceOf({"100001"}); }
 
 enum class Sequence {
     QuantityThenDosage,
@@ -809,6 +842,108 @@ char* toString(const PostedAt& at) {
         QStringLiteral("[%1] regular %2, special %3").arg(at.locations.join(u' ')).arg(at.regular).arg(at.special)));
 }
 
+// Two lines of the window's two items, the first loaded or entered before the second; a line
+// a request loaded keeps its item.
+void enterTwoLines(const EntryWindow& w) {
+    const auto enter = [&w](int row, const QString& item, const QString& quantity) {
+        if (w.choosesProduct || w.lines->line(row).itemCode.trimmed().isEmpty()) w.type(row, w.codeColumn, item);
+        if (w.dosageColumn >= 0 && w.lines->line(row).dosage.isEmpty()) w.type(row, w.dosageColumn, "TID");
+        w.type(row, w.quantityColumn, quantity);
+    };
+    enter(1, w.first, "2");
+    enter(2, w.second, "3");
+}
+
+void swapTwoLines(const EntryWindow& w) {
+    const EntryLine first = w.lines->line(1), second = w.lines->line(2);
+    w.lines->setLine(1, second);
+    w.lines->setLine(2, first);
+}
+
+const QString kHeld = QStringLiteral(" WITH (UPDLOCK, HOLDLOCK, ROWLOCK)");
+
+// A read of the table, held or not.
+bool readsTable(const QString& sql, const QString& table) {
+    const QRegularExpression from(QStringLiteral("\\b(FROM|JOIN)\\s+") + QRegularExpression::escape(table) + "\\b",
+                                  QRegularExpression::CaseInsensitiveOption);
+    return sql.startsWith(QLatin1String("SELECT"), Qt::CaseInsensitive) && sql.contains(from);
+}
+
+// The save held the table's rows inside its unit of work before anything of it read them.
+void heldBeforeRead(const QStringList& sent, const QString& table) {
+    qsizetype held = -1;
+    for (qsizetype i = 0; i < sent.size() && held < 0; ++i)
+        if (sent[i].contains(kHeld) && readsTable(sent[i], table)) held = i;
+    QVERIFY2(held >= 0, qPrintable(table + " is not held:\n" + sent.join(u'\n')));
+    qsizetype begin = held;
+    while (begin >= 0 && !sent[begin].startsWith(QLatin1String("BEGIN"))) --begin;
+    QVERIFY2(begin >= 0, qPrintable(sent.join(u'\n')));
+    for (qsizetype i = begin + 1; i < held; ++i)
+        QVERIFY2(!readsTable(sent[i], table), qPrintable(table + " read before it is held: " + sent[i]));
+}
+
+// Each statement the save sent, with its values.
+QStringList sentBy(const EntryWindow& w, const std::function<void()>& save) {
+    QStringList sent;
+    w.fixture->db().setStatementObserver([&sent](const QString& sql, const QVariantList& values) {
+        QStringList texts;
+        for (const QVariant& v : values) texts << v.toString();
+        sent << sql + " | " + texts.join(u',');
+    });
+    save();
+    w.fixture->db().setStatementObserver({});
+    return sent;
+}
+
+// A window whose save re-checks rows under its lock, and the tables of those rows beside the stock,
+// which every save holds first.
+struct HoldingWindow {
+    const char* name;
+    Opener open;
+    QStringList tables;
+};
+
+QList<HoldingWindow> holdingWindows() {
+    const QStringList receipts{"BILLING..tbCashAssessment", "tbPharmaCashStockCard"};
+    const QStringList issued{"tbInvStockCard"};
+    return {
+        {"manual in-patient", manualInpatient, {}},
+        {"manual out-patient", manualOutpatient, {}},
+        {"company in-patient", companyInpatient, {}},
+        {"company out-patient", companyOutpatient, {}},
+        {"employee", employee, {"Build_File..tbCoCompany"}},
+        {"ward request in-patient", wardRequest, {}},
+        {"ward request out-patient (E.R.)", visitRequest, {}},
+        {"take-home", takeHome, {}},
+        {"unit dose", unitDose, {"STATION..tbNurseUnitDose"}},
+        {"cash assessment", cashAssessment, {}},
+        {"pre-numbered assessment", preNumberedAssessment, {}},
+        {"stand-alone sale", standAloneSale, {}},
+        {"note sale", noteSale, {}},
+        {"replacement", replacement, receipts},
+        {"return in-patient",
+         [](const Stocks&) {
+             return takeBack(true, {"I02", "I01"});
+         },
+         issued},
+        {"return out-patient",
+         [](const Stocks&) {
+             return takeBack(false, {"I02", "I01"});
+         },
+         issued},
+        {"station return",
+         [](const Stocks&) {
+             return stationReturnOf({"I02", "I01"});
+         },
+         issued},
+        {"credit advice",
+         [](const Stocks&) {
+             return creditAdviceOf({"100002", "100001"});
+         },
+         receipts + QStringList{"BILLING..tbCashCreditAdvise"}},
+    };
+}
+
 }  // namespace
 
 Q_DECLARE_METATYPE(Opener)
@@ -929,6 +1064,37 @@ private slots:
         QCOMPARE(w.line().unitPrice.value_or(0), unitPrice);
         QCOMPARE(shownAmount(w), amount);
         checkSavedAsShown(w);
+    }
+
+    // On the hospital's server a save holds each row it re-checks before anything reads it, and takes
+    // the same rows in one order whatever order its lines are in: two saves of the same items never wait
+    // on each other in a circle.
+    void everySaveHoldsWhatItRechecksInOneKeyOrder_data() {
+        QTest::addColumn<Opener>("open");
+        QTest::addColumn<QStringList>("tables");
+        for (const HoldingWindow& r : holdingWindows())
+            QTest::newRow(r.name) << r.open << QStringList{"tbInvent"} + r.tables;
+    }
+    void everySaveHoldsWhatItRechecksInOneKeyOrder() {
+        QFETCH(Opener, open);
+        QFETCH(QStringList, tables);
+        QStringList held[2];
+        for (const bool swapped : {false, true}) {
+            resetAnswers();
+            Stocks stocks;
+            stocks.secondRequest = true;
+            const EntryWindow w = open(stocks);
+            gAllowZeroOnHand = true;
+            enterTwoLines(w);
+            if (swapped) swapTwoLines(w);
+            const QStringList items{w.lines->line(1).itemCode.trimmed(), w.lines->line(2).itemCode.trimmed()};
+            const QStringList sent = sentBy(w, w.save);
+            for (const QString& item : items)
+                QVERIFY2(w.postedOf(item).first != 0, qPrintable(Prompt::shownTexts().join(u'\n')));
+            for (const QString& table : tables) heldBeforeRead(sent, table);
+            held[swapped] = sent.filter(kHeld);
+        }
+        QCOMPARE(held[1], held[0]);
     }
 
     // Where the site asks the drug searcher for a pharmacy, a line checked and

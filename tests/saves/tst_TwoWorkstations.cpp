@@ -445,7 +445,8 @@ private slots:
             return qsizetype(-1);
         };
         const qsizetype lock = after(
-            0, "UPDATE Build_File..tbCoCompany SET CreditLimit = CreditLimit WHERE AccountNum = ?");
+            0,
+            "SELECT AccountNum FROM Build_File..tbCoCompany WITH (UPDLOCK, HOLDLOCK, ROWLOCK) WHERE AccountNum IN (?)");
         QVERIFY2(lock >= 0, qPrintable(texts.join(u'\n')));
         QCOMPARE(sent.statements()[lock].values, QVariantList{"E100"});
         const qsizetype limit = after(lock,

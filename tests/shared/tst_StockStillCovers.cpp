@@ -50,7 +50,8 @@ private slots:
             line.locationId = issue.pharmacy;
             lines.append(line);
         }
-        const Refusal refusal = stockStillCovers(lines, QStringLiteral("20"), [](const EntryLine&) { return true; });
+        const Refusal refusal = holdSavedStock(
+            {&lines, QStringLiteral("20"), [](const EntryLine&) { return true; }, true});
         QCOMPARE(bool(refusal), !refused.isEmpty());
         if (refusal) QVERIFY(refusal.text().startsWith(refused));
     }

@@ -445,6 +445,13 @@ function textFaults(sql) {
   if (/^\s*BEGIN\s+(IMMEDIATE|DEFERRED|EXCLUSIVE)\b/i.test(bare)) found.push('BEGIN ' + RegExp.$1.toUpperCase());
   if (/^\s*BEGIN\s*;?\s*$/i.test(bare)) found.push('BEGIN without TRANSACTION');
   if (/(^|[^\w.\]])[xX]''/.test(bare)) found.push("a blob literal x'..'");
+  // A lock taken by writing: the suite's triggers fire and its audit sees the row changed.
+  const set = /^\s*UPDATE\b[\s\S]*?\bSET\b([\s\S]*?)(?:\bWHERE\b|\bFROM\b|$)/i.exec(bare);
+  const toItself = (a) => {
+    const m = /^\s*(?:\w+\.)?\[?(\w+)\]?\s*=\s*(?:\w+\.)?\[?(\w+)\]?\s*$/.exec(a);
+    return m && m[1].toLowerCase() === m[2].toLowerCase();
+  };
+  if (set && set[1].split(',').some(toItself)) found.push('a column set to itself');
   return found;
 }
 

@@ -14,6 +14,7 @@ void failOnGuards() {
     Prompt::setOpenWorkGuard([](const QString& what) { fail(QStringLiteral("Shown inside a unit of work: ") + what); });
     Database::setWriteGuard(
         [](const QString& what) { fail(QStringLiteral("Written outside a unit of work: ") + what); });
+    Database::setHoldGuard([](const QString& what) { fail(QStringLiteral("Not held on the server: ") + what); });
 }
 
 QStringList shownTexts() {
@@ -26,6 +27,7 @@ QStringList shownTexts() {
 GuardsHeard::GuardsHeard() {
     Prompt::setOpenWorkGuard([this](const QString& what) { m_prompts << what; });
     Database::setWriteGuard([this](const QString& what) { m_writes << what; });
+    Database::setHoldGuard([this](const QString& what) { m_holds << what; });
 }
 
 GuardsHeard::~GuardsHeard() { failOnGuards(); }

@@ -4,8 +4,9 @@
 
 namespace tablora::test {
 
-// A prompt shown inside a unit of work, or a write sent outside one, fails the
-// test that did it, naming what and where.
+// A prompt shown inside a unit of work, a write sent outside one, and a read
+// that a unit of work then writes without having held it (on the server)
+// fail the test that did it, naming what and where.
 void failOnGuards();
 
 // The texts shown so far, as Prompt::shownTexts() gives them, but for one
@@ -23,10 +24,12 @@ public:
     GuardsHeard& operator=(const GuardsHeard&) = delete;
     const QStringList& prompts() const { return m_prompts; }
     const QStringList& writes() const { return m_writes; }
+    const QStringList& holds() const { return m_holds; }
 
 private:
     QStringList m_prompts;
     QStringList m_writes;
+    QStringList m_holds;
 };
 
 }  // namespace tablora::test

@@ -2,6 +2,7 @@
 #include "app/PrintBuffers.h"
 #include "app/mdlMain.h"
 #include "database/Database.h"
+#include "database/Dialect.h"
 #include "platform/Numbers.h"
 #include "platform/Refusal.h"
 #include "shared/entry/EntryLine.h"
@@ -15,14 +16,20 @@ const QString kCash = QStringLiteral("CASH");
 
 const QString kSlipExists = QStringLiteral("Cash slip number already exists! Please check your series number.");
 
-bool assessmentStored(const QString& refNum) {
-    return db().scalar(QStringLiteral("SELECT COUNT(*) FROM BILLING..tbCashAssessment WHERE RefNum = ?"), {refNum})
-               .toInt() > 0;
+// Held under the save: no other save stores the number before this one ends.
+bool assessmentStored(const QString& refNum, const QString& also = {}) {
+    return !db().openHeld(QStringLiteral("SELECT TOP 1 RefNum FROM ") +
+                              heldTable(QStringLiteral("BILLING..tbCashAssessment")) +
+                              QStringLiteral(" WHERE RefNum = ?") + also,
+                          {refNum})
+                .eof();
 }
 
 // The highest numeric suffix of the stored numbers plus one; 1 when none is numeric.
 qint64 nextFromStoredNumbers() {
-    Recordset rs = db().open(QStringLiteral("SELECT RefNum FROM BILLING..tbCashAssessment WHERE LEN(RefNum) > 2"));
+    Recordset rs = db().openHeld(QStringLiteral("SELECT RefNum FROM ") +
+                                 heldTable(QStringLiteral("BILLING..tbCashAssessment")) +
+                                 QStringLiteral(" WHERE LEN(RefNum) > 2"));
     qint64 highest = 0;
     for (; !rs.eof(); rs.MoveNext()) {
         bool ok = false;
@@ -214,7 +221,7 @@ QString TakeAssessmentCounterNumber(const QString& prefix, int digits) {
         }
         return prefix + QString::number(*n).rightJustified(digits, u'0');
     };
-    series.used = assessmentStored;
+    series.used = [](const QString& number) { return assessmentStored(number); };
     return takeNumber(series);
 }
 
@@ -226,7 +233,7 @@ QString TakeAssessmentNumber(bool preNumbered) {
         const qint64 n = *raiseCounter(assessmentCounter(QStringLiteral("PreNumberAssessment")));
         return n < 1 ? QString() : preNumberText(n);
     };
-    series.used = assessmentStored;
+    series.used = [](const QString& number) { return assessmentStored(number); };
     series.usedText = kSlipExists;
     series.title = QStringLiteral("Message");
     return takeNumber(series);
@@ -245,10 +252,7 @@ QString TakeBoxNumber(const QString& boxNumber) {
 }
 
 bool CheckSlipExists(const QString& refNum) {
-    return db().scalar(QStringLiteral(
-                           "SELECT COUNT(*) FROM BILLING..tbCashAssessment WHERE RefNum = ? AND RevenueID = 'PH'"),
-                       {refNum})
-               .toInt() > 0;
+    return assessmentStored(refNum, QStringLiteral(" AND RevenueID = 'PH'"));
 }
 
 void StoreAssessment(const QString& refNum, const AssessmentHeader& header, const QVector<AssessmentLine>& lines,

@@ -92,9 +92,8 @@ void frmCashEntry::auditAssessment(const QString& auditPrefix) const {
         SaveUserLog(auditPrefix + txtPatName->text().trimmed() + QStringLiteral(" | Assessment# : ") + mRefNum);
 }
 
-std::vector<PostingStep> frmCashEntry::stockRechecks() const {
-    if (!forbidsBelowZero(StockWindow::CashEntry)) return {};
-    return {[this] { return stockStillCovers(*lines, m_locationID, isSaleLine); }};
+SavedStock frmCashEntry::savedStock() const {
+    return {lines, m_locationID, isSaleLine, forbidsBelowZero(StockWindow::CashEntry)};
 }
 
 bool frmCashEntry::SaveAssessment(bool print, bool preview, const QString& auditPrefix) {
@@ -114,7 +113,7 @@ bool frmCashEntry::SaveAssessment(bool print, bool preview, const QString& audit
     const bool standAlone = !preview && PharmaSwitches().PharmacyCashStandAlone();
     bool numberTaken = false;
     PostingSteps steps;
-    if (!preview) steps.rechecks = stockRechecks();
+    if (!preview) steps.stock = savedStock();
     steps.post = [&] {
         if (preview)
             mRefNum = QStringLiteral("PREVIEW");
@@ -160,7 +159,7 @@ bool frmCashEntry::SaveAssessmentPreNum(bool print, const QString& auditPrefix) 
     if (refused) return false;
     const QVector<AssessmentLine> saved = assessment->preNumberedLines();
     PostingSteps steps;
-    steps.rechecks = stockRechecks();
+    steps.stock = savedStock();
     steps.post = [&] {
         mRefNum = TakeBoxNumber(txtRefNum->text().trimmed());
         StoreAssessment(mRefNum, header(m_user), saved, true, false, print);

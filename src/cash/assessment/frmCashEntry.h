@@ -86,7 +86,7 @@ private:
     AssessmentHeader header(const QString& userId) const;
     // Where the site forbids stock below zero, the lines' stock read again under the save's lock:
     // another workstation may have sold it since the quantities were entered.
-    std::vector<PostingStep> stockRechecks() const;
+    SavedStock savedStock() const;
     bool entryChecks(bool printing);
     bool mayClose();
     // The slip's name: the customer's, with the plan.

@@ -5,11 +5,15 @@
 #include "app/mdlMain.h"
 #include "cash/assessment/AssessmentSave.h"
 #include "database/Database.h"
+#include "database/Dialect.h"
 #include "platform/Numbers.h"
 #include "platform/Prompt.h"
 #include "shared/entry/PostingSequence.h"
 #include "suite/DrugService.h"
 #include "suite/StockCardLine.h"
+
+#include <algorithm>
+#include <utility>
 
 namespace tablora {
 
@@ -60,18 +64,25 @@ void saveAdviceLine(const QString& adviseNo, const QString& payee, const QString
                l.discountType, l.discountAmount, l.vatAmount, l.vatExempt ? 1 : 0, l.discountRate, l.row});
 }
 
+// The first column of the first row as a number.
+double sumOf(const Recordset& rs) { return rs.eof() ? 0 : rs.value(0).toDouble(); }
+
 // A replacement takes the receipt's items back under its number, as pharmacy returns.
 double replacedQuantity(const QString& orNumber, const QString& itemId) {
-    return db()
-        .scalar(QStringLiteral("SELECT ISNULL(SUM(Quantity), 0) FROM tbInvStockCard WHERE RefNum = ? AND ItemID = ? "
-                               "AND SummaryCode = 'PC' AND RevenueID = 'PH'"),
-                {orNumber, itemId})
-        .toDouble();
+    return sumOf(db().openHeld(QStringLiteral("SELECT ISNULL(SUM(Quantity), 0) FROM ") +
+                                   heldTable(QStringLiteral("tbInvStockCard")) +
+                                   QStringLiteral(" WHERE RefNum = ? AND ItemID = ? AND SummaryCode = 'PC' AND "
+                                                  "RevenueID = 'PH'"),
+                               {orNumber, itemId}));
 }
 
 // Refused when a line asks back more than its receipt still has: another workstation's advice or
 // replacement may have taken some since the line was listed.
-Refusal stillReturnable(const QVector<CreditAdviceLine>& lines) {
+Refusal stillReturnable(QVector<CreditAdviceLine> lines) {
+    // Read (and held) by receipt and item, whatever order the grid lists them in.
+    std::sort(lines.begin(), lines.end(), [](const CreditAdviceLine& a, const CreditAdviceLine& b) {
+        return std::pair(a.orNumber, a.itemId) < std::pair(b.orNumber, b.itemId);
+    });
     for (const CreditAdviceLine& l : lines) {
         if (l.itemId.isEmpty()) continue;
         const double left = l.sold - CheckReturnedQty(l.orNumber, l.itemId);
@@ -86,12 +97,17 @@ Refusal stillReturnable(const QVector<CreditAdviceLine>& lines) {
     return {};
 }
 
-Refusal lockAdvisedReceipts(const QVector<CreditAdviceLine>& lines) {
+// The stock the advice may take back into, then its receipts.
+void holdAdvice(const QVector<CreditAdviceLine>& lines) {
     QStringList receipts;
-    for (const CreditAdviceLine& l : lines)
-        if (!l.itemId.isEmpty()) receipts << l.orNumber.trimmed();
+    QList<QVariantList> itemsAt;
+    for (const CreditAdviceLine& l : lines) {
+        if (l.itemId.isEmpty()) continue;
+        receipts << l.orNumber.trimmed();
+        itemsAt.append({l.itemId.trimmed(), gLocationID});
+    }
+    holdStock(itemsAt);
     lockReceipts(receipts);
-    return {};
 }
 
 // The advice's lines under its number.
@@ -113,10 +129,11 @@ QString postAdvice(const QString& payee, const QString& userCode, const QVector<
 }  // namespace
 
 double CheckReturnedQty(const QString& orNumber, const QString& itemId) {
-    return db().scalar(QStringLiteral("SELECT ISNULL(SUM(ISNULL(Quantity, 0)), 0) FROM BILLING..tbCashCreditAdvise "
-                                      "WHERE ORNumber = ? AND ItemID = ?"),
-                       {orNumber, itemId})
-               .toDouble() +
+    // Held under a save: no other advice or replacement of the item lands before it ends.
+    return sumOf(db().openHeld(QStringLiteral("SELECT ISNULL(SUM(ISNULL(Quantity, 0)), 0) FROM ") +
+                                   heldTable(QStringLiteral("BILLING..tbCashCreditAdvise")) +
+                                   QStringLiteral(" WHERE ORNumber = ? AND ItemID = ?"),
+                               {orNumber, itemId})) +
            replacedQuantity(orNumber, itemId);
 }
 
@@ -129,19 +146,22 @@ bool CheckPendingCreditAdvise(const QString& orNumber, const QString& itemId) {
 
 void lockReceipts(QStringList orNumbers) {
     orNumbers.removeAll(QString());
-    orNumbers.sort();
-    orNumbers.removeDuplicates();
-    for (const QString& orNumber : orNumbers) {
-        db().execute(QStringLiteral("UPDATE BILLING..tbCashAssessment SET ORNumber = ORNumber WHERE ORNumber = ?"),
-                     {orNumber});
-        db().execute(QStringLiteral("UPDATE tbPharmaCashStockCard SET CISlip = CISlip WHERE CISlip = ?"), {orNumber});
-    }
+    QList<QVariantList> keys;
+    for (const QString& orNumber : orNumbers) keys.append({orNumber});
+    db().holdRows({QStringLiteral("ORNumber"),
+                   QStringLiteral("BILLING..tbCashAssessment"),
+                   {QStringLiteral("ORNumber")},
+                   keys,
+                   {}});
+    db().holdRows(
+        {QStringLiteral("CISlip"), QStringLiteral("tbPharmaCashStockCard"), {QStringLiteral("CISlip")}, keys, {}});
 }
 
 QString SaveCreditAdvice(const QString& payee, const QString& userCode, const QVector<CreditAdviceLine>& lines) {
     QString adviseNo;
     PostingSteps steps;
-    steps.rechecks = {[&] { return lockAdvisedReceipts(lines); }, [&] { return stillReturnable(lines); }};
+    steps.lock = [&] { holdAdvice(lines); };
+    steps.rechecks = {[&] { return stillReturnable(lines); }};
     steps.post = [&] {
         adviseNo = postAdvice(payee, userCode, lines);
         return Refusal();

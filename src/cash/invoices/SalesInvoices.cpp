@@ -6,6 +6,7 @@
 #include "app/mdlMain.h"
 #include "cash/SaleTakeBack.h"
 #include "database/Database.h"
+#include "database/Dialect.h"
 #include "platform/Numbers.h"
 #include "shared/entry/PostingSequence.h"
 #include "suite/DrugService.h"
@@ -16,8 +17,10 @@ namespace {
 const QString kStamp = QStringLiteral("MM/dd/yyyy hh:mm:ss");
 
 bool invoiceStored(const QString& refNum) {
-    return db().scalar(QStringLiteral("SELECT COUNT(*) FROM tbInvSalesInvoice WHERE SINumber = ?"), {refNum}).toInt() >
-           0;
+    return !db().openHeld(QStringLiteral("SELECT SINumber FROM ") + heldTable(QStringLiteral("tbInvSalesInvoice")) +
+                              QStringLiteral(" WHERE SINumber = ?"),
+                          {refNum})
+                .eof();
 }
 
 StockCardLine saleLine(const SalesInvoice& invoice, const AssessmentHeader& h, const AssessmentLine& l,
@@ -72,8 +75,9 @@ QString getSISequence() {
 }
 
 bool checkSISequence(const QString& number) {
-    return !db().open(QStringLiteral("SELECT RefNum FROM tbInvStockcard WHERE RefNum = ?"),
-                      {salesInvoiceNumber(number)})
+    return !db().openHeld(QStringLiteral("SELECT TOP 1 RefNum FROM ") + heldTable(QStringLiteral("tbInvStockCard")) +
+                              QStringLiteral(" WHERE RefNum = ?"),
+                          {salesInvoiceNumber(number)})
                 .eof();
 }
 
@@ -130,9 +134,12 @@ QVector<InvoiceLine> invoiceLines(const QString& number) {
 }
 
 Refusal invoiceStillCancellable(const QString& number) {
-    const QVariant cancelled = db().scalar(
-        QStringLiteral("SELECT ISNULL(isCancelled, 0) FROM tbInvSalesInvoice WHERE SINumber = ?"), {number});
-    if (cancelled.isNull()) return Refusal(QStringLiteral("Sales invoice not found."));
+    Recordset invoice = db().openHeld(QStringLiteral("SELECT ISNULL(isCancelled, 0) AS isCancelled FROM ") +
+                                          heldTable(QStringLiteral("tbInvSalesInvoice")) +
+                                          QStringLiteral(" WHERE SINumber = ?"),
+                                      {number});
+    if (invoice.eof()) return Refusal(QStringLiteral("Sales invoice not found."));
+    const QVariant cancelled = invoice.value(QStringLiteral("isCancelled"));
     if (cancelled.toInt() != 0) return Refusal(QStringLiteral("Sales invoice already cancelled."));
     return {};
 }

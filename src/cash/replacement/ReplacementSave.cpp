@@ -27,10 +27,20 @@ void underReceipt(StockCardLine& line, const ReplacedItem& patient, const QStrin
     line.sequence = gHostID;
 }
 
+// The counter's stock of the items taken back and of those given, then the receipt.
+void holdReplacement(const ReplacementReceipt& receipt, const EntryLines& lines) {
+    const QString counter = counterLine().locationId;
+    QList<QVariantList> itemsAt;
+    for (const ReplacedItem& item : receipt.items) itemsAt.append({item.code.trimmed(), counter});
+    for (int row = 1; row < lines.Rows(); ++row)
+        if (replacement::CanSaveRow(lines.line(row))) itemsAt.append({lines.line(row).itemCode.trimmed(), counter});
+    holdStock(itemsAt);
+    lockReceipts({receipt.orNumber.trimmed()});
+}
+
 // Checked under the receipt's lock: another window may have taken the items back since the lookup.
 // Quantities carry four decimals at most; the margin only absorbs the binary error of their sum.
 Refusal stillReplaceable(const ReplacementReceipt& receipt) {
-    lockReceipts({receipt.orNumber.trimmed()});
     for (const ReplacedItem& item : receipt.items)
         if (CheckReturnedQty(receipt.orNumber, item.code) + item.quantity > item.sold + 1e-6) return Refusal(QString());
     return {};
@@ -61,6 +71,7 @@ void postReplacementLines(const ReplacementReceipt& receipt, const EntryLines& l
 
 bool PostReplacement(const ReplacementReceipt& receipt, const EntryLines& lines) {
     PostingSteps steps;
+    steps.lock = [&] { holdReplacement(receipt, lines); };
     steps.rechecks = {[&] { return stillReplaceable(receipt); }};
     steps.post = [&] {
         postReplacementLines(receipt, lines);

@@ -2,6 +2,7 @@
 #include "app/NumberSeries.h"
 #include "app/mdlMain.h"
 #include "database/Database.h"
+#include "database/Dialect.h"
 #include "platform/VbDate.h"
 
 namespace tablora {
@@ -58,7 +59,9 @@ QString cashSlipNumber(qint64 cashNumber) {
 }
 
 bool FoundCISlip(const QString& cashSlip) {
-    return !db().open(QStringLiteral("SELECT CISlip FROM tbPharmaCashStockCard WHERE CISlip = ?"), {cashSlip.trimmed()})
+    return !db().openHeld(QStringLiteral("SELECT CISlip FROM ") + heldTable(QStringLiteral("tbPharmaCashStockCard")) +
+                              QStringLiteral(" WHERE CISlip = ?"),
+                          {cashSlip.trimmed()})
                 .eof();
 }
 

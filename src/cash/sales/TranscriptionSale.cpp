@@ -138,7 +138,7 @@ Refusal markNoteSold(const QVector<const EntryLine*>& lines) {
     const QVariantList values(requests.cbegin(), requests.cend());
     // A request no note holds any more was open nowhere: its line is sold all the same.
     const int onNotes = db().scalar(QStringLiteral("SELECT COUNT(DISTINCT RequestNum)") + among, values).toInt();
-    const int marked = db().execute(
+    const int marked = db().executeGuarded(
         QStringLiteral("UPDATE STATION..tbNurseTranscription SET RecordStatus = 'P' WHERE RequestNum IN (") +
             sqlPlaceholders(requests.size()) + QStringLiteral(") AND ISNULL(RecordStatus, '') NOT IN ('R', 'P')"),
         values);
@@ -146,6 +146,14 @@ Refusal markNoteSold(const QVector<const EntryLine*>& lines) {
     return Refusal(QStringLiteral("This transcription note was already sold or revoked at another workstation. "
                                   "Nothing was saved; please close the window and open the note again."),
                    QStringLiteral("Tablora"), Prompt::Icon::Exclamation);
+}
+
+// Drugs leave the main pharmacy, other items the run's location.
+QList<QVariantList> stockOf(const QVector<const EntryLine*>& drugs, const QVector<const EntryLine*>& others) {
+    QList<QVariantList> itemsAt;
+    for (const EntryLine* l : drugs) itemsAt.append({l->itemCode.trimmed(), QStringLiteral("20")});
+    for (const EntryLine* l : others) itemsAt.append({l->itemCode.trimmed(), gLocationID});
+    return itemsAt;
 }
 
 }  // namespace
@@ -225,6 +233,7 @@ QStringList PostCashSale(const CashSaleHeader& header, const EntryLines& lines) 
     }
     QStringList slips;
     PostingSteps steps;
+    steps.lock = [&] { holdStock(stockOf(drugs, others)); };
     steps.rechecks = {[&] { return markNoteSold(drugs + others); }};
     steps.post = [&] {
         DeleteCashPrint(gHostID);

@@ -26,9 +26,10 @@ QString SaveSurcharge(double itemsPrice, double percent) {
 bool RevokeSurcharge(const QString& number) {
     if (number.isEmpty()) return false;
     // Revoked only while unpaid and not revoked: the row count says whether another workstation was first.
-    return db().execute(QStringLiteral("UPDATE BILLING..tbCashAssessment SET RecordStatus = 'R' WHERE RefNum = ? "
-                                       "AND ISNULL(RecordStatus, '') = '' AND ISNULL(ORNumber, '') = ''"),
-                        {number}) > 0;
+    return db().executeGuarded(
+               QStringLiteral("UPDATE BILLING..tbCashAssessment SET RecordStatus = 'R' WHERE RefNum = ? "
+                              "AND ISNULL(RecordStatus, '') = '' AND ISNULL(ORNumber, '') = ''"),
+               {number}) > 0;
 }
 
 void PrintSurChargeslip(const QString& number, const QString& reprint) {

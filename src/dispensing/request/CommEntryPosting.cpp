@@ -156,10 +156,12 @@ StockCardLine CommEntryPosting::stockCardLine(const EntryLine& l, double amount)
 
 void CommEntryPosting::writeStockCard(const StockCardLine& card) const {
     if (m_header.variant->writeBackQuantity && !card.requestNumber.isEmpty())
-        // The ward's request row keeps what was really issued, for the doctor's prescription.
-        db().execute(QStringLiteral("UPDATE STATION..tbNurseCommunicationFile SET Quantity = ? WHERE RequestNumber = ? "
-                                    "AND ISNULL(LTRIM(RTRIM(RecordStatus)), '') = ''"),
-                     {card.quantity, card.requestNumber});
+        // The ward's request row keeps what was really issued, for the doctor's prescription; only while still
+        // pending, and the served mark's count then refuses a request taken elsewhere.
+        db().executeGuarded(
+            QStringLiteral("UPDATE STATION..tbNurseCommunicationFile SET Quantity = ? WHERE RequestNumber = ? "
+                           "AND ISNULL(LTRIM(RTRIM(RecordStatus)), '') = ''"),
+            {card.quantity, card.requestNumber});
     if (m_header.variant->stockCard.throughProcedure)
         Drug_AddStockCard(card);
     else

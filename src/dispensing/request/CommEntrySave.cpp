@@ -153,12 +153,10 @@ frmCommEntry::SaveOutcome frmCommEntry::Save(QString& chargeSlip, const QString&
     CommEntryPosting posting(*lines, header, gCheckBarcode);
     PostingSteps steps;
     steps.loadChecks = loadChecks();
-    if (forbidsBelowZero(StockWindow::Request))
-        steps.rechecks.push_back([this] {
-            return stockStillCovers(*lines, m_locationID, [](const EntryLine& l) {
-                return l.canSave(gCheckBarcode) && !l.isWithdrawn() && !l.posted && !l.generic;
-            });
-        });
+    steps.stock = {
+        lines, m_locationID,
+        [](const EntryLine& l) { return l.canSave(gCheckBarcode) && !l.isWithdrawn() && !l.posted && !l.generic; },
+        forbidsBelowZero(StockWindow::Request)};
     steps.post = [&posting] { return posting.post(); };
     steps.postedAny = [&posting] { return !posting.postedRows().isEmpty(); };
     steps.record = [&] {

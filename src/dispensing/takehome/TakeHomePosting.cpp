@@ -5,6 +5,7 @@
 #include "app/PrintBuffers.h"
 #include "app/mdlMain.h"
 #include "database/Database.h"
+#include "database/Dialect.h"
 #include "platform/AppError.h"
 #include "platform/Numbers.h"
 #include "platform/Refusal.h"
@@ -99,8 +100,10 @@ Refusal holdHomeMed(const EntryLine& line, const QString& admissionNumber,
                     const QHash<QString, QString>& loadedReferences) {
     QVariantList values;
     const QString where = pendingAsLoaded(line, admissionNumber, loadedReferences, values);
-    if (db().execute(QStringLiteral("UPDATE STATION..tbNurseHomeMeds SET RecordStatus = RecordStatus") + where,
-                     values) > 0)
+    if (!db().openHeld(
+                 QStringLiteral("SELECT IdNum FROM ") + heldTable(QStringLiteral("STATION..tbNurseHomeMeds")) + where,
+                 values)
+             .eof())
         return {};
     return homeMedTakenElsewhere(line);
 }
@@ -195,9 +198,9 @@ Refusal TakeHomePosting::markHomeMed(const EntryLine& l, const QString& number) 
     const QString where = pendingAsLoaded(l, m_header.admissionNumber, m_header.loadedReferences, values);
     // Issued in full, the take-home line is done; in part, it keeps waiting with its slip noted.
     const bool full = l.requested && *l.requested == l.issuedQuantity();
-    if (db().execute(QStringLiteral("UPDATE STATION..tbNurseHomeMeds SET ReferenceNum = ?") +
-                         (full ? QStringLiteral(", RecordStatus = 'P'") : QString()) + where,
-                     values) > 0)
+    if (db().executeGuarded(QStringLiteral("UPDATE STATION..tbNurseHomeMeds SET ReferenceNum = ?") +
+                                (full ? QStringLiteral(", RecordStatus = 'P'") : QString()) + where,
+                            values) > 0)
         return {};
     return homeMedTakenElsewhere(l);
 }

@@ -77,12 +77,10 @@ frmCommEntryPres::SaveOutcome frmCommEntryPres::Save(bool print) {
                             gCheckBarcode);
     PostingSteps steps;
     steps.loadChecks = loadChecks();
-    if (forbidsBelowZero(StockWindow::TakeHome))
-        steps.rechecks.push_back([this] {
-            return stockStillCovers(*lines, m_locationID, [](const EntryLine& l) {
-                return checked(l) && l.canSave(gCheckBarcode) && !l.isWithdrawn() && !l.posted;
-            });
-        });
+    steps.stock = {
+        lines, m_locationID,
+        [](const EntryLine& l) { return checked(l) && l.canSave(gCheckBarcode) && !l.isWithdrawn() && !l.posted; },
+        forbidsBelowZero(StockWindow::TakeHome)};
     steps.post = [&posting] { return posting.post(); };
     steps.record = [&] {
         if (print) posting.fillChargePrint(gHostID);

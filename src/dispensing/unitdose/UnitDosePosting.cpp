@@ -59,12 +59,13 @@ QSet<QString> standingOrders(const QString& admissionNumber, const QStringList& 
     if (items.isEmpty()) return standing;
     QVariantList values{admissionNumber};
     for (const QString& item : items) values << item;
-    Recordset rs = db().open(QStringLiteral("SELECT DISTINCT ItemID FROM STATION..tbNurseUnitDose WHERE IdNum = ? "
-                                            "AND ItemID IN (") +
-                                 sqlPlaceholders(items.size()) +
-                                 QStringLiteral(") AND ISNULL(LTRIM(RTRIM(RecordStatus)), '') <> 'R' AND "
-                                                "ISNULL(PharmaStatus, '') <> 'R'"),
-                             values);
+    // Held under the save: it ends or issues against these orders.
+    Recordset rs = db().openHeld(
+        QStringLiteral("SELECT DISTINCT ItemID FROM ") + heldTable(QStringLiteral("STATION..tbNurseUnitDose")) +
+            QStringLiteral(" WHERE IdNum = ? AND ItemID IN (") + sqlPlaceholders(items.size()) +
+            QStringLiteral(") AND ISNULL(LTRIM(RTRIM(RecordStatus)), '') <> 'R' AND "
+                           "ISNULL(PharmaStatus, '') <> 'R'"),
+        values);
     for (; !rs.eof(); rs.MoveNext()) standing.insert(rs.text(QStringLiteral("ItemID")).trimmed());
     return standing;
 }
@@ -74,6 +75,7 @@ Refusal endedOrders(const EntryLines& lines, const QString& admissionNumber) {
     QStringList items;
     for (int row = 1; row < lines.Rows(); ++row)
         if (issuesOrder(lines.line(row))) items << lines.line(row).requestedCode.trimmed();
+    items.sort();
     items.removeDuplicates();
     const QSet<QString> standing = standingOrders(admissionNumber.trimmed(), items);
     QStringList ended;

@@ -90,10 +90,8 @@ frmEntryMarkup::SaveOutcome frmEntryMarkup::Save(QString& number, QString& patie
         CompanyPosting posting(*lines, header);
         PostingSteps steps;
         steps.loadChecks = loadChecks();
-        if (forbidsBelowZero(StockWindow::CompanyMarkup))
-            steps.rechecks.push_back([this] {
-                return stockStillCovers(*lines, gLocationID, [](const EntryLine& l) { return !l.isBlank(); });
-            });
+        steps.stock = {lines, gLocationID, [](const EntryLine& l) { return !l.isBlank(); },
+                       forbidsBelowZero(StockWindow::CompanyMarkup)};
         steps.post = [&posting] { return posting.post(); };
         steps.postedAny = [&posting] { return !posting.postedRows().isEmpty(); };
         steps.record = [&] {

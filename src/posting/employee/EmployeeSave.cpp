@@ -111,11 +111,8 @@ frmEmployee::SaveOutcome frmEmployee::IsSaved(bool print) {
         PostingSteps steps;
         steps.lock = [this] { lockAccount(m_account); };
         steps.loadChecks = loadChecks();
-        if (forbidsBelowZero(StockWindow::Employee))
-            steps.rechecks.push_back([this] {
-                return stockStillCovers(*lines, m_locationID,
-                                        [](const EntryLine& l) { return !l.isBlank() && canSaveEmployeeLine(l); });
-            });
+        steps.stock = {lines, m_locationID, [](const EntryLine& l) { return !l.isBlank() && canSaveEmployeeLine(l); },
+                       forbidsBelowZero(StockWindow::Employee)};
         steps.post = [&posting] { return posting.post(); };
         steps.postedAny = [&posting] { return !posting.postedRows().isEmpty(); };
         steps.record = [&] {

@@ -130,11 +130,8 @@ ManualEntry::SaveOutcome ManualEntry::Save(bool print, QString& number, QString&
     ManualPosting posting(*lines, header);
     PostingSteps steps;
     steps.loadChecks = loadChecks();
-    if (forbidsBelowZero(StockWindow::Manual))
-        steps.rechecks.push_back([this] {
-            return stockStillCovers(*lines, LocationID(),
-                                    [](const EntryLine& l) { return !l.posted && l.isComplete(false); });
-        });
+    steps.stock = {lines, LocationID(), [](const EntryLine& l) { return !l.posted && l.isComplete(false); },
+                   forbidsBelowZero(StockWindow::Manual)};
     steps.post = [&posting] { return posting.post(); };
     steps.postedAny = [&posting] { return !posting.postedRows().isEmpty(); };
     steps.record = [&] {

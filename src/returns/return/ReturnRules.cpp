@@ -3,14 +3,13 @@
 #include "app/GridUtils.h"
 #include "app/mdlMain.h"
 #include "database/Database.h"
+#include "database/Dialect.h"
 #include "database/PostedLines.h"
 #include "platform/Numbers.h"
 #include "platform/VbDate.h"
 #include "shared/entry/EntryLines.h"
 #include "suite/DrugService.h"
 #include "suite/StockCardLine.h"
-
-#include <algorithm>
 
 namespace tablora {
 
@@ -46,18 +45,25 @@ double returnableQuantity(const QString& patientId, const QString& chargeSlip, c
 }
 
 void lockIssuedLines(const QString& patientId, const EntryLines& lines) {
-    QList<QPair<QString, QString>> issued;
+    QList<QVariantList> issued;
     for (int row = 1; row < lines.Rows(); ++row) {
         const EntryLine& l = lines.line(row);
         if (!l.itemCode.trimmed().isEmpty() && !l.chargeSlip.trimmed().isEmpty())
-            issued.append({l.chargeSlip.trimmed(), l.itemCode.trimmed()});
+            issued.append(slipKey(patientId, l.chargeSlip.trimmed(), l.itemCode.trimmed()));
     }
-    std::sort(issued.begin(), issued.end());
-    issued.erase(std::unique(issued.begin(), issued.end()), issued.end());
-    for (const auto& [slip, item] : issued)
-        db().execute(QStringLiteral("UPDATE tbInvStockCard SET RefNum = RefNum WHERE IdNum = ? AND RefNum = ? "
-                                    "AND ItemID = ? AND SummaryCode = 'PH'"),
-                     slipKey(patientId, slip, item));
+    db().holdRows({QStringLiteral("StockCardID"),
+                   QStringLiteral("tbInvStockCard"),
+                   {QStringLiteral("IdNum"), QStringLiteral("RefNum"), QStringLiteral("ItemID")},
+                   issued,
+                   QStringLiteral("SummaryCode = 'PH'")});
+}
+
+void holdAdmission(const QString& patientId, bool inPatient) {
+    db().holdRows({QStringLiteral("IDNum"),
+                   inPatient ? QStringLiteral("PATIENT_DATA..tbPatient") : QStringLiteral("PATIENT_DATA..tbOutPatient"),
+                   {QStringLiteral("IDNum")},
+                   {{patientId.trimmed()}},
+                   {}});
 }
 
 QString chargedAccount(const QString& patientId, const QString& chargeSlip, const QString& itemCode) {
@@ -66,10 +72,11 @@ QString chargedAccount(const QString& patientId, const QString& chargeSlip, cons
 
 void takeBackSlipDiscount(StockCardLine& card) {
     // The discount the slip's posting sent: credit lines of no item under its number.
-    Recordset billed = db().open(
-        QStringLiteral(
-            "SELECT ISNULL(SUM(b.Amount), 0) AS Discount, MAX(b.RevenueID) AS RevenueID "
-            "FROM BILLING..tbBillCharges b WHERE b.RefNum = ? AND b.DrCr = 'C' AND ISNULL(b.ItemID, '') = ''"),
+    // Held: the save takes some of it back.
+    Recordset billed = db().openHeld(
+        QStringLiteral("SELECT ISNULL(SUM(b.Amount), 0) AS Discount, MAX(b.RevenueID) AS RevenueID FROM ") +
+            heldTable(QStringLiteral("BILLING..tbBillCharges b")) +
+            QStringLiteral(" WHERE b.RefNum = ? AND b.DrCr = 'C' AND ISNULL(b.ItemID, '') = ''"),
         {card.refNum.trimmed()});
     const double discount = billed.value(QStringLiteral("Discount")).toDouble();
     if (discount == 0) return;

@@ -13,12 +13,14 @@ struct StockCardLine;
 // the slip issued less what returns and corrections already took back.
 double returnableQuantity(const QString& patientId, const QString& chargeSlip, const QString& itemCode);
 
-// Takes, inside the open unit of work, the lock of the stock-card lines that
-// issued each line's item under its slip to the patient: an update of those
-// rows. On the server a return, a correction and a station return of one
-// issued line then wait for each other, and the second reads what the first
-// took back. Taken in one order, so two saves never wait in a ring.
+// Holds, inside the open unit of work, the stock-card lines that issued each
+// line's item under its slip to the patient. On the server a return, a
+// correction and a station return of one issued line then wait for each
+// other, and the second reads what the first took back.
 void lockIssuedLines(const QString& patientId, const EntryLines& lines);
+// Holds the admission (or the visit) a return may close for late charges, so
+// its checks read it as the save leaves it.
+void holdAdmission(const QString& patientId, bool inPatient);
 
 // The account the slip charged the item to (an employee's or a company's);
 // empty when the patient pays. A return or correction carries it, so the

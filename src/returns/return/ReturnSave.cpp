@@ -64,11 +64,12 @@ ReturnPosting::Outcome frmReturn::postLines(ReturnPosting& posting, bool print) 
     // Anything short of a posting leaves nothing behind.
     ReturnPosting::Outcome outcome = ReturnPosting::Outcome::Refused;
     PostingSteps steps;
-    steps.loadChecks = loadChecks();
-    steps.rechecks = {[this] {
+    steps.stock = {lines, gLocationID, canSaveReturnLine, false};
+    steps.lock = [this] {
         lockIssuedLines(m_patient.patientId, *lines);
-        return Refusal();
-    }};
+        holdAdmission(m_patient.patientId, m_twin.inPatient);
+    };
+    steps.loadChecks = loadChecks();
     // The window says why a return did not post.
     steps.post = [&] {
         return (outcome = posting.post()) == ReturnPosting::Outcome::Posted ? Refusal() : Refusal(QString());

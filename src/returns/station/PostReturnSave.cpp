@@ -97,11 +97,12 @@ bool frmPostReturn::SaveSuccessfull(bool print) {
         scope.line(104);
         StationReturnPosting::Outcome outcome = StationReturnPosting::Outcome::Refused;
         PostingSteps steps;
-        steps.loadChecks = loadChecks();
-        steps.rechecks = {[this] {
+        steps.stock = {lines, QLatin1String(kStationReturnLocation), canSaveReturnLine, false};
+        steps.lock = [this] {
             lockIssuedLines(IDNum.trimmed(), *lines);
-            return Refusal();
-        }};
+            holdAdmission(IDNum.trimmed(), true);
+        };
+        steps.loadChecks = loadChecks();
         // The window says why a return was refused (refuse(posting)).
         steps.post = [&] {
             outcome = posting.post(m_removed);

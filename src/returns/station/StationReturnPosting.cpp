@@ -94,10 +94,11 @@ bool StationReturnPosting::postRow(int row) {
     if (m_number.isEmpty()) takeNumber();
     // The request row is marked before anything is written, and only while still open: another workstation
     // may have posted or cancelled it since the load, and then nothing of this save may land.
-    if (db().execute(QStringLiteral("UPDATE tbPharmaCommunication SET CreditMemo = ?, isPosted = 1, RecordStatus = "
-                                    "'C', ProcessDate = GETDATE(), ProcessBy = ?") +
-                         kRequestRow,
-                     {m_number, gUserCode, id, m_header.hospitalNumber, m_header.patientId}) == 0) {
+    if (db().executeGuarded(
+            QStringLiteral("UPDATE tbPharmaCommunication SET CreditMemo = ?, isPosted = 1, RecordStatus = "
+                           "'C', ProcessDate = GETDATE(), ProcessBy = ?") +
+                kRequestRow,
+            {m_number, gUserCode, id, m_header.hospitalNumber, m_header.patientId}) == 0) {
         m_closedRow = row;
         return false;
     }

@@ -1,7 +1,6 @@
 #include "shared/entry/PostingSequence.h"
 #include "app/mdlMain.h"
 #include "database/Database.h"
-#include "database/Dialect.h"
 #include "shared/entry/EntryLines.h"
 
 #include <QHash>
@@ -18,8 +17,11 @@ PostingResult refused(const PostingSteps& steps, const Refusal& refusal) {
 // The steps under the lock; the unit of work rolls back unless they commit.
 PostingResult postUnderLock(const PostingSteps& steps, Refusal& refusal) {
     UnitOfWork work(db());
+    // Every save takes the stock first, so no two saves hold each other's rows in a circle.
+    const Refusal stockShort = holdSavedStock(steps.stock);
     if (steps.lock) steps.lock();
     if ((refusal = firstRefusal(steps.loadChecks))) return PostingResult::Refused;
+    if ((refusal = stockShort)) return PostingResult::Refused;
     if ((refusal = firstRefusal(steps.rechecks))) return PostingResult::Refused;
     if ((refusal = steps.post())) return PostingResult::Refused;
     const bool posted = !steps.postedAny || steps.postedAny();
@@ -29,20 +31,6 @@ PostingResult postUnderLock(const PostingSteps& steps, Refusal& refusal) {
     return posted ? PostingResult::Posted : PostingResult::NothingPosted;
 }
 
-// The on-hand of the items at the location, as stored now.
-QHash<QString, double> onHandNow(const QStringList& codes, const QString& locationId) {
-    QHash<QString, double> onHand;
-    if (codes.isEmpty()) return onHand;
-    QVariantList values{locationId};
-    for (const QString& code : codes) values << code;
-    Recordset rs = db().open(QStringLiteral("SELECT ItemID, ISNULL(OnHand, 0) AS OnHand FROM tbInvent WHERE "
-                                            "LocationID = ? AND ItemID IN (") +
-                                 sqlPlaceholders(codes.size()) + QStringLiteral(")"),
-                             values);
-    for (; !rs.eof(); rs.MoveNext())
-        onHand.insert(rs.text(QStringLiteral("ItemID")).trimmed(), rs.value(QStringLiteral("OnHand")).toDouble());
-    return onHand;
-}
 }  // namespace
 
 Refusal firstRefusal(const DocumentChecks& checks) {
@@ -95,23 +83,35 @@ Refusal lineNotKept(int row, const EntryLine& line) {
                    QStringLiteral("Tablora"), Prompt::Icon::Exclamation);
 }
 
-Refusal stockStillCovers(const EntryLines& lines, const QString& locationId,
-                         const std::function<bool(const EntryLine&)>& counts) {
-    // Each line draws on the stock where it was checked: the items are read per location.
-    QHash<QString, QStringList> codesAt;
-    const auto counted = [&](const EntryLine& l) { return counts(l) && !l.itemCode.trimmed().isEmpty(); };
+OnHand holdStock(const QList<QVariantList>& itemsAt) {
+    OnHand onHand;
+    Recordset rs = db().holdRows({QStringLiteral("ItemID, LocationID, ISNULL(OnHand, 0) AS OnHand"),
+                                  QStringLiteral("tbInvent"),
+                                  {QStringLiteral("ItemID"), QStringLiteral("LocationID")},
+                                  itemsAt,
+                                  {}});
+    for (; !rs.eof(); rs.MoveNext())
+        onHand[rs.text(QStringLiteral("LocationID")).trimmed()].insert(rs.text(QStringLiteral("ItemID")).trimmed(),
+                                                                       rs.value(QStringLiteral("OnHand")).toDouble());
+    return onHand;
+}
+
+Refusal holdSavedStock(const SavedStock& stock) {
+    if (!stock.lines) return {};
+    const EntryLines& lines = *stock.lines;
+    // Each line draws on the stock where it was checked.
+    QList<QVariantList> itemsAt;
+    const auto counted = [&](const EntryLine& l) { return stock.counts(l) && !l.itemCode.trimmed().isEmpty(); };
     for (int row = 1; row < lines.Rows(); ++row) {
         const EntryLine& l = lines.line(row);
-        if (!counted(l)) continue;
-        QStringList& codes = codesAt[l.stockedAt(locationId).trimmed()];
-        if (!codes.contains(l.itemCode.trimmed())) codes << l.itemCode.trimmed();
+        if (counted(l)) itemsAt.append({l.itemCode.trimmed(), l.stockedAt(stock.locationId).trimmed()});
     }
-    QHash<QString, QHash<QString, double>> left;
-    for (auto it = codesAt.cbegin(); it != codesAt.cend(); ++it) left.insert(it.key(), onHandNow(it.value(), it.key()));
+    OnHand left = holdStock(itemsAt);
+    if (!stock.mustCover) return {};
     for (int row = 1; row < lines.Rows(); ++row) {
         const EntryLine& l = lines.line(row);
         if (!counted(l)) continue;
-        double& onHand = left[l.stockedAt(locationId).trimmed()][l.itemCode.trimmed()];
+        double& onHand = left[l.stockedAt(stock.locationId).trimmed()][l.itemCode.trimmed()];
         if (Refusal shortOf = stockShortOf(l, onHand)) return shortOf;
         onHand -= l.issuedQuantity();
     }

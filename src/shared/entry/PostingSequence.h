@@ -1,7 +1,10 @@
 #pragma once
 #include "platform/Refusal.h"
 
+#include <QHash>
+#include <QList>
 #include <QString>
+#include <QVariantList>
 
 #include <functional>
 #include <vector>
@@ -26,12 +29,28 @@ Refusal firstRefusal(const DocumentChecks& checks);
 // when one refuses the load.
 bool loadPasses(const DocumentChecks& checks);
 
+// The stock a save issues from or takes back into: its lines, where the
+// window works (a line stocked elsewhere says where), and which lines count.
+// The save holds their rows first, so two saves of the same items never wait
+// on each other in a circle, whatever order their grids hold.
+struct SavedStock {
+    const EntryLines* lines = nullptr;
+    QString locationId;
+    std::function<bool(const EntryLine&)> counts;
+    // Where the site forbids issuing beyond the stock: the on-hand held must
+    // cover the counted lines together, checked after the load checks.
+    bool mustCover = false;
+};
+
 // What one kind of document does inside the save every posting window runs.
 struct PostingSteps {
     // Takes, first under the lock, the rows other saves post against too (an
     // account whose credit the checks read): on the server a second save of
     // the same rows waits here until this one ends, and then reads afresh.
     std::function<void()> lock;
+    // The stock of its lines, held before the lock: every save holds the
+    // stock first, then what only its kind takes.
+    SavedStock stock;
     // The window's load checks, run again under the unit of work's lock:
     // another workstation may have posted, closed or sold it since the load.
     DocumentChecks loadChecks;
@@ -59,12 +78,15 @@ enum class PostingResult { Refused, NothingPosted, Posted };
 // runSave / keepWorkOnFailure.
 PostingResult runPosting(const PostingSteps& steps);
 
-// Where the site forbids issuing beyond the stock: the on-hand of every
-// counted line's item, read again under the lock where the line is stocked
-// (its own pharmacy, else locationId), covers the quantities of its lines
-// there together; else which line it no longer covers.
-Refusal stockStillCovers(const EntryLines& lines, const QString& locationId,
-                         const std::function<bool(const EntryLine&)>& counts);
+// The on-hand of each item at each location (keys: item code, location),
+// read and held until the save ends; by location, then item.
+using OnHand = QHash<QString, QHash<QString, double>>;
+OnHand holdStock(const QList<QVariantList>& itemsAt);
+// The on-hand of every counted line's item where the line is stocked (its
+// own pharmacy, else the window's), held; where `mustCover`, whether it
+// covers the quantities of its lines there together, else which line it no
+// longer covers.
+Refusal holdSavedStock(const SavedStock& stock);
 // Why the line's quantity does not fit the on-hand; empty when it does.
 Refusal stockShortOf(const EntryLine& line, double onHand);
 // A complete line a posting cannot post, its item no longer kept at the
