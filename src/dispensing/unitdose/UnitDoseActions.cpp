@@ -195,7 +195,7 @@ frmUDEntry::SaveOutcome frmUDEntry::Save(bool print, QString& number, bool& post
     }
     UnitDosePosting posting(*lines, {m_patient.hospitalNumber, admission(), m_patient.roomNumber, gLocationID, gShift});
     PostingSteps steps;
-    steps.stock = {lines, gLocationID, unitDoseCanSaveRow, false};
+    steps.stock = {lines, gLocationID, unitDoseCanSaveRow, /*mustCover*/ false};
     steps.loadChecks = loadChecks();
     steps.post = [&posting] { return posting.post(); };
     steps.postedAny = [&posting] { return !posting.postedRows().isEmpty(); };
