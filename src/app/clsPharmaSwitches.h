@@ -19,8 +19,7 @@ public:
     void setEnableDailyIncomeCashSalesByDispenser(bool value);
     bool EnableDailyIncomeCashSalesByDispenser() const { return key(202); }
     bool PharmacyCashStandAlone() const { return key(24); }
-    bool Switch26() const { return true; }
-    // Switch1..Switch101 (but 12, 24 and 26), Switch200, Switch201.
+    // Switch1..Switch101 (but 12 and 24; 26 is always on), Switch200, Switch201.
     bool Switch(int number) const;
 
 private:

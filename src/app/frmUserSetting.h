@@ -20,8 +20,6 @@ public:
     void LoadUserRights(const QString& employeeId);
     // Saves the boxes to the employee whose rights they show; nothing when none.
     void SaveUserRights();
-    // The employee whose rights the boxes show; empty before the first click.
-    QString shownEmployee() const { return m_shownEmployee; }
 
     QLineEdit* txtSearch = nullptr;
     FlexGrid* grdList = nullptr;

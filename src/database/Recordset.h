@@ -13,7 +13,6 @@ public:
     Recordset(QStringList fields, QVector<QVariantList> rows);
 
     bool eof() const { return m_pos >= m_rows.size(); }
-    bool bof() const { return m_pos < 0 || m_rows.isEmpty(); }
     bool isEmpty() const { return m_rows.isEmpty(); }
     void MoveNext() {
         if (m_pos < m_rows.size()) ++m_pos;

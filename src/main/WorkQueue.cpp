@@ -133,10 +133,11 @@ ListRequest listForNode(const QString& key, const QString& text, const QString& 
 
 CommandStates commandsForNode(const QString& key, const QString& parentKey, bool canProcess, bool canUnitDose) {
     if (key == QLatin1String("_0") || parentKey == QLatin1String("_0")) return {};
+    CommandStates states;
     for (const char* requests : {"_1", "_2", "_5", "_8", "_1.2"})
-        if (parentKey == QLatin1String(requests)) return {canProcess, false};
-    if (parentKey == QLatin1String("_3") || parentKey == QLatin1String("_3.2")) return {false, canUnitDose};
-    return {};
+        if (parentKey == QLatin1String(requests)) states.pending = canProcess;
+    if (parentKey == QLatin1String("_3") || parentKey == QLatin1String("_3.2")) states.autoDispense = canUnitDose;
+    return states;
 }
 
 RouteAction routeForParent(const QString& p, bool canProcess, bool canUnitDose) {

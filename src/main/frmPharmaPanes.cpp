@@ -76,7 +76,8 @@ void frmPharma::buildPanes() {
             s.line(100);
             if (!IsNoDirectReturnSupplies()) {
                 openProcessingWindow(
-                    workqueue::WindowRoute{QStringLiteral("frmListPharmaCommunication"), {}, {}, false}, nullptr);
+                    workqueue::WindowRoute{QStringLiteral("frmListPharmaCommunication"), {}, {}, /*inPatient*/ false},
+                    nullptr);
                 return;
             }
             // Where stations' returns are posted, the button leads to the requests waiting.

@@ -52,8 +52,6 @@ public:
     double FontSize() const { return m_fontSize; }
     void setCurrentX(double twipsX) { m_x = twipsX; }
     void setCurrentY(double twipsY) { m_y = twipsY; }
-    double CurrentX() const { return m_x; }
-    double CurrentY() const { return m_y; }
 
     // Prints one line at the current position, then moves to the start of
     // the next line; false when the printer could not be opened.

@@ -1,5 +1,6 @@
 #include "shared/clsCashInfo.h"
 #include "app/Messages.h"
+#include "app/SaveFailure.h"
 #include "app/mdlMain.h"
 #include "database/Database.h"
 #include "platform/AppError.h"
@@ -90,28 +91,15 @@ QString notRevokedReason(const QString& reference) {
 }
 
 bool clsCashInfo::Revoke_Assessment(const QString& reference, const QString& auditLine) {
-    Refusal refusal;
-    try {
-        UnitOfWork work(db());
-        Recordset answer = db().call(QStringLiteral("Pharma_CashRevokeAssessment"), {reference});
-        if (revokedLines(answer, reference) == 0) {
-            refusal = Refusal(QStringLiteral("Assessment # ") + reference + QStringLiteral(" was not revoked: ") +
+    if (!runWrite(QStringLiteral("prjTablora.clsCashInfo.Revoke_Assessment"), [&] {
+            Recordset answer = db().call(QStringLiteral("Pharma_CashRevokeAssessment"), {reference});
+            if (revokedLines(answer, reference) == 0)
+                throw Refusal(QStringLiteral("Assessment # ") + reference + QStringLiteral(" was not revoked: ") +
                                   notRevokedReason(reference),
                               QStringLiteral("Message"), Prompt::Icon::Exclamation);
-        } else {
             if (!auditLine.isEmpty()) SaveUserLog(auditLine);
-            work.commit();
-        }
-    } catch (const ProgramEnded&) {
-        throw;
-    } catch (...) {
-        Prompt::message(QStringLiteral("Error in Saving. "), QStringLiteral("Message"), Prompt::Icon::Critical);
+        }))
         return false;
-    }
-    if (refusal) {
-        refusal.tell();
-        return false;
-    }
     Prompt::message(QStringLiteral("Request has been revoked."), QStringLiteral("Message"), Prompt::Icon::Information);
     return true;
 }

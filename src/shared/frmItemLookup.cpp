@@ -20,7 +20,7 @@ frmItemLookup& frmItemLookup::instance() {
 
 frmItemLookup::frmItemLookup(QWidget* parent)
     : SearchDialog({QStringLiteral("frmItemLookup"), 10155, 5910, QStringLiteral("&Search"), QStringLiteral("&Close"),
-                    false, 0, 1},
+                    /*downMovesToList*/ false, 0, 1},
                    parent) {
     setWindowTitle(QStringLiteral("Product Search"));
     setFont(windowFont());

@@ -26,9 +26,9 @@ frmLookup::Found frmLookup::Find(int lookupType, const QString& searchText) {
 }
 
 frmLookup::frmLookup(QWidget* parent)
-    : SearchDialog(
-          {QStringLiteral("frmLookup"), 5340, 5580, QStringLiteral("Search"), QStringLiteral("&Cancel"), true, 1},
-          parent) {
+    : SearchDialog({QStringLiteral("frmLookup"), 5340, 5580, QStringLiteral("Search"), QStringLiteral("&Cancel"),
+                    /*downMovesToList*/ true, 1},
+                   parent) {
     setWindowFlags(windowFlags() & ~Qt::WindowMaximizeButtonHint);
 }
 

@@ -125,7 +125,6 @@ void frmPatientList::Form_Load() {
     optCurrent->setChecked(true);
     chkAuto->setChecked(true);
     cmdSearch->setEnabled(false);
-    m_drugId.clear();
     Frame1->hide();
     if (ListOption == 3) {
         setWindowTitle(QStringLiteral("PatientList (Registered IN-PATIENT)"));
@@ -220,7 +219,6 @@ void frmPatientList::cmdCancel_Click() { reject(); }
 
 // Exit, Escape and the title-bar close all leave the pick cancelled.
 void frmPatientList::reject() {
-    m_drugId.clear();
     m_picked.reset();
     m_loaded = false;
     QDialog::reject();

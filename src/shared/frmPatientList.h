@@ -34,7 +34,6 @@ public:
 
     QString SearchString;
     qint16 ListOption = 0;
-    QString DrugID() const { return m_drugId; }
     // The row taken at the last showing; none when it was cancelled.
     const std::optional<Picked>& picked() const { return m_picked; }
 
@@ -65,7 +64,6 @@ private:
     void search();
     void gridKey(int key);
 
-    QString m_drugId;
     std::optional<Picked> m_picked;
     PagedList* m_list = nullptr;
     qint16 m_upCount = 0;

@@ -12,7 +12,6 @@ class SuiteComponent {
 public:
     virtual ~SuiteComponent() = default;
     bool InitConnection(const QString& connectionString);
-    bool InitConnect(const QString& connectionString) { return InitConnection(connectionString); }
     bool connected() const { return m_db != nullptr; }
 
 protected:

@@ -142,7 +142,25 @@ QHash<QString, QStringList> declaredClasses() {
     return classes;
 }
 
-// The classes of src/ that derive from QDialog or QMainWindow, however far down.
+// The classes of src/ whose constructor makes the widget a window: a window type in its base's
+// flags or in its own setWindowFlags (the other values of Qt::WindowType are hints).
+QSet<QString> classesMadeWindows() {
+    static const QRegularExpression constructor(QStringLiteral("\\b(\\w+)::\\1\\(.*?\\n\\}"),
+                                                QRegularExpression::DotMatchesEverythingOption);
+    static const QRegularExpression ownWindowType(
+        QStringLiteral("(?:\\)\\s*:\\s*\\w+\\([^;{]*|[\\s;{]setWindowFlags\\([^;]*)"
+                       "\\bQt::(?:Window|Dialog|Sheet|Drawer|Popup|Tool|ToolTip|SplashScreen)\\b"));
+    QSet<QString> windows;
+    QDirIterator it(fromRoot(QStringLiteral("src")), {QStringLiteral("*.cpp")}, QDir::Files,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext())
+        for (const QRegularExpressionMatch& m : constructor.globalMatch(readText(it.next())))
+            if (m.captured(0).contains(ownWindowType)) windows.insert(m.captured(1));
+    return windows;
+}
+
+// The top-level window classes of src/: those derived from QDialog or QMainWindow, however far
+// down, and the widgets their constructor makes windows (the splash).
 QStringList windowClasses() {
     const QHash<QString, QStringList> classes = declaredClasses();
     QSet<QString> windows{QStringLiteral("QDialog"), QStringLiteral("QMainWindow")};
@@ -154,6 +172,8 @@ QStringList windowClasses() {
     }
     windows.remove(QStringLiteral("QDialog"));
     windows.remove(QStringLiteral("QMainWindow"));
+    for (const QString& made : classesMadeWindows())
+        if (classes.contains(made)) windows.insert(made);
     return QStringList(windows.begin(), windows.end());
 }
 
@@ -240,6 +260,23 @@ private slots:
         for (const QStringList& cells : tableRows(QStringLiteral("Other windows"))) mapped << cells.value(1);
         const QString found = differences(mapped, windowClasses(), QStringLiteral("window classes"));
         QVERIFY2(found.isEmpty(), qPrintable(found));
+    }
+
+    // A widget its constructor makes a window is one; a widget inside a window is not.
+    void widgetsShownAsWindowsAreWindowClasses_data() {
+        QTest::addColumn<QString>("cls");
+        QTest::addColumn<bool>("window");
+        QTest::newRow("splash") << "frmSplash" << true;
+        QTest::newRow("main window") << "frmPharma" << true;
+        QTest::newRow("dialog") << "frmOptions" << true;
+        QTest::newRow("report pages") << "ReportPreview" << false;
+        QTest::newRow("assistant in its window") << "Assistant" << false;
+        QTest::newRow("grid") << "FlexGrid" << false;
+    }
+
+    void widgetsShownAsWindowsAreWindowClasses() {
+        QFETCH(QString, cls);
+        QTEST(windowClasses().contains(cls), "window");
     }
 
     void eachOtherRowSaysWhereItsWindowIs() {

@@ -4,6 +4,7 @@
 #include "shared/entry/EntryLines.h"
 #include "support/Approval.h"
 #include "support/Guards.h"
+#include "support/ServerForm.h"
 #include "support/TestRegistry.h"
 
 #include <QLabel>
@@ -48,9 +49,15 @@ private slots:
         QCOMPARE(w.lblNet->text(), QString(" 23.85"));
         QCOMPARE(w.lblDiscount->text(), QString(" .00"));
         const QString slip = gDrug->Drug.Chargeslip.CurrentDispensingChargeSlip();
+        const QString doctor = w.lblDoctor->text().trimmed();
+        QVERIFY(!doctor.isEmpty());
+        test::SentToServer sent;
         QTest::mouseClick(w.cmdPrintSave, Qt::LeftButton);
 
         QCOMPARE(Prompt::shownTexts(), QStringList());
+        // The visit's slip prints no company line nor package: it asks for neither.
+        for (const QString& sql : sent.texts())
+            QVERIFY2(!sql.contains("SearchAccount") && !sql.contains("ExecutivePackage"), qPrintable(sql));
         Recordset card = f.db().open(
             "SELECT RefNum, ItemID, IdNum, HospNum, InOut, RoomID, AcctNum, CreditMemoNum, Amount "
             "FROM tbInvStockCard");
@@ -78,6 +85,7 @@ private slots:
         for (const char* part :
              {"OUT-PATIENT CHARGE SLIP", "MP", "CRUZ, LINA M", "(C01)O'HARA SHIPPING", "AMOXICILLIN 500 MG", "23.85"})
             QVERIFY2(text.contains(QLatin1String(part)), part);
+        QVERIFY2(text.contains("Doctor/Room: " + doctor + " "), qPrintable(text));
         // The slip is dated when it is printed, as every other charge slip is.
         QVERIFY2(text.contains(QRegularExpression("Date: \\d\\d/\\d\\d/\\d{4} ")), qPrintable(text));
         QVERIFY(w.lines->allBlank());

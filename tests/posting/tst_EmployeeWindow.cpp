@@ -27,6 +27,7 @@
 #include "support/Approval.h"
 #include "support/Fixture.h"
 #include "support/Guards.h"
+#include "support/ServerForm.h"
 #include "support/ShownWhole.h"
 #include "support/SourcePaths.h"
 #include "support/TestRegistry.h"
@@ -204,8 +205,12 @@ private slots:
         enterLine(w, 2, QStringLiteral("100002"), QStringLiteral("1"));
         applyTypeA(w);
         const QString slip = w.lblAccount[2]->text().trimmed();
+        test::SentToServer sent;
         QTest::mouseClick(w.cmdPrintSave, Qt::LeftButton);
 
+        // Its template prints no company line nor package: the print asks for neither.
+        for (const QString& sql : sent.texts())
+            QVERIFY2(!sql.contains("SearchAccount") && !sql.contains("ExecutivePackage"), qPrintable(sql));
         QCOMPARE(f.count("tbPharmaChargePrint", "RefNum = ? AND Idnum = '5001B' AND UserID = ?", {slip, gUserCode}), 3);
         QCOMPARE(printed.texts.size(), 1);
         const QString text = printed.texts.first();

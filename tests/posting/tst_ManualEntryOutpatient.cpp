@@ -43,6 +43,8 @@ private slots:
         test::typeCell(w, 3, mcol::Remarks, "for home");
         QCOMPARE(w.lines->line(1).text(EntryField::Amount), QString("48.00"));
         QCOMPARE(w.lblNet->text(), QString("216.60"));
+        const QString account = "(" + w.txtAcctNum->text().trimmed() + ")" + w.lblAccount->text().trimmed();
+        QVERIFY(!w.lblAccount->text().trimmed().isEmpty());
         QTest::mouseClick(w.cmdPrintSave, Qt::LeftButton);
 
         Recordset rs = f.db().open("SELECT * FROM tbInvStockCard ORDER BY StockCardID");
@@ -71,6 +73,9 @@ private slots:
         for (const char* text : {"00000001", "PARACETAMOL", "AMOXICILLIN", "CEFUROXIME"})
             QVERIFY2(f.printed[0].contains(QLatin1String(text)), text);
         QVERIFY(f.printed[0].contains("Date: " + test::counterNow().toString("MM/dd/yyyy")));
+        // The doctor where the room stands, the charge account, and no company line.
+        QVERIFY2(f.printed[0].contains("Doctor/Room: DR. SANTOS, ANA "), qPrintable(f.printed[0]));
+        QVERIFY2(f.printed[0].contains(account), qPrintable(f.printed[0]));
         QVERIFY(w.txtIDNum->text().isEmpty());
         QVERIFY(w.lines->allBlank());
         QVERIFY(!w.grdItemList->isEnabled());

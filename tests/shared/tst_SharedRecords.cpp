@@ -250,6 +250,20 @@ private slots:
         QCOMPARE(c.GetCashAdmNum("PH1"), QString("CASH"));
     }
 
+    // The audit line fails after the revoke: both roll back, and the user reads that nothing was saved.
+    void aFailedRevokeRevokesNothing() {
+        test::Fixture f;
+        f.exec("INSERT INTO BILLING..tbCashAssessment (RefNum, Name, Amount) VALUES ('PH1', 'LOPEZ', 10)");
+        f.exec("CREATE TRIGGER failLog BEFORE INSERT ON tbInvUserLog BEGIN SELECT RAISE(ABORT, 'disk full'); END");
+        clsCashInfo c;
+        Prompt::reset();
+        QVERIFY(!c.Revoke_Assessment("PH1", "Revoked Assessment. AssessSlip# : PH1"));
+        QCOMPARE(Prompt::shownTexts().size(), 1);
+        QVERIFY(Prompt::shownTexts().first().startsWith("The save failed: disk full\r\nNothing was saved."));
+        QCOMPARE(f.count("BILLING..tbCashAssessment", "RecordStatus = 'R'"), 0);
+        QCOMPARE(f.db().transactionDepth(), 0);
+    }
+
     // Columns the work queue reads: 1 patient id, 5 requested station id.
     void prescriptionListsByKindAndDay_data() {
         QTest::addColumn<int>("option");

@@ -14,6 +14,7 @@
 #include "platform/FlexGrid.h"
 #include "platform/Numbers.h"
 #include "platform/Prompt.h"
+#include "posting/slip/SlipFields.h"
 #include "reports/engine/Report.h"
 #include "reports/engine/ReportService.h"
 #include "reports/engine/frmView.h"
@@ -254,7 +255,9 @@ void frmCashEntry::PrintAssessSlip(bool inPatient) {
                                    : QStringLiteral("prjTablora.frmCashEntry.PrintAssessSlip"));
         try {
             scope.line(100);
-            ChargeSlipFields fields = userSlipFields(mRefNum, QString(), gUserCode);
+            ChargeSlipFields fields = userSlipFields(issuedNow());
+            fields.refNum = mRefNum.trimmed();
+            fields.inputUserId = gUserCode;
             fields.name = slipName(inPatient ? QString() : assessment->slipPlan());
             fields.admNum = QStringLiteral("CASH");
             fields.hospNum = inPatient ? QString() : assessment->seniorMark();

@@ -86,14 +86,10 @@ void frmBuildDiscount::Form_Load() {
 }
 
 bool frmBuildDiscount::SaveDiscount() {
-    bool saved = false;
-    keepWorkOnFailure([&] {
-        UnitOfWork work(db());
+    const bool saved = runWrite(QStringLiteral("prjTablora.frmBuildDiscount.cmdSave_Click"), [this] {
         QVariantList rates;
         for (QLineEdit* box : {txtCash, txtEmployee, txtSC, txtVAT}) rates << plainNumber(leadingNumber(box->text()));
         db().call(QStringLiteral("Pharma_InsertDiscountType"), rates);
-        work.commit();
-        saved = true;
     });
     if (saved) LoadDiscountTypes();
     return saved;

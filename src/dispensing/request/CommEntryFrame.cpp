@@ -13,6 +13,7 @@
 #include "platform/Prompt.h"
 #include "platform/VbDate.h"
 #include "platform/WindowFont.h"
+#include "posting/slip/SlipFields.h"
 #include "reports/engine/ReportService.h"
 #include "shared/CommandButton.h"
 #include "shared/entry/EntryGrid.h"
@@ -329,16 +330,10 @@ bool CommEntryFrame::withdrawCurrentLine(const QString& question, LineMark mark,
         Prompt::Answer::Yes)
         return false;
     // The request's change and its audit line land together or not at all; a failure leaves the line as it was.
-    bool withdrawn = false;
-    Refusal refusal;
-    keepWorkOnFailure([&] {
-        UnitOfWork work(db());
-        if ((refusal = takeBack(lines->line(row)))) return;
-        work.commit();
-        withdrawn = true;
-    });
-    refusal.tell();
-    if (!withdrawn) return false;
+    if (!runWrite(where(QStringLiteral("withdrawCurrentLine")), [&] {
+            if (Refusal refusal = takeBack(lines->line(row))) throw refusal;
+        }))
+        return false;
     lines->edit(row, [mark](EntryLine& line) { line.mark = mark; });
     editor->hideEditors();
     if (m_grid->isEnabled()) m_grid->setFocus();
@@ -414,7 +409,11 @@ void CommEntryFrame::settleCommands() {
 
 ChargeSlipFields CommEntryFrame::slipFields(const QString& number, const QString& owner) const {
     const QString nurse = lines->isLine(1) ? lines->line(1).nurse.trimmed() : QString();
-    ChargeSlipFields fields = patientSlipFields(m_patient, roomText(), number, QStringLiteral("CF"), owner);
+    ChargeSlipFields fields = patientSlipFields(m_patient, slipAccount(m_patient.patientId), issuedNow());
+    fields.room = roomText().trimmed();
+    fields.refNum = number.trimmed();
+    fields.transType = QStringLiteral("CF");
+    fields.inputUserId = owner;
     // The slip names the nurse who filed the request, not her employee number.
     fields.issuedBy = EmployeeName(nurse);
     // The ward that filed the request is the buffer's station.

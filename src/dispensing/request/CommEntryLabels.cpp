@@ -30,20 +30,20 @@ Label oneLabel(const EntryLine& l, const QString& barcode, const LabelPatient& p
     Label label;
     label.top = setup.top;
     label.left = setup.left;
-    auto text = [&](const QString& t) { label.lines.append({t, setup.textFont, setup.textSize, true}); };
+    auto text = [&](const QString& t) { label.lines.append({t, setup.textFont, setup.textSize, /*atLeft*/ true}); };
     text((patient.name + QStringLiteral("(") + patient.age.trimmed() + QStringLiteral(")")).toUpper());
     text(QStringLiteral(" Room: ") + patient.room.trimmed());
     // The printer reports the font it took; a Code 39 font needs its start and stop characters.
     LabelPrinter::current().setFontName(setup.font);
     const bool code39 = isCode39Font(LabelPrinter::current().FontName());
-    label.lines.append(
-        {code39 ? QStringLiteral("*") + barcode + QStringLiteral("*") : barcode, setup.font, setup.fontSize, true});
+    label.lines.append({code39 ? QStringLiteral("*") + barcode + QStringLiteral("*") : barcode, setup.font,
+                        setup.fontSize, /*atLeft*/ true});
     if (gDrug->Drug.SearchDrug(l.text(EntryField::Code))) text(gDrug->Drug.GenericName.toUpper());
     text(l.text(EntryField::Description).toLower());
     text(quantityLine);
     text(l.text(EntryField::RequestDate));
     const QString remarks = l.text(EntryField::Remarks);
-    if (!remarks.trimmed().isEmpty()) label.lines.append({remarks, setup.textFont, setup.textSize, false});
+    if (!remarks.trimmed().isEmpty()) label.lines.append({remarks, setup.textFont, setup.textSize, /*atLeft*/ false});
     return label;
 }
 

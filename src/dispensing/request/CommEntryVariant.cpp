@@ -10,12 +10,14 @@ const CommEntryVariant& CommEntryVariant::inpatient() {
         RequestPatient::Inpatient,
         &requestColumns(),
         {0, 2, 3, 4, 5, 6, 7, 9, 11, 12, 13, 14, 15, 17, 18, 18, 18, 21, 22, 23, 24, 28, 29},
-        23,                                                   // fixed-price colour up to column 23
-        true,                                                 // generic lines numbered "n+"
-        QStringLiteral("user"),                               // nurse of a generic line
-        QStringLiteral("I"),                                  // pending list
-        {QStringLiteral("I"), QString(), true, true, false},  // stock card: the patient's room, via the drug component
-        false,                                                // no quantity write-back
+        23,                      // fixed-price colour up to column 23
+        true,                    // generic lines numbered "n+"
+        QStringLiteral("user"),  // nurse of a generic line
+        QStringLiteral("I"),     // pending list
+        // Stock card: the patient's room, via the drug component.
+        {QStringLiteral("I"), QString(), /*requestCodeAsMemo*/ true, /*userAsDispenser*/ true,
+         /*throughProcedure*/ false},
+        false,  // no quantity write-back
         QStringLiteral("ChargeSlip.rpt"),
         false,  // slip rows under the workstation
         true,   // slip shows the station
@@ -30,12 +32,14 @@ const CommEntryVariant& CommEntryVariant::outpatientVisit() {
         RequestPatient::Outpatient,
         &outpatientRequestColumns(),
         {0, 2, 3, 4, 5, 6, 7, 9, 11, 12, 13, 14, 15, 17, 18, 19, 20, 21, 22, 23, 24, 25},
-        22,                                                               // fixed-price colour up to column 22
-        false,                                                            // generic lines carry no number
-        QStringLiteral("clsCurrentUser"),                                 // nurse of a generic line
-        QStringLiteral("O"),                                              // pending list
-        {QStringLiteral("O"), QStringLiteral("OP"), false, false, true},  // stock card: room "OP", via the procedure
-        true,                                                             // issued quantity back to the ward's row
+        22,                                // fixed-price colour up to column 22
+        false,                             // generic lines carry no number
+        QStringLiteral("clsCurrentUser"),  // nurse of a generic line
+        QStringLiteral("O"),               // pending list
+        // Stock card: room "OP", via the procedure.
+        {QStringLiteral("O"), QStringLiteral("OP"), /*requestCodeAsMemo*/ false, /*userAsDispenser*/ false,
+         /*throughProcedure*/ true},
+        true,  // issued quantity back to the ward's row
         QStringLiteral("OPDChargeSlip.rpt"),
         true,   // slip rows under the user
         false,  // slip shows the C/O account instead of the station

@@ -44,7 +44,8 @@ CommEntryShape requestShape(const CommEntryVariant& variant) {
     return {variant.window, variant.caption, QStringLiteral("grdItemList"), variant.columns, col::Code, col::Dosage,
             col::Issued, col::SCDiscount, QStringLiteral("&Print / Save"), 13800,
             // The out-patient window follows the lines alone, whatever the current line's scan.
-            !variant.outpatient(), true, QStringLiteral("request"), variant.lastFixedPriceColumn, col::Code};
+            /*scanGatesSave*/ !variant.outpatient(), /*tipShowsMark*/ true, QStringLiteral("request"),
+            variant.lastFixedPriceColumn, /*mdrpColumn*/ col::Code};
 }
 }  // namespace
 

@@ -43,11 +43,11 @@ const CommEntryShape kTakeHomeShape{QStringLiteral("frmCommEntryPres"),
                                     thcol::SCDiscount,
                                     QStringLiteral("&Print"),
                                     11000,
-                                    true,
-                                    false,
+                                    /*scanGatesSave*/ true,
+                                    /*tipShowsMark*/ false,
                                     QStringLiteral("prescription"),
-                                    23,
-                                    -1};
+                                    /*lastFixedPriceColumn*/ 23,
+                                    /*mdrpColumn*/ -1};
 }  // namespace
 
 frmCommEntryPres::frmCommEntryPres(QWidget* parent) : CommEntryFrame(kTakeHomeShape, parent), flexMSEntry(lineGrid()) {

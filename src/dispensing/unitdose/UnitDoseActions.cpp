@@ -12,6 +12,7 @@
 #include "platform/Numbers.h"
 #include "platform/Prompt.h"
 #include "posting/posted/frmListPosted.h"
+#include "posting/slip/SlipFields.h"
 #include "reports/engine/ReportService.h"
 #include "reports/engine/frmView.h"
 #include "shared/entry/EntryLines.h"
@@ -194,7 +195,7 @@ frmUDEntry::SaveOutcome frmUDEntry::Save(bool print, QString& number, bool& post
     }
     UnitDosePosting posting(*lines, {m_patient.hospitalNumber, admission(), m_patient.roomNumber, gLocationID, gShift});
     PostingSteps steps;
-    steps.stock = {lines, gLocationID, unitDoseCanSaveRow, false};
+    steps.stock = {lines, gLocationID, unitDoseCanSaveRow, /*mustCover*/ false};
     steps.loadChecks = loadChecks();
     steps.post = [&posting] { return posting.post(); };
     steps.postedAny = [&posting] { return !posting.postedRows().isEmpty(); };
@@ -275,10 +276,11 @@ void frmUDEntry::cmdPrintBarcode_Click() {
 }
 
 void frmUDEntry::PrintChargeSlip() {
-    ChargeSlipFields fields = patientSlipFields(m_patient, m_patient.roomShown, m_slipShown, QStringLiteral("UD"),
-                                                gHostID.trimmed());
-    // The slip then prints the day its lines reached the stock card.
-    fields.dateRequest.clear();
+    ChargeSlipFields fields = patientSlipFields(m_patient, slipAccount(m_patient.patientId), issuedUndated());
+    fields.room = m_patient.roomShown.trimmed();
+    fields.refNum = m_slipShown.trimmed();
+    fields.transType = QStringLiteral("UD");
+    fields.inputUserId = gHostID.trimmed();
     ReportPtr slip;
     SetChargeSlipReport(slip, QStringLiteral("ChargeSlip.rpt"), fields);
     PrintCopies(*slip, 1);

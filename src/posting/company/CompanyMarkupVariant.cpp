@@ -54,7 +54,7 @@ const MarkupVariant& MarkupVariant::inpatient() {
                                  QString(),
                                  QStringLiteral("ChargeSlip.rpt"),
                                  QStringLiteral("Original Copy"),
-                                 false,
+                                 /*twoCopiesAtZob*/ false,
                                  {CheckedLines::WithItem},
                                  &admissionChargeRules()};
     return v;
@@ -68,7 +68,7 @@ const MarkupVariant& MarkupVariant::outpatientVisit() {
                                  QStringLiteral("OPD"),
                                  QStringLiteral("OPDChargeSlip.rpt"),
                                  QStringLiteral("MP"),
-                                 true,
+                                 /*twoCopiesAtZob*/ true,
                                  {CheckedLines::WithItem},
                                  &companyVisitRules()};
     return v;

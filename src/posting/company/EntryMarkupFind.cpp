@@ -138,18 +138,14 @@ bool frmEntryMarkup::findAdmission() {
     }
     const QString admission = patient.AdmissionNumber.trimmed();
     // The admission is taken for its checks; the header shows it only once they pass.
-    m_patient = {true,
-                 admission,
-                 patient.HospitalNumber.trimmed(),
-                 patient.PatientName.trimmed(),
-                 patient.RoomNumber.trimmed(),
-                 false,
-                 QString(),
-                 false,
-                 {},
-                 {patient.StationID.trimmed(), patient.Station.trimmed(), patient.Age.trimmed(), patient.Sex.left(1)},
-                 QString(),
-                 QString()};
+    m_patient = Loaded();
+    m_patient.valid = true;
+    m_patient.patientId = admission;
+    m_patient.hospitalNumber = patient.HospitalNumber.trimmed();
+    m_patient.name = patient.PatientName.trimmed();
+    m_patient.roomNumber = patient.RoomNumber.trimmed();
+    m_patient.ward = {patient.StationID.trimmed(), patient.Station.trimmed(), patient.Age.trimmed(),
+                      patient.Sex.left(1)};
     if (!loadPasses(
             loadChecks([this](AdmissionRule rule, const Refusal& refusal) { return liftAtFind(rule, refusal); })))
         return false;
@@ -202,18 +198,14 @@ bool frmEntryMarkup::loadVisit(const QString& id) {
         return false;
     }
     // The visit is taken for its checks; the header shows it only once they pass.
-    m_patient = {true,
-                 visit.OPDNumber.trimmed(),
-                 visit.HospitalNumber.trimmed(),
-                 visit.PatientName.trimmed(),
-                 QString(),
-                 false,
-                 visit.AccountNumber.trimmed(),
-                 false,
-                 {},
-                 {QString(), QString(), visit.Age.trimmed(), visit.Sex.left(1)},
-                 QString(),
-                 QString()};
+    m_patient = Loaded();
+    m_patient.valid = true;
+    m_patient.patientId = visit.OPDNumber.trimmed();
+    m_patient.hospitalNumber = visit.HospitalNumber.trimmed();
+    m_patient.name = visit.PatientName.trimmed();
+    m_patient.account = visit.AccountNumber.trimmed();
+    m_patient.ward.age = visit.Age.trimmed();
+    m_patient.ward.sex = visit.Sex.left(1);
     if (!loadPasses(
             loadChecks([this](AdmissionRule rule, const Refusal& refusal) { return liftAtFind(rule, refusal); }))) {
         focusIfEnabled(txtHospNum);
@@ -240,18 +232,14 @@ bool frmEntryMarkup::loadRecordsPatient(const QString& id) {
     lblPatInfo[2]->setText(u' ' + records.Sex.left(1));
     lblPatInfo[3]->setText(u' ' + records.Age);
     lblChargeSlip->setText(chargeSlipShown(QStringLiteral("NEW")));
-    m_patient = {true,
-                 QStringLiteral("NEWOPD"),
-                 records.HospitalNumber.trimmed(),
-                 records.PatientName.trimmed(),
-                 QString(),
-                 true,
-                 QString(),
-                 false,
-                 {},
-                 {QString(), QString(), records.Age.trimmed(), records.Sex.left(1)},
-                 QString(),
-                 QString()};
+    m_patient = Loaded();
+    m_patient.valid = true;
+    m_patient.patientId = QStringLiteral("NEWOPD");
+    m_patient.hospitalNumber = records.HospitalNumber.trimmed();
+    m_patient.name = records.PatientName.trimmed();
+    m_patient.walkIn = true;
+    m_patient.ward.age = records.Age.trimmed();
+    m_patient.ward.sex = records.Sex.left(1);
     txtAcctNum->setText(account);
     lookUpAccount();
     return loadPasses(loadChecks());

@@ -11,6 +11,7 @@
 #include "platform/VbDate.h"
 #include "posting/company/CompanyPosting.h"
 #include "posting/company/frmEntryMarkup.h"
+#include "posting/slip/SlipFields.h"
 #include "reports/engine/ReportService.h"
 #include "shared/entry/EntryLines.h"
 #include "shared/entry/EntryLookup.h"
@@ -192,22 +193,25 @@ void frmEntryMarkup::fillSlipFields(ChargeSlipFields& f, const QString& number, 
     patient.patientId = patientId;
     patient.hospitalNumber = m_patient.hospitalNumber;
     patient.name = m_patient.name;
+    patient.doctor = m_patient.doctor;
     patient.age = ward.age;
     patient.sex = ward.sex;
-    if (!m_variant.outpatient()) {
+    if (m_variant.outpatient()) {
+        // With the area instead of a station.
+        patient.account = m_patient.account;
+        patient.accountName = m_patient.accountName;
+        patient.station = area;
+        f = visitSlipFields(patient, issuedNow());
+        f.inputUserId = gUserCode;
+    } else {
         // Room and station as the manual posting's slip prints them.
-        patient.doctor = m_patient.doctor;
         patient.station = ward.stationId + QStringLiteral(" - ") + ward.station;
-        f = patientSlipFields(patient, m_patient.roomNumber + QStringLiteral(" (") + ward.stationId + u')', number,
-                              m_variant.slipTransType, gHostID);
-        return;
+        f = patientSlipFields(patient, slipAccount(patientId), issuedNow());
+        f.room = (m_patient.roomNumber + QStringLiteral(" (") + ward.stationId + u')').trimmed();
+        f.inputUserId = gHostID;
     }
-    // The out-patient slip prints the doctor where the room stands and the
-    // company's account, with the area instead of a station.
-    f = patientSlipFields(patient, m_patient.doctor, number, m_variant.slipTransType, gUserCode);
-    f.company.clear();
-    f.account = u'(' + m_patient.account + u')' + m_patient.accountName;
-    f.station = area;
+    f.refNum = number.trimmed();
+    f.transType = m_variant.slipTransType;
 }
 
 void frmEntryMarkup::printSlip(const QString& number, const QString& patientId, const QString& area) {

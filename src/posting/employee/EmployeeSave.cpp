@@ -11,6 +11,7 @@
 #include "platform/Prompt.h"
 #include "posting/employee/EmployeePosting.h"
 #include "posting/employee/frmEmployee.h"
+#include "posting/slip/SlipFields.h"
 #include "reports/engine/ReportService.h"
 #include "shared/entry/EntryLines.h"
 #include "shared/entry/EntrySave.h"
@@ -175,8 +176,12 @@ void frmEmployee::PrintSave() {
     if (txtIDNum->text().trimmed() == QLatin1String("NEW")) txtIDNum->setText(m_visit);
     // The entry has landed: a printer fault must not end the program or hide the saved slip.
     try {
-        ChargeSlipFields fields = patientSlipFields(m_patient, QString(), m_slip, QStringLiteral("MP"), gUserCode);
+        // Its template prints no company line or package.
+        ChargeSlipFields fields = patientSlipFields(m_patient, SlipAccount(), issuedNow());
         fields.admNum = m_visit;  // a new visit is numbered by this save
+        fields.refNum = m_slip.trimmed();
+        fields.transType = QStringLiteral("MP");
+        fields.inputUserId = gUserCode;
         fields.issuedBy = gUserName;
         fields.account = QStringLiteral("(") + txtAcctNum->text().trimmed() + QStringLiteral(")") +
                          lblAccount[0]->text().trimmed();

@@ -14,6 +14,7 @@
 #include "platform/RunState.h"
 #include "platform/VbDate.h"
 #include "posting/posted/frmListPosted.h"
+#include "posting/slip/SlipFields.h"
 #include "reports/engine/ReportService.h"
 #include "shared/entry/EntryMarks.h"
 #include "shared/entry/GridCellEditor.h"
@@ -366,8 +367,11 @@ void frmEntry::PrintChargeSlip(const QString& number, const QString&) {
     ErrorScope scope(handlerName("PrintChargeSlip"));
     try {
         scope.line(100);
-        const ChargeSlipFields fields = patientSlipFields(m_patient, m_patient.roomShown, number,
-                                                          QStringLiteral("Original Copy"), gHostID);
+        ChargeSlipFields fields = patientSlipFields(m_patient, slipAccount(m_patient.patientId), issuedNow());
+        fields.room = m_patient.roomShown.trimmed();
+        fields.refNum = number.trimmed();
+        fields.transType = QStringLiteral("Original Copy");
+        fields.inputUserId = gHostID;
         ReportPtr slip;
         SetChargeSlipReport(slip, QStringLiteral("ChargeSlip.rpt"), fields);
         scope.line(102);

@@ -9,6 +9,7 @@
 #include "platform/Geometry.h"
 #include "platform/RunState.h"
 #include "posting/posted/frmListPostedOP.h"
+#include "posting/slip/SlipFields.h"
 #include "reports/engine/Report.h"
 #include "reports/engine/ReportService.h"
 #include "shared/clsPatient.h"
@@ -332,33 +333,14 @@ void frmEntryOP::PrintChargeSlip(const QString& number, const QString& postedId)
     ErrorScope scope(handlerName("PrintChargeSlip"));
     try {
         scope.line(100);
-        ReportPtr report = Report::open(ResolveReportPath(QStringLiteral("OPDChargeSlip.rpt")));
-        const QHash<QString, QString> values{
-            {QStringLiteral("NAME"), m_patient.name.trimmed()},
-            {QStringLiteral("ADMNUM"), postedId},
-            {QStringLiteral("HOSPNUM"), m_patient.hospitalNumber.trimmed()},
-            {QStringLiteral("ROOM"), m_patient.doctor.trimmed()},
-            {QStringLiteral("ENCODER"), gUserName},
-            {QStringLiteral("ISSUEDBY"), QString()},
-            {QStringLiteral("TRANSTYPE"), QStringLiteral("MP")},
-            {QStringLiteral("ACCOUNT"),
-             QStringLiteral("(") + m_patient.account.trimmed() + QStringLiteral(")") + m_patient.accountName.trimmed()},
-            {QStringLiteral("INPUTUSERID"), gUserCode},
-            {QStringLiteral("REFNUM"), number},
-            {QStringLiteral("@REFNUMBER"), number},
-            {QStringLiteral("@IDNUM"), postedId},
-            {QStringLiteral("@VARUSERID"), gUserCode},
-            {QStringLiteral("STATION"), QString()},
-            {QStringLiteral("AGE"), m_patient.age.trimmed()},
-            {QStringLiteral("SEX"), m_patient.sex.trimmed()},
-            {QStringLiteral("HOSPITALNAME"), gHospitalName},
-            {QStringLiteral("HOSPITALADDRESS"), gHospitalAddress},
-            {QStringLiteral("POSITION"), gUserPosition}};
-        for (int i = 0; i < report->parameterCount(); ++i) {
-            const auto it = values.find(report->parameter(i).name.trimmed().toUpper());
-            if (it != values.end()) report->setValue(i, it.value());
-        }
-        logOnTables(*report, QStringLiteral("INVENTORY"));
+        WindowPatient posted = m_patient;
+        posted.patientId = postedId;  // a walk-in's visit is numbered by the posting
+        ChargeSlipFields fields = visitSlipFields(posted, issuedUndated());
+        fields.refNum = number.trimmed();
+        fields.transType = QStringLiteral("MP");
+        fields.inputUserId = gUserCode;
+        ReportPtr report;
+        SetChargeSlipReport(report, QStringLiteral("OPDChargeSlip.rpt"), fields);
         scope.line(102);
         PrintSlipWithPreview(report, slipCopies());
     } catch (...) {

@@ -100,8 +100,6 @@ public:
     void ClearAll();
     void ComputeTotals();
     void SCDiscounter(bool apply);
-    // The patient the last successful search loaded ("" before one).
-    QString LoadedPatient() const { return m_patientId; }
 
     void cmdFind_Click();
     void cmdPrint_Click();

@@ -8,6 +8,7 @@
 #include "platform/AppError.h"
 #include "platform/Prompt.h"
 #include "platform/VbDate.h"
+#include "posting/slip/SlipFields.h"
 #include "reports/engine/ReportService.h"
 #include "reports/engine/frmView.h"
 #include "shared/PostedCharge.h"
@@ -105,13 +106,17 @@ ReprintOutcome reprintFrom(const QString& procedure, const QString& location, co
 
 // A reprint names who encoded and issued the slip when it was posted, and
 // its posted day, not who reprints it.
-ChargeSlipFields reprintedSlip(const WindowPatient& patient, const QString& room, const PostedRows& p,
-                               const QString& transDate, const QString& remarks) {
-    ChargeSlipFields fields = patientSlipFields(patient, room, p.ref, QStringLiteral("Reprint"), p.owner);
-    fields.encoder = p.encoder.trimmed();
+ChargeSlipFields reprintedSlip(const WindowPatient& patient, const SlipAccount& account, const PostedRows& p,
+                               const QString& requested, const QString& transDate, const QString& remarks) {
+    SlipIssue posted;
+    posted.encoder = p.encoder.trimmed();
+    posted.requested = requested;
+    ChargeSlipFields fields = patientSlipFields(patient, account, posted);
+    fields.refNum = p.ref.trimmed();
+    fields.transType = QStringLiteral("Reprint");
+    fields.inputUserId = p.owner;
     fields.issuedBy = p.dispenser.trimmed();
     fields.transDate = transDate.trimmed();
-    fields.position.clear();
     fields.remarks = remarks;
     return fields;
 }
@@ -131,9 +136,8 @@ ReprintOutcome printOutpatientSlip(const ReprintRequest& rq, const PostedRows& p
     patient.sex = rq.sex;
     // The visit's slip prints its doctor where the room stands, the account
     // instead of the company, and the posted day alone.
-    ChargeSlipFields fields = reprintedSlip(patient, op.Doctor, p, transDate, rq.remarks);
-    fields.company.clear();
-    fields.dateRequest.clear();
+    ChargeSlipFields fields = reprintedSlip(patient, SlipAccount(), p, QString(), transDate, rq.remarks);
+    fields.room = op.Doctor.trimmed();
     fields.account = QStringLiteral("(") + op.AccountNumber.trimmed() + QStringLiteral(") ") + op.AccountName.trimmed();
     ReportPtr report;
     SetChargeSlipReport(report, QStringLiteral("OPDChargeSlipReprint.rpt"), fields);
@@ -203,9 +207,10 @@ ReprintOutcome ReprintChargeSlip(const ReprintRequest& rq) {
         admitted.station = ReprintStationText(GetStationID(p.id, rq.reference), rq.headerStation);
         admitted.age = rq.age;
         admitted.sex = rq.sex;
-        ChargeSlipFields fields = reprintedSlip(admitted, rq.roomPrefix + u' ' + patient.RoomNumber.trimmed(), p,
-                                                transDate, rq.remarks);
-        fields.dateRequest = formatDate(toDateTime(rq.postedDate), QStringLiteral("MM/dd/yyyy hh:mm AMPM"));
+        const QString requested = formatDate(toDateTime(rq.postedDate), QStringLiteral("MM/dd/yyyy hh:mm AMPM"));
+        ChargeSlipFields fields = reprintedSlip(admitted, slipAccount(admitted.patientId), p, requested, transDate,
+                                                rq.remarks);
+        fields.room = (rq.roomPrefix + u' ' + patient.RoomNumber.trimmed()).trimmed();
         ReportPtr report;
         SetChargeSlipReport(report, QStringLiteral("ChargeSlip1.rpt"), fields);
         scope.line(110);

@@ -21,7 +21,6 @@ public:
     void setGroupTreeVisible(bool visible);
     void setFitToWidth(bool fit);
     int pageCount() const;
-    QTreeWidget* groupTree() const { return m_tree; }
     QPrintPreviewWidget* pages() const { return m_preview; }
 
     // The viewer's print command: one copy of the shown report on the default
@@ -29,7 +28,6 @@ public:
     void PrintReport();
     // A window with print buttons of its own hides the viewer's.
     void setPrintButtonVisible(bool visible);
-    QToolButton* printButton() const { return m_print; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

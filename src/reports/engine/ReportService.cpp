@@ -1,18 +1,14 @@
 #include "reports/engine/ReportService.h"
-#include "app/AccountChecks.h"
-#include "app/GridUtils.h"
 #include "app/clsPharmaSwitches.h"
 #include "app/mdlMain.h"
 #include "database/Database.h"
 #include "platform/AppError.h"
 #include "platform/Numbers.h"
 #include "platform/Prompt.h"
-#include "platform/VbDate.h"
 #include "reports/engine/ReportPainter.h"
 #include "reports/engine/frmReportViewer.h"
 #include "reports/engine/frmReportViewervbModal.h"
 #include "reports/engine/frmView.h"
-#include "shared/entry/WindowPatient.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -160,34 +156,6 @@ void PrintCashCMSlip(const QString& orNumber, const QString& adviseNo, const QSt
     } catch (...) {
         scope.raise();
     }
-}
-
-ChargeSlipFields userSlipFields(const QString& number, const QString& transType, const QString& owner) {
-    ChargeSlipFields fields;
-    fields.encoder = gUserName;
-    fields.transType = transType;
-    fields.inputUserId = owner;
-    fields.refNum = number.trimmed();
-    fields.dateRequest = formatDate(GetServerDate(), QStringLiteral("MM/dd/yyyy hh:mm AMPM"));
-    fields.position = gUserPosition;
-    return fields;
-}
-
-ChargeSlipFields patientSlipFields(const WindowPatient& patient, const QString& room, const QString& number,
-                                   const QString& transType, const QString& owner) {
-    const QString id = patient.patientId.trimmed();
-    ChargeSlipFields fields = userSlipFields(number, transType, owner);
-    fields.name = patient.name.trimmed();
-    fields.admNum = id;
-    fields.hospNum = patient.hospitalNumber.trimmed();
-    fields.room = room.trimmed();
-    fields.doctor = patient.doctor.trimmed();
-    fields.company = SearchAccount(id);
-    fields.station = patient.station;
-    fields.age = patient.age.trimmed();
-    fields.sex = patient.sex.trimmed();
-    fields.package = GetExecutivePackage(id);
-    return fields;
 }
 
 void SetChargeSlipReport(ReportPtr& report, const QString& fileName, const ChargeSlipFields& f) {

@@ -7,8 +7,6 @@
 
 namespace tablora {
 
-struct WindowPatient;
-
 // Error code of a template found nowhere (application base + 1).
 constexpr qint64 kFileNotFoundCode = -2147221503;  // 0x80040001
 
@@ -47,21 +45,14 @@ void ShowReport(const ReportPtr& report, bool showGroupTree, const QString& capt
 // Fills and shows the cash credit-advice slip.
 void PrintCashCMSlip(const QString& orNumber, const QString& adviseNo, const QString& remarks);
 
-// Fills a charge-slip template by its fields' trimmed upper-case names.
-// The header texts of a charge slip, by the template's parameter names.
+// The header texts of a charge slip, by the template's parameter names
+// (the posting layer's slip builder fills them: posting/slip/SlipFields.h).
 struct ChargeSlipFields {
     QString name, admNum, hospNum, room, encoder, issuedBy, transType, inputUserId, refNum, transDate, doctor, company,
         station, age, sex, dateRequest, package, position, remarks, postedDate, account;
 };
+// Fills a charge-slip template by its fields' trimmed upper-case names.
 void SetChargeSlipReport(ReportPtr& report, const QString& fileName, const ChargeSlipFields& fields);
-// The fields every slip takes from who prints it: the signed-in user's name
-// and position, the slip's number and kind, the buffer's owner, requested now.
-ChargeSlipFields userSlipFields(const QString& number, const QString& transType, const QString& owner);
-// The fields a charge slip takes from the window's patient: name, numbers, the
-// room as the window words it, doctor, the account billed, station, age, sex
-// and package; encoded by the signed-in user and requested now.
-ChargeSlipFields patientSlipFields(const WindowPatient& patient, const QString& room, const QString& number,
-                                   const QString& transType, const QString& owner);
 
 // The slip printers' preview protocol: with switch 16 the slip is previewed
 // (printed once before with switch 28); unless the user printed from the

@@ -64,7 +64,7 @@ ReturnPosting::Outcome frmReturn::postLines(ReturnPosting& posting, bool print) 
     // Anything short of a posting leaves nothing behind.
     ReturnPosting::Outcome outcome = ReturnPosting::Outcome::Refused;
     PostingSteps steps;
-    steps.stock = {lines, gLocationID, canSaveReturnLine, false};
+    steps.stock = {lines, gLocationID, canSaveReturnLine, /*mustCover*/ false};
     steps.lock = [this] {
         lockIssuedLines(m_patient.patientId, *lines);
         holdAdmission(m_patient.patientId, m_twin.inPatient);

@@ -4,7 +4,7 @@ namespace tablora {
 
 const ReturnTwin& ReturnTwin::inPatientWindow() {
     static const ReturnTwin twin{QStringLiteral("frmReturn"),
-                                 true,
+                                 /*inPatient*/ true,
                                  QStringLiteral("Post Returned Medicines ( IN-PATIENT )"),
                                  QStringLiteral("Adjust Posted Medicines ( IN-PATIENT )"),
                                  QStringLiteral("Patient Information"),
@@ -24,14 +24,14 @@ const ReturnTwin& ReturnTwin::inPatientWindow() {
                                  QString(),
                                  QStringLiteral("CMSlip.rpt"),
                                  QStringLiteral("AdjustSlip.rpt"),
-                                 true,
+                                 /*roomOnSlip*/ true,
                                  {CheckedLines::WithItem}};
     return twin;
 }
 
 const ReturnTwin& ReturnTwin::outPatientWindow() {
     static const ReturnTwin twin{QStringLiteral("frmReturnOP"),
-                                 false,
+                                 /*inPatient*/ false,
                                  QStringLiteral("Post Returned Medicines ( OUT-PATIENT )"),
                                  QStringLiteral("Adjust Posted Medicines ( OUT-PATIENT )"),
                                  QStringLiteral("&Patient Information"),
@@ -51,7 +51,7 @@ const ReturnTwin& ReturnTwin::outPatientWindow() {
                                  QStringLiteral("O"),
                                  QStringLiteral("OPDCMSlip.rpt"),
                                  QStringLiteral("OPDAdjustSlip.rpt"),
-                                 false,
+                                 /*roomOnSlip*/ false,
                                  {CheckedLines::WithItem}};
     return twin;
 }

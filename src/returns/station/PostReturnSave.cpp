@@ -94,7 +94,7 @@ bool frmPostReturn::SaveSuccessfull(bool print) {
         scope.line(104);
         StationReturnPosting::Outcome outcome = StationReturnPosting::Outcome::Refused;
         PostingSteps steps;
-        steps.stock = {lines, QLatin1String(kStationReturnLocation), canSaveReturnLine, false};
+        steps.stock = {lines, QLatin1String(kStationReturnLocation), canSaveReturnLine, /*mustCover*/ false};
         steps.lock = [this] {
             lockIssuedLines(IDNum.trimmed(), *lines);
             holdAdmission(IDNum.trimmed(), true);

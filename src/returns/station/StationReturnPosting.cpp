@@ -108,7 +108,8 @@ bool StationReturnPosting::postRow(int row) {
     }
     appendReturnLine({m_header.patientId, m_header.hospitalNumber, m_header.doctorCode, m_header.roomNumber,
                       m_header.shift, code, slip, QLatin1String(kStationReturnLocation), quantity,
-                      l.requested.value_or(0), l.amountValue().toDouble(), false, QString(), m_number, gUserCode});
+                      l.requested.value_or(0), l.amountValue().toDouble(), /*correction*/ false, QString(), m_number,
+                      gUserCode});
     m_posted.append(row);
     return true;
 }

@@ -157,7 +157,6 @@ struct EntryLine {
     bool isBlank() const;
     bool hasItem() const { return !itemCode.trimmed().isEmpty(); }
     bool isCancelled() const { return mark == LineMark::Cancelled; }
-    bool isDelayed() const { return mark == LineMark::Delayed; }
     bool isWithdrawn() const { return mark != LineMark::None; }
     // Every value a posting needs is there (and the barcode verified when asked).
     bool isComplete(bool checkBarcode) const;
