@@ -7,8 +7,6 @@
 namespace tablora {
 
 namespace {
-const QString kReadOnly = QStringLiteral("The database cannot be written to.");
-
 // The error's own words, without the "in ... at line N" lines the scopes add.
 QString firstCause(const QString& description) {
     const qsizetype where = description.indexOf(QStringLiteral("\r\nin "));
@@ -20,7 +18,8 @@ QString plainCause(const QString& cause) {
     if (has("database or disk is full") || has("filegroup is full") || has("transaction log for database"))
         return QStringLiteral("The database's disk is full.");
     // The embedded files take a save's journal beside them: a folder that cannot be written refuses it.
-    if (has("readonly") || has("read-only") || has("unable to open database file")) return kReadOnly;
+    if (has("readonly") || has("read-only") || has("unable to open database file"))
+        return QStringLiteral("The database cannot be written to.");
     if (has("Communication link failure") || has("General network error") || has("connection is busy") ||
         has("not connected"))
         return QStringLiteral("The connection to the database server was lost.");
@@ -30,15 +29,10 @@ QString plainCause(const QString& cause) {
 
 QString failedSaveText(const RolledBackWork& work, const QString& description) {
     if (work.busy) return QStringLiteral("Another workstation is saving. Nothing was saved; press Save again.");
-    const QString cause = plainCause(work.cause.isEmpty() ? firstCause(description) : work.cause);
-    // Saving again cannot help a database that cannot be written.
-    if (cause == kReadOnly)
-        return QStringLiteral("The save failed: ") + cause +
-               QStringLiteral("\r\nNothing was saved. Your entries are kept on this window; call IT support.");
-    return QStringLiteral("The save failed: ") + cause +
-           QStringLiteral(
-               "\r\nNothing was saved. Your entries are kept on this window; press Save again, and call "
-               "IT support if this message comes back.");
+    // Only a lock wait passes on a second try; any other failure comes back the same.
+    return QStringLiteral("The save failed: ") +
+           plainCause(work.cause.isEmpty() ? firstCause(description) : work.cause) +
+           QStringLiteral("\r\nNothing was saved. Your entries are kept on this window; call IT support.");
 }
 
 namespace {

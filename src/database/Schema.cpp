@@ -185,13 +185,14 @@ void refuseFolderWithoutInventory(const QString& folder) {
     for (const QString& name : databaseNames().mid(1))
         if (holdsSomething(databaseFile(folder, name))) held << name + QStringLiteral(".db");
     if (held.isEmpty()) return;
-    refuseFolder(folder, QStringLiteral("holds %1 but its INVENTORY.db is missing or empty.")
-                             .arg(held.join(QStringLiteral(", "))));
+    refuseFolder(
+        folder,
+        QStringLiteral("holds %1 but its INVENTORY.db is missing or empty.").arg(held.join(QStringLiteral(", "))));
 }
 
 void refuseForeignInventory(Database& db, const QString& folder) {
-    const int tables =
-        db.scalar(QStringLiteral("SELECT count(*) FROM main.sqlite_master WHERE type = 'table'")).toInt();
+    const int tables = db.scalar(QStringLiteral("SELECT count(*) FROM main.sqlite_master WHERE type = 'table'"))
+                           .toInt();
     if (tables == 0 || schemaExists(db)) return;
     refuseFolder(folder, QStringLiteral("holds an INVENTORY.db that is not a Tablora database."));
 }

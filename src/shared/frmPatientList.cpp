@@ -195,8 +195,9 @@ void frmPatientList::cmdOK_Click() {
         Picked picked;
         const int row = flexMSHList->Row();
         const auto cell = [this, row](int col) {
-            return row >= 1 && row < flexMSHList->Rows() && col < flexMSHList->Cols() ? flexMSHList->TextMatrix(row, col)
-                                                                                      : QString();
+            return row >= 1 && row < flexMSHList->Rows() && col < flexMSHList->Cols()
+                       ? flexMSHList->TextMatrix(row, col)
+                       : QString();
         };
         if (ListOption == 5) {
             if (cell(0).isEmpty()) {

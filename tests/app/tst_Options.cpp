@@ -123,7 +123,7 @@ private slots:
         QCOMPARE(
             Prompt::shownTexts(),
             QStringList{"The save failed: the options are locked\r\nNothing was saved. Your entries are kept on this "
-                        "window; press Save again, and call IT support if this message comes back."});
+                        "window; call IT support."});
         QVERIFY(dialog.isVisible());
         QCOMPARE(gCommRefreshMinutes, qint16(5));
         QCOMPARE(dialog.txtRefreshRate->text(), QString("9"));

@@ -186,8 +186,8 @@ private slots:
             },
             false);
         QVERIFY(closedOnFirstShift);
-        QCOMPARE(Prompt::shownTexts().mid(1), QStringList({"Are you sure to change the shift?",
-                                                            "Please enter the Checker's UserID."}));
+        QCOMPARE(Prompt::shownTexts().mid(1),
+                 QStringList({"Are you sure to change the shift?", "Please enter the Checker's UserID."}));
         QCOMPARE(int(gShift), 1);
         QVERIFY(gShiftChanged);
         QCOMPARE(gCheckerID, QString("C01"));

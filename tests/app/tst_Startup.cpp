@@ -259,8 +259,9 @@ private slots:
     void aFolderWithoutItsInventoryIsRefusedUnchanged_data() {
         QTest::addColumn<QString>("inventory");
         QTest::addColumn<QString>("refusal");
-        const QString missing = "holds PATIENT_DATA.db, BILLING.db, BUILD_FILE.db, PASSWORD.db, STATION.db, "
-                                "RADIOLOGY.db but its INVENTORY.db is missing or empty.";
+        const QString missing =
+            "holds PATIENT_DATA.db, BILLING.db, BUILD_FILE.db, PASSWORD.db, STATION.db, "
+            "RADIOLOGY.db but its INVENTORY.db is missing or empty.";
         QTest::newRow("empty") << "empty" << missing;
         QTest::newRow("missing") << "missing" << missing;
         QTest::newRow("another program's") << "foreign"

@@ -1,3 +1,4 @@
+#include "app/SaveFailure.h"
 #include "database/Database.h"
 #include "database/Dialect.h"
 #include "database/ProcedureRegistry.h"
@@ -346,6 +347,10 @@ private slots:
         QFETCH(QString, text);
         QFETCH(bool, lockWait);
         QCOMPARE(isLockWait(SqlDialect(dialect), codes, text), lockWait);
+        // A failed save is told in the error's own words; only a lock wait asks for Save again.
+        const QString told = failedSaveText(RolledBackWork{QString(), lockWait}, text);
+        QCOMPARE(told.contains("press Save again"), lockWait);
+        QCOMPARE(told.startsWith("The save failed: "), !lockWait);
     }
 
     // Rows held by one read, keys sorted and each once, whatever order they come in; on the

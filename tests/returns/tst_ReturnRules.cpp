@@ -70,10 +70,18 @@ private slots:
         test::ReturnFixture f;
         const QString id = QString::fromLatin1(test::ReturnFixture::kInPatient);
         f.issueToEmployee("CS0001", "I01", 3, 1, 0.10);
+        // The slip's line, held as the return's save holds it.
+        EntryLines slipLines(returnColumns(ReturnTwin::inPatientWindow()));
+        slipLines.reset(2);
+        slipLines.edit(1, [](EntryLine& l) {
+            l.chargeSlip = "CS0001";
+            l.itemCode = "I01";
+        });
         QList<double> billed;
         for (int i = 0; i < parts.size(); ++i) {
             const QString memo = QStringLiteral("CM%1").arg(i + 1);
             UnitOfWork work(f.db());
+            lockIssuedLines(id, slipLines);
             appendReturnLine(
                 {id, "H1", "D1", "101", 1, "I01", "CS0001", "20", parts[i], 3, parts[i], false, "I", memo, "WS-TEST"});
             work.commit();

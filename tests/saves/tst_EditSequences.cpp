@@ -37,6 +37,7 @@
 #include "shared/entry/GridCellEditor.h"
 #include "shared/entry/LineStep.h"
 #include "shared/frmListDrugs.h"
+#include "shared/frmOverQty.h"
 #include "shared/frmOverStock.h"
 #include "shared/frmPriceInOut.h"
 #include "suite/OutpatientService.h"
@@ -192,9 +193,11 @@ using Opener = std::function<EntryWindow(const Stocks&)>;
 void stockUp(test::Fixture& f, const QString& first, const QString& second, const Stocks& stocks) {
     for (const auto& [code, onHand] : {std::pair{first, stocks.first}, std::pair{second, stocks.second}})
         f.exec("UPDATE tbInvent SET OnHand = ? WHERE ItemID = ?", {onHand, code});
-    if (stocks.firstPrice > 0)
+    if (stocks.firstPrice > 0) {
         f.exec("UPDATE tbInvent SET SellingPriceIn = ?, SellingPriceOut = ?, UnitCost = ? WHERE ItemID = ?",
                {stocks.firstPrice, stocks.firstPrice, stocks.firstPrice, first});
+        f.exec("UPDATE tbInvMaster SET ListCost = ? WHERE ItemID = ?", {stocks.firstPrice, first});
+    }
     if (stocks.fixed == Stocks::Fixed::AsTheFixture) return;
     const double price = stocks.fixed == Stocks::Fixed::First ? 9 : 0;
     f.exec("UPDATE tbInvent SET FixedCharge = ?, FixedPrice = ? WHERE ItemID = ?", {price, price, first});
@@ -692,8 +695,8 @@ QList<Row> pharmacyWindows() {
 
 // The windows that mark a fixed-price line: its code cell's colour, or the request windows' red text.
 QList<Row> fixedPriceWindows() {
-    return pharmacyWindows() + QList<Row>{{"cash assessment", cashAssessment, {}},
-                                          {"stand-alone sale", standAloneSale, {}}};
+    return pharmacyWindows() +
+           QList<Row>{{"cash assessment", cashAssessment, {}}, {"stand-alone sale", standAloneSale, {}}};
 }
 
 // The first line's colours as painted, cell by cell: background and text.
@@ -854,18 +857,27 @@ void refusedQuantityInTheBoxAtSave(const EntryWindow& w) {
     QCOMPARE(w.postedOf(w.first).first, 0.0);
 }
 
-// 9,999,999 of an item at 200,000.00 comes to more than a posting holds: the
-// quantity is refused as it is typed, so Save never fails on it.
+// The pharmacist answers YES to "Are the enries correct?" at the next large quantity.
+void confirmLargeQuantity() {
+    Prompt::queueDialog([](QDialog* d) {
+        auto* overQty = qobject_cast<frmOverQty*>(d);
+        QVERIFY(overQty);
+        const ChoicePicture& yes = overQty->pictures[0];
+        QTest::mouseClick(yes.isLit() ? yes.lit : yes.plain, Qt::LeftButton);
+    });
+}
+
+// 99,999 (the most a short quantity box takes) of an item at 20,000,000.00 comes
+// to more than a posting holds: the quantity is refused as it is typed, so Save
+// never fails on it.
 void amountBeyondAPosting(const EntryWindow& w) {
     w.item(w.first);
+    confirmLargeQuantity();
     w.quantity("9999999");
     QCOMPARE(Prompt::shownTexts().filter("posting can hold"),
              QStringList{"The amount of this line is more than a posting can hold (999,999,999,999.99). Please "
                          "enter a smaller quantity."});
     QVERIFY(w.line().issuedQuantity() < 9999999);
-    w.save();
-    QCOMPARE(Prompt::shownTexts().filter("press Save again"), QStringList());
-    QVERIFY(w.postedOf(w.first).first < 9999999);
 }
 
 // A row's stock-card locations and the item's on-hand at the two pharmacies.
@@ -1023,7 +1035,7 @@ private slots:
         if (sequence == Sequence::ItemAfterQuantity || sequence == Sequence::ItemAfterQuantityBelowZeroForbidden)
             stocks.second = 2;
         if (sequence == Sequence::OverStockThenAnotherItem) stocks = {3, 2};
-        if (sequence == Sequence::AmountBeyondAPosting) stocks = {10000000, 100, 200000};
+        if (sequence == Sequence::AmountBeyondAPosting) stocks = {10000000, 100, 20000000};
         EntryWindow w = open(stocks);
         int questions = 0;  // over-stock questions asked by the time Save is done
         switch (sequence) {

@@ -47,8 +47,8 @@ using namespace tablora;
 namespace {
 
 const QString kFailedSave = QStringLiteral(
-    "The save failed: no room for the line\r\nNothing was saved. Your entries are kept on this window; press Save "
-    "again, and call IT support if this message comes back.");
+    "The save failed: no room for the line\r\nNothing was saved. Your entries are kept on this window; call IT "
+    "support.");
 const QString kBusy = QStringLiteral("Another workstation is saving. Nothing was saved; press Save again.");
 
 // A window with its entry ready for Save, as the user left it.

@@ -4,12 +4,12 @@
 
 #include "app/frmLogOff.h"
 #include "app/frmShift.h"
-#include "cash/sales/frmEntryCash.h"
 #include "cash/invoices/frmChangeInvoiceNumber.h"
+#include "cash/sales/frmEntryCash.h"
 #include "dispensing/request/CommEntryGrid.h"
+#include "platform/PasswordCipher.h"
 #include "posting/employee/frmEmployeeList.h"
 #include "posting/posted/frmListPosted.h"
-#include "platform/PasswordCipher.h"
 #include "suite/InpatientPicker.h"
 #include "support/Guards.h"
 #include "support/TestRegistry.h"
@@ -27,14 +27,12 @@ const QString kBusy = QStringLiteral("Another workstation is saving. Nothing was
 
 QString failedText(const QString& cause) {
     return QStringLiteral("The save failed: ") + cause +
-           QStringLiteral(
-               "\r\nNothing was saved. Your entries are kept on this window; press Save again, and call IT support "
-               "if this message comes back.");
+           QStringLiteral("\r\nNothing was saved. Your entries are kept on this window; call IT support.");
 }
 
 const QString kDiskFull = QStringLiteral(
     "The save failed: The database's disk is full.\r\nNothing was saved. Your entries are kept on this window; "
-    "press Save again, and call IT support if this message comes back.");
+    "call IT support.");
 
 enum class Failure { LockHeld, TriggerRefuses, DiskFull };
 

@@ -50,9 +50,10 @@ void patientListSearch(test::Fixture& f) {
 }
 
 void unitDoseKind(test::Fixture& f) {
-    f.exec("INSERT INTO STATION..tbNurseUnitDose (IdNum, ItemID, DosageID, Quantity, Amount, StationID) "
-           "VALUES (?, 'I01', 'OD', 1, 10, 'NS1')",
-           {test::RequestFixture::kPatient});
+    f.exec(
+        "INSERT INTO STATION..tbNurseUnitDose (IdNum, ItemID, DosageID, Quantity, Amount, StationID) "
+        "VALUES (?, 'I01', 'OD', 1, 10, 'NS1')",
+        {test::RequestFixture::kPatient});
     frmUDEntry window;
     window.PatientID = QString::fromLatin1(test::RequestFixture::kPatient);
     window.Form_Load();

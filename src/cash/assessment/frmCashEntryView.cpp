@@ -100,7 +100,6 @@ void frmCashEntry::goToCode(int row) {
     if (grdItemList->isEnabled()) grdItemList->setFocus();
 }
 
-
 void frmCashEntry::allowClearRow(bool allowed) { cmdClearRow->setEnabled(allowed); }
 
 QString frmCashEntry::typedEntry() const { return txtEntry->text(); }
