@@ -44,6 +44,7 @@
 #include "suite/PatientService.h"
 #include "support/TestRegistry.h"
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
