@@ -8,13 +8,6 @@ namespace tablora {
 
 namespace {
 const QString kLogLocation = QStringLiteral("prjTablora.mdlMain.SaveUserLog");
-
-// A sign-in's or sign-out's line, of the user signed in.
-void logSession(const QString& words, const QString& notDone) {
-    // A folder that cannot be written is only looked at.
-    if (gDataReadOnly) return;
-    runOwnWrite(kLogLocation, notDone, [&words] { SaveUserLog(words + gUserName); });
-}
 }  // namespace
 
 void ShowInfo(const QString& text) { Prompt::message(text, QStringLiteral("Tablora"), Prompt::Icon::Information); }
@@ -33,18 +26,20 @@ void SaveUserLog(const QString& text) {
     db().call(QStringLiteral("sp_Inv_SaveUserLog"), {gUserCode, QStringLiteral("Pharmacy"), text});
 }
 
-bool SaveUserLogAlone(const QString& text) {
+bool SaveUserLogAlone(const QString& text, const QString& notDone) {
     // A folder that cannot be written is only looked at.
     if (gDataReadOnly) return true;
-    return runWrite(kLogLocation, [&text] { SaveUserLog(text); });
+    return runOwnWrite(kLogLocation, notDone, [&text] { SaveUserLog(text); });
 }
 
 void SaveLoginLog() {
-    logSession(QStringLiteral("Login User : "), QStringLiteral("The sign-in was not written to the audit log."));
+    SaveUserLogAlone(QStringLiteral("Login User : ") + gUserName,
+                     QStringLiteral("The sign-in was not written to the audit log."));
 }
 
 void SaveLogoutLog() {
-    logSession(QStringLiteral("Logout User : "), QStringLiteral("The sign-out was not written to the audit log."));
+    SaveUserLogAlone(QStringLiteral("Logout User : ") + gUserName,
+                     QStringLiteral("The sign-out was not written to the audit log."));
 }
 
 }  // namespace tablora

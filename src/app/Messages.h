@@ -16,9 +16,11 @@ bool confirmExitUnsaved(Prompt::Icon icon = Prompt::Icon::Information);
 // written by the save it belongs to.
 void SaveUserLog(const QString& text);
 // An audit-log line of its own (a print, a cancelled request): one unit of
-// work, told like a failed save when it fails; none on a folder that cannot
-// be written. False when it failed (the user was told).
-bool SaveUserLogAlone(const QString& text);
+// work (runOwnWrite) whose failure tells notDone; none on a folder that
+// cannot be written. False when it failed (the user was told).
+bool SaveUserLogAlone(const QString& text, const QString& notDone);
+inline const QString kPrintNotLogged = QStringLiteral("The print was not written to the audit log.");
+inline const QString kRequestNotCancelled = QStringLiteral("The request was not cancelled.");
 // The audit-log line of a sign-in, at start-up or at the lock screen ("Login
 // User : " and the user's name), and of a sign-out ("Logout User : "): written
 // on the program's own, so a failure tells that the line was not written.

@@ -27,10 +27,12 @@ void runSave(const QString& location, const std::function<void(ErrorScope&)>& bo
 // a failed save's does. False when it did not land.
 bool runWrite(const QString& location, const std::function<void()>& write, const std::function<void()>& keep = {});
 
-// A write the program makes on its own, which nobody saves again (the sign-in's
-// audit line, a number group, the workstation's location): one unit of work
-// whose failure tells what was not done (notDone, a sentence), after another
-// workstation's lock or with the cause. False when it did not land.
+// A write no Save retries: the program's own (the sign-in's audit line, a
+// number group, the workstation's location), or a command's other than a save
+// (a request line's cancel or delay, a print's audit line), where Save would
+// post the lines instead. One unit of work whose failure tells what was not
+// done (notDone, a sentence), after another workstation's lock or with the
+// cause. False when it did not land.
 bool runOwnWrite(const QString& location, const QString& notDone, const std::function<void()>& write);
 
 }  // namespace tablora

@@ -526,8 +526,9 @@ void PharmaCommands::mnuReprintAssess_Click() {
             return;
         }
         ReprintPrintAssessSlip(name, lines.userId, refNum, int(kind), lines.doctor);
-        SaveUserLogAlone(QStringLiteral("Reprint Assessment under Patient : ") + name +
-                         QStringLiteral(" | Reference# : ") + refNum);
+        SaveUserLogAlone(
+            QStringLiteral("Reprint Assessment under Patient : ") + name + QStringLiteral(" | Reference# : ") + refNum,
+            kPrintNotLogged);
     } catch (const ProgramEnded&) {
         throw;
     } catch (...) {

@@ -54,8 +54,8 @@ private slots:
 
     void auditLinesKeepApostrophes() {
         test::Fixture f("1'03", "D'ANGELO, MARIA");
-        SaveUserLogAlone("Login User : " + gUserName);
-        SaveUserLogAlone("");
+        SaveUserLogAlone("Login User : " + gUserName, kPrintNotLogged);
+        SaveUserLogAlone("", kPrintNotLogged);
         Recordset rs = f.db().open("SELECT UserID, Module, LogText, LogDate FROM tbInvUserLog ORDER BY LogID");
         QCOMPARE(rs.RecordCount(), 2);
         QCOMPARE(rs.text("UserID"), QString("1'03"));

@@ -23,8 +23,8 @@ private slots:
     void listsAndPrintsTodaysLinesOfOneUser() {
         Fixture f;
         gHospitalName = QStringLiteral("FIXTURE HOSPITAL");
-        SaveUserLogAlone(QStringLiteral("Saved Request Under Patient : FIXTURE, PATIENTIN"));
-        SaveUserLogAlone(QStringLiteral("Logout User : DELA CRUZ, JUAN"));
+        SaveUserLogAlone(QStringLiteral("Saved Request Under Patient : FIXTURE, PATIENTIN"), kPrintNotLogged);
+        SaveUserLogAlone(QStringLiteral("Logout User : DELA CRUZ, JUAN"), kPrintNotLogged);
         f.exec(
             "INSERT INTO tbInvUserLog (UserID, Module, LogText, LogDate) VALUES "
             "('1001', 'Billing', 'NOT PHARMACY', getdate()), ('1002', 'Pharmacy', 'ANOTHER USER', getdate()), "

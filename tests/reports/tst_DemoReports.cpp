@@ -89,7 +89,7 @@ private slots:
         Fixture f;
         openDemo(f);
         gUserCode = QStringLiteral("1002");
-        SaveUserLogAlone(QStringLiteral("Login User : PASCUAL, ANGELICA R."));
+        SaveUserLogAlone(QStringLiteral("Login User : PASCUAL, ANGELICA R."), kPrintNotLogged);
         frmAuditTrail window;
         window.txtStartDate->setMaximumDate(kToday);
         window.txtEndDate->setMaximumDate(kToday);

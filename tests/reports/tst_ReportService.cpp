@@ -370,7 +370,7 @@ private slots:
             stayedOpen = d->isVisible();
         });
         if (report == "audit trail") {
-            SaveUserLogAlone(QStringLiteral("Saved Request Under Patient : FIXTURE, PATIENTIN"));
+            SaveUserLogAlone(QStringLiteral("Saved Request Under Patient : FIXTURE, PATIENTIN"), kPrintNotLogged);
             frmAuditTrail window;
             QTest::keyClicks(window.txtUserID, gUserCode);
             QTest::mouseClick(window.cmdShow, Qt::LeftButton);

@@ -46,10 +46,8 @@ struct UserWrite {
     std::function<QString()> act;
 };
 
-// An in-patient with a senior card, on files of a folder so that another connection can hold their lock.
-void postedListPatient(test::Fixture& f, const QString& folder) {
-    gCurrentUser->useDatabase(Database::openEmbedded(folder, false));
-    f.atTheCounter();
+// An in-patient with a senior card.
+void seedPostedListPatient(test::Fixture& f) {
     gPatient = new PatientService;
     gInpatientList = new InpatientPicker;
     gDrug = new DrugService;
@@ -62,6 +60,13 @@ void postedListPatient(test::Fixture& f, const QString& folder) {
     f.exec(
         "INSERT INTO BILLING..tbAssessmentNum (assessmentnum, PreNumberAssessment, CMAdviseNum, CMNumber) "
         "VALUES (0, 5, 0, 0)");
+}
+
+// The patient, on files of a folder so that another connection can hold their lock.
+void postedListPatient(test::Fixture& f, const QString& folder) {
+    gCurrentUser->useDatabase(Database::openEmbedded(folder, false));
+    f.atTheCounter();
+    seedPostedListPatient(f);
 }
 
 // The posted list of the patient, its box clicked; answers the box's state after.
@@ -164,6 +169,16 @@ const QList<std::pair<const char*, OwnWrite>>& ownWrites() {
               w.Form_Load();
               QCOMPARE(w.lblCSSlip->text(), QString(" PH00000123"));
           }}},
+        {"the audit line of a posted list printed",
+         {"tbInvUserLog", "The print was not written to the audit log.", seedPostedListPatient,
+          [] {
+              frmListPosted w;
+              w.show();
+              w.txtFind->setText("2026000101");
+              w.cmdFind_Click();
+              Prompt::queueDialog([](QDialog*) {});
+              QTest::mouseClick(w.cdmPrintPosted, Qt::LeftButton);
+          }}},
     };
     return writes;
 }
@@ -207,7 +222,8 @@ private slots:
     }
 
     // Cancel takes the ward's request back and logs it; Delay logs it. Under another workstation's lock,
-    // or when the log cannot be written, neither lands and the line stays open.
+    // or when the log cannot be written, neither lands, the line stays open and the window says which
+    // was not done: saving again would post the line.
     void aFailedCancelOrDelayKeepsTheLine_data() {
         QTest::addColumn<bool>("cancel");
         QTest::addColumn<bool>("locked");
@@ -238,7 +254,9 @@ private slots:
         Prompt::queueAnswer(Prompt::Answer::Yes);
         QTest::mouseClick(cancel ? w.cmdCancel : w.cmdDelay, Qt::LeftButton);
         QVERIFY(!programEndRequested());
-        QCOMPARE(Prompt::shownTexts().last(), locked ? kBusy : failedText("the log is full"));
+        const QString notDone = cancel ? "The request was not cancelled." : "The request was not delayed.";
+        QCOMPARE(Prompt::shownTexts().last(),
+                 locked ? "Another workstation is saving. " + notDone : notDone + " the log is full");
         QVERIFY(w.isVisible());
         QCOMPARE(w.lines->line(1).mark, LineMark::None);
         if (other) other->execute("ROLLBACK");
@@ -352,7 +370,7 @@ private slots:
         Prompt::queueAnswer(Prompt::Answer::Yes);
         QTest::mouseClick(w.cmdCancel, Qt::LeftButton);
         QVERIFY(!programEndRequested());
-        QCOMPARE(Prompt::shownTexts().last(), failedText("the request is locked"));
+        QCOMPARE(Prompt::shownTexts().last(), QString("The request was not cancelled. the request is locked"));
         QCOMPARE(w.lines->line(1).mark, LineMark::None);
         QCOMPARE(f.status("R1"), QString());
         QCOMPARE(f.db().transactionDepth(), 0);

@@ -1,6 +1,7 @@
 #include "dispensing/request/CommEntryFrame.h"
 #include "app/AccountChecks.h"
 #include "app/GridUtils.h"
+#include "app/Messages.h"
 #include "app/SaveFailure.h"
 #include "app/UserRights.h"
 #include "app/clsPharmaSwitches.h"
@@ -329,8 +330,11 @@ bool CommEntryFrame::withdrawCurrentLine(const QString& question, LineMark mark,
     if (Prompt::message(question, QStringLiteral("Tablora"), Prompt::Icon::Question, Prompt::Buttons::YesNo) !=
         Prompt::Answer::Yes)
         return false;
-    // The request's change and its audit line land together or not at all; a failure leaves the line as it was.
-    if (!runWrite(where(QStringLiteral("withdrawCurrentLine")), [&] {
+    // The request's change and its audit line land together or not at all; a failure leaves the line as it
+    // was and says so, as Save would post it.
+    const QString notDone = mark == LineMark::Delayed ? QStringLiteral("The request was not delayed.")
+                                                      : kRequestNotCancelled;
+    if (!runOwnWrite(where(QStringLiteral("withdrawCurrentLine")), notDone, [&] {
             if (Refusal refusal = takeBack(lines->line(row))) throw refusal;
         }))
         return false;

@@ -142,7 +142,8 @@ protected:
     // After the pharmacist confirms the question, marks the current line withdrawn;
     // takeBack first takes the line's request back, in one unit of work, and refuses when
     // another workstation processed the request since the load. False when nothing was
-    // withdrawn: the unit of work is rolled back, and only then is told why.
+    // withdrawn: the unit of work is rolled back, and only then is told why (a failure:
+    // that the request was not cancelled or delayed).
     bool withdrawCurrentLine(const QString& question, LineMark mark,
                              const std::function<Refusal(const EntryLine&)>& takeBack);
     // Empties the header and hides the badges for the next patient.

@@ -262,7 +262,8 @@ void frmEmployee::cmdClearRow_Click() {
                             Prompt::Buttons::YesNo) == Prompt::Answer::Yes) {
             s.line(102);
             if (!SaveUserLogAlone(QStringLiteral("Cancelled Request ItemID# : ") + lines->line(row).itemCode.trimmed() +
-                                  QStringLiteral(" |  under Patient : ") + m_patient.name.trimmed()))
+                                      QStringLiteral(" |  under Patient : ") + m_patient.name.trimmed(),
+                                  kRequestNotCancelled))
                 return;
             // The lines below move up one place; the last line becomes blank.
             lines->removeLine(row);

@@ -361,7 +361,8 @@ void ManualEntry::cmdClearRow_Click() {
             return;
         s.line(102);
         if (!SaveUserLogAlone(QStringLiteral("Cancelled Request ItemID# : ") + lines->line(row).itemCode.trimmed() +
-                              QStringLiteral(" | Under Patient : ") + patientName()))
+                                  QStringLiteral(" | Under Patient : ") + patientName(),
+                              kRequestNotCancelled))
             return;
         EntryLine blank;
         blank.number = lines->line(row).number;

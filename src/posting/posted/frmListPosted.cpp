@@ -64,11 +64,12 @@ bool frmListPosted::loadPatient() {
 }
 
 void frmListPosted::afterPrintList() {
-    SaveUserLogAlone(QStringLiteral("Printed List Posted Medicines under Patient : ") + patientName());
+    SaveUserLogAlone(QStringLiteral("Printed List Posted Medicines under Patient : ") + patientName(), kPrintNotLogged);
 }
 
 void frmListPosted::afterReprint() {
-    SaveUserLogAlone(QStringLiteral("Re-Printed List Posted Medicines under Patient : ") + patientName());
+    SaveUserLogAlone(QStringLiteral("Re-Printed List Posted Medicines under Patient : ") + patientName(),
+                     kPrintNotLogged);
 }
 
 }  // namespace tablora
