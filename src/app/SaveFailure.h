@@ -29,7 +29,7 @@ bool runWrite(const QString& location, const std::function<void()>& write, const
 
 // A write no Save retries: the program's own (the sign-in's audit line, a
 // number group, the workstation's location), or a command's other than a save
-// (a request line's cancel or delay, a print's audit line), where Save would
+// (a request's cancel or delay, a print's audit line), where Save would
 // post the lines instead. One unit of work whose failure tells what was not
 // done (notDone, a sentence), after another workstation's lock or with the
 // cause. False when it did not land.

@@ -34,7 +34,9 @@ public:
     static constexpr const char* kInPatient = "2026000201";
     static constexpr const char* kOutPatient = "2026000045B";
 
-    ReturnFixture() {
+    // On files of `folder` when given, so that another connection can hold their lock.
+    explicit ReturnFixture(const QString& folder = {}) {
+        if (!folder.isEmpty()) gCurrentUser->useDatabase(Database::openEmbedded(folder, false));
         atTheCounter();
         gHostID = QStringLiteral("WS-TEST");
         gDrug = new DrugService;

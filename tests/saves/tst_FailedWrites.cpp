@@ -1,6 +1,7 @@
 #include "dispensing/RequestFixture.h"
 #include "dispensing/TakeHomeFixture.h"
 #include "posting/EmployeeFixture.h"
+#include "returns/ReturnFixture.h"
 
 #include "app/frmLogOff.h"
 #include "app/frmShift.h"
@@ -10,6 +11,7 @@
 #include "platform/PasswordCipher.h"
 #include "posting/employee/frmEmployeeList.h"
 #include "posting/posted/frmListPosted.h"
+#include "returns/station/frmPostReturn.h"
 #include "suite/InpatientPicker.h"
 #include "support/Guards.h"
 #include "support/TestRegistry.h"
@@ -373,6 +375,33 @@ private slots:
         QCOMPARE(Prompt::shownTexts().last(), QString("The request was not cancelled. the request is locked"));
         QCOMPARE(w.lines->line(1).mark, LineMark::None);
         QCOMPARE(f.status("R1"), QString());
+        QCOMPARE(f.db().transactionDepth(), 0);
+    }
+
+    // A station's whole return request that cannot be cancelled stays as it was, and the window says
+    // so: its Save would post the return instead.
+    void aFailedWholeReturnCancelKeepsTheRequest() {
+        const QString folder = test::tempFolder();
+        test::ReturnFixture f(folder);
+        f.exec(
+            "INSERT INTO tbPharmaCommunication (CreditMemo, ChargeSlip, ItemID, HospNum, IDNum, RevenueID, qtyi, "
+            "qtyr, Amount, isPosted, RecordStatus) VALUES ('NCM1', 'CS0001', 'I01', 'H1', ?, 'PC', 5, 3, 99, 0, '')",
+            {QString::fromLatin1(test::ReturnFixture::kInPatient)});
+        frmPostReturn w;
+        w.IDNum = QString::fromLatin1(test::ReturnFixture::kInPatient);
+        w.HospNum = "H1";
+        w.CMSlip = "NCM1";
+        w.Form_Load();
+        w.show();
+        const std::unique_ptr<Database> other = holdWriteLock(f, folder);
+        Prompt::reset();
+        Prompt::queueAnswer(Prompt::Answer::Ok);
+        w.cmdClearRow_Click();
+        QVERIFY(!programEndRequested());
+        QCOMPARE(Prompt::shownTexts().last(), QString("Another workstation is saving. The request was not cancelled."));
+        QVERIFY(w.isVisible());
+        other->execute("ROLLBACK");
+        QCOMPARE(f.count("tbPharmaCommunication"), 1);
         QCOMPARE(f.db().transactionDepth(), 0);
     }
 };

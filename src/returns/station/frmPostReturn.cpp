@@ -347,7 +347,8 @@ void frmPostReturn::cmdClearRow_Click() {
         const QString memo = txtCMSlip->text().trimmed();
         if (memo.isEmpty()) return;
         // Only the rows still waiting go; none left means another workstation posted or cancelled it first.
-        if (!runWrite(handler("cmdClearRow_Click"), [&] {
+        // A failure says the request stays, as Save would post it.
+        if (!runOwnWrite(handler("cmdClearRow_Click"), kRequestNotCancelled, [&] {
                 if (db().executeGuarded(
                         QStringLiteral("DELETE FROM tbPharmaCommunication WHERE LTRIM(RTRIM(CreditMemo)) = ? "
                                        "AND HospNum = ? AND IDNum = ? AND RevenueID = 'PC' "
