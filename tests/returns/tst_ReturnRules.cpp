@@ -11,6 +11,8 @@
 
 #include <QTest>
 
+#include <tuple>
+
 using namespace tablora;
 
 class ReturnRules : public QObject {
@@ -133,6 +135,34 @@ private slots:
             f.scalar("SELECT SUM(Amount) FROM BILLING..tbBillCharges WHERE RefNum LIKE 'CM%' AND DrCr = 'C'")
                 .toDouble();
         QCOMPARE(roundHalfAway(given, 2), -discount);
+    }
+
+    // The save holds the discount each slip sent to billing with the slip's issued lines, in the slips'
+    // order whatever the lines' order: two saves taking back from the same two employee slips never wait
+    // for each other in a ring, as they would holding each slip's discount as its line is posted.
+    void theSlipsDiscountsAreHeldWithTheirIssuedLines() {
+        test::ReturnFixture f;
+        const QString id = QString::fromLatin1(test::ReturnFixture::kInPatient);
+        f.issueToEmployee("CS0001", "I01", 3, 1, 0.10);
+        f.issueToEmployee("CS0002", "I02", 3, 1, 0.10);
+        EntryLines lines(returnColumns(ReturnTwin::inPatientWindow()));
+        lines.reset(3);
+        for (const auto& [row, slip, item] : {std::tuple(1, "CS0002", "I02"), std::tuple(2, "CS0001", "I01")})
+            lines.edit(row, [&](EntryLine& l) {
+                l.chargeSlip = slip;
+                l.itemCode = item;
+            });
+        QStringList held;
+        f.db().setStatementObserver([&](const QString& sql, const QVariantList& values) {
+            if (!sql.contains("tbBillCharges")) return;
+            QStringList keys;
+            for (const QVariant& v : values) keys << v.toString();
+            held << QString(sql.contains("UPDLOCK") ? "held " : "read ") + keys.join(' ');
+        });
+        UnitOfWork work(f.db());
+        lockIssuedLines(id, lines);
+        f.db().setStatementObserver({});
+        QCOMPARE(held, QStringList{"held CS0001 CS0002"});
     }
 
     void whichLinesTheSavePosts() {

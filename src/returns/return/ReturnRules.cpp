@@ -41,6 +41,9 @@ QString slipTakeBacks(bool wholeSlip) {
                            "AND ItemID = ? AND PostOrReturn IN (2, 3)");
 }
 
+// A slip's discount on billing's side: credit lines of no item under the slip's number.
+const QString kBilledDiscount = QStringLiteral("DrCr = 'C' AND ISNULL(ItemID, '') = ''");
+
 QVariantList slipKey(const QString& patientId, const QString& chargeSlip, const QString& itemCode) {
     return {patientId.trimmed(), chargeSlip.trimmed(), itemCode.trimmed()};
 }
@@ -65,6 +68,15 @@ void lockIssuedLines(const QString& patientId, const EntryLines& lines) {
                    {QStringLiteral("IdNum"), QStringLiteral("RefNum"), QStringLiteral("ItemID")},
                    issued,
                    QStringLiteral("SummaryCode = 'PH'")});
+    // Then the discount each slip sent to billing, which a take-back gives some of back: held here in
+    // the slips' order, never as each line is posted.
+    QList<QVariantList> slips;
+    for (const QVariantList& key : issued) slips.append({key.at(1)});
+    db().holdRows({QStringLiteral("BillChargeID"),
+                   QStringLiteral("BILLING..tbBillCharges"),
+                   {QStringLiteral("RefNum")},
+                   slips,
+                   kBilledDiscount});
 }
 
 void holdAdmission(const QString& patientId, bool inPatient) {
@@ -112,12 +124,11 @@ SlipTakenBack slipTakenBack(const StockCardLine& card) {
 
 // Runs inside the posting, before the take-back's line is written.
 void takeBackBilledDiscount(const StockCardLine& card) {
-    // The discount the slip's posting sent: credit lines of no item under its number.
-    // Held: the save takes some of it back.
+    // The discount the slip's posting sent, held (lockIssuedLines holds it first): the save takes some of it back.
     Recordset billed = db().openHeld(
-        QStringLiteral("SELECT ISNULL(SUM(b.Amount), 0) AS Discount, MAX(b.RevenueID) AS RevenueID FROM ") +
-            heldTable(QStringLiteral("BILLING..tbBillCharges b")) +
-            QStringLiteral(" WHERE b.RefNum = ? AND b.DrCr = 'C' AND ISNULL(b.ItemID, '') = ''"),
+        QStringLiteral("SELECT ISNULL(SUM(Amount), 0) AS Discount, MAX(RevenueID) AS RevenueID FROM ") +
+            heldTable(QStringLiteral("BILLING..tbBillCharges")) + QStringLiteral(" WHERE RefNum = ? AND ") +
+            kBilledDiscount,
         {card.refNum.trimmed()});
     const double discount = billed.value(QStringLiteral("Discount")).toDouble();
     if (discount == 0) return;
