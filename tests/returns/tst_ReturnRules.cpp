@@ -11,8 +11,6 @@
 
 #include <QTest>
 
-#include <tuple>
-
 using namespace tablora;
 
 class ReturnRules : public QObject {
@@ -147,11 +145,14 @@ private slots:
         f.issueToEmployee("CS0002", "I02", 3, 1, 0.10);
         EntryLines lines(returnColumns(ReturnTwin::inPatientWindow()));
         lines.reset(3);
-        for (const auto& [row, slip, item] : {std::tuple(1, "CS0002", "I02"), std::tuple(2, "CS0001", "I01")})
-            lines.edit(row, [&](EntryLine& l) {
-                l.chargeSlip = slip;
-                l.itemCode = item;
-            });
+        lines.edit(1, [](EntryLine& l) {
+            l.chargeSlip = "CS0002";
+            l.itemCode = "I02";
+        });
+        lines.edit(2, [](EntryLine& l) {
+            l.chargeSlip = "CS0001";
+            l.itemCode = "I01";
+        });
         QStringList held;
         f.db().setStatementObserver([&](const QString& sql, const QVariantList& values) {
             if (!sql.contains("tbBillCharges")) return;
