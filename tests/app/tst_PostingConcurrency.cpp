@@ -66,6 +66,7 @@ void takeCashNumbers(const QString& host) {
     line.quantity = 1;
     // Every save of the workstation returns one more of its receipt.
     line.sold = kPostingsPerWorkstation;
+    line.returnedBefore = CheckReturnedQty(line.orNumber, line.itemId);
     line.row = 1;
     SaveCreditAdvice(host, "1001", {line});
 }

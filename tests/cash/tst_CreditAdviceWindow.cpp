@@ -432,6 +432,46 @@ private slots:
         QCOMPARE(here.lines->line(1).issuedQuantity(), 5.0);
     }
 
+    // Two workstations list a line of 3 units paid 10.01 and each return one. Counted from the line's
+    // start, both would refund 3.34 and the last unit 3.34 again: 10.02 for 10.01 paid. The second is
+    // refused; picked again, its unit refunds 3.33 and the line gives back exactly what was paid.
+    void aLineReturnedMeanwhileIsPickedAgain() {
+        test::CashFixture f;
+        f.exec(
+            "INSERT INTO BILLING..tbCashAssessment (RefNum, Name, ItemID, RevenueID, Quantity, Amount, UnitPrice, "
+            "Discount, VatAmount, ORNumber) VALUES ('PH000001', 'SANTOS, ANA', '100001', 'PH', 3, 10.01, 3.3367, 0, "
+            "0, 'OR-77')");
+        const auto returnOne = [](frmReturnCash& w, const QString& refund) {
+            enterLine(w, 1, "100001", "1");
+            QCOMPARE(w.lblTotal->text(), refund + ' ');
+        };
+        frmReturnCash here;
+        openOnReceipt(here);
+        returnOne(here, "3.34");
+        {
+            frmReturnCash other;
+            openOnReceipt(other);
+            returnOne(other, "3.34");
+            other.cmdSave->click();
+        }
+        QCOMPARE(f.count("BILLING..tbCashCreditAdvise"), 1);
+        Prompt::reset();
+        QApplication::setActiveWindow(&here);
+        here.cmdSave->click();
+        QCOMPARE(test::shownTexts(),
+                 QStringList{"Another workstation returned or replaced some of item 100001 on O.R. # OR-77 since it "
+                             "was listed: pick it again to refund what is left. Nothing was saved."});
+        QCOMPARE(f.count("BILLING..tbCashCreditAdvise"), 1);
+        returnOne(here, "3.33");
+        here.cmdSave->click();
+        frmReturnCash last;
+        openOnReceipt(last);
+        returnOne(last, "3.34");
+        last.cmdSave->click();
+        QCOMPARE(f.scalar("SELECT printf('%.2f', SUM(Amount - Discount)) FROM BILLING..tbCashCreditAdvise").toString(),
+                 QString("10.01"));
+    }
+
     // The picker offers each sold line with what is left of it, and no line given back in full.
     void thePickerOffersOnlyWhatIsLeft_data() {
         QTest::addColumn<QString>("before");

@@ -1,5 +1,7 @@
 #include "ReturnFixture.h"
+#include "app/AccountChecks.h"
 #include "database/Database.h"
+#include "platform/Numbers.h"
 #include "returns/return/ReturnGrid.h"
 #include "returns/return/ReturnRules.h"
 #include "returns/return/ReturnTwin.h"
@@ -91,6 +93,77 @@ private slots:
         QCOMPARE(billed, given);
         QCOMPARE(f.count("tbInvStockCard", "PostOrReturn = 2 AND AcctNum = 'E100' AND ifnull(Discount, 0) = 0"),
                  int(parts.size()));
+    }
+
+    // A slip of 10 units sent a fifth of its charge to billing as its discount. The windows price each
+    // take-back at the slip's unit price to four places, so ten single units come back a few centavos
+    // under or over what the slip charged: the shares of the whole slip still add up to its discount.
+    void aSlipTakenBackWholeGivesBackItsDiscountWhateverItsPartsRoundTo_data() {
+        QTest::addColumn<double>("charged");
+        QTest::addColumn<double>("discount");
+        QTest::addColumn<QList<double>>("parts");
+        const QList<double> single(10, 1);
+        QTest::newRow("parts under the charge") << 10.04 << 2.01 << single;
+        QTest::newRow("parts over the charge") << 10.06 << 2.01 << single;
+        QTest::newRow("parts of several units") << 10.06 << 2.01 << QList<double>{3, 3, 3, 1};
+    }
+    void aSlipTakenBackWholeGivesBackItsDiscountWhateverItsPartsRoundTo() {
+        QFETCH(double, charged);
+        QFETCH(double, discount);
+        QFETCH(QList<double>, parts);
+        test::ReturnFixture f;
+        const QString id = QString::fromLatin1(test::ReturnFixture::kInPatient);
+        f.issueToEmployee("CS0001", "I01", 10, charged / 10, discount);
+        const double unitPrice = leadingNumber(GetActualAmount("CS0001", "I01"));
+        EntryLines slipLines(returnColumns(ReturnTwin::inPatientWindow()));
+        slipLines.reset(2);
+        slipLines.edit(1, [](EntryLine& l) {
+            l.chargeSlip = "CS0001";
+            l.itemCode = "I01";
+        });
+        for (int i = 0; i < parts.size(); ++i) {
+            UnitOfWork work(f.db());
+            lockIssuedLines(id, slipLines);
+            appendReturnLine({id, "H1", "D1", "101", 1, "I01", "CS0001", "20", parts[i], 10,
+                              returnAmount(parts[i], unitPrice).toDouble(), false, "I",
+                              QStringLiteral("CM%1").arg(i + 1), "WS-TEST"});
+            work.commit();
+        }
+        const double given =
+            f.scalar("SELECT SUM(Amount) FROM BILLING..tbBillCharges WHERE RefNum LIKE 'CM%' AND DrCr = 'C'")
+                .toDouble();
+        QCOMPARE(roundHalfAway(given, 2), -discount);
+    }
+
+    // The save holds the discount each slip sent to billing with the slip's issued lines, in the slips'
+    // order whatever the lines' order: two saves taking back from the same two employee slips never wait
+    // for each other in a ring, as they would holding each slip's discount as its line is posted.
+    void theSlipsDiscountsAreHeldWithTheirIssuedLines() {
+        test::ReturnFixture f;
+        const QString id = QString::fromLatin1(test::ReturnFixture::kInPatient);
+        f.issueToEmployee("CS0001", "I01", 3, 1, 0.10);
+        f.issueToEmployee("CS0002", "I02", 3, 1, 0.10);
+        EntryLines lines(returnColumns(ReturnTwin::inPatientWindow()));
+        lines.reset(3);
+        lines.edit(1, [](EntryLine& l) {
+            l.chargeSlip = "CS0002";
+            l.itemCode = "I02";
+        });
+        lines.edit(2, [](EntryLine& l) {
+            l.chargeSlip = "CS0001";
+            l.itemCode = "I01";
+        });
+        QStringList held;
+        f.db().setStatementObserver([&](const QString& sql, const QVariantList& values) {
+            if (!sql.contains("tbBillCharges")) return;
+            QStringList keys;
+            for (const QVariant& v : values) keys << v.toString();
+            held << QString(sql.contains("UPDLOCK") ? "held " : "read ") + keys.join(' ');
+        });
+        UnitOfWork work(f.db());
+        lockIssuedLines(id, lines);
+        f.db().setStatementObserver({});
+        QCOMPARE(held, QStringList{"held CS0001 CS0002"});
     }
 
     void whichLinesTheSavePosts() {

@@ -80,8 +80,8 @@ double replacedQuantity(const QString& orNumber, const QString& itemId) {
                                {orNumber, itemId}));
 }
 
-// Refused when a line asks back more than its receipt still has: another workstation's advice or
-// replacement may have taken some since the line was listed.
+// Refused when another workstation's advice or replacement took some of a line since it was listed:
+// more than the receipt still has is asked back, or the line's refund was counted from what it had.
 Refusal stillReturnable(QVector<CreditAdviceLine> lines) {
     // Read (and held) by receipt and item, whatever order the grid lists them in.
     std::sort(lines.begin(), lines.end(), [](const CreditAdviceLine& a, const CreditAdviceLine& b) {
@@ -89,14 +89,23 @@ Refusal stillReturnable(QVector<CreditAdviceLine> lines) {
     });
     for (const CreditAdviceLine& l : lines) {
         if (l.itemId.isEmpty()) continue;
-        const double left = l.sold - CheckReturnedQty(l.orNumber, l.itemId);
+        const double taken = CheckReturnedQty(l.orNumber, l.itemId);
+        const double left = l.sold - taken;
         // Quantities carry four decimals at most; the margin only absorbs the binary error of their sum.
-        if (l.quantity <= left + 1e-6) continue;
-        return Refusal(QStringLiteral("Only ") + plainNumber(qMax(0.0, left)) + QStringLiteral(" of item ") + l.itemId +
-                           QStringLiteral(" on O.R. # ") + l.orNumber +
-                           QStringLiteral(" can still be returned: another workstation returned or replaced some "
-                                          "since it was listed. Nothing was saved."),
-                       QStringLiteral("Tablora"), Prompt::Icon::Exclamation);
+        if (l.quantity > left + 1e-6)
+            return Refusal(QStringLiteral("Only ") + plainNumber(qMax(0.0, left)) + QStringLiteral(" of item ") +
+                               l.itemId + QStringLiteral(" on O.R. # ") + l.orNumber +
+                               QStringLiteral(" can still be returned: another workstation returned or replaced "
+                                              "some since it was listed. Nothing was saved."),
+                           QStringLiteral("Tablora"), Prompt::Icon::Exclamation);
+        // The line's refund is its part of the running total from what was taken back when it was
+        // listed; counted from a later point, the parts of the line would not add up to what was paid.
+        if (qAbs(taken - l.returnedBefore) > 1e-6)
+            return Refusal(QStringLiteral("Another workstation returned or replaced some of item ") + l.itemId +
+                               QStringLiteral(" on O.R. # ") + l.orNumber +
+                               QStringLiteral(" since it was listed: pick it again to refund what is left. "
+                                              "Nothing was saved."),
+                           QStringLiteral("Tablora"), Prompt::Icon::Exclamation);
     }
     return {};
 }

@@ -11,6 +11,8 @@
 #include "suite/DrugService.h"
 #include "suite/StockCardLine.h"
 
+#include <QHash>
+
 namespace tablora {
 
 bool isKeptAt(const QString& itemCode, const QString& locationId) {
@@ -28,16 +30,19 @@ QString slipIssues(const char* what, bool wholeSlip = false) {
            cashLineCondition(QStringLiteral("s"));
 }
 
-// What returns and corrections took back of one slip (patient and slip bound in that order, then
-// the item unless the whole slip is asked): quantities, or amounts for the whole slip.
+// The quantity returns and corrections took back of one slip (patient and slip bound in that order,
+// then the item unless the whole slip is asked, which gives one row an item).
 QString slipTakeBacks(bool wholeSlip) {
     return wholeSlip ? QStringLiteral(
-                           "SELECT ISNULL(SUM(Amount), 0) FROM tbInvStockCard WHERE IdNum = ? AND RefNum = ? "
-                           "AND PostOrReturn IN (2, 3)")
+                           "SELECT ItemID, ISNULL(SUM(Quantity), 0) AS Quantity FROM tbInvStockCard "
+                           "WHERE IdNum = ? AND RefNum = ? AND PostOrReturn IN (2, 3) GROUP BY ItemID")
                      : QStringLiteral(
                            "SELECT ISNULL(SUM(Quantity), 0) FROM tbInvStockCard WHERE IdNum = ? AND RefNum = ? "
                            "AND ItemID = ? AND PostOrReturn IN (2, 3)");
 }
+
+// A slip's discount on billing's side: credit lines of no item under the slip's number.
+const QString kBilledDiscount = QStringLiteral("DrCr = 'C' AND ISNULL(ItemID, '') = ''");
 
 QVariantList slipKey(const QString& patientId, const QString& chargeSlip, const QString& itemCode) {
     return {patientId.trimmed(), chargeSlip.trimmed(), itemCode.trimmed()};
@@ -63,6 +68,15 @@ void lockIssuedLines(const QString& patientId, const EntryLines& lines) {
                    {QStringLiteral("IdNum"), QStringLiteral("RefNum"), QStringLiteral("ItemID")},
                    issued,
                    QStringLiteral("SummaryCode = 'PH'")});
+    // Then the discount each slip sent to billing, which a take-back gives some of back: held here in
+    // the slips' order, never as each line is posted.
+    QList<QVariantList> slips;
+    for (const QVariantList& key : issued) slips.append({key.at(1)});
+    db().holdRows({QStringLiteral("BillChargeID"),
+                   QStringLiteral("BILLING..tbBillCharges"),
+                   {QStringLiteral("RefNum")},
+                   slips,
+                   kBilledDiscount});
 }
 
 void holdAdmission(const QString& patientId, bool inPatient) {
@@ -78,25 +92,52 @@ QString chargedAccount(const QString& patientId, const QString& chargeSlip, cons
 }
 
 namespace {
+// A slip's charges and what its take-backs come to before and after the card, valued at what the
+// slip charged for the units: a take-back's own amount is priced from a rounded unit price, so the
+// parts of a line would not add up to the line's charge.
+struct SlipTakenBack {
+    double charged = 0, before = 0, after = 0;
+};
+
+SlipTakenBack slipTakenBack(const StockCardLine& card) {
+    const QVariantList slip{card.idNum.trimmed(), card.refNum.trimmed()};
+    QHash<QString, double> taken;
+    for (Recordset rs = db().open(slipTakeBacks(true), slip); !rs.eof(); rs.MoveNext())
+        taken.insert(rs.text(QStringLiteral("ItemID")).trimmed(), rs.value(QStringLiteral("Quantity")).toDouble());
+    SlipTakenBack s;
+    for (Recordset rs = db().open(slipIssues("s.ItemID, SUM(s.Quantity) AS Quantity, SUM(s.Amount) AS Amount", true) +
+                                      QStringLiteral(" GROUP BY s.ItemID"),
+                                  slip);
+         !rs.eof(); rs.MoveNext()) {
+        const QString item = rs.text(QStringLiteral("ItemID")).trimmed();
+        const double issued = rs.value(QStringLiteral("Quantity")).toDouble();
+        const double amount = rs.value(QStringLiteral("Amount")).toDouble();
+        s.charged += amount;
+        if (issued <= 0) continue;
+        const auto valued = [&](double quantity) { return amount * qMin(quantity, issued) / issued; };
+        const double before = taken.value(item);
+        s.before += valued(before);
+        s.after += valued(item == card.itemId.trimmed() ? before + card.quantity : before);
+    }
+    return s;
+}
+
 // Runs inside the posting, before the take-back's line is written.
 void takeBackBilledDiscount(const StockCardLine& card) {
-    // The discount the slip's posting sent: credit lines of no item under its number.
-    // Held: the save takes some of it back.
+    // The discount the slip's posting sent, held (lockIssuedLines holds it first): the save takes some of it back.
     Recordset billed = db().openHeld(
-        QStringLiteral("SELECT ISNULL(SUM(b.Amount), 0) AS Discount, MAX(b.RevenueID) AS RevenueID FROM ") +
-            heldTable(QStringLiteral("BILLING..tbBillCharges b")) +
-            QStringLiteral(" WHERE b.RefNum = ? AND b.DrCr = 'C' AND ISNULL(b.ItemID, '') = ''"),
+        QStringLiteral("SELECT ISNULL(SUM(Amount), 0) AS Discount, MAX(RevenueID) AS RevenueID FROM ") +
+            heldTable(QStringLiteral("BILLING..tbBillCharges")) + QStringLiteral(" WHERE RefNum = ? AND ") +
+            kBilledDiscount,
         {card.refNum.trimmed()});
     const double discount = billed.value(QStringLiteral("Discount")).toDouble();
     if (discount == 0) return;
-    const QVariantList slip{card.idNum.trimmed(), card.refNum.trimmed()};
-    const double charged = db().scalar(slipIssues("ISNULL(SUM(s.Amount), 0)", true), slip).toDouble();
-    if (charged == 0) return;
+    const SlipTakenBack taken = slipTakenBack(card);
+    if (taken.charged == 0) return;
     // Each take-back gives what the slip's returns so far come to less what those before it gave,
     // so the returns of a whole slip give back its whole discount, to the centavo.
-    const double before = db().scalar(slipTakeBacks(true), slip).toDouble();
-    const auto upTo = [&](double takenBack) { return roundHalfAway(discount * takenBack / charged, 2); };
-    const double share = roundHalfAway(upTo(before + card.amount) - upTo(before), 2);
+    const auto upTo = [&](double takenBack) { return roundHalfAway(discount * takenBack / taken.charged, 2); };
+    const double share = roundHalfAway(upTo(taken.after) - upTo(taken.before), 2);
     if (share == 0) return;
     PostDiscountToBilling(card.idNum, card.hospNum, card.creditMemoNum, billed.text(QStringLiteral("RevenueID")),
                           -share, card.userId, card.roomId);

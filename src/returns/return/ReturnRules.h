@@ -13,9 +13,10 @@ struct EntryLine;
 double returnableQuantity(const QString& patientId, const QString& chargeSlip, const QString& itemCode);
 
 // Holds, inside the open unit of work, the stock-card lines that issued each
-// line's item under its slip to the patient. On the server a return, a
-// correction and a station return of one issued line then wait for each
-// other, and the second reads what the first took back.
+// line's item under its slip to the patient, then the discount each slip sent
+// to billing, each in key order. On the server a return, a correction and a
+// station return of one issued line (or of one employee slip) then wait for
+// each other, and the second reads what the first took back.
 void lockIssuedLines(const QString& patientId, const EntryLines& lines);
 // Holds the admission (or the visit) a return may close for late charges, so
 // its checks read it as the save leaves it.
