@@ -324,6 +324,27 @@ private slots:
         QCOMPARE(roundHalfAway(given, 2), -discount);
     }
 
+    // The window shows 1 of 3 units charged 10.00 at the unit price; another workstation takes back the
+    // other two before the save, which then takes back the last unit: it posts and prints what is left.
+    void theSaveValuesTheLastUnitsUnderItsLock() {
+        test::ReturnFixture f;
+        f.issue("CS0001", "I01", 3, 10.0 / 3);
+        Printed printed;
+        frmReturn w(twinOf(true));
+        open(w, 1);
+        fillReturn(w, true, "1");
+        QCOMPARE(w.lines->text(1, rcol::Amount), QString("3.33"));
+        for (const char* memo : {"CM0000098", "CM0000099"})
+            f.exec(
+                "INSERT INTO tbInvStockCard (SummaryCode, IdNum, ItemID, RefNum, Quantity, Amount, PostOrReturn, "
+                "CreditMemoNum) VALUES ('PC', ?, 'I01', 'CS0001', 1, 3.33, 2, ?)",
+                {kInPatient, memo});
+        QTest::mouseClick(w.cmdPrintSave, Qt::LeftButton);
+        QCOMPARE(f.scalar("SELECT Amount FROM tbInvStockCard WHERE CreditMemoNum = 'CM0000001'").toDouble(), 3.34);
+        QCOMPARE(printed.texts.size(), 1);
+        QVERIFY2(printed.texts.first().contains("3.34"), qPrintable(printed.texts.first()));
+    }
+
     void whatIsTypedFirstGoesToTheNumberBox_data() {
         QTest::addColumn<bool>("inPatient");
         QTest::addColumn<int>("mode");
