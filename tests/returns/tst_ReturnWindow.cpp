@@ -275,15 +275,15 @@ private slots:
         QTest::addColumn<QStringList>("parts");
         QTest::addColumn<QStringList>("shown");
         const QStringList single{"1", "1", "1"};
-        QTest::newRow("10.00, one at a time") << true << 1 << 10.0 << 0.0 << single
-                                              << QStringList{"3.33", "3.33", "3.34"};
+        QTest::newRow("10.00, one at a time")
+            << true << 1 << 10.0 << 0.0 << single << QStringList{"3.33", "3.33", "3.34"};
         QTest::newRow("10.00, corrected one at a time")
             << false << 2 << 10.0 << 0.0 << single << QStringList{"3.33", "3.33", "3.34"};
-        QTest::newRow("10.00, one then two") << false << 1 << 10.0 << 0.0 << QStringList{"1", "2"}
-                                             << QStringList{"3.33", "6.67"};
+        QTest::newRow("10.00, one then two")
+            << false << 1 << 10.0 << 0.0 << QStringList{"1", "2"} << QStringList{"3.33", "6.67"};
         QTest::newRow("10.00, all at once") << true << 2 << 10.0 << 0.0 << QStringList{"3"} << QStringList{"10.00"};
-        QTest::newRow("10.01, one at a time") << false << 1 << 10.01 << 0.0 << single
-                                              << QStringList{"3.34", "3.34", "3.33"};
+        QTest::newRow("10.01, one at a time")
+            << false << 1 << 10.01 << 0.0 << single << QStringList{"3.34", "3.34", "3.33"};
         QTest::newRow("employee's 10.00, one at a time")
             << false << 1 << 10.0 << 1.0 << single << QStringList{"3.33", "3.33", "3.34"};
     }
@@ -316,8 +316,8 @@ private slots:
              !rs.eof(); rs.MoveNext())
             posted << QString::number(rs.value("Amount").toDouble(), 'f', 2);
         QCOMPARE(posted, shown);
-        const double takenBack =
-            f.scalar("SELECT SUM(Amount) FROM tbInvStockCard WHERE PostOrReturn = ?", {mode + 1}).toDouble();
+        const double takenBack = f.scalar("SELECT SUM(Amount) FROM tbInvStockCard WHERE PostOrReturn = ?", {mode + 1})
+                                     .toDouble();
         QCOMPARE(roundHalfAway(takenBack, 2), charged);
         const double given =
             f.scalar("SELECT ISNULL(SUM(Amount), 0) FROM BILLING..tbBillCharges WHERE RefNum <> 'CS0001'").toDouble();

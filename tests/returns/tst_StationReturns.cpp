@@ -174,12 +174,12 @@ private slots:
         QTest::addColumn<int>("rows");
         QTest::addColumn<QString>("shown");
         QTest::addColumn<QStringList>("posted");
-        QTest::newRow("10.00, two corrected") << 10.0 << QList<double>{3.33, 3.33} << 1 << "3.34"
-                                              << QStringList{"3.34"};
-        QTest::newRow("10.01, two corrected") << 10.01 << QList<double>{3.34, 3.34} << 1 << "3.33"
-                                              << QStringList{"3.33"};
-        QTest::newRow("10.00, three rows") << 10.0 << QList<double>{} << 3 << "3.33"
-                                           << QStringList{"3.33", "3.33", "3.34"};
+        QTest::newRow("10.00, two corrected")
+            << 10.0 << QList<double>{3.33, 3.33} << 1 << "3.34" << QStringList{"3.34"};
+        QTest::newRow("10.01, two corrected")
+            << 10.01 << QList<double>{3.34, 3.34} << 1 << "3.33" << QStringList{"3.33"};
+        QTest::newRow("10.00, three rows")
+            << 10.0 << QList<double>{} << 3 << "3.33" << QStringList{"3.33", "3.33", "3.34"};
     }
     void aLineReturnedInPartsGivesBackWhatItCharged() {
         QFETCH(double, charged);
@@ -203,12 +203,13 @@ private slots:
         QTest::mouseClick(w.cmdSave, Qt::LeftButton);
         QCOMPARE(w.result(), int(QDialog::Accepted));
         QStringList amounts;
-        for (Recordset rs = f.db().open("SELECT Amount FROM tbInvStockCard WHERE PostOrReturn = 2 ORDER BY StockCardID");
+        for (Recordset rs =
+                 f.db().open("SELECT Amount FROM tbInvStockCard WHERE PostOrReturn = 2 ORDER BY StockCardID");
              !rs.eof(); rs.MoveNext())
             amounts << QString::number(rs.value("Amount").toDouble(), 'f', 2);
         QCOMPARE(amounts, posted);
-        QCOMPARE(roundHalfAway(f.scalar("SELECT SUM(Amount) FROM tbInvStockCard WHERE PostOrReturn IN (2, 3)").toDouble(),
-                               2),
+        QCOMPARE(roundHalfAway(
+                     f.scalar("SELECT SUM(Amount) FROM tbInvStockCard WHERE PostOrReturn IN (2, 3)").toDouble(), 2),
                  charged);
     }
 

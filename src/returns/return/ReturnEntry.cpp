@@ -141,8 +141,8 @@ void frmReturn::commitQuantity(const QString& typed) {
             txtEntry->setFocus();
             return;
         }
-        const Currency amount =
-            pricedTakeBack(m_patient.patientId, line.chargeSlip, line.itemCode, quantity, line.unitPrice.value_or(0));
+        const Currency amount = pricedTakeBack(m_patient.patientId, line.chargeSlip, line.itemCode, quantity,
+                                               line.unitPrice.value_or(0));
         lines->edit(row, [quantity, amount](EntryLine& l) {
             l.issued = quantity;
             l.amount = amount;

@@ -109,8 +109,8 @@ void frmReturn::showWhatIsLeft() {
         if (l.issuedQuantity() <= returnable) continue;
         left << l.description.trimmed() + QStringLiteral(" (") + l.chargeSlip.trimmed() + QStringLiteral(") ") +
                     plainNumber(returnable);
-        const Currency amount =
-            pricedTakeBack(m_patient.patientId, l.chargeSlip, l.itemCode, returnable, l.unitPrice.value_or(0));
+        const Currency amount = pricedTakeBack(m_patient.patientId, l.chargeSlip, l.itemCode, returnable,
+                                               l.unitPrice.value_or(0));
         lines->edit(row, [returnable, amount](EntryLine& line) {
             line.issued = returnable;
             line.amount = amount;
