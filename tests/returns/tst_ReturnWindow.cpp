@@ -81,8 +81,8 @@ void typeQuantity(frmReturn& w, int row, const QString& quantity) {
     QTest::keyClick(w.txtEntry, Qt::Key_Return);
 }
 
-// Finds the patient and fills line 1 with 2 of I01 from slip CS0001.
-void fillReturn(frmReturn& w, bool inPatient) {
+// Finds the patient and fills line 1 with the quantity of I01 from slip CS0001.
+void fillReturn(frmReturn& w, bool inPatient, const QString& quantity = "2") {
     find(w, inPatient ? kInPatient : kOutPatient);
     if (inPatient) {
         chooseItem(w, 1, "CS0001  I01");
@@ -90,7 +90,7 @@ void fillReturn(frmReturn& w, bool inPatient) {
         chooseSlip(w, 1, "CS0001");
         chooseItem(w, 1, "I01");
     }
-    typeQuantity(w, 1, "2");
+    typeQuantity(w, 1, quantity);
     w.txtRemarks->setPlainText("WRONG STRENGTH");
 }
 
@@ -262,6 +262,87 @@ private slots:
                           .join(' ');
         QCOMPARE(billed, (QStringList{slip + " ED 75 C " + kOutPatient,
                                       line.text("CreditMemoNum") + " ED -50 C " + kOutPatient}));
+    }
+
+    // 3 units charged as one line come back in parts, each part priced at the slip's unit price to four
+    // places: the part that takes back the last units gives what is left of the line's charge, so the
+    // take-backs on the stock card add up to it to the centavo, and so does the discount given back.
+    void aLineReturnedInPartsGivesBackWhatItCharged_data() {
+        QTest::addColumn<bool>("inPatient");
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<double>("charged");
+        QTest::addColumn<double>("discount");
+        QTest::addColumn<QStringList>("parts");
+        QTest::addColumn<QStringList>("shown");
+        const QStringList single{"1", "1", "1"};
+        QTest::newRow("10.00, one at a time")
+            << true << 1 << 10.0 << 0.0 << single << QStringList{"3.33", "3.33", "3.34"};
+        QTest::newRow("10.00, corrected one at a time")
+            << false << 2 << 10.0 << 0.0 << single << QStringList{"3.33", "3.33", "3.34"};
+        QTest::newRow("10.00, one then two")
+            << false << 1 << 10.0 << 0.0 << QStringList{"1", "2"} << QStringList{"3.33", "6.67"};
+        QTest::newRow("10.00, all at once") << true << 2 << 10.0 << 0.0 << QStringList{"3"} << QStringList{"10.00"};
+        QTest::newRow("10.01, one at a time")
+            << false << 1 << 10.01 << 0.0 << single << QStringList{"3.34", "3.34", "3.33"};
+        QTest::newRow("employee's 10.00, one at a time")
+            << false << 1 << 10.0 << 1.0 << single << QStringList{"3.33", "3.33", "3.34"};
+    }
+    void aLineReturnedInPartsGivesBackWhatItCharged() {
+        QFETCH(bool, inPatient);
+        QFETCH(int, mode);
+        QFETCH(double, charged);
+        QFETCH(double, discount);
+        QFETCH(QStringList, parts);
+        QFETCH(QStringList, shown);
+        test::ReturnFixture f;
+        const QString id = inPatient ? kInPatient : kOutPatient;
+        if (discount > 0)
+            f.issueToEmployee("CS0001", "I01", 3, charged / 3, discount, id);
+        else
+            f.issue("CS0001", "I01", 3, charged / 3, id);
+        frmReturn w(twinOf(inPatient));
+        open(w, mode);
+        QStringList entered;
+        for (const QString& part : parts) {
+            fillReturn(w, inPatient, part);
+            entered << w.lines->text(1, rcol::Amount);
+            QTest::mouseClick(w.cmdSave, Qt::LeftButton);
+            QVERIFY(w.lines->allBlank());
+        }
+        QCOMPARE(entered, shown);
+        QStringList posted;
+        for (Recordset rs = f.db().open("SELECT Amount FROM tbInvStockCard WHERE PostOrReturn = ? ORDER BY StockCardID",
+                                        {mode + 1});
+             !rs.eof(); rs.MoveNext())
+            posted << QString::number(rs.value("Amount").toDouble(), 'f', 2);
+        QCOMPARE(posted, shown);
+        const double takenBack = f.scalar("SELECT SUM(Amount) FROM tbInvStockCard WHERE PostOrReturn = ?", {mode + 1})
+                                     .toDouble();
+        QCOMPARE(roundHalfAway(takenBack, 2), charged);
+        const double given =
+            f.scalar("SELECT ISNULL(SUM(Amount), 0) FROM BILLING..tbBillCharges WHERE RefNum <> 'CS0001'").toDouble();
+        QCOMPARE(roundHalfAway(given, 2), -discount);
+    }
+
+    // The window shows 1 of 3 units charged 10.00 at the unit price; another workstation takes back the
+    // other two before the save, which then takes back the last unit: it posts and prints what is left.
+    void theSaveValuesTheLastUnitsUnderItsLock() {
+        test::ReturnFixture f;
+        f.issue("CS0001", "I01", 3, 10.0 / 3);
+        Printed printed;
+        frmReturn w(twinOf(true));
+        open(w, 1);
+        fillReturn(w, true, "1");
+        QCOMPARE(w.lines->text(1, rcol::Amount), QString("3.33"));
+        for (const char* memo : {"CM0000098", "CM0000099"})
+            f.exec(
+                "INSERT INTO tbInvStockCard (SummaryCode, IdNum, ItemID, RefNum, Quantity, Amount, PostOrReturn, "
+                "CreditMemoNum) VALUES ('PC', ?, 'I01', 'CS0001', 1, 3.33, 2, ?)",
+                {kInPatient, memo});
+        QTest::mouseClick(w.cmdPrintSave, Qt::LeftButton);
+        QCOMPARE(f.scalar("SELECT Amount FROM tbInvStockCard WHERE CreditMemoNum = 'CM0000001'").toDouble(), 3.34);
+        QCOMPARE(printed.texts.size(), 1);
+        QVERIFY2(printed.texts.first().contains("3.34"), qPrintable(printed.texts.first()));
     }
 
     void whatIsTypedFirstGoesToTheNumberBox_data() {

@@ -2,6 +2,7 @@
 #include "app/frmShift.h"
 #include "platform/AppError.h"
 #include "platform/FlexGrid.h"
+#include "platform/Numbers.h"
 #include "reports/engine/Report.h"
 #include "reports/engine/ReportPainter.h"
 #include "reports/engine/frmView.h"
@@ -162,6 +163,54 @@ private slots:
         QCOMPARE(rs.text("AcctNum"), QString("E100"));
         QCOMPARE(f.scalar("SELECT Amount FROM BILLING..tbBillCharges WHERE RefNum = 'NCM1' AND DrCr = 'C'").toDouble(),
                  -3.0);
+    }
+
+    // 3 units charged as one line, some corrected away before, come back from the station one unit to a
+    // request row: the row that takes back the last units gives what is left of the line's charge, as it
+    // is shown and, where the save meets it last among its rows, as the save values it under its lock.
+    void aLineReturnedInPartsGivesBackWhatItCharged_data() {
+        QTest::addColumn<double>("charged");
+        QTest::addColumn<QList<double>>("corrected");
+        QTest::addColumn<int>("rows");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<QStringList>("posted");
+        QTest::newRow("10.00, two corrected")
+            << 10.0 << QList<double>{3.33, 3.33} << 1 << "3.34" << QStringList{"3.34"};
+        QTest::newRow("10.01, two corrected")
+            << 10.01 << QList<double>{3.34, 3.34} << 1 << "3.33" << QStringList{"3.33"};
+        QTest::newRow("10.00, three rows")
+            << 10.0 << QList<double>{} << 3 << "3.33" << QStringList{"3.33", "3.33", "3.34"};
+    }
+    void aLineReturnedInPartsGivesBackWhatItCharged() {
+        QFETCH(double, charged);
+        QFETCH(QList<double>, corrected);
+        QFETCH(int, rows);
+        QFETCH(QString, shown);
+        QFETCH(QStringList, posted);
+        test::ReturnFixture f;
+        nurse(f);
+        f.issue("CS0001", "I01", 3, charged / 3);
+        for (double amount : corrected)
+            f.exec(
+                "INSERT INTO tbInvStockCard (SummaryCode, IdNum, ItemID, RefNum, Quantity, Amount, PostOrReturn, "
+                "CreditMemoNum) VALUES ('', ?, 'I01', 'CS0001', 1, ?, 3, 'AS0000077')",
+                {kInPatient, amount});
+        for (int i = 0; i < rows; ++i) request(f, "NCM1", "CS0001", "I01", 3, 1);
+        frmPostReturn w;
+        open(w);
+        QCOMPARE(w.lines->text(1, 7), shown);
+        Prompt::queueAnswer(Prompt::Answer::Ok);
+        QTest::mouseClick(w.cmdSave, Qt::LeftButton);
+        QCOMPARE(w.result(), int(QDialog::Accepted));
+        QStringList amounts;
+        for (Recordset rs =
+                 f.db().open("SELECT Amount FROM tbInvStockCard WHERE PostOrReturn = 2 ORDER BY StockCardID");
+             !rs.eof(); rs.MoveNext())
+            amounts << QString::number(rs.value("Amount").toDouble(), 'f', 2);
+        QCOMPARE(amounts, posted);
+        QCOMPARE(roundHalfAway(
+                     f.scalar("SELECT SUM(Amount) FROM tbInvStockCard WHERE PostOrReturn IN (2, 3)").toDouble(), 2),
+                 charged);
     }
 
     void aFailureMidSaveLeavesNothing() {

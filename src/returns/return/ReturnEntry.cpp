@@ -110,7 +110,7 @@ void frmReturn::fillItem(int row, const QString& slip, double issued) {
             // What is left to take back, never more than the slip issued.
             l.brandName = brand;
             l.issued = returnable;
-            l.amount = returnAmount(returnable, unitPrice);
+            l.amount = pricedTakeBack(m_patient.patientId, slip, code, returnable, unitPrice);
         } else {
             l.amount.reset();
         }
@@ -141,9 +141,11 @@ void frmReturn::commitQuantity(const QString& typed) {
             txtEntry->setFocus();
             return;
         }
-        lines->edit(row, [quantity](EntryLine& l) {
+        const Currency amount = pricedTakeBack(m_patient.patientId, line.chargeSlip, line.itemCode, quantity,
+                                               line.unitPrice.value_or(0));
+        lines->edit(row, [quantity, amount](EntryLine& l) {
             l.issued = quantity;
-            l.amount = returnAmount(quantity, l.unitPrice.value_or(0));
+            l.amount = amount;
         });
         refreshTotal();
         refreshButtons();

@@ -16,7 +16,7 @@
 
 namespace tablora {
 
-ReturnPosting::ReturnPosting(const EntryLines& lines, const ReturnTwin& twin, ReturnHeader header)
+ReturnPosting::ReturnPosting(EntryLines& lines, const ReturnTwin& twin, ReturnHeader header)
     : m_lines(lines), m_twin(twin), m_header(std::move(header)) {}
 
 ReturnPosting::Outcome ReturnPosting::post() {
@@ -57,9 +57,11 @@ bool ReturnPosting::postRow(int row) {
         m_overLimitRow = row;
         return false;
     }
+    const Currency amount = takeBackAmount(m_header.patientId, slip, code, l.issuedQuantity(), l.amountValue());
     appendReturnLine({m_header.patientId, m_header.hospitalNumber, m_header.doctorCode, m_header.roomNumber,
                       m_header.shift, code, slip, location, l.issuedQuantity(), l.requested.value_or(0),
-                      l.amountValue().toDouble(), m_header.correction, m_twin.inOut, m_number, gHostID});
+                      amount.toDouble(), m_header.correction, m_twin.inOut, m_number, gHostID});
+    m_lines.edit(row, [amount](EntryLine& line) { line.amount = amount; });
     if (!m_header.verifierId.isEmpty())
         db().execute(QStringLiteral("UPDATE tbInvStockcard SET VerifyID = ? WHERE Refnum = ? AND ItemID = ? "
                                     "AND CreditMemoNum = ?"),

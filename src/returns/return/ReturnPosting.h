@@ -23,10 +23,11 @@ struct ReturnHeader {
 // Posts the savable lines of a return or correction under one number, inside
 // the caller's unit of work, whose re-checks locked the issued lines
 // (`lockIssuedLines`): a stock-card line each, the account closed again for
-// late charges, the supervisor and the remarks on the new lines.
+// late charges, the supervisor and the remarks on the new lines. Each line's
+// amount is valued again there (`takeBackAmount`), and the line shows what posted.
 class ReturnPosting {
 public:
-    ReturnPosting(const EntryLines& lines, const ReturnTwin& twin, ReturnHeader header);
+    ReturnPosting(EntryLines& lines, const ReturnTwin& twin, ReturnHeader header);
 
     enum class Outcome { Posted, NothingPosted, Refused };
     // Refused: a line asks back more than is left on its slip (overLimitRow),
@@ -43,7 +44,7 @@ public:
 private:
     bool postRow(int row);
     void closeLateCharges() const;
-    const EntryLines& m_lines;
+    EntryLines& m_lines;
     const ReturnTwin& m_twin;
     ReturnHeader m_header;
     QString m_number;

@@ -30,15 +30,19 @@ QString slipIssues(const char* what, bool wholeSlip = false) {
            cashLineCondition(QStringLiteral("s"));
 }
 
-// The quantity returns and corrections took back of one slip (patient and slip bound in that order,
-// then the item unless the whole slip is asked, which gives one row an item).
-QString slipTakeBacks(bool wholeSlip) {
-    return wholeSlip ? QStringLiteral(
-                           "SELECT ItemID, ISNULL(SUM(Quantity), 0) AS Quantity FROM tbInvStockCard "
-                           "WHERE IdNum = ? AND RefNum = ? AND PostOrReturn IN (2, 3) GROUP BY ItemID")
-                     : QStringLiteral(
-                           "SELECT ISNULL(SUM(Quantity), 0) FROM tbInvStockCard WHERE IdNum = ? AND RefNum = ? "
-                           "AND ItemID = ? AND PostOrReturn IN (2, 3)");
+// The quantity returns and corrections took back of one slip, by item (patient and slip bound in that order).
+QString slipTakeBacks() {
+    return QStringLiteral(
+        "SELECT ItemID, ISNULL(SUM(Quantity), 0) AS Quantity FROM tbInvStockCard "
+        "WHERE IdNum = ? AND RefNum = ? AND PostOrReturn IN (2, 3) GROUP BY ItemID");
+}
+
+// The column summed over what returns and corrections took back of one slip's item (patient, slip, item bound).
+QString itemTakeBacks(const char* column) {
+    return QStringLiteral(
+               "SELECT ISNULL(SUM(%1), 0) FROM tbInvStockCard WHERE IdNum = ? AND RefNum = ? "
+               "AND ItemID = ? AND PostOrReturn IN (2, 3)")
+        .arg(QLatin1String(column));
 }
 
 // A slip's discount on billing's side: credit lines of no item under the slip's number.
@@ -52,8 +56,18 @@ QVariantList slipKey(const QString& patientId, const QString& chargeSlip, const 
 double returnableQuantity(const QString& patientId, const QString& chargeSlip, const QString& itemCode) {
     const QVariantList key = slipKey(patientId, chargeSlip, itemCode);
     const double issued = db().scalar(slipIssues("ISNULL(SUM(s.Quantity), 0)"), key).toDouble();
-    const double takenBack = db().scalar(slipTakeBacks(false), key).toDouble();
+    const double takenBack = db().scalar(itemTakeBacks("Quantity"), key).toDouble();
     return qMax(0.0, issued - takenBack);
+}
+
+Currency takeBackAmount(const QString& patientId, const QString& chargeSlip, const QString& itemCode, double quantity,
+                        Currency priced) {
+    if (quantity < returnableQuantity(patientId, chargeSlip, itemCode)) return priced;
+    const QVariantList key = slipKey(patientId, chargeSlip, itemCode);
+    const Currency charged = Currency::fromVariant(db().scalar(slipIssues("ISNULL(SUM(s.Amount), 0)"), key));
+    const Currency givenBack = Currency::fromVariant(db().scalar(itemTakeBacks("Amount"), key));
+    // Earlier take-backs priced over the charge leave nothing, never a charge.
+    return qMax(Currency(), Currency::fromDouble(roundHalfAway((charged - givenBack).toDouble(), 2)));
 }
 
 void lockIssuedLines(const QString& patientId, const EntryLines& lines) {
@@ -102,7 +116,7 @@ struct SlipTakenBack {
 SlipTakenBack slipTakenBack(const StockCardLine& card) {
     const QVariantList slip{card.idNum.trimmed(), card.refNum.trimmed()};
     QHash<QString, double> taken;
-    for (Recordset rs = db().open(slipTakeBacks(true), slip); !rs.eof(); rs.MoveNext())
+    for (Recordset rs = db().open(slipTakeBacks(), slip); !rs.eof(); rs.MoveNext())
         taken.insert(rs.text(QStringLiteral("ItemID")).trimmed(), rs.value(QStringLiteral("Quantity")).toDouble());
     SlipTakenBack s;
     for (Recordset rs = db().open(slipIssues("s.ItemID, SUM(s.Quantity) AS Quantity, SUM(s.Amount) AS Amount", true) +
@@ -228,6 +242,11 @@ QString returnQuantityMessage(ReturnQuantity check) {
 
 Currency returnAmount(double quantity, double unitPrice) {
     return Currency::fromDouble(roundProductHalfAway(quantity, unitPrice, 2));
+}
+
+Currency pricedTakeBack(const QString& patientId, const QString& chargeSlip, const QString& itemCode, double quantity,
+                        double unitPrice) {
+    return takeBackAmount(patientId, chargeSlip, itemCode, quantity, returnAmount(quantity, unitPrice));
 }
 
 }  // namespace tablora

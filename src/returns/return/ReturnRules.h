@@ -11,6 +11,11 @@ struct EntryLine;
 // What of an item the patient can still give back under a charge slip: what
 // the slip issued less what returns and corrections already took back.
 double returnableQuantity(const QString& patientId, const QString& chargeSlip, const QString& itemCode);
+// What a take-back of the quantity of the item under the slip gives back: the amount priced for it, but a
+// take-back of the last units gives what is left of the item's charge after the take-backs before it, so the
+// parts of a line returned in parts add up to what the line charged.
+Currency takeBackAmount(const QString& patientId, const QString& chargeSlip, const QString& itemCode, double quantity,
+                        Currency priced);
 
 // Holds, inside the open unit of work, the stock-card lines that issued each
 // line's item under its slip to the patient, then the discount each slip sent
@@ -70,5 +75,8 @@ QString returnQuantityMessage(ReturnQuantity check);
 
 // Quantity times the unit price charged, to the centavo.
 Currency returnAmount(double quantity, double unitPrice);
+// The take-back of the quantity at the unit price charged, as a return window shows it (takeBackAmount).
+Currency pricedTakeBack(const QString& patientId, const QString& chargeSlip, const QString& itemCode, double quantity,
+                        double unitPrice);
 
 }  // namespace tablora

@@ -109,9 +109,11 @@ void frmReturn::showWhatIsLeft() {
         if (l.issuedQuantity() <= returnable) continue;
         left << l.description.trimmed() + QStringLiteral(" (") + l.chargeSlip.trimmed() + QStringLiteral(") ") +
                     plainNumber(returnable);
-        lines->edit(row, [returnable](EntryLine& line) {
+        const Currency amount = pricedTakeBack(m_patient.patientId, l.chargeSlip, l.itemCode, returnable,
+                                               l.unitPrice.value_or(0));
+        lines->edit(row, [returnable, amount](EntryLine& line) {
             line.issued = returnable;
-            line.amount = returnAmount(returnable, line.unitPrice.value_or(0));
+            line.amount = amount;
         });
     }
     refreshTotal();

@@ -106,10 +106,12 @@ bool StationReturnPosting::postRow(int row) {
         m_overLimitRow = row;
         return false;
     }
+    const Currency amount = takeBackAmount(m_header.patientId, slip, code, quantity, l.amountValue());
     appendReturnLine({m_header.patientId, m_header.hospitalNumber, m_header.doctorCode, m_header.roomNumber,
                       m_header.shift, code, slip, QLatin1String(kStationReturnLocation), quantity,
-                      l.requested.value_or(0), l.amountValue().toDouble(), /*correction*/ false, QString(), m_number,
+                      l.requested.value_or(0), amount.toDouble(), /*correction*/ false, QString(), m_number,
                       gUserCode});
+    m_lines.edit(row, [amount](EntryLine& line) { line.amount = amount; });
     m_posted.append(row);
     return true;
 }

@@ -27,7 +27,8 @@ inline const char* const kReturnedStatus = "RETURNED";
 // inside the caller's unit of work, whose re-checks locked the issued lines
 // (`lockIssuedLines`): a stock-card return line each, the request rows marked
 // processed, rows already returned and rows the pharmacist removed deleted.
-// Each line's request row id is its request number.
+// Each line's request row id is its request number; its amount is valued again
+// there (`takeBackAmount`), and the line shows what posted.
 class StationReturnPosting {
 public:
     StationReturnPosting(EntryLines& lines, StationReturnHeader header);

@@ -66,8 +66,10 @@ QLineEdit* lockedBox(const QString& name, QWidget* parent) {
     return box;
 }
 
-double actualAmount(const EntryLine& l) {
-    return leadingNumber(GetActualAmount(l.chargeSlip.trimmed(), l.itemCode.trimmed()));
+// What the patient gets back for the line's quantity, at the unit price its slip charged.
+Currency lineAmount(const QString& patientId, const EntryLine& l, double quantity) {
+    const double unitPrice = leadingNumber(GetActualAmount(l.chargeSlip.trimmed(), l.itemCode.trimmed()));
+    return pricedTakeBack(patientId, l.chargeSlip, l.itemCode, quantity, unitPrice);
 }
 }  // namespace
 
@@ -250,7 +252,7 @@ void frmPostReturn::loadDetails() {
             l.issued = rs.value(QStringLiteral("qtyr")).toDouble();
             if (!rs.value(QStringLiteral("OnHand")).isNull()) l.stock = rs.value(QStringLiteral("OnHand")).toDouble();
             // What the slip charged for what comes back, whatever the station wrote.
-            l.amount = returnAmount(l.issuedQuantity(), actualAmount(l));
+            l.amount = lineAmount(IDNum, l, l.issuedQuantity());
             l.sale.plainAmounts = true;
             loaded.append(l);
         }
@@ -306,10 +308,10 @@ void frmPostReturn::commitQuantity(const QString& typed) {
         Prompt::message(QStringLiteral("Invalid Qty"), QStringLiteral("Tablora"), Prompt::Icon::Information);
         return;
     }
-    const double price = actualAmount(line);
+    const Currency amount = lineAmount(IDNum, line, quantity);
     lines->edit(row, [&](EntryLine& l) {
         l.issued = quantity;
-        l.amount = returnAmount(quantity, price);
+        l.amount = amount;
     });
     computeTotal();
     if (row + 1 < lines->Rows()) return openEditorOn(row + 1);
