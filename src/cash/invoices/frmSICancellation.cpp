@@ -86,12 +86,7 @@ frmSICancellation::frmSICancellation(QWidget* parent) : QDialog(parent) {
             cmdFind_Click();
         });
     });
-    connect(cmdCancelSI, &QPushButton::clicked, this, [this] {
-        runSave(QStringLiteral("prjTablora.frmSICancellation.cmdCancelSI_Click"), [this](ErrorScope& s) {
-            s.line(100);
-            cmdCancelSI_Click();
-        });
-    });
+    connect(cmdCancelSI, &QPushButton::clicked, this, &frmSICancellation::cmdCancelSI_Click);
     connect(cmdClose, &QPushButton::clicked, this, &QDialog::reject);
     ClearCancellation();
 }
