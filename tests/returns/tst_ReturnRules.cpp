@@ -13,6 +13,19 @@
 
 using namespace tablora;
 
+namespace {
+
+// One line of a slip's item, as a return window holds it when the save locks the slip's lines.
+void putSlipLine(EntryLines& lines, const QString& slip, const QString& item) {
+    lines.reset(2);
+    lines.edit(1, [&](EntryLine& l) {
+        l.chargeSlip = slip;
+        l.itemCode = item;
+    });
+}
+
+}  // namespace
+
 class ReturnRules : public QObject {
     Q_OBJECT
 private slots:
@@ -74,11 +87,7 @@ private slots:
         f.issueToEmployee("CS0001", "I01", 3, 1, 0.10);
         // The slip's line, held as the return's save holds it.
         EntryLines slipLines(returnColumns(ReturnTwin::inPatientWindow()));
-        slipLines.reset(2);
-        slipLines.edit(1, [](EntryLine& l) {
-            l.chargeSlip = "CS0001";
-            l.itemCode = "I01";
-        });
+        putSlipLine(slipLines, "CS0001", "I01");
         QList<double> billed;
         for (int i = 0; i < parts.size(); ++i) {
             const QString memo = QStringLiteral("CM%1").arg(i + 1);
@@ -116,11 +125,7 @@ private slots:
         f.issueToEmployee("CS0001", "I01", 10, charged / 10, discount);
         const double unitPrice = leadingNumber(GetActualAmount("CS0001", "I01"));
         EntryLines slipLines(returnColumns(ReturnTwin::inPatientWindow()));
-        slipLines.reset(2);
-        slipLines.edit(1, [](EntryLine& l) {
-            l.chargeSlip = "CS0001";
-            l.itemCode = "I01";
-        });
+        putSlipLine(slipLines, "CS0001", "I01");
         for (int i = 0; i < parts.size(); ++i) {
             UnitOfWork work(f.db());
             lockIssuedLines(id, slipLines);
