@@ -15,6 +15,7 @@
 #include "suite/DoctorService.h"
 #include "suite/DrugPicker.h"
 #include "suite/DrugService.h"
+#include "suite/GenericDrugPicker.h"
 #include "support/Fixture.h"
 
 #include <QApplication>
@@ -136,6 +137,23 @@ inline void pickItem(QDialog* d, const QString& item) {
     for (int i = 0; i < list->count(); ++i)
         if (list->item(i)->data(Qt::UserRole).toString() == item) list->setCurrentRow(i);
     d->accept();
+}
+
+// The counter looks items up by their generic names: G01 is paracetamol, 100001.
+inline void lookUpByGeneric(Fixture& f) {
+    gByGeneric = true;
+    delete gDrugList;
+    gDrugList = new GenericDrugPicker;
+    f.connect({gDrugList});
+    f.exec("INSERT INTO tbForGeneric (GenericID, GenericName) VALUES ('G01', 'PARACETAMOL')");
+    f.exec("UPDATE tbInvMaster SET GenericID = 'G01' WHERE ItemID = '100001'");
+}
+
+// Types a generic name in the code cell and picks the generic from the list, then the quantity.
+inline void enterByGeneric(frmCashEntry& w, int row, const QString& generic, const QString& quantity) {
+    Prompt::queueDialog([generic](QDialog* d) { pickItem(d, generic); });
+    typeInCell(w, row, cashcol::Code, QStringLiteral("PARA"));
+    if (!quantity.isEmpty()) typeInCell(w, row, cashcol::Quantity, quantity);
 }
 
 // Answers the next price change with the new price; the quantity the dialog was given lands in shown.

@@ -26,7 +26,7 @@ public:
     CashEntryPresenter* presenter = nullptr;
     CustomerBoxes boxes;
     DiscountChoice controls;
-    QString caption = "WALK-IN", total, discount, refund, net, typed, plan, siNumber, payee_ = "CASH";
+    QString caption = "WALK-IN", total, discount, refund, net, typed, plan, siNumber, payee_ = "CASH", markUp;
     ShownPatient patient;
     QStringList focus;  // what took the focus, in order
     bool varneloShown = true, vatShown = false, othersShown = false, seniorNumberAllowed = false;
@@ -56,7 +56,8 @@ public:
         presenter->readCustomer();
     }
     void focusIdNumber() override { focus << "id number"; }
-    void showMarkUp(const QString&) override {}
+    void showMarkUp(const QString& shown) override { markUp = shown; }
+    void clearMarkUp() override { markUp.clear(); }
     void showHospitalPlan(const QString& text, bool shown) override { plan = text, planShown = shown; }
     QString checkerCode() const override { return {}; }
     void showCheckerCode(const QString&) override {}
@@ -253,6 +254,47 @@ private slots:
         c.view.boxes.idNumber = "2026999999";
         QVERIFY(!c.presenter.ValidateIDNum(notFound, 2));
         QVERIFY(notFound);
+    }
+
+    void aChangedCustomerTypeForgetsTheMarkUp_data() {
+        QTest::addColumn<QString>("clicks");
+        QTest::newRow("in-patient unticked") << "in:off";
+        QTest::newRow("out-patient ticked and unticked") << "out:on out:off";
+        QTest::newRow("dialysis ticked and unticked") << "dialysis:on dialysis:off";
+    }
+
+    // With socialized pricing the in-patient's room mark-up prices his lines; the walk-in after him pays the
+    // out-patient price and no mark-up is shown.
+    void aChangedCustomerTypeForgetsTheMarkUp() {
+        QFETCH(QString, clicks);
+        CashDesk c;
+        gSocializePricing = true;
+        c.f.exec("INSERT INTO BUILD_FILE..tbCoRoomClass (RoomClassID, RoomClass, MarkUp) VALUES ('W', 'WARD', 10)");
+        c.f.exec("INSERT INTO BUILD_FILE..tbCoRoom (RoomID, RoomClassID) VALUES ('301', 'W')");
+        c.f.exec("INSERT INTO PATIENT_DATA..tbMaster (HospNum, LastName, FirstName) VALUES ('H1', 'CRUZ', 'ANA')");
+        c.f.exec("INSERT INTO PATIENT_DATA..tbPatient (IDNum, HospNum, RoomID) VALUES ('2026000101', 'H1', '301')");
+        c.view.tick(Box::InPatient, true);
+        c.presenter.chkInPatient_Click();
+        c.view.boxes.idNumber = "2026000101";
+        bool notFound = false;
+        QVERIFY(c.presenter.ValidateIDNum(notFound, 2));
+        QCOMPARE(c.view.markUp, QString("10"));
+        c.sell(1, "100001", "1");
+        QCOMPARE(c.lines.line(1).unitPrice.value_or(0), 6.6);
+        for (const QString& click : clicks.split(' ')) {
+            const QString box = click.section(':', 0, 0);
+            const bool on = click.section(':', 1) == "on";
+            if (box == "in") c.view.tick(Box::InPatient, on), c.presenter.chkInPatient_Click();
+            if (box == "out") c.view.tick(Box::OutPatient, on), c.presenter.chkOutPatient_Click();
+            if (box == "dialysis") c.view.tick(Box::Dialysis, on), c.presenter.chkDialysis_Click();
+        }
+        QCOMPARE(c.model.customer.kind, CashCustomer::Kind::WalkIn);
+        QCOMPARE(c.view.markUp, QString());
+        QCOMPARE(c.model.customer.roomId, QString());
+        c.lines.reset(5);
+        c.sell(1, "100001", "1");
+        QCOMPARE(c.lines.line(1).unitPrice.value_or(0), 5.0);
+        QCOMPARE(c.lines.line(1).sale.gross.value_or(0), 5.0);
     }
 
     void discountsInTheirOrder_data() {

@@ -257,6 +257,10 @@ private slots:
         QTest::newRow("cleared") << "-"
                                  << "This entry can only contain numbers."
                                  << "";
+        // Only digits make an invoice number: a sign, a decimal or an exponent is refused as typed.
+        for (const char* typed : {"-5", "+5", "5.0", "1e3", " 5", "1234567890"})
+            QTest::newRow(typed) << typed << "This entry can only contain numbers."
+                                 << "";
     }
 
     void sequenceDialog() {

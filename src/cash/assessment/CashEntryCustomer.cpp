@@ -33,6 +33,8 @@ void CashEntryPresenter::readCustomer() {
 }
 
 void CashEntryPresenter::startCustomerType() {
+    m_model.customerChanged();
+    v.clearMarkUp();
     v.setGrid();
     selectNone();
     v.clearTotal();
