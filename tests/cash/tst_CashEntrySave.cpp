@@ -836,6 +836,21 @@ private slots:
         Recordset open = f.db().call("Pharma_AssessmentList", {"1"});
         QCOMPARE(open.text("Assessment #"), QString("PH000005"));
         QCOMPARE(centavos(open.value("Amount").toDouble()), sum.net);
+        // A reprint, made from the stored rows, prints what the slip printed.
+        const assessment::ReprintLines reprint = assessment::fillReprintBuffer("PH000005");
+        assessment::printAssessSlip(assessment::openAssessSlip(
+            {"SANTOS, ANA", reprint.userId, "PH000005", reprint.doctor, QString(), assessment::SlipKind::WalkIn}));
+        const PrintedSlip again = readSlip(test::pdfText(pdf));
+        QCOMPARE(again.footer, slip.footer);
+        QCOMPARE(again.lines.size(), count);
+        for (int i = 0; i < count; ++i) {
+            QCOMPARE(again.lines[i].quantity, slip.lines[i].quantity);
+            QCOMPARE(again.lines[i].price, slip.lines[i].price);
+            QCOMPARE(again.lines[i].gross, slip.lines[i].gross);
+            QCOMPARE(again.lines[i].discount, slip.lines[i].discount);
+            QCOMPARE(again.lines[i].vat, slip.lines[i].vat);
+            QCOMPARE(again.lines[i].net, slip.lines[i].net);
+        }
         setPrintSink({});
     }
 };
