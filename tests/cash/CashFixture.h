@@ -15,8 +15,8 @@
 #include "suite/DoctorService.h"
 #include "suite/DrugPicker.h"
 #include "suite/DrugService.h"
-#include "suite/GenericDrugPicker.h"
 #include "support/Fixture.h"
+#include "support/GenericLookUp.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -137,16 +137,6 @@ inline void pickItem(QDialog* d, const QString& item) {
     for (int i = 0; i < list->count(); ++i)
         if (list->item(i)->data(Qt::UserRole).toString() == item) list->setCurrentRow(i);
     d->accept();
-}
-
-// The counter looks items up by their generic names: G01 is paracetamol, 100001.
-inline void lookUpByGeneric(Fixture& f) {
-    gByGeneric = true;
-    delete gDrugList;
-    gDrugList = new GenericDrugPicker;
-    f.connect({gDrugList});
-    f.exec("INSERT INTO tbForGeneric (GenericID, GenericName) VALUES ('G01', 'PARACETAMOL')");
-    f.exec("UPDATE tbInvMaster SET GenericID = 'G01' WHERE ItemID = '100001'");
 }
 
 // Types a generic name in the code cell and picks the generic from the list, then the quantity.

@@ -778,7 +778,7 @@ private slots:
         if (sale.startsWith("senior")) useSeniorDiscounts();
         gAllowPriceChange = sale.contains("repriced");
         if (gAllowPriceChange) gOptDiscountType = true;
-        if (sale == "generic") test::lookUpByGeneric(f);
+        if (sale == "generic") test::lookUpByGeneric(f, "100001");
         f.exec("UPDATE tbInvent SET SellingPriceOut = 16.8 WHERE ItemID = '100002'");
         QTemporaryDir dir;
         const QString pdf = dir.filePath("slip.pdf");

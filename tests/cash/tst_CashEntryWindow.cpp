@@ -170,7 +170,7 @@ private slots:
     // The generic picked on a line is the item another line holds: the line is refused as a typed one is.
     void theSameItemByItsGenericIsRefused() {
         test::CashFixture f;
-        test::lookUpByGeneric(f);
+        test::lookUpByGeneric(f, "100001");
         frmCashEntry w;
         test::openWindow(w);
         test::enterLine(w, 1, "100001", "2");
