@@ -10,6 +10,7 @@
 #include "platform/VbDate.h"
 
 #include <QLocale>
+#include <QStringList>
 
 namespace tablora {
 
@@ -76,29 +77,16 @@ int revokedLines(Recordset& answer, const QString& reference) {
                           .toInt();
     return open == 0 ? lines : 0;
 }
-}  // namespace
 
-QString notRevokedReason(const QString& reference) {
-    Recordset rs = db().open(QStringLiteral("SELECT TOP 1 ISNULL(ORNumber, '') AS ORNumber, ISNULL(RecordStatus, '') "
-                                            "AS RecordStatus FROM BILLING..tbCashAssessment WHERE RefNum = ? "
-                                            "ORDER BY ISNULL(RecordStatus, '') DESC"),
-                             {reference});
-    if (rs.eof()) return QStringLiteral("it is no longer on file.");
-    if (rs.text(QStringLiteral("RecordStatus")).trimmed() == QLatin1String("R"))
-        return QStringLiteral("it was revoked at another workstation.");
-    return QStringLiteral("it was paid meanwhile (O.R. # ") + rs.text(QStringLiteral("ORNumber")).trimmed() +
-           QStringLiteral(").");
-}
-
-namespace {
 // What the revoke did, read back under it: the whole request, or its unpaid lines with the paid ones named
 // beside their receipts.
 QString revokedText(const QString& reference) {
     QStringList revoked, paid;
-    for (Recordset rs = db().open(QStringLiteral("SELECT ISNULL(Description, '') AS Description, ISNULL(ORNumber, "
-                                                 "'') AS ORNumber, ISNULL(RecordStatus, '') AS RecordStatus "
-                                                 "FROM BILLING..tbCashAssessment WHERE RefNum = ? ORDER BY AssessmentID"),
-                                  {reference});
+    for (Recordset rs =
+             db().open(QStringLiteral("SELECT ISNULL(Description, '') AS Description, ISNULL(ORNumber, "
+                                      "'') AS ORNumber, ISNULL(RecordStatus, '') AS RecordStatus "
+                                      "FROM BILLING..tbCashAssessment WHERE RefNum = ? ORDER BY AssessmentID"),
+                       {reference});
          !rs.eof(); rs.MoveNext()) {
         const QString description = rs.text(QStringLiteral("Description")).trimmed();
         const QString receipt = rs.text(QStringLiteral("ORNumber")).trimmed();
@@ -113,6 +101,18 @@ QString revokedText(const QString& reference) {
            paid.join(QStringLiteral(", "));
 }
 }  // namespace
+
+QString notRevokedReason(const QString& reference) {
+    Recordset rs = db().open(QStringLiteral("SELECT TOP 1 ISNULL(ORNumber, '') AS ORNumber, ISNULL(RecordStatus, '') "
+                                            "AS RecordStatus FROM BILLING..tbCashAssessment WHERE RefNum = ? "
+                                            "ORDER BY ISNULL(RecordStatus, '') DESC"),
+                             {reference});
+    if (rs.eof()) return QStringLiteral("it is no longer on file.");
+    if (rs.text(QStringLiteral("RecordStatus")).trimmed() == QLatin1String("R"))
+        return QStringLiteral("it was revoked at another workstation.");
+    return QStringLiteral("it was paid meanwhile (O.R. # ") + rs.text(QStringLiteral("ORNumber")).trimmed() +
+           QStringLiteral(").");
+}
 
 bool clsCashInfo::Revoke_Assessment(const QString& reference, const QString& auditLine) {
     QString told;

@@ -4,10 +4,10 @@
 #include "cash/invoices/frmChangeInvoiceNumber.h"
 #include "cash/invoices/frmSISequence.h"
 #include "platform/AppError.h"
+#include "reports/ReportTestSupport.h"
 #include "reports/engine/Report.h"
 #include "reports/engine/ReportPainter.h"
 #include "reports/engine/frmView.h"
-#include "reports/ReportTestSupport.h"
 #include "support/Guards.h"
 #include "support/SourcePaths.h"
 #include "support/TestRegistry.h"
@@ -63,7 +63,8 @@ struct PrintedSlip {
 
 PrintedSlip readSlip(const QString& text) {
     static const QRegularExpression figure(QStringLiteral(R"((?<![\w./-])-?\d[\d,]*(?:\.\d+)?(?![\w./]))"));
-    static const QRegularExpression total(QStringLiteral(R"(^\s*(Gross|Discount|VAT|AMOUNT DUE)\s+(-?[\d,]+\.\d\d)\s*$)"));
+    static const QRegularExpression total(
+        QStringLiteral(R"(^\s*(Gross|Discount|VAT|AMOUNT DUE)\s+(-?[\d,]+\.\d\d)\s*$)"));
     PrintedSlip slip;
     for (const QString& line : text.split(u'\n')) {
         if (const QRegularExpressionMatch m = total.match(line); m.hasMatch()) {
@@ -74,8 +75,12 @@ PrintedSlip readSlip(const QString& text) {
         for (auto it = figure.globalMatch(line); it.hasNext();) figures << it.next().captured();
         if (figures.size() < 6) continue;
         figures = figures.mid(figures.size() - 6);
-        slip.lines << Figures{QString(figures[0]).remove(u',').toDouble(), centavos(figures[1]), centavos(figures[2]),
-                              centavos(figures[3]),  centavos(figures[4]), centavos(figures[5])};
+        slip.lines << Figures{QString(figures[0]).remove(u',').toDouble(),
+                              centavos(figures[1]),
+                              centavos(figures[2]),
+                              centavos(figures[3]),
+                              centavos(figures[4]),
+                              centavos(figures[5])};
     }
     return slip;
 }
@@ -83,8 +88,12 @@ PrintedSlip readSlip(const QString& text) {
 // What the window shows of a line.
 Figures shownLine(frmCashEntry& w, int row) {
     const auto at = [&](int c) { return centavos(w.lines->text(row, c)); };
-    return {w.lines->text(row, cashcol::Quantity).toDouble(), at(cashcol::UnitPrice), at(cashcol::Gross),
-            at(cashcol::Discount), at(cashcol::VAT), at(cashcol::Amount)};
+    return {w.lines->text(row, cashcol::Quantity).toDouble(),
+            at(cashcol::UnitPrice),
+            at(cashcol::Gross),
+            at(cashcol::Discount),
+            at(cashcol::VAT),
+            at(cashcol::Amount)};
 }
 
 // What the save stored of the assessment's lines, in their order.
@@ -722,8 +731,9 @@ private slots:
         w.cmdSave->click();
         QCOMPARE(test::messages(), QStringList());
         const auto stored = [&f](const char* column) {
-            return f.scalar(QStringLiteral("SELECT %1 FROM BILLING..tbCashAssessment WHERE ItemID = '100001'")
-                                .arg(QLatin1String(column)))
+            return f
+                .scalar(QStringLiteral("SELECT %1 FROM BILLING..tbCashAssessment WHERE ItemID = '100001'")
+                            .arg(QLatin1String(column)))
                 .toDouble();
         };
         QCOMPARE(stored("Quantity"), 2.0);

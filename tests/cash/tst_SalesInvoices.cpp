@@ -106,7 +106,8 @@ private slots:
             if (auto report = static_cast<frmView*>(d)->report()) text = report->document().text();
         });
         range.cmdOK->click();
-        static const QRegularExpression line(QStringLiteral("100001.*PARACETAMOL.*\\b10\\s+50\\.00\\s+2\\.50\\s+47\\.50"));
+        static const QRegularExpression line(
+            QStringLiteral("100001.*PARACETAMOL.*\\b10\\s+50\\.00\\s+2\\.50\\s+47\\.50"));
         QVERIFY2(line.match(text).hasMatch(), qPrintable(text));
         QVERIFY2(text.contains("Net sales: 47.50"), qPrintable(text));
     }
