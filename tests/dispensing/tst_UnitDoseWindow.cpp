@@ -463,7 +463,8 @@ private slots:
         pick(w, 1);
         QTest::mouseClick(w.cmdSave, Qt::LeftButton);
         const QString name = w.lblPatInfo[2]->text().trimmed();
-        QCOMPARE(test::shownTexts(), QStringList{name + " ( with Admission # " + kPatient + message});
+        QCOMPARE(test::shownTexts(), (QStringList{"Are you sure to discontinue the drug?",
+                                                  name + " ( with Admission # " + kPatient + message}));
         QVERIFY(w.isVisible());
         QCOMPARE(f.count("tbInvStockCard", "RefNum <> 'OLD'"), 0);
         QCOMPARE(ordersOf(f, "I02"), (QStringList{"TID:R", "BID:"}));
