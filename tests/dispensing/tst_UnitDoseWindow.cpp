@@ -358,7 +358,8 @@ private slots:
         UnitDoseFixture f;
         frmUDEntry w;
         open(w);
-        QCOMPARE(row(w, 1), (QStringList{"1", "I01", "PARACETAMOL 500 MG", "OD", "2", "50", "20.00", "AFTER BREAKFAST"}));
+        QCOMPARE(row(w, 1),
+                 (QStringList{"1", "I01", "PARACETAMOL 500 MG", "OD", "2", "50", "20.00", "AFTER BREAKFAST"}));
         for (const QString& statement : change.split("; ")) f.exec(statement);
         pick(w, 1);
         QTest::mouseClick(w.cmdSave, Qt::LeftButton);

@@ -153,7 +153,8 @@ void frmUDEntry::markLine(const QString& question, LineMark mark, QPushButton* b
     if (Prompt::message(question, kTitle, Prompt::Icon::Question, Prompt::Buttons::YesNo) != Prompt::Answer::Yes)
         return;
     lines->edit(row, [mark](EntryLine& line) { line.mark = mark; });
-    if (mark == LineMark::Discontinued && m_orders.contains(row)) m_discontinued.insert(m_orders[row].id, m_orders[row]);
+    if (mark == LineMark::Discontinued && m_orders.contains(row))
+        m_discontinued.insert(m_orders[row].id, m_orders[row]);
     editor->hideEditors();
     if (flexMSEntry->isEnabled()) flexMSEntry->setFocus();
     lblPatInfo[6]->setText(TotalCharges());

@@ -69,15 +69,15 @@ QHash<qint64, UnitDoseOrder> standingOrders(const QString& admissionNumber, cons
     for (const UnitDoseOrder& order : orders) keys << QVariantList{order.id};
     if (keys.isEmpty()) return standing;
     // Held under the save: it ends or issues against these orders.
-    for (Recordset rs = db().holdRows(
-             {QStringLiteral("UnitDoseID, IdNum, ItemID AS DrugCode, ISNULL(DosageID, '') AS DosageID, "
-                             "ISNULL(Quantity, 0) AS Quantity, ISNULL(Amount, 0) AS Amount, "
-                             "ISNULL(LTRIM(RTRIM(RecordStatus)), '') AS RecordStatus, "
-                             "ISNULL(PharmaStatus, '') AS PharmaStatus"),
-              QStringLiteral("STATION..tbNurseUnitDose"),
-              {QStringLiteral("UnitDoseID")},
-              keys,
-              {}});
+    for (Recordset rs =
+             db().holdRows({QStringLiteral("UnitDoseID, IdNum, ItemID AS DrugCode, ISNULL(DosageID, '') AS DosageID, "
+                                           "ISNULL(Quantity, 0) AS Quantity, ISNULL(Amount, 0) AS Amount, "
+                                           "ISNULL(LTRIM(RTRIM(RecordStatus)), '') AS RecordStatus, "
+                                           "ISNULL(PharmaStatus, '') AS PharmaStatus"),
+                            QStringLiteral("STATION..tbNurseUnitDose"),
+                            {QStringLiteral("UnitDoseID")},
+                            keys,
+                            {}});
          !rs.eof(); rs.MoveNext()) {
         if (rs.text(QStringLiteral("IdNum")).trimmed() != admissionNumber ||
             rs.text(QStringLiteral("RecordStatus")) == QLatin1String("R") ||
@@ -117,8 +117,8 @@ QString named(int row, const EntryLine& line) {
 }
 }  // namespace
 
-Refusal ordersSinceLoad(const EntryLines& lines, const UnitDoseOrders& orders,
-                        const QList<UnitDoseOrder>& discontinued, const QString& admissionNumber) {
+Refusal ordersSinceLoad(const EntryLines& lines, const UnitDoseOrders& orders, const QList<UnitDoseOrder>& discontinued,
+                        const QString& admissionNumber) {
     QList<UnitDoseOrder> held = discontinued;
     QStringList onceADay;
     for (int row = 1; row < lines.Rows(); ++row) {

@@ -40,8 +40,8 @@ int entryCheck(const EntryLines& lines);
 // ward ended or changed the order of a line it issues, or a drug issued at most
 // once a day was issued today. The orders are read, and held, by their keys,
 // with those discontinued. Empty when every order stands as loaded.
-Refusal ordersSinceLoad(const EntryLines& lines, const UnitDoseOrders& orders,
-                        const QList<UnitDoseOrder>& discontinued, const QString& admissionNumber);
+Refusal ordersSinceLoad(const EntryLines& lines, const UnitDoseOrders& orders, const QList<UnitDoseOrder>& discontinued,
+                        const QString& admissionNumber);
 
 struct UnitDoseHeader {
     QString hospitalNumber;
