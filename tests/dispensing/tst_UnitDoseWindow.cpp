@@ -434,6 +434,24 @@ private slots:
         QCOMPARE(f.count("tbInvStockCard", "RefNum <> 'OLD'"), 0);
     }
 
+    // A line discontinued, then by-passed, is by-passed: its order stands and the other line is issued.
+    void aDiscontinuedLineByPassedEndsNoOrder() {
+        UnitDoseFixture f;
+        f.order("I02", "BID", 2, 8, "");
+        frmUDEntry w;
+        open(w);
+        discontinue(w, 1);
+        Prompt::queueAnswer(Prompt::Answer::Yes);
+        QTest::mouseClick(w.cmdCancel, Qt::LeftButton);
+        QCOMPARE(cell(w, 1, udcol::Dosage), QString("BYPASSED"));
+        pick(w, 2);
+        QTest::mouseClick(w.cmdSave, Qt::LeftButton);
+        QVERIFY(!w.isVisible());
+        QCOMPARE(ordersOf(f, "I01"), QStringList{"OD:"});
+        QCOMPARE(f.count("tbInvStockCard", "RefNum = '00000001' AND ItemID = 'I02'"), 1);
+        QCOMPARE(f.count("tbInvStockCard", "RefNum <> 'OLD'"), 1);
+    }
+
     // Billing put the patient on cash basis, the ward sent its discharge notice, or billing cleared
     // the patient after the window opened: the save tells it as the main window would have, and
     // neither issues nor ends anything.

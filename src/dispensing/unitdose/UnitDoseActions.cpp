@@ -153,8 +153,14 @@ void frmUDEntry::markLine(const QString& question, LineMark mark, QPushButton* b
     if (Prompt::message(question, kTitle, Prompt::Icon::Question, Prompt::Buttons::YesNo) != Prompt::Answer::Yes)
         return;
     lines->edit(row, [mark](EntryLine& line) { line.mark = mark; });
-    if (mark == LineMark::Discontinued && m_orders.contains(row))
-        m_discontinued.insert(m_orders[row].id, m_orders[row]);
+    if (m_orders.contains(row)) {
+        // Only a line still marked discontinued ends its order at the save.
+        const UnitDoseOrder order = m_orders.value(row);
+        if (mark == LineMark::Discontinued)
+            m_discontinued.insert(order.id, order);
+        else
+            m_discontinued.remove(order.id);
+    }
     editor->hideEditors();
     if (flexMSEntry->isEnabled()) flexMSEntry->setFocus();
     lblPatInfo[6]->setText(TotalCharges());
