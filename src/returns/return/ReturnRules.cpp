@@ -45,11 +45,11 @@ const QString kItemTakeBacks = QStringLiteral(
     "SELECT ISNULL(SUM(Quantity), 0) AS Quantity, ISNULL(SUM(Amount), 0) AS Amount FROM tbInvStockCard "
     "WHERE IdNum = ? AND RefNum = ? AND ItemID = ? AND PostOrReturn IN (2, 3)");
 
-// The issue rows of one slip's item, in the order they were written; held inside a save.
-QString heldIssueRows() {
-    return QStringLiteral("SELECT Quantity, Amount FROM ") + heldTable(QStringLiteral("tbInvStockCard")) +
-           QStringLiteral(
-               " WHERE IdNum = ? AND RefNum = ? AND ItemID = ? AND SummaryCode = 'PH' "
+// The issue rows of one slip's item, in the order they were written.
+QString issueRows() {
+    return QStringLiteral(
+               "SELECT Quantity, Amount FROM tbInvStockCard WHERE IdNum = ? AND RefNum = ? AND ItemID = ? AND "
+               "SummaryCode = 'PH' "
                "AND ISNULL(PostOrReturn, 0) <> 3 AND NOT ") +
            cashLineCondition(QStringLiteral("tbInvStockCard")) + QStringLiteral(" ORDER BY StockCardID");
 }
@@ -72,7 +72,7 @@ QVariantList slipKey(const QString& patientId, const QString& chargeSlip, const 
 SlipLine SlipLine::read(const QString& patientId, const QString& chargeSlip, const QString& itemCode) {
     const QVariantList key = slipKey(patientId, chargeSlip, itemCode);
     SlipLine line;
-    for (Recordset rs = db().openHeld(heldIssueRows(), key); !rs.eof(); rs.MoveNext()) {
+    for (Recordset rs = db().open(issueRows(), key); !rs.eof(); rs.MoveNext()) {
         Row row;
         row.quantity = exact(rs.value(QStringLiteral("Quantity")).toDouble());
         row.amount = Currency::fromVariant(rs.value(QStringLiteral("Amount")));

@@ -16,7 +16,7 @@ struct EntryLine;
 // kept to four places, so a line issued with a fraction comes back to the last fraction.
 class SlipLine {
 public:
-    // Inside a save, the issue rows are read held (lockIssuedLines holds them first).
+    // A save reads it after lockIssuedLines holds the issue rows.
     static SlipLine read(const QString& patientId, const QString& chargeSlip, const QString& itemCode);
 
     double issued() const;

@@ -127,6 +127,7 @@ bool frmPostReturn::SaveSuccessfull(bool print) {
         steps.lock = [this] {
             holdAdmission(IDNum.trimmed(), isInPatient());
             lockIssuedLines(IDNum.trimmed(), askedBack());
+            holdRequestRows(*lines, m_removed);
         };
         steps.loadChecks = loadChecks();
         // The window says why a return was refused (refuse(posting)).

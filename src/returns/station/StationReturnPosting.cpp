@@ -3,7 +3,6 @@
 #include "app/GridUtils.h"
 #include "app/mdlMain.h"
 #include "database/Database.h"
-#include "database/Dialect.h"
 #include "platform/AppError.h"
 #include "platform/VbDate.h"
 #include "returns/return/ReturnRules.h"
@@ -20,11 +19,22 @@ const QString kRequestRow = QStringLiteral(
     "AND ISNULL(isPosted, 0) = 0 AND ISNULL(RecordStatus, '') <> 'R'");
 }  // namespace
 
+void holdRequestRows(const EntryLines& lines, const QList<qint64>& removedRows) {
+    QList<QVariantList> ids;
+    for (int row = 1; row < lines.Rows(); ++row)
+        if (!lines.line(row).requestNumber.isEmpty())
+            ids.append(QVariantList{lines.line(row).requestNumber.toLongLong()});
+    for (qint64 id : removedRows) ids.append(QVariantList{id});
+    db().holdRows({QStringLiteral("CommunicationID"),
+                   QStringLiteral("tbPharmaCommunication"),
+                   {QStringLiteral("CommunicationID")},
+                   ids,
+                   {}});
+}
+
 bool isRequestRowOpen(qint64 id, const QString& hospitalNumber, const QString& patientId) {
-    // Held inside the save: the rows it removes are deleted on what this read.
-    return !db().openHeld(QStringLiteral("SELECT CommunicationID FROM ") +
-                              heldTable(QStringLiteral("tbPharmaCommunication")) + kRequestRow,
-                          {id, hospitalNumber.trimmed(), patientId.trimmed()})
+    return !db().open(QStringLiteral("SELECT CommunicationID FROM tbPharmaCommunication") + kRequestRow,
+                      {id, hospitalNumber.trimmed(), patientId.trimmed()})
                 .eof();
 }
 

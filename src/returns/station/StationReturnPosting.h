@@ -57,6 +57,9 @@ private:
     int m_closedRow = 0;
 };
 
+// Holds, inside the open unit of work, the request rows of the lines and of those the pharmacist
+// removed, which the save marks or deletes on what it read of them.
+void holdRequestRows(const EntryLines& lines, const QList<qint64>& removedRows);
 // The request row is still open: neither posted nor cancelled.
 bool isRequestRowOpen(qint64 id, const QString& hospitalNumber, const QString& patientId);
 
