@@ -48,9 +48,8 @@ const QString kItemTakeBacks = QStringLiteral(
 // The issue rows of one slip's item, in the order they were written.
 QString issueRows() {
     return QStringLiteral(
-               "SELECT Quantity, Amount FROM tbInvStockCard WHERE IdNum = ? AND RefNum = ? AND ItemID = ? AND "
-               "SummaryCode = 'PH' "
-               "AND ISNULL(PostOrReturn, 0) <> 3 AND NOT ") +
+               "SELECT Quantity, Amount FROM tbInvStockCard WHERE IdNum = ? AND RefNum = ? AND ItemID = ? "
+               "AND SummaryCode = 'PH' AND ISNULL(PostOrReturn, 0) <> 3 AND NOT ") +
            cashLineCondition(QStringLiteral("tbInvStockCard")) + QStringLiteral(" ORDER BY StockCardID");
 }
 

@@ -3,7 +3,6 @@
 #include "platform/Refusal.h"
 
 #include <QList>
-
 #include <QString>
 
 namespace tablora {
