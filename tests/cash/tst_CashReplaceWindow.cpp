@@ -96,7 +96,7 @@ CreditAdviceLine oneParacetamolRefunded() {
     refund.quantity = 1;
     refund.sold = 5;
     refund.amount = 5.5;
-    refund.row = 1;
+    refund.receiptRow = 1;  // the receipt's first row, as the fixture writes it
     return refund;
 }
 
@@ -261,7 +261,7 @@ private slots:
             "OR-88");
         const int saleLock = first(
             "SELECT CISlip FROM tbPharmaCashStockCard WITH (UPDLOCK, HOLDLOCK, ROWLOCK) WHERE CISlip IN (?) | OR-88");
-        const int read = first("SELECT ISNULL(SUM(ISNULL(Quantity, 0)), 0) FROM BILLING..tbCashCreditAdvise");
+        const int read = first("SELECT ItemID, ISNULL([LineNo], 0), ISNULL(Quantity, 0) FROM BILLING..tbCashCreditAdvise");
         QVERIFY(assessmentLock >= 0 && saleLock >= 0);
         QVERIFY2(read > assessmentLock && read > saleLock, qPrintable(seen.join('\n')));
     }

@@ -460,7 +460,7 @@ private slots:
         here.cmdSave->click();
         QCOMPARE(test::shownTexts(),
                  QStringList{"Another workstation returned or replaced some of item 100001 on O.R. # OR-77 since it "
-                             "was listed: pick it again to refund what is left. Nothing was saved."});
+                             "was listed: 2 are left. Pick it again to refund what is left. Nothing was saved."});
         QCOMPARE(f.count("BILLING..tbCashCreditAdvise"), 1);
         returnOne(here, "3.33");
         here.cmdSave->click();

@@ -1,6 +1,7 @@
 #include "cash/replacement/ReplacementSave.h"
 #include "app/GridUtils.h"
 #include "app/mdlMain.h"
+#include "cash/ReceiptLeft.h"
 #include "cash/SaleTakeBack.h"
 #include "cash/creditadvice/CreditAdvice.h"
 #include "cash/replacement/ReplacementLines.h"
@@ -38,11 +39,14 @@ void holdReplacement(const ReplacementReceipt& receipt, const EntryLines& lines)
     lockReceipts({receipt.orNumber.trimmed()});
 }
 
-// Checked under the receipt's lock: another window may have taken the items back since the lookup.
-// Quantities carry four decimals at most; the margin only absorbs the binary error of their sum.
+// Checked under the receipt's lock: another window may have taken some of a row back since the lookup,
+// and the row's figures were counted from what it had then.
 Refusal stillReplaceable(const ReplacementReceipt& receipt) {
-    for (const ReplacedItem& item : receipt.items)
-        if (CheckReturnedQty(receipt.orNumber, item.code) + item.quantity > item.sold + 1e-6) return Refusal(QString());
+    const ReceiptLeft now(receipt.orNumber);
+    for (const ReplacedItem& item : receipt.items) {
+        const ReceiptRow* row = now.row(item.row);
+        if (!row || qAbs(row->taken - item.taken) > 1e-6) return Refusal(QString());
+    }
     return {};
 }
 
