@@ -45,11 +45,11 @@ QString advice() {
     // Each advice takes back a receipt row of its own.
     {
         const Database::SettingUp receipt(db());
-        db().execute(QStringLiteral("INSERT INTO BILLING..tbCashAssessment (ORNumber, ItemID, RevenueID, Quantity) "
-                                    "VALUES ('OR-77', '100001', 'PH', 1)"));
+        db().execute(
+            QStringLiteral("INSERT INTO BILLING..tbCashAssessment (ORNumber, ItemID, RevenueID, Quantity) "
+                           "VALUES ('OR-77', '100001', 'PH', 1)"));
     }
-    l.receiptRow =
-        db().scalar(QStringLiteral("SELECT MAX(AssessmentID) FROM BILLING..tbCashAssessment")).toLongLong();
+    l.receiptRow = db().scalar(QStringLiteral("SELECT MAX(AssessmentID) FROM BILLING..tbCashAssessment")).toLongLong();
     return SaveCreditAdvice(QStringLiteral("SANTOS, ANA"), QStringLiteral("1002"), {l});
 }
 // The credit memo number the advice's return line carries.

@@ -142,8 +142,8 @@ private slots:
         QTest::newRow("more than a fractional row")
             << threeAndAHalf << "4"
             << "Qty returned should be less than or equal to 3.5" << QStringList{"", "", "", ""};
-        QTest::newRow("the fraction left") << sold(3.5, 3, 10, 0, 0) << "0.5" << QString()
-                                           << QStringList{"0.5", "5.00", "0.00", "0.00"};
+        QTest::newRow("the fraction left")
+            << sold(3.5, 3, 10, 0, 0) << "0.5" << QString() << QStringList{"0.5", "5.00", "0.00", "0.00"};
         QTest::newRow("amount undiscounted, discount per unit sold")
             << sold(3, 0, 15.5, 10, 0) << "2" << QString() << QStringList{"2", "31.00", "6.67", "0.00"};
     }

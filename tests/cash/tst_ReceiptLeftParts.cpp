@@ -76,10 +76,10 @@ private slots:
             QVERIFY(PostReplacement(receipt, none));
         }
         const double advised = figure(f, "SELECT SUM(Quantity) FROM BILLING..tbCashCreditAdvise WHERE LineNo = 5");
-        const double refunded =
-            figure(f, "SELECT SUM(Amount - Discount) FROM BILLING..tbCashCreditAdvise WHERE LineNo = 5");
-        const double replaced =
-            figure(f, "SELECT IFNULL(SUM(Quantity), 0) FROM tbInvStockCard WHERE SummaryCode = 'PC' AND RevenueID = 'PH'");
+        const double refunded = figure(
+            f, "SELECT SUM(Amount - Discount) FROM BILLING..tbCashCreditAdvise WHERE LineNo = 5");
+        const double replaced = figure(
+            f, "SELECT IFNULL(SUM(Quantity), 0) FROM tbInvStockCard WHERE SummaryCode = 'PC' AND RevenueID = 'PH'");
         const double replacedNet = figure(
             f, "SELECT IFNULL(SUM(NetAmount), 0) FROM tbInvStockCard WHERE SummaryCode = 'PC' AND RevenueID = 'PH'");
         // No advice line was counted on the other row.
@@ -115,13 +115,15 @@ private slots:
         paidReceipt(f, 3, 30);
         const QStringList pairs = advices.split(' ', Qt::SkipEmptyParts);
         for (int i = 0; i + 1 < pairs.size(); i += 2)
-            f.exec("INSERT INTO BILLING..tbCashCreditAdvise (ORNumber, ItemID, Quantity, LineNo) "
-                   "VALUES ('OR-77', '100001', ?, ?)",
-                   {pairs[i + 1].toDouble(), pairs[i].toInt()});
+            f.exec(
+                "INSERT INTO BILLING..tbCashCreditAdvise (ORNumber, ItemID, Quantity, LineNo) "
+                "VALUES ('OR-77', '100001', ?, ?)",
+                {pairs[i + 1].toDouble(), pairs[i].toInt()});
         if (replaced > 0)
-            f.exec("INSERT INTO tbInvStockCard (RefNum, ItemID, Quantity, SummaryCode, RevenueID) "
-                   "VALUES ('OR-77', '100001', ?, 'PC', 'PH')",
-                   {replaced});
+            f.exec(
+                "INSERT INTO tbInvStockCard (RefNum, ItemID, Quantity, SummaryCode, RevenueID) "
+                "VALUES ('OR-77', '100001', ?, 'PC', 'PH')",
+                {replaced});
         const ReceiptLeft receipt("OR-77");
         QCOMPARE(plainNumber(receipt.row(5)->left()) + ' ' + plainNumber(receipt.row(6)->left()), left);
     }

@@ -88,14 +88,14 @@ Refusal stillReturnable(const QVector<CreditAdviceLine>& lines) {
         const QString ofLine = QStringLiteral(" of item ") + l.itemId + QStringLiteral(" on O.R. # ") + l.orNumber;
         if (!row || l.quantity > left + 1e-6)
             return notLeft(QStringLiteral("Only ") + plainNumber(left) + ofLine +
-                                  QStringLiteral(" can still be returned: another workstation returned or replaced "
-                                                 "some since it was listed."));
+                           QStringLiteral(" can still be returned: another workstation returned or replaced "
+                                          "some since it was listed."));
         // The line's refund is its part of the running total from what was taken back when it was
         // listed; counted from a later point, the parts of the line would not add up to what was paid.
         if (qAbs(row->taken - l.returnedBefore) > 1e-6)
             return notLeft(QStringLiteral("Another workstation returned or replaced some") + ofLine +
-                                  QStringLiteral(" since it was listed: ") + plainNumber(left) +
-                                  QStringLiteral(" are left. Pick it again to refund what is left."));
+                           QStringLiteral(" since it was listed: ") + plainNumber(left) +
+                           QStringLiteral(" are left. Pick it again to refund what is left."));
     }
     return {};
 }

@@ -64,8 +64,8 @@ bool canSave(const EntryLines& lines) {
 int adviceLineOf(const EntryLines& lines, const EntryLine& taken, int exceptRow) {
     for (int row = 1; row < lines.Rows(); ++row) {
         const EntryLine& l = lines.line(row);
-        if (row != exceptRow && l.chargeSlip == taken.chargeSlip.trimmed() &&
-            l.itemCode == taken.itemCode.trimmed() && l.sourceRow == taken.sourceRow)
+        if (row != exceptRow && l.chargeSlip == taken.chargeSlip.trimmed() && l.itemCode == taken.itemCode.trimmed() &&
+            l.sourceRow == taken.sourceRow)
             return row;
     }
     return 0;
