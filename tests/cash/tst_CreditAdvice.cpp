@@ -103,6 +103,27 @@ private slots:
         QCOMPARE(f.scalar("SELECT CMAdviseNum FROM BILLING..tbAssessmentNum").toInt(), 2);
     }
 
+    // Every cash save takes the stock, then the number's counter row, then the receipts: the advice
+    // never holds a receipt while it waits for the counter that the assessment holds.
+    void theCounterIsRaisedBeforeTheReceiptsAreHeld() {
+        test::CashFixture f;
+        counters(f, 5, 0);
+        paidOR77(f);
+        QStringList seen;
+        f.db().setStatementObserver([&seen](const QString& sql, const QVariantList&) { seen << sql; });
+        QCOMPARE(SaveCreditAdvice("X", "1002", {line("100001", 1, 5, 11)}), QString("PH5"));
+        f.db().setStatementObserver({});
+        const auto first = [&seen](const QString& start) {
+            for (int i = 0; i < seen.size(); ++i)
+                if (seen[i].startsWith(start)) return i;
+            return -1;
+        };
+        const int stock = first("SELECT ItemID, LocationID");
+        const int counter = first("UPDATE BILLING..tbAssessmentNum SET CMAdviseNum");
+        const int receipts = first("SELECT ORNumber FROM BILLING..tbCashAssessment WITH (UPDLOCK, HOLDLOCK, ROWLOCK)");
+        QVERIFY2(stock >= 0 && counter > stock && receipts > counter, qPrintable(seen.join('\n')));
+    }
+
     void aFailingLineLeavesNothingWritten() {
         test::CashFixture f;
         counters(f, 5, 0);

@@ -100,8 +100,9 @@ Refusal stillReturnable(const QVector<CreditAdviceLine>& lines) {
     return {};
 }
 
-// The stock the advice may take back into, then its receipts.
-void holdAdvice(const QVector<CreditAdviceLine>& lines) {
+// The stock the advice may take back into, its number, then its receipts: every cash save takes the
+// counter row (as the cash assessment and the surcharge raise it) before the receipts. Answers the number.
+QString holdAdvice(const QVector<CreditAdviceLine>& lines) {
     QStringList receipts;
     QList<QVariantList> itemsAt;
     for (const CreditAdviceLine& l : lines) {
@@ -110,7 +111,9 @@ void holdAdvice(const QVector<CreditAdviceLine>& lines) {
         itemsAt.append({l.itemId.trimmed(), gLocationID});
     }
     holdStock(itemsAt);
+    const QString adviseNo = takeCashNumber(QStringLiteral("CMAdviseNum"), QStringLiteral("PH"), adviceStored);
     lockReceipts(receipts);
+    return adviseNo;
 }
 
 // The advice's lines under its number.
@@ -153,11 +156,7 @@ void lockReceipts(QStringList orNumbers) {
 QString SaveCreditAdvice(const QString& payee, const QString& userCode, const QVector<CreditAdviceLine>& lines) {
     QString adviseNo;
     PostingSteps steps;
-    steps.lock = [&] {
-        // The counter row first, as the cash assessment and the surcharge take it, then the receipts.
-        adviseNo = takeCashNumber(QStringLiteral("CMAdviseNum"), QStringLiteral("PH"), adviceStored);
-        holdAdvice(lines);
-    };
+    steps.lock = [&] { adviseNo = holdAdvice(lines); };
     steps.rechecks = {[&] { return stillReturnable(lines); }};
     steps.post = [&] {
         postAdvice(adviseNo, payee, userCode, lines);

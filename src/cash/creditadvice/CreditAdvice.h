@@ -34,7 +34,7 @@ bool CheckPendingCreditAdvise(const QString& orNumber, const QString& itemId);
 
 // Saves the lines as one advice in one unit of work and answers its number
 // "PH" + n, taken before the receipts are held, as every cash save takes its
-// number first. With pharmacy switch "23" each line also gets its own credit-memo
+// counter row before them. With pharmacy switch "23" each line also gets its own credit-memo
 // number and a return line on the stock card. Lines without an item are skipped.
 // Empty when no number could be taken, or when a line asks back more than its
 // receipt row still has once other advices and replacements are counted, read
