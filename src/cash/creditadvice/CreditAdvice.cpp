@@ -111,7 +111,7 @@ QString holdAdvice(const QVector<CreditAdviceLine>& lines) {
         itemsAt.append({l.itemId.trimmed(), gLocationID});
     }
     holdStock(itemsAt);
-    const QString adviseNo = takeCashNumber(QStringLiteral("CMAdviseNum"), QStringLiteral("PH"), adviceStored);
+    QString adviseNo = takeCashNumber(QStringLiteral("CMAdviseNum"), QStringLiteral("PH"), adviceStored);
     lockReceipts(receipts);
     return adviseNo;
 }
