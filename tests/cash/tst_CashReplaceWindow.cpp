@@ -219,7 +219,14 @@ private slots:
         enterLine(first, 1, "100003", "1");
         Prompt::reset();
         first.cmdSave->click();
-        QCOMPARE(test::shownTexts(), QStringList{kTakenBack});
+        // A refund leaves the rest of the row: the pharmacist is told what is left.
+        const QString told = there == "replacement"
+                                 ? kTakenBack
+                                 : QString(
+                                       "Another workstation returned or replaced some of item 100001 on O.R. # "
+                                       "OR-88 since it was listed: 4 are left. Look the receipt up again to "
+                                       "replace what is left. Nothing was saved.");
+        QCOMPARE(test::shownTexts(), QStringList{told});
         QCOMPARE(f.count("tbInvStockCard"), cardLines);
         QCOMPARE(f.count("BILLING..tbCashCreditAdvise"), advised);
         QVERIFY(first.isVisible());

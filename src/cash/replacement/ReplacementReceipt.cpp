@@ -28,6 +28,11 @@ SoldCharge ReplacedItem::takenBack() const {
     return charge;
 }
 
+QString receiptTakenBackText() {
+    return QStringLiteral(
+        "The items of this receipt were already replaced or refunded. They cannot be replaced again.");
+}
+
 ReceiptLookup findReceiptToReplace(const QString& orNumber, ReplacementReceipt& receipt) {
     Recordset rs = db().call(QStringLiteral("Pharma_GetProductToReplace"), {orNumber});
     if (rs.eof()) return ReceiptLookup::NotFound;

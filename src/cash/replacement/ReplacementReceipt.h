@@ -42,6 +42,8 @@ struct ReplacementReceipt {
 };
 
 enum class ReceiptLookup { Found, NotFound, TakenBack };
+// What a receipt with nothing left to give back is told.
+QString receiptTakenBackText();
 // The receipt of that number with what its rows may still give back: a row
 // refunded or replaced before is listed with the quantity left of what was
 // sold (its amount, discount and VAT in proportion), or not at all when nothing is left.
