@@ -79,11 +79,17 @@ Refusal notLeft(const QString& why) {
 // more than the row still has is asked back, or the line's refund was counted from what it had. Either
 // way the user is told what is left of the row.
 Refusal stillReturnable(const QVector<CreditAdviceLine>& lines) {
+    // Read (and held) receipt by receipt in their order, whatever order the grid lists them in.
+    QStringList numbers;
+    for (const CreditAdviceLine& l : lines)
+        if (!l.itemId.isEmpty()) numbers << l.orNumber.trimmed();
+    numbers.sort();
+    numbers.removeDuplicates();
     std::map<QString, ReceiptLeft> receipts;
+    for (const QString& orNumber : numbers) receipts.try_emplace(orNumber, orNumber);
     for (const CreditAdviceLine& l : lines) {
         if (l.itemId.isEmpty()) continue;
-        const QString orNumber = l.orNumber.trimmed();
-        const ReceiptRow* row = receipts.try_emplace(orNumber, orNumber).first->second.row(l.receiptRow);
+        const ReceiptRow* row = receipts.at(l.orNumber.trimmed()).row(l.receiptRow);
         const double left = row ? qMax(0.0, row->left()) : 0;
         const QString ofLine = QStringLiteral(" of item ") + l.itemId + QStringLiteral(" on O.R. # ") + l.orNumber;
         if (!row || l.quantity > left + 1e-6)
