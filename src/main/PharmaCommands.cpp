@@ -1,6 +1,7 @@
 #include "main/PharmaCommands.h"
 #include "app/Messages.h"
 #include "app/SaveFailure.h"
+#include "app/UserRights.h"
 #include "app/clsPharmaSwitches.h"
 #include "app/frmLogOff.h"
 #include "app/frmOptions.h"
@@ -186,8 +187,6 @@ WindowRoute assessmentEntry() {
     return {QStringLiteral("frmCashEntry"), {{QStringLiteral("isTransNote"), QStringLiteral("False")}}};
 }
 
-bool checkUserSettings() { return gCurrentUser && gCurrentUser->checkusersettings(); }
-
 // The window's one instance, kept between showings (its public values persist).
 template <class T>
 T& instanceOf(QWidget* owner) {
@@ -338,7 +337,7 @@ void PharmaCommands::wireMenuCommands() {
         });
     if (processingWindow(QStringLiteral("frmAuditTrail")))
         wire(QStringLiteral("mnuAuditTrail"), handler(QStringLiteral("mnuAuditTrail")), [open] {
-            if (checkUserSettings())
+            if (signedInSupervisor())
                 open({QStringLiteral("frmAuditTrail"), {{QStringLiteral("Show"), QStringLiteral("Modeless")}}});
         });
     if (findCatalogueEntry(32))
@@ -457,7 +456,7 @@ void PharmaCommands::mnuLogOff_Click() {
 void PharmaCommands::mnuUserSetting_Click() {
     reportAndEnd(QStringLiteral("prjTablora.frmPharma.mnuUserSetting_Click"), [this](ErrorScope& scope) {
         scope.line(100);
-        if (!checkUserSettings()) return;
+        if (!signedInSupervisor()) return;
         scope.line(102);
         {
             frmUserSetting editor(&m_window);
@@ -661,7 +660,7 @@ void PharmaCommands::LoadUserSettings(const QString& strUserID) {
         }
         // Only a supervisor gets past the check these two make first.
         for (const char* supervised : {"mnuUserSetting", "mnuAuditTrail"})
-            setCommandEnabled(m_window.menuAction(QString::fromLatin1(supervised)), checkUserSettings());
+            setCommandEnabled(m_window.menuAction(QString::fromLatin1(supervised)), signedInSupervisor());
         scope.line(104);
         gCanProcessRequest = r.right(QStringLiteral("canProcessRequest"));
         gCanUnitDose = r.right(QStringLiteral("canUnitDose"));
