@@ -731,7 +731,19 @@ UnitOfWork::~UnitOfWork() {
     if (m_outermost && std::uncaught_exceptions() > m_uncaught) noteFailure();
 }
 
+namespace {
+UnitOfWork::CommitCheck& commitCheck() {
+    static UnitOfWork::CommitCheck check;
+    return check;
+}
+}  // namespace
+
+UnitOfWork::CommitCheck UnitOfWork::setCommitCheck(CommitCheck check) {
+    return std::exchange(commitCheck(), std::move(check));
+}
+
 void UnitOfWork::commit() {
+    if (m_outermost && commitCheck()) commitCheck()();
     m_db.commitTransaction();
     m_done = true;
     m_open.reset();

@@ -76,7 +76,8 @@ void frmPharma::buildPanes() {
             s.line(100);
             if (!IsNoDirectReturnSupplies()) {
                 openProcessingWindow(
-                    workqueue::WindowRoute{QStringLiteral("frmListPharmaCommunication"), {}, {}, /*inPatient*/ false},
+                    workqueue::WindowRoute{QStringLiteral("frmListPharmaCommunication"), {}, {}, /*inPatient*/ false,
+                                           {QStringLiteral("canReturned")}},
                     nullptr);
                 return;
             }

@@ -105,7 +105,7 @@ private slots:
         storeOdbc(connection);
         SessionLogin login;
         frmSessionLogin signIn(login);
-        QCOMPARE(signIn.lblServer->text(), QString("Server: db01, INVENTORY"));
+        QCOMPARE(signIn.findChild<QLabel*>("lblServer")->text(), QString("Server: db01, INVENTORY"));
     }
 
     void theSettingsFileIsTheUsersAlone() {
