@@ -20,7 +20,7 @@ QStringList& acting() {
     return rights;
 }
 
-// Marks each window as it is first shown with the rights acting then.
+// Marks each window a command shows with the rights acting then.
 class WindowMarker : public QObject {
 public:
     using QObject::QObject;
@@ -29,8 +29,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (event->type() == QEvent::Show && !acting().isEmpty()) {
             auto* widget = qobject_cast<QWidget*>(watched);
-            if (widget && widget->isWindow() && !widget->property(kRightsProperty).isValid())
-                widget->setProperty(kRightsProperty, acting());
+            if (widget && widget->isWindow()) widget->setProperty(kRightsProperty, acting());
         }
         return false;
     }

@@ -1,6 +1,6 @@
 #include "main/PharmaCommands.h"
-#include "app/Messages.h"
 #include "app/ActingRights.h"
+#include "app/Messages.h"
 #include "app/SaveFailure.h"
 #include "app/UserRights.h"
 #include "app/clsPharmaSwitches.h"
@@ -145,14 +145,13 @@ struct Governed {
     QList<const char*> menus;
     QList<int> buttons;
 };
-const Governed kGoverned[] = {
-    {"canManualPosting", {"mnuManualPosting", "mnuEmployeesMeds", "mnuCompany"}, {4, 5}},
-    {"canReturned", {"mnuPostReturnedMedicines", "mnuCashAdjustment", "mnuConfirmMeds"}, {7}},
-    {"canCorrection", {"mnuAdjustment"}, {8}},
-    {"canViewPostedMeds", {"mnuListOfMedicinesPosted"}, {10}},
-    {"canDrugInquiry", {"mnuDrugsInquiry"}, {11}},
-    {"canVerification", {"mnuVerification"}, {}},
-    {"canViewReport", {"mnuReport"}, {}}};
+const Governed kGoverned[] = {{"canManualPosting", {"mnuManualPosting", "mnuEmployeesMeds", "mnuCompany"}, {4, 5}},
+                              {"canReturned", {"mnuPostReturnedMedicines", "mnuCashAdjustment", "mnuConfirmMeds"}, {7}},
+                              {"canCorrection", {"mnuAdjustment"}, {8}},
+                              {"canViewPostedMeds", {"mnuListOfMedicinesPosted"}, {10}},
+                              {"canDrugInquiry", {"mnuDrugsInquiry"}, {11}},
+                              {"canVerification", {"mnuVerification"}, {}},
+                              {"canViewReport", {"mnuReport"}, {}}};
 const char* const kSupervised[] = {"mnuUserSetting", "mnuAuditTrail"};
 
 // The entry's own right, and those of the menus it lies in.

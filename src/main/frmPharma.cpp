@@ -243,6 +243,8 @@ public:
         }
     }
     ~OutOfSight() {
+        // Shown again, a window keeps the rights of the command that opened it.
+        const ActingRights::Paused paused;
         for (const QPointer<QWidget>& cover : std::as_const(m_covers)) delete cover;
         for (const QPointer<QWidget>& w : std::as_const(m_hidden))
             if (w && !m_closed.contains(w)) w->show();

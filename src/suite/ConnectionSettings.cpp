@@ -77,7 +77,8 @@ QString ConnectionSettings::withoutPassword(const QString& connection) {
 QString ConnectionSettings::withPassword(const QString& connection, const QString& password) {
     const QString rest = withoutPassword(connection);
     if (password.isEmpty()) return rest;
-    const bool plain = password.trimmed() == password && !password.contains(QRegularExpression(QStringLiteral("[;{}]")));
+    const bool plain = password.trimmed() == password &&
+                       !password.contains(QRegularExpression(QStringLiteral("[;{}]")));
     const QString value = plain ? password : u'{' + QString(password).replace(u'}', QStringLiteral("}}")) + u'}';
     return rest + (rest.isEmpty() ? QString() : QStringLiteral(";")) + QStringLiteral("PWD=") + value;
 }

@@ -221,9 +221,10 @@ private slots:
     void aPharmacistWhoUnlockedOverTheEditorCannotSaveRights() {
         Signed f;
         employees(f);
-        f.exec("UPDATE PASSWORD..tbPasswordMain SET Password = ?, Right_Code1 = 'U', Right_Code2 = 'U' "
-               "WHERE EmployeeId = '1002'",
-               {PasswordCipher("E", kPasswordKey, "DISPENSE")});
+        f.exec(
+            "UPDATE PASSWORD..tbPasswordMain SET Password = ?, Right_Code1 = 'U', Right_Code2 = 'U' "
+            "WHERE EmployeeId = '1002'",
+            {PasswordCipher("E", kPasswordKey, "DISPENSE")});
         frmUserSetting w;
         w.show();
         clickEmployee(w, "1002");
@@ -234,7 +235,8 @@ private slots:
         QCOMPARE(gUserCode, QString("1002"));
         QTest::mouseClick(w.chkSelectAll, Qt::LeftButton);
         QTest::mouseClick(w.cmdSave, Qt::LeftButton);
-        QCOMPARE(Prompt::shown().last().text, QString("Only a supervisor may change the user rights. Nothing was saved."));
+        QCOMPARE(Prompt::shown().last().text,
+                 QString("Only a supervisor may change the user rights. Nothing was saved."));
         QVERIFY(Prompt::shownTexts().filter("Data successfully saved!").isEmpty());
         QCOMPARE(storedRights(f, "1002"), QString("111101101/11"));
     }

@@ -27,7 +27,8 @@ struct Opened {
 struct Window {
     // The pharmacist holds the right to post returns unless told otherwise.
     explicit Window(test::Fixture& f, bool postFromQueue, bool mayPostReturns = true) {
-        f.exec("INSERT INTO tbPharmaUserSettings (EmployeeID, canReturned) VALUES ('1001', ?)", {mayPostReturns ? 1 : 0});
+        f.exec("INSERT INTO tbPharmaUserSettings (EmployeeID, canReturned) VALUES ('1001', ?)",
+               {mayPostReturns ? 1 : 0});
         for (const QString& name : {QStringLiteral("frmPostReturn"), QStringLiteral("frmListPharmaCommunication")})
             setProcessingWindow(name, [this, name](const QMap<QString, QString>& p) {
                 opened.push_back({name, p});

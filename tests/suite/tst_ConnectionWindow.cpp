@@ -81,8 +81,10 @@ private slots:
     void aRetypedPasswordReplacesTheStoredOne_data() {
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("stored");
-        QTest::newRow("plain") << "N3w" << "PWD=N3w";
-        QTest::newRow("with a semicolon") << "a;b}" << "PWD={a;b}}}";
+        QTest::newRow("plain") << "N3w"
+                               << "PWD=N3w";
+        QTest::newRow("with a semicolon") << "a;b}"
+                                          << "PWD={a;b}}}";
     }
     void aRetypedPasswordReplacesTheStoredOne() {
         QFETCH(QString, typed);
@@ -110,9 +112,9 @@ private slots:
 
     void theSettingsFileIsTheUsersAlone() {
         storeOdbc(kStored);
-        const QString file =
-            QSettings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Tablora"), QStringLiteral("Tablora"))
-                .fileName();
+        const QString file = QSettings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Tablora"),
+                                       QStringLiteral("Tablora"))
+                                 .fileName();
         QVERIFY(test::ownerOnly(file));
     }
 };

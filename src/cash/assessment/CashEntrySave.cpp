@@ -90,7 +90,8 @@ AssessmentHeader frmCashEntry::header(const QString& userId) const {
 
 void frmCashEntry::auditAssessment(const QString& auditPrefix) const {
     if (!auditPrefix.isEmpty())
-        SaveUserLog(auditPrefix + typedLine(txtPatName->text()).trimmed() + QStringLiteral(" | Assessment# : ") + mRefNum);
+        SaveUserLog(auditPrefix + typedLine(txtPatName->text()).trimmed() + QStringLiteral(" | Assessment# : ") +
+                    mRefNum);
 }
 
 SavedStock frmCashEntry::savedStock() const {

@@ -40,7 +40,7 @@ void printToPdfFile(Report& report) {
     name.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9 _.-]")), QStringLiteral("_"));
     // Workstations printing at the same moment each get their own file.
     const QString path = makePrivateFolder(folder) ? createUniqueFile(folder, name + u' ', QStringLiteral(".pdf"))
-                                               : QString();
+                                                   : QString();
     if (path.isEmpty())
         throw AppError(kPrintFault, QStringLiteral("Report"), QStringLiteral("No default printer is installed."));
     {
