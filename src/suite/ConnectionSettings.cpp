@@ -75,7 +75,7 @@ QString ConnectionSettings::withoutPassword(const QString& connection) {
 }
 
 QString ConnectionSettings::withPassword(const QString& connection, const QString& password) {
-    const QString rest = withoutPassword(connection);
+    QString rest = withoutPassword(connection);
     if (password.isEmpty()) return rest;
     const bool plain = password.trimmed() == password &&
                        !password.contains(QRegularExpression(QStringLiteral("[;{}]")));
