@@ -125,9 +125,7 @@ void applyEmployeeDiscountQVX(EntryLines& lines, const EmployeeRules& rules) {
         if (gross <= 0) continue;
         const double base = gross / (l.markupOut.value_or(0) / 100 + 1);
         const Currency discount = money(rules.employeeRate / 100 * base);
-        const Currency less = *l.grossAmount - discount;
-        const Currency vat = money(less.toDouble() * rules.vatRate / 100);
-        lines.edit(row, [&](EntryLine& line) { setDiscount(line, discount, less + vat); });
+        lines.edit(row, [&](EntryLine& line) { setDiscount(line, discount, *line.grossAmount - discount); });
     }
 }
 
@@ -142,13 +140,18 @@ bool canSaveEmployeeLines(const EntryLines& lines) {
     return false;
 }
 
+EmployeeTotals employeeLineFigures(const EntryLine& line) {
+    return {line.amountValue(), line.lineDiscount.value_or(Currency())};
+}
+
 EmployeeTotals employeeTotals(const EntryLines& lines) {
     EmployeeTotals totals;
     for (int row = 1; row < lines.Rows(); ++row) {
         const EntryLine& l = lines.line(row);
         if (!canSaveEmployeeLine(l)) continue;
-        totals.net += l.amountValue();
-        totals.discount += l.lineDiscount.value_or(Currency());
+        const EmployeeTotals figures = employeeLineFigures(l);
+        totals.net += figures.net;
+        totals.discount += figures.discount;
     }
     return totals;
 }
