@@ -258,16 +258,28 @@ private slots:
         QCOMPARE(f.count("tbInvStockCard", "ItemID = '100001'"), 1);
     }
 
-    // The slip printed again from the visit's list of posted medicines is the employee's, with the
-    // discount billing credited, as the original printed it.
+    // The slip printed again from the visit's list of posted medicines is the employee's, worded as the
+    // site's employee slip words its lines and with the discount billing credited, as the original printed it.
+    void theReprintIsTheSlipTheEmployeeWasGiven_data() {
+        QTest::addColumn<QString>("site");
+        QTest::addColumn<QString>("line");
+        QTest::newRow("type A discount") << "ZOB" << "ACETAMINOPHEN 500 MG (PARACETAMOL)  4  12.50  50.00";
+        QTest::newRow("QVX employee rate") << "QVX" << "PARACETAMOL 500 MG  4  12.50  50.00";
+    }
     void theReprintIsTheSlipTheEmployeeWasGiven() {
+        QFETCH(QString, site);
+        QFETCH(QString, line);
         EmployeeFixture f;
         test::useSourceReports();
+        gClientCode = site;
+        gEmployeeRate = 10;
+        f.exec("INSERT INTO tbForGeneric (GenericID, GenericName) VALUES ('G1', 'ACETAMINOPHEN')");
+        f.exec("UPDATE tbInvMaster SET GenericID = 'G1' WHERE ItemID = '100001'");
         Printed printed;
         frmEmployee w;
         openOnVisit(w);
         enterLine(w, 1, QStringLiteral("100001"), QStringLiteral("4"));
-        applyTypeA(w);
+        if (site != QLatin1String("QVX")) applyTypeA(w);
         QTest::mouseClick(w.cmdPrintSave, Qt::LeftButton);
         QCOMPARE(printed.texts.size(), 1);
         const QString original = printed.texts.first();
@@ -278,10 +290,9 @@ private slots:
         QString reprint;
         Prompt::queueDialog([&](QDialog* d) { reprint = static_cast<frmView*>(d)->report()->document().text(); });
         QTest::mouseClick(list.cmdPrint, Qt::LeftButton);
-        for (const QString& part :
-             {QStringLiteral("EMPLOYEE MEDICINES CHARGE SLIP"), QStringLiteral("(E100)HOSPITAL EMPLOYEES"),
-              QStringLiteral("PARACETAMOL 500 MG  4  12.50  50.00"), QStringLiteral("EMPLOYEE DISCOUNT  1  -5.00  -5.00"),
-              QStringLiteral("TOTAL  45.00")}) {
+        for (const QString& part : {QStringLiteral("EMPLOYEE MEDICINES CHARGE SLIP"),
+                                    QStringLiteral("(E100)HOSPITAL EMPLOYEES"), line, QStringLiteral("1  -5.00  -5.00"),
+                                    QStringLiteral("TOTAL  45.00")}) {
             QVERIFY2(original.contains(part), qPrintable(original));
             QVERIFY2(reprint.contains(part), qPrintable(reprint));
         }

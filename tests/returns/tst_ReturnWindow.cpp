@@ -274,10 +274,7 @@ private slots:
         Printed printed;
         frmReturn w(twinOf(false));
         open(w, 1);
-        find(w, kOutPatient);
-        chooseSlip(w, 1, "CS0001");
-        chooseItem(w, 1, "I01");
-        typeQuantity(w, 1, "20");
+        fillReturn(w, false, "20");
         QTest::mouseClick(w.cmdPrintSave, Qt::LeftButton);
         QCOMPARE(f.scalar("SELECT SUM(Amount) FROM BILLING..tbBillCharges WHERE RefNum = 'CM0000001'").toDouble(),
                  -50.0);

@@ -45,7 +45,7 @@ Refusal EmployeePosting::post() {
 
 double EmployeePosting::lineAmount(int row) const {
     const EntryLine& l = m_lines.line(row);
-    const double gross = employeeLineFigures(l).gross().toDouble();
+    const double gross = employeeLineFigures(l).gross().toDouble();  // the undiscounted amount
     if (gross > 0 || m_header.zeroStays) return gross;
     const double price = m_header.outPrice ? drug().Invent.SellingPriceOut : drug().Invent.SellingPriceIn;
     return roundProductHalfAway(l.issuedQuantity(), price, 2);

@@ -114,9 +114,11 @@ void applyEmployeeDiscountQVX(EntryLines& lines, const EmployeeRules& rules) {
         if (l.fixedCharge.value_or(0) != 0) continue;
         if (rules.markUpGroup) {
             if (l.amountValue() <= Currency()) continue;
-            const Currency discount = l.outPatientAmount.value_or(Currency()) - l.amountValue();
+            // The stock card takes the list amount; billing credits what the group price takes off it.
+            const Currency list = l.outPatientAmount.value_or(Currency());
             lines.edit(row, [&](EntryLine& line) {
-                line.lineDiscount = discount;
+                line.grossAmount = list;
+                line.lineDiscount = list - line.amountValue();
                 line.discounted = true;
             });
             continue;
@@ -141,7 +143,8 @@ bool canSaveEmployeeLines(const EntryLines& lines) {
 }
 
 EmployeeTotals employeeLineFigures(const EntryLine& line) {
-    return {line.amountValue(), line.lineDiscount.value_or(Currency())};
+    const Currency discount = line.lineDiscount.value_or(Currency());
+    return {line.grossAmount.value_or(Currency()) - discount, discount};
 }
 
 EmployeeTotals employeeTotals(const EntryLines& lines) {

@@ -62,15 +62,17 @@ std::optional<PostedRows> postedRows(const QString& procedure, const ReprintRequ
     return p;
 }
 
+// How a slip words its drug lines (PostedCharge.h).
+using SlipText = QString (*)(const QString& drugName, const QString& description, const QString& genericName);
+
 // The drug's line text, or its item code when the drug master no longer has it.
-QString lineText(const QString& itemId, bool outPatient, QStringList& unknown) {
+QString lineText(const QString& itemId, SlipText text, QStringList& unknown) {
     DrugService::DrugObject& drug = gDrug->Drug;
     if (!drug.SearchDrug(itemId)) {
         unknown.append(itemId.trimmed());
         return itemId.trimmed();
     }
-    return outPatient ? OutpatientLineText(drug.DrugName, drug.Description, drug.GenericName)
-                      : InpatientChargeText(drug.DrugName, drug.Description, drug.GenericName);
+    return text(drug.DrugName, drug.Description, drug.GenericName);
 }
 
 void fill(Report& report, const QHash<QString, QString>& values) {
@@ -187,6 +189,10 @@ ReprintOutcome ReprintChargeSlip(const ReprintRequest& rq) {
     const auto refill = [&](PostedRows& p, ReprintOutcome& outcome) {
         transDate = p.rows.text(QStringLiteral("DateTrans"));
         if (rq.outPatient) employee = employeeSlipAccount(p.id, p.ref);
+        // The employee window words its lines as the out-patient slips of the site do.
+        const SlipText text = !rq.outPatient ? InpatientChargeText
+                              : employee     ? OutpatientSlipText
+                                             : OutpatientLineText;
         ClearChargePrint(p.owner, p.id, p.ref, false);
         ChargeLine line;
         for (Recordset& rs = p.rows; !rs.eof(); rs.MoveNext()) {
@@ -194,7 +200,7 @@ ReprintOutcome ReprintChargeSlip(const ReprintRequest& rq) {
             line.owner = p.owner;
             line.refNum = rs.text(QStringLiteral("refnum"));
             line.itemId = rs.text(QStringLiteral("ItemID"));
-            line.description = lineText(line.itemId, rq.outPatient, outcome.unknownItems);
+            line.description = lineText(line.itemId, text, outcome.unknownItems);
             line.quantity = rs.text(QStringLiteral("Quantity"));
             line.amount = rs.value(QStringLiteral("Amount")).toDouble();
             line.unitPrice = slipUnitPrice(rs.value(QStringLiteral("Quantity")).toDouble(), line.amount);
@@ -248,7 +254,7 @@ ReprintOutcome ReprintCreditMemo(const ReprintRequest& rq, qint16 kind) {
         EraseCMPrint(p.owner, p.id, p.ref);
         for (Recordset& rs = p.rows; !rs.eof(); rs.MoveNext()) {
             const QString item = rs.text(QStringLiteral("ItemID"));
-            AppendCM(p.owner, p.ref, lineText(item, true, outcome.unknownItems),
+            AppendCM(p.owner, p.ref, lineText(item, OutpatientLineText, outcome.unknownItems),
                      std::abs(rs.value(QStringLiteral("Quantity")).toDouble()),
                      rs.value(QStringLiteral("Amount")).toDouble(), rs.text(QStringLiteral("refnum")), 0, p.id);
         }
