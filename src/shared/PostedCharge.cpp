@@ -23,9 +23,7 @@ ChargeLine postedChargeLine(const QString& owner, const QString& refNum, const Q
     return line;
 }
 
-double slipUnitPrice(double quantity, double amount) {
-    return quantity != 0 ? roundHalfAway(amount / quantity, 2) : 0;
-}
+double slipUnitPrice(double quantity, double amount) { return quantity != 0 ? roundHalfAway(amount / quantity, 2) : 0; }
 
 QString InpatientChargeText(const QString& drugName, const QString& description, const QString& genericName) {
     if (genericName.length() > 0)

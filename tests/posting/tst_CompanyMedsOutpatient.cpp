@@ -174,10 +174,14 @@ private slots:
         QTest::addColumn<double>("unitPrice");
         QTest::addColumn<QString>("amount");
         // C01 prices by the mark-up (10.37 + 15 % = 11.9255); C02 takes the out-patient selling price 12.50.
-        QTest::newRow("to out-patient prices, looked up") << "C01" << "C02" << true << 12.5 << "25.00";
-        QTest::newRow("to out-patient prices, typed over") << "C01" << "C02" << false << 12.5 << "25.00";
-        QTest::newRow("to the mark-up, looked up") << "C02" << "C01" << true << 11.9255 << "23.85";
-        QTest::newRow("to the mark-up, typed over") << "C02" << "C01" << false << 11.9255 << "23.85";
+        QTest::newRow("to out-patient prices, looked up") << "C01"
+                                                          << "C02" << true << 12.5 << "25.00";
+        QTest::newRow("to out-patient prices, typed over") << "C01"
+                                                           << "C02" << false << 12.5 << "25.00";
+        QTest::newRow("to the mark-up, looked up") << "C02"
+                                                   << "C01" << true << 11.9255 << "23.85";
+        QTest::newRow("to the mark-up, typed over") << "C02"
+                                                    << "C01" << false << 11.9255 << "23.85";
     }
     void aChangeOfAccountRepricesEveryLine() {
         QFETCH(QString, from);

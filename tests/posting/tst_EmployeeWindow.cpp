@@ -217,8 +217,9 @@ private slots:
         openOnVisit(w);
         enterLine(w, 1, QStringLiteral("100001"), quantity);
         if (site != QLatin1String("QVX")) applyTypeA(w);
-        QCOMPARE((QStringList{w.lblGross->text().trimmed(), w.lblDiscount->text().trimmed(), w.lblNet->text().trimmed()}),
-                 (QStringList{gross, discount, net}));
+        QCOMPARE(
+            (QStringList{w.lblGross->text().trimmed(), w.lblDiscount->text().trimmed(), w.lblNet->text().trimmed()}),
+            (QStringList{gross, discount, net}));
         const QString slip = w.lblAccount[2]->text().trimmed();
         QTest::mouseClick(w.cmdPrintSave, Qt::LeftButton);
 
@@ -226,9 +227,9 @@ private slots:
                  qPrintable(Prompt::shownTexts().join('|')));
         const auto money = [](const QVariant& v) { return QString::number(v.toDouble(), 'f', 2); };
         QCOMPARE(money(f.scalar("SELECT SUM(Amount) FROM tbInvStockCard WHERE RefNum = ?", {slip})), gross);
-        QCOMPARE(money(f.scalar("SELECT SUM(Amount) FROM BILLING..tbBillCharges WHERE RefNum = ? AND DrCr = 'C'",
-                                {slip})),
-                 discount);
+        QCOMPARE(
+            money(f.scalar("SELECT SUM(Amount) FROM BILLING..tbBillCharges WHERE RefNum = ? AND DrCr = 'C'", {slip})),
+            discount);
         QCOMPARE(money(f.scalar("SELECT SUM(Amount) FROM tbPharmaChargePrint WHERE RefNum = ?", {slip})), net);
         QCOMPARE(printed.texts.size(), 1);
         QVERIFY2(printed.texts.first().contains(QStringLiteral("TOTAL  ") + net), qPrintable(printed.texts.first()));
@@ -263,8 +264,10 @@ private slots:
     void theReprintIsTheSlipTheEmployeeWasGiven_data() {
         QTest::addColumn<QString>("site");
         QTest::addColumn<QString>("line");
-        QTest::newRow("type A discount") << "ZOB" << "ACETAMINOPHEN 500 MG (PARACETAMOL)  4  12.50  50.00";
-        QTest::newRow("QVX employee rate") << "QVX" << "PARACETAMOL 500 MG  4  12.50  50.00";
+        QTest::newRow("type A discount") << "ZOB"
+                                         << "ACETAMINOPHEN 500 MG (PARACETAMOL)  4  12.50  50.00";
+        QTest::newRow("QVX employee rate") << "QVX"
+                                           << "PARACETAMOL 500 MG  4  12.50  50.00";
     }
     void theReprintIsTheSlipTheEmployeeWasGiven() {
         QFETCH(QString, site);
@@ -290,9 +293,9 @@ private slots:
         QString reprint;
         Prompt::queueDialog([&](QDialog* d) { reprint = static_cast<frmView*>(d)->report()->document().text(); });
         QTest::mouseClick(list.cmdPrint, Qt::LeftButton);
-        for (const QString& part : {QStringLiteral("EMPLOYEE MEDICINES CHARGE SLIP"),
-                                    QStringLiteral("(E100)HOSPITAL EMPLOYEES"), line, QStringLiteral("1  -5.00  -5.00"),
-                                    QStringLiteral("TOTAL  45.00")}) {
+        for (const QString& part :
+             {QStringLiteral("EMPLOYEE MEDICINES CHARGE SLIP"), QStringLiteral("(E100)HOSPITAL EMPLOYEES"), line,
+              QStringLiteral("1  -5.00  -5.00"), QStringLiteral("TOTAL  45.00")}) {
             QVERIFY2(original.contains(part), qPrintable(original));
             QVERIFY2(reprint.contains(part), qPrintable(reprint));
         }

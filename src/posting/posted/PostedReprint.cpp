@@ -161,8 +161,8 @@ ReprintOutcome printOutpatientSlip(const ReprintRequest& rq, const PostedRows& p
         SetChargeSlipReport(report, QStringLiteral("OPDChargeSlip_Emp.rpt"), fields);
     } else {
         fields.room = op.Doctor.trimmed();
-        fields.account =
-            QStringLiteral("(") + op.AccountNumber.trimmed() + QStringLiteral(") ") + op.AccountName.trimmed();
+        fields.account = QStringLiteral("(") + op.AccountNumber.trimmed() + QStringLiteral(") ") +
+                         op.AccountName.trimmed();
         SetChargeSlipReport(report, QStringLiteral("OPDChargeSlipReprint.rpt"), fields);
     }
     printOrShow(report, outcome);
@@ -190,9 +190,7 @@ ReprintOutcome ReprintChargeSlip(const ReprintRequest& rq) {
         transDate = p.rows.text(QStringLiteral("DateTrans"));
         if (rq.outPatient) employee = employeeSlipAccount(p.id, p.ref);
         // The employee window words its lines as the out-patient slips of the site do.
-        const SlipText text = !rq.outPatient ? InpatientChargeText
-                              : employee     ? OutpatientSlipText
-                                             : OutpatientLineText;
+        const SlipText text = !rq.outPatient ? InpatientChargeText : employee ? OutpatientSlipText : OutpatientLineText;
         ClearChargePrint(p.owner, p.id, p.ref, false);
         ChargeLine line;
         for (Recordset& rs = p.rows; !rs.eof(); rs.MoveNext()) {

@@ -10,7 +10,8 @@ BilledDiscount billedDiscount(const QString& number) {
                        "BILLING..tbBillCharges WHERE RefNum = ? AND DrCr = 'C' AND ISNULL(ItemID, '') = ''"),
         {number.trimmed()});
     if (rs.eof()) return {};
-    return {rs.text(QStringLiteral("RevenueID")).trimmed(), Currency::fromVariant(rs.value(QStringLiteral("Discount")))};
+    return {rs.text(QStringLiteral("RevenueID")).trimmed(),
+            Currency::fromVariant(rs.value(QStringLiteral("Discount")))};
 }
 
 QString GetDiscountName(const QString& revenueId) {
