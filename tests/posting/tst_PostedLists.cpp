@@ -558,6 +558,34 @@ private slots:
         QVERIFY2(!slip.contains("CHIEF PHARMACIST"), qPrintable(slip));
     }
 
+    // A charge slip prints each line's amount per unit to the centavo, and so does its reprint.
+    void aReprintPrintsTheUnitPriceTheSlipPrinted_data() {
+        QTest::addColumn<double>("quantity");
+        QTest::addColumn<double>("amount");
+        QTest::addColumn<QString>("printed");
+        QTest::newRow("10 for 19.25") << 10.0 << 19.25 << "GAUZE 4X4  10  1.93  19.25";
+        QTest::newRow("4 for 184.80") << 4.0 << 184.8 << "GAUZE 4X4  4  46.20  184.80";
+    }
+    void aReprintPrintsTheUnitPriceTheSlipPrinted() {
+        QFETCH(double, quantity);
+        QFETCH(double, amount);
+        QFETCH(QString, printed);
+        Fixture f;
+        seed(f);
+        f.exec(
+            "INSERT INTO tbInvStockCard (IdNum, ItemID, TransDate, SummaryCode, PostOrReturn, RefNum, Quantity, "
+            "Amount, UserID, DosageID, RoomID) VALUES (?, 'I2', '2026-03-04 14:05:00', 'PH', 1, '00001001', ?, ?, "
+            "'1001', 'BID', '301')",
+            {kAdm, quantity, amount});
+        Printed slips;
+        frmListPosted w(kAdm);
+        w.show();
+        w.flexMSHList->setRow(1);
+        QTest::mouseClick(w.cmdPrint, Qt::LeftButton);
+        QCOMPARE(slips.texts.size(), 1);
+        QVERIFY2(slips.texts.first().contains(printed), qPrintable(slips.texts.first()));
+    }
+
     // A slip buffer that cannot be refilled is told; nothing prints, the list stays and the program runs on.
     void aFailedReprintIsToldAndKeepsTheList() {
         Fixture f;
