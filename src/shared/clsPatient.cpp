@@ -1,4 +1,5 @@
 #include "shared/clsPatient.h"
+#include "app/PatientChecks.h"
 #include "app/mdlMain.h"
 #include "database/Database.h"
 #include "platform/RunState.h"
@@ -41,9 +42,7 @@ bool clsPatient::checkPatientCMPendingRequest(const QString& admissionNumber) {
 }
 
 bool clsPatient::isBilled(const QString& admissionNumber) {
-    Recordset rs = db().open(QStringLiteral("Select Idnum, BillingDate from PATIENT_DATA..tbpatient where idnum = ?"),
-                             {admissionNumber});
-    return !rs.eof() && !rs.value(QStringLiteral("BillingDate")).isNull();
+    return ReadAdmissionBilling(admissionNumber).billClosed();
 }
 
 }  // namespace tablora

@@ -131,14 +131,14 @@ private slots:
                                  << "big"
                                  << "Invalid font size."
                                  << "Code 128";
-        QTest::newRow("zero passes") << "Code 128"
-                                     << "0"
-                                     << ""
-                                     << "Code 128";
-        QTest::newRow("negative passes") << "Code 128"
-                                         << "-4"
-                                         << ""
-                                         << "Code 128";
+        QTest::newRow("zero") << "Code 128"
+                              << "0"
+                              << "Invalid font size."
+                              << "Code 128";
+        QTest::newRow("negative") << "Code 128"
+                                  << "-5"
+                                  << "Invalid font size."
+                                  << "Code 128";
         QTest::newRow("number then letters") << "Code 128"
                                              << "12pt"
                                              << ""
