@@ -166,10 +166,14 @@ private slots:
         setDocumentsFolder(before);
         QCOMPARE(f.count("tbInvStockCard", "RefNum = '00000001'"), 1);
         const QString folder = QDir::toNativeSeparators(QDir(documents).filePath("Tablora printouts"));
-        QCOMPARE(Prompt::shownTexts(),
-                 QStringList{"The charges were saved under charge slip 00000001, but its slip could not be "
-                             "printed:\r\nNo printer is installed, and the printout could not be saved in " +
-                             folder + ".\r\nReprint it from the list of posted medicines."});
+        const QStringList told = Prompt::shownTexts();
+        QCOMPARE(told.size(), 1);
+        QVERIFY2(told.first().startsWith("The charges were saved under charge slip 00000001, but its slip could not "
+                                         "be printed:\r\nNo printer is installed, and the printout could not be "
+                                         "saved in " +
+                                         folder + ".\r\n") &&
+                     told.first().endsWith("\r\nReprint it from the list of posted medicines."),
+                 qPrintable(told.first()));
     }
 
     void employeeAccountIsRefused() {

@@ -190,6 +190,7 @@ private slots:
         QTest::mouseClick(w.window.cmdOK, Qt::LeftButton);
         QCOMPARE(w.window.txtOnHand->text(), QString("5"));
         w.window.cboLocation->setCurrentText("PHARMACY STOCKROOM");
+        QVERIFY(w.window.cboLocation_Validate());  // leaving the box
         QTest::mouseClick(w.window.cmdOK, Qt::LeftButton);
         QVERIFY(w.window.lastStatement().startsWith("sp_Inv_StockCardList '21','900001'"));
         QCOMPARE(w.window.grdStock->Rows(), 2);  // the stockroom's correction
