@@ -193,12 +193,10 @@ void refuseFolderWithoutInventory(const QString& folder) {
 namespace {
 // Tables every version of this program made in INVENTORY, which another program's file is unlikely to hold together.
 bool holdsOwnTables(Database& db) {
-    const int found =
-        db.scalar(QStringLiteral("SELECT count(*) FROM main.sqlite_master WHERE type = 'table' AND name IN "
-                                 "('tbInvMaster', 'tbInvStockCard', 'tbPharmaChargePrint', 'tbPharmaSwitch', "
-                                 "'tbPharmaUserSettings')"))
-            .toInt();
-    return found == 5;
+    const QString own = QStringLiteral(
+        "SELECT count(*) FROM main.sqlite_master WHERE type = 'table' AND name IN ('tbInvMaster', 'tbInvStockCard', "
+        "'tbPharmaChargePrint', 'tbPharmaSwitch', 'tbPharmaUserSettings')");
+    return db.scalar(own).toInt() == 5;
 }
 }  // namespace
 

@@ -68,8 +68,9 @@ std::optional<bool> ReadSeniorMark(bool outPatient, const QString& patientId) {
 
 void StoreSeniorMark(bool outPatient, const QString& patientId, bool on) {
     // The mark reprices what the admission was charged: a bill closed since the list was read keeps its amounts.
-    if (!outPatient)
-        if (const Refusal closed = admissionRefusal(patientId, QString(), {AdmissionRule::BillClosed}, {})) throw closed;
+    const Refusal closed = outPatient ? Refusal()
+                                      : admissionRefusal(patientId, QString(), {AdmissionRule::BillClosed}, {});
+    if (closed) throw closed;
     const QString table = outPatient ? QStringLiteral("tbOutPatient") : QStringLiteral("tbPatient");
     db().execute(QStringLiteral("Update Patient_Data..") + table +
                      QStringLiteral(" Set PharmaSeniorDiscounted = ? Where IdNum = ?"),

@@ -41,8 +41,6 @@ bool clsPatient::checkPatientCMPendingRequest(const QString& admissionNumber) {
                 .eof();
 }
 
-bool clsPatient::isBilled(const QString& admissionNumber) {
-    return ReadAdmissionBilling(admissionNumber).billClosed();
-}
+bool clsPatient::isBilled(const QString& admissionNumber) { return ReadAdmissionBilling(admissionNumber).billClosed(); }
 
 }  // namespace tablora

@@ -268,8 +268,7 @@ private slots:
         QTest::newRow("another program's") << "CREATE TABLE Orders (Id INTEGER)" << foreign;
         QTest::newRow("no table, a version number only") << "PRAGMA user_version = 3" << foreign;
         QTest::newRow("no table, a view only") << "CREATE VIEW Today AS SELECT 1 AS One" << foreign;
-        QTest::newRow("another program's item master") << "CREATE TABLE tbInvMaster (ItemID TEXT, Qty REAL)"
-                                                       << foreign;
+        QTest::newRow("another program's item master") << "CREATE TABLE tbInvMaster (ItemID TEXT, Qty REAL)" << foreign;
     }
     void aFolderWithoutItsInventoryIsRefusedUnchanged() {
         QFETCH(QString, inventory);

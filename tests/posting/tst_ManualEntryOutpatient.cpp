@@ -10,12 +10,12 @@
 #include <QDate>
 #include <QDir>
 #include <QFile>
-#include <QPrinterInfo>
-#include <QTemporaryDir>
-#include <QToolButton>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPrinterInfo>
 #include <QPushButton>
+#include <QTemporaryDir>
+#include <QToolButton>
 
 using namespace tablora;
 

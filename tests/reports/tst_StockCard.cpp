@@ -223,10 +223,12 @@ private slots:
         QFETCH(int, out);
         Fixture f;
         addReportFixture(f);
-        f.exec("INSERT INTO tbInvMaster (ItemID, ItemName, ItemDesc, AverageCost, ListCost) VALUES "
-               "('900002', 'CARDMOL', '10MG TAB', 2, 3)");
+        f.exec(
+            "INSERT INTO tbInvMaster (ItemID, ItemName, ItemDesc, AverageCost, ListCost) VALUES "
+            "('900002', 'CARDMOL', '10MG TAB', 2, 3)");
         f.exec("INSERT INTO tbInvent (ItemID, LocationID, OnHand, LastInventoryCount) VALUES ('900002', '20', 10, 6)");
-        f.exec("INSERT INTO PASSWORD..tbPasswordMaster (EmployeeID, LastName, FirstName) VALUES ('U77', 'CLERK', 'ROSA')");
+        f.exec(
+            "INSERT INTO PASSWORD..tbPasswordMaster (EmployeeID, LastName, FirstName) VALUES ('U77', 'CLERK', 'ROSA')");
         f.exec(
             "INSERT INTO tbInvStockCard (SummaryCode, IdNum, ItemID, TransDate, RefNum, Quantity, Amount, NetAmount, "
             "UserID, LocationID, Balance, Sequence, ReportDate, Remark) VALUES (?, 'P1', '900002', "
@@ -264,10 +266,8 @@ private slots:
 
         const QString shownCode = description.isEmpty() ? QString() : description + "\\s+";
         const QString tabular = printed(window.cmdPrint);
-        QVERIFY2(tabular.contains(QRegularExpression(QString("REF1\\s+P1\\s+%1%2\\s+%3\\s+10")
-                                                         .arg(shownCode)
-                                                         .arg(in)
-                                                         .arg(out))),
+        QVERIFY2(tabular.contains(
+                     QRegularExpression(QString("REF1\\s+P1\\s+%1%2\\s+%3\\s+10").arg(shownCode).arg(in).arg(out))),
                  qPrintable(tabular));
         QVERIFY2(tabular.contains(QString("Received: %1   Issued: %2").arg(in).arg(out)), qPrintable(tabular));
         window.chkTabular->setChecked(false);

@@ -3,9 +3,9 @@
 #include "platform/Prompt.h"
 #include "platform/Settings.h"
 #include "shared/ScopedSettings.h"
+#include "shared/entry/GridCellEditor.h"
 #include "shared/frmChargeSlipCopies.h"
 #include "shared/frmChargeslip.h"
-#include "shared/entry/GridCellEditor.h"
 #include "shared/frmMessageBoxBarCode.h"
 #include "support/Fixture.h"
 #include "support/TestRegistry.h"
@@ -13,8 +13,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QToolButton>
 #include <QTest>
+#include <QToolButton>
 
 using namespace tablora;
 
@@ -149,11 +149,21 @@ private slots:
         QTest::addColumn<QString>("stored");
         QTest::addColumn<QString>("clicks");
         QTest::addColumn<QString>("shown");
-        QTest::newRow("up") << "3" << "^" << "4";
-        QTest::newRow("down") << "3" << "v" << "2";
-        QTest::newRow("up, up, down") << "3" << "^^v" << "4";
-        QTest::newRow("not below one") << "1" << "vv" << "1";
-        QTest::newRow("not above 99") << "99" << "^" << "99";
+        QTest::newRow("up") << "3"
+                            << "^"
+                            << "4";
+        QTest::newRow("down") << "3"
+                              << "v"
+                              << "2";
+        QTest::newRow("up, up, down") << "3"
+                                      << "^^v"
+                                      << "4";
+        QTest::newRow("not below one") << "1"
+                                       << "vv"
+                                       << "1";
+        QTest::newRow("not above 99") << "99"
+                                      << "^"
+                                      << "99";
     }
     void theArrowsStepTheCountTheirWay() {
         QFETCH(QString, stored);
