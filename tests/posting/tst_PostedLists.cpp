@@ -375,6 +375,62 @@ private slots:
         QVERIFY(w.fraSC->isHidden());
     }
 
+    // Billing closed the bill after the list was read: the mark would reprice a closed bill.
+    void theSeniorMarkIsRefusedOnABillClosedSinceTheLoad_data() {
+        QTest::addColumn<bool>("markedBefore");
+        QTest::newRow("marking") << false;
+        QTest::newRow("unmarking") << true;
+    }
+    void theSeniorMarkIsRefusedOnABillClosedSinceTheLoad() {
+        QFETCH(bool, markedBefore);
+        Fixture f;
+        seed(f);
+        post(f, kAdm, "I1", "I", "CS-1", 1000);
+        f.exec("UPDATE PATIENT_DATA..tbPatient SET PharmaSeniorDiscounted = ?", {markedBefore ? 1 : 0});
+        frmListPosted w(kAdm);
+        w.show();
+        const QString shown = markedBefore ? QStringLiteral("800.00") : QStringLiteral("1,000.00");
+        QCOMPARE(w.flexMSHList->TextMatrix(1, 7), shown);
+        f.exec("UPDATE PATIENT_DATA..tbPatient SET BillingDate = '2026-03-05 10:00:00' WHERE IDNum = ?", {kAdm});
+        Prompt::reset();
+        w.chkSenior->click();
+        QCOMPARE(Prompt::shownTexts(), QStringList{"Patient bill is closed.  You are not allowed to enter charges."});
+        QCOMPARE(Prompt::shown().last().title, QStringLiteral("MESSAGE"));
+        QCOMPARE(w.chkSenior->isChecked(), markedBefore);
+        QCOMPARE(w.flexMSHList->TextMatrix(1, 7), shown);
+        QCOMPARE(f.scalar("SELECT PharmaSeniorDiscounted FROM PATIENT_DATA..tbPatient WHERE IDNum = ?", {kAdm}).toInt(),
+                 markedBefore ? 1 : 0);
+        // The empty date the server stores is no closed bill.
+        f.exec("UPDATE PATIENT_DATA..tbPatient SET BillingDate = '1900-01-01 00:00:00' WHERE IDNum = ?", {kAdm});
+        w.chkSenior->click();
+        QCOMPARE(f.scalar("SELECT PharmaSeniorDiscounted FROM PATIENT_DATA..tbPatient WHERE IDNum = ?", {kAdm}).toInt(),
+                 markedBefore ? 0 : 1);
+    }
+
+    // Each patient found shows their own stored tag; a click on no patient tags nobody.
+    void thePatientsMedBoxShowsTheShownPatientsTag() {
+        Fixture f;
+        seed(f);
+        frmListPosted w;
+        w.show();
+        w.chkPatientsMed->click();
+        QVERIFY(!w.chkPatientsMed->isChecked());
+        QCOMPARE(f.scalar("SELECT SUM(PatientsMed) FROM PATIENT_DATA..tbPatient2").toInt(), 0);
+        w.txtFind->setText(kAdm);
+        w.cmdFind_Click();
+        QVERIFY(!w.chkPatientsMed->isChecked());
+        w.chkPatientsMed->click();
+        QCOMPARE(f.scalar("SELECT PatientsMed FROM PATIENT_DATA..tbPatient2 WHERE IdNum = ?", {kAdm}).toInt(), 1);
+        w.txtFind->setText(kAdm2);
+        w.cmdFind_Click();
+        QCOMPARE(w.lblPatInfo[1]->text(), QStringLiteral("REYES, BEN"));
+        QVERIFY(!w.chkPatientsMed->isChecked());
+        w.txtFind->setText(kAdm);
+        w.cmdFind_Click();
+        QVERIFY(w.chkPatientsMed->isChecked());
+        QCOMPARE(f.scalar("SELECT PatientsMed FROM PATIENT_DATA..tbPatient2 WHERE IdNum = ?", {kAdm2}).toInt(), 0);
+    }
+
     void secondSeniorPatientGetsOwnDiscount() {
         Fixture f;
         seed(f);
