@@ -163,7 +163,7 @@ Recordset DrugService::DrugObject::ListPendingRequests(const QString& patientId,
                               QStringLiteral(" END");
     const QString doctor = sqlConcat({QStringLiteral("d.LastName"), firstName});
     return d.open(
-        QStringLiteral("SELECT c.DoctorID, CASE WHEN d.LastName IS NULL THEN '' ELSE ") + doctor +
+        QStringLiteral("SELECT c.CommunicationID, c.DoctorID, CASE WHEN d.LastName IS NULL THEN '' ELSE ") + doctor +
             QStringLiteral(" END AS Doctor, c.ItemID AS [Drug Code], ISNULL(c.IsGeneric, 0) AS IsGeneric, "
                            "ISNULL(c.DosageID, '') AS Dosage, ISNULL(c.Quantity, 0) AS Quantity, "
                            "ISNULL(c.Remarks, '') AS Remarks, c.RequestNumber, ISNULL(c.UserID, '') AS [user], "
@@ -212,13 +212,22 @@ Recordset DrugService::DrugObject::ListProfileGeneric(const QString& admissionNu
                   {admissionNumber.trimmed(), QString::number(genericId, 'g', 15)});
 }
 
-bool DrugService::DrugObject::RevokePendingRequest(const QString& requestNumber, const QString& userCode) const {
+bool DrugService::DrugObject::RevokePendingRequest(const QString& requestNumber, const QString& userCode,
+                                                   const QString& patientId, const QString& itemId) const {
     if (requestNumber.trimmed().isEmpty()) return false;
-    return m_owner.db().executeGuarded(
-               QStringLiteral("UPDATE STATION..tbNurseCommunicationFile SET RecordStatus = 'R', "
-                              "ProcessBy = ?, ProcessDate = getdate()") +
-                   kPendingRequest,
-               {userCode, requestNumber.trimmed()}) > 0;
+    QString sql = QStringLiteral("UPDATE STATION..tbNurseCommunicationFile SET RecordStatus = 'R', "
+                                 "ProcessBy = ?, ProcessDate = getdate()") +
+                  kPendingRequest;
+    QVariantList values{userCode, requestNumber.trimmed()};
+    if (!patientId.trimmed().isEmpty()) {
+        sql += QStringLiteral(" AND IDNum = ?");
+        values << patientId.trimmed();
+    }
+    if (!itemId.trimmed().isEmpty()) {
+        sql += QStringLiteral(" AND ItemID = ?");
+        values << itemId.trimmed();
+    }
+    return m_owner.db().executeGuarded(sql, values) > 0;
 }
 
 bool DrugService::DrugObject::HoldPendingRequest(const QString& requestNumber) const {

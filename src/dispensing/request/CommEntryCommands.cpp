@@ -24,7 +24,7 @@ Refusal frmCommEntry::takeBackRequest(const EntryLine& line, bool revoke) const 
     // The line's own request, by its number (never every request of the item), and only while
     // it is pending; a delay holds it until its audit line lands.
     DrugService::DrugObject& drug = gDrug->Drug;
-    const bool pending = revoke ? drug.RevokePendingRequest(request, gCurrentUser->EmployeeCode)
+    const bool pending = revoke ? revokeRequest(line, gCurrentUser->EmployeeCode, PatientID)
                                 : drug.HoldPendingRequest(request);
     return pending ? Refusal() : takenElsewhere(line);
 }

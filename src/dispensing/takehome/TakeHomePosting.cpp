@@ -22,39 +22,23 @@ namespace {
 
 DrugService::DrugObject& drug() { return gDrug->Drug; }
 
-// The home-medicine row of a line: by its request, or by the item requested
-// when it has no request number (never by a substitute's code).
-QString homeMedKey(const EntryLine& line, QVariantList& values) {
-    const QString request = line.requestNumber.trimmed();
-    if (!request.isEmpty()) {
-        values << request;
-        return QStringLiteral("RequestNumber = ?");
-    }
-    values << line.requestedCode.trimmed();
-    return QStringLiteral("ItemID = ?");
-}
-
-// The key of a home-medicine row among the references read at load.
-QString referenceKey(const QString& requestNumber, const QString& itemId) {
-    return requestNumber.trimmed().isEmpty() ? QStringLiteral("item ") + itemId.trimmed() : requestNumber.trimmed();
-}
-
-// The line's home-medicine row while it is still pending as the window loaded it: no
-// workstation has posted, withdrawn or noted another slip on it since.
-QString pendingAsLoaded(const EntryLine& line, const QString& admissionNumber,
-                        const QHash<QString, QString>& loadedReferences, QVariantList& values) {
-    values << admissionNumber;
-    const QString key = homeMedKey(line, values);
-    values << loadedReferences.value(referenceKey(line.requestNumber, line.requestedCode));
-    return QStringLiteral(" WHERE IdNum = ? AND ") + key +
-           QStringLiteral(" AND ISNULL(LTRIM(RTRIM(RecordStatus)), '') = '' AND ISNULL(ReferenceNum, '') = ?");
-}
+// A home-medicine row while it stays pending: neither closed nor withdrawn.
+const QString kHomeMedPending = QStringLiteral("ISNULL(LTRIM(RTRIM(RecordStatus)), '') = ''");
 
 // Why the line's home-medicine row may no longer be posted or withdrawn.
 Refusal homeMedTakenElsewhere(const EntryLine& line) {
     return Refusal(QStringLiteral("The take-home request for ") + line.description.trimmed() +
                        QStringLiteral(" was already processed at another workstation. Nothing was saved; please "
                                       "close the window and open the request again."),
+                   QStringLiteral("MESSAGE"), Prompt::Icon::Exclamation);
+}
+
+// The line issues more than is left of its row (another workstation issued part of it since the load).
+Refusal beyondWhatIsLeft(const EntryLine& line, const EarlierRow& row) {
+    return Refusal(QStringLiteral("Only ") + plainNumber(row.left()) + QStringLiteral(" of ") +
+                       line.description.trimmed() + QStringLiteral(" are left of the take-home request (") +
+                       plainNumber(row.whole) + QStringLiteral(" requested, ") + plainNumber(row.served) +
+                       QStringLiteral(" issued). Nothing was saved; please issue at most what is left."),
                    QStringLiteral("MESSAGE"), Prompt::Icon::Exclamation);
 }
 
@@ -66,46 +50,64 @@ qint16 dispenserCode(const QString& userCode) {
 
 }  // namespace
 
-QHash<QString, QString> pendingReferences(const QString& admissionNumber) {
-    QHash<QString, QString> references;
-    Recordset rs = db().open(QStringLiteral("SELECT ISNULL(RequestNumber, '') AS RequestNumber, ISNULL(ItemID, '') AS "
-                                            "ItemID, ISNULL(ReferenceNum, '') AS ReferenceNum FROM "
-                                            "STATION..tbNurseHomeMeds WHERE IdNum = ? AND "
-                                            "ISNULL(LTRIM(RTRIM(RecordStatus)), '') = ''"),
+QList<PendingHomeMed> pendingHomeMeds(const QString& admissionNumber) {
+    QList<PendingHomeMed> rows;
+    Recordset rs = db().open(QStringLiteral("SELECT HomeMedsID, ISNULL(RequestNumber, '') AS RequestNumber, "
+                                            "ISNULL(ItemID, '') AS ItemID FROM STATION..tbNurseHomeMeds "
+                                            "WHERE IdNum = ? AND ") +
+                                 kHomeMedPending + QStringLiteral(" ORDER BY HomeMedsID"),
                              {admissionNumber.trimmed()});
     for (; !rs.eof(); rs.MoveNext())
-        references.insert(referenceKey(rs.text(QStringLiteral("RequestNumber")), rs.text(QStringLiteral("ItemID"))),
-                          rs.text(QStringLiteral("ReferenceNum")));
-    return references;
+        rows << PendingHomeMed{rs.value(QStringLiteral("HomeMedsID")).toLongLong(),
+                               rs.text(QStringLiteral("RequestNumber")).trimmed(),
+                               rs.text(QStringLiteral("ItemID")).trimmed()};
+    return rows;
+}
+
+std::optional<EarlierRow> homeMedAsItStands(qint64 key, const QString& admissionNumber) {
+    Recordset row = db().openHeld(QStringLiteral("SELECT ISNULL(RequestNumber, '') AS RequestNumber, ISNULL(ItemID, "
+                                                 "'') AS ItemID, ISNULL(Quantity, 0) AS Quantity FROM ") +
+                                      heldTable(QStringLiteral("STATION..tbNurseHomeMeds")) +
+                                      QStringLiteral(" WHERE HomeMedsID = ? AND IdNum = ? AND ") + kHomeMedPending,
+                                  {key, admissionNumber.trimmed()});
+    if (row.eof()) return std::nullopt;
+    const QString request = row.text(QStringLiteral("RequestNumber")).trimmed();
+    const QString item = row.text(QStringLiteral("ItemID")).trimmed();
+    const double whole = row.value(QStringLiteral("Quantity")).toDouble();
+    // The stock card names the request and the item the ward asked for, not the row: what was issued under them
+    // fills the patient's rows of that request and item in the order the ward wrote them.
+    Recordset issued = db().openHeld(
+        QStringLiteral("SELECT ISNULL(SUM(Quantity), 0) AS Issued FROM ") + heldTable(QStringLiteral("tbInvStockCard")) +
+            QStringLiteral(" WHERE IdNum = ? AND ISNULL(RequestNumber, '') = ? AND CreditMemoNum = ? "
+                           "AND Communication = 1 AND SummaryCode = 'PH'"),
+        {admissionNumber.trimmed(), request, item});
+    Recordset before = db().openHeld(
+        QStringLiteral("SELECT ISNULL(SUM(Quantity), 0) AS Asked FROM ") +
+            heldTable(QStringLiteral("STATION..tbNurseHomeMeds")) +
+            QStringLiteral(" WHERE IdNum = ? AND ISNULL(RequestNumber, '') = ? AND ItemID = ? AND HomeMedsID < ?"),
+        {admissionNumber.trimmed(), request, item, key});
+    const double servedHere =
+        issued.value(QStringLiteral("Issued")).toDouble() - before.value(QStringLiteral("Asked")).toDouble();
+    return EarlierRow{whole, qBound(0.0, servedHere, whole)};
 }
 
 bool postsHomeMed(const EntryLine& line, bool checkBarcode) {
     return line.canSave(checkBarcode) && !line.isWithdrawn() && !line.posted && !line.itemCode.trimmed().isEmpty();
 }
 
-Refusal homeMedsPending(const EntryLines& lines, const QString& admissionNumber,
-                        const QHash<QString, QString>& loadedReferences, bool checkBarcode) {
+Refusal homeMedsPending(const EntryLines& lines, const QString& admissionNumber, bool checkBarcode) {
     for (int row = 1; row < lines.Rows(); ++row) {
         const EntryLine& l = lines.line(row);
         if (!postsHomeMed(l, checkBarcode)) continue;
-        QVariantList values;
-        const QString where = pendingAsLoaded(l, admissionNumber, loadedReferences, values);
-        if (db().open(QStringLiteral("SELECT IdNum FROM STATION..tbNurseHomeMeds") + where, values).eof())
-            return homeMedTakenElsewhere(l);
+        const std::optional<EarlierRow> homeMed = homeMedAsItStands(l.earlierRowKey, admissionNumber);
+        if (!homeMed) return homeMedTakenElsewhere(l);
+        if (!homeMed->takes(l.issuedQuantity())) return beyondWhatIsLeft(l, *homeMed);
     }
     return {};
 }
 
-Refusal holdHomeMed(const EntryLine& line, const QString& admissionNumber,
-                    const QHash<QString, QString>& loadedReferences) {
-    QVariantList values;
-    const QString where = pendingAsLoaded(line, admissionNumber, loadedReferences, values);
-    if (!db().openHeld(
-                 QStringLiteral("SELECT IdNum FROM ") + heldTable(QStringLiteral("STATION..tbNurseHomeMeds")) + where,
-                 values)
-             .eof())
-        return {};
-    return homeMedTakenElsewhere(line);
+Refusal holdHomeMed(const EntryLine& line, const QString& admissionNumber) {
+    return homeMedAsItStands(line.earlierRowKey, admissionNumber) ? Refusal() : homeMedTakenElsewhere(line);
 }
 
 TakeHomePosting::TakeHomePosting(EntryLines& lines, TakeHomeHeader header, bool checkBarcode)
@@ -123,6 +125,7 @@ Refusal TakeHomePosting::post() {
                                           "Nothing was saved; lines ") +
                                lineList(waiting) + QStringLiteral(" were not posted."),
                            QStringLiteral("MESSAGE"), Prompt::Icon::Exclamation);
+        revokeCancelled();
         scope.line(102);
         // Each pass takes at least one line off the waiting list, so the passes end.
         while (!waiting.isEmpty()) {
@@ -186,15 +189,27 @@ void TakeHomePosting::writeLine(int row, const QString& number) {
 }
 
 Refusal TakeHomePosting::markHomeMed(const EntryLine& l, const QString& number) const {
-    QVariantList values{number};
-    const QString where = pendingAsLoaded(l, m_header.admissionNumber, m_header.loadedReferences, values);
-    // Issued in full, the take-home line is done; in part, it keeps waiting with its slip noted.
-    const bool full = l.requested && *l.requested == l.issuedQuantity();
+    const std::optional<EarlierRow> homeMed = homeMedAsItStands(l.earlierRowKey, m_header.admissionNumber);
+    if (!homeMed) return homeMedTakenElsewhere(l);
+    if (!homeMed->takes(l.issuedQuantity())) return beyondWhatIsLeft(l, *homeMed);
+    // Issued to the last of it, the take-home line is done; in part, it keeps waiting with its slip noted.
+    const bool closed = homeMed->closedBy(l.issuedQuantity());
     if (db().executeGuarded(QStringLiteral("UPDATE STATION..tbNurseHomeMeds SET ReferenceNum = ?") +
-                                (full ? QStringLiteral(", RecordStatus = 'P'") : QString()) + where,
-                            values) > 0)
+                                (closed ? QStringLiteral(", RecordStatus = 'P'") : QString()) +
+                                QStringLiteral(" WHERE HomeMedsID = ? AND IdNum = ? AND ") + kHomeMedPending,
+                            {number, l.earlierRowKey, m_header.admissionNumber}) > 0)
         return {};
     return homeMedTakenElsewhere(l);
+}
+
+void TakeHomePosting::revokeCancelled() const {
+    for (int row = 1; row < m_lines.Rows(); ++row) {
+        const EntryLine& l = m_lines.line(row);
+        const QString requested = l.requestedCode.trimmed().isEmpty() ? l.itemCode : l.requestedCode;
+        // Another patient's request, or another item's, may carry the same number: it stays as it is.
+        if (l.isCancelled() && !l.requestNumber.trimmed().isEmpty())
+            drug().RevokePendingRequest(l.requestNumber, gUserCode, m_header.admissionNumber, requested);
+    }
 }
 
 void TakeHomePosting::fillChargePrint(const QString& owner) const {
