@@ -279,6 +279,33 @@ private slots:
                  886.0);
     }
 
+    // Each line of the demo's stock card carries the balance its item had at its location after it, as the
+    // postings write it: the line before moved by the line's quantity, and the newest the on-hand.
+    void theDemoCardCarriesItsRunningBalances() {
+        test::StartupFixture start;
+        test::StartupFixture::queueSignIn("1002", "dispense");
+        QVERIFY(!test::StartupFixture::runMain());
+        Recordset rs = db().open(
+            "SELECT s.ItemID, s.LocationID, s.SummaryCode, s.Quantity, s.Balance, i.OnHand FROM tbInvStockCard s "
+            "JOIN tbInvent i ON i.ItemID = s.ItemID AND i.LocationID = s.LocationID "
+            "ORDER BY s.ItemID, s.LocationID, s.TransDate, s.SequenceNumber");
+        QVERIFY(!rs.eof());
+        QString group;
+        double balance = 0, onHand = 0;
+        for (; !rs.eof(); rs.MoveNext()) {
+            const QString where = rs.text("ItemID") + " at " + rs.text("LocationID");
+            const double quantity = rs.value("Quantity").toDouble();
+            const QString code = rs.text("SummaryCode");
+            const double in = code == "PH" || code == "TO" ? -quantity : quantity;
+            if (where == group) QVERIFY2(rs.value("Balance").toDouble() == balance + in, qPrintable(where));
+            if (where != group && !group.isEmpty()) QVERIFY2(balance == onHand, qPrintable(group));
+            group = where;
+            balance = rs.value("Balance").toDouble();
+            onHand = rs.value("OnHand").toDouble();
+        }
+        QVERIFY2(balance == onHand, qPrintable(group));
+    }
+
     void unfoundDrugsEndTheSaveAndAreNamed() {
         test::TakeHomeFixture f;
         LinesPerSlip twenty(20);
