@@ -41,8 +41,8 @@ void repairHeld(const QString& itemId, const QString& locationId, const QString&
     if (rs.eof()) return;
     const QString summaryCode = rs.text(QStringLiteral("summarycode"));
     if (moveOf(summaryCode, 1) == 0) return;
-    const double expected =
-        roundHalfAway(stock.value(QStringLiteral("OnHand")).toDouble() - newerMoves, kQuantityDecimals);
+    const double expected = roundHalfAway(stock.value(QStringLiteral("OnHand")).toDouble() - newerMoves,
+                                          kQuantityDecimals);
     if (expected == rs.value(QStringLiteral("Balance")).toDouble()) return;
     SetStockCardBalance(expected, itemId, locationId, refNum, hospNum, idNum, summaryCode,
                         rs.value(QStringLiteral("SequenceNumber")).toInt());

@@ -115,8 +115,8 @@ public:
         Recordset ListProfileGeneric(const QString& admissionNumber, double genericId) const;
         // Withdraws that one pending request line; false when it was no longer pending.
         // Given a patient (and an item), only that patient's line (of that item) of the number.
-        bool RevokePendingRequest(const QString& requestNumber, const QString& userCode,
-                                  const QString& patientId = {}, const QString& itemId = {}) const;
+        bool RevokePendingRequest(const QString& requestNumber, const QString& userCode, const QString& patientId = {},
+                                  const QString& itemId = {}) const;
         // Holds that one pending request line for the caller's unit of work
         // (an update that changes nothing), so no other workstation posts or
         // withdraws it meanwhile; false when it was no longer pending.

@@ -215,8 +215,9 @@ Recordset DrugService::DrugObject::ListProfileGeneric(const QString& admissionNu
 bool DrugService::DrugObject::RevokePendingRequest(const QString& requestNumber, const QString& userCode,
                                                    const QString& patientId, const QString& itemId) const {
     if (requestNumber.trimmed().isEmpty()) return false;
-    QString sql = QStringLiteral("UPDATE STATION..tbNurseCommunicationFile SET RecordStatus = 'R', "
-                                 "ProcessBy = ?, ProcessDate = getdate()") +
+    QString sql = QStringLiteral(
+                      "UPDATE STATION..tbNurseCommunicationFile SET RecordStatus = 'R', "
+                      "ProcessBy = ?, ProcessDate = getdate()") +
                   kPendingRequest;
     QVariantList values{userCode, requestNumber.trimmed()};
     if (!patientId.trimmed().isEmpty()) {

@@ -366,8 +366,8 @@ private slots:
         QTest::newRow("PH wrong") << "PH" << 5.0 << 100.0 << 90.0 << 95.0 << 95.0;
         QTest::newRow("PC wrong") << "PC" << 3.0 << 10.0 << 10.0 << 13.0 << 13.0;
         QTest::newRow("other code") << "AJ" << 3.0 << 10.0 << 50.0 << 47.0 << 50.0;
-        QTest::newRow("PH right, beyond a small integer") << "PH" << 40000.0 << 100000.0 << 60000.0 << 60000.0
-                                                          << 60000.0;
+        QTest::newRow("PH right, beyond a small integer")
+            << "PH" << 40000.0 << 100000.0 << 60000.0 << 60000.0 << 60000.0;
         QTest::newRow("PH right, a fraction") << "PH" << 2.5 << 10.0 << 7.5 << 7.5 << 7.5;
         QTest::newRow("PH right, decimals") << "PH" << 0.1 << 10.3 << 10.2 << 10.2 << 10.2;
         QTest::newRow("PH right after a stale older line") << "PH" << 14.0 << 0.0 << 886.0 << 886.0 << 886.0;

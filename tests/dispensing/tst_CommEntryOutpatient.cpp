@@ -429,7 +429,8 @@ private slots:
         QTest::mouseClick(w.cmdDelay, Qt::LeftButton);
         w.cmdSave_Click();
         QVERIFY(Prompt::shownTexts().last().startsWith("Saved Request Under Patient"));
-        const QString row = "SELECT %1 FROM STATION..tbNurseCommunicationFile WHERE RequestNumber = 'Q1' AND ItemID = ?";
+        const QString row =
+            "SELECT %1 FROM STATION..tbNurseCommunicationFile WHERE RequestNumber = 'Q1' AND ItemID = ?";
         QCOMPARE(f.scalar(row.arg("Quantity"), {"I01"}).toDouble(), 2.0);
         QCOMPARE(f.scalar(row.arg("ISNULL(RecordStatus, '')"), {"I01"}).toString(), QString("P"));
         QCOMPARE(f.scalar(row.arg("Quantity"), {"I02"}).toDouble(), 5.0);

@@ -485,8 +485,10 @@ private slots:
         QTest::addColumn<QString>("otherItem");
         QTest::addColumn<bool>("cancel");
         QTest::addColumn<QString>("own");
-        QTest::newRow("another patient's row, saved") << "2026000999" << "I01" << false << "P";
-        QTest::newRow("another patient's row, cancelled") << "2026000999" << "I01" << true << "R";
+        QTest::newRow("another patient's row, saved") << "2026000999"
+                                                      << "I01" << false << "P";
+        QTest::newRow("another patient's row, cancelled") << "2026000999"
+                                                          << "I01" << true << "R";
         QTest::newRow("the patient's other item, delayed") << kPatient << "I02" << false << "P";
         QTest::newRow("the patient's other item, delayed, first cancelled") << kPatient << "I02" << true << "R";
     }
@@ -512,8 +514,9 @@ private slots:
         }
         w.cmdSave_Click();
         QVERIFY(Prompt::shownTexts().last().startsWith("Saved Request Under Patient"));
-        const QString status = "SELECT ISNULL(RecordStatus, '') FROM STATION..tbNurseCommunicationFile "
-                               "WHERE RequestNumber = 'R1' AND IDNum = ? AND ItemID = ?";
+        const QString status =
+            "SELECT ISNULL(RecordStatus, '') FROM STATION..tbNurseCommunicationFile "
+            "WHERE RequestNumber = 'R1' AND IDNum = ? AND ItemID = ?";
         QTEST(f.scalar(status, {kPatient, "I01"}).toString(), "own");
         QCOMPARE(f.scalar(status, {otherPatient, otherItem}).toString(), QString());
         QCOMPARE(f.status("R5"), QString("P"));

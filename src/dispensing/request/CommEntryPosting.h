@@ -55,7 +55,8 @@ private:
     // because it was no longer pending; 0 when there is none.
     int rowServedElsewhere() const;
     StockCardLine stockCardLine(const EntryLine& line, double amount) const;
-    // The line's stock-card line; the ward's request row (its own key) takes the quantity where the window writes it back.
+    // The line's stock-card line; the ward's request row (its own key) takes the quantity where the window writes it
+    // back.
     void writeStockCard(const StockCardLine& card, qint64 requestRow) const;
     EntryLines& m_lines;
     CommEntryPostingHeader m_header;

@@ -77,7 +77,8 @@ std::optional<EarlierRow> homeMedAsItStands(qint64 key, const QString& admission
     // The stock card names the request and the item the ward asked for, not the row: what was issued under them
     // fills the patient's rows of that request and item in the order the ward wrote them.
     Recordset issued = db().openHeld(
-        QStringLiteral("SELECT ISNULL(SUM(Quantity), 0) AS Issued FROM ") + heldTable(QStringLiteral("tbInvStockCard")) +
+        QStringLiteral("SELECT ISNULL(SUM(Quantity), 0) AS Issued FROM ") +
+            heldTable(QStringLiteral("tbInvStockCard")) +
             QStringLiteral(" WHERE IdNum = ? AND ISNULL(RequestNumber, '') = ? AND CreditMemoNum = ? "
                            "AND Communication = 1 AND SummaryCode = 'PH'"),
         {admissionNumber.trimmed(), request, item});
@@ -86,8 +87,8 @@ std::optional<EarlierRow> homeMedAsItStands(qint64 key, const QString& admission
             heldTable(QStringLiteral("STATION..tbNurseHomeMeds")) +
             QStringLiteral(" WHERE IdNum = ? AND ISNULL(RequestNumber, '') = ? AND ItemID = ? AND HomeMedsID < ?"),
         {admissionNumber.trimmed(), request, item, key});
-    const double servedHere =
-        issued.value(QStringLiteral("Issued")).toDouble() - before.value(QStringLiteral("Asked")).toDouble();
+    const double servedHere = issued.value(QStringLiteral("Issued")).toDouble() -
+                              before.value(QStringLiteral("Asked")).toDouble();
     return EarlierRow{whole, qBound(0.0, servedHere, whole)};
 }
 

@@ -70,11 +70,11 @@ bool frmCommEntryPres::checksBeforeSave() {
 frmCommEntryPres::SaveOutcome frmCommEntryPres::Save(bool print) {
     ErrorScope scope(where("Save"));
     if (!checksBeforeSave()) return SaveOutcome::Refused;
-    TakeHomePosting posting(*lines,
-                            {m_patient.hospitalNumber, admission(), m_patient.roomNumber, txtDocCode->text().trimmed(),
-                             lblTargetLocationID->text().trimmed(), m_locationID, m_approverId, gMaxReceiptEntry,
-                             gShift},
-                            gCheckBarcode);
+    TakeHomePosting posting(
+        *lines,
+        {m_patient.hospitalNumber, admission(), m_patient.roomNumber, txtDocCode->text().trimmed(),
+         lblTargetLocationID->text().trimmed(), m_locationID, m_approverId, gMaxReceiptEntry, gShift},
+        gCheckBarcode);
     PostingSteps steps;
     steps.loadChecks = loadChecks();
     steps.stock = {

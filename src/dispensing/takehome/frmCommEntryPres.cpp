@@ -221,8 +221,8 @@ void frmCommEntryPres::takeDrug(EntryLine& line) const {
 void frmCommEntryPres::writeAmount(EntryLine& line) const {
     const double price = line.fixedCharge.value_or(0) != 0 ? *line.fixedCharge : line.unitPrice.value_or(0);
     // The part issued now charges what the units served with it charge less what was charged before.
-    const Currency amount =
-        EarlierRow{line.requested.value_or(0), line.servedBefore}.partAt(price, line.issuedQuantity());
+    const Currency amount = EarlierRow{line.requested.value_or(0), line.servedBefore}.partAt(price,
+                                                                                             line.issuedQuantity());
     // A discounted line takes its discount again on the new amount.
     putAmount(line, amount, leadingNumber(txtDiscount->text()));
 }
