@@ -119,8 +119,10 @@ public:
                                   const QString& itemId = {}) const;
         // Holds that one pending request line for the caller's unit of work
         // (an update that changes nothing), so no other workstation posts or
-        // withdraws it meanwhile; false when it was no longer pending.
-        bool HoldPendingRequest(const QString& requestNumber) const;
+        // withdraws it meanwhile; false when it was no longer pending. Given a
+        // patient (and an item), as RevokePendingRequest.
+        bool HoldPendingRequest(const QString& requestNumber, const QString& patientId = {},
+                                const QString& itemId = {}) const;
 
         // --- lists of posted medicines (DrugServicePosted.cpp) ---
         // Every pharmacy posting of a patient, oldest first: 0 date, 1 slip,

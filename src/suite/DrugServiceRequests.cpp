@@ -11,9 +11,21 @@ double number(const Recordset& rs, const QString& field) { return rs.value(field
 
 // A line stays pending while its status is null, '' or ' '.
 const QString kPending = QStringLiteral("ISNULL(LTRIM(RTRIM(c.RecordStatus)), '') = ''");
-// One request line, while it is pending.
-const QString kPendingRequest = QStringLiteral(
-    " WHERE RequestNumber = ? AND ISNULL(LTRIM(RTRIM(RecordStatus)), '') = ''");
+// The pending request lines of a number; given a patient (and an item), that patient's line (of that item) only.
+QString pendingRequestOf(const QString& requestNumber, const QString& patientId, const QString& itemId,
+                         QVariantList& values) {
+    QString where = QStringLiteral(" WHERE RequestNumber = ? AND ISNULL(LTRIM(RTRIM(RecordStatus)), '') = ''");
+    values << requestNumber.trimmed();
+    if (!patientId.trimmed().isEmpty()) {
+        where += QStringLiteral(" AND IDNum = ?");
+        values << patientId.trimmed();
+    }
+    if (!itemId.trimmed().isEmpty()) {
+        where += QStringLiteral(" AND ItemID = ?");
+        values << itemId.trimmed();
+    }
+    return where;
+}
 
 // What a search reads of an item and of its stock record at a location.
 const QString kDrugColumns = QStringLiteral(
@@ -215,27 +227,22 @@ Recordset DrugService::DrugObject::ListProfileGeneric(const QString& admissionNu
 bool DrugService::DrugObject::RevokePendingRequest(const QString& requestNumber, const QString& userCode,
                                                    const QString& patientId, const QString& itemId) const {
     if (requestNumber.trimmed().isEmpty()) return false;
-    QString sql = QStringLiteral(
-                      "UPDATE STATION..tbNurseCommunicationFile SET RecordStatus = 'R', "
-                      "ProcessBy = ?, ProcessDate = getdate()") +
-                  kPendingRequest;
-    QVariantList values{userCode, requestNumber.trimmed()};
-    if (!patientId.trimmed().isEmpty()) {
-        sql += QStringLiteral(" AND IDNum = ?");
-        values << patientId.trimmed();
-    }
-    if (!itemId.trimmed().isEmpty()) {
-        sql += QStringLiteral(" AND ItemID = ?");
-        values << itemId.trimmed();
-    }
-    return m_owner.db().executeGuarded(sql, values) > 0;
+    QVariantList values{userCode};
+    const QString where = pendingRequestOf(requestNumber, patientId, itemId, values);
+    return m_owner.db().executeGuarded(QStringLiteral("UPDATE STATION..tbNurseCommunicationFile SET RecordStatus = "
+                                                      "'R', ProcessBy = ?, ProcessDate = getdate()") +
+                                           where,
+                                       values) > 0;
 }
 
-bool DrugService::DrugObject::HoldPendingRequest(const QString& requestNumber) const {
+bool DrugService::DrugObject::HoldPendingRequest(const QString& requestNumber, const QString& patientId,
+                                                 const QString& itemId) const {
+    QVariantList values;
+    const QString where = pendingRequestOf(requestNumber, patientId, itemId, values);
     return !m_owner.db()
                 .openHeld(QStringLiteral("SELECT RequestNumber FROM ") +
-                              heldTable(QStringLiteral("STATION..tbNurseCommunicationFile")) + kPendingRequest,
-                          {requestNumber.trimmed()})
+                              heldTable(QStringLiteral("STATION..tbNurseCommunicationFile")) + where,
+                          values)
                 .eof();
 }
 

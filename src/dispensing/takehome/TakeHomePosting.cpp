@@ -16,6 +16,10 @@
 #include "suite/DrugService.h"
 #include "suite/StockCardLine.h"
 
+#include <map>
+#include <set>
+#include <tuple>
+
 namespace tablora {
 
 namespace {
@@ -64,51 +68,89 @@ QList<PendingHomeMed> pendingHomeMeds(const QString& admissionNumber) {
     return rows;
 }
 
-std::optional<EarlierRow> homeMedAsItStands(qint64 key, const QString& admissionNumber) {
-    Recordset row = db().openHeld(QStringLiteral("SELECT ISNULL(RequestNumber, '') AS RequestNumber, ISNULL(ItemID, "
-                                                 "'') AS ItemID, ISNULL(Quantity, 0) AS Quantity FROM ") +
-                                      heldTable(QStringLiteral("STATION..tbNurseHomeMeds")) +
-                                      QStringLiteral(" WHERE HomeMedsID = ? AND IdNum = ? AND ") + kHomeMedPending,
-                                  {key, admissionNumber.trimmed()});
-    if (row.eof()) return std::nullopt;
-    const QString request = row.text(QStringLiteral("RequestNumber")).trimmed();
-    const QString item = row.text(QStringLiteral("ItemID")).trimmed();
-    const double whole = row.value(QStringLiteral("Quantity")).toDouble();
-    // The stock card names the request and the item the ward asked for, not the row: what was issued under them
-    // fills the patient's rows of that request and item in the order the ward wrote them.
+namespace {
+
+// A request and item of the patient: the stock card names them, not the row.
+using HomeMedGroup = std::pair<QString, QString>;
+
+// What the stock card issued to the patient under the request and item, shared out over the patient's rows
+// of them in the order the ward wrote them.
+void shareOutIssued(const HomeMedGroup& group, const QString& admissionNumber, QHash<qint64, EarlierRow>& rows) {
     Recordset issued = db().openHeld(
         QStringLiteral("SELECT ISNULL(SUM(Quantity), 0) AS Issued FROM ") +
             heldTable(QStringLiteral("tbInvStockCard")) +
             QStringLiteral(" WHERE IdNum = ? AND ISNULL(RequestNumber, '') = ? AND CreditMemoNum = ? "
                            "AND Communication = 1 AND SummaryCode = 'PH'"),
-        {admissionNumber.trimmed(), request, item});
-    Recordset before = db().openHeld(
-        QStringLiteral("SELECT ISNULL(SUM(Quantity), 0) AS Asked FROM ") +
-            heldTable(QStringLiteral("STATION..tbNurseHomeMeds")) +
-            QStringLiteral(" WHERE IdNum = ? AND ISNULL(RequestNumber, '') = ? AND ItemID = ? AND HomeMedsID < ?"),
-        {admissionNumber.trimmed(), request, item, key});
-    const double servedHere = issued.value(QStringLiteral("Issued")).toDouble() -
-                              before.value(QStringLiteral("Asked")).toDouble();
-    return EarlierRow{whole, qBound(0.0, servedHere, whole)};
+        {admissionNumber, group.first, group.second});
+    double rest = issued.value(QStringLiteral("Issued")).toDouble();
+    Recordset asked = db().openHeld(QStringLiteral("SELECT HomeMedsID, ISNULL(Quantity, 0) AS Quantity FROM ") +
+                                        heldTable(QStringLiteral("STATION..tbNurseHomeMeds")) +
+                                        QStringLiteral(" WHERE IdNum = ? AND ISNULL(RequestNumber, '') = ? "
+                                                       "AND ItemID = ? ORDER BY HomeMedsID"),
+                                    {admissionNumber, group.first, group.second});
+    for (; !asked.eof(); asked.MoveNext()) {
+        const double whole = asked.value(QStringLiteral("Quantity")).toDouble();
+        const qint64 key = asked.value(QStringLiteral("HomeMedsID")).toLongLong();
+        if (rows.contains(key)) rows[key].served = qBound(0.0, rest, whole);
+        rest -= whole;
+    }
+}
+
+}  // namespace
+
+QHash<qint64, EarlierRow> homeMedsAsTheyStand(const QList<qint64>& keys, const QString& admissionNumber) {
+    const QString patient = admissionNumber.trimmed();
+    HeldRows held{QStringLiteral("HomeMedsID, ISNULL(IdNum, '') AS IdNum, ISNULL(RequestNumber, '') AS "
+                                 "RequestNumber, ISNULL(ItemID, '') AS ItemID, ISNULL(Quantity, 0) AS Quantity"),
+                  QStringLiteral("STATION..tbNurseHomeMeds"),
+                  {QStringLiteral("HomeMedsID")},
+                  {},
+                  kHomeMedPending};
+    for (qint64 key : keys) held.keys << QVariantList{key};
+    QHash<qint64, EarlierRow> rows;
+    std::map<HomeMedGroup, bool> groups;
+    if (held.keys.isEmpty()) return rows;
+    for (Recordset rs = db().holdRows(held); !rs.eof(); rs.MoveNext()) {
+        if (rs.text(QStringLiteral("IdNum")).trimmed() != patient) continue;
+        rows.insert(rs.value(QStringLiteral("HomeMedsID")).toLongLong(),
+                    EarlierRow{rs.value(QStringLiteral("Quantity")).toDouble(), 0});
+        groups[{rs.text(QStringLiteral("RequestNumber")).trimmed(), rs.text(QStringLiteral("ItemID")).trimmed()}];
+    }
+    // In the groups' order, whatever order the lines stand in: two saves hold the same rows in one order.
+    for (const auto& group : groups) shareOutIssued(group.first, patient, rows);
+    return rows;
 }
 
 bool postsHomeMed(const EntryLine& line, bool checkBarcode) {
     return line.canSave(checkBarcode) && !line.isWithdrawn() && !line.posted && !line.itemCode.trimmed().isEmpty();
 }
 
-Refusal homeMedsPending(const EntryLines& lines, const QString& admissionNumber, bool checkBarcode) {
+QList<qint64> homeMedsPosted(const EntryLines& lines, bool checkBarcode) {
+    QList<qint64> keys;
+    for (int row = 1; row < lines.Rows(); ++row)
+        if (postsHomeMed(lines.line(row), checkBarcode)) keys << lines.line(row).earlierRowKey;
+    return keys;
+}
+
+Refusal homeMedsLeftFor(const EntryLines& lines, const QHash<qint64, EarlierRow>& homeMeds, bool checkBarcode) {
     for (int row = 1; row < lines.Rows(); ++row) {
         const EntryLine& l = lines.line(row);
         if (!postsHomeMed(l, checkBarcode)) continue;
-        const std::optional<EarlierRow> homeMed = homeMedAsItStands(l.earlierRowKey, admissionNumber);
-        if (!homeMed) return homeMedTakenElsewhere(l);
-        if (!homeMed->takes(l.issuedQuantity())) return beyondWhatIsLeft(l, *homeMed);
+        if (!homeMeds.contains(l.earlierRowKey)) return homeMedTakenElsewhere(l);
+        if (!homeMeds[l.earlierRowKey].takes(l.issuedQuantity())) return beyondWhatIsLeft(l, homeMeds[l.earlierRowKey]);
     }
     return {};
 }
 
+Refusal homeMedsPending(const EntryLines& lines, const QString& admissionNumber, bool checkBarcode) {
+    return homeMedsLeftFor(lines, homeMedsAsTheyStand(homeMedsPosted(lines, checkBarcode), admissionNumber),
+                           checkBarcode);
+}
+
 Refusal holdHomeMed(const EntryLine& line, const QString& admissionNumber) {
-    return homeMedAsItStands(line.earlierRowKey, admissionNumber) ? Refusal() : homeMedTakenElsewhere(line);
+    return homeMedsAsTheyStand({line.earlierRowKey}, admissionNumber).contains(line.earlierRowKey)
+               ? Refusal()
+               : homeMedTakenElsewhere(line);
 }
 
 TakeHomePosting::TakeHomePosting(EntryLines& lines, TakeHomeHeader header, bool checkBarcode)
@@ -126,6 +168,9 @@ Refusal TakeHomePosting::post() {
                                           "Nothing was saved; lines ") +
                                lineList(waiting) + QStringLiteral(" were not posted."),
                            QStringLiteral("MESSAGE"), Prompt::Icon::Exclamation);
+        // What is left of each row, read once under the save's lock (the rows held stay as read).
+        m_homeMeds = homeMedsAsTheyStand(homeMedsPosted(m_lines, m_checkBarcode), m_header.admissionNumber);
+        if (Refusal beyond = homeMedsLeftFor(m_lines, m_homeMeds, m_checkBarcode)) return beyond;
         revokeCancelled();
         scope.line(102);
         // Each pass takes at least one line off the waiting list, so the passes end.
@@ -190,11 +235,8 @@ void TakeHomePosting::writeLine(int row, const QString& number) {
 }
 
 Refusal TakeHomePosting::markHomeMed(const EntryLine& l, const QString& number) const {
-    const std::optional<EarlierRow> homeMed = homeMedAsItStands(l.earlierRowKey, m_header.admissionNumber);
-    if (!homeMed) return homeMedTakenElsewhere(l);
-    if (!homeMed->takes(l.issuedQuantity())) return beyondWhatIsLeft(l, *homeMed);
     // Issued to the last of it, the take-home line is done; in part, it keeps waiting with its slip noted.
-    const bool closed = homeMed->closedBy(l.issuedQuantity());
+    const bool closed = m_homeMeds.value(l.earlierRowKey).closedBy(l.issuedQuantity());
     if (db().executeGuarded(QStringLiteral("UPDATE STATION..tbNurseHomeMeds SET ReferenceNum = ?") +
                                 (closed ? QStringLiteral(", RecordStatus = 'P'") : QString()) +
                                 QStringLiteral(" WHERE HomeMedsID = ? AND IdNum = ? AND ") + kHomeMedPending,
@@ -224,10 +266,12 @@ void TakeHomePosting::fillChargePrint(const QString& owner) const {
 
 void TakeHomePosting::repairBalances() const {
     if (gClientCode == QLatin1String("GUFA")) return;
+    // By item, then location and slip: the check holds each item's stock as every save does, in one order.
+    std::set<std::tuple<QString, QString, QString>> posted;
     for (const TakeHomePass& pass : m_passes)
-        for (int row : pass.rows)
-            RepairStockCardBalance(m_lines.line(row).itemCode.trimmed(), locationOf(row), pass.number,
-                                   m_header.hospitalNumber, m_header.admissionNumber);
+        for (int row : pass.rows) posted.insert({m_lines.line(row).itemCode.trimmed(), locationOf(row), pass.number});
+    for (const auto& [item, location, number] : posted)
+        RepairStockCardBalance(item, location, number, m_header.hospitalNumber, m_header.admissionNumber);
 }
 
 void TakeHomePosting::undoMarks() const {

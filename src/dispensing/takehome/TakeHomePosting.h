@@ -2,11 +2,10 @@
 #include "platform/Refusal.h"
 #include "shared/entry/WhatIsLeft.h"
 
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
-
-#include <optional>
 
 namespace tablora {
 
@@ -33,9 +32,10 @@ struct PendingHomeMed {
 };
 // The admission's pending home-medicine rows, oldest first.
 QList<PendingHomeMed> pendingHomeMeds(const QString& admissionNumber);
-// What the home-medicine row asks and what was already issued of it, read and
-// held for the caller's unit of work; empty when it is no longer pending.
-std::optional<EarlierRow> homeMedAsItStands(qint64 key, const QString& admissionNumber);
+// What each pending home-medicine row of these keys asks and what was already
+// issued of it, read and held for the caller's unit of work in the keys' order;
+// a row no longer pending (or not the admission's) is not among them.
+QHash<qint64, EarlierRow> homeMedsAsTheyStand(const QList<qint64>& keys, const QString& admissionNumber);
 
 // The save posts the line: savable, with an item, neither withdrawn nor posted.
 bool postsHomeMed(const EntryLine& line, bool checkBarcode);
@@ -94,6 +94,8 @@ private:
     TakeHomeHeader m_header;
     bool m_checkBarcode;
     QList<TakeHomePass> m_passes;
+    // What is left of each posted line's row, read under the save's lock.
+    QHash<qint64, EarlierRow> m_homeMeds;
     QList<int> m_notFound;
 };
 

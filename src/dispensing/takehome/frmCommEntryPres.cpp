@@ -154,6 +154,9 @@ void frmCommEntryPres::loadPatientHeader() {
 
 void frmCommEntryPres::loadPendingLines() {
     QList<PendingHomeMed> pending = pendingHomeMeds(PatientID);
+    QList<qint64> keys;
+    for (const PendingHomeMed& h : pending) keys << h.key;
+    const QHash<qint64, EarlierRow> homeMeds = homeMedsAsTheyStand(keys, PatientID);
     Recordset rs = db().call(QStringLiteral("Drug_ListPendingPrescription"), {PatientID, isHomeMed ? 1 : 0});
     lblTargetLocationID->setText(
         gClientCode == QLatin1String("QVX") && !rs.eof() ? rs.text(QStringLiteral("TargetLocationID")) : QString());
@@ -168,17 +171,17 @@ void frmCommEntryPres::loadPendingLines() {
         if (own == pending.end()) continue;
         const qint64 key = own->key;
         pending.erase(own);
-        const std::optional<EarlierRow> homeMed = homeMedAsItStands(key, PatientID);
         // A row with nothing left waits for nothing more from the pharmacy.
-        if (!homeMed || homeMed->left() <= 0) continue;
+        if (!homeMeds.contains(key) || homeMeds[key].left() <= 0) continue;
+        const EarlierRow& homeMed = homeMeds[key];
         if (!gDrug->Drug.SearchDrug(rs.text(QStringLiteral("Drug Code")), m_locationID)) continue;
         EntryLine line;
         line.number = QString::number(loaded.size() + 1);
         line.dosage = rs.text(QStringLiteral("Dosage"));
-        line.requested = homeMed->whole;
-        line.issued = homeMed->left();
+        line.requested = homeMed.whole;
+        line.issued = homeMed.left();
         line.earlierRowKey = key;
-        line.servedBefore = homeMed->served;
+        line.servedBefore = homeMed.served;
         line.remarks = rs.text(QStringLiteral("Remarks"));
         line.requestNumber = rs.text(QStringLiteral("RequestNumber"));
         line.nurse = rs.text(QStringLiteral("clsCurrentUser"));
