@@ -16,7 +16,6 @@
 #include "suite/DrugService.h"
 #include "suite/StockCardLine.h"
 
-#include <map>
 #include <set>
 #include <tuple>
 
@@ -108,16 +107,17 @@ QHash<qint64, EarlierRow> homeMedsAsTheyStand(const QList<qint64>& keys, const Q
                   kHomeMedPending};
     for (qint64 key : keys) held.keys << QVariantList{key};
     QHash<qint64, EarlierRow> rows;
-    std::map<HomeMedGroup, bool> groups;
+    std::set<HomeMedGroup> groups;
     if (held.keys.isEmpty()) return rows;
     for (Recordset rs = db().holdRows(held); !rs.eof(); rs.MoveNext()) {
         if (rs.text(QStringLiteral("IdNum")).trimmed() != patient) continue;
         rows.insert(rs.value(QStringLiteral("HomeMedsID")).toLongLong(),
                     EarlierRow{rs.value(QStringLiteral("Quantity")).toDouble(), 0});
-        groups[{rs.text(QStringLiteral("RequestNumber")).trimmed(), rs.text(QStringLiteral("ItemID")).trimmed()}];
+        groups.insert(
+            {rs.text(QStringLiteral("RequestNumber")).trimmed(), rs.text(QStringLiteral("ItemID")).trimmed()});
     }
     // In the groups' order, whatever order the lines stand in: two saves hold the same rows in one order.
-    for (const auto& group : groups) shareOutIssued(group.first, patient, rows);
+    for (const HomeMedGroup& group : groups) shareOutIssued(group, patient, rows);
     return rows;
 }
 
@@ -125,6 +125,9 @@ bool postsHomeMed(const EntryLine& line, bool checkBarcode) {
     return line.canSave(checkBarcode) && !line.isWithdrawn() && !line.posted && !line.itemCode.trimmed().isEmpty();
 }
 
+namespace {
+
+// The rows of the lines the save posts.
 QList<qint64> homeMedsPosted(const EntryLines& lines, bool checkBarcode) {
     QList<qint64> keys;
     for (int row = 1; row < lines.Rows(); ++row)
@@ -132,6 +135,7 @@ QList<qint64> homeMedsPosted(const EntryLines& lines, bool checkBarcode) {
     return keys;
 }
 
+// Why a line the save posts may not take its quantity of its row as read; empty when every one may.
 Refusal homeMedsLeftFor(const EntryLines& lines, const QHash<qint64, EarlierRow>& homeMeds, bool checkBarcode) {
     for (int row = 1; row < lines.Rows(); ++row) {
         const EntryLine& l = lines.line(row);
@@ -141,6 +145,8 @@ Refusal homeMedsLeftFor(const EntryLines& lines, const QHash<qint64, EarlierRow>
     }
     return {};
 }
+
+}  // namespace
 
 Refusal homeMedsPending(const EntryLines& lines, const QString& admissionNumber, bool checkBarcode) {
     return homeMedsLeftFor(lines, homeMedsAsTheyStand(homeMedsPosted(lines, checkBarcode), admissionNumber),
