@@ -168,6 +168,36 @@ private slots:
         QCOMPARE(f.count("tbPharmaCashStockCard", "CISlip = 'PH00000123' AND ReportDate = '2026-12-11'"), 2);
     }
 
+    // Half a vial at 205.50 with 10 % off: the discount is rounded once and the net is the gross less it, on
+    // the window, the receipt's lines and the cash ledger.
+    void aDiscountAndItsNetAddUpToTheGross() {
+        test::CashFixture f;
+        seedNote(f);
+        f.exec("UPDATE tbInvent SET SellingPriceOut = 205.50 WHERE ItemID = '100002'");
+        setPrintSink([](Report&) {});
+        frmEntryCash w;
+        openNote(w);
+        resolve(w, 1, "100001", "10");
+        resolve(w, 2, "100002", "0.5");
+        QCOMPARE(cell(w, 2, salecol::Amount), QString("102.75"));
+        w.chkTypeA->setChecked(true);
+        w.cmdApplyA->click();
+        QCOMPARE(cell(w, 2, salecol::Amount), QString("92.47"));
+        QCOMPARE(w.lblDiscount->text(), QString("15.28"));
+        QCOMPARE(w.lblTotal->text(), QString("137.47"));
+        Prompt::queueAnswer(Prompt::Answer::Yes);
+        QTest::mouseClick(w.cmdPrintSave, Qt::LeftButton);
+        QVERIFY(w.EntrySaved);
+        QCOMPARE(f.scalar("SELECT printf('%.2f|%.2f|%.2f', Amount, Discount, NetAmount) FROM tbPharmaCashPrint "
+                          "WHERE ItemID = '100002'")
+                     .toString(),
+                 QString("102.75|10.28|92.47"));
+        QCOMPARE(f.scalar("SELECT printf('%.2f|%.2f', Amount, Discount) FROM tbPharmaCashStockCard "
+                          "WHERE ItemID = '100002'")
+                     .toString(),
+                 QString("92.47|10.28"));
+    }
+
     void aNoteIsSoldOnce_data() {
         QTest::addColumn<QString>("there");
         QTest::newRow("sold at another workstation") << "sell";
@@ -208,6 +238,55 @@ private slots:
         QCOMPARE(f.scalar("SELECT CashNumber FROM tbPharmaCashNumber"), cashNumber);
         QCOMPARE(f.count("tbPharmaCashStockCard"), there == "sell" ? 2 : 0);
         QCOMPARE(f.count("STATION..tbNurseTranscription", "RecordStatus = 'P'"), there == "sell" ? 2 : 0);
+    }
+
+    // The sale marks the rows it sold by their own keys: a row the station wrote under the same request
+    // number after the note was loaded stays open.
+    void aRowAddedAfterTheLoadStaysOpen() {
+        test::CashFixture f;
+        seedNote(f);
+        setPrintSink([](Report&) {});
+        frmEntryCash w;
+        openNote(w);
+        resolve(w, 1, "100001", "10");
+        resolve(w, 2, "100002", "2");
+        f.exec(
+            "INSERT INTO STATION..tbNurseTranscription (RequestNum, IDNum, RoomID, RevenueID, ItemID, Quantity) "
+            "VALUES ('R1', '2026000900', '301', 'PH', 'G02', 1)");
+        QTest::mouseClick(w.cmdPrintSave, Qt::LeftButton);
+        QVERIFY(w.EntrySaved);
+        QCOMPARE(f.count("STATION..tbNurseTranscription", "RecordStatus = 'P'"), 2);
+        QCOMPARE(f.count("STATION..tbNurseTranscription",
+                         "RequestNum = 'R1' AND ItemID = 'G02' AND "
+                         "IFNULL(RecordStatus, '') = ''"),
+                 1);
+    }
+
+    // A request number holds two rows of the note; another workstation sold the note's other request
+    // meanwhile. The sale is refused: nothing is sold twice.
+    void aRequestSoldMeanwhileBesideARequestOfTwoRowsIsRefused() {
+        test::CashFixture f;
+        seedNote(f);
+        f.exec(
+            "INSERT INTO STATION..tbNurseTranscription (RequestNum, IDNum, RoomID, RevenueID, ItemID, Quantity) "
+            "VALUES ('R1', '2026000900', '301', 'PH', 'G01', 1)");
+        setPrintSink([](Report&) {});
+        frmEntryCash here;
+        openNote(here);
+        QCOMPARE(here.flexMSEntry->Rows(), 4);
+        resolve(here, 1, "100001", "10");
+        resolve(here, 2, "100002", "2");
+        resolve(here, 3, "100003", "1");
+        f.exec("UPDATE STATION..tbNurseTranscription SET RecordStatus = 'P' WHERE RequestNum = 'R2'");
+        const int cardLines = f.count("tbInvStockCard");
+        Prompt::reset();
+        QTest::mouseClick(here.cmdPrintSave, Qt::LeftButton);
+        QCOMPARE(test::shownTexts(),
+                 QStringList{"This transcription note was already sold or revoked at another workstation. Nothing "
+                             "was saved; please close the window and open the note again."});
+        QVERIFY(!here.EntrySaved);
+        QCOMPARE(f.count("tbInvStockCard"), cardLines);
+        QCOMPARE(f.count("STATION..tbNurseTranscription", "RequestNum = 'R1' AND IFNULL(RecordStatus, '') = ''"), 2);
     }
 
     void quantityRefusals_data() {

@@ -6,6 +6,7 @@
 #include "platform/Numbers.h"
 #include "posting/employee/EmployeeGrid.h"
 #include "posting/employee/EmployeePosting.h"
+#include "posting/posted/frmListPostedOP.h"
 #include "reports/engine/Report.h"
 #include "reports/engine/ReportPainter.h"
 #include "returns/return/ReturnGrid.h"
@@ -218,7 +219,7 @@ private slots:
     // Medicines an employee's account was charged, a tenth of them sent to
     // billing as the employee's discount, come back through the out-patient
     // window: the return or correction carries the account, the account's used
-    // credit for the year goes down by it, its line stands undiscounted as the
+    // credit for the year goes down by what it credits, its line stands undiscounted as the
     // issue does, and it gives its share of the discount back on billing's
     // side, under its own number.
     void anEmployeesUsedCreditGoesDownByWhatComesBack_data() {
@@ -234,7 +235,7 @@ private slots:
             "'HOSPITAL EMPLOYEES', 'Y', 1000)");
         const QString slip = chargeToAccount(f, "QVX", 30, 750, 75);
         QVERIFY(!slip.isEmpty());
-        QCOMPARE(GetChargesAccount("QVX").toDouble(), 750.0);
+        QCOMPARE(GetChargesAccount("QVX").toDouble(), 675.0);
 
         frmReturn w(twinOf(false));
         open(w, mode);
@@ -250,7 +251,7 @@ private slots:
             "SELECT AcctNum, CreditMemoNum, Amount, Discount FROM tbInvStockCard WHERE PostOrReturn = ?", {mode + 1});
         QCOMPARE(line.RecordCount(), 1);
         QCOMPARE(line.text("AcctNum"), QString("QVX"));
-        QCOMPARE(GetChargesAccount("QVX").toDouble(), 250.0);
+        QCOMPARE(GetChargesAccount("QVX").toDouble(), 225.0);
         QCOMPARE(line.value("Amount").toDouble(), 500.0);
         QCOMPARE(line.value("Discount").toDouble(), 0.0);
         QStringList billed;
@@ -262,6 +263,31 @@ private slots:
                           .join(' ');
         QCOMPARE(billed, (QStringList{slip + " ED 75 C " + kOutPatient,
                                       line.text("CreditMemoNum") + " ED -50 C " + kOutPatient}));
+    }
+
+    // The memo of a take-back from an employee's slip adds up to what billing credits: the 500.00 taken
+    // back, less the 50.00 of the slip's discount given back; its reprint prints the same.
+    void anEmployeesMemoShowsTheDiscountGivenBack() {
+        test::ReturnFixture f;
+        f.exec("INSERT INTO BUILD_FILE..tbCoRevenueCode (RevenueID, ItemName) VALUES ('ED', 'EMPLOYEE DISCOUNT')");
+        f.issueToEmployee("CS0001", "I01", 30, 25, 75, kOutPatient);
+        Printed printed;
+        frmReturn w(twinOf(false));
+        open(w, 1);
+        fillReturn(w, false, "20");
+        QTest::mouseClick(w.cmdPrintSave, Qt::LeftButton);
+        QCOMPARE(f.scalar("SELECT SUM(Amount) FROM BILLING..tbBillCharges WHERE RefNum = 'CM0000001'").toDouble(),
+                 -50.0);
+
+        frmListPostedOP list(kOutPatient);
+        list.show();
+        for (int row = 1; row < list.flexMSHList->Rows(); ++row)
+            if (list.flexMSHList->TextMatrix(row, 1) == QLatin1String("CM0000001")) list.flexMSHList->setRow(row);
+        QTest::mouseClick(list.cmdPrint, Qt::LeftButton);
+        QCOMPARE(printed.texts.size(), 2);
+        for (const QString& memo : printed.texts)
+            for (const char* part : {"PARACETAMOL 500 MG  20  500.00", "EMPLOYEE DISCOUNT  1  -50.00", "TOTAL  450.00"})
+                QVERIFY2(memo.contains(QLatin1String(part)), qPrintable(memo));
     }
 
     // 3 units charged as one line come back in parts, each part priced at the slip's unit price to four
@@ -522,6 +548,60 @@ private slots:
         test::issuedLineLockedBeforeRead(sent, id);
     }
 
+    // A return or correction holds the patient's row before the issued lines, as the issues do.
+    void theSaveHoldsThePatientBeforeTheIssuedLines_data() { returnsAndCorrectionsPostEndToEnd_data(); }
+    void theSaveHoldsThePatientBeforeTheIssuedLines() {
+        QFETCH(bool, inPatient);
+        QFETCH(int, mode);
+        test::ReturnFixture f;
+        const QString id = inPatient ? kInPatient : kOutPatient;
+        f.issue("CS0001", "I01", 5, 10.5, id);
+        frmReturn w(twinOf(inPatient));
+        open(w, mode);
+        fillReturn(w, inPatient);
+        test::SentToServer sent;
+        QTest::mouseClick(w.cmdSave, Qt::LeftButton);
+        QCOMPARE(f.count("tbInvStockCard", "PostOrReturn = ?", {mode + 1}), 1);
+        test::admissionHeldBeforeIssuedLines(sent,
+                                             inPatient ? "PATIENT_DATA..tbPatient" : "PATIENT_DATA..tbOutPatient");
+    }
+
+    // 2.5 units issued at 4.00 come back in the fractions left, to the last half unit and the whole 10.00;
+    // a line issued whole still takes no fraction.
+    void aLineIssuedWithAFractionComesBackInFractions_data() { returnsAndCorrectionsPostEndToEnd_data(); }
+    void aLineIssuedWithAFractionComesBackInFractions() {
+        QFETCH(bool, inPatient);
+        QFETCH(int, mode);
+        test::ReturnFixture f;
+        const QString id = inPatient ? kInPatient : kOutPatient;
+        f.issue("CS0001", "I01", 2.5, 4, id);
+        f.issue("CS0002", "I01", 3, 4, id);
+        frmReturn w(twinOf(inPatient));
+        open(w, mode);
+        for (const QString part : {"1.25", "0.75", "0.5"}) {
+            fillReturn(w, inPatient, part);
+            QCOMPARE(w.lines->text(1, rcol::Quantity), part);
+            QTest::mouseClick(w.cmdSave, Qt::LeftButton);
+            QVERIFY2(w.lines->allBlank(), qPrintable(Prompt::shownTexts().join('\n')));
+        }
+        QCOMPARE(f.scalar("SELECT SUM(Quantity) FROM tbInvStockCard WHERE PostOrReturn = ?", {mode + 1}).toDouble(),
+                 2.5);
+        QCOMPARE(
+            roundHalfAway(
+                f.scalar("SELECT SUM(Amount) FROM tbInvStockCard WHERE PostOrReturn = ?", {mode + 1}).toDouble(), 2),
+            10.0);
+        find(w, id);
+        if (inPatient) {
+            chooseItem(w, 1, "CS0002  I01");
+        } else {
+            chooseSlip(w, 1, "CS0002");
+            chooseItem(w, 1, "I01");
+        }
+        typeQuantity(w, 1, "1.5");
+        QCOMPARE(Prompt::shownTexts().last(), QString("Invalid quantity because of the decimal."));
+        QCOMPARE(f.count("tbInvStockCard", "PostOrReturn = ?", {mode + 1}), 3);
+    }
+
     void refusalsWriteNothing_data() {
         QTest::addColumn<bool>("inPatient");
         QTest::addColumn<QString>("refusal");
@@ -535,6 +615,9 @@ private slots:
                                                << "pls add requesting doctor..";
             QTest::addRow("%s NUL in the remarks", who)
                 << in << "control"
+                << "The remarks hold a character that cannot be stored. Please remove it.";
+            QTest::addRow("%s right-to-left override in the remarks", who)
+                << in << "bidi"
                 << "The remarks hold a character that cannot be stored. Please remove it.";
             QTest::addRow("%s remarks too long", who)
                 << in << "long"
@@ -557,6 +640,7 @@ private slots:
         fillReturn(w, inPatient);
         if (refusal == "remarks") w.txtRemarks->clear();
         if (refusal == "control") w.txtRemarks->setPlainText(QStringLiteral("DAMAGED") + QChar(0) + "VIAL");
+        if (refusal == "bidi") w.txtRemarks->setPlainText(QStringLiteral("DAMAGED \u202ELAIV"));
         if (refusal == "long") w.txtRemarks->setPlainText(QString(101, u'X'));
         if (refusal == "doctor") w.txtDocCode->clear();
         if (refusal == "access") test::accessCode(false);
