@@ -25,6 +25,32 @@ Recordset ItemMasterRow(Database& connection, const QString& itemId) {
     return connection.openOnce(QStringLiteral("select * from tbInvMaster where ItemID = ?"), {itemId});
 }
 
+ItemFacts ReadItemFacts(const QString& itemId, const QString& locationId) {
+    Recordset rs = db().openOnce(
+        QStringLiteral(
+            "SELECT m.BrandName, g.GenericName AS Generic, ISNULL(u.UnitOfMeasure, 0) AS UnitOfMeasure, "
+            "ISNULL(m.isMDRP, 0) AS isMDRP, ISNULL(m.MDRPDrugPrice, 0) AS MDRPDrugPrice, "
+            "ISNULL(m.isSeniorDiscounted, 0) AS isSeniorDiscounted, ISNULL(m.isVATExempt, 0) AS isVATExempt, "
+            "ISNULL(i.FixedPrice, 0) AS FixedPrice, ISNULL(i.FixedCharge, 0) AS FixedCharge "
+            "FROM tbInvMaster m LEFT JOIN tbForGeneric g ON g.GenericID = m.GenericID "
+            "LEFT JOIN tbInvUnitOfMeasure u ON u.UnitOfMeasureID = m.UnitOfMeasureID "
+            "LEFT JOIN tbInvent i ON i.ItemID = m.ItemID AND i.LocationID = ? WHERE m.ItemID = ?"),
+        {locationId, itemId});
+    ItemFacts facts;
+    if (rs.eof()) return facts;
+    facts.found = true;
+    facts.brandName = rs.text(QStringLiteral("BrandName"));
+    facts.genericName = rs.text(QStringLiteral("Generic"));
+    facts.unitOfMeasure = rs.text(QStringLiteral("UnitOfMeasure"));
+    facts.mdrp = toBool(rs.value(QStringLiteral("isMDRP")));
+    facts.mdrpPrice = numberOf(rs.value(QStringLiteral("MDRPDrugPrice")));
+    facts.seniorDiscounted = toBool(rs.value(QStringLiteral("isSeniorDiscounted")));
+    facts.vatExempt = numberOf(rs.value(QStringLiteral("isVATExempt"))) != 0;
+    facts.fixedPrice = Currency::fromVariant(rs.value(QStringLiteral("FixedPrice")));
+    facts.fixedCharge = Currency::fromVariant(rs.value(QStringLiteral("FixedCharge")));
+    return facts;
+}
+
 QString GetBrandName(const QString& itemId) {
     Recordset rs = ItemMasterRow(db(), itemId);
     return rs.eof() ? QString() : rs.text(QStringLiteral("BrandName"));

@@ -1,4 +1,6 @@
 #pragma once
+#include "platform/Currency.h"
+
 #include <QString>
 #include <QtGlobal>
 #include <functional>
@@ -15,6 +17,21 @@ class Recordset;
 // The item's row of the master (every column), read once per load or save
 // inside a ReadOnce scope.
 Recordset ItemMasterRow(Database& connection, const QString& itemId);
+
+// What an entry window's pricing, marks and checks need of an item, read in
+// one statement (once per ReadOnce scope): its master row's facts, its
+// generic's and unit's names, and its stock row's fixed prices at the location.
+struct ItemFacts {
+    bool found = false;
+    QString brandName, genericName;
+    // The unit's name, "0" for an item without a unit.
+    QString unitOfMeasure;
+    bool mdrp = false;
+    double mdrpPrice = 0;
+    bool seniorDiscounted = false, vatExempt = false;
+    Currency fixedPrice, fixedCharge;
+};
+ItemFacts ReadItemFacts(const QString& itemId, const QString& locationId);
 QString GetBrandName(const QString& itemId);
 // The unit's name, "0" for an item without a unit, "" for an unknown item.
 QString GetUnitOfMeasure(const QString& itemId);
