@@ -4,6 +4,7 @@
 #include "platform/AppError.h"
 #include "platform/FlexGrid.h"
 #include "platform/Numbers.h"
+#include "suite/DrugService.h"
 
 namespace tablora {
 
@@ -26,29 +27,13 @@ Recordset ItemMasterRow(Database& connection, const QString& itemId) {
 }
 
 ItemFacts ReadItemFacts(const QString& itemId, const QString& locationId) {
-    Recordset rs = db().openOnce(
-        QStringLiteral(
-            "SELECT m.BrandName, g.GenericName AS Generic, ISNULL(u.UnitOfMeasure, 0) AS UnitOfMeasure, "
-            "ISNULL(m.isMDRP, 0) AS isMDRP, ISNULL(m.MDRPDrugPrice, 0) AS MDRPDrugPrice, "
-            "ISNULL(m.isSeniorDiscounted, 0) AS isSeniorDiscounted, ISNULL(m.isVATExempt, 0) AS isVATExempt, "
-            "ISNULL(i.FixedPrice, 0) AS FixedPrice, ISNULL(i.FixedCharge, 0) AS FixedCharge "
-            "FROM tbInvMaster m LEFT JOIN tbForGeneric g ON g.GenericID = m.GenericID "
-            "LEFT JOIN tbInvUnitOfMeasure u ON u.UnitOfMeasureID = m.UnitOfMeasureID "
-            "LEFT JOIN tbInvent i ON i.ItemID = m.ItemID AND i.LocationID = ? WHERE m.ItemID = ?"),
-        {locationId, itemId});
-    ItemFacts facts;
-    if (rs.eof()) return facts;
-    facts.found = true;
-    facts.brandName = rs.text(QStringLiteral("BrandName"));
-    facts.genericName = rs.text(QStringLiteral("Generic"));
-    facts.unitOfMeasure = rs.text(QStringLiteral("UnitOfMeasure"));
-    facts.mdrp = toBool(rs.value(QStringLiteral("isMDRP")));
-    facts.mdrpPrice = numberOf(rs.value(QStringLiteral("MDRPDrugPrice")));
-    facts.seniorDiscounted = toBool(rs.value(QStringLiteral("isSeniorDiscounted")));
-    facts.vatExempt = numberOf(rs.value(QStringLiteral("isVATExempt"))) != 0;
-    facts.fixedPrice = Currency::fromVariant(rs.value(QStringLiteral("FixedPrice")));
-    facts.fixedCharge = Currency::fromVariant(rs.value(QStringLiteral("FixedCharge")));
-    return facts;
+    if (gDrug)
+        if (const ItemFacts* found = gDrug->Drug.FoundFacts(itemId, locationId)) return *found;
+    return itemFactsOf(db().openOnce(QStringLiteral("SELECT ") + itemFactsColumns() +
+                                         QStringLiteral(" FROM tbInvMaster m") + itemFactsJoins() +
+                                         QStringLiteral("LEFT JOIN tbInvent i ON i.ItemID = m.ItemID AND "
+                                                        "i.LocationID = ? WHERE m.ItemID = ?"),
+                                     {locationId, itemId}));
 }
 
 QString GetBrandName(const QString& itemId) {

@@ -1,5 +1,5 @@
 #pragma once
-#include "platform/Currency.h"
+#include "suite/ItemFacts.h"
 
 #include <QString>
 #include <QtGlobal>
@@ -18,19 +18,9 @@ class Recordset;
 // inside a ReadOnce scope.
 Recordset ItemMasterRow(Database& connection, const QString& itemId);
 
-// What an entry window's pricing, marks and checks need of an item, read in
-// one statement (once per ReadOnce scope): its master row's facts, its
-// generic's and unit's names, and its stock row's fixed prices at the location.
-struct ItemFacts {
-    bool found = false;
-    QString brandName, genericName;
-    // The unit's name, "0" for an item without a unit.
-    QString unitOfMeasure;
-    bool mdrp = false;
-    double mdrpPrice = 0;
-    bool seniorDiscounted = false, vatExempt = false;
-    Currency fixedPrice, fixedCharge;
-};
+// The item's facts at the location (suite/ItemFacts.h) in one statement, once
+// per ReadOnce scope: from the search that found the item there in the scope,
+// else read.
 ItemFacts ReadItemFacts(const QString& itemId, const QString& locationId);
 QString GetBrandName(const QString& itemId);
 // The unit's name, "0" for an item without a unit, "" for an unknown item.

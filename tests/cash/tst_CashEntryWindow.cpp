@@ -139,9 +139,10 @@ private slots:
         QCOMPARE(w.grdItemList->cellBackColor(1, cashcol::Code), mdrpMark());
     }
 
-    // A typed code is read by its barcode, found at the counter and its facts read, once each: between a
-    // hospital group's sites every statement is a round trip the cashier waits for.
-    void anItemTypedSendsThreeStatements() {
+    // A typed code is read by its barcode, then found at the counter with its facts (brand, generic, unit,
+    // MDRP price, fixed price) in one statement: between a hospital group's sites every statement is a round
+    // trip the cashier waits for.
+    void anItemTypedSendsTwoStatements() {
         test::CashFixture f;
         f.exec("INSERT INTO tbForGeneric (GenericID, GenericName) VALUES ('G1', 'LOSARTAN POTASSIUM')");
         f.exec("INSERT INTO tbInvUnitOfMeasure (UnitOfMeasureID, UnitOfMeasure) VALUES ('U1', 'TAB')");
@@ -152,7 +153,7 @@ private slots:
         test::openWindow(w);
         const qint64 before = f.db().statementCount();
         test::typeInCell(w, 1, cashcol::Code, "100004");
-        QCOMPARE(f.db().statementCount() - before, 3);
+        QCOMPARE(f.db().statementCount() - before, 2);
         const EntryLine& line = w.lines->line(1);
         QCOMPARE(line.brandName, QString("COZAAR"));
         QCOMPARE(line.genericName, QString("LOSARTAN POTASSIUM"));
