@@ -10,6 +10,7 @@
 #include "shared/entry/EntryLines.h"
 #include "shared/entry/GridCellEditor.h"
 #include "support/Guards.h"
+#include "support/ServerForm.h"
 #include "support/ShownWhole.h"
 #include "support/SourcePaths.h"
 #include "support/TestRegistry.h"
@@ -129,6 +130,24 @@ private slots:
         QCOMPARE(w.lblPatInfo[6]->text(), QString("20.00"));
         QVERIFY(!w.AllByPassed());
         QCOMPARE(w.EntryCheck(), 0);
+    }
+
+    // The orders' drugs are read together as the window opens: on the hospital's server every statement is a
+    // round trip, and a search per order would cost one each.
+    void theOrdersDrugsAreReadInOneStatement() {
+        UnitDoseFixture f;
+        frmUDEntry w;
+        test::SentToServer sent;
+        open(w);
+        QCOMPARE(row(w, 1),
+                 (QStringList{"1", "I01", "PARACETAMOL 500 MG", "OD", "2", "50", "20.00", "AFTER BREAKFAST"}));
+        int searches = 0, reads = 0;
+        for (const QString& text : sent.texts()) {
+            if (text.startsWith("SELECT TOP 1 m.ItemID")) ++searches;
+            if (text.startsWith("SELECT m.ItemID")) ++reads;
+        }
+        QCOMPARE(searches, 0);
+        QCOMPARE(reads, 1);
     }
 
     void thePreviousOrdersShowTheirHeadingsAndLinesWhole() {
