@@ -121,8 +121,7 @@ inline void issuedLineLockedBeforeRead(const SentToServer& sent, const QString& 
     QVERIFY2(lock >= 0, qPrintable(texts.join('\n')));
     QCOMPARE(sent.statements().at(lock).values, (QVariantList{patient, "CS0001", "I01"}));
     const qsizetype read = texts.indexOf(
-        QRegularExpression(
-            "^SELECT s\\.ItemID, s\\.Quantity, .*FROM tbInvStockCard s .*PostOrReturn IN \\(2, 3\\).*"),
+        QRegularExpression("^SELECT s\\.ItemID, s\\.Quantity, .*FROM tbInvStockCard s .*PostOrReturn IN \\(2, 3\\).*"),
         lock);
     QVERIFY2(read > lock, qPrintable(texts.join('\n')));
 }

@@ -67,6 +67,12 @@ QList<SlipRow> readSlip(const QString& patientId, const QString& chargeSlip) {
     return rows;
 }
 
+// The discount a slip sent to billing, and under which revenue.
+struct BilledDiscount {
+    double amount = 0;
+    QString revenueId;
+};
+
 // The slips read in the open ReadOnce scope (a typing step, a save), with the take-backs the save
 // itself wrote since: a save of many lines of one slip reads the slip once, not once per line.
 struct SlipsRead {
@@ -74,7 +80,7 @@ struct SlipsRead {
     quint64 scope = 0;
     QHash<QString, QList<SlipRow>> rows;
     // The discount each slip sent to billing, held: a take-back gives some of it back.
-    QHash<QString, std::pair<double, QString>> billedDiscounts;
+    QHash<QString, BilledDiscount> billedDiscounts;
 };
 SlipsRead g_slipsRead;
 const ClearedWithRun g_slipsReadCleared([] { g_slipsRead = {}; });
@@ -306,24 +312,26 @@ SlipTakenBack slipTakenBack(const StockCardLine& card) {
 
 // The discount the slip's posting sent, held (lockIssuedLines holds it first): the save takes some
 // of it back. A save reads it once per slip; its own take-backs are written under their own numbers.
-std::pair<double, QString> billedDiscount(const QString& chargeSlip) {
+BilledDiscount billedDiscount(const QString& chargeSlip) {
+    const QString slip = chargeSlip.trimmed();
     SlipsRead* read = slipsRead();
-    if (read && read->billedDiscounts.contains(chargeSlip.trimmed()))
-        return read->billedDiscounts.value(chargeSlip.trimmed());
+    if (read && read->billedDiscounts.contains(slip)) return read->billedDiscounts.value(slip);
     Recordset billed = db().openHeld(
         QStringLiteral("SELECT ISNULL(SUM(Amount), 0) AS Discount, MAX(RevenueID) AS RevenueID FROM ") +
             heldTable(QStringLiteral("BILLING..tbBillCharges")) + QStringLiteral(" WHERE RefNum = ? AND ") +
             kBilledDiscount,
-        {chargeSlip.trimmed()});
-    const std::pair<double, QString> discount{billed.value(QStringLiteral("Discount")).toDouble(),
-                                              billed.text(QStringLiteral("RevenueID"))};
-    if (read) read->billedDiscounts.insert(chargeSlip.trimmed(), discount);
+        {slip});
+    BilledDiscount discount;
+    discount.amount = billed.value(QStringLiteral("Discount")).toDouble();
+    discount.revenueId = billed.text(QStringLiteral("RevenueID"));
+    if (read) read->billedDiscounts.insert(slip, discount);
     return discount;
 }
 
 // Runs inside the posting, before the take-back's line is written.
 void takeBackBilledDiscount(const StockCardLine& card) {
-    const auto [discount, revenueId] = billedDiscount(card.refNum);
+    const BilledDiscount billed = billedDiscount(card.refNum);
+    const double discount = billed.amount;
     if (discount == 0) return;
     const SlipTakenBack taken = slipTakenBack(card);
     if (taken.charged == 0) return;
@@ -332,7 +340,8 @@ void takeBackBilledDiscount(const StockCardLine& card) {
     const auto upTo = [&](double takenBack) { return roundHalfAway(discount * takenBack / taken.charged, 2); };
     const double share = roundHalfAway(upTo(taken.after) - upTo(taken.before), 2);
     if (share == 0) return;
-    PostDiscountToBilling(card.idNum, card.hospNum, card.creditMemoNum, revenueId, -share, card.userId, card.roomId);
+    PostDiscountToBilling(card.idNum, card.hospNum, card.creditMemoNum, billed.revenueId, -share, card.userId,
+                          card.roomId);
 }
 }  // namespace
 
