@@ -4,6 +4,7 @@
 #include "platform/AppError.h"
 #include "platform/FlexGrid.h"
 #include "platform/Numbers.h"
+#include "suite/DrugService.h"
 
 namespace tablora {
 
@@ -23,6 +24,16 @@ double numberOf(const QVariant& value) {
 
 Recordset ItemMasterRow(Database& connection, const QString& itemId) {
     return connection.openOnce(QStringLiteral("select * from tbInvMaster where ItemID = ?"), {itemId});
+}
+
+ItemFacts ReadItemFacts(const QString& itemId, const QString& locationId) {
+    if (gDrug)
+        if (const ItemFacts* found = gDrug->Drug.FoundFacts(itemId, locationId)) return *found;
+    return itemFactsOf(db().openOnce(QStringLiteral("SELECT ") + itemFactsColumns() +
+                                         QStringLiteral(" FROM tbInvMaster m") + itemFactsJoins() +
+                                         QStringLiteral("LEFT JOIN tbInvent i ON i.ItemID = m.ItemID AND "
+                                                        "i.LocationID = ? WHERE m.ItemID = ?"),
+                                     {locationId, itemId}));
 }
 
 QString GetBrandName(const QString& itemId) {

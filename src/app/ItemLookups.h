@@ -1,4 +1,6 @@
 #pragma once
+#include "suite/ItemFacts.h"
+
 #include <QString>
 #include <QtGlobal>
 #include <functional>
@@ -15,6 +17,11 @@ class Recordset;
 // The item's row of the master (every column), read once per load or save
 // inside a ReadOnce scope.
 Recordset ItemMasterRow(Database& connection, const QString& itemId);
+
+// The item's facts at the location (suite/ItemFacts.h) in one statement, once
+// per ReadOnce scope: from the search that found the item there in the scope,
+// else read.
+ItemFacts ReadItemFacts(const QString& itemId, const QString& locationId);
 QString GetBrandName(const QString& itemId);
 // The unit's name, "0" for an item without a unit, "" for an unknown item.
 QString GetUnitOfMeasure(const QString& itemId);

@@ -156,9 +156,8 @@ bool LinePricing::inpatientPriceForVisit() const {
            (GetHMOClass(m_ctx.patientKey) == QLatin1String("HMO") || IsERPatient(m_ctx.patientKey));
 }
 
-bool LinePricing::vatExempt(const QString& itemCode) const {
-    return m_diff.vatExemptItems && m_ctx.rules == PriceRules::Outpatient && m_ctx.invSwitch106 &&
-           IsVATExempt(itemCode);
+bool LinePricing::vatExempt(const ItemFacts& facts) const {
+    return m_diff.vatExemptItems && m_ctx.rules == PriceRules::Outpatient && m_ctx.invSwitch106 && facts.vatExempt;
 }
 
 double LinePricing::baseUnitPrice(const QString& itemCode, const ItemPrices& p) const { return base(itemCode, p).unit; }
@@ -172,13 +171,14 @@ bool LinePricing::baseInCents() const {
 LinePrice LinePricing::price(const QString& itemCode, const ItemPrices& p, double q) const {
     LinePrice line;
     const Base b = base(itemCode, p);
+    const ItemFacts facts = ReadItemFacts(itemCode, m_ctx.locationId);
     line.unitPrice = b.unit;
     line.basePrice = b.unit;
     line.inCents = baseInCents();
     line.sellOut = kept(p.SellingPriceOut);
     line.sellIn = kept(p.SellingPriceIn);
     line.actualPrice = m_diff.outPriceFirst && outPrices() ? p.SellingPriceOut : p.SellingPriceIn;
-    line.fixedCharge = GetFixedCharge(itemCode, m_ctx.locationId).toDouble();
+    line.fixedCharge = facts.fixedCharge.toDouble();
     line.fixedPrice = line.fixedCharge != 0;
     line.amount = centavos(b.perUnit, q);
 
@@ -191,8 +191,8 @@ LinePrice LinePricing::price(const QString& itemCode, const ItemPrices& p, doubl
     if (inpatientPrice && !m_diff.femuOverFixedCharge) chargeInpatientPrice();
     if (line.fixedPrice) line.amount = centavos(line.fixedCharge, q);
     if (inpatientPrice && m_diff.femuOverFixedCharge) chargeInpatientPrice();
-    if (vatExempt(itemCode)) line.amount = centavos(line.unitPrice * q / kVatFactor);
-    overrides(itemCode, q, line, true);
+    if (vatExempt(facts)) line.amount = centavos(line.unitPrice * q / kVatFactor);
+    overrides(itemCode, facts, q, line, true);
     return line;
 }
 
@@ -205,22 +205,24 @@ LinePrice LinePricing::quantityAmount(const QString& itemCode, double unitPrice,
     line.fixedPrice = fixedCharge != 0;
     line.amount = centavos(unitPrice, q);
     if (line.fixedPrice) line.amount = centavos(fixedCharge, q);
-    if (vatExempt(itemCode)) line.amount = centavos(unitPrice * q / kVatFactor);
-    overrides(itemCode, q, line, !m_diff.quantityKeepsUnitPrice);
+    const ItemFacts facts = ReadItemFacts(itemCode, m_ctx.locationId);
+    if (vatExempt(facts)) line.amount = centavos(unitPrice * q / kVatFactor);
+    overrides(itemCode, facts, q, line, !m_diff.quantityKeepsUnitPrice);
     return line;
 }
 
-void LinePricing::overrides(const QString& itemCode, double q, LinePrice& line, bool replaceUnitPrice) const {
+void LinePricing::overrides(const QString& itemCode, const ItemFacts& facts, double q, LinePrice& line,
+                            bool replaceUnitPrice) const {
     const QString& patient = m_ctx.patientKey;
     if (m_ctx.invSwitch104 && GetHMOClass(patient) == QLatin1String("HMO"))
         specialPrice(GetHMOPrice(itemCode, patient, kPriceLocation, line.unitPrice, m_ctx.invSwitch104), q, line,
                      replaceUnitPrice);
     if (m_ctx.invSwitch103 && IsVAAccount(patient))
         specialPrice(GetVAPrice(patient, itemCode, kPriceLocation, line.unitPrice), q, line, replaceUnitPrice);
-    if (IsMDRPItem(itemCode) == 1) {
+    if (facts.mdrp) {
         line.mdrp = true;
         if (replaceUnitPrice) {
-            line.unitPrice = kept(GetMDRPDrugPrice(itemCode));
+            line.unitPrice = kept(facts.mdrpPrice);
             line.inCents = false;
         }
         line.amount = centavos(line.unitPrice, q);

@@ -1,6 +1,7 @@
 #pragma once
 #include "platform/Currency.h"
 #include "suite/DrugService.h"
+#include "suite/ItemFacts.h"
 
 #include <QString>
 
@@ -145,8 +146,9 @@ private:
     bool classedAccountPaysInPrice() const;
     // At site FEMU an HMO or emergency-room visit pays the in-patient price.
     bool inpatientPriceForVisit() const;
-    bool vatExempt(const QString& itemCode) const;
-    void overrides(const QString& itemCode, double q, LinePrice& line, bool replaceUnitPrice) const;
+    bool vatExempt(const ItemFacts& facts) const;
+    void overrides(const QString& itemCode, const ItemFacts& facts, double q, LinePrice& line,
+                   bool replaceUnitPrice) const;
     void specialPrice(double found, double q, LinePrice& line, bool replaceUnitPrice) const;
 
     PricingContext m_ctx;

@@ -1,4 +1,5 @@
 #include "app/PriceLookups.h"
+#include "app/ItemLookups.h"
 #include "app/mdlMain.h"
 #include "database/Database.h"
 #include "platform/AppError.h"
@@ -40,16 +41,13 @@ double specialPrice(const std::function<double()>& lookup, double regularPrice) 
 }  // namespace
 
 double GetMDRPDrugPrice(const QString& itemId) {
-    Recordset rs = itemRow(
-        QStringLiteral("SELECT ISNULL(MDRPDrugPrice, 0) AS MDRPDrugPrice FROM tbInvMaster WHERE ItemID = ? "), itemId);
-    return rs.eof() ? 0.0 : numberOf(rs.value(QStringLiteral("MDRPDrugPrice")));
+    Recordset rs = ItemMasterRow(db(), itemId);
+    return rs.eof() ? 0.0 : numberOf(rs.valueOr(QStringLiteral("MDRPDrugPrice"), 0));
 }
 
 bool IsSeniorDiscounted(const QString& itemId) {
-    Recordset rs = itemRow(QStringLiteral("SELECT ISNULL(isSeniorDiscounted, 0) AS isSeniorDiscounted FROM tbInvMaster "
-                                          "WHERE ItemId = ?"),
-                           itemId);
-    return !rs.eof() && toBool(rs.value(QStringLiteral("isSeniorDiscounted")));
+    Recordset rs = ItemMasterRow(db(), itemId);
+    return !rs.eof() && toBool(rs.valueOr(QStringLiteral("isSeniorDiscounted"), 0));
 }
 
 // Each location's stock row has fixed prices of its own.
@@ -111,9 +109,8 @@ double GetVAPrice(const QString& patientId, const QString& itemId, const QString
 }
 
 bool IsVATExempt(const QString& itemId) {
-    Recordset rs = itemRow(
-        QStringLiteral("SELECT ISNULL(isVATExempt, 0) AS [isVATExempt] FROM tbInvMaster WHERE ItemID = ?"), itemId);
-    return !rs.eof() && numberOf(rs.value(QStringLiteral("isVATExempt"))) != 0;
+    Recordset rs = ItemMasterRow(db(), itemId);
+    return !rs.eof() && numberOf(rs.valueOr(QStringLiteral("isVATExempt"), 0)) != 0;
 }
 
 }  // namespace tablora

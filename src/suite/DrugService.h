@@ -1,5 +1,6 @@
 #pragma once
 #include "database/Recordset.h"
+#include "suite/ItemFacts.h"
 #include "suite/SuiteComponent.h"
 
 #include <QHash>
@@ -92,6 +93,10 @@ public:
         // so that inside the current ReadOnce scope their searches there are
         // answered from memory; outside one it reads nothing.
         void ReadDrugs(const QStringList& codes, const QString& locationId);
+        // The facts of an item a search found by its own code at the location
+        // in the current ReadOnce scope, read with it; none outside a scope,
+        // for another item or at another location.
+        const ItemFacts* FoundFacts(const QString& itemId, const QString& locationId);
         QString DrugCode, DrugName, Description, GenericName;
         // "O" marks a unit-dose drug.
         QString OralOrInjectible;
@@ -143,6 +148,7 @@ public:
             QString DrugCode, DrugName, Description, GenericName, OralOrInjectible;
             bool Status = false, Unrestricted = true;
             InventInfo Invent;
+            ItemFacts Facts;
             QString LocationID;  // where Invent was read
         };
         void take(const Found& drug);

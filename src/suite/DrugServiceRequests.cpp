@@ -3,6 +3,7 @@
 #include "suite/DrugService.h"
 #include "database/Database.h"
 #include "database/Dialect.h"
+#include "suite/ItemFacts.h"
 
 namespace tablora {
 
@@ -27,15 +28,17 @@ QString pendingRequestOf(const QString& requestNumber, const QString& patientId,
     return where;
 }
 
-// What a search reads of an item and of its stock record at a location.
-const QString kDrugColumns = QStringLiteral(
-    "m.ItemID, m.ItemName, m.ItemDesc, m.Barcode, ISNULL(m.ItemStatus, 0) AS ItemStatus, "
-    "ISNULL(m.OralOrInjectible, '') AS OralOrInjectible, ISNULL(m.AverageCost, 0) AS AverageCost, "
-    "ISNULL(m.Unrestricted, 1) AS Unrestricted, g.GenericName, ISNULL(i.OnHand, 0) AS OnHand, "
-    "ISNULL(i.SellingPriceIn, 0) AS SellingPriceIn, ISNULL(i.SellingPriceOut, 0) AS SellingPriceOut, "
-    "ISNULL(i.RateA, 0) AS RateA, ISNULL(i.RateB, 0) AS RateB, ISNULL(i.MarkupIn, 0) AS MarkupIn, "
-    "ISNULL(i.MarkupOut, 0) AS MarkupOut, ISNULL(i.MacDiscPercent, 0) AS MacDiscPercent, "
-    "ISNULL(i.MacDiscAmount, 0) AS MacDiscAmount");
+// What a search reads of an item and of its stock record at a location, its facts with them.
+const QString kDrugColumns =
+    QStringLiteral(
+        "m.ItemID, m.ItemName, m.ItemDesc, m.Barcode, ISNULL(m.ItemStatus, 0) AS ItemStatus, "
+        "ISNULL(m.OralOrInjectible, '') AS OralOrInjectible, ISNULL(m.AverageCost, 0) AS AverageCost, "
+        "ISNULL(m.Unrestricted, 1) AS Unrestricted, g.GenericName, ISNULL(i.OnHand, 0) AS OnHand, "
+        "ISNULL(i.SellingPriceIn, 0) AS SellingPriceIn, ISNULL(i.SellingPriceOut, 0) AS SellingPriceOut, "
+        "ISNULL(i.RateA, 0) AS RateA, ISNULL(i.RateB, 0) AS RateB, ISNULL(i.MarkupIn, 0) AS MarkupIn, "
+        "ISNULL(i.MarkupOut, 0) AS MarkupOut, ISNULL(i.MacDiscPercent, 0) AS MacDiscPercent, "
+        "ISNULL(i.MacDiscAmount, 0) AS MacDiscAmount, ") +
+    itemFactsColumns();
 
 // Items read together: a request's lines and more, well under any server's limit of values.
 constexpr int kDrugsPerRead = 100;
@@ -79,6 +82,7 @@ DrugService::DrugObject::Found DrugService::DrugObject::foundAt(const Recordset&
     f.Invent.MacDiscPercent = number(rs, QStringLiteral("MacDiscPercent"));
     f.Invent.MacDiscAmount = number(rs, QStringLiteral("MacDiscAmount"));
     f.Invent.Barcode = rs.text(QStringLiteral("Barcode"));
+    f.Facts = itemFactsOf(rs);
     f.LocationID = locationId;
     return f;
 }
@@ -119,6 +123,7 @@ bool DrugService::DrugObject::SearchDrug(const QString& codeOrBarcode, const QSt
             (location.isEmpty() ? QStringLiteral("LEFT JOIN") : QStringLiteral("JOIN")) +
             QStringLiteral(" tbInvent i ON i.ItemID = m.ItemID AND i.LocationID = ? "
                            "LEFT JOIN tbForGeneric g ON g.GenericID = m.GenericID "
+                           "LEFT JOIN tbInvUnitOfMeasure u ON u.UnitOfMeasureID = m.UnitOfMeasureID "
                            // The code's own item and the items scanned under it, each found by its index:
                            // the search reads one or two items whatever the number at the location.
                            "WHERE m.ItemID IN (SELECT ItemID FROM tbInvMaster WHERE ItemID = ? "
@@ -129,6 +134,14 @@ bool DrugService::DrugObject::SearchDrug(const QString& codeOrBarcode, const QSt
     take(f);
     if (m_foundScope != 0 && !location.isEmpty() && f.DrugCode == code) m_foundByCode.insert(code, f);
     return true;
+}
+
+const ItemFacts* DrugService::DrugObject::FoundFacts(const QString& itemId, const QString& locationId) {
+    if (!inScope()) return nullptr;
+    const auto found = m_foundByCode.constFind(itemId.trimmed());
+    if (found == m_foundByCode.constEnd()) return nullptr;
+    if (found->LocationID != locationId.trimmed()) return nullptr;
+    return &found->Facts;
 }
 
 void DrugService::DrugObject::ReadDrugs(const QStringList& codes, const QString& locationId) {
@@ -148,7 +161,9 @@ void DrugService::DrugObject::ReadDrugs(const QStringList& codes, const QString&
         Recordset rs = m_owner.db().open(
             QStringLiteral("SELECT ") + kDrugColumns +
                 QStringLiteral(" FROM tbInvMaster m JOIN tbInvent i ON i.ItemID = m.ItemID AND i.LocationID = ? "
-                               "LEFT JOIN tbForGeneric g ON g.GenericID = m.GenericID WHERE m.ItemID IN (") +
+                               "LEFT JOIN tbForGeneric g ON g.GenericID = m.GenericID "
+                               "LEFT JOIN tbInvUnitOfMeasure u ON u.UnitOfMeasureID = m.UnitOfMeasureID "
+                               "WHERE m.ItemID IN (") +
                 sqlPlaceholders(part.size()) + QStringLiteral(")"),
             values);
         for (; !rs.eof(); rs.MoveNext()) {

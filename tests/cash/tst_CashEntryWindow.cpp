@@ -139,6 +139,30 @@ private slots:
         QCOMPARE(w.grdItemList->cellBackColor(1, cashcol::Code), mdrpMark());
     }
 
+    // A typed code is read by its barcode, then found at the counter with its facts (brand, generic, unit,
+    // MDRP price, fixed price) in one statement: between a hospital group's sites every statement is a round
+    // trip the cashier waits for.
+    void anItemTypedSendsTwoStatements() {
+        test::CashFixture f;
+        f.exec("INSERT INTO tbForGeneric (GenericID, GenericName) VALUES ('G1', 'LOSARTAN POTASSIUM')");
+        f.exec("INSERT INTO tbInvUnitOfMeasure (UnitOfMeasureID, UnitOfMeasure) VALUES ('U1', 'TAB')");
+        f.exec(
+            "UPDATE tbInvMaster SET BrandName = 'COZAAR', GenericID = 'G1', UnitOfMeasureID = 'U1' "
+            "WHERE ItemID = '100004'");
+        frmCashEntry w;
+        test::openWindow(w);
+        const qint64 before = f.db().statementCount();
+        test::typeInCell(w, 1, cashcol::Code, "100004");
+        QCOMPARE(f.db().statementCount() - before, 2);
+        const EntryLine& line = w.lines->line(1);
+        QCOMPARE(line.brandName, QString("COZAAR"));
+        QCOMPARE(line.genericName, QString("LOSARTAN POTASSIUM"));
+        QCOMPARE(line.uom, QString("TAB"));
+        test::typeInCell(w, 1, cashcol::Quantity, "2");
+        QCOMPARE(cell(w, 1, cashcol::UnitPrice), QString("8"));
+        QCOMPARE(w.grdItemList->cellBackColor(1, cashcol::Code), mdrpMark());
+    }
+
     void refusedItems_data() {
         QTest::addColumn<QString>("code");
         QTest::addColumn<bool>("zeroOnHand");

@@ -10,6 +10,7 @@
 #include "shared/entry/EntryLines.h"
 #include "shared/entry/GridCellEditor.h"
 #include "support/Guards.h"
+#include "support/ServerForm.h"
 #include "support/ShownWhole.h"
 #include "support/SourcePaths.h"
 #include "support/TestRegistry.h"
@@ -129,6 +130,35 @@ private slots:
         QCOMPARE(w.lblPatInfo[6]->text(), QString("20.00"));
         QVERIFY(!w.AllByPassed());
         QCOMPARE(w.EntryCheck(), 0);
+    }
+
+    // The orders' drugs are read together as the window opens and again as it saves: on the hospital's server
+    // every statement is a round trip, and a search per order would cost one each.
+    void theOrdersDrugsAreReadInOneStatement() {
+        UnitDoseFixture f;
+        f.order("I02", "BID", 2, 8, "");
+        const auto searchesAndReads = [](const test::SentToServer& sent) {
+            QPair<int, int> counted;
+            for (const QString& text : sent.texts()) {
+                if (text.startsWith("SELECT TOP 1 m.ItemID")) ++counted.first;
+                if (text.startsWith("SELECT m.ItemID")) ++counted.second;
+            }
+            return counted;
+        };
+        frmUDEntry w;
+        {
+            test::SentToServer sent;
+            open(w);
+            QCOMPARE(searchesAndReads(sent), qMakePair(0, 1));
+        }
+        QCOMPARE(row(w, 1),
+                 (QStringList{"1", "I01", "PARACETAMOL 500 MG", "OD", "2", "50", "20.00", "AFTER BREAKFAST"}));
+        QCOMPARE(row(w, 2), (QStringList{"2", "I02", "AMOXICILLIN 500 MG", "BID", "2", "100", "8.00", ""}));
+        pick(w, 1);
+        test::SentToServer sent;
+        QTest::mouseClick(w.cmdSave, Qt::LeftButton);
+        QCOMPARE(f.count("tbInvStockCard", "RefNum = '00000001'"), 2);
+        QCOMPARE(searchesAndReads(sent), qMakePair(0, 1));
     }
 
     void thePreviousOrdersShowTheirHeadingsAndLinesWhole() {

@@ -112,7 +112,7 @@ public:
 };
 
 // What was sent to the server for a save of the patient's line CS0001 I01:
-// the issued line's rows held, and after it the read of what is left.
+// the issued line's rows held, and after it the read of the slip, which tells what is left.
 inline void issuedLineLockedBeforeRead(const SentToServer& sent, const QString& patient) {
     const QStringList texts = sent.texts();
     const qsizetype lock = texts.indexOf(
@@ -121,8 +121,7 @@ inline void issuedLineLockedBeforeRead(const SentToServer& sent, const QString& 
     QVERIFY2(lock >= 0, qPrintable(texts.join('\n')));
     QCOMPARE(sent.statements().at(lock).values, (QVariantList{patient, "CS0001", "I01"}));
     const qsizetype read = texts.indexOf(
-        QRegularExpression(
-            "^SELECT ISNULL\\(SUM\\(Quantity\\), 0\\) AS Quantity, .*FROM tbInvStockCard .*PostOrReturn IN \\(2, 3\\)"),
+        QRegularExpression("^SELECT s\\.ItemID, s\\.Quantity, .*FROM tbInvStockCard s .*PostOrReturn IN \\(2, 3\\).*"),
         lock);
     QVERIFY2(read > lock, qPrintable(texts.join('\n')));
 }

@@ -6,7 +6,6 @@
 #include "app/mdlMain.h"
 #include "cash/assessment/DiscountTables.h"
 #include "platform/Numbers.h"
-#include "shared/clsAssessInfo.h"
 #include "shared/entry/EntryLines.h"
 
 namespace tablora {
@@ -64,12 +63,13 @@ EntryLine CashAssessment::itemLine(const QString& code, const DrugService::DrugO
     EntryLine line;
     line.itemCode = code;
     line.description = drug.DrugName + u' ' + drug.Description;
-    line.brandName = GetBrandName(code);
-    line.genericName = clsAssessInfo::shared().GetGeneric(code);
-    line.uom = GetUnitOfMeasure(code);
-    line.sale.fixedPrice = GetFixedPrice(code, m_locationId);
-    line.mdrp = IsMDRPItem(code) == 1;
-    const LinePrices prices = linePrices(code, line, invent);
+    const ItemFacts facts = ReadItemFacts(code, m_locationId);
+    line.brandName = facts.brandName;
+    line.genericName = facts.genericName;
+    line.uom = facts.unitOfMeasure;
+    line.sale.fixedPrice = facts.fixedPrice;
+    line.mdrp = facts.mdrp;
+    const LinePrices prices = linePrices(code, line, facts, invent);
     line.unitPrice = prices.price;
     line.sale.sellingPrice = Currency::fromDouble(prices.price);
     line.sale.inPatientPrice = prices.inPrice;
@@ -78,21 +78,21 @@ EntryLine CashAssessment::itemLine(const QString& code, const DrugService::DrugO
     line.markupIn = invent.MarkupIn;
     line.markupOut = invent.MarkupOut;
     line.sale.atCost = Currency::fromDouble(invent.AverageCost);
-    line.sale.seniorDiscountable = IsSeniorDiscounted(code);
+    line.sale.seniorDiscountable = facts.seniorDiscounted;
     if (gMarkUpGroup) line.sale.vat = Round2(GetMarkUp(code.trimmed()).vat, discount().regularVat);
     line.sale.macDiscPercent = invent.MacDiscPercent;
     line.sale.macDiscAmount = invent.MacDiscAmount;
-    line.sale.vatExempt = gInvSwitch106 && IsVATExempt(code);
+    line.sale.vatExempt = gInvSwitch106 && facts.vatExempt;
     return line;
 }
 
-LinePrices CashAssessment::linePrices(const QString& code, const EntryLine& line,
+LinePrices CashAssessment::linePrices(const QString& code, const EntryLine& line, const ItemFacts& facts,
                                       const DrugService::DrugObject::InventInfo& invent) const {
     const QString& patient = customer.patientId;
     PriceRuleInputs in;
     in.fixedPrice = line.sale.fixedPrice;
     in.mdrp = line.mdrp;
-    if (in.mdrp) in.mdrpPrice = GetMDRPDrugPrice(code);
+    if (in.mdrp) in.mdrpPrice = facts.mdrpPrice;
     in.sellIn = invent.SellingPriceIn;
     in.sellOut = invent.SellingPriceOut;
     in.averageCost = invent.AverageCost;
@@ -116,7 +116,7 @@ LinePrices CashAssessment::linePrices(const QString& code, const EntryLine& line
     in.markupIn = invent.MarkupIn;
     in.markupOut = invent.MarkupOut;
     in.inPatient = customer.kind == CashCustomer::Kind::InPatient;
-    in.vatExemptAtInPatientPrice = gInvSwitch106 && GetPharmaSwitch(QStringLiteral("25")) && IsVATExempt(code);
+    in.vatExemptAtInPatientPrice = gInvSwitch106 && GetPharmaSwitch(QStringLiteral("25")) && facts.vatExempt;
     return chooseLinePrices(in);
 }
 

@@ -1,4 +1,5 @@
 #pragma once
+#include "app/ItemLookups.h"
 #include "cash/assessment/AssessmentSave.h"
 #include "cash/assessment/CashDiscounts.h"
 #include "cash/assessment/CashPricing.h"
@@ -55,10 +56,10 @@ public:
     // "Others" is chosen without a discount type.
     bool discountTypeMissing() const;
 
-    // The line of the found item, priced for the customer.
+    // The line of the found item, priced for the customer; the item's facts are read once.
     EntryLine itemLine(const QString& code, const DrugService::DrugObject& drug) const;
     // The prices of the item for the customer: the first rule that applies decides.
-    LinePrices linePrices(const QString& code, const EntryLine& line,
+    LinePrices linePrices(const QString& code, const EntryLine& line, const ItemFacts& facts,
                           const DrugService::DrugObject::InventInfo& invent) const;
     // The gross of the line at the quantity, and its in- and out-patient amounts.
     void priceQuantity(EntryLine& line, double quantity) const;

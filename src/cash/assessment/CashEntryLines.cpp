@@ -67,13 +67,12 @@ bool CashEntryPresenter::SetRow() {
         v.showTyped(QString());
         return false;
     }
-    return SetRow2(gDrug->Drug.DrugCode);
+    return SetRow2(gDrug->Drug);
 }
 
-bool CashEntryPresenter::SetRow2(const QString& code) {
+bool CashEntryPresenter::SetRow2(const DrugService::DrugObject& drug) {
     const int row = v.currentRow();
-    const DrugService::DrugObject& drug = gDrug->Drug;
-    const EntryLine line = m_model.itemLine(code, drug);
+    const EntryLine line = m_model.itemLine(drug.DrugCode, drug);
     if (!itemHasStock(StockWindow::CashEntry, drug.DrugName, drug.Invent.StockOnHand)) {
         clearFields(row);
         return false;
@@ -98,7 +97,7 @@ bool CashEntryPresenter::takeSubstitute() {
         tell(drugText() + QStringLiteral(" was set to inactive."));
         return false;
     }
-    return SetRow2(gDrug->Drug.DrugCode);
+    return SetRow2(gDrug->Drug);
 }
 
 LineStep CashEntryPresenter::lineStep(int row) {

@@ -1,6 +1,7 @@
 #pragma once
 #include "cash/assessment/AssessmentSave.h"
 #include "shared/entry/LineStep.h"
+#include "suite/DrugService.h"
 
 #include <QString>
 #include <QVector>
@@ -41,7 +42,8 @@ public:
     void cmdEntry_Click();
     void commitQuantity(const QString& typed);
     bool SetRow();
-    bool SetRow2(const QString& code);
+    // The found drug on the current line, when it has stock to sell.
+    bool SetRow2(const DrugService::DrugObject& drug);
     void ComputeDialysisPatient();
     void grdItemList_DblClick();
     void cmdClearRow_Click();

@@ -161,6 +161,11 @@ UnitDosePosting::UnitDosePosting(EntryLines& lines, UnitDoseHeader header, QList
     : m_lines(lines), m_header(std::move(header)), m_discontinued(std::move(discontinued)) {}
 
 Refusal UnitDosePosting::post() {
+    // The orders' drugs in one statement; each line's search is then answered from it.
+    QStringList codes;
+    for (int row = 1; row < m_lines.Rows(); ++row)
+        if (issuesOrder(m_lines.line(row))) codes << m_lines.line(row).itemCode;
+    gDrug->Drug.ReadDrugs(codes, m_header.locationId);
     for (int row = 1; row < m_lines.Rows(); ++row) {
         const EntryLine& l = m_lines.line(row);
         if (!issuesOrder(l) || !gDrug->Drug.SearchDrug(l.itemCode.trimmed(), m_header.locationId)) continue;

@@ -259,7 +259,13 @@ void frmUDEntry::LoadUnitDoseList(const QString& filter) {
     bool anyLine = false;
     QVector<EntryLine> loaded;
     DrugService::DrugObject& drug = gDrug->Drug;
-    for (Recordset rs = drug.ListUnitDose(PatientID); !rs.eof(); rs.MoveNext()) {
+    // The orders' drugs are read in one statement, and each search of them is answered from it.
+    const ReadOnce reads(db());
+    const Recordset orders = drug.ListUnitDose(PatientID);
+    QStringList codes;
+    for (Recordset rs = orders; !rs.eof(); rs.MoveNext()) codes << rs.text(QStringLiteral("DrugCode"));
+    drug.ReadDrugs(codes, gLocationID);
+    for (Recordset rs = orders; !rs.eof(); rs.MoveNext()) {
         if (!drug.SearchDrug(rs.text(QStringLiteral("DrugCode")), gLocationID)) continue;
         const bool filteredKind = filter == drug.OralOrInjectible;
         if (!filteredKind && !filter.isEmpty()) continue;

@@ -83,8 +83,9 @@ void frmReturn::lookupItem() {
     }
     // The chooser names this line's pharmacy; the workstation's location stays.
     const QString location = frmListDrugs::ChooseLocation(this);
-    if (!isKeptAt(code, location.isEmpty() ? gLocationID : location)) return endLookup(false);
-    fillItem(row, slip, issued);
+    const QString keptAt = location.isEmpty() ? gLocationID : location;
+    if (!isKeptAt(code, keptAt)) return endLookup(false);
+    fillItem(row, slip, issued, keptAt);
     lines->edit(row, [&](EntryLine& l) {
         l.itemCode = code;
         l.locationId = location;
@@ -93,13 +94,14 @@ void frmReturn::lookupItem() {
     endLookup(true);
 }
 
-void frmReturn::fillItem(int row, const QString& slip, double issued) {
+void frmReturn::fillItem(int row, const QString& slip, double issued, const QString& keptAt) {
     const DrugService::DrugObject& drug = gDrug->Drug;
     const QString code = drug.DrugCode.trimmed();
     const double unitPrice = issued > 0 ? leadingNumber(GetActualAmount(slip, code))
                                         : lines->line(row).unitPrice.value_or(0);
     const SlipLine issuedLine = SlipLine::read(m_patient.patientId, slip, code);
-    const QString brand = m_twin.inPatient ? GetBrandName(code) : QString();
+    // The brand was read with the drug's search.
+    const QString brand = m_twin.inPatient ? ReadItemFacts(code, keptAt).brandName : QString();
     lines->edit(row, [&](EntryLine& l) {
         l.chargeSlip = slip;
         l.description = drug.DrugName + u' ' + drug.Description;

@@ -6,12 +6,14 @@
 #include "database/Dialect.h"
 #include "database/PostedLines.h"
 #include "platform/Numbers.h"
+#include "platform/RunState.h"
 #include "platform/VbDate.h"
 #include "shared/entry/EntryLines.h"
 #include "suite/DrugService.h"
 #include "suite/StockCardLine.h"
 
 #include <QHash>
+#include <QMap>
 
 #include <algorithm>
 #include <cmath>
@@ -22,35 +24,101 @@ bool isKeptAt(const QString& itemCode, const QString& locationId) {
     return gDrug->Drug.SearchDrug(itemCode, locationId);
 }
 
+void readItemsAt(const QList<QPair<QString, QString>>& itemsAt) {
+    QMap<QString, QStringList> codesAt;
+    for (const auto& [code, location] : itemsAt) codesAt[location.trimmed()] << code.trimmed();
+    for (auto at = codesAt.cbegin(); at != codesAt.cend(); ++at) gDrug->Drug.ReadDrugs(at.value(), at.key());
+}
+
 namespace {
-// What one slip charged the patient (patient and slip bound in that order,
-// then the item unless the whole slip is asked): its issue lines, never a cash sale's.
-QString slipIssues(const char* what, bool wholeSlip = false) {
-    return QStringLiteral(
-               "SELECT %1 FROM tbInvStockCard s WHERE s.IdNum = ? AND s.RefNum = ? %2"
-               "AND s.SummaryCode = 'PH' AND ISNULL(s.PostOrReturn, 0) <> 3 AND NOT ")
-               .arg(QLatin1String(what), wholeSlip ? QString() : QStringLiteral("AND s.ItemID = ? ")) +
-           cashLineCondition(QStringLiteral("s"));
+// One stock-card row of a slip: an issue row of its item (never a cash sale's), or a take-back of it
+// by a return or correction.
+struct SlipRow {
+    QString itemId;
+    QVariant account, amount;
+    double quantity = 0;
+    bool issue = false, takenBack = false;
+};
+
+// The patient's rows of one slip, in the order they were written: every fact a return reads of a
+// slip (its lines' issue rows, what was taken back of them, the account charged) in one statement.
+QList<SlipRow> readSlip(const QString& patientId, const QString& chargeSlip) {
+    const QString issue = QStringLiteral("s.SummaryCode = 'PH' AND ISNULL(s.PostOrReturn, 0) <> 3 AND NOT ") +
+                          cashLineCondition("s");
+    const QString takenBack = QStringLiteral("s.PostOrReturn IN (2, 3)");
+    QList<SlipRow> rows;
+    for (Recordset rs = db().open(QStringLiteral("SELECT s.ItemID, s.Quantity, s.Amount, s.AcctNum, "
+                                                 "CASE WHEN %1 THEN 1 ELSE 0 END AS Issue, "
+                                                 "CASE WHEN %2 THEN 1 ELSE 0 END AS TakenBack "
+                                                 "FROM tbInvStockCard s WHERE s.IdNum = ? AND s.RefNum = ? "
+                                                 "AND ((%1) OR %2) ORDER BY s.StockCardID")
+                                      .arg(issue, takenBack),
+                                  {patientId.trimmed(), chargeSlip.trimmed()});
+         !rs.eof(); rs.MoveNext()) {
+        SlipRow row;
+        row.itemId = rs.text(QStringLiteral("ItemID")).trimmed();
+        row.account = rs.value(QStringLiteral("AcctNum"));
+        row.quantity = rs.value(QStringLiteral("Quantity")).toDouble();
+        row.amount = rs.value(QStringLiteral("Amount"));
+        row.issue = toBool(rs.value(QStringLiteral("Issue")));
+        row.takenBack = toBool(rs.value(QStringLiteral("TakenBack")));
+        rows.append(row);
+    }
+    return rows;
 }
 
-// The quantity returns and corrections took back of one slip, by item (patient and slip bound in that order).
-QString slipTakeBacks() {
-    return QStringLiteral(
-        "SELECT ItemID, ISNULL(SUM(Quantity), 0) AS Quantity FROM tbInvStockCard "
-        "WHERE IdNum = ? AND RefNum = ? AND PostOrReturn IN (2, 3) GROUP BY ItemID");
+// The discount a slip sent to billing, and under which revenue.
+struct BilledDiscount {
+    double amount = 0;
+    QString revenueId;
+};
+
+// The slips read in the open ReadOnce scope (a typing step, a save), with the take-backs the save
+// itself wrote since: a save of many lines of one slip reads the slip once, not once per line.
+struct SlipsRead {
+    const Database* connection = nullptr;
+    quint64 scope = 0;
+    QHash<QString, QList<SlipRow>> rows;
+    // The discount each slip sent to billing, held: a take-back gives some of it back.
+    QHash<QString, BilledDiscount> billedDiscounts;
+};
+SlipsRead g_slipsRead;
+const ClearedWithRun g_slipsReadCleared([] { g_slipsRead = {}; });
+
+// The memory of the open scope; none outside one.
+SlipsRead* slipsRead() {
+    const quint64 scope = db().readOnceScope();
+    if (scope == 0) return nullptr;
+    if (g_slipsRead.connection != &db() || g_slipsRead.scope != scope) g_slipsRead = {&db(), scope, {}, {}};
+    return &g_slipsRead;
 }
 
-// What returns and corrections took back of one slip's item, quantity and amount (patient, slip, item bound).
-const QString kItemTakeBacks = QStringLiteral(
-    "SELECT ISNULL(SUM(Quantity), 0) AS Quantity, ISNULL(SUM(Amount), 0) AS Amount FROM tbInvStockCard "
-    "WHERE IdNum = ? AND RefNum = ? AND ItemID = ? AND PostOrReturn IN (2, 3)");
+QString slipKeyText(const QString& patientId, const QString& chargeSlip) {
+    return patientId.trimmed() + u'\n' + chargeSlip.trimmed();
+}
 
-// The issue rows of one slip's item, in the order they were written.
-QString issueRows() {
-    return QStringLiteral(
-               "SELECT Quantity, Amount FROM tbInvStockCard WHERE IdNum = ? AND RefNum = ? AND ItemID = ? "
-               "AND SummaryCode = 'PH' AND ISNULL(PostOrReturn, 0) <> 3 AND NOT ") +
-           cashLineCondition(QStringLiteral("tbInvStockCard")) + QStringLiteral(" ORDER BY StockCardID");
+QList<SlipRow> slipRows(const QString& patientId, const QString& chargeSlip) {
+    SlipsRead* read = slipsRead();
+    if (!read) return readSlip(patientId, chargeSlip);
+    const QString key = slipKeyText(patientId, chargeSlip);
+    auto found = read->rows.find(key);
+    if (found == read->rows.end()) found = read->rows.insert(key, readSlip(patientId, chargeSlip));
+    return *found;
+}
+
+// A take-back the save wrote is what the slip's next lines read as taken back.
+void rememberTakeBack(const StockCardLine& card) {
+    SlipsRead* read = slipsRead();
+    if (!read) return;
+    const auto found = read->rows.find(slipKeyText(card.idNum, card.refNum));
+    if (found == read->rows.end()) return;
+    SlipRow row;
+    row.itemId = card.itemId.trimmed();
+    row.account = card.acctNum;
+    row.quantity = card.quantity;
+    row.amount = card.amount;
+    row.takenBack = true;
+    found->append(row);
 }
 
 // Quantities to the four places a posting keeps, so parts added up meet the whole.
@@ -69,18 +137,24 @@ QVariantList slipKey(const QString& patientId, const QString& chargeSlip, const 
 }  // namespace
 
 SlipLine SlipLine::read(const QString& patientId, const QString& chargeSlip, const QString& itemCode) {
-    const QVariantList key = slipKey(patientId, chargeSlip, itemCode);
+    const QString item = itemCode.trimmed();
     SlipLine line;
-    for (Recordset rs = db().open(issueRows(), key); !rs.eof(); rs.MoveNext()) {
-        Row row;
-        row.quantity = exact(rs.value(QStringLiteral("Quantity")).toDouble());
-        row.amount = Currency::fromVariant(rs.value(QStringLiteral("Amount")));
-        line.m_charged += row.amount;
-        line.m_rows.append(row);
+    double quantity = 0;
+    for (const SlipRow& slipRow : slipRows(patientId, chargeSlip)) {
+        if (slipRow.itemId != item) continue;
+        if (slipRow.issue) {
+            Row row;
+            row.quantity = exact(slipRow.quantity);
+            row.amount = Currency::fromVariant(slipRow.amount);
+            line.m_charged += row.amount;
+            line.m_rows.append(row);
+        }
+        if (slipRow.takenBack) {
+            quantity += slipRow.quantity;
+            line.m_givenBack += Currency::fromVariant(slipRow.amount);
+        }
     }
-    Recordset taken = db().open(kItemTakeBacks, key);
-    double quantity = exact(taken.value(QStringLiteral("Quantity")).toDouble());
-    line.m_givenBack = Currency::fromVariant(taken.value(QStringLiteral("Amount")));
+    quantity = exact(quantity);
     // Earlier take-backs fill the first rows first; a row taken whole gave back its charge.
     Currency given = line.m_givenBack;
     for (Row& row : line.m_rows) {
@@ -191,7 +265,12 @@ void holdAdmission(const QString& patientId, bool inPatient) {
 }
 
 QString chargedAccount(const QString& patientId, const QString& chargeSlip, const QString& itemCode) {
-    return db().scalar(slipIssues("MAX(s.AcctNum)"), slipKey(patientId, chargeSlip, itemCode)).toString();
+    const QString item = itemCode.trimmed();
+    QString account;
+    for (const SlipRow& row : slipRows(patientId, chargeSlip))
+        if (row.issue && row.itemId == item && !row.account.isNull() && row.account.toString() > account)
+            account = row.account.toString();
+    return account;
 }
 
 namespace {
@@ -203,37 +282,56 @@ struct SlipTakenBack {
 };
 
 SlipTakenBack slipTakenBack(const StockCardLine& card) {
-    const QVariantList slip{card.idNum.trimmed(), card.refNum.trimmed()};
-    QHash<QString, double> taken;
-    for (Recordset rs = db().open(slipTakeBacks(), slip); !rs.eof(); rs.MoveNext())
-        taken.insert(rs.text(QStringLiteral("ItemID")).trimmed(), rs.value(QStringLiteral("Quantity")).toDouble());
+    struct ItemSums {
+        double issued = 0, amount = 0, taken = 0;
+        bool wasIssued = false;
+    };
+    // By item, in the items' order.
+    QMap<QString, ItemSums> items;
+    for (const SlipRow& row : slipRows(card.idNum, card.refNum)) {
+        ItemSums& sums = items[row.itemId];
+        if (row.issue) {
+            sums.wasIssued = true;
+            sums.issued += row.quantity;
+            sums.amount += row.amount.toDouble();
+        }
+        if (row.takenBack) sums.taken += row.quantity;
+    }
     SlipTakenBack s;
-    for (Recordset rs = db().open(slipIssues("s.ItemID, SUM(s.Quantity) AS Quantity, SUM(s.Amount) AS Amount", true) +
-                                      QStringLiteral(" GROUP BY s.ItemID"),
-                                  slip);
-         !rs.eof(); rs.MoveNext()) {
-        const QString item = rs.text(QStringLiteral("ItemID")).trimmed();
-        const double issued = rs.value(QStringLiteral("Quantity")).toDouble();
-        const double amount = rs.value(QStringLiteral("Amount")).toDouble();
-        s.charged += amount;
-        if (issued <= 0) continue;
-        const auto valued = [&](double quantity) { return amount * qMin(quantity, issued) / issued; };
-        const double before = taken.value(item);
-        s.before += valued(before);
-        s.after += valued(item == card.itemId.trimmed() ? before + card.quantity : before);
+    for (auto i = items.cbegin(); i != items.cend(); ++i) {
+        const ItemSums& sums = i.value();
+        if (!sums.wasIssued) continue;
+        s.charged += sums.amount;
+        if (sums.issued <= 0) continue;
+        const auto valued = [&](double quantity) { return sums.amount * qMin(quantity, sums.issued) / sums.issued; };
+        s.before += valued(sums.taken);
+        s.after += valued(i.key() == card.itemId.trimmed() ? sums.taken + card.quantity : sums.taken);
     }
     return s;
 }
 
-// Runs inside the posting, before the take-back's line is written.
-void takeBackBilledDiscount(const StockCardLine& card) {
-    // The discount the slip's posting sent, held (lockIssuedLines holds it first): the save takes some of it back.
+// The discount the slip's posting sent, held (lockIssuedLines holds it first): the save takes some
+// of it back. A save reads it once per slip; its own take-backs are written under their own numbers.
+BilledDiscount billedDiscount(const QString& chargeSlip) {
+    const QString slip = chargeSlip.trimmed();
+    SlipsRead* read = slipsRead();
+    if (read && read->billedDiscounts.contains(slip)) return read->billedDiscounts.value(slip);
     Recordset billed = db().openHeld(
         QStringLiteral("SELECT ISNULL(SUM(Amount), 0) AS Discount, MAX(RevenueID) AS RevenueID FROM ") +
             heldTable(QStringLiteral("BILLING..tbBillCharges")) + QStringLiteral(" WHERE RefNum = ? AND ") +
             kBilledDiscount,
-        {card.refNum.trimmed()});
-    const double discount = billed.value(QStringLiteral("Discount")).toDouble();
+        {slip});
+    BilledDiscount discount;
+    discount.amount = billed.value(QStringLiteral("Discount")).toDouble();
+    discount.revenueId = billed.text(QStringLiteral("RevenueID"));
+    if (read) read->billedDiscounts.insert(slip, discount);
+    return discount;
+}
+
+// Runs inside the posting, before the take-back's line is written.
+void takeBackBilledDiscount(const StockCardLine& card) {
+    const BilledDiscount billed = billedDiscount(card.refNum);
+    const double discount = billed.amount;
     if (discount == 0) return;
     const SlipTakenBack taken = slipTakenBack(card);
     if (taken.charged == 0) return;
@@ -242,8 +340,8 @@ void takeBackBilledDiscount(const StockCardLine& card) {
     const auto upTo = [&](double takenBack) { return roundHalfAway(discount * takenBack / taken.charged, 2); };
     const double share = roundHalfAway(upTo(taken.after) - upTo(taken.before), 2);
     if (share == 0) return;
-    PostDiscountToBilling(card.idNum, card.hospNum, card.creditMemoNum, billed.text(QStringLiteral("RevenueID")),
-                          -share, card.userId, card.roomId);
+    PostDiscountToBilling(card.idNum, card.hospNum, card.creditMemoNum, billed.revenueId, -share, card.userId,
+                          card.roomId);
 }
 }  // namespace
 
@@ -277,6 +375,7 @@ void appendReturnLine(const ReturnedLine& r) {
     card.reportDate = zeroDate();
     takeBackBilledDiscount(card);
     gDrug->Drug.AppendStockCard(card);
+    rememberTakeBack(card);
 }
 
 bool canSaveReturnLine(const EntryLine& line) {

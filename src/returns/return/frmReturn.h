@@ -111,7 +111,8 @@ private:
     bool findOutPatient(const QString& typed);
     void lookupChargeSlip();
     void lookupItem();
-    void fillItem(int row, const QString& slip, double issued);
+    // The drug found kept at that location fills the line.
+    void fillItem(int row, const QString& slip, double issued, const QString& keptAt);
     void endLookup(bool accepted);
     bool checkEntry();
     void saveCommand(bool print);

@@ -1,4 +1,6 @@
 #include "shared/entry/GridCellEditor.h"
+#include "app/mdlMain.h"
+#include "database/Database.h"
 #include "platform/AppError.h"
 #include "platform/FlexGrid.h"
 #include "platform/Geometry.h"
@@ -80,7 +82,11 @@ GridCellEditor::GridCellEditor(FlexGrid* grid, const QString& windowName, QObjec
         txtEntry->setText(upper);
         txtEntry->setCursorPosition(pos);
     });
-    connect(cmdEntry, &QPushButton::clicked, this, &GridCellEditor::lookupRequested);
+    connect(cmdEntry, &QPushButton::clicked, this, [this] {
+        // A look-up reads each of the item's facts once, however many checks ask for them.
+        const ReadOnce step(db());
+        emit lookupRequested();
+    });
     connect(UpDown, &UpDownControl::UpClick, this, [this] {
         reportAndEnd(handler("UpDown_UpClick"), [this](ErrorScope& s) {
             s.line(100);
@@ -352,6 +358,8 @@ void GridCellEditor::spunTo(const QString& number) {
 }
 
 void GridCellEditor::commit() {
+    // A typing step reads each look-up once: the item's rows, the switches, the server's date.
+    const ReadOnce step(db());
     const int c = m_grid->Col();
     const auto found = m_commits.constFind(c);
     if (found != m_commits.constEnd())

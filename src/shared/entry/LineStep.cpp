@@ -1,6 +1,7 @@
 #include "shared/entry/LineStep.h"
 #include "app/LinePricing.h"
 #include "app/mdlMain.h"
+#include "database/Database.h"
 #include "platform/Numbers.h"
 #include "platform/Prompt.h"
 #include "shared/entry/EntryLine.h"
@@ -125,6 +126,8 @@ void putPrice(EntryLine& line, const LinePrice& price, double percent) {
 }
 
 StockAnswer LineStep::quantityChanged(EntryLine& line, double quantity) const {
+    // Whatever started the step (a box, a dosage, a price), its look-ups are read once.
+    const ReadOnce step(db());
     const OverStockRule& rule = overStockRule(window);
     const StockAnswer answer = resolveOverStock(parent, rule, line, quantity, substitute);
     if (!quantityStands(answer)) return answer;
@@ -162,6 +165,9 @@ StockAnswer LineStep::itemChanged(EntryLine& line) const {
     return quantityChanged(line, line.issuedQuantity());
 }
 
-void LineStep::repriced(EntryLine& line) const { price(line, line.issuedQuantity()); }
+void LineStep::repriced(EntryLine& line) const {
+    const ReadOnce step(db());
+    price(line, line.issuedQuantity());
+}
 
 }  // namespace tablora

@@ -16,6 +16,8 @@ PostingResult refused(const PostingSteps& steps, const Refusal& refusal) {
 
 // The steps under the lock; the unit of work rolls back unless they commit.
 PostingResult postUnderLock(const PostingSteps& steps, Refusal& refusal) {
+    // A save reads each look-up its lines repeat once (switches, the server's date, an item's rows).
+    const ReadOnce reads(db());
     UnitOfWork work(db());
     // Every save takes the stock first, so no two saves hold each other's rows in a circle.
     const Refusal stockShort = holdSavedStock(steps.stock);
