@@ -191,6 +191,13 @@ public:
     // read and the write; none is set in the program. Returns the guard it replaces.
     using HoldGuard = std::function<void(const QString& what)>;
     static HoldGuard setHoldGuard(HoldGuard guard);
+    // The tables a unit of work held or wrote, in the order it first took
+    // each, and where it ran: told as the outermost unit of work ends (two
+    // saves that take two tables in opposite orders can each wait on the
+    // other's lock on the server). None is set in the program; the tests
+    // compare every unit of work's order. Returns the watcher it replaces.
+    using LockOrderWatcher = std::function<void(const QStringList& tables, const QString& where)>;
+    static LockOrderWatcher watchLockOrder(LockOrderWatcher watcher);
     // Sees every statement in the server's form, before rewriting, with the
     // values the server would be sent (the tests' check).
     using StatementWatcher = std::function<void(const QString& sql, const QVariantList& values)>;
@@ -250,9 +257,13 @@ private:
     // without holding (with the first such read), and those held or written.
     enum class Access { Plain, Held, Guarded };
     void followForHolds(const QString& sql);
+    void take(const QString& table);
+    void tellLockOrder();
     Access m_access = Access::Plain;
     QHash<QString, QString> m_readUnheld;
     QSet<QString> m_heldOrWritten;
+    QStringList m_takenInOrder;
+    QString m_takenWhere;
     bool m_rollbackOnly = false;
     mutable std::optional<StatementFailure> m_lastFailure;
     std::function<QDateTime()> m_clock;
