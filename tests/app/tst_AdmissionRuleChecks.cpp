@@ -147,29 +147,39 @@ private slots:
     }
 
     // The find hands a broken rule to whoever may let it through; let through, the rules after it are asked.
+    // The windows' own lists ask nothing after a closed bill that a closed bill does not answer: a list
+    // with the late charges after it shows the rest asked.
     void aRuleLetThroughAtTheFindLetsTheRestBeAsked_data() {
         QTest::addColumn<bool>("approved");
+        QTest::addColumn<bool>("laterRuleBroken");
         QTest::addColumn<QStringList>("lifted");
         QTest::addColumn<QString>("refusal");
-        QTest::newRow("approved") << true << QStringList{"BillClosed"} << "-";
-        QTest::newRow("not approved") << false << QStringList{"BillClosed"} << kBillClosed;
+        QTest::newRow("approved") << true << false << QStringList{"BillClosed"} << "-";
+        QTest::newRow("not approved") << false << false << QStringList{"BillClosed"} << kBillClosed;
+        QTest::newRow("approved, a later rule broken")
+            << true << true << QStringList{"BillClosed", "other"} << kNotOpen;
     }
     void aRuleLetThroughAtTheFindLetsTheRestBeAsked() {
         QFETCH(bool, approved);
+        QFETCH(bool, laterRuleBroken);
         test::Fixture f;
         f.db().setClock([] { return kNow; });
-        f.exec("INSERT INTO PATIENT_DATA..tbPatient (IDNum, HospNum, BillingDate) VALUES (?, 'H1', '2026-12-10')",
-               {kAdmission});
+        f.exec("INSERT INTO PATIENT_DATA..tbPatient (IDNum, HospNum, BillingDate, DCRDate, LateCharges) "
+               "VALUES (?, 'H1', '2026-12-10', ?, 0)",
+               {kAdmission, laterRuleBroken ? QVariant("2026-12-10 09:00:00") : QVariant()});
+        const tablora::AdmissionRules rules = laterRuleBroken
+                                                  ? tablora::AdmissionRules{AdmissionRule::BillClosed,
+                                                                            AdmissionRule::LateCharges}
+                                                  : admissionChargeRules();
         AdmissionAcceptance accepted;
         QStringList lifted;
         const RuleLift lift = [&](AdmissionRule rule, const Refusal& refusal) {
             lifted << (rule == AdmissionRule::BillClosed ? "BillClosed" : "other");
-            if (!approved) return refusal;
+            if (!approved || rule != AdmissionRule::BillClosed) return refusal;
             accepted.closedBill = true;
             return Refusal();
         };
-        QTEST(shownRefusal(admissionRefusal(kAdmission, "O'BRIEN, MARK", admissionChargeRules(), accepted, lift)),
-              "refusal");
+        QTEST(shownRefusal(admissionRefusal(kAdmission, "O'BRIEN, MARK", rules, accepted, lift)), "refusal");
         QTEST(lifted, "lifted");
     }
 
