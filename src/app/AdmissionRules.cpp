@@ -30,6 +30,9 @@ public:
     bool chargeOkay() {
         return once(m_chargeOkay, [this] { return IsChargeOkay(m_id); });
     }
+    bool noticeSent() {
+        return once(m_noticeSent, [this] { return HasDischargeNotice(m_id); });
+    }
     const VisitBilling& visit() {
         return once(m_visit, [this] { return ReadVisitBilling(m_id); });
     }
@@ -51,7 +54,7 @@ private:
 
     QString m_id;
     std::optional<AdmissionBilling> m_admission;
-    std::optional<bool> m_cleared, m_chargeOkay, m_visitChargeOkay, m_admittedToday;
+    std::optional<bool> m_cleared, m_chargeOkay, m_noticeSent, m_visitChargeOkay, m_admittedToday;
     std::optional<VisitBilling> m_visit;
 };
 
@@ -63,6 +66,17 @@ struct RuleRow {
 };
 
 Refusal refusalOf(const QString& text) { return Refusal(text, QStringLiteral("MESSAGE")); }
+
+// The patient named as the main window names the one it will not open the unit doses of.
+Refusal namedRefusal(const QString& id, const QString& name, const QString& what, const QString& title) {
+    return Refusal(name + QStringLiteral(" ( with Admission # ") + id + QStringLiteral(" ) ") + what, title,
+                   Prompt::Icon::Critical);
+}
+
+Refusal cashBasisRefusal(const QString& id, const QString& name) {
+    return namedRefusal(id, name, QStringLiteral("is for cash basis only. Please verify with the billing section."),
+                        QStringLiteral("WARNING"));
+}
 
 const RuleRow kRules[] = {
     {AdmissionRule::BilledToday, [](Facts& f, const AdmissionAcceptance&) { return f.admission().billedToday(); },
@@ -77,11 +91,7 @@ const RuleRow kRules[] = {
      [](const QString&, const QString&) { return refusalOf(kCleared); }},
     {AdmissionRule::CashBasis,
      [](Facts& f, const AdmissionAcceptance& a) { return !a.cashBasis && f.billOpen() && !f.chargeOkay(); },
-     [](const QString& id, const QString& name) {
-         return Refusal(name + QStringLiteral(" ( with Admission # ") + id +
-                            QStringLiteral(" ) is for cash basis only. Please verify with the billing section."),
-                        QStringLiteral("WARNING"), Prompt::Icon::Critical);
-     }},
+     [](const QString& id, const QString& name) { return cashBasisRefusal(id, name); }},
     {AdmissionRule::VisitLateCharges,
      [](Facts& f, const AdmissionAcceptance&) { return !f.visit().lateCharges && !f.visitChargeOkay(); },
      [](const QString&, const QString&) { return refusalOf(kNotOpenForLateCharges); }},
@@ -94,6 +104,19 @@ const RuleRow kRules[] = {
     {AdmissionRule::VisitDischarged,
      [](Facts& f, const AdmissionAcceptance&) { return !f.visit().openForLateCharges(); },
      [](const QString&, const QString&) { return refusalOf(kNotOpenForLateCharges); }},
+    {AdmissionRule::CashBasisOnly, [](Facts& f, const AdmissionAcceptance&) { return !f.chargeOkay(); },
+     [](const QString& id, const QString& name) { return cashBasisRefusal(id, name); }},
+    {AdmissionRule::DischargeNotice, [](Facts& f, const AdmissionAcceptance&) { return f.noticeSent(); },
+     [](const QString& id, const QString& name) {
+         return namedRefusal(id, name,
+                             QStringLiteral(" is with discharge notice. Please verify with the billing section."),
+                             QStringLiteral("WARNING"));
+     }},
+    {AdmissionRule::ClearedForDischarge, [](Facts& f, const AdmissionAcceptance&) { return f.cleared(); },
+     [](const QString& id, const QString& name) {
+         return namedRefusal(id, name, QStringLiteral(" is already cleared. Please verify with the billing section."),
+                             QStringLiteral("MESSAGE"));
+     }},
 };
 
 const RuleRow& rowOf(AdmissionRule rule) {
@@ -115,6 +138,12 @@ const AdmissionRules& admissionRequestRules() {
 const AdmissionRules& admissionReturnRules() {
     static const AdmissionRules rules{AdmissionRule::LateCharges, AdmissionRule::BilledToday, AdmissionRule::BillClosed,
                                       AdmissionRule::Cleared};
+    return rules;
+}
+
+const AdmissionRules& unitDoseRules() {
+    static const AdmissionRules rules{AdmissionRule::CashBasisOnly, AdmissionRule::DischargeNotice,
+                                      AdmissionRule::ClearedForDischarge};
     return rules;
 }
 

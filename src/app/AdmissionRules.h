@@ -25,6 +25,10 @@ enum class AdmissionRule {
     ClosedVisitLateCharges,  // closed, and not open for late charges
     ClosedVisit,             // closed and open for late charges: the supervisor may let it be charged
     VisitDischarged,         // discharged, and not open for late charges
+    // An admission's unit doses, whatever its bill.
+    CashBasisOnly,        // for cash basis only
+    DischargeNotice,      // the ward sent its discharge notice
+    ClearedForDischarge,  // billing cleared it
 };
 // The rules a window asks, in the order its find tells them.
 using AdmissionRules = std::vector<AdmissionRule>;
@@ -35,6 +39,8 @@ const AdmissionRules& admissionChargeRules();
 const AdmissionRules& admissionRequestRules();
 // An admission's return or correction: late charges, billed today, bill closed, cleared.
 const AdmissionRules& admissionReturnRules();
+// An admission's unit doses: cash basis, discharge notice, cleared.
+const AdmissionRules& unitDoseRules();
 // A visit charged by hand.
 const AdmissionRules& visitChargeRules();
 // A visit's company medicines.

@@ -89,6 +89,10 @@ bool IsCleared(const QString& admissionNumber) {
     return procedureHasRow(QStringLiteral("Pharma_CheckClearance"), admissionNumber);
 }
 
+bool HasDischargeNotice(const QString& admissionNumber) {
+    return procedureHasRow(QStringLiteral("Pharma_LoadDischargeNoticeWarning"), admissionNumber);
+}
+
 bool IsAdmittedToday(const QString& visitNumber) {
     return sameDates(db().call(QStringLiteral("Pharma_GetOpdAdmissionDate"), {visitNumber}), QStringLiteral("AdmDate"),
                      QStringLiteral("DateToday"));

@@ -48,6 +48,8 @@ bool IsIssuedToday(const QString& admissionNumber, const QString& drugCode);
 bool IsChargeOkay(const QString& admissionNumber);
 // Billing cleared the admission.
 bool IsCleared(const QString& admissionNumber);
+// The ward sent the pharmacy its discharge notice of the admission.
+bool HasDischargeNotice(const QString& admissionNumber);
 // The out-patient visit was registered today.
 bool IsAdmittedToday(const QString& visitNumber);
 // The out-patient visit is open for late charges.

@@ -10,6 +10,7 @@
 #include "platform/VbDate.h"
 
 #include <QLocale>
+#include <QStringList>
 
 namespace tablora {
 
@@ -76,6 +77,29 @@ int revokedLines(Recordset& answer, const QString& reference) {
                           .toInt();
     return open == 0 ? lines : 0;
 }
+
+// What the revoke did, read back under it: the whole request, or its unpaid lines with the paid ones named
+// beside their receipts.
+QString revokedText(const QString& reference) {
+    QStringList revoked, paid;
+    for (Recordset rs =
+             db().open(QStringLiteral("SELECT ISNULL(Description, '') AS Description, ISNULL(ORNumber, "
+                                      "'') AS ORNumber, ISNULL(RecordStatus, '') AS RecordStatus "
+                                      "FROM BILLING..tbCashAssessment WHERE RefNum = ? ORDER BY AssessmentID"),
+                       {reference});
+         !rs.eof(); rs.MoveNext()) {
+        const QString description = rs.text(QStringLiteral("Description")).trimmed();
+        const QString receipt = rs.text(QStringLiteral("ORNumber")).trimmed();
+        if (rs.text(QStringLiteral("RecordStatus")).trimmed() == QLatin1String("R"))
+            revoked << description;
+        else if (!receipt.isEmpty())
+            paid << description + QStringLiteral(" (O.R. # ") + receipt + u')';
+    }
+    if (paid.isEmpty()) return QStringLiteral("Request has been revoked.");
+    return QStringLiteral("Assessment # ") + reference + QStringLiteral(" was revoked except its paid lines.\r\n\r\n") +
+           QStringLiteral("Revoked: ") + revoked.join(QStringLiteral(", ")) + QStringLiteral("\r\nStill paid: ") +
+           paid.join(QStringLiteral(", "));
+}
 }  // namespace
 
 QString notRevokedReason(const QString& reference) {
@@ -91,16 +115,18 @@ QString notRevokedReason(const QString& reference) {
 }
 
 bool clsCashInfo::Revoke_Assessment(const QString& reference, const QString& auditLine) {
+    QString told;
     if (!runWrite(QStringLiteral("prjTablora.clsCashInfo.Revoke_Assessment"), [&] {
             Recordset answer = db().call(QStringLiteral("Pharma_CashRevokeAssessment"), {reference});
             if (revokedLines(answer, reference) == 0)
                 throw Refusal(QStringLiteral("Assessment # ") + reference + QStringLiteral(" was not revoked: ") +
                                   notRevokedReason(reference),
                               QStringLiteral("Message"), Prompt::Icon::Exclamation);
+            told = revokedText(reference);
             if (!auditLine.isEmpty()) SaveUserLog(auditLine);
         }))
         return false;
-    Prompt::message(QStringLiteral("Request has been revoked."), QStringLiteral("Message"), Prompt::Icon::Information);
+    Prompt::message(told, QStringLiteral("Message"), Prompt::Icon::Information);
     return true;
 }
 

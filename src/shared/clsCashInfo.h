@@ -27,7 +27,8 @@ public:
     Recordset& LoadPharmaPrescription(qint16 option, qint16 takeHome);
 
     // True only when the assessment is revoked (the procedure's count of
-    // lines it revoked), with the audit line in the same unit of work.
+    // lines it revoked), with the audit line in the same unit of work; a
+    // line paid meanwhile stays, and the user is told which, with its O.R.
     // Otherwise the user is told why, once nothing is held.
     bool Revoke_Assessment(const QString& reference, const QString& auditLine = {});
     bool GetHospitalInfo();

@@ -180,7 +180,7 @@ Recordset DrugService::DrugObject::ListPendingRequests(const QString& patientId,
 
 Recordset DrugService::DrugObject::ListUnitDose(const QString& patientId) const {
     return m_owner.db().open(
-        QStringLiteral("SELECT ItemID AS DrugCode, ISNULL(RecordStatus, '') AS RecordStatus, "
+        QStringLiteral("SELECT UnitDoseID, ItemID AS DrugCode, ISNULL(RecordStatus, '') AS RecordStatus, "
                        "ISNULL(DosageID, '') AS DosageID, ISNULL(Quantity, 0) AS Quantity, "
                        "ISNULL(Amount, 0) AS Amount, ISNULL(Remarks, '') AS Remark "
                        "FROM STATION..tbNurseUnitDose WHERE IdNum = ? AND ISNULL(PharmaStatus, '') <> 'R' "

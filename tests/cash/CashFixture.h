@@ -16,6 +16,7 @@
 #include "suite/DrugPicker.h"
 #include "suite/DrugService.h"
 #include "support/Fixture.h"
+#include "support/GenericLookUp.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -136,6 +137,13 @@ inline void pickItem(QDialog* d, const QString& item) {
     for (int i = 0; i < list->count(); ++i)
         if (list->item(i)->data(Qt::UserRole).toString() == item) list->setCurrentRow(i);
     d->accept();
+}
+
+// Types a generic name in the code cell and picks the generic from the list, then the quantity.
+inline void enterByGeneric(frmCashEntry& w, int row, const QString& generic, const QString& quantity) {
+    Prompt::queueDialog([generic](QDialog* d) { pickItem(d, generic); });
+    typeInCell(w, row, cashcol::Code, QStringLiteral("PARA"));
+    if (!quantity.isEmpty()) typeInCell(w, row, cashcol::Quantity, quantity);
 }
 
 // Answers the next price change with the new price; the quantity the dialog was given lands in shown.

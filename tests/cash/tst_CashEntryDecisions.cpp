@@ -26,7 +26,7 @@ public:
     CashEntryPresenter* presenter = nullptr;
     CustomerBoxes boxes;
     DiscountChoice controls;
-    QString caption = "WALK-IN", total, discount, refund, net, typed, plan, siNumber, payee_ = "CASH";
+    QString caption = "WALK-IN", total, discount, refund, net, typed, plan, siNumber, payee_ = "CASH", markUp;
     ShownPatient patient;
     QStringList focus;  // what took the focus, in order
     bool varneloShown = true, vatShown = false, othersShown = false, seniorNumberAllowed = false;
@@ -56,7 +56,8 @@ public:
         presenter->readCustomer();
     }
     void focusIdNumber() override { focus << "id number"; }
-    void showMarkUp(const QString&) override {}
+    void showMarkUp(const QString& shown) override { markUp = shown; }
+    void clearMarkUp() override { markUp.clear(); }
     void showHospitalPlan(const QString& text, bool shown) override { plan = text, planShown = shown; }
     QString checkerCode() const override { return {}; }
     void showCheckerCode(const QString&) override {}
@@ -154,12 +155,31 @@ struct CashDesk {
         sell(2, "100002", "1");
     }
 
+    // The cashier ticks ("in:on") and unticks ("in:off") the customer boxes in turn.
+    void click(const QString& clicks) {
+        for (const QString& click : clicks.split(' ')) {
+            const QString box = click.section(':', 0, 0);
+            const bool on = click.section(':', 1) == "on";
+            if (box == "in") view.tick(Box::InPatient, on), presenter.chkInPatient_Click();
+            if (box == "out") view.tick(Box::OutPatient, on), presenter.chkOutPatient_Click();
+            if (box == "dialysis") view.tick(Box::Dialysis, on), presenter.chkDialysis_Click();
+        }
+    }
+
     void choose(Option option, const QString& others = {}) {
         view.controls.option = option;
         view.controls.othersText = others;
         presenter.readDiscountControls();
     }
 };
+
+// The customer changes after a patient was looked up, ending with a walk-in.
+void customerChanges() {
+    QTest::addColumn<QString>("clicks");
+    QTest::newRow("in-patient unticked") << "in:off";
+    QTest::newRow("out-patient ticked and unticked") << "out:on out:off";
+    QTest::newRow("dialysis ticked and unticked") << "dialysis:on dialysis:off";
+}
 }  // namespace
 
 // The assessment's decisions driven without its window: customer types, discounts and their order, the VAT
@@ -253,6 +273,60 @@ private slots:
         c.view.boxes.idNumber = "2026999999";
         QVERIFY(!c.presenter.ValidateIDNum(notFound, 2));
         QVERIFY(notFound);
+    }
+
+    void aChangedCustomerTypeForgetsTheMarkUp_data() { customerChanges(); }
+
+    // With socialized pricing the in-patient's room mark-up prices his lines; the walk-in after him pays the
+    // out-patient price and no mark-up is shown.
+    void aChangedCustomerTypeForgetsTheMarkUp() {
+        QFETCH(QString, clicks);
+        CashDesk c;
+        gSocializePricing = true;
+        c.f.exec("INSERT INTO BUILD_FILE..tbCoRoomClass (RoomClassID, RoomClass, MarkUp) VALUES ('W', 'WARD', 10)");
+        c.f.exec("INSERT INTO BUILD_FILE..tbCoRoom (RoomID, RoomClassID) VALUES ('301', 'W')");
+        c.f.exec("INSERT INTO PATIENT_DATA..tbMaster (HospNum, LastName, FirstName) VALUES ('H1', 'CRUZ', 'ANA')");
+        c.f.exec("INSERT INTO PATIENT_DATA..tbPatient (IDNum, HospNum, RoomID) VALUES ('2026000101', 'H1', '301')");
+        c.view.tick(Box::InPatient, true);
+        c.presenter.chkInPatient_Click();
+        c.view.boxes.idNumber = "2026000101";
+        bool notFound = false;
+        QVERIFY(c.presenter.ValidateIDNum(notFound, 2));
+        QCOMPARE(c.view.markUp, QString("10"));
+        c.sell(1, "100001", "1");
+        QCOMPARE(c.lines.line(1).unitPrice.value_or(0), 6.6);
+        c.click(clicks);
+        QCOMPARE(c.model.customer.kind, CashCustomer::Kind::WalkIn);
+        QCOMPARE(c.view.markUp, QString());
+        QCOMPARE(c.model.customer.roomId, QString());
+        c.lines.reset(5);
+        c.sell(1, "100001", "1");
+        QCOMPARE(c.lines.line(1).unitPrice.value_or(0), 5.0);
+        QCOMPARE(c.lines.line(1).sale.gross.value_or(0), 5.0);
+    }
+
+    void aChangedCustomerTypeForgetsThePlan_data() { customerChanges(); }
+
+    // A patient of the Varnelo plan is named by it and takes no class discount; the walk-in after him is
+    // neither.
+    void aChangedCustomerTypeForgetsThePlan() {
+        QFETCH(QString, clicks);
+        CashDesk c;
+        gVarneloEnabled = true;
+        c.f.exec("INSERT INTO PATIENT_DATA..tbMaster (HospNum, LastName, FirstName) VALUES ('H1', 'CRUZ', 'ANA')");
+        c.f.exec("INSERT INTO PATIENT_DATA..tbPatient (IDNum, HospNum, RoomID) VALUES ('2026000101', 'H1', '')");
+        c.f.exec("INSERT INTO BUILD_FILE..tbCoVarneloPatient (IDNum, Varnelo) VALUES ('2026000101', 1)");
+        c.view.tick(Box::InPatient, true);
+        c.presenter.chkInPatient_Click();
+        c.view.boxes.idNumber = "2026000101";
+        bool notFound = false;
+        QVERIFY(c.presenter.ValidateIDNum(notFound, 2));
+        QCOMPARE(c.view.plan, QString("VARNELO Patient"));
+        QVERIFY(c.view.planShown);
+        QVERIFY(!c.view.classAllowed);
+        c.click(clicks);
+        QVERIFY(!c.view.planShown);
+        QVERIFY(c.view.classAllowed);
     }
 
     void discountsInTheirOrder_data() {

@@ -4,6 +4,7 @@
 #include "cash/invoices/frmChangeInvoiceNumber.h"
 #include "cash/invoices/frmSISequence.h"
 #include "platform/AppError.h"
+#include "reports/ReportTestSupport.h"
 #include "reports/engine/Report.h"
 #include "reports/engine/ReportPainter.h"
 #include "reports/engine/frmView.h"
@@ -18,6 +19,8 @@
 #include <QGroupBox>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QTest>
 
 using namespace tablora;
@@ -32,6 +35,86 @@ void useSeniorDiscounts() {
     gOptDiscountType = true;
     gInvSwitch106 = true;
     gSeniorRate = 20;
+}
+
+// The cashier changes the line's price in the price dialog.
+void reprice(frmCashEntry& w, int row, const QString& price) {
+    double shown = 0;
+    test::answerPrice(price, &shown);
+    w.grdItemList->setCurrentCell(row - 1, cashcol::SellingPrice);
+    w.presenter->grdItemList_DblClick();
+}
+
+// A figure as the window and the slip write it, in centavos.
+qint64 centavos(QString text) { return qRound64(text.remove(u',').toDouble() * 100); }
+qint64 centavos(double value) { return qRound64(value * 100); }
+
+// One line's figures: quantity, the price the gross is made of, gross, discount, VAT taken off, net.
+struct Figures {
+    double quantity = 0;
+    qint64 price = 0, gross = 0, discount = 0, vat = 0, net = 0;
+};
+
+// The slip as the customer reads it: its lines' last six figures and its footer's totals.
+struct PrintedSlip {
+    QVector<Figures> lines;
+    QMap<QString, qint64> footer;
+};
+
+PrintedSlip readSlip(const QString& text) {
+    static const QRegularExpression figure(QStringLiteral(R"((?<![\w./-])-?\d[\d,]*(?:\.\d+)?(?![\w./]))"));
+    static const QRegularExpression total(
+        QStringLiteral(R"(^\s*(Gross|Discount|VAT|AMOUNT DUE)\s+(-?[\d,]+\.\d\d)\s*$)"));
+    PrintedSlip slip;
+    for (const QString& line : text.split(u'\n')) {
+        if (const QRegularExpressionMatch m = total.match(line); m.hasMatch()) {
+            slip.footer[m.captured(1)] = centavos(m.captured(2));
+            continue;
+        }
+        QStringList figures;
+        for (auto it = figure.globalMatch(line); it.hasNext();) figures << it.next().captured();
+        if (figures.size() < 6) continue;
+        figures = figures.mid(figures.size() - 6);
+        slip.lines << Figures{QString(figures[0]).remove(u',').toDouble(),
+                              centavos(figures[1]),
+                              centavos(figures[2]),
+                              centavos(figures[3]),
+                              centavos(figures[4]),
+                              centavos(figures[5])};
+    }
+    return slip;
+}
+
+// What the window shows of a line.
+Figures shownLine(frmCashEntry& w, int row) {
+    const auto at = [&](int c) { return centavos(w.lines->text(row, c)); };
+    return {w.lines->text(row, cashcol::Quantity).toDouble(),
+            at(cashcol::UnitPrice),
+            at(cashcol::Gross),
+            at(cashcol::Discount),
+            at(cashcol::VAT),
+            at(cashcol::Amount)};
+}
+
+// What the save stored of the assessment's lines, in their order.
+QVector<Figures> storedLines(test::Fixture& f, const QString& refNum) {
+    QVector<Figures> lines;
+    Recordset rs = f.db().open(
+        "SELECT Quantity, UnitPrice, Amount, Discount, VatAmount FROM BILLING..tbCashAssessment WHERE RefNum = ? "
+        "ORDER BY AssessmentID",
+        {refNum});
+    for (; !rs.eof(); rs.MoveNext()) {
+        Figures l;
+        l.quantity = rs.value("Quantity").toDouble();
+        l.price = centavos(rs.value("UnitPrice").toDouble());
+        l.discount = centavos(rs.value("Discount").toDouble());
+        l.vat = centavos(rs.value("VatAmount").toDouble());
+        l.net = centavos(rs.value("Amount").toDouble());
+        // The stored price is without the VAT a senior's line drops.
+        l.gross = centavos(rs.value("UnitPrice").toDouble() * l.quantity) + l.vat;
+        lines << l;
+    }
+    return lines;
 }
 }  // namespace
 
@@ -611,6 +694,174 @@ private slots:
         QTest::mouseClick(w.cmdSave, Qt::LeftButton);
         QCOMPARE(test::messages().count(told), 2);
         QCOMPARE(f.count("tbInvSalesInvoice"), 1);
+    }
+
+    // A price given in the price dialog is the line's price: shown, recomputed with the discounts and stored.
+    void aGivenPriceIsWhatIsSaved_data() {
+        QTest::addColumn<bool>("senior");
+        QTest::addColumn<QString>("given");
+        QTest::addColumn<QString>("shownPrice");
+        QTest::addColumn<QString>("amount");
+        QTest::addColumn<double>("storedPrice");
+        QTest::addColumn<double>("vat");
+        QTest::newRow("without the VAT split") << false << "4.50"
+                                               << "4.5"
+                                               << "9.00" << 4.5 << 0.0;
+        // 11.20 with its VAT: 10.00 taxable, 2.00 off for the senior; the price is stored without the VAT.
+        QTest::newRow("with the VAT split") << true << "5.60"
+                                            << "5.6"
+                                            << "8.00" << 5.0 << 1.2;
+    }
+
+    void aGivenPriceIsWhatIsSaved() {
+        QFETCH(bool, senior);
+        QFETCH(QString, given);
+        QFETCH(QString, amount);
+        test::CashFixture f;
+        useSeniorDiscounts();
+        gAllowPriceChange = true;
+        frmCashEntry w;
+        test::openWindow(w);
+        test::enterLine(w, 1, "100001", "2");  // 10.00 at the list price
+        if (senior) w.optSeniorCitizen->setChecked(true);
+        reprice(w, 1, given);
+        QTEST(w.lines->text(1, cashcol::UnitPrice), "shownPrice");
+        QCOMPARE(w.lines->text(1, cashcol::Amount), amount);
+        QCOMPARE(centavos(w.txtTotal->text()), centavos(amount));
+        w.cmdSave->click();
+        QCOMPARE(test::messages(), QStringList());
+        const auto stored = [&f](const char* column) {
+            return f
+                .scalar(QStringLiteral("SELECT %1 FROM BILLING..tbCashAssessment WHERE ItemID = '100001'")
+                            .arg(QLatin1String(column)))
+                .toDouble();
+        };
+        QCOMPARE(stored("Quantity"), 2.0);
+        QTEST(stored("UnitPrice"), "storedPrice");
+        QCOMPARE(centavos(stored("Amount")), centavos(amount));
+        QTEST(stored("VatAmount"), "vat");
+    }
+
+    // Two lines of one item each keep their own values: the save's follow-up reaches the row it stored.
+    void eachStoredLineKeepsItsOwnValues() {
+        test::CashFixture f;
+        AssessmentLine first;
+        first.item = "100001";
+        first.quantityText = "2";
+        first.amount = 89.6;
+        first.taxable = 100;
+        first.vat = 12;
+        first.discountType = "CF";
+        first.discountRate = 20;
+        AssessmentLine second = first;
+        second.quantityText = "1";
+        second.amount = 44.8;
+        second.taxable = 50;
+        second.vat = 6;
+        second.vatExempt = true;
+        {
+            UnitOfWork work(f.db());
+            StoreAssessment("PH000009", AssessmentHeader(), {first, second}, true, true, false);
+            work.commit();
+        }
+        QCOMPARE(f.scalar("SELECT group_concat(printf('%.2f/%.2f/%d', TaxableAmount, VatAmount, VATExempt), ' ') "
+                          "FROM (SELECT * FROM BILLING..tbCashAssessment WHERE RefNum = 'PH000009' "
+                          "ORDER BY AssessmentID)")
+                     .toString(),
+                 QString("100.00/12.00/0 50.00/6.00/1"));
+    }
+
+    void oneFigureFromScreenToBilling_data() {
+        QTest::addColumn<QString>("sale");
+        QTest::newRow("ordinary") << "ordinary";
+        QTest::newRow("senior with a VAT-exempt line") << "senior";
+        QTest::newRow("a repriced line") << "repriced";
+        QTest::newRow("a senior's repriced line") << "senior repriced";
+        QTest::newRow("a generic look-up") << "generic";
+    }
+
+    // Each line and each total is one figure: the window's, the stored rows', the printed slip's (read
+    // from its PDF) and what the billing cashier collects agree to the centavo, and each adds up.
+    void oneFigureFromScreenToBilling() {
+        QFETCH(QString, sale);
+        test::CashFixture f;
+        if (sale.startsWith("senior")) useSeniorDiscounts();
+        gAllowPriceChange = sale.contains("repriced");
+        if (gAllowPriceChange) gOptDiscountType = true;
+        if (sale == "generic") test::lookUpByGeneric(f, "100001");
+        f.exec("UPDATE tbInvent SET SellingPriceOut = 16.8 WHERE ItemID = '100002'");
+        QTemporaryDir dir;
+        const QString pdf = dir.filePath("slip.pdf");
+        setPrintSink([&](Report& r) { writeReportPdf(r, pdf); });
+        frmCashEntry w;
+        test::openWindow(w);
+        w.txtPatName->setText("SANTOS, ANA");
+        if (sale == "generic")
+            test::enterByGeneric(w, 1, "G01", "28");
+        else
+            test::enterLine(w, 1, "100001", "28");
+        test::enterLine(w, 2, "100002", "3");
+        if (sale == "senior") test::enterLine(w, 3, "100007", "1");
+        if (sale.startsWith("senior")) w.optSeniorCitizen->setChecked(true);
+        if (gAllowPriceChange) reprice(w, 2, "15.75");
+        const int count = sale == "senior" ? 3 : 2;
+        QVector<Figures> shown;
+        for (int row = 1; row <= count; ++row) shown << shownLine(w, row);
+        const qint64 shownTotal = centavos(w.txtTotal->text());
+        const qint64 shownDiscount = centavos(w.txtDiscount->text());
+        w.cmdPrintSave->click();
+        QCOMPARE(test::messages(), QStringList());
+        const QString text = test::pdfText(pdf);
+        const PrintedSlip slip = readSlip(text);
+        const QVector<Figures> stored = storedLines(f, "PH000005");
+        QCOMPARE(slip.lines.size(), count);
+        QCOMPARE(stored.size(), count);
+        Figures sum;
+        for (int i = 0; i < count; ++i) {
+            const Figures& p = slip.lines[i];
+            const QByteArray where = QByteArray("line ") + QByteArray::number(i + 1) + "\n" + text.toUtf8();
+            // The printed line adds up: quantity times price is the gross, less discount and VAT the net.
+            QVERIFY2(centavos(p.quantity * p.price / 100.0) == p.gross, where.constData());
+            QVERIFY2(p.gross - p.discount - p.vat == p.net, where.constData());
+            // The window showed the same figures, and the save stored them.
+            for (const Figures* other : {&shown.at(i), &stored.at(i)}) {
+                QCOMPARE(other->quantity, p.quantity);
+                QCOMPARE(other->gross, p.gross);
+                QCOMPARE(other->discount, p.discount);
+                QCOMPARE(other->vat, p.vat);
+                QCOMPARE(other->net, p.net);
+            }
+            QCOMPARE(shown[i].price, p.price);
+            sum.gross += p.gross, sum.discount += p.discount, sum.vat += p.vat, sum.net += p.net;
+        }
+        // The footer is the sum of its lines, and what the window totalled.
+        QCOMPARE(slip.footer.value("Gross"), sum.gross);
+        QCOMPARE(slip.footer.value("Discount"), sum.discount);
+        QCOMPARE(slip.footer.value("VAT"), sum.vat);
+        QCOMPARE(slip.footer.value("AMOUNT DUE"), sum.net);
+        QCOMPARE(sum.gross - sum.discount - sum.vat, sum.net);
+        QCOMPARE(shownTotal, sum.net);
+        QCOMPARE(shownDiscount, sum.discount);
+        // The billing cashier collects the amount due.
+        Recordset open = f.db().call("Pharma_AssessmentList", {"1"});
+        QCOMPARE(open.text("Assessment #"), QString("PH000005"));
+        QCOMPARE(centavos(open.value("Amount").toDouble()), sum.net);
+        // A reprint, made from the stored rows, prints what the slip printed.
+        const assessment::ReprintLines reprint = assessment::fillReprintBuffer("PH000005");
+        assessment::printAssessSlip(assessment::openAssessSlip(
+            {"SANTOS, ANA", reprint.userId, "PH000005", reprint.doctor, QString(), assessment::SlipKind::WalkIn}));
+        const PrintedSlip again = readSlip(test::pdfText(pdf));
+        QCOMPARE(again.footer, slip.footer);
+        QCOMPARE(again.lines.size(), count);
+        for (int i = 0; i < count; ++i) {
+            QCOMPARE(again.lines[i].quantity, slip.lines[i].quantity);
+            QCOMPARE(again.lines[i].price, slip.lines[i].price);
+            QCOMPARE(again.lines[i].gross, slip.lines[i].gross);
+            QCOMPARE(again.lines[i].discount, slip.lines[i].discount);
+            QCOMPARE(again.lines[i].vat, slip.lines[i].vat);
+            QCOMPARE(again.lines[i].net, slip.lines[i].net);
+        }
+        setPrintSink({});
     }
 };
 

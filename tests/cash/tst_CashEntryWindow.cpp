@@ -167,6 +167,29 @@ private slots:
         QCOMPARE(w.txtTotal->text(), QString("50"));
     }
 
+    // The generic picked on a line is the item another line holds: the line is refused as a typed one is.
+    void theSameItemByItsGenericIsRefused() {
+        test::CashFixture f;
+        test::lookUpByGeneric(f, "100001");
+        frmCashEntry w;
+        test::openWindow(w);
+        test::enterLine(w, 1, "100001", "2");
+        test::enterByGeneric(w, 2, "G01", QString());
+        QCOMPARE(messages(), QStringList{"The same item was already requested"});
+        QVERIFY(w.lines->line(2).isBlank());
+        QCOMPARE(cell(w, 1, cashcol::Quantity), QString("2"));
+        QCOMPARE(w.txtTotal->text(), QString("10"));
+        // Another generic's item is taken.
+        f.exec("INSERT INTO tbForGeneric (GenericID, GenericName) VALUES ('G02', 'AMOXICILLIN')");
+        f.exec("UPDATE tbInvMaster SET GenericID = 'G02' WHERE ItemID = '100002'");
+        Prompt::reset();
+        Prompt::setScripted(true);
+        test::enterByGeneric(w, 2, "G02", "1");
+        QCOMPARE(messages(), QStringList());
+        QCOMPARE(cell(w, 2, cashcol::Code), QString("100002"));
+        QCOMPARE(w.txtTotal->text(), QString("20"));
+    }
+
     void patientIdFirstForRegisteredCustomers() {
         test::CashFixture f;
         frmCashEntry w;

@@ -43,6 +43,8 @@ private slots:
         QTest::newRow("B 0% then 10% of 200") << typeB(0, 10) << 200.0 << 180.0 << 20.0;
         QTest::newRow("A 100%") << typeA(100) << 80.0 << 0.0 << 80.0;
         QTest::newRow("A 0% marks the line") << typeA(0) << 80.0 << 80.0 << 0.0;
+        // The half centavo of the discount is rounded once; the net is the gross less it.
+        QTest::newRow("A 10% of 102.75") << typeA(10) << 102.75 << 92.47 << 10.28;
     }
     void discounts() {
         QFETCH(SaleDiscount, discount);

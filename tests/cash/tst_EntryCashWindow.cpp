@@ -168,6 +168,36 @@ private slots:
         QCOMPARE(f.count("tbPharmaCashStockCard", "CISlip = 'PH00000123' AND ReportDate = '2026-12-11'"), 2);
     }
 
+    // Half a vial at 205.50 with 10 % off: the discount is rounded once and the net is the gross less it, on
+    // the window, the receipt's lines and the cash ledger.
+    void aDiscountAndItsNetAddUpToTheGross() {
+        test::CashFixture f;
+        seedNote(f);
+        f.exec("UPDATE tbInvent SET SellingPriceOut = 205.50 WHERE ItemID = '100002'");
+        setPrintSink([](Report&) {});
+        frmEntryCash w;
+        openNote(w);
+        resolve(w, 1, "100001", "10");
+        resolve(w, 2, "100002", "0.5");
+        QCOMPARE(cell(w, 2, salecol::Amount), QString("102.75"));
+        w.chkTypeA->setChecked(true);
+        w.cmdApplyA->click();
+        QCOMPARE(cell(w, 2, salecol::Amount), QString("92.47"));
+        QCOMPARE(w.lblDiscount->text(), QString("15.28"));
+        QCOMPARE(w.lblTotal->text(), QString("137.47"));
+        Prompt::queueAnswer(Prompt::Answer::Yes);
+        QTest::mouseClick(w.cmdPrintSave, Qt::LeftButton);
+        QVERIFY(w.EntrySaved);
+        QCOMPARE(f.scalar("SELECT printf('%.2f|%.2f|%.2f', Amount, Discount, NetAmount) FROM tbPharmaCashPrint "
+                          "WHERE ItemID = '100002'")
+                     .toString(),
+                 QString("102.75|10.28|92.47"));
+        QCOMPARE(f.scalar("SELECT printf('%.2f|%.2f', Amount, Discount) FROM tbPharmaCashStockCard "
+                          "WHERE ItemID = '100002'")
+                     .toString(),
+                 QString("92.47|10.28"));
+    }
+
     void aNoteIsSoldOnce_data() {
         QTest::addColumn<QString>("there");
         QTest::newRow("sold at another workstation") << "sell";

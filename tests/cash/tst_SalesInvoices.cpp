@@ -1,12 +1,16 @@
 #include "CashFixture.h"
 #include "app/clsPharmaSwitches.h"
 #include "cash/invoices/SalesInvoices.h"
+#include "cash/invoices/frmSIRange.h"
 #include "cash/invoices/frmSISequence.h"
+#include "reports/engine/frmView.h"
 #include "support/Guards.h"
 #include "support/SourcePaths.h"
 #include "support/TestRegistry.h"
 
+#include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTest>
 
 using namespace tablora;
@@ -80,6 +84,32 @@ private slots:
         QCOMPARE(w.siSequenceNumber(), QString("125"));
         QCOMPARE(w.windowTitle(), QString("Assessment Entry - SI125"));
         QVERIFY(w.lines->allBlank());
+    }
+
+    // The range report of a discounted sale: its Amount is the gross, less the discount it is the net, as the
+    // daily income report reads the same line.
+    void theRangeReportAddsUpADiscountedSale() {
+        test::CashFixture f;
+        standAlone(f, 0);
+        frmCashEntry w;
+        openHolding(w, "301");
+        test::enterLine(w, 1, "100001", "10");  // 50.00
+        test::applyClassDiscount(w, "OD-OTHER DISCOUNT");
+        QCOMPARE(w.txtTotal->text(), QString("47.5"));
+        w.cmdSave->click();
+        QCOMPARE(test::messages(), QStringList());
+        frmSIRange range;
+        range.txtStart->setText("SI000301");
+        range.txtEnd->setText("SI000301");
+        QString text;
+        Prompt::queueDialog([&](QDialog* d) {
+            if (auto report = static_cast<frmView*>(d)->report()) text = report->document().text();
+        });
+        range.cmdOK->click();
+        static const QRegularExpression line(
+            QStringLiteral("100001.*PARACETAMOL.*\\b10\\s+50\\.00\\s+2\\.50\\s+47\\.50"));
+        QVERIFY2(line.match(text).hasMatch(), qPrintable(text));
+        QVERIFY2(text.contains("Net sales: 47.50"), qPrintable(text));
     }
 
     // The refund is the sale's: the next customer starts with nothing left of it.
@@ -256,6 +286,10 @@ private slots:
                                  << "";
         QTest::newRow("cleared") << "-"
                                  << "This entry can only contain numbers."
+                                 << "";
+        // Only digits make an invoice number: a sign, a decimal or an exponent is refused as typed.
+        for (const char* typed : {"-5", "+5", "5.0", "1e3", " 5", "1234567890"})
+            QTest::newRow(typed) << typed << "This entry can only contain numbers."
                                  << "";
     }
 

@@ -11,6 +11,7 @@
 #include "shared/entry/GridCellEditor.h"
 #include "shared/frmMessageBoxBarCode.h"
 #include "shared/frmPriceInOut.h"
+#include "support/GenericLookUp.h"
 #include "support/TestRegistry.h"
 
 #include <QLabel>
@@ -451,6 +452,26 @@ private slots:
         QCOMPARE(cell(w, 1, col::BarcodeVerified), QString("1"));
         QCOMPARE(cellPicture(g, 1, col::Number), CellPicture::Check);
         QCOMPARE(g.Row(), 2);
+    }
+
+    // The generic picked on a line is the drug another line holds: refused as a typed code is.
+    void theSameDrugByItsGenericIsRefused() {
+        test::RequestFixture f;
+        f.request("R1", "I01", 3);
+        f.request("R2", "I02", 3);
+        test::lookUpByGeneric(f, "I01");
+        frmCommEntry w;
+        open(w);
+        Prompt::queueDialog([](QDialog* d) {
+            auto* list = d->findChild<QListWidget*>("lstItems");
+            for (int i = 0; i < list->count(); ++i)
+                if (list->item(i)->data(Qt::UserRole).toString() == "G01") list->setCurrentRow(i);
+            d->accept();
+        });
+        commit(w, 2, col::Code, "PARA");
+        QCOMPARE(Prompt::shownTexts().last(), QString("The same medicine was already requested"));
+        QCOMPARE(cell(w, 2, col::Code), QString("I02"));
+        QCOMPARE(cell(w, 1, col::Code), QString("I01"));
     }
 
     void drugAndDosageLookups() {

@@ -83,6 +83,27 @@ void pick(frmUDEntry& w, int r) {
     w.flexMSEntry->setCurrentCell(r - 1, udcol::Code);
     w.refreshButtons();
 }
+
+void discontinue(frmUDEntry& w, int r) {
+    pick(w, r);
+    Prompt::queueAnswer(Prompt::Answer::Yes);
+    QTest::mouseClick(w.cmdDiscontinue, Qt::LeftButton);
+}
+
+// The orders of the patient's item: dosage, then how the ward and the pharmacy left each.
+QStringList ordersOf(test::Fixture& f, const QString& item) {
+    QStringList orders;
+    for (Recordset rs = f.db().open("SELECT DosageID, ISNULL(RecordStatus, '') AS RecordStatus, ISNULL(PharmaStatus, "
+                                    "'') AS PharmaStatus FROM STATION..tbNurseUnitDose WHERE ItemID = ? "
+                                    "ORDER BY UnitDoseID",
+                                    {item});
+         !rs.eof(); rs.MoveNext())
+        orders << rs.text("DosageID") + ":" + rs.text("RecordStatus") + rs.text("PharmaStatus");
+    return orders;
+}
+
+const QString kNothingSaved =
+    "\r\nNothing was saved. By-pass them and save again, or close the window and open it again.";
 }  // namespace
 
 // The unit-dose window: its lists, the save end to end, by-pass and
@@ -285,6 +306,188 @@ private slots:
         QVERIFY(!w.isVisible());
         QCOMPARE(f.count("tbInvStockCard", "RefNum = '00000001' AND ItemID = 'I02'"), 1);
         QCOMPARE(f.count("tbInvStockCard", "RefNum <> 'OLD'"), 1);
+    }
+
+    // Two workstations list the patient's orders under "All"; the first issues the injection, the
+    // second's save of the same order is refused under its lock, though its list showed it unissued.
+    void anInjectionIssuedElsewhereSinceTheLoadIsNotIssuedAgain() {
+        UnitDoseFixture f;
+        f.exec("DELETE FROM tbInvStockCard WHERE RefNum = 'OLD'");
+        frmUDEntry first, second;
+        for (frmUDEntry* w : {&first, &second}) {
+            open(*w);
+            w->Option1->click();
+            QCOMPARE(row(*w, 2), (QStringList{"2", "00077", "CEFUROXIME 750 MG", "TID", "3", "20", "301.50", ""}));
+        }
+        pick(first, 2);
+        QTest::mouseClick(first.cmdSave, Qt::LeftButton);
+        QVERIFY(!first.isVisible());
+        QCOMPARE(f.count("tbInvStockCard", "ItemID = '00077'"), 1);
+
+        pick(second, 2);
+        QTest::mouseClick(second.cmdSave, Qt::LeftButton);
+        QCOMPARE(test::shownTexts(),
+                 QStringList{"These medicines were issued to the patient today since the list was loaded:\r\nline "
+                             "1: PARACETAMOL 500 MG --Issued--\r\nline 2: CEFUROXIME 750 MG --Issued--" +
+                             kNothingSaved});
+        QVERIFY(second.isVisible());
+        QCOMPARE(f.count("tbInvStockCard", "ItemID = '00077'"), 1);
+        QCOMPARE(f.scalar("SELECT SUM(Amount) FROM tbInvStockCard WHERE ItemID = '00077'").toDouble(), 301.5);
+        QCOMPARE(f.count("tbInvStockCard", "ItemID = 'I01'"), 1);
+        QCOMPARE(gDrug->Drug.Chargeslip.CurrentDispensingChargeSlip(), QString("00000002"));
+    }
+
+    // The ward re-doses an order after the list was loaded: the save issues nothing of the old dose;
+    // opened again, the window issues the order as it now stands.
+    void aReDosedOrderIsIssuedAtItsNewDose_data() {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("changed in place")
+            << "UPDATE STATION..tbNurseUnitDose SET DosageID = 'TID', Quantity = 6, Amount = 60 WHERE ItemID = 'I01'"
+            << "The ward has changed these orders since the list was loaded:\r\nline 1: PARACETAMOL 500 MG";
+        QTest::newRow("ended and written anew")
+            << "UPDATE STATION..tbNurseUnitDose SET RecordStatus = 'R' WHERE ItemID = 'I01'; "
+               "INSERT INTO STATION..tbNurseUnitDose (IdNum, ItemID, DosageID, Quantity, Amount, StationID) "
+               "VALUES ('2026000201', 'I01', 'TID', 6, 60, 'NS1')"
+            << "The ward has ended these orders since the list was loaded:\r\nline 1: PARACETAMOL 500 MG";
+    }
+
+    void aReDosedOrderIsIssuedAtItsNewDose() {
+        QFETCH(QString, change);
+        QFETCH(QString, message);
+        UnitDoseFixture f;
+        frmUDEntry w;
+        open(w);
+        QCOMPARE(row(w, 1),
+                 (QStringList{"1", "I01", "PARACETAMOL 500 MG", "OD", "2", "50", "20.00", "AFTER BREAKFAST"}));
+        for (const QString& statement : change.split("; ")) f.exec(statement);
+        pick(w, 1);
+        QTest::mouseClick(w.cmdSave, Qt::LeftButton);
+        QCOMPARE(test::shownTexts(), QStringList{message + kNothingSaved});
+        QCOMPARE(f.count("tbInvStockCard", "RefNum <> 'OLD'"), 0);
+        QVERIFY(w.isVisible());
+
+        Prompt::reset();
+        open(w);
+        pick(w, 1);
+        QTest::mouseClick(w.cmdSave, Qt::LeftButton);
+        QVERIFY(!w.isVisible());
+        Recordset rs = f.db().open("SELECT * FROM tbInvStockCard WHERE RefNum = '00000001'");
+        QVERIFY(!rs.eof());
+        QCOMPARE(rs.text("DosageID"), QString("TID"));
+        QCOMPARE(rs.value("Quantity").toDouble(), 6.0);
+        QCOMPARE(rs.value("Amount").toDouble(), 60.0);
+        QCOMPARE(f.count("tbInvStockCard", "RefNum <> 'OLD'"), 1);
+    }
+
+    // A morning and a bedtime order of one drug: the bedtime one discontinued ends alone, and the
+    // morning one is issued.
+    void discontinuingOneOfTwoOrdersOfADrugEndsThatOrderOnly() {
+        UnitDoseFixture f;
+        f.order("I01", "HS", 1, 10, "AT BEDTIME");
+        frmUDEntry w;
+        open(w);
+        QCOMPARE(row(w, 2), (QStringList{"2", "I01", "PARACETAMOL 500 MG", "HS", "1", "50", "10.00", "AT BEDTIME"}));
+        discontinue(w, 2);
+        pick(w, 1);
+        QTest::mouseClick(w.cmdSave, Qt::LeftButton);
+        QVERIFY(!w.isVisible());
+        QCOMPARE(ordersOf(f, "I01"), (QStringList{"OD:", "HS:RR"}));
+        QCOMPARE(f.scalar("SELECT SUM(Quantity) FROM tbInvStockCard WHERE ItemID = 'I01'").toDouble(), 2.0);
+    }
+
+    // The pharmacist typed another drug over the ordered one, then discontinued the line: the order
+    // ended is the one the line was loaded from, not another order of the drug typed.
+    void aDiscontinueEndsTheOrderWhateverDrugWasTypedOverIt() {
+        UnitDoseFixture f;
+        frmUDEntry w;
+        open(w);
+        w.flexMSEntry->setCurrentCell(0, udcol::Code);
+        w.editor->openOn(1, udcol::Code);
+        w.txtEntry->clear();
+        QTest::keyClicks(w.txtEntry, "00077");
+        QTest::keyClick(w.txtEntry, Qt::Key_Return);
+        QCOMPARE(cell(w, 1, udcol::Code), QString("00077"));
+        discontinue(w, 1);
+        QTest::mouseClick(w.cmdSave, Qt::LeftButton);
+        QVERIFY(!w.isVisible());
+        QCOMPARE(ordersOf(f, "I01"), QStringList{"OD:RR"});
+        QCOMPARE(ordersOf(f, "00077"), QStringList{"TID:"});
+        QCOMPARE(f.count("tbInvStockCard", "RefNum <> 'OLD'"), 0);
+    }
+
+    // A discontinue answered Yes outlives a switch of the list's drug kind and back, and is saved.
+    void aConfirmedDiscontinueOutlivesTheDrugKindSwitch() {
+        UnitDoseFixture f;
+        frmUDEntry w;
+        open(w);
+        discontinue(w, 1);
+        w.Option1->click();
+        QCOMPARE(cell(w, 1, udcol::Dosage), QString("DISCONTINUED"));
+        w.Option2->click();
+        QCOMPARE(row(w, 1), (QStringList{"1", "I01", "PARACETAMOL 500 MG", "DISCONTINUED", "!!!", "!!!", "!!!",
+                                         "--Discontinued--"}));
+        QVERIFY(w.cmdSave->isEnabled());
+        QTest::mouseClick(w.cmdSave, Qt::LeftButton);
+        QVERIFY(!w.isVisible());
+        QCOMPARE(ordersOf(f, "I01"), QStringList{"OD:RR"});
+        QCOMPARE(f.count("tbInvStockCard", "RefNum <> 'OLD'"), 0);
+    }
+
+    // A line discontinued, then by-passed, is by-passed: its order stands and the other line is issued.
+    void aDiscontinuedLineByPassedEndsNoOrder() {
+        UnitDoseFixture f;
+        f.order("I02", "BID", 2, 8, "");
+        frmUDEntry w;
+        open(w);
+        discontinue(w, 1);
+        Prompt::queueAnswer(Prompt::Answer::Yes);
+        QTest::mouseClick(w.cmdCancel, Qt::LeftButton);
+        QCOMPARE(cell(w, 1, udcol::Dosage), QString("BYPASSED"));
+        pick(w, 2);
+        QTest::mouseClick(w.cmdSave, Qt::LeftButton);
+        QVERIFY(!w.isVisible());
+        QCOMPARE(ordersOf(f, "I01"), QStringList{"OD:"});
+        QCOMPARE(f.count("tbInvStockCard", "RefNum = '00000001' AND ItemID = 'I02'"), 1);
+        QCOMPARE(f.count("tbInvStockCard", "RefNum <> 'OLD'"), 1);
+    }
+
+    // Billing put the patient on cash basis, the ward sent its discharge notice, or billing cleared
+    // the patient after the window opened: the save tells it as the main window would have, and
+    // neither issues nor ends anything.
+    void aPatientNoLongerDispensableSinceTheLoadRefusesTheSave_data() {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("cash basis") << "INSERT INTO BILLING..tbBillPatientStatus (IDNum, OkeyCharge) VALUES "
+                                       "('2026000201', 0)"
+                                    << " ) is for cash basis only. Please verify with the billing section.";
+        QTest::newRow("discharge notice") << "INSERT INTO STATION..tbNurseDischargeNotice (IDNum, RevenueID, "
+                                             "NoticeDate) VALUES ('2026000201', 'PH', '2026-12-12 08:00:00')"
+                                          << " )  is with discharge notice. Please verify with the billing section.";
+        QTest::newRow("cleared") << "INSERT INTO BILLING..tbBillPatientStatus (IDNum, ClearanceDate) VALUES "
+                                    "('2026000201', '2026-12-12 08:00:00')"
+                                 << " )  is already cleared. Please verify with the billing section.";
+    }
+
+    void aPatientNoLongerDispensableSinceTheLoadRefusesTheSave() {
+        QFETCH(QString, change);
+        QFETCH(QString, message);
+        UnitDoseFixture f;
+        f.order("I02", "BID", 2, 8, "");
+        frmUDEntry w;
+        open(w);
+        QCOMPARE(w.lines->Rows(), 3);
+        discontinue(w, 2);
+        f.exec(change);
+        pick(w, 1);
+        QTest::mouseClick(w.cmdSave, Qt::LeftButton);
+        const QString name = w.lblPatInfo[2]->text().trimmed();
+        QCOMPARE(test::shownTexts(), (QStringList{"Are you sure to discontinue the drug?",
+                                                  name + " ( with Admission # " + kPatient + message}));
+        QVERIFY(w.isVisible());
+        QCOMPARE(f.count("tbInvStockCard", "RefNum <> 'OLD'"), 0);
+        QCOMPARE(ordersOf(f, "I02"), (QStringList{"TID:R", "BID:"}));
+        QCOMPARE(gDrug->Drug.Chargeslip.CurrentDispensingChargeSlip(), QString("00000001"));
     }
 
     void aTypedQuantityPricesTheLine() {

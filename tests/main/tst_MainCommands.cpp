@@ -848,6 +848,12 @@ private slots:
         QTest::newRow("revoked at another workstation")
             << true << "UPDATE BILLING..tbCashAssessment SET RecordStatus = 'R'"
             << "R" << 0 << "Assessment # PH000125 was not revoked: it was revoked at another workstation.";
+        // One line was paid meanwhile: the pharmacist reads what went and what stays paid.
+        QTest::newRow("one line paid meanwhile")
+            << true << "UPDATE BILLING..tbCashAssessment SET ORNumber = 'OR7' WHERE ItemID = '100001'"
+            << "R" << 1
+            << "Assessment # PH000125 was revoked except its paid lines.\r\n\r\nRevoked: AMOXICILLIN 500MG "
+               "CAP\r\nStill paid: PARACETAMOL 500MG TAB (O.R. # OR7)";
     }
     void revokeFromTheToolbar() {
         QFETCH(bool, yes);

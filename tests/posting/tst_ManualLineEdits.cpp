@@ -3,6 +3,7 @@
 #include "posting/manual/frmEntry.h"
 #include "posting/manual/frmEntryOP.h"
 #include "shared/frmOverStock.h"
+#include "support/GenericLookUp.h"
 #include "support/TestRegistry.h"
 
 #include <QLabel>
@@ -50,6 +51,28 @@ class ManualLineEdits : public QObject {
     Q_OBJECT
 private slots:
     void init() { Prompt::reset(); }
+
+    // The generic picked on a line is the item another line holds: refused as a typed code is.
+    void theSameItemByItsGenericIsRefused_data() {
+        QTest::addColumn<bool>("outPatient");
+        QTest::newRow("in-patient") << false;
+        QTest::newRow("out-patient") << true;
+    }
+    void theSameItemByItsGenericIsRefused() {
+        QFETCH(bool, outPatient);
+        test::ManualFixture f;
+        test::lookUpByGeneric(f, "10001");
+        auto w = openWindow(outPatient);
+        test::typeCell(*w, 1, mcol::Code, "10001");
+        test::typeCell(*w, 1, mcol::Quantity, "2");
+        Prompt::reset();
+        Prompt::setScripted(true);
+        test::pickNext("G01");
+        test::typeCell(*w, 2, mcol::Code, "PARA");
+        QCOMPARE(Prompt::shownTexts().last(), QString("The same medicine was already requested"));
+        QVERIFY(w->lines->line(2).isBlank());
+        QCOMPARE(w->lines->line(1).issuedQuantity(), 2.0);
+    }
 
     void theAmountFollowsEveryQuantity_data() {
         QTest::addColumn<bool>("outPatient");

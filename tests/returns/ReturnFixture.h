@@ -120,9 +120,26 @@ inline void issuedLineLockedBeforeRead(const SentToServer& sent, const QString& 
         "(IdNum = ? AND RefNum = ? AND ItemID = ?)");
     QVERIFY2(lock >= 0, qPrintable(texts.join('\n')));
     QCOMPARE(sent.statements().at(lock).values, (QVariantList{patient, "CS0001", "I01"}));
-    const qsizetype read = texts.indexOf(QRegularExpression(
-        "^SELECT ISNULL\\(SUM\\(Quantity\\), 0\\) FROM tbInvStockCard .*PostOrReturn IN \\(2, 3\\)"));
+    const qsizetype read = texts.indexOf(
+        QRegularExpression(
+            "^SELECT ISNULL\\(SUM\\(Quantity\\), 0\\) AS Quantity, .*FROM tbInvStockCard .*PostOrReturn IN \\(2, 3\\)"),
+        lock);
     QVERIFY2(read > lock, qPrintable(texts.join('\n')));
+}
+
+// The save held the patient's row of the table before the issued lines it takes back, as every issue
+// holds the admission first: two saves of one patient never wait for each other in a ring.
+inline void admissionHeldBeforeIssuedLines(const SentToServer& sent, const QString& table) {
+    const QStringList texts = sent.texts();
+    const auto firstHeld = [&](const QString& held) {
+        for (qsizetype i = 0; i < texts.size(); ++i)
+            if (texts[i].contains("FROM " + held + " WITH (UPDLOCK, HOLDLOCK, ROWLOCK)")) return i;
+        return qsizetype(-1);
+    };
+    const qsizetype admission = firstHeld(table);
+    const qsizetype issued = firstHeld("tbInvStockCard");
+    QVERIFY2(admission >= 0 && issued >= 0, qPrintable(texts.join('\n')));
+    QVERIFY2(admission < issued, qPrintable(texts.join('\n')));
 }
 
 // The next pick-list chooses the row whose text holds the words, or is cancelled.

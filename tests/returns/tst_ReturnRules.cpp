@@ -32,24 +32,32 @@ private slots:
     void aTypedQuantityIsChecked_data() {
         QTest::addColumn<QString>("typed");
         QTest::addColumn<double>("returnable");
+        QTest::addColumn<bool>("fractions");
         QTest::addColumn<int>("check");
         QTest::addColumn<double>("value");
-        QTest::newRow("all that is left") << "5" << 5.0 << int(ReturnQuantity::Accepted) << 5.0;
-        QTest::newRow("leading zero") << "05" << 5.0 << int(ReturnQuantity::Accepted) << 5.0;
-        QTest::newRow("more than is left") << "6" << 5.0 << int(ReturnQuantity::AboveIssued) << 0.0;
-        QTest::newRow("a fraction") << "1.5" << 5.0 << int(ReturnQuantity::Fraction) << 0.0;
-        QTest::newRow("zero") << "0" << 5.0 << int(ReturnQuantity::Invalid) << 0.0;
-        QTest::newRow("nothing") << "" << 5.0 << int(ReturnQuantity::Invalid) << 0.0;
-        QTest::newRow("a point only") << "." << 5.0 << int(ReturnQuantity::Invalid) << 0.0;
-        QTest::newRow("nothing left") << "1" << 0.0 << int(ReturnQuantity::AboveIssued) << 0.0;
+        QTest::newRow("all that is left") << "5" << 5.0 << false << int(ReturnQuantity::Accepted) << 5.0;
+        QTest::newRow("leading zero") << "05" << 5.0 << false << int(ReturnQuantity::Accepted) << 5.0;
+        QTest::newRow("more than is left") << "6" << 5.0 << false << int(ReturnQuantity::AboveIssued) << 0.0;
+        QTest::newRow("a fraction of a line issued whole")
+            << "1.5" << 5.0 << false << int(ReturnQuantity::Fraction) << 0.0;
+        QTest::newRow("a fraction of a line issued with one")
+            << "1.5" << 2.5 << true << int(ReturnQuantity::Accepted) << 1.5;
+        QTest::newRow("the fraction left") << "0.5" << 0.5 << true << int(ReturnQuantity::Accepted) << 0.5;
+        QTest::newRow("a fraction beyond what is left")
+            << "0.75" << 0.5 << true << int(ReturnQuantity::AboveIssued) << 0.0;
+        QTest::newRow("zero") << "0" << 5.0 << false << int(ReturnQuantity::Invalid) << 0.0;
+        QTest::newRow("nothing") << "" << 5.0 << false << int(ReturnQuantity::Invalid) << 0.0;
+        QTest::newRow("a point only") << "." << 5.0 << false << int(ReturnQuantity::Invalid) << 0.0;
+        QTest::newRow("nothing left") << "1" << 0.0 << false << int(ReturnQuantity::AboveIssued) << 0.0;
     }
     void aTypedQuantityIsChecked() {
         QFETCH(QString, typed);
         QFETCH(double, returnable);
+        QFETCH(bool, fractions);
         QFETCH(int, check);
         QFETCH(double, value);
         double read = -1;
-        QCOMPARE(int(checkReturnQuantity(typed, returnable, &read)), check);
+        QCOMPARE(int(checkReturnQuantity(typed, returnable, fractions, &read)), check);
         QCOMPARE(read, value);
     }
 
@@ -67,6 +75,61 @@ private slots:
         QCOMPARE(returnableQuantity(id, " CS0001 ", "I01"), 3.0);
         QCOMPARE(returnableQuantity(id, "CS0002", "I01"), 9.0);
         QCOMPARE(returnableQuantity(id, "CS0003", "I01"), 0.0);
+    }
+
+    // A slip line taken back in parts through the rule each save reads under its lock: the parts add up
+    // to the line in quantity and money. A second issue row of the item on the slip is counted on its own,
+    // at its own price, after the first.
+    void aSlipLineTakenBackInPartsAddsUpToTheWhole_data() {
+        QTest::addColumn<QList<double>>("rows");
+        QTest::addColumn<QList<double>>("prices");
+        QTest::addColumn<QList<double>>("parts");
+        QTest::addColumn<QStringList>("given");
+        QTest::newRow("two parts") << QList<double>{3} << QList<double>{10.0 / 3} << QList<double>{1, 2}
+                                   << QStringList{"3.33", "6.67"};
+        QTest::newRow("three parts") << QList<double>{3} << QList<double>{10.0 / 3} << QList<double>{1, 1, 1}
+                                     << QStringList{"3.33", "3.33", "3.34"};
+        QTest::newRow("fractional parts") << QList<double>{2.5} << QList<double>{4} << QList<double>{0.5, 1.25, 0.75}
+                                          << QStringList{"2.00", "5.00", "3.00"};
+        QTest::newRow("tenths") << QList<double>{0.3} << QList<double>{10} << QList<double>{0.1, 0.2}
+                                << QStringList{"1.00", "2.00"};
+        QTest::newRow("a second row of the item") << QList<double>{3, 2} << QList<double>{10, 12}
+                                                  << QList<double>{2, 2, 1} << QStringList{"20.00", "22.00", "12.00"};
+    }
+    void aSlipLineTakenBackInPartsAddsUpToTheWhole() {
+        QFETCH(QList<double>, rows);
+        QFETCH(QList<double>, prices);
+        QFETCH(QList<double>, parts);
+        QFETCH(QStringList, given);
+        test::ReturnFixture f;
+        const QString id = QString::fromLatin1(test::ReturnFixture::kInPatient);
+        double issued = 0, charged = 0;
+        for (int i = 0; i < rows.size(); ++i) {
+            f.issue("CS0001", "I01", rows[i], prices[i]);
+            issued += rows[i];
+            charged += roundHalfAway(rows[i] * prices[i], 2);
+        }
+        EntryLines slipLines(returnColumns(ReturnTwin::inPatientWindow()));
+        putSlipLine(slipLines, "CS0001", "I01");
+        QStringList amounts;
+        for (int i = 0; i < parts.size(); ++i) {
+            UnitOfWork work(f.db());
+            lockIssuedLines(id, slipLines);
+            const SlipLine line = SlipLine::read(id, "CS0001", "I01");
+            QVERIFY2(parts[i] <= line.left(), qPrintable(QString::number(line.left(), 'g', 17)));
+            const Currency amount = line.takeBack(parts[i]);
+            appendReturnLine({id, "H1", "D1", "101", 1, "I01", "CS0001", "20", parts[i], issued, amount.toDouble(),
+                              false, "I", QStringLiteral("CM%1").arg(i + 1), "WS-TEST"});
+            work.commit();
+            amounts << QString::number(amount.toDouble(), 'f', 2);
+        }
+        QCOMPARE(amounts, given);
+        QCOMPARE(returnableQuantity(id, "CS0001", "I01"), 0.0);
+        QCOMPARE(
+            roundHalfAway(f.scalar("SELECT SUM(Quantity) FROM tbInvStockCard WHERE PostOrReturn = 2").toDouble(), 4),
+            issued);
+        QCOMPARE(roundHalfAway(f.scalar("SELECT SUM(Amount) FROM tbInvStockCard WHERE PostOrReturn = 2").toDouble(), 2),
+                 charged);
     }
 
     // An employee slip of 3 x 1.00 that sent 0.10 to billing as its discount, taken back in parts:

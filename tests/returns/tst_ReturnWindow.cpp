@@ -522,6 +522,60 @@ private slots:
         test::issuedLineLockedBeforeRead(sent, id);
     }
 
+    // A return or correction holds the patient's row before the issued lines, as the issues do.
+    void theSaveHoldsThePatientBeforeTheIssuedLines_data() { returnsAndCorrectionsPostEndToEnd_data(); }
+    void theSaveHoldsThePatientBeforeTheIssuedLines() {
+        QFETCH(bool, inPatient);
+        QFETCH(int, mode);
+        test::ReturnFixture f;
+        const QString id = inPatient ? kInPatient : kOutPatient;
+        f.issue("CS0001", "I01", 5, 10.5, id);
+        frmReturn w(twinOf(inPatient));
+        open(w, mode);
+        fillReturn(w, inPatient);
+        test::SentToServer sent;
+        QTest::mouseClick(w.cmdSave, Qt::LeftButton);
+        QCOMPARE(f.count("tbInvStockCard", "PostOrReturn = ?", {mode + 1}), 1);
+        test::admissionHeldBeforeIssuedLines(sent,
+                                             inPatient ? "PATIENT_DATA..tbPatient" : "PATIENT_DATA..tbOutPatient");
+    }
+
+    // 2.5 units issued at 4.00 come back in the fractions left, to the last half unit and the whole 10.00;
+    // a line issued whole still takes no fraction.
+    void aLineIssuedWithAFractionComesBackInFractions_data() { returnsAndCorrectionsPostEndToEnd_data(); }
+    void aLineIssuedWithAFractionComesBackInFractions() {
+        QFETCH(bool, inPatient);
+        QFETCH(int, mode);
+        test::ReturnFixture f;
+        const QString id = inPatient ? kInPatient : kOutPatient;
+        f.issue("CS0001", "I01", 2.5, 4, id);
+        f.issue("CS0002", "I01", 3, 4, id);
+        frmReturn w(twinOf(inPatient));
+        open(w, mode);
+        for (const QString part : {"1.25", "0.75", "0.5"}) {
+            fillReturn(w, inPatient, part);
+            QCOMPARE(w.lines->text(1, rcol::Quantity), part);
+            QTest::mouseClick(w.cmdSave, Qt::LeftButton);
+            QVERIFY2(w.lines->allBlank(), qPrintable(Prompt::shownTexts().join('\n')));
+        }
+        QCOMPARE(f.scalar("SELECT SUM(Quantity) FROM tbInvStockCard WHERE PostOrReturn = ?", {mode + 1}).toDouble(),
+                 2.5);
+        QCOMPARE(
+            roundHalfAway(
+                f.scalar("SELECT SUM(Amount) FROM tbInvStockCard WHERE PostOrReturn = ?", {mode + 1}).toDouble(), 2),
+            10.0);
+        find(w, id);
+        if (inPatient) {
+            chooseItem(w, 1, "CS0002  I01");
+        } else {
+            chooseSlip(w, 1, "CS0002");
+            chooseItem(w, 1, "I01");
+        }
+        typeQuantity(w, 1, "1.5");
+        QCOMPARE(Prompt::shownTexts().last(), QString("Invalid quantity because of the decimal."));
+        QCOMPARE(f.count("tbInvStockCard", "PostOrReturn = ?", {mode + 1}), 3);
+    }
+
     void refusalsWriteNothing_data() {
         QTest::addColumn<bool>("inPatient");
         QTest::addColumn<QString>("refusal");

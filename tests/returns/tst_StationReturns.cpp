@@ -6,10 +6,14 @@
 #include "reports/engine/Report.h"
 #include "reports/engine/ReportPainter.h"
 #include "reports/engine/frmView.h"
+#include "returns/return/ReturnGrid.h"
+#include "returns/return/ReturnRules.h"
+#include "returns/return/frmReturn.h"
 #include "returns/station/frmListPharmaCommunication.h"
 #include "returns/station/frmPostReturn.h"
 #include "shared/entry/EntryLines.h"
 #include "shared/entry/GridCellEditor.h"
+#include "support/AtTheLock.h"
 #include "support/EscapeKey.h"
 #include "support/Guards.h"
 #include "support/ServerForm.h"
@@ -23,6 +27,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+
+#include <optional>
 
 using namespace tablora;
 
@@ -89,6 +95,33 @@ void twoItemsBack(test::ReturnFixture& f) {
 }
 
 int requestRows(test::Fixture& f, const QString& where = "1 = 1") { return f.count("tbPharmaCommunication", where); }
+
+// The return window takes the quantity of I01 on slip CS0001 back from the in-patient, at the counter.
+void returnAtTheCounter(const QString& quantity) {
+    frmReturn w(ReturnTwin::inPatientWindow());
+    w.ReturnOrAdjustment = 1;
+    w.Form_Load();
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    w.txtFind->setText(kInPatient);
+    w.cmdFind_Click();
+    w.flexMSEntry->setCurrentCell(0, rcol::Code);
+    test::pickRow("CS0001  I01");
+    w.cmdEntry->click();
+    w.flexMSEntry->setCurrentCell(0, rcol::Quantity);
+    w.txtEntry->clear();
+    QTest::keyClicks(w.txtEntry, quantity);
+    QTest::keyClick(w.txtEntry, Qt::Key_Return);
+    w.txtRemarks->setPlainText("NOT GIVEN");
+    QTest::mouseClick(w.cmdSave, Qt::LeftButton);
+    QVERIFY2(w.lines->allBlank(), qPrintable(Prompt::shownTexts().join('\n')));
+}
+
+// What a save or a confirmation says of a slip line asked back beyond what is left of it.
+QString alreadyReturned(const QString& left, const QString& nothingDone = "Nothing was saved.") {
+    return "Some items are already returned.\r\nLeft to take back of PARACETAMOL 500 MG (CS0001): " + left + ". " +
+           nothingDone;
+}
 }  // namespace
 
 class StationReturns : public QObject {
@@ -213,6 +246,209 @@ private slots:
                  charged);
     }
 
+    // 3 units at 10.00; the return window takes some back at the counter, before the station's request
+    // is opened or while it is open; the station's return takes what is left and refuses only beyond it.
+    void aPartReturnedAtTheCounterLeavesTheRestToTheStation_data() {
+        QTest::addColumn<QString>("atTheCounter");
+        QTest::addColumn<bool>("whileOpen");
+        QTest::addColumn<double>("sentBack");
+        QTest::addColumn<QString>("refusal");
+        QTest::newRow("the rest sent back") << "1" << false << 2.0 << QString();
+        QTest::newRow("more than the rest sent back") << "1" << false << 3.0 << alreadyReturned("2");
+        QTest::newRow("taken at the counter while open") << "2" << true << 2.0 << alreadyReturned("1");
+    }
+    void aPartReturnedAtTheCounterLeavesTheRestToTheStation() {
+        QFETCH(QString, atTheCounter);
+        QFETCH(bool, whileOpen);
+        QFETCH(double, sentBack);
+        QFETCH(QString, refusal);
+        test::ReturnFixture f;
+        f.issue("CS0001", "I01", 3, 10);
+        request(f, "NCM1", "CS0001", "I01", 3, sentBack);
+        if (!whileOpen) returnAtTheCounter(atTheCounter);
+        frmPostReturn w;
+        open(w);
+        if (whileOpen) returnAtTheCounter(atTheCounter);
+        const int cardLines = f.count("tbInvStockCard");
+        Prompt::reset();
+        Prompt::queueAnswer(Prompt::Answer::Ok);
+        QTest::mouseClick(w.cmdSave, Qt::LeftButton);
+        if (!refusal.isEmpty()) {
+            QCOMPARE(test::shownTexts().last(), refusal);
+            QVERIFY(w.isVisible());
+            QCOMPARE(f.count("tbInvStockCard"), cardLines);
+            QCOMPARE(requestRows(f, "ISNULL(isPosted, 0) = 0 AND ISNULL(RecordStatus, '') = ''"), 1);
+            return;
+        }
+        QCOMPARE(w.result(), int(QDialog::Accepted));
+        QVERIFY(!Prompt::shownTexts().contains("Some items are already returned."));
+        QCOMPARE(f.scalar("SELECT Quantity FROM tbInvStockCard WHERE CreditMemoNum = 'NCM1'").toDouble(), 2.0);
+        QCOMPARE(f.scalar("SELECT Amount FROM tbInvStockCard WHERE CreditMemoNum = 'NCM1'").toDouble(), 20.0);
+        QCOMPARE(f.scalar("SELECT SUM(Amount) FROM tbInvStockCard WHERE PostOrReturn = 2").toDouble(), 30.0);
+        QCOMPARE(requestRows(f, "isPosted = 1 AND RecordStatus = 'C'"), 1);
+    }
+
+    // 2.5 units at 4.00 come back from the station in the fractions left; a line issued whole takes none.
+    void aLineIssuedWithAFractionComesBackInFractions() {
+        test::ReturnFixture f;
+        f.issue("CS0001", "I01", 2.5, 4);
+        f.issue("CS0001", "I02", 3, 4);
+        request(f, "NCM1", "CS0001", "I01", 2.5, 2.5);
+        request(f, "NCM1", "CS0001", "I02", 3, 3);
+        frmPostReturn w;
+        open(w);
+        typeReturned(w, rowOf(w, "I02"), "1.5");
+        QCOMPARE(Prompt::shownTexts().last(), QString("Invalid quantity because of the decimal."));
+        QCOMPARE(w.lines->text(rowOf(w, "I02"), 5), QString("3"));
+        typeReturned(w, rowOf(w, "I01"), "1.75");
+        QCOMPARE(w.lines->text(rowOf(w, "I01"), 5), QString("1.75"));
+        QCOMPARE(w.lines->text(rowOf(w, "I01"), 7), QString("7"));
+        Prompt::queueAnswer(Prompt::Answer::Ok);
+        QTest::mouseClick(w.cmdSave, Qt::LeftButton);
+        QCOMPARE(w.result(), int(QDialog::Accepted));
+        QCOMPARE(returnableQuantity(kInPatient, "CS0001", "I01"), 0.75);
+
+        // The station sends back the three quarters left.
+        request(f, "NCM2", "CS0001", "I01", 2.5, 0.75);
+        frmPostReturn rest;
+        open(rest, "NCM2");
+        QCOMPARE(rest.lines->text(1, 7), QString("3"));
+        Prompt::queueAnswer(Prompt::Answer::Ok);
+        QTest::mouseClick(rest.cmdSave, Qt::LeftButton);
+        QCOMPARE(rest.result(), int(QDialog::Accepted));
+        QCOMPARE(
+            f.scalar("SELECT SUM(Quantity) FROM tbInvStockCard WHERE PostOrReturn = 2 AND ItemID = 'I01'").toDouble(),
+            2.5);
+        QCOMPARE(
+            f.scalar("SELECT SUM(Amount) FROM tbInvStockCard WHERE PostOrReturn = 2 AND ItemID = 'I01'").toDouble(),
+            10.0);
+    }
+
+    // A station return holds the patient's row before the issued lines, as the issues do.
+    void theSaveHoldsThePatientBeforeTheIssuedLines_data() {
+        QTest::addColumn<QString>("patient");
+        QTest::addColumn<QString>("table");
+        QTest::newRow("in-patient") << kInPatient << "PATIENT_DATA..tbPatient";
+        QTest::newRow("out-patient") << kOutPatient << "PATIENT_DATA..tbOutPatient";
+    }
+    void theSaveHoldsThePatientBeforeTheIssuedLines() {
+        QFETCH(QString, patient);
+        QFETCH(QString, table);
+        test::ReturnFixture f;
+        f.issue("CS0001", "I01", 5, 10, patient);
+        request(f, "NCM1", "CS0001", "I01", 5, 3, patient);
+        frmPostReturn w;
+        open(w, "NCM1", patient);
+        test::SentToServer sent;
+        Prompt::queueAnswer(Prompt::Answer::Ok);
+        w.cmdSave_Click();
+        QCOMPARE(f.count("tbInvStockCard", "PostOrReturn = 2"), 1);
+        test::admissionHeldBeforeIssuedLines(sent, table);
+    }
+
+    // 5 of 6 units of one slip line (302.40) were returned at the counter (252.00): the station's
+    // return of 2 more is refused with what is left, before the question or under the lock; 1 is confirmed.
+    void aConfirmationTakesNoMoreThanIsLeft_data() {
+        QTest::addColumn<double>("sentBack");
+        QTest::addColumn<bool>("atTheLock");
+        QTest::addColumn<QString>("refusal");
+        QTest::newRow("beyond what is left") << 2.0 << false << alreadyReturned("1", "Nothing was confirmed.");
+        QTest::newRow("taken at the counter at the lock")
+            << 1.0 << true << alreadyReturned("0", "Nothing was confirmed.");
+        QTest::newRow("what is left") << 1.0 << false << QString();
+    }
+    void aConfirmationTakesNoMoreThanIsLeft() {
+        QFETCH(double, sentBack);
+        QFETCH(bool, atTheLock);
+        QFETCH(QString, refusal);
+        test::ReturnFixture f;
+        f.issue("CS0001", "I01", 6, 50.4);
+        f.exec(
+            "INSERT INTO tbInvStockCard (SummaryCode, IdNum, ItemID, RefNum, Quantity, Amount, PostOrReturn, "
+            "CreditMemoNum) VALUES ('PC', ?, 'I01', 'CS0001', 5, 252, 2, 'CM0000077')",
+            {kInPatient});
+        request(f, "NCM1", "CS0001", "I01", 6, sentBack);
+        frmListPharmaCommunication w;
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        w.gdList->setCurrentCell(0, 0);
+        bool reportShown = false;
+        Prompt::queueAnswer(Prompt::Answer::Yes);
+        if (refusal.isEmpty()) Prompt::queueDialog([&](QDialog*) { reportShown = true; });
+        {
+            std::optional<test::AtTheLock> meanwhile;
+            if (atTheLock)
+                meanwhile.emplace(f, [&] {
+                    f.exec(
+                        "INSERT INTO tbInvStockCard (SummaryCode, IdNum, ItemID, RefNum, Quantity, Amount, "
+                        "PostOrReturn, CreditMemoNum) VALUES ('PC', ?, 'I01', 'CS0001', 1, 50.4, 2, 'CM0000078')",
+                        {kInPatient});
+                });
+            test::SentToServer sent;
+            w.cmdConfirm_Click();
+            if (refusal.isEmpty()) test::admissionHeldBeforeIssuedLines(sent, "PATIENT_DATA..tbPatient");
+        }
+        if (refusal.isEmpty()) {
+            QVERIFY(Prompt::shownTexts().contains("Transaction successfully confirmed."));
+            QVERIFY(reportShown);
+            QCOMPARE(requestRows(f, "RecordStatus = 'C'"), 1);
+            return;
+        }
+        QCOMPARE(test::shownTexts().last(), refusal);
+        QVERIFY(!Prompt::shownTexts().contains("Transaction successfully confirmed."));
+        QCOMPARE(requestRows(f, "ISNULL(RecordStatus, '') = ''"), 1);
+    }
+
+    // One station return confirmed here while another workstation cancels or confirms it: the
+    // pharmacist is told which happened, and nothing is taken back as confirmed.
+    void aConfirmationTellsWhetherTheRequestWasCancelledOrConfirmed_data() {
+        QTest::addColumn<QString>("there");
+        QTest::addColumn<bool>("atTheLock");
+        QTest::addColumn<QString>("told");
+        const QString line = "(NCM1) I01-PARACETAMOL 500 MG \r\n";
+        QTest::newRow("cancelled before the click")
+            << "cancel" << false << line + "was cancelled. Nothing was confirmed.";
+        QTest::newRow("cancelled at the lock") << "cancel" << true << line + "was cancelled. Nothing was confirmed.";
+        QTest::newRow("confirmed at the lock") << "confirm" << true << line + "is already confirmed.";
+    }
+    void aConfirmationTellsWhetherTheRequestWasCancelledOrConfirmed() {
+        QFETCH(QString, there);
+        QFETCH(bool, atTheLock);
+        QFETCH(QString, told);
+        test::ReturnFixture f;
+        f.issue("CS0001", "I01", 5, 10);
+        request(f, "NCM1", "CS0001", "I01", 5, 3);
+        frmListPharmaCommunication w;
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        w.gdList->setCurrentCell(0, 0);
+        const auto elsewhere = [&] {
+            if (there == "confirm") {
+                f.exec("UPDATE tbPharmaCommunication SET RecordStatus = 'C', ProcessBy = '1002'");
+                return;
+            }
+            frmPostReturn station;
+            open(station);
+            Prompt::queueAnswer(Prompt::Answer::Ok);
+            station.cmdClearRow_Click();
+        };
+        if (!atTheLock) elsewhere();
+        Prompt::reset();
+        Prompt::queueAnswer(Prompt::Answer::Yes);
+        {
+            std::optional<test::AtTheLock> meanwhile;
+            if (atTheLock)
+                meanwhile.emplace(f, [&] {
+                    if (there == "confirm") return elsewhere();
+                    f.exec("DELETE FROM tbPharmaCommunication WHERE CreditMemo = 'NCM1'");
+                });
+            w.cmdConfirm_Click();
+        }
+        QCOMPARE(test::shownTexts().last(), told);
+        QVERIFY(!Prompt::shownTexts().contains("Transaction successfully confirmed."));
+        QCOMPARE(requestRows(f, "ProcessBy = '1001'"), 0);
+    }
+
     void aFailureMidSaveLeavesNothing() {
         test::ReturnFixture f;
         twoItemsBack(f);
@@ -238,9 +474,8 @@ private slots:
         const QString elsewhere =
             "The return of AMOXICILLIN 500 MG was already posted or cancelled at another "
             "workstation. Nothing was saved; please close the window and open the request again.";
-        // The stock card shows the lines returned: the save finds them so and posts none of them.
-        QTest::newRow("posted there") << "save"
-                                      << "Some items are already returned.";
+        // The request was posted there: the save says so before what is left of its lines.
+        QTest::newRow("posted there") << "save" << elsewhere;
         QTest::newRow("cancelled there") << "cancel" << elsewhere;
         QTest::newRow("a line removed there, the rest posted") << "remove" << elsewhere;
     }
@@ -272,7 +507,7 @@ private slots:
         here.cmdSave_Click();
         QFETCH(QString, message);
         QCOMPARE(test::shownTexts().last(), message);
-        QCOMPARE(here.isVisible(), first != "save");
+        QVERIFY(here.isVisible());
         QCOMPARE(f.count("tbInvStockCard"), cardLines);
         QCOMPARE(f.onHand("I01") + f.onHand("I02"), onHand);
         QCOMPARE(f.creditMemoCounter(), counter);
@@ -313,8 +548,7 @@ private slots:
         QTest::newRow("no charged amount") << "amount"
                                            << "Please check the quantity or amount of the entered items. Some entries "
                                               "have zero value!";
-        QTest::newRow("more than is left") << "limit"
-                                           << "Invalid Qty";
+        QTest::newRow("more than is left") << "limit" << alreadyReturned("2");
         QTest::newRow("no credit memo") << "memo"
                                         << "The request has no credit memo number. Nothing was saved.";
         // The return window refuses such an item as well.
@@ -400,7 +634,8 @@ private slots:
         test::issuedLineLockedBeforeRead(sent, kInPatient);
     }
 
-    void linesReturnedAlreadyAreNotPostedTwice() {
+    // One of five went back under another credit memo: the station's three of the four left post.
+    void anEarlierReturnLeavesTheRestToPost() {
         test::ReturnFixture f;
         f.issue("CS0001", "I01", 5, 10);
         f.exec(
@@ -413,12 +648,12 @@ private slots:
         open(w);
         Prompt::queueAnswer(Prompt::Answer::Ok);
         w.cmdPrintSave_Click();
-        QCOMPARE(w.lines->text(1, 8), QString("RETURNED"));
-        QVERIFY(Prompt::shownTexts().contains("Some items are already returned."));
-        QCOMPARE(f.count("tbInvStockCard", "PostOrReturn = 2"), 1);
-        QCOMPARE(requestRows(f), 0);
-        QCOMPARE(f.creditMemoCounter(), QString("CM0000001"));
-        QCOMPARE(printed.texts.size(), 0);
+        QCOMPARE(w.lines->text(1, 8), QString());
+        QVERIFY(!Prompt::shownTexts().contains("Some items are already returned."));
+        QCOMPARE(f.scalar("SELECT Quantity FROM tbInvStockCard WHERE CreditMemoNum = 'NCM1'").toDouble(), 3.0);
+        QCOMPARE(requestRows(f, "isPosted = 1 AND CreditMemo = 'NCM1'"), 1);
+        QCOMPARE(f.creditMemoCounter(), QString("CM0000002"));
+        QCOMPARE(printed.texts.size(), 1);
         QCOMPARE(w.result(), int(QDialog::Accepted));
     }
 
@@ -561,6 +796,8 @@ private slots:
     void confirmingACreditMemoAndPrintingTheList() {
         test::ReturnFixture f;
         nurse(f);
+        f.issue("CS0001", "I01", 5, 10);
+        f.issue("CS0001", "I02", 4, 10);
         request(f, "NCM1", "CS0001", "I01", 5, 3);
         request(f, "NCM1", "CS0001", "I02", 4, 1);
         request(f, "NCM1", "CS0001", "I01", 5, 3, "2026000299");

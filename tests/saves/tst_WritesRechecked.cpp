@@ -38,6 +38,12 @@ void stationReturn(test::Fixture& f) {
         "Amount, userid, Remarks, isPosted, RecordStatus, StationID, TransDate) VALUES ('NCM1', 'CS0001', 'I01', "
         "'H1', ?, 'PC', 5, 3, 99, 'N01', 'NOT GIVEN', 0, '', 'NS1', '2026-12-12 06:40:00')",
         {kPatient});
+    // The slip line the station sends back from.
+    f.exec(
+        "INSERT INTO tbInvStockCard (SummaryCode, HospNum, IdNum, ItemID, TransDate, RevenueID, RefNum, Quantity, "
+        "Amount, UserID, LocationID, PostOrReturn) VALUES ('PH', 'H1', ?, 'I01', '2026-12-10 09:00:00', 'PH', "
+        "'CS0001', 5, 50, '1001', '20', 1)",
+        {kPatient});
 }
 
 const QMap<QString, RecheckedWrite>& writes() {

@@ -35,12 +35,13 @@ ChargeLine chargeLine(const Recordset& rs, const QString& refNum) {
     line.mdrp = toBool(FieldOrDefault(rs, QStringLiteral("IsMDRP"), false)) ? 1 : 0;
     line.taxableAmount = FieldOrDefault(rs, QStringLiteral("TaxableAmount"), line.amount).toDouble();
     line.vatAmount = FieldOrDefault(rs, QStringLiteral("VatAmount"), 0).toDouble();
-    const QVariant unitPrice = rs.value(QStringLiteral("UnitPrice"));
-    line.origUnitPrice = unitPrice.isNull() ? line.amount : unitPrice.toDouble();
     // The slips read a row's amount as the gross, as the assessment's own rows carry it; the stored
     // amount is the net unless the site stores the gross. The net is not carried.
     if (!AssessmentAmountIsGross()) line.amount += line.discount + line.vatAmount;
     line.netAmount = 0;
+    // The slip's price is the one the gross is made of: a senior's stored price is without its VAT.
+    const double quantity = numericValue(line.quantity);
+    line.origUnitPrice = quantity != 0 ? line.amount / quantity : line.amount;
     return line;
 }
 

@@ -96,6 +96,20 @@ void globalAssess(const QString& refNum, const AssessmentHeader& h, const Assess
                     {QStringLiteral("@DISCOUNTRATE"), l.storedRate}});
 }
 
+// The row the procedure just stored for the line: the newest under the number, which this save holds, so
+// two lines of one item each get their own values.
+const QString kLastStoredLine = QStringLiteral(
+    " WHERE AssessmentID = (SELECT MAX(AssessmentID) FROM BILLING..tbCashAssessment WHERE RefNum = ?)");
+
+void completeStoredLine(const QString& refNum, const AssessmentLine& l) {
+    db().execute(QStringLiteral("UPDATE BILLING..tbCashAssessment SET DiscountType = ?, DiscountRate = ?, "
+                                "TaxableAmount = ?, VatAmount = ?") +
+                     kLastStoredLine,
+                 {l.discountType, l.discountRate, l.taxable, l.vat, refNum});
+    if (l.vatExempt)
+        db().execute(QStringLiteral("UPDATE BILLING..tbCashAssessment SET VATExempt = 1") + kLastStoredLine, {refNum});
+}
+
 // The values every save takes from the line the same way.
 AssessmentLine commonValues(const EntryLine& line) {
     AssessmentLine l;
@@ -261,16 +275,7 @@ void StoreAssessment(const QString& refNum, const AssessmentHeader& header, cons
     for (const AssessmentLine& l : lines) {
         if (store) {
             globalAssess(refNum, header, l);
-            if (followUps) {
-                db().execute(QStringLiteral("UPDATE BILLING..tbCashAssessment SET DiscountType = ?, DiscountRate = ?, "
-                                            "TaxableAmount = ?, VatAmount = ? WHERE RefNum = ? AND ItemID = ?"),
-                             {l.discountType, l.discountRate, l.taxable, l.vat, refNum, l.item});
-                if (l.vatExempt)
-                    db().execute(
-                        QStringLiteral(
-                            "UPDATE BILLING..tbCashAssessment SET VATExempt = 1 WHERE RefNum = ? AND ItemID = ?"),
-                        {refNum, l.item});
-            }
+            if (followUps) completeStoredLine(refNum, l);
         }
         if (buffer) AppendCharge(chargeLine(refNum, header, l));
     }

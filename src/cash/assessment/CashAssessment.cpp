@@ -20,8 +20,13 @@ bool site(const char* code) { return gClientCode == QLatin1String(code); }
 CashAssessment::CashAssessment(EntryLines& lines, const QString& locationId)
     : m_lines(lines), m_locationId(locationId) {}
 
-void CashAssessment::newCustomer() {
+void CashAssessment::customerChanged() {
     customer.markUp = 0;
+    customer.roomId.clear();
+}
+
+void CashAssessment::newCustomer() {
+    customerChanged();
     m_chargeAtCost = false;
     m_scPwd = false;
 }
@@ -142,12 +147,16 @@ void CashAssessment::changePrice(int row, double unitPrice, double amount) {
     const double charged = site("ZATER") ? unitPrice * quantity * (1 + gVATRate / 100) : amount;
     const bool regular = discount().regularVat;
     m_lines.edit(row, [&](EntryLine& l) {
+        // The line is priced at what the cashier gave from now on: shown, recomputed and saved.
+        l.unitPrice = unitPrice;
         l.sale.sellingPrice = Currency::fromDouble(unitPrice);
         l.sale.amount = Round2(charged, regular);
         l.sale.gross = l.sale.amount;
         l.sale.outPatientAmount = Currency::fromDouble(unitPrice * quantity);
     });
 }
+
+bool CashAssessment::discountsInForce() const { return gOptDiscountType || m_controls.typeA; }
 
 void CashAssessment::computeDiscounts() { m_scPwd = ComputeAllAssessmentDiscounts(m_lines, discount()); }
 

@@ -38,6 +38,8 @@ public:
     CashAssessment(EntryLines& lines, const QString& locationId);
 
     CashCustomer customer;
+    // Another customer type: nothing the last patient brought (mark-up, room) prices the next lines.
+    void customerChanged();
     // A new customer: no mark-up, no discount type at cost, no senior-citizen pricing.
     void newCustomer();
 
@@ -65,6 +67,9 @@ public:
     // The price the cashier gave a line, and the amount it makes.
     void changePrice(int row, double unitPrice, double amount);
 
+    // The discounts are recomputed as the lines change and again at the save: the option layout, or the
+    // class ticked.
+    bool discountsInForce() const;
     // Recomputes every line's VAT split, discount and amount from its gross.
     void computeDiscounts();
     // Every line back to its gross.

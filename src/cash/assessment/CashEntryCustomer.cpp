@@ -33,6 +33,13 @@ void CashEntryPresenter::readCustomer() {
 }
 
 void CashEntryPresenter::startCustomerType() {
+    // Nothing the last patient brought stays: his mark-up, room and plan, and what the plan ruled out.
+    m_model.customerChanged();
+    v.clearMarkUp();
+    if (!m_model.customer.varnelo) {
+        v.showHospitalPlan(QString(), false);
+        v.allowClassDiscount(true);
+    }
     v.setGrid();
     selectNone();
     v.clearTotal();

@@ -35,11 +35,12 @@ bool CashEntryPresenter::lookupCode(QString& code) {
     if (!isNumericText(code)) code = gByGeneric ? drugList().ShowList() : drugList().ShowList(code);
     v.showTyped(code);
     if (code.isEmpty()) return false;
+    // A generic names its item only now: the line is checked against the others with the item it gets.
+    if (gByGeneric) code = GetItemByGeneric(code.trimmed());
     if (m_lines.findItem(code, row)) {
         tellDuplicate();
         return false;
     }
-    if (gByGeneric) code = GetItemByGeneric(code.trimmed());
     if (!gDrug->Drug.SearchDrug(code, m_locationId)) {
         tell(QStringLiteral("Item code not found."));
         return false;
@@ -158,7 +159,8 @@ void CashEntryPresenter::grdItemList_DblClick() {
                                 line.sale.sellingPrice.toDouble(), line.sale.amount.value_or(0));
     if (!given) return;
     m_model.changePrice(row, given->unitPrice, given->amount);
-    if (m_model.discount().typeA && ValidateQuantity()) ComputeAllDiscounts();
+    // The line's discount and VAT follow its new price on the screen as they will at the save.
+    if (m_model.discountsInForce() && ValidateQuantity()) ComputeAllDiscounts();
     showTotals();
 }
 

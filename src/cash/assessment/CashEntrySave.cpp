@@ -98,7 +98,7 @@ SavedStock frmCashEntry::savedStock() const {
 
 bool frmCashEntry::SaveAssessment(bool print, bool preview, const QString& auditPrefix) {
     if (!Validated()) return false;
-    if (gOptDiscountType || chkTypeA->isChecked()) presenter->ComputeAllDiscounts();
+    if (assessment->discountsInForce()) presenter->ComputeAllDiscounts();
     mSaveValidated = true;
     AssessmentHeader h = header(m_user);
     if (print || preview) {

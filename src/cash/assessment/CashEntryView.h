@@ -48,6 +48,8 @@ public:
     virtual void clearPatient() = 0;
     virtual void focusIdNumber() = 0;
     virtual void showMarkUp(const QString& markUp) = 0;
+    // No customer's mark-up shown.
+    virtual void clearMarkUp() = 0;
     virtual void showHospitalPlan(const QString& plan, bool shown) = 0;
     virtual QString checkerCode() const = 0;
     virtual void showCheckerCode(const QString& code) = 0;

@@ -596,8 +596,8 @@ void frmCashEntry::ClearAll(bool clearTotals) {
     chkOutPatient->setChecked(false);
     txtSCNumber->clear();
     for (QLineEdit* e : {txtTovanCard, txtCardHolder}) e->clear();
-    for (QLabel* l : {lblCardTypeID, lblCardType, lblMarkUp}) l->clear();
-    lblMarkUp->hide();
+    for (QLabel* l : {lblCardTypeID, lblCardType}) l->clear();
+    clearMarkUp();
     if (site("KEJ")) txtGSISNumber->clear();
     ClearInfo();
     if (cboOthers->count() > 0) cboOthers->setCurrentIndex(0);

@@ -185,6 +185,7 @@ public:
     void clearPatient() override;
     void focusIdNumber() override;
     void showMarkUp(const QString& markUp) override;
+    void clearMarkUp() override;
     void showHospitalPlan(const QString& plan, bool shown) override;
     QString checkerCode() const override;
     void showCheckerCode(const QString& code) override;

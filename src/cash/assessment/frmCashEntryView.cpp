@@ -66,6 +66,11 @@ void frmCashEntry::showMarkUp(const QString& markUp) {
     lblMarkUp->show();
 }
 
+void frmCashEntry::clearMarkUp() {
+    lblMarkUp->clear();
+    lblMarkUp->hide();
+}
+
 void frmCashEntry::showHospitalPlan(const QString& plan, bool shown) {
     lblHospitalPlan->setText(plan);
     lblHospitalPlan->setVisible(shown);

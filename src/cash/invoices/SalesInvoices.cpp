@@ -11,6 +11,8 @@
 #include "shared/entry/PostingSequence.h"
 #include "suite/DrugService.h"
 
+#include <QRegularExpression>
+
 namespace tablora {
 
 namespace {
@@ -63,6 +65,12 @@ StockCardLine reversalLine(const QString& number, const InvoiceLine& l, const QS
     return s;
 }
 }  // namespace
+
+bool isSISequenceText(const QString& text) {
+    // The stored sequence is the server's INT: nine digits always fit.
+    static const QRegularExpression digits(QStringLiteral("^[0-9]{1,9}$"));
+    return digits.match(text).hasMatch();
+}
 
 QString salesInvoiceNumber(const QString& number) {
     return QStringLiteral("SI") + QString::number(qint64(numericValue(number))).rightJustified(6, u'0');

@@ -8,6 +8,8 @@
 
 namespace tablora {
 
+// A number a cashier may sell under: digits only, as many as the stored sequence holds.
+bool isSISequenceText(const QString& text);
 // "SI" and the number in at least six digits: 5 -> SI000005, 1000000 -> SI1000000.
 QString salesInvoiceNumber(const QString& number);
 // The signed-in cashier's stored number in six digits; the first number when none is stored.

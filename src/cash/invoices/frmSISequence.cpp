@@ -4,7 +4,6 @@
 #include "cash/assessment/frmCashEntry.h"
 #include "cash/invoices/SalesInvoices.h"
 #include "platform/AppError.h"
-#include "platform/Numbers.h"
 #include "platform/Prompt.h"
 #include "shared/CommandButton.h"
 
@@ -71,12 +70,12 @@ void frmSISequence::Form_Load() {
 }
 
 void frmSISequence::txtORNumber_Change() {
-    if (!isNumericText(txtORNumber->text())) ShowInfo(kOnlyNumbers);
+    if (!isSISequenceText(txtORNumber->text())) ShowInfo(kOnlyNumbers);
 }
 
 void frmSISequence::cmdOK_Click() {
     const QString typed = txtORNumber->text();
-    if (!isNumericText(typed)) {
+    if (!isSISequenceText(typed)) {
         ShowInfo(kOnlyNumbers);
         txtORNumber->setFocus();
         return;

@@ -12,11 +12,12 @@ Currency cents(double value) { return Currency::fromDouble(roundHalfAway(value, 
 
 double grossOf(const EntryLine& line) { return line.sale.gross.value_or(0); }
 
+// The discount is rounded once; the net is what is left of the gross, so the two add up to it.
 void applyTo(EntryLine& line, const SaleDiscount& discount) {
     const double gross = grossOf(line);
-    const double d = ComputeSaleDiscount(gross, discount);
-    line.amount = cents(gross - d);
-    line.sale.discount = cents(d).toDouble();
+    const Currency cut = cents(ComputeSaleDiscount(gross, discount));
+    line.amount = Currency::fromDouble(gross) - cut;
+    line.sale.discount = cut.toDouble();
     line.discounted = true;
 }
 

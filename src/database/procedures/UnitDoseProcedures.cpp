@@ -8,6 +8,8 @@ namespace tablora {
 namespace {
 const ProcParam kIdNum{QStringLiteral("@IDNum"), ParamType::Text, 15};
 const ProcParam kItemID{QStringLiteral("@ItemID"), ParamType::Text, 20};
+// The order's own key: one order of two of the same item is ended alone.
+const ProcParam kUnitDoseID{QStringLiteral("@UnitDoseID"), ParamType::Int, 0};
 }  // namespace
 
 void registerUnitDoseProcedures(ProcedureRegistry& registry) {
@@ -23,30 +25,32 @@ void registerUnitDoseProcedures(ProcedureRegistry& registry) {
          }});
 
     // The station's side of a discontinue: the order is no longer listed.
-    registry.add(
-        {QStringLiteral("Nurse_UpdateUnitDose"),
-         {kIdNum, kItemID, {QStringLiteral("@Status"), ParamType::Text, 1}},
-         [](Database& db, const ProcArgs& a) {
-             db.execute(
-                 QStringLiteral("UPDATE STATION..tbNurseUnitDose SET RecordStatus = ?, DiscDate = getdate() "
-                                "WHERE IdNum = ? AND ItemID = ? AND ISNULL(RecordStatus, '') <> 'R'"),
-                 {a.text(QStringLiteral("Status")), a.text(QStringLiteral("IDNum")), a.text(QStringLiteral("ItemID"))});
-             return Recordset();
-         }});
+    registry.add({QStringLiteral("Nurse_UpdateUnitDose"),
+                  {kIdNum, kItemID, {QStringLiteral("@Status"), ParamType::Text, 1}, kUnitDoseID},
+                  [](Database& db, const ProcArgs& a) {
+                      db.execute(QStringLiteral("UPDATE STATION..tbNurseUnitDose SET RecordStatus = ?, DiscDate = "
+                                                "getdate() WHERE UnitDoseID = ? AND IdNum = ? AND ItemID = ? "
+                                                "AND ISNULL(RecordStatus, '') <> 'R'"),
+                                 {a.text(QStringLiteral("Status")), a.value(QStringLiteral("UnitDoseID")),
+                                  a.text(QStringLiteral("IDNum")), a.text(QStringLiteral("ItemID"))});
+                      return Recordset();
+                  }});
 
     // The pharmacy's side: who discontinued the order and when.
     registry.add({QStringLiteral("Drug_UpdateUnitDose"),
                   {kIdNum,
                    kItemID,
                    {QStringLiteral("@Status"), ParamType::Text, 1},
-                   {QStringLiteral("@UserID"), ParamType::Text, 20}},
+                   {QStringLiteral("@UserID"), ParamType::Text, 20},
+                   kUnitDoseID},
                   [](Database& db, const ProcArgs& a) {
                       db.execute(
                           QStringLiteral("UPDATE STATION..tbNurseUnitDose SET PharmaStatus = ?, PharmaStatusBy = ?, "
-                                         "PharmaStatusDate = getdate() WHERE IdNum = ? AND ItemID = ? "
-                                         "AND ISNULL(PharmaStatus, '') <> 'R'"),
+                                         "PharmaStatusDate = getdate() WHERE UnitDoseID = ? AND IdNum = ? "
+                                         "AND ItemID = ? AND ISNULL(PharmaStatus, '') <> 'R'"),
                           {a.text(QStringLiteral("Status")), a.text(QStringLiteral("UserID")),
-                           a.text(QStringLiteral("IDNum")), a.text(QStringLiteral("ItemID"))});
+                           a.value(QStringLiteral("UnitDoseID")), a.text(QStringLiteral("IDNum")),
+                           a.text(QStringLiteral("ItemID"))});
                       return Recordset();
                   }});
 }

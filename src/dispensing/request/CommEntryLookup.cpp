@@ -92,8 +92,9 @@ void frmCommEntry::lookupDrug(bool& accepted) {
         return;
     }
 
-    if (lines->findItem(txtEntry->text(), row)) return showDuplicate();
+    // Compared after the generic name became its item: two lines never post one item.
     if (gByGeneric) txtEntry->setText(GetItemByGeneric(txtEntry->text().trimmed()));
+    if (lines->findItem(txtEntry->text(), row)) return showDuplicate();
     if (!searchDrug(txtEntry->text(), location) || !proceed) {
         txtEntry->setFocus();
         return;

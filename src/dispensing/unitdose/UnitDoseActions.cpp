@@ -1,5 +1,6 @@
 // frmUDEntry: the cell look-ups and entries, by-pass and discontinue, the save and the slip.
 #include "app/AccountChecks.h"
+#include "app/AdmissionRules.h"
 #include "app/ItemLookups.h"
 #include "app/SaveFailure.h"
 #include "app/mdlMain.h"
@@ -152,6 +153,14 @@ void frmUDEntry::markLine(const QString& question, LineMark mark, QPushButton* b
     if (Prompt::message(question, kTitle, Prompt::Icon::Question, Prompt::Buttons::YesNo) != Prompt::Answer::Yes)
         return;
     lines->edit(row, [mark](EntryLine& line) { line.mark = mark; });
+    if (m_orders.contains(row)) {
+        // Only a line still marked discontinued ends its order at the save.
+        const UnitDoseOrder order = m_orders.value(row);
+        if (mark == LineMark::Discontinued)
+            m_discontinued.insert(order.id, order);
+        else
+            m_discontinued.remove(order.id);
+    }
     editor->hideEditors();
     if (flexMSEntry->isEnabled()) flexMSEntry->setFocus();
     lblPatInfo[6]->setText(TotalCharges());
@@ -174,7 +183,8 @@ void frmUDEntry::cmdDiscontinue_Click() {
 }
 
 DocumentChecks frmUDEntry::loadChecks() const {
-    return {[this] { return endedOrders(*lines, admission()); }};
+    return {[this] { return admissionRefusal(admission(), m_patient.name, unitDoseRules(), {}); },
+            [this] { return ordersSinceLoad(*lines, m_orders, m_discontinued.values(), admission()); }};
 }
 
 frmUDEntry::SaveOutcome frmUDEntry::Save(bool print, QString& number, bool& posted) {
@@ -193,7 +203,8 @@ frmUDEntry::SaveOutcome frmUDEntry::Save(bool print, QString& number, bool& post
                         Prompt::Icon::Exclamation);
         return SaveOutcome::Refused;
     }
-    UnitDosePosting posting(*lines, {m_patient.hospitalNumber, admission(), m_patient.roomNumber, gLocationID, gShift});
+    UnitDosePosting posting(*lines, {m_patient.hospitalNumber, admission(), m_patient.roomNumber, gLocationID, gShift},
+                            m_discontinued.values());
     PostingSteps steps;
     steps.stock = {lines, gLocationID, unitDoseCanSaveRow, /*mustCover*/ false};
     steps.loadChecks = loadChecks();

@@ -47,69 +47,134 @@ int entryCheck(const EntryLines& lines) {
     return 0;
 }
 
-namespace {
-// The save issues the line against the ward's order of its requested item.
-bool issuesOrder(const EntryLine& line) {
-    return unitDoseCanSaveRow(line) && line.mark != LineMark::Discontinued && !line.requestedCode.trimmed().isEmpty();
+UnitDoseOrder unitDoseOrder(const Recordset& rs, bool oncePerDay) {
+    UnitDoseOrder order;
+    order.id = rs.value(QStringLiteral("UnitDoseID")).toLongLong();
+    order.itemCode = rs.text(QStringLiteral("DrugCode")).trimmed();
+    order.dosage = rs.text(QStringLiteral("DosageID"));
+    order.quantity = rs.value(QStringLiteral("Quantity")).toDouble();
+    order.amount = Currency::fromVariant(rs.value(QStringLiteral("Amount")));
+    order.oncePerDay = oncePerDay;
+    return order;
 }
 
-// The items of these that the admission has an order of that neither the ward nor the pharmacy ended.
-QSet<QString> standingOrders(const QString& admissionNumber, const QStringList& items) {
-    QSet<QString> standing;
-    if (items.isEmpty()) return standing;
+namespace {
+// The save issues the line against the ward's order it was loaded from.
+bool issuesOrder(const EntryLine& line) { return unitDoseCanSaveRow(line) && line.mark != LineMark::Discontinued; }
+
+// What the ward holds of each order now, by key; an order no longer standing is left out.
+QHash<qint64, UnitDoseOrder> standingOrders(const QString& admissionNumber, const QList<UnitDoseOrder>& orders) {
+    QHash<qint64, UnitDoseOrder> standing;
+    QList<QVariantList> keys;
+    for (const UnitDoseOrder& order : orders) keys << QVariantList{order.id};
+    if (keys.isEmpty()) return standing;
+    // Held under the save: it ends or issues against these orders.
+    for (Recordset rs =
+             db().holdRows({QStringLiteral("UnitDoseID, IdNum, ItemID AS DrugCode, ISNULL(DosageID, '') AS DosageID, "
+                                           "ISNULL(Quantity, 0) AS Quantity, ISNULL(Amount, 0) AS Amount, "
+                                           "ISNULL(LTRIM(RTRIM(RecordStatus)), '') AS RecordStatus, "
+                                           "ISNULL(PharmaStatus, '') AS PharmaStatus"),
+                            QStringLiteral("STATION..tbNurseUnitDose"),
+                            {QStringLiteral("UnitDoseID")},
+                            keys,
+                            {}});
+         !rs.eof(); rs.MoveNext()) {
+        if (rs.text(QStringLiteral("IdNum")).trimmed() != admissionNumber ||
+            rs.text(QStringLiteral("RecordStatus")) == QLatin1String("R") ||
+            rs.text(QStringLiteral("PharmaStatus")).trimmed() == QLatin1String("R"))
+            continue;
+        const UnitDoseOrder now = unitDoseOrder(rs, false);
+        standing.insert(now.id, now);
+    }
+    return standing;
+}
+
+bool sameDose(const UnitDoseOrder& loaded, const UnitDoseOrder& now) {
+    return loaded.itemCode == now.itemCode && loaded.dosage == now.dosage && loaded.quantity == now.quantity &&
+           loaded.amount == now.amount;
+}
+
+// The items of these the admission was issued today, held: a save of the same item waits for this one.
+QSet<QString> issuedToday(const QString& admissionNumber, QStringList items) {
+    QSet<QString> issued;
+    items.sort();
+    items.removeDuplicates();
+    if (items.isEmpty()) return issued;
     QVariantList values{admissionNumber};
     for (const QString& item : items) values << item;
-    // Held under the save: it ends or issues against these orders.
     Recordset rs = db().openHeld(
-        QStringLiteral("SELECT DISTINCT ItemID FROM ") + heldTable(QStringLiteral("STATION..tbNurseUnitDose")) +
+        QStringLiteral("SELECT DISTINCT ItemID FROM ") + heldTable(QStringLiteral("tbInvStockCard")) +
             QStringLiteral(" WHERE IdNum = ? AND ItemID IN (") + sqlPlaceholders(items.size()) +
-            QStringLiteral(") AND ISNULL(LTRIM(RTRIM(RecordStatus)), '') <> 'R' AND "
-                           "ISNULL(PharmaStatus, '') <> 'R'"),
+            QStringLiteral(") AND RevenueID = 'PH' AND Quantity > 0 AND "
+                           "CONVERT(VARCHAR(10), TransDate, 120) = CONVERT(VARCHAR(10), GETDATE(), 120)"),
         values);
-    for (; !rs.eof(); rs.MoveNext()) standing.insert(rs.text(QStringLiteral("ItemID")).trimmed());
-    return standing;
+    for (; !rs.eof(); rs.MoveNext()) issued.insert(rs.text(QStringLiteral("ItemID")).trimmed());
+    return issued;
+}
+
+QString named(int row, const EntryLine& line) {
+    return QStringLiteral("line %1: %2").arg(row).arg(line.description.trimmed());
 }
 }  // namespace
 
-Refusal endedOrders(const EntryLines& lines, const QString& admissionNumber) {
-    QStringList items;
-    for (int row = 1; row < lines.Rows(); ++row)
-        if (issuesOrder(lines.line(row))) items << lines.line(row).requestedCode.trimmed();
-    items.sort();
-    items.removeDuplicates();
-    const QSet<QString> standing = standingOrders(admissionNumber.trimmed(), items);
-    QStringList ended;
+Refusal ordersSinceLoad(const EntryLines& lines, const UnitDoseOrders& orders, const QList<UnitDoseOrder>& discontinued,
+                        const QString& admissionNumber) {
+    QList<UnitDoseOrder> held = discontinued;
+    QStringList onceADay;
+    for (int row = 1; row < lines.Rows(); ++row) {
+        if (!issuesOrder(lines.line(row)) || !orders.contains(row)) continue;
+        held << orders.value(row);
+        if (orders.value(row).oncePerDay) onceADay << orders.value(row).itemCode;
+    }
+    const QHash<qint64, UnitDoseOrder> standing = standingOrders(admissionNumber.trimmed(), held);
+    const QSet<QString> issued = issuedToday(admissionNumber.trimmed(), onceADay);
+    QStringList ended, changed, issuedAgain;
     for (int row = 1; row < lines.Rows(); ++row) {
         const EntryLine& l = lines.line(row);
-        if (issuesOrder(l) && !standing.contains(l.requestedCode.trimmed()))
-            ended << QStringLiteral("line %1: %2").arg(row).arg(l.description.trimmed());
+        if (!issuesOrder(l) || !orders.contains(row)) continue;
+        const UnitDoseOrder& loaded = orders[row];
+        if (!standing.contains(loaded.id))
+            ended << named(row, l);
+        else if (!sameDose(loaded, standing.value(loaded.id)))
+            changed << named(row, l);
+        else if (loaded.oncePerDay && issued.contains(loaded.itemCode))
+            issuedAgain << named(row, l) + QStringLiteral(" --Issued--");
     }
-    if (ended.isEmpty()) return {};
-    return Refusal(QStringLiteral("The ward has ended these orders since the list was loaded:\r\n") +
-                       ended.join(QStringLiteral("\r\n")) +
+    QStringList said;
+    if (!ended.isEmpty())
+        said << QStringLiteral("The ward has ended these orders since the list was loaded:\r\n") +
+                    ended.join(QStringLiteral("\r\n"));
+    if (!changed.isEmpty())
+        said << QStringLiteral("The ward has changed these orders since the list was loaded:\r\n") +
+                    changed.join(QStringLiteral("\r\n"));
+    if (!issuedAgain.isEmpty())
+        said << QStringLiteral("These medicines were issued to the patient today since the list was loaded:\r\n") +
+                    issuedAgain.join(QStringLiteral("\r\n"));
+    if (said.isEmpty()) return {};
+    return Refusal(said.join(QStringLiteral("\r\n")) +
                        QStringLiteral("\r\nNothing was saved. By-pass them and save again, or close the window "
                                       "and open it again."),
                    QStringLiteral("Tablora"), Prompt::Icon::Exclamation);
 }
 
-UnitDosePosting::UnitDosePosting(EntryLines& lines, UnitDoseHeader header)
-    : m_lines(lines), m_header(std::move(header)) {}
+UnitDosePosting::UnitDosePosting(EntryLines& lines, UnitDoseHeader header, QList<UnitDoseOrder> discontinued)
+    : m_lines(lines), m_header(std::move(header)), m_discontinued(std::move(discontinued)) {}
 
 Refusal UnitDosePosting::post() {
     for (int row = 1; row < m_lines.Rows(); ++row) {
         const EntryLine& l = m_lines.line(row);
-        if (!unitDoseCanSaveRow(l)) continue;
-        const QString code = l.itemCode.trimmed();
-        if (!gDrug->Drug.SearchDrug(code, m_header.locationId)) continue;
-        if (l.mark == LineMark::Discontinued) {
-            db().call(QStringLiteral("Nurse_UpdateUnitDose"), {m_header.admissionNumber, code, QStringLiteral("R")});
-            db().call(QStringLiteral("Drug_UpdateUnitDose"),
-                      {m_header.admissionNumber, code, QStringLiteral("R"), gCurrentUser->EmployeeCode});
-            continue;
-        }
+        if (!issuesOrder(l) || !gDrug->Drug.SearchDrug(l.itemCode.trimmed(), m_header.locationId)) continue;
         postLine(row, gDrug->Drug.Invent.SellingPriceIn);
     }
+    for (const UnitDoseOrder& order : m_discontinued) endOrder(order);
     return {};
+}
+
+void UnitDosePosting::endOrder(const UnitDoseOrder& order) const {
+    const QString status = QStringLiteral("R");
+    db().call(QStringLiteral("Nurse_UpdateUnitDose"), {m_header.admissionNumber, order.itemCode, status, order.id});
+    db().call(QStringLiteral("Drug_UpdateUnitDose"),
+              {m_header.admissionNumber, order.itemCode, status, gCurrentUser->EmployeeCode, order.id});
 }
 
 void UnitDosePosting::postLine(int row, double sellingPriceIn) {

@@ -1,12 +1,30 @@
 #pragma once
+#include <QHash>
 #include <QList>
 #include <QString>
+#include "platform/Currency.h"
 #include "platform/Refusal.h"
 
 namespace tablora {
 
 class EntryLines;
+class Recordset;
 struct EntryLine;
+
+// One standing order of the ward, as the list loaded it: its row's key and dose.
+struct UnitDoseOrder {
+    qint64 id = 0;
+    QString itemCode;  // the item ordered, whatever the line was changed to
+    QString dosage;
+    double quantity = 0;
+    Currency amount;
+    // Listed as a drug of another kind than the list's: issued at most once a day.
+    bool oncePerDay = false;
+};
+// The order each line was loaded from, by the line's row.
+using UnitDoseOrders = QHash<int, UnitDoseOrder>;
+// The order of the ward's list (ListUnitDose) at its current record.
+UnitDoseOrder unitDoseOrder(const Recordset& rs, bool oncePerDay);
 
 // The unit-dose line rules, on the model.
 // A discontinued line, or one with its drug, dosage and a quantity that is neither issued elsewhere nor by-passed.
@@ -18,11 +36,12 @@ bool allByPassed(const EntryLines& lines);
 // The first line still to be issued without a quantity, an amount or a dosage; 0 when none.
 int entryCheck(const EntryLines& lines);
 
-// Why the save may not issue the lines: the ward ended the order of a line it
-// issues since the list was loaded (a line loaded from an order keeps the
-// order's item in requestedCode, whatever was substituted since). Empty when
-// every order stands.
-Refusal endedOrders(const EntryLines& lines, const QString& admissionNumber);
+// Why the save may not issue the lines as loaded: since the list was loaded the
+// ward ended or changed the order of a line it issues, or a drug issued at most
+// once a day was issued today. The orders are read, and held, by their keys,
+// with those discontinued. Empty when every order stands as loaded.
+Refusal ordersSinceLoad(const EntryLines& lines, const UnitDoseOrders& orders, const QList<UnitDoseOrder>& discontinued,
+                        const QString& admissionNumber);
 
 struct UnitDoseHeader {
     QString hospitalNumber;
@@ -34,11 +53,11 @@ struct UnitDoseHeader {
 
 // Saves the unit-dose lines inside the caller's unit of work: each savable
 // line becomes one stock-card line under one charge slip taken at the first
-// posted line, and a discontinued order is ended on the station's side and
-// the pharmacy's together.
+// posted line, and each discontinued order is ended, by its key, on the
+// station's side and the pharmacy's together.
 class UnitDosePosting {
 public:
-    UnitDosePosting(EntryLines& lines, UnitDoseHeader header);
+    UnitDosePosting(EntryLines& lines, UnitDoseHeader header, QList<UnitDoseOrder> discontinued);
     // Posts the lines; a number that cannot be given throws its Refusal.
     Refusal post();
     QString number() const { return m_number; }
@@ -51,8 +70,10 @@ public:
 private:
     // sellingPriceIn: the item's, charged when the line has no amount.
     void postLine(int row, double sellingPriceIn);
+    void endOrder(const UnitDoseOrder& order) const;
     EntryLines& m_lines;
     UnitDoseHeader m_header;
+    QList<UnitDoseOrder> m_discontinued;
     QString m_number;
     QList<int> m_posted;
 };

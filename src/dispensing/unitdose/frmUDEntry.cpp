@@ -238,6 +238,7 @@ void frmUDEntry::Form_Load() {
         lblPatInfo[9]->setText(blank + patient.Sex.left(1));
         if (gVarneloEnabled) lblVarnelo->setVisible(IsVarneloPatient(patient.AdmissionNumber));
     }
+    m_discontinued.clear();
     Option2->setChecked(true);
     LoadUnitDoseList(QStringLiteral("O"));
     if (const Refusal refused = firstRefusal(loadChecks())) {
@@ -253,6 +254,7 @@ void frmUDEntry::LoadUnitDoseList(const QString& filter) {
     flexMSEntry->setRedraw(false);
     editor->hideEditors();
     lines->reset();
+    m_orders.clear();
     linesView->setUpColumns(udcol::Remarks);
     bool anyLine = false;
     QVector<EntryLine> loaded;
@@ -267,8 +269,6 @@ void frmUDEntry::LoadUnitDoseList(const QString& filter) {
         EntryLine line;
         line.number = QString::number(loaded.size() + 1);
         line.itemCode = drug.DrugCode;
-        // The order is the item the ward asked for, whatever is substituted on the line.
-        line.requestedCode = rs.text(QStringLiteral("DrugCode"));
         line.description = drug.DrugName + u' ' + drug.Description;
         line.dosage = rs.text(QStringLiteral("DosageID"));
         line.issued = rs.value(QStringLiteral("Quantity")).toDouble();
@@ -277,7 +277,10 @@ void frmUDEntry::LoadUnitDoseList(const QString& filter) {
         line.amount = Currency::fromVariant(rs.value(QStringLiteral("Amount")));
         line.remarks = issuedToday ? QStringLiteral("--Issued--") : rs.text(QStringLiteral("Remark"));
         if (issuedToday && !filteredKind) line.mark = LineMark::IssuedToday;
+        const UnitDoseOrder order = unitDoseOrder(rs, !filteredKind);
+        if (m_discontinued.contains(order.id)) line.mark = LineMark::Discontinued;
         loaded.append(line);
+        m_orders.insert(int(loaded.size()), order);
     }
     if (!loaded.isEmpty()) {
         lines->setLines(loaded);
@@ -313,7 +316,7 @@ int frmUDEntry::EntryCheck() const { return entryCheck(*lines); }
 
 bool frmUDEntry::CanSaveRow(int row) const { return lines->isLine(row) && unitDoseCanSaveRow(lines->line(row)); }
 
-bool frmUDEntry::canSave() const { return unitDoseCanSave(*lines); }
+bool frmUDEntry::canSave() const { return unitDoseCanSave(*lines) || !m_discontinued.isEmpty(); }
 
 QString frmUDEntry::TotalCharges() const { return lines->totalText(); }
 

@@ -1,5 +1,6 @@
 #pragma once
 #include "database/Recordset.h"
+#include "dispensing/unitdose/UnitDosePosting.h"
 #include "shared/entry/WindowPatient.h"
 
 #include <QDialog>
@@ -83,8 +84,9 @@ public:
     void cmdDrugProfile_Click();
     void cmdPosted_Click();
     void refreshButtons();
-    // What the list stands on, declared once: the ward has ended no order a line issues.
-    // The load runs it, and the save again under its lock.
+    // What the list stands on, declared once: the patient may still be given unit doses
+    // (not on cash basis, no discharge notice, not cleared), and each order a line issues
+    // stands as loaded. The load runs it, and the save again under its lock.
     DocumentChecks loadChecks() const;
 
 protected:
@@ -105,6 +107,10 @@ private:
     bool closeGuard();
 
     Recordset m_previous;
+    // The ward's order of each line, by row, as loaded.
+    UnitDoseOrders m_orders;
+    // The orders discontinued in this opening, by key: ended at the save, whichever list shows them.
+    QMap<qint64, UnitDoseOrder> m_discontinued;
     // The patient loaded; the save and the slip read it.
     WindowPatient m_patient;
     // The charge slip the header shows: the forecast, then the number the save took.

@@ -98,7 +98,7 @@ void frmReturn::fillItem(int row, const QString& slip, double issued) {
     const QString code = drug.DrugCode.trimmed();
     const double unitPrice = issued > 0 ? leadingNumber(GetActualAmount(slip, code))
                                         : lines->line(row).unitPrice.value_or(0);
-    const double returnable = returnableQuantity(m_patient.patientId, slip, code);
+    const SlipLine issuedLine = SlipLine::read(m_patient.patientId, slip, code);
     const QString brand = m_twin.inPatient ? GetBrandName(code) : QString();
     lines->edit(row, [&](EntryLine& l) {
         l.chargeSlip = slip;
@@ -109,8 +109,8 @@ void frmReturn::fillItem(int row, const QString& slip, double issued) {
         if (m_twin.presetsQuantity) {
             // What is left to take back, never more than the slip issued.
             l.brandName = brand;
-            l.issued = returnable;
-            l.amount = pricedTakeBack(m_patient.patientId, slip, code, returnable, unitPrice);
+            l.issued = issuedLine.left();
+            l.amount = issuedLine.takeBack(issuedLine.left());
         } else {
             l.amount.reset();
         }
@@ -132,17 +132,16 @@ void frmReturn::commitQuantity(const QString& typed) {
         const int row = flexMSEntry->Row();
         if (m_patient.patientId.isEmpty() || !lines->isLine(row)) return;
         const EntryLine& line = lines->line(row);
+        const SlipLine issuedLine = SlipLine::read(m_patient.patientId, line.chargeSlip, line.itemCode);
         double quantity = 0;
-        const ReturnQuantity check = checkReturnQuantity(
-            typed, returnableQuantity(m_patient.patientId, line.chargeSlip, line.itemCode), &quantity);
+        const ReturnQuantity check = checkReturnQuantity(typed, issuedLine, &quantity);
         s.line(102);
         if (check != ReturnQuantity::Accepted) {
             ShowInfo(returnQuantityMessage(check));
             txtEntry->setFocus();
             return;
         }
-        const Currency amount = pricedTakeBack(m_patient.patientId, line.chargeSlip, line.itemCode, quantity,
-                                               line.unitPrice.value_or(0));
+        const Currency amount = issuedLine.takeBack(quantity);
         lines->edit(row, [quantity, amount](EntryLine& l) {
             l.issued = quantity;
             l.amount = amount;

@@ -53,11 +53,12 @@ bool ReturnPosting::postRow(int row) {
         closeLateCharges();
     }
     // Read under the issued lines' lock (the save's re-check): another save of this line has committed or waits.
-    if (l.issuedQuantity() > returnableQuantity(m_header.patientId, slip, code)) {
+    const SlipLine issuedLine = SlipLine::read(m_header.patientId, slip, code);
+    if (l.issuedQuantity() > issuedLine.left()) {
         m_overLimitRow = row;
         return false;
     }
-    const Currency amount = takeBackAmount(m_header.patientId, slip, code, l.issuedQuantity(), l.amountValue());
+    const Currency amount = issuedLine.takeBack(l.issuedQuantity());
     appendReturnLine({m_header.patientId, m_header.hospitalNumber, m_header.doctorCode, m_header.roomNumber,
                       m_header.shift, code, slip, location, l.issuedQuantity(), l.requested.value_or(0),
                       amount.toDouble(), m_header.correction, m_twin.inOut, m_number, gHostID});

@@ -24,7 +24,7 @@ struct ReturnHeader {
 // the caller's unit of work, whose re-checks locked the issued lines
 // (`lockIssuedLines`): a stock-card line each, the account closed again for
 // late charges, the supervisor and the remarks on the new lines. Each line's
-// amount is valued again there (`takeBackAmount`), and the line shows what posted.
+// amount is valued again there (`SlipLine::takeBack`), and the line shows what posted.
 class ReturnPosting {
 public:
     ReturnPosting(EntryLines& lines, const ReturnTwin& twin, ReturnHeader header);

@@ -13,6 +13,9 @@
 
 #include <QHash>
 
+#include <algorithm>
+#include <cmath>
+
 namespace tablora {
 
 bool isKeptAt(const QString& itemCode, const QString& locationId) {
@@ -37,12 +40,24 @@ QString slipTakeBacks() {
         "WHERE IdNum = ? AND RefNum = ? AND PostOrReturn IN (2, 3) GROUP BY ItemID");
 }
 
-// The column summed over what returns and corrections took back of one slip's item (patient, slip, item bound).
-QString itemTakeBacks(const char* column) {
+// What returns and corrections took back of one slip's item, quantity and amount (patient, slip, item bound).
+const QString kItemTakeBacks = QStringLiteral(
+    "SELECT ISNULL(SUM(Quantity), 0) AS Quantity, ISNULL(SUM(Amount), 0) AS Amount FROM tbInvStockCard "
+    "WHERE IdNum = ? AND RefNum = ? AND ItemID = ? AND PostOrReturn IN (2, 3)");
+
+// The issue rows of one slip's item, in the order they were written.
+QString issueRows() {
     return QStringLiteral(
-               "SELECT ISNULL(SUM(%1), 0) FROM tbInvStockCard WHERE IdNum = ? AND RefNum = ? "
-               "AND ItemID = ? AND PostOrReturn IN (2, 3)")
-        .arg(QLatin1String(column));
+               "SELECT Quantity, Amount FROM tbInvStockCard WHERE IdNum = ? AND RefNum = ? AND ItemID = ? "
+               "AND SummaryCode = 'PH' AND ISNULL(PostOrReturn, 0) <> 3 AND NOT ") +
+           cashLineCondition(QStringLiteral("tbInvStockCard")) + QStringLiteral(" ORDER BY StockCardID");
+}
+
+// Quantities to the four places a posting keeps, so parts added up meet the whole.
+double exact(double quantity) { return roundHalfAway(quantity, 4); }
+
+Currency toCentavo(Currency amount) {
+    return qMax(Currency(), Currency::fromDouble(roundHalfAway(amount.toDouble(), 2)));
 }
 
 // A slip's discount on billing's side: credit lines of no item under the slip's number.
@@ -53,30 +68,104 @@ QVariantList slipKey(const QString& patientId, const QString& chargeSlip, const 
 }
 }  // namespace
 
-double returnableQuantity(const QString& patientId, const QString& chargeSlip, const QString& itemCode) {
+SlipLine SlipLine::read(const QString& patientId, const QString& chargeSlip, const QString& itemCode) {
     const QVariantList key = slipKey(patientId, chargeSlip, itemCode);
-    const double issued = db().scalar(slipIssues("ISNULL(SUM(s.Quantity), 0)"), key).toDouble();
-    const double takenBack = db().scalar(itemTakeBacks("Quantity"), key).toDouble();
-    return qMax(0.0, issued - takenBack);
+    SlipLine line;
+    for (Recordset rs = db().open(issueRows(), key); !rs.eof(); rs.MoveNext()) {
+        Row row;
+        row.quantity = exact(rs.value(QStringLiteral("Quantity")).toDouble());
+        row.amount = Currency::fromVariant(rs.value(QStringLiteral("Amount")));
+        line.m_charged += row.amount;
+        line.m_rows.append(row);
+    }
+    Recordset taken = db().open(kItemTakeBacks, key);
+    double quantity = exact(taken.value(QStringLiteral("Quantity")).toDouble());
+    line.m_givenBack = Currency::fromVariant(taken.value(QStringLiteral("Amount")));
+    // Earlier take-backs fill the first rows first; a row taken whole gave back its charge.
+    Currency given = line.m_givenBack;
+    for (Row& row : line.m_rows) {
+        row.taken = exact(qBound(0.0, quantity, row.quantity));
+        quantity = exact(quantity - row.taken);
+        if (row.taken == row.quantity)
+            row.given = row.amount;
+        else if (row.taken > 0)
+            row.given = qBound(Currency(), given, row.amount);
+        given -= row.given;
+    }
+    return line;
 }
 
-Currency takeBackAmount(const QString& patientId, const QString& chargeSlip, const QString& itemCode, double quantity,
-                        Currency priced) {
-    if (quantity < returnableQuantity(patientId, chargeSlip, itemCode)) return priced;
-    const QVariantList key = slipKey(patientId, chargeSlip, itemCode);
-    const Currency charged = Currency::fromVariant(db().scalar(slipIssues("ISNULL(SUM(s.Amount), 0)"), key));
-    const Currency givenBack = Currency::fromVariant(db().scalar(itemTakeBacks("Amount"), key));
+double SlipLine::issued() const {
+    double sum = 0;
+    for (const Row& row : m_rows) sum += row.quantity;
+    return exact(sum);
+}
+
+double SlipLine::left() const {
+    double sum = 0;
+    for (const Row& row : m_rows) sum += row.quantity - row.taken;
+    return exact(qMax(0.0, sum));
+}
+
+bool SlipLine::takesFractions() const {
+    const double whole = issued();
+    return whole != std::floor(whole);
+}
+
+Currency SlipLine::takeBack(double quantity) const {
     // Earlier take-backs priced over the charge leave nothing, never a charge.
-    return qMax(Currency(), Currency::fromDouble(roundHalfAway((charged - givenBack).toDouble(), 2)));
+    if (exact(quantity) >= left()) return toCentavo(m_charged - m_givenBack);
+    Currency value;
+    double rest = exact(quantity);
+    for (const Row& row : m_rows) {
+        const double rowLeft = exact(row.quantity - row.taken);
+        const double onRow = qMin(rest, rowLeft);
+        if (onRow <= 0) continue;
+        value += onRow == rowLeft ? toCentavo(row.amount - row.given)
+                                  : returnAmount(onRow, roundHalfAway(row.amount.toDouble() / row.quantity, 4));
+        rest = exact(rest - onRow);
+        if (rest <= 0) break;
+    }
+    return value;
+}
+
+double returnableQuantity(const QString& patientId, const QString& chargeSlip, const QString& itemCode) {
+    return SlipLine::read(patientId, chargeSlip, itemCode).left();
+}
+
+Refusal beyondWhatIsLeft(const QString& patientId, const QList<AskedBack>& asked, const QString& nothingDone) {
+    QList<AskedBack> lines;
+    for (const AskedBack& a : asked) {
+        const auto same = std::find_if(lines.begin(), lines.end(), [&](const AskedBack& l) {
+            return l.chargeSlip.trimmed() == a.chargeSlip.trimmed() && l.itemCode.trimmed() == a.itemCode.trimmed();
+        });
+        if (same == lines.end())
+            lines.append(a);
+        else
+            same->quantity = exact(same->quantity + a.quantity);
+    }
+    for (const AskedBack& l : lines) {
+        const double left = returnableQuantity(patientId, l.chargeSlip, l.itemCode);
+        if (exact(l.quantity) <= left) continue;
+        return Refusal(QStringLiteral("Some items are already returned.\r\nLeft to take back of ") +
+                       l.description.trimmed() + QStringLiteral(" (") + l.chargeSlip.trimmed() + QStringLiteral("): ") +
+                       plainNumber(left) + QStringLiteral(". ") + nothingDone);
+    }
+    return {};
 }
 
 void lockIssuedLines(const QString& patientId, const EntryLines& lines) {
+    QList<AskedBack> issued;
+    for (int row = 1; row < lines.Rows(); ++row)
+        issued.append({lines.line(row).chargeSlip, lines.line(row).itemCode, {}, 0});
+    lockIssuedLines(patientId, issued);
+}
+
+void lockIssuedLines(const QString& patientId, const QList<AskedBack>& lines) {
     QList<QVariantList> issued;
-    for (int row = 1; row < lines.Rows(); ++row) {
-        const EntryLine& l = lines.line(row);
+    for (const AskedBack& l : lines)
         if (!l.itemCode.trimmed().isEmpty() && !l.chargeSlip.trimmed().isEmpty())
-            issued.append(slipKey(patientId, l.chargeSlip.trimmed(), l.itemCode.trimmed()));
-    }
+            issued.append(slipKey(patientId, l.chargeSlip, l.itemCode));
     db().holdRows({QStringLiteral("StockCardID"),
                    QStringLiteral("tbInvStockCard"),
                    {QStringLiteral("IdNum"), QStringLiteral("RefNum"), QStringLiteral("ItemID")},
@@ -219,9 +308,13 @@ int returnLinePosition(const EntryLines& lines, const QString& itemCode, const Q
     return 0;
 }
 
-ReturnQuantity checkReturnQuantity(const QString& typed, double returnable, double* value) {
+ReturnQuantity checkReturnQuantity(const QString& typed, const SlipLine& line, double* value) {
+    return checkReturnQuantity(typed, line.left(), line.takesFractions(), value);
+}
+
+ReturnQuantity checkReturnQuantity(const QString& typed, double returnable, bool fractions, double* value) {
     *value = 0;
-    if (HasFraction(typed.trimmed())) return ReturnQuantity::Fraction;
+    if (!fractions && HasFraction(typed.trimmed())) return ReturnQuantity::Fraction;
     double q = 0;
     if (!readQuantity(typed, &q)) return ReturnQuantity::Invalid;
     if (q > returnable) return ReturnQuantity::AboveIssued;
@@ -242,11 +335,6 @@ QString returnQuantityMessage(ReturnQuantity check) {
 
 Currency returnAmount(double quantity, double unitPrice) {
     return Currency::fromDouble(roundProductHalfAway(quantity, unitPrice, 2));
-}
-
-Currency pricedTakeBack(const QString& patientId, const QString& chargeSlip, const QString& itemCode, double quantity,
-                        double unitPrice) {
-    return takeBackAmount(patientId, chargeSlip, itemCode, quantity, returnAmount(quantity, unitPrice));
 }
 
 }  // namespace tablora

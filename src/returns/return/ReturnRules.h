@@ -1,6 +1,8 @@
 #pragma once
 #include "platform/Currency.h"
+#include "platform/Refusal.h"
 
+#include <QList>
 #include <QString>
 
 namespace tablora {
@@ -8,14 +10,44 @@ namespace tablora {
 class EntryLines;
 struct EntryLine;
 
-// What of an item the patient can still give back under a charge slip: what
-// the slip issued less what returns and corrections already took back.
+// One charge slip's line of an item: the issue rows the slip holds of it, and what returns and
+// corrections took back of them, counted on each row in turn (the first rows first). Quantities are
+// kept to four places, so a line issued with a fraction comes back to the last fraction.
+class SlipLine {
+public:
+    // A save reads it after lockIssuedLines holds the issue rows.
+    static SlipLine read(const QString& patientId, const QString& chargeSlip, const QString& itemCode);
+
+    double issued() const;
+    // Issued less taken back: what is left to take back.
+    double left() const;
+    // A line issued whole comes back in whole units; one issued with a fraction, in fractions.
+    bool takesFractions() const;
+    // What taking back the quantity (at most what is left) gives back: each row's part at the unit price
+    // the row charged, to four places, to the centavo; a row's last units at what is left of its charge,
+    // and the line's last units at what is left of the line's, so the parts add up to what it charged.
+    Currency takeBack(double quantity) const;
+
+private:
+    struct Row {
+        double quantity = 0, taken = 0;
+        Currency amount, given;
+    };
+    QList<Row> m_rows;
+    Currency m_charged, m_givenBack;
+};
+
+// What of an item the patient can still give back under a charge slip.
 double returnableQuantity(const QString& patientId, const QString& chargeSlip, const QString& itemCode);
-// What a take-back of the quantity of the item under the slip gives back: the amount priced for it, but a
-// take-back of the last units gives what is left of the item's charge after the take-backs before it, so the
-// parts of a line returned in parts add up to what the line charged.
-Currency takeBackAmount(const QString& patientId, const QString& chargeSlip, const QString& itemCode, double quantity,
-                        Currency priced);
+
+// A quantity a document asks back of one slip's item.
+struct AskedBack {
+    QString chargeSlip, itemCode, description;
+    double quantity = 0;
+};
+// The first of the slip lines asked back beyond what is left of them (the quantities of one slip's
+// item added up), told with what is left; empty when none is.
+Refusal beyondWhatIsLeft(const QString& patientId, const QList<AskedBack>& asked, const QString& nothingDone);
 
 // Holds, inside the open unit of work, the stock-card lines that issued each
 // line's item under its slip to the patient, then the discount each slip sent
@@ -23,6 +55,7 @@ Currency takeBackAmount(const QString& patientId, const QString& chargeSlip, con
 // station return of one issued line (or of one employee slip) then wait for
 // each other, and the second reads what the first took back.
 void lockIssuedLines(const QString& patientId, const EntryLines& lines);
+void lockIssuedLines(const QString& patientId, const QList<AskedBack>& lines);
 // Holds the admission (or the visit) a return may close for late charges, so
 // its checks read it as the save leaves it.
 void holdAdmission(const QString& patientId, bool inPatient);
@@ -67,16 +100,14 @@ int invalidReturnRow(const EntryLines& lines);
 // The first line of that item under that slip (both trimmed); 0 when none.
 int returnLinePosition(const EntryLines& lines, const QString& itemCode, const QString& chargeSlip);
 
-// The reading of a quantity typed for a return line.
+// The reading of a quantity typed for a return line: a fraction only where the line was issued with one.
 enum class ReturnQuantity { Accepted, Fraction, AboveIssued, Invalid };
-ReturnQuantity checkReturnQuantity(const QString& typed, double returnable, double* value);
+ReturnQuantity checkReturnQuantity(const QString& typed, const SlipLine& line, double* value);
+ReturnQuantity checkReturnQuantity(const QString& typed, double returnable, bool fractions, double* value);
 // The user's message for a refused quantity.
 QString returnQuantityMessage(ReturnQuantity check);
 
 // Quantity times the unit price charged, to the centavo.
 Currency returnAmount(double quantity, double unitPrice);
-// The take-back of the quantity at the unit price charged, as a return window shows it (takeBackAmount).
-Currency pricedTakeBack(const QString& patientId, const QString& chargeSlip, const QString& itemCode, double quantity,
-                        double unitPrice);
 
 }  // namespace tablora

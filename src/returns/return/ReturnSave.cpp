@@ -65,9 +65,10 @@ ReturnPosting::Outcome frmReturn::postLines(ReturnPosting& posting, bool print) 
     ReturnPosting::Outcome outcome = ReturnPosting::Outcome::Refused;
     PostingSteps steps;
     steps.stock = {lines, gLocationID, canSaveReturnLine, /*mustCover*/ false};
+    // The admission first, as every issue holds it.
     steps.lock = [this] {
-        lockIssuedLines(m_patient.patientId, *lines);
         holdAdmission(m_patient.patientId, m_twin.inPatient);
+        lockIssuedLines(m_patient.patientId, *lines);
     };
     steps.loadChecks = loadChecks();
     // The window says why a return did not post.
@@ -105,12 +106,12 @@ void frmReturn::showWhatIsLeft() {
     for (int row = 1; row < lines->Rows(); ++row) {
         const EntryLine& l = lines->line(row);
         if (!canSaveReturnLine(l)) continue;
-        const double returnable = returnableQuantity(m_patient.patientId, l.chargeSlip, l.itemCode);
+        const SlipLine issuedLine = SlipLine::read(m_patient.patientId, l.chargeSlip, l.itemCode);
+        const double returnable = issuedLine.left();
         if (l.issuedQuantity() <= returnable) continue;
         left << l.description.trimmed() + QStringLiteral(" (") + l.chargeSlip.trimmed() + QStringLiteral(") ") +
                     plainNumber(returnable);
-        const Currency amount = pricedTakeBack(m_patient.patientId, l.chargeSlip, l.itemCode, returnable,
-                                               l.unitPrice.value_or(0));
+        const Currency amount = issuedLine.takeBack(returnable);
         lines->edit(row, [returnable, amount](EntryLine& line) {
             line.issued = returnable;
             line.amount = amount;

@@ -25,6 +25,13 @@ namespace tablora {
 
 namespace {
 void inform(const QString& text) { Prompt::message(text, QStringLiteral("Tablora"), Prompt::Icon::Information); }
+
+QString closedAtAnotherWorkstation(const EntryLine& line) {
+    return QStringLiteral("The return of ") + line.description.trimmed() +
+           QStringLiteral(
+               " was already posted or cancelled at another workstation. Nothing was saved; please close "
+               "the window and open the request again.");
+}
 }  // namespace
 
 bool frmPostReturn::checkLateCharge() const {
@@ -33,12 +40,34 @@ bool frmPostReturn::checkLateCharge() const {
                              : ReadVisitBilling(id).openForLateCharges();
 }
 
+QList<AskedBack> frmPostReturn::askedBack() const {
+    QList<AskedBack> asked;
+    for (int row = 1; row < lines->Rows(); ++row) {
+        const EntryLine& l = lines->line(row);
+        asked.append({l.chargeSlip, l.itemCode, l.description, l.issuedQuantity()});
+    }
+    return asked;
+}
+
 DocumentChecks frmPostReturn::loadChecks() const {
-    return {[this] {
-        return checkLateCharge()
-                   ? Refusal()
-                   : Refusal(QStringLiteral("Account is not available for late charges. Contact PARS section!"));
-    }};
+    return {
+        [this] {
+            return checkLateCharge()
+                       ? Refusal()
+                       : Refusal(QStringLiteral("Account is not available for late charges. Contact PARS section!"));
+        },
+        [this] { return closedLine(); },
+        // What the counter or another workstation took back of a slip line is not asked back again.
+        [this] { return beyondWhatIsLeft(IDNum.trimmed(), askedBack(), QStringLiteral("Nothing was saved.")); }};
+}
+
+Refusal frmPostReturn::closedLine() const {
+    for (int row = 1; row < lines->Rows(); ++row) {
+        const EntryLine& l = lines->line(row);
+        if (!l.requestNumber.isEmpty() && !isRequestRowOpen(l.requestNumber.toLongLong(), HospNum, IDNum))
+            return Refusal(closedAtAnotherWorkstation(l));
+    }
+    return {};
 }
 
 bool frmPostReturn::checkLines() {
@@ -87,7 +116,6 @@ bool frmPostReturn::SaveSuccessfull(bool print) {
         scope.line(102);
         StationReturnPosting posting(*lines, {IDNum.trimmed(), HospNum.trimmed(), txtCMSlip->text().trimmed(),
                                               m_doctorCode, m_patient.roomNumber, txtRemarks->toPlainText(), gShift});
-        const bool someReturned = posting.markReturned();
         if (Prompt::message(QStringLiteral("Save Entries?"), QStringLiteral("Tablora"), Prompt::Icon::Question,
                             Prompt::Buttons::OkCancel) != Prompt::Answer::Ok)
             return false;
@@ -95,9 +123,11 @@ bool frmPostReturn::SaveSuccessfull(bool print) {
         StationReturnPosting::Outcome outcome = StationReturnPosting::Outcome::Refused;
         PostingSteps steps;
         steps.stock = {lines, QLatin1String(kStationReturnLocation), canSaveReturnLine, /*mustCover*/ false};
+        // The admission first, as every issue holds it.
         steps.lock = [this] {
-            lockIssuedLines(IDNum.trimmed(), *lines);
-            holdAdmission(IDNum.trimmed(), true);
+            holdAdmission(IDNum.trimmed(), isInPatient());
+            lockIssuedLines(IDNum.trimmed(), askedBack());
+            holdRequestRows(*lines, m_removed);
         };
         steps.loadChecks = loadChecks();
         // The window says why a return was refused (refuse(posting)).
@@ -116,7 +146,6 @@ bool frmPostReturn::SaveSuccessfull(bool print) {
         if (runPosting(steps) == PostingResult::Refused) return refuse(posting);
         scope.line(106);
         if (outcome == StationReturnPosting::Outcome::Posted) txtCMSlip->setText(posting.number() + u' ');
-        if (someReturned) inform(QStringLiteral("Some items are already returned."));
         if (print && outcome == StationReturnPosting::Outcome::Posted) printSlip(posting.number());
         return true;
     } catch (...) {
@@ -132,9 +161,7 @@ bool frmPostReturn::refuse(const StationReturnPosting& posting) {
                               "the line to post the others."));
     } else if (const int closed = posting.closedRow()) {
         flexMSEntry->setCurrentCell(closed - 1, flexMSEntry->Col());
-        inform(QStringLiteral("The return of ") + lines->line(closed).description.trimmed() +
-               QStringLiteral(" was already posted or cancelled at another workstation. Nothing was saved; please "
-                              "close the window and open the request again."));
+        inform(closedAtAnotherWorkstation(lines->line(closed)));
     } else if (const int overLimit = posting.overLimitRow()) {
         flexMSEntry->setCurrentCell(overLimit - 1, flexMSEntry->Col());
         inform(QStringLiteral("Invalid Qty"));

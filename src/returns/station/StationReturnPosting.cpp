@@ -19,26 +19,27 @@ const QString kRequestRow = QStringLiteral(
     "AND ISNULL(isPosted, 0) = 0 AND ISNULL(RecordStatus, '') <> 'R'");
 }  // namespace
 
-bool isReturned(const QString& patientId, const QString& chargeSlip, const QString& itemCode) {
-    return !db().open(QStringLiteral("SELECT TOP 1 StockCardID FROM tbInvStockCard WHERE IdNum = ? AND RefNum = ? "
-                                     "AND ItemID = ? AND SummaryCode = 'PC'"),
-                      {patientId.trimmed(), chargeSlip.trimmed(), itemCode.trimmed()})
+void holdRequestRows(const EntryLines& lines, const QList<qint64>& removedRows) {
+    QList<QVariantList> ids;
+    for (int row = 1; row < lines.Rows(); ++row)
+        if (!lines.line(row).requestNumber.isEmpty())
+            ids.append(QVariantList{lines.line(row).requestNumber.toLongLong()});
+    for (qint64 id : removedRows) ids.append(QVariantList{id});
+    db().holdRows({QStringLiteral("CommunicationID"),
+                   QStringLiteral("tbPharmaCommunication"),
+                   {QStringLiteral("CommunicationID")},
+                   ids,
+                   {}});
+}
+
+bool isRequestRowOpen(qint64 id, const QString& hospitalNumber, const QString& patientId) {
+    return !db().open(QStringLiteral("SELECT CommunicationID FROM tbPharmaCommunication") + kRequestRow,
+                      {id, hospitalNumber.trimmed(), patientId.trimmed()})
                 .eof();
 }
 
 StationReturnPosting::StationReturnPosting(EntryLines& lines, StationReturnHeader header)
     : m_lines(lines), m_header(std::move(header)) {}
-
-bool StationReturnPosting::markReturned() {
-    bool some = false;
-    for (int row = 1; row < m_lines.Rows(); ++row) {
-        const EntryLine& l = m_lines.line(row);
-        if (l.itemCode.trimmed().isEmpty() || !isReturned(m_header.patientId, l.chargeSlip, l.itemCode)) continue;
-        m_lines.edit(row, [](EntryLine& line) { line.remarks = QString::fromLatin1(kReturnedStatus); });
-        some = true;
-    }
-    return some;
-}
 
 StationReturnPosting::Outcome StationReturnPosting::post(const QList<qint64>& removedRows) {
     ErrorScope scope(QStringLiteral("prjTablora.frmPostReturn.SaveSuccessfull"));
@@ -79,10 +80,6 @@ void StationReturnPosting::deleteRequestRow(qint64 id) const {
 bool StationReturnPosting::postRow(int row) {
     const EntryLine& l = m_lines.line(row);
     const qint64 id = l.requestNumber.toLongLong();
-    if (l.remarks == QLatin1String(kReturnedStatus)) {
-        deleteRequestRow(id);
-        return true;
-    }
     if (l.isBlank()) return true;
     const QString code = l.itemCode.trimmed();
     const QString slip = l.chargeSlip.trimmed();
@@ -102,11 +99,13 @@ bool StationReturnPosting::postRow(int row) {
         m_closedRow = row;
         return false;
     }
-    if (quantity > l.requested.value_or(0) || quantity > returnableQuantity(m_header.patientId, slip, code)) {
+    // Read under the issued lines' lock, after this save's earlier lines of the same slip line.
+    const SlipLine issuedLine = SlipLine::read(m_header.patientId, slip, code);
+    if (quantity > l.requested.value_or(0) || quantity > issuedLine.left()) {
         m_overLimitRow = row;
         return false;
     }
-    const Currency amount = takeBackAmount(m_header.patientId, slip, code, quantity, l.amountValue());
+    const Currency amount = issuedLine.takeBack(quantity);
     appendReturnLine({m_header.patientId, m_header.hospitalNumber, m_header.doctorCode, m_header.roomNumber,
                       m_header.shift, code, slip, QLatin1String(kStationReturnLocation), quantity,
                       l.requested.value_or(0), amount.toDouble(), /*correction*/ false, QString(), m_number,

@@ -20,22 +20,17 @@ struct StationReturnHeader {
 // Where station returns bring their items back: the main pharmacy.
 inline const char* const kStationReturnLocation = "20";
 
-// The status a line shows once the stock card holds its return already.
-inline const char* const kReturnedStatus = "RETURNED";
-
 // Posts a station's return request from the lines of the posting window,
 // inside the caller's unit of work, whose re-checks locked the issued lines
-// (`lockIssuedLines`): a stock-card return line each, the request rows marked
-// processed, rows already returned and rows the pharmacist removed deleted.
-// Each line's request row id is its request number; its amount is valued again
-// there (`takeBackAmount`), and the line shows what posted.
+// (`lockIssuedLines`) and found each asking back no more than is left of its
+// slip's line: a stock-card return line each, the request rows marked
+// processed, rows the pharmacist removed deleted. Each line's request row id
+// is its request number; its amount is valued again there
+// (`SlipLine::takeBack`), and the line shows what posted.
 class StationReturnPosting {
 public:
     StationReturnPosting(EntryLines& lines, StationReturnHeader header);
 
-    // Marks the lines whose item the stock card shows returned from their
-    // slip already; true when there is one.
-    bool markReturned();
     enum class Outcome { Posted, NothingPosted, Refused };
     // Refused: a line's item is not kept at the returns' location
     // (notKeptRow), a line asks back more than is left on its slip
@@ -62,7 +57,10 @@ private:
     int m_closedRow = 0;
 };
 
-// The stock card holds a return of the patient's item from the charge slip.
-bool isReturned(const QString& patientId, const QString& chargeSlip, const QString& itemCode);
+// Holds, inside the open unit of work, the request rows of the lines and of those the pharmacist
+// removed, which the save marks or deletes on what it read of them.
+void holdRequestRows(const EntryLines& lines, const QList<qint64>& removedRows);
+// The request row is still open: neither posted nor cancelled.
+bool isRequestRowOpen(qint64 id, const QString& hospitalNumber, const QString& patientId);
 
 }  // namespace tablora

@@ -4,8 +4,10 @@
 #include "database/Database.h"
 #include "platform/AppError.h"
 #include "platform/FlexGrid.h"
+#include "platform/Numbers.h"
 #include "platform/Prompt.h"
 #include "reports/engine/frmView.h"
+#include "returns/return/ReturnRules.h"
 #include "shared/entry/PostingSequence.h"
 
 #include <QDateEdit>
@@ -143,6 +145,33 @@ bool frmListPharmaCommunication::isValid(const QString& creditMemo, const QStrin
                 .eof();
 }
 
+Refusal frmListPharmaCommunication::closedRefusal(const QString& line, const QString& creditMemo,
+                                                  const QString& itemCode, const QString& patientId) const {
+    const bool confirmed = !db().open(QStringLiteral("SELECT TOP 1 CommunicationID FROM tbPharmaCommunication WHERE "
+                                                     "CreditMemo = ? AND ItemID = ? AND IDNum = ? AND RevenueID = "
+                                                     "'PC' AND RecordStatus = 'C'"),
+                                      {creditMemo, itemCode, patientId})
+                                .eof();
+    return Refusal(line + (confirmed ? QStringLiteral(" \r\nis already confirmed.")
+                                     : QStringLiteral(" \r\nwas cancelled. Nothing was confirmed.")),
+                   QStringLiteral("Message"));
+}
+
+QList<AskedBack> frmListPharmaCommunication::openRows(const QString& creditMemo, const QString& patientId) const {
+    QList<AskedBack> asked;
+    for (Recordset rs = db().open(
+             QStringLiteral("SELECT a.ChargeSlip, a.ItemID, ISNULL(b.ItemName, '') AS ItemName, "
+                            "ISNULL(b.ItemDesc, '') AS ItemDesc, a.qtyr FROM tbPharmaCommunication a "
+                            "LEFT JOIN tbInvMaster b ON a.ItemID = b.ItemID WHERE a.CreditMemo = ? AND a.IDNum = ? "
+                            "AND a.RevenueID = 'PC' AND ISNULL(a.RecordStatus, '') = '' ORDER BY a.CommunicationID"),
+             {creditMemo, patientId});
+         !rs.eof(); rs.MoveNext())
+        asked.append({rs.text(QStringLiteral("ChargeSlip")), rs.text(QStringLiteral("ItemID")),
+                      rs.text(QStringLiteral("ItemName")) + u' ' + rs.text(QStringLiteral("ItemDesc")),
+                      rs.value(QStringLiteral("qtyr")).toDouble()});
+    return asked;
+}
+
 bool frmListPharmaCommunication::Confirm_ReturnMeds(const QString& creditMemo, const QString& patientId) {
     return db().executeGuarded(
                QStringLiteral("UPDATE tbPharmaCommunication SET RecordStatus = 'C', ProcessDate = GETDATE(), "
@@ -161,11 +190,16 @@ void frmListPharmaCommunication::cmdConfirm_Click() {
         const QString description = gdList->TextMatrix(row, 5);
         // A line without a credit memo names nothing to confirm.
         if (memo.isEmpty()) return;
-        const Refusal confirmed(QStringLiteral("(") + memo + QStringLiteral(") ") + code + u'-' + description +
-                                    QStringLiteral(" \r\nis already confirmed."),
-                                QStringLiteral("Message"));
-        const DocumentChecks stillOpen{[=] { return isValid(memo, code, patient) ? Refusal() : confirmed; }};
+        const QString line = QStringLiteral("(") + memo + QStringLiteral(") ") + code + u'-' + description;
+        const auto closed = [=] { return closedRefusal(line, memo, code, patient); };
+        // What the counter or another save took back of a slip line is not confirmed as received again.
+        const DocumentChecks stillOpen{[=] { return isValid(memo, code, patient) ? Refusal() : closed(); },
+                                       [=] {
+                                           return beyondWhatIsLeft(patient, openRows(memo, patient),
+                                                                   QStringLiteral("Nothing was confirmed."));
+                                       }};
         if (!loadPasses(stillOpen)) return;
+        const QList<AskedBack> asked = openRows(memo, patient);
         s.line(102);
         if (Prompt::message(QStringLiteral("Are you sure you want to confirm this transaction?"),
                             QStringLiteral("Message"), Prompt::Icon::Question,
@@ -173,8 +207,13 @@ void frmListPharmaCommunication::cmdConfirm_Click() {
             return;
         // Another workstation may confirm it meanwhile: the rows marked decide.
         PostingSteps steps;
+        // The admission first, as every issue holds it; then the slip lines asked back, re-checked held.
+        steps.lock = [&] {
+            holdAdmission(patient, isNumericText(patient));
+            lockIssuedLines(patient, asked);
+        };
         steps.loadChecks = stillOpen;
-        steps.post = [&] { return Confirm_ReturnMeds(memo, patient) ? Refusal() : confirmed; };
+        steps.post = [&] { return Confirm_ReturnMeds(memo, patient) ? Refusal() : closed(); };
         PostingResult result = PostingResult::Refused;
         try {
             result = runPosting(steps);

@@ -1,5 +1,7 @@
 #pragma once
 #include "database/Recordset.h"
+#include "platform/Refusal.h"
+#include "returns/return/ReturnRules.h"
 
 #include <QDate>
 #include <QDialog>
@@ -43,6 +45,11 @@ public:
     Recordset ShowDetails(int listType, const QDate& day, const QString& search) const;
     void cmdConfirm_Click();
     bool isValid(const QString& creditMemo, const QString& itemCode, const QString& patientId) const;
+    // The line no longer open, told as confirmed (here or at another workstation) or cancelled.
+    Refusal closedRefusal(const QString& line, const QString& creditMemo, const QString& itemCode,
+                          const QString& patientId) const;
+    // What the credit memo's open rows of the patient ask back.
+    QList<AskedBack> openRows(const QString& creditMemo, const QString& patientId) const;
     // Marks the credit memo's rows still open processed; false when none was left.
     bool Confirm_ReturnMeds(const QString& creditMemo, const QString& patientId);
     void cmdPrint_Click();

@@ -1,5 +1,4 @@
 #include "returns/station/frmPostReturn.h"
-#include "app/AccountChecks.h"
 #include "app/GridUtils.h"
 #include "app/Messages.h"
 #include "app/SaveFailure.h"
@@ -66,10 +65,20 @@ QLineEdit* lockedBox(const QString& name, QWidget* parent) {
     return box;
 }
 
-// What the patient gets back for the line's quantity, at the unit price its slip charged.
+// What is left of the row's slip line beside what the request's other rows ask back of it.
+double leftBesideOthers(const EntryLines& lines, int row, const SlipLine& issued) {
+    const EntryLine& line = lines.line(row);
+    double left = issued.left();
+    for (int other = 1; other < lines.Rows(); ++other)
+        if (other != row && lines.line(other).chargeSlip.trimmed() == line.chargeSlip.trimmed() &&
+            lines.line(other).itemCode.trimmed() == line.itemCode.trimmed())
+            left -= lines.line(other).issuedQuantity();
+    return qMax(0.0, roundHalfAway(left, 4));
+}
+
+// What the patient gets back for the line's quantity, as its slip charged it.
 Currency lineAmount(const QString& patientId, const EntryLine& l, double quantity) {
-    const double unitPrice = leadingNumber(GetActualAmount(l.chargeSlip.trimmed(), l.itemCode.trimmed()));
-    return pricedTakeBack(patientId, l.chargeSlip, l.itemCode, quantity, unitPrice);
+    return SlipLine::read(patientId, l.chargeSlip, l.itemCode).takeBack(quantity);
 }
 }  // namespace
 
@@ -303,12 +312,17 @@ void frmPostReturn::commitQuantity(const QString& typed) {
     }
     const EntryLine& line = lines->line(row);
     double quantity = 0;
-    if (!readQuantity(typed, &quantity) || HasFraction(typed) || quantity <= 0 ||
-        quantity > line.requested.value_or(0)) {
-        Prompt::message(QStringLiteral("Invalid Qty"), QStringLiteral("Tablora"), Prompt::Icon::Information);
+    const SlipLine issued = SlipLine::read(IDNum, line.chargeSlip, line.itemCode);
+    const ReturnQuantity check = checkReturnQuantity(
+        typed, qMin(line.requested.value_or(0), leftBesideOthers(*lines, row, issued)), issued.takesFractions(),
+        &quantity);
+    if (check != ReturnQuantity::Accepted) {
+        Prompt::message(
+            check == ReturnQuantity::Fraction ? returnQuantityMessage(check) : QStringLiteral("Invalid Qty"),
+            QStringLiteral("Tablora"), Prompt::Icon::Information);
         return;
     }
-    const Currency amount = lineAmount(IDNum, line, quantity);
+    const Currency amount = issued.takeBack(quantity);
     lines->edit(row, [&](EntryLine& l) {
         l.issued = quantity;
         l.amount = amount;

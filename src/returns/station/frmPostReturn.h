@@ -4,6 +4,7 @@
 #include <QMap>
 #include <QString>
 #include <QVector>
+#include "returns/return/ReturnRules.h"
 #include "shared/entry/PostingSequence.h"
 #include "shared/entry/WindowPatient.h"
 
@@ -77,6 +78,10 @@ private:
     QWidget* buildHeader();
     void loadPatient();
     bool isInPatient() const;
+    // The first line whose request row another workstation posted or cancelled since the load.
+    Refusal closedLine() const;
+    // What each line asks back of its slip's line.
+    QList<AskedBack> askedBack() const;
     bool checkLines();
     // Tells why the posting refused the request; false.
     bool refuse(const StationReturnPosting& posting);

@@ -43,12 +43,13 @@ QString pickItemCode(QLineEdit& box, QString& location, DrugPickList& list, cons
     if (!isNumericText(code)) code = gByGeneric ? list.ShowList() : list.ShowList(code, location);
     box.setText(code);
     if (code.trimmed().isEmpty()) return {};
-    if (lines.findItem(code, row)) {
+    // A generic names its item only now: the line is checked against the others with the item it gets.
+    if (gByGeneric) box.setText(GetItemByGeneric(code.trimmed()));
+    if (lines.findItem(box.text(), row)) {
         Prompt::message(QStringLiteral("The same medicine was already requested"), QStringLiteral("Tablora"),
                         Prompt::Icon::Exclamation);
         return {};
     }
-    if (gByGeneric) box.setText(GetItemByGeneric(code.trimmed()));
     return box.text();
 }
 
