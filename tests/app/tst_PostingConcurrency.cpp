@@ -54,9 +54,11 @@ void takeCashNumbers(const QString& host) {
     {
         UnitOfWork work(db());
         const QString number = TakeAssessmentNumber(false);
+        // Paid under the workstation's receipt: the credit advice below takes it back.
         db().execute(
-            "INSERT INTO BILLING..tbCashAssessment (RefNum, ItemID, RevenueID, Name) VALUES (?, '100001', 'PH', ?)",
-            {number, host});
+            "INSERT INTO BILLING..tbCashAssessment (RefNum, ItemID, RevenueID, Name, Quantity, ORNumber) "
+            "VALUES (?, '100001', 'PH', ?, 1, ?)",
+            {number, host, "OR-" + host});
         work.commit();
     }
     SaveSurcharge(100, 10);
@@ -64,10 +66,10 @@ void takeCashNumbers(const QString& host) {
     line.orNumber = "OR-" + host;
     line.itemId = "100001";
     line.quantity = 1;
-    // Every save of the workstation returns one more of its receipt.
-    line.sold = kPostingsPerWorkstation;
-    line.returnedBefore = CheckReturnedQty(line.orNumber, line.itemId);
-    line.row = 1;
+    line.sold = 1;
+    line.receiptRow = db().scalar("SELECT MAX(AssessmentID) FROM BILLING..tbCashAssessment WHERE ORNumber = ?",
+                                  {line.orNumber})
+                          .toLongLong();
     SaveCreditAdvice(host, "1001", {line});
 }
 

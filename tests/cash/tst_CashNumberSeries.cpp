@@ -3,6 +3,7 @@
 #include "cash/assessment/AssessmentSave.h"
 #include "cash/creditadvice/CreditAdvice.h"
 #include "cash/surcharge/Surcharge.h"
+#include "database/Database.h"
 #include "platform/Refusal.h"
 #include "support/TestRegistry.h"
 
@@ -41,7 +42,14 @@ QString advice() {
     l.itemId = QStringLiteral("100001");
     l.quantity = l.sold = 1;
     l.amount = l.unitPrice = 6;
-    l.row = 1;
+    // Each advice takes back a receipt row of its own.
+    {
+        const Database::SettingUp receipt(db());
+        db().execute(
+            QStringLiteral("INSERT INTO BILLING..tbCashAssessment (ORNumber, ItemID, RevenueID, Quantity) "
+                           "VALUES ('OR-77', '100001', 'PH', 1)"));
+    }
+    l.receiptRow = db().scalar(QStringLiteral("SELECT MAX(AssessmentID) FROM BILLING..tbCashAssessment")).toLongLong();
     return SaveCreditAdvice(QStringLiteral("SANTOS, ANA"), QStringLiteral("1002"), {l});
 }
 // The credit memo number the advice's return line carries.

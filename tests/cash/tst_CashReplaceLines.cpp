@@ -106,7 +106,17 @@ private slots:
         QCOMPARE(TotalCharges(lines), QString("1,234.75"));
         ReplacementReceipt receipt;
         QCOMPARE(receipt.totalText(), QString(".00"));
-        receipt.items = {{"100001", 1, 100.5, 1, {}, {}, {}}, {"100002", 1, 20, 1, {}, {}, {}}};
+        // Listed at a site that stores the receipt's gross: 105.50 less a discount of 5.00, and 20.00.
+        const auto paid = [](const char* code, double amount, double discount) {
+            ReplacedItem item;
+            item.code = code;
+            item.quantity = item.sold = 1;
+            item.amount = amount;
+            item.discount = discount;
+            item.net = amount - discount;
+            return item;
+        };
+        receipt.items = {paid("100001", 105.5, 5), paid("100002", 20, 0)};
         QCOMPARE(receipt.totalText(), QString("120.50"));
     }
 

@@ -96,7 +96,7 @@ CreditAdviceLine oneParacetamolRefunded() {
     refund.quantity = 1;
     refund.sold = 5;
     refund.amount = 5.5;
-    refund.row = 1;
+    refund.receiptRow = 1;  // the receipt's first row, as the fixture writes it
     return refund;
 }
 
@@ -219,7 +219,14 @@ private slots:
         enterLine(first, 1, "100003", "1");
         Prompt::reset();
         first.cmdSave->click();
-        QCOMPARE(test::shownTexts(), QStringList{kTakenBack});
+        // A refund leaves the rest of the row: the pharmacist is told what is left.
+        const QString told = there == "replacement"
+                                 ? kTakenBack
+                                 : QString(
+                                       "Another workstation returned or replaced some of item 100001 on O.R. # "
+                                       "OR-88 since it was listed: 4 are left. Look the receipt up again to "
+                                       "replace what is left. Nothing was saved.");
+        QCOMPARE(test::shownTexts(), QStringList{told});
         QCOMPARE(f.count("tbInvStockCard"), cardLines);
         QCOMPARE(f.count("BILLING..tbCashCreditAdvise"), advised);
         QVERIFY(first.isVisible());
@@ -261,7 +268,8 @@ private slots:
             "OR-88");
         const int saleLock = first(
             "SELECT CISlip FROM tbPharmaCashStockCard WITH (UPDLOCK, HOLDLOCK, ROWLOCK) WHERE CISlip IN (?) | OR-88");
-        const int read = first("SELECT ISNULL(SUM(ISNULL(Quantity, 0)), 0) FROM BILLING..tbCashCreditAdvise");
+        const int read = first(
+            "SELECT ItemID, ISNULL([LineNo], 0), ISNULL(Quantity, 0) FROM BILLING..tbCashCreditAdvise");
         QVERIFY(assessmentLock >= 0 && saleLock >= 0);
         QVERIFY2(read > assessmentLock && read > saleLock, qPrintable(seen.join('\n')));
     }
@@ -571,6 +579,85 @@ private slots:
                      printed.indexOf("CEFUROXIME") > replacedBy,
                  qPrintable(printed));
         QVERIFY2(printed.contains("DIFFERENCE  " + difference), qPrintable(printed));
+    }
+
+    // The goods given are capped at what was paid for what is left of the receipt: at a site that stores
+    // the receipt's gross, its amount less the discount (47.50 for 50.00 less 2.50), less what was refunded.
+    void theCapIsWhatWasPaidLessRefunded_data() {
+        QTest::addColumn<bool>("grossStored");
+        QTest::addColumn<int>("refunded");  // paracetamol refunded first
+        QTest::addColumn<QString>("cap");
+        QTest::addColumn<QString>("given");  // paracetamol at 5.00 each
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("net stored, all that was paid") << false << 0 << "50.00"
+                                                       << "10" << false;
+        QTest::newRow("gross stored, the gross") << true << 0 << "47.50"
+                                                 << "10" << true;
+        QTest::newRow("gross stored, what was paid") << true << 0 << "47.50"
+                                                     << "9" << false;
+        QTest::newRow("gross stored, less a refund") << true << 1 << "42.00"
+                                                     << "9" << true;
+        QTest::newRow("gross stored, what is left") << true << 1 << "42.00"
+                                                    << "8" << false;
+    }
+    void theCapIsWhatWasPaidLessRefunded() {
+        QFETCH(bool, grossStored);
+        QFETCH(int, refunded);
+        QFETCH(QString, cap);
+        QFETCH(QString, given);
+        QFETCH(bool, refused);
+        test::CashFixture f;
+        paidReceipt(f);
+        if (grossStored) f.exec("INSERT INTO tbPharmaSwitch (IDKey, KeyValue) VALUES ('17', 1)");
+        if (refunded > 0) QVERIFY(!SaveCreditAdvice("SANTOS, ANA", "1001", {oneParacetamolRefunded()}).isEmpty());
+        frmCashReplace w;
+        openWindow(w);
+        lookUp(w, "OR-88");
+        QCOMPARE(w.lblTotalReplace->text(), cap);
+        enterLine(w, 1, "100001", given);
+        Prompt::reset();
+        w.cmdSave->click();
+        if (refused) {
+            QCOMPARE(messages(),
+                     QStringList{"Total amount must be equal or lesser to the amount of receipts listed on top."});
+            QVERIFY(w.isVisible());
+        } else {
+            QVERIFY2(messages().isEmpty(), qPrintable(messages().join('|')));
+        }
+        QCOMPARE(f.count("tbInvStockCard", "RefNum = 'OR-88' AND SummaryCode IN ('PC', 'PH')"), refused ? 0 : 3);
+    }
+
+    // One receipt sells an item on two rows; after the first row was refunded the second is replaced
+    // with what was paid for it.
+    void theOtherRowOfARefundedItemIsReplaced() {
+        test::CashFixture f;
+        f.exec(
+            "INSERT INTO BILLING..tbCashAssessment (AssessmentID, RefNum, Name, ItemID, RevenueID, Quantity, Amount, "
+            "UnitPrice, Discount, ORNumber) VALUES "
+            "(41, 'PH000001', 'SANTOS, ANA', '100001', 'PH', 3, 18, 6, 0, 'OR-77'), "
+            "(42, 'PH000001', 'SANTOS, ANA', '100001', 'PH', 2, 12, 6, 0, 'OR-77')");
+        CreditAdviceLine refund;
+        refund.orNumber = "OR-77";
+        refund.itemId = "100001";
+        refund.quantity = refund.sold = 3;
+        refund.amount = 18;
+        refund.receiptRow = 41;
+        QVERIFY(!SaveCreditAdvice("SANTOS, ANA", "1001", {refund}).isEmpty());
+        frmCashReplace w;
+        openWindow(w);
+        Prompt::reset();
+        lookUp(w, "OR-77");
+        QVERIFY2(messages().isEmpty(), qPrintable(messages().join('|')));
+        QCOMPARE(w.flexGrdReplace->Rows(), 2);
+        QCOMPARE(w.flexGrdReplace->TextMatrix(1, 4), QString("2"));
+        QCOMPARE(w.lblTotalReplace->text(), QString("12.00"));
+        enterLine(w, 1, "100003", "1");
+        w.cmdSave->click();
+        QVERIFY2(messages().isEmpty(), qPrintable(messages().join('|')));
+        QCOMPARE(f.count("tbInvStockCard",
+                         "RefNum = 'OR-77' AND SummaryCode = 'PC' AND ItemID = '100001' AND Quantity = 2 AND "
+                         "NetAmount = 12"),
+                 1);
     }
 
     void aFailedPrintKeepsTheSave() {

@@ -67,6 +67,33 @@ void lookUp(frmReturnCash& w, const QString& orNumber) {
     QTest::keyClick(w.txtORNumber, Qt::Key_Return);
 }
 
+// O.R. 77 sells item 100001 on two rows: 3 for 18.00, then 2 for 12.00.
+void oneItemOnTwoRows(test::Fixture& f) {
+    f.exec(
+        "INSERT INTO BILLING..tbCashAssessment (AssessmentID, RefNum, Name, ItemID, RevenueID, Quantity, Amount, "
+        "UnitPrice, Discount, VatAmount, ORNumber) VALUES "
+        "(41, 'PH000001', 'SANTOS, ANA', '100001', 'PH', 3, 18, 6, 0, 0, 'OR-77'), "
+        "(42, 'PH000001', 'SANTOS, ANA', '100001', 'PH', 2, 12, 6, 0, 0, 'OR-77')");
+}
+
+// What the picker offers: each row's code and balance; then it takes the row of that place (1 the first),
+// or closes when none is asked.
+void pickRowOnOpen(QStringList* offered, int pickerRow) {
+    Prompt::queueDialog([offered, pickerRow](QDialog* d) {
+        auto* picker = static_cast<frmPostedOR*>(d);
+        const FlexGrid& g = *picker->flexORDetails;
+        for (int r = 1; r < g.Rows(); ++r)
+            if (!g.TextMatrix(r, 2).isEmpty()) *offered << g.TextMatrix(r, 2) + ' ' + g.TextMatrix(r, 6);
+        if (pickerRow > 0) {
+            picker->flexORDetails->setRow(pickerRow);
+            picker->cmdSelect->click();
+        } else {
+            picker->cmdCancel->click();
+        }
+        QApplication::setActiveWindow(d->parentWidget()->window());
+    });
+}
+
 // The window shown and the paid receipt looked up.
 void openOnReceipt(frmReturnCash& w) {
     open(w);
@@ -460,7 +487,7 @@ private slots:
         here.cmdSave->click();
         QCOMPARE(test::shownTexts(),
                  QStringList{"Another workstation returned or replaced some of item 100001 on O.R. # OR-77 since it "
-                             "was listed: pick it again to refund what is left. Nothing was saved."});
+                             "was listed: 2 are left. Pick it again to refund what is left. Nothing was saved."});
         QCOMPARE(f.count("BILLING..tbCashCreditAdvise"), 1);
         returnOne(here, "3.33");
         here.cmdSave->click();
@@ -470,6 +497,130 @@ private slots:
         last.cmdSave->click();
         QCOMPARE(f.scalar("SELECT printf('%.2f', SUM(Amount - Discount)) FROM BILLING..tbCashCreditAdvise").toString(),
                  QString("10.01"));
+    }
+
+    // One receipt sells an item on two rows; each row is offered and refunded with what is left of it,
+    // whichever is returned first.
+    void oneItemOnTwoRowsIsReturnedRowByRow_data() {
+        QTest::addColumn<int>("first");  // the picker's row returned first
+        QTest::addColumn<QString>("quantity");
+        QTest::addColumn<QString>("refund");
+        QTest::addColumn<QString>("then");  // what the picker offers next
+        QTest::addColumn<QString>("rest");
+        QTest::addColumn<QString>("restRefund");
+        QTest::newRow("the first row first") << 1 << "3"
+                                             << "18.00"
+                                             << "100001 2"
+                                             << "2"
+                                             << "12.00";
+        QTest::newRow("the second row first") << 2 << "2"
+                                              << "12.00"
+                                              << "100001 3"
+                                              << "3"
+                                              << "18.00";
+    }
+    void oneItemOnTwoRowsIsReturnedRowByRow() {
+        QFETCH(int, first);
+        QFETCH(QString, quantity);
+        QFETCH(QString, refund);
+        QFETCH(QString, then);
+        QFETCH(QString, rest);
+        QFETCH(QString, restRefund);
+        test::CashFixture f;
+        oneItemOnTwoRows(f);
+        frmReturnCash w;
+        openOnReceipt(w);
+        QStringList offered;
+        w.flexMSEntry->setCurrentCell(0, acol::Code);
+        pickRowOnOpen(&offered, first);
+        QTest::keyClick(w.txtEntry, Qt::Key_Return);
+        QCOMPARE(offered, (QStringList{"100001 3", "100001 2"}));
+        typeQuantity(w, quantity);
+        QCOMPARE(w.lblTotal->text(), refund + ' ');
+        w.cmdSave->click();
+        QCOMPARE(f.count("BILLING..tbCashCreditAdvise"), 1);
+
+        frmReturnCash next;
+        openOnReceipt(next);
+        offered.clear();
+        next.flexMSEntry->setCurrentCell(0, acol::Code);
+        pickRowOnOpen(&offered, 1);
+        QTest::keyClick(next.txtEntry, Qt::Key_Return);
+        QCOMPARE(offered, QStringList{then});
+        typeQuantity(next, rest);
+        QCOMPARE(next.lblTotal->text(), restRefund + ' ');
+        next.cmdSave->click();
+        QCOMPARE(f.scalar("SELECT GROUP_CONCAT(LineNo || ':' || Quantity || ':' || printf('%.2f', Amount)) FROM "
+                          "(SELECT * FROM BILLING..tbCashCreditAdvise ORDER BY LineNo)")
+                     .toString(),
+                 QString("41:3.0:18.00,42:2.0:12.00"));
+
+        // Nothing is left of either row.
+        frmReturnCash last;
+        openOnReceipt(last);
+        offered.clear();
+        last.flexMSEntry->setCurrentCell(0, acol::Code);
+        pickRowOnOpen(&offered, 0);
+        QTest::keyClick(last.txtEntry, Qt::Key_Return);
+        QCOMPARE(offered, QStringList{});
+    }
+
+    // Two workstations each return a different row of the same item: both are saved.
+    void twoWorkstationsReturnTwoRowsOfOneItem() {
+        test::CashFixture f;
+        oneItemOnTwoRows(f);
+        QStringList offered;
+        frmReturnCash here;
+        openOnReceipt(here);
+        here.flexMSEntry->setCurrentCell(0, acol::Code);
+        pickRowOnOpen(&offered, 1);
+        QTest::keyClick(here.txtEntry, Qt::Key_Return);
+        typeQuantity(here, "3");
+        {
+            frmReturnCash other;
+            openOnReceipt(other);
+            other.flexMSEntry->setCurrentCell(0, acol::Code);
+            pickRowOnOpen(&offered, 2);
+            QTest::keyClick(other.txtEntry, Qt::Key_Return);
+            typeQuantity(other, "1");
+            other.cmdSave->click();
+        }
+        Prompt::reset();
+        QApplication::setActiveWindow(&here);
+        here.cmdSave->click();
+        QVERIFY2(test::shownTexts().isEmpty(), qPrintable(test::shownTexts().join('|')));
+        QCOMPARE(f.scalar("SELECT GROUP_CONCAT(LineNo || ':' || Quantity) FROM "
+                          "(SELECT * FROM BILLING..tbCashCreditAdvise ORDER BY LineNo)")
+                     .toString(),
+                 QString("41:3.0,42:1.0"));
+    }
+
+    // A row sold with a fraction comes back in the fraction that is left, never more than was sold.
+    void aFractionalRowComesBackInItsFraction() {
+        test::CashFixture f;
+        f.exec(
+            "INSERT INTO BILLING..tbCashAssessment (RefNum, Name, ItemID, RevenueID, Quantity, Amount, UnitPrice, "
+            "Discount, VatAmount, ORNumber) VALUES ('PH000001', 'SANTOS, ANA', '100001', 'PH', 3.5, 35, 10, 0, 0, "
+            "'OR-77')");
+        frmReturnCash w;
+        openOnReceipt(w);
+        pickItem(w, 1, "100001");
+        QCOMPARE(w.flexMSEntry->TextMatrix(1, acol::QtyIssued), QString("3.5"));
+        typeQuantity(w, "4");
+        QCOMPARE(test::shownTexts().last(), QString("Qty returned should be less than or equal to 3.5"));
+        typeQuantity(w, "3");
+        QCOMPARE(w.lblTotal->text(), QString("30.00 "));
+        w.cmdSave->click();
+
+        frmReturnCash rest;
+        openOnReceipt(rest);
+        pickItem(rest, 1, "100001");
+        typeQuantity(rest, "0.5");
+        QCOMPARE(rest.lblTotal->text(), QString("5.00 "));
+        rest.cmdSave->click();
+        QCOMPARE(f.scalar("SELECT SUM(Quantity) FROM BILLING..tbCashCreditAdvise").toDouble(), 3.5);
+        QCOMPARE(f.scalar("SELECT printf('%.2f', SUM(Amount)) FROM BILLING..tbCashCreditAdvise").toString(),
+                 QString("35.00"));
     }
 
     // The picker offers each sold line with what is left of it, and no line given back in full.

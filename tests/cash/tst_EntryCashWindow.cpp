@@ -240,6 +240,55 @@ private slots:
         QCOMPARE(f.count("STATION..tbNurseTranscription", "RecordStatus = 'P'"), there == "sell" ? 2 : 0);
     }
 
+    // The sale marks the rows it sold by their own keys: a row the station wrote under the same request
+    // number after the note was loaded stays open.
+    void aRowAddedAfterTheLoadStaysOpen() {
+        test::CashFixture f;
+        seedNote(f);
+        setPrintSink([](Report&) {});
+        frmEntryCash w;
+        openNote(w);
+        resolve(w, 1, "100001", "10");
+        resolve(w, 2, "100002", "2");
+        f.exec(
+            "INSERT INTO STATION..tbNurseTranscription (RequestNum, IDNum, RoomID, RevenueID, ItemID, Quantity) "
+            "VALUES ('R1', '2026000900', '301', 'PH', 'G02', 1)");
+        QTest::mouseClick(w.cmdPrintSave, Qt::LeftButton);
+        QVERIFY(w.EntrySaved);
+        QCOMPARE(f.count("STATION..tbNurseTranscription", "RecordStatus = 'P'"), 2);
+        QCOMPARE(f.count("STATION..tbNurseTranscription",
+                         "RequestNum = 'R1' AND ItemID = 'G02' AND "
+                         "IFNULL(RecordStatus, '') = ''"),
+                 1);
+    }
+
+    // A request number holds two rows of the note; another workstation sold the note's other request
+    // meanwhile. The sale is refused: nothing is sold twice.
+    void aRequestSoldMeanwhileBesideARequestOfTwoRowsIsRefused() {
+        test::CashFixture f;
+        seedNote(f);
+        f.exec(
+            "INSERT INTO STATION..tbNurseTranscription (RequestNum, IDNum, RoomID, RevenueID, ItemID, Quantity) "
+            "VALUES ('R1', '2026000900', '301', 'PH', 'G01', 1)");
+        setPrintSink([](Report&) {});
+        frmEntryCash here;
+        openNote(here);
+        QCOMPARE(here.flexMSEntry->Rows(), 4);
+        resolve(here, 1, "100001", "10");
+        resolve(here, 2, "100002", "2");
+        resolve(here, 3, "100003", "1");
+        f.exec("UPDATE STATION..tbNurseTranscription SET RecordStatus = 'P' WHERE RequestNum = 'R2'");
+        const int cardLines = f.count("tbInvStockCard");
+        Prompt::reset();
+        QTest::mouseClick(here.cmdPrintSave, Qt::LeftButton);
+        QCOMPARE(test::shownTexts(),
+                 QStringList{"This transcription note was already sold or revoked at another workstation. Nothing "
+                             "was saved; please close the window and open the note again."});
+        QVERIFY(!here.EntrySaved);
+        QCOMPARE(f.count("tbInvStockCard"), cardLines);
+        QCOMPARE(f.count("STATION..tbNurseTranscription", "RequestNum = 'R1' AND IFNULL(RecordStatus, '') = ''"), 2);
+    }
+
     void quantityRefusals_data() {
         QTest::addColumn<QString>("typed");
         QTest::addColumn<bool>("asked");

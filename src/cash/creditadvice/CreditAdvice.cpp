@@ -3,6 +3,7 @@
 #include "app/GridUtils.h"
 #include "app/clsPharmaSwitches.h"
 #include "app/mdlMain.h"
+#include "cash/ReceiptLeft.h"
 #include "cash/assessment/AssessmentSave.h"
 #include "database/Database.h"
 #include "database/Dialect.h"
@@ -12,8 +13,7 @@
 #include "suite/DrugService.h"
 #include "suite/StockCardLine.h"
 
-#include <algorithm>
-#include <utility>
+#include <map>
 
 namespace tablora {
 
@@ -30,10 +30,13 @@ QString takeCashNumber(const QString& column, const QString& prefix, const std::
     return takeNumber(series);
 }
 
+// Held: the number is checked before the advice's lines are written under it.
 bool adviceStored(const QString& adviseNo) {
-    return db().scalar(QStringLiteral("SELECT COUNT(*) FROM BILLING..tbCashCreditAdvise WHERE AdviseNo = ?"),
-                       {adviseNo})
-               .toInt() > 0;
+    const Recordset rs = db().openHeld(QStringLiteral("SELECT COUNT(*) FROM ") +
+                                           heldTable(QStringLiteral("BILLING..tbCashCreditAdvise")) +
+                                           QStringLiteral(" WHERE AdviseNo = ?"),
+                                       {adviseNo});
+    return !rs.eof() && rs.value(0).toInt() > 0;
 }
 
 void postReturn(const CreditAdviceLine& l, const QString& userCode, const QString& creditMemo) {
@@ -65,53 +68,47 @@ void postReturn(const CreditAdviceLine& l, const QString& userCode, const QStrin
 void saveAdviceLine(const QString& adviseNo, const QString& payee, const QString& userCode, const CreditAdviceLine& l) {
     db().call(QStringLiteral("spCash_SaveCMAdvise"),
               {QStringLiteral("PH"), adviseNo, l.orNumber, payee, l.itemId, l.unitPrice, l.quantity, l.amount, userCode,
-               l.discountType, l.discountAmount, l.vatAmount, l.vatExempt ? 1 : 0, l.discountRate, l.row});
+               l.discountType, l.discountAmount, l.vatAmount, l.vatExempt ? 1 : 0, l.discountRate, l.receiptRow});
 }
 
-// The first column of the first row as a number.
-double sumOf(const Recordset& rs) { return rs.eof() ? 0 : rs.value(0).toDouble(); }
-
-// A replacement takes the receipt's items back under its number, as pharmacy returns.
-double replacedQuantity(const QString& orNumber, const QString& itemId) {
-    return sumOf(db().openHeld(QStringLiteral("SELECT ISNULL(SUM(Quantity), 0) FROM ") +
-                                   heldTable(QStringLiteral("tbInvStockCard")) +
-                                   QStringLiteral(" WHERE RefNum = ? AND ItemID = ? AND SummaryCode = 'PC' AND "
-                                                  "RevenueID = 'PH'"),
-                               {orNumber, itemId}));
+Refusal notLeft(const QString& why) {
+    return Refusal(why + QStringLiteral(" Nothing was saved."), QStringLiteral("Tablora"), Prompt::Icon::Exclamation);
 }
 
-// Refused when another workstation's advice or replacement took some of a line since it was listed:
-// more than the receipt still has is asked back, or the line's refund was counted from what it had.
-Refusal stillReturnable(QVector<CreditAdviceLine> lines) {
-    // Read (and held) by receipt and item, whatever order the grid lists them in.
-    std::sort(lines.begin(), lines.end(), [](const CreditAdviceLine& a, const CreditAdviceLine& b) {
-        return std::pair(a.orNumber, a.itemId) < std::pair(b.orNumber, b.itemId);
-    });
+// Refused when another workstation's advice or replacement took some of a receipt row since it was listed:
+// more than the row still has is asked back, or the line's refund was counted from what it had. Either
+// way the user is told what is left of the row.
+Refusal stillReturnable(const QVector<CreditAdviceLine>& lines) {
+    // Read (and held) receipt by receipt in their order, whatever order the grid lists them in.
+    QStringList numbers;
+    for (const CreditAdviceLine& l : lines)
+        if (!l.itemId.isEmpty()) numbers << l.orNumber.trimmed();
+    numbers.sort();
+    numbers.removeDuplicates();
+    std::map<QString, ReceiptLeft> receipts;
+    for (const QString& orNumber : numbers) receipts.try_emplace(orNumber, orNumber);
     for (const CreditAdviceLine& l : lines) {
         if (l.itemId.isEmpty()) continue;
-        const double taken = CheckReturnedQty(l.orNumber, l.itemId);
-        const double left = l.sold - taken;
-        // Quantities carry four decimals at most; the margin only absorbs the binary error of their sum.
-        if (l.quantity > left + 1e-6)
-            return Refusal(QStringLiteral("Only ") + plainNumber(qMax(0.0, left)) + QStringLiteral(" of item ") +
-                               l.itemId + QStringLiteral(" on O.R. # ") + l.orNumber +
-                               QStringLiteral(" can still be returned: another workstation returned or replaced "
-                                              "some since it was listed. Nothing was saved."),
-                           QStringLiteral("Tablora"), Prompt::Icon::Exclamation);
+        const ReceiptRow* row = receipts.at(l.orNumber.trimmed()).row(l.receiptRow);
+        const double left = row ? qMax(0.0, row->left()) : 0;
+        const QString ofLine = QStringLiteral(" of item ") + l.itemId + QStringLiteral(" on O.R. # ") + l.orNumber;
+        if (!row || l.quantity > left + 1e-6)
+            return notLeft(QStringLiteral("Only ") + plainNumber(left) + ofLine +
+                           QStringLiteral(" can still be returned: another workstation returned or replaced "
+                                          "some since it was listed."));
         // The line's refund is its part of the running total from what was taken back when it was
         // listed; counted from a later point, the parts of the line would not add up to what was paid.
-        if (qAbs(taken - l.returnedBefore) > 1e-6)
-            return Refusal(QStringLiteral("Another workstation returned or replaced some of item ") + l.itemId +
-                               QStringLiteral(" on O.R. # ") + l.orNumber +
-                               QStringLiteral(" since it was listed: pick it again to refund what is left. "
-                                              "Nothing was saved."),
-                           QStringLiteral("Tablora"), Prompt::Icon::Exclamation);
+        if (qAbs(row->taken - l.returnedBefore) > 1e-6)
+            return notLeft(QStringLiteral("Another workstation returned or replaced some") + ofLine +
+                           QStringLiteral(" since it was listed: ") + plainNumber(left) +
+                           QStringLiteral(" are left. Pick it again to refund what is left."));
     }
     return {};
 }
 
-// The stock the advice may take back into, then its receipts.
-void holdAdvice(const QVector<CreditAdviceLine>& lines) {
+// The stock the advice may take back into, its number, then its receipts: every cash save takes the
+// counter row (as the cash assessment and the surcharge raise it) before the receipts. Answers the number.
+QString holdAdvice(const QVector<CreditAdviceLine>& lines) {
     QStringList receipts;
     QList<QVariantList> itemsAt;
     for (const CreditAdviceLine& l : lines) {
@@ -120,12 +117,14 @@ void holdAdvice(const QVector<CreditAdviceLine>& lines) {
         itemsAt.append({l.itemId.trimmed(), gLocationID});
     }
     holdStock(itemsAt);
+    QString adviseNo = takeCashNumber(QStringLiteral("CMAdviseNum"), QStringLiteral("PH"), adviceStored);
     lockReceipts(receipts);
+    return adviseNo;
 }
 
 // The advice's lines under its number.
-QString postAdvice(const QString& payee, const QString& userCode, const QVector<CreditAdviceLine>& lines) {
-    QString adviseNo = takeCashNumber(QStringLiteral("CMAdviseNum"), QStringLiteral("PH"), adviceStored);
+void postAdvice(const QString& adviseNo, const QString& payee, const QString& userCode,
+                const QVector<CreditAdviceLine>& lines) {
     const bool stockCard = GetPharmaSwitch(QStringLiteral("23"));
     for (const CreditAdviceLine& l : lines) {
         if (l.itemId.isEmpty()) continue;
@@ -136,19 +135,9 @@ QString postAdvice(const QString& payee, const QString& userCode, const QVector<
         }
         saveAdviceLine(adviseNo, payee, userCode, l);
     }
-    return adviseNo;
 }
 
 }  // namespace
-
-double CheckReturnedQty(const QString& orNumber, const QString& itemId) {
-    // Held under a save: no other advice or replacement of the item lands before it ends.
-    return sumOf(db().openHeld(QStringLiteral("SELECT ISNULL(SUM(ISNULL(Quantity, 0)), 0) FROM ") +
-                                   heldTable(QStringLiteral("BILLING..tbCashCreditAdvise")) +
-                                   QStringLiteral(" WHERE ORNumber = ? AND ItemID = ?"),
-                               {orNumber, itemId})) +
-           replacedQuantity(orNumber, itemId);
-}
 
 bool CheckPendingCreditAdvise(const QString& orNumber, const QString& itemId) {
     return db().scalar(QStringLiteral("SELECT COUNT(*) FROM BILLING..tbCashCreditAdvise "
@@ -173,10 +162,10 @@ void lockReceipts(QStringList orNumbers) {
 QString SaveCreditAdvice(const QString& payee, const QString& userCode, const QVector<CreditAdviceLine>& lines) {
     QString adviseNo;
     PostingSteps steps;
-    steps.lock = [&] { holdAdvice(lines); };
+    steps.lock = [&] { adviseNo = holdAdvice(lines); };
     steps.rechecks = {[&] { return stillReturnable(lines); }};
     steps.post = [&] {
-        adviseNo = postAdvice(payee, userCode, lines);
+        postAdvice(adviseNo, payee, userCode, lines);
         return Refusal();
     };
     return runPosting(steps) == PostingResult::Posted ? adviseNo : QString();

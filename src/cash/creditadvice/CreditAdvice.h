@@ -20,13 +20,10 @@ struct CreditAdviceLine {
     double vatAmount = 0;
     bool vatExempt = false;
     double discountRate = 0;
-    int row = 0;  // the grid row, kept as the line number
+    // The receipt's own row the line takes from, kept as the advice's line number.
+    qint64 receiptRow = 0;
 };
 
-// Quantity of the receipt's item taken back already: on advices of the
-// receipt, whatever their status, and by a replacement under it. Refunds and
-// replacements take from the same quantity sold.
-double CheckReturnedQty(const QString& orNumber, const QString& itemId);
 // Takes the receipts' lock inside the open unit of work: an update of each
 // receipt's own rows, so on the server a credit advice and a replacement of
 // the same receipt wait for each other and the second reads what the first
@@ -36,11 +33,12 @@ void lockReceipts(QStringList orNumbers);
 bool CheckPendingCreditAdvise(const QString& orNumber, const QString& itemId);
 
 // Saves the lines as one advice in one unit of work and answers its number
-// "PH" + n. With pharmacy switch "23" each line also gets its own credit-memo
+// "PH" + n, taken before the receipts are held, as every cash save takes its
+// counter row before them. With pharmacy switch "23" each line also gets its own credit-memo
 // number and a return line on the stock card. Lines without an item are skipped.
 // Empty when no number could be taken, or when a line asks back more than its
-// receipt still has once other advices and replacements are counted, read
-// again inside the save (the user was told; nothing was saved).
+// receipt row still has once other advices and replacements are counted, read
+// again inside the save (the user was told how much is left; nothing was saved).
 QString SaveCreditAdvice(const QString& payee, const QString& userCode, const QVector<CreditAdviceLine>& lines);
 
 }  // namespace tablora

@@ -61,10 +61,12 @@ bool canSave(const EntryLines& lines) {
     return false;
 }
 
-int adviceLineOf(const EntryLines& lines, const QString& orNumber, const QString& itemId, int exceptRow) {
+int adviceLineOf(const EntryLines& lines, const EntryLine& taken, int exceptRow) {
     for (int row = 1; row < lines.Rows(); ++row) {
         const EntryLine& l = lines.line(row);
-        if (row != exceptRow && l.chargeSlip == orNumber.trimmed() && l.itemCode == itemId.trimmed()) return row;
+        if (row != exceptRow && l.chargeSlip == taken.chargeSlip.trimmed() && l.itemCode == taken.itemCode.trimmed() &&
+            l.sourceRow == taken.sourceRow)
+            return row;
     }
     return 0;
 }
@@ -72,8 +74,10 @@ int adviceLineOf(const EntryLines& lines, const QString& orNumber, const QString
 QString enterReturnedQuantity(EntryLine& line, const QString& typed) {
     double q = 0;
     if (!typed.trimmed().isEmpty() && !readQuantity(typed, &q)) return QStringLiteral("Quantity is invalid.");
-    if (HasFraction(typed.trimmed())) return QStringLiteral("Invalid quantity because of the decimal.");
-    const double returnable = line.requested.value_or(0) - line.returnedBefore.value_or(0);
+    const double sold = line.requested.value_or(0);
+    if (HasFraction(typed.trimmed()) && !HasFraction(plainNumber(sold)))
+        return QStringLiteral("Invalid quantity because of the decimal.");
+    const double returnable = roundHalfAway(sold - line.returnedBefore.value_or(0), 4);
     if (q > returnable)
         return QStringLiteral("Qty returned should be less than or equal to ") + plainNumber(returnable);
     if (q <= 0) return QStringLiteral("Quantity is invalid.");
@@ -115,7 +119,7 @@ QVector<CreditAdviceLine> adviceLines(const EntryLines& lines) {
         a.vatAmount = l.sale.vat.value_or(0);
         a.vatExempt = l.sale.vatExempt;
         a.discountRate = l.discountRate.value_or(0);
-        a.row = row;
+        a.receiptRow = l.sourceRow;
         out << a;
     }
     return out;

@@ -47,9 +47,10 @@ bool CanSaveRow(const EntryLine& line);
 QString NoSaveRows(const EntryLines& lines);
 // At least one line is complete.
 bool canSave(const EntryLines& lines);
-// The row holding the receipt's item, other than exceptRow; 0 when none.
-int adviceLineOf(const EntryLines& lines, const QString& orNumber, const QString& itemId, int exceptRow);
-// Takes a typed returned quantity with its part of what the sale charged:
+// The row holding the same row of the same receipt as taken, other than exceptRow; 0 when none.
+int adviceLineOf(const EntryLines& lines, const EntryLine& taken, int exceptRow);
+// Takes a typed returned quantity with its part of what the sale charged
+// (a fraction only of a row sold with one):
 // its refund (what the customer paid for it), discount and VAT, the amount
 // being the refund with its discount. The message refusing it (the line
 // unchanged), or empty when it was taken.

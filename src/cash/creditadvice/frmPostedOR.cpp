@@ -2,6 +2,7 @@
 #include "app/Messages.h"
 #include "app/clsPharmaSwitches.h"
 #include "app/mdlMain.h"
+#include "cash/ReceiptLeft.h"
 #include "cash/SaleTakeBack.h"
 #include "cash/creditadvice/CreditAdvice.h"
 #include "cash/creditadvice/CreditAdviceLines.h"
@@ -21,7 +22,23 @@
 namespace tablora {
 
 namespace {
-enum Col { cDate, cRef, cCode, cDesc, cPrice, cQty, cBalance, cAmount, cDiscType, cDisc, cVat, cExempt, cRate, kCols };
+enum Col {
+    cDate,
+    cRef,
+    cCode,
+    cDesc,
+    cPrice,
+    cQty,
+    cBalance,
+    cAmount,
+    cDiscType,
+    cDisc,
+    cVat,
+    cExempt,
+    cRate,
+    cReceiptRow,
+    kCols
+};
 }
 
 frmPostedOR::frmPostedOR(const QString& orNumber, QWidget* parent) : QDialog(parent), m_orNumber(orNumber) {
@@ -74,9 +91,10 @@ void frmPostedOR::Form_Load() {
     flexORDetails->setRows(2);
     flexORDetails->setFormatString(
         QStringLiteral("<TransDate |<Refnum |<Code |<Product Description |<UniPrice |<Quantity |<Balance |<Amount"));
-    const int widths[kCols] = {2000, 1500, 1000, 3000, 1500, 1000, 1000, 1500, 0, 0, 0, 0, 0};
+    const int widths[kCols] = {2000, 1500, 1000, 3000, 1500, 1000, 1000, 1500, 0, 0, 0, 0, 0, 0};
     for (int c = 0; c < kCols; ++c) flexORDetails->setColWidth(c, widths[c]);
     Recordset rs = db().call(QStringLiteral("Pharma_LoadORDetails"), {m_orNumber, QStringLiteral("PH")});
+    ReceiptLeft receipt(m_orNumber);
     double total = 0;
     for (int row = 1; !rs.eof(); rs.MoveNext()) {
         const auto num = [&rs](const char* name) { return rs.value(QString::fromLatin1(name)).toDouble(); };
@@ -84,12 +102,9 @@ void frmPostedOR::Form_Load() {
         // The total is the receipt's, lines given back in full included.
         total += ValOrZero(Money2(num("Amount")));
         const bool creditMemo = refnum.trimmed().startsWith(QLatin1String("CM"));
-        // What a sold line has left once refunds and replacements under the receipt took theirs.
-        // Quantities carry four decimals: the rounding drops the binary error of their difference.
-        const double balance = creditMemo
-                                   ? num("Balance")
-                                   : roundHalfAway(num("Quantity") - CheckReturnedQty(refnum.trimmed(), code.trimmed()),
-                                                   4);
+        // What a sold row has left once refunds and replacements under the receipt took theirs.
+        const ReceiptRow* sold = creditMemo ? nullptr : receipt.nextOf(code);
+        const double balance = creditMemo ? num("Balance") : sold ? sold->left() : 0;
         // Only what can still be returned is offered.
         if (!creditMemo && balance <= 0) continue;
         if (row >= flexORDetails->Rows()) flexORDetails->setRows(row + 1);
@@ -105,7 +120,8 @@ void frmPostedOR::Form_Load() {
                                 plainNumber(num("Discount")),
                                 plainNumber(num("VatAmount")),
                                 toBool(rs.value(QStringLiteral("VatExempt"))) ? QStringLiteral("Y") : QString(),
-                                plainNumber(num("DiscountRate"))};
+                                plainNumber(num("DiscountRate")),
+                                sold ? QString::number(sold->id) : QString()};
         for (int c = 0; c < kCols; ++c) flexORDetails->setTextMatrix(row, c, cells[c]);
         ++row;
     }
@@ -124,8 +140,12 @@ void frmPostedOR::cmdSelect_Click() {
     const auto cell = [this, row](int c) { return flexORDetails->TextMatrix(row, c); };
     const QString code = cell(cCode).trimmed(), refnum = cell(cRef).trimmed();
     if (row < 1 || code.isEmpty() || refnum.startsWith(QLatin1String("CM"))) return;
-    const double returned = CheckReturnedQty(refnum, code);
-    if (ValOrZero(cell(cQty)) <= returned && returned > 0) {
+    // Read again: another workstation may have taken some of the row since the list was loaded.
+    const ReceiptLeft receipt(refnum);
+    const ReceiptRow* sold = receipt.row(cell(cReceiptRow).toLongLong());
+    if (!sold) return;
+    const double returned = sold->taken;
+    if (sold->left() <= 0) {
         Prompt::message(QStringLiteral("All quantities have been returned!"), QStringLiteral("Tablora"),
                         Prompt::Icon::Information);
         if (GetPharmaSwitch(QStringLiteral("30"))) showAdvices(refnum, code);
@@ -144,7 +164,8 @@ void frmPostedOR::cmdSelect_Click() {
     }
     const double discount = ValOrZero(cell(cDisc)), vat = ValOrZero(cell(cVat));
     const double paid = paidFor(ValOrZero(cell(cAmount)), discount, vat, AssessmentAmountIsGross());
-    EntryLine line = receiptLine(refnum, code, toInt16(ValOrZero(cell(cQty))), paid, discount, vat);
+    EntryLine line = receiptLine(refnum, code, sold->sold, paid, discount, vat);
+    line.sourceRow = sold->id;
     line.description = cell(cDesc).trimmed();
     line.unitPrice = ValOrZero(cell(cPrice));
     line.stock = ValOrZero(cell(cBalance));

@@ -169,8 +169,8 @@ void frmReturnCash::cmdORNumber_Click() {
     editor->openOn(1, acol::Code);
 }
 
-bool frmReturnCash::isItemExists(const QString& orNumber, const QString& itemId) const {
-    if (adviceLineOf(*lines, orNumber, itemId, flexMSEntry->Row()) == 0) return false;
+bool frmReturnCash::isItemExists(const EntryLine& taken) const {
+    if (adviceLineOf(*lines, taken, flexMSEntry->Row()) == 0) return false;
     Prompt::message(QStringLiteral("Item is already on the list!"), QStringLiteral("Tablora"),
                     Prompt::Icon::Information);
     return true;
@@ -181,7 +181,7 @@ void frmReturnCash::cmdEntry_Click() {
     if (!lines->isLine(row) || flexMSEntry->Col() != acol::Code || !GetItemToReplace(txtORNumber->text().trimmed()))
         return;
     const std::optional<EntryLine> picked = frmPostedOR::ask(txtORNumber->text(), this);
-    if (!picked || picked->itemCode.isEmpty() || isItemExists(picked->chargeSlip, picked->itemCode)) {
+    if (!picked || picked->itemCode.isEmpty() || isItemExists(*picked)) {
         if (txtEntry->isVisible()) txtEntry->setFocus();
         return;
     }

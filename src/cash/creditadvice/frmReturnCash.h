@@ -11,6 +11,7 @@ class QPushButton;
 namespace tablora {
 
 class EntryGrid;
+struct EntryLine;
 class EntryLines;
 class FlexGrid;
 class GridCellEditor;
@@ -60,7 +61,7 @@ private:
     // A command's handler; a save command's (save) keeps the lines when the save fails.
     std::function<void()> handled(const char* name, void (frmReturnCash::*slot)(), bool save = false);
     bool GetItemToReplace(const QString& orNumber);
-    bool isItemExists(const QString& orNumber, const QString& itemId) const;
+    bool isItemExists(const EntryLine& taken) const;
     void linesChanged();
 };
 

@@ -1,7 +1,7 @@
 #include "cash/replacement/ReplacementReceipt.h"
 #include "app/clsPharmaSwitches.h"
 #include "app/mdlMain.h"
-#include "cash/creditadvice/CreditAdvice.h"
+#include "cash/ReceiptLeft.h"
 #include "database/Database.h"
 #include "platform/Numbers.h"
 
@@ -9,7 +9,7 @@ namespace tablora {
 
 Currency ReplacementReceipt::total() const {
     Currency sum;
-    for (const ReplacedItem& item : items) sum += Currency::fromDouble(item.amount);
+    for (const ReplacedItem& item : items) sum += Currency::fromDouble(item.net);
     return sum;
 }
 
@@ -28,6 +28,11 @@ SoldCharge ReplacedItem::takenBack() const {
     return charge;
 }
 
+QString receiptTakenBackText() {
+    return QStringLiteral(
+        "The items of this receipt were already replaced or refunded. They cannot be replaced again.");
+}
+
 ReceiptLookup findReceiptToReplace(const QString& orNumber, ReplacementReceipt& receipt) {
     Recordset rs = db().call(QStringLiteral("Pharma_GetProductToReplace"), {orNumber});
     if (rs.eof()) return ReceiptLookup::NotFound;
@@ -40,11 +45,16 @@ ReceiptLookup findReceiptToReplace(const QString& orNumber, ReplacementReceipt& 
               vatField = rs.fieldIndex(QStringLiteral("VatAmount"));
     // A site may store an assessment's gross as its amount; a cash slip's amount is always net.
     const bool assessedGross = AssessmentAmountIsGross();
+    ReceiptLeft left(found.orNumber);
     QVector<QVariantList> listed;
     for (; !rs.eof(); rs.MoveNext()) {
         ReplacedItem item;
         item.code = rs.text(QStringLiteral("Code"));
         item.sold = item.quantity = rs.value(quantityField).toDouble();
+        const ReceiptRow* sold = left.nextOf(item.code);
+        if (!sold) continue;
+        item.row = sold->id;
+        item.taken = sold->taken;
         item.amount = rs.value(amountField).toDouble();
         item.doctorId = rs.text(QStringLiteral("DoctorID"));
         item.hospNum = rs.text(QStringLiteral("HospNum"));
@@ -53,18 +63,17 @@ ReceiptLookup findReceiptToReplace(const QString& orNumber, ReplacementReceipt& 
         item.vat = rs.value(vatField).toDouble();
         const bool gross = assessedGross && rs.value(QStringLiteral("CashSlip")).toInt() == 0;
         item.net = paidFor(item.amount, item.discount, item.vat, gross);
-        const double taken = CheckReturnedQty(found.orNumber, item.code);
-        if (taken > 0) {
-            item.quantity = item.sold - taken;
+        if (item.taken > 0) {
+            item.quantity = sold->left();
             if (item.quantity <= 0) continue;
             // What is left of each figure once the refunds and replacements before took their parts.
-            const auto left = [&item, taken](double figure) {
-                return takenBackPart(figure / item.sold, taken, item.quantity);
+            const auto rest = [&item](double figure) {
+                return takenBackPart(figure / item.sold, item.taken, item.quantity);
             };
-            item.amount = left(item.amount);
-            item.discount = left(item.discount);
-            item.vat = left(item.vat);
-            item.net = left(item.net);
+            item.amount = rest(item.amount);
+            item.discount = rest(item.discount);
+            item.vat = rest(item.vat);
+            item.net = rest(item.net);
         }
         found.items.append(item);
         QVariantList row = rs.rows()[rs.position()];

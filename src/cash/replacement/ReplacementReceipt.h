@@ -10,10 +10,12 @@ namespace tablora {
 
 // One item of a paid receipt, as the receipt query lists it.
 struct ReplacedItem {
+    qint64 row = 0;  // the receipt's own row
     QString code;
     double quantity = 0;  // what is taken back: what was sold less what came back before
     double amount = 0;    // as listed: the receipt's amount, gross or net as the site stores it
     double sold = 0;
+    double taken = 0;  // refunded and replaced of the row before
     QString doctorId;
     QString hospNum;
     QString idNum;
@@ -33,13 +35,16 @@ struct ReplacementReceipt {
     Recordset rows;
 
     bool isListed() const { return !items.isEmpty(); }
+    // What was paid for what is left: the cap of the goods given in exchange.
     Currency total() const;
     // The total as the receipt's box shows it: "#########.00".
     QString totalText() const;
 };
 
 enum class ReceiptLookup { Found, NotFound, TakenBack };
-// The receipt of that number with what its items may still give back: an item
+// What a receipt with nothing left to give back is told.
+QString receiptTakenBackText();
+// The receipt of that number with what its rows may still give back: a row
 // refunded or replaced before is listed with the quantity left of what was
 // sold (its amount, discount and VAT in proportion), or not at all when nothing is left.
 // TakenBack when the receipt has items but none has anything left.

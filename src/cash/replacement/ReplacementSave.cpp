@@ -1,10 +1,13 @@
 #include "cash/replacement/ReplacementSave.h"
 #include "app/GridUtils.h"
 #include "app/mdlMain.h"
+#include "cash/ReceiptLeft.h"
 #include "cash/SaleTakeBack.h"
 #include "cash/creditadvice/CreditAdvice.h"
 #include "cash/replacement/ReplacementLines.h"
 #include "database/Database.h"
+#include "platform/Numbers.h"
+#include "platform/Prompt.h"
 #include "reports/engine/Report.h"
 #include "reports/engine/ReportPainter.h"
 #include "reports/engine/ReportService.h"
@@ -12,6 +15,8 @@
 #include "suite/DrugService.h"
 #include "suite/SessionLogin.h"
 #include "suite/StockCardLine.h"
+
+#include <algorithm>
 
 namespace tablora {
 
@@ -38,11 +43,23 @@ void holdReplacement(const ReplacementReceipt& receipt, const EntryLines& lines)
     lockReceipts({receipt.orNumber.trimmed()});
 }
 
-// Checked under the receipt's lock: another window may have taken the items back since the lookup.
-// Quantities carry four decimals at most; the margin only absorbs the binary error of their sum.
+// Checked under the receipt's lock: another window may have taken some of a row back since the lookup,
+// and the row's figures were counted from what it had then. The user is told what is left.
 Refusal stillReplaceable(const ReplacementReceipt& receipt) {
-    for (const ReplacedItem& item : receipt.items)
-        if (CheckReturnedQty(receipt.orNumber, item.code) + item.quantity > item.sold + 1e-6) return Refusal(QString());
+    const ReceiptLeft now(receipt.orNumber);
+    const bool anyLeft = std::any_of(now.rows().cbegin(), now.rows().cend(),
+                                     [](const ReceiptRow& r) { return r.left() > 0; });
+    for (const ReplacedItem& item : receipt.items) {
+        const ReceiptRow* row = now.row(item.row);
+        if (row && qAbs(row->taken - item.taken) <= 1e-6) continue;
+        if (!anyLeft) return Refusal(receiptTakenBackText());
+        return Refusal(QStringLiteral("Another workstation returned or replaced some of item ") + item.code +
+                           QStringLiteral(" on O.R. # ") + receipt.orNumber + QStringLiteral(" since it was listed: ") +
+                           plainNumber(row ? qMax(0.0, row->left()) : 0) +
+                           QStringLiteral(" are left. Look the receipt up again to replace what is left. "
+                                          "Nothing was saved."),
+                       QStringLiteral("Tablora"), Prompt::Icon::Exclamation);
+    }
     return {};
 }
 

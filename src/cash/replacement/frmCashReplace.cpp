@@ -30,8 +30,6 @@ namespace tablora {
 
 namespace {
 const QString kTitle = QStringLiteral("Tablora");
-const QString kTakenBack = QStringLiteral(
-    "The items of this receipt were already replaced or refunded. They cannot be replaced again.");
 // Items are looked up at the main pharmacy, where a replacement is posted.
 const QString kPharmacy = QStringLiteral("20");
 
@@ -248,7 +246,7 @@ void frmCashReplace::TotalToReplace() { lblTotalReplace->setText(m_receipt.total
 // The listed receipt is the one posted under: its number stays locked until "Clear All".
 void frmCashReplace::cmdORNumber_Click() {
     const ReceiptLookup lookup = GetItemToReplace(txtORNumber->text());
-    if (lookup == ReceiptLookup::TakenBack) return tell(kTakenBack);
+    if (lookup == ReceiptLookup::TakenBack) return tell(receiptTakenBackText());
     if (lookup == ReceiptLookup::NotFound) {
         Prompt::message(QStringLiteral("Pls Input valid ornumber to replace.."), QStringLiteral("Message"),
                         Prompt::Icon::Information);
@@ -411,9 +409,7 @@ bool frmCashReplace::refused() {
 
 bool frmCashReplace::SaveReplacement() {
     if (refused()) return false;
-    if (PostReplacement(m_receipt, *lines)) return true;
-    tell(kTakenBack);
-    return false;
+    return PostReplacement(m_receipt, *lines);
 }
 
 void frmCashReplace::cmdSave_Click() {

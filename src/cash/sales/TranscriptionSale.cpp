@@ -16,6 +16,7 @@
 #include "shared/entry/PostingSequence.h"
 
 #include <QDateTime>
+#include <QHash>
 #include <QVariantList>
 
 namespace tablora {
@@ -125,27 +126,36 @@ void postGroup(const CashSaleHeader& h, const QVector<const EntryLine*>& group, 
     }
 }
 
-// Marks the note's lines of the sale sold, each only while still open. Refused when another
-// workstation sold or revoked one since the load: nothing of the sale may land then.
+// Marks the note's rows of the sale sold by their own keys, each only while still open. Refused when
+// another workstation sold or revoked one since the load: nothing of the sale may land then.
 Refusal markNoteSold(const QVector<const EntryLine*>& lines) {
-    QStringList requests;
+    QVariantList rows;
     for (const EntryLine* line : lines)
-        if (!line->requestNumber.trimmed().isEmpty()) requests << line->requestNumber.trimmed();
-    requests.removeDuplicates();
-    if (requests.isEmpty()) return {};
-    const QString among = QStringLiteral(" FROM STATION..tbNurseTranscription WHERE RequestNum IN (") +
-                          sqlPlaceholders(requests.size()) + u')';
-    const QVariantList values(requests.cbegin(), requests.cend());
-    // A request no note holds any more was open nowhere: its line is sold all the same.
-    const int onNotes = db().scalar(QStringLiteral("SELECT COUNT(DISTINCT RequestNum)") + among, values).toInt();
+        if (line->sourceRow != 0) rows << line->sourceRow;
+    if (rows.isEmpty()) return {};
     const int marked = db().executeGuarded(
-        QStringLiteral("UPDATE STATION..tbNurseTranscription SET RecordStatus = 'P' WHERE RequestNum IN (") +
-            sqlPlaceholders(requests.size()) + QStringLiteral(") AND ISNULL(RecordStatus, '') NOT IN ('R', 'P')"),
-        values);
-    if (marked >= onNotes) return {};
+        QStringLiteral("UPDATE STATION..tbNurseTranscription SET RecordStatus = 'P' WHERE TranscriptionID IN (") +
+            sqlPlaceholders(rows.size()) + QStringLiteral(") AND ISNULL(RecordStatus, '') NOT IN ('R', 'P')"),
+        rows);
+    if (marked == rows.size()) return {};
     return Refusal(QStringLiteral("This transcription note was already sold or revoked at another workstation. "
                                   "Nothing was saved; please close the window and open the note again."),
                    QStringLiteral("Tablora"), Prompt::Icon::Exclamation);
+}
+
+QString noteKey(const QString& request, const QString& item) { return request.trimmed() + u'\t' + item.trimmed(); }
+
+// The keys of the note's open rows of the patient and room by request and item, in the note's order.
+QHash<QString, QList<qint64>> openNoteRows(const QString& idNum, const QString& roomId) {
+    QHash<QString, QList<qint64>> rows;
+    Recordset rs = db().open(QStringLiteral("SELECT TranscriptionID, ISNULL(RequestNum, ''), ISNULL(ItemID, '') "
+                                            "FROM STATION..tbNurseTranscription WHERE IDNum = ? AND "
+                                            "ISNULL(RoomID, '') = ? AND RevenueID = 'PH' AND "
+                                            "ISNULL(RecordStatus, '') NOT IN ('R', 'P') ORDER BY TranscriptionID"),
+                             {idNum, roomId});
+    for (; !rs.eof(); rs.MoveNext())
+        rows[noteKey(rs.value(1).toString(), rs.value(2).toString())] << rs.value(0).toLongLong();
+    return rows;
 }
 
 // Drugs leave the main pharmacy, other items the run's location.
@@ -184,6 +194,7 @@ bool canSaveSale(const EntryLines& lines) {
 QVector<EntryLine> ListTranscription(const QString& idNum, const QString& roomId) {
     QVector<EntryLine> lines;
     Recordset rs = db().call(QStringLiteral("Drug_ListTranscription"), {idNum, roomId, QStringLiteral("PH")});
+    QHash<QString, QList<qint64>> keys = openNoteRows(idNum, roomId);
     for (; !rs.eof(); rs.MoveNext()) {
         EntryLine l;
         l.number = QString::number(lines.size() + 1);
@@ -193,6 +204,9 @@ QVector<EntryLine> ListTranscription(const QString& idNum, const QString& roomId
         l.dosage = rs.text(QStringLiteral("Dosage"));
         l.remarks = rs.text(QStringLiteral("Remarks"));
         l.requestNumber = rs.text(QStringLiteral("RequestNum"));
+        // The row the line stands for: the oldest open one of its request and item not taken yet.
+        QList<qint64>& open = keys[noteKey(l.requestNumber, l.itemCode)];
+        if (!open.isEmpty()) l.sourceRow = open.takeFirst();
         l.generic = true;
         lines << l;
     }

@@ -149,6 +149,8 @@ struct EntryLine {
     // of it, the sale's discount type and rate, and the VAT and what the
     // customer paid of one unit sold.
     std::optional<double> returnedBefore;
+    // The earlier document's own row the line takes from (a receipt's, a note's); 0 for none.
+    qint64 sourceRow = 0;
     QString discountType;
     std::optional<double> discountRate, unitVat, unitPaid;
     // The amount at the in-patient price, beside outPatientAmount.
