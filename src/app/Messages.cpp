@@ -1,5 +1,6 @@
 #include "app/Messages.h"
 #include "app/SaveFailure.h"
+#include "app/TypedText.h"
 #include "app/mdlMain.h"
 #include "database/Database.h"
 #include "platform/Prompt.h"
@@ -23,7 +24,8 @@ bool confirmExitUnsaved(Prompt::Icon icon) {
 }
 
 void SaveUserLog(const QString& text) {
-    db().call(QStringLiteral("sp_Inv_SaveUserLog"), {gUserCode, QStringLiteral("Pharmacy"), text});
+    // An audit line is one line: a pasted line break would read as a line of its own.
+    db().call(QStringLiteral("sp_Inv_SaveUserLog"), {gUserCode, QStringLiteral("Pharmacy"), typedLine(text)});
 }
 
 bool SaveUserLogAlone(const QString& text, const QString& notDone) {

@@ -6,8 +6,34 @@
 namespace tablora {
 
 namespace {
-bool storable(QChar c) { return c == u'\n' || c == u'\r' || c == u'\t' || c.category() != QChar::Other_Control; }
+bool isLineMark(QChar c) { return c == u'\n' || c == u'\r' || c == u'\t'; }
+
+bool turnsDirection(QChar c) {
+    const char16_t u = c.unicode();
+    return u == 0x061C || u == 0x200E || u == 0x200F || (u >= 0x202A && u <= 0x202E) || (u >= 0x2066 && u <= 0x2069);
+}
+
+bool storable(QChar c) { return isLineMark(c) || !isHiddenMark(c); }
 }  // namespace
+
+bool isHiddenMark(QChar c) {
+    return c.category() == QChar::Other_Control || turnsDirection(c) || c == QChar::LineSeparator ||
+           c == QChar::ParagraphSeparator;
+}
+
+QString typedLine(const QString& text) {
+    QString line;
+    line.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c == u'\r' && i + 1 < text.size() && text.at(i + 1) == u'\n') continue;
+        if (isLineMark(c) || c == QChar::LineSeparator || c == QChar::ParagraphSeparator)
+            line += u' ';
+        else if (!isHiddenMark(c))
+            line += c;
+    }
+    return line;
+}
 
 bool acceptTypedText(const QString& text, const QString& caption, int maxLength) {
     QString problem;

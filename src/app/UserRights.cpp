@@ -2,6 +2,8 @@
 #include "app/mdlMain.h"
 #include "database/Database.h"
 #include "platform/Numbers.h"
+#include "platform/Refusal.h"
+#include "suite/SessionLogin.h"
 
 namespace tablora {
 
@@ -12,6 +14,8 @@ const QStringList& UserRights::columns() {
         QStringLiteral("canDrugInquiry"),   QStringLiteral("canVerification"),   QStringLiteral("canViewReport")};
     return names;
 }
+
+bool signedInSupervisor() { return gCurrentUser && gCurrentUser->checkusersettings(); }
 
 UserRights ReadUserRights(const QString& employeeId) {
     UserRights result;
@@ -26,6 +30,9 @@ UserRights ReadUserRights(const QString& employeeId) {
 
 void SaveUserRights(const QString& employeeId, const UserRights& rights) {
     UnitOfWork work(db());
+    if (!signedInSupervisor())
+        throw Refusal(QStringLiteral("Only a supervisor may change the user rights. Nothing was saved."),
+                      QStringLiteral("MESSAGE"), Prompt::Icon::Exclamation);
     QVariantList args{employeeId};
     for (bool r : rights.rights) args << (r ? 1 : 0);
     db().call(QStringLiteral("Pharma_SaveEmployeeSettings"), args);

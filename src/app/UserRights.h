@@ -16,9 +16,14 @@ struct UserRights {
     bool right(const QString& column) const { return rights[size_t(columns().indexOf(column))]; }
 };
 
+// Whether the signed-in user may edit the rights and read the audit trail.
+bool signedInSupervisor();
+
 // All false when the employee has no row.
 UserRights ReadUserRights(const QString& employeeId);
-// The nine rights, and the site's own right at TEZOL and GUFA, in one unit of work.
+// The nine rights, and the site's own right at TEZOL and GUFA, in one unit of
+// work. Throws a Refusal, nothing stored, unless the signed-in user is a
+// supervisor when it saves: another may have unlocked over the editor.
 void SaveUserRights(const QString& employeeId, const UserRights& rights);
 // An employee as a printout names them: "LASTNAME, FIRSTNAME" (the number
 // itself when nobody has it) and the position held.

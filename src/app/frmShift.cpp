@@ -2,6 +2,7 @@
 #include "app/AccountChecks.h"
 #include "app/ChargeSlipNumbering.h"
 #include "app/SaveFailure.h"
+#include "app/TypedText.h"
 #include "app/clsShift.h"
 #include "app/mdlMain.h"
 #include "database/Database.h"
@@ -234,7 +235,7 @@ void frmShift::cmdOk_Click() {
         return;
     }
     m_answer.checkerId = txtCheckerID->text().trimmed();
-    m_answer.checkerName = txtCheckerName->text();
+    m_answer.checkerName = typedLine(txtCheckerName->text());
     QDialog::accept();
 }
 

@@ -5,6 +5,7 @@
 #include "platform/HeapReuse.h"
 #include "platform/Logging.h"
 #include "platform/SearchText.h"
+#include "platform/UserFolders.h"
 #include "platform/VbDate.h"
 
 #include <sqlite3.h>
@@ -262,7 +263,8 @@ std::unique_ptr<Database> Database::openEmbedded(const QString& folder, bool wit
     std::unique_ptr<Database> db(new Database(SqlDialect::Sqlite));
     db->m_hostId = defaultHostId();
     const bool inMemory = folder.isEmpty();
-    if (!inMemory) QDir().mkpath(folder);
+    // The patients' files are the user's alone.
+    if (!inMemory) makePrivateFolder(folder);
     // Leaving the WAL mode of earlier versions needs the files to ourselves:
     // processes opening the folder take turns.
     std::unique_ptr<QLockFile> opening;
@@ -776,7 +778,19 @@ UnitOfWork::~UnitOfWork() {
     if (m_outermost && std::uncaught_exceptions() > m_uncaught) noteFailure();
 }
 
+namespace {
+UnitOfWork::CommitCheck& commitCheck() {
+    static UnitOfWork::CommitCheck check;
+    return check;
+}
+}  // namespace
+
+UnitOfWork::CommitCheck UnitOfWork::setCommitCheck(CommitCheck check) {
+    return std::exchange(commitCheck(), std::move(check));
+}
+
 void UnitOfWork::commit() {
+    if (m_outermost && commitCheck()) commitCheck()();
     m_db.commitTransaction();
     m_done = true;
     m_open.reset();

@@ -307,6 +307,12 @@ public:
     UnitOfWork& operator=(const UnitOfWork&) = delete;
     void commit();
 
+    // Runs as an outermost unit of work commits, before its COMMIT: what it
+    // throws (a Refusal) rolls the whole unit back. The program's one check
+    // of who may save at the moment a save lands.
+    using CommitCheck = std::function<void()>;
+    static CommitCheck setCommitCheck(CommitCheck check);
+
     // Outermost units of work of this thread that an error rolled back (its
     // start, a statement, or the commit), and what ended the last of them.
     static int failedCount();

@@ -1,6 +1,8 @@
 #include "main/PharmaCommands.h"
+#include "app/ActingRights.h"
 #include "app/Messages.h"
 #include "app/SaveFailure.h"
+#include "app/UserRights.h"
 #include "app/clsPharmaSwitches.h"
 #include "app/frmLogOff.h"
 #include "app/frmOptions.h"
@@ -134,6 +136,35 @@ struct ReportCommand {
 const ReportCommand kReportCommands[] = {
     {"mnuAdmissionList", 1, true}, {"mnuPHICList", 58, true}, {"mnuUnitDoseList", 3, false}};
 
+// The right each menu entry asks, with the entries and toolbar buttons below it. The cash adjustment and the
+// stations' returns have no right of their own: they go with the returns. The employee and company medicines are
+// manual postings: their menu entries follow the right their toolbar button follows. The two processing commands
+// follow the list shown as well (updateProcessingCommands).
+struct Governed {
+    const char* right;
+    QList<const char*> menus;
+    QList<int> buttons;
+};
+const Governed kGoverned[] = {{"canManualPosting", {"mnuManualPosting", "mnuEmployeesMeds", "mnuCompany"}, {4, 5}},
+                              {"canReturned", {"mnuPostReturnedMedicines", "mnuCashAdjustment", "mnuConfirmMeds"}, {7}},
+                              {"canCorrection", {"mnuAdjustment"}, {8}},
+                              {"canViewPostedMeds", {"mnuListOfMedicinesPosted"}, {10}},
+                              {"canDrugInquiry", {"mnuDrugsInquiry"}, {11}},
+                              {"canVerification", {"mnuVerification"}, {}},
+                              {"canViewReport", {"mnuReport"}, {}}};
+const char* const kSupervised[] = {"mnuUserSetting", "mnuAuditTrail"};
+
+// The entry's own right, and those of the menus it lies in.
+QStringList entryRights(const QString& entry) {
+    QStringList rights;
+    for (const Governed& g : kGoverned)
+        for (const char* menu : g.menus)
+            if (entry == QLatin1String(menu)) rights << QString::fromLatin1(g.right);
+    for (const char* supervised : kSupervised)
+        if (entry == QLatin1String(supervised)) rights << kSupervisorRight;
+    return rights;
+}
+
 QMap<QString, QString> properties(const QString& text) {
     QMap<QString, QString> map;
     for (const QString& pair : text.split(u'|', Qt::SkipEmptyParts))
@@ -185,8 +216,6 @@ WindowRoute assessmentEntry() {
     if (PharmaSwitches().PharmacyCashStandAlone()) return {QStringLiteral("frmSISequence"), {}};
     return {QStringLiteral("frmCashEntry"), {{QStringLiteral("isTransNote"), QStringLiteral("False")}}};
 }
-
-bool checkUserSettings() { return gCurrentUser && gCurrentUser->checkusersettings(); }
 
 // The window's one instance, kept between showings (its public values persist).
 template <class T>
@@ -278,13 +307,31 @@ void PharmaCommands::mirrorToolbarEntries() {
     }
 }
 
+// The rights of the entry and of every menu it lies in.
+QStringList PharmaCommands::commandRights(const QString& entry) const {
+    QStringList rights;
+    for (QAction* action = m_window.menuAction(entry); action;) {
+        rights << entryRights(action->objectName());
+        QAction* above = nullptr;
+        for (QObject* holder : action->associatedObjects())
+            if (auto* menu = qobject_cast<QMenu*>(holder); menu && menu->menuAction() != action)
+                above = menu->menuAction();
+        action = above;
+    }
+    return rights;
+}
+
 void PharmaCommands::wireMenuCommands() {
+    // Each command asks, as it runs, the rights its entry asks; the windows it opens ask them again as they save.
     const auto wire = [this](const QString& name, const QString& location, std::function<void()> body) {
         QAction* action = m_window.menuAction(name);
         action->setProperty(kWired, true);
-        connect(action, &QAction::triggered, this, [location, body] {
+        connect(action, &QAction::triggered, this, [this, name, location, body] {
             reportAndEnd(location, [&](ErrorScope& scope) {
                 scope.line(100);
+                const QStringList rights = commandRights(name);
+                if (!signedInUserHolds(rights)) return;
+                const ActingRights acting(rights);
                 body();
             });
         });
@@ -338,8 +385,7 @@ void PharmaCommands::wireMenuCommands() {
         });
     if (processingWindow(QStringLiteral("frmAuditTrail")))
         wire(QStringLiteral("mnuAuditTrail"), handler(QStringLiteral("mnuAuditTrail")), [open] {
-            if (checkUserSettings())
-                open({QStringLiteral("frmAuditTrail"), {{QStringLiteral("Show"), QStringLiteral("Modeless")}}});
+            open({QStringLiteral("frmAuditTrail"), {{QStringLiteral("Show"), QStringLiteral("Modeless")}}});
         });
     if (findCatalogueEntry(32))
         wire(QStringLiteral("mnuCensusStation"), handler(QStringLiteral("mnuCensusStation")), [this] {
@@ -457,9 +503,10 @@ void PharmaCommands::mnuLogOff_Click() {
 void PharmaCommands::mnuUserSetting_Click() {
     reportAndEnd(QStringLiteral("prjTablora.frmPharma.mnuUserSetting_Click"), [this](ErrorScope& scope) {
         scope.line(100);
-        if (!checkUserSettings()) return;
+        if (!signedInSupervisor()) return;
         scope.line(102);
         {
+            const ActingRights acting({kSupervisorRight});
             frmUserSetting editor(&m_window);
             Prompt::exec(&editor);
         }
@@ -638,30 +685,14 @@ void PharmaCommands::LoadUserSettings(const QString& strUserID) {
         scope.line(100);
         const MenuRights r = readMenuRights(strUserID, gClientCode);
         scope.line(102);
-        // The cash adjustment has no right of its own: it goes with the returns. The employee and company
-        // medicines are manual postings: their menu entries follow the right their toolbar button follows.
-        // The two processing commands follow the list shown as well (updateProcessingCommands).
-        struct Governed {
-            const char* right;
-            QList<const char*> menus;
-            QList<int> buttons;
-        };
-        const Governed governed[] = {
-            {"canManualPosting", {"mnuManualPosting", "mnuEmployeesMeds", "mnuCompany"}, {4, 5}},
-            {"canReturned", {"mnuPostReturnedMedicines", "mnuCashAdjustment"}, {7}},
-            {"canCorrection", {"mnuAdjustment"}, {8}},
-            {"canViewPostedMeds", {"mnuListOfMedicinesPosted"}, {10}},
-            {"canDrugInquiry", {"mnuDrugsInquiry"}, {11}},
-            {"canVerification", {"mnuVerification"}, {}},
-            {"canViewReport", {"mnuReport"}, {}}};
-        for (const Governed& g : governed) {
+        for (const Governed& g : kGoverned) {
             const bool on = r.found && r.right(QString::fromLatin1(g.right));
             for (const char* menu : g.menus) setCommandEnabled(m_window.menuAction(QString::fromLatin1(menu)), on);
             for (int button : g.buttons) setCommandEnabled(m_window.toolButton(button), on);
         }
         // Only a supervisor gets past the check these two make first.
-        for (const char* supervised : {"mnuUserSetting", "mnuAuditTrail"})
-            setCommandEnabled(m_window.menuAction(QString::fromLatin1(supervised)), checkUserSettings());
+        for (const char* supervised : kSupervised)
+            setCommandEnabled(m_window.menuAction(QString::fromLatin1(supervised)), signedInSupervisor());
         scope.line(104);
         gCanProcessRequest = r.right(QStringLiteral("canProcessRequest"));
         gCanUnitDose = r.right(QStringLiteral("canUnitDose"));

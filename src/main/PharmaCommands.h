@@ -1,6 +1,7 @@
 #pragma once
 #include <QObject>
 #include <QString>
+#include <QStringList>
 
 class QAction;
 
@@ -41,6 +42,7 @@ public:
     quint8 ManualPostingChoice = 1, PostReturnsChoice = 1, CorrectionChoice = 1, PostedListChoice = 1;
 
 private:
+    QStringList commandRights(const QString& entry) const;
     void wireCommands();
     void wireMenuCommands();
     void mirrorToolbarEntries();

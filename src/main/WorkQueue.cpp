@@ -178,6 +178,7 @@ WindowRoute pendingRequestRoute(const RowCell& cell, const std::function<bool(co
     }
     r.properties.insert(QStringLiteral("RequestedStationID"), cellText(cell, 5));
     r.properties.insert(QStringLiteral("PatientID"), id);
+    r.rights = {QStringLiteral("canProcessRequest")};
     return r;
 }
 
@@ -187,6 +188,7 @@ WindowRoute takeHomeRoute(const RowCell& cell) {
     r.properties = {{QStringLiteral("isHomeMed"), QStringLiteral("True")},
                     {QStringLiteral("RequestedStationID"), cellText(cell, 5)},
                     {QStringLiteral("PatientID"), cellText(cell, 1)}};
+    r.rights = {QStringLiteral("canProcessRequest")};
     return r;
 }
 
@@ -205,6 +207,7 @@ WindowRoute autoDispenseRoute(const RowCell& cell) {
     WindowRoute r;
     r.window = QStringLiteral("frmUDEntry");
     r.properties = {{QStringLiteral("PatientID"), cellText(cell, 1)}};
+    r.rights = {QStringLiteral("canUnitDose")};
     return r;
 }
 
@@ -215,6 +218,7 @@ WindowRoute postReturnRoute(const RowCell& cell) {
                     {QStringLiteral("HospNum"), cell(0)},
                     {QStringLiteral("CMSlip"), cell(2)},
                     {QStringLiteral("PatientName"), cell(3)}};
+    r.rights = {QStringLiteral("canReturned")};
     return r;
 }
 

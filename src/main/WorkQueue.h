@@ -65,6 +65,8 @@ struct WindowRoute {
     QMap<QString, QString> properties;
     QString refusal{};
     bool inPatient = false;
+    // What the signed-in user must hold to open it, and still hold when it saves.
+    QStringList rights{};
 };
 inline const QString kBillClosed = QStringLiteral(
     "Patient's bill has been closed.  Please verify with Billing section.");

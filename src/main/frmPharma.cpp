@@ -1,5 +1,6 @@
 #include "main/frmPharma.h"
 #include "app/AccountChecks.h"
+#include "app/ActingRights.h"
 #include "app/Messages.h"
 #include "app/clsPharmaSwitches.h"
 #include "app/frmLogOff.h"
@@ -17,12 +18,14 @@
 #include "suite/SessionLogin.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPointer>
 #include <QShortcut>
 #include <QTimer>
 #include <QToolBar>
@@ -217,16 +220,70 @@ void frmPharma::reloadWorkList() {
 
 bool frmPharma::passLockGate() { return LogOff().isUnlocked(); }
 
+namespace {
+// A locked workstation shows no patient: every window is out of sight until the lock screen closes. A window
+// waiting for its answer (shown modally) would end if hidden: a blank cover hides what it shows instead.
+class OutOfSight {
+public:
+    OutOfSight(QMainWindow& main, const QWidget& lock) : m_panes(main.centralWidget()) {
+        m_panes->hide();
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            if (w == &main || w == &lock || !w->isVisible()) continue;
+            if (w->isModal()) {
+                auto* cover = new QWidget(w);
+                cover->setAutoFillBackground(true);
+                cover->setGeometry(w->rect());
+                cover->show();
+                cover->raise();
+                m_covers << cover;
+            } else {
+                w->hide();
+                m_hidden << w;
+            }
+        }
+    }
+    ~OutOfSight() {
+        // Shown again, a window keeps the rights of the command that opened it.
+        const ActingRights::Paused paused;
+        for (const QPointer<QWidget>& cover : std::as_const(m_covers)) delete cover;
+        for (const QPointer<QWidget>& w : std::as_const(m_hidden))
+            if (w && !m_closed.contains(w)) w->show();
+        m_panes->show();
+    }
+    OutOfSight(const OutOfSight&) = delete;
+    OutOfSight& operator=(const OutOfSight&) = delete;
+
+    // Whoever unlocked sees no window opened by a command they may not run.
+    void closeWhatTheUserMayNotRun() {
+        const auto mayRun = [](QWidget* w) { return signedInUserHolds(windowRights(w)); };
+        for (const QPointer<QWidget>& w : std::as_const(m_hidden))
+            if (w && !mayRun(w)) {
+                m_closed << w.data();
+                w->close();
+            }
+        for (const QPointer<QWidget>& cover : std::as_const(m_covers))
+            if (cover && !mayRun(cover->window())) {
+                QWidget* w = cover->window();
+                delete cover;
+                w->close();
+            }
+    }
+
+private:
+    QWidget* m_panes;
+    QList<QPointer<QWidget>> m_covers, m_hidden;
+    QList<QWidget*> m_closed;
+};
+}  // namespace
+
 void frmPharma::showLockScreen() {
     frmLogOff& lock = LogOff();
-    // A locked workstation shows no patient: the panes stay hidden until the lock screen closes.
-    QWidget* panes = centralWidget();
-    panes->hide();
-    struct Reveal {
-        QWidget* panes;
-        ~Reveal() { panes->show(); }
-    } reveal{panes};
-    Prompt::exec(&lock);
+    OutOfSight outOfSight(*this, lock);
+    {
+        const ActingRights::Paused paused;
+        Prompt::exec(&lock);
+    }
+    outOfSight.closeWhatTheUserMayNotRun();
     setVisibleNamed(QStringLiteral("mnuIncomeSummary"), lock.rights().contains(u'S', Qt::CaseSensitive));
 }
 

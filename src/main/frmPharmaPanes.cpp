@@ -75,9 +75,12 @@ void frmPharma::buildPanes() {
         reportAndEnd(QStringLiteral("prjTablora.frmPharma.cmdCommunication_Click"), [this](ErrorScope& s) {
             s.line(100);
             if (!IsNoDirectReturnSupplies()) {
-                openProcessingWindow(
-                    workqueue::WindowRoute{QStringLiteral("frmListPharmaCommunication"), {}, {}, /*inPatient*/ false},
-                    nullptr);
+                openProcessingWindow(workqueue::WindowRoute{QStringLiteral("frmListPharmaCommunication"),
+                                                            {},
+                                                            {},
+                                                            /*inPatient*/ false,
+                                                            {QStringLiteral("canReturned")}},
+                                     nullptr);
                 return;
             }
             // Where stations' returns are posted, the button leads to the requests waiting.

@@ -1,4 +1,5 @@
 #include "main/frmPharma.h"
+#include "app/ActingRights.h"
 #include "app/PatientChecks.h"
 #include "app/mdlMain.h"
 #include "main/PharmaMonitors.h"
@@ -41,9 +42,14 @@ RowCell frmPharma::currentRow() const {
 
 bool frmPharma::openProcessingWindow(const WindowRoute& route, bool* cancelled) {
     const ProcessingOpener opener = processingWindow(route.window);
-    if (!opener) return false;
+    // Every way to a window asks the right its menu entry asks.
+    if (!opener || !signedInUserHolds(route.rights)) return false;
     m_processing = true;
-    const bool result = opener(route.properties);
+    bool result = false;
+    {
+        const ActingRights acting(route.rights);
+        result = opener(route.properties);
+    }
     m_processing = false;
     if (cancelled) *cancelled = result;
     if (m_activationPending) {

@@ -157,7 +157,7 @@ void LabelPrinter::setFontSize(double points) { m_fontSize = points; }
 
 QString LabelPrinter::fallbackPdfFile() const {
     const QString folder = labelsFolder();
-    QDir().mkpath(folder);
+    makePrivateFolder(folder);
     return createUniqueFile(folder, QStringLiteral("label-"), QStringLiteral(".pdf"));
 }
 

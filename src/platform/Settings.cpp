@@ -1,4 +1,5 @@
 #include "platform/Settings.h"
+#include "platform/UserFolders.h"
 
 #include <QSettings>
 
@@ -14,6 +15,8 @@ void SaveSetting(const QString& application, const QString& section, const QStri
     QSettings s(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Tablora"), application);
     s.setValue(section + u'/' + key, value);
     s.sync();
+    // It may hold the hospital server's password.
+    makePrivateFile(s.fileName());
 }
 
 }  // namespace tablora

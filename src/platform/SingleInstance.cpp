@@ -1,4 +1,5 @@
 #include "platform/SingleInstance.h"
+#include "platform/UserFolders.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -7,11 +8,15 @@
 namespace tablora {
 
 namespace {
+// The lock lives where only its user can write: in a shared folder such as
+// /tmp anyone could make the file first and keep every start from running.
 // The home folder tells the workstation's users apart on every system.
 QString lockPath(const QString& name, const QString& scope) {
     const QByteArray key = (QDir::homePath() + u'\n' + QDir::cleanPath(scope)).toUtf8();
     const QString tag = QString::fromLatin1(QCryptographicHash::hash(key, QCryptographicHash::Sha1).toHex().left(16));
-    return QDir::temp().filePath(name + u'-' + tag + QStringLiteral(".lock"));
+    const QString folder = runtimeFolder();
+    makePrivateFolder(folder);
+    return QDir(folder).filePath(name + u'-' + tag + QStringLiteral(".lock"));
 }
 }  // namespace
 

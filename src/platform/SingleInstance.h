@@ -8,6 +8,7 @@ namespace tablora {
 
 // Holds the lock of a running copy of the program: one copy per user of the
 // workstation and per data source (scope), so two users can each run theirs.
+// Its file is in the user's runtime folder.
 class SingleInstance {
 public:
     explicit SingleInstance(const QString& name = QStringLiteral("tablora"), const QString& scope = {});

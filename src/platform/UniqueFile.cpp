@@ -12,7 +12,8 @@ QString createUniqueFile(const QString& folder, const QString& prefix, const QSt
     for (int n = 1;; ++n) {
         QString path = n == 1 ? stem + suffix : QStringLiteral("%1-%2%3").arg(stem).arg(n).arg(suffix);
         QFile file(path);
-        if (file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) return path;
+        if (file.open(QIODevice::WriteOnly | QIODevice::NewOnly, QFileDevice::ReadOwner | QFileDevice::WriteOwner))
+            return path;
         if (!file.exists()) return QString();
     }
 }

@@ -12,4 +12,16 @@ void setDocumentsFolder(const QString& folder);
 QString printoutsFolder();
 QString labelsFolder();
 
+// The user's runtime folder, which only the user can write (the running copy's
+// lock lives there); tests point it at a folder of their own.
+QString runtimeFolder();
+// An empty folder restores the user's own.
+void setRuntimeFolder(const QString& folder);
+
+// What the program writes of patients and charges is the user's alone: a
+// folder it makes is the user's only (0700), and so is a file (0600). False
+// when the folder cannot be made.
+bool makePrivateFolder(const QString& folder);
+void makePrivateFile(const QString& file);
+
 }  // namespace tablora

@@ -12,6 +12,14 @@ struct ConnectionSettings {
     QString odbcConnection;  // ODBC: "DRIVER={FreeTDS};SERVER=host;PORT=1433;DATABASE=INVENTORY;UID=...;PWD=..."
 
     static QString defaultFolder();
+    // An ODBC connection string's parts, read as the driver reads them ("KEY=value;",
+    // a value in braces may hold ';'): the password (PWD or Password), the string
+    // without it, the string with the password given, and "server, database" as
+    // the sign-in names the target.
+    static QString passwordOf(const QString& connection);
+    static QString withoutPassword(const QString& connection);
+    static QString withPassword(const QString& connection, const QString& password);
+    static QString serverAndDatabase(const QString& connection);
     // Read from and written to the per-user settings store; TABLORA_DATA overrides the folder.
     static ConnectionSettings load();
     void save() const;

@@ -20,10 +20,16 @@ frmConnection::frmConnection(QWidget* parent) : QDialog(parent) {
     optOdbc->setObjectName(QStringLiteral("optOdbc"));
     txtFolder = new QLineEdit(s.folder, this);
     txtFolder->setObjectName(QStringLiteral("txtFolder"));
-    txtOdbc = new QLineEdit(s.odbcConnection, this);
+    // The window opens before anyone signs in: the stored password is never shown.
+    m_storedPassword = ConnectionSettings::passwordOf(s.odbcConnection);
+    txtOdbc = new QLineEdit(ConnectionSettings::withoutPassword(s.odbcConnection), this);
     txtOdbc->setObjectName(QStringLiteral("txtOdbc"));
-    txtOdbc->setPlaceholderText(QStringLiteral(
-        "DRIVER={FreeTDS};SERVER=host;PORT=1433;DATABASE=INVENTORY;UID=user;PWD=password;TDS_Version=7.4"));
+    txtOdbc->setPlaceholderText(
+        QStringLiteral("DRIVER={FreeTDS};SERVER=host;PORT=1433;DATABASE=INVENTORY;UID=user;TDS_Version=7.4"));
+    txtPassword = new QLineEdit(this);
+    txtPassword->setObjectName(QStringLiteral("txtPassword"));
+    txtPassword->setEchoMode(QLineEdit::Password);
+    if (!m_storedPassword.isEmpty()) txtPassword->setPlaceholderText(QStringLiteral("(stored; type to change)"));
     (s.kind == ConnectionSettings::Kind::Odbc ? optOdbc : optEmbedded)->setChecked(true);
 
     auto* form = new QFormLayout;
@@ -31,6 +37,7 @@ frmConnection::frmConnection(QWidget* parent) : QDialog(parent) {
     form->addRow(QStringLiteral("Folder"), txtFolder);
     form->addRow(optOdbc);
     form->addRow(QStringLiteral("Connection string"), txtOdbc);
+    form->addRow(QStringLiteral("Password"), txtPassword);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     connect(buttons, &QDialogButtonBox::accepted, this, &frmConnection::cmdOK_Click);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
@@ -45,7 +52,11 @@ void frmConnection::cmdOK_Click() {
     s.kind = optOdbc->isChecked() ? ConnectionSettings::Kind::Odbc : ConnectionSettings::Kind::Embedded;
     s.folder = txtFolder->text().trimmed();
     if (s.folder.isEmpty()) s.folder = ConnectionSettings::defaultFolder();
-    s.odbcConnection = txtOdbc->text().trimmed();
+    const QString typed = txtOdbc->text().trimmed();
+    QString password = txtPassword->text();
+    if (password.isEmpty()) password = ConnectionSettings::passwordOf(typed);
+    if (password.isEmpty()) password = m_storedPassword;
+    s.odbcConnection = typed.isEmpty() ? QString() : ConnectionSettings::withPassword(typed, password);
     s.save();
     accept();
 }

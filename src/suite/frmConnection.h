@@ -16,8 +16,13 @@ public:
     QRadioButton* optOdbc = nullptr;
     QLineEdit* txtFolder = nullptr;
     QLineEdit* txtOdbc = nullptr;
+    // Masked and empty: left so, the stored password stays.
+    QLineEdit* txtPassword = nullptr;
 
     void cmdOK_Click();
+
+private:
+    QString m_storedPassword;
 };
 
 }  // namespace tablora

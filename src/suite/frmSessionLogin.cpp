@@ -51,7 +51,7 @@ frmSessionLogin::frmSessionLogin(SessionLogin& login, QWidget* parent) : QDialog
 void frmSessionLogin::showTarget() {
     const ConnectionSettings s = ConnectionSettings::load();
     lblServer->setText(s.kind == ConnectionSettings::Kind::Odbc
-                           ? QStringLiteral("Server: ") + s.odbcConnection.section(u';', 0, 1)
+                           ? QStringLiteral("Server: ") + ConnectionSettings::serverAndDatabase(s.odbcConnection)
                            : QStringLiteral("Database folder: ") + s.folder);
 }
 

@@ -1,11 +1,15 @@
+#include "app/frmLogOff.h"
 #include "app/frmUserSetting.h"
 #include "app/mdlMain.h"
 #include "platform/FlexGrid.h"
+#include "platform/PasswordCipher.h"
 #include "platform/Prompt.h"
+#include "suite/SessionLogin.h"
 #include "support/Fixture.h"
 #include "support/TestRegistry.h"
 
 #include <QCheckBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -13,6 +17,11 @@
 using namespace tablora;
 
 namespace {
+// Only a supervisor opens the editor: the tests work as one.
+struct Signed : test::Fixture {
+    Signed() { gCurrentUser->takeOver("1001", "SANTIAGO, ROBERTO", "SUPERVISOR", "AS"); }
+};
+
 void employees(test::Fixture& f) {
     f.exec(
         "INSERT INTO PASSWORD..tbPasswordMain (EmployeeId, Password, DepartmentID) VALUES "
@@ -59,7 +68,7 @@ private slots:
     void init() { Prompt::setScripted(true); }
 
     void listsAndSearchesTheEmployees() {
-        test::Fixture f;
+        Signed f;
         employees(f);
         frmUserSetting w;
         QCOMPARE(w.windowTitle(), QString("User Setting"));
@@ -87,7 +96,7 @@ private slots:
     }
     void sitesShowTheirOwnRights() {
         QFETCH(QString, site);
-        test::Fixture f;
+        Signed f;
         gClientCode = site;
         frmUserSetting w;
         w.show();
@@ -112,7 +121,7 @@ private slots:
     void rightsRoundTrip() {
         QFETCH(QString, site);
         QFETCH(QString, loaded);
-        test::Fixture f;
+        Signed f;
         employees(f);
         gClientCode = site;
         frmUserSetting w;
@@ -135,7 +144,7 @@ private slots:
     }
 
     void saveWritesTheEmployeeShownNotTheCurrentRow() {
-        test::Fixture f;
+        Signed f;
         employees(f);
         frmUserSetting w;
         w.show();
@@ -150,7 +159,7 @@ private slots:
     }
 
     void nothingShownSavesNothing() {
-        test::Fixture f;
+        Signed f;
         employees(f);
         frmUserSetting w;
         w.grdList->setRow(1);
@@ -161,7 +170,7 @@ private slots:
     }
 
     void employeeWithoutARowShowsNoRights() {
-        test::Fixture f;
+        Signed f;
         employees(f);
         gClientCode = "GUFA";
         frmUserSetting w;
@@ -178,7 +187,7 @@ private slots:
     }
 
     void selectAllLeavesTheIncomeReport() {
-        test::Fixture f;
+        Signed f;
         gClientCode = "TEZOL";
         frmUserSetting w;
         w.show();
@@ -190,7 +199,7 @@ private slots:
     }
 
     void failedSaveLeavesNothingHalfWritten() {
-        test::Fixture f;
+        Signed f;
         employees(f);
         gClientCode = "TEZOL";
         f.exec(
@@ -205,6 +214,30 @@ private slots:
         QVERIFY(Prompt::shown().last().text.startsWith(
             "The save failed: income report right is locked\r\nNothing was saved."));
         QVERIFY(!w.chkManualPosting->isChecked());
+        QVERIFY(Prompt::shownTexts().filter("Data successfully saved!").isEmpty());
+        QCOMPARE(storedRights(f, "1002"), QString("111101101/11"));
+    }
+
+    // The supervisor leaves the editor open; the idle lock comes up over it and a pharmacist unlocks.
+    void aPharmacistWhoUnlockedOverTheEditorCannotSaveRights() {
+        Signed f;
+        employees(f);
+        f.exec(
+            "UPDATE PASSWORD..tbPasswordMain SET Password = ?, Right_Code1 = 'U', Right_Code2 = 'U' "
+            "WHERE EmployeeId = '1002'",
+            {PasswordCipher("E", kPasswordKey, "DISPENSE")});
+        frmUserSetting w;
+        w.show();
+        clickEmployee(w, "1002");
+        frmLogOff lock;
+        lock.txtEmplNo->setText("1002");
+        lock.txtPassword->setText("DISPENSE");
+        QTest::mouseClick(lock.Image1[0], Qt::LeftButton);
+        QCOMPARE(gUserCode, QString("1002"));
+        QTest::mouseClick(w.chkSelectAll, Qt::LeftButton);
+        QTest::mouseClick(w.cmdSave, Qt::LeftButton);
+        QCOMPARE(Prompt::shown().last().text,
+                 QString("Only a supervisor may change the user rights. Nothing was saved."));
         QVERIFY(Prompt::shownTexts().filter("Data successfully saved!").isEmpty());
         QCOMPARE(storedRights(f, "1002"), QString("111101101/11"));
     }

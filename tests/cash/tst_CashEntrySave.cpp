@@ -14,6 +14,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QFileInfo>
 #include <QGroupBox>
@@ -152,6 +153,31 @@ private slots:
         UnitOfWork revoke(f.db());
         QCOMPARE(f.db().call("Pharma_CashRevokeAssessment", {"PH000005"}).value("Revoked").toInt(), 2);
         revoke.commit();
+    }
+
+    // A name pasted with a line break, a control character or a mark that turns the text's direction.
+    void aPastedNameIsStoredAndLoggedWithoutHiddenMarks_data() {
+        QTest::addColumn<QString>("pasted");
+        QTest::newRow("line break") << QString("O'BRIEN,\r\nMARK");
+        QTest::newRow("tab") << QString("O'BRIEN,\tMARK");
+        QTest::newRow("bell") << QString("O'BRIEN, \aMARK");
+        QTest::newRow("right-to-left override") << QString("O'BRIEN, \u202EMARK");
+        QTest::newRow("isolate") << QString("O'BRIEN, \u2067MARK\u2069");
+    }
+    void aPastedNameIsStoredAndLoggedWithoutHiddenMarks() {
+        QFETCH(QString, pasted);
+        test::CashFixture f;
+        frmCashEntry w;
+        test::openWindow(w);
+        QApplication::clipboard()->setText(pasted);
+        w.txtPatName->selectAll();
+        w.txtPatName->paste();
+        test::enterLine(w, 1, "100001", "10");
+        w.cmdSave->click();
+        QVERIFY(test::dialogShown("frmChargeslip"));
+        QCOMPARE(f.scalar("SELECT Name FROM BILLING..tbCashAssessment WHERE RefNum = 'PH000005'").toString(),
+                 QString("O'BRIEN, MARK"));
+        QCOMPARE(auditLines(f, "Saved Assessment under Patient : O'BRIEN, MARK | Assessment# : PH000005"), 1);
     }
 
     void numbering_data() {

@@ -1,13 +1,17 @@
+#include "MainWindowDriver.h"
 #include "app/mdlMain.h"
 #include "main/ProcessingWindows.h"
 #include "main/frmPharma.h"
 #include "platform/FlexGrid.h"
 #include "platform/Prompt.h"
+#include "returns/station/frmListPharmaCommunication.h"
 #include "suite/PatientService.h"
 #include "suite/SessionLogin.h"
 #include "support/Fixture.h"
 #include "support/TestRegistry.h"
 
+#include <QAction>
+#include <QPushButton>
 #include <QTest>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -21,7 +25,10 @@ struct Opened {
 };
 
 struct Window {
-    explicit Window(test::Fixture& f, bool postFromQueue) {
+    // The pharmacist holds the right to post returns unless told otherwise.
+    explicit Window(test::Fixture& f, bool postFromQueue, bool mayPostReturns = true) {
+        f.exec("INSERT INTO tbPharmaUserSettings (EmployeeID, canReturned) VALUES ('1001', ?)",
+               {mayPostReturns ? 1 : 0});
         for (const QString& name : {QStringLiteral("frmPostReturn"), QStringLiteral("frmListPharmaCommunication")})
             setProcessingWindow(name, [this, name](const QMap<QString, QString>& p) {
                 opened.push_back({name, p});
@@ -43,6 +50,11 @@ struct Window {
         w->show();
     }
     void clickStationButton() { w->findChild<QToolButton*>("cmdCommunication")->click(); }
+    void doubleClickFirstReturn() {
+        clickStationButton();
+        QCOMPARE(w->nodeKey(w->treCategory->currentItem()), QString("_7.1.1"));
+        test::doubleClickRow(*w, 1);
+    }
     std::unique_ptr<frmPharma> w;
     QVector<Opened> opened;
 };
@@ -72,6 +84,53 @@ private slots:
         QCOMPARE(win.opened.first().window, QString("frmPostReturn"));
         QCOMPARE(win.opened.first().properties.value("IDNum"), QString("2026000201"));
         QCOMPARE(win.opened.first().properties.value("CMSlip"), QString("NCM1"));
+    }
+
+    // Every way to a station's return asks the right to post returns, as the menu entry does.
+    void noWayToAStationsReturnWithoutTheRightToPostReturns() {
+        test::Fixture f;
+        Window queue(f, true, false);
+        queue.doubleClickFirstReturn();
+        QTest::keyClick(queue.w->flexMSHList, Qt::Key_Return);
+        QAction* confirm = queue.w->menuAction("mnuConfirmMeds");
+        QVERIFY(!confirm->isEnabled());
+        confirm->trigger();
+        QVERIFY2(queue.opened.isEmpty(), qPrintable(queue.opened.value(0).window));
+        f.exec("UPDATE STATION..tbNurseSetup SET Value = '0' WHERE FIELD = 'NoDirectReturnSupplies'");
+        queue.clickStationButton();
+        QVERIFY2(queue.opened.isEmpty(), qPrintable(queue.opened.value(0).window));
+    }
+
+    void theRightToPostReturnsOpensEveryWay() {
+        test::Fixture f;
+        Window queue(f, true);
+        queue.doubleClickFirstReturn();
+        QVERIFY(queue.w->menuAction("mnuConfirmMeds")->isEnabled());
+        queue.w->menuAction("mnuConfirmMeds")->trigger();
+        QCOMPARE(queue.opened.size(), 2);
+        QCOMPARE(queue.opened.at(0).window, QString("frmPostReturn"));
+        QCOMPARE(queue.opened.at(1).window, QString("frmListPharmaCommunication"));
+    }
+
+    // A supervisor takes the right away at another workstation while the list is open: its confirmation asks again.
+    void aRightTakenAwayWhileTheListIsOpenStopsItsConfirmation() {
+        test::Fixture f;
+        Window win(f, false);
+        setProcessingWindow("frmListPharmaCommunication", &frmListPharmaCommunication::open);
+        bool listed = false;
+        Prompt::queueDialog([&](QDialog* d) {
+            auto* list = qobject_cast<frmListPharmaCommunication*>(d);
+            listed = list->gdList->TextMatrix(1, 3) == "NCM1";
+            f.exec("UPDATE tbPharmaUserSettings SET canReturned = 0 WHERE EmployeeID = '1001'");
+            list->gdList->setCurrentCell(0, 0);
+            Prompt::queueAnswer(Prompt::Answer::Yes);
+            QTest::mouseClick(list->cmdConfirm, Qt::LeftButton);
+        });
+        win.w->menuAction("mnuConfirmMeds")->trigger();
+        QVERIFY(listed);
+        QVERIFY(Prompt::shownTexts().contains("The signed-in user has no right to this save. Nothing was saved."));
+        QVERIFY(!Prompt::shownTexts().contains("Transaction successfully confirmed."));
+        QCOMPARE(f.count("tbPharmaCommunication", "RecordStatus = 'C'"), 0);
     }
 };
 

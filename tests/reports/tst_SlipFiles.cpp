@@ -2,6 +2,7 @@
 #include "reports/ReportTestSupport.h"
 #include "reports/engine/ReportPainter.h"
 #include "support/Fixture.h"
+#include "support/PrivateFiles.h"
 #include "support/TestRegistry.h"
 
 #include <QPrinterInfo>
@@ -73,6 +74,24 @@ private slots:
         QCOMPARE(files.size(), kWorkstations * kSlipsEach);
         for (const QString& file : files) QVERIFY2(QFileInfo(printouts.filePath(file)).size() > 0, qPrintable(file));
         QVERIFY(pdfText(printouts.filePath(files.last())).contains("CHARGE SLIP"));
+    }
+
+    // A slip names the patient and the charges: its file and the folder made for it are the user's alone.
+    void aSlipKeptAsAFileIsTheUsersAlone() {
+        if (!QPrinterInfo::availablePrinterNames().isEmpty()) QSKIP("this workstation has a printer");
+        Fixture f;
+        QTemporaryDir home;
+        setDocumentsFolder(home.path());
+        QTemporaryDir dir;
+        writeFile(dir.filePath("Slip.rpt"), kSlipTemplate);
+        ReportPtr slip = Report::open(dir.filePath("Slip.rpt"));
+        PrintOut(*slip);
+        setDocumentsFolder(QString());
+        const QDir printouts(home.filePath("Tablora printouts"));
+        const QStringList files = printouts.entryList({"Charge Slip *.pdf"}, QDir::Files);
+        QCOMPARE(files.size(), 1);
+        QVERIFY(ownerOnly(printouts.path()));
+        QVERIFY(ownerOnly(printouts.filePath(files.first())));
     }
 };
 

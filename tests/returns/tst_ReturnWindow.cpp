@@ -590,6 +590,9 @@ private slots:
             QTest::addRow("%s NUL in the remarks", who)
                 << in << "control"
                 << "The remarks hold a character that cannot be stored. Please remove it.";
+            QTest::addRow("%s right-to-left override in the remarks", who)
+                << in << "bidi"
+                << "The remarks hold a character that cannot be stored. Please remove it.";
             QTest::addRow("%s remarks too long", who)
                 << in << "long"
                 << "The remarks are too long: at most 100 characters. Please shorten them.";
@@ -611,6 +614,7 @@ private slots:
         fillReturn(w, inPatient);
         if (refusal == "remarks") w.txtRemarks->clear();
         if (refusal == "control") w.txtRemarks->setPlainText(QStringLiteral("DAMAGED") + QChar(0) + "VIAL");
+        if (refusal == "bidi") w.txtRemarks->setPlainText(QStringLiteral("DAMAGED \u202ELAIV"));
         if (refusal == "long") w.txtRemarks->setPlainText(QString(101, u'X'));
         if (refusal == "doctor") w.txtDocCode->clear();
         if (refusal == "access") test::accessCode(false);

@@ -35,6 +35,7 @@ int main(int argc, char** argv) {
     for (const auto format : {QSettings::NativeFormat, QSettings::IniFormat})
         QSettings::setPath(format, QSettings::UserScope, tablora::test::settingsFolder());
     tablora::setDocumentsFolder(processFolder(QStringLiteral("Documents")));
+    tablora::setRuntimeFolder(processFolder(QStringLiteral("runtime")));
     tablora::Prompt::setScripted(true);
     tablora::setEndProgramObserved(true);
     tablora::test::recordStatements();

@@ -3,6 +3,7 @@
 #include "app/ItemLookups.h"
 #include "app/Messages.h"
 #include "app/PrintBuffers.h"
+#include "app/TypedText.h"
 #include "app/clsPharmaSwitches.h"
 #include "app/frmDeletePassword.h"
 #include "app/mdlMain.h"
@@ -72,7 +73,7 @@ bool frmCashEntry::Validated() {
 
 AssessmentHeader frmCashEntry::header(const QString& userId) const {
     AssessmentHeader h;
-    h.name = trimmedRight(txtPatName->text());
+    h.name = trimmedRight(typedLine(txtPatName->text()));
     h.idNum = txtIdNumber->text().trimmed();
     h.hospNum = txtHospNum->text().trimmed();
     h.doctorId = txtDoctorID->text();
@@ -89,7 +90,8 @@ AssessmentHeader frmCashEntry::header(const QString& userId) const {
 
 void frmCashEntry::auditAssessment(const QString& auditPrefix) const {
     if (!auditPrefix.isEmpty())
-        SaveUserLog(auditPrefix + txtPatName->text().trimmed() + QStringLiteral(" | Assessment# : ") + mRefNum);
+        SaveUserLog(auditPrefix + typedLine(txtPatName->text()).trimmed() + QStringLiteral(" | Assessment# : ") +
+                    mRefNum);
 }
 
 SavedStock frmCashEntry::savedStock() const {
@@ -243,7 +245,7 @@ void frmCashEntry::cmdPrintPreview_Click() {
 }
 
 QString frmCashEntry::slipName(const QString& plan) const {
-    return txtPatName->text().trimmed() + (plan.isEmpty() ? QString() : QStringLiteral(" / Varnelo"));
+    return typedLine(txtPatName->text()).trimmed() + (plan.isEmpty() ? QString() : QStringLiteral(" / Varnelo"));
 }
 
 void frmCashEntry::PrintAssessSlip(bool inPatient) {

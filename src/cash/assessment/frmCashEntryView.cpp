@@ -1,5 +1,6 @@
 // frmCashEntry as the presenter's view: what the cashier set, and what the window shows, asks and moves.
 #include "cash/assessment/frmCashEntry.h"
+#include "app/TypedText.h"
 #include "cash/assessment/CashGrid.h"
 #include "cash/assessment/DiscountTables.h"
 #include "platform/FlexGrid.h"
@@ -215,6 +216,6 @@ void frmCashEntry::focusRefund() { txtRefund->setFocus(); }
 
 void frmCashEntry::showNetOfRefund(const QString& net) { txtAmountNetRefund->setText(net); }
 
-QString frmCashEntry::payee() const { return txtPatName->text().trimmed(); }
+QString frmCashEntry::payee() const { return typedLine(txtPatName->text()).trimmed(); }
 
 }  // namespace tablora
