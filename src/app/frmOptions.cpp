@@ -74,12 +74,23 @@ std::optional<qint16> optionNumber(QLineEdit* box) {
     box->setFocus();
     return std::nullopt;
 }
+
+// A discount is a share of the price: outside 0 to 100 it would charge more than the price, or pay the senior back.
+std::optional<qint16> discountPercent(QLineEdit* box) {
+    const std::optional<qint16> percent = optionNumber(box);
+    if (!percent || (*percent >= 0 && *percent <= 100)) return percent;
+    Prompt::message(QStringLiteral("The senior citizen discount %1 is not a percentage: enter 0 to 100.")
+                        .arg(box->text().trimmed()),
+                    QStringLiteral("Tablora"), Prompt::Icon::Exclamation);
+    box->setFocus();
+    return std::nullopt;
+}
 }  // namespace
 
 void frmOptions::cmdOK_Click() {
     runUnhandled([this] {
         const std::optional<qint16> minutes = optionNumber(txtRefreshRate);
-        const std::optional<qint16> discount = minutes ? optionNumber(txtSCDiscount) : std::nullopt;
+        const std::optional<qint16> discount = minutes ? discountPercent(txtSCDiscount) : std::nullopt;
         if (!discount) return;
         keepWorkOnFailure([&] {
             qint16 storedMinutes = *minutes, storedDiscount = *discount;

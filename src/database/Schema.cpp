@@ -190,10 +190,19 @@ void refuseFolderWithoutInventory(const QString& folder) {
         QStringLiteral("holds %1 but its INVENTORY.db is missing or empty.").arg(held.join(QStringLiteral(", "))));
 }
 
+namespace {
+// Tables every version of this program made in INVENTORY, which another program's file is unlikely to hold together.
+bool holdsOwnTables(Database& db) {
+    const QString own = QStringLiteral(
+        "SELECT count(*) FROM main.sqlite_master WHERE type = 'table' AND name IN ('tbInvMaster', 'tbInvStockCard', "
+        "'tbPharmaChargePrint', 'tbPharmaSwitch', 'tbPharmaUserSettings')");
+    return db.scalar(own).toInt() == 5;
+}
+}  // namespace
+
 void refuseForeignInventory(Database& db, const QString& folder) {
-    const int tables = db.scalar(QStringLiteral("SELECT count(*) FROM main.sqlite_master WHERE type = 'table'"))
-                           .toInt();
-    if (tables == 0 || schemaExists(db)) return;
+    // Only a file that is absent or empty is new: one that holds anything else, tables or not, is kept.
+    if (!holdsSomething(databaseFile(folder, databaseNames().first())) || holdsOwnTables(db)) return;
     refuseFolder(folder, QStringLiteral("holds an INVENTORY.db that is not a Tablora database."));
 }
 

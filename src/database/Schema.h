@@ -34,8 +34,9 @@ void refuseNewerSchema(Database& db, const QString& folder);
 // new. Raises an error, before any file is opened or made, when INVENTORY.db is
 // missing or empty beside database files that hold something.
 void refuseFolderWithoutInventory(const QString& folder);
-// Raises an error, changing nothing, when the open INVENTORY file holds tables
-// but not this program's.
+// Raises an error, changing nothing, when the open INVENTORY file holds
+// anything (a table, a view, a header alone) but this program's tables: only
+// an absent or empty file is new.
 void refuseForeignInventory(Database& db, const QString& folder);
 // Brings a folder made by an earlier version up to db/schema: the tables,
 // columns and indexes it lacks are added, and the indexes the scripts drop

@@ -166,9 +166,15 @@ bool LabelPrinter::beginDocument() {
     m_error.clear();
     const bool toPdf = !m_pdfFile.isEmpty() || m_deviceName.isEmpty();
     if (toPdf) {
+        const QString file = m_pdfFile.isEmpty() ? fallbackPdfFile() : m_pdfFile;
+        if (file.isEmpty()) {
+            m_error = QStringLiteral("No printer is installed, and the label could not be saved in %1.")
+                          .arg(QDir::toNativeSeparators(labelsFolder()));
+            return false;
+        }
         m_printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
         m_printer->setOutputFormat(QPrinter::PdfFormat);
-        m_printer->setOutputFileName(m_pdfFile.isEmpty() ? fallbackPdfFile() : m_pdfFile);
+        m_printer->setOutputFileName(file);
     } else {
         m_printer = std::make_unique<QPrinter>(QPrinterInfo::printerInfo(m_deviceName), QPrinter::HighResolution);
     }

@@ -16,12 +16,14 @@ ChargeLine postedChargeLine(const QString& owner, const QString& refNum, const Q
     const double quantity = posted.issuedQuantity();
     line.quantity = plainNumber(quantity);
     line.amount = posted.amountValue().toDouble();
-    line.unitPrice = quantity != 0 ? roundHalfAway(line.amount / quantity, 2) : 0;
+    line.unitPrice = slipUnitPrice(quantity, line.amount);
     line.discountType = QStringLiteral("0");
     line.dosage = posted.dosage.trimmed();
     line.nurse = posted.nurse.trimmed();
     return line;
 }
+
+double slipUnitPrice(double quantity, double amount) { return quantity != 0 ? roundHalfAway(amount / quantity, 2) : 0; }
 
 QString InpatientChargeText(const QString& drugName, const QString& description, const QString& genericName) {
     if (genericName.length() > 0)

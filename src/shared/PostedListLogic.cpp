@@ -1,4 +1,5 @@
 #include "shared/PostedListLogic.h"
+#include "app/AdmissionRules.h"
 #include "app/PriceLookups.h"
 #include "app/mdlMain.h"
 #include "database/Database.h"
@@ -66,6 +67,10 @@ std::optional<bool> ReadSeniorMark(bool outPatient, const QString& patientId) {
 }
 
 void StoreSeniorMark(bool outPatient, const QString& patientId, bool on) {
+    // The mark reprices what the admission was charged: a bill closed since the list was read keeps its amounts.
+    const Refusal closed = outPatient ? Refusal()
+                                      : admissionRefusal(patientId, QString(), {AdmissionRule::BillClosed}, {});
+    if (closed) throw closed;
     const QString table = outPatient ? QStringLiteral("tbOutPatient") : QStringLiteral("tbPatient");
     db().execute(QStringLiteral("Update Patient_Data..") + table +
                      QStringLiteral(" Set PharmaSeniorDiscounted = ? Where IdNum = ?"),
@@ -90,6 +95,12 @@ int StoreSeniorCard(const QString& hospNum, const QString& scId, const QString& 
 SeniorCardUpdate UpdateSeniorCard(const QString& hospNum, const QString& scId, const QString& booklet) {
     if (hospNum.trimmed().isEmpty()) return SeniorCardUpdate::NoPatient;
     return StoreSeniorCard(hospNum, scId, booklet) > 0 ? SeniorCardUpdate::Updated : SeniorCardUpdate::NoPatient;
+}
+
+bool ReadPatientsMed(const QString& admissionNumber) {
+    Recordset rs = db().open(QStringLiteral("SELECT PatientsMed FROM PATIENT_DATA..tbPatient2 WHERE IdNum = ?"),
+                             {admissionNumber.trimmed()});
+    return !rs.eof() && toBool(rs.value(QStringLiteral("PatientsMed")));
 }
 
 void StorePatientsMed(const QString& admissionNumber, bool on) {

@@ -42,6 +42,7 @@ double readPostedAmount(const QString& text);
 
 // The pharmacy's senior-citizen mark of an admission or visit; none when the row is missing.
 std::optional<bool> ReadSeniorMark(bool outPatient, const QString& patientId);
+// Inside the caller's unit of work; an admission whose bill is closed is refused (a Refusal is thrown).
 void StoreSeniorMark(bool outPatient, const QString& patientId, bool on);
 struct SeniorCard {
     QString id;
@@ -55,7 +56,8 @@ int StoreSeniorCard(const QString& hospNum, const QString& scId, const QString& 
 // the values; empty values erase them.
 enum class SeniorCardUpdate { Updated, NoPatient };
 SeniorCardUpdate UpdateSeniorCard(const QString& hospNum, const QString& scId, const QString& booklet);
-// The admission's patients'-medicine tag.
+// The admission's patients'-medicine tag; not tagged without a row.
+bool ReadPatientsMed(const QString& admissionNumber);
 void StorePatientsMed(const QString& admissionNumber, bool on);
 
 }  // namespace tablora

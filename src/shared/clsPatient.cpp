@@ -1,4 +1,5 @@
 #include "shared/clsPatient.h"
+#include "app/PatientChecks.h"
 #include "app/mdlMain.h"
 #include "database/Database.h"
 #include "platform/RunState.h"
@@ -40,10 +41,6 @@ bool clsPatient::checkPatientCMPendingRequest(const QString& admissionNumber) {
                 .eof();
 }
 
-bool clsPatient::isBilled(const QString& admissionNumber) {
-    Recordset rs = db().open(QStringLiteral("Select Idnum, BillingDate from PATIENT_DATA..tbpatient where idnum = ?"),
-                             {admissionNumber});
-    return !rs.eof() && !rs.value(QStringLiteral("BillingDate")).isNull();
-}
+bool clsPatient::isBilled(const QString& admissionNumber) { return ReadAdmissionBilling(admissionNumber).billClosed(); }
 
 }  // namespace tablora

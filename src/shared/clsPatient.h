@@ -17,6 +17,7 @@ public:
     // Clears the record, then loads the first row found; false when none.
     bool Search(const QString& hospitalNumber);
     bool checkPatientCMPendingRequest(const QString& admissionNumber);
+    // The bill is closed, read as the charging windows read it.
     bool isBilled(const QString& admissionNumber);
 
     // The program's shared instance, released with the main window.

@@ -152,7 +152,8 @@ void frmBarcodeSettings::cmdOK_Click() {
             return;
         }
         const QString size = txtSize->text();
-        if (!isNumericText(size) && !(leadingNumber(size) > 0)) {
+        // A size of none or below prints the code's text with no bars.
+        if (!(leadingNumber(size) > 0)) {
             Prompt::message(QStringLiteral("Invalid font size."), QStringLiteral("0"), Prompt::Icon::Information);
             txtSize->setFocus();
             return;

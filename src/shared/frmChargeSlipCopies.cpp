@@ -6,11 +6,11 @@
 #include "platform/Prompt.h"
 #include "platform/Settings.h"
 #include "platform/WindowFont.h"
+#include "shared/entry/GridCellEditor.h"
 
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QScrollBar>
 #include <QShowEvent>
 
 namespace tablora {
@@ -39,14 +39,10 @@ frmChargeSlipCopies::frmChargeSlipCopies(QWidget* parent) : QDialog(parent) {
     txtCopies->setReadOnly(true);
     txtCopies->setMaxLength(2);
 
-    UpDown = new QScrollBar(Qt::Vertical, this);
-    UpDown->setObjectName(QStringLiteral("UpDown"));
+    UpDown = new UpDownControl(this);
     UpDown->setGeometry(twips(2670), twips(150), twips(255), twips(375));
-    UpDown->setRange(kMinChargeSlipCopies, kMaxChargeSlipCopies);
-    // The upper arrow counts up, as on an up-down control.
-    UpDown->setInvertedAppearance(true);
-    UpDown->setInvertedControls(true);
-    connect(UpDown, &QScrollBar::valueChanged, this, [this](int value) { txtCopies->setText(QString::number(value)); });
+    connect(UpDown, &UpDownControl::UpClick, this, [this] { stepCopies(1); });
+    connect(UpDown, &UpDownControl::DownClick, this, [this] { stepCopies(-1); });
 
     cmdOK = new QPushButton(QStringLiteral("OK"), this);
     cmdOK->setObjectName(QStringLiteral("cmdOK"));
@@ -69,7 +65,11 @@ void frmChargeSlipCopies::Form_Load() {
     m_copies = 0;
     const int copies = fromMain ? GetChargeSlipCopies() : 1;
     txtCopies->setText(QString::number(copies));
-    UpDown->setValue(copies);
+}
+
+void frmChargeSlipCopies::stepCopies(int step) {
+    const int copies = toInt16(numericValue(txtCopies->text())) + step;
+    txtCopies->setText(QString::number(qBound(int(kMinChargeSlipCopies), copies, int(kMaxChargeSlipCopies))));
 }
 
 void frmChargeSlipCopies::cmdOK_Click() {

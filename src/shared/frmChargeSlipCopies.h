@@ -4,9 +4,10 @@
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class QScrollBar;
 
 namespace tablora {
+
+class UpDownControl;
 
 // Number of charge slip copies: from the main menu (`fromMain`) it edits the
 // workstation's stored number; from a printing window it gives the copies of
@@ -24,7 +25,7 @@ public:
 
     QLabel* Label1 = nullptr;
     QLineEdit* txtCopies = nullptr;
-    QScrollBar* UpDown = nullptr;
+    UpDownControl* UpDown = nullptr;
     QPushButton* cmdOK = nullptr;
 
     void cmdOK_Click();
@@ -35,6 +36,8 @@ protected:
 
 private:
     void Form_Load();
+    // The arrows step the count within what a print may have.
+    void stepCopies(int step);
     int m_copies = 0;
 };
 

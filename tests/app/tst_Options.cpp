@@ -108,6 +108,40 @@ private slots:
                  QString("5/20"));
     }
 
+    // A discount outside 0 to 100 % would charge a senior more than the price, or pay them back.
+    void aSeniorDiscountOutsideAPercentageIsRefused_data() {
+        QTest::addColumn<QString>("discount");
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("150") << "150" << true;
+        QTest::newRow("-10") << "-10" << true;
+        QTest::newRow("100.6 rounds to 101") << "100.6" << true;
+        QTest::newRow("100") << "100" << false;
+        QTest::newRow("0") << "0" << false;
+    }
+    void aSeniorDiscountOutsideAPercentageIsRefused() {
+        QFETCH(QString, discount);
+        QFETCH(bool, refused);
+        test::Fixture& f = *fixture;
+        gSeniorDiscountPercent = 20;
+        frmOptions dialog;
+        dialog.show();
+        dialog.txtSCDiscount->clear();
+        QTest::keyClicks(dialog.txtSCDiscount, discount);
+        Prompt::reset();
+        QTest::mouseClick(dialog.cmdOK, Qt::LeftButton);
+        const qint16 stored = refused ? 20 : qint16(discount.toInt());
+        QCOMPARE(gSeniorDiscountPercent, stored);
+        QCOMPARE(f.scalar("SELECT SeniorCitizenDiscount FROM tbPharmaOptions").toInt(), int(stored));
+        QCOMPARE(dialog.isVisible(), refused);
+        if (!refused) {
+            QVERIFY(Prompt::shownTexts().isEmpty());
+            return;
+        }
+        QCOMPARE(Prompt::shownTexts(),
+                 QStringList{"The senior citizen discount " + discount + " is not a percentage: enter 0 to 100."});
+        QCOMPARE(dialog.focusWidget(), dialog.txtSCDiscount);
+    }
+
     void aFailedOptionsWriteKeepsTheDialog() {
         test::Fixture& f = *fixture;
         f.exec(

@@ -264,8 +264,11 @@ private slots:
             "RADIOLOGY.db but its INVENTORY.db is missing or empty.";
         QTest::newRow("empty") << "empty" << missing;
         QTest::newRow("missing") << "missing" << missing;
-        QTest::newRow("another program's") << "foreign"
-                                           << "holds an INVENTORY.db that is not a Tablora database.";
+        const QString foreign = "holds an INVENTORY.db that is not a Tablora database.";
+        QTest::newRow("another program's") << "CREATE TABLE Orders (Id INTEGER)" << foreign;
+        QTest::newRow("no table, a version number only") << "PRAGMA user_version = 3" << foreign;
+        QTest::newRow("no table, a view only") << "CREATE VIEW Today AS SELECT 1 AS One" << foreign;
+        QTest::newRow("another program's item master") << "CREATE TABLE tbInvMaster (ItemID TEXT, Qty REAL)" << foreign;
     }
     void aFolderWithoutItsInventoryIsRefusedUnchanged() {
         QFETCH(QString, inventory);
@@ -277,11 +280,11 @@ private slots:
         if (inventory == "empty") {
             QFile empty(file);
             QVERIFY(empty.open(QIODevice::WriteOnly));
-        } else if (inventory == "foreign") {
+        } else if (inventory != "missing") {
             QSqlDatabase other = QSqlDatabase::addDatabase("QSQLITE", "foreignInventory");
             other.setDatabaseName(file);
             QVERIFY(other.open());
-            QVERIFY(other.exec("CREATE TABLE Orders (Id INTEGER)").isActive());
+            QVERIFY(other.exec(inventory).isActive());
             other.close();
             other = QSqlDatabase();
             QSqlDatabase::removeDatabase("foreignInventory");

@@ -312,6 +312,24 @@ private slots:
         QCOMPARE(Prompt::shown().last().title, QString("MESSAGE"));
     }
 
+    // 1 January 1900 is the server's empty date: the bill is open, as the charging windows read it.
+    void enterOnABillDatedTheEmptyDayOpensTheRequest() {
+        test::Fixture f;
+        seed(f);
+        f.exec("UPDATE PATIENT_DATA..tbPatient SET BillingDate = '1900-01-01 00:00:00' WHERE IDNum = '2026000107'");
+        Window win(f);
+        QStringList opened;
+        setProcessingWindow("frmCommEntry",
+                            [&](const QMap<QString, QString>& p) { return opened << p.value("PatientID"), false; });
+        win.click("_1.1");
+        win.w.flexMSHList->setFocus();
+        win.w.flexMSHList->setRow(3);
+        QCOMPARE(win.column(1).value(2), QString("2026000107"));
+        QTest::keyClick(win.w.flexMSHList, Qt::Key_Return);
+        QCOMPARE(Prompt::shownTexts(), QStringList());
+        QCOMPARE(opened, QStringList{"2026000107"});
+    }
+
     void aUserWithoutTheRightSeesTheListButRoutesNothing() {
         test::Fixture f;
         seed(f);

@@ -183,6 +183,24 @@ private slots:
         QCOMPARE(opened, 1);
     }
 
+    // 1 January 1900 is the server's empty date: the bill is open, as the charging windows read it.
+    void aBillDatedTheEmptyDayIsOpen() {
+        test::Fixture f;
+        seed(f);
+        f.exec("UPDATE PATIENT_DATA..tbPatient SET BillingDate = '1900-01-01 00:00:00' WHERE IDNum = '2026000107'");
+        Window win;
+        QStringList opened;
+        setProcessingWindow("frmEntryCash", [&](const QMap<QString, QString>& p) {
+            opened << p.value("IDNum");
+            return true;
+        });
+        win.click("_4.4");
+        QCOMPARE(win.column(1).value(2), QString("2026000107"));
+        win.doubleClickRow(3);
+        QCOMPARE(Prompt::shownTexts(), QStringList());
+        QCOMPARE(opened, QStringList{"2026000107"});
+    }
+
     void theDemoListsItsTranscribedPatient() {
         test::Fixture f("1002", "PASCUAL, ANGELICA R.");
         gCurrentUser->useDatabase(Database::openEmbedded(QString(), true));

@@ -1,4 +1,5 @@
 #include "CompanyFixture.h"
+#include "platform/Numbers.h"
 #include "platform/Prompt.h"
 #include "posting/company/frmEntryOPMarkUp.h"
 #include "shared/entry/EntryLines.h"
@@ -161,6 +162,89 @@ private slots:
         QCOMPARE(f.count("tbInvStockCard"), 0);
         QCOMPARE(w.lines->line(1).itemCode, QString("101"));
         QVERIFY(w.cmdSave->isEnabled());
+    }
+
+    // Item 102 x 2 priced, then the account changed, by its look-up or typed over and found at the save:
+    // the lines take the new account's rule as a new item would, and the screen, the stock card, the
+    // company-medicine record, the print buffer and the slip carry the one figure, to the centavo.
+    void aChangeOfAccountRepricesEveryLine_data() {
+        QTest::addColumn<QString>("from");
+        QTest::addColumn<QString>("to");
+        QTest::addColumn<bool>("lookedUp");
+        QTest::addColumn<double>("unitPrice");
+        QTest::addColumn<QString>("amount");
+        // C01 prices by the mark-up (10.37 + 15 % = 11.9255); C02 takes the out-patient selling price 12.50.
+        QTest::newRow("to out-patient prices, looked up") << "C01"
+                                                          << "C02" << true << 12.5 << "25.00";
+        QTest::newRow("to out-patient prices, typed over") << "C01"
+                                                           << "C02" << false << 12.5 << "25.00";
+        QTest::newRow("to the mark-up, looked up") << "C02"
+                                                   << "C01" << true << 11.9255 << "23.85";
+        QTest::newRow("to the mark-up, typed over") << "C02"
+                                                    << "C01" << false << 11.9255 << "23.85";
+    }
+    void aChangeOfAccountRepricesEveryLine() {
+        QFETCH(QString, from);
+        QFETCH(QString, to);
+        QFETCH(bool, lookedUp);
+        QFETCH(double, unitPrice);
+        QFETCH(QString, amount);
+        test::CompanyFixture f;
+        test::PrintedSlips printed;
+        frmEntryOPMarkUp w;
+        find(w);
+        if (from != "C01") lookUpAccount(w, from);
+        w.txtMarkUp->setText("15");
+        test::enterLine(w, 1, "102", "2");
+        QVERIFY(w.lines->text(1, cmcol::Amount) != amount);
+        if (lookedUp) {
+            lookUpAccount(w, to);
+            QCOMPARE(w.lines->text(1, cmcol::Amount), amount);
+            QCOMPARE(w.lblNet->text().trimmed(), amount);
+        } else {
+            w.txtAcctNum->setText(to);
+        }
+        QTest::mouseClick(w.cmdPrintSave, Qt::LeftButton);
+
+        QCOMPARE(Prompt::shownTexts(), QStringList());
+        Recordset card = f.db().open("SELECT AcctNum, Amount FROM tbInvStockCard");
+        QCOMPARE(card.RecordCount(), 1);
+        QCOMPARE(card.text("AcctNum"), to);
+        QCOMPARE(QString::number(card.value("Amount").toDouble(), 'f', 2), amount);
+        Recordset meds = f.db().open("SELECT UnitPrice, Amount FROM tbPharmaCompanyMeds");
+        QCOMPARE(meds.value("UnitPrice").toDouble(), unitPrice);
+        QCOMPARE(QString::number(meds.value("Amount").toDouble(), 'f', 2), amount);
+        QCOMPARE(QString::number(f.scalar("SELECT SUM(Amount) FROM tbPharmaChargePrint").toDouble(), 'f', 2), amount);
+        QCOMPARE(printed.texts.size(), 1);
+        const QString slip = printed.texts.first();
+        QVERIFY2(slip.contains(QStringLiteral("AMOXICILLIN 500 MG  2  %1  %2")
+                                   .arg(QString::number(roundHalfAway(unitPrice, 2), 'f', 2), amount)),
+                 qPrintable(slip));
+        QVERIFY2(slip.contains("(" + to + ")"), qPrintable(slip));
+    }
+
+    // Priced at a mark-up of 10 (88.00 on a list cost of 80), the box is then changed before the save:
+    // the record keeps the mark-up its line was priced with.
+    void theRecordCarriesItsLinesOwnMarkUp_data() {
+        QTest::addColumn<QString>("box");
+        QTest::newRow("raised to 20") << "20";
+        QTest::newRow("emptied") << "";
+        QTest::newRow("not a number") << "abc";
+    }
+    void theRecordCarriesItsLinesOwnMarkUp() {
+        QFETCH(QString, box);
+        test::CompanyFixture f;
+        frmEntryOPMarkUp w;
+        find(w);
+        w.txtMarkUp->setText("10");
+        test::enterLine(w, 1, "101", "1");
+        w.txtMarkUp->setText(box);
+        w.cmdSave_Click();
+        Recordset meds = f.db().open("SELECT UnitPrice, MarkUp, Amount FROM tbPharmaCompanyMeds");
+        QCOMPARE(meds.RecordCount(), 1);
+        QCOMPARE(meds.value("UnitPrice").toDouble(), 88.0);
+        QCOMPARE(meds.value("MarkUp").toDouble(), 10.0);
+        QCOMPARE(meds.value("Amount").toDouble(), 88.0);
     }
 
     // A find the closed bill refuses empties the header, and leaves no patient: Save posts nothing.

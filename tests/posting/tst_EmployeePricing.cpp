@@ -196,18 +196,18 @@ private slots:
         QCOMPARE(employeeTotals(lines).discount.toString(), QStringLiteral("0"));
     }
 
-    void qvxEmployeeDiscountWithVat() {
-        // Gross 112.00, mark-up 12 %: base 100.00, discount 10.00, VAT 12.24, net 114.24.
+    void qvxEmployeeDiscountOnTheVatInclusivePrice() {
+        // Gross 112.00, mark-up 12 %: base 100.00, discount 10.00, net 102.00 (the price holds its VAT).
         EntryLines lines(employeeColumns(10230));
         lines.setLines({priced(site("QVX"), item(112, 100, 0, 0, 12), 1)});
         applyEmployeeDiscountQVX(lines, site("QVX"));
         applyEmployeeDiscountQVX(lines, site("QVX"));
-        QCOMPARE(lines.line(1).amountValue().toString(), QStringLiteral("114.24"));
+        QCOMPARE(lines.line(1).amountValue().toString(), QStringLiteral("102"));
         QCOMPARE(lines.text(1, empcol::DiscountAmount), QStringLiteral("10.00"));
         QCOMPARE(lines.text(1, empcol::DiscountMark), QStringLiteral("*"));
         const EmployeeTotals totals = employeeTotals(lines);
         QCOMPARE(totals.discount.toString(), QStringLiteral("10"));
-        QCOMPARE(totals.gross().toString(), QStringLiteral("124.24"));
+        QCOMPARE(totals.gross().toString(), QStringLiteral("112"));
     }
 
     void qvxKeepsFixedPriceLines() {

@@ -1,4 +1,5 @@
 #include "EmployeeFixture.h"
+#include "app/AccountChecks.h"
 #include "app/clsPharmaSwitches.h"
 #include "app/frmDeletePassword.h"
 #include "app/mdlMain.h"
@@ -9,6 +10,7 @@
 #include "posting/employee/frmEmployee.h"
 #include "posting/employee/frmEmployeeList.h"
 #include "posting/posted/frmListPostedEM.h"
+#include "posting/posted/frmListPostedOP.h"
 #include "reports/engine/Report.h"
 #include "reports/engine/ReportPainter.h"
 #include "reports/engine/frmView.h"
@@ -170,6 +172,134 @@ private slots:
         QVERIFY(w.lblPatInfo[0]->text().isEmpty());
         QVERIFY(!w.cmdSave->isEnabled());
         QVERIFY(!w.chkTypeA->isChecked());
+    }
+
+    // An entry read everywhere it is read adds up to the one figure, to the centavo: the screen's totals,
+    // the stock card's undiscounted lines less billing's discount line, the printed slip, and the
+    // account's charges the next credit limit counts. A QVX selling price holds its VAT already.
+    void oneFigureFromTheScreenToTheAccount_data() {
+        QTest::addColumn<QString>("site");
+        QTest::addColumn<bool>("markUpGroup");
+        QTest::addColumn<QString>("quantity");
+        QTest::addColumn<int>("limit");
+        QTest::addColumn<QString>("gross");
+        QTest::addColumn<QString>("discount");
+        QTest::addColumn<QString>("net");
+        // 12.50 a unit; a mark-up group's list price 125.00 (rate A 100 and 25 % out), its group price 100.00.
+        QTest::newRow("discount type A, no VAT") << "ZOB" << false << "10" << 1000 << "125.00"
+                                                 << "12.50"
+                                                 << "112.50";
+        QTest::newRow("QVX, VAT 12 %, limit 120") << "QVX" << false << "10" << 120 << "125.00"
+                                                  << "12.50"
+                                                  << "112.50";
+        QTest::newRow("QVX, a mark-up group") << "QVX" << true << "2" << 1000 << "250.00"
+                                              << "50.00"
+                                              << "200.00";
+    }
+    void oneFigureFromTheScreenToTheAccount() {
+        QFETCH(QString, site);
+        QFETCH(bool, markUpGroup);
+        QFETCH(QString, quantity);
+        QFETCH(int, limit);
+        QFETCH(QString, gross);
+        QFETCH(QString, discount);
+        QFETCH(QString, net);
+        EmployeeFixture f;
+        test::useSourceReports();
+        Printed printed;
+        gClientCode = site;
+        gMarkUpGroup = markUpGroup;
+        gEmployeeRate = 10;
+        gVATRate = 12;
+        f.exec("UPDATE BUILD_FILE..tbCoCompany SET CreditLimit = ? WHERE AccountNum = 'E100'", {limit});
+        if (markUpGroup) f.exec("UPDATE tbInvent SET RateA = 100, RateB = 0, MarkupOut = 25 WHERE ItemID = '100001'");
+        frmEmployee w;
+        openOnVisit(w);
+        enterLine(w, 1, QStringLiteral("100001"), quantity);
+        if (site != QLatin1String("QVX")) applyTypeA(w);
+        QCOMPARE(
+            (QStringList{w.lblGross->text().trimmed(), w.lblDiscount->text().trimmed(), w.lblNet->text().trimmed()}),
+            (QStringList{gross, discount, net}));
+        const QString slip = w.lblAccount[2]->text().trimmed();
+        QTest::mouseClick(w.cmdPrintSave, Qt::LeftButton);
+
+        QVERIFY2(Prompt::shownTexts().contains(QStringLiteral("Saving completed successfully.")),
+                 qPrintable(Prompt::shownTexts().join('|')));
+        const auto money = [](const QVariant& v) { return QString::number(v.toDouble(), 'f', 2); };
+        QCOMPARE(money(f.scalar("SELECT SUM(Amount) FROM tbInvStockCard WHERE RefNum = ?", {slip})), gross);
+        QCOMPARE(
+            money(f.scalar("SELECT SUM(Amount) FROM BILLING..tbBillCharges WHERE RefNum = ? AND DrCr = 'C'", {slip})),
+            discount);
+        QCOMPARE(money(f.scalar("SELECT SUM(Amount) FROM tbPharmaChargePrint WHERE RefNum = ?", {slip})), net);
+        QCOMPARE(printed.texts.size(), 1);
+        QVERIFY2(printed.texts.first().contains(QStringLiteral("TOTAL  ") + net), qPrintable(printed.texts.first()));
+        QCOMPARE(money(GetChargesAccount(QStringLiteral("E100")).toDouble()), net);
+    }
+
+    // A 600.00 sale charged 540.00 after its 10 % discount leaves 460.00 of a 1,000.00 limit: the account
+    // shows what it was charged, and a further 450.00 is taken.
+    void theLimitCountsWhatTheAccountWasCharged() {
+        EmployeeFixture f;
+        gEmpCreditLimit = true;
+        {
+            frmEmployee first;
+            openOnVisit(first);
+            enterLine(first, 1, QStringLiteral("100002"), QStringLiteral("30"));
+            applyTypeA(first);
+            QCOMPARE(first.lblNet->text(), QStringLiteral(" 540.00"));
+            QTest::mouseClick(first.cmdSave, Qt::LeftButton);
+        }
+        frmEmployee w;
+        openOnVisit(w);
+        QCOMPARE(w.lblTotalCredit->text(), QStringLiteral("540.00"));
+        enterLine(w, 1, QStringLiteral("100001"), QStringLiteral("36"));  // 450.00
+        const int shown = Prompt::shownTexts().size();
+        QTest::mouseClick(w.cmdSave, Qt::LeftButton);
+        QCOMPARE(Prompt::shownTexts().mid(shown), QStringList{"Saving completed successfully."});
+        QCOMPARE(f.count("tbInvStockCard", "ItemID = '100001'"), 1);
+    }
+
+    // The slip printed again from the visit's list of posted medicines is the employee's, worded as the
+    // site's employee slip words its lines and with the discount billing credited, as the original printed it.
+    void theReprintIsTheSlipTheEmployeeWasGiven_data() {
+        QTest::addColumn<QString>("site");
+        QTest::addColumn<QString>("line");
+        QTest::newRow("type A discount") << "ZOB"
+                                         << "ACETAMINOPHEN 500 MG (PARACETAMOL)  4  12.50  50.00";
+        QTest::newRow("QVX employee rate") << "QVX"
+                                           << "PARACETAMOL 500 MG  4  12.50  50.00";
+    }
+    void theReprintIsTheSlipTheEmployeeWasGiven() {
+        QFETCH(QString, site);
+        QFETCH(QString, line);
+        EmployeeFixture f;
+        test::useSourceReports();
+        gClientCode = site;
+        gEmployeeRate = 10;
+        f.exec("INSERT INTO tbForGeneric (GenericID, GenericName) VALUES ('G1', 'ACETAMINOPHEN')");
+        f.exec("UPDATE tbInvMaster SET GenericID = 'G1' WHERE ItemID = '100001'");
+        Printed printed;
+        frmEmployee w;
+        openOnVisit(w);
+        enterLine(w, 1, QStringLiteral("100001"), QStringLiteral("4"));
+        if (site != QLatin1String("QVX")) applyTypeA(w);
+        QTest::mouseClick(w.cmdPrintSave, Qt::LeftButton);
+        QCOMPARE(printed.texts.size(), 1);
+        const QString original = printed.texts.first();
+
+        frmListPostedOP list(QStringLiteral("5001B"));
+        list.show();
+        list.flexMSHList->setRow(1);
+        QString reprint;
+        Prompt::queueDialog([&](QDialog* d) { reprint = static_cast<frmView*>(d)->report()->document().text(); });
+        QTest::mouseClick(list.cmdPrint, Qt::LeftButton);
+        for (const QString& part :
+             {QStringLiteral("EMPLOYEE MEDICINES CHARGE SLIP"), QStringLiteral("(E100)HOSPITAL EMPLOYEES"), line,
+              QStringLiteral("1  -5.00  -5.00"), QStringLiteral("TOTAL  45.00")}) {
+            QVERIFY2(original.contains(part), qPrintable(original));
+            QVERIFY2(reprint.contains(part), qPrintable(reprint));
+        }
+        QVERIFY2(reprint.contains(QStringLiteral("Reprint")), qPrintable(reprint));
     }
 
     // Where the pharmacy is asked for, the one chosen serves this window's lines; the run keeps its own.

@@ -1,13 +1,21 @@
 #include "ManualDriving.h"
 #include "ManualFixture.h"
+#include "platform/UserFolders.h"
 #include "posting/manual/frmEntryOP.h"
+#include "shared/entry/GridCellEditor.h"
+#include "shared/frmChargeSlipCopies.h"
 #include "shared/frmPriceInOut.h"
 #include "support/TestRegistry.h"
 
 #include <QDate>
+#include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPrinterInfo>
 #include <QPushButton>
+#include <QTemporaryDir>
+#include <QToolButton>
 
 using namespace tablora;
 
@@ -111,6 +119,61 @@ private slots:
         QCOMPARE(f.printed.size(), 1);
         QVERIFY(f.printed[0].contains("PARACETAMOL"));
         QVERIFY(f.printed[0].contains("AMOXICILLIN"));
+    }
+
+    // At ZOB the pharmacist chooses the copies of each slip: as many print.
+    void theCopiesChosenAreTheCopiesPrinted() {
+        test::ManualFixture f;
+        gClientCode = "ZOB";
+        frmEntryOP w;
+        test::showWindow(w);
+        find(w, kVisit);
+        test::typeLine(w, 1, "10001", "TID", "4");
+        QString shown;
+        Prompt::queueDialog([&](QDialog* d) {
+            auto* copies = qobject_cast<frmChargeSlipCopies*>(d);
+            QVERIFY(copies);
+            for (QToolButton* arrow : {copies->UpDown->upButton, copies->UpDown->upButton, copies->UpDown->upButton,
+                                       copies->UpDown->downButton})
+                QTest::mouseClick(arrow, Qt::LeftButton);
+            shown = copies->txtCopies->text();
+            QTest::mouseClick(copies->cmdOK, Qt::LeftButton);
+        });
+        QTest::mouseClick(w.cmdPrintSave, Qt::LeftButton);
+        gClientCode.clear();
+        QCOMPARE(shown, QString("3"));
+        QCOMPARE(f.printed.size(), 3);
+        for (const QString& slip : f.printed) QVERIFY2(slip.contains("PARACETAMOL"), qPrintable(slip));
+    }
+
+    // With no printer the slip is saved as a PDF; where that cannot be written, the user is told so, and where.
+    void aPrintoutThatCannotBeSavedSaysWhere() {
+        if (!QPrinterInfo::availablePrinterNames().isEmpty()) QSKIP("this workstation has a printer");
+        test::ManualFixture f;
+        setPrintSink({});
+        QTemporaryDir dir;
+        const QString documents = dir.filePath("Documents");
+        QFile file(documents);  // a file where the documents folder should be: no folder can be made in it
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.close();
+        const QString before = documentsFolder();
+        setDocumentsFolder(documents);
+        frmEntryOP w;
+        test::showWindow(w);
+        find(w, kVisit);
+        test::typeLine(w, 1, "10001", "TID", "4");
+        QTest::mouseClick(w.cmdPrintSave, Qt::LeftButton);
+        setDocumentsFolder(before);
+        QCOMPARE(f.count("tbInvStockCard", "RefNum = '00000001'"), 1);
+        const QString folder = QDir::toNativeSeparators(QDir(documents).filePath("Tablora printouts"));
+        const QStringList told = Prompt::shownTexts();
+        QCOMPARE(told.size(), 1);
+        QVERIFY2(told.first().startsWith("The charges were saved under charge slip 00000001, but its slip could not "
+                                         "be printed:\r\nNo printer is installed, and the printout could not be "
+                                         "saved in " +
+                                         folder + ".\r\n") &&
+                     told.first().endsWith("\r\nReprint it from the list of posted medicines."),
+                 qPrintable(told.first()));
     }
 
     void employeeAccountIsRefused() {

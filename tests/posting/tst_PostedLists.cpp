@@ -375,6 +375,62 @@ private slots:
         QVERIFY(w.fraSC->isHidden());
     }
 
+    // Billing closed the bill after the list was read: the mark would reprice a closed bill.
+    void theSeniorMarkIsRefusedOnABillClosedSinceTheLoad_data() {
+        QTest::addColumn<bool>("markedBefore");
+        QTest::newRow("marking") << false;
+        QTest::newRow("unmarking") << true;
+    }
+    void theSeniorMarkIsRefusedOnABillClosedSinceTheLoad() {
+        QFETCH(bool, markedBefore);
+        Fixture f;
+        seed(f);
+        post(f, kAdm, "I1", "I", "CS-1", 1000);
+        f.exec("UPDATE PATIENT_DATA..tbPatient SET PharmaSeniorDiscounted = ?", {markedBefore ? 1 : 0});
+        frmListPosted w(kAdm);
+        w.show();
+        const QString shown = markedBefore ? QStringLiteral("800.00") : QStringLiteral("1,000.00");
+        QCOMPARE(w.flexMSHList->TextMatrix(1, 7), shown);
+        f.exec("UPDATE PATIENT_DATA..tbPatient SET BillingDate = '2026-03-05 10:00:00' WHERE IDNum = ?", {kAdm});
+        Prompt::reset();
+        w.chkSenior->click();
+        QCOMPARE(Prompt::shownTexts(), QStringList{"Patient bill is closed.  You are not allowed to enter charges."});
+        QCOMPARE(Prompt::shown().last().title, QStringLiteral("MESSAGE"));
+        QCOMPARE(w.chkSenior->isChecked(), markedBefore);
+        QCOMPARE(w.flexMSHList->TextMatrix(1, 7), shown);
+        QCOMPARE(f.scalar("SELECT PharmaSeniorDiscounted FROM PATIENT_DATA..tbPatient WHERE IDNum = ?", {kAdm}).toInt(),
+                 markedBefore ? 1 : 0);
+        // The empty date the server stores is no closed bill.
+        f.exec("UPDATE PATIENT_DATA..tbPatient SET BillingDate = '1900-01-01 00:00:00' WHERE IDNum = ?", {kAdm});
+        w.chkSenior->click();
+        QCOMPARE(f.scalar("SELECT PharmaSeniorDiscounted FROM PATIENT_DATA..tbPatient WHERE IDNum = ?", {kAdm}).toInt(),
+                 markedBefore ? 0 : 1);
+    }
+
+    // Each patient found shows their own stored tag; a click on no patient tags nobody.
+    void thePatientsMedBoxShowsTheShownPatientsTag() {
+        Fixture f;
+        seed(f);
+        frmListPosted w;
+        w.show();
+        w.chkPatientsMed->click();
+        QVERIFY(!w.chkPatientsMed->isChecked());
+        QCOMPARE(f.scalar("SELECT SUM(PatientsMed) FROM PATIENT_DATA..tbPatient2").toInt(), 0);
+        w.txtFind->setText(kAdm);
+        w.cmdFind_Click();
+        QVERIFY(!w.chkPatientsMed->isChecked());
+        w.chkPatientsMed->click();
+        QCOMPARE(f.scalar("SELECT PatientsMed FROM PATIENT_DATA..tbPatient2 WHERE IdNum = ?", {kAdm}).toInt(), 1);
+        w.txtFind->setText(kAdm2);
+        w.cmdFind_Click();
+        QCOMPARE(w.lblPatInfo[1]->text(), QStringLiteral("REYES, BEN"));
+        QVERIFY(!w.chkPatientsMed->isChecked());
+        w.txtFind->setText(kAdm);
+        w.cmdFind_Click();
+        QVERIFY(w.chkPatientsMed->isChecked());
+        QCOMPARE(f.scalar("SELECT PatientsMed FROM PATIENT_DATA..tbPatient2 WHERE IdNum = ?", {kAdm2}).toInt(), 0);
+    }
+
     void secondSeniorPatientGetsOwnDiscount() {
         Fixture f;
         seed(f);
@@ -556,6 +612,34 @@ private slots:
             QVERIFY2(slip.contains("Date: 03/04/2026 02:05 PM\n") && !slip.contains("2026-03-04"), qPrintable(slip));
         QVERIFY2(!slip.contains("H1 -"), qPrintable(slip));
         QVERIFY2(!slip.contains("CHIEF PHARMACIST"), qPrintable(slip));
+    }
+
+    // A charge slip prints each line's amount per unit to the centavo, and so does its reprint.
+    void aReprintPrintsTheUnitPriceTheSlipPrinted_data() {
+        QTest::addColumn<double>("quantity");
+        QTest::addColumn<double>("amount");
+        QTest::addColumn<QString>("printed");
+        QTest::newRow("10 for 19.25") << 10.0 << 19.25 << "GAUZE 4X4  10  1.93  19.25";
+        QTest::newRow("4 for 184.80") << 4.0 << 184.8 << "GAUZE 4X4  4  46.20  184.80";
+    }
+    void aReprintPrintsTheUnitPriceTheSlipPrinted() {
+        QFETCH(double, quantity);
+        QFETCH(double, amount);
+        QFETCH(QString, printed);
+        Fixture f;
+        seed(f);
+        f.exec(
+            "INSERT INTO tbInvStockCard (IdNum, ItemID, TransDate, SummaryCode, PostOrReturn, RefNum, Quantity, "
+            "Amount, UserID, DosageID, RoomID) VALUES (?, 'I2', '2026-03-04 14:05:00', 'PH', 1, '00001001', ?, ?, "
+            "'1001', 'BID', '301')",
+            {kAdm, quantity, amount});
+        Printed slips;
+        frmListPosted w(kAdm);
+        w.show();
+        w.flexMSHList->setRow(1);
+        QTest::mouseClick(w.cmdPrint, Qt::LeftButton);
+        QCOMPARE(slips.texts.size(), 1);
+        QVERIFY2(slips.texts.first().contains(printed), qPrintable(slips.texts.first()));
     }
 
     // A slip buffer that cannot be refilled is told; nothing prints, the list stays and the program runs on.

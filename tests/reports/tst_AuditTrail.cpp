@@ -49,6 +49,29 @@ private slots:
         QVERIFY(text.contains("Total lines: 2"));
     }
 
+    // Codes are compared as the hospital's server compares them: without case.
+    void aCodeTypedInLowerCaseFindsItsLines() {
+        Fixture f;
+        gHospitalName = QStringLiteral("FIXTURE HOSPITAL");
+        f.exec(
+            "INSERT INTO tbInvUserLog (UserID, Module, LogText, LogDate) VALUES "
+            "('E001', 'Pharmacy', 'FIRST LINE', getdate()), ('E001', 'Pharmacy', 'SECOND LINE', getdate()), "
+            "('E002', 'Pharmacy', 'ANOTHER USER', getdate())");
+        frmAuditTrail window;
+        QTest::keyClicks(window.txtUserID, "e001");
+        QTest::mouseClick(window.cmdShow, Qt::LeftButton);
+        QCOMPARE(window.grdList->Rows(), 3);
+        QCOMPARE(window.grdList->TextMatrix(1, 1), QString("FIRST LINE"));
+        QCOMPARE(window.grdList->TextMatrix(2, 1), QString("SECOND LINE"));
+        QVERIFY(window.cmdPrint->isEnabled());
+        QString text;
+        Prompt::queueDialog([&](QDialog* d) { text = viewerReport(d)->document().text(); });
+        QTest::mouseClick(window.cmdPrint, Qt::LeftButton);
+        QVERIFY2(text.contains("FIRST LINE") && text.contains("SECOND LINE") && !text.contains("ANOTHER USER"),
+                 qPrintable(text));
+        QVERIFY(text.contains("Total lines: 2"));
+    }
+
     void asksForAUserAndAValidPeriod() {
         Fixture f;
         frmAuditTrail window;

@@ -543,8 +543,9 @@ private slots:
         const QString summary = employeeMedicines(kWholeIssue, kWholeReturn);
         QVERIFY2(summary.contains(issue.slip) && summary.contains(QStringLiteral("DISCOUNT")), qPrintable(summary));
         QCOMPARE(figures(summary, QStringLiteral("Total:")), QList<double>{0.0});
+        // The account counts what it was charged: the other slips' lines less their discounts.
         QCOMPARE(GetChargesAccount(QLatin1String(kEmployeeAccount)).toDouble(),
-                 month.sum(employee(), &Line::signedGross));
+                 cents(month.sum(employee(), &Line::signedGross) - billedDiscounts(month, employee())));
     }
 
     // A revoked assessment never became a sale: its card discount is not listed.

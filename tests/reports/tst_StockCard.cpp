@@ -180,6 +180,103 @@ private slots:
         QCOMPARE(Prompt::shown().last().title, QString("Stock Card"));
     }
 
+    // A location that does not stock the item lists its movements under no other location's header.
+    void aLocationWithoutTheItemShowsNoOtherHeader() {
+        Fixture f;
+        addReportFixture(f);
+        gStockCardLocationID = QStringLiteral("20");
+        gStockCardInventoryTypes = QStringLiteral("A");
+        StockCardWindow w;
+        QTest::mouseClick(w.window.cmdOK, Qt::LeftButton);
+        QCOMPARE(w.window.txtOnHand->text(), QString("5"));
+        w.window.cboLocation->setCurrentText("PHARMACY STOCKROOM");
+        QVERIFY(w.window.cboLocation_Validate());  // leaving the box
+        QTest::mouseClick(w.window.cmdOK, Qt::LeftButton);
+        QVERIFY(w.window.lastStatement().startsWith("sp_Inv_StockCardList '21','900001'"));
+        QCOMPARE(w.window.grdStock->Rows(), 2);  // the stockroom's correction
+        QCOMPARE(w.window.grdStock->TextMatrix(1, 5), QString("CS0001"));
+        for (QLineEdit* box : {w.window.txtProdName, w.window.txtOnHand, w.window.txtAveCons, w.window.txtAveCost,
+                               w.window.txtListCost, w.window.txtLastInvCount})
+            QVERIFY2(box->text().isEmpty(), qPrintable(box->objectName() + ": " + box->text()));
+        QCOMPARE(w.window.txtProdCode->text(), QString("900001"));
+    }
+
+    // One movement of each summary code: the header, the grid under its headings and both printed
+    // layouts tell the same quantity in or out and the same balance; a correction moves nothing.
+    void everySummaryCodeReadsAlikeOnScreenAndPaper_data() {
+        QTest::addColumn<QVariant>("code");
+        QTest::addColumn<QString>("description");
+        QTest::addColumn<int>("in");
+        QTest::addColumn<int>("out");
+        QTest::newRow("issue") << QVariant("PH") << "ISSUED" << 0 << 4;
+        QTest::newRow("return") << QVariant("PC") << "RETURNED" << 4 << 0;
+        QTest::newRow("receipt") << QVariant("RR") << "RECEIVED" << 4 << 0;
+        QTest::newRow("transfer in") << QVariant("TI") << "TRANSFER IN" << 4 << 0;
+        QTest::newRow("transfer out") << QVariant("TO") << "TRANSFER OUT" << 0 << 4;
+        QTest::newRow("correction, no code") << QVariant("") << "" << 0 << 0;
+        QTest::newRow("correction, code null") << QVariant() << "" << 0 << 0;
+    }
+    void everySummaryCodeReadsAlikeOnScreenAndPaper() {
+        QFETCH(QVariant, code);
+        QFETCH(QString, description);
+        QFETCH(int, in);
+        QFETCH(int, out);
+        Fixture f;
+        addReportFixture(f);
+        f.exec(
+            "INSERT INTO tbInvMaster (ItemID, ItemName, ItemDesc, AverageCost, ListCost) VALUES "
+            "('900002', 'CARDMOL', '10MG TAB', 2, 3)");
+        f.exec("INSERT INTO tbInvent (ItemID, LocationID, OnHand, LastInventoryCount) VALUES ('900002', '20', 10, 6)");
+        f.exec(
+            "INSERT INTO PASSWORD..tbPasswordMaster (EmployeeID, LastName, FirstName) VALUES ('U77', 'CLERK', 'ROSA')");
+        f.exec(
+            "INSERT INTO tbInvStockCard (SummaryCode, IdNum, ItemID, TransDate, RefNum, Quantity, Amount, NetAmount, "
+            "UserID, LocationID, Balance, Sequence, ReportDate, Remark) VALUES (?, 'P1', '900002', "
+            "'2026-03-10 09:00:00', 'REF1', 4, 28, 28, 'U77', '20', 10, 'RR-77', '2026-03-11 08:00:00', 'A NOTE')",
+            {code});
+        gStockCardLocationID = QStringLiteral("20");
+        gStockCardInventoryTypes = QStringLiteral("A");
+        frmStockCard window;
+        window.txtProdCode->setText("900002");
+        window.txtProdCode_Validate();
+        window.txtStartDate->setDate(QDate(2026, 3, 1));
+        window.txtEndDate->setMaximumDate(QDate(2026, 12, 31));
+        window.txtEndDate->setDate(QDate(2026, 3, 31));
+        QTest::mouseClick(window.cmdOK, Qt::LeftButton);
+        QCOMPARE(window.txtOnHand->text(), QString("10"));
+
+        const FlexGrid& grid = *window.grdStock;
+        QCOMPARE(grid.Rows(), 2);
+        const auto under = [&](const QString& heading) {
+            for (int c = 0; c < grid.Cols(); ++c)
+                if (grid.TextMatrix(0, c).trimmed() == heading) return grid.TextMatrix(1, c);
+            return QString("<no heading %1>").arg(heading);
+        };
+        QCOMPARE(under("Ref. #"), QString("REF1"));
+        QCOMPARE(under("Transaction Description"), description);
+        QCOMPARE(under("Quantity"), QString("4"));
+        QCOMPARE(under("Clerk"), QString("U77"));
+        QCOMPARE(under("clsCurrentUser"), QString("ROSA CLERK"));
+        QCOMPARE(under("RR #"), QString("RR-77"));
+        QVERIFY2(under("Posting Date").contains("11"), qPrintable(under("Posting Date")));
+        QVERIFY2(!under("Date").contains("11"), qPrintable(under("Date")));
+        QCOMPARE(grid.TextMatrix(1, 9), QString::number(in));
+        QCOMPARE(grid.TextMatrix(1, 10), QString::number(out));
+        QCOMPARE(grid.TextMatrix(1, 11), QString("10"));
+
+        const QString shownCode = description.isEmpty() ? QString() : description + "\\s+";
+        const QString tabular = printed(window.cmdPrint);
+        QVERIFY2(tabular.contains(
+                     QRegularExpression(QString("REF1\\s+P1\\s+%1%2\\s+%3\\s+10").arg(shownCode).arg(in).arg(out))),
+                 qPrintable(tabular));
+        QVERIFY2(tabular.contains(QString("Received: %1   Issued: %2").arg(in).arg(out)), qPrintable(tabular));
+        window.chkTabular->setChecked(false);
+        const QString plain = printed(window.cmdPrint);
+        const int movement = in - out;
+        QVERIFY2(plain.contains(QRegularExpression(QString("REF1\\s+%1\\s+10").arg(movement))), qPrintable(plain));
+        QVERIFY2(plain.contains(QString("Net movement: %1").arg(movement)), qPrintable(plain));
+    }
+
     // An access key runs the command with the focus still in the location box:
     // the command checks the typed location first, and lists or prints that one.
     void accessKeyTakesTheTypedLocation_data() {

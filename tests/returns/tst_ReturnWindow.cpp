@@ -6,6 +6,7 @@
 #include "platform/Numbers.h"
 #include "posting/employee/EmployeeGrid.h"
 #include "posting/employee/EmployeePosting.h"
+#include "posting/posted/frmListPostedOP.h"
 #include "reports/engine/Report.h"
 #include "reports/engine/ReportPainter.h"
 #include "returns/return/ReturnGrid.h"
@@ -218,7 +219,7 @@ private slots:
     // Medicines an employee's account was charged, a tenth of them sent to
     // billing as the employee's discount, come back through the out-patient
     // window: the return or correction carries the account, the account's used
-    // credit for the year goes down by it, its line stands undiscounted as the
+    // credit for the year goes down by what it credits, its line stands undiscounted as the
     // issue does, and it gives its share of the discount back on billing's
     // side, under its own number.
     void anEmployeesUsedCreditGoesDownByWhatComesBack_data() {
@@ -234,7 +235,7 @@ private slots:
             "'HOSPITAL EMPLOYEES', 'Y', 1000)");
         const QString slip = chargeToAccount(f, "QVX", 30, 750, 75);
         QVERIFY(!slip.isEmpty());
-        QCOMPARE(GetChargesAccount("QVX").toDouble(), 750.0);
+        QCOMPARE(GetChargesAccount("QVX").toDouble(), 675.0);
 
         frmReturn w(twinOf(false));
         open(w, mode);
@@ -250,7 +251,7 @@ private slots:
             "SELECT AcctNum, CreditMemoNum, Amount, Discount FROM tbInvStockCard WHERE PostOrReturn = ?", {mode + 1});
         QCOMPARE(line.RecordCount(), 1);
         QCOMPARE(line.text("AcctNum"), QString("QVX"));
-        QCOMPARE(GetChargesAccount("QVX").toDouble(), 250.0);
+        QCOMPARE(GetChargesAccount("QVX").toDouble(), 225.0);
         QCOMPARE(line.value("Amount").toDouble(), 500.0);
         QCOMPARE(line.value("Discount").toDouble(), 0.0);
         QStringList billed;
@@ -262,6 +263,31 @@ private slots:
                           .join(' ');
         QCOMPARE(billed, (QStringList{slip + " ED 75 C " + kOutPatient,
                                       line.text("CreditMemoNum") + " ED -50 C " + kOutPatient}));
+    }
+
+    // The memo of a take-back from an employee's slip adds up to what billing credits: the 500.00 taken
+    // back, less the 50.00 of the slip's discount given back; its reprint prints the same.
+    void anEmployeesMemoShowsTheDiscountGivenBack() {
+        test::ReturnFixture f;
+        f.exec("INSERT INTO BUILD_FILE..tbCoRevenueCode (RevenueID, ItemName) VALUES ('ED', 'EMPLOYEE DISCOUNT')");
+        f.issueToEmployee("CS0001", "I01", 30, 25, 75, kOutPatient);
+        Printed printed;
+        frmReturn w(twinOf(false));
+        open(w, 1);
+        fillReturn(w, false, "20");
+        QTest::mouseClick(w.cmdPrintSave, Qt::LeftButton);
+        QCOMPARE(f.scalar("SELECT SUM(Amount) FROM BILLING..tbBillCharges WHERE RefNum = 'CM0000001'").toDouble(),
+                 -50.0);
+
+        frmListPostedOP list(kOutPatient);
+        list.show();
+        for (int row = 1; row < list.flexMSHList->Rows(); ++row)
+            if (list.flexMSHList->TextMatrix(row, 1) == QLatin1String("CM0000001")) list.flexMSHList->setRow(row);
+        QTest::mouseClick(list.cmdPrint, Qt::LeftButton);
+        QCOMPARE(printed.texts.size(), 2);
+        for (const QString& memo : printed.texts)
+            for (const char* part : {"PARACETAMOL 500 MG  20  500.00", "EMPLOYEE DISCOUNT  1  -50.00", "TOTAL  450.00"})
+                QVERIFY2(memo.contains(QLatin1String(part)), qPrintable(memo));
     }
 
     // 3 units charged as one line come back in parts, each part priced at the slip's unit price to four

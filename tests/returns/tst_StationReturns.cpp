@@ -198,6 +198,24 @@ private slots:
                  -3.0);
     }
 
+    // Its memo shows what billing credits: the take-back, the share of the discount given back and the net.
+    void anEmployeeSlipsMemoShowsTheDiscountGivenBack() {
+        test::ReturnFixture f;
+        nurse(f);
+        f.exec("INSERT INTO BUILD_FILE..tbCoRevenueCode (RevenueID, ItemName) VALUES ('ED', 'EMPLOYEE DISCOUNT')");
+        f.issueToEmployee("CS0001", "I01", 5, 10, 5);
+        request(f, "NCM1", "CS0001", "I01", 5, 3);
+        Printed printed;
+        frmPostReturn w;
+        open(w);
+        Prompt::queueAnswer(Prompt::Answer::Ok);
+        QTest::mouseClick(w.cmdPrintSave, Qt::LeftButton);
+        QCOMPARE(printed.texts.size(), 1);
+        const QString memo = printed.texts.first();
+        for (const char* part : {"PARACETAMOL 500 MG  3  30.00", "EMPLOYEE DISCOUNT  1  -3.00", "TOTAL  27.00"})
+            QVERIFY2(memo.contains(QLatin1String(part)), qPrintable(memo));
+    }
+
     // 3 units charged as one line, some corrected away before, come back from the station one unit to a
     // request row: the row that takes back the last units gives what is left of the line's charge, as it
     // is shown and, where the save meets it last among its rows, as the save values it under its lock.

@@ -3,12 +3,15 @@
 #include "platform/Numbers.h"
 #include "platform/Prompt.h"
 #include "platform/Settings.h"
+#include "platform/UserFolders.h"
 #include "shared/ScopedSettings.h"
 #include "shared/frmBarcodeSettings.h"
 #include "support/Fixture.h"
 #include "support/TestRegistry.h"
 
 #include <QCheckBox>
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
@@ -131,14 +134,14 @@ private slots:
                                  << "big"
                                  << "Invalid font size."
                                  << "Code 128";
-        QTest::newRow("zero passes") << "Code 128"
-                                     << "0"
-                                     << ""
-                                     << "Code 128";
-        QTest::newRow("negative passes") << "Code 128"
-                                         << "-4"
-                                         << ""
-                                         << "Code 128";
+        QTest::newRow("zero") << "Code 128"
+                              << "0"
+                              << "Invalid font size."
+                              << "Code 128";
+        QTest::newRow("negative") << "Code 128"
+                                  << "-5"
+                                  << "Invalid font size."
+                                  << "Code 128";
         QTest::newRow("number then letters") << "Code 128"
                                              << "12pt"
                                              << ""
@@ -282,6 +285,28 @@ private slots:
         QTest::mouseClick(w.cmdTestPrint, Qt::LeftButton);
         QCOMPARE(Prompt::shown().size(), 1);
         QVERIFY(Prompt::shown().first().text.contains("/nonexistent-folder/label.pdf"));
+        QVERIFY(!programEndRequested());
+    }
+
+    // With no label printer the label goes to the labels folder; where that cannot be made, the user is told where.
+    void aLabelThatCannotBeSavedSaysWhere() {
+        if (!LabelPrinter::current().DeviceName().isEmpty()) QSKIP("this workstation has a label printer");
+        test::Fixture f;
+        test::ScopedSettings settings;
+        QTemporaryDir dir;
+        const QString documents = dir.filePath("Documents");
+        QFile file(documents);  // a file where the documents folder should be: no folder can be made in it
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.close();
+        const QString before = documentsFolder();
+        setDocumentsFolder(documents);
+        frmBarcodeSettings w;
+        QTest::mouseClick(w.cmdTestPrint, Qt::LeftButton);
+        setDocumentsFolder(before);
+        QCOMPARE(Prompt::shownTexts(),
+                 QStringList{"An error has occured. Please contact IT Personnel for assistance.\r\nNo printer is "
+                             "installed, and the label could not be saved in " +
+                             QDir::toNativeSeparators(QDir(documents).filePath("Tablora labels")) + "."});
         QVERIFY(!programEndRequested());
     }
 };

@@ -3,6 +3,7 @@
 #include "platform/Prompt.h"
 #include "platform/Settings.h"
 #include "shared/ScopedSettings.h"
+#include "shared/entry/GridCellEditor.h"
 #include "shared/frmChargeSlipCopies.h"
 #include "shared/frmChargeslip.h"
 #include "shared/frmMessageBoxBarCode.h"
@@ -12,8 +13,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QScrollBar>
 #include <QTest>
+#include <QToolButton>
 
 using namespace tablora;
 
@@ -129,7 +130,7 @@ private slots:
             auto* w = static_cast<frmChargeSlipCopies*>(d);
             QCOMPARE(w->txtCopies->text(), QString("1"));  // per print, the stored number plays no part
             QVERIFY(w->txtCopies->isReadOnly());
-            for (int i = 0; i < steps; ++i) w->UpDown->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+            for (int i = 0; i < steps; ++i) QTest::mouseClick(w->UpDown->upButton, Qt::LeftButton);
             box = w->txtCopies->text();
             if (ok)
                 QTest::mouseClick(w->cmdOK, Qt::LeftButton);
@@ -141,6 +142,50 @@ private slots:
         QCOMPARE(dlg.copies(), copies);
         QCOMPARE(storedCopies(), QString("5"));
         QCOMPARE(Prompt::shown().first().title, QString("ChargeslipCopies"));
+    }
+
+    // The upper arrow raises the count, the lower one lowers it, within 1 to 99.
+    void theArrowsStepTheCountTheirWay_data() {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QString>("clicks");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("up") << "3"
+                            << "^"
+                            << "4";
+        QTest::newRow("down") << "3"
+                              << "v"
+                              << "2";
+        QTest::newRow("up, up, down") << "3"
+                                      << "^^v"
+                                      << "4";
+        QTest::newRow("not below one") << "1"
+                                       << "vv"
+                                       << "1";
+        QTest::newRow("not above 99") << "99"
+                                      << "^"
+                                      << "99";
+    }
+    void theArrowsStepTheCountTheirWay() {
+        QFETCH(QString, stored);
+        QFETCH(QString, clicks);
+        QFETCH(QString, shown);
+        test::Fixture f;
+        test::ScopedSettings settings;
+        SaveSetting("Rizira Vovude", "Settings", "ChargeSlipCopies", stored);
+        frmChargeSlipCopies dlg;
+        dlg.fromMain = true;
+        QString box;
+        Prompt::queueDialog([&](QDialog* d) {
+            auto* w = static_cast<frmChargeSlipCopies*>(d);
+            QVERIFY(w->UpDown->upButton->geometry().top() < w->UpDown->downButton->geometry().top());
+            for (const QChar c : clicks)
+                QTest::mouseClick(c == '^' ? w->UpDown->upButton : w->UpDown->downButton, Qt::LeftButton);
+            box = w->txtCopies->text();
+            QTest::mouseClick(w->cmdOK, Qt::LeftButton);
+        });
+        Prompt::exec(&dlg);
+        QCOMPARE(box, shown);
+        QCOMPARE(storedCopies(), shown);
     }
 
     void copiesFromTheMainMenuEditTheStoredNumber_data() {
@@ -185,7 +230,7 @@ private slots:
         dlg.fromMain = true;
         Prompt::queueDialog([](QDialog* d) {
             auto* w = static_cast<frmChargeSlipCopies*>(d);
-            w->UpDown->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+            QTest::mouseClick(w->UpDown->upButton, Qt::LeftButton);
             QTest::mouseClick(w->cmdOK, Qt::LeftButton);
         });
         Prompt::exec(&dlg);

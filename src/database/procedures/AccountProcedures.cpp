@@ -78,19 +78,29 @@ void registerAccountProcedures(ProcedureRegistry& registry) {
                                      {a.text(QStringLiteral("ItemID")), a.text(QStringLiteral("LocationID"))});
                   }});
 
-    // Medicines charged to the account this year, returns and corrections deducted.
+    // Medicines charged to the account this year, returns and corrections deducted, and so is the
+    // discount billing credited on their slips (less what their take-backs gave back): what the account
+    // was charged, not the slips' gross.
     registry.add(
         {QStringLiteral("Pharma_GetChargesAccount"),
          {{QStringLiteral("@AccountNum"), ParamType::Text, 20}},
          [](Database& db, const ProcArgs& a) {
-             return db.open(
+             const QString lines =
                  QStringLiteral(
-                     "SELECT ISNULL(sum(CASE WHEN s.SummaryCode = 'PH' THEN s.Amount ELSE -abs(s.Amount) END), 0) "
-                     "AS Amount FROM tbInvStockCard s WHERE s.AcctNum = ? "
+                     "FROM tbInvStockCard s WHERE s.AcctNum = ? "
                      "AND (s.SummaryCode IN ('PH', 'PC') OR (ifnull(s.SummaryCode, '') = '' AND s.PostOrReturn = 3)) "
                      "AND strftime('%Y', s.TransDate) = strftime('%Y', getdate()) AND NOT ") +
-                     cashLineCondition(QStringLiteral("s")),
-                 {a.text(QStringLiteral("AccountNum"))});
+                 cashLineCondition(QStringLiteral("s"));
+             const QString account = a.text(QStringLiteral("AccountNum"));
+             return db.open(
+                 QStringLiteral("SELECT ifnull((SELECT sum(CASE WHEN s.SummaryCode = 'PH' THEN s.Amount "
+                                "ELSE -abs(s.Amount) END) ") +
+                     lines +
+                     QStringLiteral("), 0) - ifnull((SELECT sum(b.Amount) FROM BILLING..tbBillCharges b "
+                                    "WHERE b.DrCr = 'C' AND ifnull(b.ItemID, '') = '' AND b.RefNum IN "
+                                    "(SELECT CASE WHEN s.SummaryCode = 'PH' THEN s.RefNum ELSE s.CreditMemoNum END ") +
+                     lines + QStringLiteral(")), 0) AS Amount"),
+                 {account, account});
          }});
 
     // The calling workstation, as its shift dialog last left it.

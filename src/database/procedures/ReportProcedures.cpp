@@ -17,6 +17,8 @@ QVariantList period(const ProcArgs& a, const char* start, const char* end) {
     return {a.day(start).toString(Qt::ISODate), a.day(end).addDays(1).toString(Qt::ISODate)};
 }
 
+// The window heads columns 0 to 8 and 14 to 16 (the clerk's name, the receiving report, the posting
+// date); 9 to 13 carry the figures, and the remark comes last.
 Recordset stockCardList(Database& db, const ProcArgs& a, bool ascending) {
     const QString name = sqlConcat(
         {QStringLiteral("ISNULL(m.LastName, '')"), QStringLiteral("', '"), QStringLiteral("ISNULL(m.FirstName, '')")});
@@ -40,11 +42,11 @@ Recordset stockCardList(Database& db, const ProcArgs& a, bool ascending) {
                 "ISNULL(s.UserID, '') AS Clerk, "
                 "CASE WHEN s.SummaryCode IN ('PC', 'RR', 'TI') THEN s.Quantity ELSE 0 END AS QtyIn, "
                 "CASE WHEN s.SummaryCode IN ('PH', 'TO') THEN s.Quantity ELSE 0 END AS QtyOut, "
-                "s.Balance, ISNULL(s.Amount, 0) AS Amount, ISNULL(s.NetAmount, 0) AS NetAmount, "
-                "ISNULL(s.Remark, '') AS Remark, LTRIM(RTRIM(") +
+                "s.Balance, ISNULL(s.Amount, 0) AS Amount, ISNULL(s.NetAmount, 0) AS NetAmount, LTRIM(RTRIM(") +
             clerk +
             QStringLiteral(
-                ")) AS UserName, ISNULL(s.Sequence, '') AS RRNo, ISNULL(s.ReportDate, s.TransDate) AS PostingDate "
+                ")) AS UserName, ISNULL(s.Sequence, '') AS RRNo, ISNULL(s.ReportDate, s.TransDate) AS PostingDate, "
+                "ISNULL(s.Remark, '') AS Remark "
                 "FROM tbInvStockCard s "
                 "LEFT JOIN PATIENT_DATA..tbMaster m ON m.HospNum = s.HospNum "
                 "LEFT JOIN PASSWORD..tbPasswordMaster e ON e.EmployeeID = s.UserID "
@@ -121,7 +123,8 @@ void registerReportProcedures(ProcedureRegistry& registry) {
                       QVariantList params{a.text(QStringLiteral("UserID")), a.text(QStringLiteral("Module"))};
                       return db.open(
                           QStringLiteral("SELECT LogDate AS [Date], LogText AS Remarks, Module FROM tbInvUserLog "
-                                         "WHERE UserID = ? AND Module = ? AND LogDate >= ? AND LogDate < ? "
+                                         "WHERE UserID = ? COLLATE NOCASE AND Module = ? COLLATE NOCASE "
+                                         "AND LogDate >= ? AND LogDate < ? "
                                          "ORDER BY LogDate, LogID"),
                           params + period(a, "StartDate", "EndDate"));
                   }});

@@ -18,14 +18,16 @@ QString openNoteLine(const QString& t) {
 }
 
 // One row per patient and room with open lines: 0 hospital #, 1 patient id, 2 name, 3 room,
-// 4 station, 5 station id, 6 "CLOSED" once an in-patient's bill is closed.
+// 4 station, 5 station id, 6 "CLOSED" once an in-patient's bill is closed (1 January 1900 is the
+// server's empty date: open, as the charging windows read it).
 Recordset patientsWithNotes(Database& db, const QString& revenue) {
     const QString name = sqlConcat({QStringLiteral("COALESCE(p.LastName, o.LastName, '')"), QStringLiteral("', '"),
                                     QStringLiteral("COALESCE(p.FirstName, o.FirstName, '')")});
     return db.open(QStringLiteral("SELECT q.HospNum AS [Hospital #], q.IDNum AS [Admission #], ") + name +
                        QStringLiteral(" AS [Patient Name], q.RoomID AS Room, ISNULL(s.Station, '') AS Station, "
                                       "ISNULL(r.StationID, '') AS StationID, "
-                                      "CASE WHEN p.BillingDate IS NULL THEN '' ELSE 'CLOSED' END AS Bill FROM ("
+                                      "CASE WHEN p.BillingDate IS NULL OR p.BillingDate = '' "
+                                      "OR p.BillingDate LIKE '1900-01-01%' THEN '' ELSE 'CLOSED' END AS Bill FROM ("
                                       "SELECT t.IDNum, ISNULL(t.RoomID, '') AS RoomID, MAX(t.HospNum) AS HospNum "
                                       "FROM STATION..tbNurseTranscription t WHERE t.RevenueID = ? AND ") +
                        openNoteLine(QStringLiteral("t")) +

@@ -71,9 +71,11 @@ void CompanyPosting::writeRecords(const EntryLine& line) {
         m_header.patientId = m_patientId;
     }
 
+    // The record carries the mark-up its line was priced with, whatever the box holds now.
     db().call(QStringLiteral("sp_Pharma_Insert_CompanyMeds"),
               {m_number, m_header.hospitalNumber, m_patientId, code, line.text(EntryField::UnitPrice),
-               line.text(EntryField::Issued), plainNumber(amount), m_header.markUp, line.text(EntryField::ListCost)});
+               line.text(EntryField::Issued), plainNumber(amount), plainNumber(line.markUp.value_or(0)),
+               line.text(EntryField::ListCost)});
     if (!m_header.approverId.isEmpty())
         db().execute(QStringLiteral("UPDATE tbInvStockcard SET VerifyID = ? WHERE Refnum = ? AND ItemID = ?"),
                      {m_header.approverId, m_number, code});
@@ -103,7 +105,7 @@ void CompanyPosting::fillChargePrint(const QString& owner) const {
                                    : InpatientChargeText(drug().DrugName, drug().Description, drug().GenericName);
             line.quantity = posted.text(EntryField::Issued);
             line.amount = posted.amountValue().toDouble();
-            line.unitPrice = roundHalfAway(posted.unitPrice.value_or(0), 2);
+            line.unitPrice = slipUnitPrice(posted.issuedQuantity(), line.amount);
             line.discountType = QStringLiteral("0");
             line.dosage = posted.dosage.trimmed();
             AppendCharge(line);

@@ -17,7 +17,6 @@ struct CompanyPostingHeader {
     QString patientKey;  // the per-patient charge-slip counter's key
     QString roomNumber;
     QString doctorCode;  // trimmed
-    QString markUp;      // the mark-up box, trimmed
     QString accountNumber;
     QString approverId;  // the supervisor who approved this find, or empty
     const MarkupVariant* variant = &MarkupVariant::inpatient();

@@ -251,6 +251,8 @@ void frmEntryMarkup::refuseEmployeeAccount() {
 }
 
 void frmEntryMarkup::takeAccount(const QString& code, const QString& name) {
+    // Another account may price otherwise: the lines entered take its rule, as a new item would.
+    const bool changed = code.trimmed() != m_patient.account.trimmed();
     m_patient.account = code;
     m_patient.accountName = name.trimmed();
     m_patient.outPrice = IsForOutPrice(code);
@@ -262,6 +264,7 @@ void frmEntryMarkup::takeAccount(const QString& code, const QString& name) {
         TimerPrice->stop();
         lblPrice->hide();
     }
+    if (changed) repriceLines();
 }
 
 bool frmEntryMarkup::accountResolved() {

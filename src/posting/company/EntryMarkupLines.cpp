@@ -63,8 +63,26 @@ void frmEntryMarkup::fillItem(EntryLine& line) {
     line.description = drug.DrugName + u' ' + drug.Description;
     line.stock = drug.Invent.StockOnHand;
     line.priceInCents = false;
-    PriceCompanyLine(line, {numericValue(txtMarkUp->text().trimmed()), m_patient.outPrice, m_variant.outpatient()},
-                     drug.Invent.SellingPriceOut);
+    PriceCompanyLine(line, priceBasis(numericValue(txtMarkUp->text().trimmed())), drug.Invent.SellingPriceOut);
+}
+
+CompanyPriceBasis frmEntryMarkup::priceBasis(double markUp) const {
+    return {markUp, m_patient.outPrice, m_variant.outpatient()};
+}
+
+void frmEntryMarkup::repriceLines() {
+    DrugService::DrugObject& drug = gDrug->Drug;
+    for (int row = 1; row < lines->Rows(); ++row) {
+        const QString code = lines->line(row).itemCode.trimmed();
+        // A line whose item left the location is named by the save.
+        if (code.isEmpty() || !drug.SearchDrug(code, gLocationID)) continue;
+        const double sellingPriceOut = drug.Invent.SellingPriceOut;
+        lines->edit(row, [&](EntryLine& line) {
+            line.priceInCents = false;
+            PriceCompanyLine(line, priceBasis(line.markUp.value_or(0)), sellingPriceOut);
+        });
+    }
+    refreshTotals();
 }
 
 void frmEntryMarkup::cmdEntry_Click() {

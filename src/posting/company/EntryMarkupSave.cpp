@@ -86,7 +86,6 @@ frmEntryMarkup::SaveOutcome frmEntryMarkup::Save(QString& number, QString& patie
         header.patientKey = m_patient.walkIn ? QStringLiteral("NEW") : m_patient.patientId;
         header.roomNumber = m_patient.roomNumber;
         header.doctorCode = txtDocCode->text().trimmed();
-        header.markUp = txtMarkUp->text().trimmed();
         header.accountNumber = m_patient.account;
         header.approverId = m_approverId;
         header.variant = &m_variant;

@@ -1,6 +1,7 @@
 #pragma once
 #include "database/Recordset.h"
 #include "posting/company/CompanyMarkupVariant.h"
+#include "posting/company/CompanyPricing.h"
 #include "shared/entry/EntryLine.h"
 #include "shared/entry/LineStep.h"
 #include "shared/entry/PostingSequence.h"
@@ -168,6 +169,10 @@ private:
     bool takeSubstitute(EntryLine& line);
     LineStep lineStep();
     void fillItem(EntryLine& line);
+    // What a line is priced from: the mark-up given, and the accepted account's rule.
+    CompanyPriceBasis priceBasis(double markUp) const;
+    // Every line with an item priced again by the account's rule, each at its own mark-up.
+    void repriceLines();
 
     // Save and print (EntryMarkupSave.cpp).
     // The lines, and an out-patient's account box, may be saved; false after saying why not.

@@ -11,6 +11,7 @@
 #include "platform/Numbers.h"
 #include "platform/VbDate.h"
 #include "posting/employee/EmployeePricing.h"
+#include "posting/slip/SlipDiscount.h"
 #include "shared/IssueStockCard.h"
 #include "shared/PostedCharge.h"
 #include "shared/entry/EntryLines.h"
@@ -44,7 +45,7 @@ Refusal EmployeePosting::post() {
 
 double EmployeePosting::lineAmount(int row) const {
     const EntryLine& l = m_lines.line(row);
-    const double gross = l.grossAmount.value_or(Currency()).toDouble();
+    const double gross = employeeLineFigures(l).gross().toDouble();  // the undiscounted amount
     if (gross > 0 || m_header.zeroStays) return gross;
     const double price = m_header.outPrice ? drug().Invent.SellingPriceOut : drug().Invent.SellingPriceIn;
     return roundProductHalfAway(l.issuedQuantity(), price, 2);
@@ -110,41 +111,32 @@ void EmployeePosting::fillChargePrint(const QString& owner) const {
     try {
         scope.line(100);
         ClearChargePrint(owner, m_visit, m_number, false);
-        const auto append = [&](const QString& itemId, const QString& description, double quantity, double amount) {
-            ChargeLine line;
-            line.owner = owner;
-            line.refNum = m_number;
-            line.description = description;
-            line.quantity = plainNumber(quantity);
-            line.amount = amount;
-            line.idNum = m_visit;
-            line.itemId = itemId;
-            line.unitPrice = quantity != 0 ? roundHalfAway(amount / quantity, 2) : 0;
-            line.discountType = QStringLiteral("0");
-            line.dosage = m_header.accountNumber;
-            AppendCharge(line);
-        };
+        ChargeLine slip;
+        slip.owner = owner;
+        slip.refNum = m_number;
+        slip.idNum = m_visit;
         for (int row : m_posted) {
             scope.line(102);
             const EntryLine& l = m_lines.line(row);
             const QString code = l.itemCode.trimmed();
-            const QString text = findDrug(code, l.stockedAt(m_header.locationId), m_header.patientKey)
-                                     ? OutpatientSlipText(drug().DrugName, drug().Description, drug().GenericName)
-                                     : l.description.trimmed();
-            append(code, text, l.issuedQuantity(), lineAmount(row));
+            ChargeLine line = slip;
+            line.itemId = code;
+            line.description = findDrug(code, l.stockedAt(m_header.locationId), m_header.patientKey)
+                                   ? OutpatientSlipText(drug().DrugName, drug().Description, drug().GenericName)
+                                   : l.description.trimmed();
+            line.quantity = plainNumber(l.issuedQuantity());
+            line.amount = lineAmount(row);
+            line.unitPrice = slipUnitPrice(l.issuedQuantity(), line.amount);
+            line.discountType = QStringLiteral("0");
+            line.dosage = m_header.accountNumber;
+            AppendCharge(line);
         }
         scope.line(104);
         if (!m_header.discount.isZero())
-            append(m_header.discountCode, GetDiscountName(m_header.discountCode), 1, -m_header.discount.toDouble());
+            AppendCharge(discountSlipLine(slip, {m_header.discountCode, m_header.discount}, m_header.accountNumber));
     } catch (...) {
         scope.raise();
     }
-}
-
-QString GetDiscountName(const QString& revenueId) {
-    Recordset rs = db().open(QStringLiteral("SELECT ItemName FROM BUILD_FILE..tbCoRevenueCode WHERE RevenueID = ?"),
-                             {revenueId});
-    return rs.eof() ? QString() : rs.text(QStringLiteral("ItemName"));
 }
 
 }  // namespace tablora

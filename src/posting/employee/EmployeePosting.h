@@ -55,7 +55,4 @@ private:
     QList<int> m_posted;
 };
 
-// The name of a revenue code; "" when there is none.
-QString GetDiscountName(const QString& revenueId);
-
 }  // namespace tablora

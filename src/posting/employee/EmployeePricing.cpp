@@ -114,9 +114,11 @@ void applyEmployeeDiscountQVX(EntryLines& lines, const EmployeeRules& rules) {
         if (l.fixedCharge.value_or(0) != 0) continue;
         if (rules.markUpGroup) {
             if (l.amountValue() <= Currency()) continue;
-            const Currency discount = l.outPatientAmount.value_or(Currency()) - l.amountValue();
+            // The stock card takes the list amount; billing credits what the group price takes off it.
+            const Currency list = l.outPatientAmount.value_or(Currency());
             lines.edit(row, [&](EntryLine& line) {
-                line.lineDiscount = discount;
+                line.grossAmount = list;
+                line.lineDiscount = list - line.amountValue();
                 line.discounted = true;
             });
             continue;
@@ -125,9 +127,7 @@ void applyEmployeeDiscountQVX(EntryLines& lines, const EmployeeRules& rules) {
         if (gross <= 0) continue;
         const double base = gross / (l.markupOut.value_or(0) / 100 + 1);
         const Currency discount = money(rules.employeeRate / 100 * base);
-        const Currency less = *l.grossAmount - discount;
-        const Currency vat = money(less.toDouble() * rules.vatRate / 100);
-        lines.edit(row, [&](EntryLine& line) { setDiscount(line, discount, less + vat); });
+        lines.edit(row, [&](EntryLine& line) { setDiscount(line, discount, *line.grossAmount - discount); });
     }
 }
 
@@ -142,13 +142,19 @@ bool canSaveEmployeeLines(const EntryLines& lines) {
     return false;
 }
 
+EmployeeTotals employeeLineFigures(const EntryLine& line) {
+    const Currency discount = line.lineDiscount.value_or(Currency());
+    return {line.grossAmount.value_or(Currency()) - discount, discount};
+}
+
 EmployeeTotals employeeTotals(const EntryLines& lines) {
     EmployeeTotals totals;
     for (int row = 1; row < lines.Rows(); ++row) {
         const EntryLine& l = lines.line(row);
         if (!canSaveEmployeeLine(l)) continue;
-        totals.net += l.amountValue();
-        totals.discount += l.lineDiscount.value_or(Currency());
+        const EmployeeTotals figures = employeeLineFigures(l);
+        totals.net += figures.net;
+        totals.discount += figures.discount;
     }
     return totals;
 }

@@ -58,19 +58,24 @@ void applyTypeADiscount(EntryLine& line, const EmployeeRules& rules, double rate
 // The same on every line.
 void applyTypeADiscount(EntryLines& lines, const EmployeeRules& rules, double rate);
 // QVX: the employee rate on every line without a fixed employee price, on the
-// amount without its out-patient mark-up, with the VAT added to the net.
+// amount without its out-patient mark-up. The selling prices hold their VAT
+// already: the net is the gross less the discount, what the account is charged.
 void applyEmployeeDiscountQVX(EntryLines& lines, const EmployeeRules& rules);
 
 // A line that can be posted: an item, a dosage and a quantity above 0.
 bool canSaveEmployeeLine(const EntryLine& line);
 bool canSaveEmployeeLines(const EntryLines& lines);
 
-// The totals over the lines that can be posted.
+// One line's figures, worked out here alone: the stock card takes the gross,
+// billing credits the discount, and the net (the gross less the discount) is
+// what the account is charged. The screen, the slip and the limit read them.
 struct EmployeeTotals {
     Currency net;
     Currency discount;
     Currency gross() const { return net + discount; }
 };
+EmployeeTotals employeeLineFigures(const EntryLine& line);
+// The totals over the lines that can be posted.
 EmployeeTotals employeeTotals(const EntryLines& lines);
 
 // The limit holds when it is above the year's charges and this entry.

@@ -92,7 +92,7 @@ void ManualEntry::fillChargePrint(const ManualPosting& posting) const {
         line.quantity = rs.text(QStringLiteral("Quantity"));
         line.amount = rs.value(QStringLiteral("Amount")).toDouble();
         const double quantity = rs.value(QStringLiteral("Quantity")).toDouble();
-        line.unitPrice = quantity != 0 ? roundHalfAway(line.amount / quantity, 2) : 0;
+        line.unitPrice = slipUnitPrice(quantity, line.amount);
         if (row) line.dosage = lines->line(row).dosage;
         AppendCharge(line);
     }

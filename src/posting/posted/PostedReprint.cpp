@@ -8,6 +8,7 @@
 #include "platform/AppError.h"
 #include "platform/Prompt.h"
 #include "platform/VbDate.h"
+#include "posting/slip/SlipDiscount.h"
 #include "posting/slip/SlipFields.h"
 #include "reports/engine/ReportService.h"
 #include "reports/engine/frmView.h"
@@ -61,15 +62,17 @@ std::optional<PostedRows> postedRows(const QString& procedure, const ReprintRequ
     return p;
 }
 
+// How a slip words its drug lines (PostedCharge.h).
+using SlipText = QString (*)(const QString& drugName, const QString& description, const QString& genericName);
+
 // The drug's line text, or its item code when the drug master no longer has it.
-QString lineText(const QString& itemId, bool outPatient, QStringList& unknown) {
+QString lineText(const QString& itemId, SlipText text, QStringList& unknown) {
     DrugService::DrugObject& drug = gDrug->Drug;
     if (!drug.SearchDrug(itemId)) {
         unknown.append(itemId.trimmed());
         return itemId.trimmed();
     }
-    return outPatient ? OutpatientLineText(drug.DrugName, drug.Description, drug.GenericName)
-                      : InpatientChargeText(drug.DrugName, drug.Description, drug.GenericName);
+    return text(drug.DrugName, drug.Description, drug.GenericName);
 }
 
 void fill(Report& report, const QHash<QString, QString>& values) {
@@ -121,8 +124,22 @@ ChargeSlipFields reprintedSlip(const WindowPatient& patient, const SlipAccount& 
     return fields;
 }
 
+// The out-patient slip prints at once with switch 28, or opens in the report window.
+void printOrShow(const ReportPtr& report, ReprintOutcome& outcome) {
+    if (PharmaSwitches().Switch(28)) {
+        printWantedCopies(*report, outcome);
+        return;
+    }
+    frmView& view = frmView::instance();
+    view.LoadReport(report);
+    Prompt::exec(&view);
+    outcome.printed = true;
+}
+
+// An employee slip prints on the employee template, its account where the original printed it,
+// and issued by who posted it.
 ReprintOutcome printOutpatientSlip(const ReprintRequest& rq, const PostedRows& p, const QString& transDate,
-                                   ReprintOutcome outcome) {
+                                   const std::optional<ChargedAccount>& employee, ReprintOutcome outcome) {
     OutpatientService& op = *gOutpatient;
     if (!op.Search(rq.patientId)) return outcome;
     const QString station = GetStationID(p.id, p.ref);
@@ -137,18 +154,18 @@ ReprintOutcome printOutpatientSlip(const ReprintRequest& rq, const PostedRows& p
     // The visit's slip prints its doctor where the room stands, the account
     // instead of the company, and the posted day alone.
     ChargeSlipFields fields = reprintedSlip(patient, SlipAccount(), p, QString(), transDate, rq.remarks);
-    fields.room = op.Doctor.trimmed();
-    fields.account = QStringLiteral("(") + op.AccountNumber.trimmed() + QStringLiteral(") ") + op.AccountName.trimmed();
     ReportPtr report;
-    SetChargeSlipReport(report, QStringLiteral("OPDChargeSlipReprint.rpt"), fields);
-    if (PharmaSwitches().Switch(28)) {
-        printWantedCopies(*report, outcome);
+    if (employee) {
+        fields.account = u'(' + employee->number + u')' + employee->name;
+        fields.issuedBy = p.encoder.trimmed();
+        SetChargeSlipReport(report, QStringLiteral("OPDChargeSlip_Emp.rpt"), fields);
     } else {
-        frmView& view = frmView::instance();
-        view.LoadReport(report);
-        Prompt::exec(&view);
-        outcome.printed = true;
+        fields.room = op.Doctor.trimmed();
+        fields.account = QStringLiteral("(") + op.AccountNumber.trimmed() + QStringLiteral(") ") +
+                         op.AccountName.trimmed();
+        SetChargeSlipReport(report, QStringLiteral("OPDChargeSlipReprint.rpt"), fields);
     }
+    printOrShow(report, outcome);
     return outcome;
 }
 
@@ -168,20 +185,25 @@ ReprintOutcome ReprintChargeSlip(const ReprintRequest& rq) {
     const QString location = rq.outPatient ? QStringLiteral("prjTablora.frmListPostedOP.GetChargeRecords")
                                            : QStringLiteral("prjTablora.frmListPosted.GetChargeRecords1");
     QString transDate;
+    std::optional<ChargedAccount> employee;
     const auto refill = [&](PostedRows& p, ReprintOutcome& outcome) {
         transDate = p.rows.text(QStringLiteral("DateTrans"));
+        if (rq.outPatient) employee = employeeSlipAccount(p.id, p.ref);
+        // The employee window words its lines as the out-patient slips of the site do.
+        const SlipText text = !rq.outPatient ? InpatientChargeText : employee ? OutpatientSlipText : OutpatientLineText;
         ClearChargePrint(p.owner, p.id, p.ref, false);
+        ChargeLine line;
         for (Recordset& rs = p.rows; !rs.eof(); rs.MoveNext()) {
-            ChargeLine line;
+            line = ChargeLine();
             line.owner = p.owner;
             line.refNum = rs.text(QStringLiteral("refnum"));
             line.itemId = rs.text(QStringLiteral("ItemID"));
-            line.description = lineText(line.itemId, rq.outPatient, outcome.unknownItems);
+            line.description = lineText(line.itemId, text, outcome.unknownItems);
             line.quantity = rs.text(QStringLiteral("Quantity"));
             line.amount = rs.value(QStringLiteral("Amount")).toDouble();
+            line.unitPrice = slipUnitPrice(rs.value(QStringLiteral("Quantity")).toDouble(), line.amount);
             line.idNum = p.id;
             if (rq.outPatient) {
-                line.unitPrice = rs.value(QStringLiteral("UnitPrice")).toDouble();
                 line.discount = rs.value(QStringLiteral("Discount")).toDouble();
                 line.discountType = rs.text(QStringLiteral("DiscountType"));
             } else {
@@ -190,10 +212,14 @@ ReprintOutcome ReprintChargeSlip(const ReprintRequest& rq) {
             }
             AppendCharge(line);
         }
+        // An employee slip's discount stands on billing's side, not on its lines.
+        if (!employee) return;
+        const BilledDiscount discount = billedDiscount(p.ref);
+        if (!discount.amount.isZero()) AppendCharge(discountSlipLine(line, discount, employee->number));
     };
     const auto print = [&](const PostedRows& p, ReprintOutcome& outcome, ErrorScope& scope) {
         if (rq.outPatient) {
-            outcome = printOutpatientSlip(rq, p, transDate, outcome);
+            outcome = printOutpatientSlip(rq, p, transDate, employee, outcome);
             return;
         }
         PatientService& patient = *gPatient;
@@ -226,10 +252,11 @@ ReprintOutcome ReprintCreditMemo(const ReprintRequest& rq, qint16 kind) {
         EraseCMPrint(p.owner, p.id, p.ref);
         for (Recordset& rs = p.rows; !rs.eof(); rs.MoveNext()) {
             const QString item = rs.text(QStringLiteral("ItemID"));
-            AppendCM(p.owner, p.ref, lineText(item, true, outcome.unknownItems),
+            AppendCM(p.owner, p.ref, lineText(item, OutpatientLineText, outcome.unknownItems),
                      std::abs(rs.value(QStringLiteral("Quantity")).toDouble()),
                      rs.value(QStringLiteral("Amount")).toDouble(), rs.text(QStringLiteral("refnum")), 0, p.id);
         }
+        appendGivenBackDiscount(p.owner, p.id, p.ref);
     };
     const auto print = [&](const PostedRows& p, ReprintOutcome& outcome, ErrorScope& scope) {
         QString name, admNum, room, hospNum;

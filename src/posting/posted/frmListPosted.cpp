@@ -42,7 +42,11 @@ frmListPosted::frmListPosted(const QString& admissionNumber, QWidget* parent)
     m_extra->insertWidget(m_extra->indexOf(cmdDrugProfile), chkPatientsMed);
 
     connect(chkPatientsMed, &QCheckBox::toggled, this, [this](bool checked) {
-        if (m_patientId.isEmpty()) return;
+        // The box shows a patient's stored tag: with no patient there is none to change.
+        if (m_patientId.isEmpty()) {
+            setQuietly(chkPatientsMed, false);
+            return;
+        }
         runWrite(
             location(QStringLiteral("chkPatientsMed_Click")), [&] { StorePatientsMed(m_patientId, checked); },
             [&] { setQuietly(chkPatientsMed, !checked); });
@@ -60,6 +64,7 @@ bool frmListPosted::loadPatient() {
     showPatient(p->AdmissionNumber, p->HospitalNumber, p->AdmissionNumber,
                 {p->HospitalNumber, p->PatientName, p->Doctor, p->StationID + QStringLiteral(" - ") + p->Station,
                  p->RoomNumber + QStringLiteral(" - ") + p->Room, p->Age, p->Sex.left(1)});
+    setQuietly(chkPatientsMed, ReadPatientsMed(m_patientId));
     return true;
 }
 

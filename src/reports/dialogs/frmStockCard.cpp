@@ -249,7 +249,11 @@ bool frmStockCard::loadHeader() {
                 "from tbinvent a left join tbInvMaster b on a.ItemID = b.ItemID "
                 "where a.LocationID = ? and a.itemid = ?"),
         {locationTag, txtProdCode->text()});
-    if (rs.eof()) return false;
+    if (rs.eof()) {
+        // The location does not stock the item: nothing of another location's header may stand over its movements.
+        clearHeader();
+        return false;
+    }
     txtProdCode->setText(rs.text(QStringLiteral("ItemID")));
     txtProdName->setText(rs.text(QStringLiteral("ProdName")));
     txtOnHand->setText(rs.value(QStringLiteral("onhand")).toString());
@@ -259,6 +263,10 @@ bool frmStockCard::loadHeader() {
     txtListCost->setText(rs.value(QStringLiteral("ListCost")).toString());
     cmdOK->setEnabled(true);
     return true;
+}
+
+void frmStockCard::clearHeader() {
+    for (QLineEdit* box : {txtProdName, txtOnHand, txtAveCost, txtAveCons, txtLastInvCount, txtListCost}) box->clear();
 }
 
 void frmStockCard::txtProdCode_Validate() {

@@ -59,7 +59,9 @@ public:
 private:
     void buildLayout();
     void Form_Load();
+    // The item's header at the chosen location; false, the header cleared, when the location does not stock it.
     bool loadHeader();
+    void clearHeader();
     void clearGrid();
     // The location and product boxes, checked again by a command run from within them.
     std::vector<BoxCheck*> m_boxChecks;

@@ -42,7 +42,9 @@ void printToPdfFile(Report& report) {
     const QString path = makePrivateFolder(folder) ? createUniqueFile(folder, name + u' ', QStringLiteral(".pdf"))
                                                    : QString();
     if (path.isEmpty())
-        throw AppError(kPrintFault, QStringLiteral("Report"), QStringLiteral("No default printer is installed."));
+        throw AppError(kPrintFault, QStringLiteral("Report"),
+                       QStringLiteral("No printer is installed, and the printout could not be saved in %1.")
+                           .arg(QDir::toNativeSeparators(folder)));
     {
         QPdfWriter writer(path);
         writer.setTitle(report.definition().title);

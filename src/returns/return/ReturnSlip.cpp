@@ -5,6 +5,7 @@
 #include "platform/AppError.h"
 #include "platform/Numbers.h"
 #include "platform/Prompt.h"
+#include "posting/slip/SlipDiscount.h"
 #include "reports/engine/Report.h"
 #include "reports/engine/ReportService.h"
 #include "shared/entry/EntryLines.h"
@@ -19,6 +20,7 @@ void fillCreditMemoPrint(const QString& owner, const QString& patientId, const Q
         AppendCM(owner, number, l.description.trimmed(), l.issuedQuantity(), l.amountValue().toDouble(),
                  l.chargeSlip.trimmed(), toInt16(qMin(l.requested.value_or(0), 32767.0)), patientId);
     }
+    appendGivenBackDiscount(owner, patientId, number);
     if (!remarks.isEmpty())
         db().execute(QStringLiteral("UPDATE tbPharmaCMPrint SET Remarks = ? WHERE RefNum = ? AND UserID = ?"),
                      {remarks, number, owner});

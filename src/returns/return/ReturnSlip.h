@@ -8,8 +8,8 @@ namespace tablora {
 class EntryLines;
 
 // Fills the owner's credit-memo print rows of a patient and number with the
-// posted lines (their charge slip, description, quantity and amount) and the
-// remarks.
+// posted lines (their charge slip, description, quantity and amount), the
+// discount they gave back to billing and the remarks.
 void fillCreditMemoPrint(const QString& owner, const QString& patientId, const QString& number, const EntryLines& lines,
                          const QList<int>& rows, const QString& remarks);
 
