@@ -191,10 +191,11 @@ public:
     // read and the write; none is set in the program. Returns the guard it replaces.
     using HoldGuard = std::function<void(const QString& what)>;
     static HoldGuard setHoldGuard(HoldGuard guard);
-    // The tables a unit of work held or wrote, in the order it first took
-    // each, and where it ran: told as the outermost unit of work ends (two
-    // saves that take two tables in opposite orders can each wait on the
-    // other's lock on the server). None is set in the program; the tests
+    // The tables whose rows a unit of work held, changed or deleted, in the
+    // order it first took each, and where it ran: told as the outermost unit
+    // of work ends (two saves that take two tables in opposite orders can
+    // each wait on the other's lock on the server; a row it inserts is new,
+    // no other save waits for it). None is set in the program; the tests
     // compare every unit of work's order. Returns the watcher it replaces.
     using LockOrderWatcher = std::function<void(const QStringList& tables, const QString& where)>;
     static LockOrderWatcher watchLockOrder(LockOrderWatcher watcher);
