@@ -3,16 +3,17 @@
 
 namespace tablora {
 
-// Re-checks the running balance of one posted stock-card line against the
-// line just older than it (last 30 days, by date then sequence) and rewrites
-// the line's balance when it differs; the item's on-hand follows only when
-// the line is the newest of the item at the location. A line with no older
-// neighbour keeps the balance the writer gave it.
+// Re-checks the running balance of one posted issue or return line (last 30
+// days) against the item's on-hand at the location, which the stock-card
+// writer keeps with every line under one lock: the line's balance is the
+// on-hand less the moves of the lines newer than it (by date, then sequence).
+// It rewrites the line's balance when it differs; the on-hand, and the other
+// lines' balances, are never taken from a balance, which an older line may
+// hold stale. Lines of other codes and lines not found are left as they are.
 void RepairStockCardBalance(const QString& itemId, const QString& locationId, const QString& refNum,
                             const QString& hospNum, const QString& idNum);
 void SetStockCardBalance(double balance, const QString& itemId, const QString& locationId, const QString& refNum,
                          const QString& hospNum, const QString& idNum, const QString& summaryCode,
                          qint32 sequenceNumber);
-void SetOnHand(double onHand, const QString& itemId, const QString& locationId);
 
 }  // namespace tablora

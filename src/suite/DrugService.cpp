@@ -26,12 +26,12 @@ QString documentNumber(const QString& kind, const QString& key, qlonglong n) {
 // The common counter's key is an empty text, never null.
 QString keyOf(const QString& key) { return key.isNull() ? QString::fromLatin1("") : key; }
 
-// Runs a statement on each part of a list of request numbers: the server takes
+// Runs a statement on each part of a list of request rows: the server takes
 // at most 2,100 values in one statement.
-void inParts(const QStringList& requestNumbers, const std::function<void(const QStringList&)>& statement) {
+void inParts(const QList<qint64>& rowKeys, const std::function<void(const QList<qint64>&)>& statement) {
     constexpr qsizetype kRequestsPerStatement = 500;
-    for (qsizetype from = 0; from < requestNumbers.size(); from += kRequestsPerStatement)
-        statement(requestNumbers.mid(from, kRequestsPerStatement));
+    for (qsizetype from = 0; from < rowKeys.size(); from += kRequestsPerStatement)
+        statement(rowKeys.mid(from, kRequestsPerStatement));
 }
 
 }  // namespace
@@ -95,32 +95,36 @@ void DrugService::DrugObject::WriteStockCard(const StockCardLine& line) const { 
 bool DrugService::DrugObject::MarkRequestServed(const StockCardLine& line) const {
     const QString requestNumber = line.requestNumber.trimmed();
     if (requestNumber.isEmpty() || line.communication != 1) return true;
-    return MarkRequestsServed(line.refNum, line.userId, {requestNumber}) > 0;
+    return m_owner.db().executeGuarded(
+               QStringLiteral("UPDATE STATION..tbNurseCommunicationFile SET RecordStatus = 'P', RefNum = ?, "
+                              "ProcessBy = ?, ProcessDate = getdate() WHERE RequestNumber = ? AND IDNum = ? "
+                              "AND ISNULL(LTRIM(RTRIM(RecordStatus)), '') = ''"),
+               {line.refNum.trimmed(), line.userId, requestNumber, line.idNum.trimmed()}) > 0;
 }
 
 int DrugService::DrugObject::MarkRequestsServed(const QString& refNum, const QString& userId,
-                                                const QStringList& requestNumbers) const {
+                                                const QList<qint64>& rowKeys) const {
     int marked = 0;
-    inParts(requestNumbers, [&](const QStringList& part) {
+    inParts(rowKeys, [&](const QList<qint64>& part) {
         QVariantList values{refNum.trimmed(), userId};
-        for (const QString& request : part) values << request;
+        for (qint64 key : part) values << key;
         marked += m_owner.db().executeGuarded(
             QStringLiteral("UPDATE STATION..tbNurseCommunicationFile SET RecordStatus = 'P', RefNum = ?, "
-                           "ProcessBy = ?, ProcessDate = getdate() WHERE RequestNumber IN (") +
+                           "ProcessBy = ?, ProcessDate = getdate() WHERE CommunicationID IN (") +
                 sqlPlaceholders(part.size()) + QStringLiteral(") AND ISNULL(LTRIM(RTRIM(RecordStatus)), '') = ''"),
             values);
     });
     return marked;
 }
 
-QSet<QString> DrugService::DrugObject::ProcessedAmong(const QStringList& requestNumbers) const {
-    QSet<QString> processed;
-    inParts(requestNumbers, [&](const QStringList& part) {
+QSet<qint64> DrugService::DrugObject::ProcessedAmong(const QList<qint64>& rowKeys) const {
+    QSet<qint64> processed;
+    inParts(rowKeys, [&](const QList<qint64>& part) {
         Recordset rs = m_owner.db().open(
-            QStringLiteral("SELECT RequestNumber FROM STATION..tbNurseCommunicationFile WHERE RequestNumber IN (") +
+            QStringLiteral("SELECT CommunicationID FROM STATION..tbNurseCommunicationFile WHERE CommunicationID IN (") +
                 sqlPlaceholders(part.size()) + QStringLiteral(") AND ISNULL(LTRIM(RTRIM(RecordStatus)), '') <> ''"),
             QVariantList(part.begin(), part.end()));
-        for (; !rs.eof(); rs.MoveNext()) processed.insert(rs.text(QStringLiteral("RequestNumber")).trimmed());
+        for (; !rs.eof(); rs.MoveNext()) processed.insert(rs.value(QStringLiteral("CommunicationID")).toLongLong());
     });
     return processed;
 }

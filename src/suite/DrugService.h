@@ -52,15 +52,16 @@ public:
         // The line alone: the ward request it serves is left as it is.
         void WriteStockCard(const StockCardLine& line) const;
         // The ward request a posted line serves leaves the work queue (a line
-        // written by another writer is marked here); false when the request
-        // was no longer pending, so nothing was marked.
+        // written by another writer is marked here): the patient's rows of its
+        // number; false when none was still pending, so nothing was marked.
         bool MarkRequestServed(const StockCardLine& line) const;
-        // The ward requests of a document's lines leave the work queue, each
-        // only while it is still pending; gives how many were marked.
-        int MarkRequestsServed(const QString& refNum, const QString& userId, const QStringList& requestNumbers) const;
-        // Those of the request lines another workstation processed: no longer
+        // The ward request rows of a document's lines leave the work queue,
+        // each by its own key (never every row of its number) and only while
+        // it is still pending; gives how many were marked.
+        int MarkRequestsServed(const QString& refNum, const QString& userId, const QList<qint64>& rowKeys) const;
+        // Those of the request rows another workstation processed: no longer
         // pending (a row that is gone was pending nowhere, and is not among them).
-        QSet<QString> ProcessedAmong(const QStringList& requestNumbers) const;
+        QSet<qint64> ProcessedAmong(const QList<qint64>& rowKeys) const;
 
         // ---- Ward requests (DrugServiceRequests.cpp) ----
         // Stock and prices of the found drug at the searched location.
@@ -113,11 +114,15 @@ public:
         // The same for every item of the generic, with the Product Name second.
         Recordset ListProfileGeneric(const QString& admissionNumber, double genericId) const;
         // Withdraws that one pending request line; false when it was no longer pending.
-        bool RevokePendingRequest(const QString& requestNumber, const QString& userCode) const;
+        // Given a patient (and an item), only that patient's line (of that item) of the number.
+        bool RevokePendingRequest(const QString& requestNumber, const QString& userCode, const QString& patientId = {},
+                                  const QString& itemId = {}) const;
         // Holds that one pending request line for the caller's unit of work
         // (an update that changes nothing), so no other workstation posts or
-        // withdraws it meanwhile; false when it was no longer pending.
-        bool HoldPendingRequest(const QString& requestNumber) const;
+        // withdraws it meanwhile; false when it was no longer pending. Given a
+        // patient (and an item), as RevokePendingRequest.
+        bool HoldPendingRequest(const QString& requestNumber, const QString& patientId = {},
+                                const QString& itemId = {}) const;
 
         // --- lists of posted medicines (DrugServicePosted.cpp) ---
         // Every pharmacy posting of a patient, oldest first: 0 date, 1 slip,

@@ -11,9 +11,21 @@ double number(const Recordset& rs, const QString& field) { return rs.value(field
 
 // A line stays pending while its status is null, '' or ' '.
 const QString kPending = QStringLiteral("ISNULL(LTRIM(RTRIM(c.RecordStatus)), '') = ''");
-// One request line, while it is pending.
-const QString kPendingRequest = QStringLiteral(
-    " WHERE RequestNumber = ? AND ISNULL(LTRIM(RTRIM(RecordStatus)), '') = ''");
+// The pending request lines of a number; given a patient (and an item), that patient's line (of that item) only.
+QString pendingRequestOf(const QString& requestNumber, const QString& patientId, const QString& itemId,
+                         QVariantList& values) {
+    QString where = QStringLiteral(" WHERE RequestNumber = ? AND ISNULL(LTRIM(RTRIM(RecordStatus)), '') = ''");
+    values << requestNumber.trimmed();
+    if (!patientId.trimmed().isEmpty()) {
+        where += QStringLiteral(" AND IDNum = ?");
+        values << patientId.trimmed();
+    }
+    if (!itemId.trimmed().isEmpty()) {
+        where += QStringLiteral(" AND ItemID = ?");
+        values << itemId.trimmed();
+    }
+    return where;
+}
 
 // What a search reads of an item and of its stock record at a location.
 const QString kDrugColumns = QStringLiteral(
@@ -163,7 +175,7 @@ Recordset DrugService::DrugObject::ListPendingRequests(const QString& patientId,
                               QStringLiteral(" END");
     const QString doctor = sqlConcat({QStringLiteral("d.LastName"), firstName});
     return d.open(
-        QStringLiteral("SELECT c.DoctorID, CASE WHEN d.LastName IS NULL THEN '' ELSE ") + doctor +
+        QStringLiteral("SELECT c.CommunicationID, c.DoctorID, CASE WHEN d.LastName IS NULL THEN '' ELSE ") + doctor +
             QStringLiteral(" END AS Doctor, c.ItemID AS [Drug Code], ISNULL(c.IsGeneric, 0) AS IsGeneric, "
                            "ISNULL(c.DosageID, '') AS Dosage, ISNULL(c.Quantity, 0) AS Quantity, "
                            "ISNULL(c.Remarks, '') AS Remarks, c.RequestNumber, ISNULL(c.UserID, '') AS [user], "
@@ -212,20 +224,25 @@ Recordset DrugService::DrugObject::ListProfileGeneric(const QString& admissionNu
                   {admissionNumber.trimmed(), QString::number(genericId, 'g', 15)});
 }
 
-bool DrugService::DrugObject::RevokePendingRequest(const QString& requestNumber, const QString& userCode) const {
+bool DrugService::DrugObject::RevokePendingRequest(const QString& requestNumber, const QString& userCode,
+                                                   const QString& patientId, const QString& itemId) const {
     if (requestNumber.trimmed().isEmpty()) return false;
-    return m_owner.db().executeGuarded(
-               QStringLiteral("UPDATE STATION..tbNurseCommunicationFile SET RecordStatus = 'R', "
-                              "ProcessBy = ?, ProcessDate = getdate()") +
-                   kPendingRequest,
-               {userCode, requestNumber.trimmed()}) > 0;
+    QVariantList values{userCode};
+    const QString where = pendingRequestOf(requestNumber, patientId, itemId, values);
+    return m_owner.db().executeGuarded(QStringLiteral("UPDATE STATION..tbNurseCommunicationFile SET RecordStatus = "
+                                                      "'R', ProcessBy = ?, ProcessDate = getdate()") +
+                                           where,
+                                       values) > 0;
 }
 
-bool DrugService::DrugObject::HoldPendingRequest(const QString& requestNumber) const {
+bool DrugService::DrugObject::HoldPendingRequest(const QString& requestNumber, const QString& patientId,
+                                                 const QString& itemId) const {
+    QVariantList values;
+    const QString where = pendingRequestOf(requestNumber, patientId, itemId, values);
     return !m_owner.db()
                 .openHeld(QStringLiteral("SELECT RequestNumber FROM ") +
-                              heldTable(QStringLiteral("STATION..tbNurseCommunicationFile")) + kPendingRequest,
-                          {requestNumber.trimmed()})
+                              heldTable(QStringLiteral("STATION..tbNurseCommunicationFile")) + where,
+                          values)
                 .eof();
 }
 

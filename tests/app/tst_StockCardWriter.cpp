@@ -353,29 +353,35 @@ private slots:
         }
     }
 
+    // The on-hand, kept with every line under the writer's lock, is what a line's balance is checked against;
+    // an older line's balance may be stale and is never taken over it.
     void balanceRepair_data() {
         QTest::addColumn<QString>("code");
         QTest::addColumn<double>("quantity");
         QTest::addColumn<double>("previous");
         QTest::addColumn<double>("own");
+        QTest::addColumn<double>("onHand");
         QTest::addColumn<double>("expected");
-        QTest::newRow("PH right") << "PH" << 5.0 << 100.0 << 95.0 << 95.0;
-        QTest::newRow("PH wrong") << "PH" << 5.0 << 100.0 << 90.0 << 95.0;
-        QTest::newRow("PC wrong") << "PC" << 3.0 << 10.0 << 10.0 << 13.0;
-        QTest::newRow("other code") << "AJ" << 3.0 << 10.0 << 50.0 << 50.0;
-        QTest::newRow("PH right, beyond a small integer") << "PH" << 40000.0 << 100000.0 << 60000.0 << 60000.0;
-        QTest::newRow("PH right, a fraction") << "PH" << 2.5 << 10.0 << 7.5 << 7.5;
-        QTest::newRow("PH right, decimals") << "PH" << 0.1 << 10.3 << 10.2 << 10.2;
+        QTest::newRow("PH right") << "PH" << 5.0 << 100.0 << 95.0 << 95.0 << 95.0;
+        QTest::newRow("PH wrong") << "PH" << 5.0 << 100.0 << 90.0 << 95.0 << 95.0;
+        QTest::newRow("PC wrong") << "PC" << 3.0 << 10.0 << 10.0 << 13.0 << 13.0;
+        QTest::newRow("other code") << "AJ" << 3.0 << 10.0 << 50.0 << 47.0 << 50.0;
+        QTest::newRow("PH right, beyond a small integer")
+            << "PH" << 40000.0 << 100000.0 << 60000.0 << 60000.0 << 60000.0;
+        QTest::newRow("PH right, a fraction") << "PH" << 2.5 << 10.0 << 7.5 << 7.5 << 7.5;
+        QTest::newRow("PH right, decimals") << "PH" << 0.1 << 10.3 << 10.2 << 10.2 << 10.2;
+        QTest::newRow("PH right after a stale older line") << "PH" << 14.0 << 0.0 << 886.0 << 886.0 << 886.0;
+        QTest::newRow("PC right after a stale older line") << "PC" << 2.0 << 0.0 << 52.0 << 52.0 << 52.0;
     }
     void balanceRepair() {
         QFETCH(QString, code);
         QFETCH(double, quantity);
         QFETCH(double, previous);
         QFETCH(double, own);
-        QFETCH(double, expected);
+        QFETCH(double, onHand);
         test::Fixture f;
         f.db().setClock([] { return kNow; });
-        stockItem(f, "100001", own);
+        stockItem(f, "100001", onHand);
         const QString insert =
             "INSERT INTO tbInvStockCard (SummaryCode, HospNum, IdNum, ItemID, LocationID, TransDate, "
             "RefNum, Quantity, Balance, SequenceNumber) VALUES (?, 'H1', 'P1', '100001', '20', ?, ?, ?, ?, ?)";
@@ -383,8 +389,8 @@ private slots:
         f.exec(insert, {"PH", "2026-12-12 09:00:00", "OLD", 1, previous, 1});
         f.exec(insert, {code, "2026-12-12 09:00:00", "NEWREF", quantity, own, 2});
         RepairStockCardBalance("100001", "20", "NEWREF", "H1", "P1");
-        QCOMPARE(f.scalar("SELECT Balance FROM tbInvStockCard WHERE RefNum = 'NEWREF'").toDouble(), expected);
-        QCOMPARE(f.scalar("SELECT OnHand FROM tbInvent WHERE ItemID = '100001'").toDouble(), expected);
+        QTEST(f.scalar("SELECT Balance FROM tbInvStockCard WHERE RefNum = 'NEWREF'").toDouble(), "expected");
+        QCOMPARE(f.scalar("SELECT OnHand FROM tbInvent WHERE ItemID = '100001'").toDouble(), onHand);
     }
 
     void balanceRepairLeavesALineWithoutOlderNeighbour() {

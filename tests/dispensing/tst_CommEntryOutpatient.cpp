@@ -416,6 +416,28 @@ private slots:
         test::useSourceReports();
     }
 
+    // Two rows under one request number: the save writes back and marks only the row its line served.
+    void aSecondRowOfTheRequestNumberStaysAsItIs() {
+        VisitFixture f;
+        f.visitRequest("Q1", "I01", 3);
+        f.visitRequest("Q1", "I02", 5);
+        frmCommEntryOP w;
+        open(w);
+        test::commitCell(w, 1, col::Issued, "2");
+        w.grdItemList->setCurrentCell(1, col::Description);
+        Prompt::queueAnswer(Prompt::Answer::Yes);
+        QTest::mouseClick(w.cmdDelay, Qt::LeftButton);
+        w.cmdSave_Click();
+        QVERIFY(Prompt::shownTexts().last().startsWith("Saved Request Under Patient"));
+        const QString row =
+            "SELECT %1 FROM STATION..tbNurseCommunicationFile WHERE RequestNumber = 'Q1' AND ItemID = ?";
+        QCOMPARE(f.scalar(row.arg("Quantity"), {"I01"}).toDouble(), 2.0);
+        QCOMPARE(f.scalar(row.arg("ISNULL(RecordStatus, '')"), {"I01"}).toString(), QString("P"));
+        QCOMPARE(f.scalar(row.arg("Quantity"), {"I02"}).toDouble(), 5.0);
+        QCOMPARE(f.scalar(row.arg("ISNULL(RecordStatus, '')"), {"I02"}).toString(), QString());
+        QCOMPARE(f.count("tbInvStockCard"), 1);
+    }
+
     void prescriptionPrintsEachLine() {
         VisitFixture f;
         QTemporaryDir folder;

@@ -478,6 +478,51 @@ private slots:
         QVERIFY(w.isVisible());
     }
 
+    // A request number may stand on more than one row: another patient's, or the patient's own second item.
+    // The save marks, and the cancel withdraws, each line's own row only.
+    void eachLineTakesItsOwnRequestRow_data() {
+        QTest::addColumn<QString>("otherPatient");
+        QTest::addColumn<QString>("otherItem");
+        QTest::addColumn<bool>("cancel");
+        QTest::addColumn<QString>("own");
+        QTest::newRow("another patient's row, saved") << "2026000999"
+                                                      << "I01" << false << "P";
+        QTest::newRow("another patient's row, cancelled") << "2026000999"
+                                                          << "I01" << true << "R";
+        QTest::newRow("the patient's other item, delayed") << kPatient << "I02" << false << "P";
+        QTest::newRow("the patient's other item, delayed, first cancelled") << kPatient << "I02" << true << "R";
+    }
+    void eachLineTakesItsOwnRequestRow() {
+        QFETCH(QString, otherPatient);
+        QFETCH(QString, otherItem);
+        QFETCH(bool, cancel);
+        test::RequestFixture f;
+        f.request("R1", "I01", 3);
+        f.request("R1", otherItem, 2, "D1", 0, otherPatient);
+        f.request("R5", "00077", 1);
+        frmCommEntry w;
+        open(w);
+        if (w.lines->line(2).itemCode == otherItem) {
+            w.grdItemList->setCurrentCell(1, col::Description);
+            Prompt::queueAnswer(Prompt::Answer::Yes);
+            QTest::mouseClick(w.cmdDelay, Qt::LeftButton);
+        }
+        if (cancel) {
+            w.grdItemList->setCurrentCell(0, col::Description);
+            Prompt::queueAnswer(Prompt::Answer::Yes);
+            QTest::mouseClick(w.cmdCancel, Qt::LeftButton);
+        }
+        w.cmdSave_Click();
+        QVERIFY(Prompt::shownTexts().last().startsWith("Saved Request Under Patient"));
+        const QString status =
+            "SELECT ISNULL(RecordStatus, '') FROM STATION..tbNurseCommunicationFile "
+            "WHERE RequestNumber = 'R1' AND IDNum = ? AND ItemID = ?";
+        QTEST(f.scalar(status, {kPatient, "I01"}).toString(), "own");
+        QCOMPARE(f.scalar(status, {otherPatient, otherItem}).toString(), QString());
+        QCOMPARE(f.status("R5"), QString("P"));
+        QCOMPARE(f.count("tbInvStockCard", "RequestNumber = 'R1'"), cancel ? 0 : 1);
+    }
+
     // A request row deleted since the load was pending nowhere: its line is posted with the others.
     void aRequestWhoseRowIsGoneIsPostedAllTheSame() {
         test::RequestFixture f;

@@ -9,6 +9,7 @@
 #include "reports/engine/ReportService.h"
 #include "shared/entry/EntryLines.h"
 #include "support/SourcePaths.h"
+#include "support/StartupFixture.h"
 #include "support/TestRegistry.h"
 
 #include <QDate>
@@ -128,6 +129,181 @@ private slots:
                                           : QStringList{"00000001 I01 3 30", "00000001 I02 4 16"}));
         QCOMPARE(f.status("H1"), QString());
         QCOMPARE(f.scalar("SELECT ISNULL(RefNum, '') FROM STATION..tbNurseCommunicationFile").toString(), QString());
+    }
+
+    // A line issued in part is offered again as what is left of it; issuing that closes the request.
+    void aLineIssuedInPartOffersWhatIsLeft() {
+        test::TakeHomeFixture f;
+        LinesPerSlip twenty(20);
+        f.homeMed("H1", "I01", 4);
+        {
+            frmCommEntryPres w;
+            test::openTakeHome(w);
+            test::typeInto(w, 1, thcol::Issued, "1");
+            QTest::mouseClick(w.cmdSave, Qt::LeftButton);
+        }
+        QCOMPARE(f.homeMedValue("RecordStatus", "H1"), QString());
+        frmCommEntryPres again;
+        test::openTakeHome(again);
+        QCOMPARE(again.flexMSEntry->TextMatrix(1, thcol::Requested), QString("4"));
+        QCOMPARE(again.flexMSEntry->TextMatrix(1, thcol::Issued), QString("3"));
+        QCOMPARE(again.flexMSEntry->TextMatrix(1, thcol::Amount), QString("30.00"));
+        QTest::mouseClick(again.cmdSave, Qt::LeftButton);
+        QCOMPARE(Prompt::shownTexts(), QStringList());
+        QCOMPARE(stockCard(f), (QStringList{"00000001 I01 1 10", "00000002 I01 3 30"}));
+        QCOMPARE(f.homeMedValue("RecordStatus", "H1"), QString("P"));
+        QCOMPARE(f.scalar("SELECT OnHand FROM tbInvent WHERE ItemID = 'I01' AND LocationID = '20'").toDouble(), 46.0);
+        frmCommEntryPres closed;
+        test::openTakeHome(closed);
+        QVERIFY(!closed.lines->isLine(1) || closed.lines->line(1).isBlank());
+    }
+
+    // Each row of a request counts on its own: another patient's row, and the patient's second row of the
+    // same number and item, keep what they ask; a fraction is served to the last of it.
+    void eachRowIsServedOnItsOwn() {
+        test::TakeHomeFixture f;
+        LinesPerSlip twenty(20);
+        f.homeMed("H1", "I01", 2.5);
+        f.homeMed("H1", "I01", 2);
+        f.homeMed("H1", "I01", 4, {}, "2026000999");
+        {
+            frmCommEntryPres w;
+            test::openTakeHome(w);
+            QCOMPARE(w.lines->line(1).requested, std::optional<double>(2.5));
+            QCOMPARE(w.lines->line(2).requested, std::optional<double>(2.0));
+            test::typeInto(w, 1, thcol::Issued, "2");
+            w.lines->edit(2, [](EntryLine& l) { l.mark = LineMark::Delayed; });
+            w.cmdSave_Click();
+        }
+        frmCommEntryPres w;
+        test::openTakeHome(w);
+        QCOMPARE(w.lines->line(1).issued, std::optional<double>(0.5));
+        QCOMPARE(w.lines->line(1).amountValue(), Currency::fromText("5.00"));
+        QCOMPARE(w.lines->line(2).issued, std::optional<double>(2.0));
+        w.cmdSave_Click();
+        QCOMPARE(Prompt::shownTexts(), QStringList());
+        QCOMPARE(f.scalar("SELECT SUM(Quantity) FROM tbInvStockCard").toDouble(), 4.5);
+        QCOMPARE(f.scalar("SELECT SUM(Amount) FROM tbInvStockCard").toDouble(), 45.0);
+        QCOMPARE(f.scalar("SELECT COUNT(*) FROM STATION..tbNurseHomeMeds WHERE RecordStatus = 'P'").toInt(), 2);
+        QCOMPARE(f.scalar("SELECT ISNULL(RecordStatus, '') FROM STATION..tbNurseHomeMeds WHERE IdNum = '2026000999'")
+                     .toString(),
+                 QString());
+    }
+
+    // Two workstations issue parts of one line at once: the second takes what the first left, or is told
+    // how much is left and saves nothing.
+    void theSecondWorkstationTakesWhatIsLeft_data() {
+        QTest::addColumn<QString>("second");
+        QTest::addColumn<QStringList>("shown");
+        QTest::addColumn<QString>("status");
+        QTest::addColumn<double>("issued");
+        QTest::newRow("the rest") << "3" << QStringList() << "P" << 4.0;
+        QTest::newRow("less than the rest") << "2" << QStringList() << "" << 3.0;
+        QTest::newRow("beyond the rest")
+            << "4"
+            << QStringList{"Only 3 of PARACETAMOL 500 MG are left of the take-home request (4 requested, 1 issued). "
+                           "Nothing was saved; please issue at most what is left."}
+            << "" << 1.0;
+    }
+    void theSecondWorkstationTakesWhatIsLeft() {
+        QFETCH(QString, second);
+        test::TakeHomeFixture f;
+        LinesPerSlip twenty(20);
+        f.homeMed("H1", "I01", 4);
+        frmCommEntryPres first;
+        frmCommEntryPres other;
+        test::openTakeHome(first);
+        test::openTakeHome(other);
+        test::typeInto(first, 1, thcol::Issued, "1");
+        QTest::mouseClick(first.cmdSave, Qt::LeftButton);
+        test::typeInto(other, 1, thcol::Issued, second);
+        QTest::mouseClick(other.cmdSave, Qt::LeftButton);
+        QTEST(Prompt::shownTexts(), "shown");
+        QTEST(f.homeMedValue("RecordStatus", "H1"), "status");
+        QTEST(f.scalar("SELECT SUM(Quantity) FROM tbInvStockCard").toDouble(), "issued");
+    }
+
+    // A cancelled line withdraws at the save the ward's pending request of the patient and item only.
+    void aCancelledLineRevokesThePatientsOwnWardRequest() {
+        test::TakeHomeFixture f;
+        LinesPerSlip twenty(20);
+        KeelmarSite site(f);
+        f.homeMed("H1", "I01", 3);
+        f.homeMed("H2", "I02", 4);
+        f.request("H1", "I01", 3);
+        f.request("H1", "I01", 5, "D1", 0, "2026000999");
+        frmCommEntryPres w;
+        test::openTakeHome(w);
+        w.flexMSEntry->setCurrentCell(0, thcol::Code);
+        Prompt::queueAnswer(Prompt::Answer::Yes);
+        w.cmdCancel_Click();
+        QTest::mouseClick(w.cmdSave, Qt::LeftButton);
+        QCOMPARE(stockCard(f), QStringList{"00000001 I02 4 16"});
+        QCOMPARE(f.scalar("SELECT ISNULL(RecordStatus, '') FROM STATION..tbNurseCommunicationFile WHERE IDNum = ?",
+                          {test::RequestFixture::kPatient})
+                     .toString(),
+                 QString("R"));
+        QCOMPARE(f.scalar("SELECT ISNULL(RecordStatus, '') FROM STATION..tbNurseCommunicationFile WHERE IDNum = "
+                          "'2026000999'")
+                     .toString(),
+                 QString());
+    }
+
+    // On the demo's stock card a take-home issue takes exactly what it issued off the shelf.
+    void aTakeHomeOnTheDemoTakesWhatItIssued() {
+        test::StartupFixture start;
+        test::StartupFixture::queueSignIn("1002", "dispense");
+        QVERIFY(!test::StartupFixture::runMain());
+        const auto onHand = [](const char* item) {
+            return db().scalar("SELECT OnHand FROM tbInvent WHERE ItemID = ? AND LocationID = '20'", {item}).toDouble();
+        };
+        const double amlodipine = onHand("100009");
+        QCOMPARE(onHand("100011"), 900.0);
+        frmCommEntryPres w;
+        w.PatientID = "2026000108";
+        w.RequestedStationID = "NS3";
+        w.isHomeMed = true;
+        w.Form_Load();
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        w.txtDocCode->setText("D001");
+        QCOMPARE(w.lines->line(2).itemCode, QString("100011"));
+        QCOMPARE(w.lines->line(2).issued, std::optional<double>(14.0));
+        const qsizetype shownBefore = Prompt::shownTexts().size();
+        QTest::mouseClick(w.cmdSave, Qt::LeftButton);
+        QCOMPARE(Prompt::shownTexts().mid(shownBefore), QStringList());
+        QCOMPARE(onHand("100011"), 886.0);
+        QCOMPARE(onHand("100009"), amlodipine - 30);
+        QCOMPARE(db().scalar("SELECT Balance FROM tbInvStockCard WHERE ItemID = '100011' AND IdNum = '2026000108'")
+                     .toDouble(),
+                 886.0);
+    }
+
+    // Each line of the demo's stock card carries the balance its item had at its location after it, as the
+    // postings write it: the line before moved by the line's quantity, and the newest the on-hand.
+    void theDemoCardCarriesItsRunningBalances() {
+        test::StartupFixture start;
+        test::StartupFixture::queueSignIn("1002", "dispense");
+        QVERIFY(!test::StartupFixture::runMain());
+        Recordset rs = db().open(
+            "SELECT s.ItemID, s.LocationID, s.SummaryCode, s.Quantity, s.Balance, i.OnHand FROM tbInvStockCard s "
+            "JOIN tbInvent i ON i.ItemID = s.ItemID AND i.LocationID = s.LocationID "
+            "ORDER BY s.ItemID, s.LocationID, s.TransDate, s.SequenceNumber");
+        QVERIFY(!rs.eof());
+        QString group;
+        double balance = 0, onHand = 0;
+        for (; !rs.eof(); rs.MoveNext()) {
+            const QString where = rs.text("ItemID") + " at " + rs.text("LocationID");
+            const double quantity = rs.value("Quantity").toDouble();
+            const QString code = rs.text("SummaryCode");
+            const double in = code == "PH" || code == "TO" ? -quantity : quantity;
+            if (where == group) QVERIFY2(rs.value("Balance").toDouble() == balance + in, qPrintable(where));
+            if (where != group && !group.isEmpty()) QVERIFY2(balance == onHand, qPrintable(group));
+            group = where;
+            balance = rs.value("Balance").toDouble();
+            onHand = rs.value("OnHand").toDouble();
+        }
+        QVERIFY2(balance == onHand, qPrintable(group));
     }
 
     void unfoundDrugsEndTheSaveAndAreNamed() {

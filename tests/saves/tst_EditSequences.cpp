@@ -459,7 +459,8 @@ EntryWindow takeHome(const Stocks& stocks) {
     seniorWithRequest(*f);
     gMaxReceiptEntry = 20;
     f->homeMed("H1", "I01", 5);
-    if (stocks.secondRequest) f->homeMed("H2", "00077", 1);
+    // Enough asked for the quantity the sequences issue: a take-home save takes no more than is left.
+    if (stocks.secondRequest) f->homeMed("H2", "00077", 3);
     auto w = std::make_shared<frmCommEntryPres>();
     test::openTakeHome(*w);
     w->txtDiscount->setText("20");

@@ -218,19 +218,27 @@ private slots:
         QVERIFY(second.isVisible());
     }
 
-    // Issued in full or in part by the first window, the take-home lines are posted once.
+    // Issued in full or in part by the first window, the take-home lines are posted once: the second window is
+    // told the line was processed, or how much of it is left.
     void aTakeHomePostsOnce_data() {
         QTest::addColumn<QString>("firstIssues");
         QTest::addColumn<QString>("noted");
+        QTest::addColumn<QString>("told");
         QTest::newRow("in full") << "3"
-                                 << "P";
+                                 << "P"
+                                 << "The take-home request for PARACETAMOL 500 MG was already processed at another "
+                                    "workstation. Nothing was saved; please close the window and open the request "
+                                    "again.";
         QTest::newRow("in part") << "1"
-                                 << "";
+                                 << ""
+                                 << "Only 2 of PARACETAMOL 500 MG are left of the take-home request (3 requested, 1 "
+                                    "issued). Nothing was saved; please issue at most what is left.";
     }
 
     void aTakeHomePostsOnce() {
         QFETCH(QString, firstIssues);
         QFETCH(QString, noted);
+        QFETCH(QString, told);
         test::TakeHomeFixture f;
         gMaxReceiptEntry = 20;
         f.homeMed("H1", "I01", 3);
@@ -243,9 +251,7 @@ private slots:
         QCOMPARE(f.homeMedValue("RecordStatus", "H1"), noted);
         const qsizetype before = Prompt::shownTexts().size();
         second.cmdSave_Click();
-        QCOMPARE(test::shownTexts().mid(before),
-                 QStringList{"The take-home request for PARACETAMOL 500 MG was already processed at another "
-                             "workstation. Nothing was saved; please close the window and open the request again."});
+        QCOMPARE(test::shownTexts().mid(before), QStringList{told});
         QCOMPARE(stockCard(f), QStringList{"00000001 2026000201 H1 I01 " + firstIssues});
         QCOMPARE(f.onHand("I01"), 50 - firstIssues.toDouble());
         QCOMPARE(f.homeMedValue("ReferenceNum", "H1"), QString("00000001"));

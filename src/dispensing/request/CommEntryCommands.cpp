@@ -21,11 +21,12 @@ Refusal frmCommEntry::takeBackRequest(const EntryLine& line, bool revoke) const 
     const QString request = line.requestNumber.trimmed();
     // A line this window cancelled has its request withdrawn already.
     if (request.isEmpty() || line.isCancelled()) return {};
-    // The line's own request, by its number (never every request of the item), and only while
-    // it is pending; a delay holds it until its audit line lands.
+    // The line's own request, by its number, patient and item (never every request of the item, nor
+    // another patient's row of the number), and only while it is pending; a delay holds it until its
+    // audit line lands.
     DrugService::DrugObject& drug = gDrug->Drug;
-    const bool pending = revoke ? drug.RevokePendingRequest(request, gCurrentUser->EmployeeCode)
-                                : drug.HoldPendingRequest(request);
+    const bool pending = revoke ? revokeRequest(line, gCurrentUser->EmployeeCode, PatientID)
+                                : drug.HoldPendingRequest(request, PatientID, line.requestedCode);
     return pending ? Refusal() : takenElsewhere(line);
 }
 

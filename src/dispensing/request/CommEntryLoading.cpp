@@ -114,6 +114,7 @@ void frmCommEntry::requestValues(EntryLine& line, const Recordset& rs) const {
     line.issued = line.requested;
     line.remarks = rs.text(QStringLiteral("Remarks"));
     line.requestNumber = rs.text(QStringLiteral("RequestNumber"));
+    line.earlierRowKey = rs.value(QStringLiteral("CommunicationID")).toLongLong();
     line.nurse = rs.text(QStringLiteral("user"));
     line.requestDate = rs.text(QStringLiteral("Request Date"));
     if (gCheckBarcode) {

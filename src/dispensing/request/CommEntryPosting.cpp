@@ -43,12 +43,12 @@ Refusal CommEntryPosting::post() {
 }
 
 Refusal CommEntryPosting::markServed() const {
-    QStringList requests;
-    for (int row : m_posted) requests << m_lines.line(row).requestNumber.trimmed();
-    requests.removeAll(QString());
+    QList<qint64> rows;
+    for (int row : m_posted)
+        if (m_lines.line(row).earlierRowKey != 0) rows << m_lines.line(row).earlierRowKey;
     // Marked only while pending: a request another workstation posted or withdrew since the
     // load is left out, and the caller's rollback takes the whole posting back.
-    if (requests.isEmpty() || drug().MarkRequestsServed(m_number, gUserCode, requests) == requests.size()) return {};
+    if (rows.isEmpty() || drug().MarkRequestsServed(m_number, gUserCode, rows) == rows.size()) return {};
     const int row = rowServedElsewhere();
     if (row == 0) return {};
     return takenElsewhere(m_lines.line(row));
@@ -56,6 +56,11 @@ Refusal CommEntryPosting::markServed() const {
 
 bool postsLine(const EntryLine& line, bool checkBarcode) {
     return line.canSave(checkBarcode) && !line.isWithdrawn() && !line.posted && !line.itemCode.isEmpty() && line.issued;
+}
+
+bool revokeRequest(const EntryLine& line, const QString& userCode, const QString& patientId) {
+    // The requested item names the row: the patient's other items and other patients' rows of the number stay.
+    return drug().RevokePendingRequest(line.requestNumber, userCode, patientId, line.requestedCode);
 }
 
 Refusal takenElsewhere(const EntryLine& line) {
@@ -66,21 +71,21 @@ Refusal takenElsewhere(const EntryLine& line) {
 }
 
 int CommEntryPosting::rowServedElsewhere() const {
-    QSet<QString> seen;
+    QSet<qint64> seen;
     for (int row : m_posted) {
-        const QString request = m_lines.line(row).requestNumber.trimmed();
-        if (request.isEmpty()) continue;
+        const qint64 key = m_lines.line(row).earlierRowKey;
+        if (key == 0) continue;
         Recordset rs = db().open(QStringLiteral("SELECT ISNULL(LTRIM(RTRIM(RecordStatus)), '') AS Status, "
                                                 "ISNULL(LTRIM(RTRIM(RefNum)), '') AS RefNum FROM "
-                                                "STATION..tbNurseCommunicationFile WHERE RequestNumber = ?"),
-                                 {request});
+                                                "STATION..tbNurseCommunicationFile WHERE CommunicationID = ?"),
+                                 {key});
         // A request whose row is gone was pending nowhere: its line is posted all the same.
         if (rs.eof()) continue;
         const bool markedHere = rs.text(QStringLiteral("Status")) == QLatin1String("P") &&
                                 rs.text(QStringLiteral("RefNum")) == m_number.trimmed();
-        // Each request serves one line: a second line of the same request finds it taken.
-        if (!markedHere || seen.contains(request)) return row;
-        seen.insert(request);
+        // Each request row serves one line: a second line of the same row finds it taken.
+        if (!markedHere || seen.contains(key)) return row;
+        seen.insert(key);
     }
     return 0;
 }
@@ -107,8 +112,7 @@ void CommEntryPosting::saveRow(int row) {
         const EntryLine& l = m_lines.line(row);
         scope.line(100);
         if (l.isCancelled()) {
-            const QString request = l.requestNumber.trimmed();
-            if (!request.isEmpty()) drug().RevokePendingRequest(request, gUserCode);
+            revokeRequest(l, gUserCode, m_header.admissionNumber);
             return;
         }
         scope.line(102);
@@ -122,7 +126,7 @@ void CommEntryPosting::saveRow(int row) {
         }
         scope.line(108);
         const QString code = l.itemCode.trimmed();
-        writeStockCard(stockCardLine(l, amount));
+        writeStockCard(stockCardLine(l, amount), l.earlierRowKey);
         scope.line(110);
         if (!l.overStockChoice.isEmpty())
             db().call(
@@ -154,14 +158,14 @@ StockCardLine CommEntryPosting::stockCardLine(const EntryLine& l, double amount)
     return card;
 }
 
-void CommEntryPosting::writeStockCard(const StockCardLine& card) const {
-    if (m_header.variant->writeBackQuantity && !card.requestNumber.isEmpty())
+void CommEntryPosting::writeStockCard(const StockCardLine& card, qint64 requestRow) const {
+    if (m_header.variant->writeBackQuantity && requestRow != 0)
         // The ward's request row keeps what was really issued, for the doctor's prescription; only while still
         // pending, and the served mark's count then refuses a request taken elsewhere.
         db().executeGuarded(
-            QStringLiteral("UPDATE STATION..tbNurseCommunicationFile SET Quantity = ? WHERE RequestNumber = ? "
+            QStringLiteral("UPDATE STATION..tbNurseCommunicationFile SET Quantity = ? WHERE CommunicationID = ? "
                            "AND ISNULL(LTRIM(RTRIM(RecordStatus)), '') = ''"),
-            {card.quantity, card.requestNumber});
+            {card.quantity, requestRow});
     if (m_header.variant->stockCard.throughProcedure)
         Drug_AddStockCard(card);
     else

@@ -55,7 +55,9 @@ private:
     // because it was no longer pending; 0 when there is none.
     int rowServedElsewhere() const;
     StockCardLine stockCardLine(const EntryLine& line, double amount) const;
-    void writeStockCard(const StockCardLine& card) const;
+    // The line's stock-card line; the ward's request row (its own key) takes the quantity where the window writes it
+    // back.
+    void writeStockCard(const StockCardLine& card, qint64 requestRow) const;
     EntryLines& m_lines;
     CommEntryPostingHeader m_header;
     bool m_checkBarcode;
@@ -66,6 +68,9 @@ private:
 // The line becomes a stock-card line when its request is saved: issued,
 // neither cancelled, delayed nor posted already.
 bool postsLine(const EntryLine& line, bool checkBarcode);
+// Withdraws the line's pending ward request: the patient's row of its number
+// and requested item only; false when none was pending.
+bool revokeRequest(const EntryLine& line, const QString& userCode, const QString& patientId);
 // Why the line's ward request may no longer be posted or withdrawn: another
 // workstation processed it since the load.
 Refusal takenElsewhere(const EntryLine& line);

@@ -124,14 +124,14 @@ Refusal frmCommEntry::stillChargeable() const {
 }
 
 Refusal frmCommEntry::stillPending() const {
-    QStringList requests;
+    QList<qint64> rows;
     for (int row = 1; row < lines->Rows(); ++row)
-        if (postsLine(lines->line(row), gCheckBarcode)) requests << lines->line(row).requestNumber.trimmed();
-    requests.removeAll(QString());
-    const QSet<QString> processed = gDrug->Drug.ProcessedAmong(requests);
+        if (postsLine(lines->line(row), gCheckBarcode) && lines->line(row).earlierRowKey != 0)
+            rows << lines->line(row).earlierRowKey;
+    const QSet<qint64> processed = gDrug->Drug.ProcessedAmong(rows);
     for (int row = 1; row < lines->Rows(); ++row) {
         const EntryLine& l = lines->line(row);
-        if (postsLine(l, gCheckBarcode) && processed.contains(l.requestNumber.trimmed())) return takenElsewhere(l);
+        if (postsLine(l, gCheckBarcode) && processed.contains(l.earlierRowKey)) return takenElsewhere(l);
     }
     return {};
 }

@@ -9,6 +9,7 @@
 #include "platform/Prompt.h"
 #include "shared/entry/EntryLines.h"
 #include "shared/entry/GridCellEditor.h"
+#include "shared/entry/WhatIsLeft.h"
 #include "shared/frmPriceInOut.h"
 #include "suite/DrugPicker.h"
 #include "suite/DrugService.h"
@@ -33,7 +34,7 @@ void frmCommEntryPres::commitQuantity(const QString& typed) {
         if (HasFraction(typed.trimmed())) return ShowInfo(QStringLiteral("Invalid quantity because of the decimal."));
         s.line(102);
         EntryLine line = lines->line(row);
-        const double left = line.requested.value_or(0);
+        const double left = EarlierRow{line.requested.value_or(0), line.servedBefore}.left();
         if (left < q &&
             Prompt::message(QStringLiteral("Quantity of item to be dispensed is more than the number of item left for "
                                            "refill. Patient  has ") +

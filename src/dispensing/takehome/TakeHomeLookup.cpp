@@ -92,7 +92,7 @@ bool frmCommEntryPres::cancelCurrentLine() {
         QStringLiteral("Are you sure to cancel the request?"), LineMark::Cancelled, [this](const EntryLine& line) {
             // A line this window cancelled has its row withdrawn already.
             if (!line.isCancelled())
-                if (Refusal taken = holdHomeMed(line, admission(), m_loadedReferences)) return taken;
+                if (Refusal taken = holdHomeMed(line, admission())) return taken;
             // The request is the item the ward asked for, whatever was substituted since.
             const QString requested = line.requestedCode.trimmed().isEmpty() ? line.itemCode : line.requestedCode;
             CancelNursingRequest(admission(), QStringLiteral("PH"), requested.trimmed(), gCurrentUser->EmployeeCode, 1);

@@ -16,45 +16,32 @@
 #include "suite/DrugService.h"
 #include "suite/StockCardLine.h"
 
+#include <set>
+#include <tuple>
+
 namespace tablora {
 
 namespace {
 
 DrugService::DrugObject& drug() { return gDrug->Drug; }
 
-// The home-medicine row of a line: by its request, or by the item requested
-// when it has no request number (never by a substitute's code).
-QString homeMedKey(const EntryLine& line, QVariantList& values) {
-    const QString request = line.requestNumber.trimmed();
-    if (!request.isEmpty()) {
-        values << request;
-        return QStringLiteral("RequestNumber = ?");
-    }
-    values << line.requestedCode.trimmed();
-    return QStringLiteral("ItemID = ?");
-}
-
-// The key of a home-medicine row among the references read at load.
-QString referenceKey(const QString& requestNumber, const QString& itemId) {
-    return requestNumber.trimmed().isEmpty() ? QStringLiteral("item ") + itemId.trimmed() : requestNumber.trimmed();
-}
-
-// The line's home-medicine row while it is still pending as the window loaded it: no
-// workstation has posted, withdrawn or noted another slip on it since.
-QString pendingAsLoaded(const EntryLine& line, const QString& admissionNumber,
-                        const QHash<QString, QString>& loadedReferences, QVariantList& values) {
-    values << admissionNumber;
-    const QString key = homeMedKey(line, values);
-    values << loadedReferences.value(referenceKey(line.requestNumber, line.requestedCode));
-    return QStringLiteral(" WHERE IdNum = ? AND ") + key +
-           QStringLiteral(" AND ISNULL(LTRIM(RTRIM(RecordStatus)), '') = '' AND ISNULL(ReferenceNum, '') = ?");
-}
+// A home-medicine row while it stays pending: neither closed nor withdrawn.
+const QString kHomeMedPending = QStringLiteral("ISNULL(LTRIM(RTRIM(RecordStatus)), '') = ''");
 
 // Why the line's home-medicine row may no longer be posted or withdrawn.
 Refusal homeMedTakenElsewhere(const EntryLine& line) {
     return Refusal(QStringLiteral("The take-home request for ") + line.description.trimmed() +
                        QStringLiteral(" was already processed at another workstation. Nothing was saved; please "
                                       "close the window and open the request again."),
+                   QStringLiteral("MESSAGE"), Prompt::Icon::Exclamation);
+}
+
+// The line issues more than is left of its row (another workstation issued part of it since the load).
+Refusal beyondWhatIsLeft(const EntryLine& line, const EarlierRow& row) {
+    return Refusal(QStringLiteral("Only ") + plainNumber(row.left()) + QStringLiteral(" of ") +
+                       line.description.trimmed() + QStringLiteral(" are left of the take-home request (") +
+                       plainNumber(row.whole) + QStringLiteral(" requested, ") + plainNumber(row.served) +
+                       QStringLiteral(" issued). Nothing was saved; please issue at most what is left."),
                    QStringLiteral("MESSAGE"), Prompt::Icon::Exclamation);
 }
 
@@ -66,46 +53,110 @@ qint16 dispenserCode(const QString& userCode) {
 
 }  // namespace
 
-QHash<QString, QString> pendingReferences(const QString& admissionNumber) {
-    QHash<QString, QString> references;
-    Recordset rs = db().open(QStringLiteral("SELECT ISNULL(RequestNumber, '') AS RequestNumber, ISNULL(ItemID, '') AS "
-                                            "ItemID, ISNULL(ReferenceNum, '') AS ReferenceNum FROM "
-                                            "STATION..tbNurseHomeMeds WHERE IdNum = ? AND "
-                                            "ISNULL(LTRIM(RTRIM(RecordStatus)), '') = ''"),
+QList<PendingHomeMed> pendingHomeMeds(const QString& admissionNumber) {
+    QList<PendingHomeMed> rows;
+    Recordset rs = db().open(QStringLiteral("SELECT HomeMedsID, ISNULL(RequestNumber, '') AS RequestNumber, "
+                                            "ISNULL(ItemID, '') AS ItemID FROM STATION..tbNurseHomeMeds "
+                                            "WHERE IdNum = ? AND ") +
+                                 kHomeMedPending + QStringLiteral(" ORDER BY HomeMedsID"),
                              {admissionNumber.trimmed()});
     for (; !rs.eof(); rs.MoveNext())
-        references.insert(referenceKey(rs.text(QStringLiteral("RequestNumber")), rs.text(QStringLiteral("ItemID"))),
-                          rs.text(QStringLiteral("ReferenceNum")));
-    return references;
+        rows << PendingHomeMed{rs.value(QStringLiteral("HomeMedsID")).toLongLong(),
+                               rs.text(QStringLiteral("RequestNumber")).trimmed(),
+                               rs.text(QStringLiteral("ItemID")).trimmed()};
+    return rows;
+}
+
+namespace {
+
+// A request and item of the patient: the stock card names them, not the row.
+using HomeMedGroup = std::pair<QString, QString>;
+
+// What the stock card issued to the patient under the request and item, shared out over the patient's rows
+// of them in the order the ward wrote them.
+void shareOutIssued(const HomeMedGroup& group, const QString& admissionNumber, QHash<qint64, EarlierRow>& rows) {
+    Recordset issued = db().openHeld(
+        QStringLiteral("SELECT ISNULL(SUM(Quantity), 0) AS Issued FROM ") +
+            heldTable(QStringLiteral("tbInvStockCard")) +
+            QStringLiteral(" WHERE IdNum = ? AND ISNULL(RequestNumber, '') = ? AND CreditMemoNum = ? "
+                           "AND Communication = 1 AND SummaryCode = 'PH'"),
+        {admissionNumber, group.first, group.second});
+    double rest = issued.value(QStringLiteral("Issued")).toDouble();
+    Recordset asked = db().openHeld(QStringLiteral("SELECT HomeMedsID, ISNULL(Quantity, 0) AS Quantity FROM ") +
+                                        heldTable(QStringLiteral("STATION..tbNurseHomeMeds")) +
+                                        QStringLiteral(" WHERE IdNum = ? AND ISNULL(RequestNumber, '') = ? "
+                                                       "AND ItemID = ? ORDER BY HomeMedsID"),
+                                    {admissionNumber, group.first, group.second});
+    for (; !asked.eof(); asked.MoveNext()) {
+        const double whole = asked.value(QStringLiteral("Quantity")).toDouble();
+        const qint64 key = asked.value(QStringLiteral("HomeMedsID")).toLongLong();
+        if (rows.contains(key)) rows[key].served = qBound(0.0, rest, whole);
+        rest -= whole;
+    }
+}
+
+}  // namespace
+
+QHash<qint64, EarlierRow> homeMedsAsTheyStand(const QList<qint64>& keys, const QString& admissionNumber) {
+    const QString patient = admissionNumber.trimmed();
+    HeldRows held{QStringLiteral("HomeMedsID, ISNULL(IdNum, '') AS IdNum, ISNULL(RequestNumber, '') AS "
+                                 "RequestNumber, ISNULL(ItemID, '') AS ItemID, ISNULL(Quantity, 0) AS Quantity"),
+                  QStringLiteral("STATION..tbNurseHomeMeds"),
+                  {QStringLiteral("HomeMedsID")},
+                  {},
+                  kHomeMedPending};
+    for (qint64 key : keys) held.keys << QVariantList{key};
+    QHash<qint64, EarlierRow> rows;
+    std::set<HomeMedGroup> groups;
+    if (held.keys.isEmpty()) return rows;
+    for (Recordset rs = db().holdRows(held); !rs.eof(); rs.MoveNext()) {
+        if (rs.text(QStringLiteral("IdNum")).trimmed() != patient) continue;
+        rows.insert(rs.value(QStringLiteral("HomeMedsID")).toLongLong(),
+                    EarlierRow{rs.value(QStringLiteral("Quantity")).toDouble(), 0});
+        groups.insert(
+            {rs.text(QStringLiteral("RequestNumber")).trimmed(), rs.text(QStringLiteral("ItemID")).trimmed()});
+    }
+    // In the groups' order, whatever order the lines stand in: two saves hold the same rows in one order.
+    for (const HomeMedGroup& group : groups) shareOutIssued(group, patient, rows);
+    return rows;
 }
 
 bool postsHomeMed(const EntryLine& line, bool checkBarcode) {
     return line.canSave(checkBarcode) && !line.isWithdrawn() && !line.posted && !line.itemCode.trimmed().isEmpty();
 }
 
-Refusal homeMedsPending(const EntryLines& lines, const QString& admissionNumber,
-                        const QHash<QString, QString>& loadedReferences, bool checkBarcode) {
+namespace {
+
+// The rows of the lines the save posts.
+QList<qint64> homeMedsPosted(const EntryLines& lines, bool checkBarcode) {
+    QList<qint64> keys;
+    for (int row = 1; row < lines.Rows(); ++row)
+        if (postsHomeMed(lines.line(row), checkBarcode)) keys << lines.line(row).earlierRowKey;
+    return keys;
+}
+
+// Why a line the save posts may not take its quantity of its row as read; empty when every one may.
+Refusal homeMedsLeftFor(const EntryLines& lines, const QHash<qint64, EarlierRow>& homeMeds, bool checkBarcode) {
     for (int row = 1; row < lines.Rows(); ++row) {
         const EntryLine& l = lines.line(row);
         if (!postsHomeMed(l, checkBarcode)) continue;
-        QVariantList values;
-        const QString where = pendingAsLoaded(l, admissionNumber, loadedReferences, values);
-        if (db().open(QStringLiteral("SELECT IdNum FROM STATION..tbNurseHomeMeds") + where, values).eof())
-            return homeMedTakenElsewhere(l);
+        if (!homeMeds.contains(l.earlierRowKey)) return homeMedTakenElsewhere(l);
+        if (!homeMeds[l.earlierRowKey].takes(l.issuedQuantity())) return beyondWhatIsLeft(l, homeMeds[l.earlierRowKey]);
     }
     return {};
 }
 
-Refusal holdHomeMed(const EntryLine& line, const QString& admissionNumber,
-                    const QHash<QString, QString>& loadedReferences) {
-    QVariantList values;
-    const QString where = pendingAsLoaded(line, admissionNumber, loadedReferences, values);
-    if (!db().openHeld(
-                 QStringLiteral("SELECT IdNum FROM ") + heldTable(QStringLiteral("STATION..tbNurseHomeMeds")) + where,
-                 values)
-             .eof())
-        return {};
-    return homeMedTakenElsewhere(line);
+}  // namespace
+
+Refusal homeMedsPending(const EntryLines& lines, const QString& admissionNumber, bool checkBarcode) {
+    return homeMedsLeftFor(lines, homeMedsAsTheyStand(homeMedsPosted(lines, checkBarcode), admissionNumber),
+                           checkBarcode);
+}
+
+Refusal holdHomeMed(const EntryLine& line, const QString& admissionNumber) {
+    return homeMedsAsTheyStand({line.earlierRowKey}, admissionNumber).contains(line.earlierRowKey)
+               ? Refusal()
+               : homeMedTakenElsewhere(line);
 }
 
 TakeHomePosting::TakeHomePosting(EntryLines& lines, TakeHomeHeader header, bool checkBarcode)
@@ -123,6 +174,10 @@ Refusal TakeHomePosting::post() {
                                           "Nothing was saved; lines ") +
                                lineList(waiting) + QStringLiteral(" were not posted."),
                            QStringLiteral("MESSAGE"), Prompt::Icon::Exclamation);
+        // What is left of each row, read once under the save's lock (the rows held stay as read).
+        m_homeMeds = homeMedsAsTheyStand(homeMedsPosted(m_lines, m_checkBarcode), m_header.admissionNumber);
+        if (Refusal beyond = homeMedsLeftFor(m_lines, m_homeMeds, m_checkBarcode)) return beyond;
+        revokeCancelled();
         scope.line(102);
         // Each pass takes at least one line off the waiting list, so the passes end.
         while (!waiting.isEmpty()) {
@@ -186,15 +241,24 @@ void TakeHomePosting::writeLine(int row, const QString& number) {
 }
 
 Refusal TakeHomePosting::markHomeMed(const EntryLine& l, const QString& number) const {
-    QVariantList values{number};
-    const QString where = pendingAsLoaded(l, m_header.admissionNumber, m_header.loadedReferences, values);
-    // Issued in full, the take-home line is done; in part, it keeps waiting with its slip noted.
-    const bool full = l.requested && *l.requested == l.issuedQuantity();
+    // Issued to the last of it, the take-home line is done; in part, it keeps waiting with its slip noted.
+    const bool closed = m_homeMeds.value(l.earlierRowKey).closedBy(l.issuedQuantity());
     if (db().executeGuarded(QStringLiteral("UPDATE STATION..tbNurseHomeMeds SET ReferenceNum = ?") +
-                                (full ? QStringLiteral(", RecordStatus = 'P'") : QString()) + where,
-                            values) > 0)
+                                (closed ? QStringLiteral(", RecordStatus = 'P'") : QString()) +
+                                QStringLiteral(" WHERE HomeMedsID = ? AND IdNum = ? AND ") + kHomeMedPending,
+                            {number, l.earlierRowKey, m_header.admissionNumber}) > 0)
         return {};
     return homeMedTakenElsewhere(l);
+}
+
+void TakeHomePosting::revokeCancelled() const {
+    for (int row = 1; row < m_lines.Rows(); ++row) {
+        const EntryLine& l = m_lines.line(row);
+        const QString requested = l.requestedCode.trimmed().isEmpty() ? l.itemCode : l.requestedCode;
+        // Another patient's request, or another item's, may carry the same number: it stays as it is.
+        if (l.isCancelled() && !l.requestNumber.trimmed().isEmpty())
+            drug().RevokePendingRequest(l.requestNumber, gUserCode, m_header.admissionNumber, requested);
+    }
 }
 
 void TakeHomePosting::fillChargePrint(const QString& owner) const {
@@ -208,10 +272,12 @@ void TakeHomePosting::fillChargePrint(const QString& owner) const {
 
 void TakeHomePosting::repairBalances() const {
     if (gClientCode == QLatin1String("GUFA")) return;
+    // By item, then location and slip: the check holds each item's stock as every save does, in one order.
+    std::set<std::tuple<QString, QString, QString>> posted;
     for (const TakeHomePass& pass : m_passes)
-        for (int row : pass.rows)
-            RepairStockCardBalance(m_lines.line(row).itemCode.trimmed(), locationOf(row), pass.number,
-                                   m_header.hospitalNumber, m_header.admissionNumber);
+        for (int row : pass.rows) posted.insert({m_lines.line(row).itemCode.trimmed(), locationOf(row), pass.number});
+    for (const auto& [item, location, number] : posted)
+        RepairStockCardBalance(item, location, number, m_header.hospitalNumber, m_header.admissionNumber);
 }
 
 void TakeHomePosting::undoMarks() const {

@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/Refusal.h"
+#include "shared/entry/WhatIsLeft.h"
 
 #include <QHash>
 #include <QList>
@@ -21,27 +22,29 @@ struct TakeHomeHeader {
     QString locationId;
     QString approverId;     // the supervisor who gave the access code, or empty
     int linesPerSlip = 20;  // MaximumReceiptEntry
-    // The slip each pending home-medicine row carried when the window loaded
-    // it (pendingReferences): a row since posted elsewhere carries another.
-    QHash<QString, QString> loadedReferences;
-    qint16 shift = 0;  // the working shift the lines are posted in
+    qint16 shift = 0;       // the working shift the lines are posted in
 };
 
-// The slip each pending home-medicine row of the admission carries now, by
-// its request number (or item, for a row without one).
-QHash<QString, QString> pendingReferences(const QString& admissionNumber);
+// A pending home-medicine row of the admission, by its own key.
+struct PendingHomeMed {
+    qint64 key = 0;
+    QString requestNumber, itemId;
+};
+// The admission's pending home-medicine rows, oldest first.
+QList<PendingHomeMed> pendingHomeMeds(const QString& admissionNumber);
+// What each pending home-medicine row of these keys asks and what was already
+// issued of it, read and held for the caller's unit of work in the keys' order;
+// a row no longer pending (or not the admission's) is not among them.
+QHash<qint64, EarlierRow> homeMedsAsTheyStand(const QList<qint64>& keys, const QString& admissionNumber);
 
 // The save posts the line: savable, with an item, neither withdrawn nor posted.
 bool postsHomeMed(const EntryLine& line, bool checkBarcode);
-// Every line the save posts still has its home-medicine row pending as the
-// window loaded it; else why not, naming the first that has not.
-Refusal homeMedsPending(const EntryLines& lines, const QString& admissionNumber,
-                        const QHash<QString, QString>& loadedReferences, bool checkBarcode);
-// Holds the line's home-medicine row for the caller's unit of work (an update
-// that changes nothing) while it is still pending as the window loaded it;
-// refuses when another workstation posted or withdrew it since.
-Refusal holdHomeMed(const EntryLine& line, const QString& admissionNumber,
-                    const QHash<QString, QString>& loadedReferences);
+// Every line the save posts still has its home-medicine row pending, with at
+// least the line's quantity left of it; else why not, naming the first that has not.
+Refusal homeMedsPending(const EntryLines& lines, const QString& admissionNumber, bool checkBarcode);
+// Holds the line's home-medicine row for the caller's unit of work while it
+// is still pending; refuses when another workstation closed or withdrew it since.
+Refusal holdHomeMed(const EntryLine& line, const QString& admissionNumber);
 
 // One charge slip of a save: its number and the grid rows posted under it.
 struct TakeHomePass {
@@ -51,10 +54,12 @@ struct TakeHomePass {
 
 // Posts the issuable lines of a take-home prescription in passes of at most
 // linesPerSlip lines, each under a charge slip number it takes inside the
-// caller's unit of work. Each line's home-medicine row is marked first, only
-// while still pending as loaded: when another workstation posted or withdrew
-// one since, the whole posting is refused. Cancelled lines are revoked; a line
-// whose drug is not found at the location is left for the user, never retried.
+// caller's unit of work. Each line's home-medicine row is marked first, by its
+// own key while still pending, and closed when the line issues what was left
+// of it; when another workstation closed or withdrew one since, the whole
+// posting is refused. A cancelled line withdraws the ward's pending request of
+// the patient and item; a line whose drug is not found at the location is left
+// for the user, never retried.
 class TakeHomePosting {
 public:
     TakeHomePosting(EntryLines& lines, TakeHomeHeader header, bool checkBarcode);
@@ -80,13 +85,17 @@ private:
     QList<int> planPass(QList<int>& waiting);
     // The line's stock-card line, with the drug just found at the location.
     void writeLine(int row, const QString& number);
-    // Marks the line's home-medicine row posted under the number; refused
-    // when it is no longer pending as loaded.
+    // Marks the line's home-medicine row posted under the number, closed when
+    // nothing is left of it; refused when it is no longer pending.
     Refusal markHomeMed(const EntryLine& line, const QString& number) const;
+    // The ward's pending requests of the cancelled lines, each of the patient and item only.
+    void revokeCancelled() const;
     EntryLines& m_lines;
     TakeHomeHeader m_header;
     bool m_checkBarcode;
     QList<TakeHomePass> m_passes;
+    // What is left of each posted line's row, read under the save's lock.
+    QHash<qint64, EarlierRow> m_homeMeds;
     QList<int> m_notFound;
 };
 

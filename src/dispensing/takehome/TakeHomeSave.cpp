@@ -31,7 +31,7 @@ bool checked(const EntryLine& l) { return !l.isCancelled() && !l.itemCode.isEmpt
 }  // namespace
 
 DocumentChecks frmCommEntryPres::loadChecks() const {
-    return {[this] { return homeMedsPending(*lines, admission(), m_loadedReferences, gCheckBarcode); }};
+    return {[this] { return homeMedsPending(*lines, admission(), gCheckBarcode); }};
 }
 
 int frmCommEntryPres::InactiveDrugs() { return InactiveDrugLine(*lines, QString(), admission(), gCheckBarcode); }
@@ -70,11 +70,11 @@ bool frmCommEntryPres::checksBeforeSave() {
 frmCommEntryPres::SaveOutcome frmCommEntryPres::Save(bool print) {
     ErrorScope scope(where("Save"));
     if (!checksBeforeSave()) return SaveOutcome::Refused;
-    TakeHomePosting posting(*lines,
-                            {m_patient.hospitalNumber, admission(), m_patient.roomNumber, txtDocCode->text().trimmed(),
-                             lblTargetLocationID->text().trimmed(), m_locationID, m_approverId, gMaxReceiptEntry,
-                             m_loadedReferences, gShift},
-                            gCheckBarcode);
+    TakeHomePosting posting(
+        *lines,
+        {m_patient.hospitalNumber, admission(), m_patient.roomNumber, txtDocCode->text().trimmed(),
+         lblTargetLocationID->text().trimmed(), m_locationID, m_approverId, gMaxReceiptEntry, gShift},
+        gCheckBarcode);
     PostingSteps steps;
     steps.loadChecks = loadChecks();
     steps.stock = {

@@ -30,6 +30,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include <algorithm>
+
 namespace tablora {
 
 namespace {
@@ -120,7 +122,6 @@ void frmCommEntryPres::Form_Load() {
     clearHeader();
     m_patientLoaded = m_senior = m_saved = m_closing = false;
     m_approverId.clear();
-    m_loadedReferences.clear();
     m_locationID = gLocationID;
     showTargetLocation(gClientCode == QLatin1String("QVX"));
     if (!PatientID.isEmpty() && gPatient->LoadInfo(PatientID)) {
@@ -152,19 +153,35 @@ void frmCommEntryPres::loadPatientHeader() {
 }
 
 void frmCommEntryPres::loadPendingLines() {
-    m_loadedReferences = pendingReferences(PatientID);
+    QList<PendingHomeMed> pending = pendingHomeMeds(PatientID);
+    QList<qint64> keys;
+    for (const PendingHomeMed& h : pending) keys << h.key;
+    const QHash<qint64, EarlierRow> homeMeds = homeMedsAsTheyStand(keys, PatientID);
     Recordset rs = db().call(QStringLiteral("Drug_ListPendingPrescription"), {PatientID, isHomeMed ? 1 : 0});
     lblTargetLocationID->setText(
         gClientCode == QLatin1String("QVX") && !rs.eof() ? rs.text(QStringLiteral("TargetLocationID")) : QString());
     QVector<EntryLine> loaded;
     for (; !rs.eof(); rs.MoveNext()) {
+        // The listed line is the first pending row of its request and item not yet listed.
+        const QString request = rs.text(QStringLiteral("RequestNumber")).trimmed();
+        const QString item = rs.text(QStringLiteral("Drug Code")).trimmed();
+        const auto own = std::find_if(pending.begin(), pending.end(), [&](const PendingHomeMed& h) {
+            return h.requestNumber == request && h.itemId == item;
+        });
+        if (own == pending.end()) continue;
+        const qint64 key = own->key;
+        pending.erase(own);
+        // A row with nothing left waits for nothing more from the pharmacy.
+        if (!homeMeds.contains(key) || homeMeds[key].left() <= 0) continue;
+        const EarlierRow& homeMed = homeMeds[key];
         if (!gDrug->Drug.SearchDrug(rs.text(QStringLiteral("Drug Code")), m_locationID)) continue;
         EntryLine line;
-        const double q = rs.value(QStringLiteral("Quantity")).toDouble();
         line.number = QString::number(loaded.size() + 1);
         line.dosage = rs.text(QStringLiteral("Dosage"));
-        line.requested = q;
-        line.issued = q;
+        line.requested = homeMed.whole;
+        line.issued = homeMed.left();
+        line.earlierRowKey = key;
+        line.servedBefore = homeMed.served;
         line.remarks = rs.text(QStringLiteral("Remarks"));
         line.requestNumber = rs.text(QStringLiteral("RequestNumber"));
         line.nurse = rs.text(QStringLiteral("clsCurrentUser"));
@@ -205,9 +222,10 @@ void frmCommEntryPres::takeDrug(EntryLine& line) const {
 }
 
 void frmCommEntryPres::writeAmount(EntryLine& line) const {
-    const double q = line.issuedQuantity();
     const double price = line.fixedCharge.value_or(0) != 0 ? *line.fixedCharge : line.unitPrice.value_or(0);
-    const Currency amount = Currency::fromDouble(roundProductHalfAway(price, q, 2));
+    // The part issued now charges what the units served with it charge less what was charged before.
+    const Currency amount = EarlierRow{line.requested.value_or(0), line.servedBefore}.partAt(price,
+                                                                                             line.issuedQuantity());
     // A discounted line takes its discount again on the new amount.
     putAmount(line, amount, leadingNumber(txtDiscount->text()));
 }

@@ -54,8 +54,8 @@ public:
     int InactiveDrugs();
     // A line not cancelled, with an item, still waits for its posting.
     bool checkUnPrinted() const;
-    // What the opening checks, declared once: every line to post is still pending as
-    // loaded. The save checks it again under its lock.
+    // What the opening checks, declared once: every line to post still has its
+    // quantity left of its home-medicine row. The save checks it again under its lock.
     DocumentChecks loadChecks() const;
     // Prints the charge slip of one pass (with its barcode when asked); errors pass on.
     void PrintChargeSlip(const QString& number, bool barcode = false);
@@ -91,8 +91,6 @@ private:
     bool m_saved = false;
     // The charge slip the last save took, which the barcode button prints.
     QString m_lastSlip;
-    // The slip each pending home-medicine row carried at the load.
-    QHash<QString, QString> m_loadedReferences;
     bool m_closing = false;
 };
 

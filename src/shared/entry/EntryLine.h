@@ -120,6 +120,10 @@ struct EntryLine {
     // Company prices: the item's list cost, the mark-up it was priced at, its GSIS amount.
     std::optional<double> listCost, markUp, gsisAmount;
     QString requestNumber, nurse, requestDate, requestedCode;
+    // A line serving a row of an earlier document (a take-home line, a ward
+    // request): the row's own key and what was served of it before the load.
+    qint64 earlierRowKey = 0;
+    double servedBefore = 0;
     // Account charges (employee and company medicines): the amount before the
     // discount, the discount taken off it, and the item's price references.
     std::optional<Currency> grossAmount, lineDiscount, outPatientAmount;
