@@ -122,6 +122,11 @@ QString writtenTable(const QString& sql) {
     return m.hasMatch() ? tableKey(m.captured(1)) : QString();
 }
 
+bool insertsRows(const QString& sql) {
+    static const QRegularExpression insert(QStringLiteral("^\\s*(INSERT|REPLACE)\\b"), QRegularExpression::CaseInsensitiveOption);
+    return insert.match(sql).hasMatch();
+}
+
 QStringList readTables(const QString& sql) {
     static const QRegularExpression select(QStringLiteral("^\\s*(SELECT|WITH)\\b"),
                                            QRegularExpression::CaseInsensitiveOption);
@@ -146,7 +151,8 @@ Database::LockOrderWatcher& lockOrderWatcher() {
 // The tables a held read locks: those named with the hold's hint (a table
 // joined to them is read and let go).
 QStringList hintedTables(const QString& sql) {
-    static const QRegularExpression hinted(tableName() + QStringLiteral("(?:\\s+(?:AS\\s+)?\\w+)?\\s+WITH \\(UPDLOCK\\b"),
+    static const QRegularExpression hinted(QStringLiteral("\\b(?:FROM|JOIN)\\s+") + tableName() +
+                                               QStringLiteral("(?:\\s+(?:AS\\s+)?(?!WITH\\b)\\w+)?\\s+WITH \\(UPDLOCK\\b"),
                                            QRegularExpression::CaseInsensitiveOption);
     QStringList tables;
     for (auto it = hinted.globalMatch(withoutLiterals(sql)); it.hasNext();)
@@ -160,8 +166,8 @@ Database::LockOrderWatcher Database::watchLockOrder(LockOrderWatcher watcher) {
 }
 
 void Database::take(const QString& table) {
-    if (m_heldOrWritten.contains(table)) return;
     m_heldOrWritten.insert(table);
+    if (m_takenInOrder.contains(table)) return;
     if (m_takenInOrder.isEmpty()) m_takenWhere = openScopes();
     m_takenInOrder << table;
 }
@@ -185,7 +191,11 @@ void Database::followForHolds(const QString& sql) {
                         QStringLiteral(" | then written: ") + what +
                         (where.isEmpty() ? QString() : QStringLiteral(" in ") + where));
         }
-        take(written);
+        // A new row is no other save's to wait for: only rows that exist are taken in order.
+        if (insertsRows(sql))
+            m_heldOrWritten.insert(written);
+        else
+            take(written);
         return;
     }
     // A procedure's own reads stand for the suite's, which hold what they need.
