@@ -33,5 +33,7 @@ fi
 if [[ "${1:-}" == --build-only ]]; then
   exit 0
 fi
+# The developer notes name only what the code has.
+bash scripts/check-doc-names.sh
 export QT_QPA_PLATFORM=offscreen
 ctest --test-dir "$build" --output-on-failure -j"${TABLORA_JOBS:-$(nproc)}"
