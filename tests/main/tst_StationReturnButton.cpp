@@ -116,6 +116,11 @@ private slots:
     void aRightTakenAwayWhileTheListIsOpenStopsItsConfirmation() {
         test::Fixture f;
         Window win(f, false);
+        // The slip line the station sends back from.
+        f.exec(
+            "INSERT INTO tbInvStockCard (SummaryCode, HospNum, IdNum, ItemID, TransDate, RevenueID, RefNum, "
+            "Quantity, Amount, UserID, LocationID, PostOrReturn) VALUES ('PH', 'H1', '2026000201', 'I01', "
+            "'2026-12-10 09:00:00', 'PH', 'CS1', 5, 50, '1001', '20', 1)");
         setProcessingWindow("frmListPharmaCommunication", &frmListPharmaCommunication::open);
         bool listed = false;
         Prompt::queueDialog([&](QDialog* d) {
