@@ -123,7 +123,8 @@ QString writtenTable(const QString& sql) {
 }
 
 bool insertsRows(const QString& sql) {
-    static const QRegularExpression insert(QStringLiteral("^\\s*(INSERT|REPLACE)\\b"), QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression insert(QStringLiteral("^\\s*(INSERT|REPLACE)\\b"),
+                                           QRegularExpression::CaseInsensitiveOption);
     return insert.match(sql).hasMatch();
 }
 
@@ -151,9 +152,10 @@ Database::LockOrderWatcher& lockOrderWatcher() {
 // The tables a held read locks: those named with the hold's hint (a table
 // joined to them is read and let go).
 QStringList hintedTables(const QString& sql) {
-    static const QRegularExpression hinted(QStringLiteral("\\b(?:FROM|JOIN)\\s+") + tableName() +
-                                               QStringLiteral("(?:\\s+(?:AS\\s+)?(?!WITH\\b)\\w+)?\\s+WITH \\(UPDLOCK\\b"),
-                                           QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression hinted(
+        QStringLiteral("\\b(?:FROM|JOIN)\\s+") + tableName() +
+            QStringLiteral("(?:\\s+(?:AS\\s+)?(?!WITH\\b)\\w+)?\\s+WITH \\(UPDLOCK\\b"),
+        QRegularExpression::CaseInsensitiveOption);
     QStringList tables;
     for (auto it = hinted.globalMatch(withoutLiterals(sql)); it.hasNext();)
         if (const QString table = tableKey(it.next().captured(1)); !table.isEmpty()) tables << table;

@@ -164,13 +164,13 @@ private slots:
         QFETCH(bool, laterRuleBroken);
         test::Fixture f;
         f.db().setClock([] { return kNow; });
-        f.exec("INSERT INTO PATIENT_DATA..tbPatient (IDNum, HospNum, BillingDate, DCRDate, LateCharges) "
-               "VALUES (?, 'H1', '2026-12-10', ?, 0)",
-               {kAdmission, laterRuleBroken ? QVariant("2026-12-10 09:00:00") : QVariant()});
-        const tablora::AdmissionRules rules = laterRuleBroken
-                                                  ? tablora::AdmissionRules{AdmissionRule::BillClosed,
-                                                                            AdmissionRule::LateCharges}
-                                                  : admissionChargeRules();
+        f.exec(
+            "INSERT INTO PATIENT_DATA..tbPatient (IDNum, HospNum, BillingDate, DCRDate, LateCharges) "
+            "VALUES (?, 'H1', '2026-12-10', ?, 0)",
+            {kAdmission, laterRuleBroken ? QVariant("2026-12-10 09:00:00") : QVariant()});
+        const tablora::AdmissionRules rules = laterRuleBroken ? tablora::AdmissionRules{AdmissionRule::BillClosed,
+                                                                                        AdmissionRule::LateCharges}
+                                                              : admissionChargeRules();
         AdmissionAcceptance accepted;
         QStringList lifted;
         const RuleLift lift = [&](AdmissionRule rule, const Refusal& refusal) {

@@ -1,7 +1,7 @@
 #include "support/Guards.h"
-#include "support/LockOrder.h"
 #include "database/Database.h"
 #include "platform/Prompt.h"
+#include "support/LockOrder.h"
 
 #include <QTest>
 
@@ -32,9 +32,8 @@ GuardsHeard::GuardsHeard() {
     Prompt::setOpenWorkGuard([this](const QString& what) { m_prompts << what; });
     Database::setWriteGuard([this](const QString& what) { m_writes << what; });
     Database::setHoldGuard([this](const QString& what) { m_holds << what; });
-    Database::watchLockOrder([this](const QStringList& tables, const QString& where) {
-        m_lockOrders << m_orders.take(tables, where);
-    });
+    Database::watchLockOrder(
+        [this](const QStringList& tables, const QString& where) { m_lockOrders << m_orders.take(tables, where); });
 }
 
 GuardsHeard::~GuardsHeard() { failOnGuards(); }
