@@ -77,8 +77,9 @@ struct PostingSteps {
 
 enum class PostingResult { Refused, NothingPosted, Posted };
 
-// The one save sequence: opens the unit of work, takes its lock, runs the
-// load checks and the re-checks, posts, records and commits. A refusal rolls back, takes the marks back and only
+// The one save sequence: opens the unit of work, holds the stock, takes its
+// lock, runs the load checks, takes the number, runs the re-checks, posts,
+// records and commits. A refusal rolls back, takes the marks back and only
 // then is told; an error rolls back, takes the marks back and passes on to
 // runSave / keepWorkOnFailure.
 PostingResult runPosting(const PostingSteps& steps);
