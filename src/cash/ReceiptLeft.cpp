@@ -46,13 +46,15 @@ void spread(QVector<ReceiptRow>& rows, const QString& item, double quantity) {
 
 double ReceiptRow::left() const { return roundHalfAway(sold - taken, 4); }
 
-ReceiptLeft::ReceiptLeft(const QString& orNumber) : m_rows(soldRows(orNumber.trimmed())) {
+ReceiptLeft::ReceiptLeft(const QString& orNumber) {
     const QString number = orNumber.trimmed();
     QHash<QString, double> ofNoRow;
+    // The advices before the receipt's own rows, as every save holds them (lockReceipts).
     Recordset advised = db().openHeld(QStringLiteral("SELECT ItemID, ISNULL([LineNo], 0), ISNULL(Quantity, 0) FROM ") +
                                           heldTable(QStringLiteral("BILLING..tbCashCreditAdvise")) +
                                           QStringLiteral(" WHERE ORNumber = ? ORDER BY CreditAdviseID"),
                                       {number});
+    m_rows = soldRows(number);
     for (; !advised.eof(); advised.MoveNext()) {
         const QString item = advised.value(0).toString().trimmed();
         const qint64 id = advised.value(1).toLongLong();

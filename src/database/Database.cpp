@@ -122,6 +122,12 @@ QString writtenTable(const QString& sql) {
     return m.hasMatch() ? tableKey(m.captured(1)) : QString();
 }
 
+bool insertsRows(const QString& sql) {
+    static const QRegularExpression insert(QStringLiteral("^\\s*(INSERT|REPLACE)\\b"),
+                                           QRegularExpression::CaseInsensitiveOption);
+    return insert.match(sql).hasMatch();
+}
+
 QStringList readTables(const QString& sql) {
     static const QRegularExpression select(QStringLiteral("^\\s*(SELECT|WITH)\\b"),
                                            QRegularExpression::CaseInsensitiveOption);
@@ -137,12 +143,49 @@ QStringList readTables(const QString& sql) {
 
 Database::HoldGuard Database::setHoldGuard(HoldGuard guard) { return std::exchange(holdGuard(), std::move(guard)); }
 
+namespace {
+Database::LockOrderWatcher& lockOrderWatcher() {
+    static Database::LockOrderWatcher watcher;
+    return watcher;
+}
+
+// The tables a held read locks: those named with the hold's hint (a table
+// joined to them is read and let go).
+QStringList hintedTables(const QString& sql) {
+    static const QRegularExpression hinted(
+        QStringLiteral("\\b(?:FROM|JOIN)\\s+") + tableName() +
+            QStringLiteral("(?:\\s+(?:AS\\s+)?(?!WITH\\b)\\w+)?\\s+WITH \\(UPDLOCK\\b"),
+        QRegularExpression::CaseInsensitiveOption);
+    QStringList tables;
+    for (auto it = hinted.globalMatch(withoutLiterals(sql)); it.hasNext();)
+        if (const QString table = tableKey(it.next().captured(1)); !table.isEmpty()) tables << table;
+    return tables;
+}
+}  // namespace
+
+Database::LockOrderWatcher Database::watchLockOrder(LockOrderWatcher watcher) {
+    return std::exchange(lockOrderWatcher(), std::move(watcher));
+}
+
+void Database::take(const QString& table) {
+    m_heldOrWritten.insert(table);
+    if (m_takenInOrder.contains(table)) return;
+    if (m_takenInOrder.isEmpty()) m_takenWhere = openScopes();
+    m_takenInOrder << table;
+}
+
+void Database::tellLockOrder() {
+    if (lockOrderWatcher() && m_takenInOrder.size() > 1) lockOrderWatcher()(m_takenInOrder, m_takenWhere);
+    m_takenInOrder.clear();
+    m_takenWhere.clear();
+}
+
 void Database::followForHolds(const QString& sql) {
-    if (!holdGuard() || m_depth == 0 || m_settingUp > 0) return;
+    if ((!holdGuard() && !lockOrderWatcher()) || m_depth == 0 || m_settingUp > 0) return;
     const QString written = writtenTable(sql);
     if (!written.isEmpty()) {
         const auto unheld = m_readUnheld.constFind(written);
-        if (unheld != m_readUnheld.constEnd() && m_access != Access::Guarded) {
+        if (holdGuard() && unheld != m_readUnheld.constEnd() && m_access != Access::Guarded) {
             QString what = sql.simplified();
             if (m_runningProcedure) what = m_runningProcedure->name + QStringLiteral(": ") + what;
             const QString where = openScopes();
@@ -150,15 +193,28 @@ void Database::followForHolds(const QString& sql) {
                         QStringLiteral(" | then written: ") + what +
                         (where.isEmpty() ? QString() : QStringLiteral(" in ") + where));
         }
-        m_heldOrWritten.insert(written);
+        // A new row is no other save's to wait for: only rows that exist are taken in order.
+        if (insertsRows(sql))
+            m_heldOrWritten.insert(written);
+        else
+            take(written);
         return;
     }
     // A procedure's own reads stand for the suite's, which hold what they need.
     if (m_procedureDepth > 0 || m_embeddedOnly > 0) return;
+    if (m_access == Access::Held) {
+        const QStringList hinted = hintedTables(sql);
+        for (const QString& table : hinted) take(table);
+        // A table joined to the held ones is read and let go; a read without the hint holds all it reads.
+        for (const QString& table : readTables(sql))
+            if (hinted.isEmpty())
+                take(table);
+            else
+                m_heldOrWritten.insert(table);
+        return;
+    }
     for (const QString& table : readTables(sql)) {
-        if (m_access == Access::Held)
-            m_heldOrWritten.insert(table);
-        else if (!m_heldOrWritten.contains(table) && !m_readUnheld.contains(table))
+        if (!m_heldOrWritten.contains(table) && !m_readUnheld.contains(table))
             m_readUnheld.insert(table, sql.simplified());
     }
 }
@@ -628,6 +684,7 @@ void Database::beginTransaction() {
     m_lastFailure.reset();
     m_readUnheld.clear();
     m_heldOrWritten.clear();
+    m_takenInOrder.clear();
     if (isEmbedded()) {
         // Take the write lock now, so a second workstation waits instead of failing later.
         EmbeddedOnly sqliteCommand(*this);
@@ -669,6 +726,7 @@ void Database::commitTransaction() {
         fail(error, QStringLiteral("COMMIT"));
     }
     m_depth = 0;
+    tellLockOrder();
 }
 
 void Database::rollbackTransaction() {
@@ -686,6 +744,7 @@ void Database::rollbackTransaction() {
     } else {
         m_db.rollback();
     }
+    tellLockOrder();
 }
 
 QString Database::embeddedNowText() const {

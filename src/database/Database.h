@@ -95,6 +95,24 @@ public:
     // A procedure's declared parameters: the embedded one's, or the server's
     // list, asked for once per procedure and connection.
     const ProcedureDef& procedure(const QString& name);
+    // Every unit of work takes (holds or changes) its tables in one order, so
+    // that on the server no two saves each hold what the other waits for:
+    //  1. the stock of its lines (tbInvent), held first by runPosting;
+    //  2. the patient's or account's row (tbPatient, tbOutPatient, tbCoCompany);
+    //  3. the home-medicine rows a take-home serves (tbNurseHomeMeds): taking
+    //     back a line holds them before the lines issued against them;
+    //  4. the document's number: its counter row raised (or held), then its
+    //     used-check held on the document's table (tbInvStockCard for slips,
+    //     memos and invoices, tbCashCreditAdvise for credit advices);
+    //  5. the earlier documents' rows it takes from or serves: issued
+    //     stock-card lines, billing's discount rows, unit-dose orders, ward
+    //     requests, station returns (tbPharmaCommunication), a receipt's credit
+    //     advices then its own rows, sales invoices;
+    //  6. the rest it changes: print buffers, a cashier's invoice series.
+    // A table taken once stays where it was first taken. A row inserted is new,
+    // no other save waits for it, and takes no place. The transcription sale
+    // empties its workstation's cash print buffer first: no other kind of save
+    // takes that table.
     // Reads what a save re-checks and then relies on (the stock it issues,
     // the account it charges, the lines it takes back, the request it fills)
     // and holds those rows until the unit of work ends: on the server a second
@@ -191,6 +209,14 @@ public:
     // read and the write; none is set in the program. Returns the guard it replaces.
     using HoldGuard = std::function<void(const QString& what)>;
     static HoldGuard setHoldGuard(HoldGuard guard);
+    // The tables whose rows a unit of work held, changed or deleted, in the
+    // order it first took each, and where it ran: told as the outermost unit
+    // of work ends (two saves that take two tables in opposite orders can
+    // each wait on the other's lock on the server; a row it inserts is new,
+    // no other save waits for it). None is set in the program; the tests
+    // compare every unit of work's order. Returns the watcher it replaces.
+    using LockOrderWatcher = std::function<void(const QStringList& tables, const QString& where)>;
+    static LockOrderWatcher watchLockOrder(LockOrderWatcher watcher);
     // Sees every statement in the server's form, before rewriting, with the
     // values the server would be sent (the tests' check).
     using StatementWatcher = std::function<void(const QString& sql, const QVariantList& values)>;
@@ -250,9 +276,13 @@ private:
     // without holding (with the first such read), and those held or written.
     enum class Access { Plain, Held, Guarded };
     void followForHolds(const QString& sql);
+    void take(const QString& table);
+    void tellLockOrder();
     Access m_access = Access::Plain;
     QHash<QString, QString> m_readUnheld;
     QSet<QString> m_heldOrWritten;
+    QStringList m_takenInOrder;
+    QString m_takenWhere;
     bool m_rollbackOnly = false;
     mutable std::optional<StatementFailure> m_lastFailure;
     std::function<QDateTime()> m_clock;

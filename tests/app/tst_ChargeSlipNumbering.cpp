@@ -7,6 +7,7 @@
 #include "platform/Prompt.h"
 #include "platform/Refusal.h"
 #include "platform/Settings.h"
+#include "shared/entry/PostingSequence.h"
 #include "suite/DrugService.h"
 #include "support/Fixture.h"
 #include "support/TestRegistry.h"
@@ -157,6 +158,7 @@ private slots:
         DocumentNumber number(DocumentKind::ChargeSlip, "2026000101");
         QCOMPARE(number.forecast(), QString("00001001"));
         UnitOfWork work(f.db());
+        holdStock({{"100001", "20"}});  // the stock first, as every save holds it
         const QString taken = number.take();
         QCOMPARE(taken, QString("00001003"));
         for (int i = 0; i < 3; ++i) postLine(taken);
@@ -281,6 +283,7 @@ private slots:
         f.exec("INSERT INTO tbInvent (ItemID, LocationID, OnHand) VALUES ('100001', '20', 50)");
         try {
             UnitOfWork work(f.db());
+            holdStock({{"100001", "20"}});  // the stock first, as every save holds it
             const QString number = DocumentNumber(DocumentKind::ChargeSlip).take();
             postLine(number);
             ChargeLine line;

@@ -3,6 +3,7 @@
 #include "app/PrintBuffers.h"
 #include "app/mdlMain.h"
 #include "platform/AppError.h"
+#include "shared/entry/PostingSequence.h"
 #include "suite/DrugService.h"
 #include "suite/SessionLogin.h"
 #include "suite/StockCardLine.h"
@@ -40,13 +41,15 @@ int pendingRequestRows() {
 }
 
 // The save of a ward request as a posting window does it, in one unit of work:
-// a slip number, one stock-card line per requested item (each closing its
-// request row), the slip's print rows and the audit line.
+// the stock held, a slip number, one stock-card line per requested item (each
+// closing its request row), the slip's print rows and the audit line.
 void postPendingRequest() {
     if (pendingRequestRows() == 0) return;
     UnitOfWork work(db());
+    QList<QVariantList> itemsAt;
+    for (int i = 0; i < kLines; ++i) itemsAt.append({QStringLiteral("10000%1").arg(i), "20"});
+    holdStock(itemsAt);
     const QString slip = DocumentNumber(DocumentKind::ChargeSlip).take();
-    ClearChargePrint("WS-A", kPatient, slip);
     for (int i = 0; i < kLines; ++i) {
         const QString item = QStringLiteral("10000%1").arg(i);
         StockCardLine line;
@@ -63,6 +66,10 @@ void postPendingRequest() {
         line.inOut = "I";
         line.communication = 1;
         gDrug->Drug.AppendStockCard(line);
+    }
+    ClearChargePrint("WS-A", kPatient, slip);
+    for (int i = 0; i < kLines; ++i) {
+        const QString item = QStringLiteral("10000%1").arg(i);
         ChargeLine print;
         print.owner = "WS-A";
         print.refNum = slip;

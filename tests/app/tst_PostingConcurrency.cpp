@@ -6,6 +6,7 @@
 #include "cash/creditadvice/CreditAdvice.h"
 #include "cash/surcharge/Surcharge.h"
 #include "platform/AppError.h"
+#include "shared/entry/PostingSequence.h"
 #include "suite/DrugService.h"
 #include "suite/SessionLogin.h"
 #include "support/Fixture.h"
@@ -25,6 +26,8 @@ constexpr int kLinesPerPosting = 3;
 // One save of a workstation: a charge slip number, its lines and its print rows.
 void postOneSlip(const QString& host) {
     UnitOfWork work(db());
+    // The stock first, as every save holds it.
+    holdStock({{"100001", "20"}});
     const QString slip = DocumentNumber(DocumentKind::ChargeSlip).take();
     ClearChargePrint(host, "2026000101", slip);
     for (int i = 0; i < kLinesPerPosting; ++i) {

@@ -8,6 +8,7 @@
 #include "database/Database.h"
 #include "platform/Geometry.h"
 #include "shared/entry/EntryLines.h"
+#include "shared/entry/PostingSequence.h"
 #include "support/TestRegistry.h"
 
 #include <QTest>
@@ -543,6 +544,9 @@ private slots:
         QCOMPARE(c.presenter.saleNumber(), QString("SI000041"));
         {
             UnitOfWork work(db());
+            QList<QVariantList> itemsAt;  // the stock first, as the sale's save holds it
+            for (const AssessmentLine& l : c.model.savedLines()) itemsAt.append({l.item, "20"});
+            holdStock(itemsAt);
             QVERIFY(c.presenter.postSale("SI000041", {}, c.model.savedLines()));
             work.commit();
         }

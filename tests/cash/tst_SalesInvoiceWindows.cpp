@@ -8,6 +8,7 @@
 #include "cash/invoices/frmSIRange.h"
 #include "database/PostedLines.h"
 #include "reports/engine/frmView.h"
+#include "shared/entry/PostingSequence.h"
 #include "support/ShownWhole.h"
 #include "support/SourcePaths.h"
 #include "support/TestRegistry.h"
@@ -152,6 +153,7 @@ private slots:
         }
         {
             UnitOfWork sale(f.db());
+            holdStock({{"100001", "20"}, {"100002", "20"}});  // the stock first, as the sale's save holds it
             QVERIFY(PostSalesInvoice(invoice, header, lines));
             sale.commit();
         }

@@ -201,6 +201,58 @@ private slots:
         work(f.db());
         QCOMPARE(heard.holds(), QStringList());
     }
+
+    // The deliberate offender: one save holds the stock and then changes the item's master row, another
+    // changes the master row and then holds the stock; on the server each can wait for the other.
+    void twoUnitsOfWorkTakingTwoTablesInOppositeOrdersAreHeard_data() {
+        QTest::addColumn<Work>("second");
+        QTest::addColumn<QStringList>("heardOrders");
+        const QString fault = QStringLiteral(
+            "tables taken in opposite orders: inventory.tbinvmaster then inventory.tbinvent in "
+            "prjTablora.frmB.cmdSave_Click at line 102; inventory.tbinvent then inventory.tbinvmaster in "
+            "prjTablora.frmA.cmdSave_Click at line 101");
+        QTest::newRow("the master row changed, then the stock held") << Work([](Database& d) {
+            d.execute("UPDATE tbInvMaster SET ItemName = 'B' WHERE ItemID = ?", {"I1"});
+            d.holdRows({"OnHand", "tbInvent", {"ItemID", "LocationID"}, {{"I1", "20"}}, {}});
+        }) << QStringList{fault};
+        QTest::newRow("the master row changed, then the stock changed") << Work([](Database& d) {
+            d.execute("UPDATE tbInvMaster SET ItemName = 'B' WHERE ItemID = ?", {"I1"});
+            d.execute("UPDATE tbInvent SET OnHand = OnHand - 1 WHERE ItemID = ?", {"I1"});
+        }) << QStringList{fault};
+        QTest::newRow("in the same order") << Work([](Database& d) {
+            d.execute("UPDATE tbInvent SET OnHand = OnHand - 1 WHERE ItemID = ?", {"I1"});
+            d.execute("UPDATE tbInvMaster SET ItemName = 'B' WHERE ItemID = ?", {"I1"});
+        }) << QStringList();
+        // A new row is no other save's to wait for.
+        QTest::newRow("a master row inserted, then the stock held") << Work([](Database& d) {
+            d.execute("INSERT INTO tbInvMaster (ItemID, ItemName) VALUES ('I2', 'C')");
+            d.holdRows({"OnHand", "tbInvent", {"ItemID", "LocationID"}, {{"I1", "20"}}, {}});
+        }) << QStringList();
+    }
+    void twoUnitsOfWorkTakingTwoTablesInOppositeOrdersAreHeard() {
+        QFETCH(Work, second);
+        QFETCH(QStringList, heardOrders);
+        test::Fixture f;
+        f.exec("INSERT INTO tbInvent (ItemID, LocationID, OnHand) VALUES ('I1', '20', 5)");
+        f.exec("INSERT INTO tbInvMaster (ItemID, ItemName) VALUES ('I1', 'A')");
+        test::GuardsHeard heard;
+        {
+            ErrorScope scope(QStringLiteral("prjTablora.frmA.cmdSave_Click"));
+            scope.line(101);
+            UnitOfWork work(f.db());
+            f.db().holdRows({"OnHand", "tbInvent", {"ItemID", "LocationID"}, {{"I1", "20"}}, {}});
+            f.db().execute("UPDATE tbInvMaster SET ItemName = 'A' WHERE ItemID = ?", {"I1"});
+            work.commit();
+        }
+        {
+            ErrorScope scope(QStringLiteral("prjTablora.frmB.cmdSave_Click"));
+            scope.line(102);
+            UnitOfWork work(f.db());
+            second(f.db());
+            work.commit();
+        }
+        QCOMPARE(heard.lockOrders(), heardOrders);
+    }
 };
 
 TABLORA_TEST(SeamGuards)

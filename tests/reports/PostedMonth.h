@@ -20,6 +20,7 @@
 #include "posting/employee/EmployeePosting.h"
 #include "returns/return/ReturnGrid.h"
 #include "returns/return/ReturnPosting.h"
+#include "returns/return/ReturnRules.h"
 #include "returns/return/ReturnTwin.h"
 #include "shared/IssueStockCard.h"
 #include "shared/entry/EntryLines.h"
@@ -373,6 +374,10 @@ inline void postTakeBack(const MonthLine& l, const MonthLine& issued) {
     lines.setLines({line});
     ReturnPosting posting(
         lines, twin, {l.kind == MonthLine::Correction, p.id, p.hospNum, p.room, p.doctor, l.location, {}, {}, gShift});
+    // In the return window's order: the admission, the number, then the issued lines.
+    holdAdmission(p.id, p.inPatient);
+    posting.takeNumber();
+    lockIssuedLines(p.id, lines);
     if (posting.post() != ReturnPosting::Outcome::Posted) throw std::runtime_error("a return of the month was refused");
 }
 

@@ -6,6 +6,7 @@
 #include "returns/return/ReturnRules.h"
 #include "returns/return/ReturnTwin.h"
 #include "shared/entry/EntryLines.h"
+#include "shared/entry/PostingSequence.h"
 #include "shared/entry/SaveChecks.h"
 #include "support/TestRegistry.h"
 
@@ -114,6 +115,7 @@ private slots:
         QStringList amounts;
         for (int i = 0; i < parts.size(); ++i) {
             UnitOfWork work(f.db());
+            holdStock({{"I01", "20"}});  // the stock first, as the save holds it
             lockIssuedLines(id, slipLines);
             const SlipLine line = SlipLine::read(id, "CS0001", "I01");
             QVERIFY2(parts[i] <= line.left(), qPrintable(QString::number(line.left(), 'g', 17)));
@@ -155,6 +157,7 @@ private slots:
         for (int i = 0; i < parts.size(); ++i) {
             const QString memo = QStringLiteral("CM%1").arg(i + 1);
             UnitOfWork work(f.db());
+            holdStock({{"I01", "20"}});  // the stock first, as the save holds it
             lockIssuedLines(id, slipLines);
             appendReturnLine(
                 {id, "H1", "D1", "101", 1, "I01", "CS0001", "20", parts[i], 3, parts[i], false, "I", memo, "WS-TEST"});
@@ -191,6 +194,7 @@ private slots:
         putSlipLine(slipLines, "CS0001", "I01");
         for (int i = 0; i < parts.size(); ++i) {
             UnitOfWork work(f.db());
+            holdStock({{"I01", "20"}});  // the stock first, as the save holds it
             lockIssuedLines(id, slipLines);
             appendReturnLine({id, "H1", "D1", "101", 1, "I01", "CS0001", "20", parts[i], 10,
                               returnAmount(parts[i], unitPrice).toDouble(), false, "I",

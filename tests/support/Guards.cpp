@@ -1,6 +1,7 @@
 #include "support/Guards.h"
 #include "database/Database.h"
 #include "platform/Prompt.h"
+#include "support/LockOrder.h"
 
 #include <QTest>
 
@@ -15,6 +16,9 @@ void failOnGuards() {
     Database::setWriteGuard(
         [](const QString& what) { fail(QStringLiteral("Written outside a unit of work: ") + what); });
     Database::setHoldGuard([](const QString& what) { fail(QStringLiteral("Not held on the server: ") + what); });
+    Database::watchLockOrder([](const QStringList& tables, const QString& where) {
+        for (const QString& fault : processLockOrders().take(tables, where)) fail(fault);
+    });
 }
 
 QStringList shownTexts() {
@@ -28,6 +32,8 @@ GuardsHeard::GuardsHeard() {
     Prompt::setOpenWorkGuard([this](const QString& what) { m_prompts << what; });
     Database::setWriteGuard([this](const QString& what) { m_writes << what; });
     Database::setHoldGuard([this](const QString& what) { m_holds << what; });
+    Database::watchLockOrder(
+        [this](const QStringList& tables, const QString& where) { m_lockOrders << m_orders.take(tables, where); });
 }
 
 GuardsHeard::~GuardsHeard() { failOnGuards(); }

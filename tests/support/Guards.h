@@ -1,12 +1,15 @@
 #pragma once
+#include "support/LockOrder.h"
+
 #include <QString>
 #include <QStringList>
 
 namespace tablora::test {
 
-// A prompt shown inside a unit of work, a write sent outside one, and a read
-// that a unit of work then writes without having held it (on the server)
-// fail the test that did it, naming what and where.
+// A prompt shown inside a unit of work, a write sent outside one, a read
+// that a unit of work then writes without having held it (on the server), and
+// two tables taken in the opposite order of an earlier unit of work of the
+// process fail the test that did it, naming what and where.
 void failOnGuards();
 
 // The texts shown so far, as Prompt::shownTexts() gives them, but for one
@@ -25,11 +28,14 @@ public:
     const QStringList& prompts() const { return m_prompts; }
     const QStringList& writes() const { return m_writes; }
     const QStringList& holds() const { return m_holds; }
+    const QStringList& lockOrders() const { return m_lockOrders; }
 
 private:
     QStringList m_prompts;
     QStringList m_writes;
     QStringList m_holds;
+    LockOrders m_orders;
+    QStringList m_lockOrders;
 };
 
 }  // namespace tablora::test

@@ -3,6 +3,7 @@
 #include "platform/UserFolders.h"
 #include "support/Fixture.h"
 #include "support/Guards.h"
+#include "support/LockOrder.h"
 #include "support/ServerForm.h"
 #include "support/TestRegistry.h"
 
@@ -56,5 +57,6 @@ int main(int argc, char** argv) {
         failures += QTest::qExec(object.get(), rest);
     }
     tablora::test::writeRecordedStatements();
+    tablora::test::writeLockOrders();
     return failures == 0 ? 0 : 1;
 }

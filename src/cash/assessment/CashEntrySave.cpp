@@ -123,10 +123,12 @@ bool frmCashEntry::SaveAssessment(bool print, bool preview, const QString& audit
             mRefNum = presenter->saleNumber();
         else
             mRefNum = TakeAssessmentNumber(gPreNumberAssessment);
-        StoreAssessment(mRefNum, h, saved, !preview && !standAlone, true, true);
-        if (standAlone) numberTaken = !presenter->postSale(mRefNum, h, saved);
         // The window says so once the save has rolled back.
-        return numberTaken ? Refusal(QString()) : Refusal();
+        if (standAlone) numberTaken = !presenter->postSale(mRefNum, h, saved);
+        if (numberTaken) return Refusal(QString());
+        // The print buffer after the sale's stock card, as every save changes its buffer last.
+        StoreAssessment(mRefNum, h, saved, !preview && !standAlone, true, true);
+        return Refusal();
     };
     steps.record = [&] { auditAssessment(auditPrefix); };
     const bool posted = runPosting(steps) == PostingResult::Posted;

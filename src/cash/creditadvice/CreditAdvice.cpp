@@ -151,6 +151,11 @@ void lockReceipts(QStringList orNumbers) {
     QList<QVariantList> keys;
     for (const QString& orNumber : orNumbers) keys.append({orNumber});
     db().holdRows({QStringLiteral("ORNumber"),
+                   QStringLiteral("BILLING..tbCashCreditAdvise"),
+                   {QStringLiteral("ORNumber")},
+                   keys,
+                   {}});
+    db().holdRows({QStringLiteral("ORNumber"),
                    QStringLiteral("BILLING..tbCashAssessment"),
                    {QStringLiteral("ORNumber")},
                    keys,

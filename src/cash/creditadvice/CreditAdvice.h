@@ -27,7 +27,9 @@ struct CreditAdviceLine {
 // Takes the receipts' lock inside the open unit of work: an update of each
 // receipt's own rows, so on the server a credit advice and a replacement of
 // the same receipt wait for each other and the second reads what the first
-// took back. Receipts are taken in one order, so two saves never wait in a ring.
+// took back. Receipts are taken in one order, so two saves never wait in a ring;
+// the advices already written against them are held before the receipts' own
+// rows, as a credit advice holds its number's advices first.
 void lockReceipts(QStringList orNumbers);
 // Whether an advice line of the receipt and item is still open (blank status).
 bool CheckPendingCreditAdvise(const QString& orNumber, const QString& itemId);

@@ -154,6 +154,12 @@ Refusal invoiceStillCancellable(const QString& number) {
 
 bool CancelSalesInvoice(const QString& number, const QVector<InvoiceLine>& lines) {
     PostingSteps steps;
+    // The counter's stock the lines go back into, before the invoice, as every save holds the stock first.
+    steps.lock = [&] {
+        QList<QVariantList> itemsAt;
+        for (const InvoiceLine& l : lines) itemsAt.append({l.item.trimmed(), counterLine().locationId});
+        holdStock(itemsAt);
+    };
     steps.loadChecks = {[&] { return invoiceStillCancellable(number); }};
     steps.post = [&] {
         const QString now = GetServerDate().toString(kStamp);

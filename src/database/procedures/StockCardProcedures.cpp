@@ -119,12 +119,12 @@ Recordset addStockCard(Database& db, const ProcArgs& a) {
     const QString summary = values[kSummaryCode].toString().trimmed().toUpper();
     const QString item = values[kItemId].toString();
     const QString location = values[kLocationId].toString();
-    const QString walkIn = values[kIdNum].toString().trimmed().toUpper();
-    if (walkIn == QLatin1String("NEW") || walkIn == QLatin1String("NEWOPD")) values[kIdNum] = walkInId(db, a);
-
     const double quantity = values[kQuantity].toDouble();
     const double change = summary == QLatin1String("PH") ? -quantity : summary == QLatin1String("PC") ? quantity : 0.0;
+    // The stock before a walk-in's number, as every save takes the stock first.
     const QVariant balance = balanceWithoutStock(db, item, location, change);
+    const QString walkIn = values[kIdNum].toString().trimmed().toUpper();
+    if (walkIn == QLatin1String("NEW") || walkIn == QLatin1String("NEWOPD")) values[kIdNum] = walkInId(db, a);
 
     values[kSummaryCode] = summary;
     if (values[kTransDate].toString().trimmed().isEmpty()) values[kTransDate] = dbDateText(db.serverNow());

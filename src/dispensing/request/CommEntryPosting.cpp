@@ -106,6 +106,15 @@ static qint16 dispenserCode(const QString& userCode) {
     return ok && code > 0 && code <= 32767 ? qint16(code) : qint16(0);
 }
 
+void CommEntryPosting::takeNumber() {
+    if (!m_number.isEmpty()) return;
+    for (int row = 1; row < m_lines.Rows(); ++row)
+        if (!m_lines.line(row).isCancelled() && postsLine(m_lines.line(row), m_checkBarcode)) {
+            m_number = DocumentNumber(DocumentKind::ChargeSlip, m_header.admissionNumber).take();
+            return;
+        }
+}
+
 void CommEntryPosting::saveRow(int row) {
     ErrorScope scope(m_header.variant->where("SaveRow"));
     try {
@@ -120,10 +129,7 @@ void CommEntryPosting::saveRow(int row) {
         scope.line(104);
         const double amount = lineAmount(row);
         scope.line(106);
-        if (m_number.isEmpty()) {
-            DocumentNumber slip(DocumentKind::ChargeSlip, m_header.admissionNumber);
-            m_number = slip.take();
-        }
+        if (m_number.isEmpty()) m_number = DocumentNumber(DocumentKind::ChargeSlip, m_header.admissionNumber).take();
         scope.line(108);
         const QString code = l.itemCode.trimmed();
         writeStockCard(stockCardLine(l, amount), l.earlierRowKey);

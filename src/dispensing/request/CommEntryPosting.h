@@ -36,6 +36,10 @@ public:
     // Why the posting cannot land (a request taken elsewhere since the load);
     // empty when it may. A number that cannot be given throws its Refusal.
     Refusal post();
+    // The slip's number when a line is to be issued, taken before a request
+    // row is touched (the order of tables every save keeps); post() takes it
+    // itself when it was not. A save that only revokes takes none.
+    void takeNumber();
     // The number of the posted lines; the forecast when none was posted.
     QString number() const { return m_number.isEmpty() ? m_header.forecast : m_number; }
     const QList<int>& postedRows() const { return m_posted; }

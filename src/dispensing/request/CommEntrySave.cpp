@@ -155,6 +155,7 @@ frmCommEntry::SaveOutcome frmCommEntry::Save(QString& chargeSlip, const QString&
         lines, m_locationID,
         [](const EntryLine& l) { return l.canSave(gCheckBarcode) && !l.isWithdrawn() && !l.posted && !l.generic; },
         forbidsBelowZero(StockWindow::Request)};
+    steps.number = [&posting] { posting.takeNumber(); };
     steps.post = [&posting] { return posting.post(); };
     steps.postedAny = [&posting] { return !posting.postedRows().isEmpty(); };
     steps.record = [&] {

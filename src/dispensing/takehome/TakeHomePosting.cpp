@@ -95,10 +95,8 @@ void shareOutIssued(const HomeMedGroup& group, const QString& admissionNumber, Q
     }
 }
 
-}  // namespace
-
-QHash<qint64, EarlierRow> homeMedsAsTheyStand(const QList<qint64>& keys, const QString& admissionNumber) {
-    const QString patient = admissionNumber.trimmed();
+// The pending home-medicine rows of these keys, read and held.
+Recordset holdHomeMedRows(const QList<qint64>& keys) {
     HeldRows held{QStringLiteral("HomeMedsID, ISNULL(IdNum, '') AS IdNum, ISNULL(RequestNumber, '') AS "
                                  "RequestNumber, ISNULL(ItemID, '') AS ItemID, ISNULL(Quantity, 0) AS Quantity"),
                   QStringLiteral("STATION..tbNurseHomeMeds"),
@@ -106,10 +104,17 @@ QHash<qint64, EarlierRow> homeMedsAsTheyStand(const QList<qint64>& keys, const Q
                   {},
                   kHomeMedPending};
     for (qint64 key : keys) held.keys << QVariantList{key};
+    return db().holdRows(held);
+}
+
+}  // namespace
+
+QHash<qint64, EarlierRow> homeMedsAsTheyStand(const QList<qint64>& keys, const QString& admissionNumber) {
+    const QString patient = admissionNumber.trimmed();
     QHash<qint64, EarlierRow> rows;
     std::set<HomeMedGroup> groups;
-    if (held.keys.isEmpty()) return rows;
-    for (Recordset rs = db().holdRows(held); !rs.eof(); rs.MoveNext()) {
+    if (keys.isEmpty()) return rows;
+    for (Recordset rs = holdHomeMedRows(keys); !rs.eof(); rs.MoveNext()) {
         if (rs.text(QStringLiteral("IdNum")).trimmed() != patient) continue;
         rows.insert(rs.value(QStringLiteral("HomeMedsID")).toLongLong(),
                     EarlierRow{rs.value(QStringLiteral("Quantity")).toDouble(), 0});
@@ -179,15 +184,12 @@ Refusal TakeHomePosting::post() {
         if (Refusal beyond = homeMedsLeftFor(m_lines, m_homeMeds, m_checkBarcode)) return beyond;
         revokeCancelled();
         scope.line(102);
-        // Each pass takes at least one line off the waiting list, so the passes end.
-        while (!waiting.isEmpty()) {
-            const QList<int> rows = planPass(waiting);
-            if (rows.isEmpty()) break;
+        takeNumbers();
+        for (const TakeHomePass& planned : m_planned) {
             scope.line(104);
-            DocumentNumber slip(DocumentKind::ChargeSlip, m_header.admissionNumber);
-            const QString number = slip.take();
+            const QString& number = planned.number;
             m_passes << TakeHomePass{number, {}};
-            for (int row : rows) {
+            for (int row : planned.rows) {
                 if (!drug().SearchDrug(m_lines.line(row).itemCode.trimmed(), locationOf(row))) {
                     m_notFound << row;
                     continue;
@@ -200,6 +202,22 @@ Refusal TakeHomePosting::post() {
         return {};
     } catch (...) {
         scope.raise();
+    }
+}
+
+void TakeHomePosting::takeNumbers() {
+    if (m_numbered) return;
+    m_numbered = true;
+    if (m_header.linesPerSlip < 1) return;
+    holdHomeMedRows(homeMedsPosted(m_lines, m_checkBarcode));
+    QList<int> waiting;
+    for (int row = 1; row < m_lines.Rows(); ++row)
+        if (postsHomeMed(m_lines.line(row), m_checkBarcode)) waiting << row;
+    // Each pass takes at least one line off the waiting list, so the passes end.
+    while (!waiting.isEmpty()) {
+        const QList<int> rows = planPass(waiting);
+        if (rows.isEmpty()) break;
+        m_planned << TakeHomePass{DocumentNumber(DocumentKind::ChargeSlip, m_header.admissionNumber).take(), rows};
     }
 }
 

@@ -66,6 +66,10 @@ public:
 
     // Why nothing may be posted; empty when the lines were posted.
     Refusal post();
+    // Holds the home-medicine rows the lines serve, then takes each slip's
+    // number (the order of tables every save keeps); post() takes them itself
+    // when this was not called.
+    void takeNumbers();
     const QList<TakeHomePass>& passes() const { return m_passes; }
     // Rows left unposted because their drug was not found.
     const QList<int>& notFound() const { return m_notFound; }
@@ -94,6 +98,9 @@ private:
     TakeHomeHeader m_header;
     bool m_checkBarcode;
     QList<TakeHomePass> m_passes;
+    // Each slip's number and the rows it is to carry, before they are posted.
+    QList<TakeHomePass> m_planned;
+    bool m_numbered = false;
     // What is left of each posted line's row, read under the save's lock.
     QHash<qint64, EarlierRow> m_homeMeds;
     QList<int> m_notFound;

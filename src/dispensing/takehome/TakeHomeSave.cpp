@@ -76,6 +76,7 @@ frmCommEntryPres::SaveOutcome frmCommEntryPres::Save(bool print) {
          lblTargetLocationID->text().trimmed(), m_locationID, m_approverId, gMaxReceiptEntry, gShift},
         gCheckBarcode);
     PostingSteps steps;
+    steps.lock = [&posting] { posting.takeNumbers(); };
     steps.loadChecks = loadChecks();
     steps.stock = {
         lines, m_locationID,

@@ -207,6 +207,8 @@ frmUDEntry::SaveOutcome frmUDEntry::Save(bool print, QString& number, bool& post
                             m_discontinued.values());
     PostingSteps steps;
     steps.stock = {lines, gLocationID, unitDoseCanSaveRow, /*mustCover*/ false};
+    // The number before the orders are held: every save's order.
+    steps.lock = [&posting] { posting.takeNumber(); };
     steps.loadChecks = loadChecks();
     steps.post = [&posting] { return posting.post(); };
     steps.postedAny = [&posting] { return !posting.postedRows().isEmpty(); };

@@ -160,6 +160,17 @@ Refusal ordersSinceLoad(const EntryLines& lines, const UnitDoseOrders& orders, c
 UnitDosePosting::UnitDosePosting(EntryLines& lines, UnitDoseHeader header, QList<UnitDoseOrder> discontinued)
     : m_lines(lines), m_header(std::move(header)), m_discontinued(std::move(discontinued)) {}
 
+void UnitDosePosting::takeNumber() {
+    if (!m_number.isEmpty()) return;
+    for (int row = 1; row < m_lines.Rows(); ++row) {
+        const EntryLine& l = m_lines.line(row);
+        if (issuesOrder(l) && gDrug->Drug.SearchDrug(l.itemCode.trimmed(), m_header.locationId)) {
+            m_number = DocumentNumber(DocumentKind::ChargeSlip, {}, true).take();
+            return;
+        }
+    }
+}
+
 Refusal UnitDosePosting::post() {
     // The orders' drugs in one statement; each line's search is then answered from it.
     QStringList codes;
@@ -186,10 +197,7 @@ void UnitDosePosting::postLine(int row, double sellingPriceIn) {
     const EntryLine& l = m_lines.line(row);
     double amount = l.amountValue().toDouble();
     if (amount <= 0) amount = l.issuedQuantity() * sellingPriceIn;
-    if (m_number.isEmpty()) {
-        DocumentNumber slip(DocumentKind::ChargeSlip, {}, true);
-        m_number = slip.take();
-    }
+    if (m_number.isEmpty()) m_number = DocumentNumber(DocumentKind::ChargeSlip, {}, true).take();
     const IssuedTo to{
         m_header.hospitalNumber, m_header.admissionNumber, m_header.roomNumber, {}, {}, m_header.locationId,
         m_header.shift};

@@ -60,6 +60,10 @@ public:
     UnitDosePosting(EntryLines& lines, UnitDoseHeader header, QList<UnitDoseOrder> discontinued);
     // Posts the lines; a number that cannot be given throws its Refusal.
     Refusal post();
+    // The slip's number when a line is to be issued, taken before the orders
+    // are held (the order of tables every save keeps); post() takes it itself
+    // when it was not. A save that only ends orders takes none.
+    void takeNumber();
     QString number() const { return m_number; }
     const QList<int>& postedRows() const { return m_posted; }
     // Takes the posted marks back off the lines (the save did not land).

@@ -53,9 +53,8 @@ bool ReturnPosting::postRow(int row) {
         m_missing.append(row);
         return true;
     }
-    if (m_number.isEmpty()) {
-        DocumentNumber number(m_header.correction ? DocumentKind::AdjustmentSlip : DocumentKind::CreditMemo);
-        m_number = number.take();
+    if (m_posted.isEmpty()) {
+        takeNumber();
         closeLateCharges();
     }
     // Read under the issued lines' lock (the save's re-check): another save of this line has committed or waits.
@@ -75,6 +74,11 @@ bool ReturnPosting::postRow(int row) {
                      {m_header.verifierId, slip, code, m_number});
     m_posted.append(row);
     return true;
+}
+
+void ReturnPosting::takeNumber() {
+    if (m_number.isEmpty())
+        m_number = DocumentNumber(m_header.correction ? DocumentKind::AdjustmentSlip : DocumentKind::CreditMemo).take();
 }
 
 void ReturnPosting::closeLateCharges() const {

@@ -33,6 +33,9 @@ public:
     // Refused: a line asks back more than is left on its slip (overLimitRow),
     // or no number could be given (the user has been told); the caller rolls back.
     Outcome post();
+    // The save's number, taken before the issued lines are held (the order of
+    // tables every save keeps); post() takes it itself when it was not.
+    void takeNumber();
     QString number() const { return m_number; }
     const QList<int>& postedRows() const { return m_posted; }
     // Lines whose item is not kept at their location; they are not posted.

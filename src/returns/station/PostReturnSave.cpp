@@ -123,9 +123,10 @@ bool frmPostReturn::SaveSuccessfull(bool print) {
         StationReturnPosting::Outcome outcome = StationReturnPosting::Outcome::Refused;
         PostingSteps steps;
         steps.stock = {lines, QLatin1String(kStationReturnLocation), canSaveReturnLine, /*mustCover*/ false};
-        // The admission first, as every issue holds it.
-        steps.lock = [this] {
+        // The admission, the number, then the issued lines: every save's order.
+        steps.lock = [this, &posting] {
             holdAdmission(IDNum.trimmed(), isInPatient());
+            posting.takeNumber();
             lockIssuedLines(IDNum.trimmed(), askedBack());
             holdRequestRows(*lines, m_removed);
         };

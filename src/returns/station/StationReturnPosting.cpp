@@ -67,6 +67,18 @@ StationReturnPosting::Outcome StationReturnPosting::post(const QList<qint64>& re
 }
 
 void StationReturnPosting::takeNumber() {
+    const auto toPost = [this] {
+        for (int row = 1; row < m_lines.Rows(); ++row)
+            if (!m_lines.line(row).isBlank()) return true;
+        return false;
+    };
+    if (!m_number.isEmpty() || !toPost()) return;
+    // The counter's row before the stock card is read, as every number is taken.
+    db().holdRows({QStringLiteral("LastNumber"),
+                   QStringLiteral("tbPharmaChargeSlipCounter"),
+                   {QStringLiteral("Kind"), QStringLiteral("PatientKey")},
+                   {{QStringLiteral("CREDITMEMO"), QStringLiteral("")}},
+                   {}});
     const QString station = m_header.creditMemo.trimmed();
     if (!IsCreditMemoUsed(station)) {
         // The station's own number; the counter still moves on once for the save.
@@ -93,7 +105,7 @@ bool StationReturnPosting::postRow(int row) {
         m_notKeptRow = row;
         return false;
     }
-    if (m_number.isEmpty()) takeNumber();
+    takeNumber();
     // The request row is marked before anything is written, and only while still open: another workstation
     // may have posted or cancelled it since the load, and then nothing of this save may land.
     if (db().executeGuarded(

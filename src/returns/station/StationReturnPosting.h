@@ -43,10 +43,13 @@ public:
     int overLimitRow() const { return m_overLimitRow; }
     int notKeptRow() const { return m_notKeptRow; }
     int closedRow() const { return m_closedRow; }
+    // The save's number when a line is to post, taken before the issued lines
+    // are held (the order of tables every save keeps); post() takes it itself
+    // when it was not.
+    void takeNumber();
 
 private:
     bool postRow(int row);
-    void takeNumber();
     void deleteRequestRow(qint64 id) const;
     EntryLines& m_lines;
     StationReturnHeader m_header;

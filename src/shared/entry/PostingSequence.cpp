@@ -24,6 +24,7 @@ PostingResult postUnderLock(const PostingSteps& steps, Refusal& refusal) {
     if (steps.lock) steps.lock();
     if ((refusal = firstRefusal(steps.loadChecks))) return PostingResult::Refused;
     if ((refusal = stockShort)) return PostingResult::Refused;
+    if (steps.number) steps.number();
     if ((refusal = firstRefusal(steps.rechecks))) return PostingResult::Refused;
     if ((refusal = steps.post())) return PostingResult::Refused;
     const bool posted = !steps.postedAny || steps.postedAny();

@@ -54,6 +54,11 @@ struct PostingSteps {
     // The window's load checks, run again under the unit of work's lock:
     // another workstation may have posted, closed or sold it since the load.
     DocumentChecks loadChecks;
+    // Takes the document's number after the checks held the patient, before
+    // the post touches the earlier document's rows, when a line is to post
+    // (the order of tables in Database.h); the posting's own take stays for a
+    // save without this step.
+    std::function<void()> number;
     // What only the save checks under the lock, after them (the stock where
     // the site forbids issuing beyond it, the rows a quantity check locks).
     std::vector<PostingStep> rechecks;
@@ -72,8 +77,9 @@ struct PostingSteps {
 
 enum class PostingResult { Refused, NothingPosted, Posted };
 
-// The one save sequence: opens the unit of work, takes its lock, runs the
-// load checks and the re-checks, posts, records and commits. A refusal rolls back, takes the marks back and only
+// The one save sequence: opens the unit of work, holds the stock, takes its
+// lock, runs the load checks, takes the number, runs the re-checks, posts,
+// records and commits. A refusal rolls back, takes the marks back and only
 // then is told; an error rolls back, takes the marks back and passes on to
 // runSave / keepWorkOnFailure.
 PostingResult runPosting(const PostingSteps& steps);
