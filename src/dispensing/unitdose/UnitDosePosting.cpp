@@ -160,8 +160,17 @@ Refusal ordersSinceLoad(const EntryLines& lines, const UnitDoseOrders& orders, c
 UnitDosePosting::UnitDosePosting(EntryLines& lines, UnitDoseHeader header, QList<UnitDoseOrder> discontinued)
     : m_lines(lines), m_header(std::move(header)), m_discontinued(std::move(discontinued)) {}
 
+void UnitDosePosting::readOrderDrugs() const {
+    QStringList codes;
+    for (int row = 1; row < m_lines.Rows(); ++row)
+        if (issuesOrder(m_lines.line(row))) codes << m_lines.line(row).itemCode;
+    gDrug->Drug.ReadDrugs(codes, m_header.locationId);
+}
+
 void UnitDosePosting::takeNumber() {
     if (!m_number.isEmpty()) return;
+    // The orders' drugs in one statement; each line's search is then answered from it.
+    readOrderDrugs();
     for (int row = 1; row < m_lines.Rows(); ++row) {
         const EntryLine& l = m_lines.line(row);
         if (issuesOrder(l) && gDrug->Drug.SearchDrug(l.itemCode.trimmed(), m_header.locationId)) {
@@ -172,11 +181,7 @@ void UnitDosePosting::takeNumber() {
 }
 
 Refusal UnitDosePosting::post() {
-    // The orders' drugs in one statement; each line's search is then answered from it.
-    QStringList codes;
-    for (int row = 1; row < m_lines.Rows(); ++row)
-        if (issuesOrder(m_lines.line(row))) codes << m_lines.line(row).itemCode;
-    gDrug->Drug.ReadDrugs(codes, m_header.locationId);
+    readOrderDrugs();
     for (int row = 1; row < m_lines.Rows(); ++row) {
         const EntryLine& l = m_lines.line(row);
         if (!issuesOrder(l) || !gDrug->Drug.SearchDrug(l.itemCode.trimmed(), m_header.locationId)) continue;

@@ -72,6 +72,8 @@ public:
     void fillChargePrint(const QString& owner) const;
 
 private:
+    // The drugs of the orders to issue, read in one statement for the searches after it.
+    void readOrderDrugs() const;
     // sellingPriceIn: the item's, charged when the line has no amount.
     void postLine(int row, double sellingPriceIn);
     void endOrder(const UnitDoseOrder& order) const;
