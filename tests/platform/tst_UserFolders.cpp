@@ -30,21 +30,8 @@ private slots:
         setDocumentsFolder(before);
     }
 
-    void aLabelWithoutAPrinterIsSavedInTheLabelsFolder() {
-        LabelPrinter& printer = LabelPrinter::current();
-        if (!printer.DeviceName().isEmpty()) QSKIP("this workstation has a label printer");
-        QTemporaryDir documents;
-        const QString before = documentsFolder();
-        setDocumentsFolder(documents.path());
-        printer.setPdfFile({});
-        const bool printed = printer.Print("LABEL") && printer.EndDoc();
-        setDocumentsFolder(before);
-        QVERIFY2(printed, qPrintable(printer.lastError()));
-        const QStringList files = QDir(documents.filePath("Tablora labels")).entryList({"label-*.pdf"}, QDir::Files);
-        QCOMPARE(files.size(), 1);
-    }
-
-    void aLabelKeptAsAFileIsTheUsersAlone() {
+    // A label printed without a printer is a file in the labels folder, the user's alone.
+    void aLabelWithoutAPrinterIsSavedInTheLabelsFolderForTheUserAlone() {
         LabelPrinter& printer = LabelPrinter::current();
         if (!printer.DeviceName().isEmpty()) QSKIP("this workstation has a label printer");
         QTemporaryDir documents;

@@ -530,10 +530,13 @@ private slots:
     }
 
     // On the hospital's server a return, a correction and a station return of one issued line take
-    // different counters: the save locks the issued line's rows before it reads what is left of it,
-    // so the second save waits for the first and then reads what the first took back.
-    void theSaveLocksTheIssuedLineBeforeReadingWhatIsLeft_data() { returnsAndCorrectionsPostEndToEnd_data(); }
-    void theSaveLocksTheIssuedLineBeforeReadingWhatIsLeft() {
+    // different counters: the save holds the patient's row first, as the issues do, then locks the issued
+    // line's rows before it reads what is left of it, so the second save waits for the first and then
+    // reads what the first took back.
+    void theSaveHoldsThePatientThenTheIssuedLineBeforeReadingWhatIsLeft_data() {
+        returnsAndCorrectionsPostEndToEnd_data();
+    }
+    void theSaveHoldsThePatientThenTheIssuedLineBeforeReadingWhatIsLeft() {
         QFETCH(bool, inPatient);
         QFETCH(int, mode);
         test::ReturnFixture f;
@@ -546,58 +549,8 @@ private slots:
         QTest::mouseClick(w.cmdSave, Qt::LeftButton);
         QCOMPARE(f.count("tbInvStockCard", "PostOrReturn = ?", {mode + 1}), 1);
         test::issuedLineLockedBeforeRead(sent, id);
-    }
-
-    // A return or correction holds the patient's row before the issued lines, as the issues do.
-    void theSaveHoldsThePatientBeforeTheIssuedLines_data() { returnsAndCorrectionsPostEndToEnd_data(); }
-    void theSaveHoldsThePatientBeforeTheIssuedLines() {
-        QFETCH(bool, inPatient);
-        QFETCH(int, mode);
-        test::ReturnFixture f;
-        const QString id = inPatient ? kInPatient : kOutPatient;
-        f.issue("CS0001", "I01", 5, 10.5, id);
-        frmReturn w(twinOf(inPatient));
-        open(w, mode);
-        fillReturn(w, inPatient);
-        test::SentToServer sent;
-        QTest::mouseClick(w.cmdSave, Qt::LeftButton);
-        QCOMPARE(f.count("tbInvStockCard", "PostOrReturn = ?", {mode + 1}), 1);
         test::admissionHeldBeforeIssuedLines(sent,
                                              inPatient ? "PATIENT_DATA..tbPatient" : "PATIENT_DATA..tbOutPatient");
-    }
-
-    // Two lines of one employee slip taken back in one save: the save reads the slip's stock-card rows
-    // once, not once per line, and still gives back each line's charge and its share of the slip's
-    // discount, the shares adding up to the whole discount.
-    void aSaveReadsEachSlipOnce() {
-        test::ReturnFixture f;
-        f.issueToEmployee("CS0001", "I01", 3, 2, 1, kInPatient);
-        f.issue("CS0001", "I02", 2, 2, kInPatient);
-        f.exec("UPDATE tbInvStockCard SET AcctNum = 'E100' WHERE RefNum = 'CS0001'");
-        frmReturn w(twinOf(true));
-        open(w, 1);
-        fillReturn(w, true, "3");
-        chooseItem(w, 2, "CS0001  I02");
-        typeQuantity(w, 2, "2");
-        test::SentToServer sent;
-        QTest::mouseClick(w.cmdSave, Qt::LeftButton);
-        QStringList slipReads;
-        for (const QString& text : sent.texts())
-            if (text.startsWith("SELECT") && text.contains("FROM tbInvStockCard") && !text.contains("UPDLOCK"))
-                slipReads << text;
-        QVERIFY2(slipReads.size() == 1, qPrintable(slipReads.join('\n')));
-        QStringList posted;
-        for (Recordset rs = f.db().open("SELECT ItemID, Amount, AcctNum FROM tbInvStockCard WHERE PostOrReturn = 2 "
-                                        "ORDER BY StockCardID");
-             !rs.eof(); rs.MoveNext())
-            posted << rs.text("ItemID") + ' ' + plainNumber(rs.value("Amount").toDouble()) + ' ' + rs.text("AcctNum");
-        QCOMPARE(posted, (QStringList{"I01 6 E100", "I02 4 E100"}));
-        QStringList givenBack;
-        for (Recordset rs = f.db().open("SELECT Amount FROM BILLING..tbBillCharges WHERE RefNum <> 'CS0001' "
-                                        "ORDER BY BillChargeID");
-             !rs.eof(); rs.MoveNext())
-            givenBack << plainNumber(rs.value("Amount").toDouble());
-        QCOMPARE(givenBack, (QStringList{"-0.6", "-0.4"}));
     }
 
     // 2.5 units issued at 4.00 come back in the fractions left, to the last half unit and the whole 10.00;

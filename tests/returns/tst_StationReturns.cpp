@@ -342,14 +342,16 @@ private slots:
             10.0);
     }
 
-    // A station return holds the patient's row before the issued lines, as the issues do.
-    void theSaveHoldsThePatientBeforeTheIssuedLines_data() {
+    // A station return holds the patient's row before the issued lines, as the issues do, and, as the
+    // return window's save does, locks the issued line's rows before it reads what is left of it: on the
+    // server a return of the same line waits for it.
+    void theSaveHoldsThePatientThenTheIssuedLineBeforeReadingWhatIsLeft_data() {
         QTest::addColumn<QString>("patient");
         QTest::addColumn<QString>("table");
         QTest::newRow("in-patient") << kInPatient << "PATIENT_DATA..tbPatient";
         QTest::newRow("out-patient") << kOutPatient << "PATIENT_DATA..tbOutPatient";
     }
-    void theSaveHoldsThePatientBeforeTheIssuedLines() {
+    void theSaveHoldsThePatientThenTheIssuedLineBeforeReadingWhatIsLeft() {
         QFETCH(QString, patient);
         QFETCH(QString, table);
         test::ReturnFixture f;
@@ -362,6 +364,7 @@ private slots:
         w.cmdSave_Click();
         QCOMPARE(f.count("tbInvStockCard", "PostOrReturn = 2"), 1);
         test::admissionHeldBeforeIssuedLines(sent, table);
+        test::issuedLineLockedBeforeRead(sent, patient);
     }
 
     // 5 of 6 units of one slip line (302.40) were returned at the counter (252.00): the station's
@@ -635,21 +638,6 @@ private slots:
         QCOMPARE(f.creditMemoCounter(), QString("CM0000001"));
         QCOMPARE(f.onHand("I01"), 50.0);
         QVERIFY(w.isVisible());
-    }
-
-    // As the return window's save does, the station return locks the issued line's rows before it
-    // reads what is left of it: on the server a return of the same line waits for it.
-    void theSaveLocksTheIssuedLineBeforeReadingWhatIsLeft() {
-        test::ReturnFixture f;
-        f.issue("CS0001", "I01", 5, 10);
-        request(f, "NCM1", "CS0001", "I01", 5, 3);
-        frmPostReturn w;
-        open(w);
-        test::SentToServer sent;
-        Prompt::queueAnswer(Prompt::Answer::Ok);
-        w.cmdSave_Click();
-        QCOMPARE(f.count("tbInvStockCard", "PostOrReturn = 2"), 1);
-        test::issuedLineLockedBeforeRead(sent, kInPatient);
     }
 
     // One of five went back under another credit memo: the station's three of the four left post.
