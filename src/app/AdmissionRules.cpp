@@ -79,7 +79,7 @@ Refusal cashBasisRefusal(const QString& id, const QString& name) {
 }
 
 const RuleRow kRules[] = {
-    {AdmissionRule::BilledToday, [](Facts& f, const AdmissionAcceptance&) { return f.admission().billedToday(); },
+    {AdmissionRule::BilledToday, [](Facts& f, const AdmissionAcceptance&) { return IsBilledToday(f.admission()); },
      [](const QString&, const QString&) { return refusalOf(kBilledToday); }},
     {AdmissionRule::LateCharges,
      [](Facts& f, const AdmissionAcceptance&) { return !f.admission().openForLateCharges(); },
@@ -102,7 +102,7 @@ const RuleRow kRules[] = {
      [](Facts& f, const AdmissionAcceptance& a) { return !a.closedBill && f.visitClosed(); },
      [](const QString&, const QString&) { return refusalOf(kBillClosed); }},
     {AdmissionRule::VisitDischarged,
-     [](Facts& f, const AdmissionAcceptance&) { return !f.visit().openForLateCharges(); },
+     [](Facts& f, const AdmissionAcceptance&) { return f.visit().isDischarged() && !f.visit().lateCharges; },
      [](const QString&, const QString&) { return refusalOf(kNotOpenForLateCharges); }},
     {AdmissionRule::CashBasisOnly, [](Facts& f, const AdmissionAcceptance&) { return !f.chargeOkay(); },
      [](const QString& id, const QString& name) { return cashBasisRefusal(id, name); }},

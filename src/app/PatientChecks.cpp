@@ -66,8 +66,9 @@ bool AdmissionBilling::billClosed() const {
     return dateStored(billingDate) && toDateTime(billingDate).date() != QDate(1900, 1, 1);
 }
 
-bool AdmissionBilling::billedToday() const {
-    return dateStored(billingDate) && today.isValid() && toDateTime(billingDate).date() == today;
+bool IsBilledToday(const AdmissionBilling& admission) {
+    return dateStored(admission.billingDate) && admission.today.isValid() &&
+           toDateTime(admission.billingDate).date() == admission.today;
 }
 
 VisitBilling ReadVisitBilling(const QString& visitNumber) {
@@ -83,7 +84,7 @@ VisitBilling ReadVisitBilling(const QString& visitNumber) {
 
 bool AdmissionBilling::discharged() const { return dateStored(dischargeDate); }
 
-bool VisitBilling::discharged() const { return dateStored(dischargeDate); }
+bool VisitBilling::isDischarged() const { return dateStored(dischargeDate); }
 
 bool IsCleared(const QString& admissionNumber) {
     return procedureHasRow(QStringLiteral("Pharma_CheckClearance"), admissionNumber);

@@ -18,12 +18,13 @@ struct AdmissionBilling {
     QDate today;
     // A billing date other than none and 1 January 1900.
     bool billClosed() const;
-    bool billedToday() const;
     bool discharged() const;
     // Not discharged, or discharged and open for late charges.
     bool openForLateCharges() const { return !discharged() || lateCharges; }
 };
 AdmissionBilling ReadAdmissionBilling(const QString& admissionNumber);
+// The bill was closed today: its billing date is the server's day.
+bool IsBilledToday(const AdmissionBilling& admission);
 
 // An out-patient visit's row as billing keeps it, read in one statement; held
 // inside a save.
@@ -31,9 +32,10 @@ struct VisitBilling {
     QString hospitalNumber, accountNumber;
     QVariant dischargeDate;
     bool lateCharges = false;
-    bool discharged() const;
+    // A discharge date stored.
+    bool isDischarged() const;
     // Not discharged, or discharged and open for late charges.
-    bool openForLateCharges() const { return !discharged() || lateCharges; }
+    bool openForLateCharges() const { return !isDischarged() || lateCharges; }
     // Charged to an account other than the patient's own.
     bool chargedToAnother() const { return hospitalNumber.trimmed() != accountNumber.trimmed(); }
 };

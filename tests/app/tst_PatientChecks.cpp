@@ -70,7 +70,7 @@ private slots:
         f.db().setClock([] { return kNow; });
         admission(f, "2026000101", billed, discharged, late);
         const AdmissionBilling billing = ReadAdmissionBilling("2026000101");
-        QCOMPARE(billing.billedToday(), billedToday);
+        QCOMPARE(IsBilledToday(billing), billedToday);
         QTEST(billing.billClosed(), "billClosed");
         QCOMPARE(IsDischarged("2026000101"), isDischarged);
         QCOMPARE(IsOpenForLateCharges("2026000101"), openForLate);
@@ -78,7 +78,7 @@ private slots:
 
     void unknownAdmissionAndVisit() {
         test::Fixture f;
-        QVERIFY(!ReadAdmissionBilling("9").billedToday());
+        QVERIFY(!IsBilledToday(ReadAdmissionBilling("9")));
         QVERIFY(!ReadAdmissionBilling("9").billClosed());
         QVERIFY(!IsDischarged("9"));
         QVERIFY(IsOpenForLateCharges("9"));
