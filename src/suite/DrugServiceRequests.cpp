@@ -121,13 +121,12 @@ bool DrugService::DrugObject::SearchDrug(const QString& codeOrBarcode, const QSt
             QStringLiteral(", CASE WHEN m.ItemID = ? THEN 0 ELSE 1 END AS ByBarcode FROM tbInvMaster m ") +
             // Without a location any item of the master is found, with no stock.
             (location.isEmpty() ? QStringLiteral("LEFT JOIN") : QStringLiteral("JOIN")) +
-            QStringLiteral(" tbInvent i ON i.ItemID = m.ItemID AND i.LocationID = ? "
-                           "LEFT JOIN tbForGeneric g ON g.GenericID = m.GenericID "
-                           "LEFT JOIN tbInvUnitOfMeasure u ON u.UnitOfMeasureID = m.UnitOfMeasureID "
-                           // The code's own item and the items scanned under it, each found by its index:
-                           // the search reads one or two items whatever the number at the location.
-                           "WHERE m.ItemID IN (SELECT ItemID FROM tbInvMaster WHERE ItemID = ? "
-                           "UNION ALL SELECT ItemID FROM tbInvMaster WHERE Barcode = ?) ORDER BY ByBarcode"),
+            QStringLiteral(" tbInvent i ON i.ItemID = m.ItemID AND i.LocationID = ?") + itemFactsJoins() +
+            QStringLiteral(
+                // The code's own item and the items scanned under it, each found by its index:
+                // the search reads one or two items whatever the number at the location.
+                "WHERE m.ItemID IN (SELECT ItemID FROM tbInvMaster WHERE ItemID = ? "
+                "UNION ALL SELECT ItemID FROM tbInvMaster WHERE Barcode = ?) ORDER BY ByBarcode"),
         {code, location, code, code});
     if (rs.eof()) return false;
     const Found f = foundAt(rs, location);
@@ -160,11 +159,9 @@ void DrugService::DrugObject::ReadDrugs(const QStringList& codes, const QString&
         for (const QString& code : part) values << code;
         Recordset rs = m_owner.db().open(
             QStringLiteral("SELECT ") + kDrugColumns +
-                QStringLiteral(" FROM tbInvMaster m JOIN tbInvent i ON i.ItemID = m.ItemID AND i.LocationID = ? "
-                               "LEFT JOIN tbForGeneric g ON g.GenericID = m.GenericID "
-                               "LEFT JOIN tbInvUnitOfMeasure u ON u.UnitOfMeasureID = m.UnitOfMeasureID "
-                               "WHERE m.ItemID IN (") +
-                sqlPlaceholders(part.size()) + QStringLiteral(")"),
+                QStringLiteral(" FROM tbInvMaster m JOIN tbInvent i ON i.ItemID = m.ItemID AND i.LocationID = ?") +
+                itemFactsJoins() + QStringLiteral("WHERE m.ItemID IN (") + sqlPlaceholders(part.size()) +
+                QStringLiteral(")"),
             values);
         for (; !rs.eof(); rs.MoveNext()) {
             const Found f = foundAt(rs, location);

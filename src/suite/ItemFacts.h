@@ -19,10 +19,17 @@ struct ItemFacts {
     double mdrpPrice = 0;
     bool seniorDiscounted = false, vatExempt = false;
     Currency fixedPrice, fixedCharge;
+    // The master row's fixed price for an employee, and its list cost.
+    Currency fixedEmployeePrice;
+    double listCost = 0;
+    // On the national formulary; its supplier's name.
+    bool pnf = false;
+    QString supplierName;
 };
 
 // The columns that read them, of the item's master row as m, its generic as
-// g, its unit as u and its stock row as i (itemFactsJoins joins g and u to m).
+// g, its unit as u, its supplier as sp and its stock row as i (itemFactsJoins
+// joins g, u and sp to m).
 QString itemFactsColumns();
 QString itemFactsJoins();
 ItemFacts itemFactsOf(const Recordset& row);

@@ -1,6 +1,7 @@
 // What the request window asks the database while it loads and saves a
 // request: each switch, item and the time once per step, not once per line.
 #include "RequestFixture.h"
+#include "dispensing/request/CommEntryGrid.h"
 #include "platform/Prompt.h"
 #include "shared/entry/EntryLines.h"
 #include "support/TestRegistry.h"
@@ -54,10 +55,10 @@ private slots:
         Statements run(f.db());
         test::openRequest(w);
         QCOMPARE(w.lines->Rows(), 4);
-        QCOMPARE(run.count(kSwitch, {"89"}), 1);
+        QCOMPARE(run.count(kSwitch, {"89"}), 0);
         QCOMPARE(run.count(kRead, kThreeItems), 1);
         for (const char* item : {"I01", "I02", "00077"}) {
-            QCOMPARE(run.count(kMasterRow, {item}), 1);
+            QCOMPARE(run.count(kMasterRow, {item}), 0);
             QCOMPARE(run.count(kSearch, {item, "20", item, item}), 0);
         }
     }
@@ -110,6 +111,34 @@ private slots:
         w.lines->edit(1, [](EntryLine& l) { l.overStockChoice = "Issue what is on hand"; });
         w.cmdSave_Click();
         QCOMPARE(f.count("tbInvStockCard"), 2);
+    }
+
+    // Another item's code typed on a loaded line: the search that brings the item's facts (its brand, generic, unit,
+    // supplier and formulary mark) and the patient's history of it; entering the line's cell reads nothing.
+    void anItemTypedSendsTwoStatements() {
+        test::RequestFixture f;
+        threeLines(f);
+        f.item("90009", "CETIRIZINE", "10 MG", 5, 30, "480009");
+        f.exec("INSERT INTO tbInvSupplier (SupplierID, SupplierName) VALUES ('S1', 'LUZON')");
+        f.exec("INSERT INTO tbInvUnitOfMeasure (UnitOfMeasureID, UnitOfMeasure) VALUES ('U1', 'TAB')");
+        f.exec(
+            "UPDATE tbInvMaster SET BrandName = 'ZYRTEC', GenericID = '7', UnitOfMeasureID = 'U1', SupplierID = 'S1', "
+            "PNF = 1 WHERE ItemID = '90009'");
+        frmCommEntry w;
+        test::openRequest(w);
+        const qint64 before = f.db().statementCount();
+        w.grdItemList->setCurrentCell(0, col::Code);
+        w.editor->openOn(1, col::Code);
+        w.txtEntry->setText("90009");
+        QTest::keyClick(w.txtEntry, Qt::Key_Return);
+        QCOMPARE(f.db().statementCount() - before, 2);
+        const EntryLine& line = w.lines->line(1);
+        QCOMPARE(line.itemCode, QString("90009"));
+        QCOMPARE(line.brandName, QString("ZYRTEC"));
+        QCOMPARE(line.genericName, QString("PARACETAMOL"));
+        QCOMPARE(line.uom, QString("TAB"));
+        QCOMPARE(line.supplier, QString("LUZON"));
+        QCOMPARE(line.pnf, QString("PNF"));
     }
 
     // Without a location the drug an earlier search found by its code is taken from memory, without stock;

@@ -161,6 +161,19 @@ private slots:
                          qPrintable(test::cutShort(*w->flexMSEntry, 0, c)));
     }
 
+    // The barcode look-up, the search that brings the item's list cost, and the patient's history of the item.
+    void anItemTypedSendsThreeStatements() {
+        test::CompanyFixture f;
+        frmEntryMarkup w;
+        find(w);
+        w.txtMarkUp->setText("10");
+        const qint64 before = f.db().statementCount();
+        test::commitCell(w, 1, 1, "103");
+        QCOMPARE(f.db().statementCount() - before, 3);
+        QCOMPARE(w.lines->line(1).text(EntryField::ListCost), QString("20"));
+        QCOMPARE(w.lines->line(1).text(EntryField::UnitPrice), QString("22"));
+    }
+
     void everyQuantityChangeRecomputesTheAmount() {
         test::CompanyFixture f;
         gAllowPriceChange = true;

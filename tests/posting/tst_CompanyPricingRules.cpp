@@ -1,4 +1,5 @@
 #include "CompanyFixture.h"
+#include "app/ItemLookups.h"
 #include "platform/Numbers.h"
 #include "posting/company/CompanyPricing.h"
 #include "shared/entry/EntryLine.h"
@@ -77,7 +78,7 @@ private slots:
         EntryLine line;
         line.itemCode = item;
         line.issued = 2;
-        PriceCompanyLine(line, {15, outPrice, withGsis}, 12.5);
+        PriceCompanyLine(line, {15, outPrice, withGsis}, ReadItemFacts(item, QStringLiteral("20")), 12.5);
         QTEST(line.text(EntryField::ListCost), "listCost");
         QTEST(line.text(EntryField::UnitPrice), "unitPrice");
         QTEST(line.text(EntryField::ActualPrice), "unitPrice");

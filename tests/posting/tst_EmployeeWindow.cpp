@@ -140,6 +140,27 @@ private slots:
         QVERIFY(w.lines->line(2).itemCode.isEmpty());
     }
 
+    // The barcode look-up and the search that brings the item's facts: its brand, unit, MDRP price and employee price.
+    void anItemTypedSendsTwoStatements() {
+        EmployeeFixture f;
+        f.exec("INSERT INTO tbInvUnitOfMeasure (UnitOfMeasureID, UnitOfMeasure) VALUES ('U1', 'TAB')");
+        f.exec(
+            "UPDATE tbInvMaster SET BrandName = 'BIOGESIC', UnitOfMeasureID = 'U1', isMDRP = 1, MDRPDrugPrice = 9.75, "
+            "FixedEmp = 11, isSeniorDiscounted = 1 WHERE ItemID = '100001'");
+        frmEmployee w;
+        openOnVisit(w);
+        const qint64 before = f.db().statementCount();
+        commitCell(w, 1, empcol::Code, QStringLiteral("100001"));
+        QCOMPARE(f.db().statementCount() - before, 2);
+        const EntryLine& line = w.lines->line(1);
+        QCOMPARE(line.itemCode, QStringLiteral("100001"));
+        QCOMPARE(line.brandName, QStringLiteral("BIOGESIC"));
+        QCOMPARE(line.uom, QStringLiteral("TAB"));
+        QVERIFY(line.mdrp);
+        QCOMPARE(line.unitPrice.value_or(0), 9.75);
+        QCOMPARE(line.fixedCharge.value_or(0), 11.0);
+    }
+
     void saveEndToEndWithBillingDiscount() {
         EmployeeFixture f;
         frmEmployee w;

@@ -97,6 +97,23 @@ private slots:
         gHasValidation = false;
     }
 
+    // The barcode look-up, the search that brings the item's facts, and the patient's history of the item.
+    void anItemTypedSendsThreeStatements() {
+        test::ManualFixture f;
+        f.exec("INSERT INTO tbInvUnitOfMeasure (UnitOfMeasureID, UnitOfMeasure) VALUES ('U1', 'TAB')");
+        f.exec("UPDATE tbInvMaster SET BrandName = 'BIOGESIC', UnitOfMeasureID = 'U1' WHERE ItemID = '10001'");
+        frmEntry w;
+        test::showWindow(w);
+        find(w, kAdmission);
+        const qint64 before = f.db().statementCount();
+        test::typeCell(w, 1, mcol::Code, "10001");
+        QCOMPARE(f.db().statementCount() - before, 3);
+        const EntryLine& line = w.lines->line(1);
+        QCOMPARE(line.itemCode, QString("10001"));
+        QCOMPARE(line.brandName, QString("BIOGESIC"));
+        QCOMPARE(line.uom, QString("TAB"));
+    }
+
     void typingRightAfterTheLookUpFillsTheFirstLine() {
         test::ManualFixture f;
         frmEntry w;

@@ -264,8 +264,23 @@ void CommEntryFrame::cellEntered() {
         }
         explainSaveButtons();
         s.line(102);
-        if (lines->isLine(row)) LoadListProfile(admission(), lines->line(row).itemCode, qint16(row));
+        if (!lines->isLine(row)) return;
+        const QString item = lines->line(row).itemCode;
+        if (previousKey(admission(), item, qint16(row)) != m_previousOf)
+            LoadListProfile(admission(), item, qint16(row));
     });
+}
+
+QString CommEntryFrame::previousKey(const QString& admissionNumber, const QString& itemCode, qint16 row) const {
+    // The line's remarks and dosage mark a discontinued order under its orders.
+    const EntryLine& line = lines->isLine(row) ? lines->line(row) : EntryLine();
+    return QStringList{admissionNumber,
+                       itemCode,
+                       QString::number(row),
+                       QString::number(int(line.generic)),
+                       line.text(EntryField::Remarks),
+                       line.text(EntryField::Dosage)}
+        .join(u'\x1f');
 }
 
 void CommEntryFrame::refreshSaveButtons() {

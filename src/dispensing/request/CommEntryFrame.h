@@ -186,6 +186,10 @@ protected:
     QString m_approverId;
     // The previous orders shown, kept until the next refresh.
     Recordset m_previous;
+    // The line they were read for (previousKey), so that entering another
+    // cell of that line reads them no more; empty when none was read.
+    QString m_previousOf;
+    QString previousKey(const QString& admissionNumber, const QString& itemCode, qint16 row) const;
     // A patient was loaded whose lines may be posted.
     bool m_patientLoaded = false;
     bool m_senior = false;

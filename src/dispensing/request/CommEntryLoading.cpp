@@ -1,7 +1,5 @@
 // frmCommEntry: the pending lines, their prices and their colours.
 #include "app/ItemLookups.h"
-#include "app/PriceLookups.h"
-#include "app/clsPharmaSwitches.h"
 #include "app/mdlMain.h"
 #include "database/Database.h"
 #include "dispensing/request/CommEntryGrid.h"
@@ -10,9 +8,6 @@
 #include "platform/FlexGrid.h"
 #include "platform/Geometry.h"
 #include "platform/Numbers.h"
-#include "shared/clsInvGeneric.h"
-#include "shared/clsInvMaster.h"
-#include "shared/clsInvSupplier.h"
 #include "shared/entry/EntryLines.h"
 #include "shared/entry/EntryMarks.h"
 #include "shared/entry/GridCellEditor.h"
@@ -25,8 +20,7 @@
 namespace tablora {
 
 bool frmCommEntry::searchDrug(const QString& code, const QString& locationId) {
-    const QString patient = GetInvSwitch(QStringLiteral("89")) ? admission() : QString();
-    return gDrug->Drug.SearchDrug(code, locationId, patient);
+    return gDrug->Drug.SearchDrug(code, locationId);
 }
 
 void frmCommEntry::loadPendingLines() {
@@ -89,12 +83,13 @@ EntryLine frmCommEntry::genericLine(const Recordset& rs, const QString& genericN
     line.itemCode = code;
     line.genericName = genericName;
     line.description = QStringLiteral("G: ") + genericName;
-    line.brandName = GetBrandName(code);
-    line.uom = GetUnitOfMeasure(code);
+    const ItemFacts facts = ReadItemFacts(code, m_locationID);
+    line.brandName = facts.brandName;
+    line.uom = facts.unitOfMeasure;
     requestValues(line, rs);
     line.nurse = rs.text(m_variant.nurseOfGenericLine);
     line.requestedCode = code;
-    line.fixedCharge = GetFixedCharge(code, m_locationID).toDouble();
+    line.fixedCharge = facts.fixedCharge.toDouble();
     line.fixedPrice = *line.fixedCharge != 0;
     return line;
 }
@@ -127,14 +122,14 @@ void frmCommEntry::fillDrugColumns(EntryLine& line, bool descriptiveColumns) con
     const DrugService::DrugObject& drug = gDrug->Drug;
     line.description = drug.DrugName + u' ' + drug.Description;
     if (descriptiveColumns) {
-        clsInvMaster master;
-        master.Init(db(), drug.DrugCode);
+        // The facts were read with the drug's search.
+        const ItemFacts facts = ReadItemFacts(drug.DrugCode, line.stockedAt(m_locationID));
         line.itemCode = drug.DrugCode;
-        line.genericName = master.Generic().GenericName;
-        line.brandName = GetBrandName(drug.DrugCode);
-        line.supplier = master.Supplier().SupplierName;
-        line.pnf = master.IsPNF ? QStringLiteral("PNF") : QString();
-        line.uom = GetUnitOfMeasure(drug.DrugCode);
+        line.genericName = facts.genericName;
+        line.brandName = facts.brandName;
+        line.supplier = facts.supplierName;
+        line.pnf = facts.pnf ? QStringLiteral("PNF") : QString();
+        line.uom = facts.unitOfMeasure;
     }
     line.stock = drug.Invent.StockOnHand;
 }

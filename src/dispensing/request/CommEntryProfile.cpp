@@ -20,6 +20,7 @@ void frmCommEntry::LoadListProfile(const QString& admissionNumber, const QString
     FlexGrid& p = *flexMSHPrevious;
     try {
         scope.line(100);
+        m_previousOf.clear();
         p.setRedraw(false);
         p.Clear();
         p.setRows(2);
@@ -54,6 +55,7 @@ void frmCommEntry::LoadListProfile(const QString& admissionNumber, const QString
         scope.line(108);
         ColorGrid(p, true);
         p.setRedraw(true);
+        m_previousOf = previousKey(admissionNumber, itemCode, row);
     } catch (...) {
         p.setRedraw(true);
         scope.raise();

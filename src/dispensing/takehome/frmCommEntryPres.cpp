@@ -102,6 +102,7 @@ void frmCommEntryPres::clearHeader() {
     for (QLabel* l : lblColorCoding) l->clear();
     flexMSHPrevious->Clear();
     m_previous = Recordset();
+    m_previousOf.clear();
 }
 
 void frmCommEntryPres::Form_Load() {
@@ -234,14 +235,16 @@ void frmCommEntryPres::MarkAntiBiotic() { markAntibiotics(*flexMSEntry, *lines, 
 
 bool frmCommEntryPres::IsMedicareItem(const QString& itemCode) { return isMedicareItem(itemCode); }
 
-void frmCommEntryPres::LoadListProfile(const QString& admissionNumber, const QString& itemCode, qint16) {
+void frmCommEntryPres::LoadListProfile(const QString& admissionNumber, const QString& itemCode, qint16 row) {
     ErrorScope scope(where("LoadListProfile"));
     try {
         scope.line(100);
+        m_previousOf.clear();
         flexMSHPrevious->setRedraw(false);
         showPreviousOrders(*flexMSHPrevious, m_previous, admissionNumber, itemCode);
         ColorGrid(*flexMSHPrevious, true);
         flexMSHPrevious->setRedraw(true);
+        m_previousOf = previousKey(admissionNumber, itemCode, row);
     } catch (...) {
         flexMSHPrevious->setRedraw(true);
         scope.raise();

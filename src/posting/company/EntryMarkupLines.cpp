@@ -63,7 +63,8 @@ void frmEntryMarkup::fillItem(EntryLine& line) {
     line.description = drug.DrugName + u' ' + drug.Description;
     line.stock = drug.Invent.StockOnHand;
     line.priceInCents = false;
-    PriceCompanyLine(line, priceBasis(numericValue(txtMarkUp->text().trimmed())), drug.Invent.SellingPriceOut);
+    PriceCompanyLine(line, priceBasis(numericValue(txtMarkUp->text().trimmed())),
+                     ReadItemFacts(drug.DrugCode, gLocationID), drug.Invent.SellingPriceOut);
 }
 
 CompanyPriceBasis frmEntryMarkup::priceBasis(double markUp) const {
@@ -77,9 +78,10 @@ void frmEntryMarkup::repriceLines() {
         // A line whose item left the location is named by the save.
         if (code.isEmpty() || !drug.SearchDrug(code, gLocationID)) continue;
         const double sellingPriceOut = drug.Invent.SellingPriceOut;
+        const ItemFacts facts = ReadItemFacts(code, gLocationID);
         lines->edit(row, [&](EntryLine& line) {
             line.priceInCents = false;
-            PriceCompanyLine(line, priceBasis(line.markUp.value_or(0)), sellingPriceOut);
+            PriceCompanyLine(line, priceBasis(line.markUp.value_or(0)), facts, sellingPriceOut);
         });
     }
     refreshTotals();

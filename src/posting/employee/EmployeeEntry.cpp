@@ -1,8 +1,6 @@
 // frmEmployee: the line entry (item, dosage, quantity, remarks), discounts, price basis and cancelling a line.
 #include "app/ItemLookups.h"
 #include "app/Messages.h"
-#include "app/PriceLookups.h"
-#include "app/clsPharmaSwitches.h"
 #include "app/mdlMain.h"
 #include "platform/AppError.h"
 #include "platform/FlexGrid.h"
@@ -36,16 +34,15 @@ QString where(const char* procedure) { return QStringLiteral("prjTablora.frmEmpl
 
 DrugPickList& drugList() { return drugPickList(QStringLiteral("frmEmployee")); }
 
-EmployeeItemPrices itemPrices(const DrugService::DrugObject& drug) {
-    return {ItemPrices::of(drug), IsSeniorDiscounted(drug.DrugCode)};
+EmployeeItemPrices itemPrices(const DrugService::DrugObject& drug, const ItemFacts& facts) {
+    return {ItemPrices::of(drug), facts.seniorDiscounted};
 }
 
 }  // namespace
 
 bool frmEmployee::findDrug(const QString& code, const QString& locationId) {
-    // Prices and stock are the location's; switch 89 adds the patient.
-    return gDrug->Drug.SearchDrug(code, locationId,
-                                  GetInvSwitch(QStringLiteral("89")) ? txtIDNum->text().trimmed() : QString());
+    // Prices and stock are the location's.
+    return gDrug->Drug.SearchDrug(code, locationId);
 }
 
 void frmEmployee::cmdEntry_Click() {
@@ -102,19 +99,21 @@ bool frmEmployee::fillDrug(EntryLine& line) {
     const QString code = drug.DrugCode;
     if (!itemHasStock(StockWindow::Employee, drug.DrugName, drug.Invent.StockOnHand)) return false;
     const EmployeeRules r = rules();
+    // The facts were read with the drug's search.
+    const ItemFacts facts = ReadItemFacts(code, line.stockedAt(m_locationID));
     line.itemCode = code;
     line.description = drug.DrugName + u' ' + drug.Description;
-    line.brandName = GetBrandName(code);
-    line.uom = GetUnitOfMeasure(code);
-    line.mdrp = IsMDRPItem(code) == 1;
+    line.brandName = facts.brandName;
+    line.uom = facts.unitOfMeasure;
+    line.mdrp = facts.mdrp;
     line.stock = drug.Invent.StockOnHand;
     line.markupIn = drug.Invent.MarkupIn;
     line.markupOut = drug.Invent.MarkupOut;
     // The discount shown was applied to the lines then entered; a new line waits for "Apply".
     const double percent = line.discounted ? leadingNumber(txtDiscount->text().trimmed()) : 0;
-    priceEmployeeItem(line, itemPrices(drug), r, percent);
-    line.fixedCharge = GetFixedEmployeePrice(code).toDouble();
-    if (line.mdrp) line.unitPrice = GetMDRPDrugPrice(code);
+    priceEmployeeItem(line, itemPrices(drug, facts), r, percent);
+    line.fixedCharge = facts.fixedEmployeePrice.toDouble();
+    if (line.mdrp) line.unitPrice = facts.mdrpPrice;
     priceQuantity(line, r);
     return true;
 }

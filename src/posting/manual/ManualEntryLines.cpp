@@ -2,7 +2,6 @@
 #include "posting/manual/ManualEntry.h"
 #include "app/ItemLookups.h"
 #include "app/Messages.h"
-#include "app/clsPharmaSwitches.h"
 #include "app/mdlMain.h"
 #include "platform/AppError.h"
 #include "platform/FlexGrid.h"
@@ -25,8 +24,7 @@ DrugPickList& drugList() { return drugPickList(QStringLiteral("ManualEntry")); }
 }  // namespace
 
 const DrugService::DrugObject* ManualEntry::searchDrug(const QString& code, const QString& locationId) {
-    const QString patient = GetInvSwitch(QStringLiteral("89")) ? patientKey() : QString();
-    return gDrug->Drug.SearchDrug(code.trimmed(), locationId, patient) ? &gDrug->Drug : nullptr;
+    return gDrug->Drug.SearchDrug(code.trimmed(), locationId) ? &gDrug->Drug : nullptr;
 }
 
 LinePricing ManualEntry::pricing(const EntryLine& line) const {
@@ -51,8 +49,10 @@ void ManualEntry::markAntibiotic(int row) {
 void ManualEntry::fillFoundDrug(EntryLine& line, const DrugService::DrugObject& drug, double q) const {
     line.itemCode = drug.DrugCode;
     line.description = drug.DrugName + u' ' + drug.Description;
-    line.brandName = GetBrandName(drug.DrugCode);
-    line.uom = GetUnitOfMeasure(drug.DrugCode);
+    // The facts were read with the drug's search.
+    const ItemFacts facts = ReadItemFacts(drug.DrugCode, line.stockedAt(m_locationID));
+    line.brandName = facts.brandName;
+    line.uom = facts.unitOfMeasure;
     line.stock = drug.Invent.StockOnHand;
     putPrice(line, pricing(line).price(drug.DrugCode, ItemPrices::of(drug), q));
 }
