@@ -36,31 +36,6 @@ ItemFacts ReadItemFacts(const QString& itemId, const QString& locationId) {
                                      {locationId, itemId}));
 }
 
-QString GetBrandName(const QString& itemId) {
-    Recordset rs = ItemMasterRow(db(), itemId);
-    return rs.eof() ? QString() : rs.text(QStringLiteral("BrandName"));
-}
-
-QString GetUnitOfMeasure(const QString& itemId) {
-    if (db().readsOnce()) {
-        // The master row read already, and each unit once.
-        Recordset item = ItemMasterRow(db(), itemId);
-        if (item.eof()) return QString();
-        const QVariant unitId = item.value(QStringLiteral("UnitOfMeasureID"));
-        Recordset unit = unitId.isNull()
-                             ? Recordset()
-                             : db().openOnce(QStringLiteral("SELECT ISNULL(UnitOfMeasure, 0) AS UnitOfMeasure "
-                                                            "FROM tbInvUnitOfMeasure WHERE UnitOfMeasureID = ?"),
-                                             {unitId});
-        return unit.eof() ? QStringLiteral("0") : unit.text(QStringLiteral("UnitOfMeasure"));
-    }
-    Recordset rs = db().open(QStringLiteral("SELECT ISNULL(B.UnitOfMeasure, 0) AS UnitOfMeasure FROM tbInvMaster A "
-                                            "LEFT JOIN tbInvUnitOfMeasure B ON B.UnitOfMeasureID = A.UnitOfMeasureID "
-                                            "WHERE A.ItemID = ?"),
-                             {itemId});
-    return rs.eof() ? QString() : rs.text(QStringLiteral("UnitOfMeasure"));
-}
-
 QString GetItemByBarcode(const QString& scanned) {
     return itemOrText(QStringLiteral("SELECT ISNULL(ItemID, 0) AS ItemID FROM tbInvMaster WHERE Barcode = ?"), scanned);
 }
@@ -68,11 +43,6 @@ QString GetItemByBarcode(const QString& scanned) {
 QString GetItemByGeneric(const QString& genericId) {
     return itemOrText(QStringLiteral("SELECT ISNULL(ItemID, 0) AS ItemID FROM tbInvMaster WHERE GenericID = ?"),
                       genericId);
-}
-
-qint16 IsMDRPItem(const QString& itemId) {
-    Recordset rs = ItemMasterRow(db(), itemId);
-    return !rs.eof() && toBool(rs.valueOr(QStringLiteral("isMDRP"), 0)) ? 1 : 0;
 }
 
 double CountPurchasedItem(const QString& cardNumber, const QString& itemId, const QString& cardTypeId) {

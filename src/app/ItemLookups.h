@@ -22,15 +22,10 @@ Recordset ItemMasterRow(Database& connection, const QString& itemId);
 // per ReadOnce scope: from the search that found the item there in the scope,
 // else read.
 ItemFacts ReadItemFacts(const QString& itemId, const QString& locationId);
-QString GetBrandName(const QString& itemId);
-// The unit's name, "0" for an item without a unit, "" for an unknown item.
-QString GetUnitOfMeasure(const QString& itemId);
 // The item with that barcode, or the text unchanged; "" for "".
 QString GetItemByBarcode(const QString& scanned);
 // An item of that generic, or the text unchanged; "" for "".
 QString GetItemByGeneric(const QString& genericId);
-// 1 for an MDRP item, otherwise 0.
-qint16 IsMDRPItem(const QString& itemId);
 // Units the discount card may still buy of the item at the manufacturer's discount.
 double CountPurchasedItem(const QString& cardNumber, const QString& itemId, const QString& cardTypeId);
 // One label per unit (true, also without a row) or one per line.

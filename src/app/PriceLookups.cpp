@@ -10,13 +10,6 @@
 namespace tablora {
 
 namespace {
-Recordset itemRow(const QString& sql, const QString& itemId) { return db().open(sql, {itemId}); }
-
-Currency moneyOf(const QString& sql, const QString& column, const QString& itemId) {
-    Recordset rs = itemRow(sql, itemId);
-    return rs.eof() ? Currency() : Currency::fromVariant(rs.value(column));
-}
-
 // A field converted to a number; a null cannot be.
 double numberOf(const QVariant& value) {
     if (value.isNull()) throw AppError(94, QStringLiteral("Tablora"), QStringLiteral("Invalid use of Null"));
@@ -40,11 +33,6 @@ double specialPrice(const std::function<double()>& lookup, double regularPrice) 
 }
 }  // namespace
 
-double GetMDRPDrugPrice(const QString& itemId) {
-    Recordset rs = ItemMasterRow(db(), itemId);
-    return rs.eof() ? 0.0 : numberOf(rs.valueOr(QStringLiteral("MDRPDrugPrice"), 0));
-}
-
 bool IsSeniorDiscounted(const QString& itemId) {
     Recordset rs = ItemMasterRow(db(), itemId);
     return !rs.eof() && toBool(rs.valueOr(QStringLiteral("isSeniorDiscounted"), 0));
@@ -58,17 +46,8 @@ static Currency locationMoney(const QString& column, const QString& itemId, cons
     return rs.eof() ? Currency() : Currency::fromVariant(rs.value(QStringLiteral("Price")));
 }
 
-Currency GetFixedPrice(const QString& itemId, const QString& locationId) {
-    return locationMoney(QStringLiteral("FixedPrice"), itemId, locationId);
-}
-
 Currency GetFixedCharge(const QString& itemId, const QString& locationId) {
     return locationMoney(QStringLiteral("FixedCharge"), itemId, locationId);
-}
-
-Currency GetFixedEmployeePrice(const QString& itemId) {
-    return moneyOf(QStringLiteral("SELECT ISNULL(FixedEmp, 0) AS FixedEmp FROM tbInvMaster WHERE ItemID = ?"),
-                   QStringLiteral("FixedEmp"), itemId);
 }
 
 double GetDiscountInfo(const QString& cardNumber, const QString& itemId, const QString& cardTypeId) {

@@ -13,11 +13,8 @@ inline constexpr double kVatFactor = 1 + kVatRate;
 // Prices and discounts of one item, one query each. Errors pass to the caller
 // except in GetHMOPrice and GetVAPrice outside a unit of work.
 
-double GetMDRPDrugPrice(const QString& itemId);
 bool IsSeniorDiscounted(const QString& itemId);
-Currency GetFixedPrice(const QString& itemId, const QString& locationId);
 Currency GetFixedCharge(const QString& itemId, const QString& locationId);
-Currency GetFixedEmployeePrice(const QString& itemId);
 double GetDiscountInfo(const QString& cardNumber, const QString& itemId, const QString& cardTypeId);
 // Rounded to two decimals, halves away from zero.
 double GetVarneloPrice(const QString& itemId, const QString& locationId);

@@ -136,7 +136,6 @@ public:
     // statement with the same values is asked once, then answered from memory.
     // Outside one it is an open().
     Recordset openOnce(const QString& sql, const QVariantList& params = {});
-    bool readsOnce() const { return m_readOnceDepth > 0; }
     // The outermost ReadOnce scope open, each with its own number; 0 outside
     // one. A component keeping look-ups of its own keeps them as long.
     quint64 readOnceScope() const { return m_readOnceDepth > 0 ? m_readOnceScope : 0; }

@@ -4,6 +4,7 @@
 #include "app/PriceLookups.h"
 #include "app/mdlMain.h"
 #include "platform/Prompt.h"
+#include "suite/ItemFacts.h"
 #include "suite/SessionLogin.h"
 #include "support/Fixture.h"
 #include "support/TestRegistry.h"
@@ -35,8 +36,8 @@ private slots:
         QVERIFY(IsOPDChargeOkay("2026000045B"));
         QCOMPARE(GetStationID("2026000104", ""), QString("ICU"));
         QCOMPARE(GetRoomClassID("305"), QString("B"));
-        QCOMPARE(int(IsMDRPItem("100009")), 1);
-        QVERIFY(GetMDRPDrugPrice("100009") > 0);
+        QVERIFY(ReadItemFacts("100009", "20").mdrp);
+        QVERIFY(ReadItemFacts("100009", "20").mdrpPrice > 0);
         QCOMPARE(GetDiscountInfo("PRV-000123", "100009", "3"), 10.0);
         bool dangerous = false;
         IsDangerousDrug("100018", dangerous);

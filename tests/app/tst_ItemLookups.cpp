@@ -4,6 +4,7 @@
 #include "platform/AppError.h"
 #include "platform/FlexGrid.h"
 #include "platform/Prompt.h"
+#include "suite/ItemFacts.h"
 #include "support/Fixture.h"
 #include "support/TestRegistry.h"
 
@@ -73,9 +74,10 @@ private slots:
         QFETCH(QString, item);
         test::Fixture f;
         items(f);
-        QTEST(GetBrandName(item), "brand");
-        QTEST(GetUnitOfMeasure(item), "unit");
-        QTEST(int(IsMDRPItem(item)), "mdrp");
+        const ItemFacts facts = ReadItemFacts(item, "20");
+        QTEST(facts.brandName, "brand");
+        QTEST(facts.unitOfMeasure, "unit");
+        QTEST(int(facts.mdrp), "mdrp");
         QTEST(GetAntibioticClassColor(item), "color");
     }
 

@@ -1,7 +1,9 @@
+#include "app/ItemLookups.h"
 #include "app/PriceLookups.h"
 #include "app/mdlMain.h"
 #include "platform/AppError.h"
 #include "platform/Prompt.h"
+#include "suite/ItemFacts.h"
 #include "support/Fixture.h"
 #include "support/TestRegistry.h"
 
@@ -53,12 +55,13 @@ private slots:
         QFETCH(QString, item);
         test::Fixture f;
         prices(f);
-        QTEST(GetMDRPDrugPrice(item), "mdrp");
+        const ItemFacts facts = ReadItemFacts(item, "20");
+        QTEST(facts.mdrpPrice, "mdrp");
         QTEST(IsSeniorDiscounted(item), "senior");
         // The satellite's row comes first; the main location's own row counts.
-        QTEST(GetFixedPrice(item, "20").toString(), "fixedPrice");
+        QTEST(facts.fixedPrice.toString(), "fixedPrice");
         QTEST(GetFixedCharge(item, "20").toString(), "fixedCharge");
-        QTEST(GetFixedEmployeePrice(item).toString(), "fixedEmp");
+        QTEST(facts.fixedEmployeePrice.toString(), "fixedEmp");
         QTEST(IsVATExempt(item), "vatExempt");
     }
 
