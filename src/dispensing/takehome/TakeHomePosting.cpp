@@ -72,26 +72,61 @@ namespace {
 // A request and item of the patient: the stock card names them, not the row.
 using HomeMedGroup = std::pair<QString, QString>;
 
-// What the stock card issued to the patient under the request and item, shared out over the patient's rows
-// of them in the order the ward wrote them.
-void shareOutIssued(const HomeMedGroup& group, const QString& admissionNumber, QHash<qint64, EarlierRow>& rows) {
-    Recordset issued = db().openHeld(
-        QStringLiteral("SELECT ISNULL(SUM(Quantity), 0) AS Issued FROM ") +
-            heldTable(QStringLiteral("tbInvStockCard")) +
-            QStringLiteral(" WHERE IdNum = ? AND ISNULL(RequestNumber, '') = ? AND CreditMemoNum = ? "
-                           "AND Communication = 1 AND SummaryCode = 'PH'"),
-        {admissionNumber, group.first, group.second});
-    double rest = issued.value(QStringLiteral("Issued")).toDouble();
-    Recordset asked = db().openHeld(QStringLiteral("SELECT HomeMedsID, ISNULL(Quantity, 0) AS Quantity FROM ") +
-                                        heldTable(QStringLiteral("STATION..tbNurseHomeMeds")) +
-                                        QStringLiteral(" WHERE IdNum = ? AND ISNULL(RequestNumber, '') = ? "
-                                                       "AND ItemID = ? ORDER BY HomeMedsID"),
-                                    {admissionNumber, group.first, group.second});
+// A request number or item as the server compares it: trailing blanks do not count.
+QString compared(const QString& text) {
+    qsizetype end = text.size();
+    while (end > 0 && text.at(end - 1) == QLatin1Char(' ')) --end;
+    return text.left(end);
+}
+
+// The items of the groups, each once and sorted.
+QVariantList groupItems(const std::set<HomeMedGroup>& groups) {
+    std::set<QString> items;
+    for (const HomeMedGroup& group : groups) items.insert(group.second);
+    QVariantList values;
+    for (const QString& item : items) values << item;
+    return values;
+}
+
+// What the stock card issued to the patient under each request and item of the groups, read and held at once.
+QHash<HomeMedGroup, double> issuedOf(const std::set<HomeMedGroup>& groups, const QString& admissionNumber) {
+    const QVariantList items = groupItems(groups);
+    Recordset issued = db().openHeld(QStringLiteral("SELECT ISNULL(RequestNumber, '') AS RequestNumber, CreditMemoNum, "
+                                                    "ISNULL(SUM(Quantity), 0) AS Issued FROM ") +
+                                         heldTable(QStringLiteral("tbInvStockCard")) +
+                                         QStringLiteral(" WHERE IdNum = ? AND CreditMemoNum IN (") +
+                                         sqlPlaceholders(items.size()) +
+                                         QStringLiteral(") AND Communication = 1 AND SummaryCode = 'PH' "
+                                                        "GROUP BY ISNULL(RequestNumber, ''), CreditMemoNum"),
+                                     QVariantList{admissionNumber} + items);
+    QHash<HomeMedGroup, double> byGroup;
+    for (; !issued.eof(); issued.MoveNext())
+        byGroup[{compared(issued.text(QStringLiteral("RequestNumber"))),
+                 compared(issued.text(QStringLiteral("CreditMemoNum")))}] += issued.value(QStringLiteral("Issued"))
+                                                                                 .toDouble();
+    return byGroup;
+}
+
+// What the stock card issued under each request and item, shared out over the patient's rows of them in the
+// order the ward wrote them; both read for every group at once.
+void shareOutIssued(const std::set<HomeMedGroup>& groups, const QString& admissionNumber,
+                    QHash<qint64, EarlierRow>& rows) {
+    QHash<HomeMedGroup, double> rest = issuedOf(groups, admissionNumber);
+    const QVariantList items = groupItems(groups);
+    Recordset asked = db().openHeld(
+        QStringLiteral("SELECT HomeMedsID, ISNULL(RequestNumber, '') AS RequestNumber, ISNULL(ItemID, '') AS ItemID, "
+                       "ISNULL(Quantity, 0) AS Quantity FROM ") +
+            heldTable(QStringLiteral("STATION..tbNurseHomeMeds")) + QStringLiteral(" WHERE IdNum = ? AND ItemID IN (") +
+            sqlPlaceholders(items.size()) + QStringLiteral(") ORDER BY HomeMedsID"),
+        QVariantList{admissionNumber} + items);
     for (; !asked.eof(); asked.MoveNext()) {
+        const HomeMedGroup group{compared(asked.text(QStringLiteral("RequestNumber"))),
+                                 compared(asked.text(QStringLiteral("ItemID")))};
+        if (groups.count(group) == 0) continue;
         const double whole = asked.value(QStringLiteral("Quantity")).toDouble();
         const qint64 key = asked.value(QStringLiteral("HomeMedsID")).toLongLong();
-        if (rows.contains(key)) rows[key].served = qBound(0.0, rest, whole);
-        rest -= whole;
+        if (rows.contains(key)) rows[key].served = qBound(0.0, rest.value(group), whole);
+        rest[group] -= whole;
     }
 }
 
@@ -109,21 +144,30 @@ Recordset holdHomeMedRows(const QList<qint64>& keys) {
 
 }  // namespace
 
-QHash<qint64, EarlierRow> homeMedsAsTheyStand(const QList<qint64>& keys, const QString& admissionNumber) {
+namespace {
+
+// What each held row asks and what was already issued of it; a row not the admission's is not among them.
+QHash<qint64, EarlierRow> homeMedsAsHeld(Recordset held, const QString& admissionNumber) {
     const QString patient = admissionNumber.trimmed();
     QHash<qint64, EarlierRow> rows;
     std::set<HomeMedGroup> groups;
-    if (keys.isEmpty()) return rows;
-    for (Recordset rs = holdHomeMedRows(keys); !rs.eof(); rs.MoveNext()) {
-        if (rs.text(QStringLiteral("IdNum")).trimmed() != patient) continue;
-        rows.insert(rs.value(QStringLiteral("HomeMedsID")).toLongLong(),
-                    EarlierRow{rs.value(QStringLiteral("Quantity")).toDouble(), 0});
+    for (held.MoveFirst(); !held.eof(); held.MoveNext()) {
+        if (held.text(QStringLiteral("IdNum")).trimmed() != patient) continue;
+        rows.insert(held.value(QStringLiteral("HomeMedsID")).toLongLong(),
+                    EarlierRow{held.value(QStringLiteral("Quantity")).toDouble(), 0});
         groups.insert(
-            {rs.text(QStringLiteral("RequestNumber")).trimmed(), rs.text(QStringLiteral("ItemID")).trimmed()});
+            {held.text(QStringLiteral("RequestNumber")).trimmed(), held.text(QStringLiteral("ItemID")).trimmed()});
     }
-    // In the groups' order, whatever order the lines stand in: two saves hold the same rows in one order.
-    for (const HomeMedGroup& group : groups) shareOutIssued(group, patient, rows);
+    // The items sorted, whatever order the lines stand in: two saves hold the same rows in one order.
+    if (!groups.empty()) shareOutIssued(groups, patient, rows);
     return rows;
+}
+
+}  // namespace
+
+QHash<qint64, EarlierRow> homeMedsAsTheyStand(const QList<qint64>& keys, const QString& admissionNumber) {
+    if (keys.isEmpty()) return {};
+    return homeMedsAsHeld(holdHomeMedRows(keys), admissionNumber);
 }
 
 bool postsHomeMed(const EntryLine& line, bool checkBarcode) {
@@ -179,9 +223,7 @@ Refusal TakeHomePosting::post() {
                                           "Nothing was saved; lines ") +
                                lineList(waiting) + QStringLiteral(" were not posted."),
                            QStringLiteral("MESSAGE"), Prompt::Icon::Exclamation);
-        // What is left of each row, read once under the save's lock (the rows held stay as read).
-        m_homeMeds = homeMedsAsTheyStand(homeMedsPosted(m_lines, m_checkBarcode), m_header.admissionNumber);
-        if (Refusal beyond = homeMedsLeftFor(m_lines, m_homeMeds, m_checkBarcode)) return beyond;
+        if (Refusal beyond = whatIsLeftCovers()) return beyond;
         revokeCancelled();
         scope.line(102);
         takeNumbers();
@@ -209,7 +251,7 @@ void TakeHomePosting::takeNumbers() {
     if (m_numbered) return;
     m_numbered = true;
     if (m_header.linesPerSlip < 1) return;
-    holdHomeMedRows(homeMedsPosted(m_lines, m_checkBarcode));
+    m_heldHomeMeds = holdHomeMedRows(homeMedsPosted(m_lines, m_checkBarcode));
     QList<int> waiting;
     for (int row = 1; row < m_lines.Rows(); ++row)
         if (postsHomeMed(m_lines.line(row), m_checkBarcode)) waiting << row;
@@ -219,6 +261,17 @@ void TakeHomePosting::takeNumbers() {
         if (rows.isEmpty()) break;
         m_planned << TakeHomePass{DocumentNumber(DocumentKind::ChargeSlip, m_header.admissionNumber).take(), rows};
     }
+}
+
+Refusal TakeHomePosting::whatIsLeftCovers() {
+    if (!m_homeMedsRead) {
+        // The rows takeNumbers() held stay as read until the unit of work ends.
+        m_homeMeds = m_heldHomeMeds
+                         ? homeMedsAsHeld(*m_heldHomeMeds, m_header.admissionNumber)
+                         : homeMedsAsTheyStand(homeMedsPosted(m_lines, m_checkBarcode), m_header.admissionNumber);
+        m_homeMedsRead = true;
+    }
+    return homeMedsLeftFor(m_lines, m_homeMeds, m_checkBarcode);
 }
 
 QString TakeHomePosting::locationOf(int row) const { return m_lines.line(row).stockedAt(m_header.locationId); }
@@ -294,8 +347,9 @@ void TakeHomePosting::repairBalances() const {
     std::set<std::tuple<QString, QString, QString>> posted;
     for (const TakeHomePass& pass : m_passes)
         for (int row : pass.rows) posted.insert({m_lines.line(row).itemCode.trimmed(), locationOf(row), pass.number});
-    for (const auto& [item, location, number] : posted)
-        RepairStockCardBalance(item, location, number, m_header.hospitalNumber, m_header.admissionNumber);
+    QList<PostedStockLine> lines;
+    for (const auto& [item, location, number] : posted) lines << PostedStockLine{item, location, number};
+    RepairStockCardBalances(lines, m_header.hospitalNumber, m_header.admissionNumber);
 }
 
 void TakeHomePosting::undoMarks() const {

@@ -1,4 +1,5 @@
 #pragma once
+#include "database/Recordset.h"
 #include "platform/Refusal.h"
 #include "shared/entry/WhatIsLeft.h"
 
@@ -6,6 +7,8 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+
+#include <optional>
 
 namespace tablora {
 
@@ -70,6 +73,10 @@ public:
     // number (the order of tables every save keeps); post() takes them itself
     // when this was not called.
     void takeNumbers();
+    // Every line the save posts still has its home-medicine row pending, with at
+    // least the line's quantity left of it (homeMedsPending), read once under the
+    // save's lock and kept for the posting; else why not.
+    Refusal whatIsLeftCovers();
     const QList<TakeHomePass>& passes() const { return m_passes; }
     // Rows left unposted because their drug was not found.
     const QList<int>& notFound() const { return m_notFound; }
@@ -101,8 +108,11 @@ private:
     // Each slip's number and the rows it is to carry, before they are posted.
     QList<TakeHomePass> m_planned;
     bool m_numbered = false;
+    // The home-medicine rows takeNumbers() held, as read.
+    std::optional<Recordset> m_heldHomeMeds;
     // What is left of each posted line's row, read under the save's lock.
     QHash<qint64, EarlierRow> m_homeMeds;
+    bool m_homeMedsRead = false;
     QList<int> m_notFound;
 };
 

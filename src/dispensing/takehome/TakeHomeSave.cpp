@@ -77,7 +77,8 @@ frmCommEntryPres::SaveOutcome frmCommEntryPres::Save(bool print) {
         gCheckBarcode);
     PostingSteps steps;
     steps.lock = [&posting] { posting.takeNumbers(); };
-    steps.loadChecks = loadChecks();
+    // The load's check, read once under the lock and kept for the posting.
+    steps.loadChecks = {[&posting] { return posting.whatIsLeftCovers(); }};
     steps.stock = {
         lines, m_locationID,
         [](const EntryLine& l) { return checked(l) && l.canSave(gCheckBarcode) && !l.isWithdrawn() && !l.posted; },
