@@ -232,14 +232,15 @@ Refusal TakeHomePosting::post() {
             const QString& number = planned.number;
             m_passes << TakeHomePass{number, {}};
             for (int row : planned.rows) {
-                if (!drug().SearchDrug(m_lines.line(row).itemCode.trimmed(), locationOf(row))) {
+                if (drug().SearchDrug(m_lines.line(row).itemCode.trimmed(), locationOf(row)))
+                    m_passes.last().rows << row;
+                else
                     m_notFound << row;
-                    continue;
-                }
-                if (Refusal taken = markHomeMed(m_lines.line(row), number)) return taken;
-                writeLine(row, number);
-                m_passes.last().rows << row;
             }
+            if (Refusal taken = markHomeMeds(m_passes.last())) return taken;
+            // The save's look-ups answer each drug again from memory.
+            for (int row : m_passes.last().rows)
+                if (drug().SearchDrug(m_lines.line(row).itemCode.trimmed(), locationOf(row))) writeLine(row, number);
         }
         return {};
     } catch (...) {
@@ -299,7 +300,7 @@ void TakeHomePosting::writeLine(int row, const QString& number) {
     card.communication = 1;
     card.creditMemoNum = l.requestedCode;
     card.dispenserCode = dispenserCode(gUserCode);
-    // A ward request may carry the home-medicine request's number: only the line's own row is marked (markHomeMed).
+    // A ward request may carry the home-medicine request's number: only the line's own row is marked (markHomeMeds).
     drug().WriteStockCard(card);
     if (!l.overStockChoice.isEmpty())
         db().call(
@@ -311,15 +312,30 @@ void TakeHomePosting::writeLine(int row, const QString& number) {
     m_lines.setPosted(row, true);
 }
 
-Refusal TakeHomePosting::markHomeMed(const EntryLine& l, const QString& number) const {
+Refusal TakeHomePosting::markHomeMeds(const TakeHomePass& pass) const {
+    if (pass.rows.isEmpty()) return {};
     // Issued to the last of it, the take-home line is done; in part, it keeps waiting with its slip noted.
-    const bool closed = m_homeMeds.value(l.earlierRowKey).closedBy(l.issuedQuantity());
-    if (db().executeGuarded(QStringLiteral("UPDATE STATION..tbNurseHomeMeds SET ReferenceNum = ?") +
-                                (closed ? QStringLiteral(", RecordStatus = 'P'") : QString()) +
-                                QStringLiteral(" WHERE HomeMedsID = ? AND IdNum = ? AND ") + kHomeMedPending,
-                            {number, l.earlierRowKey, m_header.admissionNumber}) > 0)
+    std::set<qint64> rows, closed;
+    for (int row : pass.rows) {
+        const EntryLine& l = m_lines.line(row);
+        rows.insert(l.earlierRowKey);
+        if (m_homeMeds.value(l.earlierRowKey).closedBy(l.issuedQuantity())) closed.insert(l.earlierRowKey);
+    }
+    QVariantList values{pass.number};
+    for (qint64 key : closed) values << key;
+    for (qint64 key : rows) values << key;
+    values << m_header.admissionNumber;
+    const QString status = closed.empty() ? QString()
+                                          : QStringLiteral(", RecordStatus = CASE WHEN HomeMedsID IN (") +
+                                                sqlPlaceholders(qsizetype(closed.size())) +
+                                                QStringLiteral(") THEN 'P' ELSE RecordStatus END");
+    // The rows were held and found pending under this lock: each one is marked, or none.
+    if (db().executeGuarded(QStringLiteral("UPDATE STATION..tbNurseHomeMeds SET ReferenceNum = ?") + status +
+                                QStringLiteral(" WHERE HomeMedsID IN (") + sqlPlaceholders(qsizetype(rows.size())) +
+                                QStringLiteral(") AND IdNum = ? AND ") + kHomeMedPending,
+                            values) == int(rows.size()))
         return {};
-    return homeMedTakenElsewhere(l);
+    return homeMedTakenElsewhere(m_lines.line(pass.rows.first()));
 }
 
 void TakeHomePosting::revokeCancelled() const {

@@ -96,9 +96,10 @@ private:
     QList<int> planPass(QList<int>& waiting);
     // The line's stock-card line, with the drug just found at the location.
     void writeLine(int row, const QString& number);
-    // Marks the line's home-medicine row posted under the number, closed when
-    // nothing is left of it; refused when it is no longer pending.
-    Refusal markHomeMed(const EntryLine& line, const QString& number) const;
+    // Marks the home-medicine rows of the pass's lines posted under its number,
+    // each closed when nothing is left of it, in one statement; refused when one
+    // is no longer pending.
+    Refusal markHomeMeds(const TakeHomePass& pass) const;
     // The ward's pending requests of the cancelled lines, each of the patient and item only.
     void revokeCancelled() const;
     EntryLines& m_lines;
