@@ -184,8 +184,9 @@ QList<qint64> homeMedsPosted(const EntryLines& lines, bool checkBarcode) {
     return keys;
 }
 
-// Why a line the save posts may not take its quantity of its row as read; empty when every one may.
-Refusal homeMedsLeftFor(const EntryLines& lines, const QHash<qint64, EarlierRow>& homeMeds, bool checkBarcode) {
+}  // namespace
+
+Refusal homeMedsCover(const EntryLines& lines, const QHash<qint64, EarlierRow>& homeMeds, bool checkBarcode) {
     for (int row = 1; row < lines.Rows(); ++row) {
         const EntryLine& l = lines.line(row);
         if (!postsHomeMed(l, checkBarcode)) continue;
@@ -193,13 +194,6 @@ Refusal homeMedsLeftFor(const EntryLines& lines, const QHash<qint64, EarlierRow>
         if (!homeMeds[l.earlierRowKey].takes(l.issuedQuantity())) return beyondWhatIsLeft(l, homeMeds[l.earlierRowKey]);
     }
     return {};
-}
-
-}  // namespace
-
-Refusal homeMedsPending(const EntryLines& lines, const QString& admissionNumber, bool checkBarcode) {
-    return homeMedsLeftFor(lines, homeMedsAsTheyStand(homeMedsPosted(lines, checkBarcode), admissionNumber),
-                           checkBarcode);
 }
 
 Refusal holdHomeMed(const EntryLine& line, const QString& admissionNumber) {
@@ -272,7 +266,7 @@ Refusal TakeHomePosting::whatIsLeftCovers() {
                          : homeMedsAsTheyStand(homeMedsPosted(m_lines, m_checkBarcode), m_header.admissionNumber);
         m_homeMedsRead = true;
     }
-    return homeMedsLeftFor(m_lines, m_homeMeds, m_checkBarcode);
+    return homeMedsCover(m_lines, m_homeMeds, m_checkBarcode);
 }
 
 QString TakeHomePosting::locationOf(int row) const { return m_lines.line(row).stockedAt(m_header.locationId); }

@@ -42,9 +42,10 @@ QHash<qint64, EarlierRow> homeMedsAsTheyStand(const QList<qint64>& keys, const Q
 
 // The save posts the line: savable, with an item, neither withdrawn nor posted.
 bool postsHomeMed(const EntryLine& line, bool checkBarcode);
-// Every line the save posts still has its home-medicine row pending, with at
-// least the line's quantity left of it; else why not, naming the first that has not.
-Refusal homeMedsPending(const EntryLines& lines, const QString& admissionNumber, bool checkBarcode);
+// Every line the save posts still has its home-medicine row pending (among the
+// rows as they stand), with at least the line's quantity left of it; else why
+// not, naming the first that has not.
+Refusal homeMedsCover(const EntryLines& lines, const QHash<qint64, EarlierRow>& homeMeds, bool checkBarcode);
 // Holds the line's home-medicine row for the caller's unit of work while it
 // is still pending; refuses when another workstation closed or withdrew it since.
 Refusal holdHomeMed(const EntryLine& line, const QString& admissionNumber);
@@ -74,7 +75,7 @@ public:
     // when this was not called.
     void takeNumbers();
     // Every line the save posts still has its home-medicine row pending, with at
-    // least the line's quantity left of it (homeMedsPending), read once under the
+    // least the line's quantity left of it (homeMedsCover), read once under the
     // save's lock and kept for the posting; else why not.
     Refusal whatIsLeftCovers();
     const QList<TakeHomePass>& passes() const { return m_passes; }

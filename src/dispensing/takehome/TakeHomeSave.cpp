@@ -31,7 +31,7 @@ bool checked(const EntryLine& l) { return !l.isCancelled() && !l.itemCode.isEmpt
 }  // namespace
 
 DocumentChecks frmCommEntryPres::loadChecks() const {
-    return {[this] { return homeMedsPending(*lines, admission(), gCheckBarcode); }};
+    return {[this] { return homeMedsCover(*lines, m_homeMedsAtLoad, gCheckBarcode); }};
 }
 
 int frmCommEntryPres::InactiveDrugs() { return InactiveDrugLine(*lines, QString(), admission(), gCheckBarcode); }
