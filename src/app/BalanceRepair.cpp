@@ -4,6 +4,10 @@
 #include "database/Dialect.h"
 #include "platform/Numbers.h"
 
+#include <QHash>
+#include <set>
+#include <utility>
+
 namespace tablora {
 
 namespace {
@@ -17,22 +21,63 @@ double moveOf(const QString& summaryCode, double quantity) {
     return 0;
 }
 
-void repairHeld(const QString& itemId, const QString& locationId, const QString& refNum, const QString& hospNum,
+// An item at a location.
+using ItemAt = std::pair<QString, QString>;
+// As the server compares codes: without the blanks around them.
+ItemAt itemAt(const QString& item, const QString& location) { return {item.trimmed(), location.trimmed()}; }
+
+// The on-hand of each item where it is stocked, read and held; an item without one is not among them.
+QHash<ItemAt, double> heldOnHands(const std::set<ItemAt>& items) {
+    HeldRows held{QStringLiteral("ItemID, LocationID, OnHand"),
+                  QStringLiteral("tbInvent"),
+                  {QStringLiteral("ItemID"), QStringLiteral("LocationID")},
+                  {},
+                  {}};
+    for (const auto& [item, location] : items) held.keys << QVariantList{item, location};
+    QHash<ItemAt, double> onHands;
+    for (Recordset rs = db().holdRows(held); !rs.eof(); rs.MoveNext())
+        if (!rs.value(QStringLiteral("OnHand")).isNull())
+            onHands.insert(itemAt(rs.text(QStringLiteral("ItemID")), rs.text(QStringLiteral("LocationID"))),
+                           rs.value(QStringLiteral("OnHand")).toDouble());
+    return onHands;
+}
+
+// The last 30 days' stock-card lines of each item at its location, newest first, read and held at once.
+QHash<ItemAt, QList<QVariantList>> heldRecentLines(const QList<ItemAt>& items, QStringList& fields) {
+    QHash<ItemAt, QList<QVariantList>> lines;
+    // The server takes at most 2,100 values in one statement.
+    constexpr qsizetype kItemsPerStatement = 500;
+    for (qsizetype from = 0; from < items.size(); from += kItemsPerStatement) {
+        const QList<ItemAt> part = items.mid(from, kItemsPerStatement);
+        QStringList which;
+        QVariantList values;
+        for (const auto& [item, location] : part) {
+            which << QStringLiteral("(itemid = ? AND locationid = ?)");
+            values << item << location;
+        }
+        Recordset rs = db().openHeld(
+            QStringLiteral("SELECT itemid, locationid, summarycode, refnum, hospnum, idnum, quantity, Balance, "
+                           "SequenceNumber FROM ") +
+                heldTable(QStringLiteral("tbinvstockcard")) + QStringLiteral(" WHERE (") +
+                which.join(QStringLiteral(" OR ")) +
+                QStringLiteral(") AND transdate BETWEEN dateadd(day, - 30, getdate()) AND getdate() "
+                               "ORDER BY transdate DESC, SequenceNumber DESC"),
+            values);
+        fields = rs.fieldNames();
+        for (; !rs.eof(); rs.MoveNext())
+            lines[itemAt(rs.text(QStringLiteral("itemid")), rs.text(QStringLiteral("locationid")))]
+                << rs.rows().at(rs.position());
+    }
+    return lines;
+}
+
+// Rewrites the posted line's balance when it differs from its item's on-hand less the newer lines' moves.
+void repairLine(const PostedStockLine& posted, double onHand, const Recordset& newestFirst, const QString& hospNum,
                 const QString& idNum) {
-    Recordset stock = db().openHeld(QStringLiteral("SELECT OnHand FROM ") + heldTable(QStringLiteral("tbInvent")) +
-                                        QStringLiteral(" WHERE ItemID = ? AND LocationID = ?"),
-                                    {itemId, locationId});
-    if (stock.eof() || stock.value(QStringLiteral("OnHand")).isNull()) return;
-    Recordset rs = db().openHeld(
-        QStringLiteral("SELECT summarycode, refnum, hospnum, idnum, quantity, Balance, SequenceNumber FROM ") +
-            heldTable(QStringLiteral("tbinvstockcard")) +
-            QStringLiteral(" WHERE itemid = ? AND locationid = ? "
-                           "AND transdate BETWEEN dateadd(day, - 30, getdate()) AND getdate() "
-                           "ORDER BY transdate DESC, SequenceNumber DESC"),
-        {itemId, locationId});
+    Recordset rs = newestFirst;
     double newerMoves = 0;
     for (; !rs.eof(); rs.MoveNext()) {
-        if (sameText(rs.value(QStringLiteral("refnum")), refNum) &&
+        if (sameText(rs.value(QStringLiteral("refnum")), posted.refNum) &&
             sameText(rs.value(QStringLiteral("hospnum")), hospNum) &&
             sameText(rs.value(QStringLiteral("idnum")), idNum))
             break;
@@ -41,10 +86,9 @@ void repairHeld(const QString& itemId, const QString& locationId, const QString&
     if (rs.eof()) return;
     const QString summaryCode = rs.text(QStringLiteral("summarycode"));
     if (moveOf(summaryCode, 1) == 0) return;
-    const double expected = roundHalfAway(stock.value(QStringLiteral("OnHand")).toDouble() - newerMoves,
-                                          kQuantityDecimals);
+    const double expected = roundHalfAway(onHand - newerMoves, kQuantityDecimals);
     if (expected == rs.value(QStringLiteral("Balance")).toDouble()) return;
-    SetStockCardBalance(expected, itemId, locationId, refNum, hospNum, idNum, summaryCode,
+    SetStockCardBalance(expected, posted.itemId, posted.locationId, posted.refNum, hospNum, idNum, summaryCode,
                         rs.value(QStringLiteral("SequenceNumber")).toInt());
 }
 
@@ -52,8 +96,29 @@ void repairHeld(const QString& itemId, const QString& locationId, const QString&
 
 void RepairStockCardBalance(const QString& itemId, const QString& locationId, const QString& refNum,
                             const QString& hospNum, const QString& idNum) {
+    RepairStockCardBalances({{itemId, locationId, refNum}}, hospNum, idNum);
+}
+
+void RepairStockCardBalances(const QList<PostedStockLine>& lines, const QString& hospNum, const QString& idNum) {
+    if (lines.isEmpty()) return;
     UnitOfWork work(db());
-    repairHeld(itemId, locationId, refNum, hospNum, idNum);
+    std::set<ItemAt> items;
+    for (const PostedStockLine& line : lines) items.insert(itemAt(line.itemId, line.locationId));
+    const QHash<ItemAt, double> onHands = heldOnHands(items);
+    // Sorted, as the on-hands were held.
+    QList<ItemAt> stocked;
+    for (const ItemAt& item : items)
+        if (onHands.contains(item)) stocked << item;
+    QStringList fields;
+    const QHash<ItemAt, QList<QVariantList>> recent = stocked.isEmpty() ? QHash<ItemAt, QList<QVariantList>>()
+                                                                        : heldRecentLines(stocked, fields);
+    for (const PostedStockLine& line : lines) {
+        const ItemAt item = itemAt(line.itemId, line.locationId);
+        if (!onHands.contains(item)) continue;
+        const QList<QVariantList> rows = recent.value(item);
+        repairLine(line, onHands.value(item), Recordset(fields, QVector<QVariantList>(rows.begin(), rows.end())),
+                   hospNum, idNum);
+    }
     work.commit();
 }
 

@@ -1,4 +1,5 @@
 #pragma once
+#include <QList>
 #include <QString>
 
 namespace tablora {
@@ -12,6 +13,13 @@ namespace tablora {
 // hold stale. Lines of other codes and lines not found are left as they are.
 void RepairStockCardBalance(const QString& itemId, const QString& locationId, const QString& refNum,
                             const QString& hospNum, const QString& idNum);
+// A posted line of the patient: its item, where it was issued and its number.
+struct PostedStockLine {
+    QString itemId, locationId, refNum;
+};
+// The same for every line of a save, with the on-hands and the stock-card
+// lines of all their items read at once.
+void RepairStockCardBalances(const QList<PostedStockLine>& lines, const QString& hospNum, const QString& idNum);
 void SetStockCardBalance(double balance, const QString& itemId, const QString& locationId, const QString& refNum,
                          const QString& hospNum, const QString& idNum, const QString& summaryCode,
                          qint32 sequenceNumber);

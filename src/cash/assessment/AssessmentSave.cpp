@@ -7,6 +7,8 @@
 #include "platform/Refusal.h"
 #include "shared/entry/EntryLine.h"
 
+#include <functional>
+
 namespace tablora {
 
 namespace {
@@ -96,18 +98,67 @@ void globalAssess(const QString& refNum, const AssessmentHeader& h, const Assess
                     {QStringLiteral("@DISCOUNTRATE"), l.storedRate}});
 }
 
-// The row the procedure just stored for the line: the newest under the number, which this save holds, so
-// two lines of one item each get their own values.
-const QString kLastStoredLine = QStringLiteral(
-    " WHERE AssessmentID = (SELECT MAX(AssessmentID) FROM BILLING..tbCashAssessment WHERE RefNum = ?)");
+// The rows the procedure just stored for the lines, oldest first: the newest under the number, which this save
+// holds, one per line, so two lines of one item each get their own values.
+QList<qint64> storedRows(const QString& refNum, qsizetype lines) {
+    QList<qint64> newestFirst;
+    for (Recordset rs = db().open(QStringLiteral("SELECT AssessmentID FROM BILLING..tbCashAssessment WHERE RefNum = ? "
+                                                 "ORDER BY AssessmentID DESC"),
+                                  {refNum});
+         !rs.eof() && newestFirst.size() < lines; rs.MoveNext())
+        newestFirst << rs.value(QStringLiteral("AssessmentID")).toLongLong();
+    return {newestFirst.rbegin(), newestFirst.rend()};
+}
 
-void completeStoredLine(const QString& refNum, const AssessmentLine& l) {
-    db().execute(QStringLiteral("UPDATE BILLING..tbCashAssessment SET DiscountType = ?, DiscountRate = ?, "
-                                "TaxableAmount = ?, VatAmount = ?") +
-                     kLastStoredLine,
-                 {l.discountType, l.discountRate, l.taxable, l.vat, refNum});
-    if (l.vatExempt)
-        db().execute(QStringLiteral("UPDATE BILLING..tbCashAssessment SET VATExempt = 1") + kLastStoredLine, {refNum});
+// "CASE AssessmentID WHEN ? THEN ? ... END" of each row's value.
+QString eachRows(const QList<qint64>& rows, const std::function<QVariant(qsizetype)>& valueOf, QVariantList& values) {
+    QString sql = QStringLiteral("CASE AssessmentID");
+    for (qsizetype i = 0; i < rows.size(); ++i) {
+        sql += QStringLiteral(" WHEN ? THEN ?");
+        values << rows.at(i) << valueOf(i);
+    }
+    return sql + QStringLiteral(" END");
+}
+
+// What the procedure does not take, written on the stored rows of the lines (row i is line i's) in one statement.
+void completeRows(const QList<qint64>& rows, const QList<const AssessmentLine*>& lines) {
+    const auto line = [&](qsizetype i) -> const AssessmentLine& { return *lines.at(i); };
+    QVariantList values;
+    // One after another: each CASE's values follow those before it.
+    QString sql = QStringLiteral("UPDATE BILLING..tbCashAssessment SET DiscountType = ");
+    sql += eachRows(
+        rows, [&](qsizetype i) { return QVariant(line(i).discountType); }, values);
+    sql += QStringLiteral(", DiscountRate = ");
+    sql += eachRows(
+        rows, [&](qsizetype i) { return QVariant(line(i).discountRate); }, values);
+    sql += QStringLiteral(", TaxableAmount = ");
+    sql += eachRows(
+        rows, [&](qsizetype i) { return QVariant(line(i).taxable); }, values);
+    sql += QStringLiteral(", VatAmount = ");
+    sql += eachRows(
+        rows, [&](qsizetype i) { return QVariant(line(i).vat); }, values);
+    QVariantList exempt;
+    for (qsizetype i = 0; i < rows.size(); ++i)
+        if (line(i).vatExempt) exempt << rows.at(i);
+    if (!exempt.isEmpty()) {
+        sql += QStringLiteral(", VATExempt = CASE WHEN AssessmentID IN (") + sqlPlaceholders(exempt.size()) +
+               QStringLiteral(") THEN 1 ELSE VATExempt END");
+        values += exempt;
+    }
+    sql += QStringLiteral(" WHERE AssessmentID IN (") + sqlPlaceholders(rows.size()) + QStringLiteral(")");
+    for (qint64 row : rows) values << row;
+    db().execute(sql, values);
+}
+
+// Completes every stored line of the document, the newest rows being the last lines'.
+void completeStoredLines(const QString& refNum, const QVector<AssessmentLine>& lines) {
+    const QList<qint64> rows = storedRows(refNum, lines.size());
+    QList<const AssessmentLine*> of;
+    for (qsizetype i = lines.size() - rows.size(); i < lines.size(); ++i) of << &lines.at(i);
+    // The server takes at most 2,100 values in one statement: ten a line at most.
+    constexpr qsizetype kLinesPerStatement = 150;
+    for (qsizetype from = 0; from < rows.size(); from += kLinesPerStatement)
+        completeRows(rows.mid(from, kLinesPerStatement), of.mid(from, kLinesPerStatement));
 }
 
 // The values every save takes from the line the same way.
@@ -273,12 +324,10 @@ void StoreAssessment(const QString& refNum, const AssessmentHeader& header, cons
                      bool store, bool followUps, bool buffer) {
     if (buffer) ClearChargePrint(gUserCode, kCash, refNum, false);
     for (const AssessmentLine& l : lines) {
-        if (store) {
-            globalAssess(refNum, header, l);
-            if (followUps) completeStoredLine(refNum, l);
-        }
+        if (store) globalAssess(refNum, header, l);
         if (buffer) AppendCharge(chargeLine(refNum, header, l));
     }
+    if (store && followUps) completeStoredLines(refNum, lines);
 }
 
 }  // namespace tablora

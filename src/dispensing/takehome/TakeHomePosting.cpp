@@ -72,26 +72,61 @@ namespace {
 // A request and item of the patient: the stock card names them, not the row.
 using HomeMedGroup = std::pair<QString, QString>;
 
-// What the stock card issued to the patient under the request and item, shared out over the patient's rows
-// of them in the order the ward wrote them.
-void shareOutIssued(const HomeMedGroup& group, const QString& admissionNumber, QHash<qint64, EarlierRow>& rows) {
-    Recordset issued = db().openHeld(
-        QStringLiteral("SELECT ISNULL(SUM(Quantity), 0) AS Issued FROM ") +
-            heldTable(QStringLiteral("tbInvStockCard")) +
-            QStringLiteral(" WHERE IdNum = ? AND ISNULL(RequestNumber, '') = ? AND CreditMemoNum = ? "
-                           "AND Communication = 1 AND SummaryCode = 'PH'"),
-        {admissionNumber, group.first, group.second});
-    double rest = issued.value(QStringLiteral("Issued")).toDouble();
-    Recordset asked = db().openHeld(QStringLiteral("SELECT HomeMedsID, ISNULL(Quantity, 0) AS Quantity FROM ") +
-                                        heldTable(QStringLiteral("STATION..tbNurseHomeMeds")) +
-                                        QStringLiteral(" WHERE IdNum = ? AND ISNULL(RequestNumber, '') = ? "
-                                                       "AND ItemID = ? ORDER BY HomeMedsID"),
-                                    {admissionNumber, group.first, group.second});
+// A request number or item as the server compares it: trailing blanks do not count.
+QString compared(const QString& text) {
+    qsizetype end = text.size();
+    while (end > 0 && text.at(end - 1) == QLatin1Char(' ')) --end;
+    return text.left(end);
+}
+
+// The items of the groups, each once and sorted.
+QVariantList groupItems(const std::set<HomeMedGroup>& groups) {
+    std::set<QString> items;
+    for (const HomeMedGroup& group : groups) items.insert(group.second);
+    QVariantList values;
+    for (const QString& item : items) values << item;
+    return values;
+}
+
+// What the stock card issued to the patient under each request and item of the groups, read and held at once.
+QHash<HomeMedGroup, double> issuedOf(const std::set<HomeMedGroup>& groups, const QString& admissionNumber) {
+    const QVariantList items = groupItems(groups);
+    Recordset issued = db().openHeld(QStringLiteral("SELECT ISNULL(RequestNumber, '') AS RequestNumber, CreditMemoNum, "
+                                                    "ISNULL(SUM(Quantity), 0) AS Issued FROM ") +
+                                         heldTable(QStringLiteral("tbInvStockCard")) +
+                                         QStringLiteral(" WHERE IdNum = ? AND CreditMemoNum IN (") +
+                                         sqlPlaceholders(items.size()) +
+                                         QStringLiteral(") AND Communication = 1 AND SummaryCode = 'PH' "
+                                                        "GROUP BY ISNULL(RequestNumber, ''), CreditMemoNum"),
+                                     QVariantList{admissionNumber} + items);
+    QHash<HomeMedGroup, double> byGroup;
+    for (; !issued.eof(); issued.MoveNext())
+        byGroup[{compared(issued.text(QStringLiteral("RequestNumber"))),
+                 compared(issued.text(QStringLiteral("CreditMemoNum")))}] += issued.value(QStringLiteral("Issued"))
+                                                                                 .toDouble();
+    return byGroup;
+}
+
+// What the stock card issued under each request and item, shared out over the patient's rows of them in the
+// order the ward wrote them; both read for every group at once.
+void shareOutIssued(const std::set<HomeMedGroup>& groups, const QString& admissionNumber,
+                    QHash<qint64, EarlierRow>& rows) {
+    QHash<HomeMedGroup, double> rest = issuedOf(groups, admissionNumber);
+    const QVariantList items = groupItems(groups);
+    Recordset asked = db().openHeld(
+        QStringLiteral("SELECT HomeMedsID, ISNULL(RequestNumber, '') AS RequestNumber, ISNULL(ItemID, '') AS ItemID, "
+                       "ISNULL(Quantity, 0) AS Quantity FROM ") +
+            heldTable(QStringLiteral("STATION..tbNurseHomeMeds")) + QStringLiteral(" WHERE IdNum = ? AND ItemID IN (") +
+            sqlPlaceholders(items.size()) + QStringLiteral(") ORDER BY HomeMedsID"),
+        QVariantList{admissionNumber} + items);
     for (; !asked.eof(); asked.MoveNext()) {
+        const HomeMedGroup group{compared(asked.text(QStringLiteral("RequestNumber"))),
+                                 compared(asked.text(QStringLiteral("ItemID")))};
+        if (groups.count(group) == 0) continue;
         const double whole = asked.value(QStringLiteral("Quantity")).toDouble();
         const qint64 key = asked.value(QStringLiteral("HomeMedsID")).toLongLong();
-        if (rows.contains(key)) rows[key].served = qBound(0.0, rest, whole);
-        rest -= whole;
+        if (rows.contains(key)) rows[key].served = qBound(0.0, rest.value(group), whole);
+        rest[group] -= whole;
     }
 }
 
@@ -109,21 +144,30 @@ Recordset holdHomeMedRows(const QList<qint64>& keys) {
 
 }  // namespace
 
-QHash<qint64, EarlierRow> homeMedsAsTheyStand(const QList<qint64>& keys, const QString& admissionNumber) {
+namespace {
+
+// What each held row asks and what was already issued of it; a row not the admission's is not among them.
+QHash<qint64, EarlierRow> homeMedsAsHeld(Recordset held, const QString& admissionNumber) {
     const QString patient = admissionNumber.trimmed();
     QHash<qint64, EarlierRow> rows;
     std::set<HomeMedGroup> groups;
-    if (keys.isEmpty()) return rows;
-    for (Recordset rs = holdHomeMedRows(keys); !rs.eof(); rs.MoveNext()) {
-        if (rs.text(QStringLiteral("IdNum")).trimmed() != patient) continue;
-        rows.insert(rs.value(QStringLiteral("HomeMedsID")).toLongLong(),
-                    EarlierRow{rs.value(QStringLiteral("Quantity")).toDouble(), 0});
+    for (held.MoveFirst(); !held.eof(); held.MoveNext()) {
+        if (held.text(QStringLiteral("IdNum")).trimmed() != patient) continue;
+        rows.insert(held.value(QStringLiteral("HomeMedsID")).toLongLong(),
+                    EarlierRow{held.value(QStringLiteral("Quantity")).toDouble(), 0});
         groups.insert(
-            {rs.text(QStringLiteral("RequestNumber")).trimmed(), rs.text(QStringLiteral("ItemID")).trimmed()});
+            {held.text(QStringLiteral("RequestNumber")).trimmed(), held.text(QStringLiteral("ItemID")).trimmed()});
     }
-    // In the groups' order, whatever order the lines stand in: two saves hold the same rows in one order.
-    for (const HomeMedGroup& group : groups) shareOutIssued(group, patient, rows);
+    // The items sorted, whatever order the lines stand in: two saves hold the same rows in one order.
+    if (!groups.empty()) shareOutIssued(groups, patient, rows);
     return rows;
+}
+
+}  // namespace
+
+QHash<qint64, EarlierRow> homeMedsAsTheyStand(const QList<qint64>& keys, const QString& admissionNumber) {
+    if (keys.isEmpty()) return {};
+    return homeMedsAsHeld(holdHomeMedRows(keys), admissionNumber);
 }
 
 bool postsHomeMed(const EntryLine& line, bool checkBarcode) {
@@ -140,8 +184,9 @@ QList<qint64> homeMedsPosted(const EntryLines& lines, bool checkBarcode) {
     return keys;
 }
 
-// Why a line the save posts may not take its quantity of its row as read; empty when every one may.
-Refusal homeMedsLeftFor(const EntryLines& lines, const QHash<qint64, EarlierRow>& homeMeds, bool checkBarcode) {
+}  // namespace
+
+Refusal homeMedsCover(const EntryLines& lines, const QHash<qint64, EarlierRow>& homeMeds, bool checkBarcode) {
     for (int row = 1; row < lines.Rows(); ++row) {
         const EntryLine& l = lines.line(row);
         if (!postsHomeMed(l, checkBarcode)) continue;
@@ -149,13 +194,6 @@ Refusal homeMedsLeftFor(const EntryLines& lines, const QHash<qint64, EarlierRow>
         if (!homeMeds[l.earlierRowKey].takes(l.issuedQuantity())) return beyondWhatIsLeft(l, homeMeds[l.earlierRowKey]);
     }
     return {};
-}
-
-}  // namespace
-
-Refusal homeMedsPending(const EntryLines& lines, const QString& admissionNumber, bool checkBarcode) {
-    return homeMedsLeftFor(lines, homeMedsAsTheyStand(homeMedsPosted(lines, checkBarcode), admissionNumber),
-                           checkBarcode);
 }
 
 Refusal holdHomeMed(const EntryLine& line, const QString& admissionNumber) {
@@ -179,9 +217,7 @@ Refusal TakeHomePosting::post() {
                                           "Nothing was saved; lines ") +
                                lineList(waiting) + QStringLiteral(" were not posted."),
                            QStringLiteral("MESSAGE"), Prompt::Icon::Exclamation);
-        // What is left of each row, read once under the save's lock (the rows held stay as read).
-        m_homeMeds = homeMedsAsTheyStand(homeMedsPosted(m_lines, m_checkBarcode), m_header.admissionNumber);
-        if (Refusal beyond = homeMedsLeftFor(m_lines, m_homeMeds, m_checkBarcode)) return beyond;
+        if (Refusal beyond = whatIsLeftCovers()) return beyond;
         revokeCancelled();
         scope.line(102);
         takeNumbers();
@@ -190,14 +226,15 @@ Refusal TakeHomePosting::post() {
             const QString& number = planned.number;
             m_passes << TakeHomePass{number, {}};
             for (int row : planned.rows) {
-                if (!drug().SearchDrug(m_lines.line(row).itemCode.trimmed(), locationOf(row))) {
+                if (drug().SearchDrug(m_lines.line(row).itemCode.trimmed(), locationOf(row)))
+                    m_passes.last().rows << row;
+                else
                     m_notFound << row;
-                    continue;
-                }
-                if (Refusal taken = markHomeMed(m_lines.line(row), number)) return taken;
-                writeLine(row, number);
-                m_passes.last().rows << row;
             }
+            if (Refusal taken = markHomeMeds(m_passes.last())) return taken;
+            // The save's look-ups answer each drug again from memory.
+            for (int row : m_passes.last().rows)
+                if (drug().SearchDrug(m_lines.line(row).itemCode.trimmed(), locationOf(row))) writeLine(row, number);
         }
         return {};
     } catch (...) {
@@ -209,7 +246,7 @@ void TakeHomePosting::takeNumbers() {
     if (m_numbered) return;
     m_numbered = true;
     if (m_header.linesPerSlip < 1) return;
-    holdHomeMedRows(homeMedsPosted(m_lines, m_checkBarcode));
+    m_heldHomeMeds = holdHomeMedRows(homeMedsPosted(m_lines, m_checkBarcode));
     QList<int> waiting;
     for (int row = 1; row < m_lines.Rows(); ++row)
         if (postsHomeMed(m_lines.line(row), m_checkBarcode)) waiting << row;
@@ -219,6 +256,17 @@ void TakeHomePosting::takeNumbers() {
         if (rows.isEmpty()) break;
         m_planned << TakeHomePass{DocumentNumber(DocumentKind::ChargeSlip, m_header.admissionNumber).take(), rows};
     }
+}
+
+Refusal TakeHomePosting::whatIsLeftCovers() {
+    if (!m_homeMedsRead) {
+        // The rows takeNumbers() held stay as read until the unit of work ends.
+        m_homeMeds = m_heldHomeMeds
+                         ? homeMedsAsHeld(*m_heldHomeMeds, m_header.admissionNumber)
+                         : homeMedsAsTheyStand(homeMedsPosted(m_lines, m_checkBarcode), m_header.admissionNumber);
+        m_homeMedsRead = true;
+    }
+    return homeMedsCover(m_lines, m_homeMeds, m_checkBarcode);
 }
 
 QString TakeHomePosting::locationOf(int row) const { return m_lines.line(row).stockedAt(m_header.locationId); }
@@ -246,7 +294,7 @@ void TakeHomePosting::writeLine(int row, const QString& number) {
     card.communication = 1;
     card.creditMemoNum = l.requestedCode;
     card.dispenserCode = dispenserCode(gUserCode);
-    // A ward request may carry the home-medicine request's number: only the line's own row is marked (markHomeMed).
+    // A ward request may carry the home-medicine request's number: only the line's own row is marked (markHomeMeds).
     drug().WriteStockCard(card);
     if (!l.overStockChoice.isEmpty())
         db().call(
@@ -258,15 +306,30 @@ void TakeHomePosting::writeLine(int row, const QString& number) {
     m_lines.setPosted(row, true);
 }
 
-Refusal TakeHomePosting::markHomeMed(const EntryLine& l, const QString& number) const {
+Refusal TakeHomePosting::markHomeMeds(const TakeHomePass& pass) const {
+    if (pass.rows.isEmpty()) return {};
     // Issued to the last of it, the take-home line is done; in part, it keeps waiting with its slip noted.
-    const bool closed = m_homeMeds.value(l.earlierRowKey).closedBy(l.issuedQuantity());
-    if (db().executeGuarded(QStringLiteral("UPDATE STATION..tbNurseHomeMeds SET ReferenceNum = ?") +
-                                (closed ? QStringLiteral(", RecordStatus = 'P'") : QString()) +
-                                QStringLiteral(" WHERE HomeMedsID = ? AND IdNum = ? AND ") + kHomeMedPending,
-                            {number, l.earlierRowKey, m_header.admissionNumber}) > 0)
+    std::set<qint64> rows, closed;
+    for (int row : pass.rows) {
+        const EntryLine& l = m_lines.line(row);
+        rows.insert(l.earlierRowKey);
+        if (m_homeMeds.value(l.earlierRowKey).closedBy(l.issuedQuantity())) closed.insert(l.earlierRowKey);
+    }
+    QVariantList values{pass.number};
+    for (qint64 key : closed) values << key;
+    for (qint64 key : rows) values << key;
+    values << m_header.admissionNumber;
+    const QString status = closed.empty() ? QString()
+                                          : QStringLiteral(", RecordStatus = CASE WHEN HomeMedsID IN (") +
+                                                sqlPlaceholders(qsizetype(closed.size())) +
+                                                QStringLiteral(") THEN 'P' ELSE RecordStatus END");
+    // The rows were held and found pending under this lock: each one is marked, or none.
+    if (db().executeGuarded(QStringLiteral("UPDATE STATION..tbNurseHomeMeds SET ReferenceNum = ?") + status +
+                                QStringLiteral(" WHERE HomeMedsID IN (") + sqlPlaceholders(qsizetype(rows.size())) +
+                                QStringLiteral(") AND IdNum = ? AND ") + kHomeMedPending,
+                            values) == int(rows.size()))
         return {};
-    return homeMedTakenElsewhere(l);
+    return homeMedTakenElsewhere(m_lines.line(pass.rows.first()));
 }
 
 void TakeHomePosting::revokeCancelled() const {
@@ -294,8 +357,9 @@ void TakeHomePosting::repairBalances() const {
     std::set<std::tuple<QString, QString, QString>> posted;
     for (const TakeHomePass& pass : m_passes)
         for (int row : pass.rows) posted.insert({m_lines.line(row).itemCode.trimmed(), locationOf(row), pass.number});
-    for (const auto& [item, location, number] : posted)
-        RepairStockCardBalance(item, location, number, m_header.hospitalNumber, m_header.admissionNumber);
+    QList<PostedStockLine> lines;
+    for (const auto& [item, location, number] : posted) lines << PostedStockLine{item, location, number};
+    RepairStockCardBalances(lines, m_header.hospitalNumber, m_header.admissionNumber);
 }
 
 void TakeHomePosting::undoMarks() const {

@@ -1,4 +1,5 @@
 #pragma once
+#include "database/Recordset.h"
 #include "platform/Refusal.h"
 #include "shared/entry/WhatIsLeft.h"
 
@@ -6,6 +7,8 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+
+#include <optional>
 
 namespace tablora {
 
@@ -39,9 +42,10 @@ QHash<qint64, EarlierRow> homeMedsAsTheyStand(const QList<qint64>& keys, const Q
 
 // The save posts the line: savable, with an item, neither withdrawn nor posted.
 bool postsHomeMed(const EntryLine& line, bool checkBarcode);
-// Every line the save posts still has its home-medicine row pending, with at
-// least the line's quantity left of it; else why not, naming the first that has not.
-Refusal homeMedsPending(const EntryLines& lines, const QString& admissionNumber, bool checkBarcode);
+// Every line the save posts still has its home-medicine row pending (among the
+// rows as they stand), with at least the line's quantity left of it; else why
+// not, naming the first that has not.
+Refusal homeMedsCover(const EntryLines& lines, const QHash<qint64, EarlierRow>& homeMeds, bool checkBarcode);
 // Holds the line's home-medicine row for the caller's unit of work while it
 // is still pending; refuses when another workstation closed or withdrew it since.
 Refusal holdHomeMed(const EntryLine& line, const QString& admissionNumber);
@@ -70,6 +74,10 @@ public:
     // number (the order of tables every save keeps); post() takes them itself
     // when this was not called.
     void takeNumbers();
+    // Every line the save posts still has its home-medicine row pending, with at
+    // least the line's quantity left of it (homeMedsCover), read once under the
+    // save's lock and kept for the posting; else why not.
+    Refusal whatIsLeftCovers();
     const QList<TakeHomePass>& passes() const { return m_passes; }
     // Rows left unposted because their drug was not found.
     const QList<int>& notFound() const { return m_notFound; }
@@ -89,9 +97,10 @@ private:
     QList<int> planPass(QList<int>& waiting);
     // The line's stock-card line, with the drug just found at the location.
     void writeLine(int row, const QString& number);
-    // Marks the line's home-medicine row posted under the number, closed when
-    // nothing is left of it; refused when it is no longer pending.
-    Refusal markHomeMed(const EntryLine& line, const QString& number) const;
+    // Marks the home-medicine rows of the pass's lines posted under its number,
+    // each closed when nothing is left of it, in one statement; refused when one
+    // is no longer pending.
+    Refusal markHomeMeds(const TakeHomePass& pass) const;
     // The ward's pending requests of the cancelled lines, each of the patient and item only.
     void revokeCancelled() const;
     EntryLines& m_lines;
@@ -101,8 +110,11 @@ private:
     // Each slip's number and the rows it is to carry, before they are posted.
     QList<TakeHomePass> m_planned;
     bool m_numbered = false;
+    // The home-medicine rows takeNumbers() held, as read.
+    std::optional<Recordset> m_heldHomeMeds;
     // What is left of each posted line's row, read under the save's lock.
     QHash<qint64, EarlierRow> m_homeMeds;
+    bool m_homeMedsRead = false;
     QList<int> m_notFound;
 };
 

@@ -31,8 +31,12 @@ void frmCommEntryPres::cmdPrintSave_Click() {
             if (!doctorGiven() || !checkZeroValues(*lines, kTakeHomeSaveChecks)) return;
             s.line(102);
             cmdPrintSave->setEnabled(false);
-            // A refused save leaves the window open with its lines, and prints nothing.
-            if (Save(true) != SaveOutcome::Posted) return;
+            {
+                // The checks and the posting read each switch, drug and the time once.
+                const ReadOnce reads(db());
+                // A refused save leaves the window open with its lines, and prints nothing.
+                if (Save(true) != SaveOutcome::Posted) return;
+            }
             s.line(104);
             if (PharmaSwitches().IsKeelmarHospital()) printPrescriptions();
             editor->hideEditors();

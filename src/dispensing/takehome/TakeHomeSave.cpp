@@ -16,6 +16,7 @@
 #include "shared/entry/GridCellEditor.h"
 #include "shared/entry/LineStep.h"
 #include "shared/entry/PostingSequence.h"
+#include "suite/DrugService.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -31,7 +32,7 @@ bool checked(const EntryLine& l) { return !l.isCancelled() && !l.itemCode.isEmpt
 }  // namespace
 
 DocumentChecks frmCommEntryPres::loadChecks() const {
-    return {[this] { return homeMedsPending(*lines, admission(), gCheckBarcode); }};
+    return {[this] { return homeMedsCover(*lines, m_homeMedsAtLoad, gCheckBarcode); }};
 }
 
 int frmCommEntryPres::InactiveDrugs() { return InactiveDrugLine(*lines, QString(), admission(), gCheckBarcode); }
@@ -54,6 +55,10 @@ bool frmCommEntryPres::checksBeforeSave() {
     if (!canSave())
         return refuse(QStringLiteral("Entries has incomplete information.  Please check."), kTitle,
                       Prompt::Icon::Exclamation);
+    // Each posted line's drug where it is stocked, read once: the checks and the posting answer it from memory.
+    for (int row = 1; row < lines->Rows(); ++row)
+        if (postsHomeMed(lines->line(row), gCheckBarcode))
+            gDrug->Drug.SearchDrug(lines->line(row).itemCode.trimmed(), lines->line(row).stockedAt(m_locationID));
     if (const int line = InactiveDrugs()) {
         refuse(
             QStringLiteral("Drug in line %1 was set to inactive.\r\nPlease refer to pharmacy warehouse staff or choose "
@@ -77,7 +82,8 @@ frmCommEntryPres::SaveOutcome frmCommEntryPres::Save(bool print) {
         gCheckBarcode);
     PostingSteps steps;
     steps.lock = [&posting] { posting.takeNumbers(); };
-    steps.loadChecks = loadChecks();
+    // The load's check, read once under the lock and kept for the posting.
+    steps.loadChecks = {[&posting] { return posting.whatIsLeftCovers(); }};
     steps.stock = {
         lines, m_locationID,
         [](const EntryLine& l) { return checked(l) && l.canSave(gCheckBarcode) && !l.isWithdrawn() && !l.posted; },
@@ -112,6 +118,8 @@ void frmCommEntryPres::cmdSave_Click() {
     runEntrySave(
         *editor, where("cmdSave_Click"),
         [this](ErrorScope& s) {
+            // The checks and the posting read each switch, drug and the time once.
+            const ReadOnce reads(db());
             s.line(100);
             if (Save(false) == SaveOutcome::Posted) {
                 editor->hideEditors();

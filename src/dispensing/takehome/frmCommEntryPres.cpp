@@ -157,7 +157,8 @@ void frmCommEntryPres::loadPendingLines() {
     QList<PendingHomeMed> pending = pendingHomeMeds(PatientID);
     QList<qint64> keys;
     for (const PendingHomeMed& h : pending) keys << h.key;
-    const QHash<qint64, EarlierRow> homeMeds = homeMedsAsTheyStand(keys, PatientID);
+    m_homeMedsAtLoad = homeMedsAsTheyStand(keys, PatientID);
+    const QHash<qint64, EarlierRow>& homeMeds = m_homeMedsAtLoad;
     Recordset rs = db().call(QStringLiteral("Drug_ListPendingPrescription"), {PatientID, isHomeMed ? 1 : 0});
     lblTargetLocationID->setText(
         gClientCode == QLatin1String("QVX") && !rs.eof() ? rs.text(QStringLiteral("TargetLocationID")) : QString());

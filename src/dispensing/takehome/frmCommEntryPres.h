@@ -3,6 +3,7 @@
 #include "dispensing/request/CommEntryFrame.h"
 #include "shared/entry/LineStep.h"
 #include "shared/entry/PostingSequence.h"
+#include "shared/entry/WhatIsLeft.h"
 
 #include <QHash>
 #include <QMap>
@@ -55,7 +56,8 @@ public:
     // A line not cancelled, with an item, still waits for its posting.
     bool checkUnPrinted() const;
     // What the opening checks, declared once: every line to post still has its
-    // quantity left of its home-medicine row. The save checks it again under its lock.
+    // quantity left of its home-medicine row, as the lines were just read. The
+    // save checks it again under its lock (TakeHomePosting::whatIsLeftCovers).
     DocumentChecks loadChecks() const;
     // Prints the charge slip of one pass (with its barcode when asked); errors pass on.
     void PrintChargeSlip(const QString& number, bool barcode = false);
@@ -91,6 +93,8 @@ private:
     bool m_saved = false;
     // The charge slip the last save took, which the barcode button prints.
     QString m_lastSlip;
+    // What was left of each pending home-medicine row as the lines were loaded.
+    QHash<qint64, EarlierRow> m_homeMedsAtLoad;
     bool m_closing = false;
 };
 

@@ -43,6 +43,8 @@ bool refuse(const QString& text, const QString& title, Prompt::Icon icon) {
 
 bool frmEmployee::IsValidated() {
     ErrorScope scope(where("IsValidated"));
+    // The lines' checks read each switch once; what the posting relies on it reads again under its lock.
+    const ReadOnce reads(db());
     try {
         scope.line(100);
         if (txtAcctNum->text().trimmed().isEmpty()) {

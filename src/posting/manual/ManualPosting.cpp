@@ -4,6 +4,7 @@
 #include "app/clsPharmaSwitches.h"
 #include "app/mdlMain.h"
 #include "database/Database.h"
+#include "database/Dialect.h"
 #include "platform/AppError.h"
 #include "platform/Numbers.h"
 #include "platform/VbDate.h"
@@ -12,6 +13,8 @@
 #include "shared/entry/PostingSequence.h"
 #include "suite/DrugService.h"
 #include "suite/StockCardLine.h"
+
+#include <set>
 
 namespace tablora {
 
@@ -24,7 +27,23 @@ Refusal ManualPosting::post() {
         if (line.posted || !line.isComplete(false)) continue;
         if (Refusal refusal = saveRow(row)) return refusal;
     }
+    markPostedLines();
     return {};
+}
+
+void ManualPosting::markPostedLines() const {
+    if (m_posted.isEmpty()) return;
+    std::set<QString> codes;
+    for (int row : m_posted) codes.insert(m_lines.line(row).itemCode.trimmed());
+    QVariantList items;
+    for (const QString& code : codes) items << code;
+    const QString ofItems = QStringLiteral(" WHERE Refnum = ? AND ItemID IN (") + sqlPlaceholders(items.size()) +
+                            QStringLiteral(")");
+    db().execute(QStringLiteral("UPDATE tbInvStockcard SET VerifyID = ?") + ofItems,
+                 QVariantList{m_header.approverId, m_number} + items);
+    if (m_header.markDirect)
+        db().execute(QStringLiteral("UPDATE tbInvStockcard SET isDirectTransaction = '0'") + ofItems,
+                     QVariantList{m_number} + items);
 }
 
 Refusal ManualPosting::saveRow(int row) {
@@ -60,12 +79,6 @@ Refusal ManualPosting::saveRow(int row) {
                                                     "ItemID = ? ORDER BY StockCardID DESC"),
                                      {m_number, code})
                              .toString();
-        db().execute(QStringLiteral("UPDATE tbInvStockcard SET VerifyID = ? WHERE Refnum = ? AND ItemID = ?"),
-                     {m_header.approverId, m_number, code});
-        if (m_header.markDirect)
-            db().execute(QStringLiteral("UPDATE tbInvStockcard SET isDirectTransaction = '0' WHERE Refnum = ? AND "
-                                        "ItemID = ?"),
-                         {m_number, code});
         scope.line(108);
         if (!l.overStockChoice.isEmpty())
             db().call(

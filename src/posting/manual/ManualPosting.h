@@ -42,6 +42,9 @@ public:
 
 private:
     Refusal saveRow(int row);
+    // Names the approver on the slip's posted lines (and marks them not direct
+    // where asked), one statement for all their items.
+    void markPostedLines() const;
     EntryLines& m_lines;
     ManualPostingHeader m_header;
     QString m_number;
