@@ -94,11 +94,6 @@ void repairLine(const PostedStockLine& posted, double onHand, const Recordset& n
 
 }  // namespace
 
-void RepairStockCardBalance(const QString& itemId, const QString& locationId, const QString& refNum,
-                            const QString& hospNum, const QString& idNum) {
-    RepairStockCardBalances({{itemId, locationId, refNum}}, hospNum, idNum);
-}
-
 void RepairStockCardBalances(const QList<PostedStockLine>& lines, const QString& hospNum, const QString& idNum) {
     if (lines.isEmpty()) return;
     UnitOfWork work(db());

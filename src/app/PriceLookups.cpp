@@ -38,18 +38,6 @@ bool IsSeniorDiscounted(const QString& itemId) {
     return !rs.eof() && toBool(rs.valueOr(QStringLiteral("isSeniorDiscounted"), 0));
 }
 
-// Each location's stock row has fixed prices of its own.
-static Currency locationMoney(const QString& column, const QString& itemId, const QString& locationId) {
-    Recordset rs = db().openOnce(
-        QStringLiteral("SELECT ISNULL(%1, 0) AS Price FROM tbInvent WHERE ItemID = ? AND LocationID = ?").arg(column),
-        {itemId, locationId});
-    return rs.eof() ? Currency() : Currency::fromVariant(rs.value(QStringLiteral("Price")));
-}
-
-Currency GetFixedCharge(const QString& itemId, const QString& locationId) {
-    return locationMoney(QStringLiteral("FixedCharge"), itemId, locationId);
-}
-
 double GetDiscountInfo(const QString& cardNumber, const QString& itemId, const QString& cardTypeId) {
     Recordset rs = db().call(QStringLiteral("Pharma_GetDiscountInfo"), {cardNumber, itemId, cardTypeId});
     return rs.eof() ? 0.0 : numberOf(rs.value(QStringLiteral("Discount")));

@@ -14,7 +14,6 @@ inline constexpr double kVatFactor = 1 + kVatRate;
 // except in GetHMOPrice and GetVAPrice outside a unit of work.
 
 bool IsSeniorDiscounted(const QString& itemId);
-Currency GetFixedCharge(const QString& itemId, const QString& locationId);
 double GetDiscountInfo(const QString& cardNumber, const QString& itemId, const QString& cardTypeId);
 // Rounded to two decimals, halves away from zero.
 double GetVarneloPrice(const QString& itemId, const QString& locationId);

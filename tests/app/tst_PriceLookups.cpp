@@ -60,7 +60,7 @@ private slots:
         QTEST(IsSeniorDiscounted(item), "senior");
         // The satellite's row comes first; the main location's own row counts.
         QTEST(facts.fixedPrice.toString(), "fixedPrice");
-        QTEST(GetFixedCharge(item, "20").toString(), "fixedCharge");
+        QTEST(facts.fixedCharge.toString(), "fixedCharge");
         QTEST(facts.fixedEmployeePrice.toString(), "fixedEmp");
         QTEST(IsVATExempt(item), "vatExempt");
     }

@@ -388,7 +388,7 @@ private slots:
         // Same moment: the sequence decides which line is older.
         f.exec(insert, {"PH", "2026-12-12 09:00:00", "OLD", 1, previous, 1});
         f.exec(insert, {code, "2026-12-12 09:00:00", "NEWREF", quantity, own, 2});
-        RepairStockCardBalance("100001", "20", "NEWREF", "H1", "P1");
+        RepairStockCardBalances({{"100001", "20", "NEWREF"}}, "H1", "P1");
         QTEST(f.scalar("SELECT Balance FROM tbInvStockCard WHERE RefNum = 'NEWREF'").toDouble(), "expected");
         QCOMPARE(f.scalar("SELECT OnHand FROM tbInvent WHERE ItemID = '100001'").toDouble(), onHand);
     }
@@ -402,10 +402,10 @@ private slots:
             "RefNum, Quantity, Balance, SequenceNumber) VALUES ('PH', 'H1', 'P1', '100001', '20', ?, ?, 5, ?, ?)";
         f.exec(insert, {"2026-10-01 09:00:00", "ANCIENT", 40, 1});
         f.exec(insert, {"2026-12-12 09:00:00", "ONLY", 95, 2});
-        RepairStockCardBalance("100001", "20", "ONLY", "H1", "P1");
+        RepairStockCardBalances({{"100001", "20", "ONLY"}}, "H1", "P1");
         QCOMPARE(f.scalar("SELECT Balance FROM tbInvStockCard WHERE RefNum = 'ONLY'").toDouble(), 95.0);
         QCOMPARE(f.scalar("SELECT OnHand FROM tbInvent").toDouble(), 95.0);
-        RepairStockCardBalance("100001", "20", "MISSING", "H1", "P1");
+        RepairStockCardBalances({{"100001", "20", "MISSING"}}, "H1", "P1");
         QCOMPARE(f.scalar("SELECT OnHand FROM tbInvent").toDouble(), 95.0);
     }
 
@@ -419,7 +419,7 @@ private slots:
         f.exec(insert, {"2026-12-12 08:00:00", "A", 0, 100, 1});
         f.exec(insert, {"2026-12-12 08:30:00", "B", 5, 90, 2});
         f.exec(insert, {"2026-12-12 09:00:00", "C", 15, 80, 3});
-        RepairStockCardBalance("100001", "20", "B", "H1", "P1");
+        RepairStockCardBalances({{"100001", "20", "B"}}, "H1", "P1");
         QCOMPARE(f.scalar("SELECT Balance FROM tbInvStockCard WHERE RefNum = 'B'").toDouble(), 95.0);
         QCOMPARE(f.scalar("SELECT OnHand FROM tbInvent").toDouble(), 80.0);
     }

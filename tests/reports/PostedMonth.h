@@ -374,10 +374,7 @@ inline void postTakeBack(const MonthLine& l, const MonthLine& issued) {
     lines.setLines({line});
     ReturnPosting posting(
         lines, twin, {l.kind == MonthLine::Correction, p.id, p.hospNum, p.room, p.doctor, l.location, {}, {}, gShift});
-    // In the return window's order: the admission, the number, then the issued lines.
-    holdAdmission(p.id, p.inPatient);
-    posting.takeNumber();
-    lockIssuedLines(p.id, lines);
+    posting.holdInOrder();
     if (posting.post() != ReturnPosting::Outcome::Posted) throw std::runtime_error("a return of the month was refused");
 }
 

@@ -218,7 +218,7 @@ void frmCommEntryPres::takeDrug(EntryLine& line) const {
     line.lastUnitPrice = unitPrice;
     line.priceInCents = pricing().baseInCents();
     line.sellPriceOut = drug.Invent.SellingPriceOut;
-    line.fixedCharge = GetFixedCharge(drug.DrugCode, line.stockedAt(m_locationID)).toDouble();
+    line.fixedCharge = ReadItemFacts(drug.DrugCode, line.stockedAt(m_locationID)).fixedCharge.toDouble();
     line.fixedPrice = *line.fixedCharge != 0;
     line.barcode = drug.Invent.Barcode;
 }

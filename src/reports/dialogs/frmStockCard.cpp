@@ -272,7 +272,7 @@ void frmStockCard::clearHeader() {
 void frmStockCard::txtProdCode_Validate() {
     const QString code = txtProdCode->text().trimmed();
     if (code.isEmpty()) {
-        txtProdName->clear();
+        clearHeader();
         cmdOK->setEnabled(false);
         return;
     }

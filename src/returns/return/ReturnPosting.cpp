@@ -76,6 +76,12 @@ bool ReturnPosting::postRow(int row) {
     return true;
 }
 
+void ReturnPosting::holdInOrder() {
+    holdAdmission(m_header.patientId, m_twin.inPatient);
+    takeNumber();
+    lockIssuedLines(m_header.patientId, m_lines);
+}
+
 void ReturnPosting::takeNumber() {
     if (m_number.isEmpty())
         m_number = DocumentNumber(m_header.correction ? DocumentKind::AdjustmentSlip : DocumentKind::CreditMemo).take();

@@ -36,6 +36,8 @@ public:
     // The save's number, taken before the issued lines are held (the order of
     // tables every save keeps); post() takes it itself when it was not.
     void takeNumber();
+    // The admission's row, the number, then the issued lines: the save's lock, in every save's order.
+    void holdInOrder();
     QString number() const { return m_number; }
     const QList<int>& postedRows() const { return m_posted; }
     // Lines whose item is not kept at their location; they are not posted.

@@ -65,12 +65,7 @@ ReturnPosting::Outcome frmReturn::postLines(ReturnPosting& posting, bool print) 
     ReturnPosting::Outcome outcome = ReturnPosting::Outcome::Refused;
     PostingSteps steps;
     steps.stock = {lines, gLocationID, canSaveReturnLine, /*mustCover*/ false};
-    // The admission, the number, then the issued lines: every save's order.
-    steps.lock = [this, &posting] {
-        holdAdmission(m_patient.patientId, m_twin.inPatient);
-        posting.takeNumber();
-        lockIssuedLines(m_patient.patientId, *lines);
-    };
+    steps.lock = [&posting] { posting.holdInOrder(); };
     steps.loadChecks = loadChecks();
     // The window says why a return did not post.
     steps.post = [&] {

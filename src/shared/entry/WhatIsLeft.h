@@ -18,12 +18,9 @@ struct EarlierRow {
     bool takes(double part) const;
     // Serving the part leaves nothing of the row.
     bool closedBy(double part) const;
-    // What the part is worth of the row's whole amount: the centavos of
-    // everything served with it less those of what was served before, so a
-    // row served in parts charges exactly its whole amount.
-    Currency partOf(Currency wholeAmount, double part) const;
-    // The same at a unit price: the part's units with those before, to the
-    // centavo, less the units before.
+    // What the part is worth at a unit price: the part's units with those
+    // before, to the centavo, less the units before, so a row served in parts
+    // charges exactly what it charges whole.
     Currency partAt(double unitPrice, double part) const;
 };
 
