@@ -33,8 +33,8 @@ PricingContext siteContext(PricedEntry entry, PriceRules rules, const QString& p
 }  // namespace
 
 SitePriceSettings SitePriceSettings::current() {
-    return {gClientCode,   gSocializePricing, gMarkUpGroup, gOPDPrice,     gVarneloEnabled, gInvSwitch103,
-            gInvSwitch104, gInvSwitch106,     gEmpOutPrice, gEmployeeRate, gVATRate};
+    return {gClientCode,   gSocializePricing, gMarkUpGroup,  gOPDPrice,    gVarneloEnabled,
+            gInvSwitch103, gInvSwitch104,     gInvSwitch106, gEmpOutPrice, gEmployeeRate};
 }
 
 double withMarkUp(double base, double percent) { return base + base * percent / 100; }

@@ -61,7 +61,6 @@ struct SitePriceSettings {
     bool invSwitch106 = false;  // per-item VAT exemption
     bool empOutPrice = false;   // employees pay the out-patient selling price
     double employeeRate = 0;    // percent
-    double vatRate = 0;         // percent
 
     // As the run holds them.
     static SitePriceSettings current();

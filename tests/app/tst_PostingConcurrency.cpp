@@ -69,7 +69,6 @@ void takeCashNumbers(const QString& host) {
     line.orNumber = "OR-" + host;
     line.itemId = "100001";
     line.quantity = 1;
-    line.sold = 1;
     line.receiptRow = db().scalar("SELECT MAX(AssessmentID) FROM BILLING..tbCashAssessment WHERE ORNumber = ?",
                                   {line.orNumber})
                           .toLongLong();

@@ -40,7 +40,7 @@ QString advice() {
     CreditAdviceLine l;
     l.orNumber = QStringLiteral("OR-77");
     l.itemId = QStringLiteral("100001");
-    l.quantity = l.sold = 1;
+    l.quantity = 1;
     l.amount = l.unitPrice = 6;
     // Each advice takes back a receipt row of its own.
     {

@@ -94,7 +94,6 @@ CreditAdviceLine oneParacetamolRefunded() {
     refund.orNumber = "OR-88";
     refund.itemId = "100001";
     refund.quantity = 1;
-    refund.sold = 5;
     refund.amount = 5.5;
     refund.receiptRow = 1;  // the receipt's first row, as the fixture writes it
     return refund;
@@ -639,7 +638,7 @@ private slots:
         CreditAdviceLine refund;
         refund.orNumber = "OR-77";
         refund.itemId = "100001";
-        refund.quantity = refund.sold = 3;
+        refund.quantity = 3;
         refund.amount = 18;
         refund.receiptRow = 41;
         QVERIFY(!SaveCreditAdvice("SANTOS, ANA", "1001", {refund}).isEmpty());

@@ -24,7 +24,7 @@ CreditAdviceLine line(const QString& item, double quantity, double amount, qint6
     l.orNumber = QStringLiteral("OR-77");
     l.itemId = item;
     l.unitPrice = quantity > 0 ? amount / quantity : 0;
-    l.quantity = l.sold = quantity;
+    l.quantity = quantity;
     l.amount = amount;
     l.receiptRow = receiptRow;
     return l;

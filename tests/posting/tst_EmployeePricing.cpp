@@ -12,7 +12,6 @@ EmployeeRules site(const char* code, bool markUpGroup = false) {
     r.clientCode = QLatin1String(code);
     r.markUpGroup = markUpGroup;
     r.employeeRate = 10;
-    r.vatRate = 12;
     return r;
 }
 

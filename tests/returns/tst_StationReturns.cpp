@@ -26,6 +26,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QTest>
 
 #include <optional>
@@ -299,7 +300,7 @@ private slots:
             return;
         }
         QCOMPARE(w.result(), int(QDialog::Accepted));
-        QVERIFY(!Prompt::shownTexts().contains("Some items are already returned."));
+        QVERIFY(Prompt::shownTexts().filter(QRegularExpression("^Some items are already returned")).isEmpty());
         QCOMPARE(f.scalar("SELECT Quantity FROM tbInvStockCard WHERE CreditMemoNum = 'NCM1'").toDouble(), 2.0);
         QCOMPARE(f.scalar("SELECT Amount FROM tbInvStockCard WHERE CreditMemoNum = 'NCM1'").toDouble(), 20.0);
         QCOMPARE(f.scalar("SELECT SUM(Amount) FROM tbInvStockCard WHERE PostOrReturn = 2").toDouble(), 30.0);
@@ -655,7 +656,7 @@ private slots:
         Prompt::queueAnswer(Prompt::Answer::Ok);
         w.cmdPrintSave_Click();
         QCOMPARE(w.lines->text(1, 8), QString());
-        QVERIFY(!Prompt::shownTexts().contains("Some items are already returned."));
+        QVERIFY(Prompt::shownTexts().filter(QRegularExpression("^Some items are already returned")).isEmpty());
         QCOMPARE(f.scalar("SELECT Quantity FROM tbInvStockCard WHERE CreditMemoNum = 'NCM1'").toDouble(), 3.0);
         QCOMPARE(requestRows(f, "isPosted = 1 AND CreditMemo = 'NCM1'"), 1);
         QCOMPARE(f.creditMemoCounter(), QString("CM0000002"));

@@ -11,7 +11,6 @@ struct CreditAdviceLine {
     QString itemId;
     double unitPrice = 0;
     double quantity = 0;
-    double sold = 0;  // on the receipt's line
     // Taken back of the receipt's line when it was listed: the figures are its share from there.
     double returnedBefore = 0;
     double amount = 0;

@@ -111,7 +111,6 @@ QVector<CreditAdviceLine> adviceLines(const EntryLines& lines) {
         a.itemId = l.itemCode;
         a.unitPrice = l.unitPrice.value_or(0);
         a.quantity = l.issuedQuantity();
-        a.sold = l.requested.value_or(0);
         a.returnedBefore = l.returnedBefore.value_or(0);
         a.amount = l.amountValue().toDouble();
         a.discountType = l.discountType;

@@ -60,7 +60,8 @@ bool postsLine(const EntryLine& line, bool checkBarcode) {
 
 bool revokeRequest(const EntryLine& line, const QString& userCode, const QString& patientId) {
     // The requested item names the row: the patient's other items and other patients' rows of the number stay.
-    return drug().RevokePendingRequest(line.requestNumber, userCode, patientId, line.requestedCode);
+    const QString requested = line.requestedCode.trimmed().isEmpty() ? line.itemCode : line.requestedCode;
+    return drug().RevokePendingRequest(line.requestNumber, userCode, patientId, requested);
 }
 
 Refusal takenElsewhere(const EntryLine& line) {

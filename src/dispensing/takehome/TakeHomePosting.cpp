@@ -6,6 +6,7 @@
 #include "app/mdlMain.h"
 #include "database/Database.h"
 #include "database/Dialect.h"
+#include "dispensing/request/CommEntryPosting.h"
 #include "platform/AppError.h"
 #include "platform/Numbers.h"
 #include "platform/Refusal.h"
@@ -333,13 +334,8 @@ Refusal TakeHomePosting::markHomeMeds(const TakeHomePass& pass) const {
 }
 
 void TakeHomePosting::revokeCancelled() const {
-    for (int row = 1; row < m_lines.Rows(); ++row) {
-        const EntryLine& l = m_lines.line(row);
-        const QString requested = l.requestedCode.trimmed().isEmpty() ? l.itemCode : l.requestedCode;
-        // Another patient's request, or another item's, may carry the same number: it stays as it is.
-        if (l.isCancelled() && !l.requestNumber.trimmed().isEmpty())
-            drug().RevokePendingRequest(l.requestNumber, gUserCode, m_header.admissionNumber, requested);
-    }
+    for (int row = 1; row < m_lines.Rows(); ++row)
+        if (m_lines.line(row).isCancelled()) revokeRequest(m_lines.line(row), gUserCode, m_header.admissionNumber);
 }
 
 void TakeHomePosting::fillChargePrint(const QString& owner) const {

@@ -27,10 +27,7 @@ const QString kNewVisit = QStringLiteral("NEWOPD");
 
 DrugService::DrugObject& drug() { return gDrug->Drug; }
 
-bool findDrug(const QString& code, const QString& locationId, const QString& patientKey) {
-    // Prices are the location's; switch 89 adds the patient.
-    return drug().SearchDrug(code, locationId, GetInvSwitch(QStringLiteral("89")) ? patientKey : QString());
-}
+bool findDrug(const QString& code, const QString& locationId) { return drug().SearchDrug(code, locationId); }
 }  // namespace
 
 EmployeePosting::EmployeePosting(const EntryLines& lines, EmployeePostingHeader header)
@@ -59,7 +56,7 @@ Refusal EmployeePosting::saveRow(int row) {
         if (!canSaveEmployeeLine(l)) return {};
         const QString code = l.itemCode.trimmed();
         const QString location = l.stockedAt(m_header.locationId);
-        if (!findDrug(code, location, m_header.patientKey)) return lineNotKept(row, l);
+        if (!findDrug(code, location)) return lineNotKept(row, l);
         scope.line(102);
         const double amount = lineAmount(row);
         if (m_number.isEmpty()) {
@@ -121,7 +118,7 @@ void EmployeePosting::fillChargePrint(const QString& owner) const {
             const QString code = l.itemCode.trimmed();
             ChargeLine line = slip;
             line.itemId = code;
-            line.description = findDrug(code, l.stockedAt(m_header.locationId), m_header.patientKey)
+            line.description = findDrug(code, l.stockedAt(m_header.locationId))
                                    ? OutpatientSlipText(drug().DrugName, drug().Description, drug().GenericName)
                                    : l.description.trimmed();
             line.quantity = plainNumber(l.issuedQuantity());

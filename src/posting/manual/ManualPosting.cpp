@@ -53,9 +53,8 @@ Refusal ManualPosting::saveRow(int row) {
         const EntryLine& l = m_lines.line(row);
         const QString code = l.itemCode.trimmed();
         const QString location = l.stockedAt(m_header.locationId);
-        const QString patient = GetInvSwitch(QStringLiteral("89")) ? m_header.patientId : QString();
         // The drug left the location since the line was entered: nothing of the save may stand.
-        if (!gDrug->Drug.SearchDrug(code, location, patient)) return lineNotKept(row, l);
+        if (!gDrug->Drug.SearchDrug(code, location)) return lineNotKept(row, l);
         scope.line(102);
         if (m_number.isEmpty()) {
             DocumentNumber slip(DocumentKind::ChargeSlip, m_header.numberKey);
