@@ -4,7 +4,8 @@
 // every statement is a round trip of 10-20 ms, so the count is the figure
 // that matters. The windows are driven as the pharmacist drives them, on the
 // tests' fixtures; the table is a measurement and the run ends 0 whatever it
-// shows (a window the run could not drive fails it).
+// shows (a window the run could not drive fails it). With BENCH_TRACE set,
+// each step's statements are written to the error output between its marks.
 #include "cash/CashFixture.h"
 #include "dispensing/RequestFixture.h"
 #include "dispensing/TakeHomeFixture.h"
@@ -16,6 +17,7 @@
 #include "app/mdlMain.h"
 #include "cash/assessment/CashGrid.h"
 #include "cash/assessment/frmCashEntry.h"
+#include "database/Database.h"
 #include "dispensing/request/CommEntryGrid.h"
 #include "dispensing/request/frmCommEntry.h"
 #include "dispensing/takehome/TakeHomeGrid.h"
@@ -65,8 +67,10 @@ QString itemName(int n) { return QStringLiteral("BENCH DRUG %1").arg(n); }
 
 // The statements one step sent.
 qint64 sent(const std::function<void()>& step) {
+    if (qEnvironmentVariableIsSet("BENCH_TRACE")) std::fprintf(stderr, "---- step\n");
     const qint64 before = db().statementCount();
     step();
+    if (qEnvironmentVariableIsSet("BENCH_TRACE")) std::fprintf(stderr, "---- end\n");
     return db().statementCount() - before;
 }
 
@@ -381,6 +385,10 @@ int main(int argc, char** argv) {
     setDocumentsFolder(processFolder(QStringLiteral("Documents")));
     Prompt::setScripted(true);
     setEndProgramObserved(true);
+    if (qEnvironmentVariableIsSet("BENCH_TRACE"))
+        Database::watchStatements([](const QString& sql, const QVariantList&) {
+            std::fprintf(stderr, "SQL %s\n", qPrintable(sql.simplified().left(300)));
+        });
     EntryStatements run;
     const int failures = QTest::qExec(&run, {QString::fromLocal8Bit(argv[0]), QStringLiteral("-silent")});
     print(run.table);

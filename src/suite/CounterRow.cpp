@@ -8,7 +8,8 @@ int raiseCounterRow(Database& db, const CounterRaise& c) {
     const int raised = db.execute(c.raise, c.key);
     if (raised > 0 || c.make.isEmpty()) return raised;
     try {
-        db.execute(c.make, c.makeValues);
+        const int made = db.execute(c.make, c.makeValues);
+        if (made > 0 && c.madeRaised) return made;
     } catch (const AppError&) {
         // Refused as a duplicate: another workstation made the row since the raise found none.
         if (const int again = db.execute(c.raise, c.key)) return again;

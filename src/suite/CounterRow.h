@@ -12,6 +12,8 @@ struct CounterRaise {
     QVariantList key;
     QString make;  // INSERT guarded by NOT EXISTS; empty: a missing row is not made
     QVariantList makeValues;
+    // The row made already counts the raise (its first number taken).
+    bool madeRaised = false;
 };
 
 // Raises the counter row inside the open unit of work, making it first when

@@ -49,10 +49,11 @@ void DrugService::ChargeslipCounters::update(const QString& kind, const QString&
         {QStringLiteral("UPDATE tbPharmaChargeSlipCounter SET LastNumber = LastNumber + 1 "
                         "WHERE Kind = ? AND PatientKey = ?"),
          {kind, keyOf(key)},
-         QStringLiteral("INSERT INTO tbPharmaChargeSlipCounter (Kind, PatientKey, LastNumber) SELECT ?, ?, 1 "
+         QStringLiteral("INSERT INTO tbPharmaChargeSlipCounter (Kind, PatientKey, LastNumber) SELECT ?, ?, 2 "
                         "WHERE NOT EXISTS (SELECT 1 FROM tbPharmaChargeSlipCounter WHERE Kind = ? AND "
                         "PatientKey = ?)"),
-         {kind, keyOf(key), kind, keyOf(key)}});
+         {kind, keyOf(key), kind, keyOf(key)},
+         /*madeRaised*/ true});
 }
 
 QString DrugService::ChargeslipCounters::take(const QString& kind, const QString& key) const {

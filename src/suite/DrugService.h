@@ -93,6 +93,8 @@ public:
         // so that inside the current ReadOnce scope their searches there are
         // answered from memory; outside one it reads nothing.
         void ReadDrugs(const QStringList& codes, const QString& locationId);
+        // The same for items each at its own location (code, location).
+        void ReadDrugsAt(const QList<QPair<QString, QString>>& itemsAt);
         // The facts of an item a search found by its own code at the location
         // in the current ReadOnce scope, read with it; none outside a scope,
         // for another item or at another location.

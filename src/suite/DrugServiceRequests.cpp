@@ -1,6 +1,8 @@
 // The drug component's ward-request members: drug search, stock and prices,
 // generics, pending request lines, profile and revoking.
 #include "suite/DrugService.h"
+
+#include <QMap>
 #include "database/Database.h"
 #include "database/Dialect.h"
 #include "suite/ItemFacts.h"
@@ -168,6 +170,12 @@ void DrugService::DrugObject::ReadDrugs(const QStringList& codes, const QString&
             m_foundByCode.insert(f.DrugCode, f);
         }
     }
+}
+
+void DrugService::DrugObject::ReadDrugsAt(const QList<QPair<QString, QString>>& itemsAt) {
+    QMap<QString, QStringList> codesAt;
+    for (const auto& [code, location] : itemsAt) codesAt[location.trimmed()] << code.trimmed();
+    for (auto at = codesAt.cbegin(); at != codesAt.cend(); ++at) ReadDrugs(at.value(), at.key());
 }
 
 bool DrugService::DrugObject::GenericObject::Search(const QString& genericId) {

@@ -95,7 +95,7 @@ void frmCashEntry::auditAssessment(const QString& auditPrefix) const {
 }
 
 SavedStock frmCashEntry::savedStock() const {
-    return {lines, m_locationID, isSaleLine, forbidsBelowZero(StockWindow::CashEntry)};
+    return {lines, m_locationID, isSaleLine, forbidsBelowZero(StockWindow::CashEntry), /*postSearchesItems*/ false};
 }
 
 bool frmCashEntry::SaveAssessment(bool print, bool preview, const QString& auditPrefix) {

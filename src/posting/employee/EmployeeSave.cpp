@@ -55,6 +55,7 @@ bool frmEmployee::IsValidated() {
         if (!accountResolved()) return false;
         scope.line(102);
         if (!canSave()) return refuse(kIncomplete, kTitle, Prompt::Icon::Exclamation);
+        readSavedItems({lines, m_locationID, [](const EntryLine& l) { return !l.isBlank(); }});
         for (int row = 1; row < lines->Rows(); ++row) {
             const EntryLine& l = lines->line(row);
             if (l.isBlank()) continue;

@@ -22,12 +22,6 @@ ReturnPosting::ReturnPosting(EntryLines& lines, const ReturnTwin& twin, ReturnHe
 ReturnPosting::Outcome ReturnPosting::post() {
     ErrorScope scope(QStringLiteral("prjTablora.") + m_twin.windowName + QStringLiteral(".cmdSave_Click"));
     try {
-        QList<QPair<QString, QString>> itemsAt;
-        for (int row = 1; row < m_lines.Rows(); ++row) {
-            const EntryLine& l = m_lines.line(row);
-            if (canSaveReturnLine(l)) itemsAt.append({l.itemCode, l.stockedAt(m_header.locationId)});
-        }
-        readItemsAt(itemsAt);
         for (int row = 1; row < m_lines.Rows(); ++row) {
             scope.line(100);
             if (!postRow(row)) return Outcome::Refused;

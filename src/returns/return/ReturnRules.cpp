@@ -24,12 +24,6 @@ bool isKeptAt(const QString& itemCode, const QString& locationId) {
     return gDrug->Drug.SearchDrug(itemCode, locationId);
 }
 
-void readItemsAt(const QList<QPair<QString, QString>>& itemsAt) {
-    QMap<QString, QStringList> codesAt;
-    for (const auto& [code, location] : itemsAt) codesAt[location.trimmed()] << code.trimmed();
-    for (auto at = codesAt.cbegin(); at != codesAt.cend(); ++at) gDrug->Drug.ReadDrugs(at.value(), at.key());
-}
-
 namespace {
 // One stock-card row of a slip: an issue row of its item (never a cash sale's), or a take-back of it
 // by a return or correction.

@@ -91,9 +91,6 @@ void appendReturnLine(const ReturnedLine& returned);
 // A return brings an item back only to a location that keeps it; the drug
 // found is then loaded.
 bool isKeptAt(const QString& itemCode, const QString& locationId);
-// The items a save posts back, each with its location: read in one statement
-// per location, so that inside the save isKeptAt answers each line from memory.
-void readItemsAt(const QList<QPair<QString, QString>>& itemsAt);
 
 // A line the save posts: not blank, a quantity above 0, a code and a charge slip.
 bool canSaveReturnLine(const EntryLine& line);

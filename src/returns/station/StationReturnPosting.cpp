@@ -44,11 +44,6 @@ StationReturnPosting::StationReturnPosting(EntryLines& lines, StationReturnHeade
 StationReturnPosting::Outcome StationReturnPosting::post(const QList<qint64>& removedRows) {
     ErrorScope scope(QStringLiteral("prjTablora.frmPostReturn.SaveSuccessfull"));
     try {
-        QList<QPair<QString, QString>> itemsAt;
-        for (int row = 1; row < m_lines.Rows(); ++row)
-            if (!m_lines.line(row).isBlank())
-                itemsAt.append({m_lines.line(row).itemCode, QLatin1String(kStationReturnLocation)});
-        readItemsAt(itemsAt);
         for (int row = 1; row < m_lines.Rows(); ++row) {
             scope.line(100);
             if (!postRow(row)) return Outcome::Refused;

@@ -2,6 +2,7 @@
 #include "app/mdlMain.h"
 #include "database/Database.h"
 #include "shared/entry/EntryLines.h"
+#include "suite/DrugService.h"
 
 #include <QHash>
 
@@ -21,6 +22,7 @@ PostingResult postUnderLock(const PostingSteps& steps, Refusal& refusal) {
     UnitOfWork work(db());
     // Every save takes the stock first, so no two saves hold each other's rows in a circle.
     const Refusal stockShort = holdSavedStock(steps.stock);
+    if (steps.stock.postSearchesItems) readSavedItems(steps.stock);
     if (steps.lock) steps.lock();
     if ((refusal = firstRefusal(steps.loadChecks))) return PostingResult::Refused;
     if ((refusal = stockShort)) return PostingResult::Refused;
@@ -99,21 +101,34 @@ OnHand holdStock(const QList<QVariantList>& itemsAt) {
     return onHand;
 }
 
+namespace {
+bool counted(const SavedStock& stock, const EntryLine& l) { return stock.counts(l) && !l.itemCode.trimmed().isEmpty(); }
+
+// Each counted line's item where the line draws on the stock (where it was checked).
+QList<QPair<QString, QString>> savedItemsAt(const SavedStock& stock) {
+    QList<QPair<QString, QString>> itemsAt;
+    if (!stock.lines) return itemsAt;
+    const EntryLines& lines = *stock.lines;
+    for (int row = 1; row < lines.Rows(); ++row) {
+        const EntryLine& l = lines.line(row);
+        if (counted(stock, l)) itemsAt.append({l.itemCode.trimmed(), l.stockedAt(stock.locationId).trimmed()});
+    }
+    return itemsAt;
+}
+}  // namespace
+
+void readSavedItems(const SavedStock& stock) { gDrug->Drug.ReadDrugsAt(savedItemsAt(stock)); }
+
 Refusal holdSavedStock(const SavedStock& stock) {
     if (!stock.lines) return {};
     const EntryLines& lines = *stock.lines;
-    // Each line draws on the stock where it was checked.
     QList<QVariantList> itemsAt;
-    const auto counted = [&](const EntryLine& l) { return stock.counts(l) && !l.itemCode.trimmed().isEmpty(); };
-    for (int row = 1; row < lines.Rows(); ++row) {
-        const EntryLine& l = lines.line(row);
-        if (counted(l)) itemsAt.append({l.itemCode.trimmed(), l.stockedAt(stock.locationId).trimmed()});
-    }
+    for (const auto& [code, location] : savedItemsAt(stock)) itemsAt.append({code, location});
     OnHand left = holdStock(itemsAt);
     if (!stock.mustCover) return {};
     for (int row = 1; row < lines.Rows(); ++row) {
         const EntryLine& l = lines.line(row);
-        if (!counted(l)) continue;
+        if (!counted(stock, l)) continue;
         double& onHand = left[l.stockedAt(stock.locationId).trimmed()][l.itemCode.trimmed()];
         if (Refusal shortOf = stockShortOf(l, onHand)) return shortOf;
         onHand -= l.issuedQuantity();

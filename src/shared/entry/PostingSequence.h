@@ -40,6 +40,8 @@ struct SavedStock {
     // Where the site forbids issuing beyond the stock: the on-hand held must
     // cover the counted lines together, checked after the load checks.
     bool mustCover = false;
+    // The post searches each line's item there: the items are read with the stock.
+    bool postSearchesItems = true;
 };
 
 // What one kind of document does inside the save every posting window runs.
@@ -93,6 +95,10 @@ OnHand holdStock(const QList<QVariantList>& itemsAt);
 // covers the quantities of its lines there together, else which line it no
 // longer covers.
 Refusal holdSavedStock(const SavedStock& stock);
+// Reads the items of the counted lines where each is stocked, in one statement
+// per location, so that inside the open ReadOnce scope each line's search of
+// its item is answered from memory.
+void readSavedItems(const SavedStock& stock);
 // Why the line's quantity does not fit the on-hand; empty when it does.
 Refusal stockShortOf(const EntryLine& line, double onHand);
 // A complete line a posting cannot post, its item no longer kept at the
