@@ -17,6 +17,7 @@
 #include "suite/SessionLogin.h"
 #include "support/Fixture.h"
 
+#include <QApplication>
 #include <QLineEdit>
 #include <QTest>
 
@@ -104,6 +105,18 @@ inline void openRequest(frmCommEntry& w, const QString& station = QStringLiteral
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
 }
+
+// The pharmacist turns to another window and back to this one.
+inline void reactivate(QWidget& w) {
+    QWidget other;
+    other.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&other));
+    QApplication::setActiveWindow(&other);
+    QApplication::setActiveWindow(&w);
+}
+
+// The shade of a line that is not a Medicare item.
+inline QColor nonMedicareShade() { return QColor(0xFF, 0xE0, 0xC0); }
 
 // Opens the editor on a line's cell and commits the text as Enter would.
 inline void commitCell(frmCommEntry& w, int row, int c, const QString& text) {

@@ -651,6 +651,24 @@ private slots:
         QCOMPARE(f.status("R261212007"), QString("R"));
         QCOMPARE(f.status("R261212008"), QString());
     }
+
+    void nonMedicareLinesAreShadedOnEveryActivation() {
+        test::RequestFixture f;
+        f.exec("UPDATE tbInvMaster SET MedicareType = 'N' WHERE ItemID = 'I02'");
+        f.request("R1", "I01", 2);
+        f.request("R2", "I02", 2);
+        frmCommEntry w;
+        test::openRequest(w);
+        test::reactivate(w);
+        const qint64 before = db().statementCount();
+        test::reactivate(w);
+        // The items' answers were asked once, at the first activation.
+        QCOMPARE(db().statementCount(), before);
+        for (int c : {col::Code, col::GenericName}) {
+            QCOMPARE(w.grdItemList->cellBackColor(2, c), test::nonMedicareShade());
+            QVERIFY(w.grdItemList->cellBackColor(1, c) != test::nonMedicareShade());
+        }
+    }
 };
 
 TABLORA_TEST(CommEntryWindow)

@@ -1,5 +1,6 @@
 #include "TakeHomeFixture.h"
 #include "app/mdlMain.h"
+#include "database/Database.h"
 #include "platform/AppError.h"
 #include "platform/Prompt.h"
 #include "shared/entry/EntryGrid.h"
@@ -366,6 +367,23 @@ private slots:
         gCheckBarcode = false;
         QTEST(cell(w, 1, thcol::BarcodeVerified), "verified");
         QTEST(cell(w, 1, thcol::Code), "code");
+    }
+
+    void nonMedicareLinesAreShadedOnEveryActivation() {
+        test::TakeHomeFixture f;
+        f.exec("UPDATE tbInvMaster SET MedicareType = 'N' WHERE ItemID = 'I02'");
+        f.homeMed("H1", "I01", 3);
+        f.homeMed("H2", "I02", 3);
+        frmCommEntryPres w;
+        test::openTakeHome(w);
+        const qint64 before = db().statementCount();
+        test::reactivate(w);
+        // The items' answers were asked once, at the first activation.
+        QCOMPARE(db().statementCount(), before);
+        for (int c = thcol::Code; c <= 19; ++c) {
+            QCOMPARE(w.flexMSEntry->cellBackColor(2, c), test::nonMedicareShade());
+            QVERIFY(w.flexMSEntry->cellBackColor(1, c) != test::nonMedicareShade());
+        }
     }
 
     void closingWithUnsavedLinesAsks() {

@@ -4,6 +4,7 @@
 #include "platform/Refusal.h"
 #include "shared/entry/EntryLine.h"
 #include "shared/entry/EntryLines.h"
+#include "shared/entry/EntryMarks.h"
 #include "shared/entry/WindowPatient.h"
 
 #include <QDialog>
@@ -195,6 +196,8 @@ protected:
     bool m_senior = false;
     // The grid column under the mouse pointer.
     int m_mouseCol = -1;
+    // The items' Medicare answers, coloured on every activation.
+    MedicareItems m_medicare;
 
 private:
     void buildBadges();

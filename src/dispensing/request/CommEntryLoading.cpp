@@ -153,7 +153,7 @@ bool frmCommEntry::IsMedicareItem(const QString& itemCode) {
     ErrorScope scope(where("IsMedicareItem"));
     try {
         scope.line(100);
-        return isMedicareItem(itemCode);
+        return m_medicare.covers(itemCode);
     } catch (...) {
         scope.raise();
     }

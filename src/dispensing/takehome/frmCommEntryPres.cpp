@@ -126,6 +126,8 @@ void frmCommEntryPres::Form_Load() {
     m_locationID = gLocationID;
     showTargetLocation(gClientCode == QLatin1String("QVX"));
     if (!PatientID.isEmpty() && gPatient->LoadInfo(PatientID)) {
+        // The load reads each look-up once, and the lines' drugs together.
+        const ReadOnce reads(db());
         m_patientLoaded = true;
         loadPatientHeader();
         loadPendingLines();
@@ -162,6 +164,9 @@ void frmCommEntryPres::loadPendingLines() {
     Recordset rs = db().call(QStringLiteral("Drug_ListPendingPrescription"), {PatientID, isHomeMed ? 1 : 0});
     lblTargetLocationID->setText(
         gClientCode == QLatin1String("QVX") && !rs.eof() ? rs.text(QStringLiteral("TargetLocationID")) : QString());
+    QStringList codes;
+    for (Recordset listed = rs; !listed.eof(); listed.MoveNext()) codes << listed.text(QStringLiteral("Drug Code"));
+    gDrug->Drug.ReadDrugs(codes, m_locationID);
     QVector<EntryLine> loaded;
     for (; !rs.eof(); rs.MoveNext()) {
         // The listed line is the first pending row of its request and item not yet listed.
@@ -234,7 +239,7 @@ void frmCommEntryPres::writeAmount(EntryLine& line) const {
 
 void frmCommEntryPres::MarkAntiBiotic() { markAntibiotics(*flexMSEntry, *lines, 2); }
 
-bool frmCommEntryPres::IsMedicareItem(const QString& itemCode) { return isMedicareItem(itemCode); }
+bool frmCommEntryPres::IsMedicareItem(const QString& itemCode) { return m_medicare.covers(itemCode); }
 
 void frmCommEntryPres::LoadListProfile(const QString& admissionNumber, const QString& itemCode, qint16 row) {
     ErrorScope scope(where("LoadListProfile"));

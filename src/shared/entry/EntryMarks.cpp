@@ -94,9 +94,13 @@ void markAntibiotics(FlexGrid& grid, const EntryLines& lines, int lastColumn) {
     }
 }
 
-bool isMedicareItem(const QString& itemCode) {
+bool MedicareItems::covers(const QString& itemCode) {
+    const auto known = m_answers.constFind(itemCode);
+    if (known != m_answers.constEnd()) return *known;
     Recordset rs = db().call(QStringLiteral("Pharma_IsMedicareItem"), {itemCode});
-    return !rs.eof() && rs.text(QStringLiteral("MedicareType")) != QLatin1String("N");
+    const bool covered = !rs.eof() && rs.text(QStringLiteral("MedicareType")) != QLatin1String("N");
+    m_answers.insert(itemCode, covered);
+    return covered;
 }
 
 void blinkVipBadge(QLabel& badge) {

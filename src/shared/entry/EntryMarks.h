@@ -2,6 +2,7 @@
 #include "database/Recordset.h"
 #include "shared/entry/EntryGrid.h"
 
+#include <QHash>
 #include <QString>
 #include <QVector>
 
@@ -32,8 +33,16 @@ EntryGrid::ItemMarks colourCodeCell(int column);
 EntryGrid::ItemMarks fixedPriceText(int lastColumn, int mdrpColumn);
 // Bold text in the antibiotic class's colour in columns 1 to lastColumn.
 void markAntibiotics(FlexGrid& grid, const EntryLines& lines, int lastColumn);
-// The item is covered by Medicare (Pharma_IsMedicareItem answers a type other than "N").
-bool isMedicareItem(const QString& itemCode);
+// Whether items are covered by Medicare (Pharma_IsMedicareItem answers a type
+// other than "N"), each asked of the server once for as long as the window
+// keeps them: the windows colour their lines on every activation.
+class MedicareItems {
+public:
+    bool covers(const QString& itemCode);
+
+private:
+    QHash<QString, bool> m_answers;
+};
 // The antibiotic colour legend: each colour word in its colour beside what the
 // class means (lblRed, lblBlue, lblGreen, lblOrange, appended to meanings), in
 // one row or one column; hidden until loaded.
