@@ -47,11 +47,6 @@ QString GetStationID(const QString& patientNumber, const QString& referenceNumbe
                   QStringLiteral("StationID"), QString());
 }
 
-QString GetActualAmount(const QString& chargeSlip, const QString& itemCode) {
-    return textOr(db().call(QStringLiteral("Pharma_GetActualAmount"), {chargeSlip, itemCode}), QStringLiteral("Amount"),
-                  QStringLiteral("0"));
-}
-
 Currency GetGSISAmount(const QString& itemCode) {
     return moneyOr0(db().call(QStringLiteral("Pharma_GetGSISAmount"), {itemCode, gLocationID, 1}),
                     QStringLiteral("GSISAmount"));

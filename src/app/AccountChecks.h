@@ -19,8 +19,6 @@ bool IsCompanyClassS(const QString& accountNumber);
 // "AccountNum - Company" for the charge slip; "" without a row or a company.
 QString SearchAccount(const QString& patientNumber);
 QString GetStationID(const QString& patientNumber, const QString& referenceNumber);
-// What the item was charged at on the charge slip; "0" without a row.
-QString GetActualAmount(const QString& chargeSlip, const QString& itemCode);
 // GSIS amount of the item at the workstation's location.
 Currency GetGSISAmount(const QString& itemCode);
 Currency GetCreditLimit(const QString& accountNumber);

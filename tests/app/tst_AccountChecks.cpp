@@ -120,15 +120,6 @@ private slots:
         QTEST(GetStationID(id, ref), "station");
     }
 
-    void actualAmountIsTheUnitPriceCharged() {
-        test::Fixture f;
-        f.exec(
-            "INSERT INTO tbInvStockCard (RefNum, ItemID, RevenueID, Quantity, Amount) VALUES "
-            "('00001000', '100004', 'PH', 10, 462), ('00001000', '100004', 'PH', 4, 184.8)");
-        QCOMPARE(GetActualAmount("00001000", "100004").toDouble(), 46.2);
-        QCOMPARE(GetActualAmount("00001000", "100005"), QString("0"));
-    }
-
     void gsisAmountAtTheWorkstationsLocation() {
         test::Fixture f;
         f.exec(

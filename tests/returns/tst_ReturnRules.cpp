@@ -78,6 +78,22 @@ private slots:
         QCOMPARE(returnableQuantity(id, "CS0003", "I01"), 0.0);
     }
 
+    // The unit price a slip charged is its issue rows' charge over their quantity, whatever was taken back.
+    void theChargedUnitPriceIsTheSlipsChargeOverItsQuantity() {
+        test::ReturnFixture f;
+        const QString id = QString::fromLatin1(test::ReturnFixture::kInPatient);
+        f.issue("CS0001", "I01", 10, 46.2);
+        f.issue("CS0001", "I01", 4, 46.2);
+        f.issue("CS0001", "I02", 3, 3.3333);
+        f.exec(
+            "INSERT INTO tbInvStockCard (SummaryCode, IdNum, ItemID, RefNum, Quantity, Amount, PostOrReturn) "
+            "VALUES ('PC', ?, 'I01', 'CS0001', 5, 231, 2)",
+            {id});
+        QCOMPARE(SlipLine::read(id, "CS0001", "I01").chargedUnitPrice(), 46.2);
+        QCOMPARE(SlipLine::read(id, "CS0001", "I02").chargedUnitPrice(), 3.3333);
+        QCOMPARE(SlipLine::read(id, "CS0001", "I03").chargedUnitPrice(), 0.0);
+    }
+
     // A slip line taken back in parts through the rule each save reads under its lock: the parts add up
     // to the line in quantity and money. A second issue row of the item on the slip is counted on its own,
     // at its own price, after the first.
@@ -189,7 +205,7 @@ private slots:
         test::ReturnFixture f;
         const QString id = QString::fromLatin1(test::ReturnFixture::kInPatient);
         f.issueToEmployee("CS0001", "I01", 10, charged / 10, discount);
-        const double unitPrice = leadingNumber(GetActualAmount("CS0001", "I01"));
+        const double unitPrice = SlipLine::read(id, "CS0001", "I01").chargedUnitPrice();
         EntryLines slipLines(returnColumns(ReturnTwin::inPatientWindow()));
         putSlipLine(slipLines, "CS0001", "I01");
         for (int i = 0; i < parts.size(); ++i) {

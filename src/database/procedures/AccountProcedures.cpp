@@ -57,17 +57,6 @@ void registerAccountProcedures(ProcedureRegistry& registry) {
                             {id, id});
          }});
 
-    // Unit price at which the item went out on the charge slip.
-    registry.add({QStringLiteral("Pharma_GetActualAmount"),
-                  {{QStringLiteral("@RefNum"), ParamType::Text, 20}, {QStringLiteral("@ItemID"), ParamType::Text, 20}},
-                  [](Database& db, const ProcArgs& a) {
-                      return db.open(
-                          QStringLiteral("SELECT round(sum(Amount) / sum(Quantity), 4) AS Amount FROM tbInvStockCard "
-                                         "WHERE RefNum = ? AND ItemID = ? AND RevenueID = 'PH' "
-                                         "HAVING count(*) > 0 AND sum(Quantity) <> 0"),
-                          {a.text(QStringLiteral("RefNum")), a.text(QStringLiteral("ItemID"))});
-                  }});
-
     registry.add({QStringLiteral("Pharma_GetGSISAmount"),
                   {{QStringLiteral("@ItemID"), ParamType::Text, 20},
                    {QStringLiteral("@LocationID"), ParamType::Text, 10},

@@ -97,9 +97,9 @@ void frmReturn::lookupItem() {
 void frmReturn::fillItem(int row, const QString& slip, double issued, const QString& keptAt) {
     const DrugService::DrugObject& drug = gDrug->Drug;
     const QString code = drug.DrugCode.trimmed();
-    const double unitPrice = issued > 0 ? leadingNumber(GetActualAmount(slip, code))
-                                        : lines->line(row).unitPrice.value_or(0);
+    // The slip's own rows price the line: the unit price shown is the one its amount is taken back at.
     const SlipLine issuedLine = SlipLine::read(m_patient.patientId, slip, code);
+    const double unitPrice = issued > 0 ? issuedLine.chargedUnitPrice() : lines->line(row).unitPrice.value_or(0);
     // The brand was read with the drug's search.
     const QString brand = m_twin.inPatient ? ReadItemFacts(code, keptAt).brandName : QString();
     lines->edit(row, [&](EntryLine& l) {

@@ -169,6 +169,11 @@ double SlipLine::issued() const {
     return exact(sum);
 }
 
+double SlipLine::chargedUnitPrice() const {
+    const double whole = issued();
+    return whole > 0 ? roundHalfAway(m_charged.toDouble() / whole, 4) : 0;
+}
+
 double SlipLine::left() const {
     double sum = 0;
     for (const Row& row : m_rows) sum += row.quantity - row.taken;

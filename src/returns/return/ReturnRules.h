@@ -20,6 +20,8 @@ public:
     static SlipLine read(const QString& patientId, const QString& chargeSlip, const QString& itemCode);
 
     double issued() const;
+    // The unit price the slip charged for the item, to four places; 0 when nothing was issued.
+    double chargedUnitPrice() const;
     // Issued less taken back: what is left to take back.
     double left() const;
     // A line issued whole comes back in whole units; one issued with a fraction, in fractions.
