@@ -115,8 +115,19 @@ inline void reactivate(QWidget& w) {
     QApplication::setActiveWindow(&w);
 }
 
-// The shade of a line that is not a Medicare item.
-inline QColor nonMedicareShade() { return QColor(0xFF, 0xE0, 0xC0); }
+// On a window activated again (its items' Medicare answers asked once, at the
+// first activation, and not again), the second line, not a Medicare item, is
+// shaded in the columns and the first is not.
+inline void secondLineShadedAsNonMedicare(QWidget& w, const FlexGrid& grid, const QList<int>& columns) {
+    const qint64 before = db().statementCount();
+    reactivate(w);
+    QCOMPARE(db().statementCount(), before);
+    const QColor shade(0xFF, 0xE0, 0xC0);
+    for (int c : columns) {
+        QCOMPARE(grid.cellBackColor(2, c), shade);
+        QVERIFY(grid.cellBackColor(1, c) != shade);
+    }
+}
 
 // Opens the editor on a line's cell and commits the text as Enter would.
 inline void commitCell(frmCommEntry& w, int row, int c, const QString& text) {

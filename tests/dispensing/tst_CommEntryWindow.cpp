@@ -660,14 +660,7 @@ private slots:
         frmCommEntry w;
         test::openRequest(w);
         test::reactivate(w);
-        const qint64 before = db().statementCount();
-        test::reactivate(w);
-        // The items' answers were asked once, at the first activation.
-        QCOMPARE(db().statementCount(), before);
-        for (int c : {col::Code, col::GenericName}) {
-            QCOMPARE(w.grdItemList->cellBackColor(2, c), test::nonMedicareShade());
-            QVERIFY(w.grdItemList->cellBackColor(1, c) != test::nonMedicareShade());
-        }
+        test::secondLineShadedAsNonMedicare(w, *w.grdItemList, {col::Code, col::GenericName});
     }
 };
 
