@@ -1,8 +1,12 @@
 #include "shared/IssueStockCard.h"
 #include "app/GridUtils.h"
 #include "app/mdlMain.h"
+#include "database/Database.h"
+#include "database/Dialect.h"
 #include "platform/VbDate.h"
-#include "shared/entry/EntryLine.h"
+#include "shared/entry/EntryLines.h"
+
+#include <set>
 
 namespace tablora {
 
@@ -32,6 +36,19 @@ StockCardLine issueStockCardLine(const IssuedTo& to, const EntryLine& line, cons
     card.sequence = gHostID;
     card.reportDate = zeroDate();
     return card;
+}
+
+void setOnPostedLines(const QString& refNum, const EntryLines& lines, const QList<int>& postedRows,
+                      const QString& assignment, const QVariantList& values) {
+    if (postedRows.isEmpty()) return;
+    std::set<QString> codes;
+    for (int row : postedRows) codes.insert(lines.line(row).itemCode.trimmed());
+    QVariantList items;
+    for (const QString& code : codes) items << code;
+    db().execute(QStringLiteral("UPDATE tbInvStockcard SET ") + assignment +
+                     QStringLiteral(" WHERE Refnum = ? AND ItemID IN (") + sqlPlaceholders(items.size()) +
+                     QStringLiteral(")"),
+                 values + QVariantList{refNum} + items);
 }
 
 }  // namespace tablora

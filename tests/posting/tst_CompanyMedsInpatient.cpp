@@ -556,9 +556,11 @@ private slots:
         QVERIFY(w.flexMSEntry->isEnabled());
         w.txtMarkUp->setText("5");
         test::enterLine(w, 1, "101", "1");
+        test::enterLine(w, 2, "103", "1");
         w.cmdSave_Click();
-        QCOMPARE(f.count("tbInvStockCard"), 1);
-        QTEST(f.scalar("SELECT ISNULL(VerifyID, '') FROM tbInvStockCard").toString(), "stamp");
+        QCOMPARE(f.count("tbInvStockCard"), 2);
+        QFETCH(QString, stamp);
+        QCOMPARE(f.count("tbInvStockCard", "ISNULL(VerifyID, '') = ?", {stamp}), 2);
     }
 };
 

@@ -695,6 +695,21 @@ private slots:
         QVERIFY(w.isVisible());
     }
 
+    // The supervisor who approved the save stands on every line of the slip.
+    void theApproverIsStampedOnEveryLine() {
+        EmployeeFixture f;
+        gHasValidation = true;
+        test::addSupervisor(f, QStringLiteral("S1"));
+        frmEmployee w;
+        openOnVisit(w);
+        enterLine(w, 1, QStringLiteral("100001"), QStringLiteral("4"));
+        enterLine(w, 2, QStringLiteral("100002"), QStringLiteral("1"));
+        test::approveNextAs(QStringLiteral("S1"));
+        QTest::mouseClick(w.cmdSave, Qt::LeftButton);
+        QCOMPARE(f.count("tbInvStockCard"), 2);
+        QCOMPARE(f.count("tbInvStockCard", "VerifyID = 'S1'"), 2);
+    }
+
     // A supervisor who does not approve: the access code's refusal, then the window's failed save.
     void aRefusedAccessCodeIsToldAsAFailedSave() {
         EmployeeFixture f;

@@ -28,6 +28,9 @@ Refusal CompanyPosting::post() {
     for (int row = 1; row < m_lines.Rows(); ++row)
         if (m_lines.line(row).isComplete(false))
             if (Refusal refusal = postRow(row)) return refusal;
+    // The approver stands on every line the slip posted.
+    if (!m_header.approverId.isEmpty())
+        setOnPostedLines(m_number, m_lines, m_posted, QStringLiteral("VerifyID = ?"), {m_header.approverId});
     return {};
 }
 
@@ -76,9 +79,6 @@ void CompanyPosting::writeRecords(const EntryLine& line) {
               {m_number, m_header.hospitalNumber, m_patientId, code, line.text(EntryField::UnitPrice),
                line.text(EntryField::Issued), plainNumber(amount), plainNumber(line.markUp.value_or(0)),
                line.text(EntryField::ListCost)});
-    if (!m_header.approverId.isEmpty())
-        db().execute(QStringLiteral("UPDATE tbInvStockcard SET VerifyID = ? WHERE Refnum = ? AND ItemID = ?"),
-                     {m_header.approverId, m_number, code});
     if (!line.overStockChoice.isEmpty())
         db().call(QStringLiteral("sp_Pharma_LogChoice"),
                   {line.overStockChoice, code, line.text(EntryField::Issued), line.text(EntryField::Stock), gUserCode});

@@ -36,7 +36,11 @@ EmployeePosting::EmployeePosting(const EntryLines& lines, EmployeePostingHeader 
 Refusal EmployeePosting::post() {
     for (int row = 1; row < m_lines.Rows(); ++row)
         if (Refusal refusal = saveRow(row)) return refusal;
-    if (!m_posted.isEmpty()) postDiscount();
+    if (m_posted.isEmpty()) return {};
+    // The approver stands on every line the slip posted.
+    if (!m_header.approverId.isEmpty())
+        setOnPostedLines(m_number, m_lines, m_posted, QStringLiteral("VerifyID = ?"), {m_header.approverId});
+    postDiscount();
     return {};
 }
 
@@ -78,10 +82,6 @@ Refusal EmployeePosting::saveRow(int row) {
         if (!l.overStockChoice.isEmpty())
             db().call(QStringLiteral("sp_Pharma_LogChoice"),
                       {l.overStockChoice, code, plainNumber(l.issuedQuantity()), l.text(EntryField::Stock), gUserCode});
-        scope.line(108);
-        if (!m_header.approverId.isEmpty())
-            db().execute(QStringLiteral("UPDATE tbInvStockcard SET VerifyID = ? WHERE Refnum = ? AND ItemID = ?"),
-                         {m_header.approverId, m_number, code});
         m_posted.append(row);
         return {};
     } catch (...) {

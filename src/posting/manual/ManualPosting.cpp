@@ -4,7 +4,6 @@
 #include "app/clsPharmaSwitches.h"
 #include "app/mdlMain.h"
 #include "database/Database.h"
-#include "database/Dialect.h"
 #include "platform/AppError.h"
 #include "platform/Numbers.h"
 #include "platform/VbDate.h"
@@ -13,8 +12,6 @@
 #include "shared/entry/PostingSequence.h"
 #include "suite/DrugService.h"
 #include "suite/StockCardLine.h"
-
-#include <set>
 
 namespace tablora {
 
@@ -32,18 +29,8 @@ Refusal ManualPosting::post() {
 }
 
 void ManualPosting::markPostedLines() const {
-    if (m_posted.isEmpty()) return;
-    std::set<QString> codes;
-    for (int row : m_posted) codes.insert(m_lines.line(row).itemCode.trimmed());
-    QVariantList items;
-    for (const QString& code : codes) items << code;
-    const QString ofItems = QStringLiteral(" WHERE Refnum = ? AND ItemID IN (") + sqlPlaceholders(items.size()) +
-                            QStringLiteral(")");
-    db().execute(QStringLiteral("UPDATE tbInvStockcard SET VerifyID = ?") + ofItems,
-                 QVariantList{m_header.approverId, m_number} + items);
-    if (m_header.markDirect)
-        db().execute(QStringLiteral("UPDATE tbInvStockcard SET isDirectTransaction = '0'") + ofItems,
-                     QVariantList{m_number} + items);
+    setOnPostedLines(m_number, m_lines, m_posted, QStringLiteral("VerifyID = ?"), {m_header.approverId});
+    if (m_header.markDirect) setOnPostedLines(m_number, m_lines, m_posted, QStringLiteral("isDirectTransaction = '0'"));
 }
 
 Refusal ManualPosting::saveRow(int row) {
