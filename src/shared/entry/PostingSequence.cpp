@@ -117,7 +117,10 @@ QList<QPair<QString, QString>> savedItemsAt(const SavedStock& stock) {
 }
 }  // namespace
 
-void readSavedItems(const SavedStock& stock) { gDrug->Drug.ReadDrugsAt(savedItemsAt(stock)); }
+void readSavedItems(const SavedStock& stock) {
+    const QList<QPair<QString, QString>> itemsAt = savedItemsAt(stock);
+    if (!itemsAt.isEmpty()) gDrug->Drug.ReadDrugsAt(itemsAt);
+}
 
 Refusal holdSavedStock(const SavedStock& stock) {
     if (!stock.lines) return {};
