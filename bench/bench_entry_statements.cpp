@@ -386,8 +386,10 @@ int main(int argc, char** argv) {
     Prompt::setScripted(true);
     setEndProgramObserved(true);
     if (qEnvironmentVariableIsSet("BENCH_TRACE"))
-        Database::watchStatements([](const QString& sql, const QVariantList&) {
-            std::fprintf(stderr, "SQL %s\n", qPrintable(sql.simplified().left(300)));
+        Database::watchStatements([](const QString& sql, const QVariantList& values) {
+            QStringList shown;
+            for (const QVariant& v : values) shown << v.toString();
+            std::fprintf(stderr, "SQL %s | %s\n", qPrintable(sql.simplified().left(200)), qPrintable(shown.join(u',')));
         });
     EntryStatements run;
     const int failures = QTest::qExec(&run, {QString::fromLocal8Bit(argv[0]), QStringLiteral("-silent")});

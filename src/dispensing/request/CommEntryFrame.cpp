@@ -361,6 +361,8 @@ bool CommEntryFrame::withdrawCurrentLine(const QString& question, LineMark mark,
 
 void CommEntryFrame::clearFrame() {
     m_patient = WindowPatient();
+    // Each opening asks afresh: the hospital may change an item's Medicare type during the run.
+    m_medicare = MedicareItems();
     for (QLabel* l : lblPatInfo) l->clear();
     txtDocCode->clear();
     for (QLabel* l : {lblTargetLocationID, lblRoomClass, lblMarkUp}) l->clear();

@@ -196,7 +196,7 @@ protected:
     bool m_senior = false;
     // The grid column under the mouse pointer.
     int m_mouseCol = -1;
-    // The items' Medicare answers, coloured on every activation.
+    // The items' Medicare answers of this opening, coloured on every activation.
     MedicareItems m_medicare;
 
 private:

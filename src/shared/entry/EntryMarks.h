@@ -35,7 +35,7 @@ EntryGrid::ItemMarks fixedPriceText(int lastColumn, int mdrpColumn);
 void markAntibiotics(FlexGrid& grid, const EntryLines& lines, int lastColumn);
 // Whether items are covered by Medicare (Pharma_IsMedicareItem answers a type
 // other than "N"), each asked of the server once for as long as the window
-// keeps them: the windows colour their lines on every activation.
+// keeps them (an opening): the windows colour their lines on every activation.
 class MedicareItems {
 public:
     bool covers(const QString& itemCode);
