@@ -24,4 +24,6 @@ void PostDiscountToBilling(const QString& idNum, const QString& hospNum, const Q
                     {QStringLiteral("@REQUESTDOCID"), QString()}});
 }
 
+QString billedDiscountCondition() { return QStringLiteral("DrCr = 'C' AND ISNULL(ItemID, '') = ''"); }
+
 }  // namespace tablora

@@ -10,4 +10,8 @@ namespace tablora {
 void PostDiscountToBilling(const QString& idNum, const QString& hospNum, const QString& refNum,
                            const QString& revenueId, double amount, const QString& userCode, const QString& roomId);
 
+// What picks those lines back in BILLING..tbBillCharges, beside a document's
+// number: its credit lines of no item.
+QString billedDiscountCondition();
+
 }  // namespace tablora

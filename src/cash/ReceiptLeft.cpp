@@ -93,4 +93,10 @@ const ReceiptRow* ReceiptLeft::nextOf(const QString& item) {
     return nullptr;
 }
 
+QString takenSinceListedText(const QString& item, const QString& orNumber, double left) {
+    return QStringLiteral("Another workstation returned or replaced some of item ") + item +
+           QStringLiteral(" on O.R. # ") + orNumber + QStringLiteral(" since it was listed: ") + plainNumber(left) +
+           QStringLiteral(" are left.");
+}
+
 }  // namespace tablora

@@ -37,4 +37,9 @@ private:
     QHash<QString, int> m_given;
 };
 
+// Why a save counted from a receipt row as it was listed is refused once another
+// workstation took some of the row since: what is left of it, for the caller to
+// say how to go on.
+QString takenSinceListedText(const QString& item, const QString& orNumber, double left);
+
 }  // namespace tablora

@@ -185,6 +185,25 @@ private slots:
         QVERIFY(!picker.picked());
     }
 
+    // The server leaves a discharge date empty as '' or 1 January 1900: such a confinement is current.
+    void patientPickerCountsAnEmptyDischargeDateAsCurrent() {
+        test::Fixture f;
+        f.exec(
+            "INSERT INTO PATIENT_DATA..tbPatient (IDNum, HospNum, LastName, FirstName, DCRDate) VALUES "
+            "('A1', 'H1', 'CRUZ', 'ANA', '1900-01-01 00:00:00'), ('A2', 'H2', 'CRUZ', 'BEN', ''), "
+            "('A3', 'H3', 'CRUZ', 'OLD', '2026-01-01 00:00:00')");
+        frmPatientList picker;
+        picker.ListOption = 3;
+        picker.SearchString = "CRU";
+        Prompt::queueDialog([&](QDialog*) {
+            QCOMPARE(picker.flexMSHList->Rows(), 3);
+            QCOMPARE(picker.flexMSHList->TextMatrix(1, 0), QString("A1"));
+            QCOMPARE(picker.flexMSHList->TextMatrix(2, 0), QString("A2"));
+            QTest::keyClick(&picker, Qt::Key_Escape);
+        });
+        Prompt::exec(&picker);
+    }
+
     void itemLookupSearchesTheLocationsStock() {
         test::Fixture f;
         items(f);

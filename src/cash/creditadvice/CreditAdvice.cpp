@@ -99,9 +99,8 @@ Refusal stillReturnable(const QVector<CreditAdviceLine>& lines) {
         // The line's refund is its part of the running total from what was taken back when it was
         // listed; counted from a later point, the parts of the line would not add up to what was paid.
         if (qAbs(row->taken - l.returnedBefore) > 1e-6)
-            return notLeft(QStringLiteral("Another workstation returned or replaced some") + ofLine +
-                           QStringLiteral(" since it was listed: ") + plainNumber(left) +
-                           QStringLiteral(" are left. Pick it again to refund what is left."));
+            return notLeft(takenSinceListedText(l.itemId, l.orNumber, left) +
+                           QStringLiteral(" Pick it again to refund what is left."));
     }
     return {};
 }

@@ -6,7 +6,6 @@
 #include "cash/creditadvice/CreditAdvice.h"
 #include "cash/replacement/ReplacementLines.h"
 #include "database/Database.h"
-#include "platform/Numbers.h"
 #include "platform/Prompt.h"
 #include "reports/engine/Report.h"
 #include "reports/engine/ReportPainter.h"
@@ -53,11 +52,8 @@ Refusal stillReplaceable(const ReplacementReceipt& receipt) {
         const ReceiptRow* row = now.row(item.row);
         if (row && qAbs(row->taken - item.taken) <= 1e-6) continue;
         if (!anyLeft) return Refusal(receiptTakenBackText());
-        return Refusal(QStringLiteral("Another workstation returned or replaced some of item ") + item.code +
-                           QStringLiteral(" on O.R. # ") + receipt.orNumber + QStringLiteral(" since it was listed: ") +
-                           plainNumber(row ? qMax(0.0, row->left()) : 0) +
-                           QStringLiteral(" are left. Look the receipt up again to replace what is left. "
-                                          "Nothing was saved."),
+        return Refusal(takenSinceListedText(item.code, receipt.orNumber, row ? qMax(0.0, row->left()) : 0) +
+                           QStringLiteral(" Look the receipt up again to replace what is left. Nothing was saved."),
                        QStringLiteral("Tablora"), Prompt::Icon::Exclamation);
     }
     return {};

@@ -1,8 +1,14 @@
 #pragma once
+#include <QString>
 
 namespace tablora {
 
 class ProcedureRegistry;
+
+// The date column holds none: null, '' or the server's empty date, 1 January 1900.
+inline QString emptyDate(const QString& column) {
+    return QStringLiteral("(%1 IS NULL OR %1 = '' OR %1 LIKE '1900-01-01%')").arg(column);
+}
 
 // Each file of this folder registers the procedures of one area.
 void registerAuditProcedures(ProcedureRegistry& registry);

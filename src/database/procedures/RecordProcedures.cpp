@@ -44,7 +44,7 @@ Recordset cashAssessmentInfo(Database& db, const ProcArgs& a) {
     const QString table = inPatients ? QStringLiteral("PATIENT_DATA..tbPatient")
                                      : QStringLiteral("PATIENT_DATA..tbOutPatient");
     const QString discharge = inPatients ? QStringLiteral("p.DCRDate") : QStringLiteral("p.dcrdate");
-    const QString open = QStringLiteral("(%1 IS NULL OR %1 = '' OR %1 LIKE '1900-01-01%')").arg(discharge);
+    const QString open = emptyDate(discharge);
     const PatientSearch search = patientSearch(QStringLiteral("p"), a.text(QStringLiteral("SEARCH")));
     QVariantList params = search.params;
     params << maxRows;

@@ -26,8 +26,9 @@ Recordset patientsWithNotes(Database& db, const QString& revenue) {
     return db.open(QStringLiteral("SELECT q.HospNum AS [Hospital #], q.IDNum AS [Admission #], ") + name +
                        QStringLiteral(" AS [Patient Name], q.RoomID AS Room, ISNULL(s.Station, '') AS Station, "
                                       "ISNULL(r.StationID, '') AS StationID, "
-                                      "CASE WHEN p.BillingDate IS NULL OR p.BillingDate = '' "
-                                      "OR p.BillingDate LIKE '1900-01-01%' THEN '' ELSE 'CLOSED' END AS Bill FROM ("
+                                      "CASE WHEN ") +
+                       emptyDate(QStringLiteral("p.BillingDate")) +
+                       QStringLiteral(" THEN '' ELSE 'CLOSED' END AS Bill FROM ("
                                       "SELECT t.IDNum, ISNULL(t.RoomID, '') AS RoomID, MAX(t.HospNum) AS HospNum "
                                       "FROM STATION..tbNurseTranscription t WHERE t.RevenueID = ? AND ") +
                        openNoteLine(QStringLiteral("t")) +

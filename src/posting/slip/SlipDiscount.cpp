@@ -1,4 +1,5 @@
 #include "posting/slip/SlipDiscount.h"
+#include "app/BillingDiscount.h"
 #include "app/mdlMain.h"
 #include "database/Database.h"
 
@@ -7,7 +8,8 @@ namespace tablora {
 BilledDiscount billedDiscount(const QString& number) {
     Recordset rs = db().open(
         QStringLiteral("SELECT ISNULL(SUM(Amount), 0) AS Discount, MAX(RevenueID) AS RevenueID FROM "
-                       "BILLING..tbBillCharges WHERE RefNum = ? AND DrCr = 'C' AND ISNULL(ItemID, '') = ''"),
+                       "BILLING..tbBillCharges WHERE RefNum = ? AND ") +
+            billedDiscountCondition(),
         {number.trimmed()});
     if (rs.eof()) return {};
     return {rs.text(QStringLiteral("RevenueID")).trimmed(),

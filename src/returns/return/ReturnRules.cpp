@@ -122,9 +122,6 @@ Currency toCentavo(Currency amount) {
     return qMax(Currency(), Currency::fromDouble(roundHalfAway(amount.toDouble(), 2)));
 }
 
-// A slip's discount on billing's side: credit lines of no item under the slip's number.
-const QString kBilledDiscount = QStringLiteral("DrCr = 'C' AND ISNULL(ItemID, '') = ''");
-
 QVariantList slipKey(const QString& patientId, const QString& chargeSlip, const QString& itemCode) {
     return {patientId.trimmed(), chargeSlip.trimmed(), itemCode.trimmed()};
 }
@@ -252,7 +249,7 @@ void lockIssuedLines(const QString& patientId, const QList<AskedBack>& lines) {
                    QStringLiteral("BILLING..tbBillCharges"),
                    {QStringLiteral("RefNum")},
                    slips,
-                   kBilledDiscount});
+                   billedDiscountCondition()});
 }
 
 void holdAdmission(const QString& patientId, bool inPatient) {
@@ -318,7 +315,7 @@ BilledDiscount billedDiscount(const QString& chargeSlip) {
     Recordset billed = db().openHeld(
         QStringLiteral("SELECT ISNULL(SUM(Amount), 0) AS Discount, MAX(RevenueID) AS RevenueID FROM ") +
             heldTable(QStringLiteral("BILLING..tbBillCharges")) + QStringLiteral(" WHERE RefNum = ? AND ") +
-            kBilledDiscount,
+            billedDiscountCondition(),
         {slip});
     BilledDiscount discount;
     discount.amount = billed.value(QStringLiteral("Discount")).toDouble();
