@@ -44,30 +44,20 @@ QHash<ItemAt, double> heldOnHands(const std::set<ItemAt>& items) {
 
 // The last 30 days' stock-card lines of each item at its location, newest first, read and held at once.
 QHash<ItemAt, QList<QVariantList>> heldRecentLines(const QList<ItemAt>& items, QStringList& fields) {
+    HeldRows held{QStringLiteral("itemid, locationid, summarycode, refnum, hospnum, idnum, quantity, Balance, "
+                                 "SequenceNumber"),
+                  QStringLiteral("tbinvstockcard"),
+                  {QStringLiteral("itemid"), QStringLiteral("locationid")},
+                  {},
+                  QStringLiteral("transdate BETWEEN dateadd(day, - 30, getdate()) AND getdate()"),
+                  QStringLiteral("transdate DESC, SequenceNumber DESC")};
+    for (const auto& [item, location] : items) held.keys << QVariantList{item, location};
     QHash<ItemAt, QList<QVariantList>> lines;
-    // The server takes at most 2,100 values in one statement.
-    constexpr qsizetype kItemsPerStatement = 500;
-    for (qsizetype from = 0; from < items.size(); from += kItemsPerStatement) {
-        const QList<ItemAt> part = items.mid(from, kItemsPerStatement);
-        QStringList which;
-        QVariantList values;
-        for (const auto& [item, location] : part) {
-            which << QStringLiteral("(itemid = ? AND locationid = ?)");
-            values << item << location;
-        }
-        Recordset rs = db().openHeld(
-            QStringLiteral("SELECT itemid, locationid, summarycode, refnum, hospnum, idnum, quantity, Balance, "
-                           "SequenceNumber FROM ") +
-                heldTable(QStringLiteral("tbinvstockcard")) + QStringLiteral(" WHERE (") +
-                which.join(QStringLiteral(" OR ")) +
-                QStringLiteral(") AND transdate BETWEEN dateadd(day, - 30, getdate()) AND getdate() "
-                               "ORDER BY transdate DESC, SequenceNumber DESC"),
-            values);
-        fields = rs.fieldNames();
-        for (; !rs.eof(); rs.MoveNext())
-            lines[itemAt(rs.text(QStringLiteral("itemid")), rs.text(QStringLiteral("locationid")))]
-                << rs.rows().at(rs.position());
-    }
+    Recordset rs = db().holdRows(held);
+    fields = rs.fieldNames();
+    for (; !rs.eof(); rs.MoveNext())
+        lines[itemAt(rs.text(QStringLiteral("itemid")), rs.text(QStringLiteral("locationid")))]
+            << rs.rows().at(rs.position());
     return lines;
 }
 

@@ -548,8 +548,9 @@ QString heldRowsStatement(const HeldRows& rows, qsizetype keyCount) {
         if (keyCount > 1) match = u'(' + match + u')';
     }
     if (!rows.condition.isEmpty()) match = rows.condition + QStringLiteral(" AND ") + match;
+    const QString order = rows.orderBy.isEmpty() ? QString() : QStringLiteral(" ORDER BY ") + rows.orderBy;
     return QStringLiteral("SELECT ") + rows.columns + QStringLiteral(" FROM ") + heldTable(rows.table) +
-           QStringLiteral(" WHERE ") + match;
+           QStringLiteral(" WHERE ") + match + order;
 }
 }  // namespace
 

@@ -41,6 +41,7 @@ struct HeldRows {
     QStringList keyColumns;  // the keys sort by these, in this order
     QList<QVariantList> keys;
     QString condition;
+    QString orderBy = {};  // each part's rows in this order: "transdate DESC"
 };
 
 // The names of the hospital's databases; INVENTORY is the default one.

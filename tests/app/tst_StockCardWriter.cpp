@@ -7,6 +7,7 @@
 #include "platform/Numbers.h"
 #include "suite/DrugService.h"
 #include "support/Fixture.h"
+#include "support/ServerForm.h"
 #include "support/TestRegistry.h"
 
 #include <QTest>
@@ -422,6 +423,21 @@ private slots:
         RepairStockCardBalances({{"100001", "20", "B"}}, "H1", "P1");
         QCOMPARE(f.scalar("SELECT Balance FROM tbInvStockCard WHERE RefNum = 'B'").toDouble(), 95.0);
         QCOMPARE(f.scalar("SELECT OnHand FROM tbInvent").toDouble(), 80.0);
+    }
+
+    // The repair holds the items' recent lines in key order, whatever order the posting gives them in,
+    // so two repairs of the same items never wait on each other in a ring.
+    void balanceRepairHoldsTheItemsInKeyOrder() {
+        test::Fixture f;
+        f.db().setClock([] { return kNow; });
+        stockItem(f, "100001", 10);
+        stockItem(f, "100002", 10);
+        test::SentToServer sent;
+        RepairStockCardBalances({{"100002", "20", "B"}, {"100001", "20", "A"}}, "H1", "P1");
+        QVariantList held;
+        for (const ServerStatement& s : sent.statements())
+            if (s.sql.contains(QLatin1String("tbinvstockcard WITH (UPDLOCK"))) held = s.values;
+        QCOMPARE(held, (QVariantList{"100001", "20", "100002", "20"}));
     }
 
     void discountGoesToTheBillWithThePosting_data() {
