@@ -87,6 +87,16 @@ void enterLine(frmEmployee& w, int row, const QString& code, const QString& quan
     commitCell(w, row, empcol::Dosage, QStringLiteral("TID"));
     commitCell(w, row, empcol::Quantity, quantity);
 }
+
+// Two lines entered where a supervisor, S1, approves every save.
+void twoLinesToApprove(EmployeeFixture& f, frmEmployee& w) {
+    gHasValidation = true;
+    test::addSupervisor(f, QStringLiteral("S1"));
+    openOnVisit(w);
+    enterLine(w, 1, QStringLiteral("100001"), QStringLiteral("4"));
+    enterLine(w, 2, QStringLiteral("100002"), QStringLiteral("1"));
+}
+
 }  // namespace
 
 // The employee-medicines window driven as a pharmacist would.
@@ -667,12 +677,8 @@ private slots:
     // A line whose drug left the location between the check and the posting stops the whole save, named.
     void aLineThatCannotBePostedStopsTheSave() {
         EmployeeFixture f;
-        gHasValidation = true;
-        test::addSupervisor(f, QStringLiteral("S1"));
         frmEmployee w;
-        openOnVisit(w);
-        enterLine(w, 1, QStringLiteral("100001"), QStringLiteral("4"));
-        enterLine(w, 2, QStringLiteral("100002"), QStringLiteral("1"));
+        twoLinesToApprove(f, w);
         // Another workstation takes the item off the location while the supervisor approves.
         Prompt::queueDialog([&f](QDialog* d) {
             f.exec("DELETE FROM tbInvent WHERE ItemID = '100002'");
@@ -698,12 +704,8 @@ private slots:
     // The supervisor who approved the save stands on every line of the slip.
     void theApproverIsStampedOnEveryLine() {
         EmployeeFixture f;
-        gHasValidation = true;
-        test::addSupervisor(f, QStringLiteral("S1"));
         frmEmployee w;
-        openOnVisit(w);
-        enterLine(w, 1, QStringLiteral("100001"), QStringLiteral("4"));
-        enterLine(w, 2, QStringLiteral("100002"), QStringLiteral("1"));
+        twoLinesToApprove(f, w);
         test::approveNextAs(QStringLiteral("S1"));
         QTest::mouseClick(w.cmdSave, Qt::LeftButton);
         QCOMPARE(f.count("tbInvStockCard"), 2);
