@@ -136,6 +136,24 @@ Session cashAssessment(int) {
     return s;
 }
 
+// The posting windows' lines: the item's code typed, then the dosage and the quantity; Save clicked.
+struct LineColumns {
+    int code, dosage, quantity;
+};
+template <class Window>
+void typedLines(Session& s, const std::shared_ptr<Window>& w, FlexGrid* grid, LineColumns columns) {
+    s.lines = w->lines;
+    const auto type = [w, grid](int row, int column, const QString& text) {
+        enterInCell(*w, *grid, *w->editor, row, column, text);
+    };
+    s.takeItem = [type, columns](int row, int n) { type(row, columns.code, itemCode(n)); };
+    s.complete = [type, columns](int row) {
+        type(row, columns.dosage, "TID");
+        type(row, columns.quantity, "2");
+    };
+    s.save = [w] { click(w->cmdSave); };
+}
+
 Session manualPosting(int) {
     auto f = std::make_shared<test::ManualFixture>();
     for (int n = 1; n <= 10; ++n) f->item(itemCode(n), itemName(n), "10 MG", 10, 100);
@@ -146,16 +164,7 @@ Session manualPosting(int) {
     QTest::keyClicks(w->txtFind, test::ManualFixture::kAdmission);
     QTest::keyClick(w->txtFind, Qt::Key_Return);
     Session s{f, w};
-    s.lines = w->lines;
-    const auto type = [w](int row, int column, const QString& text) {
-        enterInCell(*w, *w->grdItemList, *w->editor, row, column, text);
-    };
-    s.takeItem = [type](int row, int n) { type(row, mcol::Code, itemCode(n)); };
-    s.complete = [type](int row) {
-        type(row, mcol::Dosage, "TID");
-        type(row, mcol::Quantity, "2");
-    };
-    s.save = [w] { click(w->cmdSave); };
+    typedLines(s, w, w->grdItemList, {mcol::Code, mcol::Dosage, mcol::Quantity});
     return s;
 }
 
@@ -166,16 +175,7 @@ Session employee(int) {
     test::openOnVisit(*w);
     QApplication::setActiveWindow(w.get());
     Session s{f, w};
-    s.lines = w->lines;
-    const auto type = [w](int row, int column, const QString& text) {
-        enterInCell(*w, *w->flexMSEntry, *w->editor, row, column, text);
-    };
-    s.takeItem = [type](int row, int n) { type(row, empcol::Code, itemCode(n)); };
-    s.complete = [type](int row) {
-        type(row, empcol::Dosage, "TID");
-        type(row, empcol::Quantity, "2");
-    };
-    s.save = [w] { click(w->cmdSave); };
+    typedLines(s, w, w->flexMSEntry, {empcol::Code, empcol::Dosage, empcol::Quantity});
     return s;
 }
 
@@ -188,16 +188,7 @@ Session company(int) {
     click(w->cmdFind);
     w->txtMarkUp->setText("10");
     Session s{f, w};
-    s.lines = w->lines;
-    const auto type = [w](int row, int column, const QString& text) {
-        enterInCell(*w, *w->flexMSEntry, *w->editor, row, column, text);
-    };
-    s.takeItem = [type](int row, int n) { type(row, cmcol::Code, itemCode(n)); };
-    s.complete = [type](int row) {
-        type(row, cmcol::Dosage, "TID");
-        type(row, cmcol::Quantity, "2");
-    };
-    s.save = [w] { click(w->cmdSave); };
+    typedLines(s, w, w->flexMSEntry, {cmcol::Code, cmcol::Dosage, cmcol::Quantity});
     return s;
 }
 
