@@ -1,6 +1,7 @@
 #include "app/BillingDiscount.h"
 #include "app/mdlMain.h"
 #include "database/Database.h"
+#include "database/PostedLines.h"
 #include "platform/Numbers.h"
 
 namespace tablora {
@@ -24,6 +25,6 @@ void PostDiscountToBilling(const QString& idNum, const QString& hospNum, const Q
                     {QStringLiteral("@REQUESTDOCID"), QString()}});
 }
 
-QString billedDiscountCondition() { return QStringLiteral("DrCr = 'C' AND ISNULL(ItemID, '') = ''"); }
+QString billedDiscountCondition() { return billedCreditCondition(QString()); }
 
 }  // namespace tablora

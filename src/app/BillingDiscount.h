@@ -11,7 +11,9 @@ void PostDiscountToBilling(const QString& idNum, const QString& hospNum, const Q
                            const QString& revenueId, double amount, const QString& userCode, const QString& roomId);
 
 // What picks those lines back in BILLING..tbBillCharges, beside a document's
-// number: its credit lines of no item.
+// number and patient (IDNum): its credit lines of no item under one of the
+// pharmacy's discount codes. Another department's credit under the same
+// number, or another patient's, is not the document's.
 QString billedDiscountCondition();
 
 }  // namespace tablora

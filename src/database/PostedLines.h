@@ -5,21 +5,32 @@
 namespace tablora {
 
 // The pharmacy's postings as the reports read them: one row per stock-card
-// issue, return or correction, decided once by what its posting wrote.
+// issue, return or correction, and per credit advice line, decided once by
+// what its posting wrote.
 //
 //   PatientClass  'C' cash (a cash sale's "CASH" hospital number, a cash
-//                 return's "CASH" patient id, a sales invoice or a paid
-//                 receipt), else 'I' or 'O' by the admission or visit the
-//                 line names, else by its in/out mark.
-//   LineKind      'ISSUE' ("PH"), 'RETURN' ("PC"), 'CORRECTION' (an
-//                 adjustment slip, which carries no summary code).
+//                 return's "CASH" patient id, a sales invoice, a paid
+//                 receipt or a credit advice), else 'I' or 'O' by the
+//                 admission or visit the line names, else by its in/out mark.
+//   LineKind      'ISSUE' ("PH"), 'RETURN' ("PC", a credit advice's line),
+//                 'CORRECTION' (an adjustment slip, which carries no summary
+//                 code).
 //   Qty           charged quantity: issues add, returns and corrections take off.
-//   StockQty      quantity that left the shelf: corrections move no stock.
+//   StockQty      quantity that left the shelf: corrections and credit advices
+//                 move no stock (pharmacy switch 23 writes the advice's
+//                 stock-card line, which moves it and charges nothing).
 //   Gross, Discount, Net
-//                 signed like Qty; a cash sale writes its amount after the
-//                 discount and the discount as its account number, a sales
-//                 invoice its net amount and discount; other lines carry
-//                 their amount and, rarely, a discount.
+//                 signed like Qty. Gross is what the stock card holds (a cash
+//                 sale writes its amount after the discount and the discount
+//                 as its account number, a sales invoice its net amount and
+//                 discount; other lines their amount). Discount adds the
+//                 line's share of the credit billing holds for its document
+//                 (an issue's slip, a take-back's credit memo or adjustment
+//                 slip: `billedCreditCondition`), the shares of a document
+//                 adding up to its credit to the centavo; Net is what the
+//                 account was charged or the drawer kept. A credit advice
+//                 gives back its amount less its discount, whatever switch
+//                 23 says.
 //   CancelledSale 1 on the lines of a sales invoice that was cancelled, its
 //                 reversal's included: a count of sales leaves them out.
 //   PatientName   the patient; for a cash line the customer or payee first;
@@ -27,8 +38,10 @@ namespace tablora {
 //   EncoderName   who posted the line.
 //   Drug, TransDay ("mm/dd/yyyy"), DispenserCode and AcctNum (none on a
 //   cash line: there they hold the discount mark and amount), SeniorSale
-//   (a cash line sold with the senior-citizen discount "CF") and the
-//   stock-card columns the reports filter on.
+//   (a cash line sold with the senior-citizen discount "CF", as its mark,
+//   its remark or billing's receipt line keeps it) and the stock-card
+//   columns the reports filter on (a credit advice's RefNum is its receipt,
+//   its CreditMemoNum the advice, its location and shift the receipt's).
 //
 // Written in the server's form; a report names it "{PostedLines}".
 QString postedLinesQuery();
@@ -37,6 +50,12 @@ QString postedLinesQuery();
 // sold for cash, as PatientClass 'C' decides it: such a line is never part
 // of a patient's charges, lists or returns.
 QString cashLineCondition(const QString& line);
+
+// The condition that billing's charge row `charge` (its alias; none for the
+// table's own columns) is a discount
+// the pharmacy credited: a credit line of no item under one of the pharmacy's
+// discount codes. It belongs to the document of its number and patient.
+QString billedCreditCondition(const QString& charge);
 
 // The name a report template gives the posted lines.
 inline constexpr const char* kPostedLinesSource = "PostedLines";

@@ -89,6 +89,26 @@ private slots:
         QVERIFY(GetChargesAccount("NONE").isZero());
     }
 
+    // On 5 January: a slip of 1,000.00 less its 100.00 credit, and December's slip of 600.00 less 60.00
+    // returned today whole, which counts in December with the 60.00 it gave back. Radiology's credit to
+    // another patient under the same number, and another department's code, are not the account's.
+    void aYearsChargesAreItsSlipsLessTheirOwnCredits() {
+        test::Fixture f;
+        f.db().setClock([] { return QDateTime(QDate(2027, 1, 5), QTime(9, 0)); });
+        f.exec("INSERT INTO tbPharmaDiscounts (Discount, TypeA, DiscountCode) VALUES (10, 1, 'ED')");
+        f.exec(
+            "INSERT INTO tbInvStockCard (AcctNum, IdNum, SummaryCode, RevenueID, RefNum, CreditMemoNum, PostOrReturn, "
+            "Amount, TransDate) VALUES "
+            "('E100', 'OPD1', 'PH', 'PH', 'S1', '0', 1, 1000, '2027-01-02 10:00:00'), "
+            "('E100', 'OPD0', 'PH', 'PH', 'S0', '0', 1, 600, '2026-12-20 10:00:00'), "
+            "('E100', 'OPD0', 'PC', 'PC', 'S0', 'CM1', 2, 600, '2027-01-05 08:00:00')");
+        f.exec(
+            "INSERT INTO BILLING..tbBillCharges (IDNum, RefNum, RevenueID, Amount, DrCr) VALUES "
+            "('OPD1', 'S1', 'ED', 100, 'C'), ('OPD9', 'S1', 'ED', 500, 'C'), ('OPD1', 'S1', 'XR', 40, 'C'), "
+            "('OPD0', 'S0', 'ED', 60, 'C'), ('OPD0', 'CM1', 'ED', -60, 'C')");
+        QCOMPARE(GetChargesAccount("E100").toDouble(), 900.0);
+    }
+
     void stationOfAChargeOrOfThePatient_data() {
         QTest::addColumn<QString>("id");
         QTest::addColumn<QString>("ref");

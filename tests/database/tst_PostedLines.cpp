@@ -129,6 +129,80 @@ private slots:
         QCOMPARE(p.value(QStringLiteral("SeniorSale")).toInt() == 1, read.senior);
     }
 
+    // An employee slip of three lines whose discount of 1.00 went to billing, one line returned with
+    // 0.33 of it given back: each line carries its share, the shares add up to the credit to the
+    // centavo, and neither another patient's credit under the same number, another department's
+    // code nor a debit is the slip's.
+    void aSlipsBillingCreditIsSharedByItsLines() {
+        test::Fixture f;
+        f.exec("INSERT INTO tbPharmaDiscounts (Discount, TypeA, DiscountCode) VALUES (10, 1, 'ED')");
+        f.exec("INSERT INTO PATIENT_DATA..tbOutPatient (IDNum, HospNum) VALUES ('OPD0001', 'H3'), ('OPD0002', 'H4')");
+        const char* line =
+            "INSERT INTO tbInvStockCard (SummaryCode, HospNum, IdNum, ItemID, RefNum, CreditMemoNum, PostOrReturn, "
+            "Quantity, Amount, AcctNum, InOut, TransDate, LocationID) VALUES (?, 'H3', 'OPD0001', ?, 'S1', ?, ?, 1, "
+            "10, 'E100', 'O', '2026-03-10 09:00:00', '20')";
+        for (const char* item : {"100001", "100002", "100003"}) f.exec(line, {"PH", item, "0", 1});
+        f.exec(line, {"PC", "100001", "CM1", 2});
+        f.exec(
+            "INSERT INTO BILLING..tbBillCharges (IDNum, RefNum, RevenueID, Amount, DrCr) VALUES "
+            "('OPD0001', 'S1', 'ED', 1.00, 'C'), ('OPD0002', 'S1', 'ED', 500, 'C'), ('OPD0001', 'S1', 'XR', 50, 'C'), "
+            "('OPD0001', 'S1', 'ED', 7, 'D'), ('OPD0001', 'CM1', 'ED', -0.33, 'C')");
+        QStringList read;
+        for (Recordset p = f.db().open(QStringLiteral("SELECT LineKind, Gross, Discount, Net FROM (") +
+                                       postedLinesQuery() + QStringLiteral(") p ORDER BY p.StockCardID"));
+             !p.eof(); p.MoveNext())
+            read << QStringLiteral("%1 %2 %3 %4")
+                        .arg(p.text(QStringLiteral("LineKind")))
+                        .arg(p.value(QStringLiteral("Gross")).toDouble(), 0, 'f', 2)
+                        .arg(p.value(QStringLiteral("Discount")).toDouble(), 0, 'f', 2)
+                        .arg(p.value(QStringLiteral("Net")).toDouble(), 0, 'f', 2);
+        QCOMPARE(read, QStringList({"ISSUE 10.00 0.33 9.67", "ISSUE 10.00 0.34 9.66", "ISSUE 10.00 0.33 9.67",
+                                    "RETURN -10.00 -0.33 -9.67"}));
+    }
+
+    // A paid receipt of 221.76, 2 tablets of it advised back for 73.92: the drawer keeps 147.84 whether
+    // the advice also wrote a stock-card line (pharmacy switch 23) or not, and the refund stands at the
+    // receipt's location and shift. The receipt is a senior's, as billing's line keeps it.
+    void aCashRefundCountsOnceFromItsAdvice_data() {
+        QTest::addColumn<bool>("stockCardLine");
+        QTest::addColumn<double>("stockQty");
+        QTest::newRow("switch 23 off") << false << 6.0;
+        QTest::newRow("switch 23 on") << true << 4.0;
+    }
+    void aCashRefundCountsOnceFromItsAdvice() {
+        QFETCH(bool, stockCardLine);
+        test::Fixture f;
+        f.exec("INSERT INTO PATIENT_DATA..tbOutPatient (IDNum, HospNum) VALUES ('OPD0001', 'H3')");
+        f.exec("INSERT INTO BILLING..tbCashAssessment (RefNum, ORNumber, ItemID) VALUES ('PH000001', 'OR1', '100001')");
+        const char* line =
+            "INSERT INTO tbInvStockCard (SummaryCode, HospNum, IdNum, ItemID, RefNum, CreditMemoNum, PostOrReturn, "
+            "Quantity, Amount, Discount, NetAmount, DiscountRevenueID, RoomID, InOut, TransDate, LocationID, Shift) "
+            "VALUES (?, ?, ?, '100001', 'OR1', ?, ?, ?, ?, ?, ?, ?, 'OPD', 'O', ?, '20', ?)";
+        f.exec(line, {"PH", "H3", "OPD0001", QString(), 0, 6, 277.20, 55.44, 221.76, "CF", "2026-03-10 09:00:00", 2});
+        f.exec(
+            "INSERT INTO BILLING..tbCashCreditAdvise (AdviseNo, ORNumber, Payee, ItemID, Quantity, Amount, Discount, "
+            "DiscountType, userid, TransDate, RecordStatus) VALUES ('PH7', 'OR1', 'REYES, PEDRO', '100001', 2, 73.92, "
+            "0, "
+            "'', '1001', '2026-03-10 16:00:00', '')");
+        if (stockCardLine) f.exec(line, {"PC", "", "CASH", "CM1", 2, 2, 73.92, 0, 73.92, "", "2026-03-10 16:00:00", 3});
+        Recordset day = f.db().open(
+            QStringLiteral("SELECT SUM(p.Gross) AS Gross, SUM(p.Net) AS Net, SUM(p.Qty) AS Qty, SUM(p.StockQty) AS "
+                           "StockQty, SUM(p.SeniorSale) AS Senior FROM (") +
+            postedLinesQuery() + QStringLiteral(") p WHERE p.PatientClass = 'C' AND p.LocationID = '20'"));
+        QCOMPARE(day.value(QStringLiteral("Net")).toDouble(), 147.84);
+        QCOMPARE(day.value(QStringLiteral("Gross")).toDouble(), 203.28);
+        QCOMPARE(day.value(QStringLiteral("Qty")).toDouble(), 4.0);
+        QTEST(day.value(QStringLiteral("StockQty")).toDouble(), "stockQty");
+        QCOMPARE(day.value(QStringLiteral("Senior")).toInt(), 1);
+        Recordset refund = f.db().open(QStringLiteral("SELECT * FROM (") + postedLinesQuery() +
+                                       QStringLiteral(") p WHERE p.CreditMemoNum = 'PH7'"));
+        QCOMPARE(refund.RecordCount(), 1);
+        QCOMPARE(refund.text(QStringLiteral("LineKind")), QString("RETURN"));
+        QCOMPARE(refund.text(QStringLiteral("PatientName")), QString("REYES, PEDRO"));
+        QCOMPARE(refund.value(QStringLiteral("Net")).toDouble(), -73.92);
+        QCOMPARE(refund.value(QStringLiteral("Shift")).toInt(), 2);
+    }
+
     // Lines that are not the pharmacy's charges are no posted lines.
     void stockMovementsOfTheStoreAreLeftOut() {
         test::Fixture f;

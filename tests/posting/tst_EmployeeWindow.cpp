@@ -317,6 +317,10 @@ private slots:
         QTest::mouseClick(w.cmdPrintSave, Qt::LeftButton);
         QCOMPARE(printed.texts.size(), 1);
         const QString original = printed.texts.first();
+        // Radiology's credit to another patient under the same number is not this slip's discount.
+        f.exec(
+            "INSERT INTO BILLING..tbBillCharges (IDNum, RefNum, RevenueID, Amount, DrCr) SELECT '2026000777', RefNum, "
+            "'ED', 500, 'C' FROM tbInvStockCard LIMIT 1");
 
         frmListPostedOP list(QStringLiteral("5001B"));
         list.show();

@@ -79,9 +79,11 @@ struct MonthLine {
     QString cashier = QStringLiteral("1001");
 
     int sign() const { return kind == Issue ? 1 : -1; }
-    double net() const { return sign() * (gross - discount); }
+    // What the account was charged or the drawer kept: the stock card's figure less the share of
+    // billing's credit (an issue's discount, a take-back's gives some back).
+    double net() const { return sign() * (gross - discount) - billed; }
     double signedGross() const { return sign() * gross; }
-    double signedDiscount() const { return sign() * discount; }
+    double signedDiscount() const { return sign() * discount + billed; }
     double chargedQty() const { return sign() * qty; }
     double quantity() const { return qty; }
     double stockQty() const { return kind == Correction ? 0 : sign() * qty; }
@@ -333,6 +335,7 @@ inline void monthMasterFiles(Fixture& f) {
     f.exec(
         "INSERT INTO BUILD_FILE..tbCoDoctor (doctorid, LastName, FirstName) VALUES ('D1', 'CRUZ', 'ANA'), "
         "('D2', 'VILLA', 'LUIS')");
+    f.exec("INSERT INTO tbPharmaDiscounts (Discount, TypeA, DiscountCode) VALUES (10, 1, 'ED'), (5, 1, 'ED')");
     f.exec("INSERT INTO BUILD_FILE..tbCoCompany (AccountNum, Company, Class) VALUES (?, 'HOSPITAL EMPLOYEES', 'Y')",
            {kEmployeeAccount});
     for (const MonthPatient& p : kMonthPatients) {

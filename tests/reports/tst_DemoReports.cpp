@@ -143,7 +143,9 @@ private slots:
 
         frmReportDateRange senior(4);
         period(senior.dpStartDate, senior.dpEndDate);
-        QVERIFY(reportOf(senior.cmdGenerate).contains("LOPEZ, RICARDO"));
+        // The senior's invoice, and the senior's receipt paid at billing, whose line keeps the class.
+        text = reportOf(senior.cmdGenerate);
+        QVERIFY2(text.contains("LOPEZ, RICARDO") && text.contains("OR0045120"), qPrintable(text));
 
         frmReports discharge(2);
         discharge.dpReportDate->setMaximumDate(kToday);

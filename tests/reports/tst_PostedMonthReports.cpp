@@ -303,9 +303,10 @@ QVector<Expected> expectations(const PostedMonth& m) {
          in(60, [](frmViewInputs& i) { i.ReportDate = kWholeReturn; }),
          "Total:", m.sum(employee() && on(kWholeReturn), net)},
         // Dispensers: a cash sale has none.
-        {"11 postings of the day", in(11), "Total:", m.sum(on(kDay), net)},
+        // Lists of postings, issues and output print the stock card's gross.
+        {"11 postings of the day", in(11), "Total:", m.sum(on(kDay), gross)},
         {"11 one dispenser's postings", in(11, [](frmViewInputs& i) { i.DispenserCode = QStringLiteral("7"); }),
-         "Total:", m.sum(on(kDay) && dispensedBy(7), net)},
+         "Total:", m.sum(on(kDay) && dispensedBy(7), gross)},
         {"20 one dispenser's month", in(20, [](frmViewInputs& i) { i.DispenserCode = QStringLiteral("8"); }),
          "Total:", m.sum(dispensedBy(8), net)},
         {"21 distribution of the main pharmacy", in(21), "Total:", m.sum(at(kMain), net)},
@@ -321,9 +322,9 @@ QVector<Expected> expectations(const PostedMonth& m) {
         {"88 drug speed, fast", in(88), "Quantity:", m.sum(all(), qty)},
         {"89 drug speed, slow", in(89), "Quantity:", m.sum(all(), qty)},
         {"63 antibiotics", in(63), "Quantity:", m.sum(item(QStringLiteral("100002")), qty)},
-        {"66 issuance", in(66), "Total:", m.sum(notKind(Line::Correction), net)},
+        {"66 issuance", in(66), "Total:", m.sum(notKind(Line::Correction), gross)},
         {"65 summary of sales", in(65), "Amount:", m.sum(all(), net)},
-        {"67 daily output", in(67), "Total:", m.sum(all(), net)},
+        {"67 daily output", in(67), "Total:", m.sum(all(), gross)},
         {"7 one drug's distribution", in(7, [](frmViewInputs& i) { i.DrugCode = QStringLiteral("100003"); }),
          "Quantity:", m.sum(item(QStringLiteral("100003")), qty)},
         {"87 dangerous drug register", in(87, [](frmViewInputs& i) { i.ItemID = QStringLiteral("100003"); }),
@@ -707,7 +708,7 @@ private slots:
         const QString text = employeeMedicines(kMonthStart, kMonthEnd);
         const double billed = billedDiscounts(month, all());
         QVERIFY(billed > 0);
-        QCOMPARE(figures(text, QStringLiteral("Total:")).value(0), cents(month.sum(employee(), &Line::net) - billed));
+        QCOMPARE(figures(text, QStringLiteral("Total:")).value(0), month.sum(employee(), &Line::net));
     }
 
     // The daily report covers the location chosen in its dialog, or all, and says which.

@@ -68,6 +68,8 @@ public:
             "INSERT INTO PATIENT_DATA..tbOutPatient (IDNum, HospNum, AccountNum, DoctorID) VALUES (?, 'H2', 'H2', "
             "'D1')",
             {kOutPatient});
+        // The employee discount billing's credit lines carry.
+        exec("INSERT INTO tbPharmaDiscounts (Discount, TypeA, DiscountCode) VALUES (10, 1, 'ED')");
         item("I01", "PARACETAMOL", "500 MG", 50);
         item("I02", "AMOXICILLIN", "500 MG", 40);
         exec(

@@ -186,6 +186,26 @@ private slots:
                  int(parts.size()));
     }
 
+    // Half of a slip whose own discount is 10.00 gives back 5.00: radiology's credit of 500.00 to
+    // another patient under the same number, and another department's code, are not the slip's.
+    void aTakeBackGivesBackOnlyItsOwnSlipsDiscount() {
+        test::ReturnFixture f;
+        const QString id = QString::fromLatin1(test::ReturnFixture::kInPatient);
+        f.issueToEmployee("S1", "I01", 2, 50, 10);
+        f.exec(
+            "INSERT INTO BILLING..tbBillCharges (IDNum, RefNum, RevenueID, Amount, DrCr) VALUES "
+            "('2026000999', 'S1', 'ED', 500, 'C'), (?, 'S1', 'XR', 300, 'C')",
+            {id});
+        EntryLines slipLines(returnColumns(ReturnTwin::inPatientWindow()));
+        putSlipLine(slipLines, "S1", "I01");
+        UnitOfWork work(f.db());
+        holdStock({{"I01", "20"}});
+        lockIssuedLines(id, slipLines);
+        appendReturnLine({id, "H1", "D1", "101", 1, "I01", "S1", "20", 1, 2, 50, false, "I", "CM1", "WS-TEST"});
+        work.commit();
+        QCOMPARE(f.scalar("SELECT Amount FROM BILLING..tbBillCharges WHERE RefNum = 'CM1'").toDouble(), -5.0);
+    }
+
     // A slip of 10 units sent a fifth of its charge to billing as its discount. The windows price each
     // take-back at the slip's unit price to four places, so ten single units come back a few centavos
     // under or over what the slip charged: the shares of the whole slip still add up to its discount.
@@ -251,7 +271,7 @@ private slots:
         UnitOfWork work(f.db());
         lockIssuedLines(id, lines);
         f.db().setStatementObserver({});
-        QCOMPARE(held, QStringList{"held CS0001 CS0002"});
+        QCOMPARE(held, QStringList{"held CS0001 2026000201 CS0002 2026000201"});
     }
 
     void whichLinesTheSavePosts() {

@@ -69,26 +69,34 @@ void registerAccountProcedures(ProcedureRegistry& registry) {
 
     // Medicines charged to the account this year, returns and corrections deducted, and so is the
     // discount billing credited on their slips (less what their take-backs gave back): what the account
-    // was charged, not the slips' gross.
+    // was charged, not the slips' gross. A take-back counts in the year of the slip it takes back from;
+    // a credit is a slip's by its number, patient and the pharmacy's discount code.
     registry.add(
         {QStringLiteral("Pharma_GetChargesAccount"),
          {{QStringLiteral("@AccountNum"), ParamType::Text, 20}},
          [](Database& db, const ProcArgs& a) {
+             const QString slipDay = QStringLiteral(
+                 "CASE WHEN s.SummaryCode = 'PH' THEN s.TransDate ELSE ifnull((SELECT min(o.TransDate) FROM "
+                 "tbInvStockCard o WHERE o.IdNum = s.IdNum AND o.RefNum = s.RefNum AND o.SummaryCode = 'PH'), "
+                 "s.TransDate) END");
              const QString lines =
                  QStringLiteral(
                      "FROM tbInvStockCard s WHERE s.AcctNum = ? "
                      "AND (s.SummaryCode IN ('PH', 'PC') OR (ifnull(s.SummaryCode, '') = '' AND s.PostOrReturn = 3)) "
-                     "AND strftime('%Y', s.TransDate) = strftime('%Y', getdate()) AND NOT ") +
+                     "AND strftime('%Y', ") +
+                 slipDay + QStringLiteral(") = strftime('%Y', getdate()) AND NOT ") +
                  cashLineCondition(QStringLiteral("s"));
              const QString account = a.text(QStringLiteral("AccountNum"));
              return db.open(
                  QStringLiteral("SELECT ifnull((SELECT sum(CASE WHEN s.SummaryCode = 'PH' THEN s.Amount "
                                 "ELSE -abs(s.Amount) END) ") +
                      lines +
-                     QStringLiteral("), 0) - ifnull((SELECT sum(b.Amount) FROM BILLING..tbBillCharges b "
-                                    "WHERE b.DrCr = 'C' AND ifnull(b.ItemID, '') = '' AND b.RefNum IN "
-                                    "(SELECT CASE WHEN s.SummaryCode = 'PH' THEN s.RefNum ELSE s.CreditMemoNum END ") +
-                     lines + QStringLiteral(")), 0) AS Amount"),
+                     QStringLiteral("), 0) - ifnull((SELECT sum(b.Amount) FROM (SELECT DISTINCT CASE WHEN "
+                                    "s.SummaryCode = 'PH' THEN s.RefNum ELSE s.CreditMemoNum END AS RefNum, s.IdNum ") +
+                     lines +
+                     QStringLiteral(") d JOIN BILLING..tbBillCharges b ON b.RefNum = d.RefNum AND b.IDNum = d.IdNum "
+                                    "WHERE ") +
+                     billedCreditCondition(QStringLiteral("b")) + QStringLiteral("), 0) AS Amount"),
                  {account, account});
          }});
 

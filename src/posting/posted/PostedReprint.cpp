@@ -214,7 +214,7 @@ ReprintOutcome ReprintChargeSlip(const ReprintRequest& rq) {
         }
         // An employee slip's discount stands on billing's side, not on its lines.
         if (!employee) return;
-        const BilledDiscount discount = billedDiscount(p.ref);
+        const BilledDiscount discount = billedDiscount(p.ref, p.id);
         if (!discount.amount.isZero()) AppendCharge(discountSlipLine(line, discount, employee->number));
     };
     const auto print = [&](const PostedRows& p, ReprintOutcome& outcome, ErrorScope& scope) {

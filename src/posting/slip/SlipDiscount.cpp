@@ -5,12 +5,12 @@
 
 namespace tablora {
 
-BilledDiscount billedDiscount(const QString& number) {
+BilledDiscount billedDiscount(const QString& number, const QString& patientId) {
     Recordset rs = db().open(
         QStringLiteral("SELECT ISNULL(SUM(Amount), 0) AS Discount, MAX(RevenueID) AS RevenueID FROM "
-                       "BILLING..tbBillCharges WHERE RefNum = ? AND ") +
+                       "BILLING..tbBillCharges WHERE RefNum = ? AND IDNum = ? AND ") +
             billedDiscountCondition(),
-        {number.trimmed()});
+        {number.trimmed(), patientId.trimmed()});
     if (rs.eof()) return {};
     return {rs.text(QStringLiteral("RevenueID")).trimmed(),
             Currency::fromVariant(rs.value(QStringLiteral("Discount")))};
@@ -38,7 +38,7 @@ ChargeLine discountSlipLine(const ChargeLine& slip, const BilledDiscount& discou
 }
 
 void appendGivenBackDiscount(const QString& owner, const QString& patientId, const QString& number) {
-    const BilledDiscount given = billedDiscount(number);
+    const BilledDiscount given = billedDiscount(number, patientId);
     if (given.amount.isZero()) return;
     AppendCM(owner, number, GetDiscountName(given.revenueId), 1, given.amount.toDouble(), QString(), 0, patientId);
 }

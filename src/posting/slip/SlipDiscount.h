@@ -8,15 +8,15 @@
 
 namespace tablora {
 
-// A discount on billing's side: the credit lines of no item under a document's
-// number. An employee slip's lines stand undiscounted on the stock card and
+// A discount on billing's side: the pharmacy's credit lines of no item under a
+// document's number and patient. An employee slip's lines stand undiscounted on the stock card and
 // its discount stands there; a take-back of them gives its share back there,
 // negative, under the credit memo's or adjustment slip's number.
 struct BilledDiscount {
     QString revenueId;
     Currency amount;
 };
-BilledDiscount billedDiscount(const QString& number);
+BilledDiscount billedDiscount(const QString& number, const QString& patientId);
 
 // The name of a revenue code; "" when there is none.
 QString GetDiscountName(const QString& revenueId);

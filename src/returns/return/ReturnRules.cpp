@@ -244,10 +244,10 @@ void lockIssuedLines(const QString& patientId, const QList<AskedBack>& lines) {
     // Then the discount each slip sent to billing, which a take-back gives some of back: held here in
     // the slips' order, never as each line is posted.
     QList<QVariantList> slips;
-    for (const QVariantList& key : issued) slips.append({key.at(1)});
+    for (const QVariantList& key : issued) slips.append({key.at(1), key.at(0)});
     db().holdRows({QStringLiteral("BillChargeID"),
                    QStringLiteral("BILLING..tbBillCharges"),
-                   {QStringLiteral("RefNum")},
+                   {QStringLiteral("RefNum"), QStringLiteral("IDNum")},
                    slips,
                    billedDiscountCondition()});
 }
@@ -306,17 +306,18 @@ SlipTakenBack slipTakenBack(const StockCardLine& card) {
     return s;
 }
 
-// The discount the slip's posting sent, held (lockIssuedLines holds it first): the save takes some
-// of it back. A save reads it once per slip; its own take-backs are written under their own numbers.
-BilledDiscount billedDiscount(const QString& chargeSlip) {
-    const QString slip = chargeSlip.trimmed();
+// The discount the slip's posting sent to the patient's bill, held (lockIssuedLines holds it first):
+// the save takes some of it back. A save reads it once per slip; its own take-backs are written
+// under their own numbers.
+BilledDiscount billedDiscount(const QString& patientId, const QString& chargeSlip) {
+    const QString slip = slipKeyText(patientId, chargeSlip);
     SlipsRead* read = slipsRead();
     if (read && read->billedDiscounts.contains(slip)) return read->billedDiscounts.value(slip);
     Recordset billed = db().openHeld(
         QStringLiteral("SELECT ISNULL(SUM(Amount), 0) AS Discount, MAX(RevenueID) AS RevenueID FROM ") +
-            heldTable(QStringLiteral("BILLING..tbBillCharges")) + QStringLiteral(" WHERE RefNum = ? AND ") +
-            billedDiscountCondition(),
-        {slip});
+            heldTable(QStringLiteral("BILLING..tbBillCharges")) +
+            QStringLiteral(" WHERE RefNum = ? AND IDNum = ? AND ") + billedDiscountCondition(),
+        {chargeSlip.trimmed(), patientId.trimmed()});
     BilledDiscount discount;
     discount.amount = billed.value(QStringLiteral("Discount")).toDouble();
     discount.revenueId = billed.text(QStringLiteral("RevenueID"));
@@ -326,7 +327,7 @@ BilledDiscount billedDiscount(const QString& chargeSlip) {
 
 // Runs inside the posting, before the take-back's line is written.
 void takeBackBilledDiscount(const StockCardLine& card) {
-    const BilledDiscount billed = billedDiscount(card.refNum);
+    const BilledDiscount billed = billedDiscount(card.idNum, card.refNum);
     const double discount = billed.amount;
     if (discount == 0) return;
     const SlipTakenBack taken = slipTakenBack(card);

@@ -1,0 +1,242 @@
+#include "app/mdlMain.h"
+#include "platform/AppError.h"
+#include "platform/Prompt.h"
+#include "reports/PostedMonth.h"
+#include "reports/ReportTestSupport.h"
+#include "reports/dialogs/frmReportsRange.h"
+#include "reports/engine/frmView.h"
+#include "suite/CompanyService.h"
+#include "support/TestRegistry.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTest>
+
+using namespace tablora;
+using namespace tablora::test;
+
+namespace {
+
+const QDate kDay(2026, 3, 10);
+
+// The day at the main pharmacy, shift 2, posted through the postings: a plain in-patient slip of 9.40;
+// an employee slip of 28.00 less 2.80 and one of 62.65 less 6.27, 2 of its 7 units returned (17.90,
+// 1.79 of the discount given back), which billing credited; a company's slip of 27.20.
+PostedMonth plannedDay() {
+    PostedMonth day;
+    const auto line = [&](char patientClass, const char* item, double qty, double gross, const char* patient,
+                          const QString& slip, double billed) {
+        MonthLine l{kDay,
+                    2,
+                    QStringLiteral("20"),
+                    patientClass,
+                    MonthLine::Issue,
+                    QLatin1String(item),
+                    qty,
+                    gross,
+                    0,
+                    QLatin1String(patient),
+                    slip,
+                    int(day.lines.size()) + 1,
+                    7};
+        l.employee = billed != 0;
+        l.billed = billed;
+        day.lines.append(l);
+        return l;
+    };
+    line('I', "100001", 4, 9.40, "2026000101", QStringLiteral("IP0001"), 0);
+    line('O', "100004", 2, 27.20, "OPD0001", QStringLiteral("OP0001"), 0);
+    line('O', "100001", 10, 28.00, kEmployeeVisit, {}, 2.80);
+    MonthLine back = line('O', "100002", 7, 62.65, kEmployeeVisit, {}, 6.27);
+    back.kind = MonthLine::Return;
+    back.qty = 2;
+    back.gross = 17.90;
+    back.billed = -1.79;
+    back.dispenser = 0;
+    back.takesBack = back.posting;
+    back.posting = int(day.lines.size()) + 1;
+    day.lines.append(back);
+    return day;
+}
+
+// A senior's receipt of 6 tablets paid at billing: 277.20 less 55.44, 221.76 in the drawer; then 2 of
+// them advised back for 73.92 (92.40 less 18.48). Pharmacy switch 23 writes the advice's stock-card
+// line too.
+void seniorReceiptWithRefund(Fixture& f, bool switch23) {
+    f.exec("DELETE FROM tbInvStockCard WHERE RefNum = 'OR0045120'");
+    f.exec("DELETE FROM BILLING..tbCashCreditAdvise");
+    f.exec("DELETE FROM BILLING..tbCashAssessment");
+    f.exec(
+        "INSERT INTO BILLING..tbCashAssessment (RefNum, ORNumber, ItemID, Quantity, Amount, Discount, DiscountType) "
+        "VALUES ('PH900001', 'OR0045120', '100004', 6, 221.76, 55.44, 'CF')");
+    const char* line =
+        "INSERT INTO tbInvStockCard (SummaryCode, HospNum, IdNum, ItemID, RefNum, CreditMemoNum, PostOrReturn, "
+        "Quantity, "
+        "Amount, Discount, NetAmount, DiscountRevenueID, RevenueID, RoomID, InOut, TransDate, LocationID, Shift, "
+        "UserID) "
+        "VALUES (?, ?, ?, '100004', 'OR0045120', ?, ?, ?, ?, ?, ?, ?, ?, 'OPD', 'O', ?, '20', 2, '1001')";
+    f.exec(line, {"PH", "H3", "OPD0001", QString(), 0, 6, 277.20, 55.44, 221.76, "CF", "PH", "2026-03-10 10:15:00"});
+    f.exec(
+        "INSERT INTO BILLING..tbCashCreditAdvise (RevenueID, AdviseNo, ORNumber, Payee, ItemID, UnitPrice, Quantity, "
+        "Amount, userid, DiscountType, Discount, LineNo, TransDate, RecordStatus) VALUES ('PH', 'PH7', 'OR0045120', "
+        "'REYES, PEDRO', '100004', 46.20, 2, 92.40, '1001', 'CF', 18.48, 1, '2026-03-10 15:00:00', '')");
+    if (switch23) f.exec(line, {"PC", "", "CASH", "CM1", 2, 2, 92.40, 18.48, 73.92, "", "PC", "2026-03-10 15:00:00"});
+}
+
+frmViewInputs dayInputs(qint16 code, const QString& location = QStringLiteral("20"), const QString& shift = {}) {
+    frmViewInputs in;
+    in.WhatReport = code;
+    in.StartDate = kMonthStart.toString(QStringLiteral("MM/dd/yyyy"));
+    in.EndDate = kMonthEnd.toString(QStringLiteral("MM/dd/yyyy"));
+    in.ReportDate = kDay;
+    in.ItemClassificationID = QStringLiteral("%");
+    in.PatientType = QStringLiteral("ALL");
+    in.IN_OR_OUT = 1;
+    in.LocationID = location;
+    in.Shift = shift;
+    return in;
+}
+
+QString reportText(const frmViewInputs& in) {
+    frmView& view = frmView::instance();
+    static_cast<frmViewInputs&>(view) = in;
+    QString text;
+    Prompt::queueDialog([&text](QDialog* d) {
+        if (ReportPtr r = static_cast<frmView*>(d)->report()) text = r->document().text();
+    });
+    Prompt::exec(&view);
+    return text;
+}
+
+QList<double> figures(const QString& text, const QString& label) {
+    QList<double> found;
+    const QRegularExpression re(QRegularExpression::escape(label) + QStringLiteral("\\s*(-?[\\d,]+(?:\\.\\d+)?)"));
+    for (auto it = re.globalMatch(text); it.hasNext();) found << it.next().captured(1).remove(u',').toDouble();
+    return found;
+}
+
+// What billing charged and the drawer holds.
+constexpr double kInPatient = 9.40;
+constexpr double kEmployee = 28.00 - 2.80 + 62.65 - 6.27 - 17.90 + 1.79;  // 65.47
+constexpr double kOutPatient = kEmployee + 27.20;
+constexpr double kCash = 221.76 - 73.92;
+
+struct Printed {
+    const char* name;
+    frmViewInputs inputs;
+    const char* label;
+    double value;
+};
+
+QVector<Printed> printedTotals() {
+    const QString main = QStringLiteral("20"), two = QStringLiteral("2"), all;
+    QVector<Printed> p;
+    for (qint16 code : {4, 27, 43, 45, 54, 55, 96})
+        p.append({"in-patient income", dayInputs(code), "Total:", kInPatient});
+    for (qint16 code : {34, 35, 44, 46})
+        p.append({"in-patient income of the shift", dayInputs(code, main, two), "Total:", kInPatient});
+    p.append({"in-patient income", dayInputs(68, all), "Total:", kInPatient});
+    p.append({"in-patient income by company", dayInputs(23, all), "Total:", kInPatient});
+    for (qint16 code : {5, 28, 39, 41, 52, 53, 97})
+        p.append({"out-patient income", dayInputs(code), "Total:", kOutPatient});
+    for (qint16 code : {36, 37, 64, 40, 42})
+        p.append({"out-patient income of the shift", dayInputs(code, main, two), "Total:", kOutPatient});
+    for (qint16 code : {12, 13})
+        p.append({"out-patient income, every location", dayInputs(code, all), "Total:", kOutPatient});
+    p.append({"out-patient income by company", dayInputs(24, all), "Total:", kOutPatient});
+    for (qint16 code : {92, 93})
+        p.append({"tabulated income", dayInputs(code, all), "Total:", kInPatient + kOutPatient + kCash});
+    p.append({"statement of account listing", dayInputs(60, all), "Total:", kOutPatient});
+    p.append({"daily credit sales", dayInputs(73, all), "Total:", kOutPatient});
+    p.append({"cash daily income, gross", dayInputs(8), "Gross:", 277.20 - 92.40});
+    p.append({"cash daily income, discount", dayInputs(8), "Discount:", 55.44 - 18.48});
+    for (qint16 code : {8, 29, 31, 48, 50, 51}) p.append({"the day's cash", dayInputs(code), "Net:", kCash});
+    p.append({"the day's cash of the shift", dayInputs(38, main, two), "Net:", kCash});
+    p.append({"senior citizen logbook", dayInputs(62, all), "Net:", kCash});
+    return p;
+}
+
+}  // namespace
+
+// A day of every kind of charge: each report of income, of an account or of the day's cash prints what
+// billing charged and the drawer holds, with switch 23 off and on.
+class ChargedDay : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<Fixture> f;
+    PostedMonth day = plannedDay();
+
+private slots:
+    void initTestCase() {
+        useSourceReports();
+        f = std::make_unique<Fixture>();
+        f->db().setHostId(QStringLiteral("WS-TEST"));
+        gLocationID = QStringLiteral("20");
+        postMonth(*f, day);
+        f->exec("INSERT INTO BUILD_FILE..tbCoCompany (AccountNum, Company, Class) VALUES ('C001', 'ACME CORP', 'C')");
+        f->exec("UPDATE tbInvStockCard SET AcctNum = 'C001' WHERE RefNum = 'OP0001'");
+        gCompany = new CompanyService;
+        f->connect({gCompany});
+    }
+    void cleanupTestCase() { f.reset(); }
+
+    void everyReportPrintsWhatWasChargedAndKept_data() {
+        QTest::addColumn<bool>("switch23");
+        QTest::addColumn<int>("row");
+        const QVector<Printed> p = printedTotals();
+        for (bool on : {false, true})
+            for (int i = 0; i < p.size(); ++i)
+                QTest::addRow("%d %s, switch 23 %s", p[i].inputs.WhatReport, p[i].name, on ? "on" : "off") << on << i;
+    }
+    void everyReportPrintsWhatWasChargedAndKept() {
+        QFETCH(bool, switch23);
+        QFETCH(int, row);
+        seniorReceiptWithRefund(*f, switch23);
+        const Printed p = printedTotals().at(row);
+        const QString text = reportText(p.inputs);
+        const QList<double> printed = figures(text, QLatin1String(p.label));
+        QVERIFY2(!printed.isEmpty(), qPrintable(text));
+        QCOMPARE(printed.last(), cents(p.value));
+        QVERIFY(!programEndRequested());
+    }
+
+    // The income summary, as each site's dialog rebuilds it (the statement's template at KEJ): every
+    // patient type's net is what was charged or kept, the discount billing's credits and the drawer's.
+    void theIncomeSummaryIsWhatWasChargedAndKept_data() {
+        QTest::addColumn<QString>("site");
+        QTest::addColumn<bool>("switch23");
+        for (const char* site : {"", "KEJ"})
+            for (bool on : {false, true}) QTest::addRow("%s switch 23 %s", site, on ? "on" : "off") << site << on;
+    }
+    void theIncomeSummaryIsWhatWasChargedAndKept() {
+        QFETCH(QString, site);
+        QFETCH(bool, switch23);
+        seniorReceiptWithRefund(*f, switch23);
+        gClientCode = site;
+        frmReportsRange dialog(1);
+        for (QDateEdit* picker : {dialog.dpStartDate, dialog.dpEndDate}) picker->setMaximumDate(kMonthEnd);
+        dialog.dpStartDate->setDate(kMonthStart);
+        dialog.dpEndDate->setDate(kMonthEnd);
+        dialog.cboLocation->setCurrentIndex(dialog.cboLocation->findData(QString()));
+        QString text;
+        Prompt::queueDialog([&text](QDialog* d) {
+            if (auto* view = qobject_cast<frmView*>(d); view && view->report())
+                text = view->report()->document().text();
+            else if (qobject_cast<ReportViewerWindow*>(d) && viewerReport(d))
+                text = viewerReport(d)->document().text();
+        });
+        QTest::mouseClick(dialog.cmdGenerate, Qt::LeftButton);
+        gClientCode.clear();
+        const QList<double> nets = figures(text, QStringLiteral("Net:"));
+        QCOMPARE(nets, (QList<double>{kInPatient, cents(kOutPatient), cents(kCash),
+                                      cents(kInPatient + kOutPatient + kCash)}));
+        QCOMPARE(figures(text, QStringLiteral("Discount:")).value(0), cents(2.80 + 6.27 - 1.79 + 55.44 - 18.48));
+        QCOMPARE(figures(text, QStringLiteral("Gross:")).value(0),
+                 cents(9.40 + 28.00 + 62.65 - 17.90 + 27.20 + 277.20 - 92.40));
+    }
+};
+
+TABLORA_TEST(ChargedDay)
+#include "tst_ChargedDay.moc"
