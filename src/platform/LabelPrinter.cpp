@@ -3,12 +3,15 @@
 #include "platform/RunState.h"
 #include "platform/UniqueFile.h"
 #include "platform/UserFolders.h"
+#include "platform/WholePdf.h"
 
 #include <zint.h>
 #include <QDir>
+#include <QFile>
 #include <QFontInfo>
 #include <QFontMetricsF>
 #include <QPainter>
+#include <QPdfWriter>
 #include <QPrinter>
 #include <QPrinterInfo>
 
@@ -113,6 +116,7 @@ LabelPrinter::LabelPrinter() { m_deviceName = QPrinterInfo::defaultPrinterName()
 
 LabelPrinter::~LabelPrinter() {
     if (m_painter && m_painter->isActive()) m_painter->end();
+    dropPdf();
 }
 
 LabelPrinter& LabelPrinter::current() {
@@ -164,38 +168,50 @@ QString LabelPrinter::fallbackPdfFile() const {
 bool LabelPrinter::beginDocument() {
     if (m_painter && m_painter->isActive()) return true;
     m_error.clear();
-    const bool toPdf = !m_pdfFile.isEmpty() || m_deviceName.isEmpty();
-    if (toPdf) {
-        const QString file = m_pdfFile.isEmpty() ? fallbackPdfFile() : m_pdfFile;
-        if (file.isEmpty()) {
+    m_pdf.reset();
+    m_printer.reset();
+    QPaintDevice* device = nullptr;
+    if (!m_pdfFile.isEmpty() || m_deviceName.isEmpty()) {
+        m_pdfPath = m_pdfFile.isEmpty() ? fallbackPdfFile() : m_pdfFile;
+        if (m_pdfPath.isEmpty()) {
             m_error = QStringLiteral("No printer is installed, and the label could not be saved in %1.")
                           .arg(QDir::toNativeSeparators(labelsFolder()));
             return false;
         }
-        m_printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
-        m_printer->setOutputFormat(QPrinter::PdfFormat);
-        m_printer->setOutputFileName(file);
+        // The page and resolution a PDF printer would have given the label.
+        const QPrinter pdfPrinter(QPrinter::HighResolution);
+        m_pdf = std::make_unique<WholePdf>(m_pdfPath);
+        if (const QString failed = m_pdf->openFailure(); !failed.isEmpty()) {
+            m_error = QStringLiteral("The file %1 could not be written: %2.").arg(m_pdfPath, failed);
+            dropPdf();
+            return false;
+        }
+        m_pdf->writer().setResolution(pdfPrinter.resolution());
+        m_pdf->writer().setPageLayout(pdfPrinter.pageLayout());
+        device = &m_pdf->writer();
+        m_dpi = pdfPrinter.resolution();
     } else {
         m_printer = std::make_unique<QPrinter>(QPrinterInfo::printerInfo(m_deviceName), QPrinter::HighResolution);
+        device = m_printer.get();
+        m_dpi = m_printer->resolution();
     }
     m_painter = std::make_unique<QPainter>();
-    if (!m_painter->begin(m_printer.get())) {
-        m_error = toPdf ? QStringLiteral("The file %1 could not be written.").arg(m_printer->outputFileName())
+    if (!m_painter->begin(device)) {
+        m_error = m_pdf ? QStringLiteral("The file %1 could not be written.").arg(m_pdfPath)
                         : QStringLiteral("The printer %1 could not be opened.").arg(m_deviceName);
         m_painter.reset();
+        dropPdf();
         m_printer.reset();
         return false;
     }
     return true;
 }
 
-double LabelPrinter::deviceUnits(double twipsValue) const {
-    return twipsValue * m_printer->resolution() / kTwipsPerInch;
-}
+double LabelPrinter::deviceUnits(double twipsValue) const { return twipsValue * m_dpi / kTwipsPerInch; }
 
 bool LabelPrinter::Print(const QString& text) {
     if (!beginDocument()) return false;
-    const double dpi = m_printer->resolution();
+    const double dpi = m_dpi;
     const double x = deviceUnits(m_x);
     const double y = deviceUnits(m_y);
     double lineHeight = 0;
@@ -206,7 +222,7 @@ bool LabelPrinter::Print(const QString& text) {
         QFont font(m_fontName);
         font.setPointSizeF(m_fontSize > 0 ? m_fontSize : 10);
         m_painter->setFont(font);
-        const QFontMetricsF metrics(font, m_printer.get());
+        const QFontMetricsF metrics(font, m_painter->device());
         m_painter->setPen(Qt::black);
         m_painter->drawText(QPointF(x, y + metrics.ascent()), text);
         lineHeight = metrics.height();
@@ -222,14 +238,30 @@ bool LabelPrinter::EndDoc() {
     if (!m_painter) return true;
     const bool ok = m_painter->end();
     m_painter.reset();
-    const QString fallbackFile = m_pdfFile.isEmpty() && m_deviceName.isEmpty() ? m_printer->outputFileName()
-                                                                               : QString();
     m_printer.reset();
-    if (!ok)
-        m_error = QStringLiteral("The page could not be sent to the printer.");
-    else if (!fallbackFile.isEmpty())
-        notePdfPrintout(fallbackFile);
-    return ok;
+    if (!m_pdf) {
+        if (!ok) m_error = QStringLiteral("The page could not be sent to the printer.");
+        return ok;
+    }
+    const QString failed = ok ? m_pdf->commit() : QStringLiteral("the page could not be drawn");
+    const bool fallback = m_pdfFile.isEmpty();
+    if (failed.isEmpty()) {
+        m_pdf.reset();
+        if (fallback) notePdfPrintout(m_pdfPath);
+        return true;
+    }
+    m_error = fallback ? QStringLiteral("No printer is installed, and the label could not be saved in %1: %2.")
+                             .arg(QDir::toNativeSeparators(labelsFolder()), failed)
+                       : QStringLiteral("The file %1 could not be written: %2.").arg(m_pdfPath, failed);
+    dropPdf();
+    return false;
+}
+
+void LabelPrinter::dropPdf() {
+    if (!m_pdf) return;
+    m_pdf.reset();
+    // The name the fallback took is given back: no empty file passes for a label.
+    if (m_pdfFile.isEmpty()) QFile::remove(m_pdfPath);
 }
 
 }  // namespace tablora

@@ -9,6 +9,10 @@ class QPainter;
 class QPrinter;
 
 namespace tablora {
+class WholePdf;
+}
+
+namespace tablora {
 
 // Barcode fonts are drawn by libzint: a text printed in one of them comes out
 // as the barcode of that symbology instead of as glyphs.
@@ -56,7 +60,8 @@ public:
     // Prints one line at the current position, then moves to the start of
     // the next line; false when the printer could not be opened.
     bool Print(const QString& text);
-    // Sends the page out; false when it could not be written.
+    // Sends the page out; false (lastError() tells why) when it could not be
+    // written: a PDF counts only once written whole.
     bool EndDoc();
     QString lastError() const { return m_error; }
 
@@ -67,6 +72,7 @@ public:
 private:
     LabelPrinter();
     bool beginDocument();
+    void dropPdf();
     QString fallbackPdfFile() const;
     double deviceUnits(double twipsValue) const;
 
@@ -77,7 +83,10 @@ private:
     double m_x = 0;
     double m_y = 0;
     QString m_error;
+    double m_dpi = 0;
+    QString m_pdfPath;
     std::unique_ptr<QPrinter> m_printer;
+    std::unique_ptr<WholePdf> m_pdf;
     std::unique_ptr<QPainter> m_painter;
 };
 

@@ -368,7 +368,12 @@ private slots:
         w.cmdPrintSave->click();
         QVERIFY(!programEndRequested());
         QCOMPARE(f.count("BILLING..tbCashAssessment", "RefNum = 'PH000005'"), 1);
-        QVERIFY(Prompt::shownTexts().last().startsWith("The assessment was saved under PH000005"));
+        QCOMPARE(Prompt::shownTexts().last(), QString("The assessment was saved under PH000005, but its slip could not "
+                                                      "be printed: Printer error. Reprint it from the list of "
+                                                      "assessments."));
+        // The audit line tells the save, not a print.
+        QCOMPARE(f.count("tbInvUserLog", "LogText LIKE 'Saved Assessment under Patient : %PH000005'"), 1);
+        QCOMPARE(f.count("tbInvUserLog", "LogText LIKE '%and Print%'"), 0);
         setPrintSink({});
     }
 

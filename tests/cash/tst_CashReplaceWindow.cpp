@@ -668,9 +668,8 @@ private slots:
         lookUp(w, "OR-88");
         enterLine(w, 1, "100001", "1");
         w.cmdPrintSave->click();
-        QCOMPARE(messages(),
-                 QStringList{"The replacement was saved under OR-88, but its receipt could not be printed:\r\n"
-                             "Printer error"});
+        QCOMPARE(messages(), QStringList{"The replacement was saved under OR-88, but its receipt could not be printed: "
+                                         "Printer error. No list reprints it."});
         QCOMPARE(f.count("tbInvStockCard", "RefNum = 'OR-88'"), 3);
     }
 

@@ -2,6 +2,7 @@
 #include "dispensing/request/CommEntryGrid.h"
 #include "dispensing/request/CommEntryLabels.h"
 #include "dispensing/request/frmCommEntry.h"
+#include "platform/AppError.h"
 #include "platform/FlexGrid.h"
 #include "platform/LabelPrinter.h"
 #include "platform/Prompt.h"
@@ -10,13 +11,16 @@
 #include "shared/entry/EntryGrid.h"
 #include "shared/entry/EntryLines.h"
 #include "shared/frmBarcodeSettings.h"
+#include "support/FailingPrintouts.h"
 #include "support/TestRegistry.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QLabel>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <optional>
 
 using namespace tablora;
 
@@ -167,6 +171,44 @@ private slots:
         LabelPrinter::current().setPdfFile({});
         QVERIFY(Prompt::shown().isEmpty());
         QVERIFY(QFileInfo(pdf).size() > 0);
+        QCOMPARE(f.count("tbInvStockCard"), 0);
+    }
+
+    // Labels whose PDF cannot be written whole (a full disk, a folder that is a file) are told as
+    // not printed, leave no file behind, and the request stays open as it was.
+    void labelsThatCannotBeWrittenAreTold_data() {
+        QTest::addColumn<bool>("fullDisk");
+        QTest::newRow("full disk") << true;
+        QTest::newRow("folder unwritable") << false;
+    }
+    void labelsThatCannotBeWrittenAreTold() {
+        QFETCH(bool, fullDisk);
+        test::ScopedSettings settings;
+        test::RequestFixture f;
+        f.exec("UPDATE tbInvMaster SET DuplicateBarcode = 0");
+        f.request("R1", "I01", 3);
+        QTemporaryDir dir;
+        if (!fullDisk) {
+            QFile blocking(dir.filePath("labels"));
+            QVERIFY(blocking.open(QIODevice::WriteOnly));
+        }
+        const QString pdf = dir.filePath(fullDisk ? "labels.pdf" : "labels/labels.pdf");
+        LabelPrinter::current().setPdfFile(pdf);
+        frmCommEntry w;
+        open(w);
+        {
+            std::optional<test::FullDisk> disk;
+            if (fullDisk) disk.emplace();
+            w.cmdPrintBarcode_Click();
+        }
+        LabelPrinter::current().setPdfFile({});
+        QVERIFY(!programEndRequested());
+        QCOMPARE(Prompt::shownTexts().size(), 1);
+        QVERIFY2(Prompt::shownTexts().first().startsWith("The labels could not be printed: The file " + pdf +
+                                                         " could not be written: "),
+                 qPrintable(Prompt::shownTexts().first()));
+        QVERIFY(!QFileInfo::exists(pdf));
+        QVERIFY(w.isVisible());
         QCOMPARE(f.count("tbInvStockCard"), 0);
     }
 };

@@ -2,6 +2,7 @@
 #include "dispensing/request/CommEntryGrid.h"
 #include "dispensing/request/frmCommEntryOP.h"
 #include "main/ProcessingWindows.h"
+#include "platform/AppError.h"
 #include "platform/FlexGrid.h"
 #include "platform/Prompt.h"
 #include "posting/posted/PostedListWindow.h"
@@ -15,6 +16,7 @@
 #include "shared/entry/GridCellEditor.h"
 #include "shared/frmMessageBoxBarCode.h"
 #include "suite/OutpatientService.h"
+#include "support/FailingPrintouts.h"
 #include "support/ShownWhole.h"
 #include "support/SourcePaths.h"
 #include "support/TestRegistry.h"
@@ -28,6 +30,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <optional>
 
 using namespace tablora;
 
@@ -392,6 +395,40 @@ private slots:
         QCOMPARE(f.count("tbInvStockCard"), 0);
         QCOMPARE(f.count("tbPharmaChargePrint"), 0);
         QCOMPARE(gDrug->Drug.Chargeslip.CurrentDispensingChargeSlip(), QString("00000001"));
+    }
+
+    // No printer and no room for the prescription's PDF: it is told, the request stays open with its
+    // lines, and the program runs on.
+    void aPrescriptionThatCannotBePrintedIsTold_data() {
+        QTest::addColumn<bool>("fullDisk");
+        QTest::newRow("full disk") << true;
+        QTest::newRow("printouts folder unwritable") << false;
+    }
+    void aPrescriptionThatCannotBePrintedIsTold() {
+        QFETCH(bool, fullDisk);
+        if (test::workstationHasPrinter()) QSKIP("this workstation has a printer");
+        VisitFixture f;
+        f.visitRequest("Q1", "I01", 3);
+        frmCommEntryOP w;
+        open(w);
+        test::commitCell(w, 1, col::Issued, "2");
+        {
+            test::PrintoutsFolder folder(!fullDisk);
+            std::optional<test::FullDisk> disk;
+            if (fullDisk) disk.emplace();
+            QTest::mouseClick(w.cmdPrintPrescription, Qt::LeftButton);
+            disk.reset();
+            QCOMPARE(folder.pdfFiles(), QStringList());
+        }
+        QVERIFY(!programEndRequested());
+        const QString told = Prompt::shownTexts().last();
+        QVERIFY2(told.startsWith("The prescription could not be printed: No printer is installed, and the printout "
+                                 "could not be saved in "),
+                 qPrintable(told));
+        QVERIFY(w.isVisible());
+        QCOMPARE(w.lines->line(1).text(EntryField::Issued), QString("2"));
+        QCOMPARE(f.count("tbInvStockCard"), 0);
+        QCOMPARE(f.status("Q1"), QString());
     }
 
     // Each request takes back the quantity of its own line; a delayed line's request keeps what was asked.

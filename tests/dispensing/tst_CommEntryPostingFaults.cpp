@@ -185,7 +185,11 @@ private slots:
         QCOMPARE(f.status("R1"), QString("P"));
         const QString said = Prompt::shownTexts().join("|");
         QVERIFY2(said.contains("could not be printed"), qPrintable(said));
-        QVERIFY(said.contains("Saved and Print Request Under Patient"));
+        // Nothing says printed: the message and the audit line tell the save alone.
+        QVERIFY2(!said.contains("and Print"), qPrintable(said));
+        QVERIFY(said.contains("Saved Request Under Patient"));
+        QCOMPARE(f.count("tbInvUserLog", "LogText LIKE 'Saved Request Under Patient%'"), 1);
+        QCOMPARE(f.count("tbInvUserLog", "LogText LIKE '%and Print%'"), 0);
         QVERIFY(!w.isVisible());
     }
 

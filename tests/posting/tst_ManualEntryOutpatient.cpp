@@ -168,12 +168,10 @@ private slots:
         const QString folder = QDir::toNativeSeparators(QDir(documents).filePath("Tablora printouts"));
         const QStringList told = Prompt::shownTexts();
         QCOMPARE(told.size(), 1);
-        QVERIFY2(told.first().startsWith("The charges were saved under charge slip 00000001, but its slip could not "
-                                         "be printed:\r\nNo printer is installed, and the printout could not be "
-                                         "saved in " +
-                                         folder + ".\r\n") &&
-                     told.first().endsWith("\r\nReprint it from the list of posted medicines."),
-                 qPrintable(told.first()));
+        QCOMPARE(told.first(),
+                 "The charges were saved under charge slip 00000001, but its slip could not be printed: "
+                 "No printer is installed, and the printout could not be saved in " +
+                     folder + ". Reprint it from the list of posted medicines.");
     }
 
     void employeeAccountIsRefused() {

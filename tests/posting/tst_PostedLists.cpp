@@ -12,6 +12,7 @@
 #include "suite/OutpatientPicker.h"
 #include "suite/OutpatientService.h"
 #include "suite/PatientService.h"
+#include "support/FailingPrintouts.h"
 #include "support/Fixture.h"
 #include "support/ShownWhole.h"
 #include "support/SourcePaths.h"
@@ -25,6 +26,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <optional>
 
 using namespace tablora;
 using tablora::test::Fixture;
@@ -640,6 +642,47 @@ private slots:
         QTest::mouseClick(w.cmdPrint, Qt::LeftButton);
         QCOMPARE(slips.texts.size(), 1);
         QVERIFY2(slips.texts.first().contains(printed), qPrintable(slips.texts.first()));
+    }
+
+    // No printer and no room for the slip's PDF: the reprint is told as not printed, the list
+    // stays and the program runs on; printable again, it prints the slip's figures.
+    void aReprintThatCannotBePrintedIsToldAndKeepsTheList_data() {
+        QTest::addColumn<bool>("fullDisk");
+        QTest::newRow("full disk") << true;
+        QTest::newRow("printouts folder unwritable") << false;
+    }
+    void aReprintThatCannotBePrintedIsToldAndKeepsTheList() {
+        QFETCH(bool, fullDisk);
+        if (test::workstationHasPrinter()) QSKIP("this workstation has a printer");
+        Fixture f;
+        seed(f);
+        post(f, kAdm, "I1", "I", "CS-5", 120, "N1");
+        frmListPosted w(kAdm);
+        w.show();
+        w.flexMSHList->setRow(1);
+        {
+            test::PrintoutsFolder folder(!fullDisk);
+            std::optional<test::FullDisk> disk;
+            if (fullDisk) disk.emplace();
+            QTest::mouseClick(w.cmdPrint, Qt::LeftButton);
+            disk.reset();
+            QCOMPARE(folder.pdfFiles(), QStringList());
+        }
+        QVERIFY(!programEndRequested());
+        const QString told = Prompt::shownTexts().last();
+        QVERIFY2(told.startsWith("The slip could not be printed: No printer is installed, and the printout could not "
+                                 "be saved in ") &&
+                     !told.contains("\r\n"),
+                 qPrintable(told));
+        QVERIFY(w.isVisible());
+        QVERIFY(w.cmdPrint->isEnabled());
+        QCOMPARE(f.count("tbInvUserLog", "LogText LIKE 'Re-Printed%'"), 0);
+
+        Printed printed;
+        QTest::mouseClick(w.cmdPrint, Qt::LeftButton);
+        QCOMPARE(printed.texts.size(), 1);
+        QVERIFY2(printed.texts.first().contains("120.00"), qPrintable(printed.texts.first()));
+        QCOMPARE(f.count("tbInvUserLog", "LogText LIKE 'Re-Printed%'"), 1);
     }
 
     // A slip buffer that cannot be refilled is told; nothing prints, the list stays and the program runs on.

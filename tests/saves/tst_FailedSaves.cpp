@@ -27,11 +27,13 @@
 #include "posting/manual/ManualEntry.h"
 #include "posting/manual/frmEntry.h"
 #include "posting/manual/frmEntryOP.h"
+#include "reports/engine/ReportPainter.h"
 #include "returns/return/ReturnGrid.h"
 #include "returns/return/frmReturn.h"
 #include "returns/station/frmPostReturn.h"
 #include "suite/OutpatientService.h"
 #include "suite/PatientService.h"
+#include "support/FailingPrintouts.h"
 #include "support/Guards.h"
 #include "support/SourcePaths.h"
 #include "support/TestRegistry.h"
@@ -39,8 +41,10 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTest>
 #include <memory>
+#include <optional>
 
 using namespace tablora;
 
@@ -96,6 +100,8 @@ const QString kOnHand = QStringLiteral("SELECT SUM(OnHand) FROM tbInvent");
 const QString kAudit = QStringLiteral("SELECT count(*) FROM tbInvUserLog");
 const QString kChargePrint = QStringLiteral("SELECT count(*) FROM tbPharmaChargePrint");
 const QString kAssessments = QStringLiteral("SELECT count(*) FROM BILLING..tbCashAssessment");
+const QString kDocuments = QStringLiteral("SELECT count(DISTINCT RefNum) FROM tbInvStockCard");
+const QString kAssessed = QStringLiteral("SELECT count(DISTINCT RefNum) FROM BILLING..tbCashAssessment");
 const QString kAssessmentCounter = QStringLiteral("SELECT assessmentnum FROM BILLING..tbAssessmentNum");
 
 // --- dispensing ---
@@ -373,9 +379,25 @@ QVariantList values(test::Fixture& f, const QStringList& statements) {
     return v;
 }
 
+// A posting window whose slip cannot be printed: its scene, what tells the
+// save landed once, and the list its message sends the pharmacist to.
+struct PrintCase {
+    std::function<Scene()> open;
+    QString saved;  // one more row here per save
+    QString reprintFrom;
+};
+
+// The user's press of the command that saves and prints.
+void pressPrintSave(Scene& s) {
+    auto* print = s.window->findChild<QPushButton*>(QStringLiteral("cmdPrintSave"));
+    if (print && print->isVisible()) return click(print);
+    s.save();
+}
+
 }  // namespace
 
 Q_DECLARE_METATYPE(SaveCase)
+Q_DECLARE_METATYPE(PrintCase)
 
 // Every window that saves: a save the database refuses is rolled back, told
 // in plain words, and leaves the window open with its entry for Save again.
@@ -484,6 +506,67 @@ private slots:
         QVERIFY(!programEndRequested());
         QVERIFY(!Prompt::shownTexts().contains(kFailedSave));
         QVERIFY2(values(f, c.observed) != before, qPrintable(Prompt::shownTexts().join(" | ")));
+    }
+
+    // No printer, and the slip's PDF cannot be written (a full disk, a
+    // printouts folder that cannot be made): every posting window saves once,
+    // says the save stands and where to reprint its slip, and nothing ends.
+    void aSlipThatCannotBePrintedIsToldAfterItsSave_data() {
+        QTest::addColumn<PrintCase>("c");
+        QTest::addColumn<bool>("fullDisk");
+        const QString posted = QStringLiteral("the list of posted medicines");
+        const QList<std::pair<const char*, PrintCase>> windows{
+            {"ward request", {[] { return wardRequest(true); }, kDocuments, posted}},
+            {"take-home", {takeHome, kDocuments, posted}},
+            {"unit dose", {unitDose, kDocuments, posted}},
+            {"manual posting, in-patient", {manualInpatient, kDocuments, posted}},
+            {"manual posting, out-patient", {manualOutpatient, kDocuments, posted}},
+            {"employee medicines", {employee, kDocuments, posted}},
+            {"company medicines, in-patient", {companyInpatient, kDocuments, posted}},
+            {"company medicines, out-patient", {companyOutpatient, kDocuments, posted}},
+            {"return, in-patient", {[] { return patientReturn(true, 1); }, kDocuments, posted}},
+            {"correction, out-patient", {[] { return patientReturn(false, 2); }, kDocuments, posted}},
+            {"cash assessment", {[] { return assessment(true, false); }, kAssessed, "the list of assessments"}},
+            {"cash sale of a note", {noteSale, "SELECT count(DISTINCT CISlip) FROM tbPharmaCashStockCard", {}}},
+            {"replacement", {cashReplacement, kDocuments, {}}},
+            {"surcharge", {surcharge, kAssessed, "the surcharge list (Browse)"}}};
+        for (const auto& [name, c] : windows) {
+            QTest::newRow(qPrintable(QString(name) + ", full disk")) << c << true;
+            QTest::newRow(qPrintable(QString(name) + ", printouts folder unwritable")) << c << false;
+        }
+    }
+    void aSlipThatCannotBePrintedIsToldAfterItsSave() {
+        QFETCH(PrintCase, c);
+        QFETCH(bool, fullDisk);
+        if (test::workstationHasPrinter()) QSKIP("this workstation has a printer");
+        Scene s = c.open();
+        test::Fixture& f = *s.fixture;
+        const int before = f.scalar(c.saved).toInt();
+        // A workstation without any printer.
+        setPrintSink({});
+        test::PrintoutsFolder folder(!fullDisk);
+        Prompt::reset();
+        {
+            std::optional<test::FullDisk> disk;
+            if (fullDisk) disk.emplace();
+            pressPrintSave(s);
+        }
+        QVERIFY(!programEndRequested());
+        QCOMPARE(f.scalar(c.saved).toInt(), before + 1);
+        QCOMPARE(f.db().transactionDepth(), 0);
+        const QStringList shown = Prompt::shownTexts();
+        const QString tail = c.reprintFrom.isEmpty() ? QStringLiteral(". No list reprints it.")
+                                                     : ". Reprint it from " + c.reprintFrom + u'.';
+        const QRegularExpression told(QStringLiteral("^The .+ was saved under .+, but its (slip|receipt) could not be "
+                                                     "printed: No printer is installed, and the printout could not "
+                                                     "be saved in [^\\r\\n]+") +
+                                      QRegularExpression::escape(tail) + u'$');
+        QVERIFY2(shown.filter(told).size() == 1, qPrintable(shown.join(" | ")));
+        // Nothing says the slip was printed or saved: no notice of a PDF, no "Saved and Print", no file.
+        QVERIFY2(shown.filter(QStringLiteral("PDF file")).isEmpty(), qPrintable(shown.join(" | ")));
+        QVERIFY2(shown.filter(QStringLiteral("and Print")).isEmpty(), qPrintable(shown.join(" | ")));
+        QCOMPARE(f.count("tbInvUserLog", "LogText LIKE '%and Print%'"), 0);
+        QCOMPARE(folder.pdfFiles(), QStringList());
     }
 
     // The cash-basis read fails inside the save (on the server: a lock time-out, a lost link, a

@@ -16,6 +16,7 @@
 #include "platform/Numbers.h"
 #include "platform/Prompt.h"
 #include "posting/slip/SlipFields.h"
+#include "reports/engine/PrintOutcome.h"
 #include "reports/engine/Report.h"
 #include "reports/engine/ReportService.h"
 #include "reports/engine/frmView.h"
@@ -222,10 +223,17 @@ void frmCashEntry::cmdPrintSave_Click() {
     const bool inPatient = assessment->customer.kind == CashCustomer::Kind::InPatient;
     if (site("TRUV")) {
         if (!SaveAssessmentPreNum(true, QString())) return;
-    } else if (!SaveAssessment(true, false, QStringLiteral("Saved and Print Assessment under Patient : "))) {
+    } else if (!SaveAssessment(true, false, QString())) {
         return;
     }
-    PrintAssessSlip(inPatient);
+    // The audit line waits for the print: it says printed only when it was.
+    const QString name = typedLine(txtPatName->text()).trimmed();
+    const bool printed = PrintAssessSlip(inPatient);
+    if (!site("TRUV"))
+        SaveUserLogAlone((printed ? QStringLiteral("Saved and Print Assessment under Patient : ")
+                                  : QStringLiteral("Saved Assessment under Patient : ")) +
+                             name + QStringLiteral(" | Assessment# : ") + mRefNum,
+                         kPrintNotLogged);
     ClearAll(true);
 }
 
@@ -250,48 +258,43 @@ QString frmCashEntry::slipName(const QString& plan) const {
     return typedLine(txtPatName->text()).trimmed() + (plan.isEmpty() ? QString() : QStringLiteral(" / Varnelo"));
 }
 
-void frmCashEntry::PrintAssessSlip(bool inPatient) {
+bool frmCashEntry::PrintAssessSlip(bool inPatient) {
     cmdPrintSave->setEnabled(false);
     const QString discountName = assessment->discountName();
     // The assessment is stored: a printer fault must not end the program or hide the number.
-    try {
-        ErrorScope scope(inPatient ? QStringLiteral("prjTablora.frmCashEntry.PrintAssessSlipInPatient")
-                                   : QStringLiteral("prjTablora.frmCashEntry.PrintAssessSlip"));
-        try {
-            scope.line(100);
-            ChargeSlipFields fields = userSlipFields(issuedNow());
-            fields.refNum = mRefNum.trimmed();
-            fields.inputUserId = gUserCode;
-            fields.name = slipName(inPatient ? QString() : assessment->slipPlan());
-            fields.admNum = QStringLiteral("CASH");
-            fields.hospNum = inPatient ? QString() : assessment->seniorMark();
-            fields.room = inPatient ? assessment->customer.roomId : QString();
-            fields.doctor = txtDoctor->text().trimmed();
-            // The in-patient's assessment slip leaves the position blank.
-            if (inPatient) fields.position.clear();
-            ReportPtr report;
-            SetChargeSlipReport(
-                report, inPatient ? QStringLiteral("AssessSlipInPatient.rpt") : QStringLiteral("AssessSlip.rpt"),
-                fields);
-            scope.line(102);
-            for (int i = 0; i < report->parameterCount(); ++i) {
-                const QString name = report->parameter(i).name.trimmed().toUpper();
-                if (name == QLatin1String("DISCOUNTNAME"))
-                    report->setValue(i, discountName);
-                else if (name == QLatin1String("@REFNUM"))
-                    report->setValue(i, mRefNum);
+    return printAfterSave(
+        {QStringLiteral("The assessment was saved under ") + mRefNum, QStringLiteral("the list of assessments")}, [&] {
+            ErrorScope scope(inPatient ? QStringLiteral("prjTablora.frmCashEntry.PrintAssessSlipInPatient")
+                                       : QStringLiteral("prjTablora.frmCashEntry.PrintAssessSlip"));
+            try {
+                scope.line(100);
+                ChargeSlipFields fields = userSlipFields(issuedNow());
+                fields.refNum = mRefNum.trimmed();
+                fields.inputUserId = gUserCode;
+                fields.name = slipName(inPatient ? QString() : assessment->slipPlan());
+                fields.admNum = QStringLiteral("CASH");
+                fields.hospNum = inPatient ? QString() : assessment->seniorMark();
+                fields.room = inPatient ? assessment->customer.roomId : QString();
+                fields.doctor = txtDoctor->text().trimmed();
+                // The in-patient's assessment slip leaves the position blank.
+                if (inPatient) fields.position.clear();
+                ReportPtr report;
+                SetChargeSlipReport(
+                    report, inPatient ? QStringLiteral("AssessSlipInPatient.rpt") : QStringLiteral("AssessSlip.rpt"),
+                    fields);
+                scope.line(102);
+                for (int i = 0; i < report->parameterCount(); ++i) {
+                    const QString name = report->parameter(i).name.trimmed().toUpper();
+                    if (name == QLatin1String("DISCOUNTNAME"))
+                        report->setValue(i, discountName);
+                    else if (name == QLatin1String("@REFNUM"))
+                        report->setValue(i, mRefNum);
+                }
+                PrintSlipWithPreview(report, GetChargeSlipCopies(false));
+            } catch (...) {
+                scope.raise();
             }
-            PrintSlipWithPreview(report, GetChargeSlipCopies(false));
-        } catch (...) {
-            scope.raise();
-        }
-    } catch (const AppError& e) {
-        Prompt::message(QStringLiteral("The assessment was saved under ") + mRefNum +
-                            QStringLiteral(", but its slip could not be printed:\r\n") + e.description() +
-                            QStringLiteral("\r\nReprint it from the list of assessments."),
-                        QStringLiteral("Tablora"), Prompt::Icon::Exclamation);
-    }
-    ClearAll(true);
+        });
 }
 
 void frmCashEntry::mnuEditSequenceNumbers_Click() {

@@ -170,7 +170,8 @@ public:
     // The audit line of a saved assessment; none without a prefix (a preview, the slip command at TRUV).
     void auditAssessment(const QString& auditPrefix) const;
     // The walk-in and out-patient slip, or the in-patient's; then the window is cleared.
-    void PrintAssessSlip(bool inPatient);
+    // True when the slip printed; a failure is told after the save.
+    bool PrintAssessSlip(bool inPatient);
     void mnuEditSequenceNumbers_Click();
 
     // CashEntryView.

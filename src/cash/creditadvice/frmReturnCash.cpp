@@ -13,6 +13,7 @@
 #include "platform/Geometry.h"
 #include "platform/Prompt.h"
 #include "platform/RunState.h"
+#include "reports/engine/PrintOutcome.h"
 #include "shared/CommandButton.h"
 #include "shared/ValueLabel.h"
 #include "shared/entry/EntryGrid.h"
@@ -246,7 +247,9 @@ void frmReturnCash::cmdPrintSave_Click() {
     const QString orNumber = txtORNumber->text().trimmed();
     if (!SaveCM()) return;
     ClearAll();
-    printCreditSlip(orNumber, strAdviseNo, remarks);
+    printAfterSave({QStringLiteral("The credit advice was saved under ") + strAdviseNo,
+                    QStringLiteral("Reprint CM or the Unposted Credit Advise list")},
+                   [&] { printCreditSlip(orNumber, strAdviseNo, remarks); });
 }
 
 void frmReturnCash::cmdReprint_Click() {
@@ -257,7 +260,9 @@ void frmReturnCash::cmdReprint_Click() {
                            QStringLiteral("SELECT TOP 1 ORNumber FROM BILLING..tbCashCreditAdvise WHERE AdviseNo = ?"),
                            {strAdviseNo})
                        .toString();
-    if (printCreditSlip(orNumber, strAdviseNo, remarks)) ClearAll();
+    bool shown = false;
+    printOrTell(QStringLiteral("credit advice"), [&] { shown = printCreditSlip(orNumber, strAdviseNo, remarks); });
+    if (shown) ClearAll();
 }
 
 void frmReturnCash::ClearAll() {

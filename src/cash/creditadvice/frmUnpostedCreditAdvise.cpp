@@ -6,6 +6,7 @@
 #include "platform/FlexGrid.h"
 #include "platform/Numbers.h"
 #include "platform/Prompt.h"
+#include "reports/engine/PrintOutcome.h"
 #include "reports/engine/ReportService.h"
 
 #include <QPushButton>
@@ -105,7 +106,7 @@ void frmUnpostedCreditAdvise::Form_Load() {
 void frmUnpostedCreditAdvise::cmdReprint_Click() {
     const QString adviseNo = fgList->Rows() > 1 ? fgList->TextMatrix(fgList->Row(), 2).trimmed() : QString();
     const QString remarks = creditSlipRemarks();
-    printCreditSlip(m_orNumber.trimmed(), adviseNo, remarks);
+    printOrTell(QStringLiteral("credit advice"), [&] { printCreditSlip(m_orNumber.trimmed(), adviseNo, remarks); });
 }
 
 bool frmUnpostedCreditAdvise::open(const QMap<QString, QString>& properties) {

@@ -9,6 +9,7 @@
 #include "platform/Geometry.h"
 #include "platform/Numbers.h"
 #include "platform/Prompt.h"
+#include "reports/engine/PrintOutcome.h"
 #include "shared/CommandButton.h"
 #include "shared/ValueLabel.h"
 #include "shared/entry/EntryGrid.h"
@@ -422,13 +423,9 @@ void frmCashReplace::cmdSave_Click() {
 void frmCashReplace::cmdPrintSave_Click() {
     if (!SaveReplacement()) return;
     cmdPrintSave->setEnabled(false);
-    try {
-        PrintReplacementOR(m_receipt.orNumber);
-    } catch (const AppError& e) {
-        tell(QStringLiteral("The replacement was saved under ") + m_receipt.orNumber +
-                 QStringLiteral(", but its receipt could not be printed:\r\n") + e.description(),
-             Prompt::Icon::Exclamation);
-    }
+    printAfterSave({QStringLiteral("The replacement was saved under ") + m_receipt.orNumber, QString(),
+                    QStringLiteral("receipt"), kTitle},
+                   [this] { PrintReplacementOR(m_receipt.orNumber); });
     ClearAll(true);
     accept();
 }

@@ -10,6 +10,7 @@
 #include "platform/Numbers.h"
 #include "platform/Prompt.h"
 #include "platform/VbDate.h"
+#include "reports/engine/PrintOutcome.h"
 #include "reports/engine/Report.h"
 #include "reports/engine/ReportPainter.h"
 #include "reports/engine/ReportService.h"
@@ -228,14 +229,9 @@ QString changeText(const QString& tendered, const QString& total) {
 }
 
 void PrintCashReceipt(const QStringList& slips, const QString& remark) {
-    try {
-        ReportPtr receipt = openReceipt(remark);
-        PrintOut(*receipt);
-    } catch (const AppError& e) {
-        Prompt::message(QStringLiteral("The sale was saved under ") + slips.join(QStringLiteral(", ")) +
-                            QStringLiteral(", but its receipt could not be printed:\r\n") + e.description(),
-                        QStringLiteral("Tablora"), Prompt::Icon::Exclamation);
-    }
+    printAfterSave({QStringLiteral("The sale was saved under ") + slips.join(QStringLiteral(", ")), QString(),
+                    QStringLiteral("receipt")},
+                   [&] { PrintOut(*openReceipt(remark)); });
 }
 
 QStringList PostCashSale(const CashSaleHeader& header, const EntryLines& lines) {

@@ -3,6 +3,7 @@
 #include "cash/assessment/AssessmentSave.h"
 #include "database/Database.h"
 #include "platform/Numbers.h"
+#include "reports/engine/ReportPainter.h"
 #include "reports/engine/ReportService.h"
 #include "shared/entry/PostingSequence.h"
 
@@ -40,7 +41,7 @@ void PrintSurChargeslip(const QString& number, const QString& reprint) {
     const ReportPtr slip = OpenReportWithNamedParameters(ResolveReportPath(QStringLiteral("surchargeSlip.rpt")),
                                                          QStringLiteral("BILLING"), values);
     // Once on the default printer, with no preview: a PDF in the printouts folder where there is none.
-    ShowReport(slip, false, QString(), true, false);
+    PrintOut(*slip);
 }
 
 }  // namespace tablora

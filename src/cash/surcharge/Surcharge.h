@@ -13,6 +13,7 @@ QString SaveSurcharge(double itemsPrice, double percent);
 // answers whether any was.
 bool RevokeSurcharge(const QString& number);
 // Prints the surcharge slip once; reprint is the text the slip carries ("Reprint" or empty).
+// A slip that cannot be printed throws, for its caller to tell.
 void PrintSurChargeslip(const QString& number, const QString& reprint);
 
 }  // namespace tablora

@@ -5,6 +5,7 @@
 #include "platform/AppError.h"
 #include "platform/Numbers.h"
 #include "platform/Prompt.h"
+#include "reports/engine/PrintOutcome.h"
 #include "shared/frmChargeslip.h"
 
 #include <QComboBox>
@@ -125,7 +126,9 @@ void frmSurcharge::cmdSave_Click() {
     frmChargeslip shown(this);
     shown.Chargeslip = number;
     Prompt::exec(&shown);
-    PrintSurChargeslip(number, QString());
+    printAfterSave({QStringLiteral("The surcharge was saved under charge slip ") + number,
+                    QStringLiteral("the surcharge list (Browse)")},
+                   [&] { PrintSurChargeslip(number, QString()); });
     ResetEntry(QString(), false);
 }
 

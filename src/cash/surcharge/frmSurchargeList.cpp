@@ -6,6 +6,7 @@
 #include "platform/AppError.h"
 #include "platform/FlexGrid.h"
 #include "platform/Prompt.h"
+#include "reports/engine/PrintOutcome.h"
 #include "shared/clsCashInfo.h"
 
 #include <QHBoxLayout>
@@ -110,7 +111,7 @@ void frmSurchargeList::cmdReprint_Click() {
     if (Prompt::message(QStringLiteral("Reprint Chargeslip#: ") + number, QStringLiteral("Tablora"),
                         Prompt::Icon::Question, Prompt::Buttons::OkCancel) != Prompt::Answer::Ok)
         return;
-    PrintSurChargeslip(number, QStringLiteral("Reprint"));
+    printOrTell(QStringLiteral("slip"), [&] { PrintSurChargeslip(number, QStringLiteral("Reprint")); });
 }
 
 void frmSurchargeList::cmdRevoke_Click() {

@@ -15,6 +15,7 @@
 #include "platform/VbDate.h"
 #include "platform/WindowFont.h"
 #include "posting/slip/SlipFields.h"
+#include "reports/engine/PrintOutcome.h"
 #include "reports/engine/ReportService.h"
 #include "shared/CommandButton.h"
 #include "shared/entry/EntryGrid.h"
@@ -477,16 +478,11 @@ bool CommEntryFrame::refuse(const QString& text, const QString& title, Prompt::I
     return false;
 }
 
-void CommEntryFrame::printPostedSlip(const QString& number, const std::function<void()>& print) {
-    // The posting has landed: a printer fault must not end the program or hide the saved slip.
-    try {
-        print();
-    } catch (const AppError& e) {
-        Prompt::message(QStringLiteral("The ") + m_shape.postedWhat + QStringLiteral(" was saved under charge slip ") +
-                            number + QStringLiteral(", but its slip could not be printed:\r\n") + e.description() +
-                            QStringLiteral("\r\nReprint it from the list of posted medicines."),
-                        QStringLiteral("Tablora"), Prompt::Icon::Exclamation);
-    }
+bool CommEntryFrame::printPostedSlip(const QString& number, const std::function<void()>& print) {
+    return printAfterSave(
+        {QStringLiteral("The ") + m_shape.postedWhat + QStringLiteral(" was saved under charge slip ") + number,
+         QStringLiteral("the list of posted medicines")},
+        print);
 }
 
 void CommEntryFrame::reject() { cmdClose_Click(); }

@@ -170,8 +170,9 @@ protected:
     // Tells why a save may not go on; always false.
     static bool refuse(const QString& text, const QString& title = QStringLiteral("Tablora"),
                        Prompt::Icon icon = Prompt::Icon::Information);
-    // Prints a posted number's slip; a printer fault is told, never ends the window.
-    void printPostedSlip(const QString& number, const std::function<void()>& print);
+    // Prints a posted number's slip; a printer fault is told after the save,
+    // never ends the window. True when it printed.
+    bool printPostedSlip(const QString& number, const std::function<void()>& print);
 
     virtual void lookupDrug(bool& accepted) = 0;
     virtual void lookupDosage(bool& accepted) = 0;

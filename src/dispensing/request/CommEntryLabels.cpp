@@ -10,6 +10,7 @@
 #include "platform/LabelPrinter.h"
 #include "platform/Numbers.h"
 #include "platform/Prompt.h"
+#include "reports/engine/PrintOutcome.h"
 #include "shared/entry/EntryLines.h"
 #include "shared/frmBarcodeSettings.h"
 #include "suite/DrugService.h"
@@ -105,21 +106,13 @@ bool PrintLabels(const QList<Label>& labels, QString& error) {
 }
 
 void frmCommEntry::cmdPrintBarcode_Click() {
-    ErrorScope scope(where("cmdPrintBarcode_Click"));
-    try {
-        scope.line(100);
+    // Labels already sent stay printed; one that cannot be is told, and the window goes on.
+    printOrTell(QStringLiteral("labels"), [this] {
         const QList<Label> labels = RequestLabels(*lines, {m_patient.name, m_patient.age, roomText()},
                                                   BarcodeLabelSetup::load());
-        scope.line(102);
         QString error;
-        if (!PrintLabels(labels, error)) throw AppError(kPassedOnErrorCode, scope.location(), error);
-    } catch (const ProgramEnded&) {
-        throw;
-    } catch (...) {
-        // Labels already sent stay printed; the window goes on.
-        Prompt::message(scope.reportText(describeCurrentException()), QStringLiteral("Application Error"),
-                        Prompt::Icon::Exclamation);
-    }
+        if (!PrintLabels(labels, error)) throw AppError(kPassedOnErrorCode, where("cmdPrintBarcode_Click"), error);
+    });
 }
 
 }  // namespace tablora

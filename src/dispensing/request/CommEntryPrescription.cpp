@@ -5,6 +5,7 @@
 #include "dispensing/request/DoctorPrescription.h"
 #include "dispensing/request/frmCommEntry.h"
 #include "platform/AppError.h"
+#include "reports/engine/PrintOutcome.h"
 
 #include <QLineEdit>
 
@@ -46,14 +47,13 @@ void frmCommEntry::cmdPrintPrescription_Click() {
     if (!runWrite(where("cmdPrintPrescription_Click"), [this] { UpdateNurseRequestQuantity(); })) return;
     reportAndEnd(where("cmdPrintPrescription_Click"), [this](ErrorScope& s) {
         s.line(102);
-        const bool signature = LoadPatientPicture();
-        s.line(104);
-        Recordset rs = db().call(QStringLiteral("Pharma_GetPrescription"),
-                                 {admission(), txtDocCode->text(), QStringLiteral("0")});
-        for (; !rs.eof(); rs.MoveNext()) {
-            s.line(106);
-            PrintPrescription(prescriptionFields(rs, signature));
-        }
+        // A prescription that cannot be printed is told; the request stays open as it was.
+        printOrTell(QStringLiteral("prescription"), [this] {
+            const bool signature = LoadPatientPicture();
+            Recordset rs = db().call(QStringLiteral("Pharma_GetPrescription"),
+                                     {admission(), txtDocCode->text(), QStringLiteral("0")});
+            for (; !rs.eof(); rs.MoveNext()) PrintPrescription(prescriptionFields(rs, signature));
+        });
     });
 }
 

@@ -160,7 +160,9 @@ frmCommEntry::SaveOutcome frmCommEntry::Save(QString& chargeSlip, const QString&
     steps.postedAny = [&posting] { return !posting.postedRows().isEmpty(); };
     steps.record = [&] {
         if (fillChargePrint) posting.fillChargePrint(slipOwner());
-        SaveUserLog(auditPrefix + m_patient.name.trimmed() + QStringLiteral(" |  ChargeSlip# : ") + posting.number());
+        if (!auditPrefix.isEmpty())
+            SaveUserLog(auditPrefix + m_patient.name.trimmed() + QStringLiteral(" |  ChargeSlip# : ") +
+                        posting.number());
     };
     steps.undoMarks = [&posting] { posting.undoMarks(); };
     // Cancelled lines are revoked even when no line is issued.
@@ -185,8 +187,7 @@ void frmCommEntry::closeAfterSave() {
 }
 
 void frmCommEntry::saveCommand(bool print) {
-    const QString prefix = print ? QStringLiteral("Saved and Print Request Under Patient : ")
-                                 : QStringLiteral("Saved Request Under Patient : ");
+    const QString saved = QStringLiteral("Saved Request Under Patient : ");
     runEntrySave(*editor, where(print ? "cmdPrintSave_Click" : "cmdSave_Click"), [&](ErrorScope& s) {
         // The checks and the posting read each switch, drug and the time once.
         const ReadOnce reads(db());
@@ -194,7 +195,8 @@ void frmCommEntry::saveCommand(bool print) {
         if (!Validate()) return;
         s.line(102);
         QString number;
-        const SaveOutcome outcome = Save(number, prefix, print);
+        // With the slip to print, the audit line waits for the print: it says printed only when it was.
+        const SaveOutcome outcome = Save(number, print ? QString() : saved, print);
         if (outcome == SaveOutcome::Refused) return;
         s.line(104);
         if (outcome == SaveOutcome::NothingPosted) {
@@ -210,10 +212,12 @@ void frmCommEntry::saveCommand(bool print) {
             return;
         }
         s.line(106);
-        if (print) printPostedSlip(number, [&] { PrintChargeSlip(number, slipOwner()); });
+        const bool printed = print && printPostedSlip(number, [&] { PrintChargeSlip(number, slipOwner()); });
         s.line(108);
-        Prompt::message(prefix + m_patient.name.trimmed() + QStringLiteral(" |  ChargeSlip# : ") + number, kTitle,
-                        print ? Prompt::Icon::None : Prompt::Icon::Information);
+        const QString told = (printed ? QStringLiteral("Saved and Print Request Under Patient : ") : saved) +
+                             m_patient.name.trimmed() + QStringLiteral(" |  ChargeSlip# : ") + number;
+        if (print) SaveUserLogAlone(told, kPrintNotLogged);
+        Prompt::message(told, kTitle, printed ? Prompt::Icon::None : Prompt::Icon::Information);
         closeAfterSave();
     });
 }

@@ -76,8 +76,8 @@ public:
     // The first line whose drug is inactive; 0 when none.
     int InactiveDrugs();
     using SaveOutcome = PostingResult;
-    // Posts the lines in one unit of work with the audit line (and the
-    // charge-print buffer); chargeSlip is the number used.
+    // Posts the lines in one unit of work with the audit line (none for an
+    // empty prefix) and the charge-print buffer; chargeSlip is the number used.
     SaveOutcome Save(QString& chargeSlip, const QString& auditPrefix, bool fillChargePrint);
     // What the opening checks, declared once: the save checks it again under its lock.
     DocumentChecks loadChecks() const;

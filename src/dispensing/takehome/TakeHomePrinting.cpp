@@ -11,6 +11,7 @@
 #include "platform/AppError.h"
 #include "platform/Prompt.h"
 #include "posting/posted/frmListPosted.h"
+#include "reports/engine/PrintOutcome.h"
 #include "reports/engine/Report.h"
 #include "reports/engine/ReportService.h"
 #include "shared/entry/EntryLines.h"
@@ -70,7 +71,7 @@ void frmCommEntryPres::PrintChargeSlip(const QString& number, bool barcode) {
 void frmCommEntryPres::cmdPrintBarCode_Click() {
     reportAndEnd(where("cmdPrintBarCode_Click"), [this](ErrorScope& s) {
         s.line(100);
-        PrintChargeSlip(m_lastSlip, true);
+        printOrTell(QStringLiteral("slip"), [this] { PrintChargeSlip(m_lastSlip, true); });
     });
 }
 
@@ -84,10 +85,13 @@ void frmCommEntryPres::cmdPrintPrescription_Click() {
 void frmCommEntryPres::printPrescriptions() {
     // The ward's rows take the issued quantities first; the prescription prints only when they did.
     if (!runWrite(where("cmdPrintPrescription_Click"), [this] { UpdateNurseRequestQuantity(); })) return;
-    const bool signature = LoadPatientPicture();
-    Recordset rs = db().call(QStringLiteral("Pharma_GetPrescription"),
-                             {admission(), txtDocCode->text(), QStringLiteral("1")});
-    for (; !rs.eof(); rs.MoveNext()) PrintPrescription(prescriptionFields(rs, signature));
+    // A prescription that cannot be printed is told; the window and the save stand as they are.
+    printOrTell(QStringLiteral("prescription"), [this] {
+        const bool signature = LoadPatientPicture();
+        Recordset rs = db().call(QStringLiteral("Pharma_GetPrescription"),
+                                 {admission(), txtDocCode->text(), QStringLiteral("1")});
+        for (; !rs.eof(); rs.MoveNext()) PrintPrescription(prescriptionFields(rs, signature));
+    });
 }
 
 void frmCommEntryPres::UpdateNurseRequestQuantity() { writeIssuedQuantitiesToRequest(*lines, admission(), false); }

@@ -14,6 +14,7 @@
 #include "platform/Prompt.h"
 #include "posting/posted/frmListPosted.h"
 #include "posting/slip/SlipFields.h"
+#include "reports/engine/PrintOutcome.h"
 #include "reports/engine/ReportService.h"
 #include "reports/engine/frmView.h"
 #include "shared/entry/EntryLines.h"
@@ -260,17 +261,10 @@ void frmUDEntry::cmdPrintSave_Click() {
                 if (Save(true, number, posted) == SaveOutcome::Refused) return;
                 s.line(102);
                 // The posting has landed: a printer fault is told, and the window closes as saved.
-                if (posted) {
-                    try {
-                        PrintChargeSlip();
-                    } catch (const AppError& e) {
-                        Prompt::message(QStringLiteral("The unit doses were saved under charge slip ") + number +
-                                            QStringLiteral(", but its slip could not be printed:\r\n") +
-                                            e.description() +
-                                            QStringLiteral("\r\nReprint it from the list of posted medicines."),
-                                        kTitle, Prompt::Icon::Exclamation);
-                    }
-                }
+                if (posted)
+                    printAfterSave({QStringLiteral("The unit doses were saved under charge slip ") + number,
+                                    QStringLiteral("the list of posted medicines"), QStringLiteral("slip"), kTitle},
+                                   [this] { PrintChargeSlip(); });
                 isPrinted = true;
             }
             s.line(104);
@@ -282,7 +276,8 @@ void frmUDEntry::cmdPrintSave_Click() {
 void frmUDEntry::cmdPrintBarcode_Click() {
     reportAndEnd(handlerName("cmdPrintBarcode_Click"), [this](ErrorScope& s) {
         s.line(100);
-        PrintChargeSlip();
+        // A slip that cannot be printed is told, and the window stays for another try.
+        if (!printOrTell(QStringLiteral("slip"), [this] { PrintChargeSlip(); })) return;
         s.line(102);
         cmdClose_Click();
     });

@@ -12,6 +12,7 @@
 #include "posting/company/CompanyPosting.h"
 #include "posting/company/frmEntryMarkup.h"
 #include "posting/slip/SlipFields.h"
+#include "reports/engine/PrintOutcome.h"
 #include "reports/engine/ReportService.h"
 #include "shared/entry/EntryLines.h"
 #include "shared/entry/EntryLookup.h"
@@ -214,19 +215,15 @@ void frmEntryMarkup::fillSlipFields(ChargeSlipFields& f, const QString& number, 
 }
 
 void frmEntryMarkup::printSlip(const QString& number, const QString& patientId, const QString& area) {
-    // The posting has landed: a printer fault must not end the program or hide the saved slip.
-    try {
-        ChargeSlipFields fields;
-        fillSlipFields(fields, number, patientId, area);
-        ReportPtr report;
-        SetChargeSlipReport(report, m_variant.slipTemplate, fields);
-        PrintCopies(*report, m_variant.twoCopiesAtZob ? GetChargeSlipCopies(true) : 1);
-    } catch (const AppError& e) {
-        Prompt::message(QStringLiteral("The medicines were saved under charge slip ") + number +
-                            QStringLiteral(", but its slip could not be printed:\r\n") + e.description() +
-                            QStringLiteral("\r\nReprint it from the list of posted medicines."),
-                        kTitle, Prompt::Icon::Exclamation);
-    }
+    printAfterSave({QStringLiteral("The medicines were saved under charge slip ") + number,
+                    QStringLiteral("the list of posted medicines"), QStringLiteral("slip"), kTitle},
+                   [&] {
+                       ChargeSlipFields fields;
+                       fillSlipFields(fields, number, patientId, area);
+                       ReportPtr report;
+                       SetChargeSlipReport(report, m_variant.slipTemplate, fields);
+                       PrintCopies(*report, m_variant.twoCopiesAtZob ? GetChargeSlipCopies(true) : 1);
+                   });
 }
 
 }  // namespace tablora

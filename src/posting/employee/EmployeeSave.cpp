@@ -12,6 +12,7 @@
 #include "posting/employee/EmployeePosting.h"
 #include "posting/employee/frmEmployee.h"
 #include "posting/slip/SlipFields.h"
+#include "reports/engine/PrintOutcome.h"
 #include "reports/engine/ReportService.h"
 #include "shared/entry/EntryLines.h"
 #include "shared/entry/EntrySave.h"
@@ -120,12 +121,8 @@ frmEmployee::SaveOutcome frmEmployee::IsSaved(bool print) {
         steps.postedAny = [&posting] { return !posting.postedRows().isEmpty(); };
         steps.record = [&] {
             if (print) posting.fillChargePrint(gUserCode);
-            // One audit line per save, naming the print where the slip is printed too.
-            const QString name = m_patient.name.trimmed();
-            SaveUserLog(print ? QStringLiteral("Saved and Print Request under Patient : ") + name +
-                                    QStringLiteral("  | Reference# : ") + posting.number()
-                              : QStringLiteral("Saved Request under Patient : ") + name +
-                                    QStringLiteral(" |  Reference# : ") + posting.number());
+            // One audit line per save; with the slip to print it waits for the print (saveCommand).
+            if (!print) SaveUserLog(auditLine(false, posting.number()));
         };
         scope.line(104);
         const PostingResult result = runPosting(steps);
@@ -162,7 +159,7 @@ void frmEmployee::saveCommand(bool print) {
             if (outcome == SaveOutcome::NothingPosted) return;
             s.line(104);
             Prompt::message(QStringLiteral("Saving completed successfully."), QString(), Prompt::Icon::Information);
-            if (print) PrintSave();
+            if (print) SaveUserLogAlone(auditLine(PrintSave(), m_slip), kPrintNotLogged);
             s.line(106);
             ClearAll();
             if (txtIDNum->isEnabled()) txtIDNum->setFocus();
@@ -174,30 +171,36 @@ void frmEmployee::cmdSave_Click() { saveCommand(false); }
 
 void frmEmployee::cmdPrintSave_Click() { saveCommand(true); }
 
-void frmEmployee::PrintSave() {
+QString frmEmployee::auditLine(bool printed, const QString& number) const {
+    const QString name = m_patient.name.trimmed();
+    return printed
+               ? QStringLiteral("Saved and Print Request under Patient : ") + name +
+                     QStringLiteral("  | Reference# : ") + number
+               : QStringLiteral("Saved Request under Patient : ") + name + QStringLiteral(" |  Reference# : ") + number;
+}
+
+bool frmEmployee::PrintSave() {
     cmdPrintSave->setEnabled(false);
     if (txtIDNum->text().trimmed() == QLatin1String("NEW")) txtIDNum->setText(m_visit);
-    // The entry has landed: a printer fault must not end the program or hide the saved slip.
-    try {
-        // Its template prints no company line or package.
-        ChargeSlipFields fields = patientSlipFields(m_patient, SlipAccount(), issuedNow());
-        fields.admNum = m_visit;  // a new visit is numbered by this save
-        fields.refNum = m_slip.trimmed();
-        fields.transType = QStringLiteral("MP");
-        fields.inputUserId = gUserCode;
-        fields.issuedBy = gUserName;
-        fields.account = QStringLiteral("(") + txtAcctNum->text().trimmed() + QStringLiteral(")") +
-                         lblAccount[0]->text().trimmed();
-        ReportPtr slip;
-        SetChargeSlipReport(slip, QStringLiteral("OPDChargeSlip_Emp.rpt"), fields);
-        int copies = GetChargeSlipCopies(false);
-        if (gClientCode == QLatin1String("ZOB")) copies = qMax(1, frmChargeSlipCopies::askCopies(this));
-        PrintSlipWithPreview(slip, copies);
-    } catch (const AppError& e) {
-        Prompt::message(QStringLiteral("The entry was saved under charge slip ") + m_slip +
-                            QStringLiteral(", but its slip could not be printed:\r\n") + e.description(),
-                        kTitle, Prompt::Icon::Exclamation);
-    }
+    return printAfterSave({QStringLiteral("The entry was saved under charge slip ") + m_slip,
+                           QStringLiteral("the list of posted medicines"), QStringLiteral("slip"), kTitle},
+                          [&] {
+                              // Its template prints no company line or package.
+                              ChargeSlipFields fields = patientSlipFields(m_patient, SlipAccount(), issuedNow());
+                              fields.admNum = m_visit;  // a new visit is numbered by this save
+                              fields.refNum = m_slip.trimmed();
+                              fields.transType = QStringLiteral("MP");
+                              fields.inputUserId = gUserCode;
+                              fields.issuedBy = gUserName;
+                              fields.account = QStringLiteral("(") + txtAcctNum->text().trimmed() +
+                                               QStringLiteral(")") + lblAccount[0]->text().trimmed();
+                              ReportPtr slip;
+                              SetChargeSlipReport(slip, QStringLiteral("OPDChargeSlip_Emp.rpt"), fields);
+                              int copies = GetChargeSlipCopies(false);
+                              if (gClientCode == QLatin1String("ZOB"))
+                                  copies = qMax(1, frmChargeSlipCopies::askCopies(this));
+                              PrintSlipWithPreview(slip, copies);
+                          });
 }
 
 }  // namespace tablora

@@ -162,7 +162,10 @@ private:
     enum class SaveOutcome { NotApproved, Refused, NothingPosted, Posted };
     SaveOutcome IsSaved(bool print);
     void saveCommand(bool print);
-    void PrintSave();
+    // Prints the saved slip; a failure is told after the save. True when it printed.
+    bool PrintSave();
+    // The save's audit line, naming the print only where the slip printed.
+    QString auditLine(bool printed, const QString& number) const;
 
     bool isNewOPD = false;
     bool m_patientTaken = false;

@@ -181,7 +181,10 @@ private:
     bool doctorResolved();
     enum class SaveOutcome { Refused, Posted };
     SaveOutcome Save(bool print, QString& number, QString& postedId);
-    void printAfterSave(const QString& number, const QString& postedId);
+    // Prints the saved slip; a failure is told after the save. True when it printed.
+    bool printAfterSave(const QString& number, const QString& postedId);
+    // The save's audit line, naming the print only where the slip printed.
+    QString auditLine(bool printed, const QString& number);
 
     const ManualVariant& m_variant;
     QString m_locationID;

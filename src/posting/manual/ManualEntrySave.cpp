@@ -11,6 +11,7 @@
 #include "platform/AppError.h"
 #include "platform/FlexGrid.h"
 #include "platform/Numbers.h"
+#include "reports/engine/PrintOutcome.h"
 #include "shared/PostedCharge.h"
 #include "shared/entry/EntryLookup.h"
 #include "shared/entry/EntrySave.h"
@@ -137,8 +138,8 @@ ManualEntry::SaveOutcome ManualEntry::Save(bool print, QString& number, QString&
     steps.postedAny = [&posting] { return !posting.postedRows().isEmpty(); };
     steps.record = [&] {
         fillChargePrint(posting);
-        SaveUserLog((print ? m_variant.auditPrint : m_variant.auditSave) + patientName() + m_variant.auditNumber +
-                    posting.number());
+        // With the slip to print, the audit line waits for the print (saveCommand).
+        if (!print) SaveUserLog(auditLine(false, posting.number()));
     };
     steps.undoMarks = [&posting] { posting.undoMarks(); };
     try {
@@ -152,16 +153,14 @@ ManualEntry::SaveOutcome ManualEntry::Save(bool print, QString& number, QString&
     }
 }
 
-void ManualEntry::printAfterSave(const QString& number, const QString& postedId) {
-    // The posting has landed: a printer fault must not end the program or hide the saved slip.
-    try {
-        PrintChargeSlip(number, postedId);
-    } catch (const AppError& e) {
-        Prompt::message(QStringLiteral("The charges were saved under charge slip ") + number +
-                            QStringLiteral(", but its slip could not be printed:\r\n") + e.description() +
-                            QStringLiteral("\r\nReprint it from the list of posted medicines."),
-                        kTitle, Prompt::Icon::Exclamation);
-    }
+QString ManualEntry::auditLine(bool printed, const QString& number) {
+    return (printed ? m_variant.auditPrint : m_variant.auditSave) + patientName() + m_variant.auditNumber + number;
+}
+
+bool ManualEntry::printAfterSave(const QString& number, const QString& postedId) {
+    return tablora::printAfterSave({QStringLiteral("The charges were saved under charge slip ") + number,
+                                    QStringLiteral("the list of posted medicines"), QStringLiteral("slip"), kTitle},
+                                   [&] { PrintChargeSlip(number, postedId); });
 }
 
 void ManualEntry::saveCommand(bool print) {
@@ -178,7 +177,7 @@ void ManualEntry::saveCommand(bool print) {
                 return;
             }
             s.line(104);
-            if (print) printAfterSave(number, postedId);
+            if (print) SaveUserLogAlone(auditLine(printAfterSave(number, postedId), number), kPrintNotLogged);
             s.line(106);
             ClearAll();
             if (idBox()->isEnabled()) idBox()->setFocus();

@@ -10,6 +10,7 @@
 #include "platform/VbDate.h"
 #include "posting/slip/SlipDiscount.h"
 #include "posting/slip/SlipFields.h"
+#include "reports/engine/PrintOutcome.h"
 #include "reports/engine/ReportService.h"
 #include "reports/engine/frmView.h"
 #include "shared/PostedCharge.h"
@@ -84,7 +85,7 @@ void fill(Report& report, const QHash<QString, QString>& values) {
 
 // What both reprints do: list the reference's posted rows (none: nothing is printed), empty the
 // workstation's print buffer and refill it as a whole, so a failure never prints half a slip,
-// then print the slip from it.
+// then print the slip from it; a print that fails is told and counts as not printed.
 using RefillBuffer = std::function<void(PostedRows&, ReprintOutcome&)>;
 using PrintSlip = std::function<void(const PostedRows&, ReprintOutcome&, ErrorScope&)>;
 ReprintOutcome reprintFrom(const QString& procedure, const QString& location, const ReprintRequest& rq,
@@ -100,7 +101,8 @@ ReprintOutcome reprintFrom(const QString& procedure, const QString& location, co
         refill(*posted, outcome);
         buffer.commit();
         scope.line(106);
-        print(*posted, outcome, scope);
+        // The buffer stands refilled: a slip that cannot be printed is told, and the list stays.
+        printOrTell(QStringLiteral("slip"), [&] { print(*posted, outcome, scope); });
         return outcome;
     } catch (...) {
         scope.raise();

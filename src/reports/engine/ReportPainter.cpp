@@ -5,9 +5,11 @@
 #include "platform/PrintoutNotice.h"
 #include "platform/UniqueFile.h"
 #include "platform/UserFolders.h"
+#include "platform/WholePdf.h"
 #include "reports/engine/ReportLayout.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFont>
 #include <QFontMetricsF>
 #include <QGlyphRun>
@@ -33,7 +35,13 @@ PrintSink& sink() {
     return s;
 }
 
-// A workstation without any printer still gets its slip: a PDF in the documents folder.
+QString notSavedIn(const QString& folder) {
+    return QStringLiteral("No printer is installed, and the printout could not be saved in %1")
+        .arg(QDir::toNativeSeparators(folder));
+}
+
+// A workstation without any printer still gets its slip: a PDF in the
+// documents folder, told as saved only once it was written whole.
 void printToPdfFile(Report& report) {
     const QString folder = printoutsFolder();
     QString name = report.definition().title.isEmpty() ? QStringLiteral("Report") : report.definition().title;
@@ -41,14 +49,22 @@ void printToPdfFile(Report& report) {
     // Workstations printing at the same moment each get their own file.
     const QString path = makePrivateFolder(folder) ? createUniqueFile(folder, name + u' ', QStringLiteral(".pdf"))
                                                    : QString();
-    if (path.isEmpty())
+    if (path.isEmpty()) throw AppError(kPrintFault, QStringLiteral("Report"), notSavedIn(folder) + u'.');
+    QString failed;
+    try {
+        WholePdf pdf(path);
+        pdf.writer().setTitle(report.definition().title);
+        paintReport(report.document(), pdf.writer());
+        failed = pdf.commit();
+    } catch (...) {
+        QFile::remove(path);
+        throw;
+    }
+    if (!failed.isEmpty()) {
+        // The name taken for it is given back: no empty file passes for the slip.
+        QFile::remove(path);
         throw AppError(kPrintFault, QStringLiteral("Report"),
-                       QStringLiteral("No printer is installed, and the printout could not be saved in %1.")
-                           .arg(QDir::toNativeSeparators(folder)));
-    {
-        QPdfWriter writer(path);
-        writer.setTitle(report.definition().title);
-        paintReport(report.document(), writer);
+                       notSavedIn(folder) + QStringLiteral(": ") + failed + u'.');
     }
     notePdfPrintout(path);
 }
@@ -183,10 +199,15 @@ void paintReport(const ReportDocument& document, QPagedPaintDevice& device) {
 }
 
 void writeReportPdf(Report& report, const QString& path) {
-    QPdfWriter writer(path);
-    writer.setResolution(300);
-    writer.setTitle(report.definition().title);
-    paintReport(report.document(), writer);
+    WholePdf pdf(path);
+    pdf.writer().setResolution(300);
+    pdf.writer().setTitle(report.definition().title);
+    paintReport(report.document(), pdf.writer());
+    const QString failed = pdf.commit();
+    if (!failed.isEmpty())
+        throw AppError(
+            kPrintFault, QStringLiteral("Report"),
+            QStringLiteral("The file %1 could not be written: %2.").arg(QDir::toNativeSeparators(path), failed));
 }
 
 void PrintOut(Report& report) {

@@ -151,6 +151,8 @@ void PrintCashCMSlip(const QString& orNumber, const QString& adviseNo, const QSt
         const QString path = ResolveReportPath(QStringLiteral("CashCM_Slip.rpt"));
         scope.line(104);
         const ReportPtr slip = OpenReportWithNamedParameters(path, QStringLiteral("INVENTORY"), values);
+        // Read here, so a slip that cannot be made fails its caller; the window tells a failed print itself.
+        slip->document();
         scope.line(106);
         ShowReport(slip, false, QString(), false, false);
     } catch (...) {

@@ -6,6 +6,7 @@
 #include "platform/Numbers.h"
 #include "platform/Prompt.h"
 #include "posting/slip/SlipDiscount.h"
+#include "reports/engine/PrintOutcome.h"
 #include "reports/engine/Report.h"
 #include "reports/engine/ReportService.h"
 #include "shared/entry/EntryLines.h"
@@ -27,20 +28,16 @@ void fillCreditMemoPrint(const QString& owner, const QString& patientId, const Q
 }
 
 void printReturnSlip(const QString& file, const QList<QPair<QString, QString>>& values, const QString& number) {
-    try {
-        ReportPtr report = Report::open(ResolveReportPath(file));
-        for (const auto& value : values) {
-            const int index = report->parameterIndex(value.first);
-            if (index >= 0) report->setValue(index, value.second);
-        }
-        logOnTables(*report, QStringLiteral("INVENTORY"));
-        PrintCopies(*report, 1);
-    } catch (const AppError& e) {
-        Prompt::message(QStringLiteral("The entry was saved under ") + number +
-                            QStringLiteral(", but its slip could not be printed:\r\n") + e.description() +
-                            QStringLiteral("\r\nReprint it from the list of posted medicines."),
-                        QStringLiteral("Tablora"), Prompt::Icon::Exclamation);
-    }
+    printAfterSave(
+        {QStringLiteral("The entry was saved under ") + number, QStringLiteral("the list of posted medicines")}, [&] {
+            ReportPtr report = Report::open(ResolveReportPath(file));
+            for (const auto& value : values) {
+                const int index = report->parameterIndex(value.first);
+                if (index >= 0) report->setValue(index, value.second);
+            }
+            logOnTables(*report, QStringLiteral("INVENTORY"));
+            PrintCopies(*report, 1);
+        });
 }
 
 }  // namespace tablora

@@ -1,0 +1,30 @@
+#pragma once
+#include <QString>
+#include <functional>
+
+namespace tablora {
+
+// What a save prints once it committed: its slip printed, saved whole as a
+// PDF, or the failure told after the save with where to reprint it. The save
+// stands whatever the printer does, and no print ends the program.
+struct SavedPrintout {
+    QString saved;        // "The request was saved under charge slip CS0001"
+    QString reprintFrom;  // "the list of posted medicines"; empty where none reprints it
+    QString printout = QStringLiteral("slip");
+    QString title = QStringLiteral("Tablora");
+};
+// True when it printed; false after telling "<saved>, but its slip could not
+// be printed: <reason>. Reprint it from <list>."
+bool printAfterSave(const SavedPrintout& printout, const std::function<void()>& print);
+
+// A print that is no save's (a reprint, a prescription, a label): a failure
+// is told as "The <printout> could not be printed: <reason>." and every
+// window stays as it was. True when it printed.
+bool printOrTell(const QString& printout, const std::function<void()>& print,
+                 const QString& title = QStringLiteral("Tablora"));
+
+// The words of the error being handled, without the trail of procedures it
+// passed through, and without a closing full stop.
+QString printFailureReason();
+
+}  // namespace tablora
