@@ -120,16 +120,16 @@ public:
         Recordset ListProfile(const QString& admissionNumber, const QString& itemCode) const;
         // The same for every item of the generic, with the Product Name second.
         Recordset ListProfileGeneric(const QString& admissionNumber, double genericId) const;
-        // Withdraws that one pending request line; false when it was no longer pending.
-        // Given a patient (and an item), only that patient's line (of that item) of the number.
+        // Withdraws the pending request lines of a number; false when none was pending.
+        // Given a patient (and an item), only that patient's lines (of that item) of the number.
         bool RevokePendingRequest(const QString& requestNumber, const QString& userCode, const QString& patientId = {},
                                   const QString& itemId = {}) const;
-        // Holds that one pending request line for the caller's unit of work
-        // (an update that changes nothing), so no other workstation posts or
-        // withdraws it meanwhile; false when it was no longer pending. Given a
-        // patient (and an item), as RevokePendingRequest.
-        bool HoldPendingRequest(const QString& requestNumber, const QString& patientId = {},
-                                const QString& itemId = {}) const;
+        // Withdraws that one pending request row (its CommunicationID); false when it was no longer pending.
+        bool RevokePendingRequest(qint64 communicationId, const QString& userCode) const;
+        // Holds that one pending request row (its CommunicationID) for the
+        // caller's unit of work, so no other workstation posts or withdraws it
+        // meanwhile; false when it was no longer pending.
+        bool HoldPendingRequest(qint64 communicationId) const;
 
         // --- lists of posted medicines (DrugServicePosted.cpp) ---
         // Every pharmacy posting of a patient, oldest first: 0 date, 1 slip,

@@ -15,9 +15,11 @@ double number(const Recordset& rs, const QString& field) { return rs.value(field
 // A line stays pending while its status is null, '' or ' '.
 const QString kPending = QStringLiteral("ISNULL(LTRIM(RTRIM(c.RecordStatus)), '') = ''");
 // The pending request lines of a number; given a patient (and an item), that patient's line (of that item) only.
+// A request row still pending, unaliased.
+const QString kPendingRow = QStringLiteral("ISNULL(LTRIM(RTRIM(RecordStatus)), '') = ''");
 QString pendingRequestOf(const QString& requestNumber, const QString& patientId, const QString& itemId,
                          QVariantList& values) {
-    QString where = QStringLiteral(" WHERE RequestNumber = ? AND ISNULL(LTRIM(RTRIM(RecordStatus)), '') = ''");
+    QString where = QStringLiteral(" WHERE RequestNumber = ? AND ") + kPendingRow;
     values << requestNumber.trimmed();
     if (!patientId.trimmed().isEmpty()) {
         where += QStringLiteral(" AND IDNum = ?");
@@ -255,14 +257,20 @@ bool DrugService::DrugObject::RevokePendingRequest(const QString& requestNumber,
                                        values) > 0;
 }
 
-bool DrugService::DrugObject::HoldPendingRequest(const QString& requestNumber, const QString& patientId,
-                                                 const QString& itemId) const {
-    QVariantList values;
-    const QString where = pendingRequestOf(requestNumber, patientId, itemId, values);
+bool DrugService::DrugObject::RevokePendingRequest(qint64 communicationId, const QString& userCode) const {
+    return m_owner.db().executeGuarded(
+               QStringLiteral("UPDATE STATION..tbNurseCommunicationFile SET RecordStatus = 'R', ProcessBy = ?, "
+                              "ProcessDate = getdate() WHERE CommunicationID = ? AND ") +
+                   kPendingRow,
+               {userCode, communicationId}) > 0;
+}
+
+bool DrugService::DrugObject::HoldPendingRequest(qint64 communicationId) const {
     return !m_owner.db()
-                .openHeld(QStringLiteral("SELECT RequestNumber FROM ") +
-                              heldTable(QStringLiteral("STATION..tbNurseCommunicationFile")) + where,
-                          values)
+                .openHeld(QStringLiteral("SELECT CommunicationID FROM ") +
+                              heldTable(QStringLiteral("STATION..tbNurseCommunicationFile")) +
+                              QStringLiteral(" WHERE CommunicationID = ? AND ") + kPendingRow,
+                          {communicationId})
                 .eof();
 }
 

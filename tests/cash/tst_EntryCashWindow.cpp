@@ -260,6 +260,13 @@ private slots:
                          "RequestNum = 'R1' AND ItemID = 'G02' AND "
                          "IFNULL(RecordStatus, '') = ''"),
                  1);
+        // The note then offers that row alone, and its patient stays listed.
+        frmEntryCash next;
+        openNote(next);
+        QCOMPARE(next.flexMSEntry->Rows(), 2);
+        QCOMPARE(cell(next, 1, 1), QString("G02"));
+        QCOMPARE(cell(next, 1, 21), QString("R1"));
+        QCOMPARE(f.db().call("Pharma_PatientTranscription", {"PH", 1}).RecordCount(), 1);
     }
 
     // A request number holds two rows of the note; another workstation sold the note's other request

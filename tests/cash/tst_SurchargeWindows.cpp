@@ -81,6 +81,8 @@ private slots:
     void assessAndPrintSavesShowsTheNumberAndPrints() {
         test::CashFixture f;
         counter(f, 57);
+        // The assessment is dated by the server's clock, as the lines saved with it.
+        f.db().setClock([] { return QDateTime(QDate(2027, 1, 2), QTime(23, 59, 58)); });
         frmSurcharge w;
         QVERIFY(!w.frameSurcharge->isEnabled());
         w.cmdNew->click();
@@ -97,7 +99,7 @@ private slots:
         setPrintSink({});
         QCOMPARE(f.count("BILLING..tbCashAssessment",
                          "RefNum = 'SU57' AND Amount = 20.14 AND UnitPrice = 80.55 "
-                         "AND IFNULL(RecordStatus, '') = ''"),
+                         "AND IFNULL(RecordStatus, '') = '' AND TransDate = '2027-01-02 23:59:58'"),
                  1);
         QCOMPARE(shownNumber, QString("SU57"));
         // Printed once, with no preview.

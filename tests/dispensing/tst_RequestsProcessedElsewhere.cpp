@@ -80,6 +80,29 @@ RequestWindow takeHome() {
 
 using Opener = std::function<RequestWindow()>;
 
+// A second pending row of the request for its item, of 2, after the first.
+void secondRow(test::RequestFixture& f, const QString& request) {
+    f.exec(
+        "INSERT INTO STATION..tbNurseCommunicationFile (RequestNumber, IDNum, HospNum, InOut, RevenueID, ItemID, "
+        "IsGeneric, Quantity, DosageID, Remarks, DoctorID, Amount, StationID, RoomID, TargetLocationID, UserID, "
+        "RequestDate, RecordStatus) "
+        "SELECT RequestNumber, IDNum, HospNum, InOut, RevenueID, ItemID, IsGeneric, 2, DosageID, Remarks, DoctorID, "
+        "Amount, StationID, RoomID, TargetLocationID, UserID, RequestDate, RecordStatus "
+        "FROM STATION..tbNurseCommunicationFile WHERE RequestNumber = ?",
+        {request});
+}
+
+// The request's rows' states, in the order the ward wrote them.
+QStringList rowStatuses(test::RequestFixture& f, const QString& request) {
+    QStringList statuses;
+    Recordset rs = f.db().open(
+        "SELECT ISNULL(RecordStatus, '') FROM STATION..tbNurseCommunicationFile "
+        "WHERE RequestNumber = ? ORDER BY CommunicationID",
+        {request});
+    for (; !rs.eof(); rs.MoveNext()) statuses << rs.value(0).toString();
+    return statuses;
+}
+
 const QString kProcessed = QStringLiteral(
     "The request for PARACETAMOL 500 MG was already processed at another workstation. Nothing was saved; please "
     "close the window and open the request again.");
@@ -180,6 +203,53 @@ private slots:
         QTest::mouseClick(w.delay, Qt::LeftButton);
         QCOMPARE(w.window->lines->line(1).mark, LineMark::Delayed);
         QCOMPARE(f.auditLines().size(), 2);
+    }
+
+    // Two pending rows of one request and item are two lines: a line cancelled or delayed acts on its own row,
+    // and the other line is posted with the save.
+    void aLineActsOnItsOwnRowOfTheItem_data() {
+        QTest::addColumn<Opener>("open");
+        QTest::addColumn<QString>("request");
+        QTest::addColumn<bool>("cancel");
+        QTest::newRow("in-patient, cancel") << Opener(wardRequest) << "R1" << true;
+        QTest::newRow("in-patient, delay") << Opener(wardRequest) << "R1" << false;
+        QTest::newRow("emergency room, cancel") << Opener(visitRequest) << "Q1" << true;
+        QTest::newRow("emergency room, delay") << Opener(visitRequest) << "Q1" << false;
+    }
+    void aLineActsOnItsOwnRowOfTheItem() {
+        QFETCH(Opener, open);
+        QFETCH(QString, request);
+        QFETCH(bool, cancel);
+        RequestsFixture f;
+        secondRow(f, request);
+        const RequestWindow w = open();
+        QCOMPARE(w.window->lines->line(2).requestNumber.trimmed(), request);
+        w.grid->setCurrentCell(0, 1);
+        Prompt::queueAnswer(Prompt::Answer::Yes);
+        QTest::mouseClick(cancel ? w.window->cmdCancel : w.delay, Qt::LeftButton);
+        QCOMPARE(rowStatuses(f, request), (QStringList{cancel ? "R" : "", ""}));
+        Prompt::reset();
+        w.save();
+        QVERIFY2(!test::shownTexts().contains(kProcessed), qPrintable(test::shownTexts().join('\n')));
+        QCOMPARE(rowStatuses(f, request), (QStringList{cancel ? "R" : "", "P"}));
+        QCOMPARE(f.count("tbInvStockCard"), 1);
+        QCOMPARE(f.scalar("SELECT Quantity FROM tbInvStockCard").toDouble(), 2.0);
+    }
+
+    // Another workstation posted the first of the two rows: delaying its line is refused, though the
+    // other row of the number and item is still pending.
+    void aDelayHoldsItsOwnRow() {
+        RequestsFixture f;
+        secondRow(f, "R1");
+        const RequestWindow w = wardRequest();
+        f.exec("UPDATE STATION..tbNurseCommunicationFile SET RecordStatus = 'P' WHERE CommunicationID = ?",
+               {w.window->lines->line(1).earlierRowKey});
+        w.grid->setCurrentCell(0, 1);
+        Prompt::queueAnswer(Prompt::Answer::Yes);
+        QTest::mouseClick(w.delay, Qt::LeftButton);
+        QCOMPARE(test::shownTexts(), (QStringList{"Are you sure to delay this item?", kProcessed}));
+        QCOMPARE(w.window->lines->line(1).mark, LineMark::None);
+        QVERIFY(f.auditLines().isEmpty());
     }
 
     // The queue listed the request, but another workstation posted its lines before this window loaded: the

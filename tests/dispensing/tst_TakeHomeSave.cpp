@@ -57,6 +57,23 @@ QStringList stockCard(test::Fixture& f) {
         rows << rs.text("RefNum") + " " + rs.text("ItemID") + " " + rs.text("Quantity") + " " + rs.text("Amount");
     return rows;
 }
+// The home-medicine rows' states, in the order the ward wrote them.
+QStringList homeMedStatuses(test::Fixture& f) {
+    QStringList statuses;
+    Recordset rs = f.db().open("SELECT ISNULL(RecordStatus, '') FROM STATION..tbNurseHomeMeds ORDER BY HomeMedsID");
+    for (; !rs.eof(); rs.MoveNext()) statuses << rs.value(0).toString();
+    return statuses;
+}
+
+// The in-patients under Take-Home-Meds > Current and Previous.
+QStringList queued(test::Fixture& f) {
+    QStringList patients;
+    for (int option : {1, 2}) {
+        Recordset rs = f.db().callNamed("Pharma_PrescriptionList", {{"@INTOPTION", option}, {"@ISHOMEMED", 1}});
+        for (; !rs.eof(); rs.MoveNext()) patients << rs.text("Patient #");
+    }
+    return patients;
+}
 }  // namespace
 
 // The take-home save: passes of one charge slip each, the home-medicine rows,
@@ -247,6 +264,117 @@ private slots:
                           "'2026000999'")
                      .toString(),
                  QString());
+    }
+
+    // Two rows of one item are two lines: cancelling one withdraws its own row, and the other is issued.
+    void cancellingOneOfTwoRowsOfAnItemKeepsTheOther() {
+        test::TakeHomeFixture f;
+        LinesPerSlip twenty(20);
+        f.homeMed("H1", "I01", 3);
+        f.homeMed("H1", "I01", 2);
+        frmCommEntryPres w;
+        test::openTakeHome(w);
+        w.flexMSEntry->setCurrentCell(0, thcol::Code);
+        Prompt::queueAnswer(Prompt::Answer::Yes);
+        w.cmdCancel_Click();
+        QCOMPARE(f.scalar("SELECT COUNT(*) FROM STATION..tbNurseHomeMeds WHERE RecordStatus = 'X'").toInt(), 1);
+        Prompt::reset();
+        QTest::mouseClick(w.cmdSave, Qt::LeftButton);
+        QCOMPARE(Prompt::shownTexts(), QStringList());
+        QCOMPARE(stockCard(f), QStringList{"00000001 I01 2 20"});
+        QCOMPARE(homeMedStatuses(f), (QStringList{"X", "P"}));
+    }
+
+    // A patient whose lines were issued or cancelled waits for nothing more: the queue leaves him out.
+    void aFinishedPatientLeavesTheQueue() {
+        test::TakeHomeFixture f;
+        LinesPerSlip twenty(20);
+        f.homeMed("H1", "I01", 3);
+        f.homeMed("H2", "I02", 4);
+        QCOMPARE(queued(f), QStringList{QString::fromLatin1(test::RequestFixture::kPatient)});
+        frmCommEntryPres w;
+        test::openTakeHome(w);
+        w.flexMSEntry->setCurrentCell(1, thcol::Code);
+        Prompt::queueAnswer(Prompt::Answer::Yes);
+        w.cmdCancel_Click();
+        QTest::mouseClick(w.cmdSave, Qt::LeftButton);
+        QCOMPARE(homeMedStatuses(f), (QStringList{"P", "X"}));
+        QCOMPARE(queued(f), QStringList());
+    }
+
+    // The ward lowers a line issued in part to exactly what was issued: nothing of it is left, so the queue
+    // leaves it out and the window, offering nothing of it, closes it.
+    void aLineLoweredToWhatWasIssuedIsClosed() {
+        test::TakeHomeFixture f;
+        LinesPerSlip twenty(20);
+        f.homeMed("H1", "I01", 4);
+        {
+            frmCommEntryPres w;
+            test::openTakeHome(w);
+            test::typeInto(w, 1, thcol::Issued, "1");
+            QTest::mouseClick(w.cmdSave, Qt::LeftButton);
+        }
+        QCOMPARE(queued(f), QStringList{QString::fromLatin1(test::RequestFixture::kPatient)});
+        f.exec("UPDATE STATION..tbNurseHomeMeds SET Quantity = 1");
+        QCOMPARE(queued(f), QStringList());
+        frmCommEntryPres again;
+        test::openTakeHome(again);
+        QVERIFY(!again.lines->isLine(1) || again.lines->line(1).isBlank());
+        QCOMPARE(homeMedStatuses(f), QStringList{"P"});
+        QCOMPARE(stockCard(f), QStringList{"00000001 I01 1 10"});
+    }
+
+    // The stations pad a code with blanks: the row is still found by its own key, and what was issued of it
+    // counts, so no more than it asks is issued in all.
+    void aPaddedCodeCountsWhatWasIssued() {
+        test::TakeHomeFixture f;
+        LinesPerSlip twenty(20);
+        f.homeMed("H1", "I01  ", 4);
+        {
+            frmCommEntryPres w;
+            test::openTakeHome(w);
+            test::typeInto(w, 1, thcol::Issued, "1");
+            QTest::mouseClick(w.cmdSave, Qt::LeftButton);
+        }
+        frmCommEntryPres again;
+        test::openTakeHome(again);
+        QCOMPARE(again.flexMSEntry->TextMatrix(1, thcol::Issued), QString("3"));
+        QTest::mouseClick(again.cmdSave, Qt::LeftButton);
+        QCOMPARE(Prompt::shownTexts(), QStringList());
+        QCOMPARE(f.scalar("SELECT SUM(Quantity) FROM tbInvStockCard").toDouble(), 4.0);
+        QCOMPARE(homeMedStatuses(f), QStringList{"P"});
+    }
+
+    // A senior's line issued in parts: each part's discount runs on from the units before, as its amount
+    // does, so the parts charge what the whole charges.
+    void aDiscountedLineInPartsChargesTheWhole_data() {
+        QTest::addColumn<double>("price");
+        QTest::addColumn<QStringList>("parts");
+        QTest::addColumn<double>("whole");
+        QTest::newRow("a third of a centavo") << 3.3333 << QStringList{"2.66", "2.68", "2.66"} << 8.0;
+        QTest::newRow("two thirds of a centavo") << 1.6667 << QStringList{"1.34", "1.32", "1.34"} << 4.0;
+    }
+    void aDiscountedLineInPartsChargesTheWhole() {
+        QFETCH(double, price);
+        QFETCH(QStringList, parts);
+        QFETCH(double, whole);
+        test::TakeHomeFixture f;
+        LinesPerSlip twenty(20);
+        f.item("I09", "ASPIRIN", "80 MG", price, 50, "480009");
+        f.homeMed("H1", "I09", 3);
+        QStringList charged;
+        for (int part = 0; part < 3; ++part) {
+            frmCommEntryPres w;
+            test::openTakeHome(w);
+            w.txtDiscount->setText("20");
+            w.switchSeniorDiscount(1);
+            test::typeInto(w, 1, thcol::Issued, "1");
+            charged << w.flexMSEntry->TextMatrix(1, thcol::Amount);
+            QTest::mouseClick(w.cmdSave, Qt::LeftButton);
+        }
+        QCOMPARE(charged, parts);
+        QCOMPARE(f.scalar("SELECT SUM(Amount) FROM tbInvStockCard").toDouble(), whole);
+        QCOMPARE(homeMedStatuses(f), QStringList{"P"});
     }
 
     // On the demo's stock card a take-home issue takes exactly what it issued off the shelf.

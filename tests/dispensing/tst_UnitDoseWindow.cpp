@@ -426,6 +426,45 @@ private slots:
         QCOMPARE(f.scalar("SELECT SUM(Quantity) FROM tbInvStockCard WHERE ItemID = 'I01'").toDouble(), 2.0);
     }
 
+    // The station wrote the order's code padded with blanks: its discontinue ends it by its key all the same.
+    void aPaddedOrderIsEndedByItsKey() {
+        UnitDoseFixture f;
+        f.order("I01  ", "HS", 1, 10, "AT BEDTIME");
+        frmUDEntry w;
+        open(w);
+        QCOMPARE(cell(w, 2, udcol::Dosage), QString("HS"));
+        discontinue(w, 2);
+        QTest::mouseClick(w.cmdSave, Qt::LeftButton);
+        QVERIFY(!w.isVisible());
+        QCOMPARE(f.scalar("SELECT ISNULL(RecordStatus, '') || ISNULL(PharmaStatus, '') FROM STATION..tbNurseUnitDose "
+                          "WHERE DosageID = 'HS'")
+                     .toString(),
+                 QString("RR"));
+    }
+
+    // Another workstation discontinued the order since the load: the save ends nothing, saves nothing and
+    // says so after its rollback.
+    void anOrderDiscontinuedElsewhereRefusesTheSave() {
+        UnitDoseFixture f;
+        f.order("I01", "HS", 1, 10, "AT BEDTIME");
+        frmUDEntry w;
+        open(w);
+        discontinue(w, 2);
+        pick(w, 1);
+        f.exec("UPDATE STATION..tbNurseUnitDose SET PharmaStatus = 'R', PharmaStatusBy = '1009' WHERE DosageID = 'HS'");
+        Prompt::reset();
+        QTest::mouseClick(w.cmdSave, Qt::LeftButton);
+        QCOMPARE(test::shownTexts(),
+                 QStringList{"The unit-dose order of I01 was already discontinued at another workstation. Nothing was "
+                             "saved; please close the window and open it again."});
+        QVERIFY(w.isVisible());
+        QCOMPARE(f.db().transactionDepth(), 0);
+        QCOMPARE(f.count("tbInvStockCard", "RefNum <> 'OLD'"), 0);
+        QCOMPARE(ordersOf(f, "I01"), (QStringList{"OD:", "HS:R"}));
+        QCOMPARE(f.scalar("SELECT PharmaStatusBy FROM STATION..tbNurseUnitDose WHERE DosageID = 'HS'").toString(),
+                 QString("1009"));
+    }
+
     // The pharmacist typed another drug over the ordered one, then discontinued the line: the order
     // ended is the one the line was loaded from, not another order of the drug typed.
     void aDiscontinueEndsTheOrderWhateverDrugWasTypedOverIt() {

@@ -1,4 +1,5 @@
 #include "MainWindowDriver.h"
+#include "app/PatientChecks.h"
 #include "app/mdlMain.h"
 #include "cash/sales/CashSaleGrid.h"
 #include "cash/sales/TranscriptionSale.h"
@@ -36,6 +37,11 @@ void sell(const QString& request, const QString& item) {
     l.amount = Currency::fromDouble(6);
     l.classification = QStringLiteral("A");
     l.requestNumber = request;
+    // The note's own row, as the window's load names it.
+    l.sourceRow = db().scalar(QStringLiteral("SELECT TranscriptionID FROM STATION..tbNurseTranscription WHERE "
+                                             "RequestNum = ? AND ItemID = ?"),
+                              {request, item})
+                      .toLongLong();
     EntryLines sale(cashSaleColumns(11400));
     sale.setLines({l});
     PostCashSale({QStringLiteral("RAMOS, ELENA"), QString(), QString(), 1, QDate()}, sale);
@@ -183,11 +189,21 @@ private slots:
         QCOMPARE(opened, 1);
     }
 
-    // 1 January 1900 is the server's empty date: the bill is open, as the charging windows read it.
+    // Blanks and 1 January 1900, as the stations write it, are the empty date: the bill is open, as the charging
+    // windows read it.
+    void aBillDatedTheEmptyDayIsOpen_data() {
+        QTest::addColumn<QString>("billingDate");
+        QTest::newRow("server's form") << "1900-01-01 00:00:00";
+        QTest::newRow("a blank") << " ";
+        QTest::newRow("month and day padded") << "01/01/1900";
+        QTest::newRow("with its time") << "1/1/1900 12:00:00 AM";
+    }
     void aBillDatedTheEmptyDayIsOpen() {
+        QFETCH(QString, billingDate);
         test::Fixture f;
         seed(f);
-        f.exec("UPDATE PATIENT_DATA..tbPatient SET BillingDate = '1900-01-01 00:00:00' WHERE IDNum = '2026000107'");
+        f.exec("UPDATE PATIENT_DATA..tbPatient SET BillingDate = ? WHERE IDNum = '2026000107'", {billingDate});
+        QVERIFY(!ReadAdmissionBilling("2026000107").billClosed());
         Window win;
         QStringList opened;
         setProcessingWindow("frmEntryCash", [&](const QMap<QString, QString>& p) {

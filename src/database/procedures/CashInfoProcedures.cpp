@@ -60,13 +60,28 @@ Recordset paidAssessmentItems(Database& db, const ProcArgs& a) {
                    {a.text(QStringLiteral("REFNUM"))});
 }
 
-// Take-home medicines still to issue (flag 1: options 1 in-patients today, 2 earlier,
+// Something of the home-medicine row h is left. The stock card names a row's request and item,
+// not the row: what was issued under them serves the patient's rows of them in the order the ward
+// wrote them, as the take-home window shares it out, so something is left while less was issued
+// than the rows up to this one ask.
+const QString kSomethingLeft = QStringLiteral(
+    "ROUND((SELECT ISNULL(SUM(s.Quantity), 0) "
+    "FROM tbInvStockCard s WHERE s.IdNum = h.IdNum AND RTRIM(s.CreditMemoNum) = RTRIM(h.ItemID) "
+    "AND RTRIM(ISNULL(s.RequestNumber, '')) = RTRIM(ISNULL(h.RequestNumber, '')) AND s.Communication = 1 "
+    "AND s.SummaryCode = 'PH'), 4) < ROUND((SELECT SUM(ISNULL(e.Quantity, 0)) FROM STATION..tbNurseHomeMeds e "
+    "WHERE e.IdNum = h.IdNum AND RTRIM(e.ItemID) = RTRIM(h.ItemID) "
+    "AND RTRIM(ISNULL(e.RequestNumber, '')) = RTRIM(ISNULL(h.RequestNumber, '')) "
+    "AND e.HomeMedsID <= h.HomeMedsID), 4)");
+
+// Take-home medicines still to issue, a row waiting while it is pending and something of it is
+// left (a cancelled 'X' row waits for nothing) (flag 1: options 1 in-patients today, 2 earlier,
 // 3 out-patients today, 4 earlier) and refills (flag 0: 1 today, 2 earlier).
 // Columns read: 1 patient id, 5 requested station id.
 Recordset prescriptionList(Database& db, const ProcArgs& a) {
     const int option = int(a.number(QStringLiteral("INTOPTION")));
     const bool homeMed = a.flag(QStringLiteral("ISHOMEMED"));
-    QString where = QStringLiteral(" WHERE ISNULL(h.RecordStatus, '') <> 'P' AND h.IsHomeMed = ? AND ") +
+    QString where = QStringLiteral(" WHERE ") + openStatus(QStringLiteral("h.RecordStatus")) + QStringLiteral(" AND ") +
+                    kSomethingLeft + QStringLiteral(" AND h.IsHomeMed = ? AND ") +
                     dateCondition(QStringLiteral("h.RequestDate"), option % 2 == 1);
     QVariantList params{homeMed ? 1 : 0, serverToday(db)};
     if (homeMed) {

@@ -18,9 +18,8 @@ Recordset loadNotices(Database& db, const ProcArgs& a) {
             "AS PatientName, p.RoomID, n.IDNum, n.DischargeNurse, n.NoticeDate, n.ClearDate "
             "FROM STATION..tbNurseDischargeNotice n "
             "LEFT JOIN PATIENT_DATA..tbPatient p ON p.IDNum = n.IDNum "
-            "WHERE n.RevenueID = ? AND (n.ClearDate IS NULL OR p.DCRDate IS NULL OR p.DCRDate = '' "
-            "OR substr(p.DCRDate, 1, 4) = '1900') "
-            "ORDER BY n.NoticeDate, n.NoticeID"),
+            "WHERE n.RevenueID = ? AND (n.ClearDate IS NULL OR ") +
+            emptyDate(QStringLiteral("p.DCRDate")) + QStringLiteral(") ORDER BY n.NoticeDate, n.NoticeID"),
         {arg(a, "REVENUEID")});
 }
 

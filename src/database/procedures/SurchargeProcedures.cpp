@@ -2,8 +2,6 @@
 #include "database/ProcedureRegistry.h"
 #include "database/procedures/Procedures.h"
 
-#include <QDateTime>
-
 namespace tablora {
 
 namespace {
@@ -17,11 +15,10 @@ Recordset saveSurcharge(Database& db, const ProcArgs& a) {
     db.execute(
         QStringLiteral("INSERT INTO BILLING..tbCashAssessment (RefNum, Name, ItemID, RevenueID, Quantity, Amount, "
                        "userid, IDNum, Description, UnitPrice, Percentage, TransDate, RecordStatus) "
-                       "VALUES (?, 'SURCHARGE', 'SURCHARGE', 'PH', 1, ?, ?, 'CASH', ?, ?, ?, ?, '')"),
+                       "VALUES (?, 'SURCHARGE', 'SURCHARGE', 'PH', 1, ?, ?, 'CASH', ?, ?, ?, GETDATE(), '')"),
         {a.text(QStringLiteral("REFNUM")), amount, a.text(QStringLiteral("USERID")),
          QStringLiteral("SURCHARGE ") + a.text(QStringLiteral("PERCENT")) + QStringLiteral("%"), price,
-         a.text(QStringLiteral("PERCENT")).toDouble(),
-         QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"))});
+         a.text(QStringLiteral("PERCENT")).toDouble()});
     return Recordset();
 }
 

@@ -7,14 +7,10 @@ namespace tablora {
 namespace {
 ProcParam text(const char* name, int size) { return {QLatin1String(name), ParamType::Text, size}; }
 
-// A note line still to be sold: neither revoked nor sold. The cash sale writes the
-// line's request number on its stock-card lines, which is how a sold line is known.
+// A note line still to be sold: its own row neither revoked nor sold (the sale marks the rows it
+// sold by their keys; another row of the request number may still be open).
 QString openNoteLine(const QString& t) {
-    return QStringLiteral(
-               "ISNULL(%1.RecordStatus, '') NOT IN ('R', 'P') AND NOT (ISNULL(%1.RequestNum, '') <> '' AND "
-               "EXISTS (SELECT 1 FROM tbInvStockCard s WHERE s.RequestNumber = %1.RequestNum "
-               "AND s.SummaryCode = 'PH'))")
-        .arg(t);
+    return QStringLiteral("ISNULL(%1.RecordStatus, '') NOT IN ('R', 'P')").arg(t);
 }
 
 // One row per patient and room with open lines: 0 hospital #, 1 patient id, 2 name, 3 room,

@@ -10,6 +10,7 @@ const ProcParam kIdNum{QStringLiteral("@IDNum"), ParamType::Text, 15};
 const ProcParam kItemID{QStringLiteral("@ItemID"), ParamType::Text, 20};
 // The order's own key: one order of two of the same item is ended alone.
 const ProcParam kUnitDoseID{QStringLiteral("@UnitDoseID"), ParamType::Int, 0};
+Recordset endedRows(int count) { return Recordset({QStringLiteral("Ended")}, {{count}}); }
 }  // namespace
 
 void registerUnitDoseProcedures(ProcedureRegistry& registry) {
@@ -24,19 +25,18 @@ void registerUnitDoseProcedures(ProcedureRegistry& registry) {
                  {a.text(QStringLiteral("IDNum")), a.text(QStringLiteral("ItemID"))});
          }});
 
-    // The station's side of a discontinue: the order is no longer listed.
+    // The station's side of a discontinue: the order is no longer listed. The order is named by its
+    // key alone (the stations pad its item code); the count of rows ended is answered.
     registry.add({QStringLiteral("Nurse_UpdateUnitDose"),
                   {kIdNum, kItemID, {QStringLiteral("@Status"), ParamType::Text, 1}, kUnitDoseID},
                   [](Database& db, const ProcArgs& a) {
-                      db.execute(QStringLiteral("UPDATE STATION..tbNurseUnitDose SET RecordStatus = ?, DiscDate = "
-                                                "getdate() WHERE UnitDoseID = ? AND IdNum = ? AND ItemID = ? "
-                                                "AND ISNULL(RecordStatus, '') <> 'R'"),
-                                 {a.text(QStringLiteral("Status")), a.value(QStringLiteral("UnitDoseID")),
-                                  a.text(QStringLiteral("IDNum")), a.text(QStringLiteral("ItemID"))});
-                      return Recordset();
+                      return endedRows(db.executeGuarded(
+                          QStringLiteral("UPDATE STATION..tbNurseUnitDose SET RecordStatus = ?, DiscDate = "
+                                         "getdate() WHERE UnitDoseID = ? AND ISNULL(RecordStatus, '') <> 'R'"),
+                          {a.text(QStringLiteral("Status")), a.value(QStringLiteral("UnitDoseID"))}));
                   }});
 
-    // The pharmacy's side: who discontinued the order and when.
+    // The pharmacy's side: who discontinued the order and when, by its key as above.
     registry.add({QStringLiteral("Drug_UpdateUnitDose"),
                   {kIdNum,
                    kItemID,
@@ -44,14 +44,12 @@ void registerUnitDoseProcedures(ProcedureRegistry& registry) {
                    {QStringLiteral("@UserID"), ParamType::Text, 20},
                    kUnitDoseID},
                   [](Database& db, const ProcArgs& a) {
-                      db.execute(
+                      return endedRows(db.executeGuarded(
                           QStringLiteral("UPDATE STATION..tbNurseUnitDose SET PharmaStatus = ?, PharmaStatusBy = ?, "
-                                         "PharmaStatusDate = getdate() WHERE UnitDoseID = ? AND IdNum = ? "
-                                         "AND ItemID = ? AND ISNULL(PharmaStatus, '') <> 'R'"),
+                                         "PharmaStatusDate = getdate() WHERE UnitDoseID = ? "
+                                         "AND ISNULL(PharmaStatus, '') <> 'R'"),
                           {a.text(QStringLiteral("Status")), a.text(QStringLiteral("UserID")),
-                           a.value(QStringLiteral("UnitDoseID")), a.text(QStringLiteral("IDNum")),
-                           a.text(QStringLiteral("ItemID"))});
-                      return Recordset();
+                           a.value(QStringLiteral("UnitDoseID"))}));
                   }});
 }
 

@@ -18,15 +18,12 @@
 namespace tablora {
 
 Refusal frmCommEntry::takeBackRequest(const EntryLine& line, bool revoke) const {
-    const QString request = line.requestNumber.trimmed();
     // A line this window cancelled has its request withdrawn already.
-    if (request.isEmpty() || line.isCancelled()) return {};
-    // The line's own request, by its number, patient and item (never every request of the item, nor
-    // another patient's row of the number), and only while it is pending; a delay holds it until its
-    // audit line lands.
-    DrugService::DrugObject& drug = gDrug->Drug;
-    const bool pending = revoke ? revokeRequest(line, gCurrentUser->EmployeeCode, PatientID)
-                                : drug.HoldPendingRequest(request, PatientID, line.requestedCode);
+    if (line.requestNumber.trimmed().isEmpty() || line.earlierRowKey == 0 || line.isCancelled()) return {};
+    // The line's own request row, by its key (another row of the number and item is another line's), and
+    // only while it is pending; a delay holds it until its audit line lands.
+    const bool pending = revoke ? revokeRequest(line, gCurrentUser->EmployeeCode)
+                                : gDrug->Drug.HoldPendingRequest(line.earlierRowKey);
     return pending ? Refusal() : takenElsewhere(line);
 }
 

@@ -58,10 +58,9 @@ bool postsLine(const EntryLine& line, bool checkBarcode) {
     return line.canSave(checkBarcode) && !line.isWithdrawn() && !line.posted && !line.itemCode.isEmpty() && line.issued;
 }
 
-bool revokeRequest(const EntryLine& line, const QString& userCode, const QString& patientId) {
-    // The requested item names the row: the patient's other items and other patients' rows of the number stay.
-    const QString requested = line.requestedCode.trimmed().isEmpty() ? line.itemCode : line.requestedCode;
-    return drug().RevokePendingRequest(line.requestNumber, userCode, patientId, requested);
+bool revokeRequest(const EntryLine& line, const QString& userCode) {
+    // The line's own row: another row of the number, patient and item stays, for its own line.
+    return line.earlierRowKey != 0 && drug().RevokePendingRequest(line.earlierRowKey, userCode);
 }
 
 Refusal takenElsewhere(const EntryLine& line) {
@@ -122,7 +121,7 @@ void CommEntryPosting::saveRow(int row) {
         const EntryLine& l = m_lines.line(row);
         scope.line(100);
         if (l.isCancelled()) {
-            revokeRequest(l, gUserCode, m_header.admissionNumber);
+            revokeRequest(l, gUserCode);
             return;
         }
         scope.line(102);

@@ -72,9 +72,9 @@ private:
 // The line becomes a stock-card line when its request is saved: issued,
 // neither cancelled, delayed nor posted already.
 bool postsLine(const EntryLine& line, bool checkBarcode);
-// Withdraws the line's pending ward request: the patient's row of its number
-// and requested item only; false when none was pending.
-bool revokeRequest(const EntryLine& line, const QString& userCode, const QString& patientId);
+// Withdraws the line's pending ward request, its own row by its key; false
+// when it was no longer pending.
+bool revokeRequest(const EntryLine& line, const QString& userCode);
 // Why the line's ward request may no longer be posted or withdrawn: another
 // workstation processed it since the load.
 Refusal takenElsewhere(const EntryLine& line);

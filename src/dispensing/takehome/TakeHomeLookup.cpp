@@ -1,6 +1,5 @@
 // frmCommEntryPres: the "..." look-ups, the barcode check and the cancel of a line.
 #include "app/ItemLookups.h"
-#include "app/PatientChecks.h"
 #include "app/clsPharmaSwitches.h"
 #include "app/mdlMain.h"
 #include "dispensing/takehome/TakeHomeGrid.h"
@@ -19,7 +18,6 @@
 #include "suite/DosageService.h"
 #include "suite/DrugPicker.h"
 #include "suite/DrugService.h"
-#include "suite/SessionLogin.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -88,16 +86,11 @@ void frmCommEntryPres::lookupDosage(bool& accepted) {
 }
 
 bool frmCommEntryPres::cancelCurrentLine() {
+    // A line this window cancelled has its row withdrawn already. Only the line's own row is withdrawn:
+    // another row of the item is another line.
     const bool cancelled = withdrawCurrentLine(
-        QStringLiteral("Are you sure to cancel the request?"), LineMark::Cancelled, [this](const EntryLine& line) {
-            // A line this window cancelled has its row withdrawn already.
-            if (!line.isCancelled())
-                if (Refusal taken = holdHomeMed(line, admission())) return taken;
-            // The request is the item the ward asked for, whatever was substituted since.
-            const QString requested = line.requestedCode.trimmed().isEmpty() ? line.itemCode : line.requestedCode;
-            CancelNursingRequest(admission(), QStringLiteral("PH"), requested.trimmed(), gCurrentUser->EmployeeCode, 1);
-            return Refusal();
-        });
+        QStringLiteral("Are you sure to cancel the request?"), LineMark::Cancelled,
+        [](const EntryLine& line) { return line.isCancelled() ? Refusal() : cancelHomeMed(line); });
     if (cancelled) lblPatInfo[6]->setText(plainNumber(lines->total().toDouble()));
     return cancelled;
 }

@@ -117,8 +117,10 @@ void shareOutIssued(const std::set<HomeMedGroup>& groups, const QString& admissi
     Recordset asked = db().openHeld(
         QStringLiteral("SELECT HomeMedsID, ISNULL(RequestNumber, '') AS RequestNumber, ISNULL(ItemID, '') AS ItemID, "
                        "ISNULL(Quantity, 0) AS Quantity FROM ") +
-            heldTable(QStringLiteral("STATION..tbNurseHomeMeds")) + QStringLiteral(" WHERE IdNum = ? AND ItemID IN (") +
-            sqlPlaceholders(items.size()) + QStringLiteral(") ORDER BY HomeMedsID"),
+            // The stations pad a code with blanks: a row is found by its code as the server compares it.
+            heldTable(QStringLiteral("STATION..tbNurseHomeMeds")) +
+            QStringLiteral(" WHERE IdNum = ? AND RTRIM(ItemID) IN (") + sqlPlaceholders(items.size()) +
+            QStringLiteral(") ORDER BY HomeMedsID"),
         QVariantList{admissionNumber} + items);
     for (; !asked.eof(); asked.MoveNext()) {
         const HomeMedGroup group{compared(asked.text(QStringLiteral("RequestNumber"))),
@@ -197,10 +199,28 @@ Refusal homeMedsCover(const EntryLines& lines, const QHash<qint64, EarlierRow>& 
     return {};
 }
 
-Refusal holdHomeMed(const EntryLine& line, const QString& admissionNumber) {
-    return homeMedsAsTheyStand({line.earlierRowKey}, admissionNumber).contains(line.earlierRowKey)
+Refusal cancelHomeMed(const EntryLine& line) {
+    if (line.earlierRowKey == 0) return {};
+    return db().executeGuarded(
+               QStringLiteral("UPDATE STATION..tbNurseHomeMeds SET RecordStatus = 'X' WHERE HomeMedsID = ? AND ") +
+                   kHomeMedPending,
+               {line.earlierRowKey}) == 1
                ? Refusal()
                : homeMedTakenElsewhere(line);
+}
+
+void closeFinishedHomeMeds(const QList<qint64>& keys, const QString& admissionNumber) {
+    UnitOfWork work(db());
+    const QHash<qint64, EarlierRow> rows = homeMedsAsTheyStand(keys, admissionNumber);
+    QVariantList finished;
+    for (auto row = rows.cbegin(); row != rows.cend(); ++row)
+        if (row->left() <= 0) finished << row.key();
+    if (!finished.isEmpty())
+        db().executeGuarded(
+            QStringLiteral("UPDATE STATION..tbNurseHomeMeds SET RecordStatus = 'P' WHERE HomeMedsID IN (") +
+                sqlPlaceholders(finished.size()) + QStringLiteral(") AND ") + kHomeMedPending,
+            finished);
+    work.commit();
 }
 
 TakeHomePosting::TakeHomePosting(EntryLines& lines, TakeHomeHeader header, bool checkBarcode)
@@ -333,9 +353,16 @@ Refusal TakeHomePosting::markHomeMeds(const TakeHomePass& pass) const {
     return homeMedTakenElsewhere(m_lines.line(pass.rows.first()));
 }
 
+void TakeHomePosting::revokeWardRequest(const EntryLine& line) const {
+    // A take-home line names no ward row: the patient's pending rows of the number and requested item are
+    // its request; other items and other patients' rows of the number stay.
+    const QString requested = line.requestedCode.trimmed().isEmpty() ? line.itemCode : line.requestedCode;
+    drug().RevokePendingRequest(line.requestNumber, gUserCode, m_header.admissionNumber, requested);
+}
+
 void TakeHomePosting::revokeCancelled() const {
     for (int row = 1; row < m_lines.Rows(); ++row)
-        if (m_lines.line(row).isCancelled()) revokeRequest(m_lines.line(row), gUserCode, m_header.admissionNumber);
+        if (m_lines.line(row).isCancelled()) revokeWardRequest(m_lines.line(row));
 }
 
 void TakeHomePosting::fillChargePrint(const QString& owner) const {

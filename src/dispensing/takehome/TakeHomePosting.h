@@ -46,9 +46,13 @@ bool postsHomeMed(const EntryLine& line, bool checkBarcode);
 // rows as they stand), with at least the line's quantity left of it; else why
 // not, naming the first that has not.
 Refusal homeMedsCover(const EntryLines& lines, const QHash<qint64, EarlierRow>& homeMeds, bool checkBarcode);
-// Holds the line's home-medicine row for the caller's unit of work while it
-// is still pending; refuses when another workstation closed or withdrew it since.
-Refusal holdHomeMed(const EntryLine& line, const QString& admissionNumber);
+// Withdraws the line's home-medicine row ('X', the pharmacy's cancel) by its
+// key while it is still pending; refuses when another workstation closed or
+// withdrew it since.
+Refusal cancelHomeMed(const EntryLine& line);
+// Closes, in a unit of work of its own, those of the rows that have nothing
+// left (the ward lowered them to what was issued): they wait for nothing more.
+void closeFinishedHomeMeds(const QList<qint64>& keys, const QString& admissionNumber);
 
 // One charge slip of a save: its number and the grid rows posted under it.
 struct TakeHomePass {
@@ -103,6 +107,7 @@ private:
     Refusal markHomeMeds(const TakeHomePass& pass) const;
     // The ward's pending requests of the cancelled lines, each of the patient and item only.
     void revokeCancelled() const;
+    void revokeWardRequest(const EntryLine& line) const;
     EntryLines& m_lines;
     TakeHomeHeader m_header;
     bool m_checkBarcode;

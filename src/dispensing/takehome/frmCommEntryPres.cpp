@@ -168,6 +168,7 @@ void frmCommEntryPres::loadPendingLines() {
     for (Recordset listed = rs; !listed.eof(); listed.MoveNext()) codes << listed.text(QStringLiteral("Drug Code"));
     gDrug->Drug.ReadDrugs(codes, m_locationID);
     QVector<EntryLine> loaded;
+    QList<qint64> finished;
     for (; !rs.eof(); rs.MoveNext()) {
         // The listed line is the first pending row of its request and item not yet listed.
         const QString request = rs.text(QStringLiteral("RequestNumber")).trimmed();
@@ -178,8 +179,12 @@ void frmCommEntryPres::loadPendingLines() {
         if (own == pending.end()) continue;
         const qint64 key = own->key;
         pending.erase(own);
-        // A row with nothing left waits for nothing more from the pharmacy.
-        if (!homeMeds.contains(key) || homeMeds[key].left() <= 0) continue;
+        if (!homeMeds.contains(key)) continue;
+        // A row with nothing left (the ward lowered it to what was issued) waits for nothing more: it is closed.
+        if (homeMeds[key].left() <= 0) {
+            finished << key;
+            continue;
+        }
         const EarlierRow& homeMed = homeMeds[key];
         if (!gDrug->Drug.SearchDrug(rs.text(QStringLiteral("Drug Code")), m_locationID)) continue;
         EntryLine line;
@@ -205,6 +210,7 @@ void frmCommEntryPres::loadPendingLines() {
         writeAmount(line);
         loaded.append(line);
     }
+    if (!finished.isEmpty()) closeFinishedHomeMeds(finished, PatientID);
     if (loaded.isEmpty()) return;
     lines->setLines(loaded);
     QApplication::restoreOverrideCursor();
@@ -231,9 +237,10 @@ void frmCommEntryPres::takeDrug(EntryLine& line) const {
 void frmCommEntryPres::writeAmount(EntryLine& line) const {
     const double price = line.fixedCharge.value_or(0) != 0 ? *line.fixedCharge : line.unitPrice.value_or(0);
     // The part issued now charges what the units served with it charge less what was charged before.
-    const Currency amount = EarlierRow{line.requested.value_or(0), line.servedBefore}.partAt(price,
-                                                                                             line.issuedQuantity());
-    // A discounted line takes its discount again on the new amount.
+    const EarlierRow row{line.requested.value_or(0), line.servedBefore};
+    const Currency amount = row.partAt(price, line.issuedQuantity());
+    line.servedBeforeAmount = row.servedAt(price);
+    // A discounted line takes its discount again on the new amount, running on from the units before.
     putAmount(line, amount, leadingNumber(txtDiscount->text()));
 }
 

@@ -6,6 +6,8 @@
 #include "database/Database.h"
 #include "database/Dialect.h"
 #include "platform/Numbers.h"
+#include "platform/Prompt.h"
+#include "platform/Refusal.h"
 #include "platform/VbDate.h"
 #include "shared/IssueStockCard.h"
 #include "shared/PostedCharge.h"
@@ -187,15 +189,33 @@ Refusal UnitDosePosting::post() {
         if (!issuesOrder(l) || !gDrug->Drug.SearchDrug(l.itemCode.trimmed(), m_header.locationId)) continue;
         postLine(row, gDrug->Drug.Invent.SellingPriceIn);
     }
-    for (const UnitDoseOrder& order : m_discontinued) endOrder(order);
+    for (const UnitDoseOrder& order : m_discontinued)
+        if (Refusal notEnded = endOrder(order)) return notEnded;
     return {};
 }
 
-void UnitDosePosting::endOrder(const UnitDoseOrder& order) const {
+namespace {
+// Whether the pharmacy's side ended the order: its count of rows, or, from a procedure that answers
+// none, the order's row as it now stands.
+bool orderEnded(Recordset& answer, qint64 unitDoseId) {
+    if (answer.hasField(QStringLiteral("Ended"))) return answer.value(QStringLiteral("Ended")).toInt() > 0;
+    return db().scalar(QStringLiteral("SELECT COUNT(*) FROM STATION..tbNurseUnitDose WHERE UnitDoseID = ? AND "
+                                      "ISNULL(LTRIM(RTRIM(PharmaStatus)), '') = 'R'"),
+                       {unitDoseId})
+               .toInt() > 0;
+}
+}  // namespace
+
+Refusal UnitDosePosting::endOrder(const UnitDoseOrder& order) const {
     const QString status = QStringLiteral("R");
     db().call(QStringLiteral("Nurse_UpdateUnitDose"), {m_header.admissionNumber, order.itemCode, status, order.id});
-    db().call(QStringLiteral("Drug_UpdateUnitDose"),
-              {m_header.admissionNumber, order.itemCode, status, gCurrentUser->EmployeeCode, order.id});
+    Recordset answer = db().call(QStringLiteral("Drug_UpdateUnitDose"), {m_header.admissionNumber, order.itemCode,
+                                                                         status, gCurrentUser->EmployeeCode, order.id});
+    if (orderEnded(answer, order.id)) return {};
+    return Refusal(QStringLiteral("The unit-dose order of ") + order.itemCode +
+                       QStringLiteral(" was already discontinued at another workstation. Nothing was saved; please "
+                                      "close the window and open it again."),
+                   QStringLiteral("Tablora"), Prompt::Icon::Exclamation);
 }
 
 void UnitDosePosting::postLine(int row, double sellingPriceIn) {

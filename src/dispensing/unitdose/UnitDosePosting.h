@@ -76,7 +76,8 @@ private:
     void readOrderDrugs() const;
     // sellingPriceIn: the item's, charged when the line has no amount.
     void postLine(int row, double sellingPriceIn);
-    void endOrder(const UnitDoseOrder& order) const;
+    // Ends the discontinued order by its key; refused when the pharmacy's side ended no row of it.
+    Refusal endOrder(const UnitDoseOrder& order) const;
     EntryLines& m_lines;
     UnitDoseHeader m_header;
     QList<UnitDoseOrder> m_discontinued;

@@ -165,15 +165,21 @@ CellPicture EntryLine::picture(EntryField field) const {
     return discounted ? CellPicture::DiscountOn : CellPicture::DiscountOff;
 }
 
-Currency discountedAmount(Currency base, double percent) {
+namespace {
+Currency discountedWhole(Currency base, double percent) {
     const double value = base.toDouble();
     return Currency::fromDouble(roundHalfAway(value - value * percent / 100, 2));
+}
+}  // namespace
+
+Currency discountedAmount(Currency base, double percent, Currency before) {
+    return discountedWhole(before + base, percent) - discountedWhole(before, percent);
 }
 
 void switchDiscount(EntryLine& line, double percent) {
     if (!line.discounted) {
         line.oldAmount = line.amount;
-        line.amount = discountedAmount(line.amountValue(), percent);
+        line.amount = discountedAmount(line.amountValue(), percent, line.servedBeforeAmount);
     } else {
         line.amount = line.oldAmount;
     }
@@ -183,7 +189,7 @@ void switchDiscount(EntryLine& line, double percent) {
 void putAmount(EntryLine& line, Currency amount, double percent) {
     if (line.discounted && percent > 0 && percent < 100) {
         line.oldAmount = amount;
-        line.amount = discountedAmount(amount, percent);
+        line.amount = discountedAmount(amount, percent, line.servedBeforeAmount);
         return;
     }
     line.discounted = false;

@@ -124,6 +124,9 @@ struct EntryLine {
     // request): the row's own key and what was served of it before the load.
     qint64 earlierRowKey = 0;
     double servedBefore = 0;
+    // What the row's units served before charged, undiscounted: a part's
+    // discount runs on from there, as its amount does.
+    Currency servedBeforeAmount;
     // Account charges (employee and company medicines): the amount before the
     // discount, the discount taken off it, and the item's price references.
     std::optional<Currency> grossAmount, lineDiscount, outPatientAmount;
@@ -185,8 +188,10 @@ struct EntryLine {
     CellPicture picture(EntryField field) const;
 };
 
-// The amount after a discount of percent, rounded to the centavo.
-Currency discountedAmount(Currency base, double percent);
+// The amount after a discount of percent, rounded to the centavo. A part of
+// a row served in parts (before: what the units served before charged) takes
+// the discount of all its units so far less that of the units before.
+Currency discountedAmount(Currency base, double percent, Currency before = {});
 // Discounts the line's amount by percent, or puts back the amount it had
 // before its discount.
 void switchDiscount(EntryLine& line, double percent);

@@ -22,10 +22,12 @@ bool EarlierRow::takes(double part) const { return units(part) > 0 && units(part
 bool EarlierRow::closedBy(double part) const { return units(served) + units(part) >= units(whole); }
 
 Currency EarlierRow::partAt(double unitPrice, double part) const {
-    const double before = double(units(served)) / 10000.0;
     const double upToNow = double(units(served) + units(part)) / 10000.0;
-    return Currency::fromDouble(roundProductHalfAway(unitPrice, upToNow, 2)) -
-           Currency::fromDouble(roundProductHalfAway(unitPrice, before, 2));
+    return Currency::fromDouble(roundProductHalfAway(unitPrice, upToNow, 2)) - servedAt(unitPrice);
+}
+
+Currency EarlierRow::servedAt(double unitPrice) const {
+    return Currency::fromDouble(roundProductHalfAway(unitPrice, double(units(served)) / 10000.0, 2));
 }
 
 }  // namespace tablora

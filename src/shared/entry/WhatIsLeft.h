@@ -22,6 +22,8 @@ struct EarlierRow {
     // before, to the centavo, less the units before, so a row served in parts
     // charges exactly what it charges whole.
     Currency partAt(double unitPrice, double part) const;
+    // What the units served before are worth at a unit price, to the centavo.
+    Currency servedAt(double unitPrice) const;
 };
 
 }  // namespace tablora
