@@ -314,8 +314,8 @@ BilledDiscount billedDiscount(const QString& chargeSlip) {
     if (read && read->billedDiscounts.contains(slip)) return read->billedDiscounts.value(slip);
     Recordset billed = db().openHeld(
         QStringLiteral("SELECT ISNULL(SUM(Amount), 0) AS Discount, MAX(RevenueID) AS RevenueID FROM ") +
-            heldTable(QStringLiteral("BILLING..tbBillCharges")) + QStringLiteral(" WHERE RefNum = ? AND ") +
-            billedDiscountCondition(),
+            heldTable(QStringLiteral("BILLING..tbBillCharges")) +
+            QStringLiteral(" WHERE RefNum = CAST(? AS VARCHAR(100)) AND ") + billedDiscountCondition(),
         {slip});
     BilledDiscount discount;
     discount.amount = billed.value(QStringLiteral("Discount")).toDouble();
