@@ -1,6 +1,9 @@
-// The statements each entry window sends to the hospital's server for the
-// pharmacist's common steps: typing one item, opening a document and saving
-// 1, 2 and 10 lines, each beside its budget. Between a hospital group's sites
+// The statements each entry window (and the station return) sends to the
+// hospital's server for the pharmacist's common steps: typing one item,
+// opening a document and saving 1, 2 and 10 lines, each beside its budget.
+// Every statement a server connection sends is counted, on the embedded files
+// by the same rule: lock waits, a unit of work's begin and commit, the
+// parameter list of each procedure once per connection. Between a hospital group's sites
 // every statement is a round trip of 10-20 ms, so the count is the figure
 // that matters. The windows are driven as the pharmacist drives them, on the
 // tests' fixtures; the table is a measurement and the run ends 0 whatever it
@@ -35,6 +38,7 @@
 #include "posting/manual/frmEntry.h"
 #include "returns/return/ReturnGrid.h"
 #include "returns/return/frmReturn.h"
+#include "returns/station/frmPostReturn.h"
 #include "shared/entry/EntryLines.h"
 #include "shared/entry/GridCellEditor.h"
 #include "support/Fixture.h"
@@ -106,6 +110,8 @@ struct Session {
     bool linesLoaded = false;
     // Puts the item on the line (its code typed, or picked where the window picks).
     std::function<void(int row, int item)> takeItem;
+    // Where no item is typed: what is typed on the first loaded line instead, and whether it was taken.
+    std::function<bool()> typeOnLine;
     // What else a line needs to be saved (dosage, quantity).
     std::function<void(int row)> complete;
     std::function<void()> save;
@@ -284,7 +290,49 @@ Session returns(int lines) {
     return s;
 }
 
-const std::array<EntryWindow, 8> kWindows{{
+// A station's return request of so many lines, three of five issued each: the memo opened, a
+// quantity typed, saved as it came.
+Session stationReturn(int lines) {
+    auto f = std::make_shared<test::ReturnFixture>();
+    const QString patient = QString::fromLatin1(test::ReturnFixture::kInPatient);
+    for (int n = 1; n <= 10; ++n) f->item(itemCode(n), itemName(n), "10 MG", 50);
+    for (int n = 1; n <= std::max(lines, 1); ++n) {
+        f->issue("CS0001", itemCode(n), 5, 10.5, patient);
+        f->exec(
+            "INSERT INTO tbPharmaCommunication (CreditMemo, ChargeSlip, ItemID, HospNum, IDNum, RevenueID, qtyi, "
+            "qtyr, Amount, userid, Remarks, isPosted, RecordStatus, StationID, TransDate) VALUES ('NCM1', "
+            "'CS0001', ?, 'H1', ?, 'PC', 5, 3, 31.5, 'N01', 'NOT GIVEN', 0, '', 'NS1', '2026-12-12 06:40:00')",
+            {itemCode(n), patient});
+    }
+    auto w = std::make_shared<frmPostReturn>();
+    Session s{f, w};
+    s.lines = w->lines;
+    s.opening = sent([&] {
+        w->IDNum = patient;
+        w->HospNum = QStringLiteral("H1");
+        w->CMSlip = QStringLiteral("NCM1");
+        w->PatientName = QStringLiteral("SANTOS, ANA");
+        w->Form_Load();
+        show(*w);
+    });
+    s.linesLoaded = true;
+    s.typeOnLine = [w] {
+        QTest::mouseClick(w->flexMSEntry->viewport(), Qt::LeftButton, {},
+                          w->flexMSEntry->visualRect(w->flexMSEntry->model()->index(0, 2)).center());
+        w->txtEntry->clear();
+        QTest::keyClicks(w->txtEntry, QStringLiteral("2"));
+        QTest::keyClick(w->txtEntry, Qt::Key_Return);
+        return w->lines->text(1, 5) == QLatin1String("2");
+    };
+    s.save = [w] {
+        Prompt::queueAnswer(Prompt::Answer::Ok);
+        click(w->cmdSave);
+    };
+    s.postedRows = QStringLiteral("PostOrReturn = 2");
+    return s;
+}
+
+const std::array<EntryWindow, 9> kWindows{{
     {"cash assessment", cashAssessment},
     {"manual in/out", manualPosting},
     {"employee", employee},
@@ -293,6 +341,7 @@ const std::array<EntryWindow, 8> kWindows{{
     {"take-home", takeHome, true},
     {"unit dose", unitDose, true},
     {"returns", returns, true},
+    {"station return", stationReturn, true},
 }};
 
 struct Figures {
@@ -319,9 +368,16 @@ private:
             // Another item typed on a line: on the loaded line of a document, else on a new line.
             Session s = window.open(1);
             const int item = s.linesLoaded ? 11 : 1;
-            figures.typing = sent([&] { s.takeItem(1, item); });
-            if (s.lines->line(1).itemCode.trimmed() != itemCode(item))
-                figures.faults << QStringLiteral("the item typed was not taken");
+            bool taken = false;
+            figures.typing = sent([&] {
+                if (s.typeOnLine) {
+                    taken = s.typeOnLine();
+                    return;
+                }
+                s.takeItem(1, item);
+                taken = s.lines->line(1).itemCode.trimmed() == itemCode(item);
+            });
+            if (!taken) figures.faults << QStringLiteral("what was typed was not taken");
         }
         for (std::size_t i = 0; i < kLineCounts.size(); ++i) {
             const int lines = kLineCounts.at(i);
@@ -346,7 +402,7 @@ private slots:
 };
 
 void print(const QList<std::pair<QString, Figures>>& table) {
-    std::printf("Statements sent to the server: figure/budget, * over the budget\n");
+    std::printf("Statements a server connection sends: figure/budget, * over the budget\n");
     std::printf("%-16s %-8s %-24s %s\n", "window", "typing", "opening 1, 2, 10 lines", "saving 1, 2, 10 lines");
     for (const auto& [name, f] : table) {
         QStringList opening, saving;

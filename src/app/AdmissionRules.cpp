@@ -1,5 +1,7 @@
 #include "app/AdmissionRules.h"
 #include "app/PatientChecks.h"
+#include "app/mdlMain.h"
+#include "database/Database.h"
 
 #include <algorithm>
 #include <optional>
@@ -15,8 +17,8 @@ const QString kBillClosed = QStringLiteral("Patient bill is closed.  You are not
 const QString kCleared = QStringLiteral("The Patient is already cleared.  Please verify with Billing section.");
 
 // What billing says of one patient, each look-up sent at most once however
-// many rules read it. Every rule reads the patient's own row first: inside a
-// save it is held, so billing's closing of the account waits for the save.
+// many rules read it. The patient's own row is read (and inside a save held)
+// through admission() or visit().
 class Facts {
 public:
     explicit Facts(const QString& patientId) : m_id(patientId) {}
@@ -119,6 +121,22 @@ const RuleRow kRules[] = {
      }},
 };
 
+bool isVisitRule(AdmissionRule rule) {
+    return rule == AdmissionRule::VisitLateCharges || rule == AdmissionRule::ClosedVisitLateCharges ||
+           rule == AdmissionRule::ClosedVisit || rule == AdmissionRule::VisitDischarged;
+}
+
+// Inside a save the patient's row is read and held before any rule asks billing's procedures, whichever
+// rule comes first: billing's clearing or closing of the account waits for the save. A window's load
+// reads only what its rules need.
+void holdPatient(Facts& facts, const AdmissionRules& rules) {
+    if (db().transactionDepth() == 0 || rules.empty()) return;
+    if (isVisitRule(rules.front()))
+        facts.visit();
+    else
+        facts.admission();
+}
+
 const RuleRow& rowOf(AdmissionRule rule) {
     return *std::find_if(std::begin(kRules), std::end(kRules), [rule](const RuleRow& r) { return r.rule == rule; });
 }
@@ -174,6 +192,7 @@ AdmissionRules rulesBeforeApproval(const AdmissionRules& rules) {
 Refusal admissionRefusal(const QString& patientId, const QString& patientName, const AdmissionRules& rules,
                          const AdmissionAcceptance& accepted, const RuleLift& lift) {
     Facts facts(patientId);
+    holdPatient(facts, rules);
     for (AdmissionRule rule : rules) {
         const RuleRow& row = rowOf(rule);
         if (!row.breaks(facts, accepted)) continue;

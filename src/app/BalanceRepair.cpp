@@ -110,8 +110,10 @@ void RepairStockCardBalances(const QList<PostedStockLine>& lines, const QString&
 void SetStockCardBalance(double balance, const QString& itemId, const QString& locationId, const QString& refNum,
                          const QString& hospNum, const QString& idNum, const QString& summaryCode,
                          qint32 sequenceNumber) {
-    db().execute(QStringLiteral("update tbinvstockcard set balance = ? where itemid = ? and refnum = ? and hospnum = ? "
-                                "and idnum = ? and summarycode = ? and locationid = ? and SequenceNumber = ?"),
+    db().execute(QStringLiteral("update tbinvstockcard set balance = ? where itemid = CAST(? AS VARCHAR(100)) "
+                                "and refnum = CAST(? AS VARCHAR(100)) and hospnum = CAST(? AS VARCHAR(100)) "
+                                "and idnum = CAST(? AS VARCHAR(100)) and summarycode = CAST(? AS VARCHAR(100)) "
+                                "and locationid = CAST(? AS VARCHAR(100)) and SequenceNumber = ?"),
                  {balance, itemId, refNum, hospNum, idNum, summaryCode, locationId, sequenceNumber});
 }
 

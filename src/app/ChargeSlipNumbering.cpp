@@ -30,7 +30,7 @@ QString sixDigits(const QVariant& counter) {
 bool onStockCard(const QString& column, const QString& number) {
     return !db().openHeld(QStringLiteral("SELECT TOP 1 StockCardID FROM ") +
                               heldTable(QStringLiteral("tbInvStockCard")) + QStringLiteral(" WHERE ") + column +
-                              QStringLiteral(" = ?"),
+                              QStringLiteral(" = CAST(? AS VARCHAR(100))"),
                           {number.trimmed()})
                 .eof();
 }

@@ -55,7 +55,7 @@ AdmissionBilling ReadAdmissionBilling(const QString& admissionNumber) {
     Recordset rs = db().openHeld(QStringLiteral("SELECT BillingDate, DcrDate, ISNULL(LateCharges, 0) AS LateCharges, "
                                                 "GETDATE() AS Today FROM ") +
                                      heldTable(QStringLiteral("Patient_Data..tbPatient")) +
-                                     QStringLiteral(" WHERE IDNum = ?"),
+                                     QStringLiteral(" WHERE IDNum = CAST(? AS VARCHAR(100))"),
                                  {admissionNumber});
     if (rs.eof()) return {};
     return {rs.value(QStringLiteral("BillingDate")), rs.value(QStringLiteral("DcrDate")),
@@ -75,7 +75,7 @@ VisitBilling ReadVisitBilling(const QString& visitNumber) {
     Recordset rs = db().openHeld(QStringLiteral("SELECT HospNum, AccountNum, dcrdate, ISNULL(LateCharges, 0) AS "
                                                 "LateCharges FROM ") +
                                      heldTable(QStringLiteral("Patient_Data..tbOutPatient")) +
-                                     QStringLiteral(" WHERE IDNum = ?"),
+                                     QStringLiteral(" WHERE IDNum = CAST(? AS VARCHAR(100))"),
                                  {visitNumber});
     if (rs.eof()) return {};
     return {rs.text(QStringLiteral("HospNum")), rs.text(QStringLiteral("AccountNum")),

@@ -80,7 +80,8 @@ void AppendCharge(const ChargeLine& line) {
         if (!sets.isEmpty()) {
             values << line.refNum << line.itemId << line.owner;
             db().execute(QStringLiteral("UPDATE tbPharmaChargePrint SET ") + sets.join(QStringLiteral(", ")) +
-                             QStringLiteral(" WHERE RefNum = ? AND ItemID = ? AND UserID = ?"),
+                             QStringLiteral(" WHERE RefNum = CAST(? AS VARCHAR(100)) AND ItemID = CAST(? AS "
+                                            "VARCHAR(100)) AND UserID = CAST(? AS VARCHAR(100))"),
                          values);
         }
         scope.line(190);

@@ -37,12 +37,14 @@ void SaveUserRights(const QString& employeeId, const UserRights& rights) {
     for (bool r : rights.rights) args << (r ? 1 : 0);
     db().call(QStringLiteral("Pharma_SaveEmployeeSettings"), args);
     if (gClientCode == QLatin1String("TEZOL"))
-        db().execute(QStringLiteral("Update tbPharmaUserSettings  set canViewIncomeReport = ? where employeeid = ? "),
-                     {rights.incomeReport ? 1 : 0, employeeId});
-    if (gClientCode == QLatin1String("GUFA"))
         db().execute(
-            QStringLiteral("Update tbPharmaUserSettings  set canViewListofCorectedReports = ? where employeeid = ? "),
-            {rights.correctedReports ? 1 : 0, employeeId});
+            QStringLiteral(
+                "Update tbPharmaUserSettings  set canViewIncomeReport = ? where employeeid = CAST(? AS VARCHAR(100)) "),
+            {rights.incomeReport ? 1 : 0, employeeId});
+    if (gClientCode == QLatin1String("GUFA"))
+        db().execute(QStringLiteral("Update tbPharmaUserSettings  set canViewListofCorectedReports = ? where "
+                                    "employeeid = CAST(? AS VARCHAR(100)) "),
+                     {rights.correctedReports ? 1 : 0, employeeId});
     work.commit();
 }
 

@@ -50,10 +50,11 @@ ReceiptLeft::ReceiptLeft(const QString& orNumber) {
     const QString number = orNumber.trimmed();
     QHash<QString, double> ofNoRow;
     // The advices before the receipt's own rows, as every save holds them (lockReceipts).
-    Recordset advised = db().openHeld(QStringLiteral("SELECT ItemID, ISNULL([LineNo], 0), ISNULL(Quantity, 0) FROM ") +
-                                          heldTable(QStringLiteral("BILLING..tbCashCreditAdvise")) +
-                                          QStringLiteral(" WHERE ORNumber = ? ORDER BY CreditAdviseID"),
-                                      {number});
+    Recordset advised = db().openHeld(
+        QStringLiteral("SELECT ItemID, ISNULL([LineNo], 0), ISNULL(Quantity, 0) FROM ") +
+            heldTable(QStringLiteral("BILLING..tbCashCreditAdvise")) +
+            QStringLiteral(" WHERE ORNumber = CAST(? AS VARCHAR(100)) ORDER BY CreditAdviseID"),
+        {number});
     m_rows = soldRows(number);
     for (; !advised.eof(); advised.MoveNext()) {
         const QString item = advised.value(0).toString().trimmed();
@@ -66,11 +67,11 @@ ReceiptLeft::ReceiptLeft(const QString& orNumber) {
             ofNoRow[item] += advised.value(2).toDouble();
     }
     // A replacement takes the receipt's items back under its number, as pharmacy returns.
-    Recordset replaced = db().openHeld(QStringLiteral("SELECT ItemID, Quantity FROM ") +
-                                           heldTable(QStringLiteral("tbInvStockCard")) +
-                                           QStringLiteral(" WHERE RefNum = ? AND SummaryCode = 'PC' AND "
-                                                          "RevenueID = 'PH' ORDER BY StockCardID"),
-                                       {number});
+    Recordset replaced = db().openHeld(
+        QStringLiteral("SELECT ItemID, Quantity FROM ") + heldTable(QStringLiteral("tbInvStockCard")) +
+            QStringLiteral(" WHERE RefNum = CAST(? AS VARCHAR(100)) AND SummaryCode = 'PC' AND "
+                           "RevenueID = 'PH' ORDER BY StockCardID"),
+        {number});
     for (; !replaced.eof(); replaced.MoveNext())
         ofNoRow[replaced.value(0).toString().trimmed()] += replaced.value(1).toDouble();
     for (auto it = ofNoRow.cbegin(); it != ofNoRow.cend(); ++it) spread(m_rows, it.key(), it.value());

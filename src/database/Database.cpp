@@ -251,7 +251,7 @@ Database::~Database() {
     m_statements.clear();
     m_serverQuery = QSqlQuery();
     if (m_depth > 0 && m_db.isOpen())
-        m_db.rollback();
+        QSqlQuery(m_db).exec(isEmbedded() ? QStringLiteral("ROLLBACK") : QStringLiteral("ROLLBACK TRANSACTION"));
     else if (isEmbedded() && m_db.isOpen() && m_db.databaseName() != QLatin1String(":memory:") &&
              m_statementCount >= kStatementsWorthStatistics)
         keepStatistics();
@@ -362,15 +362,51 @@ QString Database::lockTimeoutStatement(int milliseconds) {
     return QStringLiteral("SET LOCK_TIMEOUT %1").arg(milliseconds);
 }
 
+int Database::lookUpWait() const { return qMin(kLookUpLockWait, m_saveWait); }
+
 // Sets the wait before the statement when it differs from the one in force:
-// on the server it is one more statement, each time a save begins or ends.
+// once per connection, and around a write outside a unit of work (a unit of
+// work's begin and end carry theirs).
 void Database::waitForLocks(bool save) {
-    const int wait = save ? m_saveWait : qMin(kLookUpLockWait, m_saveWait);
+    const int wait = save ? m_saveWait : lookUpWait();
     if (wait == m_lockWait) return;
+    ++m_statementCount;
+    const QString sql = lockTimeoutStatement(wait);
+    if (m_embeddedOnly == 0 && statementWatcher()) statementWatcher()(sql, {});
+    if (isEmbedded()) {
+        setBusyWait(wait);
+        return;
+    }
     QSqlQuery q(m_db);
-    const QString sql = isEmbedded() ? QStringLiteral("PRAGMA busy_timeout = %1").arg(wait)
-                                     : lockTimeoutStatement(wait);
-    if (!isEmbedded()) ++m_statementCount;
+    if (!q.exec(sql)) fail(q.lastError(), sql);
+    m_lockWait = wait;
+}
+
+void Database::setBusyWait(int milliseconds) {
+    if (milliseconds == m_lockWait) return;
+    QSqlQuery q(m_db);
+    const QString sql = QStringLiteral("PRAGMA busy_timeout = %1").arg(milliseconds);
+    if (!q.exec(sql)) fail(q.lastError(), sql);
+    m_lockWait = milliseconds;
+}
+
+// A unit of work's begin, commit or rollback as the server is sent it: one
+// batch, run as it stands (a transaction begun or ended in a prepared call
+// would end with it), that also sets the lock wait of what follows. Counted as
+// one statement on either side.
+QString Database::transactionBatch(const QString& statement, int wait) const {
+    const QString set = wait == m_lockWait ? QString() : lockTimeoutStatement(wait);
+    if (set.isEmpty()) return statement;
+    return statement.startsWith(QLatin1String("BEGIN")) ? set + QStringLiteral("; ") + statement
+                                                        : statement + QStringLiteral("; ") + set;
+}
+
+void Database::sendTransactionBatch(const QString& statement, int wait) {
+    ++m_statementCount;
+    const QString sql = transactionBatch(statement, wait);
+    if (m_embeddedOnly == 0 && statementWatcher()) statementWatcher()(sql, {});
+    if (isEmbedded()) return;
+    QSqlQuery q(m_db);
     if (!q.exec(sql)) fail(q.lastError(), sql);
     m_lockWait = wait;
 }
@@ -535,14 +571,22 @@ bool keyBefore(const QVariantList& a, const QVariantList& b) {
     return a.size() < b.size();
 }
 
-// The statement that reads and holds the rows of these keys.
-QString heldRowsStatement(const HeldRows& rows, qsizetype keyCount) {
+// A key's value as the statement compares it: a text in its column's type.
+QString keyMark(const QVariant& value) {
+    return value.typeId() == QMetaType::QString ? textKey() : QStringLiteral("?");
+}
+
+// The statement that reads and holds the rows of these keys (the first of
+// them tells which columns take text).
+QString heldRowsStatement(const HeldRows& rows, const QVariantList& firstKey, qsizetype keyCount) {
     QString match;
     if (rows.keyColumns.size() == 1) {
-        match = rows.keyColumns.first() + QStringLiteral(" IN (") + sqlPlaceholders(keyCount) + u')';
+        match = rows.keyColumns.first() + QStringLiteral(" IN (") +
+                QStringList(keyCount, keyMark(firstKey.value(0))).join(QStringLiteral(", ")) + u')';
     } else {
         QStringList each;
-        for (const QString& column : rows.keyColumns) each << column + QStringLiteral(" = ?");
+        for (qsizetype i = 0; i < rows.keyColumns.size(); ++i)
+            each << rows.keyColumns.at(i) + QStringLiteral(" = ") + keyMark(firstKey.value(i));
         const QString one = u'(' + each.join(QStringLiteral(" AND ")) + u')';
         match = QStringList(keyCount, one).join(QStringLiteral(" OR "));
         if (keyCount > 1) match = u'(' + match + u')';
@@ -561,18 +605,16 @@ Recordset Database::holdRows(const HeldRows& rows) {
         std::unique(keys.begin(), keys.end(),
                     [](const QVariantList& a, const QVariantList& b) { return !keyBefore(a, b) && !keyBefore(b, a); }),
         keys.end());
-    // The server takes at most 2,100 values in one statement; the parts keep the keys' order.
-    constexpr qsizetype kKeysPerStatement = 500;
+    // The parts keep the keys' order.
     QStringList fields;
     QVector<QVariantList> held;
-    for (qsizetype from = 0; from < keys.size(); from += kKeysPerStatement) {
-        const QList<QVariantList> part = keys.mid(from, kKeysPerStatement);
+    inKeyParts(keys, [&](const QList<QVariantList>& part) {
         QVariantList values;
         for (const QVariantList& key : part) values << key;
-        const Recordset read = openHeld(heldRowsStatement(rows, part.size()), values);
+        const Recordset read = openHeld(heldRowsStatement(rows, part.first(), part.size()), values);
         fields = read.fieldNames();
         held << read.rows();
-    }
+    });
     return Recordset(fields, held);
 }
 
@@ -643,6 +685,11 @@ const ProcedureDef& Database::procedure(const QString& name) {
     }
     const ProcedureDef* def = ProcedureRegistry::instance().find(name);
     if (!def) fail(QStringLiteral("Could not find stored procedure '%1'.").arg(name), name);
+    // The server's list would be asked for once per procedure and connection.
+    if (m_procedureDepth == 0 && !m_parametersAsked.contains(def->name.toUpper())) {
+        m_parametersAsked.insert(def->name.toUpper());
+        ++m_statementCount;
+    }
     return *def;
 }
 
@@ -686,18 +733,17 @@ void Database::beginTransaction() {
     m_readUnheld.clear();
     m_heldOrWritten.clear();
     m_takenInOrder.clear();
-    if (isEmbedded()) {
-        // Take the write lock now, so a second workstation waits instead of failing later.
-        EmbeddedOnly sqliteCommand(*this);
-        try {
-            execute(QStringLiteral("BEGIN IMMEDIATE"));
-        } catch (...) {
-            m_depth = 0;
-            throw;
+    try {
+        sendTransactionBatch(QStringLiteral("BEGIN TRANSACTION"), m_saveWait);
+        if (isEmbedded()) {
+            // Take the write lock now, so a second workstation waits instead of failing later.
+            setBusyWait(m_saveWait);
+            QSqlQuery q(m_db);
+            if (!q.exec(QStringLiteral("BEGIN IMMEDIATE"))) fail(q.lastError(), QStringLiteral("BEGIN IMMEDIATE"));
         }
-    } else if (!m_db.transaction()) {
+    } catch (...) {
         m_depth = 0;
-        fail(m_db.lastError(), QStringLiteral("BEGIN TRANSACTION"));
+        throw;
     }
 }
 
@@ -714,17 +760,16 @@ void Database::commitTransaction() {
     }
     // A COMMIT that fails (a reader holding the files past the busy wait, the
     // server gone) leaves the transaction open: it is rolled back here.
-    if (isEmbedded()) {
-        try {
-            execute(QStringLiteral("COMMIT"));
-        } catch (...) {
-            rollbackTransaction();
-            throw;
+    try {
+        sendTransactionBatch(QStringLiteral("COMMIT TRANSACTION"), lookUpWait());
+        if (isEmbedded()) {
+            QSqlQuery q(m_db);
+            if (!q.exec(QStringLiteral("COMMIT"))) fail(q.lastError(), QStringLiteral("COMMIT"));
+            setBusyWait(lookUpWait());
         }
-    } else if (!m_db.commit()) {
-        const QSqlError error = m_db.lastError();
+    } catch (...) {
         rollbackTransaction();
-        fail(error, QStringLiteral("COMMIT"));
+        throw;
     }
     m_depth = 0;
     tellLockOrder();
@@ -739,11 +784,15 @@ void Database::rollbackTransaction() {
     }
     m_depth = 0;
     m_rollbackOnly = false;
-    if (isEmbedded()) {
-        QSqlQuery q(m_db);
-        q.exec(QStringLiteral("ROLLBACK"));
-    } else {
-        m_db.rollback();
+    // A rollback that fails leaves nothing to undo: the server ended the transaction itself.
+    try {
+        sendTransactionBatch(QStringLiteral("ROLLBACK TRANSACTION"), lookUpWait());
+        if (isEmbedded()) {
+            QSqlQuery q(m_db);
+            q.exec(QStringLiteral("ROLLBACK"));
+            setBusyWait(lookUpWait());
+        }
+    } catch (const AppError&) {
     }
     tellLockOrder();
 }
@@ -760,6 +809,7 @@ QString Database::embeddedNowText() const {
 
 QDateTime Database::serverNow() const {
     if (m_clock) return m_clock();
+    ++m_statementCount;
     if (isEmbedded()) return QDateTime::currentDateTime();
     QSqlQuery q(m_db);
     if (q.exec(QStringLiteral("SELECT GETDATE()")) && q.next()) return q.value(0).toDateTime();

@@ -44,6 +44,17 @@ struct HeldRows {
     QString orderBy = {};  // each part's rows in this order: "transdate DESC"
 };
 
+// The server takes at most 2,100 values in one statement: every list of
+// keys a statement takes is sent in parts of this many (the few other values
+// of the statement beside them), one statement a part.
+constexpr qsizetype kKeysPerStatement = 500;
+// Runs `statement` on each part of `keys`, in their order; none when empty.
+template <class Keys, class Statement>
+void inKeyParts(const Keys& keys, Statement&& statement) {
+    for (qsizetype from = 0; from < keys.size(); from += kKeysPerStatement)
+        statement(keys.mid(from, kKeysPerStatement));
+}
+
 // The names of the hospital's databases; INVENTORY is the default one.
 const QStringList& databaseNames();
 
@@ -111,9 +122,8 @@ public:
     //     advices then its own rows, sales invoices;
     //  6. the rest it changes: print buffers, a cashier's invoice series.
     // A table taken once stays where it was first taken. A row inserted is new,
-    // no other save waits for it, and takes no place. The transcription sale
-    // empties its workstation's cash print buffer first: no other kind of save
-    // takes that table.
+    // no other save waits for it, and takes no place. The test build checks
+    // each unit of work against this order.
     // Reads what a save re-checks and then relies on (the stock it issues,
     // the account it charges, the lines it takes back, the request it fills)
     // and holds those rows until the unit of work ends: on the server a second
@@ -141,9 +151,12 @@ public:
     // one. A component keeping look-ups of its own keeps them as long.
     quint64 readOnceScope() const { return m_readOnceDepth > 0 ? m_readOnceScope : 0; }
 
-    // Statements sent to the server so far: each open, execute and scalar, each
-    // procedure call (an embedded procedure's own statements run on the server
-    // and are not counted) and each parameter list asked for.
+    // Statements sent to the server so far, counted by the same rule on the
+    // embedded files: each open, execute and scalar, each procedure call (an
+    // embedded procedure's own statements run on the server and are not
+    // counted), each parameter list asked for (once per procedure and
+    // connection), each lock wait set apart, and each unit of work's begin
+    // and its commit or rollback (which carry the lock waits of a save).
     qint64 statementCount() const { return m_statementCount; }
     // Sees every statement run, an embedded procedure's own ones too (the
     // benchmarks print their query plans); none when empty.
@@ -238,6 +251,11 @@ private:
     QSqlQuery& prepare(const QString& sql, const QVariantList& params);
     void bind(QSqlQuery& query, const QVariantList& params) const;
     void waitForLocks(bool save);
+    int lookUpWait() const;
+    // The embedded files' busy wait, set when it differs from the one in force.
+    void setBusyWait(int milliseconds);
+    QString transactionBatch(const QString& statement, int wait) const;
+    void sendTransactionBatch(const QString& statement, int wait);
     // The statement run and ready to read its rows.
     QSqlQuery& read(const QString& sql, const QVariantList& params);
     Recordset readAll(QSqlQuery& query);
@@ -260,12 +278,14 @@ private:
     int m_lockWait = -1;  // unknown until first set
     int m_depth = 0;
     int m_procedureDepth = 0;
-    qint64 m_statementCount = 0;
+    mutable qint64 m_statementCount = 0;
     StatementObserver m_observer;
     int m_readOnceDepth = 0;
     quint64 m_readOnceScope = 0;
     QHash<QString, Recordset> m_readOnce;
     std::unique_ptr<ParameterLists> m_parameterLists;
+    // The embedded procedures whose server list this connection would have asked for.
+    QSet<QString> m_parametersAsked;
     friend class ReadOnce;
     int m_embeddedOnly = 0;
     int m_settingUp = 0;

@@ -194,4 +194,8 @@ QString withoutHold(const QString& sql) {
 
 QString sqlPlaceholders(qsizetype count) { return QStringList(count, QStringLiteral("?")).join(QStringLiteral(", ")); }
 
+QString textKey() { return QStringLiteral("CAST(? AS VARCHAR(100))"); }
+
+QString textKeys(qsizetype count) { return QStringList(count, textKey()).join(QStringLiteral(", ")); }
+
 }  // namespace tablora

@@ -30,4 +30,12 @@ QString withoutHold(const QString& sql);
 // The marks of an IN list of that many bound values: "?, ?, ?".
 QString sqlPlaceholders(qsizetype count);
 
+// A bound text compared with a text key column, in the column's type: the
+// driver sends text as NVARCHAR, and the server compares a VARCHAR column
+// with it by converting the column, row by row, a scan that holds every row
+// it reads under a held read's or a write's lock. "CAST(? AS VARCHAR(100))".
+QString textKey();
+// So many of them, for an IN list of text keys.
+QString textKeys(qsizetype count);
+
 }  // namespace tablora

@@ -45,10 +45,11 @@ void setOnPostedLines(const QString& refNum, const EntryLines& lines, const QLis
     for (int row : postedRows) codes.insert(lines.line(row).itemCode.trimmed());
     QVariantList items;
     for (const QString& code : codes) items << code;
-    db().execute(QStringLiteral("UPDATE tbInvStockcard SET ") + assignment +
-                     QStringLiteral(" WHERE Refnum = ? AND ItemID IN (") + sqlPlaceholders(items.size()) +
-                     QStringLiteral(")"),
-                 values + QVariantList{refNum} + items);
+    inKeyParts(items, [&](const QVariantList& part) {
+        db().execute(QStringLiteral("UPDATE tbInvStockcard SET ") + assignment + QStringLiteral(" WHERE Refnum = ") +
+                         textKey() + QStringLiteral(" AND ItemID IN (") + textKeys(part.size()) + QStringLiteral(")"),
+                     values + QVariantList{refNum} + part);
+    });
 }
 
 }  // namespace tablora

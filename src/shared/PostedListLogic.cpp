@@ -73,7 +73,7 @@ void StoreSeniorMark(bool outPatient, const QString& patientId, bool on) {
     if (closed) throw closed;
     const QString table = outPatient ? QStringLiteral("tbOutPatient") : QStringLiteral("tbPatient");
     db().execute(QStringLiteral("Update Patient_Data..") + table +
-                     QStringLiteral(" Set PharmaSeniorDiscounted = ? Where IdNum = ?"),
+                     QStringLiteral(" Set PharmaSeniorDiscounted = ? Where IdNum = CAST(? AS VARCHAR(100))"),
                  {on ? 1 : 0, patientId.trimmed()});
 }
 
@@ -88,7 +88,7 @@ std::optional<SeniorCard> ReadSeniorCard(const QString& hospNum) {
 
 int StoreSeniorCard(const QString& hospNum, const QString& scId, const QString& booklet) {
     return db().execute(QStringLiteral("UPDATE PATIENT_DATA..tbMaster SET SeniorCitizenID = ?, SCBookletNumber = ? "
-                                       "WHERE HospNum = ?"),
+                                       "WHERE HospNum = CAST(? AS VARCHAR(100))"),
                         {scId.trimmed(), booklet.trimmed(), hospNum.trimmed()});
 }
 
@@ -104,8 +104,9 @@ bool ReadPatientsMed(const QString& admissionNumber) {
 }
 
 void StorePatientsMed(const QString& admissionNumber, bool on) {
-    db().execute(QStringLiteral("Update Patient_Data..tbPatient2 Set PatientsMed = ? Where IdNum = ?"),
-                 {on ? 1 : 0, admissionNumber.trimmed()});
+    db().execute(
+        QStringLiteral("Update Patient_Data..tbPatient2 Set PatientsMed = ? Where IdNum = CAST(? AS VARCHAR(100))"),
+        {on ? 1 : 0, admissionNumber.trimmed()});
 }
 
 }  // namespace tablora

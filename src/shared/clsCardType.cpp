@@ -19,7 +19,8 @@ bool clsCardType::LoadCardType(qint16 code) {
     reset();
     if (code == 0) return true;
     try {
-        Recordset rs = db().open(QStringLiteral("Select * From tbPharmaCardType Where CardTypeID = ?"), {code});
+        Recordset rs = db().open(
+            QStringLiteral("Select * From tbPharmaCardType Where CardTypeID = CAST(? AS VARCHAR(100))"), {code});
         if (rs.eof()) return false;
         const QVariant id = rs.value(QStringLiteral("CardTypeID"));
         if (id.isNull()) return false;
@@ -59,12 +60,12 @@ bool clsCardType::Update() {
         Database& conn = *m_connection;
         UnitOfWork work(conn);
         if (!conn.openHeld(QStringLiteral("Select CardTypeID From ") + heldTable(QStringLiteral("tbPharmaCardType")) +
-                               QStringLiteral(" Where CardTypeID = ?"),
+                               QStringLiteral(" Where CardTypeID = CAST(? AS VARCHAR(100))"),
                            {Code})
                  .eof()) {
-            conn.execute(
-                QStringLiteral("Update tbPharmaCardType Set CardTypeName = ?, Status = ? Where CardTypeID = ?"),
-                {Description, Status, Code});
+            conn.execute(QStringLiteral("Update tbPharmaCardType Set CardTypeName = ?, Status = ? Where CardTypeID = "
+                                        "CAST(? AS VARCHAR(100))"),
+                         {Description, Status, Code});
         } else {
             insertNew(conn);
         }

@@ -142,8 +142,10 @@ bool clsCashInfo::GetHospitalInfo() {
 }
 
 void clsCashInfo::Update_CashCommunication(const QString& reference) {
-    db().execute(QStringLiteral("Update Billing.dbo.tbCashCommunication Set RecordStatus = 'Y'  Where Refnum = ?"),
-                 {reference});
+    db().execute(
+        QStringLiteral(
+            "Update Billing.dbo.tbCashCommunication Set RecordStatus = 'Y'  Where Refnum = CAST(? AS VARCHAR(100))"),
+        {reference});
 }
 
 QString clsCashInfo::GetCashAdmNum(const QString& reference) {

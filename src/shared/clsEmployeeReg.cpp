@@ -45,7 +45,7 @@ QString clsEmployeeReg::takeVisitNumber() {
     series.used = [](const QString& visit) {
         return !db().openHeld(QStringLiteral("SELECT TOP 1 IDNum FROM ") +
                                   heldTable(QStringLiteral("PATIENT_DATA..tbOutPatient")) +
-                                  QStringLiteral(" WHERE IDNum = ?"),
+                                  QStringLiteral(" WHERE IDNum = CAST(? AS VARCHAR(100))"),
                               {visit})
                     .eof();
     };

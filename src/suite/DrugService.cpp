@@ -5,8 +5,6 @@
 #include "suite/CounterRow.h"
 #include "suite/StockCardLine.h"
 
-#include <functional>
-
 namespace tablora {
 
 namespace {
@@ -26,14 +24,6 @@ QString documentNumber(const QString& kind, const QString& key, qlonglong n) {
 // The common counter's key is an empty text, never null.
 QString keyOf(const QString& key) { return key.isNull() ? QString::fromLatin1("") : key; }
 
-// Runs a statement on each part of a list of request rows: the server takes
-// at most 2,100 values in one statement.
-void inParts(const QList<qint64>& rowKeys, const std::function<void(const QList<qint64>&)>& statement) {
-    constexpr qsizetype kRequestsPerStatement = 500;
-    for (qsizetype from = 0; from < rowKeys.size(); from += kRequestsPerStatement)
-        statement(rowKeys.mid(from, kRequestsPerStatement));
-}
-
 }  // namespace
 
 QString DrugService::ChargeslipCounters::current(const QString& kind, const QString& key) const {
@@ -47,7 +37,7 @@ void DrugService::ChargeslipCounters::update(const QString& kind, const QString&
     raiseCounterRow(
         m_owner.db(),
         {QStringLiteral("UPDATE tbPharmaChargeSlipCounter SET LastNumber = LastNumber + 1 "
-                        "WHERE Kind = ? AND PatientKey = ?"),
+                        "WHERE Kind = CAST(? AS VARCHAR(100)) AND PatientKey = CAST(? AS VARCHAR(100))"),
          {kind, keyOf(key)},
          QStringLiteral("INSERT INTO tbPharmaChargeSlipCounter (Kind, PatientKey, LastNumber) SELECT ?, ?, 2 "
                         "WHERE NOT EXISTS (SELECT 1 FROM tbPharmaChargeSlipCounter WHERE Kind = ? AND "
@@ -63,8 +53,9 @@ QString DrugService::ChargeslipCounters::take(const QString& kind, const QString
                        QStringLiteral("A number can only be taken inside a posting."));
     // The update locks the counter row first, so the number read back is ours alone.
     update(kind, key);
-    const qlonglong n = db.scalar(QStringLiteral("SELECT LastNumber - 1 FROM tbPharmaChargeSlipCounter "
-                                                 "WHERE Kind = ? AND PatientKey = ?"),
+    const qlonglong n = db.scalar(QStringLiteral(
+                                      "SELECT LastNumber - 1 FROM tbPharmaChargeSlipCounter "
+                                      "WHERE Kind = CAST(? AS VARCHAR(100)) AND PatientKey = CAST(? AS VARCHAR(100))"),
                                   {kind, keyOf(key)})
                             .toLongLong();
     return documentNumber(kind, key, n);
@@ -98,7 +89,8 @@ bool DrugService::DrugObject::MarkRequestServed(const StockCardLine& line) const
     if (requestNumber.isEmpty() || line.communication != 1) return true;
     return m_owner.db().executeGuarded(
                QStringLiteral("UPDATE STATION..tbNurseCommunicationFile SET RecordStatus = 'P', RefNum = ?, "
-                              "ProcessBy = ?, ProcessDate = getdate() WHERE RequestNumber = ? AND IDNum = ? "
+                              "ProcessBy = ?, ProcessDate = getdate() WHERE RequestNumber = CAST(? AS VARCHAR(100)) "
+                              "AND IDNum = CAST(? AS VARCHAR(100)) "
                               "AND ISNULL(LTRIM(RTRIM(RecordStatus)), '') = ''"),
                {line.refNum.trimmed(), line.userId, requestNumber, line.idNum.trimmed()}) > 0;
 }
@@ -106,7 +98,7 @@ bool DrugService::DrugObject::MarkRequestServed(const StockCardLine& line) const
 int DrugService::DrugObject::MarkRequestsServed(const QString& refNum, const QString& userId,
                                                 const QList<qint64>& rowKeys) const {
     int marked = 0;
-    inParts(rowKeys, [&](const QList<qint64>& part) {
+    inKeyParts(rowKeys, [&](const QList<qint64>& part) {
         QVariantList values{refNum.trimmed(), userId};
         for (qint64 key : part) values << key;
         marked += m_owner.db().executeGuarded(
@@ -120,7 +112,7 @@ int DrugService::DrugObject::MarkRequestsServed(const QString& refNum, const QSt
 
 QSet<qint64> DrugService::DrugObject::ProcessedAmong(const QList<qint64>& rowKeys) const {
     QSet<qint64> processed;
-    inParts(rowKeys, [&](const QList<qint64>& part) {
+    inKeyParts(rowKeys, [&](const QList<qint64>& part) {
         Recordset rs = m_owner.db().open(
             QStringLiteral("SELECT CommunicationID FROM STATION..tbNurseCommunicationFile WHERE CommunicationID IN (") +
                 sqlPlaceholders(part.size()) + QStringLiteral(") AND ISNULL(LTRIM(RTRIM(RecordStatus)), '') <> ''"),

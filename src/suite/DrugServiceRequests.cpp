@@ -14,19 +14,19 @@ double number(const Recordset& rs, const QString& field) { return rs.value(field
 
 // A line stays pending while its status is null, '' or ' '.
 const QString kPending = QStringLiteral("ISNULL(LTRIM(RTRIM(c.RecordStatus)), '') = ''");
-// The pending request lines of a number; given a patient (and an item), that patient's line (of that item) only.
 // A request row still pending, unaliased.
 const QString kPendingRow = QStringLiteral("ISNULL(LTRIM(RTRIM(RecordStatus)), '') = ''");
+// The pending request lines of a number; given a patient (and an item), that patient's line (of that item) only.
 QString pendingRequestOf(const QString& requestNumber, const QString& patientId, const QString& itemId,
                          QVariantList& values) {
-    QString where = QStringLiteral(" WHERE RequestNumber = ? AND ") + kPendingRow;
+    QString where = QStringLiteral(" WHERE RequestNumber = ") + textKey() + QStringLiteral(" AND ") + kPendingRow;
     values << requestNumber.trimmed();
     if (!patientId.trimmed().isEmpty()) {
-        where += QStringLiteral(" AND IDNum = ?");
+        where += QStringLiteral(" AND IDNum = CAST(? AS VARCHAR(100))");
         values << patientId.trimmed();
     }
     if (!itemId.trimmed().isEmpty()) {
-        where += QStringLiteral(" AND ItemID = ?");
+        where += QStringLiteral(" AND ItemID = CAST(? AS VARCHAR(100))");
         values << itemId.trimmed();
     }
     return where;
@@ -43,9 +43,6 @@ const QString kDrugColumns =
         "ISNULL(i.MarkupOut, 0) AS MarkupOut, ISNULL(i.MacDiscPercent, 0) AS MacDiscPercent, "
         "ISNULL(i.MacDiscAmount, 0) AS MacDiscAmount, ") +
     itemFactsColumns();
-
-// Items read together: a request's lines and more, well under any server's limit of values.
-constexpr int kDrugsPerRead = 100;
 }  // namespace
 
 void DrugService::DrugObject::clearDrug() {
@@ -157,8 +154,7 @@ void DrugService::DrugObject::ReadDrugs(const QStringList& codes, const QString&
             !(m_foundByCode.contains(code) && m_foundByCode.value(code).LocationID == location))
             unread << code;
     }
-    for (int from = 0; from < unread.size(); from += kDrugsPerRead) {
-        const QStringList part = unread.mid(from, kDrugsPerRead);
+    inKeyParts(unread, [&](const QStringList& part) {
         QVariantList values{location};
         for (const QString& code : part) values << code;
         Recordset rs = m_owner.db().open(
@@ -171,7 +167,7 @@ void DrugService::DrugObject::ReadDrugs(const QStringList& codes, const QString&
             const Found f = foundAt(rs, location);
             m_foundByCode.insert(f.DrugCode, f);
         }
-    }
+    });
 }
 
 void DrugService::DrugObject::ReadDrugsAt(const QList<QPair<QString, QString>>& itemsAt) {

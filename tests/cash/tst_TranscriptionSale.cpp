@@ -3,9 +3,11 @@
 #include "cash/sales/CashSaleGrid.h"
 #include "cash/sales/CashSaleNumbers.h"
 #include "cash/sales/TranscriptionSale.h"
+#include "database/Database.h"
 #include "reports/engine/Report.h"
 #include "reports/engine/ReportPainter.h"
 #include "shared/clsDrugInfo.h"
+#include "support/LockOrder.h"
 #include "support/SourcePaths.h"
 #include "support/TestRegistry.h"
 
@@ -102,6 +104,26 @@ private slots:
         // The next sale never takes a slip number already posted.
         const QStringList next = PostCashSale(h, *sale({line("100001", 1, 6, "B")}));
         QCOMPARE(next, QStringList{"PH00000009"});
+    }
+
+    // The sale takes its slips' numbers before it marks the note's rows sold, as every save takes its
+    // number before the earlier document's rows.
+    void theNumbersAreTakenBeforeTheNoteIsMarkedSold() {
+        test::CashFixture f;
+        setNumbers(f, 1, 1, 1);
+        f.exec(
+            "INSERT INTO STATION..tbNurseTranscription (RequestNum, IDNum, RoomID, RevenueID, ItemID, Quantity) "
+            "VALUES ('RQ1', 'P1', '101', 'PH', '100001', 1)");
+        EntryLine sold = line("100001", 1, 6, "A");
+        sold.sourceRow = f.scalar("SELECT MAX(TranscriptionID) FROM STATION..tbNurseTranscription").toLongLong();
+        QStringList taken;
+        const auto kept = Database::watchLockOrder([&](const QStringList& tables, const QString&) { taken = tables; });
+        const QStringList slips = PostCashSale({"LIM, ANA", "", "", 1, {}}, *sale({sold}));
+        Database::watchLockOrder(kept);
+        QCOMPARE(slips, QStringList{"PH00000001"});
+        const qsizetype number = taken.indexOf("inventory.tbpharmacashnumber");
+        QVERIFY2(number >= 0 && number < taken.indexOf("station.tbnursetranscription"), qPrintable(taken.join(", ")));
+        QCOMPARE(test::writtenOrderFaults(taken, "note sale"), QStringList());
     }
 
     // The receipt says whose it is and when, and its net stands clear of the pharmacist's position.

@@ -376,9 +376,12 @@ private slots:
                                     "OnHand > 0"});
         }
         f.db().setStatementObserver({});
-        QCOMPARE(sql, QString("SELECT ItemID, LocationID, OnHand FROM tbInvent WITH (UPDLOCK, HOLDLOCK, ROWLOCK) "
-                              "WHERE OnHand > 0 AND ((ItemID = ? AND LocationID = ?) OR (ItemID = ? AND LocationID = "
-                              "?) OR (ItemID = ? AND LocationID = ?))"));
+        // Text keys are compared in their columns' type.
+        const QString key = "(ItemID = CAST(? AS VARCHAR(100)) AND LocationID = CAST(? AS VARCHAR(100)))";
+        QCOMPARE(sql,
+                 "SELECT ItemID, LocationID, OnHand FROM tbInvent WITH (UPDLOCK, HOLDLOCK, ROWLOCK) "
+                 "WHERE OnHand > 0 AND (" +
+                     key + " OR " + key + " OR " + key + ")");
         QCOMPARE(values, (QVariantList{"A1", "20", "A1", "21", "B2", "20"}));
         QCOMPARE(rows.RecordCount(), 3);
         // The same check as a window loads: a plain read.

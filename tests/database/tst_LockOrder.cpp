@@ -22,6 +22,33 @@ private slots:
                              "inventory.tbinvstockcard in save A"});
     }
 
+    // Each unit of work on its own against the order written beside the seam: a number taken after
+    // the earlier document's rows it serves is out of it, whatever other units of work did.
+    void aNumberTakenAfterTheRowsIsOutOfTheWrittenOrder() {
+        QCOMPARE(test::writtenOrderFaults(
+                     {"inventory.tbinvent", "station.tbnursetranscription", "inventory.tbpharmacashnumber",
+                      "inventory.tbpharmacashstockcard", "inventory.tbpharmacashprint"},
+                     "note sale"),
+                 (QStringList{"inventory.tbpharmacashnumber (step 4 of the written order) taken after "
+                              "station.tbnursetranscription (step 5) in note sale",
+                              "inventory.tbpharmacashstockcard (step 4 of the written order) taken after "
+                              "station.tbnursetranscription (step 5) in note sale"}));
+        QCOMPARE(test::writtenOrderFaults({"inventory.tbpharmacashprint", "patient_data.tbpatient"}, "save"),
+                 QStringList{"patient_data.tbpatient (step 2 of the written order) taken after "
+                             "inventory.tbpharmacashprint (step 6) in save"});
+        QVERIFY(test::writtenOrderFaults(
+                    {"inventory.tbinvent", "inventory.tbpharmacashnumber", "inventory.tbpharmacashstockcard",
+                     "station.tbnursetranscription", "inventory.tbpharmacashprint"},
+                    "note sale")
+                    .isEmpty());
+        // The stock card is a number's used-check and the earlier documents' lines alike; a table
+        // the written order does not name is not placed.
+        QVERIFY(test::writtenOrderFaults({"inventory.tbpharmachargeslipcounter", "inventory.tbinvstockcard",
+                                          "billing.tbbillcharges", "station.tbnursecommunicationfile"},
+                                         "ward request")
+                    .isEmpty());
+    }
+
     // Runs after every other test of the suite (CTest fixture "statements").
     void noTwoUnitsOfWorkOfTheSuiteTakeTwoTablesInOppositeOrders() {
         if (test::statementsFolder().isEmpty())

@@ -524,6 +524,30 @@ private slots:
     // Billing put the patient on cash basis, the ward sent its discharge notice, or billing cleared
     // the patient after the window opened: the save tells it as the main window would have, and
     // neither issues nor ends anything.
+    // Billing's procedures hold nothing on the server: the save holds the patient's row before it asks
+    // them, so billing's clearance waits for the save instead of slipping in under it.
+    void theSaveHoldsThePatientBeforeAskingBilling() {
+        UnitDoseFixture f;
+        frmUDEntry w;
+        open(w);
+        pick(w, 1);
+        const test::SentToServer sent;
+        QTest::mouseClick(w.cmdSave, Qt::LeftButton);
+        QVERIFY(!w.isVisible());
+        const QStringList texts = sent.texts();
+        const auto first = [&texts](const QString& part, qsizetype from) {
+            for (qsizetype i = from; i < texts.size(); ++i)
+                if (texts[i].contains(part, Qt::CaseInsensitive)) return i;
+            return qsizetype(-1);
+        };
+        const qsizetype begun = first("BEGIN TRANSACTION", 0);
+        const qsizetype held = first("tbPatient WITH (UPDLOCK", begun);
+        QVERIFY2(begun >= 0 && held > begun, qPrintable(texts.join('\n')));
+        for (const char* procedure :
+             {"Pharma_OkeyCharge", "Pharma_LoadDischargeNoticeWarning", "Pharma_CheckClearance"})
+            QVERIFY2(first(procedure, begun) > held, procedure);
+    }
+
     void aPatientNoLongerDispensableSinceTheLoadRefusesTheSave_data() {
         QTest::addColumn<QString>("change");
         QTest::addColumn<QString>("message");

@@ -163,8 +163,12 @@ const text = (e) => JSON.stringify(e, (k, v) => (k === 'loc' || k === 'collate' 
 const sameColumn = (a, b) => String(a.column).toUpperCase() === String(b.column).toUpperCase() &&
   (!a.table || !b.table || String(a.table).toUpperCase() === String(b.table).toUpperCase());
 
+// A bound value as the parser reads it ("?" became @pN).
+const isParameter = (e) => e && e.type === 'column_ref' && /^@p\d+$/.test(String(e.column));
+
 class Checker {
-  constructor() { this.faults = []; }
+  // keyed: a held read or a write, whose text keys must be compared in their column's type.
+  constructor(keyed) { this.faults = []; this.keyed = keyed; }
   fault(what) { if (!this.faults.includes(what)) this.faults.push(what); }
 
   statement(s) {
@@ -323,6 +327,7 @@ class Checker {
       return;
     }
     if (comparisons.has(op)) this.numberAndWord(e.left, e.right);
+    if (this.keyed && (op === '=' || op === 'IN')) this.textKey(e.left, e.right);
     this.value(e.left);
     if (e.right && e.right.type === 'expr_list') this.expression(e.right, false);
     else this.value(e.right);
@@ -334,6 +339,15 @@ class Checker {
     const isNumber = (x) => typeOf(x) === 'number';
     if ((isNumber(left) && others.some(isWord)) || (isWord(left) && others.some(isNumber)))
       this.fault('a number compared with a word');
+  }
+
+  // Text is bound as NVARCHAR: against a VARCHAR key column the server
+  // converts the column and scans, holding every row it reads.
+  textKey(left, right) {
+    const others = right && right.type === 'expr_list' ? right.value : [right];
+    const isTextColumn = (x) => x && x.type === 'column_ref' && !isParameter(x) && typeOf(x) === 'text';
+    if ((isTextColumn(left) && others.some(isParameter)) || (isParameter(left) && others.some(isTextColumn)))
+      this.fault('a text key compared with a bound value not cast AS VARCHAR');
   }
 
   call(e) {
@@ -458,9 +472,9 @@ function textFaults(sql) {
 function check(sql) {
   const faults = textFaults(sql);
   if (faults.length) return faults;
-  const checker = new Checker();
+  const checker = new Checker(/\bWITH \(UPDLOCK\b/i.test(sql) || /^\s*(UPDATE|DELETE)\b/i.test(sql));
   for (const part of splitBatch(serverToParser(sql))) {
-    if (/^(COMMIT|ROLLBACK)(\s+TRAN(SACTION)?)?$/i.test(part)) continue;
+    if (/^(BEGIN\s+TRAN(SACTION)?|(COMMIT|ROLLBACK)(\s+TRAN(SACTION)?)?)$/i.test(part)) continue;
     // SET @v = x is read as the value it assigns.
     const statement = /^EXEC/i.test(part) ? execToParser(part) : part.replace(/^SET\s+@(\w+)\s*=\s*(.*)$/is, 'SELECT $2 AS $1');
     let tree;

@@ -17,7 +17,8 @@ void failOnGuards() {
         [](const QString& what) { fail(QStringLiteral("Written outside a unit of work: ") + what); });
     Database::setHoldGuard([](const QString& what) { fail(QStringLiteral("Not held on the server: ") + what); });
     Database::watchLockOrder([](const QStringList& tables, const QString& where) {
-        for (const QString& fault : processLockOrders().take(tables, where)) fail(fault);
+        for (const QString& fault : processLockOrders().take(tables, where) + writtenOrderFaults(tables, where))
+            fail(fault);
     });
 }
 
@@ -32,8 +33,9 @@ GuardsHeard::GuardsHeard() {
     Prompt::setOpenWorkGuard([this](const QString& what) { m_prompts << what; });
     Database::setWriteGuard([this](const QString& what) { m_writes << what; });
     Database::setHoldGuard([this](const QString& what) { m_holds << what; });
-    Database::watchLockOrder(
-        [this](const QStringList& tables, const QString& where) { m_lockOrders << m_orders.take(tables, where); });
+    Database::watchLockOrder([this](const QStringList& tables, const QString& where) {
+        m_lockOrders << m_orders.take(tables, where) << writtenOrderFaults(tables, where);
+    });
 }
 
 GuardsHeard::~GuardsHeard() { failOnGuards(); }

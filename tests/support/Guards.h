@@ -7,9 +7,10 @@
 namespace tablora::test {
 
 // A prompt shown inside a unit of work, a write sent outside one, a read
-// that a unit of work then writes without having held it (on the server), and
+// that a unit of work then writes without having held it (on the server),
 // two tables taken in the opposite order of an earlier unit of work of the
-// process fail the test that did it, naming what and where.
+// process, and a table taken out of the order written beside the database
+// seam fail the test that did it, naming what and where.
 void failOnGuards();
 
 // The texts shown so far, as Prompt::shownTexts() gives them, but for one

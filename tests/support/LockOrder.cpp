@@ -9,6 +9,8 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include <algorithm>
+
 namespace tablora::test {
 
 namespace {
@@ -21,7 +23,56 @@ QString fault(const QString& first, const QString& then, const QString& where, c
 }
 
 const QString kSuffix = QStringLiteral(".lockorder.json");
+
+// The steps of the written order each table may be taken at: a document's
+// used-check and the earlier documents' rows may share a table.
+const QHash<QString, QList<int>>& writtenSteps() {
+    static const QHash<QString, QList<int>> steps{
+        {QStringLiteral("inventory.tbinvent"), {1}},
+        {QStringLiteral("patient_data.tbpatient"), {2}},
+        {QStringLiteral("patient_data.tboutpatient"), {2}},
+        {QStringLiteral("build_file.tbcocompany"), {2}},
+        {QStringLiteral("station.tbnursehomemeds"), {3}},
+        {QStringLiteral("inventory.tbpharmachargeslipcounter"), {4}},
+        {QStringLiteral("inventory.tbpharmacashnumber"), {4}},
+        {QStringLiteral("inventory.tbpharmacashstockcard"), {4}},
+        {QStringLiteral("inventory.tbinvstockcard"), {4, 5}},
+        {QStringLiteral("billing.tbcashcreditadvise"), {4, 5}},
+        {QStringLiteral("station.tbnurseunitdose"), {5}},
+        {QStringLiteral("station.tbnursecommunicationfile"), {5}},
+        {QStringLiteral("station.tbnursetranscription"), {5}},
+        {QStringLiteral("inventory.tbpharmacommunication"), {5}},
+        {QStringLiteral("inventory.tbinvsalesinvoice"), {5}},
+        {QStringLiteral("inventory.tbpharmachargeprint"), {6}},
+        {QStringLiteral("inventory.tbpharmacmprint"), {6}},
+        {QStringLiteral("inventory.tbpharmacashprint"), {6}},
+    };
+    return steps;
+}
 }  // namespace
+
+QStringList writtenOrderFaults(const QStringList& tables, const QString& where) {
+    QStringList faults;
+    int step = 0;
+    QString last;
+    for (const QString& table : tables) {
+        const auto allowed = writtenSteps().constFind(table);
+        if (allowed == writtenSteps().constEnd()) continue;
+        const auto at = std::find_if(allowed->cbegin(), allowed->cend(), [step](int s) { return s >= step; });
+        if (at == allowed->cend()) {
+            faults << QStringLiteral("%1 (step %2 of the written order) taken after %3 (step %4) in %5")
+                          .arg(table)
+                          .arg(allowed->last())
+                          .arg(last)
+                          .arg(step)
+                          .arg(where.isEmpty() ? QStringLiteral("(no scope)") : where);
+            continue;
+        }
+        step = *at;
+        last = table;
+    }
+    return faults;
+}
 
 QStringList LockOrders::take(const QStringList& tables, const QString& where) {
     QStringList faults;

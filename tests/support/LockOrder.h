@@ -21,6 +21,11 @@ private:
     QHash<QString, QString> m_pairs;
 };
 
+// The faults of one unit of work against the order written beside the
+// database seam (Database.h): a table of an earlier step taken after one of
+// a later step. Tables the written order does not name are not placed.
+QStringList writtenOrderFaults(const QStringList& tables, const QString& where);
+
 // Follows every unit of work of this process (failOnGuards sets it up).
 LockOrders& processLockOrders();
 // Leaves this process's pairs beside its statements, one file per process.

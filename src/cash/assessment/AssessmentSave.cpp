@@ -22,7 +22,7 @@ const QString kSlipExists = QStringLiteral("Cash slip number already exists! Ple
 bool assessmentStored(const QString& refNum, const QString& also = {}) {
     return !db().openHeld(QStringLiteral("SELECT TOP 1 RefNum FROM ") +
                               heldTable(QStringLiteral("BILLING..tbCashAssessment")) +
-                              QStringLiteral(" WHERE RefNum = ?") + also,
+                              QStringLiteral(" WHERE RefNum = CAST(? AS VARCHAR(100))") + also,
                           {refNum})
                 .eof();
 }

@@ -34,7 +34,7 @@ QString takeCashNumber(const QString& column, const QString& prefix, const std::
 bool adviceStored(const QString& adviseNo) {
     const Recordset rs = db().openHeld(QStringLiteral("SELECT COUNT(*) FROM ") +
                                            heldTable(QStringLiteral("BILLING..tbCashCreditAdvise")) +
-                                           QStringLiteral(" WHERE AdviseNo = ?"),
+                                           QStringLiteral(" WHERE AdviseNo = CAST(? AS VARCHAR(100))"),
                                        {adviseNo});
     return !rs.eof() && rs.value(0).toInt() > 0;
 }

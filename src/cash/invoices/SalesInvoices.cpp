@@ -20,7 +20,7 @@ const QString kStamp = QStringLiteral("MM/dd/yyyy hh:mm:ss");
 
 bool invoiceStored(const QString& refNum) {
     return !db().openHeld(QStringLiteral("SELECT SINumber FROM ") + heldTable(QStringLiteral("tbInvSalesInvoice")) +
-                              QStringLiteral(" WHERE SINumber = ?"),
+                              QStringLiteral(" WHERE SINumber = CAST(? AS VARCHAR(100))"),
                           {refNum})
                 .eof();
 }
@@ -84,7 +84,7 @@ QString getSISequence() {
 
 bool checkSISequence(const QString& number) {
     return !db().openHeld(QStringLiteral("SELECT TOP 1 RefNum FROM ") + heldTable(QStringLiteral("tbInvStockCard")) +
-                              QStringLiteral(" WHERE RefNum = ?"),
+                              QStringLiteral(" WHERE RefNum = CAST(? AS VARCHAR(100))"),
                           {salesInvoiceNumber(number)})
                 .eof();
 }
@@ -114,7 +114,8 @@ bool PostSalesInvoice(const SalesInvoice& invoice, const AssessmentHeader& heade
     for (const AssessmentLine& l : lines) {
         Drug_AddStockCard(saleLine(invoice, header, l, now));
         if (gInvSwitch106 && IsVATExempt(l.item))
-            db().execute(QStringLiteral("UPDATE tbInvStockcard SET VATExempt = 1 WHERE RefNum = ? AND ItemID = ?"),
+            db().execute(QStringLiteral("UPDATE tbInvStockcard SET VATExempt = 1 WHERE RefNum = CAST(? AS "
+                                        "VARCHAR(100)) AND ItemID = CAST(? AS VARCHAR(100))"),
                          {invoice.number, l.item});
     }
     saveOrUpdateSISequence(invoice.number.mid(2));
@@ -144,7 +145,7 @@ QVector<InvoiceLine> invoiceLines(const QString& number) {
 Refusal invoiceStillCancellable(const QString& number) {
     Recordset invoice = db().openHeld(QStringLiteral("SELECT ISNULL(isCancelled, 0) AS isCancelled FROM ") +
                                           heldTable(QStringLiteral("tbInvSalesInvoice")) +
-                                          QStringLiteral(" WHERE SINumber = ?"),
+                                          QStringLiteral(" WHERE SINumber = CAST(? AS VARCHAR(100))"),
                                       {number});
     if (invoice.eof()) return Refusal(QStringLiteral("Sales invoice not found."));
     const QVariant cancelled = invoice.value(QStringLiteral("isCancelled"));

@@ -42,7 +42,8 @@ void AdvanceGroupNumber(bool drug) {
 
 void UpdateNumberGroup(const QString& cashSlip, const QString& drugSequence, const QString& nonDrugSequence,
                        const QDate& reportDate) {
-    db().execute(QStringLiteral("DELETE FROM tbPharmaCashNumberGroup WHERE CashSlip = ?"), {cashSlip});
+    db().execute(QStringLiteral("DELETE FROM tbPharmaCashNumberGroup WHERE CashSlip = CAST(? AS VARCHAR(100))"),
+                 {cashSlip});
     db().execute(QStringLiteral("INSERT INTO tbPharmaCashNumberGroup (CashSlip, DrugNumber, NonDrugNumber, ReportDate) "
                                 "VALUES (?, ?, ?, ?)"),
                  {cashSlip, drugSequence, nonDrugSequence, dateOrNull(reportDate)});
@@ -60,7 +61,7 @@ QString cashSlipNumber(qint64 cashNumber) {
 
 bool FoundCISlip(const QString& cashSlip) {
     return !db().openHeld(QStringLiteral("SELECT CISlip FROM ") + heldTable(QStringLiteral("tbPharmaCashStockCard")) +
-                              QStringLiteral(" WHERE CISlip = ?"),
+                              QStringLiteral(" WHERE CISlip = CAST(? AS VARCHAR(100))"),
                           {cashSlip.trimmed()})
                 .eof();
 }

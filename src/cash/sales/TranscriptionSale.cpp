@@ -29,11 +29,10 @@ constexpr int kLinesPerSlip = 6;
 
 double discountOf(const EntryLine& line) { return line.sale.discount.value_or(0); }
 
-// The slip numbers of one group as the posting moves through its lines.
+// The numbers one slip of a group goes out under.
 struct GroupNumbers {
     QString slip;
     QString sequence;
-    int lines = 0;
 };
 
 StockCardLine saleStockCardLine(const CashSaleHeader& h, const EntryLine& line, const GroupNumbers& g, bool drug) {
@@ -108,22 +107,29 @@ void recordCashLine(const CashSaleHeader& h, const EntryLine& line, const QStrin
 GroupNumbers nextSlip(bool drug) {
     const CashNumbers n = TakeCashSlip();
     return GroupNumbers{cashSlipNumber(n.cash),
-                        drug ? QStringLiteral("PH%1").arg(n.drug) : QStringLiteral("SC%1").arg(n.nonDrug), 0};
+                        drug ? QStringLiteral("PH%1").arg(n.drug) : QStringLiteral("SC%1").arg(n.nonDrug)};
 }
 
-// Posts one group's lines, opening a new slip number when one is full (a
-// non-drug group also moves its group number on).
-void postGroup(const CashSaleHeader& h, const QVector<const EntryLine*>& group, bool drug, QStringList& slips) {
-    GroupNumbers g = nextSlip(drug);
-    for (const EntryLine* line : group) {
-        if (g.lines == kLinesPerSlip) {
-            if (!drug) AdvanceGroupNumber(false);
-            g = nextSlip(drug);
-        }
-        if (g.lines == 0) slips << g.slip;
-        Drug_AddStockCard(saleStockCardLine(h, *line, g, drug));
-        recordCashLine(h, *line, g.slip);
-        ++g.lines;
+// The slips of a group of so many lines, a slip for each six, taken before any row is written: a
+// non-drug group moves its group number on for each slip after its first, the drug group once after all.
+QVector<GroupNumbers> takeGroupSlips(qsizetype lines, bool drug) {
+    QVector<GroupNumbers> slips;
+    for (qsizetype from = 0; from < lines; from += kLinesPerSlip) {
+        if (from > 0 && !drug) AdvanceGroupNumber(false);
+        slips << nextSlip(drug);
+    }
+    if (drug && lines > 0) AdvanceGroupNumber(true);
+    return slips;
+}
+
+// Posts one group's lines under its slips, six lines a slip.
+void postGroup(const CashSaleHeader& h, const QVector<const EntryLine*>& group, bool drug,
+               const QVector<GroupNumbers>& numbers, QStringList& slips) {
+    for (qsizetype i = 0; i < group.size(); ++i) {
+        const GroupNumbers& g = numbers.at(i / kLinesPerSlip);
+        if (i % kLinesPerSlip == 0) slips << g.slip;
+        Drug_AddStockCard(saleStockCardLine(h, *group.at(i), g, drug));
+        recordCashLine(h, *group.at(i), g.slip);
     }
 }
 
@@ -133,11 +139,13 @@ Refusal markNoteSold(const QVector<const EntryLine*>& lines) {
     QVariantList rows;
     for (const EntryLine* line : lines)
         if (line->sourceRow != 0) rows << line->sourceRow;
-    if (rows.isEmpty()) return {};
-    const int marked = db().executeGuarded(
-        QStringLiteral("UPDATE STATION..tbNurseTranscription SET RecordStatus = 'P' WHERE TranscriptionID IN (") +
-            sqlPlaceholders(rows.size()) + QStringLiteral(") AND ISNULL(RecordStatus, '') NOT IN ('R', 'P')"),
-        rows);
+    qsizetype marked = 0;
+    inKeyParts(rows, [&marked](const QVariantList& part) {
+        marked += db().executeGuarded(
+            QStringLiteral("UPDATE STATION..tbNurseTranscription SET RecordStatus = 'P' WHERE TranscriptionID IN (") +
+                sqlPlaceholders(part.size()) + QStringLiteral(") AND ISNULL(RecordStatus, '') NOT IN ('R', 'P')"),
+            part);
+    });
     if (marked == rows.size()) return {};
     return Refusal(QStringLiteral("This transcription note was already sold or revoked at another workstation. "
                                   "Nothing was saved; please close the window and open the note again."),
@@ -242,16 +250,18 @@ QStringList PostCashSale(const CashSaleHeader& header, const EntryLines& lines) 
         (isDrugLine(line) ? drugs : others) << &line;
     }
     QStringList slips;
+    QVector<GroupNumbers> drugSlips, otherSlips;
     PostingSteps steps;
     steps.lock = [&] { holdStock(stockOf(drugs, others)); };
+    steps.number = [&] {
+        drugSlips = takeGroupSlips(drugs.size(), true);
+        otherSlips = takeGroupSlips(others.size(), false);
+    };
     steps.rechecks = {[&] { return markNoteSold(drugs + others); }};
     steps.post = [&] {
         DeleteCashPrint(gHostID);
-        if (!drugs.isEmpty()) {
-            postGroup(header, drugs, true, slips);
-            AdvanceGroupNumber(true);
-        }
-        if (!others.isEmpty()) postGroup(header, others, false, slips);
+        postGroup(header, drugs, true, drugSlips, slips);
+        postGroup(header, others, false, otherSlips, slips);
         return Refusal();
     };
     return runPosting(steps) == PostingResult::Posted ? slips : QStringList();

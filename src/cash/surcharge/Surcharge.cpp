@@ -28,8 +28,9 @@ bool RevokeSurcharge(const QString& number) {
     if (number.isEmpty()) return false;
     // Revoked only while unpaid and not revoked: the row count says whether another workstation was first.
     return db().executeGuarded(
-               QStringLiteral("UPDATE BILLING..tbCashAssessment SET RecordStatus = 'R' WHERE RefNum = ? "
-                              "AND ISNULL(RecordStatus, '') = '' AND ISNULL(ORNumber, '') = ''"),
+               QStringLiteral(
+                   "UPDATE BILLING..tbCashAssessment SET RecordStatus = 'R' WHERE RefNum = CAST(? AS VARCHAR(100)) "
+                   "AND ISNULL(RecordStatus, '') = '' AND ISNULL(ORNumber, '') = ''"),
                {number}) > 0;
 }
 

@@ -143,7 +143,8 @@ void CommEntryPosting::saveRow(int row) {
         m_posted.append(row);
         scope.line(114);
         if (!m_header.approverId.isEmpty())
-            db().execute(QStringLiteral("UPDATE tbInvStockcard SET VerifyID = ? WHERE Refnum = ? AND ItemID = ?"),
+            db().execute(QStringLiteral("UPDATE tbInvStockcard SET VerifyID = ? WHERE Refnum = CAST(? AS VARCHAR(100)) "
+                                        "AND ItemID = CAST(? AS VARCHAR(100))"),
                          {m_header.approverId, m_number, code});
     } catch (...) {
         scope.raise();

@@ -15,9 +15,10 @@ namespace tablora {
 
 void writeIssuedQuantitiesToRequest(const EntryLines& lines, const QString& visitNumber, bool byRequest) {
     QString sql = QStringLiteral(
-        "UPDATE STATION..tbNurseCommunicationFile SET Quantity = ? WHERE IDNum = ? AND ItemID = ? AND "
+        "UPDATE STATION..tbNurseCommunicationFile SET Quantity = ? WHERE IDNum = CAST(? AS VARCHAR(100)) AND ItemID = "
+        "CAST(? AS VARCHAR(100)) AND "
         "ISNULL(LTRIM(RTRIM(RecordStatus)), '') = ''");
-    if (byRequest) sql += QStringLiteral(" AND RequestNumber = ?");
+    if (byRequest) sql += QStringLiteral(" AND RequestNumber = CAST(? AS VARCHAR(100))");
     for (int row = 1; row < lines.Rows(); ++row) {
         const EntryLine& l = lines.line(row);
         const bool skipped = byRequest ? l.isWithdrawn() || l.requestNumber.trimmed().isEmpty() : l.isCancelled();

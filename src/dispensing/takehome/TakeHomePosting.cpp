@@ -91,20 +91,21 @@ QVariantList groupItems(const std::set<HomeMedGroup>& groups) {
 
 // What the stock card issued to the patient under each request and item of the groups, read and held at once.
 QHash<HomeMedGroup, double> issuedOf(const std::set<HomeMedGroup>& groups, const QString& admissionNumber) {
-    const QVariantList items = groupItems(groups);
-    Recordset issued = db().openHeld(QStringLiteral("SELECT ISNULL(RequestNumber, '') AS RequestNumber, CreditMemoNum, "
-                                                    "ISNULL(SUM(Quantity), 0) AS Issued FROM ") +
-                                         heldTable(QStringLiteral("tbInvStockCard")) +
-                                         QStringLiteral(" WHERE IdNum = ? AND CreditMemoNum IN (") +
-                                         sqlPlaceholders(items.size()) +
-                                         QStringLiteral(") AND Communication = 1 AND SummaryCode = 'PH' "
-                                                        "GROUP BY ISNULL(RequestNumber, ''), CreditMemoNum"),
-                                     QVariantList{admissionNumber} + items);
     QHash<HomeMedGroup, double> byGroup;
-    for (; !issued.eof(); issued.MoveNext())
-        byGroup[{compared(issued.text(QStringLiteral("RequestNumber"))),
-                 compared(issued.text(QStringLiteral("CreditMemoNum")))}] += issued.value(QStringLiteral("Issued"))
-                                                                                 .toDouble();
+    inKeyParts(groupItems(groups), [&](const QVariantList& items) {
+        Recordset issued = db().openHeld(
+            QStringLiteral("SELECT ISNULL(RequestNumber, '') AS RequestNumber, CreditMemoNum, "
+                           "ISNULL(SUM(Quantity), 0) AS Issued FROM ") +
+                heldTable(QStringLiteral("tbInvStockCard")) + QStringLiteral(" WHERE IdNum = ") + textKey() +
+                QStringLiteral(" AND CreditMemoNum IN (") + textKeys(items.size()) +
+                QStringLiteral(") AND Communication = 1 AND SummaryCode = 'PH' "
+                               "GROUP BY ISNULL(RequestNumber, ''), CreditMemoNum"),
+            QVariantList{admissionNumber} + items);
+        for (; !issued.eof(); issued.MoveNext())
+            byGroup[{compared(issued.text(QStringLiteral("RequestNumber"))),
+                     compared(issued.text(QStringLiteral("CreditMemoNum")))}] += issued.value(QStringLiteral("Issued"))
+                                                                                     .toDouble();
+    });
     return byGroup;
 }
 
@@ -113,24 +114,26 @@ QHash<HomeMedGroup, double> issuedOf(const std::set<HomeMedGroup>& groups, const
 void shareOutIssued(const std::set<HomeMedGroup>& groups, const QString& admissionNumber,
                     QHash<qint64, EarlierRow>& rows) {
     QHash<HomeMedGroup, double> rest = issuedOf(groups, admissionNumber);
-    const QVariantList items = groupItems(groups);
-    Recordset asked = db().openHeld(
-        QStringLiteral("SELECT HomeMedsID, ISNULL(RequestNumber, '') AS RequestNumber, ISNULL(ItemID, '') AS ItemID, "
-                       "ISNULL(Quantity, 0) AS Quantity FROM ") +
-            // The stations pad a code with blanks: a row is found by its code as the server compares it.
-            heldTable(QStringLiteral("STATION..tbNurseHomeMeds")) +
-            QStringLiteral(" WHERE IdNum = ? AND RTRIM(ItemID) IN (") + sqlPlaceholders(items.size()) +
-            QStringLiteral(") ORDER BY HomeMedsID"),
-        QVariantList{admissionNumber} + items);
-    for (; !asked.eof(); asked.MoveNext()) {
-        const HomeMedGroup group{compared(asked.text(QStringLiteral("RequestNumber"))),
-                                 compared(asked.text(QStringLiteral("ItemID")))};
-        if (groups.count(group) == 0) continue;
-        const double whole = asked.value(QStringLiteral("Quantity")).toDouble();
-        const qint64 key = asked.value(QStringLiteral("HomeMedsID")).toLongLong();
-        if (rows.contains(key)) rows[key].served = qBound(0.0, rest.value(group), whole);
-        rest[group] -= whole;
-    }
+    // Each item's rows come in one part, in the ward's order.
+    inKeyParts(groupItems(groups), [&](const QVariantList& items) {
+        Recordset asked = db().openHeld(
+            QStringLiteral("SELECT HomeMedsID, ISNULL(RequestNumber, '') AS RequestNumber, ISNULL(ItemID, '') AS "
+                           "ItemID, ISNULL(Quantity, 0) AS Quantity FROM ") +
+                // The stations pad a code with blanks: a row is found by its code as the server compares it.
+                heldTable(QStringLiteral("STATION..tbNurseHomeMeds")) + QStringLiteral(" WHERE IdNum = ") + textKey() +
+                QStringLiteral(" AND RTRIM(ItemID) IN (") + textKeys(items.size()) +
+                QStringLiteral(") ORDER BY HomeMedsID"),
+            QVariantList{admissionNumber} + items);
+        for (; !asked.eof(); asked.MoveNext()) {
+            const HomeMedGroup group{compared(asked.text(QStringLiteral("RequestNumber"))),
+                                     compared(asked.text(QStringLiteral("ItemID")))};
+            if (groups.count(group) == 0) continue;
+            const double whole = asked.value(QStringLiteral("Quantity")).toDouble();
+            const qint64 key = asked.value(QStringLiteral("HomeMedsID")).toLongLong();
+            if (rows.contains(key)) rows[key].served = qBound(0.0, rest.value(group), whole);
+            rest[group] -= whole;
+        }
+    });
 }
 
 // The pending home-medicine rows of these keys, read and held.
@@ -322,7 +325,8 @@ void TakeHomePosting::writeLine(int row, const QString& number) {
             QStringLiteral("sp_Pharma_LogChoice"),
             {l.overStockChoice, l.itemCode, plainNumber(l.issuedQuantity()), l.text(EntryField::Stock), gUserCode});
     if (!m_header.approverId.isEmpty())
-        db().execute(QStringLiteral("UPDATE tbInvStockcard SET VerifyID = ? WHERE Refnum = ? AND ItemID = ?"),
+        db().execute(QStringLiteral("UPDATE tbInvStockcard SET VerifyID = ? WHERE Refnum = CAST(? AS VARCHAR(100)) AND "
+                                    "ItemID = CAST(? AS VARCHAR(100))"),
                      {m_header.approverId, number, code});
     m_lines.setPosted(row, true);
 }
@@ -336,20 +340,29 @@ Refusal TakeHomePosting::markHomeMeds(const TakeHomePass& pass) const {
         rows.insert(l.earlierRowKey);
         if (m_homeMeds.value(l.earlierRowKey).closedBy(l.issuedQuantity())) closed.insert(l.earlierRowKey);
     }
-    QVariantList values{pass.number};
-    for (qint64 key : closed) values << key;
-    for (qint64 key : rows) values << key;
-    values << m_header.admissionNumber;
-    const QString status = closed.empty() ? QString()
-                                          : QStringLiteral(", RecordStatus = CASE WHEN HomeMedsID IN (") +
-                                                sqlPlaceholders(qsizetype(closed.size())) +
-                                                QStringLiteral(") THEN 'P' ELSE RecordStatus END");
     // The rows were held and found pending under this lock: each one is marked, or none.
-    if (db().executeGuarded(QStringLiteral("UPDATE STATION..tbNurseHomeMeds SET ReferenceNum = ?") + status +
-                                QStringLiteral(" WHERE HomeMedsID IN (") + sqlPlaceholders(qsizetype(rows.size())) +
-                                QStringLiteral(") AND IdNum = ? AND ") + kHomeMedPending,
-                            values) == int(rows.size()))
-        return {};
+    qsizetype marked = 0;
+    inKeyParts(QList<qint64>(rows.begin(), rows.end()), [&](const QList<qint64>& part) {
+        QVariantList values{pass.number};
+        qsizetype closing = 0;
+        for (qint64 key : part) {
+            if (closed.count(key) == 0) continue;
+            values << key;
+            ++closing;
+        }
+        for (qint64 key : part) values << key;
+        values << m_header.admissionNumber;
+        const QString status = closing == 0
+                                   ? QString()
+                                   : QStringLiteral(", RecordStatus = CASE WHEN HomeMedsID IN (") +
+                                         sqlPlaceholders(closing) + QStringLiteral(") THEN 'P' ELSE RecordStatus END");
+        marked += db().executeGuarded(QStringLiteral("UPDATE STATION..tbNurseHomeMeds SET ReferenceNum = ?") + status +
+                                          QStringLiteral(" WHERE HomeMedsID IN (") + sqlPlaceholders(part.size()) +
+                                          QStringLiteral(") AND IdNum = CAST(? AS VARCHAR(100)) AND ") +
+                                          kHomeMedPending,
+                                      values);
+    });
+    if (marked == qsizetype(rows.size())) return {};
     return homeMedTakenElsewhere(m_lines.line(pass.rows.first()));
 }
 

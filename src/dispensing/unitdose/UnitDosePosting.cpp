@@ -102,15 +102,18 @@ QSet<QString> issuedToday(const QString& admissionNumber, QStringList items) {
     items.sort();
     items.removeDuplicates();
     if (items.isEmpty()) return issued;
-    QVariantList values{admissionNumber};
-    for (const QString& item : items) values << item;
-    Recordset rs = db().openHeld(
-        QStringLiteral("SELECT DISTINCT ItemID FROM ") + heldTable(QStringLiteral("tbInvStockCard")) +
-            QStringLiteral(" WHERE IdNum = ? AND ItemID IN (") + sqlPlaceholders(items.size()) +
-            QStringLiteral(") AND RevenueID = 'PH' AND Quantity > 0 AND "
-                           "CONVERT(VARCHAR(10), TransDate, 120) = CONVERT(VARCHAR(10), GETDATE(), 120)"),
-        values);
-    for (; !rs.eof(); rs.MoveNext()) issued.insert(rs.text(QStringLiteral("ItemID")).trimmed());
+    inKeyParts(items, [&](const QStringList& part) {
+        QVariantList values{admissionNumber};
+        for (const QString& item : part) values << item;
+        Recordset rs = db().openHeld(
+            QStringLiteral("SELECT DISTINCT ItemID FROM ") + heldTable(QStringLiteral("tbInvStockCard")) +
+                QStringLiteral(" WHERE IdNum = ") + textKey() + QStringLiteral(" AND ItemID IN (") +
+                textKeys(part.size()) +
+                QStringLiteral(") AND RevenueID = 'PH' AND Quantity > 0 AND "
+                               "CONVERT(VARCHAR(10), TransDate, 120) = CONVERT(VARCHAR(10), GETDATE(), 120)"),
+            values);
+        for (; !rs.eof(); rs.MoveNext()) issued.insert(rs.text(QStringLiteral("ItemID")).trimmed());
+    });
     return issued;
 }
 

@@ -182,7 +182,7 @@ PostingSteps frmClearPatient::clearance() const {
     steps.lock = [this] {
         db().openHeld(QStringLiteral("SELECT NoticeID FROM ") +
                           heldTable(QStringLiteral("STATION..tbNurseDischargeNotice")) +
-                          QStringLiteral(" WHERE IDNum = ? AND RevenueID = 'PH'"),
+                          QStringLiteral(" WHERE IDNum = CAST(? AS VARCHAR(100)) AND RevenueID = 'PH'"),
                       {txtAdmNo->text()});
     };
     steps.loadChecks = loadChecks();

@@ -29,8 +29,9 @@ ReturnPosting::Outcome ReturnPosting::post() {
         scope.line(102);
         if (m_posted.isEmpty()) return Outcome::NothingPosted;
         if (!m_header.remarks.isEmpty())
-            db().execute(QStringLiteral("UPDATE tbInvStockcard SET Remarks = ? WHERE CreditMemoNum = ?"),
-                         {m_header.remarks, m_number});
+            db().execute(
+                QStringLiteral("UPDATE tbInvStockcard SET Remarks = ? WHERE CreditMemoNum = CAST(? AS VARCHAR(100))"),
+                {m_header.remarks, m_number});
         return Outcome::Posted;
     } catch (...) {
         scope.raise();
@@ -63,8 +64,9 @@ bool ReturnPosting::postRow(int row) {
                       amount.toDouble(), m_header.correction, m_twin.inOut, m_number, gHostID});
     m_lines.edit(row, [amount](EntryLine& line) { line.amount = amount; });
     if (!m_header.verifierId.isEmpty())
-        db().execute(QStringLiteral("UPDATE tbInvStockcard SET VerifyID = ? WHERE Refnum = ? AND ItemID = ? "
-                                    "AND CreditMemoNum = ?"),
+        db().execute(QStringLiteral("UPDATE tbInvStockcard SET VerifyID = ? WHERE Refnum = CAST(? AS VARCHAR(100)) AND "
+                                    "ItemID = CAST(? AS VARCHAR(100)) "
+                                    "AND CreditMemoNum = CAST(? AS VARCHAR(100))"),
                      {m_header.verifierId, slip, code, m_number});
     m_posted.append(row);
     return true;
@@ -85,9 +87,14 @@ void ReturnPosting::closeLateCharges() const {
     const QString id = m_header.patientId;
     if (m_twin.inPatient) {
         if (IsDischarged(id) && IsOpenForLateCharges(id))
-            db().execute(QStringLiteral("UPDATE PATIENT_DATA..tbPatient SET LateCharges = 0 WHERE IDNum = ?"), {id});
+            db().execute(
+                QStringLiteral(
+                    "UPDATE PATIENT_DATA..tbPatient SET LateCharges = 0 WHERE IDNum = CAST(? AS VARCHAR(100))"),
+                {id});
     } else if (HasOPDLateCharges(id)) {
-        db().execute(QStringLiteral("UPDATE PATIENT_DATA..tbOutPatient SET LateCharges = 0 WHERE IDNum = ?"), {id});
+        db().execute(QStringLiteral(
+                         "UPDATE PATIENT_DATA..tbOutPatient SET LateCharges = 0 WHERE IDNum = CAST(? AS VARCHAR(100))"),
+                     {id});
     }
 }
 

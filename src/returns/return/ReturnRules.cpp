@@ -316,7 +316,8 @@ BilledDiscount billedDiscount(const QString& patientId, const QString& chargeSli
     Recordset billed = db().openHeld(
         QStringLiteral("SELECT ISNULL(SUM(Amount), 0) AS Discount, MAX(RevenueID) AS RevenueID FROM ") +
             heldTable(QStringLiteral("BILLING..tbBillCharges")) +
-            QStringLiteral(" WHERE RefNum = ? AND IDNum = ? AND ") + billedDiscountCondition(),
+            QStringLiteral(" WHERE RefNum = ") + textKey() + QStringLiteral(" AND IDNum = ") + textKey() +
+                QStringLiteral(" AND ") + billedDiscountCondition(),
         {chargeSlip.trimmed(), patientId.trimmed()});
     BilledDiscount discount;
     discount.amount = billed.value(QStringLiteral("Discount")).toDouble();

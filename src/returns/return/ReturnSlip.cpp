@@ -23,7 +23,8 @@ void fillCreditMemoPrint(const QString& owner, const QString& patientId, const Q
     }
     appendGivenBackDiscount(owner, patientId, number);
     if (!remarks.isEmpty())
-        db().execute(QStringLiteral("UPDATE tbPharmaCMPrint SET Remarks = ? WHERE RefNum = ? AND UserID = ?"),
+        db().execute(QStringLiteral("UPDATE tbPharmaCMPrint SET Remarks = ? WHERE RefNum = CAST(? AS VARCHAR(100)) AND "
+                                    "UserID = CAST(? AS VARCHAR(100))"),
                      {remarks, number, owner});
 }
 

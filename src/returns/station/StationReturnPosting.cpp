@@ -15,7 +15,8 @@ namespace tablora {
 namespace {
 // Open rows of the request on screen only: never another patient's, never a posted one.
 const QString kRequestRow = QStringLiteral(
-    " WHERE CommunicationID = ? AND HospNum = ? AND IDNum = ? AND RevenueID = 'PC' "
+    " WHERE CommunicationID = ? AND HospNum = CAST(? AS VARCHAR(100)) AND IDNum = CAST(? AS VARCHAR(100)) AND "
+    "RevenueID = 'PC' "
     "AND ISNULL(isPosted, 0) = 0 AND ISNULL(RecordStatus, '') <> 'R'");
 }  // namespace
 
@@ -53,8 +54,9 @@ StationReturnPosting::Outcome StationReturnPosting::post(const QList<qint64>& re
         if (m_posted.isEmpty()) return Outcome::NothingPosted;
         scope.line(104);
         if (!m_header.remarks.isEmpty())
-            db().execute(QStringLiteral("UPDATE tbInvStockcard SET Remarks = ? WHERE CreditMemoNum = ?"),
-                         {m_header.remarks, m_number});
+            db().execute(
+                QStringLiteral("UPDATE tbInvStockcard SET Remarks = ? WHERE CreditMemoNum = CAST(? AS VARCHAR(100))"),
+                {m_header.remarks, m_number});
         return Outcome::Posted;
     } catch (...) {
         scope.raise();

@@ -175,7 +175,8 @@ QList<AskedBack> frmListPharmaCommunication::openRows(const QString& creditMemo,
 bool frmListPharmaCommunication::Confirm_ReturnMeds(const QString& creditMemo, const QString& patientId) {
     return db().executeGuarded(
                QStringLiteral("UPDATE tbPharmaCommunication SET RecordStatus = 'C', ProcessDate = GETDATE(), "
-                              "ProcessBy = ? WHERE CreditMemo = ? AND IDNum = ? AND RevenueID = 'PC' "
+                              "ProcessBy = ? WHERE CreditMemo = CAST(? AS VARCHAR(100)) AND IDNum = CAST(? AS "
+                              "VARCHAR(100)) AND RevenueID = 'PC' "
                               "AND ISNULL(RecordStatus, '') = ''"),
                {gUserCode, creditMemo, patientId}) > 0;
 }

@@ -367,7 +367,8 @@ void frmPostReturn::cmdClearRow_Click() {
         if (!runOwnWrite(handler("cmdClearRow_Click"), kRequestNotCancelled, [&] {
                 if (db().executeGuarded(
                         QStringLiteral("DELETE FROM tbPharmaCommunication WHERE LTRIM(RTRIM(CreditMemo)) = ? "
-                                       "AND HospNum = ? AND IDNum = ? AND RevenueID = 'PC' "
+                                       "AND HospNum = CAST(? AS VARCHAR(100)) AND IDNum = CAST(? AS VARCHAR(100)) AND "
+                                       "RevenueID = 'PC' "
                                        "AND ISNULL(isPosted, 0) = 0 AND ISNULL(RecordStatus, '') IN ('', ' ')"),
                         {memo, HospNum.trimmed(), IDNum.trimmed()}) == 0)
                     throw Refusal(
