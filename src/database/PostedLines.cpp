@@ -166,8 +166,8 @@ QString cashLineCondition(const QString& line) {
 QString billedCreditCondition(const QString& charge) {
     const QString c = charge.isEmpty() ? QString() : charge + u'.';
     return QStringLiteral(
-               "%1DrCr = 'C' AND ISNULL(%1ItemID, '') = '' AND %1RevenueID IN "
-               "(SELECT pharmacyDiscount.DiscountCode FROM INVENTORY..tbPharmaDiscounts pharmacyDiscount)")
+               "%1DrCr = 'C' AND ISNULL(%1ItemID, '') = '' AND (ISNULL(%1RevenueID, '') = '' OR %1RevenueID IN "
+               "(SELECT pharmacyDiscount.DiscountCode FROM INVENTORY..tbPharmaDiscounts pharmacyDiscount))")
         .arg(c);
 }
 

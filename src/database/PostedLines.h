@@ -52,9 +52,10 @@ QString postedLinesQuery();
 QString cashLineCondition(const QString& line);
 
 // The condition that billing's charge row `charge` (its alias; none for the
-// table's own columns) is a discount
-// the pharmacy credited: a credit line of no item under one of the pharmacy's
-// discount codes. It belongs to the document of its number and patient.
+// table's own columns) is a discount the pharmacy credited: a credit line of
+// no item under one of the pharmacy's discount codes, or none (the employee
+// rate of a site without Type A codes). It belongs to the document of its
+// number and patient.
 QString billedCreditCondition(const QString& charge);
 
 // The name a report template gives the posted lines.
