@@ -23,7 +23,7 @@ void fillCreditMemoPrint(const QString& owner, const QString& patientId, const Q
     appendGivenBackDiscount(owner, patientId, number);
     if (!remarks.isEmpty())
         db().execute(QStringLiteral("UPDATE tbPharmaCMPrint SET Remarks = ? WHERE RefNum = ? AND UserID = ?"),
-                     {remarks, number, owner});
+                     {remarks, number, shortBufferOwner(owner)});
 }
 
 void printReturnSlip(const QString& file, const QList<QPair<QString, QString>>& values, const QString& number) {
