@@ -168,32 +168,39 @@ private slots:
     void eachGroupPrintsOnceWithItsWholeSubtotal() {
         Fixture f;
         addReportFixture(f);
-        f.exec("INSERT INTO tbInvMaster (ItemID, ItemName, ItemDesc) VALUES ('900002', 'PARACETAMOL', '500MG TAB'), "
-               "('900003', 'ASCORBIC', '500MG TAB')");
-        f.exec("INSERT INTO tbPharmaDispenser (Code, DispenserName, EmployeeID, Status) VALUES ('8', 'ZED DISPENSER', "
-               "'1002', 'A')");
+        f.exec(
+            "INSERT INTO tbInvMaster (ItemID, ItemName, ItemDesc) VALUES ('900002', 'PARACETAMOL', '500MG TAB'), "
+            "('900003', 'ASCORBIC', '500MG TAB')");
+        f.exec(
+            "INSERT INTO tbPharmaDispenser (Code, DispenserName, EmployeeID, Status) VALUES ('8', 'ZED DISPENSER', "
+            "'1002', 'A')");
         // Dispenser 7 gives 3 paracetamol and an ascorbic, dispenser 8 five paracetamol.
-        f.exec("INSERT INTO tbInvStockCard (SummaryCode, HospNum, IdNum, ItemID, TransDate, RefNum, Quantity, Amount, "
-               "UserID, LocationID, Shift, DispenserCode) VALUES "
-               "('PH', 'H1', '2026000901', '900002', '2026-03-10 09:20:00', 'CS0801', 3, 3, '1001', '20', 1, 7), "
-               "('PH', 'H1', '2026000901', '900003', '2026-03-10 09:25:00', 'CS0802', 1, 1, '1001', '20', 1, 7), "
-               "('PH', 'H1', '2026000901', '900002', '2026-03-10 09:30:00', 'CS0803', 5, 5, '1002', '20', 1, 8)");
+        f.exec(
+            "INSERT INTO tbInvStockCard (SummaryCode, HospNum, IdNum, ItemID, TransDate, RefNum, Quantity, Amount, "
+            "UserID, LocationID, Shift, DispenserCode) VALUES "
+            "('PH', 'H1', '2026000901', '900002', '2026-03-10 09:20:00', 'CS0801', 3, 3, '1001', '20', 1, 7), "
+            "('PH', 'H1', '2026000901', '900003', '2026-03-10 09:25:00', 'CS0802', 1, 1, '1001', '20', 1, 7), "
+            "('PH', 'H1', '2026000901', '900002', '2026-03-10 09:30:00', 'CS0803', 5, 5, '1002', '20', 1, 8)");
         QString text = reportOf(21)->document().text();
         QCOMPARE(linesReading(text, "PARACETAMOL 500MG TAB"), 1);
         QVERIFY2(text.contains("Subtotal: 8"), qPrintable(text));
 
         // Dr. Lim's three patients stay at stations A and C, Dr. Santos's at station B.
-        f.exec("INSERT INTO BUILD_FILE..tbCoDoctor (doctorid, LastName, FirstName) VALUES ('D2', 'LIM', 'DR.'), "
-               "('D3', 'SANTOS', 'DR.')");
-        f.exec("INSERT INTO BUILD_FILE..tbCoStation (StationID, Station, Status) VALUES ('NS0', 'A STATION', 'A'), "
-               "('NS8', 'B STATION', 'A'), ('NS9', 'C STATION', 'A')");
-        f.exec("INSERT INTO BUILD_FILE..tbCoRoom (RoomID, Description, StationID, Status) VALUES "
-               "('RA', 'ROOM A', 'NS0', 'A'), ('RB', 'ROOM B', 'NS8', 'A'), ('RC', 'ROOM C', 'NS9', 'A')");
-        f.exec("INSERT INTO PATIENT_DATA..tbPatient (IDNum, HospNum, AdmDate, RoomID, DoctorID) VALUES "
-               "('2026000801', 'H1', '2026-03-10 08:00:00', 'RA', 'D2'), "
-               "('2026000802', 'H1', '2026-03-10 08:00:00', 'RB', 'D3'), "
-               "('2026000803', 'H1', '2026-03-10 08:00:00', 'RC', 'D2'), "
-               "('2026000804', 'H1', '2026-03-10 08:00:00', 'RA', 'D2')");
+        f.exec(
+            "INSERT INTO BUILD_FILE..tbCoDoctor (doctorid, LastName, FirstName) VALUES ('D2', 'LIM', 'DR.'), "
+            "('D3', 'SANTOS', 'DR.')");
+        f.exec(
+            "INSERT INTO BUILD_FILE..tbCoStation (StationID, Station, Status) VALUES ('NS0', 'A STATION', 'A'), "
+            "('NS8', 'B STATION', 'A'), ('NS9', 'C STATION', 'A')");
+        f.exec(
+            "INSERT INTO BUILD_FILE..tbCoRoom (RoomID, Description, StationID, Status) VALUES "
+            "('RA', 'ROOM A', 'NS0', 'A'), ('RB', 'ROOM B', 'NS8', 'A'), ('RC', 'ROOM C', 'NS9', 'A')");
+        f.exec(
+            "INSERT INTO PATIENT_DATA..tbPatient (IDNum, HospNum, AdmDate, RoomID, DoctorID) VALUES "
+            "('2026000801', 'H1', '2026-03-10 08:00:00', 'RA', 'D2'), "
+            "('2026000802', 'H1', '2026-03-10 08:00:00', 'RB', 'D3'), "
+            "('2026000803', 'H1', '2026-03-10 08:00:00', 'RC', 'D2'), "
+            "('2026000804', 'H1', '2026-03-10 08:00:00', 'RA', 'D2')");
         text = reportOf(26)->document().text();
         QCOMPARE(linesReading(text, "LIM, DR."), 1);
         QVERIFY2(text.contains("Patients: 3"), qPrintable(text));

@@ -149,7 +149,8 @@ QStringList outerParts(const QString& text, const QString& outer) {
 QStringList sortOrder(const QString& query) {
     static const QRegularExpression orderBy(QStringLiteral("\\bORDER\\s+BY\\b"),
                                             QRegularExpression::CaseInsensitiveOption);
-    static const QRegularExpression direction(QStringLiteral("\\s+(ASC|DESC)$"), QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression direction(QStringLiteral("\\s+(ASC|DESC)$"),
+                                              QRegularExpression::CaseInsensitiveOption);
     const QString outer = outerLevel(query);
     QRegularExpressionMatch m;
     if (outer.lastIndexOf(orderBy, -1, &m) < 0) return {};
@@ -163,7 +164,8 @@ QHash<QString, QString> selectedColumns(const QString& query) {
     static const QRegularExpression select(QStringLiteral("\\bSELECT\\s+(DISTINCT\\s+)?(TOP\\s+\\d+\\s+)?"),
                                            QRegularExpression::CaseInsensitiveOption);
     static const QRegularExpression from(QStringLiteral("\\bFROM\\b"), QRegularExpression::CaseInsensitiveOption);
-    static const QRegularExpression named(QStringLiteral("(?<=\\s)AS\\s+(\\w+)\\s*$"), QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression named(QStringLiteral("(?<=\\s)AS\\s+(\\w+)\\s*$"),
+                                          QRegularExpression::CaseInsensitiveOption);
     const QString outer = outerLevel(query);
     const auto head = select.match(outer);
     if (!head.hasMatch()) return {};
@@ -184,8 +186,8 @@ QHash<QString, QString> selectedColumns(const QString& query) {
 bool sortsBy(const QString& term, const QString& key, const QHash<QString, QString>& selected) {
     static const QRegularExpression column(QStringLiteral("^\\w+\\.\\w+$"));
     if (term.compare(key, Qt::CaseInsensitive) == 0) return true;
-    const bool keysColumn =
-        column.match(term).hasMatch() && term.section(u'.', -1).compare(key, Qt::CaseInsensitive) == 0;
+    const bool keysColumn = column.match(term).hasMatch() &&
+                            term.section(u'.', -1).compare(key, Qt::CaseInsensitive) == 0;
     const auto named = selected.constFind(key.toUpper());
     if (named == selected.constEnd()) return keysColumn;
     if (term.compare(*named, Qt::CaseInsensitive) == 0) return true;

@@ -81,5 +81,4 @@ ReportTemplate loadReportTemplate(const QString& path);
 
 ParamKind paramKindFromName(const QString& name, bool* ok);
 
-
 }  // namespace tablora
