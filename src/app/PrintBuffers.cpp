@@ -5,6 +5,9 @@
 #include "platform/AppError.h"
 #include "platform/Numbers.h"
 
+#include <QByteArray>
+#include <QCryptographicHash>
+
 #include <functional>
 
 namespace tablora {
@@ -18,7 +21,16 @@ bool declaresText(const QString& procedure, const QString& parameter) {
     return i >= 0 && def.params[i].type == ParamType::Text;
 }
 
+constexpr int kShortOwnerSize = 10;
+
 }  // namespace
+
+QString shortBufferOwner(const QString& owner) {
+    const QString name = owner.trimmed();
+    if (name.size() <= kShortOwnerSize) return name;
+    const QByteArray digest = QCryptographicHash::hash(name.toUtf8(), QCryptographicHash::Sha1).toHex().toUpper();
+    return name.left(2) + QString::fromLatin1(digest.left(kShortOwnerSize - 2));
+}
 
 void ClearChargePrint(const QString& owner, const QString& idNum, const QString& refNum, bool dump) {
     reportAndEnd(QStringLiteral("prjTablora.mdlMain.ClearChargePrint"), [&](ErrorScope& scope) {
@@ -111,7 +123,7 @@ void AppendChargeDump(const ChargeLine& line) {
 
 void EraseCMPrint(const QString& owner, const QString& idNum, const QString& refNum) {
     inUnitOfWork([&] {
-        db().callNamed(QStringLiteral("Pharma_EraseCM"), {{QStringLiteral("@strID"), owner},
+        db().callNamed(QStringLiteral("Pharma_EraseCM"), {{QStringLiteral("@strID"), shortBufferOwner(owner)},
                                                           {QStringLiteral("@strIdNum"), idNum},
                                                           {QStringLiteral("@strRefNum"), refNum}});
     });
@@ -120,7 +132,7 @@ void EraseCMPrint(const QString& owner, const QString& idNum, const QString& ref
 void AppendCM(const QString& owner, const QString& refNum, const QString& description, double quantity, double amount,
               const QString& chargeSlip, qint16 quantityIssued, const QString& idNum) {
     inUnitOfWork([&] {
-        db().callNamed(QStringLiteral("Pharma_AppendCM"), {{QStringLiteral("@strUserID"), owner},
+        db().callNamed(QStringLiteral("Pharma_AppendCM"), {{QStringLiteral("@strUserID"), shortBufferOwner(owner)},
                                                            {QStringLiteral("@strRefNum"), refNum},
                                                            {QStringLiteral("@strDescription"), description.left(90)},
                                                            {QStringLiteral("@intQuantity"), quantity},
@@ -134,7 +146,8 @@ void AppendCM(const QString& owner, const QString& refNum, const QString& descri
 void DeleteCashPrint(const QString& owner) {
     try {
         inUnitOfWork([&] {
-            db().callNamed(QStringLiteral("Pharma_DeleteCashPrint"), {{QStringLiteral("@strUserID"), owner}});
+            db().callNamed(QStringLiteral("Pharma_DeleteCashPrint"),
+                           {{QStringLiteral("@strUserID"), shortBufferOwner(owner)}});
         });
     } catch (const AppError& e) {
         throw AppError(e.code(), QStringLiteral("mdlMain.DeleteCashPrint"), e.description());

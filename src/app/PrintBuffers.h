@@ -40,12 +40,17 @@ void AppendCharge(const ChargeLine& line);
 // Adds one preview row (the first thirteen values of the line).
 void AppendChargeDump(const ChargeLine& line);
 
-// Credit-memo buffer.
+// The owner a row of the credit-memo or cash print buffer is written, erased and read under:
+// their procedures keep 10 characters of it, so a longer name (a workstation's) stands as its
+// first two characters and eight of its digest, which two workstations of one prefix do not share.
+QString shortBufferOwner(const QString& owner);
+
+// Credit-memo buffer, under `shortBufferOwner` of the owner given.
 void EraseCMPrint(const QString& owner, const QString& idNum, const QString& refNum);
 void AppendCM(const QString& owner, const QString& refNum, const QString& description, double quantity, double amount,
               const QString& chargeSlip, qint16 quantityIssued, const QString& idNum);
 
-// Empties the cash print buffer of a workstation.
+// Empties the cash print buffer of a workstation, under `shortBufferOwner` of the owner given.
 void DeleteCashPrint(const QString& owner);
 
 // Whether a table of the default database has the column. An error is reported and ends the program.

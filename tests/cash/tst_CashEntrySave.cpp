@@ -809,6 +809,8 @@ private slots:
         QTest::newRow("a repriced line") << "repriced";
         QTest::newRow("a senior's repriced line") << "senior repriced";
         QTest::newRow("a generic look-up") << "generic";
+        // Half a unit at 8.95 is 4.48 (rounded): the reprint prints the price, not 4.48 per half.
+        QTest::newRow("a part unit") << "part unit";
     }
 
     // Each line and each total is one figure: the window's, the stored rows', the printed slip's (read
@@ -820,7 +822,8 @@ private slots:
         gAllowPriceChange = sale.contains("repriced");
         if (gAllowPriceChange) gOptDiscountType = true;
         if (sale == "generic") test::lookUpByGeneric(f, "100001");
-        f.exec("UPDATE tbInvent SET SellingPriceOut = 16.8 WHERE ItemID = '100002'");
+        const bool partUnit = sale == "part unit";
+        f.exec("UPDATE tbInvent SET SellingPriceOut = ? WHERE ItemID = '100002'", {partUnit ? 8.95 : 16.8});
         QTemporaryDir dir;
         const QString pdf = dir.filePath("slip.pdf");
         setPrintSink([&](Report& r) { writeReportPdf(r, pdf); });
@@ -831,7 +834,7 @@ private slots:
             test::enterByGeneric(w, 1, "G01", "28");
         else
             test::enterLine(w, 1, "100001", "28");
-        test::enterLine(w, 2, "100002", "3");
+        test::enterLine(w, 2, "100002", partUnit ? "0.5" : "3");
         if (sale == "senior") test::enterLine(w, 3, "100007", "1");
         if (sale.startsWith("senior")) w.optSeniorCitizen->setChecked(true);
         if (gAllowPriceChange) reprice(w, 2, "15.75");

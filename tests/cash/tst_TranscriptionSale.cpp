@@ -1,4 +1,6 @@
 #include "CashFixture.h"
+#include "app/PrintBuffers.h"
+#include "app/mdlMain.h"
 #include "cash/sales/CashSaleDiscounts.h"
 #include "cash/sales/CashSaleGrid.h"
 #include "cash/sales/CashSaleNumbers.h"
@@ -124,6 +126,27 @@ private slots:
         const qsizetype number = taken.indexOf("inventory.tbpharmacashnumber");
         QVERIFY2(number >= 0 && number < taken.indexOf("station.tbnursetranscription"), qPrintable(taken.join(", ")));
         QCOMPARE(test::writtenOrderFaults(taken, "note sale"), QStringList());
+    }
+
+    // A workstation whose name is longer than the receipt buffer's procedure keeps (10 characters)
+    // empties its own lines before a sale, and none of another workstation of the same prefix: its
+    // receipt lists its last sale alone.
+    void aLongWorkstationNamesReceiptListsItsLastSale() {
+        test::CashFixture f;
+        setNumbers(f, 1, 1, 1);
+        const CashSaleHeader h{"DELA CRUZ, JUAN", "DR. SANTOS", "", 2, QDate(2026, 12, 11)};
+        QStringList slips;
+        for (const char* host : {"CASH-COUNTER-1", "CASH-COUNTER-2", "CASH-COUNTER-1"}) {
+            gHostID = QString::fromLatin1(host);
+            slips << PostCashSale(h, *sale({line("100001", 1, 6, "A")}));
+        }
+        QCOMPARE(slips.size(), 3);
+        QString receipt;
+        setPrintSink([&](Report& r) { receipt = r.document().text(); });
+        PrintCashReceipt({slips.last()}, QString());
+        QVERIFY2(receipt.contains(slips.at(2)) && !receipt.contains(slips.at(0)) && !receipt.contains(slips.at(1)),
+                 qPrintable(receipt));
+        QCOMPARE(f.count("tbPharmaCashPrint", "UserID = ?", {shortBufferOwner("CASH-COUNTER-2")}), 1);
     }
 
     // The receipt says whose it is and when, and its net stands clear of the pharmacist's position.

@@ -83,8 +83,11 @@ private slots:
         QTest::newRow("3") << "3"
                            << QStringList{"Qty.: 1 of 3 Dosage TID", "Qty.: 2 of 3 Dosage TID",
                                           "Qty.: 3 of 3 Dosage TID"};
-        QTest::newRow("2.5 gives two") << "2.5"
-                                       << QStringList{"Qty.: 1 of 2.5 Dosage TID", "Qty.: 2 of 2.5 Dosage TID"};
+        // A part of a unit gets a label of its own.
+        QTest::newRow("0.5 gives one") << "0.5" << QStringList{"Qty.: 1 of 0.5 Dosage TID"};
+        QTest::newRow("2.5 gives three") << "2.5"
+                                         << QStringList{"Qty.: 1 of 2.5 Dosage TID", "Qty.: 2 of 2.5 Dosage TID",
+                                                        "Qty.: 3 of 2.5 Dosage TID"};
         QTest::newRow("3.5 gives four") << "3.5"
                                         << QStringList{"Qty.: 1 of 3.5 Dosage TID", "Qty.: 2 of 3.5 Dosage TID",
                                                        "Qty.: 3 of 3.5 Dosage TID", "Qty.: 4 of 3.5 Dosage TID"};

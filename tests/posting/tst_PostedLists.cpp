@@ -1,3 +1,4 @@
+#include "app/PrintBuffers.h"
 #include "app/mdlMain.h"
 #include "platform/AppError.h"
 #include "platform/FlexGrid.h"
@@ -710,20 +711,34 @@ private slots:
         QTest::addColumn<bool>("outPatient");
         QTest::addColumn<QString>("ref");
         QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("host");
         QTest::newRow("in-patient credit memo") << false << "CM-1"
-                                                << "CREDIT MEMO";
+                                                << "CREDIT MEMO"
+                                                << "WS-TEST";
         QTest::newRow("in-patient adjustment") << false << "AJ-1"
-                                               << "ADJUSTMENT";
+                                               << "ADJUSTMENT"
+                                               << "WS-TEST";
         QTest::newRow("out-patient credit memo") << true << "CM-1"
-                                                 << "CREDIT MEMO";
+                                                 << "CREDIT MEMO"
+                                                 << "WS-TEST";
         QTest::newRow("out-patient adjustment") << true << "AJ-1"
-                                                << "ADJUSTMENT";
+                                                << "ADJUSTMENT"
+                                                << "WS-TEST";
+        // The memo's buffer keeps 10 characters of its owner.
+        QTest::newRow("in-patient credit memo, long host name") << false << "CM-1"
+                                                                << "CREDIT MEMO"
+                                                                << "WS-PHARMA-01";
+        QTest::newRow("out-patient adjustment, long host name") << true << "AJ-1"
+                                                                << "ADJUSTMENT"
+                                                                << "WS-PHARMA-01";
     }
     void reprintCreditMemoAndAdjustment() {
         QFETCH(bool, outPatient);
         QFETCH(QString, ref);
         QFETCH(QString, title);
+        QFETCH(QString, host);
         Fixture f;
+        gHostID = host;
         seed(f);
         const QString id = outPatient ? kOpd : kAdm;
         postExample(f, id);
@@ -739,8 +754,8 @@ private slots:
         w->show();
         w->flexMSHList->setRow(gridRowOf(*w->flexMSHList, ref));
         QTest::mouseClick(w->cmdPrint, Qt::LeftButton);
-        QCOMPARE(f.count("tbPharmaCMPrint",
-                         "UserID = 'WS-TEST' AND RefNum = ? AND ChargeSlip = 'CS-1' AND Quantity = 2", {ref}),
+        QCOMPARE(f.count("tbPharmaCMPrint", "UserID = ? AND RefNum = ? AND ChargeSlip = 'CS-1' AND Quantity = 2",
+                         {shortBufferOwner(host), ref}),
                  1);
         QCOMPARE(f.count("tbPharmaCMPrint", "UserID = 'OTHER-WS'"), 1);
         QCOMPARE(printed.texts.size(), 1);

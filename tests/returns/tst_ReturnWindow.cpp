@@ -216,6 +216,41 @@ private slots:
         }
     }
 
+    // On workstations named longer than the memo's buffer keeps (10 characters), each memo prints
+    // its own lines, date, total and remarks: another workstation of the same prefix saves the
+    // next one.
+    void aMemoPrintsWholeOnALongWorkstationName_data() {
+        QTest::addColumn<bool>("inPatient");
+        QTest::addColumn<int>("mode");
+        QTest::newRow("counter return") << true << 1;
+        QTest::newRow("out-patient return") << false << 1;
+        QTest::newRow("in-patient correction") << true << 2;
+        QTest::newRow("out-patient correction") << false << 2;
+    }
+    void aMemoPrintsWholeOnALongWorkstationName() {
+        QFETCH(bool, inPatient);
+        QFETCH(int, mode);
+        test::ReturnFixture f;
+        f.issue("CS0001", "I01", 5, 10.5, inPatient ? kInPatient : kOutPatient);
+        Printed printed;
+        const QString date = "Date: " + test::counterNow().toString("MM/dd/yyyy");
+        for (const auto& [host, quantity] : {std::pair{"WS-PHARMA-01", "2"}, std::pair{"WS-PHARMA-02", "1"}}) {
+            gHostID = QString::fromLatin1(host);
+            frmReturn w(twinOf(inPatient));
+            open(w, mode);
+            fillReturn(w, inPatient, QString::fromLatin1(quantity));
+            QTest::mouseClick(w.cmdPrintSave, Qt::LeftButton);
+        }
+        QCOMPARE(printed.texts.size(), 2);
+        const QString first = printed.texts.at(0), second = printed.texts.at(1);
+        for (const QString& memo : {first, second})
+            for (const QString& part : {date, QString("Remarks: WRONG STRENGTH")})
+                QVERIFY2(memo.contains(part), qPrintable(memo));
+        QVERIFY2(first.contains("PARACETAMOL 500 MG  2  21.00") && first.contains("TOTAL  21.00"), qPrintable(first));
+        QVERIFY2(second.contains("PARACETAMOL 500 MG  1  10.50") && second.contains("TOTAL  10.50"),
+                 qPrintable(second));
+    }
+
     // Medicines an employee's account was charged, a tenth of them sent to
     // billing as the employee's discount, come back through the out-patient
     // window: the return or correction carries the account, the account's used

@@ -18,6 +18,15 @@ const QString kCash = QStringLiteral("CASH");
 
 QString textOf(const QVariant& v) { return v.isNull() ? QString() : v.toString(); }
 
+// The unit price the save printed: the price the gross is made of. The stored price is it when it
+// makes the gross (the gross of a part unit is rounded, so the gross per unit is not); a price stored
+// without its VAT (a senior's) does not, and the gross per unit stands for it.
+double printedUnitPrice(double stored, double quantity, double gross) {
+    if (quantity == 0) return gross;
+    if (roundHalfEven(stored * quantity, 2) == roundHalfEven(gross, 2)) return stored;
+    return gross / quantity;
+}
+
 ChargeLine chargeLine(const Recordset& rs, const QString& refNum) {
     ChargeLine line;
     line.owner = textOf(rs.value(QStringLiteral("UserID")));
@@ -39,9 +48,7 @@ ChargeLine chargeLine(const Recordset& rs, const QString& refNum) {
     // amount is the net unless the site stores the gross. The net is not carried.
     if (!AssessmentAmountIsGross()) line.amount += line.discount + line.vatAmount;
     line.netAmount = 0;
-    // The slip's price is the one the gross is made of: a senior's stored price is without its VAT.
-    const double quantity = numericValue(line.quantity);
-    line.origUnitPrice = quantity != 0 ? line.amount / quantity : line.amount;
+    line.origUnitPrice = printedUnitPrice(line.unitPrice, numericValue(line.quantity), line.amount);
     return line;
 }
 

@@ -72,7 +72,7 @@ StockCardLine saleStockCardLine(const CashSaleHeader& h, const EntryLine& line, 
 
 ReportPtr openReceipt(const QString& remark) {
     ReportPtr report = Report::open(ResolveReportPath(QStringLiteral("ORPrint.rpt")));
-    const QList<std::pair<QString, QString>> fields{{QStringLiteral("@STRUSERID"), gHostID},
+    const QList<std::pair<QString, QString>> fields{{QStringLiteral("@STRUSERID"), shortBufferOwner(gHostID)},
                                                     {QStringLiteral("REMARKS"), remark},
                                                     {QStringLiteral("POSITION"), gUserPosition},
                                                     {QStringLiteral("HOSPITALNAME"), gHospitalName},
@@ -98,8 +98,8 @@ void recordCashLine(const CashSaleHeader& h, const EntryLine& line, const QStrin
     db().execute(QStringLiteral("INSERT INTO tbPharmaCashPrint (UserID, CISlip, RefNum, Idnum, ItemID, Description, "
                                 "Quantity, UnitPrice, Amount, Discount, NetAmount, CashName, CashDoctor, TransDate) "
                                 "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, GETDATE())"),
-                 {gHostID, slip, slip, slip, line.itemCode.trimmed(), line.description.trimmed(), line.issuedQuantity(),
-                  line.unitPrice.value_or(0), line.sale.gross.value_or(0), discountOf(line),
+                 {shortBufferOwner(gHostID), slip, slip, slip, line.itemCode.trimmed(), line.description.trimmed(),
+                  line.issuedQuantity(), line.unitPrice.value_or(0), line.sale.gross.value_or(0), discountOf(line),
                   line.amountValue().toDouble(), h.patientName.trimmed(), h.doctor.trimmed()});
 }
 

@@ -17,6 +17,8 @@
 
 #include <QLabel>
 
+#include <cmath>
+
 namespace tablora {
 
 namespace {
@@ -71,7 +73,8 @@ QList<Label> RequestLabels(const EntryLines& lines, const LabelPatient& patient,
         const QString issued = l.text(EntryField::Issued);
         const QString dosage = l.text(EntryField::Dosage);
         if (IsDuplicateBarcode(code, name + desc)) {
-            const int units = int(roundHalfEven(numericValue(issued), 0));
+            // A part of a unit is a unit to label: 0.5 gets one label, 2.5 three.
+            const int units = int(std::ceil(roundHalfAway(numericValue(issued), 4)));
             for (int k = 1; k <= units; ++k)
                 labels.append(
                     oneLabel(l, barcode, patient, setup,

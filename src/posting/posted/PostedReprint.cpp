@@ -56,8 +56,9 @@ std::optional<PostedRows> postedRows(const QString& procedure, const ReprintRequ
     p.rows = db().call(procedure, {p.id, p.ref});
     if (p.rows.eof()) return std::nullopt;
     scope.line(102);
-    // The workstation owns its reprint buffer, so no other workstation's slip is touched.
-    p.owner = gHostID.trimmed();
+    // The workstation owns its reprint buffer, so no other workstation's slip is touched; the
+    // credit-memo buffer keeps a short key.
+    p.owner = shortBufferOwner(gHostID);
     p.dispenser = p.rows.text(QStringLiteral("DispenserName"));
     p.encoder = p.rows.text(QStringLiteral("Encoder"));
     return p;

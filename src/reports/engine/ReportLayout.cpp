@@ -122,6 +122,13 @@ QImage reportPicture(const QString& file) {
     return path.isEmpty() ? QImage() : QImage(path);
 }
 
+// The current row's values of a group's keys, as one text.
+QString groupKey(const Recordset& rows, const QStringList& keys) {
+    QStringList values;
+    for (const QString& key : keys) values << reportValueText(rows.valueOr(key, QVariant()));
+    return values.join(QChar(0x1f));
+}
+
 // Walks the rows once, giving each band line and row in print order.
 template <typename Sink>
 void walk(const Report& report, Recordset& rows, Sink& sink) {
@@ -139,7 +146,7 @@ void walk(const Report& report, Recordset& rows, Sink& sink) {
     rows.MoveFirst();
     for (; !rows.eof(); rows.MoveNext()) {
         if (!t.groupBy.isEmpty()) {
-            const QString key = reportValueText(rows.valueOr(t.groupBy, QVariant()));
+            const QString key = groupKey(rows, t.groupBy);
             if (!inGroup || key != currentGroup) {
                 if (inGroup) {
                     rows.MovePrevious();

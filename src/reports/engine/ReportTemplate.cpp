@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QRegularExpression>
+#include <QSet>
 
 namespace tablora {
 
@@ -112,6 +113,111 @@ QString fieldName(const QString& written) {
     return written;
 }
 
+// The query with whatever stands inside brackets or quotes blanked, so that the clauses
+// and commas of the statement itself can be found at the same places as in the query.
+QString outerLevel(const QString& query) {
+    QString outer = query;
+    int depth = 0;
+    bool quoted = false;
+    for (qsizetype i = 0; i < outer.size(); ++i) {
+        const QChar c = query[i];
+        const bool wasInside = quoted || depth > 0;
+        if (c == u'\'')
+            quoted = !quoted;
+        else if (!quoted && c == u'(')
+            ++depth;
+        else if (!quoted && c == u')')
+            --depth;
+        if (wasInside || quoted || depth > 0) outer[i] = u' ';
+    }
+    return outer;
+}
+
+// The parts of an outer-level list between its own commas, as written.
+QStringList outerParts(const QString& text, const QString& outer) {
+    QStringList parts;
+    qsizetype from = 0;
+    for (qsizetype i = 0; i <= outer.size(); ++i)
+        if (i == outer.size() || outer[i] == u',') {
+            parts << text.mid(from, i - from).simplified();
+            from = i + 1;
+        }
+    return parts;
+}
+
+// The terms of the statement's own ORDER BY, without ASC or DESC.
+QStringList sortOrder(const QString& query) {
+    static const QRegularExpression orderBy(QStringLiteral("\\bORDER\\s+BY\\b"),
+                                            QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression direction(QStringLiteral("\\s+(ASC|DESC)$"),
+                                              QRegularExpression::CaseInsensitiveOption);
+    const QString outer = outerLevel(query);
+    QRegularExpressionMatch m;
+    if (outer.lastIndexOf(orderBy, -1, &m) < 0) return {};
+    QStringList terms = outerParts(query.mid(m.capturedEnd()), outer.mid(m.capturedEnd()));
+    for (QString& term : terms) term.remove(direction);
+    return terms;
+}
+
+// The expression of each column the statement's (first) select list names, by upper-cased name.
+QHash<QString, QString> selectedColumns(const QString& query) {
+    static const QRegularExpression select(QStringLiteral("\\bSELECT\\s+(DISTINCT\\s+)?(TOP\\s+\\d+\\s+)?"),
+                                           QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression from(QStringLiteral("\\bFROM\\b"), QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression named(QStringLiteral("(?<=\\s)AS\\s+(\\w+)\\s*$"),
+                                          QRegularExpression::CaseInsensitiveOption);
+    const QString outer = outerLevel(query);
+    const auto head = select.match(outer);
+    if (!head.hasMatch()) return {};
+    const qsizetype end = outer.indexOf(from, head.capturedEnd());
+    const qsizetype length = end < 0 ? -1 : end - head.capturedEnd();
+    const QStringList items = outerParts(query.mid(head.capturedEnd(), length), outer.mid(head.capturedEnd(), length));
+    QHash<QString, QString> columns;
+    for (const QString& item : items) {
+        const auto m = named.match(outerLevel(item));
+        const QString name = m.hasMatch() ? m.captured(1) : item.section(u'.', -1);
+        columns.insert(name.toUpper(), m.hasMatch() ? item.left(m.capturedStart()).trimmed() : item);
+    }
+    return columns;
+}
+
+// Whether an ORDER BY term sorts by a group key: the key, the expression the select list
+// names it with, or the column that expression reads ("s.IdNum" for ISNULL(s.IdNum, '') AS IdNum).
+bool sortsBy(const QString& term, const QString& key, const QHash<QString, QString>& selected) {
+    static const QRegularExpression column(QStringLiteral("^\\w+\\.\\w+$"));
+    if (term.compare(key, Qt::CaseInsensitive) == 0) return true;
+    const bool keysColumn = column.match(term).hasMatch() &&
+                            term.section(u'.', -1).compare(key, Qt::CaseInsensitive) == 0;
+    const auto named = selected.constFind(key.toUpper());
+    if (named == selected.constEnd()) return keysColumn;
+    if (term.compare(*named, Qt::CaseInsensitive) == 0) return true;
+    const QRegularExpression reads(QStringLiteral("\\b%1\\b").arg(QRegularExpression::escape(term)),
+                                   QRegularExpression::CaseInsensitiveOption);
+    return keysColumn && reads.match(*named).hasMatch();
+}
+
+// "PatientName, IdNum": a group's keys.
+QStringList groupKeys(const QString& written) {
+    QStringList keys;
+    for (const QString& key : written.split(u',', Qt::SkipEmptyParts)) keys << key.trimmed();
+    return keys;
+}
+
+// Refuses a group whose keys do not head the query's sort order, naming them both.
+void checkGroupIsSorted(const ReportTemplate& t, int line) {
+    const QStringList order = t.query.isEmpty() ? QStringList() : sortOrder(t.query);
+    const QHash<QString, QString> selected = selectedColumns(t.query);
+    QSet<QString> sorted;
+    for (qsizetype i = 0; i < qMin(order.size(), t.groupBy.size()); ++i)
+        for (const QString& key : t.groupBy)
+            if (sortsBy(order[i], key, selected)) sorted.insert(key.toUpper());
+    if (sorted.size() == t.groupBy.size()) return;
+    fault(t.fileName, line,
+          QStringLiteral("the rows are grouped by %1 but sorted by %2; the sort order must begin with the group's keys")
+              .arg(t.groupBy.join(QStringLiteral(", ")),
+                   order.isEmpty() ? QStringLiteral("nothing") : order.join(QStringLiteral(", "))));
+}
+
 }  // namespace
 
 ParamKind paramKindFromName(const QString& name, bool* ok) {
@@ -129,6 +235,7 @@ ReportTemplate parseReportTemplate(const QString& text, const QString& fileName)
     t.fileName = fileName;
     QString section;
     QStringList queryLines;
+    int groupLine = 0;
     const QStringList lines = text.split(u'\n');
     for (int i = 0; i < lines.size(); ++i) {
         const int n = i + 1;
@@ -182,9 +289,10 @@ ReportTemplate parseReportTemplate(const QString& text, const QString& fileName)
         } else if (section == QLatin1String("group")) {
             const auto [key, value] = keyValue(line, fileName, n);
             const QString k = key.toLower();
-            if (k == QLatin1String("by"))
-                t.groupBy = value;
-            else if (k == QLatin1String("header"))
+            if (k == QLatin1String("by")) {
+                t.groupBy = groupKeys(value);
+                groupLine = n;
+            } else if (k == QLatin1String("header"))
                 t.groupHeader.append(parseBandLine(value, fileName, n));
             else if (k == QLatin1String("footer"))
                 t.groupFooter.append(parseBandLine(value, fileName, n));
@@ -203,6 +311,7 @@ ReportTemplate parseReportTemplate(const QString& text, const QString& fileName)
     t.query = queryLines.join(u'\n').trimmed();
     if (!t.query.isEmpty() && !t.procedure.isEmpty())
         fault(fileName, 0, QStringLiteral("a report has a query or a procedure, not both"));
+    if (!t.groupBy.isEmpty()) checkGroupIsSorted(t, groupLine);
     return t;
 }
 

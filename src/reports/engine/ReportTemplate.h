@@ -66,14 +66,16 @@ struct ReportTemplate {
 
     Band pageHeader;
     QVector<ColumnDef> columns;
-    QString groupBy;
+    QStringList groupBy;  // the group's keys; a group ends when any of them changes
     Band groupHeader;
     Band groupFooter;
     Band reportFooter;
     Band pageFooter;
 };
 
-// Reads a template's text; a fault raises an error naming the file and line.
+// Reads a template's text; a fault raises an error naming the file and line. A group's keys must
+// head its query's ORDER BY: the engine starts a group at each change of key, so rows of one
+// group left apart would print as two groups with partial subtotals.
 ReportTemplate parseReportTemplate(const QString& text, const QString& fileName);
 ReportTemplate loadReportTemplate(const QString& path);
 

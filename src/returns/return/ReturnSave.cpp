@@ -1,5 +1,6 @@
 // frmReturn: the checks, the posting and the credit memo or adjustment slip.
 #include "app/Messages.h"
+#include "app/PrintBuffers.h"
 #include "app/SaveFailure.h"
 #include "app/TypedText.h"
 #include "app/frmDeletePassword.h"
@@ -127,7 +128,7 @@ void frmReturn::printSlip(const QString& number) {
                                           {QStringLiteral("HOSPNUM"), m_patient.hospitalNumber},
                                           {QStringLiteral("RECEIVED"), gUserName.trimmed()},
                                           {QStringLiteral("ENCODER"), gUserName.trimmed()},
-                                          {QStringLiteral("INPUTUSERID"), gHostID.trimmed()},
+                                          {QStringLiteral("INPUTUSERID"), shortBufferOwner(gHostID)},
                                           {QStringLiteral("REFNUM"), number},
                                           {QStringLiteral("HOSPITALNAME"), gHospitalName},
                                           {QStringLiteral("HOSPITALADDRESS"), gHospitalAddress},

@@ -25,7 +25,7 @@ void fillCreditMemoPrint(const QString& owner, const QString& patientId, const Q
     if (!remarks.isEmpty())
         db().execute(QStringLiteral("UPDATE tbPharmaCMPrint SET Remarks = ? WHERE RefNum = CAST(? AS VARCHAR(100)) AND "
                                     "UserID = CAST(? AS VARCHAR(100))"),
-                     {remarks, number, owner});
+                     {remarks, number, shortBufferOwner(owner)});
 }
 
 void printReturnSlip(const QString& file, const QList<QPair<QString, QString>>& values, const QString& number) {

@@ -1,5 +1,6 @@
 // frmPostReturn: the checks, the posting and the credit memo slip of a station return.
 #include "app/PatientChecks.h"
+#include "app/PrintBuffers.h"
 #include "app/SaveFailure.h"
 #include "app/TypedText.h"
 #include "app/mdlMain.h"
@@ -177,7 +178,7 @@ void frmPostReturn::printSlip(const QString& number) {
                                                 {QStringLiteral("HOSPNUM"), m_patient.hospitalNumber},
                                                 {QStringLiteral("RECEIVED"), gUserName.trimmed()},
                                                 {QStringLiteral("ENCODER"), gUserName.trimmed()},
-                                                {QStringLiteral("INPUTUSERID"), gUserCode.trimmed()},
+                                                {QStringLiteral("INPUTUSERID"), shortBufferOwner(gUserCode)},
                                                 {QStringLiteral("REFNUM"), number},
                                                 {QStringLiteral("HOSPITALNAME"), gHospitalName},
                                                 {QStringLiteral("HOSPITALADDRESS"), gHospitalAddress},
