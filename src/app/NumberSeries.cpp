@@ -9,15 +9,26 @@ namespace tablora {
 
 namespace {
 QString whereOf(const Counter& c) { return c.where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + c.where; }
+
+// Table and column names come from the series' own constants, never from input.
+int raiseRow(const Counter& c) {
+    const QString raise = QStringLiteral("UPDATE %1 SET %2 = ISNULL(%2, 0) + 1").arg(c.table, c.column) + whereOf(c);
+    return raiseCounterRow(db(), {raise, c.key, c.createRow, c.createValues});
+}
 }  // namespace
 
 std::optional<qint64> raiseCounter(const Counter& c) {
-    // Table and column names come from the series' own constants, never from input.
-    const QString raise = QStringLiteral("UPDATE %1 SET %2 = ISNULL(%2, 0) + 1").arg(c.table, c.column) + whereOf(c);
-    if (raiseCounterRow(db(), {raise, c.key, c.createRow, c.createValues}) == 0) return std::nullopt;
+    if (raiseRow(c) == 0) return std::nullopt;
     return db()
         .scalar(QStringLiteral("SELECT MAX(%2) - 1 FROM %1").arg(c.table, c.column) + whereOf(c), c.key)
         .toLongLong();
+}
+
+bool setCounter(const Counter& c, qint64 next) {
+    if (raiseRow(c) == 0) return false;
+    QVariantList values{next};
+    values += c.key;
+    return db().execute(QStringLiteral("UPDATE %1 SET %2 = ?").arg(c.table, c.column) + whereOf(c), values) > 0;
 }
 
 QString takeNumber(const NumberSeries& series) {

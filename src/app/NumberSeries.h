@@ -21,6 +21,10 @@ struct Counter {
 // no counter row and none may be made.
 std::optional<qint64> raiseCounter(const Counter& counter);
 
+// Sets the next number the counter issues, its row made first as the raise makes it and
+// held until the save ends. False when there is no counter row and none may be made.
+bool setCounter(const Counter& counter, qint64 next);
+
 // One series of document numbers, reserved the one way every save does it.
 struct NumberSeries {
     // The next number off the counter (raiseCounter or the component's own

@@ -4,7 +4,6 @@
 #include "database/Dialect.h"
 #include "platform/Numbers.h"
 
-#include <algorithm>
 
 namespace tablora {
 
@@ -29,17 +28,78 @@ QVector<ReceiptRow> soldRows(const QString& orNumber) {
 }
 
 // Hands an item's quantity taken of no row in particular to its rows in order, each up to its
-// rest; what is beyond them all stays on the last.
+// rest; no row is given more than it sold.
 void spread(QVector<ReceiptRow>& rows, const QString& item, double quantity) {
-    ReceiptRow* last = nullptr;
     for (ReceiptRow& r : rows) {
-        if (r.item != item) continue;
+        if (r.item != item || quantity <= 0) continue;
         const double part = qMin(quantity, qMax(0.0, r.left()));
-        r.taken += part;
+        r.taken = roundHalfAway(r.taken + part, 4);
         quantity = roundHalfAway(quantity - part, 4);
-        last = &r;
     }
-    if (last && quantity > 0) last->taken += quantity;
+}
+
+// One line of a credit advice written against the receipt.
+struct AdviceLine {
+    QString adviseNo;
+    QString item;
+    qint64 lineNo = 0;
+    double quantity = 0;
+};
+
+QVector<AdviceLine> adviceLines(const QString& orNumber) {
+    QVector<AdviceLine> lines;
+    for (Recordset rs = db().openHeld(
+             QStringLiteral("SELECT AdviseNo, ItemID, ISNULL([LineNo], 0), ISNULL(Quantity, 0) FROM ") +
+                 heldTable(QStringLiteral("BILLING..tbCashCreditAdvise")) +
+                 QStringLiteral(" WHERE ORNumber = CAST(? AS VARCHAR(100)) ORDER BY CreditAdviseID"),
+             {orNumber});
+         !rs.eof(); rs.MoveNext())
+        lines.append({rs.value(0).toString().trimmed(), rs.value(1).toString().trimmed(), rs.value(2).toLongLong(),
+                      rs.value(3).toDouble()});
+    return lines;
+}
+
+int rowOf(const QVector<ReceiptRow>& rows, const AdviceLine& line) {
+    for (int i = 0; i < rows.size(); ++i)
+        if (rows[i].id == line.lineNo && rows[i].item == line.item) return i;
+    return -1;
+}
+
+// The lines of each advice in the order written; a line of no number stands alone.
+QVector<QVector<int>> byAdvice(const QVector<AdviceLine>& lines) {
+    QVector<QVector<int>> advices;
+    QHash<QString, int> numbered;
+    for (int i = 0; i < lines.size(); ++i) {
+        const QString& number = lines[i].adviseNo;
+        if (number.isEmpty() || !numbered.contains(number)) {
+            if (!number.isEmpty()) numbered.insert(number, int(advices.size()));
+            advices.append(QVector<int>());
+        }
+        advices[number.isEmpty() ? int(advices.size()) - 1 : numbered.value(number)] << i;
+    }
+    return advices;
+}
+
+// Advices written before they named their row kept the advice's grid row in LineNo, which may match
+// a row's key by chance. An advice names its rows when each of its lines on the receipt names a row of
+// its item and the advices naming a row never take more than the row sold, as no save lets them.
+// Counts those on their rows; answers the quantities of the others by item.
+QHash<QString, double> countNamed(QVector<ReceiptRow>& rows, const QVector<AdviceLine>& lines) {
+    QHash<QString, double> ofNoRow;
+    for (const QVector<int>& advice : byAdvice(lines)) {
+        QVector<ReceiptRow> counted = rows;
+        bool names = true;
+        for (int i : advice) {
+            const int at = rowOf(rows, lines[i]);
+            names = names && at >= 0 && counted[at].left() + 1e-6 >= lines[i].quantity;
+            if (names) counted[at].taken = roundHalfAway(counted[at].taken + lines[i].quantity, 4);
+        }
+        if (names)
+            rows = counted;
+        else
+            for (int i : advice) ofNoRow[lines[i].item] += lines[i].quantity;
+    }
+    return ofNoRow;
 }
 
 }  // namespace
@@ -48,24 +108,10 @@ double ReceiptRow::left() const { return roundHalfAway(sold - taken, 4); }
 
 ReceiptLeft::ReceiptLeft(const QString& orNumber) {
     const QString number = orNumber.trimmed();
-    QHash<QString, double> ofNoRow;
     // The advices before the receipt's own rows, as every save holds them (lockReceipts).
-    Recordset advised = db().openHeld(
-        QStringLiteral("SELECT ItemID, ISNULL([LineNo], 0), ISNULL(Quantity, 0) FROM ") +
-            heldTable(QStringLiteral("BILLING..tbCashCreditAdvise")) +
-            QStringLiteral(" WHERE ORNumber = CAST(? AS VARCHAR(100)) ORDER BY CreditAdviseID"),
-        {number});
+    const QVector<AdviceLine> advised = adviceLines(number);
     m_rows = soldRows(number);
-    for (; !advised.eof(); advised.MoveNext()) {
-        const QString item = advised.value(0).toString().trimmed();
-        const qint64 id = advised.value(1).toLongLong();
-        auto named = std::find_if(m_rows.begin(), m_rows.end(),
-                                  [&](const ReceiptRow& r) { return r.id == id && r.item == item; });
-        if (named != m_rows.end())
-            named->taken += advised.value(2).toDouble();
-        else
-            ofNoRow[item] += advised.value(2).toDouble();
-    }
+    QHash<QString, double> ofNoRow = countNamed(m_rows, advised);
     // A replacement takes the receipt's items back under its number, as pharmacy returns.
     Recordset replaced = db().openHeld(
         QStringLiteral("SELECT ItemID, Quantity FROM ") + heldTable(QStringLiteral("tbInvStockCard")) +

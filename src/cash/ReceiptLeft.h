@@ -18,9 +18,10 @@ struct ReceiptRow {
 };
 
 // What is left of a receipt, counted per row: an advice line counts on the row it names,
-// a replacement (which takes back every row's rest) and an advice of no row of the receipt
-// on the item's rows in their order. Read and held under a save, so no other refund or
-// replacement of the receipt lands before it ends.
+// a replacement (which takes back every row's rest) and an advice that names no row (one
+// written before advices named their row, or billing's own) on the item's rows in their
+// order; no row is taken beyond what it sold. Read and held under a save, so no other refund
+// or replacement of the receipt lands before it ends.
 class ReceiptLeft {
 public:
     explicit ReceiptLeft(const QString& orNumber);

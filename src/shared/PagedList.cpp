@@ -1,4 +1,6 @@
 #include "shared/PagedList.h"
+#include "app/mdlMain.h"
+#include "database/Database.h"
 #include "platform/FlexGrid.h"
 
 #include <QScrollBar>
@@ -11,35 +13,58 @@ PagedList::PagedList(FlexGrid* grid, int pageSize) : QObject(grid), m_grid(grid)
     });
 }
 
-int PagedList::load(Fetch fetch) {
+int PagedList::load(Fetch fetch, const QStringList& keyFields) {
     m_fetch = std::move(fetch);
-    Recordset rs = m_fetch(m_pageSize + 1);
-    m_hasMore = rs.RecordCount() > m_pageSize;
-    QVector<QVariantList> rows = rs.rows();
-    if (m_hasMore) rows.resize(m_pageSize);
-    m_rows = Recordset(rs.fieldNames(), rows);
+    const Recordset rs = m_fetch(m_pageSize + 1, {});
+    m_keyColumns.clear();
+    for (const QString& field : keyFields)
+        for (int c = 0; c < rs.fieldNames().size(); ++c)
+            if (rs.fieldNames()[c].compare(field, Qt::CaseInsensitive) == 0) m_keyColumns << c;
+    m_rows = Recordset(rs.fieldNames(), {});
+    m_shownKeys.clear();
     m_grid->clear();
     m_grid->setCols(qMax(1, int(rs.fieldNames().size())));
     for (int c = 0; c < rs.fieldNames().size(); ++c) m_grid->setTextMatrix(0, c, rs.fieldNames()[c]);
     m_grid->setRows(1);
-    show(0);
+    take(rs);
     return m_rows.RecordCount();
 }
 
 void PagedList::fetchMore() {
     if (!m_hasMore || !m_fetch) return;
+    take(m_fetch(m_pageSize + 1, keyOf(m_rows.rows().last())));
+}
+
+void PagedList::take(const Recordset& page) {
     const int shown = m_rows.RecordCount();
-    Recordset rs = m_fetch(shown + m_pageSize + 1);
-    m_hasMore = rs.RecordCount() > shown + m_pageSize;
-    QVector<QVariantList> rows = rs.rows();
-    if (m_hasMore) rows.resize(shown + m_pageSize);
-    m_rows = Recordset(rs.fieldNames(), rows);
+    QVector<QVariantList> rows = m_rows.rows();
+    int fresh = 0;
+    m_hasMore = false;
+    for (const QVariantList& row : page.rows()) {
+        const QString key = QVariant(keyOf(row)).toStringList().join(QChar(0x1F));
+        if (!m_keyColumns.isEmpty() && m_shownKeys.contains(key)) continue;
+        if (!m_keyColumns.isEmpty() && fresh == m_pageSize) {
+            m_hasMore = true;
+            break;
+        }
+        m_shownKeys.insert(key);
+        rows << row;
+        ++fresh;
+    }
+    m_rows = Recordset(page.fieldNames(), rows);
     show(shown);
+}
+
+QVariantList PagedList::keyOf(const QVariantList& row) const {
+    QVariantList key;
+    for (int c : m_keyColumns) key << row.value(c);
+    return key;
 }
 
 void PagedList::clear() {
     m_fetch = nullptr;
     m_rows = Recordset();
+    m_shownKeys.clear();
     m_hasMore = false;
     m_grid->setRows(1);
 }
@@ -50,6 +75,30 @@ void PagedList::show(int firstRow) {
     for (int r = firstRow; r < rows.size(); ++r)
         for (int c = 0; c < rows[r].size() && c < m_grid->Cols(); ++c)
             m_grid->setTextMatrix(r + 1, c, rows[r][c].isNull() ? QString() : rows[r][c].toString());
+}
+
+QString rowsAfter(const QStringList& terms, const QVariantList& after, QVariantList& params) {
+    if (after.isEmpty()) return {};
+    QStringList either;
+    for (int i = 0; i < terms.size(); ++i) {
+        QStringList all;
+        for (int j = 0; j <= i; ++j) {
+            all << terms[j] + (j < i ? QStringLiteral(" = ?") : QStringLiteral(" > ?"));
+            const QVariant& v = after.value(j);
+            params << (v.isNull() ? QVariant(QStringLiteral("")) : v);
+        }
+        either << u'(' + all.join(QStringLiteral(" AND ")) + u')';
+    }
+    return QStringLiteral(" AND (") + either.join(QStringLiteral(" OR ")) + u')';
+}
+
+PagedList::Fetch PagedQuery::fetch() const {
+    return [q = *this](int maxRows, const QVariantList& after) {
+        QVariantList bound = q.values;
+        const QString sql = q.select.arg(maxRows) + rowsAfter(q.order, after, bound) + QStringLiteral(" ORDER BY ") +
+                            q.order.join(QStringLiteral(", "));
+        return db().open(sql, bound);
+    };
 }
 
 }  // namespace tablora

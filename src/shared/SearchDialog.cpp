@@ -73,7 +73,8 @@ bool SearchDialog::listMatches(const QString& text) {
         cmdSelect->setEnabled(false);
         return false;
     }
-    const int rows = m_list->load(matches(text, *like));
+    const PagedQuery query = matches(text, *like);
+    const int rows = m_list->load(query.fetch(), query.keyFields);
     grdLookup->setEnabled(rows > 0);
     cmdSelect->setEnabled(rows > 0);
     if (rows == 1) {

@@ -53,7 +53,7 @@ protected:
     // and disables the list. False when nothing matched.
     bool listMatches(const QString& text);
     // The rows that match; like is the text's search pattern.
-    virtual PagedList::Fetch matches(const QString& text, const QString& like) = 0;
+    virtual PagedQuery matches(const QString& text, const QString& like) = 0;
     virtual bool search(const QString& text) { return listMatches(text); }
     // After a search that listed the given number of rows.
     virtual void listed(int rows) { Q_UNUSED(rows) }

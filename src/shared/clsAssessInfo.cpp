@@ -39,13 +39,18 @@ void clsAssessInfo::clearPatient() {
 }
 
 Recordset clsAssessInfo::PatientList(qint16 listOption, qint16 option2, const QString& search,
-                                     const QString& confinement, int maxRows) {
+                                     const QString& confinement, int maxRows, const QVariantList& after) {
     return located("PatientList", [&] {
         NamedValues args{{QStringLiteral("@OPTION"), QString::number(listOption)},
                          {QStringLiteral("@OPTION2"), QString::number(option2)},
                          {QStringLiteral("@SEARCH"), search},
                          {QStringLiteral("@ISCURRENT"), confinement}};
         if (maxRows > 0) args.append(QStringLiteral("@MAXROWS"), maxRows);
+        if (after.size() == 3) {
+            args.append(QStringLiteral("@AFTERLASTNAME"), after[0].toString());
+            args.append(QStringLiteral("@AFTERFIRSTNAME"), after[1].toString());
+            args.append(QStringLiteral("@AFTERIDNUM"), after[2].toString());
+        }
         return db().callNamed(QStringLiteral("Pharma_CashAssessmentInfo"), args);
     });
 }

@@ -29,9 +29,10 @@ public:
     QString HospNumber;
     QString IDnumber;
 
-    // Registered patients; maxRows 0 leaves the list's length to the procedure.
+    // Registered patients; maxRows 0 leaves the list's length to the procedure. A list read page by page
+    // names the last row it showed (last name, first name, admission number): the rows after it come.
     Recordset PatientList(qint16 listOption, qint16 option2, const QString& search, const QString& confinement,
-                          int maxRows = 0);
+                          int maxRows = 0, const QVariantList& after = {});
     // Paid cash lines of a name; nothing when none matches.
     std::optional<Recordset> PatientListCashReturn(const QString& search);
     // Clears the patient, then loads the first match with room and room class.

@@ -1,6 +1,4 @@
 #include "shared/frmItemLookup.h"
-#include "app/mdlMain.h"
-#include "database/Database.h"
 #include "platform/FlexGrid.h"
 #include "platform/Numbers.h"
 #include "platform/Prompt.h"
@@ -44,7 +42,7 @@ void frmItemLookup::Form_Load() {
     startSearch();
 }
 
-PagedList::Fetch frmItemLookup::matches(const QString& text, const QString& like) {
+PagedQuery frmItemLookup::matches(const QString& text, const QString& like) {
     QString sql;
     QVariantList params;
     if (!m_locationCode.trimmed().isEmpty()) {
@@ -74,9 +72,11 @@ PagedList::Fetch frmItemLookup::matches(const QString& text, const QString& like
         sql += QStringLiteral(" A.ItemName Like ? ");
         params << like.toUpper();
     }
-    sql += QStringLiteral(" Order by A.ItemName, A.ItemDesc");
-
-    return [sql, params](int maxRows) { return db().open(sql.arg(maxRows), params); };
+    // By name and description, then by code, which tells apart the items of one name.
+    return {sql,
+            params,
+            {QStringLiteral("ISNULL(A.ItemName, '')"), QStringLiteral("ISNULL(A.ItemDesc, '')"), QStringLiteral("A.ItemID")},
+            {QStringLiteral("Product Name"), QStringLiteral("Description"), QStringLiteral("Code")}};
 }
 
 void frmItemLookup::listed(int rows) {

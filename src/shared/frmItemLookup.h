@@ -34,7 +34,7 @@ public:
     void Form_Load();
 
 protected:
-    PagedList::Fetch matches(const QString& text, const QString& like) override;
+    PagedQuery matches(const QString& text, const QString& like) override;
     void listed(int rows) override;
     void chosen(int row) override;
 

@@ -39,38 +39,40 @@ void frmLookup::Form_Load() {
     startSearch();
 }
 
-// The top rows of the list; the pager asks for more as the user scrolls.
-QString frmLookup::query(const QString& text, QVariantList& params) const {
+// The top rows of the list; the pager asks for the rows after them as the user scrolls. Each row is
+// once (its table's key ends the order).
+PagedQuery frmLookup::query(const QString& text) const {
     const QString s = text.trimmed().toUpper();
     const QString like = s + u'%';
     switch (m_lookupType) {
     case 1:
-        params << (isNumericText(text) ? s : like);
-        return QStringLiteral(
-                   "Select DISTINCT TOP %1 CardTypeName as CardTypeName,CardTypeID As Code From tbPharmaCardType ") +
-               (isNumericText(text) ? QStringLiteral(" Where CardTypeID = ? and Status = 'A'")
-                                    : QStringLiteral(" Where CardTypeName Like ? and Status = 'A'")) +
-               QStringLiteral(" ORDER by CardTypeName");
+        return {QStringLiteral("Select TOP %1 CardTypeName as CardTypeName,CardTypeID As Code From tbPharmaCardType ") +
+                    (isNumericText(text) ? QStringLiteral(" Where CardTypeID = ? and Status = 'A'")
+                                         : QStringLiteral(" Where CardTypeName Like ? and Status = 'A'")),
+                {isNumericText(text) ? s : like},
+                {QStringLiteral("ISNULL(CardTypeName, '')"), QStringLiteral("CardTypeID")},
+                {QStringLiteral("CardTypeName"), QStringLiteral("Code")}};
     case 2: {
         const QString name = sqlConcat({QStringLiteral("isnull(LastName, '')"), QStringLiteral("', '"),
                                         QStringLiteral("isnull(FirstName,'')"), QStringLiteral("' '"),
                                         QStringLiteral("isnull(MiddleName,'')")});
         const bool byNumber = isNumericText(text.left(2));
-        params << (byNumber ? s : like);
-        return QStringLiteral("Select DISTINCT TOP %1 ") + name +
-               QStringLiteral(
-                   " as [CardHolder Name] , CardNum as Code, isnull(CardTypeID,'') as CardTypeID  From "
-                   "tbPharmaCardMaster ") +
-               (byNumber ? QStringLiteral(" Where CardNum = ?") : QStringLiteral(" Where LastName Like ?")) +
-               QStringLiteral(" Order by ") + name;
+        return {QStringLiteral("Select TOP %1 ") + name +
+                    QStringLiteral(" as [CardHolder Name] , CardNum as Code, isnull(CardTypeID,'') as CardTypeID  "
+                                   "From tbPharmaCardMaster ") +
+                    (byNumber ? QStringLiteral(" Where CardNum = ?") : QStringLiteral(" Where LastName Like ?")),
+                {byNumber ? s : like},
+                {name, QStringLiteral("CardNum")},
+                {QStringLiteral("CardHolder Name"), QStringLiteral("Code")}};
     }
     case 3: {
         const bool byCode = isNumericText(text.left(2));
-        params << (byCode ? s : like);
-        return QStringLiteral("Select TOP %1 Description, Code from Build_File..tbcoBusinessClass") +
-               (byCode ? QStringLiteral(" Where Code = ?")
-                       : QStringLiteral(" Where isMedicine = 1 and Description Like ?")) +
-               QStringLiteral(" Order by Description");
+        return {QStringLiteral("Select TOP %1 Description, Code from Build_File..tbcoBusinessClass") +
+                    (byCode ? QStringLiteral(" Where Code = ?")
+                            : QStringLiteral(" Where isMedicine = 1 and Description Like ?")),
+                {byCode ? s : like},
+                {QStringLiteral("ISNULL(Description, '')"), QStringLiteral("Code")},
+                {QStringLiteral("Description"), QStringLiteral("Code")}};
     }
     default: return {};
     }
@@ -87,13 +89,12 @@ bool frmLookup::search(const QString& text) {
     return false;
 }
 
-PagedList::Fetch frmLookup::matches(const QString& text, const QString&) {
-    QVariantList params;
-    const QString sql = query(text, params);
-    if (sql.isEmpty())
+PagedQuery frmLookup::matches(const QString& text, const QString&) {
+    PagedQuery q = query(text);
+    if (q.select.isEmpty())
         throw AppError(-2147217900, QStringLiteral("Microsoft OLE DB Provider for SQL Server"),
                        QStringLiteral("Command text was not set for the command object."));
-    return [sql, params](int maxRows) { return db().open(sql.arg(maxRows), params); };
+    return q;
 }
 
 void frmLookup::listed(int rows) {

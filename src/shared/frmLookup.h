@@ -30,13 +30,13 @@ public:
 protected:
     // A failed search is told and lists nothing.
     bool search(const QString& text) override;
-    PagedList::Fetch matches(const QString& text, const QString& like) override;
+    PagedQuery matches(const QString& text, const QString& like) override;
     void listed(int rows) override;
     void chosen(int row) override;
 
 private:
     explicit frmLookup(QWidget* parent = nullptr);
-    QString query(const QString& text, QVariantList& params) const;
+    PagedQuery query(const QString& text) const;
 
     qint16 m_lookupType = 0;
     QString m_cardTypeId;

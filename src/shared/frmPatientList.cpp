@@ -162,9 +162,11 @@ void frmPatientList::PatientList(const QString& text, qint16 listOption) {
             QApplication::restoreOverrideCursor();
         }
     } restore{flexMSHList};
-    m_list->load([text, listOption, flag](int maxRows) {
-        return clsAssessInfo::shared().PatientList(listOption, 1, text, flag, maxRows);
-    });
+    m_list->load(
+        [text, listOption, flag](int maxRows, const QVariantList& after) {
+            return clsAssessInfo::shared().PatientList(listOption, 1, text, flag, maxRows, after);
+        },
+        {QStringLiteral("LastName"), QStringLiteral("FirstName"), QStringLiteral("IDNum")});
     flexMSHList->setFormatString(QStringLiteral("<Admission No. |<Hospital No. |<Last Name|<First Name |<Middle Name"));
     const int w = int(std::lround(flexMSHList->width() * 15 / 6.0));
     const int widths[] = {w, w, w + 100, w + 100, w + 100, w, w + 1000};
@@ -177,7 +179,7 @@ void frmPatientList::PatientList(const QString& text, qint16 listOption) {
 
 void frmPatientList::PatientListCashReturn(const QString& text) {
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    m_list->load([text](int) {
+    m_list->load([text](int, const QVariantList&) {
         std::optional<Recordset> rs = clsAssessInfo::shared().PatientListCashReturn(text);
         return rs ? *rs : Recordset();
     });

@@ -12,21 +12,28 @@ public:
     // Starts from the search text; with a location, only drugs stocked there.
     virtual QString ShowList(const QString& search = {}, const QString& locationId = {}) = 0;
     // The products of one generic, for a line requested by generic name. They
-    // differ in form and price: none is taken unless the user chooses it.
+    // differ in form and price: none is taken unless the user chooses it. The
+    // list narrows by the start of the product's name or code.
     QString ShowGenericList(const QString& genericId, const QString& locationId) {
-        QString sql = QStringLiteral("SELECT TOP 200 m.ItemID, m.ItemName, m.ItemDesc FROM tbInvMaster m ");
+        QString from = QStringLiteral(" FROM tbInvMaster m ");
         QVariantList params;
         if (!locationId.trimmed().isEmpty()) {
-            sql += QStringLiteral("JOIN tbInvent i ON i.ItemID = m.ItemID AND i.LocationID = ? ");
+            from += QStringLiteral("JOIN tbInvent i ON i.ItemID = m.ItemID AND i.LocationID = ? ");
             params << locationId.trimmed();
         }
         // A note may name one product instead of its generic: that product's generic is offered.
-        sql += QStringLiteral(
+        from += QStringLiteral(
             "WHERE ISNULL(m.ItemStatus, 0) = 0 AND (m.GenericID = ? OR m.ItemID = ? OR m.GenericID = "
-            "(SELECT n.GenericID FROM tbInvMaster n WHERE n.ItemID = ?)) ORDER BY m.ItemName, m.ItemDesc");
+            "(SELECT n.GenericID FROM tbInvMaster n WHERE n.ItemID = ?)) AND (m.ItemName LIKE ? OR m.ItemID LIKE ?) "
+            "ORDER BY m.ItemName, m.ItemDesc");
         params << genericId.trimmed() << genericId.trimmed() << genericId.trimmed();
-        return pickFromList(QStringLiteral("frmDrugList"), QStringLiteral("Drugs"), db().open(sql, params),
-                            QStringLiteral("ItemID"),
+        const PickSearch search{{}, [this, from, params](const QString& like, int maxRows) {
+                                    return db().open(
+                                        QStringLiteral("SELECT TOP %1 m.ItemID, m.ItemName, m.ItemDesc").arg(maxRows) +
+                                            from,
+                                        QVariantList(params) << like << like);
+                                }};
+        return pickFromList(QStringLiteral("frmDrugList"), QStringLiteral("Drugs"), search, QStringLiteral("ItemID"),
                             {QStringLiteral("ItemID"), QStringLiteral("ItemName"), QStringLiteral("ItemDesc")},
                             PickStart::NothingChosen);
     }
@@ -36,25 +43,26 @@ public:
 class DrugPicker : public DrugPickList {
 public:
     QString ShowList(const QString& search = {}, const QString& locationId = {}) override {
-        const std::optional<QString> like = searchPrefixPattern(search);
-        if (!like) return {};
-        // At a location the list says what it holds of each drug.
+        if (!searchPrefixPattern(search)) return {};
+        // At a location the list holds the drugs stocked there and says what it holds of each.
         const bool located = !locationId.trimmed().isEmpty();
-        QString sql = QStringLiteral("SELECT TOP 200 m.ItemID, m.ItemName, m.ItemDesc") +
-                      (located ? QStringLiteral(", i.OnHand") : QString()) + QStringLiteral(" FROM tbInvMaster m ");
+        QString select = QStringLiteral("SELECT TOP %1 m.ItemID, m.ItemName, m.ItemDesc") +
+                         (located ? QStringLiteral(", i.OnHand") : QString()) + QStringLiteral(" FROM tbInvMaster m ");
         QStringList shown{QStringLiteral("ItemID"), QStringLiteral("ItemName"), QStringLiteral("ItemDesc")};
         QVariantList params;
         if (located) {
-            sql += QStringLiteral("JOIN tbInvent i ON i.ItemID = m.ItemID AND i.LocationID = ? ");
+            select += QStringLiteral("JOIN tbInvent i ON i.ItemID = m.ItemID AND i.LocationID = ? ");
             params << locationId.trimmed();
             shown << QStringLiteral("OnHand");
         }
-        sql += QStringLiteral(
+        select += QStringLiteral(
             "WHERE ISNULL(m.ItemStatus, 0) = 0 AND (m.ItemName LIKE ? OR m.ItemID LIKE ?) ORDER BY m.ItemName, "
             "m.ItemDesc");
-        params << *like << *like;
-        return pickFromList(QStringLiteral("frmDrugList"), QStringLiteral("Drugs"), db().open(sql, params),
-                            QStringLiteral("ItemID"), shown);
+        const PickSearch list{search, [this, select, params](const QString& like, int maxRows) {
+                                  return db().open(select.arg(maxRows), QVariantList(params) << like << like);
+                              }};
+        return pickFromList(QStringLiteral("frmDrugList"), QStringLiteral("Drugs"), list, QStringLiteral("ItemID"),
+                            shown);
     }
 
 protected:

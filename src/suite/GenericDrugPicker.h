@@ -7,14 +7,16 @@ namespace tablora {
 class GenericDrugPicker : public DrugPickList {
 public:
     QString ShowList(const QString& search = {}, const QString& = {}) override {
-        const std::optional<QString> like = searchPrefixPattern(search);
-        if (!like) return {};
-        return pickFromList(
-            QStringLiteral("frmGenericDrugList"), QStringLiteral("Generic Drugs"),
-            db().open(QStringLiteral("SELECT TOP 200 GenericID, GenericName FROM tbForGeneric "
-                                     "WHERE GenericName LIKE ? OR GenericID LIKE ? ORDER BY GenericName"),
-                      {*like, *like}),
-            QStringLiteral("GenericID"), {QStringLiteral("GenericID"), QStringLiteral("GenericName")});
+        if (!searchPrefixPattern(search)) return {};
+        const PickSearch list{search, [this](const QString& like, int maxRows) {
+                                  return db().open(
+                                      QStringLiteral("SELECT TOP %1 GenericID, GenericName FROM tbForGeneric "
+                                                     "WHERE GenericName LIKE ? OR GenericID LIKE ? ORDER BY GenericName")
+                                          .arg(maxRows),
+                                      {like, like});
+                              }};
+        return pickFromList(QStringLiteral("frmGenericDrugList"), QStringLiteral("Generic Drugs"), list,
+                            QStringLiteral("GenericID"), {QStringLiteral("GenericID"), QStringLiteral("GenericName")});
     }
 
 protected:

@@ -656,6 +656,40 @@ private slots:
         if (!message.isEmpty()) QCOMPARE(Prompt::shownTexts().last(), message);
     }
 
+    // With no counter row yet, the number set makes the row: the next save takes it, and the series goes on
+    // after it on every workstation, in step with the pre-printed forms.
+    void f1SetsTheSeriesWithoutACounterRow() {
+        test::CashFixture f;
+        gPreNumberAssessment = true;
+        f.exec("DELETE FROM BILLING..tbAssessmentNum");
+        frmCashEntry w;
+        test::openWindow(w);
+        Prompt::queueDialog([](QDialog* d) {
+            auto* dialog = static_cast<frmChangeInvoiceNumber*>(d);
+            dialog->txtCashNumber->clear();
+            QTest::keyClicks(dialog->txtCashNumber, "500");
+            QTest::mouseClick(dialog->cmdOK, Qt::LeftButton);
+        });
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        QTest::keyClick(&w, Qt::Key_F1);
+        QCOMPARE(w.txtRefNum->text(), QString("PH00000500"));
+        QCOMPARE(f.count("BILLING..tbAssessmentNum"), 1);
+        QCOMPARE(counter(f, "PreNumberAssessment"), 500);
+        test::enterLine(w, 1, "100001", "2");
+        w.cmdSave->click();
+        QCOMPARE(f.count("BILLING..tbCashAssessment", "RefNum = 'PH00000500' AND ItemID = '100001'"), 1);
+        QCOMPARE(w.txtRefNum->text(), QString("PH00000501"));
+
+        frmCashEntry there;
+        test::openWindow(there);
+        QCOMPARE(there.txtRefNum->text(), QString("PH00000501"));
+        test::enterLine(there, 1, "100002", "1");
+        there.cmdSave->click();
+        QCOMPARE(f.count("BILLING..tbCashAssessment", "RefNum = 'PH00000501' AND ItemID = '100002'"), 1);
+        QCOMPARE(counter(f, "PreNumberAssessment"), 502);
+        QCOMPARE(f.count("BILLING..tbAssessmentNum"), 1);
+    }
+
     void refundIsCheckedAtSave_data() {
         QTest::addColumn<QString>("refund");
         QTest::addColumn<QString>("message");

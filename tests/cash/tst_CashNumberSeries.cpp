@@ -106,9 +106,13 @@ private slots:
             << SeriesCase{advice, "CMAdviseNum", 41, {advised.arg("PH41")}, "PH42", 43, {}};
         QTest::newRow("PH advice, no counter row")
             << SeriesCase{advice, "CMAdviseNum", {}, {advised.arg("PH1")}, "PH2", 3, {}};
+        QTest::newRow("PH advice, counter at 0") << SeriesCase{advice, "CMAdviseNum", 0, {}, "PH1", 2, {}};
         QTest::newRow("CM, counter on a used number")
             << SeriesCase{creditMemo, "CMNumber", 7, {returned.arg("CM7")}, "CM8", 9, {}};
-        QTest::newRow("CM, no counter row") << SeriesCase{creditMemo, "CMNumber", {}, {}, "CM1", 2, {}};
+        // A credit-memo counter of 0 gives CM0, then stands at 1; a row made now starts at 0.
+        QTest::newRow("CM, counter at 0") << SeriesCase{creditMemo, "CMNumber", 0, {}, "CM0", 1, {}};
+        QTest::newRow("CM, counter at 0 used") << SeriesCase{creditMemo, "CMNumber", 0, {returned.arg("CM0")}, "CM1", 2, {}};
+        QTest::newRow("CM, no counter row") << SeriesCase{creditMemo, "CMNumber", {}, {}, "CM0", 1, {}};
     }
 
     void eachSeriesIssuesANumberOnce() {
@@ -135,6 +139,21 @@ private slots:
             QVERIFY2(Prompt::shown().isEmpty(), qPrintable(Prompt::shownTexts().join(" | ")));
         else
             QCOMPARE(Prompt::shownTexts(), QStringList{c.message});
+    }
+
+    // Two advices with the credit-memo counter at 0 return under CM0 and CM1; the counter then stands at 2.
+    void twoAdvicesFromACreditMemoCounterOfZero() {
+        test::CashFixture f;
+        f.exec("INSERT INTO tbPharmaSwitch (IDKey, KeyValue) VALUES ('23', 1)");
+        LoadSwitches();
+        f.exec("UPDATE BILLING..tbAssessmentNum SET CMAdviseNum = 0, CMNumber = 0");
+        QCOMPARE(creditMemo(), QString("CM0"));
+        QCOMPARE(creditMemo(), QString("CM1"));
+        QCOMPARE(f.scalar("SELECT CMNumber FROM BILLING..tbAssessmentNum").toInt(), 2);
+        QCOMPARE(f.scalar("SELECT GROUP_CONCAT(AdviseNo, ' ') FROM (SELECT AdviseNo FROM BILLING..tbCashCreditAdvise "
+                          "ORDER BY CreditAdviseID)")
+                     .toString(),
+                 QString("PH1 PH2"));
     }
 };
 

@@ -565,6 +565,41 @@ private slots:
         QCOMPARE(offered, QStringList{});
     }
 
+    // An advice of the previous version named its grid row, here the key of the receipt's first row of the
+    // item: its 5 go on the item's rows in order, each up to what it sold, and only 3 are left to return.
+    void anAdviceOfThePreviousVersionTakesNoRowBeyondWhatItSold() {
+        test::CashFixture f;
+        f.exec(
+            "INSERT INTO BILLING..tbCashAssessment (AssessmentID, RefNum, Name, ItemID, RevenueID, Quantity, Amount, "
+            "UnitPrice, Discount, VatAmount, ORNumber) VALUES "
+            "(1, 'PH000001', 'SANTOS, ANA', '100001', 'PH', 2, 12, 6, 0, 0, 'OR-77'), "
+            "(2, 'PH000001', 'SANTOS, ANA', '100001', 'PH', 6, 36, 6, 0, 0, 'OR-77')");
+        f.exec(
+            "INSERT INTO BILLING..tbCashCreditAdvise (AdviseNo, ORNumber, ItemID, Quantity, Amount, LineNo, "
+            "RecordStatus) VALUES ('PH7', 'OR-77', '100001', 5, 30, 1, 'P')");
+        frmReturnCash w;
+        openOnReceipt(w);
+        QStringList offered;
+        w.flexMSEntry->setCurrentCell(0, acol::Code);
+        pickRowOnOpen(&offered, 1);
+        QTest::keyClick(w.txtEntry, Qt::Key_Return);
+        QCOMPARE(offered, QStringList{"100001 3"});
+        typeQuantity(w, "4");
+        QCOMPARE(Prompt::shownTexts().last(), QString("Qty returned should be less than or equal to 3"));
+        typeQuantity(w, "3");
+        QCOMPARE(w.lblTotal->text(), QString("18.00 "));
+        w.cmdSave->click();
+        QCOMPARE(f.scalar("SELECT SUM(Quantity) FROM BILLING..tbCashCreditAdvise").toDouble(), 8.0);
+
+        frmReturnCash next;
+        openOnReceipt(next);
+        offered.clear();
+        next.flexMSEntry->setCurrentCell(0, acol::Code);
+        pickRowOnOpen(&offered, 0);
+        QTest::keyClick(next.txtEntry, Qt::Key_Return);
+        QCOMPARE(offered, QStringList{});
+    }
+
     // Two workstations each return a different row of the same item: both are saved.
     void twoWorkstationsReturnTwoRowsOfOneItem() {
         test::CashFixture f;

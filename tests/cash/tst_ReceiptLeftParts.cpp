@@ -106,6 +106,11 @@ private slots:
         QTest::newRow("of no row: the first row first") << "0 4" << 0.0 << "0 1";
         QTest::newRow("named, then of no row") << "6 1 0 3" << 0.0 << "0 1";
         QTest::newRow("a part advised, the rest replaced") << "6 1" << 4.0 << "0 0";
+        // An advice of the previous version kept its grid row, which may be a row's key by chance.
+        QTest::newRow("beyond the row it seems to name") << "5 5" << 0.0 << "0 0";
+        QTest::newRow("beyond what the named advices left") << "5 2 5 2" << 0.0 << "0 1";
+        QTest::newRow("of no row, beyond every row") << "0 6" << 0.0 << "0 0";
+        QTest::newRow("replaced beyond every row") << "" << 7.0 << "0 0";
     }
     void whatWasTakenIsCountedPerRow() {
         QFETCH(QString, advices);
@@ -124,6 +129,27 @@ private slots:
                 "INSERT INTO tbInvStockCard (RefNum, ItemID, Quantity, SummaryCode, RevenueID) "
                 "VALUES ('OR-77', '100001', ?, 'PC', 'PH')",
                 {replaced});
+        const ReceiptLeft receipt("OR-77");
+        QCOMPARE(plainNumber(receipt.row(5)->left()) + ' ' + plainNumber(receipt.row(6)->left()), left);
+    }
+
+    // An advice names its rows only when every line of it on the receipt names a row of its item: a line of
+    // the previous version whose grid row is the key of a row of its item is no row when its sibling is none.
+    void anAdviceNamesItsRowsWhole_data() {
+        QTest::addColumn<QString>("secondAdvice");
+        QTest::addColumn<QString>("left");  // of rows 5 and 6
+        QTest::newRow("one advice") << "PH1" << "2 2";
+        QTest::newRow("two advices") << "PH2" << "3 1";
+    }
+    void anAdviceNamesItsRowsWhole() {
+        QFETCH(QString, secondAdvice);
+        QFETCH(QString, left);
+        test::CashFixture f;
+        paidReceipt(f, 3, 30);
+        f.exec(
+            "INSERT INTO BILLING..tbCashCreditAdvise (AdviseNo, ORNumber, ItemID, Quantity, LineNo) VALUES "
+            "('PH1', 'OR-77', '100002', 1, 1), (?, 'OR-77', '100001', 1, 6)",
+            {secondAdvice});
         const ReceiptLeft receipt("OR-77");
         QCOMPARE(plainNumber(receipt.row(5)->left()) + ' ' + plainNumber(receipt.row(6)->left()), left);
     }

@@ -182,22 +182,30 @@ private slots:
         QCOMPARE(reversed.value("Discount").toDouble(), -65.80);
     }
 
-    void halvesReverseToTheEvenQuantity_data() {
+    // The reversal takes back exactly what was sold, fractions and quantities past 32,767 included, so the
+    // invoice leaves nothing issued and nothing charged.
+    void theReversalTakesBackTheQuantitySold_data() {
         QTest::addColumn<double>("sold");
-        QTest::addColumn<double>("reversed");
-        QTest::newRow("2.5") << 2.5 << -2.0;
-        QTest::newRow("3.5") << 3.5 << -4.0;
+        QTest::newRow("2.5") << 2.5;
+        QTest::newRow("3.5") << 3.5;
+        QTest::newRow("40,000") << 40000.0;
     }
 
-    void halvesReverseToTheEvenQuantity() {
+    void theReversalTakesBackTheQuantitySold() {
         QFETCH(double, sold);
         test::CashFixture f;
         sale(f, "SI000010", "SANTOS, ANA", {{"100001", sold, 10}});
         frmSICancellation w;
         find(w, "SI000010");
+        Prompt::reset();
         w.cmdCancelSI->click();
-        QTEST(f.scalar("SELECT Quantity FROM tbInvStockCard WHERE RefNum = 'SI000010' AND Quantity < 0").toDouble(),
-              "reversed");
+        QCOMPARE(Prompt::shownTexts(), QStringList{"Sales invoice cancelled."});
+        QCOMPARE(f.scalar("SELECT Quantity FROM tbInvStockCard WHERE RefNum = 'SI000010' AND Quantity < 0").toDouble(),
+                 -sold);
+        QCOMPARE(f.scalar("SELECT SUM(Quantity) || ' ' || SUM(QuantityRec) || ' ' || SUM(Amount) FROM tbInvStockCard "
+                          "WHERE RefNum = 'SI000010'")
+                     .toString(),
+                 QString("0.0 0.0 0"));
     }
 
     void refusals_data() {

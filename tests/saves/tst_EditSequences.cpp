@@ -7,6 +7,7 @@
 #include "saves/SavingWindows.h"
 
 #include "app/clsPharmaSwitches.h"
+#include "app/mdlMain.h"
 #include "cash/assessment/CashGrid.h"
 #include "cash/assessment/frmCashEntry.h"
 #include "cash/creditadvice/CreditAdviceLines.h"
@@ -16,6 +17,7 @@
 #include "cash/replacement/frmCashReplace.h"
 #include "cash/sales/CashSaleGrid.h"
 #include "cash/sales/frmEntryCash.h"
+#include "database/Database.h"
 #include "dispensing/request/CommEntryGrid.h"
 #include "dispensing/request/frmCommEntry.h"
 #include "dispensing/request/frmCommEntryOP.h"
@@ -62,13 +64,18 @@ namespace {
 // its over-stock question before or after the look-up of another item.
 QList<OverStockChoice> overStockAnswers;
 QStringList itemsToPick;
+// The codes the last pick-list offered.
+QStringList offered;
 
 void respond(QDialog* d) {
     if (auto* question = qobject_cast<frmOverStock*>(d)) {
         QVERIFY(!overStockAnswers.isEmpty());
         return question->answer(overStockAnswers.takeFirst(), true);
     }
-    QVERIFY2(d->findChild<QListWidget*>("lstItems") && !itemsToPick.isEmpty(), qPrintable(d->objectName()));
+    auto* list = d->findChild<QListWidget*>("lstItems");
+    QVERIFY2(list && !itemsToPick.isEmpty(), qPrintable(d->objectName()));
+    offered.clear();
+    for (int i = 0; i < list->count(); ++i) offered << list->item(i)->data(Qt::UserRole).toString().trimmed();
     test::pickItem(d, itemsToPick.takeFirst());
 }
 
@@ -1102,8 +1109,8 @@ private slots:
         QCOMPARE(questionsAsked(), questions);
     }
 
-    // A substitute taken at the over-stock question is priced as the same item
-    // taken with the look-up, and posts as shown.
+    // A substitute taken at the over-stock question is chosen among the items of the location, is priced
+    // as the same item taken with the look-up, and posts as shown.
     void aSubstituteIsPricedAsTheItemItself_data() {
         QTest::addColumn<Opener>("open");
         for (const Row& r : windows())
@@ -1123,11 +1130,16 @@ private slots:
         QVERIFY(unitPrice > 0);
         init();
         const EntryWindow w = open(stocks);
+        {
+            const Database::SettingUp elsewhere(db());
+            db().execute("INSERT INTO tbInvMaster (ItemID, ItemName, ItemStatus) VALUES ('990001', 'ACETYLCYSTEINE', 0)");
+        }
         w.item(w.first);
         answerOverStock(OverStockChoice::Substitute);
         pickNext(w.second);
         w.quantity("5");
         takeAQuantity(w);
+        QVERIFY2(offered.contains(w.second) && !offered.contains("990001"), qPrintable(offered.join(' ')));
         QCOMPARE(w.line().itemCode.trimmed(), w.second);
         QCOMPARE(w.line().unitPrice.value_or(0), unitPrice);
         QCOMPARE(shownAmount(w), amount);

@@ -8,6 +8,10 @@
 #include "support/TestRegistry.h"
 
 #include <QDialog>
+#include <QDialogButtonBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QListWidget>
 #include <QTest>
 
@@ -58,6 +62,41 @@ private slots:
         QCOMPARE(pickWith(f, picker, QString(length, 'A') + "  "), QString());
         QCOMPARE(listShown, !refused);
         QCOMPARE(Prompt::shownTexts().contains("The search text is too long."), refused);
+    }
+
+    // A list of more rows than it shows says so, and what the pharmacist types narrows it to the row looked for:
+    // 1,000 names start with the text, the last of them is chosen.
+    void aCutListSaysSoAndNarrows_data() {
+        QTest::addColumn<QString>("picker");
+        QTest::addColumn<QString>("rows");  // with the code and the name of a row
+        QTest::newRow("drug") << "drug" << "INSERT INTO tbInvMaster (ItemID, ItemName, ItemStatus) VALUES (?, ?, 0)";
+        QTest::newRow("generic") << "generic" << "INSERT INTO tbForGeneric (GenericID, GenericName) VALUES (?, ?)";
+        QTest::newRow("doctor") << "doctor"
+                                << "INSERT INTO BUILD_FILE..tbCoDoctor (doctorid, LastName, Status) VALUES (?, ?, 'A')";
+    }
+    void aCutListSaysSoAndNarrows() {
+        QFETCH(QString, picker);
+        QFETCH(QString, rows);
+        test::Fixture f;
+        for (int i = 1; i <= 1000; ++i)
+            f.exec(rows, {QString::number(100000 + i), QString("DRUG %1").arg(i, 6, 10, QChar('0'))});
+        QStringList seen;
+        Prompt::queueDialog([&](QDialog* d) {
+            auto* list = d->findChild<QListWidget*>("lstItems");
+            auto* box = d->findChild<QLineEdit*>("txtSearch");
+            auto* cut = d->findChild<QLabel*>("lblCut");
+            QVERIFY(box && cut);
+            seen << QString::number(list->count()) << box->text() << QString::number(cut->isVisibleTo(d)) << cut->text();
+            box->setFocus();
+            box->selectAll();
+            QTest::keyClicks(box, "DRUG 00100");
+            seen << QString::number(list->count()) << QString::number(cut->isVisibleTo(d)) << list->item(0)->text();
+            d->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+        });
+        QCOMPARE(pickWith(f, picker, "drug"), QString("101000"));
+        QCOMPARE(seen, (QStringList{"200", "drug", "1",
+                                    "Only the first 200 are listed. Type more of the name or code to narrow the list.",
+                                    "1", "0", picker == "generic" ? "101000  DRUG 001000" : "101000  DRUG 001000  "}));
     }
 
     // The drug pick-list at a location shows each row whole: code, name, form and the stock there.

@@ -282,7 +282,7 @@ QString TakeAssessmentCounterNumber(const QString& prefix, int digits) {
         if (*n < 1) {
             // A counter never set goes on after the numbers already stored; its row is locked by the raise.
             n = nextFromStoredNumbers();
-            db().execute(QStringLiteral("UPDATE BILLING..tbAssessmentNum SET assessmentnum = ?"), {*n + 1});
+            setCounter(assessmentCounter(QStringLiteral("assessmentnum")), *n + 1);
         }
         return prefix + QString::number(*n).rightJustified(digits, u'0');
     };

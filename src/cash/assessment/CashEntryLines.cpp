@@ -83,7 +83,7 @@ bool CashEntryPresenter::SetRow2(const DrugService::DrugObject& drug) {
 
 // A substitute passes the checks of a typed item: found, active, not on another line.
 bool CashEntryPresenter::takeSubstitute() {
-    const QString code = drugList().ShowList();
+    const QString code = drugList().ShowList({}, m_locationId);
     if (code.isEmpty()) return false;
     if (m_lines.findItem(code, v.currentRow())) {
         tellDuplicate();

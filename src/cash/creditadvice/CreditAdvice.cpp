@@ -19,12 +19,14 @@ namespace tablora {
 
 namespace {
 
-// "PH" + n and "CM" + n off their counters; numbers already on an advice or a return line are skipped.
-QString takeCashNumber(const QString& column, const QString& prefix, const std::function<bool(const QString&)>& used) {
+// "PH" + n and "CM" + n off their counters, each from its own first number (an advice counter of 0 gives
+// PH1, a credit-memo counter of 0 CM0); numbers already on an advice or a return line are skipped.
+QString takeCashNumber(const QString& column, const QString& prefix, qint64 first,
+                       const std::function<bool(const QString&)>& used) {
     NumberSeries series;
     series.reserve = [&]() -> std::optional<QString> {
         const qint64 n = *raiseCounter(assessmentCounter(column));
-        return n < 1 ? QString() : prefix + QString::number(n);
+        return n < first ? QString() : prefix + QString::number(n);
     };
     series.used = used;
     return takeNumber(series);
@@ -116,7 +118,7 @@ QString holdAdvice(const QVector<CreditAdviceLine>& lines) {
         itemsAt.append({l.itemId.trimmed(), gLocationID});
     }
     holdStock(itemsAt);
-    QString adviseNo = takeCashNumber(QStringLiteral("CMAdviseNum"), QStringLiteral("PH"), adviceStored);
+    QString adviseNo = takeCashNumber(QStringLiteral("CMAdviseNum"), QStringLiteral("PH"), 1, adviceStored);
     lockReceipts(receipts);
     return adviseNo;
 }
@@ -128,7 +130,7 @@ void postAdvice(const QString& adviseNo, const QString& payee, const QString& us
     for (const CreditAdviceLine& l : lines) {
         if (l.itemId.isEmpty()) continue;
         if (stockCard) {
-            const QString creditMemo = takeCashNumber(QStringLiteral("CMNumber"), QStringLiteral("CM"),
+            const QString creditMemo = takeCashNumber(QStringLiteral("CMNumber"), QStringLiteral("CM"), 0,
                                                       IsCreditMemoUsed);
             postReturn(l, userCode, creditMemo);
         }

@@ -56,8 +56,6 @@ StockCardLine saleLine(const SalesInvoice& invoice, const AssessmentHeader& h, c
 // Takes a sold line back at the counter, where the sale took the stock from.
 StockCardLine reversalLine(const QString& number, const InvoiceLine& l, const QString& now) {
     StockCardLine s = takeBackLine(TakeBack::Cancellation, l);
-    // The quantity goes back whole, a half to the even number.
-    s.quantity = s.quantityRec = -toInt16(l.quantity);
     s.idNum = QStringLiteral("CASH");
     s.transDate = now;
     s.refNum = number;

@@ -1,8 +1,8 @@
 #include "cash/invoices/frmChangeInvoiceNumber.h"
 #include "app/SaveFailure.h"
+#include "app/NumberSeries.h"
 #include "app/mdlMain.h"
 #include "cash/assessment/AssessmentSave.h"
-#include "database/Database.h"
 #include "platform/AppError.h"
 #include "platform/Prompt.h"
 #include "platform/Refusal.h"
@@ -96,7 +96,9 @@ bool frmChangeInvoiceNumber::eventFilter(QObject* watched, QEvent* event) {
 bool frmChangeInvoiceNumber::CheckSlipExists(const QString& number) { return tablora::CheckSlipExists(number); }
 
 void frmChangeInvoiceNumber::UpdateRefNum(const QString& number) {
-    db().execute(QStringLiteral("UPDATE BILLING..tbAssessmentNum SET PreNumberAssessment = ?"), {number.toLongLong()});
+    if (!setCounter(assessmentCounter(QStringLiteral("PreNumberAssessment")), number.toLongLong()))
+        throw Refusal(QStringLiteral("The series number could not be stored. Nothing was changed."),
+                      QStringLiteral("Message"));
 }
 
 bool frmChangeInvoiceNumber::txtCashNumber_Validate() {

@@ -329,7 +329,7 @@ LineStep frmCashReplace::lineStep() {
 
 // The substitute takes the line whatever its own stock.
 bool frmCashReplace::takeSubstitute(EntryLine& line) {
-    const QString code = drugList().ShowList();
+    const QString code = drugList().ShowList({}, kPharmacy);
     if (code.isEmpty()) return false;
     if (!gDrug->Drug.SearchDrug(code, kPharmacy)) {
         tell(QStringLiteral("Drug code not found!"), Prompt::Icon::Exclamation);

@@ -382,7 +382,7 @@ LineStep frmEntryCash::lineStep() {
 }
 
 bool frmEntryCash::substitute(EntryLine& line) {
-    const QString code = drugList().ShowList().trimmed();
+    const QString code = drugList().ShowList({}, kPharmacy).trimmed();
     if (code.isEmpty()) return false;
     clsDrugInfo& drug = clsDrugInfo::shared();
     if (!drug.Search(code, kPharmacy)) {

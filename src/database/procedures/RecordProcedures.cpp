@@ -33,6 +33,16 @@ PatientSearch patientSearch(const QString& alias, const QString& search) {
             {s.left(comma).trimmed() + u'%', s.mid(comma + 1).trimmed() + u'%'}};
 }
 
+// The rows after the last one a list showed, in the list's order (by name, then by admission): a list
+// read page by page names it by its last name, first name and admission number.
+QString afterListed(const ProcArgs& a, QVariantList& params) {
+    if (!a.has(QStringLiteral("AFTERIDNUM"))) return {};
+    params << a.text(QStringLiteral("AFTERLASTNAME")) << a.text(QStringLiteral("AFTERFIRSTNAME"))
+           << a.text(QStringLiteral("AFTERIDNUM"));
+    return QStringLiteral(" AND (ifnull(ifnull(m.LastName, p.LastName), ''), ifnull(ifnull(m.FirstName, p.FirstName), "
+                          "''), p.IDNum) > (?, ?, ?)");
+}
+
 // Registered in-patients (option 3) or out-patients (any other option) that
 // match the search, current (flag "1") or previous confinements.
 Recordset cashAssessmentInfo(Database& db, const ProcArgs& a) {
@@ -47,6 +57,7 @@ Recordset cashAssessmentInfo(Database& db, const ProcArgs& a) {
     const QString open = emptyDate(discharge);
     const PatientSearch search = patientSearch(QStringLiteral("p"), a.text(QStringLiteral("SEARCH")));
     QVariantList params = search.params;
+    const QString after = afterListed(a, params);
     params << maxRows;
     return db.open(
         QStringLiteral(
@@ -54,8 +65,9 @@ Recordset cashAssessmentInfo(Database& db, const ProcArgs& a) {
             "ifnull(m.FirstName, p.FirstName) AS FirstName, ifnull(m.MiddleName, p.MiddleName) AS MiddleName, "
             "m.Sex, m.BirthDate, m.CivilStatusID, m.ZipCode, m.Barangay, m.HouseStreet, m.Address "
             "FROM %1 p LEFT JOIN PATIENT_DATA..tbMaster m ON m.HospNum = p.HospNum "
-            "WHERE %2%3%4 ORDER BY p.LastName, p.FirstName, p.IDNum LIMIT ?")
-            .arg(table, current ? QString() : QStringLiteral("NOT "), open, search.where),
+            "WHERE %2%3%4%5 ORDER BY ifnull(ifnull(m.LastName, p.LastName), ''), "
+            "ifnull(ifnull(m.FirstName, p.FirstName), ''), p.IDNum LIMIT ?")
+            .arg(table, current ? QString() : QStringLiteral("NOT "), open, search.where, after),
         params);
 }
 
@@ -138,7 +150,8 @@ Recordset getPatientTotalCharges(Database& db, const ProcArgs& a) {
 void registerRecordProcedures(ProcedureRegistry& registry) {
     registry.add(
         {QStringLiteral("Pharma_CashAssessmentInfo"),
-         {integer("@OPTION"), integer("@OPTION2"), text("@SEARCH", 50), text("@ISCURRENT", 1), integer("@MAXROWS")},
+         {integer("@OPTION"), integer("@OPTION2"), text("@SEARCH", 50), text("@ISCURRENT", 1), integer("@MAXROWS"),
+          text("@AFTERLASTNAME", 50), text("@AFTERFIRSTNAME", 50), text("@AFTERIDNUM", 20)},
          cashAssessmentInfo});
     registry.add({QStringLiteral("Pharma_SearchCashTransbyName"),
                   {text("@SEARCH", 50), text("@REVENUEID", 10)},

@@ -99,8 +99,10 @@ bool frmCommEntry::resolveOverStock(EntryLine& line, double q, bool typed) {
 }
 
 bool frmCommEntry::substituteDrug(EntryLine& line, double q) {
-    const QString code = drugPickList(QStringLiteral("frmCommEntry")).ShowList();
-    if (code.trimmed().isEmpty() || !searchDrug(code, line.stockedAt(m_locationID))) return false;
+    // Chosen among the drugs of the location the line issues from.
+    const QString location = line.stockedAt(m_locationID);
+    const QString code = drugPickList(QStringLiteral("frmCommEntry")).ShowList({}, location);
+    if (code.trimmed().isEmpty() || !searchDrug(code, location)) return false;
     fillDrugColumns(line, true);
     applyPrice(line, pricing(line).price(gDrug->Drug.DrugCode, ItemPrices::of(gDrug->Drug), q));
     return true;

@@ -111,7 +111,7 @@ void frmUDEntry::lookupDosage(bool& accepted) {
 LineStep frmUDEntry::lineStep() {
     return {this, StockWindow::UnitDose,
             [](EntryLine& line) {
-                const QString code = drugList().ShowList();
+                const QString code = drugList().ShowList({}, gLocationID);
                 if (code.trimmed().isEmpty()) return false;
                 if (!gDrug->Drug.SearchDrug(code, gLocationID)) {
                     Prompt::message(QStringLiteral("Drug not found!"), kTitle, Prompt::Icon::Information);

@@ -135,7 +135,7 @@ bool frmEntryMarkup::chooseDosage(EntryLine& line) {
 }
 
 bool frmEntryMarkup::takeSubstitute(EntryLine& line) {
-    const QString code = drugList().ShowList();
+    const QString code = drugList().ShowList({}, gLocationID);
     if (code.trimmed().isEmpty()) return false;
     if (!drugAcceptable(*lines, flexMSEntry->Row(), code, true)) return false;
     fillItem(line);

@@ -120,9 +120,11 @@ bool frmEmployee::fillDrug(EntryLine& line) {
 
 // The substitute goes through the whole item entry, its checks included.
 bool frmEmployee::takeSubstitute(int row, EntryLine& line) {
-    const QString code = drugList().ShowList().trimmed();
+    // Chosen among the drugs of the location the line issues from.
+    const QString location = line.stockedAt(m_locationID);
+    const QString code = drugList().ShowList({}, location).trimmed();
     if (code.isEmpty()) return false;
-    if (!findDrug(code, line.stockedAt(m_locationID))) {
+    if (!findDrug(code, location)) {
         Prompt::message(QStringLiteral("Drug code not found!"), kTitle, Prompt::Icon::Exclamation);
         return false;
     }

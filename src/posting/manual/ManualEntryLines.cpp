@@ -141,9 +141,10 @@ void ManualEntry::commitRemarks(const QString& typed) {
 }
 
 bool ManualEntry::substitute(EntryLine& line) {
-    const QString code = drugList().ShowList();
+    const QString location = line.stockedAt(m_locationID);
+    const QString code = drugList().ShowList({}, location);
     if (code.trimmed().isEmpty()) return false;
-    const DrugService::DrugObject* drug = searchDrug(code, line.stockedAt(m_locationID));
+    const DrugService::DrugObject* drug = searchDrug(code, location);
     if (!drug) {
         Prompt::message(m_variant.substituteNotFound, m_variant.substituteNotFoundTitle,
                         m_variant.substituteNotFoundIcon);
