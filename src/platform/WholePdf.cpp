@@ -21,7 +21,8 @@ QString WholePdf::openFailure() const { return m_file->isOpen() ? QString() : m_
 QString WholePdf::commit() {
     m_writer.reset();
     if (!m_file->isOpen()) return m_file->errorString();
-    if (!m_file->commit()) return m_file->errorString();
+    // A write that fails only as the last buffer is flushed is one commit() lets pass.
+    if (!m_file->flush() || !m_file->commit()) return m_file->errorString();
     makePrivateFile(m_file->fileName());
     return {};
 }

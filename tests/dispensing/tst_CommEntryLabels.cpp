@@ -211,7 +211,7 @@ private slots:
                                                          " could not be written: "),
                  qPrintable(Prompt::shownTexts().first()));
         QVERIFY(!QFileInfo::exists(pdf));
-        QVERIFY(w.isVisible());
+        QVERIFY(!w.lines->allBlank());
         QCOMPARE(f.count("tbInvStockCard"), 0);
     }
 };

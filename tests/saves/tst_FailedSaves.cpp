@@ -101,6 +101,7 @@ const QString kAudit = QStringLiteral("SELECT count(*) FROM tbInvUserLog");
 const QString kChargePrint = QStringLiteral("SELECT count(*) FROM tbPharmaChargePrint");
 const QString kAssessments = QStringLiteral("SELECT count(*) FROM BILLING..tbCashAssessment");
 const QString kDocuments = QStringLiteral("SELECT count(DISTINCT RefNum) FROM tbInvStockCard");
+const QString kMemos = QStringLiteral("SELECT count(DISTINCT ISNULL(CreditMemoNum, '')) FROM tbInvStockCard");
 const QString kAssessed = QStringLiteral("SELECT count(DISTINCT RefNum) FROM BILLING..tbCashAssessment");
 const QString kAssessmentCounter = QStringLiteral("SELECT assessmentnum FROM BILLING..tbAssessmentNum");
 
@@ -389,8 +390,11 @@ struct PrintCase {
 
 // The user's press of the command that saves and prints.
 void pressPrintSave(Scene& s) {
-    auto* print = s.window->findChild<QPushButton*>(QStringLiteral("cmdPrintSave"));
-    if (print && print->isVisible()) return click(print);
+    // The take-home window's is "Print Pres. / Save".
+    for (const char* name : {"cmdPrintSave", "cmdPinrtPresSave"}) {
+        auto* print = s.window->findChild<QPushButton*>(QLatin1String(name));
+        if (print && print->isVisible()) return click(print);
+    }
     s.save();
 }
 
@@ -524,8 +528,8 @@ private slots:
             {"employee medicines", {employee, kDocuments, posted}},
             {"company medicines, in-patient", {companyInpatient, kDocuments, posted}},
             {"company medicines, out-patient", {companyOutpatient, kDocuments, posted}},
-            {"return, in-patient", {[] { return patientReturn(true, 1); }, kDocuments, posted}},
-            {"correction, out-patient", {[] { return patientReturn(false, 2); }, kDocuments, posted}},
+            {"return, in-patient", {[] { return patientReturn(true, 1); }, kMemos, posted}},
+            {"correction, out-patient", {[] { return patientReturn(false, 2); }, kMemos, posted}},
             {"cash assessment", {[] { return assessment(true, false); }, kAssessed, "the list of assessments"}},
             {"cash sale of a note", {noteSale, "SELECT count(DISTINCT CISlip) FROM tbPharmaCashStockCard", {}}},
             {"replacement", {cashReplacement, kDocuments, {}}},
@@ -544,6 +548,7 @@ private slots:
         const int before = f.scalar(c.saved).toInt();
         // A workstation without any printer.
         setPrintSink({});
+        test::useSourceReports();
         test::PrintoutsFolder folder(!fullDisk);
         Prompt::reset();
         {
@@ -557,10 +562,11 @@ private slots:
         const QStringList shown = Prompt::shownTexts();
         const QString tail = c.reprintFrom.isEmpty() ? QStringLiteral(". No list reprints it.")
                                                      : ". Reprint it from " + c.reprintFrom + u'.';
-        const QRegularExpression told(QStringLiteral("^The .+ was saved under .+, but its (slip|receipt) could not be "
-                                                     "printed: No printer is installed, and the printout could not "
-                                                     "be saved in [^\\r\\n]+") +
-                                      QRegularExpression::escape(tail) + u'$');
+        const QRegularExpression told(
+            QStringLiteral("^The .+ (was|were) saved under .+, but its (slip|receipt) could not be "
+                           "printed: No printer is installed, and the printout could not "
+                           "be saved in [^\\r\\n]+") +
+            QRegularExpression::escape(tail) + u'$');
         QVERIFY2(shown.filter(told).size() == 1, qPrintable(shown.join(" | ")));
         // Nothing says the slip was printed or saved: no notice of a PDF, no "Saved and Print", no file.
         QVERIFY2(shown.filter(QStringLiteral("PDF file")).isEmpty(), qPrintable(shown.join(" | ")));
