@@ -1,6 +1,5 @@
 #include "app/ActingRights.h"
 #include "app/UserRights.h"
-#include "app/mdlMain.h"
 #include "database/Database.h"
 #include "platform/Refusal.h"
 
@@ -9,15 +8,31 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <utility>
 
 namespace tablora {
 
 namespace {
 const char* const kRightsProperty = "actingRights";
 
-QStringList& acting() {
-    static QStringList rights;
-    return rights;
+// The rights the commands running now asked, and how many run.
+struct Acting {
+    QStringList rights;
+    int commands = 0;
+};
+
+Acting& current() {
+    static Acting acting;
+    return acting;
+}
+
+QStringList& acting() { return current().rights; }
+
+bool holds(const SignedInUser& user, const QStringList& rights) {
+    return user.active && std::all_of(rights.begin(), rights.end(), [&](const QString& right) {
+               if (right == kSupervisorRight) return user.supervisor;
+               return UserRights::columns().contains(right) && user.rights.right(right);
+           });
 }
 
 // Marks each window a command shows with the rights acting then.
@@ -35,8 +50,9 @@ protected:
     }
 };
 
+// A command's save lands only while its user may still sign in and holds its rights.
 void checkAsSaveLands() {
-    if (acting().isEmpty() || signedInUserHolds(acting())) return;
+    if (current().commands == 0 || holds(readSignedInUser(), acting())) return;
     throw Refusal(QStringLiteral("The signed-in user has no right to this save. Nothing was saved."),
                   QStringLiteral("Tablora"), Prompt::Icon::Exclamation);
 }
@@ -50,17 +66,11 @@ void watchOnce() {
 }
 }  // namespace
 
-bool signedInUserHolds(const QStringList& rights) {
-    if (rights.isEmpty()) return true;
-    const UserRights held = ReadUserRights(gUserCode);
-    return std::all_of(rights.begin(), rights.end(), [&](const QString& right) {
-        if (right == kSupervisorRight) return signedInSupervisor();
-        return UserRights::columns().contains(right) && held.right(right);
-    });
-}
+bool signedInUserHolds(const QStringList& rights) { return rights.isEmpty() || holds(readSignedInUser(), rights); }
 
 ActingRights::ActingRights(const QStringList& rights) {
     watchOnce();
+    ++current().commands;
     for (const QString& right : rights)
         if (!acting().contains(right)) {
             acting() << right;
@@ -68,11 +78,18 @@ ActingRights::ActingRights(const QStringList& rights) {
         }
 }
 
-ActingRights::~ActingRights() { acting().resize(acting().size() - m_added); }
+ActingRights::~ActingRights() {
+    acting().resize(acting().size() - m_added);
+    --current().commands;
+}
 
-ActingRights::Paused::Paused() : m_held(std::exchange(acting(), {})) {}
+ActingRights::Paused::Paused()
+    : m_held(std::exchange(acting(), {})), m_commands(std::exchange(current().commands, 0)) {}
 
-ActingRights::Paused::~Paused() { acting() = m_held; }
+ActingRights::Paused::~Paused() {
+    acting() = m_held;
+    current().commands = m_commands;
+}
 
 QStringList windowRights(const QWidget* window) { return window->property(kRightsProperty).toStringList(); }
 

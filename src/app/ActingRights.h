@@ -9,14 +9,17 @@ namespace tablora {
 // The rights editor's and the audit trail's right: the signed-in user is a supervisor.
 inline const QString kSupervisorRight = QStringLiteral("supervisor");
 
-// Whether the signed-in user holds every right now: tbPharmaUserSettings'
-// columns read afresh, kSupervisorRight from the sign-in.
+// Whether the signed-in user holds every right now (readSignedInUser): an
+// active sign-in row, tbPharmaUserSettings' columns, kSupervisorRight its
+// mark. No right asked is held without a read.
 bool signedInUserHolds(const QStringList& rights);
 
-// While one lives, the windows shown are marked with the rights the command
-// that opened them asked (windowRights), and every save that lands asks the
-// signed-in user for them again as its unit of work commits: another user may
-// have unlocked the workstation since the window opened. Nested scopes add up.
+// While one lives, a command runs: the windows shown are marked with the
+// rights it asked (windowRights), and every save that lands reads the
+// signed-in user again as its unit of work commits, refused unless the
+// sign-in row is still there and active and every right still held: another
+// user may have unlocked the workstation since the window opened, or another
+// workstation taken a status, the mark or a right away. Nested scopes add up.
 class ActingRights {
 public:
     explicit ActingRights(const QStringList& rights);
@@ -34,6 +37,7 @@ public:
 
     private:
         QStringList m_held;
+        int m_commands = 0;
     };
 
 private:

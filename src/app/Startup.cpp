@@ -8,7 +8,9 @@
 #include "platform/Numbers.h"
 #include "platform/Prompt.h"
 #include "platform/RunState.h"
+#include "platform/Settings.h"
 #include "platform/SingleInstance.h"
+#include "platform/UserFolders.h"
 #include "suite/CashDateService.h"
 #include "suite/CashInvoiceService.h"
 #include "suite/CashNumberService.h"
@@ -89,6 +91,14 @@ bool InitComponents() {
 }
 
 void Main() {
+    // Patients' files and the server's password are the user's alone, also where an earlier version left them open.
+    keepNewFilesPrivate();
+    QString foreign;
+    if (!makeSettingsPrivate(&foreign)) {
+        Prompt::message(foreign + QStringLiteral(" Tablora keeps its settings only in a folder of the user's own."),
+                        QStringLiteral("Tablora"), Prompt::Icon::Exclamation);
+        endProgram();
+    }
     gStockCardInventoryTypes = QStringLiteral("A");
     gStockCardLocationID = QStringLiteral("21");
     registerDLLS();

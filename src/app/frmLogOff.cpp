@@ -154,7 +154,7 @@ void frmLogOff::takeOver(const QString& employeeNo, const Recordset& row) {
     gUserCode = employeeNo;
     gUserName = name;
     gUserPosition = position;
-    if (gCurrentUser) gCurrentUser->takeOver(employeeNo, name, position, rights);
+    if (gCurrentUser) gCurrentUser->takeOver(employeeNo, name, position);
     m_rights = rights;
     SaveLoginLog();
     emit userChanged();

@@ -1,6 +1,5 @@
 #include "app/frmUserSetting.h"
 #include "app/SaveFailure.h"
-#include "app/UserRights.h"
 #include "app/mdlMain.h"
 #include "database/Database.h"
 #include "platform/AppError.h"
@@ -136,6 +135,7 @@ void frmUserSetting::LoadEmployee(const QString& search) {
 
 void frmUserSetting::LoadUserRights(const QString& employeeId) {
     const UserRights rights = ReadUserRights(employeeId);
+    m_loaded = rights;
     const auto boxes = rightBoxes();
     for (size_t i = 0; i < boxes.size(); ++i) boxes[i]->setChecked(rights.rights[i]);
     if (gClientCode == QLatin1String("TEZOL")) chkIncomeReport->setChecked(rights.incomeReport);
@@ -143,17 +143,29 @@ void frmUserSetting::LoadUserRights(const QString& employeeId) {
     m_shownEmployee = employeeId;
 }
 
-void frmUserSetting::SaveUserRights() {
-    if (m_shownEmployee.isEmpty()) return;
-    UserRights rights;
+UserRights frmUserSetting::shownRights() const {
+    UserRights rights = m_loaded;
     const auto boxes = rightBoxes();
     for (size_t i = 0; i < boxes.size(); ++i) rights.rights[i] = boxes[i]->isChecked();
     rights.incomeReport = chkIncomeReport->isChecked();
     rights.correctedReports = chkCanViewCorrected->isChecked();
+    return rights;
+}
+
+void frmUserSetting::SaveUserRights() {
+    if (m_shownEmployee.isEmpty()) return;
+    const UserRights wanted = shownRights();
     bool saved = false;
     try {
         keepWorkOnFailure([&] {
-            tablora::SaveUserRights(m_shownEmployee, rights);
+            // Refused, the rights are shown as stored before the refusal is told.
+            if (const Refusal changed = tablora::SaveUserRights(m_shownEmployee, m_loaded, wanted)) {
+                LoadUserRights(m_shownEmployee);
+                changed.tell();
+                return;
+            }
+            m_loaded = wanted;
+            m_loaded.stored = true;
             saved = true;
         });
     } catch (...) {

@@ -1,4 +1,6 @@
 #pragma once
+#include "app/UserRights.h"
+
 #include <QDialog>
 #include <array>
 
@@ -18,7 +20,9 @@ public:
 
     void LoadEmployee(const QString& search);
     void LoadUserRights(const QString& employeeId);
-    // Saves the boxes to the employee whose rights they show; nothing when none.
+    // Saves what the boxes changed to the employee whose rights they show;
+    // nothing when none. Rights changed elsewhere since they were shown are
+    // refused, and shown as they are now.
     void SaveUserRights();
 
     QLineEdit* txtSearch = nullptr;
@@ -48,7 +52,10 @@ protected:
 private:
     // The nine boxes of every site, in the order of UserRights::columns().
     std::array<QCheckBox*, 9> rightBoxes() const;
+    // What the boxes will save.
+    UserRights shownRights() const;
     QString m_shownEmployee;
+    UserRights m_loaded;
 };
 
 }  // namespace tablora

@@ -5,7 +5,6 @@
 #include "platform/HeapReuse.h"
 #include "platform/Logging.h"
 #include "platform/SearchText.h"
-#include "platform/UserFolders.h"
 #include "platform/VbDate.h"
 
 #include <sqlite3.h>
@@ -276,7 +275,7 @@ std::unique_ptr<Database> Database::openEmbedded(const QString& folder, bool wit
     db->m_hostId = defaultHostId();
     const bool inMemory = folder.isEmpty();
     // The patients' files are the user's alone.
-    if (!inMemory) makePrivateFolder(folder);
+    if (!inMemory) makeDataFolderPrivate(folder);
     // Leaving the WAL mode of earlier versions needs the files to ourselves:
     // processes opening the folder take turns.
     std::unique_ptr<QLockFile> opening;
@@ -303,6 +302,8 @@ std::unique_ptr<Database> Database::openEmbedded(const QString& folder, bool wit
     if (!inMemory) db->m_folder = QDir(folder).absolutePath();
     for (const QString& name : databaseNames().mid(1))
         db->execute(QStringLiteral("ATTACH DATABASE ? AS ") + name, {fileOf(name)});
+    // Before the first write: the journals take their database file's mode.
+    if (!inMemory) makeDataFolderPrivate(folder);
     const bool otherVersion = !inMemory && schemaExists(*db) && !schemaIsCurrent(*db);
     if (otherVersion) refuseNewerSchema(*db, folder);
     if (!inMemory) useRollbackJournals(*db);

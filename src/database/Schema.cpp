@@ -1,6 +1,7 @@
 #include "database/Schema.h"
 #include "database/Database.h"
 #include "platform/AppError.h"
+#include "platform/UserFolders.h"
 
 #include <QDir>
 #include <QFile>
@@ -178,6 +179,13 @@ bool holdsSomething(const QString& file) {
                        .arg(QDir::toNativeSeparators(folder), why));
 }
 }  // namespace
+
+void makeDataFolderPrivate(const QString& folder) {
+    QString reason;
+    if (!makePrivateWithFiles(folder, &reason))
+        throw AppError(kPassedOnErrorCode, QStringLiteral("prjTablora.Schema"),
+                       reason + QStringLiteral(" Nothing was opened in it; choose a data folder of your own."));
+}
 
 void refuseFolderWithoutInventory(const QString& folder) {
     if (holdsSomething(databaseFile(folder, databaseNames().first()))) return;

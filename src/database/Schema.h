@@ -30,6 +30,10 @@ bool schemaIsCurrent(Database& db);
 // Raises an error, changing nothing, when the folder holds tables or columns
 // db/schema does not know: another (newer) version made it.
 void refuseNewerSchema(Database& db, const QString& folder);
+// The data folder and every file in it made the user's alone, at each open and
+// once its files are made; raises an error, changing nothing, when the folder
+// belongs to another user or cannot be made.
+void makeDataFolderPrivate(const QString& folder);
 // The schema and the demo are made only in a folder whose every database file is
 // new. Raises an error, before any file is opened or made, when INVENTORY.db is
 // missing or empty beside database files that hold something.

@@ -691,8 +691,9 @@ void PharmaCommands::LoadUserSettings(const QString& strUserID) {
             for (int button : g.buttons) setCommandEnabled(m_window.toolButton(button), on);
         }
         // Only a supervisor gets past the check these two make first.
+        const bool supervisor = signedInSupervisor();
         for (const char* supervised : kSupervised)
-            setCommandEnabled(m_window.menuAction(QString::fromLatin1(supervised)), signedInSupervisor());
+            setCommandEnabled(m_window.menuAction(QString::fromLatin1(supervised)), supervisor);
         scope.line(104);
         gCanProcessRequest = r.right(QStringLiteral("canProcessRequest"));
         gCanUnitDose = r.right(QStringLiteral("canUnitDose"));

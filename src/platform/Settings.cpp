@@ -1,9 +1,14 @@
 #include "platform/Settings.h"
 #include "platform/UserFolders.h"
 
+#include <QFileInfo>
 #include <QSettings>
 
 namespace tablora {
+
+namespace {
+QString settingsFolderOf(const QSettings& s) { return QFileInfo(s.fileName()).absolutePath(); }
+}  // namespace
 
 QString GetSetting(const QString& application, const QString& section, const QString& key,
                    const QString& defaultValue) {
@@ -13,10 +18,16 @@ QString GetSetting(const QString& application, const QString& section, const QSt
 
 void SaveSetting(const QString& application, const QString& section, const QString& key, const QString& value) {
     QSettings s(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Tablora"), application);
+    // It may hold the hospital server's password.
+    makePrivateFolder(settingsFolderOf(s));
     s.setValue(section + u'/' + key, value);
     s.sync();
-    // It may hold the hospital server's password.
     makePrivateFile(s.fileName());
+}
+
+bool makeSettingsPrivate(QString* reason) {
+    const QSettings s(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Tablora"), QStringLiteral("Tablora"));
+    return makePrivateWithFiles(settingsFolderOf(s), reason);
 }
 
 }  // namespace tablora

@@ -67,9 +67,10 @@ std::optional<bool> ReadSeniorMark(bool outPatient, const QString& patientId) {
 }
 
 void StoreSeniorMark(bool outPatient, const QString& patientId, bool on) {
-    // The mark reprices what the admission was charged: a bill closed since the list was read keeps its amounts.
-    const Refusal closed = outPatient ? Refusal()
-                                      : admissionRefusal(patientId, QString(), {AdmissionRule::BillClosed}, {});
+    // The mark reprices what the admission or visit was charged: a bill closed since the list was read keeps its
+    // amounts.
+    const AdmissionRule billClosed = outPatient ? AdmissionRule::ClosedVisit : AdmissionRule::BillClosed;
+    const Refusal closed = admissionRefusal(patientId, QString(), {billClosed}, {});
     if (closed) throw closed;
     const QString table = outPatient ? QStringLiteral("tbOutPatient") : QStringLiteral("tbPatient");
     db().execute(QStringLiteral("Update Patient_Data..") + table +

@@ -42,7 +42,8 @@ double readPostedAmount(const QString& text);
 
 // The pharmacy's senior-citizen mark of an admission or visit; none when the row is missing.
 std::optional<bool> ReadSeniorMark(bool outPatient, const QString& patientId);
-// Inside the caller's unit of work; an admission whose bill is closed is refused (a Refusal is thrown).
+// Inside the caller's unit of work; an admission whose bill is closed, or a closed visit, is refused (a
+// Refusal is thrown).
 void StoreSeniorMark(bool outPatient, const QString& patientId, bool on);
 struct SeniorCard {
     QString id;

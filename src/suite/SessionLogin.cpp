@@ -9,8 +9,6 @@ namespace tablora {
 
 namespace {
 Database* g_active = nullptr;
-
-bool isSupervisor(const QString& rightCodes) { return rightCodes == QLatin1String("AS"); }
 }  // namespace
 
 SessionLogin::SessionLogin() = default;
@@ -67,7 +65,7 @@ bool SessionLogin::signIn(const QString& employeeCode, const QString& password, 
 bool SessionLogin::checkPassword(const QString& employeeCode, const QString& password) {
     Recordset rs = m_db->open(
         QStringLiteral(
-            "SELECT m.EmployeeId, m.Password, m.Right_Code1, m.Right_Code2, e.LastName, e.FirstName, e.Position "
+            "SELECT m.EmployeeId, m.Password, e.LastName, e.FirstName, e.Position "
             "FROM PASSWORD..tbPasswordMain m LEFT JOIN PASSWORD..tbPasswordMaster e ON e.EmployeeID = m.EmployeeId "
             "WHERE m.EmployeeId = ? AND m.DepartmentID = ? AND ISNULL(m.Status, 'A') = 'A'"),
         {employeeCode.trimmed(), PasswordDeptCode});
@@ -79,7 +77,6 @@ bool SessionLogin::checkPassword(const QString& employeeCode, const QString& pas
         const QString first = rs.text(QStringLiteral("FirstName")).trimmed();
         EmployeeName = first.isEmpty() ? last : last + QStringLiteral(", ") + first;
         Position = rs.text(QStringLiteral("Position"));
-        m_supervisor = isSupervisor(rs.text(QStringLiteral("Right_Code1")) + rs.text(QStringLiteral("Right_Code2")));
         UserID = EmployeeCode;
         m_connected = true;
         return true;
@@ -87,12 +84,10 @@ bool SessionLogin::checkPassword(const QString& employeeCode, const QString& pas
     return false;
 }
 
-void SessionLogin::takeOver(const QString& employeeCode, const QString& name, const QString& position,
-                            const QString& rightCodes) {
+void SessionLogin::takeOver(const QString& employeeCode, const QString& name, const QString& position) {
     EmployeeCode = employeeCode;
     EmployeeName = name;
     Position = position;
-    m_supervisor = isSupervisor(rightCodes);
 }
 
 }  // namespace tablora

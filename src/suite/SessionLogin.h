@@ -22,8 +22,6 @@ public:
     Database* SQLConnection() const { return m_db.get(); }
     QString EmployeeCode, EmployeeName, Position;
     QString ServerName, UserID, ServerPassword;
-    // True for an employee who may open the rights editor and the audit trail.
-    bool checkusersettings() const { return m_supervisor; }
 
     // Opens the connection the settings describe; false with a reason when it cannot.
     bool connect(const ConnectionSettings& settings, QString* error);
@@ -33,8 +31,8 @@ public:
     // False with the reason: a wrong code or password, or a database that could not answer.
     bool signIn(const QString& employeeCode, const QString& password, QString* error);
     // An employee whose password was checked elsewhere (the lock screen) becomes the
-    // signed-in employee; rightCodes are the two right letters, "AS" for a supervisor.
-    void takeOver(const QString& employeeCode, const QString& name, const QString& position, const QString& rightCodes);
+    // signed-in employee. What they may do is read from the tables as they act.
+    void takeOver(const QString& employeeCode, const QString& name, const QString& position);
 
     // The database of the component that signed in last, for the other components.
     static Database* activeDatabase();
@@ -45,7 +43,6 @@ private:
 
     std::unique_ptr<Database> m_db;
     bool m_connected = false;
-    bool m_supervisor = false;
 };
 
 }  // namespace tablora

@@ -1,3 +1,4 @@
+#include "app/UserRights.h"
 #include "app/frmLogOff.h"
 #include "app/mdlMain.h"
 #include "platform/AppError.h"
@@ -114,7 +115,7 @@ private slots:
         QCOMPARE(gCurrentUser->EmployeeCode, QString("1002"));
         QCOMPARE(gCurrentUser->EmployeeName, QString("PASCUAL, ANGELICA"));
         QCOMPARE(gCurrentUser->Position, QString("PHARMACIST"));
-        QVERIFY(!gCurrentUser->checkusersettings());
+        QVERIFY(!signedInSupervisor());
         // The same user unlocking again refreshes the values.
         window.txtEmplNo->setText("1001");
         window.txtPassword->setText("pharma");
@@ -122,7 +123,7 @@ private slots:
         QCOMPARE(gUserName, QString("SANTIAGO, ROBERTO"));
         QCOMPARE(window.rights(), QString("AS"));
         QCOMPARE(gCurrentUser->EmployeeCode, QString("1001"));
-        QVERIFY(gCurrentUser->checkusersettings());
+        QVERIFY(signedInSupervisor());
     }
 
     void unlockingAsAUserTypesThroughTheWindow() {

@@ -7,7 +7,9 @@
 #include "platform/AppError.h"
 #include "platform/FlexGrid.h"
 #include "platform/Prompt.h"
+#include "platform/Settings.h"
 #include "platform/SingleInstance.h"
+#include "platform/UserFolders.h"
 #include "posting/posted/frmListPosted.h"
 #include "suite/ConnectionSettings.h"
 #include "suite/DrugPicker.h"
@@ -15,6 +17,7 @@
 #include "suite/PatientService.h"
 #include "suite/SessionLogin.h"
 #include "suite/frmSessionLogin.h"
+#include "support/PrivateFiles.h"
 #include "support/StartupFixture.h"
 #include "support/TestRegistry.h"
 
@@ -27,6 +30,7 @@
 #include <QProcess>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QSettings>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTemporaryDir>
@@ -123,6 +127,55 @@ private slots:
         main->Form_Activate();
         QCOMPARE(main->statusPanel(1)->text(), gUserName);
         QCOMPARE(logLines(f.folder(), "Login User : " + gUserName), 1);
+    }
+
+    // What an earlier install left open to every user of the workstation is the user's alone after one start, and
+    // so is every file the run writes.
+    void aDataFolderAndSettingsLeftOpenArePrivateAfterOneStart() {
+        StartupFixture f;
+        f.prepare({});
+        SaveSetting("Tablora", "Earlier", "Kept", "1");
+        const QString settings = QFileInfo(QSettings(QSettings::IniFormat, QSettings::UserScope, "Tablora", "Tablora")
+                                               .fileName())
+                                     .absolutePath();
+        const QFile::Permissions openFolder = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
+                                              QFile::ReadGroup | QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther;
+        for (const QString& folder : {f.folder(), settings}) {
+            QVERIFY(QFile::setPermissions(folder, openFolder));
+            for (const QFileInfo& file : QDir(folder).entryInfoList(QDir::Files))
+                QVERIFY(QFile::setPermissions(
+                    file.filePath(), QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther));
+        }
+        // The run makes its journals anew.
+        for (const QFileInfo& journal : QDir(f.folder()).entryInfoList({"*-journal"}, QDir::Files))
+            QVERIFY(QFile::remove(journal.filePath()));
+        StartupFixture::queueSignIn("1003", "maria");
+        QVERIFY(!StartupFixture::runMain());
+        QVERIFY(gMainForm);
+        QCOMPARE(logLines(f.folder(), "Login User : " + gUserName), 1);
+        QVERIFY(QFileInfo::exists(QDir(f.folder()).filePath("INVENTORY.db-journal")));
+        for (const QString& folder : {f.folder(), settings}) {
+            QVERIFY2(test::ownerOnly(folder), qPrintable(folder));
+            for (const QFileInfo& file : QDir(folder).entryInfoList(QDir::Files))
+                QVERIFY2(test::ownerOnly(file.filePath()), qPrintable(file.filePath()));
+        }
+    }
+
+    // Pretending to be another user: their settings folder is refused with its reason before anything is read.
+    void aSettingsFolderOfAnotherUserEndsTheStart() {
+        StartupFixture f;
+        const QString settings = QFileInfo(QSettings(QSettings::IniFormat, QSettings::UserScope, "Tablora", "Tablora")
+                                               .fileName())
+                                     .absolutePath();
+        QVERIFY(QDir().mkpath(settings));
+        setRunningUserId(QFileInfo(settings).ownerId() + 1);
+        const bool ended = StartupFixture::runMain();
+        setRunningUserId(std::nullopt);
+        QVERIFY(ended);
+        QCOMPARE(messages(), QStringList{"The folder " + QDir::toNativeSeparators(settings) +
+                                         " belongs to another user of this computer. Tablora keeps its settings only "
+                                         "in a folder of the user's own."});
+        QVERIFY(!gMainForm);
     }
 
     void closingAsksAndLogsTheSignOut() {

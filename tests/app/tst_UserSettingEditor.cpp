@@ -5,6 +5,7 @@
 #include "platform/PasswordCipher.h"
 #include "platform/Prompt.h"
 #include "suite/SessionLogin.h"
+#include "support/AtTheLock.h"
 #include "support/Fixture.h"
 #include "support/TestRegistry.h"
 
@@ -19,13 +20,14 @@ using namespace tablora;
 namespace {
 // Only a supervisor opens the editor: the tests work as one.
 struct Signed : test::Fixture {
-    Signed() { gCurrentUser->takeOver("1001", "SANTIAGO, ROBERTO", "SUPERVISOR", "AS"); }
+    Signed() { gCurrentUser->takeOver("1001", "SANTIAGO, ROBERTO", "SUPERVISOR"); }
 };
 
 void employees(test::Fixture& f) {
     f.exec(
-        "INSERT INTO PASSWORD..tbPasswordMain (EmployeeId, Password, DepartmentID) VALUES "
-        "('1001', '5B', '15'), ('1002', '5B', '15'), ('1003', '5B', '15'), ('2001', '5B', '20')");
+        "INSERT INTO PASSWORD..tbPasswordMain (EmployeeId, Password, DepartmentID, Right_Code1, Right_Code2) VALUES "
+        "('1001', '5B', '15', 'A', 'S'), ('1002', '5B', '15', 'U', 'U'), ('1003', '5B', '15', 'U', 'U'), "
+        "('2001', '5B', '20', 'U', 'U')");
     f.exec(
         "INSERT INTO PASSWORD..tbPasswordMaster (EmployeeID, LastName, FirstName) VALUES "
         "('1001', 'SANTIAGO', 'ROBERTO'), ('1002', 'PASCUAL', 'ANGELICA'), ('1003', 'D''ANGELO', 'MARIA'), "
@@ -209,11 +211,74 @@ private slots:
         w.show();
         clickEmployee(w, "1002");
         w.chkManualPosting->setChecked(false);
+        w.chkIncomeReport->setChecked(false);
         w.cmdSave_Click();
         QCOMPARE(Prompt::shown().last().title, QString("Tablora"));
         QVERIFY(Prompt::shown().last().text.startsWith(
             "The save failed: income report right is locked\r\nNothing was saved."));
         QVERIFY(!w.chkManualPosting->isChecked());
+        QVERIFY(Prompt::shownTexts().filter("Data successfully saved!").isEmpty());
+        QCOMPARE(storedRights(f, "1002"), QString("111101101/11"));
+    }
+
+    // Two supervisors edit 1002 at two workstations: the second, loaded before the first saved,
+    // gives back nothing the first took away.
+    void rightsChangedElsewhereSinceTheLoadAreRefusedAndShown_data() {
+        QTest::addColumn<bool>("rowBefore");
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("a right cleared elsewhere") << true << "011101101/11";
+        QTest::newRow("a row made elsewhere") << false << "100000000/00";
+    }
+    void rightsChangedElsewhereSinceTheLoadAreRefusedAndShown() {
+        QFETCH(bool, rowBefore);
+        QFETCH(QString, stored);
+        Signed f;
+        employees(f);
+        if (!rowBefore) f.exec("DELETE FROM tbPharmaUserSettings");
+        frmUserSetting first, second;
+        for (frmUserSetting* w : {&first, &second}) {
+            w->show();
+            clickEmployee(*w, "1002");
+        }
+        QTest::mouseClick(first.chkManualPosting, Qt::LeftButton);
+        QTest::mouseClick(first.cmdSave, Qt::LeftButton);
+        QCOMPARE(Prompt::shown().last().text, QString("Data successfully saved!"));
+        QTest::mouseClick(second.chkVerification, Qt::LeftButton);
+        QTest::mouseClick(second.cmdSave, Qt::LeftButton);
+        QCOMPARE(Prompt::shown().last().text,
+                 QString("The rights of this employee were changed at another workstation since they were shown. "
+                         "Nothing was saved; the rights shown now are those stored."));
+        QCOMPARE(Prompt::shown().last().title, QString("MESSAGE"));
+        QCOMPARE(storedRights(f, "1002"), stored);
+        QCOMPARE(second.chkManualPosting->isChecked(), first.chkManualPosting->isChecked());
+        QVERIFY(!second.chkVerification->isChecked());
+        // Saved again on what it shows now, only the flag ticked is written.
+        QTest::mouseClick(second.chkVerification, Qt::LeftButton);
+        QTest::mouseClick(second.cmdSave, Qt::LeftButton);
+        QCOMPARE(Prompt::shown().last().text, QString("Data successfully saved!"));
+        QCOMPARE(storedRights(f, "1002"), QString(stored).replace(7, 1, "1"));
+    }
+
+    // Another workstation takes the supervisor's mark, status or sign-in away as the save begins.
+    void aSupervisorDemotedElsewhereSavesNoRights_data() {
+        QTest::addColumn<QString>("meanwhile");
+        QTest::newRow("mark cleared") << "UPDATE PASSWORD..tbPasswordMain SET Right_Code2 = NULL WHERE EmployeeId = "
+                                         "'1001'";
+        QTest::newRow("set inactive") << "UPDATE PASSWORD..tbPasswordMain SET Status = 'I' WHERE EmployeeId = '1001'";
+        QTest::newRow("removed") << "DELETE FROM PASSWORD..tbPasswordMain WHERE EmployeeId = '1001'";
+    }
+    void aSupervisorDemotedElsewhereSavesNoRights() {
+        QFETCH(QString, meanwhile);
+        Signed f;
+        employees(f);
+        frmUserSetting w;
+        w.show();
+        clickEmployee(w, "1002");
+        QTest::mouseClick(w.chkSelectAll, Qt::LeftButton);
+        const test::AtTheLock other(f, [&] { f.exec(meanwhile); });
+        QTest::mouseClick(w.cmdSave, Qt::LeftButton);
+        QCOMPARE(Prompt::shown().last().text,
+                 QString("Only a supervisor may change the user rights. Nothing was saved."));
         QVERIFY(Prompt::shownTexts().filter("Data successfully saved!").isEmpty());
         QCOMPARE(storedRights(f, "1002"), QString("111101101/11"));
     }

@@ -17,6 +17,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QDateTime>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -159,6 +160,38 @@ private slots:
         QVERIFY(blankWhileLocked);
         QVERIFY(shownWhileLocked);
         QVERIFY(!blank(waiting));
+    }
+
+    // The supervisor's mark or status is taken away at another workstation while the audit trail is open.
+    void aSupervisorDemotedElsewhereReadsNoAuditTrail_data() {
+        QTest::addColumn<QString>("meanwhile");
+        QTest::newRow("mark cleared") << "UPDATE PASSWORD..tbPasswordMain SET Right_Code2 = 'X' WHERE EmployeeId = "
+                                         "'1001'";
+        QTest::newRow("set inactive") << "UPDATE PASSWORD..tbPasswordMain SET Status = 'I' WHERE EmployeeId = '1001'";
+    }
+    void aSupervisorDemotedElsewhereReadsNoAuditTrail() {
+        QFETCH(QString, meanwhile);
+        test::Fixture f;
+        MainWindow win(f);
+        f.exec(
+            "INSERT INTO tbInvUserLog (UserID, Module, LogText, LogDate) VALUES ('1002', 'Pharmacy', 'Login User : "
+            "PASCUAL, ANGELICA', ?)",
+            {QDateTime::currentDateTime().toString("yyyy-MM-dd HH:mm:ss")});
+        win.w.menuAction("mnuAuditTrail")->trigger();
+        QPointer<frmAuditTrail> trail = openWindow<frmAuditTrail>();
+        QVERIFY(trail);
+        f.exec(meanwhile);
+        Prompt::reset();
+        trail->txtUserID->setText("1002");
+        QTest::mouseClick(trail->cmdShow, Qt::LeftButton);
+        QCOMPARE(Prompt::shownTexts(), QStringList{"Only a supervisor may read the audit trail."});
+        for (int r = 0; r < trail->grdList->Rows(); ++r)
+            for (int c = 0; c < trail->grdList->Cols(); ++c)
+                QVERIFY(!trail->grdList->TextMatrix(r, c).contains("PASCUAL"));
+        trail->close();
+        removeClosed();
+        win.w.menuAction("mnuAuditTrail")->trigger();
+        QVERIFY(!openWindow<frmAuditTrail>());
     }
 
     // The supervisor leaves the rights editor open; a pharmacist unlocks the workstation.

@@ -12,6 +12,28 @@
 
 using namespace tablora;
 
+namespace {
+constexpr QFile::Permissions kOpenFolder = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup |
+                                           QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther;
+constexpr QFile::Permissions kOpenFile = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther;
+constexpr QFile::Permissions kEveryonesFile = kOpenFile | QFile::WriteGroup | QFile::WriteOther | QFile::ExeOwner |
+                                              QFile::ExeGroup | QFile::ExeOther;
+
+// A folder as an earlier install left it: open to every user, with its files.
+QStringList openFolderWithFiles(const QString& folder) {
+    QDir().mkpath(folder);
+    QFile::setPermissions(folder, kOpenFolder);
+    QStringList files;
+    for (const char* name : {"INVENTORY.db", "PASSWORD.db", "INVENTORY.db-journal", "Tablora.ini"}) {
+        QFile file(QDir(folder).filePath(name));
+        file.open(QIODevice::WriteOnly);
+        file.setPermissions(files.size() == 1 ? kEveryonesFile : kOpenFile);
+        files << file.fileName();
+    }
+    return files;
+}
+}  // namespace
+
 class UserFolders : public QObject {
     Q_OBJECT
 private slots:
@@ -46,6 +68,42 @@ private slots:
         QCOMPARE(files.size(), 1);
         QVERIFY(test::ownerOnly(labels.path()));
         QVERIFY(test::ownerOnly(labels.filePath(files.first())));
+    }
+
+    // A folder reached through a symbolic link is made private where it lies; the link stays.
+    void aFolderMadeBeforeBecomesTheUsersAloneWithItsFiles_data() {
+        QTest::addColumn<bool>("linked");
+        QTest::newRow("the folder") << false;
+        QTest::newRow("a link to it") << true;
+    }
+    void aFolderMadeBeforeBecomesTheUsersAloneWithItsFiles() {
+        QFETCH(bool, linked);
+        QTemporaryDir base;
+        const QString real = base.filePath("real");
+        const QStringList files = openFolderWithFiles(real);
+        const QString folder = linked ? base.filePath("data") : real;
+        if (linked) QVERIFY(QFile::link(real, folder));
+        QString reason;
+        QVERIFY2(makePrivateWithFiles(folder, &reason), qPrintable(reason));
+        QVERIFY(test::ownerOnly(real));
+        for (const QString& file : files) QVERIFY2(test::ownerOnly(file), qPrintable(file));
+        QCOMPARE(QFileInfo(folder).isSymLink(), linked);
+    }
+
+    // Pretending to be another user of the computer: the folder is not theirs, and nothing in it changes.
+    void aFolderOfAnotherUserIsRefusedAndLeftAsItIs() {
+        QTemporaryDir base;
+        const QString folder = base.filePath("data");
+        const QStringList files = openFolderWithFiles(folder);
+        setRunningUserId(QFileInfo(folder).ownerId() + 1);
+        QString reason;
+        const bool made = makePrivateWithFiles(folder, &reason);
+        setRunningUserId(std::nullopt);
+        QVERIFY(!made);
+        QCOMPARE(reason,
+                 "The folder " + QDir::toNativeSeparators(folder) + " belongs to another user of this computer.");
+        QCOMPARE(QFile::permissions(folder) & kOpenFolder, kOpenFolder);
+        QCOMPARE(QFile::permissions(files.first()) & kOpenFile, kOpenFile);
     }
 
     // The running copy's lock is where nobody else can make its file first.

@@ -378,36 +378,60 @@ private slots:
         QVERIFY(w.fraSC->isHidden());
     }
 
-    // Billing closed the bill after the list was read: the mark would reprice a closed bill.
+    // Billing closed the bill or the visit after the list was read: the mark would reprice a closed bill.
     void theSeniorMarkIsRefusedOnABillClosedSinceTheLoad_data() {
+        QTest::addColumn<bool>("outPatient");
         QTest::addColumn<bool>("markedBefore");
-        QTest::newRow("marking") << false;
-        QTest::newRow("unmarking") << true;
+        QTest::addColumn<QString>("close");
+        // What opens it again: the empty date the server stores is no closed bill; a visit charged to the
+        // patient's own account is no closed visit.
+        QTest::addColumn<QString>("reopen");
+        const QString closeBill =
+            "UPDATE PATIENT_DATA..tbPatient SET BillingDate = '2026-03-05 10:00:00' WHERE IDNum = ?";
+        const QString reopenBill =
+            "UPDATE PATIENT_DATA..tbPatient SET BillingDate = '1900-01-01 00:00:00' WHERE IDNum = ?";
+        const QString closeVisit =
+            "UPDATE PATIENT_DATA..tbOutPatient SET AccountNum = 'C-ACME', dcrdate = '2026-03-05 10:00:00', AdmDate = "
+            "'2026-03-01 08:00:00' WHERE IDNum = ?";
+        const QString reopenVisit = "UPDATE PATIENT_DATA..tbOutPatient SET AccountNum = HospNum WHERE IDNum = ?";
+        QTest::newRow("in-patient marking") << false << false << closeBill << reopenBill;
+        QTest::newRow("in-patient unmarking") << false << true << closeBill << reopenBill;
+        QTest::newRow("out-patient marking") << true << false << closeVisit << reopenVisit;
+        QTest::newRow("out-patient unmarking") << true << true << closeVisit << reopenVisit;
     }
     void theSeniorMarkIsRefusedOnABillClosedSinceTheLoad() {
+        QFETCH(bool, outPatient);
         QFETCH(bool, markedBefore);
+        QFETCH(QString, close);
+        QFETCH(QString, reopen);
         Fixture f;
         seed(f);
-        post(f, kAdm, "I1", "I", "CS-1", 1000);
-        f.exec("UPDATE PATIENT_DATA..tbPatient SET PharmaSeniorDiscounted = ?", {markedBefore ? 1 : 0});
-        frmListPosted w(kAdm);
-        w.show();
+        const QString id = outPatient ? kOpd : kAdm;
+        const QString mark = QStringLiteral("SELECT PharmaSeniorDiscounted FROM PATIENT_DATA..") +
+                             (outPatient ? "tbOutPatient" : "tbPatient") + " WHERE IDNum = ?";
+        post(f, id, "I1", "I", "CS-1", 1000);
+        f.exec(QStringLiteral("UPDATE PATIENT_DATA..%1 SET PharmaSeniorDiscounted = ?")
+                   .arg(outPatient ? "tbOutPatient" : "tbPatient"),
+               {markedBefore ? 1 : 0});
+        std::unique_ptr<PostedListWindow> w;
+        if (outPatient)
+            w = std::make_unique<frmListPostedOP>(kOpd);
+        else
+            w = std::make_unique<frmListPosted>(kAdm);
+        w->show();
         const QString shown = markedBefore ? QStringLiteral("800.00") : QStringLiteral("1,000.00");
-        QCOMPARE(w.flexMSHList->TextMatrix(1, 7), shown);
-        f.exec("UPDATE PATIENT_DATA..tbPatient SET BillingDate = '2026-03-05 10:00:00' WHERE IDNum = ?", {kAdm});
+        QCOMPARE(w->flexMSHList->TextMatrix(1, 7), shown);
+        f.exec(close, {id});
         Prompt::reset();
-        w.chkSenior->click();
+        w->chkSenior->click();
         QCOMPARE(Prompt::shownTexts(), QStringList{"Patient bill is closed.  You are not allowed to enter charges."});
         QCOMPARE(Prompt::shown().last().title, QStringLiteral("MESSAGE"));
-        QCOMPARE(w.chkSenior->isChecked(), markedBefore);
-        QCOMPARE(w.flexMSHList->TextMatrix(1, 7), shown);
-        QCOMPARE(f.scalar("SELECT PharmaSeniorDiscounted FROM PATIENT_DATA..tbPatient WHERE IDNum = ?", {kAdm}).toInt(),
-                 markedBefore ? 1 : 0);
-        // The empty date the server stores is no closed bill.
-        f.exec("UPDATE PATIENT_DATA..tbPatient SET BillingDate = '1900-01-01 00:00:00' WHERE IDNum = ?", {kAdm});
-        w.chkSenior->click();
-        QCOMPARE(f.scalar("SELECT PharmaSeniorDiscounted FROM PATIENT_DATA..tbPatient WHERE IDNum = ?", {kAdm}).toInt(),
-                 markedBefore ? 0 : 1);
+        QCOMPARE(w->chkSenior->isChecked(), markedBefore);
+        QCOMPARE(w->flexMSHList->TextMatrix(1, 7), shown);
+        QCOMPARE(f.scalar(mark, {id}).toInt(), markedBefore ? 1 : 0);
+        f.exec(reopen, {id});
+        w->chkSenior->click();
+        QCOMPARE(f.scalar(mark, {id}).toInt(), markedBefore ? 0 : 1);
     }
 
     // Each patient found shows their own stored tag; a click on no patient tags nobody.

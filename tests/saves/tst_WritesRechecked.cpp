@@ -1,5 +1,6 @@
 #include "returns/ReturnFixture.h"
 
+#include "app/ActingRights.h"
 #include "cash/invoices/frmChangeInvoiceNumber.h"
 #include "main/dialogs/frmClearPatient.h"
 #include "platform/AppError.h"
@@ -178,6 +179,45 @@ private slots:
         QTEST(test::shownTexts(), "shown");
         QTEST(window, "window");
         QTEST(f.scalar(w.stored).toString(), "stored");
+        QCOMPARE(f.db().transactionDepth(), 0);
+    }
+
+    // 1001 may post returns and confirms a station's return; another workstation takes the
+    // sign-in or the right away as the confirmation begins.
+    void aUserWhoLostTheirStandingElsewhereConfirmsNothing_data() {
+        QTest::addColumn<QString>("meanwhile");
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("nothing changed") << ""
+                                         << "C|1001";
+        QTest::newRow("set inactive") << "UPDATE PASSWORD..tbPasswordMain SET Status = 'I' WHERE EmployeeId = '1001'"
+                                      << "|";
+        QTest::newRow("sign-in removed") << "DELETE FROM PASSWORD..tbPasswordMain WHERE EmployeeId = '1001'"
+                                         << "|";
+        QTest::newRow("right taken away") << "UPDATE tbPharmaUserSettings SET canReturned = 0 WHERE EmployeeID = '1001'"
+                                          << "|";
+    }
+    void aUserWhoLostTheirStandingElsewhereConfirmsNothing() {
+        QFETCH(QString, meanwhile);
+        test::ReturnFixture f;
+        stationReturn(f);
+        f.exec("INSERT INTO PASSWORD..tbPasswordMain (EmployeeId, Password, DepartmentID) VALUES ('1001', '5B', '15')");
+        f.exec("INSERT INTO tbPharmaUserSettings (EmployeeID, canReturned) VALUES ('1001', 1)");
+        const ActingRights command({QStringLiteral("canReturned")});
+        frmListPharmaCommunication w;
+        w.show();
+        w.gdList->setCurrentCell(0, 0);
+        Prompt::reset();
+        Prompt::queueAnswer(Prompt::Answer::Yes);
+        const test::AtTheLock other(f, [&] {
+            if (!meanwhile.isEmpty()) f.exec(meanwhile);
+        });
+        w.cmdConfirm_Click();
+        const bool refused = test::shownTexts().contains(
+            "The signed-in user has no right to this save. Nothing was saved.");
+        QCOMPARE(refused, !meanwhile.isEmpty());
+        QTEST(f.scalar("SELECT ifnull(RecordStatus, '') || '|' || ifnull(ProcessBy, '') FROM tbPharmaCommunication")
+                  .toString(),
+              "stored");
         QCOMPARE(f.db().transactionDepth(), 0);
     }
 };

@@ -15,6 +15,7 @@ Fixture::Fixture(const QString& userCode, const QString& userName) {
     gCurrentUser = new SessionLogin;
     gCurrentUser->useDatabase(Database::openEmbedded(QString(), false));
     gCurrentUser->SQLConnection()->setHostId(QStringLiteral("WS-TEST"));
+    gCurrentUser->PasswordDeptCode = QStringLiteral("15");
     gCurrentUser->EmployeeCode = userCode;
     gCurrentUser->EmployeeName = userName;
     gUserCode = userCode;

@@ -6,10 +6,6 @@
 namespace tablora {
 
 namespace {
-const char* const kRightColumns[] = {"canManualPosting", "canProcessRequest", "canUnitDose",
-                                     "canReturned",      "canCorrection",     "canViewPostedMeds",
-                                     "canDrugInquiry",   "canVerification",   "canViewReport"};
-
 QString employeeName() {
     return QStringLiteral(
         "CASE WHEN ISNULL(trim(e.FirstName), '') = '' THEN ISNULL(trim(e.LastName), '') "
@@ -46,26 +42,6 @@ void registerUserSettingProcedures(ProcedureRegistry& registry) {
                                     "OR e.FirstName LIKE ?) ORDER BY e.LastName, e.FirstName, m.EmployeeId"),
                  {like, like, like});
          }});
-
-    QVector<ProcParam> params{{QStringLiteral("@EmployeeID"), ParamType::Text, 15}};
-    for (const char* column : kRightColumns) params.append({u'@' + QLatin1String(column), ParamType::Int, 0});
-    registry.add({QStringLiteral("Pharma_SaveEmployeeSettings"), params, [](Database& db, const ProcArgs& a) {
-                      QStringList columns, updates;
-                      QVariantList values{a.text(QStringLiteral("EmployeeID"))};
-                      for (const char* column : kRightColumns) {
-                          const QString name = QLatin1String(column);
-                          columns << name;
-                          updates << name + QStringLiteral(" = excluded.") + name;
-                          values << (a.number(name) != 0 ? 1 : 0);
-                      }
-                      db.execute(QStringLiteral("INSERT INTO tbPharmaUserSettings (EmployeeID, ") +
-                                     columns.join(QStringLiteral(", ")) + QStringLiteral(") VALUES (?") +
-                                     QStringLiteral(", ?").repeated(columns.size()) +
-                                     QStringLiteral(") ON CONFLICT(EmployeeID) DO UPDATE SET ") +
-                                     updates.join(QStringLiteral(", ")),
-                                 values);
-                      return Recordset();
-                  }});
 }
 
 }  // namespace tablora

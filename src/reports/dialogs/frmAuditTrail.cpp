@@ -1,4 +1,5 @@
 #include "reports/dialogs/frmAuditTrail.h"
+#include "app/ActingRights.h"
 #include "app/mdlMain.h"
 #include "database/Database.h"
 #include "platform/AppError.h"
@@ -19,6 +20,13 @@ namespace tablora {
 namespace {
 const QString kModule = QStringLiteral("Pharmacy");
 const QString kTitle = QStringLiteral("Tablora");
+
+// The supervisor who opened the viewer may have lost the mark since, at another workstation.
+bool mayRead(const QWidget* viewer) {
+    if (signedInUserHolds(windowRights(viewer))) return true;
+    Prompt::message(QStringLiteral("Only a supervisor may read the audit trail."), kTitle, Prompt::Icon::Exclamation);
+    return false;
+}
 }  // namespace
 
 frmAuditTrail::frmAuditTrail(QWidget* parent) : QDialog(parent) {
@@ -65,6 +73,7 @@ void frmAuditTrail::cmdShow_Click() {
     if (user.isEmpty()) return;
     if (!checkReportPeriod(txtStartDate, txtEndDate)) return;
     try {
+        if (!mayRead(this)) return;
         Recordset rows = db().call(QStringLiteral("sp_Inv_AuditTrailLogs"),
                                    {user, txtStartDate->date(), txtEndDate->date(), kModule});
         cmdPrint->setEnabled(!rows.isEmpty());
@@ -81,6 +90,7 @@ void frmAuditTrail::cmdShow_Click() {
 
 void frmAuditTrail::cmdPrint_Click() {
     runShowingError([this] {
+        if (!mayRead(this)) return;
         QApplication::setOverrideCursor(Qt::WaitCursor);
         const ReportPtr logs = OpenReportWithParameters(
             ResolveReportPath(QStringLiteral("rptAuditTrail.rpt")),

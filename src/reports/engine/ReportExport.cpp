@@ -1,5 +1,6 @@
 #include "reports/engine/ReportExport.h"
 #include "platform/AppError.h"
+#include "platform/UserFolders.h"
 #include "reports/engine/Report.h"
 #include "reports/engine/ReportLayout.h"
 
@@ -88,6 +89,8 @@ void exportReportExcel(Report& report, const QString& path) {
     }
     const lxw_error error = workbook_close(book);
     if (error != LXW_NO_ERROR) exportFailed(path, QString::fromUtf8(lxw_strerror(error)));
+    // A file written over keeps its mode: an export holds patients and charges.
+    makePrivateFile(path);
 }
 
 QString rtfEscape(const QString& text) {
@@ -131,6 +134,7 @@ void exportReportRichText(Report& report, const QString& path) {
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) exportFailed(path, file.errorString());
     if (file.write(rtf.toLatin1()) < 0) exportFailed(path, file.errorString());
+    makePrivateFile(path);
 }
 
 }  // namespace tablora
