@@ -290,7 +290,7 @@ std::unique_ptr<Database> Database::openEmbedded(const QString& folder, bool wit
     db->m_db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), db->m_name);
     db->m_db.setDatabaseName(fileOf(QStringLiteral("INVENTORY")));
     db->m_db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=15000"));
-    db->m_saveWait = db->m_lockWait = 15000;
+    db->m_saveWait = 15000;
     if (!db->m_db.open()) db->fail(db->m_db.lastError(), QStringLiteral("open"));
     EmbeddedOnly schema(*db);
     SettingUp tables(*db);
@@ -371,13 +371,14 @@ int Database::lookUpWait() const { return qMin(kLookUpLockWait, m_saveWait); }
 void Database::waitForLocks(bool save) {
     const int wait = save ? m_saveWait : lookUpWait();
     if (wait == m_lockWait) return;
-    ++m_statementCount;
-    const QString sql = lockTimeoutStatement(wait);
-    if (m_embeddedOnly == 0 && statementWatcher()) statementWatcher()(sql, {});
+    // The embedded files count the connection's first, as the server is sent it; a write outside a unit
+    // of work (the schema, a test's rows) is none of the program's.
+    if (!isEmbedded() || m_lockWait < 0) ++m_statementCount;
     if (isEmbedded()) {
         setBusyWait(wait);
         return;
     }
+    const QString sql = lockTimeoutStatement(wait);
     QSqlQuery q(m_db);
     if (!q.exec(sql)) fail(q.lastError(), sql);
     m_lockWait = wait;
@@ -407,6 +408,7 @@ void Database::sendTransactionBatch(const QString& statement, int wait) {
     const QString sql = transactionBatch(statement, wait);
     if (m_embeddedOnly == 0 && statementWatcher()) statementWatcher()(sql, {});
     if (isEmbedded()) return;
+    if (m_observer) m_observer(sql, {});
     QSqlQuery q(m_db);
     if (!q.exec(sql)) fail(q.lastError(), sql);
     m_lockWait = wait;
@@ -739,8 +741,10 @@ void Database::beginTransaction() {
         if (isEmbedded()) {
             // Take the write lock now, so a second workstation waits instead of failing later.
             setBusyWait(m_saveWait);
+            const QString begin = QStringLiteral("BEGIN IMMEDIATE");
+            if (m_observer) m_observer(begin, {});
             QSqlQuery q(m_db);
-            if (!q.exec(QStringLiteral("BEGIN IMMEDIATE"))) fail(q.lastError(), QStringLiteral("BEGIN IMMEDIATE"));
+            if (!q.exec(begin)) fail(q.lastError(), begin);
         }
     } catch (...) {
         m_depth = 0;
@@ -764,8 +768,10 @@ void Database::commitTransaction() {
     try {
         sendTransactionBatch(QStringLiteral("COMMIT TRANSACTION"), lookUpWait());
         if (isEmbedded()) {
+            const QString commit = QStringLiteral("COMMIT");
+            if (m_observer) m_observer(commit, {});
             QSqlQuery q(m_db);
-            if (!q.exec(QStringLiteral("COMMIT"))) fail(q.lastError(), QStringLiteral("COMMIT"));
+            if (!q.exec(commit)) fail(q.lastError(), commit);
             setBusyWait(lookUpWait());
         }
     } catch (...) {
@@ -810,8 +816,8 @@ QString Database::embeddedNowText() const {
 
 QDateTime Database::serverNow() const {
     if (m_clock) return m_clock();
-    ++m_statementCount;
     if (isEmbedded()) return QDateTime::currentDateTime();
+    ++m_statementCount;
     QSqlQuery q(m_db);
     if (q.exec(QStringLiteral("SELECT GETDATE()")) && q.next()) return q.value(0).toDateTime();
     return QDateTime::currentDateTime();

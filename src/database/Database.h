@@ -155,8 +155,8 @@ public:
     // embedded files: each open, execute and scalar, each procedure call (an
     // embedded procedure's own statements run on the server and are not
     // counted), each parameter list asked for (once per procedure and
-    // connection), each lock wait set apart, and each unit of work's begin
-    // and its commit or rollback (which carry the lock waits of a save).
+    // connection), the connection's first lock wait, and each unit of work's
+    // begin and its commit or rollback (which carry the lock waits of a save).
     qint64 statementCount() const { return m_statementCount; }
     // Sees every statement run, an embedded procedure's own ones too (the
     // benchmarks print their query plans); none when empty.

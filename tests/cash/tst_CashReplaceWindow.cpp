@@ -263,10 +263,12 @@ private slots:
             return -1;
         };
         const int assessmentLock = first(
-            "SELECT ORNumber FROM BILLING..tbCashAssessment WITH (UPDLOCK, HOLDLOCK, ROWLOCK) WHERE ORNumber IN (?) | "
+            "SELECT ORNumber FROM BILLING..tbCashAssessment WITH (UPDLOCK, HOLDLOCK, ROWLOCK) WHERE ORNumber IN "
+            "(CAST(? AS VARCHAR(100))) | "
             "OR-88");
         const int saleLock = first(
-            "SELECT CISlip FROM tbPharmaCashStockCard WITH (UPDLOCK, HOLDLOCK, ROWLOCK) WHERE CISlip IN (?) | OR-88");
+            "SELECT CISlip FROM tbPharmaCashStockCard WITH (UPDLOCK, HOLDLOCK, ROWLOCK) WHERE CISlip IN (CAST(? AS "
+            "VARCHAR(100))) | OR-88");
         const int read = first(
             "SELECT ItemID, ISNULL([LineNo], 0), ISNULL(Quantity, 0) FROM BILLING..tbCashCreditAdvise");
         QVERIFY(assessmentLock >= 0 && saleLock >= 0);

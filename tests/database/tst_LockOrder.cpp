@@ -29,10 +29,8 @@ private slots:
                      {"inventory.tbinvent", "station.tbnursetranscription", "inventory.tbpharmacashnumber",
                       "inventory.tbpharmacashstockcard", "inventory.tbpharmacashprint"},
                      "note sale"),
-                 (QStringList{"inventory.tbpharmacashnumber (step 4 of the written order) taken after "
-                              "station.tbnursetranscription (step 5) in note sale",
-                              "inventory.tbpharmacashstockcard (step 4 of the written order) taken after "
-                              "station.tbnursetranscription (step 5) in note sale"}));
+                 QStringList{"inventory.tbpharmacashnumber (step 4 of the written order) taken after "
+                             "station.tbnursetranscription (step 5) in note sale"});
         QCOMPARE(test::writtenOrderFaults({"inventory.tbpharmacashprint", "patient_data.tbpatient"}, "save"),
                  QStringList{"patient_data.tbpatient (step 2 of the written order) taken after "
                              "inventory.tbpharmacashprint (step 6) in save"});

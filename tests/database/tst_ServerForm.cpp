@@ -101,6 +101,18 @@ const QList<Form>& forms() {
         {"grouped and ordered by an aggregate", "SELECT a, COUNT(*) AS n FROM t GROUP BY a ORDER BY n DESC, a", ""},
         {"update through a FROM alias", "UPDATE s SET a = 1 FROM t s WHERE s.b = 2", ""},
         {"positional call", "EXEC PATIENT_DATA..sp_X ?, ?", ""},
+        // Text is bound as NVARCHAR: a held read or a write compares a VARCHAR key in its own type.
+        {"a held text key bound bare", "SELECT OnHand FROM tbInvent WITH (UPDLOCK, HOLDLOCK, ROWLOCK) WHERE ItemID = ?",
+         "a text key compared with a bound value not cast AS VARCHAR"},
+        {"a written text key list bound bare",
+         "UPDATE tbInvStockCard SET VerifyID = ? WHERE RefNum = CAST(? AS VARCHAR(100)) AND ItemID IN (?, ?)",
+         "a text key compared with a bound value not cast AS VARCHAR"},
+        {"text keys in their type",
+         "UPDATE tbInvStockCard SET VerifyID = ? WHERE RefNum = CAST(? AS VARCHAR(100)) AND ItemID IN "
+         "(CAST(? AS VARCHAR(100))) AND StockCardID IN (?, ?)",
+         ""},
+        {"a plain read holds nothing", "SELECT OnHand FROM tbInvent WHERE ItemID = ?", ""},
+        {"a unit of work's batches", "SET LOCK_TIMEOUT 30000; BEGIN TRANSACTION", ""},
         {"the number batch",
          "DECLARE @IdNum varchar(10); SET @IdNum = ''; EXEC Patient_Data..sp_aopd_GetNewOPDID @IdNum = @IdNum "
          "OUTPUT; SELECT @IdNum AS IdNum",

@@ -160,15 +160,18 @@ private slots:
         QCOMPARE(serverPositionalValues(def, {"12/13/2026", 3}), (QVariantList{"12/13/2026", 3}));
     }
 
-    // An embedded procedure runs on the server's side: its call is one statement.
+    // An embedded procedure runs on the server's side: its call is one statement, and its parameter
+    // list one more, asked once per connection.
     void aProcedureCallCountsAsOneStatement() {
         test::Fixture f;
         const Database::SettingUp testRows(f.db());
         const qint64 before = f.db().statementCount();
         f.db().callNamed("sp_Inv_SaveUserLog", {{"@UserID", "1001"}, {"@Remarks", "in"}, {"@Module", "Pharmacy"}});
+        QCOMPARE(f.db().statementCount() - before, 2);
+        f.db().call("SP_INV_SAVEUSERLOG", {"1001", "out", "Pharmacy"});
         f.db().open("SELECT count(*) FROM tbInvUserLog");
         f.db().execute("DELETE FROM tbInvUserLog");
-        QCOMPARE(f.db().statementCount() - before, 3);
+        QCOMPARE(f.db().statementCount() - before, 5);
     }
 
     void aLookUpIsReadOncePerStep() {

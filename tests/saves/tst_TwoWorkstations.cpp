@@ -450,9 +450,9 @@ private slots:
                 if (texts[i].startsWith(start)) return i;
             return qsizetype(-1);
         };
-        const qsizetype lock = after(
-            0,
-            "SELECT AccountNum FROM Build_File..tbCoCompany WITH (UPDLOCK, HOLDLOCK, ROWLOCK) WHERE AccountNum IN (?)");
+        const qsizetype lock = after(0,
+                                     "SELECT AccountNum FROM Build_File..tbCoCompany WITH (UPDLOCK, HOLDLOCK, ROWLOCK) "
+                                     "WHERE AccountNum IN (CAST(? AS VARCHAR(100)))");
         QVERIFY2(lock >= 0, qPrintable(texts.join(u'\n')));
         QCOMPARE(sent.statements()[lock].values, QVariantList{"E100"});
         const qsizetype limit = after(lock,

@@ -25,7 +25,8 @@ QString fault(const QString& first, const QString& then, const QString& where, c
 const QString kSuffix = QStringLiteral(".lockorder.json");
 
 // The steps of the written order each table may be taken at: a document's
-// used-check and the earlier documents' rows may share a table.
+// used-check and the earlier documents' rows (a receipt's lines, a slip's)
+// may share a table.
 const QHash<QString, QList<int>>& writtenSteps() {
     static const QHash<QString, QList<int>> steps{
         {QStringLiteral("inventory.tbinvent"), {1}},
@@ -35,14 +36,14 @@ const QHash<QString, QList<int>>& writtenSteps() {
         {QStringLiteral("station.tbnursehomemeds"), {3}},
         {QStringLiteral("inventory.tbpharmachargeslipcounter"), {4}},
         {QStringLiteral("inventory.tbpharmacashnumber"), {4}},
-        {QStringLiteral("inventory.tbpharmacashstockcard"), {4}},
+        {QStringLiteral("inventory.tbpharmacashstockcard"), {4, 5}},
         {QStringLiteral("inventory.tbinvstockcard"), {4, 5}},
         {QStringLiteral("billing.tbcashcreditadvise"), {4, 5}},
         {QStringLiteral("station.tbnurseunitdose"), {5}},
         {QStringLiteral("station.tbnursecommunicationfile"), {5}},
         {QStringLiteral("station.tbnursetranscription"), {5}},
         {QStringLiteral("inventory.tbpharmacommunication"), {5}},
-        {QStringLiteral("inventory.tbinvsalesinvoice"), {5}},
+        {QStringLiteral("inventory.tbinvsalesinvoice"), {4, 5}},
         {QStringLiteral("inventory.tbpharmachargeprint"), {6}},
         {QStringLiteral("inventory.tbpharmacmprint"), {6}},
         {QStringLiteral("inventory.tbpharmacashprint"), {6}},
