@@ -4,7 +4,6 @@
 #include "database/Dialect.h"
 #include "platform/Numbers.h"
 
-
 namespace tablora {
 
 namespace {

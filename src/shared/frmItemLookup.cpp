@@ -75,7 +75,8 @@ PagedQuery frmItemLookup::matches(const QString& text, const QString& like) {
     // By name and description, then by code, which tells apart the items of one name.
     return {sql,
             params,
-            {QStringLiteral("ISNULL(A.ItemName, '')"), QStringLiteral("ISNULL(A.ItemDesc, '')"), QStringLiteral("A.ItemID")},
+            {QStringLiteral("ISNULL(A.ItemName, '')"), QStringLiteral("ISNULL(A.ItemDesc, '')"),
+             QStringLiteral("A.ItemID")},
             {QStringLiteral("Product Name"), QStringLiteral("Description"), QStringLiteral("Code")}};
 }
 

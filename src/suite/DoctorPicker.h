@@ -12,14 +12,14 @@ public:
     // Doctors whose code or last name starts with the text; the chosen code, or "" when cancelled.
     QString ShowList(const QString& text) {
         if (!searchPrefixPattern(text)) return {};
-        const PickSearch list{text, [this](const QString& like, int maxRows) {
-                                  return db().open(
-                                      QStringLiteral("SELECT TOP %1 doctorid, LastName, FirstName FROM "
-                                                     "BUILD_FILE..tbCoDoctor WHERE ISNULL(Status, 'A') = 'A' AND "
-                                                     "(doctorid LIKE ? OR LastName LIKE ?) ORDER BY LastName, FirstName")
-                                          .arg(maxRows),
-                                      {like, like});
-                              }};
+        const PickSearch list{
+            text, [this](const QString& like, int maxRows) {
+                return db().open(QStringLiteral("SELECT TOP %1 doctorid, LastName, FirstName FROM "
+                                                "BUILD_FILE..tbCoDoctor WHERE ISNULL(Status, 'A') = 'A' AND "
+                                                "(doctorid LIKE ? OR LastName LIKE ?) ORDER BY LastName, FirstName")
+                                     .arg(maxRows),
+                                 {like, like});
+            }};
         return pickFromList(QStringLiteral("frmDoctorList"), QStringLiteral("Doctors"), list,
                             QStringLiteral("doctorid"),
                             {QStringLiteral("doctorid"), QStringLiteral("LastName"), QStringLiteral("FirstName")});

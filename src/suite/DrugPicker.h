@@ -27,12 +27,11 @@ public:
             "(SELECT n.GenericID FROM tbInvMaster n WHERE n.ItemID = ?)) AND (m.ItemName LIKE ? OR m.ItemID LIKE ?) "
             "ORDER BY m.ItemName, m.ItemDesc");
         params << genericId.trimmed() << genericId.trimmed() << genericId.trimmed();
-        const PickSearch search{{}, [this, from, params](const QString& like, int maxRows) {
-                                    return db().open(
-                                        QStringLiteral("SELECT TOP %1 m.ItemID, m.ItemName, m.ItemDesc").arg(maxRows) +
-                                            from,
-                                        QVariantList(params) << like << like);
-                                }};
+        const PickSearch search{
+            {}, [this, from, params](const QString& like, int maxRows) {
+                return db().open(QStringLiteral("SELECT TOP %1 m.ItemID, m.ItemName, m.ItemDesc").arg(maxRows) + from,
+                                 QVariantList(params) << like << like);
+            }};
         return pickFromList(QStringLiteral("frmDrugList"), QStringLiteral("Drugs"), search, QStringLiteral("ItemID"),
                             {QStringLiteral("ItemID"), QStringLiteral("ItemName"), QStringLiteral("ItemDesc")},
                             PickStart::NothingChosen);

@@ -8,13 +8,13 @@ class GenericDrugPicker : public DrugPickList {
 public:
     QString ShowList(const QString& search = {}, const QString& = {}) override {
         if (!searchPrefixPattern(search)) return {};
-        const PickSearch list{search, [this](const QString& like, int maxRows) {
-                                  return db().open(
-                                      QStringLiteral("SELECT TOP %1 GenericID, GenericName FROM tbForGeneric "
-                                                     "WHERE GenericName LIKE ? OR GenericID LIKE ? ORDER BY GenericName")
-                                          .arg(maxRows),
-                                      {like, like});
-                              }};
+        const PickSearch list{
+            search, [this](const QString& like, int maxRows) {
+                return db().open(QStringLiteral("SELECT TOP %1 GenericID, GenericName FROM tbForGeneric "
+                                                "WHERE GenericName LIKE ? OR GenericID LIKE ? ORDER BY GenericName")
+                                     .arg(maxRows),
+                                 {like, like});
+            }};
         return pickFromList(QStringLiteral("frmGenericDrugList"), QStringLiteral("Generic Drugs"), list,
                             QStringLiteral("GenericID"), {QStringLiteral("GenericID"), QStringLiteral("GenericName")});
     }

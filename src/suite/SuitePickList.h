@@ -30,7 +30,6 @@ struct PickSearch {
 // The same pick-list with a search box above its rows: a list cut at kPickListRows says so
 // (lblCut), and what is typed in the box (txtSearch) reads it again, narrower.
 QString pickFromList(const QString& objectName, const QString& title, const PickSearch& search,
-                     const QString& codeField, const QStringList& shownFields,
-                     PickStart start = PickStart::FirstRow);
+                     const QString& codeField, const QStringList& shownFields, PickStart start = PickStart::FirstRow);
 
 }  // namespace tablora

@@ -111,7 +111,8 @@ private slots:
             << SeriesCase{creditMemo, "CMNumber", 7, {returned.arg("CM7")}, "CM8", 9, {}};
         // A credit-memo counter of 0 gives CM0, then stands at 1; a row made now starts at 0.
         QTest::newRow("CM, counter at 0") << SeriesCase{creditMemo, "CMNumber", 0, {}, "CM0", 1, {}};
-        QTest::newRow("CM, counter at 0 used") << SeriesCase{creditMemo, "CMNumber", 0, {returned.arg("CM0")}, "CM1", 2, {}};
+        QTest::newRow("CM, counter at 0 used")
+            << SeriesCase{creditMemo, "CMNumber", 0, {returned.arg("CM0")}, "CM1", 2, {}};
         QTest::newRow("CM, no counter row") << SeriesCase{creditMemo, "CMNumber", {}, {}, "CM0", 1, {}};
     }
 

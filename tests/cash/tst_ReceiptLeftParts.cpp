@@ -138,8 +138,10 @@ private slots:
     void anAdviceNamesItsRowsWhole_data() {
         QTest::addColumn<QString>("secondAdvice");
         QTest::addColumn<QString>("left");  // of rows 5 and 6
-        QTest::newRow("one advice") << "PH1" << "2 2";
-        QTest::newRow("two advices") << "PH2" << "3 1";
+        QTest::newRow("one advice") << "PH1"
+                                    << "2 2";
+        QTest::newRow("two advices") << "PH2"
+                                     << "3 1";
     }
     void anAdviceNamesItsRowsWhole() {
         QFETCH(QString, secondAdvice);

@@ -1132,7 +1132,8 @@ private slots:
         const EntryWindow w = open(stocks);
         {
             const Database::SettingUp elsewhere(db());
-            db().execute("INSERT INTO tbInvMaster (ItemID, ItemName, ItemStatus) VALUES ('990001', 'ACETYLCYSTEINE', 0)");
+            db().execute(
+                "INSERT INTO tbInvMaster (ItemID, ItemName, ItemStatus) VALUES ('990001', 'ACETYLCYSTEINE', 0)");
         }
         w.item(w.first);
         answerOverStock(OverStockChoice::Substitute);

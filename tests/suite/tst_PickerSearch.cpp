@@ -11,8 +11,8 @@
 #include <QDialogButtonBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QListWidget>
+#include <QPushButton>
 #include <QTest>
 
 using namespace tablora;
@@ -69,8 +69,10 @@ private slots:
     void aCutListSaysSoAndNarrows_data() {
         QTest::addColumn<QString>("picker");
         QTest::addColumn<QString>("rows");  // with the code and the name of a row
-        QTest::newRow("drug") << "drug" << "INSERT INTO tbInvMaster (ItemID, ItemName, ItemStatus) VALUES (?, ?, 0)";
-        QTest::newRow("generic") << "generic" << "INSERT INTO tbForGeneric (GenericID, GenericName) VALUES (?, ?)";
+        QTest::newRow("drug") << "drug"
+                              << "INSERT INTO tbInvMaster (ItemID, ItemName, ItemStatus) VALUES (?, ?, 0)";
+        QTest::newRow("generic") << "generic"
+                                 << "INSERT INTO tbForGeneric (GenericID, GenericName) VALUES (?, ?)";
         QTest::newRow("doctor") << "doctor"
                                 << "INSERT INTO BUILD_FILE..tbCoDoctor (doctorid, LastName, Status) VALUES (?, ?, 'A')";
     }
@@ -86,7 +88,8 @@ private slots:
             auto* box = d->findChild<QLineEdit*>("txtSearch");
             auto* cut = d->findChild<QLabel*>("lblCut");
             QVERIFY(box && cut);
-            seen << QString::number(list->count()) << box->text() << QString::number(cut->isVisibleTo(d)) << cut->text();
+            seen << QString::number(list->count()) << box->text() << QString::number(cut->isVisibleTo(d))
+                 << cut->text();
             box->setFocus();
             box->selectAll();
             QTest::keyClicks(box, "DRUG 00100");

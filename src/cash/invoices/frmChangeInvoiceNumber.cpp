@@ -1,6 +1,6 @@
 #include "cash/invoices/frmChangeInvoiceNumber.h"
-#include "app/SaveFailure.h"
 #include "app/NumberSeries.h"
+#include "app/SaveFailure.h"
 #include "app/mdlMain.h"
 #include "cash/assessment/AssessmentSave.h"
 #include "platform/AppError.h"

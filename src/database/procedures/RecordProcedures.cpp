@@ -39,8 +39,9 @@ QString afterListed(const ProcArgs& a, QVariantList& params) {
     if (!a.has(QStringLiteral("AFTERIDNUM"))) return {};
     params << a.text(QStringLiteral("AFTERLASTNAME")) << a.text(QStringLiteral("AFTERFIRSTNAME"))
            << a.text(QStringLiteral("AFTERIDNUM"));
-    return QStringLiteral(" AND (ifnull(ifnull(m.LastName, p.LastName), ''), ifnull(ifnull(m.FirstName, p.FirstName), "
-                          "''), p.IDNum) > (?, ?, ?)");
+    return QStringLiteral(
+        " AND (ifnull(ifnull(m.LastName, p.LastName), ''), ifnull(ifnull(m.FirstName, p.FirstName), "
+        "''), p.IDNum) > (?, ?, ?)");
 }
 
 // Registered in-patients (option 3) or out-patients (any other option) that
