@@ -8,12 +8,12 @@
 #include "database/Database.h"
 #include "platform/ListGrid.h"
 #include "platform/Prompt.h"
+#include "platform/UserFolders.h"
 #include "reports/dialogs/frmStockCard.h"
 #include "reports/engine/ReportPainter.h"
 #include "reports/engine/ReportPreview.h"
 #include "reports/engine/ReportService.h"
 #include "reports/engine/ReportViewerWindow.h"
-#include "platform/UserFolders.h"
 #include "support/Fixture.h"
 #include "support/SourcePaths.h"
 
@@ -54,10 +54,12 @@ double peakMb() {
 // One item at one location with its movements over a year: issues to patients, returns, receipts and transfers.
 void fillCard(Database& d, int movements) {
     d.beginTransaction();
-    d.execute("INSERT INTO tbInvLocation (LocationID, Location, inventorytype, IsWareHouse, IsDispensingArea, Status) "
-              "VALUES ('20', 'MAIN PHARMACY', 'P', 1, 1, 'A')");
-    d.execute("INSERT INTO tbInvMaster (ItemID, ItemName, ItemDesc, AverageCost, ListCost, Packing) "
-              "VALUES ('900001', 'BENCHMOL', '500MG TAB', 2, 3, 10)");
+    d.execute(
+        "INSERT INTO tbInvLocation (LocationID, Location, inventorytype, IsWareHouse, IsDispensingArea, Status) "
+        "VALUES ('20', 'MAIN PHARMACY', 'P', 1, 1, 'A')");
+    d.execute(
+        "INSERT INTO tbInvMaster (ItemID, ItemName, ItemDesc, AverageCost, ListCost, Packing) "
+        "VALUES ('900001', 'BENCHMOL', '500MG TAB', 2, 3, 10)");
     d.execute("INSERT INTO tbInvent (ItemID, LocationID, OnHand, LastInventoryCount) VALUES ('900001', '20', 5, 12)");
     for (int p = 0; p < 500; ++p)
         d.execute("INSERT INTO PATIENT_DATA..tbMaster (HospNum, LastName, FirstName) VALUES (?, ?, ?)",
@@ -68,19 +70,22 @@ void fillCard(Database& d, int movements) {
     const char* codes[] = {"PH", "PH", "PH", "PC", "RR", "TI", "TO"};
     const QDateTime start(QDate(2026, 1, 1), QTime(7, 0));
     for (int i = 0; i < movements; ++i)
-        d.execute("INSERT INTO tbInvStockCard (SummaryCode, HospNum, IdNum, ItemID, TransDate, RefNum, Quantity, "
-                  "Amount, NetAmount, UserID, LocationID, Shift, Balance, Sequence) "
-                  "VALUES (?, ?, ?, '900001', ?, ?, ?, ?, ?, ?, '20', 1, ?, ?)",
-                  {QString::fromLatin1(codes[i % 7]), QString("H%1").arg(i % 500), QString("2026%1").arg(i % 500, 6, 10, QChar('0')),
-                   start.addSecs(qint64(i) * 360 * 86400 / movements).toString("yyyy-MM-dd hh:mm:ss"),
-                   QString("CS%1").arg(i, 7, 10, QChar('0')), 1 + i % 9, 7.5 * (1 + i % 9), 7.5 * (1 + i % 9),
-                   QString("U%1").arg(i % 20), 1000 + i % 300, QString("RR-%1").arg(i % 100)});
+        d.execute(
+            "INSERT INTO tbInvStockCard (SummaryCode, HospNum, IdNum, ItemID, TransDate, RefNum, Quantity, "
+            "Amount, NetAmount, UserID, LocationID, Shift, Balance, Sequence) "
+            "VALUES (?, ?, ?, '900001', ?, ?, ?, ?, ?, ?, '20', 1, ?, ?)",
+            {QString::fromLatin1(codes[i % 7]), QString("H%1").arg(i % 500),
+             QString("2026%1").arg(i % 500, 6, 10, QChar('0')),
+             start.addSecs(qint64(i) * 360 * 86400 / movements).toString("yyyy-MM-dd hh:mm:ss"),
+             QString("CS%1").arg(i, 7, 10, QChar('0')), 1 + i % 9, 7.5 * (1 + i % 9), 7.5 * (1 + i % 9),
+             QString("U%1").arg(i % 20), 1000 + i % 300, QString("RR-%1").arg(i % 100)});
     d.commitTransaction();
 }
 
 // Lists and prints a card of the given size; prints "list ms, list MB, shown ms, print ms, print MB".
 int measure(int movements) {
     test::Fixture f;
+    Prompt::setScripted(true);
     fillCard(f.db(), movements);
     test::useSourceReports();
     QTemporaryDir dir;
@@ -159,9 +164,10 @@ int main(int argc, char** argv) {
     const Figures small = run(QApplication::applicationFilePath(), 5000);
     const Figures large = run(QApplication::applicationFilePath(), 50000);
     for (const auto& [count, f] : {std::pair{5000, small}, std::pair{50000, large}})
-        std::printf("%6d movements: listed in %.0f ms (processor %.0f ms), peak %.0f MB; "
-                    "print shown in %.0f ms, printed in %.0f ms, peak %.0f MB\n",
-                    count, f.listMs, f.listCpu, f.listMb, f.shownMs, f.printMs, f.printMb);
+        std::printf(
+            "%6d movements: listed in %.0f ms (processor %.0f ms), peak %.0f MB; "
+            "print shown in %.0f ms, printed in %.0f ms, peak %.0f MB\n",
+            count, f.listMs, f.listCpu, f.listMb, f.shownMs, f.printMs, f.printMb);
     const double listGrowth = large.listMb / small.listMb, printGrowth = large.printMb / small.printMb;
     const bool listFast = large.listMs <= kListGoalMs;
     const bool lean = listGrowth <= kGrowthGoal && printGrowth <= kGrowthGoal;

@@ -5,10 +5,10 @@
 
 #include <QAbstractTableModel>
 #include <QFontMetricsF>
-#include <QtMath>
 #include <QHash>
 #include <QHeaderView>
 #include <QStyle>
+#include <QtMath>
 #include <stdexcept>
 
 namespace tablora {
@@ -37,9 +37,7 @@ public:
     QString text(int row, int col) const { return m_lines.at(row).value(col).toString(); }
 
     int rowCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : m_lines.size(); }
-    int columnCount(const QModelIndex& parent = {}) const override {
-        return parent.isValid() ? 0 : m_headings.size();
-    }
+    int columnCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : m_headings.size(); }
     QVariant data(const QModelIndex& index, int role) const override {
         if (role != Qt::DisplayRole && role != Qt::TextAlignmentRole) return {};
         const QString cell = text(index.row(), index.column());

@@ -14,8 +14,8 @@ inline QString cutShort(const ListGrid& grid, int row, int col) {
     int needed = 0;
     if (row == 0) {
         const QVariant alignment = grid.model()->headerData(col, Qt::Horizontal, Qt::TextAlignmentRole);
-        const Qt::Alignment a =
-            alignment.isValid() ? alignment.value<Qt::Alignment>() : grid.horizontalHeader()->defaultAlignment();
+        const Qt::Alignment a = alignment.isValid() ? alignment.value<Qt::Alignment>()
+                                                    : grid.horizontalHeader()->defaultAlignment();
         text = a & Qt::AlignLeft ? text.trimmed() : text;
         const int margin = grid.style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, grid.horizontalHeader());
         needed = grid.horizontalHeader()->fontMetrics().horizontalAdvance(text) + 2 * margin;

@@ -188,9 +188,9 @@ void paintReport(const ReportDocument& document, QPagedPaintDevice& device, Pain
     const QRect full = painter.viewport();
     reuseFreedHeapMemory();
     DeviceText texts(painter.device());
-    TaskProgress progress(use == PaintFor::Preview ? QStringLiteral("Preparing the report...")
-                                                   : QStringLiteral("Printing the report..."),
-                          int(document.pages.size()));
+    TaskProgress progress(
+        use == PaintFor::Preview ? QStringLiteral("Preparing the report...") : QStringLiteral("Printing the report..."),
+        int(document.pages.size()));
     for (int i = 0; i < document.pages.size(); ++i) {
         if (!progress.advance(i)) stopPainting(painter, device, use);
         if (i > 0) device.newPage();
