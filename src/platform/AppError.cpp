@@ -76,6 +76,8 @@ QString describeCurrentException() {
         throw;
     } catch (const AppError& e) {
         return e.description();
+    } catch (const Refusal& refusal) {
+        return refusal.text();
     } catch (const std::exception& e) {
         return QString::fromLocal8Bit(e.what());
     } catch (...) {

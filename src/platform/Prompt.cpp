@@ -1,12 +1,14 @@
 #include "platform/Prompt.h"
 #include "platform/AppError.h"
 #include "platform/Logging.h"
+#include "platform/TaskProgress.h"
 
 #include <QApplication>
 #include <QDialog>
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QMessageBox>
+#include <QProgressDialog>
 #include <QQueue>
 #include <utility>
 
@@ -19,6 +21,7 @@ struct Script {
     QQueue<QString> inputs;
     QQueue<QString> files;
     QQueue<Prompt::DialogHandler> dialogs;
+    QQueue<Prompt::DialogHandler> progresses;
     QList<Prompt::Shown> shown;
 };
 
@@ -168,7 +171,20 @@ void Prompt::reset() {
     s.inputs.clear();
     s.files.clear();
     s.dialogs.clear();
+    s.progresses.clear();
     s.shown.clear();
 }
+
+void showProgress(QProgressDialog* window) {
+    Script& s = script();
+    show({QStringLiteral("progress"), window->labelText(), window->windowTitle(), Prompt::Icon::None,
+          Prompt::Buttons::Ok});
+    window->show();
+    if (s.scripted && !s.progresses.isEmpty()) s.progresses.dequeue()(window);
+}
+
+void queueProgress(const Prompt::DialogHandler& handler) { script().progresses.enqueue(handler); }
+
+bool progressQueued() { return script().scripted && !script().progresses.isEmpty(); }
 
 }  // namespace tablora

@@ -1,6 +1,6 @@
 #include "app/Messages.h"
 #include "app/mdlMain.h"
-#include "platform/FlexGrid.h"
+#include "platform/ListGrid.h"
 #include "platform/Prompt.h"
 #include "reports/ReportTestSupport.h"
 #include "reports/dialogs/frmAuditTrail.h"

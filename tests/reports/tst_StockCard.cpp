@@ -1,24 +1,29 @@
 #include "app/mdlMain.h"
 #include "platform/FlexGrid.h"
+#include "platform/ListGrid.h"
 #include "platform/Prompt.h"
+#include "platform/TaskProgress.h"
 #include "reports/ReportFixture.h"
 #include "reports/ReportTestSupport.h"
 #include "reports/dialogs/frmStockCard.h"
 #include "reports/engine/ReportService.h"
-#include "support/ShownWhole.h"
+#include "support/ListShownWhole.h"
 #include "support/TestRegistry.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QFile>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolButton>
 
 using namespace tablora;
 using namespace tablora::test;
@@ -73,6 +78,29 @@ QStringList messages() {
     return texts;
 }
 
+// The texts of the progress windows shown so far.
+QStringList progressShown() {
+    QStringList texts;
+    for (const Prompt::Shown& s : Prompt::shown())
+        if (s.kind == QLatin1String("progress")) texts << s.text;
+    return texts;
+}
+
+// The viewer's own Print button, pressed.
+void printFromViewer(QDialog* viewer) {
+    QTest::mouseClick(viewer->findChild<QToolButton*>("cmdPrintReport"), Qt::LeftButton);
+}
+
+// A card's PDF written through the viewer's Print, gone when the test ends.
+struct PrintedCard {
+    QTemporaryDir dir;
+    QString path = dir.filePath("card.pdf");
+    PrintedCard() {
+        setPrintSink([this](Report& r) { writeReportPdf(r, path); });
+    }
+    ~PrintedCard() { setPrintSink({}); }
+};
+
 // The text of the report the viewer showed when Print was pressed.
 QString printed(QPushButton* print) {
     QString text;
@@ -118,7 +146,7 @@ private slots:
         gStockCardLocationID = QStringLiteral("20");
         gStockCardInventoryTypes = QStringLiteral("A");
         StockCardWindow w;
-        FlexGrid* grid = w.window.grdStock;
+        ListGrid* grid = w.window.grdStock;
         QTest::mouseClick(w.window.cmdOK, Qt::LeftButton);
         QCOMPARE(grid->Rows(), 5);
         QCOMPARE(grid->TextMatrix(0, 0), QString("Date          "));
@@ -178,6 +206,70 @@ private slots:
         QVERIFY2(plain.contains(QRegularExpression("CS0001 / CM0001\\s+1\\s+1")), qPrintable(plain));
         QVERIFY(plain.contains("Net movement: -5"));
         QCOMPARE(Prompt::shown().last().title, QString("Stock Card"));
+    }
+
+    // A long report shows its progress while it is laid out, while the viewer paints its pages and while it
+    // prints; the card reads and prints as a quick one does.
+    void aLongReportShowsItsProgress() {
+        Fixture f;
+        addReportFixture(f);
+        gStockCardLocationID = QStringLiteral("20");
+        gStockCardInventoryTypes = QStringLiteral("A");
+        StockCardWindow w;
+        QTest::mouseClick(w.window.cmdOK, Qt::LeftButton);
+        PrintedCard card;
+        for (int i = 0; i < 3; ++i) queueProgress([](QDialog*) {});
+        QString shown;
+        Prompt::queueDialog([&](QDialog* d) {
+            shown = viewerReport(d)->document().text();
+            printFromViewer(d);
+        });
+        QTest::mouseClick(w.window.cmdPrint, Qt::LeftButton);
+        QCOMPARE(progressShown(),
+                 QStringList({"Preparing the report...", "Preparing the report...", "Printing the report..."}));
+        QVERIFY2(shown.contains("Received: 1   Issued: 6"), qPrintable(shown));
+        const QString paper = pdfText(card.path);
+        QVERIFY2(paper.contains(QRegularExpression("Received: 1\\s+Issued: 6")), qPrintable(paper));
+        QCOMPARE(messages(), QStringList());
+    }
+
+    // Cancel on the progress stops the report where it is: it says so, shows no half of the card and writes
+    // no part of the file.
+    void cancelStopsTheReportAndSaysSo_data() {
+        QTest::addColumn<int>("step");  // 0 laid out, 1 painted for the viewer, 2 printed
+        QTest::addColumn<QString>("told");
+        QTest::newRow("while laid out") << 0 << "The report was cancelled.";
+        QTest::newRow("while the viewer paints it") << 1 << "The report was cancelled.";
+        QTest::newRow("while printed") << 2 << "The printing was cancelled. Nothing was printed.";
+    }
+    void cancelStopsTheReportAndSaysSo() {
+        QFETCH(int, step);
+        QFETCH(QString, told);
+        Fixture f;
+        addReportFixture(f);
+        gStockCardLocationID = QStringLiteral("20");
+        gStockCardInventoryTypes = QStringLiteral("A");
+        StockCardWindow w;
+        QTest::mouseClick(w.window.cmdOK, Qt::LeftButton);
+        PrintedCard card;
+        const auto cancel = [](QDialog* d) { static_cast<QProgressDialog*>(d)->cancel(); };
+        for (int i = 0; i < qMin(step, 2); ++i) queueProgress([](QDialog*) {});
+        if (step < 2) queueProgress(cancel);
+        bool viewerShown = false, viewerOpenAfter = false;
+        Prompt::queueDialog([&](QDialog* d) {
+            QCoreApplication::processEvents();
+            viewerShown = d->isVisible();
+            if (step < 2) return;
+            queueProgress(cancel);
+            printFromViewer(d);
+            viewerOpenAfter = d->isVisible();
+        });
+        QTest::mouseClick(w.window.cmdPrint, Qt::LeftButton);
+        QCOMPARE(messages(), QStringList{told});
+        QCOMPARE(viewerShown, step == 2);
+        QCOMPARE(viewerOpenAfter, step == 2);  // the viewer stays, to print again
+        QVERIFY(!QFile::exists(card.path));
+        QVERIFY(w.window.cmdPrint->isEnabled());
     }
 
     // A location that does not stock the item lists its movements under no other location's header.
@@ -245,7 +337,7 @@ private slots:
         QTest::mouseClick(window.cmdOK, Qt::LeftButton);
         QCOMPARE(window.txtOnHand->text(), QString("10"));
 
-        const FlexGrid& grid = *window.grdStock;
+        const ListGrid& grid = *window.grdStock;
         QCOMPARE(grid.Rows(), 2);
         const auto under = [&](const QString& heading) {
             for (int c = 0; c < grid.Cols(); ++c)

@@ -2,7 +2,7 @@
 #include "app/mdlMain.h"
 #include "database/Database.h"
 #include "platform/AppError.h"
-#include "platform/FlexGrid.h"
+#include "platform/ListGrid.h"
 #include "platform/Prompt.h"
 #include "reports/engine/ReportCatalogue.h"
 #include "reports/engine/frmView.h"
@@ -105,16 +105,11 @@ bool openerWantsModeless(const QMap<QString, QString>& settings) {
     return settings.value(QStringLiteral("Show")) == QLatin1String("Modeless");
 }
 
-void showResultInGrid(FlexGrid* grid, Recordset& rows) {
-    grid->Clear();
-    grid->setRows(1);
-    if (rows.isEmpty()) return;
-    grid->setCols(rows.fieldCount());
-    for (int c = 0; c < rows.fieldCount(); ++c) grid->setTextMatrix(0, c, rows.fieldNames().at(c));
-    grid->setRows(rows.RecordCount() + 1);
-    int row = 1;
-    for (rows.MoveFirst(); !rows.eof(); rows.MoveNext(), ++row)
-        for (int c = 0; c < rows.fieldCount(); ++c) grid->setTextMatrix(row, c, rows.value(c).toString());
+void showResultInGrid(ListGrid* grid, const Recordset& rows) {
+    if (rows.isEmpty())
+        grid->clearLines();
+    else
+        grid->setLines(rows.fieldNames(), rows.rows());
 }
 
 namespace {

@@ -14,7 +14,7 @@ class QWidget;
 
 namespace tablora {
 
-class FlexGrid;
+class ListGrid;
 class Recordset;
 
 // The pieces every report parameter dialog shares.
@@ -46,7 +46,7 @@ int openerReportType(const QMap<QString, QString>& settings);
 bool openerWantsModeless(const QMap<QString, QString>& settings);
 // Shows every row and column of a result under one heading row (the field
 // names); an empty result leaves the grid cleared.
-void showResultInGrid(FlexGrid* grid, Recordset& rows);
+void showResultInGrid(ListGrid* grid, const Recordset& rows);
 // The keys of the windows with keyboard preview: in text boxes and pickers
 // Enter moves to the next control, an apostrophe is dropped and letters are
 // upper-cased; buttons keep their keys.

@@ -3,7 +3,7 @@
 #include "app/mdlMain.h"
 #include "database/Database.h"
 #include "platform/AppError.h"
-#include "platform/FlexGrid.h"
+#include "platform/ListGrid.h"
 #include "platform/Prompt.h"
 #include "reports/dialogs/ReportDialogs.h"
 #include "reports/engine/ReportService.h"
@@ -39,7 +39,7 @@ frmAuditTrail::frmAuditTrail(QWidget* parent) : QDialog(parent) {
     txtEndDate = reportDatePicker(this, QStringLiteral("txtEndDate"), today, true);
     cmdShow = new QPushButton(QStringLiteral("Search Logs"), this);
     cmdShow->setObjectName(QStringLiteral("cmdShow"));
-    grdList = new FlexGrid(this);
+    grdList = new ListGrid(this);
     grdList->setObjectName(QStringLiteral("grdList"));
     grdList->setFiguresShownWhole();
     cmdPrint = new QPushButton(QStringLiteral("Print"), this);
@@ -79,8 +79,8 @@ void frmAuditTrail::cmdShow_Click() {
         cmdPrint->setEnabled(!rows.isEmpty());
         showResultInGrid(grdList, rows);
         if (rows.isEmpty()) return;
-        grdList->setTextMatrix(0, 0, QStringLiteral("Date"));
-        grdList->setTextMatrix(0, 1, QStringLiteral("Remarks"));
+        grdList->setHeading(0, QStringLiteral("Date"));
+        grdList->setHeading(1, QStringLiteral("Remarks"));
         grdList->setColWidth(1, 5000);
         if (grdList->Cols() > 2) grdList->setColWidth(2, 7000);
     } catch (...) {

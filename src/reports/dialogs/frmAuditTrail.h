@@ -7,7 +7,7 @@ class QPushButton;
 
 namespace tablora {
 
-class FlexGrid;
+class ListGrid;
 
 // The audit-trail lines of one user over a period, listed and printed.
 class frmAuditTrail : public QDialog {
@@ -19,7 +19,7 @@ public:
     QDateEdit* txtStartDate = nullptr;
     QDateEdit* txtEndDate = nullptr;
     QPushButton* cmdShow = nullptr;
-    FlexGrid* grdList = nullptr;
+    ListGrid* grdList = nullptr;
     QPushButton* cmdPrint = nullptr;
     QPushButton* cmdExit = nullptr;
 

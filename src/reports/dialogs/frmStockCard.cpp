@@ -5,8 +5,8 @@
 #include "database/Database.h"
 #include "database/Dialect.h"
 #include "platform/AppError.h"
-#include "platform/FlexGrid.h"
 #include "platform/Geometry.h"
+#include "platform/ListGrid.h"
 #include "platform/Prompt.h"
 #include "reports/dialogs/ReportDialogs.h"
 #include "reports/engine/ReportService.h"
@@ -108,7 +108,7 @@ void frmStockCard::buildLayout() {
     cmdOK->setObjectName(QStringLiteral("cmdOK"));
     cmdClose = new QPushButton(QStringLiteral("&Close"), this);
     cmdClose->setObjectName(QStringLiteral("cmdClose"));
-    grdStock = new FlexGrid(this);
+    grdStock = new ListGrid(this);
     grdStock->setObjectName(QStringLiteral("grdStock"));
     grdStock->setMouseTracking(true);
     grdStock->setFiguresShownWhole();
@@ -164,8 +164,8 @@ void frmStockCard::buildLayout() {
         txtProdCode->setText(text.toUpper());
         txtProdCode->setCursorPosition(at);
     });
-    connect(grdStock, &QTableWidget::cellEntered, this,
-            [this](int hovered, int) { grdStock->setToolTip(grdStock->TextMatrix(hovered + 1, 0)); });
+    connect(grdStock, &QAbstractItemView::entered, this,
+            [this](const QModelIndex& hovered) { grdStock->setToolTip(grdStock->TextMatrix(hovered.row() + 1, 0)); });
 }
 
 void frmStockCard::Form_Load() {
@@ -309,7 +309,7 @@ void frmStockCard::cmdOK_Click() {
         showResultInGrid(grdStock, rows);
         for (const StockHeading& h : kHeadings) {
             if (h.column >= grdStock->Cols()) continue;
-            grdStock->setTextMatrix(0, h.column, QString::fromLatin1(h.text).leftJustified(h.length));
+            grdStock->setHeading(h.column, QString::fromLatin1(h.text).leftJustified(h.length));
             if (h.width) grdStock->setColWidth(h.column, h.width);
             grdStock->fitHeading(h.column);
         }

@@ -13,7 +13,7 @@ class QRadioButton;
 namespace tablora {
 
 class BoxCheck;
-class FlexGrid;
+class ListGrid;
 
 // "Stock Card": the header of one item at one location and its movements
 // over a period, newest or oldest first, printed in a tabular or plain layout.
@@ -34,7 +34,7 @@ public:
     QDateEdit* txtEndDate = nullptr;
     QPushButton* cmdOK = nullptr;
     QPushButton* cmdClose = nullptr;
-    FlexGrid* grdStock = nullptr;
+    ListGrid* grdStock = nullptr;
     QRadioButton* optDESC = nullptr;
     QRadioButton* optASC = nullptr;
     QCheckBox* chkTabular = nullptr;

@@ -1,6 +1,8 @@
 #include "reports/engine/ReportLayout.h"
 #include "platform/Currency.h"
 #include "platform/Numbers.h"
+#include "platform/Refusal.h"
+#include "platform/TaskProgress.h"
 #include "reports/engine/ReportService.h"
 
 #include <QDate>
@@ -129,7 +131,8 @@ QString groupKey(const Recordset& rows, const QStringList& keys) {
     return values.join(QChar(0x1f));
 }
 
-// Walks the rows once, giving each band line and row in print order.
+// Walks the rows once, giving each band line and row in print order; a walk of more than a second shows
+// its progress, and its Cancel stops it with a Refusal.
 template <typename Sink>
 void walk(const Report& report, Recordset& rows, Sink& sink) {
     const ReportTemplate& t = report.definition();
@@ -143,8 +146,10 @@ void walk(const Report& report, Recordset& rows, Sink& sink) {
     };
     QString currentGroup;
     bool inGroup = false;
+    TaskProgress progress(QStringLiteral("Preparing the report..."), rows.RecordCount());
     rows.MoveFirst();
     for (; !rows.eof(); rows.MoveNext()) {
+        if (!progress.advance(rows.position())) throw Refusal(QStringLiteral("The report was cancelled."));
         if (!t.groupBy.isEmpty()) {
             const QString key = groupKey(rows, t.groupBy);
             if (!inGroup || key != currentGroup) {

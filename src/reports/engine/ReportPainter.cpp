@@ -3,6 +3,8 @@
 #include "platform/HeapReuse.h"
 #include "platform/LabelPrinter.h"
 #include "platform/PrintoutNotice.h"
+#include "platform/Refusal.h"
+#include "platform/TaskProgress.h"
 #include "platform/UniqueFile.h"
 #include "platform/UserFolders.h"
 #include "platform/WholePdf.h"
@@ -154,6 +156,18 @@ private:
     std::map<std::pair<double, bool>, Font> m_fonts;
 };
 
+// A paint cancelled midway. A printer's job is dropped, so no page of it comes out; a preview keeps what it
+// has, for the viewer closes.
+[[noreturn]] void stopPainting(QPainter& painter, QPagedPaintDevice& device, PaintFor use) {
+    if (use == PaintFor::Preview) {
+        painter.end();
+        throw Refusal(QStringLiteral("The report was cancelled."));
+    }
+    if (auto* printer = dynamic_cast<QPrinter*>(&device)) printer->abort();
+    painter.end();
+    throw Refusal(QStringLiteral("The printing was cancelled. Nothing was printed."));
+}
+
 void paintItems(QPainter& painter, const ReportPage& page, DeviceText& texts) {
     painter.setPen(Qt::black);
     for (const PageItem& item : page.items) {
@@ -178,7 +192,7 @@ void paintPage(QPainter& painter, const ReportPage& page) {
     paintItems(painter, page, texts);
 }
 
-void paintReport(const ReportDocument& document, QPagedPaintDevice& device) {
+void paintReport(const ReportDocument& document, QPagedPaintDevice& device, PaintFor use) {
     device.setPageLayout(QPageLayout(
         QPageSize(document.pageSize, QPageSize::Point),
         document.pageSize.width() > document.pageSize.height() ? QPageLayout::Landscape : QPageLayout::Portrait,
@@ -189,7 +203,11 @@ void paintReport(const ReportDocument& document, QPagedPaintDevice& device) {
     const QRect full = painter.viewport();
     reuseFreedHeapMemory();
     DeviceText texts(painter.device());
+    TaskProgress progress(
+        use == PaintFor::Preview ? QStringLiteral("Preparing the report...") : QStringLiteral("Printing the report..."),
+        int(document.pages.size()));
     for (int i = 0; i < document.pages.size(); ++i) {
+        if (!progress.advance(i)) stopPainting(painter, device, use);
         if (i > 0) device.newPage();
         painter.setViewport(full);
         painter.setWindow(QRectF(QPointF(0, 0), document.pageSize).toRect());

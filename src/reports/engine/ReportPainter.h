@@ -9,9 +9,13 @@ class QPrinter;
 
 namespace tablora {
 
+// What the pages are painted for: a preview's Cancel keeps what it painted
+// (its viewer closes), a print's drops the printer's job.
+enum class PaintFor { Print, Preview };
 // Paints every page of a laid-out report on a paged device (preview, printer
-// or PDF): one code path for all three.
-void paintReport(const ReportDocument& document, QPagedPaintDevice& device);
+// or PDF): one code path for all three. A paint of more than a second shows its
+// progress; its Cancel throws a Refusal that says so.
+void paintReport(const ReportDocument& document, QPagedPaintDevice& device, PaintFor use = PaintFor::Print);
 // Paints one page on a painter whose window is the page in points.
 void paintPage(QPainter& painter, const ReportPage& page);
 

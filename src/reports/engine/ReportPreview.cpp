@@ -49,7 +49,11 @@ ReportPreview::ReportPreview(QWidget* parent) : QWidget(parent) {
     connect(m_print, &QToolButton::clicked, this, &ReportPreview::printButton_Click);
     connect(m_preview, &QPrintPreviewWidget::paintRequested, this, [this](QPrinter* printer) {
         ignoreErrors([&] {
-            if (m_report) paintReport(m_report->document(), *printer);
+            try {
+                if (m_report) paintReport(m_report->document(), *printer, PaintFor::Preview);
+            } catch (const Refusal& stop) {
+                m_stop = stop;
+            }
         });
     });
     if (auto* view = m_preview->findChild<QGraphicsView*>()) view->installEventFilter(this);

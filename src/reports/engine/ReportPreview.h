@@ -1,8 +1,10 @@
 #pragma once
+#include "platform/Refusal.h"
 #include "reports/engine/Report.h"
 
 #include <QPrinter>
 #include <QWidget>
+#include <utility>
 
 class QPrintPreviewWidget;
 class QToolButton;
@@ -28,6 +30,8 @@ public:
     void PrintReport();
     // A window with print buttons of its own hides the viewer's.
     void setPrintButtonVisible(bool visible);
+    // Why the pages were not all painted (Cancel on their progress), once; empty when they were.
+    Refusal takeStop() { return std::exchange(m_stop, Refusal()); }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -43,6 +47,7 @@ private:
     QPrintPreviewWidget* m_preview = nullptr;
     QTreeWidget* m_tree = nullptr;
     QToolButton* m_print = nullptr;
+    Refusal m_stop;
 };
 
 }  // namespace tablora

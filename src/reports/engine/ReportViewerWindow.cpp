@@ -4,6 +4,7 @@
 
 #include <QFont>
 #include <QVBoxLayout>
+#include <utility>
 
 namespace tablora {
 
@@ -26,11 +27,15 @@ void ReportViewerWindow::showEvent(QShowEvent* event) {
     CRViewer1->setReport(m_report);
     CRViewer1->setGroupTreeVisible(ShowGroupTree);
     QDialog::showEvent(event);
+    // Pages cancelled while they were painted: no half of the report is shown.
+    m_stop = CRViewer1->takeStop();
+    if (m_stop) QMetaObject::invokeMethod(this, &QDialog::reject, Qt::QueuedConnection);
 }
 
 void ReportViewerWindow::done(int result) {
     m_report.reset();
     QDialog::done(result);
+    std::exchange(m_stop, Refusal()).tell();
 }
 
 }  // namespace tablora

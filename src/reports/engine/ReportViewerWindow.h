@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/Refusal.h"
 #include "reports/engine/Report.h"
 
 #include <QDialog>
@@ -8,7 +9,8 @@ namespace tablora {
 class ReportPreview;
 
 // A maximised window showing the report it was made with; closing it
-// releases that report. The two viewer windows differ only in the zoom.
+// releases that report. The two viewer windows differ only in the zoom. Its
+// pages cancelled while they were painted close it, and it says so.
 class ReportViewerWindow : public QDialog {
     Q_OBJECT
 public:
@@ -23,6 +25,8 @@ protected:
 
 private:
     ReportPtr m_report;
+    // Told as the window closes, once.
+    Refusal m_stop;
 };
 
 }  // namespace tablora

@@ -4,6 +4,7 @@
 #include "app/mdlMain.h"
 #include "platform/AppError.h"
 #include "platform/Prompt.h"
+#include "platform/Refusal.h"
 #include "platform/RunState.h"
 #include "platform/UserFolders.h"
 #include "platform/WindowFont.h"
@@ -133,6 +134,10 @@ bool frmView::guarded(const QString& procedure, const std::function<void(ErrorSc
     try {
         body(scope);
         return true;
+    } catch (const Refusal& stop) {
+        // The user's Cancel on a long report's progress is no fault.
+        stop.tell();
+        return false;
     } catch (...) {
         Prompt::message(scope.reportText(describeCurrentException()), QStringLiteral("Application Error"),
                         Prompt::Icon::Exclamation);
@@ -179,6 +184,7 @@ bool frmView::Form_Load() {
              s.line(114);
              m_report->document();
              CRViewer1->setReport(m_report);
+             if (const Refusal stop = CRViewer1->takeStop()) throw stop;
          });
     QApplication::restoreOverrideCursor();
     return ok;

@@ -1,0 +1,51 @@
+#include "platform/Prompt.h"
+#include "platform/TaskProgress.h"
+#include "support/TestRegistry.h"
+
+#include <QProgressDialog>
+#include <QTest>
+
+using namespace tablora;
+
+// A task shows its progress window once it has run a second; a test makes a task long by queueing
+// the window's handler, which the window is handed to as it shows.
+class TaskProgressTest : public QObject {
+    Q_OBJECT
+private slots:
+    void init() { Prompt::reset(); }
+    void cleanup() { Prompt::reset(); }
+
+    void aQuickTaskShowsNothing() {
+        TaskProgress progress("Printing the report...", 3);
+        for (int i = 0; i < 3; ++i) QVERIFY(progress.advance(i));
+        QVERIFY(Prompt::shown().isEmpty());
+    }
+
+    void aLongTaskShowsItsProgressAndHearsCancel_data() {
+        QTest::addColumn<bool>("cancel");
+        QTest::newRow("runs to its end") << false;
+        QTest::newRow("cancelled") << true;
+    }
+    void aLongTaskShowsItsProgressAndHearsCancel() {
+        QFETCH(bool, cancel);
+        QProgressDialog* shown = nullptr;
+        queueProgress([&](QDialog* window) {
+            shown = qobject_cast<QProgressDialog*>(window);
+            if (cancel) shown->cancel();
+        });
+        TaskProgress progress("Printing the report...", 3);
+        QCOMPARE(progress.advance(0), !cancel);
+        QVERIFY(shown);
+        QCOMPARE(shown->maximum(), 3);
+        QVERIFY(shown->isModal());
+        QCOMPARE(Prompt::shown().size(), 1);
+        QCOMPARE(Prompt::shown().first().kind, QString("progress"));
+        QCOMPARE(Prompt::shown().first().text, QString("Printing the report..."));
+        QCOMPARE(Prompt::shown().first().title, QString("Tablora"));
+        QCOMPARE(progress.advance(2), !cancel);
+        QCOMPARE(Prompt::shown().size(), 1);  // shown once
+    }
+};
+
+TABLORA_TEST(TaskProgressTest)
+#include "tst_TaskProgressTest.moc"
