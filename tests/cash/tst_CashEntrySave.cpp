@@ -281,6 +281,21 @@ private slots:
         setPrintSink({});
     }
 
+    // Half a unit at 8.95 is due 4.48 (rounded): the reprint prints the price the slip printed,
+    // not 4.48 per half.
+    void aReprintPrintsThePriceThatMadeTheGross() {
+        test::CashFixture f;
+        f.exec(
+            "INSERT INTO BILLING..tbCashAssessment (RefNum, Name, ItemID, Description, Quantity, UnitPrice, Amount, "
+            "userid, TaxableAmount, VatAmount) VALUES ('PH000108', 'SANTOS, ANA', '100002', 'HALF', 0.5, 8.95, "
+            "4.48, 'E1', 4.48, 0)");
+        QCOMPARE(assessment::fillReprintBuffer("PH000108").count, 1);
+        QCOMPARE(f.scalar("SELECT group_concat(printf('%.2f', OrigUnitPrice), ' ') FROM (SELECT OrigUnitPrice FROM "
+                          "tbPharmaChargePrint WHERE RefNum = 'PH000108' ORDER BY ChargePrintID)")
+                     .toString(),
+                 QString("8.95"));
+    }
+
     // The class layout's slip names the class chosen, not the hidden option None.
     void classLayoutSlipNamesTheClass() {
         test::CashFixture f;
@@ -843,8 +858,6 @@ private slots:
         QTest::newRow("a repriced line") << "repriced";
         QTest::newRow("a senior's repriced line") << "senior repriced";
         QTest::newRow("a generic look-up") << "generic";
-        // Half a unit at 8.95 is 4.48 (rounded): the reprint prints the price, not 4.48 per half.
-        QTest::newRow("a part unit") << "part unit";
     }
 
     // Each line and each total is one figure: the window's, the stored rows', the printed slip's (read
@@ -856,8 +869,7 @@ private slots:
         gAllowPriceChange = sale.contains("repriced");
         if (gAllowPriceChange) gOptDiscountType = true;
         if (sale == "generic") test::lookUpByGeneric(f, "100001");
-        const bool partUnit = sale == "part unit";
-        f.exec("UPDATE tbInvent SET SellingPriceOut = ? WHERE ItemID = '100002'", {partUnit ? 8.95 : 16.8});
+        f.exec("UPDATE tbInvent SET SellingPriceOut = 16.8 WHERE ItemID = '100002'");
         QTemporaryDir dir;
         const QString pdf = dir.filePath("slip.pdf");
         setPrintSink([&](Report& r) { writeReportPdf(r, pdf); });
@@ -868,7 +880,7 @@ private slots:
             test::enterByGeneric(w, 1, "G01", "28");
         else
             test::enterLine(w, 1, "100001", "28");
-        test::enterLine(w, 2, "100002", partUnit ? "0.5" : "3");
+        test::enterLine(w, 2, "100002", "3");
         if (sale == "senior") test::enterLine(w, 3, "100007", "1");
         if (sale.startsWith("senior")) w.optSeniorCitizen->setChecked(true);
         if (gAllowPriceChange) reprice(w, 2, "15.75");
