@@ -1,5 +1,6 @@
 // frmCommEntryPres: the "..." look-ups, the barcode check and the cancel of a line.
 #include "app/ItemLookups.h"
+#include "app/PatientChecks.h"
 #include "app/clsPharmaSwitches.h"
 #include "app/mdlMain.h"
 #include "dispensing/takehome/TakeHomeGrid.h"
@@ -18,6 +19,7 @@
 #include "suite/DosageService.h"
 #include "suite/DrugPicker.h"
 #include "suite/DrugService.h"
+#include "suite/SessionLogin.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -86,11 +88,18 @@ void frmCommEntryPres::lookupDosage(bool& accepted) {
 }
 
 bool frmCommEntryPres::cancelCurrentLine() {
-    // A line this window cancelled has its row withdrawn already. Only the line's own row is withdrawn:
-    // another row of the item is another line.
     const bool cancelled = withdrawCurrentLine(
-        QStringLiteral("Are you sure to cancel the request?"), LineMark::Cancelled,
-        [](const EntryLine& line) { return line.isCancelled() ? Refusal() : cancelHomeMed(line); });
+        QStringLiteral("Are you sure to cancel the request?"), LineMark::Cancelled, [this](const EntryLine& line) {
+            // A line this window cancelled has its row withdrawn already. Only the line's own row is
+            // withdrawn, by its key: another row of the item is another line.
+            if (line.isCancelled()) return Refusal();
+            if (Refusal taken = cancelHomeMed(line)) return taken;
+            // Elsewhere the site's cancel withdraws the ward's open line of the item the ward asked for.
+            if (PharmaSwitches().IsKeelmarHospital()) return Refusal();
+            const QString requested = line.requestedCode.trimmed().isEmpty() ? line.itemCode : line.requestedCode;
+            CancelNursingRequest(admission(), QStringLiteral("PH"), requested.trimmed(), gCurrentUser->EmployeeCode, 1);
+            return Refusal();
+        });
     if (cancelled) lblPatInfo[6]->setText(plainNumber(lines->total().toDouble()));
     return cancelled;
 }
