@@ -235,16 +235,18 @@ private slots:
         Signed f;
         employees(f);
         if (!rowBefore) f.exec("DELETE FROM tbPharmaUserSettings");
+        // Two windows on one screen: each is clicked through its own buttons.
         frmUserSetting first, second;
         for (frmUserSetting* w : {&first, &second}) {
             w->show();
-            clickEmployee(*w, "1002");
+            w->grdList->setRow(rowOf(*w->grdList, "1002"));
+            w->grdList_Click();
         }
-        QTest::mouseClick(first.chkManualPosting, Qt::LeftButton);
-        QTest::mouseClick(first.cmdSave, Qt::LeftButton);
+        first.chkManualPosting->click();
+        first.cmdSave->click();
         QCOMPARE(Prompt::shown().last().text, QString("Data successfully saved!"));
-        QTest::mouseClick(second.chkVerification, Qt::LeftButton);
-        QTest::mouseClick(second.cmdSave, Qt::LeftButton);
+        second.chkVerification->click();
+        second.cmdSave->click();
         QCOMPARE(Prompt::shown().last().text,
                  QString("The rights of this employee were changed at another workstation since they were shown. "
                          "Nothing was saved; the rights shown now are those stored."));
@@ -253,8 +255,8 @@ private slots:
         QCOMPARE(second.chkManualPosting->isChecked(), first.chkManualPosting->isChecked());
         QVERIFY(!second.chkVerification->isChecked());
         // Saved again on what it shows now, only the flag ticked is written.
-        QTest::mouseClick(second.chkVerification, Qt::LeftButton);
-        QTest::mouseClick(second.cmdSave, Qt::LeftButton);
+        second.chkVerification->click();
+        second.cmdSave->click();
         QCOMPARE(Prompt::shown().last().text, QString("Data successfully saved!"));
         QCOMPARE(storedRights(f, "1002"), QString(stored).replace(7, 1, "1"));
     }
