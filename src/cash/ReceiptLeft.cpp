@@ -47,11 +47,11 @@ struct AdviceLine {
 
 QVector<AdviceLine> adviceLines(const QString& orNumber) {
     QVector<AdviceLine> lines;
-    for (Recordset rs = db().openHeld(
-             QStringLiteral("SELECT AdviseNo, ItemID, ISNULL([LineNo], 0), ISNULL(Quantity, 0) FROM ") +
-                 heldTable(QStringLiteral("BILLING..tbCashCreditAdvise")) +
-                 QStringLiteral(" WHERE ORNumber = CAST(? AS VARCHAR(100)) ORDER BY CreditAdviseID"),
-             {orNumber});
+    for (Recordset rs =
+             db().openHeld(QStringLiteral("SELECT AdviseNo, ItemID, ISNULL([LineNo], 0), ISNULL(Quantity, 0) FROM ") +
+                               heldTable(QStringLiteral("BILLING..tbCashCreditAdvise")) +
+                               QStringLiteral(" WHERE ORNumber = CAST(? AS VARCHAR(100)) ORDER BY CreditAdviseID"),
+                           {orNumber});
          !rs.eof(); rs.MoveNext())
         lines.append({rs.value(0).toString().trimmed(), rs.value(1).toString().trimmed(), rs.value(2).toLongLong(),
                       rs.value(3).toDouble()});

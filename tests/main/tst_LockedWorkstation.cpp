@@ -5,6 +5,7 @@
 #include "main/ProcessingWindows.h"
 #include "main/frmPharma.h"
 #include "platform/FlexGrid.h"
+#include "platform/ListGrid.h"
 #include "platform/PasswordCipher.h"
 #include "platform/Prompt.h"
 #include "reports/dialogs/ReportWindows.h"

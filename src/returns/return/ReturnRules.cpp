@@ -315,9 +315,8 @@ BilledDiscount billedDiscount(const QString& patientId, const QString& chargeSli
     if (read && read->billedDiscounts.contains(slip)) return read->billedDiscounts.value(slip);
     Recordset billed = db().openHeld(
         QStringLiteral("SELECT ISNULL(SUM(Amount), 0) AS Discount, MAX(RevenueID) AS RevenueID FROM ") +
-            heldTable(QStringLiteral("BILLING..tbBillCharges")) +
-            QStringLiteral(" WHERE RefNum = ") + textKey() + QStringLiteral(" AND IDNum = ") + textKey() +
-                QStringLiteral(" AND ") + billedDiscountCondition(),
+            heldTable(QStringLiteral("BILLING..tbBillCharges")) + QStringLiteral(" WHERE RefNum = ") + textKey() +
+            QStringLiteral(" AND IDNum = ") + textKey() + QStringLiteral(" AND ") + billedDiscountCondition(),
         {chargeSlip.trimmed(), patientId.trimmed()});
     BilledDiscount discount;
     discount.amount = billed.value(QStringLiteral("Discount")).toDouble();
