@@ -26,7 +26,7 @@ constexpr int kShortOwnerSize = 10;
 }  // namespace
 
 QString shortBufferOwner(const QString& owner) {
-    const QString name = owner.trimmed();
+    QString name = owner.trimmed();
     if (name.size() <= kShortOwnerSize) return name;
     const QByteArray digest = QCryptographicHash::hash(name.toUtf8(), QCryptographicHash::Sha1).toHex().toUpper();
     return name.left(2) + QString::fromLatin1(digest.left(kShortOwnerSize - 2));
