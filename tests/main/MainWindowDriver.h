@@ -12,7 +12,23 @@
 
 namespace tablora::test {
 
+// The signed-in user's sign-in row as a sign-in finds it: active, in the session's department,
+// without the supervisor mark. Every command reads it again; a row the test wrote stays as it is.
+inline void signInRow() {
+    Database& db = *gCurrentUser->SQLConnection();
+    Database::EmbeddedOnly testSql(db);
+    Database::SettingUp testRows(db);
+    const QString department = gCurrentUser->PasswordDeptCode;
+    db.execute(
+        QStringLiteral("INSERT INTO PASSWORD..tbPasswordMain (EmployeeId, DepartmentID, Right_Code1, Right_Code2) "
+                       "SELECT ?, ?, 'U', 'U' WHERE NOT EXISTS (SELECT 1 FROM PASSWORD..tbPasswordMain WHERE "
+                       "EmployeeId = ? AND DepartmentID = ?)"),
+        {gUserCode, department, gUserCode, department});
+}
+
+// The main window as the signed-in user opens it.
 inline void openMainWindow(frmPharma& w) {
+    signInRow();
     gPatient = new PatientService;
     gPatient->InitConnection(gCurrentUser->SQLConnection()->connectionString());
     w.Form_Load();

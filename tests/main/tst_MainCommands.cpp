@@ -1,3 +1,4 @@
+#include "MainWindowDriver.h"
 #include "app/clsPharmaSwitches.h"
 #include "app/frmLogOff.h"
 #include "app/frmOptions.h"
@@ -80,6 +81,7 @@ struct Window {
             });
         gClientCode = site;
         f.exec("INSERT INTO PATIENT_DATA..tbHospitalInfo (Company, PHCSRIdleTime) VALUES ('HOSPITAL', 300)");
+        test::signInRow();
         gPatient = new PatientService;
         gPatient->InitConnection(gCurrentUser->SQLConnection()->connectionString());
         w = std::make_unique<frmPharma>();
@@ -328,6 +330,7 @@ private slots:
         Window win(f);
         Prompt::queueInput(typed);
         win.run("mnuCashReprint");
+        QVERIFY(!Prompt::shown().isEmpty());
         QCOMPARE(Prompt::shown().last().text, QString("Receipt Number"));
         QCOMPARE(Prompt::shown().last().title, QString("Reprint Credit Advise"));
         QTEST(int(win.opened.size()), "opened");
@@ -828,6 +831,7 @@ private slots:
         f.exec("DELETE FROM BILLING..tbCashAssessment");
         win.run("mnuReprintAssess");
         QCOMPARE(printed, 0);
+        QVERIFY(!Prompt::shown().isEmpty());
         QCOMPARE(Prompt::shown().last().text, QString("Assessment # PH000124 has no lines to reprint."));
         QCOMPARE(f.count("tbInvUserLog", "LogText LIKE 'Reprint%'"), 0);
     }
@@ -870,6 +874,7 @@ private slots:
         if (!meanwhile.isEmpty()) f.exec(meanwhile);
         Prompt::queueAnswer(yes ? Prompt::Answer::Yes : Prompt::Answer::No);
         win.w->toolButton(18)->trigger();
+        QVERIFY(!Prompt::shown().isEmpty());
         QCOMPARE(Prompt::shown().first().text,
                  QString("Are you sure to revoke this request?\r\n\r\nAssessment No.: PH000125"));
         QTEST(f.scalar("SELECT ifnull(max(RecordStatus), '') FROM BILLING..tbCashAssessment").toString(), "status");
@@ -893,6 +898,7 @@ private slots:
         win.run("mnuReprintAssess");
         setPrintSink({});
         QCOMPARE(printed, 0);
+        QVERIFY(!Prompt::shown().isEmpty());
         QCOMPARE(Prompt::shown().last().text, QString("Assessment # PH000127 has no lines to reprint."));
         QCOMPARE(f.count("tbPharmaChargePrint", "RefNum = 'PH000127'"), 0);
         QCOMPARE(f.count("tbInvUserLog", "LogText LIKE 'Reprint%'"), 0);

@@ -43,6 +43,7 @@ struct Window {
             "2, "
             "0, '', 'NS1', ?)",
             {f.db().serverNow().toString("yyyy-MM-dd hh:mm:ss")});
+        test::signInRow();
         gPatient = new PatientService;
         gPatient->InitConnection(gCurrentUser->SQLConnection()->connectionString());
         w = std::make_unique<frmPharma>();
