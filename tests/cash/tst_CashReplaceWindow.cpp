@@ -270,7 +270,7 @@ private slots:
             "SELECT CISlip FROM tbPharmaCashStockCard WITH (UPDLOCK, HOLDLOCK, ROWLOCK) WHERE CISlip IN (CAST(? AS "
             "VARCHAR(100))) | OR-88");
         const int read = first(
-            "SELECT ItemID, ISNULL([LineNo], 0), ISNULL(Quantity, 0) FROM BILLING..tbCashCreditAdvise");
+            "SELECT AdviseNo, ItemID, ISNULL([LineNo], 0), ISNULL(Quantity, 0) FROM BILLING..tbCashCreditAdvise");
         QVERIFY(assessmentLock >= 0 && saleLock >= 0);
         QVERIFY2(read > assessmentLock && read > saleLock, qPrintable(seen.join('\n')));
     }

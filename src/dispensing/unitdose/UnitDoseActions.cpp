@@ -2,6 +2,7 @@
 #include "app/AccountChecks.h"
 #include "app/AdmissionRules.h"
 #include "app/ItemLookups.h"
+#include "app/PatientChecks.h"
 #include "app/SaveFailure.h"
 #include "app/mdlMain.h"
 #include "database/Database.h"
@@ -208,8 +209,12 @@ frmUDEntry::SaveOutcome frmUDEntry::Save(bool print, QString& number, bool& post
                             m_discontinued.values());
     PostingSteps steps;
     steps.stock = {lines, gLocationID, unitDoseCanSaveRow, /*mustCover*/ false};
-    // The number before the orders are held: every save's order.
-    steps.lock = [&posting] { posting.takeNumber(); };
+    // The admission's row, then the number, before the orders and the stock-card lines are held: every
+    // save's order (Database.h). The load checks read the row again, as held.
+    steps.lock = [this, &posting] {
+        ReadAdmissionBilling(admission());
+        posting.takeNumber();
+    };
     steps.loadChecks = loadChecks();
     steps.post = [&posting] { return posting.post(); };
     steps.postedAny = [&posting] { return !posting.postedRows().isEmpty(); };
