@@ -59,7 +59,7 @@ void writeRights(const QString& employeeId, const UserRights& loaded, const User
     if (columns.isEmpty()) return;
     if (loaded.stored) {
         db().execute(QStringLiteral("UPDATE tbPharmaUserSettings SET ") + columns.join(QStringLiteral(" = ?, ")) +
-                         QStringLiteral(" = ? WHERE EmployeeID = ?"),
+                         QStringLiteral(" = ? WHERE EmployeeID = ") + textKey(),
                      values << employeeId);
         return;
     }
@@ -98,7 +98,7 @@ Refusal SaveUserRights(const QString& employeeId, const UserRights& loaded, cons
     // Held first: the signed-in user's read below joins the same table.
     const UserRights now = rightsOf(
         db().openHeld(QStringLiteral("SELECT * FROM ") + heldTable(QStringLiteral("tbPharmaUserSettings")) +
-                          QStringLiteral(" WHERE EmployeeID = ?"),
+                          QStringLiteral(" WHERE EmployeeID = ") + textKey(),
                       {employeeId}),
         QStringLiteral("EmployeeID"));
     if (!signedInSupervisor())

@@ -16,12 +16,12 @@ void readRows(const QString& sql, const QString& orNumber, QVector<ReceiptRow>& 
 QVector<ReceiptRow> soldRows(const QString& orNumber) {
     QVector<ReceiptRow> rows;
     readRows(QStringLiteral("SELECT AssessmentID, ItemID, ISNULL(Quantity, 0) FROM ") +
-                 heldTable(QStringLiteral("BILLING..tbCashAssessment")) +
-                 QStringLiteral(" WHERE ORNumber = ? AND RevenueID = 'PH' ORDER BY AssessmentID"),
+                 heldTable(QStringLiteral("BILLING..tbCashAssessment")) + QStringLiteral(" WHERE ORNumber = ") +
+                 textKey() + QStringLiteral(" AND RevenueID = 'PH' ORDER BY AssessmentID"),
              orNumber, rows);
     readRows(QStringLiteral("SELECT CashStockCardID, ItemID, ISNULL(Quantity, 0) FROM ") +
-                 heldTable(QStringLiteral("tbPharmaCashStockCard")) +
-                 QStringLiteral(" WHERE CISlip = ? ORDER BY CashStockCardID"),
+                 heldTable(QStringLiteral("tbPharmaCashStockCard")) + QStringLiteral(" WHERE CISlip = ") + textKey() +
+                 QStringLiteral(" ORDER BY CashStockCardID"),
              orNumber, rows);
     return rows;
 }

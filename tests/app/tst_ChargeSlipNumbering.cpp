@@ -326,7 +326,7 @@ private slots:
         if (taker == "series") {
             const Counter c{"tbPharmaChargeSlipCounter",
                             "LastNumber",
-                            "Kind = ? AND PatientKey = ?",
+                            "Kind = CAST(? AS VARCHAR(100)) AND PatientKey = CAST(? AS VARCHAR(100))",
                             {kind, ""},
                             "INSERT INTO tbPharmaChargeSlipCounter (Kind, PatientKey, LastNumber) SELECT ?, ?, 0 "
                             "WHERE NOT EXISTS (SELECT 1 FROM tbPharmaChargeSlipCounter WHERE Kind = ? AND "

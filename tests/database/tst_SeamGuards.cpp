@@ -122,7 +122,7 @@ private slots:
         QTest::addColumn<QString>("written");
         QTest::newRow("written by the statement") << Work([](Database& d) {
             d.scalar(kRead, {"I1"});
-            d.execute("UPDATE tbInvent SET OnHand = OnHand - 1 WHERE ItemID = ?", {"I1"});
+            d.execute("UPDATE tbInvent SET OnHand = OnHand - 1 WHERE ItemID = CAST(? AS VARCHAR(100))", {"I1"});
         }) << kRead << "UPDATE tbInvent SET OnHand = OnHand - 1";
         QTest::newRow("named another way, written in a procedure's body") << Work([](Database& d) {
             d.open("SELECT i.OnHand FROM INVENTORY.dbo.tbInvent i WHERE i.ItemID = ?", {"I1"});
@@ -161,28 +161,30 @@ private slots:
             UnitOfWork work(d);
             d.holdRows({"OnHand", "tbInvent", {"ItemID", "LocationID"}, {{"I1", "20"}}, {}});
             d.scalar(kRead, {"I1"});
-            d.execute("UPDATE tbInvent SET OnHand = OnHand - 1 WHERE ItemID = ?", {"I1"});
+            d.execute("UPDATE tbInvent SET OnHand = OnHand - 1 WHERE ItemID = CAST(? AS VARCHAR(100))", {"I1"});
         });
         QTest::newRow("guarded write") << Work([](Database& d) {
             UnitOfWork work(d);
             d.scalar(kRead, {"I1"});
-            d.executeGuarded("UPDATE tbInvent SET OnHand = OnHand - 1 WHERE ItemID = ? AND OnHand >= 1", {"I1"});
+            d.executeGuarded(
+                "UPDATE tbInvent SET OnHand = OnHand - 1 WHERE ItemID = CAST(? AS VARCHAR(100)) AND OnHand >= 1",
+                {"I1"});
         });
         QTest::newRow("written first") << Work([](Database& d) {
             UnitOfWork work(d);
-            d.execute("UPDATE tbInvent SET OnHand = OnHand - 1 WHERE ItemID = ?", {"I1"});
+            d.execute("UPDATE tbInvent SET OnHand = OnHand - 1 WHERE ItemID = CAST(? AS VARCHAR(100))", {"I1"});
             d.scalar(kRead, {"I1"});
-            d.execute("UPDATE tbInvent SET OnHand = OnHand - 1 WHERE ItemID = ?", {"I1"});
+            d.execute("UPDATE tbInvent SET OnHand = OnHand - 1 WHERE ItemID = CAST(? AS VARCHAR(100))", {"I1"});
         });
         QTest::newRow("read at the load") << Work([](Database& d) {
             d.scalar(kRead, {"I1"});
             UnitOfWork work(d);
-            d.execute("UPDATE tbInvent SET OnHand = OnHand - 1 WHERE ItemID = ?", {"I1"});
+            d.execute("UPDATE tbInvent SET OnHand = OnHand - 1 WHERE ItemID = CAST(? AS VARCHAR(100))", {"I1"});
         });
         QTest::newRow("another table") << Work([](Database& d) {
             UnitOfWork work(d);
             d.scalar("SELECT ItemName FROM tbInvMaster WHERE ItemID = ?", {"I1"});
-            d.execute("UPDATE tbInvent SET OnHand = OnHand - 1 WHERE ItemID = ?", {"I1"});
+            d.execute("UPDATE tbInvent SET OnHand = OnHand - 1 WHERE ItemID = CAST(? AS VARCHAR(100))", {"I1"});
         });
         QTest::newRow("an earlier unit of work's read") << Work([](Database& d) {
             {
@@ -190,7 +192,7 @@ private slots:
                 d.scalar(kRead, {"I1"});
             }
             UnitOfWork work(d);
-            d.execute("UPDATE tbInvent SET OnHand = OnHand - 1 WHERE ItemID = ?", {"I1"});
+            d.execute("UPDATE tbInvent SET OnHand = OnHand - 1 WHERE ItemID = CAST(? AS VARCHAR(100))", {"I1"});
         });
     }
     void heldGuardedOrEarlierReadsAreNotHeard() {
@@ -212,16 +214,16 @@ private slots:
             "prjTablora.frmB.cmdSave_Click at line 102; inventory.tbinvent then inventory.tbinvmaster in "
             "prjTablora.frmA.cmdSave_Click at line 101");
         QTest::newRow("the master row changed, then the stock held") << Work([](Database& d) {
-            d.execute("UPDATE tbInvMaster SET ItemName = 'B' WHERE ItemID = ?", {"I1"});
+            d.execute("UPDATE tbInvMaster SET ItemName = 'B' WHERE ItemID = CAST(? AS VARCHAR(100))", {"I1"});
             d.holdRows({"OnHand", "tbInvent", {"ItemID", "LocationID"}, {{"I1", "20"}}, {}});
         }) << QStringList{fault};
         QTest::newRow("the master row changed, then the stock changed") << Work([](Database& d) {
-            d.execute("UPDATE tbInvMaster SET ItemName = 'B' WHERE ItemID = ?", {"I1"});
-            d.execute("UPDATE tbInvent SET OnHand = OnHand - 1 WHERE ItemID = ?", {"I1"});
+            d.execute("UPDATE tbInvMaster SET ItemName = 'B' WHERE ItemID = CAST(? AS VARCHAR(100))", {"I1"});
+            d.execute("UPDATE tbInvent SET OnHand = OnHand - 1 WHERE ItemID = CAST(? AS VARCHAR(100))", {"I1"});
         }) << QStringList{fault};
         QTest::newRow("in the same order") << Work([](Database& d) {
-            d.execute("UPDATE tbInvent SET OnHand = OnHand - 1 WHERE ItemID = ?", {"I1"});
-            d.execute("UPDATE tbInvMaster SET ItemName = 'B' WHERE ItemID = ?", {"I1"});
+            d.execute("UPDATE tbInvent SET OnHand = OnHand - 1 WHERE ItemID = CAST(? AS VARCHAR(100))", {"I1"});
+            d.execute("UPDATE tbInvMaster SET ItemName = 'B' WHERE ItemID = CAST(? AS VARCHAR(100))", {"I1"});
         }) << QStringList();
         // A new row is no other save's to wait for.
         QTest::newRow("a master row inserted, then the stock held") << Work([](Database& d) {
@@ -241,7 +243,7 @@ private slots:
             scope.line(101);
             UnitOfWork work(f.db());
             f.db().holdRows({"OnHand", "tbInvent", {"ItemID", "LocationID"}, {{"I1", "20"}}, {}});
-            f.db().execute("UPDATE tbInvMaster SET ItemName = 'A' WHERE ItemID = ?", {"I1"});
+            f.db().execute("UPDATE tbInvMaster SET ItemName = 'A' WHERE ItemID = CAST(? AS VARCHAR(100))", {"I1"});
             work.commit();
         }
         {

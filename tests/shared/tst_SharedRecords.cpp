@@ -281,13 +281,15 @@ private slots:
         QFETCH(QStringList, patients);
         test::Fixture f;
         f.db().setClock([] { return kNow; });
+        // Each row asks for an item nothing was issued of yet.
         f.exec(
-            "INSERT INTO STATION..tbNurseHomeMeds (IdNum, InOut, IsHomeMed, StationID, RequestDate, RecordStatus) "
-            "VALUES "
-            "('2026000101', 'I', 1, 'NS2', '2026-05-10 08:00:00', ''), ('2026000103', 'I', 1, 'NS2', '2026-05-10 "
-            "08:00:00', 'P'), "
-            "('OP7', 'O', 1, 'ER', '2026-05-10 08:00:00', NULL), ('OP8', 'O', 1, 'ER', '2026-05-01 08:00:00', ''), "
-            "('2026000102', 'I', 0, 'ICU', '2026-05-10 07:00:00', '')");
+            "INSERT INTO STATION..tbNurseHomeMeds (IdNum, InOut, IsHomeMed, StationID, RequestDate, RecordStatus, "
+            "ItemID, Quantity) VALUES "
+            "('2026000101', 'I', 1, 'NS2', '2026-05-10 08:00:00', '', 'D1', 2), "
+            "('2026000103', 'I', 1, 'NS2', '2026-05-10 08:00:00', 'P', 'D1', 2), "
+            "('OP7', 'O', 1, 'ER', '2026-05-10 08:00:00', NULL, 'D1', 2), "
+            "('OP8', 'O', 1, 'ER', '2026-05-01 08:00:00', '', 'D1', 2), "
+            "('2026000102', 'I', 0, 'ICU', '2026-05-10 07:00:00', '', 'D1', 2)");
         clsCashInfo c;
         Recordset& list = c.LoadPharmaPrescription(qint16(option), qint16(homeMed));
         QStringList ids;
