@@ -407,7 +407,11 @@ void Database::sendTransactionBatch(const QString& statement, int wait) {
     ++m_statementCount;
     const QString sql = transactionBatch(statement, wait);
     if (m_embeddedOnly == 0 && statementWatcher()) statementWatcher()(sql, {});
-    if (isEmbedded()) return;
+    if (isEmbedded()) {
+        // The busy wait stands in for the batch's lock wait, so the next batch reads as the server's would.
+        setBusyWait(wait);
+        return;
+    }
     if (m_observer) m_observer(sql, {});
     QSqlQuery q(m_db);
     if (!q.exec(sql)) fail(q.lastError(), sql);

@@ -85,6 +85,9 @@ private slots:
         QStringList dates;
         QString shownText;
         QStringList sentBeforeTheReport;
+        // The fixture's own rows leave the saves' lock wait in force; a look-up, as the window makes, sets the
+        // look-ups' wait back, so the report's unit of work sets its own.
+        f.db().open(QStringLiteral("SELECT COUNT(*) FROM Pharma_IncomeCash"));
         test::SentToServer sent;
         Prompt::queueDialog([&](QDialog* d) {
             sentBeforeTheReport = sent.texts();

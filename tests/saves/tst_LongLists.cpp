@@ -8,6 +8,7 @@
 #include "cash/sales/CashSaleGrid.h"
 #include "cash/sales/TranscriptionSale.h"
 #include "database/Database.h"
+#include "database/Dialect.h"
 #include "dispensing/unitdose/UnitDosePosting.h"
 #include "platform/Currency.h"
 #include "shared/IssueStockCard.h"
@@ -165,6 +166,10 @@ private slots:
         Refusal refusal;
         {
             UnitOfWork work(f.db());
+            // The save's number step checks the stock card for its number before the orders are re-checked.
+            f.db().openHeld(QStringLiteral("SELECT RefNum FROM ") + heldTable(QStringLiteral("tbInvStockCard")) +
+                                QStringLiteral(" WHERE RefNum = CAST(? AS VARCHAR(100))"),
+                            {QStringLiteral("UD0000001")});
             refusal = ordersSinceLoad(model, orders, {}, patient);
         }
         QVERIFY2(refusal.text().contains(QStringLiteral("line %1: %2 --Issued--").arg(kLines).arg(itemCode(kLines))),
