@@ -678,8 +678,6 @@ Recordset Database::callNamed(const QString& procedure, const NamedValues& args)
 }
 
 void Database::showServerCall(const QString& procedure, const QStringList& names, const QVariantList& values) const {
-    const ServerStatement lookUp = parameterLookUp(procedure);
-    forServer(lookUp.sql, lookUp.values);
     forServer(execStatement(procedure, names, int(values.size())), values);
 }
 
@@ -692,12 +690,18 @@ const ProcedureDef& Database::procedure(const QString& name) {
     }
     const ProcedureDef* def = ProcedureRegistry::instance().find(name);
     if (!def) fail(QStringLiteral("Could not find stored procedure '%1'.").arg(name), name);
-    // The server's list would be asked for once per procedure and connection.
-    if (m_procedureDepth == 0 && !m_parametersAsked.contains(def->name.toUpper())) {
-        m_parametersAsked.insert(def->name.toUpper());
-        ++m_statementCount;
-    }
+    if (m_procedureDepth == 0) askCatalogue(procedureDatabase(def->name));
     return *def;
+}
+
+// The server's catalogue of a database would be asked once per connection for the program's procedures there.
+void Database::askCatalogue(const QString& database) {
+    if (m_cataloguesAsked.contains(database.toUpper())) return;
+    m_cataloguesAsked.insert(database.toUpper());
+    for (const ServerStatement& lookUp : catalogueLookUps(database, ProcedureRegistry::instance().namesIn(database))) {
+        ++m_statementCount;
+        forServer(lookUp.sql, lookUp.values);
+    }
 }
 
 namespace {
@@ -819,11 +823,17 @@ QString Database::embeddedNowText() const {
 }
 
 QDateTime Database::serverNow() const {
+    const QString sql = QStringLiteral("SELECT GETDATE()");
+    // Asked of the server as a statement of its own, counted so on either side; an embedded procedure's
+    // clock is the procedure's own.
+    if (m_procedureDepth == 0) {
+        ++m_statementCount;
+        forServer(sql, {});
+    }
     if (m_clock) return m_clock();
     if (isEmbedded()) return QDateTime::currentDateTime();
-    ++m_statementCount;
     QSqlQuery q(m_db);
-    if (q.exec(QStringLiteral("SELECT GETDATE()")) && q.next()) return q.value(0).toDateTime();
+    if (q.exec(sql) && q.next()) return q.value(0).toDateTime();
     return QDateTime::currentDateTime();
 }
 

@@ -105,7 +105,7 @@ public:
     Recordset call(const QString& procedure, const QVariantList& args = {});
     Recordset callNamed(const QString& procedure, const NamedValues& args);
     // A procedure's declared parameters: the embedded one's, or the server's
-    // list, asked for once per procedure and connection.
+    // list, its database's catalogue asked once per connection.
     const ProcedureDef& procedure(const QString& name);
     // Every unit of work takes (holds or changes) its tables in one order, so
     // that on the server no two saves each hold what the other waits for:
@@ -263,6 +263,7 @@ private:
     Recordset callOdbc(const QString& procedure, const QVariantList& args, const QStringList& names);
     // An embedded procedure's call as the server would be sent it: its parameter look-up and its EXEC.
     void showServerCall(const QString& procedure, const QStringList& names, const QVariantList& values) const;
+    void askCatalogue(const QString& database);
     // Logs the statement and where it ran, then raises the server's error.
     [[noreturn]] void fail(const QSqlError& error, const QString& sql) const;
     [[noreturn]] void fail(const QString& text, const QString& sql, bool busy = false) const;
@@ -285,7 +286,7 @@ private:
     QHash<QString, Recordset> m_readOnce;
     std::unique_ptr<ParameterLists> m_parameterLists;
     // The embedded procedures whose server list this connection would have asked for.
-    QSet<QString> m_parametersAsked;
+    QSet<QString> m_cataloguesAsked;  // upper-cased databases
     friend class ReadOnce;
     int m_embeddedOnly = 0;
     int m_settingUp = 0;

@@ -234,42 +234,73 @@ ParamType serverType(const QString& typeName) {
     if (type.startsWith(QLatin1String("date")) || type.endsWith(QLatin1String("datetime"))) return ParamType::Date;
     return ParamType::Double;
 }
+
+ProcParam serverParameter(const Recordset& row) {
+    const QString type = row.text(QStringLiteral("type_name")).toLower();
+    ProcParam p{row.text(QStringLiteral("name")), serverType(type), 0};
+    if (p.type == ParamType::Text) {
+        const int bytes = row.value(QStringLiteral("max_length")).toInt();
+        p.size = bytes <= 0 ? 0 : type.startsWith(u'n') ? bytes / 2 : bytes;
+    }
+    return p;
+}
+
+// The name without its database and schema, and without brackets.
+QString bareName(const QString& procedure) {
+    QString name = procedure.trimmed().section(u'.', -1);
+    return name.remove(u'[').remove(u']').trimmed();
+}
+
+QString listKey(const QString& database, const QString& procedure) {
+    return database.toUpper() + u'.' + bareName(procedure).toUpper();
+}
+
+// The catalogue a look-up reads: the database's, else the connection's own.
+QString catalogueOf(const QString& database) { return database.isEmpty() ? QString() : database + u'.'; }
 }  // namespace
 
 ProcedureDef serverProcedure(const QString& name, Recordset parameters) {
     QVector<ProcParam> params;
-    for (parameters.MoveFirst(); !parameters.eof(); parameters.MoveNext()) {
-        const QString type = parameters.text(QStringLiteral("type_name")).toLower();
-        ProcParam p{parameters.text(QStringLiteral("name")), serverType(type), 0};
-        if (p.type == ParamType::Text) {
-            const int bytes = parameters.value(QStringLiteral("max_length")).toInt();
-            p.size = bytes <= 0 ? 0 : type.startsWith(u'n') ? bytes / 2 : bytes;
-        }
-        params << p;
-    }
+    for (parameters.MoveFirst(); !parameters.eof(); parameters.MoveNext()) params << serverParameter(parameters);
     return ProcedureDef(name, params);
 }
 
-namespace {
-// The hospital database a qualified name starts with ("BILLING..sp_X",
-// "Billing.dbo.sp_X"); empty for a name of the connection's own database.
-QString databaseOf(const QString& procedure) {
+QString procedureDatabase(const QString& procedure) {
     const QStringList parts = procedure.trimmed().split(u'.');
     if (parts.size() < 3) return {};
     for (const QString& name : databaseNames())
         if (name.compare(parts.first(), Qt::CaseInsensitive) == 0) return name;
     return {};
 }
-}  // namespace
+
+QStringList ProcedureRegistry::namesIn(const QString& database) const {
+    QStringList names;
+    for (const ProcedureDef& def : m_defs)
+        if (procedureDatabase(def.name).compare(database, Qt::CaseInsensitive) == 0) names << bareName(def.name);
+    names.sort(Qt::CaseInsensitive);
+    return names;
+}
 
 ServerStatement parameterLookUp(const QString& procedure) {
-    const QString database = databaseOf(procedure);
-    const QString catalogue = database.isEmpty() ? QString() : database + u'.';
     return {QStringLiteral("SELECT p.name, t.name AS type_name, p.max_length FROM %1sys.parameters p "
                            "INNER JOIN %1sys.types t ON t.user_type_id = p.user_type_id "
                            "WHERE p.object_id = OBJECT_ID(?) ORDER BY p.parameter_id")
-                .arg(catalogue),
+                .arg(catalogueOf(procedureDatabase(procedure))),
             {procedure}};
+}
+
+QList<ServerStatement> catalogueLookUps(const QString& database, const QStringList& procedures) {
+    QList<ServerStatement> lookUps;
+    inKeyParts(procedures, [&](const QStringList& part) {
+        const QString marks = QStringLiteral("?, ").repeated(part.size() - 1) + u'?';
+        lookUps.append({QStringLiteral("SELECT pr.name AS procedure_name, p.name, t.name AS type_name, p.max_length "
+                                       "FROM %1sys.procedures pr LEFT JOIN %1sys.parameters p ON p.object_id = "
+                                       "pr.object_id LEFT JOIN %1sys.types t ON t.user_type_id = p.user_type_id "
+                                       "WHERE pr.name IN (%2) ORDER BY pr.name, p.parameter_id")
+                            .arg(catalogueOf(database), marks),
+                        QVariantList(part.begin(), part.end())});
+    });
+    return lookUps;
 }
 
 QString execStatement(const QString& procedure, const QStringList& names, int count) {
@@ -280,10 +311,34 @@ QString execStatement(const QString& procedure, const QStringList& names, int co
            (marks.isEmpty() ? QString() : u' ' + marks.join(QStringLiteral(", ")));
 }
 
+ParameterLists::ParameterLists(Fetch fetch, Names names) : m_fetch(std::move(fetch)), m_names(std::move(names)) {
+    if (!m_names) m_names = [](const QString& database) { return ProcedureRegistry::instance().namesIn(database); };
+}
+
 const ProcedureDef& ParameterLists::of(const QString& procedure) {
-    const QString key = procedure.trimmed().toUpper();
+    const QString database = procedureDatabase(procedure);
+    const QString key = listKey(database, procedure);
     if (const auto it = m_lists.constFind(key); it != m_lists.constEnd()) return *it;
+    if (!m_cataloguesRead.contains(database.toUpper())) {
+        readCatalogue(database);
+        if (const auto it = m_lists.constFind(key); it != m_lists.constEnd()) return *it;
+    }
     return *m_lists.insert(key, serverProcedure(procedure, m_fetch(parameterLookUp(procedure))));
+}
+
+void ParameterLists::readCatalogue(const QString& database) {
+    m_cataloguesRead.insert(database.toUpper());
+    QMap<QString, QVector<ProcParam>> lists;
+    for (const ServerStatement& lookUp : catalogueLookUps(database, m_names(database))) {
+        Recordset rows = m_fetch(lookUp);
+        for (rows.MoveFirst(); !rows.eof(); rows.MoveNext()) {
+            QVector<ProcParam>& params = lists[rows.text(QStringLiteral("procedure_name")).trimmed()];
+            if (!rows.text(QStringLiteral("name")).isEmpty()) params << serverParameter(rows);
+        }
+    }
+    for (auto it = lists.constBegin(); it != lists.constEnd(); ++it)
+        m_lists.insert(listKey(database, it.key()),
+                       ProcedureDef(database.isEmpty() ? it.key() : database + QStringLiteral("..") + it.key(), *it));
 }
 
 NamedValues::NamedValues(std::initializer_list<std::pair<QString, QVariant>> given) {

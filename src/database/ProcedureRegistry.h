@@ -3,6 +3,8 @@
 
 #include <QDate>
 #include <QHash>
+#include <QList>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -98,6 +100,8 @@ public:
     const ProcedureDef* find(const QString& name) const;
     bool contains(const QString& name) const { return find(name) != nullptr; }
     const QStringList& duplicates() const { return m_duplicates; }
+    // The names, without their database, of those kept in that hospital database (empty: the connection's own).
+    QStringList namesIn(const QString& database) const;
 
 private:
     QHash<QString, ProcedureDef> m_defs;  // by upper-cased name
@@ -123,23 +127,37 @@ struct ServerStatement {
     QVariantList values;
 };
 
+// The hospital database a procedure's name starts with ("BILLING..sp_X",
+// "Billing.dbo.sp_X" are BILLING's); empty for one of the connection's own.
+QString procedureDatabase(const QString& procedure);
 // The look-up of a procedure's parameter list, in the catalogue of the
-// database its name gives ("BILLING..sp_X" is BILLING's), else the
-// connection's own.
+// database its name gives, else the connection's own.
 ServerStatement parameterLookUp(const QString& procedure);
+// The look-ups of the parameter lists of the named procedures of one
+// database, the names split under the server's limit: rows of
+// procedure_name, name, type_name and max_length, in declared order; a
+// procedure without parameters gives one row without a name.
+QList<ServerStatement> catalogueLookUps(const QString& database, const QStringList& procedures);
 // The call of a procedure with one "?" per value, each after its name when named.
 QString execStatement(const QString& procedure, const QStringList& names, int count);
 
-// The parameter lists of one connection's procedures, each asked for once.
+// The parameter lists of one connection's procedures: the first call into a
+// database asks its catalogue for the lists of all the program's procedures
+// kept there, once; a procedure the catalogue did not give is asked for alone.
 class ParameterLists {
 public:
     using Fetch = std::function<Recordset(const ServerStatement& lookUp)>;
-    explicit ParameterLists(Fetch fetch) : m_fetch(std::move(fetch)) {}
+    // The procedures a database's look-up names (the program's by default).
+    using Names = std::function<QStringList(const QString& database)>;
+    explicit ParameterLists(Fetch fetch, Names names = {});
     const ProcedureDef& of(const QString& procedure);
 
 private:
+    void readCatalogue(const QString& database);
     Fetch m_fetch;
-    QHash<QString, ProcedureDef> m_lists;
+    Names m_names;
+    QSet<QString> m_cataloguesRead;        // upper-cased databases
+    QHash<QString, ProcedureDef> m_lists;  // by upper-cased database and name
 };
 
 // Values by parameter name, in the order given; a name given twice keeps its

@@ -104,9 +104,11 @@ private slots:
 
         const QString load = execStatement(procedure, {}, int(values.size()));
         // One unit of work, its begin and its commit each one batch that also sets the lock wait.
-        QCOMPARE(sentBeforeTheReport.mid(0, 5),
-                 (QStringList{"SET LOCK_TIMEOUT 15000; BEGIN TRANSACTION", "DELETE FROM Pharma_IncomeCash",
-                              parameterLookUp(procedure).sql, load, "COMMIT TRANSACTION; SET LOCK_TIMEOUT 2000"}));
+        QCOMPARE(
+            sentBeforeTheReport.mid(0, 5),
+            (QStringList{"SET LOCK_TIMEOUT 15000; BEGIN TRANSACTION", "DELETE FROM Pharma_IncomeCash",
+                         catalogueLookUps(QString(), ProcedureRegistry::instance().namesIn(QString())).constFirst().sql,
+                         load, "COMMIT TRANSACTION; SET LOCK_TIMEOUT 2000"}));
         QCOMPARE(sent.valuesOf("DELETE FROM Pharma_IncomeCash"), QVariantList());
         QCOMPARE(sent.valuesOf(load), values);
         for (const QStringList& faults : test::serverFormFaults(sentBeforeTheReport))

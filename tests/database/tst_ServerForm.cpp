@@ -313,12 +313,13 @@ private slots:
             f.db().forServer(QStringLiteral("SELECT 2"));
         }
         recordStatements();
-        const QList<ServerStatement> expected{
-            parameterLookUp("sp_Inv_SaveUserLog"),
-            {"EXEC sp_Inv_SaveUserLog @UserID = ?, @Remarks = ?", {"1001", "in"}},
-            parameterLookUp("Pharma_CheckVantelRequest"),
-            {"EXEC Pharma_CheckVantelRequest ?, ?", {"PH", QDateTime(QDate(2026, 12, 12), QTime(0, 0))}},
-            {server, {7}}};
+        // The connection's own catalogue is asked once, at its first call.
+        QList<ServerStatement> expected = catalogueLookUps(QString(), ProcedureRegistry::instance().namesIn(QString()));
+        QVERIFY(!expected.isEmpty());
+        expected << ServerStatement{"EXEC sp_Inv_SaveUserLog @UserID = ?, @Remarks = ?", {"1001", "in"}}
+                 << ServerStatement{"EXEC Pharma_CheckVantelRequest ?, ?",
+                                    {"PH", QDateTime(QDate(2026, 12, 12), QTime(0, 0))}}
+                 << ServerStatement{server, {7}};
         QCOMPARE(seen.size(), expected.size());
         for (qsizetype i = 0; i < seen.size(); ++i) {
             QCOMPARE(seen[i].sql, expected[i].sql);

@@ -47,21 +47,55 @@ private slots:
         QCOMPARE(def.indexOf("@strNothing"), -1);
     }
 
-    void eachParameterListIsAskedForOncePerConnection() {
+    // A connection's first call into a database asks its catalogue for the lists of the program's procedures
+    // kept there, once; a procedure the catalogue did not give is asked for alone, once.
+    void eachDatabasesCatalogueIsAskedOncePerConnection() {
         QStringList asked;
         const auto fetch = [&asked](const ServerStatement& lookUp) {
-            asked << lookUp.values.value(0).toString();
-            return serverParameterRows();
+            asked << lookUp.sql.section(" FROM ", 1, 1).section(' ', 0, 0) + u':' +
+                         QVariant(lookUp.values).toStringList().join(u',');
+            if (!lookUp.sql.contains("sys.procedures")) return serverParameterRows();
+            return Recordset({"procedure_name", "name", "type_name", "max_length"},
+                             {{"Drug_AddStockCard", "@strItemID", "varchar", 15},
+                              {"Drug_AddStockCard", "@intShift", "smallint", 2},
+                              {"Pharma_GetShift", QVariant(), QVariant(), QVariant()},
+                              {"sp_PARS_SaveCharges_Discount", "@IDNUM", "varchar", 10}});
         };
-        ParameterLists connection(fetch);
-        QCOMPARE(connection.of("Drug_AddStockCard").params.size(), 8);
-        connection.of("DRUG_ADDSTOCKCARD");
-        connection.of("Drug_AddStockCard");
-        connection.of("Pharma_AppendCharge");
-        QCOMPARE(asked, (QStringList{"Drug_AddStockCard", "Pharma_AppendCharge"}));
-        ParameterLists another(fetch);
+        const auto names = [](const QString& database) {
+            return database.isEmpty() ? QStringList{"Drug_AddStockCard", "Pharma_GetShift", "Pharma_NotOnServer"}
+                                      : QStringList{"sp_PARS_SaveCharges_Discount"};
+        };
+        ParameterLists connection(fetch, names);
+        QCOMPARE(connection.of("Drug_AddStockCard").params.size(), 2);
+        QCOMPARE(connection.of("DRUG_ADDSTOCKCARD").params.at(1).type, ParamType::Int);
+        QCOMPARE(connection.of("dbo.Drug_AddStockCard").params.at(0).size, 15);
+        QCOMPARE(connection.of("Pharma_GetShift").params.size(), 0);
+        QCOMPARE(connection.of("Pharma_NotOnServer").params.size(), 8);
+        connection.of("Pharma_NotOnServer");
+        QCOMPARE(connection.of("Billing..sp_PARS_SaveCharges_Discount").params.at(0).name, QString("@IDNUM"));
+        connection.of("BILLING.dbo.sp_PARS_SaveCharges_Discount");
+        QCOMPARE(asked, (QStringList{"sys.procedures:Drug_AddStockCard,Pharma_GetShift,Pharma_NotOnServer",
+                                     "sys.parameters:Pharma_NotOnServer",
+                                     "BILLING.sys.procedures:sp_PARS_SaveCharges_Discount"}));
+        ParameterLists another(fetch, names);
         another.of("Drug_AddStockCard");
-        QCOMPARE(asked.size(), 3);
+        QCOMPARE(asked.size(), 4);
+    }
+
+    // A catalogue look-up names its procedures under the server's limit of parameters.
+    void aLongListOfProceduresIsAskedInParts() {
+        QStringList names;
+        for (int n = 0; n < 1200; ++n) names << QString("Pharma_P%1").arg(n, 4, 10, QChar('0'));
+        const QList<ServerStatement> lookUps = catalogueLookUps("BILLING", names);
+        QStringList sent;
+        for (const ServerStatement& lookUp : lookUps) {
+            QVERIFY(lookUp.values.size() <= kKeysPerStatement);
+            QCOMPARE(lookUp.sql.count('?'), lookUp.values.size());
+            QVERIFY(lookUp.sql.contains("FROM BILLING.sys.procedures pr LEFT JOIN BILLING.sys.parameters p"));
+            sent += QVariant(lookUp.values).toStringList();
+        }
+        QCOMPARE(lookUps.size(), 3);
+        QCOMPARE(sent, names);
     }
 
     // A procedure named with its database has its parameters in that
@@ -91,9 +125,11 @@ private slots:
         QStringList lookUps;
         ParameterLists connection([&lookUps](const ServerStatement& lookUp) {
             lookUps << lookUp.sql;
-            if (!lookUp.sql.contains(QLatin1String("BILLING.sys.parameters"))) return Recordset({"name"}, {});
-            return Recordset({"name", "type_name", "max_length"},
-                             {{"@PATIENTTYPE", "varchar", 1}, {"@IDNUM", "varchar", 10}, {"@AMOUNT", "money", 8}});
+            if (!lookUp.sql.contains(QLatin1String("BILLING.sys.procedures"))) return Recordset({"name"}, {});
+            return Recordset({"procedure_name", "name", "type_name", "max_length"},
+                             {{"sp_PARS_SaveCharges_Discount", "@PATIENTTYPE", "varchar", 1},
+                              {"sp_PARS_SaveCharges_Discount", "@IDNUM", "varchar", 10},
+                              {"sp_PARS_SaveCharges_Discount", "@AMOUNT", "money", 8}});
         });
         const QString procedure = QStringLiteral("BILLING..sp_PARS_SaveCharges_Discount");
         const NamedValues call = serverNamedValues(
@@ -160,8 +196,8 @@ private slots:
         QCOMPARE(serverPositionalValues(def, {"12/13/2026", 3}), (QVariantList{"12/13/2026", 3}));
     }
 
-    // An embedded procedure runs on the server's side: its call is one statement, and its parameter
-    // list one more, asked once per connection.
+    // An embedded procedure runs on the server's side: its call is one statement, and its database's
+    // catalogue one more, asked once per connection.
     void aProcedureCallCountsAsOneStatement() {
         test::Fixture f;
         const Database::SettingUp testRows(f.db());
@@ -172,6 +208,11 @@ private slots:
         f.db().open("SELECT count(*) FROM tbInvUserLog");
         f.db().execute("DELETE FROM tbInvUserLog");
         QCOMPARE(f.db().statementCount() - before, 5);
+        f.db().call("Pharma_GetShift");
+        QCOMPARE(f.db().statementCount() - before, 6);
+        f.db().call("Build_File..sp_Build_GetExecutivePackage", {"2026000201"});
+        f.db().call("Build_File..sp_Build_GetExecutivePackage", {"2026000201"});
+        QCOMPARE(f.db().statementCount() - before, 9);
     }
 
     void aLookUpIsReadOncePerStep() {

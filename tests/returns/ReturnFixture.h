@@ -135,7 +135,7 @@ inline void admissionHeldBeforeIssuedLines(const SentToServer& sent, const QStri
     const QStringList texts = sent.texts();
     const auto firstHeld = [&](const QString& held) {
         for (qsizetype i = 0; i < texts.size(); ++i)
-            if (texts[i].contains("FROM " + held + " WITH (UPDLOCK, HOLDLOCK, ROWLOCK)")) return i;
+            if (texts[i].contains("FROM " + held + " WITH (UPDLOCK, HOLDLOCK, ROWLOCK)", Qt::CaseInsensitive)) return i;
         return qsizetype(-1);
     };
     const qsizetype admission = firstHeld(table);

@@ -266,10 +266,13 @@ void CommEntryFrame::cellEntered() {
         explainSaveButtons();
         s.line(102);
         if (!lines->isLine(row)) return;
-        const QString item = lines->line(row).itemCode;
-        if (previousKey(admission(), item, qint16(row)) != m_previousOf)
-            LoadListProfile(admission(), item, qint16(row));
+        showProfileOf(row);
     });
+}
+
+void CommEntryFrame::showProfileOf(int row) {
+    const QString item = lines->line(row).itemCode;
+    if (previousKey(admission(), item, qint16(row)) != m_previousOf) LoadListProfile(admission(), item, qint16(row));
 }
 
 QString CommEntryFrame::previousKey(const QString& admissionNumber, const QString& itemCode, qint16 row) const {
@@ -362,6 +365,7 @@ bool CommEntryFrame::withdrawCurrentLine(const QString& question, LineMark mark,
 
 void CommEntryFrame::clearFrame() {
     m_patient = WindowPatient();
+    m_vip = false;
     // Each opening asks afresh: the hospital may change an item's Medicare type during the run.
     m_medicare = MedicareItems();
     for (QLabel* l : lblPatInfo) l->clear();
@@ -381,8 +385,10 @@ void CommEntryFrame::showTargetLocation(bool shown) {
 
 void CommEntryFrame::fillPatientHeader(const QString& id, const QString& doctorPrefix) {
     PatientService& patient = *gPatient;
-    Recordset med = db().open(QStringLiteral("SELECT PatientsMed FROM PATIENT_DATA..tbPatient2 WHERE IdNum = ?"), {id});
-    if (!med.eof() && toBool(med.value(QStringLiteral("PatientsMed"))))
+    Recordset tags = db().open(QStringLiteral("SELECT PatientsMed, VIP FROM PATIENT_DATA..tbPatient2 WHERE IdNum = ?"),
+                               {id});
+    m_vip = !tags.eof() && toBool(tags.value(QStringLiteral("VIP")));
+    if (!tags.eof() && toBool(tags.value(QStringLiteral("PatientsMed"))))
         Prompt::message(QStringLiteral("This patient is tagged under patients med."), QStringLiteral("Message"),
                         Prompt::Icon::Information);
     const QString package = GetExecutivePackage(id);
@@ -411,9 +417,7 @@ void CommEntryFrame::fillPatientHeader(const QString& id, const QString& doctorP
 }
 
 void CommEntryFrame::showVipBadge() {
-    Recordset vip = db().open(QStringLiteral("SELECT VIP FROM PATIENT_DATA..tbPatient2 WHERE IDNum = ?"),
-                              {admission()});
-    if (!vip.eof() && toBool(vip.value(QStringLiteral("VIP")))) lblVIP->show();
+    if (m_vip) lblVIP->show();
 }
 
 void CommEntryFrame::settleCommands() {

@@ -122,6 +122,8 @@ public:
     virtual void commitQuantity(const QString& typed) = 0;
     // Refreshes the previous orders for the line in that row.
     virtual void LoadListProfile(const QString& admissionNumber, const QString& itemCode, qint16 row) = 0;
+    // The line's earlier orders, unless they are the ones shown.
+    void showProfileOf(int row);
 
 protected:
     CommEntryFrame(const CommEntryShape& shape, QWidget* parent);
@@ -152,6 +154,7 @@ protected:
     void showTargetLocation(bool shown);
     // The patient's header from the admission loaded in the patient component.
     void fillPatientHeader(const QString& id, const QString& doctorPrefix);
+    // The VIP badge of the patient the header was filled with.
     void showVipBadge();
     // After a load: the senior block decides what may be edited; the save
     // buttons follow the lines loaded, or name the line that keeps them back.
@@ -195,6 +198,7 @@ protected:
     // A patient was loaded whose lines may be posted.
     bool m_patientLoaded = false;
     bool m_senior = false;
+    bool m_vip = false;  // as the header's patient tags read
     // The grid column under the mouse pointer.
     int m_mouseCol = -1;
     // The items' Medicare answers of this opening, coloured on every activation.

@@ -73,7 +73,7 @@ void frmCommEntry::loadPendingLines() {
     lblPatInfo[6]->setText(lines->headerTotalText());
     // A grid without a current cell stands on its first line.
     const int current = qMax(1, grdItemList->Row());
-    LoadListProfile(admission(), lines->line(current).itemCode, qint16(current));
+    showProfileOf(current);
 }
 
 EntryLine frmCommEntry::genericLine(const Recordset& rs, const QString& genericName) const {

@@ -216,7 +216,7 @@ void frmCommEntryPres::loadPendingLines() {
     QApplication::restoreOverrideCursor();
     lblPatInfo[6]->setText(lines->headerTotalText());
     flexMSEntry->setCurrentCell(0, thcol::Code);
-    LoadListProfile(admission(), lines->line(1).itemCode, 1);
+    showProfileOf(1);
 }
 
 void frmCommEntryPres::takeDrug(EntryLine& line) const {

@@ -204,6 +204,8 @@ double returnableQuantity(const QString& patientId, const QString& chargeSlip, c
 }
 
 Refusal beyondWhatIsLeft(const QString& patientId, const QList<AskedBack>& asked, const QString& nothingDone) {
+    // Each slip is read once, however many of its lines are asked back.
+    const ReadOnce reads(db());
     QList<AskedBack> lines;
     for (const AskedBack& a : asked) {
         const auto same = std::find_if(lines.begin(), lines.end(), [&](const AskedBack& l) {

@@ -50,22 +50,25 @@ QList<AskedBack> frmPostReturn::askedBack() const {
     return asked;
 }
 
-DocumentChecks frmPostReturn::loadChecks() const {
-    return {
-        [this] {
-            return checkLateCharge()
-                       ? Refusal()
-                       : Refusal(QStringLiteral("Account is not available for late charges. Contact PARS section!"));
-        },
-        [this] { return closedLine(); },
-        // What the counter or another workstation took back of a slip line is not asked back again.
-        [this] { return beyondWhatIsLeft(IDNum.trimmed(), askedBack(), QStringLiteral("Nothing was saved.")); }};
+Refusal frmPostReturn::lateChargeRefusal(bool open) {
+    return open ? Refusal()
+                : Refusal(QStringLiteral("Account is not available for late charges. Contact PARS section!"));
+}
+
+DocumentChecks frmPostReturn::heldChecks(const bool& lateChargesOpen) const {
+    return {[&lateChargesOpen] { return lateChargeRefusal(lateChargesOpen); }, [this] { return closedLine(); },
+            // What the counter or another workstation took back of a slip line is not asked back again.
+            [this] { return beyondWhatIsLeft(IDNum.trimmed(), askedBack(), QStringLiteral("Nothing was saved.")); }};
 }
 
 Refusal frmPostReturn::closedLine() const {
+    QList<qint64> ids;
+    for (int row = 1; row < lines->Rows(); ++row)
+        if (!lines->line(row).requestNumber.isEmpty()) ids << lines->line(row).requestNumber.toLongLong();
+    const QSet<qint64> open = openRequestRows(ids, HospNum, IDNum);
     for (int row = 1; row < lines->Rows(); ++row) {
         const EntryLine& l = lines->line(row);
-        if (!l.requestNumber.isEmpty() && !isRequestRowOpen(l.requestNumber.toLongLong(), HospNum, IDNum))
+        if (!l.requestNumber.isEmpty() && !open.contains(l.requestNumber.toLongLong()))
             return Refusal(closedAtAnotherWorkstation(l));
     }
     return {};
@@ -100,7 +103,7 @@ bool frmPostReturn::SaveSuccessfull(bool print) {
             inform(QStringLiteral("The request has no credit memo number. Nothing was saved."));
             return false;
         }
-        if (const Refusal refusal = firstRefusal(loadChecks())) {
+        if (const Refusal refusal = lateChargeRefusal(checkLateCharge())) {
             refusal.tell();
             return false;
         }
@@ -124,14 +127,15 @@ bool frmPostReturn::SaveSuccessfull(bool print) {
         StationReturnPosting::Outcome outcome = StationReturnPosting::Outcome::Refused;
         PostingSteps steps;
         steps.stock = {lines, QLatin1String(kStationReturnLocation), canSaveReturnLine, /*mustCover*/ false};
-        // The admission, the number, then the issued lines: every save's order.
-        steps.lock = [this, &posting] {
-            holdAdmission(IDNum.trimmed(), isInPatient());
+        bool lateChargesOpen = false;
+        // The admission (its late-charge check reads it held), the number, then the issued lines: every save's order.
+        steps.lock = [this, &posting, &lateChargesOpen] {
+            lateChargesOpen = checkLateCharge();
             posting.takeNumber();
             lockIssuedLines(IDNum.trimmed(), askedBack());
             holdRequestRows(*lines, m_removed);
         };
-        steps.loadChecks = loadChecks();
+        steps.loadChecks = heldChecks(lateChargesOpen);
         // The window says why a return was refused (refuse(posting)).
         steps.post = [&] {
             outcome = posting.post(m_removed);

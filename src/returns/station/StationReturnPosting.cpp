@@ -14,10 +14,12 @@ namespace tablora {
 
 namespace {
 // Open rows of the request on screen only: never another patient's, never a posted one.
-const QString kRequestRow = QStringLiteral(
-    " WHERE CommunicationID = ? AND HospNum = CAST(? AS VARCHAR(100)) AND IDNum = CAST(? AS VARCHAR(100)) AND "
-    "RevenueID = 'PC' "
+const QString kOpenRequest = QStringLiteral(
+    "HospNum = CAST(? AS VARCHAR(100)) AND IDNum = CAST(? AS VARCHAR(100)) AND RevenueID = 'PC' "
     "AND ISNULL(isPosted, 0) = 0 AND ISNULL(RecordStatus, '') <> 'R'");
+const QString kRequestRow = QStringLiteral(" WHERE CommunicationID = ? AND ") + kOpenRequest;
+const QString kOpenRequestRows = QStringLiteral(" WHERE ") + kOpenRequest +
+                                 QStringLiteral(" AND CommunicationID IN (%1)");
 }  // namespace
 
 void holdRequestRows(const EntryLines& lines, const QList<qint64>& removedRows) {
@@ -33,10 +35,18 @@ void holdRequestRows(const EntryLines& lines, const QList<qint64>& removedRows) 
                    {}});
 }
 
-bool isRequestRowOpen(qint64 id, const QString& hospitalNumber, const QString& patientId) {
-    return !db().open(QStringLiteral("SELECT CommunicationID FROM tbPharmaCommunication") + kRequestRow,
-                      {id, hospitalNumber.trimmed(), patientId.trimmed()})
-                .eof();
+QSet<qint64> openRequestRows(const QList<qint64>& ids, const QString& hospitalNumber, const QString& patientId) {
+    QSet<qint64> open;
+    inKeyParts(ids, [&](const QList<qint64>& part) {
+        QVariantList values{hospitalNumber.trimmed(), patientId.trimmed()};
+        for (qint64 id : part) values << id;
+        for (Recordset rs = db().open(QStringLiteral("SELECT CommunicationID FROM tbPharmaCommunication") +
+                                          kOpenRequestRows.arg(QStringLiteral("?, ").repeated(part.size() - 1) + u'?'),
+                                      values);
+             !rs.eof(); rs.MoveNext())
+            open.insert(rs.value(QStringLiteral("CommunicationID")).toLongLong());
+    });
+    return open;
 }
 
 StationReturnPosting::StationReturnPosting(EntryLines& lines, StationReturnHeader header)

@@ -1,5 +1,6 @@
 #pragma once
 #include <QList>
+#include <QSet>
 #include <QString>
 
 namespace tablora {
@@ -63,7 +64,7 @@ private:
 // Holds, inside the open unit of work, the request rows of the lines and of those the pharmacist
 // removed, which the save marks or deletes on what it read of them.
 void holdRequestRows(const EntryLines& lines, const QList<qint64>& removedRows);
-// The request row is still open: neither posted nor cancelled.
-bool isRequestRowOpen(qint64 id, const QString& hospitalNumber, const QString& patientId);
+// Those of the request rows still open (neither posted nor cancelled), read in one statement a part.
+QSet<qint64> openRequestRows(const QList<qint64>& ids, const QString& hospitalNumber, const QString& patientId);
 
 }  // namespace tablora

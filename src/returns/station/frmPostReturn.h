@@ -68,10 +68,13 @@ public:
     void cmdPrintSave_Click();
     // The checks and the posting; true when the request was saved.
     bool SaveSuccessfull(bool print);
+    // Reads the admission's (or visit's) billing row, held inside a save.
     bool checkLateCharge() const;
-    // What the save checks before it asks (the account still open for late
-    // charges), declared once: runPosting checks it again under its lock.
-    DocumentChecks loadChecks() const;
+    static Refusal lateChargeRefusal(bool open);
+    // What the save checks under its lock: the account still open for late
+    // charges (as the lock step read it), no request row closed since the
+    // load, no line asking back more than is left of its slip's line.
+    DocumentChecks heldChecks(const bool& lateChargesOpen) const;
 
 private:
     void buildLayout();
