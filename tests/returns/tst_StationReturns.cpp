@@ -536,6 +536,27 @@ private slots:
         QCOMPARE(requestRows(f, "CreditMemo <> 'NCM1'"), 0);
     }
 
+    // However many lines the request has, the save re-checks its rows and reads their slip once each.
+    void theSaveRechecksTheRequestAndItsSlipOnce() {
+        test::ReturnFixture f;
+        f.issue("CS0001", "I01", 5, 10);
+        f.issue("CS0001", "I02", 4, 20);
+        request(f, "NCM1", "CS0001", "I01", 5, 3);
+        request(f, "NCM1", "CS0001", "I02", 4, 1);
+        frmPostReturn w;
+        open(w);
+        test::SentToServer sent;
+        Prompt::queueAnswer(Prompt::Answer::Ok);
+        w.cmdSave_Click();
+        QCOMPARE(f.count("tbInvStockCard", "PostOrReturn = 2"), 2);
+        const auto sentStarting = [&](const QString& start) {
+            return sent.texts().filter(QRegularExpression("^" + QRegularExpression::escape(start))).size();
+        };
+        QCOMPARE(sentStarting("SELECT CommunicationID FROM tbPharmaCommunication WHERE"), 1);
+        QCOMPARE(sentStarting("SELECT s.ItemID, s.Quantity, s.Amount"), 1);
+        QCOMPARE(sentStarting("UPDATE tbPharmaCommunication SET CreditMemo"), 2);
+    }
+
     void hiddenRowsAreListedOrLeftOut() {
         test::ReturnFixture f;
         f.item("I03", "CEFALEXIN", "250 MG", 0);
