@@ -350,13 +350,13 @@ void Database::setCommandTimeout(int seconds) {
     m_commandTimeout = seconds;
     if (isEmbedded()) return;
     m_saveWait = qMax(0, seconds) * 1000;
-    m_lockWait = -1;
+    m_lockWait = m_serverWait = -1;
 }
 
 void Database::setBusyTimeout(int milliseconds) {
     if (!isEmbedded()) return;
     m_saveWait = qMax(0, milliseconds);
-    m_lockWait = -1;
+    m_lockWait = m_serverWait = -1;
 }
 
 QString Database::lockTimeoutStatement(int milliseconds) {
@@ -367,21 +367,26 @@ int Database::lookUpWait() const { return qMin(kLookUpLockWait, m_saveWait); }
 
 // Sets the wait before the statement when it differs from the one in force:
 // once per connection, and around a write outside a unit of work (a unit of
-// work's begin and end carry theirs).
+// work's begin and end carry theirs). The embedded files count and show what
+// the server would be sent, by the same rule; the schema's and a test's own
+// rows are none of the program's statements.
 void Database::waitForLocks(bool save) {
     const int wait = save ? m_saveWait : lookUpWait();
-    if (wait == m_lockWait) return;
-    // The embedded files count the connection's first, as the server is sent it; a write outside a unit
-    // of work (the schema, a test's rows) is none of the program's.
-    if (!isEmbedded() || m_lockWait < 0) ++m_statementCount;
     if (isEmbedded()) {
+        if (wait != m_serverWait && m_settingUp == 0 && m_embeddedOnly == 0) {
+            ++m_statementCount;
+            m_serverWait = wait;
+            forServer(lockTimeoutStatement(wait), {});
+        }
         setBusyWait(wait);
         return;
     }
+    if (wait == m_lockWait) return;
+    ++m_statementCount;
     const QString sql = lockTimeoutStatement(wait);
     QSqlQuery q(m_db);
     if (!q.exec(sql)) fail(q.lastError(), sql);
-    m_lockWait = wait;
+    m_lockWait = m_serverWait = wait;
 }
 
 void Database::setBusyWait(int milliseconds) {
@@ -397,7 +402,7 @@ void Database::setBusyWait(int milliseconds) {
 // would end with it), that also sets the lock wait of what follows. Counted as
 // one statement on either side.
 QString Database::transactionBatch(const QString& statement, int wait) const {
-    const QString set = wait == m_lockWait ? QString() : lockTimeoutStatement(wait);
+    const QString set = wait == m_serverWait ? QString() : lockTimeoutStatement(wait);
     if (set.isEmpty()) return statement;
     return statement.startsWith(QLatin1String("BEGIN")) ? set + QStringLiteral("; ") + statement
                                                         : statement + QStringLiteral("; ") + set;
@@ -408,14 +413,15 @@ void Database::sendTransactionBatch(const QString& statement, int wait) {
     const QString sql = transactionBatch(statement, wait);
     if (m_embeddedOnly == 0 && statementWatcher()) statementWatcher()(sql, {});
     if (isEmbedded()) {
-        // The busy wait stands in for the batch's lock wait, so the next batch reads as the server's would.
+        // The busy wait stands in for the batch's lock wait.
+        m_serverWait = wait;
         setBusyWait(wait);
         return;
     }
     if (m_observer) m_observer(sql, {});
     QSqlQuery q(m_db);
     if (!q.exec(sql)) fail(q.lastError(), sql);
-    m_lockWait = wait;
+    m_lockWait = m_serverWait = wait;
 }
 
 void Database::setDefaultDatabase(const QString& name) {

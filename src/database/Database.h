@@ -276,7 +276,8 @@ private:
     QString m_defaultDatabase = QStringLiteral("INVENTORY");
     int m_commandTimeout = 30;
     int m_saveWait = 30000;
-    int m_lockWait = -1;  // unknown until first set
+    int m_lockWait = -1;    // unknown until first set
+    int m_serverWait = -1;  // the server's, as counted: on the embedded files the program's statements set it
     int m_depth = 0;
     int m_procedureDepth = 0;
     mutable qint64 m_statementCount = 0;

@@ -6,11 +6,13 @@
 #include "platform/AppError.h"
 #include "platform/VbDate.h"
 #include "support/Fixture.h"
+#include "support/Guards.h"
 #include "support/TestRegistry.h"
 
 #include <sqlite3.h>
 #include <QDir>
 #include <QFile>
+#include <QScopeGuard>
 #include <QTest>
 #include <QThread>
 
@@ -279,6 +281,34 @@ private slots:
         QCOMPARE(waitInForce(), 500);
         UnitOfWork work(*db);
         QCOMPARE(waitInForce(), 500);
+    }
+
+    // The embedded files count the waits a server connection is sent: its first, and a write outside a
+    // unit of work's there and back (the guard's fault, still counted); none for the tests' own rows.
+    void theWaitsAServerIsSentAreCounted() {
+        auto db = Database::openEmbedded(test::tempFolder(), false);
+        db->setBusyTimeout(15000);
+        QStringList sent;
+        Database::watchStatements([&sent](const QString& sql, const QVariantList&) { sent << sql; });
+        const auto unwatch = qScopeGuard([] { Database::watchStatements({}); });
+        const qint64 start = db->statementCount();
+        db->open("SELECT 1");
+        QCOMPARE(db->statementCount() - start, 2);
+        {
+            const Database::SettingUp testRows(*db);
+            db->execute("DELETE FROM tbInvUserLog");
+        }
+        db->open("SELECT 1");
+        QCOMPARE(db->statementCount() - start, 4);
+        {
+            const test::GuardsHeard heard;
+            db->execute("DELETE FROM tbInvUserLog");
+            QCOMPARE(heard.writes().size(), 1);
+        }
+        db->open("SELECT 1");
+        QCOMPARE(db->statementCount() - start, 8);
+        QCOMPARE(sent.filter("SET LOCK_TIMEOUT"),
+                 (QStringList{"SET LOCK_TIMEOUT 2000", "SET LOCK_TIMEOUT 15000", "SET LOCK_TIMEOUT 2000"}));
     }
 
     // Another workstation's save holds the write lock past the wait: the unit
