@@ -539,10 +539,7 @@ private slots:
     // However many lines the request has, the save re-checks its rows and reads their slip once each.
     void theSaveRechecksTheRequestAndItsSlipOnce() {
         test::ReturnFixture f;
-        f.issue("CS0001", "I01", 5, 10);
-        f.issue("CS0001", "I02", 4, 20);
-        request(f, "NCM1", "CS0001", "I01", 5, 3);
-        request(f, "NCM1", "CS0001", "I02", 4, 1);
+        twoItemsBack(f);
         frmPostReturn w;
         open(w);
         test::SentToServer sent;
