@@ -73,6 +73,11 @@ QListWidget* listIn(QDialog& dialog, const QString& objectName, const QString& t
 
 }  // namespace
 
+QString pickListCutText() {
+    return QStringLiteral("Only the first %1 are listed. Type more of the name or code to narrow the list.")
+        .arg(kPickListRows);
+}
+
 QString pickFromList(const QString& objectName, const QString& title, Recordset rows, const QString& codeField,
                      const QStringList& shownFields, PickStart start) {
     QDialog dialog;
@@ -88,10 +93,7 @@ QString pickFromList(const QString& objectName, const QString& title, const Pick
     auto* box = new QLineEdit(search.text.trimmed(), &dialog);
     box->setObjectName(QStringLiteral("txtSearch"));
     box->setMaxLength(kMaxSearchLength);
-    auto* cut = new QLabel(QStringLiteral("Only the first %1 are listed. Type more of the name or code to narrow "
-                                          "the list.")
-                               .arg(kPickListRows),
-                           &dialog);
+    auto* cut = new QLabel(pickListCutText(), &dialog);
     cut->setObjectName(QStringLiteral("lblCut"));
     cut->setWordWrap(true);
     const auto read = [=] {

@@ -19,6 +19,8 @@ QString pickFromList(const QString& objectName, const QString& title, Recordset 
 
 // The most rows a searched pick-list shows at once.
 constexpr int kPickListRows = 200;
+// What a list cut at kPickListRows says under its search box.
+QString pickListCutText();
 
 // A pick-list over a table too long to list whole: the rows that match a search text.
 struct PickSearch {

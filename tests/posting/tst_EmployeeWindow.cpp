@@ -821,6 +821,26 @@ private slots:
                  1);
     }
 
+    // A search that finds more employees than the list shows says so; a narrower one lists them all.
+    void aCutEmployeeListSaysSo() {
+        EmployeeFixture f;
+        for (int n = 0; n < 205; ++n)
+            f.exec(
+                "INSERT INTO PATIENT_DATA..tbMaster (HospNum, LastName, FirstName, AccountNum) VALUES (?, ?, 'ANA', "
+                "'E100')",
+                {QString("HX%1").arg(n, 3, 10, QChar('0')), QString("MANY%1").arg(n, 3, 10, QChar('0'))});
+        frmEmployeeList list;
+        list.show();
+        list.Form_Load(QStringLiteral("MANY"));
+        QCOMPARE(list.flexMSHList->Rows(), 201);
+        QVERIFY(list.lblCut->isVisible());
+        QCOMPARE(list.lblCut->text(),
+                 QString("Only the first 200 are listed. Type more of the name or code to narrow the list."));
+        QTest::keyClicks(list.txtSearch, QStringLiteral("20"));
+        QCOMPARE(list.flexMSHList->Rows(), 6);
+        QVERIFY(!list.lblCut->isVisible());
+    }
+
     void lookupRegistersThroughTheEmployeeList() {
         EmployeeFixture f;
         frmEmployee w;

@@ -80,7 +80,7 @@ Recordset searchCashTransByName(Database& db, const ProcArgs& a) {
             "SELECT ORNumber AS [OR #], Name AS [Patient Name], ItemID, Description, TransDate, RevenueID AS TransType "
             "FROM BILLING..tbCashAssessment WHERE ORNumber IS NOT NULL AND ORNumber <> '' "
             "AND RevenueID = ? AND (Name LIKE ? OR ORNumber = ?) "
-            "ORDER BY Name, TransDate LIMIT 500"),
+            "ORDER BY Name, TransDate"),
         {a.text(QStringLiteral("REVENUEID")), s + u'%', s});
 }
 

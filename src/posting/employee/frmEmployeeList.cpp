@@ -8,9 +8,11 @@
 #include "platform/Prompt.h"
 #include "platform/RunState.h"
 #include "shared/clsEmployeeReg.h"
+#include "suite/SuitePickList.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -35,7 +37,11 @@ frmEmployeeList::frmEmployeeList(QWidget* parent) : QDialog(parent) {
     flexMSHList = new FlexGrid(this);
     flexMSHList->setObjectName(QStringLiteral("flexMSHList"));
     flexMSHList->setFiguresShownWhole();
+    lblCut = new QLabel(pickListCutText(), this);
+    lblCut->setObjectName(QStringLiteral("lblCut"));
+    lblCut->hide();
     layout->addWidget(txtSearch);
+    layout->addWidget(lblCut);
     layout->addWidget(flexMSHList);
     auto* buttons = new QHBoxLayout;
     cmdRegister = new QPushButton(QStringLiteral("&Register"), this);
@@ -101,10 +107,12 @@ void frmEmployeeList::LoadEmployee(const QString& search) {
         flexMSHList->setFormatString(kFormat);
         s.line(102);
         Recordset rs = db().call(QStringLiteral("Pharma_CompanySearchEmp"), {search});
-        if (rs.isEmpty()) return;
-        flexMSHList->setRows(rs.RecordCount() + 1);
-        int r = 1;
-        for (rs.MoveFirst(); !rs.eof(); rs.MoveNext(), ++r)
+        const int shown = qMin(rs.RecordCount(), kPickListRows);
+        lblCut->setVisible(rs.RecordCount() > shown);
+        if (shown == 0) return;
+        flexMSHList->setRows(shown + 1);
+        rs.MoveFirst();
+        for (int r = 1; r <= shown; ++r, rs.MoveNext())
             for (int c = 0; c < qMin(5, rs.fieldCount()); ++c) flexMSHList->setTextMatrix(r, c, rs.value(c).toString());
         flexMSHList->setRow(1);
     });

@@ -2,6 +2,7 @@
 #include <QDialog>
 #include <QString>
 
+class QLabel;
 class QLineEdit;
 class QPushButton;
 
@@ -21,6 +22,8 @@ public:
     static QString registerVisit(const QString& search);
 
     QLineEdit* txtSearch = nullptr;
+    // Says the list shows only its first rows, where the search found more.
+    QLabel* lblCut = nullptr;
     FlexGrid* flexMSHList = nullptr;
     QPushButton* cmdRegister = nullptr;
     QPushButton* cmdOK = nullptr;
