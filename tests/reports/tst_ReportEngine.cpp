@@ -322,7 +322,7 @@ private slots:
         r->setValue(r->parameterIndex("SHOW"), show);
         r->setValue(r->parameterIndex("FILE"), file == "absolute" ? dir.filePath("sign.png") : file);
         const ReportDocument& doc = r->document();
-        const QVector<PageItem> pictures = picturesOn(doc.pages.first());
+        const QVector<PagePicture> pictures = picturesOn(doc.pages.first());
         QCOMPARE(pictures.size(), drawn ? 1 : 0);
         QRectF above, below;
         for (const PageItem& item : doc.pages.first().items) {

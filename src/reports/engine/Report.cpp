@@ -143,9 +143,9 @@ QString serverQuery(const ReportTemplate& t, const QStringList& locations) {
     return sql;
 }
 
-const ReportDocument& Report::document() {
-    if (!m_document) m_document = std::make_unique<ReportDocument>(layOutReport(*this, fetch()));
-    return *m_document;
+std::shared_ptr<const ReportDocument> Report::laidOut() {
+    if (!m_document) m_document = std::make_shared<const ReportDocument>(layOutReport(*this, fetch()));
+    return m_document;
 }
 
 QVector<ExportRow> Report::exportRows() { return exportRowsOf(*this, fetch()); }

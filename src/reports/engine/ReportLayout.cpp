@@ -177,13 +177,15 @@ void walk(const Report& report, Recordset& rows, Sink& sink) {
 }
 
 // The texts of the detail cells. Numbers repeat down a column: each distinct
-// value of a mask is formatted once.
+// value of a mask is formatted once. Texts repeat too (a movement, a clerk):
+// a column keeps one copy of each, until it shows more distinct texts than a
+// column of such names has (a reference, a date: each its own).
 class CellTexts {
 public:
     QString text(const Recordset& rows, const ColumnDef& column) {
         const int field = rows.fieldIndex(column.field);
         const QVariant value = field < 0 ? QVariant() : rows.value(field);
-        if (column.format.isEmpty() || !isNumber(value)) return reportValueText(value, column.format);
+        if (column.format.isEmpty() || !isNumber(value)) return shared(column, reportValueText(value, column.format));
         QHash<quint64, QString>& known = m_formatted[column.format];
         const double number = value.toDouble();
         quint64 bits = 0;
@@ -199,7 +201,24 @@ private:
         return !v.isNull() && (type == QMetaType::Double || type == QMetaType::Float || type == QMetaType::Int ||
                                type == QMetaType::LongLong);
     }
+    QString shared(const ColumnDef& column, const QString& text) {
+        static constexpr int kSharedTexts = 4096;
+        SharedTexts& seen = m_texts[column.field];
+        if (seen.full) return text;
+        const auto known = seen.texts.constFind(text);
+        if (known != seen.texts.constEnd()) return *known;
+        seen.full = seen.texts.size() >= kSharedTexts;
+        if (seen.full) seen.texts.clear();
+        else seen.texts.insert(text);
+        return text;
+    }
+
+    struct SharedTexts {
+        QSet<QString> texts;
+        bool full = false;
+    };
     QHash<QString, QHash<quint64, QString>> m_formatted;  // by mask
+    QHash<QString, SharedTexts> m_texts;                  // by field
 };
 
 // Whether texts fit a width on one line. A text of the first 256 characters
@@ -356,10 +375,7 @@ private:
             x += m_width - size.width();
         else if (c.align & Qt::AlignHCenter)
             x += (m_width - size.width()) / 2;
-        PageItem item;
-        item.rect = QRectF(QPointF(x, m_y + (box.height() - size.height()) / 2), size);
-        item.picture = image;
-        page().items.append(std::move(item));
+        page().pictures.append({QRectF(QPointF(x, m_y + (box.height() - size.height()) / 2), size), image});
     }
 
     void startPage() {

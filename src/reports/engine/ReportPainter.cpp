@@ -156,29 +156,21 @@ private:
     std::map<std::pair<double, bool>, Font> m_fonts;
 };
 
-// A paint cancelled midway. A printer's job is dropped, so no page of it comes out; a preview keeps what it
-// has, for the viewer closes.
-[[noreturn]] void stopPainting(QPainter& painter, QPagedPaintDevice& device, PaintFor use) {
-    if (use == PaintFor::Preview) {
-        painter.end();
-        throw Refusal(QStringLiteral("The report was cancelled."));
-    }
+// A print cancelled midway: a printer's job is dropped, so no page of it comes out.
+[[noreturn]] void stopPainting(QPainter& painter, QPagedPaintDevice& device) {
     if (auto* printer = dynamic_cast<QPrinter*>(&device)) printer->abort();
     painter.end();
     throw Refusal(QStringLiteral("The printing was cancelled. Nothing was printed."));
 }
 
 void paintItems(QPainter& painter, const ReportPage& page, DeviceText& texts) {
+    for (const PagePicture& picture : page.pictures) painter.drawImage(picture.rect, picture.image);
     painter.setPen(Qt::black);
     for (const PageItem& item : page.items) {
         if (item.rule) {
             painter.setPen(QPen(Qt::black, 0.5));
             painter.drawLine(item.rect.topLeft(), item.rect.topRight());
             painter.setPen(Qt::black);
-            continue;
-        }
-        if (!item.picture.isNull()) {
-            painter.drawImage(item.rect, item.picture);
             continue;
         }
         texts.draw(painter, item);
@@ -192,7 +184,7 @@ void paintPage(QPainter& painter, const ReportPage& page) {
     paintItems(painter, page, texts);
 }
 
-void paintReport(const ReportDocument& document, QPagedPaintDevice& device, PaintFor use) {
+void paintReport(const ReportDocument& document, QPagedPaintDevice& device) {
     device.setPageLayout(QPageLayout(
         QPageSize(document.pageSize, QPageSize::Point),
         document.pageSize.width() > document.pageSize.height() ? QPageLayout::Landscape : QPageLayout::Portrait,
@@ -203,11 +195,9 @@ void paintReport(const ReportDocument& document, QPagedPaintDevice& device, Pain
     const QRect full = painter.viewport();
     reuseFreedHeapMemory();
     DeviceText texts(painter.device());
-    TaskProgress progress(
-        use == PaintFor::Preview ? QStringLiteral("Preparing the report...") : QStringLiteral("Printing the report..."),
-        int(document.pages.size()));
+    TaskProgress progress(QStringLiteral("Printing the report..."), int(document.pages.size()));
     for (int i = 0; i < document.pages.size(); ++i) {
-        if (!progress.advance(i)) stopPainting(painter, device, use);
+        if (!progress.advance(i)) stopPainting(painter, device);
         if (i > 0) device.newPage();
         painter.setViewport(full);
         painter.setWindow(QRectF(QPointF(0, 0), document.pageSize).toRect());
