@@ -57,6 +57,13 @@ QVariant convert(const ParamField& field, const QVariant& value) {
 
 }  // namespace
 
+void PageItem::setRect(const QRectF& rect) {
+    m_left = float(rect.left());
+    m_top = float(rect.top());
+    m_width = float(rect.width());
+    m_height = float(rect.height());
+}
+
 std::shared_ptr<Report> Report::open(const QString& path) {
     std::shared_ptr<Report> report(new Report);
     report->m_template = loadReportTemplate(path);

@@ -13,17 +13,28 @@
 namespace tablora {
 
 // One laid-out text or rule, in points from the page's top-left corner. A
-// report of 50,000 lines holds half a million of them: they stay small.
+// report of 50,000 lines holds half a million of them: each keeps its place
+// in floats and its flags in bits.
 struct PageItem {
-    QRectF rect;
+    PageItem() : bold(false), rule(false), groupHeader(false), wrap(false), oneLine(false) {}
+    QRectF rect() const { return {m_left, m_top, m_width, m_height}; }
+    void setRect(const QRectF& rect);
+    Qt::Alignment align() const { return Qt::Alignment(m_align); }
+    void setAlign(Qt::Alignment align) { m_align = quint16(align.toInt()); }
+
     QString text;
-    Qt::Alignment align = Qt::AlignLeft;
     float size = 9;
-    bool bold = false;
-    bool rule = false;
-    bool groupHeader = false;  // a line of a group's header, listed in the group tree
-    bool wrap = false;         // a detail cell too long for one line: wraps within its rect instead of being cut
-    bool oneLine = false;      // a detail cell measured to fit its width on one line
+
+private:
+    float m_left = 0, m_top = 0, m_width = 0, m_height = 0;
+    quint16 m_align = Qt::AlignLeft;
+
+public:
+    bool bold : 1;
+    bool rule : 1;
+    bool groupHeader : 1;  // a line of a group's header, listed in the group tree
+    bool wrap : 1;         // a detail cell too long for one line: wraps within its rect instead of being cut
+    bool oneLine : 1;      // a detail cell measured to fit its width on one line
 };
 
 // A picture drawn filling its rect, kept apart from the texts (a page has few, if any).

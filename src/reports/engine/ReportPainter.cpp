@@ -92,26 +92,27 @@ public:
 
     void draw(QPainter& painter, const PageItem& item) {
         Font& font = fontOf(item.size, item.bold);
+        const QRectF rect = item.rect();
         if (item.wrap || item.text.contains(u'\n')) return drawInRect(painter, font, item, item.text, Qt::TextWordWrap);
-        if (item.oneLine && (item.align & Qt::AlignLeft)) {
+        if (item.oneLine && (item.align() & Qt::AlignLeft)) {
             // A cell the layout found to fit, at its left edge: drawn as it is, its text shaped once there.
             if (painter.font() != font.font) painter.setFont(font.font);
-            const double top = item.rect.top() + (item.rect.height() - font.metrics.height()) / 2;
-            painter.drawText(QPointF(item.rect.left(), top + font.metrics.ascent()), item.text);
+            const double top = rect.top() + (rect.height() - font.metrics.height()) / 2;
+            painter.drawText(QPointF(rect.left(), top + font.metrics.ascent()), item.text);
             return;
         }
         const Shaped& text = shaped(font, item.text);
         // A text the layout did not measure is cut to its width.
-        if (!item.oneLine && text.width > item.rect.width())
-            return drawInRect(painter, font, item,
-                              font.metrics.elidedText(item.text, Qt::ElideRight, item.rect.width()), 0);
+        if (!item.oneLine && text.width > rect.width())
+            return drawInRect(painter, font, item, font.metrics.elidedText(item.text, Qt::ElideRight, rect.width()),
+                              0);
         // One line: placed by its shaped width, drawn from its shaped glyphs.
-        double x = item.rect.left();
-        if (item.align & Qt::AlignRight)
-            x = item.rect.right() - text.width;
-        else if (item.align & Qt::AlignHCenter)
-            x += (item.rect.width() - text.width) / 2;
-        const QPointF topLeft(x, item.rect.top() + (item.rect.height() - text.height) / 2);
+        double x = rect.left();
+        if (item.align() & Qt::AlignRight)
+            x = rect.right() - text.width;
+        else if (item.align() & Qt::AlignHCenter)
+            x += (rect.width() - text.width) / 2;
+        const QPointF topLeft(x, rect.top() + (rect.height() - text.height) / 2);
         for (const QGlyphRun& run : text.runs) painter.drawGlyphRun(topLeft, run);
     }
 
@@ -128,7 +129,7 @@ private:
 
     void drawInRect(QPainter& painter, const Font& font, const PageItem& item, const QString& text, int flags) {
         if (painter.font() != font.font) painter.setFont(font.font);
-        painter.drawText(item.rect, int(item.align | Qt::AlignVCenter) | flags, text);
+        painter.drawText(item.rect(), int(item.align() | Qt::AlignVCenter) | flags, text);
     }
 
     Font& fontOf(double size, bool bold) {
@@ -169,7 +170,7 @@ void paintItems(QPainter& painter, const ReportPage& page, DeviceText& texts) {
     for (const PageItem& item : page.items) {
         if (item.rule) {
             painter.setPen(QPen(Qt::black, 0.5));
-            painter.drawLine(item.rect.topLeft(), item.rect.topRight());
+            painter.drawLine(item.rect().topLeft(), item.rect().topRight());
             painter.setPen(Qt::black);
             continue;
         }
