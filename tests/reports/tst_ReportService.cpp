@@ -15,8 +15,8 @@
 
 #include <QAbstractButton>
 #include <QLabel>
-#include <QPainter>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPrinterInfo>
 #include <QPushButton>
 #include <QTest>

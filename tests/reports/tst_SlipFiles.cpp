@@ -111,7 +111,8 @@ private slots:
         slip->document();  // laid out already, as a slip the window showed: the progress cancelled is the print's
         queueProgress([](QDialog* d) { static_cast<QProgressDialog*>(d)->cancel(); });
         const bool printed = printAfterSave(
-            {"The request was saved under charge slip CS0001", "the list of posted medicines"}, [&] { PrintOut(*slip); });
+            {"The request was saved under charge slip CS0001", "the list of posted medicines"},
+            [&] { PrintOut(*slip); });
         setDocumentsFolder(QString());
         QVERIFY(!printed);
         QCOMPARE(Prompt::shownTexts(),

@@ -104,8 +104,7 @@ public:
         const Shaped& text = shaped(font, item.text);
         // A text the layout did not measure is cut to its width.
         if (!item.oneLine && text.width > rect.width())
-            return drawInRect(painter, font, item, font.metrics.elidedText(item.text, Qt::ElideRight, rect.width()),
-                              0);
+            return drawInRect(painter, font, item, font.metrics.elidedText(item.text, Qt::ElideRight, rect.width()), 0);
         // One line: placed by its shaped width, drawn from its shaped glyphs.
         double x = rect.left();
         if (item.align() & Qt::AlignRight)
