@@ -517,7 +517,8 @@ namespace {
 class ColumnTexts {
 public:
     QVariant shared(QVariant value) {
-        if (m_full || value.typeId() != QMetaType::QString) return value;
+        // A NULL stays one: it matches an empty text in the set.
+        if (m_full || value.isNull() || value.typeId() != QMetaType::QString) return value;
         const QString text = value.toString();
         if (const auto known = m_texts.constFind(text); known != m_texts.constEnd()) return *known;
         m_full = m_texts.size() >= kMostShared;
