@@ -12,6 +12,7 @@
 #include <QFileInfo>
 #include <QLockFile>
 #include <QRegularExpression>
+#include <QSet>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -21,6 +22,7 @@
 #include <atomic>
 #include <exception>
 #include <utility>
+#include <vector>
 
 namespace tablora {
 
@@ -514,15 +516,43 @@ void Database::bind(QSqlQuery& query, const QVariantList& params) const {
     }
 }
 
+namespace {
+
+// Texts repeat down a column (a clerk, a location, the item's name on each of 50,000 movements): a column keeps
+// one copy of each, until it has shown more distinct texts than such a column has (a reference, a date).
+class ColumnTexts {
+public:
+    QVariant shared(QVariant value) {
+        // A NULL stays one: it matches an empty text in the set.
+        if (m_full || value.isNull() || value.typeId() != QMetaType::QString) return value;
+        const QString text = value.toString();
+        if (const auto known = m_texts.constFind(text); known != m_texts.constEnd()) return *known;
+        m_full = m_texts.size() >= kMostShared;
+        if (m_full)
+            m_texts.clear();
+        else
+            m_texts.insert(text);
+        return value;
+    }
+
+private:
+    static constexpr int kMostShared = 4096;
+    QSet<QString> m_texts;
+    bool m_full = false;
+};
+
+}  // namespace
+
 Recordset Database::readAll(QSqlQuery& query) {
     QStringList fields;
     QVector<QVariantList> rows;
     const QSqlRecord rec = query.record();
     for (int i = 0; i < rec.count(); ++i) fields << rec.fieldName(i);
+    std::vector<ColumnTexts> texts(size_t(fields.size()));
     while (query.next()) {
         QVariantList row;
         row.reserve(fields.size());
-        for (int i = 0; i < fields.size(); ++i) row << query.value(i);
+        for (int i = 0; i < fields.size(); ++i) row << texts[size_t(i)].shared(query.value(i));
         rows << row;
     }
     return Recordset(fields, rows);

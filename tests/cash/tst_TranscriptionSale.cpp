@@ -165,7 +165,7 @@ private slots:
         QVERIFY2(text.contains("Discount Type A (5%)"), qPrintable(text));
         const auto lineOf = [&receipt](const QString& part) {
             for (const PageItem& item : receipt.pages.first().items)
-                if (item.text.contains(part)) return item.rect.top();
+                if (item.text.contains(part)) return item.rect().top();
             return -1.0;
         };
         QVERIFY2(lineOf("Net: 12.00") >= 0 && lineOf("PHARMACIST") >= 0, qPrintable(text));

@@ -162,6 +162,22 @@ private slots:
         QCOMPARE(f.scalar("SELECT Host_ID()").toString(), QString("WS-TEST"));
     }
 
+    // A read keeps one copy of a text repeated down a column, and a NULL apart from an empty text.
+    void aReadKeepsEachValueOfAColumnAsStored() {
+        test::Fixture f;
+        const QVariantList stored{"", QVariant(), "SMITH", "SMITH", QVariant(), ""};
+        for (int i = 0; i < stored.size(); ++i)
+            f.exec("INSERT INTO PATIENT_DATA..tbMaster (HospNum, LastName) VALUES (?, ?)",
+                   {QString("H%1").arg(i), stored[i]});
+        const Recordset rs = f.db().open("SELECT LastName FROM PATIENT_DATA..tbMaster ORDER BY HospNum");
+        QCOMPARE(rs.RecordCount(), int(stored.size()));
+        for (int i = 0; i < stored.size(); ++i) {
+            const QVariant read = rs.rows().at(i).at(0);
+            QCOMPARE(read.isNull(), stored[i].isNull());
+            QCOMPARE(read.toString(), stored[i].toString());
+        }
+    }
+
     void databaseErrorsCarryTheServerMessage() {
         test::Fixture f;
         try {

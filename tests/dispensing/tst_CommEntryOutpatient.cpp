@@ -523,7 +523,7 @@ private slots:
         QCOMPARE(fileBytes(signature), bytes);
         QCOMPARE(printed.documents.size(), 2);
         for (const ReportDocument& rx : printed.documents) {
-            const QVector<PageItem> pictures = test::picturesOn(rx.pages.first());
+            const QVector<PagePicture> pictures = test::picturesOn(rx.pages.first());
             QCOMPARE(pictures.size(), 1);
             QCOMPARE(test::renderedPage(rx, 0).pixelColor(pictures.first().rect.center().toPoint()),
                      QColor(Qt::darkBlue));

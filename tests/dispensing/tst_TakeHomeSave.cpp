@@ -608,7 +608,7 @@ private slots:
         QCOMPARE(printed.documents.size(), 1);
         // Drawn above the doctor's name: black where the picture stands on the printed page.
         const ReportDocument& rx = printed.documents.first();
-        const QVector<PageItem> pictures = test::picturesOn(rx.pages.first());
+        const QVector<PagePicture> pictures = test::picturesOn(rx.pages.first());
         QCOMPARE(pictures.size(), 1);
         const QImage page = test::renderedPage(rx, 0);
         QCOMPARE(page.pixelColor(pictures.first().rect.center().toPoint()), QColor(Qt::black));

@@ -54,12 +54,7 @@ struct PrintedDocuments {
 };
 
 // The pictures laid out on a page.
-inline QVector<PageItem> picturesOn(const ReportPage& page) {
-    QVector<PageItem> pictures;
-    for (const PageItem& item : page.items)
-        if (!item.picture.isNull()) pictures << item;
-    return pictures;
-}
+inline QVector<PagePicture> picturesOn(const ReportPage& page) { return page.pictures; }
 
 // A page painted by the printer's painter on an image of one pixel a point.
 inline QImage renderedPage(const ReportDocument& document, int page) {

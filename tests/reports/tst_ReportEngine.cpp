@@ -142,11 +142,11 @@ private slots:
         double plainRow = 0;
         for (const PageItem& i : doc.pages.first().items) {
             if (i.text == longName) item = &i;
-            if (i.text == "PARACETAMOL 500MG TAB") plainRow = i.rect.height();
+            if (i.text == "PARACETAMOL 500MG TAB") plainRow = i.rect().height();
         }
         QVERIFY(item && item->wrap);
-        QVERIFY(reportFontMetrics(item->size, false).horizontalAdvance(longName) > item->rect.width());
-        QVERIFY2(item->rect.height() > 1.5 * plainRow, qPrintable(QString::number(item->rect.height())));
+        QVERIFY(reportFontMetrics(item->size, false).horizontalAdvance(longName) > item->rect().width());
+        QVERIFY2(item->rect().height() > 1.5 * plainRow, qPrintable(QString::number(item->rect().height())));
     }
 
     void listGroupsTotalsAndPages() {
@@ -322,12 +322,12 @@ private slots:
         r->setValue(r->parameterIndex("SHOW"), show);
         r->setValue(r->parameterIndex("FILE"), file == "absolute" ? dir.filePath("sign.png") : file);
         const ReportDocument& doc = r->document();
-        const QVector<PageItem> pictures = picturesOn(doc.pages.first());
+        const QVector<PagePicture> pictures = picturesOn(doc.pages.first());
         QCOMPARE(pictures.size(), drawn ? 1 : 0);
         QRectF above, below;
         for (const PageItem& item : doc.pages.first().items) {
-            if (item.text == "ABOVE") above = item.rect;
-            if (item.text == "BELOW") below = item.rect;
+            if (item.text == "ABOVE") above = item.rect();
+            if (item.text == "BELOW") below = item.rect();
         }
         // At the right margin under ABOVE; the line keeps its 10 mm whether the picture is drawn or not.
         const double mm = 72 / 25.4;

@@ -6,6 +6,7 @@
 #include "reports/ReportTestSupport.h"
 #include "reports/dialogs/frmAuditTrail.h"
 #include "reports/dialogs/frmEmployeeReport.h"
+#include "reports/engine/PageView.h"
 #include "reports/engine/ReportPreview.h"
 #include "reports/engine/ReportService.h"
 #include "reports/engine/frmReportViewer.h"
@@ -13,14 +14,14 @@
 #include "support/TestRegistry.h"
 
 #include <QAbstractButton>
-#include <QGraphicsItem>
-#include <QGraphicsScene>
-#include <QGraphicsView>
+#include <QLabel>
 #include <QLineEdit>
-#include <QPrintPreviewWidget>
+#include <QPainter>
 #include <QPrinterInfo>
 #include <QPushButton>
 #include <QTest>
+#include <QTreeWidget>
+#include <utility>
 
 using namespace tablora;
 using namespace tablora::test;
@@ -36,6 +37,37 @@ QString oneFieldTemplate(const QString& name, const QString& kind = "text", cons
 QString fieldValue(Report& r) {
     const QString text = r.document().text();
     return text.mid(text.indexOf("value=[") + 7).section(']', 0, 0);
+}
+
+// A ward's list under two nurses, on several pages.
+const char* kWardList = R"(
+[report]
+title = Ward List
+[tables]
+tbPharmaChargePrint = INVENTORY.dbo.tbPharmaChargePrint
+[query]
+SELECT Nurse, Description, Quantity FROM {tbPharmaChargePrint} ORDER BY Nurse, ChargePrintID
+[columns]
+Description | Item | 80 | left
+Quantity | Qty | 20 | right | 0
+[group]
+by = Nurse
+header = bold left | Nurse {Nurse}
+[pagefooter]
+right | Page {PAGE} of {PAGES}
+)";
+
+// What the view shows where page `index` stands, and that page as the printer paints it at the view's scale.
+std::pair<QImage, QImage> shownAndPrinted(PageView* view, int index) {
+    const QRect where = view->pageRect(index);
+    QImage printed(where.size(), QImage::Format_RGB32);
+    printed.fill(Qt::white);
+    QPainter painter(&printed);
+    painter.scale(where.width() / view->document()->pageSize.width(),
+                  where.height() / view->document()->pageSize.height());
+    paintPage(painter, view->document()->pages.at(index));
+    painter.end();
+    return {view->viewport()->grab(where).toImage().convertToFormat(QImage::Format_RGB32), printed};
 }
 
 }  // namespace
@@ -426,6 +458,51 @@ private slots:
         QVERIFY(text.contains(QRegularExpression("TOTAL\\s+25.00")));
     }
 
+    // The viewer tells the page it shows and shows it as it prints, scrolled to with the keys or jumped to from
+    // the group tree; a page is painted as it comes into view.
+    void theViewerShowsThePageItWasTakenTo() {
+        Fixture f;
+        for (int i = 0; i < 200; ++i)
+            f.exec("INSERT INTO tbPharmaChargePrint (Nurse, Description, Quantity) VALUES (?, ?, ?)",
+                   {i < 150 ? "ANNE" : "BEA", QString("ITEM %1").arg(i, 3, 10, QChar('0')), 1});
+        QTemporaryDir dir;
+        writeFile(dir.filePath("List.rpt"), kWardList);
+        QStringList told;
+        int pages = 0, groupPage = 0;
+        bool paintedAsPrinted = false, otherPagesDiffer = false;
+        Prompt::queueDialog([&](QDialog* d) {
+            auto* viewer = static_cast<frmReportViewer*>(d);
+            viewer->setWindowState(Qt::WindowNoState);
+            viewer->resize(900, 700);
+            viewer->show();
+            QVERIFY(QTest::qWaitForWindowExposed(viewer));
+            PageView* view = viewer->CRViewer1->pages();
+            auto* number = viewer->findChild<QLabel*>("lblPage");
+            pages = view->pageCount();
+            told << number->text();
+            for (int i = 0; i < 50 && view->currentPage() < 2; ++i) QTest::keyClick(view, Qt::Key_PageDown);
+            told << number->text();
+            auto* tree = viewer->findChild<QTreeWidget*>("groupTree");
+            const QList<QTreeWidgetItem*> bea = tree->findItems("Nurse BEA", Qt::MatchExactly);
+            QCOMPARE(bea.size(), 1);
+            QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(bea.first()).center());
+            QTest::keyClick(tree, Qt::Key_Return);
+            told << number->text();
+            groupPage = view->currentPage();
+            const auto [shown, printed] = shownAndPrinted(view, groupPage - 1);
+            paintedAsPrinted = shown == printed;
+            otherPagesDiffer = shown != shownAndPrinted(view, 0).second;
+            viewer->hide();
+        });
+        ShowReport(OpenReportWithParameters(dir.filePath("List.rpt"), {}), true, "Ward List");
+        QVERIFY2(pages >= 3, qPrintable(QString::number(pages)));
+        QVERIFY2(groupPage > 2, qPrintable(told.join(" | ")));
+        const QString of = QString(" of %1").arg(pages);
+        QCOMPARE(told, QStringList({"Page 1" + of, "Page 2" + of, QString("Page %1").arg(groupPage) + of}));
+        QVERIFY(paintedAsPrinted);
+        QVERIFY(otherPagesDiffer);
+    }
+
     // The viewer opens on the first page's top-left corner, where the slip begins, at any window size.
     void theViewerOpensAtTheTopLeftOfTheFirstPage_data() {
         QTest::addColumn<QSize>("size");
@@ -448,14 +525,11 @@ private slots:
             viewer->show();
             QVERIFY(QTest::qWaitForWindowExposed(viewer));
             QTest::qWait(50);
-            auto* view = viewer->CRViewer1->pages()->findChild<QGraphicsView*>();
-            QRectF firstPage;
-            for (QGraphicsItem* page : view->scene()->items())
-                if (firstPage.isNull() || page->sceneBoundingRect().top() < firstPage.top())
-                    firstPage = page->sceneBoundingRect();
-            const QRectF shown = view->mapToScene(view->viewport()->rect()).boundingRect();
+            PageView* view = viewer->CRViewer1->pages();
+            const QRect firstPage = view->pageRect(0);
+            const QRect shown = view->viewport()->rect();
             // The page's edge is drawn within a pixel of its corner.
-            cornerShown = shown.adjusted(-2, -2, 0, 0).contains(firstPage.topLeft());
+            cornerShown = !firstPage.isEmpty() && shown.adjusted(-2, -2, 0, 0).contains(firstPage.topLeft());
             QDebug(&shownArea) << shown << firstPage;
             viewer->hide();
         });

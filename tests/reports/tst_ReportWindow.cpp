@@ -2,6 +2,7 @@
 #include "app/mdlMain.h"
 #include "platform/AppError.h"
 #include "platform/Prompt.h"
+#include "platform/TaskProgress.h"
 #include "reports/ReportTestSupport.h"
 #include "reports/dialogs/frmStationDate.h"
 #include "reports/engine/ReportPreview.h"
@@ -10,6 +11,7 @@
 
 #include <QComboBox>
 #include <QLabel>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QTest>
 #include <QToolButton>
@@ -130,6 +132,44 @@ private slots:
         QVERIFY(rtf.readAll().contains("CETIRIZINE 10MG TAB"));
         QVERIFY(Prompt::shown().last().text.contains("missing/folder/out.rtf"));  // the failed export is shown
         QVERIFY(!programEndRequested());
+    }
+
+    // A long export shows its progress as it writes the rows; its Cancel says so and leaves no file.
+    void aCancelledExportWritesNoFile_data() {
+        QTest::addColumn<bool>("excel");
+        QTest::newRow("Excel") << true;
+        QTest::newRow("Rich Text") << false;
+    }
+    void aCancelledExportWritesNoFile() {
+        QFETCH(bool, excel);
+        Fixture f;
+        addChargeLine(f, "WS-TEST", "7", "C2", "CETIRIZINE 10MG TAB", 1, 8);
+        ReportPtr slip;
+        ChargeSlipFields fields;
+        fields.inputUserId = "WS-TEST";
+        fields.refNum = "C2";
+        SetChargeSlipReport(slip, "ChargeSlip.rpt", fields);
+        QTemporaryDir dir;
+        frmView& view = frmView::instance();
+        view.LoadReport(slip);
+        Prompt::queueFile(dir.filePath(excel ? "out.xlsx" : "out.rtf"));
+        Prompt::queueDialog([&](QDialog* d) {
+            auto* v = static_cast<frmView*>(d);
+            queueProgress([](QDialog* p) { static_cast<QProgressDialog*>(p)->cancel(); });
+            QTest::mouseClick(v->cmdMore, Qt::LeftButton);
+            QTest::mouseClick(excel ? v->imgExcel : v->imgRTF, Qt::LeftButton);
+            QVERIFY(v->isVisible());
+            v->reject();
+        });
+        Prompt::exec(&view);
+        QStringList progress, messages;
+        for (const Prompt::Shown& s : Prompt::shown()) {
+            if (s.kind == "progress") progress << s.text;
+            if (s.kind == "message") messages << s.text;
+        }
+        QCOMPARE(progress, QStringList{"Exporting the report..."});
+        QCOMPARE(messages, QStringList{"The report was cancelled."});
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList());
     }
 
     void automaticExportAsksAndCreatesTheFolder_data() {

@@ -1,11 +1,15 @@
+#include "platform/Prompt.h"
+#include "platform/TaskProgress.h"
 #include "platform/UserFolders.h"
 #include "reports/ReportTestSupport.h"
+#include "reports/engine/PrintOutcome.h"
 #include "reports/engine/ReportPainter.h"
 #include "support/Fixture.h"
 #include "support/PrivateFiles.h"
 #include "support/TestRegistry.h"
 
 #include <QPrinterInfo>
+#include <QProgressDialog>
 #include <QTest>
 
 using namespace tablora;
@@ -92,6 +96,31 @@ private slots:
         QCOMPARE(files.size(), 1);
         QVERIFY(ownerOnly(printouts.path()));
         QVERIFY(ownerOnly(printouts.filePath(files.first())));
+    }
+
+    // A slip's print cancelled on its progress is told after the save with where to reprint it, never as
+    // printed, and keeps no part of its file.
+    void aCancelledSlipSaysWhereToReprintIt() {
+        if (!QPrinterInfo::availablePrinterNames().isEmpty()) QSKIP("this workstation has a printer");
+        Fixture f;
+        QTemporaryDir home;
+        setDocumentsFolder(home.path());
+        QTemporaryDir dir;
+        writeFile(dir.filePath("Slip.rpt"), kSlipTemplate);
+        ReportPtr slip = Report::open(dir.filePath("Slip.rpt"));
+        slip->document();  // laid out already, as a slip the window showed: the progress cancelled is the print's
+        queueProgress([](QDialog* d) { static_cast<QProgressDialog*>(d)->cancel(); });
+        const bool printed = printAfterSave(
+            {"The request was saved under charge slip CS0001", "the list of posted medicines"},
+            [&] { PrintOut(*slip); });
+        setDocumentsFolder(QString());
+        QVERIFY(!printed);
+        QCOMPARE(Prompt::shownTexts(),
+                 QStringList({"Printing the report...",
+                              "The request was saved under charge slip CS0001, but its slip could not be printed: The "
+                              "printing was cancelled. Nothing was printed. Reprint it from the list of posted "
+                              "medicines."}));
+        QCOMPARE(QDir(home.filePath("Tablora printouts")).entryList(QDir::Files), QStringList());
     }
 };
 

@@ -208,8 +208,8 @@ private slots:
         QCOMPARE(Prompt::shown().last().title, QString("Stock Card"));
     }
 
-    // A long report shows its progress while it is laid out, while the viewer paints its pages and while it
-    // prints; the card reads and prints as a quick one does.
+    // A long report shows its progress while it is laid out and while it prints (the viewer paints only the
+    // pages in view, with none); the card reads and prints as a quick one does.
     void aLongReportShowsItsProgress() {
         Fixture f;
         addReportFixture(f);
@@ -218,15 +218,14 @@ private slots:
         StockCardWindow w;
         QTest::mouseClick(w.window.cmdOK, Qt::LeftButton);
         PrintedCard card;
-        for (int i = 0; i < 3; ++i) queueProgress([](QDialog*) {});
+        for (int i = 0; i < 2; ++i) queueProgress([](QDialog*) {});
         QString shown;
         Prompt::queueDialog([&](QDialog* d) {
             shown = viewerReport(d)->document().text();
             printFromViewer(d);
         });
         QTest::mouseClick(w.window.cmdPrint, Qt::LeftButton);
-        QCOMPARE(progressShown(),
-                 QStringList({"Preparing the report...", "Preparing the report...", "Printing the report..."}));
+        QCOMPARE(progressShown(), QStringList({"Preparing the report...", "Printing the report..."}));
         QVERIFY2(shown.contains("Received: 1   Issued: 6"), qPrintable(shown));
         const QString paper = pdfText(card.path);
         QVERIFY2(paper.contains(QRegularExpression("Received: 1\\s+Issued: 6")), qPrintable(paper));
@@ -236,14 +235,13 @@ private slots:
     // Cancel on the progress stops the report where it is: it says so, shows no half of the card and writes
     // no part of the file.
     void cancelStopsTheReportAndSaysSo_data() {
-        QTest::addColumn<int>("step");  // 0 laid out, 1 painted for the viewer, 2 printed
+        QTest::addColumn<bool>("whilePrinted");
         QTest::addColumn<QString>("told");
-        QTest::newRow("while laid out") << 0 << "The report was cancelled.";
-        QTest::newRow("while the viewer paints it") << 1 << "The report was cancelled.";
-        QTest::newRow("while printed") << 2 << "The printing was cancelled. Nothing was printed.";
+        QTest::newRow("while laid out") << false << "The report was cancelled.";
+        QTest::newRow("while printed") << true << "The printing was cancelled. Nothing was printed.";
     }
     void cancelStopsTheReportAndSaysSo() {
-        QFETCH(int, step);
+        QFETCH(bool, whilePrinted);
         QFETCH(QString, told);
         Fixture f;
         addReportFixture(f);
@@ -253,21 +251,20 @@ private slots:
         QTest::mouseClick(w.window.cmdOK, Qt::LeftButton);
         PrintedCard card;
         const auto cancel = [](QDialog* d) { static_cast<QProgressDialog*>(d)->cancel(); };
-        for (int i = 0; i < qMin(step, 2); ++i) queueProgress([](QDialog*) {});
-        if (step < 2) queueProgress(cancel);
+        queueProgress(whilePrinted ? Prompt::DialogHandler([](QDialog*) {}) : Prompt::DialogHandler(cancel));
         bool viewerShown = false, viewerOpenAfter = false;
         Prompt::queueDialog([&](QDialog* d) {
             QCoreApplication::processEvents();
             viewerShown = d->isVisible();
-            if (step < 2) return;
+            if (!whilePrinted) return;
             queueProgress(cancel);
             printFromViewer(d);
             viewerOpenAfter = d->isVisible();
         });
         QTest::mouseClick(w.window.cmdPrint, Qt::LeftButton);
         QCOMPARE(messages(), QStringList{told});
-        QCOMPARE(viewerShown, step == 2);
-        QCOMPARE(viewerOpenAfter, step == 2);  // the viewer stays, to print again
+        QCOMPARE(viewerShown, whilePrinted);
+        QCOMPARE(viewerOpenAfter, whilePrinted);  // the viewer stays, to print again
         QVERIFY(!QFile::exists(card.path));
         QVERIFY(w.window.cmdPrint->isEnabled());
     }

@@ -57,6 +57,13 @@ QVariant convert(const ParamField& field, const QVariant& value) {
 
 }  // namespace
 
+void PageItem::setRect(const QRectF& rect) {
+    m_left = float(rect.left());
+    m_top = float(rect.top());
+    m_width = float(rect.width());
+    m_height = float(rect.height());
+}
+
 std::shared_ptr<Report> Report::open(const QString& path) {
     std::shared_ptr<Report> report(new Report);
     report->m_template = loadReportTemplate(path);
@@ -143,9 +150,9 @@ QString serverQuery(const ReportTemplate& t, const QStringList& locations) {
     return sql;
 }
 
-const ReportDocument& Report::document() {
-    if (!m_document) m_document = std::make_unique<ReportDocument>(layOutReport(*this, fetch()));
-    return *m_document;
+std::shared_ptr<const ReportDocument> Report::laidOut() {
+    if (!m_document) m_document = std::make_shared<const ReportDocument>(layOutReport(*this, fetch()));
+    return m_document;
 }
 
 QVector<ExportRow> Report::exportRows() { return exportRowsOf(*this, fetch()); }

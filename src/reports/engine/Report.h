@@ -12,22 +12,40 @@
 
 namespace tablora {
 
-// One laid-out text or rule, in points from the page's top-left corner.
+// One laid-out text or rule, in points from the page's top-left corner. A
+// report of 50,000 lines holds half a million of them: each keeps its place
+// in floats and its flags in bits.
 struct PageItem {
-    QRectF rect;
+    PageItem() : bold(false), rule(false), groupHeader(false), wrap(false), oneLine(false) {}
+    QRectF rect() const { return {m_left, m_top, m_width, m_height}; }
+    void setRect(const QRectF& rect);
+    Qt::Alignment align() const { return Qt::Alignment(m_align); }
+    void setAlign(Qt::Alignment align) { m_align = quint16(align.toInt()); }
+
     QString text;
-    Qt::Alignment align = Qt::AlignLeft;
-    bool bold = false;
-    double size = 9;
-    bool rule = false;
-    bool groupHeader = false;  // a line of a group's header, listed in the group tree
-    bool wrap = false;         // a detail cell too long for one line: wraps within its rect instead of being cut
-    bool oneLine = false;      // a detail cell measured to fit its width on one line
-    QImage picture;            // a picture cell: drawn filling its rect
+    float size = 9;
+
+private:
+    float m_left = 0, m_top = 0, m_width = 0, m_height = 0;
+    quint16 m_align = Qt::AlignLeft;
+
+public:
+    bool bold : 1;
+    bool rule : 1;
+    bool groupHeader : 1;  // a line of a group's header, listed in the group tree
+    bool wrap : 1;         // a detail cell too long for one line: wraps within its rect instead of being cut
+    bool oneLine : 1;      // a detail cell measured to fit its width on one line
+};
+
+// A picture drawn filling its rect, kept apart from the texts (a page has few, if any).
+struct PagePicture {
+    QRectF rect;
+    QImage image;
 };
 
 struct ReportPage {
     QVector<PageItem> items;
+    QVector<PagePicture> pictures;
 };
 
 // A report laid out on pages of one size (points).
@@ -80,7 +98,9 @@ public:
     // Reads the data source with the current values.
     Recordset fetch() const;
     // Reads the data and lays it out; the result is kept until a value changes.
-    const ReportDocument& document();
+    const ReportDocument& document() { return *laidOut(); }
+    // The same, for a viewer that keeps showing it after a value changed.
+    std::shared_ptr<const ReportDocument> laidOut();
     // The same content as rows for the Excel and Rich Text exports.
     QVector<ExportRow> exportRows();
 
@@ -93,7 +113,7 @@ private:
     QVariantList m_values;
     QStringList m_locations;
     QString m_header1, m_header2;
-    std::unique_ptr<ReportDocument> m_document;
+    std::shared_ptr<const ReportDocument> m_document;
 };
 
 using ReportPtr = std::shared_ptr<Report>;

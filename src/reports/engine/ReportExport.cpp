@@ -1,5 +1,7 @@
 #include "reports/engine/ReportExport.h"
 #include "platform/AppError.h"
+#include "platform/Refusal.h"
+#include "platform/TaskProgress.h"
 #include "platform/UserFolders.h"
 #include "reports/engine/Report.h"
 #include "reports/engine/ReportLayout.h"
@@ -17,6 +19,14 @@ constexpr qint64 kExportFault = -2147221499;  // application base + 5
 [[noreturn]] void exportFailed(const QString& path, const QString& why) {
     throw AppError(kExportFault, QStringLiteral("Report"),
                    QStringLiteral("The report could not be exported to %1: %2").arg(path, why));
+}
+
+// The rows of a long report are written with their progress shown; its Cancel stops the export before any file
+// is written.
+[[noreturn]] void exportCancelled() { throw Refusal(QStringLiteral("The report was cancelled.")); }
+
+TaskProgress exportProgress(const QVector<ExportRow>& rows) {
+    return TaskProgress(QStringLiteral("Exporting the report..."), int(rows.size()));
 }
 
 bool isNumber(const QVariant& v) {
@@ -63,7 +73,13 @@ void exportReportExcel(Report& report, const QString& path) {
     lxw_format* bold = workbook_add_format(book);
     format_set_bold(bold);
     QHash<QString, lxw_format*> numberFormats;
+    TaskProgress progress = exportProgress(rows);
     for (int r = 0; r < rows.size(); ++r) {
+        if (!progress.advance(r)) {
+            // The workbook is only written when it is closed: freed, it leaves no file.
+            lxw_workbook_free(book);
+            exportCancelled();
+        }
         const ExportRow& row = rows[r];
         for (int c = 0; c < row.cells.size(); ++c) {
             const QVariant& v = row.cells[c];
@@ -111,7 +127,10 @@ void exportReportRichText(Report& report, const QString& path) {
     const QVector<ColumnDef>& columns = report.definition().columns;
     QString rtf = QStringLiteral("{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\fswiss Segoe UI;}}\\fs18\n");
     const int tableWidth = 9600;  // twips across the printable width
-    for (const ExportRow& row : rows) {
+    TaskProgress progress = exportProgress(rows);
+    for (int r = 0; r < rows.size(); ++r) {
+        if (!progress.advance(r)) exportCancelled();
+        const ExportRow& row = rows[r];
         rtf += QStringLiteral("\\trowd\\trgaph60");
         int edge = 0;
         for (int c = 0; c < row.cells.size(); ++c) {

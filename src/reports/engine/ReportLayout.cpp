@@ -204,19 +204,23 @@ private:
 
 // Whether texts fit a width on one line. A text of the first 256 characters
 // no longer than the width over its widest character fits without measuring;
-// any other is measured once per distinct text and font.
+// any other is measured, once per distinct text and font of the first few
+// thousand.
 class LineFit {
 public:
     bool fits(const QString& text, double size, bool bold, double width) {
         if (text.contains(u'\n')) return false;
         Font& font = fontOf(size, bold);
         if (text.size() * font.widestLatin1 <= width && isLatin1(text)) return true;
-        auto known = font.widths.constFind(text);
-        if (known == font.widths.constEnd()) known = font.widths.insert(text, font.metrics.horizontalAdvance(text));
-        return *known <= width;
+        if (const auto known = font.widths.constFind(text); known != font.widths.constEnd()) return *known <= width;
+        const double measured = font.metrics.horizontalAdvance(text);
+        // Texts of their own (a date, a reference) would only fill it: it keeps the first few thousand.
+        if (font.widths.size() < kMostKept) font.widths.insert(text, measured);
+        return measured <= width;
     }
 
 private:
+    static constexpr int kMostKept = 4096;
     struct Font {
         QFontMetricsF metrics;
         double widestLatin1 = 0;
@@ -264,18 +268,18 @@ public:
             const double w = m_width * c.widthPercent / 100.0;
             PageItem item;
             item.text = m_cells.text(rows, c);
-            item.align = c.align;
-            item.size = m_t.fontSize;
+            item.setAlign(c.align);
+            item.size = float(m_t.fontSize);
             item.oneLine = m_fit.fits(item.text, item.size, false, w);
             item.wrap = !item.oneLine;
-            item.rect = QRectF(x, 0, w, rowHeight());
+            item.setRect(QRectF(x, 0, w, rowHeight()));
             if (item.wrap) height = std::max(height, wrappedHeight(item));
             cells.append(std::move(item));
             x += w;
         }
         ensureRoom(height);
         for (PageItem& item : cells) {
-            item.rect = QRectF(item.rect.x(), m_y, item.rect.width(), height);
+            item.setRect(QRectF(item.rect().x(), m_y, item.rect().width(), height));
             page().items.append(std::move(item));
         }
         m_y += height;
@@ -308,7 +312,7 @@ private:
     // The lines the text needs, with the padding of a one-line row.
     double wrappedHeight(const PageItem& item) const {
         const QFontMetricsF metrics = reportFontMetrics(item.size, item.bold);
-        const QRectF needed = metrics.boundingRect(QRectF(0, 0, item.rect.width(), 1e6), Qt::TextWordWrap, item.text);
+        const QRectF needed = metrics.boundingRect(QRectF(0, 0, item.rect().width(), 1e6), Qt::TextWordWrap, item.text);
         return needed.height() + rowHeight() - metrics.height();
     }
     double bandHeight(const Band& band) const {
@@ -324,7 +328,7 @@ private:
         if (line.kind == BandLine::Kind::Rule) {
             PageItem item;
             item.rule = true;
-            item.rect = QRectF(m_margin, m_y + h / 2, m_width, 0);
+            item.setRect(QRectF(m_margin, m_y + h / 2, m_width, 0));
             page().items.append(item);
         }
         for (const BandCell& c : line.cells) {
@@ -333,11 +337,11 @@ private:
                 continue;
             }
             PageItem item;
-            item.rect = QRectF(m_margin, m_y, m_width, h);
+            item.setRect(QRectF(m_margin, m_y, m_width, h));
             item.text = resolver.resolve(c.text, withRow, totals);
-            item.align = c.align;
+            item.setAlign(c.align);
             item.bold = c.bold;
-            item.size = c.size > 0 ? c.size : m_t.fontSize;
+            item.size = float(c.size > 0 ? c.size : m_t.fontSize);
             item.groupHeader = groupHeader;
             if (!item.text.isEmpty()) page().items.append(std::move(item));
         }
@@ -356,10 +360,7 @@ private:
             x += m_width - size.width();
         else if (c.align & Qt::AlignHCenter)
             x += (m_width - size.width()) / 2;
-        PageItem item;
-        item.rect = QRectF(QPointF(x, m_y + (box.height() - size.height()) / 2), size);
-        item.picture = image;
-        page().items.append(std::move(item));
+        page().pictures.append({QRectF(QPointF(x, m_y + (box.height() - size.height()) / 2), size), image});
     }
 
     void startPage() {
@@ -371,11 +372,11 @@ private:
         for (const ColumnDef& c : m_t.columns) {
             const double w = m_width * c.widthPercent / 100.0;
             PageItem item;
-            item.rect = QRectF(x, m_y, w, rowHeight());
+            item.setRect(QRectF(x, m_y, w, rowHeight()));
             item.text = c.caption;
-            item.align = c.align;
+            item.setAlign(c.align);
             item.bold = true;
-            item.size = m_t.fontSize;
+            item.size = float(m_t.fontSize);
             page().items.append(item);
             x += w;
         }
@@ -388,6 +389,8 @@ private:
     void closePage() {
         m_y = m_doc.pageSize.height() - m_margin - m_footerHeight;
         for (const BandLine& l : m_t.pageFooter) place(l, m_resolver, false, nullptr);
+        // A page is done growing: it gives back the room its list kept for more.
+        page().items.squeeze();
     }
 
     void ensureRoom(double height) {
@@ -482,7 +485,8 @@ QString ReportDocument::pageText(int index) const {
     std::map<int, std::map<int, QString>> lines;  // top -> left -> text
     for (const PageItem& item : pages.at(index).items) {
         if (item.rule || item.text.isEmpty()) continue;
-        QString& cell = lines[qRound(item.rect.top())][qRound(item.rect.left())];
+        const QRectF rect = item.rect();
+        QString& cell = lines[qRound(rect.top())][qRound(rect.left())];
         cell += cell.isEmpty() ? item.text : QStringLiteral("  ") + item.text;
     }
     QStringList out;

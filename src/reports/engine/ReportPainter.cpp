@@ -92,26 +92,26 @@ public:
 
     void draw(QPainter& painter, const PageItem& item) {
         Font& font = fontOf(item.size, item.bold);
+        const QRectF rect = item.rect();
         if (item.wrap || item.text.contains(u'\n')) return drawInRect(painter, font, item, item.text, Qt::TextWordWrap);
-        if (item.oneLine && (item.align & Qt::AlignLeft)) {
+        if (item.oneLine && (item.align() & Qt::AlignLeft)) {
             // A cell the layout found to fit, at its left edge: drawn as it is, its text shaped once there.
             if (painter.font() != font.font) painter.setFont(font.font);
-            const double top = item.rect.top() + (item.rect.height() - font.metrics.height()) / 2;
-            painter.drawText(QPointF(item.rect.left(), top + font.metrics.ascent()), item.text);
+            const double top = rect.top() + (rect.height() - font.metrics.height()) / 2;
+            painter.drawText(QPointF(rect.left(), top + font.metrics.ascent()), item.text);
             return;
         }
         const Shaped& text = shaped(font, item.text);
         // A text the layout did not measure is cut to its width.
-        if (!item.oneLine && text.width > item.rect.width())
-            return drawInRect(painter, font, item,
-                              font.metrics.elidedText(item.text, Qt::ElideRight, item.rect.width()), 0);
+        if (!item.oneLine && text.width > rect.width())
+            return drawInRect(painter, font, item, font.metrics.elidedText(item.text, Qt::ElideRight, rect.width()), 0);
         // One line: placed by its shaped width, drawn from its shaped glyphs.
-        double x = item.rect.left();
-        if (item.align & Qt::AlignRight)
-            x = item.rect.right() - text.width;
-        else if (item.align & Qt::AlignHCenter)
-            x += (item.rect.width() - text.width) / 2;
-        const QPointF topLeft(x, item.rect.top() + (item.rect.height() - text.height) / 2);
+        double x = rect.left();
+        if (item.align() & Qt::AlignRight)
+            x = rect.right() - text.width;
+        else if (item.align() & Qt::AlignHCenter)
+            x += (rect.width() - text.width) / 2;
+        const QPointF topLeft(x, rect.top() + (rect.height() - text.height) / 2);
         for (const QGlyphRun& run : text.runs) painter.drawGlyphRun(topLeft, run);
     }
 
@@ -128,7 +128,7 @@ private:
 
     void drawInRect(QPainter& painter, const Font& font, const PageItem& item, const QString& text, int flags) {
         if (painter.font() != font.font) painter.setFont(font.font);
-        painter.drawText(item.rect, int(item.align | Qt::AlignVCenter) | flags, text);
+        painter.drawText(item.rect(), int(item.align() | Qt::AlignVCenter) | flags, text);
     }
 
     Font& fontOf(double size, bool bold) {
@@ -156,29 +156,21 @@ private:
     std::map<std::pair<double, bool>, Font> m_fonts;
 };
 
-// A paint cancelled midway. A printer's job is dropped, so no page of it comes out; a preview keeps what it
-// has, for the viewer closes.
-[[noreturn]] void stopPainting(QPainter& painter, QPagedPaintDevice& device, PaintFor use) {
-    if (use == PaintFor::Preview) {
-        painter.end();
-        throw Refusal(QStringLiteral("The report was cancelled."));
-    }
+// A print cancelled midway: a printer's job is dropped, so no page of it comes out.
+[[noreturn]] void stopPainting(QPainter& painter, QPagedPaintDevice& device) {
     if (auto* printer = dynamic_cast<QPrinter*>(&device)) printer->abort();
     painter.end();
     throw Refusal(QStringLiteral("The printing was cancelled. Nothing was printed."));
 }
 
 void paintItems(QPainter& painter, const ReportPage& page, DeviceText& texts) {
+    for (const PagePicture& picture : page.pictures) painter.drawImage(picture.rect, picture.image);
     painter.setPen(Qt::black);
     for (const PageItem& item : page.items) {
         if (item.rule) {
             painter.setPen(QPen(Qt::black, 0.5));
-            painter.drawLine(item.rect.topLeft(), item.rect.topRight());
+            painter.drawLine(item.rect().topLeft(), item.rect().topRight());
             painter.setPen(Qt::black);
-            continue;
-        }
-        if (!item.picture.isNull()) {
-            painter.drawImage(item.rect, item.picture);
             continue;
         }
         texts.draw(painter, item);
@@ -192,7 +184,7 @@ void paintPage(QPainter& painter, const ReportPage& page) {
     paintItems(painter, page, texts);
 }
 
-void paintReport(const ReportDocument& document, QPagedPaintDevice& device, PaintFor use) {
+void paintReport(const ReportDocument& document, QPagedPaintDevice& device) {
     device.setPageLayout(QPageLayout(
         QPageSize(document.pageSize, QPageSize::Point),
         document.pageSize.width() > document.pageSize.height() ? QPageLayout::Landscape : QPageLayout::Portrait,
@@ -203,11 +195,9 @@ void paintReport(const ReportDocument& document, QPagedPaintDevice& device, Pain
     const QRect full = painter.viewport();
     reuseFreedHeapMemory();
     DeviceText texts(painter.device());
-    TaskProgress progress(
-        use == PaintFor::Preview ? QStringLiteral("Preparing the report...") : QStringLiteral("Printing the report..."),
-        int(document.pages.size()));
+    TaskProgress progress(QStringLiteral("Printing the report..."), int(document.pages.size()));
     for (int i = 0; i < document.pages.size(); ++i) {
-        if (!progress.advance(i)) stopPainting(painter, device, use);
+        if (!progress.advance(i)) stopPainting(painter, device);
         if (i > 0) device.newPage();
         painter.setViewport(full);
         painter.setWindow(QRectF(QPointF(0, 0), document.pageSize).toRect());

@@ -9,14 +9,13 @@ class QPrinter;
 
 namespace tablora {
 
-// What the pages are painted for: a preview's Cancel keeps what it painted
-// (its viewer closes), a print's drops the printer's job.
-enum class PaintFor { Print, Preview };
-// Paints every page of a laid-out report on a paged device (preview, printer
-// or PDF): one code path for all three. A paint of more than a second shows its
-// progress; its Cancel throws a Refusal that says so.
-void paintReport(const ReportDocument& document, QPagedPaintDevice& device, PaintFor use = PaintFor::Print);
-// Paints one page on a painter whose window is the page in points.
+// Prints every page of a laid-out report on a paged device (a printer or a
+// PDF), page by page from the document. A print of more than a second shows
+// its progress; its Cancel drops the printer's job and throws a Refusal that
+// says so.
+void paintReport(const ReportDocument& document, QPagedPaintDevice& device);
+// Paints one page on a painter whose window is the page in points: the
+// printer's pages and the viewer's pages in view alike.
 void paintPage(QPainter& painter, const ReportPage& page);
 
 // Writes the report as a PDF file.

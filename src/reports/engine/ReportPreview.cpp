@@ -1,21 +1,15 @@
 #include "reports/engine/ReportPreview.h"
 #include "platform/AppError.h"
 #include "platform/Prompt.h"
+#include "reports/engine/PageView.h"
 #include "reports/engine/ReportPainter.h"
 
-#include <QEvent>
-#include <QGraphicsItem>
-#include <QGraphicsScene>
-#include <QGraphicsView>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QIcon>
-#include <QPrintPreviewWidget>
-#include <QScrollBar>
+#include <QLabel>
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
-#include <algorithm>
 
 namespace tablora {
 
@@ -26,7 +20,7 @@ ReportPreview::ReportPreview(QWidget* parent) : QWidget(parent) {
     m_tree->setHeaderHidden(true);
     m_tree->setMaximumWidth(220);
     m_tree->hide();
-    m_preview = new QPrintPreviewWidget(&m_printer, this);
+    m_pages = new PageView(this);
     m_print = new QToolButton(this);
     m_print->setObjectName(QStringLiteral("cmdPrintReport"));
     m_print->setText(QStringLiteral("&Print"));
@@ -34,66 +28,49 @@ ReportPreview::ReportPreview(QWidget* parent) : QWidget(parent) {
     m_print->setIcon(QIcon::fromTheme(QStringLiteral("document-print")));
     m_print->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     m_print->setAutoRaise(true);
+    m_pageNumber = new QLabel(this);
+    m_pageNumber->setObjectName(QStringLiteral("lblPage"));
     auto* tools = new QHBoxLayout;
     tools->setContentsMargins(4, 2, 4, 2);
     tools->addWidget(m_print);
     tools->addStretch(1);
+    tools->addWidget(m_pageNumber);
     auto* panes = new QHBoxLayout;
     panes->addWidget(m_tree);
-    panes->addWidget(m_preview, 1);
+    panes->addWidget(m_pages, 1);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     layout->addLayout(tools);
     layout->addLayout(panes, 1);
     connect(m_print, &QToolButton::clicked, this, &ReportPreview::printButton_Click);
-    connect(m_preview, &QPrintPreviewWidget::paintRequested, this, [this](QPrinter* printer) {
-        ignoreErrors([&] {
-            try {
-                if (m_report) paintReport(m_report->document(), *printer, PaintFor::Preview);
-            } catch (const Refusal& stop) {
-                m_stop = stop;
-            }
-        });
-    });
-    if (auto* view = m_preview->findChild<QGraphicsView*>()) view->installEventFilter(this);
+    connect(m_pages, &PageView::currentPageChanged, this, &ReportPreview::showPageNumber);
     connect(m_tree, &QTreeWidget::itemActivated, this,
-            [this](QTreeWidgetItem* item) { m_preview->setCurrentPage(item->data(0, Qt::UserRole).toInt()); });
+            [this](QTreeWidgetItem* item) { m_pages->setCurrentPage(item->data(0, Qt::UserRole).toInt()); });
 }
 
 void ReportPreview::setReport(ReportPtr report) {
     m_report = std::move(report);
-    m_preview->updatePreview();
+    std::shared_ptr<const ReportDocument> document;
+    ignoreErrors([&] {
+        try {
+            if (m_report) document = m_report->laidOut();
+        } catch (const Refusal& stop) {
+            m_stop = stop;
+        }
+    });
+    m_pages->setDocument(document);
+    showPageNumber(m_pages->currentPage());
     fillGroupTree();
-    showPageTopLeft();
 }
 
-bool ReportPreview::eventFilter(QObject* watched, QEvent* event) {
-    // The view fits its page in its own resize, after this filter: the corner is shown after that.
-    if (event->type() == QEvent::Resize)
-        QMetaObject::invokeMethod(this, &ReportPreview::showPageTopLeft, Qt::QueuedConnection);
-    return QWidget::eventFilter(watched, event);
-}
-
-void ReportPreview::showPageTopLeft() {
-    auto* view = m_preview->findChild<QGraphicsView*>();
-    if (!view || !view->scene()) return;
-    QList<QGraphicsItem*> pages = view->scene()->items();
-    if (pages.isEmpty()) return;
-    std::sort(pages.begin(), pages.end(),
-              [](const QGraphicsItem* a, const QGraphicsItem* b) { return a->scenePos().y() < b->scenePos().y(); });
-    const int current = std::clamp(m_preview->currentPage(), 1, int(pages.size()));
-    const QPoint corner = view->mapFromScene(pages.at(current - 1)->sceneBoundingRect().topLeft());
-    const int margin = 10;
-    view->horizontalScrollBar()->setValue(view->horizontalScrollBar()->value() + corner.x() - margin);
-    view->verticalScrollBar()->setValue(view->verticalScrollBar()->value() + corner.y() - margin);
+void ReportPreview::showPageNumber(int page) {
+    m_pageNumber->setText(page > 0 ? QStringLiteral("Page %1 of %2").arg(page).arg(pageCount()) : QString());
 }
 
 void ReportPreview::setGroupTreeVisible(bool visible) { m_tree->setVisible(visible); }
 
-void ReportPreview::setFitToWidth(bool fit) {
-    m_preview->setZoomMode(fit ? QPrintPreviewWidget::FitToWidth : QPrintPreviewWidget::FitInView);
-}
+void ReportPreview::setFitToWidth(bool fit) { m_pages->setFitToWidth(fit); }
 
 void ReportPreview::PrintReport() {
     if (m_report) PrintOut(*m_report);
@@ -110,14 +87,14 @@ void ReportPreview::printButton_Click() {
     }
 }
 
-int ReportPreview::pageCount() const { return m_report ? int(m_report->document().pages.size()) : 0; }
+int ReportPreview::pageCount() const { return m_pages->pageCount(); }
 
 void ReportPreview::fillGroupTree() {
     m_tree->clear();
-    if (!m_report) return;
-    const ReportDocument& doc = m_report->document();
-    for (int p = 0; p < doc.pages.size(); ++p)
-        for (const PageItem& item : doc.pages[p].items)
+    const ReportDocument* doc = m_pages->document();
+    if (!doc) return;
+    for (int p = 0; p < doc->pages.size(); ++p)
+        for (const PageItem& item : doc->pages[p].items)
             if (item.groupHeader) {
                 auto* node = new QTreeWidgetItem(m_tree, {item.text});
                 node->setData(0, Qt::UserRole, p + 1);

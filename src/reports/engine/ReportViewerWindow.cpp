@@ -27,7 +27,7 @@ void ReportViewerWindow::showEvent(QShowEvent* event) {
     CRViewer1->setReport(m_report);
     CRViewer1->setGroupTreeVisible(ShowGroupTree);
     QDialog::showEvent(event);
-    // Pages cancelled while they were painted: no half of the report is shown.
+    // A report cancelled while it was laid out: no half of it is shown.
     m_stop = CRViewer1->takeStop();
     if (m_stop) QMetaObject::invokeMethod(this, &QDialog::reject, Qt::QueuedConnection);
 }

@@ -10,7 +10,7 @@ class ReportPreview;
 
 // A maximised window showing the report it was made with; closing it
 // releases that report. The two viewer windows differ only in the zoom. Its
-// pages cancelled while they were painted close it, and it says so.
+// report cancelled while it was laid out closes it, and it says so.
 class ReportViewerWindow : public QDialog {
     Q_OBJECT
 public:
