@@ -281,7 +281,7 @@ private slots:
         QCOMPARE(shown.report->value(2), QVariant("03/01/2026"));
         QString page = shown.report->document().pageText(0);
         QVERIFY2(page.contains("From 03/01/2026 as of 01/02/2026"), qPrintable(page));
-        QVERIFY2(page.contains("\n03/01/2026  2026-01-02"), qPrintable(page));
+        QVERIFY2(page.contains("\n03/01/2026  01/02/2026"), qPrintable(page));
         shown = showCode(32, [](frmView& v) { v.StartDate = QStringLiteral("03/10/2026"); });
         QCOMPARE(shown.report->parameter(1).name, QString("@REPORTDATE "));
         QCOMPARE(shown.report->value(1), QVariant(QDate(2026, 1, 2)));

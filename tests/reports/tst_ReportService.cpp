@@ -7,6 +7,7 @@
 #include "reports/dialogs/frmAuditTrail.h"
 #include "reports/dialogs/frmEmployeeReport.h"
 #include "reports/engine/PageView.h"
+#include "reports/engine/ReportLayout.h"
 #include "reports/engine/ReportPreview.h"
 #include "reports/engine/ReportService.h"
 #include "reports/engine/frmReportViewer.h"
@@ -99,6 +100,28 @@ private slots:
             QCOMPARE(e.code(), kFileNotFoundCode);
             QCOMPARE(e.description(), "File " + program + "/Missing.rpt does not exists.");
         }
+    }
+
+    // A date prints the same whether the server gave a date value or the embedded files their stored text.
+    void aValuePrintsAsTheServersWould_data() {
+        QTest::addColumn<QVariant>("value");
+        QTest::addColumn<QString>("mask");
+        QTest::addColumn<QString>("printed");
+        const QDateTime nine(QDate(2026, 12, 4), QTime(9, 0));
+        QTest::newRow("the server's date and time") << QVariant(nine) << QString() << "12/04/2026 09:00 AM";
+        QTest::newRow("its stored text") << QVariant("2026-12-04 09:00:00") << QString() << "12/04/2026 09:00 AM";
+        QTest::newRow("with milliseconds") << QVariant("2026-12-04 21:30:00.250") << QString() << "12/04/2026 09:30 PM";
+        QTest::newRow("the server's day") << QVariant(QDate(2026, 12, 4)) << QString() << "12/04/2026";
+        QTest::newRow("a stored day") << QVariant("2026-12-04") << QString() << "12/04/2026";
+        QTest::newRow("a reference like a date") << QVariant("2026-12-04-01") << QString() << "2026-12-04-01";
+        QTest::newRow("a number through its mask") << QVariant("1234.5") << "#,##0.00"
+                                                   << "1,234.50";
+    }
+    void aValuePrintsAsTheServersWould() {
+        QFETCH(QVariant, value);
+        QFETCH(QString, mask);
+        QFETCH(QString, printed);
+        QCOMPARE(reportValueText(value, mask), printed);
     }
 
     void chargeSlipFieldsMatchTrimmedUpperNames_data() {

@@ -3,6 +3,7 @@
 #include "platform/Numbers.h"
 #include "platform/Refusal.h"
 #include "platform/TaskProgress.h"
+#include "platform/VbDate.h"
 #include "reports/engine/ReportService.h"
 
 #include <QDate>
@@ -462,6 +463,14 @@ QFont reportFont(double points, bool bold) {
     return font;
 }
 
+namespace {
+const QRegularExpression& storedDateForm() {
+    static const QRegularExpression form(
+        QStringLiteral("^\\d{4}-\\d{2}-\\d{2}( \\d{2}:\\d{2}:\\d{2}(\\.\\d{1,3})?)?$"));
+    return form;
+}
+}  // namespace
+
 QString reportValueText(const QVariant& value, const QString& mask) {
     if (value.isNull() || !value.isValid()) return {};
     switch (value.typeId()) {
@@ -476,6 +485,9 @@ QString reportValueText(const QVariant& value, const QString& mask) {
     default: {
         QString text = value.toString();
         if (!mask.isEmpty() && isNumericText(text)) return formatNumber(numericValue(text), mask);
+        // The embedded files keep a date as stored text: it prints as the server's date value does.
+        if (storedDateForm().match(text).hasMatch())
+            return reportValueText(text.size() == 10 ? QVariant(toDateTime(text).date()) : QVariant(toDateTime(text)));
         return text;
     }
     }
