@@ -2,6 +2,7 @@
 #include "platform/FlexGrid.h"
 #include "platform/Geometry.h"
 #include "platform/Numbers.h"
+#include "platform/VbDate.h"
 
 #include <QAbstractTableModel>
 #include <QFontMetricsF>
@@ -34,7 +35,12 @@ public:
         m_headingAlignment[col] = alignment;
         emit headerDataChanged(Qt::Horizontal, col, col);
     }
-    QString text(int row, int col) const { return m_lines.at(row).value(col).toString(); }
+    // A date as the reports print it.
+    QString text(int row, int col) const {
+        const QVariant value = m_lines.at(row).value(col);
+        QString date = shownDate(value);
+        return date.isNull() ? value.toString() : date;
+    }
 
     int rowCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : m_lines.size(); }
     int columnCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : m_headings.size(); }

@@ -1,6 +1,10 @@
 #include "platform/VbDate.h"
 
+#include <QDate>
 #include <QHash>
+#include <QTime>
+#include <algorithm>
+#include <initializer_list>
 
 namespace tablora {
 
@@ -127,6 +131,42 @@ QDateTime toDateTime(const QVariant& value) {
         if (d.isValid()) return d;
     }
     return {};
+}
+
+namespace {
+bool digitsAt(QStringView t, std::initializer_list<int> places) {
+    return std::all_of(places.begin(), places.end(), [t](int i) { return t[i].isDigit(); });
+}
+
+// "yyyy-MM-dd" or "yyyy-MM-dd HH:mm:ss[.zzz]", as the embedded files store a date, shown from its
+// places without making a date of it: a list asks it of every line.
+QString shownStoredDate(QStringView t) {
+    const bool withTime = t.size() >= 19 && t.size() <= 23;
+    if ((t.size() != 10 && !withTime) || t[4] != u'-' || t[7] != u'-' || !digitsAt(t, {0, 1, 2, 3, 5, 6, 8, 9}))
+        return {};
+    if (!QDate::isValid(t.mid(0, 4).toInt(), t.mid(5, 2).toInt(), t.mid(8, 2).toInt())) return {};
+    QString shown;
+    shown.reserve(19);
+    shown.append(t.mid(5, 2)).append(u'/').append(t.mid(8, 2)).append(u'/').append(t.mid(0, 4));
+    if (!withTime) return shown;
+    if (t[10] != u' ' || t[13] != u':' || t[16] != u':' || (t.size() > 19 && t[19] != u'.') ||
+        !digitsAt(t, {11, 12, 14, 15, 17, 18}))
+        return {};
+    const int hour = t.mid(11, 2).toInt();
+    if (!QTime::isValid(hour, t.mid(14, 2).toInt(), t.mid(17, 2).toInt())) return {};
+    const int twelve = hour % 12 == 0 ? 12 : hour % 12;
+    shown.append(u' ').append(QChar(u'0' + twelve / 10)).append(QChar(u'0' + twelve % 10)).append(u':');
+    return shown.append(t.mid(14, 2)).append(hour < 12 ? u" AM" : u" PM");
+}
+}  // namespace
+
+QString shownDate(const QVariant& value) {
+    switch (value.typeId()) {
+    case QMetaType::QDate: return value.toDate().toString(QStringLiteral("MM/dd/yyyy"));
+    case QMetaType::QDateTime: return value.toDateTime().toString(QStringLiteral("MM/dd/yyyy hh:mm AP"));
+    case QMetaType::QString: return shownStoredDate(value.toString());
+    default: return {};
+    }
 }
 
 QVariant dateOrNull(const QDate& day) { return day.isValid() ? QVariant(day) : QVariant(); }

@@ -19,6 +19,10 @@ QVariant dateOrNull(const QDate& day);
 QVariant dateOrNull(const QDateTime& when);
 // The text form the embedded database stores: "yyyy-MM-dd HH:mm:ss".
 QString dbDateText(const QDateTime& value);
+// A date as lists and reports show it: "MM/dd/yyyy" for a day, "MM/dd/yyyy
+// hh:mm AP" with its time, whether the server gave a date value or the
+// embedded files their stored text; empty for any other value.
+QString shownDate(const QVariant& value);
 // Whole years from a birth date to a day; one born on 29 February turns a year
 // older on 1 March in a common year.
 int yearsOld(const QDate& birth, const QDate& today);

@@ -158,7 +158,8 @@ private slots:
             if (FlexGrid::headingNamesFigure(grid->TextMatrix(0, c)))
                 for (int r = 1; r < grid->Rows(); ++r) QCOMPARE(cutShort(*grid, r, c), QString());
         }
-        QCOMPARE(grid->TextMatrix(1, 5), QString("SI0001"));  // newest first: the cash sale
+        QCOMPARE(grid->TextMatrix(1, 5), QString("SI0001"));               // newest first: the cash sale
+        QCOMPARE(grid->TextMatrix(1, 0), QString("03/10/2026 12:00 PM"));  // as the printed card dates it
         QCOMPARE(grid->TextMatrix(1, 11), QString("0"));
         QCOMPARE(grid->TextMatrix(2, 5), QString("CM0001"));  // then the return
         QCOMPARE(grid->TextMatrix(2, 6), QString("RETURNED"));

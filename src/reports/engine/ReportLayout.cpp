@@ -463,19 +463,11 @@ QFont reportFont(double points, bool bold) {
     return font;
 }
 
-namespace {
-const QRegularExpression& storedDateForm() {
-    static const QRegularExpression form(
-        QStringLiteral("^\\d{4}-\\d{2}-\\d{2}( \\d{2}:\\d{2}:\\d{2}(\\.\\d{1,3})?)?$"));
-    return form;
-}
-}  // namespace
-
 QString reportValueText(const QVariant& value, const QString& mask) {
     if (value.isNull() || !value.isValid()) return {};
     switch (value.typeId()) {
-    case QMetaType::QDate: return value.toDate().toString(QStringLiteral("MM/dd/yyyy"));
-    case QMetaType::QDateTime: return value.toDateTime().toString(QStringLiteral("MM/dd/yyyy hh:mm AP"));
+    case QMetaType::QDate:
+    case QMetaType::QDateTime: return shownDate(value);
     case QMetaType::Bool: return value.toBool() ? QStringLiteral("True") : QStringLiteral("False");
     case QMetaType::Double:
     case QMetaType::Float:
@@ -486,9 +478,8 @@ QString reportValueText(const QVariant& value, const QString& mask) {
         QString text = value.toString();
         if (!mask.isEmpty() && isNumericText(text)) return formatNumber(numericValue(text), mask);
         // The embedded files keep a date as stored text: it prints as the server's date value does.
-        if (storedDateForm().match(text).hasMatch())
-            return reportValueText(text.size() == 10 ? QVariant(toDateTime(text).date()) : QVariant(toDateTime(text)));
-        return text;
+        const QString date = shownDate(text);
+        return date.isEmpty() ? text : date;
     }
     }
 }
