@@ -113,6 +113,8 @@ private slots:
         QTest::newRow("with milliseconds") << QVariant("2026-12-04 21:30:00.250") << QString() << "12/04/2026 09:30 PM";
         QTest::newRow("the server's day") << QVariant(QDate(2026, 12, 4)) << QString() << "12/04/2026";
         QTest::newRow("a stored day") << QVariant("2026-12-04") << QString() << "12/04/2026";
+        QTest::newRow("midnight") << QVariant("2026-12-04 00:05:00") << QString() << "12/04/2026 12:05 AM";
+        QTest::newRow("no such day") << QVariant("2026-13-40") << QString() << "2026-13-40";
         QTest::newRow("a reference like a date") << QVariant("2026-12-04-01") << QString() << "2026-12-04-01";
         QTest::newRow("a number through its mask") << QVariant("1234.5") << "#,##0.00"
                                                    << "1,234.50";
