@@ -32,6 +32,17 @@ center bold 12 | CHARGE SLIP
 N | No. | 100 | right | 0
 )";
 
+// The slip opened on a workstation without a printer: its printouts go under a home folder of its own.
+struct SlipKeptAsFile {
+    SlipKeptAsFile() {
+        setDocumentsFolder(home.path());
+        writeFile(dir.filePath("Slip.rpt"), kSlipTemplate);
+        slip = Report::open(dir.filePath("Slip.rpt"));
+    }
+    QTemporaryDir home, dir;
+    ReportPtr slip;
+};
+
 }  // namespace
 
 // One workstation without a printer: prints its slips, run by the test below
@@ -84,14 +95,10 @@ private slots:
     void aSlipKeptAsAFileIsTheUsersAlone() {
         if (!QPrinterInfo::availablePrinterNames().isEmpty()) QSKIP("this workstation has a printer");
         Fixture f;
-        QTemporaryDir home;
-        setDocumentsFolder(home.path());
-        QTemporaryDir dir;
-        writeFile(dir.filePath("Slip.rpt"), kSlipTemplate);
-        ReportPtr slip = Report::open(dir.filePath("Slip.rpt"));
-        PrintOut(*slip);
+        SlipKeptAsFile kept;
+        PrintOut(*kept.slip);
         setDocumentsFolder(QString());
-        const QDir printouts(home.filePath("Tablora printouts"));
+        const QDir printouts(kept.home.filePath("Tablora printouts"));
         const QStringList files = printouts.entryList({"Charge Slip *.pdf"}, QDir::Files);
         QCOMPARE(files.size(), 1);
         QVERIFY(ownerOnly(printouts.path()));
@@ -103,11 +110,8 @@ private slots:
     void aCancelledSlipSaysWhereToReprintIt() {
         if (!QPrinterInfo::availablePrinterNames().isEmpty()) QSKIP("this workstation has a printer");
         Fixture f;
-        QTemporaryDir home;
-        setDocumentsFolder(home.path());
-        QTemporaryDir dir;
-        writeFile(dir.filePath("Slip.rpt"), kSlipTemplate);
-        ReportPtr slip = Report::open(dir.filePath("Slip.rpt"));
+        SlipKeptAsFile kept;
+        ReportPtr& slip = kept.slip;
         slip->document();  // laid out already, as a slip the window showed: the progress cancelled is the print's
         queueProgress([](QDialog* d) { static_cast<QProgressDialog*>(d)->cancel(); });
         const bool printed = printAfterSave(
@@ -120,7 +124,7 @@ private slots:
                               "The request was saved under charge slip CS0001, but its slip could not be printed: The "
                               "printing was cancelled. Nothing was printed. Reprint it from the list of posted "
                               "medicines."}));
-        QCOMPARE(QDir(home.filePath("Tablora printouts")).entryList(QDir::Files), QStringList());
+        QCOMPARE(QDir(kept.home.filePath("Tablora printouts")).entryList(QDir::Files), QStringList());
     }
 };
 
