@@ -27,9 +27,7 @@
 #include "dispensing/takehome/frmCommEntryPres.h"
 #include "dispensing/unitdose/UnitDoseGrid.h"
 #include "dispensing/unitdose/frmUDEntry.h"
-#include "platform/AppError.h"
 #include "platform/Prompt.h"
-#include "platform/UserFolders.h"
 #include "posting/company/CompanyMarkupVariant.h"
 #include "posting/company/frmEntryMarkup.h"
 #include "posting/employee/EmployeeGrid.h"
@@ -47,8 +45,6 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QSettings>
-#include <QStandardPaths>
 #include <QTest>
 #include <array>
 #include <cstdio>
@@ -420,18 +416,9 @@ void print(const QList<std::pair<QString, Figures>>& table) {
 
 int main(int argc, char** argv) {
     // The run's settings, documents and data stay in folders of its own, as a test process's do.
-    using test::processFolder;
-    qputenv("TABLORA_DATA", processFolder(QStringLiteral("data")).toLocal8Bit());
-    qputenv("TABLORA_DEMO_DAY", "2026-12-12");
-    if (qgetenv("QT_QPA_PLATFORM").isEmpty()) qputenv("QT_QPA_PLATFORM", "offscreen");
+    test::keepDataApart();
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("TabloraBench"));
-    QStandardPaths::setTestModeEnabled(true);
-    for (const auto format : {QSettings::NativeFormat, QSettings::IniFormat})
-        QSettings::setPath(format, QSettings::UserScope, test::settingsFolder());
-    setDocumentsFolder(processFolder(QStringLiteral("Documents")));
-    Prompt::setScripted(true);
-    setEndProgramObserved(true);
+    test::keepFoldersApart(QStringLiteral("TabloraBench"));
     if (qEnvironmentVariableIsSet("BENCH_TRACE"))
         Database::watchStatements([](const QString& sql, const QVariantList& values) {
             QStringList shown;

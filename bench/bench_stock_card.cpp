@@ -8,7 +8,6 @@
 #include "database/Database.h"
 #include "platform/ListGrid.h"
 #include "platform/Prompt.h"
-#include "platform/UserFolders.h"
 #include "reports/dialogs/frmStockCard.h"
 #include "reports/engine/ReportPainter.h"
 #include "reports/engine/ReportPreview.h"
@@ -28,8 +27,6 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
-#include <QSettings>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <cstdio>
@@ -85,7 +82,6 @@ void fillCard(Database& d, int movements) {
 // Lists and prints a card of the given size; prints "list ms, list MB, shown ms, print ms, print MB".
 int measure(int movements) {
     test::Fixture f;
-    Prompt::setScripted(true);
     fillCard(f.db(), movements);
     test::useSourceReports();
     QTemporaryDir dir;
@@ -150,14 +146,10 @@ Figures run(const QString& program, int movements) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    // The run's settings and documents stay in folders of its own, as a test process's do.
-    if (qgetenv("QT_QPA_PLATFORM").isEmpty()) qputenv("QT_QPA_PLATFORM", "offscreen");
+    // The run's settings, documents and data stay in folders of its own, as a test process's do.
+    test::keepDataApart();
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("TabloraBench"));
-    QStandardPaths::setTestModeEnabled(true);
-    for (const auto format : {QSettings::NativeFormat, QSettings::IniFormat})
-        QSettings::setPath(format, QSettings::UserScope, test::settingsFolder());
-    setDocumentsFolder(test::processFolder(QStringLiteral("Documents")));
+    test::keepFoldersApart(QStringLiteral("TabloraBench"));
     const QStringList args = QApplication::arguments();
     if (args.size() == 3 && args[1] == QLatin1String("--movements")) return measure(args[2].toInt());
 

@@ -1,5 +1,6 @@
 #include "database/ProcedureRegistry.h"
 #include "database/Database.h"
+#include "database/Dialect.h"
 #include "database/procedures/Procedures.h"
 #include "platform/AppError.h"
 #include "platform/Numbers.h"
@@ -292,12 +293,11 @@ ServerStatement parameterLookUp(const QString& procedure) {
 QList<ServerStatement> catalogueLookUps(const QString& database, const QStringList& procedures) {
     QList<ServerStatement> lookUps;
     inKeyParts(procedures, [&](const QStringList& part) {
-        const QString marks = QStringLiteral("?, ").repeated(part.size() - 1) + u'?';
         lookUps.append({QStringLiteral("SELECT pr.name AS procedure_name, p.name, t.name AS type_name, p.max_length "
                                        "FROM %1sys.procedures pr LEFT JOIN %1sys.parameters p ON p.object_id = "
                                        "pr.object_id LEFT JOIN %1sys.types t ON t.user_type_id = p.user_type_id "
                                        "WHERE pr.name IN (%2) ORDER BY pr.name, p.parameter_id")
-                            .arg(catalogueOf(database), marks),
+                            .arg(catalogueOf(database), sqlPlaceholders(part.size())),
                         QVariantList(part.begin(), part.end())});
     });
     return lookUps;

@@ -1,10 +1,15 @@
 #include "support/Fixture.h"
 #include "app/mdlMain.h"
+#include "platform/AppError.h"
 #include "platform/Prompt.h"
+#include "platform/UserFolders.h"
 #include "suite/SessionLogin.h"
 #include "suite/SuiteComponent.h"
 
+#include <QApplication>
 #include <QDateTime>
+#include <QSettings>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 
 namespace tablora::test {
@@ -69,6 +74,24 @@ QString processFolder(const QString& name) {
 }
 
 QString settingsFolder() { return processFolder(QStringLiteral("settings")); }
+
+void keepDataApart() {
+    qputenv("TABLORA_DATA", processFolder(QStringLiteral("data")).toLocal8Bit());
+    // The demo databases are dated as written, whatever the day.
+    qputenv("TABLORA_DEMO_DAY", "2026-12-12");
+    if (qgetenv("QT_QPA_PLATFORM").isEmpty()) qputenv("QT_QPA_PLATFORM", "offscreen");
+}
+
+void keepFoldersApart(const QString& applicationName) {
+    QApplication::setApplicationName(applicationName);
+    QStandardPaths::setTestModeEnabled(true);
+    for (const auto format : {QSettings::NativeFormat, QSettings::IniFormat})
+        QSettings::setPath(format, QSettings::UserScope, settingsFolder());
+    setDocumentsFolder(processFolder(QStringLiteral("Documents")));
+    setRuntimeFolder(processFolder(QStringLiteral("runtime")));
+    Prompt::setScripted(true);
+    setEndProgramObserved(true);
+}
 
 QString tempFolder() {
     static QTemporaryDir dir;

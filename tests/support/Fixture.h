@@ -45,6 +45,12 @@ QString tempFolder();
 // This test process's own folders, removed when it ends: settings, documents, data.
 QString settingsFolder();
 QString processFolder(const QString& name);
+// Before the application is made: the process's data in a folder of its own,
+// the demo dated as written, the windows offscreen unless a display is named.
+void keepDataApart();
+// After it is made: its settings, documents and runtime folder of its own,
+// the user's untouched; prompts scripted.
+void keepFoldersApart(const QString& applicationName);
 // How long a test waits for a process of its own to end: as long as a test function may
 // run (QTEST_FUNCTION_TIMEOUT, longer under the sanitizers), or five minutes.
 int workerWaitMs();

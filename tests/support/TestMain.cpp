@@ -1,6 +1,3 @@
-#include "platform/AppError.h"
-#include "platform/Prompt.h"
-#include "platform/UserFolders.h"
 #include "support/Fixture.h"
 #include "support/Guards.h"
 #include "support/LockOrder.h"
@@ -8,8 +5,6 @@
 #include "support/TestRegistry.h"
 
 #include <QApplication>
-#include <QSettings>
-#include <QStandardPaths>
 #include <QTest>
 #include <cstdio>
 
@@ -24,20 +19,9 @@ std::map<std::string, TestFactory>& testRegistry() {
 int main(int argc, char** argv) {
     // Each test process keeps its settings, documents and data in a folder of its own,
     // so parallel runs and earlier runs never meet, and the user's folders stay untouched.
-    using tablora::test::processFolder;
-    qputenv("TABLORA_DATA", processFolder(QStringLiteral("data")).toLocal8Bit());
-    // The demo databases the tests open are dated as written, whatever the day.
-    qputenv("TABLORA_DEMO_DAY", "2026-12-12");
-    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
+    tablora::test::keepDataApart();
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("TabloraTests"));
-    QStandardPaths::setTestModeEnabled(true);
-    for (const auto format : {QSettings::NativeFormat, QSettings::IniFormat})
-        QSettings::setPath(format, QSettings::UserScope, tablora::test::settingsFolder());
-    tablora::setDocumentsFolder(processFolder(QStringLiteral("Documents")));
-    tablora::setRuntimeFolder(processFolder(QStringLiteral("runtime")));
-    tablora::Prompt::setScripted(true);
-    tablora::setEndProgramObserved(true);
+    tablora::test::keepFoldersApart(QStringLiteral("TabloraTests"));
     tablora::test::recordStatements();
     tablora::test::failOnGuards();
     auto& registry = tablora::test::testRegistry();

@@ -3,6 +3,7 @@
 #include "app/GridUtils.h"
 #include "app/mdlMain.h"
 #include "database/Database.h"
+#include "database/Dialect.h"
 #include "platform/AppError.h"
 #include "platform/VbDate.h"
 #include "returns/return/ReturnRules.h"
@@ -41,7 +42,7 @@ QSet<qint64> openRequestRows(const QList<qint64>& ids, const QString& hospitalNu
         QVariantList values{hospitalNumber.trimmed(), patientId.trimmed()};
         for (qint64 id : part) values << id;
         for (Recordset rs = db().open(QStringLiteral("SELECT CommunicationID FROM tbPharmaCommunication") +
-                                          kOpenRequestRows.arg(QStringLiteral("?, ").repeated(part.size() - 1) + u'?'),
+                                          kOpenRequestRows.arg(sqlPlaceholders(part.size())),
                                       values);
              !rs.eof(); rs.MoveNext())
             open.insert(rs.value(QStringLiteral("CommunicationID")).toLongLong());
