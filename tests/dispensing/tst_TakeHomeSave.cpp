@@ -65,6 +65,14 @@ QStringList homeMedStatuses(test::Fixture& f) {
     return statuses;
 }
 
+// One unit of the first line issued in a take-home window, and saved.
+void issueOne() {
+    frmCommEntryPres w;
+    test::openTakeHome(w);
+    test::typeInto(w, 1, thcol::Issued, "1");
+    QTest::mouseClick(w.cmdSave, Qt::LeftButton);
+}
+
 // The in-patients under Take-Home-Meds > Current and Previous.
 QStringList queued(test::Fixture& f) {
     QStringList patients;
@@ -153,12 +161,7 @@ private slots:
         test::TakeHomeFixture f;
         LinesPerSlip twenty(20);
         f.homeMed("H1", "I01", 4);
-        {
-            frmCommEntryPres w;
-            test::openTakeHome(w);
-            test::typeInto(w, 1, thcol::Issued, "1");
-            QTest::mouseClick(w.cmdSave, Qt::LeftButton);
-        }
+        issueOne();
         QCOMPARE(f.homeMedValue("RecordStatus", "H1"), QString());
         frmCommEntryPres again;
         test::openTakeHome(again);
@@ -308,12 +311,7 @@ private slots:
         test::TakeHomeFixture f;
         LinesPerSlip twenty(20);
         f.homeMed("H1", "I01", 4);
-        {
-            frmCommEntryPres w;
-            test::openTakeHome(w);
-            test::typeInto(w, 1, thcol::Issued, "1");
-            QTest::mouseClick(w.cmdSave, Qt::LeftButton);
-        }
+        issueOne();
         QCOMPARE(queued(f), QStringList{QString::fromLatin1(test::RequestFixture::kPatient)});
         f.exec("UPDATE STATION..tbNurseHomeMeds SET Quantity = 1");
         QCOMPARE(queued(f), QStringList());
@@ -330,12 +328,7 @@ private slots:
         test::TakeHomeFixture f;
         LinesPerSlip twenty(20);
         f.homeMed("H1", "I01  ", 4);
-        {
-            frmCommEntryPres w;
-            test::openTakeHome(w);
-            test::typeInto(w, 1, thcol::Issued, "1");
-            QTest::mouseClick(w.cmdSave, Qt::LeftButton);
-        }
+        issueOne();
         frmCommEntryPres again;
         test::openTakeHome(again);
         QCOMPARE(again.flexMSEntry->TextMatrix(1, thcol::Issued), QString("3"));

@@ -41,6 +41,13 @@ struct StockCardWindow {
     }
 };
 
+// The report fixture's rows, the card opening at the main pharmacy where its movements are.
+void atMainPharmacy(Fixture& f) {
+    addReportFixture(f);
+    gStockCardLocationID = QStringLiteral("20");
+    gStockCardInventoryTypes = QStringLiteral("A");
+}
+
 // A ward's stock of the item, with one movement of its own in the period.
 void addWardStock(Fixture& f) {
     f.exec(
@@ -121,9 +128,7 @@ private slots:
 
     void opensOnTheStartLocationAndFillsTheHeader() {
         Fixture f;
-        addReportFixture(f);
-        gStockCardLocationID = QStringLiteral("20");
-        gStockCardInventoryTypes = QStringLiteral("A");
+        atMainPharmacy(f);
         frmStockCard window;
         QCOMPARE(window.cboLocation->currentText(), QString("MAIN PHARMACY"));
         QCOMPARE(window.locationTag, QString("20"));
@@ -142,9 +147,7 @@ private slots:
 
     void listsTheMovementsEitherWayWithTheirBalances() {
         Fixture f;
-        addReportFixture(f);
-        gStockCardLocationID = QStringLiteral("20");
-        gStockCardInventoryTypes = QStringLiteral("A");
+        atMainPharmacy(f);
         StockCardWindow w;
         ListGrid* grid = w.window.grdStock;
         QTest::mouseClick(w.window.cmdOK, Qt::LeftButton);
@@ -186,9 +189,7 @@ private slots:
 
     void printsTabularAndPlainLayouts() {
         Fixture f;
-        addReportFixture(f);
-        gStockCardLocationID = QStringLiteral("20");
-        gStockCardInventoryTypes = QStringLiteral("A");
+        atMainPharmacy(f);
         StockCardWindow w;
         QTest::mouseClick(w.window.cmdOK, Qt::LeftButton);
         const QString tabular = printed(w.window.cmdPrint);
@@ -213,9 +214,7 @@ private slots:
     // pages in view, with none); the card reads and prints as a quick one does.
     void aLongReportShowsItsProgress() {
         Fixture f;
-        addReportFixture(f);
-        gStockCardLocationID = QStringLiteral("20");
-        gStockCardInventoryTypes = QStringLiteral("A");
+        atMainPharmacy(f);
         StockCardWindow w;
         QTest::mouseClick(w.window.cmdOK, Qt::LeftButton);
         PrintedCard card;
@@ -245,9 +244,7 @@ private slots:
         QFETCH(bool, whilePrinted);
         QFETCH(QString, told);
         Fixture f;
-        addReportFixture(f);
-        gStockCardLocationID = QStringLiteral("20");
-        gStockCardInventoryTypes = QStringLiteral("A");
+        atMainPharmacy(f);
         StockCardWindow w;
         QTest::mouseClick(w.window.cmdOK, Qt::LeftButton);
         PrintedCard card;
@@ -273,9 +270,7 @@ private slots:
     // A location that does not stock the item lists its movements under no other location's header.
     void aLocationWithoutTheItemShowsNoOtherHeader() {
         Fixture f;
-        addReportFixture(f);
-        gStockCardLocationID = QStringLiteral("20");
-        gStockCardInventoryTypes = QStringLiteral("A");
+        atMainPharmacy(f);
         StockCardWindow w;
         QTest::mouseClick(w.window.cmdOK, Qt::LeftButton);
         QCOMPARE(w.window.txtOnHand->text(), QString("5"));
