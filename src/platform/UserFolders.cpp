@@ -60,9 +60,8 @@ uint runningUserId() {
 #endif
 }
 
-constexpr QFileDevice::Permissions kOthers = QFileDevice::ReadGroup | QFileDevice::WriteGroup |
-                                             QFileDevice::ExeGroup | QFileDevice::ReadOther |
-                                             QFileDevice::WriteOther | QFileDevice::ExeOther;
+constexpr QFileDevice::Permissions kOthers = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup |
+                                             QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
 
 // Nobody but the owner, whose own bits stay: a folder or file made read-only stays so.
 void keepToOwner(const QString& path) {
@@ -142,8 +141,8 @@ bool makePrivateFolder(const QString& folder, const QStringList& ownFiles, QStri
     const Judged judged = judge(folder, reason);
     if (!judged.changeable) return !judged.path.isEmpty();
     const QDir dir(judged.path);
-    for (const QFileInfo& file : dir.entryInfoList(ownFiles, QDir::Files | QDir::Hidden | QDir::System |
-                                                                 QDir::CaseSensitive))
+    for (const QFileInfo& file :
+         dir.entryInfoList(ownFiles, QDir::Files | QDir::Hidden | QDir::System | QDir::CaseSensitive))
         if (!file.isSymLink() && file.ownerId() == runningUserId()) keepToOwner(file.absoluteFilePath());
     if (!sharedOnPurpose(judged.path) && holdsOnly(dir, ownFiles)) keepToOwner(judged.path);
     return true;

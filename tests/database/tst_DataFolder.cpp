@@ -36,27 +36,20 @@ void setMode(const QString& path, const QString& mode) {
 void fill(const QString& folder, Holds holds) {
     QVERIFY(QDir().mkpath(folder));
     switch (holds) {
-        case Holds::Nothing:
-        case Holds::OtherFiles:
-            break;
-        case Holds::BillingAlone:
-            test::RawFile(folder, "BILLING").run("CREATE TABLE tbBillCharges (RefNum TEXT)");
-            break;
-        case Holds::ForeignInventory:
-            test::RawFile(folder, "INVENTORY").run("CREATE TABLE accounts (id INTEGER)");
-            break;
-        case Holds::EarlierVersion:
-            Database::openEmbedded(folder, false);
-            for (const QString& name : databaseNames()) {
-                test::RawFile earlier(folder, name);
-                earlier.keepInLog();
-                earlier.run("PRAGMA user_version = 1");
-            }
-            QVERIFY(QFile::exists(QDir(folder).filePath("INVENTORY.db-wal")));
-            break;
-        case Holds::ThisVersion:
-            Database::openEmbedded(folder, true);
-            break;
+    case Holds::Nothing:
+    case Holds::OtherFiles: break;
+    case Holds::BillingAlone: test::RawFile(folder, "BILLING").run("CREATE TABLE tbBillCharges (RefNum TEXT)"); break;
+    case Holds::ForeignInventory: test::RawFile(folder, "INVENTORY").run("CREATE TABLE accounts (id INTEGER)"); break;
+    case Holds::EarlierVersion:
+        Database::openEmbedded(folder, false);
+        for (const QString& name : databaseNames()) {
+            test::RawFile earlier(folder, name);
+            earlier.keepInLog();
+            earlier.run("PRAGMA user_version = 1");
+        }
+        QVERIFY(QFile::exists(QDir(folder).filePath("INVENTORY.db-wal")));
+        break;
+    case Holds::ThisVersion: Database::openEmbedded(folder, true); break;
     }
     for (const QFileInfo& file : QDir(folder).entryInfoList(QDir::Files | QDir::Hidden))
         setMode(file.filePath(), "0644");
@@ -98,14 +91,14 @@ private slots:
             << "The folder %1 belongs to another user of this computer. Nothing was opened in it; choose a data "
                "folder of your own."
             << "0755";
-        QTest::newRow("other files beside Tablora's") << "0755" << Holds::OtherFiles << false << "" << "0755";
-        QTest::newRow("shared with a group") << "2770" << Holds::EarlierVersion << false << "" << "2770";
-        QTest::newRow("sticky and open to all") << "1777" << Holds::OtherFiles << false << "" << "1777";
-        QTest::newRow("read-only, another account's") << "0555" << Holds::ThisVersion << true << "" << "0555";
-        QTest::newRow("a new folder") << "" << Holds::Nothing << false << "" << "0700";
-        QTest::newRow("an empty folder") << "0755" << Holds::Nothing << false << "" << "0700";
+        QTest::newRow("other files beside Tablora's") << "0755" << Holds::OtherFiles << false << QString() << "0755";
+        QTest::newRow("shared with a group") << "2770" << Holds::EarlierVersion << false << QString() << "2770";
+        QTest::newRow("sticky and open to all") << "1777" << Holds::OtherFiles << false << QString() << "1777";
+        QTest::newRow("read-only, another account's") << "0555" << Holds::ThisVersion << true << QString() << "0555";
+        QTest::newRow("a new folder") << QString() << Holds::Nothing << false << QString() << "0700";
+        QTest::newRow("an empty folder") << "0755" << Holds::Nothing << false << QString() << "0700";
         QTest::newRow("an earlier version's, with its WAL files")
-            << "0755" << Holds::EarlierVersion << false << "" << "0700";
+            << "0755" << Holds::EarlierVersion << false << QString() << "0700";
     }
     void aFolderIsJudgedFirstAndOnlyTablorasFilesAreMadePrivate() {
         QFETCH(QString, folderMode);

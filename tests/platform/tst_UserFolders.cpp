@@ -62,10 +62,12 @@ private slots:
         QTest::addColumn<QString>("folderMode");  // empty: none yet
         QTest::addColumn<QString>("otherFile");
         QTest::addColumn<QString>("folderAfter");
-        QTest::newRow("a new folder") << "" << "" << "0700";
-        QTest::newRow("left open, with labels alone") << "0755" << "" << "0700";
-        QTest::newRow("with another file") << "0755" << "notes.txt" << "0755";
-        QTest::newRow("open to all") << "1777" << "" << "1777";
+        QTest::newRow("a new folder") << QString() << QString() << "0700";
+        QTest::newRow("left open, with labels alone") << "0755" << QString() << "0700";
+        QTest::newRow("with another file") << "0755"
+                                           << "notes.txt"
+                                           << "0755";
+        QTest::newRow("open to all") << "1777" << QString() << "1777";
     }
     void aLabelWithoutAPrinterIsSavedInTheLabelsFolderForTheUserAlone() {
         QFETCH(QString, folderMode);

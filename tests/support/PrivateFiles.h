@@ -26,8 +26,8 @@ inline QString modeOf(const QString& path) {
 inline QStringList modesIn(const QString& folder) {
     QStringList modes{". " + modeOf(folder)};
     const QDir dir(folder);
-    for (const QString& name : dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                                             QDir::Name))
+    for (const QString& name :
+         dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name))
         modes << name + u' ' + modeOf(dir.filePath(name));
     return modes;
 }
