@@ -85,8 +85,8 @@ void fill(Database& db) {
             const bool admitted = s < 60;
             const QString patient = admitted ? admission(d * 7 + s) : visit(d * 5 + s);
             for (int l = 0; l < (admitted ? 3 : 2); ++l)
-                card.write(QStringLiteral("PH"), patient, slipNumber(slip), {}, 1, item(slip + l * 31), 2 + l, 12.5 * (2 + l),
-                           at(day, s * 9 + l));
+                card.write(QStringLiteral("PH"), patient, slipNumber(slip), {}, 1, item(slip + l * 31), 2 + l,
+                           12.5 * (2 + l), at(day, s * 9 + l));
         }
         for (int r = 0; r < 8; ++r)
             card.write(QStringLiteral("PC"), admission(d * 7 + r), slipNumber(slip - 90 + r),
@@ -161,10 +161,12 @@ int main(int argc, char** argv) {
     const QVariantList march{QDate(2026, 3, 1), QDate(2026, 4, 1)};
     const QString perItem = QStringLiteral("SELECT s.ItemID, s.Drug, SUM(s.Qty) AS Qty, SUM(s.Net) AS Amount FROM ") +
                             posted +
-                            QStringLiteral(" WHERE s.PatientClass = 'O' AND s.TransDate >= ? AND s.TransDate < ? "
-                                           "AND s.LocationID = '20' GROUP BY s.ItemID, s.Drug ORDER BY s.Drug");
-    const QString byClass = QStringLiteral("SELECT s.PatientClass, SUM(s.Gross) AS Gross, SUM(s.Discount) AS "
-                                           "Discount, SUM(s.Net) AS Net FROM ") +
+                            QStringLiteral(
+                                " WHERE s.PatientClass = 'O' AND s.TransDate >= ? AND s.TransDate < ? "
+                                "AND s.LocationID = '20' GROUP BY s.ItemID, s.Drug ORDER BY s.Drug");
+    const QString byClass = QStringLiteral(
+                                "SELECT s.PatientClass, SUM(s.Gross) AS Gross, SUM(s.Discount) AS "
+                                "Discount, SUM(s.Net) AS Net FROM ") +
                             posted +
                             QStringLiteral(" WHERE s.TransDate >= ? AND s.TransDate < ? GROUP BY s.PatientClass");
     const InstructionCounter counter;

@@ -3,10 +3,10 @@
 #include "platform/Prompt.h"
 #include "reports/PostedMonth.h"
 #include "reports/ReportTestSupport.h"
+#include "reports/ReportText.h"
 #include "reports/engine/frmView.h"
 #include "support/TestRegistry.h"
 
-#include <QRegularExpression>
 #include <QTest>
 
 using namespace tablora;
@@ -79,25 +79,6 @@ frmViewInputs inputs(qint16 code, const QString& drug = {}) {
     return in;
 }
 
-QString reportText(const frmViewInputs& in) {
-    frmView& view = frmView::instance();
-    static_cast<frmViewInputs&>(view) = in;
-    QString text;
-    Prompt::queueDialog([&text](QDialog* d) {
-        if (ReportPtr r = static_cast<frmView*>(d)->report()) text = r->document().text();
-    });
-    Prompt::exec(&view);
-    return text;
-}
-
-// The figure after a label ("Amount: 0.00"), the last one printed.
-double printedAfter(const QString& text, const QString& label) {
-    const QRegularExpression re(QRegularExpression::escape(label) + QStringLiteral("\\s*(-?[\\d,]+\\.\\d\\d)"));
-    double found = -1e9;
-    for (auto it = re.globalMatch(text); it.hasNext();) found = it.next().captured(1).remove(u',').toDouble();
-    return found;
-}
-
 // The last figure of the report's line that names the drug.
 double drugLine(const QString& text, const QString& drug) {
     for (const QString& line : text.split(u'\n'))
@@ -124,9 +105,10 @@ private slots:
             "INSERT INTO tbInvLocation (LocationID, Location, inventorytype, IsWareHouse, IsDispensingArea, Status) "
             "VALUES ('17', 'SECOND OUTLET', 'P', 0, 1, 'A')");
         for (const QString& item : {kParacetamol, kLosartan})
-            f->exec("INSERT INTO tbInvent (ItemID, LocationID, OnHand, SellingPriceIn, SellingPriceOut) VALUES (?, "
-                    "'17', 100, 2.80, 13.60)",
-                    {item});
+            f->exec(
+                "INSERT INTO tbInvent (ItemID, LocationID, OnHand, SellingPriceIn, SellingPriceOut) VALUES (?, "
+                "'17', 100, 2.80, 13.60)",
+                {item});
         gDrug = new DrugService;
         f->connect({gDrug});
         gUserCode = QStringLiteral("1001");
@@ -162,7 +144,7 @@ private slots:
         gClientCode.clear();
         // The return gives back what its own slip charged.
         QVERIFY2(text.contains(formatNumber(taken, QStringLiteral("#,##0.00"))), qPrintable(text));
-        QCOMPARE(printedAfter(text, QStringLiteral("Amount:")), 0.0);
+        QCOMPARE(figures(text, QStringLiteral("Amount:")).value(0, -1), 0.0);
         QVERIFY(!programEndRequested());
     }
 
@@ -170,7 +152,7 @@ private slots:
         const QString text = reportText(inputs(97));
         for (const MonthItem& item : {kMonthItems[0], kMonthItems[3]})
             QCOMPARE(drugLine(text, QLatin1String(item.name)), 0.0);
-        QCOMPARE(printedAfter(text, QStringLiteral("Total:")), 0.0);
+        QCOMPARE(figures(text, QStringLiteral("Total:")).value(0, -1), 0.0);
     }
 };
 
