@@ -23,6 +23,22 @@ struct Read {
     bool dispenser, account, senior;
 };
 
+// Each posted line, in the stock card's order, that the condition keeps: the column named, then its
+// gross, discount and net.
+QStringList figures(test::Fixture& f, const char* column, const char* condition = "1 = 1") {
+    QStringList read;
+    for (Recordset p = f.db().open(QStringLiteral("SELECT %1 AS Named, Gross, Discount, Net FROM (%2) p WHERE %3 "
+                                                  "ORDER BY p.StockCardID")
+                                       .arg(QLatin1String(column), postedLinesQuery(), QLatin1String(condition)));
+         !p.eof(); p.MoveNext())
+        read << QStringLiteral("%1 %2 %3 %4")
+                    .arg(p.text(QStringLiteral("Named")))
+                    .arg(p.value(QStringLiteral("Gross")).toDouble(), 0, 'f', 2)
+                    .arg(p.value(QStringLiteral("Discount")).toDouble(), 0, 'f', 2)
+                    .arg(p.value(QStringLiteral("Net")).toDouble(), 0, 'f', 2);
+    return read;
+}
+
 }  // namespace
 
 Q_DECLARE_METATYPE(Written)
@@ -147,17 +163,8 @@ private slots:
             "INSERT INTO BILLING..tbBillCharges (IDNum, RefNum, RevenueID, Amount, DrCr) VALUES "
             "('OPD0001', 'S1', 'ED', 1.00, 'C'), ('OPD0002', 'S1', 'ED', 500, 'C'), ('OPD0001', 'S1', 'XR', 50, 'C'), "
             "('OPD0001', 'S1', 'ED', 7, 'D'), ('OPD0001', 'CM1', 'ED', -0.33, 'C')");
-        QStringList read;
-        for (Recordset p = f.db().open(QStringLiteral("SELECT LineKind, Gross, Discount, Net FROM (") +
-                                       postedLinesQuery() + QStringLiteral(") p ORDER BY p.StockCardID"));
-             !p.eof(); p.MoveNext())
-            read << QStringLiteral("%1 %2 %3 %4")
-                        .arg(p.text(QStringLiteral("LineKind")))
-                        .arg(p.value(QStringLiteral("Gross")).toDouble(), 0, 'f', 2)
-                        .arg(p.value(QStringLiteral("Discount")).toDouble(), 0, 'f', 2)
-                        .arg(p.value(QStringLiteral("Net")).toDouble(), 0, 'f', 2);
-        QCOMPARE(read, QStringList({"ISSUE 10.00 0.33 9.67", "ISSUE 10.00 0.34 9.66", "ISSUE 10.00 0.33 9.67",
-                                    "RETURN -10.00 -0.33 -9.67"}));
+        QCOMPARE(figures(f, "LineKind"), QStringList({"ISSUE 10.00 0.33 9.67", "ISSUE 10.00 0.34 9.66",
+                                                      "ISSUE 10.00 0.33 9.67", "RETURN -10.00 -0.33 -9.67"}));
     }
 
     // Employee slips of one visit, as their postings wrote them: S1 paracetamol 28.00 less 2.80, S2
@@ -213,17 +220,7 @@ private slots:
                 "INSERT INTO BILLING..tbBillCharges (IDNum, RefNum, RevenueID, Amount, DrCr) VALUES ('OPD0003', 'CM1', "
                 "'ED', ?, 'C')",
                 {credit});
-        QStringList read;
-        for (Recordset p =
-                 f.db().open(QStringLiteral("SELECT ItemID, Gross, Discount, Net FROM (") + postedLinesQuery() +
-                             QStringLiteral(") p WHERE p.CreditMemoNum = 'CM1' ORDER BY p.StockCardID"));
-             !p.eof(); p.MoveNext())
-            read << QStringLiteral("%1 %2 %3 %4")
-                        .arg(p.text(QStringLiteral("ItemID")))
-                        .arg(p.value(QStringLiteral("Gross")).toDouble(), 0, 'f', 2)
-                        .arg(p.value(QStringLiteral("Discount")).toDouble(), 0, 'f', 2)
-                        .arg(p.value(QStringLiteral("Net")).toDouble(), 0, 'f', 2);
-        QTEST(read, "read");
+        QTEST(figures(f, "ItemID", "p.CreditMemoNum = 'CM1'"), "read");
     }
 
     // A paid receipt of 221.76, 2 tablets of it advised back for 73.92: the drawer keeps 147.84 whether
