@@ -92,8 +92,7 @@ void frmCommEntryPres::buildCommandRow() {
 }
 
 LinePricing frmCommEntryPres::pricing() const {
-    return LinePricing(PricingContext::forAdmission(PricedEntry::WardRequest, admission(),
-                                                    leadingNumber(lblMarkUp->text()), m_locationID));
+    return LinePricing(PricingContext::forTakeHome(admission(), leadingNumber(lblMarkUp->text()), m_locationID));
 }
 
 void frmCommEntryPres::clearHeader() {
@@ -235,11 +234,12 @@ void frmCommEntryPres::takeDrug(EntryLine& line) const {
 }
 
 void frmCommEntryPres::writeAmount(EntryLine& line) const {
-    const double price = line.fixedCharge.value_or(0) != 0 ? *line.fixedCharge : line.unitPrice.value_or(0);
+    const UnitCharge charge = pricing().unitCharge(line.itemCode, line.unitPrice.value_or(0),
+                                                   line.fixedCharge.value_or(0));
     // The part issued now charges what the units served with it charge less what was charged before.
     const EarlierRow row{line.requested.value_or(0), line.servedBefore};
-    const Currency amount = row.partAt(price, line.issuedQuantity());
-    line.servedBeforeAmount = row.servedAt(price);
+    const Currency amount = row.partAt(charge, line.issuedQuantity());
+    line.servedBeforeAmount = row.servedAt(charge);
     // A discounted line takes its discount again on the new amount, running on from the units before.
     putAmount(line, amount, leadingNumber(txtDiscount->text()));
 }
