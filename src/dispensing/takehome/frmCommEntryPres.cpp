@@ -53,9 +53,9 @@ const CommEntryShape kTakeHomeShape{QStringLiteral("frmCommEntryPres"),
 }  // namespace
 
 frmCommEntryPres::frmCommEntryPres(QWidget* parent) : CommEntryFrame(kTakeHomeShape, parent), flexMSEntry(lineGrid()) {
-    // Out of sight, the posted-list button still answers its access key; Tab reaches it after the header.
+    // Out of sight, the posted-list button still answers its access key; Tab passes it by.
     cmdPosted->setFixedSize(0, 0);
-    setTabOrder(txtDiscount, cmdPosted);
+    cmdPosted->setFocusPolicy(Qt::NoFocus);
     buildCommandRow();
     connect(txtDocCode, &QLineEdit::returnPressed, this, &frmCommEntryPres::cmdDocCode_Click);
     connect(flexMSEntry, &FlexGrid::DblClick, this, &frmCommEntryPres::flexMSEntry_DblClick);
