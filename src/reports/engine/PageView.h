@@ -8,17 +8,26 @@
 namespace tablora {
 
 // The pages of a laid-out report one under the other, scaled to the view's
-// width or to show a whole page. Only the pages in view are painted, as they
-// scroll in: a report of thousands of pages shows as fast as one of two.
+// width, to show a whole page, or zoomed. Only the pages in view are painted,
+// as they scroll in: a report of thousands of pages shows as fast as one of
+// two. Home and End go to the first and last page, Page Up and Page Down by a
+// page, Ctrl with the wheel zooms.
 class PageView : public QAbstractScrollArea {
     Q_OBJECT
 public:
+    enum class Fit { Width, WholePage, Zoom };
+
     explicit PageView(QWidget* parent = nullptr);
     void setDocument(std::shared_ptr<const ReportDocument> document);
     const ReportDocument* document() const { return m_document.get(); }
     void setFitToWidth(bool fit);
+    Fit fit() const { return m_fit; }
+    // The pages' size against their printed size, in percent of it.
+    int zoomPercent() const;
+    void zoomIn();
+    void zoomOut();
     int pageCount() const;
-    // The page (from 1) that fills the view's middle; 0 without pages.
+    // The page (from 1) that fills most of the view; 0 without pages.
     int currentPage() const;
     // Shows the page's top-left corner.
     void setCurrentPage(int page);
@@ -32,17 +41,27 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void scrollContentsBy(int dx, int dy) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
 
 private:
     QSize pageSize() const;
     int pageStep() const { return pageSize().height() + kGap; }
+    int firstPageInView() const;
+    double printedScale() const;
+    void setZoom(double scale);
     void fitPages();
+    int pageMostInView() const;
+    // Names the page shown, telling a change.
+    void showCurrentPage(int page);
 
     static constexpr int kGap = 10;  // between pages, and around them
     std::shared_ptr<const ReportDocument> m_document;
-    bool m_fitToWidth = false;
+    Fit m_fit = Fit::WholePage;
     double m_scale = 1;
     int m_shownPage = 0;
+    bool m_moving = false;  // setCurrentPage scrolls and names the page itself
+    int m_wheelTurn = 0;    // Ctrl and the wheel turned short of a zoom step
 };
 
 }  // namespace tablora

@@ -19,6 +19,7 @@
 #include <QGridLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QStandardPaths>
 #include <QStyle>
@@ -219,7 +220,7 @@ void frmView::OpenCatalogueEntry(qint16 code) {
                 break;
             }
     }
-    if (entry.hidesGroupTree) CRViewer1->setGroupTreeVisible(false);
+    CRViewer1->setGroupTreeVisible(!entry.hidesGroupTree);
 }
 
 void frmView::SetLogOnInfo() {
@@ -293,7 +294,8 @@ void frmView::keyPressEvent(QKeyEvent* event) {
 }
 
 bool frmView::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::KeyPress) {
+    // Enter in the page box goes to the page typed there.
+    if (event->type() == QEvent::KeyPress && watched != CRViewer1->pageBox()) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {
             reject();
@@ -310,6 +312,7 @@ void frmView::done(int result) {
 
 void frmView::unload() {
     CRViewer1->setReport(nullptr);
+    CRViewer1->setGroupTreeVisible(true);
     m_report.reset();
     m_handedOver.reset();
     pctMore->hide();
