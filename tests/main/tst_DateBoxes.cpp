@@ -105,7 +105,8 @@ private slots:
     void noWindowMakesADateBoxOfItsOwn() {
         QStringList found;
         static const QRegularExpression made(QStringLiteral("new\\s+Q(Date|DateTime)Edit\\b"));
-        for (QDirIterator it(test::sourceFolder() + "/src", {"*.cpp", "*.h"}, QDir::Files, QDirIterator::Subdirectories);
+        for (QDirIterator it(test::sourceFolder() + "/src", {"*.cpp", "*.h"}, QDir::Files,
+                             QDirIterator::Subdirectories);
              it.hasNext();) {
             QFile file(it.next());
             QVERIFY(file.open(QIODevice::ReadOnly));

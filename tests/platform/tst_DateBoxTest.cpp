@@ -60,8 +60,7 @@ private slots:
         QTest::newRow("a day later than the latest") << "tab" << kShown << "12012026" << kShown;
         QTest::newRow("a digit that no second follows") << "tab" << none << "352026" << QDate(2026, 3, 5);
         QTest::newRow("with separators") << "tab" << none << "1/5/2026" << QDate(2026, 1, 5);
-        QTest::newRow("a click in a box that had the focus") << "focused" << none << "12012025"
-                                                             << QDate(2025, 12, 1);
+        QTest::newRow("a click in a box that had the focus") << "focused" << none << "12012025" << QDate(2025, 12, 1);
         QTest::newRow("a second click, in the year") << "again" << none << "2024" << QDate(2024, 3, 10);
     }
     void typedDigitsFillTheDate() {

@@ -103,7 +103,8 @@ private slots:
             << QVariant("12/04/2026 21:30") << QString() << "12/04/2026 09:30 PM";
         QTest::newRow("the windows' text with AM or PM")
             << QVariant("12/04/2026 09:30:00 PM") << QString() << "12/04/2026 09:30 PM";
-        QTest::newRow("noon by the windows") << QVariant("12/04/2026 12:00:00 PM") << QString() << "12/04/2026 12:00 PM";
+        QTest::newRow("noon by the windows")
+            << QVariant("12/04/2026 12:00:00 PM") << QString() << "12/04/2026 12:00 PM";
         QTest::newRow("the windows' day") << QVariant("12/04/2026") << QString() << "12/04/2026";
         QTest::newRow("no such hour") << QVariant("2026-12-04 24:00") << QString() << "2026-12-04 24:00";
         QTest::newRow("a day and a word") << QVariant("2026-12-04 ward") << QString() << "2026-12-04 ward";

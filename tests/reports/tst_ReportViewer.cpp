@@ -58,19 +58,31 @@ struct ShownViewer {
     void click(const char* button) const { QTest::mouseClick(preview.findChild<QToolButton*>(button), Qt::LeftButton); }
     void turnWheel(int notches, Qt::KeyboardModifiers modifiers) const {
         const QPointF middle = pages()->viewport()->rect().center();
-        QWheelEvent turn(middle, pages()->viewport()->mapToGlobal(middle), {}, QPoint(0, notches * 120),
-                         Qt::NoButton, modifiers, Qt::NoScrollPhase, false);
+        QWheelEvent turn(middle, pages()->viewport()->mapToGlobal(middle), {}, QPoint(0, notches * 120), Qt::NoButton,
+                         modifiers, Qt::NoScrollPhase, false);
         QApplication::sendEvent(pages()->viewport(), &turn);
     }
 
     ReportPreview preview;
 };
 
+// The viewer's visible parts that the window's own buttons lie over.
+QStringList coveredBy(const QWidget* window, const QList<QWidget*>& buttons) {
+    QStringList covered;
+    const auto where = [window](const QWidget* w) { return QRect(w->mapTo(window, QPoint()), w->size()); };
+    for (const QWidget* button : buttons)
+        for (const QWidget* part :
+             window->findChild<ReportPreview*>()->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+            if (part != button && part->isVisible() && where(part).intersects(where(button)))
+                covered << button->objectName() + " over " + part->objectName();
+    return covered;
+}
+
 // The page named, the page shown and the page box agree.
-#define QCOMPARE_SHOWN(viewer, expected)                             \
-    do {                                                             \
-        QCOMPARE((viewer).told(), (viewer).tellsOf(expected));       \
-        QCOMPARE(pageMostInView((viewer).pages()), expected);        \
+#define QCOMPARE_SHOWN(viewer, expected)                                 \
+    do {                                                                 \
+        QCOMPARE((viewer).told(), (viewer).tellsOf(expected));           \
+        QCOMPARE(pageMostInView((viewer).pages()), expected);            \
         QCOMPARE((viewer).pageBox()->text(), QString::number(expected)); \
     } while (false)
 
@@ -235,11 +247,10 @@ private slots:
         const bool widthFits = qAbs(page.width() - (room.width() - 20)) <= 1;
         const bool heightFits = qAbs(page.height() - (room.height() - 20)) <= 1;
         const bool whole = room.adjusted(-1, -1, 1, 1).contains(page) && (widthFits || heightFits);
-        QVERIFY2(width ? widthFits : whole, qPrintable(QString("%1x%2 in %3x%4")
-                                                          .arg(page.width())
-                                                          .arg(page.height())
-                                                          .arg(room.width())
-                                                          .arg(room.height())));
+        QVERIFY2(
+            width ? widthFits : whole,
+            qPrintable(
+                QString("%1x%2 in %3x%4").arg(page.width()).arg(page.height()).arg(room.width()).arg(room.height())));
         QCOMPARE_SHOWN(viewer, 3);
     }
 
@@ -270,6 +281,7 @@ private slots:
         QStringList told;
         int last = 0;
         bool openAfterTheBox = false;
+        QStringList covered;
         Prompt::queueDialog([&](QDialog* d) {
             d->setWindowState(Qt::WindowNoState);
             d->resize(900, 700);
@@ -279,6 +291,7 @@ private slots:
             auto* label = d->findChild<QLabel*>("lblPage");
             last = pages->pageCount();
             QCOMPARE(QApplication::focusWidget(), pages);
+            covered = coveredBy(d, {d->findChild<QWidget*>("cmdPrint"), d->findChild<QWidget*>("cmdMore")});
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_End);
             told << label->text();
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_G, Qt::ControlModifier);
@@ -286,12 +299,13 @@ private slots:
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
             told << label->text();
             openAfterTheBox = d->isVisible();
-            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            if (openAfterTheBox) QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
         });
         Prompt::exec(&window);
         QCOMPARE(told, QStringList({QString("Page %1 of %1").arg(last), QString("Page 2 of %1").arg(last)}));
         QVERIFY(openAfterTheBox);
         QVERIFY(!window.isVisible());
+        QVERIFY2(covered.isEmpty(), qPrintable(covered.join(", ")));
     }
 };
 

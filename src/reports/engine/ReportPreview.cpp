@@ -180,6 +180,10 @@ void ReportPreview::PrintReport() {
 
 void ReportPreview::setPrintButtonVisible(bool visible) { m_print->setVisible(visible); }
 
+void ReportPreview::addLeadingTool(QWidget* tool) {
+    m_tools->insertWidget(m_tools->indexOf(m_print) + ++m_leadingTools, tool);
+}
+
 // A print that fails is told, and the report stays on screen to try again.
 void ReportPreview::printButton_Click() {
     try {

@@ -40,8 +40,9 @@ public:
     // The viewer's print command: one copy of the shown report on the default
     // printer, without asking. Errors pass to the caller.
     void PrintReport();
-    // A window with print buttons of its own hides the viewer's.
+    // A window with print buttons of its own hides the viewer's and puts its own first on the toolbar.
     void setPrintButtonVisible(bool visible);
+    void addLeadingTool(QWidget* tool);
     // Why the report was not laid out (Cancel on its progress), once; empty when it was.
     Refusal takeStop() { return std::exchange(m_stop, Refusal()); }
 
@@ -68,6 +69,7 @@ private:
     QLabel* m_pageNumber = nullptr;
     QLineEdit* m_pageBox = nullptr;
     QHBoxLayout* m_tools = nullptr;
+    int m_leadingTools = 0;
     bool m_treeWanted = true;
     Refusal m_stop;
 };
