@@ -66,8 +66,6 @@ void PageView::setCurrentPage(int page) {
 
 double PageView::printedScale() const { return logicalDpiY() / 72.0; }
 
-int PageView::zoomPercent() const { return qRound(m_scale / printedScale() * 100); }
-
 void PageView::zoomIn() {
     const double percent = m_scale / printedScale() * 100;
     const auto* next = std::find_if(kZooms.begin(), kZooms.end(), [&](int z) { return z > percent + 0.5; });

@@ -15,15 +15,12 @@ namespace tablora {
 class PageView : public QAbstractScrollArea {
     Q_OBJECT
 public:
-    enum class Fit { Width, WholePage, Zoom };
-
     explicit PageView(QWidget* parent = nullptr);
     void setDocument(std::shared_ptr<const ReportDocument> document);
     const ReportDocument* document() const { return m_document.get(); }
+    // Fits the pages to the view's width, or a whole page in it, at the current page's top-left corner.
     void setFitToWidth(bool fit);
-    Fit fit() const { return m_fit; }
-    // The pages' size against their printed size, in percent of it.
-    int zoomPercent() const;
+    // A step between 25 % and 400 % of the printed size, keeping in the middle of the view what stood there.
     void zoomIn();
     void zoomOut();
     int pageCount() const;
@@ -45,6 +42,8 @@ protected:
     void wheelEvent(QWheelEvent* event) override;
 
 private:
+    enum class Fit { Width, WholePage, Zoom };
+
     QSize pageSize() const;
     int pageStep() const { return pageSize().height() + kGap; }
     int firstPageInView() const;
