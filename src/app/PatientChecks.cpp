@@ -26,6 +26,11 @@ bool sameDates(const Recordset& rs, const QString& first, const QString& second)
 
 // A date is stored: any, 1 January 1900 included.
 bool dateStored(const QVariant& date) { return !date.isNull() && !date.toString().trimmed().isEmpty(); }
+
+// 1 when the row's discharge date is set, 0 when it holds none (emptyDate), as the column Discharged.
+QString discharged(const QString& column) {
+    return QStringLiteral("CASE WHEN ") + emptyDate(column) + QStringLiteral(" THEN 0 ELSE 1 END AS Discharged");
+}
 }  // namespace
 
 bool IsNoDirectReturnSupplies() {
@@ -52,13 +57,13 @@ bool IsChargeOkay(const QString& admissionNumber) {
 }
 
 AdmissionBilling ReadAdmissionBilling(const QString& admissionNumber) {
-    Recordset rs = db().openHeld(QStringLiteral("SELECT BillingDate, DcrDate, ISNULL(LateCharges, 0) AS LateCharges, "
-                                                "GETDATE() AS Today FROM ") +
+    Recordset rs = db().openHeld(QStringLiteral("SELECT BillingDate, ") + discharged(QStringLiteral("DcrDate")) +
+                                     QStringLiteral(", ISNULL(LateCharges, 0) AS LateCharges, GETDATE() AS Today FROM ") +
                                      heldTable(QStringLiteral("Patient_Data..tbPatient")) +
                                      QStringLiteral(" WHERE IDNum = CAST(? AS VARCHAR(100))"),
                                  {admissionNumber});
     if (rs.eof()) return {};
-    return {rs.value(QStringLiteral("BillingDate")), rs.value(QStringLiteral("DcrDate")),
+    return {rs.value(QStringLiteral("BillingDate")), toBool(rs.value(QStringLiteral("Discharged"))),
             toBool(rs.value(QStringLiteral("LateCharges"))), toDateTime(rs.value(QStringLiteral("Today"))).date()};
 }
 
@@ -72,19 +77,15 @@ bool IsBilledToday(const AdmissionBilling& admission) {
 }
 
 VisitBilling ReadVisitBilling(const QString& visitNumber) {
-    Recordset rs = db().openHeld(QStringLiteral("SELECT HospNum, AccountNum, dcrdate, ISNULL(LateCharges, 0) AS "
-                                                "LateCharges FROM ") +
+    Recordset rs = db().openHeld(QStringLiteral("SELECT HospNum, AccountNum, ") + discharged(QStringLiteral("dcrdate")) +
+                                     QStringLiteral(", ISNULL(LateCharges, 0) AS LateCharges FROM ") +
                                      heldTable(QStringLiteral("Patient_Data..tbOutPatient")) +
                                      QStringLiteral(" WHERE IDNum = CAST(? AS VARCHAR(100))"),
                                  {visitNumber});
     if (rs.eof()) return {};
     return {rs.text(QStringLiteral("HospNum")), rs.text(QStringLiteral("AccountNum")),
-            rs.value(QStringLiteral("dcrdate")), toBool(rs.value(QStringLiteral("LateCharges")))};
+            toBool(rs.value(QStringLiteral("Discharged"))), toBool(rs.value(QStringLiteral("LateCharges")))};
 }
-
-bool AdmissionBilling::discharged() const { return dateStored(dischargeDate); }
-
-bool VisitBilling::isDischarged() const { return dateStored(dischargeDate); }
 
 bool IsCleared(const QString& admissionNumber) {
     return procedureHasRow(QStringLiteral("Pharma_CheckClearance"), admissionNumber);
@@ -105,7 +106,7 @@ bool IsOpenForLateCharges(const QString& admissionNumber) {
     return ReadAdmissionBilling(admissionNumber).openForLateCharges();
 }
 
-bool IsDischarged(const QString& admissionNumber) { return ReadAdmissionBilling(admissionNumber).discharged(); }
+bool IsDischarged(const QString& admissionNumber) { return ReadAdmissionBilling(admissionNumber).discharged; }
 
 bool IsOPDChargeOkay(const QString& visitNumber) {
     return procedureHasRow(QStringLiteral("Pharma_OkeyChargeOPD"), visitNumber);

@@ -13,14 +13,15 @@ namespace tablora {
 // late charges' state as billing keeps them, and the server's day. Inside a
 // save the row is held until the save ends (Database::openHeld).
 struct AdmissionBilling {
-    QVariant billingDate, dischargeDate;
+    QVariant billingDate;
+    // A discharge date other than none and the server's empty date (emptyDate).
+    bool discharged = false;
     bool lateCharges = false;
     QDate today;
     // A billing date other than none and 1 January 1900.
     bool billClosed() const;
-    bool discharged() const;
     // Not discharged, or discharged and open for late charges.
-    bool openForLateCharges() const { return !discharged() || lateCharges; }
+    bool openForLateCharges() const { return !discharged || lateCharges; }
 };
 AdmissionBilling ReadAdmissionBilling(const QString& admissionNumber);
 // The bill was closed today: its billing date is the server's day.
@@ -30,12 +31,11 @@ bool IsBilledToday(const AdmissionBilling& admission);
 // inside a save.
 struct VisitBilling {
     QString hospitalNumber, accountNumber;
-    QVariant dischargeDate;
+    // A discharge date other than none and the server's empty date (emptyDate).
+    bool discharged = false;
     bool lateCharges = false;
-    // A discharge date stored.
-    bool isDischarged() const;
     // Not discharged, or discharged and open for late charges.
-    bool openForLateCharges() const { return !isDischarged() || lateCharges; }
+    bool openForLateCharges() const { return !discharged || lateCharges; }
     // Charged to an account other than the patient's own.
     bool chargedToAnother() const { return hospitalNumber.trimmed() != accountNumber.trimmed(); }
 };
@@ -58,7 +58,7 @@ bool IsAdmittedToday(const QString& visitNumber);
 bool HasOPDLateCharges(const QString& visitNumber);
 // Not discharged, or discharged and open for late charges.
 bool IsOpenForLateCharges(const QString& admissionNumber);
-// The admission has a discharge date.
+// The admission has a discharge date other than the server's empty date.
 bool IsDischarged(const QString& admissionNumber);
 // The out-patient visit may be charged.
 bool IsOPDChargeOkay(const QString& visitNumber);

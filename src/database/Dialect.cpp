@@ -194,6 +194,14 @@ QString withoutHold(const QString& sql) {
 
 QString sqlPlaceholders(qsizetype count) { return QStringList(count, QStringLiteral("?")).join(QStringLiteral(", ")); }
 
+QString emptyDate(const QString& column) {
+    // On the server a date value reads as its day in style 120; a text as its first ten characters.
+    return QStringLiteral(
+               "(%1 IS NULL OR LTRIM(RTRIM(%1)) = '' OR CONVERT(VARCHAR(10), %1, 120) = '1900-01-01' OR "
+               "LTRIM(%1) LIKE '1900-01-01%' OR LTRIM(%1) LIKE '01/01/1900%' OR LTRIM(%1) LIKE '1/1/1900%')")
+        .arg(column);
+}
+
 QString textKey() { return QStringLiteral("CAST(? AS VARCHAR(100))"); }
 
 QString textKeys(qsizetype count) { return QStringList(count, textKey()).join(QStringLiteral(", ")); }

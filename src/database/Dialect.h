@@ -30,6 +30,12 @@ QString withoutHold(const QString& sql);
 // The marks of an IN list of that many bound values: "?, ?, ?".
 QString sqlPlaceholders(qsizetype count);
 
+// True when the date column holds none: null, blanks or the server's empty date, 1 January 1900,
+// as the other modules write it: a date value, or a text in any of the forms the stations write
+// ('1900-01-01 ...', '01/01/1900', '1/1/1900 12:00:00 AM'). Every test of a date left unset (a
+// discharge, a clearance) reads it so; its negation is a date set.
+QString emptyDate(const QString& column);
+
 // A bound text compared with a text key column, in the column's type: the
 // driver sends text as NVARCHAR, and the server compares a VARCHAR column
 // with it by converting the column, row by row, a scan that holds every row

@@ -1,5 +1,6 @@
 #pragma once
 #include "database/Database.h"
+#include "database/Dialect.h"
 #include "platform/SearchText.h"
 #include "suite/SuiteComponent.h"
 #include "suite/SuitePickList.h"
@@ -17,9 +18,9 @@ public:
         if (!like) return {};
         return pickFromList(
             QStringLiteral("frmInpatientList"), QStringLiteral("Admitted Patients"),
-            db().open(QStringLiteral("SELECT IDNum, LastName, FirstName FROM PATIENT_DATA..tbPatient "
-                                     "WHERE (? <> 2 OR DCRDate IS NULL OR DCRDate < '1901-01-01') "
-                                     "AND (LastName LIKE ? OR IDNum LIKE ?) ORDER BY LastName, FirstName"),
+            db().open(QStringLiteral("SELECT IDNum, LastName, FirstName FROM PATIENT_DATA..tbPatient WHERE (? <> 2 OR ") +
+                          emptyDate(QStringLiteral("DCRDate")) +
+                          QStringLiteral(") AND (LastName LIKE ? OR IDNum LIKE ?) ORDER BY LastName, FirstName"),
                       {int(listOption), *like, *like}),
             QStringLiteral("IDNum"),
             {QStringLiteral("IDNum"), QStringLiteral("LastName"), QStringLiteral("FirstName")});

@@ -1,5 +1,6 @@
 #include "suite/PatientService.h"
 #include "database/Database.h"
+#include "database/Dialect.h"
 #include "database/procedures/WorkQueue.h"
 #include "platform/PersonName.h"
 #include "platform/VbDate.h"
@@ -32,7 +33,8 @@ Recordset PatientService::ListUnitDosePatients(const QString& stationId, int int
                   QStringLiteral(" AS Name, p.RoomID AS Room, q.StationID AS StationID FROM (") + inner +
                   QStringLiteral(
                       ") q JOIN PATIENT_DATA..tbPatient p ON p.IDNum = q.IdNum "
-                      "LEFT JOIN tbPharmaRxMark r ON r.IDNum = q.IdNum WHERE p.DCRDate IS NULL");
+                      "LEFT JOIN tbPharmaRxMark r ON r.IDNum = q.IdNum WHERE ") +
+                  emptyDate(QStringLiteral("p.DCRDate"));
     sql += intSorted == 2 ? QStringLiteral(" ORDER BY 3, 2") : QStringLiteral(" ORDER BY 2");
     return d.open(sql, params);
 }

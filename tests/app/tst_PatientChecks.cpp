@@ -54,8 +54,10 @@ private slots:
                                       << true << true << false;
         QTest::newRow("billed yesterday, late charges")
             << QVariant("2026-12-11 23:59:00") << QVariant("2026-12-11 09:00:00") << 1 << false << true << true << true;
-        QTest::newRow("discharge of 1900")
-            << null << QVariant("1900-01-01 00:00:00") << 0 << false << false << true << false;
+        // The server's empty date, as billing writes it, and the stations' texts of none: still admitted.
+        for (const char* none : {"1900-01-01 00:00:00", "", " ", "01/01/1900", "1/1/1900 12:00:00 AM"})
+            QTest::addRow("discharge of '%s'", none)
+                << null << QVariant(none) << 0 << false << false << false << true;
         QTest::newRow("billing date of 1900: open")
             << QVariant("1900-01-01 00:00:00") << null << 0 << false << false << false << true;
     }
@@ -99,6 +101,7 @@ private slots:
         QTest::newRow("may be charged") << QVariant(1) << QVariant() << true << false;
         QTest::newRow("cash basis") << QVariant(0) << QVariant() << false << false;
         QTest::newRow("null flag") << QVariant() << QVariant("2026-12-11 15:00:00") << true << true;
+        QTest::newRow("clearance of 1900: none") << QVariant(1) << QVariant("1900-01-01 00:00:00") << true << false;
     }
     void chargeOkayAndClearance() {
         QFETCH(QVariant, ok);
@@ -129,12 +132,16 @@ private slots:
         QTest::addColumn<bool>("lateCharges");
         QTest::addColumn<bool>("admittedToday");
         QTest::addColumn<bool>("chargeOkay");
+        QTest::addColumn<bool>("isDischarged");
         QTest::newRow("ER visit today") << QVariant(1021) << 0 << QVariant("2026-12-12 06:50:00") << QVariant() << true
-                                        << false << true << true;
+                                        << false << true << true << false;
         QTest::newRow("null ER number") << QVariant() << 1 << QVariant("2026-12-11 13:00:00") << QVariant() << false
-                                        << true << false << true;
-        QTest::newRow("ER 0, closed visit")
-            << QVariant(0) << 0 << QVariant() << QVariant("2026-12-12 09:00:00") << false << false << false << false;
+                                        << true << false << true << false;
+        QTest::newRow("ER 0, closed visit") << QVariant(0) << 0 << QVariant() << QVariant("2026-12-12 09:00:00")
+                                            << false << false << false << false << true;
+        for (const char* none : {"1900-01-01 00:00:00", "", "01/01/1900"})
+            QTest::addRow("discharge of '%s': open", none)
+                << QVariant(0) << 0 << QVariant() << QVariant(none) << false << false << false << true << false;
     }
     void visitChecks() {
         QFETCH(QVariant, erNum);
@@ -148,6 +155,7 @@ private slots:
         QTEST(HasOPDLateCharges("2026000046B"), "lateCharges");
         QTEST(IsAdmittedToday("2026000046B"), "admittedToday");
         QTEST(IsOPDChargeOkay("2026000046B"), "chargeOkay");
+        QTEST(ReadVisitBilling("2026000046B").discharged, "isDischarged");
     }
 
     void visitStoppedByBillingMayNotBeCharged() {

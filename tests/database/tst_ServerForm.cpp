@@ -83,6 +83,18 @@ const QList<Form>& forms() {
          "ORDER BY a column neither grouped nor aggregated"},
         {"BEGIN IMMEDIATE", "BEGIN IMMEDIATE", "BEGIN IMMEDIATE"},
         {"LIMIT", "SELECT a FROM t ORDER BY a LIMIT 1", "LIMIT"},
+        // The suite's other modules write 1 January 1900 for a date left unset.
+        {"a discharge date NULL alone", "SELECT IDNum FROM PATIENT_DATA..tbPatient p WHERE p.DCRDate IS NULL",
+         "a date compared with NULL alone: p.DCRDATE"},
+        {"a date set by NOT NULL alone", "SELECT IDNum FROM t WHERE a = ? AND ClearanceDate IS NOT NULL",
+         "a date compared with NULL alone: CLEARANCEDATE"},
+        {"a date blanked to an empty text", "SELECT IDNum FROM t WHERE ISNULL(n.ClearDate, '') = '' AND a = 1",
+         "a date compared with NULL alone: n.CLEARDATE"},
+        {"a date in a CASE, NULL alone", "SELECT CASE WHEN dcrdate IS NULL THEN 1 ELSE 0 END FROM t",
+         "a date compared with NULL alone: DCRDATE"},
+        {"the empty date beside NULL", "SELECT IDNum FROM t WHERE a = 1 AND (DCRDate IS NULL OR DCRDate = '1900-01-01')",
+         ""},
+        {"other columns NULL alone", "SELECT a FROM t WHERE StockCardID IS NULL OR ORNumber IS NOT NULL", ""},
         {"server form",
          "SELECT TOP 1 ISNULL(a, '') AS [A], CONCAT(b, ', ', c), LTRIM(RTRIM(d)), LEN(e), RIGHT(f, 1), "
          "CONVERT(VARCHAR(10), g, 120), TRY_CONVERT(DECIMAL(18, 2), h) FROM PATIENT_DATA..t WHERE h = ?",
@@ -244,6 +256,18 @@ private slots:
         else
             QVERIFY2(std::any_of(found.cbegin(), found.cend(), [&](const QString& f) { return f.startsWith(fault); }),
                      qPrintable(found.join(u'\n')));
+    }
+
+    // The program's test of a date left unset, and its negation, pass the check of none by NULL alone.
+    void theEmptyDateIsInTheServersForm() {
+        const QStringList texts{
+            QStringLiteral("SELECT IDNum FROM PATIENT_DATA..tbPatient p WHERE ") + emptyDate(QStringLiteral("p.DCRDate")),
+            QStringLiteral("SELECT CASE WHEN ") + emptyDate(QStringLiteral("dcrdate")) +
+                QStringLiteral(" THEN 0 ELSE 1 END AS Discharged FROM PATIENT_DATA..tbOutPatient"),
+            QStringLiteral("SELECT IDNum FROM BILLING..tbBillPatientStatus WHERE IDNum = ? AND NOT ") +
+                emptyDate(QStringLiteral("ClearanceDate"))};
+        const QStringList faults = faultsNamed(texts, texts);
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u'\n')));
     }
 
     // What only the server is sent: the parameter look-up, a procedure's call

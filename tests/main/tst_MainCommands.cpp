@@ -647,6 +647,34 @@ private slots:
         QCOMPARE(win.w->menuAction("mnuAutoDispense")->isEnabled(), right);
     }
 
+    // The server's empty date, as billing writes it, and the stations' texts of none: each patient is
+    // still admitted and waits under Unit-Dose > All and under the station; a discharged one does not.
+    void theUnitDoseQueueListsEveryFormOfNoDischarge() {
+        test::Fixture f;
+        allRights(f);
+        f.exec("INSERT INTO BUILD_FILE..tbCoStation (StationID, Station, Status) VALUES ('NS2', '2ND FLOOR', 'A')");
+        const QList<std::pair<QString, QVariant>> discharges{{"2026000101", QVariant()},
+                                                             {"2026000102", "1900-01-01 00:00:00"},
+                                                             {"2026000103", ""},
+                                                             {"2026000104", "01/01/1900"},
+                                                             {"2026000105", "1/1/1900 12:00:00 AM"},
+                                                             {"2026000106", "2026-12-11 16:30:00"}};
+        for (const auto& [id, discharged] : discharges) {
+            f.exec("INSERT INTO PATIENT_DATA..tbPatient (IDNum, HospNum, LastName, FirstName, DCRDate) VALUES (?, ?, "
+                   "'PATIENT', ?, ?)",
+                   {id, id.right(6), id.right(3), discharged});
+            f.exec("INSERT INTO STATION..tbNurseUnitDose (IdNum, ItemID, StationID, RecordStatus) VALUES (?, '100001', "
+                   "'NS2', NULL)",
+                   {id});
+        }
+        const QStringList admitted{"2026000101", "2026000102", "2026000103", "2026000104", "2026000105"};
+        Window win(f, "HOQ");
+        for (const char* node : {"_3.1", "*NS2"}) {
+            win.select(node);
+            QCOMPARE(test::listColumn(*win.w, 1), admitted);
+        }
+    }
+
     void changeShiftSetsTheCaption() {
         test::Fixture f;
         allRights(f);

@@ -8,7 +8,8 @@
 // order, aliases on the table an UPDATE or DELETE names, JOIN USING, SQLite's
 // rowid, WITH RECURSIVE and blob literals, and numbers met with words in
 // comparisons, ISNULL and CASE results (column types read from the schema
-// scripts).
+// scripts), and a date column tested for none by NULL (or an empty text) alone
+// where the other modules write 1 January 1900 for none.
 //
 // node check.js <statements.json> [schema.sql ...]
 // The input is a JSON array of texts; the output, one line of JSON: for each
@@ -166,9 +167,41 @@ const sameColumn = (a, b) => String(a.column).toUpperCase() === String(b.column)
 // A bound value as the parser reads it ("?" became @pN).
 const isParameter = (e) => e && e.type === 'column_ref' && /^@p\d+$/.test(String(e.column));
 
+// ---- A date left unset ----
+// The suite's other modules write 1 January 1900 for "no date": a test of none reads that too
+// (the program's emptyDate). A date column is one named ...Date.
+const isDateColumn = (e) => e && e.type === 'column_ref' && !isParameter(e) && /date$/i.test(String(e.column));
+const columnKey = (e) => (e.table ? String(e.table) + '.' : '') + String(e.column).toUpperCase();
+const isEmptyText = (e) => isQuoted(e) && String(e.value).trim() === '';
+const isNull = (e) => e && (e.type === 'null' || e.value === null);
+
+// The date column a term tests for none (or for one set): IS [NOT] NULL, or ISNULL(column, '')
+// compared with ''. None for any other term.
+function noDateTest(e) {
+  if (!e || e.type !== 'binary_expr') return null;
+  if ((e.operator === 'IS' || e.operator === 'IS NOT') && isNull(e.right) && isDateColumn(e.left)) return e.left;
+  if (e.operator !== '=' && e.operator !== '<>' && e.operator !== '!=') return null;
+  const blanked = (f) => f && f.type === 'function' && name(f).join('.').toUpperCase() === 'ISNULL' &&
+    isDateColumn(argsOf(f)[0]) && isEmptyText(argsOf(f)[1]);
+  if (blanked(e.left) && isEmptyText(e.right)) return argsOf(e.left)[0];
+  if (blanked(e.right) && isEmptyText(e.left)) return argsOf(e.right)[0];
+  return null;
+}
+
+// The terms of a chain of one operator, (a OR b) OR c as a, b, c.
+function chain(e, op, terms = []) {
+  if (e && e.type === 'binary_expr' && e.operator === op) {
+    chain(e.left, op, terms);
+    chain(e.right, op, terms);
+  } else {
+    terms.push(e);
+  }
+  return terms;
+}
+
 class Checker {
   // keyed: a held read or a write, whose text keys must be compared in their column's type.
-  constructor(keyed) { this.faults = []; this.keyed = keyed; }
+  constructor(keyed) { this.faults = []; this.keyed = keyed; this.dateTestsRead = new Set(); }
   fault(what) { if (!this.faults.includes(what)) this.faults.push(what); }
 
   statement(s) {
@@ -314,10 +347,15 @@ class Checker {
     const op = e.operator;
     if (op === 'AND' || op === 'OR') {
       if (!predicate) return;
+      this.emptyDatesBeside(chain(e, op));
       this.condition(e.left);
       this.condition(e.right);
       return;
     }
+    const unset = noDateTest(e);
+    if (unset && !this.dateTestsRead.has(e))
+      this.fault('a date compared with NULL alone: ' + columnKey(unset) +
+        ' (the other modules write 1 January 1900 for none: emptyDate)');
     if ((op === 'IS' || op === 'IS NOT') && !(e.right && (e.right.type === 'null' || e.right.value === null)))
       this.fault('IS with a value other than NULL');
     if ((op === 'IN' || op === 'NOT IN') && e.left && e.left.type === 'expr_list') this.fault('a row value (a, b) IN');
@@ -331,6 +369,17 @@ class Checker {
     this.value(e.left);
     if (e.right && e.right.type === 'expr_list') this.expression(e.right, false);
     else this.value(e.right);
+  }
+
+  // A test of none beside a test of the same column against 1 January 1900 reads the empty date too.
+  emptyDatesBeside(terms) {
+    const with1900 = new Set();
+    for (const t of terms)
+      if (/1900/.test(text(t))) for (const c of columnsIn(t)) if (isDateColumn(c)) with1900.add(columnKey(c));
+    for (const t of terms) {
+      const unset = noDateTest(t);
+      if (unset && with1900.has(columnKey(unset))) this.dateTestsRead.add(t);
+    }
   }
 
   // The server converts the word to the number's type and fails.

@@ -1,5 +1,6 @@
 // Billing-side views the pharmacy asks before it charges a patient.
 #include "database/Database.h"
+#include "database/Dialect.h"
 #include "database/ProcedureRegistry.h"
 #include "database/procedures/Procedures.h"
 
@@ -30,10 +31,10 @@ void registerCheckProcedures(ProcedureRegistry& registry) {
 
     // A row when billing has cleared the admission.
     registry.add({QStringLiteral("Pharma_CheckClearance"), {kIdNum}, [](Database& db, const ProcArgs& a) {
-                      return db.open(
-                          QStringLiteral("SELECT IDNum, ClearanceDate, ClearedBy FROM BILLING..tbBillPatientStatus "
-                                         "WHERE IDNum = ? AND ClearanceDate IS NOT NULL"),
-                          {a.text(QStringLiteral("IDNum"))});
+                      return db.open(QStringLiteral("SELECT IDNum, ClearanceDate, ClearedBy FROM "
+                                                    "BILLING..tbBillPatientStatus WHERE IDNum = ? AND NOT ") +
+                                         emptyDate(QStringLiteral("ClearanceDate")),
+                                     {a.text(QStringLiteral("IDNum"))});
                   }});
 
     registry.add({QStringLiteral("Pharma_GetOpdAdmissionDate"), {kIdNum}, [](Database& db, const ProcArgs& a) {
@@ -45,11 +46,12 @@ void registerCheckProcedures(ProcedureRegistry& registry) {
 
     // A row while the visit is open and billing has not stopped its charges.
     registry.add({QStringLiteral("Pharma_OkeyChargeOPD"), {kIdNum}, [](Database& db, const ProcArgs& a) {
-                      return db.open(
-                          QStringLiteral("SELECT o.IDNum FROM PATIENT_DATA..tbOutPatient o "
-                                         "LEFT JOIN BILLING..tbBillPatientStatus b ON b.IDNum = o.IDNum "
-                                         "WHERE o.IDNum = ? AND o.dcrdate IS NULL AND ISNULL(b.OkeyCharge, 1) <> 0"),
-                          {a.text(QStringLiteral("IDNum"))});
+                      return db.open(QStringLiteral("SELECT o.IDNum FROM PATIENT_DATA..tbOutPatient o "
+                                                    "LEFT JOIN BILLING..tbBillPatientStatus b ON b.IDNum = o.IDNum "
+                                                    "WHERE o.IDNum = ? AND ") +
+                                         emptyDate(QStringLiteral("o.dcrdate")) +
+                                         QStringLiteral(" AND ISNULL(b.OkeyCharge, 1) <> 0"),
+                                     {a.text(QStringLiteral("IDNum"))});
                   }});
 
     // Withdraws the open ward-request line (mode 0) or take-home line (mode 1)

@@ -1,4 +1,5 @@
 #include "database/Database.h"
+#include "database/Dialect.h"
 #include "database/ProcedureRegistry.h"
 #include "database/procedures/Procedures.h"
 
@@ -18,8 +19,9 @@ Recordset loadNotices(Database& db, const ProcArgs& a) {
             "AS PatientName, p.RoomID, n.IDNum, n.DischargeNurse, n.NoticeDate, n.ClearDate "
             "FROM STATION..tbNurseDischargeNotice n "
             "LEFT JOIN PATIENT_DATA..tbPatient p ON p.IDNum = n.IDNum "
-            "WHERE n.RevenueID = ? AND (n.ClearDate IS NULL OR ") +
-            emptyDate(QStringLiteral("p.DCRDate")) + QStringLiteral(") ORDER BY n.NoticeDate, n.NoticeID"),
+            "WHERE n.RevenueID = ? AND (") +
+            emptyDate(QStringLiteral("n.ClearDate")) + QStringLiteral(" OR ") + emptyDate(QStringLiteral("p.DCRDate")) +
+            QStringLiteral(") ORDER BY n.NoticeDate, n.NoticeID"),
         {arg(a, "REVENUEID")});
 }
 
@@ -47,7 +49,8 @@ Recordset checkWithPending(Database& db, const ProcArgs& a) {
 Recordset clearForDischarge(Database& db, const ProcArgs& a) {
     const int cleared = db.execute(
         QStringLiteral("UPDATE STATION..tbNurseDischargeNotice SET UserID = ?, ClearDate = ?, "
-                       "ClearRemarks = ? WHERE IDNum = ? AND RevenueID = ? AND ClearDate IS NULL"),
+                       "ClearRemarks = ? WHERE IDNum = ? AND RevenueID = ? AND ") +
+            emptyDate(QStringLiteral("ClearDate")),
         {arg(a, "USERID"), db.serverNow().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")),
          a.text(QStringLiteral("REMARKS")), arg(a, "IDNUM"), arg(a, "REVENUEID")});
     return Recordset({QStringLiteral("Cleared")}, {{cleared}});

@@ -1,4 +1,5 @@
 #include "database/Database.h"
+#include "database/Dialect.h"
 #include "database/ProcedureRegistry.h"
 #include "database/procedures/Procedures.h"
 #include "database/procedures/WorkQueue.h"
@@ -49,7 +50,8 @@ Recordset pendingCount(Database& db, const ProcArgs& a, const QString& inOut, bo
 
 Recordset noticeCount(Database& db, const ProcArgs& a) {
     return db.open(QStringLiteral("SELECT COUNT(*) AS RecCount FROM STATION..tbNurseDischargeNotice "
-                                  "WHERE RevenueID = ? AND ClearDate IS NULL"),
+                                  "WHERE RevenueID = ? AND ") +
+                       emptyDate(QStringLiteral("ClearDate")),
                    {revenue(a)});
 }
 

@@ -5,16 +5,6 @@ namespace tablora {
 
 class ProcedureRegistry;
 
-// The date column holds none: null, blanks or the server's empty date, 1 January 1900, in any of
-// the forms the stations write it ('1900-01-01 ...', '01/01/1900', '1/1/1900 12:00:00 AM'). The
-// charging windows read a billing date the same way (AdmissionBilling::billClosed).
-inline QString emptyDate(const QString& column) {
-    return QStringLiteral(
-               "(%1 IS NULL OR LTRIM(RTRIM(%1)) = '' OR LTRIM(%1) LIKE '1900-01-01%' OR "
-               "LTRIM(%1) LIKE '01/01/1900%' OR LTRIM(%1) LIKE '1/1/1900%')")
-        .arg(column);
-}
-
 // Each file of this folder registers the procedures of one area.
 void registerAuditProcedures(ProcedureRegistry& registry);
 void registerRecordProcedures(ProcedureRegistry& registry);

@@ -1,4 +1,5 @@
 #include "database/Database.h"
+#include "database/Dialect.h"
 #include "database/ProcedureRegistry.h"
 #include "database/procedures/Procedures.h"
 #include "platform/VbDate.h"

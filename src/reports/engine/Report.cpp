@@ -1,6 +1,7 @@
 #include "reports/engine/Report.h"
 #include "app/mdlMain.h"
 #include "database/Database.h"
+#include "database/Dialect.h"
 #include "database/PostedLines.h"
 #include "platform/AppError.h"
 #include "platform/Numbers.h"
@@ -147,6 +148,10 @@ QString serverQuery(const ReportTemplate& t, const QStringList& locations) {
     for (int i = 0; i < locations.size(); ++i)
         sql.replace(u'{' + t.tables[i].name + u'}', locations[i], Qt::CaseInsensitive);
     sql.replace(u'{' + QLatin1String(kPostedLinesSource) + u'}', u'(' + postedLinesQuery() + u')', Qt::CaseInsensitive);
+    static const QRegularExpression noDate(QStringLiteral("\\{EmptyDate:\\s*([A-Za-z_][A-Za-z0-9_.]*)\\s*\\}"),
+                                           QRegularExpression::CaseInsensitiveOption);
+    for (auto m = noDate.match(sql); m.hasMatch(); m = noDate.match(sql))
+        sql.replace(m.capturedStart(), m.capturedLength(), emptyDate(m.captured(1)));
     return sql;
 }
 

@@ -119,8 +119,9 @@ private:
 using ReportPtr = std::shared_ptr<Report>;
 
 // A template's query as the server is sent it, before its @names are bound:
-// each {table} at its location (one per table of the template, in order) and
-// {PostedLines} as the shared reading of posted lines.
+// each {table} at its location (one per table of the template, in order),
+// {PostedLines} as the shared reading of posted lines and {EmptyDate:column}
+// as the test of a date left unset (emptyDate).
 QString serverQuery(const ReportTemplate& t, const QStringList& locations);
 
 }  // namespace tablora
