@@ -1,5 +1,7 @@
 #include "cash/SaleTakeBack.h"
 #include "app/mdlMain.h"
+#include "database/Database.h"
+#include "database/Dialect.h"
 #include "platform/Numbers.h"
 
 namespace tablora {
@@ -20,6 +22,29 @@ TakeBackKind kindOf(TakeBack how) {
     return {"PC", 1, 0, nullptr};
 }
 }  // namespace
+
+QHash<QString, SaleMarks> saleMarks(const QString& refNum) {
+    QHash<QString, SaleMarks> marks;
+    // Held inside a save, as the take-back's lines are written beside them.
+    for (Recordset rs = db().openHeld(
+             QStringLiteral("SELECT ItemID, Remark, DiscountRevenueID, ISNULL(Senior, 0) AS Senior FROM ") +
+                 heldTable(QStringLiteral("tbInvStockCard")) + QStringLiteral(" WHERE RefNum = ") + textKey() +
+                 QStringLiteral(" AND SummaryCode = 'PH' AND Quantity > 0 ORDER BY StockCardID"),
+             {refNum.trimmed()});
+         !rs.eof(); rs.MoveNext()) {
+        const QString item = rs.text(QStringLiteral("ItemID")).trimmed();
+        if (!marks.contains(item))
+            marks.insert(item, {rs.text(QStringLiteral("Remark")), rs.text(QStringLiteral("DiscountRevenueID")),
+                                toBool(rs.value(QStringLiteral("Senior")))});
+    }
+    return marks;
+}
+
+void carrySaleMarks(StockCardLine& line, const SaleMarks& marks) {
+    line.remark = marks.discountMark;
+    line.discountRevenueId = marks.discountType;
+    line.senior = marks.senior;
+}
 
 double paidFor(double amount, double discount, double vat, bool amountIsGross) {
     return amountIsGross ? roundHalfAway(amount - discount - vat, 2) : amount;
@@ -50,9 +75,7 @@ StockCardLine takeBackLine(TakeBack how, const SoldCharge& sold) {
     line.discount = kind.sign * sold.discount;
     line.netAmount = kind.sign * sold.netAmount;
     line.vatAmount = kind.sign * sold.vat;
-    line.remark = sold.discountMark;
-    line.discountRevenueId = sold.discountType;
-    line.senior = sold.senior;
+    carrySaleMarks(line, sold.marks);
     line.postOrReturn = kind.postOrReturn;
     if (kind.itemType) line.itemType = QLatin1String(kind.itemType);
     return line;

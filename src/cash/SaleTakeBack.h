@@ -1,9 +1,24 @@
 #pragma once
 #include "suite/StockCardLine.h"
 
+#include <QHash>
 #include <QString>
 
 namespace tablora {
+
+// How a cash sale's line was discounted, as its stock-card line keeps it: the discount mark
+// (Remark), the discount class (DiscountRevenueID) and the senior-citizen mark.
+struct SaleMarks {
+    QString discountMark, discountType;
+    bool senior = false;
+};
+// The marks of each item a sale (a paid receipt, a cash slip, a sales invoice) issued under its
+// number, by item code: those of its first stock-card line of the item. Inside a save the lines
+// are held (Database::openHeld).
+QHash<QString, SaleMarks> saleMarks(const QString& refNum);
+// A line that takes a sale back carries the sale's marks, so every report that sorts by them
+// (the senior citizen logbook) counts the take-back where it counted the sale.
+void carrySaleMarks(StockCardLine& line, const SaleMarks& marks);
 
 // What a cash sale charged for an item, as the line that takes it back carries it.
 struct SoldCharge {
@@ -13,8 +28,7 @@ struct SoldCharge {
     double discount = 0;
     double netAmount = 0;
     double vat = 0;
-    QString discountMark, discountType;
-    bool senior = false;
+    SaleMarks marks;
 };
 
 // What the customer paid for a line of a paid receipt: its amount, or, where the site stores an
@@ -36,7 +50,7 @@ enum class TakeBack { Cancellation, Replacement };
 StockCardLine counterLine();
 
 // The counter's line that takes the sold charge back whole (gross, discount,
-// net, VAT and discount marks), so every report reads the sale less what came
+// net, VAT and the sale's marks), so every report reads the sale less what came
 // back. The caller adds who, when, for whom and under which number.
 StockCardLine takeBackLine(TakeBack how, const SoldCharge& sold);
 

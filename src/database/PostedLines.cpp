@@ -34,7 +34,7 @@ const char* const kClassified =
     "LEFT JOIN PASSWORD..tbPasswordMaster e ON e.EmployeeID = s.UserID "
     "WHERE s.SummaryCode IN ('PH', 'PC') OR (ISNULL(s.SummaryCode, '') = '' AND s.PostOrReturn = 3) "
     // A credit advice's line: what came back of a paid receipt, at the receipt's location and shift,
-    // whatever the stock card holds of it.
+    // with the senior mark and discount mark of its sale, whatever the stock card holds of it.
     "UNION ALL "
     "SELECT NULL, a.TransDate, a.ItemID, a.ORNumber, a.AdviseNo, 'CASH', 'CASH', "
     "(SELECT MIN(r.LocationID) FROM INVENTORY..tbInvStockCard r WHERE r.RefNum = a.ORNumber AND r.ItemID = a.ItemID "
@@ -42,7 +42,11 @@ const char* const kClassified =
     "(SELECT MIN(r.Shift) FROM INVENTORY..tbInvStockCard r WHERE r.RefNum = a.ORNumber AND r.ItemID = a.ItemID "
     "AND r.SummaryCode = 'PH'), "
     "a.userid, NULL, 'OPD', 'O', 'PC', 2, NULL, a.Payee, NULL, NULL, NULL, a.Quantity, a.Amount, a.Discount, "
-    "ISNULL(a.Amount, 0) - ISNULL(a.Discount, 0), 0, NULL, a.VATExempt, a.DiscountType, NULL, 0, NULL, NULL, NULL, "
+    "ISNULL(a.Amount, 0) - ISNULL(a.Discount, 0), "
+    "(SELECT MAX(CASE WHEN r.Senior = 1 THEN 1 ELSE 0 END) FROM INVENTORY..tbInvStockCard r WHERE r.RefNum = "
+    "a.ORNumber AND r.ItemID = a.ItemID AND r.SummaryCode = 'PH'), "
+    "(SELECT MIN(r.Remark) FROM INVENTORY..tbInvStockCard r WHERE r.RefNum = a.ORNumber AND r.ItemID = a.ItemID "
+    "AND r.SummaryCode = 'PH'), a.VATExempt, a.DiscountType, NULL, 0, NULL, NULL, NULL, "
     "i.ItemName, i.ItemDesc, i.ItemClassificationID, i.AverageCost, NULL, NULL, NULL, e.EmployeeID, e.LastName, "
     "e.FirstName, 'C', 'RETURN', 1 "
     "FROM BILLING..tbCashCreditAdvise a "

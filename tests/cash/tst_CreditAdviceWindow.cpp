@@ -1,4 +1,5 @@
 #include "CashFixture.h"
+#include "CreditAdviceDriver.h"
 #include "app/clsPharmaSwitches.h"
 #include "app/mdlMain.h"
 #include "cash/creditadvice/CreditAdviceLines.h"
@@ -33,6 +34,8 @@ using namespace tablora;
 
 namespace {
 
+using namespace test::advice;
+
 // A paid receipt: 5 of 100001 at 6.00 (25.00 paid after a discount of 5.00 on the five), 2 of 100002 at 5.00.
 void paidReceipt(test::Fixture& f) {
     f.exec(
@@ -40,31 +43,6 @@ void paidReceipt(test::Fixture& f) {
         "Discount, VatAmount, ORNumber) VALUES "
         "('PH000001', 'SANTOS, ANA', '100001', 'PH', 5, 25, 6, 5, 0, 'OR-77'), "
         "('PH000001', 'SANTOS, ANA', '100002', 'PH', 2, 10, 5, 0, 0, 'OR-77')");
-}
-
-// Picks the receipt line of the item in the picker.
-void pickOnOpen(const QString& item) {
-    Prompt::queueDialog([item](QDialog* d) {
-        auto* picker = static_cast<frmPostedOR*>(d);
-        for (int r = 1; r < picker->flexORDetails->Rows(); ++r)
-            if (picker->flexORDetails->TextMatrix(r, 2) == item) picker->flexORDetails->setRow(r);
-        picker->cmdSelect->click();
-        // The closed picker hands the activation back to its window, as the desktop would.
-        QApplication::setActiveWindow(d->parentWidget()->window());
-    });
-}
-
-void open(frmReturnCash& w) {
-    w.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&w));
-    QApplication::setActiveWindow(&w);
-}
-
-void lookUp(frmReturnCash& w, const QString& orNumber) {
-    w.txtORNumber->setFocus();
-    w.txtORNumber->selectAll();
-    QTest::keyClicks(w.txtORNumber, orNumber);
-    QTest::keyClick(w.txtORNumber, Qt::Key_Return);
 }
 
 // O.R. 77 sells item 100001 on two rows: 3 for 18.00, then 2 for 12.00.
@@ -98,28 +76,6 @@ void pickRowOnOpen(QStringList* offered, int pickerRow) {
 void openOnReceipt(frmReturnCash& w) {
     open(w);
     lookUp(w, "OR-77");
-}
-
-// Enter on a line's Code cell opens the picker, which takes the item.
-void pickItem(frmReturnCash& w, int row, const QString& item) {
-    w.flexMSEntry->setCurrentCell(row - 1, acol::Code);
-    QVERIFY(w.cmdEntry->isVisible());
-    pickOnOpen(item);
-    QTest::keyClick(w.txtEntry, Qt::Key_Return);
-}
-
-// Types into the open editor box and confirms with Enter.
-void typeQuantity(frmReturnCash& w, const QString& quantity) {
-    QVERIFY(w.txtEntry->isVisible());
-    QCOMPARE(w.flexMSEntry->Col(), int(acol::Quantity));
-    w.txtEntry->selectAll();
-    QTest::keyClicks(w.txtEntry, quantity);
-    QTest::keyClick(w.txtEntry, Qt::Key_Return);
-}
-
-void enterLine(frmReturnCash& w, int row, const QString& item, const QString& quantity) {
-    pickItem(w, row, item);
-    typeQuantity(w, quantity);
 }
 
 // Another window replaces the receipt's items with 1 of 100003.

@@ -1,15 +1,19 @@
 #include "CashFixture.h"
+#include "CreditAdviceDriver.h"
 #include "app/HospitalSettings.h"
 #include "cash/assessment/AssessmentReprint.h"
 #include "cash/replacement/ReplacementLines.h"
 #include "cash/replacement/frmCashReplace.h"
+#include "platform/Numbers.h"
 #include "reports/engine/Report.h"
 #include "reports/engine/ReportPainter.h"
+#include "reports/engine/ReportService.h"
 #include "suite/SessionLogin.h"
 #include "support/SourcePaths.h"
 #include "support/TestRegistry.h"
 
 #include <QLabel>
+#include <QRegularExpression>
 #include <QTest>
 
 using namespace tablora;
@@ -71,6 +75,28 @@ void replaceDemoReceipt(frmCashReplace& w, const char* code, const char* quantit
         w.txtEntry->setText(typed);
         QTest::keyClick(w.txtEntry, Qt::Key_Return);
     }
+}
+
+// The senior citizen logbook (code 62) of the sale's day and today: its gross, discount and net.
+QList<double> seniorLogbookTotals() {
+    const ReportPtr logbook = OpenReportWithNamedParameters(
+        ResolveReportPath(QStringLiteral("Pharma_SCReport.rpt")), QStringLiteral("Inventory"),
+        {{QStringLiteral("@STARTDATE"), QDate(2026, 12, 11)}, {QStringLiteral("@ENDDATE"), QDate(2026, 12, 12)}});
+    const QString text = logbook->document().text();
+    const QRegularExpression totals(QStringLiteral("Gross: (\\S+)\\s+Discount: (\\S+)\\s+Net: (\\S+)"));
+    const auto m = totals.match(text);
+    if (!m.hasMatch()) qWarning("%s", qPrintable(text));
+    QList<double> figures;
+    for (int i = 1; m.hasMatch() && i <= 3; ++i) figures << m.captured(i).remove(u',').toDouble();
+    return figures;
+}
+
+// What the logbook took off between two readings, "gross|discount|net".
+QString takenOff(const QList<double>& before, const QList<double>& after) {
+    QStringList off;
+    for (int i = 0; i < before.size() && i < after.size(); ++i)
+        off << formatNumber(before[i] - after[i], QStringLiteral("0.00"));
+    return off.join(u'|');
 }
 
 }  // namespace
@@ -152,6 +178,56 @@ private slots:
                           "tbInvStockCard WHERE RefNum = 'OR0045120' AND SummaryCode = 'PC'")
                      .toString(),
                  QString("394.60|78.92|315.68"));
+    }
+
+    // A senior's receipt given back in part on a credit advice, replaced, or both: the senior citizen
+    // logbook takes back what came back and keeps what the customer kept, whether the sale marked the
+    // senior by its discount class (CF) or by its senior mark beside another class.
+    void theSeniorLogbookTakesBackWhatCameBack_data() {
+        QTest::addColumn<bool>("seniorMark");
+        QTest::addColumn<bool>("refund");
+        QTest::addColumn<bool>("replace");
+        QTest::addColumn<QString>("cameBack");  // the logbook's gross, discount and net taken off
+        // The whole receipt: 6 co-amoxiclav and 10 omeprazole.
+        const QString whole = "394.60|78.92|315.68";
+        // Refunded: 2 of the co-amoxiclav and 3 of the omeprazole.
+        const QString partly = "128.39|25.68|102.71";
+        for (const bool mark : {false, true}) {
+            const char* by = mark ? "senior mark" : "class CF";
+            QTest::addRow("refunded in part, %s", by) << mark << true << false << partly;
+            QTest::addRow("replaced, %s", by) << mark << false << true << whole;
+            QTest::addRow("refunded in part, then replaced, %s", by) << mark << true << true << whole;
+        }
+    }
+    void theSeniorLogbookTakesBackWhatCameBack() {
+        QFETCH(bool, seniorMark);
+        QFETCH(bool, refund);
+        QFETCH(bool, replace);
+        DemoCounter f;
+        if (seniorMark) {
+            // A site that keeps the senior's rate as the receipt's class marks the sale itself senior.
+            f.exec("UPDATE BILLING..tbCashAssessment SET DiscountType = '20' WHERE ORNumber = 'OR0045120'");
+            f.exec("UPDATE tbInvStockCard SET DiscountRevenueID = '20', Senior = 1 WHERE RefNum = 'OR0045120'");
+        }
+        const QList<double> before = seniorLogbookTotals();
+        QCOMPARE(before.size(), 3);
+        if (refund) {
+            frmReturnCash advice;
+            test::advice::open(advice);
+            test::advice::lookUp(advice, "OR0045120");
+            test::advice::enterLine(advice, 1, "100004", "2");
+            test::advice::enterLine(advice, 2, "100011", "3");
+            advice.cmdSave->click();
+            QCOMPARE(f.count("BILLING..tbCashCreditAdvise", "ORNumber = 'OR0045120'"), 2);
+        }
+        if (replace) {
+            frmCashReplace w;
+            replaceDemoReceipt(w, "100001", "1");
+            w.cmdSave->click();
+            QCOMPARE(f.count("tbInvStockCard", "RefNum = 'OR0045120' AND SummaryCode = 'PC'"), 2);
+        }
+        QCOMPARE(test::messages(), QStringList());
+        QTEST(takenOff(before, seniorLogbookTotals()), "cameBack");
     }
 
     // The reprint's gross, discount and net are those posted.

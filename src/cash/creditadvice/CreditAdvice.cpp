@@ -4,6 +4,7 @@
 #include "app/clsPharmaSwitches.h"
 #include "app/mdlMain.h"
 #include "cash/ReceiptLeft.h"
+#include "cash/SaleTakeBack.h"
 #include "cash/assessment/AssessmentSave.h"
 #include "database/Database.h"
 #include "database/Dialect.h"
@@ -41,7 +42,8 @@ bool adviceStored(const QString& adviseNo) {
     return !rs.eof() && rs.value(0).toInt() > 0;
 }
 
-void postReturn(const CreditAdviceLine& l, const QString& userCode, const QString& creditMemo) {
+void postReturn(const CreditAdviceLine& l, const SaleMarks& marks, const QString& userCode,
+                const QString& creditMemo) {
     const QString now = GetServerDate().toString(QStringLiteral("MM/dd/yyyy hh:mm:ss"));
     StockCardLine line;
     line.idNum = QStringLiteral("CASH");
@@ -64,6 +66,7 @@ void postReturn(const CreditAdviceLine& l, const QString& userCode, const QStrin
     line.inOut = QStringLiteral("O");
     line.postOrReturn = 2;
     line.creditMemoNum = creditMemo;
+    carrySaleMarks(line, marks);
     gDrug->Drug.AppendStockCard(line);
 }
 
@@ -127,12 +130,15 @@ QString holdAdvice(const QVector<CreditAdviceLine>& lines) {
 void postAdvice(const QString& adviseNo, const QString& payee, const QString& userCode,
                 const QVector<CreditAdviceLine>& lines) {
     const bool stockCard = GetPharmaSwitch(QStringLiteral("23"));
+    QHash<QString, QHash<QString, SaleMarks>> marksOf;  // by receipt
     for (const CreditAdviceLine& l : lines) {
         if (l.itemId.isEmpty()) continue;
         if (stockCard) {
             const QString creditMemo = takeCashNumber(QStringLiteral("CMNumber"), QStringLiteral("CM"), 0,
                                                       IsCreditMemoUsed);
-            postReturn(l, userCode, creditMemo);
+            const QString receipt = l.orNumber.trimmed();
+            if (!marksOf.contains(receipt)) marksOf.insert(receipt, saleMarks(receipt));
+            postReturn(l, marksOf.value(receipt).value(l.itemId.trimmed()), userCode, creditMemo);
         }
         saveAdviceLine(adviseNo, payee, userCode, l);
     }

@@ -132,9 +132,8 @@ QVector<InvoiceLine> invoiceLines(const QString& number) {
         l.discount = rs.value(QStringLiteral("Discount")).toDouble();
         l.netAmount = rs.value(QStringLiteral("NetAmount")).toDouble();
         l.vat = rs.value(QStringLiteral("VATAmount")).toDouble();
-        l.discountMark = rs.text(QStringLiteral("Remark"));
-        l.discountType = rs.text(QStringLiteral("DiscountRevenueID"));
-        l.senior = rs.value(QStringLiteral("Senior")).toInt() != 0;
+        l.marks = {rs.text(QStringLiteral("Remark")), rs.text(QStringLiteral("DiscountRevenueID")),
+                   rs.value(QStringLiteral("Senior")).toInt() != 0};
         lines << l;
     }
     return lines;

@@ -25,6 +25,7 @@ SoldCharge ReplacedItem::takenBack() const {
     charge.discount = discount;
     charge.netAmount = net;
     charge.vat = vat;
+    charge.marks = marks;
     return charge;
 }
 
@@ -46,6 +47,7 @@ ReceiptLookup findReceiptToReplace(const QString& orNumber, ReplacementReceipt& 
     // A site may store an assessment's gross as its amount; a cash slip's amount is always net.
     const bool assessedGross = AssessmentAmountIsGross();
     ReceiptLeft left(found.orNumber);
+    const QHash<QString, SaleMarks> marks = saleMarks(found.orNumber);
     QVector<QVariantList> listed;
     for (; !rs.eof(); rs.MoveNext()) {
         ReplacedItem item;
@@ -59,6 +61,7 @@ ReceiptLookup findReceiptToReplace(const QString& orNumber, ReplacementReceipt& 
         item.doctorId = rs.text(QStringLiteral("DoctorID"));
         item.hospNum = rs.text(QStringLiteral("HospNum"));
         item.idNum = rs.text(QStringLiteral("IDNum"));
+        item.marks = marks.value(item.code.trimmed());
         item.discount = rs.value(discountField).toDouble();
         item.vat = rs.value(vatField).toDouble();
         const bool gross = assessedGross && rs.value(QStringLiteral("CashSlip")).toInt() == 0;

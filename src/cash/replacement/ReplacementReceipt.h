@@ -21,6 +21,8 @@ struct ReplacedItem {
     QString idNum;
     // What the quantity taken back was charged: the net paid, its discount and the VAT taken off.
     double net = 0, discount = 0, vat = 0;
+    // How the sale discounted the item.
+    SaleMarks marks;
 
     // The quantity taken back as the sale charged it.
     SoldCharge takenBack() const;
