@@ -10,6 +10,8 @@ packages=(
   libzint-dev libxlsxwriter-dev libxss-dev
   xvfb xauth
   poppler-utils unzip
+  # The export tests read the Excel files back with a reader of their own.
+  python3-openpyxl
   # Debian's version 14: scripts/format-check.sh and scripts/tidy.sh expect it.
   clang-format clang-tidy
 )

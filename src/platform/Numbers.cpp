@@ -235,15 +235,29 @@ QString Money2(double value) {
     return QString::number(r, 'f', 2);
 }
 
+namespace {
+// The places a mask writes after its point, required ('0') or optional ('#').
+QString decimalMask(const QString& mask) {
+    const int point = mask.indexOf(u'.');
+    return point < 0 ? QString() : mask.mid(point + 1);
+}
+int maskDecimals(const QString& mask) {
+    const QString decMask = decimalMask(mask);
+    return int(decMask.count(u'0') + decMask.count(u'#'));
+}
+}  // namespace
+
+double roundedToMask(double value, const QString& mask) { return roundHalfAway(value, maskDecimals(mask)); }
+
 QString formatNumber(double value, const QString& mask) {
     const int point = mask.indexOf(u'.');
     const QString intMask = point < 0 ? mask : mask.left(point);
-    const QString decMask = point < 0 ? QString() : mask.mid(point + 1);
-    const int decimals = decMask.count(u'0') + decMask.count(u'#');
+    const QString decMask = decimalMask(mask);
+    const int decimals = maskDecimals(mask);
     const int minInt = intMask.count(u'0');
     const bool grouping = intMask.contains(u',');
 
-    double r = roundHalfAway(value, decimals);
+    double r = roundedToMask(value, mask);
     const bool negative = r < 0;
     QString digits = QString::number(std::fabs(r), 'f', decimals);
     QString intPart = decimals > 0 ? digits.left(digits.indexOf(u'.')) : digits;

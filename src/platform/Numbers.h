@@ -51,6 +51,9 @@ QString Money2(double value);
 // Display masks such as "#####00.00", "####.00", "###0.00", "#,##0.00", "0":
 // halves away from zero, written exactly as the mask says (".50", "05.00").
 QString formatNumber(double value, const QString& mask);
+// The value formatNumber writes for the mask, as the double nearest to that decimal
+// (459.0499999999999 under "#,##0.00" is 459.05).
+double roundedToMask(double value, const QString& mask);
 
 // Shortest decimal text of a number, no grouping, no trailing zeros (12.5).
 QString plainNumber(double value);

@@ -10,6 +10,7 @@
 #include "reports/dialogs/frmEmployeeReport.h"
 #include "reports/dialogs/frmReports.h"
 #include "reports/dialogs/frmReportsRange.h"
+#include "reports/engine/ReportExport.h"
 #include "reports/engine/frmView.h"
 #include "suite/CompanyService.h"
 #include "suite/DrugService.h"
@@ -17,6 +18,8 @@
 
 #include <QComboBox>
 #include <QDateEdit>
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -108,6 +111,70 @@ frmViewInputs monthInputs(qint16 code) {
     in.PatientType = QStringLiteral("ALL");
     in.IN_OR_OUT = 1;
     return in;
+}
+
+// What the report window shows for a code, also exported to an Excel workbook at `path`.
+QString reportTextExported(const frmViewInputs& in, const QString& path) {
+    frmView& view = frmView::instance();
+    static_cast<frmViewInputs&>(view) = in;
+    QString text;
+    Prompt::queueDialog([&text, &path](QDialog* d) {
+        if (ReportPtr r = static_cast<frmView*>(d)->report()) {
+            text = r->document().text();
+            exportReportExcel(*r, path);
+        }
+    });
+    Prompt::exec(&view);
+    return text;
+}
+
+// One cell of a workbook as a spreadsheet library reads it: a number as the shortest text that
+// reads back as the very value held, with the cell's number format.
+struct SheetCell {
+    QString text;
+    bool number = false;
+    QString format;
+};
+using Sheet = QMap<std::pair<int, int>, SheetCell>;  // by row and column, from 1
+
+// The first sheet of the workbook, read by Debian's python3-openpyxl, not by the program's writer.
+Sheet readWorkbook(const QString& path) {
+    static const char* const reader =
+        "import json, sys, openpyxl\n"
+        "cells = []\n"
+        "for row in openpyxl.load_workbook(sys.argv[1]).active.iter_rows():\n"
+        "    for c in row:\n"
+        "        if c.value is None: continue\n"
+        "        number = isinstance(c.value, (int, float)) and not isinstance(c.value, bool)\n"
+        "        cells.append([c.row, c.column, repr(c.value) if number else str(c.value), number, c.number_format])\n"
+        "print(json.dumps(cells))\n";
+    QProcess python;
+    python.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), QString::fromLatin1(reader), path});
+    Sheet sheet;
+    if (!python.waitForFinished(60000) || python.exitCode() != 0) {
+        qWarning("python3-openpyxl could not read %s: %s", qPrintable(path), python.readAllStandardError().constData());
+        return sheet;
+    }
+    for (const auto& cell : QJsonDocument::fromJson(python.readAllStandardOutput()).array()) {
+        const QJsonArray c = cell.toArray();
+        sheet.insert({c[0].toInt(), c[1].toInt()}, {c[2].toString(), c[3].toBool(), c[4].toString()});
+    }
+    return sheet;
+}
+
+// The places a number format shows after its point; a cell of none ("General") shows up to four.
+int formatDecimals(const QString& format) {
+    if (format == QLatin1String("General")) return 4;
+    const qsizetype point = format.indexOf(u'.');
+    return point < 0 ? 0 : int(format.mid(point + 1).count(QRegularExpression(QStringLiteral("[0#]"))));
+}
+
+// The decimals a number's exact text holds (459.0499999999999: 13; 12.0: none).
+int heldDecimals(QString exact) {
+    const qsizetype point = exact.indexOf(u'.');
+    if (point < 0) return 0;
+    while (exact.endsWith(u'0')) exact.chop(1);
+    return int(exact.size() - point - 1);
 }
 
 // What the report window shows after a dialog's button asked for it.
@@ -358,6 +425,67 @@ private slots:
         const QList<double> printed = figures(text, e.label);
         QVERIFY2(!printed.isEmpty(), qPrintable(text));
         QCOMPARE(printed.last(), e.value);
+        QVERIFY(!programEndRequested());
+    }
+
+    // The month's reports exported to Excel, read back by a spreadsheet library: every figure is the
+    // decimal the report prints, and every subtotal and total a number under its column, its label in
+    // the cell on its left, as many and as much as the report prints.
+    void anExcelExportHoldsWhatTheReportPrints_data() {
+        QTest::addColumn<int>("code");
+        QTest::addColumn<QString>("location");
+        QTest::addColumn<QStringList>("totals");  // label, then the caption of its column
+        QTest::newRow("66 issuance") << 66 << "" << QStringList{"Total:", "Amount"};
+        QTest::newRow("67 daily output, by day") << 67 << "" << QStringList{"Day:", "Amount", "Total:", "Amount"};
+        QTest::newRow("69 returned medicines")
+            << 69 << "" << QStringList{"Quantity:", "Quantity", "Amount:", "Amount"};
+        QTest::newRow("78 consumption, by classification") << 78 << "" << QStringList{"Quantity:", "Quantity"};
+        QTest::newRow("65 summary of sales, by class")
+            << 65 << "" << QStringList{"Subtotal:", "Amount", "Quantity:", "Quantity", "Amount:", "Amount"};
+        QTest::newRow("62 senior-citizen logbook, by day")
+            << 62 << "" << QStringList{"Day:", "Net", "Gross:", "Gross", "Discount:", "Discount", "Net:", "Net"};
+        QTest::newRow("43 in-patient month, by patient")
+            << 43 << kMain << QStringList{"Subtotal:", "Amount", "Total:", "Amount"};
+    }
+    void anExcelExportHoldsWhatTheReportPrints() {
+        QFETCH(int, code);
+        QFETCH(QString, location);
+        QFETCH(QStringList, totals);
+        frmViewInputs in = monthInputs(qint16(code));
+        in.LocationID = location;
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("report.xlsx"));
+        const QString printed = reportTextExported(in, path);
+        const Sheet sheet = readWorkbook(path);
+        QVERIFY2(!sheet.isEmpty(), qPrintable(printed));
+        int numbers = 0;
+        for (auto it = sheet.cbegin(); it != sheet.cend(); ++it) {
+            if (!it->number) continue;
+            ++numbers;
+            QVERIFY2(heldDecimals(it->text) <= formatDecimals(it->format),
+                     qPrintable(QStringLiteral("row %1, column %2 holds %3 under %4")
+                                    .arg(it.key().first)
+                                    .arg(it.key().second)
+                                    .arg(it->text, it->format)));
+        }
+        QVERIFY(numbers > 0);
+        for (qsizetype t = 0; t < totals.size(); t += 2) {
+            const QString& label = totals[t];
+            int column = 0;
+            for (auto it = sheet.cbegin(); it != sheet.cend() && !column; ++it)
+                if (!it->number && it->text == totals[t + 1]) column = it.key().second;
+            QVERIFY2(column > 1, qPrintable(totals[t + 1]));
+            QList<double> exported;
+            for (auto it = sheet.cbegin(); it != sheet.cend(); ++it) {
+                const auto [row, c] = it.key();
+                const SheetCell beside = sheet.value({row, c - 1});
+                if (c == column && it->number && !beside.number && beside.text == label)
+                    exported << it->text.toDouble();
+            }
+            const QList<double> shown = figures(printed, label);
+            QVERIFY2(!shown.isEmpty(), qPrintable(printed));
+            QCOMPARE(exported, shown);
+        }
         QVERIFY(!programEndRequested());
     }
 

@@ -194,12 +194,13 @@ public:
         return *it;
     }
 
-private:
     static bool isNumber(const QVariant& v) {
         const int type = v.typeId();
         return !v.isNull() && (type == QMetaType::Double || type == QMetaType::Float || type == QMetaType::Int ||
                                type == QMetaType::LongLong);
     }
+
+private:
     QHash<QString, QHash<quint64, QString>> m_formatted;  // by mask
 };
 
@@ -413,25 +414,56 @@ private:
     double m_margin = 0, m_width = 0, m_footerHeight = 0, m_y = 0;
 };
 
+// A value as an export cell holds it: a number is the decimal the report prints (its column's mask, or
+// the four places a number without one shows), as the double nearest to it; anything else as it is.
+QVariant exportedValue(const QVariant& value, const QString& mask) {
+    const bool number = CellTexts::isNumber(value);
+    if (!number && (mask.isEmpty() || value.typeId() != QMetaType::QString || !isNumericText(value.toString())))
+        return value;
+    const double figure = number ? value.toDouble() : numericValue(value.toString());
+    return mask.isEmpty() ? Currency::fromDouble(figure).toDouble() : roundedToMask(figure, mask);
+}
+
+// A total a footer prints: the text before it and its value as printed, under the report's column of
+// the field it sums; a count, or the sum of a field no column shows, has none (-1).
+struct Figure {
+    QString label;
+    int column = -1;
+    double value = 0;
+    QString mask;
+};
+
 class ExportCollector {
 public:
     explicit ExportCollector(const ReportTemplate& t) : m_t(t) {}
-    // Pictures are not exported; a line of pictures only gives no row.
+    // Pictures are not exported; a line of pictures only gives no row. A line of totals gives a row
+    // per total: its value under its column, its label in the cell beside it.
     void line(const BandLine& line, const Resolver& resolver, bool withRow, const Totals* totals, bool) {
         if (line.kind != BandLine::Kind::Cells) return;
         ExportRow row;
+        QVector<Figure> figures;
         for (const BandCell& c : line.cells) {
             if (c.isPicture()) continue;
-            row.cells << resolver.resolve(c.text, withRow, totals);
-            row.formats << QString();
             row.bold = row.bold || c.bold;
+            QString rest = c.text;
+            const qsizetype before = figures.size();
+            if (totals && !m_t.columns.isEmpty()) figures += figuresIn(rest, resolver, withRow, *totals);
+            QString text = resolver.resolve(rest, withRow, totals);
+            // What follows a cell's last total, if anything, stays a text of its own.
+            if (figures.size() > before) {
+                text = text.trimmed();
+                if (text.isEmpty()) continue;
+            }
+            row.cells << text;
+            row.formats << QString();
         }
         if (!row.cells.isEmpty()) rows.append(row);
+        for (const Figure& figure : figures) rows.append(figureRow(figure, row.bold));
     }
     void row(const Recordset& data) {
         ExportRow row;
         for (const ColumnDef& c : m_t.columns) {
-            row.cells << data.valueOr(c.field, QVariant());
+            row.cells << exportedValue(data.valueOr(c.field, QVariant()), c.format);
             row.formats << c.format;
         }
         rows.append(row);
@@ -439,6 +471,53 @@ public:
     QVector<ExportRow> rows;
 
 private:
+    // The totals a footer's text prints, each with the text before it; `text` keeps what follows the last.
+    QVector<Figure> figuresIn(QString& text, const Resolver& resolver, bool withRow, const Totals& totals) const {
+        QVector<Figure> found;
+        qsizetype last = 0;
+        for (auto it = placeholder().globalMatch(text); it.hasNext();) {
+            const auto m = it.next();
+            const QString name = m.captured(1).trimmed();
+            Figure figure;
+            if (name.compare(QLatin1String("sum"), Qt::CaseInsensitive) == 0) {
+                const QString field = m.captured(2).trimmed();
+                figure.mask = m.captured(3).trimmed().isEmpty() ? QStringLiteral("#,##0.00") : m.captured(3).trimmed();
+                figure.value = roundedToMask(totals.sums.value(field.toUpper()).toDouble(), figure.mask);
+                figure.column = columnOf(field);
+            } else if (name.compare(QLatin1String("count"), Qt::CaseInsensitive) == 0) {
+                figure.value = totals.count;
+            } else {
+                continue;
+            }
+            figure.label = resolver.resolve(text.mid(last, m.capturedStart() - last), withRow, &totals).trimmed();
+            found << figure;
+            last = m.capturedEnd();
+        }
+        text = text.mid(last);
+        return found;
+    }
+
+    int columnOf(const QString& field) const {
+        for (int i = 0; i < m_t.columns.size(); ++i)
+            if (m_t.columns[i].field.compare(field, Qt::CaseInsensitive) == 0) return i;
+        return -1;
+    }
+
+    // The label sits in the cell left of its value (right of a value in the first column); a total
+    // no column shows (a count) stands in the second.
+    ExportRow figureRow(const Figure& figure, bool bold) const {
+        const int columns = std::max<int>(2, int(m_t.columns.size()));
+        const int at = figure.column < 0 ? 1 : figure.column;
+        const int labelAt = at == 0 ? 1 : at - 1;
+        ExportRow row;
+        row.bold = bold;
+        for (int c = 0; c < columns; ++c) {
+            row.cells << (c == at ? QVariant(figure.value) : c == labelAt ? QVariant(figure.label) : QVariant());
+            row.formats << (c == at ? figure.mask : QString());
+        }
+        return row;
+    }
+
     const ReportTemplate& m_t;
 };
 
