@@ -84,6 +84,7 @@ void frmPharma::Form_Load() {
         SaveLoginLog();
         scope.line(104);
         intListRow = 1;
+        m_listPatient.reset();
         m_reloadWorkList = false;
         m_monitors->setIdleLimit(workqueue::IdleTime());
         scope.line(106);

@@ -4,6 +4,7 @@
 
 #include <QMainWindow>
 #include <QVector>
+#include <optional>
 
 class QAction;
 class QFrame;
@@ -131,7 +132,10 @@ private:
     // "&Process Transcription Note" and its toolbar button, only while the notes' list shows rows.
     void enableTranscriptionCommand(bool enabled);
     bool bindList(Recordset& rs);
+    // Selects the patient the list kept, wherever the new list puts it; nothing when the patient
+    // is no longer listed, never the patient now on the remembered row.
     void restoreListRow();
+    int listRowOf(const QString& patient) const;
     workqueue::RowCell currentRow() const;
     // Opens a processing window; false when it does not exist yet.
     bool openProcessingWindow(const workqueue::WindowRoute& route, bool* cancelled);
@@ -150,6 +154,9 @@ private:
     bool m_dragging = false;
     bool m_loaded = false;
     bool m_emptyList = true;
+    // The patient the list keeps selected through its loads, by the admission or visit number of
+    // column 1; none until a row of a list is first current, when a load selects row intListRow.
+    std::optional<QString> m_listPatient;
     // The current node changed, and its list loaded, since the last click on the tree:
     // the click that made a node current loads nothing more.
     bool m_nodeJustChanged = false;

@@ -11,6 +11,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QTreeWidget>
+#include <algorithm>
 
 namespace tablora {
 
@@ -84,14 +85,30 @@ bool frmPharma::bindList(Recordset& rs) {
     return true;
 }
 
+int frmPharma::listRowOf(const QString& patient) const {
+    const FlexGrid& g = *flexMSHList;
+    for (int row = 1; row < g.Rows() && !m_emptyList; ++row)
+        if (g.TextMatrix(row, 1).trimmed() == patient) return row;
+    return 0;
+}
+
 void frmPharma::restoreListRow() {
     FlexGrid& g = *flexMSHList;
-    if (intListRow > g.Rows() - 1) intListRow = g.Rows() - 1;
-    const int row = intListRow;
-    g.setRow(row);
-    intListRow = row;
+    if (m_listPatient) {
+        const int row = listRowOf(*m_listPatient);
+        if (row > 0) {
+            g.setRow(row);
+            intListRow = row;
+        } else {
+            g.setCurrentCell(-1, -1);
+            g.clearSelection();
+        }
+    } else {
+        intListRow = std::min(intListRow, g.Rows() - 1);
+        g.setRow(intListRow);
+    }
     g.setRedraw(true);
-    ColorGrid(g, true);
+    if (g.Row() > 0) ColorGrid(g, true);
 }
 
 bool frmPharma::LoadList(const QString& strStation, const QString& strSearch, int intOption, int intSorted,

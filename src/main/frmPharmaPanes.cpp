@@ -197,6 +197,7 @@ void frmPharma::buildPanes() {
             scope.line(100);
             ColorGrid(*flexMSHList, true);
             intListRow = flexMSHList->Row();
+            if (!m_emptyList) m_listPatient = flexMSHList->TextMatrix(intListRow, 1).trimmed();
         });
     });
     connect(flexMSHList, &FlexGrid::LeaveCell, this, [this] { ColorGrid(*flexMSHList, false); });

@@ -62,8 +62,8 @@ bool frmPharma::openProcessingWindow(const WindowRoute& route, bool* cancelled) 
 void frmPharma::flexMSHList_DblClick() {
     reportAndEnd(QStringLiteral("prjTablora.frmPharma.flexMSHList_DblClick"), [this](ErrorScope& scope) {
         scope.line(100);
-        // An empty list takes no double-click.
-        if (!flexMSHList->isEnabled()) return;
+        // An empty list, or one with no patient selected, takes no double-click.
+        if (!flexMSHList->isEnabled() || flexMSHList->Row() < 1) return;
         QTreeWidgetItem* item = treCategory->currentItem();
         if (!item || !item->parent()) return;
         scope.line(102);
@@ -122,7 +122,7 @@ void frmPharma::mnuProcessTranscription_Click() {
     reportAndEnd(QStringLiteral("prjTablora.frmPharma.mnuProcessTranscription_Click"), [this](ErrorScope& scope) {
         scope.line(100);
         const WindowRoute route = transcriptionRoute(currentRow());
-        if (refused(route)) return;
+        if (refused(route) || route.properties.value(QStringLiteral("IDNum")).isEmpty()) return;
         bool notSaved = true;
         if (openProcessingWindow(route, &notSaved) && !notSaved) ClickTreeView();
     });

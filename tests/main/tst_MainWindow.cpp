@@ -268,10 +268,57 @@ private slots:
         cancel = false;
         win.doubleClickRow(2);
         QCOMPARE(win.column(1), (QStringList{"2026000102", "2026000107"}));
-        QCOMPARE(win.w.flexMSHList->Row(), 2);  // the remembered row, kept within the shorter list
+        QCOMPARE(win.w.flexMSHList->Row(), 0);  // the patient served is gone: nobody else is selected
         win.w.Form_Activate();
         QCOMPARE(win.column(1), (QStringList{"2026000102", "2026000107"}));
         QCOMPARE(win.w.statusPanel(1)->text(), QString("DELA CRUZ, JUAN"));
+    }
+
+    // Another workstation serves patients while the list shows: a reload keeps the pharmacist's patient
+    // selected wherever the list now puts it, and selects nobody once that patient is gone, so Enter never
+    // opens a patient the pharmacist did not choose.
+    void aReloadKeepsTheSelectedPatient() {
+        test::Fixture f;
+        f.exec("INSERT INTO BUILD_FILE..tbCoStation (StationID, Station, Status) VALUES ('NS2', '2ND FLOOR', 'A')");
+        f.exec("INSERT INTO tbPharmaUserSettings (EmployeeID, canProcessRequest, canUnitDose) VALUES ('1001', 1, 1)");
+        f.exec(
+            "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 3000) "
+            "INSERT INTO PATIENT_DATA..tbPatient (IDNum, HospNum, LastName, FirstName) "
+            "SELECT 2026000000 + i, printf('%06d', i), printf('PATIENT %04d', i), 'ANA' FROM n");
+        f.exec(
+            "INSERT INTO STATION..tbNurseCommunicationFile (IDNum, HospNum, InOut, RevenueID, ItemID, StationID, "
+            "RoomID, isStat, RequestDate) SELECT IDNum, HospNum, 'I', 'PH', '100001', 'NS2', '201', 0, "
+            "'2026-12-12 07:00:00' FROM PATIENT_DATA..tbPatient");
+        Window win(f);
+        QStringList opened;
+        setProcessingWindow("frmCommEntry",
+                            [&](const QMap<QString, QString>& p) { return opened << p.value("PatientID"), true; });
+        win.click("_1.1");
+        QCOMPARE(win.w.flexMSHList->Rows(), 3001);
+        const QString chosen = win.w.flexMSHList->TextMatrix(2500, 1);
+        win.w.flexMSHList->scrollToItem(win.w.flexMSHList->item(2499, 2));
+        QTest::mouseClick(win.w.flexMSHList->viewport(), Qt::LeftButton, {},
+                          win.w.flexMSHList->visualRect(win.w.flexMSHList->model()->index(2499, 2)).center());
+        const QString served = win.w.flexMSHList->TextMatrix(10, 1);
+        f.exec("UPDATE STATION..tbNurseCommunicationFile SET RecordStatus = 'P' WHERE IDNum = ?", {served});
+        win.click("_1.1");
+        QCOMPARE(win.w.flexMSHList->Rows(), 3000);
+        QCOMPARE(win.w.flexMSHList->Row(), 2499);
+        QCOMPARE(win.w.flexMSHList->TextMatrix(win.w.flexMSHList->Row(), 1), chosen);
+        QTest::keyClick(win.w.flexMSHList, Qt::Key_Return);
+        QCOMPARE(opened, QStringList{chosen});
+
+        f.exec("UPDATE STATION..tbNurseCommunicationFile SET RecordStatus = 'P' WHERE IDNum = ?", {chosen});
+        win.click("_1.1");
+        QCOMPARE(win.w.flexMSHList->Rows(), 2999);
+        QCOMPARE(win.w.flexMSHList->Row(), 0);
+        win.w.flexMSHList->setFocus();
+        QTest::keyClick(win.w.flexMSHList, Qt::Key_Return);
+        win.w.flexMSHList_DblClick();
+        QCOMPARE(opened, QStringList{chosen});
+        // The pharmacist chooses again.
+        QTest::keyClick(win.w.flexMSHList, Qt::Key_Down);
+        QCOMPARE(win.w.flexMSHList->Row(), 1);
     }
 
     void theListFollowsTheNodeReachedWithTheArrowKeys() {
