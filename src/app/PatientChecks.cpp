@@ -57,11 +57,12 @@ bool IsChargeOkay(const QString& admissionNumber) {
 }
 
 AdmissionBilling ReadAdmissionBilling(const QString& admissionNumber) {
-    Recordset rs = db().openHeld(QStringLiteral("SELECT BillingDate, ") + discharged(QStringLiteral("DcrDate")) +
-                                     QStringLiteral(", ISNULL(LateCharges, 0) AS LateCharges, GETDATE() AS Today FROM ") +
-                                     heldTable(QStringLiteral("Patient_Data..tbPatient")) +
-                                     QStringLiteral(" WHERE IDNum = CAST(? AS VARCHAR(100))"),
-                                 {admissionNumber});
+    Recordset rs = db().openHeld(
+        QStringLiteral("SELECT BillingDate, ") + discharged(QStringLiteral("DcrDate")) +
+            QStringLiteral(", ISNULL(LateCharges, 0) AS LateCharges, GETDATE() AS Today FROM ") +
+            heldTable(QStringLiteral("Patient_Data..tbPatient")) +
+            QStringLiteral(" WHERE IDNum = CAST(? AS VARCHAR(100))"),
+        {admissionNumber});
     if (rs.eof()) return {};
     return {rs.value(QStringLiteral("BillingDate")), toBool(rs.value(QStringLiteral("Discharged"))),
             toBool(rs.value(QStringLiteral("LateCharges"))), toDateTime(rs.value(QStringLiteral("Today"))).date()};
@@ -77,7 +78,8 @@ bool IsBilledToday(const AdmissionBilling& admission) {
 }
 
 VisitBilling ReadVisitBilling(const QString& visitNumber) {
-    Recordset rs = db().openHeld(QStringLiteral("SELECT HospNum, AccountNum, ") + discharged(QStringLiteral("dcrdate")) +
+    Recordset rs = db().openHeld(QStringLiteral("SELECT HospNum, AccountNum, ") +
+                                     discharged(QStringLiteral("dcrdate")) +
                                      QStringLiteral(", ISNULL(LateCharges, 0) AS LateCharges FROM ") +
                                      heldTable(QStringLiteral("Patient_Data..tbOutPatient")) +
                                      QStringLiteral(" WHERE IDNum = CAST(? AS VARCHAR(100))"),

@@ -56,8 +56,7 @@ private slots:
             << QVariant("2026-12-11 23:59:00") << QVariant("2026-12-11 09:00:00") << 1 << false << true << true << true;
         // The server's empty date, as billing writes it, and the stations' texts of none: still admitted.
         for (const char* none : {"1900-01-01 00:00:00", "", " ", "01/01/1900", "1/1/1900 12:00:00 AM"})
-            QTest::addRow("discharge of '%s'", none)
-                << null << QVariant(none) << 0 << false << false << false << true;
+            QTest::addRow("discharge of '%s'", none) << null << QVariant(none) << 0 << false << false << false << true;
         QTest::newRow("billing date of 1900: open")
             << QVariant("1900-01-01 00:00:00") << null << 0 << false << false << false << true;
     }

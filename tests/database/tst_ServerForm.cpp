@@ -92,8 +92,8 @@ const QList<Form>& forms() {
          "a date compared with NULL alone: n.CLEARDATE"},
         {"a date in a CASE, NULL alone", "SELECT CASE WHEN dcrdate IS NULL THEN 1 ELSE 0 END FROM t",
          "a date compared with NULL alone: DCRDATE"},
-        {"the empty date beside NULL", "SELECT IDNum FROM t WHERE a = 1 AND (DCRDate IS NULL OR DCRDate = '1900-01-01')",
-         ""},
+        {"the empty date beside NULL",
+         "SELECT IDNum FROM t WHERE a = 1 AND (DCRDate IS NULL OR DCRDate = '1900-01-01')", ""},
         {"other columns NULL alone", "SELECT a FROM t WHERE StockCardID IS NULL OR ORNumber IS NOT NULL", ""},
         {"server form",
          "SELECT TOP 1 ISNULL(a, '') AS [A], CONCAT(b, ', ', c), LTRIM(RTRIM(d)), LEN(e), RIGHT(f, 1), "
@@ -261,7 +261,8 @@ private slots:
     // The program's test of a date left unset, and its negation, pass the check of none by NULL alone.
     void theEmptyDateIsInTheServersForm() {
         const QStringList texts{
-            QStringLiteral("SELECT IDNum FROM PATIENT_DATA..tbPatient p WHERE ") + emptyDate(QStringLiteral("p.DCRDate")),
+            QStringLiteral("SELECT IDNum FROM PATIENT_DATA..tbPatient p WHERE ") +
+                emptyDate(QStringLiteral("p.DCRDate")),
             QStringLiteral("SELECT CASE WHEN ") + emptyDate(QStringLiteral("dcrdate")) +
                 QStringLiteral(" THEN 0 ELSE 1 END AS Discharged FROM PATIENT_DATA..tbOutPatient"),
             QStringLiteral("SELECT IDNum FROM BILLING..tbBillPatientStatus WHERE IDNum = ? AND NOT ") +

@@ -660,12 +660,14 @@ private slots:
                                                              {"2026000105", "1/1/1900 12:00:00 AM"},
                                                              {"2026000106", "2026-12-11 16:30:00"}};
         for (const auto& [id, discharged] : discharges) {
-            f.exec("INSERT INTO PATIENT_DATA..tbPatient (IDNum, HospNum, LastName, FirstName, DCRDate) VALUES (?, ?, "
-                   "'PATIENT', ?, ?)",
-                   {id, id.right(6), id.right(3), discharged});
-            f.exec("INSERT INTO STATION..tbNurseUnitDose (IdNum, ItemID, StationID, RecordStatus) VALUES (?, '100001', "
-                   "'NS2', NULL)",
-                   {id});
+            f.exec(
+                "INSERT INTO PATIENT_DATA..tbPatient (IDNum, HospNum, LastName, FirstName, DCRDate) VALUES (?, ?, "
+                "'PATIENT', ?, ?)",
+                {id, id.right(6), id.right(3), discharged});
+            f.exec(
+                "INSERT INTO STATION..tbNurseUnitDose (IdNum, ItemID, StationID, RecordStatus) VALUES (?, '100001', "
+                "'NS2', NULL)",
+                {id});
         }
         const QStringList admitted{"2026000101", "2026000102", "2026000103", "2026000104", "2026000105"};
         Window win(f, "HOQ");

@@ -437,8 +437,7 @@ private slots:
         QTest::addColumn<QStringList>("totals");  // label, then the caption of its column
         QTest::newRow("66 issuance") << 66 << "" << QStringList{"Total:", "Amount"};
         QTest::newRow("67 daily output, by day") << 67 << "" << QStringList{"Day:", "Amount", "Total:", "Amount"};
-        QTest::newRow("69 returned medicines")
-            << 69 << "" << QStringList{"Quantity:", "Quantity", "Amount:", "Amount"};
+        QTest::newRow("69 returned medicines") << 69 << "" << QStringList{"Quantity:", "Quantity", "Amount:", "Amount"};
         QTest::newRow("78 consumption, by classification") << 78 << "" << QStringList{"Quantity:", "Quantity"};
         QTest::newRow("65 summary of sales, by class")
             << 65 << "" << QStringList{"Subtotal:", "Amount", "Quantity:", "Quantity", "Amount:", "Amount"};

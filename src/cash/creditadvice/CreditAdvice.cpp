@@ -42,8 +42,7 @@ bool adviceStored(const QString& adviseNo) {
     return !rs.eof() && rs.value(0).toInt() > 0;
 }
 
-void postReturn(const CreditAdviceLine& l, const SaleMarks& marks, const QString& userCode,
-                const QString& creditMemo) {
+void postReturn(const CreditAdviceLine& l, const SaleMarks& marks, const QString& userCode, const QString& creditMemo) {
     const QString now = GetServerDate().toString(QStringLiteral("MM/dd/yyyy hh:mm:ss"));
     StockCardLine line;
     line.idNum = QStringLiteral("CASH");
