@@ -68,8 +68,8 @@ private slots:
             << "return" << billedToday << false << kNotOpen;
         QTest::newRow("discharged, open for late charges")
             << "charge" << admission("NULL", "'2026-12-11 09:00:00'", 1) << false << "-";
-        QTest::newRow("discharged in 1900")
-            << "charge" << admission("NULL", "'1900-01-01 00:00:00'", 0) << false << kNotOpen;
+        QTest::newRow("discharge of 1900 is none: still admitted")
+            << "charge" << admission("NULL", "'1900-01-01 00:00:00'", 0) << false << "-";
         QTest::newRow("bill closed") << "charge" << billedBefore << false << kBillClosed;
         QTest::newRow("bill of 1900 is open")
             << "charge" << admission("'1900-01-01 00:00:00'", "NULL", 0) << false << "-";
@@ -208,9 +208,9 @@ private slots:
         QTest::addColumn<QStringList>("sent");
         QTest::newRow("admission charged")
             << "charge"
-            << QStringList{"SELECT BillingDate, DcrDate", "EXEC Pharma_CheckClearance", "EXEC Pharma_OkeyCharge"};
+            << QStringList{"SELECT BillingDate, CASE WHEN", "EXEC Pharma_CheckClearance", "EXEC Pharma_OkeyCharge"};
         QTest::newRow("admission returned")
-            << "return" << QStringList{"SELECT BillingDate, DcrDate", "EXEC Pharma_CheckClearance"};
+            << "return" << QStringList{"SELECT BillingDate, CASE WHEN", "EXEC Pharma_CheckClearance"};
         QTest::newRow("company visit") << "company visit"
                                        << QStringList{"SELECT HospNum, AccountNum", "EXEC Pharma_OkeyChargeOPD",
                                                       "EXEC Pharma_GetOpdAdmissionDate"};

@@ -20,8 +20,8 @@
 using namespace tablora;
 
 namespace {
-const QString kAdmissionRow = QStringLiteral("SELECT BillingDate, DcrDate");
-const QString kVisitRow = QStringLiteral("SELECT HospNum, AccountNum, dcrdate");
+const QString kAdmissionRow = QStringLiteral("SELECT BillingDate, CASE WHEN");
+const QString kVisitRow = QStringLiteral("SELECT HospNum, AccountNum, CASE WHEN");
 const QString kClearance = QStringLiteral("EXEC Pharma_CheckClearance ");
 const QString kCashBasis = QStringLiteral("EXEC Pharma_OkeyCharge ");
 const QString kVisitOpen = QStringLiteral("EXEC Pharma_OkeyChargeOPD ");

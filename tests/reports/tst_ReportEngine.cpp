@@ -398,7 +398,8 @@ private slots:
         const QString text = QString::fromLatin1(rtf.readAll());
         QVERIFY(text.startsWith("{\\rtf1"));
         QVERIFY(text.contains("ASPIRIN \\{80MG\\}"));
-        QVERIFY(text.contains("TOTAL  2.50"));
+        // The total a cell of its own under its column, its label in the cell beside it.
+        QVERIFY2(text.contains("\\b TOTAL\\b0\\cell\n\\pard\\intbl\\qr\\b 2.50\\b0\\cell"), qPrintable(text));
     }
 
     void excelNamesTheSheetAfterTheTitle_data() {

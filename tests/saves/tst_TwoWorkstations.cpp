@@ -547,8 +547,8 @@ private slots:
     void theSaveHoldsThePatientsRowItChecks_data() {
         QTest::addColumn<bool>("company");
         QTest::addColumn<QString>("row");
-        QTest::newRow("manual posting, admission") << false << "SELECT BillingDate, DcrDate";
-        QTest::newRow("company medicines, visit") << true << "SELECT HospNum, AccountNum, dcrdate";
+        QTest::newRow("manual posting, admission") << false << "SELECT BillingDate, CASE WHEN";
+        QTest::newRow("company medicines, visit") << true << "SELECT HospNum, AccountNum, CASE WHEN";
     }
     void theSaveHoldsThePatientsRowItChecks() {
         QFETCH(bool, company);
