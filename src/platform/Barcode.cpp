@@ -25,11 +25,12 @@ bool carries(BarcodeKind kind, QChar c) {
     return (c >= u'0' && c <= u'9') || (c >= u'A' && c <= u'Z') || kCode39Extras.contains(c);
 }
 
-// The code the symbol carries: a Code 39 code without its start and stop "*".
+// The code the symbol carries: a Code 39 code without its one start and one
+// stop "*"; any other "*" is the code's own, which Code 39 cannot carry.
 QString codeOf(BarcodeKind kind, QString text) {
     if (kind == BarcodeKind::Code39) {
-        while (text.startsWith(u'*')) text.remove(0, 1);
-        while (text.endsWith(u'*')) text.chop(1);
+        if (text.startsWith(u'*')) text.remove(0, 1);
+        if (text.endsWith(u'*')) text.chop(1);
     }
     return text;
 }

@@ -228,6 +228,8 @@ private slots:
                               << "Code 39 cannot carry \"#\"" + only;
         QTest::newRow("asterisk") << "12*34"
                                   << "Code 39 cannot carry \"*\"" + only;
+        QTest::newRow("leading asterisk") << "*480002"
+                                          << "Code 39 cannot carry \"*\"" + only;
         QTest::newRow("small letters") << "ph-0012b"
                                        << "Code 39 cannot carry \"p\", \"h\", \"b\"" + only;
     }

@@ -156,7 +156,7 @@ void printOnCurrentPrinter(Report& report, int copies) {
     name.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9 _.-]")), QStringLiteral("_"));
     for (int i = 0; i < copies; ++i)
         saveAsPrintout(report.document(), report.definition().title,
-                       {printoutsFolder(), name + u' ', QStringLiteral("printout"), 1200});
+                       {printoutsFolder(), name + u' ', QStringLiteral("*.pdf"), QStringLiteral("printout"), 1200});
 }
 
 }  // namespace
@@ -198,7 +198,7 @@ void printOnPrinter(const ReportDocument& document, const QString& printer, cons
                         QStringLiteral("The printout could not be made ready for the printer %1: %2")
                             .arg(printer, spool.errorString()));
     };
-    if (!makePrivateFolder(folder) || !spool.open()) throw notReady();
+    if (!makePrivateFolder(folder, {QStringLiteral("print-*.pdf")}) || !spool.open()) throw notReady();
     {
         QPdfWriter writer(&spool);
         writer.setTitle(title);
@@ -222,7 +222,7 @@ int spoolDotsPerInch(const QString& printer) {
 
 void saveAsPrintout(const ReportDocument& document, const QString& title, const PrintoutFile& file) {
     // Workstations printing at the same moment each get their own file.
-    const QString path = makePrivateFolder(file.folder)
+    const QString path = makePrivateFolder(file.folder, {file.ownFiles})
                              ? createUniqueFile(file.folder, file.name, QStringLiteral(".pdf"))
                              : QString();
     if (path.isEmpty()) throw AppError(kPrintFault, QStringLiteral("Report"), notSavedIn(file) + u'.');

@@ -30,9 +30,10 @@ int spoolDotsPerInch(const QString& printer);
 // the folder, told as saved only once written whole.
 struct PrintoutFile {
     QString folder;
-    QString name;     // how the file's name starts
-    QString what;     // "printout", "label": named when it cannot be saved
-    int dotsPerInch;  // the resolution its bars and rules keep
+    QString name;      // how the file's name starts
+    QString ownFiles;  // the folder's files that are the program's: "*.pdf"
+    QString what;      // "printout", "label": named when it cannot be saved
+    int dotsPerInch;   // the resolution its bars and rules keep
 };
 void saveAsPrintout(const ReportDocument& document, const QString& title, const PrintoutFile& file);
 
