@@ -147,8 +147,8 @@ void LabelPrinter::printPage(ReportDocument& document) const {
     if (!m_pdfFile.isEmpty()) return writeDocumentPdf(document, m_pdfFile, kTitle, kLabelDotsPerInch);
     if (printer.isEmpty())
         return saveAsPrintout(document, kTitle,
-                              {labelsFolder(), QStringLiteral("label-"), QStringLiteral("label-*.pdf"), QStringLiteral("label"),
-                               kLabelDotsPerInch});
+                              {labelsFolder(), QStringLiteral("label-"), QStringLiteral("label-*.pdf"),
+                               QStringLiteral("label"), kLabelDotsPerInch});
     printOnPrinter(document, printer, kTitle);
 }
 
