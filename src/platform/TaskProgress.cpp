@@ -24,8 +24,9 @@ TaskProgress::~TaskProgress() = default;
 
 bool TaskProgress::advance(int done) {
     if (!m_window) {
-        const bool scriptedNow = m_script && done >= m_script->atStep;
-        if (m_running.elapsed() < kShownAfterMs && !scriptedNow) return true;
+        // A scripted window shows at its step alone, however slow the machine running the script.
+        const bool due = m_script ? done >= m_script->atStep : m_running.elapsed() >= kShownAfterMs;
+        if (!due) return true;
         show();
     }
     if (m_window->wasCanceled()) return false;

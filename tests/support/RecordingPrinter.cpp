@@ -16,7 +16,7 @@ namespace tablora::test {
 namespace {
 
 QString writtenTo(const QTemporaryDir& dir, const QByteArray& pdf) {
-    const QString path = dir.filePath(QStringLiteral("printed.pdf"));
+    QString path = dir.filePath(QStringLiteral("printed.pdf"));
     QFile file(path);
     if (file.open(QIODevice::WriteOnly)) file.write(pdf);
     return path;
@@ -24,7 +24,7 @@ QString writtenTo(const QTemporaryDir& dir, const QByteArray& pdf) {
 
 }  // namespace
 
-RecordingPrinter::RecordingPrinter(int dots, QPageSize loaded) : m_dots(dots), m_loaded(std::move(loaded)) {
+RecordingPrinter::RecordingPrinter(int dots, const QPageSize& loaded) : m_dots(dots), m_loaded(loaded) {
     LabelPrinter::setInstalledPrintersSource([] { return QStringList{QString::fromLatin1(kName)}; });
     LabelPrinter::current().selectPrinter(QString::fromLatin1(kName));
     setPrinterQueue(this);

@@ -23,7 +23,7 @@ public:
         int shownBefore = 0;  // how many prompts had shown when the job arrived
     };
 
-    explicit RecordingPrinter(int dots = 203, QPageSize loaded = {});
+    explicit RecordingPrinter(int dots = 203, const QPageSize& loaded = {});
     ~RecordingPrinter() override;
     RecordingPrinter(const RecordingPrinter&) = delete;
     RecordingPrinter& operator=(const RecordingPrinter&) = delete;
