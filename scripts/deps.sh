@@ -7,11 +7,13 @@ packages=(
   qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite libqt6sql6-odbc
   libgl1-mesa-dev libsqlite3-dev
   unixodbc-dev tdsodbc
-  libzint-dev libxlsxwriter-dev libxss-dev
+  libzint-dev libxlsxwriter-dev libxss-dev libcups2-dev
   xvfb xauth
   poppler-utils unzip
   # The export tests read the Excel files back with a reader of their own.
   python3-openpyxl
+  # The tests read the printed labels back with a real barcode decoder.
+  libzbar-dev
   # Debian's version 14: scripts/format-check.sh and scripts/tidy.sh expect it.
   clang-format clang-tidy
 )
