@@ -194,8 +194,12 @@ QString withoutHold(const QString& sql) {
 
 QString sqlPlaceholders(qsizetype count) { return QStringList(count, QStringLiteral("?")).join(QStringLiteral(", ")); }
 
-QString textKey() { return QStringLiteral("CAST(? AS VARCHAR(100))"); }
+QString textKey() { return QStringLiteral("CAST(? AS VARCHAR(255))"); }
 
 QString textKeys(qsizetype count) { return QStringList(count, textKey()).join(QStringLiteral(", ")); }
+
+QString valueMark(const QVariant& value) {
+    return value.typeId() == QMetaType::QString ? textKey() : QStringLiteral("?");
+}
 
 }  // namespace tablora

@@ -19,7 +19,8 @@ public:
             QStringLiteral("frmInpatientList"), QStringLiteral("Admitted Patients"),
             db().open(QStringLiteral("SELECT IDNum, LastName, FirstName FROM PATIENT_DATA..tbPatient "
                                      "WHERE (? <> 2 OR DCRDate IS NULL OR DCRDate < '1901-01-01') "
-                                     "AND (LastName LIKE ? OR IDNum LIKE ?) ORDER BY LastName, FirstName"),
+                                     "AND (LastName LIKE %1 OR IDNum LIKE %1) ORDER BY LastName, FirstName")
+                          .arg(textKey()),
                       {int(listOption), *like, *like}),
             QStringLiteral("IDNum"),
             {QStringLiteral("IDNum"), QStringLiteral("LastName"), QStringLiteral("FirstName")});

@@ -423,7 +423,7 @@ private slots:
         }
         f.db().setStatementObserver({});
         // Text keys are compared in their columns' type.
-        const QString key = "(ItemID = CAST(? AS VARCHAR(100)) AND LocationID = CAST(? AS VARCHAR(100)))";
+        const QString key = "(ItemID = CAST(? AS VARCHAR(255)) AND LocationID = CAST(? AS VARCHAR(255)))";
         QCOMPARE(sql,
                  "SELECT ItemID, LocationID, OnHand FROM tbInvent WITH (UPDLOCK, HOLDLOCK, ROWLOCK) "
                  "WHERE OnHand > 0 AND (" +
