@@ -164,8 +164,7 @@ void DrugService::DrugObject::ReadDrugs(const QStringList& codes, const QString&
             QStringLiteral("SELECT ") + kDrugColumns +
                 QStringLiteral(" FROM tbInvMaster m JOIN tbInvent i ON i.ItemID = m.ItemID AND i.LocationID = %1")
                     .arg(textKey()) +
-                itemFactsJoins() + QStringLiteral("WHERE m.ItemID IN (") + textKeys(part.size()) +
-                QStringLiteral(")"),
+                itemFactsJoins() + QStringLiteral("WHERE m.ItemID IN (") + textKeys(part.size()) + QStringLiteral(")"),
             values);
         for (; !rs.eof(); rs.MoveNext()) {
             const Found f = foundAt(rs, location);

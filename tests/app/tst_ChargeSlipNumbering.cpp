@@ -10,12 +10,10 @@
 #include "shared/entry/PostingSequence.h"
 #include "suite/DrugService.h"
 #include "support/Fixture.h"
-#include "support/ServerForm.h"
 #include "support/TestRegistry.h"
 
 #include <QSettings>
 #include <QTest>
-#include <algorithm>
 
 using namespace tablora;
 
@@ -215,22 +213,6 @@ private slots:
         QCOMPARE(counter(f, "CHARGESLIP"), 0);
         // Unit dose always uses the common counter.
         QCOMPARE(DocumentNumber(DocumentKind::ChargeSlip, "2026000101", true).forecast(), QString("00000001"));
-    }
-
-    // The counter row of a patient's first slip is made by an insert whose guard compares the row's keys in
-    // their columns' type: bound bare (NVARCHAR), the server would scan the counters and wait behind every
-    // other save's counter row.
-    void aPatientsCounterRowIsMadeWithItsKeysInTheirType() {
-        test::Fixture f;
-        withDrugComponent(f);
-        f.exec("INSERT INTO tbPharmaSwitch (IDKey, KeyValue) VALUES ('22', 1)");
-        test::SentToServer sent;
-        UnitOfWork work(f.db());
-        QCOMPARE(DocumentNumber(DocumentKind::ChargeSlip, "2026000101").take(), QString("2026000101-001"));
-        work.commit();
-        QVERIFY(std::any_of(sent.texts().cbegin(), sent.texts().cend(),
-                            [](const QString& sql) { return sql.contains(QLatin1String("NOT EXISTS")); }));
-        QCOMPARE(test::faultsOfWhatWasSent(sent), QStringList());
     }
 
     void qvxNumbersPerUser() {

@@ -138,7 +138,8 @@ private slots:
     void schemaCreatesEveryDatabaseAndBindsQuotes() {
         test::Fixture f;
         f.exec("INSERT INTO PATIENT_DATA..tbMaster (HospNum, LastName) VALUES (?, ?)", {"H1", "O'BRIEN"});
-        Recordset rs = f.db().open("SELECT LastName FROM PATIENT_DATA..tbMaster WHERE LastName = ?", {"O'BRIEN"});
+        Recordset rs = f.db().open(
+            "SELECT LastName FROM PATIENT_DATA..tbMaster WHERE LastName = CAST(? AS VARCHAR(255))", {"O'BRIEN"});
         QCOMPARE(rs.RecordCount(), 1);
         QCOMPARE(rs.text("lastname"), QString("O'BRIEN"));
         QCOMPARE(f.scalar("SELECT isnull(NULL, 'x')").toString(), QString("x"));

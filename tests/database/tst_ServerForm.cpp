@@ -463,7 +463,6 @@ private slots:
         QStringList texts;
         for (const SentText& s : statements) texts << s.sql;
         const QStringList faults = faultsNamed(statements, texts);
-        for (const QString& x : faults) fprintf(stderr, "FAULT %s\n", qPrintable(x));
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u'\n')));
     }
 };

@@ -90,7 +90,8 @@ Recordset pendingRequestPatients(Database& db, const QString& station, const QSt
     QString inner = QStringLiteral(
                         "SELECT IDNum, StationID, MIN(RequestDate) AS FirstRequest, MAX(isStat) AS Stat, "
                         "COUNT(*) AS Lines FROM STATION..tbNurseCommunicationFile WHERE ") +
-                    openStatus(QStringLiteral("RecordStatus")) + QStringLiteral(" AND RevenueID = 'PH' AND InOut = ") + textKey();
+                    openStatus(QStringLiteral("RecordStatus")) + QStringLiteral(" AND RevenueID = 'PH' AND InOut = ") +
+                    textKey();
     const QString kind = inOut.trimmed().toUpper();
     // The room's look-up comes first in the statement, the lines' filter after it.
     QVariantList params{kind, kind};
@@ -107,7 +108,8 @@ Recordset pendingRequestPatients(Database& db, const QString& station, const QSt
                       "LEFT JOIN PATIENT_DATA..tbOutPatient o ON o.IDNum = q.IDNum "
                       "LEFT JOIN BUILD_FILE..tbCoStation s ON s.StationID = q.StationID");
     if (!search.trimmed().isEmpty()) {
-        sql += QStringLiteral(" WHERE ") + pendingPatientName() + QStringLiteral(" LIKE %1 OR q.IDNum LIKE %1").arg(textKey());
+        sql += QStringLiteral(" WHERE ") + pendingPatientName() +
+               QStringLiteral(" LIKE %1 OR q.IDNum LIKE %1").arg(textKey());
         params << likePrefix(search) << likePrefix(search);
     }
     sql += sorted == 2   ? QStringLiteral(" ORDER BY 3, 2")
