@@ -3,47 +3,47 @@
 -- One row per assessed line, a document is all rows of one RefNum ('PH...' assessment, 'SU...' surcharge).
 CREATE TABLE IF NOT EXISTS tbCashAssessment (
     AssessmentID INTEGER PRIMARY KEY AUTOINCREMENT,
-    RefNum TEXT,
-    Name TEXT,
-    ItemID TEXT,
-    RevenueID TEXT,
+    RefNum VARCHAR(30),
+    Name VARCHAR(150),
+    ItemID VARCHAR(30),
+    RevenueID VARCHAR(30),
     Quantity REAL DEFAULT 0,
     Amount NUMERIC DEFAULT 0,
-    DepartmentID TEXT,
-    userid TEXT,
-    IDNum TEXT,
-    HospNum TEXT,
-    DoctorID TEXT,
+    DepartmentID VARCHAR(30),
+    userid VARCHAR(30),
+    IDNum VARCHAR(30),
+    HospNum VARCHAR(30),
+    DoctorID VARCHAR(30),
 -- Name of the doctor as written for a walk-in customer.
-    Doctor TEXT,
-    Description TEXT,
+    Doctor VARCHAR(150),
+    Description VARCHAR(150),
     UnitPrice NUMERIC DEFAULT 0,
     Discount NUMERIC DEFAULT 0,
-    DiscountType TEXT,
-    DiscountName TEXT,
+    DiscountType VARCHAR(30),
+    DiscountName VARCHAR(150),
     DiscountRate REAL DEFAULT 0,
-    CheckerID TEXT,
-    SCNumber TEXT,
-    CardNum TEXT,
-    Shift TEXT,
-    CardTypeID TEXT,
+    CheckerID VARCHAR(80),
+    SCNumber VARCHAR(50),
+    CardNum VARCHAR(50),
+    Shift VARCHAR(10),
+    CardTypeID VARCHAR(30),
     CardDiscount NUMERIC DEFAULT 0,
     CashPrice NUMERIC DEFAULT 0,
     MDRP NUMERIC DEFAULT 0,
     Varnelo INTEGER DEFAULT 0,
-    GSISNumber TEXT,
-    LocationID TEXT,
+    GSISNumber VARCHAR(30),
+    LocationID VARCHAR(30),
     VATExempt INTEGER DEFAULT 0,
     TaxableAmount NUMERIC DEFAULT 0,
     VatAmount NUMERIC DEFAULT 0,
 -- Surcharge percentage on 'SU' documents.
     Percentage REAL DEFAULT 0,
 -- Official receipt, not null once the cashier collected it.
-    ORNumber TEXT,
-    TransDate TEXT,
+    ORNumber VARCHAR(30),
+    TransDate DATETIME,
 -- 'R' revoked.
-    RecordStatus TEXT,
-    Remarks TEXT
+    RecordStatus VARCHAR(10),
+    Remarks VARCHAR(100)
 );
 CREATE INDEX IF NOT EXISTS ixCashAssessment_RefNum ON tbCashAssessment(RefNum, ItemID);
 CREATE INDEX IF NOT EXISTS ixCashAssessment_IdNum ON tbCashAssessment(IDNum);
@@ -63,34 +63,34 @@ CREATE TABLE IF NOT EXISTS tbAssessmentNum (
 -- Cash credit advice lines (returns of paid items against a receipt).
 CREATE TABLE IF NOT EXISTS tbCashCreditAdvise (
     CreditAdviseID INTEGER PRIMARY KEY AUTOINCREMENT,
-    RevenueID TEXT DEFAULT 'PH',
-    AdviseNo TEXT,
-    ORNumber TEXT,
-    Payee TEXT,
-    ItemID TEXT,
+    RevenueID VARCHAR(30) DEFAULT 'PH',
+    AdviseNo VARCHAR(30),
+    ORNumber VARCHAR(30),
+    Payee VARCHAR(150),
+    ItemID VARCHAR(30),
     UnitPrice NUMERIC DEFAULT 0,
     Quantity REAL DEFAULT 0,
     Amount NUMERIC DEFAULT 0,
-    userid TEXT,
-    DiscountType TEXT,
+    userid VARCHAR(30),
+    DiscountType VARCHAR(30),
     Discount NUMERIC DEFAULT 0,
     VatAmount NUMERIC DEFAULT 0,
     VATExempt INTEGER DEFAULT 0,
     DiscountRate REAL DEFAULT 0,
     LineNo INTEGER,
-    TransDate TEXT,
+    TransDate DATETIME,
 -- Blank while the advice is open.
-    RecordStatus TEXT
+    RecordStatus VARCHAR(10)
 );
 CREATE INDEX IF NOT EXISTS ixCashCreditAdvise_OR ON tbCashCreditAdvise(ORNumber, ItemID);
 CREATE INDEX IF NOT EXISTS ixCashCreditAdvise_AdviseNo ON tbCashCreditAdvise(AdviseNo);
 
 CREATE TABLE IF NOT EXISTS tbCashCommunication (
     CashCommunicationID INTEGER PRIMARY KEY AUTOINCREMENT,
-    Refnum TEXT,
-    IDNum TEXT,
-    TransDate TEXT,
-    RecordStatus TEXT
+    Refnum VARCHAR(30),
+    IDNum VARCHAR(30),
+    TransDate DATETIME,
+    RecordStatus VARCHAR(10)
 );
 CREATE INDEX IF NOT EXISTS ixCashCommunication_Refnum ON tbCashCommunication(Refnum);
 
@@ -102,34 +102,34 @@ CREATE TABLE IF NOT EXISTS tbHospitalInfo (
 
 -- Billing stand on a patient: may the pharmacy charge, and is the patient cleared for discharge.
 CREATE TABLE IF NOT EXISTS tbBillPatientStatus (
-    IDNum TEXT NOT NULL PRIMARY KEY,
+    IDNum VARCHAR(30) NOT NULL PRIMARY KEY,
 -- 'I' in-patient, 'O' out-patient.
-    PatientType TEXT,
+    PatientType VARCHAR(10),
 -- 0 = cash basis only.
     OkeyCharge INTEGER DEFAULT 1,
-    ClearanceDate TEXT,
-    ClearedBy TEXT,
-    Remarks TEXT
+    ClearanceDate DATETIME,
+    ClearedBy VARCHAR(30),
+    Remarks VARCHAR(100)
 );
 
 -- Lines posted to a patient's bill from outside the cashier (the pharmacy's discount credits).
 CREATE TABLE IF NOT EXISTS tbBillCharges (
     BillChargeID INTEGER PRIMARY KEY AUTOINCREMENT,
-    PatientType TEXT,
-    IDNum TEXT,
-    HospNum TEXT,
-    RefNum TEXT,
-    RevenueID TEXT,
-    ItemID TEXT,
+    PatientType VARCHAR(10),
+    IDNum VARCHAR(30),
+    HospNum VARCHAR(30),
+    RefNum VARCHAR(30),
+    RevenueID VARCHAR(30),
+    ItemID VARCHAR(30),
     Quantity REAL DEFAULT 0,
     Amount NUMERIC DEFAULT 0,
-    UserID TEXT,
-    RoomID TEXT,
+    UserID VARCHAR(30),
+    RoomID VARCHAR(30),
 -- 'D' debit, 'C' credit.
-    DrCr TEXT,
-    ARCode TEXT,
-    RequestDocID TEXT,
-    TransDate TEXT
+    DrCr VARCHAR(10),
+    ARCode VARCHAR(30),
+    RequestDocID VARCHAR(30),
+    TransDate DATETIME
 );
 CREATE INDEX IF NOT EXISTS ixBillCharges_RefNum ON tbBillCharges(RefNum);
 CREATE INDEX IF NOT EXISTS ixBillCharges_IDNum ON tbBillCharges(IDNum);

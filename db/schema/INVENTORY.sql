@@ -1,18 +1,20 @@
 -- INVENTORY: the default database of the connection.
 -- Items, stock, stock card, pharmacy set-up, print buffers, and the logs and counters of the pharmacy.
--- Dates are text 'yyyy-MM-dd HH:mm:ss', money is NUMERIC, flags are 0/1 integers.
+-- Dates are DATETIME holding text 'yyyy-MM-dd HH:mm:ss', money is NUMERIC, flags are 0/1 integers.
+-- A text is VARCHAR(n) in every script here: n is its width on the hospital's server, which refuses
+-- anything longer; a box whose text lands there holds at most n characters (columnWidth).
 
 -- Item master. One row per item.
 CREATE TABLE IF NOT EXISTS tbInvMaster (
-    ItemID TEXT NOT NULL PRIMARY KEY,
-    ItemName TEXT,
-    ItemDesc TEXT,
-    BrandName TEXT,
-    Barcode TEXT,
-    GenericID TEXT,
-    SupplierID TEXT,
-    ItemClassificationID TEXT,
-    UnitOfMeasureID TEXT,
+    ItemID VARCHAR(30) NOT NULL PRIMARY KEY,
+    ItemName VARCHAR(150),
+    ItemDesc VARCHAR(150),
+    BrandName VARCHAR(150),
+    Barcode VARCHAR(30),
+    GenericID VARCHAR(30),
+    SupplierID VARCHAR(30),
+    ItemClassificationID VARCHAR(30),
+    UnitOfMeasureID VARCHAR(30),
     isMDRP INTEGER DEFAULT 0,
     MDRPDrugPrice NUMERIC DEFAULT 0,
     isSeniorDiscounted INTEGER DEFAULT 1,
@@ -26,12 +28,12 @@ CREATE TABLE IF NOT EXISTS tbInvMaster (
     Unrestricted INTEGER DEFAULT 1,
 -- Attributes served to the windows only through procedures.
 -- 'O' marks a unit-dose (oral) drug.
-    OralOrInjectible TEXT,
+    OralOrInjectible VARCHAR(10),
 -- '1' to '5' colour the item, anything else leaves it plain.
-    AntibioticClassID TEXT,
+    AntibioticClassID VARCHAR(30),
 -- 'N' = not a medicare item.
-    MedicareType TEXT DEFAULT 'N',
-    MarkUpGroupID TEXT,
+    MedicareType VARCHAR(30) DEFAULT 'N',
+    MarkUpGroupID VARCHAR(30),
 -- 1 prints one barcode label per unit, 0 one label per line.
     DuplicateBarcode INTEGER DEFAULT 1
 );
@@ -42,8 +44,8 @@ CREATE INDEX IF NOT EXISTS ixInvMaster_BrandName ON tbInvMaster(BrandName);
 
 -- Stock and prices of one item at one location.
 CREATE TABLE IF NOT EXISTS tbInvent (
-    ItemID TEXT NOT NULL,
-    LocationID TEXT NOT NULL,
+    ItemID VARCHAR(30) NOT NULL,
+    LocationID VARCHAR(30) NOT NULL,
     OnHand REAL DEFAULT 0,
     MinStockLevel REAL DEFAULT 0,
     ItemStatus INTEGER DEFAULT 0,
@@ -70,7 +72,7 @@ CREATE TABLE IF NOT EXISTS tbInvent (
     VASellingPrice NUMERIC,
     GSISAmount NUMERIC,
 -- Nearest expiry of the lot on hand, drives the expiring-drugs alert.
-    ExpiryDate TEXT,
+    ExpiryDate DATETIME,
     PRIMARY KEY (ItemID, LocationID)
 );
 -- A location's active items, and the nearest expiries first (the expiring-drugs alert).
@@ -81,53 +83,53 @@ CREATE INDEX IF NOT EXISTS ixInvent_Critical ON tbInvent(LocationID, ItemStatus)
 -- Stock card: one line per movement of one item at one location.
 CREATE TABLE IF NOT EXISTS tbInvStockCard (
     StockCardID INTEGER PRIMARY KEY AUTOINCREMENT,
-    SummaryCode TEXT,
-    HospNum TEXT,
-    IdNum TEXT,
-    ItemID TEXT,
-    TransDate TEXT,
-    RevenueID TEXT,
-    RefNum TEXT,
+    SummaryCode VARCHAR(30),
+    HospNum VARCHAR(30),
+    IdNum VARCHAR(30),
+    ItemID VARCHAR(30),
+    TransDate DATETIME,
+    RevenueID VARCHAR(30),
+    RefNum VARCHAR(30),
     Quantity REAL DEFAULT 0,
     QuantityRec REAL DEFAULT 0,
     Amount NUMERIC DEFAULT 0,
-    UserID TEXT,
-    DosageID TEXT,
-    ClinicID TEXT,
-    ItemType TEXT,
-    RequestByID TEXT,
-    LocationID TEXT,
-    TargetLocationID TEXT,
-    RoomID TEXT,
-    Remark TEXT,
-    RequestNumber TEXT,
-    InOut TEXT,
+    UserID VARCHAR(30),
+    DosageID VARCHAR(30),
+    ClinicID VARCHAR(30),
+    ItemType VARCHAR(10),
+    RequestByID VARCHAR(30),
+    LocationID VARCHAR(30),
+    TargetLocationID VARCHAR(30),
+    RoomID VARCHAR(30),
+    Remark VARCHAR(100),
+    RequestNumber VARCHAR(30),
+    InOut VARCHAR(10),
     Communication INTEGER DEFAULT 0,
     PostOrReturn INTEGER DEFAULT 0,
-    CreditMemoNum TEXT,
+    CreditMemoNum VARCHAR(30),
     DispenserCode INTEGER,
-    CashName TEXT,
-    Sequence TEXT,
-    ReportDate TEXT,
+    CashName VARCHAR(150),
+    Sequence VARCHAR(30),
+    ReportDate DATETIME,
     Shift INTEGER,
     Senior INTEGER DEFAULT 0,
-    AcctNum TEXT,
-    CashAddress TEXT,
-    CashDoctor TEXT,
+    AcctNum VARCHAR(30),
+    CashAddress VARCHAR(150),
+    CashDoctor VARCHAR(150),
     DisCompute INTEGER DEFAULT 0,
-    PackageID TEXT,
-    DiscountRevenueID TEXT,
+    PackageID VARCHAR(30),
+    DiscountRevenueID VARCHAR(30),
     Discount NUMERIC DEFAULT 0,
     VATAmount NUMERIC DEFAULT 0,
     NetAmount NUMERIC DEFAULT 0,
 -- Running balance of the item at the location after this line.
     Balance REAL DEFAULT 0,
     SequenceNumber INTEGER DEFAULT 0,
-    VerifyID TEXT,
+    VerifyID VARCHAR(30),
     isDirectTransaction INTEGER DEFAULT 0,
-    Remarks TEXT,
+    Remarks VARCHAR(100),
     VATExempt INTEGER DEFAULT 0,
-    CashIDnum TEXT
+    CashIDnum VARCHAR(30)
 );
 CREATE INDEX IF NOT EXISTS ixInvStockCard_RefNum ON tbInvStockCard(RefNum);
 CREATE INDEX IF NOT EXISTS ixInvStockCard_CreditMemoNum ON tbInvStockCard(CreditMemoNum);
@@ -139,53 +141,53 @@ CREATE INDEX IF NOT EXISTS ixInvStockCard_AcctNum ON tbInvStockCard(AcctNum);
 
 -- Item classifications. A name containing 'Dangerous Drug' marks dangerous drugs.
 CREATE TABLE IF NOT EXISTS tbInvClassification (
-    ItemClassificationID TEXT NOT NULL PRIMARY KEY,
-    ItemClassificationName TEXT,
+    ItemClassificationID VARCHAR(30) NOT NULL PRIMARY KEY,
+    ItemClassificationName VARCHAR(150),
 -- 'A' active, 'I' inactive.
-    Status TEXT DEFAULT 'A',
+    Status VARCHAR(10) DEFAULT 'A',
 -- 'D' drug classifications.
-    classificationtype TEXT
+    classificationtype VARCHAR(10)
 );
 
 CREATE TABLE IF NOT EXISTS tbInvUnitOfMeasure (
-    UnitOfMeasureID TEXT NOT NULL PRIMARY KEY,
-    UnitOfMeasure TEXT
+    UnitOfMeasureID VARCHAR(30) NOT NULL PRIMARY KEY,
+    UnitOfMeasure VARCHAR(150)
 );
 
 CREATE TABLE IF NOT EXISTS tbInvSupplier (
-    SupplierID TEXT NOT NULL PRIMARY KEY,
-    SupplierName TEXT
+    SupplierID VARCHAR(30) NOT NULL PRIMARY KEY,
+    SupplierName VARCHAR(150)
 );
 
 CREATE TABLE IF NOT EXISTS tbForGeneric (
-    GenericID TEXT NOT NULL PRIMARY KEY,
-    GenericName TEXT
+    GenericID VARCHAR(30) NOT NULL PRIMARY KEY,
+    GenericName VARCHAR(150)
 );
 CREATE INDEX IF NOT EXISTS ixForGeneric_Name ON tbForGeneric(GenericName);
 
 CREATE TABLE IF NOT EXISTS tbInvLocation (
-    LocationID TEXT NOT NULL PRIMARY KEY,
-    Location TEXT,
-    inventorytype TEXT,
+    LocationID VARCHAR(30) NOT NULL PRIMARY KEY,
+    Location VARCHAR(150),
+    inventorytype VARCHAR(10),
     IsWareHouse INTEGER DEFAULT 0,
     IsDispensingArea INTEGER DEFAULT 0,
 -- 'I' inactive, null counts as active.
-    Status TEXT,
+    Status VARCHAR(10),
     AllowOrder INTEGER DEFAULT 0
 );
 CREATE INDEX IF NOT EXISTS ixInvLocation_Location ON tbInvLocation(Location);
 
 -- Feature switches. A missing row or a null value means off.
 CREATE TABLE IF NOT EXISTS tbPharmaSwitch (
-    IDKey TEXT,
+    IDKey VARCHAR(30),
     KeyValue INTEGER,
-    Description TEXT
+    Description VARCHAR(150)
 );
 
 CREATE TABLE IF NOT EXISTS tbInvSwitch (
-    IDKey TEXT,
+    IDKey VARCHAR(30),
     KeyValue INTEGER,
-    Description TEXT
+    Description VARCHAR(150)
 );
 -- Keys are not unique: the switch object takes the later of two rows.
 CREATE INDEX IF NOT EXISTS ixPharmaSwitch_Key ON tbPharmaSwitch(IDKey);
@@ -224,19 +226,19 @@ CREATE TABLE IF NOT EXISTS tbPharmaOptions (
 CREATE TABLE IF NOT EXISTS tbPharmaChargePrint (
     ChargePrintID INTEGER PRIMARY KEY AUTOINCREMENT,
 -- Owner: user code or workstation id.
-    UserID TEXT,
-    RefNum TEXT,
-    Description TEXT,
+    UserID VARCHAR(30),
+    RefNum VARCHAR(30),
+    Description VARCHAR(150),
     Quantity REAL DEFAULT 0,
     Amount NUMERIC DEFAULT 0,
-    Idnum TEXT,
-    ItemID TEXT,
+    Idnum VARCHAR(30),
+    ItemID VARCHAR(30),
     UnitPrice NUMERIC DEFAULT 0,
     Discount NUMERIC DEFAULT 0,
-    DiscountType TEXT,
-    Dosage TEXT,
-    Nurse TEXT,
-    SCNumber TEXT,
+    DiscountType VARCHAR(30),
+    Dosage VARCHAR(150),
+    Nurse VARCHAR(150),
+    SCNumber VARCHAR(50),
     DiscountPercentage REAL DEFAULT 0,
     IsVATExempt INTEGER DEFAULT 0,
     TaxableAmount NUMERIC DEFAULT 0,
@@ -244,11 +246,11 @@ CREATE TABLE IF NOT EXISTS tbPharmaChargePrint (
     OrigUnitPrice NUMERIC DEFAULT 0,
     NetAmount NUMERIC DEFAULT 0,
     isMDRP INTEGER DEFAULT 0,
-    SCPWDID TEXT,
-    S2ID TEXT,
+    SCPWDID VARCHAR(30),
+    S2ID VARCHAR(30),
 -- Who issued the line (dispenser's code) and the requesting station, as the slip prints them.
-    DispenserID TEXT,
-    Station TEXT
+    DispenserID VARCHAR(30),
+    Station VARCHAR(30)
 );
 CREATE INDEX IF NOT EXISTS ixPharmaChargePrint_Key ON tbPharmaChargePrint(UserID, Idnum, RefNum);
 CREATE INDEX IF NOT EXISTS ixPharmaChargePrint_Patient ON tbPharmaChargePrint(Idnum, RefNum);
@@ -257,19 +259,19 @@ CREATE INDEX IF NOT EXISTS ixPharmaChargePrint_RefItem ON tbPharmaChargePrint(Re
 -- Preview buffer: the same lines as the charge-print buffer, kept apart so a preview never disturbs a print.
 CREATE TABLE IF NOT EXISTS tbPharmaChargePrint_Dump (
     ChargePrintID INTEGER PRIMARY KEY AUTOINCREMENT,
-    UserID TEXT,
-    RefNum TEXT,
-    Description TEXT,
+    UserID VARCHAR(30),
+    RefNum VARCHAR(30),
+    Description VARCHAR(150),
     Quantity REAL DEFAULT 0,
     Amount NUMERIC DEFAULT 0,
-    Idnum TEXT,
-    ItemID TEXT,
+    Idnum VARCHAR(30),
+    ItemID VARCHAR(30),
     UnitPrice NUMERIC DEFAULT 0,
     Discount NUMERIC DEFAULT 0,
-    DiscountType TEXT,
-    Dosage TEXT,
-    Nurse TEXT,
-    SCNumber TEXT,
+    DiscountType VARCHAR(30),
+    Dosage VARCHAR(150),
+    Nurse VARCHAR(150),
+    SCNumber VARCHAR(30),
     DiscountPercentage REAL DEFAULT 0,
     IsVATExempt INTEGER DEFAULT 0,
     TaxableAmount NUMERIC DEFAULT 0,
@@ -277,23 +279,23 @@ CREATE TABLE IF NOT EXISTS tbPharmaChargePrint_Dump (
     OrigUnitPrice NUMERIC DEFAULT 0,
     NetAmount NUMERIC DEFAULT 0,
     isMDRP INTEGER DEFAULT 0,
-    SCPWDID TEXT,
-    S2ID TEXT
+    SCPWDID VARCHAR(30),
+    S2ID VARCHAR(30)
 );
 CREATE INDEX IF NOT EXISTS ixPharmaChargePrintDump_Key ON tbPharmaChargePrint_Dump(UserID, Idnum, RefNum);
 
 -- Credit-memo and adjustment-slip print buffer.
 CREATE TABLE IF NOT EXISTS tbPharmaCMPrint (
     CMPrintID INTEGER PRIMARY KEY AUTOINCREMENT,
-    UserID TEXT,
-    RefNum TEXT,
-    Description TEXT,
+    UserID VARCHAR(30),
+    RefNum VARCHAR(30),
+    Description VARCHAR(150),
     Quantity REAL DEFAULT 0,
     Amount NUMERIC DEFAULT 0,
-    ChargeSlip TEXT,
+    ChargeSlip VARCHAR(30),
     QtyIssued INTEGER DEFAULT 0,
-    Idnum TEXT,
-    Remarks TEXT
+    Idnum VARCHAR(30),
+    Remarks VARCHAR(100)
 );
 CREATE INDEX IF NOT EXISTS ixPharmaCMPrint_Key ON tbPharmaCMPrint(UserID, Idnum, RefNum);
 CREATE INDEX IF NOT EXISTS ixPharmaCMPrint_RefNum ON tbPharmaCMPrint(RefNum);
@@ -301,49 +303,49 @@ CREATE INDEX IF NOT EXISTS ixPharmaCMPrint_RefNum ON tbPharmaCMPrint(RefNum);
 -- Cash print buffer (official receipt of a cash sale), keyed by workstation.
 CREATE TABLE IF NOT EXISTS tbPharmaCashPrint (
     CashPrintID INTEGER PRIMARY KEY AUTOINCREMENT,
-    UserID TEXT,
-    CISlip TEXT,
-    RefNum TEXT,
-    Idnum TEXT,
-    ItemID TEXT,
-    Description TEXT,
+    UserID VARCHAR(30),
+    CISlip VARCHAR(30),
+    RefNum VARCHAR(30),
+    Idnum VARCHAR(30),
+    ItemID VARCHAR(30),
+    Description VARCHAR(150),
     Quantity REAL DEFAULT 0,
     UnitPrice NUMERIC DEFAULT 0,
     Amount NUMERIC DEFAULT 0,
     Discount NUMERIC DEFAULT 0,
     VATAmount NUMERIC DEFAULT 0,
     NetAmount NUMERIC DEFAULT 0,
-    CashName TEXT,
-    CashAddress TEXT,
-    CashDoctor TEXT,
+    CashName VARCHAR(150),
+    CashAddress VARCHAR(150),
+    CashDoctor VARCHAR(150),
     Senior INTEGER DEFAULT 0,
-    TransDate TEXT,
-    ReportDate TEXT
+    TransDate DATETIME,
+    ReportDate DATETIME
 );
 CREATE INDEX IF NOT EXISTS ixPharmaCashPrint_UserID ON tbPharmaCashPrint(UserID);
 
 -- Return requests filed by the nursing stations, one row per returned item.
 CREATE TABLE IF NOT EXISTS tbPharmaCommunication (
     CommunicationID INTEGER PRIMARY KEY AUTOINCREMENT,
-    CreditMemo TEXT,
-    ChargeSlip TEXT,
-    ItemID TEXT,
-    HospNum TEXT,
-    IDNum TEXT,
-    RevenueID TEXT DEFAULT 'PC',
+    CreditMemo VARCHAR(30),
+    ChargeSlip VARCHAR(30),
+    ItemID VARCHAR(30),
+    HospNum VARCHAR(30),
+    IDNum VARCHAR(30),
+    RevenueID VARCHAR(30) DEFAULT 'PC',
     qtyi REAL DEFAULT 0,
     qtyr REAL DEFAULT 0,
     Amount NUMERIC DEFAULT 0,
-    userid TEXT,
-    Remarks TEXT,
+    userid VARCHAR(30),
+    Remarks VARCHAR(100),
 -- Null or 0 until posted, then 1.
     isPosted INTEGER,
 -- Empty or null open, 'C' processed, 'R' excluded.
-    RecordStatus TEXT,
-    ProcessDate TEXT,
-    ProcessBy TEXT,
-    StationID TEXT,
-    TransDate TEXT
+    RecordStatus VARCHAR(10),
+    ProcessDate DATETIME,
+    ProcessBy VARCHAR(30),
+    StationID VARCHAR(30),
+    TransDate DATETIME
 );
 CREATE INDEX IF NOT EXISTS ixPharmaCommunication_CreditMemo ON tbPharmaCommunication(CreditMemo);
 CREATE INDEX IF NOT EXISTS ixPharmaCommunication_IDNum ON tbPharmaCommunication(IDNum, ItemID);
@@ -355,8 +357,8 @@ CREATE TABLE IF NOT EXISTS tbPharmaDiscounts (
     Discount REAL,
     TypeA INTEGER DEFAULT 0,
     TypeB INTEGER DEFAULT 0,
-    DiscountCode TEXT,
-    DiscountName TEXT
+    DiscountCode VARCHAR(30),
+    DiscountName VARCHAR(150)
 );
 
 -- Process-wide discount rates in percent. Only the first row is read.
@@ -370,7 +372,7 @@ CREATE TABLE IF NOT EXISTS tbPharmaDiscountType (
 
 -- Pharmacy rights per employee.
 CREATE TABLE IF NOT EXISTS tbPharmaUserSettings (
-    EmployeeID TEXT NOT NULL PRIMARY KEY,
+    EmployeeID VARCHAR(30) NOT NULL PRIMARY KEY,
     canManualPosting INTEGER DEFAULT 0,
     canProcessRequest INTEGER DEFAULT 0,
     canUnitDose INTEGER DEFAULT 0,
@@ -386,45 +388,45 @@ CREATE TABLE IF NOT EXISTS tbPharmaUserSettings (
 
 -- Per-user charge slip counter of the sites that number slips per user.
 CREATE TABLE IF NOT EXISTS tbChargeSlipTerminal (
-    UserID TEXT NOT NULL PRIMARY KEY,
+    UserID VARCHAR(30) NOT NULL PRIMARY KEY,
     ChargeSlip INTEGER
 );
 
 -- Counters of the drug component: charge slips (global or per patient), credit memos, adjustment slips.
 -- PatientKey is '' for the global counter of a kind.
 CREATE TABLE IF NOT EXISTS tbPharmaChargeSlipCounter (
-    Kind TEXT NOT NULL,
-    PatientKey TEXT NOT NULL DEFAULT '',
+    Kind VARCHAR(30) NOT NULL,
+    PatientKey VARCHAR(30) NOT NULL DEFAULT '',
     LastNumber INTEGER NOT NULL DEFAULT 0,
     PRIMARY KEY (Kind, PatientKey)
 );
 
 CREATE TABLE IF NOT EXISTS tbPharmaCardType (
     CardTypeID INTEGER NOT NULL PRIMARY KEY,
-    CardTypeName TEXT,
+    CardTypeName VARCHAR(150),
 -- 'A' active (listed).
-    Status TEXT DEFAULT 'A',
+    Status VARCHAR(10) DEFAULT 'A',
 -- Default discount of the card type in percent.
     Discount REAL DEFAULT 0
 );
 
 CREATE TABLE IF NOT EXISTS tbPharmaCardMaster (
-    CardNum TEXT NOT NULL PRIMARY KEY,
-    LastName TEXT,
-    FirstName TEXT,
-    MiddleName TEXT,
-    CardTypeID TEXT,
-    HospNum TEXT,
-    Status TEXT DEFAULT 'A',
-    DateRegistered TEXT,
-    ExpiryDate TEXT
+    CardNum VARCHAR(50) NOT NULL PRIMARY KEY,
+    LastName VARCHAR(150),
+    FirstName VARCHAR(150),
+    MiddleName VARCHAR(150),
+    CardTypeID VARCHAR(30),
+    HospNum VARCHAR(30),
+    Status VARCHAR(10) DEFAULT 'A',
+    DateRegistered DATETIME,
+    ExpiryDate DATETIME
 );
 CREATE INDEX IF NOT EXISTS ixPharmaCardMaster_Name ON tbPharmaCardMaster(LastName, FirstName);
 
 -- Item discounts of a card type, and how many units a card may buy at that discount.
 CREATE TABLE IF NOT EXISTS tbPharmaCardDiscount (
     CardTypeID INTEGER NOT NULL,
-    ItemID TEXT NOT NULL,
+    ItemID VARCHAR(30) NOT NULL,
     Discount REAL DEFAULT 0,
     MaxQuantity REAL,
     PRIMARY KEY (CardTypeID, ItemID)
@@ -438,19 +440,19 @@ CREATE TABLE IF NOT EXISTS tbPharmaMaxCharges (
 -- Cash-sale lines as the cash posting records them, a slip number here is taken.
 CREATE TABLE IF NOT EXISTS tbPharmaCashStockCard (
     CashStockCardID INTEGER PRIMARY KEY AUTOINCREMENT,
-    CISlip TEXT,
-    RefNum TEXT,
-    ItemID TEXT,
+    CISlip VARCHAR(30),
+    RefNum VARCHAR(30),
+    ItemID VARCHAR(30),
     Quantity REAL DEFAULT 0,
     Amount NUMERIC DEFAULT 0,
     Discount NUMERIC DEFAULT 0,
-    CashName TEXT,
-    UserID TEXT,
-    LocationID TEXT,
+    CashName VARCHAR(150),
+    UserID VARCHAR(30),
+    LocationID VARCHAR(30),
     Shift INTEGER,
     Senior INTEGER DEFAULT 0,
-    TransDate TEXT,
-    ReportDate TEXT
+    TransDate DATETIME,
+    ReportDate DATETIME
 );
 CREATE INDEX IF NOT EXISTS ixPharmaCashStockCard_CISlip ON tbPharmaCashStockCard(CISlip);
 
@@ -460,25 +462,25 @@ CREATE TABLE IF NOT EXISTS tbPharmaCashNumber (
     CashNumber INTEGER DEFAULT 1,
     DrugNumber INTEGER DEFAULT 1,
     NonDrugNumber INTEGER DEFAULT 1,
-    ReportDate TEXT,
+    ReportDate DATETIME,
 -- 'O' open, 'C' closed.
-    ReportStatus TEXT DEFAULT 'O'
+    ReportStatus VARCHAR(10) DEFAULT 'O'
 );
 
 -- Which drug and non-drug sequences went out under a cash slip.
 CREATE TABLE IF NOT EXISTS tbPharmaCashNumberGroup (
-    CashSlip TEXT NOT NULL PRIMARY KEY,
-    DrugNumber TEXT,
-    NonDrugNumber TEXT,
-    ReportDate TEXT
+    CashSlip VARCHAR(30) NOT NULL PRIMARY KEY,
+    DrugNumber VARCHAR(30),
+    NonDrugNumber VARCHAR(30),
+    ReportDate DATETIME
 );
 
 -- Shift names and start times. Only the first row is read.
 CREATE TABLE IF NOT EXISTS tbShiftDesc (
     ShiftDescID INTEGER PRIMARY KEY AUTOINCREMENT,
-    FirstShift TEXT,
-    SecondShift TEXT,
-    ThirdShift TEXT,
+    FirstShift VARCHAR(100),
+    SecondShift VARCHAR(100),
+    ThirdShift VARCHAR(100),
     FirstHr INTEGER,
     FirstMin INTEGER,
     SecondHr INTEGER,
@@ -489,11 +491,11 @@ CREATE TABLE IF NOT EXISTS tbShiftDesc (
 
 CREATE TABLE IF NOT EXISTS tbInvPrescriptionOrders (
     PrescriptionOrderID INTEGER PRIMARY KEY AUTOINCREMENT,
-    IdNum TEXT,
-    Orders TEXT,
-    DoctorID TEXT,
-    OrderDate TEXT,
-    UserID TEXT
+    IdNum VARCHAR(30),
+    Orders VARCHAR(150),
+    DoctorID VARCHAR(30),
+    OrderDate DATETIME,
+    UserID VARCHAR(30)
 );
 CREATE INDEX IF NOT EXISTS ixInvPrescriptionOrders_IdNum ON tbInvPrescriptionOrders(IdNum);
 
@@ -503,22 +505,22 @@ CREATE INDEX IF NOT EXISTS ixInvPrescriptionOrders_IdNum ON tbInvPrescriptionOrd
 -- that folders made by earlier versions still open.
 CREATE TABLE IF NOT EXISTS Pharma_IncomeCash (
     IncomeCashID INTEGER PRIMARY KEY AUTOINCREMENT,
-    HostID TEXT,
-    ReportDate TEXT,
-    TransDate TEXT,
-    RefNum TEXT,
-    ORNumber TEXT,
-    IDNum TEXT,
-    Name TEXT,
-    ItemID TEXT,
-    ItemName TEXT,
+    HostID VARCHAR(30),
+    ReportDate DATETIME,
+    TransDate DATETIME,
+    RefNum VARCHAR(30),
+    ORNumber VARCHAR(30),
+    IDNum VARCHAR(30),
+    Name VARCHAR(150),
+    ItemID VARCHAR(30),
+    ItemName VARCHAR(150),
     Quantity REAL DEFAULT 0,
     Amount NUMERIC DEFAULT 0,
     Discount NUMERIC DEFAULT 0,
     VATAmount NUMERIC DEFAULT 0,
     NetAmount NUMERIC DEFAULT 0,
-    DiscountType TEXT,
-    UserID TEXT,
+    DiscountType VARCHAR(30),
+    UserID VARCHAR(30),
     Shift INTEGER
 );
 
@@ -526,33 +528,33 @@ CREATE TABLE IF NOT EXISTS Pharma_IncomeCash (
 -- workstation (HostID) keeps its own rows so that two runs do not mix.
 CREATE TABLE IF NOT EXISTS tbPharmaIncomeSummary (
     IncomeSummaryID INTEGER PRIMARY KEY AUTOINCREMENT,
-    HostID TEXT,
+    HostID VARCHAR(30),
 -- 'I' in-patient, 'O' out-patient, 'C' cash.
-    PatientType TEXT,
-    TransDate TEXT,
-    RefNum TEXT,
-    IDNum TEXT,
-    ItemID TEXT,
-    ItemName TEXT,
-    ItemClassificationID TEXT,
-    RevenueID TEXT,
+    PatientType VARCHAR(10),
+    TransDate DATETIME,
+    RefNum VARCHAR(30),
+    IDNum VARCHAR(30),
+    ItemID VARCHAR(30),
+    ItemName VARCHAR(150),
+    ItemClassificationID VARCHAR(30),
+    RevenueID VARCHAR(30),
     Quantity REAL DEFAULT 0,
     Amount NUMERIC DEFAULT 0,
     Discount NUMERIC DEFAULT 0,
     NetAmount NUMERIC DEFAULT 0,
     Cost NUMERIC DEFAULT 0,
-    UserID TEXT,
+    UserID VARCHAR(30),
     Shift INTEGER,
-    LocationID TEXT
+    LocationID VARCHAR(30)
 );
 
 -- Audit trail.
 CREATE TABLE IF NOT EXISTS tbInvUserLog (
     LogID INTEGER PRIMARY KEY AUTOINCREMENT,
-    UserID TEXT,
-    Module TEXT,
-    LogText TEXT,
-    LogDate TEXT
+    UserID VARCHAR(30),
+    Module VARCHAR(100),
+    LogText VARCHAR(255),
+    LogDate DATETIME
 );
 CREATE INDEX IF NOT EXISTS ixInvUserLog_UserDate ON tbInvUserLog(UserID, LogDate);
 CREATE INDEX IF NOT EXISTS ixInvUserLog_ModuleDate ON tbInvUserLog(Module, LogDate);
@@ -560,109 +562,109 @@ CREATE INDEX IF NOT EXISTS ixInvUserLog_ModuleDate ON tbInvUserLog(Module, LogDa
 -- What the pharmacist chose when a line asked for more than the stock on hand.
 CREATE TABLE IF NOT EXISTS tbPharmaChoiceLog (
     ChoiceLogID INTEGER PRIMARY KEY AUTOINCREMENT,
-    Choice TEXT,
-    ItemID TEXT,
+    Choice VARCHAR(10),
+    ItemID VARCHAR(30),
     Quantity REAL,
     Stock REAL,
-    UserID TEXT,
-    LogDate TEXT
+    UserID VARCHAR(30),
+    LogDate DATETIME
 );
 CREATE INDEX IF NOT EXISTS ixPharmaChoiceLog_Date ON tbPharmaChoiceLog(LogDate);
 
 -- Dispensing location of each workstation, as its shift dialog last left it.
 CREATE TABLE IF NOT EXISTS tbPharmaComputerLocation (
-    HostID TEXT NOT NULL PRIMARY KEY,
-    LocationID TEXT,
+    HostID VARCHAR(30) NOT NULL PRIMARY KEY,
+    LocationID VARCHAR(30),
     isSatelite INTEGER DEFAULT 0,
-    UpdateDate TEXT
+    UpdateDate DATETIME
 );
 
 -- Locations each employee may open in the stock card.
 CREATE TABLE IF NOT EXISTS tbInvUserLocation (
-    EmployeeID TEXT NOT NULL,
-    LocationID TEXT NOT NULL,
+    EmployeeID VARCHAR(30) NOT NULL,
+    LocationID VARCHAR(30) NOT NULL,
     PRIMARY KEY (EmployeeID, LocationID)
 );
 
 -- Dispensers (checkers).
 CREATE TABLE IF NOT EXISTS tbPharmaDispenser (
-    Code TEXT NOT NULL PRIMARY KEY,
-    DispenserName TEXT,
-    EmployeeID TEXT,
-    Status TEXT DEFAULT 'A'
+    Code VARCHAR(30) NOT NULL PRIMARY KEY,
+    DispenserName VARCHAR(150),
+    EmployeeID VARCHAR(30),
+    Status VARCHAR(10) DEFAULT 'A'
 );
 
 -- Rx mark of an admission, shown as "(RX)-" in the unit-dose list.
 CREATE TABLE IF NOT EXISTS tbPharmaRxMark (
-    IDNum TEXT NOT NULL PRIMARY KEY,
+    IDNum VARCHAR(30) NOT NULL PRIMARY KEY,
     RxOn INTEGER DEFAULT 0,
-    MarkDate TEXT
+    MarkDate DATETIME
 );
 
 -- Package requests, one row per requested item of a package charge slip.
 CREATE TABLE IF NOT EXISTS tbPharmaPackageRequest (
     PackageRequestID INTEGER PRIMARY KEY AUTOINCREMENT,
-    ChargeSlip TEXT,
-    HospNum TEXT,
-    IDNum TEXT,
-    RevenueID TEXT DEFAULT 'PH',
-    PackageID TEXT,
-    ItemID TEXT,
+    ChargeSlip VARCHAR(30),
+    HospNum VARCHAR(30),
+    IDNum VARCHAR(30),
+    RevenueID VARCHAR(30) DEFAULT 'PH',
+    PackageID VARCHAR(30),
+    ItemID VARCHAR(30),
     Quantity REAL DEFAULT 0,
     Amount NUMERIC DEFAULT 0,
-    RequestDate TEXT,
+    RequestDate DATETIME,
 -- Empty while pending, 'P' processed.
-    Status TEXT,
-    ProcessBy TEXT,
-    ProcessDate TEXT
+    Status VARCHAR(10),
+    ProcessBy VARCHAR(30),
+    ProcessDate DATETIME
 );
 CREATE INDEX IF NOT EXISTS ixPharmaPackageRequest_ChargeSlip ON tbPharmaPackageRequest(ChargeSlip);
 CREATE INDEX IF NOT EXISTS ixPharmaPackageRequest_Date ON tbPharmaPackageRequest(RequestDate, Status);
 
 -- Sales invoices of the stand-alone cash mode, their lines are the stock-card lines with RefNum = SINumber.
 CREATE TABLE IF NOT EXISTS tbInvSalesInvoice (
-    SINumber TEXT NOT NULL PRIMARY KEY,
+    SINumber VARCHAR(30) NOT NULL PRIMARY KEY,
     Total NUMERIC DEFAULT 0,
     Discount NUMERIC DEFAULT 0,
-    Payee TEXT,
-    CashierID TEXT,
-    TransDate TEXT,
-    DiscountType TEXT,
+    Payee VARCHAR(150),
+    CashierID VARCHAR(30),
+    TransDate DATETIME,
+    DiscountType VARCHAR(30),
     Refund NUMERIC DEFAULT 0,
     isCancelled INTEGER DEFAULT 0,
-    CancelDate TEXT,
-    CancelBy TEXT
+    CancelDate DATETIME,
+    CancelBy VARCHAR(30)
 );
 CREATE INDEX IF NOT EXISTS ixInvSalesInvoice_Cashier ON tbInvSalesInvoice(CashierID, TransDate);
 CREATE INDEX IF NOT EXISTS ixInvSalesInvoice_Payee ON tbInvSalesInvoice(Payee);
 
 -- Sales-invoice sequence per cashier.
 CREATE TABLE IF NOT EXISTS tbInvSISequence (
-    UserID TEXT NOT NULL PRIMARY KEY,
+    UserID VARCHAR(30) NOT NULL PRIMARY KEY,
     SequenceNumber INTEGER DEFAULT 0
 );
 
 -- Medicines charged to a company at a mark-up of its own.
 CREATE TABLE IF NOT EXISTS tbPharmaCompanyMeds (
     CompanyMedsID INTEGER PRIMARY KEY AUTOINCREMENT,
-    ChargeSlip TEXT,
-    HospNum TEXT,
-    IDNum TEXT,
-    ItemID TEXT,
+    ChargeSlip VARCHAR(30),
+    HospNum VARCHAR(30),
+    IDNum VARCHAR(30),
+    ItemID VARCHAR(30),
     UnitPrice NUMERIC DEFAULT 0,
     Quantity REAL DEFAULT 0,
     Amount NUMERIC DEFAULT 0,
     MarkUp REAL DEFAULT 0,
     ListCost NUMERIC DEFAULT 0,
-    TransDate TEXT
+    TransDate DATETIME
 );
 CREATE INDEX IF NOT EXISTS ixPharmaCompanyMeds_ChargeSlip ON tbPharmaCompanyMeds(ChargeSlip);
 CREATE INDEX IF NOT EXISTS ixPharmaCompanyMeds_IDNum ON tbPharmaCompanyMeds(IDNum);
 
 -- Mark-up groups: percentages by kind of sale.
 CREATE TABLE IF NOT EXISTS tbPharmaMarkUpGroup (
-    MarkUpGroupID TEXT NOT NULL PRIMARY KEY,
-    Description TEXT,
+    MarkUpGroupID VARCHAR(30) NOT NULL PRIMARY KEY,
+    Description VARCHAR(150),
     CASH REAL DEFAULT 0,
     Employee REAL DEFAULT 0,
     SeniorCitizenIn REAL DEFAULT 0,
@@ -673,10 +675,10 @@ CREATE TABLE IF NOT EXISTS tbPharmaMarkUpGroup (
 -- Legend captions of the antibiotic classes 1 to 4. Only the first row is read.
 CREATE TABLE IF NOT EXISTS tbPharmaColorCoding (
     ColorCodingID INTEGER PRIMARY KEY AUTOINCREMENT,
-    RED TEXT,
-    BLUE TEXT,
-    GREEN TEXT,
-    ORANGE TEXT
+    RED VARCHAR(100),
+    BLUE VARCHAR(100),
+    GREEN VARCHAR(100),
+    ORANGE VARCHAR(100)
 );
 
 -- Name searches of the pick-lists ("LIKE 'ABC%'") need indexes of the same letter case rule.

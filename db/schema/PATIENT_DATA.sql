@@ -3,50 +3,50 @@
 
 -- Patient master, one row per hospital number.
 CREATE TABLE IF NOT EXISTS tbMaster (
-    HospNum TEXT NOT NULL PRIMARY KEY,
-    LastName TEXT,
-    FirstName TEXT,
-    MiddleName TEXT,
-    Sex TEXT,
-    BirthDate TEXT,
-    CivilStatusID TEXT,
-    HouseStreet TEXT,
-    Barangay TEXT,
-    Address TEXT,
-    ZipCode TEXT,
-    ContactNo TEXT,
+    HospNum VARCHAR(30) NOT NULL PRIMARY KEY,
+    LastName VARCHAR(150),
+    FirstName VARCHAR(150),
+    MiddleName VARCHAR(150),
+    Sex VARCHAR(10),
+    BirthDate DATETIME,
+    CivilStatusID VARCHAR(30),
+    HouseStreet VARCHAR(150),
+    Barangay VARCHAR(150),
+    Address VARCHAR(150),
+    ZipCode VARCHAR(30),
+    ContactNo VARCHAR(30),
 -- Own (master) charge account of the patient.
-    AccountNum TEXT,
-    SeniorCitizenID TEXT,
-    SCBookletNumber TEXT
+    AccountNum VARCHAR(30),
+    SeniorCitizenID VARCHAR(30),
+    SCBookletNumber VARCHAR(30)
 );
 CREATE INDEX IF NOT EXISTS ixMaster_Name ON tbMaster(LastName, FirstName, MiddleName);
 
 -- In-patient admissions.
 CREATE TABLE IF NOT EXISTS tbPatient (
-    IDNum TEXT NOT NULL PRIMARY KEY,
-    HospNum TEXT,
+    IDNum VARCHAR(30) NOT NULL PRIMARY KEY,
+    HospNum VARCHAR(30),
 -- Charge account, equal to HospNum when the patient pays, 'VA' for a VA account.
-    AccountNum TEXT,
-    AdmDate TEXT,
+    AccountNum VARCHAR(30),
+    AdmDate DATETIME,
 -- Attending doctor.
-    DoctorID TEXT,
-    RoomID TEXT,
+    DoctorID VARCHAR(30),
+    RoomID VARCHAR(30),
 -- Date the bill was closed, null while not billed.
-    BillingDate TEXT,
+    BillingDate DATETIME,
 -- Discharge date, null (or 1900-01-01) while admitted.
-    DCRDate TEXT,
+    DCRDate DATETIME,
     LateCharges INTEGER DEFAULT 0,
     PharmaSeniorDiscounted INTEGER DEFAULT 0,
 -- Executive package (BUILD_FILE.tbCoPackage).
-    PackageID TEXT,
+    PackageID VARCHAR(30),
 -- Medicare type (BUILD_FILE.tbCoMedicareType).
-    MedicareType TEXT,
+    MedicareType VARCHAR(30),
 -- Cached from the master for the name searches of the lists.
-    LastName TEXT,
-    FirstName TEXT,
-    MiddleName TEXT,
-    RecordStatus TEXT
+    LastName VARCHAR(150),
+    FirstName VARCHAR(150),
+    MiddleName VARCHAR(150),
+    RecordStatus VARCHAR(10)
 );
 CREATE INDEX IF NOT EXISTS ixPatient_HospNum ON tbPatient(HospNum);
 CREATE INDEX IF NOT EXISTS ixPatient_Name ON tbPatient(LastName, FirstName);
@@ -55,25 +55,25 @@ CREATE INDEX IF NOT EXISTS ixPatient_DCRDate ON tbPatient(DCRDate);
 
 -- Out-patient visits.
 CREATE TABLE IF NOT EXISTS tbOutPatient (
-    IDNum TEXT NOT NULL PRIMARY KEY,
-    HospNum TEXT,
+    IDNum VARCHAR(30) NOT NULL PRIMARY KEY,
+    HospNum VARCHAR(30),
 -- Equal to HospNum when the patient pays.
-    AccountNum TEXT,
-    AdmDate TEXT,
-    DoctorID TEXT,
-    ClinicID TEXT,
+    AccountNum VARCHAR(30),
+    AdmDate DATETIME,
+    DoctorID VARCHAR(30),
+    ClinicID VARCHAR(30),
 -- Emergency-room number, 0 or null when the visit did not come through the ER.
     ERNum INTEGER DEFAULT 0,
     LateCharges INTEGER DEFAULT 0,
     PharmaSeniorDiscounted INTEGER DEFAULT 0,
-    dcrdate TEXT,
+    dcrdate DATETIME,
 -- 'C' for visits registered from the pharmacy.
-    OPDType TEXT,
-    UserID TEXT,
-    LastName TEXT,
-    FirstName TEXT,
-    MiddleName TEXT,
-    RecordStatus TEXT
+    OPDType VARCHAR(10),
+    UserID VARCHAR(30),
+    LastName VARCHAR(150),
+    FirstName VARCHAR(150),
+    MiddleName VARCHAR(150),
+    RecordStatus VARCHAR(10)
 );
 CREATE INDEX IF NOT EXISTS ixOutPatient_HospNum ON tbOutPatient(HospNum);
 CREATE INDEX IF NOT EXISTS ixOutPatient_Name ON tbOutPatient(LastName, FirstName);
@@ -81,7 +81,7 @@ CREATE INDEX IF NOT EXISTS ixOutPatient_AdmDate ON tbOutPatient(AdmDate);
 
 -- Admission tags.
 CREATE TABLE IF NOT EXISTS tbPatient2 (
-    IdNum TEXT NOT NULL PRIMARY KEY,
+    IdNum VARCHAR(30) NOT NULL PRIMARY KEY,
     PatientsMed INTEGER DEFAULT 0,
     VIP INTEGER DEFAULT 0
 );
@@ -89,11 +89,11 @@ CREATE TABLE IF NOT EXISTS tbPatient2 (
 -- Hospital information record. Only the first row is read.
 CREATE TABLE IF NOT EXISTS tbHospitalInfo (
     HospitalInfoID INTEGER PRIMARY KEY AUTOINCREMENT,
-    Company TEXT,
-    Address1 TEXT,
-    Address2 TEXT,
+    Company VARCHAR(150),
+    Address1 VARCHAR(150),
+    Address2 VARCHAR(150),
 -- Site code. An empty code is a hospital without site-specific behaviour.
-    ClientName TEXT,
+    ClientName VARCHAR(150),
     ByGeneric INTEGER,
     ExDiscCashSupply INTEGER,
     AllowZeroOnHand INTEGER,
@@ -103,7 +103,7 @@ CREATE TABLE IF NOT EXISTS tbHospitalInfo (
     isValidateCardNumber INTEGER,
     isMarkUpGroup INTEGER,
     isEmpOutPrice INTEGER,
-    PHECartLocID TEXT,
+    PHECartLocID VARCHAR(30),
     SeniorDiscount REAL,
     CashEmployeeDiscount REAL,
     CashEmployeeDiscount2 REAL,
@@ -114,7 +114,7 @@ CREATE TABLE IF NOT EXISTS tbHospitalInfo (
 
 -- Number series of new visits (one row per kind).
 CREATE TABLE IF NOT EXISTS tbPatientIDCounter (
-    Kind TEXT NOT NULL PRIMARY KEY,
+    Kind VARCHAR(30) NOT NULL PRIMARY KEY,
     LastNumber INTEGER NOT NULL DEFAULT 0
 );
 

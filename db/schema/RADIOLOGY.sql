@@ -2,9 +2,9 @@
 
 -- Class 'P' marks an HMO patient.
 CREATE TABLE IF NOT EXISTS tbRadPatientClass (
-    IdNum TEXT NOT NULL PRIMARY KEY,
-    HospNum TEXT,
-    AccountNum TEXT,
-    Class TEXT
+    IdNum VARCHAR(30) NOT NULL PRIMARY KEY,
+    HospNum VARCHAR(30),
+    AccountNum VARCHAR(30),
+    Class VARCHAR(10)
 );
 CREATE INDEX IF NOT EXISTS ixRadPatientClass_HospNum ON tbRadPatientClass(HospNum);

@@ -1,8 +1,8 @@
 -- STATION: what the nursing stations send to the pharmacy.
 
 CREATE TABLE IF NOT EXISTS tbNurseSetup (
-    FIELD TEXT NOT NULL PRIMARY KEY,
-    Value TEXT
+    FIELD VARCHAR(100) NOT NULL PRIMARY KEY,
+    Value VARCHAR(100)
 );
 
 -- Ward requests, one row per requested item. A row is pending (open) while RecordStatus is null, '' or ' ':
@@ -11,31 +11,31 @@ CREATE TABLE IF NOT EXISTS tbNurseSetup (
 -- (RecordStatus 'R'); delaying a line writes nothing, so a delayed line stays pending.
 CREATE TABLE IF NOT EXISTS tbNurseCommunicationFile (
     CommunicationID INTEGER PRIMARY KEY AUTOINCREMENT,
-    RequestNumber TEXT,
-    IDNum TEXT,
-    HospNum TEXT,
+    RequestNumber VARCHAR(30),
+    IDNum VARCHAR(30),
+    HospNum VARCHAR(30),
 -- 'I' in-patient, 'O' out-patient.
-    InOut TEXT,
-    RevenueID TEXT DEFAULT 'PH',
-    ItemID TEXT,
+    InOut VARCHAR(10),
+    RevenueID VARCHAR(30) DEFAULT 'PH',
+    ItemID VARCHAR(30),
 -- 1 when ItemID holds a generic code rather than an item.
     IsGeneric INTEGER DEFAULT 0,
     Quantity REAL DEFAULT 0,
-    DosageID TEXT,
-    Remarks TEXT,
-    DoctorID TEXT,
+    DosageID VARCHAR(30),
+    Remarks VARCHAR(100),
+    DoctorID VARCHAR(30),
     Amount NUMERIC DEFAULT 0,
-    StationID TEXT,
-    RoomID TEXT,
-    TargetLocationID TEXT,
+    StationID VARCHAR(30),
+    RoomID VARCHAR(30),
+    TargetLocationID VARCHAR(30),
     isStat INTEGER DEFAULT 0,
 -- Requesting nurse.
-    UserID TEXT,
-    RequestDate TEXT,
-    RecordStatus TEXT,
-    RefNum TEXT,
-    ProcessBy TEXT,
-    ProcessDate TEXT
+    UserID VARCHAR(30),
+    RequestDate DATETIME,
+    RecordStatus VARCHAR(10),
+    RefNum VARCHAR(30),
+    ProcessBy VARCHAR(30),
+    ProcessDate DATETIME
 );
 CREATE INDEX IF NOT EXISTS ixNurseCommunicationFile_Patient ON tbNurseCommunicationFile(IDNum, StationID);
 CREATE INDEX IF NOT EXISTS ixNurseCommunicationFile_Item ON tbNurseCommunicationFile(IDNum, ItemID);
@@ -51,24 +51,24 @@ CREATE INDEX IF NOT EXISTS ixNurseCommunicationFile_RequestNumber ON tbNurseComm
 -- Take-home medicines (IsHomeMed 1) and refills (IsHomeMed 0).
 CREATE TABLE IF NOT EXISTS tbNurseHomeMeds (
     HomeMedsID INTEGER PRIMARY KEY AUTOINCREMENT,
-    RequestNumber TEXT,
-    IdNum TEXT,
-    HospNum TEXT,
-    InOut TEXT,
+    RequestNumber VARCHAR(30),
+    IdNum VARCHAR(30),
+    HospNum VARCHAR(30),
+    InOut VARCHAR(10),
     IsHomeMed INTEGER DEFAULT 1,
-    ItemID TEXT,
-    DosageID TEXT,
+    ItemID VARCHAR(30),
+    DosageID VARCHAR(30),
     Quantity REAL DEFAULT 0,
-    Remarks TEXT,
-    DoctorID TEXT,
+    Remarks VARCHAR(100),
+    DoctorID VARCHAR(30),
     Amount NUMERIC DEFAULT 0,
-    StationID TEXT,
-    TargetLocationID TEXT,
-    UserID TEXT,
-    RequestDate TEXT,
+    StationID VARCHAR(30),
+    TargetLocationID VARCHAR(30),
+    UserID VARCHAR(30),
+    RequestDate DATETIME,
 -- 'P' once fully issued.
-    RecordStatus TEXT,
-    ReferenceNum TEXT
+    RecordStatus VARCHAR(10),
+    ReferenceNum VARCHAR(30)
 );
 CREATE INDEX IF NOT EXISTS ixNurseHomeMeds_Patient ON tbNurseHomeMeds(IdNum, ItemID);
 CREATE INDEX IF NOT EXISTS ixNurseHomeMeds_Status ON tbNurseHomeMeds(RecordStatus, IsHomeMed);
@@ -76,22 +76,22 @@ CREATE INDEX IF NOT EXISTS ixNurseHomeMeds_Status ON tbNurseHomeMeds(RecordStatu
 -- Unit-dose orders. RecordStatus 'R' = discontinued on the station, PharmaStatus 'R' = discontinued by the pharmacy.
 CREATE TABLE IF NOT EXISTS tbNurseUnitDose (
     UnitDoseID INTEGER PRIMARY KEY AUTOINCREMENT,
-    IdNum TEXT,
-    ItemID TEXT,
-    DosageID TEXT,
+    IdNum VARCHAR(30),
+    ItemID VARCHAR(30),
+    DosageID VARCHAR(30),
     Quantity REAL DEFAULT 0,
     Amount NUMERIC DEFAULT 0,
-    Remarks TEXT,
-    DoctorID TEXT,
-    StationID TEXT,
-    UserID TEXT,
-    OrderDate TEXT,
-    RecordStatus TEXT,
-    DiscDate TEXT,
-    DiscBy TEXT,
-    PharmaStatus TEXT,
-    PharmaStatusBy TEXT,
-    PharmaStatusDate TEXT
+    Remarks VARCHAR(100),
+    DoctorID VARCHAR(30),
+    StationID VARCHAR(30),
+    UserID VARCHAR(30),
+    OrderDate DATETIME,
+    RecordStatus VARCHAR(10),
+    DiscDate DATETIME,
+    DiscBy VARCHAR(30),
+    PharmaStatus VARCHAR(10),
+    PharmaStatusBy VARCHAR(30),
+    PharmaStatusDate DATETIME
 );
 CREATE INDEX IF NOT EXISTS ixNurseUnitDose_Patient ON tbNurseUnitDose(IdNum, ItemID);
 CREATE INDEX IF NOT EXISTS ixNurseUnitDose_Station ON tbNurseUnitDose(StationID, RecordStatus);
@@ -99,23 +99,23 @@ CREATE INDEX IF NOT EXISTS ixNurseUnitDose_Station ON tbNurseUnitDose(StationID,
 -- Transcribed orders of a doctor awaiting a cash sale.
 CREATE TABLE IF NOT EXISTS tbNurseTranscription (
     TranscriptionID INTEGER PRIMARY KEY AUTOINCREMENT,
-    RequestNum TEXT,
-    IDNum TEXT,
-    HospNum TEXT,
-    RoomID TEXT,
-    RevenueID TEXT DEFAULT 'PH',
-    ItemID TEXT,
+    RequestNum VARCHAR(30),
+    IDNum VARCHAR(30),
+    HospNum VARCHAR(30),
+    RoomID VARCHAR(30),
+    RevenueID VARCHAR(30) DEFAULT 'PH',
+    ItemID VARCHAR(30),
     Quantity REAL DEFAULT 0,
-    DosageID TEXT,
-    Remarks TEXT,
-    DoctorID TEXT,
-    RefNumber TEXT,
-    UserID TEXT,
-    TransDate TEXT,
+    DosageID VARCHAR(30),
+    Remarks VARCHAR(100),
+    DoctorID VARCHAR(30),
+    RefNumber VARCHAR(30),
+    UserID VARCHAR(30),
+    TransDate DATETIME,
 -- 'R' revoked, 'P' sold.
-    RecordStatus TEXT,
-    RevokeBy TEXT,
-    RevokeDate TEXT
+    RecordStatus VARCHAR(10),
+    RevokeBy VARCHAR(30),
+    RevokeDate DATETIME
 );
 CREATE INDEX IF NOT EXISTS ixNurseTranscription_Patient ON tbNurseTranscription(IDNum, RevenueID);
 CREATE INDEX IF NOT EXISTS ixNurseTranscription_RequestNum ON tbNurseTranscription(RequestNum);
@@ -123,16 +123,16 @@ CREATE INDEX IF NOT EXISTS ixNurseTranscription_RequestNum ON tbNurseTranscripti
 -- Discharge notices sent to each department, and their clearance.
 CREATE TABLE IF NOT EXISTS tbNurseDischargeNotice (
     NoticeID INTEGER PRIMARY KEY AUTOINCREMENT,
-    IDNum TEXT,
-    RevenueID TEXT DEFAULT 'PH',
-    NoticeDate TEXT,
-    OrderedDate TEXT,
-    DischargeNurse TEXT,
-    Remarks TEXT,
+    IDNum VARCHAR(30),
+    RevenueID VARCHAR(30) DEFAULT 'PH',
+    NoticeDate DATETIME,
+    OrderedDate DATETIME,
+    DischargeNurse VARCHAR(150),
+    Remarks VARCHAR(100),
 -- Who cleared the notice, when and why.
-    UserID TEXT,
-    ClearDate TEXT,
-    ClearRemarks TEXT
+    UserID VARCHAR(30),
+    ClearDate DATETIME,
+    ClearRemarks VARCHAR(255)
 );
 CREATE INDEX IF NOT EXISTS ixNurseDischargeNotice_Patient ON tbNurseDischargeNotice(IDNum, RevenueID);
 CREATE INDEX IF NOT EXISTS ixNurseDischargeNotice_Open ON tbNurseDischargeNotice(RevenueID, ClearDate);

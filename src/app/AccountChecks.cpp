@@ -23,7 +23,8 @@ bool flagOrNo(const Recordset& rs, const QString& column) { return !rs.eof() && 
 QString GetOPDCompanyClass(const QString& visitNumber) {
     return textOr(db().open(QStringLiteral("SELECT ISNULL(B.Class, '') AS Class FROM PATIENT_DATA..tbOutPatient A "
                                            "LEFT JOIN Build_File..tbCoCompany B ON B.AccountNum = A.AccountNum "
-                                           "WHERE IDNum = ? and A.HospNum <> A.AccountNum"),
+                                           "WHERE IDNum = %1 and A.HospNum <> A.AccountNum")
+                                .arg(textKey()),
                             {visitNumber}),
                   QStringLiteral("Class"), QString());
 }
@@ -55,7 +56,8 @@ Currency GetGSISAmount(const QString& itemCode) {
 Currency GetCreditLimit(const QString& accountNumber) {
     return moneyOr0(
         db().open(QStringLiteral("SELECT ISNULL(CreditLimit, 0) AS CreditLimit FROM Build_File..tbCoCompany "
-                                 "WHERE AccountNum = ?"),
+                                 "WHERE AccountNum = %1")
+                      .arg(textKey()),
                   {accountNumber}),
         QStringLiteral("CreditLimit"));
 }
@@ -66,7 +68,8 @@ Currency GetChargesAccount(const QString& accountNumber, const QString&) {
 
 std::optional<QString> GetAccountClass(const QString& accountNumber) {
     Recordset rs = db().open(
-        QStringLiteral("SELECT ISNULL(Class, '') AS Class FROM Build_File..tbCoCompany WHERE AccountNum = ?"),
+        QStringLiteral("SELECT ISNULL(Class, '') AS Class FROM Build_File..tbCoCompany WHERE AccountNum = %1")
+            .arg(textKey()),
         {accountNumber.trimmed()});
     if (rs.eof()) return std::nullopt;
     return rs.text(QStringLiteral("Class")).trimmed();
@@ -93,7 +96,8 @@ bool IsCompanyBlank(const QString& patientNumber, const QString& site) {
 bool IsForOutPrice(const QString& accountNumber) {
     if (accountNumber.trimmed().isEmpty()) return false;
     return flagOrNo(db().open(QStringLiteral("SELECT ISNULL(OutPrice, 0) AS OutPrice FROM BUILD_FILE..tbCoCompany "
-                                             "WHERE AccountNum = ?"),
+                                             "WHERE AccountNum = %1")
+                                  .arg(textKey()),
                               {accountNumber}),
                     QStringLiteral("OutPrice"));
 }
@@ -113,7 +117,7 @@ bool IsVAAccount(const QString& patientNumber) {
         const QString table = isNumericText(patientNumber) ? QStringLiteral("PATIENT_DATA..tbPatient")
                                                            : QStringLiteral("PATIENT_DATA..tbOutPatient");
         Recordset rs = db().open(QStringLiteral("SELECT ISNULL(AccountNum, '') AS AccountNum FROM ") + table +
-                                     QStringLiteral(" WHERE IDNum = ?"),
+                                     QStringLiteral(" WHERE IDNum = %1").arg(textKey()),
                                  {patientNumber});
         return !rs.eof() && rs.text(QStringLiteral("AccountNum")) == QLatin1String("VA");
     } catch (...) {
@@ -127,8 +131,9 @@ QString GetRoomClassID(const QString& roomCode) {
     if (roomCode == QLatin1String("OP")) return roomClass;
     reportAndEnd(QStringLiteral("prjTablora.mdlMain.GetRoomClassID"), [&](ErrorScope& scope) {
         scope.line(100);
-        Recordset rs = db().open(QStringLiteral("select top 1 RoomClassID from build_file..tbcoroom where RoomID = ?"),
-                                 {roomCode.trimmed()});
+        Recordset rs = db().open(
+            QStringLiteral("select top 1 RoomClassID from build_file..tbcoroom where RoomID = %1").arg(textKey()),
+            {roomCode.trimmed()});
         scope.line(102);
         if (!rs.eof()) roomClass = rs.text(QStringLiteral("RoomClassID"));
     });

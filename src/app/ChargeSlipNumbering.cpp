@@ -16,7 +16,8 @@ namespace {
 
 QVariant userCounter() {
     Recordset rs = db().open(
-        QStringLiteral("SELECT ISNULL(ChargeSlip, 1) AS ChargeSlip FROM tbChargeSlipTerminal WHERE UserID = ?"),
+        QStringLiteral("SELECT ISNULL(ChargeSlip, 1) AS ChargeSlip FROM tbChargeSlipTerminal WHERE UserID = %1")
+            .arg(textKey()),
         {gUserCode});
     return rs.eof() ? QVariant() : rs.value(QStringLiteral("ChargeSlip"));
 }

@@ -23,7 +23,7 @@ double numberOf(const QVariant& value) {
 }  // namespace
 
 Recordset ItemMasterRow(Database& connection, const QString& itemId) {
-    return connection.openOnce(QStringLiteral("select * from tbInvMaster where ItemID = ?"), {itemId});
+    return connection.openOnce(QStringLiteral("select * from tbInvMaster where ItemID = %1").arg(textKey()), {itemId});
 }
 
 ItemFacts ReadItemFacts(const QString& itemId, const QString& locationId) {
@@ -32,17 +32,21 @@ ItemFacts ReadItemFacts(const QString& itemId, const QString& locationId) {
     return itemFactsOf(db().openOnce(QStringLiteral("SELECT ") + itemFactsColumns() +
                                          QStringLiteral(" FROM tbInvMaster m") + itemFactsJoins() +
                                          QStringLiteral("LEFT JOIN tbInvent i ON i.ItemID = m.ItemID AND "
-                                                        "i.LocationID = ? WHERE m.ItemID = ?"),
+                                                        "i.LocationID = %1 WHERE m.ItemID = %1")
+                                             .arg(textKey()),
                                      {locationId, itemId}));
 }
 
 QString GetItemByBarcode(const QString& scanned) {
-    return itemOrText(QStringLiteral("SELECT ISNULL(ItemID, 0) AS ItemID FROM tbInvMaster WHERE Barcode = ?"), scanned);
+    return itemOrText(
+        QStringLiteral("SELECT ISNULL(ItemID, 0) AS ItemID FROM tbInvMaster WHERE Barcode = %1").arg(textKey()),
+        scanned);
 }
 
 QString GetItemByGeneric(const QString& genericId) {
-    return itemOrText(QStringLiteral("SELECT ISNULL(ItemID, 0) AS ItemID FROM tbInvMaster WHERE GenericID = ?"),
-                      genericId);
+    return itemOrText(
+        QStringLiteral("SELECT ISNULL(ItemID, 0) AS ItemID FROM tbInvMaster WHERE GenericID = %1").arg(textKey()),
+        genericId);
 }
 
 double CountPurchasedItem(const QString& cardNumber, const QString& itemId, const QString& cardTypeId) {
@@ -84,17 +88,19 @@ void IsDangerousDrug(const QString& itemId, bool& found) {
     Recordset rs = db().open(
         QStringLiteral("Select b.* from tbinvmaster a "
                        " inner join tbinvclassification b on a.itemclassificationid = b.itemclassificationid "
-                       " where a.itemid = ? "
-                       " and b.itemclassificationname like '%Dangerous Drug%'"),
+                       " where a.itemid = %1 "
+                       " and b.itemclassificationname like '%Dangerous Drug%'")
+            .arg(textKey()),
         {itemId});
     if (!rs.eof()) found = true;
 }
 
 void HasValidS2License(const QString& doctorId, bool& valid) {
     Recordset rs = db().open(QStringLiteral(" Select * from build_file..tbcodoctor "
-                                            " where doctorid = ? "
+                                            " where doctorid = %1 "
                                             " and isnull(s2number,'') <> '' "
-                                            " and s2expiry > getdate() "),
+                                            " and s2expiry > getdate() ")
+                                 .arg(textKey()),
                              {doctorId});
     if (!rs.eof()) valid = true;
 }

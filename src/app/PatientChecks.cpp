@@ -116,7 +116,8 @@ bool IsOPDChargeOkay(const QString& visitNumber) {
 
 bool IsERPatient(const QString& visitNumber) {
     Recordset rs = db().open(
-        QStringLiteral("SELECT ISNULL(ERNum, 0) AS ERNum FROM PATIENT_DATA..tbOutpatient WHERE IDNum = ?"),
+        QStringLiteral("SELECT ISNULL(ERNum, 0) AS ERNum FROM PATIENT_DATA..tbOutpatient WHERE IDNum = %1")
+            .arg(textKey()),
         {visitNumber});
     return !rs.eof() && numericValue(rs.text(QStringLiteral("ERNum"))) != 0;
 }

@@ -59,7 +59,8 @@ double GetHMOPrice(const QString& itemId, const QString& patientId, const QStrin
                                                             : QStringLiteral("HMOMarkupOutPrice");
             return twoDecimals(
                 db().open(QStringLiteral("SELECT ISNULL(") + column +
-                              QStringLiteral(", 0) AS HMOPrice FROM tbInvent WHERE ItemID = ? AND LocationID = ?"),
+                              QStringLiteral(", 0) AS HMOPrice FROM tbInvent WHERE ItemID = %1 AND LocationID = %1")
+                                  .arg(textKey()),
                           {itemId, locationId}),
                 QStringLiteral("HMOPrice"));
         },

@@ -78,7 +78,8 @@ SignedInUser readSignedInUser() {
             rights.join(QStringLiteral(", ")) +
             QStringLiteral(
                 " FROM PASSWORD..tbPasswordMain m LEFT JOIN tbPharmaUserSettings s ON s.EmployeeID = "
-                "m.EmployeeId WHERE m.EmployeeId = ? AND m.DepartmentID = ? AND ISNULL(m.Status, 'A') = 'A'"),
+                "m.EmployeeId WHERE m.EmployeeId = %1 AND m.DepartmentID = %1 AND ISNULL(m.Status, 'A') = 'A'")
+                .arg(textKey()),
         {gUserCode, gCurrentUser->PasswordDeptCode});
     if (rs.eof()) return {};
     const bool marked = rs.text(QStringLiteral("Right_Code1")).trimmed() == QLatin1String("A") &&
@@ -89,7 +90,8 @@ SignedInUser readSignedInUser() {
 bool signedInSupervisor() { return readSignedInUser().supervisor; }
 
 UserRights ReadUserRights(const QString& employeeId) {
-    return rightsOf(db().open(QStringLiteral("Select * From tbPharmaUserSettings Where EmployeeID = ?"), {employeeId}),
+    return rightsOf(db().open(QStringLiteral("Select * From tbPharmaUserSettings Where EmployeeID = %1").arg(textKey()),
+                              {employeeId}),
                     QStringLiteral("EmployeeID"));
 }
 
@@ -116,7 +118,8 @@ Refusal SaveUserRights(const QString& employeeId, const UserRights& loaded, cons
 EmployeeTitle employeeTitle(const QString& employeeId) {
     const QString id = employeeId.trimmed();
     Recordset rs = db().open(
-        QStringLiteral("SELECT LastName, FirstName, Position FROM PASSWORD..tbPasswordMaster WHERE EmployeeID = ?"),
+        QStringLiteral("SELECT LastName, FirstName, Position FROM PASSWORD..tbPasswordMaster WHERE EmployeeID = %1")
+            .arg(textKey()),
         {id});
     if (rs.eof()) return {id, {}};
     const QString last = rs.text(QStringLiteral("LastName")).trimmed();

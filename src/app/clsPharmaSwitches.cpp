@@ -66,14 +66,16 @@ QVariant FieldOrDefault(const Recordset& rs, const QString& fieldName, const QVa
 
 bool GetPharmaSwitch(const QString& key) {
     Recordset rs = db().openOnce(
-        QStringLiteral("SELECT ISNULL(KeyValue, 0) AS KeyValue FROM tbPharmaSwitch WHERE IDKey = ?"), {key});
+        QStringLiteral("SELECT ISNULL(KeyValue, 0) AS KeyValue FROM tbPharmaSwitch WHERE IDKey = %1").arg(textKey()),
+        {key});
     return !rs.eof() && toBool(rs.value(QStringLiteral("KeyValue")));
 }
 
 bool GetInvSwitch(const QString& key) {
     try {
         Recordset rs = db().openOnce(
-            QStringLiteral("SELECT ISNULL(KeyValue, 0) AS KeyValue FROM tbInvSwitch WHERE IDKey = ?"), {key});
+            QStringLiteral("SELECT ISNULL(KeyValue, 0) AS KeyValue FROM tbInvSwitch WHERE IDKey = %1").arg(textKey()),
+            {key});
         return !rs.eof() && toBool(rs.value(QStringLiteral("KeyValue")));
     } catch (const AppError& e) {
         ShowError(e.description());

@@ -84,7 +84,8 @@ bool frmDeletePassword::GetPassword(const QString& employeeId, const QString& pa
     Recordset rs = db().open(QStringLiteral("Select EmployeeId, Password from password..tbpasswordmain "
                                             "where departmentid in ('15','00') "
                                             "and Right_Code1 = 'A' and Right_Code2 = 'S' and ISNULL(Status, 'A') = 'A' "
-                                            "and Employeeid = ? and Password = ?"),
+                                            "and Employeeid = %1 and Password = %1")
+                                 .arg(textKey()),
                              {employeeId, enciphered});
     return !rs.eof();
 }

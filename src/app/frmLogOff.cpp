@@ -148,7 +148,8 @@ void frmLogOff::takeOver(const QString& employeeNo, const Recordset& row) {
         position = row.text(QStringLiteral("Position"));
     } else {
         Recordset master = db().open(
-            QStringLiteral("SELECT Position FROM PASSWORD..tbPasswordMaster WHERE EmployeeID = ?"), {employeeNo});
+            QStringLiteral("SELECT Position FROM PASSWORD..tbPasswordMaster WHERE EmployeeID = %1").arg(textKey()),
+            {employeeNo});
         position = master.eof() ? QString() : master.text(QStringLiteral("Position"));
     }
     gUserCode = employeeNo;

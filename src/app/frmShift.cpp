@@ -97,6 +97,8 @@ frmShift::frmShift(QWidget* parent, bool firstChoice) : QDialog(parent), m_first
     auto* checker = new QGridLayout(fraChecker);
     txtCheckerID = named(new QLineEdit(fraChecker), QStringLiteral("txtCheckerID"));
     txtCheckerID->setMaxLength(80);
+    // The checker's code goes with every cash assessment of the shift.
+    holdWidth(txtCheckerID, {parameterWidth(QStringLiteral("Pharma_GlobalAssess"), QStringLiteral("@CHECKERID"))});
     cmdSearch = named(new QPushButton(fraChecker), QStringLiteral("cmdSearch"));
     cmdSearch->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
     cmdSearch->setAutoDefault(false);

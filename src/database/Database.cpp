@@ -614,22 +614,17 @@ bool keyBefore(const QVariantList& a, const QVariantList& b) {
     return a.size() < b.size();
 }
 
-// A key's value as the statement compares it: a text in its column's type.
-QString keyMark(const QVariant& value) {
-    return value.typeId() == QMetaType::QString ? textKey() : QStringLiteral("?");
-}
-
 // The statement that reads and holds the rows of these keys (the first of
 // them tells which columns take text).
 QString heldRowsStatement(const HeldRows& rows, const QVariantList& firstKey, qsizetype keyCount) {
     QString match;
     if (rows.keyColumns.size() == 1) {
         match = rows.keyColumns.first() + QStringLiteral(" IN (") +
-                QStringList(keyCount, keyMark(firstKey.value(0))).join(QStringLiteral(", ")) + u')';
+                QStringList(keyCount, valueMark(firstKey.value(0))).join(QStringLiteral(", ")) + u')';
     } else {
         QStringList each;
         for (qsizetype i = 0; i < rows.keyColumns.size(); ++i)
-            each << rows.keyColumns.at(i) + QStringLiteral(" = ") + keyMark(firstKey.value(i));
+            each << rows.keyColumns.at(i) + QStringLiteral(" = ") + valueMark(firstKey.value(i));
         const QString one = u'(' + each.join(QStringLiteral(" AND ")) + u')';
         match = QStringList(keyCount, one).join(QStringLiteral(" OR "));
         if (keyCount > 1) match = u'(' + match + u')';
@@ -695,19 +690,20 @@ Recordset Database::runProcedure(const ProcedureDef& def, const ProcArgs& args) 
 // value is sent one way whether it is given by position or by name.
 Recordset Database::call(const QString& procedure, const QVariantList& args) {
     const ProcedureDef& def = this->procedure(procedure);
-    if (!isEmbedded() || statementWatcher()) {
-        const QVariantList values = serverPositionalValues(def, args);
-        if (!isEmbedded()) return callOdbc(procedure, values, {});
-        showServerCall(procedure, {}, values);
-    }
+    if (!isEmbedded()) return callOdbc(procedure, serverPositionalValues(def, args), {});
+    // The tests see a text longer than its parameter as given, which the server would cut.
+    if (statementWatcher()) showServerCall(procedure, {}, serverPositionalValues(def, args, LongTexts::AsGiven));
     return runProcedure(def, bindPositional(def, args));
 }
 
 Recordset Database::callNamed(const QString& procedure, const NamedValues& args) {
     const ProcedureDef& def = this->procedure(procedure);
-    if (!isEmbedded() || statementWatcher()) {
+    if (!isEmbedded()) {
         const NamedValues call = serverNamedValues(def, args);
-        if (!isEmbedded()) return callOdbc(procedure, call.values, call.names);
+        return callOdbc(procedure, call.values, call.names);
+    }
+    if (statementWatcher()) {
+        const NamedValues call = serverNamedValues(def, args, LongTexts::AsGiven);
         showServerCall(procedure, call.names, call.values);
     }
     return runProcedure(def, bindNamed(def, args));

@@ -202,8 +202,12 @@ QString emptyDate(const QString& column) {
         .arg(column);
 }
 
-QString textKey() { return QStringLiteral("CAST(? AS VARCHAR(100))"); }
+QString textKey() { return QStringLiteral("CAST(? AS VARCHAR(255))"); }
 
 QString textKeys(qsizetype count) { return QStringList(count, textKey()).join(QStringLiteral(", ")); }
+
+QString valueMark(const QVariant& value) {
+    return value.typeId() == QMetaType::QString ? textKey() : QStringLiteral("?");
+}
 
 }  // namespace tablora

@@ -1,6 +1,7 @@
 #pragma once
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 
 namespace tablora {
 
@@ -36,12 +37,17 @@ QString sqlPlaceholders(qsizetype count);
 // discharge, a clearance) reads it so; its negation is a date set.
 QString emptyDate(const QString& column);
 
-// A bound text compared with a text key column, in the column's type: the
-// driver sends text as NVARCHAR, and the server compares a VARCHAR column
-// with it by converting the column, row by row, a scan that holds every row
-// it reads under a held read's or a write's lock. "CAST(? AS VARCHAR(100))".
+// A bound text compared with a text column, in the column's type: the driver
+// sends text as NVARCHAR, and the server compares a VARCHAR column with it by
+// converting the column, row by row (a scan that holds every row it reads
+// under a held read's or a write's lock), and orders and compares it by
+// Unicode's rules instead of the column's. "CAST(? AS VARCHAR(255))": as wide
+// as any text column or search, so it never cuts what it compares.
 QString textKey();
 // So many of them, for an IN list of text keys.
 QString textKeys(qsizetype count);
+// The mark of a bound value compared with a column of its kind: textKey() for
+// a text, "?" for any other.
+QString valueMark(const QVariant& value);
 
 }  // namespace tablora

@@ -209,6 +209,12 @@ QVariant coerce(const ProcParam& p, const QVariant& v) {
 
 }  // namespace
 
+int parameterWidth(const QString& procedure, const QString& parameter) {
+    const ProcedureDef* def = ProcedureRegistry::instance().find(procedure);
+    const int i = def ? def->indexOf(parameter) : -1;
+    return i >= 0 && def->params[i].type == ParamType::Text ? def->params[i].size : 0;
+}
+
 ProcArgs bindPositional(const ProcedureDef& def, const QVariantList& values) {
     if (values.size() > def.params.size())
         throw AppError(-2147217900, QStringLiteral("Microsoft OLE DB Provider for SQL Server"),
@@ -352,24 +358,25 @@ void NamedValues::append(const QString& name, const QVariant& value) {
     values << value;
 }
 
-QVariant serverValue(const ProcParam& p, const QVariant& v) {
+QVariant serverValue(const ProcParam& p, const QVariant& v, LongTexts texts) {
     const int type = v.typeId();
     if (p.type == ParamType::Date && type == QMetaType::QString)
         if (const QDateTime when = toDateTime(v); when.isValid()) return when;
     if (p.type != ParamType::Text) return v;
     if (type == QMetaType::QDate) return v.toDate().toString(QStringLiteral("MM/dd/yyyy"));
     if (type == QMetaType::QDateTime) return v.toDateTime().toString(QStringLiteral("MM/dd/yyyy HH:mm:ss"));
-    if (p.size > 0 && type == QMetaType::QString) return v.toString().left(p.size);
+    if (p.size > 0 && type == QMetaType::QString && texts == LongTexts::Cut) return v.toString().left(p.size);
     return v;
 }
 
-QVariantList serverPositionalValues(const ProcedureDef& def, const QVariantList& values) {
+QVariantList serverPositionalValues(const ProcedureDef& def, const QVariantList& values, LongTexts texts) {
     QVariantList sent = values;
-    for (qsizetype i = 0; i < sent.size() && i < def.params.size(); ++i) sent[i] = serverValue(def.params[i], sent[i]);
+    for (qsizetype i = 0; i < sent.size() && i < def.params.size(); ++i)
+        sent[i] = serverValue(def.params[i], sent[i], texts);
     return sent;
 }
 
-NamedValues serverNamedValues(const ProcedureDef& def, const NamedValues& values) {
+NamedValues serverNamedValues(const ProcedureDef& def, const NamedValues& values, LongTexts texts) {
     QMap<int, QVariant> given;  // by declared position
     for (qsizetype n = 0; n < values.names.size(); ++n)
         if (const int i = def.indexOf(values.names[n]); i >= 0) given.insert(i, values.values[n]);
@@ -377,7 +384,7 @@ NamedValues serverNamedValues(const ProcedureDef& def, const NamedValues& values
     for (auto it = given.constBegin(); it != given.constEnd(); ++it) {
         const ProcParam& p = def.params[it.key()];
         call.names << p.name;
-        call.values << serverValue(p, it.value());
+        call.values << serverValue(p, it.value(), texts);
     }
     return call;
 }

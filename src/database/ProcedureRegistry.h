@@ -109,6 +109,10 @@ private:
     QStringList m_duplicates;
 };
 
+// The declared width of a procedure's text parameter (the embedded one's
+// declaration, which is the server's); 0 for none.
+int parameterWidth(const QString& procedure, const QString& parameter);
+
 // Binds values to a declared list: positional (in order) or by upper-cased
 // name (unknown names skipped); texts cut to their declared size.
 ProcArgs bindPositional(const ProcedureDef& def, const QVariantList& values);
@@ -170,16 +174,21 @@ struct NamedValues {
     QVariantList values;
 };
 
+// Whether a text longer than its parameter is sent cut to its width, as the
+// server takes it, or as given: what the tests compare with the widths.
+enum class LongTexts { Cut, AsGiven };
+
 // A value as the server's parameter receives it, whatever the call: a text cut
 // to its size; a date given as text a date value, never read in the login's
 // date format; a date given to a parameter declared as text the windows' text
 // ("mm/dd/yyyy", with the time when it has one), which such a procedure reads.
-QVariant serverValue(const ProcParam& p, const QVariant& v);
+QVariant serverValue(const ProcParam& p, const QVariant& v, LongTexts texts = LongTexts::Cut);
 // What a call by position sends the server: each value as its declared
 // parameter receives it; values beyond the list go as given.
-QVariantList serverPositionalValues(const ProcedureDef& def, const QVariantList& values);
+QVariantList serverPositionalValues(const ProcedureDef& def, const QVariantList& values,
+                                    LongTexts texts = LongTexts::Cut);
 // What a call by name sends the server: the declared names the values match
 // (unknown names skipped) in declared order, each value as above.
-NamedValues serverNamedValues(const ProcedureDef& def, const NamedValues& given);
+NamedValues serverNamedValues(const ProcedureDef& def, const NamedValues& given, LongTexts texts = LongTexts::Cut);
 
 }  // namespace tablora

@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QRegularExpression>
 
 namespace tablora {
@@ -134,7 +135,34 @@ ScriptDifference compareWithScript(Database& db, const QString& name, const QStr
 }
 
 QString scriptOf(const QString& name) { return resourceText(QStringLiteral(":/db/schema/%1.sql").arg(name)); }
+
+// "DATABASE.TABLE.COLUMN", upper-cased, to its declared width.
+QHash<QString, int> declaredWidths() {
+    static const QRegularExpression table(QStringLiteral("^\\s*CREATE\\s+TABLE\\s+IF\\s+NOT\\s+EXISTS\\s+(\\w+)"),
+                                          QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression column(QStringLiteral("^\\s*(\\w+)\\s+VARCHAR\\((\\d+)\\)"),
+                                           QRegularExpression::CaseInsensitiveOption);
+    QHash<QString, int> widths;
+    for (const QString& database : databaseNames()) {
+        QString current;
+        for (const QString& line : scriptOf(database).split(u'\n')) {
+            if (const auto m = table.match(line); m.hasMatch())
+                current = database + u'.' + m.captured(1);
+            else if (const auto c = column.match(line); c.hasMatch() && !current.isEmpty())
+                widths.insert((current + u'.' + c.captured(1)).toUpper(), c.captured(2).toInt());
+        }
+    }
+    return widths;
+}
 }  // namespace
+
+int columnWidth(const QString& table, const QString& column) {
+    static const QHash<QString, int> widths = declaredWidths();
+    // "db..table" and "db.dbo.table" name their database first.
+    const QStringList parts = table.split(u'.');
+    const QString database = parts.size() > 1 ? parts.first() : databaseNames().first();
+    return widths.value((database + u'.' + parts.last() + u'.' + column).toUpper());
+}
 
 // A stamp of db/schema, kept in the INVENTORY file: a folder stamped otherwise was made by another version.
 static int schemaStamp() {

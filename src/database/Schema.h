@@ -11,6 +11,11 @@ class Database;
 // DROP INDEX statements are placed in that attached database.
 QStringList splitScript(const QString& script, const QString& databaseName = {});
 bool schemaExists(Database& db);
+// The hospital server's width of a text column, as db/schema declares it
+// (VARCHAR(n)), the server refusing a longer text: the table as statements
+// name it ("tbPharmaChargePrint", "BILLING..tbCashAssessment"); 0 for a
+// column without one.
+int columnWidth(const QString& table, const QString& column);
 // Puts every file of the folder in rollback-journal mode (files of earlier
 // versions are in WAL mode), so that a commit spanning several files is all or
 // nothing; raises an error when a file stays in another mode.

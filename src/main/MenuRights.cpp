@@ -16,7 +16,8 @@ const QStringList& MenuRights::columns() {
 
 MenuRights readMenuRights(const QString& userId, const QString& clientCode) {
     MenuRights result;
-    Recordset rs = db().open(QStringLiteral("Select * From tbPharmaUserSettings Where EmployeeID = ?"), {userId});
+    Recordset rs = db().open(QStringLiteral("Select * From tbPharmaUserSettings Where EmployeeID = %1").arg(textKey()),
+                             {userId});
     if (rs.eof()) {
         // Without a row the site menus are as the program starts them.
         if (clientCode == QLatin1String("TEZOL")) result.incomeMenus = true;

@@ -83,9 +83,11 @@ QString rowsAfter(const QStringList& terms, const QVariantList& after, QVariantL
     for (int i = 0; i < terms.size(); ++i) {
         QStringList all;
         for (int j = 0; j <= i; ++j) {
-            all << terms[j] + (j < i ? QStringLiteral(" = ?") : QStringLiteral(" > ?"));
             const QVariant& v = after.value(j);
-            params << (v.isNull() ? QVariant(QStringLiteral("")) : v);
+            const QVariant value = v.isNull() ? QVariant(QStringLiteral("")) : v;
+            // A text in its column's type, so the server compares it by the rules it sorts the column by.
+            all << terms[j] + (j < i ? QStringLiteral(" = ") : QStringLiteral(" > ")) + valueMark(value);
+            params << value;
         }
         either << u'(' + all.join(QStringLiteral(" AND ")) + u')';
     }

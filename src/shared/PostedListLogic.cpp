@@ -60,7 +60,7 @@ std::optional<bool> ReadSeniorMark(bool outPatient, const QString& patientId) {
     const QString table = outPatient ? QStringLiteral("tbOutPatient") : QStringLiteral("tbPatient");
     Recordset rs = db().open(QStringLiteral("SELECT ISNULL(PharmaSeniorDiscounted, 0) AS PharmaSeniorDiscounted "
                                             "FROM PATIENT_DATA..") +
-                                 table + QStringLiteral(" WHERE IDNum = ?"),
+                                 table + QStringLiteral(" WHERE IDNum = %1").arg(textKey()),
                              {patientId.trimmed()});
     if (rs.eof()) return std::nullopt;
     return toBool(rs.value(QStringLiteral("PharmaSeniorDiscounted")));
@@ -81,7 +81,8 @@ void StoreSeniorMark(bool outPatient, const QString& patientId, bool on) {
 std::optional<SeniorCard> ReadSeniorCard(const QString& hospNum) {
     Recordset rs = db().open(QStringLiteral("SELECT ISNULL(SeniorCitizenID, 0) AS SeniorCitizenID, "
                                             "ISNULL(SCBookletNumber, 0) AS SCBookletNumber "
-                                            "FROM PATIENT_DATA..tbMaster WHERE HospNum = ?"),
+                                            "FROM PATIENT_DATA..tbMaster WHERE HospNum = %1")
+                                 .arg(textKey()),
                              {hospNum.trimmed()});
     if (rs.eof()) return std::nullopt;
     return SeniorCard{rs.text(QStringLiteral("SeniorCitizenID")), rs.text(QStringLiteral("SCBookletNumber"))};
@@ -99,8 +100,9 @@ SeniorCardUpdate UpdateSeniorCard(const QString& hospNum, const QString& scId, c
 }
 
 bool ReadPatientsMed(const QString& admissionNumber) {
-    Recordset rs = db().open(QStringLiteral("SELECT PatientsMed FROM PATIENT_DATA..tbPatient2 WHERE IdNum = ?"),
-                             {admissionNumber.trimmed()});
+    Recordset rs = db().open(
+        QStringLiteral("SELECT PatientsMed FROM PATIENT_DATA..tbPatient2 WHERE IdNum = %1").arg(textKey()),
+        {admissionNumber.trimmed()});
     return !rs.eof() && toBool(rs.value(QStringLiteral("PatientsMed")));
 }
 

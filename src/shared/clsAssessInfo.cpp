@@ -92,7 +92,8 @@ bool clsAssessInfo::PatientInformationFound(qint16 listOption, qint16 option2, c
 void clsAssessInfo::GetRoomNum() {
     located("GetRoomNum", [&] {
         Recordset rs = db().open(QStringLiteral(" Select isnull(RoomID,'') as RoomID from patient_data..tbPatient "
-                                                " where idnum = ? and hospnum = ? "),
+                                                " where idnum = %1 and hospnum = %1 ")
+                                     .arg(textKey()),
                                  {IDnumber, HospNumber});
         if (!rs.eof()) RoomID = rs.text(QStringLiteral("RoomID"));
     });

@@ -18,7 +18,8 @@ bool clsBusinessClass::LoadBusinessClass(const QString& code) {
     if (code.isEmpty()) return true;
     try {
         Recordset rs = db().open(
-            QStringLiteral("Select * From Build_File..tbCoBusinessClass Where Code = ? and isMedicine = 1"),
+            QStringLiteral("Select * From Build_File..tbCoBusinessClass Where Code = %1 and isMedicine = 1")
+                .arg(textKey()),
             {code.trimmed()});
         if (rs.eof() || rs.value(QStringLiteral("Code")).isNull()) return false;
         Code = rs.text(QStringLiteral("Code"));

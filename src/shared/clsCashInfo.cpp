@@ -69,10 +69,12 @@ namespace {
 int revokedLines(Recordset& answer, const QString& reference) {
     if (answer.hasField(QStringLiteral("Revoked"))) return answer.value(QStringLiteral("Revoked")).toInt();
     const int open = db().scalar(QStringLiteral("SELECT count(*) FROM BILLING..tbCashAssessment "
-                                                "WHERE RefNum = ? AND isnull(RecordStatus, '') <> 'R'"),
+                                                "WHERE RefNum = %1 AND isnull(RecordStatus, '') <> 'R'")
+                                     .arg(textKey()),
                                  {reference})
                          .toInt();
-    const int lines = db().scalar(QStringLiteral("SELECT count(*) FROM BILLING..tbCashAssessment WHERE RefNum = ?"),
+    const int lines = db().scalar(QStringLiteral("SELECT count(*) FROM BILLING..tbCashAssessment WHERE RefNum = %1")
+                                      .arg(textKey()),
                                   {reference})
                           .toInt();
     return open == 0 ? lines : 0;
@@ -85,7 +87,8 @@ QString revokedText(const QString& reference) {
     for (Recordset rs =
              db().open(QStringLiteral("SELECT ISNULL(Description, '') AS Description, ISNULL(ORNumber, "
                                       "'') AS ORNumber, ISNULL(RecordStatus, '') AS RecordStatus "
-                                      "FROM BILLING..tbCashAssessment WHERE RefNum = ? ORDER BY AssessmentID"),
+                                      "FROM BILLING..tbCashAssessment WHERE RefNum = %1 ORDER BY AssessmentID")
+                           .arg(textKey()),
                        {reference});
          !rs.eof(); rs.MoveNext()) {
         const QString description = rs.text(QStringLiteral("Description")).trimmed();
@@ -104,8 +107,9 @@ QString revokedText(const QString& reference) {
 
 QString notRevokedReason(const QString& reference) {
     Recordset rs = db().open(QStringLiteral("SELECT TOP 1 ISNULL(ORNumber, '') AS ORNumber, ISNULL(RecordStatus, '') "
-                                            "AS RecordStatus FROM BILLING..tbCashAssessment WHERE RefNum = ? "
-                                            "ORDER BY ISNULL(RecordStatus, '') DESC"),
+                                            "AS RecordStatus FROM BILLING..tbCashAssessment WHERE RefNum = %1 "
+                                            "ORDER BY ISNULL(RecordStatus, '') DESC")
+                                 .arg(textKey()),
                              {reference});
     if (rs.eof()) return QStringLiteral("it is no longer on file.");
     if (rs.text(QStringLiteral("RecordStatus")).trimmed() == QLatin1String("R"))
@@ -150,7 +154,8 @@ void clsCashInfo::Update_CashCommunication(const QString& reference) {
 
 QString clsCashInfo::GetCashAdmNum(const QString& reference) {
     Recordset rs = db().open(
-        QStringLiteral("Select isnull(CashIDnum,'CASH') [CashIDnum] From tbInvStockcard Where Refnum = ?"),
+        QStringLiteral("Select isnull(CashIDnum,'CASH') [CashIDnum] From tbInvStockcard Where Refnum = %1")
+            .arg(textKey()),
         {reference});
     return rs.eof() ? QStringLiteral("CASH") : rs.text(QStringLiteral("CashIDnum"));
 }

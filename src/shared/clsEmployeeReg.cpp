@@ -79,7 +79,8 @@ bool clsEmployeeReg::SaveData(const QString& hospitalNumber, const QString& acco
 
 bool clsEmployeeReg::isValidAccount(const QString& accountNumber, const QString& companyClass) {
     return !db().open(QStringLiteral(
-                          "Select AccountNum From Build_file.dbo.tbCoCompany where AccountNum = ? and Class = ?"),
+                          "Select AccountNum From Build_file.dbo.tbCoCompany where AccountNum = %1 and Class = %1")
+                          .arg(textKey()),
                       {accountNumber, companyClass})
                 .eof();
 }

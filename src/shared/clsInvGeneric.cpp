@@ -9,8 +9,8 @@ void clsInvGeneric::Init(Database& connection, const QString& genericId) {
     try {
         GenericID.clear();
         GenericName.clear();
-        Recordset rs = connection.openOnce(QStringLiteral("select * from tbForGeneric where GenericID = ?"),
-                                           {genericId});
+        Recordset rs = connection.openOnce(
+            QStringLiteral("select * from tbForGeneric where GenericID = %1").arg(textKey()), {genericId});
         if (rs.eof()) return;
         GenericID = rs.text(QStringLiteral("GenericID"));
         GenericName = rs.text(QStringLiteral("GenericName"));

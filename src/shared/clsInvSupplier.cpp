@@ -9,8 +9,8 @@ void clsInvSupplier::Init(Database& connection, const QString& supplierId) {
     try {
         SupplierID.clear();
         SupplierName.clear();
-        Recordset rs = connection.openOnce(QStringLiteral("select * from tbInvSupplier where SupplierID = ?"),
-                                           {supplierId});
+        Recordset rs = connection.openOnce(
+            QStringLiteral("select * from tbInvSupplier where SupplierID = %1").arg(textKey()), {supplierId});
         if (rs.eof()) return;
         SupplierID = rs.text(QStringLiteral("SupplierID"));
         SupplierName = rs.text(QStringLiteral("SupplierName"));

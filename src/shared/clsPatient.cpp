@@ -34,9 +34,10 @@ bool clsPatient::Search(const QString& hospitalNumber) {
 
 bool clsPatient::checkPatientCMPendingRequest(const QString& admissionNumber) {
     return !db().open(QStringLiteral(
-                          "SELECT isPosted, ChargeSlip, HospNum, IdNum FROM tbPharmaCommunication WHERE IDNum = ? "
+                          "SELECT isPosted, ChargeSlip, HospNum, IdNum FROM tbPharmaCommunication WHERE IDNum = %1 "
                           "AND (isPosted IS NULL OR isPosted = '' OR isPosted = 0) AND RevenueID = 'PC' "
-                          "AND (RecordStatus IS NULL OR RecordStatus = '') "),
+                          "AND (RecordStatus IS NULL OR RecordStatus = '') ")
+                          .arg(textKey()),
                       {admissionNumber})
                 .eof();
 }

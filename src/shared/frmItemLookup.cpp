@@ -1,4 +1,5 @@
 #include "shared/frmItemLookup.h"
+#include "database/Dialect.h"
 #include "platform/FlexGrid.h"
 #include "platform/Numbers.h"
 #include "platform/Prompt.h"
@@ -46,15 +47,17 @@ PagedQuery frmItemLookup::matches(const QString& text, const QString& like) {
     QString sql;
     QVariantList params;
     if (!m_locationCode.trimmed().isEmpty()) {
-        sql = QStringLiteral(
-            "Select TOP %1 A.ItemID as Code, A.ItemName As [Product Name], A.ItemDesc As Description, "
-            "B.SupplierName As Supplier, Case when D.ItemStatus = 1 then 'Inactive' Else 'Active' end  As Status, "
-            "A.Packing, C.ItemClassificationName From tbInvMaster A "
-            "Left Outer Join tbInvent D ON A.ItemID = D.ItemID "
-            "Left Outer Join tbInvSupplier B ON A.SupplierID = B.SupplierID "
-            "Left Outer join tbInvClassification C ON A.ItemClassificationID = C.ItemClassificationID "
-            "Where D.LocationID = ? and ((D.ItemStatus = 0 or D.ItemStatus is Null ) and (isnull(A.ItemStatus,0) = 0)) "
-            "and ");
+        sql =
+            QStringLiteral(
+                "Select TOP %1 A.ItemID as Code, A.ItemName As [Product Name], A.ItemDesc As Description, "
+                "B.SupplierName As Supplier, Case when D.ItemStatus = 1 then 'Inactive' Else 'Active' end  As Status, "
+                "A.Packing, C.ItemClassificationName From tbInvMaster A "
+                "Left Outer Join tbInvent D ON A.ItemID = D.ItemID "
+                "Left Outer Join tbInvSupplier B ON A.SupplierID = B.SupplierID "
+                "Left Outer join tbInvClassification C ON A.ItemClassificationID = C.ItemClassificationID "
+                "Where D.LocationID = ") +
+            textKey() +
+            QStringLiteral(" and ((D.ItemStatus = 0 or D.ItemStatus is Null ) and (isnull(A.ItemStatus,0) = 0)) and ");
         params << m_locationCode;
     } else {
         sql = QStringLiteral(
@@ -66,10 +69,10 @@ PagedQuery frmItemLookup::matches(const QString& text, const QString& like) {
             " Where ( A.ItemStatus = 0 or A.ItemStatus is Null ) and ");
     }
     if (isNumericText(text)) {
-        sql += QStringLiteral(" A.ItemID = ? ");
+        sql += QStringLiteral(" A.ItemID = %1 ").arg(textKey());
         params << text.trimmed();
     } else {
-        sql += QStringLiteral(" A.ItemName Like ? ");
+        sql += QStringLiteral(" A.ItemName Like %1 ").arg(textKey());
         params << like.toUpper();
     }
     // By name and description, then by code, which tells apart the items of one name.

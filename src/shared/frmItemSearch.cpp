@@ -59,12 +59,12 @@ void frmItemSearch::search() {
     if (t.isEmpty()) {
         sql += QStringLiteral(" order by b.itemname ");
     } else if (isNumericText(t)) {
-        sql += QStringLiteral("  and b.itemid = ? order by b.itemname ");
+        sql += QStringLiteral("  and b.itemid = %1 order by b.itemname ").arg(textKey());
         params << t;
     } else {
         const std::optional<QString> like = searchContainsPattern(t);
         if (!like) return;
-        sql += QStringLiteral(" and b.itemname like ? order by b.itemname ");
+        sql += QStringLiteral(" and b.itemname like %1 order by b.itemname ").arg(textKey());
         params << *like;
     }
     const Recordset rs = db().open(sql, params);

@@ -46,12 +46,13 @@ PagedQuery frmLookup::query(const QString& text) const {
     const QString like = s + u'%';
     switch (m_lookupType) {
     case 1:
-        return {QStringLiteral("Select TOP %1 CardTypeName as CardTypeName,CardTypeID As Code From tbPharmaCardType ") +
-                    (isNumericText(text) ? QStringLiteral(" Where CardTypeID = ? and Status = 'A'")
-                                         : QStringLiteral(" Where CardTypeName Like ? and Status = 'A'")),
-                {isNumericText(text) ? s : like},
-                {QStringLiteral("ISNULL(CardTypeName, '')"), QStringLiteral("CardTypeID")},
-                {QStringLiteral("CardTypeName"), QStringLiteral("Code")}};
+        return {
+            QStringLiteral("Select TOP %1 CardTypeName as CardTypeName,CardTypeID As Code From tbPharmaCardType ") +
+                (isNumericText(text) ? QStringLiteral(" Where CardTypeID = ? and Status = 'A'")
+                                     : QStringLiteral(" Where CardTypeName Like %1 and Status = 'A'").arg(textKey())),
+            {isNumericText(text) ? s : like},
+            {QStringLiteral("ISNULL(CardTypeName, '')"), QStringLiteral("CardTypeID")},
+            {QStringLiteral("CardTypeName"), QStringLiteral("Code")}};
     case 2: {
         const QString name = sqlConcat({QStringLiteral("isnull(LastName, '')"), QStringLiteral("', '"),
                                         QStringLiteral("isnull(FirstName,'')"), QStringLiteral("' '"),
@@ -60,7 +61,8 @@ PagedQuery frmLookup::query(const QString& text) const {
         return {QStringLiteral("Select TOP %1 ") + name +
                     QStringLiteral(" as [CardHolder Name] , CardNum as Code, isnull(CardTypeID,'') as CardTypeID  "
                                    "From tbPharmaCardMaster ") +
-                    (byNumber ? QStringLiteral(" Where CardNum = ?") : QStringLiteral(" Where LastName Like ?")),
+                    (byNumber ? QStringLiteral(" Where CardNum = %1").arg(textKey())
+                              : QStringLiteral(" Where LastName Like %1").arg(textKey())),
                 {byNumber ? s : like},
                 {name, QStringLiteral("CardNum")},
                 {QStringLiteral("CardHolder Name"), QStringLiteral("Code")}};
@@ -68,8 +70,8 @@ PagedQuery frmLookup::query(const QString& text) const {
     case 3: {
         const bool byCode = isNumericText(text.left(2));
         return {QStringLiteral("Select TOP %1 Description, Code from Build_File..tbcoBusinessClass") +
-                    (byCode ? QStringLiteral(" Where Code = ?")
-                            : QStringLiteral(" Where isMedicine = 1 and Description Like ?")),
+                    (byCode ? QStringLiteral(" Where Code = %1").arg(textKey())
+                            : QStringLiteral(" Where isMedicine = 1 and Description Like %1").arg(textKey())),
                 {byCode ? s : like},
                 {QStringLiteral("ISNULL(Description, '')"), QStringLiteral("Code")},
                 {QStringLiteral("Description"), QStringLiteral("Code")}};

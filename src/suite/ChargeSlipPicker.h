@@ -18,8 +18,9 @@ public:
         return pickFromList(
             QStringLiteral("frmChargeSlipList"), title,
             db().open(QStringLiteral("SELECT s.RefNum, MAX(s.TransDate) AS TransDate FROM tbInvStockCard s "
-                                     "WHERE s.IdNum = ? AND s.SummaryCode = 'PH' AND ISNULL(s.PostOrReturn, 0) <> 3 "
-                                     "AND NOT ") +
+                                     "WHERE s.IdNum = %1 AND s.SummaryCode = 'PH' AND ISNULL(s.PostOrReturn, 0) <> 3 "
+                                     "AND NOT ")
+                              .arg(textKey()) +
                           cashLineCondition(QStringLiteral("s")) +
                           QStringLiteral(" GROUP BY s.RefNum ORDER BY MAX(s.TransDate) DESC"),
                       {patientId.trimmed()}),

@@ -16,7 +16,8 @@ public:
         if (!like) return {};
         return pickFromList(QStringLiteral("frmCompanyList"), QStringLiteral("Accounts"),
                             db().open(QStringLiteral("SELECT AccountNum, Company FROM BUILD_FILE..tbCoCompany "
-                                                     "WHERE Company LIKE ? OR AccountNum LIKE ? ORDER BY Company"),
+                                                     "WHERE Company LIKE %1 OR AccountNum LIKE %1 ORDER BY Company")
+                                          .arg(textKey()),
                                       {*like, *like}),
                             QStringLiteral("AccountNum"), {QStringLiteral("AccountNum"), QStringLiteral("Company")});
     }
@@ -27,8 +28,9 @@ public:
         if (!like) return {};
         return pickFromList(
             QStringLiteral("frmCompanyList"), QStringLiteral("Accounts"),
-            db().open(QStringLiteral("SELECT AccountNum, Company FROM BUILD_FILE..tbCoCompany WHERE Class = ? "
-                                     "AND (Company LIKE ? OR AccountNum LIKE ?) ORDER BY Company"),
+            db().open(QStringLiteral("SELECT AccountNum, Company FROM BUILD_FILE..tbCoCompany WHERE Class = %1 "
+                                     "AND (Company LIKE %1 OR AccountNum LIKE %1) ORDER BY Company")
+                          .arg(textKey()),
                       {accountClass, *like, *like}),
             QStringLiteral("AccountNum"), {QStringLiteral("AccountNum"), QStringLiteral("Company")});
     }

@@ -15,7 +15,9 @@ public:
         const QString code = accountNumber.trimmed();
         if (code.isEmpty()) return false;
         Recordset rs = db().open(
-            QStringLiteral("SELECT AccountNum, Company FROM BUILD_FILE..tbCoCompany WHERE AccountNum = ?"), {code});
+            QStringLiteral("SELECT AccountNum, Company FROM BUILD_FILE..tbCoCompany WHERE AccountNum = %1")
+                .arg(textKey()),
+            {code});
         if (rs.eof()) return false;
         CompanyCode = rs.text(QStringLiteral("AccountNum"));
         CompanyName = rs.text(QStringLiteral("Company"));
@@ -24,7 +26,8 @@ public:
     // The same, for an account of one class only ("Y": employee accounts).
     bool Search(const QString& accountNumber, const QString& accountClass) {
         const QVariant found = db().scalar(QStringLiteral("SELECT AccountNum FROM BUILD_FILE..tbCoCompany "
-                                                          "WHERE AccountNum = ? AND Class = ?"),
+                                                          "WHERE AccountNum = %1 AND Class = %1")
+                                               .arg(textKey()),
                                            {accountNumber.trimmed(), accountClass});
         return !found.isNull() && Search(accountNumber);
     }

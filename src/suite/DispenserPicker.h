@@ -17,7 +17,8 @@ public:
         return pickFromList(
             QStringLiteral("frmDispenserList"), QStringLiteral("Dispensers"),
             db().open(QStringLiteral("SELECT Code, DispenserName FROM tbPharmaDispenser WHERE Status = 'A' "
-                                     "AND (Code LIKE ? OR DispenserName LIKE ?) ORDER BY DispenserName"),
+                                     "AND (Code LIKE %1 OR DispenserName LIKE %1) ORDER BY DispenserName")
+                          .arg(textKey()),
                       {*like, *like}),
             QStringLiteral("Code"), {QStringLiteral("Code"), QStringLiteral("DispenserName")});
     }

@@ -16,8 +16,9 @@ public:
             text, [this](const QString& like, int maxRows) {
                 return db().open(QStringLiteral("SELECT TOP %1 doctorid, LastName, FirstName FROM "
                                                 "BUILD_FILE..tbCoDoctor WHERE ISNULL(Status, 'A') = 'A' AND "
-                                                "(doctorid LIKE ? OR LastName LIKE ?) ORDER BY LastName, FirstName")
-                                     .arg(maxRows),
+                                                "(doctorid LIKE %2 OR LastName LIKE %2) ORDER BY LastName, FirstName")
+                                     .arg(maxRows)
+                                     .arg(textKey()),
                                  {like, like});
             }};
         return pickFromList(QStringLiteral("frmDoctorList"), QStringLiteral("Doctors"), list,

@@ -14,7 +14,8 @@ public:
         DoctorName.clear();
         Recordset rs = db().open(
             QStringLiteral("SELECT doctorid, LastName, FirstName, MiddleName FROM BUILD_FILE..tbCoDoctor "
-                           "WHERE doctorid = ?"),
+                           "WHERE doctorid = %1")
+                .arg(textKey()),
             {code.trimmed()});
         if (code.trimmed().isEmpty() || rs.eof()) return false;
         DoctorCode = rs.text(QStringLiteral("doctorid"));

@@ -13,7 +13,8 @@ public:
         Frequency = 0;
         Recordset rs = db().open(
             QStringLiteral("SELECT DosageID, ISNULL(Frequency, 0) AS Frequency FROM BUILD_FILE..tbCoDosage "
-                           "WHERE DosageID = ?"),
+                           "WHERE DosageID = %1")
+                .arg(textKey()),
             {code.trimmed()});
         if (rs.eof()) return false;
         DosageID = rs.text(QStringLiteral("DosageID"));

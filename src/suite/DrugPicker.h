@@ -18,14 +18,16 @@ public:
         QString from = QStringLiteral(" FROM tbInvMaster m ");
         QVariantList params;
         if (!locationId.trimmed().isEmpty()) {
-            from += QStringLiteral("JOIN tbInvent i ON i.ItemID = m.ItemID AND i.LocationID = ? ");
+            from += QStringLiteral("JOIN tbInvent i ON i.ItemID = m.ItemID AND i.LocationID = %1 ").arg(textKey());
             params << locationId.trimmed();
         }
         // A note may name one product instead of its generic: that product's generic is offered.
         from += QStringLiteral(
-            "WHERE ISNULL(m.ItemStatus, 0) = 0 AND (m.GenericID = ? OR m.ItemID = ? OR m.GenericID = "
-            "(SELECT n.GenericID FROM tbInvMaster n WHERE n.ItemID = ?)) AND (m.ItemName LIKE ? OR m.ItemID LIKE ?) "
-            "ORDER BY m.ItemName, m.ItemDesc");
+                    "WHERE ISNULL(m.ItemStatus, 0) = 0 AND (m.GenericID = %1 OR m.ItemID = %1 OR m.GenericID = "
+                    "(SELECT n.GenericID FROM tbInvMaster n WHERE n.ItemID = %1)) AND (m.ItemName LIKE %1 OR m.ItemID "
+                    "LIKE %1) "
+                    "ORDER BY m.ItemName, m.ItemDesc")
+                    .arg(textKey());
         params << genericId.trimmed() << genericId.trimmed() << genericId.trimmed();
         const PickSearch search{
             {}, [this, from, params](const QString& like, int maxRows) {
@@ -50,13 +52,15 @@ public:
         QStringList shown{QStringLiteral("ItemID"), QStringLiteral("ItemName"), QStringLiteral("ItemDesc")};
         QVariantList params;
         if (located) {
-            select += QStringLiteral("JOIN tbInvent i ON i.ItemID = m.ItemID AND i.LocationID = ? ");
+            select += QStringLiteral("JOIN tbInvent i ON i.ItemID = m.ItemID AND i.LocationID = %1 ").arg(textKey());
             params << locationId.trimmed();
             shown << QStringLiteral("OnHand");
         }
-        select += QStringLiteral(
-            "WHERE ISNULL(m.ItemStatus, 0) = 0 AND (m.ItemName LIKE ? OR m.ItemID LIKE ?) ORDER BY m.ItemName, "
-            "m.ItemDesc");
+        select +=
+            QStringLiteral(
+                "WHERE ISNULL(m.ItemStatus, 0) = 0 AND (m.ItemName LIKE %1 OR m.ItemID LIKE %1) ORDER BY m.ItemName, "
+                "m.ItemDesc")
+                .arg(textKey());
         const PickSearch list{search, [this, select, params](const QString& like, int maxRows) {
                                   return db().open(select.arg(maxRows), QVariantList(params) << like << like);
                               }};

@@ -28,7 +28,8 @@ QString keyOf(const QString& key) { return key.isNull() ? QString::fromLatin1(""
 
 QString DrugService::ChargeslipCounters::current(const QString& kind, const QString& key) const {
     const QVariant n = m_owner.db().scalar(
-        QStringLiteral("SELECT LastNumber FROM tbPharmaChargeSlipCounter WHERE Kind = ? AND PatientKey = ?"),
+        QStringLiteral("SELECT LastNumber FROM tbPharmaChargeSlipCounter WHERE Kind = %1 AND PatientKey = %1")
+            .arg(textKey()),
         {kind, keyOf(key)});
     return documentNumber(kind, key, n.isNull() ? 1 : n.toLongLong());
 }
@@ -40,8 +41,9 @@ void DrugService::ChargeslipCounters::update(const QString& kind, const QString&
                         "WHERE Kind = CAST(? AS VARCHAR(100)) AND PatientKey = CAST(? AS VARCHAR(100))"),
          {kind, keyOf(key)},
          QStringLiteral("INSERT INTO tbPharmaChargeSlipCounter (Kind, PatientKey, LastNumber) SELECT ?, ?, 2 "
-                        "WHERE NOT EXISTS (SELECT 1 FROM tbPharmaChargeSlipCounter WHERE Kind = ? AND "
-                        "PatientKey = ?)"),
+                        "WHERE NOT EXISTS (SELECT 1 FROM tbPharmaChargeSlipCounter WHERE Kind = %1 AND "
+                        "PatientKey = %1)")
+             .arg(textKey()),
          {kind, keyOf(key), kind, keyOf(key)},
          /*madeRaised*/ true});
 }

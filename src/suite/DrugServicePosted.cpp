@@ -24,8 +24,9 @@ Recordset DrugService::DrugObject::ListPostedDrugs(const QString& patientId, qin
     Database& db = m_owner.db();
     // Type 6: a person's employee medicines, by hospital number, over every visit.
     const QString filter = listType == kEmployeeList
-                               ? QStringLiteral("s.HospNum = ? AND s.RoomID = 'OPD' AND ISNULL(s.AcctNum, '') <> '' ")
-                               : QStringLiteral("s.IdNum = ? ");
+                               ? QStringLiteral("s.HospNum = %1 AND s.RoomID = 'OPD' AND ISNULL(s.AcctNum, '') <> '' ")
+                                     .arg(textKey())
+                               : QStringLiteral("s.IdNum = %1 ").arg(textKey());
     Recordset rs = db.open(
         QStringLiteral("SELECT s.StockCardID, s.TransDate, s.SummaryCode, s.PostOrReturn, s.RefNum, s.CreditMemoNum, "
                        "s.ItemID, s.Quantity, s.Amount, s.UserID, s.Remark, s.RoomID, r.StationID, "
@@ -77,11 +78,11 @@ Recordset DrugService::DrugObject::ListPostedDrugs(const QString& patientId, qin
 double DrugService::DrugObject::QuantityIssued(const QString& patientId, const QString& itemCode) const {
     if (itemCode.trimmed().isEmpty()) return 0;
     return m_owner.db()
-        .scalar(
-            QStringLiteral("SELECT ISNULL(SUM(s.Quantity), 0) FROM tbInvStockCard s WHERE s.IdNum = ? "
-                           "AND s.ItemID = ? AND s.SummaryCode = 'PH' AND ISNULL(s.PostOrReturn, 0) <> 3 AND NOT ") +
-                cashLineCondition(QStringLiteral("s")),
-            {patientId.trimmed(), itemCode.trimmed()})
+        .scalar(QStringLiteral("SELECT ISNULL(SUM(s.Quantity), 0) FROM tbInvStockCard s WHERE s.IdNum = %1 "
+                               "AND s.ItemID = %1 AND s.SummaryCode = 'PH' AND ISNULL(s.PostOrReturn, 0) <> 3 AND NOT ")
+                        .arg(textKey()) +
+                    cashLineCondition(QStringLiteral("s")),
+                {patientId.trimmed(), itemCode.trimmed()})
         .toDouble();
 }
 

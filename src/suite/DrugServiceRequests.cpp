@@ -119,15 +119,18 @@ bool DrugService::DrugObject::SearchDrug(const QString& codeOrBarcode, const QSt
     // An item code wins over a barcode that happens to read the same.
     Recordset rs = m_owner.db().openOnce(
         QStringLiteral("SELECT TOP 1 ") + kDrugColumns +
-            QStringLiteral(", CASE WHEN m.ItemID = ? THEN 0 ELSE 1 END AS ByBarcode FROM tbInvMaster m ") +
+            QStringLiteral(", CASE WHEN m.ItemID = %1 THEN 0 ELSE 1 END AS ByBarcode FROM tbInvMaster m ")
+                .arg(textKey()) +
             // Without a location any item of the master is found, with no stock.
             (location.isEmpty() ? QStringLiteral("LEFT JOIN") : QStringLiteral("JOIN")) +
-            QStringLiteral(" tbInvent i ON i.ItemID = m.ItemID AND i.LocationID = ?") + itemFactsJoins() +
+            QStringLiteral(" tbInvent i ON i.ItemID = m.ItemID AND i.LocationID = %1").arg(textKey()) +
+            itemFactsJoins() +
             QStringLiteral(
                 // The code's own item and the items scanned under it, each found by its index:
                 // the search reads one or two items whatever the number at the location.
-                "WHERE m.ItemID IN (SELECT ItemID FROM tbInvMaster WHERE ItemID = ? "
-                "UNION ALL SELECT ItemID FROM tbInvMaster WHERE Barcode = ?) ORDER BY ByBarcode"),
+                "WHERE m.ItemID IN (SELECT ItemID FROM tbInvMaster WHERE ItemID = %1 "
+                "UNION ALL SELECT ItemID FROM tbInvMaster WHERE Barcode = %1) ORDER BY ByBarcode")
+                .arg(textKey()),
         {code, location, code, code});
     if (rs.eof()) return false;
     const Found f = foundAt(rs, location);
@@ -159,9 +162,9 @@ void DrugService::DrugObject::ReadDrugs(const QStringList& codes, const QString&
         for (const QString& code : part) values << code;
         Recordset rs = m_owner.db().open(
             QStringLiteral("SELECT ") + kDrugColumns +
-                QStringLiteral(" FROM tbInvMaster m JOIN tbInvent i ON i.ItemID = m.ItemID AND i.LocationID = ?") +
-                itemFactsJoins() + QStringLiteral("WHERE m.ItemID IN (") + sqlPlaceholders(part.size()) +
-                QStringLiteral(")"),
+                QStringLiteral(" FROM tbInvMaster m JOIN tbInvent i ON i.ItemID = m.ItemID AND i.LocationID = %1")
+                    .arg(textKey()) +
+                itemFactsJoins() + QStringLiteral("WHERE m.ItemID IN (") + textKeys(part.size()) + QStringLiteral(")"),
             values);
         for (; !rs.eof(); rs.MoveNext()) {
             const Found f = foundAt(rs, location);
@@ -177,8 +180,9 @@ void DrugService::DrugObject::ReadDrugsAt(const QList<QPair<QString, QString>>& 
 }
 
 bool DrugService::DrugObject::GenericObject::Search(const QString& genericId) {
-    Recordset rs = m_owner.db().open(QStringLiteral("SELECT GenericName FROM tbForGeneric WHERE GenericID = ?"),
-                                     {genericId.trimmed()});
+    Recordset rs = m_owner.db().open(
+        QStringLiteral("SELECT GenericName FROM tbForGeneric WHERE GenericID = %1").arg(textKey()),
+        {genericId.trimmed()});
     if (rs.eof()) return false;
     GenericName = rs.text(QStringLiteral("GenericName"));
     return true;
@@ -203,7 +207,8 @@ Recordset DrugService::DrugObject::ListPendingRequests(const QString& patientId,
                            "FROM STATION..tbNurseCommunicationFile c "
                            "LEFT JOIN tbInvMaster m ON m.ItemID = c.ItemID AND ISNULL(c.IsGeneric, 0) = 0 "
                            "LEFT JOIN BUILD_FILE..tbCoDoctor d ON d.doctorid = c.DoctorID "
-                           "WHERE c.IDNum = ? AND c.StationID = ? AND c.InOut = ? AND c.RevenueID = 'PH' AND ") +
+                           "WHERE c.IDNum = %1 AND c.StationID = %1 AND c.InOut = %1 AND c.RevenueID = 'PH' AND ")
+                .arg(textKey()) +
             kPending + QStringLiteral(" ORDER BY c.CommunicationID"),
         {patientId.trimmed(), stationId.trimmed(), inOut});
 }
@@ -213,8 +218,9 @@ Recordset DrugService::DrugObject::ListUnitDose(const QString& patientId) const 
         QStringLiteral("SELECT UnitDoseID, ItemID AS DrugCode, ISNULL(RecordStatus, '') AS RecordStatus, "
                        "ISNULL(DosageID, '') AS DosageID, ISNULL(Quantity, 0) AS Quantity, "
                        "ISNULL(Amount, 0) AS Amount, ISNULL(Remarks, '') AS Remark "
-                       "FROM STATION..tbNurseUnitDose WHERE IdNum = ? AND ISNULL(PharmaStatus, '') <> 'R' "
-                       "ORDER BY UnitDoseID"),
+                       "FROM STATION..tbNurseUnitDose WHERE IdNum = %1 AND ISNULL(PharmaStatus, '') <> 'R' "
+                       "ORDER BY UnitDoseID")
+            .arg(textKey()),
         {patientId.trimmed()});
 }
 
@@ -223,8 +229,9 @@ Recordset DrugService::DrugObject::ListProfile(const QString& admissionNumber, c
         QStringLiteral("SELECT s.TransDate AS [Trans. Date], ISNULL(s.DosageID, '') AS Frequency, "
                        "s.Quantity, ISNULL(d.Description, '') AS Dosage, ISNULL(s.Remark, '') AS Remark "
                        "FROM tbInvStockCard s LEFT JOIN BUILD_FILE..tbCoDosage d ON d.DosageID = s.DosageID "
-                       "WHERE s.IdNum = ? AND s.ItemID = ? AND s.SummaryCode = 'PH' "
-                       "ORDER BY s.TransDate DESC, s.StockCardID DESC"),
+                       "WHERE s.IdNum = %1 AND s.ItemID = %1 AND s.SummaryCode = 'PH' "
+                       "ORDER BY s.TransDate DESC, s.StockCardID DESC")
+            .arg(textKey()),
         {admissionNumber.trimmed(), itemCode.trimmed()});
 }
 
@@ -237,8 +244,9 @@ Recordset DrugService::DrugObject::ListProfileGeneric(const QString& admissionNu
                                      "ISNULL(d.Description, '') AS Dosage, ISNULL(s.Remark, '') AS Remark "
                                      "FROM tbInvStockCard s JOIN tbInvMaster m ON m.ItemID = s.ItemID "
                                      "LEFT JOIN BUILD_FILE..tbCoDosage d ON d.DosageID = s.DosageID "
-                                     "WHERE s.IdNum = ? AND m.GenericID = ? AND s.SummaryCode = 'PH' "
-                                     "ORDER BY s.TransDate DESC, s.StockCardID DESC"),
+                                     "WHERE s.IdNum = %1 AND m.GenericID = %1 AND s.SummaryCode = 'PH' "
+                                     "ORDER BY s.TransDate DESC, s.StockCardID DESC")
+                          .arg(textKey()),
                   {admissionNumber.trimmed(), QString::number(genericId, 'g', 15)});
 }
 

@@ -11,8 +11,9 @@ public:
         const PickSearch list{
             search, [this](const QString& like, int maxRows) {
                 return db().open(QStringLiteral("SELECT TOP %1 GenericID, GenericName FROM tbForGeneric "
-                                                "WHERE GenericName LIKE ? OR GenericID LIKE ? ORDER BY GenericName")
-                                     .arg(maxRows),
+                                                "WHERE GenericName LIKE %2 OR GenericID LIKE %2 ORDER BY GenericName")
+                                     .arg(maxRows)
+                                     .arg(textKey()),
                                  {like, like});
             }};
         return pickFromList(QStringLiteral("frmGenericDrugList"), QStringLiteral("Generic Drugs"), list,

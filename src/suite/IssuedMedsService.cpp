@@ -15,8 +15,9 @@ Recordset IssuedMedsService::IssuedLines(const QString& patientId, const QString
                        "ISNULL(m.ItemDesc, '') AS ItemDesc, SUM(s.Quantity) AS Issued, "
                        "MIN(s.StockCardID) AS PickKey FROM tbInvStockCard s "
                        "LEFT JOIN tbInvMaster m ON m.ItemID = s.ItemID "
-                       "WHERE s.IdNum = ? AND s.SummaryCode = 'PH' AND ISNULL(s.PostOrReturn, 0) <> 3 "
-                       "AND (? = '' OR s.RefNum = ?) AND NOT ") +
+                       "WHERE s.IdNum = %1 AND s.SummaryCode = 'PH' AND ISNULL(s.PostOrReturn, 0) <> 3 "
+                       "AND (? = '' OR s.RefNum = %1) AND NOT ")
+                .arg(textKey()) +
             cashLineCondition(QStringLiteral("s")) +
             QStringLiteral(" GROUP BY s.RefNum, s.ItemID, m.ItemName, m.ItemDesc ORDER BY s.RefNum, m.ItemName"),
         {patientId.trimmed(), slip, slip});

@@ -17,7 +17,8 @@ public:
         return pickFromList(
             QStringLiteral("frmOutpatientList"), QStringLiteral("Out-Patients"),
             db().open(QStringLiteral("SELECT IDNum, LastName, FirstName FROM PATIENT_DATA..tbOutPatient "
-                                     "WHERE (LastName LIKE ? OR IDNum LIKE ?) ORDER BY LastName, FirstName"),
+                                     "WHERE (LastName LIKE %1 OR IDNum LIKE %1) ORDER BY LastName, FirstName")
+                          .arg(textKey()),
                       {*like, *like}),
             QStringLiteral("IDNum"),
             {QStringLiteral("IDNum"), QStringLiteral("LastName"), QStringLiteral("FirstName")});

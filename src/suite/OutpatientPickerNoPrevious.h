@@ -19,16 +19,18 @@ public:
             QStringLiteral("frmOutpatientListNoPrevious"), QStringLiteral("Out-Patients"),
             db().open(
                 QStringLiteral("SELECT IDNum, LastName, FirstName, 'Visit' AS Kind FROM PATIENT_DATA..tbOutPatient "
-                               "WHERE CONVERT(VARCHAR(10), AdmDate, 120) = ? AND (LastName LIKE ? OR IDNum LIKE ?) "
+                               "WHERE CONVERT(VARCHAR(10), AdmDate, 120) = ? AND (LastName LIKE %1 OR IDNum LIKE %1) "
                                "UNION ALL SELECT HospNum, LastName, FirstName, 'Master file' FROM "
-                               "PATIENT_DATA..tbMaster WHERE LastName LIKE ? OR HospNum LIKE ? "
-                               "ORDER BY 2, 3"),
+                               "PATIENT_DATA..tbMaster WHERE LastName LIKE %1 OR HospNum LIKE %1 "
+                               "ORDER BY 2, 3")
+                    .arg(textKey()),
                 {today, *like, *like, *like, *like}),
             QStringLiteral("IDNum"),
             {QStringLiteral("IDNum"), QStringLiteral("LastName"), QStringLiteral("FirstName"), QStringLiteral("Kind")});
         MasterOrRegistered = !id.isEmpty() &&
                              db().scalar(
-                                     QStringLiteral("SELECT COUNT(*) FROM PATIENT_DATA..tbOutPatient WHERE IDNum = ?"),
+                                     QStringLiteral("SELECT COUNT(*) FROM PATIENT_DATA..tbOutPatient WHERE IDNum = %1")
+                                         .arg(textKey()),
                                      {id})
                                      .toInt() == 0;
         return id;

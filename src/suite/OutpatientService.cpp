@@ -24,7 +24,8 @@ bool OutpatientService::Search(const QString& opdNumber) {
             "m.BirthDate, m.SeniorCitizenID, d.LastName AS DocLast, d.FirstName AS DocFirst, c.Company "
             "FROM PATIENT_DATA..tbOutPatient v LEFT JOIN PATIENT_DATA..tbMaster m ON m.HospNum = v.HospNum "
             "LEFT JOIN BUILD_FILE..tbCoDoctor d ON d.doctorid = v.DoctorID "
-            "LEFT JOIN BUILD_FILE..tbCoCompany c ON c.AccountNum = v.AccountNum WHERE v.IDNum = ?"),
+            "LEFT JOIN BUILD_FILE..tbCoCompany c ON c.AccountNum = v.AccountNum WHERE v.IDNum = %1")
+            .arg(textKey()),
         {id});
     if (rs.eof()) return false;
     OPDNumber = rs.text(QStringLiteral("IDNum"));

@@ -19,7 +19,7 @@ Recordset PatientService::ListUnitDosePatients(const QString& stationId, int int
         "WHERE ISNULL(RecordStatus, '') <> 'R' AND ISNULL(PharmaStatus, '') <> 'R'");
     QVariantList params;
     if (intOption == 2) {
-        inner += QStringLiteral(" AND StationID = ?");
+        inner += QStringLiteral(" AND StationID = %1").arg(textKey());
         params << stationId.trimmed();
     }
     inner += QStringLiteral(" GROUP BY IdNum");
@@ -70,7 +70,8 @@ bool PatientService::LoadInfo(const QString& patientId) {
                 " LEFT JOIN BUILD_FILE..tbCoStation s ON s.StationID = r.StationID "
                 "LEFT JOIN BUILD_FILE..tbCoDoctor d ON d.doctorid = v.DoctorID "
                 "LEFT JOIN BUILD_FILE..tbCoCompany c ON c.AccountNum = v.AccountNum AND v.AccountNum <> v.HospNum "
-                "WHERE v.IDNum = ?"),
+                "WHERE v.IDNum = %1")
+                .arg(textKey()),
         {id});
     if (rs.eof()) return false;
     AdmissionNumber = rs.text(QStringLiteral("IDNum"));

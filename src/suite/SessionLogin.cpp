@@ -67,7 +67,8 @@ bool SessionLogin::checkPassword(const QString& employeeCode, const QString& pas
         QStringLiteral(
             "SELECT m.EmployeeId, m.Password, e.LastName, e.FirstName, e.Position "
             "FROM PASSWORD..tbPasswordMain m LEFT JOIN PASSWORD..tbPasswordMaster e ON e.EmployeeID = m.EmployeeId "
-            "WHERE m.EmployeeId = ? AND m.DepartmentID = ? AND ISNULL(m.Status, 'A') = 'A'"),
+            "WHERE m.EmployeeId = %1 AND m.DepartmentID = %1 AND ISNULL(m.Status, 'A') = 'A'")
+            .arg(textKey()),
         {employeeCode.trimmed(), PasswordDeptCode});
     const QString enciphered = PasswordCipher(QStringLiteral("E"), kPasswordKey, password);
     for (; !rs.eof(); rs.MoveNext()) {

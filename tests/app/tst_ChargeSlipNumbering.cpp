@@ -329,8 +329,8 @@ private slots:
                             "Kind = CAST(? AS VARCHAR(100)) AND PatientKey = CAST(? AS VARCHAR(100))",
                             {kind, ""},
                             "INSERT INTO tbPharmaChargeSlipCounter (Kind, PatientKey, LastNumber) SELECT ?, ?, 0 "
-                            "WHERE NOT EXISTS (SELECT 1 FROM tbPharmaChargeSlipCounter WHERE Kind = ? AND "
-                            "PatientKey = ?)",
+                            "WHERE NOT EXISTS (SELECT 1 FROM tbPharmaChargeSlipCounter WHERE Kind = CAST(? AS "
+                            "VARCHAR(100)) AND PatientKey = CAST(? AS VARCHAR(100)))",
                             {kind, "", kind, ""}};
             number = QString::number(raiseCounter(c).value_or(-1));
         } else {

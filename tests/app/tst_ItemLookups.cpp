@@ -154,8 +154,13 @@ private slots:
         QCOMPARE(all.RecordCount(), 1);
         QCOMPARE(all.text("ItemID"), QString("100017"));
         QVERIFY(all.hasField("ItemName") && all.hasField("ItemDesc"));
-        QCOMPARE(f.db().open(sql + " and b.itemid = ? order by b.itemname ", {"100018"}).RecordCount(), 0);
-        QCOMPARE(f.db().open(sql + " and b.itemname like ? order by b.itemname ", {"%TRAM%"}).RecordCount(), 1);
+        QCOMPARE(
+            f.db().open(sql + " and b.itemid = CAST(? AS VARCHAR(255)) order by b.itemname ", {"100018"}).RecordCount(),
+            0);
+        QCOMPARE(f.db()
+                     .open(sql + " and b.itemname like CAST(? AS VARCHAR(255)) order by b.itemname ", {"%TRAM%"})
+                     .RecordCount(),
+                 1);
     }
 
     // Rows: items; the doctor decides once a dangerous drug is found.

@@ -34,7 +34,7 @@ const QString kPatient = QStringLiteral("2026000101");
 int pendingRequestRows() {
     return db()
         .scalar(
-            "SELECT count(*) FROM STATION..tbNurseCommunicationFile WHERE RequestNumber = ? "
+            "SELECT count(*) FROM STATION..tbNurseCommunicationFile WHERE RequestNumber = CAST(? AS VARCHAR(255)) "
             "AND ISNULL(LTRIM(RTRIM(RecordStatus)), '') = ''",
             {kRequest})
         .toInt();

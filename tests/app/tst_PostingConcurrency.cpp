@@ -69,9 +69,10 @@ void takeCashNumbers(const QString& host) {
     line.orNumber = "OR-" + host;
     line.itemId = "100001";
     line.quantity = 1;
-    line.receiptRow = db().scalar("SELECT MAX(AssessmentID) FROM BILLING..tbCashAssessment WHERE ORNumber = ?",
-                                  {line.orNumber})
-                          .toLongLong();
+    line.receiptRow =
+        db().scalar("SELECT MAX(AssessmentID) FROM BILLING..tbCashAssessment WHERE ORNumber = CAST(? AS VARCHAR(255))",
+                    {line.orNumber})
+            .toLongLong();
     SaveCreditAdvice(host, "1001", {line});
 }
 
@@ -148,10 +149,14 @@ private slots:
         // Assessments, surcharges and credit advices: every save its own number.
         for (const char* prefix : {"PH%", "SU%"}) {
             QCOMPARE(
-                check->scalar("SELECT count(*) FROM BILLING..tbCashAssessment WHERE RefNum LIKE ?", {prefix}).toInt(),
+                check
+                    ->scalar("SELECT count(*) FROM BILLING..tbCashAssessment WHERE RefNum LIKE CAST(? AS VARCHAR(255))",
+                             {prefix})
+                    .toInt(),
                 postings);
             QCOMPARE(check
-                         ->scalar("SELECT count(DISTINCT RefNum) FROM BILLING..tbCashAssessment WHERE RefNum LIKE ?",
+                         ->scalar("SELECT count(DISTINCT RefNum) FROM BILLING..tbCashAssessment WHERE RefNum LIKE "
+                                  "CAST(? AS VARCHAR(255))",
                                   {prefix})
                          .toInt(),
                      postings);

@@ -94,7 +94,10 @@ void signInStaysOpen(bool* stayed) {
 
 int logLines(const QString& folder, const QString& text) {
     auto db = Database::openEmbedded(folder, false);
-    return db->scalar("SELECT count(*) FROM tbInvUserLog WHERE LogText = ? AND Module = 'Pharmacy'", {text}).toInt();
+    return db
+        ->scalar("SELECT count(*) FROM tbInvUserLog WHERE LogText = CAST(? AS VARCHAR(255)) AND Module = 'Pharmacy'",
+                 {text})
+        .toInt();
 }
 }  // namespace
 

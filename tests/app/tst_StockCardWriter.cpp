@@ -2,6 +2,7 @@
 #include "app/BillingDiscount.h"
 #include "app/StockCardWriter.h"
 #include "app/mdlMain.h"
+#include "database/Database.h"
 #include "database/ProcedureRegistry.h"
 #include "platform/AppError.h"
 #include "platform/Numbers.h"
@@ -116,7 +117,11 @@ private slots:
         test::Fixture f;
         StockCardLine l = issue("100001", 1);
         l.remark = QString(300, 'R');
-        Drug_AddStockCard(l);
+        {
+            // Too long on purpose: no save sends it (the suite's check of what was sent would fail it).
+            Database::EmbeddedOnly beyondItsWidth(f.db());
+            Drug_AddStockCard(l);
+        }
         QCOMPARE(f.scalar("SELECT Remark FROM tbInvStockCard").toString(), QString(100, 'R'));
     }
 
@@ -457,7 +462,11 @@ private slots:
         {
             UnitOfWork work(f.db());
             Drug_AddStockCard(issue("100001", 1));
-            PostDiscountToBilling(idNum, "H-0000458-TOO-LONG", "00001001", "DE", 12.5, "1001", "OPD");
+            {
+                // Too long on purpose: no save sends it (the suite's check of what was sent would fail it).
+                Database::EmbeddedOnly beyondItsWidth(f.db());
+                PostDiscountToBilling(idNum, "H-0000458-TOO-LONG", "00001001", "DE", 12.5, "1001", "OPD");
+            }
             work.commit();
         }
         Recordset rs = f.db().open("SELECT * FROM BILLING..tbBillCharges");

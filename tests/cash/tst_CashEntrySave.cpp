@@ -9,6 +9,7 @@
 #include "reports/engine/ReportPainter.h"
 #include "reports/engine/frmView.h"
 #include "support/Guards.h"
+#include "support/ServerForm.h"
 #include "support/SourcePaths.h"
 #include "support/TestRegistry.h"
 
@@ -178,6 +179,65 @@ private slots:
         QCOMPARE(f.scalar("SELECT Name FROM BILLING..tbCashAssessment WHERE RefNum = 'PH000005'").toString(),
                  QString("O'BRIEN, MARK"));
         QCOMPARE(auditLines(f, "Saved Assessment under Patient : O'BRIEN, MARK | Assessment# : PH000005"), 1);
+    }
+
+    // Each box the save writes holds what its column or its procedure's parameter takes: a longer text is never
+    // typed, so the server never refuses the save (a text beyond its column) nor cuts it without a word (beyond
+    // a parameter).
+    void eachBoxHoldsWhatTheServerTakes_data() {
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<QString>("switchKey");
+        QTest::addColumn<int>("width");
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("SC/PWD ID") << "txtSCPWDID"
+                                   << "200" << 30 << "SELECT SCPWDID FROM tbPharmaChargePrint";
+        QTest::newRow("S2 number") << "txtS2Number"
+                                   << "201" << 30 << "SELECT S2ID FROM tbPharmaChargePrint";
+        QTest::newRow("SC number") << "txtSCNumber"
+                                   << "" << 50 << "SELECT SCNumber FROM BILLING..tbCashAssessment";
+    }
+    void eachBoxHoldsWhatTheServerTakes() {
+        QFETCH(QString, box);
+        QFETCH(QString, switchKey);
+        QFETCH(int, width);
+        QFETCH(QString, stored);
+        test::CashFixture f;
+        useSeniorDiscounts();
+        if (!switchKey.isEmpty()) f.exec("INSERT INTO tbPharmaSwitch (IDKey, KeyValue) VALUES (?, 1)", {switchKey});
+        setPrintSink([](Report&) {});
+        frmCashEntry w;
+        test::openWindow(w);
+        w.txtPatName->setText("SANTOS, ANA");
+        test::enterLine(w, 1, "100001", "28");
+        w.optSeniorCitizen->setChecked(true);
+        auto* typed = w.findChild<QLineEdit*>(box);
+        QVERIFY(!typed->isReadOnly());
+        QTest::keyClicks(typed, QString(width + 1, u'7'));
+        QCOMPARE(typed->text(), QString(width, u'7'));
+        test::SentToServer sent;
+        w.cmdPrintSave->click();
+        QCOMPARE(f.scalar(stored).toString(), QString(width, u'7'));
+        QCOMPARE(test::faultsOfWhatWasSent(sent), QStringList());
+        setPrintSink({});
+    }
+
+    // The server keeps only code page 1252: a name it would store as "??" is refused before the save.
+    void aNameTheServerCannotKeepIsRefused() {
+        test::CashFixture f;
+        frmCashEntry w;
+        test::openWindow(w);
+        QApplication::clipboard()->setText(QString::fromUtf8("CRUZ, JUAN \xF0\x9F\x98\x80"));
+        w.txtPatName->selectAll();
+        w.txtPatName->paste();
+        test::enterLine(w, 1, "100001", "10");
+        w.cmdSave->click();
+        QCOMPARE(Prompt::shownTexts().last(),
+                 QString::fromUtf8("The patient or business name holds a character that cannot be stored: "
+                                   "\xF0\x9F\x98\x80. Please remove it."));
+        QVERIFY(!test::dialogShown("frmChargeslip"));
+        QCOMPARE(f.count("BILLING..tbCashAssessment"), 0);
+        QCOMPARE(counter(f, "assessmentnum"), 5);
+        QCOMPARE(w.lines->line(1).itemCode, QString("100001"));
     }
 
     void numbering_data() {

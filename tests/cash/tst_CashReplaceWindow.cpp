@@ -264,11 +264,11 @@ private slots:
         };
         const int assessmentLock = first(
             "SELECT ORNumber FROM BILLING..tbCashAssessment WITH (UPDLOCK, HOLDLOCK, ROWLOCK) WHERE ORNumber IN "
-            "(CAST(? AS VARCHAR(100))) | "
+            "(CAST(? AS VARCHAR(255))) | "
             "OR-88");
         const int saleLock = first(
             "SELECT CISlip FROM tbPharmaCashStockCard WITH (UPDLOCK, HOLDLOCK, ROWLOCK) WHERE CISlip IN (CAST(? AS "
-            "VARCHAR(100))) | OR-88");
+            "VARCHAR(255))) | OR-88");
         const int read = first(
             "SELECT AdviseNo, ItemID, ISNULL([LineNo], 0), ISNULL(Quantity, 0) FROM BILLING..tbCashCreditAdvise");
         QVERIFY(assessmentLock >= 0 && saleLock >= 0);

@@ -167,7 +167,8 @@ private slots:
         Recordset posted = f.db().open(
             QStringLiteral("SELECT SUM(s.Gross) AS Gross, SUM(s.Discount) AS Discount, SUM(s.Net) AS Net, "
                            "SUM(s.SeniorSale) AS Senior, COUNT(*) AS Lines FROM (") +
-                postedLinesQuery() + QStringLiteral(") s WHERE s.RefNum = ? AND s.PatientClass = 'C'"),
+                postedLinesQuery() +
+                QStringLiteral(") s WHERE s.RefNum = CAST(? AS VARCHAR(255)) AND s.PatientClass = 'C'"),
             {"SI000020"});
         QCOMPARE(posted.value("Lines").toInt(), 4);
         QCOMPARE(posted.value("Gross").toDouble(), 0.0);
@@ -176,7 +177,7 @@ private slots:
         QCOMPARE(posted.value("Senior").toInt(), 4);
         Recordset reversed = f.db().open(
             QStringLiteral("SELECT SUM(s.Gross) AS Gross, SUM(s.Discount) AS Discount FROM (") + postedLinesQuery() +
-                QStringLiteral(") s WHERE s.RefNum = ? AND s.Qty < 0 AND s.SeniorSale = 1"),
+                QStringLiteral(") s WHERE s.RefNum = CAST(? AS VARCHAR(255)) AND s.Qty < 0 AND s.SeniorSale = 1"),
             {"SI000020"});
         QCOMPARE(reversed.value("Gross").toDouble(), -329.0);
         QCOMPARE(reversed.value("Discount").toDouble(), -65.80);

@@ -138,7 +138,8 @@ private slots:
     void schemaCreatesEveryDatabaseAndBindsQuotes() {
         test::Fixture f;
         f.exec("INSERT INTO PATIENT_DATA..tbMaster (HospNum, LastName) VALUES (?, ?)", {"H1", "O'BRIEN"});
-        Recordset rs = f.db().open("SELECT LastName FROM PATIENT_DATA..tbMaster WHERE LastName = ?", {"O'BRIEN"});
+        Recordset rs = f.db().open(
+            "SELECT LastName FROM PATIENT_DATA..tbMaster WHERE LastName = CAST(? AS VARCHAR(255))", {"O'BRIEN"});
         QCOMPARE(rs.RecordCount(), 1);
         QCOMPARE(rs.text("lastname"), QString("O'BRIEN"));
         QCOMPARE(f.scalar("SELECT isnull(NULL, 'x')").toString(), QString("x"));
@@ -406,7 +407,7 @@ private slots:
         }
         f.db().setStatementObserver({});
         // Text keys are compared in their columns' type.
-        const QString key = "(ItemID = CAST(? AS VARCHAR(100)) AND LocationID = CAST(? AS VARCHAR(100)))";
+        const QString key = "(ItemID = CAST(? AS VARCHAR(255)) AND LocationID = CAST(? AS VARCHAR(255)))";
         QCOMPARE(sql,
                  "SELECT ItemID, LocationID, OnHand FROM tbInvent WITH (UPDLOCK, HOLDLOCK, ROWLOCK) "
                  "WHERE OnHand > 0 AND (" +

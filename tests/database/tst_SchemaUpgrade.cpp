@@ -95,7 +95,9 @@ private slots:
             auto db = Database::openEmbedded(folder.path(), false);
             const Database::SettingUp testRows(*db);
             db->execute("INSERT INTO tbInvStockCard (RefNum, ItemID, IdNum) VALUES ('C0', 'I0', 'P0')");
-            QCOMPARE(db->open("SELECT ItemID FROM tbInvStockCard WHERE RefNum = ?", {"C0"}).RecordCount(), 1);
+            QCOMPARE(db->open("SELECT ItemID FROM tbInvStockCard WHERE RefNum = CAST(? AS VARCHAR(255))", {"C0"})
+                         .RecordCount(),
+                     1);
         }
         {
             auto db = Database::openEmbedded(folder.path(), false);
@@ -113,7 +115,9 @@ private slots:
             work.commit();
             Database::EmbeddedOnly sqliteCatalogue(*db);
             QCOMPARE(db->scalar(statisticsTable).toInt(), 0);
-            QCOMPARE(db->open("SELECT ItemID FROM tbInvStockCard WHERE RefNum = ?", {"C3"}).RecordCount(), 4);
+            QCOMPARE(db->open("SELECT ItemID FROM tbInvStockCard WHERE RefNum = CAST(? AS VARCHAR(255))", {"C3"})
+                         .RecordCount(),
+                     4);
         }
         auto db = Database::openEmbedded(folder.path(), false);
         Database::EmbeddedOnly sqliteCatalogue(*db);

@@ -19,7 +19,8 @@ using Show = std::function<void()>;
 using Write = std::function<void(test::Fixture&)>;
 using Work = std::function<void(Database&)>;
 
-const QString kRead = QStringLiteral("SELECT ISNULL(OnHand, 0) FROM tbInvent WHERE ItemID = ? AND LocationID = '20'");
+const QString kRead = QStringLiteral(
+    "SELECT ISNULL(OnHand, 0) FROM tbInvent WHERE ItemID = CAST(? AS VARCHAR(255)) AND LocationID = '20'");
 }  // namespace
 
 // The three guards every test runs under: nothing is shown while a unit of
@@ -125,7 +126,7 @@ private slots:
             d.execute("UPDATE tbInvent SET OnHand = OnHand - 1 WHERE ItemID = CAST(? AS VARCHAR(100))", {"I1"});
         }) << kRead << "UPDATE tbInvent SET OnHand = OnHand - 1";
         QTest::newRow("named another way, written in a procedure's body") << Work([](Database& d) {
-            d.open("SELECT i.OnHand FROM INVENTORY.dbo.tbInvent i WHERE i.ItemID = ?", {"I1"});
+            d.open("SELECT i.OnHand FROM INVENTORY.dbo.tbInvent i WHERE i.ItemID = CAST(? AS VARCHAR(255))", {"I1"});
             d.callNamed("Drug_AddStockCard", {{"@strSummaryCode", "PH"},
                                               {"@strItemID", "I1"},
                                               {"@strLocationID", "20"},
@@ -183,7 +184,7 @@ private slots:
         });
         QTest::newRow("another table") << Work([](Database& d) {
             UnitOfWork work(d);
-            d.scalar("SELECT ItemName FROM tbInvMaster WHERE ItemID = ?", {"I1"});
+            d.scalar("SELECT ItemName FROM tbInvMaster WHERE ItemID = CAST(? AS VARCHAR(255))", {"I1"});
             d.execute("UPDATE tbInvent SET OnHand = OnHand - 1 WHERE ItemID = CAST(? AS VARCHAR(100))", {"I1"});
         });
         QTest::newRow("an earlier unit of work's read") << Work([](Database& d) {

@@ -1,6 +1,7 @@
 #include "database/Database.h"
 #include "database/Dialect.h"
 #include "database/ProcedureRegistry.h"
+#include "database/Schema.h"
 #include "platform/AppError.h"
 #include "reports/engine/Report.h"
 #include "reports/engine/ReportTemplate.h"
@@ -28,6 +29,7 @@ struct Form {
     const char* name;
     const char* sql;
     const char* fault;
+    QVariantList values = {};  // what was sent, where the fault is in a value
 };
 const QList<Form>& forms() {
     static const QList<Form> list{
@@ -123,7 +125,66 @@ const QList<Form>& forms() {
          "UPDATE tbInvStockCard SET VerifyID = ? WHERE RefNum = CAST(? AS VARCHAR(100)) AND ItemID IN "
          "(CAST(? AS VARCHAR(100))) AND StockCardID IN (?, ?)",
          ""},
-        {"a plain read holds nothing", "SELECT OnHand FROM tbInvent WHERE ItemID = ?", ""},
+        {"a plain read's key bound bare", "SELECT OnHand FROM tbInvent WHERE ItemID = ?",
+         "a text key compared with a bound value not cast AS VARCHAR"},
+        {"a page after a name bound bare",
+         "SELECT TOP 201 A.ItemID FROM tbInvMaster A WHERE A.ItemStatus = 0 AND ((ISNULL(A.ItemName, '') > ?) OR "
+         "(ISNULL(A.ItemName, '') = ? AND A.ItemID > ?)) ORDER BY ISNULL(A.ItemName, ''), A.ItemID",
+         "a text key compared with a bound value not cast AS VARCHAR"},
+        {"a counter's guard bound bare",
+         "INSERT INTO tbPharmaChargeSlipCounter (Kind, PatientKey, LastNumber) SELECT ?, ?, 2 WHERE NOT EXISTS "
+         "(SELECT 1 FROM tbPharmaChargeSlipCounter WHERE Kind = ? AND PatientKey = ?)",
+         "a text key compared with a bound value not cast AS VARCHAR"},
+        {"a trimmed key bound bare",
+         "DELETE FROM tbPharmaCommunication WHERE LTRIM(RTRIM(CreditMemo)) = ? AND IDNum = CAST(? AS VARCHAR(255))",
+         "a text key compared with a bound value not cast AS VARCHAR"},
+        {"a search bound bare", "SELECT ItemID FROM tbInvMaster WHERE ItemName LIKE ?",
+         "a text key compared with a bound value not cast AS VARCHAR"},
+        {"a search made of a bound text", "SELECT ItemID FROM tbInvMaster WHERE ItemName LIKE CONCAT(?, '%')",
+         "a text key compared with a bound value not cast AS VARCHAR"},
+        {"a range of names bound bare", "SELECT ItemID FROM tbInvMaster WHERE ItemName BETWEEN ? AND 'Z'",
+         "a text key compared with a bound value not cast AS VARCHAR"},
+        {"a key in a CASE bound bare", "SELECT CASE LocationID WHEN ? THEN 1 ELSE 0 END FROM tbInvent",
+         "a text key compared with a bound value not cast AS VARCHAR"},
+        {"a join's key bound bare",
+         "SELECT m.ItemName FROM tbInvMaster m INNER JOIN tbInvent i ON i.ItemID = m.ItemID AND i.LocationID <> ?",
+         "a text key compared with a bound value not cast AS VARCHAR"},
+        {"keys, pages and searches in their type",
+         "SELECT TOP 201 A.ItemID FROM tbInvMaster A INNER JOIN tbInvent I ON I.ItemID = A.ItemID "
+         "WHERE I.LocationID = CAST(? AS VARCHAR(255)) AND A.ItemName LIKE CAST(? AS VARCHAR(255)) AND I.OnHand > ? "
+         "AND (ISNULL(A.ItemName, '') > CAST(? AS VARCHAR(255)) OR A.ItemID IN (SELECT ItemID FROM tbInvStockCard "
+         "WHERE TransDate >= ? AND LTRIM(RTRIM(RefNum)) = CAST(? AS VARCHAR(255)))) "
+         "ORDER BY ISNULL(A.ItemName, ''), A.ItemID",
+         ""},
+        {"the catalogue's names are the driver's type",
+         "SELECT pr.name AS procedure_name FROM BILLING.sys.procedures pr WHERE pr.name IN (?, ?)", ""},
+        // The server refuses a text beyond its column, cuts one beyond a procedure's parameter and keeps
+        // only code page 1252: the values a statement was sent are compared with the widths.
+        {"a text beyond its column",
+         "INSERT INTO tbPharmaChargePrint (UserID, SCPWDID) VALUES (?, ?)",
+         "a text of 31 characters for tbPharmaChargePrint.SCPWDID (at most 30)",
+         {"1001", QString(31, u'9')}},
+        {"a text beyond its column in an update",
+         "UPDATE BILLING..tbCashAssessment SET Name = ? WHERE RefNum = CAST(? AS VARCHAR(255))",
+         "a text of 151 characters for tbCashAssessment.Name (at most 150)",
+         {QString(151, u'N'), "PH1"}},
+        {"a text beyond its procedure's parameter",
+         "EXEC Pharma_AppendCharge @strUserID = ?, @SCNumber = ?",
+         "a text of 21 characters for Pharma_AppendCharge @SCNumber (at most 20)",
+         {"1001", QString(21, u'5')}},
+        {"a text beyond a parameter given by position",
+         "EXEC Pharma_DeleteCashPrint ?",
+         "a text of 11 characters for Pharma_DeleteCashPrint @strUserID (at most 10)",
+         {QString(11, u'1')}},
+        {"a character outside code page 1252",
+         "INSERT INTO tbPharmaCashPrint (UserID, CashName) SELECT ?, ?",
+         "a character outside code page 1252 for tbPharmaCashPrint.CashName",
+         {"1001", QString::fromUtf8("JUAN \xF0\x9F\x98\x80")}},
+        {"texts that fit",
+         "INSERT INTO tbPharmaChargePrint (UserID, SCPWDID, Description) VALUES (?, ?, ?)",
+         "",
+         {"1001", QString(30, u'9'),
+          QString::fromUtf8("CAF\xC3\x89 \xE2\x82\xAC 5 \xE2\x80\x94 \xE2\x80\x9CSTAT\xE2\x80\x9D")}},
         {"a unit of work's batches", "SET LOCK_TIMEOUT 30000; BEGIN TRANSACTION", ""},
         {"the number batch",
          "DECLARE @IdNum varchar(10); SET @IdNum = ''; EXEC Patient_Data..sp_aopd_GetNewOPDID @IdNum = @IdNum "
@@ -134,19 +195,19 @@ const QList<Form>& forms() {
 }
 
 // What the check finds in each form, asked once for the whole table.
-QStringList faultsOfForm(const QString& sql) {
+QStringList faultsOfForm(const QString& name) {
     static QHash<QString, QStringList> found;
     if (found.isEmpty()) {
-        QStringList all;
-        for (const Form& f : forms()) all << QString::fromUtf8(f.sql);
+        QList<SentText> all;
+        for (const Form& f : forms()) all << sentText(QString::fromUtf8(f.sql), f.values);
         const QList<QStringList> faults = serverFormFaults(all);
-        for (qsizetype i = 0; i < all.size(); ++i) found.insert(all[i], faults[i]);
+        for (qsizetype i = 0; i < all.size(); ++i) found.insert(QString::fromUtf8(forms()[i].name), faults[i]);
     }
-    return found.value(sql);
+    return found.value(name);
 }
 
 // The faults of each statement, named with it.
-QStringList faultsNamed(const QStringList& statements, const QStringList& names) {
+QStringList faultsNamed(const QList<SentText>& statements, const QStringList& names) {
     const QList<QStringList> faults = serverFormFaults(statements);
     QStringList named;
     for (qsizetype i = 0; i < statements.size(); ++i)
@@ -155,12 +216,20 @@ QStringList faultsNamed(const QStringList& statements, const QStringList& names)
     return named;
 }
 
-// The tables a script creates, each with its columns and its indexes' names.
+QStringList faultsNamed(const QStringList& statements, const QStringList& names) {
+    QList<SentText> sent;
+    for (const QString& sql : statements) sent.append({sql, {}, {}});
+    return faultsNamed(sent, names);
+}
+
+// The tables a script creates, each with its columns (a text's with its width, a date's with its type) and
+// its indexes' names.
 QMap<QString, QStringList> tablesOf(const QString& script) {
     static const QRegularExpression table(
         QStringLiteral("CREATE TABLE (?:IF NOT EXISTS )?(?:dbo\\.)?(\\w+) \\((.*?)\\n\\s*\\);"),
         QRegularExpression::DotMatchesEverythingOption);
-    static const QRegularExpression column(QStringLiteral("^\\s*(\\w+) (?!KEY)"), QRegularExpression::MultilineOption);
+    static const QRegularExpression column(QStringLiteral("^\\s*(\\w+) (?!KEY)(VARCHAR\\(\\d+\\)|DATETIME)?"),
+                                           QRegularExpression::MultilineOption);
     static const QRegularExpression index(
         QStringLiteral("CREATE (?:UNIQUE )?INDEX (?:IF NOT EXISTS )?(\\w+) ON (?:dbo\\.)?(\\w+)"));
     QMap<QString, QStringList> tables;
@@ -168,8 +237,10 @@ QMap<QString, QStringList> tablesOf(const QString& script) {
         const auto m = t.next();
         QStringList& what = tables[m.captured(1)];
         for (auto c = column.globalMatch(m.captured(2)); c.hasNext();) {
-            const QString name = c.next().captured(1);
-            if (name != QLatin1String("CONSTRAINT") && name != QLatin1String("PRIMARY")) what << name;
+            const auto found = c.next();
+            const QString name = found.captured(1);
+            if (name != QLatin1String("CONSTRAINT") && name != QLatin1String("PRIMARY"))
+                what << (name + u' ' + found.captured(2)).trimmed();
         }
     }
     for (auto i = index.globalMatch(script); i.hasNext();) {
@@ -243,14 +314,14 @@ private slots:
 
     // The server's parse and its rules refuse each form SQLite takes.
     void theServerRefusesEachForm_data() {
-        QTest::addColumn<QString>("sql");
+        QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("fault");
-        for (const Form& f : forms()) QTest::newRow(f.name) << QString::fromUtf8(f.sql) << QString::fromUtf8(f.fault);
+        for (const Form& f : forms()) QTest::newRow(f.name) << QString::fromUtf8(f.name) << QString::fromUtf8(f.fault);
     }
     void theServerRefusesEachForm() {
-        QFETCH(QString, sql);
+        QFETCH(QString, name);
         QFETCH(QString, fault);
-        const QStringList found = faultsOfForm(sql);
+        const QStringList found = faultsOfForm(name);
         if (fault.isEmpty())
             QVERIFY2(found.isEmpty(), qPrintable(found.join(u'\n')));
         else
@@ -285,7 +356,8 @@ private slots:
     }
 
     // The script a hospital's DBA runs creates the tables the program adds to
-    // INVENTORY as the embedded schema has them: the same columns and indexes.
+    // INVENTORY as the embedded schema has them: the same columns, texts as
+    // wide, and the same indexes.
     void theServersTableScriptParsesAndMatchesTheSchema() {
         const QString script = readText(sourceFolder() + QStringLiteral("/db/server/PharmacyTables.sql"));
         QVERIFY(!script.isEmpty());
@@ -299,6 +371,28 @@ private slots:
                 server.contains(QStringLiteral("tbPharmaRxMark")));
         for (auto it = server.constBegin(); it != server.constEnd(); ++it)
             QCOMPARE(it.value(), embedded.value(it.key()));
+    }
+
+    // The server's widths are the schema's: a text column's VARCHAR(n), a procedure's declared text parameter.
+    void theWidthsAreReadFromTheSchemaAndTheProcedures_data() {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<int>("expected");
+        QTest::newRow("a column of INVENTORY") << columnWidth("tbPharmaChargePrint", "SCPWDID") << 30;
+        QTest::newRow("named with its database") << columnWidth("BILLING..tbCashAssessment", "SCNumber") << 50;
+        QTest::newRow("named with its schema") << columnWidth("Billing.dbo.tbCashAssessment", "Name") << 150;
+        QTest::newRow("in any case") << columnWidth("patient_data..TBMASTER", "seniorcitizenid") << 30;
+        QTest::newRow("a number") << columnWidth("tbInvent", "OnHand") << 0;
+        QTest::newRow("a date") << columnWidth("tbInvStockCard", "TransDate") << 0;
+        QTest::newRow("no such column") << columnWidth("tbInvent", "Nothing") << 0;
+        QTest::newRow("a parameter") << parameterWidth("Pharma_GlobalAssess", "@SCNUMBER") << 50;
+        QTest::newRow("a parameter without its @") << parameterWidth("Drug_AddStockCard", "strRemark") << 100;
+        QTest::newRow("a number parameter") << parameterWidth("Drug_AddStockCard", "@fltQuantity") << 0;
+        QTest::newRow("no such procedure") << parameterWidth("Pharma_Nothing", "@X") << 0;
+    }
+    void theWidthsAreReadFromTheSchemaAndTheProcedures() {
+        QFETCH(int, width);
+        QFETCH(int, expected);
+        QCOMPARE(width, expected);
     }
 
     // The seam hands over the text as written, before the dialect rewrites it;
@@ -371,8 +465,14 @@ private slots:
                 faults << file + QStringLiteral(": ") + e.description();
             }
             if (t.query.isEmpty() && t.procedure.isEmpty()) continue;
-            queries << (t.procedure.isEmpty() ? serverQuery(t, locations)
-                                              : execStatement(t.procedure, arguments, int(arguments.size())));
+            try {
+                // As sent: each @name a bound value, a text one in its column's type.
+                queries << (t.procedure.isEmpty() ? boundQuery(t, locations)
+                                                  : execStatement(t.procedure, arguments, int(arguments.size())));
+            } catch (const AppError& e) {
+                faults << file + QStringLiteral(": ") + e.description();
+                continue;
+            }
             names << file;
         }
         faults << faultsNamed(queries, names);
@@ -383,9 +483,11 @@ private slots:
     void everyStatementTheSuiteSentIsInTheServersForm() {
         if (statementsFolder().isEmpty())
             QSKIP("Run through CTest: the other test processes leave their statements there.");
-        const QStringList statements = statementsOfTheSuite();
+        const QList<SentText> statements = statementsOfTheSuite();
         if (statements.isEmpty()) QSKIP("No test process left its statements.");
-        const QStringList faults = faultsNamed(statements, statements);
+        QStringList texts;
+        for (const SentText& s : statements) texts << s.sql;
+        const QStringList faults = faultsNamed(statements, texts);
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u'\n')));
     }
 };

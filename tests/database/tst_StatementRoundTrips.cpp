@@ -218,7 +218,7 @@ private slots:
     void aLookUpIsReadOncePerStep() {
         test::Fixture f;
         f.exec("INSERT INTO tbPharmaSwitch (IDKey, KeyValue) VALUES ('9', 1)");
-        const QString sql = "SELECT KeyValue FROM tbPharmaSwitch WHERE IDKey = ?";
+        const QString sql = "SELECT KeyValue FROM tbPharmaSwitch WHERE IDKey = CAST(? AS VARCHAR(255))";
         const qint64 before = f.db().statementCount();
         {
             ReadOnce step(f.db());
@@ -241,7 +241,7 @@ private slots:
         test::Fixture f;
         f.exec("INSERT INTO tbPharmaSwitch (IDKey, KeyValue) VALUES ('', 1)");
         ReadOnce step(f.db());
-        const QString sql = "SELECT count(*) FROM tbPharmaSwitch WHERE IDKey = ?";
+        const QString sql = "SELECT count(*) FROM tbPharmaSwitch WHERE IDKey = CAST(? AS VARCHAR(255))";
         QCOMPARE(f.db().openOnce(sql, {QString("")}).value(0).toInt(), 1);
         QCOMPARE(f.db().openOnce(sql, {QVariant()}).value(0).toInt(), 0);
     }

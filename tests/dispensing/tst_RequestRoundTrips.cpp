@@ -1,6 +1,7 @@
 // What the request window asks the database while it loads and saves a
 // request: each switch, item and the time once per step, not once per line.
 #include "RequestFixture.h"
+#include "database/Dialect.h"
 #include "dispensing/request/CommEntryGrid.h"
 #include "platform/Prompt.h"
 #include "shared/entry/EntryLines.h"
@@ -31,7 +32,7 @@ private:
     Database& m_db;
 };
 
-const QString kSwitch = "SELECT ISNULL(KeyValue, 0) AS KeyValue FROM tbInvSwitch WHERE IDKey = ?";
+const QString kSwitch = "SELECT ISNULL(KeyValue, 0) AS KeyValue FROM tbInvSwitch WHERE IDKey = " + textKey();
 const QString kMasterRow = "select * from tbInvMaster where ItemID = ?";
 const QString kSearch = "SELECT TOP 1 m.ItemID";
 const QString kRead = "SELECT m.ItemID";

@@ -88,7 +88,7 @@ void secondRow(test::RequestFixture& f, const QString& request) {
         "RequestDate, RecordStatus) "
         "SELECT RequestNumber, IDNum, HospNum, InOut, RevenueID, ItemID, IsGeneric, 2, DosageID, Remarks, DoctorID, "
         "Amount, StationID, RoomID, TargetLocationID, UserID, RequestDate, RecordStatus "
-        "FROM STATION..tbNurseCommunicationFile WHERE RequestNumber = ?",
+        "FROM STATION..tbNurseCommunicationFile WHERE RequestNumber = CAST(? AS VARCHAR(255))",
         {request});
 }
 
@@ -97,7 +97,7 @@ QStringList rowStatuses(test::RequestFixture& f, const QString& request) {
     QStringList statuses;
     Recordset rs = f.db().open(
         "SELECT ISNULL(RecordStatus, '') FROM STATION..tbNurseCommunicationFile "
-        "WHERE RequestNumber = ? ORDER BY CommunicationID",
+        "WHERE RequestNumber = CAST(? AS VARCHAR(255)) ORDER BY CommunicationID",
         {request});
     for (; !rs.eof(); rs.MoveNext()) statuses << rs.value(0).toString();
     return statuses;

@@ -376,7 +376,10 @@ private slots:
         test::StartupFixture::queueSignIn("1002", "dispense");
         QVERIFY(!test::StartupFixture::runMain());
         const auto onHand = [](const char* item) {
-            return db().scalar("SELECT OnHand FROM tbInvent WHERE ItemID = ? AND LocationID = '20'", {item}).toDouble();
+            return db()
+                .scalar("SELECT OnHand FROM tbInvent WHERE ItemID = CAST(? AS VARCHAR(255)) AND LocationID = '20'",
+                        {item})
+                .toDouble();
         };
         const double amlodipine = onHand("100009");
         QCOMPARE(onHand("100011"), 900.0);

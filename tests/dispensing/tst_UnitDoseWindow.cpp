@@ -94,10 +94,11 @@ void discontinue(frmUDEntry& w, int r) {
 // The orders of the patient's item: dosage, then how the ward and the pharmacy left each.
 QStringList ordersOf(test::Fixture& f, const QString& item) {
     QStringList orders;
-    for (Recordset rs = f.db().open("SELECT DosageID, ISNULL(RecordStatus, '') AS RecordStatus, ISNULL(PharmaStatus, "
-                                    "'') AS PharmaStatus FROM STATION..tbNurseUnitDose WHERE ItemID = ? "
-                                    "ORDER BY UnitDoseID",
-                                    {item});
+    for (Recordset rs =
+             f.db().open("SELECT DosageID, ISNULL(RecordStatus, '') AS RecordStatus, ISNULL(PharmaStatus, "
+                         "'') AS PharmaStatus FROM STATION..tbNurseUnitDose WHERE ItemID = CAST(? AS VARCHAR(255)) "
+                         "ORDER BY UnitDoseID",
+                         {item});
          !rs.eof(); rs.MoveNext())
         orders << rs.text("DosageID") + ":" + rs.text("RecordStatus") + rs.text("PharmaStatus");
     return orders;

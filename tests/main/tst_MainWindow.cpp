@@ -591,7 +591,9 @@ private slots:
         QVERIFY(!win.w.isVisible());
         QVERIFY(!Prompt::shownTexts().contains("Are you sure to close this program?"));
         auto files = Database::openEmbedded(folder, false);
-        QCOMPARE(files->scalar("SELECT count(*) FROM tbInvUserLog WHERE LogText = ?", {"Logout User : DELA CRUZ, JUAN"})
+        QCOMPARE(files
+                     ->scalar("SELECT count(*) FROM tbInvUserLog WHERE LogText = CAST(? AS VARCHAR(255))",
+                              {"Logout User : DELA CRUZ, JUAN"})
                      .toInt(),
                  1);
     }
@@ -612,7 +614,9 @@ private slots:
         QVERIFY(programEndRequested());
         QVERIFY(!gCurrentUser && !gPatient);
         auto files = Database::openEmbedded(folder, false);
-        QCOMPARE(files->scalar("SELECT count(*) FROM tbInvUserLog WHERE LogText = ?", {"Logout User : DELA CRUZ, JUAN"})
+        QCOMPARE(files
+                     ->scalar("SELECT count(*) FROM tbInvUserLog WHERE LogText = CAST(? AS VARCHAR(255))",
+                              {"Logout User : DELA CRUZ, JUAN"})
                      .toInt(),
                  1);
     }

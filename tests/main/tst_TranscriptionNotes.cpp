@@ -38,9 +38,10 @@ void sell(const QString& request, const QString& item) {
     l.classification = QStringLiteral("A");
     l.requestNumber = request;
     // The note's own row, as the window's load names it.
-    l.sourceRow = db().scalar(QStringLiteral("SELECT TranscriptionID FROM STATION..tbNurseTranscription WHERE "
-                                             "RequestNum = ? AND ItemID = ?"),
-                              {request, item})
+    l.sourceRow = db().scalar(
+                          QStringLiteral("SELECT TranscriptionID FROM STATION..tbNurseTranscription WHERE "
+                                         "RequestNum = CAST(? AS VARCHAR(255)) AND ItemID = CAST(? AS VARCHAR(255))"),
+                          {request, item})
                       .toLongLong();
     EntryLines sale(cashSaleColumns(11400));
     sale.setLines({l});

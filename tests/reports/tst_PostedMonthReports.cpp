@@ -608,7 +608,7 @@ private slots:
             if (!l.employee || l.kind == Line::Issue) continue;
             Recordset card = f->db().open(
                 "SELECT CreditMemoNum, Amount, ISNULL(Discount, 0) AS Discount FROM tbInvStockCard "
-                "WHERE RefNum = ? AND PostOrReturn = ?",
+                "WHERE RefNum = CAST(? AS VARCHAR(255)) AND PostOrReturn = ?",
                 {l.slip, l.kind == Line::Return ? 2 : 3});
             QCOMPARE(card.RecordCount(), 1);
             QCOMPARE(card.value("Amount").toDouble(), l.gross);
@@ -637,7 +637,7 @@ private slots:
         Recordset posted = f->db().open(
             QStringLiteral("SELECT COUNT(*) AS Lines, SUM(Qty) AS Qty, SUM(Gross) AS Gross, "
                            "SUM(Discount) AS Discount, SUM(Net) AS Net FROM (") +
-                postedLinesQuery() + QStringLiteral(") p WHERE p.RefNum = ?"),
+                postedLinesQuery() + QStringLiteral(") p WHERE p.RefNum = CAST(? AS VARCHAR(255))"),
             {issue.slip});
         QCOMPARE(posted.value("Lines").toInt(), 2);
         for (const char* figure : {"Qty", "Gross", "Discount", "Net"})

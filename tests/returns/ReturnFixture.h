@@ -119,8 +119,8 @@ inline void issuedLineLockedBeforeRead(const SentToServer& sent, const QString& 
     const QStringList texts = sent.texts();
     const qsizetype lock = texts.indexOf(
         "SELECT StockCardID FROM tbInvStockCard WITH (UPDLOCK, HOLDLOCK, ROWLOCK) WHERE SummaryCode = 'PH' AND "
-        "(IdNum = CAST(? AS VARCHAR(100)) AND RefNum = CAST(? AS VARCHAR(100)) AND ItemID = CAST(? AS "
-        "VARCHAR(100)))");
+        "(IdNum = CAST(? AS VARCHAR(255)) AND RefNum = CAST(? AS VARCHAR(255)) AND ItemID = CAST(? AS "
+        "VARCHAR(255)))");
     QVERIFY2(lock >= 0, qPrintable(texts.join('\n')));
     QCOMPARE(sent.statements().at(lock).values, (QVariantList{patient, "CS0001", "I01"}));
     const qsizetype read = texts.indexOf(

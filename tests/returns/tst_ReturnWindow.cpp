@@ -174,7 +174,8 @@ private slots:
             QTest::mouseClick(w.cmdSave, Qt::LeftButton);
 
         const QString number = mode == 1 ? "CM0000001" : "AS0000001";
-        Recordset rs = f.db().open("SELECT * FROM tbInvStockCard WHERE CreditMemoNum = ?", {number});
+        Recordset rs = f.db().open("SELECT * FROM tbInvStockCard WHERE CreditMemoNum = CAST(? AS VARCHAR(255))",
+                                   {number});
         QVERIFY(!rs.eof());
         QCOMPARE(rs.RecordCount(), 1);
         QCOMPARE(rs.value("PostOrReturn").toInt(), mode == 1 ? 2 : 3);

@@ -728,7 +728,10 @@ private slots:
         frmPostReturn w;
         open(w, "NCM2");
         Prompt::queueAnswer(Prompt::Answer::Ok);
+        test::SentToServer sent;
         w.cmdClearRow_Click();
+        // The memo's trimmed key is compared in its column's type, as every key of the guarded delete.
+        QCOMPARE(test::faultsOfWhatWasSent(sent), QStringList());
         QCOMPARE(requestRows(f, "CreditMemo = 'NCM2'"), 1);
         QCOMPARE(requestRows(f, "CreditMemo = 'NCM2' AND IDNum = '2026000299'"), 1);
         QCOMPARE(f.count("tbInvStockCard", "PostOrReturn = 2"), 1);

@@ -989,7 +989,8 @@ struct PostedAt {
 
 PostedAt postedAt(test::Fixture& f, const QString& item) {
     PostedAt at;
-    Recordset rs = f.db().open("SELECT LocationID FROM tbInvStockCard WHERE ItemID = ? ORDER BY StockCardID", {item});
+    Recordset rs = f.db().open(
+        "SELECT LocationID FROM tbInvStockCard WHERE ItemID = CAST(? AS VARCHAR(255)) ORDER BY StockCardID", {item});
     for (; !rs.eof(); rs.MoveNext()) at.locations << rs.text("LocationID");
     const auto onHand = [&](const char* location) {
         return f.scalar("SELECT OnHand FROM tbInvent WHERE ItemID = ? AND LocationID = ?", {item, location}).toDouble();

@@ -33,16 +33,11 @@ QString itemCode(int n) { return QStringLiteral("K%1").arg(n, 4, 10, QLatin1Char
 
 // Every statement sent stays under the server's limit of values and in its form.
 void acceptedByTheServer(const test::SentToServer& sent) {
-    QStringList texts;
-    for (const ServerStatement& s : sent.statements()) {
+    for (const ServerStatement& s : sent.statements())
         QVERIFY2(s.values.size() <= kServerValueLimit,
                  qPrintable(QStringLiteral("%1 values: %2").arg(s.values.size()).arg(s.sql.left(200))));
-        texts << s.sql;
-    }
-    texts.removeDuplicates();
-    const QList<QStringList> faults = test::serverFormFaults(texts);
-    for (qsizetype i = 0; i < texts.size(); ++i)
-        QVERIFY2(faults[i].isEmpty(), qPrintable(texts[i].left(300) + QStringLiteral(": ") + faults[i].join(u'\n')));
+    const QStringList faults = test::faultsOfWhatWasSent(sent);
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u'\n')));
 }
 
 }  // namespace

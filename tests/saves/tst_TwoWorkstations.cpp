@@ -452,7 +452,7 @@ private slots:
         };
         const qsizetype lock = after(0,
                                      "SELECT AccountNum FROM Build_File..tbCoCompany WITH (UPDLOCK, HOLDLOCK, ROWLOCK) "
-                                     "WHERE AccountNum IN (CAST(? AS VARCHAR(100)))");
+                                     "WHERE AccountNum IN (CAST(? AS VARCHAR(255)))");
         QVERIFY2(lock >= 0, qPrintable(texts.join(u'\n')));
         QCOMPARE(sent.statements()[lock].values, QVariantList{"E100"});
         const qsizetype limit = after(lock,

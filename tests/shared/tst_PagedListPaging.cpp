@@ -1,11 +1,14 @@
 #include "app/mdlMain.h"
 #include "database/Database.h"
+#include "database/Dialect.h"
 #include "platform/FlexGrid.h"
 #include "platform/Prompt.h"
 #include "shared/PagedList.h"
 #include "shared/frmItemLookup.h"
+#include "shared/frmLookup.h"
 #include "shared/frmPatientList.h"
 #include "support/Fixture.h"
+#include "support/ServerForm.h"
 #include "support/TestRegistry.h"
 
 #include <QScrollBar>
@@ -112,6 +115,77 @@ private slots:
         QCOMPARE(names.mid(200, 2), firstOfNextPage);
         QCOMPARE(int(codes.size()), 400);
         QCOMPARE(int(QSet<QString>(codes.cbegin(), codes.cend()).size()), 400);
+    }
+
+    // The next page is asked for after the last row shown in its columns' own type. Sent as the driver binds a
+    // text (NVARCHAR), the server would compare the VARCHAR names by Unicode's rules while it sorts them by its
+    // collation's: a name that sorts between two others in one and not the other was never listed.
+    void eachPageIsAskedInTheServersForm_data() {
+        QTest::addColumn<int>("lookup");  // 0: the product search; else frmLookup's type
+        QTest::addColumn<QString>("search");
+        QTest::addColumn<int>("twoPages");
+        QTest::newRow("product search") << 0 << "DRUG" << 400;
+        QTest::newRow("card holders") << 2 << "CRUZ" << 250;
+        QTest::newRow("business classes") << 3 << "CLASS" << 250;
+    }
+    void eachPageIsAskedInTheServersForm() {
+        QFETCH(int, lookup);
+        QFETCH(QString, search);
+        test::Fixture f;
+        drugs(f);
+        for (int i = 1; i <= 250; ++i) {
+            const QString n = QString("%1").arg(i, 3, 10, QChar('0'));
+            f.exec(
+                "INSERT INTO tbPharmaCardMaster (CardNum, LastName, FirstName, CardTypeID) VALUES (?, 'CRUZ', ?, '1')",
+                {"C-" + n, "ANA " + n});
+            f.exec("INSERT INTO BUILD_FILE..tbCoBusinessClass (Code, Description, isMedicine) VALUES (?, ?, 1)",
+                   {"B" + n, "CLASS " + n});
+        }
+        SearchDialog* dialog = nullptr;
+        int shown = 0;
+        Prompt::queueDialog([&](QDialog* d) {
+            dialog = static_cast<SearchDialog*>(d);
+            scrollToTheEnd(*dialog->grdLookup);
+            shown = dialog->grdLookup->Rows() - 1;
+            QTest::keyClick(d, Qt::Key_Escape);
+        });
+        test::SentToServer sent;
+        if (lookup == 0) {
+            frmItemLookup& products = frmItemLookup::instance();
+            products.setLocationCode("");
+            products.SearchString = search;
+            products.Show();
+        } else {
+            frmLookup::Find(lookup, search);
+        }
+        QTEST(shown, "twoPages");
+        QCOMPARE(test::faultsOfWhatWasSent(sent), QStringList());
+    }
+
+    // A page starts after the last row shown by the order the rows are read in, on the embedded files as on the
+    // server: names apart only by hyphens, apostrophes and blanks are each listed once, in order.
+    void namesApartByMarksAreEachListedOnce() {
+        test::Fixture f;
+        const QStringList names{"CO-AMOXICLAV", "COAL TAR", "CO'S SYRUP", "CO AMOX", "COAMOX", "CO-AMOX", "COA"};
+        for (int i = 0; i < names.size(); ++i)
+            f.exec("INSERT INTO tbInvMaster (ItemID, ItemName, ItemStatus) VALUES (?, ?, 0)",
+                   {QString::number(200001 + i), names[i]});
+        FlexGrid grid;
+        PagedList list(&grid, 2);
+        const PagedQuery query{
+            QStringLiteral("SELECT TOP %1 ItemID, ItemName FROM tbInvMaster WHERE ItemName LIKE ") + textKey(),
+            {"CO%"},
+            {QStringLiteral("ISNULL(ItemName, '')"), QStringLiteral("ItemID")},
+            {QStringLiteral("ItemName"), QStringLiteral("ItemID")}};
+        list.load(query.fetch(), query.keyFields);
+        while (list.hasMore()) list.fetchMore();
+        QStringList inOrder;
+        for (Recordset rs = f.db().open("SELECT ItemName FROM tbInvMaster WHERE ItemName LIKE 'CO%' ORDER BY "
+                                        "ISNULL(ItemName, ''), ItemID");
+             !rs.eof(); rs.MoveNext())
+            inOrder << rs.text("ItemName");
+        QCOMPARE(column(grid, 1), inOrder);
+        QCOMPARE(int(inOrder.size()), int(names.size()));
     }
 
     // The patient list reads its pages through the suite's procedure, after the last patient shown.

@@ -6,16 +6,24 @@
 // conditions, ORDER BY in derived tables, after DISTINCT and with GROUP BY,
 // GROUP BY, select-list aliases in WHERE, aggregates of sub-queries, window
 // order, aliases on the table an UPDATE or DELETE names, JOIN USING, SQLite's
-// rowid, WITH RECURSIVE and blob literals, and numbers met with words in
-// comparisons, ISNULL and CASE results (column types read from the schema
-// scripts), and a date column tested for none by NULL (or an empty text) alone
-// where the other modules write 1 January 1900 for none.
+// rowid, WITH RECURSIVE and blob literals, numbers met with words in
+// comparisons, ISNULL and CASE results, a text column (or a text function of
+// one) compared with a bound text not cast to VARCHAR (column types read from
+// the schema scripts), and a date column tested for none by NULL (or an empty
+// text) alone where the other modules write 1 January 1900 for none. With the
+// values sent, it also finds a text written beyond its column's or
+// parameter's width or outside code page 1252.
 //
-// node check.js <statements.json> [schema.sql ...]
-// The input is a JSON array of texts; the output, one line of JSON: for each
-// text the list of its faults (empty when the server takes it).
+// node check.js <statements.json> [schema.sql ...] [procedures.json]
+// The input is a JSON array, each a statement's text or {sql, longest,
+// foreign}: the longest text sent for each "?" and the positions of those
+// sent a character outside code page 1252. procedures.json gives each
+// procedure's text parameters with their widths: {"NAME": [["@P", 20], ...]}.
+// The output, one line of JSON: for each statement the list of its faults
+// (empty when the server takes it).
 'use strict';
 const fs = require('fs');
+const path = require('path');
 const { Parser } = require('node-sql-parser');
 
 const parser = new Parser();
@@ -42,20 +50,28 @@ const predicates = new Set(['=', '<>', '!=', '<', '>', '<=', '>=', 'AND', 'OR', 
 const statementTypes = new Set(['select', 'insert', 'update', 'delete', 'exec', 'declare', 'use', 'transaction', 'set', 'if', 'create',
   'alter', 'drop']);
 
-// ---- Column types of the schema: "text" or "number" by column name ----
+// ---- Column types of the schema: "text", "date" or "number" by column name ----
 const columnTypes = new Map();
+// The server's width of each text column: by table ("DB.TABLE" and "TABLE") and column, upper-cased.
+const widths = new Map();
 function readSchema(file) {
+  const database = path.basename(file, '.sql').toUpperCase();
   let table = null;
   for (const line of fs.readFileSync(file, 'utf8').split('\n')) {
     const create = /^\s*CREATE TABLE(?: IF NOT EXISTS)?\s+([\w.]+)/i.exec(line);
-    if (create) { table = create[1]; continue; }
+    if (create) { table = create[1].toUpperCase(); continue; }
     if (/^\s*\)/.test(line)) { table = null; continue; }
-    const column = table && /^\s*(\w+)\s+(TEXT|INTEGER|REAL|NUMERIC)\b/i.exec(line);
+    const column = table && /^\s*(\w+)\s+(VARCHAR\((\d+)\)|TEXT|DATETIME|INTEGER|REAL|NUMERIC)/i.exec(line);
     if (!column) continue;
-    const type = /TEXT/i.test(column[2]) ? 'text' : 'number';
+    const type = /CHAR|TEXT/i.test(column[2]) ? 'text' : /DATETIME/i.test(column[2]) ? 'date' : 'number';
     const key = column[1].toUpperCase();
     // A name of two kinds in different tables tells nothing.
     columnTypes.set(key, columnTypes.has(key) && columnTypes.get(key) !== type ? null : type);
+    if (!column[3]) continue;
+    for (const t of [database + '.' + table, table]) {
+      if (!widths.has(t)) widths.set(t, new Map());
+      widths.get(t).set(key, Number(column[3]));
+    }
   }
 }
 
@@ -120,6 +136,10 @@ const argsOf = (f) => (f.args ? (f.args.type === 'expr_list' ? f.args.value : [f
 const isPredicate = (e) => e && ((e.type === 'binary_expr' && predicates.has(e.operator)) ||
   (e.type === 'unary_expr' && /NOT|EXISTS/i.test(e.operator)) ||
   (e.type === 'function' && /^(NOT|(NOT )?EXISTS)$/i.test(name(e).join('.'))));
+
+// Functions whose value is a text of their text arguments.
+const textFunctions = new Set(['CONCAT', 'LTRIM', 'RTRIM', 'LEFT', 'RIGHT', 'SUBSTRING', 'UPPER', 'LOWER', 'REPLACE',
+  'ISNULL', 'COALESCE', 'NULLIF']);
 
 function typeOf(e) {
   if (!e) return null;
@@ -199,9 +219,28 @@ function chain(e, op, terms = []) {
   return terms;
 }
 
+// A VARCHAR key on the server: a text column, or what a text function makes of one (LTRIM(RTRIM(c)), ISNULL(c, '')).
+function isTextKey(e) {
+  if (!e || typeof e !== 'object') return false;
+  if (e.type === 'column_ref') return !isParameter(e) && typeOf(e) === 'text';
+  if (e.type !== 'function') return false;
+  const f = name(e).join('.').toUpperCase();
+  return textFunctions.has(f) && argsOf(e).some(isTextKey);
+}
+
+// A bound text in the driver's type (NVARCHAR): the value itself, or a text function of it (CONCAT(?, '%')).
+// A cast (CAST(? AS VARCHAR(100))) gives the column's type.
+function isBareText(e) {
+  if (!e || typeof e !== 'object') return false;
+  if (isParameter(e)) return true;
+  if (e.type !== 'function') return false;
+  const f = name(e).join('.').toUpperCase();
+  return textFunctions.has(f) && argsOf(e).some(isBareText);
+}
+
 class Checker {
-  // keyed: a held read or a write, whose text keys must be compared in their column's type.
-  constructor(keyed) { this.faults = []; this.keyed = keyed; this.dateTestsRead = new Set(); }
+  // catalogue: a statement on the server's catalogue (sys.*, INFORMATION_SCHEMA), whose names are NVARCHAR.
+  constructor(catalogue) { this.faults = []; this.catalogue = catalogue; this.dateTestsRead = new Set(); }
   fault(what) { if (!this.faults.includes(what)) this.faults.push(what); }
 
   statement(s) {
@@ -359,13 +398,13 @@ class Checker {
     if ((op === 'IS' || op === 'IS NOT') && !(e.right && (e.right.type === 'null' || e.right.value === null)))
       this.fault('IS with a value other than NULL');
     if ((op === 'IN' || op === 'NOT IN') && e.left && e.left.type === 'expr_list') this.fault('a row value (a, b) IN');
+    if (comparisons.has(op) || /LIKE/.test(op)) this.textKey(e.left, e.right);
     if (/BETWEEN/.test(op) && e.right && e.right.type === 'expr_list') {
       e.right.value.forEach((x) => this.value(x));
       this.value(e.left);
       return;
     }
     if (comparisons.has(op)) this.numberAndWord(e.left, e.right);
-    if (this.keyed && (op === '=' || op === 'IN')) this.textKey(e.left, e.right);
     this.value(e.left);
     if (e.right && e.right.type === 'expr_list') this.expression(e.right, false);
     else this.value(e.right);
@@ -390,12 +429,13 @@ class Checker {
       this.fault('a number compared with a word');
   }
 
-  // Text is bound as NVARCHAR: against a VARCHAR key column the server
-  // converts the column and scans, holding every row it reads.
+  // Text is bound as NVARCHAR: against a VARCHAR key the server converts the
+  // column, row by row (a scan that holds every row it reads under a held read
+  // or a write), and orders and compares by Unicode's rules, not the column's.
   textKey(left, right) {
+    if (this.catalogue) return;
     const others = right && right.type === 'expr_list' ? right.value : [right];
-    const isTextColumn = (x) => x && x.type === 'column_ref' && !isParameter(x) && typeOf(x) === 'text';
-    if ((isTextColumn(left) && others.some(isParameter)) || (isParameter(left) && others.some(isTextColumn)))
+    if ((isTextKey(left) && others.some(isBareText)) || (isBareText(left) && others.some(isTextKey)))
       this.fault('a text key compared with a bound value not cast AS VARCHAR');
   }
 
@@ -452,11 +492,12 @@ class Checker {
     const kinds = new Set();
     for (const a of e.args || []) {
       if (a.type === 'when') (e.expr ? this.value(a.cond) : this.condition(a.cond));
+      if (a.type === 'when' && e.expr) this.textKey(e.expr, a.cond);
       this.value(a.result);
       const t = typeOf(a.result);
       if (t) kinds.add(t);
     }
-    if (kinds.size > 1) this.fault('a CASE of text and numbers');
+    if (kinds.has('text') && kinds.has('number')) this.fault('a CASE of text and numbers');
   }
 
   // With GROUP BY or an aggregate, every column shown is grouped or aggregated.
@@ -518,10 +559,80 @@ function textFaults(sql) {
   return found;
 }
 
-function check(sql) {
+// ---- Widths: every text a statement writes fits its column or its procedure's parameter ----
+// The server refuses a text longer than its VARCHAR column (error 8152), cuts one longer than a
+// procedure's parameter without a word, and keeps only code page 1252 in either.
+const parameterWidths = new Map();  // procedure, upper-cased and without its database: [[parameter, width]]
+function readProcedures(file) {
+  for (const [procedure, parameters] of Object.entries(JSON.parse(fs.readFileSync(file, 'utf8'))))
+    parameterWidths.set(procedure.toUpperCase(), parameters);
+}
+
+// The position of the bound value a written expression is; -1 for anything else.
+const boundIndex = (e) => (isParameter(e) ? Number(String(e.column).slice(2)) - 1 : -1);
+
+class WidthCheck {
+  // sent: for each bound value, its longest text ("longest") and whether one held a character outside
+  // code page 1252 ("foreign", the positions that did).
+  constructor(sent, fault) { this.longest = sent.longest || []; this.foreign = new Set(sent.foreign || []); this.fault = fault; }
+
+  written(e, width, what) {
+    const i = boundIndex(e);
+    if (i < 0) return;
+    const n = this.longest[i];
+    if (width && n > width) this.fault('a text of ' + n + ' characters for ' + what + ' (at most ' + width + ')');
+    if (this.foreign.has(i)) this.fault('a character outside code page 1252 for ' + what);
+  }
+
+  column(db, table, column, e) {
+    const t = String(table).toUpperCase();
+    const columns = widths.get(String(db || '').toUpperCase() + '.' + t) || widths.get(t);
+    this.written(e, columns && columns.get(String(column).toUpperCase()), table + '.' + column);
+  }
+
+  statement(s) {
+    if (s.type === 'insert') this.insert(s);
+    if (s.type === 'update') this.update(s);
+    if (s.type === 'exec') this.exec(s);
+  }
+
+  insert(s) {
+    const into = (s.table || [])[0];
+    if (!into) return;
+    const columns = (s.columns || []).map((c) => (typeof c === 'string' ? c : c.column || c.value));
+    const rows = s.values && s.values.type === 'values' ? s.values.values.map((r) => r.value || [])
+      : s.values && s.values.type === 'select' ? [(s.values.columns || []).map((c) => c.expr)] : [];
+    for (const row of rows) row.forEach((e, i) => columns[i] && this.column(into.db, into.table, columns[i], e));
+  }
+
+  update(s) {
+    const named = (s.table || [])[0];
+    if (!named) return;
+    const aliased = (s.from || []).find((f) => f.as && String(f.as).toUpperCase() === String(named.table).toUpperCase());
+    const target = aliased || named;
+    for (const set of s.set || []) this.column(target.db, target.table, set.column, set.value);
+  }
+
+  exec(s) {
+    const procedure = String((s.module && s.module.table) || '').toUpperCase();
+    const parameters = parameterWidths.get(procedure);
+    if (!parameters) return;
+    for (const p of s.parameters || []) {
+      // A value given by position was named @aN here.
+      const position = /^a(\d+)$/.exec(p.name);
+      const declared = position ? parameters[Number(position[1]) - 1]
+        : parameters.find(([n]) => n.toUpperCase() === '@' + String(p.name).toUpperCase());
+      if (declared) this.written(p.value, declared[1], s.module.table + ' ' + declared[0]);
+    }
+  }
+}
+
+function check(sent) {
+  const sql = typeof sent === 'string' ? sent : sent.sql;
   const faults = textFaults(sql);
   if (faults.length) return faults;
-  const checker = new Checker(/\bWITH \(UPDLOCK\b/i.test(sql) || /^\s*(UPDATE|DELETE)\b/i.test(sql));
+  const checker = new Checker(/\b(sys|INFORMATION_SCHEMA)\.\w/i.test(sql));
+  const widthCheck = new WidthCheck(typeof sent === 'string' ? {} : sent, (what) => checker.fault(what));
   for (const part of splitBatch(serverToParser(sql))) {
     if (/^(BEGIN\s+TRAN(SACTION)?|(COMMIT|ROLLBACK)(\s+TRAN(SACTION)?)?)$/i.test(part)) continue;
     // SET @v = x is read as the value it assigns.
@@ -533,14 +644,18 @@ function check(sql) {
       checker.fault('not T-SQL: ' + e.message.split('\n')[0].slice(0, 160));
       continue;
     }
-    for (const s of Array.isArray(tree) ? tree : [tree]) checker.statement(s);
+    for (const s of Array.isArray(tree) ? tree : [tree]) {
+      checker.statement(s);
+      if (s && typeof s === 'object') widthCheck.statement(s);
+    }
   }
   return checker.faults;
 }
 
 function main() {
-  const [input, ...schemas] = process.argv.slice(2);
-  schemas.forEach(readSchema);
+  const [input, ...files] = process.argv.slice(2);
+  files.filter((f) => f.endsWith('.sql')).forEach(readSchema);
+  files.filter((f) => f.endsWith('.json')).forEach(readProcedures);
   const statements = JSON.parse(fs.readFileSync(input, 'utf8'));
   process.stdout.write(JSON.stringify(statements.map(check)) + '\n');
 }

@@ -1,15 +1,17 @@
 #include "support/ServerForm.h"
+#include "app/TypedText.h"
 #include "database/Database.h"
 #include "support/SourcePaths.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QHash>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
 #include <QRegularExpression>
-#include <QSet>
 #include <QTemporaryFile>
 #include <stdexcept>
 
@@ -58,9 +60,57 @@ const QList<Form>& forms() {
     return list;
 }
 
-QSet<QString>& recorded() {
-    static QSet<QString> statements;
+// By text: the longest values sent with it.
+QHash<QString, SentText>& recorded() {
+    static QHash<QString, SentText> statements;
     return statements;
+}
+
+// Keeps a statement sent once more: each "?" at its longest.
+void keepSent(QHash<QString, SentText>& kept, const SentText& sent) {
+    auto it = kept.find(sent.sql);
+    if (it == kept.end()) {
+        kept.insert(sent.sql, sent);
+        return;
+    }
+    SentText& into = *it;
+    if (into.longest.size() < sent.longest.size()) into.longest.resize(sent.longest.size(), -1);
+    for (qsizetype i = 0; i < sent.longest.size(); ++i) into.longest[i] = qMax(into.longest[i], sent.longest[i]);
+    for (const int i : sent.foreign)
+        if (!into.foreign.contains(i)) into.foreign << i;
+}
+
+QJsonValue toJson(const SentText& sent) {
+    QJsonArray longest;
+    for (const int n : sent.longest) longest << n;
+    QJsonArray foreign;
+    for (const int i : sent.foreign) foreign << i;
+    return QJsonObject{
+        {QStringLiteral("sql"), sent.sql}, {QStringLiteral("longest"), longest}, {QStringLiteral("foreign"), foreign}};
+}
+
+SentText fromJson(const QJsonValue& v) {
+    if (v.isString()) return {v.toString(), {}, {}};
+    SentText sent{v[QStringLiteral("sql")].toString(), {}, {}};
+    for (const auto& n : v[QStringLiteral("longest")].toArray()) sent.longest << n.toInt();
+    for (const auto& i : v[QStringLiteral("foreign")].toArray()) sent.foreign << i.toInt();
+    return sent;
+}
+
+// Each procedure's text parameters with their widths, as tests/sqlcheck reads them.
+QByteArray procedureWidths() {
+    QJsonObject all;
+    const ProcedureRegistry& registry = ProcedureRegistry::instance();
+    for (const QString& database : QStringList{QString()} + databaseNames())
+        for (const QString& name : registry.namesIn(database)) {
+            const ProcedureDef* def = registry.find(database.isEmpty() ? name : database + QStringLiteral("..") + name);
+            if (!def) continue;
+            QJsonArray parameters;
+            for (const ProcParam& p : def->params)
+                parameters << QJsonArray{p.name, p.type == ParamType::Text ? p.size : 0};
+            all.insert(name, parameters);
+        }
+    return QJsonDocument(all).toJson(QJsonDocument::Compact);
 }
 
 SentToServer*& listening() {
@@ -87,17 +137,23 @@ namespace {
 }
 
 // The parser's lists, one per statement.
-QList<QStringList> parsedFaults(const QStringList& statements) {
+QList<QStringList> parsedFaults(const QList<SentText>& statements) {
     const QDir check(sourceFolder() + QStringLiteral("/tests/sqlcheck"));
     if (!check.exists(QStringLiteral("node_modules/node-sql-parser"))) cannotParse(QStringLiteral("no node_modules"));
     QTemporaryFile input;
-    if (!input.open()) cannotParse(QStringLiteral("no temporary file"));
-    input.write(QJsonDocument(QJsonArray::fromStringList(statements)).toJson(QJsonDocument::Compact));
+    QTemporaryFile procedures(QDir::tempPath() + QStringLiteral("/procedures-XXXXXX.json"));
+    if (!input.open() || !procedures.open()) cannotParse(QStringLiteral("no temporary file"));
+    QJsonArray sent;
+    for (const SentText& s : statements) sent << toJson(s);
+    input.write(QJsonDocument(sent).toJson(QJsonDocument::Compact));
     input.close();
+    procedures.write(procedureWidths());
+    procedures.close();
     QStringList arguments{check.filePath(QStringLiteral("check.js")), input.fileName()};
     const QDir schema(sourceFolder() + QStringLiteral("/db/schema"));
     for (const QString& script : schema.entryList({QStringLiteral("*.sql")}, QDir::Files))
         arguments << schema.filePath(script);
+    arguments << procedures.fileName();
     QProcess node;
     node.start(qEnvironmentVariable("TABLORA_NODE", QStringLiteral("node")), arguments);
     if (!node.waitForFinished(600000) || node.exitStatus() != QProcess::NormalExit || node.exitCode() != 0)
@@ -110,15 +166,32 @@ QList<QStringList> parsedFaults(const QStringList& statements) {
 }
 }  // namespace
 
-QList<QStringList> serverFormFaults(const QStringList& statements) {
+QList<QStringList> serverFormFaults(const QList<SentText>& statements) {
     QList<QStringList> faults = parsedFaults(statements);
-    for (qsizetype i = 0; i < statements.size(); ++i) faults[i] = sqliteOnlyForms(statements[i]) + faults[i];
+    for (qsizetype i = 0; i < statements.size(); ++i) faults[i] = sqliteOnlyForms(statements[i].sql) + faults[i];
     return faults;
+}
+
+QList<QStringList> serverFormFaults(const QStringList& statements) {
+    QList<SentText> sent;
+    for (const QString& sql : statements) sent.append({sql, {}, {}});
+    return serverFormFaults(sent);
+}
+
+SentText sentText(const QString& sql, const QVariantList& values) {
+    SentText sent{sql, QList<int>(values.size(), -1), {}};
+    for (qsizetype i = 0; i < values.size(); ++i) {
+        if (values[i].typeId() != QMetaType::QString) continue;
+        const QString text = values[i].toString();
+        sent.longest[i] = int(text.size());
+        if (!outsideServerCodePage(text).isEmpty()) sent.foreign << int(i);
+    }
+    return sent;
 }
 
 void recordStatements() {
     Database::watchStatements([](const QString& sql, const QVariantList& values) {
-        recorded().insert(sql);
+        keepSent(recorded(), sentText(sql, values));
         if (listening()) listening()->m_statements.append({sql, values});
     });
 }
@@ -142,7 +215,18 @@ QVariantList SentToServer::valuesOf(const QString& sql) const {
     return {};
 }
 
-QStringList recordedStatements() { return recorded().values(); }
+QStringList faultsOfWhatWasSent(const SentToServer& sent) {
+    QHash<QString, SentText> each;
+    for (const ServerStatement& s : sent.statements()) keepSent(each, sentText(s.sql, s.values));
+    const QList<SentText> statements = each.values();
+    const QList<QStringList> faults = serverFormFaults(statements);
+    QStringList named;
+    for (qsizetype i = 0; i < statements.size(); ++i)
+        if (!faults[i].isEmpty()) named << statements[i].sql.left(300) + QStringLiteral(": ") + faults[i].join(u'\n');
+    return named;
+}
+
+QList<SentText> recordedStatements() { return recorded().values(); }
 
 QString statementsFolder() { return qEnvironmentVariable("TABLORA_STATEMENTS_DIR"); }
 
@@ -153,17 +237,18 @@ void writeRecordedStatements() {
     QFile file(QDir(folder).filePath(QStringLiteral("%1-%2.json")
                                          .arg(QFileInfo(QCoreApplication::applicationFilePath()).baseName())
                                          .arg(QCoreApplication::applicationPid())));
-    if (file.open(QIODevice::WriteOnly))
-        file.write(QJsonDocument(QJsonArray::fromStringList(recordedStatements())).toJson(QJsonDocument::Compact));
+    QJsonArray all;
+    for (const SentText& sent : std::as_const(recorded())) all << toJson(sent);
+    if (file.open(QIODevice::WriteOnly)) file.write(QJsonDocument(all).toJson(QJsonDocument::Compact));
 }
 
-QStringList statementsOfTheSuite() {
-    QSet<QString> all;
+QList<SentText> statementsOfTheSuite() {
+    QHash<QString, SentText> all;
     const QDir folder(statementsFolder());
     for (const QString& name : folder.entryList({QStringLiteral("*.json")}, QDir::Files)) {
         QFile file(folder.filePath(name));
         if (!file.open(QIODevice::ReadOnly)) continue;
-        for (const auto& v : QJsonDocument::fromJson(file.readAll()).array()) all.insert(v.toString());
+        for (const auto& v : QJsonDocument::fromJson(file.readAll()).array()) keepSent(all, fromJson(v));
     }
     return all.values();
 }

@@ -11,12 +11,26 @@ namespace tablora::test {
 // syntax, text joined with "+"), one name each; literals are not looked into.
 QStringList sqliteOnlyForms(const QString& sql);
 
+// A statement as the test processes sent it: its text, the longest text sent
+// for each "?" (-1: none was a text), and the "?"s sent a character outside
+// code page 1252.
+struct SentText {
+    QString sql;
+    QList<int> longest;
+    QList<int> foreign;
+};
+
 // What the hospital's server refuses, or reads otherwise, in each statement:
 // SQLite's own forms (above) and what a T-SQL parse with the program's rules
 // finds (tests/sqlcheck, run with Node.js; the schema scripts give the column
-// types). One list per statement, empty when the server takes it. Throws
-// std::runtime_error when the parser cannot run.
+// types and widths, the embedded procedures their parameters' widths), a
+// text written beyond its width or outside code page 1252 included. One list
+// per statement, empty when the server takes it. Throws std::runtime_error
+// when the parser cannot run.
+QList<QStringList> serverFormFaults(const QList<SentText>& statements);
 QList<QStringList> serverFormFaults(const QStringList& statements);
+// What the server is sent of those values: the longest text of each "?" and those outside code page 1252.
+SentText sentText(const QString& sql, const QVariantList& values);
 
 // Keeps the text of every statement the program sends through the database
 // seam in the server's form (not procedure bodies nor the tests' own SQL).
@@ -40,13 +54,17 @@ private:
     friend void recordStatements();
     QList<ServerStatement> m_statements;
 };
-QStringList recordedStatements();
+// What the server refuses or reads otherwise of what was sent while it lived
+// (its values compared with the widths too), each "statement: faults"; empty
+// when the server takes all of it.
+QStringList faultsOfWhatWasSent(const SentToServer& sent);
+QList<SentText> recordedStatements();
 // Where each test process leaves what it recorded (TABLORA_STATEMENTS_DIR,
 // set by CTest); empty when the process runs on its own.
 QString statementsFolder();
 // Writes this process's statements there, one file per process.
 void writeRecordedStatements();
-// Every statement the test processes left there.
-QStringList statementsOfTheSuite();
+// Every statement the test processes left there, with the longest values any of them sent.
+QList<SentText> statementsOfTheSuite();
 
 }  // namespace tablora::test

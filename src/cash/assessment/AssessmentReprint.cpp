@@ -56,8 +56,9 @@ ChargeLine chargeLine(const Recordset& rs, const QString& refNum) {
 QString slipDiscountName(const QString& refNum) {
     QString stored =
         db().scalar(
-                QStringLiteral("SELECT TOP 1 ISNULL(DiscountName, '') FROM BILLING..tbCashAssessment WHERE RefNum = ? "
-                               "ORDER BY AssessmentID"),
+                QStringLiteral("SELECT TOP 1 ISNULL(DiscountName, '') FROM BILLING..tbCashAssessment WHERE RefNum = %1 "
+                               "ORDER BY AssessmentID")
+                    .arg(textKey()),
                 {refNum})
             .toString()
             .trimmed();
@@ -70,8 +71,8 @@ QString slipDiscountName(const QString& refNum) {
 }  // namespace
 
 SlipKind slipKindOf(const QString& refNum) {
-    Recordset rs = db().open(QStringLiteral("SELECT TOP 1 IDNum FROM BILLING..tbCashAssessment WHERE RefNum = ?"),
-                             {refNum});
+    Recordset rs = db().open(
+        QStringLiteral("SELECT TOP 1 IDNum FROM BILLING..tbCashAssessment WHERE RefNum = %1").arg(textKey()), {refNum});
     if (rs.eof()) return SlipKind::WalkIn;
     const QVariant id = rs.value(QStringLiteral("IDNum"));
     return !id.isNull() && isNumericText(id.toString()) ? SlipKind::InPatient : SlipKind::WalkIn;

@@ -102,8 +102,9 @@ void globalAssess(const QString& refNum, const AssessmentHeader& h, const Assess
 // holds, one per line, so two lines of one item each get their own values.
 QList<qint64> storedRows(const QString& refNum, qsizetype lines) {
     QList<qint64> newestFirst;
-    for (Recordset rs = db().open(QStringLiteral("SELECT AssessmentID FROM BILLING..tbCashAssessment WHERE RefNum = ? "
-                                                 "ORDER BY AssessmentID DESC"),
+    for (Recordset rs = db().open(QStringLiteral("SELECT AssessmentID FROM BILLING..tbCashAssessment WHERE RefNum = %1 "
+                                                 "ORDER BY AssessmentID DESC")
+                                      .arg(textKey()),
                                   {refNum});
          !rs.eof() && newestFirst.size() < lines; rs.MoveNext())
         newestFirst << rs.value(QStringLiteral("AssessmentID")).toLongLong();

@@ -57,6 +57,15 @@ bool frmCashEntry::approved(const QString& refusalTitle) {
 }
 
 bool frmCashEntry::Validated() {
+    if (!acceptTypedFields({{typedLine(txtPatName->text()), QStringLiteral("The patient or business name")},
+                            {txtDoctorID->text(), QStringLiteral("The doctor's code")},
+                            {txtCheckerID->text(), QStringLiteral("The checker's code")},
+                            {txtSCNumber->text(), QStringLiteral("The SC number")},
+                            {txtGSISNumber->text(), QStringLiteral("The GSIS number")},
+                            {txtTovanCard->text(), QStringLiteral("The card number")},
+                            {txtSCPWDID->text(), QStringLiteral("The SC/PWD ID")},
+                            {txtS2Number->text(), QStringLiteral("The S2 number")}}))
+        return false;
     if (!presenter->ValidateQuantity()) return false;
     if (!approved(kSaveChecks.approvalTitle)) return false;
     if (lines->allBlank()) {

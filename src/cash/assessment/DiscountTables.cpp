@@ -26,7 +26,8 @@ QStringList otherDiscounts(const QString& site) {
 std::optional<DiscountRate> discountRateOf(const QString& entry) {
     Recordset rs = db().open(
         QStringLiteral("SELECT ISNULL(Rate, 0) AS Rate, ISNULL(ChargeAtCost, 0) AS ChargeAtCost "
-                       "FROM Build_File..tbCoDiscountRates WHERE DiscountCode = ? AND RevenueID = 'PH'"),
+                       "FROM Build_File..tbCoDiscountRates WHERE DiscountCode = %1 AND RevenueID = 'PH'")
+            .arg(textKey()),
         {entry.left(2)});
     if (rs.eof()) return std::nullopt;
     return DiscountRate{rs.value(QStringLiteral("Rate")).toDouble(), toBool(rs.value(QStringLiteral("ChargeAtCost")))};

@@ -1,9 +1,12 @@
 #include "cash/assessment/frmCashEntry.h"
 #include "app/Messages.h"
 #include "app/SaveFailure.h"
+#include "app/TypedText.h"
 #include "app/clsPharmaSwitches.h"
 #include "app/mdlMain.h"
 #include "cash/assessment/CashGrid.h"
+#include "database/Database.h"
+#include "database/Schema.h"
 #include "platform/AppError.h"
 #include "platform/FlexGrid.h"
 #include "platform/Geometry.h"
@@ -357,6 +360,24 @@ void frmCashEntry::buildLayout() {
     for (QPushButton* b : {cmdPrintPreview, cmdPrintSave, cmdSave, cmdClose}) buttons->addWidget(b);
     layout->addLayout(buttons);
     setMinimumSize(twips(17430), twips(9900));
+    holdWidths();
+}
+
+// Each box a save writes holds at most what every place it lands takes.
+void frmCashEntry::holdWidths() {
+    const QString assess = QStringLiteral("Pharma_GlobalAssess");
+    const QString stockCard = QStringLiteral("Drug_AddStockCard");
+    holdWidth(txtPatName, {parameterWidth(assess, QStringLiteral("@NAME")),
+                           parameterWidth(stockCard, QStringLiteral("@strCashName")),
+                           columnWidth(QStringLiteral("tbInvSalesInvoice"), QStringLiteral("Payee"))});
+    holdWidth(txtDoctorID, {parameterWidth(assess, QStringLiteral("@DOCTORID")),
+                            parameterWidth(stockCard, QStringLiteral("@strRequestByID"))});
+    holdWidth(txtCheckerID, {parameterWidth(assess, QStringLiteral("@CHECKERID"))});
+    holdWidth(txtSCNumber, {parameterWidth(assess, QStringLiteral("@SCNUMBER"))});
+    holdWidth(txtGSISNumber, {parameterWidth(assess, QStringLiteral("@GSISNUMBER"))});
+    holdWidth(txtTovanCard, {parameterWidth(assess, QStringLiteral("@CARDNUM"))});
+    holdWidth(txtSCPWDID, {columnWidth(QStringLiteral("tbPharmaChargePrint"), QStringLiteral("SCPWDID"))});
+    holdWidth(txtS2Number, {columnWidth(QStringLiteral("tbPharmaChargePrint"), QStringLiteral("S2ID"))});
 }
 
 void frmCashEntry::connectModel() {

@@ -238,6 +238,7 @@ protected:
 
 private:
     void buildLayout();
+    void holdWidths();
     QWidget* buildCustomer();
     QWidget* buildCard();
     QWidget* buildLines();

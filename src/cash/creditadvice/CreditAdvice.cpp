@@ -147,7 +147,8 @@ void postAdvice(const QString& adviseNo, const QString& payee, const QString& us
 
 bool CheckPendingCreditAdvise(const QString& orNumber, const QString& itemId) {
     return db().scalar(QStringLiteral("SELECT COUNT(*) FROM BILLING..tbCashCreditAdvise "
-                                      "WHERE ISNULL(RecordStatus, '') = '' AND ORNumber = ? AND ItemID = ?"),
+                                      "WHERE ISNULL(RecordStatus, '') = '' AND ORNumber = %1 AND ItemID = %1")
+                           .arg(textKey()),
                        {orNumber, itemId})
                .toInt() > 0;
 }

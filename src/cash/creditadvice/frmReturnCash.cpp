@@ -257,7 +257,8 @@ void frmReturnCash::cmdReprint_Click() {
     QString orNumber = txtORNumber->text().trimmed();
     if (orNumber.isEmpty())
         orNumber = db().scalar(
-                           QStringLiteral("SELECT TOP 1 ORNumber FROM BILLING..tbCashCreditAdvise WHERE AdviseNo = ?"),
+                           QStringLiteral("SELECT TOP 1 ORNumber FROM BILLING..tbCashCreditAdvise WHERE AdviseNo = %1")
+                               .arg(textKey()),
                            {strAdviseNo})
                        .toString();
     bool shown = false;

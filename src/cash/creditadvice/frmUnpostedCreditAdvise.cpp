@@ -78,10 +78,11 @@ void frmUnpostedCreditAdvise::Form_Load() {
                   QStringLiteral(
                       " END AS clsCurrentUser "
                       "FROM BILLING..tbCashCreditAdvise a LEFT JOIN tbInvMaster b ON a.ItemID = b.ItemID "
-                      "LEFT JOIN PASSWORD..tbPasswordMaster c ON a.userid = c.EmployeeID WHERE a.ORNumber = ?");
+                      "LEFT JOIN PASSWORD..tbPasswordMaster c ON a.userid = c.EmployeeID WHERE a.ORNumber = %1")
+                      .arg(textKey());
     QVariantList params{m_orNumber};
     if (!m_itemId.isEmpty()) {
-        sql += QStringLiteral(" AND a.ItemID = ?");
+        sql += QStringLiteral(" AND a.ItemID = %1").arg(textKey());
         params << m_itemId;
     }
     Recordset rs = db().open(sql, params);

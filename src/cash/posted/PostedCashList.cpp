@@ -29,8 +29,9 @@ Recordset LoadPostedCashItems(const QString& patientId, const QString& patientNa
                            "FROM BILLING..tbCashAssessment a "
                            "LEFT JOIN tbInvMaster b ON a.ItemID = b.ItemID "
                            "LEFT JOIN PASSWORD..tbPasswordMaster c ON a.userid = c.EmployeeID "
-                           "WHERE a.ORNumber IS NOT NULL AND a.IDNum = ? AND a.Name = ? AND a.RevenueID = 'PH' "
-                           "ORDER BY a.TransDate, a.AssessmentID"),
+                           "WHERE a.ORNumber IS NOT NULL AND a.IDNum = %1 AND a.Name = %1 AND a.RevenueID = 'PH' "
+                           "ORDER BY a.TransDate, a.AssessmentID")
+                .arg(textKey()),
         {patientId.trimmed(), patientName.trimmed()});
 }
 

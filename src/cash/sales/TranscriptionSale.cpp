@@ -158,9 +158,10 @@ QString noteKey(const QString& request, const QString& item) { return request.tr
 QHash<QString, QList<qint64>> openNoteRows(const QString& idNum, const QString& roomId) {
     QHash<QString, QList<qint64>> rows;
     Recordset rs = db().open(QStringLiteral("SELECT TranscriptionID, ISNULL(RequestNum, ''), ISNULL(ItemID, '') "
-                                            "FROM STATION..tbNurseTranscription WHERE IDNum = ? AND "
-                                            "ISNULL(RoomID, '') = ? AND RevenueID = 'PH' AND "
-                                            "ISNULL(RecordStatus, '') NOT IN ('R', 'P') ORDER BY TranscriptionID"),
+                                            "FROM STATION..tbNurseTranscription WHERE IDNum = %1 AND "
+                                            "ISNULL(RoomID, '') = %1 AND RevenueID = 'PH' AND "
+                                            "ISNULL(RecordStatus, '') NOT IN ('R', 'P') ORDER BY TranscriptionID")
+                                 .arg(textKey()),
                              {idNum, roomId});
     for (; !rs.eof(); rs.MoveNext())
         rows[noteKey(rs.value(1).toString(), rs.value(2).toString())] << rs.value(0).toLongLong();
@@ -224,7 +225,9 @@ QVector<EntryLine> ListTranscription(const QString& idNum, const QString& roomId
 
 QString TranscriptionOrders(const QString& idNum) {
     Recordset rs = db().open(
-        QStringLiteral("SELECT ISNULL(Orders, '') AS Orders FROM tbInvPrescriptionOrders WHERE IdNum = ?"), {idNum});
+        QStringLiteral("SELECT ISNULL(Orders, '') AS Orders FROM tbInvPrescriptionOrders WHERE IdNum = %1")
+            .arg(textKey()),
+        {idNum});
     return rs.eof() ? QString() : rs.text(QStringLiteral("Orders"));
 }
 

@@ -1,5 +1,6 @@
 #include "database/procedures/WorkQueue.h"
 #include "database/Database.h"
+#include "database/Dialect.h"
 #include "database/ProcedureRegistry.h"
 #include "database/procedures/Procedures.h"
 
@@ -50,8 +51,9 @@ QString pendingPatientColumns() {
                                      "(SELECT MAX(n.RoomID) FROM STATION..tbNurseCommunicationFile n WHERE ") +
                                  openStatus(QStringLiteral("n.RecordStatus")) +
                                  QStringLiteral(
-                                     " AND n.RevenueID = 'PH' AND n.InOut = ? AND n.IDNum = q.IDNum "
-                                     "AND n.StationID = q.StationID)");
+                                     " AND n.RevenueID = 'PH' AND n.InOut = %1 AND n.IDNum = q.IDNum "
+                                     "AND n.StationID = q.StationID)")
+                                     .arg(textKey());
     return QStringLiteral(
                "SELECT COALESCE(p.HospNum, o.HospNum, (SELECT MAX(n.HospNum) FROM "
                "STATION..tbNurseCommunicationFile n WHERE n.IDNum = q.IDNum)) AS [Hospital #], "
@@ -88,12 +90,13 @@ Recordset pendingRequestPatients(Database& db, const QString& station, const QSt
     QString inner = QStringLiteral(
                         "SELECT IDNum, StationID, MIN(RequestDate) AS FirstRequest, MAX(isStat) AS Stat, "
                         "COUNT(*) AS Lines FROM STATION..tbNurseCommunicationFile WHERE ") +
-                    openStatus(QStringLiteral("RecordStatus")) + QStringLiteral(" AND RevenueID = 'PH' AND InOut = ?");
+                    openStatus(QStringLiteral("RecordStatus")) + QStringLiteral(" AND RevenueID = 'PH' AND InOut = ") +
+                    textKey();
     const QString kind = inOut.trimmed().toUpper();
     // The room's look-up comes first in the statement, the lines' filter after it.
     QVariantList params{kind, kind};
     if (option == 1) {
-        inner += QStringLiteral(" AND StationID = ?");
+        inner += QStringLiteral(" AND StationID = ") + textKey();
         params << station.trimmed();
     }
     if (emergencyRoomOnly)
@@ -105,7 +108,8 @@ Recordset pendingRequestPatients(Database& db, const QString& station, const QSt
                       "LEFT JOIN PATIENT_DATA..tbOutPatient o ON o.IDNum = q.IDNum "
                       "LEFT JOIN BUILD_FILE..tbCoStation s ON s.StationID = q.StationID");
     if (!search.trimmed().isEmpty()) {
-        sql += QStringLiteral(" WHERE ") + pendingPatientName() + QStringLiteral(" LIKE ? OR q.IDNum LIKE ?");
+        sql += QStringLiteral(" WHERE ") + pendingPatientName() +
+               QStringLiteral(" LIKE %1 OR q.IDNum LIKE %1").arg(textKey());
         params << likePrefix(search) << likePrefix(search);
     }
     sql += sorted == 2   ? QStringLiteral(" ORDER BY 3, 2")

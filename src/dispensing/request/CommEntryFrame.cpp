@@ -390,8 +390,8 @@ void CommEntryFrame::showTargetLocation(bool shown) {
 
 void CommEntryFrame::fillPatientHeader(const QString& id, const QString& doctorPrefix) {
     PatientService& patient = *gPatient;
-    Recordset tags = db().open(QStringLiteral("SELECT PatientsMed, VIP FROM PATIENT_DATA..tbPatient2 WHERE IdNum = ?"),
-                               {id});
+    Recordset tags = db().open(
+        QStringLiteral("SELECT PatientsMed, VIP FROM PATIENT_DATA..tbPatient2 WHERE IdNum = %1").arg(textKey()), {id});
     m_vip = !tags.eof() && toBool(tags.value(QStringLiteral("VIP")));
     if (!tags.eof() && toBool(tags.value(QStringLiteral("PatientsMed"))))
         Prompt::message(QStringLiteral("This patient is tagged under patients med."), QStringLiteral("Message"),

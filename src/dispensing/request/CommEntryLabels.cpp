@@ -79,7 +79,8 @@ QList<Label> RequestLabels(const EntryLines& lines, const LabelPatient& patient,
         const QString code = l.text(EntryField::Code);
         Recordset rs = db().open(
             QStringLiteral("SELECT ISNULL(BarCode, '') AS BarCode, ISNULL(ItemName, '') AS ItemName, "
-                           "ISNULL(ItemDesc, '') AS ItemDesc FROM INVENTORY..tbInvMaster WHERE ItemID = ?"),
+                           "ISNULL(ItemDesc, '') AS ItemDesc FROM INVENTORY..tbInvMaster WHERE ItemID = %1")
+                .arg(textKey()),
             {code});
         if (rs.eof()) continue;
         const QString barcode = rs.text(QStringLiteral("BarCode"));

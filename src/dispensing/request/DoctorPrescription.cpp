@@ -39,8 +39,9 @@ QString doctorSignatureFile() {
 }
 
 bool writeDoctorSignature(const QString& doctorCode) {
-    Recordset rs = db().open(QStringLiteral("SELECT TOP 1 DbImage FROM BUILD_FILE..tbDbImage WHERE IDKey = ? AND "
-                                            "FieldName = 'Doctor Sign'"),
+    Recordset rs = db().open(QStringLiteral("SELECT TOP 1 DbImage FROM BUILD_FILE..tbDbImage WHERE IDKey = %1 AND "
+                                            "FieldName = 'Doctor Sign'")
+                                 .arg(textKey()),
                              {doctorCode.trimmed()});
     if (rs.eof() || rs.value(QStringLiteral("DbImage")).isNull()) return false;
     const QByteArray picture = rs.value(QStringLiteral("DbImage")).toByteArray();

@@ -58,7 +58,8 @@ QList<PendingHomeMed> pendingHomeMeds(const QString& admissionNumber) {
     QList<PendingHomeMed> rows;
     Recordset rs = db().open(QStringLiteral("SELECT HomeMedsID, ISNULL(RequestNumber, '') AS RequestNumber, "
                                             "ISNULL(ItemID, '') AS ItemID FROM STATION..tbNurseHomeMeds "
-                                            "WHERE IdNum = ? AND ") +
+                                            "WHERE IdNum = %1 AND ")
+                                     .arg(textKey()) +
                                  kHomeMedPending + QStringLiteral(" ORDER BY HomeMedsID"),
                              {admissionNumber.trimmed()});
     for (; !rs.eof(); rs.MoveNext())

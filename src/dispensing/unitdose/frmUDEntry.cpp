@@ -5,6 +5,7 @@
 #include "app/PatientChecks.h"
 #include "app/mdlMain.h"
 #include "database/Database.h"
+#include "database/Schema.h"
 #include "dispensing/unitdose/UnitDoseGrid.h"
 #include "dispensing/unitdose/UnitDosePosting.h"
 #include "platform/AppError.h"
@@ -218,7 +219,8 @@ void frmUDEntry::Form_Load() {
                       {{udcol::Code, GridCellEditor::LookupButton, 10},
                        {udcol::Dosage, GridCellEditor::LookupButton, 8},
                        {udcol::Issued, GridCellEditor::Spinner, 5},
-                       {udcol::Remarks, GridCellEditor::Plain, 0}},
+                       {udcol::Remarks, GridCellEditor::Plain,
+                        columnWidth(QStringLiteral("tbInvStockCard"), QStringLiteral("Remarks"))}},
                       udcol::Code, udcol::Remarks, 5);
     for (QLabel* l : lblPatInfo) l->clear();
     m_patient = WindowPatient();

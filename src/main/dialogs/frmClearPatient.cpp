@@ -4,6 +4,7 @@
 #include "app/mdlMain.h"
 #include "database/Database.h"
 #include "database/Dialect.h"
+#include "database/Schema.h"
 #include "main/Assistant.h"
 #include "platform/AppError.h"
 #include "platform/Geometry.h"
@@ -201,7 +202,9 @@ void frmClearPatient::cmdSave_Click() {
     runSave(QStringLiteral("prjTablora.frmClearPatient.cmdSave_Click"), [this](ErrorScope& scope) {
         scope.line(100);
         if (!cmdSave->isEnabled()) return;
-        if (!acceptTypedText(txtClearRemarks->toPlainText(), QStringLiteral("remarks"))) {
+        if (!acceptTypedText(
+                txtClearRemarks->toPlainText(), QStringLiteral("remarks"),
+                columnWidth(QStringLiteral("STATION..tbNurseDischargeNotice"), QStringLiteral("ClearRemarks")))) {
             txtClearRemarks->setFocus();
             return;
         }

@@ -119,8 +119,9 @@ Refusal frmEntryMarkup::liftAtFind(AdmissionRule rule, const Refusal& refusal) {
 }
 
 void frmEntryMarkup::showPatientsMedTag(const QString& admission) {
-    Recordset tag = db().open(QStringLiteral("SELECT PatientsMed, VIP FROM PATIENT_DATA..tbPatient2 WHERE IdNum = ?"),
-                              {admission});
+    Recordset tag = db().open(
+        QStringLiteral("SELECT PatientsMed, VIP FROM PATIENT_DATA..tbPatient2 WHERE IdNum = %1").arg(textKey()),
+        {admission});
     if (!tag.eof() && toBool(tag.value(QStringLiteral("PatientsMed"))))
         inform(QStringLiteral("This patient is tagged under patients med."), QStringLiteral("Message"));
 }

@@ -5,6 +5,7 @@
 #include "app/clsPharmaSwitches.h"
 #include "app/mdlMain.h"
 #include "database/Database.h"
+#include "database/Schema.h"
 #include "platform/AppError.h"
 #include "platform/FlexGrid.h"
 #include "platform/Numbers.h"
@@ -282,7 +283,8 @@ void frmEntryMarkup::Form_Load() {
                           {{cmcol::Code, GridCellEditor::LookupButton, 20},
                            {cmcol::Dosage, GridCellEditor::LookupButton, 8},
                            {cmcol::Quantity, GridCellEditor::Spinner, 5},
-                           {cmcol::Remarks, GridCellEditor::Plain, 0}},
+                           {cmcol::Remarks, GridCellEditor::Plain,
+                            columnWidth(QStringLiteral("tbInvStockCard"), QStringLiteral("Remarks"))}},
                           cmcol::Code, cmcol::Quantity);
         editor->hideEditors();
         s.line(102);

@@ -5,6 +5,7 @@
 #include "app/Messages.h"
 #include "app/mdlMain.h"
 #include "database/Database.h"
+#include "database/Schema.h"
 #include "platform/AppError.h"
 #include "platform/FlexGrid.h"
 #include "platform/Numbers.h"
@@ -247,7 +248,8 @@ void frmEmployee::Form_Load() {
                           {{empcol::Code, GridCellEditor::LookupButton, 0},
                            {empcol::Dosage, GridCellEditor::Plain, 0},
                            {empcol::Quantity, GridCellEditor::Plain, 0},
-                           {empcol::Remarks, GridCellEditor::Plain, 0}},
+                           {empcol::Remarks, GridCellEditor::Plain,
+                            columnWidth(QStringLiteral("tbInvStockCard"), QStringLiteral("Remarks"))}},
                           empcol::Code, empcol::Quantity, 8);
         s.line(102);
         m_settingFringe = true;

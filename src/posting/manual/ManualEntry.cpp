@@ -3,6 +3,7 @@
 #include "app/Messages.h"
 #include "app/mdlMain.h"
 #include "database/Database.h"
+#include "database/Schema.h"
 #include "platform/AppError.h"
 #include "platform/FlexGrid.h"
 #include "platform/Geometry.h"
@@ -217,7 +218,8 @@ void ManualEntry::Form_Load() {
                           {{mcol::Code, GridCellEditor::LookupButton, m_variant.codeMaxLength},
                            {mcol::Dosage, GridCellEditor::Plain, 0},
                            {mcol::Quantity, GridCellEditor::Plain, 0},
-                           {mcol::Remarks, GridCellEditor::Plain, 0}},
+                           {mcol::Remarks, GridCellEditor::Plain,
+                            columnWidth(QStringLiteral("tbInvStockCard"), QStringLiteral("Remarks"))}},
                           mcol::Code, mcol::Quantity, m_variant.exemptSlots);
         s.line(102);
         grdItemList->setEnabled(false);

@@ -61,8 +61,9 @@ Refusal ManualPosting::saveRow(int row) {
         gDrug->Drug.AppendStockCard(card);
         scope.line(106);
         if (m_postedId.isEmpty())
-            m_postedId = db().scalar(QStringLiteral("SELECT TOP 1 IdNum FROM tbInvStockCard WHERE RefNum = ? AND "
-                                                    "ItemID = ? ORDER BY StockCardID DESC"),
+            m_postedId = db().scalar(QStringLiteral("SELECT TOP 1 IdNum FROM tbInvStockCard WHERE RefNum = %1 AND "
+                                                    "ItemID = %1 ORDER BY StockCardID DESC")
+                                         .arg(textKey()),
                                      {m_number, code})
                              .toString();
         scope.line(108);

@@ -284,8 +284,9 @@ Refusal frmEntry::cashBasisLifted(const Refusal& refusal) {
 }
 
 void frmEntry::showPatientsMedTag(const QString& admission) {
-    Recordset rs = db().open(QStringLiteral("SELECT PatientsMed, VIP FROM PATIENT_DATA..tbPatient2 WHERE IdNum = ?"),
-                             {admission});
+    Recordset rs = db().open(
+        QStringLiteral("SELECT PatientsMed, VIP FROM PATIENT_DATA..tbPatient2 WHERE IdNum = %1").arg(textKey()),
+        {admission});
     if (!rs.eof() && !rs.value(QStringLiteral("PatientsMed")).isNull() &&
         toBool(rs.value(QStringLiteral("PatientsMed"))))
         inform(QStringLiteral("This patient is tagged under patients med."), QStringLiteral("Message"));

@@ -2,9 +2,11 @@
 #include "app/GridUtils.h"
 #include "app/Messages.h"
 #include "app/SaveFailure.h"
+#include "app/TypedText.h"
 #include "app/clsPharmaSwitches.h"
 #include "app/mdlMain.h"
 #include "database/Database.h"
+#include "database/Schema.h"
 #include "platform/AppError.h"
 #include "platform/FlexGrid.h"
 #include "platform/Numbers.h"
@@ -185,6 +187,9 @@ void PostedListWindow::buildTotals() {
     sc->addWidget(txtBookletNumber);
     fitText(txtSCID, QStringLiteral("0000-0000-0000-0000"));
     fitText(txtBookletNumber, QStringLiteral("0000000000"));
+    holdWidth(txtSCID, {columnWidth(QStringLiteral("PATIENT_DATA..tbMaster"), QStringLiteral("SeniorCitizenID"))});
+    holdWidth(txtBookletNumber,
+              {columnWidth(QStringLiteral("PATIENT_DATA..tbMaster"), QStringLiteral("SCBookletNumber"))});
     sc->addWidget(cmdUpdateSC);
     fraSC->hide();
     cdmPrintPosted = button(this, m_variant.printListName, QStringLiteral("&Print List"),
@@ -472,6 +477,9 @@ void PostedListWindow::setQuietly(QCheckBox* box, bool checked) {
 
 void PostedListWindow::cmdUpdateSC_Click() {
     SeniorCardUpdate update = SeniorCardUpdate::NoPatient;
+    if (!acceptTypedFields({{txtSCID->text(), QStringLiteral("The S.C. ID")},
+                            {txtBookletNumber->text(), QStringLiteral("The booklet number")}}))
+        return;
     if (!runWrite(location(QStringLiteral("cmdUpdateSC_Click")),
                   [&] { update = UpdateSeniorCard(m_hospNum, txtSCID->text(), txtBookletNumber->text()); }))
         return;

@@ -8,7 +8,8 @@ namespace tablora {
 BilledDiscount billedDiscount(const QString& number, const QString& patientId) {
     Recordset rs = db().open(
         QStringLiteral("SELECT ISNULL(SUM(Amount), 0) AS Discount, MAX(RevenueID) AS RevenueID FROM "
-                       "BILLING..tbBillCharges WHERE RefNum = ? AND IDNum = ? AND ") +
+                       "BILLING..tbBillCharges WHERE RefNum = %1 AND IDNum = %1 AND ")
+                .arg(textKey()) +
             billedDiscountCondition(),
         {number.trimmed(), patientId.trimmed()});
     if (rs.eof()) return {};
@@ -17,8 +18,9 @@ BilledDiscount billedDiscount(const QString& number, const QString& patientId) {
 }
 
 QString GetDiscountName(const QString& revenueId) {
-    Recordset rs = db().open(QStringLiteral("SELECT ItemName FROM BUILD_FILE..tbCoRevenueCode WHERE RevenueID = ?"),
-                             {revenueId});
+    Recordset rs = db().open(
+        QStringLiteral("SELECT ItemName FROM BUILD_FILE..tbCoRevenueCode WHERE RevenueID = %1").arg(textKey()),
+        {revenueId});
     return rs.eof() ? QString() : rs.text(QStringLiteral("ItemName"));
 }
 
@@ -47,8 +49,9 @@ std::optional<ChargedAccount> employeeSlipAccount(const QString& patientId, cons
     Recordset rs = db().open(
         QStringLiteral("SELECT TOP 1 s.AcctNum, ISNULL(c.Company, '') AS Company FROM tbInvStockCard s "
                        "LEFT JOIN BUILD_FILE..tbCoCompany c ON c.AccountNum = s.AcctNum "
-                       "WHERE s.IdNum = ? AND s.RefNum = ? AND s.SummaryCode = 'PH' AND ISNULL(s.AcctNum, '') <> '' "
-                       "AND NOT EXISTS (SELECT 1 FROM tbPharmaCompanyMeds m WHERE m.ChargeSlip = s.RefNum)"),
+                       "WHERE s.IdNum = %1 AND s.RefNum = %1 AND s.SummaryCode = 'PH' AND ISNULL(s.AcctNum, '') <> '' "
+                       "AND NOT EXISTS (SELECT 1 FROM tbPharmaCompanyMeds m WHERE m.ChargeSlip = s.RefNum)")
+            .arg(textKey()),
         {patientId.trimmed(), chargeSlip.trimmed()});
     if (rs.eof()) return std::nullopt;
     return ChargedAccount{rs.text(QStringLiteral("AcctNum")).trimmed(), rs.text(QStringLiteral("Company")).trimmed()};

@@ -55,7 +55,8 @@ bool frmPDEA::open(const QMap<QString, QString>&) {
 }
 
 bool frmPDEA::FindPDEAItem(const QString& code) {
-    Recordset rs = db().open(GetPDEAQuery() + QStringLiteral(" and b.itemid = ? order by b.itemname "), {code});
+    Recordset rs = db().open(GetPDEAQuery() + QStringLiteral(" and b.itemid = %1 order by b.itemname ").arg(textKey()),
+                             {code});
     if (rs.eof()) return false;
     txtDRUG->setText(rs.text(QStringLiteral("ItemName")) + u' ' + rs.text(QStringLiteral("ItemDesc")));
     txtDRUG->setProperty(kTag, rs.text(QStringLiteral("ItemID")));

@@ -122,7 +122,8 @@ void frmPostedDrugs::cmdFind_Click() {
     lblDrugName[1]->setText(drug.Description);
     lblDrugName[2]->setText(drug.GenericName);
     const QString supplier = db().scalar(QStringLiteral("SELECT s.SupplierName FROM tbInvMaster m JOIN tbInvSupplier s "
-                                                        "ON s.SupplierID = m.SupplierID WHERE m.ItemID = ?"),
+                                                        "ON s.SupplierID = m.SupplierID WHERE m.ItemID = %1")
+                                             .arg(textKey()),
                                          {drug.DrugCode})
                                  .toString()
                                  .trimmed();

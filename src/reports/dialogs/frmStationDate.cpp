@@ -56,7 +56,8 @@ frmStationDate::frmStationDate(QWidget* parent) : QDialog(parent) {
 void frmStationDate::LoadStation() {
     cboStation->clear();
     Recordset rs = db().open(QStringLiteral("Select Station, StationID From Build_File..tbCoStation "
-                                            "Where Status = ? Order By UPPER(Station), Station"),
+                                            "Where Status = %1 Order By UPPER(Station), Station")
+                                 .arg(textKey()),
                              {QStringLiteral("A")});
     for (; !rs.eof(); rs.MoveNext())
         cboStation->addItem(rs.text(QStringLiteral("Station")), rs.text(QStringLiteral("StationID")));

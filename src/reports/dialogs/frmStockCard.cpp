@@ -190,8 +190,9 @@ void frmStockCard::LoadLocation(QComboBox* objLocation, bool blnDispensingArea, 
             for (; !rs.eof(); rs.MoveNext()) objLocation->addItem(rs.text(QStringLiteral("Location")));
         }
         if (!blnLoadDefault) return;
-        Recordset def = db().open(QStringLiteral("Select Location, LocationID From tbInvLocation Where LocationID = ? "
-                                                 "ORDER BY Location"),
+        Recordset def = db().open(QStringLiteral("Select Location, LocationID From tbInvLocation Where LocationID = %1 "
+                                                 "ORDER BY Location")
+                                      .arg(textKey()),
                                   {gStockCardLocationID});
         if (def.eof()) return;
         objLocation->setCurrentText(def.text(QStringLiteral("Location")));
@@ -204,7 +205,8 @@ void frmStockCard::LoadLocation(QComboBox* objLocation, bool blnDispensingArea, 
 bool frmStockCard::ValidateLocation(const QString& lstrLocation, QString& lstrLocationID, bool& lblnWarehouse,
                                     bool blnCheckRight) {
     try {
-        Recordset rs = db().open(QStringLiteral("Select * From tbInvLocation Where Location = ?"), {lstrLocation});
+        Recordset rs = db().open(QStringLiteral("Select * From tbInvLocation Where Location = %1").arg(textKey()),
+                                 {lstrLocation});
         if (rs.eof()) {
             lstrLocationID.clear();
             lblnWarehouse = false;
@@ -247,7 +249,8 @@ bool frmStockCard::loadHeader() {
                 "case when a.Packing is null then isnull(b.Packing,1) else isnull(a.packing,1) end as Packing, "
                 "isnull(a.LastInventoryCount,0) as LastInventoryCount, isnull(b.ListCost,0) as ListCost "
                 "from tbinvent a left join tbInvMaster b on a.ItemID = b.ItemID "
-                "where a.LocationID = ? and a.itemid = ?"),
+                "where a.LocationID = %1 and a.itemid = %1")
+                .arg(textKey()),
         {locationTag, txtProdCode->text()});
     if (rs.eof()) {
         // The location does not stock the item: nothing of another location's header may stand over its movements.

@@ -75,11 +75,11 @@ std::shared_ptr<Report> Report::open(const QString& path) {
     return report;
 }
 
-int Report::parameterIndex(const QString& name) const {
+int fieldIndex(const ReportTemplate& t, const QString& name) {
     // A field stored under the very name wins over one that only matches without its case or blanks.
-    const auto find = [this](const auto& same) {
-        for (int i = 0; i < m_template.parameters.size(); ++i)
-            if (same(m_template.parameters[i].name)) return i;
+    const auto find = [&t](const auto& same) {
+        for (int i = 0; i < t.parameters.size(); ++i)
+            if (same(t.parameters[i].name)) return i;
         return -1;
     };
     int i = find([&](const QString& field) { return field == name; });
@@ -89,6 +89,8 @@ int Report::parameterIndex(const QString& name) const {
             [&](const QString& field) { return field.trimmed().compare(name.trimmed(), Qt::CaseInsensitive) == 0; });
     return i;
 }
+
+int Report::parameterIndex(const QString& name) const { return fieldIndex(m_template, name); }
 
 void Report::setValue(int index, const QVariant& value) {
     m_values[index] = convert(m_template.parameters.at(index), value);
@@ -120,27 +122,33 @@ Recordset Report::fetch() const {
         return db().callNamed(m_template.procedure, args);
     }
     if (m_template.query.isEmpty()) return Recordset({}, {QVariantList()});
-    const QString sql = serverQuery(m_template, m_locations);
+    QList<int> fields;
+    const QString sql = boundQuery(m_template, m_locations, &fields);
+    QVariantList params;
+    for (const int p : fields) params << m_values.at(p);
+    return db().open(sql, params);
+}
+
+QString boundQuery(const ReportTemplate& t, const QStringList& locations, QList<int>* fields) {
+    const QString sql = serverQuery(t, locations);
     // @NAME names the parameter field "@NAME", else "NAME"; each becomes a bound value.
     static const QRegularExpression named(QStringLiteral("@([A-Za-z_][A-Za-z0-9_]*)"));
-    QVariantList params;
     QString bound;
     qsizetype last = 0;
-    auto it = named.globalMatch(sql);
-    while (it.hasNext()) {
+    for (auto it = named.globalMatch(sql); it.hasNext();) {
         const auto m = it.next();
-        int p = parameterIndex(m.captured(0));
-        if (p < 0) p = parameterIndex(m.captured(1));
+        int p = fieldIndex(t, m.captured(0));
+        if (p < 0) p = fieldIndex(t, m.captured(1));
         if (p < 0)
-            throw AppError(
-                kValueRefused, QStringLiteral("Report"),
-                QStringLiteral("The report %1 names no parameter field %2.").arg(m_template.fileName, m.captured(0)));
-        bound += sql.mid(last, m.capturedStart() - last) + u'?';
-        params << m_values.at(p);
+            throw AppError(kValueRefused, QStringLiteral("Report"),
+                           QStringLiteral("The report %1 names no parameter field %2.").arg(t.fileName, m.captured(0)));
+        // A text in its column's type: the driver binds it as NVARCHAR.
+        bound += sql.mid(last, m.capturedStart() - last) +
+                 (t.parameters.at(p).kind == ParamKind::Text ? textKey() : QStringLiteral("?"));
+        if (fields) *fields << p;
         last = m.capturedEnd();
     }
-    bound += sql.mid(last);
-    return db().open(bound, params);
+    return bound + sql.mid(last);
 }
 
 QString serverQuery(const ReportTemplate& t, const QStringList& locations) {

@@ -136,5 +136,13 @@ using ReportPtr = std::shared_ptr<Report>;
 // {PostedLines} as the shared reading of posted lines and {EmptyDate:column}
 // as the test of a date left unset (emptyDate).
 QString serverQuery(const ReportTemplate& t, const QStringList& locations);
+// The statement the query is sent as: serverQuery with each @name a bound
+// value, a text field's in its column's type (textKey()); fields gets the
+// parameter field of each ("@NAME", else "NAME"). Throws AppError for a
+// name that is no field of the template.
+QString boundQuery(const ReportTemplate& t, const QStringList& locations, QList<int>* fields = nullptr);
+// The template's parameter field of that name (its very name first, then
+// without case, then without blanks); -1 for none.
+int fieldIndex(const ReportTemplate& t, const QString& name);
 
 }  // namespace tablora

@@ -21,8 +21,9 @@ QString signedInName() { return gCurrentUser ? gCurrentUser->EmployeeName : QStr
 // What an income report's page says it covers.
 QString locationName(const QString& locationId) {
     if (locationId.trimmed().isEmpty()) return QStringLiteral("ALL LOCATIONS");
-    const QVariant name = db().scalar(QStringLiteral("SELECT Location FROM tbInvLocation WHERE LocationID = ?"),
-                                      {locationId.trimmed()});
+    const QVariant name = db().scalar(
+        QStringLiteral("SELECT Location FROM tbInvLocation WHERE LocationID = %1").arg(textKey()),
+        {locationId.trimmed()});
     return name.isNull() ? locationId.trimmed() : name.toString();
 }
 

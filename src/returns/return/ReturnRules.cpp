@@ -44,9 +44,9 @@ QList<SlipRow> readSlip(const QString& patientId, const QString& chargeSlip) {
     for (Recordset rs = db().open(QStringLiteral("SELECT s.ItemID, s.Quantity, s.Amount, s.AcctNum, "
                                                  "CASE WHEN %1 THEN 1 ELSE 0 END AS Issue, "
                                                  "CASE WHEN %2 THEN 1 ELSE 0 END AS TakenBack "
-                                                 "FROM tbInvStockCard s WHERE s.IdNum = ? AND s.RefNum = ? "
+                                                 "FROM tbInvStockCard s WHERE s.IdNum = %3 AND s.RefNum = %3 "
                                                  "AND ((%1) OR %2) ORDER BY s.StockCardID")
-                                      .arg(issue, takenBack),
+                                      .arg(issue, takenBack, textKey()),
                                   {patientId.trimmed(), chargeSlip.trimmed()});
          !rs.eof(); rs.MoveNext()) {
         SlipRow row;

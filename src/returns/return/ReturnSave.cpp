@@ -6,6 +6,7 @@
 #include "app/frmDeletePassword.h"
 #include "app/mdlMain.h"
 #include "database/Database.h"
+#include "database/Schema.h"
 #include "platform/AppError.h"
 #include "platform/FlexGrid.h"
 #include "platform/Numbers.h"
@@ -43,7 +44,8 @@ bool frmReturn::checkEntry() {
         if (!remarksWaived && txtRemarks->toPlainText().isEmpty())
             refuse(QStringLiteral("Please enter reason/remarks for returning the Medicine(s)."),
                    QStringLiteral("MESSAGE"));
-        else if (acceptTypedText(txtRemarks->toPlainText(), QStringLiteral("remarks"), kRemarksLength))
+        else if (acceptTypedText(txtRemarks->toPlainText(), QStringLiteral("remarks"),
+                                 columnWidth(QStringLiteral("tbInvStockCard"), QStringLiteral("Remarks"))))
             return true;
         txtRemarks->setFocus();
         return false;

@@ -5,6 +5,7 @@
 #include "app/TypedText.h"
 #include "app/mdlMain.h"
 #include "database/Database.h"
+#include "database/Schema.h"
 #include "platform/AppError.h"
 #include "platform/FlexGrid.h"
 #include "platform/Numbers.h"
@@ -112,7 +113,8 @@ bool frmPostReturn::SaveSuccessfull(bool print) {
             txtRemarks->setFocus();
             return false;
         }
-        if (!acceptTypedText(txtRemarks->toPlainText(), QStringLiteral("remarks"), kRemarksLength)) {
+        if (!acceptTypedText(txtRemarks->toPlainText(), QStringLiteral("remarks"),
+                             columnWidth(QStringLiteral("tbInvStockCard"), QStringLiteral("Remarks")))) {
             txtRemarks->setFocus();
             return false;
         }

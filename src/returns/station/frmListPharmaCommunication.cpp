@@ -137,8 +137,9 @@ void frmListPharmaCommunication::showList(const Recordset& rows) {
 bool frmListPharmaCommunication::isValid(const QString& creditMemo, const QString& itemCode,
                                          const QString& patientId) const {
     return !db().open(QStringLiteral(
-                          "SELECT TOP 1 CommunicationID FROM tbPharmaCommunication WHERE CreditMemo = ? "
-                          "AND ItemID = ? AND IDNum = ? AND RevenueID = 'PC' AND ISNULL(RecordStatus, '') = ''"),
+                          "SELECT TOP 1 CommunicationID FROM tbPharmaCommunication WHERE CreditMemo = %1 "
+                          "AND ItemID = %1 AND IDNum = %1 AND RevenueID = 'PC' AND ISNULL(RecordStatus, '') = ''")
+                          .arg(textKey()),
                       {creditMemo, itemCode, patientId})
                 .eof();
 }
@@ -146,8 +147,9 @@ bool frmListPharmaCommunication::isValid(const QString& creditMemo, const QStrin
 Refusal frmListPharmaCommunication::closedRefusal(const QString& line, const QString& creditMemo,
                                                   const QString& itemCode, const QString& patientId) const {
     const bool confirmed = !db().open(QStringLiteral("SELECT TOP 1 CommunicationID FROM tbPharmaCommunication WHERE "
-                                                     "CreditMemo = ? AND ItemID = ? AND IDNum = ? AND RevenueID = "
-                                                     "'PC' AND RecordStatus = 'C'"),
+                                                     "CreditMemo = %1 AND ItemID = %1 AND IDNum = %1 AND RevenueID = "
+                                                     "'PC' AND RecordStatus = 'C'")
+                                          .arg(textKey()),
                                       {creditMemo, itemCode, patientId})
                                 .eof();
     return Refusal(line + (confirmed ? QStringLiteral(" \r\nis already confirmed.")
@@ -160,8 +162,9 @@ QList<AskedBack> frmListPharmaCommunication::openRows(const QString& creditMemo,
     for (Recordset rs = db().open(
              QStringLiteral("SELECT a.ChargeSlip, a.ItemID, ISNULL(b.ItemName, '') AS ItemName, "
                             "ISNULL(b.ItemDesc, '') AS ItemDesc, a.qtyr FROM tbPharmaCommunication a "
-                            "LEFT JOIN tbInvMaster b ON a.ItemID = b.ItemID WHERE a.CreditMemo = ? AND a.IDNum = ? "
-                            "AND a.RevenueID = 'PC' AND ISNULL(a.RecordStatus, '') = '' ORDER BY a.CommunicationID"),
+                            "LEFT JOIN tbInvMaster b ON a.ItemID = b.ItemID WHERE a.CreditMemo = %1 AND a.IDNum = %1 "
+                            "AND a.RevenueID = 'PC' AND ISNULL(a.RecordStatus, '') = '' ORDER BY a.CommunicationID")
+                 .arg(textKey()),
              {creditMemo, patientId});
          !rs.eof(); rs.MoveNext())
         asked.append({rs.text(QStringLiteral("ChargeSlip")), rs.text(QStringLiteral("ItemID")),

@@ -245,9 +245,10 @@ void frmPostReturn::loadDetails() {
                            "ISNULL(b.ItemDesc, '') AS ItemDesc, b.BrandName, a.qtyi, a.qtyr, c.OnHand "
                            "FROM tbPharmaCommunication a LEFT JOIN tbInvMaster b ON a.ItemID = b.ItemID "
                            "LEFT JOIN tbInvent c ON a.ItemID = c.ItemID AND c.LocationID = '20' "
-                           "WHERE a.HospNum = ? AND a.IDNum = ? AND a.RevenueID = 'PC' AND a.CreditMemo = ? "
+                           "WHERE a.HospNum = %1 AND a.IDNum = %1 AND a.RevenueID = 'PC' AND a.CreditMemo = %1 "
                            "AND ISNULL(a.RecordStatus, '') <> 'R' AND ISNULL(a.isPosted, 0) = 0 "
-                           "ORDER BY ItemName, ItemDesc, a.CommunicationID"),
+                           "ORDER BY ItemName, ItemDesc, a.CommunicationID")
+                .arg(textKey()),
             {HospNum.trimmed(), IDNum.trimmed(), CMSlip.trimmed()});
         scope.line(102);
         QVector<EntryLine> loaded;
@@ -281,8 +282,9 @@ void frmPostReturn::getOtherDetails() {
         QStringLiteral("SELECT TOP 1 ISNULL(b.LastName, '') AS LastName, ISNULL(b.FirstName, '') AS "
                        "FirstName, ISNULL(b.MiddleName, '') AS MiddleName, a.Remarks "
                        "FROM tbPharmaCommunication a LEFT JOIN PASSWORD..tbPasswordMaster b "
-                       "ON a.userid = b.EmployeeID WHERE a.CreditMemo = ? AND a.IDNum = ? "
-                       "ORDER BY a.CommunicationID DESC"),
+                       "ON a.userid = b.EmployeeID WHERE a.CreditMemo = %1 AND a.IDNum = %1 "
+                       "ORDER BY a.CommunicationID DESC")
+            .arg(textKey()),
         {CMSlip.trimmed(), IDNum.trimmed()});
     if (rs.eof()) return;
     lblPatInfo[0]->setText(rs.text(QStringLiteral("LastName")) + QStringLiteral(", ") +
@@ -367,10 +369,10 @@ void frmPostReturn::cmdClearRow_Click() {
         // A failure says the request stays, as Save would post it.
         if (!runOwnWrite(handler("cmdClearRow_Click"), kRequestNotCancelled, [&] {
                 if (db().executeGuarded(
-                        QStringLiteral("DELETE FROM tbPharmaCommunication WHERE LTRIM(RTRIM(CreditMemo)) = ? "
-                                       "AND HospNum = CAST(? AS VARCHAR(100)) AND IDNum = CAST(? AS VARCHAR(100)) AND "
-                                       "RevenueID = 'PC' "
-                                       "AND ISNULL(isPosted, 0) = 0 AND ISNULL(RecordStatus, '') IN ('', ' ')"),
+                        QStringLiteral("DELETE FROM tbPharmaCommunication WHERE LTRIM(RTRIM(CreditMemo)) = %1 "
+                                       "AND HospNum = %1 AND IDNum = %1 AND RevenueID = 'PC' "
+                                       "AND ISNULL(isPosted, 0) = 0 AND ISNULL(RecordStatus, '') IN ('', ' ')")
+                            .arg(textKey()),
                         {memo, HospNum.trimmed(), IDNum.trimmed()}) == 0)
                     throw Refusal(
                         QStringLiteral("The request was already posted or cancelled at another workstation. "
