@@ -3,6 +3,10 @@
 #include "database/Database.h"
 #include "platform/Prompt.h"
 #include "platform/Refusal.h"
+#include "suite/SessionLogin.h"
+
+#include <QRegularExpression>
+#include <optional>
 
 namespace tablora {
 
@@ -13,7 +17,10 @@ QString firstCause(const QString& description) {
     return (where < 0 ? description : description.left(where)).trimmed();
 }
 
-QString plainCause(const QString& cause) {
+QString plainCause(QString cause) {
+    // The driver's marks before the server's own words: "[FreeTDS][SQL Server]".
+    static const QRegularExpression driver(QStringLiteral("^(\\[[^\\]]*\\])+"));
+    cause.remove(driver);
     const auto has = [&](const char* words) { return cause.contains(QLatin1String(words), Qt::CaseInsensitive); };
     if (has("database or disk is full") || has("filegroup is full") || has("transaction log for database"))
         return QStringLiteral("The database's disk is full.");
@@ -38,8 +45,22 @@ QString failedSaveText(const RolledBackWork& work, const QString& description) {
 namespace {
 using FailureText = std::function<QString(const RolledBackWork&, const QString& description)>;
 
+// What failed the save: its unit of work rolled back, or a statement of the
+// save before or after it gave up waiting for another workstation's lock
+// (nothing of the save was written then); none for any other error.
+std::optional<RolledBackWork> failedSave(int unitsFailedBefore, qint64 statementsFailedBefore) {
+    if (UnitOfWork::failedCount() != unitsFailedBefore) return UnitOfWork::lastFailed();
+    const Database* connection = SessionLogin::activeDatabase();
+    if (!connection || connection->failedStatements() == statementsFailedBefore) return std::nullopt;
+    const std::optional<StatementFailure>& statement = connection->lastFailure();
+    if (statement && statement->busy) return RolledBackWork{statement->text, true};
+    return std::nullopt;
+}
+
 void keepOnFailure(const std::function<void()>& save, const std::function<void()>& keep, const FailureText& told) {
-    const int failedBefore = UnitOfWork::failedCount();
+    const int unitsFailedBefore = UnitOfWork::failedCount();
+    const Database* connection = SessionLogin::activeDatabase();
+    const qint64 statementsFailedBefore = connection ? connection->failedStatements() : 0;
     try {
         save();
     } catch (const ProgramEnded&) {
@@ -48,8 +69,9 @@ void keepOnFailure(const std::function<void()>& save, const std::function<void()
         refusal.tell();
         if (keep) keep();
     } catch (...) {
-        if (UnitOfWork::failedCount() == failedBefore) throw;
-        Prompt::message(told(UnitOfWork::lastFailed(), describeCurrentException()), QStringLiteral("Tablora"),
+        const std::optional<RolledBackWork> failed = failedSave(unitsFailedBefore, statementsFailedBefore);
+        if (!failed) throw;
+        Prompt::message(told(*failed, describeCurrentException()), QStringLiteral("Tablora"),
                         Prompt::Icon::Exclamation);
         if (keep) keep();
     }

@@ -7,6 +7,12 @@
 
 namespace tablora {
 
+namespace {
+void passOnInsideWork() {
+    if (OpenWork::any()) throw;
+}
+}  // namespace
+
 int clsPharmaSwitches::slotOf(int key) {
     if (key >= 1 && key <= 101) return key - 1;
     if (key >= 200 && key <= 204) return 101 + (key - 200);
@@ -76,6 +82,7 @@ bool GetInvSwitch(const QString& key) {
             QStringLiteral("SELECT ISNULL(KeyValue, 0) AS KeyValue FROM tbInvSwitch WHERE IDKey = ?"), {key});
         return !rs.eof() && toBool(rs.value(QStringLiteral("KeyValue")));
     } catch (const AppError& e) {
+        passOnInsideWork();
         ShowError(e.description());
         return false;
     }
@@ -88,6 +95,7 @@ void LoadSwitches() {
         gInvSwitch104 = GetInvSwitch(QStringLiteral("104"));
         PharmaSwitches().Load(db(), gClientCode);
     } catch (const AppError& e) {
+        passOnInsideWork();
         ShowError(e.description());
     }
 }
