@@ -45,22 +45,31 @@ QString failedSaveText(const RolledBackWork& work, const QString& description) {
 namespace {
 using FailureText = std::function<QString(const RolledBackWork&, const QString& description)>;
 
-// What failed the save: its unit of work rolled back, or a statement of the
-// save before or after it gave up waiting for another workstation's lock
-// (nothing of the save was written then); none for any other error.
-std::optional<RolledBackWork> failedSave(int unitsFailedBefore, qint64 statementsFailedBefore) {
-    if (UnitOfWork::failedCount() != unitsFailedBefore) return UnitOfWork::lastFailed();
+// Where the save stood when it began: what it counts to know what failed it.
+struct SaveStart {
+    int unitsFailed = UnitOfWork::failedCount();
+    int unitsCommitted = UnitOfWork::committedCount();
+    qint64 statementsFailed = 0;
+};
+
+// What failed the save: its unit of work rolled back, or, before any of its
+// units of work committed, a statement of it gave up waiting for another
+// workstation's lock (nothing was written then); none for any other error.
+std::optional<RolledBackWork> failedSave(const SaveStart& start) {
+    if (UnitOfWork::failedCount() != start.unitsFailed) return UnitOfWork::lastFailed();
     const Database* connection = SessionLogin::activeDatabase();
-    if (!connection || connection->failedStatements() == statementsFailedBefore) return std::nullopt;
+    if (!connection || connection->failedStatements() == start.statementsFailed ||
+        UnitOfWork::committedCount() != start.unitsCommitted)
+        return std::nullopt;
     const std::optional<StatementFailure>& statement = connection->lastFailure();
     if (statement && statement->busy) return RolledBackWork{statement->text, true};
     return std::nullopt;
 }
 
 void keepOnFailure(const std::function<void()>& save, const std::function<void()>& keep, const FailureText& told) {
-    const int unitsFailedBefore = UnitOfWork::failedCount();
-    const Database* connection = SessionLogin::activeDatabase();
-    const qint64 statementsFailedBefore = connection ? connection->failedStatements() : 0;
+    SaveStart start;
+    if (const Database* connection = SessionLogin::activeDatabase())
+        start.statementsFailed = connection->failedStatements();
     try {
         save();
     } catch (const ProgramEnded&) {
@@ -69,7 +78,7 @@ void keepOnFailure(const std::function<void()>& save, const std::function<void()
         refusal.tell();
         if (keep) keep();
     } catch (...) {
-        const std::optional<RolledBackWork> failed = failedSave(unitsFailedBefore, statementsFailedBefore);
+        const std::optional<RolledBackWork> failed = failedSave(start);
         if (!failed) throw;
         Prompt::message(told(*failed, describeCurrentException()), QStringLiteral("Tablora"),
                         Prompt::Icon::Exclamation);

@@ -7,12 +7,6 @@
 
 namespace tablora {
 
-namespace {
-void passOnInsideWork() {
-    if (OpenWork::any()) throw;
-}
-}  // namespace
-
 int clsPharmaSwitches::slotOf(int key) {
     if (key >= 1 && key <= 101) return key - 1;
     if (key >= 200 && key <= 204) return 101 + (key - 200);

@@ -377,7 +377,8 @@ bool Database::serverListens() const { return statementWatcher() || m_standIn; }
 
 void Database::refuseAfterEndedWork(const QString& sql) const {
     if (!m_workEnded || m_depth == 0) return;
-    qCWarning(lcDatabase).noquote() << "Statement not sent: the transaction of its unit of work has ended | SQL:" << sql;
+    qCWarning(lcDatabase).noquote() << "Statement not sent: the transaction of its unit of work has ended | SQL:"
+                                    << sql;
     throw AppError(kDatabaseErrorCode, QStringLiteral("Microsoft OLE DB Provider for SQL Server"),
                    m_lastFailure ? m_lastFailure->text : QString());
 }
@@ -490,8 +491,9 @@ void Database::fail(const QSqlError& error, const QString& sql, SqlDialect from)
     // The only LIKE pattern long enough for SQLite to refuse is a typed search text.
     if (text.contains(QLatin1String("LIKE or GLOB pattern too complex"))) text = searchTooLongText();
     const QString codes = error.nativeErrorCode();
-    const bool ended = m_depth > 0 && (from == SqlDialect::SqlServer ? endsServerTransaction(codes)
-                                                                      : runsFilesTransaction() && sqliteEndedTransaction(m_db));
+    const bool ended = m_depth > 0 &&
+                       (from == SqlDialect::SqlServer ? endsServerTransaction(codes)
+                                                      : runsFilesTransaction() && sqliteEndedTransaction(m_db));
     fail(StatementFailure{text, isLockWait(from, codes, text), isDuplicateKey(from, codes), ended}, sql);
 }
 
@@ -923,6 +925,12 @@ void Database::rollbackTransaction() {
     tellLockOrder();
 }
 
+bool Database::recoversFromDuplicateKey() {
+    if (m_workEnded || !m_lastFailure || !m_lastFailure->duplicateKey) return false;
+    m_lastFailure.reset();
+    return true;
+}
+
 QString Database::embeddedNowText() const {
     if (m_clock) return dbDateText(m_clock());
     const qint64 ms = QDateTime::currentMSecsSinceEpoch();
@@ -954,6 +962,7 @@ void Database::runScript(const QString& script, const QString& databaseName) {
 
 namespace {
 thread_local int g_failedUnits = 0;
+thread_local int g_committedUnits = 0;
 thread_local RolledBackWork g_lastFailed;
 }  // namespace
 
@@ -989,12 +998,7 @@ void UnitOfWork::commit() {
     m_db.commitTransaction();
     m_done = true;
     m_open.reset();
-}
-
-bool Database::recoversFromDuplicateKey() {
-    if (m_workEnded || !m_lastFailure || !m_lastFailure->duplicateKey) return false;
-    m_lastFailure.reset();
-    return true;
+    if (m_outermost) ++g_committedUnits;
 }
 
 void UnitOfWork::noteFailure() const {
@@ -1004,6 +1008,8 @@ void UnitOfWork::noteFailure() const {
 }
 
 int UnitOfWork::failedCount() { return g_failedUnits; }
+
+int UnitOfWork::committedCount() { return g_committedUnits; }
 
 const RolledBackWork& UnitOfWork::lastFailed() { return g_lastFailed; }
 

@@ -415,6 +415,8 @@ public:
     // start, a statement, or the commit), and what ended the last of them.
     static int failedCount();
     static const RolledBackWork& lastFailed();
+    // Outermost units of work of this thread that committed.
+    static int committedCount();
 
 private:
     void noteFailure() const;

@@ -309,8 +309,8 @@ private slots:
         QTest::addColumn<QString>("taker");
         QTest::addColumn<test::ServerError>("error");
         QTest::addColumn<QString>("number");
-        for (const auto& [name, error] :
-             {std::pair{"duplicate key", test::ServerError::duplicateKey()}, {"deadlock", test::ServerError::deadlock()}}) {
+        for (const auto& [name, error] : {std::pair{"duplicate key", test::ServerError::duplicateKey()},
+                                          {"deadlock", test::ServerError::deadlock()}}) {
             const bool made = error.number == 2627;
             QTest::addRow("drug component's counter, %s", name) << "credit memo" << error << (made ? "CM0000008" : "");
             QTest::addRow("number series' counter, %s", name) << "series" << error << (made ? "8" : "");

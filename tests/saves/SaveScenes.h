@@ -24,6 +24,7 @@
 #include "dispensing/request/frmCommEntryOP.h"
 #include "dispensing/unitdose/UnitDoseGrid.h"
 #include "dispensing/unitdose/frmUDEntry.h"
+#include "main/dialogs/frmClearPatient.h"
 #include "posting/company/frmEntryOPMarkUp.h"
 #include "posting/employee/EmployeeGrid.h"
 #include "posting/employee/frmEmployee.h"
@@ -32,6 +33,7 @@
 #include "posting/manual/frmEntryOP.h"
 #include "returns/return/ReturnGrid.h"
 #include "returns/return/frmReturn.h"
+#include "returns/station/frmListPharmaCommunication.h"
 #include "returns/station/frmPostReturn.h"
 #include "suite/OutpatientService.h"
 #include "suite/PatientService.h"
@@ -239,6 +241,43 @@ inline Scene stationReturn() {
     });
 }
 
+// A ward's discharge notice cleared at the pharmacy, with the pharmacist's remarks.
+inline Scene dischargeClearance() {
+    auto f = std::make_shared<test::ReturnFixture>();
+    f->exec(
+        "INSERT INTO STATION..tbNurseDischargeNotice (IDNum, RevenueID, NoticeDate, DischargeNurse) "
+        "VALUES (?, 'PH', '2026-12-12 06:30:00', 'BERNARDO, JOY P.')",
+        {test::ReturnFixture::kInPatient});
+    auto w = std::make_shared<frmClearPatient>(NoticeAnnouncer{});
+    w->IDNum = test::ReturnFixture::kInPatient;
+    showAndWait(*w);
+    QTest::keyClicks(w->txtClearRemarks, "SIGNED AT THE COUNTER");
+    return {f, w, [w] { click(w->cmdSave); },
+            [w] {
+                return QStringList{w->txtClearedBy->text(), w->txtClearRemarks->toPlainText()};
+            }};
+}
+
+// A station's return of a slip line confirmed as received at the pharmacy.
+inline Scene stationReturnConfirmation() {
+    auto f = std::make_shared<test::ReturnFixture>();
+    f->issue("CS0001", "I01", 5, 10);
+    f->exec(
+        "INSERT INTO tbPharmaCommunication (CreditMemo, ChargeSlip, ItemID, HospNum, IDNum, RevenueID, qtyi, qtyr, "
+        "Amount, userid, Remarks, isPosted, RecordStatus, StationID, TransDate) VALUES ('NCM1', 'CS0001', 'I01', "
+        "'H1', ?, 'PC', 5, 3, 99, 'N01', 'NOT GIVEN', 0, '', 'NS1', '2026-12-12 06:40:00')",
+        {test::ReturnFixture::kInPatient});
+    auto w = std::make_shared<frmListPharmaCommunication>();
+    showAndWait(*w);
+    w->gdList->setCurrentCell(0, 0);
+    return {f, w,
+            [w] {
+                Prompt::queueAnswer(Prompt::Answer::Yes);
+                w->cmdConfirm_Click();
+            },
+            [w] { return QStringList{w->gdList->TextMatrix(1, 3)}; }};
+}
+
 // --- cash ---
 
 inline Scene assessment(bool print, bool standAlone) {
@@ -331,6 +370,5 @@ inline Scene surcharge() {
                 return QStringList{w->txtChargeSlip->text(), w->txtAmount->text(), w->txtTotalAmount->text()};
             }};
 }
-
 
 }  // namespace tablora::test

@@ -7,6 +7,7 @@
 // press stores it once, as a save that never failed does, with its lock wait.
 #include "saves/SaveScenes.h"
 
+#include "app/SaveFailure.h"
 #include "database/Database.h"
 #include "platform/AppError.h"
 #include "support/Guards.h"
@@ -25,6 +26,8 @@ const QString kBusy = QStringLiteral("Another workstation is saving. Nothing was
 struct SaveKind {
     const char* name;
     std::function<Scene()> open;
+    // Statements after the save's own commit are failed too (a print's, an audit line's).
+    bool afterTheSave = true;
 };
 
 // Every row of every table of the files, as text, sorted.
@@ -78,9 +81,8 @@ CleanSave saveOnce(const SaveKind& kind) {
             clean.lockWait = r.lockTimeout;
             break;
         }
-    const auto commit = std::find_if(clean.sent.cbegin(), clean.sent.cend(), [](const Received& r) {
-        return r.sql.startsWith(QLatin1String("COMMIT"));
-    });
+    const auto commit = std::find_if(clean.sent.cbegin(), clean.sent.cend(),
+                                     [](const Received& r) { return r.sql.startsWith(QLatin1String("COMMIT")); });
     clean.saveCommitted = int(commit - clean.sent.cbegin()) + 1;
     return clean;
 }
@@ -88,8 +90,7 @@ CleanSave saveOnce(const SaveKind& kind) {
 // The table the statement inserted into ("tbInvStockCard"); empty when it inserted nothing.
 QString insertedTable(const Received& statement) {
     for (const QString& change : statement.changes)
-        if (change.startsWith(QLatin1String("INSERT ")))
-            return change.section(u' ', 1, 1).section(u'.', -1);
+        if (change.startsWith(QLatin1String("INSERT "))) return change.section(u' ', 1, 1).section(u'.', -1);
     return {};
 }
 
@@ -105,7 +106,8 @@ QStringList faultsOfFailure(const SaveKind& kind, const CleanSave& clean, int n,
     s.save();
     const QStringList shown = test::shownTexts();
     if (programEndRequested()) faults << QStringLiteral("the program ended");
-    if (db.transactionDepth() != 0 || server.transactionCount() != 0) faults << QStringLiteral("a transaction stays open");
+    if (db.transactionDepth() != 0 || server.transactionCount() != 0)
+        faults << QStringLiteral("a transaction stays open");
     for (const Received& r : server.received())
         if (r.inWork && !r.inTransaction && !r.controlsTransaction())
             faults << QStringLiteral("sent after its transaction ended: ") + r.sql.left(120);
@@ -131,10 +133,13 @@ QStringList faultsOfFailure(const SaveKind& kind, const CleanSave& clean, int n,
     s.save();
     if (programEndRequested()) faults << QStringLiteral("the program ended at the second press");
     if (server.commits() != clean.commits || contents(db) != clean.after)
-        faults << QStringLiteral("the second press stored otherwise: ") + test::shownTexts().join(QStringLiteral(" | "));
+        faults << QStringLiteral("the second press stored otherwise: ") +
+                      test::shownTexts().join(QStringLiteral(" | "));
     for (const Received& r : server.statementsSince(mark))
         if (r.inWork && !r.controlsTransaction() && r.lockTimeout != clean.lockWait) {
-            faults << QStringLiteral("the second press waits %1 ms for locks, not %2").arg(r.lockTimeout).arg(clean.lockWait);
+            faults << QStringLiteral("the second press waits %1 ms for locks, not %2")
+                          .arg(r.lockTimeout)
+                          .arg(clean.lockWait);
             break;
         }
     return faults;
@@ -163,6 +168,9 @@ private slots:
             {"return, in-patient", [] { return patientReturn(true, 1); }},
             {"correction, out-patient", [] { return patientReturn(false, 2); }},
             {"station return", stationReturn},
+            // The list shown again after it is a look-up whose failure ends the program (the handlers' convention).
+            {"station return confirmed", stationReturnConfirmation, false},
+            {"discharge clearance", dischargeClearance},
             {"cash assessment, save", [] { return assessment(false, false); }},
             {"cash assessment, save and print", [] { return assessment(true, false); }},
             {"stand-alone sale", [] { return assessment(false, true); }},
@@ -180,7 +188,8 @@ private slots:
         QVERIFY(clean.after != clean.before);
         QVERIFY(clean.lockWait > 0);
         QStringList faults;
-        for (int n = 1; n <= clean.sent.size(); ++n) {
+        const int last = kind.afterTheSave ? int(clean.sent.size()) : clean.saveCommitted;
+        for (int n = 1; n <= last; ++n) {
             const Received& statement = clean.sent[n - 1];
             if (statement.controlsTransaction()) continue;
             QList<ServerError> errors{ServerError::deadlock(), ServerError::lockTimeout()};
@@ -198,6 +207,44 @@ private slots:
                                   .arg(fault);
         }
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u'\n')));
+    }
+
+    // A save's statement beside its unit of work gives up waiting for another workstation's lock:
+    // before the unit of work, nothing was written and the pharmacist is told to save again; once
+    // it committed, the save stands and no box says otherwise (the error goes on to the handler).
+    void aLockWaitBesideTheUnitOfWorkIsToldOnlyBeforeItCommits_data() {
+        QTest::addColumn<bool>("before");
+        QTest::newRow("a check before the unit of work") << true;
+        QTest::newRow("a read after it committed") << false;
+    }
+    void aLockWaitBesideTheUnitOfWorkIsToldOnlyBeforeItCommits() {
+        QFETCH(bool, before);
+        test::Fixture f;
+        Database& db = f.db();
+        const auto read = [&] { db.open("SELECT CardTypeID FROM tbPharmaCardType"); };
+        const auto write = [&] {
+            UnitOfWork work(db);
+            db.execute("INSERT INTO tbPharmaCardType (CardTypeID, CardTypeName) VALUES (1, 'SENIOR')");
+            work.commit();
+        };
+        read();
+        TestServer server(db);
+        // The read is the first statement sent, or the third after the insert and the commit's batch.
+        server.failStatement(before ? 1 : 6, ServerError::lockTimeout());
+        bool passedOn = false;
+        try {
+            keepWorkOnFailure([&] {
+                if (before) read();
+                write();
+                if (!before) read();
+            });
+        } catch (const AppError&) {
+            passedOn = true;
+        }
+        QCOMPARE(passedOn, !before);
+        QCOMPARE(Prompt::shownTexts(), before ? QStringList{kBusy} : QStringList{});
+        QCOMPARE(f.count("tbPharmaCardType"), before ? 0 : 1);
+        QVERIFY(server.received()[before ? 0 : 5].error == 1222);
     }
 };
 

@@ -42,8 +42,9 @@ QString insertedTable(const QString& sql) {
 
 sqlite3* handleOf(Database& db) {
     const QVariant handle = db.qt().driver()->handle();
-    return handle.isValid() && qstrcmp(handle.typeName(), "sqlite3*") == 0 ? *static_cast<sqlite3* const*>(handle.data())
-                                                                            : nullptr;
+    return handle.isValid() && qstrcmp(handle.typeName(), "sqlite3*") == 0
+               ? *static_cast<sqlite3* const*>(handle.data())
+               : nullptr;
 }
 
 // What the hospital's driver puts before the server's own words.
