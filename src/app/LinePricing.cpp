@@ -5,6 +5,7 @@
 #include "app/PriceLookups.h"
 #include "app/mdlMain.h"
 #include "platform/Numbers.h"
+#include "suite/PatientService.h"
 
 namespace tablora {
 
@@ -65,7 +66,6 @@ const PriceDifferences& PriceDifferences::of(PricedEntry entry) {
         d.outPriceFirst = true;
         d.varneloPlan = true;
         d.classedAccountAtRaqu = true;
-        d.vatExemptItems = true;
         return d;
     }();
     return entry == PricedEntry::WardRequest ? wardRequest : manualPosting;
@@ -83,6 +83,17 @@ PricingContext PricingContext::forVisit(PricedEntry entry, const QString& visitN
     PricingContext c = siteContext(entry, PriceRules::Outpatient, visitNumber, locationId);
     c.outPriceAccount = outPriceAccount;
     return c;
+}
+
+PricingContext PricingContext::forTakeHome(const QString& patientId, double roomMarkUp, const QString& locationId) {
+    PricingContext c = forAdmission(PricedEntry::WardRequest, patientId, roomMarkUp, locationId);
+    c.visitAtInpatientPrices = !isInPatientId(patientId);
+    return c;
+}
+
+Currency UnitCharge::of(double quantity) const {
+    if (withoutVat) return centavos(unitPrice * quantity / kVatFactor);
+    return fixedCharge != 0 ? centavos(fixedCharge, quantity) : centavos(unitPrice, quantity);
 }
 
 double LinePricing::kept(double price) const { return m_diff.tenDecimalPrices ? priceValue(price) : price; }
@@ -156,8 +167,8 @@ bool LinePricing::inpatientPriceForVisit() const {
            (GetHMOClass(m_ctx.patientKey) == QLatin1String("HMO") || IsERPatient(m_ctx.patientKey));
 }
 
-bool LinePricing::vatExempt(const ItemFacts& facts) const {
-    return m_diff.vatExemptItems && m_ctx.rules == PriceRules::Outpatient && m_ctx.invSwitch106 && facts.vatExempt;
+bool LinePricing::withoutVat(const ItemFacts& facts) const {
+    return m_ctx.chargesVisit() && m_ctx.invSwitch106 && facts.vatExempt;
 }
 
 double LinePricing::baseUnitPrice(const QString& itemCode, const ItemPrices& p) const { return base(itemCode, p).unit; }
@@ -191,7 +202,7 @@ LinePrice LinePricing::price(const QString& itemCode, const ItemPrices& p, doubl
     if (inpatientPrice && !m_diff.femuOverFixedCharge) chargeInpatientPrice();
     if (line.fixedPrice) line.amount = centavos(line.fixedCharge, q);
     if (inpatientPrice && m_diff.femuOverFixedCharge) chargeInpatientPrice();
-    if (vatExempt(facts)) line.amount = centavos(line.unitPrice * q / kVatFactor);
+    if (withoutVat(facts)) line.amount = UnitCharge{line.unitPrice, 0, true}.of(q);
     overrides(itemCode, facts, q, line, true);
     return line;
 }
@@ -203,12 +214,14 @@ LinePrice LinePricing::quantityAmount(const QString& itemCode, double unitPrice,
     line.inCents = inCents;
     line.fixedCharge = fixedCharge;
     line.fixedPrice = fixedCharge != 0;
-    line.amount = centavos(unitPrice, q);
-    if (line.fixedPrice) line.amount = centavos(fixedCharge, q);
     const ItemFacts facts = ReadItemFacts(itemCode, m_ctx.locationId);
-    if (vatExempt(facts)) line.amount = centavos(unitPrice * q / kVatFactor);
+    line.amount = UnitCharge{unitPrice, fixedCharge, withoutVat(facts)}.of(q);
     overrides(itemCode, facts, q, line, !m_diff.quantityKeepsUnitPrice);
     return line;
+}
+
+UnitCharge LinePricing::unitCharge(const QString& itemCode, double unitPrice, double fixedCharge) const {
+    return {unitPrice, fixedCharge, withoutVat(ReadItemFacts(itemCode, m_ctx.locationId))};
 }
 
 void LinePricing::overrides(const QString& itemCode, const ItemFacts& facts, double q, LinePrice& line,

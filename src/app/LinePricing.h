@@ -40,8 +40,6 @@ struct PriceDifferences {
     // At FEMU the in-patient price of an HMO or emergency-room visit replaces
     // the fixed charge (otherwise the fixed charge wins).
     bool femuOverFixedCharge = false;
-    // Switch 106: an out-patient's VAT-exempt item is charged without the VAT.
-    bool vatExemptItems = false;
     // A committed quantity keeps the line's unit price: the HMO and VA prices
     // change the amount only, and an MDRP line is charged at its own unit price.
     bool quantityKeepsUnitPrice = false;
@@ -77,6 +75,12 @@ struct PricingContext : SitePriceSettings {
     QString patientKey;            // the admission or visit number, trimmed
     bool outPriceAccount = false;  // the visit's account is charged out-patient prices
     QString locationId;            // where the line is stocked: its fixed charge is that row's
+    // An out-patient's visit charged at in-patient prices (the take-home's out-patient).
+    bool visitAtInpatientPrices = false;
+
+    // The line charges an out-patient's visit: a VAT-exempt item is charged without the VAT
+    // at a site whose prices carry it (switch 106), whichever window charges the visit.
+    bool chargesVisit() const { return rules == PriceRules::Outpatient || visitAtInpatientPrices; }
 
     // The run's site settings for an admission in a room with that mark-up.
     static PricingContext forAdmission(PricedEntry entry, const QString& admissionNumber, double roomMarkUp,
@@ -84,6 +88,21 @@ struct PricingContext : SitePriceSettings {
     // The same for an out-patient visit.
     static PricingContext forVisit(PricedEntry entry, const QString& visitNumber, bool outPriceAccount,
                                    const QString& locationId);
+    // The take-home's: in-patient prices for an admission or an out-patient's visit alike.
+    static PricingContext forTakeHome(const QString& patientId, double roomMarkUp, const QString& locationId);
+};
+
+// What quantities of one item charge at a unit price, or at the item's fixed
+// charge where it has one, before the HMO, VA and MDRP prices.
+struct UnitCharge {
+    double unitPrice = 0;
+    double fixedCharge = 0;
+    // A visit's VAT-exempt item at a VAT site: the unit price less the VAT,
+    // whatever the fixed charge.
+    bool withoutVat = false;
+
+    // To the centavo.
+    Currency of(double quantity) const;
 };
 
 // The prices of one line.
@@ -122,6 +141,8 @@ public:
     // kept unless a price replaces it.
     LinePrice quantityAmount(const QString& itemCode, double unitPrice, double fixedCharge, double q,
                              bool inCents = false) const;
+    // What the item's quantities charge at a unit price and fixed charge.
+    UnitCharge unitCharge(const QString& itemCode, double unitPrice, double fixedCharge) const;
 
     const PricingContext& context() const { return m_ctx; }
 
@@ -145,7 +166,7 @@ private:
     bool classedAccountPaysInPrice() const;
     // At site FEMU an HMO or emergency-room visit pays the in-patient price.
     bool inpatientPriceForVisit() const;
-    bool vatExempt(const ItemFacts& facts) const;
+    bool withoutVat(const ItemFacts& facts) const;
     void overrides(const QString& itemCode, const ItemFacts& facts, double q, LinePrice& line,
                    bool replaceUnitPrice) const;
     void specialPrice(double found, double q, LinePrice& line, bool replaceUnitPrice) const;

@@ -293,13 +293,13 @@ std::unique_ptr<Database> Database::openEmbedded(const QString& folder, bool wit
     std::unique_ptr<Database> db(new Database(SqlDialect::Sqlite));
     db->m_hostId = defaultHostId();
     const bool inMemory = folder.isEmpty();
-    // The patients' files are the user's alone.
-    if (!inMemory) makeDataFolderPrivate(folder);
+    // A folder is judged whole before anything in it is made the user's alone.
+    if (!inMemory) refuseUnusableDataFolder(folder);
     // Leaving the WAL mode of earlier versions needs the files to ourselves:
     // processes opening the folder take turns.
     std::unique_ptr<QLockFile> opening;
     if (!inMemory) {
-        opening = std::make_unique<QLockFile>(QDir(folder).filePath(QStringLiteral("opening.lock")));
+        opening = std::make_unique<QLockFile>(openingLock(folder));
         opening->lock();
         refuseFolderWithoutInventory(folder);
     }
@@ -321,10 +321,10 @@ std::unique_ptr<Database> Database::openEmbedded(const QString& folder, bool wit
     if (!inMemory) db->m_folder = QDir(folder).absolutePath();
     for (const QString& name : databaseNames().mid(1))
         db->execute(QStringLiteral("ATTACH DATABASE ? AS ") + name, {fileOf(name)});
-    // Before the first write: the journals take their database file's mode.
-    if (!inMemory) makeDataFolderPrivate(folder);
     const bool otherVersion = !inMemory && schemaExists(*db) && !schemaIsCurrent(*db);
     if (otherVersion) refuseNewerSchema(*db, folder);
+    // Before the first write: the journals take their database file's mode.
+    if (!inMemory) makeDataFolderPrivate(folder);
     if (!inMemory) useRollbackJournals(*db);
     db->registerSqliteFunctions();
     if (!schemaExists(*db))

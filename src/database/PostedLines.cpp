@@ -85,30 +85,57 @@ const char* const kCashSaleDiscount =
 // The number of the document a line stands on in billing.
 const char* const kDocumentNumber = "CASE k.LineKind WHEN 'ISSUE' THEN k.RefNum ELSE k.CreditMemoNum END";
 
-// The stock card's gross of the lines of k's document that share its credit: an issue's slip lines,
-// a take-back's lines of its memo whose own slip was credited; `upTo` ("<=", "<" or none) keeps
-// those up to k.
-QString documentGross(const char* upTo = nullptr) {
+// The issue rows of the slip the stock-card line `line` stands on, as `i`.
+QString slipIssueRows(const char* line) {
+    return QStringLiteral(
+               "INVENTORY..tbInvStockCard i WHERE i.RefNum = %1.RefNum AND i.IdNum = %1.IdNum AND i.SummaryCode = 'PH' "
+               "AND ISNULL(i.PostOrReturn, 0) <> 3")
+        .arg(QLatin1String(line));
+}
+
+// What the take-backs of the slip o stands on, those up to o (`upTo`: "<=" or "<"), are worth at
+// what the slip charged for their units: an item's charge over the units it issued, taken back
+// never beyond them.
+QString slipTakenBackWorth(const char* upTo) {
+    return QStringLiteral(
+               "(SELECT SUM(1.0 * g.Charged * CASE WHEN g.Taken < g.Issued THEN g.Taken ELSE g.Issued END / g.Issued) "
+               "FROM (SELECT i.ItemID, SUM(i.Quantity) AS Issued, SUM(ISNULL(i.Amount, 0)) AS Charged, "
+               "ISNULL((SELECT SUM(t.Quantity) FROM INVENTORY..tbInvStockCard t WHERE t.RefNum = o.RefNum AND t.IdNum "
+               "= o.IdNum AND t.ItemID = i.ItemID AND t.PostOrReturn IN (2, 3) AND t.StockCardID %1 o.StockCardID), 0) "
+               "AS Taken FROM %2 GROUP BY i.ItemID) g WHERE g.Issued > 0)")
+        .arg(QLatin1String(upTo), slipIssueRows("o"));
+}
+
+// What the lines of k's document weigh in its credit; `upTo` ("<=", "<" or none) keeps those up to k.
+// An issue's slip lines weigh their gross on the stock card. A take-back's lines of its memo or
+// adjustment slip weigh what the take-back gave back of its own slip's credit, as the return works
+// it out: the credit's part of what the slip's take-backs up to the line are worth less its part of
+// those before, each to the centavo (none when the slip was not credited).
+QString documentWeight(const char* upTo = nullptr) {
     const QString line = upTo ? QStringLiteral(" AND o.StockCardID %1 k.StockCardID").arg(QLatin1String(upTo))
                               : QString();
     return QStringLiteral(
                "CASE k.LineKind WHEN 'ISSUE' THEN (SELECT SUM(ISNULL(o.Amount, 0)) FROM INVENTORY..tbInvStockCard o "
                "WHERE o.RefNum = k.RefNum AND o.IdNum = k.IdNum AND o.SummaryCode = 'PH'%1) "
-               "ELSE (SELECT SUM(ISNULL(o.Amount, 0)) FROM INVENTORY..tbInvStockCard o WHERE o.CreditMemoNum = "
+               "ELSE (SELECT SUM(ROUND(1.0 * r.Credit * r.UpTo / r.Charged, 2) - ROUND(1.0 * r.Credit * r.Before / "
+               "r.Charged, 2)) FROM (SELECT (SELECT SUM(b.Amount) FROM BILLING..tbBillCharges b WHERE b.RefNum = "
+               "o.RefNum AND b.IDNum = o.IdNum AND %2) AS Credit, (SELECT SUM(ISNULL(i.Amount, 0)) FROM %3) AS "
+               "Charged, %4 AS UpTo, %5 AS Before FROM INVENTORY..tbInvStockCard o WHERE o.CreditMemoNum = "
                "k.CreditMemoNum AND o.IdNum = k.IdNum AND (o.SummaryCode = 'PC' OR (ISNULL(o.SummaryCode, '') = '' "
-               "AND o.PostOrReturn = 3))%1 AND EXISTS (SELECT 1 FROM BILLING..tbBillCharges b WHERE b.RefNum = "
-               "o.RefNum AND b.IDNum = o.IdNum AND %2)) END")
-        .arg(line, billedCreditCondition(QStringLiteral("b")));
+               "AND o.PostOrReturn = 3))%1) r WHERE r.Credit <> 0 AND r.Charged <> 0) END")
+        .arg(line, billedCreditCondition(QStringLiteral("b")), slipIssueRows("o"), slipTakenBackWorth("<="),
+             slipTakenBackWorth("<"));
 }
 
 // A line's share of its document's credit, before its sign: the credit's part up to and including
-// the line less its part before it, each to the centavo, so the shares add up to the credit.
+// the line less its part before it, by the lines' weights, each to the centavo, so the shares add
+// up to the credit. Where billing holds what each take-back gave back, a take-back's share is that.
 QString billedShare() {
     const QString credit = QStringLiteral("CASE k.LineKind WHEN 'ISSUE' THEN k.BilledCredit ELSE -k.BilledCredit END");
     const QString part = QStringLiteral("ROUND(1.0 * (%1) * ISNULL(%2, 0) / NULLIF(%3, 0), 2)");
     return QStringLiteral("CASE WHEN k.BilledCredit = 0 THEN 0 ELSE ISNULL(%1 - %2, 0) END")
-        .arg(part.arg(credit, documentGross("<="), documentGross()),
-             part.arg(credit, documentGross("<"), documentGross()));
+        .arg(part.arg(credit, documentWeight("<="), documentWeight()),
+             part.arg(credit, documentWeight("<"), documentWeight()));
 }
 
 // A line's discount and what was charged, before their sign.

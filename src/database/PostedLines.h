@@ -27,7 +27,11 @@ namespace tablora {
 //                 line's share of the credit billing holds for its document
 //                 (an issue's slip, a take-back's credit memo or adjustment
 //                 slip: `billedCreditCondition`), the shares of a document
-//                 adding up to its credit to the centavo; Net is what the
+//                 adding up to its credit to the centavo: a slip's lines
+//                 share it by their gross, a memo's lines by what each gave
+//                 back of its own slip's credit as the return works it out,
+//                 so a memo over several slips nets each drug to what its
+//                 own slip charged; Net is what the
 //                 account was charged or the drawer kept. A credit advice
 //                 gives back its amount less its discount, whatever switch
 //                 23 says.

@@ -180,11 +180,38 @@ bool holdsSomething(const QString& file) {
 }
 }  // namespace
 
+namespace {
+QString openingLockName() { return QStringLiteral("opening.lock"); }
+}  // namespace
+
+QString openingLock(const QString& folder) { return QDir(folder).filePath(openingLockName()); }
+
+namespace {
+// Tablora's files in a data folder: the databases with their journals (a commit
+// across files writes a super-journal beside INVENTORY.db), the WAL files of
+// earlier versions, and the opening lock.
+QStringList dataFolderFiles() {
+    QStringList names{openingLockName(), databaseNames().first() + QStringLiteral(".db-mj*")};
+    for (const QString& name : databaseNames())
+        for (const char* ending : {"", "-journal", "-wal", "-shm"})
+            names << name + QStringLiteral(".db") + QLatin1String(ending);
+    return names;
+}
+
+[[noreturn]] void refuseFolderOfAnother(const QString& reason) {
+    throw AppError(kPassedOnErrorCode, QStringLiteral("prjTablora.Schema"),
+                   reason + QStringLiteral(" Nothing was opened in it; choose a data folder of your own."));
+}
+}  // namespace
+
+void refuseUnusableDataFolder(const QString& folder) {
+    QString reason;
+    if (!mayUseFolder(folder, &reason)) refuseFolderOfAnother(reason);
+}
+
 void makeDataFolderPrivate(const QString& folder) {
     QString reason;
-    if (!makePrivateWithFiles(folder, &reason))
-        throw AppError(kPassedOnErrorCode, QStringLiteral("prjTablora.Schema"),
-                       reason + QStringLiteral(" Nothing was opened in it; choose a data folder of your own."));
+    if (!makePrivateFolder(folder, dataFolderFiles(), &reason)) refuseFolderOfAnother(reason);
 }
 
 void refuseFolderWithoutInventory(const QString& folder) {

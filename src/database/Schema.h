@@ -30,9 +30,16 @@ bool schemaIsCurrent(Database& db);
 // Raises an error, changing nothing, when the folder holds tables or columns
 // db/schema does not know: another (newer) version made it.
 void refuseNewerSchema(Database& db, const QString& folder);
-// The data folder and every file in it made the user's alone, at each open and
-// once its files are made; raises an error, changing nothing, when the folder
-// belongs to another user or cannot be made.
+// The lock processes opening the data folder take turns by.
+QString openingLock(const QString& folder);
+// Raises an error, changing nothing, when the data folder cannot be made or
+// belongs to another user of the computer who lets this one write in it; a
+// missing folder is made. A folder this run may not write in is opened as it is.
+void refuseUnusableDataFolder(const QString& folder);
+// Tablora's files in the data folder (databases, journals, the opening lock)
+// made the user's alone, and the folder too where it holds nothing else and is
+// shared with nobody on purpose; every other file keeps its mode. At each open,
+// once the folder is judged and before the first write.
 void makeDataFolderPrivate(const QString& folder);
 // The schema and the demo are made only in a folder whose every database file is
 // new. Raises an error, before any file is opened or made, when INVENTORY.db is

@@ -1,5 +1,6 @@
 #include "main/WorkQueue.h"
 #include "database/Recordset.h"
+#include "suite/PatientService.h"
 
 #include <QCoreApplication>
 
@@ -155,11 +156,6 @@ RouteAction routeForParent(const QString& p, bool canProcess, bool canUnitDose) 
 
 bool isPostReturnsNode(const QString& key) {
     return key == QLatin1String("_7.1.1") || key == QLatin1String("_7.2.1") || key == QLatin1String("_7.2.2");
-}
-
-bool isInPatientId(const QString& id) {
-    const QString t = id.trimmed();
-    return !t.isEmpty() && t.back() >= u'0' && t.back() <= u'9';
 }
 
 WindowRoute pendingRequestRoute(const RowCell& cell, const std::function<bool(const QString&)>& billClosed) {

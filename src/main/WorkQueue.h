@@ -80,7 +80,6 @@ WindowRoute transcriptionRoute(const RowCell& cell);
 WindowRoute autoDispenseRoute(const RowCell& cell);
 WindowRoute postReturnRoute(const RowCell& cell);
 
-bool isInPatientId(const QString& id);
 // The workstation's own dispensing location: "20" main, "186" satellite ("256" at KOVIRA).
 QString workstationLocation(const QString& clientCode, bool satellite);
 QString locationTitle(const QString& locationId);

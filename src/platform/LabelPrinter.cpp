@@ -161,8 +161,10 @@ void LabelPrinter::setFontSize(double points) { m_fontSize = points; }
 
 QString LabelPrinter::fallbackPdfFile() const {
     const QString folder = labelsFolder();
-    makePrivateFolder(folder);
-    return createUniqueFile(folder, QStringLiteral("label-"), QStringLiteral(".pdf"));
+    const QString prefix = QStringLiteral("label-");
+    const QString suffix = QStringLiteral(".pdf");
+    makePrivateFolder(folder, {prefix + u'*' + suffix});
+    return createUniqueFile(folder, prefix, suffix);
 }
 
 bool LabelPrinter::beginDocument() {

@@ -8,6 +8,12 @@ namespace tablora {
 
 namespace {
 QString settingsFolderOf(const QSettings& s) { return QFileInfo(s.fileName()).absolutePath(); }
+
+// One file per application name, and the lock taken while one is written.
+const QStringList& settingsFiles() {
+    static const QStringList names{QStringLiteral("*.ini"), QStringLiteral("*.ini.lock")};
+    return names;
+}
 }  // namespace
 
 QString GetSetting(const QString& application, const QString& section, const QString& key,
@@ -19,7 +25,7 @@ QString GetSetting(const QString& application, const QString& section, const QSt
 void SaveSetting(const QString& application, const QString& section, const QString& key, const QString& value) {
     QSettings s(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Tablora"), application);
     // It may hold the hospital server's password.
-    makePrivateFolder(settingsFolderOf(s));
+    makePrivateFolder(settingsFolderOf(s), settingsFiles());
     s.setValue(section + u'/' + key, value);
     s.sync();
     makePrivateFile(s.fileName());
@@ -27,7 +33,7 @@ void SaveSetting(const QString& application, const QString& section, const QStri
 
 bool makeSettingsPrivate(QString* reason) {
     const QSettings s(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Tablora"), QStringLiteral("Tablora"));
-    return makePrivateWithFiles(settingsFolderOf(s), reason);
+    return makePrivateFolder(settingsFolderOf(s), settingsFiles(), reason);
 }
 
 }  // namespace tablora

@@ -8,8 +8,9 @@ namespace tablora {
 QString GetSetting(const QString& application, const QString& section, const QString& key,
                    const QString& defaultValue = {});
 void SaveSetting(const QString& application, const QString& section, const QString& key, const QString& value);
-// The settings' folder and its files made the user's alone (makePrivateWithFiles): an earlier
-// version left them readable. False, with the reason, when the folder belongs to another user.
+// The settings' folder and its files made the user's alone (makePrivateFolder): an earlier
+// version left them readable. False, with the reason, when the folder belongs to another user
+// who lets this one write in it.
 bool makeSettingsPrivate(QString* reason);
 
 }  // namespace tablora

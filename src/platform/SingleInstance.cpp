@@ -15,7 +15,7 @@ QString lockPath(const QString& name, const QString& scope) {
     const QByteArray key = (QDir::homePath() + u'\n' + QDir::cleanPath(scope)).toUtf8();
     const QString tag = QString::fromLatin1(QCryptographicHash::hash(key, QCryptographicHash::Sha1).toHex().left(16));
     const QString folder = runtimeFolder();
-    makePrivateFolder(folder);
+    makePrivateFolder(folder, {name + QStringLiteral("-*.lock")});
     return QDir(folder).filePath(name + u'-' + tag + QStringLiteral(".lock"));
 }
 }  // namespace

@@ -6,6 +6,7 @@
 #include <QStandardPaths>
 
 #ifdef Q_OS_UNIX
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #endif
@@ -59,12 +60,17 @@ uint runningUserId() {
 #endif
 }
 
-// Nobody but the owner, whose own bits stay: a folder or file made read-only stays so.
-void keepToOwner(const QString& path) { QFile::setPermissions(path, QFile::permissions(path) & kOwnerAll); }
+constexpr QFileDevice::Permissions kOthers = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup |
+                                             QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
 
-bool refused(QString* reason, const QString& text) {
+// Nobody but the owner, whose own bits stay: a folder or file made read-only stays so.
+void keepToOwner(const QString& path) {
+    const QFileDevice::Permissions now = QFile::permissions(path);
+    if (now & kOthers) QFile::setPermissions(path, now & kOwnerAll);
+}
+
+void tell(QString* reason, const QString& text) {
     if (reason) *reason = text;
-    return false;
 }
 
 // The folder, made when missing; a symbolic link as the folder it names. Empty when there is none.
@@ -74,25 +80,71 @@ QString existingFolder(const QString& folder) {
     const QFileInfo made(path);
     return made.isDir() ? made.canonicalFilePath() : QString();
 }
+
+// What this process may really do, root too: a folder marked immutable or on a
+// read-only file system takes nothing whatever its mode says.
+bool mayWriteIn(const QString& folder) {
+#ifdef Q_OS_UNIX
+    return ::faccessat(AT_FDCWD, QFile::encodeName(folder).constData(), W_OK | X_OK, AT_EACCESS) == 0;
+#else
+    return QFileInfo(folder).isWritable();
+#endif
+}
+
+// Its owner shares it on purpose: with a group (setgid, or the group may
+// write) or with everyone (sticky, as /tmp, or others may write).
+bool sharedOnPurpose(const QString& folder) {
+#ifdef Q_OS_UNIX
+    struct stat status {};
+    return ::stat(QFile::encodeName(folder).constData(), &status) != 0 ||
+           (status.st_mode & (S_ISGID | S_IWGRP | S_ISVTX | S_IWOTH)) != 0;
+#else
+    return (QFile::permissions(folder) & (QFileDevice::WriteGroup | QFileDevice::WriteOther)) != 0;
+#endif
+}
+
+constexpr QDir::Filters kEverything = QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot;
+
+bool holdsOnly(const QDir& dir, const QStringList& ownFiles) {
+    return dir.entryList(kEverything).size() == dir.entryList(ownFiles, kEverything | QDir::CaseSensitive).size();
+}
+
+// The folder as judged: empty when refused; changeable when it is the user's and this process may write in it.
+struct Judged {
+    QString path;
+    bool changeable = false;
+};
+
+Judged judge(const QString& folder, QString* reason) {
+    const QString path = existingFolder(folder);
+    const QString shown = QDir::toNativeSeparators(folder);
+    if (path.isEmpty()) {
+        tell(reason, QStringLiteral("The folder %1 could not be made.").arg(shown));
+        return {};
+    }
+    const bool own = QFileInfo(path).ownerId() == runningUserId();
+    const bool writable = mayWriteIn(path);
+    if (!own && writable) {
+        tell(reason, QStringLiteral("The folder %1 belongs to another user of this computer.").arg(shown));
+        return {};
+    }
+    return {path, own && writable};
+}
+
 }  // namespace
 
 void setRunningUserId(std::optional<uint> id) { pretendedUser() = id; }
 
-bool makePrivateFolder(const QString& folder, QString* reason) {
-    const QString path = existingFolder(folder);
-    const QString shown = QDir::toNativeSeparators(folder);
-    if (path.isEmpty()) return refused(reason, QStringLiteral("The folder %1 could not be made.").arg(shown));
-    if (QFileInfo(path).ownerId() != runningUserId())
-        return refused(reason, QStringLiteral("The folder %1 belongs to another user of this computer.").arg(shown));
-    keepToOwner(path);
-    return true;
-}
+bool mayUseFolder(const QString& folder, QString* reason) { return !judge(folder, reason).path.isEmpty(); }
 
-bool makePrivateWithFiles(const QString& folder, QString* reason) {
-    if (!makePrivateFolder(folder, reason)) return false;
-    const QDir dir(existingFolder(folder));
-    for (const QFileInfo& file : dir.entryInfoList(QDir::Files | QDir::Hidden | QDir::System))
+bool makePrivateFolder(const QString& folder, const QStringList& ownFiles, QString* reason) {
+    const Judged judged = judge(folder, reason);
+    if (!judged.changeable) return !judged.path.isEmpty();
+    const QDir dir(judged.path);
+    for (const QFileInfo& file :
+         dir.entryInfoList(ownFiles, QDir::Files | QDir::Hidden | QDir::System | QDir::CaseSensitive))
         if (!file.isSymLink() && file.ownerId() == runningUserId()) keepToOwner(file.absoluteFilePath());
+    if (!sharedOnPurpose(judged.path) && holdsOnly(dir, ownFiles)) keepToOwner(judged.path);
     return true;
 }
 

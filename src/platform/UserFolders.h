@@ -1,5 +1,6 @@
 #pragma once
 #include <QString>
+#include <QStringList>
 #include <optional>
 
 namespace tablora {
@@ -19,17 +20,23 @@ QString runtimeFolder();
 // An empty folder restores the user's own.
 void setRuntimeFolder(const QString& folder);
 
-// What the program writes of patients and charges is the user's alone. The
-// one way to make it so: a folder it uses, made (0700) or found (a symbolic
-// link followed to the folder it names, also one an earlier version left
-// open), is the user's only, and so is a file (0600); what the owner may do
-// is left as it is (a folder made read-only stays so). False, with the
-// reason, when the folder cannot be made or belongs to another user of the
-// computer: nothing in it is changed then.
-bool makePrivateFolder(const QString& folder, QString* reason = nullptr);
-// makePrivateFolder, and every file of the user's directly in it made the
-// user's only (what an earlier version or the database engine left readable).
-bool makePrivateWithFiles(const QString& folder, QString* reason = nullptr);
+// What the program writes of patients and charges is the user's alone, and
+// nothing else is changed. A folder it uses is judged before anything in it
+// changes: a missing one is made (0700); one that cannot be made, or that
+// belongs to another user of the computer who lets this process write in it,
+// is refused (false, with the reason). A folder this process may not write in
+// is only read: it is left as it is, whoever owns it.
+bool mayUseFolder(const QString& folder, QString* reason = nullptr);
+// mayUseFolder, and then the program's own files of the user's in the folder
+// (ownFiles: their names, wildcards allowed) made the user's only, as an
+// earlier version or the database engine may have left them readable; every
+// other file keeps its mode. The folder (a symbolic link followed to the
+// folder it names) is made the user's only too when it holds nothing but the
+// program's files and is not shared on purpose: a folder with other files, one
+// shared with a group (setgid, or the group may write) and one open to all
+// (sticky, or others may write) keep their modes. What the owner may do is
+// left as it is (a file or folder made read-only stays so).
+bool makePrivateFolder(const QString& folder, const QStringList& ownFiles, QString* reason = nullptr);
 void makePrivateFile(const QString& file);
 // Every file and folder the process makes from now on is the user's alone
 // (its umask): the database engine's journals, exports, printouts.

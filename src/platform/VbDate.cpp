@@ -138,25 +138,65 @@ bool digitsAt(QStringView t, std::initializer_list<int> places) {
     return std::all_of(places.begin(), places.end(), [t](int i) { return t[i].isDigit(); });
 }
 
-// "yyyy-MM-dd" or "yyyy-MM-dd HH:mm:ss[.zzz]", as the embedded files store a date, shown from its
-// places without making a date of it: a list asks it of every line.
-QString shownStoredDate(QStringView t) {
-    const bool withTime = t.size() >= 19 && t.size() <= 23;
-    if ((t.size() != 10 && !withTime) || t[4] != u'-' || t[7] != u'-' || !digitsAt(t, {0, 1, 2, 3, 5, 6, 8, 9}))
+int number(QStringView t, int from, int length) { return t.mid(from, length).toInt(); }
+
+// "HH:mm", "HH:mm:ss", "HH:mm:ss.zzz" or with " AM"/" PM" after the seconds or minutes, from `at`; -1 for none.
+// Read from its places without making a time of it: a list asks it of every line.
+int minuteOfDay(QStringView t, int at) {
+    const QStringView time = t.mid(at);
+    if (time.size() < 5 || time[2] != u':' || !digitsAt(time, {0, 1, 3, 4})) return -1;
+    int hour = number(time, 0, 2), end = 5;
+    const int minute = number(time, 3, 2);
+    if (time.size() >= 8 && time[5] == u':') {
+        if (!digitsAt(time, {6, 7}) || number(time, 6, 2) > 59) return -1;
+        end = 8;
+        if (time.size() > 8 && time[8] == u'.') {
+            for (end = 9; end < time.size() && time[end].isDigit();) ++end;
+            if (end == 9) return -1;
+        }
+    }
+    const QStringView half = time.mid(end);
+    if (half == u" AM" || half == u" PM") {
+        if (hour < 1 || hour > 12) return -1;
+        hour = hour % 12 + (half == u" PM" ? 12 : 0);
+    } else if (!half.isEmpty()) {
+        return -1;
+    }
+    return hour < 24 && minute < 60 ? hour * 60 + minute : -1;
+}
+
+// A date as the server's texts and the embedded files give it: "yyyy-MM-dd" (with " " or "T" and a time after
+// it) or the windows' "MM/dd/yyyy" (with " " and a time), shown as the server's date value shows.
+QString shownTextDate(QStringView t) {
+    if (t.size() < 10) return {};
+    int year = 0, month = 0, day = 0;
+    if (t[4] == u'-' && t[7] == u'-' && digitsAt(t, {0, 1, 2, 3, 5, 6, 8, 9})) {
+        year = number(t, 0, 4), month = number(t, 5, 2), day = number(t, 8, 2);
+    } else if (t[2] == u'/' && t[5] == u'/' && digitsAt(t, {0, 1, 3, 4, 6, 7, 8, 9})) {
+        month = number(t, 0, 2), day = number(t, 3, 2), year = number(t, 6, 4);
+    } else {
         return {};
-    if (!QDate::isValid(t.mid(0, 4).toInt(), t.mid(5, 2).toInt(), t.mid(8, 2).toInt())) return {};
+    }
+    if (!QDate::isValid(year, month, day)) return {};
     QString shown;
     shown.reserve(19);
-    shown.append(t.mid(5, 2)).append(u'/').append(t.mid(8, 2)).append(u'/').append(t.mid(0, 4));
-    if (!withTime) return shown;
-    if (t[10] != u' ' || t[13] != u':' || t[16] != u':' || (t.size() > 19 && t[19] != u'.') ||
-        !digitsAt(t, {11, 12, 14, 15, 17, 18}))
-        return {};
-    const int hour = t.mid(11, 2).toInt();
-    if (!QTime::isValid(hour, t.mid(14, 2).toInt(), t.mid(17, 2).toInt())) return {};
-    const int twelve = hour % 12 == 0 ? 12 : hour % 12;
-    shown.append(u' ').append(QChar(u'0' + twelve / 10)).append(QChar(u'0' + twelve % 10)).append(u':');
-    return shown.append(t.mid(14, 2)).append(hour < 12 ? u" AM" : u" PM");
+    const auto twoDigits = [&shown](int n) { shown.append(QChar(u'0' + n / 10)).append(QChar(u'0' + n % 10)); };
+    twoDigits(month);
+    shown.append(u'/');
+    twoDigits(day);
+    shown.append(u'/');
+    twoDigits(year / 100);
+    twoDigits(year % 100);
+    if (t.size() == 10) return shown;
+    const bool iso = t[4] == u'-';
+    const int minute = t[10] == u' ' || (iso && t[10] == u'T') ? minuteOfDay(t, 11) : -1;
+    if (minute < 0) return {};
+    const int hour = minute / 60, twelve = hour % 12 == 0 ? 12 : hour % 12;
+    shown.append(u' ');
+    twoDigits(twelve);
+    shown.append(u':');
+    twoDigits(minute % 60);
+    return shown.append(hour < 12 ? u" AM" : u" PM");
 }
 }  // namespace
 
@@ -164,7 +204,7 @@ QString shownDate(const QVariant& value) {
     switch (value.typeId()) {
     case QMetaType::QDate: return value.toDate().toString(QStringLiteral("MM/dd/yyyy"));
     case QMetaType::QDateTime: return value.toDateTime().toString(QStringLiteral("MM/dd/yyyy hh:mm AP"));
-    case QMetaType::QString: return shownStoredDate(value.toString());
+    case QMetaType::QString: return shownTextDate(value.toString());
     default: return {};
     }
 }

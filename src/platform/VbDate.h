@@ -20,8 +20,11 @@ QVariant dateOrNull(const QDateTime& when);
 // The text form the embedded database stores: "yyyy-MM-dd HH:mm:ss".
 QString dbDateText(const QDateTime& value);
 // A date as lists and reports show it: "MM/dd/yyyy" for a day, "MM/dd/yyyy
-// hh:mm AP" with its time, whether the server gave a date value or the
-// embedded files their stored text; empty for any other value.
+// hh:mm AP" with its time, whether the server gave a date value or a text
+// ("yyyy-MM-dd", with a time to the minute, second or fraction after " " or
+// "T", as its CONVERT styles 23, 120, 121 and 126 and the embedded files give
+// it; the windows' "MM/dd/yyyy", with "HH:mm[:ss]" or "hh:mm[:ss] AP"); empty
+// for any other value.
 QString shownDate(const QVariant& value);
 // Whole years from a birth date to a day; one born on 29 February turns a year
 // older on 1 March in a common year.

@@ -43,10 +43,15 @@ void PatientService::clearInfo() {
     SeniorCitizen = false;
 }
 
+bool isInPatientId(const QString& id) {
+    const QString t = id.trimmed();
+    return !t.isEmpty() && t.back() >= u'0' && t.back() <= u'9';
+}
+
 bool PatientService::LoadInfo(const QString& patientId) {
     clearInfo();
     const QString id = patientId.trimmed();
-    const bool admitted = !id.isEmpty() && id.back().isDigit();
+    const bool admitted = isInPatientId(id);
     const QString table = admitted ? QStringLiteral("PATIENT_DATA..tbPatient")
                                    : QStringLiteral("PATIENT_DATA..tbOutPatient");
     const QString room = admitted ? QStringLiteral("v.RoomID") : QStringLiteral("''");

@@ -6,6 +6,9 @@
 
 namespace tablora {
 
+// An admission's number ends in a digit; an out-patient's visit number does not.
+bool isInPatientId(const QString& id);
+
 // The suite's component for in-patient records, pending-communication and unit-dose lists.
 class PatientService : public SuiteComponent {
 public:

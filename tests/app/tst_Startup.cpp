@@ -18,16 +18,18 @@
 #include "suite/SessionLogin.h"
 #include "suite/frmSessionLogin.h"
 #include "support/PrivateFiles.h"
+#include "support/ReadOnlyFolder.h"
 #include "support/StartupFixture.h"
 #include "support/TestRegistry.h"
 
+#include <pwd.h>
+#include <unistd.h>
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
-#include <QProcess>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSettings>
@@ -47,22 +49,15 @@ QStringList messages() {
     return out;
 }
 
-// Makes a folder read-only for this process, as it is for a user without the right to write it:
-// by its permissions, or where they do not bind (root) by the immutable mark; undone at the end.
-struct ReadOnlyFolder {
-    explicit ReadOnlyFolder(const QString& path) : folder(path) {
-        QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner | QFile::ReadGroup | QFile::ExeGroup);
-        if (QFileInfo(folder).isWritable()) immutable = QProcess::execute("chattr", {"+i", folder}) == 0;
-        made = !QFileInfo(folder).isWritable();
-    }
-    ~ReadOnlyFolder() {
-        if (immutable) QProcess::execute("chattr", {"-i", folder});
-        QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    }
-    QString folder;
-    bool immutable = false;
-    bool made = false;
-};
+// Gives the folder and its files to another account of this computer (only root may).
+bool giveToAnotherAccount(const QString& folder) {
+    const passwd* nobody = ::getpwnam("nobody");
+    if (!nobody) return false;
+    bool given = ::chown(QFile::encodeName(folder).constData(), nobody->pw_uid, nobody->pw_gid) == 0;
+    for (const QFileInfo& file : QDir(folder).entryInfoList(QDir::Files | QDir::Hidden))
+        given = given && ::chown(QFile::encodeName(file.filePath()).constData(), nobody->pw_uid, nobody->pw_gid) == 0;
+    return given;
+}
 
 // Each database file of the folder by name, with the hash of its bytes.
 QMap<QString, QByteArray> fileHashes(const QString& folder) {
@@ -253,17 +248,28 @@ private slots:
         QVERIFY(!splashForm()->isVisible());
     }
 
-    // A data folder that cannot be written is told at start-up; a save there says so without asking to retry.
+    // A data folder that cannot be written is told at start-up, whoever owns it, and is left as it is; a save
+    // there says so without asking to retry.
+    void aReadOnlyFolderIsToldAtStartUp_data() {
+        QTest::addColumn<bool>("anotherAccounts");
+        QTest::newRow("the user's own") << false;
+        QTest::newRow("another account's") << true;
+    }
     void aReadOnlyFolderIsToldAtStartUp() {
+        QFETCH(bool, anotherAccounts);
         StartupFixture f;
         f.prepare({});
-        const ReadOnlyFolder readOnly(f.folder());
-        if (!readOnly.made) QSKIP("this machine lets the test write a read-only folder");
+        if (anotherAccounts && !giveToAnotherAccount(f.folder()))
+            QSKIP("only root may give a folder to another account of this computer");
+        const test::ReadOnlyFolder readOnly(f.folder());
+        if (!readOnly.made()) QSKIP("this machine lets the test write a read-only folder");
+        const QStringList before = test::modesIn(f.folder());
         StartupFixture::queueSignIn("1003", "maria");
         QVERIFY(!StartupFixture::runMain());
         QCOMPARE(messages(), QStringList{QString("The data folder %1 cannot be written to. Records can be looked at, "
                                                  "but nothing can be saved; call IT support.")
                                              .arg(QDir::toNativeSeparators(db().folder()))});
+        QCOMPARE(test::modesIn(f.folder()), before);
         QVERIFY(gMainForm);
         QVERIFY(!programEndRequested());
         // Records are looked at: a patient's posted list shows the demo's slip.

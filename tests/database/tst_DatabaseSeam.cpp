@@ -7,9 +7,9 @@
 #include "platform/VbDate.h"
 #include "support/Fixture.h"
 #include "support/Guards.h"
+#include "support/RawFile.h"
 #include "support/TestRegistry.h"
 
-#include <sqlite3.h>
 #include <QDir>
 #include <QFile>
 #include <QScopeGuard>
@@ -17,23 +17,6 @@
 #include <QThread>
 
 using namespace tablora;
-
-namespace {
-
-// A file opened as another program would, past the program's connection.
-struct RawFile {
-    RawFile(const QString& folder, const QString& name) {
-        sqlite3_open(QDir(folder).filePath(name + ".db").toUtf8().constData(), &handle);
-    }
-    ~RawFile() { sqlite3_close(handle); }
-    void run(const char* sql) {
-        char* error = nullptr;
-        QVERIFY2(sqlite3_exec(handle, sql, nullptr, nullptr, &error) == SQLITE_OK, error);
-    }
-    sqlite3* handle = nullptr;
-};
-
-}  // namespace
 
 class DatabaseSeam : public QObject {
     Q_OBJECT
@@ -571,10 +554,8 @@ private slots:
         const QString folder = test::tempFolder();
         Database::openEmbedded(folder, false);
         for (const QString& name : databaseNames()) {
-            RawFile old(folder, name);
-            old.run("PRAGMA journal_mode=WAL");
-            old.run("PRAGMA wal_autocheckpoint=0");
-            sqlite3_db_config(old.handle, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+            test::RawFile old(folder, name);
+            old.keepInLog();
             if (name == "STATION") old.run("INSERT INTO tbNurseCommunicationFile (RequestNumber) VALUES ('RQ-1')");
             if (name == "INVENTORY")
                 old.run("INSERT INTO tbInvent (ItemID, LocationID, OnHand) VALUES ('100001', '20', 7)");
@@ -591,7 +572,7 @@ private slots:
     void aFolderStillOpenInAnEarlierVersionIsRefused() {
         const QString folder = test::tempFolder();
         Database::openEmbedded(folder, false);
-        RawFile old(folder, "STATION");
+        test::RawFile old(folder, "STATION");
         old.run("PRAGMA journal_mode=WAL");
         old.run("SELECT count(*) FROM tbNurseCommunicationFile");
         try {

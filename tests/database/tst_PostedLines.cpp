@@ -23,6 +23,22 @@ struct Read {
     bool dispenser, account, senior;
 };
 
+// Each posted line, in the stock card's order, that the condition keeps: the column named, then its
+// gross, discount and net.
+QStringList figures(test::Fixture& f, const char* column, const char* condition = "1 = 1") {
+    QStringList read;
+    for (Recordset p = f.db().open(QStringLiteral("SELECT %1 AS Named, Gross, Discount, Net FROM (%2) p WHERE %3 "
+                                                  "ORDER BY p.StockCardID")
+                                       .arg(QLatin1String(column), postedLinesQuery(), QLatin1String(condition)));
+         !p.eof(); p.MoveNext())
+        read << QStringLiteral("%1 %2 %3 %4")
+                    .arg(p.text(QStringLiteral("Named")))
+                    .arg(p.value(QStringLiteral("Gross")).toDouble(), 0, 'f', 2)
+                    .arg(p.value(QStringLiteral("Discount")).toDouble(), 0, 'f', 2)
+                    .arg(p.value(QStringLiteral("Net")).toDouble(), 0, 'f', 2);
+    return read;
+}
+
 }  // namespace
 
 Q_DECLARE_METATYPE(Written)
@@ -147,17 +163,64 @@ private slots:
             "INSERT INTO BILLING..tbBillCharges (IDNum, RefNum, RevenueID, Amount, DrCr) VALUES "
             "('OPD0001', 'S1', 'ED', 1.00, 'C'), ('OPD0002', 'S1', 'ED', 500, 'C'), ('OPD0001', 'S1', 'XR', 50, 'C'), "
             "('OPD0001', 'S1', 'ED', 7, 'D'), ('OPD0001', 'CM1', 'ED', -0.33, 'C')");
-        QStringList read;
-        for (Recordset p = f.db().open(QStringLiteral("SELECT LineKind, Gross, Discount, Net FROM (") +
-                                       postedLinesQuery() + QStringLiteral(") p ORDER BY p.StockCardID"));
-             !p.eof(); p.MoveNext())
-            read << QStringLiteral("%1 %2 %3 %4")
-                        .arg(p.text(QStringLiteral("LineKind")))
-                        .arg(p.value(QStringLiteral("Gross")).toDouble(), 0, 'f', 2)
-                        .arg(p.value(QStringLiteral("Discount")).toDouble(), 0, 'f', 2)
-                        .arg(p.value(QStringLiteral("Net")).toDouble(), 0, 'f', 2);
-        QCOMPARE(read, QStringList({"ISSUE 10.00 0.33 9.67", "ISSUE 10.00 0.34 9.66", "ISSUE 10.00 0.33 9.67",
-                                    "RETURN -10.00 -0.33 -9.67"}));
+        QCOMPARE(figures(f, "LineKind"), QStringList({"ISSUE 10.00 0.33 9.67", "ISSUE 10.00 0.34 9.66",
+                                                      "ISSUE 10.00 0.33 9.67", "RETURN -10.00 -0.33 -9.67"}));
+    }
+
+    // Employee slips of one visit, as their postings wrote them: S1 paracetamol 28.00 less 2.80, S2
+    // losartan 136.00 less 6.80, S3 amoxicillin 89.50 undiscounted, S4 3 mefenamic acid for 10.00 and
+    // 2 cetirizine for 5.00 less 1.50. One credit memo takes back lines of several of them: each line's
+    // share of the memo's credit is what it gave back of its own slip's, as the return worked it out
+    // (each take-back what the slip's take-backs up to it are worth, at what the slip charged for
+    // their units, less those before it), and the shares add up to what billing holds.
+    void aMemosCreditIsSharedBySlip_data() {
+        QTest::addColumn<QStringList>("takenBack");  // slip, item, quantity and amount of each memo line
+        QTest::addColumn<QList<double>>("memoCredits");
+        QTest::addColumn<QStringList>("read");  // item, gross, discount and net of each memo line
+        QTest::newRow("two slips of different rates")
+            << QStringList{"S1 P 10 28.00", "S2 L 10 136.00"} << QList<double>{-2.80, -6.80}
+            << QStringList{"P -28.00 -2.80 -25.20", "L -136.00 -6.80 -129.20"};
+        QTest::newRow("a slip and an undiscounted one")
+            << QStringList{"S3 A 10 89.50", "S1 P 10 28.00"} << QList<double>{-2.80}
+            << QStringList{"A -89.50 0.00 -89.50", "P -28.00 -2.80 -25.20"};
+        QTest::newRow("part of a slip of two lines beside another slip")
+            << QStringList{"S4 M 1 3.33", "S1 P 10 28.00", "S4 C 2 5.00"} << QList<double>{-0.33, -2.80, -0.50}
+            << QStringList{"M -3.33 -0.33 -3.00", "P -28.00 -2.80 -25.20", "C -5.00 -0.50 -4.50"};
+        // A memo billing credited otherwise (another program's, or none): the shares still add up to it.
+        QTest::newRow("billing holds no credit of the memo")
+            << QStringList{"S1 P 10 28.00", "S2 L 10 136.00"} << QList<double>{}
+            << QStringList{"P -28.00 0.00 -28.00", "L -136.00 0.00 -136.00"};
+        QTest::newRow("billing holds another credit")
+            << QStringList{"S1 P 10 28.00", "S2 L 10 136.00"} << QList<double>{-9.50}
+            << QStringList{"P -28.00 -2.77 -25.23", "L -136.00 -6.73 -129.27"};
+    }
+    void aMemosCreditIsSharedBySlip() {
+        QFETCH(QStringList, takenBack);
+        QFETCH(QList<double>, memoCredits);
+        test::Fixture f;
+        f.exec("INSERT INTO tbPharmaDiscounts (Discount, TypeA, DiscountCode) VALUES (10, 1, 'ED'), (5, 1, 'ED')");
+        f.exec("INSERT INTO PATIENT_DATA..tbOutPatient (IDNum, HospNum) VALUES ('OPD0003', 'H5')");
+        const char* line =
+            "INSERT INTO tbInvStockCard (SummaryCode, HospNum, IdNum, RefNum, ItemID, Quantity, Amount, CreditMemoNum, "
+            "PostOrReturn, AcctNum, InOut, TransDate, LocationID) VALUES (?, 'H5', 'OPD0003', ?, ?, ?, ?, ?, ?, "
+            "'EMP1', 'O', ?, '17')";
+        for (const char* issue : {"S1 P 10 28.00", "S2 L 10 136.00", "S3 A 10 89.50", "S4 M 3 10.00", "S4 C 2 5.00"}) {
+            const QStringList w = QString::fromLatin1(issue).split(u' ');
+            f.exec(line, {"PH", w[0], w[1], w[2].toDouble(), w[3].toDouble(), "0", 1, "2026-03-20 09:30:00"});
+        }
+        f.exec(
+            "INSERT INTO BILLING..tbBillCharges (IDNum, RefNum, RevenueID, Amount, DrCr) VALUES ('OPD0003', 'S1', "
+            "'ED', 2.80, 'C'), ('OPD0003', 'S2', 'ED', 6.80, 'C'), ('OPD0003', 'S4', 'ED', 1.50, 'C')");
+        for (const QString& back : takenBack) {
+            const QStringList w = back.split(u' ');
+            f.exec(line, {"PC", w[0], w[1], w[2].toDouble(), w[3].toDouble(), "CM1", 2, "2026-04-02 09:30:00"});
+        }
+        for (double credit : memoCredits)
+            f.exec(
+                "INSERT INTO BILLING..tbBillCharges (IDNum, RefNum, RevenueID, Amount, DrCr) VALUES ('OPD0003', 'CM1', "
+                "'ED', ?, 'C')",
+                {credit});
+        QTEST(figures(f, "ItemID", "p.CreditMemoNum = 'CM1'"), "read");
     }
 
     // A paid receipt of 221.76, 2 tablets of it advised back for 73.92: the drawer keeps 147.84 whether

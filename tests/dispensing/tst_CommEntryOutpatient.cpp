@@ -557,6 +557,29 @@ private slots:
         QCOMPARE(cell(w, 1, col::Issued), QString("30"));
     }
 
+    // At a site whose prices carry the VAT, the visit is charged a VAT-exempt item without it, as the
+    // manual out-patient posting charges it: what the window shows is what it saves.
+    void aVatExemptItemIsChargedWithoutTheVat() {
+        VisitFixture f;
+        gInvSwitch106 = true;
+        f.exec(
+            "INSERT INTO tbInvMaster (ItemID, ItemName, ItemDesc, ItemStatus, isVATExempt) VALUES ('V01', 'ZINC', "
+            "'20 MG', 0, 1)");
+        f.exec(
+            "INSERT INTO tbInvent (ItemID, LocationID, OnHand, SellingPriceIn, SellingPriceOut) VALUES ('V01', '20', "
+            "50, 4, 3.60)");
+        f.visitRequest("Q1", "V01", 4);
+        frmCommEntryOP w;
+        open(w);
+        QCOMPARE(cell(w, 1, col::Amount), QString("12.86"));
+        test::commitCell(w, 1, col::Issued, "10");
+        QCOMPARE(cell(w, 1, opcol::UnitPrice), QString("3.6"));
+        QCOMPARE(cell(w, 1, col::Amount), QString("32.14"));
+        QTest::mouseClick(w.cmdSave, Qt::LeftButton);
+        QVERIFY(Prompt::shownTexts().last().startsWith("Saved Request Under Patient"));
+        QCOMPARE(f.scalar("SELECT Amount FROM tbInvStockCard WHERE ItemID = 'V01'").toDouble(), 32.14);
+    }
+
     void workQueueOpensIt() { QVERIFY(processingWindow("frmCommEntryOP")); }
 };
 

@@ -353,14 +353,6 @@ private slots:
                                                                            << "30.30"
                                                                            << "10.1"
                                                                            << "15.00";
-        PricingContext vat = context("OP1");
-        vat.rules = PriceRules::Outpatient;
-        vat.invSwitch106 = true;
-        QTest::newRow("VAT-exempt item: manual only") << vat << "V"
-                                                      << "9"
-                                                      << "27.00"
-                                                      << "9"
-                                                      << "24.11";
     }
 
     void entriesDiffer() {
@@ -372,10 +364,6 @@ private slots:
             "('OP2', 'H2', 'CI', 0), ('OP3', 'H3', 'H3', 1021)");
         f.exec("INSERT INTO BUILD_FILE..tbCoVarneloPatient (IDNum, Varnelo) VALUES ('100', 1)");
         f.exec("UPDATE tbInvent SET VarneloPrice = 4 WHERE ItemID = 'A'");
-        f.exec(
-            "INSERT INTO tbInvMaster (ItemID, ItemName, isMDRP, MDRPDrugPrice, isVATExempt) VALUES ('V', 'VAT FREE', "
-            "0, 0, 1)");
-        f.exec("INSERT INTO tbInvent (ItemID, LocationID) VALUES ('V', '20')");
         QFETCH(PricingContext, ctx);
         QFETCH(QString, item);
         ItemPrices p;

@@ -4,6 +4,7 @@
 #include "support/PrivateFiles.h"
 #include "support/TestRegistry.h"
 
+#include <sys/stat.h>
 #include <QDir>
 #include <QFileInfo>
 #include <QSettings>
@@ -18,6 +19,9 @@ constexpr QFile::Permissions kOpenFolder = QFile::ReadOwner | QFile::WriteOwner 
 constexpr QFile::Permissions kOpenFile = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther;
 constexpr QFile::Permissions kEveryonesFile = kOpenFile | QFile::WriteGroup | QFile::WriteOther | QFile::ExeOwner |
                                               QFile::ExeGroup | QFile::ExeOther;
+
+// The program's files in the folders below.
+const QStringList kOwnFiles{"*.db", "*.db-journal", "Tablora.ini"};
 
 // A folder as an earlier install left it: open to every user, with its files.
 QStringList openFolderWithFiles(const QString& folder) {
@@ -52,22 +56,48 @@ private slots:
         setDocumentsFolder(before);
     }
 
-    // A label printed without a printer is a file in the labels folder, the user's alone.
+    // A label printed without a printer is a file in the labels folder, the user's alone, as is the folder
+    // unless it holds other files or is open to all; labels an earlier version left open are made private.
+    void aLabelWithoutAPrinterIsSavedInTheLabelsFolderForTheUserAlone_data() {
+        QTest::addColumn<QString>("folderMode");  // empty: none yet
+        QTest::addColumn<QString>("otherFile");
+        QTest::addColumn<QString>("folderAfter");
+        QTest::newRow("a new folder") << QString() << QString() << "0700";
+        QTest::newRow("left open, with labels alone") << "0755" << QString() << "0700";
+        QTest::newRow("with another file") << "0755"
+                                           << "notes.txt"
+                                           << "0755";
+        QTest::newRow("open to all") << "1777" << QString() << "1777";
+    }
     void aLabelWithoutAPrinterIsSavedInTheLabelsFolderForTheUserAlone() {
+        QFETCH(QString, folderMode);
+        QFETCH(QString, otherFile);
+        QFETCH(QString, folderAfter);
         LabelPrinter& printer = LabelPrinter::current();
         if (!printer.DeviceName().isEmpty()) QSKIP("this workstation has a label printer");
         QTemporaryDir documents;
+        const QDir labels(documents.filePath("Tablora labels"));
+        if (!folderMode.isEmpty()) {
+            QVERIFY(QDir().mkpath(labels.path()));
+            QStringList placed{"label-earlier.pdf"};
+            if (!otherFile.isEmpty()) placed << otherFile;
+            for (const QString& name : placed) {
+                QFile file(labels.filePath(name));
+                QVERIFY(file.open(QIODevice::WriteOnly) && file.setPermissions(kOpenFile));
+            }
+            QCOMPARE(::chmod(QFile::encodeName(labels.path()).constData(), folderMode.toUInt(nullptr, 8)), 0);
+        }
         const QString before = documentsFolder();
         setDocumentsFolder(documents.path());
         printer.setPdfFile({});
         const bool printed = printer.Print("LABEL") && printer.EndDoc();
         setDocumentsFolder(before);
         QVERIFY2(printed, qPrintable(printer.lastError()));
-        const QDir labels(documents.filePath("Tablora labels"));
-        const QStringList files = labels.entryList({"label-*.pdf"}, QDir::Files);
-        QCOMPARE(files.size(), 1);
-        QVERIFY(test::ownerOnly(labels.path()));
-        QVERIFY(test::ownerOnly(labels.filePath(files.first())));
+        QCOMPARE(labels.entryList({"label-2*.pdf"}, QDir::Files).size(), 1);
+        const QStringList after = test::modesIn(labels.path());
+        QMap<QString, QString> others;
+        if (!otherFile.isEmpty()) others.insert(otherFile, "0644");
+        QCOMPARE(after, test::privateBeside(after, others, folderAfter));
     }
 
     // A folder reached through a symbolic link is made private where it lies; the link stays.
@@ -84,7 +114,7 @@ private slots:
         const QString folder = linked ? base.filePath("data") : real;
         if (linked) QVERIFY(QFile::link(real, folder));
         QString reason;
-        QVERIFY2(makePrivateWithFiles(folder, &reason), qPrintable(reason));
+        QVERIFY2(makePrivateFolder(folder, kOwnFiles, &reason), qPrintable(reason));
         QVERIFY(test::ownerOnly(real));
         for (const QString& file : files) QVERIFY2(test::ownerOnly(file), qPrintable(file));
         QCOMPARE(QFileInfo(folder).isSymLink(), linked);
@@ -97,7 +127,7 @@ private slots:
         const QStringList files = openFolderWithFiles(folder);
         setRunningUserId(QFileInfo(folder).ownerId() + 1);
         QString reason;
-        const bool made = makePrivateWithFiles(folder, &reason);
+        const bool made = makePrivateFolder(folder, kOwnFiles, &reason);
         setRunningUserId(std::nullopt);
         QVERIFY(!made);
         QCOMPARE(reason,

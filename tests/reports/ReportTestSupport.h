@@ -25,6 +25,33 @@ inline void writeFile(const QString& path, const QString& text) {
     f.write(text.toUtf8());
 }
 
+// A ward's list of items under its nurses, a group each, on as many pages as its lines need.
+inline const char* kWardList = R"(
+[report]
+title = Ward List
+[tables]
+tbPharmaChargePrint = INVENTORY.dbo.tbPharmaChargePrint
+[query]
+SELECT Nurse, Description, Quantity FROM {tbPharmaChargePrint} ORDER BY Nurse, ChargePrintID
+[columns]
+Description | Item | 80 | left
+Quantity | Qty | 20 | right | 0
+[group]
+by = Nurse
+header = bold left | Nurse {Nurse}
+[pagefooter]
+right | Page {PAGE} of {PAGES}
+)";
+
+// The list's lines: so many items for each nurse, in order.
+inline void addWardLines(Fixture& f, const QVector<QPair<QString, int>>& nurses) {
+    int item = 0;
+    for (const auto& [nurse, lines] : nurses)
+        for (int i = 0; i < lines; ++i, ++item)
+            f.exec("INSERT INTO tbPharmaChargePrint (Nurse, Description, Quantity) VALUES (?, ?, ?)",
+                   {nurse, QString("ITEM %1").arg(item, 4, 10, QChar('0')), 1});
+}
+
 // The report a viewer window shows.
 inline ReportPtr viewerReport(QDialog* viewer) { return static_cast<ReportViewerWindow*>(viewer)->CRViewer1->report(); }
 

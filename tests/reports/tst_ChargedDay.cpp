@@ -3,6 +3,7 @@
 #include "platform/Prompt.h"
 #include "reports/PostedMonth.h"
 #include "reports/ReportTestSupport.h"
+#include "reports/ReportText.h"
 #include "reports/dialogs/frmReportsRange.h"
 #include "reports/engine/frmView.h"
 #include "suite/CompanyService.h"
@@ -11,7 +12,6 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QPushButton>
-#include <QRegularExpression>
 #include <QTest>
 
 using namespace tablora;
@@ -97,24 +97,6 @@ frmViewInputs dayInputs(qint16 code, const QString& location = QStringLiteral("2
     in.LocationID = location;
     in.Shift = shift;
     return in;
-}
-
-QString reportText(const frmViewInputs& in) {
-    frmView& view = frmView::instance();
-    static_cast<frmViewInputs&>(view) = in;
-    QString text;
-    Prompt::queueDialog([&text](QDialog* d) {
-        if (ReportPtr r = static_cast<frmView*>(d)->report()) text = r->document().text();
-    });
-    Prompt::exec(&view);
-    return text;
-}
-
-QList<double> figures(const QString& text, const QString& label) {
-    QList<double> found;
-    const QRegularExpression re(QRegularExpression::escape(label) + QStringLiteral("\\s*(-?[\\d,]+(?:\\.\\d+)?)"));
-    for (auto it = re.globalMatch(text); it.hasNext();) found << it.next().captured(1).remove(u',').toDouble();
-    return found;
 }
 
 // What billing charged and the drawer holds.

@@ -6,6 +6,7 @@
 #include "platform/Prompt.h"
 #include "reports/PostedMonth.h"
 #include "reports/ReportTestSupport.h"
+#include "reports/ReportText.h"
 #include "reports/dialogs/frmEmployeeReport.h"
 #include "reports/dialogs/frmReports.h"
 #include "reports/dialogs/frmReportsRange.h"
@@ -107,26 +108,6 @@ frmViewInputs monthInputs(qint16 code) {
     in.PatientType = QStringLiteral("ALL");
     in.IN_OR_OUT = 1;
     return in;
-}
-
-// What the report window shows for a code.
-QString reportText(const frmViewInputs& in) {
-    frmView& view = frmView::instance();
-    static_cast<frmViewInputs&>(view) = in;
-    QString text;
-    Prompt::queueDialog([&text](QDialog* d) {
-        if (ReportPtr r = static_cast<frmView*>(d)->report()) text = r->document().text();
-    });
-    Prompt::exec(&view);
-    return text;
-}
-
-// Every figure printed after a label ("Total: 1,234.50"), top to bottom.
-QList<double> figures(const QString& text, const QString& label) {
-    QList<double> found;
-    const QRegularExpression re(QRegularExpression::escape(label) + QStringLiteral("\\s*(-?[\\d,]+(?:\\.\\d+)?)"));
-    for (auto it = re.globalMatch(text); it.hasNext();) found << it.next().captured(1).remove(u',').toDouble();
-    return found;
 }
 
 // What the report window shows after a dialog's button asked for it.

@@ -3,14 +3,21 @@
 #include "database/Database.h"
 #include "platform/AppError.h"
 #include "platform/Prompt.h"
+#include "platform/VbDate.h"
 #include "reports/ReportFixture.h"
 #include "reports/ReportTestSupport.h"
 #include "reports/engine/ReportCatalogue.h"
 #include "reports/engine/ReportExport.h"
+#include "reports/engine/ReportLayout.h"
+#include "reports/engine/ReportTemplate.h"
 #include "reports/engine/frmView.h"
+#include "support/SourcePaths.h"
 #include "support/TestRegistry.h"
 
+#include <QDirIterator>
+#include <QRegularExpression>
 #include <QTest>
+#include <QTreeWidget>
 
 using namespace tablora;
 using namespace tablora::test;
@@ -20,6 +27,7 @@ namespace {
 struct Shown {
     QString caption;
     ReportPtr report;
+    bool groupTree = false;
 };
 
 // Shows the report window for a code on the fixture's request and keeps what it showed.
@@ -34,9 +42,75 @@ Shown showCode(qint16 code, const std::function<void(frmView&)>& adjust = {}) {
         auto* v = static_cast<frmView*>(d);
         shown.caption = v->windowTitle();
         shown.report = v->report();
+        shown.groupTree = !v->findChild<QTreeWidget*>("groupTree")->isHidden();
     });
     Prompt::exec(&view);
     return shown;
+}
+
+// The code's report on the day of pharmacy work every report finds something in.
+Shown showCodeOnTheFixture(Fixture& f, qint16 code) {
+    addReportFixture(f);
+    // Code 30 lists the signed-in user's lines: the fixture's poster is that user.
+    if (code == 30)
+        f.exec("INSERT INTO PASSWORD..tbPasswordMaster (EmployeeID, LastName, FirstName) VALUES ('1001', ?, ?)",
+               {"DELA CRUZ", "JUAN"});
+    gLocationID = QStringLiteral("20");
+    {
+        UnitOfWork load(f.db());
+        f.db().call("PharmaIncomeSummary_Load", {"03/01/2026", "03/31/2026"});
+        load.commit();
+    }
+    // The census is of one day.
+    return showCode(code, [code](frmView& v) {
+        if (code == 32) v.StartDate = kReportDay.toString("MM/dd/yyyy");
+    });
+}
+
+// The report's rows as the hospital's server gives them: a date column as a date value, where the embedded files
+// give their stored text (a CONVERT gives the same text on both).
+Recordset asTheServerGivesThem(const Recordset& rows) {
+    QVector<QVariantList> values = rows.rows();
+    for (QVariantList& row : values)
+        for (QVariant& value : row) {
+            const QString text = value.typeId() == QMetaType::QString ? value.toString() : QString();
+            if (text.size() == 10 && QDate::fromString(text, "yyyy-MM-dd").isValid())
+                value = QDate::fromString(text, "yyyy-MM-dd");
+            else if (text.size() >= 19 && toDateTime(text).isValid() && text[4] == u'-')
+                value = toDateTime(text);
+        }
+    return Recordset(rows.fieldNames(), values);
+}
+
+// The dates of a printed text in any form but the one the reports print ("MM/dd/yyyy", "MM/dd/yyyy hh:mm AP").
+QStringList secondDateForms(const QString& printed) {
+    static const QRegularExpression date(R"((?<!\d)(\d{4}-\d{1,2}-\d{1,2}([ T]\d{1,2}:\d\d(:\d\d(\.\d+)?)?)?)"
+                                         R"(|\d{1,2}/\d{1,2}/\d{2,4}( \d{1,2}:\d\d(:\d\d)?( ?[AaPp][Mm])?)?)(?!\d))");
+    static const QRegularExpression oneForm(R"(^\d\d/\d\d/\d{4}( \d\d:\d\d [AP]M)?$)");
+    QStringList found;
+    for (auto it = date.globalMatch(printed); it.hasNext();)
+        if (const QString text = it.next().captured(); !oneForm.match(text).hasMatch()) found << text;
+    return found;
+}
+
+// What the server's CONVERT(VARCHAR(n), x, style) gives of a time before it keeps its first n characters; empty
+// for a style no template should use.
+QString serverConvert(const QDateTime& when, int style) {
+    switch (style) {
+    case 101: return when.toString("MM/dd/yyyy");
+    case 23: return when.toString("yyyy-MM-dd");
+    case 108: return when.toString("HH:mm:ss");
+    case 120: return when.toString("yyyy-MM-dd HH:mm:ss");
+    case 121: return when.toString("yyyy-MM-dd HH:mm:ss.zzz");
+    case 126: return when.toString("yyyy-MM-ddTHH:mm:ss.zzz");
+    default: return {};
+    }
+}
+
+// A row of a table for each code of the catalogue.
+void everyCode() {
+    QTest::addColumn<int>("code");
+    for (qint16 code : catalogueCodes()) QTest::newRow(qPrintable(QString::number(code))) << int(code);
 }
 
 QString fileOf(const Shown& shown) { return shown.report ? QFileInfo(shown.report->path()).fileName() : QString(); }
@@ -76,21 +150,7 @@ private slots:
         QFETCH(QString, row);
         QFETCH(QString, heading);
         Fixture f;
-        addReportFixture(f);
-        // Code 30 lists the signed-in user's lines: the fixture's poster is that user.
-        if (code == 30)
-            f.exec("INSERT INTO PASSWORD..tbPasswordMaster (EmployeeID, LastName, FirstName) VALUES ('1001', ?, ?)",
-                   {"DELA CRUZ", "JUAN"});
-        gLocationID = QStringLiteral("20");
-        {
-            UnitOfWork load(f.db());
-            f.db().call("PharmaIncomeSummary_Load", {"03/01/2026", "03/31/2026"});
-            load.commit();
-        }
-        // The census is of one day.
-        const Shown shown = showCode(qint16(code), [code](frmView& v) {
-            if (code == 32) v.StartDate = kReportDay.toString("MM/dd/yyyy");
-        });
+        const Shown shown = showCodeOnTheFixture(f, qint16(code));
         QVERIFY2(shown.report, qPrintable(Prompt::shownTexts().join(" | ")));
         QTemporaryDir dir;
         const QString pdf = dir.filePath("report.pdf");
@@ -318,6 +378,64 @@ private slots:
         useSourceReports();
         addReportFixture(f);
         QVERIFY(showCode(81).report);
+    }
+
+    // A report with groups shows its tree to go to them, but for the receipt, the discharge notices and the
+    // verification.
+    void theGroupTreeShowsWhereTheReportHasGroups_data() { everyCode(); }
+    void theGroupTreeShowsWhereTheReportHasGroups() {
+        QFETCH(int, code);
+        Fixture f;
+        const Shown shown = showCodeOnTheFixture(f, qint16(code));
+        QVERIFY2(shown.report, qPrintable(Prompt::shownTexts().join(" | ")));
+        const bool grouped = !shown.report->definition().groupBy.isEmpty();
+        QCOMPARE(shown.groupTree, grouped && code != 15 && code != 17 && code != 18);
+    }
+
+    // Every date a report prints is in one form, whether the server gives its dates as values or the embedded files
+    // their stored texts.
+    void noCodePrintsASecondDateForm_data() { everyCode(); }
+    void noCodePrintsASecondDateForm() {
+        QFETCH(int, code);
+        Fixture f;
+        const Shown shown = showCodeOnTheFixture(f, qint16(code));
+        QVERIFY2(shown.report, qPrintable(Prompt::shownTexts().join(" | ")));
+        const Recordset rows = shown.report->fetch();
+        const QString embedded = layOutReport(*shown.report, rows).text();
+        const QString server = layOutReport(*shown.report, asTheServerGivesThem(rows)).text();
+        QVERIFY2(secondDateForms(embedded).isEmpty(), qPrintable(secondDateForms(embedded).join(" | ")));
+        QVERIFY2(secondDateForms(server).isEmpty(), qPrintable(secondDateForms(server).join(" | ")));
+    }
+
+    // A template turns a date into text by CONVERT; each it writes prints in the one form, as the server gives the
+    // text and as the embedded files do.
+    void everyTemplatesDateTextPrintsInOneForm() {
+        Fixture f;
+        static const QRegularExpression convert(R"(CONVERT\s*\(\s*VARCHAR\s*\((\d+)\)\s*,.+?,\s*(\d+)\s*\))",
+                                                QRegularExpression::CaseInsensitiveOption);
+        const QDateTime when(QDate(2026, 3, 10), QTime(15, 7, 9, 250));
+        QStringList found;
+        int converts = 0;
+        for (QDirIterator it(test::sourceFolder() + "/reports", {"*.rpt"}, QDir::Files); it.hasNext();) {
+            const ReportTemplate t = loadReportTemplate(it.next());
+            for (auto m = convert.globalMatch(t.query); m.hasNext(); ++converts) {
+                const QRegularExpressionMatch match = m.next();
+                const int length = match.captured(1).toInt(), style = match.captured(2).toInt();
+                const QString server = serverConvert(when, style).left(length);
+                const QString embedded =
+                    f.db()
+                        .open(QString("SELECT CONVERT(VARCHAR(%1), ?, %2) AS Shown").arg(length).arg(style),
+                              {dbDateText(when)})
+                        .text("Shown");
+                for (const QString& text : {server, embedded}) {
+                    const QString printed = reportValueText(text);
+                    if (text.isEmpty() || !secondDateForms(printed).isEmpty())
+                        found << QString("%1: %2 prints \"%3\"").arg(t.fileName, match.captured(), printed);
+                }
+            }
+        }
+        QVERIFY(converts > 0);
+        QVERIFY2(found.isEmpty(), qPrintable(found.join("\n")));
     }
 };
 

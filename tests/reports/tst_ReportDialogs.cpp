@@ -398,6 +398,52 @@ private slots:
         QVERIFY(!dialog.cmdGenerate->isEnabled());  // edited after the find
     }
 
+    // The on hand beside the period is the stock at its end, as the stock card's balances tell it:
+    // what came back after the period is not counted.
+    void drugDistributionOnHandIsTheStockAtThePeriodsEnd_data() {
+        QTest::addColumn<QDate>("end");
+        QTest::addColumn<QString>("onHand");
+        QTest::newRow("March, before the return of 2 April") << QDate(2026, 3, 31) << "946";
+        QTest::newRow("up to the return") << QDate(2026, 4, 2) << "947";
+        QTest::newRow("before the card's first line") << QDate(2026, 2, 27) << "0";
+    }
+    void drugDistributionOnHandIsTheStockAtThePeriodsEnd() {
+        QFETCH(QDate, end);
+        QFETCH(QString, onHand);
+        Fixture f;
+        addReportFixture(f);
+        gClientCode = QStringLiteral("TEZOL");
+        gDrug = new DrugService;
+        gDrugList = new DrugPicker;
+        QVERIFY(gDrug->InitConnection(f.db().connectionString()));
+        QVERIFY(gDrugList->InitConnection(f.db().connectionString()));
+        f.exec(
+            "INSERT INTO tbInvMaster (ItemID, ItemName, ItemDesc, ItemStatus) VALUES ('AMX01', 'AMOXICILLIN', "
+            "'500MG CAP', 0)");
+        f.exec("INSERT INTO tbInvent (ItemID, LocationID, OnHand) VALUES ('AMX01', '20', 947), ('AMX01', '21', 40)");
+        f.exec(
+            "INSERT INTO tbInvStockCard (SummaryCode, ItemID, LocationID, TransDate, RefNum, Quantity, Balance) VALUES "
+            "('RR', 'AMX01', '20', '2026-03-01 08:00:00', 'RR-1', 950, 950), "
+            "('PH', 'AMX01', '20', '2026-03-15 09:00:00', 'CS0100', 4, 946), "
+            "('TI', 'AMX01', '21', '2026-03-20 09:00:00', 'TR-1', 40, 40), "
+            "('PC', 'AMX01', '20', '2026-04-02 10:00:00', 'CS0100', 1, 947)");
+        frmPostedDrugs dialog;
+        dialog.dpStart->setDate(QDate(2026, 2, 1));
+        dialog.dpEnd->setDate(end);
+        QTest::keyClicks(dialog.txtFind, "AMX01");
+        QTest::keyClick(dialog.txtFind, Qt::Key_Return);
+        QTEST(dialog.lblDrugName[3]->text(), "onHand");
+        QString printed;
+        Prompt::queueDialog([&printed](QDialog* d) {
+            if (ReportPtr r = static_cast<frmView*>(d)->report()) printed = r->document().text();
+        });
+        QTest::mouseClick(dialog.cmdGenerate, Qt::LeftButton);
+        QVERIFY2(printed.contains(QStringLiteral("On hand: ") + onHand), qPrintable(printed));
+        // Another end chosen after the find shows that day's stock.
+        dialog.dpEnd->setDate(QDate(2026, 3, 14));
+        QCOMPARE(dialog.lblDrugName[3]->text(), QString("950"));
+    }
+
     // Alt+O runs the report with the focus still in the box just typed in: the
     // box is checked first, as leaving it would, and the report follows it.
     void employeeMedicinesByAccessKey_data() {

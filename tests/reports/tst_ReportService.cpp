@@ -40,24 +40,6 @@ QString fieldValue(Report& r) {
     return text.mid(text.indexOf("value=[") + 7).section(']', 0, 0);
 }
 
-// A ward's list under two nurses, on several pages.
-const char* kWardList = R"(
-[report]
-title = Ward List
-[tables]
-tbPharmaChargePrint = INVENTORY.dbo.tbPharmaChargePrint
-[query]
-SELECT Nurse, Description, Quantity FROM {tbPharmaChargePrint} ORDER BY Nurse, ChargePrintID
-[columns]
-Description | Item | 80 | left
-Quantity | Qty | 20 | right | 0
-[group]
-by = Nurse
-header = bold left | Nurse {Nurse}
-[pagefooter]
-right | Page {PAGE} of {PAGES}
-)";
-
 // What the view shows where page `index` stands, and that page as the printer paints it at the view's scale.
 std::pair<QImage, QImage> shownAndPrinted(PageView* view, int index) {
     const QRect where = view->pageRect(index);
@@ -114,6 +96,18 @@ private slots:
         QTest::newRow("the server's day") << QVariant(QDate(2026, 12, 4)) << QString() << "12/04/2026";
         QTest::newRow("a stored day") << QVariant("2026-12-04") << QString() << "12/04/2026";
         QTest::newRow("midnight") << QVariant("2026-12-04 00:05:00") << QString() << "12/04/2026 12:05 AM";
+        QTest::newRow("to the minute") << QVariant("2026-12-04 21:30") << QString() << "12/04/2026 09:30 PM";
+        QTest::newRow("with a T") << QVariant("2026-12-04T21:30:00.250") << QString() << "12/04/2026 09:30 PM";
+        QTest::newRow("the windows' text") << QVariant("12/04/2026 21:30:00") << QString() << "12/04/2026 09:30 PM";
+        QTest::newRow("the windows' text to the minute")
+            << QVariant("12/04/2026 21:30") << QString() << "12/04/2026 09:30 PM";
+        QTest::newRow("the windows' text with AM or PM")
+            << QVariant("12/04/2026 09:30:00 PM") << QString() << "12/04/2026 09:30 PM";
+        QTest::newRow("noon by the windows")
+            << QVariant("12/04/2026 12:00:00 PM") << QString() << "12/04/2026 12:00 PM";
+        QTest::newRow("the windows' day") << QVariant("12/04/2026") << QString() << "12/04/2026";
+        QTest::newRow("no such hour") << QVariant("2026-12-04 24:00") << QString() << "2026-12-04 24:00";
+        QTest::newRow("a day and a word") << QVariant("2026-12-04 ward") << QString() << "2026-12-04 ward";
         QTest::newRow("no such day") << QVariant("2026-13-40") << QString() << "2026-13-40";
         QTest::newRow("a reference like a date") << QVariant("2026-12-04-01") << QString() << "2026-12-04-01";
         QTest::newRow("a number through its mask") << QVariant("1234.5") << "#,##0.00"
@@ -483,13 +477,11 @@ private slots:
         QVERIFY(text.contains(QRegularExpression("TOTAL\\s+25.00")));
     }
 
-    // The viewer tells the page it shows and shows it as it prints, scrolled to with the keys or jumped to from
-    // the group tree; a page is painted as it comes into view.
+    // The viewer tells the page it shows and shows it as it prints, scrolled to with the keys or gone to with a
+    // click in the group tree; a page is painted as it comes into view.
     void theViewerShowsThePageItWasTakenTo() {
         Fixture f;
-        for (int i = 0; i < 200; ++i)
-            f.exec("INSERT INTO tbPharmaChargePrint (Nurse, Description, Quantity) VALUES (?, ?, ?)",
-                   {i < 150 ? "ANNE" : "BEA", QString("ITEM %1").arg(i, 3, 10, QChar('0')), 1});
+        addWardLines(f, {{"ANNE", 150}, {"BEA", 50}});
         QTemporaryDir dir;
         writeFile(dir.filePath("List.rpt"), kWardList);
         QStringList told;
@@ -511,7 +503,6 @@ private slots:
             const QList<QTreeWidgetItem*> bea = tree->findItems("Nurse BEA", Qt::MatchExactly);
             QCOMPARE(bea.size(), 1);
             QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(bea.first()).center());
-            QTest::keyClick(tree, Qt::Key_Return);
             told << number->text();
             groupPage = view->currentPage();
             const auto [shown, printed] = shownAndPrinted(view, groupPage - 1);

@@ -46,6 +46,7 @@
 #include "suite/PatientService.h"
 #include "support/TestRegistry.h"
 
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -139,6 +140,9 @@ struct EntryWindow {
     std::function<void(const QString& price)> changePrice;
     double discountPercent = 0;
     std::function<void()> save;
+    // The button `save` clicks, and the answers its save asks for.
+    QPushButton* saveButton = nullptr;
+    std::function<void()> answerSave = [] {};
     // The field the window shows as the line's amount.
     EntryField amountField = EntryField::Amount;
     // What a posting writes: the stock card, or the cash assessment; which of its rows.
@@ -160,6 +164,15 @@ struct EntryWindow {
         QVERIFY(editor->txtEntry->isVisible());
         editor->txtEntry->selectAll();
         QTest::keyClicks(editor->txtEntry, typed);
+    }
+    // Presses the save's access key where the focus is, as the pharmacist does.
+    void saveByKey() const {
+        const QKeySequence key = QKeySequence::mnemonic(saveButton->text());
+        QVERIFY2(!key.isEmpty(), qPrintable(saveButton->objectName()));
+        answerSave();
+        QTest::keySequence(QApplication::focusWidget(), key);
+        // The key presses the button and lets it go a moment later, when it clicks.
+        QTRY_VERIFY(!saveButton->isDown());
     }
     QString openBox() const {
         const QLineEdit* box = widget->findChild<GridCellEditor*>()->txtEntry;
@@ -234,6 +247,7 @@ EntryWindow manual(QLineEdit* (*idBox)(W&), const QString& id, const Stocks& sto
     };
     e.doctor = w->txtDocCode;
     e.save = [w] { click(w->cmdSave); };
+    e.saveButton = w->cmdSave;
     return e;
 }
 
@@ -259,6 +273,7 @@ EntryWindow employee(const Stocks& stocks) {
         test::commitCell(*w, row, column, text);
     };
     e.save = [w] { click(w->cmdSave); };
+    e.saveButton = w->cmdSave;
     return e;
 }
 
@@ -278,6 +293,7 @@ EntryWindow company(const std::function<void(W&)>& find, const Stocks& stocks) {
     };
     e.doctor = w->txtDocCode;
     e.save = [w] { click(w->cmdSave); };
+    e.saveButton = w->cmdSave;
     return e;
 }
 
@@ -311,6 +327,7 @@ EntryWindow cashSale(bool standAlone, const Stocks& stocks, bool preNumbered = f
         test::typeInCell(*w, row, column, text);
     };
     e.save = [w] { click(w->cmdSave); };
+    e.saveButton = w->cmdSave;
     e.amountField = EntryField::SaleAmount;
     if (!standAlone) e.posted = QStringLiteral("BILLING..tbCashAssessment");
     return e;
@@ -346,6 +363,7 @@ EntryWindow noteSale(const Stocks& stocks) {
         QTest::keyClick(w->txtEntry, Qt::Key_Return);
     };
     e.save = [w] { click(w->cmdPrintSave); };
+    e.saveButton = w->cmdPrintSave;
     return e;
 }
 
@@ -364,6 +382,7 @@ EntryWindow replacement(const Stocks& stocks) {
         QTest::keyClick(w->txtEntry, Qt::Key_Return);
     };
     e.save = [w] { click(w->cmdSave); };
+    e.saveButton = w->cmdSave;
     return e;
 }
 
@@ -421,6 +440,7 @@ EntryWindow requestLike(std::shared_ptr<test::Fixture> f, std::shared_ptr<W> w, 
     };
     e.discountPercent = 20;
     e.save = [w] { click(w->cmdSave); };
+    e.saveButton = w->cmdSave;
     return e;
 }
 
@@ -497,6 +517,7 @@ EntryWindow unitDose(const Stocks& stocks) {
         w->refreshButtons();
         click(w->cmdSave);
     };
+    e.saveButton = w->cmdSave;
     return e;
 }
 
@@ -527,6 +548,7 @@ EntryWindow takingBack(std::shared_ptr<test::Fixture> f, std::shared_ptr<W> w, c
     e.grid = w->flexMSEntry;
     e.type = typingOnTakenItem(w.get(), w->flexMSEntry, code);
     e.save = [w] { click(w->cmdSave); };
+    e.saveButton = w->cmdSave;
     e.postedRows = QStringLiteral("PostOrReturn = 2");
     return e;
 }
@@ -585,8 +607,11 @@ EntryWindow stationReturnOf(const QStringList& items) {
     // The window lists the request's lines in its own order.
     EntryWindow e = takingBack(f, w, w->lines->line(1).itemCode.trimmed(), code, returned);
     if (items.size() > 1) e.second = w->lines->line(2).itemCode.trimmed();
-    e.save = [w] {
-        Prompt::queueAnswer(Prompt::Answer::Ok);
+    const auto confirm = [] { Prompt::queueAnswer(Prompt::Answer::Ok); };
+    e.answerSave = confirm;
+    e.saveButton = w->cmdSave;
+    e.save = [w, confirm] {
+        confirm();
         click(w->cmdSave);
     };
     return e;
@@ -638,6 +663,10 @@ enum class Sequence {
     EscapeInTheBox,
     QuantityInTheBoxAtSave,
     RefusedQuantityInTheBoxAtSave,
+    QuantityInTheBoxAtSaveKey,
+    RefusedQuantityInTheBoxAtSaveKey,
+    FirstQuantityInTheBoxAtSaveKey,
+    ItemInTheBoxAtSaveKey,
     AmountBeyondAPosting,
 };
 
@@ -662,30 +691,37 @@ const QList<Sequence> kUndosed{Sequence::ItemAfterQuantity, Sequence::ItemAfterQ
                                Sequence::AmountBeyondAPosting};
 
 // A window of free lines: the pharmacist may start on any of them.
-const QList<Sequence> kFreeLines{Sequence::DoctorWithoutEnter, Sequence::DosageOnAnEmptyLine};
+const QList<Sequence> kFreeLines{Sequence::DoctorWithoutEnter, Sequence::DosageOnAnEmptyLine,
+                                 Sequence::ItemInTheBoxAtSaveKey};
 
 // Save clicked while the entry box still holds a typed quantity: every entry window.
 const QList<Sequence> kBoxAtSave{Sequence::QuantityInTheBoxAtSave, Sequence::RefusedQuantityInTheBoxAtSave};
+// The same with the save's access key: every window whose save has one.
+const QList<Sequence> kBoxAtSaveKey{Sequence::QuantityInTheBoxAtSaveKey, Sequence::RefusedQuantityInTheBoxAtSaveKey,
+                                    Sequence::FirstQuantityInTheBoxAtSaveKey};
 
 QList<Row> windows() {
     return {
-        {"manual in-patient", manualInpatient, kDosed + kFreeLines + kBoxAtSave},
-        {"manual out-patient", manualOutpatient, kDosed + kFreeLines + kBoxAtSave},
-        {"company in-patient", companyInpatient, kDosed + kFreeLines + kBoxAtSave},
-        {"company out-patient", companyOutpatient, kDosed + kFreeLines + kBoxAtSave},
-        {"employee", employee, kDosed + QList{Sequence::DosageOnAnEmptyLine} + kBoxAtSave},
-        {"ward request in-patient", wardRequest, kRequested + kBoxAtSave},
-        {"ward request out-patient (E.R.)", visitRequest, kRequested + kBoxAtSave},
-        {"take-home", takeHome, kRequested + kBoxAtSave},
+        {"manual in-patient", manualInpatient, kDosed + kFreeLines + kBoxAtSave + kBoxAtSaveKey},
+        {"manual out-patient", manualOutpatient, kDosed + kFreeLines + kBoxAtSave + kBoxAtSaveKey},
+        {"company in-patient", companyInpatient, kDosed + kFreeLines + kBoxAtSave + kBoxAtSaveKey},
+        {"company out-patient", companyOutpatient, kDosed + kFreeLines + kBoxAtSave + kBoxAtSaveKey},
+        {"employee", employee, kDosed + QList{Sequence::DosageOnAnEmptyLine} + kBoxAtSave + kBoxAtSaveKey},
+        {"ward request in-patient", wardRequest, kRequested + kBoxAtSave + kBoxAtSaveKey},
+        {"ward request out-patient (E.R.)", visitRequest, kRequested + kBoxAtSave + kBoxAtSaveKey},
+        {"take-home", takeHome, kRequested + kBoxAtSave + kBoxAtSaveKey},
         // The unit dose takes a dose of 0 as typed: no typed quantity of it is refused.
-        {"unit dose", unitDose, kDosed + QList{Sequence::QuantityInTheBoxAtSave}},
-        {"cash assessment", cashAssessment, kUndosed + kBoxAtSave},
-        {"stand-alone sale", standAloneSale, kUndosed + kBoxAtSave},
-        {"note sale", noteSale, kUndosed + kBoxAtSave},
-        {"replacement", replacement, kUndosed + kBoxAtSave},
-        {"return in-patient", returnInpatient, kBoxAtSave},
-        {"return out-patient", returnOutpatient, kBoxAtSave},
-        {"station return", stationReturn, kBoxAtSave},
+        {"unit dose", unitDose,
+         kDosed + QList{Sequence::QuantityInTheBoxAtSave, Sequence::QuantityInTheBoxAtSaveKey,
+                        Sequence::FirstQuantityInTheBoxAtSaveKey}},
+        {"cash assessment", cashAssessment, kUndosed + kBoxAtSave + kBoxAtSaveKey},
+        {"stand-alone sale", standAloneSale, kUndosed + kBoxAtSave + kBoxAtSaveKey},
+        {"note sale", noteSale, kUndosed + kBoxAtSave + kBoxAtSaveKey},
+        {"replacement", replacement, kUndosed + kBoxAtSave + kBoxAtSaveKey},
+        {"return in-patient", returnInpatient, kBoxAtSave + kBoxAtSaveKey},
+        {"return out-patient", returnOutpatient, kBoxAtSave + kBoxAtSaveKey},
+        {"station return", stationReturn, kBoxAtSave + kBoxAtSaveKey},
+        // The credit advice's save has no access key.
         {"credit advice", creditAdvice, kBoxAtSave},
     };
 }
@@ -733,6 +769,10 @@ const char* sequenceName(Sequence s) {
     case Sequence::EscapeInTheBox: return "Esc in the entry box";
     case Sequence::QuantityInTheBoxAtSave: return "a quantity typed over and Save clicked without Enter";
     case Sequence::RefusedQuantityInTheBoxAtSave: return "a refused quantity typed over and Save clicked";
+    case Sequence::QuantityInTheBoxAtSaveKey: return "a quantity typed over and the save key pressed in the box";
+    case Sequence::RefusedQuantityInTheBoxAtSaveKey: return "a refused quantity typed over and the save key pressed";
+    case Sequence::FirstQuantityInTheBoxAtSaveKey: return "a line's first quantity typed and the save key pressed";
+    case Sequence::ItemInTheBoxAtSaveKey: return "an item typed on an empty line and the save key pressed";
     case Sequence::AmountBeyondAPosting: return "a quantity whose amount no posting holds";
     }
     return "";
@@ -834,32 +874,81 @@ void escapeAsksFirst(const EntryWindow& w) {
 }
 
 // What stands typed in the open box when Save is clicked posts as Enter would have posted it.
-void quantityInTheBoxAtSave(const Opener& open) {
-    QPair<double, double> entered;
-    {
-        const EntryWindow w = open({});
-        w.item(w.first);
-        w.quantity("4");
+// Save clicked, or its access key pressed in the box.
+void saveFromTheBox(const EntryWindow& w, bool byKey) {
+    if (byKey)
+        w.saveByKey();
+    else
         w.save();
-        entered = w.postedOf(w.first);
-    }
+}
+
+// What a line of 4 entered with Enter posts (quantity, amount).
+QPair<double, double> postedForFour(const Opener& open) {
+    const EntryWindow w = open({});
+    w.item(w.first);
+    w.quantity("4");
+    w.save();
+    return w.postedOf(w.first);
+}
+
+void quantityInTheBoxAtSave(const Opener& open, bool byKey) {
+    const QPair<double, double> entered = postedForFour(open);
     QCOMPARE(entered.first, 4.0);
     resetAnswers();
     const EntryWindow w = open({});
     w.item(w.first);
     w.quantity("3");
     w.typeWithoutEnter(1, w.quantityColumn, "4");
-    w.save();
-    QCOMPARE(w.postedOf(w.first), entered);
+    saveFromTheBox(w, byKey);
+    QVERIFY2(w.postedOf(w.first) == entered, qPrintable(Prompt::shownTexts().join(u'\n')));
+}
+
+// A line's quantity typed into the box and never entered: the save key posts it, as Enter then Save would.
+void firstQuantityInTheBoxAtSaveKey(const Opener& open) {
+    const QPair<double, double> entered = postedForFour(open);
+    resetAnswers();
+    const EntryWindow w = open({});
+    w.item(w.first);
+    w.typeWithoutEnter(1, w.quantityColumn, "4");
+    w.saveByKey();
+    QVERIFY2(w.postedOf(w.first) == entered, qPrintable(Prompt::shownTexts().join(u'\n')));
+}
+
+// The first line entered, with a quantity of 3, and made the current line.
+void enterFirstLine(const EntryWindow& w) {
+    w.item(w.first);
+    w.quantity("3");
+    w.grid->setCurrentCell(0, w.quantityColumn);
+}
+
+// The line grid with the focus and no box open, as after a click on a cell the box never opens on.
+void gridAlone(const EntryWindow& w) {
+    w.widget->findChild<GridCellEditor*>()->hideEditors();
+    w.grid->setFocus();
+    QVERIFY(w.grid->hasFocus());
+}
+
+// An item typed on an empty line: the save key takes it, and with no line complete it saves nothing and says
+// so, in the box as on the grid.
+void itemInTheBoxAtSaveKey(const EntryWindow& w) {
+    w.typeWithoutEnter(1, w.codeColumn, w.first);
+    w.saveByKey();
+    QCOMPARE(w.line().itemCode.trimmed(), w.first);
+    const QString told = QStringLiteral("Nothing was saved. No line is complete yet.");
+    QCOMPARE(Prompt::shownTexts(), QStringList{told});
+    gridAlone(w);
+    w.saveByKey();
+    QCOMPARE(Prompt::shownTexts(), QStringList(2, told));
+    QCOMPARE(w.fixture->count(w.posted), 0);
 }
 
 // A quantity the window refuses is told, the box keeps it, and the save posts nothing.
-void refusedQuantityInTheBoxAtSave(const EntryWindow& w) {
+void refusedQuantityInTheBoxAtSave(const EntryWindow& w, bool byKey) {
     w.item(w.first);
     w.quantity("3");
     w.typeWithoutEnter(1, w.quantityColumn, "0");
     const qsizetype told = Prompt::shown().size();
-    w.save();
+    saveFromTheBox(w, byKey);
     QVERIFY(Prompt::shown().size() > told);
     QCOMPARE(w.openBox(), QString("0"));
     QCOMPARE(w.line().issuedQuantity(), 3.0);
@@ -1017,6 +1106,43 @@ QList<HoldingWindow> holdingWindows() {
     };
 }
 
+// Where Tab and Shift+Tab lead from a window's line grid (the line entered, its box closed), and the
+// controls a pharmacist fills, saves and leaves by, which Tab must reach from it.
+struct TabStops {
+    const char* name;
+    Opener open;
+    QString before, after;
+    QStringList reached;
+};
+
+QList<TabStops> tabStops() {
+    const QStringList request{"txtDocCode", "cmdSave", "cmdClose"};
+    const QStringList takeBack{"txtFind", "txtDocCode", "txtRemarks", "cmdSave", "cmdClose"};
+    return {
+        {"ward request in-patient", wardRequest, "cmdPosted", "cmdCancel", request},
+        {"ward request out-patient (E.R.)", visitRequest, "cmdPosted", "cmdCancel", request},
+        {"take-home", takeHome, "cmdDocCode", "cmdCancel", request},
+        {"unit dose", unitDose, "Option1", "flexMSHPrevious", {"Option1", "cmdSave", "cmdClose"}},
+        {"cash assessment",
+         cashAssessment,
+         "txtDoctor",
+         "txtDiscount",
+         {"chkInPatient", "txtPatName", "txtDoctorID", "chkTypeA", "txtCheckerID", "cmdSave", "cmdClose"}},
+        {"return in-patient", returnInpatient, "cmdDocCode", "cmdClearRow", takeBack},
+        {"return out-patient", returnOutpatient, "cmdDocCode", "cmdClearRow", takeBack},
+        {"credit advice", creditAdvice, "cmdORNumber", "cmdRemoveLine", {"cmdRemoveLine", "cmdSave", "cmdClose"}},
+    };
+}
+
+QString focusName() {
+    const QWidget* w = QApplication::focusWidget();
+    return w ? w->objectName() : QStringLiteral("(none)");
+}
+
+void pressTab(bool back = false) {
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, back ? Qt::ShiftModifier : Qt::NoModifier);
+}
+
 }  // namespace
 
 Q_DECLARE_METATYPE(Opener)
@@ -1039,7 +1165,9 @@ private slots:
     void everyWindowKeepsItsLineTrue() {
         QFETCH(Opener, open);
         QFETCH(Sequence, sequence);
-        if (sequence == Sequence::QuantityInTheBoxAtSave) return quantityInTheBoxAtSave(open);
+        if (sequence == Sequence::QuantityInTheBoxAtSave) return quantityInTheBoxAtSave(open, false);
+        if (sequence == Sequence::QuantityInTheBoxAtSaveKey) return quantityInTheBoxAtSave(open, true);
+        if (sequence == Sequence::FirstQuantityInTheBoxAtSaveKey) return firstQuantityInTheBoxAtSaveKey(open);
         Stocks stocks;
         if (sequence == Sequence::ItemAfterQuantity || sequence == Sequence::ItemAfterQuantityBelowZeroForbidden)
             stocks.second = 2;
@@ -1100,8 +1228,12 @@ private slots:
             return;
         case Sequence::DosageOnAnEmptyLine: dosageOnAnEmptyLine(w); return;
         case Sequence::EscapeInTheBox: escapeAsksFirst(w); return;
-        case Sequence::QuantityInTheBoxAtSave: break;
-        case Sequence::RefusedQuantityInTheBoxAtSave: refusedQuantityInTheBoxAtSave(w); return;
+        case Sequence::QuantityInTheBoxAtSave:
+        case Sequence::QuantityInTheBoxAtSaveKey:
+        case Sequence::FirstQuantityInTheBoxAtSaveKey: break;
+        case Sequence::RefusedQuantityInTheBoxAtSave: refusedQuantityInTheBoxAtSave(w, false); return;
+        case Sequence::RefusedQuantityInTheBoxAtSaveKey: refusedQuantityInTheBoxAtSave(w, true); return;
+        case Sequence::ItemInTheBoxAtSaveKey: itemInTheBoxAtSaveKey(w); return;
         case Sequence::AmountBeyondAPosting: amountBeyondAPosting(w); return;
         }
         checkLineAgrees(w);
@@ -1210,6 +1342,68 @@ private slots:
     // Where the site asks the drug searcher for a pharmacy, a line checked and
     // priced at the regular pharmacy is issued from it, though a later line
     // was taken from the special one.
+    // Tab and Shift+Tab leave the line grid, or its open box, for the window's next and previous
+    // controls without taking what the box holds; Tab back into the grid finds the box as it was left.
+    void tabLeavesTheGrid_data() {
+        QTest::addColumn<Opener>("open");
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<QString>("after");
+        for (const TabStops& r : tabStops()) QTest::newRow(r.name) << r.open << r.before << r.after;
+    }
+    void tabLeavesTheGrid() {
+        QFETCH(Opener, open);
+        QFETCH(QString, before);
+        QFETCH(QString, after);
+        const EntryWindow w = open({});
+        enterFirstLine(w);
+        const QString quantity = w.grid->TextMatrix(1, w.quantityColumn);
+        const double amount = shownAmount(w);
+        const qsizetype told = Prompt::shown().size();
+        gridAlone(w);
+        pressTab();
+        QCOMPARE(focusName(), after);
+        gridAlone(w);
+        pressTab(true);
+        QCOMPARE(focusName(), before);
+
+        w.typeWithoutEnter(1, w.quantityColumn, "4");
+        pressTab();
+        QCOMPARE(focusName(), after);
+        QCOMPARE(w.openBox(), QString("4"));
+        pressTab(true);
+        QCOMPARE(focusName(), QString("txtEntry"));
+        QCOMPARE(w.openBox(), QString("4"));
+        pressTab(true);
+        QCOMPARE(focusName(), before);
+        QCOMPARE(w.openBox(), QString("4"));
+
+        QCOMPARE(w.grid->TextMatrix(1, w.quantityColumn), quantity);
+        QCOMPARE(shownAmount(w), amount);
+        QCOMPARE(Prompt::shown().size(), told);
+        QCOMPARE(w.postedOf(w.first).first, 0.0);
+    }
+
+    // Tab from the grid goes round the window's controls back to the grid, through every control the
+    // pharmacist fills, saves and leaves by.
+    void tabReachesWhatIsFilled_data() {
+        QTest::addColumn<Opener>("open");
+        QTest::addColumn<QStringList>("reached");
+        for (const TabStops& r : tabStops()) QTest::newRow(r.name) << r.open << r.reached;
+    }
+    void tabReachesWhatIsFilled() {
+        QFETCH(Opener, open);
+        QFETCH(QStringList, reached);
+        const EntryWindow w = open({});
+        enterFirstLine(w);
+        gridAlone(w);
+        QStringList round;
+        for (pressTab(); round.size() < 50 && !w.grid->isAncestorOf(QApplication::focusWidget()); pressTab())
+            round << focusName();
+        QVERIFY2(w.grid->isAncestorOf(QApplication::focusWidget()), qPrintable(round.join(u' ')));
+        for (const QString& control : reached)
+            QVERIFY2(round.contains(control), qPrintable(control + " is not reached: " + round.join(u' ')));
+    }
+
     void eachLineIsIssuedWhereItWasChecked_data() {
         QTest::addColumn<Opener>("open");
         for (const Row& r : pharmacyWindows()) QTest::newRow(r.name) << r.open;

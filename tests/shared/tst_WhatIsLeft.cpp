@@ -1,3 +1,4 @@
+#include "app/LinePricing.h"
 #include "platform/Currency.h"
 #include "shared/entry/WhatIsLeft.h"
 #include "support/TestRegistry.h"
@@ -8,6 +9,7 @@ using namespace tablora;
 
 using Parts = QList<double>;
 Q_DECLARE_METATYPE(Parts)
+Q_DECLARE_METATYPE(tablora::UnitCharge)
 
 // Requested less served: a row served in parts gives exactly its whole, in
 // quantity and in money, and refuses what goes beyond it.
@@ -37,17 +39,19 @@ private slots:
         QVERIFY(!row.takes(0.0001));
     }
 
-    // At a unit price the parts charge what the whole quantity charges at that price.
+    // The parts charge what the whole quantity charges at that price.
     void partsAtAPriceSumToTheWhole_data() {
-        QTest::addColumn<double>("price");
+        QTest::addColumn<UnitCharge>("price");
         QTest::addColumn<Parts>("parts");
         QTest::addColumn<QString>("whole");
-        QTest::newRow("a third of a centavo") << 0.3333 << Parts{1, 1, 1} << "1.00";
-        QTest::newRow("fractions") << 10.0 << Parts{0.5, 2.5, 1} << "40.00";
-        QTest::newRow("halves") << 0.125 << Parts{1, 1, 1, 1} << "0.50";
+        QTest::newRow("a third of a centavo") << UnitCharge{0.3333} << Parts{1, 1, 1} << "1.00";
+        QTest::newRow("fractions") << UnitCharge{10.0} << Parts{0.5, 2.5, 1} << "40.00";
+        QTest::newRow("halves") << UnitCharge{0.125} << Parts{1, 1, 1, 1} << "0.50";
+        QTest::newRow("a fixed charge") << UnitCharge{10.0, 12.5} << Parts{1, 2} << "37.50";
+        QTest::newRow("without the VAT") << UnitCharge{3.60, 0, true} << Parts{4, 6} << "32.14";
     }
     void partsAtAPriceSumToTheWhole() {
-        QFETCH(double, price);
+        QFETCH(UnitCharge, price);
         QFETCH(Parts, parts);
         QFETCH(QString, whole);
         EarlierRow row{0, 0};

@@ -350,6 +350,7 @@ void frmCashEntry::buildLayout() {
     cmdPrintSave = button("cmdPrintSave", QStringLiteral("Save && &Print"), QStringLiteral("Print/Save Entry"), this);
     cmdSave = button("cmdSave", QStringLiteral("&Save"), QStringLiteral("Save Entry"), this);
     cmdClose = button("cmdClose", QStringLiteral("Close"), {}, this);
+    editor->setSaveButtons({cmdPrintPreview, cmdPrintSave, cmdSave});
     buttons->addWidget(cmdClearRow);
     buttons->addWidget(cmdClearAll);
     buttons->addStretch();

@@ -2,6 +2,7 @@
 #include "app/mdlMain.h"
 #include "database/Database.h"
 #include "platform/AppError.h"
+#include "platform/DateBox.h"
 #include "platform/Prompt.h"
 #include "platform/RunState.h"
 #include "platform/WindowFont.h"
@@ -10,7 +11,6 @@
 #include "suite/SessionLogin.h"
 
 #include <QApplication>
-#include <QDateEdit>
 #include <QGridLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -29,10 +29,11 @@ frmCashReport::frmCashReport(QWidget* parent) : QDialog(parent) {
     optCurrent = new QRadioButton(QStringLiteral("Current Encoder"), this);
     optAll = new QRadioButton(QStringLiteral("All"), this);
     optCurrent->setChecked(true);
-    dpReportDate = new QDateEdit(db().serverNow().date(), this);
+    const QDate today = db().serverNow().date();
+    dpReportDate = new DateBox(this);
     dpReportDate->setObjectName(QStringLiteral("dpReportDate"));
-    dpReportDate->setCalendarPopup(true);
-    dpReportDate->setMaximumDate(db().serverNow().date());
+    dpReportDate->setMaximumDate(today);
+    dpReportDate->setDate(today);
     cmdGenerate = new QPushButton(QStringLiteral("&Generate Report"), this);
     cmdClose = new QPushButton(QStringLiteral("&Close"), this);
     auto* label = new QLabel(QStringLiteral("&Report Date"), this);

@@ -133,6 +133,7 @@ void frmCashReplace::buildLayout() {
     cmdSave = commandButton(QStringLiteral("cmdSave"), QStringLiteral("&Save"), QStringLiteral("Save Entry"), this);
     cmdClose = commandButton(QStringLiteral("cmdClose"), QStringLiteral("&Close"), QStringLiteral("Close this Window"),
                              this);
+    editor->setSaveButtons({cmdPrintSave, cmdSave});
     auto* bottom = new QHBoxLayout;
     bottom->addWidget(Frame3);
     bottom->addStretch();

@@ -120,6 +120,7 @@ void frmEntryCash::buildLayout() {
                                  QStringLiteral("Print/Save Entry"), this);
     cmdClose = commandButton(QStringLiteral("cmdClose"), QStringLiteral("&E&xit"), QStringLiteral("Close this Window"),
                              this);
+    editor->setSaveButtons({cmdPrintSave});
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(cmdPrintSave);

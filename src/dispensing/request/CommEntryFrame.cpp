@@ -66,6 +66,9 @@ CommEntryFrame::CommEntryFrame(const CommEntryShape& shape, QWidget* parent) : Q
     buildLineBox();
     m_layout->addWidget(Frame1, 1);
     buildCommands();
+    // The header's doctor, then the list's own row and its lines, as they read from the top.
+    setTabOrder(cmdDocCode, cmdPosted);
+    setTabOrder(cmdPosted, m_grid);
     connectFrame();
     timerB = new QTimer(this);
     timerB->setObjectName(QStringLiteral("timerB"));
@@ -212,6 +215,8 @@ void CommEntryFrame::buildCommands() {
     cmdSave = commandButton(QStringLiteral("cmdSave"), QStringLiteral("&Save"), QStringLiteral("Save Entry"), this);
     cmdClose = commandButton(QStringLiteral("cmdClose"), QStringLiteral("E&xit"), QStringLiteral("Close this Window"),
                              this);
+    editor->setSaveButtons({cmdPrintSave, cmdSave});
+    editor->saveBlocked = [this] { return m_patientLoaded ? lines->saveBlockedText(gCheckBarcode) : QString(); };
 }
 
 void CommEntryFrame::addCommandRow(const QList<QPushButton*>& left, const QList<QPushButton*>& right) {
@@ -298,7 +303,7 @@ void CommEntryFrame::refreshSaveButtons() {
 }
 
 void CommEntryFrame::explainSaveButtons() {
-    const QString blocked = m_patientLoaded ? lines->saveBlockedText(gCheckBarcode) : QString();
+    const QString blocked = editor->saveBlocked();
     explainButton(cmdPrintSave, QStringLiteral("Print/Save Entry"), blocked);
     explainButton(cmdSave, QStringLiteral("Save Entry"), blocked);
 }

@@ -53,9 +53,9 @@ const CommEntryShape kTakeHomeShape{QStringLiteral("frmCommEntryPres"),
 }  // namespace
 
 frmCommEntryPres::frmCommEntryPres(QWidget* parent) : CommEntryFrame(kTakeHomeShape, parent), flexMSEntry(lineGrid()) {
-    // Out of sight, the posted-list button still answers its access key; Tab reaches it after the header.
+    // Out of sight, the posted-list button still answers its access key; Tab passes it by.
     cmdPosted->setFixedSize(0, 0);
-    setTabOrder(txtDiscount, cmdPosted);
+    cmdPosted->setFocusPolicy(Qt::NoFocus);
     buildCommandRow();
     connect(txtDocCode, &QLineEdit::returnPressed, this, &frmCommEntryPres::cmdDocCode_Click);
     connect(flexMSEntry, &FlexGrid::DblClick, this, &frmCommEntryPres::flexMSEntry_DblClick);
@@ -92,8 +92,7 @@ void frmCommEntryPres::buildCommandRow() {
 }
 
 LinePricing frmCommEntryPres::pricing() const {
-    return LinePricing(PricingContext::forAdmission(PricedEntry::WardRequest, admission(),
-                                                    leadingNumber(lblMarkUp->text()), m_locationID));
+    return LinePricing(PricingContext::forTakeHome(admission(), leadingNumber(lblMarkUp->text()), m_locationID));
 }
 
 void frmCommEntryPres::clearHeader() {
@@ -235,11 +234,12 @@ void frmCommEntryPres::takeDrug(EntryLine& line) const {
 }
 
 void frmCommEntryPres::writeAmount(EntryLine& line) const {
-    const double price = line.fixedCharge.value_or(0) != 0 ? *line.fixedCharge : line.unitPrice.value_or(0);
+    const UnitCharge charge = pricing().unitCharge(line.itemCode, line.unitPrice.value_or(0),
+                                                   line.fixedCharge.value_or(0));
     // The part issued now charges what the units served with it charge less what was charged before.
     const EarlierRow row{line.requested.value_or(0), line.servedBefore};
-    const Currency amount = row.partAt(price, line.issuedQuantity());
-    line.servedBeforeAmount = row.servedAt(price);
+    const Currency amount = row.partAt(charge, line.issuedQuantity());
+    line.servedBeforeAmount = row.servedAt(charge);
     // A discounted line takes its discount again on the new amount, running on from the units before.
     putAmount(line, amount, leadingNumber(txtDiscount->text()));
 }

@@ -155,6 +155,7 @@ void frmUDEntry::buildLayout() {
     cmdPrintSave = commandButton(QStringLiteral("cmdPrintSave"), QStringLiteral("&Print"), this);
     cmdSave = commandButton(QStringLiteral("cmdSave"), QStringLiteral("&Save"), this);
     cmdClose = commandButton(QStringLiteral("cmdClose"), QStringLiteral("E&xit"), this);
+    editor->setSaveButtons({cmdPrintSave, cmdSave});
     for (QPushButton* b : {cmdCancel, cmdDiscontinue, cmdPosted}) buttons->addWidget(b);
     buttons->addStretch();
     for (QPushButton* b : {cmdPrintBarcode, cmdDrugProfile, cmdPrintSave, cmdSave, cmdClose}) buttons->addWidget(b);

@@ -167,6 +167,7 @@ QWidget* frmEntryMarkup::buildCommands() {
     connect(cmdPrintSave, &QPushButton::clicked, this, &frmEntryMarkup::cmdPrintSave_Click);
     connect(cmdSave, &QPushButton::clicked, this, &frmEntryMarkup::cmdSave_Click);
     connect(cmdClose, &QPushButton::clicked, this, &frmEntryMarkup::cmdClose_Click);
+    editor->setSaveButtons({cmdPrintSave, cmdSave});
     return row;
 }
 

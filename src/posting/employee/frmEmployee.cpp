@@ -197,8 +197,8 @@ QWidget* frmEmployee::buildTotals() {
     lblNet = valueLabel(row, QStringLiteral("lblNet"));
     box->addWidget(chkTypeA);
     box->addWidget(TypeA);
-    auto* discountCaption = named(new QLabel(QStringLiteral("Di&scount"), row), QStringLiteral("lblDiscountCaption"));
-    discountCaption->setBuddy(txtDiscount);
+    // Alt+S is Save's: the read-only discount box has no key of its own.
+    auto* discountCaption = named(new QLabel(QStringLiteral("Discount"), row), QStringLiteral("lblDiscountCaption"));
     box->addWidget(discountCaption);
     box->addWidget(txtDiscount);
     box->addWidget(named(new QLabel(QStringLiteral("%"), row), QStringLiteral("lblPercent")));
@@ -234,6 +234,7 @@ QWidget* frmEmployee::buildCommands() {
     connect(cmdSave, &QPushButton::clicked, this, &frmEmployee::cmdSave_Click);
     connect(cmdPrintSave, &QPushButton::clicked, this, &frmEmployee::cmdPrintSave_Click);
     connect(cmdClose, &QPushButton::clicked, this, &QDialog::reject);
+    editor->setSaveButtons({cmdPrintSave, cmdSave});
     return row;
 }
 

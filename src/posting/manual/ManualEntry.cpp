@@ -176,6 +176,7 @@ void ManualEntry::buildWindow(QWidget* header, QWidget* below) {
     cmdPrintSave = commandButton(QStringLiteral("cmdPrintSave"), QStringLiteral("&Print && Save"), this);
     cmdSave = commandButton(QStringLiteral("cmdSave"), QStringLiteral("&Save"), this);
     cmdClose = commandButton(QStringLiteral("cmdClose"), QStringLiteral("E&xit"), this);
+    editor->setSaveButtons({cmdPrintSave, cmdSave});
     buttons->addWidget(cmdPosted);
     buttons->addWidget(cmdClearRow);
     buttons->addStretch();

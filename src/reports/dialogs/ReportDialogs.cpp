@@ -2,6 +2,7 @@
 #include "app/mdlMain.h"
 #include "database/Database.h"
 #include "platform/AppError.h"
+#include "platform/DateBox.h"
 #include "platform/ListGrid.h"
 #include "platform/Prompt.h"
 #include "reports/engine/ReportCatalogue.h"
@@ -23,10 +24,8 @@
 namespace tablora {
 
 QDateEdit* reportDatePicker(QWidget* parent, const QString& name, const QDate& day, bool capped) {
-    auto* picker = new QDateEdit(parent);
+    auto* picker = new DateBox(parent);
     picker->setObjectName(name);
-    picker->setCalendarPopup(true);
-    picker->setDisplayFormat(QStringLiteral("MM/dd/yyyy"));
     if (capped) picker->setMaximumDate(day);
     picker->setDate(day);
     return picker;

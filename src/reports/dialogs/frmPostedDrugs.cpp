@@ -18,6 +18,22 @@
 
 namespace tablora {
 
+namespace {
+
+// The item's stock at the location at the end of the day, as the stock card keeps its balance: the
+// stock now less what the card's lines since then moved (receipts, transfers in and returns came in;
+// issues and transfers out went out).
+double stockAtEndOf(const QString& itemId, const QString& locationId, const QDate& day, double now) {
+    const QVariant movedSince = db().scalar(
+        QStringLiteral("SELECT SUM(CASE WHEN SummaryCode IN ('PC', 'RR', 'TI') THEN ISNULL(Quantity, 0) "
+                       "WHEN SummaryCode IN ('PH', 'TO') THEN -ISNULL(Quantity, 0) ELSE 0 END) FROM tbInvStockCard "
+                       "WHERE ItemID = ? AND LocationID = ? AND TransDate >= ?"),
+        {itemId, locationId, day.addDays(1)});
+    return roundHalfAway(now - movedSince.toDouble(), kQuantityDecimals);
+}
+
+}  // namespace
+
 frmPostedDrugs::frmPostedDrugs(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("frmPostedDrugs"));
     setWindowTitle(QStringLiteral("Drugs Consumption Report"));
@@ -62,8 +78,8 @@ void frmPostedDrugs::buildLayout() {
     grid->addWidget(cutOff, 1, 0, 1, 2);
     grid->addWidget(cmdGenerate, 2, 0);
     grid->addWidget(cmdClose, 2, 1);
-    connect(cmdFind, &QPushButton::clicked, this, [this] { cmdFind_Click(); });
-    connect(txtFind, &QLineEdit::returnPressed, this, [this] { cmdFind_Click(); });
+    connect(cmdFind, &QPushButton::clicked, this, [this] { runShowingError([this] { cmdFind_Click(); }); });
+    connect(txtFind, &QLineEdit::returnPressed, this, [this] { runShowingError([this] { cmdFind_Click(); }); });
     connect(txtFind, &QLineEdit::textEdited, this, [this](const QString& text) {
         const int at = txtFind->cursorPosition();
         txtFind->setText(text.toUpper());
@@ -71,6 +87,7 @@ void frmPostedDrugs::buildLayout() {
         // The drug found last no longer matches the box: find again before a report.
         cmdGenerate->setEnabled(false);
     });
+    connect(dpEnd, &QDateEdit::dateChanged, this, [this] { runShowingError([this] { showOnHand(); }); });
     connect(cmdGenerate, &QPushButton::clicked, this, [this] { cmdGenerate_Click(); });
     connect(cmdClose, &QPushButton::clicked, this, &QDialog::close);
 }
@@ -112,11 +129,17 @@ void frmPostedDrugs::cmdFind_Click() {
     strDrugName = drug.DrugName + u' ' + drug.Description;
     if (!supplier.isEmpty()) strDrugName += QStringLiteral(" (") + supplier + u')';
     // The stock on hand the report prints is the outlet's it covers.
-    const QString found = drug.DrugCode;
-    const bool stocked = gDrug->Drug.SearchDrug(found, reportOutlet(false));
-    lblDrugName[3]->setText(QString::number(stocked ? drug.Invent.StockOnHand : 0));
+    m_drugCode = drug.DrugCode;
+    const bool stocked = gDrug->Drug.SearchDrug(m_drugCode, reportOutlet(false));
+    m_onHandNow = stocked ? drug.Invent.StockOnHand : 0;
+    showOnHand();
     cmdGenerate->setEnabled(true);
     cmdGenerate->setFocus();
+}
+
+void frmPostedDrugs::showOnHand() {
+    if (m_drugCode.isEmpty()) return;
+    lblDrugName[3]->setText(QString::number(stockAtEndOf(m_drugCode, reportOutlet(false), dpEnd->date(), m_onHandNow)));
 }
 
 void frmPostedDrugs::cmdGenerate_Click() {

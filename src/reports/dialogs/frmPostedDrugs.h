@@ -30,7 +30,11 @@ public:
 private:
     void buildLayout();
     bool search(const QString& code);
+    // The found drug's stock at the outlet the report covers, at the end of the period.
+    void showOnHand();
     QString strDrugName;
+    QString m_drugCode;  // the drug found last
+    double m_onHandNow = 0;
 };
 
 }  // namespace tablora

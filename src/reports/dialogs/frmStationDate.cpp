@@ -2,11 +2,11 @@
 #include "app/GridUtils.h"
 #include "app/mdlMain.h"
 #include "database/Database.h"
+#include "platform/DateBox.h"
 #include "platform/Prompt.h"
 #include "reports/engine/frmView.h"
 
 #include <QComboBox>
-#include <QDateEdit>
 #include <QFrame>
 #include <QGridLayout>
 #include <QLabel>
@@ -27,9 +27,8 @@ frmStationDate::frmStationDate(QWidget* parent) : QDialog(parent) {
     cboStation = new QComboBox(this);
     cboStation->setObjectName(QStringLiteral("cboStation"));
     cboStation->setEditable(false);
-    dpStartDate = new QDateEdit(this);
+    dpStartDate = new DateBox(this);
     dpStartDate->setObjectName(QStringLiteral("dpStartDate"));
-    dpStartDate->setCalendarPopup(true);
     auto* line = new QFrame(this);
     line->setObjectName(QStringLiteral("Line1"));
     line->setFrameShape(QFrame::HLine);

@@ -49,8 +49,9 @@ void printToPdfFile(Report& report) {
     QString name = report.definition().title.isEmpty() ? QStringLiteral("Report") : report.definition().title;
     name.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9 _.-]")), QStringLiteral("_"));
     // Workstations printing at the same moment each get their own file.
-    const QString path = makePrivateFolder(folder) ? createUniqueFile(folder, name + u' ', QStringLiteral(".pdf"))
-                                                   : QString();
+    const QString path = makePrivateFolder(folder, {QStringLiteral("*.pdf")})
+                             ? createUniqueFile(folder, name + u' ', QStringLiteral(".pdf"))
+                             : QString();
     if (path.isEmpty()) throw AppError(kPrintFault, QStringLiteral("Report"), notSavedIn(folder) + u'.');
     QString failed;
     try {

@@ -19,6 +19,7 @@
 #include <QGridLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QStandardPaths>
 #include <QStyle>
@@ -70,17 +71,18 @@ frmView::frmView(QWidget* parent) : QDialog(parent) {
 
     cmdPrint = new QPushButton(QStringLiteral("&Print"), this);
     cmdPrint->setObjectName(QStringLiteral("cmdPrint"));
-    cmdPrint->setGeometry(58, 24, 64, 22);
     cmdMore = new QPushButton(QStringLiteral("&More"), this);
     cmdMore->setObjectName(QStringLiteral("cmdMore"));
-    cmdMore->setGeometry(124, 24, 64, 22);
-    for (QPushButton* b : {cmdPrint, cmdMore}) b->setAutoDefault(false);
+    // On the viewer's toolbar, where they cover neither its tools nor the group tree.
+    for (QPushButton* b : {cmdPrint, cmdMore}) {
+        b->setAutoDefault(false);
+        CRViewer1->addLeadingTool(b);
+    }
 
     pctMore = new QWidget(this);
     pctMore->setObjectName(QStringLiteral("pctMore"));
     pctMore->setAutoFillBackground(true);
     pctMore->setStyleSheet(QStringLiteral("#pctMore { background: white; }"));
-    pctMore->move(124, 48);
     auto* grid = new QGridLayout(pctMore);
     imgPrint = moreButton(pctMore, grid, QStringLiteral("imgPrint"),
                           QStringLiteral("Print report without closing the report window"), 0);
@@ -91,10 +93,14 @@ frmView::frmView(QWidget* parent) : QDialog(parent) {
     // As large as its captions need, whatever the font.
     pctMore->adjustSize();
     pctMore->hide();
-    for (QWidget* w : {static_cast<QWidget*>(cmdPrint), static_cast<QWidget*>(cmdMore), pctMore}) w->raise();
 
     connect(cmdPrint, &QPushButton::clicked, this, [this] { cmdPrint_Click(); });
-    connect(cmdMore, &QPushButton::clicked, this, [this] { pctMore->setVisible(!pctMore->isVisible()); });
+    connect(cmdMore, &QPushButton::clicked, this, [this] {
+        // The panel opens under its button.
+        pctMore->move(cmdMore->mapTo(this, QPoint(0, cmdMore->height())));
+        pctMore->raise();
+        pctMore->setVisible(!pctMore->isVisible());
+    });
     connect(imgPrint, &QToolButton::clicked, this, [this] { imgPrint_Click(); });
     connect(imgExcel, &QToolButton::clicked, this, [this] { exportWithDialog(true); });
     connect(imgRTF, &QToolButton::clicked, this, [this] { exportWithDialog(false); });
@@ -219,7 +225,7 @@ void frmView::OpenCatalogueEntry(qint16 code) {
                 break;
             }
     }
-    if (entry.hidesGroupTree) CRViewer1->setGroupTreeVisible(false);
+    CRViewer1->setGroupTreeVisible(!entry.hidesGroupTree);
 }
 
 void frmView::SetLogOnInfo() {
@@ -293,7 +299,8 @@ void frmView::keyPressEvent(QKeyEvent* event) {
 }
 
 bool frmView::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::KeyPress) {
+    // Enter in the page box goes to the page typed there.
+    if (event->type() == QEvent::KeyPress && watched != CRViewer1->pageBox()) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {
             reject();
@@ -310,6 +317,7 @@ void frmView::done(int result) {
 
 void frmView::unload() {
     CRViewer1->setReport(nullptr);
+    CRViewer1->setGroupTreeVisible(true);
     m_report.reset();
     m_handedOver.reset();
     pctMore->hide();

@@ -162,6 +162,7 @@ void frmReturn::buildLayout() {
     cmdEntry = editor->cmdEntry;
     UpDown = editor->UpDown;
     editor->setCommit(rcol::Quantity, [this](const QString& typed) { commitQuantity(typed); });
+    editor->setSaveButtons({cmdPrintSave, cmdSave});
     connect(editor, &GridCellEditor::lookupRequested, this, &frmReturn::cmdEntry_Click);
     connect(editor, &GridCellEditor::cellEntered, this, &frmReturn::refreshButtons);
     connect(editor, &GridCellEditor::focusHandled, this, &frmReturn::refreshButtons);

@@ -4,6 +4,7 @@
 #include "app/mdlMain.h"
 #include "database/Database.h"
 #include "platform/AppError.h"
+#include "platform/DateBox.h"
 #include "platform/FlexGrid.h"
 #include "platform/Numbers.h"
 #include "platform/Prompt.h"
@@ -11,7 +12,6 @@
 #include "returns/return/ReturnRules.h"
 #include "shared/entry/PostingSequence.h"
 
-#include <QDateEdit>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -47,10 +47,8 @@ frmListPharmaCommunication::frmListPharmaCommunication(QWidget* parent) : QDialo
     optUnRet = option(QStringLiteral("optUnRet"), QStringLiteral("UnConfirmed"), this);
     optRet = option(QStringLiteral("optRet"), QStringLiteral("Confirmed"), this);
     optAll = option(QStringLiteral("optAll"), QStringLiteral("ALL"), this);
-    dtDate = new QDateEdit(this);
+    dtDate = new DateBox(this);
     dtDate->setObjectName(QStringLiteral("dtDate"));
-    dtDate->setCalendarPopup(true);
-    dtDate->setDisplayFormat(QStringLiteral("MM/dd/yyyy"));
     txtSearch = new QLineEdit(this);
     txtSearch->setObjectName(QStringLiteral("txtSearch"));
     cmdSearch = new QPushButton(QStringLiteral("..."), this);

@@ -170,6 +170,7 @@ void frmPostReturn::buildLayout() {
     editor->setCommit(pcol::Returned, [this](const QString& typed) { commitQuantity(typed); });
     // Close drops the edited lines unasked: Esc only leads to it.
     editor->escapeFocuses(cmdClose);
+    editor->setSaveButtons({cmdPrintSave, cmdSave});
     // A click anywhere on a line edits its returned quantity.
     connect(flexMSEntry, &QTableWidget::cellClicked, this, [this](int row) { openEditorOn(row + 1); });
     connect(cmdRemoveItem, &QPushButton::clicked, this, &frmPostReturn::cmdRemoveItem_Click);

@@ -5,11 +5,14 @@
 #include "platform/FlexGrid.h"
 #include "platform/Geometry.h"
 #include "platform/Numbers.h"
+#include "platform/Prompt.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
+#include <QFocusEvent>
 #include <QKeyEvent>
+#include <QKeySequence>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollBar>
@@ -23,6 +26,14 @@
 namespace tablora {
 
 namespace {
+// +1 for Tab, -1 for Shift+Tab, 0 for any other key; Ctrl+Tab and Alt+Tab are not the window's.
+int tabStep(const QKeyEvent* key) {
+    if (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) return 0;
+    if (key->key() == Qt::Key_Backtab) return -1;
+    if (key->key() != Qt::Key_Tab) return 0;
+    return key->modifiers() & Qt::ShiftModifier ? -1 : 1;
+}
+
 bool isModifierKey(int key) {
     switch (key) {
     case Qt::Key_Shift:
@@ -65,6 +76,8 @@ GridCellEditor::GridCellEditor(FlexGrid* grid, const QString& windowName, QObjec
     txtEntry = new QLineEdit(host);
     txtEntry->setObjectName(QStringLiteral("txtEntry"));
     txtEntry->setStyleSheet(QStringLiteral("QLineEdit { background-color: #FFFFC0; }"));
+    // The grid and its open box are one stop of the window's tab order: Tab never lands in the box on its own.
+    txtEntry->setFocusPolicy(Qt::ClickFocus);
     cmdEntry = new QPushButton(QStringLiteral("..."), host);
     cmdEntry->setObjectName(QStringLiteral("cmdEntry"));
     cmdEntry->setFixedWidth(22);
@@ -118,7 +131,8 @@ GridCellEditor::GridCellEditor(FlexGrid* grid, const QString& windowName, QObjec
             clickBehaviour();
         });
     });
-    connect(grid, &FlexGrid::KeyDown, this, [this](int key, Qt::KeyboardModifiers) {
+    connect(grid, &FlexGrid::KeyDown, this, [this](int key, Qt::KeyboardModifiers modifiers) {
+        if (QAbstractButton* command = saveCommandOf(key, modifiers)) return saveByKey(command);
         reportAndEnd(handler("grdItemList_KeyDown"), [this, key](ErrorScope& s) {
             s.line(100);
             gridKeyDown(key);
@@ -386,8 +400,19 @@ void GridCellEditor::focusCloseButton() {
     if (m_closeButton->isEnabled()) m_closeButton->setFocus();
 }
 
+void GridCellEditor::leaveGrid(bool next) {
+    // The window's order runs from the grid: the grid takes the focus back quietly and the Tab as its own.
+    m_handingBack = true;
+    m_grid->setFocus();
+    m_handingBack = false;
+    QKeyEvent tab(QEvent::KeyPress, next ? Qt::Key_Tab : Qt::Key_Backtab, next ? Qt::NoModifier : Qt::ShiftModifier);
+    QApplication::sendEvent(m_grid, &tab);
+}
+
 void GridCellEditor::gridKeyDown(int key) {
     if (key == Qt::Key_Space) return emit spacePressed();
+    // A Tab no other control took opens nothing.
+    if (key == Qt::Key_Tab || key == Qt::Key_Backtab) return;
     // The window's filter gives the focus to Close; the box stays shut.
     if (key == Qt::Key_Escape && m_closeButton) return;
     // Shift, Ctrl and their kin start no edit; the next key does.
@@ -402,6 +427,11 @@ bool GridCellEditor::eventFilter(QObject* watched, QEvent* event) {
             s.line(100);
             focusBehaviour();
         });
+        // Tabbed into, the grid gives the focus to its open box, which still holds what was typed.
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+        if ((reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason) && txtEntry->isVisible() &&
+            !txtEntry->hasFocus())
+            txtEntry->setFocus(reason);
         return false;
     }
     if (m_closeButton && watched == m_closeButton->window() && event->type() == QEvent::KeyPress &&
@@ -437,12 +467,44 @@ bool GridCellEditor::refusesCharacter(const QKeyEvent* key) const {
     return false;
 }
 
+QAbstractButton* GridCellEditor::saveCommandOf(int key, Qt::KeyboardModifiers modifiers) const {
+    if (modifiers != Qt::AltModifier) return nullptr;
+    const QKeySequence pressed(QKeyCombination(modifiers, Qt::Key(key)));
+    for (QAbstractButton* b : m_saveButtons)
+        if (b->isVisibleTo(b->window()) && QKeySequence::mnemonic(b->text()) == pressed) return b;
+    return nullptr;
+}
+
+void GridCellEditor::saveByKey(QAbstractButton* command) {
+    bool taken = false;
+    reportAndEnd(handler("txtEntry_KeyPress"), [this, &taken](ErrorScope& s) {
+        s.line(100);
+        taken = commitTypedEntry();
+    });
+    // A refused value stays in the box: its commit has said why.
+    if (!taken) return;
+    if (command->isEnabled()) return command->click();
+    const QString why = saveBlocked ? saveBlocked() : QString();
+    Prompt::message(
+        QStringLiteral("Nothing was saved. ") + (why.isEmpty() ? QStringLiteral("No line is complete yet.") : why),
+        QStringLiteral("Tablora"), Prompt::Icon::Exclamation);
+}
+
 bool GridCellEditor::boxKeyPress(QKeyEvent* key) {
     if (key->key() == Qt::Key_Escape) {
         if (m_closeButton)
             focusCloseButton();
         else if (auto* dialog = qobject_cast<QDialog*>(txtEntry->window()))
             dialog->reject();
+        return true;
+    }
+    if (QAbstractButton* command = saveCommandOf(key->key(), key->modifiers())) {
+        saveByKey(command);
+        return true;
+    }
+    // Tab moves on in the window's order as from the grid; the box stays open with what was typed, uncommitted.
+    if (const int step = tabStep(key); step != 0 && m_grid->isEnabled()) {
+        leaveGrid(step > 0);
         return true;
     }
     if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {

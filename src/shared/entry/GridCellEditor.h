@@ -1,5 +1,6 @@
 #pragma once
 #include <QHash>
+#include <QList>
 #include <QObject>
 #include <QString>
 #include <QVector>
@@ -73,6 +74,11 @@ public:
     // Otherwise Esc in the box closes the window as its own Esc does, and the
     // window's guard asks about unsaved lines.
     void escapeFocuses(QAbstractButton* closeButton);
+    // The window's save commands. Their access key, pressed in the box or the grid while the command is
+    // disabled (Qt then hands the key on), takes what is typed as Save would; the command then saves once that
+    // enabled it, or the pharmacist is told why nothing was saved (saveBlocked's words, where the window has them).
+    void setSaveButtons(const QList<QAbstractButton*>& buttons) { m_saveButtons = buttons; }
+    std::function<QString()> saveBlocked;
     // The up arrow rounds halves to even before adding one; the down arrow
     // takes one only from 1 or more.
     bool halfEvenSpin = false;
@@ -127,9 +133,14 @@ private:
     void commit();
     // Runs the pending moves on the grid, giving it the focus when it has not.
     void returnToGrid();
+    // Tab or Shift+Tab in the box: the focus goes to the control after (or before) the grid.
+    void leaveGrid(bool next);
     void gridKeyDown(int key);
     bool boxKeyPress(QKeyEvent* key);
     bool refusesCharacter(const QKeyEvent* key) const;
+    // The save command whose access key this is, or none.
+    QAbstractButton* saveCommandOf(int key, Qt::KeyboardModifiers modifiers) const;
+    void saveByKey(QAbstractButton* command);
     void focusCloseButton();
     void spunTo(const QString& number);
     void moveRight();
@@ -148,6 +159,7 @@ private:
     // How often the open box was closed: a commit that closed it took its value.
     quint64 m_closings = 0;
     QAbstractButton* m_closeButton = nullptr;
+    QList<QAbstractButton*> m_saveButtons;
 };
 
 }  // namespace tablora

@@ -1,4 +1,5 @@
 #include "shared/entry/WhatIsLeft.h"
+#include "app/LinePricing.h"
 #include "platform/Numbers.h"
 
 #include <cmath>
@@ -21,13 +22,10 @@ bool EarlierRow::takes(double part) const { return units(part) > 0 && units(part
 
 bool EarlierRow::closedBy(double part) const { return units(served) + units(part) >= units(whole); }
 
-Currency EarlierRow::partAt(double unitPrice, double part) const {
-    const double upToNow = double(units(served) + units(part)) / 10000.0;
-    return Currency::fromDouble(roundProductHalfAway(unitPrice, upToNow, 2)) - servedAt(unitPrice);
+Currency EarlierRow::partAt(const UnitCharge& charge, double part) const {
+    return charge.of(double(units(served) + units(part)) / 10000.0) - servedAt(charge);
 }
 
-Currency EarlierRow::servedAt(double unitPrice) const {
-    return Currency::fromDouble(roundProductHalfAway(unitPrice, double(units(served)) / 10000.0, 2));
-}
+Currency EarlierRow::servedAt(const UnitCharge& charge) const { return charge.of(double(units(served)) / 10000.0); }
 
 }  // namespace tablora

@@ -3,6 +3,8 @@
 
 namespace tablora {
 
+struct UnitCharge;
+
 // One row of an earlier document a window serves from (a ward request, a
 // take-home line, a unit-dose order, a note's line): what the row asks for
 // and what was served of it before. Each row counts on its own, never summed
@@ -18,12 +20,12 @@ struct EarlierRow {
     bool takes(double part) const;
     // Serving the part leaves nothing of the row.
     bool closedBy(double part) const;
-    // What the part is worth at a unit price: the part's units with those
-    // before, to the centavo, less the units before, so a row served in parts
-    // charges exactly what it charges whole.
-    Currency partAt(double unitPrice, double part) const;
-    // What the units served before are worth at a unit price, to the centavo.
-    Currency servedAt(double unitPrice) const;
+    // What the part charges: the part's units with those before, to the
+    // centavo, less the units before, so a row served in parts charges
+    // exactly what it charges whole.
+    Currency partAt(const UnitCharge& charge, double part) const;
+    // What the units served before charge, to the centavo.
+    Currency servedAt(const UnitCharge& charge) const;
 };
 
 }  // namespace tablora

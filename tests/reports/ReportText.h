@@ -1,0 +1,32 @@
+#pragma once
+// What the report window shows for a report code, and the figures it prints.
+#include "platform/Prompt.h"
+#include "reports/engine/frmView.h"
+
+#include <QList>
+#include <QRegularExpression>
+#include <QString>
+
+namespace tablora::test {
+
+// The text of the report the report window shows for its inputs.
+inline QString reportText(const frmViewInputs& in) {
+    frmView& view = frmView::instance();
+    static_cast<frmViewInputs&>(view) = in;
+    QString text;
+    Prompt::queueDialog([&text](QDialog* d) {
+        if (ReportPtr r = static_cast<frmView*>(d)->report()) text = r->document().text();
+    });
+    Prompt::exec(&view);
+    return text;
+}
+
+// Every figure printed after a label ("Total: 1,234.50"), top to bottom.
+inline QList<double> figures(const QString& text, const QString& label) {
+    QList<double> found;
+    const QRegularExpression re(QRegularExpression::escape(label) + QStringLiteral("\\s*(-?[\\d,]+(?:\\.\\d+)?)"));
+    for (auto it = re.globalMatch(text); it.hasNext();) found << it.next().captured(1).remove(u',').toDouble();
+    return found;
+}
+
+}  // namespace tablora::test
