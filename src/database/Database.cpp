@@ -906,22 +906,18 @@ void Database::rollbackTransaction() {
     m_rollbackOnly = false;
     // After a failure that ended the transaction nothing is left to roll back (the server would refuse
     // the ROLLBACK), and the save's lock wait stays set on the connection until a look-up sets its own.
-    if (std::exchange(m_workEnded, false)) {
-        if (runsFilesTransaction()) setBusyWait(lookUpWait());
-    } else {
-        // A rollback that fails leaves nothing to undo; its error is not what failed the save.
-        const std::optional<StatementFailure> cause = m_lastFailure;
-        try {
-            sendTransactionBatch(QStringLiteral("ROLLBACK TRANSACTION"), lookUpWait());
-            if (runsFilesTransaction()) {
-                QSqlQuery q(m_db);
-                q.exec(QStringLiteral("ROLLBACK"));
-                setBusyWait(lookUpWait());
-            }
-        } catch (const AppError&) {
+    // A rollback that fails leaves nothing to undo; its error is not what failed the save.
+    const bool ended = std::exchange(m_workEnded, false);
+    const std::optional<StatementFailure> cause = m_lastFailure;
+    try {
+        if (!ended) sendTransactionBatch(QStringLiteral("ROLLBACK TRANSACTION"), lookUpWait());
+        if (runsFilesTransaction()) {
+            if (!ended) QSqlQuery(m_db).exec(QStringLiteral("ROLLBACK"));
+            setBusyWait(lookUpWait());
         }
-        m_lastFailure = cause;
+    } catch (const AppError&) {
     }
+    m_lastFailure = cause;
     tellLockOrder();
 }
 

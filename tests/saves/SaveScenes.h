@@ -39,6 +39,7 @@
 #include "suite/PatientService.h"
 #include "support/SourcePaths.h"
 
+#include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>

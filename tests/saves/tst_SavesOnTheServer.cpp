@@ -229,7 +229,8 @@ private slots:
         };
         read();
         TestServer server(db);
-        // The read is the first statement sent, or the third after the insert and the commit's batch.
+        // The read is the first statement sent, or the sixth: after the begin's batch (two statements),
+        // the insert and the commit's batch (two more).
         server.failStatement(before ? 1 : 6, ServerError::lockTimeout());
         bool passedOn = false;
         try {
