@@ -7,9 +7,11 @@ packages=(
   qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite libqt6sql6-odbc
   libgl1-mesa-dev libsqlite3-dev
   unixodbc-dev tdsodbc
-  libzint-dev libxlsxwriter-dev libxss-dev
+  libzint-dev libxlsxwriter-dev libxss-dev libcups2-dev
   xvfb xauth
   poppler-utils unzip
+  # The tests read the printed labels back with a real barcode decoder.
+  libzbar-dev
   # Debian's version 14: scripts/format-check.sh and scripts/tidy.sh expect it.
   clang-format clang-tidy
 )

@@ -21,7 +21,7 @@ struct Script {
     QQueue<QString> inputs;
     QQueue<QString> files;
     QQueue<Prompt::DialogHandler> dialogs;
-    QQueue<Prompt::DialogHandler> progresses;
+    QQueue<ScriptedProgress> progresses;
     QList<Prompt::Shown> shown;
 };
 
@@ -175,16 +175,19 @@ void Prompt::reset() {
     s.shown.clear();
 }
 
-void showProgress(QProgressDialog* window) {
-    Script& s = script();
+void showProgress(QProgressDialog* window, const Prompt::DialogHandler& scripted) {
     show({QStringLiteral("progress"), window->labelText(), window->windowTitle(), Prompt::Icon::None,
           Prompt::Buttons::Ok});
     window->show();
-    if (s.scripted && !s.progresses.isEmpty()) s.progresses.dequeue()(window);
+    if (scripted) scripted(window);
 }
 
-void queueProgress(const Prompt::DialogHandler& handler) { script().progresses.enqueue(handler); }
+void queueProgress(const Prompt::DialogHandler& handler, int atStep) { script().progresses.enqueue({handler, atStep}); }
 
-bool progressQueued() { return script().scripted && !script().progresses.isEmpty(); }
+std::optional<ScriptedProgress> takeScriptedProgress() {
+    Script& s = script();
+    if (!s.scripted || s.progresses.isEmpty()) return std::nullopt;
+    return s.progresses.dequeue();
+}
 
 }  // namespace tablora

@@ -14,13 +14,19 @@ constexpr int kRedrawMs = 50;
 
 }  // namespace
 
-TaskProgress::TaskProgress(QString label, int steps) : m_label(std::move(label)), m_steps(steps) { m_running.start(); }
+TaskProgress::TaskProgress(QString label, int steps) : m_label(std::move(label)), m_steps(steps) {
+    // A task with nothing to do shows nothing: the script waits for the next one.
+    if (steps > 0) m_script = takeScriptedProgress();
+    m_running.start();
+}
 
 TaskProgress::~TaskProgress() = default;
 
 bool TaskProgress::advance(int done) {
     if (!m_window) {
-        if (m_running.elapsed() < kShownAfterMs && !progressQueued()) return true;
+        // A scripted window shows at its step alone, however slow the machine running the script.
+        const bool due = m_script ? done >= m_script->atStep : m_running.elapsed() >= kShownAfterMs;
+        if (!due) return true;
         show();
     }
     if (m_window->wasCanceled()) return false;
@@ -42,7 +48,7 @@ void TaskProgress::show() {
     m_window->setAutoClose(false);
     m_window->setAutoReset(false);
     m_window->setMinimumDuration(0);
-    showProgress(m_window.get());
+    showProgress(m_window.get(), m_script ? m_script->handler : Prompt::DialogHandler());
     m_drawn.start();
 }
 

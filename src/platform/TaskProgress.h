@@ -4,10 +4,17 @@
 #include <QElapsedTimer>
 #include <QString>
 #include <memory>
+#include <optional>
 
 class QProgressDialog;
 
 namespace tablora {
+
+// A progress window as a test scripts it: the step it shows at, and the handler it is handed to.
+struct ScriptedProgress {
+    Prompt::DialogHandler handler;
+    int atStep = 0;
+};
 
 // The progress of a task the user waits for (a report read, laid out or
 // printed): once the task has run a second, a window with its bar and a
@@ -29,17 +36,21 @@ private:
     void show();
     QString m_label;
     int m_steps;
+    std::optional<ScriptedProgress> m_script;
     QElapsedTimer m_running;
     QElapsedTimer m_drawn;
     std::unique_ptr<QProgressDialog> m_window;
 };
 
 // The prompt seam's part for progress windows (kept in Prompt.cpp, with what it shows and scripts).
-// Shows a task's progress window, listed as shown with the kind "progress" and its label as text.
-void showProgress(QProgressDialog* window);
-// The next task shows its progress window at its first step, however quick it is, and hands it to the
-// handler (which may press Cancel); `Prompt::reset` forgets the handlers queued.
-void queueProgress(const Prompt::DialogHandler& handler);
-bool progressQueued();
+// Shows a task's progress window, listed as shown with the kind "progress" and its label as text,
+// and hands it to the handler a test scripted for it.
+void showProgress(QProgressDialog* window, const Prompt::DialogHandler& scripted);
+// The next task begun shows its progress window at its step `atStep` (its first by default), however
+// quick it is, and hands it to the handler (which may press Cancel); a task begun inside it does not
+// take it. `Prompt::reset` forgets the handlers queued.
+void queueProgress(const Prompt::DialogHandler& handler, int atStep = 0);
+// The script of a task that begins now; none outside a scripted run.
+std::optional<ScriptedProgress> takeScriptedProgress();
 
 }  // namespace tablora

@@ -4,19 +4,22 @@
 #include "dispensing/request/frmCommEntry.h"
 #include "platform/AppError.h"
 #include "platform/FlexGrid.h"
-#include "platform/LabelPrinter.h"
 #include "platform/Prompt.h"
 #include "platform/Settings.h"
+#include "platform/TaskProgress.h"
+#include "reports/dialogs/frmBarcodeSettings.h"
+#include "reports/engine/LabelPrinter.h"
 #include "shared/ScopedSettings.h"
 #include "shared/entry/EntryGrid.h"
 #include "shared/entry/EntryLines.h"
-#include "shared/frmBarcodeSettings.h"
 #include "support/FailingPrintouts.h"
+#include "support/RecordingPrinter.h"
 #include "support/TestRegistry.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -49,6 +52,28 @@ QString quantityLine(const Label& label) {
         if (l.text.startsWith("Qty.: ")) return l.text;
     return {};
 }
+
+// Four lines of one label each, their items carrying the codes given, in the barcode font and size stored.
+void fourLines(test::RequestFixture& f, const QStringList& codes, const QString& font, double size) {
+    SaveSetting("Tablora", "Printer", "Font", font);
+    SaveSetting("Tablora", "Printer", "FontSize", QString::number(size));
+    f.item("I04", "LOSARTAN", "50 MG", 15, 30, "480004");
+    const QStringList items{"I01", "I02", "00077", "I04"};
+    for (int i = 0; i < items.size(); ++i) {
+        f.exec("UPDATE tbInvMaster SET DuplicateBarcode = 0, Barcode = ? WHERE ItemID = ?", {codes.value(i), items[i]});
+        f.request(QString("R%1").arg(i + 1), items[i], 1);
+    }
+}
+
+// The codes a decoder reads on each label the printer was handed, one list a label.
+QList<QStringList> scannedLabels(const test::RecordingPrinter& printer, int dots) {
+    QList<QStringList> labels;
+    for (const test::RecordingPrinter::Job& job : printer.jobs) labels << test::scannedCodes(job.pdf, dots);
+    return labels;
+}
+
+const QStringList kCode39{"480001", "PH-0012", "A1B2C3D4", "X 1.5/2+3%$"};
+const QStringList kCode128{"ph-0012b", "PH_0012", "12*34", "PH#12"};
 }  // namespace
 
 class CommEntryLabels : public QObject {
@@ -157,6 +182,105 @@ private slots:
         QCOMPARE(labels.size(), 1);
         QCOMPARE(labels.first().lines[2].text, barcode);
         QCOMPARE(labels.first().lines[2].font, font);
+    }
+
+    // Every label the settings allow, in each barcode font from 12 points up, scans as its item's code on the
+    // label printer's page, each label a job of its own.
+    void everyLabelScansAsItsItemsCode_data() {
+        QTest::addColumn<QString>("font");
+        QTest::addColumn<double>("size");
+        QTest::addColumn<int>("dots");
+        QTest::addColumn<QStringList>("codes");
+        for (const QString& font : QStringList{"Code 128", "FREE 3 OF 9", "IDAUTOMATIONHC39M"})
+            for (const double size : {12.0, 14.0, 18.0, 25.0, 36.0})
+                QTest::addRow("%s %g pt", qPrintable(font), size)
+                    << font << size << 203 << (font == "Code 128" ? kCode128 : kCode39);
+        QTest::newRow("free 3 of 9 at 300 dpi") << "free 3 of 9" << 12.0 << 300 << kCode39;
+        QTest::newRow("Code 128 at 300 dpi") << "Code 128" << 12.0 << 300 << kCode128;
+    }
+    void everyLabelScansAsItsItemsCode() {
+        QFETCH(QString, font);
+        QFETCH(double, size);
+        QFETCH(int, dots);
+        QFETCH(QStringList, codes);
+        test::ScopedSettings settings;
+        test::RequestFixture f;
+        fourLines(f, codes, font, size);
+        test::RecordingPrinter printer(dots, test::labelPaper());
+        frmCommEntry w;
+        open(w);
+        w.cmdPrintBarcode_Click();
+        QCOMPARE(test::shownMessages(), QStringList());
+        QList<QStringList> expected;
+        for (const QString& code : codes) expected << QStringList{code};
+        QCOMPARE(scannedLabels(printer, dots), expected);
+    }
+
+    // A code the chosen barcode font cannot carry is told before any label prints, and its line gets no
+    // label; the other lines' labels print and scan.
+    void aCodeTheFontCannotCarryIsToldBeforePrinting_data() {
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<QString>("why");
+        const QString only = ": it carries capital letters, digits, blanks and - . $ / + % only";
+        QTest::newRow("underscore") << "PH_0012"
+                                    << "Code 39 cannot carry \"_\"" + only;
+        QTest::newRow("hash") << "PH#12"
+                              << "Code 39 cannot carry \"#\"" + only;
+        QTest::newRow("asterisk") << "12*34"
+                                  << "Code 39 cannot carry \"*\"" + only;
+        QTest::newRow("leading asterisk") << "*480002"
+                                          << "Code 39 cannot carry \"*\"" + only;
+        QTest::newRow("small letters") << "ph-0012b"
+                                       << "Code 39 cannot carry \"p\", \"h\", \"b\"" + only;
+    }
+    void aCodeTheFontCannotCarryIsToldBeforePrinting() {
+        QFETCH(QString, code);
+        QFETCH(QString, why);
+        test::ScopedSettings settings;
+        test::RequestFixture f;
+        fourLines(f, {"480001", code, "480077", "480004"}, "FREE 3 OF 9", 18);
+        test::RecordingPrinter printer(203, test::labelPaper());
+        frmCommEntry w;
+        open(w);
+        w.cmdPrintBarcode_Click();
+        QCOMPARE(test::shownMessages(), QStringList{"AMOXICILLIN 500 MG: its barcode " + code +
+                                                    " cannot be printed in FREE 3 OF 9: " + why + "."});
+        QCOMPARE(scannedLabels(printer, 203), (QList<QStringList>{{"480001"}, {"480077"}, {"480004"}}));
+        QCOMPARE(printer.jobs.first().shownBefore, 1);
+    }
+
+    // Each label is a job of its own: a run stopped midway (a Cancel, a printer that refuses a label) tells
+    // how many labels reached the printer and that printing them again repeats them.
+    void aStoppedRunTellsWhatReachedThePrinter_data() {
+        QTest::addColumn<int>("cancelAt");
+        QTest::addColumn<int>("refused");
+        QTest::addColumn<int>("sent");
+        QTest::addColumn<QString>("told");
+        const QString again = " of the 4 labels had reached the printer; printing the labels again repeats ";
+        QTest::newRow("cancel at the first") << 0 << 0 << 0 << "The printing was cancelled. Nothing was printed.";
+        QTest::newRow("cancel at the second")
+            << 1 << 0 << 1 << "The printing was cancelled once the first" + again + "it.";
+        QTest::newRow("cancel at the last")
+            << 3 << 0 << 3 << "The printing was cancelled once the first 3" + again + "them.";
+        QTest::newRow("third refused") << -1 << 3 << 2 << "Printer not connected, after the first 2" + again + "them.";
+    }
+    void aStoppedRunTellsWhatReachedThePrinter() {
+        QFETCH(int, cancelAt);
+        QFETCH(int, refused);
+        QFETCH(int, sent);
+        QFETCH(QString, told);
+        test::ScopedSettings settings;
+        test::RequestFixture f;
+        fourLines(f, {"480001", "480002", "480077", "480004"}, "Code 128", 18);
+        test::RecordingPrinter printer;
+        if (refused > 0) printer.refuseJob(refused, "Printer not connected");
+        if (cancelAt >= 0) queueProgress([](QDialog* d) { static_cast<QProgressDialog*>(d)->cancel(); }, cancelAt);
+        frmCommEntry w;
+        open(w);
+        w.cmdPrintBarcode_Click();
+        QCOMPARE(printer.jobs.size(), sent);
+        QCOMPARE(test::shownMessages(), QStringList{"The labels could not be printed: " + told});
+        QVERIFY(!programEndRequested());
     }
 
     // With no printer the labels go to a PDF file.

@@ -45,6 +45,24 @@ private slots:
         QCOMPARE(progress.advance(2), !cancel);
         QCOMPARE(Prompt::shown().size(), 1);  // shown once
     }
+
+    // A scripted progress shows at the step it names, on the task begun next: a task begun inside that one
+    // (a label's page inside a run of labels) does not take it.
+    void aScriptShowsAtItsStepOnTheNextTaskBegun() {
+        QStringList handed;
+        queueProgress([&](QDialog* window) { handed << qobject_cast<QProgressDialog*>(window)->labelText(); }, 2);
+        TaskProgress outer("Printing the labels...", 4);
+        for (int step = 0; step < 2; ++step) {
+            QVERIFY(outer.advance(step));
+            TaskProgress inner("Printing the report...", 1);
+            QVERIFY(inner.advance(0));
+            QVERIFY(inner.advance(1));
+        }
+        QCOMPARE(handed, QStringList());
+        QVERIFY(outer.advance(2));
+        QCOMPARE(handed, QStringList{"Printing the labels..."});
+        QCOMPARE(Prompt::shownTexts(), QStringList{"Printing the labels..."});
+    }
 };
 
 TABLORA_TEST(TaskProgressTest)

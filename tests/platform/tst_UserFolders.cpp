@@ -1,6 +1,6 @@
-#include "platform/LabelPrinter.h"
 #include "platform/SingleInstance.h"
 #include "platform/UserFolders.h"
+#include "reports/engine/LabelPrinter.h"
 #include "support/PrivateFiles.h"
 #include "support/TestRegistry.h"
 

@@ -93,6 +93,13 @@ void keepFoldersApart(const QString& applicationName) {
     setEndProgramObserved(true);
 }
 
+QStringList shownMessages() {
+    QStringList texts;
+    for (const Prompt::Shown& s : Prompt::shown())
+        if (s.kind == QLatin1String("message")) texts << s.text;
+    return texts;
+}
+
 QString tempFolder() {
     static QTemporaryDir dir;
     static int n = 0;

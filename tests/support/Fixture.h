@@ -51,6 +51,9 @@ void keepDataApart();
 // After it is made: its settings, documents and runtime folder of its own,
 // the user's untouched; prompts scripted.
 void keepFoldersApart(const QString& applicationName);
+// The message boxes shown so far, without the dialogs and progress windows (a
+// task shows its progress once it has run a second, as a busy machine may).
+QStringList shownMessages();
 // How long a test waits for a process of its own to end: as long as a test function may
 // run (QTEST_FUNCTION_TIMEOUT, longer under the sanitizers), or five minutes.
 int workerWaitMs();

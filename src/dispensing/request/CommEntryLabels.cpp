@@ -7,12 +7,14 @@
 #include "dispensing/request/CommEntryGrid.h"
 #include "dispensing/request/frmCommEntry.h"
 #include "platform/AppError.h"
-#include "platform/LabelPrinter.h"
+#include "platform/Barcode.h"
 #include "platform/Numbers.h"
 #include "platform/Prompt.h"
+#include "platform/TaskProgress.h"
+#include "reports/dialogs/frmBarcodeSettings.h"
+#include "reports/engine/LabelPrinter.h"
 #include "reports/engine/PrintOutcome.h"
 #include "shared/entry/EntryLines.h"
-#include "shared/frmBarcodeSettings.h"
 #include "suite/DrugService.h"
 
 #include <QLabel>
@@ -28,6 +30,13 @@ bool isCode39Font(const QString& font) {
     return name == QLatin1String("FREE 3 OF 9") || name == QLatin1String("IDAUTOMATIONHC39M");
 }
 
+// The barcode line's text: a Code 39 font needs its start and stop characters, by the font the printer reports.
+QString barcodeLine(const QString& barcode, const BarcodeLabelSetup& setup) {
+    LabelPrinter::current().setFontName(setup.font);
+    if (!isCode39Font(LabelPrinter::current().FontName())) return barcode;
+    return QStringLiteral("*") + barcode + QStringLiteral("*");
+}
+
 Label oneLabel(const EntryLine& l, const QString& barcode, const LabelPatient& patient, const BarcodeLabelSetup& setup,
                const QString& quantityLine) {
     Label label;
@@ -36,11 +45,7 @@ Label oneLabel(const EntryLine& l, const QString& barcode, const LabelPatient& p
     auto text = [&](const QString& t) { label.lines.append({t, setup.textFont, setup.textSize, /*atLeft*/ true}); };
     text((patient.name + QStringLiteral("(") + patient.age.trimmed() + QStringLiteral(")")).toUpper());
     text(QStringLiteral(" Room: ") + patient.room.trimmed());
-    // The printer reports the font it took; a Code 39 font needs its start and stop characters.
-    LabelPrinter::current().setFontName(setup.font);
-    const bool code39 = isCode39Font(LabelPrinter::current().FontName());
-    label.lines.append({code39 ? QStringLiteral("*") + barcode + QStringLiteral("*") : barcode, setup.font,
-                        setup.fontSize, /*atLeft*/ true});
+    label.lines.append({barcode, setup.font, setup.fontSize, /*atLeft*/ true});
     if (gDrug->Drug.SearchDrug(l.text(EntryField::Code))) text(gDrug->Drug.GenericName.toUpper());
     text(l.text(EntryField::Description).toLower());
     text(quantityLine);
@@ -48,6 +53,20 @@ Label oneLabel(const EntryLine& l, const QString& barcode, const LabelPatient& p
     const QString remarks = l.text(EntryField::Remarks);
     if (!remarks.trimmed().isEmpty()) label.lines.append({remarks, setup.textFont, setup.textSize, /*atLeft*/ false});
     return label;
+}
+
+// Each label is a job of its own: those sent before a stop stay printed, and a reprint repeats them.
+QString printedBefore(int sent, int count) {
+    if (sent == 1)
+        return QStringLiteral(
+                   "the first of the %1 labels had reached the printer; printing the labels again "
+                   "repeats it.")
+            .arg(count);
+    return QStringLiteral(
+               "the first %1 of the %2 labels had reached the printer; printing the labels again "
+               "repeats them.")
+        .arg(sent)
+        .arg(count);
 }
 
 }  // namespace
@@ -70,6 +89,13 @@ QList<Label> RequestLabels(const EntryLines& lines, const LabelPatient& patient,
             ShowInfo(name + u' ' + desc + QStringLiteral(" barcode doesn't exists."));
             continue;
         }
+        // A code the barcode font cannot carry is told here, before any label prints, and gets none.
+        const QString printed = barcodeLine(barcode, setup);
+        if (const QString refused = barcodeRefusal(barcodeKindOf(setup.font), printed); !refused.isEmpty()) {
+            ShowInfo(name + u' ' + desc + QStringLiteral(": its barcode ") + barcode +
+                     QStringLiteral(" cannot be printed in ") + setup.font + QStringLiteral(": ") + refused + u'.');
+            continue;
+        }
         const QString issued = l.text(EntryField::Issued);
         const QString dosage = l.text(EntryField::Dosage);
         if (IsDuplicateBarcode(code, name + desc)) {
@@ -77,10 +103,10 @@ QList<Label> RequestLabels(const EntryLines& lines, const LabelPatient& patient,
             const int units = int(std::ceil(roundHalfAway(numericValue(issued), 4)));
             for (int k = 1; k <= units; ++k)
                 labels.append(
-                    oneLabel(l, barcode, patient, setup,
+                    oneLabel(l, printed, patient, setup,
                              QStringLiteral("Qty.: %1 of ").arg(k) + issued + QStringLiteral(" Dosage ") + dosage));
         } else {
-            labels.append(oneLabel(l, barcode, patient, setup,
+            labels.append(oneLabel(l, printed, patient, setup,
                                    QStringLiteral("Qty.: ") + issued + QStringLiteral(" Dosage ") + dosage));
         }
     }
@@ -89,19 +115,30 @@ QList<Label> RequestLabels(const EntryLines& lines, const LabelPatient& patient,
 
 bool PrintLabels(const QList<Label>& labels, QString& error) {
     LabelPrinter& printer = LabelPrinter::current();
-    for (const Label& label : labels) {
+    const int count = int(labels.size());
+    TaskProgress progress(QStringLiteral("Printing the labels..."), count);
+    for (int i = 0; i < count; ++i) {
+        if (!progress.advance(i)) {
+            error = i == 0 ? QStringLiteral("The printing was cancelled. Nothing was printed.")
+                           : QStringLiteral("The printing was cancelled once ") + printedBefore(i, count);
+            return false;
+        }
+        const Label& label = labels[i];
         printer.setCurrentY(label.top);
+        bool printed = true;
         for (const LabelLine& line : label.lines) {
             printer.setFontName(line.font);
             printer.setFontSize(line.size);
             printer.setCurrentX(line.atLeft ? label.left : 0);
-            if (!printer.Print(line.text)) {
-                error = printer.lastError();
-                return false;
-            }
+            printed = printer.Print(line.text);
+            if (!printed) break;
         }
-        if (!printer.EndDoc()) {
+        if (!printed || !printer.EndDoc()) {
             error = printer.lastError();
+            if (i > 0) {
+                while (error.endsWith(u'.')) error.chop(1);
+                error += QStringLiteral(", after ") + printedBefore(i, count);
+            }
             return false;
         }
     }

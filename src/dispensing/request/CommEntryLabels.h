@@ -31,11 +31,13 @@ struct LabelPatient {
 };
 
 // The labels of a request's lines: one per unit issued or one per line, as
-// the item asks; a line whose item has no barcode is reported and skipped.
+// the item asks; a line whose item has no barcode, or a barcode the barcode
+// font cannot carry as it is, is reported and skipped.
 QList<Label> RequestLabels(const EntryLines& lines, const LabelPatient& patient, const BarcodeLabelSetup& setup);
 
-// Prints each label as a job of its own on the current label printer;
-// false (with the printer's error) when one could not be printed.
+// Prints each label as a job of its own on the current label printer, with
+// a progress whose Cancel stops the run; false (with why, and how many labels
+// had reached the printer already) when the run stopped.
 bool PrintLabels(const QList<Label>& labels, QString& error);
 
 }  // namespace tablora

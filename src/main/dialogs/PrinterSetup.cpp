@@ -1,5 +1,5 @@
 #include "main/dialogs/PrinterSetup.h"
-#include "platform/LabelPrinter.h"
+#include "reports/engine/LabelPrinter.h"
 #include "shared/CommandButton.h"
 
 #include <QComboBox>

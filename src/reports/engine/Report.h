@@ -1,11 +1,13 @@
 #pragma once
 #include "database/Recordset.h"
+#include "platform/Barcode.h"
 #include "reports/engine/ReportTemplate.h"
 
 #include <QImage>
 #include <QRectF>
 #include <QSizeF>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <QVector>
 #include <memory>
@@ -30,6 +32,7 @@ private:
     quint16 m_align = Qt::AlignLeft;
 
 public:
+    quint8 font = 0;  // 0: the report's font; n: the page's fonts[n - 1] (a label's)
     bool bold : 1;
     bool rule : 1;
     bool groupHeader : 1;  // a line of a group's header, listed in the group tree
@@ -43,9 +46,19 @@ struct PagePicture {
     QImage image;
 };
 
+// A barcode drawn with its top left at its place (a label's).
+struct PageBarcode {
+    QPointF topLeft;
+    double points = 0;  // the height of its bars, its font's size
+    BarcodeKind kind = BarcodeKind::None;
+    QString text;
+};
+
 struct ReportPage {
     QVector<PageItem> items;
     QVector<PagePicture> pictures;
+    QVector<PageBarcode> barcodes;
+    QStringList fonts;  // the font families its texts name besides the report's
 };
 
 // A report laid out on pages of one size (points).

@@ -444,7 +444,7 @@ private:
 
 }  // namespace
 
-QFontMetricsF reportFontMetrics(double size, bool bold) {
+QFontMetricsF metricsInPoints(const QFont& font) {
     // A device of 72 dots per inch: one point of the layout is one unit of the measure.
     static const QImage device = [] {
         QImage image(1, 1, QImage::Format_RGB32);
@@ -452,8 +452,10 @@ QFontMetricsF reportFontMetrics(double size, bool bold) {
         image.setDotsPerMeterY(qRound(72 / 0.0254));
         return image;
     }();
-    return QFontMetricsF(reportFont(size, bold), &device);
+    return QFontMetricsF(font, &device);
 }
+
+QFontMetricsF reportFontMetrics(double size, bool bold) { return metricsInPoints(reportFont(size, bold)); }
 
 QFont reportFont(double points, bool bold) {
     QFont font(QStringLiteral("Segoe UI"));

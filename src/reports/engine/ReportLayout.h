@@ -15,6 +15,8 @@ QVector<ExportRow> exportRowsOf(const Report& report, Recordset rows);
 // The font of report texts, and its measures in layout points.
 QFont reportFont(double points, bool bold);
 QFontMetricsF reportFontMetrics(double points, bool bold);
+// A font's measures in layout points.
+QFontMetricsF metricsInPoints(const QFont& font);
 
 // A value as a report prints it: numbers through the mask, dates as MM/dd/yyyy.
 QString reportValueText(const QVariant& value, const QString& mask = {});

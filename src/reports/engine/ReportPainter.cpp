@@ -1,13 +1,14 @@
 #include "reports/engine/ReportPainter.h"
 #include "platform/AppError.h"
 #include "platform/HeapReuse.h"
-#include "platform/LabelPrinter.h"
 #include "platform/PrintoutNotice.h"
 #include "platform/Refusal.h"
 #include "platform/TaskProgress.h"
 #include "platform/UniqueFile.h"
 #include "platform/UserFolders.h"
 #include "platform/WholePdf.h"
+#include "reports/engine/LabelPrinter.h"
+#include "reports/engine/PrinterQueue.h"
 #include "reports/engine/ReportLayout.h"
 
 #include <QDir>
@@ -20,67 +21,30 @@
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QPrinter>
-#include <QPrinterInfo>
 #include <QRegularExpression>
+#include <QTemporaryFile>
 #include <QTextLayout>
 #include <map>
+#include <tuple>
 
 namespace tablora {
 
 namespace {
-
-constexpr qint64 kPrintFault = -2147221500;  // application base + 4
 
 PrintSink& sink() {
     static PrintSink s;
     return s;
 }
 
-QString notSavedIn(const QString& folder) {
-    return QStringLiteral("No printer is installed, and the printout could not be saved in %1")
-        .arg(QDir::toNativeSeparators(folder));
-}
-
-// A workstation without any printer still gets its slip: a PDF in the
-// documents folder, told as saved only once it was written whole.
-void printToPdfFile(Report& report) {
-    const QString folder = printoutsFolder();
-    QString name = report.definition().title.isEmpty() ? QStringLiteral("Report") : report.definition().title;
-    name.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9 _.-]")), QStringLiteral("_"));
-    // Workstations printing at the same moment each get their own file.
-    const QString path = makePrivateFolder(folder, {QStringLiteral("*.pdf")})
-                             ? createUniqueFile(folder, name + u' ', QStringLiteral(".pdf"))
-                             : QString();
-    if (path.isEmpty()) throw AppError(kPrintFault, QStringLiteral("Report"), notSavedIn(folder) + u'.');
-    QString failed;
-    try {
-        WholePdf pdf(path);
-        pdf.writer().setTitle(report.definition().title);
-        paintReport(report.document(), pdf.writer());
-        failed = pdf.commit();
-    } catch (...) {
-        QFile::remove(path);
-        throw;
-    }
-    if (!failed.isEmpty()) {
-        // The name taken for it is given back: no empty file passes for the slip.
-        QFile::remove(path);
-        throw AppError(kPrintFault, QStringLiteral("Report"),
-                       notSavedIn(folder) + QStringLiteral(": ") + failed + u'.');
-    }
-    notePdfPrintout(path);
-}
-
-void printOnDefaultPrinter(Report& report) {
-    // The printer chosen in "Printer Setup" is the program's default.
-    const QString chosen = LabelPrinter::current().DeviceName();
-    QPrinterInfo target = chosen.isEmpty() ? QPrinterInfo::defaultPrinter() : QPrinterInfo::printerInfo(chosen);
-    if (target.isNull()) target = QPrinterInfo::defaultPrinter();
-    if (target.isNull()) return printToPdfFile(report);
-    QPrinter printer(target, QPrinter::HighResolution);
-    printer.setDocName(report.definition().title);
-    paintReport(report.document(), printer);
+// A landscape page is its paper turned ("A4" across), not a paper of its own
+// as wide as A4 is tall, which Qt would turn once more; a paper of no standard
+// size (a label) is taken as it is.
+QPageLayout pageLayoutOf(const ReportDocument& document) {
+    const QSizeF size = document.pageSize;
+    const QPageSize turned(size.transposed(), QPageSize::Point);
+    if (size.width() > size.height() && turned.id() != QPageSize::Custom)
+        return QPageLayout(turned, QPageLayout::Landscape, QMarginsF());
+    return QPageLayout(QPageSize(size, QPageSize::Point), QPageLayout::Portrait, QMarginsF());
 }
 
 // The fonts of one device and their texts. A text placed by its width (a
@@ -91,8 +55,8 @@ class DeviceText {
 public:
     explicit DeviceText(QPaintDevice* device) : m_device(device) {}
 
-    void draw(QPainter& painter, const PageItem& item) {
-        Font& font = fontOf(item.size, item.bold);
+    void draw(QPainter& painter, const PageItem& item, const QString& family) {
+        Font& font = fontOf(item.size, item.bold, family);
         const QRectF rect = item.rect();
         if (item.wrap || item.text.contains(u'\n')) return drawInRect(painter, font, item, item.text, Qt::TextWordWrap);
         if (item.oneLine && (item.align() & Qt::AlignLeft)) {
@@ -132,12 +96,13 @@ private:
         painter.drawText(item.rect(), int(item.align() | Qt::AlignVCenter) | flags, text);
     }
 
-    Font& fontOf(double size, bool bold) {
-        const std::pair key{size, bold};
+    Font& fontOf(double size, bool bold, const QString& family) {
+        const std::tuple key{size, bold, family};
         auto it = m_fonts.find(key);
         if (it == m_fonts.end()) {
             // One window unit is one point: the font is sized in those units.
-            const QFont font = reportFont(size * 72.0 / m_device->logicalDpiY(), bold);
+            QFont font = reportFont(size * 72.0 / m_device->logicalDpiY(), bold);
+            if (!family.isEmpty()) font.setFamily(family);
             it = m_fonts.emplace(key, Font{font, QFontMetricsF(font, m_device), {}}).first;
         }
         return it->second;
@@ -154,18 +119,19 @@ private:
     }
 
     QPaintDevice* m_device;
-    std::map<std::pair<double, bool>, Font> m_fonts;
+    std::map<std::tuple<double, bool, QString>, Font> m_fonts;
 };
 
-// A print cancelled midway: a printer's job is dropped, so no page of it comes out.
-[[noreturn]] void stopPainting(QPainter& painter, QPagedPaintDevice& device) {
-    if (auto* printer = dynamic_cast<QPrinter*>(&device)) printer->abort();
+// A paint cancelled midway: what was painted stays in the file, which its caller drops.
+[[noreturn]] void stopPainting(QPainter& painter) {
     painter.end();
     throw Refusal(QStringLiteral("The printing was cancelled. Nothing was printed."));
 }
 
 void paintItems(QPainter& painter, const ReportPage& page, DeviceText& texts) {
     for (const PagePicture& picture : page.pictures) painter.drawImage(picture.rect, picture.image);
+    for (const PageBarcode& barcode : page.barcodes)
+        paintBarcode(painter, barcode.kind, barcode.text, barcode.topLeft, barcode.points);
     painter.setPen(Qt::black);
     for (const PageItem& item : page.items) {
         if (item.rule) {
@@ -174,8 +140,23 @@ void paintItems(QPainter& painter, const ReportPage& page, DeviceText& texts) {
             painter.setPen(Qt::black);
             continue;
         }
-        texts.draw(painter, item);
+        texts.draw(painter, item, item.font > 0 ? page.fonts.value(item.font - 1) : QString());
     }
+}
+
+QString notSavedIn(const PrintoutFile& file) {
+    return QStringLiteral("No printer is installed, and the %1 could not be saved in %2")
+        .arg(file.what, QDir::toNativeSeparators(file.folder));
+}
+
+void printOnCurrentPrinter(Report& report, int copies) {
+    const QString printer = LabelPrinter::current().printerInUse();
+    if (!printer.isEmpty()) return printOnPrinter(report.document(), printer, report.definition().title, copies);
+    QString name = report.definition().title.isEmpty() ? QStringLiteral("Report") : report.definition().title;
+    name.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9 _.-]")), QStringLiteral("_"));
+    for (int i = 0; i < copies; ++i)
+        saveAsPrintout(report.document(), report.definition().title,
+                       {printoutsFolder(), name + u' ', QStringLiteral("*.pdf"), QStringLiteral("printout"), 1200});
 }
 
 }  // namespace
@@ -185,33 +166,90 @@ void paintPage(QPainter& painter, const ReportPage& page) {
     paintItems(painter, page, texts);
 }
 
-void paintReport(const ReportDocument& document, QPagedPaintDevice& device) {
-    device.setPageLayout(QPageLayout(
-        QPageSize(document.pageSize, QPageSize::Point),
-        document.pageSize.width() > document.pageSize.height() ? QPageLayout::Landscape : QPageLayout::Portrait,
-        QMarginsF()));
+void paintReport(const ReportDocument& document, QPdfWriter& writer) {
+    writer.setPageLayout(pageLayoutOf(document));
     QPainter painter;
-    if (!painter.begin(&device))
+    if (!painter.begin(&writer))
         throw AppError(kPrintFault, QStringLiteral("Report"), QStringLiteral("The printer could not be started."));
     const QRect full = painter.viewport();
     reuseFreedHeapMemory();
     DeviceText texts(painter.device());
-    TaskProgress progress(QStringLiteral("Printing the report..."), int(document.pages.size()));
-    for (int i = 0; i < document.pages.size(); ++i) {
-        if (!progress.advance(i)) stopPainting(painter, device);
-        if (i > 0) device.newPage();
+    const int pages = int(document.pages.size());
+    TaskProgress progress(QStringLiteral("Printing the report..."), pages);
+    for (int i = 0; i < pages; ++i) {
+        if (!progress.advance(i)) stopPainting(painter);
+        if (i > 0) writer.newPage();
         painter.setViewport(full);
         painter.setWindow(QRectF(QPointF(0, 0), document.pageSize).toRect());
         paintItems(painter, document.pages[i], texts);
     }
+    // A Cancel pressed while the last page was painted is heard before anything is handed on.
+    if (!progress.advance(pages)) stopPainting(painter);
     painter.end();
 }
 
-void writeReportPdf(Report& report, const QString& path) {
+void printOnPrinter(const ReportDocument& document, const QString& printer, const QString& title, int copies) {
+    PrinterQueue& queue = printerQueue();
+    const QString folder = runtimeFolder();
+    // The spool names patients and charges: it is kept in the user's own folder, the user's alone.
+    QTemporaryFile spool(folder + QStringLiteral("/print-XXXXXX.pdf"));
+    const auto notReady = [&] {
+        return AppError(kPrintFault, QStringLiteral("Report"),
+                        QStringLiteral("The printout could not be made ready for the printer %1: %2")
+                            .arg(printer, spool.errorString()));
+    };
+    if (!makePrivateFolder(folder, {QStringLiteral("print-*.pdf")}) || !spool.open()) throw notReady();
+    {
+        QPdfWriter writer(&spool);
+        writer.setTitle(title);
+        writer.setResolution(spoolDotsPerInch(printer));
+        paintReport(document, writer);
+    }
+    if (!spool.flush() || spool.error() != QFileDevice::NoError) throw notReady();
+    // A page of the paper the printer is loaded with (a label) is sent under the printer's own name for it.
+    const QPageSize loaded = queue.loadedPage(printer);
+    const QPageLayout layout = pageLayoutOf(document);
+    if (loaded.isValid() && loaded.size(QPageSize::Point) == document.pageSize)
+        return queue.take({printer, title, spool.fileName(), loaded, false, copies});
+    queue.take(
+        {printer, title, spool.fileName(), layout.pageSize(), layout.orientation() == QPageLayout::Landscape, copies});
+}
+
+int spoolDotsPerInch(const QString& printer) {
+    const int dots = printerQueue().dotsPerInch(printer);
+    return dots > 0 ? dots : 1200;
+}
+
+void saveAsPrintout(const ReportDocument& document, const QString& title, const PrintoutFile& file) {
+    // Workstations printing at the same moment each get their own file.
+    const QString path = makePrivateFolder(file.folder, {file.ownFiles})
+                             ? createUniqueFile(file.folder, file.name, QStringLiteral(".pdf"))
+                             : QString();
+    if (path.isEmpty()) throw AppError(kPrintFault, QStringLiteral("Report"), notSavedIn(file) + u'.');
+    QString failed;
+    try {
+        WholePdf pdf(path);
+        pdf.writer().setTitle(title);
+        pdf.writer().setResolution(file.dotsPerInch);
+        paintReport(document, pdf.writer());
+        failed = pdf.commit();
+    } catch (...) {
+        QFile::remove(path);
+        throw;
+    }
+    if (!failed.isEmpty()) {
+        // The name taken for it is given back: no empty file passes for the printout.
+        QFile::remove(path);
+        throw AppError(kPrintFault, QStringLiteral("Report"), notSavedIn(file) + QStringLiteral(": ") + failed + u'.');
+    }
+    notePdfPrintout(path);
+}
+
+void writeDocumentPdf(const ReportDocument& document, const QString& path, const QString& title, int dotsPerInch) {
     WholePdf pdf(path);
-    pdf.writer().setResolution(300);
-    pdf.writer().setTitle(report.definition().title);
-    paintReport(report.document(), pdf.writer());
+    pdf.writer().setResolution(dotsPerInch);
+    pdf.writer().setTitle(title);
+    paintReport(document, pdf.writer());
     const QString failed = pdf.commit();
     if (!failed.isEmpty())
         throw AppError(
@@ -219,11 +257,13 @@ void writeReportPdf(Report& report, const QString& path) {
             QStringLiteral("The file %1 could not be written: %2.").arg(QDir::toNativeSeparators(path), failed));
 }
 
-void PrintOut(Report& report) {
-    if (sink())
-        sink()(report);
-    else
-        printOnDefaultPrinter(report);
+void writeReportPdf(Report& report, const QString& path) {
+    writeDocumentPdf(report.document(), path, report.definition().title, 300);
+}
+
+void PrintOut(Report& report, int copies) {
+    if (!sink()) return printOnCurrentPrinter(report, copies);
+    for (int i = 0; i < copies; ++i) sink()(report);
 }
 
 void setPrintSink(PrintSink s) { sink() = std::move(s); }

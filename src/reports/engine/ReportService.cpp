@@ -212,7 +212,7 @@ void SetChargeSlipReport(ReportPtr& report, const QString& fileName, const Charg
 }
 
 void PrintCopies(Report& report, int copies) {
-    for (int i = 0; i < copies; ++i) PrintOut(report);
+    if (copies > 0) PrintOut(report, copies);
 }
 
 void PrintSlipWithPreview(const ReportPtr& report, int copies) {

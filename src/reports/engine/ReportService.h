@@ -58,7 +58,7 @@ void SetChargeSlipReport(ReportPtr& report, const QString& fileName, const Charg
 // (printed once before with switch 28); unless the user printed from the
 // preview, the given number of copies is printed.
 void PrintSlipWithPreview(const ReportPtr& report, int copies);
-// Prints a number of copies, one print-out each, without asking.
+// Prints a number of copies, as one job, without asking.
 void PrintCopies(Report& report, int copies);
 
 }  // namespace tablora

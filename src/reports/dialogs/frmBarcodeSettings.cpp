@@ -1,12 +1,12 @@
-#include "shared/frmBarcodeSettings.h"
+#include "reports/dialogs/frmBarcodeSettings.h"
 #include "app/Messages.h"
 #include "platform/AppError.h"
 #include "platform/Geometry.h"
-#include "platform/LabelPrinter.h"
 #include "platform/Numbers.h"
 #include "platform/Prompt.h"
 #include "platform/Settings.h"
 #include "platform/WindowFont.h"
+#include "reports/engine/LabelPrinter.h"
 
 #include <QCheckBox>
 #include <QLabel>

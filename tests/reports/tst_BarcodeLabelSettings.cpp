@@ -1,18 +1,17 @@
 #include "platform/AppError.h"
-#include "platform/LabelPrinter.h"
-#include "platform/Numbers.h"
 #include "platform/Prompt.h"
 #include "platform/Settings.h"
 #include "platform/UserFolders.h"
+#include "reports/dialogs/frmBarcodeSettings.h"
+#include "reports/engine/LabelPrinter.h"
 #include "shared/ScopedSettings.h"
-#include "shared/frmBarcodeSettings.h"
 #include "support/Fixture.h"
+#include "support/RecordingPrinter.h"
 #include "support/TestRegistry.h"
 
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -27,35 +26,6 @@ QString stored(const QString& key) { return GetSetting("Tablora", "Printer", key
 QStringList boxes(const frmBarcodeSettings& w) {
     return {w.txtFont->text(), w.txtSize->text(),  w.txtTop->text(),
             w.txtLeft->text(), w.txtFontR->text(), w.txtSizeR->text()};
-}
-
-// Dark runs along the middle row of an image: the bars of a barcode.
-int darkRuns(const QImage& image) {
-    int runs = 0;
-    bool inBar = false;
-    const int y = image.height() / 2;
-    for (int x = 0; x < image.width(); ++x) {
-        const bool dark = qGray(image.pixel(x, y)) < 128;
-        if (dark && !inBar) ++runs;
-        inBar = dark;
-    }
-    return runs;
-}
-
-// Filled rectangles drawn by the content streams of a PDF.
-int filledRectangles(const QByteArray& pdf) {
-    int count = 0;
-    for (qsizetype at = pdf.indexOf("stream\n"); at >= 0; at = pdf.indexOf("stream\n", at + 1)) {
-        if (at >= 3 && pdf.mid(at - 3, 3) == "end") continue;
-        const qsizetype start = at + 7;
-        const qsizetype end = pdf.indexOf("endstream", start);
-        if (end < 0) break;
-        QByteArray packed(4, '\0');
-        packed[0] = 0x01;  // a size hint for qUncompress; it grows as needed
-        packed += pdf.mid(start, end - start);
-        count += int(qUncompress(packed).count(" re\nf"));
-    }
-    return count;
 }
 
 }  // namespace
@@ -238,43 +208,117 @@ private slots:
         QCOMPARE(w.cmdSetFont->text(), LabelPrinter::current().FontName());
     }
 
-    void testPrintPutsTheBarcodeOnAPage_data() {
-        QTest::addColumn<QString>("font");
-        QTest::addColumn<QString>("size");
-        QTest::addColumn<bool>("barcode");
-        QTest::newRow("3 of 9") << "FREE 3 OF 9"
-                                << "25" << true;
-        QTest::newRow("code 128") << "Code 128"
-                                  << "25" << true;
-        QTest::newRow("size no number") << "IDAUTOMATIONHC39M"
-                                        << "abc" << false;
-        QTest::newRow("text font") << "Arial"
-                                   << "12" << false;
+    // The test print in every font the window offers, at every size from 12 points, scans as its code on
+    // a label printer of 203 or 300 dots per inch: the page the printer is handed, read by a decoder.
+    void theTestPrintScans_data() {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<double>("size");
+        QTest::addColumn<int>("dots");
+        QTest::addColumn<QString>("code");
+        const QList<QPair<QString, QString>> fonts{
+            {"", "*1234567890*"}, {"cmd39", "1234567890"}, {"cmdIDA", "1234567890"}};
+        for (const auto& [button, code] : fonts)
+            for (const double size : {12.0, 13.0, 16.5, 18.0, 25.0, 36.0})
+                for (const int dots : {203, 300})
+                    QTest::addRow("%s %g pt %d dpi", button.isEmpty() ? "Code 128" : qPrintable(button), size, dots)
+                        << button << size << dots << code;
     }
-    void testPrintPutsTheBarcodeOnAPage() {
-        QFETCH(QString, font);
-        QFETCH(QString, size);
-        QFETCH(bool, barcode);
+    void theTestPrintScans() {
+        QFETCH(QString, button);
+        QFETCH(double, size);
+        QFETCH(int, dots);
+        QFETCH(QString, code);
         test::Fixture f;
         test::ScopedSettings settings;
-        QTemporaryDir dir;
-        const QString pdf = dir.filePath("label.pdf");
-        LabelPrinter::current().setPdfFile(pdf);
+        test::RecordingPrinter printer(dots, test::labelPaper());
+        frmBarcodeSettings w;
+        if (!button.isEmpty()) QTest::mouseClick(w.findChild<QPushButton*>(button), Qt::LeftButton);
+        w.txtSize->setText(QString::number(size));
+        QTest::mouseClick(w.cmdTestPrint, Qt::LeftButton);
+        QCOMPARE(test::shownMessages(), QStringList());
+        QCOMPARE(printer.jobs.size(), 1);
+        QCOMPARE(printer.jobs.first().job.pageSize, test::labelPaper());
+        QCOMPARE(test::scannedCodes(printer.jobs.first().pdf, dots), QStringList{code});
+    }
+
+    // In a font that is no barcode font the test print is its text; a barcode of no size, or too wide for the
+    // label, is told and not printed at all.
+    void aTestPrintWithoutBarsSaysWhy_data() {
+        QTest::addColumn<QString>("font");
+        QTest::addColumn<QString>("size");
+        QTest::addColumn<QString>("told");
+        QTest::newRow("text font") << "Arial"
+                                   << "12"
+                                   << "";
+        QTest::newRow("wider than the label")
+            << "FREE 3 OF 9"
+            << "72"
+            << "An error has occured. Please contact IT Personnel for assistance.\r\nThe barcode *1234567890* at "
+               "72 points does not fit on the label: it is 6.82 inches wide, and the label has 3.93 inches beside it.";
+        QTest::newRow("size no number")
+            << "IDAUTOMATIONHC39M"
+            << "abc"
+            << "An error has occured. Please contact IT Personnel for assistance.\r\nThe barcode *1234567890* "
+               "cannot be printed at a size of 0 points.";
+    }
+    void aTestPrintWithoutBarsSaysWhy() {
+        QFETCH(QString, font);
+        QFETCH(QString, size);
+        QFETCH(QString, told);
+        test::Fixture f;
+        test::ScopedSettings settings;
+        test::RecordingPrinter printer(203, test::labelPaper());
         frmBarcodeSettings w;
         w.txtFont->setText(font);
         w.txtSize->setText(size);
         QTest::mouseClick(w.cmdTestPrint, Qt::LeftButton);
-        QVERIFY(Prompt::shown().isEmpty());
-        QVERIFY(QFileInfo(pdf).size() > 1000);
-        QFile file(pdf);
-        QVERIFY(file.open(QIODevice::ReadOnly));
-        const QByteArray bytes = file.readAll();
-        QVERIFY(bytes.startsWith("%PDF"));
-        // The page draws the bars as filled rectangles; a text font draws none.
-        QCOMPARE(filledRectangles(bytes) > 20, barcode);
-        const QImage bars = barcodeImage(barcodeKindOf(font), "*1234567890*", leadingNumber(size));
-        QCOMPARE(!bars.isNull(), barcode);
-        if (barcode) QVERIFY(darkRuns(bars) > 20);
+        QCOMPARE(test::shownMessages(), told.isEmpty() ? QStringList() : QStringList{told});
+        QCOMPARE(printer.jobs.size(), told.isEmpty() ? 1 : 0);
+        if (told.isEmpty()) QCOMPARE(test::scannedCodes(printer.jobs.first().pdf, 203), QStringList());
+    }
+
+    // A code the symbology cannot carry as it is prints nothing, neither bars nor plain text, and says why;
+    // no letter is changed to make it fit.
+    void aCodeTheSymbologyCannotCarryIsRefused_data() {
+        QTest::addColumn<QString>("font");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("why");
+        const QString only = ": it carries capital letters, digits, blanks and - . $ / + % only";
+        QTest::newRow("underscore") << "FREE 3 OF 9"
+                                    << "*PH_0012*"
+                                    << "Code 39 cannot carry \"_\"" + only;
+        QTest::newRow("hash") << "IDAUTOMATIONHC39M"
+                              << "*PH#12*"
+                              << "Code 39 cannot carry \"#\"" + only;
+        QTest::newRow("asterisk inside") << "FREE 3 OF 9"
+                                         << "*12*34*"
+                                         << "Code 39 cannot carry \"*\"" + only;
+        QTest::newRow("small letters") << "FREE 3 OF 9"
+                                       << "*ph-0012b*"
+                                       << "Code 39 cannot carry \"p\", \"h\", \"b\"" + only;
+        QTest::newRow("beyond Latin-1") << "Code 128"
+                                        << "PH\u20AC12"
+                                        << "Code 128 cannot carry \"\u20AC\"";
+        QTest::newRow("no code") << "FREE 3 OF 9"
+                                 << "**"
+                                 << "there is no code to print";
+    }
+    void aCodeTheSymbologyCannotCarryIsRefused() {
+        QFETCH(QString, font);
+        QFETCH(QString, text);
+        QFETCH(QString, why);
+        test::Fixture f;
+        test::RecordingPrinter printer;
+        LabelPrinter& label = LabelPrinter::current();
+        label.setFontName("Arial");
+        label.setFontSize(8);
+        QVERIFY(label.Print("O'BRIEN, MARK T(46)"));
+        label.setFontName(font);
+        label.setFontSize(18);
+        QVERIFY(!label.Print(text));
+        QCOMPARE(label.lastError(), "The barcode " + text + " cannot be printed in " + font + ": " + why + ".");
+        QVERIFY(label.EndDoc());
+        QCOMPARE(printer.jobs.size(), 0);
     }
 
     void aPageThatCannotBeWrittenIsReported() {

@@ -1,35 +1,19 @@
 #pragma once
-#include <QImage>
+#include "reports/engine/Report.h"
+
 #include <QString>
 #include <QStringList>
 #include <functional>
-#include <memory>
-
-class QPainter;
-class QPrinter;
+#include <optional>
 
 namespace tablora {
-class WholePdf;
-}
-
-namespace tablora {
-
-// Barcode fonts are drawn by libzint: a text printed in one of them comes out
-// as the barcode of that symbology instead of as glyphs.
-enum class BarcodeKind { None, Code39, Code128 };
-BarcodeKind barcodeKindOf(const QString& fontName);
-
-// Draws the barcode of `text` with its top left at (x, y) in device pixels,
-// bars `fontPoints` high; false when the text cannot be encoded.
-bool paintBarcode(QPainter& painter, BarcodeKind kind, const QString& text, double x, double y, double fontPoints,
-                  double deviceDpi);
-// The same barcode on a white image at the given resolution (for previews and checks).
-QImage barcodeImage(BarcodeKind kind, const QString& text, double fontPoints, double dpi = 203);
 
 // The program's current printer for direct printing (labels, test prints):
-// position in twips, font, one line of text at a time, end of document.
-// It is the system's default printer at start-up; a named printer can be
-// chosen; with no printer installed everything goes to a PDF file.
+// position in twips, font, one line of text at a time, end of document. It
+// is the system's default printer at start-up; a named printer can be
+// chosen; with no printer installed everything goes to a PDF file. Each
+// document is a page the report engine prints (`printOnPrinter`), so a label
+// prints as a report does.
 class LabelPrinter {
 public:
     static LabelPrinter& current();
@@ -45,6 +29,9 @@ public:
     bool selectPrinter(const QString& deviceName);
     // The chosen printer's device name; empty when printing to PDF.
     QString DeviceName() const { return m_deviceName; }
+    // The printer prints go to: the chosen one while it is installed, else
+    // the system's default; empty when there is none.
+    QString printerInUse() const;
     // Prints to this PDF file instead of a printer (empty: back to the printer).
     void setPdfFile(const QString& path);
     QString pdfFile() const { return m_pdfFile; }
@@ -57,24 +44,23 @@ public:
     void setCurrentX(double twipsX) { m_x = twipsX; }
     void setCurrentY(double twipsY) { m_y = twipsY; }
 
-    // Prints one line at the current position, then moves to the start of
-    // the next line; false when the printer could not be opened.
+    // Puts one line on the page at the current position, then moves to the
+    // start of the next line. In a barcode font the line is its barcode:
+    // false (lastError() tells why, and the page begun is dropped) when the
+    // symbology cannot carry the text as it is or the size is none.
     bool Print(const QString& text);
-    // Sends the page out; false (lastError() tells why) when it could not be
-    // written: a PDF counts only once written whole.
+    // Sends the page out as a print job of its own; false (lastError() tells
+    // why) when it was not: a PDF counts only once written whole.
     bool EndDoc();
     QString lastError() const { return m_error; }
 
     LabelPrinter(const LabelPrinter&) = delete;
     LabelPrinter& operator=(const LabelPrinter&) = delete;
-    ~LabelPrinter();
 
 private:
     LabelPrinter();
-    bool beginDocument();
-    void dropPdf();
-    QString fallbackPdfFile() const;
-    double deviceUnits(double twipsValue) const;
+    bool refuse(const QString& why);
+    void printPage(ReportDocument& document) const;
 
     QString m_deviceName;
     QString m_pdfFile;
@@ -83,11 +69,7 @@ private:
     double m_x = 0;
     double m_y = 0;
     QString m_error;
-    double m_dpi = 0;
-    QString m_pdfPath;
-    std::unique_ptr<QPrinter> m_printer;
-    std::unique_ptr<WholePdf> m_pdf;
-    std::unique_ptr<QPainter> m_painter;
+    std::optional<ReportPage> m_page;
 };
 
 }  // namespace tablora
